@@ -1,0 +1,61 @@
+# Build helpers shared by every folder of the tree.
+
+set(VORM_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+
+if(VORM_SANITIZE)
+  set(VORM_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(-O1)
+  add_compile_options(${VORM_SANITIZER_FLAGS})
+  add_link_options(${VORM_SANITIZER_FLAGS})
+endif()
+
+# vorm_library(<name> SOURCES ... [DEPS ...])
+# A static layer or subsystem library, position-independent, with the tree's
+# root on its include path (headers are included as "platform/win/registry.h").
+function(vorm_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${VORM_WARNINGS})
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+  if(ARG_PRIVATE_DEPS)
+    target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPS})
+  endif()
+endfunction()
+
+# vorm_module(<name> SOURCES ... [DEPS ...])
+# A shared library loaded at run time (a COM server, a domain library). The
+# static libraries it links stay private to it: only its own exports are seen
+# by the process, so two deliverables never share each other's copies.
+function(vorm_module name)
+  cmake_parse_arguments(ARG "" "OUTPUT_NAME" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${VORM_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+  if(ARG_OUTPUT_NAME)
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
+  endif()
+endfunction()
+
+# vorm_test(<name> SOURCES ... [DEPS ...])
+# One GoogleTest program per subsystem or layer. Its main gives each test
+# process a registry folder and a user-data folder of its own and a scripted
+# dialog driver, so no test ever touches the user's settings or waits on a dialog.
+function(vorm_test name)
+  if(NOT VORM_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${VORM_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} vorm_testsupport GTest::gtest GTest::gmock)
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,31 @@
+// Main of every test program: isolates the process from the user's settings
+// before any test runs, then runs GoogleTest.
+//
+// A test process gets a scratch folder with its own registry folder and
+// user-data folder. A child process started by a test (with the variables
+// inherited) shares its parent's scratch folder, so both see one registry.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/testsupport/test_folders.h"
+
+int main(int argc, char** argv) {
+  const bool child = std::getenv("VORM_TEST_SCRATCH") != nullptr;
+  const std::string scratch = child ? std::string(std::getenv("VORM_TEST_SCRATCH")) : vorm::testing::ScratchFolder();
+  if (!child) {
+    setenv("VORM_TEST_SCRATCH", scratch.c_str(), 1);
+    setenv("VORM_REGISTRY", (scratch + "/registry").c_str(), 1);
+    setenv("USER_DATA", (scratch + "/userdata").c_str(), 1);
+    setenv("VORM_DIALOGS", "scripted", 1);
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  int rc = RUN_ALL_TESTS();
+  if (!child && !std::getenv("VORM_KEEP_TEST_FILES")) {
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
+  }
+  return rc;
+}
