@@ -1,6 +1,7 @@
 // The calling thread's last system error code, and its text.
 #pragma once
 
+#include "platform/win/memory.h"  // LocalFree frees what FormatMessage allocates
 #include "platform/win/winerror.h"
 
 DWORD GetLastError();
@@ -20,5 +21,4 @@ void SetLastError(DWORD code);
 // a block to free with LocalFree. Returns the length written, 0 on failure.
 DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPSTR buffer, DWORD size,
                      void* arguments);
-HGLOBAL LocalFree(HGLOBAL block);
 #define FormatMessage FormatMessageA
