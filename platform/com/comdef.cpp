@@ -580,8 +580,6 @@ _variant_t::operator CY() const { return vt == VT_CY ? cyVal : As(*this, VT_CY).
 
 _variant_t::operator bool() const { return (vt == VT_BOOL ? boolVal : As(*this, VT_BOOL).boolVal) != VARIANT_FALSE; }
 
-_variant_t::operator _bstr_t() const { return _bstr_t(*this); }
-
 _variant_t::operator IDispatch*() const {
   if (vt == VT_DISPATCH) {
     if (pdispVal) pdispVal->AddRef();

@@ -126,7 +126,9 @@ class _variant_t : public tagVARIANT {
   _variant_t& operator=(IUnknown* value);
 
   // Extractors convert with VariantChangeType and throw on failure. The
-  // interface extractors answer an AddRef'ed pointer.
+  // interface extractors answer an AddRef'ed pointer. The text is taken with
+  // _bstr_t's constructor (a conversion operator as well would make
+  // `_bstr_t b = v;` ambiguous).
   operator short() const;
   operator unsigned short() const;
   operator int() const;
@@ -139,7 +141,6 @@ class _variant_t : public tagVARIANT {
   operator double() const;
   operator CY() const;
   operator bool() const;
-  operator _bstr_t() const;
   operator IDispatch*() const;
   operator IUnknown*() const;
 
