@@ -44,6 +44,11 @@
 #define REG_MULTI_SZ 7
 #define REG_QWORD 11
 
+// RegSetValueEx with no data but a size.
+#ifndef ERROR_NOACCESS
+#define ERROR_NOACCESS 998L
+#endif
+
 // RegCreateKeyEx options and dispositions.
 #define REG_OPTION_NON_VOLATILE 0
 #define REG_OPTION_VOLATILE 1
@@ -105,5 +110,11 @@ bool ReadRegistryString(HKEY root, const std::string& subKey, const std::string&
 // Writes a string value, creating the key; returns a system error code.
 LONG WriteRegistryString(HKEY root, const std::string& subKey, const std::string& valueName,
                          const std::string& value);
+
+// The last hive file that could not be read, as "<file>:<line>: <what is
+// wrong>", or "" when there was none. Such a hive answers ERROR_BADDB and is
+// never written over until the file is fixed by hand. Cleared by
+// SetRegistryFolder.
+std::string LastRegistryError();
 
 }  // namespace vorm::win
