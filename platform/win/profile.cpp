@@ -92,6 +92,18 @@ std::string Format(const Profile& p) {
 
 Line NewLine(const Profile& p, std::string text) { return ParseLine(p.crlf ? text + "\r" : text); }
 
+// Before lines are added at the end: the last line gets its line break.
+void EndLastLine(Profile& p) {
+  if (!p.finalNewline && p.crlf && !p.lines.empty() && (p.lines.back().raw.empty() || p.lines.back().raw.back() != '\r'))
+    p.lines.back().raw += '\r';
+  p.finalNewline = true;
+}
+
+void InsertLines(Profile& p, size_t at, const std::vector<Line>& lines) {
+  if (at == p.lines.size()) EndLastLine(p);
+  p.lines.insert(p.lines.begin() + std::ptrdiff_t(at), lines.begin(), lines.end());
+}
+
 struct Range {
   size_t header;  // the section line
   size_t end;     // one past its last line
@@ -282,9 +294,7 @@ BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LP
     }
     const std::string entry = std::string(keyName) + "=" + value;
     if (sections.empty()) {
-      p.lines.push_back(NewLine(p, "[" + std::string(appName) + "]"));
-      p.lines.push_back(NewLine(p, entry));
-      p.finalNewline = true;
+      InsertLines(p, p.lines.size(), {NewLine(p, "[" + std::string(appName) + "]"), NewLine(p, entry)});
       return true;
     }
     const Range& section = sections[0];
@@ -299,8 +309,7 @@ BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LP
       }
       insertAt = i + 1;
     }
-    p.lines.insert(p.lines.begin() + std::ptrdiff_t(insertAt), NewLine(p, entry));
-    if (insertAt == p.lines.size() - 1) p.finalNewline = true;
+    InsertLines(p, insertAt, {NewLine(p, entry)});
     return true;
   });
 }
@@ -345,9 +354,8 @@ BOOL WritePrivateProfileSectionA(LPCSTR appName, LPCSTR text, LPCSTR fileName) {
     std::vector<Line> body;
     for (const std::string& item : items) body.push_back(NewLine(p, item));
     if (sections.empty()) {
-      p.lines.push_back(NewLine(p, "[" + std::string(appName) + "]"));
-      p.lines.insert(p.lines.end(), body.begin(), body.end());
-      p.finalNewline = true;
+      body.insert(body.begin(), NewLine(p, "[" + std::string(appName) + "]"));
+      InsertLines(p, p.lines.size(), body);
       return true;
     }
     // The blank lines that end the section stay, keeping it apart from the next.
@@ -355,8 +363,7 @@ BOOL WritePrivateProfileSectionA(LPCSTR appName, LPCSTR text, LPCSTR fileName) {
     size_t end = section.end;
     while (end > section.header + 1 && Trim(p.lines[end - 1].raw).empty()) --end;
     p.lines.erase(p.lines.begin() + std::ptrdiff_t(section.header + 1), p.lines.begin() + std::ptrdiff_t(end));
-    p.lines.insert(p.lines.begin() + std::ptrdiff_t(section.header + 1), body.begin(), body.end());
-    if (section.header + 1 + body.size() == p.lines.size()) p.finalNewline = true;
+    InsertLines(p, section.header + 1, body);
     return true;
   });
 }
