@@ -46,11 +46,21 @@ std::string Quote(std::string_view text) {
   for (char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (IsControl(c)) {
           out += "\\x";
@@ -88,11 +98,21 @@ bool Unquote(std::string_view& s, std::string& out, std::string& problem) {
     const char e = s[i + 1];
     i += 2;
     switch (e) {
-      case '\\': out += '\\'; break;
-      case '"': out += '"'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
+      case '\\':
+        out += '\\';
+        break;
+      case '"':
+        out += '"';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
       case 'x': {
         const int hi = i < s.size() ? HexDigit(s[i]) : -1;
         const int lo = i + 1 < s.size() ? HexDigit(s[i + 1]) : -1;
@@ -120,7 +140,8 @@ bool ParseByteList(std::string_view list, std::string& bytes, std::string& probl
   size_t start = 0;
   for (;;) {
     const size_t comma = list.find(',', start);
-    const std::string_view item = TrimBlanks(list.substr(start, comma == std::string_view::npos ? list.npos : comma - start));
+    const std::string_view item =
+        TrimBlanks(list.substr(start, comma == std::string_view::npos ? list.npos : comma - start));
     unsigned long long value = 0;
     if (!ParseHexNumber(item, 2, value)) {
       problem = "bad byte '" + std::string(item) + "' in a hex list";

@@ -1,5 +1,6 @@
 #include "platform/win/profile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -38,8 +39,8 @@ struct Line {
 
 struct Profile {
   std::vector<Line> lines;
-  bool crlf = false;          // new lines get "\r\n" like the file's first line
-  bool finalNewline = true;   // whether the last line ends in a line break
+  bool crlf = false;         // new lines get "\r\n" like the file's first line
+  bool finalNewline = true;  // whether the last line ends in a line break
 };
 
 Line ParseLine(std::string raw) {
@@ -94,7 +95,8 @@ Line NewLine(const Profile& p, std::string text) { return ParseLine(p.crlf ? tex
 
 // Before lines are added at the end: the last line gets its line break.
 void EndLastLine(Profile& p) {
-  if (!p.finalNewline && p.crlf && !p.lines.empty() && (p.lines.back().raw.empty() || p.lines.back().raw.back() != '\r'))
+  if (!p.finalNewline && p.crlf && !p.lines.empty() &&
+      (p.lines.back().raw.empty() || p.lines.back().raw.back() != '\r'))
     p.lines.back().raw += '\r';
   p.finalNewline = true;
 }
@@ -169,7 +171,8 @@ BOOL Modify(LPCSTR fileName, const std::function<bool(Profile&)>& change) {
     return FALSE;
   }
   auto fail = [](int err) {
-    SetLastError(DWORD(err == ENOENT ? ERROR_PATH_NOT_FOUND : vorm::win::detail::ErrorFromErrno(err, ERROR_WRITE_FAULT)));
+    SetLastError(
+        DWORD(err == ENOENT ? ERROR_PATH_NOT_FOUND : vorm::win::detail::ErrorFromErrno(err, ERROR_WRITE_FAULT)));
     return FALSE;
   };
   if (ours) {

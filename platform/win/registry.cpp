@@ -37,7 +37,7 @@ struct RootKey {
   const char* name;
 };
 constexpr RootKey kRoots[] = {
-    {0x80000000u, "HKEY_CLASSES_ROOT"}, {0x80000001u, "HKEY_CURRENT_USER"}, {0x80000002u, "HKEY_LOCAL_MACHINE"},
+    {0x80000000u, "HKEY_CLASSES_ROOT"}, {0x80000001u, "HKEY_CURRENT_USER"},   {0x80000002u, "HKEY_LOCAL_MACHINE"},
     {0x80000003u, "HKEY_USERS"},        {0x80000005u, "HKEY_CURRENT_CONFIG"},
 };
 constexpr int kRootCount = int(sizeof kRoots / sizeof kRoots[0]);
@@ -175,7 +175,8 @@ LONG LoadHive(RegistryState& s, int index, Hive*& out) {
   Hive& h = s.hives[index];
   const std::string path = HivePath(s, index);
   FileStamp now;
-  if (const int err = vorm::win::detail::StampFile(path, now)) return vorm::win::detail::ErrorFromErrno(err, ERROR_CANTREAD);
+  if (const int err = vorm::win::detail::StampFile(path, now))
+    return vorm::win::detail::ErrorFromErrno(err, ERROR_CANTREAD);
   if (!h.loaded || !(h.stamp == now)) {
     std::string text;
     FileStamp read;
@@ -222,7 +223,8 @@ LONG WriteHive(RegistryState& s, int index, Change&& change) {
   bool changed = false;
   const LONG rc = change(*h.root, changed);
   if (!changed) return rc;
-  err = vorm::win::detail::ReplaceFileContent(path, vorm::win::detail::FormatHive(*h.root, kRoots[index].name), &h.stamp);
+  err =
+      vorm::win::detail::ReplaceFileContent(path, vorm::win::detail::FormatHive(*h.root, kRoots[index].name), &h.stamp);
   if (err) {
     h.loaded = false;  // the cache holds a change the file does not
     return vorm::win::detail::ErrorFromErrno(err, ERROR_CANTWRITE);
@@ -651,35 +653,30 @@ std::string LastRegistryError() {
   return s.lastError;
 }
 
+// One pass under the lock: settings are read often, and a cached hive costs
+// a single stat this way.
 bool ReadRegistryString(HKEY root, const std::string& subKey, const std::string& valueName, std::string& value) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(root, subKey.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
-  DWORD type = 0;
-  DWORD size = 0;
-  std::string buffer;
-  LONG rc = RegQueryValueExA(key, valueName.c_str(), nullptr, &type, nullptr, &size);
-  // Another process may make the value longer between the two calls.
-  while (rc == ERROR_SUCCESS) {
-    buffer.assign(size, '\0');
-    rc = RegQueryValueExA(key, valueName.c_str(), nullptr, &type, reinterpret_cast<LPBYTE>(buffer.data()), &size);
-    if (rc == ERROR_MORE_DATA) {
-      rc = ERROR_SUCCESS;
-      continue;
-    }
-    buffer.resize(size);
-    break;
-  }
-  RegCloseKey(key);
-  if (rc != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
-  value = buffer.substr(0, buffer.find('\0'));
+  RegistryState& s = State();
+  std::lock_guard guard(s.mutex);
+  int hive = 0;
+  const KeyPath* base = nullptr;
+  REGSAM access = 0;
+  KeyPath parts;
+  if (Resolve(s, root, hive, base, access) || SplitPath(subKey.c_str(), parts)) return false;
+  if (parts.empty() && !(access & KEY_QUERY_VALUE)) return false;
+  Hive* h = nullptr;
+  if (LoadHive(s, hive, h)) return false;
+  const RegKey* key = Walk(Walk(h->root.get(), *base), parts);
+  const RegValue* v = key ? key->FindValue(valueName) : nullptr;
+  if (!v || (v->type != REG_SZ && v->type != REG_EXPAND_SZ)) return false;
+  value = v->data.substr(0, v->data.find('\0'));
   return true;
 }
 
-LONG WriteRegistryString(HKEY root, const std::string& subKey, const std::string& valueName,
-                         const std::string& value) {
+LONG WriteRegistryString(HKEY root, const std::string& subKey, const std::string& valueName, const std::string& value) {
   HKEY key = nullptr;
-  LONG rc = RegCreateKeyExA(root, subKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, &key,
-                            nullptr);
+  LONG rc =
+      RegCreateKeyExA(root, subKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, &key, nullptr);
   if (rc != ERROR_SUCCESS) return rc;
   rc = RegSetValueExA(key, valueName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                       DWORD(value.size() + 1));

@@ -63,7 +63,8 @@ int StampFile(const std::string& path, FileStamp& stamp) {
 
 FileLock::FileLock(const std::string& path, bool exclusive) {
   const std::string lockPath = FolderOf(path) + "/." + NameOf(path) + ".lock";
-  fd_ = exclusive ? ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666) : ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+  fd_ = exclusive ? ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)
+                  : ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) {
     error_ = errno;
     return;

@@ -75,25 +75,25 @@ TEST_F(ProfileTest, ReadingKeys) {
     const char* expected;
   };
   const Case cases[] = {
-      {"Intl", "sLanguage", "", "JPN"},           // trimmed
-      {"INTL", "SLANGUAGE", "", "JPN"},           // any case; the first section of a name wins
-      {"Intl", "Quoted", "", "  spaced  "},       // quotes go, blanks inside stay
+      {"Intl", "sLanguage", "", "JPN"},      // trimmed
+      {"INTL", "SLANGUAGE", "", "JPN"},      // any case; the first section of a name wins
+      {"Intl", "Quoted", "", "  spaced  "},  // quotes go, blanks inside stay
       {"Intl", "Single", "", "x"},
-      {"Intl", "Half", "", "\"open"},             // unmatched quote stays
-      {"Intl", "Empty", "dflt", ""},              // present but empty: not the default
-      {"Intl", "NoEquals", "dflt", "dflt"},       // a key without a value reads as missing
-      {"Intl", "Commented", "dflt", "dflt"},      // comments are not keys
-      {"Intl", "Late", "dflt", "dflt"},           // later sections of the same name are not read
-      {"Intl", "Missing", "dflt \t ", "dflt \t"}, // trailing blanks of the default go
-      {"Other", "key", "", "value"},              // section names are trimmed
+      {"Intl", "Half", "", "\"open"},              // unmatched quote stays
+      {"Intl", "Empty", "dflt", ""},               // present but empty: not the default
+      {"Intl", "NoEquals", "dflt", "dflt"},        // a key without a value reads as missing
+      {"Intl", "Commented", "dflt", "dflt"},       // comments are not keys
+      {"Intl", "Late", "dflt", "dflt"},            // later sections of the same name are not read
+      {"Intl", "Missing", "dflt \t ", "dflt \t"},  // trailing blanks of the default go
+      {"Other", "key", "", "value"},               // section names are trimmed
       {"Nowhere", "key", nullptr, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(Get(c.section, c.key, c.fallback), c.expected) << c.section << "/" << c.key;
 
   char buffer[8];
-  EXPECT_EQ(GetPrivateProfileStringA("Intl", "sLanguage", "dflt", buffer, sizeof buffer,
-                                     (folder_ + "/missing.ini").c_str()),
-            4u);
+  EXPECT_EQ(
+      GetPrivateProfileStringA("Intl", "sLanguage", "dflt", buffer, sizeof buffer, (folder_ + "/missing.ini").c_str()),
+      4u);
   EXPECT_STREQ(buffer, "dflt");
 }
 
@@ -129,8 +129,8 @@ TEST_F(ProfileTest, ListsAndTheirBufferRule) {
 
   // The keys of a section.
   n = GetPrivateProfileStringA("intl", nullptr, "", buffer.data(), DWORD(buffer.size()), file_.c_str());
-  EXPECT_EQ(Items(buffer, n), (std::vector<std::string>{"sLanguage", "iCountry", "Quoted", "Single", "Half", "Empty",
-                                                        "NoEquals"}));
+  EXPECT_EQ(Items(buffer, n),
+            (std::vector<std::string>{"sLanguage", "iCountry", "Quoted", "Single", "Half", "Empty", "NoEquals"}));
 
   // The lines of a section: trimmed around '=', quotes kept, comments left out.
   n = GetPrivateProfileSectionA("Intl", buffer.data(), DWORD(buffer.size()), file_.c_str());
@@ -166,7 +166,8 @@ TEST_F(ProfileTest, Numbers) {
     const char* key;
     UINT expected;
   };
-  const Case cases[] = {{"plain", 42}, {"negative", UINT(-5)}, {"trailing", 12}, {"words", 0}, {"empty", 7}, {"missing", 7}};
+  const Case cases[] = {{"plain", 42}, {"negative", UINT(-5)}, {"trailing", 12},
+                        {"words", 0},  {"empty", 7},           {"missing", 7}};
   for (const Case& c : cases) EXPECT_EQ(GetPrivateProfileIntA("N", c.key, 7, file_.c_str()), c.expected) << c.key;
 }
 
@@ -257,8 +258,8 @@ TEST_F(ProfileTest, FilesAndFailures) {
     const char* key;
     const char* value;
   };
-  for (const Bad& b : {Bad{"Intl", "k", "v\n[Evil]"}, Bad{"Intl", "k\r", "v"}, Bad{"In\ntl", "k", "v"},
-                       Bad{nullptr, "k", "v"}}) {
+  for (const Bad& b :
+       {Bad{"Intl", "k", "v\n[Evil]"}, Bad{"Intl", "k\r", "v"}, Bad{"In\ntl", "k", "v"}, Bad{nullptr, "k", "v"}}) {
     SetLastError(0);
     EXPECT_FALSE(WritePrivateProfileStringA(b.section, b.key, b.value, file_.c_str()));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));

@@ -252,9 +252,10 @@ TEST_F(RegistryTest, OpenAndCreateResults) {
     LONG open;
   };
   const Case cases[] = {
-      {"A\\B", ERROR_SUCCESS}, {"A\\B\\", ERROR_SUCCESS},        {"A/B", ERROR_FILE_NOT_FOUND},
-      {"A\\X", ERROR_FILE_NOT_FOUND}, {"\\A", ERROR_BAD_PATHNAME}, {"A\\\\B", ERROR_BAD_PATHNAME},
-      {"", ERROR_SUCCESS},     {nullptr, ERROR_SUCCESS},
+      {"A\\B", ERROR_SUCCESS},       {"A\\B\\", ERROR_SUCCESS},
+      {"A/B", ERROR_FILE_NOT_FOUND}, {"A\\X", ERROR_FILE_NOT_FOUND},
+      {"\\A", ERROR_BAD_PATHNAME},   {"A\\\\B", ERROR_BAD_PATHNAME},
+      {"", ERROR_SUCCESS},           {nullptr, ERROR_SUCCESS},
   };
   for (const Case& c : cases) {
     key = reinterpret_cast<HKEY>(1);
@@ -370,7 +371,7 @@ TEST_F(RegistryTest, DeletingKeys) {
   EXPECT_EQ(RegDeleteTreeA(HKEY_CURRENT_USER, "T\\Parent\\X"), ERROR_SUCCESS);
   EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "T\\Parent\\X\\Y", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(RegDeleteTreeA(HKEY_CURRENT_USER, "T\\Parent\\X"), ERROR_FILE_NOT_FOUND);
-  Create(HKEY_CURRENT_USER, "T\\Parent\\Z");
+  RegCloseKey(Create(HKEY_CURRENT_USER, "T\\Parent\\Z"));
   EXPECT_EQ(RegDeleteTreeA(parent, nullptr), ERROR_SUCCESS);
   DWORD subkeys = 9, values = 9;
   EXPECT_EQ(RegQueryInfoKeyA(parent, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr, nullptr,
@@ -519,7 +520,8 @@ TEST_F(RegistryTest, AnotherProcessesWritesAreSeen) {
   // Same length, written right away: the cache must still notice.
   for (const char* next : {"bbbb", "cccc", "dddd"}) {
     ASSERT_EQ(RunChild([&] {
-                return vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, "Shared", "Value", next) == ERROR_SUCCESS ? 0 : 1;
+                return vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, "Shared", "Value", next) == ERROR_SUCCESS ? 0
+                                                                                                                    : 1;
               }),
               0);
     ASSERT_TRUE(vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, "Shared", "Value", value));
@@ -527,7 +529,8 @@ TEST_F(RegistryTest, AnotherProcessesWritesAreSeen) {
   }
   // An open handle sees a new value and a deletion by another process.
   ASSERT_EQ(RunChild([] {
-              return vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, "Shared", "Other", "new") == ERROR_SUCCESS ? 0 : 1;
+              return vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, "Shared", "Other", "new") == ERROR_SUCCESS ? 0
+                                                                                                                   : 1;
             }),
             0);
   DWORD size = 0;
