@@ -55,11 +55,6 @@
 #define REG_MULTI_SZ 7
 #define REG_QWORD 11
 
-// RegSetValueEx with no data but a size.
-#ifndef ERROR_NOACCESS
-#define ERROR_NOACCESS 998L
-#endif
-
 // RegCreateKeyEx options and dispositions.
 #define REG_OPTION_NON_VOLATILE 0
 #define REG_OPTION_VOLATILE 1
