@@ -327,8 +327,9 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int length, LP
     SetLastError(ERROR_INVALID_FLAGS);
     return 0;
   }
-  // UTF-8 and UTF-7 represent every character: there is no default character.
-  if ((cp == CP_UTF8 || cp == CP_UTF7) && (defaultChar || usedDefault)) {
+  // UTF-8 and UTF-7 represent every character: asked for by name, they take
+  // no default character. Through CP_ACP (legacy callers) it is never used.
+  if ((codePage == CP_UTF8 || codePage == CP_UTF7) && (defaultChar || usedDefault)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }

@@ -204,8 +204,12 @@ TEST(CodePage, BadArgumentsAndFlagsFail) {
     EXPECT_EQ(c.call(), 0);
     EXPECT_EQ(GetLastError(), c.error);
   }
-  // Code written for legacy code pages passes MB_PRECOMPOSED with CP_ACP.
+  // Code written for legacy code pages passes MB_PRECOMPOSED and a default
+  // character with CP_ACP.
   EXPECT_EQ(MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, "a", 1, wide, 4), 1);
+  BOOL used = TRUE;
+  EXPECT_EQ(WideCharToMultiByte(CP_ACP, 0, u"\u00FC", 1, narrow, 4, "?", &used), 2);
+  EXPECT_FALSE(used);
 }
 
 }  // namespace
