@@ -247,7 +247,8 @@ bool ParseDecimal(std::string_view text, Decimal& d) {
     d.exponent += negativeExponent ? -e : e;
   }
   if (i != s.size()) return false;
-  d.plain = (d.negative ? "-" : "") + std::string(s.substr(numberStart));
+  if (d.negative) d.plain.push_back('-');
+  d.plain.append(s.substr(numberStart));
   return true;
 }
 
@@ -339,7 +340,7 @@ std::string RealText(Real value, int precision) {
   std::string text;
   if (exponent < -4 || exponent >= precision) {
     text = digits.substr(0, 1);
-    if (n > 1) text += "." + digits.substr(1);
+    if (n > 1) text.append(".").append(digits, 1);
     char e[16];
     std::snprintf(e, sizeof e, "E%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
     text += e;
@@ -357,10 +358,12 @@ std::string RealText(Real value, int precision) {
 std::string CurrencyText(LONGLONG value) {
   const bool negative = value < 0;
   const ULONGLONG m = negative ? 0 - static_cast<ULONGLONG>(value) : static_cast<ULONGLONG>(value);
-  std::string text = (negative ? "-" : "") + std::to_string(m / kCyScale);
+  std::string text;
+  if (negative) text.push_back('-');
+  text += std::to_string(m / kCyScale);
   std::string fraction = std::to_string(m % kCyScale + kCyScale).substr(1);  // four digits
   while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-  if (!fraction.empty()) text += "." + fraction;
+  if (!fraction.empty()) text.append(".").append(fraction);
   return text;
 }
 
@@ -501,7 +504,7 @@ double AsDouble(const Number& n) {
 
 HRESULT NumberTo(const Number& n, VARTYPE vt, VARIANT& out) {
   if (IsIntegerType(vt)) {
-    Int lo, hi, value = 0;
+    Int lo = 0, hi = 0, value = 0;
     IntegerRange(vt, lo, hi);
     switch (n.kind) {
       case Number::kInteger:
@@ -591,7 +594,7 @@ HRESULT TextTo(BSTR text, VARTYPE vt, VARIANT& out) {
   Decimal d;
   if (!ParseDecimal(ascii, d)) return DISP_E_TYPEMISMATCH;
   if (IsIntegerType(vt) || vt == VT_CY) {
-    Int lo, hi, value;
+    Int lo = 0, hi = 0, value = 0;
     if (vt == VT_CY) {
       lo = INT64_MIN, hi = INT64_MAX;
     } else {
