@@ -271,7 +271,7 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPW
   // Callers written for legacy code pages pass MB_PRECOMPOSED with CP_ACP;
   // only an explicit UTF-8 or UTF-7 request is held to that code page's
   // flag rules.
-  constexpr DWORD kKnown = MB_PRECOMPOSED | 0x2 /*MB_COMPOSITE*/ | 0x4 /*MB_USEGLYPHCHARS*/ | MB_ERR_INVALID_CHARS;
+  constexpr DWORD kKnown = MB_PRECOMPOSED | MB_COMPOSITE | MB_USEGLYPHCHARS | MB_ERR_INVALID_CHARS;
   if ((flags & ~kKnown) || (codePage == CP_UTF8 && (flags & ~MB_ERR_INVALID_CHARS)) ||
       (codePage == CP_UTF7 && flags != 0)) {
     SetLastError(ERROR_INVALID_FLAGS);
@@ -319,7 +319,7 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int length, LP
     return 0;
   }
   const UINT cp = Resolve(codePage);
-  constexpr DWORD kErrInvalidChars = 0x80;  // WC_ERR_INVALID_CHARS
+  constexpr DWORD kErrInvalidChars = WC_ERR_INVALID_CHARS;
   constexpr DWORD kKnown = WC_NO_BEST_FIT_CHARS | 0x200 /*WC_COMPOSITECHECK*/ | 0x10 /*WC_DISCARDNS*/ |
                            0x20 /*WC_SEPCHARS*/ | 0x40 /*WC_DEFAULTCHAR*/ | kErrInvalidChars;
   if ((flags & ~kKnown) || (codePage == CP_UTF8 && (flags & ~kErrInvalidChars)) ||
