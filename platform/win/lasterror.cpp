@@ -174,8 +174,7 @@ DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languag
       SetLastError(ERROR_NOT_ENOUGH_MEMORY);
       return 0;
     }
-    out = reinterpret_cast<char*>(GlobalLock(block));
-    GlobalUnlock(block);
+    out = reinterpret_cast<char*>(block);  // a fixed block: its handle is its address
     *reinterpret_cast<char**>(buffer) = out;
   } else if (length + 1 > size) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
@@ -205,7 +204,8 @@ DWORD ErrorFromErrno(int err) {
     case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
     case ENOSPC:
     case EDQUOT: return ERROR_DISK_FULL;
-    case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
+    case ENAMETOOLONG:
+    case E2BIG: return ERROR_FILENAME_EXCED_RANGE;
     case EINVAL: return ERROR_INVALID_PARAMETER;
     case EBUSY:
     case ETXTBSY: return ERROR_SHARING_VIOLATION;
