@@ -103,8 +103,8 @@ bool IsLoadableElf(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   ElfW(Ehdr) header{};
   if (!in.read(reinterpret_cast<char*>(&header), sizeof header)) return false;
-  return std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 && header.e_ident[EI_CLASS] == (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32) &&
-         header.e_type == ET_DYN;
+  return std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 &&
+         header.e_ident[EI_CLASS] == (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32) && header.e_type == ET_DYN;
 }
 
 std::string PathOf(void* handle) {
@@ -221,8 +221,7 @@ BOOL FreeLibrary(HMODULE module) {
     }
     // A handle that was only looked up holds no load to give back.
     if (known->loads == 0) return TRUE;
-    if (--known->loads == 0)
-      table.modules.erase(table.modules.begin() + (known - table.modules.data()));
+    if (--known->loads == 0) table.modules.erase(table.modules.begin() + (known - table.modules.data()));
   }
   ::dlclose(handle);  // outside the lock: destructors may free other libraries
   return TRUE;

@@ -83,8 +83,12 @@ std::string FindProgram(const std::string& name) {
     }
     return path;
   }
-  const char* pathVariable = std::getenv("PATH");
-  std::string search = pathVariable ? pathVariable : "/usr/local/bin:/usr/bin:/bin";
+  // The caller's PATH, read under the environment's lock.
+  std::string search = "/usr/local/bin:/usr/bin:/bin";
+  if (DWORD size = GetEnvironmentVariableA("PATH", nullptr, 0)) {
+    std::string value(size, '\0');
+    if (GetEnvironmentVariableA("PATH", value.data(), size) < size) search = value.c_str();
+  }
   std::stringstream folders(search);
   std::string folder;
   while (std::getline(folders, folder, ':')) {
@@ -219,8 +223,8 @@ std::shared_ptr<Process> Spawn(const SpawnRequest& request) {
   for (int i = 0; i < 2; ++i) {
     const int target = i + 1;
     if (redirects[i]->kind == ProcessOptions::Output::File) {
-      posix_spawn_file_actions_addopen(&setup.actions, target, redirects[i]->file.c_str(),
-                                       O_WRONLY | O_CREAT | O_TRUNC, 0666);
+      posix_spawn_file_actions_addopen(&setup.actions, target, redirects[i]->file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                       0666);
     } else if (redirects[i]->kind == ProcessOptions::Output::Capture) {
       if (::pipe2(pipes[i], O_CLOEXEC) != 0) {
         SetLastError(vorm::win::ErrorFromErrno(errno));
@@ -242,8 +246,8 @@ std::shared_ptr<Process> Spawn(const SpawnRequest& request) {
   envp.push_back(nullptr);
 
   pid_t pid = 0;
-  const int rc = ::posix_spawn(&pid, request.program.c_str(), &setup.actions, &setup.attributes, argv.data(),
-                               envp.data());
+  const int rc =
+      ::posix_spawn(&pid, request.program.c_str(), &setup.actions, &setup.attributes, argv.data(), envp.data());
   for (int* p : pipes)
     if (p[1] >= 0) {
       ::close(p[1]);
@@ -285,7 +289,8 @@ std::vector<std::string> EnvironmentBlock(const char* block) {
 }
 
 FILETIME FromTimeval(const timeval& t) {
-  const std::uint64_t ticks = static_cast<std::uint64_t>(t.tv_sec) * 10'000'000u + static_cast<std::uint64_t>(t.tv_usec) * 10u;
+  const std::uint64_t ticks =
+      static_cast<std::uint64_t>(t.tv_sec) * 10'000'000u + static_cast<std::uint64_t>(t.tv_usec) * 10u;
   return {static_cast<DWORD>(ticks & 0xFFFFFFFFu), static_cast<DWORD>(ticks >> 32)};
 }
 
@@ -307,7 +312,8 @@ FILETIME ProcessStartTime() {
   while (std::getline(systemStat, line))
     if (line.rfind("btime ", 0) == 0) bootTime = std::atoll(line.c_str() + 6);
   const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
-  const long long seconds = bootTime + static_cast<long long>(startTicks / static_cast<unsigned long long>(ticksPerSecond));
+  const long long seconds =
+      bootTime + static_cast<long long>(startTicks / static_cast<unsigned long long>(ticksPerSecond));
   const long nanoseconds = static_cast<long>((startTicks % static_cast<unsigned long long>(ticksPerSecond)) *
                                              (1'000'000'000 / ticksPerSecond));
   return vorm::win::FileTimeFromUnix(seconds, nanoseconds);
@@ -432,8 +438,8 @@ BOOL CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIB
   }
   if (request.program.empty()) return FALSE;
   if (currentDirectory && *currentDirectory) request.folder = vorm::win::FullPath(currentDirectory);
-  request.environment = environment ? EnvironmentBlock(static_cast<const char*>(environment))
-                                    : vorm::win::EnvironmentStrings();
+  request.environment =
+      environment ? EnvironmentBlock(static_cast<const char*>(environment)) : vorm::win::EnvironmentStrings();
   std::shared_ptr<Process> process = Spawn(request);
   if (!process) return FALSE;
   processInformation->hProcess = vorm::win::AddHandle(process);

@@ -54,7 +54,8 @@ TEST(TempPathTest, FromTmpdirOrTmpAlwaysEndingInASlash) {
   struct Case {
     const char* tmpdir;
     const char* expected;
-  } cases[] = {{nullptr, "/tmp/"}, {"", "/tmp/"}, {"/var/scratch", "/var/scratch/"}, {"/var/scratch/", "/var/scratch/"}};
+  } cases[] = {
+      {nullptr, "/tmp/"}, {"", "/tmp/"}, {"/var/scratch", "/var/scratch/"}, {"/var/scratch/", "/var/scratch/"}};
   for (const Case& c : cases) {
     c.tmpdir ? setenv("TMPDIR", c.tmpdir, 1) : unsetenv("TMPDIR");
     char buffer[MAX_PATH];

@@ -207,7 +207,8 @@ TEST(ProcessTest, StartFailuresSetTheLastError) {
 TEST(ProcessTest, CreateProcessSplitsTheCommandLine) {
   const std::string folder = NewFolder("create");
   const std::string file = folder + "/args.txt";
-  std::string line = "\"" + Child() + "\" write \"" + file + "\" plain \"two words\" a\\\"quote \"\"";
+  std::string line = "\"";
+  line += Child() + "\" write \"" + file + "\" plain \"two words\" a\\\"quote \"\"";
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
