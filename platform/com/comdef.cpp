@@ -10,11 +10,6 @@
 #include "platform/win/codepage.h"
 #include "platform/win/lasterror.h"
 
-// The system's message texts come from the Windows layer. The reference is
-// weak so that this layer links on its own; without that layer every
-// message reads "Unknown error".
-#pragma weak FormatMessageA
-
 // --- errors ----------------------------------------------------------------
 
 void _com_issue_error(HRESULT hr) { throw _com_error(hr); }
@@ -76,7 +71,6 @@ namespace {
 
 // The system's text for an HRESULT, without its line end; empty when it has none.
 std::string SystemMessage(HRESULT hr) {
-  if (!&FormatMessageA) return {};
   char* buffer = nullptr;
   const DWORD length =
       FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
