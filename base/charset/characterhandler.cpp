@@ -1,5 +1,7 @@
 #include "base/charset/characterhandler.h"
 
+#include "platform/win/codepage.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -22,6 +24,28 @@ std::vector<std::unique_ptr<CharacterHandler>>& AllHandlers() {
 unsigned char Byte(const char* p) { return static_cast<unsigned char>(*p); }
 
 bool IsContinuation(unsigned char b) { return b >= 0x80 && b <= 0xBF; }
+
+// The Windows code page of a single-byte code set of the locale (given upper
+// case, without '-' and '_'), or 0.
+unsigned SingleByteCodePage(const std::string& codeset) {
+  auto number = [&](size_t prefix) -> unsigned {
+    std::string digits = codeset.substr(prefix);
+    if (digits.empty() || digits.size() > 2 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return static_cast<unsigned>(std::stoul(digits));
+  };
+  if (codeset.rfind("ISO8859", 0) == 0) {
+    unsigned part = number(7);
+    return part >= 1 && part <= 15 ? 28590 + part : 0;
+  }
+  for (const char* prefix : {"CP125", "WINDOWS125"}) {
+    std::string p = prefix;
+    if (codeset.rfind(p, 0) == 0 && codeset.size() == p.size() + 1 && codeset.back() >= '0' && codeset.back() <= '8')
+      return 1250 + static_cast<unsigned>(codeset.back() - '0');
+  }
+  if (codeset == "KOI8R") return 20866;
+  if (codeset == "KOI8U") return 21866;
+  return 0;
+}
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -82,8 +106,8 @@ CharacterHandler::CharacterHandler(const char* languageCode, unsigned codePage)
 
 CharacterHandler::~CharacterHandler() = default;
 
-SingleByteCharacterHandler::SingleByteCharacterHandler(const char* languageCode)
-    : CharacterHandler(languageCode, 1252) {}
+SingleByteCharacterHandler::SingleByteCharacterHandler(const char* languageCode, unsigned codePage)
+    : CharacterHandler(languageCode, codePage) {}
 
 int SingleByteCharacterHandler::charLength(int) const { return 1; }
 
@@ -234,10 +258,8 @@ std::unique_ptr<CharacterHandler> MakeCharacterHandler(const std::string& langua
     if (codeset == "EUCKR" || codeset == "CP949" || codeset == "UHC")
       return std::make_unique<DoubleByteCharacterHandler>("KOR", 949);
   }
-  bool singleByte = codeset.rfind("ISO8859", 0) == 0 || codeset.rfind("CP125", 0) == 0 ||
-                    codeset.rfind("WINDOWS125", 0) == 0 || codeset.rfind("KOI8", 0) == 0 ||
-                    codeset.rfind("LATIN", 0) == 0;
-  if (singleByte) return std::make_unique<SingleByteCharacterHandler>("C");
+  unsigned singleByte = SingleByteCodePage(codeset);
+  if (singleByte != 0) return std::make_unique<SingleByteCharacterHandler>("C", singleByte);
   return std::make_unique<Utf8CharacterHandler>("C");
 }
 
@@ -270,6 +292,7 @@ void InstallCharacterHandler(std::unique_ptr<CharacterHandler> handler) {
 void ResetCharacterHandler() {
   installedHandler = nullptr;
   maxCharacterBytes = 1;
+  vorm::win::SetProcessCodePage(CP_UTF8);
 }
 
 int CharacterLengthAt(const char* text) {
@@ -286,6 +309,8 @@ int SelectCharacterHandler() {
   } catch (const std::bad_alloc&) {
     return 0;
   }
+  // From now on the process's texts are in the handler's code page.
+  vorm::win::SetProcessCodePage(handler->codePage());
   vorm::base::InstallCharacterHandler(std::move(handler));
   return 1;
 }

@@ -84,7 +84,9 @@ class CharacterHandler {
 
 class SingleByteCharacterHandler : public CharacterHandler {
  public:
-  explicit SingleByteCharacterHandler(const char* languageCode);
+  // `codePage` is the single-byte code page the texts are in (1252 unless
+  // the locale names another).
+  explicit SingleByteCharacterHandler(const char* languageCode, unsigned codePage = 1252);
   int charLength(int byte) const override;
   int charLengthAt(const char* text) const override;
   int toWide(char32_t* wide, const char* text) const override;
@@ -137,8 +139,11 @@ void ResetCharacterHandler();
 // The handler a language code and the process locale's code set call for:
 // "JPN", "CHS", "CHT", "KOR" (any case; only the first three characters
 // count) select a double-byte handler. Without a language, a double-byte code
-// set of the locale selects that handler, a single-byte code set the
-// single-byte handler; everything else (UTF-8, "C", none) the UTF-8 handler.
+// set of the locale (Shift_JIS, GBK, Big5, EUC-KR) selects that handler. A
+// single-byte code set of the locale (ISO-8859-n, CP125n, KOI8-R/U) selects
+// the single-byte handler; everything else (UTF-8, "C", none) the UTF-8
+// handler. `SelectCharacterHandler` makes the handler's code page the
+// process code page.
 std::unique_ptr<CharacterHandler> MakeCharacterHandler(const std::string& language, const std::string& localeCodeset);
 
 // The value of "sLanguage" in section "Intl" of win.ini, at most three

@@ -7,7 +7,8 @@
 #include "base/charset/cursor.h"
 #include "base/tests/handler_scope.h"
 #include "base/vormstring.h"
-#include "platform/testsupport/test_folders.h"
+#include "platform/win/codepage.h"
+#include "platform/win/profile.h"
 
 using vorm::base::MakeCharacterHandler;
 
@@ -46,7 +47,11 @@ TEST(CharacterHandlerSelection, LanguageAndLocaleDecideTheHandler) {
       {"", "gbk", "DBCS", "CHS", 936, 2},
       {"", "Big5", "DBCS", "CHT", 950, 2},
       {"", "eucKR", "DBCS", "KOR", 949, 2},
-      {"", "ISO-8859-1", "SBCS", "C", 1252, 1},
+      {"", "ISO-8859-1", "SBCS", "C", 28591, 1},
+      {"", "iso885915", "SBCS", "C", 28605, 1},
+      {"", "CP1251", "SBCS", "C", 1251, 1},
+      {"", "KOI8-R", "SBCS", "C", 20866, 1},
+      {"", "ISO-8859-99", "UTF8", "C", 65001, 4},
       {"", "EUC-JP", "UTF8", "C", 65001, 4},      // not a code page we step over
   };
   for (const auto& c : cases) {
@@ -59,29 +64,35 @@ TEST(CharacterHandlerSelection, LanguageAndLocaleDecideTheHandler) {
   }
 }
 
-TEST(CharacterHandlerSelection, ReadsTheLanguageFromWinIni) {
+TEST(CharacterHandlerSelection, ReadsTheLanguageFromWinIniAndSetsTheCodePage) {
   const char* saved = std::getenv("LC_ALL");
   std::string savedAll = saved ? saved : "";
   setenv("LC_ALL", "C.UTF-8", 1);
-  std::string winIni = std::string(std::getenv("VORM_REGISTRY")) + "/win.ini";
 
-  vorm::testing::WriteFile(winIni, "[Other]\nsLanguage=JPN\n[intl]\n sLanguage = kor\n");
+  ASSERT_TRUE(WriteProfileStringA("Other", "sLanguage", "JPN"));
+  ASSERT_TRUE(WriteProfileStringA("intl", "SLANGUAGE", "korean"));
   EXPECT_EQ(vorm::base::ReadLanguageSetting(), "kor");
   EXPECT_EQ(SelectCharacterHandler(), 1);
   EXPECT_EQ(MaxCharacterBytes(), 2);
   EXPECT_STREQ(GetCharacterHandler()->languageCode(), "kor");
+  EXPECT_EQ(GetACP(), 949u);
 
-  vorm::testing::WriteFile(winIni, "[Intl]\nsCountry=x\n");
+  ASSERT_TRUE(WriteProfileStringA("Intl", "sLanguage", nullptr));
   EXPECT_EQ(vorm::base::ReadLanguageSetting(), "");
   EXPECT_EQ(SelectCharacterHandler(), 1);
   EXPECT_EQ(MaxCharacterBytes(), 4);
+  EXPECT_EQ(GetACP(), 65001u);
 
-  std::remove(winIni.c_str());
+  setenv("LC_ALL", "ja_JP.SJIS", 1);
+  EXPECT_EQ(SelectCharacterHandler(), 1);
+  EXPECT_EQ(GetACP(), 932u);
+
   vorm::base::ResetCharacterHandler();
   if (saved) setenv("LC_ALL", savedAll.c_str(), 1);
   else unsetenv("LC_ALL");
   EXPECT_EQ(GetCharacterHandler(), nullptr);
   EXPECT_EQ(MaxCharacterBytes(), 1);
+  EXPECT_EQ(GetACP(), 65001u);
 }
 
 TEST(CharacterHandler, CharacterLengths) {
