@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/com/comdef.h"
+
 namespace {
 
 enum TokenKind { Blank = 1, Identifier = 2, Punctuation = 3, Value = 4 };
@@ -18,6 +20,10 @@ constexpr std::string_view IdentifierStart = "_qwertyuiopasdfghjklzxcvbnmQWERTYU
 constexpr std::string_view Digits = "0123456789";
 constexpr char Quote = '\'';
 constexpr char Escape = '\\';
+
+const char* Text(const char* text) { return text != nullptr ? text : ""; }
+
+std::string Narrow(const _bstr_t& text) { return Text(static_cast<const char*>(text)); }
 
 bool In(std::string_view set, char c) { return set.find(c) != std::string_view::npos; }
 bool IsIdentifierCharacter(char c) { return In(IdentifierStart, c) || In(Digits, c); }
@@ -82,7 +88,9 @@ unsigned Allow(std::initializer_list<TokenKind> kinds) {
 
 }  // namespace
 
-LocatorPath::LocatorPath(const char* text) { parse(text != nullptr ? text : ""); }
+LocatorPath::LocatorPath(const char* text) { parse(Text(text)); }
+
+LocatorPath::LocatorPath(const _bstr_t& text) { parse(Narrow(text)); }
 
 LocatorPath::~LocatorPath() = default;
 
@@ -176,6 +184,8 @@ const std::string& LocatorPath::toText() {
   return text_;
 }
 
+void LocatorPath::toText(_bstr_t& text) { text = _bstr_t(toText().c_str()); }
+
 void LocatorPath::addSegment(const char* name, bool makeCurrent) {
   auto [it, added] = segments_.try_emplace(name != nullptr ? name : "");
   if (!added) throw 1;
@@ -192,15 +202,23 @@ LocatorPath::Pairs& LocatorPath::segment(const char* name) {
   return const_cast<Pairs&>(static_cast<const LocatorPath*>(this)->segment(name));
 }
 
-void LocatorPath::setValue(const char* segmentName, const char* key, const std::string& value) {
-  if (!segment(segmentName).try_emplace(key != nullptr ? key : "", value).second) throw 1;
+void LocatorPath::setValue(const char* segmentName, const char* key, const char* value) {
+  if (!segment(segmentName).try_emplace(Text(key), Text(value)).second) throw 1;
 }
 
-void LocatorPath::replaceValue(const char* segmentName, const char* key, const std::string& value) {
+void LocatorPath::setValue(const char* segmentName, const char* key, const _bstr_t& value) {
+  setValue(segmentName, key, Narrow(value).c_str());
+}
+
+void LocatorPath::replaceValue(const char* segmentName, const char* key, const char* value) {
   auto& pairs = segment(segmentName);
-  auto it = pairs.find(key != nullptr ? key : "");
+  auto it = pairs.find(Text(key));
   if (it == pairs.end()) throw 1;
-  it->second = value;
+  it->second = Text(value);
+}
+
+void LocatorPath::replaceValue(const char* segmentName, const char* key, const _bstr_t& value) {
+  replaceValue(segmentName, key, Narrow(value).c_str());
 }
 
 void LocatorPath::getValue(const char* segmentName, const char* key, std::string& value) const {
@@ -208,6 +226,12 @@ void LocatorPath::getValue(const char* segmentName, const char* key, std::string
   auto it = pairs.find(key != nullptr ? key : "");
   if (it == pairs.end()) throw 1;
   value = it->second;
+}
+
+void LocatorPath::getValue(const char* segmentName, const char* key, _bstr_t& value) const {
+  std::string text;
+  getValue(segmentName, key, text);
+  value = _bstr_t(text.c_str());
 }
 
 bool LocatorPath::hasKey(const char* segmentName, const char* key) const {

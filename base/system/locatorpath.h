@@ -13,10 +13,14 @@
 #include <map>
 #include <string>
 
+class _bstr_t;
+
 class LocatorPath {
  public:
   // A null text counts as the empty text.
   explicit LocatorPath(const char* text);
+  // A COM string, converted to the process code page.
+  explicit LocatorPath(const _bstr_t& text);
   // A copy has no current segment: that belongs to the parse of the original.
   LocatorPath(const LocatorPath& other) : segments_(other.segments_), text_(other.text_) {}
   LocatorPath& operator=(const LocatorPath& other) {
@@ -30,16 +34,22 @@ class LocatorPath {
   // The text of the locator; the empty text without segments. The text stays
   // owned by the locator until the next call.
   const std::string& toText();
+  // The same text as a COM string.
+  void toText(_bstr_t& text);
 
   // Adds an empty segment, made current (the one parsed pairs go to) when
   // asked. A name that exists throws 1.
   void addSegment(const char* name, bool makeCurrent);
   // Adds a pair to an existing segment; a missing segment or an existing key
   // throws 1.
-  void setValue(const char* segment, const char* key, const std::string& value);
+  void setValue(const char* segment, const char* key, const char* value);
+  void setValue(const char* segment, const char* key, const _bstr_t& value);
   // Replaces the value of an existing pair; throws 1 when there is none.
-  void replaceValue(const char* segment, const char* key, const std::string& value);
+  void replaceValue(const char* segment, const char* key, const char* value);
+  void replaceValue(const char* segment, const char* key, const _bstr_t& value);
+  // The value of a pair; throws 1 when there is none.
   void getValue(const char* segment, const char* key, std::string& value) const;
+  void getValue(const char* segment, const char* key, _bstr_t& value) const;
   bool hasKey(const char* segment, const char* key) const;
 
  private:

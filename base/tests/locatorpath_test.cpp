@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/system/locatorpath.h"
+#include "platform/com/comdef.h"
 
 namespace {
 
@@ -107,4 +108,19 @@ TEST(LocatorPath, SegmentsAndValues) {
 
   LocatorPath copy = locator;
   EXPECT_EQ(copy.toText(), locator.toText());
+}
+
+TEST(LocatorPath, ComStrings) {
+  // UTF-16 in and out, UTF-8 in between.
+  LocatorPath locator(_bstr_t(u"File(Path='caf\u00e9')"));
+  _bstr_t value;
+  locator.getValue("File", "Path", value);
+  EXPECT_TRUE(value == _bstr_t(u"caf\u00e9"));
+  locator.addSegment("Format", false);
+  locator.setValue("Format", "Width", _bstr_t(u"12"));
+  locator.replaceValue("File", "Path", _bstr_t(u"a'b"));
+  _bstr_t text;
+  locator.toText(text);
+  EXPECT_TRUE(text == _bstr_t(u"File(Path='a\\'b')|Format(Width='12')"));
+  EXPECT_EQ(LocatorPath(_bstr_t()).toText(), "");
 }
