@@ -143,6 +143,12 @@ void Package::set(const std::string& part, std::string bytes, const std::string&
   typesChanged_ = true;
 }
 
+void Package::remove(const std::string& part) {
+  if (!parts_.erase(part)) return;
+  order_.erase(std::find(order_.begin(), order_.end(), part));
+  if (overrides_.erase(part)) typesChanged_ = true;
+}
+
 std::string Package::contentType(const std::string& part) const {
   auto o = overrides_.find(part);
   if (o != overrides_.end()) return o->second;
@@ -269,7 +275,8 @@ void Package::Write(const std::string& path) const {
   int err = 0;
   zip_t* za = zip_open(tmp.c_str(), ZIP_TRUNCATE | ZIP_CREATE, &err);
   if (!za) fail("cannot write the file (" + ZipErrorText(err) + ")");
-  const std::string types = typesChanged_ ? contentTypesXml() : data(kContentTypes);
+  const bool haveTypes = typesChanged_ || has(kContentTypes);
+  const std::string types = typesChanged_ ? contentTypesXml() : haveTypes ? data(kContentTypes) : std::string();
   auto add = [&](const std::string& name, const std::string& bytes) {
     zip_source_t* src = zip_source_buffer(za, bytes.data(), bytes.size(), 0);
     if (!src) return false;
@@ -281,7 +288,7 @@ void Package::Write(const std::string& path) const {
     zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 0);
     return true;
   };
-  bool ok = add(kContentTypes, types);
+  bool ok = !haveTypes || add(kContentTypes, types);
   for (const auto& name : order_) {
     if (!ok) break;
     if (name == kContentTypes) continue;

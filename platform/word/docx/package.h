@@ -57,6 +57,7 @@ class Package {
   // Adds or replaces a part; `contentType` is recorded unless the extension's
   // default already gives it (empty: keep what the package says).
   void set(const std::string& part, std::string bytes, const std::string& contentType = "");
+  void remove(const std::string& part);
   std::string contentType(const std::string& part) const;
   std::vector<std::string> partNames() const { return order_; }
 

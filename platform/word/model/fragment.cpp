@@ -122,10 +122,20 @@ FragmentPtr Document::copy(Story story, int32_t start, int32_t end) const {
   std::vector<int32_t> starts;
   std::vector<int32_t> offs;
   {
+    // Zero-width anchors at either end come along; those whose partner lies
+    // outside are left out below.
     int32_t off = 0;
-    Node* n = t.locate(s, true, &off);
+    Node* n = t.locate(s, false, &off);
     int32_t pos = s - off;
-    while (n && pos < e) {
+    // A table that starts at `s` or ends at `e` is copied as its rows.
+    while (n && (pos < e || (pos == e && IsZeroWidth(n->kind)))) {
+      const bool tableEdge = (pos == s && n->kind == PieceKind::TableStart) ||
+                             (pos == e && n->kind == PieceKind::TableEnd);
+      if (tableEdge) {
+        pos += n->own();
+        n = PieceTree::Next(n);
+        continue;
+      }
       nodes.push_back(n);
       starts.push_back(pos);
       pos += n->own();
