@@ -78,8 +78,12 @@ xmlDoc* Ensure(DocImpl& d, PropertyPart& pp, const std::string& source, const ch
                const std::string& defaultPart, const char* contentType, const std::string& emptyXml) {
   if (pp.doc) return pp.doc.get();
   if (pp.part.empty()) {
-    for (const auto& r : d.pkg.relationships(source))
-      if (!r.external && r.type == relType) pp.part = docx::Package::Resolve(source, r.target);
+    for (const auto& r : d.pkg.relationships(source)) {
+      // Some writers spell the types otherwise ("officedocument/.../metadata/core-properties").
+      const bool core = std::strstr(relType, "/metadata/core-properties") &&
+                        r.type.find("/metadata/core-properties") != std::string::npos;
+      if (!r.external && (EqualNoCase(r.type, relType) || core)) pp.part = docx::Package::Resolve(source, r.target);
+    }
   }
   if (!pp.part.empty() && d.pkg.has(pp.part)) {
     pp.doc = x::Parse(d.pkg.data(pp.part), d.fileName, pp.part);
