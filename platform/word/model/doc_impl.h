@@ -87,6 +87,7 @@ struct Table : Obj {
   Node* end = nullptr;
   std::vector<Row*> rows;
   size_t indexedUpTo = 0;  // rows[0..indexedUpTo) know their index
+  int32_t columns = -1;  // widest row, -1 until counted; rows removed or pasted reset it
   KeptProps tblPr;         // properties other than borders and layout
   std::optional<BorderSpec> borders[6];  // top, left, bottom, right, insideH, insideV
   std::string bordersOther;              // other children of tblBorders

@@ -374,6 +374,7 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
       }
     }
     tb->rows = std::move(left);
+    tb->columns = -1;
     tb->indexedUpTo = std::min(tb->indexedUpTo, first);
   }
   // Free what goes: tables fully deleted take their rows and cells with them.

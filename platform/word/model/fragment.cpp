@@ -592,6 +592,7 @@ int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fr
     target->rows.insert(target->rows.begin() + static_cast<long>(rowIndex), paster.newTopRows.begin(),
                         paster.newTopRows.end());
     target->indexedUpTo = std::min(target->indexedUpTo, rowIndex);
+    target->columns = -1;
   } else {
     t.insert(pos, sub, true);
   }

@@ -151,7 +151,11 @@ TableInfo Document::table(ObjectId id) const {
   info.start = PieceTree::Position(t->start);
   info.end = PieceTree::Position(t->end);
   info.rows = static_cast<int32_t>(t->rows.size());
-  for (const Row* r : t->rows) info.columns = std::max(info.columns, static_cast<int32_t>(r->cells.size()));
+  if (t->columns < 0) {
+    t->columns = 0;
+    for (const Row* r : t->rows) t->columns = std::max(t->columns, static_cast<int32_t>(r->cells.size()));
+  }
+  info.columns = t->columns;
   const PieceTree& tree = d_->tree(t->story);
   for (Table* up = EnclosingTable(tree, info.start); up; up = EnclosingTable(tree, PieceTree::Position(up->start))) {
     ++info.nesting;
@@ -222,6 +226,7 @@ void Document::addRow(ObjectId table, int32_t beforeRow, int32_t likeRow) {
   else tree.insertAfter(t->rows[static_cast<size_t>(beforeRow - 2)]->mark, sub);
   const size_t at = static_cast<size_t>(beforeRow - 1);
   t->rows.insert(t->rows.begin() + static_cast<long>(at), row);
+  if (t->columns >= 0) t->columns = std::max(t->columns, static_cast<int32_t>(row->cells.size()));
   t->indexedUpTo = std::min(t->indexedUpTo, at);
 }
 
