@@ -55,6 +55,11 @@ std::vector<ObjectId> Document::commentsIn(int32_t start, int32_t end) const {
   return out;
 }
 
+int32_t Document::commentsBefore(int32_t pos) const {
+  d_->checkPos(Story::Main, pos);
+  return d_->tree(Story::Main).rank(kCommentMarks, pos);
+}
+
 ObjectId Document::addComment(int32_t start, int32_t end, const std::string& text, const std::string& author,
                               const std::string& initials, const std::string& date) {
   DocImpl& d = *d_;
@@ -198,6 +203,11 @@ std::vector<ObjectId> Document::fieldsIn(Story story, int32_t start, int32_t end
   const int32_t k1 = t.rank(kFieldBegins, end);
   for (int32_t k = t.rank(kFieldBegins, start); k < k1; ++k) out.push_back(static_cast<Obj*>(t.select(kFieldBegins, k)->obj)->id);
   return out;
+}
+
+int32_t Document::fieldsBefore(Story story, int32_t pos) const {
+  d_->checkPos(story, pos);
+  return d_->tree(story).rank(kFieldBegins, pos);
 }
 
 ObjectId Document::fieldContaining(Story story, int32_t pos) const {

@@ -227,6 +227,46 @@ bool IsCommentsFinalMark(const Node* n) {
 
 }  // namespace
 
+std::pair<int32_t, int32_t> Document::widenToFields(Story story, int32_t start, int32_t end) const {
+  d_->checkRange(story, start, end);
+  int32_t s = start, e = end;
+  if (s < e) WidenToFields(d_->tree(story), s, e);
+  return {s, e};
+}
+
+std::u32string Document::characters(Story story, int32_t start, int32_t end) const {
+  d_->checkRange(story, start, end);
+  std::u32string out;
+  out.reserve(static_cast<size_t>(end - start));
+  if (start == end) return out;
+  int32_t off = 0;
+  Node* n = CharNode(d_->tree(story), start, &off);
+  int32_t pos = start;
+  while (n && pos < end) {
+    const int32_t own = n->own();
+    if (n->kind == PieceKind::Text) {
+      const int32_t take = std::min(own - off, end - pos);
+      out.append(n->text, static_cast<size_t>(off), static_cast<size_t>(take));
+      pos += take;
+    } else if (own > 0) {
+      out.push_back(n->ch ? n->ch : chars::kPicture);
+      ++pos;
+    }
+    off = 0;
+    n = PieceTree::Next(n);
+  }
+  return out;
+}
+
+int32_t Document::floatingShapeCount() const {
+  int32_t n = 0;
+  for (const auto& [id, o] : d_->objects)
+    if (const auto* kept = dynamic_cast<const Opaque*>(o.get()))
+      if (kept->node && (kept->xml.find("wp:anchor") != std::string::npos || kept->xml.find("<v:shape") != std::string::npos))
+        ++n;
+  return n;
+}
+
 void Document::deleteRange(Story story, int32_t start, int32_t end) {
   DocImpl& d = *d_;
   d.checkRange(story, start, end);
@@ -457,7 +497,14 @@ CharacterFormat Effective(const DocImpl& d, uint32_t fmt, uint32_t pfmt) {
     if (u == names[i]) c.underline = i;
   const auto shd = Resolve(d, f, pstyle, &RunFormat::shading);
   c.shading = shd && *shd != "auto" ? WordColorFromHex(*shd) : kColorAutomatic;
-  c.borderLineStyle = f.border && f.border->val != "nil" && f.border->val != "none" ? 1 : 0;
+  c.borderLineStyle = 0;
+  if (f.border && f.border->val != "nil" && f.border->val != "none") {
+    static const char* const styles[] = {"nil", "single", "dotted", "dashSmallGap", "dashed", "dotDash",
+                                         "dotDotDash", "double", "triple"};
+    c.borderLineStyle = 1;
+    for (int i = 1; i < 9; ++i)
+      if (f.border->val == styles[i]) c.borderLineStyle = i;
+  }
   c.style = f.style.value_or("");
   bool noProof = false;
   for (const auto& [k, v] : f.other) noProof = noProof || (k == "noProof" && v.find("w:val=\"0\"") == std::string::npos);
@@ -527,6 +574,24 @@ CharacterFormat Document::characterFormat(Story story, int32_t start, int32_t en
   return acc;
 }
 
+std::string Document::styleType(const std::string& styleId) const {
+  auto it = d_->styles.find(styleId);
+  return it == d_->styles.end() ? std::string() : it->second.type;
+}
+
+CharacterFormat Document::styleCharacterFormat(const std::string& styleId) const {
+  DocImpl& d = *d_;
+  if (styleType(styleId) == "paragraph") {
+    ParaFormat pf;
+    pf.style = styleId;
+    return Effective(d, 0, d.paras.intern(pf));
+  }
+  RunFormat rf;
+  if (!styleId.empty()) rf.style = styleId;
+  CharacterFormat c = Effective(d, d.runs.intern(rf), 0);
+  return c;
+}
+
 namespace {
 
 // Applies `change` to the format of every piece in [s, e), splitting text
@@ -589,6 +654,31 @@ void Document::applyCharacterFormat(Story story, int32_t start, int32_t end, con
     auto it = memo.find(f);
     if (it != memo.end()) return it->second;
     return memo[f] = ApplyChanges(d, f, changes);
+  });
+}
+
+void Document::markInsertion(Story story, int32_t start, int32_t end, const std::string& author,
+                             const std::string& date) {
+  DocImpl& d = *d_;
+  d.checkRange(story, start, end);
+  if (start == end) return;
+  d.touch();
+  std::string attrs = " w:id=\"" + std::to_string(d.nextId++) + "\" w:author=\"";
+  xml::AppendEscapedAttr(attrs, author);
+  attrs += "\"";
+  if (!date.empty()) {
+    attrs += " w:date=\"";
+    xml::AppendEscapedAttr(attrs, date);
+    attrs += "\"";
+  }
+  std::map<uint32_t, uint32_t> memo;
+  Reformat(d, story, start, end, [&](uint32_t f) {
+    auto it = memo.find(f);
+    if (it != memo.end()) return it->second;
+    RunFormat g = d.runs[f];
+    g.revision = "ins";
+    g.revisionAttrs = attrs;
+    return memo[f] = d.runs.intern(g);
   });
 }
 

@@ -227,6 +227,12 @@ class Document {
   // holds, table rows it covers wholly; cell and row marks of rows it covers
   // in part stay (their cells are emptied); the final paragraph mark stays.
   void deleteRange(Story story, int32_t start, int32_t end);
+  // [start, end) stretched so that it never holds part of a field across its
+  // begin, separator or end: the stretch deleteRange takes.
+  std::pair<int32_t, int32_t> widenToFields(Story story, int32_t start, int32_t end) const;
+  // The characters of [start, end), one per position: field characters as
+  // 19, 20 and 21, cell and row marks as 7, pictures and kept objects as 1.
+  std::u32string characters(Story story, int32_t start, int32_t end) const;
   FragmentPtr copy(Story story, int32_t start, int32_t end) const;
   // Inserts a fragment; whole table rows pasted inside or right after a
   // table become rows of that table, above the row at `pos`.
@@ -235,6 +241,8 @@ class Document {
   // Formatting.
   CharacterFormat characterFormat(Story story, int32_t start, int32_t end) const;
   void applyCharacterFormat(Story story, int32_t start, int32_t end, const CharacterFormat& changes);
+  // Marks [start, end) as a tracked insertion by `author` at `date` (ISO 8601).
+  void markInsertion(Story story, int32_t start, int32_t end, const std::string& author, const std::string& date);
   // Removes direct character formatting (Font.Reset), keeping the character style.
   void resetCharacterFormat(Story story, int32_t start, int32_t end);
   ParagraphFormat paragraphFormat(Story story, int32_t start, int32_t end) const;
@@ -242,12 +250,22 @@ class Document {
   // The display name of a style id ("Heading1" -> "heading 1"); the id when unknown.
   std::string styleName(const std::string& styleId) const;
   std::string styleIdOf(const std::string& nameOrId) const;
+  // "paragraph", "character", "table" or "numbering"; "" for an unknown style.
+  std::string styleType(const std::string& styleId) const;
+  // The character formatting a style gives, through the styles it is based on.
+  CharacterFormat styleCharacterFormat(const std::string& styleId) const;
+  // Changes a style's character formatting in the styles part; a style not
+  // defined yet is added with `name` and `type`.
+  void setStyleCharacterFormat(const std::string& styleId, const CharacterFormat& changes,
+                               const std::string& name = "", const std::string& type = "character");
 
   // Comments, numbered from 1 in the order of their marks.
   int32_t commentCount() const;
   ObjectId commentAt(int32_t index) const;
   // Comments whose marks lie in [start, end) of the main story, in order.
   std::vector<ObjectId> commentsIn(int32_t start, int32_t end) const;
+  // Number of comment marks before `pos`.
+  int32_t commentsBefore(int32_t pos) const;
   // Adds a comment on [start, end): its mark goes at `end`, before a mark already there.
   ObjectId addComment(int32_t start, int32_t end, const std::string& text, const std::string& author,
                       const std::string& initials, const std::string& date = "");
@@ -260,6 +278,8 @@ class Document {
   int32_t fieldCount(Story story) const;
   ObjectId fieldAt(Story story, int32_t index) const;
   std::vector<ObjectId> fieldsIn(Story story, int32_t start, int32_t end) const;
+  // Number of fields that begin before `pos`.
+  int32_t fieldsBefore(Story story, int32_t pos) const;
   // The innermost field whose characters [19 .. 21] hold `pos`; 0 when none.
   ObjectId fieldContaining(Story story, int32_t pos) const;
   // Replaces [start, end) with a field of that code and result.
@@ -278,6 +298,13 @@ class Document {
   ObjectId addPicture(Story story, int32_t pos, const std::string& file, bool linkToFile, bool saveWithDocument);
   int32_t pictureCount(Story story) const;
   std::vector<ObjectId> picturesIn(Story story, int32_t start, int32_t end) const;
+  int32_t picturesBefore(Story story, int32_t pos) const;
+  // Makes the result of an INCLUDEPICTURE field the picture of `file`, linked
+  // to it (and stored when `saveWithDocument`); a picture already there is
+  // reused, so objects that refer to it stay valid.
+  ObjectId setFieldPicture(ObjectId field, const std::string& file, bool saveWithDocument);
+  // Drawings that float over the text (not inline pictures), kept as read.
+  int32_t floatingShapeCount() const;
   PictureInfo picture(ObjectId id) const;
   void setPictureSize(ObjectId id, float width, float height);
   void setPictureCrop(ObjectId id, float left, float top, float right, float bottom);

@@ -104,6 +104,46 @@ std::vector<ObjectId> Document::picturesIn(Story story, int32_t start, int32_t e
   return out;
 }
 
+int32_t Document::picturesBefore(Story story, int32_t pos) const {
+  d_->checkPos(story, pos);
+  return d_->tree(story).rank(kPictures, pos);
+}
+
+ObjectId Document::setFieldPicture(ObjectId fieldId, const std::string& file, bool saveWithDocument) {
+  DocImpl& d = *d_;
+  Field* f = d.get<Field>(fieldId, "field");
+  const std::string bytes = ReadPictureFile(file);
+  const docx::ImageInfo info = docx::ReadImageInfo(bytes);
+  if (info.extension.empty()) throw WordError(WordError::Kind::BadFile, file + ": not a picture file we can read");
+  const FieldInfo fi = field(fieldId);
+  Picture* p = nullptr;
+  for (ObjectId id : picturesIn(f->story, fi.resultStart, fi.resultEnd)) {
+    p = PictureOf(d, id);
+    break;
+  }
+  if (!p) {
+    // Nothing to reuse: the result becomes one new picture.
+    setFieldResult(fieldId, "");
+    PieceTree& t = d.tree(f->story);
+    p = d.make<Picture>();
+    p->story = f->story;
+    p->node = PieceTree::NewNode(PieceKind::Picture);
+    p->node->ch = chars::kPicture;
+    p->node->fmt = f->end->fmt;
+    p->node->obj = p;
+    t.insertBefore(f->end, p->node);
+  }
+  d.touch();
+  p->linkTarget = file;
+  p->mediaPart = saveWithDocument ? AddMedia(d, bytes, info.extension) : std::string();
+  p->naturalW = info.known ? info.widthPt : 72;
+  p->naturalH = info.known ? info.heightPt : 72;
+  p->cx = static_cast<int64_t>(p->naturalW * kEmuPerPoint + 0.5);
+  p->cy = static_cast<int64_t>(p->naturalH * kEmuPerPoint + 0.5);
+  p->cropL = p->cropT = p->cropR = p->cropB = 0;
+  return p->id;
+}
+
 PictureInfo Document::picture(ObjectId id) const {
   const Picture* p = PictureOf(*d_, id);
   PictureInfo info;

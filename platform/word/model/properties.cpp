@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/word/model/doc_impl.h"
+#include "platform/word/model/edit_util.h"
 
 namespace vorm::word {
 
@@ -194,6 +195,75 @@ std::string Document::styleIdOf(const std::string& nameOrId) const {
   for (const auto& [id, name] : d_->styleNames)
     if (EqualNoCase(name, nameOrId)) return id;
   return nameOrId;
+}
+
+namespace {
+
+// Inserts XML text (written with the w: prefix) as children of `parent`,
+// before `before` when given.
+void InsertXml(xmlNode* parent, xmlNode* before, const std::string& text, const std::string& fileName,
+               const std::string& part) {
+  xmlNode* list = nullptr;
+  if (xmlParseInNodeContext(parent, text.data(), static_cast<int>(text.size()), 0, &list) != XML_ERR_OK || !list) {
+    xmlFreeNodeList(list);
+    throw WordError(WordError::Kind::InvalidOperation, fileName + ": " + part + ": cannot write the style's properties");
+  }
+  for (xmlNode* n = list; n;) {
+    xmlNode* next = n->next;
+    n->next = n->prev = nullptr;
+    n->parent = nullptr;
+    if (before) xmlAddPrevSibling(before, n);
+    else xmlAddChild(parent, n);
+    n = next;
+  }
+}
+
+}  // namespace
+
+void Document::setStyleCharacterFormat(const std::string& styleId, const CharacterFormat& changes,
+                                       const std::string& name, const std::string& type) {
+  DocImpl& d = *d_;
+  if (styleId.empty() || d.stylesPart.empty() || !d.pkg.has(d.stylesPart))
+    throw WordError(WordError::Kind::InvalidOperation, "the document has no style \"" + styleId + "\"");
+  auto doc = x::Parse(d.pkg.data(d.stylesPart), d.fileName, d.stylesPart);
+  xmlNode* root = xmlDocGetRootElement(doc.get());
+  xmlNode* style = nullptr;
+  for (xmlNode* s = root->children; s && !style; s = s->next)
+    if (x::Is(s, x::kW, "style") && x::Attr(s, x::kW, "styleId") == styleId) style = s;
+  if (!style) {
+    std::string xmlText = "<w:style w:type=\"" + x::EscapeAttr(type) + "\" w:styleId=\"" + x::EscapeAttr(styleId) +
+                          "\"><w:name w:val=\"" + x::EscapeAttr(name.empty() ? styleId : name) + "\"/></w:style>";
+    InsertXml(root, nullptr, xmlText, d.fileName, d.stylesPart);
+    style = xmlGetLastChild(root);
+    DocImpl::StyleRun sr;
+    sr.type = type;
+    d.styles[styleId] = sr;
+    d.styleNames[styleId] = name.empty() ? styleId : name;
+  }
+  DocImpl::StyleRun& sr = d.styles[styleId];
+  sr.run = d.runs[ApplyChanges(d, d.runs.intern(sr.run), changes)];
+  for (xmlNode* c = style->children; c;) {
+    xmlNode* next = c->next;
+    if (x::Is(c, x::kW, "rPr")) {
+      xmlUnlinkNode(c);
+      xmlFreeNode(c);
+    }
+    c = next;
+  }
+  const std::string rPr = WriteRunFormat(sr.run);
+  if (!rPr.empty()) {
+    xmlNode* before = nullptr;
+    for (xmlNode* c = style->children; c && !before; c = c->next)
+      for (const char* later : {"tblPr", "trPr", "tcPr", "tblStylePr"})
+        if (x::Is(c, x::kW, later)) before = c;
+    InsertXml(style, before, rPr, d.fileName, d.stylesPart);
+  }
+  xmlChar* mem = nullptr;
+  int size = 0;
+  xmlDocDumpMemoryEnc(doc.get(), &mem, &size, "UTF-8");
+  d.pkg.set(d.stylesPart, std::string(reinterpret_cast<const char*>(mem), static_cast<size_t>(size)));
+  xmlFree(mem);
+  d.touch();
 }
 
 std::optional<std::string> Document::builtInProperty(const std::string& name) const {

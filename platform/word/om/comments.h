@@ -1,0 +1,37 @@
+// Comments: their reference marks in the main text ("[" + initials + index +
+// "]"), numbered in the order of the marks, and their text in the comments story.
+#pragma once
+
+#include "platform/word/om/wordom.h"
+
+namespace Word {
+
+struct Comments : IDispatch {
+  static constexpr IID iid = VORM_GUID("{00020940-0000-0000-C000-000000000046}");
+  VORM_WORD_GET(LONG, Count)
+  VORM_WORD_ITEM(Comment)
+  // A comment on the range, its mark at the range's end (before a mark
+  // already there), with the application's user name and initials.
+  virtual HRESULT raw_Add(struct Range* Range, VARIANT* Text, Comment** comment) = 0;
+  template <class Q = Comment>
+  _com_ptr_t<Q> Add(struct Range* Range, VARIANT* Text = vorm::word::om::Missing()) {
+    Q* c = nullptr;
+    VORM_WORD_CHECK(raw_Add(Range, Text, &c));
+    return _com_ptr_t<Q>(c, false);
+  }
+};
+
+struct Comment : IDispatch {
+  static constexpr IID iid = VORM_GUID("{0002093D-0000-0000-C000-000000000046}");
+  // The comment's text in the comments story.
+  VORM_WORD_GET_OBJECT(struct Range, Range)
+  // The reference mark [p, p+1) and the commented text before it.
+  VORM_WORD_GET_OBJECT(struct Range, Reference)
+  VORM_WORD_GET_OBJECT(struct Range, Scope)
+  VORM_WORD_PROP_TEXT(Initial)
+  VORM_WORD_PROP_TEXT(Author)
+  VORM_WORD_GET(LONG, Index)
+  VORM_WORD_METHOD0(Delete)
+};
+
+}  // namespace Word

@@ -1,0 +1,126 @@
+// The application object: its documents (the active one first to be asked),
+// settings and options. Internal to the object model.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/word/om/application.h"
+#include "platform/word/om/options.h"
+#include "platform/word/om/impl/object.h"
+
+namespace vorm::word::om {
+
+class CDocument;
+class COptions;
+
+class CApplication : public Object<CApplication, Word::_Application> {
+ public:
+  CApplication();
+  ~CApplication();
+  static const atl::DispMember* DispatchTable();
+
+  VORM_BEGIN_INTERFACE_TABLE(CApplication)
+  VORM_INTERFACE(Word::_Application)
+  VORM_INTERFACE2(IDispatch, Word::_Application)
+  VORM_INTERFACE(ISupportErrorInfo)
+  {nullptr, nullptr, &CApplication::QueryExtension},  // then the host's extension
+  VORM_END_INTERFACE_TABLE()
+
+  // Documents in the order they were opened.
+  const std::vector<Ref<CDocument>>& documents() const { return documents_; }
+  // The active document; "no document is open" when there is none.
+  CDocument& active();
+  CDocument* activeOrNull() const { return active_; }
+  void activate(CDocument* doc);
+  // Opens, adds and forgets documents.
+  CDocument* open(const std::string& file, bool readOnly);
+  CDocument* add(const std::string& templateFile);
+  void closed(CDocument* doc);
+
+  const std::string& userName() const { return userName_; }
+  const std::string& userInitials() const { return userInitials_; }
+  COptions& options();
+  void setExtension(ApplicationExtension* e) { extension_ = e; }
+
+  // Late binding reaches the extension's members too.
+  HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* dispids) override;
+  HRESULT Invoke(DISPID member, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO* excepInfo, UINT* argErr) override;
+
+  // _Application.
+  HRESULT get_ActiveDocument(Word::_Document** value) override;
+  HRESULT get_Documents(Word::Documents** value) override;
+  HRESULT get_Selection(Word::Selection** value) override;
+  HRESULT get_ActiveWindow(Word::Window** value) override;
+  HRESULT get_Windows(Word::Windows** value) override;
+  HRESULT get_ScreenUpdating(VARIANT_BOOL* value) override;
+  HRESULT put_ScreenUpdating(VARIANT_BOOL value) override;
+  HRESULT raw_ScreenRefresh() override;
+  HRESULT get_Caption(BSTR* value) override;
+  HRESULT put_Caption(BSTR value) override;
+  HRESULT get_Visible(VARIANT_BOOL* value) override;
+  HRESULT put_Visible(VARIANT_BOOL value) override;
+  HRESULT get_PrintPreview(VARIANT_BOOL* value) override;
+  HRESULT put_PrintPreview(VARIANT_BOOL value) override;
+  HRESULT get_Name(BSTR* value) override;
+  HRESULT get_Version(BSTR* value) override;
+  HRESULT get_UserName(BSTR* value) override;
+  HRESULT put_UserName(BSTR value) override;
+  HRESULT get_UserInitials(BSTR* value) override;
+  HRESULT put_UserInitials(BSTR value) override;
+  HRESULT get_StatusBar(BSTR* value) override;
+  HRESULT put_StatusBar(BSTR value) override;
+  HRESULT get_DefaultSaveFormat(BSTR* value) override;
+  HRESULT put_DefaultSaveFormat(BSTR value) override;
+  HRESULT get_Options(Word::Options** value) override;
+  HRESULT get_System(Word::System** value) override;
+  HRESULT get_FontNames(Word::FontNames** value) override;
+  HRESULT raw_Activate() override;
+  HRESULT raw_PointsToCentimeters(FLOAT points, FLOAT* result) override;
+  HRESULT raw_PointsToMillimeters(FLOAT points, FLOAT* result) override;
+  HRESULT raw_PointsToInches(FLOAT points, FLOAT* result) override;
+  HRESULT raw_PointsToPicas(FLOAT points, FLOAT* result) override;
+
+ private:
+  static HRESULT QueryExtension(void* object, REFIID riid, void** out);
+
+  std::vector<Ref<CDocument>> documents_;
+  CDocument* active_ = nullptr;
+  int untitled_ = 0;
+  std::string caption_ = "Microsoft Word";
+  std::string userName_, userInitials_, statusBar_, defaultSaveFormat_;
+  bool screenUpdating_ = true, visible_ = false, printPreview_ = false;
+  Ref<COptions> options_;
+  ApplicationExtension* extension_ = nullptr;
+};
+
+// The options object, its values kept for reading back.
+class COptions : public Object<COptions, Word::Options> {
+ public:
+  static const atl::DispMember* DispatchTable();
+  LONG saveInterval = 10, measurementUnit = 0, defaultBorderLineStyle = 1, positionedNumber = 0;
+  bool savePropertiesPrompt = false, pagination = true, backgroundSave = true, smartCutPaste = true,
+       positionedFlag = true;
+
+  HRESULT get_SaveInterval(LONG* v) override;
+  HRESULT put_SaveInterval(LONG v) override;
+  HRESULT get_SavePropertiesPrompt(VARIANT_BOOL* v) override;
+  HRESULT put_SavePropertiesPrompt(VARIANT_BOOL v) override;
+  HRESULT get_Pagination(VARIANT_BOOL* v) override;
+  HRESULT put_Pagination(VARIANT_BOOL v) override;
+  HRESULT get_BackgroundSave(VARIANT_BOOL* v) override;
+  HRESULT put_BackgroundSave(VARIANT_BOOL v) override;
+  HRESULT get_SmartCutPaste(VARIANT_BOOL* v) override;
+  HRESULT put_SmartCutPaste(VARIANT_BOOL v) override;
+  HRESULT get_MeasurementUnit(LONG* v) override;
+  HRESULT put_MeasurementUnit(LONG v) override;
+  HRESULT get_DefaultBorderLineStyle(LONG* v) override;
+  HRESULT put_DefaultBorderLineStyle(LONG v) override;
+  HRESULT get_PositionedFlag(VARIANT_BOOL* v) override;
+  HRESULT put_PositionedFlag(VARIANT_BOOL v) override;
+  HRESULT get_PositionedNumber(LONG* v) override;
+  HRESULT put_PositionedNumber(LONG v) override;
+};
+
+}  // namespace vorm::word::om

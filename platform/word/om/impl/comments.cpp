@@ -1,0 +1,133 @@
+#include "platform/word/om/impl/interfaces.h"
+#include "platform/word/om/comments.h"
+#include "platform/word/om/impl/make.h"
+#include "platform/word/om/impl/range.h"
+
+namespace vorm::word::om {
+
+namespace {
+
+class CComment : public Object<CComment, Word::Comment> {
+ public:
+  CComment(CDocument* doc, ObjectId id) : doc_(doc), id_(id) {}
+  static const atl::DispMember* DispatchTable();
+
+  CommentInfo info() {
+    if (!doc_->isOpen()) FailDeleted();
+    return doc_->model().comment(id_);
+  }
+  HRESULT get_Range(Word::Range** v) override {
+    return Run([&] {
+      const CommentInfo c = info();
+      Give(v, NewRange(doc_.get(), Story::Comments, c.textStart, c.textEnd));
+    });
+  }
+  HRESULT get_Reference(Word::Range** v) override {
+    return Run([&] {
+      const CommentInfo c = info();
+      Give(v, NewRange(doc_.get(), Story::Main, c.reference, c.reference + 1));
+    });
+  }
+  HRESULT get_Scope(Word::Range** v) override {
+    return Run([&] {
+      const CommentInfo c = info();
+      Give(v, NewRange(doc_.get(), Story::Main, c.scopeStart, c.scopeEnd));
+    });
+  }
+  HRESULT get_Initial(BSTR* v) override {
+    return Run([&] { Out(v) = NewBstr(info().initials); });
+  }
+  HRESULT put_Initial(BSTR v) override {
+    return Run([&] {
+      info();
+      doc_->model().setCommentInitials(id_, Utf8(v));
+    });
+  }
+  HRESULT get_Author(BSTR* v) override {
+    return Run([&] { Out(v) = NewBstr(info().author); });
+  }
+  HRESULT put_Author(BSTR v) override {
+    return Run([&] {
+      info();
+      doc_->model().setCommentAuthor(id_, Utf8(v));
+    });
+  }
+  HRESULT get_Index(LONG* v) override {
+    return Run([&] { Out(v) = info().index; });
+  }
+  HRESULT raw_Delete() override {
+    return Run([&] {
+      info();
+      doc_->deleteComment(id_);
+    });
+  }
+
+ private:
+  Ref<CDocument> doc_;
+  ObjectId id_;
+};
+
+const atl::DispMember* CComment::DispatchTable() {
+  using namespace atl;
+  using C = Word::Comment;
+  static const DispMember table[] = {
+      DispGet<CComment, &C::get_Range>("Range", 1),         DispGet<CComment, &C::get_Reference>("Reference", 2),
+      DispGet<CComment, &C::get_Scope>("Scope", 3),         DispGet<CComment, &C::get_Initial>("Initial", 4),
+      DispPut<CComment, &C::put_Initial>("Initial", 4),     DispGet<CComment, &C::get_Author>("Author", 5),
+      DispPut<CComment, &C::put_Author>("Author", 5),       DispGet<CComment, &C::get_Index>("Index", 6),
+      DispMethod<CComment, &C::raw_Delete>("Delete", 7),    {}};
+  return table;
+}
+
+class CComments : public Object<CComments, Word::Comments> {
+ public:
+  explicit CComments(Span span) : span_(std::move(span)) {}
+  static const atl::DispMember* DispatchTable();
+
+  // The comments whose marks lie in the span: the first one's number and how many.
+  std::pair<int32_t, int32_t> extent() {
+    const Document& m = span_.doc().model();
+    if (span_.story() != Story::Main) return {0, 0};
+    if (span_.whole()) return {0, m.commentCount()};
+    const int32_t first = m.commentsBefore(span_.start());
+    return {first, m.commentsBefore(span_.end()) - first};
+  }
+  HRESULT get_Count(LONG* v) override {
+    return Run([&] { Out(v) = extent().second; });
+  }
+  HRESULT raw_Item(LONG index, Word::Comment** v) override {
+    return Run([&] {
+      const auto [first, count] = extent();
+      if (index < 1 || index > count) Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
+      Give(v, NewComment(&span_.doc(), span_.doc().model().commentAt(first + index)));
+    });
+  }
+  HRESULT raw_Add(Word::Range* range, VARIANT* text, Word::Comment** v) override {
+    return Run([&] {
+      CDocument& d = span_.doc();
+      const SpanArg r = RangeOf(range, d, "Range");
+      if (r.story != Story::Main) Fail(kErrNotAvailable, "This method or property is not available: comments go into the main text.");
+      Give(v, NewComment(&d, d.addComment(r.start, r.end, TextArg(text, "", "Text"))));
+    });
+  }
+
+ private:
+  Span span_;
+};
+
+const atl::DispMember* CComments::DispatchTable() {
+  using namespace atl;
+  using C = Word::Comments;
+  static const DispMember table[] = {DispGet<CComments, &C::get_Count>("Count", 1),
+                                     DispMethodResult<CComments, &C::raw_Item>("Item", 0, "Index"),
+                                     DispMethodResult<CComments, &C::raw_Add>("Add", 2, "Range,Text", 1),
+                                     {}};
+  return table;
+}
+
+}  // namespace
+
+Word::Comments* NewComments(Span span) { return New<CComments>(std::move(span)); }
+Word::Comment* NewComment(CDocument* doc, ObjectId id) { return New<CComment>(doc, id); }
+
+}  // namespace vorm::word::om

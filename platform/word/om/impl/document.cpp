@@ -1,0 +1,669 @@
+#include "platform/word/om/impl/interfaces.h"
+#include "platform/word/om/impl/document.h"
+
+#include <ctime>
+#include <filesystem>
+
+#include "platform/word/model/fragment.h"
+#include "platform/word/om/collections.h"
+#include "platform/word/om/docprops.h"
+#include "platform/word/om/impl/application.h"
+#include "platform/word/om/impl/make.h"
+#include "platform/word/om/impl/range.h"
+#include "platform/word/om/impl/window.h"
+#include "platform/word/om/template.h"
+
+namespace vorm::word::om {
+
+// ---- paths ----
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string FileNameOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string CallerPath(const std::string& path) {
+  std::string p = path;
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  if (p.empty()) return p;
+  std::error_code ec;
+  std::filesystem::path abs = std::filesystem::absolute(p, ec);
+  if (ec) return p;
+  return abs.lexically_normal().string();
+}
+
+namespace {
+
+std::string NowIso() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  return buf;
+}
+
+}  // namespace
+
+// ---- anchors ----
+
+Anchor::Anchor(CDocument* doc, Story s, int32_t a, int32_t b) : story(s), start(a), end(b), doc_(doc) {
+  if (doc_) doc_->attach(this);
+}
+
+Anchor::~Anchor() {
+  if (doc_) doc_->detach(this);
+}
+
+void CDocument::attach(Anchor* a) {
+  a->prev_ = nullptr;
+  a->next_ = anchors_;
+  if (anchors_) anchors_->prev_ = a;
+  anchors_ = a;
+}
+
+void CDocument::detach(Anchor* a) {
+  if (a->prev_) a->prev_->next_ = a->next_;
+  else if (anchors_ == a) anchors_ = a->next_;
+  if (a->next_) a->next_->prev_ = a->prev_;
+  a->prev_ = a->next_ = nullptr;
+}
+
+void CDocument::shift(Story story, int32_t at, int32_t oldEnd, int32_t newEnd) {
+  const int32_t delta = newEnd - oldEnd;
+  for (Anchor* a = anchors_; a; a = a->next_) {
+    if (a->story != story) continue;
+    if (at == oldEnd) {
+      // An insertion.
+      const bool collapsedHere = a->start == at && a->end == at;
+      if (a->start >= at) a->start += delta;
+      if (a->end > at || collapsedHere) a->end += delta;
+    } else {
+      auto map = [&](int32_t x) { return x <= at ? x : x >= oldEnd ? x + delta : std::min(x, newEnd); };
+      a->start = map(a->start);
+      a->end = map(a->end);
+    }
+    if (a->end < a->start) a->end = a->start;
+  }
+}
+
+Span::Span(CDocument* doc, Story story) : doc_(doc), story_(story) {}
+
+Span::Span(CDocument* doc, Story story, int32_t start, int32_t end)
+    : doc_(doc), story_(story), anchor_(std::make_unique<Anchor>(doc, story, start, end)) {}
+
+Span::~Span() { anchor_.reset(); }
+
+Span::Span(Span&& o) noexcept : doc_(std::move(o.doc_)), story_(o.story_), anchor_(std::move(o.anchor_)) {}
+
+CDocument& Span::doc() const {
+  if (!doc_ || !doc_->isOpen()) FailDeleted();
+  return *doc_;
+}
+
+int32_t Span::start() const { return anchor_ ? anchor_->start : 0; }
+
+int32_t Span::end() const { return anchor_ ? anchor_->end : doc().model().length(story_); }
+
+// ---- the document ----
+
+CDocument::CDocument(CApplication* app, std::unique_ptr<Document> model, std::string fullName, std::string name,
+                     bool readOnly)
+    : app_(app), model_(std::move(model)), fullName_(std::move(fullName)), name_(std::move(name)), readOnly_(readOnly) {
+  savedAt_ = model_->changeCount();
+  tracking_ = model_->trackRevisions();
+}
+
+CDocument::~CDocument() { shutDown(); }
+
+Document& CDocument::model() {
+  if (!model_) FailDeleted();
+  return *model_;
+}
+
+CApplication& CDocument::app() {
+  if (!app_ || !model_) FailDeleted();
+  return *app_;
+}
+
+CWindow& CDocument::window() {
+  if (!model_) FailDeleted();
+  // Made on first use: the window's selection holds the document, which must be complete.
+  if (!window_) window_ = Ref<CWindow>(New<CWindow>(this), false);
+  return *window_;
+}
+
+bool CDocument::saved() { return !forcedDirty_ && model().changeCount() == savedAt_; }
+
+void CDocument::shutDown() {
+  if (window_) {
+    window_->disconnect();
+    window_ = Ref<CWindow>();
+  }
+  model_.reset();
+}
+
+TextOptions CDocument::viewTextOptions() {
+  TextOptions o;
+  if (window_) {
+    o.showFieldCodes = window_->showFieldCodes;
+    o.includeHidden = window_->showHiddenText || window_->showAll;
+  }
+  return o;
+}
+
+void CDocument::saveTo(const std::string& path) {
+  Document& m = model();
+  m.setBuiltInProperty("Last Save Time", NowIso());
+  m.saveAs(path);
+  fullName_ = path;
+  name_ = FileNameOf(path);
+  readOnly_ = false;
+  forcedDirty_ = false;
+  savedAt_ = m.changeCount();
+}
+
+// ---- edits ----
+
+void CDocument::markTracked(Story story, int32_t start, int32_t end) {
+  if (tracking_ && start < end) model().markInsertion(story, start, end, app().userName(), NowIso());
+}
+
+int32_t CDocument::insertText(Story story, int32_t& pos, const std::string& text, const CharacterFormat* format) {
+  Document& m = model();
+  const int32_t len = m.length(story);
+  if (story == Story::Main && pos >= len) pos = len - 1;
+  const int32_t n = m.insertText(story, pos, text, format);
+  if (n > 0) {
+    shift(story, pos, pos, pos + n);
+    markTracked(story, pos, pos + n);
+  }
+  return n;
+}
+
+std::vector<std::pair<int32_t, int32_t>> CDocument::commentBlocks(int32_t start, int32_t end) {
+  std::vector<std::pair<int32_t, int32_t>> blocks;
+  Document& m = model();
+  for (ObjectId id : m.commentsIn(start, end)) {
+    const CommentInfo c = m.comment(id);
+    blocks.emplace_back(c.textStart - 1, c.textEnd + 1);
+  }
+  return blocks;
+}
+
+int32_t CDocument::deleteText(Story story, int32_t start, int32_t end) {
+  Document& m = model();
+  auto [ws, we] = m.widenToFields(story, start, end);
+  const int32_t len = m.length(story);
+  if (story == Story::Main && we >= len) we = len - 1;
+  if (ws >= we) return std::min(ws, we);
+  const auto blocks = story == Story::Main ? commentBlocks(ws, we) : std::vector<std::pair<int32_t, int32_t>>{};
+  m.deleteRange(story, start, end);
+  const int32_t removed = len - m.length(story);
+  shift(story, ws, we, we - removed);
+  for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) shift(Story::Comments, it->first, it->second, it->first);
+  return ws;
+}
+
+std::pair<int32_t, int32_t> CDocument::replaceText(Story story, int32_t start, int32_t end, const std::string& text,
+                                                  const CharacterFormat* format) {
+  int32_t pos = start < end ? deleteText(story, start, end) : start;
+  const int32_t n = text.empty() ? 0 : insertText(story, pos, text, format);
+  return {pos, pos + n};
+}
+
+void CDocument::noteNewComments(int32_t start, int32_t end) {
+  Document& m = model();
+  for (ObjectId id : m.commentsIn(start, end)) {
+    const CommentInfo c = m.comment(id);
+    shift(Story::Comments, c.textStart - 1, c.textStart - 1, c.textEnd + 1);
+  }
+}
+
+std::pair<int32_t, int32_t> CDocument::paste(Story story, int32_t pos, const FragmentPtr& fragment) {
+  Document& m = model();
+  const int32_t len = m.length(story);
+  if (story == Story::Main && pos >= len) pos = len - 1;
+  int32_t at = pos;
+  if (fragment && fragment->topLevelRows && !fragment->items.empty() &&
+      fragment->items.back().kind == model::PieceKind::RowMark && m.tableContaining(story, pos))
+    at = m.cellAt(story, pos).rowStart;
+  const int32_t commentsBefore = m.commentCount();
+  m.insertFragment(story, pos, fragment);
+  const int32_t n = m.length(story) - len;
+  shift(story, at, at, at + n);
+  if (story == Story::Main && m.commentCount() != commentsBefore) noteNewComments(at, at + n);
+  return {at, at + n};
+}
+
+ObjectId CDocument::addComment(int32_t start, int32_t end, const std::string& text) {
+  Document& m = model();
+  CApplication& a = app();
+  const int32_t len = m.length(Story::Main);
+  if (end >= len) end = len - 1;
+  if (start > end) start = end;
+  const ObjectId id = m.addComment(start, end, text, a.userName(), a.userInitials(), NowIso());
+  shift(Story::Main, end, end, end + 1);
+  const CommentInfo c = m.comment(id);
+  shift(Story::Comments, c.textStart - 1, c.textStart - 1, c.textEnd + 1);
+  return id;
+}
+
+void CDocument::deleteComment(ObjectId id) {
+  const CommentInfo c = model().comment(id);
+  deleteText(Story::Main, c.reference, c.reference + 1);
+}
+
+ObjectId CDocument::addField(Story story, int32_t start, int32_t end, const std::string& code,
+                             const std::string& result) {
+  int32_t pos = start < end ? deleteText(story, start, end) : start;
+  Document& m = model();
+  const int32_t len = m.length(story);
+  if (story == Story::Main && pos >= len) pos = len - 1;
+  const ObjectId id = m.addField(story, pos, pos, code, result);
+  const FieldInfo f = m.field(id);
+  shift(story, f.start, f.start, f.end);
+  markTracked(story, f.start, f.end);
+  return id;
+}
+
+void CDocument::setFieldResult(ObjectId field, const std::string& result) {
+  Document& m = model();
+  const FieldInfo before = m.field(field);
+  m.setFieldResult(field, result);
+  const FieldInfo after = m.field(field);
+  shift(before.story, before.resultStart, before.resultEnd, after.resultEnd);
+}
+
+void CDocument::setFieldCode(ObjectId field, const std::string& code) {
+  Document& m = model();
+  const FieldInfo before = m.field(field);
+  m.setFieldCode(field, code);
+  const FieldInfo after = m.field(field);
+  shift(before.story, before.codeStart, before.codeEnd, after.codeEnd);
+}
+
+void CDocument::setFieldPicture(ObjectId field, const std::string& file, bool saveWithDocument) {
+  Document& m = model();
+  const FieldInfo before = m.field(field);
+  m.setFieldPicture(field, file, saveWithDocument);
+  const FieldInfo after = m.field(field);
+  shift(before.story, before.resultStart, before.resultEnd, after.resultEnd);
+}
+
+void CDocument::deleteField(ObjectId field) {
+  const FieldInfo f = model().field(field);
+  deleteText(f.story, f.start, f.end);
+}
+
+void CDocument::unlinkField(ObjectId field) {
+  Document& m = model();
+  const FieldInfo f = m.field(field);
+  m.unlinkField(field);
+  shift(f.story, f.end - 1, f.end, f.end - 1);
+  shift(f.story, f.start, f.resultStart, f.start);
+}
+
+ObjectId CDocument::addPicture(Story story, int32_t pos, const std::string& file, bool link, bool save) {
+  Document& m = model();
+  const int32_t len = m.length(story);
+  if (story == Story::Main && pos >= len) pos = len - 1;
+  const ObjectId id = m.addPicture(story, pos, file, link, save);
+  shift(story, pos, pos, pos + (m.length(story) - len));
+  return id;
+}
+
+void CDocument::embedPicture(ObjectId picture) {
+  Document& m = model();
+  const PictureInfo p = m.picture(picture);
+  if (!p.field) {
+    m.embedPicture(picture);
+    return;
+  }
+  const FieldInfo f = m.field(p.field);
+  m.embedPicture(picture);
+  // The field's end character and its begin, code and separator went.
+  shift(f.story, f.end - 1, f.end, f.end - 1);
+  shift(f.story, f.start, f.resultStart, f.start);
+}
+
+void CDocument::addRow(ObjectId table, int32_t beforeRow, int32_t likeRow) {
+  Document& m = model();
+  const TableInfo t = m.table(table);
+  const int32_t at = beforeRow <= t.rows ? m.cell(table, beforeRow, 1).rowStart : t.end;
+  const int32_t len = m.length(t.story);
+  m.addRow(table, beforeRow, likeRow);
+  shift(t.story, at, at, at + (m.length(t.story) - len));
+}
+
+void CDocument::deleteRow(ObjectId table, int32_t row) {
+  Document& m = model();
+  const TableInfo t = m.table(table);
+  const CellInfo c = m.cell(table, row, 1);
+  const auto blocks = t.story == Story::Main ? commentBlocks(c.rowStart, c.rowEnd) : std::vector<std::pair<int32_t, int32_t>>{};
+  const int32_t len = m.length(t.story);
+  m.deleteRow(table, row);
+  const int32_t removed = len - m.length(t.story);
+  shift(t.story, c.rowStart, c.rowStart + removed, c.rowStart);
+  for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) shift(Story::Comments, it->first, it->second, it->first);
+}
+
+ObjectId CDocument::addHyperlink(int32_t start, int32_t end, const std::string& address,
+                                 const std::string& subAddress) {
+  Document& m = model();
+  const int32_t len = m.length(Story::Main);
+  if (end >= len) end = len - 1;
+  if (start > end) start = end;
+  const ObjectId id = m.addHyperlink(start, end, address, subAddress);
+  const FieldInfo f = m.field(id);
+  if (start == end) {
+    shift(Story::Main, start, start, f.end);
+  } else {
+    shift(Story::Main, end, end, end + 1);
+    shift(Story::Main, start, start, f.resultStart);
+  }
+  return id;
+}
+
+// ---- _Document ----
+
+HRESULT CDocument::get_FullName(BSTR* v) {
+  return Run([&] {
+    model();
+    Out(v) = NewBstr(fullName_);
+  });
+}
+
+HRESULT CDocument::get_Name(BSTR* v) {
+  return Run([&] {
+    model();
+    Out(v) = NewBstr(name_);
+  });
+}
+
+HRESULT CDocument::get_Path(BSTR* v) {
+  return Run([&] {
+    model();
+    Out(v) = NewBstr(FolderOf(fullName_));
+  });
+}
+
+HRESULT CDocument::get_ReadOnly(VARIANT_BOOL* v) {
+  return Run([&] {
+    model();
+    Out(v) = Bool(readOnly_);
+  });
+}
+
+HRESULT CDocument::get_Saved(VARIANT_BOOL* v) {
+  return Run([&] { Out(v) = Bool(saved()); });
+}
+
+HRESULT CDocument::put_Saved(VARIANT_BOOL v) {
+  return Run([&] {
+    if (v) {
+      forcedDirty_ = false;
+      savedAt_ = model().changeCount();
+    } else {
+      model();
+      forcedDirty_ = true;
+    }
+  });
+}
+
+HRESULT CDocument::get_TrackRevisions(VARIANT_BOOL* v) {
+  return Run([&] {
+    model();
+    Out(v) = Bool(tracking_);
+  });
+}
+
+HRESULT CDocument::put_TrackRevisions(VARIANT_BOOL v) {
+  return Run([&] {
+    model().setTrackRevisions(v != VARIANT_FALSE);
+    tracking_ = v != VARIANT_FALSE;
+  });
+}
+
+HRESULT CDocument::get_AttachedTemplate(VARIANT* v) {
+  return Run([&] {
+    std::string path = model().attachedTemplate();
+    VARIANT& out = Out(v);
+    VariantInit(&out);
+    out.vt = VT_DISPATCH;
+    out.pdispVal = NewTemplate(path.empty() ? std::string("Normal.dotm") : path);
+  });
+}
+
+HRESULT CDocument::put_AttachedTemplate(VARIANT* v) {
+  return Run([&] {
+    Document& m = model();
+    std::string path;
+    if (IUnknown* object = ObjectArg(v)) {
+      Word::TemplatePtr t(object);
+      if (!t) Fail(E_INVALIDARG, "AttachedTemplate takes a file name or a Template");
+      path = Utf8(static_cast<BSTR>(t->GetFullName()));
+    } else {
+      path = TextArg(v, "", "AttachedTemplate");
+    }
+    m.setAttachedTemplate(path.empty() || path == "Normal.dotm" ? std::string() : CallerPath(path));
+  });
+}
+
+HRESULT CDocument::raw_Save() {
+  return Run([&] {
+    model();
+    if (FolderOf(fullName_).empty())
+      Fail(kErrCommandFailed, "Command failed: the document \"" + name_ + "\" has never been saved; save it with SaveAs.");
+    if (readOnly_) Fail(kErrCommandFailed, "Command failed: the document \"" + fullName_ + "\" is read-only.");
+    saveTo(fullName_);
+  });
+}
+
+HRESULT CDocument::raw_SaveAs(VARIANT* FileName, VARIANT* FileFormat, VARIANT*, VARIANT*, VARIANT*, VARIANT*,
+                              VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*,
+                              VARIANT*) {
+  return Run([&] {
+    model();
+    const std::string name = TextArg(FileName, FolderOf(fullName_).empty() ? name_ : fullName_, "FileName");
+    if (name.empty()) Fail(E_INVALIDARG, "SaveAs needs a file name");
+    const LONG format = LongArg(FileFormat, Word::wdFormatDocument, "FileFormat");
+    switch (format) {
+      case Word::wdFormatDocument:
+      case Word::wdFormatTemplate:
+      case Word::wdFormatXMLDocument:
+      case Word::wdFormatDocumentDefault: break;
+      case Word::wdFormatHTML:
+      case 10:  // filtered HTML
+        Fail(kErrNotAvailable, "Saving as a web page is not available: \"" + name + "\" was not saved.");
+      default: Fail(kErrBadParameter, "Bad parameter: the file format " + std::to_string(format) + " is not supported.");
+    }
+    saveTo(CallerPath(name));
+  });
+}
+
+HRESULT CDocument::raw_Close(VARIANT* SaveChanges, VARIANT*, VARIANT*) {
+  return Run([&] {
+    model();
+    const LONG option = LongArg(SaveChanges, Word::wdPromptToSaveChanges, "SaveChanges");
+    // Asked whether to save, an unattended session answers as the word
+    // processor's default button does: save what changed.
+    const bool save = option == Word::wdPromptToSaveChanges ? !saved() : option != Word::wdDoNotSaveChanges;
+    if (save) {
+      const HRESULT hr = raw_Save();
+      if (FAILED(hr)) throw Failure(hr, "Command failed: the document \"" + name_ + "\" could not be saved, so it stays open.");
+    }
+    app().closed(this);
+  });
+}
+
+HRESULT CDocument::raw_Range(VARIANT* Start, VARIANT* End, Word::Range** range) {
+  return Run([&] {
+    const int32_t len = model().length(Story::Main);
+    const LONG s = LongArg(Start, 0, "Start"), e = LongArg(End, len, "End");
+    if (s < 0 || e > len || s > e)
+      Fail(E_INVALIDARG, "Value out of range: the range " + std::to_string(s) + " to " + std::to_string(e) +
+                             " does not lie in the document (0 to " + std::to_string(len) + ")");
+    Give(range, NewRange(this, Story::Main, s, e));
+  });
+}
+
+HRESULT CDocument::get_Content(Word::Range** range) {
+  return Run([&] { Give(range, NewRange(this, Story::Main, 0, model().length(Story::Main))); });
+}
+
+HRESULT CDocument::raw_Select() {
+  return Run([&] {
+    CWindow& w = window();
+    w.closeCommentsPane();
+    w.selection().place(Story::Main, 0, model().length(Story::Main));
+  });
+}
+
+HRESULT CDocument::raw_Activate() {
+  return Run([&] { app().activate(this); });
+}
+
+HRESULT CDocument::get_Comments(Word::Comments** v) {
+  return Run([&] {
+    model();
+    Give(v, NewComments(Span(this, Story::Main)));
+  });
+}
+
+HRESULT CDocument::get_Fields(Word::Fields** v) {
+  return Run([&] {
+    model();
+    Give(v, NewFields(Span(this, Story::Main)));
+  });
+}
+
+HRESULT CDocument::get_Bookmarks(Word::Bookmarks** v) {
+  return Run([&] {
+    model();
+    Give(v, NewBookmarks(this));
+  });
+}
+
+HRESULT CDocument::get_Hyperlinks(Word::Hyperlinks** v) {
+  return Run([&] {
+    model();
+    Give(v, NewHyperlinks(this));
+  });
+}
+
+HRESULT CDocument::get_InlineShapes(Word::InlineShapes** v) {
+  return Run([&] {
+    model();
+    Give(v, NewInlineShapes(Span(this, Story::Main)));
+  });
+}
+
+HRESULT CDocument::get_Shapes(Word::Shapes** v) {
+  return Run([&] {
+    model();
+    Give(v, NewShapes(this));
+  });
+}
+
+HRESULT CDocument::get_Tables(Word::Tables** v) {
+  return Run([&] {
+    model();
+    Give(v, NewTables(Span(this, Story::Main)));
+  });
+}
+
+HRESULT CDocument::get_TablesOfContents(Word::TablesOfContents** v) {
+  return Run([&] {
+    model();
+    Give(v, NewTablesOfContents(this));
+  });
+}
+
+HRESULT CDocument::get_Characters(Word::Characters** v) {
+  return Run([&] {
+    model();
+    Give(v, NewCharacters(this));
+  });
+}
+
+HRESULT CDocument::get_Styles(Word::Styles** v) {
+  return Run([&] {
+    model();
+    Give(v, NewStyles(this));
+  });
+}
+
+HRESULT CDocument::get_Windows(Word::Windows** v) {
+  return Run([&] { Give(v, NewWindows(&app(), this)); });
+}
+
+HRESULT CDocument::get_ActiveWindow(Word::Window** v) {
+  return Run([&] { Give(v, static_cast<Word::Window*>(Ref<CWindow>(&window()).share())); });
+}
+
+HRESULT CDocument::get_CustomDocumentProperties(IDispatch** v) {
+  return Run([&] {
+    model();
+    Out(v) = static_cast<IDispatch*>(NewDocumentProperties(this, true));
+  });
+}
+
+HRESULT CDocument::get_BuiltInDocumentProperties(IDispatch** v) {
+  return Run([&] {
+    model();
+    Out(v) = static_cast<IDispatch*>(NewDocumentProperties(this, false));
+  });
+}
+
+const atl::DispMember* CDocument::DispatchTable() {
+  using namespace atl;
+  using D = Word::_Document;
+  static const DispMember table[] = {
+      DispGet<CDocument, &D::get_FullName>("FullName", 1),
+      DispGet<CDocument, &D::get_Name>("Name", 2),
+      DispGet<CDocument, &D::get_Path>("Path", 3),
+      DispGet<CDocument, &D::get_ReadOnly>("ReadOnly", 4),
+      DispGet<CDocument, &D::get_Saved>("Saved", 5),
+      DispPut<CDocument, &D::put_Saved>("Saved", 5),
+      DispGet<CDocument, &D::get_TrackRevisions>("TrackRevisions", 6),
+      DispPut<CDocument, &D::put_TrackRevisions>("TrackRevisions", 6),
+      DispGet<CDocument, &D::get_AttachedTemplate>("AttachedTemplate", 7),
+      DispPut<CDocument, &D::put_AttachedTemplate>("AttachedTemplate", 7),
+      DispMethod<CDocument, &D::raw_Save>("Save", 8),
+      DispMethod<CDocument, &D::raw_SaveAs>(
+          "SaveAs", 9,
+          "FileName,FileFormat,LockComments,Password,AddToRecentFiles,WritePassword,ReadOnlyRecommended,"
+          "EmbedTrueTypeFonts,SaveNativePictureFormat,SaveFormsData,SaveAsAOCELetter,Encoding,InsertLineBreaks,"
+          "AllowSubstitutions,LineEnding,AddBiDiMarks",
+          16),
+      DispMethod<CDocument, &D::raw_Close>("Close", 10, "SaveChanges,OriginalFormat,RouteDocument", 3),
+      DispMethodResult<CDocument, &D::raw_Range>("Range", 11, "Start,End", 2),
+      DispGet<CDocument, &D::get_Content>("Content", 12),
+      DispMethod<CDocument, &D::raw_Select>("Select", 13),
+      DispMethod<CDocument, &D::raw_Activate>("Activate", 14),
+      DispGet<CDocument, &D::get_Comments>("Comments", 15),
+      DispGet<CDocument, &D::get_Fields>("Fields", 16),
+      DispGet<CDocument, &D::get_Bookmarks>("Bookmarks", 17),
+      DispGet<CDocument, &D::get_Hyperlinks>("Hyperlinks", 18),
+      DispGet<CDocument, &D::get_InlineShapes>("InlineShapes", 19),
+      DispGet<CDocument, &D::get_Shapes>("Shapes", 20),
+      DispGet<CDocument, &D::get_Tables>("Tables", 21),
+      DispGet<CDocument, &D::get_TablesOfContents>("TablesOfContents", 22),
+      DispGet<CDocument, &D::get_Characters>("Characters", 23),
+      DispGet<CDocument, &D::get_Styles>("Styles", 24),
+      DispGet<CDocument, &D::get_Windows>("Windows", 25),
+      DispGet<CDocument, &D::get_ActiveWindow>("ActiveWindow", 26),
+      DispGet<CDocument, &D::get_CustomDocumentProperties>("CustomDocumentProperties", 27),
+      DispGet<CDocument, &D::get_BuiltInDocumentProperties>("BuiltInDocumentProperties", 28),
+      {}};
+  return table;
+}
+
+}  // namespace vorm::word::om

@@ -1,0 +1,180 @@
+// The document object: the model of one open document, its names and
+// state, its window, and the edits the object model makes, which move every
+// range that lives in it (Anchor). Internal to the object model.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/word/model/document.h"
+#include "platform/word/om/document.h"
+#include "platform/word/om/impl/object.h"
+
+namespace vorm::word::om {
+
+class CApplication;
+class CDocument;
+class CWindow;
+
+// A stretch [start, end) of one story that follows the edits: text inserted
+// before it moves it, text inserted at its start stays out of it (a
+// collapsed anchor moves along), deleted text it held shrinks it.
+class Anchor {
+ public:
+  Anchor(CDocument* doc, Story story, int32_t start, int32_t end);
+  ~Anchor();
+  Anchor(const Anchor&) = delete;
+  Anchor& operator=(const Anchor&) = delete;
+
+  Story story;
+  int32_t start, end;
+
+ private:
+  friend class CDocument;
+  CDocument* doc_;
+  Anchor* prev_ = nullptr;
+  Anchor* next_ = nullptr;
+};
+
+// What collections and formatting objects work on: a whole story, or a
+// tracked stretch of one.
+class Span {
+ public:
+  Span(CDocument* doc, Story story);
+  Span(CDocument* doc, Story story, int32_t start, int32_t end);
+  ~Span();
+  Span(Span&&) noexcept;
+  // The document; "Object has been deleted" once it was closed.
+  CDocument& doc() const;
+  CDocument* document() const { return doc_.get(); }
+  Story story() const { return story_; }
+  int32_t start() const;
+  int32_t end() const;
+  bool whole() const { return !anchor_; }
+
+ private:
+  Ref<CDocument> doc_;
+  Story story_;
+  std::unique_ptr<Anchor> anchor_;
+};
+
+class CDocument : public Object<CDocument, Word::_Document> {
+ public:
+  CDocument(CApplication* app, std::unique_ptr<Document> model, std::string fullName, std::string name, bool readOnly);
+  ~CDocument();
+  static const atl::DispMember* DispatchTable();
+
+  // State.
+  bool isOpen() const { return model_ != nullptr; }
+  Document& model();              // "Object has been deleted" once closed
+  CApplication& app();            // likewise once the application is gone
+  CApplication* application() const { return app_; }
+  CWindow& window();
+  const std::string& fullName() const { return fullName_; }
+  const std::string& name() const { return name_; }
+  bool saved();
+  // Closes the document: the model goes, objects that refer to it answer
+  // "Object has been deleted". Called by the application.
+  void shutDown();
+  void forgetApplication() { app_ = nullptr; }
+  // Saves to `path` (the document then has that name).
+  void saveTo(const std::string& path);
+
+  // How range text reads in this document's view: field codes or results,
+  // hidden text or not.
+  TextOptions viewTextOptions();
+
+  // Anchors.
+  void attach(Anchor* a);
+  void detach(Anchor* a);
+  // Positions of `story` after [at, oldEnd) became [at, newEnd).
+  void shift(Story story, int32_t at, int32_t oldEnd, int32_t newEnd);
+
+  // Edits. Each moves the anchors of the document as the edit moved the text.
+  // Inserts at `pos` (before the main story's final paragraph mark); `pos`
+  // becomes where the text went. Returns the number of positions inserted.
+  int32_t insertText(Story story, int32_t& pos, const std::string& text, const CharacterFormat* format = nullptr);
+  // Deletes [start, end), stretched over whole fields; returns the start of what went.
+  int32_t deleteText(Story story, int32_t start, int32_t end);
+  // Replaces [start, end) with text; returns the new text's extent.
+  std::pair<int32_t, int32_t> replaceText(Story story, int32_t start, int32_t end, const std::string& text,
+                                          const CharacterFormat* format = nullptr);
+  // Pastes a fragment at `pos`; returns its extent.
+  std::pair<int32_t, int32_t> paste(Story story, int32_t pos, const FragmentPtr& fragment);
+  ObjectId addComment(int32_t start, int32_t end, const std::string& text);
+  void deleteComment(ObjectId id);
+  ObjectId addField(Story story, int32_t start, int32_t end, const std::string& code, const std::string& result);
+  void setFieldResult(ObjectId field, const std::string& result);
+  void setFieldCode(ObjectId field, const std::string& code);
+  void setFieldPicture(ObjectId field, const std::string& file, bool saveWithDocument);
+  void deleteField(ObjectId field);
+  // Keeps the field's result as text.
+  void unlinkField(ObjectId field);
+  ObjectId addPicture(Story story, int32_t pos, const std::string& file, bool link, bool save);
+  void embedPicture(ObjectId picture);
+  void addRow(ObjectId table, int32_t beforeRow, int32_t likeRow);
+  void deleteRow(ObjectId table, int32_t row);
+  ObjectId addHyperlink(int32_t start, int32_t end, const std::string& address, const std::string& subAddress);
+
+  // _Document.
+  HRESULT get_FullName(BSTR* value) override;
+  HRESULT get_Name(BSTR* value) override;
+  HRESULT get_Path(BSTR* value) override;
+  HRESULT get_ReadOnly(VARIANT_BOOL* value) override;
+  HRESULT get_Saved(VARIANT_BOOL* value) override;
+  HRESULT put_Saved(VARIANT_BOOL value) override;
+  HRESULT get_TrackRevisions(VARIANT_BOOL* value) override;
+  HRESULT put_TrackRevisions(VARIANT_BOOL value) override;
+  HRESULT get_AttachedTemplate(VARIANT* value) override;
+  HRESULT put_AttachedTemplate(VARIANT* value) override;
+  HRESULT raw_Save() override;
+  HRESULT raw_SaveAs(VARIANT* FileName, VARIANT* FileFormat, VARIANT* LockComments, VARIANT* Password,
+                     VARIANT* AddToRecentFiles, VARIANT* WritePassword, VARIANT* ReadOnlyRecommended,
+                     VARIANT* EmbedTrueTypeFonts, VARIANT* SaveNativePictureFormat, VARIANT* SaveFormsData,
+                     VARIANT* SaveAsAOCELetter, VARIANT* Encoding, VARIANT* InsertLineBreaks,
+                     VARIANT* AllowSubstitutions, VARIANT* LineEnding, VARIANT* AddBiDiMarks) override;
+  HRESULT raw_Close(VARIANT* SaveChanges, VARIANT* OriginalFormat, VARIANT* RouteDocument) override;
+  HRESULT raw_Range(VARIANT* Start, VARIANT* End, Word::Range** range) override;
+  HRESULT get_Content(Word::Range** range) override;
+  HRESULT raw_Select() override;
+  HRESULT raw_Activate() override;
+  HRESULT get_Comments(Word::Comments** value) override;
+  HRESULT get_Fields(Word::Fields** value) override;
+  HRESULT get_Bookmarks(Word::Bookmarks** value) override;
+  HRESULT get_Hyperlinks(Word::Hyperlinks** value) override;
+  HRESULT get_InlineShapes(Word::InlineShapes** value) override;
+  HRESULT get_Shapes(Word::Shapes** value) override;
+  HRESULT get_Tables(Word::Tables** value) override;
+  HRESULT get_TablesOfContents(Word::TablesOfContents** value) override;
+  HRESULT get_Characters(Word::Characters** value) override;
+  HRESULT get_Styles(Word::Styles** value) override;
+  HRESULT get_Windows(Word::Windows** value) override;
+  HRESULT get_ActiveWindow(Word::Window** value) override;
+  HRESULT get_CustomDocumentProperties(IDispatch** value) override;
+  HRESULT get_BuiltInDocumentProperties(IDispatch** value) override;
+
+ private:
+  // The comments story's text blocks of the comments marked in [start, end) of the main story.
+  std::vector<std::pair<int32_t, int32_t>> commentBlocks(int32_t start, int32_t end);
+  void noteNewComments(int32_t start, int32_t end);
+  void markTracked(Story story, int32_t start, int32_t end);
+
+  CApplication* app_;
+  std::unique_ptr<Document> model_;
+  std::string fullName_, name_;
+  bool readOnly_;
+  bool tracking_ = false;     // revision tracking, as the settings say
+  bool forcedDirty_ = false;  // Saved was set to false
+  uint64_t savedAt_ = 0;
+  Ref<CWindow> window_;
+  Anchor* anchors_ = nullptr;
+};
+
+// Names of a path: the folder and the file name.
+std::string FolderOf(const std::string& path);
+std::string FileNameOf(const std::string& path);
+// A path as given by a caller: "\" is accepted as a separator; made absolute.
+std::string CallerPath(const std::string& path);
+
+}  // namespace vorm::word::om

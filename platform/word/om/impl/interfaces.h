@@ -1,0 +1,26 @@
+// Every interface of the object model, for the implementation files whose
+// dispatch tables return objects of them. Internal.
+#pragma once
+
+#include "platform/word/om/application.h"
+#include "platform/word/om/bookmarks.h"
+#include "platform/word/om/borders.h"
+#include "platform/word/om/collections.h"
+#include "platform/word/om/comments.h"
+#include "platform/word/om/docprops.h"
+#include "platform/word/om/document.h"
+#include "platform/word/om/documents.h"
+#include "platform/word/om/fields.h"
+#include "platform/word/om/find.h"
+#include "platform/word/om/font.h"
+#include "platform/word/om/hyperlinks.h"
+#include "platform/word/om/inlineshapes.h"
+#include "platform/word/om/listformat.h"
+#include "platform/word/om/options.h"
+#include "platform/word/om/range.h"
+#include "platform/word/om/selection.h"
+#include "platform/word/om/styles.h"
+#include "platform/word/om/system.h"
+#include "platform/word/om/tables.h"
+#include "platform/word/om/template.h"
+#include "platform/word/om/windows.h"

@@ -1,0 +1,143 @@
+#include "platform/word/om/impl/interfaces.h"
+#include "platform/word/om/impl/object.h"
+
+#include <cmath>
+#include <new>
+
+#include "platform/com/errorinfo.h"
+#include "platform/word/docx/error.h"
+#include "platform/word/om/application.h"
+#include "platform/win/codepage.h"
+
+namespace vorm::word::om {
+
+void Fail(HRESULT hr, const std::string& what) { throw Failure(hr, what); }
+
+void FailDeleted() { Fail(kErrObjectDeleted, "Object has been deleted."); }
+
+namespace {
+
+HRESULT CodeOf(const vorm::word::WordError& e) {
+  switch (e.kind()) {
+    case vorm::word::WordError::Kind::BadFile: return kErrBadFile;
+    case vorm::word::WordError::Kind::Io: return kErrCommandFailed;
+    case vorm::word::WordError::Kind::OutOfRange: return E_INVALIDARG;
+    case vorm::word::WordError::Kind::InvalidOperation: return kErrNotAvailable;
+    case vorm::word::WordError::Kind::NotFound: return kErrObjectDeleted;
+  }
+  return E_FAIL;
+}
+
+// Leaves `utf8` as the thread's error information and returns hr.
+HRESULT Report(const std::string& utf8, REFIID iid, HRESULT hr) noexcept {
+  try {
+    ICreateErrorInfo* create = nullptr;
+    if (FAILED(CreateErrorInfo(&create)) || !create) return hr;
+    std::u16string text = vorm::win::ToUtf16(utf8, CP_UTF8);
+    std::u16string source = u"Word.Application";
+    create->SetDescription(text.data());
+    create->SetSource(source.data());
+    create->SetGUID(iid);
+    IErrorInfo* info = nullptr;
+    if (SUCCEEDED(create->QueryInterface(IErrorInfo::iid, reinterpret_cast<void**>(&info))) && info) {
+      SetErrorInfo(0, info);
+      info->Release();
+    }
+    create->Release();
+  } catch (...) {
+  }
+  return hr;
+}
+
+}  // namespace
+
+HRESULT Translate(REFIID iid) noexcept {
+  try {
+    throw;
+  } catch (const Failure& f) {
+    return Report(f.what(), iid, f.hr());
+  } catch (const vorm::word::WordError& e) {
+    return Report(e.what(), iid, CodeOf(e));
+  } catch (const _com_error& e) {
+    const _bstr_t d = e.Description();
+    std::string text = d.length() ? Utf8(static_cast<BSTR>(const_cast<_bstr_t&>(d))) : std::string(e.ErrorMessage());
+    return Report(text, iid, e.Error());
+  } catch (const std::bad_alloc&) {
+    return Report("Out of memory.", iid, E_OUTOFMEMORY);
+  } catch (const std::exception& e) {
+    return Report(e.what(), iid, E_FAIL);
+  } catch (...) {
+    return Report("Unexpected failure.", iid, E_UNEXPECTED);
+  }
+}
+
+std::string Utf8(BSTR text) {
+  if (!text) return {};
+  return vorm::win::FromUtf16(std::u16string_view(text, SysStringLen(text)), CP_UTF8);
+}
+
+BSTR NewBstr(const std::string& utf8) {
+  const std::u16string w = vorm::win::ToUtf16(utf8, CP_UTF8);
+  BSTR b = SysAllocStringLen(w.data(), static_cast<UINT>(w.size()));
+  if (!b) throw std::bad_alloc();
+  return b;
+}
+
+bool IsMissing(const VARIANT* v) {
+  if (!v) return true;
+  if (v->vt == (VT_BYREF | VT_VARIANT) && v->pvarVal) return IsMissing(v->pvarVal);
+  return v->vt == VT_ERROR && v->scode == DISP_E_PARAMNOTFOUND;
+}
+
+namespace {
+
+VARIANT Converted(const VARIANT* v, VARTYPE vt, const char* name) {
+  VARIANT out;
+  VariantInit(&out);
+  HRESULT hr = VariantCopyInd(&out, v);
+  if (SUCCEEDED(hr) && out.vt != vt) {
+    VARIANT value = out;
+    VariantInit(&out);
+    hr = VariantChangeType(&out, &value, 0, vt);
+    VariantClear(&value);
+  }
+  if (FAILED(hr)) Fail(DISP_E_TYPEMISMATCH, std::string("the argument ") + name + " has the wrong type");
+  return out;
+}
+
+}  // namespace
+
+LONG LongArg(const VARIANT* v, LONG fallback, const char* name) {
+  if (IsMissing(v)) return fallback;
+  VARIANT c = Converted(v, VT_R8, name);
+  const double d = c.dblVal;
+  if (!std::isfinite(d) || d < -2147483648.0 || d > 2147483647.0)
+    Fail(E_INVALIDARG, std::string("the argument ") + name + " is out of range");
+  return static_cast<LONG>(std::lround(d));
+}
+
+bool BoolArg(const VARIANT* v, bool fallback, const char* name) {
+  if (IsMissing(v)) return fallback;
+  VARIANT c = Converted(v, VT_BOOL, name);
+  return c.boolVal != VARIANT_FALSE;
+}
+
+std::string TextArg(const VARIANT* v, const std::string& fallback, const char* name) {
+  if (IsMissing(v)) return fallback;
+  VARIANT c = Converted(v, VT_BSTR, name);
+  std::string s = Utf8(c.bstrVal);
+  VariantClear(&c);
+  return s;
+}
+
+IUnknown* ObjectArg(const VARIANT* v) {
+  if (!v) return nullptr;
+  if (v->vt == (VT_BYREF | VT_VARIANT) && v->pvarVal) return ObjectArg(v->pvarVal);
+  if (v->vt == VT_DISPATCH || v->vt == VT_UNKNOWN) return v->punkVal;
+  if (v->vt == (VT_BYREF | VT_DISPATCH) || v->vt == (VT_BYREF | VT_UNKNOWN)) return v->ppunkVal ? *v->ppunkVal : nullptr;
+  return nullptr;
+}
+
+VARIANT_BOOL Bool(bool b) { return b ? VARIANT_TRUE : VARIANT_FALSE; }
+
+}  // namespace vorm::word::om

@@ -1,0 +1,162 @@
+// Ranges and the selection: both are stretches of a story with the same
+// members (RangeBase); the selection adds the keyboard's moves and typing
+// and belongs to a window. Internal to the object model.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/word/om/impl/document.h"
+#include "platform/word/om/range.h"
+#include "platform/word/om/selection.h"
+
+namespace vorm::word::om {
+
+class CWindow;
+
+// What fonts, borders, finds and units work on.
+class TextSpan {
+ public:
+  virtual CDocument& spanDoc() = 0;
+  virtual Story spanStory() = 0;
+  virtual int32_t spanStart() = 0;
+  virtual int32_t spanEnd() = 0;
+  // Moves the span; the selection stretches over fields it would hold in part.
+  virtual void place(Story story, int32_t start, int32_t end) = 0;
+  // The COM object behind the span, for holding it.
+  virtual IUnknown* spanObject() = 0;
+  virtual bool isSelection() const { return false; }
+  // Text mode: -1 as the view shows, 0 results, 1 codes.
+  virtual int codeMode() const { return -1; }
+
+ protected:
+  ~TextSpan() = default;
+};
+
+template <class T, class Itf>
+class RangeBase : public Object<T, Itf>, public TextSpan {
+ public:
+  using Object<T, Itf>::Run;
+
+  HRESULT get_Start(LONG* v) override;
+  HRESULT put_Start(LONG v) override;
+  HRESULT get_End(LONG* v) override;
+  HRESULT put_End(LONG v) override;
+  HRESULT raw_SetRange(LONG start, LONG end) override;
+  HRESULT raw_Collapse(VARIANT* direction) override;
+  HRESULT get_Text(BSTR* v) override;
+  HRESULT put_Text(BSTR v) override;
+  HRESULT get_Font(Word::Font** v) override;
+  HRESULT put_Font(Word::Font* v) override;
+  HRESULT get_Fields(Word::Fields** v) override;
+  HRESULT get_Comments(Word::Comments** v) override;
+  HRESULT get_InlineShapes(Word::InlineShapes** v) override;
+  HRESULT get_Tables(Word::Tables** v) override;
+  HRESULT get_Cells(Word::Cells** v) override;
+  HRESULT get_Borders(Word::Borders** v) override;
+  HRESULT get_ListFormat(Word::ListFormat** v) override;
+  HRESULT get_Find(Word::Find** v) override;
+  HRESULT get_Document(Word::_Document** v) override;
+  HRESULT get_StoryType(LONG* v) override;
+  HRESULT get_Information(LONG type, VARIANT* v) override;
+  HRESULT raw_Move(VARIANT* unit, VARIANT* count, LONG* moved) override;
+  HRESULT raw_MoveStart(VARIANT* unit, VARIANT* count, LONG* moved) override;
+  HRESULT raw_MoveEnd(VARIANT* unit, VARIANT* count, LONG* moved) override;
+  HRESULT raw_StartOf(VARIANT* unit, VARIANT* extend, LONG* moved) override;
+  HRESULT raw_EndOf(VARIANT* unit, VARIANT* extend, LONG* moved) override;
+  HRESULT raw_Expand(VARIANT* unit, LONG* added) override;
+  HRESULT raw_Delete(VARIANT* unit, VARIANT* count, LONG* deleted) override;
+  HRESULT raw_InsertAfter(BSTR text) override;
+  HRESULT raw_InsertBefore(BSTR text) override;
+  HRESULT raw_Copy() override;
+  HRESULT raw_Cut() override;
+  HRESULT raw_Paste() override;
+  HRESULT raw_WholeStory() override;
+  HRESULT raw_Select() override;
+  HRESULT get_LanguageID(LONG* v) override;
+  HRESULT put_LanguageID(LONG v) override;
+  HRESULT get_BookmarkID(LONG* v) override;
+  HRESULT get_Style(VARIANT* v) override;
+  HRESULT put_Style(VARIANT* v) override;
+
+  IUnknown* spanObject() override { return static_cast<Itf*>(this); }
+
+ protected:
+  // Deletes what the span holds and leaves it empty at the start; returns that start.
+  int32_t clear();
+};
+
+class CRange : public RangeBase<CRange, Word::Range> {
+ public:
+  CRange(CDocument* doc, Story story, int32_t start, int32_t end, int codes);
+  static const atl::DispMember* DispatchTable();
+
+  CDocument& spanDoc() override;
+  Story spanStory() override { return anchor_.story; }
+  int32_t spanStart() override { return anchor_.start; }
+  int32_t spanEnd() override { return anchor_.end; }
+  void place(Story story, int32_t start, int32_t end) override;
+  int codeMode() const override { return codes_; }
+
+ private:
+  Ref<CDocument> doc_;
+  Anchor anchor_;
+  int codes_;
+};
+
+class CSelection : public RangeBase<CSelection, Word::Selection> {
+ public:
+  CSelection(CWindow* window, CDocument* doc);
+  static const atl::DispMember* DispatchTable();
+
+  CDocument& spanDoc() override;
+  Story spanStory() override;
+  int32_t spanStart() override;
+  int32_t spanEnd() override;
+  void place(Story story, int32_t start, int32_t end) override;
+  bool isSelection() const override { return true; }
+
+  // The window closed: the selection no longer works.
+  void disconnect();
+  // What typing at the insertion point is formatted with, set through the
+  // selection's font; dropped when the selection moves.
+  CharacterFormat& pending() { return pending_; }
+  bool hasPending() const { return pendingAt_ >= 0; }
+  void notePending();
+
+  HRESULT get_Range(Word::Range** v) override;
+  HRESULT raw_MoveLeft(VARIANT* unit, VARIANT* count, VARIANT* extend, LONG* moved) override;
+  HRESULT raw_MoveRight(VARIANT* unit, VARIANT* count, VARIANT* extend, LONG* moved) override;
+  HRESULT raw_MoveUp(VARIANT* unit, VARIANT* count, VARIANT* extend, LONG* moved) override;
+  HRESULT raw_MoveDown(VARIANT* unit, VARIANT* count, VARIANT* extend, LONG* moved) override;
+  HRESULT raw_HomeKey(VARIANT* unit, VARIANT* extend, LONG* moved) override;
+  HRESULT raw_EndKey(VARIANT* unit, VARIANT* extend, LONG* moved) override;
+  HRESULT raw_TypeText(BSTR text) override;
+  HRESULT raw_TypeParagraph() override;
+  HRESULT raw_TypeBackspace() override;
+  HRESULT raw_PreviousField(Word::Field** field) override;
+  HRESULT raw_NextField(Word::Field** field) override;
+
+ private:
+  // Moves by `count` units left (negative) or right; an insertion point
+  // unless extending. Returns the units moved.
+  LONG moveHorizontally(int unit, LONG count, bool extend);
+  LONG moveVertically(int unit, LONG count, bool extend);
+  // Sets the selection from its fixed end and a moved active end.
+  void extendTo(int32_t activePos);
+  void typeText(const std::string& text);
+  Anchor& anchor();
+
+  CWindow* window_;
+  Ref<CDocument> doc_;
+  std::unique_ptr<Anchor> anchor_;
+  bool activeAtStart_ = false;
+  CharacterFormat pending_;
+  int32_t pendingAt_ = -1;
+  Story pendingStory_ = Story::Main;
+};
+
+// A new range object of the document, counted for the caller.
+Word::Range* NewRange(CDocument* doc, Story story, int32_t start, int32_t end, int codes = -1);
+
+}  // namespace vorm::word::om

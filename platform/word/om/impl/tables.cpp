@@ -1,0 +1,365 @@
+#include "platform/word/om/impl/interfaces.h"
+#include "platform/word/om/impl/make.h"
+#include "platform/word/om/impl/range.h"
+#include "platform/word/om/impl/window.h"
+#include "platform/word/om/tables.h"
+
+namespace vorm::word::om {
+
+namespace {
+
+struct TableRef {
+  Ref<CDocument> doc;
+  ObjectId id;
+  Document& model() {
+    if (!doc->isOpen()) FailDeleted();
+    return doc->model();
+  }
+  TableInfo info() { return model().table(id); }
+  CellInfo cell(int32_t row, int32_t column) {
+    const TableInfo t = info();
+    if (row < 1 || row > t.rows || column < 1)
+      Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
+    try {
+      return model().cell(id, row, column);
+    } catch (const WordError&) {
+      Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
+    }
+  }
+  // The cells of a row.
+  int32_t cellsIn(int32_t row) {
+    const TableInfo t = info();
+    int32_t n = 0;
+    while (n < t.columns) {
+      try {
+        model().cell(id, row, n + 1);
+      } catch (const WordError&) {
+        break;
+      }
+      ++n;
+    }
+    return n;
+  }
+  void select(Story story, int32_t start, int32_t end) {
+    CWindow& w = doc->window();
+    if (story == Story::Comments) w.openCommentsPane();
+    w.selection().place(story, start, end);
+  }
+};
+
+class CCell : public Object<CCell, Word::Cell> {
+ public:
+  CCell(TableRef t, int32_t row, int32_t column) : t_(std::move(t)), row_(row), column_(column) {}
+  static const atl::DispMember* DispatchTable();
+  HRESULT get_Range(Word::Range** v) override {
+    return Run([&] {
+      const CellInfo c = t_.cell(row_, column_);
+      Give(v, NewRange(t_.doc.get(), t_.info().story, c.start, c.end + 1));
+    });
+  }
+  HRESULT get_RowIndex(LONG* v) override {
+    return Run([&] { Out(v) = t_.cell(row_, column_).row; });
+  }
+  HRESULT get_ColumnIndex(LONG* v) override {
+    return Run([&] { Out(v) = t_.cell(row_, column_).column; });
+  }
+  HRESULT raw_Select() override {
+    return Run([&] {
+      const CellInfo c = t_.cell(row_, column_);
+      t_.select(t_.info().story, c.start, c.end + 1);
+    });
+  }
+
+ private:
+  TableRef t_;
+  int32_t row_, column_;
+};
+
+const atl::DispMember* CCell::DispatchTable() {
+  using namespace atl;
+  using C = Word::Cell;
+  static const DispMember table[] = {DispGet<CCell, &C::get_Range>("Range", 1),
+                                     DispGet<CCell, &C::get_RowIndex>("RowIndex", 2),
+                                     DispGet<CCell, &C::get_ColumnIndex>("ColumnIndex", 3),
+                                     DispMethod<CCell, &C::raw_Select>("Select", 4),
+                                     {}};
+  return table;
+}
+
+class CRow : public Object<CRow, Word::Row> {
+ public:
+  CRow(TableRef t, int32_t row) : t_(std::move(t)), row_(row) {}
+  static const atl::DispMember* DispatchTable();
+  int32_t row() const { return row_; }
+  HRESULT get_Range(Word::Range** v) override {
+    return Run([&] {
+      const CellInfo c = t_.cell(row_, 1);
+      Give(v, NewRange(t_.doc.get(), t_.info().story, c.rowStart, c.rowEnd));
+    });
+  }
+  HRESULT get_Index(LONG* v) override {
+    return Run([&] {
+      t_.cell(row_, 1);
+      Out(v) = row_;
+    });
+  }
+  HRESULT raw_Select() override {
+    return Run([&] {
+      const CellInfo c = t_.cell(row_, 1);
+      t_.select(t_.info().story, c.rowStart, c.rowEnd);
+    });
+  }
+  HRESULT raw_Delete() override {
+    return Run([&] {
+      t_.cell(row_, 1);
+      t_.doc->deleteRow(t_.id, row_);
+    });
+  }
+
+ private:
+  TableRef t_;
+  int32_t row_;
+};
+
+const atl::DispMember* CRow::DispatchTable() {
+  using namespace atl;
+  using R = Word::Row;
+  static const DispMember table[] = {DispGet<CRow, &R::get_Range>("Range", 1), DispGet<CRow, &R::get_Index>("Index", 2),
+                                     DispMethod<CRow, &R::raw_Select>("Select", 3),
+                                     DispMethod<CRow, &R::raw_Delete>("Delete", 4), {}};
+  return table;
+}
+
+class CRows : public Object<CRows, Word::Rows> {
+ public:
+  explicit CRows(TableRef t) : t_(std::move(t)) {}
+  static const atl::DispMember* DispatchTable();
+  HRESULT get_Count(LONG* v) override {
+    return Run([&] { Out(v) = t_.info().rows; });
+  }
+  HRESULT raw_Item(LONG index, Word::Row** v) override {
+    return Run([&] {
+      t_.cell(index, 1);
+      Give(v, New<CRow>(t_, index));
+    });
+  }
+  HRESULT raw_Add(VARIANT* before, Word::Row** v) override {
+    return Run([&] {
+      const TableInfo t = t_.info();
+      int32_t at = t.rows + 1, like = t.rows;
+      if (!IsMissing(before)) {
+        Word::Row* r = nullptr;
+        IUnknown* object = ObjectArg(before);
+        if (!object || FAILED(object->QueryInterface(Word::Row::iid, reinterpret_cast<void**>(&r))) || !r)
+          Fail(E_INVALIDARG, "BeforeRow must be a row of the table");
+        auto* mine = dynamic_cast<CRow*>(r);
+        const int32_t index = mine ? mine->row() : 0;
+        r->Release();
+        if (index < 1 || index > t.rows) Fail(E_INVALIDARG, "BeforeRow must be a row of the table");
+        at = like = index;
+      }
+      t_.doc->addRow(t_.id, at, like);
+      Give(v, New<CRow>(t_, at));
+    });
+  }
+
+ private:
+  TableRef t_;
+};
+
+const atl::DispMember* CRows::DispatchTable() {
+  using namespace atl;
+  using R = Word::Rows;
+  static const DispMember table[] = {DispGet<CRows, &R::get_Count>("Count", 1),
+                                     DispMethodResult<CRows, &R::raw_Item>("Item", 0, "Index"),
+                                     DispMethodResult<CRows, &R::raw_Add>("Add", 2, "BeforeRow", 1),
+                                     {}};
+  return table;
+}
+
+class CColumns : public Object<CColumns, Word::Columns> {
+ public:
+  explicit CColumns(TableRef t) : t_(std::move(t)) {}
+  static const atl::DispMember* DispatchTable() {
+    using namespace atl;
+    static const DispMember table[] = {DispGet<CColumns, &Word::Columns::get_Count>("Count", 1), {}};
+    return table;
+  }
+  HRESULT get_Count(LONG* v) override {
+    return Run([&] { Out(v) = t_.info().columns; });
+  }
+
+ private:
+  TableRef t_;
+};
+
+class CTable : public Object<CTable, Word::Table> {
+ public:
+  explicit CTable(TableRef t) : t_(std::move(t)) {}
+  static const atl::DispMember* DispatchTable();
+  HRESULT get_Range(Word::Range** v) override {
+    return Run([&] {
+      const TableInfo t = t_.info();
+      Give(v, NewRange(t_.doc.get(), t.story, t.start, t.end));
+    });
+  }
+  HRESULT get_Rows(Word::Rows** v) override {
+    return Run([&] {
+      t_.info();
+      Give(v, New<CRows>(t_));
+    });
+  }
+  HRESULT get_Columns(Word::Columns** v) override {
+    return Run([&] {
+      t_.info();
+      Give(v, New<CColumns>(t_));
+    });
+  }
+  HRESULT raw_Cell(LONG row, LONG column, Word::Cell** v) override {
+    return Run([&] {
+      t_.cell(row, column);
+      Give(v, New<CCell>(t_, row, column));
+    });
+  }
+  HRESULT get_AllowAutoFit(VARIANT_BOOL* v) override {
+    return Run([&] { Out(v) = Bool(t_.model().tableAutoFit(t_.id)); });
+  }
+  HRESULT put_AllowAutoFit(VARIANT_BOOL v) override {
+    return Run([&] { t_.model().setTableAutoFit(t_.id, v != VARIANT_FALSE); });
+  }
+  HRESULT get_Borders(Word::Borders** v) override {
+    return Run([&] {
+      t_.info();
+      Give(v, NewTableBorders(t_.doc.get(), t_.id));
+    });
+  }
+  HRESULT raw_Select() override {
+    return Run([&] {
+      const TableInfo t = t_.info();
+      t_.select(t.story, t.start, t.end);
+    });
+  }
+
+ private:
+  TableRef t_;
+};
+
+const atl::DispMember* CTable::DispatchTable() {
+  using namespace atl;
+  using T = Word::Table;
+  static const DispMember table[] = {
+      DispGet<CTable, &T::get_Range>("Range", 1),        DispGet<CTable, &T::get_Rows>("Rows", 2),
+      DispGet<CTable, &T::get_Columns>("Columns", 3),    DispMethodResult<CTable, &T::raw_Cell>("Cell", 4, "Row,Column"),
+      DispGet<CTable, &T::get_AllowAutoFit>("AllowAutoFit", 5),
+      DispPut<CTable, &T::put_AllowAutoFit>("AllowAutoFit", 5),
+      DispGet<CTable, &T::get_Borders>("Borders", 6),    DispMethod<CTable, &T::raw_Select>("Select", 7),
+      {}};
+  return table;
+}
+
+class CTables : public Object<CTables, Word::Tables> {
+ public:
+  explicit CTables(Span span) : span_(std::move(span)) {}
+  static const atl::DispMember* DispatchTable();
+  std::vector<ObjectId> list() {
+    const Document& m = span_.doc().model();
+    const int32_t len = m.length(span_.story());
+    return m.tablesIn(span_.story(), span_.whole() ? 0 : span_.start(), span_.whole() ? len : span_.end());
+  }
+  HRESULT get_Count(LONG* v) override {
+    return Run([&] { Out(v) = static_cast<LONG>(list().size()); });
+  }
+  HRESULT raw_Item(LONG index, Word::Table** v) override {
+    return Run([&] {
+      const auto all = list();
+      if (index < 1 || static_cast<size_t>(index) > all.size())
+        Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
+      Give(v, NewTable(&span_.doc(), all[static_cast<size_t>(index - 1)]));
+    });
+  }
+
+ private:
+  Span span_;
+};
+
+const atl::DispMember* CTables::DispatchTable() {
+  using namespace atl;
+  using T = Word::Tables;
+  static const DispMember table[] = {DispGet<CTables, &T::get_Count>("Count", 1),
+                                     DispMethodResult<CTables, &T::raw_Item>("Item", 0, "Index"),
+                                     {}};
+  return table;
+}
+
+class CCells : public Object<CCells, Word::Cells> {
+ public:
+  CCells(CDocument* doc, ObjectId table, std::vector<std::pair<int32_t, int32_t>> cells)
+      : t_{Ref<CDocument>(doc), table}, cells_(std::move(cells)) {}
+  static const atl::DispMember* DispatchTable();
+  HRESULT get_Count(LONG* v) override {
+    return Run([&] {
+      if (!t_.doc->isOpen()) FailDeleted();
+      Out(v) = static_cast<LONG>(cells_.size());
+    });
+  }
+  HRESULT raw_Item(LONG index, Word::Cell** v) override {
+    return Run([&] {
+      if (!t_.doc->isOpen()) FailDeleted();
+      if (index < 1 || static_cast<size_t>(index) > cells_.size())
+        Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
+      const auto [row, column] = cells_[static_cast<size_t>(index - 1)];
+      Give(v, New<CCell>(t_, row, column));
+    });
+  }
+
+ private:
+  TableRef t_;
+  std::vector<std::pair<int32_t, int32_t>> cells_;
+};
+
+const atl::DispMember* CCells::DispatchTable() {
+  using namespace atl;
+  using C = Word::Cells;
+  static const DispMember table[] = {DispGet<CCells, &C::get_Count>("Count", 1),
+                                     DispMethodResult<CCells, &C::raw_Item>("Item", 0, "Index"),
+                                     {}};
+  return table;
+}
+
+}  // namespace
+
+Word::Tables* NewTables(Span span) { return New<CTables>(std::move(span)); }
+
+Word::Table* NewTable(CDocument* doc, ObjectId id) { return New<CTable>(TableRef{Ref<CDocument>(doc), id}); }
+
+Word::Cell* NewCell(CDocument* doc, ObjectId table, int32_t row, int32_t column) {
+  return New<CCell>(TableRef{Ref<CDocument>(doc), table}, row, column);
+}
+
+Word::Cells* NewCells(Span span) {
+  CDocument& d = span.doc();
+  const Document& m = d.model();
+  const Story story = span.story();
+  const int32_t s = span.start(), e = span.end();
+  std::vector<std::pair<int32_t, int32_t>> cells;
+  const ObjectId table = m.tableContaining(story, s);
+  if (table) {
+    TableRef t{Ref<CDocument>(&d), table};
+    CellInfo first = m.cellAt(story, s);
+    CellInfo last = first;
+    const int32_t lastPos = e > s ? e - 1 : s;
+    if (m.tableContaining(story, lastPos) == table) last = m.cellAt(story, lastPos);
+    else last = m.cell(table, m.table(table).rows, t.cellsIn(m.table(table).rows));
+    const int32_t rowEndCells = t.cellsIn(last.row);
+    if (last.atRowEnd || last.row > first.row) last.column = std::min(std::max(last.column, 1), rowEndCells);
+    first.column = std::min(first.column, t.cellsIn(first.row));
+    for (int32_t r = first.row; r <= last.row; ++r) {
+      const int32_t from = r == first.row ? first.column : 1;
+      const int32_t to = r == last.row ? std::min(last.column, t.cellsIn(r)) : t.cellsIn(r);
+      for (int32_t c = from; c <= to; ++c) cells.emplace_back(r, c);
+    }
+  }
+  return New<CCells>(&d, table, std::move(cells));
+}
+
+}  // namespace vorm::word::om

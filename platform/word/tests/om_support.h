@@ -1,0 +1,51 @@
+// Shared by the object model's tests: a fresh application per test, which
+// must give back every object it made (the module's lock count returns to
+// zero), and small helpers to build documents and read them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/testsupport/test_folders.h"
+#include "platform/word/om/impl/interfaces.h"
+
+namespace omtest {
+
+using namespace Word;
+
+std::string Data(const std::string& name);
+// A copy of a test document in a folder of its own, as `name`.
+std::string CopyOf(const std::string& dataName, const std::string& name);
+
+// Range text with its control characters made readable: "/" paragraph,
+// "#" end of cell or row, "{C}" comment mark, "{P}" picture, "{" "|" "}" field characters.
+std::string Show(const _bstr_t& text);
+
+_variant_t I(int v);
+_variant_t S(const char* text);
+
+// The error a call raised (S_OK when it raised none).
+struct Raised {
+  HRESULT hr = S_OK;
+  std::string description;
+};
+Raised Catch(const std::function<void()>& call);
+
+class OmTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A new document holding `text` ("\r" for paragraphs); the active one.
+  _DocumentPtr NewDocument(const std::string& text = "");
+  std::string MainText(const _DocumentPtr& doc);
+  SelectionPtr Sel() { return app->GetSelection(); }
+  // Selects [start, end) in the active document.
+  void Select(int start, int end);
+
+  _ApplicationPtr app;
+};
+
+}  // namespace omtest
