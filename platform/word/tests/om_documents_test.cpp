@@ -1,0 +1,277 @@
+// Documents through the object model: opening (and refusing bad files
+// without touching them), saving, closing, documents made from templates,
+// document properties and round trips.
+#include <filesystem>
+
+#include "platform/word/docx/package.h"
+#include "platform/word/tests/om_support.h"
+
+namespace fs = std::filesystem;
+using namespace omtest;
+using vorm::word::docx::Package;
+
+namespace {
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+TEST_F(OmTest, OpenedDocumentsHaveTheirNamesAndTrackChanges) {
+  const std::string path = CopyOf("commands.docx", "Template.dot");
+  _variant_t file(path.c_str());
+  _DocumentPtr doc = app->GetDocuments()->Open(&file);
+  EXPECT_EQ(std::string(doc->GetName()), "Template.dot");
+  EXPECT_EQ(std::string(doc->GetFullName()), path);
+  EXPECT_EQ(std::string(doc->GetPath()), fs::path(path).parent_path().string());
+  EXPECT_EQ(doc->GetReadOnly(), VARIANT_FALSE);
+  EXPECT_EQ(doc->GetSaved(), VARIANT_TRUE);
+  EXPECT_EQ(doc->GetComments()->GetCount(), 3);
+  doc->GetContent()->InsertBefore("Edited ");
+  EXPECT_EQ(doc->GetSaved(), VARIANT_FALSE);
+  doc->Save();
+  EXPECT_EQ(doc->GetSaved(), VARIANT_TRUE);
+  doc->PutSaved(VARIANT_FALSE);
+  EXPECT_EQ(doc->GetSaved(), VARIANT_FALSE);
+  // Opening it again (by a name written with backslashes) gives the open document.
+  std::string windowsStyle = path;
+  std::replace(windowsStyle.begin(), windowsStyle.end(), '/', '\\');
+  _variant_t again(windowsStyle.c_str());
+  EXPECT_EQ(app->GetDocuments()->Open(&again), doc);
+  EXPECT_EQ(app->GetDocuments()->GetCount(), 1);
+  // The time of the save is a date property.
+  Office::DocumentPropertiesPtr builtIn(doc->GetBuiltInDocumentProperties());
+  EXPECT_EQ(builtIn->GetItem(I(12))->GetValue().vt, VT_DATE);
+}
+
+TEST_F(OmTest, BadFilesAreRefusedNamingTheFileAndLeftUntouched) {
+  struct Case {
+    const char* what;
+    HRESULT hr;
+    const char* expect;
+    std::function<void(const std::string&)> make;
+  };
+  auto rewrite = [](const char* from, std::function<void(Package&)> change) {
+    return [from, change](const std::string& path) {
+      Package p = Package::Read(Data(from));
+      change(p);
+      p.Write(path);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"not a zip", vorm::word::om::kErrBadFile, "not a zip",
+       [](const std::string& p) { vorm::testing::WriteFile(p, "plain text"); }},
+      {"truncated zip", vorm::word::om::kErrBadFile, "zip",
+       [](const std::string& p) {
+         const std::string bytes = vorm::testing::ReadFile(Data("comments-rich-para.docx"));
+         vorm::testing::WriteFile(p, bytes.substr(0, bytes.size() / 2));
+       }},
+      {"no document part", vorm::word::om::kErrBadFile, "word/document.xml",
+       rewrite("comments-rich-para.docx", [](Package& p) { p.remove("word/document.xml"); })},
+      {"malformed XML", vorm::word::om::kErrBadFile, "malformed XML",
+       rewrite("comments-rich-para.docx", [](Package& p) { p.set("word/document.xml", "<w:document><w:body>"); })},
+      {"relationship to a missing part", vorm::word::om::kErrBadFile, "word/settings.xml",
+       rewrite("comments-rich-para.docx", [](Package& p) { p.remove("word/settings.xml"); })},
+      {"picture without its media", vorm::word::om::kErrBadFile, "word/media/image1.png",
+       rewrite("having-images.docx", [](Package& p) { p.remove("word/media/image1.png"); })},
+      {"no such file", vorm::word::om::kErrFileNotFound, "could not be found", nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string folder = vorm::testing::NewFolder("bad");
+    const std::string path = folder + "/report.doc";
+    if (c.make) c.make(path);
+    const std::string before = c.make ? vorm::testing::ReadFile(path) : "";
+    _variant_t file(path.c_str());
+    const Raised r = Catch([&] { app->GetDocuments()->Open(&file); });
+    EXPECT_EQ(r.hr, c.hr) << c.what;
+    EXPECT_NE(r.description.find(path), std::string::npos) << c.what << ": " << r.description;
+    EXPECT_NE(r.description.find(c.expect), std::string::npos) << c.what << ": " << r.description;
+    EXPECT_EQ(app->GetDocuments()->GetCount(), 0) << c.what;
+    if (c.make) {
+      EXPECT_EQ(vorm::testing::ReadFile(path), before) << c.what;
+      EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"report.doc"}) << c.what;
+    }
+  }
+}
+
+TEST_F(OmTest, ReadOnlyDocumentsAreSavedUnderAnotherName) {
+  const std::string path = CopyOf("comments-rich-para.docx", "source.docx");
+  const std::string original = vorm::testing::ReadFile(path);
+  _variant_t file(path.c_str());
+  _variant_t readOnly(true);
+  _DocumentPtr doc = app->GetDocuments()->Open(&file, vorm::word::om::Missing(), &readOnly);
+  EXPECT_EQ(doc->GetReadOnly(), VARIANT_TRUE);
+  doc->GetContent()->InsertBefore("x");
+  const Raised r = Catch([&] { doc->Save(); });
+  EXPECT_EQ(r.hr, vorm::word::om::kErrCommandFailed);
+  EXPECT_NE(r.description.find("read-only"), std::string::npos);
+  EXPECT_EQ(vorm::testing::ReadFile(path), original);
+  const std::string copy = fs::path(path).parent_path().string() + "/copy.docx";
+  _variant_t copyName(copy.c_str());
+  doc->SaveAs(&copyName);
+  EXPECT_EQ(doc->GetReadOnly(), VARIANT_FALSE);
+  EXPECT_EQ(std::string(doc->GetName()), "copy.docx");
+  doc->Save();
+}
+
+TEST_F(OmTest, SaveAsTakesTheDocumentFormatsAndRefusesOthersClearly) {
+  _DocumentPtr doc = NewDocument("Report text");
+  const std::string folder = vorm::testing::NewFolder("saveas");
+  for (int format : {0, 1, 12, 16}) {
+    const std::string name = folder + "/r" + std::to_string(format) + ".doc";
+    _variant_t file(name.c_str()), fmt(format);
+    doc->SaveAs(&file, &fmt);
+    EXPECT_TRUE(fs::exists(name)) << format;
+  }
+  const std::string web = folder + "/r.htm";
+  _variant_t webName(web.c_str()), html(8), text(2);
+  const Raised r = Catch([&] { doc->SaveAs(&webName, &html); });
+  EXPECT_EQ(r.hr, vorm::word::om::kErrNotAvailable);
+  EXPECT_NE(r.description.find("web page"), std::string::npos);
+  EXPECT_EQ(Catch([&] { doc->SaveAs(&webName, &text); }).hr, vorm::word::om::kErrBadParameter);
+  EXPECT_FALSE(fs::exists(web));
+  // A document never saved cannot be saved under its own name.
+  _DocumentPtr fresh = NewDocument();
+  const Raised never = Catch([&] { fresh->Save(); });
+  EXPECT_EQ(never.hr, vorm::word::om::kErrCommandFailed);
+  EXPECT_NE(never.description.find("Document2"), std::string::npos);
+}
+
+TEST_F(OmTest, ClosingSavesAsAskedAndLeavesDeletedObjects) {
+  const std::string folder = vorm::testing::NewFolder("close");
+  auto make = [&](const char* name, const char* text) {
+    _DocumentPtr d = NewDocument(text);
+    _variant_t file((folder + "/" + name).c_str());
+    d->SaveAs(&file);
+    d->GetContent()->InsertAfter(" changed");
+    return d;
+  };
+  _DocumentPtr discard = make("discard.docx", "one");
+  _DocumentPtr save = make("save.docx", "two");
+  _DocumentPtr ask = make("ask.docx", "three");
+  RangePtr kept = discard->GetContent();
+  _variant_t no(0), yes(-1);
+  discard->Close(&no);
+  save->Close(&yes);
+  ask->Close();  // asked: an unattended session saves
+  EXPECT_EQ(app->GetDocuments()->GetCount(), 0);
+  EXPECT_EQ(Catch([&] { kept->GetText(); }).hr, vorm::word::om::kErrObjectDeleted);
+  EXPECT_EQ(Catch([&] { discard->GetName(); }).hr, vorm::word::om::kErrObjectDeleted);
+  EXPECT_EQ(Catch([&] { app->GetActiveDocument(); }).hr, vorm::word::om::kErrNoDocument);
+  auto text = [&](const char* name) {
+    _variant_t file((folder + "/" + name).c_str());
+    _DocumentPtr d = app->GetDocuments()->Open(&file);
+    return MainText(d);
+  };
+  EXPECT_EQ(text("discard.docx"), "one/");
+  EXPECT_EQ(text("save.docx"), "two changed/");
+  EXPECT_EQ(text("ask.docx"), "three changed/");
+  // A document never saved stays open when it cannot be saved on closing.
+  _DocumentPtr fresh = NewDocument("new text");
+  EXPECT_EQ(Catch([&] { fresh->Close(&yes); }).hr, vorm::word::om::kErrCommandFailed);
+  EXPECT_EQ(app->GetDocuments()->GetCount(), 4);
+  fresh->Close(&no);
+  // The window closes its document too; the next document becomes active.
+  _DocumentPtr last = app->GetDocuments()->Item(&I(3).GetVARIANT());
+  last->GetActiveWindow()->Close(&no);
+  EXPECT_EQ(app->GetDocuments()->GetCount(), 2);
+  EXPECT_EQ(std::string(app->GetActiveDocument()->GetName()), "save.docx");
+}
+
+TEST_F(OmTest, DocumentsFromATemplateCopyItsContentAndAttachIt) {
+  const std::string tpl = CopyOf("commands.docx", "vorm remote report.wiz");
+  const std::string original = vorm::testing::ReadFile(tpl);
+  _variant_t file(tpl.c_str());
+  _DocumentPtr doc = app->GetDocuments()->Add(&file);
+  EXPECT_EQ(std::string(doc->GetName()), "Document1");
+  EXPECT_EQ(std::string(doc->GetPath()), "");
+  TemplatePtr attached(doc->GetAttachedTemplate());
+  EXPECT_EQ(std::string(attached->GetName()), "vorm remote report.wiz");
+  EXPECT_EQ(std::string(attached->GetFullName()), tpl);
+  EXPECT_EQ(doc->GetComments()->GetCount(), 3);
+  EXPECT_GT(doc->GetCharacters()->GetCount(), 1);
+  EXPECT_EQ(doc->GetSaved(), VARIANT_TRUE);
+  // Saving the new document never writes over the template.
+  EXPECT_EQ(Catch([&] { doc->Save(); }).hr, vorm::word::om::kErrCommandFailed);
+  const std::string out = fs::path(tpl).parent_path().string() + "/report.docx";
+  _variant_t outName(out.c_str());
+  doc->GetContent()->InsertBefore("Report ");
+  doc->SaveAs(&outName);
+  EXPECT_EQ(vorm::testing::ReadFile(tpl), original);
+  doc->Close();
+  _DocumentPtr reread = app->GetDocuments()->Open(&outName);
+  EXPECT_EQ(std::string(TemplatePtr(reread->GetAttachedTemplate())->GetName()), "vorm remote report.wiz");
+  // A blank document is attached to the normal template.
+  EXPECT_EQ(std::string(TemplatePtr(NewDocument()->GetAttachedTemplate())->GetName()), "Normal.dotm");
+  _variant_t missing((fs::path(tpl).parent_path().string() + "/absent.dot").c_str());
+  EXPECT_EQ(Catch([&] { app->GetDocuments()->Add(&missing); }).hr, vorm::word::om::kErrFileNotFound);
+}
+
+TEST_F(OmTest, DocumentPropertiesReadAndWriteThroughOffice) {
+  const std::string path = CopyOf("commands.docx", "props.docx");
+  _variant_t file(path.c_str());
+  _DocumentPtr doc = app->GetDocuments()->Open(&file);
+  Office::DocumentPropertiesPtr custom(doc->GetCustomDocumentProperties());
+  Office::DocumentPropertiesPtr builtIn(doc->GetBuiltInDocumentProperties());
+  ASSERT_TRUE(custom);
+  // Custom properties by name (any case) and number, numbers read as numbers.
+  EXPECT_EQ(std::string(_bstr_t(custom->GetItem(S("VORMREPORT"))->GetValue())), "generated");
+  EXPECT_EQ(custom->GetItem(S("rowcount"))->GetValue().vt, VT_R8);
+  EXPECT_EQ(double(custom->GetItem(S("rowcount"))->GetValue()), 42.0);
+  EXPECT_EQ(Catch([&] { custom->GetItem(S("absent")); }).hr, E_INVALIDARG);
+  const LONG before = custom->GetCount();
+  custom->Add("Generated By", VARIANT_FALSE, I(Office::msoPropertyTypeString), S("vorm"));
+  EXPECT_EQ(custom->GetCount(), before + 1);
+  EXPECT_EQ(Catch([&] { custom->Add("generated by", VARIANT_FALSE, I(4), S("again")); }).hr, E_FAIL);
+  custom->GetItem(S("Generated By"))->PutValue(0, S("vorm 2"));
+  // The five summary properties.
+  builtIn->GetItem(I(1))->PutValue(0, S("A title"));
+  builtIn->GetItem(I(5))->PutValue(0, S("Some comments"));
+  EXPECT_EQ(std::string(_bstr_t(builtIn->GetItem(S("title"))->GetValue())), "A title");
+  EXPECT_EQ(std::string(_bstr_t(builtIn->GetItem(I(2))->GetValue())), "Fixture");
+  EXPECT_EQ(Catch([&] { builtIn->GetItem(I(10))->GetValue(); }).hr, E_FAIL);  // never printed
+  doc->Save();
+  doc->Close();
+  _DocumentPtr reread = app->GetDocuments()->Open(&file);
+  Office::DocumentPropertiesPtr c2(reread->GetCustomDocumentProperties());
+  Office::DocumentPropertiesPtr b2(reread->GetBuiltInDocumentProperties());
+  EXPECT_EQ(std::string(_bstr_t(c2->GetItem(S("generated by"))->GetValue())), "vorm 2");
+  EXPECT_EQ(std::string(_bstr_t(b2->GetItem(I(5))->GetValue())), "Some comments");
+  c2->GetItem(S("Generated By"))->Delete();
+  EXPECT_EQ(c2->GetCount(), before);
+  EXPECT_EQ(Catch([&] { b2->GetItem(I(1))->Delete(); }).hr, E_FAIL);
+}
+
+TEST_F(OmTest, EditedFixturesKeepWhatTheyHoldThroughSaving) {
+  for (const char* name : {"comments-rich-para.docx", "having-images.docx", "tbl-having-tables.docx", "commands.docx",
+                           "hdr-header-footer.docx"}) {
+    const std::string path = CopyOf(name, name);
+    const Package before = Package::Read(path);
+    _variant_t file(path.c_str());
+    _DocumentPtr doc = app->GetDocuments()->Open(&file);
+    const LONG comments = doc->GetComments()->GetCount(), fields = doc->GetFields()->GetCount(),
+               pictures = doc->GetInlineShapes()->GetCount(), tables = doc->GetTables()->GetCount();
+    const std::string text = MainText(doc);
+    Select(0, 0);
+    Sel()->TypeText("Start ");
+    doc->Save();
+    doc->Close();
+    _DocumentPtr again = app->GetDocuments()->Open(&file);
+    EXPECT_EQ(MainText(again), "Start " + text) << name;
+    EXPECT_EQ(again->GetComments()->GetCount(), comments) << name;
+    EXPECT_EQ(again->GetFields()->GetCount(), fields) << name;
+    EXPECT_EQ(again->GetInlineShapes()->GetCount(), pictures) << name;
+    EXPECT_EQ(again->GetTables()->GetCount(), tables) << name;
+    again->Close();
+    const Package after = Package::Read(path);
+    for (const auto& part : before.partNames()) {
+      // The stories and the properties are modelled; everything else is kept byte for byte.
+      if (part == "word/document.xml" || part == "word/comments.xml" || part.rfind("docProps/", 0) == 0) continue;
+      EXPECT_EQ(before.data(part), after.data(part)) << name << ": " << part;
+    }
+  }
+}
