@@ -77,6 +77,11 @@ _DocumentPtr OmTest::NewDocument(const std::string& text) {
   return doc;
 }
 
+_DocumentPtr OmTest::Open(const std::string& path) {
+  _variant_t file(path.c_str());
+  return app->GetDocuments()->Open(&file);
+}
+
 std::string OmTest::MainText(const _DocumentPtr& doc) { return Show(doc->GetContent()->GetText()); }
 
 void OmTest::Select(int start, int end) { Sel()->SetRange(start, end); }

@@ -40,6 +40,8 @@ class OmTest : public ::testing::Test {
 
   // A new document holding `text` ("\r" for paragraphs); the active one.
   _DocumentPtr NewDocument(const std::string& text = "");
+  // Opens a document file; it becomes the active one.
+  _DocumentPtr Open(const std::string& path);
   std::string MainText(const _DocumentPtr& doc);
   SelectionPtr Sel() { return app->GetSelection(); }
   // Selects [start, end) in the active document.
