@@ -30,8 +30,8 @@ std::string CommandText(const std::vector<std::string>& arguments) {
 // Milliseconds a captured command may run, from the setting; INFINITE when
 // it is unset, 0 or not a number.
 DWORD CommandTimeLimit() {
-  EnvironmentVariable setting(VormString("VormCommandTimeLimit"));
-  const char* text = setting.getValue().c_str();
+  VormString value = EnvironmentVariable(VormString("VormCommandTimeLimit")).getValue();
+  const char* text = value.c_str();
   char* end = nullptr;
   errno = 0;
   unsigned long seconds = std::strtoul(text, &end, 10);
