@@ -9,31 +9,12 @@
 
 #include "base/status.h"
 #include "base/system/commandrunner.h"
+#include "base/tests/env_scope.h"
 #include "base/tests/resource_scope.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/winerror.h"
 
 namespace {
-
-// Sets an environment variable for the length of a test.
-class EnvScope {
- public:
-  EnvScope(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old, hadOld_ = true;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~EnvScope() {
-    if (hadOld_)
-      ::setenv(name_, old_.c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-  bool hadOld_ = false;
-};
 
 class CommandRunnerTest : public ::testing::Test {
  protected:
@@ -49,7 +30,8 @@ class CommandRunnerTest : public ::testing::Test {
                            {40536, "Cannot start: "}};
   std::string temp_ = vorm::testing::NewFolder("tmp");
   EnvScope tmpdir_{"TMPDIR", temp_};
-  EnvScope noComSpec_{"VormComSpec", ""};
+  EnvScope noVormComSpec_{"VormComSpec", nullptr};
+  EnvScope noComSpec_{"ComSpec", nullptr};
 };
 
 }  // namespace
