@@ -7,8 +7,9 @@
 
 namespace {
 
-// Every block starts with this header; the handle points at the header, the
-// locked pointer just after it.
+// Every block starts with this header; the handle and the locked pointer are
+// both the address just after it, as for the platform's fixed blocks, so the
+// text a system call allocates can be freed by its address.
 struct alignas(16) BlockHeader {
   std::uint64_t magic;
   SIZE_T size;
@@ -17,7 +18,7 @@ struct alignas(16) BlockHeader {
 constexpr std::uint64_t kMagic = 0x6b636f6c426d6f56ull;  // "VomBlock"
 
 BlockHeader* Header(HGLOBAL block) {
-  auto* h = reinterpret_cast<BlockHeader*>(block);
+  auto* h = block ? reinterpret_cast<BlockHeader*>(block) - 1 : nullptr;
   if (!h || h->magic != kMagic) {
     SetLastError(ERROR_INVALID_HANDLE);
     return nullptr;
@@ -37,7 +38,7 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
   h->size = bytes;
   h->locks = 0;
   if (flags & GMEM_ZEROINIT) std::memset(h + 1, 0, bytes);
-  return reinterpret_cast<HGLOBAL>(h);
+  return reinterpret_cast<HGLOBAL>(h + 1);
 }
 
 HGLOBAL GlobalReAlloc(HGLOBAL block, SIZE_T bytes, UINT flags) {
@@ -45,7 +46,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL block, SIZE_T bytes, UINT flags) {
   if (!h) return nullptr;
   HGLOBAL fresh = GlobalAlloc(flags, bytes);
   if (!fresh) return nullptr;
-  std::memcpy(reinterpret_cast<BlockHeader*>(fresh) + 1, h + 1, h->size < bytes ? h->size : bytes);
+  std::memcpy(fresh, h + 1, h->size < bytes ? h->size : bytes);
   GlobalFree(block);
   return fresh;
 }

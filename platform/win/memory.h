@@ -1,6 +1,7 @@
 // Global and local memory blocks: the movable-memory handles the clipboard
 // and a few system calls hand around. A block is allocated with a header that
-// records its size and lock count; the handle is the block itself.
+// records its size and lock count; the handle is the address of the block's
+// memory, as for the platform's fixed blocks.
 #pragma once
 
 #include "platform/win/wintypes.h"

@@ -1,11 +1,22 @@
 // The registry: file-backed hives shared by every process of the user.
 //
 // Each root key is one text file in the registry folder ($VORM_REGISTRY, by
-// default ~/.config/vorm/registry). Key and value names are compared without
-// regard to case and kept as first written. A write rewrites its hive file
-// atomically (write, then rename) under an exclusive lock on the hive; reads
-// take a shared lock. Each process caches a hive in memory and reads it again
-// only when its file has changed.
+// default ~/.config/vorm/registry), e.g. HKEY_LOCAL_MACHINE.reg; hive.h
+// describes the format. Key and value names are compared without regard to
+// ASCII case and kept as first written. A write rewrites its hive file
+// atomically (write, then rename) under an exclusive lock on the hive, working
+// on the file as it is at that moment, so writers in several processes never
+// lose each other's changes; reads take a shared lock. Each process caches a
+// hive in memory and reads it again only when its file has changed (one stat
+// per call otherwise).
+//
+// An opened key is a path in a hive, looked up again on each call: a change
+// made by another process is seen at once, and a handle whose key was
+// deleted answers ERROR_KEY_DELETED. Subkey paths use `\` only (a `/` is part
+// of a name); a leading `\` or an empty name in a path is ERROR_BAD_PATHNAME.
+// Subkeys enumerate in the order of their upper-cased names, values in the
+// order they were first set. Key classes, security and volatility are not
+// kept; last-write times are those of the hive file.
 #pragma once
 
 #include <string>
@@ -103,7 +114,12 @@ void SetRegistryFolder(const std::string& folder);
 // Convenience for our own code: reads a string value, or returns false.
 bool ReadRegistryString(HKEY root, const std::string& subKey, const std::string& valueName, std::string& value);
 // Writes a string value, creating the key; returns a system error code.
-LONG WriteRegistryString(HKEY root, const std::string& subKey, const std::string& valueName,
-                         const std::string& value);
+LONG WriteRegistryString(HKEY root, const std::string& subKey, const std::string& valueName, const std::string& value);
+
+// The last hive file that could not be read, as "<file>:<line>: <what is
+// wrong>", or "" when there was none. Such a hive answers ERROR_BADDB and is
+// never written over until the file is fixed by hand. Cleared by
+// SetRegistryFolder.
+std::string LastRegistryError();
 
 }  // namespace vorm::win

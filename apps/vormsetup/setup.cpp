@@ -1,0 +1,192 @@
+#include "apps/vormsetup/setup.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/win/modules.h"
+#include "platform/win/registry.h"
+
+namespace fs = std::filesystem;
+
+namespace vorm::setup {
+namespace {
+
+using DllEntry = HRESULT (*)();
+
+std::string HexResult(HRESULT hr) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%08X", static_cast<unsigned>(hr));
+  return buf;
+}
+
+std::string DefaultUserData() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "vorm").string();
+  const char* home = std::getenv("HOME");
+  return (fs::path(home && *home ? home : "/tmp") / ".local" / "share" / "vorm").string();
+}
+
+std::string KeyDefaultValue(HKEY key, const char* subKey) {
+  char buf[1024] = {0};
+  LONG size = sizeof buf;
+  if (RegQueryValueA(key, subKey, buf, &size) != ERROR_SUCCESS) return {};
+  return buf;
+}
+
+std::string Canonical(const std::string& path) {
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(path, ec);
+  return ec ? path : p.string();
+}
+
+// The classes whose in-process server is `library`, read back from the registry.
+std::vector<RegisteredClass> ClassesServedBy(const std::string& library) {
+  std::vector<RegisteredClass> found;
+  HKEY clsidKey = nullptr;
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, "CLSID", 0, KEY_READ, &clsidKey) != ERROR_SUCCESS) return found;
+  const std::string wanted = Canonical(library);
+  for (DWORD i = 0;; ++i) {
+    char name[256];
+    DWORD nameSize = sizeof name;
+    if (RegEnumKeyExA(clsidKey, i, name, &nameSize, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    HKEY classKey = nullptr;
+    if (RegOpenKeyExA(clsidKey, name, 0, KEY_READ, &classKey) != ERROR_SUCCESS) continue;
+    std::string server = KeyDefaultValue(classKey, "InprocServer32");
+    if (!server.empty() && Canonical(server) == wanted)
+      found.push_back({name, KeyDefaultValue(classKey, "ProgID"), KeyDefaultValue(classKey, nullptr)});
+    RegCloseKey(classKey);
+  }
+  RegCloseKey(clsidKey);
+  return found;
+}
+
+LibraryResult RunEntry(const std::string& path, bool unregister) {
+  LibraryResult result;
+  result.path = path;
+  HMODULE module = LoadLibraryA(path.c_str());
+  if (!module) {
+    result.error = "cannot be loaded: " + vorm::win::LastLoaderError();
+    return result;
+  }
+  const char* entryName = unregister ? "DllUnregisterServer" : "DllRegisterServer";
+  auto entry = reinterpret_cast<DllEntry>(GetProcAddress(module, entryName));
+  if (!entry) {
+    result.error = std::string("does not export ") + entryName;
+  } else if (HRESULT hr = entry(); FAILED(hr)) {
+    result.error = std::string(entryName) + " failed with " + HexResult(hr);
+  } else {
+    result.ok = true;
+    if (!unregister) result.classes = ClassesServedBy(path);
+  }
+  // Servers stay loaded until the program ends: a server may have handed out
+  // nothing, but unloading one that keeps threads or atexit handlers is not
+  // worth the risk in a short-lived program.
+  return result;
+}
+
+}  // namespace
+
+SetupOptions WithDefaults(SetupOptions options) {
+  if (options.libraryFolder.empty()) options.libraryFolder = vorm::win::PlatformLibraryFolder();
+  if (options.homeFolder.empty())
+    options.homeFolder = (fs::path(options.libraryFolder).parent_path() / "home").string();
+  if (options.userDataFolder.empty()) options.userDataFolder = DefaultUserData();
+  options.libraryFolder = Canonical(options.libraryFolder);
+  options.homeFolder = Canonical(options.homeFolder);
+  options.userDataFolder = fs::absolute(options.userDataFolder).lexically_normal().string();
+  if (options.userDataFolder.size() > 1 && options.userDataFolder.back() == '/') options.userDataFolder.pop_back();
+  return options;
+}
+
+std::vector<std::string> FindComServers(const std::string& folder) {
+  std::vector<std::string> servers;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file(ec) || name.size() < 4 || name.compare(name.size() - 3, 3, ".so") != 0) continue;
+    HMODULE module = LoadLibraryA(entry.path().c_str());
+    if (!module) continue;
+    if (GetProcAddress(module, "DllRegisterServer")) servers.push_back(entry.path().string());
+    FreeLibrary(module);
+  }
+  std::sort(servers.begin(), servers.end());
+  return servers;
+}
+
+SetupResult RunSetup(const SetupOptions& given, std::ostream& out) {
+  const SetupOptions options = WithDefaults(given);
+  SetupResult result;
+  result.homeFolder = options.homeFolder;
+  result.userDataFolder = options.userDataFolder;
+
+  out << (options.unregister ? "Unregistering" : "Registering") << " the COM servers in " << options.libraryFolder
+      << "\n";
+  out << "Registry folder: " << vorm::win::RegistryFolder() << "\n";
+  const std::vector<std::string> servers = FindComServers(options.libraryFolder);
+  if (servers.empty()) out << "  no COM servers found\n";
+  for (const std::string& path : servers) {
+    LibraryResult lib = RunEntry(path, options.unregister);
+    const std::string name = fs::path(path).filename().string();
+    if (!lib.ok) {
+      out << "  " << name << ": " << lib.error << "\n";
+      result.ok = false;
+    } else {
+      out << "  " << name << ": " << (options.unregister ? "unregistered" : "registered") << "\n";
+      for (const RegisteredClass& c : lib.classes) {
+        out << "    " << c.clsid;
+        if (!c.progId.empty()) out << "  " << c.progId;
+        if (!c.description.empty()) out << "  \"" << c.description << "\"";
+        out << "\n";
+      }
+    }
+    result.libraries.push_back(std::move(lib));
+  }
+
+  if (!options.unregister) {
+    LONG rc = vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, kVormKey, "VORM_HOME", options.homeFolder);
+    if (rc == ERROR_SUCCESS)
+      rc = vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, kVormKey, "USER_DATA", options.userDataFolder);
+    if (rc != ERROR_SUCCESS) {
+      out << "Cannot write HKEY_LOCAL_MACHINE\\" << kVormKey << " (error " << rc << ")\n";
+      result.ok = false;
+    } else {
+      out << "HKEY_LOCAL_MACHINE\\" << kVormKey << "\n";
+      out << "  VORM_HOME = " << options.homeFolder << "\n";
+      out << "  USER_DATA = " << options.userDataFolder << "\n";
+    }
+    std::error_code ec;
+    fs::create_directories(options.userDataFolder, ec);
+    if (ec) {
+      out << "Cannot create the user-data folder " << options.userDataFolder << ": " << ec.message() << "\n";
+      result.ok = false;
+    } else {
+      out << "User-data folder: " << options.userDataFolder << "\n";
+    }
+    if (!fs::is_directory(options.homeFolder, ec))
+      out << "Warning: the home folder " << options.homeFolder << " does not exist\n";
+  } else {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kVormKey, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+      RegDeleteValueA(key, "VORM_HOME");
+      RegDeleteValueA(key, "USER_DATA");
+      DWORD subKeys = 0, values = 0;
+      const bool empty = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values,
+                                          nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+                         subKeys == 0 && values == 0;
+      RegCloseKey(key);
+      if (empty) RegDeleteKeyA(HKEY_LOCAL_MACHINE, kVormKey);
+      out << "Removed VORM_HOME and USER_DATA from HKEY_LOCAL_MACHINE\\" << kVormKey << "\n";
+    }
+    std::error_code ec;
+    if (fs::is_directory(options.userDataFolder, ec) && fs::is_empty(options.userDataFolder, ec)) {
+      fs::remove(options.userDataFolder, ec);
+      out << "Removed the empty user-data folder " << options.userDataFolder << "\n";
+    }
+  }
+  return result;
+}
+
+}  // namespace vorm::setup

@@ -1,0 +1,130 @@
+#include "base/resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <vector>
+
+#include "base/charset/characterhandler.h"
+
+namespace {
+
+// The library's own string table, read before the resource library is loaded.
+const std::map<unsigned, std::string>& OwnTable() {
+  static const std::map<unsigned, std::string> table = {
+      {100, "VormWord"},
+      {101, "%1 does not exist or can not be loaded."},
+      {57000, "VORM_HOME"},
+      {57001, "VORM_RESOURCE"},
+      {57003, "SOFTWARE\\HALVERN SOFTWARE\\VORMWORD"},
+      {57103, "vorm.rsc"},
+  };
+  return table;
+}
+
+std::map<unsigned, std::string>& LoadedTable() {
+  static std::map<unsigned, std::string> table;
+  return table;
+}
+
+std::string Unescape(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size()) {
+      char next = text[i + 1];
+      if (next == 'n' || next == 't' || next == '\\') {
+        out.push_back(next == 'n' ? '\n' : next == 't' ? '\t' : '\\');
+        ++i;
+        continue;
+      }
+    }
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+}  // namespace
+
+VormString LoadResourceString(unsigned id) {
+  auto loaded = LoadedTable().find(id);
+  if (loaded != LoadedTable().end()) return VormString(loaded->second);
+  auto own = OwnTable().find(id);
+  return own != OwnTable().end() ? VormString(own->second) : VormString();
+}
+
+VormString FormatResourceString(unsigned id, const VormString& insert1) {
+  return vorm::base::FormatMessageText(LoadResourceString(id), {insert1.c_str()});
+}
+
+VormString FormatResourceString(unsigned id, const VormString& insert1, const VormString& insert2) {
+  return vorm::base::FormatMessageText(LoadResourceString(id), {insert1.c_str(), insert2.c_str()});
+}
+
+VormString MessageCaption() { return LoadResourceString(58144); }
+
+namespace vorm::base {
+
+bool LoadResourceStrings(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::map<unsigned, std::string> table;
+  std::string line;
+  while (std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t tab = line.find('\t');
+    if (tab == std::string::npos || tab == 0) continue;  // blank lines and notes
+    std::string number = line.substr(0, tab);
+    if (number.find_first_not_of("0123456789") != std::string::npos || number.size() > 9) continue;
+    table[static_cast<unsigned>(std::stoul(number))] = Unescape(line.substr(tab + 1));
+  }
+  if (file.bad()) return false;
+  LoadedTable() = std::move(table);
+  return true;
+}
+
+bool LoadResourceLibraryFrom(const VormString& home, const VormString& resourceFolder, VormString& candidate) {
+  VormString fileName = LoadResourceString(57103);
+  std::error_code error;
+  candidate = VormString();
+  if (!home.isEmpty()) {
+    candidate = home;
+    candidate.append("/domains/");
+    candidate.append(fileName);
+  }
+  if (candidate.isEmpty() || !std::filesystem::is_regular_file(candidate.str(), error)) {
+    candidate = resourceFolder;
+    if (!candidate.isEmpty()) candidate.append('/');
+    candidate.append(fileName);
+    if (!std::filesystem::is_regular_file(candidate.str(), error)) return false;
+  }
+  return LoadResourceStrings(candidate.str());
+}
+
+void ResetResourceStrings() { LoadedTable().clear(); }
+
+VormString FormatMessageText(const VormString& text, std::initializer_list<const char*> inserts) {
+  std::vector<const char*> given(inserts);
+  const char* p = text.c_str();
+  std::string out;
+  while (*p != '\0') {
+    if (*p == '%') {
+      char c = p[1];
+      int index = c >= '1' && c <= '9' ? c - '1' : c >= 'A' && c <= 'Z' ? 9 + (c - 'A') : -1;
+      if (index >= 0) {
+        if (static_cast<size_t>(index) >= given.size()) out.push_back('?');
+        else if (given[index] != nullptr) out.append(given[index]);
+        p += 2;
+        continue;
+      }
+      out.push_back('%');
+      ++p;
+      continue;
+    }
+    int length = MaxCharacterBytes() > 1 ? CharacterLengthAt(p) : 1;
+    out.append(p, static_cast<size_t>(length));
+    p += length;
+  }
+  return VormString(out);
+}
+
+}  // namespace vorm::base

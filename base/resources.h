@@ -1,0 +1,39 @@
+// Numbered message texts. Every user-visible text of the add-in is a numbered
+// string of the resource library `vorm.rsc` (a UTF-8 file of
+// "number<TAB>text" lines, where \n, \t and \\ stand for a line feed, a tab
+// and a backslash). Until it is loaded, and for numbers it lacks, the texts
+// come from the library's own table: 100, 101, 57000, 57001, 57003, 57103.
+// A number found nowhere gives the empty text.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "base/vormstring.h"
+
+VormString LoadResourceString(unsigned id);
+// The message with "%1" (and "%2") replaced by the inserts.
+VormString FormatResourceString(unsigned id, const VormString& insert1);
+VormString FormatResourceString(unsigned id, const VormString& insert1, const VormString& insert2);
+// The caption of every message box: message 58144.
+VormString MessageCaption();
+
+namespace vorm::base {
+
+// Replaces the loaded texts by those of the file at `path`. False, with the
+// loaded texts unchanged, when the file cannot be read.
+bool LoadResourceStrings(const std::string& path);
+// Finds the resource library: `home`/domains/vorm.rsc, else
+// `resourceFolder`/vorm.rsc (vorm.rsc alone when that folder is empty), and
+// loads it. `candidate` receives the last path tried.
+bool LoadResourceLibraryFrom(const VormString& home, const VormString& resourceFolder, VormString& candidate);
+// Forgets the loaded texts (the library's own table stays). For tests.
+void ResetResourceStrings();
+
+// Replaces "%1" to "%9" and "%A" to "%Z" by the first to the 35th insert; a
+// place without an insert becomes "?", a null insert leaves it empty. A "%"
+// followed by anything else stays as it is. Multibyte characters are copied
+// whole, so a trail byte is never taken for a "%".
+VormString FormatMessageText(const VormString& text, std::initializer_list<const char*> inserts);
+
+}  // namespace vorm::base

@@ -1,0 +1,101 @@
+#include "base/system/regexmatch.h"
+
+#include <locale.h>
+#include <regex.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// The pattern compiled last, kept for an empty pattern.
+struct Compiled {
+  regex_t regex;
+  bool valid = false;
+  ~Compiled() {
+    if (valid) regfree(&regex);
+  }
+};
+std::unique_ptr<Compiled>& LastCompiled() {
+  static std::unique_ptr<Compiled> compiled;
+  return compiled;
+}
+
+// Patterns and subjects are bytes: compile and match in the "C" locale
+// whatever locale the host process has chosen.
+class CLocale {
+ public:
+  CLocale() {
+    static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    previous_ = c != static_cast<locale_t>(0) ? uselocale(c) : static_cast<locale_t>(0);
+  }
+  ~CLocale() {
+    if (previous_ != static_cast<locale_t>(0)) uselocale(previous_);
+  }
+
+ private:
+  locale_t previous_;
+};
+
+// Rewrites our pattern language into a POSIX basic expression for glibc:
+// glibc gives \+ \? \| \w \W \b \B \` \' meanings of their own, ours make
+// them plain characters; \n is a line feed; ^ and $ anchor only at the ends.
+bool Translate(const std::string& pattern, std::string& out) {
+  size_t end = pattern.find('\n');
+  std::string text = pattern.substr(0, end);
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '[') {
+      // Copy the bracket expression whole: inside it a backslash is plain.
+      size_t j = i + 1;
+      if (j < text.size() && text[j] == '^') ++j;
+      if (j < text.size() && text[j] == ']') ++j;
+      while (j < text.size() && text[j] != ']') ++j;
+      if (j >= text.size()) return false;  // not closed
+      out.append(text, i, j - i + 1);
+      i = j;
+    } else if (c == '\\') {
+      if (i + 1 >= text.size()) return false;  // nothing to escape
+      char next = text[++i];
+      if (std::string_view("(){}<>123456789.*[\\^$").find(next) != std::string_view::npos) {
+        out.push_back('\\');
+        out.push_back(next);
+      } else if (next == 'n') {
+        out.push_back('\n');
+      } else if (next == ']') {
+        out.push_back(']');
+      } else {
+        out.push_back(next);
+      }
+    } else if (c == '^' && i > 0) {
+      out.append("\\^");
+    } else if (c == '$' && i + 1 < text.size()) {
+      out.append("\\$");
+    } else {
+      out.push_back(c);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool MatchRegularExpression(const VormString& subject, const VormString& pattern) {
+  try {
+    CLocale locale;
+    if (!pattern.isEmpty()) {
+      std::string translated;
+      if (!Translate(pattern.str(), translated)) return false;
+      auto compiled = std::make_unique<Compiled>();
+      if (regcomp(&compiled->regex, translated.c_str(), REG_NOSUB) != 0) return false;
+      compiled->valid = true;
+      LastCompiled() = std::move(compiled);
+    }
+    if (!LastCompiled()) return false;
+    return regexec(&LastCompiled()->regex, subject.c_str(), 0, nullptr, 0) == 0;
+  } catch (...) {
+    return false;
+  }
+}
+
+void vorm::base::ResetRegularExpression() { LastCompiled().reset(); }

@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "base/charset/characterhandler.h"
+#include "base/charset/cursor.h"
+#include "base/tests/handler_scope.h"
+#include "base/vormstring.h"
+#include "platform/win/codepage.h"
+#include "platform/win/profile.h"
+
+using vorm::base::MakeCharacterHandler;
+
+namespace {
+
+struct SelectionCase {
+  const char* language;
+  const char* codeset;
+  const char* kind;  // "JPN", "DBCS", "UTF8", "SBCS"
+  const char* code;
+  unsigned codePage;
+  int maxBytes;
+};
+
+const char* KindOf(const CharacterHandler& handler) {
+  if (dynamic_cast<const JapaneseCharacterHandler*>(&handler)) return "JPN";
+  if (dynamic_cast<const DoubleByteCharacterHandler*>(&handler)) return "DBCS";
+  if (dynamic_cast<const Utf8CharacterHandler*>(&handler)) return "UTF8";
+  return "SBCS";
+}
+
+}  // namespace
+
+TEST(CharacterHandlerSelection, LanguageAndLocaleDecideTheHandler) {
+  const SelectionCase cases[] = {
+      {"jpn", "", "JPN", "jpn", 932, 2},          // case ignored, kept as written
+      {"KoR", "", "DBCS", "KoR", 949, 2},
+      {"CHS", "UTF-8", "DBCS", "CHS", 936, 2},    // the setting wins over the locale
+      {"CHT", "", "DBCS", "CHT", 950, 2},
+      {"JPNX", "", "JPN", "JPN", 932, 2},         // only the first three count
+      {"Jap", "", "UTF8", "C", 65001, 4},         // "Japanese" as read: not a code
+      {"ENU", "SJIS", "UTF8", "C", 65001, 4},     // a language set: the locale's DBCS is not used
+      {"", "", "UTF8", "C", 65001, 4},
+      {"", "UTF-8", "UTF8", "C", 65001, 4},
+      {"", "SJIS", "JPN", "JPN", 932, 2},
+      {"", "gbk", "DBCS", "CHS", 936, 2},
+      {"", "Big5", "DBCS", "CHT", 950, 2},
+      {"", "eucKR", "DBCS", "KOR", 949, 2},
+      {"", "ISO-8859-1", "SBCS", "C", 28591, 1},
+      {"", "iso885915", "SBCS", "C", 28605, 1},
+      {"", "CP1251", "SBCS", "C", 1251, 1},
+      {"", "KOI8-R", "SBCS", "C", 20866, 1},
+      {"", "ISO-8859-99", "UTF8", "C", 65001, 4},
+      {"", "EUC-JP", "UTF8", "C", 65001, 4},      // not a code page we step over
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + "/" + c.codeset);
+    auto handler = MakeCharacterHandler(c.language, c.codeset);
+    EXPECT_STREQ(KindOf(*handler), c.kind);
+    EXPECT_STREQ(handler->languageCode(), c.code);
+    EXPECT_EQ(handler->codePage(), c.codePage);
+    EXPECT_EQ(handler->maxCharacterBytes(), c.maxBytes);
+  }
+}
+
+TEST(CharacterHandlerSelection, ReadsTheLanguageFromWinIniAndSetsTheCodePage) {
+  const char* saved = std::getenv("LC_ALL");
+  std::string savedAll = saved ? saved : "";
+  setenv("LC_ALL", "C.UTF-8", 1);
+
+  ASSERT_TRUE(WriteProfileStringA("Other", "sLanguage", "JPN"));
+  ASSERT_TRUE(WriteProfileStringA("intl", "SLANGUAGE", "korean"));
+  EXPECT_EQ(vorm::base::ReadLanguageSetting(), "kor");
+  EXPECT_EQ(SelectCharacterHandler(), 1);
+  EXPECT_EQ(MaxCharacterBytes(), 2);
+  EXPECT_STREQ(GetCharacterHandler()->languageCode(), "kor");
+  EXPECT_EQ(GetACP(), 949u);
+
+  ASSERT_TRUE(WriteProfileStringA("Intl", "sLanguage", nullptr));
+  EXPECT_EQ(vorm::base::ReadLanguageSetting(), "");
+  EXPECT_EQ(SelectCharacterHandler(), 1);
+  EXPECT_EQ(MaxCharacterBytes(), 4);
+  EXPECT_EQ(GetACP(), 65001u);
+
+  setenv("LC_ALL", "ja_JP.SJIS", 1);
+  EXPECT_EQ(SelectCharacterHandler(), 1);
+  EXPECT_EQ(GetACP(), 932u);
+
+  vorm::base::ResetCharacterHandler();
+  if (saved) setenv("LC_ALL", savedAll.c_str(), 1);
+  else unsetenv("LC_ALL");
+  EXPECT_EQ(GetCharacterHandler(), nullptr);
+  EXPECT_EQ(MaxCharacterBytes(), 1);
+  EXPECT_EQ(GetACP(), 65001u);
+}
+
+TEST(CharacterHandler, CharacterLengths) {
+  auto sjis = ShiftJis();
+  auto gbk = MakeCharacterHandler("CHS", "");
+  auto utf8 = Utf8();
+  auto single = SingleByte();
+  struct Case {
+    const CharacterHandler* handler;
+    const char* text;
+    int length;
+  } cases[] = {
+      {sjis.get(), "A", 1},
+      {sjis.get(), "\x93\xFA", 2},
+      {sjis.get(), "\xA0x", 1},  // half-width katakana range: single byte in 932
+      {gbk.get(), "\xA0\xA1", 2},
+      {sjis.get(), "\x93", 1},   // a lead byte cut off by the end
+      {single.get(), "\x93\xFA", 1},
+      {utf8.get(), "a", 1},
+      {utf8.get(), "\xC3\xA9", 2},
+      {utf8.get(), "\xE2\x82\xAC", 3},
+      {utf8.get(), "\xF0\x9F\x98\x80", 4},
+      {utf8.get(), "\xE2\x82", 1},      // cut short
+      {utf8.get(), "\xC3" "A", 1},      // no continuation byte
+      {utf8.get(), "\xE0\x80\x80", 1},  // overlong
+      {utf8.get(), "\xED\xA0\x80", 1},  // surrogate
+      {utf8.get(), "\xF4\x90\x80\x80", 1},  // beyond U+10FFFF
+      {utf8.get(), "\xA9", 1},          // stray continuation byte
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(c.handler->charLengthAt(c.text), c.length);
+  }
+  EXPECT_EQ(sjis->charLength('A'), 1);
+  EXPECT_EQ(sjis->charLength(0x93 | 0x100), 2);  // only the low 8 bits count
+}
+
+TEST(CharacterHandler, WideConversions) {
+  auto utf8 = Utf8();
+  char32_t wide = 99;
+  EXPECT_EQ(utf8->toWide(&wide, ""), 0);
+  EXPECT_EQ(wide, 0u);
+  EXPECT_EQ(utf8->toWide(&wide, "\xE2\x82\xAC"), 3);
+  EXPECT_EQ(wide, 0x20ACu);
+  EXPECT_EQ(utf8->toWide(&wide, "\xF0\x9F\x98\x80"), 4);
+  EXPECT_EQ(wide, 0x1F600u);
+  EXPECT_EQ(utf8->toWide(&wide, "\xA9"), -1);
+  EXPECT_EQ(wide, 0xFFFDu);
+
+  char out[5] = {};
+  EXPECT_EQ(utf8->toMultiByte(out, 0x1F600), 4);
+  EXPECT_EQ(std::string(out, 4), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(utf8->toMultiByte(out, 0xD800), -1);
+  EXPECT_EQ(utf8->toMultiByte(out, 0x110000), -1);
+
+  // The double-byte handler reads as the "C" locale does: the lead byte's value.
+  auto sjis = ShiftJis();
+  EXPECT_EQ(sjis->toWide(&wide, "\x93\xFA"), 1);
+  EXPECT_EQ(wide, 0x93u);
+  EXPECT_EQ(sjis->toMultiByte(out, 0x100), -1);
+}
+
+TEST(CharacterUnit, NeedsAHandlerAndHoldsWholeCharacters) {
+  EXPECT_TRUE(CharacterUnit("abc").isEmpty());
+  EXPECT_EQ(CharacterUnit(U'A').toWide(), 0u);
+  {
+    HandlerScope scope(Utf8());
+    EXPECT_STREQ(CharacterUnit(char32_t{65}).bytes(), "A");
+    EXPECT_STREQ(CharacterUnit("\xF0\x9F\x98\x80xyz").bytes(), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(CharacterUnit(U'\x20AC').length(), 3);
+    EXPECT_TRUE(CharacterUnit(char32_t{0xD800}).isEmpty());
+    EXPECT_EQ(CharacterUnit().toWide(), 0u);
+  }
+  {
+    HandlerScope scope(ShiftJis());
+    EXPECT_STREQ(CharacterUnit("\x93\xFAx").bytes(), "\x93\xFA");
+    EXPECT_TRUE(CharacterUnit(char32_t{0x3042}).isEmpty());  // no form in the "C" locale
+  }
+}
+
+TEST(CharacterCursor, WithoutHandlerEveryOperationGivesItsDefault) {
+  EXPECT_EQ(NewCharacterCursorImpl(), nullptr);
+  VormString text("abc");
+  CharacterCursor cursor(NewCharacterCursorImpl());
+  cursor.setText(text);
+  CharacterUnit unit;
+  EXPECT_EQ(cursor.next(), 0);
+  EXPECT_EQ(cursor.characterCount(), -1);
+  EXPECT_EQ(cursor.indexOf('a', 0), -1);
+  EXPECT_FALSE(cursor.getCurrent(unit));
+  EXPECT_EQ(cursor.isAlpha(), 0);
+  EXPECT_EQ(cursor.bytePosition(), -1);
+  EXPECT_EQ(cursor.textLength(), -1);
+  FieldCursor fields(NewFieldCursorImpl());
+  EXPECT_EQ(fields.previous(), 0);
+}
+
+TEST(CharacterCursor, EmptyAndThreeCharacterTexts) {
+  HandlerScope scope(SingleByte());
+  VormString empty;
+  CharacterCursor cursor(NewCharacterCursorImpl());
+  cursor.setText(empty);
+  EXPECT_EQ(cursor.characterCount(), 0);
+  EXPECT_EQ(cursor.next(), 0);
+  EXPECT_EQ(cursor.bytePosition(), 0);
+  EXPECT_EQ(cursor.characterLength(), -1);
+  EXPECT_EQ(cursor.textLength(), 0);
+  EXPECT_EQ(cursor.isNotByte(0), 0);
+
+  VormString abc("a1 ");
+  cursor.setText(abc);
+  EXPECT_EQ(cursor.isAlpha(), 1);
+  EXPECT_EQ(cursor.next(), 1);
+  EXPECT_EQ(cursor.isDigit(), 1);
+  EXPECT_EQ(cursor.next(), 1);
+  EXPECT_EQ(cursor.isSpace(), 1);
+  EXPECT_EQ(cursor.isNotByte(0), 1);
+  EXPECT_EQ(cursor.next(), 1);
+  EXPECT_EQ(cursor.next(), 0);
+  EXPECT_EQ(cursor.characterIndex(), 3);
+  EXPECT_EQ(cursor.bytePosition(), 3);
+  EXPECT_EQ(cursor.isNotByte(0), 0);
+  EXPECT_EQ(cursor.notEquals('x'), 0);
+  EXPECT_EQ(cursor.isSpace(), 0);
+  cursor.reset();
+  EXPECT_EQ(cursor.equals('a'), 1);
+}
+
+TEST(CharacterCursor, DoubleByteCharactersAreOneUnit) {
+  HandlerScope scope(ShiftJis());
+  // A character whose trail byte is 'x'... and the letter x after it.
+  VormString text(std::string("\x82" "x" "x"));
+  CharacterCursor cursor(NewCharacterCursorImpl());
+  cursor.setText(text);
+  EXPECT_EQ(cursor.characterCount(), 2);
+  EXPECT_EQ(cursor.indexOf('x', 0), 2);
+  EXPECT_EQ(cursor.indexOf('x', 1), 2);
+  EXPECT_EQ(cursor.indexOf('x', 2), -1);
+  EXPECT_EQ(cursor.characterLength(), 2);
+  EXPECT_EQ(cursor.isAlpha(), 0);
+  EXPECT_EQ(cursor.toUpper(), 0);
+  EXPECT_EQ(cursor.toUpperWide(), 0);
+  cursor.replaceBytes('y');  // one byte over two: refused
+  EXPECT_EQ(text.str(), "\x82xx");
+  EXPECT_EQ(cursor.next(), 1);
+  EXPECT_EQ(cursor.toUpper(), 1);
+  EXPECT_EQ(text.str(), "\x82xX");
+  EXPECT_EQ(cursor.toUpper(), 0);  // already upper case
+}
+
+TEST(CharacterCursor, LoneLeadByteAtTheEndStaysInsideTheText) {
+  HandlerScope scope(ShiftJis());
+  VormString text(std::string("a\x93"));
+  CharacterCursor cursor(NewCharacterCursorImpl());
+  cursor.setText(text);
+  EXPECT_EQ(cursor.characterCount(), 2);
+  cursor.next();
+  EXPECT_EQ(cursor.characterLength(), 1);
+  cursor.replaceBytes(0x4142 << 8 | 0x93);  // a two-byte character does not fit
+  EXPECT_EQ(text.str(), "a\x93");
+  cursor.next();
+  EXPECT_EQ(cursor.bytePosition(), 2);
+}
+
+TEST(CharacterCursor, Utf8StepsOverWholeCharactersAndCopiesOnWrite) {
+  HandlerScope scope(Utf8());
+  VormString original(std::string("\xC3\xA9" "b\xF0\x9F\x98\x80" "c"));
+  VormString text = original;
+  CharacterCursor cursor(NewCharacterCursorImpl());
+  cursor.setText(text);
+  EXPECT_EQ(cursor.characterCount(), 4);
+  EXPECT_EQ(cursor.currentWide(), 0xE9u);
+  EXPECT_EQ(cursor.isWideAlpha(), 0);  // only ASCII letters are letters
+  EXPECT_EQ(cursor.equalsWide(0xE9), 1);
+  cursor.next();
+  EXPECT_EQ(cursor.toUpperWide(), 1);
+  cursor.next();
+  EXPECT_EQ(cursor.bytePosition(), 3);
+  EXPECT_EQ(cursor.characterLength(), 4);
+  CharacterUnit unit;
+  EXPECT_TRUE(cursor.getCurrent(unit));
+  EXPECT_STREQ(unit.bytes(), "\xF0\x9F\x98\x80");
+  cursor.replaceWide(0x1F601);  // same length: replaced
+  cursor.next();
+  cursor.replaceWide(0xE9);  // two bytes over one: refused
+  EXPECT_EQ(text.str(), "\xC3\xA9" "B\xF0\x9F\x98\x81" "c");
+  EXPECT_EQ(original.str(), "\xC3\xA9" "b\xF0\x9F\x98\x80" "c");
+}
+
+TEST(FieldCursor, StepsBackAndForth) {
+  HandlerScope scope(ShiftJis());
+  VormString text(std::string("\x93\xFA,a"));
+  FieldCursor cursor(NewFieldCursorImpl());
+  cursor.setText(text);
+  EXPECT_EQ(cursor.previous(), 0);
+  EXPECT_EQ(cursor.next(), 1);
+  EXPECT_EQ(cursor.equals(','), 1);
+  EXPECT_EQ(cursor.bytePosition(), 2);
+  EXPECT_EQ(cursor.previous(), 1);
+  EXPECT_EQ(cursor.bytePosition(), 0);
+  EXPECT_EQ(cursor.notEquals(','), 1);
+}

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/resources.h"
+#include "base/status.h"
+#include "base/tests/handler_scope.h"
+#include "platform/testsupport/test_folders.h"
+
+namespace {
+
+class ResourceTest : public ::testing::Test {
+ protected:
+  void TearDown() override { vorm::base::ResetResourceStrings(); }
+
+  std::string WriteLibrary(const std::string& folder, const std::string& content) {
+    return vorm::testing::WriteFile(folder + "/vorm.rsc", content);
+  }
+};
+
+}  // namespace
+
+TEST_F(ResourceTest, OwnTableAnswersBeforeTheLibraryIsLoaded) {
+  EXPECT_EQ(LoadResourceString(57000).str(), "VORM_HOME");
+  EXPECT_EQ(LoadResourceString(57003).str(), "SOFTWARE\\HALVERN SOFTWARE\\VORMWORD");
+  EXPECT_EQ(LoadResourceString(40524).str(), "");
+  EXPECT_EQ(FormatResourceString(101, "C:\\x\\vorm.rsc").str(), "C:\\x\\vorm.rsc does not exist or can not be loaded.");
+}
+
+TEST_F(ResourceTest, LoadsTheLibraryFromHomeOrTheResourceFolder) {
+  std::string home = vorm::testing::NewFolder("home");
+  std::string other = vorm::testing::NewFolder("resources");
+  WriteLibrary(other, "40524\tfrom the resource folder\n");
+  VormString candidate;
+  EXPECT_TRUE(vorm::base::LoadResourceLibraryFrom(VormString(home), VormString(other), candidate));
+  EXPECT_EQ(candidate.str(), other + "/vorm.rsc");
+  EXPECT_EQ(LoadResourceString(40524).str(), "from the resource folder");
+
+  WriteLibrary(home + "/domains",
+               "# messages\n"
+               "58144\tVorm\r\n"
+               "40007\tLine one\\nline\\ttwo \\\\ %1\n"
+               "40524\t\n"
+               "bad line\n"
+               "12x\tnot a number\n");
+  EXPECT_TRUE(vorm::base::LoadResourceLibraryFrom(VormString(home), VormString(other), candidate));
+  EXPECT_EQ(candidate.str(), home + "/domains/vorm.rsc");
+  EXPECT_EQ(MessageCaption().str(), "Vorm");
+  EXPECT_EQ(FormatResourceString(40007, "x").str(), "Line one\nline\ttwo \\ x");
+  EXPECT_EQ(LoadResourceString(40524).str(), "");
+  EXPECT_EQ(LoadResourceString(57103).str(), "vorm.rsc");  // still from the own table
+
+  std::string nowhere = vorm::testing::NewFolder("empty");
+  EXPECT_FALSE(vorm::base::LoadResourceLibraryFrom(VormString(nowhere), VormString(nowhere), candidate));
+  EXPECT_EQ(candidate.str(), nowhere + "/vorm.rsc");
+  EXPECT_EQ(MessageCaption().str(), "Vorm");  // a failed load keeps what was loaded
+}
+
+TEST(FormatMessageText, Inserts) {
+  struct Case {
+    const char* text;
+    const char* out;
+  } cases[] = {
+      {"%1 and %2", "a and b"}, {"%3!", "?!"}, {"%%", "%%"}, {"100%", "100%"},
+      {"%0", "%0"}, {"%A", "?"}, {"x%", "x%"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(vorm::base::FormatMessageText(c.text, {"a", "b"}).str(), c.out);
+  }
+  EXPECT_EQ(vorm::base::FormatMessageText("[%1]", {nullptr}).str(), "[]");
+  // A trail byte equal to '%' is not an insert place.
+  HandlerScope scope(ShiftJis());
+  std::string text = std::string("\x81%") + "1";
+  EXPECT_EQ(vorm::base::FormatMessageText(VormString(text), {"a"}).str(), text);
+}
+
+TEST_F(ResourceTest, StatusValues) {
+  std::string folder = vorm::testing::NewFolder("status");
+  WriteLibrary(folder, "40524\tshared\n40471\tbad image\n40297\tformat %1 of %2\n40518\tok\n");
+  VormString candidate;
+  ASSERT_TRUE(vorm::base::LoadResourceLibraryFrom(VormString(), VormString(folder), candidate));
+
+  for (int code : {26, 49, 50, 67, -1}) EXPECT_EQ(VormStatus(code, VormString()).getCodeMessage().str(), "shared");
+  EXPECT_EQ(VormStatus(35, VormString()).getCodeMessage().str(), "bad image");
+  EXPECT_EQ(StatusCodeMessage(0).str(), "ok");
+
+  VormStatus status(35, 40297, "gif", "x.gif");
+  EXPECT_EQ(status.getText().str(), "format gif of x.gif");
+  EXPECT_EQ(VormStatus(35, 99999).getText().str(), "");
+  EXPECT_EQ(VormStatus(1, "a", "b", "c", "d").getText().str(), "abcd");
+
+  EXPECT_TRUE(status.isError());
+  EXPECT_FALSE(status.isWarning());
+  EXPECT_TRUE(VormStatus(-3, "x").isError());
+  EXPECT_TRUE(OkStatus().isOk());
+  EXPECT_EQ(NotImplementedStatus().getCode(), 61);
+  EXPECT_EQ(NotImplementedStatus().getText().str(), "This method has not been implemented yet.");
+
+  EXPECT_FALSE(VormStatus(1, "Text") == VormStatus(1, "text"));
+  EXPECT_TRUE(VormStatus(1, "text") == VormStatus(1, "text"));
+
+  VormStatus changed = OkStatus();
+  EXPECT_TRUE(changed.setCode(62));
+  EXPECT_TRUE(changed.setText(40297, "a"));
+  EXPECT_TRUE(changed.appendText(" / "));
+  EXPECT_TRUE(changed.appendText(40524));
+  EXPECT_EQ(changed.getText().str(), "format a of ? / shared");
+  changed = OkStatus();
+  EXPECT_TRUE(changed.isOk());
+  EXPECT_EQ(changed.getText().str(), "");
+
+  try {
+    throw VormStatus(12, "thrown");
+  } catch (const VormStatus& caught) {
+    EXPECT_EQ(caught.getCode(), 12);
+  }
+}

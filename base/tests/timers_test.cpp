@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/system/timers.h"
+
+namespace {
+
+// A clock the test moves by hand: milliseconds and processor ticks.
+TimerValue fakeNow;
+TimerValue FakeClock() { return fakeNow; }
+void Advance(int milliseconds, int ticks = 0) { fakeNow = fakeNow + TimerValue(milliseconds, ticks, 0); }
+
+class TimerAccounts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fakeNow = TimerValue(1000, 0, 0);
+    vorm::base::SetTimerClock(FakeClock);
+    resetAccounts();
+  }
+  void TearDown() override {
+    resetAccounts();
+    vorm::base::SetTimerClock(nullptr);
+  }
+  static int Charged(const char* name) { return vorm::base::AccountValue(name).milliseconds(); }
+};
+
+}  // namespace
+
+TEST_F(TimerAccounts, TheTopAccountIsCharged) {
+  pushAccount("A");
+  Advance(10);
+  pushAccount("B");
+  Advance(20);
+  popAccount();
+  Advance(5);
+  popAccount();
+  EXPECT_EQ(Charged("A"), 15);
+  EXPECT_EQ(Charged("B"), 20);
+
+  switchAccount("C");  // an empty stack: only the switch point moves
+  Advance(7);
+  switchAccount("D");
+  Advance(3);
+  chargeCurrentAccount();
+  chargeCurrentAccount();  // the same interval again: the switch point stays
+  EXPECT_EQ(Charged("C"), 7);
+  EXPECT_EQ(Charged("D"), 6);
+}
+
+TEST_F(TimerAccounts, WarningsAndErrors) {
+  ::testing::internal::CaptureStderr();
+  popAccount();
+  pushAccount("A");
+  pushAccount("A");
+  Advance(4);
+  popAccount();
+  Advance(4);
+  popAccount();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "*** Timer Error (popAccount). Stack is empty\n"
+            "*** Timer Warning: (pushAccount). Pushed same account twice\n");
+  EXPECT_EQ(Charged("A"), 8);  // both entries charged the one account
+}
+
+TEST_F(TimerAccounts, Report) {
+  pushAccount("Generation");
+  Advance(1500, 30);
+  pushAccount(VormString(std::string(40, 'x')));
+  Advance(500, 30);
+  popAccount();
+  popAccount();
+  pushAccount("Post-Generation");  // the same bucket as the long name, bound later
+  popAccount();
+  ::testing::internal::CaptureStdout();
+  reportAccounts();
+  std::istringstream report(::testing::internal::GetCapturedStdout());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(report, line);) lines.push_back(line);
+  // Accounts come in the table's order: bucket by bucket, the latest binding
+  // of a bucket first. A long name shifts the rest of its line.
+  std::vector<std::string> expected = {
+      "ACCOUNT                                 ELAPSED    (%)        CPU    (%)",
+      "Generation                                1.500 75.00%      0.500 50.00%",
+      "Post-Generation                           0.000  0.00%      0.000  0.00%",
+      std::string(40, 'x') + "      0.500 25.00%      0.500 50.00%",
+      "TOTAL                                     2.000    ---      1.000    ---",
+  };
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(TimerAccounts, ZeroTotalGivesZeroShares) {
+  pushAccount("A");
+  popAccount();
+  ::testing::internal::CaptureStdout();
+  reportAccounts();
+  std::string report = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(report.find("A                                         0.000  0.00%      0.000  0.00%"), std::string::npos);
+  EXPECT_EQ(ShareText(1, 0).str(), "0.00%");
+  EXPECT_EQ(ShareText(1, 3).str(), "33.33%");
+}
+
+TEST(TimerValue, Arithmetic) {
+  TimerValue a(INT32_MAX, 6, 0);
+  TimerValue b(1, 54, 0);
+  EXPECT_EQ((a + b).milliseconds(), INT32_MIN);  // wraps
+  EXPECT_FLOAT_EQ((a + b).processorSeconds(), 60 * 0.016666668f);
+  EXPECT_EQ(TimerValue(2500, 0, 0).secondsText().str(), "2.500");
+  EXPECT_TRUE(a - a == TimerValue());
+  TimerValue now = TimerValue::now();
+  EXPECT_GE((TimerValue::now() - now).milliseconds(), 0);
+}

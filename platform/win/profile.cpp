@@ -1,0 +1,395 @@
+#include "platform/win/profile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/win/hive.h"
+#include "platform/win/lasterror.h"
+#include "platform/win/registry.h"
+#include "platform/win/settingsfile.h"
+
+namespace {
+
+using vorm::win::detail::SameName;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// One line of a profile file, with what it means. `raw` is kept so that
+// untouched lines are written back byte for byte.
+struct Line {
+  enum Kind { kOther, kSection, kEntry };
+  std::string raw;  // without its '\n' (a '\r' stays)
+  Kind kind = kOther;
+  std::string name;   // section name or key, trimmed
+  std::string value;  // entry value, trimmed, quotes kept
+  bool hasValue = false;
+};
+
+struct Profile {
+  std::vector<Line> lines;
+  bool crlf = false;         // new lines get "\r\n" like the file's first line
+  bool finalNewline = true;  // whether the last line ends in a line break
+};
+
+Line ParseLine(std::string raw) {
+  Line line;
+  line.raw = std::move(raw);
+  const std::string_view s = Trim(line.raw);
+  if (s.empty() || s.front() == ';') return line;
+  if (s.front() == '[') {
+    const size_t close = s.find(']');
+    line.kind = Line::kSection;
+    line.name = Trim(s.substr(1, close == std::string_view::npos ? s.npos : close - 1));
+    return line;
+  }
+  line.kind = Line::kEntry;
+  const size_t eq = s.find('=');
+  line.name = Trim(s.substr(0, eq));
+  if (eq != std::string_view::npos) {
+    line.value = Trim(s.substr(eq + 1));
+    line.hasValue = true;
+  }
+  return line;
+}
+
+Profile Parse(const std::string& text) {
+  Profile p;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t end = text.find('\n', pos);
+    if (end == std::string::npos) {
+      p.lines.push_back(ParseLine(text.substr(pos)));
+      p.finalNewline = false;
+      break;
+    }
+    p.lines.push_back(ParseLine(text.substr(pos, end - pos)));
+    pos = end + 1;
+  }
+  p.crlf = !p.lines.empty() && !p.lines.front().raw.empty() && p.lines.front().raw.back() == '\r';
+  return p;
+}
+
+std::string Format(const Profile& p) {
+  std::string out;
+  for (size_t i = 0; i < p.lines.size(); ++i) {
+    if (i > 0) out += '\n';
+    out += p.lines[i].raw;
+  }
+  if (!p.lines.empty() && p.finalNewline) out += '\n';
+  return out;
+}
+
+Line NewLine(const Profile& p, std::string text) { return ParseLine(p.crlf ? text + "\r" : text); }
+
+// Before lines are added at the end: the last line gets its line break.
+void EndLastLine(Profile& p) {
+  if (!p.finalNewline && p.crlf && !p.lines.empty() &&
+      (p.lines.back().raw.empty() || p.lines.back().raw.back() != '\r'))
+    p.lines.back().raw += '\r';
+  p.finalNewline = true;
+}
+
+void InsertLines(Profile& p, size_t at, const std::vector<Line>& lines) {
+  if (at == p.lines.size()) EndLastLine(p);
+  p.lines.insert(p.lines.begin() + std::ptrdiff_t(at), lines.begin(), lines.end());
+}
+
+struct Range {
+  size_t header;  // the section line
+  size_t end;     // one past its last line
+};
+
+std::vector<Range> FindSections(const Profile& p, std::string_view name) {
+  std::vector<Range> found;
+  for (size_t i = 0; i < p.lines.size(); ++i) {
+    if (p.lines[i].kind != Line::kSection || !SameName(p.lines[i].name, name)) continue;
+    size_t end = i + 1;
+    while (end < p.lines.size() && p.lines[end].kind != Line::kSection) ++end;
+    found.push_back({i, end});
+  }
+  return found;
+}
+
+const Line* FindEntry(const Profile& p, const Range& section, std::string_view key) {
+  for (size_t i = section.header + 1; i < section.end; ++i)
+    if (p.lines[i].kind == Line::kEntry && SameName(p.lines[i].name, key)) return &p.lines[i];
+  return nullptr;
+}
+
+bool HasLineBreak(LPCSTR text) { return text && std::strpbrk(text, "\r\n") != nullptr; }
+
+// Where a profile file lies; `ours` when it is in the registry folder.
+bool ProfilePath(LPCSTR fileName, std::string& path, bool& ours) {
+  const std::string name = fileName ? fileName : "win.ini";
+  if (name.empty()) return false;
+  ours = name.find('/') == std::string::npos;
+  path = ours ? vorm::win::RegistryFolder() + "/" + name : name;
+  return true;
+}
+
+// Reads a profile file; false when it cannot be read (missing or refused).
+bool Load(LPCSTR fileName, Profile& p) {
+  std::string path;
+  bool ours = false;
+  if (!ProfilePath(fileName, path, ours)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  std::string text;
+  int err = 0;
+  {
+    vorm::win::detail::FileLock lock(path, false);
+    err = vorm::win::detail::ReadFileContent(path, text, nullptr);
+  }
+  if (err) {
+    SetLastError(DWORD(vorm::win::detail::ErrorFromErrno(err, ERROR_READ_FAULT)));
+    return false;
+  }
+  p = Parse(text);
+  return true;
+}
+
+// Applies `change` to the file as it is now, under the exclusive lock, and
+// replaces the file when `change` says it changed something.
+BOOL Modify(LPCSTR fileName, const std::function<bool(Profile&)>& change) {
+  std::string path;
+  bool ours = false;
+  if (!ProfilePath(fileName, path, ours)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  auto fail = [](int err) {
+    SetLastError(
+        DWORD(err == ENOENT ? ERROR_PATH_NOT_FOUND : vorm::win::detail::ErrorFromErrno(err, ERROR_WRITE_FAULT)));
+    return FALSE;
+  };
+  if (ours) {
+    std::error_code ec;
+    std::filesystem::create_directories(vorm::win::RegistryFolder(), ec);
+    if (ec) return fail(ec.value());
+  }
+  vorm::win::detail::FileLock lock(path, true);
+  if (lock.error()) return fail(lock.error());
+  std::string text;
+  if (const int err = vorm::win::detail::ReadFileContent(path, text, nullptr); err && err != ENOENT) return fail(err);
+  Profile p = Parse(text);
+  if (!change(p)) return TRUE;
+  if (const int err = vorm::win::detail::ReplaceFileContent(path, Format(p), nullptr)) return fail(err);
+  return TRUE;
+}
+
+DWORD CopyText(std::string_view text, LPSTR out, DWORD size) {
+  const size_t n = std::min<size_t>(text.size(), size - 1);
+  std::memcpy(out, text.data(), n);
+  out[n] = '\0';
+  return DWORD(n);
+}
+
+DWORD CopyList(const std::vector<std::string>& items, LPSTR out, DWORD size) {
+  std::string all;
+  for (const std::string& item : items) {
+    all += item;
+    all += '\0';
+  }
+  if (size < 2) {
+    out[0] = '\0';
+    return 0;
+  }
+  if (all.empty()) {
+    out[0] = out[1] = '\0';
+    return 0;
+  }
+  if (all.size() < size) {
+    std::memcpy(out, all.data(), all.size());
+    out[all.size()] = '\0';
+    return DWORD(all.size());
+  }
+  std::memcpy(out, all.data(), size - 2);
+  out[size - 2] = out[size - 1] = '\0';
+  return size - 2;
+}
+
+std::vector<std::string> SectionNames(const Profile& p) {
+  std::vector<std::string> names;
+  for (const Line& line : p.lines)
+    if (line.kind == Line::kSection) names.push_back(line.name);
+  return names;
+}
+
+// The entries of the first section of that name, as `text(line)` gives them.
+std::vector<std::string> SectionItems(const Profile& p, LPCSTR appName, bool withValues) {
+  std::vector<std::string> items;
+  const auto sections = FindSections(p, appName);
+  if (sections.empty()) return items;
+  for (size_t i = sections[0].header + 1; i < sections[0].end; ++i) {
+    const Line& line = p.lines[i];
+    if (line.kind != Line::kEntry) continue;
+    items.push_back(withValues && line.hasValue ? line.name + "=" + line.value : line.name);
+  }
+  return items;
+}
+
+std::string_view Unquote(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    return value.substr(1, value.size() - 2);
+  return value;
+}
+
+}  // namespace
+
+DWORD GetPrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultValue, LPSTR returned, DWORD size,
+                               LPCSTR fileName) {
+  if (!returned || size == 0) return 0;
+  Profile p;
+  const bool loaded = Load(fileName, p);
+  if (!appName) return CopyList(loaded ? SectionNames(p) : std::vector<std::string>{}, returned, size);
+  if (!keyName) return CopyList(loaded ? SectionItems(p, appName, false) : std::vector<std::string>{}, returned, size);
+  if (loaded) {
+    const auto sections = FindSections(p, appName);
+    const Line* entry = sections.empty() ? nullptr : FindEntry(p, sections[0], keyName);
+    if (entry && entry->hasValue) return CopyText(Unquote(entry->value), returned, size);
+  }
+  std::string_view fallback = defaultValue ? defaultValue : "";
+  while (!fallback.empty() && fallback.back() == ' ') fallback.remove_suffix(1);
+  return CopyText(fallback, returned, size);
+}
+
+BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LPCSTR fileName) {
+  if (!appName) {
+    // All three null asks to flush a cache; nothing is cached here.
+    if (!keyName && !value) return TRUE;
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (HasLineBreak(appName) || HasLineBreak(keyName) || HasLineBreak(value)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return Modify(fileName, [&](Profile& p) {
+    const auto sections = FindSections(p, appName);
+    if (!keyName || !value) {
+      // Delete the section, or the key, in every section of that name, so
+      // that no later duplicate shows through.
+      bool changed = false;
+      for (auto it = sections.rbegin(); it != sections.rend(); ++it) {
+        for (size_t i = it->end; i-- > it->header;) {
+          const Line& line = p.lines[i];
+          const bool drop = !keyName || (line.kind == Line::kEntry && SameName(line.name, keyName));
+          if (drop) {
+            p.lines.erase(p.lines.begin() + std::ptrdiff_t(i));
+            changed = true;
+          }
+        }
+      }
+      return changed;
+    }
+    const std::string entry = std::string(keyName) + "=" + value;
+    if (sections.empty()) {
+      InsertLines(p, p.lines.size(), {NewLine(p, "[" + std::string(appName) + "]"), NewLine(p, entry)});
+      return true;
+    }
+    const Range& section = sections[0];
+    size_t insertAt = section.header + 1;
+    for (size_t i = section.header + 1; i < section.end; ++i) {
+      Line& line = p.lines[i];
+      if (line.kind != Line::kEntry) continue;
+      if (SameName(line.name, keyName)) {
+        if (line.hasValue && line.value == Trim(value)) return false;
+        line = NewLine(p, line.name + "=" + value);  // the file's spelling of the key stays
+        return true;
+      }
+      insertAt = i + 1;
+    }
+    InsertLines(p, insertAt, {NewLine(p, entry)});
+    return true;
+  });
+}
+
+UINT GetPrivateProfileIntA(LPCSTR appName, LPCSTR keyName, INT defaultValue, LPCSTR fileName) {
+  char buffer[64];
+  if (GetPrivateProfileStringA(appName, keyName, "", buffer, sizeof buffer, fileName) == 0) return UINT(defaultValue);
+  const char* p = buffer;
+  bool negative = false;
+  if (*p == '-' || *p == '+') negative = *p++ == '-';
+  long long number = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    number = number * 10 + (*p - '0');
+    if (number > 0xffffffffLL) number = 0xffffffffLL;
+  }
+  return UINT(negative ? -number : number);
+}
+
+DWORD GetPrivateProfileSectionA(LPCSTR appName, LPSTR returned, DWORD size, LPCSTR fileName) {
+  if (!returned || size == 0) return 0;
+  Profile p;
+  if (!appName || !Load(fileName, p)) return CopyList({}, returned, size);
+  return CopyList(SectionItems(p, appName, true), returned, size);
+}
+
+BOOL WritePrivateProfileSectionA(LPCSTR appName, LPCSTR text, LPCSTR fileName) {
+  if (!appName || HasLineBreak(appName)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (!text) return WritePrivateProfileStringA(appName, nullptr, nullptr, fileName);
+  std::vector<std::string> items;
+  for (const char* item = text; *item; item += std::strlen(item) + 1) {
+    if (HasLineBreak(item)) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return FALSE;
+    }
+    items.emplace_back(item);
+  }
+  return Modify(fileName, [&](Profile& p) {
+    const auto sections = FindSections(p, appName);
+    std::vector<Line> body;
+    for (const std::string& item : items) body.push_back(NewLine(p, item));
+    if (sections.empty()) {
+      body.insert(body.begin(), NewLine(p, "[" + std::string(appName) + "]"));
+      InsertLines(p, p.lines.size(), body);
+      return true;
+    }
+    // The blank lines that end the section stay, keeping it apart from the next.
+    const Range& section = sections[0];
+    size_t end = section.end;
+    while (end > section.header + 1 && Trim(p.lines[end - 1].raw).empty()) --end;
+    p.lines.erase(p.lines.begin() + std::ptrdiff_t(section.header + 1), p.lines.begin() + std::ptrdiff_t(end));
+    InsertLines(p, section.header + 1, body);
+    return true;
+  });
+}
+
+DWORD GetPrivateProfileSectionNamesA(LPSTR returned, DWORD size, LPCSTR fileName) {
+  if (!returned || size == 0) return 0;
+  Profile p;
+  if (!Load(fileName, p)) return CopyList({}, returned, size);
+  return CopyList(SectionNames(p), returned, size);
+}
+
+DWORD GetProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR defaultValue, LPSTR returned, DWORD size) {
+  return GetPrivateProfileStringA(appName, keyName, defaultValue, returned, size, nullptr);
+}
+
+BOOL WriteProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value) {
+  return WritePrivateProfileStringA(appName, keyName, value, nullptr);
+}
+
+UINT GetProfileIntA(LPCSTR appName, LPCSTR keyName, INT defaultValue) {
+  return GetPrivateProfileIntA(appName, keyName, defaultValue, nullptr);
+}
+
+DWORD GetProfileSectionA(LPCSTR appName, LPSTR returned, DWORD size) {
+  return GetPrivateProfileSectionA(appName, returned, size, nullptr);
+}

@@ -1,0 +1,67 @@
+// File plumbing shared by the registry hives and the profile files: locking
+// between processes, whole-file reads, and atomic replacement.
+//
+// Each settings file `F` in folder `D` has a companion lock file `D/.F.lock`
+// (the settings file itself cannot carry the lock, since a write replaces it
+// by a new file). Readers take the lock shared, writers exclusive.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/win/winerror.h"
+
+namespace vorm::win::detail {
+
+// What identifies one version of a file without reading it. A rename gives a
+// new inode; ReplaceFileContent also makes the modification time strictly
+// grow, so a file written twice within one clock tick still looks changed.
+struct FileStamp {
+  bool exists = false;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modifiedNs = 0;
+  std::int64_t changedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// One stat of `path`. Returns 0 or an errno value; a missing file gives 0
+// with `exists` false.
+int StampFile(const std::string& path, FileStamp& stamp);
+
+// A lock on the companion lock file of `path`, held for the object's life.
+// An exclusive lock makes the lock file; a shared one only uses an existing
+// one, so that reading a file never leaves anything beside it. Readers may go
+// on without the lock (`error()` tells why): writers replace files
+// atomically, so a reader always sees one whole version.
+class FileLock {
+ public:
+  FileLock(const std::string& path, bool exclusive);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  // 0 when locked, else the errno value of the failure.
+  int error() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  int error_ = 0;
+};
+
+// Reads a whole file. Returns 0 or an errno value (ENOENT when missing);
+// `stamp` describes the version read.
+int ReadFileContent(const std::string& path, std::string& content, FileStamp* stamp);
+
+// Replaces `path` by a file holding `content`: a temporary file in the same
+// folder, flushed to disk, renamed over the old one. An existing file keeps
+// its permission bits; one that we may not write is refused (EACCES), as a
+// read-only file would be. Returns 0 or an errno value; `stamp` receives the
+// new file's stamp.
+int ReplaceFileContent(const std::string& path, const std::string& content, FileStamp* stamp);
+
+// The system error code for an errno value from the functions above;
+// `otherwise` for the values without a closer match.
+LONG ErrorFromErrno(int err, LONG otherwise);
+
+}  // namespace vorm::win::detail

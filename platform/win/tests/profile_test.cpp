@@ -1,0 +1,303 @@
+#include "platform/win/profile.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/testsupport/test_folders.h"
+#include "platform/win/lasterror.h"
+#include "platform/win/registry.h"
+
+namespace {
+
+using vorm::testing::ReadFile;
+using vorm::testing::WriteFile;
+
+const char kSample[] =
+    "; settings\n"
+    "[Intl]\n"
+    "  sLanguage = JPN  \n"
+    "iCountry=81\n"
+    "Quoted = \"  spaced  \"\n"
+    "Single='x'\n"
+    "Half=\"open\n"
+    "Empty=\n"
+    "NoEquals\n"
+    ";Commented=1\n"
+    "\n"
+    "[intl]\n"
+    "sLanguage=second section of the same name\n"
+    "Late=only here\n"
+    "[ Other ]\n"
+    "key=value\n";
+
+class ProfileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = vorm::testing::NewFolder("profile");
+    vorm::win::SetRegistryFolder(folder_);
+    file_ = folder_ + "/sample.ini";
+    WriteFile(file_, kSample);
+  }
+
+  std::string Get(const char* section, const char* key, const char* fallback, DWORD size = 256) {
+    std::vector<char> buffer(size, 'x');
+    const DWORD n = GetPrivateProfileStringA(section, key, fallback, buffer.data(), size, file_.c_str());
+    EXPECT_LT(n, size);
+    return std::string(buffer.data(), n);
+  }
+
+  // A zero-separated list as its items, and the returned count.
+  static std::vector<std::string> Items(const std::vector<char>& buffer, DWORD n) {
+    std::vector<std::string> items;
+    for (DWORD i = 0; i < n;) {
+      std::string item(buffer.data() + i);
+      i += DWORD(item.size()) + 1;
+      items.push_back(item);
+    }
+    return items;
+  }
+
+  std::string folder_;
+  std::string file_;
+};
+
+TEST_F(ProfileTest, ReadingKeys) {
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* fallback;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Intl", "sLanguage", "", "JPN"},      // trimmed
+      {"INTL", "SLANGUAGE", "", "JPN"},      // any case; the first section of a name wins
+      {"Intl", "Quoted", "", "  spaced  "},  // quotes go, blanks inside stay
+      {"Intl", "Single", "", "x"},
+      {"Intl", "Half", "", "\"open"},              // unmatched quote stays
+      {"Intl", "Empty", "dflt", ""},               // present but empty: not the default
+      {"Intl", "NoEquals", "dflt", "dflt"},        // a key without a value reads as missing
+      {"Intl", "Commented", "dflt", "dflt"},       // comments are not keys
+      {"Intl", "Late", "dflt", "dflt"},            // later sections of the same name are not read
+      {"Intl", "Missing", "dflt \t ", "dflt \t"},  // trailing blanks of the default go
+      {"Other", "key", "", "value"},               // section names are trimmed
+      {"Nowhere", "key", nullptr, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Get(c.section, c.key, c.fallback), c.expected) << c.section << "/" << c.key;
+
+  char buffer[8];
+  EXPECT_EQ(
+      GetPrivateProfileStringA("Intl", "sLanguage", "dflt", buffer, sizeof buffer, (folder_ + "/missing.ini").c_str()),
+      4u);
+  EXPECT_STREQ(buffer, "dflt");
+}
+
+TEST_F(ProfileTest, SingleTextsAreCutToTheBuffer) {
+  WriteFile(file_, "[Intl]\nsLanguage=JPNX\n");
+  struct Case {
+    DWORD size;
+    const char* expected;
+  };
+  for (const Case& c : {Case{4, "JPN"}, Case{5, "JPNX"}, Case{1, ""}, Case{2, "J"}}) {
+    char buffer[8];
+    std::memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(GetPrivateProfileStringA("Intl", "sLanguage", "", buffer, c.size, file_.c_str()),
+              DWORD(std::strlen(c.expected)));
+    EXPECT_STREQ(buffer, c.expected);
+  }
+  // The default is cut the same way.
+  char buffer[4];
+  EXPECT_EQ(GetPrivateProfileStringA("Intl", "missing", "default", buffer, sizeof buffer, file_.c_str()), 3u);
+  EXPECT_STREQ(buffer, "def");
+  EXPECT_EQ(GetPrivateProfileStringA("Intl", "sLanguage", "", nullptr, 4, file_.c_str()), 0u);
+}
+
+TEST_F(ProfileTest, ListsAndTheirBufferRule) {
+  std::vector<char> buffer(256, 'x');
+  // Section names, each spelling as written, duplicates included.
+  DWORD n = GetPrivateProfileSectionNamesA(buffer.data(), DWORD(buffer.size()), file_.c_str());
+  EXPECT_EQ(Items(buffer, n), (std::vector<std::string>{"Intl", "intl", "Other"}));
+  EXPECT_EQ(n, 16u);
+  EXPECT_EQ(buffer[n], '\0');
+  n = GetPrivateProfileStringA(nullptr, nullptr, "ignored", buffer.data(), DWORD(buffer.size()), file_.c_str());
+  EXPECT_EQ(Items(buffer, n), (std::vector<std::string>{"Intl", "intl", "Other"}));
+
+  // The keys of a section.
+  n = GetPrivateProfileStringA("intl", nullptr, "", buffer.data(), DWORD(buffer.size()), file_.c_str());
+  EXPECT_EQ(Items(buffer, n),
+            (std::vector<std::string>{"sLanguage", "iCountry", "Quoted", "Single", "Half", "Empty", "NoEquals"}));
+
+  // The lines of a section: trimmed around '=', quotes kept, comments left out.
+  n = GetPrivateProfileSectionA("Intl", buffer.data(), DWORD(buffer.size()), file_.c_str());
+  EXPECT_EQ(Items(buffer, n), (std::vector<std::string>{"sLanguage=JPN", "iCountry=81", "Quoted=\"  spaced  \"",
+                                                        "Single='x'", "Half=\"open", "Empty=", "NoEquals"}));
+
+  // Too small: cut, two zeros at the end, size - 2 returned.
+  for (DWORD size : {2u, 3u, 7u, 16u}) {
+    std::vector<char> small(size, 'x');
+    EXPECT_EQ(GetPrivateProfileSectionNamesA(small.data(), size, file_.c_str()), size - 2) << size;
+    EXPECT_EQ(small[size - 2], '\0');
+    EXPECT_EQ(small[size - 1], '\0');
+    EXPECT_EQ(std::string(small.data(), size - 2), std::string("Intl\0intl\0Other\0", 16).substr(0, size - 2));
+  }
+  std::vector<char> exact(17, 'x');  // "Intl\0intl\0Other\0" and the closing zero
+  EXPECT_EQ(GetPrivateProfileSectionNamesA(exact.data(), 17, file_.c_str()), 16u);
+
+  // Nothing to list: an empty list.
+  auto expectEmpty = [&](DWORD count) {
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(buffer[0], '\0');
+    EXPECT_EQ(buffer[1], '\0');
+    buffer.assign(buffer.size(), 'x');
+  };
+  expectEmpty(GetPrivateProfileSectionA("Nowhere", buffer.data(), 256, file_.c_str()));
+  expectEmpty(GetPrivateProfileStringA("Nowhere", nullptr, "dflt", buffer.data(), 256, file_.c_str()));
+  expectEmpty(GetPrivateProfileSectionNamesA(buffer.data(), 256, (folder_ + "/none.ini").c_str()));
+}
+
+TEST_F(ProfileTest, Numbers) {
+  WriteFile(file_, "[N]\nplain=42\nnegative=-5\ntrailing= 12abc\nwords=abc\nempty=\n");
+  struct Case {
+    const char* key;
+    UINT expected;
+  };
+  const Case cases[] = {{"plain", 42}, {"negative", UINT(-5)}, {"trailing", 12},
+                        {"words", 0},  {"empty", 7},           {"missing", 7}};
+  for (const Case& c : cases) EXPECT_EQ(GetPrivateProfileIntA("N", c.key, 7, file_.c_str()), c.expected) << c.key;
+}
+
+TEST_F(ProfileTest, WritesChangeOnlyTheirLines) {
+  WriteFile(file_,
+            "; keep me\n"
+            "[First]\n"
+            "SLANGUAGE=ENU\n"
+            "other = 1\n"
+            "\n"
+            "; about Second\n"
+            "[Second]\n"
+            "a=1\n"
+            "b=2\n"
+            "a=duplicate\n");
+  ASSERT_TRUE(WritePrivateProfileStringA("first", "sLanguage", "JPN", file_.c_str()));  // keeps the file's spelling
+  ASSERT_TRUE(WritePrivateProfileStringA("First", "added", "new", file_.c_str()));      // after the last key
+  ASSERT_TRUE(WritePrivateProfileStringA("Second", "A", nullptr, file_.c_str()));       // every "a" goes
+  ASSERT_TRUE(WritePrivateProfileStringA("Third", "x", "y z", file_.c_str()));          // a new section at the end
+  ASSERT_TRUE(WritePrivateProfileStringA("Second", "missing", nullptr, file_.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringA("Nowhere", nullptr, nullptr, file_.c_str()));
+  EXPECT_EQ(ReadFile(file_),
+            "; keep me\n"
+            "[First]\n"
+            "SLANGUAGE=JPN\n"
+            "other = 1\n"
+            "added=new\n"
+            "\n"
+            "; about Second\n"
+            "[Second]\n"
+            "b=2\n"
+            "[Third]\n"
+            "x=y z\n");
+  EXPECT_EQ(Get("Third", "x", ""), "y z");
+
+  ASSERT_TRUE(WritePrivateProfileStringA("SECOND", nullptr, nullptr, file_.c_str()));
+  EXPECT_EQ(Get("Second", "b", "gone"), "gone");
+  EXPECT_EQ(ReadFile(file_).find("[Second]"), std::string::npos);
+  EXPECT_NE(ReadFile(file_).find("[Third]\nx=y z\n"), std::string::npos);
+}
+
+TEST_F(ProfileTest, WritesKeepWindowsLineEndsAndAMissingFinalLineBreak) {
+  WriteFile(file_, "[A]\r\nk=1\r\n[B]\r\nm=2");
+  ASSERT_TRUE(WritePrivateProfileStringA("A", "n", "2", file_.c_str()));
+  ASSERT_TRUE(WritePrivateProfileStringA("B", "o", "3", file_.c_str()));
+  EXPECT_EQ(ReadFile(file_), "[A]\r\nk=1\r\nn=2\r\n[B]\r\nm=2\r\no=3\r\n");
+  EXPECT_EQ(Get("B", "m", ""), "2");
+}
+
+TEST_F(ProfileTest, WholeSections) {
+  WriteFile(file_, "[A]\nold=1\n; note\n\n[B]\nkeep=1\n");
+  const char lines[] = "x=1\0y = 2\0flag\0";
+  ASSERT_TRUE(WritePrivateProfileSectionA("a", lines, file_.c_str()));
+  EXPECT_EQ(ReadFile(file_), "[A]\nx=1\ny = 2\nflag\n\n[B]\nkeep=1\n");
+  ASSERT_TRUE(WritePrivateProfileSectionA("C", "z=3\0", file_.c_str()));
+  EXPECT_EQ(Get("C", "z", ""), "3");
+  ASSERT_TRUE(WritePrivateProfileSectionA("A", nullptr, file_.c_str()));
+  EXPECT_EQ(ReadFile(file_), "[B]\nkeep=1\n[C]\nz=3\n");
+}
+
+TEST_F(ProfileTest, FilesAndFailures) {
+  // A bare name lies in the registry folder, made on the first write.
+  const std::string bare = "fresh-" + std::to_string(::getpid()) + ".ini";
+  ASSERT_TRUE(WritePrivateProfileStringA("S", "k", "v", bare.c_str()));
+  EXPECT_EQ(ReadFile(folder_ + "/" + bare), "[S]\nk=v\n");
+  char buffer[16];
+  EXPECT_EQ(GetPrivateProfileStringA("S", "k", "", buffer, sizeof buffer, bare.c_str()), 1u);
+
+  // win.ini is the machine profile.
+  ASSERT_TRUE(WriteProfileStringA("Intl", "sLanguage", "KOR"));
+  ASSERT_TRUE(WriteProfileStringA("Intl", "iCountry", "82"));
+  EXPECT_EQ(GetProfileStringA("intl", "slanguage", "", buffer, 4), 3u);
+  EXPECT_STREQ(buffer, "KOR");
+  EXPECT_EQ(GetProfileIntA("Intl", "iCountry", 0), 82u);
+  EXPECT_EQ(GetProfileSectionA("Intl", buffer, sizeof buffer), 14u);
+  EXPECT_STREQ(buffer, "sLanguage=KOR");
+  EXPECT_EQ(ReadFile(folder_ + "/win.ini"), "[Intl]\nsLanguage=KOR\niCountry=82\n");
+
+  // A missing folder is not made for a file given with its path.
+  SetLastError(0);
+  EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", (folder_ + "/no/such/dir/x.ini").c_str()));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_PATH_NOT_FOUND));
+
+  // Line breaks would turn into other lines: refused, file untouched.
+  const std::string before = ReadFile(file_);
+  struct Bad {
+    const char* section;
+    const char* key;
+    const char* value;
+  };
+  for (const Bad& b :
+       {Bad{"Intl", "k", "v\n[Evil]"}, Bad{"Intl", "k\r", "v"}, Bad{"In\ntl", "k", "v"}, Bad{nullptr, "k", "v"}}) {
+    SetLastError(0);
+    EXPECT_FALSE(WritePrivateProfileStringA(b.section, b.key, b.value, file_.c_str()));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+  }
+  EXPECT_FALSE(WritePrivateProfileSectionA("Intl", "ok=1\0bad=\n\0", file_.c_str()));
+  EXPECT_EQ(ReadFile(file_), before);
+}
+
+TEST_F(ProfileTest, ConcurrentProcessesLoseNoWrites) {
+  constexpr int kChildren = 4;
+  constexpr int kKeys = 25;
+  std::vector<pid_t> children;
+  for (int c = 0; c < kChildren; ++c) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      bool ok = true;
+      for (int i = 0; i < kKeys; ++i) {
+        const std::string key = "c" + std::to_string(c) + "k" + std::to_string(i);
+        ok = WritePrivateProfileStringA(i % 2 ? "Shared" : key.substr(0, 2).c_str(), key.c_str(), key.c_str(),
+                                        file_.c_str()) &&
+             ok;
+      }
+      ::_exit(ok ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  for (int c = 0; c < kChildren; ++c) {
+    for (int i = 0; i < kKeys; ++i) {
+      const std::string key = "c" + std::to_string(c) + "k" + std::to_string(i);
+      EXPECT_EQ(Get(i % 2 ? "Shared" : key.substr(0, 2).c_str(), key.c_str(), "lost"), key);
+    }
+  }
+  EXPECT_EQ(Get("Intl", "sLanguage", ""), "JPN");  // the rest of the file is still there
+}
+
+}  // namespace
