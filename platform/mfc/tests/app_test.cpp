@@ -58,7 +58,7 @@ TEST(AppTest, AfxMessageBoxGoesThroughTheDriverUnderTheApplicationsName) {
 TEST(FileDialogTest, TheChosenPathComesBackInItsParts) {
   std::string folder = vorm::testing::NewFolder("templates");
   auto driver = Script("file " + folder + "/report\nfile cancel\n");
-  CFileDialog save(FALSE, "doc", nullptr, OFN_HIDEREADONLY, "Microsoft Word Document Files (*.doc)|*.doc|All Files (*.*)|*.*||");
+  CFileDialog save(FALSE, "doc", nullptr, OFN_HIDEREADONLY, "Documents (*.doc)|*.doc|All Files (*.*)|*.*||");
   save.m_ofn.lpstrInitialDir = folder.c_str();
   ASSERT_EQ(save.DoModal(), IDOK);
   EXPECT_EQ(save.GetPathName(), folder + "/report.doc");
