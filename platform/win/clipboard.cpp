@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/codepage.h"
 #include "platform/win/lasterror.h"
 #include "platform/win/memory.h"
 #include "platform/win/window_internal.h"
@@ -45,64 +46,6 @@ UINT Counterpart(UINT format) {
   return format == CF_TEXT ? CF_UNICODETEXT : format == CF_UNICODETEXT ? CF_TEXT : 0;
 }
 
-std::u16string Utf8ToUtf16(const std::string& in) {
-  std::u16string out;
-  for (size_t i = 0; i < in.size();) {
-    unsigned char c = static_cast<unsigned char>(in[i]);
-    char32_t cp = 0xFFFD;
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > in.size()) {
-      ++i;
-    } else {
-      cp = n == 1 ? c : c & (0xFF >> (n + 1));
-      bool valid = true;
-      for (size_t k = 1; k < n; ++k) {
-        unsigned char cc = static_cast<unsigned char>(in[i + k]);
-        if ((cc & 0xC0) != 0x80) valid = false;
-        cp = (cp << 6) | (cc & 0x3F);
-      }
-      if (!valid || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-      i += valid ? n : 1;
-    }
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out += static_cast<char16_t>(0xD800 + (cp >> 10));
-      out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(cp);
-    }
-  }
-  return out;
-}
-
-std::string Utf16ToUtf8(const std::u16string& in) {
-  std::string out;
-  for (size_t i = 0; i < in.size(); ++i) {
-    char32_t cp = in[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (in[++i] - 0xDC00);
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      cp = 0xFFFD;
-    }
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  return out;
-}
-
 HGLOBAL Block(const void* bytes, size_t size) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
   if (!block) return nullptr;
@@ -118,13 +61,13 @@ HGLOBAL Synthesize(UINT format, HGLOBAL source) {
   if (!bytes) return nullptr;
   HGLOBAL out = nullptr;
   if (format == CF_UNICODETEXT) {
-    std::u16string text = Utf8ToUtf16(std::string(bytes, strnlen(bytes, size)));
+    std::u16string text = vorm::win::ToUtf16(std::string_view(bytes, strnlen(bytes, size)));
     out = Block(text.c_str(), (text.size() + 1) * sizeof(char16_t));
   } else {
     std::u16string wide(size / sizeof(char16_t), u'\0');
     std::memcpy(wide.data(), bytes, wide.size() * sizeof(char16_t));
     wide.resize(std::find(wide.begin(), wide.end(), u'\0') - wide.begin());
-    std::string text = Utf16ToUtf8(wide);
+    std::string text = vorm::win::FromUtf16(wide);
     out = Block(text.c_str(), text.size() + 1);
   }
   GlobalUnlock(source);

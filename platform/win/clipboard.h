@@ -2,8 +2,8 @@
 // (memory.h). SetClipboardData hands the block to the clipboard, which frees
 // it when the clipboard is emptied or the format set again; a block from
 // GetClipboardData stays the clipboard's. Plain text is offered in both
-// forms: CF_TEXT (the process code page) and CF_UNICODETEXT are converted
-// into each other on request. Registered formats share their numbers with
+// forms: CF_TEXT (in the process code page) and CF_UNICODETEXT are
+// converted into each other on request. Registered formats share their numbers with
 // window messages, as on the platform.
 //
 // Data is set only with a block (no delayed rendering).

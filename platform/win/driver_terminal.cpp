@@ -220,11 +220,16 @@ void TerminalDriver::DrawProgress(DialogView& dialog) {
             std::to_string(percent) + "%";
   }
   if (!message.empty()) line += " " + message;
-  std::string& last = progress_[&dialog];
-  if (line == last) return;
-  std::string out = "\r" + line;
-  if (line.size() < last.size()) out += std::string(last.size() - line.size(), ' ');
-  last = line;
+  std::string out;
+  {
+    // Progress windows may run on several threads at once.
+    std::lock_guard<std::mutex> lock(progressMutex_);
+    std::string& last = progress_[&dialog];
+    if (line == last) return;
+    out = "\r" + line;
+    if (line.size() < last.size()) out += std::string(last.size() - line.size(), ' ');
+    last = line;
+  }
   Write(out);
 }
 
@@ -233,9 +238,12 @@ void TerminalDriver::DialogChanged(DialogView& dialog) {
 }
 
 void TerminalDriver::DialogClosed(DialogView& dialog) {
-  auto it = progress_.find(&dialog);
-  if (it == progress_.end()) return;
-  progress_.erase(it);
+  {
+    std::lock_guard<std::mutex> lock(progressMutex_);
+    auto it = progress_.find(&dialog);
+    if (it == progress_.end()) return;
+    progress_.erase(it);
+  }
   Write("\n");
 }
 

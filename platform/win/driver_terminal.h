@@ -44,6 +44,7 @@ class TerminalDriver : public DialogDriver {
   int input_;
   int output_;
   std::mutex writeMutex_;
+  std::mutex progressMutex_;
   std::map<const DialogView*, std::string> progress_;  // the line last drawn per progress window
 };
 

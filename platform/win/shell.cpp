@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/taskmem.h"
 #include "platform/win/dialogdriver.h"
 #include "platform/win/lasterror.h"
 
@@ -116,7 +117,7 @@ LRESULT BrowserProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LPITEMIDLIST MakeItemList(const std::string& path) {
   size_t item = sizeof(USHORT) + path.size() + 1;
-  auto* bytes = static_cast<BYTE*>(std::malloc(item + sizeof(USHORT)));
+  auto* bytes = static_cast<BYTE*>(CoTaskMemAlloc(item + sizeof(USHORT)));
   if (!bytes) return nullptr;
   auto cb = static_cast<USHORT>(item);
   std::memcpy(bytes, &cb, sizeof cb);
@@ -185,4 +186,4 @@ BOOL SHGetPathFromIDListA(LPCITEMIDLIST list, LPSTR path) {
   return TRUE;
 }
 
-void ILFree(LPITEMIDLIST list) { std::free(list); }
+void ILFree(LPITEMIDLIST list) { CoTaskMemFree(list); }

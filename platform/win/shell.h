@@ -88,7 +88,8 @@ DWORD CommDlgExtendedError();
 #define BFFM_SETSTATUSTEXT BFFM_SETSTATUSTEXTA
 #define BFFM_SETSELECTION BFFM_SETSELECTIONA
 
-// An item list names a file-system path here; free it with ILFree.
+// An item list names a file-system path here. It comes from the COM task
+// allocator: free it with ILFree or CoTaskMemFree.
 struct SHITEMID {
   USHORT cb;
   BYTE abID[1];

@@ -1401,6 +1401,28 @@ BOOL SetCursorPos(int x, int y) {
   return TRUE;
 }
 
+DWORD GetSysColor(int index) {
+  switch (index) {
+    case COLOR_WINDOW:
+    case COLOR_HIGHLIGHTTEXT:
+    case COLOR_BTNHIGHLIGHT:
+      return RGB(255, 255, 255);
+    case COLOR_WINDOWFRAME:
+    case COLOR_WINDOWTEXT:
+    case COLOR_BTNTEXT:
+      return RGB(0, 0, 0);
+    case COLOR_HIGHLIGHT:
+      return RGB(0, 120, 215);
+    case COLOR_BTNFACE:
+      return RGB(240, 240, 240);
+    case COLOR_BTNSHADOW:
+      return RGB(160, 160, 160);
+    case COLOR_GRAYTEXT:
+      return RGB(109, 109, 109);
+  }
+  return 0;
+}
+
 // ---------------------------------------------------------------- rectangles
 
 BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom) {
