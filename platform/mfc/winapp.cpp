@@ -40,7 +40,7 @@ BOOL CWinThread::CreateThread(DWORD flags, UINT, LPSECURITY_ATTRIBUTES) {
   auto known = id->get_future();
   try {
     std::thread([this, start = start_, id] {
-      id->set_value(vorm::win::CurrentThreadId());
+      id->set_value(GetCurrentThreadId());
       {
         std::unique_lock<std::mutex> lock(start->mutex);
         start->resumed.wait(lock, [&] { return start->go; });
@@ -109,7 +109,7 @@ BOOL CWinThread::PreTranslateMessage(MSG* msg) {
 BOOL CWinThread::OnIdle(LONG count) {
   if (count > 0) return FALSE;
   // The bars of every frame of this thread bring their buttons up to date.
-  DWORD me = vorm::win::CurrentThreadId();
+  DWORD me = GetCurrentThreadId();
   for (HWND h = ::GetWindow(::GetDesktopWindow(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
     if (::GetWindowThreadProcessId(h, nullptr) != me) continue;
     if (auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(h)))

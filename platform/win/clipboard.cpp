@@ -33,7 +33,7 @@ Clipboard& C() {
   return *clipboard;
 }
 
-bool OpenedByCaller(Clipboard& c) { return c.open && c.openThread == vorm::win::CurrentThreadId(); }
+bool OpenedByCaller(Clipboard& c) { return c.open && c.openThread == GetCurrentThreadId(); }
 
 Format* Find(Clipboard& c, UINT format) {
   for (auto& f : c.formats)
@@ -84,7 +84,7 @@ BOOL OpenClipboard(HWND owner) {
     return FALSE;
   }
   c.open = true;
-  c.openThread = vorm::win::CurrentThreadId();
+  c.openThread = GetCurrentThreadId();
   c.openWindow = owner;
   return TRUE;
 }

@@ -1,6 +1,5 @@
 #include "platform/win/message.h"
 
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,11 +8,6 @@
 #include "platform/win/window_internal.h"
 
 namespace vorm::win {
-
-DWORD CurrentThreadId() {
-  thread_local const DWORD id = static_cast<DWORD>(::syscall(SYS_gettid));
-  return id;
-}
 
 DWORD MessageTime() {
   using namespace std::chrono;
@@ -142,7 +136,7 @@ void WaitForQueue(const std::shared_ptr<Queue>& q, HWND filter, UINT filterMin, 
 std::shared_ptr<Queue> CurrentQueue() {
   if (!t_holder.queue) {
     auto q = std::make_shared<Queue>();
-    q->thread = CurrentThreadId();
+    q->thread = GetCurrentThreadId();
     std::lock_guard<std::mutex> lock(S().mutex);
     S().queues[q->thread] = q;
     t_holder.queue = q;
@@ -201,7 +195,7 @@ LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     proc = w->proc;
     thread = w->thread;
   }
-  if (thread == CurrentThreadId()) return Deliver(proc, hwnd, message, wParam, lParam);
+  if (thread == GetCurrentThreadId()) return Deliver(proc, hwnd, message, wParam, lParam);
 
   auto me = CurrentQueue();
   auto m = std::make_shared<SentMessage>();
@@ -228,7 +222,7 @@ LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!hwnd) return PostThreadMessageA(CurrentThreadId(), message, wParam, lParam);
+  if (!hwnd) return PostThreadMessageA(GetCurrentThreadId(), message, wParam, lParam);
   std::lock_guard<std::mutex> lock(S().mutex);
   Window* w = Find(hwnd);
   if (!w) {
@@ -246,7 +240,7 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (threadId == CurrentThreadId()) CurrentQueue();
+  if (threadId == GetCurrentThreadId()) CurrentQueue();
   std::lock_guard<std::mutex> lock(S().mutex);
   auto q = QueueOf(threadId);
   if (!q || q->dead) {
@@ -328,7 +322,7 @@ LRESULT DispatchMessageA(const MSG* msg) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return 0;
     }
-    if (w->thread != CurrentThreadId()) {
+    if (w->thread != GetCurrentThreadId()) {
       SetLastError(ERROR_WINDOW_OF_OTHER_THREAD);
       return 0;
     }
@@ -369,7 +363,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return 0;
     }
-    if (w->thread != CurrentThreadId()) {
+    if (w->thread != GetCurrentThreadId()) {
       SetLastError(ERROR_ACCESS_DENIED);
       return 0;
     }
@@ -425,7 +419,7 @@ HHOOK SetWindowsHookExA(int kind, HOOKPROC proc, HINSTANCE module, DWORD threadI
     SetLastError(module ? ERROR_NOT_SUPPORTED : ERROR_HOOK_NEEDS_HMOD);
     return nullptr;
   }
-  if (threadId == CurrentThreadId()) CurrentQueue();
+  if (threadId == GetCurrentThreadId()) CurrentQueue();
   std::lock_guard<std::mutex> lock(S().mutex);
   auto q = QueueOf(threadId);
   if (!q) {

@@ -10,6 +10,7 @@
 // timers go through the queue.
 #pragma once
 
+#include "platform/win/environment.h"  // GetCurrentThreadId
 #include "platform/win/winerror.h"
 
 struct MSG {
@@ -209,11 +210,6 @@ LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
 #define SetWindowsHookEx SetWindowsHookExA
 
 namespace vorm::win {
-
-// The number the system gives the calling thread: its Linux thread id
-// (gettid), as GetWindowThreadProcessId reports it and PostThreadMessage and
-// SetWindowsHookEx expect it.
-DWORD CurrentThreadId();
 
 // Milliseconds of a monotonic clock: the time stamp of messages and the
 // argument timer procedures receive.

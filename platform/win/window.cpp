@@ -80,7 +80,7 @@ ATOM AddAtom(State& s, const std::string& name) {
 ControlData* ControlOf(HWND hwnd) {
   std::lock_guard<std::mutex> lock(S().mutex);
   Window* w = Find(hwnd);
-  if (!w || w->thread != vorm::win::CurrentThreadId()) return nullptr;
+  if (!w || w->thread != GetCurrentThreadId()) return nullptr;
   return w->control.get();
 }
 
@@ -169,7 +169,7 @@ POINT ClientOrigin(HWND hwnd) {
   return p;
 }
 
-bool SameThread(Window* w) { return w && w->thread == vorm::win::CurrentThreadId(); }
+bool SameThread(Window* w) { return w && w->thread == GetCurrentThreadId(); }
 
 void BringToFront(HWND hwnd) {
   State& s = S();
@@ -335,7 +335,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     w->exStyle = exStyle;
     w->proc = cls->proc;
     w->instance = instance;
-    w->thread = CurrentThreadId();
+    w->thread = GetCurrentThreadId();
     bool child = (style & WS_CHILD) != 0;
     if (x == CW_USEDEFAULT) x = child ? 0 : 100, y = child ? 0 : 100;
     if (width == CW_USEDEFAULT) width = child ? 0 : 800, height = child ? 0 : 600;

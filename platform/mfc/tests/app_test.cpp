@@ -25,7 +25,7 @@ struct ThreadRun {
 UINT Work(LPVOID param) {
   auto* run = static_cast<ThreadRun*>(param);
   run->started = true;
-  run->ran.set_value(vorm::win::CurrentThreadId());
+  run->ran.set_value(GetCurrentThreadId());
   return 0;
 }
 
@@ -38,7 +38,7 @@ TEST(ThreadTest, AfxBeginThreadRunsTheProcedureOnItsOwnThread) {
   ASSERT_NE(thread, nullptr);
   EXPECT_EQ(thread->GetThreadPriority(), THREAD_PRIORITY_ABOVE_NORMAL);
   DWORD id = thread->m_nThreadID;
-  EXPECT_NE(id, vorm::win::CurrentThreadId());
+  EXPECT_NE(id, GetCurrentThreadId());
   EXPECT_FALSE(run.started);  // held until resumed
   EXPECT_EQ(thread->ResumeThread(), 1u);
   EXPECT_EQ(ran.get(), id);   // the thread deletes its CWinThread as it ends

@@ -29,7 +29,7 @@ class Worker {
       }();
       hwnd_ = CreateWindowExA(0, cls, "worker", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
       SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
-      id_ = vorm::win::CurrentThreadId();
+      id_ = GetCurrentThreadId();
       ready.set_value();
       MSG msg;
       while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
@@ -60,7 +60,7 @@ TEST_F(WindowTest, PostedMessagesComeInOrderAndQuitComesLast) {
   PostQuitMessage(3);
   PostMessageA(w, WM_USER + 1, 10, 0);
   PostMessageA(w, WM_USER + 2, 20, 0);
-  PostThreadMessageA(vorm::win::CurrentThreadId(), WM_USER + 3, 30, 0);
+  PostThreadMessageA(GetCurrentThreadId(), WM_USER + 3, 30, 0);
   MSG msg{};
   ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE));
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER + 1));  // looked at, left in place
@@ -90,13 +90,13 @@ TEST_F(WindowTest, PostingToWhatDoesNotExistFails) {
 
 TEST_F(WindowTest, SendToAnotherThreadWaitsForItsAnswer) {
   Worker worker([](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-    if (m == WM_USER) return static_cast<LRESULT>(wp * 2 + (vorm::win::CurrentThreadId() != 0));
+    if (m == WM_USER) return static_cast<LRESULT>(wp * 2 + (GetCurrentThreadId() != 0));
     return DefWindowProcA(h, m, wp, lp);
   });
   EXPECT_EQ(SendMessageA(worker.hwnd(), WM_USER, 20, 0), 41);
   DWORD process = 0;
   EXPECT_EQ(GetWindowThreadProcessId(worker.hwnd(), &process), worker.id());
-  EXPECT_NE(worker.id(), vorm::win::CurrentThreadId());
+  EXPECT_NE(worker.id(), GetCurrentThreadId());
 }
 
 TEST_F(WindowTest, AThreadWaitingInSendHandlesWhatIsSentToIt) {
@@ -124,7 +124,7 @@ TEST_F(WindowTest, AnEndedThreadsWindowsAreGoneAndSendsDoNotHang) {
 }
 
 TEST_F(WindowTest, WaitMessageWakesForAPostFromAnotherThread) {
-  DWORD me = vorm::win::CurrentThreadId();
+  DWORD me = GetCurrentThreadId();
   MSG msg;
   PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);  // this thread has a queue now
   std::thread poster([me] {
@@ -190,7 +190,7 @@ TEST_F(WindowTest, GetMessageHooksSeeEveryMessageTakenNewestFirst) {
         calls.push_back("first");
         return CallNextHookEx(first, code, wp, lp);
       },
-      nullptr, vorm::win::CurrentThreadId());
+      nullptr, GetCurrentThreadId());
   second = SetWindowsHookExA(
       WH_GETMESSAGE,
       [](int code, WPARAM wp, LPARAM lp) -> LRESULT {
@@ -199,10 +199,10 @@ TEST_F(WindowTest, GetMessageHooksSeeEveryMessageTakenNewestFirst) {
         if (msg->message == WM_USER + 1) msg->wParam = 99;  // a hook may change the message
         return CallNextHookEx(second, code, wp, lp);
       },
-      nullptr, vorm::win::CurrentThreadId());
+      nullptr, GetCurrentThreadId());
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
-  PostThreadMessageA(vorm::win::CurrentThreadId(), WM_USER + 1, 1, 0);
+  PostThreadMessageA(GetCurrentThreadId(), WM_USER + 1, 1, 0);
   MSG msg;
   ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
   EXPECT_EQ(msg.wParam, 99u);
@@ -211,7 +211,7 @@ TEST_F(WindowTest, GetMessageHooksSeeEveryMessageTakenNewestFirst) {
   EXPECT_FALSE(UnhookWindowsHookEx(second));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HOOK_HANDLE));
   calls.clear();
-  PostThreadMessageA(vorm::win::CurrentThreadId(), WM_USER + 2, 1, 0);
+  PostThreadMessageA(GetCurrentThreadId(), WM_USER + 2, 1, 0);
   PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
   EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
   UnhookWindowsHookEx(first);
@@ -226,7 +226,7 @@ TEST_F(WindowTest, TheIdleHookRunsWhenTheThreadIsAboutToWait) {
         if (++idles == 1) PostQuitMessage(0);
         return 0;
       },
-      nullptr, vorm::win::CurrentThreadId());
+      nullptr, GetCurrentThreadId());
   MSG msg;
   EXPECT_EQ(GetMessageA(&msg, nullptr, 0, 0), FALSE);  // the hook's quit ends the wait
   EXPECT_EQ(idles, 1);
@@ -235,7 +235,7 @@ TEST_F(WindowTest, TheIdleHookRunsWhenTheThreadIsAboutToWait) {
 
 TEST_F(WindowTest, OnlyTheServedHookKindsOfAThreadCanBeSet) {
   HOOKPROC proc = [](int, WPARAM, LPARAM) -> LRESULT { return 0; };
-  EXPECT_EQ(SetWindowsHookExA(2 /* WH_KEYBOARD */, proc, nullptr, vorm::win::CurrentThreadId()), nullptr);
+  EXPECT_EQ(SetWindowsHookExA(2 /* WH_KEYBOARD */, proc, nullptr, GetCurrentThreadId()), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HOOK_FILTER));
   EXPECT_EQ(SetWindowsHookExA(WH_GETMESSAGE, proc, nullptr, 0), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_HOOK_NEEDS_HMOD));
