@@ -1,0 +1,68 @@
+// Shared by the element layer's tests: a fresh word processor connected as
+// the add-in's application, with the two ways the add-in reaches further
+// into it standing in for the host program that is not part of these tests:
+// numbered commands answered over the object model through the stand-in
+// dispatcher library, and a WordBasic object for going to targets. Message
+// texts read "M<number>" so tests can see which message a status carries.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "addin/word/commandblock.h"
+#include "base/status.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/word/om/impl/interfaces.h"
+
+namespace doctest {
+
+using namespace Word;
+
+// Range text made readable: "/" paragraph, "#" end of cell or row, "{C}"
+// comment mark, "{P}" picture, "{" "|" "}" field characters.
+std::string Show(const std::string& text);
+
+// "code:text" of a status, for comparisons.
+std::string Describe(const VormStatus& status);
+
+// Answers one numbered command itself; return true when it did, with the
+// result code in `code`.
+using CommandAnswer = std::function<bool(int command, WordOperand* arguments, short count, WordOperand* result,
+                                         short& code)>;
+
+class DocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A new document holding `text` ("\r" for paragraphs); the active one,
+  // registered in the document map as a request would.
+  _DocumentPtr NewDocument(const std::string& text = "");
+  // The main text shown readable.
+  std::string MainText();
+  // The marks of the active document in order, as "[" + initials + index + "]"
+  // followed by "=" and the comment text, joined by " ".
+  std::string Comments();
+  // Adds a comment at `position` with those initials and text, the way the
+  // word processor does it for a user (mark before one already there).
+  void AddComment(int position, const char* initials, const char* text);
+  // A command region: start comment at `start`, end comment at `end` (after
+  // the start comment went in), both with `text`.
+  void AddRegion(int start, int end, const char* keyword, const char* endKeyword, const char* text);
+  SelectionPtr Sel() { return app->GetSelection(); }
+  void Select(int start, int end) { Sel()->SetRange(start, end); }
+  std::pair<long, long> Selected() { return {Sel()->GetStart(), Sel()->GetEnd()}; }
+
+  // Numbered commands received so far, as their numbers.
+  std::vector<int> Commands() const;
+  void ClearCommands();
+  // Answers commands before the built-in answers do.
+  void Answer(CommandAnswer answer);
+
+  _ApplicationPtr app;
+};
+
+}  // namespace doctest
