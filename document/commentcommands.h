@@ -43,6 +43,8 @@ void InsertText(const VormString& text);
 // Replaces what lies strictly between the marks at A and B: by the clipboard
 // (`paste`), by nothing (an empty text), or by the text in blue and not
 // hidden. Only while the status is success; the selection is put back.
+// With nothing between the marks nothing is deleted (deleting at a bare
+// cursor would take the end mark with it).
 void ReplaceFieldText(VormStatus& status, int positionA, int positionB, const VormString& text, int paste);
 // Inserts "\r\n" after the selection when it ends after the end of the text.
 void AppendLineEndAtDocumentEnd();

@@ -53,7 +53,8 @@ VormWordMarker::~VormWordMarker() = default;
 
 VormString VormWordMarker::text(VormStatus& status) {
   if (!cachedText_.isEmpty()) return cachedText_;
-  if (type_ == MarkerSelection) return VormString();
+  // A plain position has no comment, nor has a marker that stands nowhere.
+  if (type_ == MarkerSelection || position_ < 0) return VormString();
   MoveCursorTo(status, position_);
   cachedText_ = AnnotationTextAtCursor();
   return cachedText_;

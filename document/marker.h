@@ -57,8 +57,8 @@ class VormWordMarker {
   bool isEmpty() const { return type_ == MarkerNone; }
 
   // The comment's text, read once through the cursor (which stays at the
-  // mark) and kept; "" for a plain position. An empty comment is read again
-  // on every call.
+  // mark) and kept; "" for a plain position and for a marker that stands
+  // nowhere. An empty comment is read again on every call.
   VormString text(VormStatus& status);
   // Replaces the text of the comment at the marker's position; an empty text
   // changes nothing. The kept text is not refreshed.

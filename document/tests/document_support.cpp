@@ -12,6 +12,7 @@
 #include "platform/com/atl/object.h"
 #include "platform/com/atl/objectroot.h"
 #include "platform/win/modules.h"
+#include "platform/word/om/font.h"
 
 namespace {
 vorm::atl::Module g_module(std::span<const vorm::atl::ObjectMapEntry>{});
@@ -165,7 +166,10 @@ Extension* g_extension = nullptr;
 // Message texts that name their number; the inserts follow.
 void LoadMessageTexts() {
   std::string lines;
-  for (unsigned id = 40100; id < 40600; ++id) lines += std::to_string(id) + "\tM" + std::to_string(id) + "%1%2\n";
+  for (unsigned id = 40100; id < 40600; ++id) {
+    const bool inserts = id == 40156 || id == 40219 || id == 40227;
+    lines += std::to_string(id) + "\tM" + std::to_string(id) + (inserts ? " %1" : "") + "\n";
+  }
   const std::string path = vorm::testing::WriteFile(vorm::testing::NewFolder("messages") + "/vorm.rsc", lines);
   ASSERT_TRUE(vorm::base::LoadResourceStrings(path));
 }
@@ -193,6 +197,13 @@ std::string Show(const std::string& s) {
     }
   }
   return o;
+}
+
+std::shared_ptr<vorm::win::ScriptedDriver> Script(const std::string& text) {
+  auto driver = vorm::win::ScriptedDriver::FromText(text);
+  driver->SetFailureHandler([](const std::string& message) { ADD_FAILURE() << "dialog driver: " << message; });
+  vorm::win::SetDialogDriver(driver);
+  return driver;
 }
 
 std::string Describe(const VormStatus& status) {
@@ -262,6 +273,11 @@ std::string DocumentTest::MainText() {
   return text;
 }
 
+bool DocumentTest::Hidden(int position) {
+  _variant_t s(position), e(position + 1);
+  return app->GetActiveDocument()->Range(&s, &e)->GetFont()->GetHidden() != 0;
+}
+
 std::string DocumentTest::Comments() {
   Word::CommentsPtr comments = app->GetActiveDocument()->GetComments();
   std::string s;
@@ -281,9 +297,27 @@ void DocumentTest::AddComment(int position, const char* initials, const char* te
   app->PutUserInitials(saved);
 }
 
-void DocumentTest::AddRegion(int start, int end, const char* keyword, const char* endKeyword, const char* text) {
-  AddComment(start, keyword, text);
-  AddComment(end + 1, endKeyword, text);
+_DocumentPtr DocumentTest::Build(const std::string& spec) {
+  struct Mark {
+    int position;
+    std::string initials, text;
+  };
+  std::string plain;
+  std::vector<Mark> marks;
+  for (size_t i = 0; i < spec.size();) {
+    if (spec[i] == '<') {
+      const size_t bar = spec.find('|', i), close = spec.find('>', i);
+      marks.push_back({static_cast<int>(plain.size() + marks.size()), spec.substr(i + 1, bar - i - 1),
+                       spec.substr(bar + 1, close - bar - 1)});
+      i = close + 1;
+    } else {
+      plain += spec[i++];
+    }
+  }
+  _DocumentPtr doc = NewDocument(plain);
+  for (const Mark& m : marks) AddComment(m.position, m.initials.c_str(), m.text.c_str());
+  Select(0, 0);
+  return doc;
 }
 
 std::vector<int> DocumentTest::Commands() const { return g_commands; }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "addin/word/commandblock.h"
+#include "platform/win/driver_scripted.h"
 #include "base/status.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/word/om/impl/interfaces.h"
@@ -24,6 +25,9 @@ using namespace Word;
 // Range text made readable: "/" paragraph, "#" end of cell or row, "{C}"
 // comment mark, "{P}" picture, "{" "|" "}" field characters.
 std::string Show(const std::string& text);
+
+// A scripted dialog driver for the boxes a test expects.
+std::shared_ptr<vorm::win::ScriptedDriver> Script(const std::string& text);
 
 // "code:text" of a status, for comparisons.
 std::string Describe(const VormStatus& status);
@@ -43,15 +47,18 @@ class DocumentTest : public ::testing::Test {
   _DocumentPtr NewDocument(const std::string& text = "");
   // The main text shown readable.
   std::string MainText();
+  // Whether the character at `position` is hidden text.
+  bool Hidden(int position);
   // The marks of the active document in order, as "[" + initials + index + "]"
   // followed by "=" and the comment text, joined by " ".
   std::string Comments();
   // Adds a comment at `position` with those initials and text, the way the
   // word processor does it for a user (mark before one already there).
   void AddComment(int position, const char* initials, const char* text);
-  // A command region: start comment at `start`, end comment at `end` (after
-  // the start comment went in), both with `text`.
-  void AddRegion(int start, int end, const char* keyword, const char* endKeyword, const char* text);
+  // A new document from a template text in which "<INITIALS|text>" stands
+  // for a comment mark: "a<REPEAT|R:x>b<ENDREP|R:x>" is a, a REPEAT mark
+  // at 1, b, an ENDREP mark at 3 (and the final paragraph mark).
+  _DocumentPtr Build(const std::string& spec);
   SelectionPtr Sel() { return app->GetSelection(); }
   void Select(int start, int end) { Sel()->SetRange(start, end); }
   std::pair<long, long> Selected() { return {Sel()->GetStart(), Sel()->GetEnd()}; }
