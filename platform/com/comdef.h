@@ -10,6 +10,7 @@
 
 #include <compare>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -240,7 +241,7 @@ class _com_ptr_t {
   }
   _com_ptr_t& operator=(const _com_ptr_t& other) noexcept { return *this = other.p_; }
   _com_ptr_t& operator=(_com_ptr_t&& other) noexcept {
-    if (this != &other) {
+    if (this != std::addressof(other)) {  // operator& is the out-parameter form
       Reset(other.p_);
       other.p_ = nullptr;
     }
