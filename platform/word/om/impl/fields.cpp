@@ -182,22 +182,28 @@ std::string NumberText(int n, const std::string& format) {
   return std::to_string(n);
 }
 
-// The number of the SEQ field at `index` (1-based) of its story.
+// The number of the SEQ field at `index` (1-based) of its story. The walk
+// goes back to the nearest field of the same sequence that shows its number
+// (or restarts it), so numbering a field added after the others costs as
+// little as the fields between them.
 int SequenceNumber(const Document& m, Story story, int32_t index, const Code& code) {
+  if (code.has("\\r")) return std::atoi(code.value("\\r").c_str());
   const std::string name = code.args.empty() ? std::string() : Lower(code.args[0]);
-  int n = 0;
-  auto step = [&](const Code& c) {
-    if (c.has("\\r")) n = std::atoi(c.value("\\r").c_str());
-    else if (!c.has("\\c")) ++n;
-  };
-  for (int32_t i = 1; i < index; ++i) {
+  int steps = code.has("\\c") ? 0 : 1;  // what this field adds to the number before it
+  for (int32_t i = index - 1; i >= 1; --i) {
     const FieldInfo f = m.field(m.fieldAt(story, i));
     if (f.type != Word::wdFieldSequence) continue;
     const Code c = Parse(f.code);
-    if (!c.args.empty() && Lower(c.args[0]) == name) step(c);
+    if (c.args.empty() || Lower(c.args[0]) != name) continue;
+    if (c.has("\\r")) return std::atoi(c.value("\\r").c_str()) + steps;
+    const std::string format = c.value("\\*");
+    const bool plain = !c.has("\\h") && (format.empty() || Lower(format) == "arabic" || Lower(format) == "mergeformat");
+    char* end = nullptr;
+    const long shown = plain ? std::strtol(f.result.c_str(), &end, 10) : 0;
+    if (plain && end && end != f.result.c_str() && *end == '\0') return static_cast<int>(shown) + steps;
+    if (!c.has("\\c")) ++steps;
   }
-  step(code);
-  return n;
+  return steps;
 }
 
 // ---- collections ----
