@@ -23,7 +23,6 @@ std::string Today(const char* format) {
 
 TEST_F(OmTest, FieldsAreAddedByTypeAndUpdatedByKind) {
   _DocumentPtr doc = NewDocument("x");
-  ViewPtr view = app->GetActiveWindow()->GetView();
   auto add = [&](int type, const char* text) {
     RangePtr end = doc->Range(&I(doc->GetContent()->GetEnd() - 1).GetVARIANT(), &I(doc->GetContent()->GetEnd() - 1).GetVARIANT());
     _variant_t t(type), arg(text);
@@ -50,13 +49,14 @@ TEST_F(OmTest, FieldsAreAddedByTypeAndUpdatedByKind) {
   for (const auto& c : cases) {
     FieldPtr f = add(c.type, c.text);
     EXPECT_EQ(std::string(f->GetCode()->GetText()), c.code) << c.code;
-    if (c.type != 21) EXPECT_EQ(std::string(f->GetResult()->GetText()), c.result) << c.code;
+    if (c.type != 21) {
+      EXPECT_EQ(std::string(f->GetResult()->GetText()), c.result) << c.code;
+    }
     EXPECT_EQ(f->GetType(), c.type == -1 ? 19 : c.type);
   }
   Office::DocumentPropertiesPtr props(doc->GetBuiltInDocumentProperties());
   EXPECT_EQ(std::string(_bstr_t(props->GetItem(I(5))->GetValue())), "[REPEAT3]");
   // A field whose kind we do not compute keeps its result, and says so.
-  _variant_t page(33);
   FieldPtr pageField = add(33, nullptr);
   pageField->GetResult()->PutText("7");
   EXPECT_EQ(pageField->Update(), VARIANT_FALSE);
@@ -67,9 +67,7 @@ TEST_F(OmTest, FieldsAreAddedByTypeAndUpdatedByKind) {
   for (; f; f = f->GetNext()) ++count;
   EXPECT_EQ(count, doc->GetFields()->GetCount());
   EXPECT_EQ(doc->GetFields()->Item(3)->GetIndex(), 3);
-  _variant_t unknown(999);
   EXPECT_EQ(Catch([&] { add(999, nullptr); }).hr, vorm::word::om::kErrBadParameter);
-  (void)view;
 }
 
 TEST_F(OmTest, TablesOfContentsAreBuiltFromTheHeadings) {

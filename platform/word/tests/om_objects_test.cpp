@@ -133,7 +133,6 @@ TEST_F(OmTest, PicturesAreInsertedSizedCroppedAndEmbedded) {
   InlineShapePtr again = reread->GetInlineShapes()->Item(1);
   EXPECT_NEAR(again->GetHeight(), 10.0f, 0.05f);
   EXPECT_EQ(again->GetBorders()->GetEnable(), -1);
-  _variant_t missing((folder + "/absent.png").c_str());
   EXPECT_EQ(Catch([&] { reread->GetInlineShapes()->AddPicture((folder + "/absent.png").c_str()); }).hr,
             vorm::word::om::kErrFileNotFound);
 }

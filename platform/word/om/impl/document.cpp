@@ -374,39 +374,39 @@ ObjectId CDocument::addHyperlink(int32_t start, int32_t end, const std::string& 
 // ---- _Document ----
 
 HRESULT CDocument::get_FullName(BSTR* v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Out(v) = NewBstr(fullName_);
   });
 }
 
 HRESULT CDocument::get_Name(BSTR* v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Out(v) = NewBstr(name_);
   });
 }
 
 HRESULT CDocument::get_Path(BSTR* v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Out(v) = NewBstr(FolderOf(fullName_));
   });
 }
 
 HRESULT CDocument::get_ReadOnly(VARIANT_BOOL* v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Out(v) = Bool(readOnly_);
   });
 }
 
 HRESULT CDocument::get_Saved(VARIANT_BOOL* v) {
-  return Run([&] { Out(v) = Bool(saved()); });
+  return Safely([&] { Out(v) = Bool(saved()); });
 }
 
 HRESULT CDocument::put_Saved(VARIANT_BOOL v) {
-  return Run([&] {
+  return Safely([&] {
     if (v) {
       forcedDirty_ = false;
       savedAt_ = model().changeCount();
@@ -418,21 +418,21 @@ HRESULT CDocument::put_Saved(VARIANT_BOOL v) {
 }
 
 HRESULT CDocument::get_TrackRevisions(VARIANT_BOOL* v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Out(v) = Bool(tracking_);
   });
 }
 
 HRESULT CDocument::put_TrackRevisions(VARIANT_BOOL v) {
-  return Run([&] {
+  return Safely([&] {
     model().setTrackRevisions(v != VARIANT_FALSE);
     tracking_ = v != VARIANT_FALSE;
   });
 }
 
 HRESULT CDocument::get_AttachedTemplate(VARIANT* v) {
-  return Run([&] {
+  return Safely([&] {
     std::string path = model().attachedTemplate();
     VARIANT& out = Out(v);
     VariantInit(&out);
@@ -442,7 +442,7 @@ HRESULT CDocument::get_AttachedTemplate(VARIANT* v) {
 }
 
 HRESULT CDocument::put_AttachedTemplate(VARIANT* v) {
-  return Run([&] {
+  return Safely([&] {
     Document& m = model();
     std::string path;
     if (IUnknown* object = ObjectArg(v)) {
@@ -457,7 +457,7 @@ HRESULT CDocument::put_AttachedTemplate(VARIANT* v) {
 }
 
 HRESULT CDocument::raw_Save() {
-  return Run([&] {
+  return Safely([&] {
     model();
     if (FolderOf(fullName_).empty())
       Fail(kErrCommandFailed, "Command failed: the document \"" + name_ + "\" has never been saved; save it with SaveAs.");
@@ -469,7 +469,7 @@ HRESULT CDocument::raw_Save() {
 HRESULT CDocument::raw_SaveAs(VARIANT* FileName, VARIANT* FileFormat, VARIANT*, VARIANT*, VARIANT*, VARIANT*,
                               VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*,
                               VARIANT*) {
-  return Run([&] {
+  return Safely([&] {
     model();
     const std::string name = TextArg(FileName, FolderOf(fullName_).empty() ? name_ : fullName_, "FileName");
     if (name.empty()) Fail(E_INVALIDARG, "SaveAs needs a file name");
@@ -489,7 +489,7 @@ HRESULT CDocument::raw_SaveAs(VARIANT* FileName, VARIANT* FileFormat, VARIANT*, 
 }
 
 HRESULT CDocument::raw_Close(VARIANT* SaveChanges, VARIANT*, VARIANT*) {
-  return Run([&] {
+  return Safely([&] {
     model();
     const LONG option = LongArg(SaveChanges, Word::wdPromptToSaveChanges, "SaveChanges");
     // Asked whether to save, an unattended session answers as the word
@@ -504,7 +504,7 @@ HRESULT CDocument::raw_Close(VARIANT* SaveChanges, VARIANT*, VARIANT*) {
 }
 
 HRESULT CDocument::raw_Range(VARIANT* Start, VARIANT* End, Word::Range** range) {
-  return Run([&] {
+  return Safely([&] {
     const int32_t len = model().length(Story::Main);
     const LONG s = LongArg(Start, 0, "Start"), e = LongArg(End, len, "End");
     if (s < 0 || e > len || s > e)
@@ -515,11 +515,11 @@ HRESULT CDocument::raw_Range(VARIANT* Start, VARIANT* End, Word::Range** range) 
 }
 
 HRESULT CDocument::get_Content(Word::Range** range) {
-  return Run([&] { Give(range, NewRange(this, Story::Main, 0, model().length(Story::Main))); });
+  return Safely([&] { Give(range, NewRange(this, Story::Main, 0, model().length(Story::Main))); });
 }
 
 HRESULT CDocument::raw_Select() {
-  return Run([&] {
+  return Safely([&] {
     CWindow& w = window();
     w.closeCommentsPane();
     w.selection().place(Story::Main, 0, model().length(Story::Main));
@@ -527,96 +527,96 @@ HRESULT CDocument::raw_Select() {
 }
 
 HRESULT CDocument::raw_Activate() {
-  return Run([&] { app().activate(this); });
+  return Safely([&] { app().activate(this); });
 }
 
 HRESULT CDocument::get_Comments(Word::Comments** v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Give(v, NewComments(Span(this, Story::Main)));
   });
 }
 
 HRESULT CDocument::get_Fields(Word::Fields** v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Give(v, NewFields(Span(this, Story::Main)));
   });
 }
 
 HRESULT CDocument::get_Bookmarks(Word::Bookmarks** v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Give(v, NewBookmarks(this));
   });
 }
 
 HRESULT CDocument::get_Hyperlinks(Word::Hyperlinks** v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Give(v, NewHyperlinks(this));
   });
 }
 
 HRESULT CDocument::get_InlineShapes(Word::InlineShapes** v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Give(v, NewInlineShapes(Span(this, Story::Main)));
   });
 }
 
 HRESULT CDocument::get_Shapes(Word::Shapes** v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Give(v, NewShapes(this));
   });
 }
 
 HRESULT CDocument::get_Tables(Word::Tables** v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Give(v, NewTables(Span(this, Story::Main)));
   });
 }
 
 HRESULT CDocument::get_TablesOfContents(Word::TablesOfContents** v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Give(v, NewTablesOfContents(this));
   });
 }
 
 HRESULT CDocument::get_Characters(Word::Characters** v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Give(v, NewCharacters(this));
   });
 }
 
 HRESULT CDocument::get_Styles(Word::Styles** v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Give(v, NewStyles(this));
   });
 }
 
 HRESULT CDocument::get_Windows(Word::Windows** v) {
-  return Run([&] { Give(v, NewWindows(&app(), this)); });
+  return Safely([&] { Give(v, NewWindows(&app(), this)); });
 }
 
 HRESULT CDocument::get_ActiveWindow(Word::Window** v) {
-  return Run([&] { Give(v, static_cast<Word::Window*>(Ref<CWindow>(&window()).share())); });
+  return Safely([&] { Give(v, static_cast<Word::Window*>(Ref<CWindow>(&window()).share())); });
 }
 
 HRESULT CDocument::get_CustomDocumentProperties(IDispatch** v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Out(v) = static_cast<IDispatch*>(NewDocumentProperties(this, true));
   });
 }
 
 HRESULT CDocument::get_BuiltInDocumentProperties(IDispatch** v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Out(v) = static_cast<IDispatch*>(NewDocumentProperties(this, false));
   });

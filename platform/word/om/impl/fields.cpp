@@ -218,28 +218,28 @@ class CField : public Object<CField, Word::Field> {
     return doc_->model().field(id_);
   }
   HRESULT get_Type(LONG* v) override {
-    return Run([&] { Out(v) = info().type; });
+    return Safely([&] { Out(v) = info().type; });
   }
   HRESULT get_Code(Word::Range** v) override {
-    return Run([&] {
+    return Safely([&] {
       const FieldInfo f = info();
       Give(v, NewRange(doc_.get(), f.story, f.codeStart, f.codeEnd, 1));
     });
   }
   HRESULT get_Result(Word::Range** v) override {
-    return Run([&] {
+    return Safely([&] {
       const FieldInfo f = info();
       Give(v, NewRange(doc_.get(), f.story, f.resultStart, f.resultEnd, 0));
     });
   }
   HRESULT get_Index(LONG* v) override {
-    return Run([&] {
+    return Safely([&] {
       const FieldInfo f = info();
       Out(v) = doc_->model().fieldsBefore(f.story, f.start) + 1;
     });
   }
   HRESULT get_Next(Word::Field** v) override {
-    return Run([&] {
+    return Safely([&] {
       const FieldInfo f = info();
       const Document& m = doc_->model();
       const int32_t index = m.fieldsBefore(f.story, f.start) + 1;
@@ -247,13 +247,13 @@ class CField : public Object<CField, Word::Field> {
     });
   }
   HRESULT raw_Update(VARIANT_BOOL* updated) override {
-    return Run([&] {
+    return Safely([&] {
       info();
       Out(updated) = Bool(UpdateField(*doc_, id_));
     });
   }
   HRESULT raw_Select() override {
-    return Run([&] {
+    return Safely([&] {
       const FieldInfo f = info();
       CWindow& w = doc_->window();
       if (f.story == Story::Comments) w.openCommentsPane();
@@ -262,7 +262,7 @@ class CField : public Object<CField, Word::Field> {
     });
   }
   HRESULT raw_Delete() override {
-    return Run([&] {
+    return Safely([&] {
       info();
       doc_->deleteField(id_);
     });
@@ -297,17 +297,17 @@ class CFields : public Object<CFields, Word::Fields> {
     return {first, m.fieldsBefore(span_.story(), span_.end()) - first};
   }
   HRESULT get_Count(LONG* v) override {
-    return Run([&] { Out(v) = extent().second; });
+    return Safely([&] { Out(v) = extent().second; });
   }
   HRESULT raw_Item(LONG index, Word::Field** v) override {
-    return Run([&] {
+    return Safely([&] {
       const auto [first, count] = extent();
       if (index < 1 || index > count) Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
       Give(v, NewField(&span_.doc(), span_.doc().model().fieldAt(span_.story(), first + index)));
     });
   }
   HRESULT raw_Add(Word::Range* range, VARIANT* type, VARIANT* text, VARIANT* preserve, Word::Field** v) override {
-    return Run([&] {
+    return Safely([&] {
       CDocument& d = span_.doc();
       const SpanArg r = RangeOf(range, d, "Range");
       const LONG t = LongArg(type, Word::wdFieldEmpty, "Type");

@@ -91,7 +91,7 @@ class CStyle : public Object<CStyle, Word::Style> {
     return *doc_;
   }
   HRESULT get_NameLocal(BSTR* v) override {
-    return Run([&] {
+    return Safely([&] {
       const Document& m = doc().model();
       std::string name = m.styleName(id_);
       if (m.styleType(id_).empty())
@@ -102,7 +102,7 @@ class CStyle : public Object<CStyle, Word::Style> {
     });
   }
   HRESULT get_Type(LONG* v) override {
-    return Run([&] {
+    return Safely([&] {
       std::string type = doc().model().styleType(id_);
       if (type.empty())
         if (const BuiltIn* b = FindBuiltInId(id_)) type = b->type;
@@ -110,10 +110,10 @@ class CStyle : public Object<CStyle, Word::Style> {
     });
   }
   HRESULT get_Font(Word::Font** v) override {
-    return Run([&] { Give(v, NewStyleFont(&doc(), id_)); });
+    return Safely([&] { Give(v, NewStyleFont(&doc(), id_)); });
   }
   HRESULT put_Font(Word::Font* v) override {
-    return Run([&] {
+    return Safely([&] {
       if (!v) Fail(E_POINTER, "Font needs a Font object");
       Word::FontPtr mine(NewStyleFont(&doc(), id_), false);
       CopyFont(v, mine);
@@ -140,7 +140,7 @@ class CStyles : public Object<CStyles, Word::Styles> {
   explicit CStyles(CDocument* doc) : doc_(doc) {}
   static const atl::DispMember* DispatchTable();
   HRESULT raw_Item(VARIANT* index, Word::Style** style) override {
-    return Run([&] {
+    return Safely([&] {
       if (!doc_->isOpen()) FailDeleted();
       Give(style, NewStyle(doc_.get(), StyleIdOf(*doc_, index)));
     });
@@ -161,13 +161,13 @@ class CTemplate : public Object<CTemplate, Word::Template> {
   explicit CTemplate(std::string fullName) : fullName_(std::move(fullName)) {}
   static const atl::DispMember* DispatchTable();
   HRESULT get_Name(BSTR* v) override {
-    return Run([&] { Out(v) = NewBstr(FileNameOf(fullName_)); });
+    return Safely([&] { Out(v) = NewBstr(FileNameOf(fullName_)); });
   }
   HRESULT get_FullName(BSTR* v) override {
-    return Run([&] { Out(v) = NewBstr(fullName_); });
+    return Safely([&] { Out(v) = NewBstr(fullName_); });
   }
   HRESULT get_Path(BSTR* v) override {
-    return Run([&] { Out(v) = NewBstr(FolderOf(fullName_)); });
+    return Safely([&] { Out(v) = NewBstr(FolderOf(fullName_)); });
   }
 
  private:
