@@ -66,14 +66,18 @@ bool DeclaresCharset(const std::string& html) {
   return head.find("charset") != std::string::npos || head.find("encoding=") != std::string::npos;
 }
 
+std::string Lower(std::string s);
+
 HtmlDocPtr ParseHtml(const std::string& html) {
   if (std::all_of(html.begin(), html.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }))
     throw WordError(WordError::Kind::BadFile, "the HTML text is empty");
-  // Text that comes first would get a paragraph of the parser's own making;
-  // an empty element in front keeps inline text inline.
+  // Text outside a body would get a paragraph of the parser's own making; a
+  // fragment is read as a body's content so that inline text stays inline.
+  const std::string lower = Lower(html);
   std::string input;
-  const size_t firstChar = html.find_first_not_of(" \t\r\n\f");
-  if (html[firstChar] != '<') input = "<span></span>";
+  if (lower.find("<body") == std::string::npos && lower.find("<html") == std::string::npos &&
+      lower.find("<head") == std::string::npos)
+    input = "<body>";
   input += html;
   ParseErrors errors;
   xmlStructuredErrorFunc oldHandler = xmlStructuredError;
@@ -280,6 +284,7 @@ class Builder {
     bool lineStart = true;     // nothing written on the current line
     bool pendingBreak = false;  // a block ended: a paragraph mark is owed before more content
     bool pendingSpace = false;
+    CharacterFormat spaceFormat;  // of the pending blank
   };
   struct List {
     bool ordered = false;
@@ -415,25 +420,42 @@ class Builder {
       if (!line.empty()) emit(line, st.fmt, false);
       return;
     }
+    // Runs of whitespace are one blank, none at the start or end of a line.
+    // A blank left over from earlier text keeps that text's format and stays
+    // out of a link that starts here.
     std::string out;
-    bool space = c_->pendingSpace;
+    bool inner = false;
     for (char ch : s) {
       if (IsSpace(ch)) {
-        space = true;
+        if (!out.empty()) {
+          inner = true;
+        } else if (!c_->pendingSpace) {
+          c_->pendingSpace = true;
+          c_->spaceFormat = st.fmt;
+        }
         continue;
       }
-      if (space && (!out.empty() || (!c_->lineStart && !c_->pendingBreak))) out += ' ';
-      space = false;
+      if (out.empty() && c_->pendingSpace) {
+        if (!c_->lineStart && !c_->pendingBreak) emit(" ", c_->spaceFormat, false, false);
+        c_->pendingSpace = false;
+      } else if (inner) {
+        out += ' ';
+      }
+      inner = false;
       out += ch;
     }
     if (!out.empty()) emit(out, st.fmt, false);
-    c_->pendingSpace = space;
+    if (inner) {
+      c_->pendingSpace = true;
+      c_->spaceFormat = st.fmt;
+    }
   }
 
-  void emit(const std::string& s, const CharacterFormat& f, bool label) {
+  void emit(const std::string& s, const CharacterFormat& f, bool label, bool startsLinks = true) {
     settle();
-    for (int32_t& start : linkStarts_)
-      if (start < 0) start = cur_;
+    if (startsLinks)
+      for (int32_t& start : linkStarts_)
+        if (start < 0) start = cur_;
     const int32_t n = d_.insertText(Story::Main, cur_, s);
     d_.resetCharacterFormat(Story::Main, cur_, cur_ + n);
     if (HasAny(f)) d_.applyCharacterFormat(Story::Main, cur_, cur_ + n, f);
@@ -554,9 +576,18 @@ int32_t InsertHtml(Document& doc, Story story, int32_t pos, const std::string& h
   auto scratch = Document::New();
   Builder builder(*scratch);
   builder.build(xmlDocGetRootElement(parsed.get()));
-  if (builder.end() == 0) return 0;
-  const FragmentPtr content = scratch->copy(Story::Main, 0, builder.end());
+  const int32_t end = builder.end();
+  if (end == 0) return 0;
+  // A table copied up to its very end would travel as loose rows; with the
+  // paragraph mark after it, it travels as a table. That mark is removed again.
+  bool endsWithTable = false;
+  for (ObjectId id : scratch->tablesIn(Story::Main, 0, end)) endsWithTable = endsWithTable || scratch->table(id).end == end;
+  const FragmentPtr content = scratch->copy(Story::Main, 0, endsWithTable ? end + 1 : end);
   doc.insertFragment(story, pos, content);
+  if (endsWithTable) {
+    const int32_t extra = pos + (doc.length(story) - before) - 1;
+    if (doc.charAt(story, extra) == chars::kParagraph) doc.deleteRange(story, extra, extra + 1);
+  }
   return doc.length(story) - before;
 }
 
