@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -16,7 +17,6 @@
 #include <vector>
 
 #include "platform/word/html/html_text.h"
-#include "platform/word/model/fragment.h"
 
 namespace vorm::word {
 
@@ -59,11 +59,15 @@ struct DocFree {
 };
 using HtmlDocPtr = std::unique_ptr<xmlDoc, DocFree>;
 
+// True when the page names its charset (a meta tag or an XML declaration);
+// the parser then reads it in that charset.
 bool DeclaresCharset(const std::string& html) {
-  const size_t n = std::min<size_t>(html.size(), 4096);
-  std::string head(html, 0, n);
+  std::string head(html, 0, std::min<size_t>(html.size(), 4096));
   for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return head.find("charset") != std::string::npos || head.find("encoding=") != std::string::npos;
+  if (head.rfind("<?xml", 0) == 0 && head.substr(0, head.find('>')).find("encoding") != std::string::npos) return true;
+  for (size_t at = head.find("<meta"); at != std::string::npos; at = head.find("<meta", at + 5))
+    if (head.substr(at, head.find('>', at) - at).find("charset") != std::string::npos) return true;
+  return false;
 }
 
 std::string Lower(std::string s);
@@ -71,6 +75,7 @@ std::string Lower(std::string s);
 HtmlDocPtr ParseHtml(const std::string& html) {
   if (std::all_of(html.begin(), html.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }))
     throw WordError(WordError::Kind::BadFile, "the HTML text is empty");
+  if (html.size() > INT_MAX / 2) throw WordError(WordError::Kind::BadFile, "the HTML text is too large");
   // Text outside a body would get a paragraph of the parser's own making; a
   // fragment is read as a body's content so that inline text stays inline.
   const std::string lower = Lower(html);

@@ -205,6 +205,7 @@ class PageWriter {
   struct Wrapper {
     bool link = false;
     std::string open, close, name;
+    int32_t end = 0;  // a bookmark's end
   };
   enum class FieldKind { Comment, Link, Plain };
   struct OpenField {
@@ -318,7 +319,7 @@ class PageWriter {
         *out_ += "<p\nclass=" + ClassOf(styleId) + ">";
       }
     }
-    openWrappers();
+    openWrappers(s);
     if (s == e) {
       bookmarkEvents(s);
       flushText();
@@ -392,7 +393,13 @@ class PageWriter {
       const std::string css = runs.empty() ? std::string() : RunCss(runs[ri].format, base_);
       const char32_t ch = doc_.charAt(story, p);
       switch (ch) {
-        case chars::kFieldBegin: p = fieldBegin(story, p, e); continue;
+        case chars::kFieldBegin: {
+          const int32_t next = fieldBegin(story, p, e);
+          if (story == Story::Main)
+            for (int32_t q = p + 1; q < next; ++q) bookmarkEvents(q);
+          p = next;
+          continue;
+        }
         case chars::kFieldSeparator: break;
         case chars::kFieldEnd: fieldEnd(); break;
         case chars::kCommentMark:
@@ -400,6 +407,7 @@ class PageWriter {
             int32_t q = p;
             while (q < e && doc_.charAt(story, q) == chars::kCommentMark) ++q;
             writeCommentReferences(p, q);
+            for (int32_t k = p + 1; k < q; ++k) bookmarkEvents(k);
             p = q;
             continue;
           }
@@ -454,7 +462,12 @@ class PageWriter {
 
   // ---- wrappers: bookmark spans and links, reopened in every paragraph ----
 
-  void openWrappers() {
+  // Bookmarks that ended where no paragraph text stands (a row mark, a field
+  // code) end at the next paragraph.
+  void openWrappers(int32_t paragraphStart) {
+    wrappers_.erase(std::remove_if(wrappers_.begin(), wrappers_.end(),
+                                   [&](const Wrapper& w) { return !w.link && w.end <= paragraphStart; }),
+                    wrappers_.end());
     for (const Wrapper& w : wrappers_) *out_ += w.open;
   }
   void closeWrappers() {
@@ -507,6 +520,7 @@ class PageWriter {
       if (b.end > b.start) {
         Wrapper w;
         w.name = b.name;
+        w.end = b.end;
         w.open = "<span style='mso-bookmark:" + EscapeAttr(b.name) + "'>";
         w.close = "</span>";
         pushWrapper(std::move(w));

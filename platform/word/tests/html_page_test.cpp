@@ -8,6 +8,7 @@
 #include <libxml/xpathInternals.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -286,6 +287,18 @@ TEST(WordWebPage, BookmarksAreAnchorsAndStylesOverTheirText) {
   EXPECT_EQ(Content(spans[0]), "b");
   EXPECT_EQ(Content(spans[1]), "c");
   EXPECT_NE(spans[0]->parent, spans[1]->parent);
+
+  // One that ends at a row mark, where no paragraph text stands, ends there all the same.
+  auto t = Document::New();
+  const ObjectId table = t->addTable(Story::Main, 0, 1, 1);
+  t->insertText(Story::Main, t->cell(table, 1, 1).start, "in");
+  t->insertText(Story::Main, t->length(Story::Main) - 1, "after");
+  const CellInfo cell = t->cell(table, 1, 1);
+  t->addBookmark("Row", Story::Main, cell.start, cell.rowEnd - 1);
+  XmlDocPtr p3 = ReadHtml(SavePage(*t));
+  auto rowSpans = Select(p3.get(), "//span[@style='mso-bookmark:Row']");
+  ASSERT_EQ(rowSpans.size(), 1u);
+  EXPECT_EQ(Content(rowSpans[0]), "in");
 }
 
 TEST(WordWebPage, PicturesAreVmlShapesWithAnImageFallbackBesideThePage) {
@@ -295,6 +308,10 @@ TEST(WordWebPage, PicturesAreVmlShapesWithAnImageFallbackBesideThePage) {
   doc->setPictureBorder(ids[0], true);
   const PictureInfo first = doc->picture(ids[0]);
   doc->setPictureCrop(ids[1], 0, 0, first.naturalWidth > 0 ? 1 : 0, 2);
+  std::vector<std::string> media;
+  const docx::Package pkg = docx::Package::Read(Data("having-images.docx"));
+  for (const std::string& part : pkg.partNames())
+    if (part.rfind("word/media/", 0) == 0) media.push_back(pkg.data(part));
   const std::string path = SavePage(*doc, "with pictures.htm");
   const std::string folder = (fs::path(path).parent_path() / "with pictures_files").string();
   XmlDocPtr page = ReadHtml(path);
@@ -326,8 +343,9 @@ TEST(WordWebPage, PicturesAreVmlShapesWithAnImageFallbackBesideThePage) {
     EXPECT_EQ(Attr(img, "src"), src);
     EXPECT_NE(shape.find("id=\"" + Attr(img, "v:shapes") + "\""), std::string::npos);
     EXPECT_EQ(Attr(vml[i]->parent, "style"), "mso-no-proof:yes");
-    // The picture's bytes sit in the folder under that name.
-    EXPECT_EQ(vorm::testing::ReadFile(folder + "/" + file), doc->pictureData(ids[i]).bytes);
+    // The picture's bytes (one of the package's media parts) sit in the folder under that name.
+    const std::string bytes = vorm::testing::ReadFile(folder + "/" + file);
+    EXPECT_TRUE(std::count(media.begin(), media.end(), bytes)) << file;
     EXPECT_NE(vorm::testing::ReadFile(folder + "/filelist.xml").find(std::string("HRef=\"") + file + "\""),
               std::string::npos);
   }
@@ -337,6 +355,23 @@ TEST(WordWebPage, PicturesAreVmlShapesWithAnImageFallbackBesideThePage) {
   EXPECT_NE(Content(vml[0]).find("<w:bordertop type=\"single\""), std::string::npos);
   EXPECT_EQ(Attr(NextElement(vml[0]), "border"), "1");
   EXPECT_NE(Content(vml[1]).find("cropbottom=\""), std::string::npos);
+}
+
+TEST(WordWebPage, LinkedPictureIsCopiedBesideThePageWithoutItsFieldCode) {
+  auto doc = Document::New();
+  doc->insertText(Story::Main, 0, "[]");
+  const ObjectId id = doc->addPicture(Story::Main, 1, Data("red-96x48.png"), true, false);
+  ASSERT_FALSE(doc->picture(id).savedWithDocument);
+  const std::string path = SavePage(*doc);
+  XmlDocPtr page = ReadHtml(path);
+  EXPECT_TRUE(Select(page.get(), "//comment()[contains(., 'INCLUDEPICTURE')]").empty());
+  auto vml = Select(page.get(), "//comment()[contains(., 'v:imagedata')]");
+  ASSERT_EQ(vml.size(), 1u);
+  EXPECT_NE(Content(vml[0]).find("src=\"page_files/image001.png\""), std::string::npos);
+  EXPECT_NE(Content(vml[0]).find("o:href=\"file://" + Data("red-96x48.png") + "\""), std::string::npos);
+  EXPECT_EQ(Attr(NextElement(vml[0]), "width"), "96");
+  EXPECT_EQ(vorm::testing::ReadFile((fs::path(path).parent_path() / "page_files/image001.png").string()),
+            vorm::testing::ReadFile(Data("red-96x48.png")));
 }
 
 TEST(WordWebPage, TableCellsCarryTheirBorders) {
@@ -392,6 +427,10 @@ TEST(WordWebPage, ListsAreOrderedAndBulletedListsWithTheirNumbers) {
   };
   list(0, 1, 1), list(1, 1, 1), list(2, 1, 2), list(3, 1, 1);  // "break" interrupts list 1
   list(5, 1, 1), list(6, 2, 1), list(7, 3, 1);
+  ParagraphFormat undefined;  // a list the numbering does not define shows no number
+  undefined.listId = 9;
+  undefined.listLevel = 1;
+  doc->applyParagraphFormat(Story::Main, starts[4], starts[4], undefined);
   XmlDocPtr page = ReadHtml(SavePage(*doc));
   auto lists = Select(page.get(), "/html/body/div[1]/*[self::ol or self::ul]");
   ASSERT_EQ(lists.size(), 4u);
