@@ -293,13 +293,13 @@ class PageWriter {
         closeLists(lists, lists.size() - 1);
       // The item's number: levels below it start again.
       auto& counters = listCounters_[listId];
-      counters.resize(10, 0);
-      counters[static_cast<size_t>(level)] =
-          counters[static_cast<size_t>(level)] == 0 ? lf->start : counters[static_cast<size_t>(level)] + 1;
-      for (size_t l = static_cast<size_t>(level) + 1; l < counters.size(); ++l) counters[l] = 0;
+      counters.resize(10);
+      auto& number = counters[static_cast<size_t>(level)];
+      number = number ? *number + 1 : lf->start;
+      for (size_t l = static_cast<size_t>(level) + 1; l < counters.size(); ++l) counters[l].reset();
       if (lists.empty() || lists.back().level < level) {
         if (numbered) {
-          *out_ += "<ol\nstart=" + std::to_string(counters[static_cast<size_t>(level)]) + " type=" +
+          *out_ += "<ol\nstart=" + std::to_string(*number) + " type=" +
                    OlType(lf->numberFormat) + ">";
         } else {
           *out_ += "<ul\ntype=disc>";
@@ -386,11 +386,15 @@ class PageWriter {
 
   void writeInline(Story story, int32_t s, int32_t e, bool marksAsBreaks) {
     const std::vector<FormatRun> runs = doc_.formatRuns(story, s, e);
-    size_t ri = 0;
+    size_t ri = 0, cssOf = runs.size();
+    std::string css;
     for (int32_t p = s; p < e;) {
       if (story == Story::Main) bookmarkEvents(p);
       while (ri + 1 < runs.size() && runs[ri].end <= p) ++ri;
-      const std::string css = runs.empty() ? std::string() : RunCss(runs[ri].format, base_);
+      if (ri != cssOf && !runs.empty()) {
+        css = RunCss(runs[ri].format, base_);
+        cssOf = ri;
+      }
       const char32_t ch = doc_.charAt(story, p);
       switch (ch) {
         case chars::kFieldBegin: {
@@ -696,7 +700,7 @@ class PageWriter {
   std::multimap<int32_t, std::string> bookmarkEnds_;
   std::set<int32_t> bookmarkEvents_;
   std::map<std::pair<int32_t, int32_t>, std::optional<ListLevelFormat>> listFormats_;
-  std::map<int32_t, std::vector<int32_t>> listCounters_;
+  std::map<int32_t, std::vector<std::optional<int32_t>>> listCounters_;
   std::vector<PageFile> files_;
   int shapes_ = 0;
   bool shapeTypeWritten_ = false;
