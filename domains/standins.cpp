@@ -1,0 +1,144 @@
+#include "domains/standins.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+
+#include "base/status.h"
+#include "platform/win/environment.h"
+#include "platform/win/handles.h"
+#include "platform/win/process.h"
+
+namespace vorm::domains {
+
+namespace {
+
+unsigned& TimeLimit() {
+  static unsigned limit = 60000;
+  return limit;
+}
+
+int FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+
+std::string Lower(const std::string& text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+VormString LookupSetting(const VormString& name, bool* defined) {
+  if (defined != nullptr) *defined = false;
+  if (name.isEmpty()) return VormString();
+  DWORD size = GetEnvironmentVariableA(name.c_str(), nullptr, 0);
+  if (size == 0) return VormString();
+  std::string buffer(size, '\0');
+  DWORD length = GetEnvironmentVariableA(name.c_str(), buffer.data(), size);
+  buffer.resize(length < size ? length : 0);
+  if (defined != nullptr) *defined = true;
+  return VormString(buffer);
+}
+
+void ShowMessageBox(const VormString& text, int /*type*/) {
+  std::cerr << "*** Message: " << text.c_str() << std::endl;
+}
+
+int CompareTextLocale(const VormString& a, const VormString& b, bool ignoreCase) {
+  const std::string& x = a.str();
+  const std::string& y = b.str();
+  std::size_t n = std::min(x.size(), y.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    int cx = FoldAscii(static_cast<unsigned char>(x[i]));
+    int cy = FoldAscii(static_cast<unsigned char>(y[i]));
+    if (cx != cy) return cx < cy ? -1 : 1;
+  }
+  if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
+  if (ignoreCase) return 0;
+  // Equal but for case: the first difference decides, lower case first.
+  for (std::size_t i = 0; i < n; ++i) {
+    if (x[i] != y[i]) return std::islower(static_cast<unsigned char>(x[i])) ? -1 : 1;
+  }
+  return 0;
+}
+
+DirectoryListing::DirectoryListing(const VormString& folder) {
+  DIR* dir = opendir(folder.isEmpty() ? "." : folder.c_str());
+  if (dir == nullptr) return;
+  open_ = true;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names_.push_back(name);
+  }
+  closedir(dir);
+  std::sort(names_.begin(), names_.end());
+}
+
+VormString DirectoryListing::nextEntry(const VormString& suffix) {
+  std::string wanted = Lower(suffix.str());
+  while (next_ < names_.size()) {
+    const std::string& name = names_[next_++];
+    if (name.size() >= wanted.size() && Lower(name.substr(name.size() - wanted.size())) == wanted)
+      return VormString(name);
+  }
+  return VormString();
+}
+
+bool DirectoryListing::contains(const VormString& name) const {
+  std::string wanted = Lower(name.str());
+  return std::any_of(names_.begin(), names_.end(), [&](const std::string& n) { return Lower(n) == wanted; });
+}
+
+unsigned ScriptTimeLimit() { return TimeLimit(); }
+void SetScriptTimeLimit(unsigned milliseconds) { TimeLimit() = milliseconds; }
+
+VormString CommandLineText(const std::vector<std::string>& arguments) {
+  std::string line;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) line.push_back(' ');
+    line += arguments[i];
+  }
+  return VormString(line);
+}
+
+void RunProgram(const std::vector<std::string>& arguments, std::string& output, VormStatus& status) {
+  output.clear();
+  VormString command = CommandLineText(arguments);
+  if (arguments.empty() || arguments[0].empty()) {
+    status = VormStatus(62, 40278, command);
+    return;
+  }
+  vorm::win::ProcessOptions options;
+  options.hidden = true;
+  options.standardOutput = vorm::win::ProcessOptions::Output::Capture;
+  HANDLE process = vorm::win::StartProcess(arguments, options);
+  if (process == nullptr) {
+    status = VormStatus(62, 40278, command);
+    return;
+  }
+  DWORD waited = WaitForSingleObject(process, TimeLimit());
+  if (waited != WAIT_OBJECT_0) {
+    // A script that hangs must not hold the generation: end it and report.
+    TerminateProcess(process, 1);
+    WaitForSingleObject(process, INFINITE);
+    CloseHandle(process);
+    status = VormStatus(62, 40275, command);
+    return;
+  }
+  std::string captured;
+  vorm::win::GetCapturedOutput(process, &captured, nullptr);
+  DWORD exitCode = 1;
+  GetExitCodeProcess(process, &exitCode);
+  CloseHandle(process);
+  captured.erase(std::remove(captured.begin(), captured.end(), '\r'), captured.end());
+  output = captured;
+  if (exitCode != 0) {
+    status = VormStatus(62, 40274, command);
+    return;
+  }
+  status = OkStatus();
+}
+
+}  // namespace vorm::domains
