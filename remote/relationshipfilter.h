@@ -21,7 +21,7 @@ inline void CreateRelationshipFilter(IArtifact* artifact, const VormString& name
   for (long i = 0; i < count; ++i) {
     IRelationshipPtr relationship = relationships->GetItem(_variant_t(static_cast<int>(i)));
     if (relationship && relationship->GetName() == wanted) {
-      filter = relationship->CreateFilter();
+      filter.Attach(relationship->CreateFilter().Detach());
       return;
     }
   }
