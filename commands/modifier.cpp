@@ -7,6 +7,7 @@
 
 #include "base/status.h"
 #include "base/stringfunctions.h"
+#include "commands/path.h"
 
 namespace {
 
@@ -238,7 +239,8 @@ VormString GeneralModifier::writeImage(VormStatus& status) const {
   VormStatus probeStatus;
   VormString probeText = full;
   GeneralModifier probe(probeStatus, probeText, VormValue::String);
-  if (kind < 0 || kind > 255 || !probeStatus.isOk() || probe.getKind() != kind ||
+  // A field's modifier image ends at the first ":".
+  if (kind < 0 || kind > 255 || !NameReadsBack(full, ":") || !probeStatus.isOk() || probe.getKind() != kind ||
       !(probe.getText() == (textStored ? text : VormString()))) {
     status = VormStatus(36, "GeneralModifier");
     return image;
