@@ -94,13 +94,15 @@ int ValueOrder(const VormValue& a, const VormValue& b, bool fold) {
 int NumericOrder(const VormValue& a, const VormValue& b) {
   if (a.getType() != b.getType()) return Order(a.getType(), b.getType());
   if (a.getType() != VormValue::String) return 0;  // numeric keys order texts only
-  const std::string& x = a.toString().str();
-  const std::string& y = b.toString().str();
+  const VormString textA = a.toString();
+  const VormString textB = b.toString();
+  const std::string& x = textA.str();
+  const std::string& y = textB.str();
   bool numberX = IsNumberText(x);
   bool numberY = IsNumberText(y);
   if (numberX != numberY) return numberX ? -1 : 1;
   if (numberX) return DottedOrder(x, y);
-  return Sign(vorm::domains::CompareTextLocale(a.toString(), b.toString(), false));
+  return Sign(vorm::domains::CompareTextLocale(textA, textB, false));
 }
 
 // A stable merge sort: it keeps equal records in their order and, unlike
