@@ -9,8 +9,9 @@
 
 namespace {
 
-VormUndefinedDomain*& UndefinedDomainPointer() {
-  static VormUndefinedDomain* domain = nullptr;
+// Released at exit when shut-down has not destroyed it.
+std::unique_ptr<VormUndefinedDomain>& UndefinedDomainPointer() {
+  static std::unique_ptr<VormUndefinedDomain> domain;
   return domain;
 }
 
@@ -25,12 +26,12 @@ VormAbstractDomain* LiveDomain(const VormDomainHandle& handle) {
 namespace vorm::domains {
 
 VormAbstractDomain* UndefinedDomain() {
-  VormUndefinedDomain*& domain = UndefinedDomainPointer();
-  if (domain == nullptr) {
+  std::unique_ptr<VormUndefinedDomain>& domain = UndefinedDomainPointer();
+  if (!domain) {
     VormStatus status;
-    domain = new VormUndefinedDomain(status);
+    domain = std::make_unique<VormUndefinedDomain>(status);
   }
-  return domain;
+  return domain.get();
 }
 
 }  // namespace vorm::domains
@@ -212,7 +213,5 @@ void DestroyAllDomains() {
     if (VormAbstractDomain* domain = LiveDomain(*list.ItemAt(i))) domains.push_back(domain);
   for (VormAbstractDomain* domain : domains) delete domain;
   list.Clear();
-  VormUndefinedDomain*& undefined = UndefinedDomainPointer();
-  delete undefined;
-  undefined = nullptr;
+  UndefinedDomainPointer().reset();
 }

@@ -366,3 +366,73 @@ TEST_F(LimitTest, ThePlainLimitKeepsTheObjectItReaches) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConnectorTest, AnOpenOnADataServicesDomainMakesItsClassKnownFromTheFirstArgument) {
+  VormStatus status;
+  new vorm::testing::FlaggedDomain(status, "Data", 1, 1, 0);
+  static std::vector<std::string> asked;
+  asked.clear();
+  RemoteSchemaServices services;
+  services.resolveKdviOpenClass = [](const VormDomainHandle& domain, const VormString& argument) {
+    asked.push_back(argument.str());
+    KQ_TUnboundedCollection<VormAttribute> arguments;
+    arguments.Append(VormAttribute("Path", 2, VormClass::undefinedClass()));
+    arguments.Append(VormAttribute("Mode", 2, VormClass::undefinedClass()));
+    KQ_TUnboundedCollection<VormClass> none;
+    domain.getDomain()->addRemoteClass("Folder", arguments, arguments, arguments, 1, none, "", "", nullptr, nullptr);
+    return true;
+  };
+  SetRemoteSchemaServices(services);
+
+  Connector single(status, "C:d:Data:Folder:Path=^Sroot");
+  EXPECT_EQ(status.getCode(), 63) << "a single argument cannot resolve the class";
+  Connector open(status, "C:d:Data:Folder:Path=^Sroot,Mode=^Sr");
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_EQ(asked, (std::vector<std::string>{"root"}));
+  EXPECT_EQ(open.getAssignments().Length(), 2u);
+  EXPECT_EQ(open.writeImage(status), "C:d:Data:Folder:Path=^Sroot,Mode=^Sr")
+      << "argument attributes without a class of their own take no prefix";
+
+  // A class prefix names the argument's class in its domain.
+  VormClass folder = ClassOf("Data", "Folder");
+  KQ_TUnboundedCollection<VormAttribute> own;
+  own.Append(VormAttribute("Path", 2, folder));
+  KQ_TUnboundedCollection<Assignment> assignments;
+  assignments.Append(Assignment(*own.ItemAt(0), ConstantPrimary(VormValue(VormString("r"), 0))));
+  VormString image = Connector("d", folder, assignments, 0).writeImage(status);
+  EXPECT_EQ(image, "C:d:Data:Folder:Folder.Path=^Sr");
+  VormString body = "Folder.Path=^Sr";
+  Assignment read(status, body, own);
+  EXPECT_TRUE(status.isOk());
+  body = "Other.Path=^Sr";
+  Assignment(status, body, own);
+  EXPECT_EQ(status.getCode(), 35);
+}
+
+TEST_F(CommandTest, HoldersAndReadableRepeats) {
+  bind("b", "B1");
+  VormStatus status;
+  Replicator repeat(status, "R:books:Shop:Book:^3:p:Shop:Person:N=Books:|more:Shop:Book:b:Shop:Book:U=Author.N=Books:");
+  ASSERT_TRUE(status.isOk());
+  GeneralSource held(repeat);
+  EXPECT_EQ(held.getKind(), 'R');
+  EXPECT_EQ(held.getName(), "books");
+  EXPECT_TRUE(held.isValid());
+  GeneralSource copy(held);
+  EXPECT_TRUE(copy == held);
+  EXPECT_EQ(copy.writeImage(status), "R:books:Shop:Book:^3:p:Shop:Person:N=Books:");
+  EXPECT_EQ(repeat.getNext()->getSourceName(), "b");
+  EXPECT_EQ(Codes(repeat.getNext()->evaluate(status, bindings_, 1)), (std::vector<std::string>{"B1"}));
+
+  EXPECT_EQ(ParseReplicatorText(status, "R:books:Shop:Book:^3:p:Shop:Person:U=Self.N=Books:|x"),
+            "REPEAT books (chained) over Book along p.Self.Books");
+  VormStatus failed;
+  EXPECT_EQ(ParseReplicatorText(failed, "R:books:Shop:Book:p:Shop:Person:N"), "N");
+  EXPECT_EQ(failed.getCode(), 35);
+  EXPECT_EQ(failed.getText(), "Replicator/C");
+  EXPECT_EQ(ParseStipulatorText(failed, "S:x"), "");
+}
+
+}  // namespace

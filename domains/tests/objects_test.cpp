@@ -341,3 +341,30 @@ TEST_F(ScriptAttributeTest, FailuresGiveTheUndefinedValue) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ObjectTest, FileNameArgumentsFollowTheCurrentDocument) {
+  VormStatus status;
+  new FolvanDomain(status);
+  SetCurrentDocumentPath("/docs/reports/report.docx");
+  EXPECT_EQ(GetCurrentDocumentFolder(), "/docs/reports");
+  VormObject picture = vorm::testing::FileObject("/docs/pics/a.png");
+  KQ_TUnboundedCollection<VormAttributeValue> arguments;
+  picture.getConstructorArguments(status, arguments);
+  VormClass cls = picture.getClass(status);
+  VormString image = WriteRelativeObjectImage(cls.getDomain(), cls, arguments, "");
+  EXPECT_EQ(image, "Folvan:FileObject:Filename=\\x2E\\x2E\\x2Fpics\\x2Fa\\x2Epng");
+  EXPECT_EQ(arguments.ItemAt(0)->toString(), "/docs/pics/a.png") << "the caller's arguments stay absolute";
+
+  ConvertFileNameArguments(arguments, 1);
+  EXPECT_EQ(arguments.ItemAt(0)->toString(), "../pics/a.png");
+  EXPECT_EQ(arguments.ItemAt(0)->getType(), VormValue::Filename);
+  EXPECT_EQ(ArgumentText(*arguments.ItemAt(0)), "/docs/pics/a.png");
+  ConvertFileNameArguments(arguments, 0);
+  EXPECT_EQ(arguments.ItemAt(0)->toString(), "/docs/pics/a.png");
+  SetCurrentDocumentPath("");
+  EXPECT_EQ(GetCurrentDocumentFolder(), "");
+}
+
+}  // namespace
