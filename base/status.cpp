@@ -1,6 +1,8 @@
 #include "base/status.h"
 
+#include "base/messagebox.h"
 #include "base/resources.h"
+#include "platform/win/messagebox.h"
 
 namespace {
 
@@ -79,6 +81,13 @@ bool VormStatus::appendText(unsigned messageId, const VormString& insert1) {
 
 bool VormStatus::appendText(unsigned messageId, const VormString& insert1, const VormString& insert2) {
   return appendText(FormatResourceString(messageId, insert1, insert2));
+}
+
+void VormStatus::show() const {
+  VormString text = text_;
+  text.append(' ');
+  text.append(FormatResourceString(40007, getCodeMessage()));
+  ShowMessage(text.c_str(), MB_ICONWARNING | MB_OK);
 }
 
 VormString StatusCodeMessage(unsigned code) {

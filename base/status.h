@@ -44,6 +44,9 @@ class VormStatus {
   bool isWarning() const { return false; }
   bool isError() const { return !isOk() && !isWarning(); }
 
+  // Shows the text and the code's standard message in a warning box.
+  void show() const;
+
  private:
   int code_ = 0;
   VormString text_;

@@ -396,68 +396,6 @@ bool IsTarget(VARTYPE vt) {
   }
 }
 
-// A plain, non-owning view of the value a (possibly by-reference) variant holds.
-HRESULT View(const VARIANT& src, VARIANT& view) {
-  if (!vorm::com::IsValidVariantType(src.vt)) return DISP_E_BADVARTYPE;
-  if (!(src.vt & VT_BYREF)) {
-    view = src;
-    return S_OK;
-  }
-  const VARTYPE base = src.vt & ~VT_BYREF;
-  VariantInit(&view);
-  view.vt = base;
-  if (base == VT_VARIANT) {
-    const VARIANT& inner = *src.pvarVal;
-    if (inner.vt == (VT_VARIANT | VT_BYREF)) return DISP_E_BADVARTYPE;
-    return View(inner, view);
-  }
-  if (base & VT_ARRAY) {
-    view.parray = *src.pparray;
-    return S_OK;
-  }
-  switch (base) {
-    case VT_I1:
-    case VT_UI1:
-      view.bVal = *src.pbVal;
-      break;
-    case VT_I2:
-    case VT_UI2:
-    case VT_BOOL:
-      view.iVal = *src.piVal;
-      break;
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_ERROR:
-      view.lVal = *src.plVal;
-      break;
-    case VT_R4:
-      view.fltVal = *src.pfltVal;
-      break;
-    case VT_R8:
-    case VT_DATE:
-      view.dblVal = *src.pdblVal;
-      break;
-    case VT_I8:
-    case VT_UI8:
-      view.llVal = *src.pllVal;
-      break;
-    case VT_CY:
-      view.cyVal = *src.pcyVal;
-      break;
-    case VT_BSTR:
-      view.bstrVal = *src.pbstrVal;
-      break;
-    case VT_DISPATCH:
-    case VT_UNKNOWN:
-      view.punkVal = *src.ppunkVal;
-      break;
-    default:
-      return DISP_E_BADVARTYPE;
-  }
-  return S_OK;
-}
 
 HRESULT ReadNumber(const VARIANT& v, Number& n) {
   switch (v.vt) {
@@ -677,7 +615,7 @@ HRESULT Convert(const VARIANT& src, VARTYPE vt, LCID lcid, USHORT flags, VARIANT
   if ((vt & VT_BYREF) || !(IsTarget(vt) || ((vt & VT_ARRAY) && vorm::com::IsValidVariantType(vt))))
     return DISP_E_BADVARTYPE;
   VARIANT v;
-  HRESULT hr = View(src, v);
+  HRESULT hr = vorm::com::ValueView(src, v);
   if (FAILED(hr)) return hr;
   if (v.vt == VT_DECIMAL) return DISP_E_BADVARTYPE;
 

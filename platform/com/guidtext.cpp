@@ -30,15 +30,7 @@ HRESULT ToTaskString(REFGUID guid, LPOLESTR* text) {
 
 }  // namespace
 
-// A null text is GUID_NULL.
-HRESULT CLSIDFromString(LPCOLESTR text, LPCLSID clsid) {
-  if (!clsid) return E_INVALIDARG;
-  if (!text) {
-    *clsid = CLSID_NULL;
-    return S_OK;
-  }
-  return Parse(text, *clsid) ? S_OK : CO_E_CLASSSTRING;
-}
+// CLSIDFromString also reads ProgIDs: it lives with them, in progid.cpp.
 
 HRESULT IIDFromString(LPCOLESTR text, LPIID iid) {
   if (!iid) return E_INVALIDARG;

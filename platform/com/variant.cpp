@@ -87,64 +87,11 @@ HRESULT CopyValue(VARIANT& dest, const VARIANT& src) {
 
 // Copies the value `src` refers to into the empty `dest`.
 HRESULT CopyReferenced(VARIANT& dest, const VARIANT& src) {
-  const VARTYPE base = src.vt & ~VT_BYREF;
   VariantInit(&dest);
-  if (base == VT_VARIANT) {
-    const VARIANT& inner = *src.pvarVal;
-    // A reference to a reference to a variant leads nowhere sensible.
-    if (inner.vt == (VT_VARIANT | VT_BYREF)) return E_INVALIDARG;
-    if (!IsValidVariantType(inner.vt)) return DISP_E_BADVARTYPE;
-    if (inner.vt & VT_BYREF) return CopyReferenced(dest, inner);
-    return CopyValue(dest, inner);
-  }
+  // A reference to a reference to a variant leads nowhere sensible.
+  if ((src.vt & ~VT_BYREF) == VT_VARIANT && src.pvarVal->vt == (VT_VARIANT | VT_BYREF)) return E_INVALIDARG;
   VARIANT value;
-  VariantInit(&value);
-  value.vt = base;
-  if (base & VT_ARRAY) {
-    value.parray = *src.pparray;
-    return CopyValue(dest, value);
-  }
-  switch (base) {
-    case VT_I1:
-    case VT_UI1:
-      value.bVal = *src.pbVal;
-      break;
-    case VT_I2:
-    case VT_UI2:
-    case VT_BOOL:
-      value.iVal = *src.piVal;
-      break;
-    case VT_I4:
-    case VT_UI4:
-    case VT_INT:
-    case VT_UINT:
-    case VT_ERROR:
-      value.lVal = *src.plVal;
-      break;
-    case VT_R4:
-      value.fltVal = *src.pfltVal;
-      break;
-    case VT_R8:
-    case VT_DATE:
-      value.dblVal = *src.pdblVal;
-      break;
-    case VT_I8:
-    case VT_UI8:
-      value.llVal = *src.pllVal;
-      break;
-    case VT_CY:
-      value.cyVal = *src.pcyVal;
-      break;
-    case VT_BSTR:
-      value.bstrVal = *src.pbstrVal;
-      break;
-    case VT_DISPATCH:
-    case VT_UNKNOWN:
-      value.punkVal = *src.ppunkVal;
-      break;
-    default:
-      return DISP_E_BADVARTYPE;
-  }
+  if (HRESULT hr = vorm::com::ValueView(src, value); FAILED(hr)) return hr;
   return CopyValue(dest, value);
 }
 
@@ -204,3 +151,70 @@ HRESULT VariantCopyInd(VARIANT* dest, const VARIANTARG* src) {
   *dest = copy;
   return S_OK;
 }
+
+namespace vorm::com {
+
+// A plain, non-owning view of the value a (possibly by-reference) variant holds.
+HRESULT ValueView(const VARIANT& src, VARIANT& view) {
+  if (!IsValidVariantType(src.vt)) return DISP_E_BADVARTYPE;
+  if (!(src.vt & VT_BYREF)) {
+    view = src;
+    return S_OK;
+  }
+  const VARTYPE base = src.vt & ~VT_BYREF;
+  VariantInit(&view);
+  view.vt = base;
+  if (base == VT_VARIANT) {
+    const VARIANT& inner = *src.pvarVal;
+    if (inner.vt == (VT_VARIANT | VT_BYREF)) return DISP_E_BADVARTYPE;
+    return ValueView(inner, view);
+  }
+  if (base & VT_ARRAY) {
+    view.parray = *src.pparray;
+    return S_OK;
+  }
+  switch (base) {
+    case VT_I1:
+    case VT_UI1:
+      view.bVal = *src.pbVal;
+      break;
+    case VT_I2:
+    case VT_UI2:
+    case VT_BOOL:
+      view.iVal = *src.piVal;
+      break;
+    case VT_I4:
+    case VT_UI4:
+    case VT_INT:
+    case VT_UINT:
+    case VT_ERROR:
+      view.lVal = *src.plVal;
+      break;
+    case VT_R4:
+      view.fltVal = *src.pfltVal;
+      break;
+    case VT_R8:
+    case VT_DATE:
+      view.dblVal = *src.pdblVal;
+      break;
+    case VT_I8:
+    case VT_UI8:
+      view.llVal = *src.pllVal;
+      break;
+    case VT_CY:
+      view.cyVal = *src.pcyVal;
+      break;
+    case VT_BSTR:
+      view.bstrVal = *src.pbstrVal;
+      break;
+    case VT_DISPATCH:
+    case VT_UNKNOWN:
+      view.punkVal = *src.ppunkVal;
+      break;
+    default:
+      return DISP_E_BADVARTYPE;
+  }
+  return S_OK;
+}
+
+}  // namespace vorm::com

@@ -11,6 +11,10 @@ namespace vorm::com {
 bool IsValueType(VARTYPE vt);
 bool IsValidVariantType(VARTYPE vt);
 
+// A plain, non-owning view of the value a variant holds, by-reference
+// variants followed to their value.
+HRESULT ValueView(const VARIANT& src, VARIANT& view);
+
 // A copy of a BSTR keeping its exact byte length; null stays null.
 HRESULT CopyBstr(BSTR source, BSTR* copy);
 

@@ -4,13 +4,32 @@
 // A test process gets a scratch folder with its own registry folder and
 // user-data folder. A child process started by a test (with the variables
 // inherited) shares its parent's scratch folder, so both see one registry.
+//
+// Every test starts with a scripted dialog driver whose script is empty: a
+// dialog the test did not expect is cancelled at once and fails the test
+// with a message naming it, instead of waiting for an answer. A test that
+// expects dialogs installs its own driver.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/testsupport/test_folders.h"
+#include "platform/win/driver_scripted.h"
+
+namespace {
+
+class EmptyDialogScript : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    auto driver = std::make_shared<vorm::win::ScriptedDriver>();
+    driver->SetFailureHandler([](const std::string& message) { ADD_FAILURE() << "dialog driver: " << message; });
+    vorm::win::SetDialogDriver(driver);
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const bool child = std::getenv("VORM_TEST_SCRATCH") != nullptr;
@@ -22,6 +41,7 @@ int main(int argc, char** argv) {
     setenv("VORM_DIALOGS", "scripted", 1);
   }
   ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new EmptyDialogScript);
   int rc = RUN_ALL_TESTS();
   if (!child && !std::getenv("VORM_KEEP_TEST_FILES")) {
     std::error_code ec;

@@ -253,4 +253,8 @@ DWORD GetTickCount() {
 }
 
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(::getpid()); }
-DWORD GetCurrentThreadId() { return static_cast<DWORD>(::gettid()); }
+// Asked for on every message sent or posted: kept per thread.
+DWORD GetCurrentThreadId() {
+  thread_local const DWORD id = static_cast<DWORD>(::gettid());
+  return id;
+}

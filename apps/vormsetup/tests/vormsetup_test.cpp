@@ -5,6 +5,8 @@
 
 #include "apps/vormsetup/setup.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/com/comdef.h"
+#include "platform/com/runtime.h"
 #include "platform/win/registry.h"
 
 namespace fs = std::filesystem;
@@ -67,6 +69,40 @@ TEST(VormSetup, SkipsFilesThatAreNotComServers) {
   EXPECT_TRUE(vorm::setup::FindComServers(libdir).empty());
   std::ostringstream out;
   EXPECT_TRUE(RunSetup(Options(libdir), out).ok) << out.str();
+}
+
+TEST(VormSetup, RegistersAServerSoThatItsClassesCanBeCreatedAndUnregistersIt) {
+  const std::string libdir = vorm::testing::NewFolder("serverlib");
+  const std::string server = libdir + "/libVormComTestServer.so";
+  fs::create_symlink(VORM_COM_TEST_SERVER, server);
+  SetupOptions options = Options(libdir);
+
+  std::ostringstream out;
+  vorm::setup::SetupResult result = RunSetup(options, out);
+  ASSERT_TRUE(result.ok) << out.str();
+  ASSERT_EQ(result.libraries.size(), 1u);
+  EXPECT_NE(out.str().find("VormTest.Dual"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("{6A0F4D9E-2B1C-4C57-9E0A-3D5B7C1E8F01}"), std::string::npos) << out.str();
+
+  ASSERT_EQ(CoInitialize(nullptr), S_OK);
+  {
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(u"VormTest.Dual", &clsid), S_OK);
+    IUnknown* object = nullptr;
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IUnknown::iid, reinterpret_cast<void**>(&object)),
+              S_OK);
+    object->Release();
+  }
+  const std::string hive = vorm::testing::ReadFile(vorm::win::RegistryFolder() + "/HKEY_CLASSES_ROOT.reg");
+  std::ostringstream again;
+  ASSERT_TRUE(RunSetup(options, again).ok);
+  EXPECT_EQ(vorm::testing::ReadFile(vorm::win::RegistryFolder() + "/HKEY_CLASSES_ROOT.reg"), hive);
+
+  options.unregister = true;
+  ASSERT_TRUE(RunSetup(options, out).ok);
+  CLSID clsid{};
+  EXPECT_TRUE(FAILED(CLSIDFromProgID(u"VormTest.Dual", &clsid)));
+  CoUninitialize();
 }
 
 }  // namespace

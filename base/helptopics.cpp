@@ -1,0 +1,92 @@
+#include "base/helptopics.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "base/resources.h"
+#include "base/settings.h"
+#include "base/status.h"
+#include "base/system/commandrunner.h"
+#include "base/system/paths.h"
+#include "platform/win/profile.h"
+
+namespace fs = std::filesystem;
+
+namespace vorm::base {
+const char HelpViewer[] = "xdg-open";
+}
+
+namespace {
+
+// Worked out on the first call and kept: later changes of the home folder
+// have no effect in the same process.
+struct HelpPlaces {
+  bool resolved = false;
+  VormString folder;  // ends with '/'
+  VormString indexFile;
+  VormString section;
+};
+
+HelpPlaces& Places() {
+  static HelpPlaces places;
+  if (!places.resolved) {
+    places.folder = WithPathSeparators(EnvironmentVariable(LoadResourceString(57000)).getValue());
+    places.folder.append('/');
+    places.folder.append(LoadResourceString(57105));
+    places.folder.append('/');
+    places.indexFile = places.folder;
+    places.indexFile.append(LoadResourceString(57106));
+    places.section = LoadResourceString(57107);
+    places.resolved = true;
+  }
+  return places;
+}
+
+// True when `file` lies inside `folder` once "..", "." and links are
+// resolved: an index entry may not lead out of the help folder.
+bool IsInside(const VormString& folder, const VormString& file) {
+  std::error_code error;
+  fs::path base = fs::weakly_canonical(fs::path(folder.str()), error);
+  if (error) return false;
+  fs::path target = fs::weakly_canonical(fs::path(file.str()), error);
+  if (error) return false;
+  auto b = base.begin(), t = target.begin();
+  for (; b != base.end() && !b->empty(); ++b, ++t)
+    if (t == target.end() || *b != *t) return false;
+  return t != target.end();
+}
+
+}  // namespace
+
+void ShowHelpTopic(unsigned topic) {
+  const HelpPlaces& places = Places();
+  VormString key = LoadResourceString(topic);
+  char value[4096];
+  GetPrivateProfileStringA(places.section.c_str(), key.c_str(), "", value, sizeof value, places.indexFile.c_str());
+  if (value[0] == '\0') {
+    VormStatus(63, 58001, key).show();
+    return;
+  }
+  VormString file = places.folder;
+  file.append(WithPathSeparators(VormString(value)));
+  if (!IsInside(places.folder, file) || ::access(file.c_str(), F_OK) != 0) {
+    VormStatus(63, 58002, file).show();
+    return;
+  }
+  // The viewer gets the path as one argument: no shell reads it.
+  VormStatus status;
+  if (!vorm::base::StartDetached({vorm::base::HelpViewer, file.str()}, status)) status.show();
+}
+
+std::map<std::string, int>& HelpTopicMap() {
+  static std::map<std::string, int> map;
+  return map;
+}
+
+namespace vorm::base {
+
+void ResetHelpTopics() { Places().resolved = false; }
+
+}  // namespace vorm::base

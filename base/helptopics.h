@@ -1,0 +1,25 @@
+// Help topics. The help is a set of files in the installation's help folder,
+// found through an index file (a profile file) that maps topic keys to file
+// names; a topic number is a message whose text is the topic's key.
+#pragma once
+
+#include <map>
+#include <string>
+
+// Opens the file of the topic with the desktop's viewer, without waiting.
+// Failures are shown: a key without an entry (message 58001), an entry that
+// names no file in the help folder (58002), a viewer that cannot be started.
+void ShowHelpTopic(unsigned topic);
+
+// Help-topic names to topic numbers, filled at start-up. Looking up a name
+// that is not there adds it with topic 0.
+std::map<std::string, int>& HelpTopicMap();
+
+namespace vorm::base {
+
+// The program that opens a help file: "xdg-open", found in PATH.
+extern const char HelpViewer[];
+// Forgets the help folder worked out on the first call. For tests.
+void ResetHelpTopics();
+
+}  // namespace vorm::base

@@ -1,0 +1,258 @@
+#include "base/system/commandrunner.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <iostream>
+
+#include "base/resources.h"
+#include "base/settings.h"
+#include "base/status.h"
+#include "platform/win/files.h"
+#include "platform/win/lasterror.h"
+#include "platform/win/process.h"
+
+namespace {
+
+const char FailureMarker[] = "@scriptFailed@";
+
+std::string CommandText(const std::vector<std::string>& arguments) {
+  std::string text;
+  for (const std::string& argument : arguments) {
+    if (!text.empty()) text += ' ';
+    text += argument;
+  }
+  return text;
+}
+
+// Milliseconds a captured command may run, from the setting; INFINITE when
+// it is unset, 0 or not a number.
+DWORD CommandTimeLimit() {
+  VormString value = EnvironmentVariable(VormString("VormCommandTimeLimit")).getValue();
+  const char* text = value.c_str();
+  char* end = nullptr;
+  errno = 0;
+  unsigned long seconds = std::strtoul(text, &end, 10);
+  if (end == text || *end != '\0' || errno != 0 || seconds == 0 || seconds >= INFINITE / 1000) return INFINITE;
+  return static_cast<DWORD>(seconds * 1000);
+}
+
+// A new, empty file of our own for the output: "~S<random>.tmp" in the
+// temporary folder, made exclusively so no other user can slip one in.
+std::string MakeOutputFile() {
+  char folder[MAX_PATH];
+  DWORD length = GetTempPathA(sizeof folder, folder);
+  if (length == 0 || length >= sizeof folder) return std::string();
+  std::string name = std::string(folder) + "~SXXXXXX.tmp";
+  int fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
+  if (fd < 0) {
+    SetLastError(vorm::win::ErrorFromErrno(errno));
+    return std::string();
+  }
+  ::close(fd);
+  return name;
+}
+
+enum class ReadResult { Read, CannotOpen, CannotRead };
+
+ReadResult ReadOutputFile(const std::string& path, std::string& content) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    SetLastError(vorm::win::ErrorFromErrno(errno));
+    return ReadResult::CannotOpen;
+  }
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      content.append(buffer, static_cast<size_t>(got));
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    int err = errno;
+    ::close(fd);
+    if (got == 0) return ReadResult::Read;
+    SetLastError(vorm::win::ErrorFromErrno(err));
+    return ReadResult::CannotRead;
+  }
+}
+
+std::string WithoutCarriageReturns(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text)
+    if (c != '\r') out += c;
+  return out;
+}
+
+}  // namespace
+
+void RunSystemCommand(const VormString& command, VormStatus& status) {
+  if (std::system(command.c_str()) == 0) {
+    status = OkStatus();
+    return;
+  }
+  std::cerr << "Failed to run command " << command << std::endl;
+  status = VormStatus(62, 40281, command);
+}
+
+void RunDetachedCommand(const VormString& command, VormStatus& status) {
+  status = OkStatus();
+  vorm::base::StartDetached(vorm::base::ShellCommand(command.str()), status);
+}
+
+void RunCapturedCommand(const VormString& program, const VormString& arguments, VormString& output,
+                        VormStatus& status) {
+  output.clear();
+  VormString message;
+  DWORD error = 0;
+  const std::string tempFile = MakeOutputFile();
+  if (tempFile.empty()) {
+    message = FormatResourceString(40435, program);
+    error = GetLastError();
+  } else {
+    std::string command = program.str() + " " + vorm::base::QuoteArgumentsForShell(arguments.str());
+    std::vector<std::string> shell = vorm::base::ShellCommand(command);
+    VormString commandLine(CommandText(shell));
+    vorm::win::ProcessOptions options;
+    options.hidden = true;
+    options.standardOutput = vorm::win::ProcessOptions::Output::File;
+    options.standardOutputFile = tempFile;
+    HANDLE process = vorm::win::StartProcess(shell, options);
+    DWORD exitCode = 0;
+    bool ran = false;
+    if (process == nullptr) {
+      message = FormatResourceString(40278, commandLine);
+      error = GetLastError();
+    } else {
+      DWORD waited = WaitForSingleObject(process, CommandTimeLimit());
+      if (waited == WAIT_OBJECT_0) {
+        GetExitCodeProcess(process, &exitCode);
+        ran = true;
+      } else {
+        error = waited == WAIT_TIMEOUT ? ERROR_TIMEOUT : GetLastError();
+        message = FormatResourceString(40275, commandLine);
+        // A command past its time is ended, so it writes no more.
+        if (TerminateProcess(process, 1)) WaitForSingleObject(process, INFINITE);
+      }
+      CloseHandle(process);
+    }
+    bool keepFile = false;
+    if (ran) {
+      std::string content;
+      switch (ReadOutputFile(tempFile, content)) {
+        case ReadResult::CannotOpen:
+          message = FormatResourceString(40279, VormString(tempFile));
+          error = GetLastError();
+          keepFile = true;
+          break;
+        case ReadResult::CannotRead:
+          message = FormatResourceString(40280, VormString(tempFile));
+          error = GetLastError();
+          break;
+        case ReadResult::Read:
+          output = VormString(WithoutCarriageReturns(content));
+          if (exitCode != 0 || output.indexOf(FailureMarker) >= 0)
+            message = FormatResourceString(40274, VormString(command), VormString(std::to_string(exitCode)));
+          break;
+      }
+    }
+    if (!keepFile) ::unlink(tempFile.c_str());
+  }
+  if (!message.isEmpty() || error != 0) {
+    VormString text = message;
+    if (error != 0) {
+      text.append('\n');
+      text.append(SystemErrorText(static_cast<int>(error)));
+    }
+    std::cerr << text << std::endl;
+    status = VormStatus(62, text);
+    return;
+  }
+  status = VormStatus(0, 40430);
+}
+
+void RunCapturedCommand(const VormString& command, VormString& output, VormStatus& status) {
+  RunCapturedCommand(command, VormString(), output, status);
+}
+
+VormString SystemErrorText(int code) {
+  char buffer[256];
+  DWORD length =
+      FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, static_cast<DWORD>(code), 0, buffer, sizeof buffer, nullptr);
+  return length > 0 ? VormString(std::string_view(buffer, length)) : VormString();
+}
+
+void QuoteIfBlank(VormString& text) {
+  if (text.indexOf(' ') < 0 || text.indexOf('"') >= 0) return;
+  text.prepend('"');
+  text.append('"');
+}
+
+namespace vorm::base {
+
+std::vector<std::string> ShellCommand(const std::string& command) {
+  std::vector<std::string> arguments;
+  for (const char* name : {"VormComSpec", "ComSpec"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') {
+      arguments = vorm::win::SplitCommandLine(value);
+      if (!arguments.empty()) break;
+    }
+  }
+  if (arguments.empty()) arguments.push_back("/bin/sh");
+  arguments.push_back("-c");
+  arguments.push_back(command);
+  return arguments;
+}
+
+std::string QuoteArgumentsForShell(const std::string& arguments) {
+  std::string out;
+  std::string current;
+  bool inArgument = false;
+  bool quoted = false;
+  auto finish = [&] {
+    if (!inArgument) return;
+    if (!out.empty()) out += ' ';
+    out += '\'';
+    for (char c : current) {
+      if (c == '\'')
+        out += "'\\''";
+      else
+        out += c;
+    }
+    out += '\'';
+    current.clear();
+    inArgument = false;
+  };
+  for (char c : arguments) {
+    if (c == '"') {
+      quoted = !quoted;
+      inArgument = true;
+    } else if (!quoted && (c == ' ' || c == '\t')) {
+      finish();
+    } else {
+      current += c;
+      inArgument = true;
+    }
+  }
+  finish();
+  return out;
+}
+
+bool StartDetached(const std::vector<std::string>& arguments, VormStatus& status) {
+  vorm::win::ProcessOptions options;
+  options.hidden = true;
+  HANDLE process = vorm::win::StartProcess(arguments, options);
+  if (process == nullptr) {
+    status = VormStatus(63, LoadResourceString(40536), VormString(CommandText(arguments)));
+    return false;
+  }
+  // The platform reaps the program when it ends; we do not wait for it.
+  CloseHandle(process);
+  return true;
+}
+
+}  // namespace vorm::base

@@ -1,0 +1,55 @@
+#include "base/system/summaryinfodoc.h"
+
+#include <exception>
+#include <string>
+
+#include "base/system/rootstorage.h"
+#include "base/system/summaryinformation.h"
+
+namespace {
+
+vorm::base::OpenDocumentSummaryReader openDocumentReader = nullptr;
+
+}  // namespace
+
+CSummaryInfoDoc::CSummaryInfoDoc() : storage_(std::make_unique<vorm::base::RootStorage>()) {}
+
+CSummaryInfoDoc::~CSummaryInfoDoc() = default;
+
+bool CSummaryInfoDoc::readSummary(const char* path, SummaryInfoRecord& record) {
+  if (path == nullptr) return false;
+  if (openDocumentReader != nullptr) {
+    SummaryInfoRecord fromWord;
+    if (openDocumentReader(VormString(path), fromWord)) {
+      record = fromWord;
+      return true;
+    }
+  }
+  summary_ = std::make_unique<SummaryInformation>();
+  storage_->close();
+  if (!vorm::base::RootStorage::IsStorageFile(path)) return false;
+  try {
+    // Reading the summary never needs the right to write the document.
+    if (!storage_->open(path, false)) return false;
+    std::string bytes;
+    if (!storage_->readStream(SummaryInformationStreamName, bytes)) return false;
+    if (!bytes.empty() && !summary_->readFromStorage(*storage_)) return false;
+  } catch (const std::exception&) {
+    storage_->close();
+    return false;
+  }
+  record.applicationName = summary_->getApplicationName();
+  record.title = summary_->getTitle();
+  record.subject = summary_->getSubject();
+  record.author = summary_->getAuthor();
+  record.keywords = summary_->getKeywords();
+  record.comments = summary_->getComments();
+  record.templateName = summary_->getTemplate();
+  return true;
+}
+
+namespace vorm::base {
+
+void SetOpenDocumentSummaryReader(OpenDocumentSummaryReader reader) { openDocumentReader = reader; }
+
+}  // namespace vorm::base

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/helptopics.h"
+#include "base/tests/env_scope.h"
+#include "base/tests/resource_scope.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/win/driver_scripted.h"
+
+namespace {
+
+std::shared_ptr<vorm::win::ScriptedDriver> Script(const std::string& text) {
+  auto driver = vorm::win::ScriptedDriver::FromText(text);
+  driver->SetFailureHandler([](const std::string& message) { ADD_FAILURE() << "dialog driver: " << message; });
+  vorm::win::SetDialogDriver(driver);
+  return driver;
+}
+
+class HelpTopicsTest : public ::testing::Test {
+ protected:
+  HelpTopicsTest() {
+    vorm::base::ResetHelpTopics();
+    vorm::testing::WriteFile(home_ + "/help/vormhelp.ini",
+                             "[Topics]\nEditor=My Help.html\nOutside=../secret.txt\nRooted=/rooted.html\n"
+                             "Gone=gone.html\nLinked=link.html\n");
+    vorm::testing::WriteFile(home_ + "/help/My Help.html", "help");
+    vorm::testing::WriteFile(home_ + "/help/rooted.html", "help");
+    vorm::testing::WriteFile(home_ + "/secret.txt", "secret");
+    std::filesystem::create_symlink(home_ + "/secret.txt", home_ + "/help/link.html");
+    // A viewer that writes down what it was given.
+    std::string viewer = vorm::testing::WriteFile(bin_ + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" +
+                                                                          opened_ + ".tmp\"\nmv \"" + opened_ +
+                                                                          ".tmp\" \"" + opened_ + "\"\n");
+    ::chmod(viewer.c_str(), 0755);
+  }
+  ~HelpTopicsTest() override { vorm::base::ResetHelpTopics(); }
+
+  // What the viewer was given, once it has run.
+  std::string Opened() {
+    for (int i = 0; i < 100 && !std::filesystem::exists(opened_); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return vorm::testing::ReadFile(opened_);
+  }
+
+  std::string home_ = vorm::testing::NewFolder("home");
+  std::string bin_ = vorm::testing::NewFolder("bin");
+  std::string opened_ = vorm::testing::NewFolder("viewer") + "/opened";
+  ResourceScope resources_{{57000, "VORM_HOME"},     {57105, "help"},           {57106, "vormhelp.ini"},
+                           {57107, "Topics"},        {60001, "Editor"},         {60002, "Missing"},
+                           {60003, "Outside"},       {60004, "Rooted"},         {60005, "Gone"},
+                           {60006, "Linked"},        {58001, "No help for %1."}, {58002, "Cannot find %1."},
+                           {40489, "(unavailable)"}, {40007, "%1"},             {58144, "VormWord"},
+                           {40536, "Cannot start: "}};
+  EnvScope homeSetting_{"VORM_HOME", home_};
+  EnvScope path_{"PATH", bin_ + ":/usr/bin:/bin"};
+};
+
+}  // namespace
+
+TEST_F(HelpTopicsTest, OpensTheTopicsFileWithoutAShell) {
+  ShowHelpTopic(60001);
+  EXPECT_EQ(Opened(), "1\n" + home_ + "/help/My Help.html\n");  // one argument, blanks and all
+}
+
+TEST_F(HelpTopicsTest, AnAbsoluteEntryStaysInTheHelpFolder) {
+  ShowHelpTopic(60004);
+  EXPECT_EQ(Opened(), "1\n" + home_ + "/help//rooted.html\n");
+}
+
+TEST_F(HelpTopicsTest, FailuresAreShown) {
+  struct Case {
+    unsigned topic;
+    std::string box;
+  } cases[] = {
+      {60002, "No help for Missing. (unavailable)"},  // the key is named, not the number
+      {0, "No help for . (unavailable)"},
+      {60005, "Cannot find " + home_ + "/help/gone.html. (unavailable)"},
+      // Entries that lead out of the help folder are not opened.
+      {60003, "Cannot find " + home_ + "/help/../secret.txt. (unavailable)"},
+      {60006, "Cannot find " + home_ + "/help/link.html. (unavailable)"},
+  };
+  for (const auto& c : cases) {
+    auto driver = Script("messagebox ok\n");
+    ShowHelpTopic(c.topic);
+    auto transcript = driver->Transcript();
+    ASSERT_EQ(transcript.size(), 1u) << c.topic;
+    EXPECT_EQ(transcript[0].text, c.box);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(std::filesystem::exists(opened_));
+}
+
+TEST_F(HelpTopicsTest, NoViewer) {
+  EnvScope path("PATH", vorm::testing::NewFolder("empty"));
+  auto driver = Script("messagebox ok\n");
+  ShowHelpTopic(60001);
+  auto transcript = driver->Transcript();
+  ASSERT_EQ(transcript.size(), 1u);
+  EXPECT_EQ(transcript[0].text, "Cannot start: xdg-open " + home_ + "/help/My Help.html (unavailable)");
+}
+
+TEST_F(HelpTopicsTest, TheHelpFolderIsWorkedOutOnce) {
+  ShowHelpTopic(60001);
+  EXPECT_EQ(Opened(), "1\n" + home_ + "/help/My Help.html\n");
+  std::filesystem::remove(opened_);
+  EnvScope moved("VORM_HOME", vorm::testing::NewFolder("elsewhere"));
+  ShowHelpTopic(60001);
+  EXPECT_EQ(Opened(), "1\n" + home_ + "/help/My Help.html\n");
+}
+
+TEST(HelpTopicMap, UnknownNamesGiveTopicZero) {
+  HelpTopicMap()["VormHelp"] = 60000;
+  EXPECT_EQ(HelpTopicMap()["VormHelp"], 60000);
+  EXPECT_EQ(HelpTopicMap()["never loaded"], 0);
+  EXPECT_EQ(HelpTopicMap().count("never loaded"), 1u);
+}

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "base/stringfunctions.h"
+#include "base/system/pickers.h"
+#include "base/system/rootstorage.h"
+#include "base/system/summaryinfodoc.h"
+#include "base/system/summaryinformation.h"
+#include "base/tests/resource_scope.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/win/driver_scripted.h"
+
+namespace {
+
+using vorm::base::RootStorage;
+
+std::string Folder() {
+  static std::string folder = vorm::testing::NewFolder("summarydoc");
+  return folder;
+}
+
+// A compound file with the given root streams.
+std::string CompoundFile(const std::string& name, const std::map<std::string, std::string>& streams) {
+  std::string path = Folder() + "/" + name;
+  RootStorage storage;
+  EXPECT_TRUE(storage.create(path));
+  for (const auto& [stream, bytes] : streams) EXPECT_TRUE(storage.writeStream(stream, bytes));
+  EXPECT_TRUE(storage.commit());
+  return path;
+}
+
+std::string WithSummary(const std::string& name) {
+  std::string path = CompoundFile(name, {{"WordDocument", "body"}});
+  SummaryInformation summary;
+  summary.setApplicationName("VormWord");
+  summary.setTitle("Title");
+  summary.setSubject("Subject");
+  summary.setAuthor("Author");
+  summary.setKeywords("Keywords");
+  summary.setComments("Comments");
+  summary.setTemplate("vorm.dot");
+  RootStorage storage;
+  EXPECT_TRUE(storage.open(path, true));
+  EXPECT_TRUE(summary.writeToStorage(storage));
+  return path;
+}
+
+std::vector<std::string> Fields(const SummaryInfoRecord& r) {
+  return {r.applicationName.str(), r.title.str(),    r.subject.str(),     r.author.str(),
+          r.keywords.str(),        r.comments.str(), r.templateName.str()};
+}
+
+bool OpenInWordProcessor(const VormString& path, SummaryInfoRecord& record) {
+  if (!(ToLower(path) == "/docs/open.doc")) return false;
+  record.title = "from the word processor";
+  return true;
+}
+
+std::shared_ptr<vorm::win::ScriptedDriver> Script(const std::string& text) {
+  auto driver = vorm::win::ScriptedDriver::FromText(text);
+  driver->SetFailureHandler([](const std::string& message) { ADD_FAILURE() << "dialog driver: " << message; });
+  vorm::win::SetDialogDriver(driver);
+  return driver;
+}
+
+}  // namespace
+
+TEST(CSummaryInfoDoc, ReadsTheFilesSummary) {
+  std::string corrupt = CompoundFile("corrupt.doc", {{SummaryInformationStreamName, std::string(40, '\x7f')}});
+  struct Case {
+    std::string path;
+    bool read;
+    std::vector<std::string> fields;
+  } cases[] = {
+      {vorm::testing::WriteFile(Folder() + "/plain.txt", "not a compound file"), false, {}},
+      {Folder() + "/missing.doc", false, {}},
+      {CompoundFile("nosummary.doc", {{"WordDocument", "body"}}), false, {}},
+      {corrupt, false, {}},
+      {CompoundFile("empty.doc", {{SummaryInformationStreamName, ""}}), true, {"", "", "", "", "", "", ""}},
+      {WithSummary("full.doc"), true, {"VormWord", "Title", "Subject", "Author", "Keywords", "Comments", "vorm.dot"}},
+  };
+  CSummaryInfoDoc document;
+  for (const auto& c : cases) {
+    SummaryInfoRecord record;
+    record.title = "untouched";
+    EXPECT_EQ(document.readSummary(c.path.c_str(), record), c.read) << c.path;
+    if (c.read) {
+      EXPECT_EQ(Fields(record), c.fields) << c.path;
+    }
+  }
+}
+
+TEST(CSummaryInfoDoc, ReadsAReadOnlyFileWithoutChangingIt) {
+  std::string path = WithSummary("readonly.doc");
+  ::chmod(path.c_str(), 0444);
+  std::string before = vorm::testing::ReadFile(path);
+  CSummaryInfoDoc document;
+  SummaryInfoRecord record;
+  EXPECT_TRUE(document.readSummary(path.c_str(), record));
+  EXPECT_EQ(record.title.str(), "Title");
+  EXPECT_EQ(vorm::testing::ReadFile(path), before);
+}
+
+TEST(CSummaryInfoDoc, AnOpenDocumentIsReadFromTheWordProcessor) {
+  vorm::base::SetOpenDocumentSummaryReader(OpenInWordProcessor);
+  CSummaryInfoDoc document;
+  SummaryInfoRecord record;
+  EXPECT_TRUE(document.readSummary("/Docs/OPEN.doc", record));
+  EXPECT_EQ(Fields(record), (std::vector<std::string>{"", "from the word processor", "", "", "", "", ""}));
+  std::string onDisk = WithSummary("closed.doc");
+  EXPECT_TRUE(document.readSummary(onDisk.c_str(), record));
+  EXPECT_EQ(record.title.str(), "Title");
+  vorm::base::SetOpenDocumentSummaryReader(nullptr);
+}
+
+TEST(Pickers, FolderPicker) {
+  ResourceScope resources{{54601, "Choose a file or folder"}, {54602, "Choose a folder"}};
+  auto driver = Script("folder " + Folder() + "\nfolder cancel\n");
+  VormString path("/start");
+  BrowseForFolder(path, nullptr, 1);
+  EXPECT_EQ(path.str(), Folder());
+  path = "/start";
+  BrowseForFolder(path, nullptr, 0);
+  EXPECT_EQ(path.str(), "");
+  auto transcript = driver->Transcript();
+  ASSERT_EQ(transcript.size(), 2u);
+  EXPECT_EQ(transcript[0].title, "Choose a file or folder");
+  EXPECT_EQ(transcript[1].title, "Choose a folder");
+}
+
+TEST(Pickers, FilePicker) {
+  std::string file = vorm::testing::WriteFile(Folder() + "/chosen.doc", "x");
+  auto driver = Script("file " + file + "\nfile cancel\n");
+  VormString path("initial.doc");
+  BrowseForFile(path, "Documents (*.doc)|*.doc|All files (*.*)|*.*||", nullptr);
+  EXPECT_EQ(path.str(), file);
+  path = "initial.doc";
+  BrowseForFile(path, "Documents (*.doc)|*.doc||", nullptr);
+  EXPECT_EQ(path.str(), "");
+  auto transcript = driver->Transcript();
+  ASSERT_EQ(transcript.size(), 2u);
+  EXPECT_EQ(transcript[0].text, "initial.doc");
+}

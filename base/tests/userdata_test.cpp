@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "base/tests/env_scope.h"
+#include "base/tests/resource_scope.h"
+#include "base/userdata.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/win/driver_scripted.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::shared_ptr<vorm::win::ScriptedDriver> Script(const std::string& text) {
+  auto driver = vorm::win::ScriptedDriver::FromText(text);
+  driver->SetFailureHandler([](const std::string& message) { ADD_FAILURE() << "dialog driver: " << message; });
+  vorm::win::SetDialogDriver(driver);
+  return driver;
+}
+
+std::vector<std::string> BoxTexts(const vorm::win::ScriptedDriver& driver) {
+  std::vector<std::string> texts;
+  for (const auto& entry : driver.Transcript()) texts.push_back(entry.text);
+  return texts;
+}
+
+unsigned Mode(const std::string& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return info.st_mode & 0777;
+}
+
+class UserDataTest : public ::testing::Test {
+ protected:
+  UserDataTest() { vorm::testing::WriteFile(home_ + "/vorm.ini", "[Settings]\nA=1\n"); }
+
+  ResourceScope resources_{{57000, "VORM_HOME"},        {57002, "USER_DATA"},      {57100, "vorm.ini"},
+                           {57104, "vorm.log"},         {58144, "VormWord"},       {40185, "No folders set."},
+                           {40170, "Cannot make %1."},  {40188, "%1 is missing."}, {40168, "Domain failed: %1"},
+                           {40167, "Extensions failed: %1"}, {40523, "Command failed"}, {40498, "Not found"}};
+  std::string home_ = vorm::testing::NewFolder("home");
+  std::string scratch_ = vorm::testing::NewFolder("data");
+  EnvScope homeSetting_{"VORM_HOME", home_};
+};
+
+}  // namespace
+
+TEST_F(UserDataTest, MakesEveryMissingFolderAndCopiesTheSettings) {
+  std::string userData = scratch_ + "/one/two/three";
+  EnvScope setting("USER_DATA", userData);
+  VormStatus status;
+  ASSERT_TRUE(PrepareUserDataFolders(status));
+  for (const char* folder : {"/one", "/one/two", "/one/two/three", "/one/two/three/logs", "/one/two/three/temp"})
+    EXPECT_TRUE(fs::is_directory(scratch_ + folder)) << folder;
+  EXPECT_EQ(vorm::testing::ReadFile(userData + "/vorm.ini"), "[Settings]\nA=1\n");
+  EXPECT_EQ(Mode(userData + "/vorm.ini"), 0600u);  // saved logins live there
+
+  // A copy already there is kept, but made writable again.
+  vorm::testing::WriteFile(userData + "/vorm.ini", "[Settings]\nA=mine\n");
+  ::chmod((userData + "/vorm.ini").c_str(), 0444);
+  ASSERT_TRUE(PrepareUserDataFolders(status));
+  EXPECT_EQ(vorm::testing::ReadFile(userData + "/vorm.ini"), "[Settings]\nA=mine\n");
+  EXPECT_EQ(Mode(userData + "/vorm.ini"), 0600u);
+}
+
+TEST_F(UserDataTest, UserDataInTheHomeFolderTouchesNothing) {
+  EnvScope setting("USER_DATA", home_);
+  VormStatus status;
+  EXPECT_TRUE(PrepareUserDataFolders(status));
+  EXPECT_FALSE(fs::exists(home_ + "/logs"));
+  EXPECT_FALSE(fs::exists(home_ + "/temp"));
+}
+
+TEST_F(UserDataTest, FailuresAreShown) {
+  vorm::testing::WriteFile(scratch_ + "/file", "x");
+  fs::create_directories(scratch_ + "/nosettings");
+  struct Case {
+    const char* name;
+    std::string home;
+    std::string userData;
+    std::string box;
+  } cases[] = {
+      {"no user data", home_, "", "No folders set."},
+      // The box names the deepest folder that exists.
+      {"below a file", home_, scratch_ + "/file/a/b", "Cannot make " + scratch_ + "."},
+      {"no settings file", scratch_ + "/nosettings", scratch_ + "/u", scratch_ + "/nosettings/vorm.ini is missing."},
+  };
+  for (const auto& c : cases) {
+    auto driver = Script("messagebox ok\n");
+    EnvScope home("VORM_HOME", c.home);
+    EnvScope setting("USER_DATA", c.userData);
+    VormStatus status;
+    EXPECT_FALSE(PrepareUserDataFolders(status)) << c.name;
+    EXPECT_EQ(BoxTexts(*driver), std::vector<std::string>{c.box}) << c.name;
+    EXPECT_TRUE(status.isOk());
+  }
+}
+
+TEST_F(UserDataTest, TheLogStartsEmptyEachRun) {
+  std::string userData = scratch_ + "/log";
+  fs::create_directories(userData + "/logs");
+  std::string log = userData + "/logs/vorm.log";
+  vorm::testing::WriteFile(log, std::string(500, 'o') + "\n");
+  EnvScope setting("USER_DATA", userData);
+
+  std::cout.flush();
+  std::fflush(stdout);
+  int savedOut = ::dup(1), savedErr = ::dup(2);
+  VormStatus status;
+  RedirectOutputToLog(status);
+  int redirected = LogFileDescriptor;
+  std::cout << "out line" << std::endl;
+  std::cerr << "err line" << std::endl;
+  std::cout.flush();
+  ::dup2(savedOut, 1);
+  ::dup2(savedErr, 2);
+  ::close(savedOut);
+  ::close(savedErr);
+  ASSERT_GE(redirected, 0);
+  ::close(redirected);
+  LogFileDescriptor = -1;
+  EXPECT_EQ(vorm::testing::ReadFile(log), "out line\nerr line\n");
+
+  fs::remove(log);
+  mode_t old = ::umask(022);
+  savedOut = ::dup(1);
+  savedErr = ::dup(2);
+  RedirectOutputToLog(status);
+  ::dup2(savedOut, 1);
+  ::dup2(savedErr, 2);
+  ::close(savedOut);
+  ::close(savedErr);
+  ::umask(old);
+  ::close(LogFileDescriptor);
+  LogFileDescriptor = -1;
+  EXPECT_EQ(Mode(log), 0644u);
+}
+
+TEST_F(UserDataTest, NoLogWithoutUserData) {
+  EnvScope setting("USER_DATA", nullptr);
+  VormStatus status;
+  RedirectOutputToLog(status);
+  EXPECT_EQ(LogFileDescriptor, -1);
+}
+
+namespace {
+
+void TwoFailingDomains(KQ_TUnboundedCollection<VormStatus>& statuses) {
+  statuses.Append(VormStatus(62, "first"));
+  statuses.Append(OkStatus());
+  statuses.Append(VormStatus(1, "second"));
+}
+
+void FailingExtensions(VormStatus& status, const VormString& folder) {
+  status = VormStatus(62, folder.isEmpty() ? "extensions" : "a folder was given");
+}
+
+}  // namespace
+
+TEST_F(UserDataTest, StartupDomainFailuresAreLoggedAndShown) {
+  {
+    VormStatus status(5, "old");
+    LoadStartupDomains(status);  // nothing registered: no domains, no failure
+    EXPECT_TRUE(status.isOk());
+  }
+  vorm::base::SetRegisteredDomainsLoader(TwoFailingDomains);
+  vorm::base::SetDomainExtensionsLoader(FailingExtensions);
+  auto driver = Script("messagebox ok\nmessagebox ok\nmessagebox ok\n");
+  VormStatus status;
+  testing::internal::CaptureStderr();
+  LoadStartupDomains(status);
+  std::string log = testing::internal::GetCapturedStderr();
+  vorm::base::SetRegisteredDomainsLoader(nullptr);
+  vorm::base::SetDomainExtensionsLoader(nullptr);
+
+  EXPECT_EQ(log, "Command failed: first\nNot found: second\nCommand failed: extensions\n");
+  EXPECT_EQ(BoxTexts(*driver),
+            (std::vector<std::string>{"Domain failed: first", "Domain failed: second", "Extensions failed: extensions"}));
+  EXPECT_EQ(status.getCode(), 62);
+  EXPECT_EQ(status.getText().str(), "extensions");
+}

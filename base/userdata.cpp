@@ -1,0 +1,146 @@
+#include "base/userdata.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <vector>
+
+#include "base/messagebox.h"
+#include "base/resources.h"
+#include "base/settings.h"
+#include "base/stringfunctions.h"
+#include "base/system/paths.h"
+#include "platform/win/files.h"
+#include "platform/win/messagebox.h"
+
+int LogFileDescriptor = -1;
+
+namespace {
+
+vorm::base::RegisteredDomainsLoader registeredDomainsLoader = nullptr;
+vorm::base::DomainExtensionsLoader domainExtensionsLoader = nullptr;
+
+constexpr unsigned ErrorBox = MB_TASKMODAL | MB_ICONERROR;
+
+VormString Setting(unsigned nameId) { return EnvironmentVariable(LoadResourceString(nameId)).getValue(); }
+
+VormString Joined(const VormString& folder, const VormString& name) {
+  VormString path = folder;
+  path.append('/');
+  path.append(name);
+  return path;
+}
+
+bool IsFolder(const VormString& path) {
+  struct stat info;
+  return !path.isEmpty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsFile(const VormString& path) {
+  struct stat info;
+  return !path.isEmpty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool MakeFolder(const VormString& path) { return !path.isEmpty() && CreateDirectoryA(path.c_str(), nullptr); }
+
+bool CannotMake(const VormString& path) {
+  ShowFormattedMessage(40170, path.c_str(), ErrorBox);
+  return false;
+}
+
+// Makes `folder` with every missing folder above it, shallowest first.
+bool MakeFolderPath(const VormString& folder) {
+  VormString path = folder;
+  std::vector<VormString> missing;
+  while (!IsFolder(path) && !MakeFolder(path)) {
+    missing.insert(missing.begin(), path);
+    VormString head;
+    const bool rooted = path.c_str()[0] == '/';
+    if (!SplitLast(path, head, '/')) {
+      path.clear();
+      break;
+    }
+    path = head.isEmpty() && rooted ? VormString("/") : head;
+  }
+  if (!IsFolder(path)) return CannotMake(path);
+  for (const VormString& step : missing)
+    if (!MakeFolder(step)) return CannotMake(path);
+  return true;
+}
+
+}  // namespace
+
+bool PrepareUserDataFolders(VormStatus&) {
+  VormString home = Setting(57000);
+  VormString userData = Setting(57002);
+  if (home.isEmpty() || userData.isEmpty()) {
+    ShowResourceMessage(40185, ErrorBox);
+    return false;
+  }
+  if (home == userData) return true;
+  userData = StripTrailingSeparator(WithPathSeparators(userData));
+  if (!MakeFolderPath(userData)) return false;
+  for (const char* name : {"logs", "temp"}) {
+    VormString folder = Joined(userData, name);
+    if (!IsFolder(folder) && !MakeFolder(folder)) return CannotMake(folder);
+  }
+  VormString fileName = LoadResourceString(57100);
+  VormString settings = Joined(WithPathSeparators(home), fileName);
+  if (fileName.isEmpty() || !IsFile(settings)) {
+    ShowFormattedMessage(40188, settings.c_str(), ErrorBox);
+    return false;
+  }
+  VormString copy = Joined(userData, fileName);
+  CopyFileA(settings.c_str(), copy.c_str(), TRUE);  // a copy already there is the user's own
+  // Writable, and readable by the user alone: logins may be saved in it.
+  SetFileAttributesA(copy.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ::chmod(copy.c_str(), 0600);
+  return true;
+}
+
+void RedirectOutputToLog(VormStatus&) {
+  VormString userData = Setting(57002);
+  if (userData.isEmpty()) return;
+  VormString path = Joined(Joined(StripTrailingSeparator(WithPathSeparators(userData)), "logs"),
+                           LoadResourceString(57104));
+  // Each run starts a new log: an old, longer log would otherwise keep its
+  // tail after this run's lines.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  LogFileDescriptor = fd;
+  std::cout.flush();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  ::dup2(fd, 1);
+  ::dup2(fd, 2);
+}
+
+void WriteStatusLogLine(const VormStatus& status) {
+  std::cerr << status.getCodeMessage() << ": " << status.getText() << std::endl;
+}
+
+void LoadStartupDomains(VormStatus& status) {
+  KQ_TUnboundedCollection<VormStatus> statuses;
+  if (registeredDomainsLoader != nullptr) registeredDomainsLoader(statuses);
+  for (std::uint32_t i = 0; i < statuses.Length(); ++i) {
+    const VormStatus& loaded = statuses[i];
+    if (loaded.isOk()) continue;
+    WriteStatusLogLine(loaded);
+    ShowFormattedMessage(40168, loaded.getText().c_str(), ErrorBox);
+  }
+  status = OkStatus();
+  if (domainExtensionsLoader != nullptr) domainExtensionsLoader(status, VormString());
+  if (status.isOk()) return;
+  WriteStatusLogLine(status);
+  ShowFormattedMessage(40167, status.getText().c_str(), ErrorBox);
+}
+
+namespace vorm::base {
+
+void SetRegisteredDomainsLoader(RegisteredDomainsLoader loader) { registeredDomainsLoader = loader; }
+void SetDomainExtensionsLoader(DomainExtensionsLoader loader) { domainExtensionsLoader = loader; }
+
+}  // namespace vorm::base

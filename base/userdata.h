@@ -1,0 +1,44 @@
+// The log, the user-data folder and the start-up loading of the domains.
+//
+// The add-in's log is the process's standard error (and standard output),
+// which the start-up sends into the log file <user data>/logs/<log file
+// name>. Every line written there is ended and flushed at once. The user-data
+// folder holds the logs and temp folders and the user's copy of the settings
+// file.
+#pragma once
+
+#include "base/kq/collection.h"
+#include "base/status.h"
+
+// The descriptor of the log file, kept open for the life of the process; -1
+// until the output is redirected.
+extern int LogFileDescriptor;
+
+// Makes the user-data folder (with its missing parents), its logs and temp
+// folders, and the user's copy of the settings file from the home folder.
+// False, after showing why, when a folder or the settings file is missing or
+// cannot be made. Nothing is done when the user-data folder is the home
+// folder. The status is not written.
+bool PrepareUserDataFolders(VormStatus& status);
+// Sends standard output and standard error into the log file, which starts
+// empty. Nothing happens without a user-data folder or when the file cannot
+// be opened. The status is not written.
+void RedirectOutputToLog(VormStatus& status);
+// Loads the registered domains and then the domain extensions; each failure
+// is logged and shown. `status` receives the result of the extensions.
+void LoadStartupDomains(VormStatus& status);
+// Writes a failed status to the log: its code's message, ": ", its text.
+void WriteStatusLogLine(const VormStatus& status);
+
+namespace vorm::base {
+
+// Where the domain subsystems hook their start-up loading in. The first
+// fills the list with one status per registered domain; the second loads the
+// domain-extension files of a folder ("" for the usual place) into the
+// status. Nothing registered means no domains to load.
+using RegisteredDomainsLoader = void (*)(KQ_TUnboundedCollection<VormStatus>& statuses);
+using DomainExtensionsLoader = void (*)(VormStatus& status, const VormString& folder);
+void SetRegisteredDomainsLoader(RegisteredDomainsLoader loader);
+void SetDomainExtensionsLoader(DomainExtensionsLoader loader);
+
+}  // namespace vorm::base

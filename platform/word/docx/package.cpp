@@ -1,0 +1,319 @@
+#include "platform/word/docx/package.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/word/docx/error.h"
+#include "platform/word/docx/xml.h"
+
+namespace vorm::word::docx {
+
+namespace {
+
+constexpr const char* kContentTypes = "[Content_Types].xml";
+constexpr const char* kCtNs = "http://schemas.openxmlformats.org/package/2006/content-types";
+constexpr const char* kRelNs = "http://schemas.openxmlformats.org/package/2006/relationships";
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string ExtensionOf(const std::string& part) {
+  auto slash = part.rfind('/');
+  auto dot = part.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  return Lower(part.substr(dot + 1));
+}
+
+std::string StripSlash(const std::string& s) { return !s.empty() && s[0] == '/' ? s.substr(1) : s; }
+
+[[noreturn]] void Bad(const std::string& file, const std::string& what) {
+  throw WordError(WordError::Kind::BadFile, file + ": " + what);
+}
+
+std::string ZipErrorText(int code) {
+  zip_error_t e;
+  zip_error_init_with_code(&e, code);
+  std::string s = zip_error_strerror(&e);
+  zip_error_fini(&e);
+  return s;
+}
+
+}  // namespace
+
+std::string ContentTypeForExtension(const std::string& extIn) {
+  const std::string ext = Lower(extIn);
+  static const std::map<std::string, std::string> known = {
+      {"png", "image/png"},     {"jpeg", "image/jpeg"}, {"jpg", "image/jpeg"},   {"gif", "image/gif"},
+      {"bmp", "image/bmp"},     {"tif", "image/tiff"},  {"tiff", "image/tiff"},  {"wmf", "image/x-wmf"},
+      {"emf", "image/x-emf"},   {"xml", "application/xml"},
+      {"rels", "application/vnd.openxmlformats-package.relationships+xml"},
+  };
+  auto it = known.find(ext);
+  return it == known.end() ? "application/octet-stream" : it->second;
+}
+
+Package Package::Read(const std::string& path) {
+  Package pkg;
+  pkg.fileName_ = path;
+  int err = 0;
+  zip_t* za = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
+  if (!za) {
+    if (err == ZIP_ER_NOENT || err == ZIP_ER_OPEN)
+      throw WordError(WordError::Kind::Io, path + ": cannot open the file (" + ZipErrorText(err) + ")");
+    if (err == ZIP_ER_NOZIP) Bad(path, "not a document (not a zip package)");
+    Bad(path, "damaged or truncated zip package (" + ZipErrorText(err) + ")");
+  }
+  struct Closer {
+    zip_t* z;
+    ~Closer() { zip_discard(z); }
+  } closer{za};
+  const zip_int64_t n = zip_get_num_entries(za, 0);
+  for (zip_int64_t i = 0; i < n; ++i) {
+    const char* name = zip_get_name(za, i, ZIP_FL_ENC_GUESS);
+    if (!name) Bad(path, "damaged zip directory");
+    std::string part = StripSlash(name);
+    if (part.empty() || part.back() == '/') continue;
+    zip_stat_t st;
+    if (zip_stat_index(za, i, 0, &st) != 0) Bad(path, "damaged zip entry " + part);
+    zip_file_t* f = zip_fopen_index(za, i, 0);
+    if (!f) Bad(path, "cannot read zip entry " + part + " (" + zip_strerror(za) + ")");
+    std::string bytes;
+    if (st.valid & ZIP_STAT_SIZE) bytes.reserve(static_cast<size_t>(st.size));
+    char buf[65536];
+    zip_int64_t got;
+    while ((got = zip_fread(f, buf, sizeof buf)) > 0) bytes.append(buf, static_cast<size_t>(got));
+    std::string ferr = got < 0 ? zip_error_strerror(zip_file_get_error(f)) : "";
+    zip_fclose(f);
+    if (got < 0) Bad(path, "damaged or truncated zip entry " + part + " (" + ferr + ")");
+    if ((st.valid & ZIP_STAT_SIZE) && bytes.size() != st.size) Bad(path, "truncated zip entry " + part);
+    if (!pkg.parts_.count(part)) pkg.order_.push_back(part);
+    pkg.parts_[part] = std::move(bytes);
+  }
+  if (!pkg.has(kContentTypes)) Bad(path, "not a document package (no [Content_Types].xml)");
+  pkg.reloadContentTypes();
+  const std::string main = pkg.mainDocument();
+  if (main.empty()) Bad(path, "not a word-processing document (no main document part)");
+  if (!pkg.has(main)) Bad(path, "the main document part " + main + " is missing");
+  return pkg;
+}
+
+void Package::reloadContentTypes() {
+  defaults_.clear();
+  overrides_.clear();
+  typesChanged_ = false;
+  auto doc = xml::Parse(data(kContentTypes), fileName_, kContentTypes);
+  for (xmlNode* c = xmlDocGetRootElement(doc.get())->children; c; c = c->next) {
+    if (xml::Is(c, kCtNs, "Default"))
+      defaults_[Lower(xml::Attr(c, nullptr, "Extension"))] = xml::Attr(c, nullptr, "ContentType");
+    else if (xml::Is(c, kCtNs, "Override"))
+      overrides_[StripSlash(xml::Attr(c, nullptr, "PartName"))] = xml::Attr(c, nullptr, "ContentType");
+  }
+}
+
+const std::string& Package::data(const std::string& part) const {
+  auto it = parts_.find(part);
+  if (it == parts_.end()) throw WordError(WordError::Kind::BadFile, fileName_ + ": part " + part + " is missing");
+  return it->second;
+}
+
+void Package::set(const std::string& part, std::string bytes, const std::string& contentType) {
+  if (!parts_.count(part)) order_.push_back(part);
+  parts_[part] = std::move(bytes);
+  if (contentType.empty()) return;
+  const std::string ext = ExtensionOf(part);
+  auto d = defaults_.find(ext);
+  if (d != defaults_.end() && d->second == contentType && !overrides_.count(part)) return;
+  auto o = overrides_.find(part);
+  if (o != overrides_.end() && o->second == contentType) return;
+  if (d == defaults_.end() && ContentTypeForExtension(ext) == contentType && contentType.find("xml") == std::string::npos) {
+    defaults_[ext] = contentType;
+  } else {
+    overrides_[part] = contentType;
+  }
+  typesChanged_ = true;
+}
+
+void Package::remove(const std::string& part) {
+  if (!parts_.erase(part)) return;
+  order_.erase(std::find(order_.begin(), order_.end(), part));
+  if (overrides_.erase(part)) typesChanged_ = true;
+}
+
+std::string Package::contentType(const std::string& part) const {
+  auto o = overrides_.find(part);
+  if (o != overrides_.end()) return o->second;
+  auto d = defaults_.find(ExtensionOf(part));
+  return d == defaults_.end() ? std::string() : d->second;
+}
+
+std::string Package::RelsPartOf(const std::string& part) {
+  if (part.empty()) return "_rels/.rels";
+  auto slash = part.rfind('/');
+  std::string dir = slash == std::string::npos ? "" : part.substr(0, slash + 1);
+  std::string file = slash == std::string::npos ? part : part.substr(slash + 1);
+  return dir + "_rels/" + file + ".rels";
+}
+
+std::string Package::Resolve(const std::string& source, const std::string& target) {
+  std::string t = target;
+  std::string base;
+  if (!t.empty() && t[0] == '/') {
+    t = t.substr(1);
+  } else {
+    auto slash = source.rfind('/');
+    base = slash == std::string::npos ? "" : source.substr(0, slash + 1);
+  }
+  std::vector<std::string> segs;
+  std::string all = base + t;
+  size_t i = 0;
+  while (i <= all.size()) {
+    size_t j = all.find('/', i);
+    if (j == std::string::npos) j = all.size();
+    std::string seg = all.substr(i, j - i);
+    if (seg == "..") {
+      if (!segs.empty()) segs.pop_back();
+    } else if (!seg.empty() && seg != ".") {
+      segs.push_back(seg);
+    }
+    i = j + 1;
+  }
+  std::string out;
+  for (size_t k = 0; k < segs.size(); ++k) out += (k ? "/" : "") + segs[k];
+  return out;
+}
+
+std::string Package::RelativeTarget(const std::string& source, const std::string& part) {
+  auto slash = source.rfind('/');
+  std::string base = slash == std::string::npos ? "" : source.substr(0, slash + 1);
+  if (!base.empty() && part.compare(0, base.size(), base) == 0) return part.substr(base.size());
+  return "/" + part;
+}
+
+std::vector<Relationship> Package::relationships(const std::string& part) const {
+  std::vector<Relationship> rels;
+  const std::string relsPart = RelsPartOf(part);
+  auto it = parts_.find(relsPart);
+  if (it == parts_.end()) return rels;
+  auto doc = xml::Parse(it->second, fileName_, relsPart);
+  for (xmlNode* c = xmlDocGetRootElement(doc.get())->children; c; c = c->next) {
+    if (!xml::Is(c, kRelNs, "Relationship")) continue;
+    Relationship r;
+    r.id = xml::Attr(c, nullptr, "Id");
+    r.type = xml::Attr(c, nullptr, "Type");
+    r.target = xml::Attr(c, nullptr, "Target");
+    r.external = xml::Attr(c, nullptr, "TargetMode") == "External";
+    rels.push_back(std::move(r));
+  }
+  return rels;
+}
+
+void Package::setRelationships(const std::string& part, const std::vector<Relationship>& rels) {
+  std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<Relationships xmlns=\"";
+  s += kRelNs;
+  s += "\">";
+  for (const auto& r : rels) {
+    s += "<Relationship Id=\"" + xml::EscapeAttr(r.id) + "\" Type=\"" + xml::EscapeAttr(r.type) + "\" Target=\"" +
+         xml::EscapeAttr(r.target) + "\"";
+    if (r.external) s += " TargetMode=\"External\"";
+    s += "/>";
+  }
+  s += "</Relationships>";
+  set(RelsPartOf(part), std::move(s), ContentTypeForExtension("rels"));
+}
+
+std::string Package::mainDocument() const {
+  if (!has("_rels/.rels")) return {};
+  for (const auto& r : relationships("")) {
+    if (!r.external && (r.type == reltype::kOfficeDocument || r.type == reltype::kOfficeDocumentStrict))
+      return Resolve("", r.target);
+  }
+  return {};
+}
+
+std::string Package::uniqueName(const std::string& folder, const std::string& stem, const std::string& ext) const {
+  for (int i = 1;; ++i) {
+    std::string name = folder + "/" + stem + std::to_string(i) + ext;
+    if (!has(name)) return name;
+  }
+}
+
+std::string Package::contentTypesXml() const {
+  std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<Types xmlns=\"";
+  s += kCtNs;
+  s += "\">";
+  for (const auto& [ext, type] : defaults_)
+    s += "<Default Extension=\"" + xml::EscapeAttr(ext) + "\" ContentType=\"" + xml::EscapeAttr(type) + "\"/>";
+  for (const auto& [part, type] : overrides_)
+    s += "<Override PartName=\"/" + xml::EscapeAttr(part) + "\" ContentType=\"" + xml::EscapeAttr(type) + "\"/>";
+  s += "</Types>";
+  return s;
+}
+
+void Package::Write(const std::string& path) const {
+  namespace fs = std::filesystem;
+  fs::path target(path);
+  fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) throw WordError(WordError::Kind::Io, path + ": cannot create a file in its folder (" + std::strerror(errno) + ")");
+  ::close(fd);
+  const std::string tmp = tmpl;
+  auto fail = [&](const std::string& what) {
+    ::unlink(tmp.c_str());
+    throw WordError(WordError::Kind::Io, path + ": " + what);
+  };
+  int err = 0;
+  zip_t* za = zip_open(tmp.c_str(), ZIP_TRUNCATE | ZIP_CREATE, &err);
+  if (!za) fail("cannot write the file (" + ZipErrorText(err) + ")");
+  const bool haveTypes = typesChanged_ || has(kContentTypes);
+  const std::string types = typesChanged_ ? contentTypesXml() : haveTypes ? data(kContentTypes) : std::string();
+  auto add = [&](const std::string& name, const std::string& bytes) {
+    zip_source_t* src = zip_source_buffer(za, bytes.data(), bytes.size(), 0);
+    if (!src) return false;
+    zip_int64_t idx = zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (idx < 0) {
+      zip_source_free(src);
+      return false;
+    }
+    zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 0);
+    return true;
+  };
+  bool ok = !haveTypes || add(kContentTypes, types);
+  for (const auto& name : order_) {
+    if (!ok) break;
+    if (name == kContentTypes) continue;
+    ok = add(name, parts_.at(name));
+  }
+  if (!ok) {
+    std::string e = zip_strerror(za);
+    zip_discard(za);
+    fail("cannot write the file (" + e + ")");
+  }
+  if (zip_close(za) != 0) {
+    std::string e = zip_strerror(za);
+    zip_discard(za);
+    fail("cannot write the file (" + e + ")");
+  }
+  int rfd = ::open(tmp.c_str(), O_RDONLY);
+  if (rfd >= 0) {
+    ::fsync(rfd);
+    ::close(rfd);
+  }
+  // Keep the permissions of the file we replace.
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) ::chmod(tmp.c_str(), st.st_mode & 07777);
+  else ::chmod(tmp.c_str(), 0644);
+  if (::rename(tmp.c_str(), path.c_str()) != 0) fail(std::string("cannot replace the file (") + std::strerror(errno) + ")");
+}
+
+}  // namespace vorm::word::docx

@@ -1,0 +1,96 @@
+// An OOXML package: the parts of a zip file with their content types and
+// relationships. Parts are kept as the bytes read; a part nobody replaces is
+// written back byte for byte. A file is recognised by its content, not its
+// name: a zip holding [Content_Types].xml whose package relationships lead
+// to a main document part.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vorm::word::docx {
+
+struct Relationship {
+  std::string id;
+  std::string type;
+  std::string target;    // as written in the relationships part
+  bool external = false;  // TargetMode="External"
+};
+
+// Relationship types we follow.
+namespace reltype {
+inline constexpr const char* kOfficeDocument =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+inline constexpr const char* kOfficeDocumentStrict = "http://purl.oclc.org/ooxml/officeDocument/relationships/officeDocument";
+inline constexpr const char* kComments = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments";
+inline constexpr const char* kImage = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+inline constexpr const char* kHyperlink = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
+inline constexpr const char* kSettings = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings";
+inline constexpr const char* kStyles = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
+inline constexpr const char* kAttachedTemplate =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/attachedTemplate";
+inline constexpr const char* kCoreProperties =
+    "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties";
+inline constexpr const char* kExtendedProperties =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties";
+inline constexpr const char* kCustomProperties =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/custom-properties";
+}  // namespace reltype
+
+class Package {
+ public:
+  Package() = default;
+
+  // Reads a package; any fault is a WordError naming the file and the problem.
+  static Package Read(const std::string& path);
+
+  // Writes the package to `path` through a new file beside it that is then
+  // renamed over the target, so a failed save leaves the old file intact.
+  void Write(const std::string& path) const;
+
+  const std::string& fileName() const { return fileName_; }
+
+  // Part names have no leading "/" ("word/document.xml").
+  bool has(const std::string& part) const { return parts_.count(part) != 0; }
+  const std::string& data(const std::string& part) const;
+  // Adds or replaces a part; `contentType` is recorded unless the extension's
+  // default already gives it (empty: keep what the package says).
+  void set(const std::string& part, std::string bytes, const std::string& contentType = "");
+  void remove(const std::string& part);
+  std::string contentType(const std::string& part) const;
+  std::vector<std::string> partNames() const { return order_; }
+
+  // The relationships whose source is `part` ("" for the package itself).
+  std::vector<Relationship> relationships(const std::string& part) const;
+  void setRelationships(const std::string& part, const std::vector<Relationship>& rels);
+  // The part a relationship of `source` points to, resolved against the source's folder.
+  static std::string Resolve(const std::string& source, const std::string& target);
+  // A relative target from `source`'s folder to `part`.
+  static std::string RelativeTarget(const std::string& source, const std::string& part);
+  static std::string RelsPartOf(const std::string& part);
+
+  // Reads the content types again from the [Content_Types].xml part.
+  void reloadContentTypes();
+
+  // The main document part, found through the package relationships.
+  std::string mainDocument() const;
+
+  // A fresh part name "<folder>/<stem>N<ext>" not used in the package.
+  std::string uniqueName(const std::string& folder, const std::string& stem, const std::string& ext) const;
+
+ private:
+  std::string contentTypesXml() const;
+
+  std::string fileName_;
+  std::map<std::string, std::string> parts_;
+  std::vector<std::string> order_;
+  std::map<std::string, std::string> defaults_;   // extension (lower case) -> type
+  std::map<std::string, std::string> overrides_;  // part -> type
+  bool typesChanged_ = false;
+};
+
+// The content type that a file extension usually has ("png" -> "image/png").
+std::string ContentTypeForExtension(const std::string& ext);
+
+}  // namespace vorm::word::docx

@@ -1,0 +1,52 @@
+// Small helpers over libxml2 shared by the package and the model: safe
+// parsing with a clear error, element lookup by namespace, serialising kept
+// subtrees, and escaping for the hand-written output.
+#pragma once
+
+#include <libxml/tree.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vorm::word::xml {
+
+inline constexpr const char* kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+inline constexpr const char* kR = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+inline constexpr const char* kWp = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
+inline constexpr const char* kA = "http://schemas.openxmlformats.org/drawingml/2006/main";
+inline constexpr const char* kPic = "http://schemas.openxmlformats.org/drawingml/2006/picture";
+inline constexpr const char* kMc = "http://schemas.openxmlformats.org/markup-compatibility/2006";
+
+struct DocFree {
+  void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
+
+// Parses `data`; a malformed part is a WordError naming the file and the part.
+// External entities and network access stay off.
+DocPtr Parse(const std::string& data, const std::string& fileName, const std::string& partName);
+
+// True when `n` is an element named `local` in namespace `ns`.
+bool Is(const xmlNode* n, const char* ns, const char* local);
+// The namespace URI of an element, "" when it has none.
+const char* NsOf(const xmlNode* n);
+// First child element named ns:local, or null.
+xmlNode* Child(const xmlNode* parent, const char* ns, const char* local);
+// Attribute value by namespace and local name ("" when absent); `has` tells.
+std::string Attr(const xmlNode* n, const char* ns, const char* local, bool* has = nullptr);
+// The text content of a node.
+std::string Text(const xmlNode* n);
+// The node and its subtree as XML text.
+std::string Dump(xmlDoc* doc, xmlNode* n);
+
+// Escaping for hand-written XML.
+void AppendEscapedText(std::string& out, std::string_view s);
+void AppendEscapedAttr(std::string& out, std::string_view s);
+std::string EscapeAttr(std::string_view s);
+
+// The start tag of `root` as written by the source: name, namespace
+// declarations and attributes, without the closing ">".
+std::string StartTagOf(xmlDoc* doc, xmlNode* root);
+
+}  // namespace vorm::word::xml

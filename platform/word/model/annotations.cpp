@@ -1,0 +1,430 @@
+// Comments, fields, bookmarks and hyperlinks.
+#include <algorithm>
+#include <cctype>
+
+#include "platform/word/model/doc_impl.h"
+#include "platform/word/model/edit_util.h"
+
+namespace vorm::word {
+
+using namespace model;
+
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+uint32_t WithStyle(DocImpl& d, uint32_t fmt, const char* styleId) {
+  if (!d.styles.count(styleId)) return fmt;
+  RunFormat f = d.runs[fmt];
+  f.style = styleId;
+  return d.runs.intern(f);
+}
+
+Node* Single(PieceKind kind, char32_t ch, uint32_t fmt, Obj* obj) {
+  Node* n = PieceTree::NewNode(kind);
+  n->ch = ch;
+  n->fmt = fmt;
+  n->obj = obj;
+  return n;
+}
+
+}  // namespace
+
+// ---- Comments ----
+
+int32_t Document::commentCount() const {
+  const Node* r = d_->tree(Story::Main).root();
+  return r ? r->cnt[kCommentMarks] : 0;
+}
+
+ObjectId Document::commentAt(int32_t index) const {
+  Node* n = d_->tree(Story::Main).select(kCommentMarks, index - 1);
+  if (!n) throw WordError(WordError::Kind::OutOfRange, "there is no comment " + std::to_string(index));
+  return static_cast<Obj*>(n->obj)->id;
+}
+
+std::vector<ObjectId> Document::commentsIn(int32_t start, int32_t end) const {
+  d_->checkRange(Story::Main, start, end);
+  const PieceTree& t = d_->tree(Story::Main);
+  std::vector<ObjectId> out;
+  const int32_t k1 = t.rank(kCommentMarks, end);
+  for (int32_t k = t.rank(kCommentMarks, start); k < k1; ++k) out.push_back(static_cast<Obj*>(t.select(kCommentMarks, k)->obj)->id);
+  return out;
+}
+
+ObjectId Document::addComment(int32_t start, int32_t end, const std::string& text, const std::string& author,
+                              const std::string& initials, const std::string& date) {
+  DocImpl& d = *d_;
+  d.checkRange(Story::Main, start, end);
+  PieceTree& t = d.tree(Story::Main);
+  if (Node* at = t.locate(end, true); at && at->kind == PieceKind::RowMark)
+    throw WordError(WordError::Kind::InvalidOperation, "a comment cannot be added at an end-of-row mark");
+  d.touch();
+  Comment* c = d.make<Comment>();
+  c->author = author;
+  c->initials = initials;
+  c->date = date;
+  const uint32_t fmt = WithStyle(d, InheritedFormat(d, Story::Main, end), "CommentReference");
+  c->mark = Single(PieceKind::CommentMark, chars::kCommentMark, fmt, c);
+  t.insert(end, c->mark, true);
+  if (start < end) {
+    c->scope = Single(PieceKind::CommentScope, 0, 0, c);
+    t.insert(start, c->scope, true);
+  }
+  // Its text goes into the comments story in the order of the marks.
+  PieceTree& ct = d.tree(Story::Comments);
+  const int32_t k = PieceTree::RankOf(kCommentMarks, c->mark);
+  ParaFormat pf;
+  if (d.styles.count("CommentText")) pf.style = "CommentText";
+  std::vector<Node*> nodes;
+  c->textMark = Single(PieceKind::CommentText, chars::kCommentMark, WithStyle(d, 0, "CommentReference"), c);
+  nodes.push_back(c->textMark);
+  std::u32string body = NormalizeInsertedText(Utf8ToU32(text));
+  body.push_back(chars::kParagraph);
+  for (Node* n : TextNodes(body, 0, d.paras.intern(pf))) nodes.push_back(n);
+  Node* sub = PieceTree::Build(nodes);
+  if (Node* next = ct.select(kCommentTexts, k)) ct.insertBefore(next, sub);
+  else ct.insert(ct.length(), sub, true);
+  return c->id;
+}
+
+void Document::deleteComment(ObjectId id) {
+  Comment* c = d_->get<Comment>(id, "comment");
+  const int32_t p = PieceTree::Position(c->mark);
+  deleteRange(Story::Main, p, p + 1);
+}
+
+CommentInfo Document::comment(ObjectId id) const {
+  const DocImpl& d = *d_;
+  Comment* c = d.get<Comment>(id, "comment");
+  CommentInfo info;
+  info.id = id;
+  info.index = PieceTree::RankOf(kCommentMarks, c->mark) + 1;
+  info.author = c->author;
+  info.initials = c->initials;
+  info.date = c->date;
+  info.reference = PieceTree::Position(c->mark);
+  info.scopeStart = c->scope ? PieceTree::Position(c->scope) : info.reference;
+  info.scopeEnd = info.reference;
+  const PieceTree& ct = d.tree(Story::Comments);
+  info.textStart = PieceTree::Position(c->textMark) + 1;
+  Node* next = ct.select(kCommentTexts, PieceTree::RankOf(kCommentTexts, c->textMark) + 1);
+  info.textEnd = (next ? PieceTree::Position(next) : ct.length()) - 1;
+  info.markText = "[" + c->initials + std::to_string(info.index) + "]";
+  return info;
+}
+
+void Document::setCommentInitials(ObjectId id, const std::string& initials) {
+  d_->get<Comment>(id, "comment")->initials = initials;
+  d_->touch();
+}
+
+void Document::setCommentAuthor(ObjectId id, const std::string& author) {
+  d_->get<Comment>(id, "comment")->author = author;
+  d_->touch();
+}
+
+// ---- Fields ----
+
+namespace {
+
+struct FieldKind {
+  int type;
+  const char* keyword;
+};
+
+const FieldKind kFieldKinds[] = {
+    {3, "REF"},          {4, "XE"},          {5, "NOTEREF"},     {6, "SET"},           {7, "IF"},
+    {8, "INDEX"},        {9, "TC"},          {10, "STYLEREF"},   {11, "RD"},           {12, "SEQ"},
+    {13, "TOC"},         {14, "INFO"},       {15, "TITLE"},      {16, "SUBJECT"},      {17, "AUTHOR"},
+    {18, "KEYWORDS"},    {19, "COMMENTS"},   {20, "LASTSAVEDBY"}, {21, "CREATEDATE"},  {22, "SAVEDATE"},
+    {23, "PRINTDATE"},   {24, "REVNUM"},     {25, "EDITTIME"},   {26, "NUMPAGES"},     {27, "NUMWORDS"},
+    {28, "NUMCHARS"},    {29, "FILENAME"},   {30, "TEMPLATE"},   {31, "DATE"},         {32, "TIME"},
+    {33, "PAGE"},        {34, "="},          {35, "QUOTE"},      {36, "INCLUDE"},      {37, "PAGEREF"},
+    {38, "ASK"},         {39, "FILLIN"},     {40, "DATA"},       {41, "NEXT"},         {42, "NEXTIF"},
+    {43, "SKIPIF"},      {44, "MERGEREC"},   {45, "DDE"},        {46, "DDEAUTO"},      {47, "GLOSSARY"},
+    {48, "PRINT"},       {49, "EQ"},         {50, "GOTOBUTTON"}, {51, "MACROBUTTON"},  {52, "AUTONUMOUT"},
+    {53, "AUTONUMLGL"},  {54, "AUTONUM"},    {55, "IMPORT"},     {56, "LINK"},         {57, "SYMBOL"},
+    {58, "EMBED"},       {59, "MERGEFIELD"}, {60, "USERNAME"},   {61, "USERINITIALS"}, {62, "USERADDRESS"},
+    {63, "BARCODE"},     {64, "DOCVARIABLE"}, {65, "SECTION"},   {66, "SECTIONPAGES"}, {67, "INCLUDEPICTURE"},
+    {68, "INCLUDETEXT"}, {69, "FILESIZE"},   {70, "FORMTEXT"},   {71, "FORMCHECKBOX"}, {72, "NOTEREF"},
+    {73, "TOA"},         {74, "TA"},         {75, "MERGESEQ"},   {77, "PRIVATE"},      {78, "DATABASE"},
+    {79, "AUTOTEXT"},    {80, "COMPARE"},    {81, "ADDIN"},      {83, "FORMDROPDOWN"}, {84, "ADVANCE"},
+    {85, "DOCPROPERTY"}, {87, "CONTROL"},    {88, "HYPERLINK"},  {89, "AUTOTEXTLIST"}, {90, "LISTNUM"},
+    {91, "HTMLCONTROL"}, {92, "BIDIOUTLINE"}, {93, "ADDRESSBLOCK"}, {94, "GREETINGLINE"}, {95, "SHAPE"},
+};
+
+Field* FieldOf(const DocImpl& d, ObjectId id) { return d.get<Field>(id, "field"); }
+
+}  // namespace
+
+int Document::FieldTypeOf(const std::string& code) {
+  size_t i = 0;
+  while (i < code.size() && std::isspace(static_cast<unsigned char>(code[i]))) ++i;
+  if (i < code.size() && code[i] == '=') return 34;
+  size_t j = i;
+  while (j < code.size() && !std::isspace(static_cast<unsigned char>(code[j])) && code[j] != '\\' && code[j] != '"') ++j;
+  std::string word = code.substr(i, j - i);
+  for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const auto& k : kFieldKinds)
+    if (word == k.keyword) return k.type;
+  return -1;
+}
+
+std::string Document::FieldKeyword(int type) {
+  for (const auto& k : kFieldKinds)
+    if (k.type == type) return k.keyword;
+  return {};
+}
+
+int32_t Document::fieldCount(Story story) const {
+  const Node* r = d_->tree(story).root();
+  return r ? r->cnt[kFieldBegins] : 0;
+}
+
+ObjectId Document::fieldAt(Story story, int32_t index) const {
+  Node* n = d_->tree(story).select(kFieldBegins, index - 1);
+  if (!n) throw WordError(WordError::Kind::OutOfRange, "there is no field " + std::to_string(index));
+  return static_cast<Obj*>(n->obj)->id;
+}
+
+std::vector<ObjectId> Document::fieldsIn(Story story, int32_t start, int32_t end) const {
+  d_->checkRange(story, start, end);
+  const PieceTree& t = d_->tree(story);
+  std::vector<ObjectId> out;
+  const int32_t k1 = t.rank(kFieldBegins, end);
+  for (int32_t k = t.rank(kFieldBegins, start); k < k1; ++k) out.push_back(static_cast<Obj*>(t.select(kFieldBegins, k)->obj)->id);
+  return out;
+}
+
+ObjectId Document::fieldContaining(Story story, int32_t pos) const {
+  d_->checkPos(story, pos);
+  const PieceTree& t = d_->tree(story);
+  if (pos < t.length()) {
+    int32_t off;
+    Node* n = CharNode(t, pos, &off);
+    if (n->kind == PieceKind::FieldBegin) return static_cast<Obj*>(n->obj)->id;
+  }
+  auto chain = EnclosingFields(t, pos);
+  return chain.empty() ? 0 : chain.front()->id;
+}
+
+ObjectId Document::addField(Story story, int32_t start, int32_t end, const std::string& code, const std::string& result) {
+  DocImpl& d = *d_;
+  d.checkRange(story, start, end);
+  if (start < end) deleteRange(story, start, end);
+  start = std::min(start, d.tree(story).length());
+  PieceTree& t = d.tree(story);
+  if (Node* at = t.locate(start, true); at && at->kind == PieceKind::RowMark)
+    throw WordError(WordError::Kind::InvalidOperation, "a field cannot be added at an end-of-row mark");
+  d.touch();
+  const uint32_t fmt = InheritedFormat(d, story, start);
+  Field* f = d.make<Field>();
+  f->story = story;
+  std::vector<Node*> nodes;
+  f->begin = Single(PieceKind::FieldBegin, chars::kFieldBegin, fmt, f);
+  nodes.push_back(f->begin);
+  std::u32string c = NormalizeInsertedText(Utf8ToU32(code));
+  std::replace(c.begin(), c.end(), chars::kParagraph, U' ');
+  for (Node* n : TextNodes(c, fmt, 0)) nodes.push_back(n);
+  f->sep = Single(PieceKind::FieldSep, chars::kFieldSeparator, fmt, f);
+  nodes.push_back(f->sep);
+  std::u32string r = NormalizeInsertedText(Utf8ToU32(result));
+  uint32_t pfmt = 0;
+  if (Node* pe = ParagraphEndAt(t, start)) pfmt = pe->pfmt;
+  for (Node* n : TextNodes(r, fmt, pfmt)) nodes.push_back(n);
+  f->end = Single(PieceKind::FieldEnd, chars::kFieldEnd, fmt, f);
+  nodes.push_back(f->end);
+  t.insert(start, PieceTree::Build(nodes), true);
+  return f->id;
+}
+
+void Document::deleteField(ObjectId id) {
+  Field* f = FieldOf(*d_, id);
+  deleteRange(f->story, PieceTree::Position(f->begin), PieceTree::Position(f->end) + 1);
+}
+
+void Document::unlinkField(ObjectId id) {
+  DocImpl& d = *d_;
+  Field* f = FieldOf(d, id);
+  PieceTree& t = d.tree(f->story);
+  d.touch();
+  if (!f->sep) {
+    deleteField(id);
+    return;
+  }
+  Node* end = f->end;
+  t.remove(end);
+  delete end;
+  Node* code = t.detach(PieceTree::Position(f->begin), PieceTree::Position(f->sep) + 1);
+  std::vector<Node*> nodes;
+  Collect(code, nodes);
+  FreeNodes(d, nodes);  // the begin piece takes the field object with it
+}
+
+FieldInfo Document::field(ObjectId id) const {
+  const DocImpl& d = *d_;
+  Field* f = FieldOf(d, id);
+  FieldInfo info;
+  info.id = id;
+  info.story = f->story;
+  info.start = PieceTree::Position(f->begin);
+  info.end = PieceTree::Position(f->end) + 1;
+  info.codeStart = info.start + 1;
+  info.codeEnd = f->sep ? PieceTree::Position(f->sep) : info.end - 1;
+  info.resultStart = f->sep ? info.codeEnd + 1 : info.end - 1;
+  info.resultEnd = info.end - 1;
+  TextOptions codes;
+  codes.showFieldCodes = true;
+  info.code = text(f->story, info.codeStart, info.codeEnd, codes);
+  info.result = text(f->story, info.resultStart, info.resultEnd);
+  info.type = FieldTypeOf(info.code);
+  info.locked = f->beginAttrs.find("fldLock=\"1\"") != std::string::npos ||
+                f->beginAttrs.find("fldLock=\"true\"") != std::string::npos;
+  return info;
+}
+
+namespace {
+
+void ReplacePart(Document& doc, DocImpl& d, Field* f, bool codePart, const std::string& value) {
+  PieceTree& t = d.tree(f->story);
+  if (!codePart && !f->sep) {
+    Node* sep = Single(PieceKind::FieldSep, chars::kFieldSeparator, f->end->fmt, f);
+    t.insertBefore(f->end, sep);
+    f->sep = sep;
+  }
+  const int32_t s = PieceTree::Position(codePart ? f->begin : f->sep) + 1;
+  const int32_t e = PieceTree::Position(codePart ? (f->sep ? f->sep : f->end) : f->end);
+  uint32_t fmt = f->begin->fmt;
+  if (s < e) {
+    int32_t off;
+    fmt = CharNode(t, s, &off)->fmt;
+    doc.deleteRange(f->story, s, e);
+  }
+  std::u32string v = NormalizeInsertedText(Utf8ToU32(value));
+  if (codePart) std::replace(v.begin(), v.end(), chars::kParagraph, U' ');
+  if (v.empty()) return;
+  uint32_t pfmt = 0;
+  if (Node* pe = ParagraphEndAt(t, s)) pfmt = pe->pfmt;
+  t.insertBefore(codePart ? (f->sep ? f->sep : f->end) : f->end, PieceTree::Build(TextNodes(v, fmt, pfmt)));
+}
+
+}  // namespace
+
+void Document::setFieldResult(ObjectId id, const std::string& result) {
+  d_->touch();
+  ReplacePart(*this, *d_, FieldOf(*d_, id), false, result);
+}
+
+void Document::setFieldCode(ObjectId id, const std::string& code) {
+  d_->touch();
+  ReplacePart(*this, *d_, FieldOf(*d_, id), true, code);
+}
+
+// ---- Bookmarks ----
+
+void Document::addBookmark(const std::string& name, Story story, int32_t start, int32_t end) {
+  DocImpl& d = *d_;
+  d.checkRange(story, start, end);
+  bool ok = !name.empty() && name.size() <= 40 && (std::isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_');
+  for (char c : name) ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || (c & 0x80));
+  if (!ok) throw WordError(WordError::Kind::InvalidOperation, "\"" + name + "\" is not a valid bookmark name");
+  if (bookmarkExists(name)) deleteBookmark(name);
+  d.touch();
+  PieceTree& t = d.tree(story);
+  Bookmark* b = d.make<Bookmark>();
+  b->name = name;
+  b->story = story;
+  b->start = Single(PieceKind::BookmarkStart, 0, 0, b);
+  b->end = Single(PieceKind::BookmarkEnd, 0, 0, b);
+  t.insert(start, b->start, true);
+  t.insert(end, b->end, true);
+  d.bookmarksByName[Lower(name)] = b;
+}
+
+bool Document::bookmarkExists(const std::string& name) const {
+  auto it = d_->bookmarksByName.find(Lower(name));
+  return it != d_->bookmarksByName.end() && it->second->start && it->second->end;
+}
+
+BookmarkInfo Document::bookmark(const std::string& name) const {
+  auto it = d_->bookmarksByName.find(Lower(name));
+  if (it == d_->bookmarksByName.end() || !it->second->start || !it->second->end)
+    throw WordError(WordError::Kind::NotFound, "there is no bookmark \"" + name + "\"");
+  const Bookmark* b = it->second;
+  BookmarkInfo info;
+  info.name = b->name;
+  info.story = b->story;
+  info.start = PieceTree::Position(b->start);
+  info.end = std::max(info.start, PieceTree::Position(b->end));
+  return info;
+}
+
+void Document::deleteBookmark(const std::string& name) {
+  DocImpl& d = *d_;
+  auto it = d.bookmarksByName.find(Lower(name));
+  if (it == d.bookmarksByName.end()) throw WordError(WordError::Kind::NotFound, "there is no bookmark \"" + name + "\"");
+  Bookmark* b = it->second;
+  PieceTree& t = d.tree(b->story);
+  for (Node* n : {b->start, b->end}) {
+    if (!n) continue;
+    t.remove(n);
+    delete n;
+  }
+  d.bookmarksByName.erase(it);
+  d.destroy(b);
+  d.touch();
+}
+
+std::vector<BookmarkInfo> Document::bookmarks() const {
+  std::vector<BookmarkInfo> out;
+  for (const auto& [key, b] : d_->bookmarksByName)
+    if (b->start && b->end) out.push_back(bookmark(b->name));
+  return out;
+}
+
+// ---- Hyperlinks ----
+
+ObjectId Document::addHyperlink(int32_t start, int32_t end, const std::string& address, const std::string& subAddress) {
+  DocImpl& d = *d_;
+  d.checkRange(Story::Main, start, end);
+  PieceTree& t = d.tree(Story::Main);
+  std::string code = " HYPERLINK";
+  if (!address.empty()) code += " \"" + address + "\"";
+  if (!subAddress.empty()) code += " \\l \"" + subAddress + "\"";
+  code += " ";
+  if (start == end) {
+    const ObjectId id = addField(Story::Main, start, start, code, address.empty() ? subAddress : address);
+    FieldInfo f = field(id);
+    CharacterFormat link;
+    link.style = d.styles.count("Hyperlink") ? "Hyperlink" : "";
+    if (!link.style->empty()) applyCharacterFormat(Story::Main, f.resultStart, f.resultEnd, link);
+    return id;
+  }
+  // The anchor's own text becomes the result, formatting and objects kept.
+  d.touch();
+  const uint32_t fmt = InheritedFormat(d, Story::Main, start);
+  Field* f = d.make<Field>();
+  f->story = Story::Main;
+  f->end = Single(PieceKind::FieldEnd, chars::kFieldEnd, fmt, f);
+  t.insert(end, f->end, true);
+  std::vector<Node*> nodes;
+  f->begin = Single(PieceKind::FieldBegin, chars::kFieldBegin, fmt, f);
+  nodes.push_back(f->begin);
+  for (Node* n : TextNodes(Utf8ToU32(code), fmt, 0)) nodes.push_back(n);
+  f->sep = Single(PieceKind::FieldSep, chars::kFieldSeparator, fmt, f);
+  nodes.push_back(f->sep);
+  t.insert(start, PieceTree::Build(nodes), true);
+  if (d.styles.count("Hyperlink")) {
+    CharacterFormat link;
+    link.style = "Hyperlink";
+    FieldInfo fi = field(f->id);
+    applyCharacterFormat(Story::Main, fi.resultStart, fi.resultEnd, link);
+  }
+  return f->id;
+}
+
+}  // namespace vorm::word

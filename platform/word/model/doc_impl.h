@@ -1,0 +1,198 @@
+// Inside of the document model: the objects pieces point to and the state a
+// Document holds. Shared by the model's reader, writer and edit code only.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/word/docx/package.h"
+#include "platform/word/docx/xml.h"
+#include "platform/word/model/document.h"
+#include "platform/word/model/formats.h"
+#include "platform/word/model/piece_tree.h"
+
+namespace vorm::word::model {
+
+struct Obj {
+  virtual ~Obj() = default;
+  ObjectId id = 0;
+};
+
+struct Comment : Obj {
+  std::string author, initials, date;
+  std::string attrs;  // other attributes of w:comment, as XML text
+  Node* mark = nullptr;      // main story
+  Node* textMark = nullptr;  // comments story
+  Node* scope = nullptr;     // zero-width scope start in the main story, may be null
+};
+
+struct Field : Obj {
+  Story story = Story::Main;
+  Node* begin = nullptr;
+  Node* sep = nullptr;  // null when the field has no result part
+  Node* end = nullptr;
+  std::string beginAttrs;  // attributes of the begin fldChar besides its type (fldLock, dirty)
+  std::string beginInner;  // children of the begin fldChar (form field data)
+};
+
+struct Picture : Obj {
+  Story story = Story::Main;
+  Node* node = nullptr;
+  std::string mediaPart;   // embedded bytes, "" when only linked
+  std::string linkTarget;  // external file, "" when not linked
+  int64_t cx = 0, cy = 0;  // EMU
+  int32_t cropL = 0, cropT = 0, cropR = 0, cropB = 0;  // thousandths of a percent
+  bool border = false;
+  double naturalW = 0, naturalH = 0;  // points
+  std::string name, descr;
+};
+
+// Content kept as read: a one-position object or zero-width markup.
+struct Opaque : Obj {
+  Node* node = nullptr;
+  std::string xml;
+  bool inRun = true;  // written inside a w:r (else between runs)
+};
+
+struct Bookmark : Obj {
+  std::string name;
+  Story story = Story::Main;
+  Node* start = nullptr;
+  Node* end = nullptr;
+  std::string attrs;  // colFirst/colLast and the like
+};
+
+struct Row;
+struct Cell : Obj {
+  Row* row = nullptr;
+  Node* mark = nullptr;
+  std::string tcPr;  // XML, "" none
+};
+
+struct Row : Obj {
+  struct Table* table = nullptr;
+  Node* mark = nullptr;
+  std::vector<Cell*> cells;
+  std::string trPr, tblPrEx, attrs;
+  size_t index = 0;
+};
+
+struct Table : Obj {
+  Story story = Story::Main;
+  Node* start = nullptr;
+  Node* end = nullptr;
+  std::vector<Row*> rows;
+  size_t indexedUpTo = 0;  // rows[0..indexedUpTo) know their index
+  int32_t columns = -1;  // widest row, -1 until counted; rows removed or pasted reset it
+  KeptProps tblPr;         // properties other than borders and layout
+  std::optional<BorderSpec> borders[6];  // top, left, bottom, right, insideH, insideV
+  std::string bordersOther;              // other children of tblBorders
+  bool hasBorders = false;
+  std::optional<std::string> layout;     // tblLayout type
+  std::string tblGrid;                   // XML
+  std::string attrs;
+
+  size_t indexOf(const Row* r);
+};
+
+struct StoryData {
+  PieceTree tree;
+};
+
+struct PropertyPart {
+  std::string part;  // "" when the package has none
+  xml::DocPtr doc;   // parsed on first use
+  bool changed = false;
+};
+
+struct DocImpl {
+  docx::Package pkg;
+  std::string fileName;
+  std::string mainPart, commentsPart, settingsPart, stylesPart;
+  StoryData stories[2];
+  FormatTable<RunFormat> runs;
+  FormatTable<ParaFormat> paras;
+  std::unordered_map<ObjectId, std::unique_ptr<Obj>> objects;
+  ObjectId nextId = 1;
+  uint64_t serial;  // tells fragments which document they came from
+  std::map<std::string, std::shared_ptr<const std::string>> mediaCache;  // media bytes handed to fragments
+
+  DocImpl();
+  uint64_t changes = 0;
+
+  // Main document part framing, kept as read.
+  std::string docStartTag, beforeBody, finalSectPr, bodyAttrs;
+  std::string commentsStartTag;
+  bool commentsChanged = false;
+  bool documentChanged = false;
+
+  // Styles: id -> name, and their run properties for reading effective values.
+  std::map<std::string, std::string> styleNames;
+  struct StyleRun {
+    std::string basedOn;
+    RunFormat run;
+    std::string type;
+  };
+  std::map<std::string, StyleRun> styles;
+  std::string defaultParaStyle;
+  RunFormat docDefaults;
+
+  // Bookmarks by lower-case name.
+  std::map<std::string, Bookmark*> bookmarksByName;
+
+  // Pictures copied in from other documents: (source package, part) -> our part.
+  std::map<std::pair<const void*, std::string>, std::string> importedMedia;
+
+  PropertyPart core, app, custom, settings;
+
+  // --- helpers shared by the model's files ---
+  PieceTree& tree(Story s) { return stories[static_cast<int>(s)].tree; }
+  const PieceTree& tree(Story s) const { return stories[static_cast<int>(s)].tree; }
+  template <class T>
+  T* make() {
+    auto o = std::make_unique<T>();
+    o->id = nextId++;
+    T* raw = o.get();
+    objects.emplace(raw->id, std::move(o));
+    return raw;
+  }
+  void destroy(Obj* o) { objects.erase(o->id); }
+  template <class T>
+  T* find(ObjectId id) const {
+    auto it = objects.find(id);
+    return it == objects.end() ? nullptr : dynamic_cast<T*>(it->second.get());
+  }
+  template <class T>
+  T* get(ObjectId id, const char* what) const {
+    T* o = find<T>(id);
+    if (!o) throw WordError(WordError::Kind::NotFound, std::string("the ") + what + " no longer exists");
+    return o;
+  }
+  void touch() { ++changes; }
+  void checkPos(Story s, int32_t pos) const;
+  void checkRange(Story s, int32_t start, int32_t end) const;
+};
+
+// The story a piece belongs to.
+Story StoryOfNode(const DocImpl& d, const Node* n);
+
+// Loading and saving (reader.cpp, writer.cpp).
+void LoadDocument(DocImpl& d, const std::string& path);
+void LoadBlank(DocImpl& d);
+void LoadFromPackage(DocImpl& d);
+void SaveDocument(DocImpl& d, const std::string& path);
+
+// Properties (properties.cpp).
+void LoadStyles(DocImpl& d);
+void FlushProperties(DocImpl& d);
+
+// UTF-8 <-> code points.
+std::u32string Utf8ToU32(const std::string& s);
+void AppendUtf8(std::string& out, char32_t c);
+std::string U32ToUtf8(const std::u32string& s);
+
+}  // namespace vorm::word::model

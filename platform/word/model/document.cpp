@@ -1,0 +1,668 @@
+// Document: opening and saving, text, insertion, deletion and formatting.
+#include "platform/word/model/document.h"
+
+#include <algorithm>
+#include <atomic>
+#include <set>
+
+#include "platform/word/model/doc_impl.h"
+#include "platform/word/model/edit_util.h"
+
+namespace vorm::word {
+
+using namespace model;
+
+namespace model {
+
+DocImpl::DocImpl() {
+  static std::atomic<uint64_t> next{1};
+  serial = next++;
+}
+
+void DocImpl::checkPos(Story s, int32_t pos) const {
+  const int32_t len = tree(s).length();
+  if (pos < 0 || pos > len)
+    throw WordError(WordError::Kind::OutOfRange, "position " + std::to_string(pos) + " is outside the story (0 to " +
+                                                     std::to_string(len) + ")");
+}
+
+void DocImpl::checkRange(Story s, int32_t start, int32_t end) const {
+  checkPos(s, start);
+  checkPos(s, end);
+  if (start > end)
+    throw WordError(WordError::Kind::OutOfRange,
+                    "range start " + std::to_string(start) + " lies after its end " + std::to_string(end));
+}
+
+Story StoryOfNode(const DocImpl& d, const Node* n) {
+  while (n->p) n = n->p;
+  return n == d.tree(Story::Comments).root() ? Story::Comments : Story::Main;
+}
+
+}  // namespace model
+
+Document::Document() : d_(std::make_unique<DocImpl>()) {}
+Document::~Document() = default;
+
+std::unique_ptr<Document> Document::Open(const std::string& path) {
+  std::unique_ptr<Document> doc(new Document);
+  LoadDocument(*doc->d_, path);
+  return doc;
+}
+
+std::unique_ptr<Document> Document::New() {
+  std::unique_ptr<Document> doc(new Document);
+  LoadBlank(*doc->d_);
+  return doc;
+}
+
+void Document::save() {
+  if (d_->fileName.empty()) throw WordError(WordError::Kind::Io, "the document has no file name yet");
+  SaveDocument(*d_, d_->fileName);
+}
+
+void Document::saveAs(const std::string& path) {
+  SaveDocument(*d_, path);
+  d_->fileName = path;
+}
+
+const std::string& Document::fileName() const { return d_->fileName; }
+uint64_t Document::changeCount() const { return d_->changes; }
+
+int32_t Document::length(Story story) const { return d_->tree(story).length(); }
+
+char32_t Document::charAt(Story story, int32_t pos) const {
+  const int32_t len = length(story);
+  if (pos < 0 || pos >= len)
+    throw WordError(WordError::Kind::OutOfRange, "position " + std::to_string(pos) + " holds no character");
+  int32_t off = 0;
+  Node* n = CharNode(d_->tree(story), pos, &off);
+  return n->kind == PieceKind::Text ? n->text[static_cast<size_t>(off)] : n->ch;
+}
+
+std::string Document::text(Story story, int32_t start, int32_t end, const TextOptions& options) const {
+  d_->checkRange(story, start, end);
+  const PieceTree& t = d_->tree(story);
+  std::string out;
+  if (start == end) return out;
+  // Fields open at `start`: outermost first, each noting whether its result part has begun.
+  std::vector<std::pair<const Field*, bool>> open;
+  {
+    auto chain = EnclosingFields(t, start);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+      open.emplace_back(*it, (*it)->sep && PieceTree::Position((*it)->sep) < start);
+  }
+  auto visible = [&] {
+    for (const auto& [f, inResult] : open)
+      if (options.showFieldCodes == inResult) return false;
+    return true;
+  };
+  int32_t off = 0;
+  Node* n = CharNode(t, start, &off);
+  int32_t pos = start;
+  while (n && pos < end) {
+    const int32_t own = n->own();
+    switch (n->kind) {
+      case PieceKind::Text: {
+        const int32_t take = std::min(own - off, end - pos);
+        if (visible() && (options.includeHidden || !d_->runs[n->fmt].hidden.value_or(false))) {
+          for (int32_t i = 0; i < take; ++i) AppendUtf8(out, n->text[static_cast<size_t>(off + i)]);
+        }
+        pos += take;
+        break;
+      }
+      case PieceKind::FieldBegin:
+        if (visible() && options.showFieldCodes) out += '\x13';
+        open.emplace_back(static_cast<const Field*>(n->obj), false);
+        ++pos;
+        break;
+      case PieceKind::FieldSep:
+        if (!open.empty()) open.back().second = true;
+        ++pos;
+        break;
+      case PieceKind::FieldEnd:
+        if (!open.empty()) open.pop_back();
+        if (visible() && options.showFieldCodes) out += '\x15';
+        ++pos;
+        break;
+      default:
+        if (own > 0) {
+          if (visible() && (options.includeHidden || !d_->runs[n->fmt].hidden.value_or(false))) {
+            if (n->kind == PieceKind::CellMark || n->kind == PieceKind::RowMark) out += "\r\a";
+            else AppendUtf8(out, n->ch);
+          }
+          ++pos;
+        }
+    }
+    off = 0;
+    n = PieceTree::Next(n);
+  }
+  return out;
+}
+
+std::pair<int32_t, int32_t> Document::paragraphRange(Story story, int32_t pos) const {
+  d_->checkPos(story, pos);
+  const PieceTree& t = d_->tree(story);
+  if (pos == t.length()) pos = std::max(0, pos - 1);
+  if (t.length() == 0) return {0, 0};
+  int32_t off;
+  Node* at = CharNode(t, pos, &off);
+  if (at && at->kind == PieceKind::RowMark) return {pos, pos + 1};
+  Node* endMark = ParagraphEndAt(t, pos);
+  const int32_t end = endMark ? PieceTree::Position(endMark) + 1 : t.length();
+  const int32_t k = t.rank(kParaEnds, pos);
+  int32_t start = k > 0 ? PieceTree::Position(t.select(kParaEnds, k - 1)) + 1 : 0;
+  const int32_t r = t.rank(kRowMarks, pos);
+  if (r > 0) start = std::max(start, PieceTree::Position(t.select(kRowMarks, r - 1)) + 1);
+  return {start, end};
+}
+
+int32_t Document::insertText(Story story, int32_t pos, const std::string& utf8, const CharacterFormat* format) {
+  DocImpl& d = *d_;
+  d.checkPos(story, pos);
+  PieceTree& t = d.tree(story);
+  int32_t off = 0;
+  Node* at = t.locate(pos, true, &off);
+  if (at && at->kind == PieceKind::RowMark)
+    throw WordError(WordError::Kind::InvalidOperation, "text cannot be inserted at an end-of-row mark");
+  if (story == Story::Comments && (!at || at == t.first()))
+    throw WordError(WordError::Kind::InvalidOperation, "text in the comments story belongs inside a comment");
+  const std::u32string text = NormalizeInsertedText(Utf8ToU32(utf8));
+  if (text.empty()) return 0;
+  uint32_t fmt = InheritedFormat(d, story, pos);
+  if (format) fmt = ApplyChanges(d, fmt, *format);
+  d.touch();
+  const bool hasMark = text.find(chars::kParagraph) != std::u32string::npos;
+  if (!hasMark) {
+    if (at && at->kind == PieceKind::Text && at->fmt == fmt && at->text.size() + text.size() <= kMaxTextPiece) {
+      at->text.insert(static_cast<size_t>(off), text);
+      PieceTree::Refresh(at);
+      return static_cast<int32_t>(text.size());
+    }
+    Node* prev = at ? PieceTree::Prev(at) : t.last();
+    if (off == 0 && prev && prev->kind == PieceKind::Text && prev->fmt == fmt &&
+        prev->text.size() + text.size() <= kMaxTextPiece) {
+      prev->text += text;
+      PieceTree::Refresh(prev);
+      return static_cast<int32_t>(text.size());
+    }
+  }
+  uint32_t pfmt = 0;
+  if (hasMark) {
+    if (Node* end = ParagraphEndAt(t, pos)) pfmt = end->pfmt;
+  }
+  t.insert(pos, PieceTree::Build(TextNodes(text, fmt, pfmt)), true);
+  return static_cast<int32_t>(text.size());
+}
+
+namespace {
+
+// Stretches [s, e) so that it never holds part of a field.
+void WidenToFields(const PieceTree& t, int32_t& s, int32_t& e) {
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (Field* f : EnclosingFields(t, s)) {
+      const int32_t endPos = PieceTree::Position(f->end);
+      const bool sepIn = f->sep && PieceTree::Position(f->sep) >= s && PieceTree::Position(f->sep) < e;
+      if (sepIn || endPos < e) {
+        s = PieceTree::Position(f->begin);
+        changed = true;
+      }
+    }
+    for (Field* f : EnclosingFields(t, e)) {
+      if (PieceTree::Position(f->begin) >= s) {
+        e = PieceTree::Position(f->end) + 1;
+        changed = true;
+      }
+    }
+  }
+}
+
+bool IsCommentsFinalMark(const Node* n) {
+  if (n->kind != PieceKind::ParaMark) return false;
+  const Node* next = PieceTree::Next(n);
+  while (next && IsZeroWidth(next->kind)) next = PieceTree::Next(next);
+  return !next || next->kind == PieceKind::CommentText;
+}
+
+}  // namespace
+
+void Document::deleteRange(Story story, int32_t start, int32_t end) {
+  DocImpl& d = *d_;
+  d.checkRange(story, start, end);
+  PieceTree& t = d.tree(story);
+  int32_t s = start, e = end;
+  WidenToFields(t, s, e);
+  if (story == Story::Main && e >= t.length()) e = t.length() - 1;
+  if (s >= e) return;
+  d.touch();
+
+  // Fast path: a stretch of one text piece.
+  {
+    int32_t off = 0;
+    Node* n = t.locate(s, true, &off);
+    if (n && n->kind == PieceKind::Text && off + (e - s) <= n->own()) {
+      const bool whole = off == 0 && e - s == n->own();
+      if (!whole) {
+        n->text.erase(static_cast<size_t>(off), static_cast<size_t>(e - s));
+        PieceTree::Refresh(n);
+        return;
+      }
+    }
+  }
+
+  // Decide, piece by piece, what the deletion takes; positions are still valid here.
+  std::set<const Row*> deadRows;
+  std::set<const Table*> touchedTables;
+  std::set<const Node*> protectedMarks;
+  std::vector<Comment*> deadComments;
+  uint32_t lastMarkPfmt = 0, lastMarkFmt = 0;
+  {
+    int32_t off = 0;
+    Node* n = t.locate(s, true, &off);
+    int32_t pos = s - off;
+    while (n && pos < e) {
+      switch (n->kind) {
+        case PieceKind::RowMark: {
+          Row* r = static_cast<Row*>(n->obj);
+          touchedTables.insert(r->table);
+          if (RowStart(r->table, r) >= s) deadRows.insert(r);
+          break;
+        }
+        case PieceKind::TableStart:
+        case PieceKind::TableEnd: touchedTables.insert(static_cast<Table*>(n->obj)); break;
+        case PieceKind::CommentMark: deadComments.push_back(static_cast<Comment*>(n->obj)); break;
+        case PieceKind::ParaMark:
+          lastMarkPfmt = n->pfmt;
+          lastMarkFmt = n->fmt;
+          if (story == Story::Comments && IsCommentsFinalMark(n)) protectedMarks.insert(n);
+          break;
+        default: break;
+      }
+      pos += n->own();
+      n = PieceTree::Next(n);
+    }
+  }
+  // Bookmarks with both ends inside go; so do tables that lose every row.
+  std::set<const Bookmark*> deadBookmarks;
+  {
+    int32_t off = 0;
+    Node* n = t.locate(s, true, &off);
+    int32_t pos = s - off;
+    std::map<const Bookmark*, int> seen;
+    while (n && pos < e) {
+      if (n->kind == PieceKind::BookmarkStart || n->kind == PieceKind::BookmarkEnd)
+        if (++seen[static_cast<const Bookmark*>(n->obj)] == 2) deadBookmarks.insert(static_cast<const Bookmark*>(n->obj));
+      pos += n->own();
+      n = PieceTree::Next(n);
+    }
+  }
+  std::set<const Table*> deadTables;
+  for (const Table* tb : touchedTables) {
+    bool all = true;
+    for (const Row* r : tb->rows) all = all && deadRows.count(r);
+    if (all) deadTables.insert(tb);
+  }
+
+  Node* mid = t.detach(s, e);
+  std::vector<Node*> nodes;
+  Collect(mid, nodes);
+  std::vector<Node*> keep, drop;
+  for (Node* n : nodes) {
+    bool kept = false;
+    switch (n->kind) {
+      case PieceKind::CellMark:
+        kept = !deadRows.count(static_cast<Cell*>(n->obj)->row);
+        break;
+      case PieceKind::RowMark: kept = !deadRows.count(static_cast<Row*>(n->obj)); break;
+      case PieceKind::TableStart:
+      case PieceKind::TableEnd: kept = !deadTables.count(static_cast<Table*>(n->obj)); break;
+      case PieceKind::BookmarkStart:
+      case PieceKind::BookmarkEnd: kept = !deadBookmarks.count(static_cast<Bookmark*>(n->obj)); break;
+      case PieceKind::CommentScope: {
+        const Comment* c = static_cast<const Comment*>(n->obj);
+        kept = std::find(deadComments.begin(), deadComments.end(), c) == deadComments.end();
+        break;
+      }
+      case PieceKind::Raw: kept = true; break;
+      case PieceKind::CommentText: kept = true; break;
+      case PieceKind::ParaMark: kept = protectedMarks.count(n) != 0; break;
+      default: break;
+    }
+    (kept ? keep : drop).push_back(n);
+  }
+  // Structure outside the range that the deletion ends.
+  for (const Table* tbc : deadTables) {
+    Table* tb = const_cast<Table*>(tbc);
+    for (Node* anchor : {tb->start, tb->end}) {
+      if (std::find(nodes.begin(), nodes.end(), anchor) == nodes.end()) {
+        t.remove(anchor);
+        drop.push_back(anchor);
+      }
+    }
+  }
+  for (Comment* c : deadComments) {
+    if (c->scope && std::find(nodes.begin(), nodes.end(), c->scope) == nodes.end()) {
+      t.remove(c->scope);
+      delete c->scope;
+    } else if (c->scope) {
+      // freed with the dropped pieces
+    }
+    c->scope = nullptr;
+    RemoveCommentText(d, c);
+  }
+  for (const Bookmark* b : deadBookmarks) {
+    std::string key = b->name;
+    for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    d.bookmarksByName.erase(key);
+  }
+  // Rows that go leave their tables' row lists.
+  for (const Table* tbc : touchedTables) {
+    Table* tb = const_cast<Table*>(tbc);
+    if (deadTables.count(tb)) continue;
+    size_t first = tb->rows.size();
+    for (size_t i = 0; i < tb->rows.size(); ++i)
+      if (deadRows.count(tb->rows[i])) first = std::min(first, i);
+    if (first == tb->rows.size()) continue;
+    std::vector<Row*> left;
+    for (Row* r : tb->rows) {
+      if (deadRows.count(r)) {
+        for (Cell* c : r->cells) d.destroy(c);
+        d.destroy(r);
+      } else {
+        left.push_back(r);
+      }
+    }
+    tb->rows = std::move(left);
+    tb->columns = -1;
+    tb->indexedUpTo = std::min(tb->indexedUpTo, first);
+  }
+  // Free what goes: tables fully deleted take their rows and cells with them.
+  std::vector<Node*> freeList;
+  for (Node* n : drop) {
+    switch (n->kind) {
+      case PieceKind::CommentMark:
+        d.destroy(static_cast<Comment*>(n->obj));
+        delete n;
+        break;
+      case PieceKind::CommentScope: delete n; break;
+      case PieceKind::BookmarkStart:
+      case PieceKind::BookmarkEnd:
+        if (deadBookmarks.count(static_cast<Bookmark*>(n->obj))) {
+          Bookmark* b = static_cast<Bookmark*>(n->obj);
+          if (n->kind == PieceKind::BookmarkStart) b->start = nullptr;
+          else b->end = nullptr;
+          if (!b->start && !b->end) d.destroy(b);
+        }
+        delete n;
+        break;
+      case PieceKind::TableEnd:
+      case PieceKind::CellMark:
+      case PieceKind::RowMark:
+      case PieceKind::FieldSep:
+      case PieceKind::FieldEnd: delete n; break;
+      default: freeList.push_back(n);
+    }
+  }
+  FreeNodes(d, freeList);
+  if (!keep.empty()) {
+    t.insert(s, PieceTree::Build(keep), true);
+    RepairBlocks(d, story, PieceTree::Prev(keep.front()) ? PieceTree::Prev(keep.front()) : keep.front(),
+                 PieceTree::Next(keep.back()), lastMarkPfmt, lastMarkFmt);
+  } else {
+    Node* after = t.locate(s, true);
+    Node* before = after ? PieceTree::Prev(after) : t.last();
+    RepairBlocks(d, story, before ? before : after, after, lastMarkPfmt, lastMarkFmt);
+  }
+}
+
+namespace {
+
+// Effective value of a typed run property: direct, character style chain,
+// paragraph style chain, document defaults.
+template <class T>
+std::optional<T> Resolve(const DocImpl& d, const RunFormat& direct, const std::string& paraStyle,
+                         std::optional<T> RunFormat::*member) {
+  if (direct.*member) return direct.*member;
+  auto chain = [&](std::string id) -> std::optional<T> {
+    for (int guard = 0; !id.empty() && guard < 20; ++guard) {
+      auto it = d.styles.find(id);
+      if (it == d.styles.end()) break;
+      if (it->second.run.*member) return it->second.run.*member;
+      id = it->second.basedOn;
+    }
+    return std::nullopt;
+  };
+  if (direct.style)
+    if (auto v = chain(*direct.style)) return v;
+  if (auto v = chain(paraStyle.empty() ? d.defaultParaStyle : paraStyle)) return v;
+  return d.docDefaults.*member;
+}
+
+CharacterFormat Effective(const DocImpl& d, uint32_t fmt, uint32_t pfmt) {
+  const RunFormat& f = d.runs[fmt];
+  const std::string pstyle = d.paras[pfmt].style.value_or("");
+  CharacterFormat c;
+  c.hidden = Resolve(d, f, pstyle, &RunFormat::hidden).value_or(false);
+  c.bold = Resolve(d, f, pstyle, &RunFormat::bold).value_or(false);
+  c.italic = Resolve(d, f, pstyle, &RunFormat::italic).value_or(false);
+  c.name = Resolve(d, f, pstyle, &RunFormat::font).value_or("Times New Roman");
+  c.size = Resolve(d, f, pstyle, &RunFormat::halfPoints).value_or(20) / 2.0f;
+  const std::string color = Resolve(d, f, pstyle, &RunFormat::color).value_or("auto");
+  c.color = WordColorFromHex(color);
+  const std::string u = Resolve(d, f, pstyle, &RunFormat::underline).value_or("none");
+  static const char* const names[] = {"none", "single", "words", "double", "dotted", "", "thick", "dash"};
+  c.underline = 1;
+  for (int i = 0; i < 8; ++i)
+    if (u == names[i]) c.underline = i;
+  const auto shd = Resolve(d, f, pstyle, &RunFormat::shading);
+  c.shading = shd && *shd != "auto" ? WordColorFromHex(*shd) : kColorAutomatic;
+  c.borderLineStyle = f.border && f.border->val != "nil" && f.border->val != "none" ? 1 : 0;
+  c.style = f.style.value_or("");
+  bool noProof = false;
+  for (const auto& [k, v] : f.other) noProof = noProof || (k == "noProof" && v.find("w:val=\"0\"") == std::string::npos);
+  c.languageId = noProof ? 1024 : LanguageIdOf(Resolve(d, f, pstyle, &RunFormat::language).value_or("en-US"));
+  return c;
+}
+
+template <class T>
+void Merge(std::optional<T>& acc, const std::optional<T>& v, bool first) {
+  if (first) acc = v;
+  else if (acc && v && !(*acc == *v)) acc.reset();
+  else if (!v) acc.reset();
+}
+
+// Calls fn(node, pfmtOfItsParagraph) for every piece with a position in [s, e).
+template <class Fn>
+void ForEachChar(const DocImpl& d, Story story, int32_t s, int32_t e, Fn fn) {
+  const PieceTree& t = d.tree(story);
+  int32_t off = 0;
+  Node* n = t.locate(s, true, &off);
+  int32_t pos = s - off;
+  Node* paraEnd = nullptr;
+  while (n && pos < e) {
+    if (n->own() > 0) {
+      if (!paraEnd || PieceTree::Position(paraEnd) < pos) paraEnd = ParagraphEndAt(t, pos);
+      fn(n, paraEnd ? paraEnd->pfmt : 0u);
+    }
+    pos += n->own();
+    n = PieceTree::Next(n);
+  }
+}
+
+}  // namespace
+
+CharacterFormat Document::characterFormat(Story story, int32_t start, int32_t end) const {
+  const DocImpl& d = *d_;
+  d.checkRange(story, start, end);
+  const PieceTree& t = d.tree(story);
+  if (start == end) {
+    // An insertion point shows the format new text would take.
+    int32_t pos = start;
+    Node* n = pos > 0 ? t.locate(pos - 1, true) : nullptr;
+    if (!n || n->kind == PieceKind::ParaMark || n->kind == PieceKind::CellMark || n->kind == PieceKind::RowMark)
+      n = t.locate(pos, true);
+    if (!n) return Effective(d, 0, 0);
+    Node* pe = ParagraphEndAt(t, std::min(pos, t.length() - 1));
+    return Effective(d, n->fmt, pe ? pe->pfmt : 0);
+  }
+  CharacterFormat acc;
+  bool first = true;
+  ForEachChar(d, story, start, end, [&](Node* n, uint32_t pfmt) {
+    if (n->kind == PieceKind::RowMark) return;
+    CharacterFormat c = Effective(d, n->fmt, pfmt);
+    Merge(acc.hidden, c.hidden, first);
+    Merge(acc.bold, c.bold, first);
+    Merge(acc.italic, c.italic, first);
+    Merge(acc.name, c.name, first);
+    Merge(acc.size, c.size, first);
+    Merge(acc.color, c.color, first);
+    Merge(acc.underline, c.underline, first);
+    Merge(acc.shading, c.shading, first);
+    Merge(acc.borderLineStyle, c.borderLineStyle, first);
+    Merge(acc.style, c.style, first);
+    Merge(acc.languageId, c.languageId, first);
+    first = false;
+  });
+  return acc;
+}
+
+namespace {
+
+// Applies `change` to the format of every piece in [s, e), splitting text
+// pieces at the ends and joining neighbours that end up alike.
+template <class Change>
+void Reformat(DocImpl& d, Story story, int32_t s, int32_t e, Change change) {
+  PieceTree& t = d.tree(story);
+  if (s == e) return;
+  // Cut text pieces at both ends so that whole pieces are changed.
+  auto cutAt = [&](int32_t pos) {
+    int32_t off = 0;
+    Node* n = t.locate(pos, true, &off);
+    if (n && n->kind == PieceKind::Text && off > 0) {
+      Node* right = PieceTree::NewText(n->text.substr(static_cast<size_t>(off)), n->fmt);
+      n->text.resize(static_cast<size_t>(off));
+      PieceTree::Refresh(n);
+      t.insertAfter(n, right);
+    }
+  };
+  cutAt(s);
+  cutAt(e);
+  int32_t off = 0;
+  Node* n = t.locate(s, true, &off);
+  int32_t pos = s;
+  Node* firstChanged = n;
+  Node* last = nullptr;
+  while (n && pos < e) {
+    if (n->own() > 0) n->fmt = change(n->fmt);
+    pos += n->own();
+    last = n;
+    n = PieceTree::Next(n);
+  }
+  // Join alike text neighbours around and inside the range.
+  Node* m = firstChanged ? PieceTree::Prev(firstChanged) : nullptr;
+  if (!m) m = firstChanged;
+  Node* stop = last ? PieceTree::Next(last) : nullptr;
+  while (m && m != stop) {
+    Node* next = PieceTree::Next(m);
+    if (next && m->kind == PieceKind::Text && next->kind == PieceKind::Text && m->fmt == next->fmt &&
+        m->text.size() + next->text.size() <= kMaxTextPiece) {
+      m->text += next->text;
+      PieceTree::Refresh(m);
+      if (next == stop) stop = PieceTree::Next(next);
+      t.remove(next);
+      delete next;
+      continue;
+    }
+    m = next;
+  }
+}
+
+}  // namespace
+
+void Document::applyCharacterFormat(Story story, int32_t start, int32_t end, const CharacterFormat& changes) {
+  DocImpl& d = *d_;
+  d.checkRange(story, start, end);
+  d.touch();
+  std::map<uint32_t, uint32_t> memo;
+  Reformat(d, story, start, end, [&](uint32_t f) {
+    auto it = memo.find(f);
+    if (it != memo.end()) return it->second;
+    return memo[f] = ApplyChanges(d, f, changes);
+  });
+}
+
+void Document::resetCharacterFormat(Story story, int32_t start, int32_t end) {
+  DocImpl& d = *d_;
+  d.checkRange(story, start, end);
+  d.touch();
+  Reformat(d, story, start, end, [&](uint32_t f) {
+    const RunFormat& old = d.runs[f];
+    RunFormat g;
+    g.style = old.style;
+    g.revision = old.revision;
+    g.revisionAttrs = old.revisionAttrs;
+    return d.runs.intern(g);
+  });
+}
+
+ParagraphFormat Document::paragraphFormat(Story story, int32_t start, int32_t end) const {
+  const DocImpl& d = *d_;
+  d.checkRange(story, start, end);
+  const PieceTree& t = d.tree(story);
+  ParagraphFormat acc;
+  bool first = true;
+  int32_t pos = std::min(start, std::max(0, t.length() - 1));
+  while (true) {
+    Node* m = ParagraphEndAt(t, pos);
+    if (!m) break;
+    const ParaFormat& pf = d.paras[m->pfmt];
+    ParagraphFormat p;
+    p.style = pf.style.value_or(d.defaultParaStyle);
+    p.listLevel = pf.numId && *pf.numId != 0 ? pf.ilvl.value_or(0) + 1 : 0;
+    p.listId = pf.numId.value_or(0);
+    Merge(acc.style, p.style, first);
+    Merge(acc.listLevel, p.listLevel, first);
+    Merge(acc.listId, p.listId, first);
+    first = false;
+    pos = PieceTree::Position(m) + 1;
+    if (pos >= end) break;
+  }
+  return acc;
+}
+
+void Document::applyParagraphFormat(Story story, int32_t start, int32_t end, const ParagraphFormat& changes) {
+  DocImpl& d = *d_;
+  d.checkRange(story, start, end);
+  const PieceTree& t = d.tree(story);
+  d.touch();
+  int32_t pos = std::min(start, std::max(0, t.length() - 1));
+  while (true) {
+    Node* m = ParagraphEndAt(t, pos);
+    if (!m) break;
+    ParaFormat pf = d.paras[m->pfmt];
+    if (changes.style) {
+      if (changes.style->empty()) pf.style.reset();
+      else pf.style = *changes.style;
+    }
+    if (changes.listLevel) {
+      if (*changes.listLevel <= 0) {
+        pf.numId.reset();
+        pf.ilvl.reset();
+        if (pf.style) pf.numId = 0;  // a style may number the paragraph; 0 switches that off
+      } else {
+        pf.ilvl = *changes.listLevel - 1;
+      }
+    }
+    if (changes.listId) {
+      if (*changes.listId <= 0) pf.numId = 0;
+      else pf.numId = *changes.listId;
+      if (!pf.ilvl && *changes.listId > 0) pf.ilvl = 0;
+    }
+    m->pfmt = d.paras.intern(pf);
+    pos = PieceTree::Position(m) + 1;
+    if (pos >= end) break;
+  }
+}
+
+}  // namespace vorm::word

@@ -1,0 +1,341 @@
+// The word processor's document model: what the object model's Document,
+// Range, Comments, Fields, InlineShapes, Tables, Bookmarks, Font and
+// DocumentProperties work on, read from and saved to an OOXML package.
+//
+// Positions
+//   A document has two stories, the main text and the comments. A position
+//   is a character offset in one of them and counts what the word processor
+//   counts: each text character (code point) is one; a paragraph mark is 13,
+//   a line break 11, a page break 12; a comment's reference mark is 5; a
+//   field is 19, its code, 20, its result, 21; an inline picture is 1; a
+//   table cell ends with a cell mark and a row with a row mark (both 7, shown
+//   as "\r\a" in range text). Hidden text keeps its positions. The main story
+//   always ends with a paragraph mark. In the comments story every comment is
+//   5 (where its text begins), its text, and a paragraph mark, in the order
+//   of the reference marks; Comment.Range is the text between the two.
+//
+// Design
+//   Each story is a sequence of pieces held in a treap ordered by position
+//   (piece_tree.h). A piece is either a run of text of one character format
+//   (split when it grows past a few hundred characters), or one special
+//   character that carries its object (paragraph mark with its paragraph
+//   format, cell and row marks, comment marks, field characters, pictures,
+//   objects kept as read), or a zero-width anchor (table start and end,
+//   bookmark ends, a comment's scope start, markup kept between runs).
+//   Positions are implicit: a piece's position is the sum of the lengths
+//   before it, found by walking to the root. So an insertion or deletion
+//   costs the size of the change plus a logarithmic walk, formatting runs and
+//   every anchor move with the text without being rewritten, and nothing is
+//   renumbered.
+//   Every node keeps subtree aggregates: its length, counts of paragraph
+//   ends, comment marks, comment text starts, field begins, pictures and row
+//   marks, and the nesting sums of fields (19 +1, 21 -1) and tables (start +1,
+//   end -1) with their maximum suffix sums. These answer, in logarithmic
+//   time: the n-th comment (and a comment's index, hence its mark text), the
+//   n-th field or picture and the ones in a range (by rank), the paragraph
+//   around a position (next paragraph end), and the innermost field or table
+//   around a position (the last opening piece left unmatched before it). A
+//   table's rows and cells are kept in vectors on the table object, with
+//   their indices renumbered lazily, so adding rows at the end stays cheap.
+//   Formats are interned (formats.h): a piece carries a 32-bit id, equal
+//   formats share one entry, and properties we do not type are kept as read.
+//   Objects are addressed by stable ids, so the object model can hold a
+//   Comment or Field across edits and learn when it has been deleted.
+//
+// Package
+//   Parts we do not model (styles, numbering, headers, footers, themes, fonts,
+//   custom XML, ...) are kept and written back byte for byte; so are the
+//   property and settings parts until something in them is changed. Markup we
+//   do not model inside the document part is kept as read: unknown run and
+//   paragraph properties, objects other than pictures (one position each),
+//   and markup between runs (zero-width). Saving writes a new file and renames
+//   it over the old one.
+//
+// Errors are WordError (platform/word/docx/error.h): bad files name the file
+// and the problem; positions outside a story are OutOfRange.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/word/docx/error.h"
+
+namespace vorm::word {
+
+enum class Story { Main = 0, Comments = 1 };
+using ObjectId = uint64_t;  // 0 is no object
+
+namespace chars {
+inline constexpr char32_t kPicture = 1;
+inline constexpr char32_t kCommentMark = 5;
+inline constexpr char32_t kCellMark = 7;
+inline constexpr char32_t kTab = 9;
+inline constexpr char32_t kLineBreak = 11;
+inline constexpr char32_t kPageBreak = 12;
+inline constexpr char32_t kParagraph = 13;
+inline constexpr char32_t kColumnBreak = 14;
+inline constexpr char32_t kFieldBegin = 19;
+inline constexpr char32_t kFieldSeparator = 20;
+inline constexpr char32_t kFieldEnd = 21;
+}  // namespace chars
+
+// Word's values for "automatic" colour and for a mixed (undefined) number.
+inline constexpr int32_t kColorAutomatic = -16777216;
+inline constexpr int32_t kUndefined = 9999999;
+
+// Character formatting in the word processor's terms. Applying: set members
+// are changed, unset ones left alone. Reading a range: a member is unset when
+// it differs along the range (the object model reports Word's "undefined").
+struct CharacterFormat {
+  std::optional<bool> hidden, bold, italic;
+  std::optional<std::string> name;   // font name
+  std::optional<float> size;         // points
+  std::optional<int32_t> color;      // 0xBBGGRR, kColorAutomatic
+  std::optional<int> underline;      // wdUnderline: 0 none, 1 single, 2 words, 3 double, 4 dotted, 6 thick, ...
+  std::optional<int32_t> shading;    // background colour 0xBBGGRR, kColorAutomatic for none
+  std::optional<int> borderLineStyle;  // wdLineStyle of a box around the text; 0 none
+  std::optional<std::string> style;  // character style id ("" none)
+  std::optional<int> languageId;     // Windows language id; 1024 for "do not check"
+};
+
+struct ParagraphFormat {
+  std::optional<std::string> style;  // paragraph style id
+  std::optional<int> listLevel;      // 0 not in a list, else 1-based level
+  std::optional<int> listId;         // numbering instance (numId), 0 none
+};
+
+struct TextOptions {
+  bool showFieldCodes = false;  // codes instead of results
+  bool includeHidden = true;
+};
+
+struct CommentInfo {
+  ObjectId id = 0;
+  int32_t index = 0;      // 1-based, in the order of the marks
+  std::string author, initials, date;  // date as ISO 8601 text
+  int32_t reference = 0;  // position of the mark in the main story
+  int32_t scopeStart = 0, scopeEnd = 0;
+  int32_t textStart = 0, textEnd = 0;  // Comment.Range in the comments story
+  std::string markText;   // "[" + initials + index + "]"
+};
+
+struct FieldInfo {
+  ObjectId id = 0;
+  Story story = Story::Main;
+  int type = -1;  // wdFieldType of the code's keyword, -1 for an empty or unknown code
+  std::string code, result;
+  int32_t start = 0, end = 0;  // [19 .. 21], end is past the 21
+  int32_t codeStart = 0, codeEnd = 0, resultStart = 0, resultEnd = 0;
+  bool locked = false;
+};
+
+struct PictureInfo {
+  ObjectId id = 0;
+  Story story = Story::Main;
+  int32_t position = 0;
+  bool linked = false;             // LinkToFile
+  bool savedWithDocument = true;   // the picture's bytes are in the package
+  std::string linkSource;          // file the picture is linked to
+  ObjectId field = 0;              // the INCLUDEPICTURE field around a linked picture
+  float width = 0, height = 0;     // points
+  float naturalWidth = 0, naturalHeight = 0;  // the picture's own size, 0 when unknown
+  float cropLeft = 0, cropTop = 0, cropRight = 0, cropBottom = 0;  // points of the natural size
+  bool border = false;
+};
+
+struct TableInfo {
+  ObjectId id = 0;
+  Story story = Story::Main;
+  int32_t start = 0, end = 0;  // end is past the last row mark
+  int32_t rows = 0, columns = 0;
+  int nesting = 1;
+};
+
+struct CellInfo {
+  ObjectId table = 0;
+  int32_t row = 0, column = 0;  // 1-based
+  int32_t start = 0, end = 0;   // cell text; `end` is the cell mark
+  int32_t rowStart = 0, rowEnd = 0;  // rowEnd is past the row mark
+  bool atRowEnd = false;        // the position is the row mark itself (column is then the last + 1)
+};
+
+struct BookmarkInfo {
+  std::string name;
+  Story story = Story::Main;
+  int32_t start = 0, end = 0;
+};
+
+// One side of a table's border set: wdLineStyle (0 none), width in eighths
+// of a point, colour as "auto" or RRGGBB.
+struct BorderLine {
+  int lineStyle = 0;
+  int lineWidth = 0;
+  std::string color = "auto";
+};
+
+enum class PropertyType { Number = 1, Boolean = 2, Date = 3, String = 4, Float = 5 };
+
+struct CustomProperty {
+  std::string name;
+  PropertyType type = PropertyType::String;
+  std::string value;  // as text: numbers in decimal, booleans "true"/"false", dates ISO 8601
+};
+
+// A copied range: characters with their formatting and objects, ready to be
+// inserted into this or another document. Immutable once made.
+class Fragment;
+using FragmentPtr = std::shared_ptr<const Fragment>;
+
+namespace model {
+struct DocImpl;
+}
+
+class Document {
+ public:
+  ~Document();
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  // Reads a document by its content, whatever the file is called.
+  static std::unique_ptr<Document> Open(const std::string& path);
+  // A new empty document (one paragraph mark).
+  static std::unique_ptr<Document> New();
+  // Saves to the file it was opened from or last saved to.
+  void save();
+  // Saves under a new name; the document then has that name.
+  void saveAs(const std::string& path);
+  const std::string& fileName() const;
+  // Grows with every change; the object model compares it for Document.Saved.
+  uint64_t changeCount() const;
+
+  // Text.
+  int32_t length(Story story) const;
+  char32_t charAt(Story story, int32_t pos) const;
+  std::string text(Story story, int32_t start, int32_t end, const TextOptions& options = {}) const;
+  // The paragraph around `pos`: [start, end) with end past its mark.
+  std::pair<int32_t, int32_t> paragraphRange(Story story, int32_t pos) const;
+
+  // Edits. Inserted text may hold "\r" (paragraph; "\r\n" and "\n" count as
+  // one), "\v" (line break), "\f" (page break) and "\t". Without a format the
+  // text takes the formatting of the character before it in its paragraph.
+  // Returns the number of positions inserted.
+  int32_t insertText(Story story, int32_t pos, const std::string& utf8, const CharacterFormat* format = nullptr);
+  // Deletes [start, end): whole fields it touches, comments whose marks it
+  // holds, table rows it covers wholly; cell and row marks of rows it covers
+  // in part stay (their cells are emptied); the final paragraph mark stays.
+  void deleteRange(Story story, int32_t start, int32_t end);
+  FragmentPtr copy(Story story, int32_t start, int32_t end) const;
+  // Inserts a fragment; whole table rows pasted inside or right after a
+  // table become rows of that table, above the row at `pos`.
+  int32_t insertFragment(Story story, int32_t pos, const FragmentPtr& fragment);
+
+  // Formatting.
+  CharacterFormat characterFormat(Story story, int32_t start, int32_t end) const;
+  void applyCharacterFormat(Story story, int32_t start, int32_t end, const CharacterFormat& changes);
+  // Removes direct character formatting (Font.Reset), keeping the character style.
+  void resetCharacterFormat(Story story, int32_t start, int32_t end);
+  ParagraphFormat paragraphFormat(Story story, int32_t start, int32_t end) const;
+  void applyParagraphFormat(Story story, int32_t start, int32_t end, const ParagraphFormat& changes);
+  // The display name of a style id ("Heading1" -> "heading 1"); the id when unknown.
+  std::string styleName(const std::string& styleId) const;
+  std::string styleIdOf(const std::string& nameOrId) const;
+
+  // Comments, numbered from 1 in the order of their marks.
+  int32_t commentCount() const;
+  ObjectId commentAt(int32_t index) const;
+  // Comments whose marks lie in [start, end) of the main story, in order.
+  std::vector<ObjectId> commentsIn(int32_t start, int32_t end) const;
+  // Adds a comment on [start, end): its mark goes at `end`, before a mark already there.
+  ObjectId addComment(int32_t start, int32_t end, const std::string& text, const std::string& author,
+                      const std::string& initials, const std::string& date = "");
+  void deleteComment(ObjectId id);
+  CommentInfo comment(ObjectId id) const;
+  void setCommentInitials(ObjectId id, const std::string& initials);
+  void setCommentAuthor(ObjectId id, const std::string& author);
+
+  // Fields, numbered from 1 in the order of their begin characters.
+  int32_t fieldCount(Story story) const;
+  ObjectId fieldAt(Story story, int32_t index) const;
+  std::vector<ObjectId> fieldsIn(Story story, int32_t start, int32_t end) const;
+  // The innermost field whose characters [19 .. 21] hold `pos`; 0 when none.
+  ObjectId fieldContaining(Story story, int32_t pos) const;
+  // Replaces [start, end) with a field of that code and result.
+  ObjectId addField(Story story, int32_t start, int32_t end, const std::string& code, const std::string& result = "");
+  void deleteField(ObjectId id);
+  // Removes the field characters and code, keeping the result as text (Unlink).
+  void unlinkField(ObjectId id);
+  FieldInfo field(ObjectId id) const;
+  void setFieldResult(ObjectId id, const std::string& result);
+  void setFieldCode(ObjectId id, const std::string& code);
+  // Word's field type for a code ("SEQ x" -> 12) and the keyword of a type.
+  static int FieldTypeOf(const std::string& code);
+  static std::string FieldKeyword(int type);
+
+  // Inline pictures. A linked picture stands in an INCLUDEPICTURE field.
+  ObjectId addPicture(Story story, int32_t pos, const std::string& file, bool linkToFile, bool saveWithDocument);
+  int32_t pictureCount(Story story) const;
+  std::vector<ObjectId> picturesIn(Story story, int32_t start, int32_t end) const;
+  PictureInfo picture(ObjectId id) const;
+  void setPictureSize(ObjectId id, float width, float height);
+  void setPictureCrop(ObjectId id, float left, float top, float right, float bottom);
+  void setPictureBorder(ObjectId id, bool on);
+  // Stores a linked picture in the document and breaks the link: the
+  // INCLUDEPICTURE field goes, the picture stays.
+  void embedPicture(ObjectId id);
+
+  // Tables.
+  ObjectId addTable(Story story, int32_t pos, int32_t rows, int32_t columns);
+  ObjectId tableContaining(Story story, int32_t pos) const;  // innermost; 0 when none
+  std::vector<ObjectId> tablesIn(Story story, int32_t start, int32_t end) const;
+  TableInfo table(ObjectId id) const;
+  // The cell at `pos` of the innermost table there; throws OutOfRange outside tables.
+  CellInfo cellAt(Story story, int32_t pos) const;
+  CellInfo cell(ObjectId table, int32_t row, int32_t column) const;
+  // Adds a row like row `likeRow` (1-based) before row `beforeRow` (rows + 1 appends).
+  void addRow(ObjectId table, int32_t beforeRow, int32_t likeRow);
+  void deleteRow(ObjectId table, int32_t row);
+  // Borders by wdBorderType: -1 top, -2 left, -3 bottom, -4 right, -5 inside horizontal, -6 inside vertical.
+  BorderLine tableBorder(ObjectId table, int which) const;
+  void setTableBorder(ObjectId table, int which, const BorderLine& line);
+  bool tableAutoFit(ObjectId table) const;
+  void setTableAutoFit(ObjectId table, bool on);
+
+  // Bookmarks (names compare ignoring case, as the word processor's do).
+  void addBookmark(const std::string& name, Story story, int32_t start, int32_t end);
+  bool bookmarkExists(const std::string& name) const;
+  BookmarkInfo bookmark(const std::string& name) const;
+  void deleteBookmark(const std::string& name);
+  // Bookmarks in name order (the word processor's Bookmarks collection).
+  std::vector<BookmarkInfo> bookmarks() const;
+
+  // Hyperlinks are HYPERLINK fields whose result is the anchor's text.
+  ObjectId addHyperlink(int32_t start, int32_t end, const std::string& address, const std::string& subAddress);
+
+  // Document properties. Built-in names: Title, Subject, Author, Keywords,
+  // Comments, Category, Last Author, Revision Number, Creation Date, Last Save
+  // Time, Template, Company, Manager, Application Name, ...
+  std::optional<std::string> builtInProperty(const std::string& name) const;
+  void setBuiltInProperty(const std::string& name, const std::string& value);
+  std::vector<CustomProperty> customProperties() const;
+  std::optional<CustomProperty> customProperty(const std::string& name) const;  // ignoring case
+  void setCustomProperty(const CustomProperty& property);  // adds or replaces
+  void deleteCustomProperty(const std::string& name);
+
+  // Settings.
+  std::string attachedTemplate() const;  // "" when none
+  void setAttachedTemplate(const std::string& path);
+  bool trackRevisions() const;
+  void setTrackRevisions(bool on);
+
+  model::DocImpl& impl() { return *d_; }
+  const model::DocImpl& impl() const { return *d_; }
+
+ private:
+  Document();
+  std::unique_ptr<model::DocImpl> d_;
+};
+
+}  // namespace vorm::word

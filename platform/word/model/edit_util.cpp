@@ -1,0 +1,313 @@
+#include "platform/word/model/edit_util.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace vorm::word::model {
+
+Node* CharNode(const PieceTree& t, int32_t pos, int32_t* off) { return t.locate(pos, true, off); }
+
+std::vector<Field*> EnclosingFields(const PieceTree& t, int32_t pos) {
+  std::vector<Field*> out;
+  const Node* boundary = t.locate(pos, true);
+  for (Node* b = t.lastUnmatched(false, boundary); b; b = t.lastUnmatched(false, b))
+    out.push_back(static_cast<Field*>(b->obj));
+  return out;
+}
+
+Table* EnclosingTable(const PieceTree& t, int32_t pos) {
+  const Node* boundary = t.locate(pos, true);
+  Node* start = t.lastUnmatched(true, boundary);
+  return start ? static_cast<Table*>(start->obj) : nullptr;
+}
+
+namespace {
+
+uint32_t WithoutRevision(DocImpl& d, uint32_t fmt) {
+  const RunFormat& f = d.runs[fmt];
+  if (f.revision.empty()) return fmt;
+  RunFormat g = f;
+  g.revision.clear();
+  g.revisionAttrs.clear();
+  return d.runs.intern(g);
+}
+
+bool EndsParagraph(PieceKind k) {
+  return k == PieceKind::ParaMark || k == PieceKind::CellMark || k == PieceKind::RowMark;
+}
+
+}  // namespace
+
+uint32_t InheritedFormat(DocImpl& d, Story s, int32_t pos) {
+  const PieceTree& t = d.tree(s);
+  Node* at = t.locate(pos, true);
+  Node* before = nullptr;
+  if (pos > 0) {
+    before = t.locate(pos - 1, true);
+  }
+  if (before && !EndsParagraph(before->kind)) return WithoutRevision(d, before->fmt);
+  if (at && at->kind != PieceKind::RowMark) return WithoutRevision(d, at->fmt);
+  return 0;
+}
+
+uint32_t ApplyChanges(DocImpl& d, uint32_t base, const CharacterFormat& c) {
+  RunFormat f = d.runs[base];
+  if (c.hidden) f.hidden = *c.hidden;
+  if (c.bold) f.bold = *c.bold;
+  if (c.italic) f.italic = *c.italic;
+  if (c.name) f.font = *c.name;
+  if (c.size) f.halfPoints = static_cast<int>(*c.size * 2 + 0.5f);
+  if (c.color) f.color = HexFromWordColor(*c.color);
+  if (c.underline) {
+    static const char* const names[] = {"none", "single", "words", "double", "dotted", "", "thick", "dash"};
+    const int u = *c.underline;
+    f.underline = (u >= 0 && u < 8 && names[u][0]) ? names[u] : "single";
+  }
+  if (c.shading) {
+    if (*c.shading == kColorAutomatic) f.shading.reset();
+    else f.shading = HexFromWordColor(*c.shading);
+  }
+  if (c.borderLineStyle) {
+    if (*c.borderLineStyle == 0) {
+      f.border.reset();
+    } else {
+      BorderSpec b;
+      static const char* const styles[] = {"nil", "single", "dotted", "dashSmallGap", "dashed", "dotDash",
+                                           "dotDotDash", "double", "triple"};
+      const int ls = *c.borderLineStyle;
+      b.val = (ls > 0 && ls < 9) ? styles[ls] : "single";
+      b.sz = 4;
+      b.color = "auto";
+      b.space = "0";
+      f.border = b;
+    }
+  }
+  if (c.style) {
+    if (c.style->empty()) f.style.reset();
+    else f.style = *c.style;
+  }
+  if (c.languageId) {
+    if (*c.languageId == 1024) {
+      f.other.erase(std::remove_if(f.other.begin(), f.other.end(), [](auto& p) { return p.first == "noProof"; }),
+                    f.other.end());
+      f.other.emplace_back("noProof", "<w:noProof/>");
+    } else {
+      f.language = LanguageTagOf(*c.languageId);
+      f.other.erase(std::remove_if(f.other.begin(), f.other.end(), [](auto& p) { return p.first == "noProof"; }),
+                    f.other.end());
+    }
+  }
+  return d.runs.intern(f);
+}
+
+std::u32string NormalizeInsertedText(const std::u32string& s) {
+  std::u32string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    char32_t c = s[i];
+    if (c == '\r') {
+      if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+      out.push_back(chars::kParagraph);
+    } else if (c == '\n') {
+      out.push_back(chars::kParagraph);
+    } else if (c < 0x20 && c != chars::kTab && c != chars::kLineBreak && c != chars::kPageBreak &&
+               c != chars::kColumnBreak && c != 30 && c != 31) {
+      continue;
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::vector<Node*> TextNodes(const std::u32string& s, uint32_t fmt, uint32_t pfmt) {
+  std::vector<Node*> nodes;
+  size_t i = 0;
+  while (i < s.size()) {
+    if (s[i] == chars::kParagraph) {
+      Node* n = PieceTree::NewNode(PieceKind::ParaMark);
+      n->ch = chars::kParagraph;
+      n->fmt = fmt;
+      n->pfmt = pfmt;
+      nodes.push_back(n);
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < s.size() && s[j] != chars::kParagraph && j - i < kMaxTextPiece) ++j;
+    nodes.push_back(PieceTree::NewText(s.substr(i, j - i), fmt));
+    i = j;
+  }
+  return nodes;
+}
+
+Node* ParagraphEndAt(const PieceTree& t, int32_t pos) {
+  return t.select(kParaEnds, t.rank(kParaEnds, pos));
+}
+
+void RepairBlocks(DocImpl& d, Story s, Node* from, Node* to, uint32_t pfmt, uint32_t fmt) {
+  PieceTree& t = d.tree(s);
+  Node* n = from ? from : t.first();
+  Node* prevSolid = nullptr;  // last piece with a position before n
+  if (n) {
+    for (Node* p = PieceTree::Prev(n); p; p = PieceTree::Prev(p)) {
+      if (!IsZeroWidth(p->kind) || p->kind == PieceKind::TableEnd || p->kind == PieceKind::TableStart) {
+        prevSolid = p;
+        break;
+      }
+    }
+  }
+  while (n) {
+    Node* next = PieceTree::Next(n);
+    if (n->kind == PieceKind::TableStart && prevSolid &&
+        (IsInline(prevSolid->kind) || prevSolid->kind == PieceKind::TableEnd)) {
+      Node* mark = PieceTree::NewNode(PieceKind::ParaMark);
+      mark->ch = chars::kParagraph;
+      mark->pfmt = pfmt;
+      mark->fmt = fmt;
+      t.insertBefore(n, mark);
+    }
+    if (!IsZeroWidth(n->kind) || n->kind == PieceKind::TableEnd || n->kind == PieceKind::TableStart) prevSolid = n;
+    if (n == to) break;
+    n = next;
+  }
+}
+
+size_t Table::indexOf(const Row* r) {
+  if (r->index < indexedUpTo && r->index < rows.size() && rows[r->index] == r) return r->index;
+  for (size_t i = indexedUpTo; i < rows.size(); ++i) rows[i]->index = i;
+  indexedUpTo = rows.size();
+  if (r->index < rows.size() && rows[r->index] == r) return r->index;
+  for (size_t i = 0; i < rows.size(); ++i) rows[i]->index = i;
+  return r->index;
+}
+
+int32_t RowStart(Table* t, Row* r) {
+  const size_t i = t->indexOf(r);
+  if (i == 0) return PieceTree::Position(t->start);
+  return PieceTree::Position(t->rows[i - 1]->mark) + 1;
+}
+
+void Collect(Node* t, std::vector<Node*>& out) {
+  std::vector<Node*> stack;
+  Node* n = t;
+  while (n || !stack.empty()) {
+    while (n) {
+      stack.push_back(n);
+      n = n->l;
+    }
+    n = stack.back();
+    stack.pop_back();
+    out.push_back(n);
+    n = n->r;
+  }
+  for (Node* m : out) m->l = m->r = m->p = nullptr;
+}
+
+void FreeNodes(DocImpl& d, std::vector<Node*>& nodes) {
+  for (Node* n : nodes) {
+    switch (n->kind) {
+      case PieceKind::FieldBegin:
+      case PieceKind::Picture:
+      case PieceKind::Object:
+      case PieceKind::Raw:
+        if (n->obj) d.destroy(static_cast<Obj*>(n->obj));
+        break;
+      case PieceKind::BookmarkStart: {
+        Bookmark* b = static_cast<Bookmark*>(n->obj);
+        std::string key = b->name;
+        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        d.bookmarksByName.erase(key);
+        b->start = nullptr;
+        if (!b->end) d.destroy(b);
+        break;
+      }
+      case PieceKind::BookmarkEnd: {
+        Bookmark* b = static_cast<Bookmark*>(n->obj);
+        b->end = nullptr;
+        if (!b->start) d.destroy(b);
+        break;
+      }
+      case PieceKind::TableStart: {
+        Table* t = static_cast<Table*>(n->obj);
+        for (Row* r : t->rows) {
+          for (Cell* c : r->cells) d.destroy(c);
+          d.destroy(r);
+        }
+        d.destroy(t);
+        break;
+      }
+      default: break;
+    }
+  }
+  for (Node* n : nodes) delete n;
+  nodes.clear();
+}
+
+void RemoveCommentText(DocImpl& d, Comment* c) {
+  PieceTree& t = d.tree(Story::Comments);
+  const int32_t s = PieceTree::Position(c->textMark);
+  const int32_t k = PieceTree::RankOf(kCommentTexts, c->textMark);
+  Node* next = t.select(kCommentTexts, k + 1);
+  const int32_t e = next ? PieceTree::Position(next) : t.length();
+  Node* mid = t.detach(s, e);
+  std::vector<Node*> nodes;
+  Collect(mid, nodes);
+  // Zero-width markup at the next comment's start belongs to it: put it back.
+  FreeNodes(d, nodes);
+  c->textMark = nullptr;
+}
+
+std::string HexFromWordColor(int32_t c) {
+  if (c == kColorAutomatic || c < 0) return "auto";
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02X%02X%02X", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+  return buf;
+}
+
+int32_t WordColorFromHex(const std::string& hex) {
+  if (hex.size() != 6) return kColorAutomatic;
+  const long v = std::strtol(hex.c_str(), nullptr, 16);
+  return static_cast<int32_t>(((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF));
+}
+
+}  // namespace vorm::word::model
+
+namespace vorm::word::model {
+
+namespace {
+struct Lang {
+  int id;
+  const char* tag;
+};
+const Lang kLanguages[] = {
+    {1033, "en-US"}, {2057, "en-GB"}, {3081, "en-AU"}, {4105, "en-CA"}, {1031, "de-DE"}, {2055, "de-CH"},
+    {3079, "de-AT"}, {1036, "fr-FR"}, {3084, "fr-CA"}, {4108, "fr-CH"}, {2060, "fr-BE"}, {1040, "it-IT"},
+    {3082, "es-ES"}, {1034, "es-ES_tradnl"}, {2058, "es-MX"}, {1043, "nl-NL"}, {2067, "nl-BE"}, {1053, "sv-SE"},
+    {1044, "nb-NO"}, {1030, "da-DK"}, {1035, "fi-FI"}, {1045, "pl-PL"}, {1029, "cs-CZ"}, {1038, "hu-HU"},
+    {1049, "ru-RU"}, {1046, "pt-BR"}, {2070, "pt-PT"}, {1041, "ja-JP"}, {1042, "ko-KR"}, {2052, "zh-CN"},
+    {1028, "zh-TW"}, {3076, "zh-HK"}, {1037, "he-IL"}, {1025, "ar-SA"}, {1055, "tr-TR"}, {1032, "el-GR"},
+    {1054, "th-TH"}, {1066, "vi-VN"}, {1081, "hi-IN"}, {1048, "ro-RO"}, {1050, "hr-HR"}, {1051, "sk-SK"},
+    {1060, "sl-SI"}, {1058, "uk-UA"}, {1026, "bg-BG"}, {1061, "et-EE"}, {1062, "lv-LV"}, {1063, "lt-LT"},
+};
+}  // namespace
+
+std::string LanguageTagOf(int id) {
+  for (const auto& l : kLanguages)
+    if (l.id == id) return l.tag;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04X", id);
+  return buf;
+}
+
+int LanguageIdOf(const std::string& tag) {
+  for (const auto& l : kLanguages)
+    if (tag.size() == std::string(l.tag).size() &&
+        std::equal(tag.begin(), tag.end(), l.tag, [](char a, char b) { return std::tolower(a) == std::tolower(b); }))
+      return l.id;
+  if (tag.size() == 4) return static_cast<int>(std::strtol(tag.c_str(), nullptr, 16));
+  return 1033;
+}
+
+}  // namespace vorm::word::model

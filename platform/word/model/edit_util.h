@@ -1,0 +1,64 @@
+// Helpers shared by the model's edit code: walking pieces, the fields and
+// tables around a position, inherited formats, and structural repair after
+// an edit. Internal.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/word/model/doc_impl.h"
+
+namespace vorm::word::model {
+
+constexpr size_t kMaxTextPiece = 512;
+
+inline bool IsInline(PieceKind k) {
+  switch (k) {
+    case PieceKind::Text:
+    case PieceKind::CommentMark:
+    case PieceKind::CommentText:
+    case PieceKind::FieldBegin:
+    case PieceKind::FieldSep:
+    case PieceKind::FieldEnd:
+    case PieceKind::Picture:
+    case PieceKind::Object: return true;
+    default: return false;
+  }
+}
+
+// The piece holding character `pos` (null at the end of the story).
+Node* CharNode(const PieceTree& t, int32_t pos, int32_t* off);
+// Fields around `pos`: begin before `pos`, end at or after it; innermost first.
+std::vector<Field*> EnclosingFields(const PieceTree& t, int32_t pos);
+// The innermost table whose start anchor lies before character `pos` and whose end does not.
+Table* EnclosingTable(const PieceTree& t, int32_t pos);
+// The format new text at `pos` takes when none is given.
+uint32_t InheritedFormat(DocImpl& d, Story s, int32_t pos);
+// Interns `base` with `changes` applied.
+uint32_t ApplyChanges(DocImpl& d, uint32_t base, const CharacterFormat& changes);
+// Normalises inserted text: "\r\n" and "\n" become "\r"; characters that
+// cannot stand in a story are dropped.
+std::u32string NormalizeInsertedText(const std::u32string& s);
+// Pieces for text with paragraph marks; marks take `pfmt`.
+std::vector<Node*> TextNodes(const std::u32string& s, uint32_t fmt, uint32_t pfmt);
+// Paragraph format of the paragraph holding `pos`.
+Node* ParagraphEndAt(const PieceTree& t, int32_t pos);
+// Inserts paragraph marks where a table would otherwise follow inline
+// content or another table directly, between `from` and `to` (inclusive, either may be null for the ends).
+void RepairBlocks(DocImpl& d, Story s, Node* from, Node* to, uint32_t pfmt, uint32_t fmt);
+// Position of a row's first character.
+int32_t RowStart(Table* t, Row* r);
+// Frees pieces and the objects only they hold (fields, pictures, kept markup, bookmarks, tables).
+void FreeNodes(DocImpl& d, std::vector<Node*>& nodes);
+// All pieces of a detached subtree in order.
+void Collect(Node* t, std::vector<Node*>& out);
+// Removes a comment's text from the comments story.
+void RemoveCommentText(DocImpl& d, Comment* c);
+// Word colour (0xBBGGRR / automatic) <-> "RRGGBB" / "auto".
+std::string HexFromWordColor(int32_t c);
+int32_t WordColorFromHex(const std::string& hex);
+// Windows language ids <-> language tags ("en-US").
+std::string LanguageTagOf(int id);
+int LanguageIdOf(const std::string& tag);
+
+}  // namespace vorm::word::model

@@ -1,0 +1,632 @@
+// Copying a range into a fragment and inserting a fragment.
+#include "platform/word/model/fragment.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/word/model/doc_impl.h"
+#include "platform/word/model/edit_util.h"
+
+namespace vorm::word {
+
+using namespace model;
+
+int32_t Fragment::length() const {
+  int32_t n = 0;
+  for (const auto& it : items) n += it.kind == PieceKind::Text ? static_cast<int32_t>(it.text.size()) : IsZeroWidth(it.kind) ? 0 : 1;
+  return n;
+}
+
+std::string Fragment::text() const {
+  std::string out;
+  int depthCode = 0;
+  std::vector<bool> inResult;
+  for (const auto& it : items) {
+    const bool visible = std::all_of(inResult.begin(), inResult.end(), [](bool b) { return b; });
+    switch (it.kind) {
+      case PieceKind::Text:
+        if (visible) out += U32ToUtf8(it.text);
+        break;
+      case PieceKind::FieldBegin: inResult.push_back(false); break;
+      case PieceKind::FieldSep:
+        if (!inResult.empty()) inResult.back() = true;
+        break;
+      case PieceKind::FieldEnd:
+        if (!inResult.empty()) inResult.pop_back();
+        break;
+      case PieceKind::CellMark:
+      case PieceKind::RowMark:
+        if (visible) out += "\r\a";
+        break;
+      default:
+        if (!IsZeroWidth(it.kind) && visible) AppendUtf8(out, it.ch);
+    }
+  }
+  (void)depthCode;
+  return out;
+}
+
+namespace {
+
+// Range stretched so it never holds part of a field, and so that a range
+// reaching out of a table cell takes whole rows, as a selection would.
+void Normalize(const PieceTree& t, int32_t& s, int32_t& e) {
+  for (int guard = 0; guard < 64; ++guard) {
+    bool changed = false;
+    for (Field* f : EnclosingFields(t, s)) {
+      const bool sepIn = f->sep && PieceTree::Position(f->sep) >= s && PieceTree::Position(f->sep) < e;
+      if (sepIn || PieceTree::Position(f->end) < e) {
+        s = PieceTree::Position(f->begin);
+        changed = true;
+      }
+    }
+    for (Field* f : EnclosingFields(t, e)) {
+      if (PieceTree::Position(f->begin) >= s) {
+        e = PieceTree::Position(f->end) + 1;
+        changed = true;
+      }
+    }
+    if (s < e) {
+      auto cellOf = [&](int32_t p) -> const Node* {
+        // The cell or row mark that ends the cell holding p in its innermost table.
+        Table* tb = EnclosingTable(t, p);
+        if (!tb) return nullptr;
+        int32_t off;
+        Node* at = CharNode(t, p, &off);
+        if (at && at->kind == PieceKind::RowMark) return at;
+        int32_t q = p;
+        while (Node* m = ParagraphEndAt(t, q)) {
+          if (m->kind == PieceKind::CellMark && static_cast<Cell*>(m->obj)->row->table == tb) return m;
+          q = m->kind == PieceKind::CellMark ? PieceTree::Position(static_cast<Cell*>(m->obj)->row->table->end)
+                                              : PieceTree::Position(m) + 1;
+        }
+        return nullptr;
+      };
+      const Node* cs = cellOf(s);
+      const Node* ce = cellOf(e - 1);
+      if (cs != ce) {
+        if (cs) {
+          Row* r = cs->kind == PieceKind::RowMark ? static_cast<Row*>(cs->obj) : static_cast<Cell*>(cs->obj)->row;
+          const int32_t rs = RowStart(r->table, r);
+          if (rs < s) s = rs, changed = true;
+        }
+        if (ce) {
+          Row* r = ce->kind == PieceKind::RowMark ? static_cast<Row*>(ce->obj) : static_cast<Cell*>(ce->obj)->row;
+          const int32_t re = PieceTree::Position(r->mark) + 1;
+          if (re > e) e = re, changed = true;
+        }
+      }
+    }
+    if (!changed) break;
+  }
+}
+
+template <class T>
+std::shared_ptr<Obj> CloneAs(const Obj* o) {
+  auto c = std::make_shared<T>(*static_cast<const T*>(o));
+  return c;
+}
+
+}  // namespace
+
+FragmentPtr Document::copy(Story story, int32_t start, int32_t end) const {
+  const DocImpl& d = *d_;
+  d.checkRange(story, start, end);
+  const PieceTree& t = d.tree(story);
+  int32_t s = start, e = end;
+  Normalize(t, s, e);
+  auto frag = std::make_shared<Fragment>();
+  frag->sourceSerial = d.serial;
+  // Pieces in the range with their positions.
+  std::vector<Node*> nodes;
+  std::vector<int32_t> starts;
+  std::vector<int32_t> offs;
+  {
+    // Zero-width anchors at either end come along; those whose partner lies
+    // outside are left out below.
+    int32_t off = 0;
+    Node* n = t.locate(s, false, &off);
+    int32_t pos = s - off;
+    // A table that starts at `s` or ends at `e` is copied as its rows.
+    while (n && (pos < e || (pos == e && IsZeroWidth(n->kind)))) {
+      const bool tableEdge = (pos == s && n->kind == PieceKind::TableStart) ||
+                             (pos == e && n->kind == PieceKind::TableEnd);
+      if (tableEdge) {
+        pos += n->own();
+        n = PieceTree::Next(n);
+        continue;
+      }
+      nodes.push_back(n);
+      starts.push_back(pos);
+      pos += n->own();
+      n = PieceTree::Next(n);
+    }
+  }
+  std::set<const Obj*> present;
+  std::map<const Obj*, int> count;
+  for (Node* n : nodes)
+    if (n->obj) ++count[static_cast<const Obj*>(n->obj)];
+  std::set<const Table*> wholeTables;
+  std::set<const Row*> wholeRows;
+  for (Node* n : nodes) {
+    if (n->kind == PieceKind::TableStart && count[static_cast<const Obj*>(n->obj)] == 2)
+      wholeTables.insert(static_cast<const Table*>(n->obj));
+    if (n->kind == PieceKind::RowMark) {
+      Row* r = static_cast<Row*>(n->obj);
+      if (RowStart(r->table, r) >= s) wholeRows.insert(r);
+    }
+  }
+  std::map<const Obj*, int> index;
+  auto objIndex = [&](const Obj* o, std::shared_ptr<Obj> clone) {
+    auto it = index.find(o);
+    if (it != index.end()) return it->second;
+    frag->objects.push_back(std::move(clone));
+    return index[o] = static_cast<int>(frag->objects.size() - 1);
+  };
+  auto keepFormats = [&](const Node* n) {
+    frag->runs.emplace(n->fmt, d.runs[n->fmt]);
+    if (n->kind == PieceKind::ParaMark || n->kind == PieceKind::CellMark) frag->paras.emplace(n->pfmt, d.paras[n->pfmt]);
+  };
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    Node* n = nodes[i];
+    Fragment::Item item;
+    item.kind = n->kind;
+    item.ch = n->ch;
+    item.fmt = n->fmt;
+    item.pfmt = n->pfmt;
+    switch (n->kind) {
+      case PieceKind::Text: {
+        const int32_t from = std::max(0, s - starts[i]);
+        const int32_t to = std::min(n->own(), e - starts[i]);
+        item.text = n->text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+        break;
+      }
+      case PieceKind::TableStart:
+      case PieceKind::TableEnd: {
+        const Table* tb = static_cast<const Table*>(n->obj);
+        if (!wholeTables.count(tb)) continue;
+        auto clone = std::make_shared<Table>(*tb);
+        clone->rows.clear();
+        clone->start = clone->end = nullptr;
+        item.obj = objIndex(tb, clone);
+        break;
+      }
+      case PieceKind::RowMark: {
+        const Row* r = static_cast<const Row*>(n->obj);
+        if (!wholeRows.count(r)) continue;
+        auto clone = std::make_shared<Row>(*r);
+        clone->cells.clear();
+        clone->table = nullptr;
+        clone->mark = nullptr;
+        item.obj = objIndex(r, clone);
+        if (!wholeTables.count(r->table)) {
+          frag->topLevelRows = true;
+          if (!frag->rowsTable) {
+            auto tc = std::make_shared<Table>(*r->table);
+            tc->rows.clear();
+            tc->start = tc->end = nullptr;
+            frag->rowsTable = tc;
+          }
+        }
+        break;
+      }
+      case PieceKind::CellMark: {
+        const Cell* c = static_cast<const Cell*>(n->obj);
+        if (!wholeRows.count(c->row)) {
+          item.kind = PieceKind::ParaMark;
+          item.ch = chars::kParagraph;
+          break;
+        }
+        auto clone = std::make_shared<Cell>(*c);
+        clone->row = nullptr;
+        clone->mark = nullptr;
+        item.obj = objIndex(c, clone);
+        break;
+      }
+      case PieceKind::BookmarkStart:
+      case PieceKind::BookmarkEnd: {
+        const Bookmark* b = static_cast<const Bookmark*>(n->obj);
+        if (count[b] != 2) continue;
+        auto clone = std::make_shared<Bookmark>(*b);
+        clone->start = clone->end = nullptr;
+        item.obj = objIndex(b, clone);
+        break;
+      }
+      case PieceKind::CommentScope: {
+        const Comment* c = static_cast<const Comment*>(n->obj);
+        if (!count.count(c) || count[c] < 2) continue;  // its mark lies outside
+        item.obj = objIndex(c, std::make_shared<Comment>(*c));
+        break;
+      }
+      case PieceKind::CommentMark: {
+        const Comment* c = static_cast<const Comment*>(n->obj);
+        auto clone = std::make_shared<Comment>(*c);
+        clone->mark = clone->textMark = clone->scope = nullptr;
+        item.obj = objIndex(c, clone);
+        if (!frag->commentTexts.count(item.obj)) {
+          CommentInfo info = comment(c->id);
+          // Text, final paragraph mark included; the text mark's format goes with the comment.
+          auto text = copy(Story::Comments, info.textStart, info.textEnd + 1);
+          auto withMark = std::make_shared<Fragment>(*text);
+          Fragment::Item head;
+          head.kind = PieceKind::CommentText;
+          head.ch = chars::kCommentMark;
+          head.fmt = c->textMark->fmt;
+          withMark->runs.emplace(head.fmt, d.runs[head.fmt]);
+          withMark->items.insert(withMark->items.begin(), head);
+          frag->commentTexts[item.obj] = withMark;
+        }
+        break;
+      }
+      case PieceKind::CommentText: continue;  // comments story: comment boundaries are not copied
+      case PieceKind::FieldBegin:
+      case PieceKind::FieldSep:
+      case PieceKind::FieldEnd: {
+        const Field* f = static_cast<const Field*>(n->obj);
+        auto clone = std::make_shared<Field>(*f);
+        clone->begin = clone->sep = clone->end = nullptr;
+        item.obj = objIndex(f, clone);
+        break;
+      }
+      case PieceKind::Picture: {
+        const Picture* p = static_cast<const Picture*>(n->obj);
+        auto clone = std::make_shared<Picture>(*p);
+        clone->node = nullptr;
+        item.obj = objIndex(p, clone);
+        if (!p->mediaPart.empty()) {
+          auto& cached = d_->mediaCache[p->mediaPart];
+          if (!cached) cached = std::make_shared<const std::string>(d.pkg.data(p->mediaPart));
+          frag->media[item.obj] = cached;
+        }
+        break;
+      }
+      case PieceKind::Object:
+      case PieceKind::Raw: {
+        const Opaque* o = static_cast<const Opaque*>(n->obj);
+        auto clone = std::make_shared<Opaque>(*o);
+        clone->node = nullptr;
+        item.obj = objIndex(o, clone);
+        break;
+      }
+      default: break;
+    }
+    keepFormats(n);
+    frag->items.push_back(std::move(item));
+  }
+  return frag;
+}
+
+namespace {
+
+class Paster {
+ public:
+  Paster(DocImpl& d, const Fragment& f, Story story) : d_(d), f_(f), story_(story), same_(f.sourceSerial == d.serial) {}
+
+  uint32_t run(uint32_t id) {
+    if (same_) return id;
+    auto it = runMap_.find(id);
+    if (it != runMap_.end()) return it->second;
+    auto src = f_.runs.find(id);
+    return runMap_[id] = src == f_.runs.end() ? 0 : d_.runs.intern(src->second);
+  }
+  uint32_t para(uint32_t id) {
+    if (same_) return id;
+    auto it = paraMap_.find(id);
+    if (it != paraMap_.end()) return it->second;
+    auto src = f_.paras.find(id);
+    return paraMap_[id] = src == f_.paras.end() ? 0 : d_.paras.intern(src->second);
+  }
+
+  // Builds the pieces; rows at the top level go to `rowsTarget` (may be a new table).
+  std::vector<Node*> build(Table* rowsTarget) {
+    std::vector<Node*> nodes;
+    std::vector<Table*> tables;
+    std::vector<std::vector<Cell*>> pendingCells(1);
+    for (const auto& it : f_.items) {
+      Node* n = it.kind == PieceKind::Text ? PieceTree::NewText(it.text, run(it.fmt)) : PieceTree::NewNode(it.kind);
+      n->ch = it.ch;
+      if (it.kind != PieceKind::Text) n->fmt = run(it.fmt);
+      if (it.kind == PieceKind::ParaMark || it.kind == PieceKind::CellMark) n->pfmt = para(it.pfmt);
+      const Obj* src = it.obj >= 0 ? f_.objects[static_cast<size_t>(it.obj)].get() : nullptr;
+      switch (it.kind) {
+        case PieceKind::TableStart: {
+          Table* t = d_.make<Table>();
+          CopyTable(t, static_cast<const Table*>(src));
+          t->story = story_;
+          t->start = n;
+          n->obj = t;
+          tables.push_back(t);
+          pendingCells.emplace_back();
+          created_[it.obj] = t;
+          break;
+        }
+        case PieceKind::TableEnd: {
+          Table* t = tables.empty() ? nullptr : tables.back();
+          if (!t) {
+            delete n;
+            continue;
+          }
+          t->end = n;
+          n->obj = t;
+          t->indexedUpTo = 0;
+          tables.pop_back();
+          pendingCells.pop_back();
+          break;
+        }
+        case PieceKind::CellMark: {
+          Cell* c = d_.make<Cell>();
+          c->tcPr = static_cast<const Cell*>(src)->tcPr;
+          c->mark = n;
+          n->obj = c;
+          pendingCells.back().push_back(c);
+          break;
+        }
+        case PieceKind::RowMark: {
+          Table* t = tables.empty() ? rowsTarget : tables.back();
+          Row* r = d_.make<Row>();
+          const Row* sr = static_cast<const Row*>(src);
+          r->trPr = sr->trPr;
+          r->tblPrEx = sr->tblPrEx;
+          r->attrs = sr->attrs;
+          r->table = t;
+          r->mark = n;
+          n->obj = r;
+          r->cells = std::move(pendingCells.back());
+          pendingCells.back().clear();
+          for (Cell* c : r->cells) c->row = r;
+          if (tables.empty()) newTopRows.push_back(r);
+          else t->rows.push_back(r);
+          break;
+        }
+        case PieceKind::BookmarkStart:
+        case PieceKind::BookmarkEnd: {
+          const Bookmark* sb = static_cast<const Bookmark*>(src);
+          std::string key = sb->name;
+          for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+          Bookmark* b = nullptr;
+          auto made = created_.find(it.obj);
+          if (made != created_.end()) {
+            b = static_cast<Bookmark*>(made->second);
+          } else if (!d_.bookmarksByName.count(key)) {
+            b = d_.make<Bookmark>();
+            b->name = sb->name;
+            b->attrs = sb->attrs;
+            b->story = story_;
+            d_.bookmarksByName[key] = b;
+            created_[it.obj] = b;
+          }
+          if (!b) {
+            delete n;
+            continue;
+          }
+          (it.kind == PieceKind::BookmarkStart ? b->start : b->end) = n;
+          n->obj = b;
+          break;
+        }
+        case PieceKind::CommentScope:
+        case PieceKind::CommentMark: {
+          Comment* c = commentFor(it.obj, static_cast<const Comment*>(src));
+          (it.kind == PieceKind::CommentMark ? c->mark : c->scope) = n;
+          n->obj = c;
+          if (it.kind == PieceKind::CommentMark) newComments.push_back({c, it.obj});
+          break;
+        }
+        case PieceKind::FieldBegin:
+        case PieceKind::FieldSep:
+        case PieceKind::FieldEnd: {
+          Field* fd;
+          auto made = created_.find(it.obj);
+          if (made != created_.end()) {
+            fd = static_cast<Field*>(made->second);
+          } else {
+            fd = d_.make<Field>();
+            const Field* sf = static_cast<const Field*>(src);
+            fd->beginAttrs = sf->beginAttrs;
+            fd->beginInner = sf->beginInner;
+            fd->story = story_;
+            created_[it.obj] = fd;
+          }
+          (it.kind == PieceKind::FieldBegin ? fd->begin : it.kind == PieceKind::FieldSep ? fd->sep : fd->end) = n;
+          n->obj = fd;
+          break;
+        }
+        case PieceKind::Picture: {
+          Picture* p = d_.make<Picture>();
+          const Picture* sp = static_cast<const Picture*>(src);
+          const ObjectId id = p->id;
+          *p = *sp;
+          p->id = id;
+          p->story = story_;
+          p->node = n;
+          if (!same_ && !sp->mediaPart.empty()) p->mediaPart = importMedia(it.obj, sp->mediaPart);
+          n->obj = p;
+          break;
+        }
+        case PieceKind::Object:
+        case PieceKind::Raw: {
+          Opaque* o = d_.make<Opaque>();
+          o->xml = static_cast<const Opaque*>(src)->xml;
+          o->inRun = static_cast<const Opaque*>(src)->inRun;
+          o->node = n;
+          n->obj = o;
+          break;
+        }
+        default: break;
+      }
+      nodes.push_back(n);
+    }
+    return nodes;
+  }
+
+  struct NewComment {
+    Comment* comment;
+    int source;
+  };
+  std::vector<NewComment> newComments;
+  std::vector<Row*> newTopRows;
+
+ private:
+  static void CopyTable(Table* t, const Table* s) {
+    t->tblPr = s->tblPr;
+    for (int i = 0; i < 6; ++i) t->borders[i] = s->borders[i];
+    t->bordersOther = s->bordersOther;
+    t->hasBorders = s->hasBorders;
+    t->layout = s->layout;
+    t->tblGrid = s->tblGrid;
+    t->attrs = s->attrs;
+  }
+
+  Comment* commentFor(int index, const Comment* src) {
+    auto made = created_.find(index);
+    if (made != created_.end()) return static_cast<Comment*>(made->second);
+    Comment* c = d_.make<Comment>();
+    c->author = src->author;
+    c->initials = src->initials;
+    c->date = src->date;
+    c->attrs = src->attrs;
+    created_[index] = c;
+    return c;
+  }
+
+  std::string importMedia(int index, const std::string& srcPart) {
+    const std::pair<const void*, std::string> key(reinterpret_cast<const void*>(f_.sourceSerial), srcPart);
+    auto it = d_.importedMedia.find(key);
+    if (it != d_.importedMedia.end()) return it->second;
+    auto bytes = f_.media.find(index);
+    std::string ext = srcPart.substr(srcPart.rfind('.') + 1);
+    const std::string part = d_.pkg.uniqueName("word/media", "vorm", "." + ext);
+    d_.pkg.set(part, bytes == f_.media.end() ? std::string() : *bytes->second, docx::ContentTypeForExtension(ext));
+    d_.importedMedia[key] = part;
+    return part;
+  }
+
+  DocImpl& d_;
+  const Fragment& f_;
+  Story story_;
+  bool same_;
+  std::map<uint32_t, uint32_t> runMap_, paraMap_;
+  std::map<int, Obj*> created_;
+};
+
+}  // namespace
+
+int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fragment) {
+  DocImpl& d = *d_;
+  d.checkPos(story, pos);
+  if (!fragment || fragment->items.empty()) return 0;
+  const Fragment& f = *fragment;
+  PieceTree& t = d.tree(story);
+  if (story == Story::Comments && (t.length() == 0 || pos == 0))
+    throw WordError(WordError::Kind::InvalidOperation, "text in the comments story belongs inside a comment");
+  Node* at = t.locate(pos, true);
+
+  // Whole rows pasted in a table join it above the row at `pos`; pasted
+  // right after a table they join its end.
+  bool onlyRows = f.topLevelRows;
+  // Rows are pasted as rows only when nothing but rows stands at the top level.
+  if (onlyRows) {
+    const Fragment::Item& last = f.items.back();
+    onlyRows = last.kind == PieceKind::RowMark;
+  }
+  Table* target = nullptr;
+  Node* insertAfterNode = nullptr;
+  size_t rowIndex = 0;
+  if (onlyRows) {
+    if (Table* tb = EnclosingTable(t, pos)) {
+      CellInfo c = cellAt(story, pos);
+      target = tb;
+      rowIndex = static_cast<size_t>(c.row - 1);
+      insertAfterNode = rowIndex == 0 ? tb->start : tb->rows[rowIndex - 1]->mark;
+    } else {
+      Node* prev = at ? PieceTree::Prev(at) : t.last();
+      while (prev && IsZeroWidth(prev->kind) && prev->kind != PieceKind::TableEnd) prev = PieceTree::Prev(prev);
+      if (prev && prev->kind == PieceKind::TableEnd) {
+        target = static_cast<Table*>(prev->obj);
+        rowIndex = target->rows.size();
+        insertAfterNode = target->rows.back()->mark;
+      }
+    }
+  } else if (at && at->kind == PieceKind::RowMark) {
+    throw WordError(WordError::Kind::InvalidOperation, "text cannot be inserted at an end-of-row mark");
+  }
+  d.touch();
+  Paster paster(d, f, story);
+  Table* wrapper = nullptr;
+  if (f.topLevelRows && !target) {
+    wrapper = d.make<Table>();
+    wrapper->story = story;
+    const Table* src = static_cast<const Table*>(f.rowsTable.get());
+    wrapper->tblPr = src->tblPr;
+    for (int i = 0; i < 6; ++i) wrapper->borders[i] = src->borders[i];
+    wrapper->bordersOther = src->bordersOther;
+    wrapper->hasBorders = src->hasBorders;
+    wrapper->layout = src->layout;
+    wrapper->tblGrid = src->tblGrid;
+  }
+  std::vector<Node*> nodes = paster.build(target ? target : wrapper);
+  if (wrapper) {
+    // Wrap the leading run of top-level rows into a table of its own.
+    size_t lastRow = 0;
+    int dep = 0;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      if (nodes[i]->kind == PieceKind::TableStart) ++dep;
+      if (nodes[i]->kind == PieceKind::TableEnd) --dep;
+      if (dep == 0 && nodes[i]->kind == PieceKind::RowMark) lastRow = i;
+    }
+    wrapper->start = PieceTree::NewNode(PieceKind::TableStart);
+    wrapper->start->obj = wrapper;
+    wrapper->end = PieceTree::NewNode(PieceKind::TableEnd);
+    wrapper->end->obj = wrapper;
+    nodes.insert(nodes.begin() + static_cast<long>(lastRow + 1), wrapper->end);
+    nodes.insert(nodes.begin(), wrapper->start);
+    wrapper->rows = paster.newTopRows;
+    for (Row* r : wrapper->rows) r->table = wrapper;
+  }
+  int32_t inserted = 0;
+  for (Node* n : nodes) inserted += n->own();
+  Node* first = nodes.front();
+  Node* last = nodes.back();
+  Node* sub = PieceTree::Build(nodes);
+  if (insertAfterNode) {
+    t.insertAfter(insertAfterNode, sub);
+    target->rows.insert(target->rows.begin() + static_cast<long>(rowIndex), paster.newTopRows.begin(),
+                        paster.newTopRows.end());
+    target->indexedUpTo = std::min(target->indexedUpTo, rowIndex);
+    target->columns = -1;
+  } else {
+    t.insert(pos, sub, true);
+  }
+  // Comment texts join the comments story in the order of their marks.
+  PieceTree& ct = d.tree(Story::Comments);
+  for (const auto& nc : paster.newComments) {
+    const int32_t k = PieceTree::RankOf(kCommentMarks, nc.comment->mark);
+    auto text = f.commentTexts.find(nc.source);
+    std::vector<Node*> tn;
+    if (text != f.commentTexts.end()) {
+      Paster tp(d, *text->second, Story::Comments);
+      tn = tp.build(nullptr);
+    }
+    if (tn.empty() || tn.front()->kind != PieceKind::CommentText) {
+      Node* m = PieceTree::NewNode(PieceKind::CommentText);
+      m->ch = chars::kCommentMark;
+      tn.insert(tn.begin(), m);
+    }
+    if (tn.back()->kind != PieceKind::ParaMark) {
+      Node* m = PieceTree::NewNode(PieceKind::ParaMark);
+      m->ch = chars::kParagraph;
+      tn.push_back(m);
+    }
+    tn.front()->obj = nc.comment;
+    nc.comment->textMark = tn.front();
+    Node* csub = PieceTree::Build(tn);
+    if (Node* next = ct.select(kCommentTexts, k)) ct.insertBefore(next, csub);
+    else ct.insert(ct.length(), csub, true);
+  }
+  uint32_t pfmt = 0, fmt = 0;
+  if (Node* pe = ParagraphEndAt(t, PieceTree::Position(last))) pfmt = pe->pfmt, fmt = pe->fmt;
+  Node* before = PieceTree::Prev(first);
+  RepairBlocks(d, story, before ? before : first, PieceTree::Next(last), pfmt, fmt);
+  return inserted;
+}
+
+}  // namespace vorm::word

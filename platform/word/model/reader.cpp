@@ -1,0 +1,600 @@
+// Reading the document and comments parts into stories.
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <set>
+
+#include "platform/word/docx/image_info.h"
+#include "platform/word/model/doc_impl.h"
+
+namespace vorm::word::model {
+
+namespace x = vorm::word::xml;
+
+namespace {
+
+constexpr size_t kMaxText = 512;
+
+struct RevisionContext {
+  std::string kind, attrs;
+};
+
+struct Builder {
+  DocImpl& d;
+  Story story;
+  std::vector<Node*> nodes;
+  std::vector<Field*> fieldStack;
+  std::map<std::string, Bookmark*> openBookmarks;  // by w:id
+
+  void text(const std::u32string& s, uint32_t fmt) {
+    if (s.empty()) return;
+    if (!nodes.empty()) {
+      Node* last = nodes.back();
+      if (last->kind == PieceKind::Text && last->fmt == fmt && last->text.size() + s.size() <= kMaxText) {
+        last->text += s;
+        last->len = static_cast<int32_t>(last->text.size());
+        return;
+      }
+    }
+    for (size_t i = 0; i < s.size(); i += kMaxText) nodes.push_back(PieceTree::NewText(s.substr(i, kMaxText), fmt));
+  }
+  Node* special(PieceKind k, char32_t ch, uint32_t fmt, Obj* obj) {
+    Node* n = PieceTree::NewNode(k);
+    n->ch = ch;
+    n->fmt = fmt;
+    n->obj = obj;
+    nodes.push_back(n);
+    return n;
+  }
+};
+
+class Reader {
+ public:
+  explicit Reader(DocImpl& d) : d_(d) {}
+  void load();
+
+ private:
+  void blocks(Builder& b, xmlNode* parent);
+  void block(Builder& b, xmlNode* c);
+  void paragraph(Builder& b, xmlNode* p);
+  void inlines(Builder& b, xmlNode* parent, const RevisionContext& rev);
+  void inlineElement(Builder& b, xmlNode* c, const RevisionContext& rev);
+  void run(Builder& b, xmlNode* r, const RevisionContext& rev);
+  void table(Builder& b, xmlNode* tbl);
+  void raw(Builder& b, xmlNode* c, bool inRun, char32_t ch = 0);
+  void picture(Builder& b, xmlNode* drawing, uint32_t fmt);
+  void fieldFromCode(Builder& b, const std::string& code, uint32_t fmt, xmlNode* resultParent,
+                     const RevisionContext& rev, bool locked);
+  uint32_t runFormat(xmlNode* rPr, const RevisionContext& rev);
+  void finishStory(Builder& b);
+  std::map<std::string, docx::Relationship> relsOf(const std::string& part);
+
+  DocImpl& d_;
+  xmlDoc* doc_ = nullptr;  // the part being read
+  std::string part_;
+  std::map<std::string, docx::Relationship> rels_;
+  std::map<std::string, xmlNode*> commentNodes_;
+  std::set<std::string> usedComments_;
+  std::map<std::string, Node*> pendingScopes_;
+  std::vector<Comment*> commentOrder_;
+  std::map<Comment*, xmlNode*> commentSource_;
+  xmlDoc* commentsDoc_ = nullptr;
+  uint32_t annotationFmt_ = 0;
+  bool sawAnnotationRef_ = false;
+};
+
+std::map<std::string, docx::Relationship> Reader::relsOf(const std::string& part) {
+  std::map<std::string, docx::Relationship> m;
+  for (auto& r : d_.pkg.relationships(part)) m[r.id] = r;
+  return m;
+}
+
+uint32_t Reader::runFormat(xmlNode* rPr, const RevisionContext& rev) {
+  if (!rPr && rev.kind.empty()) return 0;
+  RunFormat f = ReadRunFormat(doc_, rPr);
+  f.revision = rev.kind;
+  f.revisionAttrs = rev.attrs;
+  return d_.runs.intern(f);
+}
+
+void Reader::raw(Builder& b, xmlNode* c, bool inRun, char32_t ch) {
+  Opaque* o = d_.make<Opaque>();
+  o->xml = x::Dump(doc_, c);
+  o->inRun = inRun;
+  if (inRun) o->node = b.special(PieceKind::Object, ch ? ch : chars::kPicture, 0, o);
+  else o->node = b.special(PieceKind::Raw, 0, 0, o);
+}
+
+void Reader::blocks(Builder& b, xmlNode* parent) {
+  for (xmlNode* c = parent->children; c; c = c->next)
+    if (c->type == XML_ELEMENT_NODE) block(b, c);
+}
+
+void Reader::block(Builder& b, xmlNode* c) {
+  if (x::Is(c, x::kW, "p")) return paragraph(b, c);
+  if (x::Is(c, x::kW, "tbl")) return table(b, c);
+  if (x::Is(c, x::kW, "sdt")) {
+    if (xmlNode* content = x::Child(c, x::kW, "sdtContent")) blocks(b, content);
+    return;
+  }
+  if (x::Is(c, x::kW, "customXml")) return blocks(b, c);
+  if (x::Is(c, x::kW, "sectPr")) return;  // the body's own, taken by the caller
+  inlineElement(b, c, RevisionContext{});
+}
+
+void Reader::paragraph(Builder& b, xmlNode* p) {
+  RunFormat markRun;
+  ParaFormat pf = ReadParaFormat(doc_, x::Child(p, x::kW, "pPr"), &markRun);
+  pf.attrs = AttributesText(doc_, p);
+  inlines(b, p, RevisionContext{});
+  Node* mark = b.special(PieceKind::ParaMark, chars::kParagraph, d_.runs.intern(markRun), nullptr);
+  mark->pfmt = d_.paras.intern(pf);
+}
+
+void Reader::inlines(Builder& b, xmlNode* parent, const RevisionContext& rev) {
+  for (xmlNode* c = parent->children; c; c = c->next)
+    if (c->type == XML_ELEMENT_NODE) inlineElement(b, c, rev);
+}
+
+void Reader::inlineElement(Builder& b, xmlNode* c, const RevisionContext& rev) {
+  const bool isW = std::strcmp(x::NsOf(c), x::kW) == 0;
+  const std::string n = reinterpret_cast<const char*>(c->name);
+  if (!isW) {
+    if (std::strcmp(x::NsOf(c), "http://schemas.openxmlformats.org/officeDocument/2006/math") == 0) raw(b, c, false, 0);
+    else raw(b, c, false);
+    if (b.nodes.back()->kind == PieceKind::Raw && n.rfind("oMath", 0) == 0) {
+      // Equations take a position so they are not lost between edits.
+      b.nodes.back()->kind = PieceKind::Object;
+      b.nodes.back()->ch = chars::kPicture;
+      PieceTree::Refresh(b.nodes.back());
+    }
+    return;
+  }
+  if (n == "pPr") return;
+  if (n == "r") return run(b, c, rev);
+  if (n == "hyperlink") {
+    std::string code = "HYPERLINK";
+    bool has = false;
+    std::string rid = x::Attr(c, x::kR, "id", &has);
+    if (has) {
+      auto it = rels_.find(rid);
+      if (it != rels_.end()) code += " \"" + it->second.target + "\"";
+    }
+    std::string anchor = x::Attr(c, x::kW, "anchor", &has);
+    if (has) code += " \\l \"" + anchor + "\"";
+    std::string tip = x::Attr(c, x::kW, "tooltip", &has);
+    if (has) code += " \\o \"" + tip + "\"";
+    std::string frame = x::Attr(c, x::kW, "tgtFrame", &has);
+    if (has) code += " \\t \"" + frame + "\"";
+    return fieldFromCode(b, " " + code + " ", 0, c, rev, false);
+  }
+  if (n == "fldSimple") {
+    const std::string lock = x::Attr(c, x::kW, "fldLock");
+    return fieldFromCode(b, x::Attr(c, x::kW, "instr"), 0, c, rev, lock == "1" || lock == "true" || lock == "on");
+  }
+  if (n == "ins" || n == "del" || n == "moveTo" || n == "moveFrom") {
+    RevisionContext inner{n == "moveTo" ? "ins" : n == "moveFrom" ? "del" : n, AttributesText(doc_, c)};
+    return inlines(b, c, inner);
+  }
+  if (n == "smartTag" || n == "customXml" || n == "dir" || n == "bdo") return inlines(b, c, rev);
+  if (n == "sdt") {
+    if (xmlNode* content = x::Child(c, x::kW, "sdtContent")) inlines(b, content, rev);
+    return;
+  }
+  if (n == "proofErr") return;
+  if (n == "bookmarkStart") {
+    const std::string id = x::Attr(c, x::kW, "id");
+    const std::string name = x::Attr(c, x::kW, "name");
+    std::string key = name;
+    for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (d_.bookmarksByName.count(key) || b.openBookmarks.count(id)) return;
+    Bookmark* bm = d_.make<Bookmark>();
+    bm->name = name;
+    bm->story = b.story;
+    bm->attrs = AttributesText(doc_, c, {"id", "name"});
+    bm->start = b.special(PieceKind::BookmarkStart, 0, 0, bm);
+    d_.bookmarksByName[key] = bm;
+    b.openBookmarks[id] = bm;
+    return;
+  }
+  if (n == "bookmarkEnd") {
+    auto it = b.openBookmarks.find(x::Attr(c, x::kW, "id"));
+    if (it == b.openBookmarks.end()) return;
+    it->second->end = b.special(PieceKind::BookmarkEnd, 0, 0, it->second);
+    b.openBookmarks.erase(it);
+    return;
+  }
+  if (n == "commentRangeStart") {
+    if (b.story == Story::Main) pendingScopes_[x::Attr(c, x::kW, "id")] = b.special(PieceKind::CommentScope, 0, 0, nullptr);
+    return;
+  }
+  if (n == "commentRangeEnd") return;  // the scope ends at the mark
+  raw(b, c, false);
+}
+
+void Reader::fieldFromCode(Builder& b, const std::string& code, uint32_t fmt, xmlNode* resultParent,
+                           const RevisionContext& rev, bool locked) {
+  Field* f = d_.make<Field>();
+  f->story = b.story;
+  if (locked) f->beginAttrs = " w:fldLock=\"1\"";
+  f->begin = b.special(PieceKind::FieldBegin, chars::kFieldBegin, fmt, f);
+  b.text(Utf8ToU32(code), fmt);
+  f->sep = b.special(PieceKind::FieldSep, chars::kFieldSeparator, fmt, f);
+  inlines(b, resultParent, rev);
+  f->end = b.special(PieceKind::FieldEnd, chars::kFieldEnd, fmt, f);
+}
+
+void Reader::run(Builder& b, xmlNode* r, const RevisionContext& rev) {
+  const uint32_t fmt = runFormat(x::Child(r, x::kW, "rPr"), rev);
+  for (xmlNode* c = r->children; c; c = c->next) {
+    if (c->type != XML_ELEMENT_NODE) continue;
+    const bool isW = std::strcmp(x::NsOf(c), x::kW) == 0;
+    const std::string n = reinterpret_cast<const char*>(c->name);
+    if (!isW) {
+      raw(b, c, true);
+      continue;
+    }
+    if (n == "rPr" || n == "lastRenderedPageBreak") continue;
+    if (n == "t" || n == "delText" || n == "instrText" || n == "delInstrText") {
+      b.text(Utf8ToU32(x::Text(c)), fmt);
+    } else if (n == "tab") {
+      b.text(U"\t", fmt);
+    } else if (n == "br") {
+      const std::string type = x::Attr(c, x::kW, "type");
+      b.text(std::u32string(1, type == "page" ? chars::kPageBreak : type == "column" ? chars::kColumnBreak : chars::kLineBreak), fmt);
+    } else if (n == "cr") {
+      b.text(std::u32string(1, chars::kLineBreak), fmt);
+    } else if (n == "noBreakHyphen") {
+      b.text(std::u32string(1, char32_t(30)), fmt);
+    } else if (n == "softHyphen") {
+      b.text(std::u32string(1, char32_t(31)), fmt);
+    } else if (n == "fldChar") {
+      const std::string type = x::Attr(c, x::kW, "fldCharType");
+      if (type == "begin") {
+        Field* f = d_.make<Field>();
+        f->story = b.story;
+        f->beginAttrs = AttributesText(doc_, c, {"fldCharType"});
+        for (xmlNode* k = c->children; k; k = k->next)
+          if (k->type == XML_ELEMENT_NODE) f->beginInner += x::Dump(doc_, k);
+        f->begin = b.special(PieceKind::FieldBegin, chars::kFieldBegin, fmt, f);
+        b.fieldStack.push_back(f);
+      } else if (type == "separate") {
+        if (!b.fieldStack.empty() && !b.fieldStack.back()->sep)
+          b.fieldStack.back()->sep = b.special(PieceKind::FieldSep, chars::kFieldSeparator, fmt, b.fieldStack.back());
+      } else if (type == "end") {
+        if (!b.fieldStack.empty()) {
+          Field* f = b.fieldStack.back();
+          b.fieldStack.pop_back();
+          f->end = b.special(PieceKind::FieldEnd, chars::kFieldEnd, fmt, f);
+        }
+      }
+    } else if (n == "commentReference") {
+      if (b.story != Story::Main) continue;
+      const std::string id = x::Attr(c, x::kW, "id");
+      auto it = commentNodes_.find(id);
+      if (it == commentNodes_.end() || usedComments_.count(id)) continue;
+      usedComments_.insert(id);
+      Comment* cm = d_.make<Comment>();
+      cm->author = x::Attr(it->second, x::kW, "author");
+      cm->initials = x::Attr(it->second, x::kW, "initials");
+      cm->date = x::Attr(it->second, x::kW, "date");
+      cm->attrs = AttributesText(commentsDoc_, it->second, {"id", "author", "initials", "date"});
+      cm->mark = b.special(PieceKind::CommentMark, chars::kCommentMark, fmt, cm);
+      auto scope = pendingScopes_.find(id);
+      if (scope != pendingScopes_.end()) {
+        cm->scope = scope->second;
+        cm->scope->obj = cm;
+        pendingScopes_.erase(scope);
+      }
+      commentOrder_.push_back(cm);
+      commentSource_[cm] = it->second;
+    } else if (n == "annotationRef") {
+      if (b.story == Story::Comments && !sawAnnotationRef_) {
+        sawAnnotationRef_ = true;
+        annotationFmt_ = fmt;
+      }
+    } else if (n == "drawing") {
+      picture(b, c, fmt);
+    } else if (n == "sym") {
+      raw(b, c, true, U'(');
+      b.nodes.back()->fmt = fmt;
+    } else if (n == "footnoteReference" || n == "endnoteReference") {
+      raw(b, c, true, char32_t(2));
+      b.nodes.back()->fmt = fmt;
+    } else {
+      raw(b, c, true);
+      b.nodes.back()->fmt = fmt;
+    }
+  }
+}
+
+void Reader::picture(Builder& b, xmlNode* drawing, uint32_t fmt) {
+  xmlNode* inl = x::Child(drawing, x::kWp, "inline");
+  xmlNode* graphic = inl ? x::Child(inl, x::kA, "graphic") : nullptr;
+  xmlNode* data = graphic ? x::Child(graphic, x::kA, "graphicData") : nullptr;
+  xmlNode* pic = data ? x::Child(data, x::kPic, "pic") : nullptr;
+  xmlNode* blipFill = pic ? x::Child(pic, x::kPic, "blipFill") : nullptr;
+  xmlNode* blip = blipFill ? x::Child(blipFill, x::kA, "blip") : nullptr;
+  if (!blip) {
+    raw(b, drawing, true);
+    b.nodes.back()->fmt = fmt;
+    return;
+  }
+  Picture* p = d_.make<Picture>();
+  p->story = b.story;
+  bool has = false;
+  std::string embed = x::Attr(blip, x::kR, "embed", &has);
+  if (has && !embed.empty()) {
+    auto it = rels_.find(embed);
+    if (it == rels_.end() || it->second.external)
+      throw WordError(WordError::Kind::BadFile, d_.fileName + ": a picture refers to relationship " + embed +
+                                                    " that " + part_ + " does not have");
+    p->mediaPart = docx::Package::Resolve(part_, it->second.target);
+    if (!d_.pkg.has(p->mediaPart))
+      throw WordError(WordError::Kind::BadFile, d_.fileName + ": the picture part " + p->mediaPart + " is missing");
+  }
+  std::string link = x::Attr(blip, x::kR, "link", &has);
+  if (has && !link.empty()) {
+    auto it = rels_.find(link);
+    if (it != rels_.end()) p->linkTarget = it->second.target;
+  }
+  if (xmlNode* ext = x::Child(inl, x::kWp, "extent")) {
+    p->cx = std::atoll(x::Attr(ext, nullptr, "cx").c_str());
+    p->cy = std::atoll(x::Attr(ext, nullptr, "cy").c_str());
+  }
+  if (xmlNode* docPr = x::Child(inl, x::kWp, "docPr")) {
+    p->name = x::Attr(docPr, nullptr, "name");
+    p->descr = x::Attr(docPr, nullptr, "descr");
+  }
+  if (xmlNode* src = x::Child(blipFill, x::kA, "srcRect")) {
+    p->cropL = std::atoi(x::Attr(src, nullptr, "l").c_str());
+    p->cropT = std::atoi(x::Attr(src, nullptr, "t").c_str());
+    p->cropR = std::atoi(x::Attr(src, nullptr, "r").c_str());
+    p->cropB = std::atoi(x::Attr(src, nullptr, "b").c_str());
+  }
+  if (xmlNode* spPr = x::Child(pic, x::kPic, "spPr")) {
+    if (xmlNode* ln = x::Child(spPr, x::kA, "ln")) p->border = !x::Child(ln, x::kA, "noFill");
+  }
+  if (!p->mediaPart.empty()) {
+    docx::ImageInfo info = docx::ReadImageInfo(d_.pkg.data(p->mediaPart));
+    if (info.known) p->naturalW = info.widthPt, p->naturalH = info.heightPt;
+  }
+  p->node = b.special(PieceKind::Picture, chars::kPicture, fmt, p);
+}
+
+void Reader::table(Builder& b, xmlNode* tbl) {
+  Table* t = d_.make<Table>();
+  t->story = b.story;
+  const size_t startIndex = b.nodes.size();
+  t->start = b.special(PieceKind::TableStart, 0, 0, t);
+  t->attrs = AttributesText(doc_, tbl);
+  if (xmlNode* tblPr = x::Child(tbl, x::kW, "tblPr")) {
+    for (xmlNode* c = tblPr->children; c; c = c->next) {
+      if (c->type != XML_ELEMENT_NODE) continue;
+      const std::string n = reinterpret_cast<const char*>(c->name);
+      if (x::Is(c, x::kW, "tblBorders")) {
+        t->hasBorders = true;
+        static const char* const sides[6] = {"top", "left", "bottom", "right", "insideH", "insideV"};
+        for (xmlNode* k = c->children; k; k = k->next) {
+          if (k->type != XML_ELEMENT_NODE) continue;
+          int side = -1;
+          for (int i = 0; i < 6; ++i)
+            if (x::Is(k, x::kW, sides[i])) side = i;
+          if (x::Is(k, x::kW, "start")) side = 1;
+          if (x::Is(k, x::kW, "end")) side = 3;
+          if (side < 0) {
+            t->bordersOther += x::Dump(doc_, k);
+            continue;
+          }
+          BorderSpec s;
+          s.val = x::Attr(k, x::kW, "val");
+          s.sz = std::atoi(x::Attr(k, x::kW, "sz").c_str());
+          s.color = x::Attr(k, x::kW, "color");
+          s.space = x::Attr(k, x::kW, "space");
+          t->borders[side] = s;
+        }
+      } else if (x::Is(c, x::kW, "tblLayout")) {
+        t->layout = x::Attr(c, x::kW, "type");
+      } else {
+        t->tblPr.emplace_back(n, x::Dump(doc_, c));
+      }
+    }
+  }
+  if (xmlNode* grid = x::Child(tbl, x::kW, "tblGrid")) t->tblGrid = x::Dump(doc_, grid);
+
+  std::vector<xmlNode*> rows;
+  std::function<void(xmlNode*)> collectRows = [&](xmlNode* parent) {
+    for (xmlNode* c = parent->children; c; c = c->next) {
+      if (c->type != XML_ELEMENT_NODE) continue;
+      if (x::Is(c, x::kW, "tr")) rows.push_back(c);
+      else if (x::Is(c, x::kW, "sdt")) {
+        if (xmlNode* content = x::Child(c, x::kW, "sdtContent")) collectRows(content);
+      } else if (x::Is(c, x::kW, "customXml")) collectRows(c);
+    }
+  };
+  collectRows(tbl);
+  for (xmlNode* tr : rows) {
+    std::vector<xmlNode*> cells;
+    std::function<void(xmlNode*)> collectCells = [&](xmlNode* parent) {
+      for (xmlNode* c = parent->children; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE) continue;
+        if (x::Is(c, x::kW, "tc")) cells.push_back(c);
+        else if (x::Is(c, x::kW, "sdt")) {
+          if (xmlNode* content = x::Child(c, x::kW, "sdtContent")) collectCells(content);
+        } else if (x::Is(c, x::kW, "customXml")) collectCells(c);
+      }
+    };
+    collectCells(tr);
+    if (cells.empty()) continue;
+    Row* row = d_.make<Row>();
+    row->table = t;
+    row->attrs = AttributesText(doc_, tr);
+    if (xmlNode* trPr = x::Child(tr, x::kW, "trPr")) row->trPr = x::Dump(doc_, trPr);
+    if (xmlNode* ex = x::Child(tr, x::kW, "tblPrEx")) row->tblPrEx = x::Dump(doc_, ex);
+    for (xmlNode* tc : cells) {
+      Cell* cell = d_.make<Cell>();
+      cell->row = row;
+      if (xmlNode* tcPr = x::Child(tc, x::kW, "tcPr")) cell->tcPr = x::Dump(doc_, tcPr);
+      const size_t from = b.nodes.size();
+      for (xmlNode* c = tc->children; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE && !x::Is(c, x::kW, "tcPr")) block(b, c);
+      // The cell's last paragraph mark is its cell mark; zero-width markup
+      // after that paragraph stays inside the cell.
+      size_t last = b.nodes.size();
+      while (last > from && IsZeroWidth(b.nodes[last - 1]->kind)) --last;
+      Node* mark;
+      if (last > from && b.nodes[last - 1]->kind == PieceKind::ParaMark) {
+        mark = b.nodes[last - 1];
+        mark->kind = PieceKind::CellMark;
+        mark->ch = chars::kCellMark;
+        std::rotate(b.nodes.begin() + static_cast<long>(last - 1), b.nodes.begin() + static_cast<long>(last), b.nodes.end());
+      } else {
+        mark = b.special(PieceKind::CellMark, chars::kCellMark, 0, nullptr);
+      }
+      mark->obj = cell;
+      cell->mark = mark;
+      row->cells.push_back(cell);
+    }
+    row->mark = b.special(PieceKind::RowMark, chars::kCellMark, 0, row);
+    row->index = t->rows.size();
+    t->rows.push_back(row);
+  }
+  t->indexedUpTo = t->rows.size();
+  if (t->rows.empty()) {
+    for (size_t i = startIndex; i < b.nodes.size(); ++i) delete b.nodes[i];
+    b.nodes.resize(startIndex);
+    d_.destroy(t);
+    return;
+  }
+  t->end = b.special(PieceKind::TableEnd, 0, 0, t);
+}
+
+void Reader::finishStory(Builder& b) {
+  // Fields left open close before the final paragraph mark.
+  while (!b.fieldStack.empty()) {
+    Field* f = b.fieldStack.back();
+    b.fieldStack.pop_back();
+    Node* end = PieceTree::NewNode(PieceKind::FieldEnd);
+    end->ch = chars::kFieldEnd;
+    end->obj = f;
+    f->end = end;
+    size_t at = b.nodes.size();
+    while (at > 0 && b.nodes[at - 1]->kind != PieceKind::ParaMark) --at;
+    b.nodes.insert(b.nodes.begin() + static_cast<long>(at > 0 ? at - 1 : 0), end);
+  }
+  for (auto& [id, bm] : b.openBookmarks) bm->end = b.special(PieceKind::BookmarkEnd, 0, 0, bm);
+  b.openBookmarks.clear();
+}
+
+}  // namespace
+
+namespace {
+
+void DropUnusedScopes(std::vector<Node*>& nodes) {
+  size_t out = 0;
+  for (Node* n : nodes) {
+    if (n->kind == PieceKind::CommentScope && !n->obj) {
+      delete n;
+      continue;
+    }
+    nodes[out++] = n;
+  }
+  nodes.resize(out);
+}
+
+void EndWithParagraph(Builder& b, size_t from) {
+  size_t last = b.nodes.size();
+  while (last > from && IsZeroWidth(b.nodes[last - 1]->kind)) --last;
+  if (last > from && b.nodes[last - 1]->kind == PieceKind::ParaMark) return;
+  b.special(PieceKind::ParaMark, chars::kParagraph, 0, nullptr);
+}
+
+}  // namespace
+
+void Reader::load() {
+  const std::string& file = d_.fileName;
+  d_.mainPart = d_.pkg.mainDocument();
+  for (const auto& r : d_.pkg.relationships("")) {
+    if (r.external) continue;
+    const std::string target = docx::Package::Resolve("", r.target);
+    if (!d_.pkg.has(target))
+      throw WordError(WordError::Kind::BadFile, file + ": the package refers to a missing part " + target);
+  }
+  for (const auto& r : d_.pkg.relationships(d_.mainPart)) {
+    if (r.external) continue;
+    const std::string target = docx::Package::Resolve(d_.mainPart, r.target);
+    if (!d_.pkg.has(target))
+      throw WordError(WordError::Kind::BadFile, file + ": relationship " + r.id + " of " + d_.mainPart +
+                                                    " refers to a missing part " + target);
+    if (r.type == docx::reltype::kComments) d_.commentsPart = target;
+    if (r.type == docx::reltype::kSettings) d_.settingsPart = target;
+    if (r.type == docx::reltype::kStyles) d_.stylesPart = target;
+  }
+
+  x::DocPtr comments;
+  if (!d_.commentsPart.empty()) {
+    comments = x::Parse(d_.pkg.data(d_.commentsPart), file, d_.commentsPart);
+    commentsDoc_ = comments.get();
+    xmlNode* root = xmlDocGetRootElement(commentsDoc_);
+    d_.commentsStartTag = x::StartTagOf(commentsDoc_, root);
+    for (xmlNode* c = root->children; c; c = c->next)
+      if (x::Is(c, x::kW, "comment")) commentNodes_[x::Attr(c, x::kW, "id")] = c;
+  }
+
+  x::DocPtr main = x::Parse(d_.pkg.data(d_.mainPart), file, d_.mainPart);
+  doc_ = main.get();
+  part_ = d_.mainPart;
+  rels_ = relsOf(d_.mainPart);
+  xmlNode* root = xmlDocGetRootElement(doc_);
+  xmlNode* body = x::Child(root, x::kW, "body");
+  if (!x::Is(root, x::kW, "document") || !body)
+    throw WordError(WordError::Kind::BadFile, file + ": " + d_.mainPart + " is not a word-processing document");
+  d_.docStartTag = x::StartTagOf(doc_, root);
+  for (xmlNode* c = root->children; c && c != body; c = c->next)
+    if (c->type == XML_ELEMENT_NODE) d_.beforeBody += x::Dump(doc_, c);
+  d_.bodyAttrs = AttributesText(doc_, body);
+  Builder b{d_, Story::Main, {}, {}, {}};
+  xmlNode* lastElement = nullptr;
+  for (xmlNode* c = body->children; c; c = c->next)
+    if (c->type == XML_ELEMENT_NODE) lastElement = c;
+  for (xmlNode* c = body->children; c; c = c->next) {
+    if (c->type != XML_ELEMENT_NODE) continue;
+    if (c == lastElement && x::Is(c, x::kW, "sectPr")) d_.finalSectPr = x::Dump(doc_, c);
+    else block(b, c);
+  }
+  EndWithParagraph(b, 0);
+  finishStory(b);
+  DropUnusedScopes(b.nodes);
+  d_.tree(Story::Main).insert(0, PieceTree::Build(b.nodes), true);
+
+  Builder cb{d_, Story::Comments, {}, {}, {}};
+  if (commentsDoc_) {
+    doc_ = commentsDoc_;
+    part_ = d_.commentsPart;
+    rels_ = relsOf(d_.commentsPart);
+    for (Comment* cm : commentOrder_) {
+      sawAnnotationRef_ = false;
+      annotationFmt_ = 0;
+      const size_t from = cb.nodes.size();
+      cm->textMark = cb.special(PieceKind::CommentText, chars::kCommentMark, 0, cm);
+      blocks(cb, commentSource_[cm]);
+      cm->textMark->fmt = annotationFmt_;
+      EndWithParagraph(cb, from + 1);
+    }
+  }
+  finishStory(cb);
+  d_.tree(Story::Comments).insert(0, PieceTree::Build(cb.nodes), true);
+}
+
+void LoadFromPackage(DocImpl& d) {
+  Reader(d).load();
+  LoadStyles(d);
+}
+
+void LoadDocument(DocImpl& d, const std::string& path) {
+  d.fileName = path;
+  d.pkg = docx::Package::Read(path);
+  LoadFromPackage(d);
+}
+
+}  // namespace vorm::word::model

@@ -1,0 +1,273 @@
+// Tables: adding, finding cells and rows, row insertion and deletion, borders.
+#include <algorithm>
+
+#include "platform/word/model/doc_impl.h"
+#include "platform/word/model/edit_util.h"
+
+namespace vorm::word {
+
+using namespace model;
+
+namespace {
+
+const char* const kLineStyles[] = {"nil", "single", "dotted", "dashSmallGap", "dashed", "dotDash", "dotDotDash",
+                                   "double", "triple", "thinThickSmallGap", "thickThinSmallGap",
+                                   "thinThickThinSmallGap", "thinThickMediumGap", "thickThinMediumGap",
+                                   "thinThickThinMediumGap", "thinThickLargeGap", "thickThinLargeGap",
+                                   "thinThickThinLargeGap", "wave", "doubleWave", "dashDotStroked", "threeDEmboss",
+                                   "threeDEngrave", "outset", "inset"};
+
+int LineStyleOf(const std::string& val) {
+  if (val.empty() || val == "none" || val == "nil") return 0;
+  for (int i = 0; i < 25; ++i)
+    if (val == kLineStyles[i]) return i;
+  return 1;
+}
+
+int SideOf(int which) {
+  if (which > -1 || which < -6)
+    throw WordError(WordError::Kind::OutOfRange, "border " + std::to_string(which) + " does not exist for a table");
+  return -which - 1;
+}
+
+Node* Mark(PieceKind kind, uint32_t fmt, uint32_t pfmt, Obj* obj) {
+  Node* n = PieceTree::NewNode(kind);
+  n->ch = kind == PieceKind::ParaMark ? chars::kParagraph : chars::kCellMark;
+  n->fmt = fmt;
+  n->pfmt = pfmt;
+  n->obj = obj;
+  return n;
+}
+
+CellInfo InfoOf(Table* t, Row* r, Cell* c, bool atRowEnd) {
+  CellInfo info;
+  info.table = t->id;
+  info.row = static_cast<int32_t>(t->indexOf(r)) + 1;
+  info.rowStart = RowStart(t, r);
+  info.rowEnd = PieceTree::Position(r->mark) + 1;
+  info.atRowEnd = atRowEnd;
+  if (!c) {
+    info.column = static_cast<int32_t>(r->cells.size()) + 1;
+    info.start = info.end = info.rowEnd - 1;
+    return info;
+  }
+  const auto it = std::find(r->cells.begin(), r->cells.end(), c);
+  const size_t ci = static_cast<size_t>(it - r->cells.begin());
+  info.column = static_cast<int32_t>(ci) + 1;
+  info.start = ci == 0 ? info.rowStart : PieceTree::Position(r->cells[ci - 1]->mark) + 1;
+  info.end = PieceTree::Position(c->mark);
+  return info;
+}
+
+}  // namespace
+
+ObjectId Document::addTable(Story story, int32_t pos, int32_t rows, int32_t columns) {
+  DocImpl& d = *d_;
+  d.checkPos(story, pos);
+  if (rows < 1 || columns < 1 || columns > 63)
+    throw WordError(WordError::Kind::OutOfRange, "a table needs 1 or more rows and 1 to 63 columns");
+  // A table begins a paragraph of its own.
+  auto para = paragraphRange(story, std::min(pos, length(story) - 1));
+  if (pos != para.first) {
+    insertText(story, pos, "\r");
+    ++pos;
+  }
+  PieceTree& t = d.tree(story);
+  Node* pe = ParagraphEndAt(t, pos);
+  const uint32_t pfmt = pe ? pe->pfmt : 0;
+  const uint32_t fmt = pe ? pe->fmt : 0;
+  d.touch();
+  Table* tb = d.make<Table>();
+  tb->story = story;
+  const int width = 9000 / columns;
+  tb->tblPr.emplace_back("tblW", "<w:tblW w:w=\"0\" w:type=\"auto\"/>");
+  tb->hasBorders = true;
+  for (auto& b : tb->borders) b = BorderSpec{"single", 4, "auto", "0"};
+  tb->tblGrid = "<w:tblGrid>";
+  for (int c = 0; c < columns; ++c) tb->tblGrid += "<w:gridCol w:w=\"" + std::to_string(width) + "\"/>";
+  tb->tblGrid += "</w:tblGrid>";
+  std::vector<Node*> nodes;
+  tb->start = PieceTree::NewNode(PieceKind::TableStart);
+  tb->start->obj = tb;
+  nodes.push_back(tb->start);
+  for (int r = 0; r < rows; ++r) {
+    Row* row = d.make<Row>();
+    row->table = tb;
+    for (int c = 0; c < columns; ++c) {
+      Cell* cell = d.make<Cell>();
+      cell->row = row;
+      cell->tcPr = "<w:tcPr><w:tcW w:w=\"" + std::to_string(width) + "\" w:type=\"dxa\"/></w:tcPr>";
+      cell->mark = Mark(PieceKind::CellMark, fmt, pfmt, cell);
+      row->cells.push_back(cell);
+      nodes.push_back(cell->mark);
+    }
+    row->mark = Mark(PieceKind::RowMark, 0, 0, row);
+    row->index = static_cast<size_t>(r);
+    nodes.push_back(row->mark);
+    tb->rows.push_back(row);
+  }
+  tb->indexedUpTo = tb->rows.size();
+  tb->end = PieceTree::NewNode(PieceKind::TableEnd);
+  tb->end->obj = tb;
+  nodes.push_back(tb->end);
+  t.insert(pos, PieceTree::Build(nodes), true);
+  return tb->id;
+}
+
+ObjectId Document::tableContaining(Story story, int32_t pos) const {
+  d_->checkPos(story, pos);
+  Table* t = EnclosingTable(d_->tree(story), pos);
+  return t ? t->id : 0;
+}
+
+std::vector<ObjectId> Document::tablesIn(Story story, int32_t start, int32_t end) const {
+  d_->checkRange(story, start, end);
+  const PieceTree& t = d_->tree(story);
+  std::vector<ObjectId> out;
+  if (Table* tb = EnclosingTable(t, start)) out.push_back(tb->id);
+  int32_t off = 0;
+  Node* n = t.locate(start, true, &off);
+  int32_t pos = start - off;
+  int depth = 0;
+  while (n && pos < end) {
+    if (n->kind == PieceKind::TableStart) {
+      if (depth == 0 && (out.empty() || out.front() != static_cast<Table*>(n->obj)->id))
+        out.push_back(static_cast<Table*>(n->obj)->id);
+      ++depth;
+    } else if (n->kind == PieceKind::TableEnd && depth > 0) {
+      --depth;
+    }
+    pos += n->own();
+    n = PieceTree::Next(n);
+  }
+  return out;
+}
+
+TableInfo Document::table(ObjectId id) const {
+  Table* t = d_->get<Table>(id, "table");
+  TableInfo info;
+  info.id = id;
+  info.story = t->story;
+  info.start = PieceTree::Position(t->start);
+  info.end = PieceTree::Position(t->end);
+  info.rows = static_cast<int32_t>(t->rows.size());
+  if (t->columns < 0) {
+    t->columns = 0;
+    for (const Row* r : t->rows) t->columns = std::max(t->columns, static_cast<int32_t>(r->cells.size()));
+  }
+  info.columns = t->columns;
+  const PieceTree& tree = d_->tree(t->story);
+  for (Table* up = EnclosingTable(tree, info.start); up; up = EnclosingTable(tree, PieceTree::Position(up->start))) {
+    ++info.nesting;
+    if (info.nesting > 64) break;
+  }
+  return info;
+}
+
+CellInfo Document::cellAt(Story story, int32_t pos) const {
+  d_->checkPos(story, pos);
+  const PieceTree& tree = d_->tree(story);
+  Table* t = EnclosingTable(tree, pos);
+  if (!t) throw WordError(WordError::Kind::OutOfRange, "position " + std::to_string(pos) + " is not in a table");
+  int32_t off;
+  Node* at = CharNode(tree, pos, &off);
+  if (at && at->kind == PieceKind::RowMark && static_cast<Row*>(at->obj)->table == t)
+    return InfoOf(t, static_cast<Row*>(at->obj), nullptr, true);
+  int32_t p = pos;
+  while (true) {
+    Node* m = ParagraphEndAt(tree, p);
+    if (!m) throw WordError(WordError::Kind::InvalidOperation, "the table's cells are damaged");
+    if (m->kind == PieceKind::CellMark) {
+      Cell* c = static_cast<Cell*>(m->obj);
+      if (c->row->table == t) return InfoOf(t, c->row, c, false);
+      p = PieceTree::Position(c->row->table->end);  // a nested table: step over it
+      continue;
+    }
+    p = PieceTree::Position(m) + 1;
+  }
+}
+
+CellInfo Document::cell(ObjectId table, int32_t row, int32_t column) const {
+  Table* t = d_->get<Table>(table, "table");
+  if (row < 1 || row > static_cast<int32_t>(t->rows.size()))
+    throw WordError(WordError::Kind::OutOfRange, "the table has no row " + std::to_string(row));
+  Row* r = t->rows[static_cast<size_t>(row - 1)];
+  if (column < 1 || column > static_cast<int32_t>(r->cells.size()))
+    throw WordError(WordError::Kind::OutOfRange, "row " + std::to_string(row) + " has no cell " + std::to_string(column));
+  return InfoOf(t, r, r->cells[static_cast<size_t>(column - 1)], false);
+}
+
+void Document::addRow(ObjectId table, int32_t beforeRow, int32_t likeRow) {
+  DocImpl& d = *d_;
+  Table* t = d.get<Table>(table, "table");
+  const int32_t n = static_cast<int32_t>(t->rows.size());
+  if (beforeRow < 1 || beforeRow > n + 1 || likeRow < 1 || likeRow > n)
+    throw WordError(WordError::Kind::OutOfRange, "the table has no such row");
+  d.touch();
+  Row* like = t->rows[static_cast<size_t>(likeRow - 1)];
+  Row* row = d.make<Row>();
+  row->table = t;
+  row->trPr = like->trPr;
+  row->tblPrEx = like->tblPrEx;
+  std::vector<Node*> nodes;
+  for (Cell* lc : like->cells) {
+    Cell* c = d.make<Cell>();
+    c->row = row;
+    c->tcPr = lc->tcPr;
+    c->mark = Mark(PieceKind::CellMark, lc->mark->fmt, lc->mark->pfmt, c);
+    row->cells.push_back(c);
+    nodes.push_back(c->mark);
+  }
+  row->mark = Mark(PieceKind::RowMark, like->mark->fmt, 0, row);
+  nodes.push_back(row->mark);
+  PieceTree& tree = d.tree(t->story);
+  Node* sub = PieceTree::Build(nodes);
+  if (beforeRow == 1) tree.insertAfter(t->start, sub);
+  else tree.insertAfter(t->rows[static_cast<size_t>(beforeRow - 2)]->mark, sub);
+  const size_t at = static_cast<size_t>(beforeRow - 1);
+  t->rows.insert(t->rows.begin() + static_cast<long>(at), row);
+  if (t->columns >= 0) t->columns = std::max(t->columns, static_cast<int32_t>(row->cells.size()));
+  t->indexedUpTo = std::min(t->indexedUpTo, at);
+}
+
+void Document::deleteRow(ObjectId table, int32_t row) {
+  Table* t = d_->get<Table>(table, "table");
+  if (row < 1 || row > static_cast<int32_t>(t->rows.size()))
+    throw WordError(WordError::Kind::OutOfRange, "the table has no row " + std::to_string(row));
+  Row* r = t->rows[static_cast<size_t>(row - 1)];
+  deleteRange(t->story, RowStart(t, r), PieceTree::Position(r->mark) + 1);
+}
+
+BorderLine Document::tableBorder(ObjectId table, int which) const {
+  Table* t = d_->get<Table>(table, "table");
+  const int side = SideOf(which);
+  BorderLine line;
+  if (!t->borders[side]) return line;
+  const BorderSpec& s = *t->borders[side];
+  line.lineStyle = LineStyleOf(s.val);
+  line.lineWidth = line.lineStyle ? s.sz : 0;
+  line.color = s.color.empty() ? "auto" : s.color;
+  return line;
+}
+
+void Document::setTableBorder(ObjectId table, int which, const BorderLine& line) {
+  Table* t = d_->get<Table>(table, "table");
+  const int side = SideOf(which);
+  BorderSpec s = t->borders[side].value_or(BorderSpec{"single", 4, "auto", "0"});
+  if (line.lineStyle <= 0) s.val = "nil";
+  else s.val = line.lineStyle < 25 ? kLineStyles[line.lineStyle] : "single";
+  s.sz = line.lineWidth;
+  s.color = line.color.empty() ? "auto" : line.color;
+  t->borders[side] = s;
+  t->hasBorders = true;
+  d_->touch();
+}
+
+bool Document::tableAutoFit(ObjectId table) const { return d_->get<Table>(table, "table")->layout.value_or("autofit") != "fixed"; }
+
+void Document::setTableAutoFit(ObjectId table, bool on) {
+  d_->get<Table>(table, "table")->layout = on ? "autofit" : "fixed";
+  d_->touch();
+}
+
+}  // namespace vorm::word

@@ -1,0 +1,502 @@
+// Writing the stories back into the document and comments parts. Output is
+// written by hand into one string per part: documents of a hundred thousand
+// rows must save in seconds.
+#include <cstring>
+#include <set>
+
+#include "platform/word/model/doc_impl.h"
+
+namespace vorm::word::model {
+
+namespace x = vorm::word::xml;
+
+namespace {
+
+constexpr const char* kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+constexpr const char* kCommentsType = "application/vnd.openxmlformats-officedocument.wordprocessingml.comments+xml";
+
+// Relationships of one part, extended as pictures need them.
+class RelsBuilder {
+ public:
+  RelsBuilder(docx::Package& pkg, std::string part) : pkg_(pkg), part_(std::move(part)) {
+    rels_ = pkg_.relationships(part_);
+    for (const auto& r : rels_) used_.insert(r.id);
+  }
+  std::string idFor(const std::string& type, const std::string& target, bool external) {
+    for (const auto& r : rels_)
+      if (r.type == type && r.target == target && r.external == external) return r.id;
+    std::string id;
+    for (int i = 1;; ++i) {
+      id = "rIdV" + std::to_string(i);
+      if (!used_.count(id)) break;
+    }
+    used_.insert(id);
+    rels_.push_back({id, type, target, external});
+    changed_ = true;
+    return id;
+  }
+  void flush() {
+    if (changed_) pkg_.setRelationships(part_, rels_);
+  }
+
+ private:
+  docx::Package& pkg_;
+  std::string part_;
+  std::vector<docx::Relationship> rels_;
+  std::set<std::string> used_;
+  bool changed_ = false;
+};
+
+struct SaveState {
+  std::map<const Comment*, int> commentIds;
+  std::map<const Bookmark*, int> bookmarkIds;
+  int docPrId = 4000;
+  int commentId(const Comment* c) {
+    auto it = commentIds.find(c);
+    if (it != commentIds.end()) return it->second;
+    const int id = static_cast<int>(commentIds.size());
+    commentIds.emplace(c, id);
+    return id;
+  }
+};
+
+class StoryWriter {
+ public:
+  StoryWriter(DocImpl& d, SaveState& state, RelsBuilder& rels, std::string part, std::string& out)
+      : d_(d), state_(state), rels_(rels), part_(std::move(part)), out_(out) {}
+
+  void write(Story story);
+  void finish();
+
+ private:
+  struct Frame {
+    Table* table;
+    size_t row = 0, cell = 0;
+    bool rowOpen = false, cellOpen = false;
+  };
+
+  void openContainer();
+  void inlineStart() { openContainer(); }
+  void closeRun();
+  void closeRevision();
+  void openRun(uint32_t fmt);
+  void runElement(uint32_t fmt, const std::string& inner);
+  void text(const Node* n);
+  void flushParagraph(const Node* mark);
+  void flushLooseMarkup();
+  void picture(const Picture* p, uint32_t fmt);
+  void field(const Node* n);
+
+  DocImpl& d_;
+  SaveState& state_;
+  RelsBuilder& rels_;
+  std::string part_;
+  std::string& out_;
+  std::string para_;           // content of the open paragraph
+  bool paraHasContent_ = false;  // runs or other inline content (not only zero-width markup)
+  int64_t runFmt_ = -1;        // format of the open w:r, -1 none
+  std::string revision_;       // open revision wrapper ("ins"/"del" + attrs), "" none
+  std::vector<Frame> frames_;
+  std::vector<std::pair<const Field*, bool>> fields_;  // open fields, true once past the separator
+  std::set<std::string> paraIds_;
+  bool commentOpen_ = false;
+};
+
+void StoryWriter::closeRun() {
+  if (runFmt_ >= 0) para_ += "</w:r>";
+  runFmt_ = -1;
+}
+
+void StoryWriter::closeRevision() {
+  closeRun();
+  if (!revision_.empty()) para_ += revision_.compare(0, 3, "ins") == 0 ? "</w:ins>" : "</w:del>";
+  revision_.clear();
+}
+
+void StoryWriter::openRun(uint32_t fmt) {
+  if (runFmt_ == static_cast<int64_t>(fmt)) return;
+  closeRun();
+  const RunFormat& f = d_.runs[fmt];
+  const std::string rev = f.revision.empty() ? std::string() : f.revision + f.revisionAttrs;
+  if (rev != revision_) {
+    closeRevision();
+    if (!rev.empty()) {
+      para_ += "<w:" + f.revision + f.revisionAttrs + ">";
+      revision_ = rev;
+    }
+  }
+  para_ += "<w:r>";
+  if (fmt) {
+    RunFormat plain = f;
+    plain.revision.clear();
+    plain.revisionAttrs.clear();
+    para_ += WriteRunFormat(plain);
+  }
+  runFmt_ = fmt;
+  paraHasContent_ = true;
+}
+
+void StoryWriter::runElement(uint32_t fmt, const std::string& inner) {
+  openRun(fmt);
+  para_ += inner;
+  closeRun();
+}
+
+void StoryWriter::openContainer() {
+  if (frames_.empty()) return;
+  Frame& f = frames_.back();
+  if (!f.rowOpen) {
+    Row* row = f.table->rows.at(f.row);
+    out_ += "<w:tr" + row->attrs + ">" + row->tblPrEx + row->trPr;
+    f.rowOpen = true;
+    f.cell = 0;
+  }
+  if (!f.cellOpen) {
+    Row* row = f.table->rows.at(f.row);
+    out_ += "<w:tc>" + row->cells.at(f.cell)->tcPr;
+    f.cellOpen = true;
+  }
+}
+
+void StoryWriter::text(const Node* n) {
+  const bool inCode = !fields_.empty() && !fields_.back().second;
+  const bool deleted = d_.runs[n->fmt].revision == "del";
+  const char* tag = inCode ? (deleted ? "w:delInstrText" : "w:instrText") : (deleted ? "w:delText" : "w:t");
+  openRun(n->fmt);
+  bool tOpen = false;
+  auto closeT = [&] {
+    if (tOpen) para_ += std::string("</") + tag + ">";
+    tOpen = false;
+  };
+  for (char32_t c : n->text) {
+    const char* element = nullptr;
+    switch (c) {
+      case chars::kTab: element = "<w:tab/>"; break;
+      case chars::kLineBreak: element = "<w:br/>"; break;
+      case chars::kPageBreak: element = "<w:br w:type=\"page\"/>"; break;
+      case chars::kColumnBreak: element = "<w:br w:type=\"column\"/>"; break;
+      case 30: element = "<w:noBreakHyphen/>"; break;
+      case 31: element = "<w:softHyphen/>"; break;
+      default: break;
+    }
+    if (element) {
+      closeT();
+      para_ += element;
+      continue;
+    }
+    if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) continue;  // not representable in XML
+    if (!tOpen) {
+      para_ += std::string("<") + tag + " xml:space=\"preserve\">";
+      tOpen = true;
+    }
+    switch (c) {
+      case '<': para_ += "&lt;"; break;
+      case '>': para_ += "&gt;"; break;
+      case '&': para_ += "&amp;"; break;
+      default: AppendUtf8(para_, c);
+    }
+  }
+  closeT();
+}
+
+void StoryWriter::flushParagraph(const Node* mark) {
+  closeRevision();
+  const ParaFormat& pf = d_.paras[mark ? mark->pfmt : 0];
+  std::string attrs = pf.attrs;
+  // A paragraph id may be written once per part; copies lose theirs.
+  const std::string key = "w14:paraId=\"";
+  auto at = attrs.find(key);
+  if (at != std::string::npos) {
+    auto endQuote = attrs.find('"', at + key.size());
+    const std::string id = attrs.substr(at + key.size(), endQuote - at - key.size());
+    if (!paraIds_.insert(id).second) attrs.erase(at == 0 ? 0 : at - 1, endQuote + 1 - (at == 0 ? 0 : at - 1));
+  }
+  out_ += "<w:p" + attrs + ">";
+  out_ += WriteParaFormat(pf, d_.runs[mark ? mark->fmt : 0]);
+  out_ += para_;
+  out_ += "</w:p>";
+  para_.clear();
+  paraHasContent_ = false;
+}
+
+void StoryWriter::flushLooseMarkup() {
+  // Markup waiting for a paragraph that is followed by a table or a cell end:
+  // written where it stands, which the format allows for range markup.
+  closeRevision();
+  if (paraHasContent_) {
+    flushParagraph(nullptr);
+    return;
+  }
+  out_ += para_;
+  para_.clear();
+}
+
+void StoryWriter::picture(const Picture* p, uint32_t fmt) {
+  std::string blip = "<a:blip xmlns:r=\"" + std::string(x::kR) + "\"";
+  if (!p->mediaPart.empty()) {
+    std::string target = docx::Package::RelativeTarget(part_, p->mediaPart);
+    blip += " r:embed=\"" + rels_.idFor(docx::reltype::kImage, target, false) + "\"";
+  }
+  if (!p->linkTarget.empty()) blip += " r:link=\"" + rels_.idFor(docx::reltype::kImage, p->linkTarget, true) + "\"";
+  blip += "/>";
+  const int id = ++state_.docPrId;
+  const std::string cx = std::to_string(p->cx), cy = std::to_string(p->cy);
+  const std::string name = p->name.empty() ? "Picture " + std::to_string(id) : p->name;
+  std::string s = "<w:drawing><wp:inline xmlns:wp=\"" + std::string(x::kWp) +
+                  "\" distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent cx=\"" + cx + "\" cy=\"" + cy +
+                  "\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/><wp:docPr id=\"" + std::to_string(id) +
+                  "\" name=\"" + x::EscapeAttr(name) + "\"";
+  if (!p->descr.empty()) s += " descr=\"" + x::EscapeAttr(p->descr) + "\"";
+  s += "/><wp:cNvGraphicFramePr><a:graphicFrameLocks xmlns:a=\"" + std::string(x::kA) +
+       "\" noChangeAspect=\"1\"/></wp:cNvGraphicFramePr><a:graphic xmlns:a=\"" + std::string(x::kA) +
+       "\"><a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><pic:pic xmlns:pic=\"" +
+       std::string(x::kPic) + "\"><pic:nvPicPr><pic:cNvPr id=\"" + std::to_string(id) + "\" name=\"" +
+       x::EscapeAttr(name) + "\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill>" + blip;
+  if (p->cropL || p->cropT || p->cropR || p->cropB)
+    s += "<a:srcRect l=\"" + std::to_string(p->cropL) + "\" t=\"" + std::to_string(p->cropT) + "\" r=\"" +
+         std::to_string(p->cropR) + "\" b=\"" + std::to_string(p->cropB) + "\"/>";
+  s += "<a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" + cx +
+       "\" cy=\"" + cy + "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>";
+  if (p->border) s += "<a:ln w=\"9525\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln>";
+  s += "</pic:spPr></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing>";
+  runElement(fmt, s);
+}
+
+void StoryWriter::field(const Node* n) {
+  const Field* f = static_cast<const Field*>(n->obj);
+  if (n->kind == PieceKind::FieldBegin) {
+    runElement(n->fmt, "<w:fldChar w:fldCharType=\"begin\"" + f->beginAttrs +
+                           (f->beginInner.empty() ? "/>" : ">" + f->beginInner + "</w:fldChar>"));
+    fields_.emplace_back(f, false);
+  } else if (n->kind == PieceKind::FieldSep) {
+    runElement(n->fmt, "<w:fldChar w:fldCharType=\"separate\"/>");
+    if (!fields_.empty()) fields_.back().second = true;
+  } else {
+    runElement(n->fmt, "<w:fldChar w:fldCharType=\"end\"/>");
+    if (!fields_.empty()) fields_.pop_back();
+  }
+}
+
+void StoryWriter::write(Story story) {
+  const PieceTree& tree = d_.tree(story);
+  for (Node* n = tree.first(); n; n = PieceTree::Next(n)) {
+    switch (n->kind) {
+      case PieceKind::Text:
+        inlineStart();
+        text(n);
+        break;
+      case PieceKind::ParaMark:
+        inlineStart();
+        flushParagraph(n);
+        break;
+      case PieceKind::CellMark: {
+        inlineStart();
+        flushParagraph(n);
+        out_ += "</w:tc>";
+        Frame& f = frames_.back();
+        f.cellOpen = false;
+        ++f.cell;
+        break;
+      }
+      case PieceKind::RowMark: {
+        if (frames_.empty()) break;
+        flushLooseMarkup();
+        Frame& f = frames_.back();
+        if (!f.rowOpen) openContainer();
+        if (f.cellOpen) out_ += "</w:tc>";
+        out_ += "</w:tr>";
+        f.rowOpen = f.cellOpen = false;
+        ++f.row;
+        break;
+      }
+      case PieceKind::TableStart: {
+        openContainer();
+        flushLooseMarkup();
+        Table* t = static_cast<Table*>(n->obj);
+        KeptProps props = t->tblPr;
+        if (t->hasBorders) {
+          static const char* const sides[6] = {"top", "left", "bottom", "right", "insideH", "insideV"};
+          std::string b = "<w:tblBorders>";
+          for (int i = 0; i < 6; ++i) {
+            if (!t->borders[i]) continue;
+            const BorderSpec& s = *t->borders[i];
+            b += std::string("<w:") + sides[i] + " w:val=\"" + x::EscapeAttr(s.val.empty() ? "nil" : s.val) + "\"";
+            if (s.val != "nil" && s.val != "none") {
+              b += " w:sz=\"" + std::to_string(s.sz) + "\" w:space=\"" + x::EscapeAttr(s.space.empty() ? "0" : s.space) +
+                   "\" w:color=\"" + x::EscapeAttr(s.color.empty() ? "auto" : s.color) + "\"";
+            }
+            b += "/>";
+          }
+          props.emplace_back("tblBorders", b + t->bordersOther + "</w:tblBorders>");
+        }
+        if (t->layout) props.emplace_back("tblLayout", "<w:tblLayout w:type=\"" + x::EscapeAttr(*t->layout) + "\"/>");
+        static const char* const order[] = {"tblStyle", "tblpPr", "tblOverlap", "bidiVisual", "tblStyleRowBandSize",
+                                            "tblStyleColBandSize", "tblW", "jc", "tblCellSpacing", "tblInd",
+                                            "tblBorders", "shd", "tblLayout", "tblCellMar", "tblLook", "tblCaption",
+                                            "tblDescription", nullptr};
+        out_ += "<w:tbl" + t->attrs + ">" + OrderedProps("w:tblPr", props, order);
+        out_ += t->tblGrid.empty() ? "<w:tblGrid/>" : t->tblGrid;
+        frames_.push_back(Frame{t});
+        break;
+      }
+      case PieceKind::TableEnd:
+        flushLooseMarkup();
+        if (!frames_.empty()) {
+          Frame& f = frames_.back();
+          if (f.cellOpen) out_ += "</w:tc>";
+          if (f.rowOpen) out_ += "</w:tr>";
+          frames_.pop_back();
+        }
+        out_ += "</w:tbl>";
+        break;
+      case PieceKind::CommentMark: {
+        inlineStart();
+        const Comment* c = static_cast<const Comment*>(n->obj);
+        const std::string id = std::to_string(state_.commentId(c));
+        closeRevision();
+        if (c->scope) para_ += "<w:commentRangeEnd w:id=\"" + id + "\"/>";
+        runElement(n->fmt, "<w:commentReference w:id=\"" + id + "\"/>");
+        break;
+      }
+      case PieceKind::CommentText: {
+        const Comment* c = static_cast<const Comment*>(n->obj);
+        flushLooseMarkup();
+        if (commentOpen_) out_ += "</w:comment>";
+        out_ += "<w:comment w:id=\"" + std::to_string(state_.commentId(c)) + "\" w:author=\"" + x::EscapeAttr(c->author) +
+                "\"";
+        if (!c->date.empty()) out_ += " w:date=\"" + x::EscapeAttr(c->date) + "\"";
+        out_ += " w:initials=\"" + x::EscapeAttr(c->initials) + "\"" + c->attrs + ">";
+        commentOpen_ = true;
+        runElement(n->fmt, "<w:annotationRef/>");
+        break;
+      }
+      case PieceKind::CommentScope: {
+        inlineStart();
+        closeRevision();
+        para_ += "<w:commentRangeStart w:id=\"" +
+                 std::to_string(state_.commentId(static_cast<const Comment*>(n->obj))) + "\"/>";
+        break;
+      }
+      case PieceKind::FieldBegin:
+      case PieceKind::FieldSep:
+      case PieceKind::FieldEnd:
+        inlineStart();
+        field(n);
+        break;
+      case PieceKind::Picture:
+        inlineStart();
+        picture(static_cast<const Picture*>(n->obj), n->fmt);
+        break;
+      case PieceKind::Object: {
+        inlineStart();
+        const Opaque* o = static_cast<const Opaque*>(n->obj);
+        if (o->inRun) {
+          runElement(n->fmt, o->xml);
+        } else {
+          closeRevision();
+          para_ += o->xml;
+          paraHasContent_ = true;
+        }
+        break;
+      }
+      case PieceKind::Raw:
+        inlineStart();
+        closeRevision();
+        para_ += static_cast<const Opaque*>(n->obj)->xml;
+        break;
+      case PieceKind::BookmarkStart: {
+        inlineStart();
+        closeRevision();
+        const Bookmark* b = static_cast<const Bookmark*>(n->obj);
+        const int id = static_cast<int>(state_.bookmarkIds.size());
+        state_.bookmarkIds[b] = id;
+        para_ += "<w:bookmarkStart w:id=\"" + std::to_string(id) + "\" w:name=\"" + x::EscapeAttr(b->name) + "\"" +
+                 b->attrs + "/>";
+        break;
+      }
+      case PieceKind::BookmarkEnd: {
+        inlineStart();
+        closeRevision();
+        auto it = state_.bookmarkIds.find(static_cast<const Bookmark*>(n->obj));
+        if (it != state_.bookmarkIds.end()) para_ += "<w:bookmarkEnd w:id=\"" + std::to_string(it->second) + "\"/>";
+        break;
+      }
+    }
+  }
+}
+
+void StoryWriter::finish() {
+  flushLooseMarkup();
+  if (commentOpen_) out_ += "</w:comment>";
+  commentOpen_ = false;
+}
+
+// Namespaces our output and markup copied from other documents may use;
+// a root that lacks one gets its declaration.
+std::string WithNamespaces(const std::string& startTag) {
+  static const char* const known[][2] = {
+      {"w", "http://schemas.openxmlformats.org/wordprocessingml/2006/main"},
+      {"r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships"},
+      {"wp", "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"},
+      {"a", "http://schemas.openxmlformats.org/drawingml/2006/main"},
+      {"pic", "http://schemas.openxmlformats.org/drawingml/2006/picture"},
+      {"mc", "http://schemas.openxmlformats.org/markup-compatibility/2006"},
+      {"m", "http://schemas.openxmlformats.org/officeDocument/2006/math"},
+      {"v", "urn:schemas-microsoft-com:vml"},
+      {"o", "urn:schemas-microsoft-com:office:office"},
+      {"w10", "urn:schemas-microsoft-com:office:word"},
+      {"w14", "http://schemas.microsoft.com/office/word/2010/wordml"},
+      {"w15", "http://schemas.microsoft.com/office/word/2012/wordml"},
+      {"wp14", "http://schemas.microsoft.com/office/word/2010/wordprocessingDrawing"},
+      {"wps", "http://schemas.microsoft.com/office/word/2010/wordprocessingShape"},
+      {"wpg", "http://schemas.microsoft.com/office/word/2010/wordprocessingGroup"},
+  };
+  std::string s = startTag;
+  for (const auto& ns : known) {
+    if (s.find(std::string(" xmlns:") + ns[0] + "=") == std::string::npos)
+      s += std::string(" xmlns:") + ns[0] + "=\"" + ns[1] + "\"";
+  }
+  return s;
+}
+
+}  // namespace
+
+void SaveDocument(DocImpl& d, const std::string& path) {
+  SaveState state;
+  {
+    RelsBuilder rels(d.pkg, d.mainPart);
+    std::string out;
+    out.reserve(static_cast<size_t>(d.tree(Story::Main).length()) * 3 + 4096);
+    out += kDecl;
+    out += WithNamespaces(d.docStartTag) + ">" + d.beforeBody + "<w:body" + d.bodyAttrs + ">";
+    StoryWriter w(d, state, rels, d.mainPart, out);
+    w.write(Story::Main);
+    w.finish();
+    out += d.finalSectPr + "</w:body></w:document>";
+    d.pkg.set(d.mainPart, std::move(out));
+
+    const bool haveComments = d.tree(Story::Comments).length() > 0;
+    if (haveComments && d.commentsPart.empty()) {
+      d.commentsPart = d.pkg.uniqueName("word", "comments", ".xml");
+      if (d.commentsPart == "word/comments1.xml" && !d.pkg.has("word/comments.xml")) d.commentsPart = "word/comments.xml";
+      rels.idFor(docx::reltype::kComments, docx::Package::RelativeTarget(d.mainPart, d.commentsPart), false);
+    }
+    rels.flush();
+  }
+  if (!d.commentsPart.empty()) {
+    RelsBuilder rels(d.pkg, d.commentsPart);
+    std::string out = kDecl;
+    const std::string startTag = d.commentsStartTag.empty() ? "<w:comments" : d.commentsStartTag;
+    out += WithNamespaces(startTag) + ">";
+    StoryWriter w(d, state, rels, d.commentsPart, out);
+    w.write(Story::Comments);
+    w.finish();
+    out += "</w:comments>";
+    d.pkg.set(d.commentsPart, std::move(out), kCommentsType);
+    rels.flush();
+  }
+  FlushProperties(d);
+  d.pkg.Write(path);
+}
+
+}  // namespace vorm::word::model

@@ -1,0 +1,131 @@
+// Reading and saving packages: recognition by content, parts we do not
+// model kept byte for byte, bad input refused with a clear error, and saves
+// that never destroy the previous file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "platform/testsupport/test_folders.h"
+#include "platform/word/docx/package.h"
+#include "platform/word/model/document.h"
+
+namespace fs = std::filesystem;
+using namespace vorm::word;
+using vorm::word::docx::Package;
+
+namespace {
+
+std::string Data(const std::string& name) { return std::string(VORM_WORD_TEST_DATA) + "/" + name; }
+
+std::string Scratch(const std::string& name) { return vorm::testing::NewFolder("pkg") + "/" + name; }
+
+}  // namespace
+
+TEST(WordPackage, DocumentIsRecognisedByContentWhateverItsName) {
+  for (const char* name : {"vorm.dot", "report.doc", "x.wiz", "no-extension"}) {
+    const std::string path = Scratch(name);
+    fs::copy_file(Data("comments-rich-para.docx"), path);
+    auto doc = Document::Open(path);
+    EXPECT_EQ(doc->commentCount(), 4) << name;
+  }
+}
+
+TEST(WordPackage, PartsWeDoNotModelAreWrittenBackByteForByte) {
+  for (const char* name : {"comments-rich-para.docx", "having-images.docx", "hdr-header-footer.docx",
+                           "shp-inline-shape-access.docx", "tbl-cell-props.docx"}) {
+    const Package before = Package::Read(Data(name));
+    auto doc = Document::Open(Data(name));
+    doc->insertText(Story::Main, 0, "edited ");
+    const std::string out = Scratch(name);
+    doc->saveAs(out);
+    const Package after = Package::Read(out);
+    for (const auto& part : before.partNames()) {
+      if (part == "word/document.xml" || part == "word/comments.xml") continue;
+      ASSERT_TRUE(after.has(part)) << name << " lost " << part;
+      EXPECT_EQ(before.data(part), after.data(part)) << name << " changed " << part;
+    }
+  }
+}
+
+TEST(WordPackage, BadInputGivesAClearErrorNamingFileAndProblem) {
+  struct Case {
+    const char* what;
+    const char* expect;  // part of the message
+    std::function<void(const std::string& path)> make;
+  };
+  auto rewrite = [](const char* from, std::function<void(Package&)> change) {
+    return [from, change](const std::string& path) {
+      Package p = Package::Read(Data(from));
+      change(p);
+      p.Write(path);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"not a zip", "not a zip", [](const std::string& path) { vorm::testing::WriteFile(path, "plain text, no zip"); }},
+      {"truncated zip", "zip",
+       [](const std::string& path) {
+         std::string bytes = vorm::testing::ReadFile(Data("comments-rich-para.docx"));
+         vorm::testing::WriteFile(path, bytes.substr(0, bytes.size() / 2));
+       }},
+      {"no content types", "[Content_Types].xml",
+       rewrite("comments-rich-para.docx", [](Package& p) { p.remove("[Content_Types].xml"); })},
+      {"no main document", "no main document part",
+       rewrite("comments-rich-para.docx",
+               [](Package& p) {
+                 p.set("_rels/.rels",
+                       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>");
+               })},
+      {"main part missing", "word/document.xml", rewrite("comments-rich-para.docx", [](Package& p) { p.remove("word/document.xml"); })},
+      {"malformed XML", "malformed XML",
+       rewrite("comments-rich-para.docx", [](Package& p) { p.set("word/document.xml", "<w:document><w:body>"); })},
+      {"relationship to a missing part", "missing part word/settings.xml",
+       rewrite("comments-rich-para.docx", [](Package& p) { p.remove("word/settings.xml"); })},
+      {"picture without its media part", "word/media/image1.png",
+       rewrite("having-images.docx", [](Package& p) {
+         // Drop the media part but keep the relationship pointing at it.
+         p.remove("word/media/image1.png");
+       })},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Scratch("bad.docx");
+    c.make(path);
+    try {
+      Document::Open(path);
+      ADD_FAILURE() << c.what << ": opened";
+    } catch (const WordError& e) {
+      EXPECT_EQ(e.kind(), WordError::Kind::BadFile) << c.what;
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << c.what << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
+}
+
+TEST(WordPackage, MissingFileIsAnIoError) {
+  try {
+    Document::Open(Scratch("absent.docx"));
+    FAIL() << "opened";
+  } catch (const WordError& e) {
+    EXPECT_EQ(e.kind(), WordError::Kind::Io);
+  }
+}
+
+TEST(WordPackage, FailedSaveLeavesThePreviousFileAndNoLitter) {
+  const std::string dir = vorm::testing::NewFolder("save");
+  const std::string path = dir + "/report.docx";
+  fs::copy_file(Data("comments-rich-para.docx"), path);
+  const std::string original = vorm::testing::ReadFile(path);
+  auto doc = Document::Open(path);
+  doc->insertText(Story::Main, 0, "changed ");
+  // A target whose folder does not exist cannot be written.
+  EXPECT_THROW(doc->saveAs(dir + "/missing/report.docx"), WordError);
+  // A target that is a folder cannot be replaced.
+  fs::create_directory(dir + "/folder.docx");
+  EXPECT_THROW(doc->saveAs(dir + "/folder.docx"), WordError);
+  EXPECT_EQ(vorm::testing::ReadFile(path), original);
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(dir)) files += e.is_regular_file();
+  EXPECT_EQ(files, 1);
+  doc->save();
+  EXPECT_EQ(Document::Open(path)->text(Story::Main, 0, 8), "changed ");
+}

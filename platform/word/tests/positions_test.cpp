@@ -1,0 +1,393 @@
+// Position rules of the story: what each edit does to comment marks, fields,
+// pictures, cell and row marks, and to the numbering of comments.
+#include <gtest/gtest.h>
+
+#include "platform/word/model/document.h"
+#include "platform/word/model/fragment.h"
+
+using namespace vorm::word;
+
+namespace {
+
+// Range text with its control characters made readable.
+std::string Show(const std::string& s) {
+  std::string o;
+  for (size_t i = 0; i < s.size(); ++i) {
+    switch (s[i]) {
+      case '\x01': o += "{P}"; break;
+      case '\x05': o += "{C}"; break;
+      case '\x13': o += "{"; break;
+      case '\x14': o += "|"; break;
+      case '\x15': o += "}"; break;
+      case '\r':
+        if (i + 1 < s.size() && s[i + 1] == '\a') {
+          o += "#";
+          ++i;
+        } else {
+          o += "/";
+        }
+        break;
+      case '\v': o += "{L}"; break;
+      default: o += s[i];
+    }
+  }
+  return o;
+}
+
+std::string Main(const Document& d, bool codes = false) {
+  TextOptions o;
+  o.showFieldCodes = codes;
+  return Show(d.text(Story::Main, 0, d.length(Story::Main), o));
+}
+
+std::string Comments(const Document& d) { return Show(d.text(Story::Comments, 0, d.length(Story::Comments))); }
+
+std::vector<std::string> Marks(const Document& d) {
+  std::vector<std::string> m;
+  for (int i = 1; i <= d.commentCount(); ++i) m.push_back(d.comment(d.commentAt(i)).markText);
+  return m;
+}
+
+std::string Data(const std::string& name) { return std::string(VORM_WORD_TEST_DATA) + "/" + name; }
+
+}  // namespace
+
+TEST(WordPositions, EmptyDocumentHasOneParagraphMark) {
+  auto d = Document::New();
+  EXPECT_EQ(d->length(Story::Main), 1);
+  EXPECT_EQ(Main(*d), "/");
+  EXPECT_EQ(d->length(Story::Comments), 0);
+}
+
+TEST(WordPositions, TextInsertionCountsParagraphsAndBreaks) {
+  auto d = Document::New();
+  EXPECT_EQ(d->insertText(Story::Main, 0, "one\r\ntwo\nthree\vfour\ffive"), 23);
+  EXPECT_EQ(Main(*d), "one/two/three{L}four\ffive/");
+  EXPECT_EQ(d->paragraphRange(Story::Main, 5), std::make_pair(4, 8));
+  d->deleteRange(Story::Main, 3, 4);  // join the first two paragraphs
+  EXPECT_EQ(Main(*d), "onetwo/three{L}four\ffive/");
+  d->deleteRange(Story::Main, 0, d->length(Story::Main));  // the final mark stays
+  EXPECT_EQ(Main(*d), "/");
+}
+
+TEST(WordPositions, CommentMarksAndTheirNumbering) {
+  auto d = Document::New();
+  d->insertText(Story::Main, 0, "Hello world");
+  const ObjectId first = d->addComment(0, 5, "first", "Ann", "REPEAT");
+  EXPECT_EQ(Main(*d), "Hello{C} world/");
+  CommentInfo c = d->comment(first);
+  EXPECT_EQ(c.reference, 5);
+  EXPECT_EQ(c.scopeStart, 0);
+  EXPECT_EQ(c.scopeEnd, 5);
+  EXPECT_EQ(c.markText, "[REPEAT1]");
+
+  // A new comment where a mark already stands goes before that mark.
+  const ObjectId second = d->addComment(5, 5, "second", "Ann", "ENDREP");
+  EXPECT_EQ(d->comment(second).reference, 5);
+  EXPECT_EQ(d->comment(first).reference, 6);
+  EXPECT_EQ(Marks(*d), (std::vector<std::string>{"[ENDREP1]", "[REPEAT2]"}));
+  EXPECT_EQ(Comments(*d), "{C}second/{C}first/");
+  CommentInfo s = d->comment(second);
+  EXPECT_EQ(d->text(Story::Comments, s.textStart, s.textEnd), "second");
+
+  // Text before the marks moves them; text between them moves only the later one.
+  d->insertText(Story::Main, 0, ">>");
+  d->insertText(Story::Main, 8, "_");
+  EXPECT_EQ(Main(*d), ">>Hello{C}_{C} world/");
+  EXPECT_EQ(d->comment(second).reference, 7);
+  EXPECT_EQ(d->comment(first).reference, 9);
+  EXPECT_EQ(d->commentsIn(0, 8), std::vector<ObjectId>{second});
+
+  // Deleting the mark deletes the comment, its text, and renumbers the rest.
+  d->deleteRange(Story::Main, 7, 8);
+  EXPECT_EQ(d->commentCount(), 1);
+  EXPECT_THROW(d->comment(second), WordError);
+  EXPECT_EQ(Marks(*d), std::vector<std::string>{"[REPEAT1]"});
+  EXPECT_EQ(Comments(*d), "{C}first/");
+
+  // Deleting a range that holds the mark deletes it too.
+  d->deleteRange(Story::Main, 0, 9);
+  EXPECT_EQ(d->commentCount(), 0);
+  EXPECT_EQ(Comments(*d), "");
+}
+
+TEST(WordPositions, CommentNumberingFollowsMarksThroughInsertsAndDeletes) {
+  auto d = Document::New();
+  d->insertText(Story::Main, 0, "abcdefgh");
+  for (int i = 0; i < 4; ++i) d->addComment(2 * i + i, 2 * i + i, "c" + std::to_string(i), "A", "K" + std::to_string(i));
+  EXPECT_EQ(Main(*d), "{C}ab{C}cd{C}ef{C}gh/");
+  EXPECT_EQ(Marks(*d), (std::vector<std::string>{"[K01]", "[K12]", "[K23]", "[K34]"}));
+  d->deleteComment(d->commentAt(2));
+  EXPECT_EQ(Marks(*d), (std::vector<std::string>{"[K01]", "[K22]", "[K33]"}));
+  d->addComment(0, 0, "new", "A", "N");
+  EXPECT_EQ(Marks(*d), (std::vector<std::string>{"[N1]", "[K02]", "[K23]", "[K34]"}));
+  EXPECT_EQ(Comments(*d), "{C}new/{C}c0/{C}c2/{C}c3/");
+}
+
+TEST(WordPositions, FieldsKeepTheirPositionsWhetherCodesOrResultsShow) {
+  auto d = Document::New();
+  d->insertText(Story::Main, 0, "ab");
+  const ObjectId f = d->addField(Story::Main, 1, 1, " SEQ x ", "1");
+  EXPECT_EQ(d->length(Story::Main), 14);
+  EXPECT_EQ(Main(*d), "a1b/");
+  EXPECT_EQ(Main(*d, true), "a{ SEQ x }b/");
+  FieldInfo info = d->field(f);
+  EXPECT_EQ(info.type, 12);
+  EXPECT_EQ(info.code, " SEQ x ");
+  EXPECT_EQ(info.result, "1");
+  EXPECT_EQ(info.start, 1);
+  EXPECT_EQ(info.end, 12);
+  struct Case {
+    int32_t pos;
+    bool inField;
+  };
+  for (const Case& c : {Case{0, false}, Case{1, true}, Case{5, true}, Case{10, true}, Case{11, true}, Case{12, false},
+                        Case{13, false}}) {
+    EXPECT_EQ(d->fieldContaining(Story::Main, c.pos), c.inField ? f : 0) << c.pos;
+  }
+  // A field inside another's result is the innermost at its positions.
+  const ObjectId inner = d->addField(Story::Main, 10, 10, " PAGE ", "7");
+  EXPECT_EQ(d->fieldContaining(Story::Main, 12), inner);
+  EXPECT_EQ(d->fieldContaining(Story::Main, 10), inner);
+  EXPECT_EQ(d->fieldContaining(Story::Main, 9), f);
+  EXPECT_EQ(Main(*d), "a71b/");
+  EXPECT_EQ(d->fieldCount(Story::Main), 2);
+  EXPECT_EQ(d->fieldAt(Story::Main, 2), inner);
+  // Deleting one field character deletes the whole field, nested ones included.
+  d->deleteRange(Story::Main, 1, 2);
+  EXPECT_EQ(Main(*d), "ab/");
+  EXPECT_EQ(d->fieldCount(Story::Main), 0);
+}
+
+TEST(WordPositions, FieldResultAndCodeCanBeRewritten) {
+  auto d = Document::New();
+  const ObjectId f = d->addField(Story::Main, 0, 0, " COMMENTS  [REPEAT3]", "[REPEAT3]");
+  d->setFieldResult(f, "done");
+  d->setFieldCode(f, " DATE ");
+  EXPECT_EQ(Main(*d, true), "{ DATE }/");
+  EXPECT_EQ(Main(*d), "done/");
+  EXPECT_EQ(d->field(f).type, 31);
+  d->unlinkField(f);
+  EXPECT_EQ(Main(*d, true), "done/");
+}
+
+TEST(WordPositions, PicturesAreOneCharacterAndLinkedOnesStandInAField) {
+  auto d = Document::New();
+  d->insertText(Story::Main, 0, "xy");
+  const ObjectId embedded = d->addPicture(Story::Main, 1, Data("red-96x48.png"), false, true);
+  EXPECT_EQ(Main(*d), "x{P}y/");
+  PictureInfo p = d->picture(embedded);
+  EXPECT_EQ(p.position, 1);
+  EXPECT_NEAR(p.width, 72.0f, 0.05f);  // 96 pixels at 96 dpi
+  EXPECT_NEAR(p.height, 36.0f, 0.05f);
+  EXPECT_EQ(p.field, 0u);
+
+  const ObjectId linked = d->addPicture(Story::Main, 0, Data("red-96x48.png"), true, false);
+  EXPECT_EQ(d->pictureCount(Story::Main), 2);
+  PictureInfo l = d->picture(linked);
+  EXPECT_TRUE(l.linked);
+  EXPECT_FALSE(l.savedWithDocument);
+  ASSERT_NE(l.field, 0u);
+  EXPECT_EQ(d->field(l.field).type, 67);
+  EXPECT_EQ(Main(*d), "{P}x{P}y/");
+  EXPECT_EQ(d->picture(embedded).position, d->field(l.field).end + 1);
+
+  // Embedding breaks the link: the field goes, the picture stays.
+  d->embedPicture(linked);
+  l = d->picture(linked);
+  EXPECT_FALSE(l.linked);
+  EXPECT_TRUE(l.savedWithDocument);
+  EXPECT_EQ(l.position, 0);
+  EXPECT_EQ(Main(*d, true), "{P}x{P}y/");
+  EXPECT_EQ(d->picturesIn(Story::Main, 1, 4), std::vector<ObjectId>{embedded});
+
+  d->setPictureSize(embedded, 144, 0);
+  d->setPictureCrop(embedded, 7.2f, 0, 0, 3.6f);
+  p = d->picture(embedded);
+  EXPECT_FLOAT_EQ(p.width, 144.0f);
+  EXPECT_NEAR(p.height, 36.0f, 0.05f);
+  EXPECT_NEAR(p.cropLeft, 7.2f, 0.01f);
+  EXPECT_NEAR(p.cropBottom, 3.6f, 0.01f);
+  d->deleteRange(Story::Main, 2, 3);
+  EXPECT_THROW(d->picture(embedded), WordError);
+}
+
+TEST(WordPositions, CellAndRowMarks) {
+  auto d = Document::New();
+  const ObjectId t = d->addTable(Story::Main, 0, 2, 2);
+  EXPECT_EQ(Main(*d), "#####" "#/");
+  TableInfo info = d->table(t);
+  EXPECT_EQ(info.start, 0);
+  EXPECT_EQ(info.end, 6);
+  EXPECT_EQ(info.rows, 2);
+  EXPECT_EQ(info.columns, 2);
+  struct Case {
+    int32_t pos, row, column;
+    bool rowEnd;
+  };
+  for (const Case& c : {Case{0, 1, 1, false}, Case{1, 1, 2, false}, Case{2, 1, 3, true}, Case{3, 2, 1, false},
+                        Case{5, 2, 3, true}}) {
+    CellInfo ci = d->cellAt(Story::Main, c.pos);
+    EXPECT_EQ(ci.row, c.row) << c.pos;
+    EXPECT_EQ(ci.column, c.column) << c.pos;
+    EXPECT_EQ(ci.atRowEnd, c.rowEnd) << c.pos;
+  }
+  EXPECT_EQ(d->tableContaining(Story::Main, 6), 0u);
+  EXPECT_THROW(d->cellAt(Story::Main, 6), WordError);
+  EXPECT_THROW(d->insertText(Story::Main, 2, "x"), WordError);  // an end-of-row mark
+
+  d->insertText(Story::Main, d->cell(t, 2, 2).start, "x");
+  d->insertText(Story::Main, d->cell(t, 1, 1).start, "ab\rc");
+  EXPECT_EQ(Main(*d), "ab/c###" "#x##/");
+  CellInfo c22 = d->cell(t, 2, 2);
+  EXPECT_EQ(d->text(Story::Main, c22.start, c22.end), "x");
+  EXPECT_EQ(d->cellAt(Story::Main, 2).column, 1);  // a paragraph mark inside the cell
+
+  d->addRow(t, 3, 2);
+  d->addRow(t, 1, 1);
+  EXPECT_EQ(d->table(t).rows, 4);
+  EXPECT_EQ(Main(*d), "###ab/c###" "#x###" "##/");
+  EXPECT_EQ(d->cellAt(Story::Main, d->cell(t, 4, 1).start).row, 4);
+
+  // Whole rows go; rows covered in part only lose the text of their cells.
+  CellInfo r1 = d->cell(t, 1, 1);
+  d->deleteRange(Story::Main, r1.rowStart, r1.rowEnd);
+  EXPECT_EQ(d->table(t).rows, 3);
+  d->deleteRange(Story::Main, d->cell(t, 1, 1).start + 1, d->cell(t, 2, 2).end);
+  EXPECT_EQ(d->table(t).rows, 3);
+  EXPECT_EQ(Main(*d), "a###" "######/");
+  // Deleting the whole table leaves the paragraph after it.
+  info = d->table(t);
+  d->deleteRange(Story::Main, info.start, info.end);
+  EXPECT_EQ(Main(*d), "/");
+  EXPECT_THROW(d->table(t), WordError);
+}
+
+TEST(WordPositions, TextBeforeATableKeepsItsParagraphMark) {
+  auto d = Document::New();
+  d->insertText(Story::Main, 0, "before\r");
+  const ObjectId t = d->addTable(Story::Main, 7, 1, 1);
+  EXPECT_EQ(Main(*d), "before/##/");
+  // Deleting from inside the paragraph into the table keeps a mark before the table.
+  d->deleteRange(Story::Main, 3, 8);
+  EXPECT_EQ(Main(*d), "bef/##/");
+  EXPECT_EQ(d->table(t).rows, 1);
+}
+
+TEST(WordPositions, BookmarksAndHyperlinksMoveWithEdits) {
+  auto d = Document::New();
+  d->insertText(Story::Main, 0, "Hello world");
+  d->addBookmark("Greeting", Story::Main, 0, 5);
+  d->insertText(Story::Main, 0, "Say: ");
+  BookmarkInfo b = d->bookmark("greeting");
+  EXPECT_EQ(b.start, 0);  // text typed at a bookmark's start joins it
+  EXPECT_EQ(b.end, 10);
+  d->insertText(Story::Main, 10, "!");  // at its end: outside
+  EXPECT_EQ(d->bookmark("Greeting").end, 10);
+  d->deleteRange(Story::Main, 6, 8);
+  EXPECT_EQ(d->bookmark("Greeting").end, 8);
+  EXPECT_THROW(d->addBookmark("two words", Story::Main, 0, 0), WordError);
+
+  const ObjectId link = d->addHyperlink(10, 15, "http://example.com/", "part");
+  EXPECT_EQ(Main(*d), "Say: Hlo! world/");
+  FieldInfo f = d->field(link);
+  EXPECT_EQ(f.type, 88);
+  EXPECT_EQ(f.result, "world");
+  EXPECT_EQ(f.code, " HYPERLINK \"http://example.com/\" \\l \"part\" ");
+  d->insertText(Story::Main, 0, "X");
+  EXPECT_EQ(d->field(link).start, 11);
+  d->deleteBookmark("Greeting");
+  EXPECT_FALSE(d->bookmarkExists("Greeting"));
+}
+
+TEST(WordPositions, HiddenTextKeepsItsPositions) {
+  auto d = Document::New();
+  d->insertText(Story::Main, 0, "shown hidden shown");
+  CharacterFormat hide;
+  hide.hidden = true;
+  d->applyCharacterFormat(Story::Main, 6, 12, hide);
+  EXPECT_EQ(d->length(Story::Main), 19);
+  TextOptions visibleOnly;
+  visibleOnly.includeHidden = false;
+  EXPECT_EQ(d->text(Story::Main, 0, 18, visibleOnly), "shown  shown");
+  EXPECT_EQ(d->characterFormat(Story::Main, 6, 12).hidden, true);
+  EXPECT_FALSE(d->characterFormat(Story::Main, 0, 12).hidden.has_value());  // mixed
+  EXPECT_EQ(d->characterFormat(Story::Main, 0, 5).hidden, false);
+}
+
+TEST(WordPositions, CopiedRangesCarryCommentsFieldsAndRows) {
+  auto d = Document::New();
+  d->insertText(Story::Main, 0, "head tail");
+  d->addComment(0, 4, "cmd", "Ann", "REPEAT");
+  d->addField(Story::Main, 5, 5, " SEQ n ", "1");
+  const int32_t end = d->length(Story::Main) - 1;
+  // [head{C}{ SEQ n }] copied to the end: a second comment and field.
+  FragmentPtr f = d->copy(Story::Main, 0, 16);
+  EXPECT_EQ(f->length(), 16);
+  EXPECT_EQ(d->insertFragment(Story::Main, end, f), 16);
+  EXPECT_EQ(Main(*d, true), "head{C}{ SEQ n } tailhead{C}{ SEQ n }/");
+  EXPECT_EQ(Marks(*d), (std::vector<std::string>{"[REPEAT1]", "[REPEAT2]"}));
+  EXPECT_EQ(Comments(*d), "{C}cmd/{C}cmd/");
+  EXPECT_EQ(d->fieldCount(Story::Main), 2);
+  EXPECT_EQ(d->comment(d->commentAt(2)).scopeStart, end);
+
+  // A copy that cuts a field takes all of it.
+  FragmentPtr part = d->copy(Story::Main, 4, 8);
+  EXPECT_EQ(part->length(), 12);
+
+  // Whole rows pasted inside a table join it above the row at the cursor.
+  const ObjectId t = d->addTable(Story::Main, d->length(Story::Main) - 1, 1, 2);
+  d->insertText(Story::Main, d->cell(t, 1, 1).start, "r1");
+  d->addComment(d->cell(t, 1, 2).start, d->cell(t, 1, 2).start, "in row", "Ann", "ROW");
+  CellInfo row = d->cell(t, 1, 1);
+  FragmentPtr rows = d->copy(Story::Main, row.rowStart, row.rowEnd);
+  d->insertFragment(Story::Main, d->cell(t, 1, 2).start, rows);
+  EXPECT_EQ(d->table(t).rows, 2);
+  EXPECT_EQ(d->text(Story::Main, d->cell(t, 1, 1).start, d->cell(t, 1, 1).end), "r1");
+  EXPECT_EQ(d->commentCount(), 4);
+  // Pasted right after the table, rows join its end.
+  d->insertFragment(Story::Main, d->table(t).end, rows);
+  EXPECT_EQ(d->table(t).rows, 3);
+  // Pasted in plain text, they become a table of their own.
+  d->insertFragment(Story::Main, 0, rows);
+  EXPECT_NE(d->tableContaining(Story::Main, 0), t);
+  EXPECT_EQ(d->table(d->tableContaining(Story::Main, 0)).rows, 1);
+  EXPECT_EQ(d->commentCount(), 6);
+  EXPECT_EQ(Marks(*d)[0], "[ROW1]");
+}
+
+TEST(WordPositions, FragmentsCarryPicturesToAnotherDocument) {
+  auto src = Document::New();
+  src->insertText(Story::Main, 0, "pic: ");
+  src->addPicture(Story::Main, 5, Data("red-96x48.png"), false, true);
+  auto dst = Document::New();
+  dst->insertFragment(Story::Main, 0, src->copy(Story::Main, 0, 6));
+  ASSERT_EQ(dst->pictureCount(Story::Main), 1);
+  EXPECT_NEAR(dst->picture(dst->picturesIn(Story::Main, 0, 7)[0]).width, 72.0f, 0.05f);
+}
+
+TEST(WordPositions, OutOfRangePositionsAreErrors) {
+  auto d = Document::New();
+  d->insertText(Story::Main, 0, "abc");
+  const std::vector<std::function<void()>> calls = {
+      [&] { d->text(Story::Main, -1, 2); },
+      [&] { d->text(Story::Main, 2, 9); },
+      [&] { d->text(Story::Main, 3, 2); },
+      [&] { d->insertText(Story::Main, 5, "x"); },
+      [&] { d->deleteRange(Story::Main, 0, 99); },
+      [&] { d->charAt(Story::Main, 4); },
+      [&] { d->commentAt(1); },
+      [&] { d->fieldAt(Story::Main, 0); },
+      [&] { d->addComment(0, 7, "x", "a", "b"); },
+      [&] { d->insertText(Story::Comments, 0, "x"); },
+  };
+  for (size_t i = 0; i < calls.size(); ++i) {
+    try {
+      calls[i]();
+      ADD_FAILURE() << "call " << i << " did not fail";
+    } catch (const WordError& e) {
+      EXPECT_TRUE(e.kind() == WordError::Kind::OutOfRange || e.kind() == WordError::Kind::InvalidOperation) << i;
+    }
+  }
+  EXPECT_EQ(Main(*d), "abc/");
+}

@@ -1,0 +1,167 @@
+// Documents written by other word processors: what the model reads from
+// them, and that reading, saving and reading again gives the same model.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/testsupport/test_folders.h"
+#include "platform/word/model/document.h"
+
+using namespace vorm::word;
+
+namespace {
+
+std::string Data(const std::string& name) { return std::string(VORM_WORD_TEST_DATA) + "/" + name; }
+
+// Everything the model exposes, as text, for comparing two readings.
+std::string Summary(const Document& d) {
+  std::ostringstream s;
+  TextOptions codes;
+  codes.showFieldCodes = true;
+  s << "main:" << d.text(Story::Main, 0, d.length(Story::Main), codes) << "\n";
+  s << "comments:" << d.text(Story::Comments, 0, d.length(Story::Comments)) << "\n";
+  for (int i = 1; i <= d.commentCount(); ++i) {
+    CommentInfo c = d.comment(d.commentAt(i));
+    s << "comment " << c.markText << " " << c.author << " " << c.date << " @" << c.reference << " scope "
+      << c.scopeStart << "\n";
+  }
+  for (Story story : {Story::Main, Story::Comments}) {
+    for (int i = 1; i <= d.fieldCount(story); ++i) {
+      FieldInfo f = d.field(d.fieldAt(story, i));
+      s << "field " << f.type << " [" << f.code << "] [" << f.result << "] @" << f.start << "\n";
+    }
+    for (ObjectId id : d.picturesIn(story, 0, d.length(story))) {
+      PictureInfo p = d.picture(id);
+      s << "picture @" << p.position << " " << p.width << "x" << p.height << " crop " << p.cropLeft << " "
+        << p.cropTop << " linked " << p.linked << " border " << p.border << "\n";
+    }
+    for (ObjectId id : d.tablesIn(story, 0, d.length(story))) {
+      TableInfo t = d.table(id);
+      s << "table @" << t.start << " " << t.rows << "x" << t.columns << " borders";
+      for (int b = -1; b >= -6; --b) s << " " << d.tableBorder(id, b).lineStyle << "/" << d.tableBorder(id, b).lineWidth;
+      s << "\n";
+    }
+  }
+  for (const auto& b : d.bookmarks()) s << "bookmark " << b.name << " " << b.start << "-" << b.end << "\n";
+  for (int32_t p = 0; p < d.length(Story::Main); p += 7) {
+    CharacterFormat f = d.characterFormat(Story::Main, p, p + 1);
+    ParagraphFormat pf = d.paragraphFormat(Story::Main, p, p + 1);
+    s << "fmt@" << p << " " << f.bold.value_or(false) << f.italic.value_or(false) << f.hidden.value_or(false) << " "
+      << f.name.value_or("?") << " " << f.size.value_or(0) << " " << f.color.value_or(0) << " "
+      << f.underline.value_or(0) << " " << f.languageId.value_or(0) << " " << pf.style.value_or("?") << " "
+      << pf.listLevel.value_or(0) << "\n";
+  }
+  for (const char* name : {"Title", "Subject", "Author", "Keywords", "Comments", "Company"})
+    s << name << "=" << d.builtInProperty(name).value_or("<none>") << "\n";
+  for (const auto& p : d.customProperties()) s << "custom " << p.name << "=" << p.value << "\n";
+  s << "template=" << d.attachedTemplate() << " track=" << d.trackRevisions() << "\n";
+  return s.str();
+}
+
+}  // namespace
+
+TEST(WordRoundTrip, SavedDocumentsReadBackAsTheSameModel) {
+  for (const char* name : {"comments-rich-para.docx", "doc-word-default-blank.docx", "having-images.docx",
+                           "hdr-header-footer.docx", "par-hyperlinks.docx", "par-known-styles.docx",
+                           "shp-inline-shape-access.docx", "tbl-cell-props.docx", "tbl-having-tables.docx",
+                           "commands.docx"}) {
+    auto first = Document::Open(Data(name));
+    const std::string before = Summary(*first);
+    const std::string out = vorm::testing::NewFolder("rt") + "/" + name;
+    first->saveAs(out);
+    auto second = Document::Open(out);
+    EXPECT_EQ(Summary(*second), before) << name;
+    // A second save changes nothing either.
+    second->save();
+    EXPECT_EQ(Summary(*Document::Open(out)), before) << name;
+  }
+}
+
+TEST(WordRoundTrip, TemplateMadeElsewhereReadsAsCommandsFieldsAndProperties) {
+  auto d = Document::Open(Data("commands.docx"));
+  ASSERT_EQ(d->commentCount(), 3);
+  EXPECT_EQ(d->comment(d->commentAt(1)).markText, "[OPEN1]");
+  EXPECT_EQ(d->comment(d->commentAt(2)).markText, "[REPEAT2]");
+  EXPECT_EQ(d->comment(d->commentAt(3)).markText, "[ENDREP3]");
+  CommentInfo repeat = d->comment(d->commentAt(2));
+  EXPECT_EQ(d->text(Story::Comments, repeat.textStart, repeat.textEnd), "R:row:Domain:Class:");
+  std::vector<int> types;
+  for (int i = 1; i <= d->fieldCount(Story::Main); ++i) types.push_back(d->field(d->fieldAt(Story::Main, i)).type);
+  EXPECT_EQ(types, (std::vector<int>{13, 31, 12, 88, 19}));
+  BookmarkInfo b = d->bookmark("Section1");
+  EXPECT_EQ(d->text(Story::Main, b.start, b.end), " and ");
+  EXPECT_EQ(d->builtInProperty("Title").value_or(""), "Command template");
+  auto rows = d->customProperty("rowcount");
+  ASSERT_TRUE(rows.has_value());
+  EXPECT_EQ(rows->type, PropertyType::Float);
+  EXPECT_EQ(rows->value, "42");
+  EXPECT_EQ(d->customProperty("VormReport")->value, "generated");
+  EXPECT_EQ(d->paragraphFormat(Story::Main, d->paragraphRange(Story::Main, 0).second, d->paragraphRange(Story::Main, 0).second).style,
+            "Heading1");
+  EXPECT_EQ(d->styleName("Heading1"), "Heading 1");
+}
+
+TEST(WordRoundTrip, PropertiesAndSettingsSurviveSaving) {
+  auto d = Document::Open(Data("comments-rich-para.docx"));
+  d->setBuiltInProperty("Title", "Quarterly <report> & more");
+  d->setBuiltInProperty("Company", "Vorm");
+  d->setCustomProperty({"VormReport", PropertyType::String, "generated"});
+  d->setCustomProperty({"Count", PropertyType::Number, "7"});
+  d->setCustomProperty({"count", PropertyType::Number, "8"});  // same name, any case: replaced
+  d->setTrackRevisions(true);
+  d->setAttachedTemplate("/home/vorm/vorm.dot");
+  const std::string out = vorm::testing::NewFolder("props") + "/p.docx";
+  d->saveAs(out);
+  auto r = Document::Open(out);
+  EXPECT_EQ(r->builtInProperty("title").value_or(""), "Quarterly <report> & more");
+  EXPECT_EQ(r->builtInProperty("Company").value_or(""), "Vorm");
+  EXPECT_EQ(r->customProperties().size(), 2u);
+  EXPECT_EQ(r->customProperty("COUNT")->value, "8");
+  EXPECT_EQ(r->customProperty("COUNT")->type, PropertyType::Number);
+  EXPECT_TRUE(r->trackRevisions());
+  EXPECT_EQ(r->attachedTemplate(), "/home/vorm/vorm.dot");
+  r->deleteCustomProperty("count");
+  r->setTrackRevisions(false);
+  r->save();
+  auto again = Document::Open(out);
+  EXPECT_FALSE(again->customProperty("Count").has_value());
+  EXPECT_FALSE(again->trackRevisions());
+  EXPECT_THROW(again->deleteCustomProperty("absent"), WordError);
+}
+
+TEST(WordRoundTrip, FormattingWeTypeIsWrittenAndOtherPropertiesKept) {
+  auto d = Document::Open(Data("comments-rich-para.docx"));
+  CharacterFormat f;
+  f.bold = true;
+  f.italic = false;
+  f.size = 8;
+  f.color = 0xFF00FF;
+  f.shading = 0x99FFFF;
+  f.underline = 0;
+  f.name = "Courier New";
+  f.languageId = 1031;
+  d->applyCharacterFormat(Story::Main, 0, 8, f);
+  ParagraphFormat p;
+  p.listId = 3;
+  p.listLevel = 2;
+  d->applyParagraphFormat(Story::Main, 0, 1, p);
+  const std::string out = vorm::testing::NewFolder("fmt") + "/f.docx";
+  d->saveAs(out);
+  auto r = Document::Open(out);
+  CharacterFormat g = r->characterFormat(Story::Main, 0, 8);
+  EXPECT_EQ(g.bold, true);
+  EXPECT_EQ(g.italic, false);
+  EXPECT_EQ(g.size, 8.0f);
+  EXPECT_EQ(g.color, 0xFF00FF);
+  EXPECT_EQ(g.shading, 0x99FFFF);
+  EXPECT_EQ(g.underline, 0);
+  EXPECT_EQ(g.name, "Courier New");
+  EXPECT_EQ(g.languageId, 1031);
+  EXPECT_FALSE(r->characterFormat(Story::Main, 0, 9).bold.has_value());
+  ParagraphFormat q = r->paragraphFormat(Story::Main, 0, 1);
+  EXPECT_EQ(q.listId, 3);
+  EXPECT_EQ(q.listLevel, 2);
+  // The comment reference keeps its character style, a property kept as read.
+  CommentInfo c = r->comment(r->commentAt(1));
+  EXPECT_EQ(r->characterFormat(Story::Main, c.reference, c.reference + 1).style, "CommentReference");
+}
