@@ -5,7 +5,7 @@
 #include "base/system/paths.h"
 #include "commands/remoteschema.h"
 #include "domains/domainhandle.h"
-#include "domains/standins.h"
+#include "base/settings.h"
 
 namespace {
 
@@ -355,9 +355,9 @@ VormString ExpandSettingReference(VormStatus& status, const VormString& text) {
   if (open == std::string::npos) return text;
   std::size_t close = s.find('}', open + 2);
   if (close == std::string::npos) return text;
-  bool defined = false;
-  VormString value = vorm::domains::LookupSetting(VormString(s.substr(open + 2, close - open - 2)), &defined);
-  if (!defined) {
+  EnvironmentVariable setting(VormString(s.substr(open + 2, close - open - 2)));
+  VormString value = setting.getValue();
+  if (!setting.isDefined()) {
     status = VormStatus(45, "Connector args");
     return text;
   }

@@ -7,6 +7,8 @@
 #include "base/resources.h"
 #include "base/stringfunctions.h"
 #include "domains/classdefinition.h"
+#include "base/messagebox.h"
+#include "base/settings.h"
 #include "domains/standins.h"
 
 VormAbstractDomain::VormAbstractDomain(VormStatus& status, const VormString& name, int external, int kdvi, int daskin)
@@ -44,12 +46,12 @@ void VormAbstractDomain::loadSchema() {
   VormStatus status;
   makeSchema(status);
   if (status.isOk()) {
-    VormString dump = vorm::domains::LookupSetting("DumpClasses");
+    VormString dump = EnvironmentVariable("DumpClasses").getValue();
     if (!dump.isEmpty() && ToUpper(dump) == "TRUE") WriteClassListing();
     return;
   }
   deleteClasses();
-  vorm::domains::ShowMessageBox(status.getText(), 0);
+  ShowMessage(status.getText().c_str(), 0);
   classes_ = std::make_unique<KQ_TUnboundedCollection<VormClass>>();
 }
 
@@ -474,7 +476,7 @@ bool WriteDomainListing(VormAbstractDomain& domain, const VormString& home) {
 }  // namespace
 
 void WriteClassListing() {
-  VormString home = vorm::domains::LookupSetting(LoadResourceString(57000));
+  VormString home = EnvironmentVariable(LoadResourceString(57000)).getValue();
   auto& list = GetDomainRegistry().getMainList();
   for (std::uint32_t i = 0; i < list.Length(); ++i) {
     VormDomainHandle handle = *list.ItemAt(i);

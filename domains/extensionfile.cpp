@@ -9,7 +9,8 @@
 #include "domains/classdefinition.h"
 #include "domains/domain.h"
 #include "domains/scriptclasses.h"
-#include "domains/standins.h"
+#include "base/settings.h"
+#include "base/system/directorylisting.h"
 
 namespace {
 
@@ -432,7 +433,7 @@ namespace {
 
 // The first entry of the folder named DOMAIN.EXT in any case, or "".
 VormString FindExtensionFile(const VormString& folder) {
-  vorm::domains::DirectoryListing listing(folder);
+  DirectoryListing listing(folder);
   if (!listing.isOpen()) return VormString();
   for (VormString entry = listing.nextEntry(".ext"); !entry.isEmpty(); entry = listing.nextEntry(".ext"))
     if (ToUpper(entry) == "DOMAIN.EXT") return entry;
@@ -443,14 +444,14 @@ VormString FindExtensionFile(const VormString& folder) {
 
 void LoadDomainExtensions(VormStatus& status, const VormString& domainName) {
   status = OkStatus();
-  VormString first = vorm::domains::LookupSetting("HOME");
+  VormString first = EnvironmentVariable("HOME").getValue();
   first.append("/fminit");
   VormString found = FindExtensionFile(first);
   if (!found.isEmpty()) {
     ParseDomainExtensionFile(status, first, found, domainName);
     return;
   }
-  VormString second = vorm::domains::LookupSetting(LoadResourceString(57000));
+  VormString second = EnvironmentVariable(LoadResourceString(57000)).getValue();
   second.append("/domains");
   found = FindExtensionFile(second);
   if (!found.isEmpty()) ParseDomainExtensionFile(status, second, found, domainName);

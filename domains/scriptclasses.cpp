@@ -11,6 +11,7 @@
 #include "base/system/paths.h"
 #include "domains/folvan.h"
 #include "domains/relation.h"
+#include "base/system/directorylisting.h"
 #include "domains/standins.h"
 
 namespace {
@@ -149,14 +150,14 @@ void RunScriptClass(VormStatus& status, const VormString& pattern, const VormRel
     folder = DirectoryPart(absolute);
     namePattern = FileNamePart(absolute).str();
   }
-  vorm::domains::DirectoryListing listing(folder);
+  DirectoryListing listing(folder);
   if (absolute.isEmpty() || !listing.isOpen()) {
     status = VormStatus(62, 40274, pattern);
     return;
   }
   std::vector<std::string> names;
-  for (VormString name = listing.nextEntry(""); !name.isEmpty(); name = listing.nextEntry(""))
-    if (WildcardMatches(namePattern, name.str())) names.push_back(name.str());
+  for (VormString name = listing.nextEntry(); !name.isEmpty(); name = listing.nextEntry())
+    if (!(name == ".") && !(name == "..") && WildcardMatches(namePattern, name.str())) names.push_back(name.str());
   std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     return ToUpper(VormString(a)).str() < ToUpper(VormString(b)).str();
   });

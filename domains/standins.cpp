@@ -1,13 +1,9 @@
 #include "domains/standins.h"
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <cctype>
-#include <iostream>
 
 #include "base/status.h"
-#include "platform/win/environment.h"
 #include "platform/win/handles.h"
 #include "platform/win/process.h"
 
@@ -22,29 +18,7 @@ unsigned& TimeLimit() {
 
 int FoldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
 
-std::string Lower(const std::string& text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
-  return out;
-}
-
 }  // namespace
-
-VormString LookupSetting(const VormString& name, bool* defined) {
-  if (defined != nullptr) *defined = false;
-  if (name.isEmpty()) return VormString();
-  DWORD size = GetEnvironmentVariableA(name.c_str(), nullptr, 0);
-  if (size == 0) return VormString();
-  std::string buffer(size, '\0');
-  DWORD length = GetEnvironmentVariableA(name.c_str(), buffer.data(), size);
-  buffer.resize(length < size ? length : 0);
-  if (defined != nullptr) *defined = true;
-  return VormString(buffer);
-}
-
-void ShowMessageBox(const VormString& text, int /*type*/) {
-  std::cerr << "*** Message: " << text.c_str() << std::endl;
-}
 
 int CompareTextLocale(const VormString& a, const VormString& b, bool ignoreCase) {
   const std::string& x = a.str();
@@ -62,33 +36,6 @@ int CompareTextLocale(const VormString& a, const VormString& b, bool ignoreCase)
     if (x[i] != y[i]) return std::islower(static_cast<unsigned char>(x[i])) ? -1 : 1;
   }
   return 0;
-}
-
-DirectoryListing::DirectoryListing(const VormString& folder) {
-  DIR* dir = opendir(folder.isEmpty() ? "." : folder.c_str());
-  if (dir == nullptr) return;
-  open_ = true;
-  while (dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") names_.push_back(name);
-  }
-  closedir(dir);
-  std::sort(names_.begin(), names_.end());
-}
-
-VormString DirectoryListing::nextEntry(const VormString& suffix) {
-  std::string wanted = Lower(suffix.str());
-  while (next_ < names_.size()) {
-    const std::string& name = names_[next_++];
-    if (name.size() >= wanted.size() && Lower(name.substr(name.size() - wanted.size())) == wanted)
-      return VormString(name);
-  }
-  return VormString();
-}
-
-bool DirectoryListing::contains(const VormString& name) const {
-  std::string wanted = Lower(name.str());
-  return std::any_of(names_.begin(), names_.end(), [&](const std::string& n) { return Lower(n) == wanted; });
 }
 
 unsigned ScriptTimeLimit() { return TimeLimit(); }

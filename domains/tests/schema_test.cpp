@@ -9,6 +9,7 @@
 #include "domains/classdefinition.h"
 #include "domains/tests/testdomains.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/win/driver_scripted.h"
 
 namespace {
 
@@ -145,9 +146,10 @@ TEST_F(SchemaTest, SchemaIsBuiltOnceAndAFailedBuildIsNeverRetried) {
   EXPECT_EQ(good->getClasses().Length(), 1u);
   EXPECT_EQ(good->runs, 1);
 
-  testing::internal::CaptureStderr();
+  auto driver = vorm::win::ScriptedDriver::FromText("messagebox ok text \"schema refused\"\n");
+  vorm::win::SetDialogDriver(driver);
   EXPECT_EQ(bad->getClasses().Length(), 0u);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("schema refused"), std::string::npos);
+  EXPECT_EQ(driver->RemainingAnswers(), 0u) << "the failure is shown once";
   EXPECT_EQ(bad->getClasses().Length(), 0u);
   EXPECT_EQ(bad->runs, 1);
   VormClass first(VormDomainHandle("Bad", status), "First", status);
