@@ -1,11 +1,11 @@
 #include "commands/connector.h"
 
+#include "base/settings.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
 #include "base/system/paths.h"
 #include "commands/remoteschema.h"
 #include "domains/domainhandle.h"
-#include "base/settings.h"
 
 namespace {
 
@@ -158,7 +158,8 @@ bool Assignment::operator==(const Assignment& other) const {
 
 Connector::Connector(const VormString& sourceName, const VormClass& cls, const KQ_TCollection<Assignment>& assignments,
                      int nested)
-    : Source(nested ? 'N' : 'C', sourceName, cls), assignments_(std::make_unique<KQ_TUnboundedCollection<Assignment>>()) {
+    : Source(nested ? 'N' : 'C', sourceName, cls),
+      assignments_(std::make_unique<KQ_TUnboundedCollection<Assignment>>()) {
   *assignments_ = assignments;
 }
 
@@ -192,8 +193,8 @@ Connector::Connector(const Connector& other)
 Connector& Connector::operator=(const Connector& other) {
   if (this == &other) return *this;
   Source::operator=(other);
-  assignments_ = other.assignments_ ? std::make_unique<KQ_TUnboundedCollection<Assignment>>(*other.assignments_)
-                                    : nullptr;
+  assignments_ =
+      other.assignments_ ? std::make_unique<KQ_TUnboundedCollection<Assignment>>(*other.assignments_) : nullptr;
   argumentMode_ = other.argumentMode_;
   return *this;
 }

@@ -126,8 +126,10 @@ void Field::setSource(const VormString& sourceName, const VormClass& cls) {
 void Field::setModifier(const Modifier& modifier) { modifier_ = std::make_unique<GeneralModifier>(modifier); }
 
 void Field::setTrailingText(const VormString* text) {
-  if (text != nullptr) trailing_ = *text;
-  else trailing_.reset();
+  if (text != nullptr)
+    trailing_ = *text;
+  else
+    trailing_.reset();
 }
 
 VormString Field::writeImage(VormStatus& status) const {

@@ -178,8 +178,10 @@ void TranslateIn(const InExpression& expression, VormStatus& status, const Bindi
 template <class Filter>
 void Translate(const Predicate& predicate, VormStatus& status, const BindingStack& bindings, int& outcome,
                _com_ptr_t<Filter>& filter) {
-  if constexpr (std::is_same_v<Filter, IArtifactFilter>) predicate.addToArtifactFilter(status, bindings, outcome, filter);
-  else predicate.addToConditionFilter(status, bindings, outcome, filter);
+  if constexpr (std::is_same_v<Filter, IArtifactFilter>)
+    predicate.addToArtifactFilter(status, bindings, outcome, filter);
+  else
+    predicate.addToConditionFilter(status, bindings, outcome, filter);
 }
 
 template <class Filter>

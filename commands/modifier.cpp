@@ -358,8 +358,7 @@ UniqueId StringModifier::classId() {
 }
 
 StringModifier::StringModifier(VormStatus& status, VormString& text) {
-  if (!ReadOptions(status, text, 'S', {kCaseLetters, kPunctuationLetters}, {&case_, &punctuation_},
-                   "StringModifier"))
+  if (!ReadOptions(status, text, 'S', {kCaseLetters, kPunctuationLetters}, {&case_, &punctuation_}, "StringModifier"))
     return;
   // The white-space letter is optional.
   int whiteSpace = TakeOption(text, kWhiteSpaceLetters);
@@ -418,7 +417,9 @@ LinkModifier::LinkModifier(VormStatus& status, VormString& text, int valueType) 
 }
 
 LinkModifier::LinkModifier(const LinkModifier& other)
-    : Modifier(other), link_(other.link_), value_(other.value_ ? std::make_unique<GeneralModifier>(*other.value_) : nullptr) {}
+    : Modifier(other),
+      link_(other.link_),
+      value_(other.value_ ? std::make_unique<GeneralModifier>(*other.value_) : nullptr) {}
 
 LinkModifier& LinkModifier::operator=(const LinkModifier& other) {
   if (this == &other) return *this;

@@ -34,9 +34,7 @@ bool ReadPathSteps(VormString text, VormClass& current, RelationPath& path, cons
   return true;
 }
 
-bool NameReadsBack(const VormString& name, const char* separators) {
-  return !ContainsAnyOf(name, separators);
-}
+bool NameReadsBack(const VormString& name, const char* separators) { return !ContainsAnyOf(name, separators); }
 
 bool WritePathSteps(const RelationPath& path, bool nary, VormString& out, VormStatus& status, const char* who,
                     const char* forbidden) {

@@ -31,8 +31,7 @@ struct PathRules {
 
 // Reads the steps of `text` (not empty) from `current`, which moves to the
 // end of the path. False with the status of the failure.
-bool ReadPathSteps(VormString text, VormClass& current, RelationPath& path, const PathRules& rules,
-                   VormStatus& status);
+bool ReadPathSteps(VormString text, VormClass& current, RelationPath& path, const PathRules& rules, VormStatus& status);
 
 // Appends the steps; a relation of a kind not allowed gives status 40
 // `who`, a relation name that would not read back status 36 `who` (names

@@ -119,9 +119,7 @@ int GeneralPredicate::getLogicalOperator() const { return held_ ? held_->getLogi
 GeneralPredicate GeneralPredicate::getOperand() const { return held_ ? held_->getOperand() : GeneralPredicate(); }
 GeneralPredicate GeneralPredicate::getInner() const { return held_ ? held_->getInner() : GeneralPredicate(); }
 GeneralPrimary GeneralPredicate::getLeftPrimary() const { return held_ ? held_->getLeftPrimary() : GeneralPrimary(); }
-GeneralPrimary GeneralPredicate::getRightPrimary() const {
-  return held_ ? held_->getRightPrimary() : GeneralPrimary();
-}
+GeneralPrimary GeneralPredicate::getRightPrimary() const { return held_ ? held_->getRightPrimary() : GeneralPrimary(); }
 int GeneralPredicate::getRelationalOperator() const {
   return held_ ? held_->getRelationalOperator() : NoRelationalOperator;
 }
@@ -312,14 +310,22 @@ RelationalExpression::RelationalExpression(VormStatus& status, VormString& text)
   char first = s[0];
   char second = first != '\0' ? s[1] : '\0';
   int taken = 2;
-  if (first == '=' && second == '=') op_ = EqualOperator;
-  else if (first == '!' && second == '=') op_ = NotEqualOperator;
-  else if (first == '<' && second == '=') op_ = LessOrEqualOperator;
-  else if (first == '>' && second == '=') op_ = GreaterOrEqualOperator;
-  else if (first == '=' && second == '~') op_ = MatchesOperator;
-  else if (first == '!' && second == '~') op_ = NotMatchesOperator;
-  else if (first == '<') op_ = LessOperator, taken = 1;
-  else if (first == '>') op_ = GreaterOperator, taken = 1;
+  if (first == '=' && second == '=')
+    op_ = EqualOperator;
+  else if (first == '!' && second == '=')
+    op_ = NotEqualOperator;
+  else if (first == '<' && second == '=')
+    op_ = LessOrEqualOperator;
+  else if (first == '>' && second == '=')
+    op_ = GreaterOrEqualOperator;
+  else if (first == '=' && second == '~')
+    op_ = MatchesOperator;
+  else if (first == '!' && second == '~')
+    op_ = NotMatchesOperator;
+  else if (first == '<')
+    op_ = LessOperator, taken = 1;
+  else if (first == '>')
+    op_ = GreaterOperator, taken = 1;
   else {
     op_ = NoRelationalOperator;
     status = VormStatus(35, "RelationalExpression");
@@ -441,10 +447,14 @@ IsExpression::IsExpression(VormStatus& status, VormString& text) {
 }
 
 void IsExpression::setSource(const VormString* name, const VormClass* cls) {
-  if (name != nullptr) sourceName_ = *name;
-  else sourceName_.reset();
-  if (cls != nullptr) sourceClass_ = *cls;
-  else sourceClass_.reset();
+  if (name != nullptr)
+    sourceName_ = *name;
+  else
+    sourceName_.reset();
+  if (cls != nullptr)
+    sourceClass_ = *cls;
+  else
+    sourceClass_.reset();
 }
 
 VormString IsExpression::writeImage(VormStatus& status) const {
@@ -499,8 +509,8 @@ VormObjectSet IsExpression::select(VormStatus& status, const VormObjectSet& obje
     return result;
   }
   VormStatus classStatus;
-  VormClass bound = binding->getObject().isUndefined() ? VormClass::undefinedClass()
-                                                       : binding->getObject().getClass(classStatus);
+  VormClass bound =
+      binding->getObject().isUndefined() ? VormClass::undefinedClass() : binding->getObject().getClass(classStatus);
   status = OkStatus();
   if (classStatus.isOk() && bound.isKindOf(tested)) return objects;
   return result;

@@ -74,7 +74,8 @@ class Predicate {
   virtual void setClass(const VormClass&) {}
   virtual VormString writeImage(VormStatus& status) const = 0;
   // The objects of `objects` that satisfy the condition, in their order.
-  virtual VormObjectSet select(VormStatus& status, const VormObjectSet& objects, const BindingStack& bindings) const = 0;
+  virtual VormObjectSet select(VormStatus& status, const VormObjectSet& objects,
+                               const BindingStack& bindings) const = 0;
   virtual void addToConditionFilter(VormStatus& status, const BindingStack& bindings, int& outcome,
                                     _com_ptr_t<IConditionFilter>& filter) const = 0;
   virtual void addToArtifactFilter(VormStatus& status, const BindingStack& bindings, int& outcome,

@@ -196,8 +196,10 @@ AttributePrimary::AttributePrimary(VormStatus& status, VormString& text) {
 
 void AttributePrimary::setSource(const VormClass& cls, const VormString* sourceName) {
   class_ = cls;
-  if (sourceName != nullptr) sourceName_ = *sourceName;
-  else sourceName_.reset();
+  if (sourceName != nullptr)
+    sourceName_ = *sourceName;
+  else
+    sourceName_.reset();
 }
 
 bool AttributePrimary::equals(const Primary& other) const {
@@ -353,8 +355,7 @@ VormValue GeneralPrimary::evaluate(VormStatus& status, const BindingStack& bindi
   return held_->evaluate(status, bindings);
 }
 
-VormValue GeneralPrimary::evaluateOn(VormStatus& status, const VormObject& object,
-                                     const BindingStack& bindings) const {
+VormValue GeneralPrimary::evaluateOn(VormStatus& status, const VormObject& object, const BindingStack& bindings) const {
   if (!held_) {
     status = VormStatus(39, "GeneralPrimary");
     return VormValue();

@@ -85,9 +85,7 @@ class AttributePrimary : public Primary {
   bool hasPath() const override { return path_.has_value(); }
   bool hasClass() const override { return class_.has_value(); }
   bool hasSourceName() const override { return sourceName_.has_value(); }
-  VormAttribute getAttribute() const override {
-    return attribute_ ? *attribute_ : VormAttribute::undefinedAttribute();
-  }
+  VormAttribute getAttribute() const override { return attribute_ ? *attribute_ : VormAttribute::undefinedAttribute(); }
   RelationPath getPath() const override { return path_ ? *path_ : RelationPath(); }
   VormString getSourceName() const override { return sourceName_ ? *sourceName_ : VormString(); }
   VormClass getClass() const override { return class_ ? *class_ : VormClass::undefinedClass(); }

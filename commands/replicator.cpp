@@ -166,8 +166,10 @@ void Replicator::setCondition(const Predicate* condition) {
 }
 
 void Replicator::setKeys(const KeyList* keys) {
-  if (keys != nullptr) keys_ = *keys;
-  else keys_.reset();
+  if (keys != nullptr)
+    keys_ = *keys;
+  else
+    keys_.reset();
 }
 
 void Replicator::setKindQ(int kindQ) {
@@ -176,8 +178,10 @@ void Replicator::setKindQ(int kindQ) {
 }
 
 void Replicator::setNext(const Replicator& next) {
-  if (next_) *next_ = next;
-  else next_ = std::make_unique<Replicator>(next);
+  if (next_)
+    *next_ = next;
+  else
+    next_ = std::make_unique<Replicator>(next);
   chained_ = 1;
 }
 
@@ -356,8 +360,10 @@ VormObjectSet Replicator::evaluate(VormStatus& status, const BindingStack& bindi
     }
     result.assign(kept);
   }
-  if (condition_ && outcome != AlwaysFalse) result = condition_->select(status, result, bindings);
-  else status = OkStatus();
+  if (condition_ && outcome != AlwaysFalse)
+    result = condition_->select(status, result, bindings);
+  else
+    status = OkStatus();
   if (!status.isOk()) return result;
   if (keys_ && sortFlag) keys_->sort(result, status);
   return result;

@@ -8,7 +8,7 @@
 #include "base/status.h"
 #include "base/stringfunctions.h"
 #include "domains/domainhandle.h"
-#include "domains/standins.h"
+#include "domains/textorder.h"
 
 namespace {
 
@@ -31,8 +31,10 @@ bool IsNumberText(const std::string& text) {
   std::size_t i = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
   bool digit = false;
   for (; i < text.size(); ++i) {
-    if (text[i] >= '0' && text[i] <= '9') digit = true;
-    else if (text[i] != '.') return false;
+    if (text[i] >= '0' && text[i] <= '9')
+      digit = true;
+    else if (text[i] != '.')
+      return false;
   }
   return digit;
 }

@@ -75,7 +75,8 @@ class KeyList {
   // Reduces a set already in key order to one object per run of equal
   // ones, preferring an object that `preferred` holds. Without unique, or
   // without keys, the set comes back unchanged.
-  VormObjectSet uniquePreferring(const VormObjectSet& objects, const VormObjectSet& preferred, VormStatus& status) const;
+  VormObjectSet uniquePreferring(const VormObjectSet& objects, const VormObjectSet& preferred,
+                                 VormStatus& status) const;
 
   void computeSortValues(SortRecord& record) const;
   // Negative, 0 or positive.

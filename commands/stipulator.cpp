@@ -51,9 +51,12 @@ Stipulator::Stipulator(VormStatus& status, VormString body, bool shortForm) : So
   startClass_ = current;
   if (!shortForm && body.length() >= 2 && body.c_str()[0] == '.' && body.c_str()[1] == '.') {
     body.removeLeading(2);
-    if (body == "OMIT") mode_ = Omit;
-    else if (body == "OTHERWISE") mode_ = Otherwise;
-    else status = VormStatus(35, "Stipulator/Special");
+    if (body == "OMIT")
+      mode_ = Omit;
+    else if (body == "OTHERWISE")
+      mode_ = Otherwise;
+    else
+      status = VormStatus(35, "Stipulator/Special");
     return;
   }
   VormString pathText;

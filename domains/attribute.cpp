@@ -74,9 +74,7 @@ const VormAttribute& VormAttribute::undefinedAttribute() {
 
 bool VormAttribute::isFileNameKind() const { return type_ == 3 || valueKind_ == 7 || valueKind_ == 9; }
 
-const VormAttribute& VormAttribute::getBaseAttribute() const {
-  return base_ ? *base_ : undefinedAttribute();
-}
+const VormAttribute& VormAttribute::getBaseAttribute() const { return base_ ? *base_ : undefinedAttribute(); }
 
 const KQ_TUnboundedCollection<VormAttribute>& VormAttribute::getScriptArguments() const {
   static const KQ_TUnboundedCollection<VormAttribute> none;

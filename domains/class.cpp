@@ -139,8 +139,7 @@ VormRelation VormClass::findSuperclassRelation(const VormString& name, VormStatu
   return FindByName<VormRelation>(definition()->allSuperclasses, name, status, VormRelation::undefinedRelation());
 }
 VormRelation VormClass::findImmediateSuperclassRelation(const VormString& name, VormStatus& status) const {
-  return FindByName<VormRelation>(definition()->immediateSuperclasses, name, status,
-                                  VormRelation::undefinedRelation());
+  return FindByName<VormRelation>(definition()->immediateSuperclasses, name, status, VormRelation::undefinedRelation());
 }
 
 bool VormClass::isKindOf(const VormClass& other) const {

@@ -4,12 +4,11 @@
 #include <iostream>
 #include <string>
 
+#include "base/messagebox.h"
 #include "base/resources.h"
+#include "base/settings.h"
 #include "base/stringfunctions.h"
 #include "domains/classdefinition.h"
-#include "base/messagebox.h"
-#include "base/settings.h"
-#include "domains/standins.h"
 
 VormAbstractDomain::VormAbstractDomain(VormStatus& status, const VormString& name, int external, int kdvi, int daskin)
     : name_(name), external_(external), kdvi_(kdvi), daskin_(daskin), link_(std::make_shared<VormDomainLink>()) {
@@ -101,11 +100,12 @@ VormClass VormAbstractDomain::registerClass(VormClassDefinition* d, const KQ_TCo
       d->allUnaryRelations.Append(*bd->allUnaryRelations.ItemAt(k));
     for (std::uint32_t k = 0; k < bd->allNaryRelations.Length(); ++k)
       d->allNaryRelations.Append(*bd->allNaryRelations.ItemAt(k));
-    for (std::uint32_t k = 0; k < bd->allAttributes.Length(); ++k) d->allAttributes.Append(*bd->allAttributes.ItemAt(k));
+    for (std::uint32_t k = 0; k < bd->allAttributes.Length(); ++k)
+      d->allAttributes.Append(*bd->allAttributes.ItemAt(k));
     d->immediateSuperclasses.Append(VormRelation(c, b, VormRelation::SuperclassIsA));
     for (std::uint32_t k = 0; k < bd->allSuperclasses.Length(); ++k)
-      AddUniqueSuperclassRelation(d->allSuperclasses,
-                                  VormRelation(c, bd->allSuperclasses.ItemAt(k)->getToClass(), VormRelation::SuperclassIsA));
+      AddUniqueSuperclassRelation(d->allSuperclasses, VormRelation(c, bd->allSuperclasses.ItemAt(k)->getToClass(),
+                                                                   VormRelation::SuperclassIsA));
   }
   for (std::uint32_t i = 0; i < d->immediateSuperclasses.Length(); ++i)
     d->allSuperclasses.Append(*d->immediateSuperclasses.ItemAt(i));
@@ -120,8 +120,8 @@ VormClass VormAbstractDomain::registerClass(VormClassDefinition* d, const KQ_TCo
 }
 
 VormClass VormAbstractDomain::addExtensionClass(const VormString& name, const KQ_TCollection<VormAttribute>& arguments,
-                                                const KQ_TCollection<VormClass>& superclasses, VormObjectFactory factory,
-                                                const ClassConstructor* constructor) {
+                                                const KQ_TCollection<VormClass>& superclasses,
+                                                VormObjectFactory factory, const ClassConstructor* constructor) {
   VormClassDefinition* d = newDefinition(name, factory);
   d->connectorArguments = arguments;
   d->constructorArguments = arguments;
@@ -269,7 +269,8 @@ void VormAbstractDomain::removeAttribute(const VormAttribute& attribute, const V
   if (cls.isNull()) return;
   std::vector<VormClassDefinition*> targets{cls.definition()};
   const auto& subclasses = cls.definition()->allSubclasses;
-  for (std::uint32_t i = 0; i < subclasses.Length(); ++i) targets.push_back(subclasses.ItemAt(i)->getToClass().definition());
+  for (std::uint32_t i = 0; i < subclasses.Length(); ++i)
+    targets.push_back(subclasses.ItemAt(i)->getToClass().definition());
   for (VormClassDefinition* d : targets) {
     KQ_TUnboundedCollection<VormAttribute> remaining(d->allAttributes);
     for (std::uint32_t i = 0; i < remaining.Length(); ++i) {

@@ -43,8 +43,8 @@ class VormAbstractDomain {
   virtual VormObject getUnaryRelatedObject(const VormRelation& relation, VormAbstractObject& object,
                                            VormStatus& status) = 0;
   virtual VormObjectSet& getNaryRelatedObjects(VormObjectSet& result, const VormRelation& relation,
-                                               VormAbstractObject& object, VormStatus& status,
-                                               const VormString& text1, const VormString& text2) = 0;
+                                               VormAbstractObject& object, VormStatus& status, const VormString& text1,
+                                               const VormString& text2) = 0;
 
   const VormString& getName() const { return name_; }
   VormString getAlias() const { return alias_.isEmpty() ? name_ : alias_; }
@@ -136,17 +136,16 @@ class VormStandardDomain : public VormAbstractDomain {
   VormObjectSet getSelectedObject(VormStatus& status) override;
   VormObject makeObjectFromId(const VormClass& cls, const VormString& id, VormStatus& status) override;
   // The class's factory function.
-  VormObject makeObject(const VormClass& cls, const KQ_TCollection<VormAttributeValue>& arguments,
-                        VormStatus& status, int mode) override;
+  VormObject makeObject(const VormClass& cls, const KQ_TCollection<VormAttributeValue>& arguments, VormStatus& status,
+                        int mode) override;
   VormAttributeValue getGraphicAttributeValue(const VormAttribute& attribute, VormAbstractObject& object,
                                               const VormGraphic& graphic, VormStatus& status) override;
   VormAttributeValue getAttributeValue(const VormAttribute& attribute, VormAbstractObject& object,
                                        VormStatus& status) override;
   VormObject getUnaryRelatedObject(const VormRelation& relation, VormAbstractObject& object,
                                    VormStatus& status) override;
-  VormObjectSet& getNaryRelatedObjects(VormObjectSet& result, const VormRelation& relation,
-                                       VormAbstractObject& object, VormStatus& status, const VormString& text1,
-                                       const VormString& text2) override;
+  VormObjectSet& getNaryRelatedObjects(VormObjectSet& result, const VormRelation& relation, VormAbstractObject& object,
+                                       VormStatus& status, const VormString& text1, const VormString& text2) override;
 };
 
 class VormUndefinedDomain : public VormStandardDomain {

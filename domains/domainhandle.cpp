@@ -193,7 +193,8 @@ std::int32_t PositionByName(const VormString& name) {
 
 void CleanDomainByName(const VormString& name) {
   std::int32_t position = PositionByName(name);
-  if (position >= 0) GetDomainRegistry().getMainList().ItemAt(static_cast<std::uint32_t>(position))->getDomain()->clean();
+  if (position >= 0)
+    GetDomainRegistry().getMainList().ItemAt(static_cast<std::uint32_t>(position))->getDomain()->clean();
 }
 
 void UnloadDomainByName(const VormString& name) {

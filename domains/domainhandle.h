@@ -67,17 +67,15 @@ class VormDomainHandle {
   void setSchemaConnector(const VormString& text) const;
 
   VormObject makeObjectFromId(const VormClass& cls, const VormString& id, VormStatus& status) const;
-  VormObject makeObject(const VormClass& cls, const KQ_TCollection<VormAttributeValue>& arguments,
-                        VormStatus& status, int mode) const;
+  VormObject makeObject(const VormClass& cls, const KQ_TCollection<VormAttributeValue>& arguments, VormStatus& status,
+                        int mode) const;
   VormAttributeValue getGraphicAttributeValue(const VormAttribute& attribute, VormAbstractObject& object,
                                               const VormGraphic& graphic, VormStatus& status) const;
   VormAttributeValue getAttributeValue(const VormAttribute& attribute, VormAbstractObject& object,
                                        VormStatus& status) const;
-  VormObject getUnaryRelatedObject(const VormRelation& relation, VormAbstractObject& object,
-                                   VormStatus& status) const;
-  VormObjectSet& getNaryRelatedObjects(VormObjectSet& result, const VormRelation& relation,
-                                       VormAbstractObject& object, VormStatus& status, const VormString& text1,
-                                       const VormString& text2) const;
+  VormObject getUnaryRelatedObject(const VormRelation& relation, VormAbstractObject& object, VormStatus& status) const;
+  VormObjectSet& getNaryRelatedObjects(VormObjectSet& result, const VormRelation& relation, VormAbstractObject& object,
+                                       VormStatus& status, const VormString& text1, const VormString& text2) const;
 
  private:
   // Null: the undefined domain, whichever is current.

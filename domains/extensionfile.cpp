@@ -5,12 +5,12 @@
 #include <sstream>
 
 #include "base/resources.h"
+#include "base/settings.h"
 #include "base/stringfunctions.h"
+#include "base/system/directorylisting.h"
 #include "domains/classdefinition.h"
 #include "domains/domain.h"
 #include "domains/scriptclasses.h"
-#include "base/settings.h"
-#include "base/system/directorylisting.h"
 
 namespace {
 
@@ -150,8 +150,10 @@ void DomainExtensionParser::addCriteria(const VormString& token) {
 void DomainExtensionParser::addScriptName(const VormString& token) {
   if (!status_.isOk() || !subclass_) return;
   Trace("add_script_name", token);
-  if (subclass_->scriptName.isEmpty()) subclass_->scriptName = token;
-  else std::cerr << token.c_str() << " is a duplicate constructor " << std::endl;
+  if (subclass_->scriptName.isEmpty())
+    subclass_->scriptName = token;
+  else
+    std::cerr << token.c_str() << " is a duplicate constructor " << std::endl;
 }
 
 void DomainExtensionParser::addScriptArg(const VormString& token) {
@@ -401,8 +403,10 @@ void DomainExtensionParser::applyAddition(const ExtensionClassAddition& record) 
     VormClass target;
     if (!step.cls(targetDomain, targetClassName, target)) return;
     FileRelationEvaluator evaluator(attribute, relation.text);
-    if (relation.unary) domainObject->addUnaryRelationWithEvaluator(cls, relation.name, target, evaluator);
-    else domainObject->addNaryRelationWithEvaluator(cls, relation.name, target, evaluator);
+    if (relation.unary)
+      domainObject->addUnaryRelationWithEvaluator(cls, relation.name, target, evaluator);
+    else
+      domainObject->addNaryRelationWithEvaluator(cls, relation.name, target, evaluator);
   }
 }
 

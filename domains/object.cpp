@@ -8,7 +8,7 @@
 #include "base/system/paths.h"
 #include "domains/classdefinition.h"
 #include "domains/domain.h"
-#include "domains/standins.h"
+#include "domains/scriptrunner.h"
 
 namespace {
 
@@ -121,8 +121,9 @@ void VormAbstractObject::getConstructorArguments(VormStatus& status, KQ_TCollect
   status = OkStatus();
   makeConstructorArguments(status, list);
   // A failed making is not remembered: the next request tries again.
-  if (status.isOk()) cache_ = std::make_unique<KQ_TUnboundedCollection<VormAttributeValue>>(
-                          static_cast<const KQ_TUnboundedCollection<VormAttributeValue>&>(list));
+  if (status.isOk())
+    cache_ = std::make_unique<KQ_TUnboundedCollection<VormAttributeValue>>(
+        static_cast<const KQ_TUnboundedCollection<VormAttributeValue>&>(list));
 }
 
 void VormAbstractObject::makeObject(VormObject& result) const {
@@ -248,7 +249,8 @@ VormAttributeValue VormObject::getAttributeValue(const VormAttribute& attribute,
     status = VormStatus(63, 40407);
     return VormAttributeValue();
   }
-  if (!attribute.isKeyword()) return attribute.getClass().getDomain().getAttributeValue(attribute, *local.get(), status);
+  if (!attribute.isKeyword())
+    return attribute.getClass().getDomain().getAttributeValue(attribute, *local.get(), status);
   const VormAttribute& base = attribute.getBaseAttribute();
   VormAttributeValue source = base.getClass().getDomain().getAttributeValue(base, *local.get(), status);
   if (!status.isOk()) return VormAttributeValue();

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "base/stringfunctions.h"
+#include "base/system/directorylisting.h"
 #include "base/system/paths.h"
 #include "domains/folvan.h"
 #include "domains/relation.h"
-#include "base/system/directorylisting.h"
-#include "domains/standins.h"
+#include "domains/scriptrunner.h"
 
 namespace {
 

@@ -48,5 +48,4 @@ class FileRelationEvaluator : public VormRelationEvaluator {
 // Lists the folder entries that match the pattern (a path whose last part
 // may hold the wildcards * and ?, or a folder) and adds those whose object
 // is of the relation's target class or below.
-void RunScriptClass(VormStatus& status, const VormString& pattern, const VormRelation& relation,
-                    VormObjectSet& result);
+void RunScriptClass(VormStatus& status, const VormString& pattern, const VormRelation& relation, VormObjectSet& result);

@@ -5,7 +5,7 @@
 #include "base/status.h"
 #include "base/stringfunctions.h"
 #include "base/system/regexmatch.h"
-#include "domains/standins.h"
+#include "domains/textorder.h"
 
 namespace {
 
@@ -309,8 +309,10 @@ VormAttributeValue::VormAttributeValue(const VormAttribute& attribute, const Vor
   int want = attribute.getType();
   int have = value.getType();
   if (want == have) return;
-  if (want == Filename && have == String) LogWarning("the attribute is of type FILENAME and the value is of type STRING");
-  else LogError("the attribute and value are of different types");
+  if (want == Filename && have == String)
+    LogWarning("the attribute is of type FILENAME and the value is of type STRING");
+  else
+    LogError("the attribute and value are of different types");
 }
 
 VormAttributeValue::VormAttributeValue(const VormAttribute& attribute, bool value)
@@ -333,8 +335,7 @@ VormAttributeValue::VormAttributeValue(const VormAttribute& attribute, const Vor
   if (attribute.getType() != Graphic) LogError("the value is not of type graphic");
 }
 
-VormAttributeValue::VormAttributeValue(const VormString& text, const VormAttribute& attribute)
-    : attribute_(attribute) {
+VormAttributeValue::VormAttributeValue(const VormString& text, const VormAttribute& attribute) : attribute_(attribute) {
   switch (attribute.getType()) {
     case Boolean:
       setBoolean(!text.isEmpty() && text.c_str()[0] == 'T');
@@ -357,8 +358,8 @@ VormAttributeValue::VormAttributeValue(const VormString& text, const VormAttribu
   }
 }
 
-VormAttributeValue::VormAttributeValue(VormString& input, const KQ_TCollection<VormAttribute>& arguments,
-                                       int position, int unescape)
+VormAttributeValue::VormAttributeValue(VormString& input, const KQ_TCollection<VormAttribute>& arguments, int position,
+                                       int unescape)
     : attribute_(VormAttribute::undefinedAttribute()) {
   VormString item;
   SplitFirst(input, item, ',');

@@ -96,8 +96,7 @@ class VormAttributeValue : public VormValue {
   // Reads one item "name=value" from the front of `input` (which keeps what
   // follows the item's ","), against the argument at `position`. A failed
   // item gives the undefined attribute value.
-  VormAttributeValue(VormString& input, const KQ_TCollection<VormAttribute>& arguments, int position,
-                     int unescape);
+  VormAttributeValue(VormString& input, const KQ_TCollection<VormAttribute>& arguments, int position, int unescape);
   VormAttributeValue(const VormAttributeValue& other);
   VormAttributeValue& operator=(const VormAttributeValue& other);
   ~VormAttributeValue() override;

@@ -45,7 +45,7 @@ struct IDaskinSession : IDispatch {
 struct IBridgeDomainCollection : IDispatch {
   static constexpr IID iid = VORM_GUID("{15B154B8-5BD6-4953-B0EA-94B0EC3B4A15}");
   VORM_PLACEHOLDER_SLOT(7)
-  virtual HRESULT get_Count(long* count) = 0;                          // 8
+  virtual HRESULT get_Count(long* count) = 0;                           // 8
   virtual HRESULT get_Item(VARIANT index, IBridgeDomain** domain) = 0;  // 9
 };
 
@@ -59,14 +59,14 @@ struct IBridgeDomain : IDispatch {
 struct IBridgeTypeCollection : IDispatch {
   static constexpr IID iid = VORM_GUID("{A981E975-66D2-4228-917F-B670E623E5FA}");
   VORM_PLACEHOLDER_SLOT(7)
-  virtual HRESULT get_Count(long* count) = 0;                      // 8
+  virtual HRESULT get_Count(long* count) = 0;                       // 8
   virtual HRESULT get_Item(VARIANT index, IBridgeType** type) = 0;  // 9
 };
 
 struct IBridgeProperty : IDispatch {
   static constexpr IID iid = VORM_GUID("{A8335543-3DF9-4315-AB6F-A44DB1E39D60}");
-  virtual HRESULT get_Name(BSTR* name) = 0;                     // 7
-  virtual HRESULT get_DeclaringType(IBridgeType** type) = 0;     // 8
+  virtual HRESULT get_Name(BSTR* name) = 0;                   // 7
+  virtual HRESULT get_DeclaringType(IBridgeType** type) = 0;  // 8
 
   _bstr_t GetName();
 };
@@ -112,7 +112,7 @@ struct IBridgeType : IDispatch {
   virtual HRESULT get_Name(BSTR* name) = 0;                                         // 7
   virtual HRESULT raw_GetLocatorTemplate(long kind, IBridgeLocator** locator) = 0;  // 8
   VORM_PLACEHOLDER_SLOT(9)
-  virtual HRESULT get_Properties(IBridgePropertyCollection** properties) = 0;                     // 10
+  virtual HRESULT get_Properties(IBridgePropertyCollection** properties) = 0;                        // 10
   virtual HRESULT get_Relationships(long flags, IBridgeRelationshipCollection** relationships) = 0;  // 11
   VORM_PLACEHOLDER_SLOT(12)
   VORM_PLACEHOLDER_SLOT(13)
@@ -139,8 +139,8 @@ struct IBridgeArtifact : IDispatch {
   virtual HRESULT get_Type(IBridgeType** type) = 0;                      // 9
   virtual HRESULT get_ArtifactTypes(IBridgeTypeCollection** types) = 0;  // 10
   VORM_PLACEHOLDER_SLOT(11)
-  virtual HRESULT raw_GetLocatorText(long kind, BSTR* text) = 0;            // 12
-  virtual HRESULT get_ChangeState(IBridgeArtifactChange** change) = 0;     // 13
+  virtual HRESULT raw_GetLocatorText(long kind, BSTR* text) = 0;        // 12
+  virtual HRESULT get_ChangeState(IBridgeArtifactChange** change) = 0;  // 13
 };
 
 #undef VORM_PLACEHOLDER_SLOT

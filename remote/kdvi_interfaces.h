@@ -87,9 +87,9 @@ struct IConditionFilter : IDispatch {
   VORM_PLACEHOLDER_SLOT(11)
   VORM_PLACEHOLDER_SLOT(12)
   VORM_PLACEHOLDER_SLOT(13)
-  virtual HRESULT raw_AddGroup(long orGroup, IConditionFilter** group) = 0;  // 14
+  virtual HRESULT raw_AddGroup(long orGroup, IConditionFilter** group) = 0;                         // 14
   virtual HRESULT raw_AddCondition(BSTR attribute, long op, VARIANT value, IUnknown** result) = 0;  // 15
-  virtual HRESULT raw_AddFilter(IConditionFilter* group) = 0;  // 16
+  virtual HRESULT raw_AddFilter(IConditionFilter* group) = 0;                                       // 16
 
   IConditionFilterPtr AddGroup(long orGroup);
   IUnknownPtr AddCondition(const _bstr_t& attribute, long op, const _variant_t& value);
@@ -113,7 +113,7 @@ struct IProperty : IDispatch {
 struct IPropertyCollection : IDispatch {
   static constexpr IID iid = VORM_GUID("{48BDE54E-DE5F-4074-9D0A-BBA4263A4293}");
   VORM_PLACEHOLDER_SLOT(7)
-  virtual HRESULT get_Count(long* count) = 0;                       // 8
+  virtual HRESULT get_Count(long* count) = 0;                         // 8
   virtual HRESULT get_Item(VARIANT index, IProperty** property) = 0;  // 9: an index or a name
 
   long GetCount();
@@ -128,8 +128,8 @@ struct IRelationship : IDispatch {
   virtual HRESULT get_TargetType(IArtifactType** type) = 0;  // 10
   VORM_PLACEHOLDER_SLOT(11)
   VORM_PLACEHOLDER_SLOT(12)
-  virtual HRESULT raw_CreateFilter(IArtifactFilter** filter) = 0;         // 13
-  virtual HRESULT raw_CreateSortOrder(IArtifactSortOrder** order) = 0;    // 14
+  virtual HRESULT raw_CreateFilter(IArtifactFilter** filter) = 0;       // 13
+  virtual HRESULT raw_CreateSortOrder(IArtifactSortOrder** order) = 0;  // 14
   VORM_PLACEHOLDER_SLOT(15)
   virtual HRESULT get_Name(BSTR* name) = 0;  // 16
 
@@ -140,7 +140,7 @@ struct IRelationship : IDispatch {
 struct IRelationshipCollection : IDispatch {
   static constexpr IID iid = VORM_GUID("{31AF97F8-EA95-40D1-AEB5-E1051D24679E}");
   VORM_PLACEHOLDER_SLOT(7)
-  virtual HRESULT get_Count(long* count) = 0;                               // 8
+  virtual HRESULT get_Count(long* count) = 0;                                 // 8
   virtual HRESULT get_Item(VARIANT index, IRelationship** relationship) = 0;  // 9: an index or a name
 
   long GetCount();
@@ -152,7 +152,7 @@ struct IArtifactType : IDispatch {
   VORM_PLACEHOLDER_SLOT(7)
   virtual HRESULT raw_GetLocatorTemplate(long kind, IArtifactLocator** locator) = 0;  // 8
   VORM_PLACEHOLDER_SLOT(9)
-  virtual HRESULT get_Properties(IPropertyCollection** properties) = 0;                     // 10
+  virtual HRESULT get_Properties(IPropertyCollection** properties) = 0;                        // 10
   virtual HRESULT get_Relationships(long flags, IRelationshipCollection** relationships) = 0;  // 11
   VORM_PLACEHOLDER_SLOT(12)
   VORM_PLACEHOLDER_SLOT(13)

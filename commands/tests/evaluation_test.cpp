@@ -103,12 +103,9 @@ TEST_F(CommandTest, PrimariesFindTheirObjectOnTheBindings) {
     int code;
     const char* value;
   } cases[] = {
-      {"Ab:Shop:Book::Title", 0, "Beta"},
-      {"Ab:Shop:Thing::Title", 0, "Beta"},
-      {"Ab:Shop:Book:U=Author:Name", 0, "Bob"},
-      {"Ab:Shop:Novel:S=Book.U=Writer:Email", 0, "bob@example.org"},
-      {"As:Shop:Store::StoreName", 0, "Main"},
-      {"Ax:Shop:Store::StoreName", 42, "<UNDEFINED>"},
+      {"Ab:Shop:Book::Title", 0, "Beta"},         {"Ab:Shop:Thing::Title", 0, "Beta"},
+      {"Ab:Shop:Book:U=Author:Name", 0, "Bob"},   {"Ab:Shop:Novel:S=Book.U=Writer:Email", 0, "bob@example.org"},
+      {"As:Shop:Store::StoreName", 0, "Main"},    {"Ax:Shop:Store::StoreName", 42, "<UNDEFINED>"},
       {"As:Shop:Book::Title", 40, "<UNDEFINED>"},
   };
   for (const Case& c : cases) {
@@ -180,16 +177,11 @@ TEST_F(FieldTest, ValuesAreFormattedByTheirModifier) {
     int code;
     const char* text;
   } cases[] = {
-      {"F:b:Shop:Book::Title:SUAA:", 0, "ALPHA"},
-      {"F:b:Shop:Book:U=Author:Name:SLAA:", 0, "ann"},
-      {"F:t:Shop:Thing::Note:SCAA:", 0, "Warm Light"},
-      {"F:t:Shop:Thing::InStock:BU:", 0, "TRUE"},
-      {"F:t:Shop:Thing::InStock:BC:", 0, "True"},
-      {"F:t:Shop:Thing::Price:NFA:", 0, "12.500"},
-      {"F:t:Shop:Thing::Price:NIA:", 0, "12"},
-      {"F:t:Shop:Thing::Price:NRA:", 0, "12.000"},
-      {"F:t:Shop:Thing::Title:LISAAA:", 0, "Lamp"},
-      {"F:x:Shop:Thing::Title:SAAA:", 42, "<UNDEFINED>"},
+      {"F:b:Shop:Book::Title:SUAA:", 0, "ALPHA"},      {"F:b:Shop:Book:U=Author:Name:SLAA:", 0, "ann"},
+      {"F:t:Shop:Thing::Note:SCAA:", 0, "Warm Light"}, {"F:t:Shop:Thing::InStock:BU:", 0, "TRUE"},
+      {"F:t:Shop:Thing::InStock:BC:", 0, "True"},      {"F:t:Shop:Thing::Price:NFA:", 0, "12.500"},
+      {"F:t:Shop:Thing::Price:NIA:", 0, "12"},         {"F:t:Shop:Thing::Price:NRA:", 0, "12.000"},
+      {"F:t:Shop:Thing::Title:LISAAA:", 0, "Lamp"},    {"F:x:Shop:Thing::Title:SAAA:", 42, "<UNDEFINED>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);

@@ -46,7 +46,9 @@ class Fake : public I {
   ULONG references_ = 1;
 };
 
-inline std::string Narrow(BSTR text) { return text != nullptr ? std::string(static_cast<const char*>(_bstr_t(text, true))) : ""; }
+inline std::string Narrow(BSTR text) {
+  return text != nullptr ? std::string(static_cast<const char*>(_bstr_t(text, true))) : "";
+}
 
 // A filter (or a group of one) that writes every call into the log, named
 // "f" for the top filter and "g1", "g2", ... for the groups made from it.

@@ -1,6 +1,7 @@
 // Conditions selecting objects: comparisons, IS, IN, the logical forms and
 // how failures travel.
 #include "commands/predicate.h"
+
 #include "commands/tests/commandtest.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // sort is stable, unique keeps the first of equal objects, and the
 // preferring reduction keeps objects that are already linked.
 #include "commands/sortkey.h"
+
 #include "commands/tests/commandtest.h"
 
 namespace {
@@ -86,12 +87,24 @@ TEST_F(SortKeyTest, TheOrderIsAStrictWeakOrderForAnyMixOfValues) {
   VormValue labelled(7.0f);
   labelled.setLabel("seven");
   std::vector<VormValue> values = {
-      VormValue(VormString("10"), 0), VormValue(VormString("9"), 0),     VormValue(VormString("1.10"), 0),
-      VormValue(VormString("1.9"), 0), VormValue(VormString("x"), 0),    VormValue(VormString("X"), 0),
-      VormValue(VormString("!x"), 0), VormValue(VormString("1.2.1"), 0), VormValue(VormString("-3"), 0),
-      VormValue(VormString(""), 0),   VormValue(VormString("a"), 1),     VormValue(true),
-      VormValue(false),               VormValue(1.0f),                   VormValue(1.00005f),
-      VormValue(),                    VormValue(VormString("ask")),      labelled.getSortValue(),
+      VormValue(VormString("10"), 0),
+      VormValue(VormString("9"), 0),
+      VormValue(VormString("1.10"), 0),
+      VormValue(VormString("1.9"), 0),
+      VormValue(VormString("x"), 0),
+      VormValue(VormString("X"), 0),
+      VormValue(VormString("!x"), 0),
+      VormValue(VormString("1.2.1"), 0),
+      VormValue(VormString("-3"), 0),
+      VormValue(VormString(""), 0),
+      VormValue(VormString("a"), 1),
+      VormValue(true),
+      VormValue(false),
+      VormValue(1.0f),
+      VormValue(1.00005f),
+      VormValue(),
+      VormValue(VormString("ask")),
+      labelled.getSortValue(),
   };
   for (int fold = 0; fold <= 1; ++fold) {
     for (int numeric = 0; numeric <= 1; ++numeric) {
@@ -104,7 +117,7 @@ TEST_F(SortKeyTest, TheOrderIsAStrictWeakOrderForAnyMixOfValues) {
         EXPECT_EQ(list.compare(a, a), 0);
         for (const SortRecord& b : records) {
           int ab = list.compare(a, b);
-          EXPECT_EQ(ab < 0, list.compare(b, a) > 0);
+          EXPECT_EQ(ab<0, list.compare(b, a)> 0);
           for (const SortRecord& c : records) {
             if (ab < 0 && list.compare(b, c) < 0) {
               EXPECT_LT(list.compare(a, c), 0);

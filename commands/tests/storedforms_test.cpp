@@ -240,7 +240,8 @@ TEST_F(StoredFormTest, PartsThatWouldNotReadBackAreRefused) {
   EXPECT_EQ(s8.getCode(), 36) << "an attribute as an IN item";
   EXPECT_EQ(s8.getText(), "InExpression");
 
-  VormStatus s9 = written([&](VormStatus& s) { InExpression(ConstantPrimary(VormValue(1.0f)), PrimaryList()).writeImage(s); });
+  VormStatus s9 =
+      written([&](VormStatus& s) { InExpression(ConstantPrimary(VormValue(1.0f)), PrimaryList()).writeImage(s); });
   EXPECT_EQ(s9.getCode(), 36) << "an IN without items";
 
   VormRelation step(thing, "a.b", thing, VormUnaryEvaluator(nullptr));
@@ -248,9 +249,8 @@ TEST_F(StoredFormTest, PartsThatWouldNotReadBackAreRefused) {
   path.Append(step);
   VormStatus s10 = written([&](VormStatus& s) { AttributePrimary(title, path, thing, nullptr).writeImage(s); });
   EXPECT_EQ(s10.getCode(), 36) << "a relation name with a dot";
-  VormStatus s11 = written([&](VormStatus& s) {
-    Replicator("r", 0, thing, "^src", store, path, 0, nullptr, nullptr, 0).writeImage(s);
-  });
+  VormStatus s11 = written(
+      [&](VormStatus& s) { Replicator("r", 0, thing, "^src", store, path, 0, nullptr, nullptr, 0).writeImage(s); });
   EXPECT_EQ(s11.getCode(), 36) << "a source name read as a count";
 }
 

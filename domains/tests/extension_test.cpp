@@ -116,16 +116,14 @@ TEST_F(ExtensionTest, TheFirstFailureStopsTheRestAndKeepsWhatCameBefore) {
     const char* file;
     const char* line;
   } cases[] = {
-      {"subclass outside the file system",
-       "CLASS Cheap Shop.Thing\n  CRITERIA \"x\"\nEND_CLASS\n",
+      {"subclass outside the file system", "CLASS Cheap Shop.Thing\n  CRITERIA \"x\"\nEND_CLASS\n",
        "Domain Shop is not a File System or Unix domain\n"},
-      {"attribute defined twice",
-       "EXISTING_CLASS Shop.Thing\n  ATTRIBUTE Title show %Code%\nEND_CLASS\n",
+      {"attribute defined twice", "EXISTING_CLASS Shop.Thing\n  ATTRIBUTE Title show %Code%\nEND_CLASS\n",
        "Attribute Title is already defined\n"},
-      {"script argument of type file name",
-       "EXISTING_CLASS Shop.Thing\n  ATTRIBUTE Shown show %Manual%\nEND_CLASS\n",
+      {"script argument of type file name", "EXISTING_CLASS Shop.Thing\n  ATTRIBUTE Shown show %Manual%\nEND_CLASS\n",
        "Keyword attributes can be defined only on attributes of type String \n"},
-      {"source attribute of a superclass", "EXISTING_CLASS Shop.Book\n  SOURCE %Note%\n    ATTRIBUTE K \"a\"\n  END_SOURCE\nEND_CLASS\n", ""},
+      {"source attribute of a superclass",
+       "EXISTING_CLASS Shop.Book\n  SOURCE %Note%\n    ATTRIBUTE K \"a\"\n  END_SOURCE\nEND_CLASS\n", ""},
       {"class token without a dot", "EXISTING_CLASS Thing\n\nEND_CLASS\n",
        "Token name Thing not in the form DOMAINNAME.CLASSNAME\n"},
       {"unknown domain", "EXISTING_CLASS Nowhere.Thing\n\nEND_CLASS\n", ""},
@@ -284,15 +282,16 @@ TEST_F(ScriptClassTest, FolderListingsAreMadeInProcessAndFilteredByClass) {
 }
 
 TEST_F(ScriptClassTest, ConstructorsCheckTheCriteriaAndRunTheirScriptWithArguments) {
-  std::string script = vorm::testing::WriteFile(root_ + "/record.sh",
-                                                "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> " + root_ + "/args; done\n");
+  std::string script = vorm::testing::WriteFile(
+      root_ + "/record.sh", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> " + root_ + "/args; done\n");
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
   // A script is named as the file gives it: found on the path.
   std::string path = root_ + ":" + std::getenv("PATH");
   setenv("PATH", path.c_str(), 1);
-  VormStatus status = apply("CLASS TextFile Folvan.FileObject\n  CRITERIA \"*.txt\"\n  CONSTRUCTOR record.sh"
-                            " %Name% %Text%\nEND_CLASS\n"
-                            "CLASS AnyFile Folvan.FileObject\n\nEND_CLASS\n");
+  VormStatus status = apply(
+      "CLASS TextFile Folvan.FileObject\n  CRITERIA \"*.txt\"\n  CONSTRUCTOR record.sh"
+      " %Name% %Text%\nEND_CLASS\n"
+      "CLASS AnyFile Folvan.FileObject\n\nEND_CLASS\n");
   ASSERT_TRUE(status.isOk()) << status.getText().c_str();
   VormClass text = ClassOf("Folvan", "TextFile");
   VormAttribute filename = *text.getConstructorArguments().ItemAt(0);

@@ -1,11 +1,12 @@
 // The scanner and the parser of domain-extension files, with actions that
 // only record their calls and the token text each one received.
+#include "domains/extensionparser.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "domains/extensionparser.h"
 #include "domains/extensionscanner.h"
 
 namespace {
@@ -108,17 +109,48 @@ TEST(ExtensionParserTest, ActionsReceiveTheTokenReadLast) {
       "END_CLASS\n";
   RecordingActions actions;
   EXPECT_TRUE(ParseDomainExtensionText(file, actions));
-  std::vector<std::string> expected = {
-      "makeSubclass(TextFile)", "addSubclassName(TextFile)", "addClassName(Folvan.FileObject)",
-      "addCriteria(\"*.txt\")", "addScriptName(conv)", "addScriptArg(%A%)", "addScriptArg(%B%)",
-      "addRemoveAttr(%Size%)", "addRemoveReln(Parent)", "finishSubclass(END_CLASS)", "startAddition(Shop.Thing)",
-      "startUnary", "enterRelnName(Doc)", "relationTargetClass(Folvan.FileObject)", "relationAttribute(%Code%)",
-      "relationText(\".doc\")", "keepRelation", "startAttribute", "attributeName(Shown)", "attributeScript(show)",
-      "attributeArgument(%Title%)", "attributeArgument(%Code%)", "keepAttribute", "startSource",
-      "sourceAttribute(%Note%)", "startKeyword", "keywordName(Owner)", "startText(\"Owner:\")", "endText(\";\")",
-      "keepKeyword", "startKeyword", "keywordName(Room)", "startText(\"Room:\")", "endText(# to the line end)",
-      "keepKeyword", "startKeyword", "keywordName(Floor)", "startText(\"Floor:\")", "endText(\\n)", "keepKeyword",
-      "keepSource", "finishAddition(END_CLASS)"};
+  std::vector<std::string> expected = {"makeSubclass(TextFile)",
+                                       "addSubclassName(TextFile)",
+                                       "addClassName(Folvan.FileObject)",
+                                       "addCriteria(\"*.txt\")",
+                                       "addScriptName(conv)",
+                                       "addScriptArg(%A%)",
+                                       "addScriptArg(%B%)",
+                                       "addRemoveAttr(%Size%)",
+                                       "addRemoveReln(Parent)",
+                                       "finishSubclass(END_CLASS)",
+                                       "startAddition(Shop.Thing)",
+                                       "startUnary",
+                                       "enterRelnName(Doc)",
+                                       "relationTargetClass(Folvan.FileObject)",
+                                       "relationAttribute(%Code%)",
+                                       "relationText(\".doc\")",
+                                       "keepRelation",
+                                       "startAttribute",
+                                       "attributeName(Shown)",
+                                       "attributeScript(show)",
+                                       "attributeArgument(%Title%)",
+                                       "attributeArgument(%Code%)",
+                                       "keepAttribute",
+                                       "startSource",
+                                       "sourceAttribute(%Note%)",
+                                       "startKeyword",
+                                       "keywordName(Owner)",
+                                       "startText(\"Owner:\")",
+                                       "endText(\";\")",
+                                       "keepKeyword",
+                                       "startKeyword",
+                                       "keywordName(Room)",
+                                       "startText(\"Room:\")",
+                                       "endText(# to the line end)",
+                                       "keepKeyword",
+                                       "startKeyword",
+                                       "keywordName(Floor)",
+                                       "startText(\"Floor:\")",
+                                       "endText(\\n)",
+                                       "keepKeyword",
+                                       "keepSource",
+                                       "finishAddition(END_CLASS)"};
   EXPECT_EQ(actions.calls, expected);
   EXPECT_EQ(actions.error, "");
 }

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "domains/classdefinition.h"
-#include "domains/standins.h"
+#include "domains/scriptrunner.h"
 #include "domains/tests/testdomains.h"
 #include "platform/testsupport/test_folders.h"
 
@@ -260,12 +260,9 @@ TEST_F(ObjectTest, KeywordAttributesCutTheTextBetweenTheirKeywords) {
     const char* end;
     const char* value;
   } cases[] = {
-      {"Owner: Ann; Room 4", "Owner: ", ";", "Ann"},
-      {"Owner: Ann", "Owner: ", ";", "Ann"},
-      {"Owner: Ann\nRoom 4", "Owner: ", "", "Ann"},
-      {"Owner:;", "Owner:", ";", ""},
-      {"Nothing here", "Owner: ", ";", ""},
-      {"Owner: Ann", "", ";", ""},
+      {"Owner: Ann; Room 4", "Owner: ", ";", "Ann"}, {"Owner: Ann", "Owner: ", ";", "Ann"},
+      {"Owner: Ann\nRoom 4", "Owner: ", "", "Ann"},  {"Owner:;", "Owner:", ";", ""},
+      {"Nothing here", "Owner: ", ";", ""},          {"Owner: Ann", "", ";", ""},
   };
   VormObject thing = ShopObject("T1");
   for (const Case& c : cases) {
@@ -285,7 +282,8 @@ class ScriptAttributeTest : public ObjectTest {
   void SetUp() override {
     ObjectTest::SetUp();
     folder_ = vorm::testing::NewFolder("scripts");
-    script_ = vorm::testing::WriteFile(folder_ + "/show.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done\necho ' '\n");
+    script_ = vorm::testing::WriteFile(folder_ + "/show.sh",
+                                       "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done\necho ' '\n");
     std::filesystem::permissions(script_, std::filesystem::perms::owner_all);
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_);
@@ -310,7 +308,8 @@ class ScriptAttributeTest : public ObjectTest {
 
 TEST_F(ScriptAttributeTest, ArgumentsReachTheScriptAsTheyAreAndInjectNothing) {
   VormStatus status;
-  VormAttributeValue value = ShopObject("T2").getAttributeValue(scriptAttribute(script_.c_str(), {"Note", "Title"}), status);
+  VormAttributeValue value =
+      ShopObject("T2").getAttributeValue(scriptAttribute(script_.c_str(), {"Note", "Title"}), status);
   ASSERT_TRUE(status.isOk()) << status.getText().c_str();
   EXPECT_EQ(value.toString(), "[$(touch injected); touch injected2][Odd, name: 50% off]");
   EXPECT_FALSE(std::filesystem::exists(folder_ + "/injected"));
@@ -320,7 +319,8 @@ TEST_F(ScriptAttributeTest, ArgumentsReachTheScriptAsTheyAreAndInjectNothing) {
 TEST_F(ScriptAttributeTest, FailuresGiveTheUndefinedValue) {
   VormStatus status;
   testing::internal::CaptureStderr();
-  VormAttributeValue missing = ShopObject("T1").getAttributeValue(scriptAttribute("/no/such/script", {"Title"}), status);
+  VormAttributeValue missing =
+      ShopObject("T1").getAttributeValue(scriptAttribute("/no/such/script", {"Title"}), status);
   EXPECT_EQ(missing.getType(), VormValue::Undefined);
   EXPECT_EQ(status.getCode(), 62);
 

@@ -329,8 +329,8 @@ void ShopDomain::makeSchema(VormStatus& status) {
   VormClass book = addClass("Book", code, Supers({thing}), MakeShopObject);
   addAttribute("Pages", book, 1, NumberField<kPages>);
 
-  VormClass person = addClassWithConnector("Person", Arguments({{"Name", 2}}), Arguments({{"Name", 2}}),
-                                           Supers({}), MakeShopObject);
+  VormClass person =
+      addClassWithConnector("Person", Arguments({{"Name", 2}}), Arguments({{"Name", 2}}), Supers({}), MakeShopObject);
   person.getConstructor2Arguments().Append(VormAttribute("Email", 2, VormClass::undefinedClass()));
   addAttribute("Name", person, 2, TextField<kName>);
   addAttribute("Email", person, 2, TextField<kEmail>);
@@ -341,8 +341,7 @@ void ShopDomain::makeSchema(VormStatus& status) {
   addAttribute("Genre", novel, 2, TextField<kGenre>);
   addNaryRelation(person, "Books", book, BooksOf);
 
-  VormClass store =
-      addClassWithConnector("Store", Arguments({{"StoreName", 2}}), code, Supers({}), MakeShopObject);
+  VormClass store = addClassWithConnector("Store", Arguments({{"StoreName", 2}}), code, Supers({}), MakeShopObject);
   addAttribute("StoreName", store, 2, TextField<kStoreName>);
   addNaryRelation(store, "Stock", thing, StockOf);
 }
@@ -356,7 +355,8 @@ std::string ShopData() {
          "Book|B2|Code=B2|Title=Gamma|Price=10.00005|InStock=T|Pages=50|Version=1.2.1\n"
          "Person|P1|Name=Ann|Email=ann@example.org|Age=40|Books=B1\n"
          "Person|P2|Name=Bob|Email=bob@example.org|Age=35|Books=N1,B2\n"
-         "Thing|T2|Code=T2|Title=Odd, name: 50% off|Price=1|InStock=F|Version=2|Note=$(touch injected); touch injected2\n"
+         "Thing|T2|Code=T2|Title=Odd, name: 50% off|Price=1|InStock=F|Version=2|Note=$(touch injected); touch "
+         "injected2\n"
          "Store|S1|StoreName=Main|Code=S1|Stock=T1,B1,N1,B2\n";
 }
 

@@ -65,17 +65,16 @@ class FlaggedDomain : public VormAbstractDomain {
   void makeSchema(VormStatus& status) override;
   VormObjectSet getSelectedObject(VormStatus& status) override;
   VormObject makeObjectFromId(const VormClass& cls, const VormString& id, VormStatus& status) override;
-  VormObject makeObject(const VormClass& cls, const KQ_TCollection<VormAttributeValue>& arguments,
-                        VormStatus& status, int mode) override;
+  VormObject makeObject(const VormClass& cls, const KQ_TCollection<VormAttributeValue>& arguments, VormStatus& status,
+                        int mode) override;
   VormAttributeValue getGraphicAttributeValue(const VormAttribute& attribute, VormAbstractObject& object,
                                               const VormGraphic& graphic, VormStatus& status) override;
   VormAttributeValue getAttributeValue(const VormAttribute& attribute, VormAbstractObject& object,
                                        VormStatus& status) override;
   VormObject getUnaryRelatedObject(const VormRelation& relation, VormAbstractObject& object,
                                    VormStatus& status) override;
-  VormObjectSet& getNaryRelatedObjects(VormObjectSet& result, const VormRelation& relation,
-                                       VormAbstractObject& object, VormStatus& status, const VormString& text1,
-                                       const VormString& text2) override;
+  VormObjectSet& getNaryRelatedObjects(VormObjectSet& result, const VormRelation& relation, VormAbstractObject& object,
+                                       VormStatus& status, const VormString& text1, const VormString& text2) override;
 
   // The texts the last n-ary request was handed.
   VormString lastFilterText;
