@@ -255,6 +255,7 @@ VormString Replicator::writeImage(VormStatus& status) const {
 VormString Replicator::writeChainImage(VormStatus& status) const {
   VormString image = writeImage(status);
   if (!status.isOk() || !chained_) return image;
+  // A chain mark read without a chained REPEAT is kept as it was read.
   if (!next_) {
     image.append("|");
     return image;

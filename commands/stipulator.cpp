@@ -128,11 +128,6 @@ VormString Stipulator::writeImage(VormStatus& status) const {
     status = OkStatus();
     return image;
   }
-  // A path beginning with ".." would read as OMIT or OTHERWISE.
-  if (!path_->IsEmpty() && path_->Head().getName().str().rfind(".", 0) == 0) {
-    status = VormStatus(36, "Stipulator");
-    return image;
-  }
   if (!WritePathSteps(*path_, false, image, status, "Stipulator")) return image;
   image.append(":");
   if (condition_) {
