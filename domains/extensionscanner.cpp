@@ -55,7 +55,7 @@ ExtensionToken DomainExtensionScanner::next() {
     if (c == '\n') {
       ++position_;
       ++line_;
-      token_ = "\n";
+      token_.assign(1, '\n');
       return ExtensionToken::Eol;
     }
     if (c == '#') {
