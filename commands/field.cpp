@@ -1,0 +1,263 @@
+#include "commands/field.h"
+
+#include "base/resources.h"
+#include "base/status.h"
+#include "base/stringfunctions.h"
+#include "domains/domainhandle.h"
+
+namespace {
+
+bool PathIsReadable(const RelationPath& path) {
+  std::uint32_t length = path.Length();
+  for (std::uint32_t i = 0; i < length; ++i) {
+    int kind = path.ItemAt(i).getKind();
+    if (kind != VormRelation::SuperclassIsA && kind != VormRelation::Unary) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Field::Field(const VormString& sourceName, const VormClass& cls, const VormAttribute& attribute,
+             const RelationPath& path, const Modifier& modifier, const VormString* trailingText)
+    : sourceName_(sourceName),
+      class_(cls),
+      attribute_(attribute),
+      path_(path),
+      modifier_(std::make_unique<GeneralModifier>(modifier)) {
+  if (trailingText != nullptr) trailing_ = *trailingText;
+}
+
+Field::Field(VormStatus& status, const VormString& stored) {
+  VormString text = stored;
+  if (text.length() < 2 || (text.c_str()[0] != 'F' && text.c_str()[0] != 'X') || text.c_str()[1] != ':') {
+    status = VormStatus(35, "Field");
+    return;
+  }
+  bool xForm = text.c_str()[0] == 'X';
+  text.removeLeading(2);
+  VormString source;
+  if (!SplitFirst(text, source, ':')) {
+    status = VormStatus(35, "Field");
+    return;
+  }
+  sourceName_ = source;
+  VormString domainName;
+  if (!SplitFirst(text, domainName, ':')) {
+    status = VormStatus(35, "Field");
+    return;
+  }
+  VormDomainHandle domain(domainName, status);
+  if (!status.isOk()) return;
+  VormString className;
+  if (!SplitFirst(text, className, ':')) {
+    status = VormStatus(35, "Field");
+    return;
+  }
+  VormClass current(domain, className, status);
+  if (!status.isOk()) return;
+  class_ = current;
+  VormString pathText;
+  if (!SplitFirst(text, pathText, ':')) {
+    status = VormStatus(35, "Field");
+    return;
+  }
+  path_ = RelationPath();
+  PathRules rules{false, false, "Field", "Field"};
+  if (!ReadPathSteps(pathText, current, *path_, rules, status)) return;
+  VormString name;
+  if (!SplitFirst(text, name, ':')) {
+    status = VormStatus(35, "Field");
+    return;
+  }
+  VormAttribute attribute = current.findAttribute(name, status);
+  if (!status.isOk()) {
+    status = VormStatus(37, LoadResourceString(40302), name);
+    return;
+  }
+  attribute_ = attribute;
+  VormString image;
+  if (!SplitFirst(text, image, ':')) {
+    status = VormStatus(35, "Field");
+    return;
+  }
+  auto modifier = std::make_unique<GeneralModifier>(status, image, attribute.getType());
+  // A field whose format cannot be read is not usable: it stays invalid.
+  if (!status.isOk() || modifier->isEmpty()) {
+    if (status.isOk()) status = VormStatus(35, "GeneralModifier");
+    return;
+  }
+  if (xForm) modifier->setKind(1);
+  modifier_ = std::move(modifier);
+  if (!text.isEmpty()) trailing_ = text;
+  status = OkStatus();
+}
+
+Field::Field(const Field& other)
+    : sourceName_(other.sourceName_),
+      class_(other.class_),
+      attribute_(other.attribute_),
+      path_(other.path_),
+      modifier_(other.modifier_ ? std::make_unique<GeneralModifier>(*other.modifier_) : nullptr),
+      trailing_(other.trailing_) {}
+
+Field& Field::operator=(const Field& other) {
+  if (this == &other) return *this;
+  sourceName_ = other.sourceName_;
+  class_ = other.class_;
+  attribute_ = other.attribute_;
+  path_ = other.path_;
+  modifier_ = other.modifier_ ? std::make_unique<GeneralModifier>(*other.modifier_) : nullptr;
+  trailing_ = other.trailing_;
+  return *this;
+}
+
+Field::~Field() = default;
+
+bool Field::isValid() const {
+  return sourceName_ && class_ && attribute_ && path_ && modifier_ && !modifier_->isEmpty() && PathIsReadable(*path_);
+}
+
+void Field::setSource(const VormString& sourceName, const VormClass& cls) {
+  sourceName_ = sourceName;
+  class_ = cls;
+}
+
+void Field::setModifier(const Modifier& modifier) { modifier_ = std::make_unique<GeneralModifier>(modifier); }
+
+void Field::setTrailingText(const VormString* text) {
+  if (text != nullptr)
+    trailing_ = *text;
+  else
+    trailing_.reset();
+}
+
+VormString Field::writeImage(VormStatus& status) const {
+  if (!isValid()) {
+    status = VormStatus(39, "Field");
+    return VormString();
+  }
+  bool xForm = modifier_->getKind() == 1;
+  VormString domain = class_->getDomain().getName();
+  VormString cls = class_->getName();
+  VormString attribute = attribute_->getName();
+  if (!NameReadsBack(*sourceName_, ":") || !NameReadsBack(domain, ":") || !NameReadsBack(cls, ":") ||
+      !NameReadsBack(attribute, ":")) {
+    status = VormStatus(36, "Field");
+    return VormString();
+  }
+  VormString image(std::string(xForm ? "X:" : "F:") + sourceName_->str() + ":" + domain.str() + ":" + cls.str() + ":");
+  if (!WritePathSteps(*path_, false, image, status, "Field")) return image;
+  image.append(":");
+  image.append(attribute);
+  image.append(":");
+  GeneralModifier modifier(*modifier_);
+  if (xForm) modifier.setKind(0);
+  VormString modifierImage = modifier.writeImage(status);
+  if (!status.isOk()) return image;
+  image.append(modifierImage);
+  image.append(":");
+  if (trailing_) image.append(*trailing_);
+  status = OkStatus();
+  return image;
+}
+
+VormString Field::writeText(VormStatus& status) const {
+  if (!isValid()) {
+    status = VormStatus(39, "Field");
+    return "<INVALID FIELD>";
+  }
+  VormString text("<" + sourceName_->str() + ".");
+  if (!WritePathText(*path_, true, text, status, "Field")) return text;
+  text.append(attribute_->getAlias());
+  text.append(">");
+  status = OkStatus();
+  return text;
+}
+
+VormValue Field::evaluate(VormStatus& status, const BindingStack& bindings, const VormGraphic* graphic,
+                          VormString& objectImage) const {
+  if (!isValid()) {
+    status = VormStatus(39, "Field");
+    return VormValue();
+  }
+  VormObject object;
+  if (!FindBoundObject(bindings, *sourceName_, *class_, object, status)) return VormValue();
+  std::uint32_t length = path_->Length();
+  for (std::uint32_t i = 0; i < length; ++i) {
+    const VormRelation& step = path_->ItemAt(i);
+    if (step.getKind() == VormRelation::SuperclassIsA) continue;
+    if (step.getKind() != VormRelation::Unary) {
+      status = VormStatus(40, "Field");
+      return VormValue();
+    }
+    object = object.getUnaryRelatedObject(step, status);
+    if (!status.isOk()) return VormValue();
+    if (object.isUndefined()) {
+      status = VormStatus(63, 40448);
+      return VormValue();
+    }
+  }
+  if (modifier_->getKind() != 0) {
+    VormStatus imageStatus;
+    objectImage = object.writeImage(imageStatus);
+  }
+  VormAttributeValue value;
+  if (attribute_->getType() != VormValue::Graphic) {
+    value = object.getAttributeValue(*attribute_, status);
+  } else if (graphic != nullptr) {
+    value = object.getGraphicAttributeValue(*attribute_, *graphic, status);
+  } else {
+    status = VormStatus(43, "Field");
+    return VormValue();
+  }
+  if (!status.isOk()) return value;
+  return modifier_->format(status, value);
+}
+
+VormString FieldImageText(VormStatus& status, const VormString& stored) {
+  VormString text = stored;
+  if (text.length() < 2 || (text.c_str()[0] != 'F' && text.c_str()[0] != 'X') || text.c_str()[1] != ':') {
+    status = VormStatus(35, "Field");
+    return VormString();
+  }
+  text.removeLeading(2);
+  VormString source;
+  if (!SplitFirst(text, source, ':')) {
+    status = VormStatus(35, "Field");
+    return VormString();
+  }
+  VormString result = source;
+  result.append(".");
+  VormString skipped;
+  if (!SplitFirst(text, skipped, ':') || !SplitFirst(text, skipped, ':')) {
+    status = VormStatus(35, "Field");
+    return result;
+  }
+  VormString pathText;
+  if (!SplitFirst(text, pathText, ':')) {
+    status = VormStatus(35, "Field");
+    return result;
+  }
+  while (!pathText.isEmpty()) {
+    VormString step;
+    SplitFirst(pathText, step, '.');
+    VormString letter;
+    if (!SplitFirst(step, letter, '=')) {
+      status = VormStatus(35, "Field");
+      return result;
+    }
+    if (letter == "U") {
+      result.append(step);
+      result.append(".");
+    }
+  }
+  VormString attribute;
+  if (!SplitFirst(text, attribute, ':')) {
+    status = VormStatus(35, "Field");
+    return result;
+  }
+  result.append(attribute);
+  status = OkStatus();
+  return result;
+}

@@ -1,0 +1,88 @@
+#include "commands/path.h"
+
+#include <string_view>
+
+#include "base/status.h"
+#include "base/stringfunctions.h"
+
+bool ReadPathSteps(VormString text, VormClass& current, RelationPath& path, const PathRules& rules,
+                   VormStatus& status) {
+  while (!text.isEmpty()) {
+    VormString step;
+    SplitFirst(text, step, '.');
+    VormString letter;
+    if (!SplitFirst(step, letter, '=')) {
+      status = VormStatus(35, rules.noEquals);
+      return false;
+    }
+    VormRelation relation;
+    if (letter == "S") {
+      relation = rules.inherited ? current.findSuperclassRelation(step, status)
+                                 : current.findImmediateSuperclassRelation(step, status);
+    } else if (letter == "U") {
+      relation = rules.inherited ? current.findUnaryRelation(step, status) : current.findOwnUnaryRelation(step, status);
+    } else if (letter == "N" && rules.nary) {
+      relation = current.findOwnNaryRelation(step, status);
+    } else {
+      status = VormStatus(40, rules.badLetter);
+      return false;
+    }
+    if (!status.isOk()) return false;
+    path.Append(relation);
+    current = relation.getToClass();
+  }
+  return true;
+}
+
+bool NameReadsBack(const VormString& name, const char* separators) { return !ContainsAnyOf(name, separators); }
+
+bool WritePathSteps(const RelationPath& path, bool nary, VormString& out, VormStatus& status, const char* who,
+                    const char* forbidden) {
+  std::string separators = std::string(":.=") + forbidden;
+  std::uint32_t length = path.Length();
+  for (std::uint32_t i = 0; i < length; ++i) {
+    const VormRelation& relation = path.ItemAt(i);
+    const char* letter = nullptr;
+    switch (relation.getKind()) {
+      case VormRelation::SuperclassIsA:
+        letter = "S";
+        break;
+      case VormRelation::Unary:
+        letter = "U";
+        break;
+      case VormRelation::Nary:
+        if (nary) letter = "N";
+        break;
+      default:
+        break;
+    }
+    if (letter == nullptr) {
+      status = VormStatus(40, who);
+      return false;
+    }
+    if (!NameReadsBack(relation.getName(), separators.c_str())) {
+      status = VormStatus(36, who);
+      return false;
+    }
+    if (i > 0) out.append(".");
+    out.append(letter);
+    out.append("=");
+    out.append(relation.getName());
+  }
+  return true;
+}
+
+bool WritePathText(const RelationPath& path, bool alias, VormString& out, VormStatus& status, const char* who) {
+  std::uint32_t length = path.Length();
+  for (std::uint32_t i = 0; i < length; ++i) {
+    const VormRelation& relation = path.ItemAt(i);
+    if (relation.getKind() == VormRelation::SuperclassIsA) continue;
+    if (relation.getKind() != VormRelation::Unary) {
+      status = VormStatus(40, who);
+      return false;
+    }
+    out.append(alias ? relation.getAlias() : relation.getName());
+    out.append(".");
+  }
+  return true;
+}

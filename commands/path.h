@@ -1,0 +1,47 @@
+// Relation paths of the command language and the checks that keep stored
+// forms readable.
+//
+// A path is a list of relation steps shared between copies. In a stored
+// form each step is its letter ("S" is-a to a superclass, "U" unary, "N"
+// n-ary), "=" and the relation's name, and the steps are joined by ".".
+#pragma once
+
+#include "base/kq/singlelist.h"
+#include "base/vormstring.h"
+#include "domains/class.h"
+#include "domains/relation.h"
+
+class VormStatus;
+
+using RelationPath = KQ_TSingleList<VormRelation>;
+
+// How a reader finds and checks the steps of a path.
+struct PathRules {
+  // "S" among all superclasses and "U" among all unary relations (inherited
+  // ones included); else among the immediate superclasses and the class's
+  // own unary relations.
+  bool inherited = false;
+  // "N" steps (n-ary relations declared on the class) are allowed.
+  bool nary = false;
+  // Status 35 text for a step without "=", and status 40 text for a letter
+  // that is not allowed.
+  const char* noEquals = "";
+  const char* badLetter = "";
+};
+
+// Reads the steps of `text` (not empty) from `current`, which moves to the
+// end of the path. False with the status of the failure.
+bool ReadPathSteps(VormString text, VormClass& current, RelationPath& path, const PathRules& rules, VormStatus& status);
+
+// Appends the steps; a relation of a kind not allowed gives status 40
+// `who`, a relation name that would not read back status 36 `who` (names
+// must hold none of ":.=" nor the characters of `forbidden`).
+bool WritePathSteps(const RelationPath& path, bool nary, VormString& out, VormStatus& status, const char* who,
+                    const char* forbidden = "");
+
+// True when the name holds none of the characters of `separators`.
+bool NameReadsBack(const VormString& name, const char* separators);
+
+// The readable text of the unary steps: each relation's name (or alias)
+// and "."; is-a steps are left out. False (status 40 `who`) on another kind.
+bool WritePathText(const RelationPath& path, bool alias, VormString& out, VormStatus& status, const char* who);

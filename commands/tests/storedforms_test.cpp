@@ -1,0 +1,289 @@
+// Stored command forms: every kind read and written back byte for byte,
+// forms that are read but written in their canonical shape, malformed forms
+// with their status, and parts that are refused because they would not
+// read back.
+#include "commands/field.h"
+#include "commands/replicator.h"
+#include "commands/stipulator.h"
+#include "commands/tests/commandtest.h"
+
+namespace {
+
+using vorm::testing::CommandTest;
+
+// Reads a stored command by its tag and writes it back.
+VormString ReadAndWrite(const VormString& text, VormStatus& read, VormStatus& written) {
+  switch (text.isEmpty() ? '\0' : text.c_str()[0]) {
+    case 'C':
+    case 'N': {
+      Connector command(read, text);
+      return read.isOk() ? command.writeImage(written) : VormString();
+    }
+    case 'F':
+    case 'X': {
+      Field command(read, text);
+      return read.isOk() ? command.writeImage(written) : VormString();
+    }
+    case 'R':
+    case 'Q': {
+      Replicator command(read, text);
+      return read.isOk() ? command.writeChainImage(written) : VormString();
+    }
+    case 'S': {
+      Stipulator command(read, text);
+      return read.isOk() ? command.writeImage(written) : VormString();
+    }
+    default:
+      read = VormStatus(35, "no command");
+      return VormString();
+  }
+}
+
+class StoredFormTest : public CommandTest {};
+
+TEST_F(StoredFormTest, EveryKindReadsAndWritesBackByteForByte) {
+  const char* forms[] = {
+      // OPEN: constants, escapes, an empty source name, the nested form, a
+      // computed argument.
+      "C:shop:Shop:Store:StoreName=^SMain",
+      "C::Shop:Store:StoreName=^Sa\\x3Ab\\x2Cc\\x20d",
+      "N:p:Shop:Person:Name=^SAnn",
+      "C:b:Shop:Book:Code=^Ashop:Shop:Store::StoreName",
+      "C:s:Shop:Store:StoreName=^S",
+      // DISPLAY: paths, every modifier, kinds, trailing text.
+      "F:b:Shop:Book::Title:SAAA:",
+      "F:b:Shop:Book:U=Author:Name:SCNP:tail: with a colon",
+      "F:n:Shop:Novel:S=Book.U=Author:Age:NIA:",
+      "X:b:Shop:Book::Title:SAAA:",
+      "F:b:Shop:Book::Title:SAAA02xy:",
+      "F:t:Shop:Thing::InStock:BU:",
+      "F:t:Shop:Thing::Price:NRL:",
+      "F:t:Shop:Thing::Picture:GSA:",
+      "F:t:Shop:Thing::Title:LPSUAA:",
+      "F:t:Shop:Thing::Title:SAAA05:",
+      // REPEAT: count, domain mark, condition, unique keys, table
+      // information and a chained REPEAT in one.
+      "R:books:Shop:Book:^2:shop:^Shop:Store:N=Stock:=~A:Shop:Thing::Title:Sa:U:FN:Shop:Thing::Title,R:Shop:Thing::"
+      "PriceTABLEINFO:A:2:1|more:Shop:Thing:shop:Shop:Store:N=Stock:",
+      "R:r:Shop:Book:shop:Shop:Store:N=Stock:",
+      "Q:q:Shop:Book:shop:Shop:Store:N=Stock:",
+      "R:r:Shop:Book:shop:Shop:Store:N=Stock::U:",
+      "R:r:Shop:Book:shop:Shop:Store:N=Stock:::N:Shop:Book:U=Author:Name",
+      "R:r:Shop:Book:b:Shop:Book:U=Author.N=Books:",
+      "R:r:Shop:Book:p:Shop:Person:N=Books:IA:Shop:Thing::Code:SB1,SN1",
+      // LIMIT: plain with conditions of every class, OMIT, OTHERWISE.
+      "S:lim:Shop:Person:b:Shop:Book:U=Author:>A:Shop:Person::Age:N30.000",
+      "S:lim:Shop:Book:b:Shop:Book::",
+      "S:m:Shop:Book:more:Shop:Book:..OMIT",
+      "S:m:Shop:Book:more:Shop:Book:..OTHERWISE",
+      "S:l:Shop:Thing:t:Shop:Thing::Cb,Shop,Book:Shop:Novel",
+      "S:l:Shop:Thing:t:Shop:Thing::C:Shop:Novel",
+      "S:l:Shop:Thing:t:Shop:Thing::AN==A:Shop:Thing::InStock:T:OP<A:Shop:Thing::Price:N10.000:>=A:Shop:Thing::"
+      "Price:N100.000",
+      "S:l:Shop:Thing:t:Shop:Thing::IA:Shop:Thing::Code:SB1,SN1,SZ9",
+      "S:l:Shop:Thing:t:Shop:Thing::!~At:Shop:Thing::Title:S\\x5Ea",
+      "S:l:Shop:Thing:t:Shop:Thing::==At:Shop:Thing::Picture:Gpic.wmf",
+  };
+  for (const char* form : forms) {
+    SCOPED_TRACE(form);
+    VormStatus read;
+    VormStatus written;
+    VormString back = ReadAndWrite(form, read, written);
+    EXPECT_TRUE(read.isOk()) << read.getCode() << " " << read.getText().c_str();
+    EXPECT_TRUE(written.isOk()) << written.getCode() << " " << written.getText().c_str();
+    EXPECT_EQ(back, form);
+  }
+}
+
+TEST_F(StoredFormTest, OtherSpellingsAreReadAndWrittenInTheirCanonicalForm) {
+  struct Case {
+    const char* stored;
+    const char* written;
+  } cases[] = {
+      {"C:s:Shop:Store:StoreName=Main", "C:s:Shop:Store:StoreName=^SMain"},
+      {"F:b:Shop:Book::Title:SAAA01:", "X:b:Shop:Book::Title:SAAA:"},
+      {"F:t:Shop:Thing::InStock:SAAA:", "F:t:Shop:Thing::InStock:BA:"},
+      {"F:t:Shop:Thing::Price:SAAA:", "F:t:Shop:Thing::Price:NIA:"},
+      {"F:t:Shop:Thing::Picture:SAAA:", "F:t:Shop:Thing::Picture:GAA:"},
+      {"F:b:Shop:Book::Title:SAN:", "F:b:Shop:Book::Title:SANA:"},
+      {"S:l:Shop:Thing:t:Shop:Thing::==A:Shop:Thing::InStock:TRUE",
+       "S:l:Shop:Thing:t:Shop:Thing::==A:Shop:Thing::InStock:T"},
+      {"R:r:Shop:Book:^0012:shop:Shop:Store:N=Stock:", "R:r:Shop:Book:^12:shop:Shop:Store:N=Stock:"},
+      // "A" clears the numeric flag; a key names the class declaring its attribute.
+      {"R:r:Shop:Book:shop:Shop:Store:N=Stock:::NA:Shop:Book::Title",
+       "R:r:Shop:Book:shop:Shop:Store:N=Stock::::Shop:Thing::Title"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    VormStatus read;
+    VormStatus written;
+    EXPECT_EQ(ReadAndWrite(c.stored, read, written), c.written);
+    EXPECT_TRUE(read.isOk()) << read.getText().c_str();
+    EXPECT_TRUE(written.isOk()) << written.getText().c_str();
+  }
+}
+
+TEST_F(StoredFormTest, MalformedFormsFailWithTheirStatus) {
+  struct Case {
+    const char* stored;
+    int code;
+    const char* text;
+  } cases[] = {
+      {"C:s:Shop:Store:", 35, "Assignment"},
+      {"C:s:Shop:Store:Nope=^Sx", 35, "Assignment"},
+      {"C:s:Shop:Store:StoreName", 35, "Assignment"},
+      {"C:s:Shop:Store:StoreName=^Qx", 35, "GeneralPrimary"},
+      {"C:s:Nowhere:Store:StoreName=^Sx", 63, "name Nowhere not found"},
+      {"C:s:Shop:Car:StoreName=^Sx", 63, "class Car is not in domain Shop"},
+      {"C:s:Shop", 35, "Source"},
+      {"F:b:Shop:Book::Nope:SAAA:", 37, "no such attribute: Nope"},
+      {"F:b:Shop:Book::Title:ZZ:", 35, "GeneralModifier"},
+      {"F:b:Shop:Book::Title:SZ:", 35, "StringModifier"},
+      {"F:b:Shop:Book:X=Author:Title:SAAA:", 40, "Field"},
+      {"F:b:Shop:Book:Author:Title:SAAA:", 35, "Field"},
+      {"F:n:Shop:Novel:U=Author:Title:SAAA:", 63, "name Author not found"},
+      {"F:b:Shop:Book::Title", 35, "Field"},
+      {"R:r:Shop:Book:", 35, "Replicator/A"},
+      {"R:r:Shop:Book:^2:shop", 35, "Replicator/A1"},
+      {"R:r:Shop:Book:^12345678:shop:Shop:Store:N=Stock:", 35, "Replicator/A"},
+      {"R:r:Shop:Book:shop:Shop", 35, "Replicator/B1"},
+      {"R:r:Shop:Book:shop:Shop:Store", 35, "Replicator/B2"},
+      {"R:r:Shop:Book:shop:Shop:Store:X=Stock:", 40, "Replicator"},
+      {"R:r:Shop:Book:shop:Shop:Store:Stock:", 35, "Replicator/D"},
+      {"R:r:Shop:Book:shop:Shop:Store::", 35, "Replicator/D"},
+      {"R:r:Shop:Book:shop:Shop:Store:N=Stock:Xyz", 35, "GeneralPredicate"},
+      {"R:r:Shop:Book:shop:Shop:Store:N=Stock:::Q:Shop:Thing::Title", 35, "Key"},
+      {"R:r:Shop:Book:shop:Shop:Store:N=Stock:::N:Shop:Thing", 35, "Key"},
+      {"R:r:Shop:Book:shop:Shop:Store:N=Stock:::N:Shop:Thing::Nope", 37, "Key: Nope"},
+      {"S:l:Shop:Book:b:Shop:Book:..Omit", 35, "Stipulator/Special"},
+      {"S:l:Shop:Book:b:Shop:Book", 35, "Stipulator/B2"},
+      {"S:l:Shop:Book:b:Shop:Book:U", 35, "Stipulator/C"},
+      {"S:l:Shop:Book:b:Shop:Book:U:", 35, "Stipulator/D"},
+      {"S:l:Shop:Thing:t:Shop:Thing::==A:Shop:Thing::Price:N", 35, "ConstantPrimary"},
+      {"S:l:Shop:Thing:t:Shop:Thing::==A:Shop:Thing::Nope:Sx", 38, "AttributePrimary: Nope"},
+      {"S:l:Shop:Thing:t:Shop:Thing::=A:Shop:Thing::Price:N1", 35, "RelationalExpression"},
+      {"S:l:Shop:Thing:t:Shop:Thing::IA:Shop:Thing::Code:", 35, "GeneralPrimary"},
+      {"S:l:Shop:Thing:t:Shop:Thing::CShop:Novel", 35, "IsExpression"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    VormStatus read;
+    VormStatus written;
+    testing::internal::CaptureStderr();
+    ReadAndWrite(c.stored, read, written);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(read.getCode(), c.code);
+    EXPECT_EQ(read.getText(), c.text);
+  }
+}
+
+TEST_F(StoredFormTest, AFieldWhoseFormatCannotBeReadIsInvalid) {
+  VormStatus status;
+  Field field(status, "F:b:Shop:Book::Title:ZZ:");
+  EXPECT_EQ(status.getCode(), 35);
+  EXPECT_FALSE(field.isValid());
+  field.writeImage(status);
+  EXPECT_EQ(status.getCode(), 39);
+}
+
+TEST_F(StoredFormTest, PartsThatWouldNotReadBackAreRefused) {
+  VormClass thing = ClassOf("Shop", "Thing");
+  VormClass store = ClassOf("Shop", "Store");
+  VormStatus status;
+  VormAttribute title = thing.findAttribute("Title", status);
+  VormAttribute storeName = *store.getConnectorArguments().ItemAt(0);
+  KQ_TUnboundedCollection<Assignment> assignments;
+  assignments.Append(Assignment(storeName, ConstantPrimary(VormValue(VormString("Main"), 0))));
+
+  auto written = [&](auto&& writer) {
+    VormStatus s;
+    writer(s);
+    return s;
+  };
+
+  VormStatus s1 = written([&](VormStatus& s) { Connector("a:b", store, assignments, 0).writeImage(s); });
+  EXPECT_EQ(s1.getCode(), 36) << "a source name with a colon";
+  EXPECT_EQ(s1.getText(), "Source");
+
+  VormStatus s2 = written([&](VormStatus& s) {
+    ConstantPrimary(VormValue(VormGraphic("c:/pic.wmf", VormGraphic::Wmf, GraphicSize()))).writeImage(s);
+  });
+  EXPECT_EQ(s2.getCode(), 36) << "a graphic name with a colon";
+
+  StringModifier oneCharacter;
+  oneCharacter.setKind(2);
+  oneCharacter.setText("x");
+  VormStatus s3 = written([&](VormStatus& s) { GeneralModifier(oneCharacter).writeImage(s); });
+  EXPECT_EQ(s3.getCode(), 36) << "a one-character modifier text";
+  StringModifier colon;
+  colon.setKind(2);
+  colon.setText("a:b");
+  VormStatus s4 = written([&](VormStatus& s) { GeneralModifier(colon).writeImage(s); });
+  EXPECT_EQ(s4.getCode(), 36) << "a modifier text with a colon";
+  StringModifier wide;
+  wide.setKind(0x1F2);
+  VormStatus s5 = written([&](VormStatus& s) { GeneralModifier(wide).writeImage(s); });
+  EXPECT_EQ(s5.getCode(), 36) << "a kind beyond two hex digits";
+  LinkModifier link(StringModifier(), 0);
+  link.setKind(2);
+  VormStatus s6 = written([&](VormStatus& s) { GeneralModifier(link).writeImage(s); });
+  EXPECT_EQ(s6.getCode(), 36) << "a link's own kind reads as its value format's";
+
+  VormAttribute comma("a,b", 2, thing, nullptr);
+  VormStatus s7 = written([&](VormStatus& s) { Key(comma, RelationPath(), 0, 0, 0).writeImage(s); });
+  EXPECT_EQ(s7.getCode(), 36) << "an attribute name with a comma in a key";
+
+  PrimaryList items;
+  items.Append(GeneralPrimary(AttributePrimary(title, RelationPath(), thing, nullptr)));
+  InExpression in(ConstantPrimary(VormValue(VormString("x"), 0)), items);
+  VormStatus s8 = written([&](VormStatus& s) { in.writeImage(s); });
+  EXPECT_EQ(s8.getCode(), 36) << "an attribute as an IN item";
+  EXPECT_EQ(s8.getText(), "InExpression");
+
+  VormStatus s9 =
+      written([&](VormStatus& s) { InExpression(ConstantPrimary(VormValue(1.0f)), PrimaryList()).writeImage(s); });
+  EXPECT_EQ(s9.getCode(), 36) << "an IN without items";
+
+  VormRelation step(thing, "a.b", thing, VormUnaryEvaluator(nullptr));
+  RelationPath path;
+  path.Append(step);
+  VormStatus s10 = written([&](VormStatus& s) { AttributePrimary(title, path, thing, nullptr).writeImage(s); });
+  EXPECT_EQ(s10.getCode(), 36) << "a relation name with a dot";
+  VormStatus s11 = written(
+      [&](VormStatus& s) { Replicator("r", 0, thing, "^src", store, path, 0, nullptr, nullptr, 0).writeImage(s); });
+  EXPECT_EQ(s11.getCode(), 36) << "a source name read as a count";
+}
+
+TEST_F(StoredFormTest, PasswordsAreReadButNeverWritten) {
+  VormStatus status;
+  auto* domain = new vorm::testing::FlaggedDomain(status, "Login", 1, 0, 0);
+  domain->getClasses();
+  KQ_TUnboundedCollection<VormAttribute> arguments;
+  arguments.Append(VormAttribute("User", 2, VormClass::undefinedClass()));
+  arguments.Append(VormAttribute("Password", 2, VormClass::undefinedClass()));
+  domain->addClass("Account", arguments, KQ_TUnboundedCollection<VormClass>(), nullptr);
+
+  Connector open(status, "C:a:Login:Account:User=^Sann,Password=^Ss3cret");
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  VormStatus found;
+  Assignment password = open.findAssignment(found, VormAttribute("PASSWORD", 2, VormClass::undefinedClass()));
+  EXPECT_EQ(password.getValue().getValue().toString(), "s3cret") << "a template that holds one is still read";
+  VormString image = open.writeImage(status);
+  EXPECT_TRUE(status.isOk());
+  EXPECT_EQ(image, "C:a:Login:Account:User=^Sann,Password=^S");
+  EXPECT_EQ(image.indexOf("s3cret"), -1);
+  EXPECT_EQ(Connector(status, image).countEmptyTextArguments(), 1) << "the empty password is asked for";
+}
+
+TEST_F(StoredFormTest, RenamedSourcesAreReadWithTheirNewName) {
+  SourceRenameFrom() = "old";
+  SourceRenameTo() = "new";
+  VormStatus status;
+  Stipulator limit(status, "S:l:Shop:Thing:t:Shop:Thing::==Aold:Shop:Thing::Title:Sx");
+  SourceRenameFrom() = "";
+  SourceRenameTo() = "";
+  ASSERT_TRUE(status.isOk());
+  EXPECT_EQ(limit.getCondition().getLeftPrimary().getSourceName(), "new");
+}
+
+}  // namespace

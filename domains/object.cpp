@@ -1,0 +1,591 @@
+#include "domains/object.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "base/stringfunctions.h"
+#include "base/system/paths.h"
+#include "domains/classdefinition.h"
+#include "domains/domain.h"
+#include "domains/scriptrunner.h"
+
+namespace {
+
+struct CurrentDocument {
+  VormString path;
+  VormString folder;
+};
+
+CurrentDocument& Current() {
+  static CurrentDocument current;
+  return current;
+}
+
+bool IsUndefinedAttribute(const VormAttribute& attribute) {
+  return attribute == VormAttribute::undefinedAttribute() && attribute.getType() == 12;
+}
+
+// Reads items against one argument list; false when an item does not match.
+bool ReadItems(VormString rest, const KQ_TCollection<VormAttribute>& arguments,
+               KQ_TCollection<VormAttributeValue>& items) {
+  for (int position = 0;; ++position) {
+    VormAttributeValue item(rest, arguments, position, 1);
+    if (IsUndefinedAttribute(item.attribute())) return false;
+    items.Append(item);
+    if (rest.isEmpty()) return true;
+  }
+}
+
+// An item that the image reader would cut apart cannot be stored.
+bool ItemReadsBack(const VormAttributeValue& item) {
+  if (ContainsAnyOf(item.attribute().getName(), ",=:")) return false;
+  return !(item.getType() == VormValue::Graphic && ContainsAnyOf(item.getGraphic().getFilename(), ","));
+}
+
+VormString JoinItems(const KQ_TCollection<VormAttributeValue>& items, int escape) {
+  std::string text;
+  for (std::uint32_t i = 0; i < items.Length(); ++i) {
+    if (i > 0) text.push_back(',');
+    VormString image;
+    items.ItemAt(i)->writeImage(image, escape);
+    text += image.str();
+  }
+  return VormString(text);
+}
+
+void ReportUndefined(const char* line, VormStatus& status) {
+  std::cerr << line << std::endl;
+  status = VormStatus(63, 40407);
+}
+
+}  // namespace
+
+namespace vorm::domains {
+
+bool IsPasswordName(const VormString& name) { return ToUpper(name) == "PASSWORD"; }
+
+}  // namespace vorm::domains
+
+// --- VormAbstractObject ---
+
+VormAbstractObject::VormAbstractObject(const VormAbstractObject& other) : status_(other.status_) {
+  if (other.cache_) cache_ = std::make_unique<KQ_TUnboundedCollection<VormAttributeValue>>(*other.cache_);
+}
+
+VormAbstractObject& VormAbstractObject::operator=(const VormAbstractObject& other) {
+  if (this == &other) return *this;
+  status_ = other.status_;
+  cache_.reset(other.cache_ ? new KQ_TUnboundedCollection<VormAttributeValue>(*other.cache_) : nullptr);
+  return *this;
+}
+
+VormAbstractObject::~VormAbstractObject() = default;
+
+VormString VormAbstractObject::getDisplayText(VormStatus& status) {
+  KQ_TUnboundedCollection<VormAttributeValue> arguments;
+  getConstructorArguments(status, arguments);
+  if (!status.isOk()) return "Undefined";
+  if (arguments.IsEmpty()) {
+    status = VormStatus(62, 40404);
+    return VormString();
+  }
+  std::string text;
+  for (std::uint32_t i = 0; i < arguments.Length(); ++i) {
+    if (i > 0) text.push_back(',');
+    const VormAttributeValue& item = *arguments.ItemAt(i);
+    // A secret among the arguments is never shown.
+    if (vorm::domains::IsPasswordName(item.attribute().getName())) {
+      text += item.attribute().getName().str() + "=****";
+      continue;
+    }
+    VormString image;
+    item.writeImage(image, 0);
+    text += image.str();
+  }
+  return VormString(text);
+}
+
+VormString VormAbstractObject::getObjectId() { return VormString(); }
+IArtifact* VormAbstractObject::getKdviArtifact() { return nullptr; }
+IBridgeArtifact* VormAbstractObject::getBridgeObject() { return nullptr; }
+void VormAbstractObject::convertFileNameArguments(KQ_TCollection<VormAttributeValue>&, int) {}
+
+void VormAbstractObject::getConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>& list) {
+  list.Clear();
+  if (cache_) {
+    list = *cache_;
+    status = OkStatus();
+    return;
+  }
+  status = OkStatus();
+  makeConstructorArguments(status, list);
+  // A failed making is not remembered: the next request tries again.
+  if (status.isOk())
+    cache_ = std::make_unique<KQ_TUnboundedCollection<VormAttributeValue>>(
+        static_cast<const KQ_TUnboundedCollection<VormAttributeValue>&>(list));
+}
+
+void VormAbstractObject::makeObject(VormObject& result) const {
+  if (!status_.isOk()) {
+    std::cerr << "***makeObject returning undefined object***" << std::endl;
+    result = VormObject();
+    return;
+  }
+  result = VormObject(*this);
+}
+
+// --- VormObject ---
+
+VormObject::VormObject(const VormObject& other) : object_(other.object_ ? other.object_->clone() : nullptr) {}
+
+VormObject::VormObject(const VormAbstractObject& object) : object_(object.clone()) {}
+
+VormObject::VormObject(const VormClass& cls, const KQ_TCollection<VormAttributeValue>& arguments, VormStatus& status,
+                       int mode) {
+  for (std::uint32_t i = 0; i < arguments.Length(); ++i) {
+    if (arguments.ItemAt(i)->toString().isEmpty()) {
+      status = VormStatus(62, 40402);
+      return;
+    }
+  }
+  if (ClassConstructor* factory = cls.getFactory()) {
+    *this = factory->construct(status, cls, arguments, mode);
+    return;
+  }
+  *this = cls.getDomain().makeObject(cls, arguments, status, mode);
+}
+
+VormObject::VormObject(const VormString& image, VormStatus& status) {
+  status = OkStatus();
+  VormString rest = image;
+  VormString domainName;
+  if (!SplitFirst(rest, domainName, ':')) {
+    status = VormStatus(62, 40246, rest);
+    return;
+  }
+  VormDomainHandle domain(domainName, status);
+  if (!status.isOk()) return;
+  VormString className;
+  if (!SplitFirst(rest, className, ':')) {
+    status = VormStatus(62, 40246, rest);
+    return;
+  }
+  VormClass cls(domain, className, status);
+  if (!status.isOk()) return;
+  if (cls.hasObjectIds() && rest.indexOf('|') >= 0) {
+    *this = domain.makeObjectFromId(cls, rest, status);
+    return;
+  }
+  KQ_TUnboundedCollection<VormAttributeValue> items;
+  int mode = SecondConstructorMode;
+  if (ReadItems(rest, cls.getConstructorArguments(), items)) {
+    mode = ConstructorMode;
+  } else {
+    items.Clear();
+    if (!ReadItems(rest, cls.getConstructor2Arguments(), items)) {
+      status = VormStatus(50, 40419);
+      return;
+    }
+  }
+  *this = VormObject(cls, items, status, mode);
+}
+
+VormObject& VormObject::operator=(const VormObject& other) {
+  if (this == &other || object_.get() == other.object_.get()) return *this;
+  object_.reset(other.object_ ? other.object_->clone() : nullptr);
+  return *this;
+}
+
+VormObject::~VormObject() = default;
+
+const VormObject& VormObject::undefinedObject() {
+  static const VormObject undefined;
+  return undefined;
+}
+
+bool VormObject::operator==(const VormObject& other) const {
+  if (isUndefined() || other.isUndefined()) return isUndefined() && other.isUndefined();
+  VormStatus ignored;
+  if (object_->getClass(ignored) != other.object_->getClass(ignored)) return false;
+  KQ_TUnboundedCollection<VormAttributeValue> mine;
+  KQ_TUnboundedCollection<VormAttributeValue> theirs;
+  object_->getConstructorArguments(ignored, mine);
+  other.object_->getConstructorArguments(ignored, theirs);
+  if (mine.Length() != theirs.Length()) return false;
+  for (std::uint32_t i = 0; i < mine.Length(); ++i)
+    if (*mine.ItemAt(i) != *theirs.ItemAt(i)) return false;
+  return true;
+}
+
+VormClass VormObject::getClass(VormStatus& status) const {
+  if (isUndefined()) {
+    ReportUndefined("***ERROR, getClass() called on undefined object***", status);
+    return VormClass::undefinedClass();
+  }
+  return object_->getClass(status);
+}
+
+void VormObject::getConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>& list) const {
+  if (isUndefined()) {
+    ReportUndefined("***ERROR, getConstructorArguments() called on undefined object***", status);
+    list.Clear();
+    return;
+  }
+  object_->getConstructorArguments(status, list);
+}
+
+VormAttributeValue VormObject::getAttributeValue(const VormAttribute& attribute, VormStatus& status) const {
+  status = OkStatus();
+  if (isUndefined()) {
+    ReportUndefined("***ERROR, getAttributeValue() called on undefined object***", status);
+    return VormAttributeValue();
+  }
+  if (attribute.isScript()) return evaluateScriptAttribute(attribute, status);
+  VormObject local;
+  staticGetLocalObject(local, attribute.getClass(), *this, status);
+  if (!status.isOk()) return VormAttributeValue();
+  if (local.isUndefined()) {
+    status = VormStatus(63, 40407);
+    return VormAttributeValue();
+  }
+  if (!attribute.isKeyword())
+    return attribute.getClass().getDomain().getAttributeValue(attribute, *local.get(), status);
+  const VormAttribute& base = attribute.getBaseAttribute();
+  VormAttributeValue source = base.getClass().getDomain().getAttributeValue(base, *local.get(), status);
+  if (!status.isOk()) return VormAttributeValue();
+  return evaluateKeywordAttribute(source, attribute);
+}
+
+VormAttributeValue VormObject::getGraphicAttributeValue(const VormAttribute& attribute, const VormGraphic& graphic,
+                                                        VormStatus& status) const {
+  status = OkStatus();
+  if (isUndefined()) {
+    ReportUndefined("***ERROR graphic getAttributeValue called with undefined object***", status);
+    return VormAttributeValue();
+  }
+  // Keyword and script attributes are texts: they have no picture.
+  if (attribute.isKeyword() || attribute.isScript()) {
+    status = VormStatus(62, 40423);
+    return VormAttributeValue();
+  }
+  VormObject local;
+  staticGetLocalObject(local, attribute.getClass(), *this, status);
+  if (!status.isOk()) return VormAttributeValue();
+  if (local.isUndefined()) {
+    status = VormStatus(63, 40407);
+    return VormAttributeValue();
+  }
+  return attribute.getClass().getDomain().getGraphicAttributeValue(attribute, *local.get(), graphic, status);
+}
+
+VormObject VormObject::getUnaryRelatedObject(const VormRelation& relation, VormStatus& status) const {
+  status = OkStatus();
+  if (isUndefined()) {
+    ReportUndefined("***ERROR - getUnaryRelatedObject called with undefined object", status);
+    return VormObject();
+  }
+  VormObject local;
+  staticGetLocalObject(local, relation.getFromClass(), *this, status);
+  if (!status.isOk() || local.isUndefined()) {
+    if (status.isOk()) status = VormStatus(63, 40407);
+    std::cerr << "***Bad status in getUnaryRelatedObject:" << status.getText().c_str() << " - returning null object**"
+              << std::endl;
+    return VormObject();
+  }
+  if (const VormRelationEvaluator* evaluator = relation.getEvaluatorObject()) {
+    VormObject result;
+    evaluator->getUnaryRelatedObject(status, relation, *this, result);
+    return result;
+  }
+  return relation.getFromClass().getDomain().getUnaryRelatedObject(relation, *local.get(), status);
+}
+
+VormObjectSet& VormObject::getNaryRelatedObjects(VormObjectSet& result, const VormRelation& relation,
+                                                 VormStatus& status, const VormString& text1,
+                                                 const VormString& text2) const {
+  result.Clear();
+  status = OkStatus();
+  if (isUndefined()) {
+    ReportUndefined("***ERROR - getNaryRelatedObjects called with undefined object", status);
+    return result;
+  }
+  VormObject local;
+  staticGetLocalObject(local, relation.getFromClass(), *this, status);
+  if (!status.isOk() || local.isUndefined()) {
+    if (status.isOk()) status = VormStatus(63, 40407);
+    std::cerr << "*** Bad status in getNaryRelatedObjects: " << status.getText().c_str() << " - returning empty set**"
+              << std::endl;
+    return result;
+  }
+  if (const VormRelationEvaluator* evaluator = relation.getEvaluatorObject()) {
+    evaluator->getNaryRelatedObjects(status, relation, *this, result);
+  } else {
+    relation.getFromClass().getDomain().getNaryRelatedObjects(result, relation, *local.get(), status, text1, text2);
+  }
+  // A failure leaves nothing half-filled behind.
+  if (!status.isOk()) result.Clear();
+  return result;
+}
+
+VormString VormObject::writeImage(VormStatus& status) const {
+  status = OkStatus();
+  if (isUndefined()) {
+    ReportUndefined("***ERROR - writeImage called with undefined object", status);
+    return "Undefined";
+  }
+  VormClass cls = object_->getClass(status);
+  if (!status.isOk()) return "Undefined";
+  VormString domainName = cls.getDomain().getName();
+  VormString className = cls.getName();
+  // Names holding the separator could not be read back.
+  if (ContainsAnyOf(domainName, ":") || ContainsAnyOf(className, ":")) {
+    status = VormStatus(36, "VormObject");
+    return VormString();
+  }
+  VormString image = domainName;
+  image.append(":");
+  image.append(className);
+  image.append(":");
+  if (cls.hasObjectIds()) {
+    image.append(object_->getObjectId());
+    return image;
+  }
+  KQ_TUnboundedCollection<VormAttributeValue> arguments;
+  object_->getConstructorArguments(status, arguments);
+  if (!status.isOk()) return "Undefined";
+  if (arguments.IsEmpty()) {
+    status = VormStatus(62, 40461);
+    return image;
+  }
+  for (std::uint32_t i = 0; i < arguments.Length(); ++i) {
+    if (!ItemReadsBack(*arguments.ItemAt(i))) {
+      status = VormStatus(36, "VormObject");
+      return image;
+    }
+  }
+  image.append(JoinItems(arguments, 1));
+  return image;
+}
+
+VormString VormObject::getDisplayText(VormStatus& status) const {
+  if (isUndefined()) {
+    ReportUndefined("***ERROR display called with undefined object", status);
+    return "Undefined";
+  }
+  return object_->getDisplayText(status);
+}
+
+void VormObject::display(VormStatus& status) const {
+  if (isUndefined()) {
+    ReportUndefined("***ERROR display called with undefined object", status);
+    return;
+  }
+  object_->display(status);
+}
+
+VormString VormObject::getObjectId() const { return isUndefined() ? VormString() : object_->getObjectId(); }
+IArtifact* VormObject::getKdviArtifact() const { return isUndefined() ? nullptr : object_->getKdviArtifact(); }
+IBridgeArtifact* VormObject::getBridgeObject() const { return isUndefined() ? nullptr : object_->getBridgeObject(); }
+
+VormAttributeValue VormObject::evaluateScriptAttribute(const VormAttribute& attribute, VormStatus& status) const {
+  status = OkStatus();
+  // The script and its arguments go to the program as they are: a value can
+  // never add a command of its own.
+  std::vector<std::string> arguments{attribute.getScriptName().str()};
+  const KQ_TUnboundedCollection<VormAttribute>& scriptArguments = attribute.getScriptArguments();
+  for (std::uint32_t i = 0; i < scriptArguments.Length(); ++i) {
+    const VormAttribute& argument = *scriptArguments.ItemAt(i);
+    VormAttributeValue value = getAttributeValue(argument, status);
+    if (!status.isOk()) {
+      std::cerr << "Error evaluating attribute argument " << argument.getName().c_str() << " in script attribute "
+                << attribute.getName().c_str() << std::endl;
+      return VormAttributeValue();
+    }
+    arguments.push_back(value.toString().str());
+  }
+  std::string output;
+  vorm::domains::RunProgram(arguments, output, status);
+  if (!status.isOk()) {
+    std::cerr << "Error in executing " << attribute.getScriptName().c_str() << std::endl;
+    return VormAttributeValue();
+  }
+  if (!output.empty() && output.back() == '\n') output.pop_back();
+  if (!output.empty() && output.back() == ' ') output.pop_back();
+  return VormAttributeValue(attribute, VormString(output));
+}
+
+VormAttributeValue VormObject::evaluateKeywordAttribute(const VormValue& source, const VormAttribute& attribute) const {
+  VormString text = source.toString();
+  VormString start = attribute.getStartKeyword();
+  VormString end = attribute.getEndKeyword();
+  VormString value;
+  if (!start.isEmpty() && text.length() > start.length() + end.length()) {
+    int found = text.indexOf(start);
+    if (found >= 0) {
+      int from = found + start.length();
+      int stop = end.isEmpty() ? text.indexOf('\n', from) : text.indexOf(end, from);
+      if (stop < 0) stop = text.length();
+      value.assignRange(text, from, stop - 1);
+    }
+  }
+  return VormAttributeValue(attribute, value);
+}
+
+// --- VormObjectSet ---
+
+VormObjectSet& VormObjectSet::operator=(const VormObjectSet& other) { return assign(other); }
+
+VormObjectSet& VormObjectSet::assign(const VormObjectSet& other) {
+  if (this == &other) return *this;
+  Clear();
+  for (std::uint32_t i = 0; i < other.Length(); ++i) Append(*other.ItemAt(i));
+  return *this;
+}
+
+void VormObjectSet::removeObject(const VormObject& object) {
+  for (std::uint32_t i = 0; i < Length(); ++i) {
+    if (*ItemAt(i) == object) {
+      Remove(i);
+      return;
+    }
+  }
+}
+
+// --- VormRelationEvaluator and ClassConstructor ---
+
+VormRelationEvaluator::VormRelationEvaluator(const VormAttribute& attribute, const VormString& text)
+    : attribute_(attribute), text_(text) {}
+
+VormRelationEvaluator::~VormRelationEvaluator() = default;
+
+void VormRelationEvaluator::getUnaryRelatedObject(VormStatus& status, const VormRelation&, const VormObject&,
+                                                  VormObject& result) const {
+  result = VormObject();
+  status = OkStatus();
+}
+
+void VormRelationEvaluator::getNaryRelatedObjects(VormStatus& status, const VormRelation&, const VormObject&,
+                                                  VormObjectSet& result) const {
+  result.Clear();
+  status = OkStatus();
+}
+
+VormRelationEvaluator* VormRelationEvaluator::clone() const { return new VormRelationEvaluator(*this); }
+
+ClassConstructor::~ClassConstructor() = default;
+
+// --- Free functions ---
+
+void staticGetLocalObject(VormObject& result, const VormClass& target, const VormObject& object, VormStatus& status) {
+  status = OkStatus();
+  VormStatus classStatus;
+  VormClass objectClass = object.isUndefined() ? VormClass::undefinedClass() : object.get()->getClass(classStatus);
+  if (!objectClass.getDomain().isExternal() || target.getDomain().isExternal()) {
+    result = object;
+    return;
+  }
+  if (!(target.getDomain().getName() == "Folvan")) {
+    status = VormStatus(63, 40398, target.getName());
+    result = VormObject();
+    return;
+  }
+  KQ_TUnboundedCollection<VormAttributeValue> arguments;
+  object.getConstructorArguments(status, arguments);
+  if (!status.isOk()) {
+    result = VormObject();
+    return;
+  }
+  const KQ_TUnboundedCollection<VormAttribute>& targetArguments = target.getConstructorArguments();
+  if (arguments.IsEmpty() || targetArguments.IsEmpty()) {
+    status = VormStatus(63, 40405);
+    result = VormObject();
+    return;
+  }
+  const VormAttributeValue& first = *arguments.ItemAt(0);
+  if (first.getType() != VormValue::String && first.getType() != VormValue::Filename) {
+    std::cerr << "Bad status in staticGetLocalObject" << std::endl;
+    status = VormStatus(63, 40417, "Folvan");
+    result = VormObject();
+    return;
+  }
+  KQ_TUnboundedCollection<VormAttributeValue> local;
+  local.Append(VormAttributeValue(*targetArguments.ItemAt(0), static_cast<const VormValue&>(first)));
+  result = VormObject(target, local, status, VormObject::ConstructorMode);
+}
+
+void ParseObjectImage(const VormString& image, VormDomainHandle& domain, VormClass& cls,
+                      KQ_TCollection<VormAttributeValue>& arguments, VormString& objectId, VormStatus& status) {
+  status = OkStatus();
+  VormString rest = image;
+  VormString domainName;
+  if (!SplitFirst(rest, domainName, ':')) {
+    status = VormStatus(62, 40246, rest);
+    return;
+  }
+  domain.lookup(domainName, status);
+  if (!status.isOk()) return;
+  VormString className;
+  if (!SplitFirst(rest, className, ':')) {
+    status = VormStatus(62, 40246, rest);
+    return;
+  }
+  cls = VormClass(domain, className, status);
+  if (!status.isOk()) return;
+  if (cls.hasObjectIds() && rest.indexOf('|') >= 0) {
+    objectId = rest;
+    return;
+  }
+  for (int position = 0; !rest.isEmpty(); ++position)
+    arguments.Append(VormAttributeValue(rest, cls.getConstructorArguments(), position, 1));
+}
+
+VormString WriteRelativeObjectImage(const VormDomainHandle& domain, const VormClass& cls,
+                                    const KQ_TCollection<VormAttributeValue>& arguments, const VormString& objectId) {
+  VormString image = domain.getName();
+  image.append(":");
+  image.append(cls.getName());
+  image.append(":");
+  if (cls.hasObjectIds() && !objectId.isEmpty()) {
+    image.append(objectId);
+    return image;
+  }
+  KQ_TUnboundedCollection<VormAttributeValue> relative;
+  relative = arguments;
+  ConvertFileNameArguments(relative, 1);
+  image.append(JoinItems(relative, 1));
+  return image;
+}
+
+void ConvertFileNameArguments(KQ_TCollection<VormAttributeValue>& list, int relative) {
+  for (std::uint32_t i = 0; i < list.Length(); ++i) {
+    const VormAttributeValue& item = *list.ItemAt(i);
+    if (item.attribute().getType() != VormValue::Filename) continue;
+    VormAttribute attribute = item.getAttribute();
+    VormString converted = ConvertFileName(item.toString(), relative);
+    list.Replace(i, VormAttributeValue(converted, attribute));
+  }
+}
+
+VormString ConvertFileName(const VormString& text, int relative) {
+  return relative ? MakeRelativePath(GetCurrentDocumentFolder(), text)
+                  : MakeAbsolutePath(GetCurrentDocumentFolder(), text);
+}
+
+VormString ArgumentText(const VormAttributeValue& value) {
+  if (value.attribute().isFileNameKind()) return MakeAbsolutePath(GetCurrentDocumentFolder(), value.toString());
+  return value.toString();
+}
+
+unsigned HashObject(const VormObject& object) {
+  VormStatus status;
+  return HashString(object.writeImage(status));
+}
+
+void SetCurrentDocumentPath(const VormString& path) {
+  Current().path = path;
+  Current().folder = path.isEmpty() ? VormString() : DirectoryPart(path);
+}
+
+VormString GetCurrentDocumentPath() { return Current().path; }
+VormString GetCurrentDocumentFolder() { return Current().folder; }

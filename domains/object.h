@@ -1,0 +1,165 @@
+// Domain objects: the object interface every kind of domain object
+// implements, the owning value handle `VormObject`, object sets, the
+// evaluator objects and factories that some relations and classes carry,
+// the object image (domain ":" class ":" identifier or arguments) and the
+// remembered path of the document being processed.
+#pragma once
+
+#include <memory>
+
+#include "base/kq/collection.h"
+#include "base/status.h"
+#include "base/vormstring.h"
+#include "domains/class.h"
+#include "domains/value.h"
+
+class VormDomainHandle;
+class VormObject;
+class VormObjectSet;
+class VormRelation;
+struct IArtifact;
+struct IBridgeArtifact;
+
+// Construction modes passed with constructor arguments: 2 when an image's
+// first argument list matched, 3 when its second did.
+class VormAbstractObject {
+ public:
+  VormAbstractObject() = default;
+  VormAbstractObject(const VormAbstractObject& other);
+  VormAbstractObject& operator=(const VormAbstractObject& other);
+  virtual ~VormAbstractObject();
+
+  virtual VormClass getClass(VormStatus& status) = 0;
+  virtual VormAbstractObject* clone() const = 0;
+  // This object when it may stand for an object of `cls`, else null.
+  virtual VormAbstractObject* castTo(const VormClass& cls) = 0;
+  virtual void display(VormStatus& status) = 0;
+  // The constructor arguments' items without escaping, joined by ",".
+  virtual VormString getDisplayText(VormStatus& status);
+  virtual VormString getObjectId();
+  virtual IArtifact* getKdviArtifact();
+  virtual IBridgeArtifact* getBridgeObject();
+  virtual void makeConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>& list) = 0;
+  virtual void convertFileNameArguments(KQ_TCollection<VormAttributeValue>& list, int relative);
+
+  // The arguments, made once and then copied from the cache.
+  void getConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>& list);
+  void setStatus(const VormStatus& status) { status_ = status; }
+  const VormStatus& getStatus() const { return status_; }
+  // A handle of a clone; the undefined object when this one's making failed.
+  void makeObject(VormObject& result) const;
+
+ private:
+  VormStatus status_;
+  std::unique_ptr<KQ_TUnboundedCollection<VormAttributeValue>> cache_;
+};
+
+class VormObject {
+ public:
+  enum Mode { ConnectorMode = 1, ConstructorMode = 2, SecondConstructorMode = 3 };
+
+  VormObject() = default;
+  VormObject(const VormObject& other);
+  explicit VormObject(const VormAbstractObject& object);
+  // Makes an object of the class from its constructor arguments.
+  VormObject(const VormClass& cls, const KQ_TCollection<VormAttributeValue>& arguments, VormStatus& status, int mode);
+  // Reads an object image.
+  VormObject(const VormString& image, VormStatus& status);
+  VormObject& operator=(const VormObject& other);
+  ~VormObject();
+
+  static const VormObject& undefinedObject();
+  bool isUndefined() const { return object_ == nullptr; }
+  // The object held, or null.
+  VormAbstractObject* get() const { return object_.get(); }
+
+  // Same class and equal constructor arguments; two undefined objects are equal.
+  bool operator==(const VormObject& other) const;
+  bool operator!=(const VormObject& other) const { return !(*this == other); }
+
+  VormClass getClass(VormStatus& status) const;
+  void getConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>& list) const;
+  VormAttributeValue getAttributeValue(const VormAttribute& attribute, VormStatus& status) const;
+  VormAttributeValue getGraphicAttributeValue(const VormAttribute& attribute, const VormGraphic& graphic,
+                                              VormStatus& status) const;
+  VormObject getUnaryRelatedObject(const VormRelation& relation, VormStatus& status) const;
+  VormObjectSet& getNaryRelatedObjects(VormObjectSet& result, const VormRelation& relation, VormStatus& status,
+                                       const VormString& text1, const VormString& text2) const;
+  VormString writeImage(VormStatus& status) const;
+  VormString getDisplayText(VormStatus& status) const;
+  void display(VormStatus& status) const;
+  VormString getObjectId() const;
+  IArtifact* getKdviArtifact() const;
+  IBridgeArtifact* getBridgeObject() const;
+
+  VormAttributeValue evaluateScriptAttribute(const VormAttribute& attribute, VormStatus& status) const;
+  VormAttributeValue evaluateKeywordAttribute(const VormValue& source, const VormAttribute& attribute) const;
+
+ private:
+  std::unique_ptr<VormAbstractObject> object_;
+};
+
+class VormObjectSet : public KQ_TUnboundedCollection<VormObject> {
+ public:
+  VormObjectSet() = default;
+  VormObjectSet(const VormObjectSet& other) = default;
+  using KQ_TUnboundedCollection<VormObject>::operator=;
+  VormObjectSet& operator=(const VormObjectSet& other);
+  // Empties this set and copies the other's objects in order.
+  virtual VormObjectSet& assign(const VormObjectSet& other);
+  // Removes the first object equal to the given one.
+  void removeObject(const VormObject& object);
+};
+
+// An object that evaluates a relation in place of the domain.
+class VormRelationEvaluator {
+ public:
+  VormRelationEvaluator() = default;
+  VormRelationEvaluator(const VormAttribute& attribute, const VormString& text);
+  VormRelationEvaluator(const VormRelationEvaluator&) = default;
+  VormRelationEvaluator& operator=(const VormRelationEvaluator&) = default;
+  virtual ~VormRelationEvaluator();
+
+  virtual void getUnaryRelatedObject(VormStatus& status, const VormRelation& relation, const VormObject& source,
+                                     VormObject& result) const;
+  virtual void getNaryRelatedObjects(VormStatus& status, const VormRelation& relation, const VormObject& source,
+                                     VormObjectSet& result) const;
+  virtual VormRelationEvaluator* clone() const;
+
+  const VormAttribute& getAttribute() const { return attribute_; }
+  const VormString& getText() const { return text_; }
+
+ private:
+  VormAttribute attribute_;
+  VormString text_;
+};
+
+// The object factory a class definition may hold.
+class ClassConstructor {
+ public:
+  virtual ~ClassConstructor();
+  virtual ClassConstructor* clone() const = 0;
+  virtual VormObject construct(VormStatus& status, const VormClass& cls,
+                               const KQ_TCollection<VormAttributeValue>& arguments, int mode) const = 0;
+};
+
+void staticGetLocalObject(VormObject& result, const VormClass& target, const VormObject& object, VormStatus& status);
+void ParseObjectImage(const VormString& image, VormDomainHandle& domain, VormClass& cls,
+                      KQ_TCollection<VormAttributeValue>& arguments, VormString& objectId, VormStatus& status);
+VormString WriteRelativeObjectImage(const VormDomainHandle& domain, const VormClass& cls,
+                                    const KQ_TCollection<VormAttributeValue>& arguments, const VormString& objectId);
+void ConvertFileNameArguments(KQ_TCollection<VormAttributeValue>& list, int relative);
+VormString ConvertFileName(const VormString& text, int relative);
+VormString ArgumentText(const VormAttributeValue& value);
+unsigned HashObject(const VormObject& object);
+void SetCurrentDocumentPath(const VormString& path);
+VormString GetCurrentDocumentPath();
+VormString GetCurrentDocumentFolder();
+
+namespace vorm::domains {
+
+// A name of an argument that carries a secret ("Password", any case): its
+// value is never shown, logged or written.
+bool IsPasswordName(const VormString& name);
+
+}  // namespace vorm::domains

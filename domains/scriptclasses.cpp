@@ -1,0 +1,181 @@
+#include "domains/scriptclasses.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "base/stringfunctions.h"
+#include "base/system/directorylisting.h"
+#include "base/system/paths.h"
+#include "domains/folvan.h"
+#include "domains/relation.h"
+#include "domains/scriptrunner.h"
+
+namespace {
+
+char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// File-name wildcards as the command interpreter reads them, ignoring case:
+// * any run, ? one character, and *.* everything.
+bool WildcardMatches(const std::string& pattern, const std::string& name) {
+  if (pattern == "*.*") return true;
+  std::size_t p = 0;
+  std::size_t n = 0;
+  std::size_t starP = std::string::npos;
+  std::size_t starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (starP != std::string::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+bool IsFolder(const VormString& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+// --- ScriptConstructor ---
+
+ScriptConstructor::ScriptConstructor(const VormString& criteria, const VormString& scriptName,
+                                     const KQ_TCollection<VormAttribute>& arguments)
+    : criteria_(criteria), scriptName_(scriptName) {
+  arguments_ = arguments;
+}
+
+ScriptConstructor::ScriptConstructor(const ScriptConstructor& other)
+    : ClassConstructor(), criteria_(other.criteria_), scriptName_(other.scriptName_), arguments_(other.arguments_) {}
+
+ClassConstructor* ScriptConstructor::clone() const { return new ScriptConstructor(*this); }
+
+VormObject ScriptConstructor::construct(VormStatus& status, const VormClass& cls,
+                                        const KQ_TCollection<VormAttributeValue>& arguments, int mode) const {
+  VormString criteria = criteria_;
+  if (!criteria.isEmpty() && criteria.c_str()[0] == '*') criteria.removeLeading(1);
+  if (!criteria.isEmpty()) {
+    for (std::uint32_t i = 0; i < arguments.Length(); ++i) {
+      const std::string text = arguments.ItemAt(i)->toString().str();
+      const std::string& tail = criteria.str();
+      if (text.size() < tail.size() || text.compare(text.size() - tail.size(), tail.size(), tail) != 0) {
+        status = VormStatus(62, 40460, VormString(text), criteria_);
+        std::cerr << status.getText().c_str() << std::endl;
+        return VormObject();
+      }
+    }
+  }
+  VormObject object = cls.getDomain().makeObject(cls, arguments, status, mode);
+  if (!status.isOk()) return VormObject();
+  if (scriptName_.isEmpty()) return object;
+  // The script gets the object's values as separate arguments, so no value
+  // can change what runs.
+  std::vector<std::string> command{scriptName_.str()};
+  for (std::uint32_t i = 0; i < arguments_.Length(); ++i) {
+    VormAttributeValue value = object.getAttributeValue(*arguments_.ItemAt(i), status);
+    if (!status.isOk()) return VormObject();
+    command.push_back(value.toString().str());
+  }
+  std::string output;
+  vorm::domains::RunProgram(command, output, status);
+  if (!output.empty()) std::cout << output << std::flush;
+  if (!status.isOk()) {
+    VormString line = vorm::domains::CommandLineText(command);
+    std::cerr << "Failed to run command " << line.c_str() << std::endl;
+    std::cerr << "Error in executing " << line.c_str() << std::endl;
+    status = VormStatus(62, 40281, line);
+  }
+  return object;
+}
+
+// --- FileRelationEvaluator ---
+
+FileRelationEvaluator::FileRelationEvaluator(const VormAttribute& attribute, const VormString& text)
+    : VormRelationEvaluator(attribute, text) {}
+
+VormRelationEvaluator* FileRelationEvaluator::clone() const { return new FileRelationEvaluator(*this); }
+
+void FileRelationEvaluator::getUnaryRelatedObject(VormStatus& status, const VormRelation& relation,
+                                                  const VormObject& source, VormObject& result) const {
+  if (getAttribute().getType() == 12) {
+    result = VormObject();
+    status = VormStatus(62, 40212, relation.getName());
+    return;
+  }
+  VormString text = source.getAttributeValue(getAttribute(), status).toString();
+  if (!status.isOk()) return;
+  text.append(getText());
+  VormAttribute filename("Filename", 3, relation.getToClass());
+  KQ_TUnboundedCollection<VormAttributeValue> arguments;
+  arguments.Append(VormAttributeValue(filename, VormValue(text, 1)));
+  result = VormObject(relation.getToClass(), arguments, status, VormObject::ConstructorMode);
+}
+
+void FileRelationEvaluator::getNaryRelatedObjects(VormStatus& status, const VormRelation& relation,
+                                                  const VormObject& source, VormObjectSet& result) const {
+  if (getAttribute().getType() == 12) {
+    result.Clear();
+    status = VormStatus(62, 40212, relation.getName());
+    return;
+  }
+  VormString pattern = source.getAttributeValue(getAttribute(), status).toString();
+  if (!status.isOk()) return;
+  pattern.append(getText());
+  RunScriptClass(status, pattern, relation, result);
+}
+
+// --- Folder listing ---
+
+void RunScriptClass(VormStatus& status, const VormString& pattern, const VormRelation& relation,
+                    VormObjectSet& result) {
+  // Listed in process: the pattern is a path, never part of a command line.
+  VormString absolute = MakeAbsolutePath(GetCurrentDirectoryString(), pattern);
+  VormString folder = absolute;
+  std::string namePattern = "*";
+  if (!IsFolder(absolute)) {
+    folder = DirectoryPart(absolute);
+    namePattern = FileNamePart(absolute).str();
+  }
+  DirectoryListing listing(folder);
+  if (absolute.isEmpty() || !listing.isOpen()) {
+    status = VormStatus(62, 40274, pattern);
+    return;
+  }
+  std::vector<std::string> names;
+  for (VormString name = listing.nextEntry(); !name.isEmpty(); name = listing.nextEntry())
+    if (!(name == ".") && !(name == "..") && WildcardMatches(namePattern, name.str())) names.push_back(name.str());
+  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    return ToUpper(VormString(a)).str() < ToUpper(VormString(b)).str();
+  });
+  VormClass directoryClass = FolvanDirectoryObjectClass(status);
+  if (!status.isOk()) return;
+  VormAttribute filename("Filename", 3, directoryClass);
+  VormString prefix = folder;
+  if (prefix.isEmpty() || prefix.str().back() != '/') prefix.append("/");
+  for (const std::string& name : names) {
+    VormString path = prefix;
+    path.append(name.c_str());
+    KQ_TUnboundedCollection<VormAttributeValue> arguments;
+    arguments.Append(VormAttributeValue(filename, VormValue(path, 1)));
+    VormObject object(directoryClass, arguments, status, VormObject::ConstructorMode);
+    if (!status.isOk()) return;
+    VormStatus classStatus;
+    VormClass cls = object.getClass(classStatus);
+    if (classStatus.isOk() && cls.isKindOf(relation.getToClass())) result.Append(object);
+  }
+  status = OkStatus();
+}

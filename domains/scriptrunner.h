@@ -1,0 +1,28 @@
+// Scripts of domain-extension files run as programs: an argument vector,
+// never a shell, and a time limit.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/vormstring.h"
+
+class VormStatus;
+
+namespace vorm::domains {
+
+// Runs arguments[0] with the whole vector as its arguments, its standard
+// output captured. A program that does not start, fails to end in time (it
+// is ended) or ends with a non-zero code sets `status` to code 62 (messages
+// 40278, 40275 and 40274, with the command line as insert); `output` holds
+// what the program wrote, carriage returns removed.
+void RunProgram(const std::vector<std::string>& arguments, std::string& output, VormStatus& status);
+
+// The time a script may run, in milliseconds (60 seconds unless changed).
+unsigned ScriptTimeLimit();
+void SetScriptTimeLimit(unsigned milliseconds);
+
+// The command as one line for messages: the arguments joined by blanks.
+VormString CommandLineText(const std::vector<std::string>& arguments);
+
+}  // namespace vorm::domains

@@ -1,0 +1,370 @@
+// Domain objects: images written and read back, the two constructor lists,
+// attribute evaluation across domains, keyword and script attributes, and
+// the undefined object.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "domains/classdefinition.h"
+#include "domains/scriptrunner.h"
+#include "domains/tests/testdomains.h"
+#include "platform/testsupport/test_folders.h"
+
+namespace {
+
+using vorm::testing::FlaggedDomain;
+using vorm::testing::FolvanDomain;
+using vorm::testing::ShopObject;
+
+class ObjectTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vorm::testing::ResetDomains();
+    vorm::testing::LoadTestMessages();
+    vorm::testing::MakeShopDomain();
+  }
+  void TearDown() override { vorm::testing::ResetDomains(); }
+
+  static VormClass ClassOf(const char* domain, const char* name) {
+    VormStatus status;
+    VormClass cls(VormDomainHandle(domain, status), name, status);
+    EXPECT_TRUE(status.isOk()) << name;
+    return cls;
+  }
+};
+
+// Records the mode every object of its class is made with.
+class ModeRecorder : public ClassConstructor {
+ public:
+  explicit ModeRecorder(int* mode) : mode_(mode) {}
+  ClassConstructor* clone() const override { return new ModeRecorder(*this); }
+  VormObject construct(VormStatus& status, const VormClass& cls, const KQ_TCollection<VormAttributeValue>& args,
+                       int mode) const override {
+    *mode_ = mode;
+    return cls.getDomain().makeObject(cls, args, status, mode);
+  }
+
+ private:
+  int* mode_;
+};
+
+TEST_F(ObjectTest, ImagesReadBackIntoEqualObjects) {
+  struct Case {
+    const char* key;
+    const char* image;
+  } cases[] = {{"B1", "Shop:Book:Code=B1"}, {"P2", "Shop:Person:Name=Bob"}, {"S1", "Shop:Store:Code=S1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    VormObject object = ShopObject(c.key);
+    VormStatus status;
+    VormString image = object.writeImage(status);
+    EXPECT_TRUE(status.isOk());
+    EXPECT_EQ(image, c.image);
+    VormObject back(image, status);
+    EXPECT_TRUE(status.isOk()) << status.getText().c_str();
+    EXPECT_EQ(back, object);
+    EXPECT_EQ(HashObject(back), HashObject(object));
+  }
+  EXPECT_NE(ShopObject("B1"), ShopObject("N1"));
+  EXPECT_EQ(VormObject(), VormObject::undefinedObject());
+  EXPECT_NE(VormObject(), ShopObject("B1"));
+}
+
+TEST_F(ObjectTest, TheSecondConstructorListMakesTheObjectWithMode3) {
+  VormStatus status;
+  auto* domain = new FlaggedDomain(status, "Modes", 0, 0, 0);
+  domain->getClasses();
+  int mode = 0;
+  ModeRecorder recorder(&mode);
+  KQ_TUnboundedCollection<VormAttribute> key;
+  key.Append(VormAttribute("Key", 2, VormClass::undefinedClass()));
+  KQ_TUnboundedCollection<VormClass> none;
+  VormClass entry = domain->addExtensionClass("Entry", key, none, nullptr, &recorder);
+  entry.getConstructor2Arguments().Append(VormAttribute("Alt", 2, VormClass::undefinedClass()));
+
+  testing::internal::CaptureStderr();
+  VormObject first("Modes:Entry:Key=a", status);
+  EXPECT_TRUE(status.isOk());
+  EXPECT_EQ(mode, 2);
+  VormObject second("Modes:Entry:Alt=b", status);
+  EXPECT_TRUE(status.isOk());
+  EXPECT_EQ(mode, 3);
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("the 'Alt' argument doesn't match the corresponding  argument of its class"), std::string::npos);
+}
+
+TEST_F(ObjectTest, MalformedImagesFailWithTheirCodes) {
+  struct Case {
+    const char* image;
+    int code;
+    const char* text;
+  } cases[] = {
+      {"no separators", 62, "not an object image: ''"},
+      {"Shop:Book", 62, "not an object image: ''"},
+      {"Shop:Book:", 50, "the image matches no constructor"},
+      {"Shop:Book:Title=x", 50, "the image matches no constructor"},
+      {"Nowhere:Book:Code=B1", 63, "name Nowhere not found"},
+      {"Shop:Car:Code=B1", 63, "class Car is not in domain Shop"},
+      {"Shop:Book:Code=ZZ", 63, "no such Shop object"},
+  };
+  testing::internal::CaptureStderr();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.image);
+    VormStatus status;
+    VormObject object(c.image, status);
+    EXPECT_TRUE(object.isUndefined());
+    EXPECT_EQ(status.getCode(), c.code);
+    EXPECT_EQ(status.getText(), c.text);
+  }
+  testing::internal::GetCapturedStderr();
+}
+
+TEST_F(ObjectTest, ObjectIdsAreReadOnlyFromABodyWithABar) {
+  VormStatus status;
+  auto* domain = new FlaggedDomain(status, "Ids", 1, 1, 0);
+  domain->getClasses();
+  KQ_TUnboundedCollection<VormAttribute> args;
+  args.Append(VormAttribute("Filename", 3, VormClass::undefinedClass()));
+  KQ_TUnboundedCollection<VormClass> none;
+  domain->addRemoteClass("Artifact", args, args, args, 1, none, "", "", nullptr, nullptr);
+
+  VormObject byId("Ids:Artifact:Ids|Item(Key='1')", status);
+  EXPECT_TRUE(status.isOk());
+  EXPECT_EQ(byId.getObjectId(), "") << "the flagged objects answer no id of their own";
+  VormString id;
+  VormDomainHandle handle;
+  VormClass cls;
+  KQ_TUnboundedCollection<VormAttributeValue> arguments;
+  ParseObjectImage("Ids:Artifact:Ids|Item(Key='1')", handle, cls, arguments, id, status);
+  EXPECT_EQ(id, "Ids|Item(Key='1')");
+  EXPECT_EQ(arguments.Length(), 0u);
+
+  ParseObjectImage("Ids:Artifact:Filename=a\\x2Eb", handle, cls, arguments, id, status);
+  ASSERT_EQ(arguments.Length(), 1u);
+  EXPECT_EQ(arguments.ItemAt(0)->toString(), "a.b");
+}
+
+TEST_F(ObjectTest, WritingRefusesWhatWouldNotReadBack) {
+  VormStatus status;
+  auto* domain = new FlaggedDomain(status, "Odd", 0, 0, 0);
+  domain->getClasses();
+  KQ_TUnboundedCollection<VormAttribute> args;
+  args.Append(VormAttribute("Filename", 3, VormClass::undefinedClass()));
+  KQ_TUnboundedCollection<VormClass> none;
+  VormClass bad = domain->addClass("Bad:Name", args, none, nullptr);
+  KQ_TUnboundedCollection<VormAttributeValue> values;
+  values.Append(VormAttributeValue(*args.ItemAt(0), VormValue(VormString("f"), 1)));
+  VormObject object(bad, values, status, 2);
+  object.writeImage(status);
+  EXPECT_EQ(status.getCode(), 36);
+
+  VormClass empty = domain->addClass("Empty", KQ_TUnboundedCollection<VormAttribute>(), none, nullptr);
+  VormObject noArguments(empty, KQ_TUnboundedCollection<VormAttributeValue>(), status, 2);
+  EXPECT_EQ(noArguments.writeImage(status), "Odd:Empty:");
+  EXPECT_EQ(status.getCode(), 62);
+
+  // A value text with separators is escaped, so it reads back.
+  VormString image = ShopObject("T2").writeImage(status);
+  EXPECT_TRUE(status.isOk());
+  VormObject back(image, status);
+  EXPECT_EQ(back, ShopObject("T2"));
+}
+
+TEST_F(ObjectTest, EmptyArgumentsAreRefusedBeforeAnyFactory) {
+  VormStatus status;
+  KQ_TUnboundedCollection<VormAttributeValue> values;
+  values.Append(VormAttributeValue(VormAttribute("Code", 2, VormClass::undefinedClass()), VormString("")));
+  VormObject object(ClassOf("Shop", "Book"), values, status, 2);
+  EXPECT_TRUE(object.isUndefined());
+  EXPECT_EQ(status.getCode(), 62);
+  EXPECT_EQ(status.getText(), "an argument is empty");
+}
+
+TEST_F(ObjectTest, AttributesOfFileSystemClassesReachExternalObjectsThroughTheirFileName) {
+  VormStatus status;
+  new FolvanDomain(status);
+  new FlaggedDomain(status, "Remote", 1, 0, 0);
+  std::string file = vorm::testing::WriteFile(vorm::testing::NewFolder("local") + "/notes.txt", "hello");
+  VormClass root = ClassOf("Remote", "Root");
+  KQ_TUnboundedCollection<VormAttributeValue> values;
+  values.Append(VormAttributeValue(*root.getConstructorArguments().ItemAt(0), VormValue(VormString(file), 1)));
+  VormObject remote(root, values, status, 2);
+  ASSERT_TRUE(status.isOk());
+
+  VormStatus found;
+  VormAttribute text = ClassOf("Folvan", "DirectoryObject").findAttribute("Text", found);
+  EXPECT_EQ(remote.getAttributeValue(text, status).toString(), "hello");
+  EXPECT_TRUE(status.isOk());
+  VormAttribute label = root.findAttribute("Label", found);
+  EXPECT_EQ(remote.getAttributeValue(label, status).toString().str(), "label of " + file);
+
+  VormAttribute title = ClassOf("Shop", "Thing").findAttribute("Title", found);
+  remote.getAttributeValue(title, status);
+  EXPECT_EQ(status.getCode(), 63);
+  EXPECT_EQ(status.getText(), "class Thing is not a file-system class");
+}
+
+TEST_F(ObjectTest, TheUndefinedObjectAnswersHarmlessly) {
+  VormObject undefined;
+  VormStatus status;
+  VormObjectSet set;
+  set.Append(ShopObject("B1"));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(undefined.getClass(status), VormClass::undefinedClass());
+  EXPECT_EQ(status.getCode(), 63);
+  EXPECT_EQ(undefined.writeImage(status), "Undefined");
+  EXPECT_EQ(undefined.getDisplayText(status), "Undefined");
+  VormStatus found;
+  undefined.getNaryRelatedObjects(set, ClassOf("Shop", "Person").findOwnNaryRelation("Books", found), status, "", "");
+  EXPECT_EQ(set.Length(), 0u) << "the result set is emptied on failure";
+  EXPECT_EQ(status.getCode(), 63);
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("***ERROR - writeImage called with undefined object"), std::string::npos);
+}
+
+TEST_F(ObjectTest, RelationsAndDisplayTexts) {
+  VormStatus status;
+  VormObject book = ShopObject("B1");
+  VormRelation author = ClassOf("Shop", "Book").findUnaryRelation("Author", status);
+  EXPECT_EQ(book.getUnaryRelatedObject(author, status), ShopObject("P1"));
+  VormObjectSet books;
+  ShopObject("P2").getNaryRelatedObjects(books, ClassOf("Shop", "Person").findOwnNaryRelation("Books", status), status,
+                                         "", "");
+  ASSERT_EQ(books.Length(), 2u);
+  EXPECT_EQ(*books.ItemAt(0), ShopObject("N1"));
+  books.removeObject(ShopObject("N1"));
+  EXPECT_EQ(books.Length(), 1u);
+  EXPECT_EQ(book.getDisplayText(status), "Code=B1");
+
+  // A secret among the arguments is never shown.
+  auto* domain = new FlaggedDomain(status, "Login", 1, 0, 0);
+  domain->getClasses();
+  KQ_TUnboundedCollection<VormAttribute> args;
+  args.Append(VormAttribute("Password", 2, VormClass::undefinedClass()));
+  KQ_TUnboundedCollection<VormClass> none;
+  VormClass account = domain->addClass("Account", args, none, nullptr);
+  KQ_TUnboundedCollection<VormAttributeValue> values;
+  values.Append(VormAttributeValue(*args.ItemAt(0), VormString("s3cret")));
+  VormObject login(account, values, status, 2);
+  EXPECT_EQ(login.getDisplayText(status), "Password=****");
+}
+
+TEST_F(ObjectTest, KeywordAttributesCutTheTextBetweenTheirKeywords) {
+  VormStatus status;
+  VormAttribute note = ClassOf("Shop", "Thing").findAttribute("Note", status);
+  struct Case {
+    const char* text;
+    const char* start;
+    const char* end;
+    const char* value;
+  } cases[] = {
+      {"Owner: Ann; Room 4", "Owner: ", ";", "Ann"}, {"Owner: Ann", "Owner: ", ";", "Ann"},
+      {"Owner: Ann\nRoom 4", "Owner: ", "", "Ann"},  {"Owner:;", "Owner:", ";", ""},
+      {"Nothing here", "Owner: ", ";", ""},          {"Owner: Ann", "", ";", ""},
+  };
+  VormObject thing = ShopObject("T1");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    VormAttribute keyword("Owner", note, c.start, c.end);
+    VormAttributeValue value = thing.evaluateKeywordAttribute(VormValue(VormString(c.text), 0), keyword);
+    EXPECT_EQ(value.toString(), c.value);
+    EXPECT_EQ(value.getType(), VormValue::String);
+  }
+  // Evaluated on the object: the base attribute's value is cut.
+  VormAttribute keyword("Temperature", note, "Warm", "");
+  EXPECT_EQ(thing.getAttributeValue(keyword, status).toString(), " light");
+}
+
+class ScriptAttributeTest : public ObjectTest {
+ protected:
+  void SetUp() override {
+    ObjectTest::SetUp();
+    folder_ = vorm::testing::NewFolder("scripts");
+    script_ = vorm::testing::WriteFile(folder_ + "/show.sh",
+                                       "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done\necho ' '\n");
+    std::filesystem::permissions(script_, std::filesystem::perms::owner_all);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    ObjectTest::TearDown();
+  }
+
+  VormAttribute scriptAttribute(const char* script, std::initializer_list<const char*> arguments) {
+    VormClass thing = ClassOf("Shop", "Thing");
+    KQ_TUnboundedCollection<VormAttribute> list;
+    VormStatus status;
+    for (const char* name : arguments) list.Append(thing.findAttribute(name, status));
+    return VormAttribute("Shown", thing, script, list);
+  }
+
+  std::string folder_;
+  std::string script_;
+  std::filesystem::path previous_;
+};
+
+TEST_F(ScriptAttributeTest, ArgumentsReachTheScriptAsTheyAreAndInjectNothing) {
+  VormStatus status;
+  VormAttributeValue value =
+      ShopObject("T2").getAttributeValue(scriptAttribute(script_.c_str(), {"Note", "Title"}), status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_EQ(value.toString(), "[$(touch injected); touch injected2][Odd, name: 50% off]");
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "/injected"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "/injected2"));
+}
+
+TEST_F(ScriptAttributeTest, FailuresGiveTheUndefinedValue) {
+  VormStatus status;
+  testing::internal::CaptureStderr();
+  VormAttributeValue missing =
+      ShopObject("T1").getAttributeValue(scriptAttribute("/no/such/script", {"Title"}), status);
+  EXPECT_EQ(missing.getType(), VormValue::Undefined);
+  EXPECT_EQ(status.getCode(), 62);
+
+  std::string failing = vorm::testing::WriteFile(folder_ + "/fail.sh", "#!/bin/sh\nexit 3\n");
+  std::filesystem::permissions(failing, std::filesystem::perms::owner_all);
+  ShopObject("T1").getAttributeValue(scriptAttribute(failing.c_str(), {"Title"}), status);
+  EXPECT_EQ(status.getCode(), 62);
+
+  std::string slow = vorm::testing::WriteFile(folder_ + "/slow.sh", "#!/bin/sh\nsleep 30\n");
+  std::filesystem::permissions(slow, std::filesystem::perms::owner_all);
+  vorm::domains::SetScriptTimeLimit(300);
+  ShopObject("T1").getAttributeValue(scriptAttribute(slow.c_str(), {"Title"}), status);
+  vorm::domains::SetScriptTimeLimit(60000);
+  EXPECT_EQ(status.getCode(), 62);
+  EXPECT_EQ(status.getText().str().rfind("script did not end", 0), 0u);
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("Error in executing /no/such/script"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectTest, FileNameArgumentsFollowTheCurrentDocument) {
+  VormStatus status;
+  new FolvanDomain(status);
+  SetCurrentDocumentPath("/docs/reports/report.docx");
+  EXPECT_EQ(GetCurrentDocumentFolder(), "/docs/reports");
+  VormObject picture = vorm::testing::FileObject("/docs/pics/a.png");
+  KQ_TUnboundedCollection<VormAttributeValue> arguments;
+  picture.getConstructorArguments(status, arguments);
+  VormClass cls = picture.getClass(status);
+  VormString image = WriteRelativeObjectImage(cls.getDomain(), cls, arguments, "");
+  EXPECT_EQ(image, "Folvan:FileObject:Filename=\\x2E\\x2E\\x2Fpics\\x2Fa\\x2Epng");
+  EXPECT_EQ(arguments.ItemAt(0)->toString(), "/docs/pics/a.png") << "the caller's arguments stay absolute";
+
+  ConvertFileNameArguments(arguments, 1);
+  EXPECT_EQ(arguments.ItemAt(0)->toString(), "../pics/a.png");
+  EXPECT_EQ(arguments.ItemAt(0)->getType(), VormValue::Filename);
+  EXPECT_EQ(ArgumentText(*arguments.ItemAt(0)), "/docs/pics/a.png");
+  ConvertFileNameArguments(arguments, 0);
+  EXPECT_EQ(arguments.ItemAt(0)->toString(), "/docs/pics/a.png");
+  SetCurrentDocumentPath("");
+  EXPECT_EQ(GetCurrentDocumentFolder(), "");
+}
+
+}  // namespace
