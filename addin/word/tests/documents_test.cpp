@@ -121,9 +121,37 @@ TEST_F(WordTest, AWebPageThatCannotBeSavedLeavesTheCommentsInTheDocument) {
   const std::string path = SavedDocument("Template.docx", "text");
   OpenWordDocument(path.c_str(), 0);
   AddComment(1, 1, "R:a");
-  EXPECT_NE(Catch([] { SaveActiveDocumentAsWebPage(1, ""); }).hr, S_OK);
+  EXPECT_NE(Catch([] { SaveActiveDocumentAsWebPage(1, "/nowhere/at/all/Template.doc"); }).hr, S_OK);
   EXPECT_EQ(app->GetActiveDocument()->GetComments()->GetCount(), 1);
   EXPECT_EQ(GetActiveDocumentFullName(), path.c_str());
+}
+
+TEST_F(WordTest, AWebPageWithoutCommentsLeavesTheTemplateItsComments) {
+  const std::string folder = vorm::testing::NewFolder("web");
+  const std::string path = folder + "/Template.docx";
+  std::filesystem::copy_file(SavedDocument("Template.docx", "some text"), path);
+  OpenWordDocument(path.c_str(), 0);
+  AddComment(1, 1, "R:a", "REPEAT");
+  SaveActiveDocumentAs(path.c_str(), 0);
+
+  // Without a name the page takes the document's name without its folder,
+  // which the word processor resolves in its current folder.
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  const Raised saved = Catch([] { SaveActiveDocumentAsWebPage(1, ""); });
+  std::filesystem::current_path(cwd);
+  ASSERT_EQ(saved.hr, S_OK) << saved.description;
+  const std::string page = folder + "/Template.htm";
+  ASSERT_TRUE(std::filesystem::exists(page));
+  EXPECT_EQ(GetActiveDocumentFullName(), page.c_str()) << "the open document is the web page now";
+  EXPECT_EQ(app->GetActiveDocument()->GetComments()->GetCount(), 0);
+  EXPECT_EQ(vorm::testing::ReadFile(page).find("class=msocomanchor"), std::string::npos) << "no comment on the page";
+  EXPECT_EQ(vorm::word::Document::Open(path)->commentCount(), 1) << "the template keeps its comments";
+
+  // Without the flag the page keeps them; another name is used as given.
+  OpenWordDocument(path.c_str(), 0);
+  SaveActiveDocumentAsWebPage(0, (folder + "/report.final.doc").c_str());
+  EXPECT_NE(vorm::testing::ReadFile(folder + "/report.final.htm").find("class=msocomanchor"), std::string::npos);
 }
 
 TEST_F(WordTest, TheDefaultSaveFormat) {
