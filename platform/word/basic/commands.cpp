@@ -388,7 +388,7 @@ void InsertRow(Call& c) {
   CellInfo cell = CellAtSelection();
   CDocument& doc = Sel().spanDoc();
   doc.addRow(cell.table, cell.row, cell.row);
-  CellInfo added = doc.model().cell(cell.table, cell.row, 1);
+  CellInfo added = doc.model().cellAt(Sel().spanStory(), doc.model().cell(cell.table, cell.row, 1).start);
   Select(added.rowStart, added.rowEnd);
 }
 
@@ -505,7 +505,7 @@ void FileLocations(Call& c) {
   const std::string name = c.namedText(406);
   if (name.empty()) Refuse(kBadArgument, "no file location is named");
   if (c.isSet(313)) {
-    if (!vorm::win::WriteRegistryString(HKEY_CURRENT_USER, kLocationsKey, name, c.namedText(313)))
+    if (vorm::win::WriteRegistryString(HKEY_CURRENT_USER, kLocationsKey, name, c.namedText(313)) != ERROR_SUCCESS)
       Refuse(kCommandFailed, "the file location " + name + " could not be written");
     return;
   }

@@ -540,6 +540,12 @@ HRESULT StartApplication(Word::_Application** application, const StartOptions& o
   return S_OK;
 }
 
+void ReleaseQuitApplications() {
+  std::lock_guard lock(g_mutex);
+  for (WordHost* old : g_retired) delete old;
+  g_retired.clear();
+}
+
 bool ApplicationRunning() { return RunningWordHost() != nullptr; }
 
 std::vector<std::string> StartupProblems() {

@@ -37,6 +37,10 @@ HRESULT StartApplication(Word::_Application** application, const StartOptions& o
 // True while an application runs in this process.
 bool ApplicationRunning();
 
+// Frees what applications that quit still hold (they keep it until then,
+// since Quit returns through them). For tests and the end of a program.
+void ReleaseQuitApplications();
+
 // What went wrong while starting the running application (add-ins that
 // could not be loaded), one line each.
 std::vector<std::string> StartupProblems();

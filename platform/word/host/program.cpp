@@ -230,6 +230,7 @@ class Session {
     app_->Quit(&save);
   }
   bool quitted() const { return quit_; }
+  void release() { app_.Attach(nullptr); }
 
  private:
   static long Number(const std::string& s) {
@@ -475,6 +476,8 @@ int RunProgram(int argc, char** argv) {
     }
   }
   if (!session.quitted()) attempt("quit", [&] { session.quit(Word::wdDoNotSaveChanges); });
+  session.release();
+  ReleaseQuitApplications();
   return status;
 }
 
