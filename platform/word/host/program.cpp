@@ -345,7 +345,8 @@ bool ParseScript(const std::string& script, std::vector<ScriptStep>& steps, std:
     }
     if (s.words[0] == "answer") {
       const size_t rest = line.find("answer", first) + 6;
-      s.answer = line.substr(rest) + "\n";
+      const size_t entry = line.find_first_not_of(" \t", rest);
+      s.answer = (entry == std::string::npos ? std::string() : line.substr(entry)) + "\n";
       if (s.words.size() < 2) {
         error = "line " + std::to_string(number) + ": answer needs an entry";
         return false;
