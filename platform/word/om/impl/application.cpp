@@ -8,11 +8,14 @@
 #include <cstring>
 #include <iterator>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/win/codepage.h"
 #include "platform/win/environment.h"
 #include "platform/win/profile.h"
 #include "platform/win/registry.h"
+#include "platform/word/html/html_fragment.h"
 #include "platform/word/om/documents.h"
 #include "platform/word/om/impl/document.h"
 #include "platform/word/om/impl/make.h"
@@ -43,6 +46,26 @@ std::string InitialsOf(const std::string& name) {
     start = sep;
   }
   return initials;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (!in && !in.eof()) Fail(kErrCommandFailed, "Command failed: " + path + " cannot be read");
+  return s.str();
+}
+
+// A file is a web page when its first markup is an HTML document's.
+bool IsWebPage(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[512] = {};
+  in.read(head, sizeof head - 1);
+  std::string start(head, static_cast<size_t>(in.gcount()));
+  for (char& c : start) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const size_t first = start.find_first_not_of(" \t\r\n\xef\xbb\xbf");
+  if (first == std::string::npos || start[first] != '<') return false;
+  return start.find("<html") != std::string::npos || start.find("<!doctype html") != std::string::npos;
 }
 
 }  // namespace
@@ -114,9 +137,17 @@ CDocument* CApplication::open(const std::string& file, bool readOnly) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) Fail(kErrFileNotFound, "This file could not be found: " + path);
   if (std::filesystem::is_directory(path, ec)) Fail(kErrCommandFailed, "Command failed: " + path + " is a folder, not a document");
-  std::unique_ptr<Document> model = Document::Open(path);
+  // A web page is read into a new document; any other file must be a document package.
+  const bool webPage = IsWebPage(path);
+  std::unique_ptr<Document> model;
+  if (webPage) {
+    model = Document::New();
+    InsertHtml(*model, Story::Main, 0, ReadAll(path));
+  } else {
+    model = Document::Open(path);
+  }
   const bool ro = readOnly || access(path.c_str(), W_OK) != 0;
-  Ref<CDocument> doc(New<CDocument>(this, std::move(model), path, FileNameOf(path), ro), false);
+  Ref<CDocument> doc(New<CDocument>(this, std::move(model), path, FileNameOf(path), ro, webPage), false);
   documents_.push_back(doc);
   active_ = doc.get();  // the caller announces it
   return doc.get();

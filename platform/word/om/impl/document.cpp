@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/word/html/web_page.h"
 #include "platform/word/model/fragment.h"
 #include "platform/word/om/collections.h"
 #include "platform/word/om/docprops.h"
@@ -114,8 +115,13 @@ int32_t Span::end() const { return anchor_ ? anchor_->end : doc().model().length
 // ---- the document ----
 
 CDocument::CDocument(CApplication* app, std::unique_ptr<Document> model, std::string fullName, std::string name,
-                     bool readOnly)
-    : app_(app), model_(std::move(model)), fullName_(std::move(fullName)), name_(std::move(name)), readOnly_(readOnly) {
+                     bool readOnly, bool webPage)
+    : app_(app),
+      model_(std::move(model)),
+      fullName_(std::move(fullName)),
+      name_(std::move(name)),
+      readOnly_(readOnly),
+      webPage_(webPage) {
   savedAt_ = model_->changeCount();
   tracking_ = model_->trackRevisions();
 }
@@ -158,10 +164,12 @@ TextOptions CDocument::viewTextOptions() {
   return o;
 }
 
-void CDocument::saveTo(const std::string& path) {
+void CDocument::saveTo(const std::string& path, bool webPage) {
   Document& m = model();
   m.setBuiltInProperty("Last Save Time", NowIso());
-  m.saveAs(path);
+  if (webPage) SaveAsWebPage(m, path);
+  else m.saveAs(path);
+  webPage_ = webPage;
   fullName_ = path;
   name_ = FileNameOf(path);
   readOnly_ = false;
@@ -462,7 +470,7 @@ HRESULT CDocument::raw_Save() {
     if (FolderOf(fullName_).empty())
       Fail(kErrCommandFailed, "Command failed: the document \"" + name_ + "\" has never been saved; save it with SaveAs.");
     if (readOnly_) Fail(kErrCommandFailed, "Command failed: the document \"" + fullName_ + "\" is read-only.");
-    saveTo(fullName_);
+    saveTo(fullName_, webPage_);
   });
 }
 
@@ -474,6 +482,7 @@ HRESULT CDocument::raw_SaveAs(VARIANT* FileName, VARIANT* FileFormat, VARIANT*, 
     const std::string name = TextArg(FileName, FolderOf(fullName_).empty() ? name_ : fullName_, "FileName");
     if (name.empty()) Fail(E_INVALIDARG, "SaveAs needs a file name");
     const LONG format = LongArg(FileFormat, Word::wdFormatDocument, "FileFormat");
+    bool webPage = false;
     switch (format) {
       case Word::wdFormatDocument:
       case Word::wdFormatTemplate:
@@ -481,10 +490,11 @@ HRESULT CDocument::raw_SaveAs(VARIANT* FileName, VARIANT* FileFormat, VARIANT*, 
       case Word::wdFormatDocumentDefault: break;
       case Word::wdFormatHTML:
       case 10:  // filtered HTML
-        Fail(kErrNotAvailable, "Saving as a web page is not available: \"" + name + "\" was not saved.");
+        webPage = true;
+        break;
       default: Fail(kErrBadParameter, "Bad parameter: the file format " + std::to_string(format) + " is not supported.");
     }
-    saveTo(CallerPath(name));
+    saveTo(CallerPath(name), webPage);
   });
 }
 
