@@ -16,7 +16,7 @@ namespace {
 template <class T, class Itf>
 class ControlBase : public om::Object<T, Itf>, public ControlCore {
  public:
-  using om::Object<T, Itf>::Run;
+  using om::Object<T, Itf>::Safely;
   Office::CommandBarControl* control() override { return static_cast<Itf*>(this); }
 
   HRESULT get_Caption(BSTR* v) override { return Text(v, caption); }
