@@ -96,7 +96,32 @@ CDocument& CApplication::active() {
   return *active_;
 }
 
-void CApplication::activate(CDocument* doc) { active_ = doc; }
+void CApplication::activate(CDocument* doc) {
+  active_ = doc;
+  windowEvents(doc);
+}
+
+void CApplication::windowEvents(CDocument* doc) {
+  if (!doc || doc == shownActive_) return;
+  CDocument* previous = shownActive_;
+  shownActive_ = doc;
+  if (!extension_) return;
+  Ref<CDocument> keep(doc);
+  if (previous) extension_->WindowDeactivated(previous, &previous->window());
+  if (doc->isOpen()) extension_->WindowActivated(doc, &doc->window());
+}
+
+void CApplication::announce(CDocument* doc, bool created) {
+  Ref<CDocument> keep(doc);
+  windowEvents(doc);
+  if (!extension_ || !doc->isOpen()) return;
+  if (created)
+    extension_->DocumentCreated(doc);
+  else
+    extension_->DocumentOpened(doc);
+}
+
+bool CApplication::beforeClose(CDocument* doc) { return !extension_ || extension_->DocumentBeforeClose(doc); }
 
 COptions& CApplication::options() { return *options_; }
 
@@ -124,7 +149,7 @@ CDocument* CApplication::open(const std::string& file, bool readOnly) {
   const bool ro = readOnly || access(path.c_str(), W_OK) != 0;
   Ref<CDocument> doc(New<CDocument>(this, std::move(model), path, FileNameOf(path), ro, webPage), false);
   documents_.push_back(doc);
-  activate(doc.get());
+  active_ = doc.get();  // the caller announces it
   return doc.get();
 }
 
@@ -142,7 +167,7 @@ CDocument* CApplication::add(const std::string& templateFile) {
   const std::string name = "Document" + std::to_string(++untitled_);
   Ref<CDocument> doc(New<CDocument>(this, std::move(model), name, name, false), false);
   documents_.push_back(doc);
-  activate(doc.get());
+  active_ = doc.get();  // the caller announces it
   return doc.get();
 }
 
@@ -151,7 +176,11 @@ void CApplication::closed(CDocument* doc) {
   documents_.erase(std::remove_if(documents_.begin(), documents_.end(), [&](const Ref<CDocument>& d) { return d.get() == doc; }),
                    documents_.end());
   doc->shutDown();
-  if (active_ == doc) active_ = documents_.empty() ? nullptr : documents_.back().get();
+  if (shownActive_ == doc) shownActive_ = nullptr;
+  if (active_ == doc) {
+    active_ = documents_.empty() ? nullptr : documents_.back().get();
+    windowEvents(active_);
+  }
 }
 
 HRESULT CApplication::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* dispids) {
@@ -411,14 +440,20 @@ class CDocuments : public Object<CDocuments, Word::Documents> {
                    VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, Word::_Document** d) override {
     return Safely([&] {
       const std::string file = TextArg(FileName, "", "FileName");
-      CDocument* doc = app_->open(file, BoolArg(ReadOnly, false, "ReadOnly"));
-      Give(d, static_cast<Word::_Document*>(Ref<CDocument>(doc).share()));
+      const size_t before = app_->documents().size();
+      Ref<CDocument> doc(app_->open(file, BoolArg(ReadOnly, false, "ReadOnly")));
+      if (app_->documents().size() > before)
+        app_->announce(doc.get(), false);
+      else
+        app_->activate(doc.get());
+      Give(d, static_cast<Word::_Document*>(doc.share()));
     });
   }
   HRESULT raw_Add(VARIANT* Template, VARIANT*, VARIANT*, VARIANT*, Word::_Document** d) override {
     return Safely([&] {
-      CDocument* doc = app_->add(TextArg(Template, "", "Template"));
-      Give(d, static_cast<Word::_Document*>(Ref<CDocument>(doc).share()));
+      Ref<CDocument> doc(app_->add(TextArg(Template, "", "Template")));
+      app_->announce(doc.get(), true);
+      Give(d, static_cast<Word::_Document*>(doc.share()));
     });
   }
 

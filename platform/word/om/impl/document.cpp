@@ -502,6 +502,9 @@ HRESULT CDocument::raw_Close(VARIANT* SaveChanges, VARIANT*, VARIANT*) {
   return Safely([&] {
     model();
     const LONG option = LongArg(SaveChanges, Word::wdPromptToSaveChanges, "SaveChanges");
+    Ref<CDocument> keep(this);
+    if (!app().beforeClose(this)) Fail(kErrCommandFailed, "Command failed: closing \"" + name_ + "\" was cancelled.");
+    if (!isOpen()) return;  // a sink closed it already
     // Asked whether to save, an unattended session answers as the word
     // processor's default button does: save what changed.
     const bool save = option == Word::wdPromptToSaveChanges ? !saved() : option != Word::wdDoNotSaveChanges;
