@@ -4,7 +4,12 @@
 // and save times, the time per row and the peak memory. Each size runs in a
 // child process so that its peak memory is its own.
 //
-//   word_build [rows...]        default: 1000 10000 100000
+// The "model" variant calls the document model directly; the "om" variant
+// builds the same rows through the object model, as our generator will:
+// the selection's typing and moves, Comments.Add, Fields.Add and Rows.Add,
+// each through its COM interface.
+//
+//   word_build [model|om] [rows...]   default: both, 1000 10000 100000
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/atl/module.h"
 #include "platform/word/model/document.h"
+#include "platform/word/om/impl/interfaces.h"
+
+namespace {
+vorm::atl::Module g_module(std::span<const vorm::atl::ObjectMapEntry>{});
+}
+VORM_DEFINE_THIS_MODULE(g_module)
 
 using namespace vorm::word;
 using Clock = std::chrono::steady_clock;
@@ -25,7 +37,16 @@ namespace {
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-int Run(int rows, const std::string& folder) {
+void Report(const char* variant, int rows, double build, double save, const std::string& path, long long checks) {
+  struct rusage ru;
+  getrusage(RUSAGE_SELF, &ru);
+  std::printf("%-5s %8d rows  build %8.3f s  save %7.3f s  per row %7.2f us  peak %7.1f MiB  file %6.1f MiB  (%lld)\n",
+              variant, rows, build, save, build / rows * 1e6, ru.ru_maxrss / 1024.0,
+              std::filesystem::file_size(path) / (1024.0 * 1024.0), checks);
+  std::filesystem::remove(path);
+}
+
+int RunModel(int rows, const std::string& folder) {
   auto doc = Document::New();
   doc->insertText(Story::Main, 0, "Report\r");
   const ObjectId table = doc->addTable(Story::Main, doc->length(Story::Main) - 1, 1, 3);
@@ -56,13 +77,54 @@ int Run(int rows, const std::string& folder) {
   const std::string path = folder + "/word_build_" + std::to_string(rows) + ".docx";
   doc->saveAs(path);
   const auto saved = Clock::now();
-  struct rusage ru;
-  getrusage(RUSAGE_SELF, &ru);
-  const double build = Seconds(start, built), save = Seconds(built, saved);
-  std::printf("%8d rows  build %8.3f s  save %7.3f s  per row %7.2f us  peak %7.1f MiB  file %6.1f MiB  (%lld)\n", rows,
-              build, save, build / rows * 1e6, ru.ru_maxrss / 1024.0,
-              std::filesystem::file_size(path) / (1024.0 * 1024.0), static_cast<long long>(checks));
-  std::filesystem::remove(path);
+  Report("model", rows, Seconds(start, built), Seconds(built, saved), path, static_cast<long long>(checks));
+  return 0;
+}
+
+int RunOm(int rows, const std::string& folder) {
+  using namespace Word;
+  // The report starts from a template: a heading and a table of one row.
+  const std::string tpl = folder + "/word_build_template.docx";
+  {
+    auto doc = Document::New();
+    doc->insertText(Story::Main, 0, "Report\r");
+    doc->addTable(Story::Main, doc->length(Story::Main) - 1, 1, 3);
+    doc->saveAs(tpl);
+  }
+  _ApplicationPtr app;
+  if (FAILED(vorm::word::om::CreateWordApplication(&app))) return 1;
+  _variant_t tplName(tpl.c_str());
+  _DocumentPtr doc = app->GetDocuments()->Add(&tplName);
+  std::filesystem::remove(tpl);
+  app->PutUserInitials("DISPLAY");
+  SelectionPtr sel = app->GetSelection();
+  sel->SetRange(6, 6);  // end of the heading, before its mark
+  TablePtr table = doc->GetTables()->Item(1);
+  RowsPtr tableRows = table->GetRows();
+  CommentsPtr comments = doc->GetComments();
+  _variant_t chr(1), one(1), empty(-1), code(" SEQ Row "), keep(false), comment("F:item:Domain:Class::Name:SAAA:");
+  const auto start = Clock::now();
+  long long checks = 0;
+  for (int i = 1; i <= rows; ++i) {
+    sel->TypeText(("\rRow " + std::to_string(i) + ": value of the item, described at some length ").c_str());
+    comments->Add(sel->GetRange(), &comment);
+    sel->MoveLeft(&chr, &one);
+    sel->MoveRight(&chr, &one);
+    sel->GetFields()->Add(sel->GetRange(), &empty, &code, &keep);
+    RowPtr row = tableRows->Add();
+    const LONG r = row->GetIndex();
+    for (LONG c = 1; c <= 3; ++c)
+      table->Cell(r, c)->GetRange()->InsertBefore(("cell " + std::to_string(i) + "." + std::to_string(c)).c_str());
+    // The lookups generation makes near the cursor.
+    checks += comments->Item(comments->GetCount())->GetIndex();
+    checks += long(sel->GetInformation(12)) == 0;
+  }
+  const auto built = Clock::now();
+  const std::string path = folder + "/word_build_om_" + std::to_string(rows) + ".docx";
+  _variant_t file(path.c_str());
+  doc->SaveAs(&file);
+  const auto saved = Clock::now();
+  Report("om", rows, Seconds(start, built), Seconds(built, saved), path, checks);
   return 0;
 }
 
@@ -70,25 +132,38 @@ int Run(int rows, const std::string& folder) {
 
 int main(int argc, char** argv) {
   std::vector<int> sizes;
-  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  std::vector<std::string> variants;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "model" || arg == "om") variants.push_back(arg);
+    else sizes.push_back(std::atoi(argv[i]));
+  }
   if (sizes.empty()) sizes = {1000, 10000, 100000};
+  if (variants.empty()) variants = {"model", "om"};
   const std::string folder = std::filesystem::temp_directory_path().string();
-  for (int rows : sizes) {
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      try {
-        const int rc = Run(rows, folder);
-        std::fflush(stdout);
-        _exit(rc);
-      } catch (const std::exception& e) {
-        std::fprintf(stderr, "word_build: %s\n", e.what());
-        _exit(1);
+  for (const std::string& variant : variants) {
+    for (int rows : sizes) {
+      std::fflush(stdout);
+      const pid_t pid = fork();
+      if (pid == 0) {
+        try {
+          const int rc = variant == "om" ? RunOm(rows, folder) : RunModel(rows, folder);
+          std::fflush(stdout);
+          _exit(rc);
+        } catch (const _com_error& e) {
+          const _bstr_t d = e.Description();
+          std::fprintf(stderr, "word_build: 0x%08X %s\n", static_cast<unsigned>(e.Error()),
+                       d.length() ? static_cast<const char*>(d) : "");
+          _exit(1);
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "word_build: %s\n", e.what());
+          _exit(1);
+        }
       }
+      int status = 0;
+      waitpid(pid, &status, 0);
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
   }
   return 0;
 }

@@ -23,6 +23,8 @@ constexpr LONG kEmptyField = -1;
 constexpr LONG kCommentsProperty = 5;
 constexpr LONG kLightYellow = 0x99FFFF;
 constexpr LONG kPink = 0xFF00FF;
+// The language of the blanks showing adds: Word's "do not proof".
+constexpr LONG kAddedBlankLanguage = 1024;
 
 const char* const kMarkers[] = {"[OPEN",    "[DISPLAY", "[ENDDISP", "[MASTER", "[ENDMAST", "[REPEAT",
                                 "[ENDREP",  "[LIMIT",   "[ENDLIM",  "[LINK",   "[ENDLINK"};
@@ -78,6 +80,10 @@ LONG ShowField(const Word::SelectionPtr& sel, const Word::CommentPtr& comment, L
   if (notBlank && AddSpaceAfterAnnotation()) {
     if (sel->GetFont()->GetColor() == kPink) sel->GetFont()->Reset();
     sel->TypeText(" ");
+    // The blank is marked as ours (not to be proofed), so hiding takes it
+    // and never a blank the author typed after the mark.
+    MoveSelectionLeftBy(1, 1, 1);
+    sel->PutLanguageID(kAddedBlankLanguage);
     MoveSelectionLeftBy(1, 1, 0);
     ++k;
   }
@@ -99,16 +105,15 @@ void HideField(const Word::SelectionPtr& sel, LONG r, LONG& s, LONG& e) {
   for (LONG* p : {&s, &e}) {
     if (*p > r + 1) *p = *p < f ? r + 1 : *p - w;
   }
-  // The blank showing added after the field goes with it, whatever the mark.
-  if (AddSpaceAfterAnnotation()) {
-    MoveSelectionRightBy(1, 1, 1);
-    if (SameName(Text(sel->GetText()), " ")) {
-      sel->PutEnd(sel->GetStart());
-      _variant_t character = Long(1), one = Long(1);
-      sel->Delete(&character, &one);
-      if (s >= r + 2) --s;
-      if (e >= r + 2) --e;
-    }
+  // The blank showing added after the field goes with it, whatever the mark;
+  // a blank of the author's stays.
+  MoveSelectionRightBy(1, 1, 1);
+  if (SameName(Text(sel->GetText()), " ") && sel->GetLanguageID() == kAddedBlankLanguage) {
+    sel->PutEnd(sel->GetStart());
+    _variant_t character = Long(1), one = Long(1);
+    sel->Delete(&character, &one);
+    if (s >= r + 2) --s;
+    if (e >= r + 2) --e;
   }
 }
 

@@ -13,7 +13,8 @@ bool HasCommandMarkFields();
 // document already holds one. Not `show`: removes the command mark fields
 // that directly follow comment marks. With the setting
 // AddSpaceAfterAnnotation "TRUE", a blank follows each shown field (unless
-// the text already goes on with one) and goes again when it is hidden. The
+// the text already goes on with one); hiding removes the blanks showing
+// added (marked as not to be proofed) and never the author's own. The
 // selection keeps its place in the text; the Comments summary property
 // (which COMMENTS fields write) keeps its text, also when a step fails.
 void ShowCommandMarkFields(bool show);

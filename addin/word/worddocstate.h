@@ -18,7 +18,8 @@ int IsActiveDocumentDirty();
 // The active document's revision tracking.
 void SetActiveDocumentFlag(short flag);
 short GetActiveDocumentFlag();
-// The built-in "time last saved" property as text ("" for a document never saved).
+// The built-in "time last saved" property as text; raised for a document
+// never saved, which has none.
 VormString GetDocumentLastSavedTime();
 
 // 1 when the name of the template attached to `document` (null: the active

@@ -130,9 +130,10 @@ void GetActiveDocumentComments(Word::CommentsPtr& comments) {
 void GetCommentsInRange(Word::CommentsPtr& comments, LONG start, LONG end) {
   comments = nullptr;
   if (start >= end) return;
+  Word::_ApplicationPtr app = CurrentWordApplication();
   try {
     _variant_t s = Long(start), e = Long(end);
-    comments = CurrentWordApplication()->GetActiveDocument()->Range(&s, &e)->GetComments();
+    comments = app->GetActiveDocument()->Range(&s, &e)->GetComments();
   } catch (const _com_error&) {
     comments = nullptr;
   }

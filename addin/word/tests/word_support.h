@@ -35,6 +35,9 @@ struct Raised {
 };
 Raised Catch(const std::function<void()>& call);
 
+// A selection's start and end, as Selected() gives them.
+inline std::pair<LONG, LONG> At(LONG start, LONG end) { return {start, end}; }
+
 // A fresh word processor, connected through AttachWordApplication.
 class WordTest : public ::testing::Test {
  protected:

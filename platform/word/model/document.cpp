@@ -592,6 +592,41 @@ CharacterFormat Document::styleCharacterFormat(const std::string& styleId) const
   return c;
 }
 
+std::vector<FormatRun> Document::formatRuns(Story story, int32_t start, int32_t end) const {
+  const DocImpl& d = *d_;
+  d.checkRange(story, start, end);
+  std::vector<FormatRun> out;
+  std::map<std::pair<uint32_t, uint32_t>, CharacterFormat> memo;
+  std::pair<uint32_t, uint32_t> current{0, 0};
+  int32_t pos = start;
+  const PieceTree& t = d.tree(story);
+  int32_t off = 0;
+  Node* n = t.locate(start, true, &off);
+  Node* paraEnd = nullptr;
+  while (n && pos < end) {
+    const int32_t own = n->own() - off;
+    if (own > 0) {
+      if (!paraEnd || PieceTree::Position(paraEnd) < pos) paraEnd = ParagraphEndAt(t, pos);
+      const std::pair<uint32_t, uint32_t> key{n->fmt, paraEnd ? paraEnd->pfmt : 0u};
+      const int32_t take = std::min(own, end - pos);
+      if (!out.empty() && key == current) {
+        out.back().end += take;
+      } else {
+        auto it = memo.find(key);
+        if (it == memo.end()) it = memo.emplace(key, Effective(d, key.first, key.second)).first;
+        out.push_back(FormatRun{pos, pos + take, it->second});
+        current = key;
+      }
+      pos += take;
+    }
+    off = 0;
+    n = PieceTree::Next(n);
+  }
+  return out;
+}
+
+CharacterFormat Document::defaultCharacterFormat() const { return Effective(*d_, 0, 0); }
+
 namespace {
 
 // Applies `change` to the format of every piece in [s, e), splitting text

@@ -101,6 +101,12 @@ struct CharacterFormat {
   std::optional<int> languageId;     // Windows language id; 1024 for "do not check"
 };
 
+// A stretch of a story whose characters share one effective format.
+struct FormatRun {
+  int32_t start = 0, end = 0;
+  CharacterFormat format;  // every member set
+};
+
 struct ParagraphFormat {
   std::optional<std::string> style;  // paragraph style id
   std::optional<int> listLevel;      // 0 not in a list, else 1-based level
@@ -160,6 +166,19 @@ struct CellInfo {
   int32_t start = 0, end = 0;   // cell text; `end` is the cell mark
   int32_t rowStart = 0, rowEnd = 0;  // rowEnd is past the row mark
   bool atRowEnd = false;        // the position is the row mark itself (column is then the last + 1)
+};
+
+// How one level of a list is numbered, as the document's numbering says.
+struct ListLevelFormat {
+  std::string numberFormat = "decimal";  // decimal, bullet, lowerLetter, upperLetter, lowerRoman, upperRoman, none, ...
+  int32_t start = 1;                     // the level's first number, after the list's own override
+  std::string levelText;                 // the label pattern ("%1.", or the bullet character)
+};
+
+// The bytes of a picture kept in the document, with the extension of its part.
+struct PictureData {
+  std::string bytes;
+  std::string extension;  // "png", "jpeg", ...
 };
 
 struct BookmarkInfo {
@@ -245,6 +264,11 @@ class Document {
   void markInsertion(Story story, int32_t start, int32_t end, const std::string& author, const std::string& date);
   // Removes direct character formatting (Font.Reset), keeping the character style.
   void resetCharacterFormat(Story story, int32_t start, int32_t end);
+  // The stretches of [start, end) in order, for writers that walk a story
+  // (neighbouring stretches may still have equal formats).
+  std::vector<FormatRun> formatRuns(Story story, int32_t start, int32_t end) const;
+  // What text without formatting of its own shows in a paragraph of the default style.
+  CharacterFormat defaultCharacterFormat() const;
   ParagraphFormat paragraphFormat(Story story, int32_t start, int32_t end) const;
   void applyParagraphFormat(Story story, int32_t start, int32_t end, const ParagraphFormat& changes);
   // The display name of a style id ("Heading1" -> "heading 1"); the id when unknown.
@@ -258,6 +282,9 @@ class Document {
   // defined yet is added with `name` and `type`.
   void setStyleCharacterFormat(const std::string& styleId, const CharacterFormat& changes,
                                const std::string& name = "", const std::string& type = "character");
+  // How level `level` (1-based) of list `listId` is numbered; NotFound when
+  // the numbering part does not define that list.
+  ListLevelFormat listLevelFormat(int32_t listId, int32_t level) const;
 
   // Comments, numbered from 1 in the order of their marks.
   int32_t commentCount() const;
@@ -306,6 +333,8 @@ class Document {
   // Drawings that float over the text (not inline pictures), kept as read.
   int32_t floatingShapeCount() const;
   PictureInfo picture(ObjectId id) const;
+  // The stored bytes of a picture; empty for a picture that is only linked.
+  PictureData pictureData(ObjectId id) const;
   void setPictureSize(ObjectId id, float width, float height);
   void setPictureCrop(ObjectId id, float left, float top, float right, float bottom);
   void setPictureBorder(ObjectId id, bool on);

@@ -1,4 +1,5 @@
 // Inline pictures: embedded in the package or linked through an INCLUDEPICTURE field.
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -171,6 +172,17 @@ PictureInfo Document::picture(ObjectId id) const {
   info.cropBottom = static_cast<float>(p->cropB / 100000.0 * h);
   info.border = p->border;
   return info;
+}
+
+PictureData Document::pictureData(ObjectId id) const {
+  const Picture* p = PictureOf(*d_, id);
+  PictureData data;
+  if (p->mediaPart.empty() || !d_->pkg.has(p->mediaPart)) return data;
+  data.bytes = d_->pkg.data(p->mediaPart);
+  const size_t dot = p->mediaPart.rfind('.');
+  if (dot != std::string::npos && p->mediaPart.find('/', dot) == std::string::npos) data.extension = p->mediaPart.substr(dot + 1);
+  for (char& c : data.extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return data;
 }
 
 void Document::setPictureSize(ObjectId id, float width, float height) {

@@ -24,7 +24,8 @@ struct _Document : IDispatch {
 
   VORM_WORD_METHOD0(Save)
   // FileFormat: omitted or the document formats (0, 1, 12, 16) write the
-  // document's own format; the other arguments are accepted.
+  // document's own format, 8 (and 10) a web page with its "_files" folder,
+  // which later saves keep; the other arguments are accepted.
   virtual HRESULT raw_SaveAs(VARIANT* FileName, VARIANT* FileFormat, VARIANT* LockComments, VARIANT* Password,
                              VARIANT* AddToRecentFiles, VARIANT* WritePassword, VARIANT* ReadOnlyRecommended,
                              VARIANT* EmbedTrueTypeFonts, VARIANT* SaveNativePictureFormat, VARIANT* SaveFormsData,

@@ -11,9 +11,9 @@ struct Documents : IDispatch {
   VORM_WORD_GET(LONG, Count)
   // By 1-based number or by name or full name (ignoring case).
   virtual HRESULT raw_Item(VARIANT* index, _Document** document) = 0;
-  // Opens a document by its content, whatever it is called; an open
-  // document of that name is activated instead. Of the optional arguments
-  // ReadOnly counts; the others are accepted.
+  // Opens a document by its content, whatever it is called (a web page is
+  // read into a new document); an open document of that name is activated
+  // instead. Of the optional arguments ReadOnly counts; the others are accepted.
   virtual HRESULT raw_Open(VARIANT* FileName, VARIANT* ConfirmConversions, VARIANT* ReadOnly, VARIANT* AddToRecentFiles,
                            VARIANT* PasswordDocument, VARIANT* PasswordTemplate, VARIANT* Revert,
                            VARIANT* WritePasswordDocument, VARIANT* WritePasswordTemplate, VARIANT* Format,

@@ -168,6 +168,12 @@ TEST_F(OmTest, MembersAreReachedByNameThroughIDispatch) {
   _variant_t selection = Invoke(application, "Selection", DISPATCH_PROPERTYGET);
   Invoke(selection.pdispVal, "TypeText", DISPATCH_METHOD, {S("Oh ")});
   EXPECT_EQ(MainText(app->GetActiveDocument()), "Oh Hello there/");
+  // Objects go in and come out as IDispatch.
+  _variant_t comments = Invoke(doc.pdispVal, "Comments", DISPATCH_PROPERTYGET);
+  _variant_t added = Invoke(comments.pdispVal, "Add", DISPATCH_METHOD, {range, S("a comment")});
+  EXPECT_EQ(long(Invoke(added.pdispVal, "Index", DISPATCH_PROPERTYGET)), 1);
+  EXPECT_EQ(long(Invoke(comments.pdispVal, "Count", DISPATCH_PROPERTYGET)), 1);
+  EXPECT_EQ(Catch([&] { Invoke(comments.pdispVal, "Add", DISPATCH_METHOD, {S("not a range")}); }).hr, DISP_E_TYPEMISMATCH);
   // Optional arguments may be left out; failures come back as the member's error.
   EXPECT_EQ(long(Invoke(selection.pdispVal, "MoveRight", DISPATCH_METHOD)), 1);
   EXPECT_EQ(Catch([&] { Invoke(doc.pdispVal, "Range", DISPATCH_METHOD, {I(0), I(999)}); }).hr, E_INVALIDARG);

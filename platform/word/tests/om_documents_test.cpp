@@ -127,13 +127,24 @@ TEST_F(OmTest, SaveAsTakesTheDocumentFormatsAndRefusesOthersClearly) {
     doc->SaveAs(&file, &fmt);
     EXPECT_TRUE(fs::exists(name)) << format;
   }
-  const std::string web = folder + "/r.htm";
-  _variant_t webName(web.c_str()), html(8), text(2);
-  const Raised r = Catch([&] { doc->SaveAs(&webName, &html); });
-  EXPECT_EQ(r.hr, vorm::word::om::kErrNotAvailable);
-  EXPECT_NE(r.description.find("web page"), std::string::npos);
-  EXPECT_EQ(Catch([&] { doc->SaveAs(&webName, &text); }).hr, vorm::word::om::kErrBadParameter);
-  EXPECT_FALSE(fs::exists(web));
+  _variant_t text(2), html(8);
+  const std::string plain = folder + "/r.txt";
+  _variant_t plainName(plain.c_str());
+  EXPECT_EQ(Catch([&] { doc->SaveAs(&plainName, &text); }).hr, vorm::word::om::kErrBadParameter);
+  EXPECT_FALSE(fs::exists(plain));
+  // As a web page; later saves keep writing the page, which opens again as a document.
+  const std::string web = folder + "/Report.htm";
+  _variant_t webName(web.c_str());
+  doc->SaveAs(&webName, &html);
+  EXPECT_EQ(std::string(doc->GetName()), "Report.htm");
+  EXPECT_NE(vorm::testing::ReadFile(web).find("Report text"), std::string::npos);
+  EXPECT_TRUE(fs::is_directory(folder + "/Report_files"));
+  doc->GetContent()->InsertAfter(" more");
+  doc->Save();
+  EXPECT_NE(vorm::testing::ReadFile(web).find("more"), std::string::npos);
+  doc->Close();
+  _DocumentPtr page = Open(web);
+  EXPECT_NE(MainText(page).find("Report text more"), std::string::npos) << MainText(page);
   // A document never saved cannot be saved under its own name.
   _DocumentPtr fresh = NewDocument();
   const Raised never = Catch([&] { fresh->Save(); });

@@ -189,7 +189,7 @@ TEST_F(OmTest, InformationTellsWhereTheSelectionStandsInATable) {
       {0, 0, false, -1, -1, -1, -1, -1, -1, false},
       {7, 7, true, 1, 1, 1, 1, 2, 3, false},      // in the first cell
       {7, 10, true, 1, 1, 1, 2, 2, 3, false},     // over the first two cells
-      {11, 11, true, 1, 1, 4, 4, 2, 3, false},    // at the first row's end mark
+      {11, 11, true, 1, 1, 4, 4, 2, 3, true},     // at the first row's end mark
       {14, 15, true, 2, 2, 3, 3, 2, 3, false},    // the "f" of the last cell
       {12, 17, true, 2, 2, 1, 4, 2, 3, false},    // the whole second row
   };
@@ -205,8 +205,7 @@ TEST_F(OmTest, InformationTellsWhereTheSelectionStandsInATable) {
     EXPECT_EQ(info(17), c.endColumn) << c.start;
     EXPECT_EQ(info(15), c.rows) << c.start;
     EXPECT_EQ(info(18), c.columns) << c.start;
-    if (c.start == 11) EXPECT_EQ(info(31), -1);
-    else EXPECT_EQ(info(31), 0) << c.start;
+    EXPECT_EQ(info(31), c.atRowEnd ? -1 : 0) << c.start;
   }
   EXPECT_EQ(Catch([&] { Sel()->GetInformation(999); }).hr, vorm::word::om::kErrBadParameter);
 }

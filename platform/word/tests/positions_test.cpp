@@ -391,3 +391,33 @@ TEST(WordPositions, OutOfRangePositionsAreErrors) {
   }
   EXPECT_EQ(Main(*d), "abc/");
 }
+
+TEST(WordPositions, CharactersRanksAndFieldStretchesForTheObjectModel) {
+  auto d = Document::New();
+  d->insertText(Story::Main, 0, "ab cd");
+  const ObjectId f = d->addField(Story::Main, 3, 3, " SEQ x ", "1");
+  d->addComment(1, 1, "c", "a", "A");
+  // One character per position, field characters and marks included.
+  EXPECT_EQ(d->characters(Story::Main, 0, 4), (std::u32string{U'a', 5, U'b', U' '}));
+  const FieldInfo info = d->field(f);
+  EXPECT_EQ(d->characters(Story::Main, info.start, info.start + 1), std::u32string(1, chars::kFieldBegin));
+  // A stretch that holds part of a field across its characters takes all of it; one inside its code does not.
+  EXPECT_EQ(d->widenToFields(Story::Main, 0, info.start + 2), std::make_pair(0, info.end));
+  EXPECT_EQ(d->widenToFields(Story::Main, info.codeStart, info.codeStart + 2),
+            std::make_pair(info.codeStart, info.codeStart + 2));
+  EXPECT_EQ(d->commentsBefore(1), 0);
+  EXPECT_EQ(d->commentsBefore(2), 1);
+  EXPECT_EQ(d->fieldsBefore(Story::Main, info.start), 0);
+  EXPECT_EQ(d->fieldsBefore(Story::Main, info.start + 1), 1);
+}
+
+TEST(WordPositions, BoxedTextReadsBackItsLineStyle) {
+  auto d = Document::New();
+  d->insertText(Story::Main, 0, "boxed");
+  for (int style : {1, 3, 7, 0}) {
+    CharacterFormat box;
+    box.borderLineStyle = style;
+    d->applyCharacterFormat(Story::Main, 0, 5, box);
+    EXPECT_EQ(d->characterFormat(Story::Main, 0, 5).borderLineStyle.value_or(-1), style);
+  }
+}

@@ -8,11 +8,14 @@
 #include <cstring>
 #include <iterator>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/win/codepage.h"
 #include "platform/win/environment.h"
 #include "platform/win/profile.h"
 #include "platform/win/registry.h"
+#include "platform/word/html/html_fragment.h"
 #include "platform/word/om/documents.h"
 #include "platform/word/om/impl/document.h"
 #include "platform/word/om/impl/make.h"
@@ -45,6 +48,26 @@ std::string InitialsOf(const std::string& name) {
   return initials;
 }
 
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  if (!in && !in.eof()) Fail(kErrCommandFailed, "Command failed: " + path + " cannot be read");
+  return s.str();
+}
+
+// A file is a web page when its first markup is an HTML document's.
+bool IsWebPage(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char head[512] = {};
+  in.read(head, sizeof head - 1);
+  std::string start(head, static_cast<size_t>(in.gcount()));
+  for (char& c : start) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const size_t first = start.find_first_not_of(" \t\r\n\xef\xbb\xbf");
+  if (first == std::string::npos || start[first] != '<') return false;
+  return start.find("<html") != std::string::npos || start.find("<!doctype html") != std::string::npos;
+}
+
 }  // namespace
 
 // ---- application ----
@@ -73,7 +96,32 @@ CDocument& CApplication::active() {
   return *active_;
 }
 
-void CApplication::activate(CDocument* doc) { active_ = doc; }
+void CApplication::activate(CDocument* doc) {
+  active_ = doc;
+  windowEvents(doc);
+}
+
+void CApplication::windowEvents(CDocument* doc) {
+  if (!doc || doc == shownActive_) return;
+  CDocument* previous = shownActive_;
+  shownActive_ = doc;
+  if (!extension_) return;
+  Ref<CDocument> keep(doc);
+  if (previous) extension_->WindowDeactivated(previous, &previous->window());
+  if (doc->isOpen()) extension_->WindowActivated(doc, &doc->window());
+}
+
+void CApplication::announce(CDocument* doc, bool created) {
+  Ref<CDocument> keep(doc);
+  windowEvents(doc);
+  if (!extension_ || !doc->isOpen()) return;
+  if (created)
+    extension_->DocumentCreated(doc);
+  else
+    extension_->DocumentOpened(doc);
+}
+
+bool CApplication::beforeClose(CDocument* doc) { return !extension_ || extension_->DocumentBeforeClose(doc); }
 
 COptions& CApplication::options() { return *options_; }
 
@@ -89,11 +137,19 @@ CDocument* CApplication::open(const std::string& file, bool readOnly) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) Fail(kErrFileNotFound, "This file could not be found: " + path);
   if (std::filesystem::is_directory(path, ec)) Fail(kErrCommandFailed, "Command failed: " + path + " is a folder, not a document");
-  std::unique_ptr<Document> model = Document::Open(path);
+  // A web page is read into a new document; any other file must be a document package.
+  const bool webPage = IsWebPage(path);
+  std::unique_ptr<Document> model;
+  if (webPage) {
+    model = Document::New();
+    InsertHtml(*model, Story::Main, 0, ReadAll(path));
+  } else {
+    model = Document::Open(path);
+  }
   const bool ro = readOnly || access(path.c_str(), W_OK) != 0;
-  Ref<CDocument> doc(New<CDocument>(this, std::move(model), path, FileNameOf(path), ro), false);
+  Ref<CDocument> doc(New<CDocument>(this, std::move(model), path, FileNameOf(path), ro, webPage), false);
   documents_.push_back(doc);
-  activate(doc.get());
+  active_ = doc.get();  // the caller announces it
   return doc.get();
 }
 
@@ -111,7 +167,7 @@ CDocument* CApplication::add(const std::string& templateFile) {
   const std::string name = "Document" + std::to_string(++untitled_);
   Ref<CDocument> doc(New<CDocument>(this, std::move(model), name, name, false), false);
   documents_.push_back(doc);
-  activate(doc.get());
+  active_ = doc.get();  // the caller announces it
   return doc.get();
 }
 
@@ -120,7 +176,11 @@ void CApplication::closed(CDocument* doc) {
   documents_.erase(std::remove_if(documents_.begin(), documents_.end(), [&](const Ref<CDocument>& d) { return d.get() == doc; }),
                    documents_.end());
   doc->shutDown();
-  if (active_ == doc) active_ = documents_.empty() ? nullptr : documents_.back().get();
+  if (shownActive_ == doc) shownActive_ = nullptr;
+  if (active_ == doc) {
+    active_ = documents_.empty() ? nullptr : documents_.back().get();
+    windowEvents(active_);
+  }
 }
 
 HRESULT CApplication::GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* dispids) {
@@ -140,105 +200,105 @@ HRESULT CApplication::Invoke(DISPID member, REFIID riid, LCID lcid, WORD flags, 
 }
 
 HRESULT CApplication::get_ActiveDocument(Word::_Document** v) {
-  return Run([&] { Give(v, static_cast<Word::_Document*>(Ref<CDocument>(&active()).share())); });
+  return Safely([&] { Give(v, static_cast<Word::_Document*>(Ref<CDocument>(&active()).share())); });
 }
 
 HRESULT CApplication::get_Documents(Word::Documents** v) {
-  return Run([&] { Give(v, NewDocuments(this)); });
+  return Safely([&] { Give(v, NewDocuments(this)); });
 }
 
 HRESULT CApplication::get_Selection(Word::Selection** v) {
-  return Run([&] { Give(v, static_cast<Word::Selection*>(Ref<CSelection>(&active().window().selection()).share())); });
+  return Safely([&] { Give(v, static_cast<Word::Selection*>(Ref<CSelection>(&active().window().selection()).share())); });
 }
 
 HRESULT CApplication::get_ActiveWindow(Word::Window** v) {
-  return Run([&] { Give(v, static_cast<Word::Window*>(Ref<CWindow>(&active().window()).share())); });
+  return Safely([&] { Give(v, static_cast<Word::Window*>(Ref<CWindow>(&active().window()).share())); });
 }
 
 HRESULT CApplication::get_Windows(Word::Windows** v) {
-  return Run([&] { Give(v, NewWindows(this)); });
+  return Safely([&] { Give(v, NewWindows(this)); });
 }
 
 HRESULT CApplication::get_ScreenUpdating(VARIANT_BOOL* v) {
-  return Run([&] { Out(v) = Bool(screenUpdating_); });
+  return Safely([&] { Out(v) = Bool(screenUpdating_); });
 }
 HRESULT CApplication::put_ScreenUpdating(VARIANT_BOOL v) {
-  return Run([&] { screenUpdating_ = v != VARIANT_FALSE; });
+  return Safely([&] { screenUpdating_ = v != VARIANT_FALSE; });
 }
 HRESULT CApplication::raw_ScreenRefresh() { return S_OK; }
 HRESULT CApplication::get_Caption(BSTR* v) {
-  return Run([&] { Out(v) = NewBstr(caption_); });
+  return Safely([&] { Out(v) = NewBstr(caption_); });
 }
 HRESULT CApplication::put_Caption(BSTR v) {
-  return Run([&] { caption_ = Utf8(v); });
+  return Safely([&] { caption_ = Utf8(v); });
 }
 HRESULT CApplication::get_Visible(VARIANT_BOOL* v) {
-  return Run([&] { Out(v) = Bool(visible_); });
+  return Safely([&] { Out(v) = Bool(visible_); });
 }
 HRESULT CApplication::put_Visible(VARIANT_BOOL v) {
-  return Run([&] { visible_ = v != VARIANT_FALSE; });
+  return Safely([&] { visible_ = v != VARIANT_FALSE; });
 }
 HRESULT CApplication::get_PrintPreview(VARIANT_BOOL* v) {
-  return Run([&] { Out(v) = Bool(printPreview_); });
+  return Safely([&] { Out(v) = Bool(printPreview_); });
 }
 HRESULT CApplication::put_PrintPreview(VARIANT_BOOL v) {
-  return Run([&] {
+  return Safely([&] {
     if (v && !active_) Fail(kErrNoDocument, "This command is not available because no document is open.");
     printPreview_ = v != VARIANT_FALSE;
   });
 }
 HRESULT CApplication::get_Name(BSTR* v) {
-  return Run([&] { Out(v) = NewBstr("Microsoft Word"); });
+  return Safely([&] { Out(v) = NewBstr("Microsoft Word"); });
 }
 HRESULT CApplication::get_Version(BSTR* v) {
-  return Run([&] { Out(v) = NewBstr("12.0"); });
+  return Safely([&] { Out(v) = NewBstr("12.0"); });
 }
 HRESULT CApplication::get_UserName(BSTR* v) {
-  return Run([&] { Out(v) = NewBstr(userName_); });
+  return Safely([&] { Out(v) = NewBstr(userName_); });
 }
 HRESULT CApplication::put_UserName(BSTR v) {
-  return Run([&] { userName_ = Utf8(v); });
+  return Safely([&] { userName_ = Utf8(v); });
 }
 HRESULT CApplication::get_UserInitials(BSTR* v) {
-  return Run([&] { Out(v) = NewBstr(userInitials_); });
+  return Safely([&] { Out(v) = NewBstr(userInitials_); });
 }
 HRESULT CApplication::put_UserInitials(BSTR v) {
-  return Run([&] { userInitials_ = Utf8(v); });
+  return Safely([&] { userInitials_ = Utf8(v); });
 }
 HRESULT CApplication::get_StatusBar(BSTR* v) {
-  return Run([&] { Out(v) = NewBstr(statusBar_); });
+  return Safely([&] { Out(v) = NewBstr(statusBar_); });
 }
 HRESULT CApplication::put_StatusBar(BSTR v) {
-  return Run([&] { statusBar_ = Utf8(v); });
+  return Safely([&] { statusBar_ = Utf8(v); });
 }
 HRESULT CApplication::get_DefaultSaveFormat(BSTR* v) {
-  return Run([&] { Out(v) = NewBstr(defaultSaveFormat_); });
+  return Safely([&] { Out(v) = NewBstr(defaultSaveFormat_); });
 }
 HRESULT CApplication::put_DefaultSaveFormat(BSTR v) {
-  return Run([&] { defaultSaveFormat_ = Utf8(v); });
+  return Safely([&] { defaultSaveFormat_ = Utf8(v); });
 }
 HRESULT CApplication::get_Options(Word::Options** v) {
-  return Run([&] { Give(v, static_cast<Word::Options*>(options_.share())); });
+  return Safely([&] { Give(v, static_cast<Word::Options*>(options_.share())); });
 }
 HRESULT CApplication::get_System(Word::System** v) {
-  return Run([&] { Give(v, NewSystem()); });
+  return Safely([&] { Give(v, NewSystem()); });
 }
 HRESULT CApplication::get_FontNames(Word::FontNames** v) {
-  return Run([&] { Give(v, NewFontNames()); });
+  return Safely([&] { Give(v, NewFontNames()); });
 }
 HRESULT CApplication::raw_Activate() { return S_OK; }
 
 HRESULT CApplication::raw_PointsToCentimeters(FLOAT points, FLOAT* r) {
-  return Run([&] { Out(r) = static_cast<FLOAT>(points * 2.54 / 72.0); });
+  return Safely([&] { Out(r) = static_cast<FLOAT>(points * 2.54 / 72.0); });
 }
 HRESULT CApplication::raw_PointsToMillimeters(FLOAT points, FLOAT* r) {
-  return Run([&] { Out(r) = static_cast<FLOAT>(points * 25.4 / 72.0); });
+  return Safely([&] { Out(r) = static_cast<FLOAT>(points * 25.4 / 72.0); });
 }
 HRESULT CApplication::raw_PointsToInches(FLOAT points, FLOAT* r) {
-  return Run([&] { Out(r) = static_cast<FLOAT>(points / 72.0); });
+  return Safely([&] { Out(r) = static_cast<FLOAT>(points / 72.0); });
 }
 HRESULT CApplication::raw_PointsToPicas(FLOAT points, FLOAT* r) {
-  return Run([&] { Out(r) = static_cast<FLOAT>(points / 12.0); });
+  return Safely([&] { Out(r) = static_cast<FLOAT>(points / 12.0); });
 }
 
 const atl::DispMember* CApplication::DispatchTable() {
@@ -285,10 +345,10 @@ const atl::DispMember* CApplication::DispatchTable() {
 
 #define VORM_OPTION(Type, Name, field, conv)                                \
   HRESULT COptions::get_##Name(Type* v) {                                   \
-    return Run([&] { Out(v) = conv(field); });                              \
+    return Safely([&] { Out(v) = conv(field); });                              \
   }                                                                         \
   HRESULT COptions::put_##Name(Type v) {                                    \
-    return Run([&] { field = v; });                                         \
+    return Safely([&] { field = v; });                                         \
   }
 #define VORM_AS_IS(x) (x)
 VORM_OPTION(LONG, SaveInterval, saveInterval, VORM_AS_IS)
@@ -303,11 +363,11 @@ VORM_OPTION(LONG, PositionedNumber, positionedNumber, VORM_AS_IS)
 #undef VORM_AS_IS
 
 HRESULT COptions::get_MeasurementUnit(LONG* v) {
-  return Run([&] { Out(v) = measurementUnit; });
+  return Safely([&] { Out(v) = measurementUnit; });
 }
 
 HRESULT COptions::put_MeasurementUnit(LONG v) {
-  return Run([&] {
+  return Safely([&] {
     if (v < 0 || v > 4) Fail(E_INVALIDARG, "Value out of range: MeasurementUnit is 0 to 4");
     measurementUnit = v;
   });
@@ -349,10 +409,10 @@ class CDocuments : public Object<CDocuments, Word::Documents> {
   static const atl::DispMember* DispatchTable();
 
   HRESULT get_Count(LONG* v) override {
-    return Run([&] { Out(v) = static_cast<LONG>(app_->documents().size()); });
+    return Safely([&] { Out(v) = static_cast<LONG>(app_->documents().size()); });
   }
   HRESULT raw_Item(VARIANT* index, Word::_Document** d) override {
-    return Run([&] {
+    return Safely([&] {
       const auto& docs = app_->documents();
       CDocument* found = nullptr;
       VARIANT value;
@@ -378,16 +438,22 @@ class CDocuments : public Object<CDocuments, Word::Documents> {
   }
   HRESULT raw_Open(VARIANT* FileName, VARIANT*, VARIANT* ReadOnly, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*,
                    VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, Word::_Document** d) override {
-    return Run([&] {
+    return Safely([&] {
       const std::string file = TextArg(FileName, "", "FileName");
-      CDocument* doc = app_->open(file, BoolArg(ReadOnly, false, "ReadOnly"));
-      Give(d, static_cast<Word::_Document*>(Ref<CDocument>(doc).share()));
+      const size_t before = app_->documents().size();
+      Ref<CDocument> doc(app_->open(file, BoolArg(ReadOnly, false, "ReadOnly")));
+      if (app_->documents().size() > before)
+        app_->announce(doc.get(), false);
+      else
+        app_->activate(doc.get());
+      Give(d, static_cast<Word::_Document*>(doc.share()));
     });
   }
   HRESULT raw_Add(VARIANT* Template, VARIANT*, VARIANT*, VARIANT*, Word::_Document** d) override {
-    return Run([&] {
-      CDocument* doc = app_->add(TextArg(Template, "", "Template"));
-      Give(d, static_cast<Word::_Document*>(Ref<CDocument>(doc).share()));
+    return Safely([&] {
+      Ref<CDocument> doc(app_->add(TextArg(Template, "", "Template")));
+      app_->announce(doc.get(), true);
+      Give(d, static_cast<Word::_Document*>(doc.share()));
     });
   }
 
@@ -437,7 +503,7 @@ class CSystem : public Object<CSystem, Word::System> {
   static const atl::DispMember* DispatchTable();
 
   HRESULT get_PrivateProfileString(BSTR FileName, BSTR Section, BSTR Key, BSTR* value) override {
-    return Run([&] {
+    return Safely([&] {
       std::string file = Ansi(FileName), section = Ansi(Section), key = Ansi(Key);
       std::string result;
       if (file.empty()) {
@@ -473,7 +539,7 @@ class CSystem : public Object<CSystem, Word::System> {
   }
 
   HRESULT put_PrivateProfileString(BSTR FileName, BSTR Section, BSTR Key, BSTR value) override {
-    return Run([&] {
+    return Safely([&] {
       std::string file = Ansi(FileName), section = Ansi(Section), key = Ansi(Key), text = Ansi(value);
       if (file.empty()) {
         auto [root, sub] = Split(section);
@@ -525,10 +591,10 @@ class CFontNames : public Object<CFontNames, Word::FontNames> {
  public:
   static const atl::DispMember* DispatchTable();
   HRESULT get_Count(LONG* v) override {
-    return Run([&] { Out(v) = static_cast<LONG>(std::size(kFontNames)); });
+    return Safely([&] { Out(v) = static_cast<LONG>(std::size(kFontNames)); });
   }
   HRESULT raw_Item(LONG index, BSTR* name) override {
-    return Run([&] {
+    return Safely([&] {
       if (index < 1 || static_cast<size_t>(index) > std::size(kFontNames))
         Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
       Out(name) = NewBstr(kFontNames[index - 1]);

@@ -32,7 +32,13 @@ class CApplication : public Object<CApplication, Word::_Application> {
   // The active document; "no document is open" when there is none.
   CDocument& active();
   CDocument* activeOrNull() const { return active_; }
+  // Makes `doc` the active document; the host hears of the window change.
   void activate(CDocument* doc);
+  // Tells the host of a document just opened (or added, `created`): its
+  // window's activation, then DocumentOpen or NewDocument.
+  void announce(CDocument* doc, bool created);
+  // DocumentBeforeClose; false when a sink cancelled the close.
+  bool beforeClose(CDocument* doc);
   // Opens, adds and forgets documents.
   CDocument* open(const std::string& file, bool readOnly);
   CDocument* add(const std::string& templateFile);
@@ -81,8 +87,20 @@ class CApplication : public Object<CApplication, Word::_Application> {
   HRESULT raw_PointsToMillimeters(FLOAT points, FLOAT* result) override;
   HRESULT raw_PointsToInches(FLOAT points, FLOAT* result) override;
   HRESULT raw_PointsToPicas(FLOAT points, FLOAT* result) override;
+  // The host's members (application_host.cpp).
+  HRESULT get_AddIns(Word::AddIns** value) override;
+  HRESULT get_CommandBars(Office::CommandBars** value) override;
+  HRESULT get_CustomizationContext(IDispatch** value) override;
+  HRESULT put_CustomizationContext(IDispatch* value) override;
+  HRESULT get_WordBasic(IDispatch** value) override;
+  HRESULT raw_Run(BSTR MacroName, VARIANT* a1, VARIANT* a2, VARIANT* a3, VARIANT* a4, VARIANT* a5, VARIANT* a6, VARIANT* a7, VARIANT* a8, VARIANT* a9, VARIANT* a10, VARIANT* a11, VARIANT* a12, VARIANT* a13, VARIANT* a14, VARIANT* a15, VARIANT* a16, VARIANT* a17, VARIANT* a18, VARIANT* a19, VARIANT* a20, VARIANT* a21, VARIANT* a22, VARIANT* a23, VARIANT* a24, VARIANT* a25, VARIANT* a26, VARIANT* a27, VARIANT* a28, VARIANT* a29, VARIANT* a30,
+                  VARIANT* result) override;
+  HRESULT raw_Quit(VARIANT* SaveChanges, VARIANT* OriginalFormat, VARIANT* RouteDocument) override;
 
  private:
+  void windowEvents(CDocument* doc);
+  CDocument* shownActive_ = nullptr;  // the document whose window the host last heard activated
+
   static HRESULT QueryExtension(void* object, REFIID riid, void** out);
 
   std::vector<Ref<CDocument>> documents_;

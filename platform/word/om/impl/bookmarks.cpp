@@ -70,22 +70,22 @@ class CBookmark : public Object<CBookmark, Word::Bookmark> {
     return *b;
   }
   HRESULT get_Name(BSTR* v) override {
-    return Run([&] { Out(v) = NewBstr(info().name); });
+    return Safely([&] { Out(v) = NewBstr(info().name); });
   }
   HRESULT get_Range(Word::Range** v) override {
-    return Run([&] {
+    return Safely([&] {
       const BookmarkInfo b = info();
       Give(v, NewRange(doc_.get(), b.story, b.start, b.end));
     });
   }
   HRESULT get_Start(LONG* v) override {
-    return Run([&] { Out(v) = info().start; });
+    return Safely([&] { Out(v) = info().start; });
   }
   HRESULT get_End(LONG* v) override {
-    return Run([&] { Out(v) = info().end; });
+    return Safely([&] { Out(v) = info().end; });
   }
   HRESULT raw_Select() override {
-    return Run([&] {
+    return Safely([&] {
       const BookmarkInfo b = info();
       CWindow& w = doc_->window();
       if (b.story == Story::Comments) w.openCommentsPane();
@@ -94,7 +94,7 @@ class CBookmark : public Object<CBookmark, Word::Bookmark> {
     });
   }
   HRESULT raw_Delete() override {
-    return Run([&] {
+    return Safely([&] {
       info();
       if (name_[0] == '\\') Fail(kErrNotAvailable, "This method or property is not available: " + name_ + " is built in.");
       doc_->model().deleteBookmark(name_);
@@ -127,10 +127,10 @@ class CBookmarks : public Object<CBookmarks, Word::Bookmarks> {
     return *doc_;
   }
   HRESULT get_Count(LONG* v) override {
-    return Run([&] { Out(v) = static_cast<LONG>(doc().model().bookmarks().size()); });
+    return Safely([&] { Out(v) = static_cast<LONG>(doc().model().bookmarks().size()); });
   }
   HRESULT raw_Item(VARIANT* index, Word::Bookmark** v) override {
-    return Run([&] {
+    return Safely([&] {
       CDocument& d = doc();
       VARIANT value;
       VariantInit(&value);
@@ -152,7 +152,7 @@ class CBookmarks : public Object<CBookmarks, Word::Bookmarks> {
     });
   }
   HRESULT raw_Add(BSTR Name, VARIANT* range, Word::Bookmark** v) override {
-    return Run([&] {
+    return Safely([&] {
       CDocument& d = doc();
       const std::string name = Utf8(Name);
       SpanArg r;
@@ -172,7 +172,7 @@ class CBookmarks : public Object<CBookmarks, Word::Bookmarks> {
     });
   }
   HRESULT raw_Exists(BSTR Name, VARIANT_BOOL* v) override {
-    return Run([&] { Out(v) = Bool(Locate(doc(), Utf8(Name)).has_value()); });
+    return Safely([&] { Out(v) = Bool(Locate(doc(), Utf8(Name)).has_value()); });
   }
 
  private:
@@ -232,19 +232,19 @@ class CHyperlink : public Object<CHyperlink, Word::Hyperlink> {
     return doc_->model().field(field_);
   }
   HRESULT get_Address(BSTR* v) override {
-    return Run([&] { Out(v) = NewBstr(LinkTargets(info().code).first); });
+    return Safely([&] { Out(v) = NewBstr(LinkTargets(info().code).first); });
   }
   HRESULT get_SubAddress(BSTR* v) override {
-    return Run([&] { Out(v) = NewBstr(LinkTargets(info().code).second); });
+    return Safely([&] { Out(v) = NewBstr(LinkTargets(info().code).second); });
   }
   HRESULT get_Range(Word::Range** v) override {
-    return Run([&] {
+    return Safely([&] {
       const FieldInfo f = info();
       Give(v, NewRange(doc_.get(), f.story, f.resultStart, f.resultEnd, 0));
     });
   }
   HRESULT raw_Delete() override {
-    return Run([&] {
+    return Safely([&] {
       info();
       doc_->unlinkField(field_);
     });
@@ -280,10 +280,10 @@ class CHyperlinks : public Object<CHyperlinks, Word::Hyperlinks> {
     return out;
   }
   HRESULT get_Count(LONG* v) override {
-    return Run([&] { Out(v) = static_cast<LONG>(list().size()); });
+    return Safely([&] { Out(v) = static_cast<LONG>(list().size()); });
   }
   HRESULT raw_Item(VARIANT* index, Word::Hyperlink** v) override {
-    return Run([&] {
+    return Safely([&] {
       const auto all = list();
       const LONG i = LongArg(index, 0, "Index");
       if (i < 1 || static_cast<size_t>(i) > all.size())
@@ -293,7 +293,7 @@ class CHyperlinks : public Object<CHyperlinks, Word::Hyperlinks> {
   }
   HRESULT raw_Add(IDispatch* anchor, VARIANT* address, VARIANT* subAddress, VARIANT*, VARIANT* textToDisplay, VARIANT*,
                   Word::Hyperlink** v) override {
-    return Run([&] {
+    return Safely([&] {
       if (!doc_->isOpen()) FailDeleted();
       CDocument& d = *doc_;
       SpanArg r = RangeOf(anchor, d, "Anchor");

@@ -77,21 +77,21 @@ class CBorder : public Object<CBorder, Word::Border> {
   CBorder(std::shared_ptr<BorderOwner> owner, int side) : owner_(std::move(owner)), side_(side) {}
   static const atl::DispMember* DispatchTable();
   HRESULT get_LineStyle(LONG* v) override {
-    return Run([&] { Out(v) = owner_->style(side_); });
+    return Safely([&] { Out(v) = owner_->style(side_); });
   }
   HRESULT put_LineStyle(LONG v) override {
-    return Run([&] {
+    return Safely([&] {
       CheckStyle(v);
       owner_->setStyle(side_, v);
     });
   }
   HRESULT get_LineWidth(LONG* v) override {
-    return Run([&] {
+    return Safely([&] {
       Out(v) = owner_->kind == BorderOwner::Kind::Table ? owner_->model().tableBorder(owner_->id, side_).lineWidth : 4;
     });
   }
   HRESULT put_LineWidth(LONG v) override {
-    return Run([&] {
+    return Safely([&] {
       static const std::array<LONG, 9> widths{2, 4, 6, 8, 12, 18, 24, 36, 48};
       if (std::find(widths.begin(), widths.end(), v) == widths.end())
         Fail(E_INVALIDARG, "Value out of range: line width " + std::to_string(v));
@@ -127,7 +127,7 @@ class CBorders : public Object<CBorders, Word::Borders> {
   static const atl::DispMember* DispatchTable();
 
   HRESULT raw_Item(LONG index, Word::Border** v) override {
-    return Run([&] {
+    return Safely([&] {
       owner_->model();
       const int lowest = owner_->kind == BorderOwner::Kind::Table ? -6 : -4;
       if (index > -1 || index < lowest) Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
@@ -135,7 +135,7 @@ class CBorders : public Object<CBorders, Word::Borders> {
     });
   }
   HRESULT get_Enable(LONG* v) override {
-    return Run([&] {
+    return Safely([&] {
       bool any = false, all = true;
       for (int side : owner_->sides()) {
         const LONG s = owner_->style(side);
@@ -147,7 +147,7 @@ class CBorders : public Object<CBorders, Word::Borders> {
     });
   }
   HRESULT put_Enable(LONG v) override {
-    return Run([&] {
+    return Safely([&] {
       const LONG style = v ? owner_->defaultStyle() : 0;
       for (int side : owner_->sides()) owner_->setStyle(side, style);
       if (owner_->kind == BorderOwner::Kind::Table)
@@ -155,7 +155,7 @@ class CBorders : public Object<CBorders, Word::Borders> {
     });
   }
   HRESULT get_OutsideLineStyle(LONG* v) override {
-    return Run([&] {
+    return Safely([&] {
       LONG result = -100;
       for (int side : owner_->sides()) {
         const LONG s = owner_->style(side);
@@ -165,13 +165,13 @@ class CBorders : public Object<CBorders, Word::Borders> {
     });
   }
   HRESULT put_OutsideLineStyle(LONG v) override {
-    return Run([&] {
+    return Safely([&] {
       CheckStyle(v);
       for (int side : owner_->sides()) owner_->setStyle(side, v);
     });
   }
   HRESULT get_OutsideColorIndex(LONG* v) override {
-    return Run([&] {
+    return Safely([&] {
       if (owner_->kind != BorderOwner::Kind::Table) {
         owner_->model();
         Out(v) = 0;
@@ -189,7 +189,7 @@ class CBorders : public Object<CBorders, Word::Borders> {
     });
   }
   HRESULT put_OutsideColorIndex(LONG v) override {
-    return Run([&] {
+    return Safely([&] {
       if (v < 0 || v >= static_cast<LONG>(std::size(kColorIndex)))
         Fail(E_INVALIDARG, "Value out of range: colour index " + std::to_string(v));
       if (owner_->kind != BorderOwner::Kind::Table)

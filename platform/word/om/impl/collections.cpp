@@ -16,7 +16,7 @@ class CShapes : public Object<CShapes, Word::Shapes> {
     return table;
   }
   HRESULT get_Count(LONG* v) override {
-    return Run([&] {
+    return Safely([&] {
       if (!doc_->isOpen()) FailDeleted();
       Out(v) = doc_->model().floatingShapeCount();
     });
@@ -35,7 +35,7 @@ class CCharacters : public Object<CCharacters, Word::Characters> {
     return table;
   }
   HRESULT get_Count(LONG* v) override {
-    return Run([&] {
+    return Safely([&] {
       if (!doc_->isOpen()) FailDeleted();
       Out(v) = doc_->model().length(Story::Main);
     });
@@ -57,13 +57,13 @@ class CTableOfContents : public Object<CTableOfContents, Word::TableOfContents> 
     return table;
   }
   HRESULT raw_Update() override {
-    return Run([&] {
+    return Safely([&] {
       if (!doc_->isOpen()) FailDeleted();
       UpdateTableOfContents(*doc_, field_);
     });
   }
   HRESULT get_Range(Word::Range** v) override {
-    return Run([&] {
+    return Safely([&] {
       if (!doc_->isOpen()) FailDeleted();
       const FieldInfo f = doc_->model().field(field_);
       Give(v, NewRange(doc_.get(), f.story, f.resultStart, f.resultEnd, 0));
@@ -97,10 +97,10 @@ class CTablesOfContents : public Object<CTablesOfContents, Word::TablesOfContent
     return out;
   }
   HRESULT get_Count(LONG* v) override {
-    return Run([&] { Out(v) = static_cast<LONG>(list().size()); });
+    return Safely([&] { Out(v) = static_cast<LONG>(list().size()); });
   }
   HRESULT raw_Item(LONG index, Word::TableOfContents** v) override {
-    return Run([&] {
+    return Safely([&] {
       const auto all = list();
       if (index < 1 || static_cast<size_t>(index) > all.size())
         Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");

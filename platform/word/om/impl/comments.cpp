@@ -17,46 +17,46 @@ class CComment : public Object<CComment, Word::Comment> {
     return doc_->model().comment(id_);
   }
   HRESULT get_Range(Word::Range** v) override {
-    return Run([&] {
+    return Safely([&] {
       const CommentInfo c = info();
       Give(v, NewRange(doc_.get(), Story::Comments, c.textStart, c.textEnd));
     });
   }
   HRESULT get_Reference(Word::Range** v) override {
-    return Run([&] {
+    return Safely([&] {
       const CommentInfo c = info();
       Give(v, NewRange(doc_.get(), Story::Main, c.reference, c.reference + 1));
     });
   }
   HRESULT get_Scope(Word::Range** v) override {
-    return Run([&] {
+    return Safely([&] {
       const CommentInfo c = info();
       Give(v, NewRange(doc_.get(), Story::Main, c.scopeStart, c.scopeEnd));
     });
   }
   HRESULT get_Initial(BSTR* v) override {
-    return Run([&] { Out(v) = NewBstr(info().initials); });
+    return Safely([&] { Out(v) = NewBstr(info().initials); });
   }
   HRESULT put_Initial(BSTR v) override {
-    return Run([&] {
+    return Safely([&] {
       info();
       doc_->model().setCommentInitials(id_, Utf8(v));
     });
   }
   HRESULT get_Author(BSTR* v) override {
-    return Run([&] { Out(v) = NewBstr(info().author); });
+    return Safely([&] { Out(v) = NewBstr(info().author); });
   }
   HRESULT put_Author(BSTR v) override {
-    return Run([&] {
+    return Safely([&] {
       info();
       doc_->model().setCommentAuthor(id_, Utf8(v));
     });
   }
   HRESULT get_Index(LONG* v) override {
-    return Run([&] { Out(v) = info().index; });
+    return Safely([&] { Out(v) = info().index; });
   }
   HRESULT raw_Delete() override {
-    return Run([&] {
+    return Safely([&] {
       info();
       doc_->deleteComment(id_);
     });
@@ -93,17 +93,17 @@ class CComments : public Object<CComments, Word::Comments> {
     return {first, m.commentsBefore(span_.end()) - first};
   }
   HRESULT get_Count(LONG* v) override {
-    return Run([&] { Out(v) = extent().second; });
+    return Safely([&] { Out(v) = extent().second; });
   }
   HRESULT raw_Item(LONG index, Word::Comment** v) override {
-    return Run([&] {
+    return Safely([&] {
       const auto [first, count] = extent();
       if (index < 1 || index > count) Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
       Give(v, NewComment(&span_.doc(), span_.doc().model().commentAt(first + index)));
     });
   }
   HRESULT raw_Add(Word::Range* range, VARIANT* text, Word::Comment** v) override {
-    return Run([&] {
+    return Safely([&] {
       CDocument& d = span_.doc();
       const SpanArg r = RangeOf(range, d, "Range");
       if (r.story != Story::Main) Fail(kErrNotAvailable, "This method or property is not available: comments go into the main text.");

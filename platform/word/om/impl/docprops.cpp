@@ -164,17 +164,17 @@ class CDocumentProperty : public Object<CDocumentProperty, Office::DocumentPrope
   }
 
   HRESULT raw_Delete() override {
-    return Run([&] {
+    return Safely([&] {
       if (!custom_) Fail(E_FAIL, "A built-in document property cannot be deleted.");
       custom();
       model().deleteCustomProperty(name_);
     });
   }
   HRESULT get_Name(LONG, BSTR* v) override {
-    return Run([&] { Out(v) = NewBstr(custom_ ? custom().name : name_); });
+    return Safely([&] { Out(v) = NewBstr(custom_ ? custom().name : name_); });
   }
   HRESULT get_Value(LONG, VARIANT* v) override {
-    return Run([&] {
+    return Safely([&] {
       VARIANT& out = Out(v);
       if (custom_) {
         const CustomProperty p = custom();
@@ -197,7 +197,7 @@ class CDocumentProperty : public Object<CDocumentProperty, Office::DocumentPrope
     });
   }
   HRESULT put_Value(LONG, VARIANT value) override {
-    return Run([&] {
+    return Safely([&] {
       if (custom_) {
         CustomProperty p = custom();
         p.value = TextOf(value, CustomType(p.type));
@@ -212,7 +212,7 @@ class CDocumentProperty : public Object<CDocumentProperty, Office::DocumentPrope
     });
   }
   HRESULT get_Type(LONG, LONG* v) override {
-    return Run([&] { Out(v) = custom_ ? static_cast<LONG>(custom().type) : BuiltInType(name_); });
+    return Safely([&] { Out(v) = custom_ ? static_cast<LONG>(custom().type) : BuiltInType(name_); });
   }
   // Late binding has no locale argument: these members pass 0.
   HRESULT LateName(BSTR* v) { return get_Name(0, v); }
@@ -245,7 +245,7 @@ class CDocumentProperties : public Object<CDocumentProperties, Office::DocumentP
     return doc_->model();
   }
   HRESULT get_Item(VARIANT index, LONG, Office::DocumentProperty** v) override {
-    return Run([&] {
+    return Safely([&] {
       Document& m = model();
       VARIANT value;
       VariantInit(&value);
@@ -278,13 +278,13 @@ class CDocumentProperties : public Object<CDocumentProperties, Office::DocumentP
     });
   }
   HRESULT get_Count(LONG* v) override {
-    return Run([&] {
+    return Safely([&] {
       Out(v) = custom_ ? static_cast<LONG>(model().customProperties().size()) : static_cast<LONG>(std::size(kBuiltIn));
     });
   }
   HRESULT raw_Add(BSTR Name, VARIANT_BOOL LinkToContent, VARIANT Type, VARIANT Value, VARIANT, LONG,
                   Office::DocumentProperty** v) override {
-    return Run([&] {
+    return Safely([&] {
       Document& m = model();
       if (!custom_) Fail(E_FAIL, "Built-in document properties cannot be added.");
       if (LinkToContent) Fail(kErrNotAvailable, "This method or property is not available: properties linked to content.");

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/word/html/web_page.h"
 #include "platform/word/model/fragment.h"
 #include "platform/word/om/collections.h"
 #include "platform/word/om/docprops.h"
@@ -114,8 +115,13 @@ int32_t Span::end() const { return anchor_ ? anchor_->end : doc().model().length
 // ---- the document ----
 
 CDocument::CDocument(CApplication* app, std::unique_ptr<Document> model, std::string fullName, std::string name,
-                     bool readOnly)
-    : app_(app), model_(std::move(model)), fullName_(std::move(fullName)), name_(std::move(name)), readOnly_(readOnly) {
+                     bool readOnly, bool webPage)
+    : app_(app),
+      model_(std::move(model)),
+      fullName_(std::move(fullName)),
+      name_(std::move(name)),
+      readOnly_(readOnly),
+      webPage_(webPage) {
   savedAt_ = model_->changeCount();
   tracking_ = model_->trackRevisions();
 }
@@ -158,10 +164,12 @@ TextOptions CDocument::viewTextOptions() {
   return o;
 }
 
-void CDocument::saveTo(const std::string& path) {
+void CDocument::saveTo(const std::string& path, bool webPage) {
   Document& m = model();
   m.setBuiltInProperty("Last Save Time", NowIso());
-  m.saveAs(path);
+  if (webPage) SaveAsWebPage(m, path);
+  else m.saveAs(path);
+  webPage_ = webPage;
   fullName_ = path;
   name_ = FileNameOf(path);
   readOnly_ = false;
@@ -374,39 +382,39 @@ ObjectId CDocument::addHyperlink(int32_t start, int32_t end, const std::string& 
 // ---- _Document ----
 
 HRESULT CDocument::get_FullName(BSTR* v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Out(v) = NewBstr(fullName_);
   });
 }
 
 HRESULT CDocument::get_Name(BSTR* v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Out(v) = NewBstr(name_);
   });
 }
 
 HRESULT CDocument::get_Path(BSTR* v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Out(v) = NewBstr(FolderOf(fullName_));
   });
 }
 
 HRESULT CDocument::get_ReadOnly(VARIANT_BOOL* v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Out(v) = Bool(readOnly_);
   });
 }
 
 HRESULT CDocument::get_Saved(VARIANT_BOOL* v) {
-  return Run([&] { Out(v) = Bool(saved()); });
+  return Safely([&] { Out(v) = Bool(saved()); });
 }
 
 HRESULT CDocument::put_Saved(VARIANT_BOOL v) {
-  return Run([&] {
+  return Safely([&] {
     if (v) {
       forcedDirty_ = false;
       savedAt_ = model().changeCount();
@@ -418,21 +426,21 @@ HRESULT CDocument::put_Saved(VARIANT_BOOL v) {
 }
 
 HRESULT CDocument::get_TrackRevisions(VARIANT_BOOL* v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Out(v) = Bool(tracking_);
   });
 }
 
 HRESULT CDocument::put_TrackRevisions(VARIANT_BOOL v) {
-  return Run([&] {
+  return Safely([&] {
     model().setTrackRevisions(v != VARIANT_FALSE);
     tracking_ = v != VARIANT_FALSE;
   });
 }
 
 HRESULT CDocument::get_AttachedTemplate(VARIANT* v) {
-  return Run([&] {
+  return Safely([&] {
     std::string path = model().attachedTemplate();
     VARIANT& out = Out(v);
     VariantInit(&out);
@@ -442,7 +450,7 @@ HRESULT CDocument::get_AttachedTemplate(VARIANT* v) {
 }
 
 HRESULT CDocument::put_AttachedTemplate(VARIANT* v) {
-  return Run([&] {
+  return Safely([&] {
     Document& m = model();
     std::string path;
     if (IUnknown* object = ObjectArg(v)) {
@@ -457,23 +465,24 @@ HRESULT CDocument::put_AttachedTemplate(VARIANT* v) {
 }
 
 HRESULT CDocument::raw_Save() {
-  return Run([&] {
+  return Safely([&] {
     model();
     if (FolderOf(fullName_).empty())
       Fail(kErrCommandFailed, "Command failed: the document \"" + name_ + "\" has never been saved; save it with SaveAs.");
     if (readOnly_) Fail(kErrCommandFailed, "Command failed: the document \"" + fullName_ + "\" is read-only.");
-    saveTo(fullName_);
+    saveTo(fullName_, webPage_);
   });
 }
 
 HRESULT CDocument::raw_SaveAs(VARIANT* FileName, VARIANT* FileFormat, VARIANT*, VARIANT*, VARIANT*, VARIANT*,
                               VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*,
                               VARIANT*) {
-  return Run([&] {
+  return Safely([&] {
     model();
     const std::string name = TextArg(FileName, FolderOf(fullName_).empty() ? name_ : fullName_, "FileName");
     if (name.empty()) Fail(E_INVALIDARG, "SaveAs needs a file name");
     const LONG format = LongArg(FileFormat, Word::wdFormatDocument, "FileFormat");
+    bool webPage = false;
     switch (format) {
       case Word::wdFormatDocument:
       case Word::wdFormatTemplate:
@@ -481,17 +490,21 @@ HRESULT CDocument::raw_SaveAs(VARIANT* FileName, VARIANT* FileFormat, VARIANT*, 
       case Word::wdFormatDocumentDefault: break;
       case Word::wdFormatHTML:
       case 10:  // filtered HTML
-        Fail(kErrNotAvailable, "Saving as a web page is not available: \"" + name + "\" was not saved.");
+        webPage = true;
+        break;
       default: Fail(kErrBadParameter, "Bad parameter: the file format " + std::to_string(format) + " is not supported.");
     }
-    saveTo(CallerPath(name));
+    saveTo(CallerPath(name), webPage);
   });
 }
 
 HRESULT CDocument::raw_Close(VARIANT* SaveChanges, VARIANT*, VARIANT*) {
-  return Run([&] {
+  return Safely([&] {
     model();
     const LONG option = LongArg(SaveChanges, Word::wdPromptToSaveChanges, "SaveChanges");
+    Ref<CDocument> keep(this);
+    if (!app().beforeClose(this)) Fail(kErrCommandFailed, "Command failed: closing \"" + name_ + "\" was cancelled.");
+    if (!isOpen()) return;  // a sink closed it already
     // Asked whether to save, an unattended session answers as the word
     // processor's default button does: save what changed.
     const bool save = option == Word::wdPromptToSaveChanges ? !saved() : option != Word::wdDoNotSaveChanges;
@@ -504,7 +517,7 @@ HRESULT CDocument::raw_Close(VARIANT* SaveChanges, VARIANT*, VARIANT*) {
 }
 
 HRESULT CDocument::raw_Range(VARIANT* Start, VARIANT* End, Word::Range** range) {
-  return Run([&] {
+  return Safely([&] {
     const int32_t len = model().length(Story::Main);
     const LONG s = LongArg(Start, 0, "Start"), e = LongArg(End, len, "End");
     if (s < 0 || e > len || s > e)
@@ -515,11 +528,11 @@ HRESULT CDocument::raw_Range(VARIANT* Start, VARIANT* End, Word::Range** range) 
 }
 
 HRESULT CDocument::get_Content(Word::Range** range) {
-  return Run([&] { Give(range, NewRange(this, Story::Main, 0, model().length(Story::Main))); });
+  return Safely([&] { Give(range, NewRange(this, Story::Main, 0, model().length(Story::Main))); });
 }
 
 HRESULT CDocument::raw_Select() {
-  return Run([&] {
+  return Safely([&] {
     CWindow& w = window();
     w.closeCommentsPane();
     w.selection().place(Story::Main, 0, model().length(Story::Main));
@@ -527,96 +540,96 @@ HRESULT CDocument::raw_Select() {
 }
 
 HRESULT CDocument::raw_Activate() {
-  return Run([&] { app().activate(this); });
+  return Safely([&] { app().activate(this); });
 }
 
 HRESULT CDocument::get_Comments(Word::Comments** v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Give(v, NewComments(Span(this, Story::Main)));
   });
 }
 
 HRESULT CDocument::get_Fields(Word::Fields** v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Give(v, NewFields(Span(this, Story::Main)));
   });
 }
 
 HRESULT CDocument::get_Bookmarks(Word::Bookmarks** v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Give(v, NewBookmarks(this));
   });
 }
 
 HRESULT CDocument::get_Hyperlinks(Word::Hyperlinks** v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Give(v, NewHyperlinks(this));
   });
 }
 
 HRESULT CDocument::get_InlineShapes(Word::InlineShapes** v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Give(v, NewInlineShapes(Span(this, Story::Main)));
   });
 }
 
 HRESULT CDocument::get_Shapes(Word::Shapes** v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Give(v, NewShapes(this));
   });
 }
 
 HRESULT CDocument::get_Tables(Word::Tables** v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Give(v, NewTables(Span(this, Story::Main)));
   });
 }
 
 HRESULT CDocument::get_TablesOfContents(Word::TablesOfContents** v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Give(v, NewTablesOfContents(this));
   });
 }
 
 HRESULT CDocument::get_Characters(Word::Characters** v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Give(v, NewCharacters(this));
   });
 }
 
 HRESULT CDocument::get_Styles(Word::Styles** v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Give(v, NewStyles(this));
   });
 }
 
 HRESULT CDocument::get_Windows(Word::Windows** v) {
-  return Run([&] { Give(v, NewWindows(&app(), this)); });
+  return Safely([&] { Give(v, NewWindows(&app(), this)); });
 }
 
 HRESULT CDocument::get_ActiveWindow(Word::Window** v) {
-  return Run([&] { Give(v, static_cast<Word::Window*>(Ref<CWindow>(&window()).share())); });
+  return Safely([&] { Give(v, static_cast<Word::Window*>(Ref<CWindow>(&window()).share())); });
 }
 
 HRESULT CDocument::get_CustomDocumentProperties(IDispatch** v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Out(v) = static_cast<IDispatch*>(NewDocumentProperties(this, true));
   });
 }
 
 HRESULT CDocument::get_BuiltInDocumentProperties(IDispatch** v) {
-  return Run([&] {
+  return Safely([&] {
     model();
     Out(v) = static_cast<IDispatch*>(NewDocumentProperties(this, false));
   });

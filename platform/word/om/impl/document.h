@@ -61,7 +61,8 @@ class Span {
 
 class CDocument : public Object<CDocument, Word::_Document> {
  public:
-  CDocument(CApplication* app, std::unique_ptr<Document> model, std::string fullName, std::string name, bool readOnly);
+  CDocument(CApplication* app, std::unique_ptr<Document> model, std::string fullName, std::string name, bool readOnly,
+            bool webPage = false);
   ~CDocument();
   static const atl::DispMember* DispatchTable();
 
@@ -78,8 +79,9 @@ class CDocument : public Object<CDocument, Word::_Document> {
   // "Object has been deleted". Called by the application.
   void shutDown();
   void forgetApplication() { app_ = nullptr; }
-  // Saves to `path` (the document then has that name).
-  void saveTo(const std::string& path);
+  // Saves to `path` (the document then has that name), as a web page when
+  // `webPage`; later saves keep that format.
+  void saveTo(const std::string& path, bool webPage);
 
   // How range text reads in this document's view: field codes or results,
   // hidden text or not.
@@ -166,6 +168,7 @@ class CDocument : public Object<CDocument, Word::_Document> {
   bool readOnly_;
   bool tracking_ = false;     // revision tracking, as the settings say
   bool forcedDirty_ = false;  // Saved was set to false
+  bool webPage_ = false;      // saved as (or opened from) a web page
   uint64_t savedAt_ = 0;
   Ref<CWindow> window_;
   Anchor* anchors_ = nullptr;

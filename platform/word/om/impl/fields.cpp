@@ -182,22 +182,28 @@ std::string NumberText(int n, const std::string& format) {
   return std::to_string(n);
 }
 
-// The number of the SEQ field at `index` (1-based) of its story.
+// The number of the SEQ field at `index` (1-based) of its story. The walk
+// goes back to the nearest field of the same sequence that shows its number
+// (or restarts it), so numbering a field added after the others costs as
+// little as the fields between them.
 int SequenceNumber(const Document& m, Story story, int32_t index, const Code& code) {
+  if (code.has("\\r")) return std::atoi(code.value("\\r").c_str());
   const std::string name = code.args.empty() ? std::string() : Lower(code.args[0]);
-  int n = 0;
-  auto step = [&](const Code& c) {
-    if (c.has("\\r")) n = std::atoi(c.value("\\r").c_str());
-    else if (!c.has("\\c")) ++n;
-  };
-  for (int32_t i = 1; i < index; ++i) {
+  int steps = code.has("\\c") ? 0 : 1;  // what this field adds to the number before it
+  for (int32_t i = index - 1; i >= 1; --i) {
     const FieldInfo f = m.field(m.fieldAt(story, i));
     if (f.type != Word::wdFieldSequence) continue;
     const Code c = Parse(f.code);
-    if (!c.args.empty() && Lower(c.args[0]) == name) step(c);
+    if (c.args.empty() || Lower(c.args[0]) != name) continue;
+    if (c.has("\\r")) return std::atoi(c.value("\\r").c_str()) + steps;
+    const std::string format = c.value("\\*");
+    const bool plain = !c.has("\\h") && (format.empty() || Lower(format) == "arabic" || Lower(format) == "mergeformat");
+    char* end = nullptr;
+    const long shown = plain ? std::strtol(f.result.c_str(), &end, 10) : 0;
+    if (plain && end && end != f.result.c_str() && *end == '\0') return static_cast<int>(shown) + steps;
+    if (!c.has("\\c")) ++steps;
   }
-  step(code);
-  return n;
+  return steps;
 }
 
 // ---- collections ----
@@ -212,28 +218,28 @@ class CField : public Object<CField, Word::Field> {
     return doc_->model().field(id_);
   }
   HRESULT get_Type(LONG* v) override {
-    return Run([&] { Out(v) = info().type; });
+    return Safely([&] { Out(v) = info().type; });
   }
   HRESULT get_Code(Word::Range** v) override {
-    return Run([&] {
+    return Safely([&] {
       const FieldInfo f = info();
       Give(v, NewRange(doc_.get(), f.story, f.codeStart, f.codeEnd, 1));
     });
   }
   HRESULT get_Result(Word::Range** v) override {
-    return Run([&] {
+    return Safely([&] {
       const FieldInfo f = info();
       Give(v, NewRange(doc_.get(), f.story, f.resultStart, f.resultEnd, 0));
     });
   }
   HRESULT get_Index(LONG* v) override {
-    return Run([&] {
+    return Safely([&] {
       const FieldInfo f = info();
       Out(v) = doc_->model().fieldsBefore(f.story, f.start) + 1;
     });
   }
   HRESULT get_Next(Word::Field** v) override {
-    return Run([&] {
+    return Safely([&] {
       const FieldInfo f = info();
       const Document& m = doc_->model();
       const int32_t index = m.fieldsBefore(f.story, f.start) + 1;
@@ -241,13 +247,13 @@ class CField : public Object<CField, Word::Field> {
     });
   }
   HRESULT raw_Update(VARIANT_BOOL* updated) override {
-    return Run([&] {
+    return Safely([&] {
       info();
       Out(updated) = Bool(UpdateField(*doc_, id_));
     });
   }
   HRESULT raw_Select() override {
-    return Run([&] {
+    return Safely([&] {
       const FieldInfo f = info();
       CWindow& w = doc_->window();
       if (f.story == Story::Comments) w.openCommentsPane();
@@ -256,7 +262,7 @@ class CField : public Object<CField, Word::Field> {
     });
   }
   HRESULT raw_Delete() override {
-    return Run([&] {
+    return Safely([&] {
       info();
       doc_->deleteField(id_);
     });
@@ -291,17 +297,17 @@ class CFields : public Object<CFields, Word::Fields> {
     return {first, m.fieldsBefore(span_.story(), span_.end()) - first};
   }
   HRESULT get_Count(LONG* v) override {
-    return Run([&] { Out(v) = extent().second; });
+    return Safely([&] { Out(v) = extent().second; });
   }
   HRESULT raw_Item(LONG index, Word::Field** v) override {
-    return Run([&] {
+    return Safely([&] {
       const auto [first, count] = extent();
       if (index < 1 || index > count) Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
       Give(v, NewField(&span_.doc(), span_.doc().model().fieldAt(span_.story(), first + index)));
     });
   }
   HRESULT raw_Add(Word::Range* range, VARIANT* type, VARIANT* text, VARIANT* preserve, Word::Field** v) override {
-    return Run([&] {
+    return Safely([&] {
       CDocument& d = span_.doc();
       const SpanArg r = RangeOf(range, d, "Range");
       const LONG t = LongArg(type, Word::wdFieldEmpty, "Type");

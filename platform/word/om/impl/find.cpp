@@ -48,10 +48,10 @@ class CReplacement : public Object<CReplacement, Word::Replacement> {
   }
   std::string text;
   HRESULT get_Text(BSTR* v) override {
-    return Run([&] { Out(v) = NewBstr(text); });
+    return Safely([&] { Out(v) = NewBstr(text); });
   }
   HRESULT put_Text(BSTR v) override {
-    return Run([&] { text = Utf8(v); });
+    return Safely([&] { text = Utf8(v); });
   }
   HRESULT raw_ClearFormatting() override { return S_OK; }
 };
@@ -64,17 +64,17 @@ class CFind : public Object<CFind, Word::Find> {
   static const atl::DispMember* DispatchTable();
 
   HRESULT get_Text(BSTR* v) override {
-    return Run([&] { Out(v) = NewBstr(text_); });
+    return Safely([&] { Out(v) = NewBstr(text_); });
   }
   HRESULT put_Text(BSTR v) override {
-    return Run([&] { text_ = Utf8(v); });
+    return Safely([&] { text_ = Utf8(v); });
   }
 #define VORM_FIND_FLAG(Name, field)                         \
   HRESULT get_##Name(VARIANT_BOOL* v) override {            \
-    return Run([&] { Out(v) = Bool(field); });              \
+    return Safely([&] { Out(v) = Bool(field); });              \
   }                                                         \
   HRESULT put_##Name(VARIANT_BOOL v) override {             \
-    return Run([&] { field = v != VARIANT_FALSE; });        \
+    return Safely([&] { field = v != VARIANT_FALSE; });        \
   }
   VORM_FIND_FLAG(Forward, forward_)
   VORM_FIND_FLAG(MatchCase, matchCase_)
@@ -83,23 +83,23 @@ class CFind : public Object<CFind, Word::Find> {
   VORM_FIND_FLAG(Format, format_)
 #undef VORM_FIND_FLAG
   HRESULT get_Wrap(LONG* v) override {
-    return Run([&] { Out(v) = wrap_; });
+    return Safely([&] { Out(v) = wrap_; });
   }
   HRESULT put_Wrap(LONG v) override {
-    return Run([&] {
+    return Safely([&] {
       if (v < 0 || v > 2) Fail(E_INVALIDARG, "Value out of range: Wrap is 0 to 2");
       wrap_ = v;
     });
   }
   HRESULT get_Replacement(Word::Replacement** v) override {
-    return Run([&] { Give(v, static_cast<Word::Replacement*>(replacement_.share())); });
+    return Safely([&] { Give(v, static_cast<Word::Replacement*>(replacement_.share())); });
   }
   HRESULT raw_ClearFormatting() override { return S_OK; }
 
   HRESULT raw_Execute(VARIANT* FindText, VARIANT* MatchCase, VARIANT* MatchWholeWord, VARIANT* MatchWildcards,
                       VARIANT*, VARIANT*, VARIANT* Forward, VARIANT* Wrap, VARIANT* Format, VARIANT* ReplaceWith,
                       VARIANT* Replace, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT_BOOL* found) override {
-    return Run([&] {
+    return Safely([&] {
       text_ = TextArg(FindText, text_, "FindText");
       matchCase_ = BoolArg(MatchCase, matchCase_, "MatchCase");
       wholeWord_ = BoolArg(MatchWholeWord, wholeWord_, "MatchWholeWord");

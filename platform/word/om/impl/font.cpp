@@ -109,13 +109,13 @@ class CShading : public Object<CShading, Word::Shading> {
   explicit CShading(std::shared_ptr<FontTarget> target) : target_(std::move(target)) {}
   static const atl::DispMember* DispatchTable();
   HRESULT get_BackgroundPatternColor(LONG* v) override {
-    return Run([&] {
+    return Safely([&] {
       const CharacterFormat c = target_->read();
       Out(v) = c.shading ? *c.shading : Word::wdUndefined;
     });
   }
   HRESULT put_BackgroundPatternColor(LONG v) override {
-    return Run([&] {
+    return Safely([&] {
       CharacterFormat c;
       c.shading = v;
       target_->apply(c);
@@ -141,13 +141,13 @@ class CFont : public Object<CFont, Word::Font> {
   static const atl::DispMember* DispatchTable();
 
   HRESULT get_Size(FLOAT* v) override {
-    return Run([&] {
+    return Safely([&] {
       const CharacterFormat c = target_->read();
       Out(v) = c.size ? *c.size : static_cast<FLOAT>(Word::wdUndefined);
     });
   }
   HRESULT put_Size(FLOAT v) override {
-    return Run([&] {
+    return Safely([&] {
       if (!(v >= 1 && v <= 1638)) Fail(E_INVALIDARG, "Value out of range: a font size is 1 to 1638 points");
       CharacterFormat c;
       c.size = std::round(v * 2) / 2;
@@ -156,10 +156,10 @@ class CFont : public Object<CFont, Word::Font> {
   }
 #define VORM_FONT_FLAG(Name, member)                          \
   HRESULT get_##Name(LONG* v) override {                      \
-    return Run([&] { Out(v) = Flag(target_->read().member); }); \
+    return Safely([&] { Out(v) = Flag(target_->read().member); }); \
   }                                                           \
   HRESULT put_##Name(LONG v) override {                       \
-    return Run([&] {                                          \
+    return Safely([&] {                                          \
       CharacterFormat c;                                      \
       c.member = FlagValue(v, target_->read().member);        \
       target_->apply(c);                                      \
@@ -170,13 +170,13 @@ class CFont : public Object<CFont, Word::Font> {
   VORM_FONT_FLAG(Italic, italic)
 #undef VORM_FONT_FLAG
   HRESULT get_Underline(LONG* v) override {
-    return Run([&] {
+    return Safely([&] {
       const CharacterFormat c = target_->read();
       Out(v) = c.underline ? *c.underline : Word::wdUndefined;
     });
   }
   HRESULT put_Underline(LONG v) override {
-    return Run([&] {
+    return Safely([&] {
       if (v < 0 || v > 27) Fail(E_INVALIDARG, "Value out of range: underline " + std::to_string(v));
       CharacterFormat c;
       c.underline = v;
@@ -184,13 +184,13 @@ class CFont : public Object<CFont, Word::Font> {
     });
   }
   HRESULT get_Color(LONG* v) override {
-    return Run([&] {
+    return Safely([&] {
       const CharacterFormat c = target_->read();
       Out(v) = c.color ? *c.color : Word::wdUndefined;
     });
   }
   HRESULT put_Color(LONG v) override {
-    return Run([&] {
+    return Safely([&] {
       if (v != Word::wdColorAutomatic && (v < 0 || v > 0xFFFFFF))
         Fail(E_INVALIDARG, "Value out of range: colour " + std::to_string(v));
       CharacterFormat c;
@@ -199,10 +199,10 @@ class CFont : public Object<CFont, Word::Font> {
     });
   }
   HRESULT get_Name(BSTR* v) override {
-    return Run([&] { Out(v) = NewBstr(target_->read().name.value_or("")); });
+    return Safely([&] { Out(v) = NewBstr(target_->read().name.value_or("")); });
   }
   HRESULT put_Name(BSTR v) override {
-    return Run([&] {
+    return Safely([&] {
       const std::string name = Utf8(v);
       if (name.empty()) Fail(E_INVALIDARG, "A font name cannot be empty");
       CharacterFormat c;
@@ -211,10 +211,10 @@ class CFont : public Object<CFont, Word::Font> {
     });
   }
   HRESULT get_Shading(Word::Shading** v) override {
-    return Run([&] { Give(v, New<CShading>(target_)); });
+    return Safely([&] { Give(v, New<CShading>(target_)); });
   }
   HRESULT raw_Reset() override {
-    return Run([&] { target_->reset(); });
+    return Safely([&] { target_->reset(); });
   }
 
  private:

@@ -30,10 +30,10 @@ class CPictureFormat : public Object<CPictureFormat, Word::PictureFormat> {
 
 #define VORM_CROP(Name, member)                                                          \
   HRESULT get_##Name(FLOAT* v) override {                                                \
-    return Run([&] { Out(v) = p_.info().member; });                                      \
+    return Safely([&] { Out(v) = p_.info().member; });                                      \
   }                                                                                      \
   HRESULT put_##Name(FLOAT v) override {                                                 \
-    return Run([&] {                                                                     \
+    return Safely([&] {                                                                     \
       if (v < 0) Fail(E_INVALIDARG, "Value out of range: a crop cannot be negative");    \
       PictureInfo i = p_.info();                                                         \
       i.member = v;                                                                      \
@@ -68,10 +68,10 @@ class CLinkFormat : public Object<CLinkFormat, Word::LinkFormat> {
   static const atl::DispMember* DispatchTable();
 
   HRESULT get_SavePictureWithDocument(VARIANT_BOOL* v) override {
-    return Run([&] { Out(v) = Bool(p_.info().savedWithDocument); });
+    return Safely([&] { Out(v) = Bool(p_.info().savedWithDocument); });
   }
   HRESULT put_SavePictureWithDocument(VARIANT_BOOL v) override {
-    return Run([&] {
+    return Safely([&] {
       const PictureInfo i = p_.info();
       if ((v != VARIANT_FALSE) == i.savedWithDocument) return;
       if (!v) Fail(kErrNotAvailable, "This method or property is not available: the picture is stored in the document.");
@@ -85,10 +85,10 @@ class CLinkFormat : public Object<CLinkFormat, Word::LinkFormat> {
     });
   }
   HRESULT get_SourceFullName(BSTR* v) override {
-    return Run([&] { Out(v) = NewBstr(p_.info().linkSource); });
+    return Safely([&] { Out(v) = NewBstr(p_.info().linkSource); });
   }
   HRESULT raw_BreakLink() override {
-    return Run([&] {
+    return Safely([&] {
       if (!p_.info().linked) Fail(kErrNotAvailable, "This method or property is not available: the picture is not linked.");
       p_.doc->embedPicture(p_.id);
     });
@@ -116,75 +116,75 @@ class CInlineShape : public Object<CInlineShape, Word::InlineShape> {
   static const atl::DispMember* DispatchTable();
 
   HRESULT get_Width(FLOAT* v) override {
-    return Run([&] { Out(v) = p_.info().width; });
+    return Safely([&] { Out(v) = p_.info().width; });
   }
   HRESULT put_Width(FLOAT v) override {
-    return Run([&] {
+    return Safely([&] {
       if (!(v > 0)) Fail(E_INVALIDARG, "Value out of range: a width must be above 0");
       p_.model().setPictureSize(p_.id, v, 0);
     });
   }
   HRESULT get_Height(FLOAT* v) override {
-    return Run([&] { Out(v) = p_.info().height; });
+    return Safely([&] { Out(v) = p_.info().height; });
   }
   HRESULT put_Height(FLOAT v) override {
-    return Run([&] {
+    return Safely([&] {
       if (!(v > 0)) Fail(E_INVALIDARG, "Value out of range: a height must be above 0");
       p_.model().setPictureSize(p_.id, 0, v);
     });
   }
   HRESULT get_ScaleWidth(FLOAT* v) override {
-    return Run([&] {
+    return Safely([&] {
       const PictureInfo i = p_.info();
       Out(v) = i.width / Visible(i.naturalWidth, i.cropLeft, i.cropRight) * 100.0f;
     });
   }
   HRESULT put_ScaleWidth(FLOAT v) override {
-    return Run([&] {
+    return Safely([&] {
       if (!(v > 0)) Fail(E_INVALIDARG, "Value out of range: a scale must be above 0");
       const PictureInfo i = p_.info();
       p_.model().setPictureSize(p_.id, Visible(i.naturalWidth, i.cropLeft, i.cropRight) * v / 100.0f, 0);
     });
   }
   HRESULT get_ScaleHeight(FLOAT* v) override {
-    return Run([&] {
+    return Safely([&] {
       const PictureInfo i = p_.info();
       Out(v) = i.height / Visible(i.naturalHeight, i.cropTop, i.cropBottom) * 100.0f;
     });
   }
   HRESULT put_ScaleHeight(FLOAT v) override {
-    return Run([&] {
+    return Safely([&] {
       if (!(v > 0)) Fail(E_INVALIDARG, "Value out of range: a scale must be above 0");
       const PictureInfo i = p_.info();
       p_.model().setPictureSize(p_.id, 0, Visible(i.naturalHeight, i.cropTop, i.cropBottom) * v / 100.0f);
     });
   }
   HRESULT get_Type(LONG* v) override {
-    return Run([&] { Out(v) = p_.info().linked ? 4 : 3; });
+    return Safely([&] { Out(v) = p_.info().linked ? 4 : 3; });
   }
   HRESULT get_PictureFormat(Word::PictureFormat** v) override {
-    return Run([&] {
+    return Safely([&] {
       p_.info();
       Give(v, New<CPictureFormat>(p_));
     });
   }
   HRESULT get_LinkFormat(Word::LinkFormat** v) override {
-    return Run([&] { Out(v) = p_.info().linked ? New<CLinkFormat>(p_) : nullptr; });
+    return Safely([&] { Out(v) = p_.info().linked ? New<CLinkFormat>(p_) : nullptr; });
   }
   HRESULT get_Borders(Word::Borders** v) override {
-    return Run([&] {
+    return Safely([&] {
       p_.info();
       Give(v, NewPictureBorders(p_.doc.get(), p_.id));
     });
   }
   HRESULT get_Range(Word::Range** v) override {
-    return Run([&] {
+    return Safely([&] {
       const PictureInfo i = p_.info();
       Give(v, NewRange(p_.doc.get(), i.story, i.position, i.position + 1));
     });
   }
   HRESULT raw_Select() override {
-    return Run([&] {
+    return Safely([&] {
       const PictureInfo i = p_.info();
       CWindow& w = p_.doc->window();
       if (i.story == Story::Comments) w.openCommentsPane();
@@ -192,7 +192,7 @@ class CInlineShape : public Object<CInlineShape, Word::InlineShape> {
     });
   }
   HRESULT raw_Delete() override {
-    return Run([&] {
+    return Safely([&] {
       const PictureInfo i = p_.info();
       if (i.field) p_.doc->deleteField(i.field);
       else p_.doc->deleteText(i.story, i.position, i.position + 1);
@@ -235,10 +235,10 @@ class CInlineShapes : public Object<CInlineShapes, Word::InlineShapes> {
     return {first, m.picturesBefore(span_.story(), span_.end()) - first};
   }
   HRESULT get_Count(LONG* v) override {
-    return Run([&] { Out(v) = extent().second; });
+    return Safely([&] { Out(v) = extent().second; });
   }
   HRESULT raw_Item(LONG index, Word::InlineShape** v) override {
-    return Run([&] {
+    return Safely([&] {
       const auto [first, count] = extent();
       if (index < 1 || index > count) Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
       const Document& m = span_.doc().model();
@@ -249,7 +249,7 @@ class CInlineShapes : public Object<CInlineShapes, Word::InlineShapes> {
   }
   HRESULT raw_AddPicture(BSTR FileName, VARIANT* LinkToFile, VARIANT* SaveWithDocument, VARIANT* Range,
                          Word::InlineShape** v) override {
-    return Run([&] {
+    return Safely([&] {
       CDocument& d = span_.doc();
       const std::string file = CallerPath(Utf8(FileName));
       std::error_code ec;

@@ -16,7 +16,7 @@ class CListTemplate : public Object<CListTemplate, Word::ListTemplate> {
   }
   int list() const { return list_; }
   HRESULT get_Name(BSTR* v) override {
-    return Run([&] { Out(v) = NewBstr(""); });
+    return Safely([&] { Out(v) = NewBstr(""); });
   }
 
  private:
@@ -48,28 +48,28 @@ class CListFormat : public Object<CListFormat, Word::ListFormat> {
     span_.doc().model().applyParagraphFormat(span_.story(), start, start, f);
   }
   HRESULT raw_ListIndent() override {
-    return Run([&] {
+    return Safely([&] {
       eachParagraph([&](int32_t s, int32_t, const ParagraphFormat& f) {
         if (f.listLevel.value_or(0) > 0) setLevel(s, std::min(9, *f.listLevel + 1));
       });
     });
   }
   HRESULT raw_ListOutdent() override {
-    return Run([&] {
+    return Safely([&] {
       eachParagraph([&](int32_t s, int32_t, const ParagraphFormat& f) {
         if (f.listLevel.value_or(0) > 1) setLevel(s, *f.listLevel - 1);
       });
     });
   }
   HRESULT raw_RemoveNumbers(VARIANT*) override {
-    return Run([&] {
+    return Safely([&] {
       eachParagraph([&](int32_t s, int32_t, const ParagraphFormat& f) {
         if (f.listLevel.value_or(0) > 0) setLevel(s, 0);
       });
     });
   }
   HRESULT get_ListTemplate(Word::ListTemplate** v) override {
-    return Run([&] {
+    return Safely([&] {
       int list = 0;
       bool first = true;
       eachParagraph([&](int32_t, int32_t, const ParagraphFormat& f) {
@@ -80,7 +80,7 @@ class CListFormat : public Object<CListFormat, Word::ListFormat> {
     });
   }
   HRESULT raw_ApplyListTemplate(Word::ListTemplate* tpl, VARIANT*, VARIANT*, VARIANT*) override {
-    return Run([&] {
+    return Safely([&] {
       auto* mine = dynamic_cast<CListTemplate*>(tpl);
       if (!mine) Fail(E_INVALIDARG, "ApplyListTemplate needs a ListTemplate of a document");
       eachParagraph([&](int32_t s, int32_t, const ParagraphFormat& f) {
@@ -92,7 +92,7 @@ class CListFormat : public Object<CListFormat, Word::ListFormat> {
     });
   }
   HRESULT get_ListLevelNumber(LONG* v) override {
-    return Run([&] {
+    return Safely([&] {
       LONG level = -1;
       eachParagraph([&](int32_t, int32_t, const ParagraphFormat& f) {
         if (level < 0) level = f.listLevel.value_or(0);
@@ -101,7 +101,7 @@ class CListFormat : public Object<CListFormat, Word::ListFormat> {
     });
   }
   HRESULT put_ListLevelNumber(LONG v) override {
-    return Run([&] {
+    return Safely([&] {
       if (v < 1 || v > 9) Fail(E_INVALIDARG, "Value out of range: a list level is 1 to 9");
       eachParagraph([&](int32_t s, int32_t, const ParagraphFormat& f) {
         if (f.listLevel.value_or(0) > 0) setLevel(s, v);

@@ -80,7 +80,7 @@ class Object : public atl::ObjectRoot, public atl::DispatchImpl<T, Itf>, public 
 
  protected:
   template <class F>
-  static HRESULT Run(F&& body) noexcept {
+  static HRESULT Safely(F&& body) noexcept {
     return Guard(Itf::iid, std::forward<F>(body));
   }
 };

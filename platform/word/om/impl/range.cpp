@@ -38,7 +38,7 @@ LONG OrUndefined(const std::optional<int>& v) { return v ? *v : Word::wdUndefine
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::get_Start(LONG* v) {
-  return Run([&] {
+  return Safely([&] {
     spanDoc();
     Out(v) = spanStart();
   });
@@ -46,7 +46,7 @@ HRESULT RangeBase<T, Itf>::get_Start(LONG* v) {
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::put_Start(LONG v) {
-  return Run([&] {
+  return Safely([&] {
     CheckPosition(spanDoc().model(), spanStory(), v);
     place(spanStory(), v, std::max<int32_t>(spanEnd(), v));
   });
@@ -54,7 +54,7 @@ HRESULT RangeBase<T, Itf>::put_Start(LONG v) {
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::get_End(LONG* v) {
-  return Run([&] {
+  return Safely([&] {
     spanDoc();
     Out(v) = spanEnd();
   });
@@ -62,7 +62,7 @@ HRESULT RangeBase<T, Itf>::get_End(LONG* v) {
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::put_End(LONG v) {
-  return Run([&] {
+  return Safely([&] {
     CheckPosition(spanDoc().model(), spanStory(), v);
     place(spanStory(), std::min<int32_t>(spanStart(), v), v);
   });
@@ -70,7 +70,7 @@ HRESULT RangeBase<T, Itf>::put_End(LONG v) {
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::raw_SetRange(LONG start, LONG end) {
-  return Run([&] {
+  return Safely([&] {
     const Document& m = spanDoc().model();
     CheckPosition(m, spanStory(), start);
     CheckPosition(m, spanStory(), end);
@@ -81,7 +81,7 @@ HRESULT RangeBase<T, Itf>::raw_SetRange(LONG start, LONG end) {
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::raw_Collapse(VARIANT* direction) {
-  return Run([&] {
+  return Safely([&] {
     const Document& m = spanDoc().model();
     int32_t p = LongArg(direction, Word::wdCollapseStart, "Direction") == Word::wdCollapseEnd ? spanEnd() : spanStart();
     if (isSelection()) p = std::min(p, LastInsertionPoint(m, spanStory()));
@@ -91,7 +91,7 @@ HRESULT RangeBase<T, Itf>::raw_Collapse(VARIANT* direction) {
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::get_Text(BSTR* v) {
-  return Run([&] {
+  return Safely([&] {
     CDocument& d = spanDoc();
     TextOptions o = d.viewTextOptions();
     if (codeMode() >= 0) o.showFieldCodes = codeMode() == 1;
@@ -101,7 +101,7 @@ HRESULT RangeBase<T, Itf>::get_Text(BSTR* v) {
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::put_Text(BSTR v) {
-  return Run([&] {
+  return Safely([&] {
     CDocument& d = spanDoc();
     const CharacterFormat* format = nullptr;
     if (auto* sel = dynamic_cast<CSelection*>(this); sel && sel->hasPending()) format = &sel->pending();
@@ -112,7 +112,7 @@ HRESULT RangeBase<T, Itf>::put_Text(BSTR v) {
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::get_Font(Word::Font** v) {
-  return Run([&] {
+  return Safely([&] {
     spanDoc();
     Give(v, NewFont(*this));
   });
@@ -120,7 +120,7 @@ HRESULT RangeBase<T, Itf>::get_Font(Word::Font** v) {
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::put_Font(Word::Font* font) {
-  return Run([&] {
+  return Safely([&] {
     if (!font) Fail(E_POINTER, "Font needs a Font object");
     spanDoc();
     Word::FontPtr mine(NewFont(*this), false);
@@ -130,42 +130,42 @@ HRESULT RangeBase<T, Itf>::put_Font(Word::Font* font) {
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::get_Fields(Word::Fields** v) {
-  return Run([&] { Give(v, NewFields(Span(&spanDoc(), spanStory(), spanStart(), spanEnd()))); });
+  return Safely([&] { Give(v, NewFields(Span(&spanDoc(), spanStory(), spanStart(), spanEnd()))); });
 }
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::get_Comments(Word::Comments** v) {
-  return Run([&] { Give(v, NewComments(Span(&spanDoc(), spanStory(), spanStart(), spanEnd()))); });
+  return Safely([&] { Give(v, NewComments(Span(&spanDoc(), spanStory(), spanStart(), spanEnd()))); });
 }
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::get_InlineShapes(Word::InlineShapes** v) {
-  return Run([&] { Give(v, NewInlineShapes(Span(&spanDoc(), spanStory(), spanStart(), spanEnd()))); });
+  return Safely([&] { Give(v, NewInlineShapes(Span(&spanDoc(), spanStory(), spanStart(), spanEnd()))); });
 }
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::get_Tables(Word::Tables** v) {
-  return Run([&] { Give(v, NewTables(Span(&spanDoc(), spanStory(), spanStart(), spanEnd()))); });
+  return Safely([&] { Give(v, NewTables(Span(&spanDoc(), spanStory(), spanStart(), spanEnd()))); });
 }
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::get_Cells(Word::Cells** v) {
-  return Run([&] { Give(v, NewCells(Span(&spanDoc(), spanStory(), spanStart(), spanEnd()))); });
+  return Safely([&] { Give(v, NewCells(Span(&spanDoc(), spanStory(), spanStart(), spanEnd()))); });
 }
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::get_Borders(Word::Borders** v) {
-  return Run([&] { Give(v, NewTextBorders(Span(&spanDoc(), spanStory(), spanStart(), spanEnd()))); });
+  return Safely([&] { Give(v, NewTextBorders(Span(&spanDoc(), spanStory(), spanStart(), spanEnd()))); });
 }
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::get_ListFormat(Word::ListFormat** v) {
-  return Run([&] { Give(v, NewListFormat(Span(&spanDoc(), spanStory(), spanStart(), spanEnd()))); });
+  return Safely([&] { Give(v, NewListFormat(Span(&spanDoc(), spanStory(), spanStart(), spanEnd()))); });
 }
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::get_Find(Word::Find** v) {
-  return Run([&] {
+  return Safely([&] {
     spanDoc();
     Give(v, NewFind(*this));
   });
@@ -173,12 +173,12 @@ HRESULT RangeBase<T, Itf>::get_Find(Word::Find** v) {
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::get_Document(Word::_Document** v) {
-  return Run([&] { Give(v, static_cast<Word::_Document*>(Ref<CDocument>(&spanDoc()).share())); });
+  return Safely([&] { Give(v, static_cast<Word::_Document*>(Ref<CDocument>(&spanDoc()).share())); });
 }
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::get_StoryType(LONG* v) {
-  return Run([&] {
+  return Safely([&] {
     spanDoc();
     Out(v) = spanStory() == Story::Main ? 1 : 4;
   });
@@ -186,7 +186,7 @@ HRESULT RangeBase<T, Itf>::get_StoryType(LONG* v) {
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::get_Information(LONG type, VARIANT* v) {
-  return Run([&] {
+  return Safely([&] {
     CDocument& d = spanDoc();
     const Document& m = d.model();
     const Story story = spanStory();
@@ -226,7 +226,7 @@ HRESULT RangeBase<T, Itf>::get_Information(LONG type, VARIANT* v) {
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::raw_Move(VARIANT* unit, VARIANT* count, LONG* moved) {
-  return Run([&] {
+  return Safely([&] {
     const Document& m = spanDoc().model();
     const int u = LongArg(unit, Word::wdCharacter, "Unit");
     units::Require(u, {1, 2, 3, 4, 5, 6, 10, 12, 15});
@@ -246,7 +246,7 @@ HRESULT RangeBase<T, Itf>::raw_Move(VARIANT* unit, VARIANT* count, LONG* moved) 
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::raw_MoveStart(VARIANT* unit, VARIANT* count, LONG* moved) {
-  return Run([&] {
+  return Safely([&] {
     const Document& m = spanDoc().model();
     const int u = LongArg(unit, Word::wdCharacter, "Unit");
     units::Require(u, {1, 2, 3, 4, 5, 6, 10, 12, 15});
@@ -266,7 +266,7 @@ HRESULT RangeBase<T, Itf>::raw_MoveStart(VARIANT* unit, VARIANT* count, LONG* mo
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::raw_MoveEnd(VARIANT* unit, VARIANT* count, LONG* moved) {
-  return Run([&] {
+  return Safely([&] {
     const Document& m = spanDoc().model();
     const int u = LongArg(unit, Word::wdCharacter, "Unit");
     units::Require(u, {1, 2, 3, 4, 5, 6, 10, 12, 15});
@@ -286,7 +286,7 @@ HRESULT RangeBase<T, Itf>::raw_MoveEnd(VARIANT* unit, VARIANT* count, LONG* move
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::raw_StartOf(VARIANT* unit, VARIANT* extend, LONG* moved) {
-  return Run([&] {
+  return Safely([&] {
     const Document& m = spanDoc().model();
     const int u = LongArg(unit, Word::wdWord, "Unit");
     units::Require(u, {1, 2, 3, 4, 5, 6, 10, 12, 15});
@@ -300,7 +300,7 @@ HRESULT RangeBase<T, Itf>::raw_StartOf(VARIANT* unit, VARIANT* extend, LONG* mov
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::raw_EndOf(VARIANT* unit, VARIANT* extend, LONG* moved) {
-  return Run([&] {
+  return Safely([&] {
     const Document& m = spanDoc().model();
     const int u = LongArg(unit, Word::wdWord, "Unit");
     units::Require(u, {1, 2, 3, 4, 5, 6, 10, 12, 15});
@@ -314,7 +314,7 @@ HRESULT RangeBase<T, Itf>::raw_EndOf(VARIANT* unit, VARIANT* extend, LONG* moved
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::raw_Expand(VARIANT* unit, LONG* added) {
-  return Run([&] {
+  return Safely([&] {
     const Document& m = spanDoc().model();
     const int u = LongArg(unit, Word::wdWord, "Unit");
     units::Require(u, {1, 2, 3, 4, 5, 6, 10, 12, 15});
@@ -336,7 +336,7 @@ int32_t RangeBase<T, Itf>::clear() {
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::raw_Delete(VARIANT* unit, VARIANT* count, LONG* deleted) {
-  return Run([&] {
+  return Safely([&] {
     CDocument& d = spanDoc();
     const Document& m = d.model();
     const int u = LongArg(unit, Word::wdCharacter, "Unit");
@@ -370,7 +370,7 @@ HRESULT RangeBase<T, Itf>::raw_Delete(VARIANT* unit, VARIANT* count, LONG* delet
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::raw_InsertAfter(BSTR text) {
-  return Run([&] {
+  return Safely([&] {
     CDocument& d = spanDoc();
     const int32_t s = spanStart();
     int32_t p = spanEnd();
@@ -381,7 +381,7 @@ HRESULT RangeBase<T, Itf>::raw_InsertAfter(BSTR text) {
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::raw_InsertBefore(BSTR text) {
-  return Run([&] {
+  return Safely([&] {
     CDocument& d = spanDoc();
     int32_t p = spanStart();
     const int32_t n = d.insertText(spanStory(), p, Utf8(text));
@@ -391,7 +391,7 @@ HRESULT RangeBase<T, Itf>::raw_InsertBefore(BSTR text) {
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::raw_Copy() {
-  return Run([&] {
+  return Safely([&] {
     CDocument& d = spanDoc();
     const Document& m = d.model();
     if (spanStart() == spanEnd())
@@ -403,7 +403,7 @@ HRESULT RangeBase<T, Itf>::raw_Copy() {
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::raw_Cut() {
-  return Run([&] {
+  return Safely([&] {
     const HRESULT hr = raw_Copy();
     if (FAILED(hr)) throw Failure(hr, "This method or property is not available because the object is empty.");
     clear();
@@ -412,7 +412,7 @@ HRESULT RangeBase<T, Itf>::raw_Cut() {
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::raw_Paste() {
-  return Run([&] {
+  return Safely([&] {
     CDocument& d = spanDoc();
     const clipboard::Content c = clipboard::Get();
     if (!c.fragment && !c.text) Fail(kErrNotAvailable, "This method or property is not available because the clipboard is empty.");
@@ -432,12 +432,12 @@ HRESULT RangeBase<T, Itf>::raw_Paste() {
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::raw_WholeStory() {
-  return Run([&] { place(spanStory(), 0, spanDoc().model().length(spanStory())); });
+  return Safely([&] { place(spanStory(), 0, spanDoc().model().length(spanStory())); });
 }
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::raw_Select() {
-  return Run([&] {
+  return Safely([&] {
     CDocument& d = spanDoc();
     if (isSelection()) return;
     CWindow& w = d.window();
@@ -449,7 +449,7 @@ HRESULT RangeBase<T, Itf>::raw_Select() {
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::get_LanguageID(LONG* v) {
-  return Run([&] {
+  return Safely([&] {
     const CharacterFormat c = spanDoc().model().characterFormat(spanStory(), spanStart(), spanEnd());
     Out(v) = OrUndefined(c.languageId);
   });
@@ -457,7 +457,7 @@ HRESULT RangeBase<T, Itf>::get_LanguageID(LONG* v) {
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::put_LanguageID(LONG v) {
-  return Run([&] {
+  return Safely([&] {
     if (v <= 0 || v > 0xFFFF) Fail(E_INVALIDARG, "Value out of range: language " + std::to_string(v));
     CharacterFormat c;
     c.languageId = v;
@@ -467,7 +467,7 @@ HRESULT RangeBase<T, Itf>::put_LanguageID(LONG v) {
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::get_BookmarkID(LONG* v) {
-  return Run([&] {
+  return Safely([&] {
     const Document& m = spanDoc().model();
     const int32_t s = spanStart();
     LONG found = 0, index = 0;
@@ -485,7 +485,7 @@ HRESULT RangeBase<T, Itf>::get_BookmarkID(LONG* v) {
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::get_Style(VARIANT* v) {
-  return Run([&] {
+  return Safely([&] {
     CDocument& d = spanDoc();
     const Document& m = d.model();
     const CharacterFormat c = m.characterFormat(spanStory(), spanStart(), spanEnd());
@@ -505,7 +505,7 @@ HRESULT RangeBase<T, Itf>::get_Style(VARIANT* v) {
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::put_Style(VARIANT* v) {
-  return Run([&] {
+  return Safely([&] {
     CDocument& d = spanDoc();
     Document& m = d.model();
     const std::string id = StyleIdOf(d, v);
@@ -734,11 +734,11 @@ LONG CSelection::moveVertically(int unit, LONG count, bool extend) {
 }
 
 HRESULT CSelection::get_Range(Word::Range** v) {
-  return Run([&] { Give(v, NewRange(&spanDoc(), spanStory(), spanStart(), spanEnd())); });
+  return Safely([&] { Give(v, NewRange(&spanDoc(), spanStory(), spanStart(), spanEnd())); });
 }
 
 HRESULT CSelection::raw_MoveLeft(VARIANT* unit, VARIANT* count, VARIANT* extend, LONG* moved) {
-  return Run([&] {
+  return Safely([&] {
     spanDoc();
     const int u = LongArg(unit, Word::wdCharacter, "Unit");
     units::Require(u, {1, 2, 3, 12});
@@ -747,7 +747,7 @@ HRESULT CSelection::raw_MoveLeft(VARIANT* unit, VARIANT* count, VARIANT* extend,
 }
 
 HRESULT CSelection::raw_MoveRight(VARIANT* unit, VARIANT* count, VARIANT* extend, LONG* moved) {
-  return Run([&] {
+  return Safely([&] {
     spanDoc();
     const int u = LongArg(unit, Word::wdCharacter, "Unit");
     units::Require(u, {1, 2, 3, 12});
@@ -756,7 +756,7 @@ HRESULT CSelection::raw_MoveRight(VARIANT* unit, VARIANT* count, VARIANT* extend
 }
 
 HRESULT CSelection::raw_MoveUp(VARIANT* unit, VARIANT* count, VARIANT* extend, LONG* moved) {
-  return Run([&] {
+  return Safely([&] {
     spanDoc();
     const int u = LongArg(unit, Word::wdLine, "Unit");
     units::Require(u, {4, 5});
@@ -765,7 +765,7 @@ HRESULT CSelection::raw_MoveUp(VARIANT* unit, VARIANT* count, VARIANT* extend, L
 }
 
 HRESULT CSelection::raw_MoveDown(VARIANT* unit, VARIANT* count, VARIANT* extend, LONG* moved) {
-  return Run([&] {
+  return Safely([&] {
     spanDoc();
     const int u = LongArg(unit, Word::wdLine, "Unit");
     units::Require(u, {4, 5});
@@ -774,7 +774,7 @@ HRESULT CSelection::raw_MoveDown(VARIANT* unit, VARIANT* count, VARIANT* extend,
 }
 
 HRESULT CSelection::raw_HomeKey(VARIANT* unit, VARIANT* extend, LONG* moved) {
-  return Run([&] {
+  return Safely([&] {
     const Document& m = spanDoc().model();
     const int u = LongArg(unit, Word::wdLine, "Unit");
     units::Require(u, {4, 5, 6, 10});
@@ -792,7 +792,7 @@ HRESULT CSelection::raw_HomeKey(VARIANT* unit, VARIANT* extend, LONG* moved) {
 }
 
 HRESULT CSelection::raw_EndKey(VARIANT* unit, VARIANT* extend, LONG* moved) {
-  return Run([&] {
+  return Safely([&] {
     const Document& m = spanDoc().model();
     const int u = LongArg(unit, Word::wdLine, "Unit");
     units::Require(u, {4, 5, 6, 10});
@@ -826,15 +826,15 @@ void CSelection::typeText(const std::string& text) {
 }
 
 HRESULT CSelection::raw_TypeText(BSTR text) {
-  return Run([&] { typeText(Utf8(text)); });
+  return Safely([&] { typeText(Utf8(text)); });
 }
 
 HRESULT CSelection::raw_TypeParagraph() {
-  return Run([&] { typeText("\r"); });
+  return Safely([&] { typeText("\r"); });
 }
 
 HRESULT CSelection::raw_TypeBackspace() {
-  return Run([&] {
+  return Safely([&] {
     CDocument& d = spanDoc();
     const Story story = spanStory();
     const int32_t s = spanStart(), e = spanEnd();
@@ -846,7 +846,7 @@ HRESULT CSelection::raw_TypeBackspace() {
 }
 
 HRESULT CSelection::raw_PreviousField(Word::Field** field) {
-  return Run([&] {
+  return Safely([&] {
     CDocument& d = spanDoc();
     const Document& m = d.model();
     const Story story = spanStory();
@@ -864,7 +864,7 @@ HRESULT CSelection::raw_PreviousField(Word::Field** field) {
 }
 
 HRESULT CSelection::raw_NextField(Word::Field** field) {
-  return Run([&] {
+  return Safely([&] {
     CDocument& d = spanDoc();
     const Document& m = d.model();
     const Story story = spanStory();

@@ -36,7 +36,7 @@ class TextSpan {
 template <class T, class Itf>
 class RangeBase : public Object<T, Itf>, public TextSpan {
  public:
-  using Object<T, Itf>::Run;
+  using Object<T, Itf>::Safely;
 
   HRESULT get_Start(LONG* v) override;
   HRESULT put_Start(LONG v) override;

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cctype>
+
 #include "platform/word/om/impl/interfaces.h"
 #include "platform/word/om/font.h"
 #include "platform/word/om/impl/make.h"
@@ -11,34 +14,35 @@ namespace {
 struct BuiltIn {
   LONG number;
   const char* id;
-  const char* name;
+  const char* name;  // as the styles part names it
   const char* type;
+  const char* shown = nullptr;  // as the word processor shows it, when that differs
 };
 
 const BuiltIn kBuiltIns[] = {
     {-1, "Normal", "Normal", "paragraph"},
-    {-2, "Heading1", "heading 1", "paragraph"},
-    {-3, "Heading2", "heading 2", "paragraph"},
-    {-4, "Heading3", "heading 3", "paragraph"},
-    {-5, "Heading4", "heading 4", "paragraph"},
-    {-6, "Heading5", "heading 5", "paragraph"},
-    {-7, "Heading6", "heading 6", "paragraph"},
-    {-8, "Heading7", "heading 7", "paragraph"},
-    {-9, "Heading8", "heading 8", "paragraph"},
-    {-10, "Heading9", "heading 9", "paragraph"},
-    {-20, "TOC1", "toc 1", "paragraph"},
-    {-21, "TOC2", "toc 2", "paragraph"},
-    {-22, "TOC3", "toc 3", "paragraph"},
-    {-23, "TOC4", "toc 4", "paragraph"},
-    {-24, "TOC5", "toc 5", "paragraph"},
-    {-25, "TOC6", "toc 6", "paragraph"},
-    {-26, "TOC7", "toc 7", "paragraph"},
-    {-27, "TOC8", "toc 8", "paragraph"},
-    {-28, "TOC9", "toc 9", "paragraph"},
-    {-31, "CommentText", "annotation text", "paragraph"},
-    {-32, "Header", "header", "paragraph"},
-    {-33, "Footer", "footer", "paragraph"},
-    {-40, "CommentReference", "annotation reference", "character"},
+    {-2, "Heading1", "heading 1", "paragraph", "Heading 1"},
+    {-3, "Heading2", "heading 2", "paragraph", "Heading 2"},
+    {-4, "Heading3", "heading 3", "paragraph", "Heading 3"},
+    {-5, "Heading4", "heading 4", "paragraph", "Heading 4"},
+    {-6, "Heading5", "heading 5", "paragraph", "Heading 5"},
+    {-7, "Heading6", "heading 6", "paragraph", "Heading 6"},
+    {-8, "Heading7", "heading 7", "paragraph", "Heading 7"},
+    {-9, "Heading8", "heading 8", "paragraph", "Heading 8"},
+    {-10, "Heading9", "heading 9", "paragraph", "Heading 9"},
+    {-20, "TOC1", "toc 1", "paragraph", "TOC 1"},
+    {-21, "TOC2", "toc 2", "paragraph", "TOC 2"},
+    {-22, "TOC3", "toc 3", "paragraph", "TOC 3"},
+    {-23, "TOC4", "toc 4", "paragraph", "TOC 4"},
+    {-24, "TOC5", "toc 5", "paragraph", "TOC 5"},
+    {-25, "TOC6", "toc 6", "paragraph", "TOC 6"},
+    {-26, "TOC7", "toc 7", "paragraph", "TOC 7"},
+    {-27, "TOC8", "toc 8", "paragraph", "TOC 8"},
+    {-28, "TOC9", "toc 9", "paragraph", "TOC 9"},
+    {-31, "CommentText", "annotation text", "paragraph", "Comment Text"},
+    {-32, "Header", "header", "paragraph", "Header"},
+    {-33, "Footer", "footer", "paragraph", "Footer"},
+    {-40, "CommentReference", "annotation reference", "character", "Comment Reference"},
     {-66, "DefaultParagraphFont", "Default Paragraph Font", "character"},
     {-86, "Hyperlink", "Hyperlink", "character"},
 };
@@ -46,6 +50,20 @@ const BuiltIn kBuiltIns[] = {
 const BuiltIn* FindBuiltIn(LONG number) {
   for (const BuiltIn& b : kBuiltIns)
     if (b.number == number) return &b;
+  return nullptr;
+}
+
+bool SameName(const std::string& a, const char* b) {
+  const std::string other(b);
+  return a.size() == other.size() && std::equal(a.begin(), a.end(), other.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// The built-in style of a name as the styles part or the word processor writes it.
+const BuiltIn* FindBuiltInName(const std::string& name) {
+  for (const BuiltIn& b : kBuiltIns)
+    if (SameName(name, b.name) || (b.shown && SameName(name, b.shown))) return &b;
   return nullptr;
 }
 
@@ -73,16 +91,18 @@ class CStyle : public Object<CStyle, Word::Style> {
     return *doc_;
   }
   HRESULT get_NameLocal(BSTR* v) override {
-    return Run([&] {
+    return Safely([&] {
       const Document& m = doc().model();
       std::string name = m.styleName(id_);
       if (m.styleType(id_).empty())
         if (const BuiltIn* b = FindBuiltInId(id_)) name = b->name;
+      // Built-in styles show their usual names.
+      if (const BuiltIn* b = FindBuiltInName(name); b && b->shown) name = b->shown;
       Out(v) = NewBstr(name);
     });
   }
   HRESULT get_Type(LONG* v) override {
-    return Run([&] {
+    return Safely([&] {
       std::string type = doc().model().styleType(id_);
       if (type.empty())
         if (const BuiltIn* b = FindBuiltInId(id_)) type = b->type;
@@ -90,10 +110,10 @@ class CStyle : public Object<CStyle, Word::Style> {
     });
   }
   HRESULT get_Font(Word::Font** v) override {
-    return Run([&] { Give(v, NewStyleFont(&doc(), id_)); });
+    return Safely([&] { Give(v, NewStyleFont(&doc(), id_)); });
   }
   HRESULT put_Font(Word::Font* v) override {
-    return Run([&] {
+    return Safely([&] {
       if (!v) Fail(E_POINTER, "Font needs a Font object");
       Word::FontPtr mine(NewStyleFont(&doc(), id_), false);
       CopyFont(v, mine);
@@ -120,7 +140,7 @@ class CStyles : public Object<CStyles, Word::Styles> {
   explicit CStyles(CDocument* doc) : doc_(doc) {}
   static const atl::DispMember* DispatchTable();
   HRESULT raw_Item(VARIANT* index, Word::Style** style) override {
-    return Run([&] {
+    return Safely([&] {
       if (!doc_->isOpen()) FailDeleted();
       Give(style, NewStyle(doc_.get(), StyleIdOf(*doc_, index)));
     });
@@ -141,13 +161,13 @@ class CTemplate : public Object<CTemplate, Word::Template> {
   explicit CTemplate(std::string fullName) : fullName_(std::move(fullName)) {}
   static const atl::DispMember* DispatchTable();
   HRESULT get_Name(BSTR* v) override {
-    return Run([&] { Out(v) = NewBstr(FileNameOf(fullName_)); });
+    return Safely([&] { Out(v) = NewBstr(FileNameOf(fullName_)); });
   }
   HRESULT get_FullName(BSTR* v) override {
-    return Run([&] { Out(v) = NewBstr(fullName_); });
+    return Safely([&] { Out(v) = NewBstr(fullName_); });
   }
   HRESULT get_Path(BSTR* v) override {
-    return Run([&] { Out(v) = NewBstr(FolderOf(fullName_)); });
+    return Safely([&] { Out(v) = NewBstr(FolderOf(fullName_)); });
   }
 
  private:
@@ -196,8 +216,8 @@ std::string StyleIdOf(CDocument& doc, const VARIANT* style) {
   }
   const std::string id = m.styleIdOf(name);
   if (!m.styleType(id).empty()) return id;
-  for (const BuiltIn& b : kBuiltIns)
-    if (name == b.name || name == b.id) return ResolveBuiltIn(m, b);
+  if (const BuiltIn* b = FindBuiltInName(name)) return ResolveBuiltIn(m, *b);
+  if (const BuiltIn* b = FindBuiltInId(name)) return ResolveBuiltIn(m, *b);
   Fail(kErrNoSuchMember, "The requested member of the collection does not exist: style \"" + name + "\"");
 }
 

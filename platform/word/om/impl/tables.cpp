@@ -52,19 +52,19 @@ class CCell : public Object<CCell, Word::Cell> {
   CCell(TableRef t, int32_t row, int32_t column) : t_(std::move(t)), row_(row), column_(column) {}
   static const atl::DispMember* DispatchTable();
   HRESULT get_Range(Word::Range** v) override {
-    return Run([&] {
+    return Safely([&] {
       const CellInfo c = t_.cell(row_, column_);
       Give(v, NewRange(t_.doc.get(), t_.info().story, c.start, c.end + 1));
     });
   }
   HRESULT get_RowIndex(LONG* v) override {
-    return Run([&] { Out(v) = t_.cell(row_, column_).row; });
+    return Safely([&] { Out(v) = t_.cell(row_, column_).row; });
   }
   HRESULT get_ColumnIndex(LONG* v) override {
-    return Run([&] { Out(v) = t_.cell(row_, column_).column; });
+    return Safely([&] { Out(v) = t_.cell(row_, column_).column; });
   }
   HRESULT raw_Select() override {
-    return Run([&] {
+    return Safely([&] {
       const CellInfo c = t_.cell(row_, column_);
       t_.select(t_.info().story, c.start, c.end + 1);
     });
@@ -92,25 +92,25 @@ class CRow : public Object<CRow, Word::Row> {
   static const atl::DispMember* DispatchTable();
   int32_t row() const { return row_; }
   HRESULT get_Range(Word::Range** v) override {
-    return Run([&] {
+    return Safely([&] {
       const CellInfo c = t_.cell(row_, 1);
       Give(v, NewRange(t_.doc.get(), t_.info().story, c.rowStart, c.rowEnd));
     });
   }
   HRESULT get_Index(LONG* v) override {
-    return Run([&] {
+    return Safely([&] {
       t_.cell(row_, 1);
       Out(v) = row_;
     });
   }
   HRESULT raw_Select() override {
-    return Run([&] {
+    return Safely([&] {
       const CellInfo c = t_.cell(row_, 1);
       t_.select(t_.info().story, c.rowStart, c.rowEnd);
     });
   }
   HRESULT raw_Delete() override {
-    return Run([&] {
+    return Safely([&] {
       t_.cell(row_, 1);
       t_.doc->deleteRow(t_.id, row_);
     });
@@ -135,16 +135,16 @@ class CRows : public Object<CRows, Word::Rows> {
   explicit CRows(TableRef t) : t_(std::move(t)) {}
   static const atl::DispMember* DispatchTable();
   HRESULT get_Count(LONG* v) override {
-    return Run([&] { Out(v) = t_.info().rows; });
+    return Safely([&] { Out(v) = t_.info().rows; });
   }
   HRESULT raw_Item(LONG index, Word::Row** v) override {
-    return Run([&] {
+    return Safely([&] {
       t_.cell(index, 1);
       Give(v, New<CRow>(t_, index));
     });
   }
   HRESULT raw_Add(VARIANT* before, Word::Row** v) override {
-    return Run([&] {
+    return Safely([&] {
       const TableInfo t = t_.info();
       int32_t at = t.rows + 1, like = t.rows;
       if (!IsMissing(before)) {
@@ -186,7 +186,7 @@ class CColumns : public Object<CColumns, Word::Columns> {
     return table;
   }
   HRESULT get_Count(LONG* v) override {
-    return Run([&] { Out(v) = t_.info().columns; });
+    return Safely([&] { Out(v) = t_.info().columns; });
   }
 
  private:
@@ -198,43 +198,43 @@ class CTable : public Object<CTable, Word::Table> {
   explicit CTable(TableRef t) : t_(std::move(t)) {}
   static const atl::DispMember* DispatchTable();
   HRESULT get_Range(Word::Range** v) override {
-    return Run([&] {
+    return Safely([&] {
       const TableInfo t = t_.info();
       Give(v, NewRange(t_.doc.get(), t.story, t.start, t.end));
     });
   }
   HRESULT get_Rows(Word::Rows** v) override {
-    return Run([&] {
+    return Safely([&] {
       t_.info();
       Give(v, New<CRows>(t_));
     });
   }
   HRESULT get_Columns(Word::Columns** v) override {
-    return Run([&] {
+    return Safely([&] {
       t_.info();
       Give(v, New<CColumns>(t_));
     });
   }
   HRESULT raw_Cell(LONG row, LONG column, Word::Cell** v) override {
-    return Run([&] {
+    return Safely([&] {
       t_.cell(row, column);
       Give(v, New<CCell>(t_, row, column));
     });
   }
   HRESULT get_AllowAutoFit(VARIANT_BOOL* v) override {
-    return Run([&] { Out(v) = Bool(t_.model().tableAutoFit(t_.id)); });
+    return Safely([&] { Out(v) = Bool(t_.model().tableAutoFit(t_.id)); });
   }
   HRESULT put_AllowAutoFit(VARIANT_BOOL v) override {
-    return Run([&] { t_.model().setTableAutoFit(t_.id, v != VARIANT_FALSE); });
+    return Safely([&] { t_.model().setTableAutoFit(t_.id, v != VARIANT_FALSE); });
   }
   HRESULT get_Borders(Word::Borders** v) override {
-    return Run([&] {
+    return Safely([&] {
       t_.info();
       Give(v, NewTableBorders(t_.doc.get(), t_.id));
     });
   }
   HRESULT raw_Select() override {
-    return Run([&] {
+    return Safely([&] {
       const TableInfo t = t_.info();
       t_.select(t.story, t.start, t.end);
     });
@@ -267,10 +267,10 @@ class CTables : public Object<CTables, Word::Tables> {
     return m.tablesIn(span_.story(), span_.whole() ? 0 : span_.start(), span_.whole() ? len : span_.end());
   }
   HRESULT get_Count(LONG* v) override {
-    return Run([&] { Out(v) = static_cast<LONG>(list().size()); });
+    return Safely([&] { Out(v) = static_cast<LONG>(list().size()); });
   }
   HRESULT raw_Item(LONG index, Word::Table** v) override {
-    return Run([&] {
+    return Safely([&] {
       const auto all = list();
       if (index < 1 || static_cast<size_t>(index) > all.size())
         Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
@@ -297,13 +297,13 @@ class CCells : public Object<CCells, Word::Cells> {
       : t_{Ref<CDocument>(doc), table}, cells_(std::move(cells)) {}
   static const atl::DispMember* DispatchTable();
   HRESULT get_Count(LONG* v) override {
-    return Run([&] {
+    return Safely([&] {
       if (!t_.doc->isOpen()) FailDeleted();
       Out(v) = static_cast<LONG>(cells_.size());
     });
   }
   HRESULT raw_Item(LONG index, Word::Cell** v) override {
-    return Run([&] {
+    return Safely([&] {
       if (!t_.doc->isOpen()) FailDeleted();
       if (index < 1 || static_cast<size_t>(index) > cells_.size())
         Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");

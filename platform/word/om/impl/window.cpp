@@ -13,10 +13,10 @@ class CZoom : public Object<CZoom, Word::Zoom> {
   explicit CZoom(CWindow* w) : window_(w) {}
   static const atl::DispMember* DispatchTable();
   HRESULT get_Percentage(LONG* v) override {
-    return Run([&] { Out(v) = window_->zoom; });
+    return Safely([&] { Out(v) = window_->zoom; });
   }
   HRESULT put_Percentage(LONG v) override {
-    return Run([&] {
+    return Safely([&] {
       if (v < 10 || v > 500) Fail(E_INVALIDARG, "Value out of range: the zoom is 10 to 500 percent");
       window_->zoom = v;
     });
@@ -41,13 +41,13 @@ class CView : public Object<CView, Word::View> {
 
 #define VORM_VIEW_FLAG(Name, field)                                 \
   HRESULT get_##Name(VARIANT_BOOL* v) override {                    \
-    return Run([&] {                                                \
+    return Safely([&] {                                                \
       window_->doc();                                               \
       Out(v) = Bool(window_->field);                                \
     });                                                             \
   }                                                                 \
   HRESULT put_##Name(VARIANT_BOOL v) override {                     \
-    return Run([&] {                                                \
+    return Safely([&] {                                                \
       window_->doc();                                               \
       window_->field = v != VARIANT_FALSE;                          \
     });                                                             \
@@ -58,26 +58,26 @@ class CView : public Object<CView, Word::View> {
 #undef VORM_VIEW_FLAG
 
   HRESULT get_Type(LONG* v) override {
-    return Run([&] {
+    return Safely([&] {
       window_->doc();
       Out(v) = window_->viewType;
     });
   }
   HRESULT put_Type(LONG v) override {
-    return Run([&] {
+    return Safely([&] {
       window_->doc();
       if (v < 1 || v > 7) Fail(E_INVALIDARG, "Value out of range: view type " + std::to_string(v));
       window_->viewType = v;
     });
   }
   HRESULT get_SplitSpecial(LONG* v) override {
-    return Run([&] {
+    return Safely([&] {
       window_->doc();
       Out(v) = window_->commentsPane() ? Word::wdPaneComments : Word::wdPaneNone;
     });
   }
   HRESULT put_SplitSpecial(LONG v) override {
-    return Run([&] {
+    return Safely([&] {
       window_->doc();
       if (v == Word::wdPaneComments) window_->openCommentsPane();
       else if (v == Word::wdPaneNone) window_->closeCommentsPane();
@@ -85,13 +85,13 @@ class CView : public Object<CView, Word::View> {
     });
   }
   HRESULT get_Zoom(Word::Zoom** v) override {
-    return Run([&] { Give(v, New<CZoom>(window_.get())); });
+    return Safely([&] { Give(v, New<CZoom>(window_.get())); });
   }
   HRESULT get_PositionedSetting(LONG* v) override {
-    return Run([&] { Out(v) = window_->positionedSetting; });
+    return Safely([&] { Out(v) = window_->positionedSetting; });
   }
   HRESULT put_PositionedSetting(LONG v) override {
-    return Run([&] { window_->positionedSetting = v; });
+    return Safely([&] { window_->positionedSetting = v; });
   }
 
  private:
@@ -124,13 +124,13 @@ class CPane : public Object<CPane, Word::Pane> {
   CPane(CWindow* w, bool comments) : window_(w), comments_(comments) {}
   static const atl::DispMember* DispatchTable();
   HRESULT get_View(Word::View** v) override {
-    return Run([&] {
+    return Safely([&] {
       window_->doc();
       Give(v, New<CView>(window_.get()));
     });
   }
   HRESULT raw_Close() override {
-    return Run([&] {
+    return Safely([&] {
       window_->doc();
       if (!comments_) Fail(kErrNotAvailable, "This method or property is not available: the main pane cannot be closed.");
       window_->closeCommentsPane();
@@ -162,10 +162,10 @@ class CWindows : public Object<CWindows, Word::Windows> {
     return out;
   }
   HRESULT get_Count(LONG* v) override {
-    return Run([&] { Out(v) = static_cast<LONG>(list().size()); });
+    return Safely([&] { Out(v) = static_cast<LONG>(list().size()); });
   }
   HRESULT raw_Item(VARIANT* index, Word::Window** w) override {
-    return Run([&] {
+    return Safely([&] {
       const auto all = list();
       CWindow* found = nullptr;
       VARIANT value;
@@ -269,26 +269,26 @@ CWindow* CWindow::neighbour(int step) {
 }
 
 HRESULT CWindow::get_Caption(BSTR* v) {
-  return Run([&] { Out(v) = NewBstr(caption_ ? *caption_ : doc().name()); });
+  return Safely([&] { Out(v) = NewBstr(caption_ ? *caption_ : doc().name()); });
 }
 
 HRESULT CWindow::put_Caption(BSTR v) {
-  return Run([&] {
+  return Safely([&] {
     doc();
     caption_ = Utf8(v);
   });
 }
 
 HRESULT CWindow::get_Active(VARIANT_BOOL* v) {
-  return Run([&] { Out(v) = Bool(doc().app().activeOrNull() == doc_); });
+  return Safely([&] { Out(v) = Bool(doc().app().activeOrNull() == doc_); });
 }
 
 HRESULT CWindow::raw_Activate() {
-  return Run([&] { doc().app().activate(&doc()); });
+  return Safely([&] { doc().app().activate(&doc()); });
 }
 
 HRESULT CWindow::raw_Close(VARIANT* SaveChanges, VARIANT* RouteDocument) {
-  return Run([&] {
+  return Safely([&] {
     Ref<CDocument> d(&doc());
     const HRESULT hr = d->raw_Close(SaveChanges, Missing(), RouteDocument);
     if (FAILED(hr)) throw Failure(hr, "Command failed: the window could not be closed.");
@@ -296,54 +296,54 @@ HRESULT CWindow::raw_Close(VARIANT* SaveChanges, VARIANT* RouteDocument) {
 }
 
 HRESULT CWindow::get_Next(Word::Window** v) {
-  return Run([&] { Give(v, static_cast<Word::Window*>(Ref<CWindow>(neighbour(1)).share())); });
+  return Safely([&] { Give(v, static_cast<Word::Window*>(Ref<CWindow>(neighbour(1)).share())); });
 }
 
 HRESULT CWindow::get_Previous(Word::Window** v) {
-  return Run([&] { Give(v, static_cast<Word::Window*>(Ref<CWindow>(neighbour(-1)).share())); });
+  return Safely([&] { Give(v, static_cast<Word::Window*>(Ref<CWindow>(neighbour(-1)).share())); });
 }
 
 HRESULT CWindow::get_DocumentMap(VARIANT_BOOL* v) {
-  return Run([&] {
+  return Safely([&] {
     doc();
     Out(v) = Bool(documentMap);
   });
 }
 
 HRESULT CWindow::put_DocumentMap(VARIANT_BOOL v) {
-  return Run([&] {
+  return Safely([&] {
     doc();
     documentMap = v != VARIANT_FALSE;
   });
 }
 
 HRESULT CWindow::get_View(Word::View** v) {
-  return Run([&] {
+  return Safely([&] {
     doc();
     Give(v, New<CView>(this));
   });
 }
 
 HRESULT CWindow::get_ActivePane(Word::Pane** v) {
-  return Run([&] {
+  return Safely([&] {
     doc();
     Give(v, New<CPane>(this, commentsPane_));
   });
 }
 
 HRESULT CWindow::get_Selection(Word::Selection** v) {
-  return Run([&] {
+  return Safely([&] {
     doc();
     Give(v, static_cast<Word::Selection*>(selection_.share()));
   });
 }
 
 HRESULT CWindow::get_Document(Word::_Document** v) {
-  return Run([&] { Give(v, static_cast<Word::_Document*>(Ref<CDocument>(&doc()).share())); });
+  return Safely([&] { Give(v, static_cast<Word::_Document*>(Ref<CDocument>(&doc()).share())); });
 }
 
 HRESULT CWindow::get_Index(LONG* v) {
-  return Run([&] {
+  return Safely([&] {
     const auto& docs = doc().app().documents();
     for (size_t i = 0; i < docs.size(); ++i)
       if (docs[i].get() == doc_) Out(v) = static_cast<LONG>(i + 1);

@@ -1,0 +1,112 @@
+#include "platform/word/basic/tables.h"
+
+#include <vector>
+
+#include "platform/word/basic/call.h"
+#include "platform/word/om/impl/document.h"
+
+namespace vorm::word::basic {
+
+namespace {
+
+std::u32string Utf32(const std::string& utf8) {
+  std::u32string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const unsigned char b = static_cast<unsigned char>(utf8[i]);
+    const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+    for (int k = 1; k < n && i + k < utf8.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    out += c;
+    i += n;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::pair<int32_t, int32_t> TableToText(om::CDocument& doc, Story story, ObjectId table, const std::string& separator) {
+  Document& m = doc.model();
+  const TableInfo t = m.table(table);
+  // Every cell's content first: the table goes before anything is inserted.
+  std::vector<std::vector<FragmentPtr>> rows(t.rows);
+  for (int32_t r = 1; r <= t.rows; ++r) {
+    for (int32_t c = 1; c <= t.columns; ++c) {
+      try {
+        const CellInfo cell = m.cell(table, r, c);
+        rows[r - 1].push_back(m.copy(story, cell.start, cell.end));
+      } catch (const std::exception&) {
+        break;  // a row with fewer cells
+      }
+    }
+  }
+  int32_t pos = doc.deleteText(story, t.start, t.end);
+  const int32_t start = pos;
+  for (const auto& cells : rows) {
+    for (size_t c = 0; c < cells.size(); ++c) {
+      if (c > 0) pos += doc.insertText(story, pos, separator);
+      auto [s, e] = doc.paste(story, pos, cells[c]);
+      pos = e;
+    }
+    pos += doc.insertText(story, pos, "\r");
+  }
+  return {start, pos};
+}
+
+std::pair<int32_t, int32_t> TextToTable(om::CDocument& doc, Story story, int32_t start, int32_t end,
+                                        const std::string& separator) {
+  Document& m = doc.model();
+  const std::u32string sep = Utf32(separator);
+  if (sep.size() != 1) Refuse(kBadArgument, "the separator is not one character");
+  const int32_t first = m.paragraphRange(story, start).first;
+  const int32_t last = m.paragraphRange(story, end > start ? end - 1 : start).second;
+  if (m.tableContaining(story, first) || m.tableContaining(story, last - 1) || !m.tablesIn(story, first, last).empty())
+    Refuse(kCommandFailed, "the selection already holds a table");
+  // Cells: [from, to) stretches of each paragraph, split at the separator
+  // outside fields.
+  std::vector<std::vector<FragmentPtr>> rows;
+  const std::u32string chars = m.characters(story, first, last);
+  std::vector<FragmentPtr> cells;
+  int32_t from = first, depth = 0;
+  size_t columns = 0;
+  for (int32_t i = 0; i < static_cast<int32_t>(chars.size()); ++i) {
+    const char32_t c = chars[i];
+    const int32_t pos = first + i;
+    if (c == 19) ++depth;
+    if (c == 21 && depth > 0) --depth;
+    const bool cellEnd = depth == 0 && (c == U'\r' || (sep[0] != U'\r' && c == sep[0]));
+    if (!cellEnd) continue;
+    cells.push_back(m.copy(story, from, pos));
+    from = pos + 1;
+    if (c == U'\r') {
+      columns = std::max(columns, cells.size());
+      rows.push_back(std::move(cells));
+      cells.clear();
+    }
+  }
+  if (sep[0] == U'\r') {
+    // One cell per paragraph, one column.
+    std::vector<std::vector<FragmentPtr>> single;
+    for (auto& r : rows)
+      for (auto& f : r) single.push_back({f});
+    rows.swap(single);
+    columns = 1;
+  }
+  if (rows.empty()) Refuse(kCommandFailed, "nothing to make a table of");
+  const int32_t length = m.length(story);
+  // The story's last paragraph mark stays: the table goes before it.
+  const int32_t cut = last >= length ? length - 1 : last;
+  const int32_t at = doc.deleteText(story, first, cut);
+  const int32_t before = m.length(story);
+  const ObjectId table = m.addTable(story, at, static_cast<int32_t>(rows.size()), static_cast<int32_t>(columns));
+  doc.shift(story, at, at, at + (m.length(story) - before));
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t c = 0; c < rows[r].size(); ++c) {
+      const CellInfo cell = m.cell(table, static_cast<int32_t>(r + 1), static_cast<int32_t>(c + 1));
+      doc.paste(story, cell.start, rows[r][c]);
+    }
+  }
+  const TableInfo t = m.table(table);
+  return {t.start, t.end};
+}
+
+}  // namespace vorm::word::basic

@@ -1,0 +1,485 @@
+#include "platform/word/host/program.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/com/runtime.h"
+#include "platform/win/dialogdriver.h"
+#include "platform/win/driver_scripted.h"
+#include "platform/win/modules.h"
+#include "platform/word/host/host.h"
+#include "platform/word/host/hostimpl.h"
+#include "platform/word/om/bookmarks.h"
+#include "platform/word/om/document.h"
+#include "platform/word/om/documents.h"
+#include "platform/word/om/range.h"
+#include "platform/word/om/selection.h"
+
+namespace vorm::word::host {
+
+namespace {
+
+const char kUsage[] =
+    "Usage: wordhost [options] [document...]\n"
+    "\n"
+    "Runs the word processor without a screen: opens the documents given (each\n"
+    "fires DocumentOpen), connects the COM add-ins registered under\n"
+    "HKEY_CURRENT_USER (then HKEY_LOCAL_MACHINE)\\Software\\Vorm\\Word Processor\\Addins\n"
+    "with LoadBehavior 3, runs what the options and the script ask in that order,\n"
+    "and quits without saving what no step saved (Quit fires, add-ins disconnect).\n"
+    "\n"
+    "Options:\n"
+    "  --new TEMPLATE     create a document from TEMPLATE (fires NewDocument)\n"
+    "  --addin FILE       load FILE as an add-in: a template (its menus and macros\n"
+    "                     become global) or an add-in library (gets wdAutoOpen)\n"
+    "  --run NAME         run the macro or add-in command NAME (Application.Run)\n"
+    "  --script FILE      play the steps of FILE (below); - reads standard input\n"
+    "  --answers FILE     answer dialogs and message boxes from FILE (the dialog\n"
+    "                     driver's answers file); otherwise they are asked on the\n"
+    "                     terminal, or take their default answers when there is none\n"
+    "  --no-addins        do not connect the registered COM add-ins\n"
+    "  --help             show this text\n"
+    "Options are done in the order: documents, --new, --addin, --run, --script.\n"
+    "\n"
+    "Script: one step a line; blank lines and lines starting with # are skipped.\n"
+    "Words are separated by blanks; a word with blanks is written in double\n"
+    "quotes (\\\" and \\\\ inside stand for \" and \\).\n"
+    "  open FILE [readonly]      open a document\n"
+    "  new [TEMPLATE]            a new document, from TEMPLATE when given\n"
+    "  activate NAME             make the open document NAME the active one\n"
+    "  select START END          select characters [START, END) of the active document\n"
+    "  select bookmark NAME      select a bookmark (\\StartOfDoc, \\EndOfDoc too)\n"
+    "  type TEXT                 type TEXT at the selection\n"
+    "  paragraph                 type a paragraph mark\n"
+    "  click CAPTION...          click a command-bar button: the captions lead from\n"
+    "                            the menu bar through its menus (& and case ignored);\n"
+    "                            one caption finds the only button so called\n"
+    "  run NAME                  run a macro or add-in command\n"
+    "  call FUNCTION [TEXT]      call a function exported by a loaded library, with no\n"
+    "                            argument or with TEXT\n"
+    "  addin FILE                load an add-in, as --addin\n"
+    "  answer ENTRY              give the dialog driver an answer for a dialog to come,\n"
+    "                            in its answers-file language (\"answer messagebox yes\";\n"
+    "                            a dialog's steps follow on indented lines)\n"
+    "  save [FILE]               save the active document (under FILE: SaveAs)\n"
+    "  saveas FILE [html]        save under FILE, as a web page with html\n"
+    "  close [save|nosave]       close the active document (asking: default)\n"
+    "  quit [save|nosave]        quit now (later steps are not run)\n"
+    "\n"
+    "Exit status: 0 when every step succeeded; 1 when one failed (the first failure\n"
+    "stops the run; the step, its line and the reason are written to standard\n"
+    "error); 2 for a wrong command line.\n";
+
+class StepFailed : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string Describe(const _com_error& e) {
+  const _bstr_t d = e.Description();
+  if (d.length()) return static_cast<const char*>(d);
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(e.Error()));
+  return std::string(e.ErrorMessage()) + " (" + code + ")";
+}
+
+std::string StripAccelerator(const std::string& caption) {
+  std::string out;
+  for (char c : caption)
+    if (c != '&') out += c;
+  return Upper(out);
+}
+
+bool CaptionMatches(const std::string& caption, const std::string& asked) {
+  return SameName(caption, asked) || StripAccelerator(caption) == StripAccelerator(asked);
+}
+
+// Splits a line into words: blanks separate, double quotes hold blanks.
+bool SplitWords(const std::string& line, std::vector<std::string>& words, std::string& error) {
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i >= line.size()) break;
+    std::string w;
+    if (line[i] == '"') {
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        char c = line[i++];
+        if (c == '"') {
+          closed = true;
+          break;
+        }
+        if (c == '\\' && i < line.size()) c = line[i++];
+        w += c;
+      }
+      if (!closed) {
+        error = "a quoted text is not closed";
+        return false;
+      }
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t') w += line[i++];
+    }
+    words.push_back(w);
+  }
+  return true;
+}
+
+class Session {
+ public:
+  explicit Session(Word::_ApplicationPtr app) : app_(std::move(app)) {}
+
+  void open(const std::string& file, bool readOnly) {
+    _variant_t name(file.c_str()), ro(readOnly);
+    app_->GetDocuments()->Open(&name, om::Missing(), &ro);
+  }
+  void create(const std::string& templateFile) {
+    if (templateFile.empty()) {
+      app_->GetDocuments()->Add();
+    } else {
+      _variant_t t(templateFile.c_str());
+      app_->GetDocuments()->Add(&t);
+    }
+  }
+  void addIn(const std::string& file) { app_->GetAddIns()->Add(_bstr_t(file.c_str())); }
+  void run(const std::string& name) { app_->Run(_bstr_t(name.c_str())); }
+
+  void step(const ScriptStep& s) {
+    const auto& w = s.words;
+    const std::string& verb = w[0];
+    auto need = [&](size_t min, size_t max) {
+      if (w.size() - 1 < min || w.size() - 1 > max) throw StepFailed("wrong number of words for " + verb);
+    };
+    if (verb == "open") {
+      need(1, 2);
+      if (w.size() == 3 && w[2] != "readonly") throw StepFailed("open takes FILE [readonly]");
+      open(w[1], w.size() == 3);
+    } else if (verb == "new") {
+      need(0, 1);
+      create(w.size() > 1 ? w[1] : "");
+    } else if (verb == "activate") {
+      need(1, 1);
+      _variant_t name(w[1].c_str());
+      app_->GetDocuments()->Item(&name)->Activate();
+    } else if (verb == "select") {
+      need(2, 2);
+      if (w[1] == "bookmark") {
+        _variant_t name(w[2].c_str());
+        app_->GetActiveDocument()->GetBookmarks()->Item(&name)->Select();
+      } else {
+        app_->GetSelection()->SetRange(Number(w[1]), Number(w[2]));
+      }
+    } else if (verb == "type") {
+      need(1, 1);
+      app_->GetSelection()->TypeText(_bstr_t(w[1].c_str()));
+    } else if (verb == "paragraph") {
+      need(0, 0);
+      app_->GetSelection()->TypeParagraph();
+    } else if (verb == "click") {
+      need(1, 16);
+      click(std::vector<std::string>(w.begin() + 1, w.end()));
+    } else if (verb == "run") {
+      need(1, 1);
+      run(w[1]);
+    } else if (verb == "call") {
+      need(1, 2);
+      FARPROC f = GetProcAddress(GetModuleHandleA(nullptr), w[1].c_str());
+      if (!f) throw StepFailed("no loaded library has the function " + w[1]);
+      if (w.size() == 3)
+        reinterpret_cast<int (*)(const char*)>(f)(w[2].c_str());
+      else
+        reinterpret_cast<int (*)()>(f)();
+    } else if (verb == "addin") {
+      need(1, 1);
+      addIn(w[1]);
+    } else if (verb == "save") {
+      need(0, 1);
+      if (w.size() == 2) {
+        _variant_t name(w[1].c_str());
+        app_->GetActiveDocument()->SaveAs(&name);
+      } else {
+        app_->GetActiveDocument()->Save();
+      }
+    } else if (verb == "saveas") {
+      need(1, 2);
+      if (w.size() == 3 && w[2] != "html") throw StepFailed("saveas takes FILE [html]");
+      _variant_t name(w[1].c_str()), format(static_cast<long>(w.size() == 3 ? Word::wdFormatHTML : Word::wdFormatDocumentDefault));
+      app_->GetActiveDocument()->SaveAs(&name, &format);
+    } else if (verb == "close") {
+      need(0, 1);
+      _variant_t save(SaveOption(w));
+      app_->GetActiveDocument()->Close(&save);
+    } else if (verb == "quit") {
+      need(0, 1);
+      quit(SaveOption(w));
+    } else {
+      throw StepFailed("unknown step \"" + verb + "\"");
+    }
+  }
+
+  void quit(long saveChanges) {
+    if (quit_) return;
+    quit_ = true;
+    _variant_t save(saveChanges);
+    app_->Quit(&save);
+  }
+  bool quitted() const { return quit_; }
+  void release() { app_.Attach(nullptr); }
+
+ private:
+  static long Number(const std::string& s) {
+    char* end = nullptr;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end) throw StepFailed("\"" + s + "\" is not a number");
+    return v;
+  }
+  static long SaveOption(const std::vector<std::string>& w) {
+    if (w.size() < 2) return Word::wdPromptToSaveChanges;
+    if (w[1] == "save") return Word::wdSaveChanges;
+    if (w[1] == "nosave") return Word::wdDoNotSaveChanges;
+    throw StepFailed("expected save or nosave, not \"" + w[1] + "\"");
+  }
+
+  // Finds a button by its captions from the menu bar down (or, given one
+  // caption, anywhere when only one button has it) and executes it.
+  void click(const std::vector<std::string>& path) {
+    Office::CommandBarPtr bar = app_->GetCommandBars()->GetActiveMenuBar();
+    std::vector<Office::CommandBarControlPtr> found;
+    std::function<void(Office::CommandBarPtr, size_t, bool)> walk = [&](Office::CommandBarPtr b, size_t level,
+                                                                        bool anywhere) {
+      Office::CommandBarControlsPtr controls = b->GetControls();
+      const long n = controls->GetCount();
+      for (long i = 1; i <= n; ++i) {
+        _variant_t index(i);
+        Office::CommandBarControlPtr c = controls->Item(&index);
+        const std::string caption = om::Utf8(static_cast<BSTR>(c->GetCaption()));
+        Office::CommandBarPopupPtr popup(c);
+        const bool match = CaptionMatches(caption, path[level]);
+        if (anywhere) {
+          if (match && !popup) found.push_back(c);
+          if (popup) walk(popup->GetCommandBar(), level, true);
+        } else if (match) {
+          if (level + 1 == path.size())
+            found.push_back(c);
+          else if (popup)
+            walk(popup->GetCommandBar(), level + 1, false);
+        }
+      }
+    };
+    walk(bar, 0, false);
+    if (found.empty() && path.size() == 1) walk(bar, 0, true);
+    std::string what;
+    for (const auto& p : path) what += (what.empty() ? "" : " > ") + p;
+    if (found.empty()) throw StepFailed("no command-bar button " + what);
+    if (found.size() > 1) throw StepFailed(std::to_string(found.size()) + " command-bar buttons are called " + what);
+    found[0]->Execute();
+  }
+
+  Word::_ApplicationPtr app_;
+  bool quit_ = false;
+};
+
+std::shared_ptr<vorm::win::ScriptedDriver> ScriptedAnswers() {
+  auto current = std::dynamic_pointer_cast<vorm::win::ScriptedDriver>(vorm::win::CurrentDialogDriver());
+  if (current) return current;
+  auto driver = std::make_shared<vorm::win::ScriptedDriver>();
+  vorm::win::SetDialogDriver(driver);
+  return driver;
+}
+
+// A dialog the driver could not answer fails the step that showed it.
+void CheckDialogs() {
+  auto driver = vorm::win::CurrentDialogDriver();
+  if (!driver || !driver->Failed()) return;
+  std::string text;
+  for (const auto& f : driver->Failures()) text += (text.empty() ? "" : "; ") + f;
+  driver->ClearFailures();
+  throw StepFailed(text);
+}
+
+bool ReadFile(const std::string& path, std::string& text) {
+  if (path == "-") {
+    std::ostringstream s;
+    s << std::cin.rdbuf();
+    text = s.str();
+    return true;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return true;
+}
+
+}  // namespace
+
+const char* UsageText() { return kUsage; }
+
+bool ParseScript(const std::string& script, std::vector<ScriptStep>& steps, std::string& error) {
+  std::istringstream in(script);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    if (first > 0 && !steps.empty() && steps.back().words[0] == "answer") {
+      steps.back().answer += line + "\n";  // a dialog's indented steps
+      continue;
+    }
+    ScriptStep s;
+    s.line = number;
+    s.text = line.substr(first);
+    std::string why;
+    if (!SplitWords(line, s.words, why)) {
+      error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    }
+    if (s.words[0] == "answer") {
+      const size_t rest = line.find("answer", first) + 6;
+      const size_t entry = line.find_first_not_of(" \t", rest);
+      s.answer = (entry == std::string::npos ? std::string() : line.substr(entry)) + "\n";
+      if (s.words.size() < 2) {
+        error = "line " + std::to_string(number) + ": answer needs an entry";
+        return false;
+      }
+    }
+    steps.push_back(std::move(s));
+  }
+  return true;
+}
+
+int RunProgram(int argc, char** argv) {
+  std::vector<std::string> documents, templates, addIns, runs;
+  std::string scriptFile, answersFile;
+  bool loadAddIns = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "wordhost: %s needs a value\n%s", a.c_str(), kUsage);
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (a == "--new") {
+      if (!value(v)) return 2;
+      templates.push_back(v);
+    } else if (a == "--addin") {
+      if (!value(v)) return 2;
+      addIns.push_back(v);
+    } else if (a == "--run") {
+      if (!value(v)) return 2;
+      runs.push_back(v);
+    } else if (a == "--script") {
+      if (!value(scriptFile)) return 2;
+    } else if (a == "--answers") {
+      if (!value(answersFile)) return 2;
+    } else if (a == "--no-addins") {
+      loadAddIns = false;
+    } else if (a.size() > 1 && a[0] == '-' && a != "-") {
+      std::fprintf(stderr, "wordhost: unknown option %s\n\n%s", a.c_str(), kUsage);
+      return 2;
+    } else {
+      documents.push_back(a);
+    }
+  }
+
+  std::vector<ScriptStep> steps;
+  if (!scriptFile.empty()) {
+    std::string text, error;
+    if (!ReadFile(scriptFile, text)) {
+      std::fprintf(stderr, "wordhost: the script %s cannot be read\n", scriptFile.c_str());
+      return 2;
+    }
+    if (!ParseScript(text, steps, error)) {
+      std::fprintf(stderr, "wordhost: %s: %s\n", scriptFile.c_str(), error.c_str());
+      return 2;
+    }
+  }
+  if (!answersFile.empty()) {
+    std::string text;
+    if (!ReadFile(answersFile, text)) {
+      std::fprintf(stderr, "wordhost: the answers file %s cannot be read\n", answersFile.c_str());
+      return 2;
+    }
+    auto driver = std::make_shared<vorm::win::ScriptedDriver>();
+    std::string error;
+    if (!driver->Add(text, error)) {
+      std::fprintf(stderr, "wordhost: %s: %s\n", answersFile.c_str(), error.c_str());
+      return 2;
+    }
+    vorm::win::SetDialogDriver(driver);
+  }
+
+  CoInitialize(nullptr);
+  Word::_Application* raw = nullptr;
+  StartOptions options;
+  options.loadAddIns = loadAddIns;
+  HRESULT hr = StartApplication(&raw, options);
+  if (FAILED(hr)) {
+    std::fprintf(stderr, "wordhost: the word processor could not start (0x%08X)\n", static_cast<unsigned>(hr));
+    return 1;
+  }
+  Session session(Word::_ApplicationPtr(raw, false));
+
+  // Everything the command line asks, as steps, then the script's.
+  std::vector<std::pair<std::string, std::function<void()>>> work;
+  for (const auto& d : documents) work.push_back({"open " + d, [&, d] { session.open(d, false); }});
+  for (const auto& t : templates) work.push_back({"--new " + t, [&, t] { session.create(t); }});
+  for (const auto& a : addIns) work.push_back({"--addin " + a, [&, a] { session.addIn(a); }});
+  for (const auto& r : runs) work.push_back({"--run " + r, [&, r] { session.run(r); }});
+
+  int status = 0;
+  auto attempt = [&](const std::string& what, const std::function<void()>& body) {
+    try {
+      body();
+      CheckDialogs();
+      return true;
+    } catch (const _com_error& e) {
+      std::fprintf(stderr, "wordhost: %s failed: %s\n", what.c_str(), Describe(e).c_str());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "wordhost: %s failed: %s\n", what.c_str(), e.what());
+    }
+    status = 1;
+    return false;
+  };
+
+  for (auto& [what, body] : work)
+    if (!attempt(what, body)) break;
+  if (status == 0) {
+    for (const ScriptStep& s : steps) {
+      const std::string what = "step at line " + std::to_string(s.line) + " (" + s.text + ")";
+      if (s.words[0] == "answer") {
+        std::string error;
+        if (!ScriptedAnswers()->Add(s.answer, error)) {
+          std::fprintf(stderr, "wordhost: %s failed: %s\n", what.c_str(), error.c_str());
+          status = 1;
+          break;
+        }
+        continue;
+      }
+      if (!attempt(what, [&] { session.step(s); })) break;
+      if (session.quitted()) break;
+    }
+  }
+  if (!session.quitted()) attempt("quit", [&] { session.quit(Word::wdDoNotSaveChanges); });
+  session.release();
+  ReleaseQuitApplications();
+  return status;
+}
+
+}  // namespace vorm::word::host

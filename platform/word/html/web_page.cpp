@@ -1,0 +1,116 @@
+// Writing the rendered page: everything goes to new files beside the target
+// first and is renamed into place at the end, so a failed save never leaves
+// half a page or half a folder.
+#include "platform/word/html/web_page.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/word/html/page_writer.h"
+#include "platform/word/model/document.h"
+
+namespace fs = std::filesystem;
+
+namespace vorm::word {
+
+namespace {
+
+WordError IoError(const std::string& path, const std::string& what, int err) {
+  return WordError(WordError::Kind::Io, path + ": " + what + (err ? std::string(": ") + std::strerror(err) : ""));
+}
+
+// A name beside `base` that nothing uses yet.
+std::string FreshName(const fs::path& dir, const std::string& base) {
+  static std::atomic<unsigned> counter{0};
+  return (dir / ("." + base + "." + std::to_string(getpid()) + "." + std::to_string(counter++) + ".tmp")).string();
+}
+
+void WriteNewFile(const std::string& path, const std::string& bytes, const std::string& shown) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) throw IoError(shown, "cannot write the web page", errno);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      throw IoError(shown, "cannot write the web page", err);
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) throw IoError(shown, "cannot write the web page", errno);
+}
+
+void RemoveQuietly(const std::string& path) {
+  std::error_code ec;
+  fs::remove_all(path, ec);
+}
+
+}  // namespace
+
+void SaveAsWebPage(const Document& doc, const std::string& path) {
+  if (path.empty()) throw WordError(WordError::Kind::Io, "a web page needs a file name");
+  const fs::path target(path);
+  const std::string pageName = target.filename().string();
+  if (pageName.empty() || pageName == "." || pageName == "..")
+    throw WordError(WordError::Kind::Io, path + ": not a file name for a web page");
+  const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string stem = target.stem().string();
+  const std::string folderName = (stem.empty() ? pageName : stem) + "_files";
+  const fs::path folder = dir / folderName;
+
+  std::error_code ec;
+  if (fs::is_directory(target, ec)) throw WordError(WordError::Kind::Io, path + ": is a folder");
+  if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
+    throw WordError(WordError::Kind::Io, folder.string() + ": exists and is not a folder");
+
+  const html::RenderedPage page = html::RenderWebPage(doc, pageName, folderName);
+
+  // New folder and page beside the targets.
+  const std::string newFolder = FreshName(dir, folderName);
+  if (::mkdir(newFolder.c_str(), 0777) != 0) throw IoError(path, "cannot write the web page", errno);
+  const std::string newPage = FreshName(dir, pageName);
+  try {
+    for (const html::PageFile& f : page.files) WriteNewFile(newFolder + "/" + f.name, f.bytes, path);
+    WriteNewFile(newPage, page.html, path);
+  } catch (...) {
+    RemoveQuietly(newFolder);
+    RemoveQuietly(newPage);
+    throw;
+  }
+
+  // Into place: the old folder steps aside until the page is there.
+  std::string oldFolder;
+  if (fs::exists(folder, ec)) {
+    oldFolder = FreshName(dir, folderName + ".old");
+    if (std::rename(folder.c_str(), oldFolder.c_str()) != 0) {
+      const int err = errno;
+      RemoveQuietly(newFolder);
+      RemoveQuietly(newPage);
+      throw IoError(folder.string(), "cannot replace the folder", err);
+    }
+  }
+  auto undo = [&](int err, const std::string& what) {
+    RemoveQuietly(newFolder);
+    RemoveQuietly(newPage);
+    if (!oldFolder.empty()) std::rename(oldFolder.c_str(), folder.c_str());
+    return IoError(path, what, err);
+  };
+  if (std::rename(newFolder.c_str(), folder.c_str()) != 0) throw undo(errno, "cannot write the web page");
+  if (std::rename(newPage.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    std::rename(folder.c_str(), newFolder.c_str());
+    throw undo(err, "cannot write the web page");
+  }
+  if (!oldFolder.empty()) RemoveQuietly(oldFolder);
+}
+
+}  // namespace vorm::word

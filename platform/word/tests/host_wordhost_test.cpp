@@ -1,0 +1,95 @@
+// The wordhost program run as a user runs it: a script opens a document,
+// selects and types, clicks the template's button (the tests' add-in hears
+// the click), answers a message box, saves and quits; a failing step stops
+// the run with the step and its reason.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/testsupport/test_folders.h"
+#include "platform/word/model/document.h"
+#include "platform/word/tests/host_support.h"
+
+namespace hosttest {
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string output;
+};
+
+Outcome RunWordHost(const std::string& arguments) {
+  const std::string command = vorm::testing::BuildProgramFolder() + "/wordhost " + arguments + " 2>&1";
+  Outcome o;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return o;
+  char buf[512];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) o.output.append(buf, n);
+  const int rc = pclose(p);
+  o.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return o;
+}
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+TEST(WordHostProgram, PlaysAScriptEndToEnd) {
+  TestAddIn addin = LoadTestAddIn(true);  // registered in this test's registry folder, which the program shares
+  const std::string folder = vorm::testing::NewFolder("e2e");
+  const std::string dot = MakeTemplate(folder + "/menu.dot", R"(<macros xmlns="urn:vorm:wordhost:macros">
+      <menu caption="&amp;Test"><button caption="&amp;Go" tag="test" parameter="p" action="Greet"/></menu>
+      <macro name="Greet" library="VormTestWordAddIn" export="TestAddInEcho" argument="hello"/>
+    </macros>)");
+  const std::string out = folder + "/out.docx";
+  const std::string script = vorm::testing::WriteFile(folder + "/demo.script",
+                                                      "# a longer session\n"
+                                                      "new " + dot + "\n"
+                                                      "type \"Hello there\"\n"
+                                                      "select 0 5\n"
+                                                      "type Howdy\n"
+                                                      "click \"&Test\" \"&Go\"\n"
+                                                      "click Go\n"
+                                                      "answer messagebox yes\n"
+                                                      "call TestAddInEcho bye\n"
+                                                      "saveas " + out + "\n"
+                                                      "close\n");
+  Outcome o = RunWordHost("--script " + Quote(script));
+  EXPECT_EQ(o.status, 0) << o.output;
+  auto doc = vorm::word::Document::Open(out);
+  EXPECT_EQ(doc->text(vorm::word::Story::Main, 0, doc->length(vorm::word::Story::Main)), "Howdy there\r");
+
+  // --help documents the options and the script.
+  o = RunWordHost("--help");
+  EXPECT_EQ(o.status, 0);
+  for (const char* word : {"--script", "--answers", "--run", "click CAPTION", "Exit status"})
+    EXPECT_NE(o.output.find(word), std::string::npos) << word;
+}
+
+TEST(WordHostProgram, AFailingStepStopsTheRunWithItsLineAndReason) {
+  const std::string folder = vorm::testing::NewFolder("fail");
+  const std::string doc = MakeDocument(folder + "/d.docx", "Text");
+  struct Case {
+    const char* script;
+    const char* says;
+  } cases[] = {
+      {"frobnicate\n", "line 2 (frobnicate) failed: unknown step \"frobnicate\""},
+      {"click Nowhere\n", "no command-bar button Nowhere"},
+      {"run NoSuchMacro\n", "Unable to run the specified macro"},
+      {"select bookmark Missing\n", "line 2"},
+      {"select 1 x\n", "\"x\" is not a number"},
+  };
+  for (const Case& c : cases) {
+    const std::string script =
+        vorm::testing::WriteFile(folder + "/s.script", "open " + doc + "\n" + c.script + "type never\n");
+    Outcome o = RunWordHost("--no-addins --script " + Quote(script));
+    EXPECT_EQ(o.status, 1) << c.script;
+    EXPECT_NE(o.output.find(c.says), std::string::npos) << c.script << o.output;
+  }
+  EXPECT_EQ(RunWordHost("--bogus").status, 2);
+  Outcome missing = RunWordHost("--no-addins " + Quote(folder + "/absent.docx"));
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.output.find("could not be found"), std::string::npos) << missing.output;
+}
+
+}  // namespace
+}  // namespace hosttest

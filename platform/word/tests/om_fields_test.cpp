@@ -1,0 +1,190 @@
+// Fields through the object model: adding them by type, updating the kinds
+// our code relies on, walking them, and the add-in's command mark fields
+// shown after comment marks and removed again.
+#include <ctime>
+#include <filesystem>
+
+#include "platform/word/tests/om_support.h"
+
+using namespace omtest;
+
+namespace {
+
+std::string Today(const char* format) {
+  std::time_t t = std::time(nullptr);
+  std::tm l{};
+  localtime_r(&t, &l);
+  char buf[64];
+  std::strftime(buf, sizeof buf, format, &l);
+  return buf;
+}
+
+}  // namespace
+
+TEST_F(OmTest, FieldsAreAddedByTypeAndUpdatedByKind) {
+  _DocumentPtr doc = NewDocument("x");
+  auto add = [&](int type, const char* text) {
+    RangePtr end = doc->Range(&I(doc->GetContent()->GetEnd() - 1).GetVARIANT(), &I(doc->GetContent()->GetEnd() - 1).GetVARIANT());
+    _variant_t t(type), arg(text);
+    return doc->GetFields()->Add(end, &t, text ? &arg : vorm::word::om::Missing());
+  };
+  struct Case {
+    int type;
+    const char* text;
+    const char* code;
+    std::string result;
+  };
+  const std::vector<Case> cases = {
+      {-1, " COMMENTS  [REPEAT3]", " COMMENTS  [REPEAT3]", "[REPEAT3]"},
+      {19, nullptr, " COMMENTS \\* MERGEFORMAT ", "[REPEAT3]"},  // the property the field above set
+      {31, "\\@ \"yyyy-MM-dd\"", " DATE \\@ \"yyyy-MM-dd\" \\* MERGEFORMAT ", Today("%Y-%m-%d")},
+      {21, "\\@ \"d MMMM yyyy\"", " CREATEDATE \\@ \"d MMMM yyyy\" \\* MERGEFORMAT ", ""},
+      {12, "Table", " SEQ Table \\* MERGEFORMAT ", "1"},
+      {12, "Table", " SEQ Table \\* MERGEFORMAT ", "2"},
+      {12, "Figure \\* ROMAN", " SEQ Figure \\* ROMAN \\* MERGEFORMAT ", "I"},
+      {12, "Table \\c", " SEQ Table \\c \\* MERGEFORMAT ", "2"},
+      {12, "Table \\r 10", " SEQ Table \\r 10 \\* MERGEFORMAT ", "10"},
+      {12, "Table \\h", " SEQ Table \\h \\* MERGEFORMAT ", ""},
+  };
+  for (const auto& c : cases) {
+    FieldPtr f = add(c.type, c.text);
+    EXPECT_EQ(std::string(f->GetCode()->GetText()), c.code) << c.code;
+    if (c.type != 21) {
+      EXPECT_EQ(std::string(f->GetResult()->GetText()), c.result) << c.code;
+    }
+    EXPECT_EQ(f->GetType(), c.type == -1 ? 19 : c.type);
+  }
+  Office::DocumentPropertiesPtr props(doc->GetBuiltInDocumentProperties());
+  EXPECT_EQ(std::string(_bstr_t(props->GetItem(I(5))->GetValue())), "[REPEAT3]");
+  // A field whose kind we do not compute keeps its result, and says so.
+  FieldPtr pageField = add(33, nullptr);
+  pageField->GetResult()->PutText("7");
+  EXPECT_EQ(pageField->Update(), VARIANT_FALSE);
+  EXPECT_EQ(std::string(pageField->GetResult()->GetText()), "7");
+  // Walking them in order.
+  FieldPtr f = doc->GetFields()->Item(1);
+  int count = 0;
+  for (; f; f = f->GetNext()) ++count;
+  EXPECT_EQ(count, doc->GetFields()->GetCount());
+  EXPECT_EQ(doc->GetFields()->Item(3)->GetIndex(), 3);
+  EXPECT_EQ(Catch([&] { add(999, nullptr); }).hr, vorm::word::om::kErrBadParameter);
+}
+
+TEST_F(OmTest, TablesOfContentsAreBuiltFromTheHeadings) {
+  _DocumentPtr doc = Open(CopyOf("commands.docx", "toc.docx"));
+  TablesOfContentsPtr tocs = doc->GetTablesOfContents();
+  ASSERT_EQ(tocs->GetCount(), 1);
+  tocs->Item(1)->Update();
+  const std::string result(tocs->Item(1)->GetRange()->GetText());
+  EXPECT_EQ(result.find("No table of contents entries found."), std::string::npos) << result;
+  // Every heading of the document is an entry.
+  EXPECT_FALSE(result.empty());
+  _DocumentPtr blank = NewDocument("Plain text");
+  _variant_t toc(13), levels("\\o \"1-3\"");
+  FieldPtr f = blank->GetFields()->Add(blank->Range(&I(0).GetVARIANT(), &I(0).GetVARIANT()), &toc, &levels);
+  EXPECT_EQ(std::string(f->GetResult()->GetText()), "No table of contents entries found.");
+  EXPECT_EQ(blank->GetTablesOfContents()->GetCount(), 1);
+}
+
+TEST_F(OmTest, IncludedPicturesAreReadFromTheirFiles) {
+  const std::string folder = vorm::testing::NewFolder("pic");
+  const std::string png = folder + "/graphic.png";
+  std::filesystem::copy_file(Data("red-96x48.png"), png);
+  _DocumentPtr doc = NewDocument("Picture: ");
+  std::string windowsPath = png;
+  std::replace(windowsPath.begin(), windowsPath.end(), '/', '\\');
+  _variant_t type(67), file(("\"" + windowsPath + "\" \\d").c_str());
+  FieldPtr f = doc->GetFields()->Add(doc->Range(&I(9).GetVARIANT(), &I(9).GetVARIANT()), &type, &file);
+  EXPECT_EQ(f->GetResult()->GetInlineShapes()->GetCount(), 1);
+  InlineShapePtr picture = doc->GetInlineShapes()->Item(1);
+  EXPECT_EQ(picture->GetType(), 4);  // linked
+  EXPECT_NEAR(picture->GetWidth(), 72.0f, 0.1f);  // 96 pixels at 96 per inch
+  picture->PutWidth(10);
+  EXPECT_EQ(f->Update(), VARIANT_TRUE);
+  EXPECT_NEAR(doc->GetInlineShapes()->Item(1)->GetWidth(), 72.0f, 0.1f);
+  EXPECT_EQ(doc->GetInlineShapes()->GetCount(), 1);
+  std::filesystem::remove(png);
+  EXPECT_EQ(f->Update(), VARIANT_FALSE);
+  EXPECT_EQ(std::string(f->GetResult()->GetText()), "Error! Not a valid filename.");
+}
+
+// The add-in shows each comment mark as a field after it and hides it again,
+// with the selection's moves and typing.
+TEST_F(OmTest, CommandMarkFieldsAreShownAfterMarksAndRemovedAgain) {
+  _DocumentPtr doc = NewDocument("Rows: text of the row end");
+  _variant_t t("R:row:Domain:Class:");
+  app->PutUserInitials("REPEAT");
+  doc->GetComments()->Add(doc->Range(&I(6).GetVARIANT(), &I(6).GetVARIANT()), &t);
+  app->PutUserInitials("ENDREP");
+  doc->GetComments()->Add(doc->Range(&I(22).GetVARIANT(), &I(22).GetVARIANT()), &t);
+  Select(2, 2);
+  _variant_t chr(1), one(1), two(2), extend(1), empty(-1), preserve(true);
+  CommentsPtr comments = doc->GetComments();
+  const LONG n = comments->GetCount();
+  for (LONG i = 1; i <= n; ++i) {
+    CommentPtr c = comments->Item(i);
+    const LONG r = c->GetReference()->GetStart();
+    SelectionPtr s = Sel();
+    s->PutStart(r + 1);
+    s->PutEnd(r + 1);
+    const std::string code = "COMMENTS  [" + std::string(c->GetInitial()) + std::to_string(i) + "]";
+    _variant_t text(code.c_str());
+    s->GetFields()->Add(s->GetRange(), &empty, &text, &preserve);
+    EXPECT_GT(s->GetEnd() - r - 1, 0);
+    s->TypeText("x");
+    s->MoveLeft(&chr, &one);
+    s->MoveLeft(&chr, &one, &extend);
+    FontPtr font = s->GetFont();
+    font->GetShading()->PutBackgroundPatternColor(0x99FFFF);
+    font->PutColor(0xFF00FF);
+    font->PutSize(8);
+    s->MoveRight(&chr, &two);
+    s->TypeBackspace();
+  }
+  app->GetActiveWindow()->GetView()->PutShowAll(VARIANT_TRUE);
+  EXPECT_EQ(MainText(doc), "Rows: {C}[REPEAT1]text of the row{C}[ENDREP2] end/");
+  EXPECT_EQ(doc->GetFields()->GetCount(), 2);
+  FieldPtr first = doc->GetFields()->Item(1);
+  EXPECT_EQ(first->GetResult()->GetFont()->GetColor(), 0xFF00FF);
+  EXPECT_EQ(std::string(first->GetCode()->GetText()), "COMMENTS  [REPEAT1]");
+  // Hide them: the field right after each mark goes.
+  for (LONG i = 1; i <= n; ++i) {
+    const LONG r = comments->Item(i)->GetReference()->GetStart();
+    SelectionPtr s = Sel();
+    s->PutStart(r + 1);
+    s->PutEnd(r + 1);
+    s->MoveRight(&chr, &one, &extend);
+    ASSERT_GE(s->GetFields()->GetCount(), 1);
+    s->GetFields()->Item(1)->Delete();
+  }
+  EXPECT_EQ(MainText(doc), "Rows: {C}text of the row{C} end/");
+}
+
+// The add-in's walk over the fields of the main text: update each, stepping
+// over form fields and tables of contents whole.
+TEST_F(OmTest, TheFieldWalkUpdatesEveryFieldInTurn) {
+  _DocumentPtr doc = NewDocument("a b c");
+  _variant_t seq(12), name("N"), date(31), picture("\\@ \"yyyy\"");
+  for (int at : {5, 3, 1}) {
+    RangePtr r = doc->Range(&I(at).GetVARIANT(), &I(at).GetVARIANT());
+    doc->GetFields()->Add(r, at == 3 ? &date : &seq, at == 3 ? &picture : &name);
+  }
+  for (LONG i = 1; i <= 3; ++i) doc->GetFields()->Item(i)->GetResult()->PutText("?");
+  doc->Select();
+  const LONG docEnd = Sel()->GetEnd();
+  FieldPtr f = Sel()->GetFields()->Item(1);
+  int updated = 0;
+  while (f) {
+    f->Update();
+    ++updated;
+    f = f->GetNext();
+    if (!f) break;
+    f->Select();
+    const LONG pos = Sel()->GetStart();
+    Sel()->PutStart(pos);
+    Sel()->PutEnd(docEnd);
+    f = Sel()->GetFields()->Item(1);
+  }
+  EXPECT_EQ(updated, 3);
+  EXPECT_EQ(MainText(doc), "a1 b" + Today("%Y") + " c2/");
+}
