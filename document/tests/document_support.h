@@ -1,9 +1,8 @@
-// Shared by the element layer's tests: a fresh word processor connected as
-// the add-in's application, with the two ways the add-in reaches further
-// into it standing in for the host program that is not part of these tests:
-// numbered commands answered over the object model through the stand-in
-// dispatcher library, and a WordBasic object for going to targets. Message
-// texts read "M<number>" so tests can see which message a status carries.
+// Shared by the element layer's tests: the word processor started in the
+// test process and connected as the add-in's application (numbered commands
+// and WordBasic by name reach it as they do in the host program). Message
+// texts read "M<number>" (with the first insert after a blank where the
+// message has one), so tests can see which message a status carries.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "addin/word/commandblock.h"
 #include "platform/win/driver_scripted.h"
 #include "base/status.h"
 #include "platform/testsupport/test_folders.h"
@@ -31,11 +29,6 @@ std::shared_ptr<vorm::win::ScriptedDriver> Script(const std::string& text);
 
 // "code:text" of a status, for comparisons.
 std::string Describe(const VormStatus& status);
-
-// Answers one numbered command itself; return true when it did, with the
-// result code in `code`.
-using CommandAnswer = std::function<bool(int command, WordOperand* arguments, short count, WordOperand* result,
-                                         short& code)>;
 
 class DocumentTest : public ::testing::Test {
  protected:
@@ -62,12 +55,6 @@ class DocumentTest : public ::testing::Test {
   SelectionPtr Sel() { return app->GetSelection(); }
   void Select(int start, int end) { Sel()->SetRange(start, end); }
   std::pair<long, long> Selected() { return {Sel()->GetStart(), Sel()->GetEnd()}; }
-
-  // Numbered commands received so far, as their numbers.
-  std::vector<int> Commands() const;
-  void ClearCommands();
-  // Answers commands before the built-in answers do.
-  void Answer(CommandAnswer answer);
 
   _ApplicationPtr app;
 };
