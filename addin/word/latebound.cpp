@@ -43,6 +43,22 @@ _variant_t InvokeByName(IDispatch* object, const char* name, WORD flags, std::in
   return result;
 }
 
+void PutByName(IDispatch* object, const char* name, const _variant_t& value) {
+  if (!object) _com_issue_error(E_POINTER);
+  _bstr_t member(name);
+  LPOLESTR names[] = {static_cast<OLECHAR*>(member)};
+  DISPID id = DISPID_UNKNOWN;
+  HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+  if (FAILED(hr)) _com_issue_error(hr);
+  VARIANT arg = value;
+  DISPID put = DISPID_PROPERTYPUT;
+  DISPPARAMS params = {&arg, &put, 1, 1};
+  EXCEPINFO info = {};
+  UINT argError = 0;
+  hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr, &info, &argError);
+  if (FAILED(hr)) RaiseInvokeFailure(hr, info);
+}
+
 IDispatchPtr ObjectByName(IDispatch* object, const char* name, std::initializer_list<_variant_t> arguments) {
   _variant_t value = InvokeByName(object, name, DISPATCH_PROPERTYGET | DISPATCH_METHOD, arguments);
   IDispatchPtr result(value);

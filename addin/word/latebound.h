@@ -13,6 +13,8 @@ namespace vorm::addin {
 // The member `name` of `object` called with `flags` (DISPATCH_METHOD,
 // DISPATCH_PROPERTYGET, or both) and the arguments in their order.
 _variant_t InvokeByName(IDispatch* object, const char* name, WORD flags, std::initializer_list<_variant_t> arguments = {});
+// Sets the property `name` of `object` to `value`.
+void PutByName(IDispatch* object, const char* name, const _variant_t& value);
 // A property holding an object, as its IDispatch; E_NOINTERFACE when the
 // value is not one.
 IDispatchPtr ObjectByName(IDispatch* object, const char* name, std::initializer_list<_variant_t> arguments = {});

@@ -69,3 +69,20 @@ int IsAddInListed(const VormString& name) {
   }
   return 0;
 }
+
+int InstallAddInByName(const VormString& name) {
+  IDispatchPtr addIns = ObjectByName(CurrentWordApplication(), "AddIns");
+  const LONG n = static_cast<LONG>(InvokeByName(addIns, "Count", DISPATCH_PROPERTYGET));
+  for (LONG i = 1; i <= n; ++i) {
+    IDispatchPtr addIn;
+    try {
+      addIn = ObjectByName(addIns, "Item", {Long(i)});
+      if (!SameName(VariantText(InvokeByName(addIn, "Name", DISPATCH_PROPERTYGET)), name)) continue;
+    } catch (const _com_error&) {
+      continue;
+    }
+    PutByName(addIn, "Installed", _variant_t(VARIANT_TRUE, VT_BOOL));
+    return 1;
+  }
+  return 0;
+}

@@ -10,6 +10,7 @@
 #include "document/tests/reset.h"
 #include "platform/com/atl/module.h"
 #include "platform/word/host/host.h"
+#include "platform/word/model/document.h"
 #include "platform/word/om/font.h"
 
 namespace {
@@ -30,6 +31,8 @@ void LoadMessageTexts() {
     const bool inserts = id == 40156 || id == 40219 || id == 40227;
     lines += std::to_string(id) + "\tM" + std::to_string(id) + (inserts ? " %1" : "") + "\n";
   }
+  // The names and values the library reads from its resources.
+  lines += "54664\tGenSuffix\n56021\tVormReport\n56023\tYes\n";
   const std::string path = vorm::testing::WriteFile(vorm::testing::NewFolder("messages") + "/vorm.rsc", lines);
   ASSERT_TRUE(vorm::base::LoadResourceStrings(path));
 }
@@ -121,6 +124,23 @@ std::string DocumentTest::MainText() {
   const std::string text = Show(Utf8(app->GetActiveDocument()->GetContent()->GetText()));
   view->PutShowHiddenText(hidden);
   return text;
+}
+
+_DocumentPtr DocumentTest::BuildTable(const std::string& before, int rows, int columns, const std::string& after) {
+  auto model = vorm::word::Document::New();
+  using vorm::word::Story;
+  model->insertText(Story::Main, 0, before + after);
+  const vorm::word::ObjectId table =
+      model->addTable(Story::Main, static_cast<int32_t>(before.size()), rows, columns);
+  for (int r = rows; r >= 1; --r)
+    for (int c = columns; c >= 1; --c)
+      model->insertText(Story::Main, model->cell(table, r, c).start, "r" + std::to_string(r) + "c" + std::to_string(c));
+  const std::string path = vorm::testing::NewFolder("built") + "/table.docx";
+  model->saveAs(path);
+  _variant_t file(path.c_str());
+  _DocumentPtr doc = app->GetDocuments()->Open(&file);
+  Select(0, 0);
+  return doc;
 }
 
 bool DocumentTest::Hidden(int position) {

@@ -52,6 +52,9 @@ class DocumentTest : public ::testing::Test {
   // for a comment mark: "a<REPEAT|R:x>b<ENDREP|R:x>" is a, a REPEAT mark
   // at 1, b, an ENDREP mark at 3 (and the final paragraph mark).
   _DocumentPtr Build(const std::string& spec);
+  // A new document: the paragraphs `before` (ending in "\r"), a table whose
+  // cells hold "r<row>c<column>", then `after`.
+  _DocumentPtr BuildTable(const std::string& before, int rows, int columns, const std::string& after);
   SelectionPtr Sel() { return app->GetSelection(); }
   void Select(int start, int end) { Sel()->SetRange(start, end); }
   std::pair<long, long> Selected() { return {Sel()->GetStart(), Sel()->GetEnd()}; }
