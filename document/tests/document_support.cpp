@@ -113,6 +113,7 @@ _DocumentPtr DocumentTest::NewDocument(const std::string& text) {
   _DocumentPtr doc = app->GetDocuments()->Add();
   if (!text.empty()) doc->GetContent()->PutText(text.c_str());
   Select(0, 0);
+  ResetDocumentMap();  // as a request does
   return doc;
 }
 
@@ -140,6 +141,7 @@ _DocumentPtr DocumentTest::BuildTable(const std::string& before, int rows, int c
   _variant_t file(path.c_str());
   _DocumentPtr doc = app->GetDocuments()->Open(&file);
   Select(0, 0);
+  ResetDocumentMap();
   return doc;
 }
 

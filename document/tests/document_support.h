@@ -35,8 +35,8 @@ class DocumentTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // A new document holding `text` ("\r" for paragraphs); the active one,
-  // registered in the document map as a request would.
+  // A new document holding `text` ("\r" for paragraphs); the active one.
+  // The documents built here start a request: the map holds only them.
   _DocumentPtr NewDocument(const std::string& text = "");
   // The main text shown readable.
   std::string MainText();

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "document/commentcommands.h"
+#include "document/checks.h"
 #include "document/cursorhelpers.h"
+#include "document/documentmap.h"
 #include "document/wordoperation.h"
 
 namespace doctest {
@@ -12,6 +14,8 @@ inline void ResetDocumentLayer() {
   vorm::document::ResetWordOperationState();
   vorm::document::ResetSavedSelection();
   ReleaseRememberedComments();
+  vorm::document::ResetCheckState();
+  DocumentMapClear();
 }
 
 }  // namespace doctest
