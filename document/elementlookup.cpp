@@ -24,17 +24,21 @@ constexpr unsigned kSelectionNotAllowed = 40367;
 constexpr unsigned kSelectionRequired = 40374;
 constexpr unsigned kSelectionAtEndMark = 40420;
 
-// A reviewer's note is no command: the lookup passes over it.
+// A reviewer's note (a mark of no command type) is no command: the lookup
+// passes over it.
+bool IsReviewerNote(const VormWordMarker& marker) { return marker.type() == MarkerNone && marker.position() >= 0; }
+
 bool StepBackToCommand(VormWordMarker& marker, VormStatus& status) {
   do {
     if (!marker.stepBack(status)) return false;
-  } while (marker.type() == MarkerNone);
+  } while (IsReviewerNote(marker));
   return true;
 }
 
+// The last command mark before the cursor; none: status 1 (40366).
 VormWordMarker PreviousCommandMarker(VormStatus& status) {
   VormWordMarker marker = PreviousMarkerFromCursor(status);
-  if (!marker.isEmpty() && marker.type() == MarkerNone && !StepBackToCommand(marker, status)) {
+  if (IsReviewerNote(marker) && !StepBackToCommand(marker, status)) {
     status = VormStatus(1, kNoFurtherComment);
     return VormWordMarker();
   }
@@ -132,7 +136,7 @@ void SelectionSearch(VormStatus& status, VormWordMarker& start, VormWordMarker& 
 
 void BareCursorSearch(VormStatus& status, VormWordMarker& start, VormWordMarker& end) {
   VormWordMarker q = PreviousCommandMarker(status);
-  if (q.isEmpty()) {
+  if (q.position() < 0) {
     // Before the first comment: the whole document.
     status = OkStatus();
     SelectWholeStory();

@@ -106,7 +106,7 @@ VormWordMarker VormWordMarker::findMatchingMarker(VormStatus& status) {
 bool VormWordMarker::stepBack(VormStatus& status) {
   MoveCursorTo(status, position_);
   VormWordMarker previous = PreviousMarkerFromCursor(status);
-  if (previous.isEmpty()) {
+  if (previous.position() < 0) {
     reset();
     status = OkStatus();
     return false;

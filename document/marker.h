@@ -54,6 +54,8 @@ class VormWordMarker {
   int position() const { return position_; }
   int side() const { return side_; }
   VormString markText() const { return markText_; }
+  // No command type: no mark at all, or a comment that is no command (a
+  // reviewer's note still has its position).
   bool isEmpty() const { return type_ == MarkerNone; }
 
   // The comment's text, read once through the cursor (which stays at the

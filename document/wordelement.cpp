@@ -49,19 +49,20 @@ int KindOfTag(const VormString& text) {
   }
 }
 
-// Comments that carry no command (a reviewer's note) are no part of the
-// command tree: the walk passes over them.
-bool IsCommandMark(const VormWordMarker& marker) { return marker.type() != MarkerNone; }
+// Comments that carry no command (a reviewer's note: a marker of no type
+// that stands somewhere) are no part of the command tree: the walk passes
+// over them.
+bool IsReviewerNote(const VormWordMarker& marker) { return marker.type() == MarkerNone && marker.position() >= 0; }
 
 VormWordMarker NextCommandMarker(VormStatus& status) {
   VormWordMarker marker = NextMarkerFromCursor(status);
-  while (!marker.isEmpty() && !IsCommandMark(marker)) marker = NextMarkerFromCursor(status);
+  while (IsReviewerNote(marker)) marker = NextMarkerFromCursor(status);
   return marker;
 }
 
 VormWordMarker PreviousCommandMarker(VormStatus& status) {
   VormWordMarker marker = PreviousMarkerFromCursor(status);
-  while (!marker.isEmpty() && !IsCommandMark(marker)) marker = PreviousMarkerFromCursor(status);
+  while (IsReviewerNote(marker)) marker = PreviousMarkerFromCursor(status);
   return marker;
 }
 
@@ -225,7 +226,7 @@ void VorWordGenericVormElement::toFirstChild(VormStatus& status) {
     } else {
       MoveCursorTo(status, first);
       candidate = MarkerAtCursor(status);
-      if (!candidate.isEmpty() && !IsCommandMark(candidate)) candidate = NextCommandMarker(status);
+      if (IsReviewerNote(candidate)) candidate = NextCommandMarker(status);
     }
   } else {
     candidate = NextCommandMarker(status);
@@ -261,7 +262,7 @@ void VorWordGenericVormElement::toLastChild(VormStatus& status) {
   while (mark.type() != MarkerOpen && mark.position() > start_ && mark.side() != MarkerEnd) {
     if (!mark.stepBack(status)) break;
   }
-  if (mark.isEmpty() || mark.position() <= start_) {
+  if (mark.position() < 0 || mark.position() <= start_) {
     reset();
     operation.setRestore(1, 0);
     return;
@@ -414,7 +415,7 @@ VorWordGenericVormElement* EnclosingElementAtCursor(VormStatus& status) {
   WordOperation operation;
   VormWordMarker start, end;
   BareCursorSearch(status, start, end);
-  if (!status.isOk() || start.type() == MarkerSelection || start.isEmpty()) {
+  if (!status.isOk() || start.type() == MarkerSelection || start.position() < 0) {
     status = VormStatus(16, kNoEnclosingCommand);
     return nullptr;
   }
