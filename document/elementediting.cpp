@@ -60,6 +60,11 @@ bool InTable() { return SelectionIsInTable() != 0; }
 }  // namespace
 
 void VorWordGenericVormElement::removeCommand(VormStatus& status, int wholeSpan) {
+  // An empty element stands nowhere: there is nothing of it to delete.
+  if (isNull()) {
+    reset();
+    return;
+  }
   WordOperation operation;
   switch (kind_) {
     case MarkerOpen:
@@ -218,6 +223,10 @@ void VorWordGenericVormElement::unhide(VormStatus& status) {
 }
 
 void VorWordGenericVormElement::erase(VormStatus& status) {
+  if (isNull()) {
+    reset();
+    return;
+  }
   WordOperation operation;
   select(status, 0);
   if (!InTable() || SelectionInOneColumn()) {

@@ -57,7 +57,7 @@ class VorWordGenericVormElement : public VormWordObject {
   // end). With the flag the cursor first visits the start and the screen is
   // redrawn.
   void select(VormStatus& status, int flag) override;
-  // Deletes the range and empties the element.
+  // Deletes the range and empties the element; an empty element deletes nothing.
   void erase(VormStatus& status) override;
   // Empty: no document, kind none, positions 0, no texts, no picture.
   void reset() override;
@@ -101,7 +101,7 @@ class VorWordGenericVormElement : public VormWordObject {
   // Deletes the command's comments (or its whole span): OPEN its mark,
   // DISPLAY its span, LIMIT its marks, REPEAT its marks and those of the
   // MASTER it was wrapped in; MASTER, LINK and plain selections nothing. The
-  // element is emptied.
+  // element is emptied (an empty one deletes nothing).
   void removeCommand(VormStatus& status, int wholeSpan);
   // Wraps a plain selection into MASTER, REPEAT, ENDREP, ENDMAST (in a table:
   // over one row of a table of at most two rows). Another kind: status 16 (40323).

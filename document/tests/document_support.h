@@ -27,6 +27,9 @@ std::string Show(const std::string& text);
 // A scripted dialog driver for the boxes a test expects.
 std::shared_ptr<vorm::win::ScriptedDriver> Script(const std::string& text);
 
+// A picture file (a one-pixel PNG, whatever the name) in the folder.
+std::string PictureFile(const std::string& folder, const std::string& name);
+
 // "code:text" of a status, for comparisons.
 std::string Describe(const VormStatus& status);
 

@@ -22,17 +22,6 @@ using namespace doctest;
 
 namespace {
 
-// A picture of one pixel.
-const unsigned char kPng[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48,
-                              0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00,
-                              0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00, 0x0A, 0x49, 0x44, 0x41, 0x54, 0x78,
-                              0x9C, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x01, 0x0D, 0x0A, 0x2D, 0xB4, 0x00,
-                              0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
-
-std::string Picture(const std::string& folder, const std::string& name) {
-  return vorm::testing::WriteFile(folder + "/" + name, std::string(reinterpret_cast<const char*>(kPng), sizeof kPng));
-}
-
 class GraphicTest : public DocumentTest {
  protected:
   // "ab", a DISPLAY whose value is an included picture of `file`, "cd".
@@ -55,7 +44,7 @@ class GraphicTest : public DocumentTest {
 }  // namespace
 
 TEST_F(GraphicTest, ADisplayAroundAPictureReadsItsNameFromTheFieldCode) {
-  const std::string file = Picture(vorm::testing::NewFolder("pictures"), "chart.png");
+  const std::string file = PictureFile(vorm::testing::NewFolder("pictures"), "chart.png");
   PictureDisplay(file);
   WordOperation operation;
   std::unique_ptr<VorWordGenericVormElement> display = DisplayAt(4);
@@ -111,7 +100,7 @@ TEST_F(GraphicTest, PictureNamesAreUndoubledAndLookedForBesideTheDocument) {
 
 TEST_F(GraphicTest, APlaceholderIsInsertedInTheUnitsOfTheWordProcessor) {
   const std::string home = vorm::testing::NewFolder("home");
-  Picture(home, "placehld.wmf");
+  PictureFile(home, "placehld.wmf");
   BindSettingOverride("VORM_HOME", home.c_str());
   Build("ab<DISPLAY|F:p>text<ENDDISP|F:p>cd");
   app->GetOptions()->PutMeasurementUnit(1);
