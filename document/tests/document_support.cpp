@@ -179,21 +179,21 @@ void DocumentTest::AddComment(int position, const char* initials, const char* te
   app->PutUserInitials(saved);
 }
 
-_DocumentPtr DocumentTest::Build(const std::string& spec) {
+_DocumentPtr DocumentTest::Build(const std::string& layout) {
   struct Mark {
     int position;
     std::string initials, text;
   };
   std::string plain;
   std::vector<Mark> marks;
-  for (size_t i = 0; i < spec.size();) {
-    if (spec[i] == '<') {
-      const size_t bar = spec.find('|', i), close = spec.find('>', i);
-      marks.push_back({static_cast<int>(plain.size() + marks.size()), spec.substr(i + 1, bar - i - 1),
-                       spec.substr(bar + 1, close - bar - 1)});
+  for (size_t i = 0; i < layout.size();) {
+    if (layout[i] == '<') {
+      const size_t bar = layout.find('|', i), close = layout.find('>', i);
+      marks.push_back({static_cast<int>(plain.size() + marks.size()), layout.substr(i + 1, bar - i - 1),
+                       layout.substr(bar + 1, close - bar - 1)});
       i = close + 1;
     } else {
-      plain += spec[i++];
+      plain += layout[i++];
     }
   }
   _DocumentPtr doc = NewDocument(plain);

@@ -54,7 +54,7 @@ class DocumentTest : public ::testing::Test {
   // A new document from a template text in which "<INITIALS|text>" stands
   // for a comment mark: "a<REPEAT|R:x>b<ENDREP|R:x>" is a, a REPEAT mark
   // at 1, b, an ENDREP mark at 3 (and the final paragraph mark).
-  _DocumentPtr Build(const std::string& spec);
+  _DocumentPtr Build(const std::string& layout);
   // A new document: the paragraphs `before` (ending in "\r"), a table whose
   // cells hold "r<row>c<column>", then `after`.
   _DocumentPtr BuildTable(const std::string& before, int rows, int columns, const std::string& after);
