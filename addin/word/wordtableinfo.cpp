@@ -1,6 +1,5 @@
 #include "addin/word/wordtableinfo.h"
 
-#include "addin/word/latebound.h"
 #include "addin/word/wordbasic.h"
 #include "addin/word/wordcursor.h"
 #include "addin/word/wordhelpers.h"
@@ -79,17 +78,4 @@ void SetTableAllowAutoFit(short allow) {
 void SelectCurrentCell() {
   WordBasicEditGoto("\\Cell");
   MoveSelectionRight(1, 1);
-}
-
-void SetSelectionRowOption(short value) {
-  IDispatchPtr rows;
-  try {
-    rows = ObjectByName(Selection(), "Rows");
-  } catch (const _com_error& e) {
-    // A word processor without rows of the selection has no heading rows either.
-    if (e.Error() == DISP_E_UNKNOWNNAME || e.Error() == DISP_E_MEMBERNOTFOUND) return;
-    throw;
-  }
-  if (CountOrZero([&] { return static_cast<LONG>(InvokeByName(rows, "Count", DISPATCH_PROPERTYGET)); }) < 1) return;
-  PutByName(ObjectByName(rows, "Item", {Long(1)}), "HeadingFormat", Short(value));
 }

@@ -32,9 +32,5 @@ bool SelectionCoversFirstCell();
 // AllowAutoFit of the selection's first table; nothing (and no failure)
 // outside a table.
 void SetTableAllowAutoFit(short allow);
-// The first table row of the selection gets `value` as its heading-row
-// setting (HeadingFormat: repeated at the top of each page). Nothing outside
-// tables, nor when the word processor keeps no rows for the selection.
-void SetSelectionRowOption(short value);
 // Selects the current table cell and one character more.
 void SelectCurrentCell();

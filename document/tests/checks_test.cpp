@@ -10,7 +10,6 @@
 #include "document/tableinfo.h"
 #include "document/tests/document_support.h"
 #include "document/wordoperation.h"
-#include "addin/word/latebound.h"
 #include "addin/word/wordcommands.h"
 #include "base/settingstore.h"
 #include "platform/win/messagebox.h"
@@ -71,7 +70,7 @@ TEST_F(ChecksTest, TheMacroTemplateIsLoadedFromTheAddInListWhenAnotherIsAttached
   NewDocument("text");
   Attach(MakeTemplate("letter.dot"));
   EXPECT_FALSE(TemplateAttached());
-  Word::AddInsPtr addIns(static_cast<IDispatch*>(vorm::addin::ObjectByName(app, "AddIns")));
+  Word::AddInsPtr addIns = app->GetAddIns();
   _variant_t no(VARIANT_FALSE, VT_BOOL);
   Word::AddInPtr vorm = addIns->Add(MakeTemplate("Vorm.dot").c_str(), &no);
   EXPECT_EQ(vorm->GetInstalled(), VARIANT_FALSE);
