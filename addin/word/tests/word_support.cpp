@@ -1,4 +1,3 @@
-#include "platform/word/tests/showtext.h"
 #include "addin/word/tests/word_support.h"
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "platform/word/host/host.h"
 #include "platform/word/model/document.h"
 #include "platform/word/om/application.h"
+#include "platform/word/tests/showtext.h"
 
 namespace {
 vorm::atl::Module g_module(std::span<const vorm::atl::ObjectMapEntry>{});

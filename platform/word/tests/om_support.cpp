@@ -1,10 +1,10 @@
-#include "platform/word/tests/showtext.h"
 #include "platform/word/tests/om_support.h"
 
 #include <filesystem>
 
 #include "platform/com/atl/module.h"
 #include "platform/word/om/application.h"
+#include "platform/word/tests/showtext.h"
 
 namespace {
 vorm::atl::Module g_module(std::span<const vorm::atl::ObjectMapEntry>{});
