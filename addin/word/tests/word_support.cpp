@@ -11,6 +11,7 @@
 #include "platform/word/host/host.h"
 #include "platform/word/model/document.h"
 #include "platform/word/om/application.h"
+#include "platform/word/tests/showtext.h"
 
 namespace {
 vorm::atl::Module g_module(std::span<const vorm::atl::ObjectMapEntry>{});
@@ -19,29 +20,7 @@ VORM_DEFINE_THIS_MODULE(g_module)
 
 namespace addintest {
 
-std::string Show(const std::string& s) {
-  std::string o;
-  for (size_t i = 0; i < s.size(); ++i) {
-    switch (s[i]) {
-      case '\x01': o += "{P}"; break;
-      case '\x05': o += "{C}"; break;
-      case '\x13': o += "{"; break;
-      case '\x14': o += "|"; break;
-      case '\x15': o += "}"; break;
-      case '\v': o += "{L}"; break;
-      case '\r':
-        if (i + 1 < s.size() && s[i + 1] == '\a') {
-          o += "#";
-          ++i;
-        } else {
-          o += "/";
-        }
-        break;
-      default: o += s[i];
-    }
-  }
-  return o;
-}
+std::string Show(const std::string& s) { return vorm::word::testing::ShowText(s); }
 
 Raised Catch(const std::function<void()>& call) {
   Raised r;
