@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/settingstore.h"
+#include "document/checks.h"
 #include "document/elementlookup.h"
 #include "document/graphicobject.h"
 #include "document/tests/document_support.h"
@@ -118,4 +119,31 @@ TEST_F(GraphicTest, APlaceholderIsInsertedInTheUnitsOfTheWordProcessor) {
   EXPECT_EQ(picture.getFilename().str(),
             static_cast<const char*>(app->GetActiveDocument()->GetFullName()) + std::string(".930816"))
       << "a placeholder stands for no file of its own";
+}
+
+TEST_F(GraphicTest, APicturesFormatIsReadAndGivenBackWhenTheGraphicAsksForASize) {
+  const std::string file = PictureFile(vorm::testing::NewFolder("format"), "p.png");
+  PictureDisplay(file);
+  WordOperation operation;
+  Select(3, 3);
+  _variant_t unit(1), one(1), extend(1);
+  Sel()->MoveRight(&unit, &one, &extend);
+  FirstPicture()->PutWidth(40);
+  FirstPicture()->PutHeight(20);
+  PictureFormatRecord record;
+  ReadPictureFormat(record, 1, 0);
+  EXPECT_EQ(record.flags, ~0u);
+  EXPECT_NEAR(record.width, 40, 0.01);
+  EXPECT_NEAR(record.height, 20, 0.01);
+  EXPECT_EQ(app->GetActiveWindow()->GetView()->GetShowFieldCodes(), VARIANT_FALSE);
+
+  FirstPicture()->PutWidth(10);
+  VormGraphic unsized;
+  ApplyPictureFormat(unsized, record);
+  EXPECT_NEAR(FirstPicture()->GetWidth(), 10, 0.01) << "no size asked for";
+  VormGraphic sized;
+  sized.setFlags(1);
+  ApplyPictureFormat(sized, record);
+  EXPECT_NEAR(FirstPicture()->GetWidth(), 40, 0.01);
+  EXPECT_NEAR(FirstPicture()->GetHeight(), 20, 0.01);
 }
