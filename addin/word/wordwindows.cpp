@@ -69,3 +69,21 @@ int IsAddInListed(const VormString& name) {
   }
   return 0;
 }
+
+int InstallAddInByName(const VormString& name) {
+  Word::AddInsPtr addIns = CurrentWordApplication()->GetAddIns();
+  const LONG n = addIns->GetCount();
+  for (LONG i = 1; i <= n; ++i) {
+    Word::AddInPtr addIn;
+    try {
+      _variant_t at = Long(i);
+      addIn = addIns->Item(&at);
+      if (!SameName(Text(addIn->GetName()), name)) continue;
+    } catch (const _com_error&) {
+      continue;
+    }
+    addIn->PutInstalled(VARIANT_TRUE);
+    return 1;
+  }
+  return 0;
+}

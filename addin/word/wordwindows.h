@@ -17,3 +17,7 @@ void SetStatusBarText(const char* text);
 // 1 when Word's add-in list holds an add-in of that name (an add-in Word
 // cannot give is skipped), else 0.
 int IsAddInListed(const VormString& name);
+// Loads the listed add-in of that name (as Word loads a global template);
+// 1 when the list holds one, else 0. Errors as for IsAddInListed; a failing
+// load is raised.
+int InstallAddInByName(const VormString& name);
