@@ -38,8 +38,9 @@ constexpr unsigned kCommandNames[] = {569, 566, 567, 570, 568, 571, 572, 573, 57
 constexpr unsigned kHelpTopics[] = {60021, 60022, 60023, 60024, 60025, 60026, 60027,
                                     60028, 60029, 60030, 60032, 60034, 60033};
 constexpr unsigned kDocumentEventTopic = 60037;
-// The registration failure has a message of its own (584 is a command name).
-constexpr unsigned kRegistrationFailed = 58145;
+// The registration failure has a message of its own (584 is a command name),
+// held by the library itself: on this road the resource library is not loaded.
+constexpr const char* kRegistrationFailed = "The add-in's commands could not be registered with the word processor: %1";
 
 bool IsFile(const VormString& path) {
   std::error_code error;
@@ -195,10 +196,10 @@ short wdAutoOpen(short documentId) {
     const VormString name = LoadResourceString(id);
     if (RegisterHostCommand(documentId, name.c_str()) == 0) continue;
     if (!failed.isEmpty()) failed.append(", ");
-    failed.append(name.isEmpty() ? VormString("(unnamed)") : name);
+    failed.append(name.isEmpty() ? VormString("command " + std::to_string(id)) : name);
   }
   if (!failed.isEmpty()) {
-    ShowFormattedMessage(kRegistrationFailed, failed.c_str(), MB_OK | MB_ICONERROR);
+    ShowMessage(vorm::base::FormatMessageText(kRegistrationFailed, {failed.c_str()}).c_str(), MB_OK | MB_ICONERROR);
     return 0;
   }
   for (unsigned topic : kHelpTopics) LoadHelpTopic(topic);

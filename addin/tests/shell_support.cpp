@@ -169,6 +169,23 @@ void ShellDomain::clean() {
   if (failClean) throw VormStatus(62, "the test domain refuses to clean");
 }
 
+void AppendField(vorm::word::Document& document, const std::string& code, const std::string& result) {
+  const int32_t at = document.length(vorm::word::Story::Main) - 1;
+  document.addField(vorm::word::Story::Main, at, at, code, result);
+}
+
+void AppendCommands(vorm::word::Document& document) {
+  AppendText(document, "Files ");
+  AppendComment(document, "OPEN", "C:Folder:Shop:Alpha:Path=\".\"");
+  AppendText(document, "\r");
+  AppendComment(document, "REPEAT", "R:Files:Shop:Beta:Folder.Files");
+  AppendText(document, "File ");
+  AppendComment(document, "DISPLAY", "D:Name:Shop:Beta:Files.Name");
+  AppendText(document, "name");
+  AppendComment(document, "ENDDISP", "D:Name:Shop:Beta:Files.Name");
+  AppendComment(document, "ENDREP", "R:Files:Shop:Beta:Folder.Files");
+}
+
 ShellDomain* RegisterShellDomain(const VormString& name) { return new ShellDomain(name); }
 
 std::vector<std::string>& FakeLindel::Calls() {
@@ -307,6 +324,12 @@ _DocumentPtr ShellTest::New(const std::string& templatePath) {
   output_->Restore();
   return document;
 }
+
+void ShellTest::RestoreOutput() { output_->Restore(); }
+
+std::string UserDataFolder() { return std::getenv("USER_DATA") ? std::getenv("USER_DATA") : ""; }
+
+std::string LogText() { return vorm::testing::ReadFile(UserDataFolder() + "/logs/vorm.log"); }
 
 std::string ShellTest::SystemDocument(const std::string& name,
                                       const std::function<void(vorm::word::Document&)>& build) {

@@ -39,6 +39,9 @@ std::string MakeDocument(const std::string& path, const std::function<void(vorm:
 // Appends text, or a comment mark with these initials and text, at the end.
 void AppendText(vorm::word::Document& document, const std::string& text);
 void AppendComment(vorm::word::Document& document, const std::string& initials, const std::string& text);
+void AppendField(vorm::word::Document& document, const std::string& code, const std::string& result);
+// A small template of commands: an OPEN, a REPEAT around a DISPLAY.
+void AppendCommands(vorm::word::Document& document);
 
 // A domain of two classes: "Alpha" (alias "A1") and "Beta" (no alias).
 // Counts its clean calls; throws from clean when told to.
@@ -78,6 +81,10 @@ class OutputKeeper {
 VormWordAddIn* NewAddIn();
 inline void Release(VormWordAddIn* addIn) { static_cast<IVormWordAddIn*>(addIn)->Release(); }
 
+// The add-in's log file of this process, as it stands.
+std::string LogText();
+std::string UserDataFolder();
+
 // Everything the add-in shell keeps process-wide, back to its start.
 void ResetShell();
 
@@ -97,6 +104,8 @@ class ShellTest : public ::testing::Test {
   // (NewDocument fires); the program's output is restored afterwards.
   _DocumentPtr Open(const std::string& path);
   _DocumentPtr New(const std::string& templatePath = "");
+  // The program's own output back after the add-in sent it into its log.
+  void RestoreOutput();
   // A document based on the scratch home's vorm.dot, saved under `name`.
   std::string SystemDocument(const std::string& name, const std::function<void(vorm::word::Document&)>& build);
 

@@ -162,7 +162,6 @@
 57005	Daskin_COM.Session
 57648	Upgrading rewrites the commands of this document in the current form. Upgrade it now?
 58143	A template's commands are its comments: their marks, such as [REPEAT2] and [ENDREP3], show where each command starts and ends.
-58145	The add-in's commands could not be registered with the word processor: %1
 60000	Contents
 60021	Getting Started
 60022	Writing Templates
