@@ -247,6 +247,9 @@ void ShellTest::SetUp() {
   ResetShell();
   home = ScratchHome();
   setenv("VORM_HOME", home.c_str(), 1);
+  // The add-in's texts, as its start-up would load them; the start-up's own
+  // loading is tested by itself.
+  vorm::base::LoadResourceStrings(home + "/domains/vorm.rsc");
   output_ = std::make_unique<OutputKeeper>();
   driver_ = std::make_shared<vorm::win::ScriptedDriver>();
   driver_->SetFailureHandler([](const std::string& message) { ADD_FAILURE() << "dialog driver: " << message; });
