@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "addin/word/latebound.h"
 #include "addin/word/wordhelpers.h"
 #include "platform/mfc/oledispatch.h"
 #include "platform/word/om/application.h"
@@ -15,7 +14,8 @@ namespace {
 // the dispatch number of `name`. A name WordBasic does not know shows up as
 // the failure of the call.
 DISPID Prepare(COleDispatchDriver& driver, const char* name) {
-  IDispatchPtr wordBasic = ObjectByName(CurrentWordApplication(), "WordBasic");
+  IDispatchPtr wordBasic = CurrentWordApplication()->GetWordBasic();
+  if (!wordBasic) _com_issue_error(E_POINTER);
   driver.AttachDispatch(wordBasic.Detach(), TRUE);
   _bstr_t member(name);
   LPOLESTR names[] = {static_cast<OLECHAR*>(member)};

@@ -48,7 +48,8 @@ void WordBasicMove49153(short count, short flag);
 // 1 when Word answers 0, else 0.
 int WordBasicTest49164();
 // Replace-all in the selection of manual line breaks by the character, and
-// back. Return Word's result code.
+// back (a caret is written doubled both ways, as Word's find needs it).
+// Return Word's result code.
 short WordBasicReplaceLineBreaks(char character);
 short WordBasicRestoreLineBreaks(char character);
 

@@ -1,7 +1,7 @@
 #include "addin/word/wordwindows.h"
 
-#include "addin/word/latebound.h"
 #include "addin/word/wordhelpers.h"
+#include "platform/word/om/addins.h"
 #include "platform/word/om/application.h"
 #include "platform/word/om/windows.h"
 
@@ -58,12 +58,12 @@ void SetPrintLayoutView() {
 void SetStatusBarText(const char* text) { CurrentWordApplication()->PutStatusBar(_bstr_t(text ? text : "")); }
 
 int IsAddInListed(const VormString& name) {
-  IDispatchPtr addIns = ObjectByName(CurrentWordApplication(), "AddIns");
-  const LONG n = static_cast<LONG>(InvokeByName(addIns, "Count", DISPATCH_PROPERTYGET));
+  Word::AddInsPtr addIns = CurrentWordApplication()->GetAddIns();
+  const LONG n = addIns->GetCount();
   for (LONG i = 1; i <= n; ++i) {
     try {
-      IDispatchPtr addIn = ObjectByName(addIns, "Item", {Long(i)});
-      if (SameName(VariantText(InvokeByName(addIn, "Name", DISPATCH_PROPERTYGET)), name)) return 1;
+      _variant_t at = Long(i);
+      if (SameName(Text(addIns->Item(&at)->GetName()), name)) return 1;
     } catch (const _com_error&) {
     }
   }

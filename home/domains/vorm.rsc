@@ -9,6 +9,7 @@
 40170	The folder %1 could not be created.
 40185	The home folder (VORM_HOME) or the user-data folder (USER_DATA) is not set. Please run the set-up program again.
 40188	The settings file %1 is missing. Please run the set-up program again.
+40194	The word processor refused a command of the add-in. Some results in this document may be incomplete.
 40272	No command shell is set.
 40274	The command %1 failed (exit status %2).
 40275	Waiting for the command %1 failed.
@@ -24,7 +25,6 @@
 40426	The picture file name is missing.
 40430	The command completed.
 40435	No temporary file could be made for the output of %1.
-40536	The program could not be started: 
 40464	The list is not valid.
 40465	The element could not be changed.
 40466	The request is not valid.
@@ -87,6 +87,7 @@
 40523	A command or a file operation failed.
 40524	An error occurred.
 40525	The value is not valid.
+40536	The program could not be started: 
 40624	The remote report could not be prepared.
 54601	Choose a file or folder
 54602	Choose a folder

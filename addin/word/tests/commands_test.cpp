@@ -10,6 +10,7 @@
 #include "base/charbuffer.h"
 #include "platform/win/driver_scripted.h"
 #include "platform/win/modules.h"
+#include "platform/word/model/document.h"
 
 using namespace addintest;
 
@@ -50,7 +51,9 @@ TEST_F(DispatchTest, EachOperationHandsWordItsCommandAndOperands) {
       {"line breaks to a caret", [] { WordBasicReplaceLineBreaks('^'); },
        "117 #404=T:^l/2 set #205=T:^^/2 set #480=S:1 set #217=S:0 set #381=S:0 set #203=S:0 set #755=S:0 set"},
       {"a caret back to line breaks", [] { WordBasicRestoreLineBreaks('^'); },
-       "117 #404=T:^/1 set #205=T:^l/2 set #480=S:1 set #217=S:0 set #381=S:0 set #203=S:0 set #755=S:0 set"},
+       "117 #404=T:^^/2 set #205=T:^l/2 set #480=S:1 set #217=S:0 set #381=S:0 set #203=S:0 set #755=S:0 set"},
+      {"another character back to line breaks", [] { WordBasicRestoreLineBreaks('~'); },
+       "117 #404=T:~/1 set #205=T:^l/2 set #480=S:1 set #217=S:0 set #381=S:0 set #203=S:0 set #755=S:0 set"},
       {"next cell", [] { WordBasicNextCell(); }, "32975 ->1"},
       {"previous cell", [] { WordBasicPreviousCell(); }, "32976 ->1"},
       {"command 139", [] { WordBasicCommand139(); }, "139"},
@@ -328,4 +331,144 @@ TEST(WordCommandBlock, OperandsHaveWordsLayout) {
   EXPECT_EQ(block.result.flags, 4);
   EXPECT_EQ(block.result.bufferSize, 10);
   EXPECT_EQ(block.result.value.text, buffer);
+}
+
+// ---- against the word processor's own dispatcher ----
+
+namespace {
+
+class WordsCommandTest : public HostedWordTest {
+ protected:
+  void SetUp() override {
+    HostedWordTest::SetUp();
+    ASSERT_TRUE(stub_.loaded());
+    stub_.UseWordsDispatcher();
+  }
+  // "Before", a table of two rows and three columns whose cells hold
+  // "r<row>c<column>", "After".
+  _DocumentPtr TableDocument() {
+    _DocumentPtr doc = OpenBuilt([](vorm::word::Document& d) {
+      d.insertText(vorm::word::Story::Main, 0, "Before\rAfter");
+      d.addTable(vorm::word::Story::Main, 7, 2, 3);
+    });
+    TablePtr table = doc->GetTables()->Item(1);
+    for (LONG r = 1; r <= 2; ++r)
+      for (LONG c = 1; c <= 3; ++c)
+        table->Cell(r, c)->GetRange()->InsertBefore(("r" + std::to_string(r) + "c" + std::to_string(c)).c_str());
+    return doc;
+  }
+  DispatchStub stub_;
+};
+
+}  // namespace
+
+TEST_F(WordsCommandTest, SelectionAndTextByPosition) {
+  _DocumentPtr doc = NewDocument("Hello world\rSecond");
+  AddComment(5, 5, "R:a");
+  _variant_t at(8), type(-1), code("SEQ x"), keep(false);
+  doc->GetFields()->Add(doc->Range(&at, &at), &type, &code, &keep);
+  WordBasicSetSelRange(2, 5);
+  EXPECT_EQ(WordBasicGetSelStartPos(), 2);
+  EXPECT_EQ(WordBasicGetSelEndPos(), 5);
+  EXPECT_EQ(Selected(), At(2, 5));
+  const LONG end = doc->GetContent()->GetEnd();
+  EXPECT_EQ(Show(GetDocumentTextRange(0, end).str()), "Hello w1orld/Second/") << "no mark, no field characters";
+  EXPECT_EQ(GetDocumentTextRange(3, 3), "");
+  EXPECT_EQ(LastWordCommandResult(), 0);
+}
+
+TEST_F(WordsCommandTest, ALongTextOfWideCharactersComesWhole) {
+  std::string text;
+  for (int i = 0; i < 40000; ++i) text += "\xC3\xA9";
+  NewDocument(text);
+  const VormString got = GetDocumentTextRange(0, 40000);
+  EXPECT_EQ(got.length(), 80000);
+  EXPECT_EQ(got.str(), text);
+}
+
+TEST_F(WordsCommandTest, TablesCellByCell) {
+  _DocumentPtr doc = TableDocument();
+  TablePtr table = doc->GetTables()->Item(1);
+  const LONG first = table->Cell(1, 1)->GetRange()->GetStart();
+  Select(first, first);
+  EXPECT_EQ(WordBasicNextCell(), 1);
+  EXPECT_EQ(static_cast<LONG>(Sel()->GetInformation(16)), 2) << "in the next cell";
+  WordBasicSelectCell();
+  EXPECT_EQ(std::string(Sel()->GetText()).substr(0, 4), "r1c2") << "the cell selected";
+
+  // Row formats and cell values are kept by the word processor.
+  WordBasicSetRowFormat(1, 2, 3, 4, 5, 6, 7);
+  short a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0;
+  WordBasicGetRowFormat(a, b, c, d, e, f, g);
+  EXPECT_EQ((std::vector<short>{a, b, c, d, e, f, g}), (std::vector<short>{1, 2, 3, 4, 5, 6, 7}));
+  WordBasicSetRowFormatPair(8, 9);
+  WordBasicGetRowFormatPair(a, b);
+  EXPECT_EQ(a, 8);
+  EXPECT_EQ(b, 9);
+  WordBasicWriteCellValues("text", 11, 12);
+  CharBuffer cell;
+  short first11 = 0, second12 = 0;
+  WordBasicReadCellValues(cell, first11, second12);
+  EXPECT_EQ(std::string(cell.c_str()), "text");
+  EXPECT_EQ(first11, 11);
+  EXPECT_EQ(second12, 12);
+  EXPECT_EQ(LastWordCommandResult(), 0);
+
+  const LONG last = table->Cell(2, 3)->GetRange()->GetStart();
+  Select(last, last);
+  EXPECT_EQ(WordBasicNextCell(), 0) << "no cell after the last";
+}
+
+TEST_F(WordsCommandTest, ATableToTextAndBackWithTheSeparator) {
+  _DocumentPtr doc = TableDocument();
+  const LONG inside = doc->GetTables()->Item(1)->Cell(1, 1)->GetRange()->GetStart();
+  WordBasicInsert(';');
+  EXPECT_EQ(WordBasicGetChar(), ';');
+  Select(inside, inside);
+  InsertCharCommand128(';');
+  EXPECT_EQ(doc->GetTables()->GetCount(), 0);
+  EXPECT_EQ(MainText(), "Before/r1c1;r1c2;r1c3/r2c1;r2c2;r2c3/After/");
+  Select(7, 35);
+  InsertCharCommand127(';');
+  EXPECT_EQ(doc->GetTables()->GetCount(), 1);
+  EXPECT_EQ(LastWordCommandResult(), 0);
+}
+
+TEST_F(WordsCommandTest, LineBreaksToACharacterAndBack) {
+  NewDocument("one\vtwo\vthree");
+  Select(0, 13);
+  EXPECT_EQ(WordBasicReplaceLineBreaks('^'), 0);
+  EXPECT_EQ(MainText(), "one^two^three/");
+  Select(0, 13);
+  EXPECT_EQ(WordBasicRestoreLineBreaks('^'), 0);
+  EXPECT_EQ(MainText(), "one{L}two{L}three/");
+}
+
+TEST_F(WordsCommandTest, WindowsTheDocumentsFolderAndTheHostWindow) {
+  NewDocument("one");
+  NewDocument("two");
+  EXPECT_EQ(WordBasicWindowCount(), 2);
+  const _bstr_t before = app->GetActiveWindow()->GetCaption();
+  WordBasicNextWindow();
+  EXPECT_NE(app->GetActiveWindow()->GetCaption(), before);
+  EXPECT_FALSE(GetWordDocumentFolder().isEmpty());
+  EXPECT_EQ(LastWordCommandResult(), 0);
+  QueryHostWindow();
+  EXPECT_EQ(LastWordCommandResult(), 0);
+}
+
+TEST_F(WordsCommandTest, ACommandWordRefusesIsReportedOnceAndKept) {
+  auto driver = vorm::win::ScriptedDriver::FromText("messagebox ok\n");
+  vorm::win::SetDialogDriver(driver);
+  NewDocument("no table here");
+  WordBasicCommand128(3);
+  EXPECT_EQ(LastWordCommandResult(), 102);
+  WordBasicCommand139();
+  EXPECT_EQ(LastWordErrorText(), "Last Word error was #102");
+  EXPECT_EQ(driver->RemainingAnswers(), 0u) << "the warning was shown";
+  int boxes = 0;
+  for (const auto& entry : driver->Transcript()) boxes += entry.kind == "messagebox";
+  EXPECT_EQ(boxes, 1);
+  EXPECT_NE(RegisterHostCommand(99, "NoSuchExport"), 0) << "no library with that id";
+  EXPECT_EQ(LastWordCommandResult(), 102) << "the registration keeps the last result";
 }

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "addin/word/tests/word_support.h"
-#include "addin/word/wordcommentmarks.h"
 #include "addin/word/worddocstate.h"
 #include "addin/word/worddocuments.h"
 #include "addin/word/wordproperties.h"
@@ -22,8 +21,6 @@ std::string SavedDocument(const std::string& name, const std::string& text = "")
   model->saveAs(path);
   return path;
 }
-
-std::string TemplateFile(const std::string& name) { return SavedDocument(name); }
 
 std::vector<std::string> OpenNames(const _ApplicationPtr& app) {
   std::vector<std::string> names;
@@ -68,7 +65,7 @@ TEST_F(WordTest, FindingAndListingOpenDocuments) {
 }
 
 TEST_F(WordTest, TheAttachedTemplateAndWhetherItsDocumentsHoldText) {
-  const std::string dot = TemplateFile("vorm.dot");
+  const std::string dot = SavedDocument("vorm.dot");
   _variant_t templ(dot.c_str());
   _DocumentPtr doc = app->GetDocuments()->Add(&templ);
   EXPECT_EQ(GetAttachedTemplateName(), "vorm.dot");
@@ -170,7 +167,6 @@ TEST_F(WordTest, CustomPropertiesByNameAnyCase) {
   Office::DocumentPropertiesPtr props(doc->GetCustomDocumentProperties());
   props->Add("Count", VARIANT_FALSE, _variant_t(1), _variant_t(42));
   EXPECT_EQ(GetCustomDocumentProperty("COUNT"), "42");
-  _variant_t text(Office::msoPropertyTypeString);
   Office::DocumentPropertyPtr added = props->GetItem(_variant_t("VormReport"));
   EXPECT_EQ(added->GetType(), Office::msoPropertyTypeString);
 }
@@ -239,7 +235,6 @@ TEST_F(WordTest, PreparingTheRemoteReport) {
     d.addField(vorm::word::Story::Main, 2, 2, "PAGE", "7");
   });
   AddComment(0, 0, "R:a");
-  HideCommentMarks(0, 0);  // nothing
   RestyleAndHideCommentMarks();
   EXPECT_EQ(doc->GetComments()->Item(1)->GetReference()->GetFont()->GetHidden(), -1);
   UpdateDateFields();

@@ -21,7 +21,7 @@ namespace {
 std::string Picture() { return std::string(VORM_ADDIN_TEST_DATA) + "/box-40x20.png"; }
 
 // A document "ab" with the picture between a and b (at position 1), selected.
-InlineShapePtr PictureDocument(WordTest& t, _ApplicationPtr& app) {
+InlineShapePtr PictureDocument(_ApplicationPtr& app) {
   _DocumentPtr doc = app->GetDocuments()->Add();
   doc->GetContent()->PutText("ab");
   app->GetSelection()->SetRange(1, 1);
@@ -49,7 +49,7 @@ void ExpectCrops(const std::vector<float>& got, const std::vector<float>& expect
 }  // namespace
 
 TEST_F(WordTest, InsertingAndReadingThePictureAtTheSelection) {
-  InlineShapePtr shape = PictureDocument(*this, app);
+  InlineShapePtr shape = PictureDocument(app);
   EXPECT_EQ(MainText(), "a{P}b/");
   EXPECT_EQ(GetInlinePictureCount(), 1);
   float w = -1, h = -1;
@@ -108,12 +108,14 @@ TEST_F(WordTest, ScalingThePicture) {
       {"as given", 50, 80, 0, 50, 80},
   };
   for (const Case& c : cases) {
-    InlineShapePtr shape = PictureDocument(*this, app);
+    InlineShapePtr shape = PictureDocument(app);
     const float x = shape->GetScaleWidth(), y = shape->GetScaleHeight(), w = shape->GetWidth();
     SizeInlinePicture(999, 999, c.scaleX, c.scaleY, 0, 0, 0, 0, 1, c.proportional);
     EXPECT_NEAR(shape->GetScaleWidth(), c.expectX < 0 ? x : c.expectX, 0.01) << c.what;
     EXPECT_NEAR(shape->GetScaleHeight(), c.expectY < 0 ? y : c.expectY, 0.01) << c.what;
-    if (c.expectX < 0) EXPECT_EQ(shape->GetWidth(), w) << c.what << ": the box is not used";
+    if (c.expectX < 0) {
+      EXPECT_EQ(shape->GetWidth(), w) << c.what << ": the box is not used";
+    }
     app->GetActiveDocument()->Close(&_variant_t(0).GetVARIANT());
   }
 }
@@ -133,7 +135,7 @@ TEST_F(WordTest, SizingThePicture) {
       {"only the height", 0, 30, 0, 200, 30},
   };
   for (const Case& c : cases) {
-    InlineShapePtr shape = PictureDocument(*this, app);
+    InlineShapePtr shape = PictureDocument(app);
     Shape(shape, 200, 100);
     SizeInlinePicture(c.width, c.height, 0, 0, 0, 0, 0, 0, 0, c.proportional);
     EXPECT_NEAR(shape->GetWidth(), c.expectWidth, 0.01) << c.what;
@@ -143,7 +145,7 @@ TEST_F(WordTest, SizingThePicture) {
 }
 
 TEST_F(WordTest, FittingKeepsTheVisibleProportionsAndAppliesTheCrops) {
-  InlineShapePtr shape = PictureDocument(*this, app);
+  InlineShapePtr shape = PictureDocument(app);
   Shape(shape, 220, 100, 10, 10, 0, 0);  // visible 200 x 100
   SizeInlinePicture(104, 104, 0, 0, 2, 2, 2, 2, 0, 1);  // box 100 x 100 less the crops
   EXPECT_NEAR(shape->GetWidth(), 100, 0.01);
@@ -153,7 +155,7 @@ TEST_F(WordTest, FittingKeepsTheVisibleProportionsAndAppliesTheCrops) {
 }
 
 TEST_F(WordTest, APictureWithNothingVisibleIsNotFitted) {
-  InlineShapePtr shape = PictureDocument(*this, app);
+  InlineShapePtr shape = PictureDocument(app);
   Shape(shape, 200, 100, 0, 0, 60, 40);  // cropped to no height at all
   const float w = shape->GetWidth(), h = shape->GetHeight();
   EXPECT_NO_THROW(SizeInlinePicture(100, 100, 0, 0, 0, 0, 0, 0, 0, 1));
@@ -163,7 +165,7 @@ TEST_F(WordTest, APictureWithNothingVisibleIsNotFitted) {
 }
 
 TEST_F(WordTest, PictureSizesInTheUsersUnit) {
-  InlineShapePtr shape = PictureDocument(*this, app);
+  InlineShapePtr shape = PictureDocument(app);
   Shape(shape, 72, 36);
   OptionsPtr options = app->GetOptions();
   struct Case {

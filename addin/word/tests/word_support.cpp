@@ -7,8 +7,11 @@
 #include "addin/word/wordcommands.h"
 #include "platform/com/atl/module.h"
 #include "platform/win/modules.h"
+#include "platform/word/basic/dispatch.h"
+#include "platform/word/host/host.h"
 #include "platform/word/model/document.h"
 #include "platform/word/om/application.h"
+#include "platform/word/tests/showtext.h"
 
 namespace {
 vorm::atl::Module g_module(std::span<const vorm::atl::ObjectMapEntry>{});
@@ -17,29 +20,7 @@ VORM_DEFINE_THIS_MODULE(g_module)
 
 namespace addintest {
 
-std::string Show(const std::string& s) {
-  std::string o;
-  for (size_t i = 0; i < s.size(); ++i) {
-    switch (s[i]) {
-      case '\x01': o += "{P}"; break;
-      case '\x05': o += "{C}"; break;
-      case '\x13': o += "{"; break;
-      case '\x14': o += "|"; break;
-      case '\x15': o += "}"; break;
-      case '\v': o += "{L}"; break;
-      case '\r':
-        if (i + 1 < s.size() && s[i + 1] == '\a') {
-          o += "#";
-          ++i;
-        } else {
-          o += "/";
-        }
-        break;
-      default: o += s[i];
-    }
-  }
-  return o;
-}
+std::string Show(const std::string& s) { return vorm::word::testing::ShowText(s); }
 
 Raised Catch(const std::function<void()>& call) {
   Raised r;
@@ -69,6 +50,33 @@ void WordTest::TearDown() {
   }
   app = nullptr;
   EXPECT_EQ(vorm::atl::ThisModule().LockCount(), 0) << "objects of the object model outlived the test";
+}
+
+void HostedWordTest::SetUp() {
+  CoInitialize(nullptr);
+  Word::_Application* a = nullptr;
+  vorm::word::host::StartOptions options;
+  options.loadAddIns = false;
+  ASSERT_EQ(vorm::word::host::StartApplication(&a, options), S_OK);
+  app.Attach(a);
+  AttachWordApplication(IDispatchPtr(app));
+}
+
+void HostedWordTest::TearDown() {
+  try {
+    DetachWordApplication();
+  } catch (const _com_error&) {
+  }
+  if (app && vorm::word::host::ApplicationRunning()) {
+    _variant_t discard(0);
+    try {
+      app->Quit(&discard);
+    } catch (const _com_error&) {
+    }
+  }
+  app = nullptr;
+  vorm::word::host::ReleaseQuitApplications();
+  CoUninitialize();
 }
 
 _DocumentPtr WordTest::NewDocument(const std::string& text) {
@@ -156,6 +164,20 @@ short Handler(short command, short dialogOptions, short count, WordOperand* argu
   return Rec().answer ? Rec().answer(call, arguments, result) : 0;
 }
 
+// The word processor's own dispatcher behind the stand-in's entry point.
+short WordsDispatcher(short command, short dialogOptions, short count, WordOperand* arguments, WordOperand* result) {
+  using Operand = vorm::word::basic::WordOperand;
+  static_assert(sizeof(Operand) == sizeof(WordOperand));
+  return vorm::word::basic::DispatchCommand(static_cast<std::uint16_t>(command), dialogOptions, count,
+                                            reinterpret_cast<Operand*>(arguments), reinterpret_cast<Operand*>(result));
+}
+
+using SetHandler = void (*)(WordCommandDispatchFunction);
+
+SetHandler HandlerSetter() {
+  return reinterpret_cast<SetHandler>(GetProcAddress(Rec().library, "WdCommandStubSetHandler"));
+}
+
 }  // namespace
 
 std::string DispatchCall::Describe() const {
@@ -166,20 +188,16 @@ std::string DispatchCall::Describe() const {
   return s;
 }
 
-void DispatchTest::SetUp() {
+DispatchStub::DispatchStub() {
   vorm::addin::ResetWordCommandState();
   vorm::addin::ResetHostWindow();
   Rec().calls.clear();
   Rec().answer = nullptr;
   Rec().library = LoadLibrary("WdCommandStub");
-  ASSERT_NE(Rec().library, nullptr) << vorm::win::LastLoaderError();
-  using SetHandler = void (*)(WordCommandDispatchFunction);
-  auto set = reinterpret_cast<SetHandler>(GetProcAddress(Rec().library, "WdCommandStubSetHandler"));
-  ASSERT_NE(set, nullptr);
-  set(&Handler);
+  if (SetHandler set = Rec().library ? HandlerSetter() : nullptr) set(&Handler);
 }
 
-void DispatchTest::TearDown() {
+DispatchStub::~DispatchStub() {
   if (Rec().library) FreeLibrary(Rec().library);
   Rec().library = nullptr;
   Rec().answer = nullptr;
@@ -187,11 +205,13 @@ void DispatchTest::TearDown() {
   vorm::addin::ResetHostWindow();
 }
 
-void DispatchTest::Answer(DispatchAnswer answer) { Rec().answer = std::move(answer); }
-const std::vector<DispatchCall>& DispatchTest::Calls() const { return Rec().calls; }
-void DispatchTest::ClearCalls() { Rec().calls.clear(); }
+bool DispatchStub::loaded() const { return Rec().library && HandlerSetter(); }
+void DispatchStub::Answer(DispatchAnswer answer) { Rec().answer = std::move(answer); }
+void DispatchStub::UseWordsDispatcher() { HandlerSetter()(&WordsDispatcher); }
+const std::vector<DispatchCall>& DispatchStub::Calls() const { return Rec().calls; }
+void DispatchStub::ClearCalls() { Rec().calls.clear(); }
 
-std::string DispatchTest::CallsText() const {
+std::string DispatchStub::CallsText() const {
   std::string s;
   for (const auto& c : Rec().calls) s += (s.empty() ? "" : "; ") + c.Describe();
   return s;

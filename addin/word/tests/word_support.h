@@ -58,6 +58,14 @@ class WordTest : public ::testing::Test {
   _ApplicationPtr app;
 };
 
+// The word processor as its host program runs it (add-ins, WordBasic, the
+// numbered commands), connected through AttachWordApplication.
+class HostedWordTest : public WordTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
 // One call the stand-in dispatcher received.
 struct DispatchCall {
   int command;  // as the 16 unsigned bits
@@ -75,16 +83,31 @@ struct DispatchCall {
 // returns the result code.
 using DispatchAnswer = std::function<short(const DispatchCall& call, WordOperand* arguments, WordOperand* result)>;
 
-// Loads the stand-in dispatcher (the entry point then exists) and records
-// what it receives.
-class DispatchTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
+// The stand-in dispatcher, loaded (the entry point then exists) for as
+// long as this lives; it records what it receives and answers as told, or
+// hands the calls to the word processor's own dispatcher.
+class DispatchStub {
+ public:
+  DispatchStub();
+  ~DispatchStub();
+  bool loaded() const;
   void Answer(DispatchAnswer answer);
+  void UseWordsDispatcher();
   const std::vector<DispatchCall>& Calls() const;
   std::string CallsText() const;  // the calls described, separated by "; "
   void ClearCalls();
+};
+
+class DispatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(stub_->loaded()); }
+  void Answer(DispatchAnswer answer) { stub_->Answer(std::move(answer)); }
+  const std::vector<DispatchCall>& Calls() const { return stub_->Calls(); }
+  std::string CallsText() const { return stub_->CallsText(); }
+  void ClearCalls() { stub_->ClearCalls(); }
+
+ private:
+  std::unique_ptr<DispatchStub> stub_ = std::make_unique<DispatchStub>();
 };
 
 }  // namespace addintest

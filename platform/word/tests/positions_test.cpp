@@ -4,35 +4,14 @@
 
 #include "platform/word/model/document.h"
 #include "platform/word/model/fragment.h"
+#include "platform/word/tests/showtext.h"
 
 using namespace vorm::word;
 
 namespace {
 
 // Range text with its control characters made readable.
-std::string Show(const std::string& s) {
-  std::string o;
-  for (size_t i = 0; i < s.size(); ++i) {
-    switch (s[i]) {
-      case '\x01': o += "{P}"; break;
-      case '\x05': o += "{C}"; break;
-      case '\x13': o += "{"; break;
-      case '\x14': o += "|"; break;
-      case '\x15': o += "}"; break;
-      case '\r':
-        if (i + 1 < s.size() && s[i + 1] == '\a') {
-          o += "#";
-          ++i;
-        } else {
-          o += "/";
-        }
-        break;
-      case '\v': o += "{L}"; break;
-      default: o += s[i];
-    }
-  }
-  return o;
-}
+std::string Show(const std::string& s) { return vorm::word::testing::ShowText(s); }
 
 std::string Main(const Document& d, bool codes = false) {
   TextOptions o;
