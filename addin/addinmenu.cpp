@@ -5,7 +5,6 @@
 #include "addin/commands.h"
 #include "addin/standins/generatorservices.h"
 #include "addin/vormwordaddin.h"
-#include "addin/word/latebound.h"
 #include "addin/word/wordapplication.h"
 #include "addin/word/wordhelpers.h"
 #include "addin/word/wordselection.h"
@@ -31,11 +30,18 @@ constexpr unsigned kHelpButtonTopics[] = {60021, 60023, 60022, 60024, 60025, 600
 void MarkTemplateSaved() {
   _variant_t attached = CurrentWordApplication()->GetActiveDocument()->GetAttachedTemplate();
   if (attached.vt != VT_DISPATCH || !attached.pdispVal) return;
-  try {
-    InvokeByName(attached.pdispVal, "Saved", DISPATCH_PROPERTYPUT, {_variant_t(true)});
-  } catch (const _com_error& error) {
-    if (error.Error() != DISP_E_UNKNOWNNAME && error.Error() != DISP_E_MEMBERNOTFOUND) throw;
-  }
+  IDispatch* object = attached.pdispVal;
+  _bstr_t name("Saved");
+  LPOLESTR names[] = {static_cast<OLECHAR*>(name)};
+  DISPID member = 0;
+  HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, 0, &member);
+  if (hr == DISP_E_UNKNOWNNAME || hr == DISP_E_MEMBERNOTFOUND) return;
+  if (FAILED(hr)) _com_issue_error(hr);
+  _variant_t saved(true);
+  DISPID named = DISPID_PROPERTYPUT;
+  DISPPARAMS params{&saved, &named, 1, 1};
+  hr = object->Invoke(member, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr);
+  if (FAILED(hr)) _com_issue_errorex(hr, object, IDispatch::iid);
 }
 
 void Number(VormWordAddIn& addIn, const Office::CommandBarControlPtr& control, int& number) {

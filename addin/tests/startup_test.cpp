@@ -134,3 +134,25 @@ TEST_F(ShutDown, EveryStepRunsWhenAnEarlierOneFails) {
 
 }  // namespace
 }  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+using Initialisation = ShellTest;
+
+TEST_F(Initialisation, SaysThatLegacyDomainsCannotBeLoadedYet) {
+  const std::string other = vorm::testing::NewFolder("home-with-domains");
+  std::filesystem::copy(home, other, std::filesystem::copy_options::recursive);
+  vorm::testing::WriteFile(other + "/domains/models.dom", "");
+  setenv("VORM_HOME", other.c_str(), 1);
+  Answer("messagebox ok text \"A domain could not be loaded:\" text \"models.dom cannot be loaded\"\n");
+  vorm::addin::InitializeForDocumentEvent();
+  RestoreOutput();
+  EXPECT_NE(LogText().find("***Vorm Word DLL Initializing"), std::string::npos);
+  EXPECT_NE(LogText().find("models.dom"), std::string::npos);  // and written to the log
+  EXPECT_EQ(HelpTopicMap().size(), 14u);
+  EXPECT_FALSE(vorm::addin::StartupDialog);  // closed again
+}
+
+}  // namespace
+}  // namespace shelltest
