@@ -43,8 +43,12 @@ uint32_t InheritedFormat(DocImpl& d, Story s, int32_t pos) {
   const PieceTree& t = d.tree(s);
   Node* at = t.locate(pos, true);
   Node* before = nullptr;
-  if (pos > 0) {
-    before = t.locate(pos - 1, true);
+  // A comment's reference mark passes its formatting on to nothing added
+  // after it (marks are often hidden): the text before the marks does.
+  for (int32_t p = pos - 1; p >= 0; --p) {
+    before = t.locate(p, true);
+    if (!before || before->kind != PieceKind::CommentMark) break;
+    before = nullptr;
   }
   if (before && !EndsParagraph(before->kind)) return WithoutRevision(d, before->fmt);
   if (at && at->kind != PieceKind::RowMark) return WithoutRevision(d, at->fmt);
