@@ -2,6 +2,7 @@
 // members reached by name, macros, and what WordBasic commands ask of it.
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -467,6 +468,20 @@ bool Answers(const std::string& macro, const std::string& asked) {
 
 }  // namespace
 
+int CallExportedFunction(FARPROC function, const std::string* argument) {
+  intptr_t value = 0;
+  if (argument) {
+    const std::string& word = *argument;
+    const size_t digits = !word.empty() && (word[0] == '-' || word[0] == '+') ? 1 : 0;
+    bool number = word.size() > digits && word.size() - digits <= 18;
+    for (size_t i = digits; number && i < word.size(); ++i) number = word[i] >= '0' && word[i] <= '9';
+    value = number ? static_cast<intptr_t>(std::stoll(word)) : reinterpret_cast<intptr_t>(word.c_str());
+  }
+  // Every export takes at most one argument, passed in the first argument
+  // register whatever its type: one call form serves them all.
+  return reinterpret_cast<int (*)(intptr_t)>(function)(value);
+}
+
 bool WordHost::callExport(const MacroDefinition& macro, std::string& reason) {
   HMODULE module = macro.library.empty() ? GetModuleHandleA(nullptr) : GetModuleHandleA(macro.library.c_str());
   if (!module) {
@@ -478,10 +493,7 @@ bool WordHost::callExport(const MacroDefinition& macro, std::string& reason) {
     reason = "no loaded library has the function " + macro.exportName + " that macro " + macro.name + " runs";
     return false;
   }
-  if (macro.argument.empty())
-    reinterpret_cast<int (*)()>(f)();
-  else
-    reinterpret_cast<int (*)(const char*)>(f)(macro.argument.c_str());
+  CallExportedFunction(f, macro.argument.empty() ? nullptr : &macro.argument);
   return true;
 }
 
@@ -506,7 +518,7 @@ void WordHost::runMacro(const std::string& name, int depth) {
   if (it != commands_.end()) {
     FARPROC f = GetProcAddress(it->second.first, it->second.second.c_str());
     if (!f) Fail(DISP_E_MEMBERNOTFOUND, "Unable to run the specified macro: " + name + " is no longer loaded.");
-    reinterpret_cast<int (*)()>(f)();
+    CallExportedFunction(f, nullptr);
     return;
   }
   Fail(DISP_E_MEMBERNOTFOUND, "Unable to run the specified macro: " + name + ".");
