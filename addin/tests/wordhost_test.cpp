@@ -88,7 +88,8 @@ TEST_F(WordHostProgram, OpensTheSampleTemplateWithTheAddInAndItsMenu) {
 TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
   struct Call {
     const char* step;
-    const char* says;  // "" when nothing is shown
+    const char* says;       // "" when nothing is shown
+    const char* asks = "";  // a question answered Yes first
   } calls[] = {
       {"call AboutVorm", "the About box"},
       {"call VormHelp", "There is no help for the topic Contents."},
@@ -96,7 +97,7 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
       {"call GettingStarted", "the getting-started guide"},
       {"call GenerateDoc", "GenerateDoc is not available: the generation dialog"},
       {"call GenerateReport", "GenerateReport is not available: report generation"},
-      {"call GenerateSection", "GenerateSection is not available"},
+      {"call GenerateSection", "GenerateSection is not available: the generation dialog", "Generate it all the same?"},
       {"call GenerateBatch", "GenerateBatch is not available: report generation"},
       {"call RefreshDomains", ""},
       {"call SectionWizard", "the section wizard"},
@@ -106,7 +107,7 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
       {"call EditVormLink", "the link editor"},
       {"call VisitSource", "visiting sources"},
       {"call AdjustVormLinks", "adjusting links"},
-      {"call SelElement", "SelElement is not available"},
+      {"call SelElement", ""},
       {"call ShowCommands", "A template's commands are its comments"},
       {"call OnExtHelp", "Extended help is not available."},
       {"call CommandsVisible", ""},
@@ -118,6 +119,7 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
   std::string script = "save\n", answers;
   for (const Call& c : calls) {
     script += std::string(c.step) + "\n";
+    if (*c.asks) answers += std::string("messagebox yes text \"") + c.asks + "\"\n";
     if (*c.says) answers += std::string("messagebox ") + (std::string(c.step) == "call UpgradeDocument" ? "no" : "ok") +
                             " text \"" + c.says + "\"\n";
   }
