@@ -272,6 +272,26 @@ TEST_F(CommandsAtTheCursor, ModifyingAndDeletingReachTheEditorOfTheCommandsKind)
   EXPECT_EQ(app->GetActiveDocument()->GetComments()->GetCount(), 7) << "nothing was removed";
 }
 
+TEST_F(CommandsAtTheCursor, AddingACommandChecksWhereItWouldGo) {
+  struct Case {
+    LONG start, end;
+    const char* says;
+  } cases[] = {
+      {16, 16, "A command cannot be added inside a DISPLAY command."},
+      {10, 27, "A new command cannot be put around this selection."},  // from the REPEAT into the LINK
+      {10, 12, "AddVormCommand is not available: the command editors"},
+      {2, 2, "AddVormCommand is not available: the command editors"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    Select(c.start, c.end);
+    Answer(std::string("messagebox ok text \"") + c.says + "\"\n");
+    AddVormCommand();
+    EXPECT_EQ(CommandEditMode, 2);
+    EXPECT_EQ(WordOperationDepth(), 0);
+  }
+}
+
 TEST_F(CommandsAtTheCursor, ACommandStartsByClosingBracketsAnEarlierOneLeftOpen) {
   ViewPtr view = app->GetActiveWindow()->GetView();
   ASSERT_EQ(view->GetShowAll(), VARIANT_FALSE);
