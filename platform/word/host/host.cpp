@@ -4,8 +4,10 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <vector>
 
 #include "platform/com/atl/dispatch.h"
 #include "platform/com/runtime.h"
@@ -469,17 +471,25 @@ bool Answers(const std::string& macro, const std::string& asked) {
 }  // namespace
 
 int CallExportedFunction(FARPROC function, const std::string* argument) {
-  intptr_t value = 0;
-  if (argument) {
-    const std::string& word = *argument;
-    const size_t digits = !word.empty() && (word[0] == '-' || word[0] == '+') ? 1 : 0;
-    bool number = word.size() > digits && word.size() - digits <= 18;
-    for (size_t i = digits; number && i < word.size(); ++i) number = word[i] >= '0' && word[i] <= '9';
-    value = number ? static_cast<intptr_t>(std::stoll(word)) : reinterpret_cast<intptr_t>(word.c_str());
-  }
   // Every export takes at most one argument, passed in the first argument
   // register whatever its type: one call form serves them all.
-  return reinterpret_cast<int (*)(intptr_t)>(function)(value);
+  const auto call = reinterpret_cast<int (*)(intptr_t)>(function);
+  if (!argument) return call(0);
+  const std::string& word = *argument;
+  const size_t sign = !word.empty() && (word[0] == '-' || word[0] == '+') ? 1 : 0;
+  bool number = word.size() > sign && word.size() - sign <= 18;
+  for (size_t i = sign; number && i < word.size(); ++i) number = word[i] >= '0' && word[i] <= '9';
+  if (!number) return call(reinterpret_cast<intptr_t>(word.c_str()));
+  // The only number an export takes is a 16-bit flag, which reads the low 16
+  // bits of the register. The digits are put where their address ends in
+  // those bits, so an export that takes a text reads its text instead of
+  // following a number.
+  const auto low = static_cast<uint16_t>(std::stoll(word));
+  std::vector<char> room(0x10000 + word.size() + 1);
+  const auto base = reinterpret_cast<uintptr_t>(room.data());
+  char* at = room.data() + ((low - base) & 0xFFFF);
+  std::memcpy(at, word.c_str(), word.size() + 1);
+  return call(reinterpret_cast<intptr_t>(at));
 }
 
 bool WordHost::callExport(const MacroDefinition& macro, std::string& reason) {

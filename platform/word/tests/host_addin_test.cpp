@@ -110,15 +110,15 @@ TEST_F(AddInTest, AnExportGetsNullANumberOrATextAsItsOneArgument) {
   FARPROC echo = GetProcAddress(addin.module, "TestAddInEcho");
   FARPROC flag = GetProcAddress(addin.module, "TestAddInFlag");
   ASSERT_TRUE(echo && flag);
-  const std::string text = "Contents", five = "5", negative = "-2", mixed = "5a", sign = "+";
-  vorm::word::host::CallExportedFunction(echo, nullptr);
-  vorm::word::host::CallExportedFunction(echo, &text);
-  vorm::word::host::CallExportedFunction(echo, &mixed);
-  vorm::word::host::CallExportedFunction(echo, &sign);
-  vorm::word::host::CallExportedFunction(flag, nullptr);
-  vorm::word::host::CallExportedFunction(flag, &five);
-  vorm::word::host::CallExportedFunction(flag, &negative);
-  EXPECT_EQ(addin.log(), "echo (null)\necho Contents\necho 5a\necho +\nflag 0\nflag 5\nflag -2\n");
+  const std::string text = "Contents", five = "5", negative = "-2", mixed = "5a", sign = "+", wide = "65537";
+  using vorm::word::host::CallExportedFunction;
+  for (const std::string* word : {static_cast<const std::string*>(nullptr), &text, &mixed, &sign, &five, &negative})
+    CallExportedFunction(echo, word);
+  for (const std::string* word : {static_cast<const std::string*>(nullptr), &five, &negative, &wide})
+    CallExportedFunction(flag, word);
+  EXPECT_EQ(addin.log(),
+            "echo (null)\necho Contents\necho 5a\necho +\necho 5\necho -2\n"  // digits are a text to a text
+            "flag 0\nflag 5\nflag -2\nflag 1\n");                            // a flag keeps 16 bits
 
   // A macro without an argument passes none either.
   Start(false);
