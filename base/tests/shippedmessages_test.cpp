@@ -94,8 +94,8 @@ TEST_F(ShippedMessages, EveryNumberTheCodeUsesHasAText) {
 }
 
 TEST_F(ShippedMessages, EachTextTakesTheInsertsTheCodePasses) {
-  // Known: the folder listing and the script runner give 40274 the command
-  // alone, so its exit status shows as "?".
+  // Known: a folder listing that fails gives 40274 the pattern alone (it
+  // runs no command, so there is no exit status to show).
   const std::set<std::pair<unsigned, int>> known = {{40274, 1}};
   for (const MessageUse& use : CodeUses()) {
     const std::string text = LoadResourceString(use.id).str();
