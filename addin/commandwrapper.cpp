@@ -47,9 +47,9 @@ int RunWrapped(const char* name, const std::function<int()>& body) {
 VormStatus NotAvailableStatus(const char* what) {
   VormString text("The command ");
   text.append(*g_current ? g_current : "you chose");
-  text.append(" is not available: ");
+  text.append(" is not available: this build does not have ");
   text.append(what);
-  text.append(" is not part of this build yet.");
+  text.append(" yet.");
   return VormStatus(61, text);
 }
 

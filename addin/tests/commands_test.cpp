@@ -86,11 +86,11 @@ TEST_F(Commands, GeneratingChecksTheActiveDocumentFirst) {
       {Kind::Placeholders, GenerateSection, "GenerateSection", "placeholder commands"},
       {Kind::NoComments, GenerateDoc, "GenerateDoc", "no comments"},
       {Kind::NoComments, GenerateBatch, "GenerateBatch", ""},
-      {Kind::WithCommands, GenerateDoc, "GenerateDoc", "GenerateDoc is not available: the generation dialog"},
-      {Kind::WithCommands, GenerateReport, "GenerateReport", "GenerateReport is not available: report generation"},
-      {Kind::WithCommands, GenerateBatch, "GenerateBatch", "GenerateBatch is not available: report generation"},
+      {Kind::WithCommands, GenerateDoc, "GenerateDoc", "GenerateDoc is not available: this build does not have the generation dialog"},
+      {Kind::WithCommands, GenerateReport, "GenerateReport", "GenerateReport is not available: this build does not have report generation"},
+      {Kind::WithCommands, GenerateBatch, "GenerateBatch", "GenerateBatch is not available: this build does not have report generation"},
       // The cursor at the start lies before every command: the whole text.
-      {Kind::WithCommands, GenerateSection, "GenerateSection", "GenerateSection is not available: the generation dialog",
+      {Kind::WithCommands, GenerateSection, "GenerateSection", "GenerateSection is not available: this build does not have the generation dialog",
        "The selection holds no command. Generate it all the same?"},
   };
   for (const Case& c : cases) {
@@ -108,7 +108,7 @@ TEST_F(Commands, UpgradingAsksFirst) {
   Answer("messagebox no text \"Upgrade it now?\"\n");
   UpgradeDocument();
   Answer("messagebox yes text \"Upgrade it now?\"\n"
-         "messagebox ok text \"UpgradeDocument is not available: upgrading documents\"\n");
+         "messagebox ok text \"UpgradeDocument is not available: this build does not have upgrading documents\"\n");
   UpgradeDocument();
   const auto shown = Transcript();
   ASSERT_GE(shown.size(), 1u);
@@ -146,13 +146,13 @@ TEST_F(Commands, CommandsOfSubsystemsNotBuiltSaySo) {
     int (*command)();
     const char* says;
   } cases[] = {
-      {AboutVorm, "AboutVorm is not available: the About box"},
-      {VormOptions, "VormOptions is not available: the options dialog"},
-      {GettingStarted, "GettingStarted is not available: the getting-started guide"},
-      {SectionWizard, "SectionWizard is not available: the section wizard"},
-      {EditVormLink, "EditVormLink is not available: the link editor"},
-      {VisitSource, "VisitSource is not available: visiting sources"},
-      {AdjustVormLinks, "AdjustVormLinks is not available: adjusting links"},
+      {AboutVorm, "AboutVorm is not available: this build does not have the About box"},
+      {VormOptions, "VormOptions is not available: this build does not have the options dialog"},
+      {GettingStarted, "GettingStarted is not available: this build does not have the getting-started guide"},
+      {SectionWizard, "SectionWizard is not available: this build does not have the section wizard"},
+      {EditVormLink, "EditVormLink is not available: this build does not have the link editor"},
+      {VisitSource, "VisitSource is not available: this build does not have visiting sources"},
+      {AdjustVormLinks, "AdjustVormLinks is not available: this build does not have adjusting links"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
@@ -254,8 +254,8 @@ TEST_F(CommandsAtTheCursor, ModifyingAndDeletingReachTheEditorOfTheCommandsKind)
     LONG start, end;
     const char* says;
   } cases[] = {
-      {ModifyVormCommand, 16, 16, "ModifyVormCommand is not available: the command editors"},
-      {DeleteVormCommand, 16, 16, "DeleteVormCommand is not available: the command editors"},
+      {ModifyVormCommand, 16, 16, "ModifyVormCommand is not available: this build does not have the command editors"},
+      {DeleteVormCommand, 16, 16, "DeleteVormCommand is not available: this build does not have the command editors"},
       {ModifyVormCommand, 27, 27, "is a LINK command; use Edit Link"},
       {DeleteVormCommand, 27, 27, "is a LINK command; use Edit Link"},
       {ModifyVormCommand, 1, 3, "does not lie inside a command, so there is nothing to modify"},
@@ -279,8 +279,8 @@ TEST_F(CommandsAtTheCursor, AddingACommandChecksWhereItWouldGo) {
   } cases[] = {
       {16, 16, "A command cannot be added inside a DISPLAY command."},
       {10, 27, "A new command cannot be put around this selection."},  // from the REPEAT into the LINK
-      {10, 12, "AddVormCommand is not available: the command editors"},
-      {2, 2, "AddVormCommand is not available: the command editors"},
+      {10, 12, "AddVormCommand is not available: this build does not have the command editors"},
+      {2, 2, "AddVormCommand is not available: this build does not have the command editors"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);

@@ -99,11 +99,11 @@ TEST_F(Menu, EachButtonRunsWhatItsNumberStandsFor) {
     std::string says;       // "" when nothing is shown
     std::string asks = "";  // a question answered Yes first
   } cases[] = {
-      {1, "the getting-started guide is not part of this build"},
+      {1, "this build does not have the getting-started guide yet"},
       {2, noMacros},
-      {3, "GenerateBatch is not available: report generation"},
-      {4, "GenerateReport is not available: report generation"},
-      {5, "GenerateSection is not available: the generation dialog", "Generate it all the same?"},
+      {3, "GenerateBatch is not available: this build does not have report generation"},
+      {4, "GenerateReport is not available: this build does not have report generation"},
+      {5, "GenerateSection is not available: this build does not have the generation dialog", "Generate it all the same?"},
       {6, noMacros},
       {7, ""},
       {8, "the section wizard"},

@@ -77,7 +77,7 @@ TEST_F(WordHostProgram, OpensTheSampleTemplateWithTheAddInAndItsMenu) {
                   "click \"&Vorm\" \"Save as Web Pa&ge\"\n"
                   "quit\n",
                   "messagebox ok text \"A template's commands are its comments\"\n"
-                  "messagebox ok text \"GenerateReport is not available: report generation\"\n"
+                  "messagebox ok text \"GenerateReport is not available: this build does not have report generation\"\n"
                   "messagebox ok text \"There is no help for the topic Commands.\"\n",
                   "sample.docx");
   EXPECT_EQ(o.status, 0) << o.output;
@@ -97,10 +97,10 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
       {"call VormHelp", "There is no help for the topic Contents."},
       {"call VormOptions", "the options dialog"},
       {"call GettingStarted", "the getting-started guide"},
-      {"call GenerateDoc", "GenerateDoc is not available: the generation dialog"},
-      {"call GenerateReport", "GenerateReport is not available: report generation"},
-      {"call GenerateSection", "GenerateSection is not available: the generation dialog", "Generate it all the same?"},
-      {"call GenerateBatch", "GenerateBatch is not available: report generation"},
+      {"call GenerateDoc", "GenerateDoc is not available: this build does not have the generation dialog"},
+      {"call GenerateReport", "GenerateReport is not available: this build does not have report generation"},
+      {"call GenerateSection", "GenerateSection is not available: this build does not have the generation dialog", "Generate it all the same?"},
+      {"call GenerateBatch", "GenerateBatch is not available: this build does not have report generation"},
       {"call RefreshDomains", ""},
       {"call SectionWizard", "the section wizard"},
       {"call AddVormCommand", "AddVormCommand is not available"},
@@ -162,7 +162,7 @@ TEST_F(WordHostProgram, PlaysTheDemo) {
   std::fclose(f);
   Outcome o = Run(script,
                   "messagebox ok text \"A template's commands are its comments\"\n"
-                  "messagebox ok text \"ModifyVormCommand is not available: the command editors\"\n"
+                  "messagebox ok text \"ModifyVormCommand is not available: this build does not have the command editors\"\n"
                   "messagebox ok text \"nothing to delete\"\n"
                   "messagebox ok text \"GenerateReport is not available\"\n"
                   "messagebox ok text \"There is no help for the topic REPEAT Command.\"\n"
@@ -176,7 +176,7 @@ TEST_F(WordHostProgram, AWizardTemplateGivesANewTemplateOnVormDot) {
   Outcome o = Run("new ../home/vorm.wiz\n"
                   "click \"&Vorm\" \"&About Vorm\"\n"
                   "quit\n",
-                  "messagebox ok text \"AboutVorm is not available: the About box\"\n", "");
+                  "messagebox ok text \"AboutVorm is not available: this build does not have the About box\"\n", "");
   EXPECT_EQ(o.status, 0) << o.output;
   EXPECT_NE(LogText().find("***Vorm Word DLL Initializing"), std::string::npos);
 }
