@@ -165,7 +165,7 @@ void VormWordDocument::refuseSave(VormStatus& status, unsigned reason) const {
   status = VormStatus(3, kSaveRefused);
   VormString name(" \"");
   name.append(fileName_);
-  name.append("\";");
+  name.append("\"; ");
   status.appendText(name);
   status.appendText(reason);
 }

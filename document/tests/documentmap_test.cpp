@@ -204,7 +204,7 @@ TEST_F(DocumentMapTest, SavingIsRefusedForReadOnlyDocumentsAndDocumentsOnlyTheMa
   ASSERT_TRUE(status.isOk());
   EXPECT_EQ(document.isReadOnly(), 1);
   document.save(status);
-  EXPECT_EQ(Describe(status), "3:M40234 \"" + one + "\";M40257");
+  EXPECT_EQ(Describe(status), "3:M40234 \"" + one + "\"; M40257");
   document.setDocumentFlag(status);
   EXPECT_EQ(Describe(status), "63:M40257");
 

@@ -77,7 +77,7 @@
 40252	The commands of the document could not be read.
 40253	no window shows the document
 40256	The document is not registered.
-40257	 The document is read-only.
+40257	The document is read-only.
 40259	The document could not be refreshed: no document is open.
 40263	The command element is empty.
 40264	The command has no end mark.
@@ -119,7 +119,7 @@
 40367	This works at the cursor only; a selection is not allowed.
 40368	The command mark is neither a start nor an end mark.
 40374	Please select the text first.
-40383	 the word processor did not open it as one of its documents.
+40383	the word processor did not open it as one of its documents.
 40384	The REPEAT, LIMIT, LINK or MASTER command has no element in the document.
 40385	The marked text is not an OPEN command.
 40387	The neighbour of the OPEN command is not a command element.
