@@ -156,11 +156,10 @@ TableInfo Document::table(ObjectId id) const {
     for (const Row* r : t->rows) t->columns = std::max(t->columns, static_cast<int32_t>(r->cells.size()));
   }
   info.columns = t->columns;
+  // The tables open before this one's start anchor hold it. Asking by
+  // position would find the table itself, whose anchor stands at its start.
   const PieceTree& tree = d_->tree(t->story);
-  for (Table* up = EnclosingTable(tree, info.start); up; up = EnclosingTable(tree, PieceTree::Position(up->start))) {
-    ++info.nesting;
-    if (info.nesting > 64) break;
-  }
+  for (const Node* up = tree.lastUnmatched(true, t->start); up; up = tree.lastUnmatched(true, up)) ++info.nesting;
   return info;
 }
 
