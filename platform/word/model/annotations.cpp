@@ -23,8 +23,8 @@ uint32_t WithStyle(DocImpl& d, uint32_t fmt, const char* styleId) {
   return d.runs.intern(f);
 }
 
-Node* Single(PieceKind kind, char32_t ch, uint32_t fmt, Obj* obj) {
-  Node* n = PieceTree::NewNode(kind);
+Node* Single(PieceTree& t, PieceKind kind, char32_t ch, uint32_t fmt, Obj* obj) {
+  Node* n = t.newNode(kind);
   n->ch = ch;
   n->fmt = fmt;
   n->obj = obj;
@@ -73,10 +73,10 @@ ObjectId Document::addComment(int32_t start, int32_t end, const std::string& tex
   c->initials = initials;
   c->date = date;
   const uint32_t fmt = WithStyle(d, InheritedFormat(d, Story::Main, end), "CommentReference");
-  c->mark = Single(PieceKind::CommentMark, chars::kCommentMark, fmt, c);
+  c->mark = Single(t, PieceKind::CommentMark, chars::kCommentMark, fmt, c);
   t.insert(end, c->mark, true);
   if (start < end) {
-    c->scope = Single(PieceKind::CommentScope, 0, 0, c);
+    c->scope = Single(t, PieceKind::CommentScope, 0, 0, c);
     t.insert(start, c->scope, true);
   }
   // Its text goes into the comments story in the order of the marks.
@@ -85,11 +85,11 @@ ObjectId Document::addComment(int32_t start, int32_t end, const std::string& tex
   ParaFormat pf;
   if (d.styles.count("CommentText")) pf.style = "CommentText";
   std::vector<Node*> nodes;
-  c->textMark = Single(PieceKind::CommentText, chars::kCommentMark, WithStyle(d, 0, "CommentReference"), c);
+  c->textMark = Single(ct, PieceKind::CommentText, chars::kCommentMark, WithStyle(d, 0, "CommentReference"), c);
   nodes.push_back(c->textMark);
   std::u32string body = NormalizeInsertedText(Utf8ToU32(text));
   body.push_back(chars::kParagraph);
-  for (Node* n : TextNodes(body, 0, d.paras.intern(pf))) nodes.push_back(n);
+  for (Node* n : TextNodes(ct, body, 0, d.paras.intern(pf))) nodes.push_back(n);
   Node* sub = PieceTree::Build(nodes);
   if (Node* next = ct.select(kCommentTexts, k)) ct.insertBefore(next, sub);
   else ct.insert(ct.length(), sub, true);
@@ -235,18 +235,18 @@ ObjectId Document::addField(Story story, int32_t start, int32_t end, const std::
   Field* f = d.make<Field>();
   f->story = story;
   std::vector<Node*> nodes;
-  f->begin = Single(PieceKind::FieldBegin, chars::kFieldBegin, fmt, f);
+  f->begin = Single(t, PieceKind::FieldBegin, chars::kFieldBegin, fmt, f);
   nodes.push_back(f->begin);
   std::u32string c = NormalizeInsertedText(Utf8ToU32(code));
   std::replace(c.begin(), c.end(), chars::kParagraph, U' ');
-  for (Node* n : TextNodes(c, fmt, 0)) nodes.push_back(n);
-  f->sep = Single(PieceKind::FieldSep, chars::kFieldSeparator, fmt, f);
+  for (Node* n : TextNodes(t, c, fmt, 0)) nodes.push_back(n);
+  f->sep = Single(t, PieceKind::FieldSep, chars::kFieldSeparator, fmt, f);
   nodes.push_back(f->sep);
   std::u32string r = NormalizeInsertedText(Utf8ToU32(result));
   uint32_t pfmt = 0;
   if (Node* pe = ParagraphEndAt(t, start)) pfmt = pe->pfmt;
-  for (Node* n : TextNodes(r, fmt, pfmt)) nodes.push_back(n);
-  f->end = Single(PieceKind::FieldEnd, chars::kFieldEnd, fmt, f);
+  for (Node* n : TextNodes(t, r, fmt, pfmt)) nodes.push_back(n);
+  f->end = Single(t, PieceKind::FieldEnd, chars::kFieldEnd, fmt, f);
   nodes.push_back(f->end);
   t.insert(start, PieceTree::Build(nodes), true);
   return f->id;
@@ -268,11 +268,11 @@ void Document::unlinkField(ObjectId id) {
   }
   Node* end = f->end;
   t.remove(end);
-  delete end;
+  t.freeNode(end);
   Node* code = t.detach(PieceTree::Position(f->begin), PieceTree::Position(f->sep) + 1);
   std::vector<Node*> nodes;
   Collect(code, nodes);
-  FreeNodes(d, nodes);  // the begin piece takes the field object with it
+  FreeNodes(d, f->story, nodes);  // the begin piece takes the field object with it
 }
 
 FieldInfo Document::field(ObjectId id) const {
@@ -302,7 +302,7 @@ namespace {
 void ReplacePart(Document& doc, DocImpl& d, Field* f, bool codePart, const std::string& value) {
   PieceTree& t = d.tree(f->story);
   if (!codePart && !f->sep) {
-    Node* sep = Single(PieceKind::FieldSep, chars::kFieldSeparator, f->end->fmt, f);
+    Node* sep = Single(t, PieceKind::FieldSep, chars::kFieldSeparator, f->end->fmt, f);
     t.insertBefore(f->end, sep);
     f->sep = sep;
   }
@@ -319,7 +319,7 @@ void ReplacePart(Document& doc, DocImpl& d, Field* f, bool codePart, const std::
   if (v.empty()) return;
   uint32_t pfmt = 0;
   if (Node* pe = ParagraphEndAt(t, s)) pfmt = pe->pfmt;
-  t.insertBefore(codePart ? (f->sep ? f->sep : f->end) : f->end, PieceTree::Build(TextNodes(v, fmt, pfmt)));
+  t.insertBefore(codePart ? (f->sep ? f->sep : f->end) : f->end, PieceTree::Build(TextNodes(t, v, fmt, pfmt)));
 }
 
 }  // namespace
@@ -348,8 +348,8 @@ void Document::addBookmark(const std::string& name, Story story, int32_t start, 
   Bookmark* b = d.make<Bookmark>();
   b->name = name;
   b->story = story;
-  b->start = Single(PieceKind::BookmarkStart, 0, 0, b);
-  b->end = Single(PieceKind::BookmarkEnd, 0, 0, b);
+  b->start = Single(t, PieceKind::BookmarkStart, 0, 0, b);
+  b->end = Single(t, PieceKind::BookmarkEnd, 0, 0, b);
   t.insert(start, b->start, true);
   t.insert(end, b->end, true);
   d.bookmarksByName[Lower(name)] = b;
@@ -382,7 +382,7 @@ void Document::deleteBookmark(const std::string& name) {
   for (Node* n : {b->start, b->end}) {
     if (!n) continue;
     t.remove(n);
-    delete n;
+    t.freeNode(n);
   }
   d.bookmarksByName.erase(it);
   d.destroy(b);
@@ -419,13 +419,13 @@ ObjectId Document::addHyperlink(int32_t start, int32_t end, const std::string& a
   const uint32_t fmt = InheritedFormat(d, Story::Main, start);
   Field* f = d.make<Field>();
   f->story = Story::Main;
-  f->end = Single(PieceKind::FieldEnd, chars::kFieldEnd, fmt, f);
+  f->end = Single(t, PieceKind::FieldEnd, chars::kFieldEnd, fmt, f);
   t.insert(end, f->end, true);
   std::vector<Node*> nodes;
-  f->begin = Single(PieceKind::FieldBegin, chars::kFieldBegin, fmt, f);
+  f->begin = Single(t, PieceKind::FieldBegin, chars::kFieldBegin, fmt, f);
   nodes.push_back(f->begin);
-  for (Node* n : TextNodes(Utf8ToU32(code), fmt, 0)) nodes.push_back(n);
-  f->sep = Single(PieceKind::FieldSep, chars::kFieldSeparator, fmt, f);
+  for (Node* n : TextNodes(t, Utf8ToU32(code), fmt, 0)) nodes.push_back(n);
+  f->sep = Single(t, PieceKind::FieldSep, chars::kFieldSeparator, fmt, f);
   nodes.push_back(f->sep);
   t.insert(start, PieceTree::Build(nodes), true);
   if (d.styles.count("Hyperlink")) {

@@ -121,12 +121,12 @@ std::u32string NormalizeInsertedText(const std::u32string& s) {
   return out;
 }
 
-std::vector<Node*> TextNodes(const std::u32string& s, uint32_t fmt, uint32_t pfmt) {
+std::vector<Node*> TextNodes(PieceTree& t, const std::u32string& s, uint32_t fmt, uint32_t pfmt) {
   std::vector<Node*> nodes;
   size_t i = 0;
   while (i < s.size()) {
     if (s[i] == chars::kParagraph) {
-      Node* n = PieceTree::NewNode(PieceKind::ParaMark);
+      Node* n = t.newNode(PieceKind::ParaMark);
       n->ch = chars::kParagraph;
       n->fmt = fmt;
       n->pfmt = pfmt;
@@ -136,7 +136,7 @@ std::vector<Node*> TextNodes(const std::u32string& s, uint32_t fmt, uint32_t pfm
     }
     size_t j = i;
     while (j < s.size() && s[j] != chars::kParagraph && j - i < kMaxTextPiece) ++j;
-    nodes.push_back(PieceTree::NewText(s.substr(i, j - i), fmt));
+    nodes.push_back(t.newText(std::u32string_view(s).substr(i, j - i), fmt));
     i = j;
   }
   return nodes;
@@ -162,7 +162,7 @@ void RepairBlocks(DocImpl& d, Story s, Node* from, Node* to, uint32_t pfmt, uint
     Node* next = PieceTree::Next(n);
     if (n->kind == PieceKind::TableStart && prevSolid &&
         (IsInline(prevSolid->kind) || prevSolid->kind == PieceKind::TableEnd)) {
-      Node* mark = PieceTree::NewNode(PieceKind::ParaMark);
+      Node* mark = t.newNode(PieceKind::ParaMark);
       mark->ch = chars::kParagraph;
       mark->pfmt = pfmt;
       mark->fmt = fmt;
@@ -205,7 +205,7 @@ void Collect(Node* t, std::vector<Node*>& out) {
   for (Node* m : out) m->l = m->r = m->p = nullptr;
 }
 
-void FreeNodes(DocImpl& d, std::vector<Node*>& nodes) {
+void FreeNodes(DocImpl& d, Story story, std::vector<Node*>& nodes) {
   for (Node* n : nodes) {
     switch (n->kind) {
       case PieceKind::FieldBegin:
@@ -241,7 +241,8 @@ void FreeNodes(DocImpl& d, std::vector<Node*>& nodes) {
       default: break;
     }
   }
-  for (Node* n : nodes) delete n;
+  PieceTree& t = d.tree(story);
+  for (Node* n : nodes) t.freeNode(n);
   nodes.clear();
 }
 
@@ -255,7 +256,7 @@ void RemoveCommentText(DocImpl& d, Comment* c) {
   std::vector<Node*> nodes;
   Collect(mid, nodes);
   // Zero-width markup at the next comment's start belongs to it: put it back.
-  FreeNodes(d, nodes);
+  FreeNodes(d, Story::Comments, nodes);
   c->textMark = nullptr;
 }
 

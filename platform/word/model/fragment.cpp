@@ -178,7 +178,7 @@ FragmentPtr Document::copy(Story story, int32_t start, int32_t end) const {
       case PieceKind::Text: {
         const int32_t from = std::max(0, s - starts[i]);
         const int32_t to = std::min(n->own(), e - starts[i]);
-        item.text = n->text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+        t.appendTo(item.text, n, from, to - from);
         break;
       }
       case PieceKind::TableStart:
@@ -300,7 +300,8 @@ namespace {
 
 class Paster {
  public:
-  Paster(DocImpl& d, const Fragment& f, Story story) : d_(d), f_(f), story_(story), same_(f.sourceSerial == d.serial) {}
+  Paster(DocImpl& d, const Fragment& f, Story story)
+      : d_(d), f_(f), story_(story), tree_(d.tree(story)), same_(f.sourceSerial == d.serial) {}
 
   uint32_t run(uint32_t id) {
     if (same_) return id;
@@ -323,7 +324,7 @@ class Paster {
     std::vector<Table*> tables;
     std::vector<std::vector<Cell*>> pendingCells(1);
     for (const auto& it : f_.items) {
-      Node* n = it.kind == PieceKind::Text ? PieceTree::NewText(it.text, run(it.fmt)) : PieceTree::NewNode(it.kind);
+      Node* n = it.kind == PieceKind::Text ? tree_.newText(it.text, run(it.fmt)) : tree_.newNode(it.kind);
       n->ch = it.ch;
       if (it.kind != PieceKind::Text) n->fmt = run(it.fmt);
       if (it.kind == PieceKind::ParaMark || it.kind == PieceKind::CellMark) n->pfmt = para(it.pfmt);
@@ -343,7 +344,7 @@ class Paster {
         case PieceKind::TableEnd: {
           Table* t = tables.empty() ? nullptr : tables.back();
           if (!t) {
-            delete n;
+            tree_.freeNode(n);
             continue;
           }
           t->end = n;
@@ -396,7 +397,7 @@ class Paster {
             created_[it.obj] = b;
           }
           if (!b) {
-            delete n;
+            tree_.freeNode(n);
             continue;
           }
           (it.kind == PieceKind::BookmarkStart ? b->start : b->end) = n;
@@ -503,6 +504,7 @@ class Paster {
   DocImpl& d_;
   const Fragment& f_;
   Story story_;
+  PieceTree& tree_;
   bool same_;
   std::map<uint32_t, uint32_t> runMap_, paraMap_;
   std::map<int, Obj*> created_;
@@ -573,9 +575,9 @@ int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fr
       if (nodes[i]->kind == PieceKind::TableEnd) --dep;
       if (dep == 0 && nodes[i]->kind == PieceKind::RowMark) lastRow = i;
     }
-    wrapper->start = PieceTree::NewNode(PieceKind::TableStart);
+    wrapper->start = t.newNode(PieceKind::TableStart);
     wrapper->start->obj = wrapper;
-    wrapper->end = PieceTree::NewNode(PieceKind::TableEnd);
+    wrapper->end = t.newNode(PieceKind::TableEnd);
     wrapper->end->obj = wrapper;
     nodes.insert(nodes.begin() + static_cast<long>(lastRow + 1), wrapper->end);
     nodes.insert(nodes.begin(), wrapper->start);
@@ -607,12 +609,12 @@ int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fr
       tn = tp.build(nullptr);
     }
     if (tn.empty() || tn.front()->kind != PieceKind::CommentText) {
-      Node* m = PieceTree::NewNode(PieceKind::CommentText);
+      Node* m = ct.newNode(PieceKind::CommentText);
       m->ch = chars::kCommentMark;
       tn.insert(tn.begin(), m);
     }
     if (tn.back()->kind != PieceKind::ParaMark) {
-      Node* m = PieceTree::NewNode(PieceKind::ParaMark);
+      Node* m = ct.newNode(PieceKind::ParaMark);
       m->ch = chars::kParagraph;
       tn.push_back(m);
     }

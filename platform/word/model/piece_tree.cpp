@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define VORM_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define VORM_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define VORM_POISON(p, n) ((void)(p), (void)(n))
+#define VORM_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace vorm::word::model {
 
 namespace {
-
-uint32_t NextPriority() {
-  // Deterministic, so a document builds the same tree on every run.
-  static uint32_t state = 0x9E3779B9u;
-  state ^= state << 13;
-  state ^= state >> 17;
-  state ^= state << 5;
-  return state;
-}
 
 int Slot(PieceKind k) {
   switch (k) {
@@ -31,38 +31,273 @@ int Slot(PieceKind k) {
 int FieldDelta(PieceKind k) { return k == PieceKind::FieldBegin ? 1 : k == PieceKind::FieldEnd ? -1 : 0; }
 int TableDelta(PieceKind k) { return k == PieceKind::TableStart ? 1 : k == PieceKind::TableEnd ? -1 : 0; }
 
+// Text changes move only lengths: counts and nesting belong to other pieces.
+void AddLength(Node* n, int32_t delta) {
+  for (; n; n = n->p) n->len += delta;
+}
+
+bool FitsNarrow(std::u32string_view s) {
+  for (char32_t c : s)
+    if (c > 0xFF) return false;
+  return true;
+}
+
+void AppendNarrow(std::string& out, std::u32string_view s) {
+  const size_t at = out.size();
+  out.resize(at + s.size());
+  char* d = out.data() + at;
+  for (char32_t c : s) *d++ = static_cast<char>(c);
+}
+
+void AppendUtf8Char(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 }  // namespace
 
-PieceTree::~PieceTree() { FreeTree(root_); }
+// Where a story's pieces and text live.
+struct PieceTree::Store {
+  std::vector<std::unique_ptr<Node[]>> chunks;
+  size_t chunkSize = 0, used = 0;  // size of the last chunk, nodes handed out of it
+  Node* free = nullptr;            // pieces given back, linked through `r`
+  uint32_t prioState = 0x9E3779B9u;
+  std::string narrow;              // text of one-byte pieces
+  std::u32string wide;             // text of the others
+  size_t narrowWaste = 0, wideWaste = 0;  // characters no piece uses any more
 
-Node* PieceTree::NewNode(PieceKind kind) {
-  Node* n = new Node;
+  ~Store() {
+    // Pieces given back are poisoned; the chunks go back whole.
+    for (size_t i = 0; i < chunks.size(); ++i) VORM_UNPOISON(chunks[i].get(), ChunkSize(i) * sizeof(Node));
+  }
+  static size_t ChunkSize(size_t index) { return std::min<size_t>(size_t{64} << std::min<size_t>(index, 6), 4096); }
+
+  Node* alloc() {
+    if (free) {
+      Node* n = free;
+      VORM_UNPOISON(n, sizeof(Node));
+      free = n->r;
+      return n;
+    }
+    if (used == chunkSize) {
+      chunkSize = ChunkSize(chunks.size());
+      chunks.push_back(std::make_unique<Node[]>(chunkSize));
+      used = 0;
+    }
+    return &chunks.back()[used++];
+  }
+  void release(Node* n) {
+    n->r = free;
+    free = n;
+    VORM_POISON(n, sizeof(Node));
+  }
+  // Deterministic, so a document builds the same tree on every run.
+  uint32_t priority() {
+    prioState ^= prioState << 13;
+    prioState ^= prioState >> 17;
+    prioState ^= prioState << 5;
+    return prioState;
+  }
+  void waste(const Node* n, size_t count) { (n->wide ? wideWaste : narrowWaste) += count; }
+  bool atEnd(const Node* n) const {
+    return n->textAt + static_cast<size_t>(n->size) == (n->wide ? wide.size() : narrow.size());
+  }
+};
+
+PieceTree::PieceTree() : store_(std::make_unique<Store>()) {}
+
+PieceTree::~PieceTree() = default;
+
+Node* PieceTree::newNode(PieceKind kind) {
+  Node* n = store_->alloc();
+  *n = Node{};
   n->kind = kind;
-  n->prio = NextPriority();
+  n->prio = store_->priority();
   Update(n);
   return n;
 }
 
-Node* PieceTree::NewText(std::u32string text, uint32_t fmt) {
-  Node* n = new Node;
-  n->kind = PieceKind::Text;
-  n->text = std::move(text);
+Node* PieceTree::newText(std::u32string_view text, uint32_t fmt) {
+  Node* n = newNode(PieceKind::Text);
   n->fmt = fmt;
-  n->prio = NextPriority();
+  Store& st = *store_;
+  n->wide = !FitsNarrow(text);
+  if (n->wide) {
+    n->textAt = static_cast<uint32_t>(st.wide.size());
+    st.wide.append(text);
+  } else {
+    n->textAt = static_cast<uint32_t>(st.narrow.size());
+    AppendNarrow(st.narrow, text);
+  }
+  n->size = static_cast<int32_t>(text.size());
   Update(n);
   return n;
 }
 
-void PieceTree::FreeTree(Node* t) {
-  // Iterative, so a degenerate tree cannot exhaust the stack.
-  std::vector<Node*> stack;
-  if (t) stack.push_back(t);
-  while (!stack.empty()) {
-    Node* n = stack.back();
-    stack.pop_back();
-    if (n->l) stack.push_back(n->l);
-    if (n->r) stack.push_back(n->r);
-    delete n;
+void PieceTree::freeNode(Node* n) {
+  if (n->kind == PieceKind::Text) store_->waste(n, static_cast<size_t>(n->size));
+  store_->release(n);
+}
+
+TextRef PieceTree::text(const Node* n) const {
+  if (n->wide) return TextRef(nullptr, store_->wide.data() + n->textAt, n->size);
+  return TextRef(store_->narrow.data() + n->textAt, nullptr, n->size);
+}
+
+void PieceTree::appendTo(std::u32string& out, const Node* n, int32_t from, int32_t count) const {
+  if (n->wide) {
+    out.append(store_->wide, n->textAt + static_cast<size_t>(from), static_cast<size_t>(count));
+    return;
+  }
+  const char* s = store_->narrow.data() + n->textAt + from;
+  for (int32_t i = 0; i < count; ++i) out.push_back(static_cast<unsigned char>(s[i]));
+}
+
+void PieceTree::appendUtf8(std::string& out, const Node* n, int32_t from, int32_t count) const {
+  if (n->wide) {
+    const char32_t* s = store_->wide.data() + n->textAt + from;
+    for (int32_t i = 0; i < count; ++i) AppendUtf8Char(out, s[i]);
+    return;
+  }
+  const char* s = store_->narrow.data() + n->textAt + from;
+  const char* end = s + count;
+  while (s < end) {
+    const char* run = s;
+    while (s < end && static_cast<unsigned char>(*s) < 0x80) ++s;
+    out.append(run, static_cast<size_t>(s - run));
+    if (s < end) AppendUtf8Char(out, static_cast<unsigned char>(*s++));
+  }
+}
+
+void PieceTree::rewrite(Node* n, int32_t keep, int32_t skip, std::u32string_view s) {
+  Store& st = *store_;
+  const bool wide = n->wide || !FitsNarrow(s);
+  const int32_t tail = n->size - keep - skip;
+  const size_t newSize = static_cast<size_t>(keep + tail) + s.size();
+  // Room first, so that reading the old text from the same buffer stays valid.
+  if (wide) st.wide.reserve(st.wide.size() + newSize);
+  else st.narrow.reserve(st.narrow.size() + newSize);
+  const size_t at = wide ? st.wide.size() : st.narrow.size();
+  auto copyOld = [&](int32_t from, int32_t count) {
+    if (count <= 0) return;
+    if (n->wide) {
+      st.wide.append(st.wide.data() + n->textAt + from, static_cast<size_t>(count));
+    } else if (wide) {
+      const char* c = st.narrow.data() + n->textAt + from;
+      for (int32_t i = 0; i < count; ++i) st.wide.push_back(static_cast<unsigned char>(c[i]));
+    } else {
+      st.narrow.append(st.narrow.data() + n->textAt + from, static_cast<size_t>(count));
+    }
+  };
+  copyOld(0, keep);
+  if (wide) st.wide.append(s);
+  else AppendNarrow(st.narrow, s);
+  copyOld(keep + skip, tail);
+  st.waste(n, static_cast<size_t>(n->size));
+  const int32_t delta = static_cast<int32_t>(newSize) - n->size;
+  n->wide = wide;
+  n->textAt = static_cast<uint32_t>(at);
+  n->size = static_cast<int32_t>(newSize);
+  AddLength(n, delta);
+}
+
+void PieceTree::insertText(Node* n, int32_t at, std::u32string_view s) {
+  if (s.empty()) return;
+  Store& st = *store_;
+  if (at == n->size && st.atEnd(n) && (n->wide || FitsNarrow(s))) {
+    // Typing at the end of the piece last written: its text grows in place.
+    if (n->wide) st.wide.append(s);
+    else AppendNarrow(st.narrow, s);
+    n->size += static_cast<int32_t>(s.size());
+    AddLength(n, static_cast<int32_t>(s.size()));
+    return;
+  }
+  rewrite(n, at, 0, s);
+}
+
+void PieceTree::eraseText(Node* n, int32_t at, int32_t count) {
+  if (count <= 0) return;
+  if (at == 0 || at + count == n->size) {
+    store_->waste(n, static_cast<size_t>(count));
+    if (at == 0) n->textAt += static_cast<uint32_t>(count);
+    n->size -= count;
+    AddLength(n, -count);
+    return;
+  }
+  rewrite(n, at, count, {});
+}
+
+Node* PieceTree::cutText(Node* n, int32_t at) {
+  Node* right = newNode(PieceKind::Text);
+  right->fmt = n->fmt;
+  right->wide = n->wide;
+  right->textAt = n->textAt + static_cast<uint32_t>(at);
+  right->size = n->size - at;
+  Update(right);
+  n->size = at;
+  AddLength(n, -right->size);
+  return right;
+}
+
+void PieceTree::joinText(Node* n, Node* next) {
+  const int32_t moved = next->size;
+  if (moved == 0) return;
+  if (n->wide == next->wide && n->textAt + static_cast<uint32_t>(n->size) == next->textAt) {
+    // Neighbours in the buffer, as a cut piece and its tail are.
+    n->size += moved;
+    AddLength(n, moved);
+  } else {
+    std::u32string chars;
+    appendTo(chars, next, 0, moved);
+    insertText(n, n->size, chars);
+    store_->waste(next, static_cast<size_t>(moved));
+  }
+  next->size = 0;
+  AddLength(next, -moved);
+}
+
+void PieceTree::compactIfWasteful() {
+  Store& st = *store_;
+  constexpr size_t kSlack = 1 << 16;
+  const bool narrowWasteful = st.narrowWaste > kSlack && st.narrowWaste * 2 > st.narrow.size();
+  const bool wideWasteful = st.wideWaste > kSlack && st.wideWaste * 2 > st.wide.size();
+  if (!narrowWasteful && !wideWasteful) return;
+  std::string narrow;
+  std::u32string wide;
+  if (narrowWasteful) narrow.reserve(st.narrow.size() - st.narrowWaste);
+  if (wideWasteful) wide.reserve(st.wide.size() - st.wideWaste);
+  for (Node* n = first(); n; n = Next(n)) {
+    if (n->kind != PieceKind::Text) continue;
+    if (n->wide && wideWasteful) {
+      const size_t at = wide.size();
+      wide.append(st.wide, n->textAt, static_cast<size_t>(n->size));
+      n->textAt = static_cast<uint32_t>(at);
+    } else if (!n->wide && narrowWasteful) {
+      const size_t at = narrow.size();
+      narrow.append(st.narrow, n->textAt, static_cast<size_t>(n->size));
+      n->textAt = static_cast<uint32_t>(at);
+    }
+  }
+  if (narrowWasteful) {
+    st.narrow = std::move(narrow);
+    st.narrowWaste = 0;
+  }
+  if (wideWasteful) {
+    st.wide = std::move(wide);
+    st.wideWaste = 0;
   }
 }
 
@@ -164,12 +399,12 @@ Node* PieceTree::locate(int32_t pos, bool zeroLeft, int32_t* off) const {
   return best;
 }
 
-std::pair<Node*, Node*> PieceTree::Split(Node* t, int32_t pos, bool zeroLeft) {
+std::pair<Node*, Node*> PieceTree::split(Node* t, int32_t pos, bool zeroLeft) {
   if (!t) return {nullptr, nullptr};
   const int32_t ll = t->l ? t->l->len : 0;
   const int32_t own = t->own();
   if (pos < ll || (pos == ll && (own > 0 || !zeroLeft))) {
-    auto [a, b] = Split(t->l, pos, zeroLeft);
+    auto [a, b] = split(t->l, pos, zeroLeft);
     t->l = b;
     if (b) b->p = t;
     Update(t);
@@ -178,7 +413,7 @@ std::pair<Node*, Node*> PieceTree::Split(Node* t, int32_t pos, bool zeroLeft) {
     return {a, t};
   }
   if (pos >= ll + own) {
-    auto [a, b] = Split(t->r, pos - ll - own, zeroLeft);
+    auto [a, b] = split(t->r, pos - ll - own, zeroLeft);
     t->r = a;
     if (a) a->p = t;
     Update(t);
@@ -186,10 +421,15 @@ std::pair<Node*, Node*> PieceTree::Split(Node* t, int32_t pos, bool zeroLeft) {
     t->p = nullptr;
     return {t, b};
   }
-  // Cut a text piece in two.
+  // Cut a text piece in two; the tail keeps its characters where they are.
   const int32_t at = pos - ll;
-  Node* right = NewText(t->text.substr(static_cast<size_t>(at)), t->fmt);
-  t->text.resize(static_cast<size_t>(at));
+  Node* right = newNode(PieceKind::Text);
+  right->fmt = t->fmt;
+  right->wide = t->wide;
+  right->textAt = t->textAt + static_cast<uint32_t>(at);
+  right->size = t->size - at;
+  Update(right);
+  t->size = at;
   Node* oldRight = t->r;
   t->r = nullptr;
   if (oldRight) oldRight->p = nullptr;
@@ -257,7 +497,7 @@ Node* PieceTree::Build(const std::vector<Node*>& nodes) {
 
 void PieceTree::insert(int32_t pos, Node* sub, bool zeroLeft) {
   if (!sub) return;
-  auto [a, b] = Split(root_, pos, zeroLeft);
+  auto [a, b] = split(root_, pos, zeroLeft);
   setRoot(Merge(Merge(a, sub), b));
 }
 
@@ -267,7 +507,7 @@ void PieceTree::insertBefore(Node* at, Node* sub) {
   // tell `at` from zero-width neighbours, so split around it explicitly.
   const int32_t pos = Position(at);
   // Pieces at `pos` before `at` go left; count them.
-  auto [a, b] = Split(root_, pos, false);
+  auto [a, b] = split(root_, pos, false);
   // b starts with the zero-width pieces at pos, then at (or at itself).
   std::vector<Node*> moved;
   while (b) {
@@ -311,8 +551,8 @@ void PieceTree::insertAfter(Node* at, Node* sub) {
 }
 
 Node* PieceTree::detach(int32_t s, int32_t e) {
-  auto [a, rest] = Split(root_, s, true);
-  auto [mid, b] = Split(rest, e - s, false);
+  auto [a, rest] = split(root_, s, true);
+  auto [mid, b] = split(rest, e - s, false);
   setRoot(Merge(a, b));
   return mid;
 }

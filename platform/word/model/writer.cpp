@@ -142,6 +142,7 @@ class StoryWriter {
   SaveState& state_;
   RelsBuilder& rels_;
   std::string part_;
+  const PieceTree* tree_ = nullptr;  // the story being written
   PartSink& sink_;
   std::string& out_;
   std::string para_;           // content of the open paragraph
@@ -222,6 +223,13 @@ void StoryWriter::text(const Node* n) {
   const std::string_view tag = inCode ? (deleted ? "w:delInstrText" : "w:instrText") : (deleted ? "w:delText" : "w:t");
   openRun(n->fmt);
   bool tOpen = false;
+  auto openT = [&] {
+    if (tOpen) return;
+    para_ += '<';
+    para_ += tag;
+    para_ += " xml:space=\"preserve\">";
+    tOpen = true;
+  };
   auto closeT = [&] {
     if (!tOpen) return;
     para_ += "</";
@@ -229,17 +237,25 @@ void StoryWriter::text(const Node* n) {
     para_ += '>';
     tOpen = false;
   };
-  for (char32_t c : n->text) {
-    if (c >= 0x20 && c < 0x80 && c != '<' && c != '>' && c != '&') {
-      if (!tOpen) {
-        para_ += '<';
-        para_ += tag;
-        para_ += " xml:space=\"preserve\">";
-        tOpen = true;
+  const TextRef str = tree_->text(n);
+  const char* narrow = str.narrow();
+  for (int32_t i = 0; i < str.size();) {
+    if (narrow) {
+      // Plain characters go over in one stretch.
+      int32_t j = i;
+      while (j < str.size()) {
+        const unsigned char b = static_cast<unsigned char>(narrow[j]);
+        if (b < 0x20 || b >= 0x80 || b == '<' || b == '>' || b == '&') break;
+        ++j;
       }
-      para_ += static_cast<char>(c);
-      continue;
+      if (j > i) {
+        openT();
+        para_.append(narrow + i, static_cast<size_t>(j - i));
+        i = j;
+        continue;
+      }
     }
+    const char32_t c = str[i++];
     const char* element = nullptr;
     switch (c) {
       case chars::kTab: element = "<w:tab/>"; break;
@@ -256,12 +272,7 @@ void StoryWriter::text(const Node* n) {
       continue;
     }
     if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) continue;  // not representable in XML
-    if (!tOpen) {
-      para_ += '<';
-      para_ += tag;
-      para_ += " xml:space=\"preserve\">";
-      tOpen = true;
-    }
+    openT();
     switch (c) {
       case '<': para_ += "&lt;"; break;
       case '>': para_ += "&gt;"; break;
@@ -366,6 +377,7 @@ void StoryWriter::field(const Node* n) {
 
 void StoryWriter::write(Story story) {
   const PieceTree& tree = d_.tree(story);
+  tree_ = &tree;
   for (Node* n = tree.first(); n; n = PieceTree::Next(n)) {
     sink_.flushIfLarge();
     switch (n->kind) {
