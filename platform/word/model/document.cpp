@@ -260,7 +260,7 @@ std::u32string Document::characters(Story story, int32_t start, int32_t end) con
 
 int32_t Document::floatingShapeCount() const {
   int32_t n = 0;
-  for (const auto& [id, o] : d_->objects)
+  for (const auto& o : d_->objects)
     if (const auto* kept = dynamic_cast<const Opaque*>(o.get()))
       if (kept->node && (kept->xml.find("wp:anchor") != std::string::npos || kept->xml.find("<v:shape") != std::string::npos))
         ++n;

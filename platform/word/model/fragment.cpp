@@ -145,7 +145,7 @@ FragmentPtr Document::copy(Story story, int32_t start, int32_t end) const {
   std::set<const Obj*> present;
   std::map<const Obj*, int> count;
   for (Node* n : nodes)
-    if (n->obj) ++count[static_cast<const Obj*>(n->obj)];
+    if (n->kind != PieceKind::Text && n->obj) ++count[static_cast<const Obj*>(n->obj)];
   std::set<const Table*> wholeTables;
   std::set<const Row*> wholeRows;
   for (Node* n : nodes) {

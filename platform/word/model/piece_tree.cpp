@@ -113,7 +113,7 @@ struct PieceTree::Store {
   }
   void waste(const Node* n, size_t count) { (n->wide ? wideWaste : narrowWaste) += count; }
   bool atEnd(const Node* n) const {
-    return n->textAt + static_cast<size_t>(n->size) == (n->wide ? wide.size() : narrow.size());
+    return n->span.at + static_cast<size_t>(n->span.size) == (n->wide ? wide.size() : narrow.size());
   }
 };
 
@@ -136,43 +136,43 @@ Node* PieceTree::newText(std::u32string_view text, uint32_t fmt) {
   Store& st = *store_;
   n->wide = !FitsNarrow(text);
   if (n->wide) {
-    n->textAt = static_cast<uint32_t>(st.wide.size());
+    n->span.at = static_cast<uint32_t>(st.wide.size());
     st.wide.append(text);
   } else {
-    n->textAt = static_cast<uint32_t>(st.narrow.size());
+    n->span.at = static_cast<uint32_t>(st.narrow.size());
     AppendNarrow(st.narrow, text);
   }
-  n->size = static_cast<int32_t>(text.size());
+  n->span.size = static_cast<int32_t>(text.size());
   Update(n);
   return n;
 }
 
 void PieceTree::freeNode(Node* n) {
-  if (n->kind == PieceKind::Text) store_->waste(n, static_cast<size_t>(n->size));
+  if (n->kind == PieceKind::Text) store_->waste(n, static_cast<size_t>(n->span.size));
   store_->release(n);
 }
 
 TextRef PieceTree::text(const Node* n) const {
-  if (n->wide) return TextRef(nullptr, store_->wide.data() + n->textAt, n->size);
-  return TextRef(store_->narrow.data() + n->textAt, nullptr, n->size);
+  if (n->wide) return TextRef(nullptr, store_->wide.data() + n->span.at, n->span.size);
+  return TextRef(store_->narrow.data() + n->span.at, nullptr, n->span.size);
 }
 
 void PieceTree::appendTo(std::u32string& out, const Node* n, int32_t from, int32_t count) const {
   if (n->wide) {
-    out.append(store_->wide, n->textAt + static_cast<size_t>(from), static_cast<size_t>(count));
+    out.append(store_->wide, n->span.at + static_cast<size_t>(from), static_cast<size_t>(count));
     return;
   }
-  const char* s = store_->narrow.data() + n->textAt + from;
+  const char* s = store_->narrow.data() + n->span.at + from;
   for (int32_t i = 0; i < count; ++i) out.push_back(static_cast<unsigned char>(s[i]));
 }
 
 void PieceTree::appendUtf8(std::string& out, const Node* n, int32_t from, int32_t count) const {
   if (n->wide) {
-    const char32_t* s = store_->wide.data() + n->textAt + from;
+    const char32_t* s = store_->wide.data() + n->span.at + from;
     for (int32_t i = 0; i < count; ++i) AppendUtf8Char(out, s[i]);
     return;
   }
-  const char* s = store_->narrow.data() + n->textAt + from;
+  const char* s = store_->narrow.data() + n->span.at + from;
   const char* end = s + count;
   while (s < end) {
     const char* run = s;
@@ -185,7 +185,7 @@ void PieceTree::appendUtf8(std::string& out, const Node* n, int32_t from, int32_
 void PieceTree::rewrite(Node* n, int32_t keep, int32_t skip, std::u32string_view s) {
   Store& st = *store_;
   const bool wide = n->wide || !FitsNarrow(s);
-  const int32_t tail = n->size - keep - skip;
+  const int32_t tail = n->span.size - keep - skip;
   const size_t newSize = static_cast<size_t>(keep + tail) + s.size();
   // Room first, so that reading the old text from the same buffer stays valid.
   if (wide) st.wide.reserve(st.wide.size() + newSize);
@@ -194,34 +194,34 @@ void PieceTree::rewrite(Node* n, int32_t keep, int32_t skip, std::u32string_view
   auto copyOld = [&](int32_t from, int32_t count) {
     if (count <= 0) return;
     if (n->wide) {
-      st.wide.append(st.wide.data() + n->textAt + from, static_cast<size_t>(count));
+      st.wide.append(st.wide.data() + n->span.at + from, static_cast<size_t>(count));
     } else if (wide) {
-      const char* c = st.narrow.data() + n->textAt + from;
+      const char* c = st.narrow.data() + n->span.at + from;
       for (int32_t i = 0; i < count; ++i) st.wide.push_back(static_cast<unsigned char>(c[i]));
     } else {
-      st.narrow.append(st.narrow.data() + n->textAt + from, static_cast<size_t>(count));
+      st.narrow.append(st.narrow.data() + n->span.at + from, static_cast<size_t>(count));
     }
   };
   copyOld(0, keep);
   if (wide) st.wide.append(s);
   else AppendNarrow(st.narrow, s);
   copyOld(keep + skip, tail);
-  st.waste(n, static_cast<size_t>(n->size));
-  const int32_t delta = static_cast<int32_t>(newSize) - n->size;
+  st.waste(n, static_cast<size_t>(n->span.size));
+  const int32_t delta = static_cast<int32_t>(newSize) - n->span.size;
   n->wide = wide;
-  n->textAt = static_cast<uint32_t>(at);
-  n->size = static_cast<int32_t>(newSize);
+  n->span.at = static_cast<uint32_t>(at);
+  n->span.size = static_cast<int32_t>(newSize);
   AddLength(n, delta);
 }
 
 void PieceTree::insertText(Node* n, int32_t at, std::u32string_view s) {
   if (s.empty()) return;
   Store& st = *store_;
-  if (at == n->size && st.atEnd(n) && (n->wide || FitsNarrow(s))) {
+  if (at == n->span.size && st.atEnd(n) && (n->wide || FitsNarrow(s))) {
     // Typing at the end of the piece last written: its text grows in place.
     if (n->wide) st.wide.append(s);
     else AppendNarrow(st.narrow, s);
-    n->size += static_cast<int32_t>(s.size());
+    n->span.size += static_cast<int32_t>(s.size());
     AddLength(n, static_cast<int32_t>(s.size()));
     return;
   }
@@ -230,10 +230,10 @@ void PieceTree::insertText(Node* n, int32_t at, std::u32string_view s) {
 
 void PieceTree::eraseText(Node* n, int32_t at, int32_t count) {
   if (count <= 0) return;
-  if (at == 0 || at + count == n->size) {
+  if (at == 0 || at + count == n->span.size) {
     store_->waste(n, static_cast<size_t>(count));
-    if (at == 0) n->textAt += static_cast<uint32_t>(count);
-    n->size -= count;
+    if (at == 0) n->span.at += static_cast<uint32_t>(count);
+    n->span.size -= count;
     AddLength(n, -count);
     return;
   }
@@ -244,28 +244,28 @@ Node* PieceTree::cutText(Node* n, int32_t at) {
   Node* right = newNode(PieceKind::Text);
   right->fmt = n->fmt;
   right->wide = n->wide;
-  right->textAt = n->textAt + static_cast<uint32_t>(at);
-  right->size = n->size - at;
+  right->span.at = n->span.at + static_cast<uint32_t>(at);
+  right->span.size = n->span.size - at;
   Update(right);
-  n->size = at;
-  AddLength(n, -right->size);
+  n->span.size = at;
+  AddLength(n, -right->span.size);
   return right;
 }
 
 void PieceTree::joinText(Node* n, Node* next) {
-  const int32_t moved = next->size;
+  const int32_t moved = next->span.size;
   if (moved == 0) return;
-  if (n->wide == next->wide && n->textAt + static_cast<uint32_t>(n->size) == next->textAt) {
+  if (n->wide == next->wide && n->span.at + static_cast<uint32_t>(n->span.size) == next->span.at) {
     // Neighbours in the buffer, as a cut piece and its tail are.
-    n->size += moved;
+    n->span.size += moved;
     AddLength(n, moved);
   } else {
     std::u32string chars;
     appendTo(chars, next, 0, moved);
-    insertText(n, n->size, chars);
+    insertText(n, n->span.size, chars);
     store_->waste(next, static_cast<size_t>(moved));
   }
-  next->size = 0;
+  next->span.size = 0;
   AddLength(next, -moved);
 }
 
@@ -283,12 +283,12 @@ void PieceTree::compactIfWasteful() {
     if (n->kind != PieceKind::Text) continue;
     if (n->wide && wideWasteful) {
       const size_t at = wide.size();
-      wide.append(st.wide, n->textAt, static_cast<size_t>(n->size));
-      n->textAt = static_cast<uint32_t>(at);
+      wide.append(st.wide, n->span.at, static_cast<size_t>(n->span.size));
+      n->span.at = static_cast<uint32_t>(at);
     } else if (!n->wide && narrowWasteful) {
       const size_t at = narrow.size();
-      narrow.append(st.narrow, n->textAt, static_cast<size_t>(n->size));
-      n->textAt = static_cast<uint32_t>(at);
+      narrow.append(st.narrow, n->span.at, static_cast<size_t>(n->span.size));
+      n->span.at = static_cast<uint32_t>(at);
     }
   }
   if (narrowWasteful) {
@@ -426,10 +426,10 @@ std::pair<Node*, Node*> PieceTree::split(Node* t, int32_t pos, bool zeroLeft) {
   Node* right = newNode(PieceKind::Text);
   right->fmt = t->fmt;
   right->wide = t->wide;
-  right->textAt = t->textAt + static_cast<uint32_t>(at);
-  right->size = t->size - at;
+  right->span.at = t->span.at + static_cast<uint32_t>(at);
+  right->span.size = t->span.size - at;
   Update(right);
-  t->size = at;
+  t->span.size = at;
   Node* oldRight = t->r;
   t->r = nullptr;
   if (oldRight) oldRight->p = nullptr;

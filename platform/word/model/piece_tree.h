@@ -47,16 +47,23 @@ inline bool IsZeroWidth(PieceKind k) { return k >= PieceKind::TableStart; }
 // Aggregate counters kept per subtree.
 enum CountSlot : int { kParaEnds, kCommentMarks, kCommentTexts, kFieldBegins, kPictures, kRowMarks, kCountSlots };
 
+// Where a text piece's characters are in the story's buffer.
+struct TextSpan {
+  uint32_t at;
+  int32_t size;
+};
+
 struct Node {
   Node* l = nullptr;
   Node* r = nullptr;
   Node* p = nullptr;
-  void* obj = nullptr;  // the object the piece belongs to
+  union {
+    void* obj = nullptr;  // the object the piece belongs to; text pieces have none
+    TextSpan span;        // text pieces
+  };
   uint32_t prio = 0;
   uint32_t fmt = 0;     // run format id
   uint32_t pfmt = 0;    // paragraph format id (paragraph and cell marks)
-  uint32_t textAt = 0;  // text pieces: where their text starts in the story's buffer
-  int32_t size = 0;     // text pieces: number of characters
   PieceKind kind = PieceKind::Text;
   uint8_t ch = 0;       // the character of a one-character piece (all are below 128)
   bool wide = false;    // text pieces: kept four bytes a character
@@ -67,7 +74,7 @@ struct Node {
   int32_t tSum = 0, tMax = 0;  // table nesting: +1 start, -1 end
 
   int32_t own() const {
-    if (kind == PieceKind::Text) return size;
+    if (kind == PieceKind::Text) return span.size;
     return IsZeroWidth(kind) ? 0 : 1;
   }
 };
