@@ -36,6 +36,32 @@ void AddLength(Node* n, int32_t delta) {
   for (; n; n = n->p) n->len += delta;
 }
 
+// The sums of pieces joining a tree, for the pieces above where they join.
+class Added {
+ public:
+  explicit Added(const Node* sub) : len_(sub->len), nests_(sub->fSum || sub->fMax || sub->tSum || sub->tMax) {
+    for (int i = 0; i < kCountSlots; ++i) cnt_[i] = sub->cnt[i];
+  }
+  // Pieces that open or close nothing leave every suffix sum above them as
+  // it was, so adding suffices; otherwise the nesting maxima are worked out
+  // again.
+  void applyFrom(Node* n) const {
+    if (nests_) {
+      PieceTree::Refresh(n);
+      return;
+    }
+    for (; n; n = n->p) {
+      n->len += len_;
+      for (int i = 0; i < kCountSlots; ++i) n->cnt[i] += cnt_[i];
+    }
+  }
+
+ private:
+  int32_t len_;
+  bool nests_;
+  int32_t cnt_[kCountSlots];
+};
+
 bool FitsNarrow(std::u32string_view s) {
   for (char32_t c : s)
     if (c > 0xFF) return false;
@@ -497,12 +523,46 @@ Node* PieceTree::Build(const std::vector<Node*>& nodes) {
 
 void PieceTree::insert(int32_t pos, Node* sub, bool zeroLeft) {
   if (!sub) return;
-  auto [a, b] = split(root_, pos, zeroLeft);
-  setRoot(Merge(Merge(a, sub), b));
+  // Go down while the pieces met stay above the new ones in the heap order;
+  // only the subtree where they belong is split and merged, and the pieces
+  // above it take the new pieces' sums.
+  const int32_t at = pos;
+  Node* parent = nullptr;
+  bool left = false;
+  Node* t = root_;
+  while (t && t->prio >= sub->prio) {
+    const int32_t ll = t->l ? t->l->len : 0;
+    const int32_t own = t->own();
+    if (pos < ll || (pos == ll && (own > 0 || !zeroLeft))) {
+      left = true;
+    } else if (pos >= ll + own) {
+      pos -= ll + own;
+      left = false;
+    } else {
+      // Inside a text piece that stays above the new ones: split the whole tree.
+      auto [a, b] = split(root_, at, zeroLeft);
+      setRoot(Merge(Merge(a, sub), b));
+      return;
+    }
+    parent = t;
+    t = left ? t->l : t->r;
+  }
+  const Added added(sub);
+  auto [a, b] = split(t, pos, zeroLeft);
+  Node* joined = Merge(Merge(a, sub), b);
+  if (!parent) {
+    setRoot(joined);
+    return;
+  }
+  (left ? parent->l : parent->r) = joined;
+  joined->p = parent;
+  added.applyFrom(parent);
 }
 
 void PieceTree::insertBefore(Node* at, Node* sub) {
   if (!sub) return;
+  // Before a piece with a position: after the anchors that stand at it.
+  if (at->own() > 0) return insert(Position(at), sub, true);
   // Split off everything before `at` by walking: the position alone cannot
   // tell `at` from zero-width neighbours, so split around it explicitly.
   const int32_t pos = Position(at);
@@ -542,6 +602,8 @@ void PieceTree::insertBefore(Node* at, Node* sub) {
 }
 
 void PieceTree::insertAfter(Node* at, Node* sub) {
+  // After a piece with a position: before the anchors that follow it.
+  if (sub && at->own() > 0) return insert(Position(at) + at->own(), sub, false);
   Node* next = Next(at);
   if (next) {
     insertBefore(next, sub);
