@@ -77,3 +77,58 @@ TEST(WordStoryText, FollowsAPlainStringThroughManyEdits) {
     }
   }
 }
+
+// The counts and nesting the story keeps for every subtree, against a scan
+// of its characters, while fields (nested ones too, and hyperlinks whose
+// ends arrive one at a time), comment marks and text come and go at random
+// places.
+TEST(WordStoryText, CountsAndNestingFollowRandomEdits) {
+  std::mt19937 rng(11);
+  auto pick = [&](int32_t n) { return static_cast<int32_t>(rng() % static_cast<uint32_t>(n)); };
+  auto doc = Document::New();
+  doc->insertText(Story::Main, 0, "start of the story\r");
+  for (int step = 0; step < 1500; ++step) {
+    const int32_t len = doc->length(Story::Main);
+    const int32_t at = pick(len);
+    switch (pick(7)) {
+      case 0:
+      case 1: doc->insertText(Story::Main, at, pick(3) ? "words " : "para\r"); break;
+      case 2: doc->addField(Story::Main, at, at, " SEQ x ", std::to_string(step)); break;
+      case 3: doc->addComment(at, at, "note", "A", "a"); break;
+      case 4: {
+        const auto [s, e] = doc->widenToFields(Story::Main, at, std::min(len - 1, at + pick(12)));
+        doc->deleteRange(Story::Main, s, e);
+        break;
+      }
+      case 5: {
+        const auto [s, e] = doc->widenToFields(Story::Main, at, std::min(len - 1, at + 1 + pick(8)));
+        if (s < e) doc->addHyperlink(s, e, "http://example.com/" + std::to_string(step), "");
+        break;
+      }
+      default: {
+        // A field inside an existing field's result, when there is one.
+        if (doc->fieldCount(Story::Main) == 0) break;
+        const FieldInfo f = doc->field(doc->fieldAt(Story::Main, 1 + pick(doc->fieldCount(Story::Main))));
+        doc->addField(Story::Main, f.resultStart, f.resultStart, " PAGE ", "1");
+      }
+    }
+    if (step % 100 != 99) continue;
+    const std::u32string chars = doc->characters(Story::Main, 0, doc->length(Story::Main));
+    int32_t fields = 0, comments = 0;
+    std::vector<int32_t> open;  // begins of the fields open before a position
+    for (int32_t p = 0; p < static_cast<int32_t>(chars.size()); ++p) {
+      const char32_t c = chars[static_cast<size_t>(p)];
+      const ObjectId found = doc->fieldContaining(Story::Main, p);
+      const int32_t expect = c == 19 ? p : open.empty() ? -1 : open.back();
+      ASSERT_EQ(found ? doc->field(found).start : -1, expect) << "step " << step << " position " << p;
+      ASSERT_EQ(doc->fieldsBefore(Story::Main, p), fields) << "step " << step << " position " << p;
+      ASSERT_EQ(doc->commentsBefore(p), comments) << "step " << step << " position " << p;
+      if (c == 19) open.push_back(p), ++fields;
+      if (c == 21) open.pop_back();
+      if (c == 5) ++comments;
+    }
+    ASSERT_EQ(doc->fieldCount(Story::Main), fields);
+    ASSERT_EQ(doc->commentCount(), comments);
+    for (int32_t i = 1; i <= comments; ++i) ASSERT_EQ(doc->comment(doc->commentAt(i)).index, i);
+  }
+}
