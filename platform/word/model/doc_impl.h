@@ -160,6 +160,9 @@ struct DocImpl {
   std::string defaultParaStyle;
   RunFormat docDefaults;
 
+  // Run format id -> the same with the comment reference style (0: not asked yet).
+  std::vector<uint32_t> commentStyled;
+
   // Bookmarks by lower-case name.
   std::map<std::string, Bookmark*> bookmarksByName;
 

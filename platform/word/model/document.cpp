@@ -168,9 +168,9 @@ int32_t Document::insertText(Story story, int32_t pos, const std::string& utf8, 
     throw WordError(WordError::Kind::InvalidOperation, "text cannot be inserted at an end-of-row mark");
   if (story == Story::Comments && (!at || at == t.first()))
     throw WordError(WordError::Kind::InvalidOperation, "text in the comments story belongs inside a comment");
-  const std::u32string text = NormalizeInsertedText(Utf8ToU32(utf8));
+  const std::u32string text = NormalizedText(utf8);
   if (text.empty()) return 0;
-  uint32_t fmt = InheritedFormat(d, story, pos);
+  uint32_t fmt = InheritedFormat(d, story, pos, at, off);
   if (format) fmt = ApplyChanges(d, fmt, *format);
   d.touch();
   const bool hasMark = text.find(chars::kParagraph) != std::u32string::npos;

@@ -40,11 +40,24 @@ bool EndsParagraph(PieceKind k) {
 }  // namespace
 
 uint32_t InheritedFormat(DocImpl& d, Story s, int32_t pos) {
+  int32_t off = 0;
+  Node* at = d.tree(s).locate(pos, true, &off);
+  return InheritedFormat(d, s, pos, at, off);
+}
+
+uint32_t InheritedFormat(DocImpl& d, Story s, int32_t pos, Node* at, int32_t off) {
   const PieceTree& t = d.tree(s);
-  Node* at = t.locate(pos, true);
+  // The character before `pos`: inside the same text piece, or the piece
+  // with a position before `at`, a few anchors back at most.
   Node* before = nullptr;
   if (pos > 0) {
-    before = t.locate(pos - 1, true);
+    if (off > 0) {
+      before = at;
+    } else {
+      Node* p = at ? PieceTree::Prev(at) : t.last();
+      for (int steps = 0; p && IsZeroWidth(p->kind) && steps < 8; ++steps) p = PieceTree::Prev(p);
+      before = p && !IsZeroWidth(p->kind) ? p : t.locate(pos - 1, true);
+    }
   }
   if (before && !EndsParagraph(before->kind)) return WithoutRevision(d, before->fmt);
   if (at && at->kind != PieceKind::RowMark) return WithoutRevision(d, at->fmt);
@@ -99,6 +112,28 @@ uint32_t ApplyChanges(DocImpl& d, uint32_t base, const CharacterFormat& c) {
     }
   }
   return d.runs.intern(f);
+}
+
+std::u32string NormalizedText(const std::string& utf8) {
+  // Plain ASCII, the usual case, in one pass.
+  std::u32string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c >= 0x80) return NormalizeInsertedText(Utf8ToU32(utf8));
+    if (c >= 0x20) {
+      out.push_back(c);
+    } else if (c == '\r') {
+      if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
+      out.push_back(chars::kParagraph);
+    } else if (c == '\n') {
+      out.push_back(chars::kParagraph);
+    } else if (c == chars::kTab || c == chars::kLineBreak || c == chars::kPageBreak || c == chars::kColumnBreak ||
+               c == 30 || c == 31) {
+      out.push_back(c);
+    }
+  }
+  return out;
 }
 
 std::u32string NormalizeInsertedText(const std::u32string& s) {

@@ -34,11 +34,16 @@ std::vector<Field*> EnclosingFields(const PieceTree& t, int32_t pos);
 Table* EnclosingTable(const PieceTree& t, int32_t pos);
 // The format new text at `pos` takes when none is given.
 uint32_t InheritedFormat(DocImpl& d, Story s, int32_t pos);
+// The same when the caller has located `pos` already: `at` and `off` as
+// PieceTree::locate(pos, true, &off) gives them.
+uint32_t InheritedFormat(DocImpl& d, Story s, int32_t pos, Node* at, int32_t off);
 // Interns `base` with `changes` applied.
 uint32_t ApplyChanges(DocImpl& d, uint32_t base, const CharacterFormat& changes);
 // Normalises inserted text: "\r\n" and "\n" become "\r"; characters that
 // cannot stand in a story are dropped.
 std::u32string NormalizeInsertedText(const std::u32string& s);
+// The same from UTF-8 text.
+std::u32string NormalizedText(const std::string& utf8);
 // Pieces of story `t` for text with paragraph marks; marks take `pfmt`.
 std::vector<Node*> TextNodes(PieceTree& t, const std::u32string& s, uint32_t fmt, uint32_t pfmt);
 // Paragraph format of the paragraph holding `pos`.

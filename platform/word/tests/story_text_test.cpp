@@ -106,10 +106,11 @@ TEST(WordStoryText, CountsAndNestingFollowRandomEdits) {
         break;
       }
       default: {
-        // A field inside an existing field's result, when there is one.
+        // A field inside an existing field's result or code, when there is one.
         if (doc->fieldCount(Story::Main) == 0) break;
         const FieldInfo f = doc->field(doc->fieldAt(Story::Main, 1 + pick(doc->fieldCount(Story::Main))));
-        doc->addField(Story::Main, f.resultStart, f.resultStart, " PAGE ", "1");
+        const int32_t in = pick(3) ? f.resultStart : f.codeStart + 1;
+        doc->addField(Story::Main, in, in, " PAGE ", "1");
       }
     }
     if (step % 100 != 99) continue;
@@ -130,5 +131,13 @@ TEST(WordStoryText, CountsAndNestingFollowRandomEdits) {
     ASSERT_EQ(doc->fieldCount(Story::Main), fields);
     ASSERT_EQ(doc->commentCount(), comments);
     for (int32_t i = 1; i <= comments; ++i) ASSERT_EQ(doc->comment(doc->commentAt(i)).index, i);
+    // A field's code and result read as range text reads them.
+    TextOptions codes;
+    codes.showFieldCodes = true;
+    for (int32_t i = 1; i <= fields; ++i) {
+      const FieldInfo f = doc->field(doc->fieldAt(Story::Main, i));
+      ASSERT_EQ(f.code, doc->text(Story::Main, f.codeStart, f.codeEnd, codes)) << "step " << step << " field " << i;
+      ASSERT_EQ(f.result, doc->text(Story::Main, f.resultStart, f.resultEnd)) << "step " << step << " field " << i;
+    }
   }
 }
