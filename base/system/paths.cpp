@@ -127,7 +127,10 @@ VormString ResolveFullPath(const VormString& path) {
   std::error_code error;
   std::filesystem::path full = std::filesystem::absolute(normal.str(), error);
   if (error) return VormString(LinkedFileNonexistent);
-  return VormString(full.lexically_normal().string());
+  // A path that ends in ".." normalises to its folder with a trailing separator.
+  std::string normalised = full.lexically_normal().string();
+  if (normalised.size() > 1 && normalised.back() == '/') normalised.pop_back();
+  return VormString(normalised);
 }
 
 VormString DirectoryPart(const VormString& path) {

@@ -83,6 +83,9 @@ TEST(Paths, ResolveAgainstTheFileSystem) {
   EXPECT_EQ(S(ResolveFullPath(VormString(folder + "/nothing"))), InvalidInputPathname);
   EXPECT_EQ(S(ResolveFullPath(VormString(folder + "\\sub\\.\\..\\sub\\file.txt"))), folder + "/sub/file.txt");
   EXPECT_EQ(S(CanonicalPath(VormString(folder + "/sub/../sub/new.txt"))), folder + "/sub/new.txt");
+  EXPECT_EQ(S(CanonicalPath(VormString(folder + "/sub/../new.txt"))), folder + "/new.txt");
+  EXPECT_EQ(S(ResolveFullPath(VormString(folder + "/sub/.."))), folder);
+  EXPECT_EQ(S(ResolveFullPath("/")), "/");
   EXPECT_EQ(S(CanonicalPath(VormString(folder + "/missing/new.txt"))), std::string(InvalidInputPathname) + "/new.txt");
   EXPECT_EQ(S(GetCurrentDirectoryString()), std::filesystem::current_path().string());
 }

@@ -9,6 +9,7 @@
 40170	The folder %1 could not be created.
 40185	The home folder (VORM_HOME) or the user-data folder (USER_DATA) is not set. Please run the set-up program again.
 40188	The settings file %1 is missing. Please run the set-up program again.
+40194	The word processor refused a command of the add-in. Some results in this document may be incomplete.
 40272	No command shell is set.
 40274	The command %1 failed (exit status %2).
 40275	Waiting for the command %1 failed.
@@ -24,7 +25,6 @@
 40426	The picture file name is missing.
 40430	The command completed.
 40435	No temporary file could be made for the output of %1.
-40536	The program could not be started: 
 40464	The list is not valid.
 40465	The element could not be changed.
 40466	The request is not valid.
@@ -87,6 +87,7 @@
 40523	A command or a file operation failed.
 40524	An error occurred.
 40525	The value is not valid.
+40536	The program could not be started: 
 40624	The remote report could not be prepared.
 54601	Choose a file or folder
 54602	Choose a folder
@@ -106,3 +107,74 @@
 58001	There is no help for the topic %1.
 58002	The help file %1 cannot be found.
 58144	VormWord
+# The add-in shell: the names under which its commands are registered with
+# the word processor (the library's exports), and its messages.
+566	AboutVorm
+567	VormHelp
+568	VormOptions
+569	GettingStarted
+570	GenerateDoc
+571	GenerateReport
+572	GenerateSection
+573	GenerateBatch
+574	UpgradeDocument
+575	RefreshDomains
+576	SectionWizard
+577	AddVormCommand
+578	ModifyVormCommand
+579	DeleteVormCommand
+580	EditVormLink
+581	VisitSource
+582	AdjustVormLinks
+583	SelElement
+584	ShowCommands
+585	OnExtHelp
+586	CommandsVisible
+588	SetShowCommands
+589	QYXHelp
+590	RemoteReportWizard
+40147	add a command
+40148	The document holds comments that are not Vorm commands. Do you still want to 
+40149	The document has no comments, so it holds no commands to generate.
+40151	The document is read-only. Save it under another name first.
+40152	The document has never been saved. Save it first.
+40153	No command can be found at the cursor.
+40154	The selection does not lie inside a command, so there is nothing to delete.
+40155	delete the command
+40157	The document holds no command marks.
+40158	The command at the cursor is of no known kind.
+40160	Extended help failed.
+40161	Extended help is not available.
+40162	The command could not be removed.
+40176	The selection does not lie inside a command, so there is nothing to modify.
+40177	modify the command
+40178	A command cannot be added inside a DISPLAY command.
+40179	A new command cannot be put around this selection.
+40180	The selection holds no command. Generate it all the same?
+40193	The command at the cursor is a LINK command; use Edit Link to change it.
+40394	%1 was not found.
+40421	No document is active.
+40459	The MASTER section was not generated.
+40534	The web-page generator (Lindel.Lindelerate) could not be created. It may not be installed.
+55433	The template holds placeholder commands. Complete them before generating.
+55434	The template holds placeholder commands. Complete them before visiting a source.
+55435	The template uses the WOA domain, from which no web page can be generated.
+56020	The word processor reported an unexpected error; the command was not completed.
+57005	Daskin_COM.Session
+57648	Upgrading rewrites the commands of this document in the current form. Upgrade it now?
+58143	A template's commands are its comments: their marks, such as [REPEAT2] and [ENDREP3], show where each command starts and ends.
+60000	Contents
+60021	Getting Started
+60022	Writing Templates
+60023	Commands
+60024	OPEN Command
+60025	DISPLAY Command
+60026	REPEAT Command
+60027	LIMIT Command
+60028	MASTER Command
+60029	LINK Command
+60030	Domains
+60032	Generating Reports
+60033	Web Pages
+60034	Settings
+60037	Remote Reports

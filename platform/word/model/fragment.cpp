@@ -127,10 +127,15 @@ FragmentPtr Document::copy(Story story, int32_t start, int32_t end) const {
     int32_t off = 0;
     Node* n = t.locate(s, false, &off);
     int32_t pos = s - off;
-    // A table that starts at `s` or ends at `e` is copied as its rows.
+    // A range that lies within a table's rows copies them as rows, even when
+    // it starts at the table's start or ends at its end; a range reaching
+    // past either edge takes the table itself.
     while (n && (pos < e || (pos == e && IsZeroWidth(n->kind)))) {
-      const bool tableEdge = (pos == s && n->kind == PieceKind::TableStart) ||
-                             (pos == e && n->kind == PieceKind::TableEnd);
+      const bool tableEdge =
+          (pos == s && n->kind == PieceKind::TableStart &&
+           e <= PieceTree::Position(static_cast<const Table*>(n->obj)->end)) ||
+          (pos == e && n->kind == PieceKind::TableEnd &&
+           s >= PieceTree::Position(static_cast<const Table*>(n->obj)->start));
       if (tableEdge) {
         pos += n->own();
         n = PieceTree::Next(n);
@@ -156,6 +161,13 @@ FragmentPtr Document::copy(Story story, int32_t start, int32_t end) const {
       if (RowStart(r->table, r) >= s) wholeRows.insert(r);
     }
   }
+  // Where each row that stands at the top level begins, so a paste can wrap
+  // exactly those rows into a table and leave text around them outside.
+  std::vector<int32_t> looseRowStarts;
+  for (const Row* r : wholeRows)
+    if (!wholeTables.count(r->table)) looseRowStarts.push_back(RowStart(r->table, const_cast<Row*>(r)));
+  std::sort(looseRowStarts.begin(), looseRowStarts.end());
+  size_t nextRowStart = 0;
   std::map<const Obj*, int> index;
   auto objIndex = [&](const Obj* o, std::shared_ptr<Obj> clone) {
     auto it = index.find(o);
@@ -291,6 +303,10 @@ FragmentPtr Document::copy(Story story, int32_t start, int32_t end) const {
       default: break;
     }
     keepFormats(n);
+    while (nextRowStart < looseRowStarts.size() && starts[i] >= looseRowStarts[nextRowStart]) {
+      frag->rowStarts.push_back(frag->items.size());
+      ++nextRowStart;
+    }
     frag->items.push_back(std::move(item));
   }
   return frag;
@@ -323,7 +339,14 @@ class Paster {
     std::vector<Node*> nodes;
     std::vector<Table*> tables;
     std::vector<std::vector<Cell*>> pendingCells(1);
-    for (const auto& it : f_.items) {
+    size_t nextRowStart = 0;
+    bool rowStartPending = false;
+    for (size_t k = 0; k < f_.items.size(); ++k) {
+      const Fragment::Item& it = f_.items[k];
+      while (nextRowStart < f_.rowStarts.size() && f_.rowStarts[nextRowStart] == k) {
+        rowStartPending = true;
+        ++nextRowStart;
+      }
       Node* n = it.kind == PieceKind::Text ? tree_.newText(it.text, run(it.fmt)) : tree_.newNode(it.kind);
       n->ch = it.ch;
       if (it.kind != PieceKind::Text) n->fmt = run(it.fmt);
@@ -454,6 +477,10 @@ class Paster {
         }
         default: break;
       }
+      if (rowStartPending) {
+        topRowStarts.push_back(nodes.size());
+        rowStartPending = false;
+      }
       nodes.push_back(n);
     }
     return nodes;
@@ -465,6 +492,7 @@ class Paster {
   };
   std::vector<NewComment> newComments;
   std::vector<Row*> newTopRows;
+  std::vector<size_t> topRowStarts;  // index in the built pieces where each of newTopRows begins
 
  private:
   static void CopyTable(Table* t, const Table* s) {
@@ -529,6 +557,8 @@ int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fr
   if (onlyRows) {
     const Fragment::Item& last = f.items.back();
     onlyRows = last.kind == PieceKind::RowMark;
+    const size_t firstRow = f.rowStarts.empty() ? 0 : f.rowStarts.front();
+    for (size_t k = 0; onlyRows && k < firstRow; ++k) onlyRows = IsZeroWidth(f.items[k].kind);
   }
   Table* target = nullptr;
   Node* insertAfterNode = nullptr;
@@ -567,22 +597,49 @@ int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fr
   }
   std::vector<Node*> nodes = paster.build(target ? target : wrapper);
   if (wrapper) {
-    // Wrap the leading run of top-level rows into a table of its own.
-    size_t lastRow = 0;
-    int dep = 0;
-    for (size_t i = 0; i < nodes.size(); ++i) {
-      if (nodes[i]->kind == PieceKind::TableStart) ++dep;
-      if (nodes[i]->kind == PieceKind::TableEnd) --dep;
-      if (dep == 0 && nodes[i]->kind == PieceKind::RowMark) lastRow = i;
+    // Each run of top-level rows becomes a table of its own; text between
+    // runs (a range from one table into another) stays outside them.
+    std::vector<size_t> markAt;
+    {
+      std::map<const Node*, size_t> where;
+      for (size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i]->kind == PieceKind::RowMark) where[nodes[i]] = i;
+      for (Row* r : paster.newTopRows) markAt.push_back(where[r->mark]);
     }
-    wrapper->start = t.newNode(PieceKind::TableStart);
-    wrapper->start->obj = wrapper;
-    wrapper->end = t.newNode(PieceKind::TableEnd);
-    wrapper->end->obj = wrapper;
-    nodes.insert(nodes.begin() + static_cast<long>(lastRow + 1), wrapper->end);
-    nodes.insert(nodes.begin(), wrapper->start);
-    wrapper->rows = paster.newTopRows;
-    for (Row* r : wrapper->rows) r->table = wrapper;
+    const std::vector<size_t>& startAt = paster.topRowStarts;
+    const bool known = startAt.size() == paster.newTopRows.size();
+    struct Run {
+      size_t first, last;  // indexes into newTopRows
+    };
+    std::vector<Run> runs;
+    for (size_t j = 0; j < paster.newTopRows.size(); ++j) {
+      if (!runs.empty() && (!known || startAt[j] == markAt[j - 1] + 1)) runs.back().last = j;
+      else runs.push_back({j, j});
+    }
+    // From the back, so the indexes of earlier runs stay valid.
+    for (size_t k = runs.size(); k-- > 0;) {
+      Table* tb = wrapper;
+      if (k > 0) {
+        tb = d.make<Table>();
+        tb->story = story;
+        tb->tblPr = wrapper->tblPr;
+        for (int i = 0; i < 6; ++i) tb->borders[i] = wrapper->borders[i];
+        tb->bordersOther = wrapper->bordersOther;
+        tb->hasBorders = wrapper->hasBorders;
+        tb->layout = wrapper->layout;
+        tb->tblGrid = wrapper->tblGrid;
+      }
+      tb->start = t.newNode(PieceKind::TableStart);
+      tb->start->obj = tb;
+      tb->end = t.newNode(PieceKind::TableEnd);
+      tb->end->obj = tb;
+      const size_t from = known ? startAt[runs[k].first] : 0;
+      nodes.insert(nodes.begin() + static_cast<long>(markAt[runs[k].last] + 1), tb->end);
+      nodes.insert(nodes.begin() + static_cast<long>(from), tb->start);
+      tb->rows.assign(paster.newTopRows.begin() + static_cast<long>(runs[k].first),
+                      paster.newTopRows.begin() + static_cast<long>(runs[k].last + 1));
+      for (Row* r : tb->rows) r->table = tb;
+    }
   }
   int32_t inserted = 0;
   for (Node* n : nodes) inserted += n->own();

@@ -42,6 +42,7 @@ class Fragment {
   std::map<int, std::shared_ptr<const std::string>> media;  // picture object index -> bytes
   std::shared_ptr<model::Obj> rowsTable;             // the table whole rows came from, when they stand at the top level
   bool topLevelRows = false;
+  std::vector<size_t> rowStarts;                     // item index where each top-level row begins
 };
 
 }  // namespace vorm::word

@@ -4,6 +4,7 @@
 
 #include "platform/com/atl/module.h"
 #include "platform/word/om/application.h"
+#include "platform/word/tests/showtext.h"
 
 namespace {
 vorm::atl::Module g_module(std::span<const vorm::atl::ObjectMapEntry>{});
@@ -21,28 +22,7 @@ std::string CopyOf(const std::string& dataName, const std::string& name) {
 }
 
 std::string Show(const _bstr_t& text) {
-  const std::string s = text.length() ? std::string(static_cast<const char*>(text)) : std::string();
-  std::string o;
-  for (size_t i = 0; i < s.size(); ++i) {
-    switch (s[i]) {
-      case '\x01': o += "{P}"; break;
-      case '\x05': o += "{C}"; break;
-      case '\x13': o += "{"; break;
-      case '\x14': o += "|"; break;
-      case '\x15': o += "}"; break;
-      case '\v': o += "{L}"; break;
-      case '\r':
-        if (i + 1 < s.size() && s[i + 1] == '\a') {
-          o += "#";
-          ++i;
-        } else {
-          o += "/";
-        }
-        break;
-      default: o += s[i];
-    }
-  }
-  return o;
+  return vorm::word::testing::ShowText(text.length() ? std::string(static_cast<const char*>(text)) : std::string());
 }
 
 _variant_t I(int v) { return _variant_t(v); }

@@ -4,35 +4,14 @@
 
 #include "platform/word/model/document.h"
 #include "platform/word/model/fragment.h"
+#include "platform/word/tests/showtext.h"
 
 using namespace vorm::word;
 
 namespace {
 
 // Range text with its control characters made readable.
-std::string Show(const std::string& s) {
-  std::string o;
-  for (size_t i = 0; i < s.size(); ++i) {
-    switch (s[i]) {
-      case '\x01': o += "{P}"; break;
-      case '\x05': o += "{C}"; break;
-      case '\x13': o += "{"; break;
-      case '\x14': o += "|"; break;
-      case '\x15': o += "}"; break;
-      case '\r':
-        if (i + 1 < s.size() && s[i + 1] == '\a') {
-          o += "#";
-          ++i;
-        } else {
-          o += "/";
-        }
-        break;
-      case '\v': o += "{L}"; break;
-      default: o += s[i];
-    }
-  }
-  return o;
-}
+std::string Show(const std::string& s) { return vorm::word::testing::ShowText(s); }
 
 std::string Main(const Document& d, bool codes = false) {
   TextOptions o;
@@ -433,4 +412,69 @@ TEST(WordPositions, BoxedTextReadsBackItsLineStyle) {
     d->applyCharacterFormat(Story::Main, 0, 5, box);
     EXPECT_EQ(d->characterFormat(Story::Main, 0, 5).borderLineStyle.value_or(-1), style);
   }
+}
+// Copies whose range meets a table's edge: a range that reaches past the
+// table takes the table itself; rows of a table cut by the range become a
+// table of their own when pasted in text, and text copied with them stays
+// outside it.
+TEST(WordPositions, CopiesAtTableEdgesKeepTextOutsideTables) {
+  struct Case {
+    const char* name;
+    int from, to;  // 0 document start, 1 table start, 2 after row 1, 3 table end, 4 before the last mark
+    const char* pasted;  // the pasted copy, "<" and ">" where its tables start and end
+  };
+  const Case cases[] = {
+      {"text and the whole table", 0, 3, "before/<a###b###>"},
+      {"the whole table and text", 1, 4, "<a###b###>after"},
+      {"text and the first row", 0, 2, "before/<a###>"},
+      {"the last row and text", 2, 4, "<b###>after"},
+      {"exactly the table", 1, 3, "<a###b###>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto d = Document::New();
+    d->insertText(Story::Main, 0, "before\rafter");
+    const ObjectId t = d->addTable(Story::Main, 7, 2, 2);
+    d->insertText(Story::Main, d->cell(t, 1, 1).start, "a");
+    d->insertText(Story::Main, d->cell(t, 2, 1).start, "b");
+    const int32_t at[] = {0, d->table(t).start, d->cell(t, 1, 1).rowEnd, d->table(t).end, d->length(Story::Main) - 1};
+    FragmentPtr f = d->copy(Story::Main, at[c.from], at[c.to]);
+    // Pasted after a paragraph of its own at the end of the document.
+    d->insertText(Story::Main, d->length(Story::Main) - 1, "\r");
+    const int32_t from = d->length(Story::Main) - 1;
+    d->insertFragment(Story::Main, from, f);
+    std::string shown;
+    ObjectId open = 0;
+    for (int32_t p = from; p < d->length(Story::Main) - 1; ++p) {
+      const ObjectId in = d->tableContaining(Story::Main, p);
+      if (in != open) shown += in ? "<" : ">";
+      open = in;
+      shown += Show(d->text(Story::Main, p, p + 1));
+    }
+    if (open) shown += ">";
+    // The paste may end with the paragraph a table needs after it.
+    if (shown.size() > 1 && shown.substr(shown.size() - 2) == ">/") shown.pop_back();
+    EXPECT_EQ(shown, c.pasted);
+    EXPECT_EQ(d->tablesIn(Story::Main, 0, d->length(Story::Main)).size(), 2u);
+  }
+}
+
+// A range from inside one table into another: the rows of each become a
+// table of their own and the text between them stays between them.
+TEST(WordPositions, CopyFromTableIntoTableMakesTwoTables) {
+  auto d = Document::New();
+  d->insertText(Story::Main, 0, "mid\rend");
+  const ObjectId t2 = d->addTable(Story::Main, 4, 1, 1);
+  d->insertText(Story::Main, d->cell(t2, 1, 1).start, "y");
+  const ObjectId t1 = d->addTable(Story::Main, 0, 1, 1);
+  d->insertText(Story::Main, d->cell(t1, 1, 1).start, "x");
+  FragmentPtr f = d->copy(Story::Main, d->cell(t1, 1, 1).start + 1, d->cell(t2, 1, 1).start + 1);
+  auto e = Document::New();
+  e->insertText(Story::Main, 0, "z");
+  e->insertFragment(Story::Main, 1, f);
+  const auto tables = e->tablesIn(Story::Main, 0, e->length(Story::Main));
+  ASSERT_EQ(tables.size(), 2u);
+  EXPECT_EQ(e->text(Story::Main, e->cell(tables[0], 1, 1).start, e->cell(tables[0], 1, 1).end), "x");
+  EXPECT_EQ(e->text(Story::Main, e->cell(tables[1], 1, 1).start, e->cell(tables[1], 1, 1).end), "y");
+  EXPECT_EQ(e->text(Story::Main, e->table(tables[0]).end, e->table(tables[1]).start), "mid\r");
 }

@@ -1,0 +1,250 @@
+#include "addin/addinevents.h"
+
+#include <iostream>
+
+#include "addin/addinmenu.h"
+#include "addin/commands.h"
+#include "addin/remotereport.h"
+#include "addin/startup.h"
+#include "addin/vormwordaddin.h"
+#include "addin/word/wordapplication.h"
+#include "addin/word/worddocstate.h"
+#include "addin/word/wordhelpers.h"
+#include "base/charset/characterhandler.h"
+#include "base/status.h"
+#include "platform/word/om/application.h"
+#include "platform/word/om/comments.h"
+#include "platform/word/om/document.h"
+#include "platform/word/om/documents.h"
+#include "platform/word/om/fields.h"
+#include "platform/word/om/font.h"
+#include "platform/word/om/options.h"
+#include "platform/word/om/range.h"
+#include "platform/word/om/styles.h"
+#include "platform/word/om/template.h"
+#include "platform/word/om/windows.h"
+
+namespace vorm::addin {
+
+namespace {
+
+constexpr const char* kKeywords[] = {"OPEN",   "MASTER", "REPEAT",  "DISPLAY", "ENDDISP",
+                                     "ENDREP", "ENDMAST", "LIMIT",  "ENDLIM"};
+constexpr LONG kCommentsFieldType = 19;
+constexpr LONG kCommentReferenceStyle = -40;
+constexpr LONG kMagenta = 0xFF00FF;
+constexpr LONG kLightYellow = 0x99FFFF;
+
+constexpr const char* kMacroTemplate = "vorm.dot";
+constexpr const char* kWizard = "vorm.wiz";
+constexpr const char* kCreateTemplateWizard = "vorm create template.wiz";
+constexpr const char* kGettingStartedWizard = "vorm getting started.wiz";
+constexpr const char* kRemoteReportWizard = "vorm remote report.wiz";
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool AttachedTo(const char* templateName, Word::_Document* document) {
+  return DocumentTemplateIs(templateName, document) != 0;
+}
+
+// The macro template lies beside the wizard templates; the word processor
+// has no templates folder of its own to find it by its bare name.
+VormString MacroTemplateBeside(const Word::_DocumentPtr& wizardDocument) {
+  try {
+    _variant_t attached = wizardDocument->GetAttachedTemplate();
+    Word::TemplatePtr wizard(attached.vt == VT_DISPATCH ? attached.pdispVal : nullptr);
+    if (wizard) {
+      const VormString folder = Text(wizard->GetPath());
+      if (!folder.isEmpty()) {
+        VormString path = folder;
+        path.append('/');
+        path.append(kMacroTemplate);
+        return path;
+      }
+    }
+  } catch (const _com_error&) {
+    // The bare name, as the word processor would search it.
+  }
+  return VormString(kMacroTemplate);
+}
+
+void ConnectMenu(VormWordAddIn& addIn) {
+  BindVormMenu(addIn);
+  addIn.ConnectButtonSinks();
+}
+
+void MarkActiveDocumentSaved() { CurrentWordApplication()->GetActiveDocument()->PutSaved(VARIANT_TRUE); }
+
+// The fields that showing the commands as text left behind.
+void RemoveLeftoverCommandFields(const Word::_DocumentPtr& document) {
+  Word::FieldsPtr fields = document->GetFields();
+  if (CountOrZero([&] { return fields->GetCount(); }) == 0) return;
+  Word::FieldPtr field = fields->Item(1);
+  while (field) {
+    Word::FieldPtr next = field->GetNext();
+    if (IsLeftoverCommandField(field->GetType(), Text(field->GetCode()->GetText()).str(),
+                               Text(field->GetResult()->GetText()).str()))
+      field->Delete();
+    field = next;
+  }
+}
+
+void HideCommandMarks(const Word::_DocumentPtr& document) {
+  Word::CommentsPtr comments = document->GetComments();
+  const LONG count = CountOrZero([&] { return comments->GetCount(); });
+  for (LONG i = 1; i <= count; ++i) {
+    Word::CommentPtr comment = comments->Item(i);
+    Word::FontPtr font = comment->GetReference()->GetFont();
+    if (font->GetHidden() != -1 && HoldsCommandKeyword(Text(comment->GetInitial()).str())) font->PutHidden(-1);
+  }
+}
+
+// Keeps a failing handler inside the add-in: the word processor is told
+// nothing, the log gets the reason.
+template <class Body>
+void Guarded(const char* handler, Body&& body) {
+  try {
+    body();
+  } catch (const _com_error& error) {
+    const _bstr_t description = error.Description();
+    std::cerr << "*** VormWordAddIn::" << handler << ": "
+              << (description.length() ? static_cast<const char*>(description) : error.ErrorMessage()) << std::endl;
+  } catch (const VormStatus& status) {
+    std::cerr << "*** VormWordAddIn::" << handler << ": " << status.getText().c_str() << std::endl;
+  } catch (const std::exception& error) {
+    std::cerr << "*** VormWordAddIn::" << handler << ": " << error.what() << std::endl;
+  } catch (...) {
+    std::cerr << "*** VormWordAddIn::" << handler << ": an unknown exception" << std::endl;
+  }
+}
+
+}  // namespace
+
+bool HoldsCommandKeyword(const std::string& text) {
+  for (const char* keyword : kKeywords)
+    if (text.find(keyword) != std::string::npos) return true;
+  return false;
+}
+
+bool IsLeftoverCommandField(long type, const std::string& code, const std::string& result) {
+  if (type != kCommentsFieldType || !HoldsCommandKeyword(result)) return false;
+  std::string c = Trimmed(code);
+  const std::string head = "COMMENTS";
+  if (c.compare(0, head.size(), head) != 0) return false;
+  c = Trimmed(c.substr(head.size()));
+  if (c.size() < 3 || c.front() != '[' || c.back() != ']') return false;
+  const std::string mark = c.substr(1, c.size() - 2);
+  size_t digits = mark.size();
+  while (digits > 0 && mark[digits - 1] >= '0' && mark[digits - 1] <= '9') --digits;
+  const std::string initials = mark.substr(0, digits);
+  return digits < mark.size() && !initials.empty() && HoldsCommandKeyword(initials);
+}
+
+void RunFirstTimeInitialisation() {
+  if (AddInStarted) return;
+  struct Started {
+    ~Started() { AddInStarted = true; }
+  } started;
+  SelectCharacterHandler();
+  LoadResourceLibrary();
+  InitializeForDocumentEvent();
+}
+
+void PrepareSystemView() {
+  Word::_ApplicationPtr app = CurrentWordApplication();
+  Word::_DocumentPtr document = app->GetActiveDocument();
+  _variant_t attached = document->GetAttachedTemplate();
+  app->PutCustomizationContext(attached.vt == VT_DISPATCH ? attached.pdispVal : nullptr);
+  app->GetActiveWindow()->GetView()->PutPositionedSetting(1);
+  _variant_t style(kCommentReferenceStyle);
+  Word::FontPtr font = document->GetStyles()->Item(&style)->GetFont();
+  font->PutColor(kMagenta);
+  font->GetShading()->PutBackgroundPatternColor(kLightYellow);
+  app->GetOptions()->PutPositionedNumber(8);
+}
+
+}  // namespace vorm::addin
+
+using namespace vorm::addin;
+
+void VormWordAddIn::OnStartup() {}
+void VormWordAddIn::OnWindowDeactivate(IDispatch*, IDispatch**) {}
+void VormWordAddIn::OnDocumentBeforeClose(IDispatch*, SHORT*) {}
+
+void VormWordAddIn::OnQuit() {
+  Guarded("OnQuit", [] {
+    if (!AddInStarted) return;
+    vorm::addin::wdAutoRemove();
+    AddInStarted = false;
+  });
+}
+
+void VormWordAddIn::OnWindowActivate(IDispatch* document, IDispatch**) {
+  Guarded("OnWindowActivate", [&] {
+    Word::_DocumentPtr doc(document);
+    if (!doc || !AttachedTo(kMacroTemplate, doc)) return;
+    Word::_ApplicationPtr app = CurrentWordApplication();
+    _variant_t attached = app->GetActiveDocument()->GetAttachedTemplate();
+    app->PutCustomizationContext(attached.vt == VT_DISPATCH ? attached.pdispVal : nullptr);
+  });
+}
+
+void VormWordAddIn::OnNewDocument(IDispatch** document) {
+  Guarded("OnNewDocument", [&] {
+    Word::_DocumentPtr doc(document ? *document : nullptr);
+    if (!doc) return;
+    const bool remote = AttachedTo(kRemoteReportWizard, doc);
+    const bool gettingStarted = AttachedTo(kGettingStartedWizard, doc);
+    const bool createTemplate = AttachedTo(kCreateTemplateWizard, doc);
+    const bool wizard = AttachedTo(kWizard, doc);
+    const bool macroTemplate = AttachedTo(kMacroTemplate, doc);
+    Word::_ApplicationPtr app = CurrentWordApplication();
+
+    VormString macroTemplatePath;
+    if (createTemplate || wizard) {
+      macroTemplatePath = MacroTemplateBeside(doc);
+      Word::_DocumentPtr active = app->GetActiveDocument();
+      active->PutAttachedTemplate(_variant_t("normal.dotm"));
+      active->PutAttachedTemplate(_variant_t(macroTemplatePath.c_str()));
+    }
+    if (!remote && !gettingStarted && !createTemplate && !wizard && !macroTemplate) return;
+    if (createTemplate || wizard) {
+      try {
+        _variant_t discard(0L);
+        doc->Close(&discard);
+      } catch (const _com_error&) {
+        // A wizard document that will not close stays; the new one is made all the same.
+      }
+      _variant_t templatePath(macroTemplatePath.c_str());
+      app->GetDocuments()->Add(&templatePath);
+    }
+    PrepareSystemView();
+    RunFirstTimeInitialisation();
+    ConnectMenu(*this);
+    MarkActiveDocumentSaved();
+    if (gettingStarted) {
+      CloseBlankDocuments();
+      vorm::addin::GettingStarted();
+    }
+    if (createTemplate) vorm::addin::SectionWizard();
+    if (remote) StartRemoteReport();
+  });
+}
+
+void VormWordAddIn::OnDocumentOpen(IDispatch** document) {
+  Guarded("OnDocumentOpen", [&] {
+    Word::_DocumentPtr doc(document ? *document : nullptr);
+    if (!doc || !AttachedTo(kMacroTemplate, doc)) return;
+    PrepareSystemView();
+    Word::_DocumentPtr active = CurrentWordApplication()->GetActiveDocument();
+    RemoveLeftoverCommandFields(active);
+    HideCommandMarks(active);
+    RunFirstTimeInitialisation();
+    ConnectMenu(*this);
+    MarkActiveDocumentSaved();
+  });
+}

@@ -1,0 +1,25 @@
+// What the application events of the word processor do for the add-in,
+// besides the handlers of the add-in object: the first-time initialisation
+// and the treatment of a system document. Internal to the add-in shell.
+#pragma once
+
+#include <string>
+
+namespace vorm::addin {
+
+// Runs once per process (AddInStarted): the character-set handler, the
+// resource library and the start-up of the COM road. AddInStarted is set
+// even when a step fails; each step reports its own failures.
+void RunFirstTimeInitialisation();
+// The customization context, the comment marks' style and two settings of
+// the word processor, for the active document.
+void PrepareSystemView();
+// True for a COMMENTS field that showing the commands as text left in a
+// document: its code has the form "COMMENTS  [" + initials + number + "]"
+// and its result names one of the nine command keywords (not LINK). The
+// author's own COMMENTS fields never match.
+bool IsLeftoverCommandField(long type, const std::string& code, const std::string& result);
+// True when the text holds one of the nine command keywords, case counting.
+bool HoldsCommandKeyword(const std::string& text);
+
+}  // namespace vorm::addin

@@ -1,0 +1,172 @@
+#include "addin/addinmenu.h"
+
+#include <cstdlib>
+
+#include "addin/commands.h"
+#include "addin/standins/generatorservices.h"
+#include "addin/vormwordaddin.h"
+#include "addin/word/wordapplication.h"
+#include "addin/word/wordhelpers.h"
+#include "addin/word/wordselection.h"
+#include "base/messagebox.h"
+#include "base/resources.h"
+#include "platform/win/messagebox.h"
+#include "platform/word/om/application.h"
+#include "platform/word/om/document.h"
+
+namespace vorm::addin {
+
+namespace {
+
+constexpr const char* kMenuCaption = "&Vorm";
+constexpr const char* kMacroPrefix = "VormMacros:";
+constexpr LONG kSubMenuPosition = 18;
+// The help topics of buttons 18 to 30, in button order.
+constexpr unsigned kHelpButtonTopics[] = {60021, 60023, 60022, 60024, 60025, 60032, 60026,
+                                          60027, 60028, 60029, 60030, 60034, 60037};
+
+// Marks the active document's template as saved. The member is reached by
+// name: a word processor whose templates keep no saved state has nothing to mark.
+void MarkTemplateSaved() {
+  _variant_t attached = CurrentWordApplication()->GetActiveDocument()->GetAttachedTemplate();
+  if (attached.vt != VT_DISPATCH || !attached.pdispVal) return;
+  IDispatch* object = attached.pdispVal;
+  _bstr_t name("Saved");
+  LPOLESTR names[] = {static_cast<OLECHAR*>(name)};
+  DISPID member = 0;
+  HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, 0, &member);
+  if (hr == DISP_E_UNKNOWNNAME || hr == DISP_E_MEMBERNOTFOUND) return;
+  if (FAILED(hr)) _com_issue_error(hr);
+  _variant_t saved(true);
+  DISPID named = DISPID_PROPERTYPUT;
+  DISPPARAMS params{&saved, &named, 1, 1};
+  hr = object->Invoke(member, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr);
+  if (FAILED(hr)) _com_issue_errorex(hr, object, IDispatch::iid);
+}
+
+void Number(VormWordAddIn& addIn, const Office::CommandBarControlPtr& control, int& number) {
+  ++number;
+  control->PutOnAction("");
+  control->PutTag(std::to_string(number).c_str());
+  if (number <= VormWordAddIn::kButtonCount) addIn.buttons[number] = control;
+}
+
+}  // namespace
+
+bool BindVormMenu(VormWordAddIn& addIn) {
+  Word::_ApplicationPtr app(addIn.application);
+  if (!app) _com_issue_error(E_POINTER);
+  addIn.menuBar = app->GetCommandBars()->GetActiveMenuBar();
+
+  Office::CommandBarControlsPtr controls = addIn.menuBar->GetControls();
+  Office::CommandBarPopupPtr menu;
+  const LONG count = controls->GetCount();
+  for (LONG i = 1; i <= count && !menu; ++i) {
+    _variant_t index(static_cast<int>(i));
+    Office::CommandBarControlPtr control = controls->Item(&index);
+    if (Text(control->GetCaption()) == kMenuCaption) menu = control;
+  }
+  if (!menu) return false;
+
+  Office::CommandBarControlsPtr entries = menu->GetCommandBar()->GetControls();
+  const LONG entryCount = entries->GetCount();
+  int number = 0;
+  for (LONG i = 1; i <= entryCount; ++i) {
+    _variant_t index(static_cast<int>(i));
+    Office::CommandBarControlPtr entry = entries->Item(&index);
+    if (i != kSubMenuPosition) {
+      Number(addIn, entry, number);
+      continue;
+    }
+    Office::CommandBarPopupPtr subMenu(entry);
+    if (!subMenu) return false;
+    Office::CommandBarControlsPtr subEntries = subMenu->GetCommandBar()->GetControls();
+    const LONG subCount = subEntries->GetCount();
+    for (LONG k = 1; k <= subCount; ++k) {
+      _variant_t at(static_cast<int>(k));
+      Number(addIn, subEntries->Item(&at), number);
+    }
+  }
+  MarkTemplateSaved();
+  return true;
+}
+
+void RunVormMacro(const char* name) {
+  try {
+    CurrentWordApplication()->Run(name);
+  } catch (...) {
+    ShowMessage("Startup macro \"vormmacros.dot\" required to run this command is not loaded", MB_OK);
+  }
+}
+
+void OnCommandButtonClick(VormWordAddIn& addIn, IDispatch* control, SHORT*) {
+  Office::CommandBarControlPtr button(control);
+  if (!button) return;
+  const int number = std::atoi(Text(button->GetTag()).c_str());
+  if (number < 1 || number > VormWordAddIn::kButtonCount) return;
+
+  VormString parameter = Text(button->GetParameter());
+  if (parameter.str().rfind(kMacroPrefix, 0) == 0) {
+    parameter = VormString(parameter.str().substr(std::char_traits<char>::length(kMacroPrefix)));
+    addIn.buttonParameters[number] = parameter;
+    button->PutParameter("");
+    MarkTemplateSaved();
+  } else if (parameter.isEmpty()) {
+    // Taken off the control at an earlier click: the button keeps meaning
+    // what it said then.
+    parameter = addIn.buttonParameters[number];
+  }
+
+  switch (number) {
+    case 1: GettingStarted(); break;
+    case 2: {
+      Word::CommentsPtr comments;
+      GetActiveDocumentComments(comments);
+      AnnotationCommandList list(comments);
+      if (HasWOADomainCommands(list)) {
+        ShowResourceMessage(55435, MB_OK | MB_ICONWARNING);
+        break;
+      }
+      RunVormMacro("VORM.mGenerateWebPage");
+      break;
+    }
+    case 3:
+      if (SameName(parameter, "GenerateBatch"))
+        GenerateBatch();
+      else
+        GenerateDoc();
+      break;
+    case 4: GenerateReport(); break;
+    case 5: GenerateSection(); break;
+    case 6: RunVormMacro("VORM.mSaveAsWebPage"); break;
+    case 7: RefreshDomains(); break;
+    case 8: SectionWizard(); break;
+    case 9: AddVormCommand(); break;
+    case 10: ModifyVormCommand(); break;
+    case 11: DeleteVormCommand(); break;
+    case 12: ShowCommands(); break;
+    case 13: EditVormLink(); break;
+    case 14: VisitSource(); break;
+    case 15: AdjustVormLinks(); break;
+    case 16: VormOptions(); break;
+    case 17: VormHelp(); break;
+    case 31: OnExtHelp(); break;
+    case 32: RunVormMacro("VORM.mTechSupport"); break;
+    case 33: AboutVorm(); break;
+    default:  // 18 to 30: the help topics
+      QYXHelp(LoadResourceString(kHelpButtonTopics[number - 18]).c_str());
+      break;
+  }
+}
+
+}  // namespace vorm::addin
+
+void VormWordAddIn::OnButtonClick(IDispatch* control, SHORT* cancelDefault) {
+  try {
+    vorm::addin::OnCommandButtonClick(*this, control, cancelDefault);
+  } catch (...) {
+    // The commands handle their own failures; what is left (the button
+    // itself unreadable) is not thrown at the word processor.
+    ShowResourceMessage(56020, MB_OK | MB_ICONERROR);
+  }
+}

@@ -1,0 +1,26 @@
+// The add-in's menu inside the word processor. The menu "&Vorm", with its
+// entries and captions, belongs to the macro template vorm.dot; the add-in
+// only finds it, numbers its entries 1 to 33 (the 18th entry is a sub-menu
+// whose own entries are numbered in its place), keeps them as its buttons and
+// hears their clicks. A click runs the body of an exported command or a macro
+// of the macro library vormmacros.dot, by the button's number.
+#pragma once
+
+#include "platform/com/interfaces.h"
+
+class VormWordAddIn;
+
+namespace vorm::addin {
+
+// True when the menu was found and numbered: each entry's tag becomes its
+// number, its on-action text is emptied (the add-in's sinks act instead) and
+// it fills the add-in's button slot of that number. The active document's
+// template is then marked as saved, since numbering changed it.
+bool BindVormMenu(VormWordAddIn& addIn);
+// The click of a button; the cancel-default flag is left as it is.
+void OnCommandButtonClick(VormWordAddIn& addIn, IDispatch* control, SHORT* cancelDefault);
+// Runs a macro of the loaded templates; when the word processor cannot run
+// it, a message says that vormmacros.dot is not loaded.
+void RunVormMacro(const char* name);
+
+}  // namespace vorm::addin

@@ -1,0 +1,259 @@
+// The commands that generate, refresh, show and help.
+#include "addin/commands.h"
+
+#include "addin/commandsteps.h"
+#include "addin/commandwrapper.h"
+#include "addin/editorlauncherhandle.h"
+#include "addin/standins/generatorservices.h"
+#include "addin/standins/uiservices.h"
+#include "addin/word/commandmarkfields.h"
+#include "addin/word/wordcursor.h"
+#include "addin/word/wordselection.h"
+#include "base/helptopics.h"
+#include "base/messagebox.h"
+#include "base/status.h"
+#include "platform/win/messagebox.h"
+
+namespace vorm::addin {
+
+int CommandEditMode = 2;
+
+namespace {
+
+bool ReadOnly() { return IsActiveDocumentReadOnly() != VARIANT_FALSE; }
+
+// Generation of the active template in one mode, as GenerateReport does it.
+void GenerateActiveDocument(int mode) {
+  AnnounceActiveDocument();
+  ResetDocumentMap();
+  VormStatus status;
+  VormGenDoc document;
+  GetActiveVormGenDoc(document, status);
+  VormDocumentGenerator generator(document, 0, 0, 0, 0);
+  generator.generate(status, mode, VormString());
+}
+
+}  // namespace
+
+int AboutVorm() {
+  return RunWrapped("AboutVorm", [] {
+    VormAboutDialog dialog;
+    dialog.DoModal();
+    return 1;
+  });
+}
+
+int VormHelp() {
+  return RunWrapped("VormHelp", [] {
+    ShowHelpTopic(60000);
+    return 1;
+  });
+}
+
+int VormOptions() {
+  return RunWrapped("VormOptions", [] {
+    VormOptionsDialog dialog;
+    dialog.DoModal();
+    return 1;
+  });
+}
+
+int GettingStarted() {
+  return RunWrapped("GettingStarted", [] {
+    GettingStartedGuide guide;
+    guide.run();
+    return 1;
+  });
+}
+
+int GenerateDoc() {
+  return RunWrapped("GenerateDoc", [] {
+    if (ReadOnly()) {
+      Tell(40151);
+      return 0;
+    }
+    if (!CommandCheckPasses(55433)) return 0;
+    AnnounceActiveDocument();
+    if (!DocumentWasSaved()) {
+      Tell(40152);
+      return 0;
+    }
+    ResetDocumentMap();
+    if (!ActiveDocumentHasComments()) {
+      Tell(40149);
+      return 0;
+    }
+    CollapseSelectionToStart();
+    EditorLauncherHandle->runGenerateDialog();
+    return 1;
+  });
+}
+
+int GenerateReport() {
+  return RunWrapped("GenerateReport", [] {
+    GenerateActiveDocument(1);
+    return 1;
+  });
+}
+
+int GenerateBatch() {
+  return RunWrapped("GenerateBatch", [] {
+    if (ReadOnly()) {
+      Tell(40151);
+      return 0;
+    }
+    if (!DocumentWasSaved()) {
+      Tell(40152);
+      return 0;
+    }
+    ResetDocumentMap();
+    if (!ActiveDocumentHasComments()) return 0;
+    CollapseSelectionToStart();
+    GenerateActiveDocument(0);
+    return 1;
+  });
+}
+
+int UpgradeDocument() {
+  return RunWrapped("UpgradeDocument", [] {
+    if (ShowResourceMessage(57648, MB_YESNO | MB_ICONWARNING) != IDYES) return 0;
+    ResetDocumentMap();
+    VormStatus status;
+    VormGenDoc document;
+    GetActiveVormGenDoc(document, status);
+    VormDocumentGenerator generator(document, 0, 0, 0, 1);
+    generator.upgrade(status);
+    return 1;
+  });
+}
+
+int GenerateSection() {
+  return RunWrapped("GenerateSection", [] {
+    if (ReadOnly()) {
+      Tell(40151);
+      return 0;
+    }
+    if (!CommandCheckPasses(55433)) return 0;
+    AnnounceActiveDocument();
+    if (!DocumentWasSaved()) {
+      Tell(40152);
+      return 0;
+    }
+    ResetDocumentMap();
+    CollapseSelectionToStart();
+    OperationBlock block(0, 1);
+    CollapseSelectionToStart();
+    if (CursorAtCommandMark()) MoveSelectionRight(1, 0);
+
+    VormStatus status;
+    VorWordGenericVormElement* found = nullptr;
+    FindElementAtCursor(status, 1, 1, 0, found);
+    std::unique_ptr<VorWordGenericVormElement> element(found);
+    while (status.isOk() && element && (element->isConnector() || element->isStipulator())) element->toParent(status);
+    if (status.isOk() && element) {
+      if (element->isReplicator()) {
+        element->toParent(status);
+      } else if (element->isMaster()) {
+        const int scope = EditorLauncherHandle->askMasterScope();
+        if (scope == -1)
+          status = VormStatus(62, 40459);
+        else if (scope == 0)
+          element->toFirstChild(status);
+      }
+    }
+    if (status.isOk() && element) {
+      bool go = true;
+      if (element->isSelection()) go = ShowResourceMessage(40180, MB_YESNO | MB_ICONQUESTION) == IDYES;
+      if (go) {
+        if (element->isSelection())
+          CollapseSelectionToStart();
+        else
+          element->select(status, 0);
+        if (ActiveDocumentHasComments())
+          EditorLauncherHandle->runGenerateDialog();
+        else
+          Tell(40149);
+      }
+    }
+    block.close();
+    if (status.getCode() == 62) throw status;
+    return 1;
+  });
+}
+
+int RefreshDomains() {
+  return RunWrapped("RefreshDomains", [] {
+    EditorLauncherHandle->refreshDomains();
+    return 1;
+  });
+}
+
+int SectionWizard() {
+  return RunWrapped("SectionWizard", [] {
+    RefreshBridgeDomains();
+    AnnounceActiveDocument();
+    EditorLauncherHandle->runSectionWizard();
+    return 1;
+  });
+}
+
+int ShowCommands() {
+  // Only a message: it runs inside the wrapper all the same, so that nothing
+  // thrown can leave an export.
+  return RunWrapped("ShowCommands", [] {
+    ShowResourceMessage(58143, MB_OK | MB_ICONINFORMATION);
+    return 1;
+  });
+}
+
+int CommandsVisible() {
+  return RunWrapped("CommandsVisible", [] { return HasCommandMarkFields() ? 1 : 0; });
+}
+
+void SetShowCommands(short show) {
+  RunWrapped("SetShowCommands", [show] {
+    const bool wanted = show != 0;
+    if (HasCommandMarkFields() == wanted) return 0;
+    EnableWordWindowUpdates(0);
+    struct Thaw {
+      ~Thaw() {
+        try {
+          EnableWordWindowUpdates(1);
+        } catch (...) {
+          // Already failing; the first failure is the one reported.
+        }
+      }
+    } thaw;
+    ShowCommandMarkFields(wanted);
+    return 1;
+  });
+}
+
+void QYXHelp(const char* topicName) {
+  CommandScope scope("QYXHelp");
+  try {
+    ShowHelpTopic(static_cast<unsigned>(HelpTopicMap()[topicName ? topicName : ""]));
+  } catch (...) {
+    ShowResourceMessage(56020, MB_OK | MB_ICONERROR);
+  }
+}
+
+int OnExtHelp() {
+  CommandScope scope("OnExtHelp");
+  try {
+    SuiteObject* suite = GetSuiteObject();
+    if (!suite->IsExtendedHelpAvailable()) {
+      ShowResourceMessage(40161, MB_OK | MB_ICONERROR);
+      return 0;
+    }
+    suite->InvokeExtendedHelp();
+    return 1;
+  } catch (const _com_error& error) {
+    DisplayError(error);
+  } catch (...) {
+    ShowResourceMessage(40160, MB_OK | MB_ICONERROR);
+  }
+  return 0;
+}
+
+}  // namespace vorm::addin

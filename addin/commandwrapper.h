@@ -1,0 +1,37 @@
+// The failure wrapper of the add-in's commands, and the refusal with which a
+// service whose part of the system is not in this build answers.
+#pragma once
+
+#include <functional>
+
+#include "base/status.h"
+
+namespace vorm::addin {
+
+// Runs the body of the command `name`: a thrown VormStatus is shown with its
+// own box, any other exception (a COM error of the word processor included)
+// gives message 56020. The result is the body's, or 0 after a failure.
+int RunWrapped(const char* name, const std::function<int()>& body);
+
+// Names the command that runs while it lives (bodies without the wrapper use
+// it), so a refusal can say which command is not available.
+class CommandScope {
+ public:
+  explicit CommandScope(const char* name);
+  ~CommandScope();
+  CommandScope(const CommandScope&) = delete;
+  CommandScope& operator=(const CommandScope&) = delete;
+
+ private:
+  const char* previous_;
+};
+
+// The command running now; "" outside one.
+const char* CurrentCommandName();
+
+// Code 61 with "The command <name> is not available: <what> is not part of
+// this build yet." Thrown, it reaches the command's wrapper, which shows it.
+VormStatus NotAvailableStatus(const char* what);
+[[noreturn]] void ThrowNotAvailable(const char* what);
+
+}  // namespace vorm::addin

@@ -1,0 +1,222 @@
+// The commands that add, change, delete and visit template commands.
+#include "addin/commandsteps.h"
+#include "addin/commands.h"
+#include "addin/commandwrapper.h"
+#include "addin/editorlauncherhandle.h"
+#include "addin/standins/generatorservices.h"
+#include "addin/standins/remoteservices.h"
+#include "addin/word/wordselection.h"
+#include "base/messagebox.h"
+#include "base/resources.h"
+#include "base/settings.h"
+#include "base/status.h"
+#include "platform/win/messagebox.h"
+
+namespace vorm::addin {
+
+namespace {
+
+// CommandEditMode while a body runs; back to 2 however the body ends.
+class EditMode {
+ public:
+  explicit EditMode(int mode) { CommandEditMode = mode; }
+  ~EditMode() { CommandEditMode = 2; }
+  EditMode(const EditMode&) = delete;
+  EditMode& operator=(const EditMode&) = delete;
+};
+
+bool BridgeRegistered() {
+  VormString key("CLASSES_ROOT\\");
+  key.append(LoadResourceString(57005));
+  return RegistryKeyExists(key.c_str());
+}
+
+}  // namespace
+
+int AddVormCommand() {
+  return RunWrapped("AddVormCommand", [] {
+    if (!ConfirmCommandEdit(40147)) return 0;
+    RefreshBridgeDomains();
+    AnnounceActiveDocument();
+    EditMode mode(0);
+    if (HasSelection()) {
+      if (!SelectionAcceptsCommand()) {
+        Tell(40179);
+        return 0;
+      }
+      PrepareSelectionForCommand();
+      OperationBlock block(0, 0);
+      EditorLauncherHandle->runAddCommand();
+      block.close();
+    } else {
+      if (CursorInField()) {
+        Tell(40178);
+        return 0;
+      }
+      OperationBlock block(0, 0);
+      EditorLauncherHandle->runAddCommand();
+      block.close();
+    }
+    return 1;
+  });
+}
+
+int ModifyVormCommand() {
+  return RunWrapped("ModifyVormCommand", [] {
+    if (!ConfirmCommandEdit(40177)) return 0;
+    RefreshBridgeDomains();
+    AnnounceActiveDocument();
+    EditMode mode(1);
+    if (!CursorCheckPasses(40176)) return 0;
+    OperationBlock block(0, 1);
+    std::unique_ptr<VorWordGenericVormElement> element;
+    switch (FindCommandAtCursor(element)) {
+      case ElementSearch::Stopped:
+        return 0;
+      case ElementSearch::Failed:
+        Tell(40153);
+        return 0;
+      case ElementSearch::Found:
+        break;
+    }
+    if (element->isConnector())
+      EditorLauncherHandle->runConnectorEditor();
+    else if (element->isField())
+      EditorLauncherHandle->runFieldEditor();
+    else if (element->isReplicator())
+      EditorLauncherHandle->runReplicatorEditor();
+    else if (element->isStipulator())
+      EditorLauncherHandle->runStipulatorEditor();
+    else if (element->isLink())
+      Tell(40193);
+    else
+      Tell(40158);
+    block.close();
+    return 1;
+  });
+}
+
+int DeleteVormCommand() {
+  return RunWrapped("DeleteVormCommand", [] {
+    if (!ConfirmCommandEdit(40155)) return 0;
+    ResetDocumentMap();
+    if (!CursorCheckPasses(40154)) return 0;
+    OperationBlock block(0, 1);
+    std::unique_ptr<VorWordGenericVormElement> element;
+    switch (FindCommandAtCursor(element)) {
+      case ElementSearch::Stopped:
+        return 0;
+      case ElementSearch::Failed:
+        Tell(40153);
+        return 0;
+      case ElementSearch::Found:
+        break;
+    }
+    int choice = -1;
+    if (element->isConnector())
+      choice = EditorLauncherHandle->confirmDeleteOpen();
+    else if (element->isField())
+      choice = EditorLauncherHandle->confirmDeleteDisplay();
+    else if (element->isReplicator())
+      choice = EditorLauncherHandle->confirmDeleteRepeat();
+    else if (element->isStipulator())
+      choice = EditorLauncherHandle->confirmDeleteLimit();
+    else if (element->isLink())
+      Tell(40193);
+    else
+      Tell(40153);
+    if (choice == 0 || choice == 1) {
+      VormStatus status;
+      element->removeCommand(status, choice);
+      if (!status.isOk()) Tell(40162);
+    }
+    block.close();
+    return 1;
+  });
+}
+
+int EditVormLink() {
+  return RunWrapped("EditVormLink", [] {
+    AnnounceActiveDocument();
+    OperationBlock block(0, 1);
+    EditorLauncherHandle->runLinkEditor();
+    block.close();
+    return 1;
+  });
+}
+
+int VisitSource() {
+  return RunWrapped("VisitSource", [] {
+    if (!CommandCheckPasses(55434)) return 0;
+    AnnounceActiveDocument();
+    OperationBlock block(0, 1);
+    if (BridgeRegistered()) {
+      Word::CommentsPtr comments;
+      GetActiveDocumentComments(comments);
+      AnnotationCommandList list(comments);
+      if (HasWOADomainCommands(list)) {
+        const bool connected = !IsBridgeSessionLost() && IsMonikerBridgeSession();
+        if (!connected || !HasFlaggedDomains()) {
+          VormStatus status;
+          ReloadFlaggedDomains();
+          if (!connected) {
+            ConnectBridgeByMoniker(status);
+            if (!status.isOk()) throw status;
+          }
+          ReloadAllRemoteDomains(status);
+          if (!status.isOk()) throw status;
+        }
+      }
+    }
+    CollapseSelectionToStart();
+    EditorLauncherHandle->visitSource();
+    block.close();
+    return 1;
+  });
+}
+
+int AdjustVormLinks() {
+  return RunWrapped("AdjustVormLinks", [] {
+    AnnounceActiveDocument();
+    OperationBlock block(0, 1);
+    EditorLauncherHandle->runAdjustLinks();
+    block.close();
+    return 1;
+  });
+}
+
+int SelElement() {
+  // Without a wrapper of its own in the design; it runs inside one all the
+  // same, so that nothing thrown can leave an export.
+  return RunWrapped("SelElement", [] {
+    const LONG start = GetCursorPosition();
+    const LONG end = GetCursorEndPosition();
+    const bool selection = start < end;
+    OperationBlock block(0, 0);
+    VormStatus status;
+    VorWordGenericVormElement* found = nullptr;
+    FindElementAtCursor(status, 1, 1, 1, found);
+    std::unique_ptr<VorWordGenericVormElement> element(found);
+    if (selection) {
+      if (status.isOk() && element) {
+        do {
+          element->toParent(status);
+        } while (status.isOk() && element->isNode() && !element->isReplicator());
+      }
+      if (status.isOk() && element && element->isReplicator()) {
+        element->select(status, 0);
+      } else {
+        SetSelectionStartEnd(start, end);
+        MessageBeep(MB_OK);
+      }
+    } else if (status.isOk() && element) {
+      element->select(status, 0);
+    } else {
+      ShowMessage(status.getText().c_str(), MB_OK);
+    }
+    block.close();
+    return 1;
+  });
+}
+
+}  // namespace vorm::addin

@@ -1,0 +1,28 @@
+// The web-page generator's COM class as the add-in calls it: created by its
+// ProgID for one operation and released at its end. The interface's slots
+// follow IDispatch's in this order; every method answers S_OK and reports
+// through its out value.
+#pragma once
+
+#include "platform/com/comdef.h"
+
+inline constexpr const char* kLindelerateProgId = "Lindel.Lindelerate";
+
+struct ILindelerate : IDispatch {
+  static constexpr IID iid = VORM_GUID("{CD42F93F-EE9F-40D0-904D-BE1467ACF49D}");
+  virtual HRESULT Generate(BSTR FileName, LONG* Success) = 0;
+  virtual HRESULT ConvertToXML(BSTR FileName, LONG* Success) = 0;
+  virtual HRESULT BuildVormNode(BSTR FileName, LONG* Success) = 0;
+  // Non-zero when the generator is ready.
+  virtual HRESULT Init(LONG* Success) = 0;
+  virtual HRESULT Clean() = 0;
+  virtual HRESULT Merging(BSTR InFileName, BSTR OutFileName, BSTR SearchText, LONG Index, LONG* Success) = 0;
+  // Fills the saved web page from the objects of the locator.
+  virtual HRESULT GenerateFromObjectIds(BSTR FileName, BSTR DomainName, BSTR ObjectIds, LONG* Success) = 0;
+  virtual HRESULT GenerateFromLink(BSTR FileName, BSTR ArtifactLocator, BSTR ServerURL, LONG* Success) = 0;
+  virtual HRESULT SetRegString(BSTR Root, BSTR KeyString, BSTR ValueName, BSTR ValueData) = 0;
+  // The registry value's text ("HKCU" or "HKLM" as the root), "" when absent.
+  virtual HRESULT GetRegString(BSTR Root, BSTR KeyString, BSTR ValueName, BSTR* ValueData) = 0;
+  virtual HRESULT RefreshDomains() = 0;
+};
+_COM_SMARTPTR_TYPEDEF(ILindelerate, uuidof<ILindelerate>());

@@ -1,0 +1,97 @@
+// libVormWord.so: the add-in as the word processor loads it. The library's
+// application object starts and ends its COM module; the library exports the
+// four COM server entry points, the start-up and shut-down of the add-in-
+// library road, and one function per command, which the macro templates and
+// the word processor call.
+//
+// The word processor of this platform knows one calling convention and
+// plain names: the commands that take an argument are exported under their
+// plain names (QYXHelp, not _QYXHelp@4).
+#include "addin/commands.h"
+#include "addin/macrolibrary.h"
+#include "addin/registration.h"
+#include "addin/remotereport.h"
+#include "addin/startup.h"
+#include "addin/vormwordaddin.h"
+#include "platform/com/atl/module.h"
+
+namespace {
+
+const vorm::atl::ObjectMapEntry kObjects[] = {
+    vorm::atl::ObjectEntry<VormWordAddIn>(
+        CLSID_VormWordAddIn, {"VormWord.AddIn.1", "VormWord.AddIn", "VormWordAddIn Class", "Apartment"}),
+};
+vorm::atl::Module g_module(kObjects);
+
+// The library's application object: it owns nothing; its start and end
+// bracket the COM module's life in the process.
+class VormWordApp {
+ public:
+  VormWordApp() { InitInstance(); }
+  ~VormWordApp() { ExitInstance(); }
+  VormWordApp(const VormWordApp&) = delete;
+  VormWordApp& operator=(const VormWordApp&) = delete;
+
+  // The module is ready once constructed; nothing of the system is touched
+  // at load (the first document event does that).
+  bool InitInstance() { return true; }
+  int ExitInstance() {
+    g_module.Term();
+    return 0;
+  }
+};
+
+VormWordApp theApp;
+
+}  // namespace
+
+VORM_DEFINE_THIS_MODULE(g_module)
+
+#define VORM_EXPORT extern "C" [[gnu::visibility("default")]]
+
+VORM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object) {
+  return g_module.DllGetClassObject(clsid, riid, object);
+}
+VORM_EXPORT HRESULT DllCanUnloadNow() { return g_module.DllCanUnloadNow(); }
+VORM_EXPORT HRESULT DllRegisterServer() {
+  HRESULT hr = g_module.DllRegisterServer();
+  if (SUCCEEDED(hr)) hr = vorm::addin::RegisterAddInKeys(g_module.LibraryPath());
+  return hr;
+}
+VORM_EXPORT HRESULT DllUnregisterServer() {
+  const HRESULT classes = g_module.DllUnregisterServer();
+  const HRESULT others = vorm::addin::UnregisterAddInKeys();
+  return FAILED(classes) ? classes : others;
+}
+
+VORM_EXPORT short wdAutoOpen(short documentId) { return vorm::addin::wdAutoOpen(documentId); }
+VORM_EXPORT void wdAutoRemove() { vorm::addin::wdAutoRemove(); }
+
+VORM_EXPORT int AboutVorm() { return vorm::addin::AboutVorm(); }
+VORM_EXPORT int VormHelp() { return vorm::addin::VormHelp(); }
+VORM_EXPORT int VormOptions() { return vorm::addin::VormOptions(); }
+VORM_EXPORT int GettingStarted() { return vorm::addin::GettingStarted(); }
+VORM_EXPORT int GenerateDoc() { return vorm::addin::GenerateDoc(); }
+VORM_EXPORT int GenerateReport() { return vorm::addin::GenerateReport(); }
+VORM_EXPORT int GenerateSection() { return vorm::addin::GenerateSection(); }
+VORM_EXPORT int GenerateBatch() { return vorm::addin::GenerateBatch(); }
+VORM_EXPORT int UpgradeDocument() { return vorm::addin::UpgradeDocument(); }
+VORM_EXPORT int RefreshDomains() { return vorm::addin::RefreshDomains(); }
+VORM_EXPORT int SectionWizard() { return vorm::addin::SectionWizard(); }
+VORM_EXPORT int AddVormCommand() { return vorm::addin::AddVormCommand(); }
+VORM_EXPORT int ModifyVormCommand() { return vorm::addin::ModifyVormCommand(); }
+VORM_EXPORT int DeleteVormCommand() { return vorm::addin::DeleteVormCommand(); }
+VORM_EXPORT int EditVormLink() { return vorm::addin::EditVormLink(); }
+VORM_EXPORT int VisitSource() { return vorm::addin::VisitSource(); }
+VORM_EXPORT int AdjustVormLinks() { return vorm::addin::AdjustVormLinks(); }
+VORM_EXPORT int SelElement() { return vorm::addin::SelElement(); }
+VORM_EXPORT int ShowCommands() { return vorm::addin::ShowCommands(); }
+VORM_EXPORT int OnExtHelp() { return vorm::addin::OnExtHelp(); }
+VORM_EXPORT int CommandsVisible() { return vorm::addin::CommandsVisible(); }
+VORM_EXPORT void SetShowCommands(short show) { vorm::addin::SetShowCommands(show); }
+VORM_EXPORT void QYXHelp(const char* topicName) { vorm::addin::QYXHelp(topicName); }
+VORM_EXPORT void RemoteReportWizard(const char* locator) { vorm::addin::RemoteReportWizard(locator); }
+
+// The macro library's code (vormmacros.dot).
+VORM_EXPORT int mSaveAsWebPage() { return vorm::addin::mSaveAsWebPage(); }
+VORM_EXPORT int mGenerateWebPage() { return vorm::addin::mGenerateWebPage(); }

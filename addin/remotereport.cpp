@@ -1,0 +1,213 @@
+#include "addin/remotereport.h"
+
+#include <string>
+
+#include "addin/commandwrapper.h"
+#include "addin/lindelerate.h"
+#include "addin/standins/documentservices.h"
+#include "addin/standins/generatorservices.h"
+#include "addin/standins/remoteservices.h"
+#include "addin/standins/uiservices.h"
+#include "addin/word/wordapplication.h"
+#include "addin/word/wordcommands.h"
+#include "addin/word/worddocstate.h"
+#include "addin/word/worddocuments.h"
+#include "addin/word/wordhelpers.h"
+#include "base/messagebox.h"
+#include "base/settings.h"
+#include "base/status.h"
+#include "base/stringfunctions.h"
+#include "domains/class.h"
+#include "domains/domainhandle.h"
+#include "platform/win/messagebox.h"
+#include "platform/win/registry.h"
+#include "platform/word/om/application.h"
+
+namespace vorm::addin {
+
+const char kLocatorKey[] = "SOFTWARE\\Halvern Software\\VormWord";
+
+namespace {
+
+constexpr const char* kLocatorValue = "LOCATOR";
+constexpr const char* kUserNameTag = ",UserName";
+constexpr const char* kPasswordTag = ",Password";
+
+void Trace(const char* label, const VormString& text) {
+  VormString line(label);
+  line.append(text);
+  ShowMessage(line.c_str(), MB_OK);
+}
+
+VormString ReadLocator(ILindelerate* lindel, const _bstr_t& root, const _bstr_t& key, const _bstr_t& value) {
+  BSTR text = nullptr;
+  if (FAILED(lindel->GetRegString(root, key, value, &text))) return VormString();
+  return Text(_bstr_t(text, false));
+}
+
+// The locator is for this one report: what the launcher left for the user
+// is not kept once read (a password may be in it).
+void ForgetUserLocator() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kLocatorKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+  RegDeleteValueA(key, kLocatorValue);
+  RegCloseKey(key);
+}
+
+bool CreateLindel(ILindeleratePtr& lindel) {
+  if (SUCCEEDED(lindel.CreateInstance(kLindelerateProgId))) return true;
+  ShowResourceMessage(40534, MB_OK | MB_ICONERROR);
+  return false;
+}
+
+// The registered domain of that name (letter case aside); false when none is.
+bool FindRegisteredDomain(const VormString& name, VormDomainHandle& found) {
+  auto& domains = GetDomainRegistry().getMainList();
+  for (std::uint32_t i = 0; i < domains.Length(); ++i) {
+    if (!SameName(domains[i].getName(), name)) continue;
+    found = domains[i];
+    return true;
+  }
+  return false;
+}
+
+void MakeWebPage(const VormString& domainName, const VormString& locator, const VormString& templatePath) {
+  VormString folder = EnvironmentVariable("GeneratedRptDir").getValue();
+  if (folder.isEmpty()) folder = GetWordDocumentFolder();
+  VormString page = folder;
+  page.append('/');
+  page.append(GetActiveDocumentShortName());
+
+  RestyleAndHideCommentMarks();
+  SaveActiveDocumentAsWebPage(0, page);
+  UpdateDateFields();
+  SaveActiveDocument();
+  const VormString pagePath = GetActiveDocumentFullName();
+  CloseActiveDocument(0);
+  if (!TemplateDocumentHasText(GetAttachedTemplateName())) OpenWordDocument(templatePath, 1);
+
+  ILindeleratePtr lindel;
+  if (!CreateLindel(lindel)) return;
+  LONG ready = 0;
+  lindel->Init(&ready);
+  if (!ready) return;
+  LONG ignored = 0;
+  lindel->GenerateFromObjectIds(_bstr_t(pagePath.c_str()), _bstr_t(domainName.c_str()), _bstr_t(locator.c_str()),
+                                &ignored);
+}
+
+}  // namespace
+
+bool TakeLoginData(VormString& locator, VormString& user, VormString& password) {
+  const std::string& text = locator.str();
+  const size_t userAt = text.find(kUserNameTag);
+  if (userAt == std::string::npos) return false;
+  const size_t passwordAt = text.find(kPasswordTag, userAt);
+  if (passwordAt == std::string::npos) return false;
+  const size_t userEquals = text.find('=', userAt);
+  user = userEquals < passwordAt ? VormString(text.substr(userEquals + 1, passwordAt - userEquals - 1)) : VormString();
+  const size_t passwordEquals = text.find('=', passwordAt);
+  password = passwordEquals == std::string::npos ? VormString() : VormString(text.substr(passwordEquals + 1));
+  locator = VormString(text.substr(0, userAt));
+  return true;
+}
+
+VormString MaskedLocator(const VormString& locator) {
+  const std::string& text = locator.str();
+  const size_t at = text.find(kPasswordTag);
+  if (at == std::string::npos) return locator;
+  const size_t equals = text.find('=', at);
+  const size_t keep = equals == std::string::npos ? at + std::char_traits<char>::length(kPasswordTag) : equals + 1;
+  return VormString(text.substr(0, keep) + "********");
+}
+
+VormString RemoteReportKeyword(const VormDomainHandle& domain, VormString rest) {
+  VormString keyword;
+  while (rest.indexOf(':') >= 0) {
+    VormString className;
+    SplitFirst(rest, className, ':');
+    VormStatus status;
+    keyword.append(VormClass(domain, className, status).getAlias());
+    const int bar = rest.indexOf('|');
+    if (bar < 0)
+      rest.clear();
+    else
+      rest.removeLeading(bar + 1);
+    if (rest.indexOf(':') >= 0) keyword.append(':');
+  }
+  return keyword;
+}
+
+void StartRemoteReport() {
+  ILindeleratePtr lindel;
+  if (!CreateLindel(lindel)) return;
+  VormString locator;
+  try {
+    const _bstr_t key(kLocatorKey), value(kLocatorValue);
+    locator = ReadLocator(lindel, _bstr_t("HKCU"), key, value);
+    if (!locator.isEmpty())
+      ForgetUserLocator();
+    else
+      locator = ReadLocator(lindel, _bstr_t("HKLM"), key, value);
+  } catch (const _com_error&) {
+    return;  // a text that cannot become a COM string
+  }
+  lindel = nullptr;
+  RemoteReportWizard(locator.c_str());
+  CloseBlankDocuments();
+}
+
+void RemoteReportWizard(const char* locatorText) {
+  CommandScope scope("RemoteReportWizard");
+  const VormString locator(locatorText);
+  const bool tracing = EnvironmentVariable("DebugArea").getValue() == "VORMWORD";
+  VormString rest = locator;
+  VormString domainName;
+  SplitFirst(rest, domainName, ':');
+  if (tracing) Trace("LocatorStr: ", MaskedLocator(locator));
+
+  VormDomainHandle domain;
+  if (!FindRegisteredDomain(domainName, domain)) {
+    // Said, not silently dropped: the user asked for this report.
+    ShowWarning(40394, domainName);
+    return;
+  }
+  // The keyword comes from the items alone: nothing of the login reaches it.
+  VormString items = rest, user, password;
+  TakeLoginData(items, user, password);
+  const VormString keyword = RemoteReportKeyword(domain, items);
+  if (tracing) Trace("KeyWord: ", keyword);
+
+  RunWrapped("RemoteReportWizard", [&] {
+    CurrentWordApplication()->Activate();
+    RemoteReportDialog dialog(domainName, keyword);
+    const int endCode = dialog.DoModal();
+    const VormString templatePath = dialog.templatePath();
+    if (templatePath.isEmpty()) return 0;
+    RunRemoteReport(domainName, locator, endCode, templatePath);
+    return 1;
+  });
+}
+
+void RunRemoteReport(const VormString& domainName, const VormString& locator, int endCode,
+                     const VormString& templatePath) {
+  OpenDocumentByName(templatePath, 0);
+  ResetDocumentMap();
+  VormStatus status;
+  VormGenDoc document;
+  GetActiveVormGenDoc(document, status);
+  VormDocumentGenerator generator(document, 0, 0, 0, 0);
+
+  VormString bound = locator, user, password;
+  if (TakeLoginData(bound, user, password)) {
+    SetRemoteLoginDomain(domainName.c_str());
+    SetRemoteLoginUser(user.c_str());
+    SetRemoteLoginPassword(password.c_str());
+  }
+  if (endCode == 1)
+    MakeWebPage(domainName, locator, templatePath);
+  else
+    generator.generate(status, 2, bound);
+}
+
+}  // namespace vorm::addin

@@ -1,0 +1,45 @@
+// The remote report: a report another tool asks for. The launcher writes a
+// locator into the registry value LOCATOR and opens a new document from the
+// wizard template "vorm remote report.wiz"; the new-document handler then
+// runs StartRemoteReport, which reads the locator back and runs the wizard.
+//
+// A locator is the domain name, ":", then items "class:selector" separated
+// by "|", optionally ending in ",UserName=" user ",Password=" password.
+#pragma once
+
+#include "base/vormstring.h"
+
+class VormDomainHandle;
+
+namespace vorm::addin {
+
+// The add-in's registry key, under which LOCATOR lies.
+extern const char kLocatorKey[];
+
+// Reads the locator (HKEY_CURRENT_USER first, then HKEY_LOCAL_MACHINE)
+// through the web-page generator, takes the current user's value out of the
+// registry once read, runs the wizard with it and closes the empty default
+// documents. Message 40534 when the web-page generator cannot be created.
+void StartRemoteReport();
+// The wizard: the locator's domain (a message when it is not registered), a
+// keyword of the locator's classes, the template the user picks, then the
+// Word report or the web page.
+void RemoteReportWizard(const char* locator);
+
+// What follows the dialog: opens the chosen template and makes the report
+// (end code 1: a web page filled by the web-page generator; any other: a
+// Word report with the locator bound to the template's OPEN commands).
+void RunRemoteReport(const VormString& domainName, const VormString& locator, int endCode,
+                     const VormString& templatePath);
+
+// Takes the login data off the end of a locator holding both ",UserName"
+// and ",Password": true with the user name and the password, the locator
+// cut before ",UserName"; false (nothing changed) otherwise.
+bool TakeLoginData(VormString& locator, VormString& user, VormString& password);
+// The locator as traces show it: the password replaced by asterisks.
+VormString MaskedLocator(const VormString& locator);
+// The aliases (or names) of the classes of the items in `rest` (the locator
+// after its domain name), joined by ":".
+VormString RemoteReportKeyword(const VormDomainHandle& domain, VormString rest);
+
+}  // namespace vorm::addin

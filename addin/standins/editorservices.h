@@ -1,0 +1,34 @@
+// The launcher of the command editors that the add-in's commands run, until
+// the editors join the build. It keeps the launcher's operations; the
+// editors and dialogs refuse with the not-available status (thrown, so the
+// command's wrapper shows it). The domain refresh is whole: it cleans every
+// domain, and there is no command browser to refresh in this build.
+#pragma once
+
+class VormStatus;
+
+namespace vorm::addin {
+
+class EditorLauncher {
+ public:
+  void runGenerateDialog();
+  void runConnectorEditor();
+  void runFieldEditor();
+  void runReplicatorEditor();
+  void runStipulatorEditor();
+  void runAddCommand();
+  void runLinkEditor();
+  void runAdjustLinks();
+  void refreshDomains();
+  void runSectionWizard();
+  void visitSource();
+  // The delete dialogs: 0 or 1 for the choice, anything else when cancelled.
+  int confirmDeleteOpen();
+  int confirmDeleteDisplay();
+  int confirmDeleteRepeat();
+  int confirmDeleteLimit();
+  // -1 when cancelled, else 0 or 1.
+  int askMasterScope();
+};
+
+}  // namespace vorm::addin

@@ -1,0 +1,228 @@
+#include "addin/startup.h"
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+
+#include "addin/standins/documentservices.h"
+#include "addin/standins/remoteservices.h"
+#include "addin/word/wordcommands.h"
+#include "base/helptopics.h"
+#include "base/messagebox.h"
+#include "base/resources.h"
+#include "base/settings.h"
+#include "base/status.h"
+#include "base/userdata.h"
+#include "domains/domainhandle.h"
+#include "domains/extensionfile.h"
+#include "platform/com/comdef.h"
+#include "platform/mfc/dialogtemplate.h"
+#include "platform/win/messagebox.h"
+#include "platform/win/window.h"
+
+namespace vorm::addin {
+
+VormString ResourceLibraryHandle;
+HWND StartupDialog = nullptr;
+VormString HostWindowClass;
+bool AddInStarted = false;
+HWND CommandBuilderWindowHandle = nullptr;
+
+namespace {
+
+constexpr UINT kStartupTemplate = 492;
+
+// The word processor's command names of the exports, in the order they are registered.
+constexpr unsigned kCommandNames[] = {569, 566, 567, 570, 568, 571, 572, 573, 574, 575, 576, 577,
+                                      578, 579, 580, 581, 583, 582, 585, 586, 588, 584, 589, 590};
+constexpr unsigned kHelpTopics[] = {60021, 60022, 60023, 60024, 60025, 60026, 60027,
+                                    60028, 60029, 60030, 60032, 60034, 60033};
+constexpr unsigned kDocumentEventTopic = 60037;
+// The registration failure has a message of its own (584 is a command name),
+// held by the library itself: on this road the resource library is not loaded.
+constexpr const char* kRegistrationFailed = "The add-in's commands could not be registered with the word processor: %1";
+
+bool IsFile(const VormString& path) {
+  std::error_code error;
+  return !path.isEmpty() && std::filesystem::is_regular_file(path.str(), error);
+}
+
+VormString Setting(unsigned nameId) { return EnvironmentVariable(LoadResourceString(nameId)).getValue(); }
+
+void CannotLoad(const VormString& candidate) {
+  ShowFormattedMessage(101, candidate.c_str(), MB_OK | MB_ICONERROR);
+}
+
+void StoreHostWindowClass() {
+  VormString name;
+  if (HWND host = GetHostWindow()) {
+    char buffer[256] = {};
+    if (GetClassNameA(host, buffer, 256) > 0) name = buffer;
+  }
+  SetHostWindowClass(name);
+}
+
+void LoadHelpTopic(unsigned topic) { HelpTopicMap()[LoadResourceString(topic).str()] = static_cast<int>(topic); }
+
+// The domain subsystems' start-up loading, through the base library's hooks.
+void RegisteredDomains(KQ_TUnboundedCollection<VormStatus>& statuses) { LoadRegisteredDomains(statuses); }
+
+// User data, log, domains and selection, in this order; each step reports
+// its own failures and the initialisation goes on.
+void RunSharedSteps() {
+  VormStatus status;
+  PrepareUserDataFolders(status);
+  RedirectOutputToLog(status);
+  std::cerr << "***Vorm Word DLL Initializing" << std::endl;
+  vorm::base::SetRegisteredDomainsLoader(&RegisteredDomains);
+  vorm::base::SetDomainExtensionsLoader(&LoadDomainExtensions);
+  LoadStartupDomains(status);
+  StoreSelectionText(status);
+}
+
+void RegisterStartupTemplate() {
+  vorm::mfc::DialogTemplate probe;
+  if (vorm::mfc::DialogTemplates::Build(kStartupTemplate, probe)) return;
+  vorm::mfc::DialogTemplates::Register(kStartupTemplate, [](vorm::mfc::DialogTemplate& t) {
+    t.title = "Vorm";
+    t.style = WS_POPUP | WS_CAPTION;
+    t.rect = {0, 0, 300, 80};
+    t.passive = true;
+    t.Static(1000, "Vorm is starting. Please wait...", {20, 25, 280, 45});
+  });
+}
+
+// Logs a failed shut-down step: the others still run.
+void ShutDownStep(const char* name, void (*step)()) {
+  const char* reason = nullptr;
+  std::string text;
+  try {
+    step();
+    return;
+  } catch (const VormStatus& status) {
+    text = status.getText().str();
+  } catch (const _com_error& error) {
+    const _bstr_t description = error.Description();
+    text = description.length() ? static_cast<const char*>(description) : error.ErrorMessage();
+  } catch (const std::exception& error) {
+    text = error.what();
+  } catch (...) {
+    reason = "an unknown exception";
+  }
+  std::cerr << "*** wdAutoRemove: " << name << " failed: " << (reason ? reason : text.c_str()) << std::endl;
+}
+
+}  // namespace
+
+bool LoadResourceLibrary() {
+  // The names come from the library's own texts, whatever is loaded.
+  const VormString home = Setting(57000);
+  const VormString resourceFolder = Setting(57001);
+  const VormString fileName = LoadResourceString(57103);
+
+  VormString candidate;
+  if (!home.isEmpty()) {
+    candidate = home;
+    candidate.append("/domains/");
+    candidate.append(fileName);
+  }
+  if (!IsFile(candidate)) {
+    if (resourceFolder.isEmpty()) {
+      // No folder of the installation holds it; the current folder is never
+      // searched, so a file planted there cannot supply the add-in's texts.
+      CannotLoad(candidate.isEmpty() ? fileName : candidate);
+      return false;
+    }
+    candidate = resourceFolder;
+    candidate.append('/');
+    candidate.append(fileName);
+    if (!IsFile(candidate)) {
+      CannotLoad(candidate);
+      return false;
+    }
+  }
+  if (!vorm::base::LoadResourceStrings(candidate.str())) {
+    CannotLoad(candidate);
+    return false;
+  }
+  ResourceLibraryHandle = candidate;
+  return true;
+}
+
+void ShowStartupDialog() {
+  RegisterStartupTemplate();
+  vorm::mfc::DialogTemplate t;
+  vorm::mfc::DialogTemplates::Build(kStartupTemplate, t);
+  const int width = t.rect.right - t.rect.left, height = t.rect.bottom - t.rect.top;
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  const int y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  HWND window = CreateWindowExA(t.exStyle, WC_DIALOG, t.title.c_str(), t.style & ~WS_VISIBLE, x, y, width, height,
+                                nullptr, nullptr, nullptr, nullptr);
+  if (!window) return;
+  vorm::mfc::CreateDialogControls(window, t);
+  StartupDialog = window;
+  ShowWindow(window, SW_SHOW);
+  UpdateWindow(window);
+}
+
+void CloseStartupDialog() {
+  if (!StartupDialog) return;
+  DestroyWindow(StartupDialog);
+  StartupDialog = nullptr;
+}
+
+HWND GetHostWindow() { return HostWindow(); }
+
+void SetHostWindowClass(const VormString& name) { HostWindowClass = name; }
+
+void InitializeForDocumentEvent() {
+  ShowStartupDialog();
+  StoreHostWindowClass();
+  RunSharedSteps();
+  for (unsigned topic : kHelpTopics) LoadHelpTopic(topic);
+  LoadHelpTopic(kDocumentEventTopic);
+  CloseStartupDialog();
+}
+
+short wdAutoOpen(short documentId) {
+  ShowStartupDialog();
+  QueryHostWindow();
+  StoreHostWindowClass();
+  RunSharedSteps();
+  CloseStartupDialog();
+
+  VormString failed;
+  for (unsigned id : kCommandNames) {
+    const VormString name = LoadResourceString(id);
+    if (RegisterHostCommand(documentId, name.c_str()) == 0) continue;
+    if (!failed.isEmpty()) failed.append(", ");
+    failed.append(name.isEmpty() ? VormString("command " + std::to_string(id)) : name);
+  }
+  if (!failed.isEmpty()) {
+    ShowMessage(vorm::base::FormatMessageText(kRegistrationFailed, {failed.c_str()}).c_str(), MB_OK | MB_ICONERROR);
+    return 0;
+  }
+  for (unsigned topic : kHelpTopics) LoadHelpTopic(topic);
+  return 1;
+}
+
+void wdAutoRemove() {
+  if (HWND window = CommandBuilderWindowHandle) {
+    CommandBuilderWindowHandle = nullptr;
+    DestroyWindow(window);
+  }
+  ShutDownStep("CleanAllDomains", [] { CleanAllDomains(); });
+  ShutDownStep("DestroyAllDomains", [] { DestroyAllDomains(); });
+  ShutDownStep("ReleaseDataServicesSession", [] { ReleaseDataServicesSession(); });
+  ShutDownStep("ReleaseBridgeSession", [] { ReleaseBridgeSession(); });
+}
+
+void ResetStartupState() {
+  ResourceLibraryHandle.clear();
+  CloseStartupDialog();
+  HostWindowClass.clear();
+  AddInStarted = false;
+  CommandBuilderWindowHandle = nullptr;
+}
+
+}  // namespace vorm::addin

@@ -1,0 +1,161 @@
+// The add-in's menu: the shipped "&Vorm" menu numbered 1 to 33 with its
+// sub-menu counted in place, menus that are not it, what each button runs,
+// and the batch button that keeps meaning batch generation.
+#include "addin/addinmenu.h"
+#include "addin/tests/shell_support.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/word/docx/package.h"
+#include "platform/word/host/templates.h"
+#include "platform/word/model/document.h"
+#include "platform/word/om/application.h"
+#include "platform/word/om/commandbars.h"
+#include "platform/word/om/document.h"
+
+namespace shelltest {
+namespace {
+
+std::string TextOf(const _bstr_t& b) { return b.length() ? static_cast<const char*>(b) : ""; }
+
+// A template called vorm.dot in a folder of its own, carrying `menu`.
+std::string MacroTemplate(const std::string& menu) {
+  const std::string path = vorm::testing::NewFolder("template") + "/vorm.dot";
+  vorm::word::Document::New()->saveAs(path);
+  auto package = vorm::word::docx::Package::Read(path);
+  package.set(vorm::word::host::kMacrosPart, "<macros xmlns=\"urn:vorm:wordhost:macros\">" + menu + "</macros>",
+              vorm::word::host::kMacrosContentType);
+  package.Write(path);
+  return path;
+}
+
+std::string Buttons(int count) {
+  std::string out;
+  for (int i = 1; i <= count; ++i) out += "<button caption=\"B" + std::to_string(i) + "\" tag=\"x\" action=\"M\"/>";
+  return out;
+}
+
+class Menu : public ShellTest {
+ protected:
+  // A saved system document with commands; it is open and active.
+  void OpenTemplateWithCommands(const std::function<void(vorm::word::Document&)>& more = nullptr) {
+    Open(SystemDocument("commands.docx", [&](vorm::word::Document& d) {
+      AppendCommands(d);
+      if (more) more(d);
+    }));
+    app->GetActiveDocument()->Save();
+  }
+  void Click(int button) {
+    ASSERT_TRUE(addIn->buttons[button]) << button;
+    addIn->buttons[button]->Execute();
+  }
+};
+
+TEST_F(Menu, NumbersTheShippedMenuWithItsSubMenuInPlace) {
+  Open(SystemDocument("plain.docx", nullptr));
+  struct Case {
+    int number;
+    const char* caption;
+  } cases[] = {{1, "&Getting Started"}, {3, "Generate &Batch"}, {17, "Vorm &Help"}, {18, "Getting Started"},
+               {30, "Remote Reports"},  {31, "&Extended Help"},  {33, "&About Vorm"}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(addIn->buttons[c.number]) << c.number;
+    EXPECT_EQ(TextOf(addIn->buttons[c.number]->GetCaption()), c.caption);
+  }
+  for (int n = 1; n <= 33; ++n) {
+    ASSERT_TRUE(addIn->buttons[n]) << n;
+    EXPECT_EQ(TextOf(addIn->buttons[n]->GetTag()), std::to_string(n));
+    EXPECT_EQ(TextOf(addIn->buttons[n]->GetOnAction()), "") << n;  // the add-in's sinks act instead
+  }
+  EXPECT_FALSE(addIn->buttons[0]);
+  EXPECT_TRUE(addIn->menuBar);
+}
+
+TEST_F(Menu, IsNotTakenUnderAnotherCaptionOrWithoutItsSubMenu) {
+  struct Case {
+    std::string menu;
+    int numbered;  // buttons numbered before the binding gave up
+  } cases[] = {
+      {"<menu caption=\"&amp;vorm\">" + Buttons(20) + "</menu>", 0},
+      {"<menu caption=\"&amp;Vorm\">" + Buttons(21) + "</menu>", 17},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.menu);
+    const std::string dot = MacroTemplate(c.menu);
+    Open(MakeDocument(vorm::testing::NewFolder("doc") + "/d.docx", nullptr, dot));
+    VormWordAddIn* other = NewAddIn();
+    other->application = app;
+    EXPECT_FALSE(vorm::addin::BindVormMenu(*other));
+    for (int n = 1; n <= 33; ++n) EXPECT_EQ(static_cast<bool>(other->buttons[n]), n <= c.numbered) << n;
+    Release(other);
+  }
+}
+
+TEST_F(Menu, EachButtonRunsWhatItsNumberStandsFor) {
+  ShellDomain* domain = RegisterShellDomain("Shop");
+  OpenTemplateWithCommands();
+  const std::string noMacros = "Startup macro \\\"vormmacros.dot\\\" required to run this command is not loaded";
+  struct Case {
+    int button;
+    std::string says;  // "" when nothing is shown
+  } cases[] = {
+      {1, "the getting-started guide is not part of this build"},
+      {2, noMacros},
+      {3, "GenerateBatch is not available: report generation"},
+      {4, "GenerateReport is not available: report generation"},
+      {5, "GenerateSection is not available: finding template commands"},
+      {6, noMacros},
+      {7, ""},
+      {8, "the section wizard"},
+      {9, "AddVormCommand is not available"},
+      {12, "A template's commands are its comments"},
+      {13, "the link editor"},
+      {16, "the options dialog"},
+      {17, "There is no help for the topic Contents."},
+      {18, "There is no help for the topic Getting Started."},
+      {19, "There is no help for the topic Commands."},
+      {30, "There is no help for the topic Remote Reports."},
+      {31, "Extended help is not available."},
+      {32, noMacros},
+      {33, "the About box"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    if (!c.says.empty()) Answer("messagebox ok text \"" + c.says + "\"\n");
+    Click(c.button);
+  }
+  EXPECT_EQ(domain->cleaned, 1);  // button 7 refreshed the domains
+}
+
+TEST_F(Menu, TheWebPageButtonRefusesATemplateOfTheWOADomain) {
+  OpenTemplateWithCommands([](vorm::word::Document& d) { AppendComment(d, "OPEN", "C:Site:WOA:Page:Id=\"1\""); });
+  Answer("messagebox ok text \"WOA domain\"\n");
+  Click(2);  // and no macro is run, so no "Startup macro" message either
+}
+
+TEST_F(Menu, TheBatchButtonKeepsItsParameterAfterTheFirstClick) {
+  OpenTemplateWithCommands();
+  EXPECT_EQ(TextOf(addIn->buttons[3]->GetParameter()), "VormMacros:GenerateBatch");
+  Answer("messagebox ok text \"GenerateBatch is not available\"\n"
+         "messagebox ok text \"GenerateBatch is not available\"\n");
+  Click(3);
+  EXPECT_EQ(TextOf(addIn->buttons[3]->GetParameter()), "");  // taken off the control
+  Click(3);                                                   // still batch generation, not GenerateDoc
+  // Bound again for another document, the button still means the same.
+  Open(SystemDocument("other.docx", [](vorm::word::Document& d) { AppendCommands(d); }));
+  app->GetActiveDocument()->Save();
+  Answer("messagebox ok text \"GenerateBatch is not available\"\n");
+  Click(3);
+}
+
+TEST_F(Menu, AButtonWithoutANumberDoesNothing) {
+  OpenTemplateWithCommands();
+  Office::CommandBarControlPtr button = addIn->buttons[12];
+  SHORT cancel = 0;
+  for (const char* tag : {"twelve", "0", "34", ""}) {
+    button->PutTag(tag);
+    vorm::addin::OnCommandButtonClick(*addIn, button, &cancel);  // no dialog is expected
+  }
+  EXPECT_EQ(cancel, 0);
+}
+
+}  // namespace
+}  // namespace shelltest

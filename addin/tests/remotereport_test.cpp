@@ -1,0 +1,168 @@
+// The remote report: the locator's login data, traces that never show the
+// password, the keyword of the locator's classes, the wizard's refusals, the
+// locator read once from the registry, and the two roads after the dialog.
+#include <filesystem>
+
+#include "addin/remotereport.h"
+#include "addin/standins/remoteservices.h"
+#include "addin/tests/shell_support.h"
+#include "base/status.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/win/registry.h"
+#include "platform/word/om/application.h"
+#include "platform/word/om/document.h"
+#include "platform/word/om/documents.h"
+
+namespace shelltest {
+namespace {
+
+using namespace vorm::addin;
+
+TEST(RemoteLocator, LoginDataComesOffItsEnd) {
+  struct Case {
+    const char* locator;
+    bool taken;
+    const char* rest;
+    const char* user;
+    const char* password;
+  } cases[] = {
+      {"Shop:Alpha:1|Beta:2", false, "Shop:Alpha:1|Beta:2", "", ""},
+      {"Shop:Alpha:1,UserName=ann,Password=secret", true, "Shop:Alpha:1", "ann", "secret"},
+      {"Shop:Alpha:1,UserName=ann,Password=", true, "Shop:Alpha:1", "ann", ""},
+      {"Shop:Alpha:1,UserName=ann,Password=a,b:c|d=e", true, "Shop:Alpha:1", "ann", "a,b:c|d=e"},
+      {"Shop:Alpha:1,UserName=ann", false, "Shop:Alpha:1,UserName=ann", "", ""},
+      {"Shop:Alpha:1,Password=x,UserName=ann", false, "Shop:Alpha:1,Password=x,UserName=ann", "", ""},
+  };
+  for (const Case& c : cases) {
+    VormString locator(c.locator), user, password;
+    EXPECT_EQ(TakeLoginData(locator, user, password), c.taken) << c.locator;
+    EXPECT_EQ(locator.str(), c.rest) << c.locator;
+    EXPECT_EQ(user.str(), c.user) << c.locator;
+    EXPECT_EQ(password.str(), c.password) << c.locator;
+  }
+}
+
+TEST(RemoteLocator, TracesNeverShowThePassword) {
+  struct Case {
+    const char* locator;
+    const char* shown;
+  } cases[] = {
+      {"Shop:Alpha:1", "Shop:Alpha:1"},
+      {"Shop:Alpha:1,UserName=ann,Password=secret", "Shop:Alpha:1,UserName=ann,Password=********"},
+      {"Shop:Alpha:1,UserName=ann,Password=", "Shop:Alpha:1,UserName=ann,Password=********"},
+      {"Shop:Alpha:1,Passwordsecret", "Shop:Alpha:1,Password********"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MaskedLocator(c.locator).str(), c.shown) << c.locator;
+}
+
+class RemoteReport : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    shop = RegisterShellDomain("Shop");
+  }
+  void TearDown() override {
+    unsetenv("DebugArea");
+    unsetenv("GeneratedRptDir");
+    FakeLindel::Unregister();
+    for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) RegDeleteTreeA(root, kLocatorKey);
+    ShellTest::TearDown();
+  }
+  static void SetLocator(HKEY root, const char* value) {
+    ASSERT_EQ(vorm::win::WriteRegistryString(root, kLocatorKey, "LOCATOR", value), ERROR_SUCCESS);
+  }
+  static bool HasLocator(HKEY root) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(root, kLocatorKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    char data[256];
+    DWORD size = sizeof data;
+    const bool found = RegQueryValueExA(key, "LOCATOR", nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size) ==
+                       ERROR_SUCCESS;
+    RegCloseKey(key);
+    return found;
+  }
+  ShellDomain* shop = nullptr;
+};
+
+TEST_F(RemoteReport, TheKeywordJoinsTheAliasesOfTheLocatorsClasses) {
+  VormStatus status;
+  VormDomainHandle domain("Shop", status);
+  struct Case {
+    const char* rest;
+    const char* keyword;
+  } cases[] = {
+      {"Alpha:x|Beta:y", "A1:Beta"},
+      {"Beta:y", "Beta"},
+      {"Alpha:a:b:c|Beta:q:r", "A1:Beta"},
+      {"Alpha:x|", "A1"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RemoteReportKeyword(domain, c.rest).str(), c.keyword) << c.rest;
+}
+
+TEST_F(RemoteReport, TheWizardFindsTheDomainAndTracesWithoutThePassword) {
+  Answer("messagebox ok text \"Nowhere was not found.\"\n");
+  RemoteReportWizard("Nowhere:Alpha:1");
+
+  setenv("DebugArea", "VORMWORD", 1);
+  Answer("messagebox ok text \"LocatorStr: shop:Alpha:1|Beta:2,UserName=ann,Password=********\"\n"
+         "messagebox ok text \"KeyWord: A1:Beta\"\n"
+         "messagebox ok text \"RemoteReportWizard is not available: the remote-report dialog\"\n");
+  RemoteReportWizard("shop:Alpha:1|Beta:2,UserName=ann,Password=top|secret:1");  // the domain in any case
+  for (const auto& shown : Transcript()) EXPECT_EQ(shown.text.find("secret"), std::string::npos) << shown.text;
+
+  setenv("DebugArea", "vormword", 1);  // the trace word counts only as written
+  Answer("messagebox ok text \"the remote-report dialog\"\n");
+  RemoteReportWizard("Shop:Beta:2");
+}
+
+TEST_F(RemoteReport, TheLocatorIsReadOnceAndNotKeptForTheUser) {
+  Answer("messagebox ok text \"could not be created\"\n");
+  StartRemoteReport();  // no web-page generator yet
+
+  FakeLindel::Register();
+  SetLocator(HKEY_CURRENT_USER, "Nowhere:Alpha:1,UserName=ann,Password=secret");
+  SetLocator(HKEY_LOCAL_MACHINE, "Elsewhere:Alpha:1");
+  Answer("messagebox ok text \"Nowhere was not found.\"\n");
+  StartRemoteReport();
+  EXPECT_FALSE(HasLocator(HKEY_CURRENT_USER));
+  // Without the user's value, the machine's, which stays.
+  Answer("messagebox ok text \"Elsewhere was not found.\"\n");
+  StartRemoteReport();
+  EXPECT_TRUE(HasLocator(HKEY_LOCAL_MACHINE));
+}
+
+TEST_F(RemoteReport, TheWebPageRoadHasThePageFilled) {
+  FakeLindel::Register();
+  const std::string pages = vorm::testing::NewFolder("pages");
+  setenv("GeneratedRptDir", pages.c_str(), 1);
+  const std::string chosen = SystemDocument("report.docx", AppendCommands);
+  const std::string locator = "Shop:Alpha:1,UserName=ann,Password=secret";
+  RunRemoteReport("Shop", locator, 1, chosen);
+
+  EXPECT_TRUE(std::filesystem::exists(pages + "/report.htm"));
+  ASSERT_EQ(FakeLindel::Calls().size(), 2u);
+  EXPECT_EQ(FakeLindel::Calls()[0], "Init");
+  EXPECT_EQ(FakeLindel::Calls()[1], "GenerateFromObjectIds " + pages + "/report.htm | Shop | " + locator);
+  EXPECT_EQ(RemoteLoginDomain().str(), "Shop");
+  EXPECT_EQ(RemoteLoginUser().str(), "ann");
+  EXPECT_EQ(RemoteLoginPassword().str(), "secret");
+  // The page's document is closed; the chosen template is open again, read-only.
+  ASSERT_EQ(app->GetDocuments()->GetCount(), 1);
+  EXPECT_EQ(app->GetActiveDocument()->GetReadOnly(), VARIANT_TRUE);
+}
+
+TEST_F(RemoteReport, TheWordRoadBindsTheLocatorWithoutItsLogin) {
+  const std::string chosen = SystemDocument("report.docx", AppendCommands);
+  try {
+    RunRemoteReport("Shop", "Shop:Alpha:1,UserName=ann,Password=secret", 0, chosen);
+    ADD_FAILURE() << "report generation is not in this build";
+  } catch (const VormStatus& status) {
+    EXPECT_EQ(status.getCode(), 61);
+    EXPECT_NE(status.getText().str().find("report generation"), std::string::npos);
+  }
+  EXPECT_EQ(RemoteLoginUser().str(), "ann");
+}
+
+}  // namespace
+}  // namespace shelltest

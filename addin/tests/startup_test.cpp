@@ -1,0 +1,158 @@
+// Start-up and shut-down: where the resource library is found (never in the
+// current folder), the add-in-library road's registration of the commands,
+// and a shut-down whose steps each run when another fails.
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "addin/startup.h"
+#include "addin/tests/shell_support.h"
+#include "base/helptopics.h"
+#include "base/resources.h"
+#include "domains/domainhandle.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/win/window.h"
+#include "platform/word/om/addins.h"
+
+namespace shelltest {
+namespace {
+
+// Runs the body in a folder and comes back.
+void InFolder(const std::string& folder, const std::function<void()>& body) {
+  const std::string back = std::filesystem::current_path().string();
+  ASSERT_EQ(::chdir(folder.c_str()), 0);
+  body();
+  ASSERT_EQ(::chdir(back.c_str()), 0);
+}
+
+class ResourceLibrary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetShell();
+    driver = std::make_shared<vorm::win::ScriptedDriver>();
+    vorm::win::SetDialogDriver(driver);
+  }
+  void TearDown() override {
+    unsetenv("VORM_HOME");
+    unsetenv("VORM_RESOURCE");
+    ResetShell();
+  }
+  // A folder holding a vorm.rsc whose message 58143 says `says`.
+  static std::string WithLibrary(const std::string& hint, const std::string& says, const std::string& sub = "") {
+    const std::string folder = vorm::testing::NewFolder(hint);
+    vorm::testing::WriteFile(folder + sub + "/vorm.rsc", "58143\t" + says + "\n");
+    return folder;
+  }
+  std::shared_ptr<vorm::win::ScriptedDriver> driver;
+};
+
+TEST_F(ResourceLibrary, IsFoundInItsFoldersOnly) {
+  const std::string homeWith = WithLibrary("home", "from home", "/domains");
+  const std::string homeWithout = vorm::testing::NewFolder("bare-home");
+  const std::string resourceWith = WithLibrary("resources", "from resources");
+  const std::string resourceWithout = vorm::testing::NewFolder("no-resources");
+  const std::string current = WithLibrary("current", "from the current folder");
+  struct Case {
+    std::string home, resource;
+    const char* loaded;   // 58143's text afterwards, "" when nothing was loaded
+    std::string message;  // the path message 101 names, "" for none
+  } cases[] = {
+      {homeWith, resourceWith, "from home", ""},
+      {homeWithout, resourceWith, "from resources", ""},
+      {homeWithout, resourceWithout, "", resourceWithout + "/vorm.rsc"},
+      // Neither folder set: the file in the current folder is never taken.
+      {"", "", "", "vorm.rsc"},
+      {homeWithout, "", "", homeWithout + "/domains/vorm.rsc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.home + " | " + c.resource);
+    c.home.empty() ? unsetenv("VORM_HOME") : setenv("VORM_HOME", c.home.c_str(), 1);
+    c.resource.empty() ? unsetenv("VORM_RESOURCE") : setenv("VORM_RESOURCE", c.resource.c_str(), 1);
+    vorm::base::ResetResourceStrings();
+    if (!c.message.empty()) {
+      std::string error;
+      ASSERT_TRUE(driver->Add("messagebox ok text \"" + c.message + " does not exist or can not be loaded.\"\n", error));
+    }
+    bool loaded = false;
+    InFolder(current, [&] { loaded = vorm::addin::LoadResourceLibrary(); });
+    EXPECT_EQ(loaded, *c.loaded != '\0');
+    EXPECT_EQ(LoadResourceString(58143).str(), c.loaded);
+    EXPECT_EQ(driver->RemainingAnswers(), 0u);
+  }
+}
+
+using AddInLibraryRoad = ShellTest;
+
+TEST_F(AddInLibraryRoad, RegistersACommandForEveryExport) {
+  // The word processor loads the deliverable as an add-in library and gives
+  // it a document id. This road loads no resource library, so in a fresh
+  // process the deliverable knows neither the user-data setting's name (its
+  // message has no text) nor its commands' names, and says so.
+  Answer("messagebox ok\nmessagebox ok text \"could not be registered\" text \"command 569\"\n");
+  const std::string library = vorm::testing::BuildLibraryFolder() + "/libVormWord.so";
+  Word::AddInPtr added = app->GetAddIns()->Add(library.c_str());
+  RestoreOutput();
+
+  // With the resource library loaded, the 24 names are the library's exports.
+  ASSERT_TRUE(vorm::addin::LoadResourceLibrary());
+  EXPECT_EQ(vorm::addin::wdAutoOpen(1), 1);
+  RestoreOutput();
+  EXPECT_EQ(HelpTopicMap().size(), 13u);
+  EXPECT_EQ(HelpTopicMap()["Getting Started"], 60021);
+  EXPECT_EQ(HelpTopicMap().count("Remote Reports"), 0u);
+  added->PutInstalled(VARIANT_FALSE);  // wdAutoRemove of the deliverable
+}
+
+TEST_F(AddInLibraryRoad, AFailedRegistrationNamesTheCommandsInAMessageOfItsOwn) {
+  ASSERT_TRUE(vorm::addin::LoadResourceLibrary());
+  Answer("messagebox ok text \"could not be registered\" text \"GettingStarted, AboutVorm\" text \"RemoteReportWizard\"\n");
+  EXPECT_EQ(vorm::addin::wdAutoOpen(42), 0);  // no add-in library has that id
+  RestoreOutput();
+  EXPECT_TRUE(HelpTopicMap().empty());
+}
+
+using ShutDown = ShellTest;
+
+TEST_F(ShutDown, EveryStepRunsWhenAnEarlierOneFails) {
+  ShellDomain* failing = RegisterShellDomain("Failing");
+  failing->failClean = true;
+  RegisterShellDomain("Other");
+  vorm::addin::CommandBuilderWindowHandle =
+      CreateWindowExA(0, WC_DIALOG, "Command Builder", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  HWND window = vorm::addin::CommandBuilderWindowHandle;
+  ASSERT_TRUE(IsWindow(window));
+
+  ::testing::internal::CaptureStderr();
+  vorm::addin::wdAutoRemove();
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("*** wdAutoRemove: CleanAllDomains failed: the test domain refuses to clean"), std::string::npos)
+      << log;
+  EXPECT_EQ(GetDomainRegistry().getMainList().Length(), 0u);  // destroyed all the same
+  EXPECT_FALSE(vorm::addin::CommandBuilderWindowHandle);
+  EXPECT_FALSE(IsWindow(window));
+}
+
+}  // namespace
+}  // namespace shelltest
+
+namespace shelltest {
+namespace {
+
+using Initialisation = ShellTest;
+
+TEST_F(Initialisation, SaysThatLegacyDomainsCannotBeLoadedYet) {
+  const std::string other = vorm::testing::NewFolder("home-with-domains");
+  std::filesystem::copy(home, other, std::filesystem::copy_options::recursive);
+  vorm::testing::WriteFile(other + "/domains/models.dom", "");
+  setenv("VORM_HOME", other.c_str(), 1);
+  Answer("messagebox ok text \"A domain could not be loaded:\" text \"models.dom cannot be loaded\"\n");
+  vorm::addin::InitializeForDocumentEvent();
+  RestoreOutput();
+  EXPECT_NE(LogText().find("***Vorm Word DLL Initializing"), std::string::npos);
+  EXPECT_NE(LogText().find("models.dom"), std::string::npos);  // and written to the log
+  EXPECT_EQ(HelpTopicMap().size(), 14u);
+  EXPECT_FALSE(vorm::addin::StartupDialog);  // closed again
+}
+
+}  // namespace
+}  // namespace shelltest

@@ -1,0 +1,87 @@
+// The shipped templates and texts: vorm.dot and vormmacros.dot are what
+// their generator writes, every menu entry runs a macro that runs an export
+// of the add-in, the wizard templates are based on vorm.dot, and every
+// message the shell shows has a text.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "addin/templates/templatecontent.h"
+#include "addin/tests/shell_support.h"
+#include "base/resources.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/win/modules.h"
+#include "platform/word/docx/package.h"
+#include "platform/word/host/templates.h"
+#include "platform/word/model/document.h"
+
+namespace shelltest {
+namespace {
+
+using vorm::word::host::MenuEntry;
+namespace templates = vorm::addin::templates;
+
+std::string MacrosOf(const std::string& path) {
+  return vorm::word::docx::Package::Read(path).data(vorm::word::host::kMacrosPart);
+}
+
+TEST(ShippedTemplates, AreWhatTheirGeneratorWrites) {
+  EXPECT_EQ(MacrosOf(SourceFolder("home/vorm.dot")), templates::MacroTemplateXml());
+  EXPECT_EQ(MacrosOf(SourceFolder("home/vormmacros.dot")), templates::MacroLibraryXml());
+  for (const std::string& wizard : templates::WizardTemplateNames()) {
+    auto document = vorm::word::Document::Open(SourceFolder("home/" + wizard));
+    EXPECT_EQ(document->attachedTemplate(), "vorm.dot") << wizard;
+  }
+  auto sample = vorm::word::Document::Open(SourceFolder("examples/sample.docx"));
+  EXPECT_EQ(sample->attachedTemplate(), "../home/vorm.dot");
+  EXPECT_EQ(sample->commentCount(), 5);
+}
+
+TEST(ShippedTemplates, EveryMenuEntryRunsAnExportOfTheAddIn) {
+  const auto dot = vorm::word::host::ReadMacroTemplate(SourceFolder("home/vorm.dot"));
+  const auto library = vorm::word::host::ReadMacroTemplate(SourceFolder("home/vormmacros.dot"));
+  ASSERT_EQ(dot.menus.size(), 1u);
+  const MenuEntry& menu = dot.menus[0];
+  EXPECT_EQ(menu.caption, "&Vorm");
+  ASSERT_EQ(menu.entries.size(), 21u);
+  ASSERT_TRUE(menu.entries[17].popup);  // the 18th entry
+  EXPECT_EQ(menu.entries[17].entries.size(), 13u);
+  EXPECT_EQ(menu.entries[2].parameter, "VormMacros:GenerateBatch");
+
+  std::set<std::string> actions;
+  for (const MenuEntry& e : menu.entries) {
+    if (!e.popup) actions.insert(e.action);
+    for (const MenuEntry& sub : e.entries) actions.insert(sub.action);
+  }
+  EXPECT_EQ(actions.size(), 33u);
+  EXPECT_TRUE(actions.count("VORM.mGenerateWebPage") && actions.count("VORM.mSaveAsWebPage") &&
+              actions.count("VORM.mTechSupport"));
+
+  HMODULE addIn = LoadLibraryA((vorm::testing::BuildLibraryFolder() + "/libVormWord.so").c_str());
+  ASSERT_TRUE(addIn);
+  std::set<std::string> defined;
+  for (const auto* t : {&dot, &library}) {
+    for (const auto& macro : t->macros) {
+      defined.insert(macro.name);
+      EXPECT_EQ(macro.library, "VormWord") << macro.name;
+      EXPECT_TRUE(GetProcAddress(addIn, macro.exportName.c_str())) << macro.name << " runs " << macro.exportName;
+    }
+  }
+  for (const std::string& action : actions) EXPECT_EQ(defined.count(action), 1u) << action;
+  FreeLibrary(addIn);
+}
+
+TEST(ShippedTexts, EveryMessageOfTheShellHasAText) {
+  ASSERT_TRUE(vorm::base::LoadResourceStrings(SourceFolder("home/domains/vorm.rsc")));
+  const unsigned used[] = {101,   40147, 40148, 40149, 40151, 40152, 40153, 40154, 40155, 40157, 40158, 40160,
+                           40161, 40162, 40176, 40177, 40178, 40179, 40180, 40193, 40394, 40421, 40459, 40534,
+                           55433, 55434, 55435, 56020, 57005, 57648, 58001, 58143, 60000, 60021, 60022, 60023,
+                           60024, 60025, 60026, 60027, 60028, 60029, 60030, 60032, 60033, 60034, 60037};
+  for (unsigned id : used) EXPECT_FALSE(LoadResourceString(id).isEmpty()) << id;
+  for (unsigned id = 566; id <= 590; ++id)
+    if (id != 587) EXPECT_FALSE(LoadResourceString(id).isEmpty()) << id;
+  vorm::base::ResetResourceStrings();
+}
+
+}  // namespace
+}  // namespace shelltest

@@ -1,0 +1,139 @@
+// The deliverable end to end, as a user meets it: registered by its own
+// registration, the word processor program connects it at start; opening
+// the sample template (based on vorm.dot) initialises it; its menu, the
+// macro library's macros and every exported command run from a script and
+// either do their work or say why not.
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "addin/tests/shell_support.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/win/modules.h"
+
+namespace shelltest {
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string output;
+};
+
+class WordHostProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // An installation beside the examples, as in the repository.
+    root = vorm::testing::NewFolder("installed");
+    std::filesystem::copy(SourceFolder("home"), root + "/home", std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(root + "/examples");
+    std::filesystem::copy(SourceFolder("examples/sample.docx"), root + "/examples/sample.docx");
+    setenv("VORM_HOME", (root + "/home").c_str(), 1);
+    library = LoadLibraryA((vorm::testing::BuildLibraryFolder() + "/libVormWord.so").c_str());
+    ASSERT_TRUE(library);
+    ASSERT_EQ(Entry("DllRegisterServer")(), S_OK);  // in this test's registry, which the program shares
+  }
+  void TearDown() override {
+    if (library) {
+      Entry("DllUnregisterServer")();
+      FreeLibrary(library);
+    }
+    unsetenv("VORM_HOME");
+  }
+  using Server = HRESULT (*)();
+  Server Entry(const char* name) { return reinterpret_cast<Server>(GetProcAddress(library, name)); }
+
+  // Runs the program in the examples folder with a script and its answers.
+  Outcome Run(const std::string& script, const std::string& answers, const std::string& arguments) {
+    const std::string folder = root + "/examples";
+    vorm::testing::WriteFile(folder + "/run.script", script);
+    vorm::testing::WriteFile(folder + "/run.answers", answers);
+    const std::string command = "cd '" + folder + "' && " + vorm::testing::BuildProgramFolder() +
+                                "/wordhost --answers run.answers --script run.script " + arguments + " 2>&1";
+    Outcome o;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return o;
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) o.output.append(buf, n);
+    const int rc = pclose(p);
+    o.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    // Once the add-in started, the program's own output is in the log.
+    o.output += LogText();
+    return o;
+  }
+
+  std::string root;
+  HMODULE library = nullptr;
+};
+
+TEST_F(WordHostProgram, OpensTheSampleTemplateWithTheAddInAndItsMenu) {
+  Outcome o = Run("addin ../home/vormmacros.dot\n"
+                  "click \"&Vorm\" \"Show &Commands\"\n"
+                  "click \"&Vorm\" \"&Generate Report\"\n"
+                  "click \"&Vorm\" \"Help &Topics\" \"Commands\"\n"
+                  "click \"&Vorm\" \"Save as Web Pa&ge\"\n"
+                  "quit\n",
+                  "messagebox ok text \"A template's commands are its comments\"\n"
+                  "messagebox ok text \"GenerateReport is not available: report generation\"\n"
+                  "messagebox ok text \"There is no help for the topic Commands.\"\n",
+                  "sample.docx");
+  EXPECT_EQ(o.status, 0) << o.output;
+  EXPECT_NE(LogText().find("***Vorm Word DLL Initializing"), std::string::npos) << o.output;
+  struct stat info;
+  EXPECT_EQ(::stat((UserDataFolder() + "/temp").c_str(), &info), 0);
+  EXPECT_TRUE(std::filesystem::exists(root + "/examples/sample.htm"));  // the macro library's macro ran
+}
+
+TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
+  struct Call {
+    const char* step;
+    const char* says;  // "" when nothing is shown
+  } calls[] = {
+      {"call AboutVorm", "the About box"},
+      {"call VormHelp", "There is no help for the topic Contents."},
+      {"call VormOptions", "the options dialog"},
+      {"call GettingStarted", "the getting-started guide"},
+      {"call GenerateDoc", "GenerateDoc is not available: the generation dialog"},
+      {"call GenerateReport", "GenerateReport is not available: report generation"},
+      {"call GenerateSection", "GenerateSection is not available"},
+      {"call GenerateBatch", "GenerateBatch is not available: report generation"},
+      {"call RefreshDomains", ""},
+      {"call SectionWizard", "the section wizard"},
+      {"call AddVormCommand", "AddVormCommand is not available"},
+      {"call ModifyVormCommand", "ModifyVormCommand is not available"},
+      {"call DeleteVormCommand", "DeleteVormCommand is not available"},
+      {"call EditVormLink", "the link editor"},
+      {"call VisitSource", "visiting sources"},
+      {"call AdjustVormLinks", "adjusting links"},
+      {"call SelElement", "SelElement is not available"},
+      {"call ShowCommands", "A template's commands are its comments"},
+      {"call OnExtHelp", "Extended help is not available."},
+      {"call CommandsVisible", ""},
+      {"call SetShowCommands 1", ""},
+      {"call QYXHelp Commands", "There is no help for the topic Commands."},
+      {"call RemoteReportWizard Nowhere:Alpha:1", "Nowhere was not found."},
+      {"call UpgradeDocument", "Upgrade it now?"},
+  };
+  std::string script = "save\n", answers;
+  for (const Call& c : calls) {
+    script += std::string(c.step) + "\n";
+    if (*c.says) answers += std::string("messagebox ") + (std::string(c.step) == "call UpgradeDocument" ? "no" : "ok") +
+                            " text \"" + c.says + "\"\n";
+  }
+  script += "quit\n";
+  Outcome o = Run(script, answers, "sample.docx");
+  EXPECT_EQ(o.status, 0) << o.output;
+}
+
+TEST_F(WordHostProgram, AWizardTemplateGivesANewTemplateOnVormDot) {
+  Outcome o = Run("new ../home/vorm.wiz\n"
+                  "click \"&Vorm\" \"&About Vorm\"\n"
+                  "quit\n",
+                  "messagebox ok text \"AboutVorm is not available: the About box\"\n", "");
+  EXPECT_EQ(o.status, 0) << o.output;
+  EXPECT_NE(LogText().find("***Vorm Word DLL Initializing"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace shelltest

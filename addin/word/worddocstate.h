@@ -1,0 +1,36 @@
+// Whole documents: making, saving and closing them, their unsaved and
+// revision-tracking state, the template they are based on, closing empty
+// "Document..." documents, the last-save time, and preparing a document
+// for the remote report. Failures are raised as _com_error unless a
+// function says otherwise.
+#pragma once
+
+#include "base/vormstring.h"
+#include "platform/word/om/wordom.h"
+
+// A new document from the normal template (it becomes the active one).
+void AddBlankDocument();
+void SaveActiveDocument();
+// Word's SaveChanges option (0 discard, -1 save, -2 ask), in Word's own format.
+void CloseActiveDocument(short saveOption);
+// 1 when the active document has unsaved changes, else 0.
+int IsActiveDocumentDirty();
+// The active document's revision tracking.
+void SetActiveDocumentFlag(short flag);
+short GetActiveDocumentFlag();
+// The built-in "time last saved" property as text; raised for a document
+// never saved, which has none.
+VormString GetDocumentLastSavedTime();
+
+// 1 when the name of the template attached to `document` (null: the active
+// document) is `templateName`, ignoring case; 0, also when the template or
+// its name cannot be read.
+int DocumentTemplateIs(const VormString& templateName, Word::_Document* document);
+
+// Closes, without saving, every open document that is empty and whose name
+// begins with "Document".
+void CloseBlankDocuments();
+// Gives every comment mark the font of its style and hides it.
+void RestyleAndHideCommentMarks();
+// Updates the creation, print and save date fields, leaving the others.
+void UpdateDateFields();

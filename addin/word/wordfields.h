@@ -1,0 +1,10 @@
+// Bringing the fields of the active document up to date.
+#pragma once
+
+// Walks the fields of the main text in order and updates them by type:
+// form text fields are never updated; mode 0 (`mode` 0) also leaves included
+// pictures and sequence numbers formatted hidden as they are. The selection
+// ends inside the main text where the walk ended. Raised, except the counts.
+void UpdateDocumentFields(int mode);
+// Updates every table of contents of the active document.
+void UpdateTablesOfContents();

@@ -1,0 +1,36 @@
+// Where the selection stands in a table, how large the table is, whether a
+// selection covers a whole cell, and automatic fitting. Word's booleans are
+// -1 and 0. Failures are raised as _com_error unless a function says
+// otherwise; a position outside any table has no table to answer for it.
+#pragma once
+
+#include "platform/win/wintypes.h"
+
+// Selection.Information 12: -1 in a table, else 0.
+short SelectionIsInTable();
+// 13, 14: row numbers at the selection's start and end.
+short SelectionStartRow();
+short SelectionEndRow();
+// 15: rows of the table at the selection.
+short TableMaxRows();
+// 16, 17: column numbers at the start and end (-1 outside a table).
+short SelectionStartColumn();
+short SelectionEndColumn();
+// 18: columns of the table at the selection.
+short TableMaxColumns();
+// 31: -1 at a row's end mark, else 0.
+short SelectionAtEndOfRowMark();
+
+// Collapses the selection at the position and reads the range (or the size)
+// of the first table there.
+void TableRangeAt(LONG position, LONG& start, LONG& end);
+void TableSizeAt(LONG position, LONG& rows, LONG& columns);
+// 1 when the selection holds a table, else 0.
+int SelectionTableCount();
+// True when the selection covers the whole first cell it touches.
+bool SelectionCoversFirstCell();
+// AllowAutoFit of the selection's first table; nothing (and no failure)
+// outside a table.
+void SetTableAllowAutoFit(short allow);
+// Selects the current table cell and one character more.
+void SelectCurrentCell();

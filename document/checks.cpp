@@ -1,0 +1,206 @@
+#include "document/checks.h"
+
+#include "addin/word/wordapplication.h"
+#include "addin/word/wordcommands.h"
+#include "addin/word/worddocstate.h"
+#include "addin/word/worddocuments.h"
+#include "addin/word/wordfonts.h"
+#include "addin/word/wordpictures.h"
+#include "addin/word/wordproperties.h"
+#include "addin/word/wordselection.h"
+#include "addin/word/wordviews.h"
+#include "addin/word/wordwindows.h"
+#include "base/charset/characterhandler.h"
+#include "base/messagebox.h"
+#include "base/resources.h"
+#include "base/settings.h"
+#include "base/settingstore.h"
+#include "base/status.h"
+#include "base/stringfunctions.h"
+#include "base/system/graphic.h"
+#include "document/cursorhelpers.h"
+#include "platform/win/files.h"
+#include "platform/win/messagebox.h"
+#include "platform/word/om/application.h"
+#include "platform/word/om/comments.h"
+
+int StripReportExtension = 0;
+
+namespace {
+
+constexpr unsigned kSuffixSettingName = 54664;
+constexpr unsigned kReportPropertyName = 56021;
+constexpr unsigned kReportPropertyValue = 56023;
+constexpr unsigned kNoWindowForDocument = 40223;
+constexpr unsigned kOverwriteQuestion = 40156;
+constexpr unsigned kFileStatusFailed = 40537;
+
+VormString g_commentFontName;
+
+VormString AttachedLower() { return ToLower(AttachedTemplateName()); }
+
+// The user's default language as the word processor numbers languages, from
+// the language setting (the platform has no call for it).
+LONG UserDefaultLanguage() {
+  const VormString setting = ToLower(vorm::base::ReadLanguageSetting());
+  if (setting == "jpn") return 0x0411;
+  if (setting == "chs") return 0x0804;
+  if (setting == "cht") return 0x0404;
+  if (setting == "kor") return 0x0412;
+  return 0x0409;
+}
+
+}  // namespace
+
+bool IsGeneratedReport() {
+  if (!TemplateAttached()) return false;
+  const VormString propertyName = LoadResourceString(kReportPropertyName);
+  const VormString propertyValue = LoadResourceString(kReportPropertyValue);
+  if (!propertyName.isEmpty() && !propertyValue.isEmpty() && GetCustomDocumentProperty(propertyName) == propertyValue)
+    return true;
+  // The suffix setting's name is a message of the resource library; GenSuffix
+  // is what it names.
+  VormString settingName = LoadResourceString(kSuffixSettingName);
+  if (settingName.isEmpty()) settingName = "GenSuffix";
+  VormString suffix = EnvironmentVariable(settingName).getValue();
+  if (suffix.isEmpty()) suffix = "Rpt";
+  const VormString caption = ActiveWindowCaption();
+  int dot = caption.indexOf('.');
+  if (dot < 0) dot = caption.length();
+  return dot >= suffix.length() && caption.indexOf(suffix) == dot - suffix.length();
+}
+
+bool TemplateAttached() {
+  if (AlternativeTemplateAttached()) return true;
+  if (AttachedLower() == "vorm.dot") return true;
+  return InstallAddInByName("vorm.dot") != 0;
+}
+
+bool AlternativeTemplateAttached() {
+  const VormString name = AttachedLower();
+  if (name == "portal.dot") return true;
+  if (InstallAddInByName("portal.dot") != 0) return true;
+  if (name == "helmsway.dot") return true;
+  return InstallAddInByName("helmsway.dot") != 0;
+}
+
+VormString AttachedTemplateName() { return GetAttachedTemplateName(); }
+
+bool ActiveDocumentHasComments() {
+  try {
+    Word::CommentsPtr comments;
+    GetActiveDocumentComments(comments);
+    return comments->GetCount() >= 1;
+  } catch (const _com_error&) {
+    return false;
+  }
+}
+
+bool DocumentWasSaved() {
+  // The word processor refuses the last-save time of a document never saved.
+  try {
+    return !GetDocumentLastSavedTime().isEmpty();
+  } catch (const _com_error&) {
+    return false;
+  }
+}
+
+bool HasUnconvertedComments() { return HasNonCommandComment() != 0; }
+
+bool IsValidDocumentId(int) { return true; }
+
+bool IsValidDocumentName(const VormString&) { return true; }
+
+void ActivateDocumentWindow(VormStatus& status, const VormString& fileName) {
+  VormString name = fileName;
+  const int dot = [&] {
+    int last = -1;
+    for (int at = name.indexOf('.'); at >= 0; at = name.indexOf('.', at + 1)) last = at;
+    return last;
+  }();
+  if (dot >= 0 && StripReportExtension != 0) {
+    VormString extension = name;
+    extension.removeLeading(dot + 1);
+    if (ToLower(extension) == "doc") name.truncateAt(name.length() - 4);
+  }
+  if (!ActivateWindowByCaption(name)) status = VormStatus(13, kNoWindowForDocument);
+}
+
+int SaveDocumentConfirmingOverwrite(const VormString& fileName, VormStatus& status, int confirm) {
+  int answer = IDYES;
+  if (confirm != 0) {
+    const DWORD attributes = GetFileAttributes(fileName.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+      if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !CanOpenFile(fileName, vorm::base::kFileModeRead)) {
+        ShowResourceMessage(kFileStatusFailed, MB_OK | MB_ICONEXCLAMATION);
+        return IDCANCEL;
+      }
+      answer = ShowFormattedMessage(kOverwriteQuestion, fileName.c_str(), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+      if (answer != IDYES) return answer;
+    }
+  }
+  status = SaveActiveDocumentAs(fileName, 0);
+  return answer;
+}
+
+void OpenDocumentByName(const VormString& fileName, int readOnly) {
+  OpenWordDocument(fileName, static_cast<short>(readOnly));
+}
+
+VormString ActiveDocumentName() { return GetActiveDocumentName(0); }
+
+VormString ActiveWindowCaption() {
+  try {
+    return GetActiveWindowCaption();
+  } catch (const _com_error&) {
+    return VormString();
+  }
+}
+
+void ShowWordApplication() {
+  if (IsWordVisible()) return;
+  Word::_ApplicationPtr app = CurrentWordApplication();
+  app->PutVisible(VARIANT_TRUE);
+  app->Activate();
+}
+
+void SetFontFromLanguageId() {
+  if (ToUpper(EnvironmentVariable("SetFontFromLanguageId").getValue()) != "TRUE") return;
+  if (MaxCharacterBytes() <= 1) return;
+  if (g_commentFontName.isEmpty()) g_commentFontName = FindFontForLanguage(UserDefaultLanguage());
+  if (!g_commentFontName.isEmpty()) SetSelectionFontName(g_commentFontName);
+}
+
+void BookmarkCommand152(int position, const VormString& name) {
+  VormStatus ignored;
+  MoveCursorTo(ignored, position);
+  WordBasicCommand168Option152(name);
+}
+
+void BookmarkCommand645(const VormString& name) { WordBasicCommand168Option645(name); }
+
+void BookmarkCommand11(const VormString& name) { WordBasicCommand168Option11(name); }
+
+void ReadPictureFormat(PictureFormatRecord& record, int withFlags, int withCrops) {
+  if (GetShowFieldCodes()) SetShowFieldCodes(0);
+  record = PictureFormatRecord();
+  record.flags = withFlags != 0 ? ~0u : 0u;
+  GetInlinePictureSize(record.width, record.height);
+  if (withCrops != 0) GetInlinePictureCrop(record.cropLeft, record.cropRight, record.cropTop, record.cropBottom);
+}
+
+void ApplyPictureFormat(const VormGraphic& graphic, const PictureFormatRecord& record) {
+  if (GetShowFieldCodes()) SetShowFieldCodes(0);
+  if (graphic.getFlags() != 1) return;
+  SizeInlinePicture(record.width, record.height, 0, 0, record.cropLeft, record.cropRight, record.cropTop,
+                    record.cropBottom, 0, 0);
+}
+
+namespace vorm::document {
+
+void ResetCheckState() {
+  g_commentFontName.clear();
+  StripReportExtension = 0;
+}
+
+}  // namespace vorm::document

@@ -1,0 +1,268 @@
+#include "document/commentcommands.h"
+
+#include <iostream>
+
+#include "addin/word/wordapplication.h"
+#include "addin/word/wordcommands.h"
+#include "addin/word/wordcommentmarks.h"
+#include "addin/word/wordcursor.h"
+#include "addin/word/worddocstate.h"
+#include "addin/word/wordextras.h"
+#include "addin/word/wordformat.h"
+#include "addin/word/wordmoves.h"
+#include "addin/word/wordselection.h"
+#include "addin/word/wordviews.h"
+#include "base/messagebox.h"
+#include "base/settings.h"
+#include "base/status.h"
+#include "base/stringfunctions.h"
+#include "base/system/timers.h"
+#include "document/cursorhelpers.h"
+#include "document/marker.h"
+#include "document/selectionrange.h"
+#include "document/wordoperation.h"
+#include "platform/word/om/application.h"
+#include "platform/word/om/comments.h"
+#include "platform/word/om/font.h"
+#include "platform/word/om/selection.h"
+#include "platform/word/om/windows.h"
+
+namespace {
+
+constexpr unsigned kNoMarkAtCursor = 40364;
+constexpr unsigned kNoFurtherComment = 40366;
+constexpr LONG kBlue = 0xFF0000;
+
+bool DebugDocWord() { return EnvironmentVariable("DebugArea").getValue() == "DOCWORD"; }
+
+// Released only on request: at process exit the object model may be gone.
+Word::CommentsPtr& Remembered() {
+  static Word::CommentsPtr* comments = new Word::CommentsPtr();
+  return *comments;
+}
+
+void Remember(const Word::CommentsPtr& comments) { Remembered() = comments; }
+
+// Time spent stepping through comments is charged to its own account, also
+// when a step fails.
+class TimerAccount {
+ public:
+  explicit TimerAccount(const char* name) { pushAccount(name); }
+  ~TimerAccount() { popAccount(); }
+  TimerAccount(const TimerAccount&) = delete;
+  TimerAccount& operator=(const TimerAccount&) = delete;
+};
+
+// The mark of the character at `position`; the selection is put back.
+VormString MarkAt(LONG position) {
+  const LONG start = GetSelectionStart(), end = GetSelectionEnd();
+  if (start == position && end == position) return GetCommentMarkAtCursor();
+  SetSelectionRange(position, position);
+  VormString mark = GetCommentMarkAtCursor();
+  SetSelectionRange(start, end);
+  return mark;
+}
+
+}  // namespace
+
+void InsertCommandComment(VormStatus& status, int position, int type, int isEnd, const VormString& text) {
+  const VormString& keyword = isEnd != 0 ? MarkerEndKeyword(type) : MarkerStartKeyword(type);
+  SetUserInitials(keyword);
+  const bool debug = DebugDocWord();
+  if (debug) {
+    VormString message("Initials: ");
+    message.append(GetUserInitials());
+    ShowMessage(message.c_str(), 0);
+  }
+  MoveCursorTo(status, position);
+  if (debug) std::cout << "Inserting Position: " << position << std::endl;
+  InsertComment(text);
+  if (debug) {
+    std::cout << "Annotation text before inserting: " << text << std::endl;
+    std::cout << "Cursor at: " << CursorPosition(status) << std::endl;
+  }
+}
+
+void InsertComment(const VormString& text) { InsertHiddenComment(text); }
+
+void ReplaceCommandComment(VormStatus& status, int position, int type, int isEnd, const VormString& text) {
+  MoveCursorTo(status, position);
+  MoveSelectionRight(1, 1);
+  SetSelectionCommentsInitial(isEnd != 0 ? MarkerEndKeyword(type) : MarkerStartKeyword(type));
+  const bool tracking = GetActiveDocumentFlag() != 0;
+  if (!tracking) {
+    SetCommentTextAt(status, position, text);
+    return;
+  }
+  SetActiveDocumentFlag(0);
+  try {
+    SetCommentTextAt(status, position, text);
+  } catch (...) {
+    try {
+      SetActiveDocumentFlag(1);
+    } catch (...) {
+    }
+    throw;
+  }
+  SetActiveDocumentFlag(1);
+}
+
+void SetCommentTextAt(VormStatus& status, int position, const VormString& text) {
+  WordOperation bracket;
+  MoveCursorTo(status, position);
+  SetSelectionRange(position, position + 1);
+  SetCommentTextAtSelection(text);
+  MoveCursorTo(status, position);
+  bracket.end(0, 0);
+}
+
+VormString AnnotationTextAtCursor() {
+  const LONG position = GetSelectionStart();
+  SetSelectionRange(position, position + 1);
+  VormString text = GetCommentTextAtSelection();
+  SetSelectionRange(position, position);
+  return text;
+}
+
+void CloseCommentPane() {
+  Word::WindowPtr window = CurrentWordApplication()->GetActiveWindow();
+  if (window->GetView()->GetSplitSpecial() != 0) window->GetActivePane()->Close();
+}
+
+void InsertText(const VormString& text) { InsertTextAfterSelection(text, -1); }
+
+void ReplaceFieldText(VormStatus& status, int positionA, int positionB, const VormString& text, int paste) {
+  const int start = std::min(positionA, positionB) + 1;
+  const int end = std::max(positionA, positionB);
+  const WordSelectionRange remembered = WordSelectionRange::current();
+  SetSelectionRange(start, end);
+  if (status.isOk()) {
+    Word::SelectionPtr selection = CurrentWordApplication()->GetSelection();
+    if (paste != 0) {
+      selection->Paste();
+    } else if (text.isEmpty()) {
+      if (start < end) DeleteAtSelection(1, 1);
+    } else {
+      if (start < end) DeleteAtSelection(1, 1);
+      SetSelectionRange(start, start);
+      InsertTextAfterSelection(text, -1);
+      Word::FontPtr font = GetSelectionFont();
+      font->PutColor(kBlue);
+      font->PutHidden(0);
+    }
+  }
+  remembered.select(status);
+}
+
+void AppendLineEndAtDocumentEnd() {
+  if (SelectionEndsAfterDocument()) InsertTextAfterSelection("\r\n", -1);
+}
+
+bool GoToNextComment() {
+  TimerAccount account("NextAnnotation");
+  return MoveToNextCommentReference();
+}
+
+bool MoveToNextCommentReference() {
+  const LONG position = GetNextCommentStart();
+  if (position < 0) return false;
+  SetSelectionStartEnd(position, position);
+  return true;
+}
+
+bool GoToPreviousComment() {
+  const LONG before = GetSelectionStart();
+  return MoveToPreviousCommentReference() && GetSelectionStart() != before;
+}
+
+bool MoveToPreviousCommentReference() {
+  const LONG position = GetLastCommentStartBeforeSelectionEnd();
+  if (position < 0) return false;
+  WordBasicSetSelRange(position, position);
+  return true;
+}
+
+bool SearchCommentMarkForward(const VormString& keyword) {
+  while (GoToNextComment()) {
+    if (GetCommentMarkAtCursor().indexOf(keyword) > 0) return true;
+  }
+  return false;
+}
+
+bool SearchCommentMarkBackward(const VormString& keyword) {
+  while (GoToPreviousComment()) {
+    if (GetCommentMarkAtCursor().indexOf(keyword) > 0) return true;
+  }
+  return false;
+}
+
+VormWordMarker MarkerAtCursor(VormStatus& status) {
+  const LONG position = GetSelectionStart();
+  const VormString mark = MarkAt(position);
+  if (mark.isEmpty()) {
+    status = VormStatus(1, kNoMarkAtCursor);
+    return VormWordMarker();
+  }
+  return VormWordMarker(status, position, mark);
+}
+
+VormWordMarker PreviousMarkerFromCursor(VormStatus& status) {
+  const LONG position = GetLastCommentStartBeforeSelectionEnd();
+  if (position < 0) {
+    status = VormStatus(1, kNoFurtherComment);
+    return VormWordMarker();
+  }
+  MoveCursorTo(status, position);
+  const VormString mark = GetCommentMarkAtCursor();
+  status = OkStatus();
+  return VormWordMarker(status, position, mark);
+}
+
+VormWordMarker NextMarkerFromCursor(VormStatus& status) {
+  if (!GoToNextComment()) {
+    status = VormStatus(1, kNoFurtherComment);
+    return VormWordMarker();
+  }
+  const LONG position = GetSelectionStart();
+  VormString mark = GetCommentMarkAtCursor();
+  if (mark.isEmpty()) {
+    MoveSelectionEndAndCollapse(2, 1);
+    mark = GetCommentMarkAtCursor();
+  }
+  return VormWordMarker(status, position, mark);
+}
+
+void RememberCommentsBeforeCursor() {
+  const LONG start = GetSelectionStart(), end = GetSelectionEnd();
+  Word::CommentsPtr comments;
+  GetCommentsInRange(comments, 0, start);
+  Remember(comments);
+  SetSelectionRange(start, end);
+}
+
+void RememberCommentInRange(VormStatus&, int start, int end) {
+  const LONG cursorStart = GetSelectionStart(), cursorEnd = GetSelectionEnd();
+  Word::CommentsPtr comments;
+  GetCommentsInRange(comments, start, end);
+  Remember(comments);
+  SetSelectionRange(cursorStart, cursorEnd);
+}
+
+void RememberAllComments() {
+  Word::CommentsPtr comments;
+  GetCommentsInRange(comments, 0, StoryEndPosition());
+  Remember(comments);
+}
+
+Word::CommentsPtr RememberedComments() { return Remembered(); }
+
+void ReleaseRememberedComments() { Remembered() = nullptr; }
+
+VormString TextBetweenMarkers(VormStatus&, const VormWordMarker& a, const VormWordMarker& b) {
+  if (a.position() == b.position()) return VormString();
+  return RangeText(std::min(a.position(), b.position()) + 1, std::max(a.position(), b.position()));
+}
+
+VormString RangeText(int start, int end) { return GetDocumentRangeText(start, end); }
+
+VormString SelectionText() { return GetSelectionText(); }

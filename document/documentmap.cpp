@@ -1,0 +1,210 @@
+#include "document/documentmap.h"
+
+#include <iostream>
+
+#include "addin/word/commandblock.h"
+#include "addin/word/wordcommands.h"
+#include "addin/word/worddocuments.h"
+#include "base/status.h"
+#include "base/stringfunctions.h"
+#include "base/system/paths.h"
+#include "document/wordoperation.h"
+
+DocumentTable documentMap(&HashString);
+
+namespace {
+
+constexpr unsigned kNoDocumentWithId = 40218;
+constexpr unsigned kNoNameForId = 40219;
+constexpr unsigned kNoDocumentId = 40220;
+constexpr unsigned kNoDocumentName = 40221;
+constexpr unsigned kDocumentNotActivated = 40236;
+constexpr unsigned kNoWindowShowsDocument = 40253;
+constexpr unsigned kNotRegistered = 40256;
+constexpr unsigned kNoDocumentGiven = 40360;
+constexpr unsigned kNoActiveDocument = 40421;
+
+int g_nextDocumentId = 1;
+
+// Visits the bindings in table order until `visit` answers true.
+template <class Visit>
+void ForEachBinding(Visit&& visit) {
+  for (TableIterator<VormString, VormWordDocument> it(documentMap); !it.IsDone(); it.Next()) {
+    if (visit(*it.CurrentItem(), it.CurrentValue())) return;
+  }
+}
+
+}  // namespace
+
+VormString NormalizeDocumentName(const VormString& fileName) {
+  return fileName.isEmpty() ? fileName : CanonicalPath(fileName);
+}
+
+void DocumentMapRegister(VormStatus& status, const VormString& fileName, int documentId) {
+  const VormString key = NormalizeDocumentName(fileName);
+  if (documentMap.IsBound(key)) return;
+  documentMap.Bind(key, VormWordDocument(status, documentId));
+}
+
+VormWordDocument& DocumentMapFindById(VormWordDocument& document, VormStatus& status, int documentId) {
+  document = VormWordDocument();
+  if (documentId == 0) {
+    status = VormStatus(4, kNoDocumentId);
+    return document;
+  }
+  bool found = false;
+  ForEachBinding([&](const VormString&, const VormWordDocument* value) {
+    if (value == nullptr || value->documentId() != documentId) return false;
+    document = *value;
+    found = true;
+    return true;
+  });
+  if (!found) status = VormStatus(4, kNoDocumentWithId);
+  return document;
+}
+
+VormString& DocumentMapNameOf(VormString& name, VormStatus& status, int documentId) {
+  name.clear();
+  if (documentId == 0) {
+    status = VormStatus(4, kNoDocumentId);
+    return name;
+  }
+  bool found = false;
+  ForEachBinding([&](const VormString& key, const VormWordDocument* value) {
+    if (value == nullptr || value->documentId() != documentId) return false;
+    name = key;
+    found = true;
+    return true;
+  });
+  if (!found) status = VormStatus(4, kNoNameForId, IntToString(documentId));
+  return name;
+}
+
+VormWordDocument& DocumentMapFindByName(VormWordDocument& document, VormStatus& status, const VormString& fileName) {
+  document = VormWordDocument();
+  if (fileName.isEmpty()) {
+    status = VormStatus(4, kNoDocumentName);
+    return document;
+  }
+  if (const VormWordDocument* value = documentMap.ValueOf(NormalizeDocumentName(fileName))) document = *value;
+  return document;
+}
+
+void DocumentMapUnregister(VormStatus& status, const VormString& fileName) {
+  VormString key;
+  if (!fileName.isEmpty()) {
+    key = NormalizeDocumentName(fileName);
+  } else {
+    const VormString active = ActiveDocumentFullName();
+    if (LastWordCommandResult() != 0) {
+      status = VormStatus(63, LastWordErrorText());
+      std::cout << " filename = " << active << std::endl;
+      DocumentMapDump(0);
+    }
+    if (!active.isEmpty()) key = NormalizeDocumentName(active);
+  }
+  if (key.isEmpty() || !documentMap.IsBound(key)) return;
+  std::cerr << "Close document registered: " << key << std::endl;
+  documentMap.Unbind(key);
+}
+
+void DocumentMapUpdate(VormStatus& status, const VormWordDocument& document) {
+  const VormString key = document.fileName();
+  if (documentMap.IsBound(key)) {
+    documentMap.Rebind(key, document);
+    return;
+  }
+  VormString name;
+  DocumentMapNameOf(name, status, document.documentId());
+  if (name.isEmpty()) {
+    status = VormStatus(63, kNotRegistered);
+    return;
+  }
+  documentMap.Rebind(name, document);
+}
+
+void DocumentMapClear() { documentMap.Clear(); }
+
+void DocumentMapDump(int withImages) {
+  std::cout << "Document map contents: " << std::endl;
+  if (documentMap.IsEmpty()) {
+    std::cout << " No open documents." << std::endl;
+    return;
+  }
+  ForEachBinding([&](const VormString& key, const VormWordDocument* value) {
+    std::cout << " " << key;
+    if (value == nullptr) {
+      std::cout << std::endl << "internal error in documentMap-- got NULL VormWordDocument" << std::endl;
+      return false;
+    }
+    std::cout << "; docId = " << value->documentId() << std::endl;
+    if (withImages != 0) {
+      VormWordDocument copy(*value);
+      copy.dumpImage();
+      std::cout << std::endl;
+    }
+    return false;
+  });
+}
+
+void ResetDocumentMap() {
+  DocumentMapClear();
+  VormStatus ignored;
+  DocumentMapRegister(ignored, ActiveDocumentFullName(), NewDocumentId());
+}
+
+int NewDocumentId() { return g_nextDocumentId++; }
+
+VormString ActiveDocumentFullName() { return GetActiveDocumentName(1); }
+
+VormWordDocument& ActiveRegisteredDocument(VormWordDocument& document, VormStatus& status) {
+  const VormString name = ActiveDocumentFullName();
+  if (name.isEmpty()) {
+    document = VormWordDocument();
+    status = VormStatus(5, kNoActiveDocument);
+    return document;
+  }
+  return DocumentMapFindByName(document, status, name);
+}
+
+void ActivateDocumentById(VormStatus& status, int documentId) {
+  if (documentId == 0) {
+    status = VormStatus(13, kDocumentNotActivated);
+    status.appendText("; ");
+    status.appendText(kNoDocumentGiven);
+    return;
+  }
+  VormString wanted;
+  DocumentMapNameOf(wanted, status, documentId);
+  // The map's keys are canonical names: the active name is compared as it
+  // is and made canonical.
+  auto shown = [&] {
+    const VormString active = ActiveDocumentFullName();
+    return active == wanted || NormalizeDocumentName(active) == wanted;
+  };
+  bool found = !wanted.isEmpty() && shown();
+  const bool cycle = !wanted.isEmpty() && !found;
+  if (cycle) {
+    const short windows = WordBasicWindowCount();
+    EnableWordWindowUpdates(0);
+    try {
+      for (short i = 0; i < windows && !found; ++i) {
+        WordBasicNextWindow();
+        found = shown();
+      }
+    } catch (...) {
+      EnableWordWindowUpdates(1);
+      throw;
+    }
+    EnableWordWindowUpdates(1);
+  }
+  if (found) {
+    // Only the window commands of this call can have failed here.
+    if (cycle && LastWordCommandResult() != 0) status = VormStatus(63, LastWordErrorText());
+    return;
+  }
+  status = VormStatus(13, kDocumentNotActivated);
+  status.appendText("; ");
+  status.appendText(kNoWindowShowsDocument);
+  status.appendText("!");
+}

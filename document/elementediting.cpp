@@ -1,0 +1,313 @@
+// The operations of VorWordGenericVormElement that change the document.
+#include <iostream>
+#include <memory>
+
+#include "addin/word/wordcommands.h"
+#include "addin/word/wordcommentmarks.h"
+#include "addin/word/wordcursor.h"
+#include "addin/word/wordextras.h"
+#include "addin/word/wordformat.h"
+#include "addin/word/wordmoves.h"
+#include "addin/word/wordselection.h"
+#include "addin/word/wordtableinfo.h"
+#include "base/status.h"
+#include "document/clipboardkeeper.h"
+#include "document/commentcommands.h"
+#include "document/cursorhelpers.h"
+#include "document/wordelement.h"
+#include "document/wordoperation.h"
+
+namespace {
+
+constexpr unsigned kNotASelection = 40323;
+constexpr unsigned kRepeatAcrossRows = 40412;
+constexpr unsigned kTableTooLong = 40432;
+
+// Deletes the one character at `position` (a comment mark takes its comment
+// with it).
+void DeleteMark(VormStatus& status, int position) {
+  SelectRange(status, position, position + 1);
+  DeleteAtSelection(1, 1);
+}
+
+void DeleteSpan(VormStatus& status, int start, int end) {
+  SelectRange(status, start, end);
+  if (start < end) DeleteAtSelection(1, 1);
+}
+
+// The MASTER text of a REPEAT text: its tag letter replaced by "M".
+VormString MasterText(const VormString& text) {
+  VormString master = text;
+  if (master.isEmpty()) return VormString("M");
+  *master.at(0) = 'M';
+  return master;
+}
+
+// A REPEAT wrapped into a MASTER has one whose text is its own with "M"
+// (and, for a table, the TABLEINFO that follows).
+bool IsWrappingMaster(const VorWordGenericVormElement& parent, const VormString& repeatText) {
+  if (!parent.isMaster()) return false;
+  const VormString master = MasterText(repeatText);
+  const VormString text = parent.annotationText();
+  if (text == master) return true;
+  VormString table = master;
+  table.append("TABLEINFO");
+  return text.indexOf(table) == 0;
+}
+
+bool InTable() { return SelectionIsInTable() != 0; }
+
+}  // namespace
+
+void VorWordGenericVormElement::removeCommand(VormStatus& status, int wholeSpan) {
+  // An empty element stands nowhere: there is nothing of it to delete.
+  if (isNull()) {
+    reset();
+    return;
+  }
+  WordOperation operation;
+  switch (kind_) {
+    case MarkerOpen:
+      DeleteMark(status, start_);
+      break;
+    case MarkerDisplay:
+      DeleteSpan(status, start_, end_ + 1);
+      break;
+    case MarkerLimit:
+      if (wholeSpan != 0) {
+        DeleteSpan(status, start_, end_ + 1);
+      } else {
+        DeleteMark(status, end_);
+        DeleteMark(status, start_);
+      }
+      break;
+    case MarkerRepeat: {
+      // Only the MASTER this REPEAT was wrapped in goes with it; any other
+      // parent (a LIMIT, the whole document) is no part of the command.
+      VormStatus lookup;
+      std::unique_ptr<VorWordGenericVormElement> parent(static_cast<const VorWordGenericVormElement&>(*this).toParent(lookup));
+      const bool master = parent && IsWrappingMaster(*parent, annotation_);
+      if (wholeSpan != 0) {
+        if (master) {
+          DeleteSpan(status, parent->start_, parent->end_ + 1);
+        } else {
+          DeleteSpan(status, start_, end_ + 1);
+        }
+      } else {
+        if (master) DeleteMark(status, parent->end_);
+        DeleteMark(status, end_);
+        DeleteMark(status, start_);
+        if (master) DeleteMark(status, parent->start_);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  reset();
+}
+
+void VorWordGenericVormElement::wrapWithRepeat(VormStatus& status, const VormString& storedText) {
+  if (kind_ != MarkerSelection) {
+    status = VormStatus(16, kNotASelection);
+    std::cerr << "*** attempt to wrap non-selection element with REPEAT command" << std::endl;
+    return;
+  }
+  WordOperation operation;
+  if (SelectionEndsAfterDocument()) InsertTextAfterSelection("\r\n", -1);
+  if (InTable() && !SelectionInOneColumn()) {
+    const short rows = TableMaxRows();
+    if (rows > 2) {
+      status = VormStatus(61, kTableTooLong);
+      std::cerr << "*** attempt to REPEAT table with more than two rows" << std::endl;
+      return;
+    }
+    if (SelectionStartRow() != SelectionEndRow()) {
+      status = VormStatus(61, kRepeatAcrossRows);
+      std::cerr << "*** attempt to span REPEAT command across table rows" << std::endl;
+      return;
+    }
+    VormString master = MasterText(storedText);
+    master.append("TABLEINFO:A:");
+    master.append(rows == 1 ? "0:" : "1:");
+    // The row is not to be a heading row repeated on each page; the word
+    // processor keeps no such setting for rows, so there is none to clear.
+    WordOperation rowOperation;
+    // No comment can stand at a row's end mark: the ENDMAST goes after it,
+    // the ENDREP before it.
+    int at = end_;
+    MoveCursorTo(status, at);
+    if (SelectionAtEndOfRowMark() != 0) ++at;
+    InsertCommandComment(status, at, MarkerMaster, 1, master);
+    at = end_ - 1;
+    MoveCursorTo(status, at);
+    if (SelectionAtEndOfRowMark() != 0) --at;
+    InsertCommandComment(status, at, MarkerRepeat, 1, storedText);
+    InsertCommandComment(status, start_, MarkerRepeat, 0, storedText);
+    MoveCursorTo(status, start_);
+    if (rows == 2) {
+      // The first row stays outside the REPEAT and inside the MASTER.
+      MoveSelectionUpBy(5, 1, 0);
+      GoToTarget("\\Cell");
+      MoveSelectionLeft(1, 0);
+    }
+    MoveSelectionLeft(1, 0);
+    InsertCommandComment(status, GetSelectionStart(), MarkerMaster, 0, master);
+    return;
+  }
+  const VormString master = MasterText(storedText);
+  InsertCommandComment(status, end_, MarkerMaster, 1, master);
+  InsertCommandComment(status, end_, MarkerRepeat, 1, storedText);
+  InsertCommandComment(status, start_, MarkerRepeat, 0, storedText);
+  InsertCommandComment(status, start_, MarkerMaster, 0, master);
+  MoveCursorTo(status, start_ + 2);
+}
+
+void VorWordGenericVormElement::wrapWithLimit(VormStatus& status, const VormString& storedText) {
+  if (kind_ != MarkerSelection) {
+    status = VormStatus(16, kNotASelection);
+    std::cerr << "*** attempt to wrap non-selection element with LIMIT command" << std::endl;
+    return;
+  }
+  WordOperation operation;
+  InsertCommandComment(status, end_, MarkerLimit, 1, storedText);
+  InsertCommandComment(status, start_, MarkerLimit, 0, storedText);
+}
+
+void VorWordGenericVormElement::setCommandText(VormStatus& status, const VormString& text) {
+  SetCommentTextAt(status, start_, text);
+  if (kind_ != MarkerOpen) SetCommentTextAt(status, end_, text);
+}
+
+void VorWordGenericVormElement::setTableCommandText(VormStatus& status, const VormString& text) {
+  WordOperation operation;
+  VormString master = MasterText(text);
+  const int info = annotation_.indexOf("TABLEINFO");
+  if (info >= 0) {
+    VormString kept = annotation_;
+    kept.removeLeading(info);
+    master.append(kept);
+  }
+  SetCommentTextAt(status, start_, master);
+  SetCommentTextAt(status, end_, master);
+  VormStatus walk;
+  std::unique_ptr<VorWordGenericVormElement> repeat(static_cast<const VorWordGenericVormElement&>(*this).toLastChild(walk));
+  if (repeat) repeat->setCommandText(status, text);
+}
+
+void VorWordGenericVormElement::retag(VormStatus& status, int kind, const VormString& text) {
+  WordOperation operation;
+  ReplaceCommandComment(status, end_, kind, 1, text);
+  ReplaceCommandComment(status, start_, kind, 0, text);
+  kind_ = kind;
+  annotation_ = text;
+}
+
+void VorWordGenericVormElement::retagBeforeEnd(VormStatus& status, int kind, const VormString& text) {
+  WordOperation operation;
+  ReplaceCommandComment(status, end_ - 2, kind, 1, text);
+  ReplaceCommandComment(status, start_, kind, 0, text);
+  MoveSelectionLeft(1, 0);
+}
+
+void VorWordGenericVormElement::unhide(VormStatus& status) {
+  WordOperation operation;
+  select(status, 0);
+  if (!InTable()) {
+    const LONG start = GetSelectionStart(), end = GetSelectionEnd();
+    MoveSelectionDown(1, 1);
+    if (GetSelectionEnd() - end != 1 && kind_ != MarkerRepeat) SelectRange(status, start, end);
+  }
+  SetSelectionHidden(0);
+  // The command marks in it stay hidden.
+  HideCommentMarks(GetSelectionStart(), GetSelectionEnd());
+}
+
+void VorWordGenericVormElement::erase(VormStatus& status) {
+  if (isNull()) {
+    reset();
+    return;
+  }
+  WordOperation operation;
+  select(status, 0);
+  if (!InTable() || SelectionInOneColumn()) {
+    if (HasSelection()) DeleteAtSelection(1, 1);
+  } else {
+    WordBasicCommand134();
+  }
+  reset();
+  // A paragraph left empty by the deletion goes too.
+  const LONG at = GetSelectionStart();
+  MoveSelectionDown(1, 0);
+  MoveSelectionLeft(1, 0);
+  if (GetSelectionStart() == at) DeleteAtSelection(1, 1);
+}
+
+void VorWordGenericVormElement::copyToClipboard(VormStatus& status, int restore) {
+  WordOperation operation;
+  const WordSelectionRange remembered = WordSelectionRange::current();
+  select(status, 0);
+  const int start = GetSelectionStart(), end = GetSelectionEnd();
+  KeepUserClipboard();
+  if (InTable()) {
+    const int narrower = SelectionInOneColumn() ? 1 : 0;
+    SelectRange(status, start + narrower, end - narrower);
+    CopySelectionToClipboard();
+  } else {
+    // The copy ends in the paragraph mark of the range's last paragraph, so
+    // what is pasted keeps that paragraph's formatting.
+    MoveCursorTo(status, end);
+    MoveSelectionDown(1, 0);
+    MoveSelectionLeft(1, 1);
+    if (GetSelectionText() != "\r") {
+      MoveSelectionRight(1, 0);
+      MoveSelectionRight(1, 1);
+    }
+    CopySelectionToClipboard();
+    MoveCursorTo(status, end);
+    PasteIntoSelection();
+    SelectRange(status, start, end + 1);
+    CopySelectionToClipboard();
+    SelectRange(status, end, end + 1);
+    DeleteAtSelection(1, 1);
+  }
+  if (restore != 0) remembered.select(status);
+}
+
+void VorWordGenericVormElement::setValueText(VormStatus& status, const VormString& text, int paste) {
+  WordOperation operation;
+  ReplaceFieldText(status, start_, end_, text, paste);
+  if (!status.isOk()) return;
+  valueText_ = text;
+  MoveCursorTo(status, start_);
+  end_ = GetNextCommentStart();
+}
+
+void VorWordGenericVormElement::refreshFromCursor(VormStatus& status) {
+  std::unique_ptr<VorWordGenericVormElement> element(ElementFromStartMarkerAtCursor(status));
+  if (element) {
+    *this = *element;
+  } else {
+    reset();
+  }
+}
+
+VormGraphic VorWordGenericVormElement::graphic(VormStatus& status) {
+  if (graphicState_ != 1) return VormGraphic();
+  WordOperation operation;
+  graphic_.setRange(valueRange());
+  return graphic_.graphic(status);
+}
+
+void VorWordGenericVormElement::insertPlaceholder(VormStatus& status, const GraphicSize& size) {
+  WordOperation operation;
+  VormWordGraphicObject::insertPlaceholder(status, size, valueRange());
+  MoveCursorTo(status, start_);
+  refreshFromCursor(status);
+}
+
+void VorWordGenericVormElement::setGraphicSize(VormStatus& status, const GraphicSize& size) {
+  WordOperation operation;
+  graphic_.setRange(valueRange());
+  graphic_.setSize(status, size);
+}

@@ -1,0 +1,753 @@
+#include "document/elementhandle.h"
+
+#include <iostream>
+#include <memory>
+
+#include "base/status.h"
+#include "document/cursorhelpers.h"
+#include "document/documentmap.h"
+#include "document/elementlookup.h"
+#include "document/gendoc.h"
+#include "document/wordelement.h"
+#include "document/wordoperation.h"
+
+namespace {
+
+constexpr unsigned kNoElement = 40263;
+constexpr unsigned kQueryOfOtherKind = 40231;
+constexpr unsigned kNoFieldElement = 40285;
+constexpr unsigned kNotAConnectorHandle = 40288;
+constexpr unsigned kNotAFieldHandle = 40289;
+constexpr unsigned kNotANodeHandle = 40290;
+constexpr unsigned kNotAField = 40294;
+constexpr unsigned kNotANode = 40295;
+constexpr unsigned kOtherQueryKind = 40333;
+constexpr unsigned kNothingToHold = 40354;
+constexpr unsigned kNoNodeElement = 40384;
+constexpr unsigned kNotAConnector = 40385;
+constexpr unsigned kNoConnectorElement = 40243;
+constexpr unsigned kConnectorSiblingOfOther = 40387;
+constexpr unsigned kFieldSiblingOfOther = 40388;
+constexpr unsigned kNotACommandElement = 40392;
+constexpr unsigned kNoCommandText = 40454;
+constexpr unsigned kWrongClass = 40455;
+
+// The object as a command element, or null.
+const VorWordGenericVormElement* AsCommand(const VormWordObject* object) {
+  if (object == nullptr || object->classId() != VorWordGenericVormElement::staticClassId()) return nullptr;
+  return static_cast<const VorWordGenericVormElement*>(object);
+}
+
+int NodeKindOf(const VorWordGenericVormElement& element) {
+  switch (element.kind()) {
+    case MarkerRepeat: return VormNodeElement::Repeat;
+    case MarkerLimit: return VormNodeElement::Limit;
+    case MarkerLink: return VormNodeElement::Link;
+    case MarkerMaster: return VormNodeElement::Master;
+    default: return VormNodeElement::NoNode;
+  }
+}
+
+// A copy of the command element moved by a sibling step; null when that
+// leaves it empty.
+VorWordGenericVormElement* Sibling(const VorWordGenericVormElement* element, VormStatus& status, unsigned wrongClass,
+                                   void (VorWordGenericVormElement::*step)(VormStatus&)) {
+  if (element == nullptr) {
+    status = VormStatus(63, wrongClass);
+    return nullptr;
+  }
+  auto copy = std::make_unique<VorWordGenericVormElement>(*element);
+  ((*copy).*step)(status);
+  return copy->isNull() ? nullptr : copy.release();
+}
+
+using Step = void (VorWordGenericVormElement::*)(VormStatus&);
+
+}  // namespace
+
+// ---- VormAbstractVormElement ----
+
+VormAbstractVormElement::VormAbstractVormElement() = default;
+
+VormAbstractVormElement::VormAbstractVormElement(const VormAbstractVormElement& other) {
+  if (other.wordElement_ != nullptr) wordElement_ = new VorWordGenericVormElement(*other.wordElement_);
+}
+
+VormAbstractVormElement::VormAbstractVormElement(VormStatus& status, const VormWordObject* wordObject) {
+  setWordElement(status, wordObject);
+}
+
+VormAbstractVormElement& VormAbstractVormElement::operator=(const VormAbstractVormElement& other) {
+  if (this == &other) return *this;
+  release();
+  if (other.wordElement_ != nullptr) wordElement_ = new VorWordGenericVormElement(*other.wordElement_);
+  return *this;
+}
+
+VormAbstractVormElement::~VormAbstractVormElement() { release(); }
+
+void VormAbstractVormElement::setWordElement(VormStatus& status, const VormWordObject* wordObject) {
+  release();
+  const VorWordGenericVormElement* element = AsCommand(wordObject);
+  if (element == nullptr) {
+    status = VormStatus(59, kWrongClass);
+    return;
+  }
+  wordElement_ = new VorWordGenericVormElement(*element);
+}
+
+void VormAbstractVormElement::release() {
+  if (wordElement_ == nullptr) return;
+  wordElement_->reset();
+  delete wordElement_;
+  wordElement_ = nullptr;
+}
+
+bool VormAbstractVormElement::present(VormStatus& status, unsigned missing) const {
+  if (wordElement_ != nullptr) return true;
+  status = VormStatus(12, missing);
+  return false;
+}
+
+VormString VormAbstractVormElement::writeImage(VormStatus& status) {
+  return present(status, kNoElement) ? wordElement_->doWriteImage(status) : VormString();
+}
+
+VormString VormAbstractVormElement::paraNumber(VormStatus& status) {
+  return present(status, kNoElement) ? wordElement_->doParaNumber(status) : VormString();
+}
+
+VormString VormAbstractVormElement::heading(VormStatus& status) {
+  return present(status, kNoElement) ? wordElement_->doHeading(status) : VormString();
+}
+
+void VormAbstractVormElement::select(VormStatus& status, int flag) {
+  if (present(status, kNoElement)) wordElement_->select(status, flag);
+}
+
+void VormAbstractVormElement::erase(VormStatus& status) {
+  if (present(status, kNoElement)) wordElement_->erase(status);
+}
+
+void VormAbstractVormElement::removeCommand(VormStatus& status, int wholeSpan) {
+  if (present(status, kNoElement)) wordElement_->removeCommand(status, wholeSpan);
+}
+
+VormGenDoc VormAbstractVormElement::getGenDoc(VormStatus& status) const {
+  VormGenDoc document;
+  if (present(status, kNoElement)) GenDocById(document, status, wordElement_->documentId());
+  return document;
+}
+
+VormString VormAbstractVormElement::getDocumentFilename(VormStatus& status) const {
+  VormStatus lookup;
+  VormGenDoc document = getGenDoc(lookup);
+  if (!lookup.isOk()) {
+    status = lookup;
+    return VormString();
+  }
+  return document.getDocumentFilename(status);
+}
+
+void VormAbstractVormElement::dumpAbstractImage() {
+  std::cout << "VormAbstractVormElement::dumpAbstractImage not implemented yet..." << std::endl;
+}
+
+// ---- VormNodeElement ----
+
+VormNodeElement::VormNodeElement() = default;
+
+VormNodeElement::VormNodeElement(VormStatus& status, const VormWordObject* wordObject) {
+  const VorWordGenericVormElement* element = AsCommand(wordObject);
+  if (element == nullptr) {
+    status = VormStatus(12, kNothingToHold);
+    return;
+  }
+  if (!element->isNode()) {
+    status = VormStatus(12, kNotANode);
+    return;
+  }
+  setWordElement(status, element);
+  kind_ = NodeKindOf(*element);
+}
+
+VormNodeElement::VormNodeElement(VormStatus& status, const VormAbstractVormElement* element) {
+  if (element == nullptr) {
+    status = VormStatus(12, kNothingToHold);
+    return;
+  }
+  if (element->classId() != staticClassId()) {
+    status = VormStatus(12, kNotANode);
+    return;
+  }
+  *this = *static_cast<const VormNodeElement*>(element);
+}
+
+VormNodeElement::~VormNodeElement() = default;
+
+UniqueId VormNodeElement::staticClassId() {
+  static const UniqueId id;
+  return id;
+}
+
+void VormNodeElement::dumpImage() { std::cout << "VormNodeElement::dumpImage() not yet implemented" << std::endl; }
+
+VorWordGenericVormElement* VormNodeElement::firstChild(VormStatus& status) {
+  return present(status, kNoNodeElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toFirstChild(status) : nullptr;
+}
+VorWordGenericVormElement* VormNodeElement::lastChild(VormStatus& status) {
+  return present(status, kNoNodeElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toLastChild(status) : nullptr;
+}
+VorWordGenericVormElement* VormNodeElement::nextSibling(VormStatus& status) {
+  return present(status, kNoNodeElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toNextSibling(status) : nullptr;
+}
+VorWordGenericVormElement* VormNodeElement::previousSibling(VormStatus& status) {
+  return present(status, kNoNodeElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toPreviousSibling(status) : nullptr;
+}
+VorWordGenericVormElement* VormNodeElement::parent(VormStatus& status) {
+  return present(status, kNoNodeElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toParent(status) : nullptr;
+}
+
+VormString VormNodeElement::getCommandText(VormStatus& status) const {
+  return present(status, kNoNodeElement) ? wordElement_->annotationText() : VormString();
+}
+
+VormString VormNodeElement::commandTextOfKind(VormStatus& status, int kind) const {
+  if (!present(status, kNoNodeElement)) return VormString();
+  return kind_ == kind ? wordElement_->annotationText() : VormString();
+}
+
+VormString VormNodeElement::replicatorText(VormStatus& status) const { return commandTextOfKind(status, Repeat); }
+
+void VormNodeElement::rewriteCommand(VormStatus& status, const VormString& text, int commandType, int flag) {
+  if (!present(status, kNoNodeElement)) return;
+  if (commandType == 0 && kind_ == Master) {
+    wordElement_->setTableCommandText(status, text);
+    return;
+  }
+  const int type = commandType == 0 ? MarkerRepeat : commandType == 1 ? MarkerLimit : commandType == 2 ? MarkerLink
+                                                                                                         : MarkerNone;
+  if (flag != 0) {
+    wordElement_->retag(status, type, text);
+  } else {
+    wordElement_->retagBeforeEnd(status, type, text);
+  }
+}
+
+void VormNodeElement::setReplicatorText(VormStatus& status, const VormString& text, int flag) {
+  if (flag != 0) {
+    rewriteCommand(status, text, 0, flag);
+  } else if (present(status, kNoNodeElement)) {
+    wordElement_->wrapWithRepeat(status, text);
+  }
+}
+
+void VormNodeElement::setStipulatorText(VormStatus& status, const VormString& text, int flag) {
+  if (flag != 0) {
+    rewriteCommand(status, text, 1, flag);
+  } else if (present(status, kNoNodeElement)) {
+    wordElement_->wrapWithLimit(status, text);
+  }
+}
+
+void VormNodeElement::setLinkText(VormStatus& status, const VormString& text, int flag) {
+  rewriteCommand(status, text, 2, flag);
+}
+
+void VormNodeElement::removeAttachedQuery(VormStatus&) {
+  std::cout << "### call to unverified routine, VNE::removeAttachedQuery" << std::endl;
+}
+
+void VormNodeElement::removeReplicatorQuery(VormStatus& status) {
+  if (kind_ == Repeat) {
+    removeAttachedQuery(status);
+    return;
+  }
+  status = VormStatus(17, kQueryOfOtherKind);
+  status.appendText("; ");
+  status.appendText(kOtherQueryKind);
+}
+
+void VormNodeElement::removeStipulatorQuery(VormStatus& status) {
+  if (kind_ == Limit) {
+    removeAttachedQuery(status);
+    return;
+  }
+  status = VormStatus(17, kQueryOfOtherKind);
+  status.appendText("; ");
+  status.appendText(kOtherQueryKind);
+}
+
+void VormNodeElement::copyToClipboard(VormStatus& status) {
+  if (present(status, kNoNodeElement)) wordElement_->copyToClipboard(status, 0);
+}
+
+void VormNodeElement::setRange(int start, int end) {
+  if (wordElement_ == nullptr) wordElement_ = new VorWordGenericVormElement();
+  wordElement_->setStartPosition(start);
+  wordElement_->setEndPosition(end);
+}
+
+void VormNodeElement::unhide(VormStatus& status) {
+  if (present(status, kNoNodeElement)) wordElement_->unhide(status);
+}
+
+void VormNodeElement::release() {
+  VormAbstractVormElement::release();
+  kind_ = NoNode;
+}
+
+// ---- VormFieldElement ----
+
+VormFieldElement::VormFieldElement() = default;
+
+VormFieldElement::VormFieldElement(VormStatus& status, const VormWordObject* wordObject) {
+  const VorWordGenericVormElement* element = AsCommand(wordObject);
+  if (element == nullptr) {
+    status = VormStatus(12, kNothingToHold);
+    return;
+  }
+  if (!element->isField()) {
+    status = VormStatus(12, kNotAField);
+    return;
+  }
+  setWordElement(status, element);
+  determineKind();
+}
+
+VormFieldElement::VormFieldElement(VormStatus& status, const VormAbstractVormElement* element) {
+  if (element == nullptr) {
+    status = VormStatus(12, kNothingToHold);
+    return;
+  }
+  if (element->classId() != staticClassId()) {
+    status = VormStatus(12, kNotAField);
+    return;
+  }
+  *this = *static_cast<const VormFieldElement*>(element);
+}
+
+VormFieldElement::VormFieldElement(VormStatus& status, const VormString& commandText, const VormString& valueText) {
+  WordOperation operation;
+  wordElement_ = new VorWordGenericVormElement(status, commandText);
+  if (status.isOk()) wordElement_->setValueText(status, valueText, 0);
+  if (status.isOk()) {
+    kind_ = Text;
+    MoveCursorTo(status, wordElement_->endPosition() + 1);
+  } else {
+    VormStatus cleanup;
+    wordElement_->erase(cleanup);
+  }
+}
+
+VormFieldElement::VormFieldElement(VormStatus& status, const VormString& commandText, const GraphicSize& size) {
+  WordOperation operation;
+  wordElement_ = new VorWordGenericVormElement(status, commandText);
+  if (status.isOk()) wordElement_->insertPlaceholder(status, size);
+  if (status.isOk()) {
+    kind_ = Graphic;
+    MoveCursorTo(status, wordElement_->endPosition() + 2);
+  } else {
+    VormStatus cleanup;
+    wordElement_->erase(cleanup);
+  }
+}
+
+VormFieldElement::~VormFieldElement() = default;
+
+UniqueId VormFieldElement::staticClassId() {
+  static const UniqueId id;
+  return id;
+}
+
+void VormFieldElement::dumpImage() { std::cout << "VormFieldElement::dumpImage not yet implemented..." << std::endl; }
+
+void VormFieldElement::determineKind() {
+  if (wordElement_ == nullptr) {
+    kind_ = Undetermined;
+  } else if (wordElement_->isTextField()) {
+    kind_ = Text;
+  } else if (wordElement_->hasGraphic()) {
+    kind_ = Graphic;
+  } else {
+    kind_ = Undetermined;
+  }
+}
+
+VorWordGenericVormElement* VormFieldElement::nextSibling(VormStatus& status) {
+  return Sibling(wordElement_, status, kFieldSiblingOfOther, static_cast<Step>(&VorWordGenericVormElement::toNextSibling));
+}
+VorWordGenericVormElement* VormFieldElement::previousSibling(VormStatus& status) {
+  return Sibling(wordElement_, status, kFieldSiblingOfOther,
+                 static_cast<Step>(&VorWordGenericVormElement::toPreviousSibling));
+}
+VorWordGenericVormElement* VormFieldElement::parent(VormStatus& status) {
+  return present(status, kNoFieldElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toParent(status) : nullptr;
+}
+
+VormString VormFieldElement::getCommandText(VormStatus& status) const {
+  return present(status, kNoFieldElement) ? wordElement_->annotationText() : VormString();
+}
+
+void VormFieldElement::setCommandText(VormStatus& status, const VormString& text) {
+  if (present(status, kNoFieldElement)) wordElement_->setCommandText(status, text);
+}
+
+void VormFieldElement::setValueText(VormStatus& status, const VormString& text, int paste) {
+  if (present(status, kNoFieldElement)) wordElement_->setValueText(status, text, paste);
+}
+
+VormString VormFieldElement::valueText() const { return wordElement_ != nullptr ? wordElement_->valueText() : VormString(); }
+
+VormGraphic VormFieldElement::graphic(VormStatus& status) {
+  return wordElement_ != nullptr ? wordElement_->graphic(status) : VormGraphic();
+}
+
+void VormFieldElement::setGraphicSize(VormStatus& status, const GraphicSize& size) {
+  if (kind_ != Graphic) {
+    std::cout << "### attempt to change dimensions of a non-graphic DISPLAY command" << std::endl;
+    return;
+  }
+  if (present(status, kNoFieldElement)) wordElement_->setGraphicSize(status, size);
+}
+
+void VormFieldElement::release() {
+  VormAbstractVormElement::release();
+  kind_ = Undetermined;
+}
+
+// ---- VormConnectorElement ----
+
+VormConnectorElement::VormConnectorElement() = default;
+
+VormConnectorElement::VormConnectorElement(VormStatus& status, const VormString& commandText) {
+  WordOperation operation;
+  wordElement_ = new VorWordGenericVormElement(status, commandText);
+  if (status.isOk()) MoveCursorTo(status, wordElement_->startPosition() + 1);
+}
+
+VormConnectorElement::VormConnectorElement(VormStatus& status, const VormWordObject* wordObject) {
+  const VorWordGenericVormElement* element = AsCommand(wordObject);
+  if (element == nullptr) {
+    status = VormStatus(12, kNothingToHold);
+    return;
+  }
+  if (!element->isConnector()) {
+    status = VormStatus(12, kNotAConnector);
+    return;
+  }
+  setWordElement(status, element);
+}
+
+VormConnectorElement::VormConnectorElement(VormStatus& status, const VormAbstractVormElement* element) {
+  if (element == nullptr) {
+    status = VormStatus(12, kNothingToHold);
+    return;
+  }
+  if (element->classId() != staticClassId()) {
+    status = VormStatus(12, kNotAConnector);
+    return;
+  }
+  *this = *static_cast<const VormConnectorElement*>(element);
+}
+
+VormConnectorElement::~VormConnectorElement() = default;
+
+UniqueId VormConnectorElement::staticClassId() {
+  static const UniqueId id;
+  return id;
+}
+
+VorWordGenericVormElement* VormConnectorElement::nextSibling(VormStatus& status) {
+  return Sibling(wordElement_, status, kConnectorSiblingOfOther,
+                 static_cast<Step>(&VorWordGenericVormElement::toNextSibling));
+}
+VorWordGenericVormElement* VormConnectorElement::previousSibling(VormStatus& status) {
+  return Sibling(wordElement_, status, kConnectorSiblingOfOther,
+                 static_cast<Step>(&VorWordGenericVormElement::toPreviousSibling));
+}
+VorWordGenericVormElement* VormConnectorElement::parent(VormStatus& status) {
+  return present(status, kNoConnectorElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toParent(status) : nullptr;
+}
+
+VormString VormConnectorElement::getCommandText(VormStatus& status) const {
+  return present(status, kNoConnectorElement) ? wordElement_->annotationText() : VormString();
+}
+
+void VormConnectorElement::setCommandText(VormStatus& status, const VormString& text) {
+  if (present(status, kNoConnectorElement)) wordElement_->setCommandText(status, text);
+}
+
+// ---- VormElement ----
+
+VormElement::VormElement() = default;
+
+VormElement::VormElement(const VormElement& other) {
+  VormStatus ignored;
+  setFromElement(ignored, other.element_);
+}
+
+VormElement::VormElement(VormStatus& status, const VormWordObject* wordElement) { setFromWordElement(status, wordElement); }
+
+VormElement::VormElement(VormStatus& status, const VormString& reference, int value1, int value2, int value3,
+                         int value4, int value5, int value6) {
+  VorWordGenericVormElement element(status, reference, value1, value2, value3, value4, value5, value6);
+  if (!status.isOk() || element.isNull()) return;
+  setFromWordElement(status, &element);
+  if (!status.isOk()) clear();
+}
+
+VormElement& VormElement::operator=(const VormElement& other) {
+  if (this == &other) return *this;
+  VormStatus ignored;
+  setFromElement(ignored, other.element_);
+  return *this;
+}
+
+VormElement::~VormElement() { clear(); }
+
+void VormElement::clear() {
+  delete element_;
+  element_ = nullptr;
+}
+
+bool VormElement::operator==(const VormElement& other) const {
+  return (element_ == nullptr && other.element_ == nullptr) || this == &other;
+}
+
+UniqueId VormElement::classId() const { return element_ != nullptr ? element_->classId() : DefaultUniqueId(); }
+bool VormElement::isFieldElement() const { return element_ != nullptr && classId() == VormFieldElement::staticClassId(); }
+bool VormElement::isNodeElement() const { return element_ != nullptr && classId() == VormNodeElement::staticClassId(); }
+bool VormElement::isConnectorElement() const {
+  return element_ != nullptr && classId() == VormConnectorElement::staticClassId();
+}
+
+bool VormElement::isNodeKind(int kind) const {
+  return isNodeElement() && static_cast<const VormNodeElement*>(element_)->kind() == kind;
+}
+
+VorWordGenericVormElement VormElement::getWordElement(VormStatus& status) const {
+  if (element_ == nullptr || element_->wordElement() == nullptr) {
+    status = VormStatus(59, kNotACommandElement);
+    return VorWordGenericVormElement();
+  }
+  return *element_->wordElement();
+}
+
+void VormElement::setEndPosition(VormStatus& status, int position) {
+  if (element_ == nullptr || element_->wordElement() == nullptr) {
+    status = VormStatus(59, kNotACommandElement);
+    return;
+  }
+  VorWordGenericVormElement* element = element_->wordElement();
+  element->setEndPosition(element->isSelection() ? position : position - 1);
+}
+
+VormString VormElement::writeImage(VormStatus& status) {
+  if (element_ == nullptr) {
+    status = VormStatus(12, kNoElement);
+    return VormString();
+  }
+  return element_->writeImage(status);
+}
+
+VormString VormElement::paraNumber(VormStatus& status) {
+  if (element_ == nullptr) {
+    status = VormStatus(12, kNoElement);
+    return VormString();
+  }
+  return element_->paraNumber(status);
+}
+
+VormString VormElement::heading(VormStatus& status) {
+  if (element_ == nullptr) {
+    status = VormStatus(12, kNoElement);
+    return VormString();
+  }
+  return element_->heading(status);
+}
+
+void VormElement::select(VormStatus& status, int flag) {
+  if (element_ == nullptr) {
+    status = VormStatus(12, kNoElement);
+    return;
+  }
+  element_->select(status, flag);
+}
+
+void VormElement::walk(VormElement& out, VormStatus& status,
+                       VorWordGenericVormElement* (VormAbstractVormElement::*step)(VormStatus&)) {
+  if (element_ == nullptr) {
+    status = VormStatus(12, kNoElement);
+    out.clear();
+    return;
+  }
+  std::unique_ptr<VorWordGenericVormElement> found(((*element_).*step)(status));
+  if (!found) {
+    out.clear();
+    return;
+  }
+  out.setFromWordElement(status, found.get());
+  found->reset();
+}
+
+void VormElement::getFirstChild(VormElement& child, VormStatus& status) {
+  walk(child, status, &VormAbstractVormElement::firstChild);
+}
+void VormElement::getLastChild(VormElement& child, VormStatus& status) {
+  walk(child, status, &VormAbstractVormElement::lastChild);
+}
+void VormElement::getNextSibling(VormElement& sibling, VormStatus& status) {
+  walk(sibling, status, &VormAbstractVormElement::nextSibling);
+}
+void VormElement::getPreviousSibling(VormElement& sibling, VormStatus& status) {
+  walk(sibling, status, &VormAbstractVormElement::previousSibling);
+}
+void VormElement::getParent(VormElement& parent, VormStatus& status) {
+  walk(parent, status, &VormAbstractVormElement::parent);
+}
+
+void VormElement::removeCommand(VormStatus& status, int wholeSpan) {
+  if (element_ == nullptr) {
+    status = VormStatus(12, kNoElement);
+    return;
+  }
+  element_->removeCommand(status, wholeSpan);
+  clear();
+}
+
+void VormElement::erase(VormStatus& status) {
+  if (element_ == nullptr) {
+    status = VormStatus(12, kNoElement);
+    return;
+  }
+  element_->erase(status);
+  clear();
+}
+
+VormString VormElement::getDocumentFilename(VormStatus& status) const {
+  if (element_ == nullptr) {
+    status = VormStatus(12, kNoElement);
+    return VormString();
+  }
+  VormStatus lookup;
+  VormString name = element_->getDocumentFilename(lookup);
+  return lookup.isOk() ? name : VormString();
+}
+
+VormString VormElement::getName(VormStatus& status) const {
+  if (element_ == nullptr) {
+    status = VormStatus(12, kNoElement);
+    return VormString();
+  }
+  return element_->getDocumentName(status);
+}
+
+VormString VormElement::getCommandText(VormStatus& status) const {
+  if (isNodeElement()) return static_cast<const VormNodeElement*>(element_)->getCommandText(status);
+  if (isFieldElement()) return static_cast<const VormFieldElement*>(element_)->getCommandText(status);
+  if (isConnectorElement()) return static_cast<const VormConnectorElement*>(element_)->getCommandText(status);
+  status = VormStatus(12, kNoCommandText);
+  return VormString();
+}
+
+VormFieldElement VormElement::asFieldElement(VormStatus& status) const {
+  if (!isFieldElement()) {
+    status = VormStatus(59, kNotAFieldHandle);
+    return VormFieldElement();
+  }
+  return *static_cast<const VormFieldElement*>(element_);
+}
+
+VormNodeElement VormElement::asNodeElement(VormStatus& status) const {
+  if (!isNodeElement()) {
+    status = VormStatus(59, kNotANodeHandle);
+    return VormNodeElement();
+  }
+  return *static_cast<const VormNodeElement*>(element_);
+}
+
+VormConnectorElement VormElement::asConnectorElement(VormStatus& status) const {
+  if (!isConnectorElement()) {
+    status = VormStatus(59, kNotAConnectorHandle);
+    return VormConnectorElement();
+  }
+  return *static_cast<const VormConnectorElement*>(element_);
+}
+
+void VormElement::setFromWordElement(VormStatus& status, const VormWordObject* wordElement) {
+  clear();
+  if (wordElement == nullptr) return;
+  VormStatus classStatus;
+  const UniqueId id = ClassIdForWordElement(classStatus, wordElement);
+  if (!classStatus.isOk()) {
+    status = classStatus;
+    return;
+  }
+  if (id == VormNodeElement::staticClassId()) {
+    element_ = new VormNodeElement(status, wordElement);
+  } else if (id == VormFieldElement::staticClassId()) {
+    element_ = new VormFieldElement(status, wordElement);
+  } else if (id == VormConnectorElement::staticClassId()) {
+    element_ = new VormConnectorElement(status, wordElement);
+  } else {
+    status = VormStatus(59, kWrongClass);
+  }
+}
+
+void VormElement::setFromElement(VormStatus& status, const VormAbstractVormElement* element) {
+  clear();
+  if (element == nullptr) return;
+  const UniqueId id = element->classId();
+  if (id == VormNodeElement::staticClassId()) {
+    element_ = new VormNodeElement(*static_cast<const VormNodeElement*>(element));
+  } else if (id == VormFieldElement::staticClassId()) {
+    element_ = new VormFieldElement(*static_cast<const VormFieldElement*>(element));
+  } else if (id == VormConnectorElement::staticClassId()) {
+    element_ = new VormConnectorElement(*static_cast<const VormConnectorElement*>(element));
+  } else {
+    status = VormStatus(59, kWrongClass);
+  }
+}
+
+// ---- free functions ----
+
+VormElement* MakeVormElement(VormStatus& status, const VormAbstractVormElement* element) {
+  auto* handle = new VormElement();
+  if (element == nullptr || element->isNull()) {
+    status = VormStatus(12, kNoElement);
+    return handle;
+  }
+  handle->setFromElement(status, element);
+  return handle;
+}
+
+UniqueId ClassIdForWordElement(VormStatus& status, const VormWordObject* wordElement) {
+  if (wordElement == nullptr) {
+    status = VormStatus(12, kNoElement);
+    return DefaultUniqueId();
+  }
+  const VorWordGenericVormElement* element = AsCommand(wordElement);
+  if (element == nullptr) return wordElement->classId();
+  if (element->isConnector()) return VormConnectorElement::staticClassId();
+  if (element->isField()) return VormFieldElement::staticClassId();
+  return VormNodeElement::staticClassId();
+}
+
+VormElement& GetElementAtCursor(VormElement& element, VormStatus& status, int unused, int bareCursorAllowed,
+                                int selectionAllowed, int& mode) {
+  std::unique_ptr<VorWordGenericVormElement> found(
+      FindElementAtCursor(status, unused, bareCursorAllowed, selectionAllowed, mode));
+  if (status.isOk() && found) {
+    element.setFromWordElement(status, found.get());
+    found->reset();
+    return element;
+  }
+  element = VormElement();
+  mode = 2;
+  return element;
+}
+
+int CheckEditorElementClass(const VormElement& element, const UniqueId& editorClass) {
+  return element.isFieldElement() && editorClass == VormNodeElement::staticClassId() ? 0 : 1;
+}

@@ -1,0 +1,228 @@
+#include "document/elementlookup.h"
+
+#include <memory>
+
+#include "addin/word/wordcommands.h"
+#include "addin/word/wordcursor.h"
+#include "addin/word/wordextras.h"
+#include "addin/word/wordselection.h"
+#include "base/status.h"
+#include "document/commentcommands.h"
+#include "document/cursorhelpers.h"
+#include "document/documentmap.h"
+#include "document/marker.h"
+#include "document/selectionrange.h"
+#include "document/wordelement.h"
+#include "document/wordoperation.h"
+
+namespace {
+
+constexpr unsigned kPrintPreview = 40235;
+constexpr unsigned kNoElementFound = 40365;
+constexpr unsigned kNoFurtherComment = 40366;
+constexpr unsigned kSelectionNotAllowed = 40367;
+constexpr unsigned kSelectionRequired = 40374;
+constexpr unsigned kSelectionAtEndMark = 40420;
+
+// A reviewer's note (a mark of no command type) is no command: the lookup
+// passes over it.
+bool IsReviewerNote(const VormWordMarker& marker) { return marker.type() == MarkerNone && marker.position() >= 0; }
+
+bool StepBackToCommand(VormWordMarker& marker, VormStatus& status) {
+  do {
+    if (!marker.stepBack(status)) return false;
+  } while (IsReviewerNote(marker));
+  return true;
+}
+
+// The last command mark before the cursor; none: status 1 (40366).
+VormWordMarker PreviousCommandMarker(VormStatus& status) {
+  VormWordMarker marker = PreviousMarkerFromCursor(status);
+  if (IsReviewerNote(marker) && !StepBackToCommand(marker, status)) {
+    status = VormStatus(1, kNoFurtherComment);
+    return VormWordMarker();
+  }
+  return marker;
+}
+
+// The element a bare cursor at `position` lies in; OPEN commands, which hold
+// no region, stand for the region around them.
+std::unique_ptr<VorWordGenericVormElement> RegionAt(int position) {
+  VormStatus status;
+  int mode = 2;
+  MoveCursorTo(status, position);
+  std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, 1, 0, mode));
+  while (element && status.isOk() && element->isConnector()) {
+    MoveCursorTo(status, element->startPosition());
+    element.reset(FindElementAtCursor(status, 0, 1, 0, mode));
+  }
+  if (!status.isOk()) element.reset();
+  return element;
+}
+
+}  // namespace
+
+VorWordGenericVormElement* FindElementAtCursor(VormStatus& status, int, int bareCursorAllowed, int selectionAllowed,
+                                               int& mode) {
+  mode = 2;
+  if (PrintPreviewActive()) {
+    status = VormStatus(16, kPrintPreview);
+    return nullptr;
+  }
+  const bool selection = HasSelection();
+  if (bareCursorAllowed == 0 && !selection) {
+    status = VormStatus(6, kSelectionRequired);
+    return nullptr;
+  }
+  if (selectionAllowed == 0 && selection) {
+    status = VormStatus(7, kSelectionNotAllowed);
+    return nullptr;
+  }
+  mode = selection ? 0 : 1;
+  WordOperation operation;
+  VormWordMarker start, end;
+  if (selection) {
+    SelectionSearch(status, start, end);
+  } else {
+    BareCursorSearch(status, start, end);
+  }
+  VorWordGenericVormElement* element = nullptr;
+  if (status.isOk()) {
+    VormWordDocument document;
+    VormStatus lookup;
+    ActiveRegisteredDocument(document, lookup);
+    element = new VorWordGenericVormElement(status, document.documentId(), start, end);
+    if (status.isOk()) {
+      if (selection) {
+        element->select(status, 0);
+      } else {
+        MoveCursorTo(status, element->startPosition() + 1);
+      }
+    }
+  }
+  if (!status.isOk()) status = VormStatus(12, kNoElementFound);
+  operation.end(0, 0);
+  return element;
+}
+
+void SelectionSearch(VormStatus& status, VormWordMarker& start, VormWordMarker& end) {
+  const WordSelectionRange selection = WordSelectionRange::current();
+  VormWordMarker mark = MarkerAtCursor(status);
+  if (!mark.isEmpty()) {
+    if (mark.side() == MarkerEnd) {
+      status = VormStatus(12, kSelectionAtEndMark);
+      return;
+    }
+    if (mark.type() == MarkerOpen) {
+      if (selection.end() == mark.position() + 1) {
+        start = mark;
+        end = mark;
+        return;
+      }
+    } else {
+      VormWordMarker match = mark.findMatchingMarker(status);
+      if (!match.isEmpty() && status.isOk()) {
+        start = mark;
+        end = match;
+        return;
+      }
+    }
+  }
+  // No command starts here: the selection itself is the element.
+  status = OkStatus();
+  start = VormWordMarker(selection.start(), MarkerStart);
+  end = VormWordMarker(selection.end(), MarkerEnd);
+}
+
+void BareCursorSearch(VormStatus& status, VormWordMarker& start, VormWordMarker& end) {
+  VormWordMarker q = PreviousCommandMarker(status);
+  if (q.position() < 0) {
+    // Before the first comment: the whole document.
+    status = OkStatus();
+    SelectWholeStory();
+    start = VormWordMarker(GetSelectionStart(), MarkerStart);
+    end = VormWordMarker(GetSelectionEnd() - 1, MarkerEnd);
+    return;
+  }
+  // Complete commands before the cursor are passed over.
+  while (q.side() == MarkerEnd && status.isOk()) {
+    q = q.findMatchingMarker(status);
+    if (!status.isOk()) return;
+    if (!StepBackToCommand(q, status)) {
+      status = VormStatus(1, kNoFurtherComment);
+      return;
+    }
+  }
+  if (!status.isOk()) return;
+  start = q;
+  end = q.type() == MarkerOpen ? q : q.findMatchingMarker(status);
+}
+
+bool CursorIsInCommand() {
+  WordOperation operation;
+  const WordSelectionRange remembered = WordSelectionRange::current();
+  VormStatus status;
+  int mode = 2;
+  std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, 1, 1, mode));
+  const bool inCommand =
+      status.isOk() && element && !element->isSelection() && WordSelectionRange::current() == remembered;
+  operation.end(1, 0);
+  remembered.select(status);
+  return inCommand;
+}
+
+void PrepareSelectionForCommand() {
+  WordOperation operation;
+  const WordSelectionRange remembered = WordSelectionRange::current();
+  VormStatus status;
+  int mode = 2;
+  std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, 1, 1, mode));
+  if (status.isOk() && element && !element->isSelection() && GetSelectionStart() == remembered.start()) {
+    MoveCursorTo(status, remembered.start());
+    InsertText(" ");
+    SelectRange(status, remembered.start(), remembered.end() + 1);
+    operation.end(0, 0);
+    return;
+  }
+  operation.end(1, 0);
+  remembered.select(status);
+}
+
+bool SelectionFitsOneElement() {
+  WordOperation operation;
+  const WordSelectionRange remembered = WordSelectionRange::current();
+  bool fits = true;
+  std::unique_ptr<VorWordGenericVormElement> atStart = RegionAt(remembered.start());
+  if (atStart) {
+    if (atStart->isMaster() && (remembered.start() == atStart->startPosition() + 1 ||
+                                remembered.end() == atStart->endPosition() + 1)) {
+      fits = false;
+    } else if (!atStart->isField()) {
+      std::unique_ptr<VorWordGenericVormElement> atEnd = RegionAt(remembered.end());
+      fits = atEnd && *atStart == *atEnd;
+    }
+  }
+  operation.end(0, 0);
+  VormStatus ignored;
+  remembered.select(ignored);
+  return fits;
+}
+
+bool SelectionInDisplay() {
+  WordOperation operation(1, 0);
+  VormStatus status;
+  int mode = 2;
+  std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, 1, 0, mode));
+  const bool inDisplay = status.isOk() && element && element->isField();
+  operation.end(1, 0);
+  return inDisplay;
+}
+
+bool CollapseForSection() {
+  const WordSelectionRange remembered = WordSelectionRange::current();
+  CollapseSelectionToStart();
+  if (WordBasicTest49164() != 0) return true;
+  VormStatus ignored;
+  remembered.select(ignored);
+  return false;
+}

@@ -1,0 +1,40 @@
+// Finding the command element that the user's cursor or selection
+// designates. A selection that starts at a command's start mark (and covers
+// it) designates that command; any other selection is itself the element (a
+// plain selection). A bare cursor designates the innermost command whose
+// region encloses it: complete commands before it are passed over, and a
+// cursor before the first comment designates the whole document.
+#pragma once
+
+class VormStatus;
+class VormWordMarker;
+class VorWordGenericVormElement;
+
+// The element at the cursor (caller owns it) or null. Refused in print
+// preview (16, 40235), without a selection when a bare cursor is not
+// allowed (6, 40374), with one when a selection is not allowed (7, 40367);
+// a failed lookup is status 12 (40365). `mode`: 0 a selection was given, 1 a
+// bare cursor, 2 nothing found. The second argument is not read. A bare
+// cursor ends just after the element's start mark; a selection ends as the
+// element selected.
+VorWordGenericVormElement* FindElementAtCursor(VormStatus& status, int unused, int bareCursorAllowed,
+                                               int selectionAllowed, int& mode);
+// The markers of the element a selection designates.
+void SelectionSearch(VormStatus& status, VormWordMarker& start, VormWordMarker& end);
+// The markers of the element that encloses a bare cursor.
+void BareCursorSearch(VormStatus& status, VormWordMarker& start, VormWordMarker& end);
+// The selection is exactly what the lookup designates as a command (the
+// command selected, or the cursor just after its start mark).
+bool CursorIsInCommand();
+// When the selection starts at a command's start mark, a blank is put
+// there and taken into the selection, so a new command does not nest
+// against the old one's mark.
+void PrepareSelectionForCommand();
+// Both ends of the selection lie in the same element (OPEN commands count
+// as their enclosing region).
+bool SelectionFitsOneElement();
+// The cursor stands in a DISPLAY command.
+bool SelectionInDisplay();
+// Collapses the selection to its start when a section may be generated from
+// there; otherwise puts it back and answers false.
+bool CollapseForSection();

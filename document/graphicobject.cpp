@@ -1,0 +1,160 @@
+#include "document/graphicobject.h"
+
+#include <iostream>
+
+#include "addin/word/wordcommands.h"
+#include "addin/word/wordcursor.h"
+#include "addin/word/wordformat.h"
+#include "addin/word/wordmoves.h"
+#include "addin/word/wordpictures.h"
+#include "addin/word/wordselection.h"
+#include "addin/word/wordviews.h"
+#include "base/settingstore.h"
+#include "base/status.h"
+#include "base/stringfunctions.h"
+#include "base/system/directorylisting.h"
+#include "base/system/paths.h"
+#include "document/cursorhelpers.h"
+#include "document/documentmap.h"
+#include "document/windowsservices.h"
+
+namespace {
+
+constexpr float kPointsPerCentimetre = 28.346457f;
+
+// Field codes hidden for a picture operation (the picture shows then) and
+// put back as they were.
+class FieldCodesHidden {
+ public:
+  FieldCodesHidden() : shown_(GetShowFieldCodes()) {
+    if (shown_ != 0) SetShowFieldCodes(0);
+  }
+  ~FieldCodesHidden() {
+    try {
+      if (shown_ != 0) SetShowFieldCodes(1);
+    } catch (...) {
+    }
+  }
+  FieldCodesHidden(const FieldCodesHidden&) = delete;
+  FieldCodesHidden& operator=(const FieldCodesHidden&) = delete;
+
+ private:
+  short shown_;
+};
+
+float PointsPerUnit(const VormString& unit) {
+  if (unit == "cm") return kPointsPerCentimetre;
+  if (unit == "mm") return kPointsPerCentimetre / 10;
+  if (unit == "pt") return 1;
+  if (unit == "pi") return 12;
+  return 72;
+}
+
+int UnitCode(const VormString& unit) {
+  if (unit == "mm") return Millimeters;
+  if (unit == "cm") return Centimeters;
+  if (unit == "pt") return Points;
+  if (unit == "pi") return Picas;
+  return Inches;
+}
+
+float Decimal(const VormString& text) {
+  int isNumber = 0;
+  const float value = ParseDecimal(text, &isNumber);
+  return isNumber != 0 ? value : 1.1f;
+}
+
+}  // namespace
+
+VormWordRangeObject::~VormWordRangeObject() = default;
+
+VormWordGraphicObject::VormWordGraphicObject() = default;
+
+VormWordGraphicObject::VormWordGraphicObject(const VormString& documentFileName, const VormString& valueText,
+                                             const WordSelectionRange& range) {
+  range_ = range;
+  const int open = valueText.indexOf('"');
+  const int close = open >= 0 ? valueText.indexOf('"', open + 1) : -1;
+  if (close <= open + 1) return;
+  VormString name = valueText;
+  name.retainRange(open + 1, close - 1);
+  UndoubleBackslashes(name);
+  const VormString documentFolder = DirectoryPart(documentFileName);
+  if (!DirectoryListing(DirectoryPart(name)).isOpen() && !documentFolder.isEmpty())
+    name = RelocatePath(name, documentFolder);
+  picture_ = VormGraphic(name, VormGraphic::Wmf, GraphicSize());
+  if (IsWindowsVersion52() || IsWindowsVersion6()) picture_.setFormat(VormGraphic::Jpg);
+}
+
+VormWordGraphicObject::~VormWordGraphicObject() = default;
+
+UniqueId VormWordGraphicObject::staticClassId() {
+  static const UniqueId id;
+  return id;
+}
+
+UniqueId VormWordGraphicObject::classId() const { return staticClassId(); }
+VormString VormWordGraphicObject::doWriteImage(VormStatus&) { return "VormWordGraphicObject::doWriteImage"; }
+VormString VormWordGraphicObject::doImage(VormStatus&) { return "VormWordGraphicObject::doImage"; }
+VormString VormWordGraphicObject::doParaNumber(VormStatus&) { return "VormWordGraphicObject::doParaNumber"; }
+VormString VormWordGraphicObject::doHeading(VormStatus&) { return "VormWordGraphicObject::doHeading"; }
+
+void VormWordGraphicObject::reset() { picture_.setFilename(VormString()); }
+
+bool VormWordGraphicObject::isDone() {
+  std::cout << "# call made, in error, to VormWordGraphicObject::isDone()" << std::endl;
+  return true;
+}
+
+VormGraphic VormWordGraphicObject::graphic(VormStatus& status) {
+  VormGraphic copy = picture_;
+  const VormString file = ToUpper(FileNamePart(picture_.getFilename()));
+  if (file == "PLACEHLD.BMP" || file == "PLACEHLD.WMF") {
+    VormString name = ActiveDocumentFullName();
+    name.append(".930816");
+    copy.setFilename(name);
+  }
+  if (picture_.getFilename().isEmpty()) copy.setFilename(VormString());
+  const WordSelectionRange remembered = WordSelectionRange::current();
+  VormString width, height;
+  {
+    MoveCursorTo(status, range_.start());
+    FieldCodesHidden hidden;
+    MoveSelectionRight(1, 1);
+    width = InlinePictureWidthText();
+    height = InlinePictureHeightText();
+  }
+  remembered.select(status);
+  const VormString unit = MeasurementUnitText();
+  copy.setSize(GraphicSize(Decimal(width), Decimal(height), UnitCode(unit)));
+  return copy;
+}
+
+void VormWordGraphicObject::insertPlaceholder(VormStatus& status, const GraphicSize& size,
+                                              const WordSelectionRange& range) {
+  VormString file = LookupSetting("VORM_HOME");
+  file.append("\\placehld.wmf");
+  // Into the range: what it held goes (deleting at a bare cursor would take
+  // the character after it).
+  SelectRange(status, range.start(), range.end());
+  if (range.start() < range.end()) DeleteAtSelection(1, 1);
+  InsertPictureAtSelection(file, 1, 1);
+  MoveCursorTo(status, range.start());
+  MoveSelectionRight(1, 1);
+  const float factor = PointsPerUnit(MeasurementUnitText());
+  SizeInlinePicture(size.getWidth() * factor, size.getHeight() * factor, 0, 0, 0, 0, 0, 0, 0, 0);
+  SetSelectionOutsideBorder(1);
+}
+
+void VormWordGraphicObject::setSize(VormStatus& status, const GraphicSize& size) {
+  FieldCodesHidden hidden;
+  MoveCursorTo(status, range_.start());
+  MoveSelectionRight(1, 1);
+  WordBasicCommand187(FloatToString(size.getWidth()), FloatToString(size.getHeight()));
+}
+
+bool RangeHasPicture(int start, int end) {
+  FieldCodesHidden hidden;
+  SetSelectionRange(start, end);
+  return GetInlinePictureCount() > 0;
+}

@@ -1,0 +1,206 @@
+#include "document/tests/document_support.h"
+
+#include <cstring>
+
+#include "addin/word/wordapplication.h"
+#include "addin/word/wordcommands.h"
+#include "addin/word/commandblock.h"
+#include "base/resources.h"
+#include "base/settingstore.h"
+#include "document/tests/reset.h"
+#include "platform/com/atl/module.h"
+#include "platform/word/host/host.h"
+#include "platform/word/model/document.h"
+#include "platform/word/om/font.h"
+
+namespace {
+vorm::atl::Module g_module(std::span<const vorm::atl::ObjectMapEntry>{});
+}
+VORM_DEFINE_THIS_MODULE(g_module)
+
+namespace doctest {
+
+namespace {
+
+std::string Utf8(const _bstr_t& text) { return text.length() ? static_cast<const char*>(text) : ""; }
+
+// Message texts that name their number; the inserts follow.
+void LoadMessageTexts() {
+  std::string lines;
+  for (unsigned id = 40100; id < 40600; ++id) {
+    const bool inserts = id == 40156 || id == 40219 || id == 40227;
+    lines += std::to_string(id) + "\tM" + std::to_string(id) + (inserts ? " %1" : "") + "\n";
+  }
+  // The names and values the library reads from its resources.
+  lines += "54664\tGenSuffix\n56021\tVormReport\n56023\tYes\n";
+  const std::string path = vorm::testing::WriteFile(vorm::testing::NewFolder("messages") + "/vorm.rsc", lines);
+  ASSERT_TRUE(vorm::base::LoadResourceStrings(path));
+}
+
+}  // namespace
+
+std::string Show(const std::string& s) {
+  std::string o;
+  for (size_t i = 0; i < s.size(); ++i) {
+    switch (s[i]) {
+      case '\x01': o += "{P}"; break;
+      case '\x05': o += "{C}"; break;
+      case '\x13': o += "{"; break;
+      case '\x14': o += "|"; break;
+      case '\x15': o += "}"; break;
+      case '\r':
+        if (i + 1 < s.size() && s[i + 1] == '\a') {
+          o += "#";
+          ++i;
+        } else {
+          o += "/";
+        }
+        break;
+      default: o += s[i];
+    }
+  }
+  return o;
+}
+
+std::shared_ptr<vorm::win::ScriptedDriver> Script(const std::string& text) {
+  auto driver = vorm::win::ScriptedDriver::FromText(text);
+  driver->SetFailureHandler([](const std::string& message) { ADD_FAILURE() << "dialog driver: " << message; });
+  vorm::win::SetDialogDriver(driver);
+  return driver;
+}
+
+std::string PictureFile(const std::string& folder, const std::string& name) {
+  // A picture of one pixel.
+  static const unsigned char png[] = {
+      0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00,
+      0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00,
+      0x00, 0x00, 0x0A, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x01,
+      0x0D, 0x0A, 0x2D, 0xB4, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+  return vorm::testing::WriteFile(folder + "/" + name, std::string(reinterpret_cast<const char*>(png), sizeof png));
+}
+
+std::string Describe(const VormStatus& status) {
+  return std::to_string(status.getCode()) + ":" + status.getText().str();
+}
+
+void DocumentTest::SetUp() {
+  LoadMessageTexts();
+  CoInitialize(nullptr);
+  Word::_Application* raw = nullptr;
+  vorm::word::host::StartOptions options;
+  options.loadAddIns = false;
+  ASSERT_EQ(vorm::word::host::StartApplication(&raw, options), S_OK);
+  app.Attach(raw);
+  AttachWordApplication(IDispatchPtr(app));
+  vorm::addin::ResetWordCommandState();
+  ResetDocumentLayer();
+  app->PutUserInitials("US");
+  VormStatus ignored;
+  StoreUserInitials(ignored);
+}
+
+void DocumentTest::TearDown() {
+  ResetDocumentLayer();
+  vorm::addin::ResetWordCommandState();
+  try {
+    DetachWordApplication();
+  } catch (const _com_error&) {
+  }
+  if (app && vorm::word::host::ApplicationRunning()) {
+    _variant_t no(0L);
+    try {
+      app->Quit(&no);
+    } catch (const _com_error&) {
+    }
+  }
+  app = nullptr;
+  vorm::word::host::ReleaseQuitApplications();
+  vorm::base::ResetResourceStrings();
+  vorm::base::ResetSettingOverrides();
+}
+
+_DocumentPtr DocumentTest::NewDocument(const std::string& text) {
+  _DocumentPtr doc = app->GetDocuments()->Add();
+  if (!text.empty()) doc->GetContent()->PutText(text.c_str());
+  Select(0, 0);
+  ResetDocumentMap();  // as a request does
+  return doc;
+}
+
+std::string DocumentTest::MainText() {
+  // Hidden text (the command marks) is read whatever the view shows.
+  Word::ViewPtr view = app->GetActiveWindow()->GetView();
+  const VARIANT_BOOL hidden = view->GetShowHiddenText();
+  view->PutShowHiddenText(VARIANT_TRUE);
+  const std::string text = Show(Utf8(app->GetActiveDocument()->GetContent()->GetText()));
+  view->PutShowHiddenText(hidden);
+  return text;
+}
+
+_DocumentPtr DocumentTest::BuildTable(const std::string& before, int rows, int columns, const std::string& after) {
+  auto model = vorm::word::Document::New();
+  using vorm::word::Story;
+  model->insertText(Story::Main, 0, before + after);
+  const vorm::word::ObjectId table =
+      model->addTable(Story::Main, static_cast<int32_t>(before.size()), rows, columns);
+  for (int r = rows; r >= 1; --r)
+    for (int c = columns; c >= 1; --c)
+      model->insertText(Story::Main, model->cell(table, r, c).start, "r" + std::to_string(r) + "c" + std::to_string(c));
+  const std::string path = vorm::testing::NewFolder("built") + "/table.docx";
+  model->saveAs(path);
+  _variant_t file(path.c_str());
+  _DocumentPtr doc = app->GetDocuments()->Open(&file);
+  Select(0, 0);
+  ResetDocumentMap();
+  return doc;
+}
+
+bool DocumentTest::Hidden(int position) {
+  _variant_t s(position), e(position + 1);
+  return app->GetActiveDocument()->Range(&s, &e)->GetFont()->GetHidden() != 0;
+}
+
+std::string DocumentTest::Comments() {
+  Word::CommentsPtr comments = app->GetActiveDocument()->GetComments();
+  std::string s;
+  for (LONG i = 1; i <= comments->GetCount(); ++i) {
+    Word::CommentPtr c = comments->Item(i);
+    if (!s.empty()) s += " ";
+    s += "[" + Utf8(c->GetInitial()) + std::to_string(c->GetIndex()) + "]=" + Utf8(c->GetRange()->GetText());
+  }
+  return s;
+}
+
+void DocumentTest::AddComment(int position, const char* initials, const char* text) {
+  const _bstr_t saved = app->GetUserInitials();
+  app->PutUserInitials(initials);
+  _variant_t s(position), t(text);
+  app->GetActiveDocument()->GetComments()->Add(app->GetActiveDocument()->Range(&s, &s), &t);
+  app->PutUserInitials(saved);
+}
+
+_DocumentPtr DocumentTest::Build(const std::string& layout) {
+  struct Mark {
+    int position;
+    std::string initials, text;
+  };
+  std::string plain;
+  std::vector<Mark> marks;
+  for (size_t i = 0; i < layout.size();) {
+    if (layout[i] == '<') {
+      const size_t bar = layout.find('|', i), close = layout.find('>', i);
+      marks.push_back({static_cast<int>(plain.size() + marks.size()), layout.substr(i + 1, bar - i - 1),
+                       layout.substr(bar + 1, close - bar - 1)});
+      i = close + 1;
+    } else {
+      plain += layout[i++];
+    }
+  }
+  _DocumentPtr doc = NewDocument(plain);
+  for (const Mark& m : marks) AddComment(m.position, m.initials.c_str(), m.text.c_str());
+  Select(0, 0);
+  return doc;
+}
+
+
+}  // namespace doctest

@@ -1,0 +1,68 @@
+// Shared by the element layer's tests: the word processor started in the
+// test process and connected as the add-in's application (numbered commands
+// and WordBasic by name reach it as they do in the host program). Message
+// texts read "M<number>" (with the first insert after a blank where the
+// message has one), so tests can see which message a status carries.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/win/driver_scripted.h"
+#include "base/status.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/word/om/impl/interfaces.h"
+
+namespace doctest {
+
+using namespace Word;
+
+// Range text made readable: "/" paragraph, "#" end of cell or row, "{C}"
+// comment mark, "{P}" picture, "{" "|" "}" field characters.
+std::string Show(const std::string& text);
+
+// A scripted dialog driver for the boxes a test expects.
+std::shared_ptr<vorm::win::ScriptedDriver> Script(const std::string& text);
+
+// A picture file (a one-pixel PNG, whatever the name) in the folder.
+std::string PictureFile(const std::string& folder, const std::string& name);
+
+// "code:text" of a status, for comparisons.
+std::string Describe(const VormStatus& status);
+
+class DocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A new document holding `text` ("\r" for paragraphs); the active one.
+  // The documents built here start a request: the map holds only them.
+  _DocumentPtr NewDocument(const std::string& text = "");
+  // The main text shown readable.
+  std::string MainText();
+  // Whether the character at `position` is hidden text.
+  bool Hidden(int position);
+  // The marks of the active document in order, as "[" + initials + index + "]"
+  // followed by "=" and the comment text, joined by " ".
+  std::string Comments();
+  // Adds a comment at `position` with those initials and text, the way the
+  // word processor does it for a user (mark before one already there).
+  void AddComment(int position, const char* initials, const char* text);
+  // A new document from a template text in which "<INITIALS|text>" stands
+  // for a comment mark: "a<REPEAT|R:x>b<ENDREP|R:x>" is a, a REPEAT mark
+  // at 1, b, an ENDREP mark at 3 (and the final paragraph mark).
+  _DocumentPtr Build(const std::string& layout);
+  // A new document: the paragraphs `before` (ending in "\r"), a table whose
+  // cells hold "r<row>c<column>", then `after`.
+  _DocumentPtr BuildTable(const std::string& before, int rows, int columns, const std::string& after);
+  SelectionPtr Sel() { return app->GetSelection(); }
+  void Select(int start, int end) { Sel()->SetRange(start, end); }
+  std::pair<long, long> Selected() { return {Sel()->GetStart(), Sel()->GetEnd()}; }
+
+  _ApplicationPtr app;
+};
+
+}  // namespace doctest

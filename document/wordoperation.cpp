@@ -1,0 +1,295 @@
+#include "document/wordoperation.h"
+
+#include <exception>
+#include <iostream>
+
+#include "addin/word/wordapplication.h"
+#include "addin/word/wordcommands.h"
+#include "addin/word/wordcursor.h"
+#include "addin/word/worddocuments.h"
+#include "addin/word/wordmoves.h"
+#include "addin/word/wordselection.h"
+#include "addin/word/wordviews.h"
+#include "addin/word/wordwindows.h"
+#include "base/status.h"
+#include "document/clipboardkeeper.h"
+#include "document/commentcommands.h"
+#include "document/cursorhelpers.h"
+#include "document/selectionrange.h"
+#include "platform/win/window.h"
+
+namespace {
+
+// What the outermost bracket found and what it left set. The `has...` flags
+// say which settings were read, so a bracket whose opening failed half way
+// puts back exactly what it had changed.
+struct WordOperationState {
+  int depth = 0;
+  bool hasShowAll = false;
+  short showAllSaved = 0, showAllCurrent = 0;
+  bool hasFieldCodes = false;
+  int fieldCodesSaved = 0, fieldCodesCurrent = 0;
+  bool hasSavePrompt = false;
+  short savePromptSaved = 0, savePromptCurrent = 0;
+  bool hasSaveInterval = false;
+  int saveIntervalSaved = 0;
+  bool hasSaveFormat = false;
+  VormString saveFormatSaved;
+  bool hasDocumentMap = false;
+  short documentMapSaved = 0;
+  WordSelectionRange operationSelection;
+  VormString userInitials;
+};
+
+WordOperationState& State() {
+  static WordOperationState state;
+  return state;
+}
+
+bool g_frozen = false;
+// The freeze switched screen updating off instead of locking the window:
+// the unfreeze must switch it on again, whatever the lock release answers.
+bool g_screenUpdatingOff = false;
+
+// Runs every restore step; the first failure is kept and raised at the end,
+// so one refusing setting does not leave the others changed.
+class StepRunner {
+ public:
+  template <class Step>
+  void run(Step&& step) {
+    try {
+      step();
+    } catch (...) {
+      if (!first_) first_ = std::current_exception();
+    }
+  }
+  void raiseFirst() {
+    if (first_) std::rethrow_exception(first_);
+  }
+
+ private:
+  std::exception_ptr first_;
+};
+
+// Puts back what the outermost bracket changed, as far as it got; closing
+// the bracket also gives the word processor the user's initials back.
+void RestoreSettings(StepRunner& steps, bool closing) {
+  WordOperationState& s = State();
+  if (s.hasShowAll) {
+    steps.run([&] {
+      if (s.showAllSaved != s.showAllCurrent) {
+        SetShowAll(s.showAllSaved);
+        s.showAllCurrent = s.showAllSaved;
+      }
+    });
+  }
+  if (s.hasFieldCodes) {
+    steps.run([&] {
+      if (s.fieldCodesSaved != s.fieldCodesCurrent) {
+        SetShowFieldCodes(s.fieldCodesSaved != 0 ? 1 : 0);
+        s.fieldCodesCurrent = s.fieldCodesSaved;
+      }
+    });
+  }
+  if (s.hasSavePrompt) {
+    steps.run([&] {
+      if (s.savePromptSaved != s.savePromptCurrent) {
+        SetSavePropertiesPrompt(s.savePromptSaved);
+        s.savePromptCurrent = s.savePromptSaved;
+      }
+    });
+  }
+  if (s.hasSaveInterval) {
+    // A value outside what the options accept is not written back.
+    steps.run([&] {
+      if (s.saveIntervalSaved >= 0 && s.saveIntervalSaved <= 120) SetSaveInterval(s.saveIntervalSaved);
+    });
+  }
+  if (s.hasSaveFormat) steps.run([&] { SetDefaultSaveFormat(s.saveFormatSaved.c_str()); });
+  if (s.hasDocumentMap && s.documentMapSaved != 0) {
+    // Showing the map moves the cursor; it goes back to where it stood.
+    steps.run([&] {
+      const LONG start = GetCursorPosition();
+      SetDocumentMapShown(s.documentMapSaved);
+      SetSelectionStartEnd(start, start);
+    });
+  }
+  steps.run([] { EnableWordWindowUpdates(1); });
+  if (closing) {
+    steps.run([&] { SetUserInitials(s.userInitials); });
+    steps.run([] { RestoreUserClipboard(); });
+  }
+  s.hasShowAll = s.hasFieldCodes = s.hasSavePrompt = s.hasSaveInterval = s.hasSaveFormat = s.hasDocumentMap = false;
+}
+
+void OpenOutermost() {
+  WordOperationState& s = State();
+  try {
+    CloseCommentPane();
+    s.operationSelection = WordSelectionRange::current();
+    EnableWordWindowUpdates(0);
+
+    s.showAllSaved = GetShowAll();
+    s.showAllCurrent = s.showAllSaved;
+    s.hasShowAll = true;
+    if (s.showAllSaved == 0) {
+      SetShowAll(1);
+      s.showAllCurrent = 1;
+    }
+
+    s.fieldCodesSaved = GetShowFieldCodes();
+    s.fieldCodesCurrent = s.fieldCodesSaved;
+    s.hasFieldCodes = true;
+    if (s.fieldCodesSaved == 0) {
+      SetShowFieldCodes(1);
+      s.fieldCodesCurrent = 1;
+    }
+
+    s.saveIntervalSaved = GetSaveInterval();
+    s.hasSaveInterval = true;
+
+    SetNormalView();
+
+    s.savePromptSaved = GetSavePropertiesPrompt();
+    s.savePromptCurrent = s.savePromptSaved;
+    s.hasSavePrompt = true;
+    if (s.savePromptSaved != 0) SetSavePropertiesPrompt(0);
+    s.savePromptCurrent = 0;
+
+    s.saveFormatSaved = GetDefaultSaveFormat();
+    s.hasSaveFormat = true;
+    SetDefaultSaveFormat("");
+
+    s.documentMapSaved = GetDocumentMapShown();
+    s.hasDocumentMap = true;
+    if (s.documentMapSaved != 0) SetDocumentMapShown(0);
+  } catch (...) {
+    StepRunner quiet;
+    RestoreSettings(quiet, false);
+    throw;
+  }
+}
+
+}  // namespace
+
+void BeginWordOperation() {
+  if (State().depth == 0) OpenOutermost();
+  ++State().depth;
+}
+
+int EndWordOperation(int restoreSelection, int restoreCursor) {
+  WordOperationState& s = State();
+  if (s.depth <= 0) {
+    s.depth = 0;
+    return -1;
+  }
+  if (--s.depth == 0) {
+    StepRunner steps;
+    RestoreSettings(steps, true);
+    if (restoreSelection != 0) {
+      steps.run([] { RestoreOperationSelection(); });
+    } else if (restoreCursor != 0) {
+      steps.run([] { RestoreOperationCursor(); });
+    }
+    steps.raiseFirst();
+  }
+  return s.depth;
+}
+
+WordOperation::WordOperation(int restoreSelection, int restoreCursor)
+    : restoreSelection_(restoreSelection), restoreCursor_(restoreCursor) {
+  BeginWordOperation();
+  open_ = true;
+}
+
+WordOperation::~WordOperation() {
+  if (!open_) return;
+  try {
+    EndWordOperation(restoreSelection_, restoreCursor_);
+  } catch (...) {
+    // Leaving the scope, possibly through another failure: the settings were
+    // put back as far as the word processor let us.
+  }
+}
+
+int WordOperation::end(int restoreSelection, int restoreCursor) {
+  if (!open_) return WordOperationDepth();
+  open_ = false;
+  return EndWordOperation(restoreSelection, restoreCursor);
+}
+
+void WordOperation::setRestore(int restoreSelection, int restoreCursor) {
+  restoreSelection_ = restoreSelection;
+  restoreCursor_ = restoreCursor;
+}
+
+int WordOperationDepth() { return State().depth; }
+
+void ResetWordOperations() {
+  WordOperationState& s = State();
+  if (s.depth > 0) {
+    std::cout << "--- Word operation brackets left open: " << s.depth << std::endl;
+    s.depth = 0;
+    StepRunner quiet;
+    RestoreSettings(quiet, true);
+  }
+}
+
+void StoreUserInitials(VormStatus&) { State().userInitials = GetUserInitials(); }
+
+void RestoreOperationSelection() {
+  VormStatus ignored;
+  State().operationSelection.select(ignored);
+}
+
+void RestoreOperationCursor() {
+  const LONG start = State().operationSelection.start();
+  SetSelectionRange(start, start);
+  MoveSelectionRightBy(1, 1, 0);
+  MoveSelectionLeft(1, 0);
+}
+
+int EnableWordWindowUpdates(int enable) {
+  const bool freeze = enable == 0;
+  if (g_frozen == freeze) return 0;
+  FreezeWordWindow(enable);
+  g_frozen = freeze;
+  return 1;
+}
+
+int FreezeWordWindow(int enable) {
+  if (enable != 0) {
+    const BOOL released = LockWindowUpdate(nullptr);
+    if (!released || g_screenUpdatingOff) {
+      SetScreenUpdating(1);
+      g_screenUpdatingOff = false;
+    }
+    return released ? 1 : 0;
+  }
+  // Word's main window by its class and caption; Word shows the active
+  // document's name in its title, so the caption is tried with it as well.
+  char className[256] = "";
+  const HWND host = HostWindow();
+  const bool haveClass = host != nullptr && GetClassName(host, className, sizeof className) > 0;
+  VormString caption = GetWordCaption();
+  HWND window = FindWindow(haveClass ? className : nullptr, caption.c_str());
+  if (window == nullptr) {
+    caption.append(" - ");
+    caption.append(GetActiveWindowCaption());
+    window = FindWindow(haveClass ? className : nullptr, caption.c_str());
+  }
+  if (LockWindowUpdate(window)) return 1;
+  SetScreenUpdating(0);
+  g_screenUpdatingOff = true;
+  return 0;
+}
+
+namespace vorm::document {
+
+void ResetWordOperationState() {
+  State() = WordOperationState();
+  g_frozen = false;
+  g_screenUpdatingOff = false;
+}
+
+}  // namespace vorm::document

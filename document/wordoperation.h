@@ -1,0 +1,84 @@
+// Word operation brackets. Everything that moves the word processor's
+// selection, inserts or deletes comments or reads positions runs between
+// `BeginWordOperation` and `EndWordOperation`: the outermost bracket puts the
+// word processor into a fixed state (comments pane closed, window frozen,
+// non-printing characters and field codes shown, normal view, no
+// save-properties prompt, the document format as default save format, no
+// document map) and puts every setting back at its end, with the user's
+// selection or cursor on request. Inner brackets only count.
+//
+// Use the `WordOperation` guard rather than the bare pair: it closes its
+// bracket however the code leaves the scope, so an exception cannot leave the
+// word processor frozen with the user's settings changed. Each exported entry
+// point starts with `ResetWordOperations`, so brackets that an earlier call
+// left open never swallow the restore of this one.
+//
+// Word's user-interface thread only; the state is process-wide.
+#pragma once
+
+class VormStatus;
+
+// Opens a bracket; the outermost one captures and sets the word processor's
+// state. When a step fails, what was changed so far is put back, the depth
+// stays as it was and the failure is raised.
+void BeginWordOperation();
+// Closes a bracket and returns the depth left. Closing the outermost one puts
+// every setting back (each step is tried even when an earlier one fails; the
+// first failure is raised afterwards), then selects the remembered selection
+// (`restoreSelection`) or puts the cursor at its start (`restoreCursor`).
+// Without an open bracket: -1, and the depth is set back to 0.
+int EndWordOperation(int restoreSelection, int restoreCursor);
+
+// The guard: opens a bracket on construction and closes it on destruction
+// with the flags given here, or earlier through `end`. Never raises from its
+// destructor.
+class WordOperation {
+ public:
+  explicit WordOperation(int restoreSelection = 0, int restoreCursor = 0);
+  ~WordOperation();
+  WordOperation(const WordOperation&) = delete;
+  WordOperation& operator=(const WordOperation&) = delete;
+
+  // Closes the bracket now with these flags; the depth left.
+  int end(int restoreSelection, int restoreCursor);
+  // The flags the destructor will close with.
+  void setRestore(int restoreSelection, int restoreCursor);
+
+ private:
+  bool open_ = false;
+  int restoreSelection_;
+  int restoreCursor_;
+};
+
+// Number of open brackets.
+int WordOperationDepth();
+// The start of an exported call: brackets still open from an earlier call
+// are closed (the user's settings put back, failures ignored) and the depth
+// starts from 0 again.
+void ResetWordOperations();
+
+// Reads the word processor's user initials; every outermost bracket gives
+// them back when it closes (comment insertion changes them). The start-up
+// calls it once; the status is not used.
+void StoreUserInitials(VormStatus& status);
+
+// The selection remembered when the outermost bracket opened.
+void RestoreOperationSelection();
+// The cursor at the start of that selection, then one character right and
+// one left again.
+void RestoreOperationCursor();
+
+// Freezes (0) or unfreezes (1) the word processor's window unless it is in
+// that state already. 1 when the window changed state, else 0.
+int EnableWordWindowUpdates(int enable);
+// Locks the main window's updates (0) or releases the lock (1); where no
+// lock can be taken, screen updating is switched instead. 1 when the lock
+// call succeeded, 0 when screen updating was switched.
+int FreezeWordWindow(int enable);
+
+namespace vorm::document {
+
+// Forgets the bracket state, the frozen flag and the stored initials. For tests.
+void ResetWordOperationState();
+
+}  // namespace vorm::document
