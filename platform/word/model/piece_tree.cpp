@@ -484,40 +484,41 @@ Node* PieceTree::Merge(Node* a, Node* b) {
 }
 
 Node* PieceTree::Build(const std::vector<Node*>& nodes) {
-  // Cartesian tree over the priorities, in linear time.
-  std::vector<Node*> spine;
+  if (nodes.empty()) return nullptr;
+  // Cartesian tree over the priorities, in linear time. The right spine of
+  // the tree built so far is the chain of parents from the last piece, so it
+  // needs no stack of its own.
+  Node* last = nullptr;
   for (Node* n : nodes) {
     n->l = n->r = n->p = nullptr;
     Node* lastPopped = nullptr;
-    while (!spine.empty() && spine.back()->prio < n->prio) {
-      lastPopped = spine.back();
-      spine.pop_back();
-      Update(lastPopped);
+    Node* top = last;
+    while (top && top->prio < n->prio) {
+      lastPopped = top;
+      top = top->p;
     }
     n->l = lastPopped;
     if (lastPopped) lastPopped->p = n;
-    if (!spine.empty()) {
-      spine.back()->r = n;
-      n->p = spine.back();
+    if (top) {
+      top->r = n;
+      n->p = top;
     }
-    spine.push_back(n);
+    last = n;
   }
-  while (!spine.empty()) {
-    Update(spine.back());
-    spine.pop_back();
-  }
-  if (nodes.empty()) return nullptr;
-  Node* root = nodes.front();
+  Node* root = last;
   while (root->p) root = root->p;
-  // Aggregates of the nodes on the final spine were updated bottom-up above,
-  // but parents popped earlier must see their final children: refresh all.
-  std::vector<Node*> order;
-  order.push_back(root);
-  for (size_t i = 0; i < order.size(); ++i) {
-    if (order[i]->l) order.push_back(order[i]->l);
-    if (order[i]->r) order.push_back(order[i]->r);
+  // Aggregates once the shape is final, children before parents: a walk in
+  // post-order along the parent links.
+  auto deepest = [](Node* n) {
+    while (n->l || n->r) n = n->l ? n->l : n->r;
+    return n;
+  };
+  for (Node* n = deepest(root);;) {
+    Update(n);
+    Node* up = n->p;
+    if (!up) break;
+    n = up->l == n && up->r ? deepest(up->r) : up;
   }
-  for (auto it = order.rbegin(); it != order.rend(); ++it) Update(*it);
   return root;
 }
 
