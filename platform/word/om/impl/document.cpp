@@ -275,9 +275,10 @@ ObjectId CDocument::addField(Story story, int32_t start, int32_t end, const std:
   const int32_t len = m.length(story);
   if (story == Story::Main && pos >= len) pos = len - 1;
   const ObjectId id = m.addField(story, pos, pos, code, result);
-  const FieldInfo f = m.field(id);
-  shift(story, f.start, f.start, f.end);
-  markTracked(story, f.start, f.end);
+  // The field starts at `pos` and holds every character added.
+  const int32_t fieldEnd = pos + m.length(story) - len;
+  shift(story, pos, pos, fieldEnd);
+  markTracked(story, pos, fieldEnd);
   return id;
 }
 
