@@ -115,24 +115,25 @@ uint32_t ApplyChanges(DocImpl& d, uint32_t base, const CharacterFormat& c) {
 }
 
 std::u32string NormalizedText(const std::string& utf8) {
-  // Plain ASCII, the usual case, in one pass.
-  std::u32string out;
-  out.reserve(utf8.size());
+  // Plain ASCII, the usual case, in one pass into a buffer of the right size.
+  std::u32string out(utf8.size(), U'\0');
+  char32_t* o = out.data();
   for (size_t i = 0; i < utf8.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if (c >= 0x80) return NormalizeInsertedText(Utf8ToU32(utf8));
     if (c >= 0x20) {
-      out.push_back(c);
+      if (c >= 0x80) return NormalizeInsertedText(Utf8ToU32(utf8));
+      *o++ = c;
     } else if (c == '\r') {
       if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
-      out.push_back(chars::kParagraph);
+      *o++ = chars::kParagraph;
     } else if (c == '\n') {
-      out.push_back(chars::kParagraph);
+      *o++ = chars::kParagraph;
     } else if (c == chars::kTab || c == chars::kLineBreak || c == chars::kPageBreak || c == chars::kColumnBreak ||
                c == 30 || c == 31) {
-      out.push_back(c);
+      *o++ = c;
     }
   }
+  out.resize(static_cast<size_t>(o - out.data()));
   return out;
 }
 
