@@ -13,6 +13,7 @@
 #include "platform/win/messagebox.h"
 #include "platform/word/om/application.h"
 #include "platform/word/om/document.h"
+#include "platform/word/om/template.h"
 
 namespace vorm::addin {
 
@@ -25,23 +26,12 @@ constexpr LONG kSubMenuPosition = 18;
 constexpr unsigned kHelpButtonTopics[] = {60021, 60023, 60022, 60024, 60025, 60032, 60026,
                                           60027, 60028, 60029, 60030, 60034, 60037};
 
-// Marks the active document's template as saved. The member is reached by
-// name: a word processor whose templates keep no saved state has nothing to mark.
+// Marks the active document's template as saved: the menu's changes are
+// the add-in's, never the user's to be asked about.
 void MarkTemplateSaved() {
   _variant_t attached = CurrentWordApplication()->GetActiveDocument()->GetAttachedTemplate();
   if (attached.vt != VT_DISPATCH || !attached.pdispVal) return;
-  IDispatch* object = attached.pdispVal;
-  _bstr_t name("Saved");
-  LPOLESTR names[] = {static_cast<OLECHAR*>(name)};
-  DISPID member = 0;
-  HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, 0, &member);
-  if (hr == DISP_E_UNKNOWNNAME || hr == DISP_E_MEMBERNOTFOUND) return;
-  if (FAILED(hr)) _com_issue_error(hr);
-  _variant_t saved(true);
-  DISPID named = DISPID_PROPERTYPUT;
-  DISPPARAMS params{&saved, &named, 1, 1};
-  hr = object->Invoke(member, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr);
-  if (FAILED(hr)) _com_issue_errorex(hr, object, IDispatch::iid);
+  Word::TemplatePtr(attached.pdispVal)->PutSaved(VARIANT_TRUE);
 }
 
 void Number(VormWordAddIn& addIn, const Office::CommandBarControlPtr& control, int& number) {

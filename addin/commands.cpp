@@ -12,6 +12,12 @@
 #include "base/helptopics.h"
 #include "base/messagebox.h"
 #include "base/status.h"
+#include "document/checks.h"
+#include "document/documentmap.h"
+#include "document/elementlookup.h"
+#include "document/gendoc.h"
+#include "document/wordelement.h"
+#include "document/wordoperation.h"
 #include "platform/win/messagebox.h"
 
 namespace vorm::addin {
@@ -141,14 +147,13 @@ int GenerateSection() {
     }
     ResetDocumentMap();
     CollapseSelectionToStart();
-    OperationBlock block(0, 1);
+    WordOperation operation(0, 1);
     CollapseSelectionToStart();
     if (CursorAtCommandMark()) MoveSelectionRight(1, 0);
 
     VormStatus status;
-    VorWordGenericVormElement* found = nullptr;
-    FindElementAtCursor(status, 1, 1, 0, found);
-    std::unique_ptr<VorWordGenericVormElement> element(found);
+    int mode = 0;
+    std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, 1, 0, mode));
     while (status.isOk() && element && (element->isConnector() || element->isStipulator())) element->toParent(status);
     if (status.isOk() && element) {
       if (element->isReplicator()) {
@@ -175,7 +180,7 @@ int GenerateSection() {
           Tell(40149);
       }
     }
-    block.close();
+    operation.end(0, 1);
     if (status.getCode() == 62) throw status;
     return 1;
   });

@@ -7,6 +7,13 @@
 #include "base/resources.h"
 #include "base/settings.h"
 #include "base/status.h"
+#include "document/commentcommands.h"
+#include "document/cursorhelpers.h"
+#include "document/documentmap.h"
+#include "document/elementlookup.h"
+#include "document/gendoc.h"
+#include "document/marker.h"
+#include "document/wordelement.h"
 #include "domains/object.h"
 #include "platform/win/messagebox.h"
 
@@ -19,7 +26,8 @@ void AnnounceActiveDocument() {
   ResetDocumentMap();
   VormGenDoc document;
   GetActiveVormGenDoc(document, status);
-  SetCurrentDocumentPath(document.fullName);
+  VormStatus nameStatus;
+  SetCurrentDocumentPath(document.getDocumentFilename(nameStatus));
 }
 
 bool CommandCheckPasses(unsigned message) {
@@ -56,31 +64,20 @@ bool CursorCheckPasses(unsigned message) {
   return false;
 }
 
-OperationBlock::OperationBlock(int restoreSelection, int restoreCursor)
-    : restoreSelection_(restoreSelection), restoreCursor_(restoreCursor) {
-  BeginWordOperation();
-}
-
-OperationBlock::~OperationBlock() {
-  if (!open_) return;
-  try {
-    EndWordOperation(restoreSelection_, restoreCursor_);
-  } catch (...) {
-    // Leaving through a failure already: the failure is what gets reported.
-  }
-}
-
-void OperationBlock::close() {
-  if (!open_) return;
-  open_ = false;
-  EndWordOperation(restoreSelection_, restoreCursor_);
+bool CursorAtCommandMark() {
+  const LONG start = GetCursorPosition();
+  const LONG end = GetCursorEndPosition();
+  VormStatus status;
+  const VormWordMarker marker = MarkerAtCursor(status);
+  if (status.isOk() && !marker.isEmpty()) return true;
+  SetSelectionStartEnd(start, end);
+  return false;
 }
 
 ElementSearch FindCommandAtCursor(std::unique_ptr<VorWordGenericVormElement>& element) {
   VormStatus status;
-  VorWordGenericVormElement* found = nullptr;
-  FindElementAtCursor(status, 1, 1, 1, found);
-  element.reset(found);
+  int mode = 0;
+  element.reset(FindElementAtCursor(status, 0, 1, 1, mode));
   if (!status.isOk() || !element) return ElementSearch::Failed;
   if (element->isMaster()) {
     element->toLastChild(status);
@@ -97,14 +94,11 @@ ElementSearch FindCommandAtCursor(std::unique_ptr<VorWordGenericVormElement>& el
       }
     }
     MoveCursorTo(status, marker.position() + 1);
-    found = nullptr;
-    FindElementAtCursor(status, 1, 1, 1, found);
-    element.reset(found);
+    element.reset(FindElementAtCursor(status, 0, 1, 1, mode));
     if (!status.isOk() || !element) return ElementSearch::Failed;
   }
   if (!status.isOk()) return ElementSearch::Failed;
-  const LONG start = element->startPosition(status);
-  MoveCursorTo(status, start + 1);
+  MoveCursorTo(status, element->startPosition() + 1);
   return status.isOk() ? ElementSearch::Found : ElementSearch::Failed;
 }
 

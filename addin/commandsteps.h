@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "addin/standins/documentservices.h"
+class VorWordGenericVormElement;
 
 namespace vorm::addin {
 
@@ -28,23 +28,12 @@ bool ConfirmCommandEdit(unsigned message);
 // False, after showing `message`, when a selection lies outside every command.
 bool CursorCheckPasses(unsigned message);
 
-// A Word-operation block that is closed however the body leaves it: with
-// the flags given to `close`, or with the default flags from the destructor.
-class OperationBlock {
- public:
-  OperationBlock(int restoreSelection, int restoreCursor);
-  ~OperationBlock();
-  OperationBlock(const OperationBlock&) = delete;
-  OperationBlock& operator=(const OperationBlock&) = delete;
-  void close();
-
- private:
-  bool open_ = true;
-  int restoreSelection_, restoreCursor_;
-};
+// True when the collapsed cursor stands at a command mark; otherwise the
+// selection is put back as it was.
+bool CursorAtCommandMark();
 
 enum class ElementSearch { Found, Failed, Stopped };
-// The element at the cursor, inside the caller's open block: a MASTER
+// The element at the cursor, inside the caller's open Word operation: a MASTER
 // element gives its last child; a plain selection starts again from the
 // first comment mark (message 40157 and Stopped when there is none); the
 // cursor ends one character after the element's start.

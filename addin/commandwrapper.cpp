@@ -3,16 +3,32 @@
 #include <exception>
 
 #include "base/messagebox.h"
+#include "document/wordoperation.h"
 #include "platform/win/messagebox.h"
 
 namespace vorm::addin {
 
 namespace {
 const char* g_current = "";
+int g_scopes = 0;
+}  // namespace
+
+CommandScope::CommandScope(const char* name) : previous_(g_current) {
+  if (g_scopes++ == 0) {
+    try {
+      ResetWordOperations();
+    } catch (...) {
+      // Putting back what an earlier command left is best effort; this
+      // command starts all the same.
+    }
+  }
+  g_current = name ? name : "";
 }
 
-CommandScope::CommandScope(const char* name) : previous_(g_current) { g_current = name ? name : ""; }
-CommandScope::~CommandScope() { g_current = previous_; }
+CommandScope::~CommandScope() {
+  g_current = previous_;
+  --g_scopes;
+}
 
 const char* CurrentCommandName() { return g_current; }
 

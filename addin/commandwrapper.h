@@ -14,7 +14,9 @@ namespace vorm::addin {
 int RunWrapped(const char* name, const std::function<int()>& body);
 
 // Names the command that runs while it lives (bodies without the wrapper use
-// it), so a refusal can say which command is not available.
+// it), so a refusal can say which command is not available. The outermost
+// scope closes the Word operation brackets an earlier command left open, so
+// their restore cannot swallow this command's.
 class CommandScope {
  public:
   explicit CommandScope(const char* name);

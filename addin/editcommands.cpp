@@ -10,6 +10,11 @@
 #include "base/resources.h"
 #include "base/settings.h"
 #include "base/status.h"
+#include "document/cursorhelpers.h"
+#include "document/documentmap.h"
+#include "document/elementlookup.h"
+#include "document/wordelement.h"
+#include "document/wordoperation.h"
 #include "platform/win/messagebox.h"
 
 namespace vorm::addin {
@@ -40,22 +45,22 @@ int AddVormCommand() {
     AnnounceActiveDocument();
     EditMode mode(0);
     if (HasSelection()) {
-      if (!SelectionAcceptsCommand()) {
+      if (!SelectionFitsOneElement()) {
         Tell(40179);
         return 0;
       }
       PrepareSelectionForCommand();
-      OperationBlock block(0, 0);
+      WordOperation operation(0, 0);
       EditorLauncherHandle->runAddCommand();
-      block.close();
+      operation.end(0, 0);
     } else {
-      if (CursorInField()) {
+      if (SelectionInDisplay()) {
         Tell(40178);
         return 0;
       }
-      OperationBlock block(0, 0);
+      WordOperation operation(0, 0);
       EditorLauncherHandle->runAddCommand();
-      block.close();
+      operation.end(0, 0);
     }
     return 1;
   });
@@ -68,7 +73,7 @@ int ModifyVormCommand() {
     AnnounceActiveDocument();
     EditMode mode(1);
     if (!CursorCheckPasses(40176)) return 0;
-    OperationBlock block(0, 1);
+    WordOperation operation(0, 1);
     std::unique_ptr<VorWordGenericVormElement> element;
     switch (FindCommandAtCursor(element)) {
       case ElementSearch::Stopped:
@@ -91,7 +96,7 @@ int ModifyVormCommand() {
       Tell(40193);
     else
       Tell(40158);
-    block.close();
+    operation.end(0, 1);
     return 1;
   });
 }
@@ -101,7 +106,7 @@ int DeleteVormCommand() {
     if (!ConfirmCommandEdit(40155)) return 0;
     ResetDocumentMap();
     if (!CursorCheckPasses(40154)) return 0;
-    OperationBlock block(0, 1);
+    WordOperation operation(0, 1);
     std::unique_ptr<VorWordGenericVormElement> element;
     switch (FindCommandAtCursor(element)) {
       case ElementSearch::Stopped:
@@ -130,7 +135,7 @@ int DeleteVormCommand() {
       element->removeCommand(status, choice);
       if (!status.isOk()) Tell(40162);
     }
-    block.close();
+    operation.end(0, 1);
     return 1;
   });
 }
@@ -138,9 +143,9 @@ int DeleteVormCommand() {
 int EditVormLink() {
   return RunWrapped("EditVormLink", [] {
     AnnounceActiveDocument();
-    OperationBlock block(0, 1);
+    WordOperation operation(0, 1);
     EditorLauncherHandle->runLinkEditor();
-    block.close();
+    operation.end(0, 1);
     return 1;
   });
 }
@@ -149,7 +154,7 @@ int VisitSource() {
   return RunWrapped("VisitSource", [] {
     if (!CommandCheckPasses(55434)) return 0;
     AnnounceActiveDocument();
-    OperationBlock block(0, 1);
+    WordOperation operation(0, 1);
     if (BridgeRegistered()) {
       Word::CommentsPtr comments;
       GetActiveDocumentComments(comments);
@@ -170,7 +175,7 @@ int VisitSource() {
     }
     CollapseSelectionToStart();
     EditorLauncherHandle->visitSource();
-    block.close();
+    operation.end(0, 1);
     return 1;
   });
 }
@@ -178,9 +183,9 @@ int VisitSource() {
 int AdjustVormLinks() {
   return RunWrapped("AdjustVormLinks", [] {
     AnnounceActiveDocument();
-    OperationBlock block(0, 1);
+    WordOperation operation(0, 1);
     EditorLauncherHandle->runAdjustLinks();
-    block.close();
+    operation.end(0, 1);
     return 1;
   });
 }
@@ -192,16 +197,16 @@ int SelElement() {
     const LONG start = GetCursorPosition();
     const LONG end = GetCursorEndPosition();
     const bool selection = start < end;
-    OperationBlock block(0, 0);
+    WordOperation operation(0, 0);
     VormStatus status;
-    VorWordGenericVormElement* found = nullptr;
-    FindElementAtCursor(status, 1, 1, 1, found);
-    std::unique_ptr<VorWordGenericVormElement> element(found);
+    int mode = 0;
+    std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, 1, 1, mode));
     if (selection) {
       if (status.isOk() && element) {
+        // An element with no parent left is emptied: it ends the walk too.
         do {
           element->toParent(status);
-        } while (status.isOk() && element->isNode() && !element->isReplicator());
+        } while (status.isOk() && element->kind() != MarkerNone && element->isNode() && !element->isReplicator());
       }
       if (status.isOk() && element && element->isReplicator()) {
         element->select(status, 0);
@@ -214,7 +219,7 @@ int SelElement() {
     } else {
       ShowMessage(status.getText().c_str(), MB_OK);
     }
-    block.close();
+    operation.end(0, 0);
     return 1;
   });
 }

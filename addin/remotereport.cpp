@@ -4,7 +4,6 @@
 
 #include "addin/commandwrapper.h"
 #include "addin/lindelerate.h"
-#include "addin/standins/documentservices.h"
 #include "addin/standins/generatorservices.h"
 #include "addin/standins/remoteservices.h"
 #include "addin/standins/uiservices.h"
@@ -17,6 +16,9 @@
 #include "base/settings.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
+#include "document/checks.h"
+#include "document/documentmap.h"
+#include "document/gendoc.h"
 #include "domains/class.h"
 #include "domains/domainhandle.h"
 #include "platform/win/messagebox.h"

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <iostream>
 
-#include "addin/standins/documentservices.h"
 #include "addin/standins/remoteservices.h"
 #include "addin/word/wordcommands.h"
 #include "base/helptopics.h"
@@ -13,6 +12,8 @@
 #include "base/settings.h"
 #include "base/status.h"
 #include "base/userdata.h"
+#include "document/commentcommands.h"
+#include "document/wordoperation.h"
 #include "domains/domainhandle.h"
 #include "domains/extensionfile.h"
 #include "platform/com/comdef.h"
@@ -67,7 +68,7 @@ void LoadHelpTopic(unsigned topic) { HelpTopicMap()[LoadResourceString(topic).st
 // The domain subsystems' start-up loading, through the base library's hooks.
 void RegisteredDomains(KQ_TUnboundedCollection<VormStatus>& statuses) { LoadRegisteredDomains(statuses); }
 
-// User data, log, domains and selection, in this order; each step reports
+// User data, log, domains and the user's initials, in this order; each step reports
 // its own failures and the initialisation goes on.
 void RunSharedSteps() {
   VormStatus status;
@@ -77,7 +78,14 @@ void RunSharedSteps() {
   vorm::base::SetRegisteredDomainsLoader(&RegisteredDomains);
   vorm::base::SetDomainExtensionsLoader(&LoadDomainExtensions);
   LoadStartupDomains(status);
-  StoreSelectionText(status);
+  // The Word operations give them back after each command insertion. On the
+  // add-in-library road no application may be connected yet: then none are
+  // kept, which the log says.
+  try {
+    StoreUserInitials(status);
+  } catch (const _com_error& error) {
+    std::cerr << "*** The user's initials could not be read: " << error.ErrorMessage() << std::endl;
+  }
 }
 
 void RegisterStartupTemplate() {
@@ -215,6 +223,7 @@ void wdAutoRemove() {
   ShutDownStep("DestroyAllDomains", [] { DestroyAllDomains(); });
   ShutDownStep("ReleaseDataServicesSession", [] { ReleaseDataServicesSession(); });
   ShutDownStep("ReleaseBridgeSession", [] { ReleaseBridgeSession(); });
+  ShutDownStep("ReleaseRememberedComments", [] { ReleaseRememberedComments(); });
 }
 
 void ResetStartupState() {

@@ -6,15 +6,20 @@
 //
 // Further operations of this family come from the Word operations:
 // `SelectWholeStory`, `CutSelection`, `PasteIntoSelection`
-// (addin/word/wordextras.h), `GetWordSelection` (addin/word/neighbours.h)
-// and `UpdateDocumentFields` (addin/word/wordfields.h: mode 1 updates every
-// field of the whole text, mode 0 leaves included pictures and hidden
-// sequence numbers as they are).
+// (addin/word/wordextras.h) and `UpdateDocumentFields`
+// (addin/word/wordfields.h: mode 1 updates every field of the whole text,
+// mode 0 leaves included pictures and hidden sequence numbers as they are).
 #pragma once
 
 #include "base/vormstring.h"
+#include "platform/word/om/wordom.h"
 
 class VormStatus;
+
+// The application's Selection, replacing what `selection` held; E_POINTER
+// when the add-in is not connected. The field update of the Word operations
+// takes its selection from here (handed over when this layer is linked in).
+void GetWordSelection(Word::SelectionPtr& selection);
 
 // A second remembered selection, independent of the bracket's.
 void SaveSelection(VormStatus& status);

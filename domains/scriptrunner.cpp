@@ -61,7 +61,7 @@ void RunProgram(const std::vector<std::string>& arguments, std::string& output, 
   captured.erase(std::remove(captured.begin(), captured.end(), '\r'), captured.end());
   output = captured;
   if (exitCode != 0) {
-    status = VormStatus(62, 40274, command);
+    status = VormStatus(62, 40274, command, VormString(std::to_string(exitCode).c_str()));
     return;
   }
   status = OkStatus();

@@ -1,9 +1,9 @@
 #include "addin/standins/generatorservices.h"
 
 #include "addin/commandwrapper.h"
-#include "addin/standins/documentservices.h"
 #include "addin/word/wordhelpers.h"
 #include "base/stringfunctions.h"
+#include "document/gendoc.h"
 #include "domains/domain.h"
 #include "domains/domainhandle.h"
 #include "platform/word/om/comments.h"

@@ -9,11 +9,10 @@
 #include "base/vormstring.h"
 #include "platform/word/om/comments.h"
 
+class VormGenDoc;
 class VormStatus;
 
 namespace vorm::addin {
-
-class VormGenDoc;
 
 // The template's stored commands, read from the comments handed over: one
 // entry per comment, its text. Lacks the comment marks and the parsed

@@ -5,6 +5,7 @@
 #include "addin/commands.h"
 #include "addin/tests/shell_support.h"
 #include "base/helptopics.h"
+#include "document/wordoperation.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/messagebox.h"
 #include "platform/word/model/document.h"
@@ -13,6 +14,8 @@
 #include "platform/word/om/document.h"
 #include "platform/word/om/documents.h"
 #include "platform/word/om/range.h"
+#include "platform/word/om/selection.h"
+#include "platform/word/om/windows.h"
 
 namespace shelltest {
 namespace {
@@ -71,7 +74,8 @@ TEST_F(Commands, GeneratingChecksTheActiveDocumentFirst) {
     Kind kind;
     int (*command)();
     const char* name;
-    const char* says;  // "" when nothing is shown
+    const char* says;       // "" when nothing is shown
+    const char* asks = "";  // a question answered Yes first
   } cases[] = {
       {Kind::ReadOnly, GenerateDoc, "GenerateDoc", "read-only"},
       {Kind::ReadOnly, GenerateBatch, "GenerateBatch", "read-only"},
@@ -85,11 +89,14 @@ TEST_F(Commands, GeneratingChecksTheActiveDocumentFirst) {
       {Kind::WithCommands, GenerateDoc, "GenerateDoc", "GenerateDoc is not available: the generation dialog"},
       {Kind::WithCommands, GenerateReport, "GenerateReport", "GenerateReport is not available: report generation"},
       {Kind::WithCommands, GenerateBatch, "GenerateBatch", "GenerateBatch is not available: report generation"},
-      {Kind::WithCommands, GenerateSection, "GenerateSection", "not available: finding template commands"},
+      // The cursor at the start lies before every command: the whole text.
+      {Kind::WithCommands, GenerateSection, "GenerateSection", "GenerateSection is not available: the generation dialog",
+       "The selection holds no command. Generate it all the same?"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Prepare(c.kind);
+    if (*c.asks) Answer(std::string("messagebox yes text \"") + c.asks + "\"\n");
     if (*c.says) Answer(std::string("messagebox ok text \"") + c.says + "\"\n");
     c.command();
     CloseAll();
@@ -146,7 +153,6 @@ TEST_F(Commands, CommandsOfSubsystemsNotBuiltSaySo) {
       {EditVormLink, "EditVormLink is not available: the link editor"},
       {VisitSource, "VisitSource is not available: visiting sources"},
       {AdjustVormLinks, "AdjustVormLinks is not available: adjusting links"},
-      {SelElement, "SelElement is not available: finding template commands"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
@@ -164,11 +170,12 @@ TEST_F(Commands, RefreshingCleansEveryDomain) {
 }
 
 TEST_F(Commands, ShowingTheCommandsAsTextAndHidingThemAgain) {
-  // Not a system document: its marks stay as they are (opening a system
-  // document hides them, and the fields would take their hidden format).
-  Open(MakeDocument(vorm::testing::NewFolder("plain") + "/marks.docx", AppendCommands, ""));
+  // A system document: opening it hid the marks; the fields shown after them
+  // are visible all the same, and found again while hidden text is not shown.
+  Open(SystemDocument("marks.docx", AppendCommands));
   auto text = [&] { return TextOf(app->GetActiveDocument()->GetContent()->GetText()); };
   const std::string hidden = text();
+  EXPECT_EQ(hidden.find('\x05'), std::string::npos) << "the marks are hidden";
   EXPECT_EQ(CommandsVisible(), 0);
   SetShowCommands(5);  // any non-zero flag shows
   EXPECT_EQ(CommandsVisible(), 1);
@@ -199,6 +206,101 @@ TEST_F(Commands, HelpAndItsMessages) {
   ASSERT_EQ(shown.size(), 5u);
   EXPECT_EQ(shown[3].style & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
   EXPECT_EQ(shown[4].style & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
+}
+
+// Commands at the cursor, on the element layer: Files [OPEN] / [REPEAT] File
+// [DISPLAY] name [ENDDISP] [ENDREP] See [LINK] there [ENDLINK]; the marks
+// stand at 6, 8, 14, 19, 20, 25 and 31.
+class CommandsAtTheCursor : public Commands {
+ protected:
+  void SetUp() override {
+    Commands::SetUp();
+    Open(SystemDocument("elements.docx", [](vorm::word::Document& d) {
+      AppendCommands(d);
+      AppendText(d, "See ");
+      AppendComment(d, "LINK", "L:Site:Shop:Alpha:Page");
+      AppendText(d, "there");
+      AppendComment(d, "ENDLINK", "L:Site:Shop:Alpha:Page");
+    }));
+  }
+  void Select(LONG start, LONG end) { app->GetSelection()->SetRange(start, end); }
+  std::pair<LONG, LONG> Selected() {
+    SelectionPtr s = app->GetSelection();
+    return {s->GetStart(), s->GetEnd()};
+  }
+};
+
+TEST_F(CommandsAtTheCursor, SelectingAnElementTakesTheCommandAroundTheCursor) {
+  struct Case {
+    LONG start, end;
+    std::pair<LONG, LONG> selected;
+  } cases[] = {
+      {16, 16, {14, 20}},  // a bare cursor in the DISPLAY's value: the DISPLAY
+      {10, 12, {8, 21}},   // a selection inside the REPEAT: the REPEAT
+      {1, 3, {1, 3}},      // a selection outside every REPEAT stays, with a beep
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    Select(c.start, c.end);
+    EXPECT_EQ(SelElement(), 1);
+    EXPECT_EQ(Selected(), c.selected);
+  }
+  EXPECT_EQ(Shown(), "beep: \n");
+}
+
+TEST_F(CommandsAtTheCursor, ModifyingAndDeletingReachTheEditorOfTheCommandsKind) {
+  struct Case {
+    int (*command)();
+    LONG start, end;
+    const char* says;
+  } cases[] = {
+      {ModifyVormCommand, 16, 16, "ModifyVormCommand is not available: the command editors"},
+      {DeleteVormCommand, 16, 16, "DeleteVormCommand is not available: the command editors"},
+      {ModifyVormCommand, 27, 27, "is a LINK command; use Edit Link"},
+      {DeleteVormCommand, 27, 27, "is a LINK command; use Edit Link"},
+      {ModifyVormCommand, 1, 3, "does not lie inside a command, so there is nothing to modify"},
+      {DeleteVormCommand, 1, 3, "does not lie inside a command, so there is nothing to delete"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    Select(c.start, c.end);
+    Answer(std::string("messagebox ok text \"") + c.says + "\"\n");
+    c.command();
+    EXPECT_EQ(CommandEditMode, 2);
+    EXPECT_EQ(WordOperationDepth(), 0);
+  }
+  EXPECT_EQ(app->GetActiveDocument()->GetComments()->GetCount(), 7) << "nothing was removed";
+}
+
+TEST_F(CommandsAtTheCursor, AddingACommandChecksWhereItWouldGo) {
+  struct Case {
+    LONG start, end;
+    const char* says;
+  } cases[] = {
+      {16, 16, "A command cannot be added inside a DISPLAY command."},
+      {10, 27, "A new command cannot be put around this selection."},  // from the REPEAT into the LINK
+      {10, 12, "AddVormCommand is not available: the command editors"},
+      {2, 2, "AddVormCommand is not available: the command editors"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    Select(c.start, c.end);
+    Answer(std::string("messagebox ok text \"") + c.says + "\"\n");
+    AddVormCommand();
+    EXPECT_EQ(CommandEditMode, 2);
+    EXPECT_EQ(WordOperationDepth(), 0);
+  }
+}
+
+TEST_F(CommandsAtTheCursor, ACommandStartsByClosingBracketsAnEarlierOneLeftOpen) {
+  ViewPtr view = app->GetActiveWindow()->GetView();
+  ASSERT_EQ(view->GetShowAll(), VARIANT_FALSE);
+  BeginWordOperation();  // and never closed
+  ASSERT_EQ(view->GetShowAll(), VARIANT_TRUE);
+  EXPECT_EQ(CommandsVisible(), 0);
+  EXPECT_EQ(WordOperationDepth(), 0);
+  EXPECT_EQ(view->GetShowAll(), VARIANT_FALSE) << "the user's view is back";
+  EXPECT_EQ(app->GetScreenUpdating(), VARIANT_TRUE);
 }
 
 TEST_F(Commands, AFailureOfTheWordProcessorGivesItsMessage) {

@@ -10,6 +10,7 @@
 #include "platform/word/om/application.h"
 #include "platform/word/om/commandbars.h"
 #include "platform/word/om/document.h"
+#include "platform/word/om/template.h"
 
 namespace shelltest {
 namespace {
@@ -95,13 +96,14 @@ TEST_F(Menu, EachButtonRunsWhatItsNumberStandsFor) {
   const std::string noMacros = "Startup macro \\\"vormmacros.dot\\\" required to run this command is not loaded";
   struct Case {
     int button;
-    std::string says;  // "" when nothing is shown
+    std::string says;       // "" when nothing is shown
+    std::string asks = "";  // a question answered Yes first
   } cases[] = {
       {1, "the getting-started guide is not part of this build"},
       {2, noMacros},
       {3, "GenerateBatch is not available: report generation"},
       {4, "GenerateReport is not available: report generation"},
-      {5, "GenerateSection is not available: finding template commands"},
+      {5, "GenerateSection is not available: the generation dialog", "Generate it all the same?"},
       {6, noMacros},
       {7, ""},
       {8, "the section wizard"},
@@ -119,6 +121,7 @@ TEST_F(Menu, EachButtonRunsWhatItsNumberStandsFor) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
+    if (!c.asks.empty()) Answer("messagebox yes text \"" + c.asks + "\"\n");
     if (!c.says.empty()) Answer("messagebox ok text \"" + c.says + "\"\n");
     Click(c.button);
   }
@@ -136,8 +139,11 @@ TEST_F(Menu, TheBatchButtonKeepsItsParameterAfterTheFirstClick) {
   EXPECT_EQ(TextOf(addIn->buttons[3]->GetParameter()), "VormMacros:GenerateBatch");
   Answer("messagebox ok text \"GenerateBatch is not available\"\n"
          "messagebox ok text \"GenerateBatch is not available\"\n");
+  TemplatePtr attached(app->GetActiveDocument()->GetAttachedTemplate());
+  attached->PutSaved(VARIANT_FALSE);
   Click(3);
   EXPECT_EQ(TextOf(addIn->buttons[3]->GetParameter()), "");  // taken off the control
+  EXPECT_EQ(attached->GetSaved(), VARIANT_TRUE);              // a change of the add-in's, not to be saved
   Click(3);                                                   // still batch generation, not GenerateDoc
   // Bound again for another document, the button still means the same.
   Open(SystemDocument("other.docx", [](vorm::word::Document& d) { AppendCommands(d); }));

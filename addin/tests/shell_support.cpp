@@ -8,7 +8,6 @@
 
 #include "addin/commands.h"
 #include "addin/lindelerate.h"
-#include "addin/standins/documentservices.h"
 #include "addin/standins/remoteservices.h"
 #include "addin/startup.h"
 #include "addin/word/commandblock.h"
@@ -16,6 +15,11 @@
 #include "base/helptopics.h"
 #include "base/resources.h"
 #include "base/userdata.h"
+#include "document/checks.h"
+#include "document/commentcommands.h"
+#include "document/cursorhelpers.h"
+#include "document/documentmap.h"
+#include "document/wordoperation.h"
 #include "platform/com/atl/coclass.h"
 #include "platform/com/atl/dispatch.h"
 #include "platform/com/atl/module.h"
@@ -225,7 +229,11 @@ void OutputKeeper::Restore() {
 
 void ResetShell() {
   vorm::addin::ResetStartupState();
-  vorm::addin::ResetDocumentServices();
+  vorm::document::ResetWordOperationState();
+  vorm::document::ResetSavedSelection();
+  vorm::document::ResetCheckState();
+  ReleaseRememberedComments();
+  DocumentMapClear();
   vorm::addin::ApplicationEventsConnected = false;
   vorm::addin::CommandEditMode = 2;
   vorm::addin::ForgetRemoteLogin();

@@ -12,6 +12,8 @@
 #include "addin/tests/shell_support.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/modules.h"
+#include "platform/word/model/document.h"
+#include "platform/word/tests/showtext.h"
 
 namespace shelltest {
 namespace {
@@ -88,7 +90,8 @@ TEST_F(WordHostProgram, OpensTheSampleTemplateWithTheAddInAndItsMenu) {
 TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
   struct Call {
     const char* step;
-    const char* says;  // "" when nothing is shown
+    const char* says;       // "" when nothing is shown
+    const char* asks = "";  // a question answered Yes first
   } calls[] = {
       {"call AboutVorm", "the About box"},
       {"call VormHelp", "There is no help for the topic Contents."},
@@ -96,7 +99,7 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
       {"call GettingStarted", "the getting-started guide"},
       {"call GenerateDoc", "GenerateDoc is not available: the generation dialog"},
       {"call GenerateReport", "GenerateReport is not available: report generation"},
-      {"call GenerateSection", "GenerateSection is not available"},
+      {"call GenerateSection", "GenerateSection is not available: the generation dialog", "Generate it all the same?"},
       {"call GenerateBatch", "GenerateBatch is not available: report generation"},
       {"call RefreshDomains", ""},
       {"call SectionWizard", "the section wizard"},
@@ -106,7 +109,7 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
       {"call EditVormLink", "the link editor"},
       {"call VisitSource", "visiting sources"},
       {"call AdjustVormLinks", "adjusting links"},
-      {"call SelElement", "SelElement is not available"},
+      {"call SelElement", ""},
       {"call ShowCommands", "A template's commands are its comments"},
       {"call OnExtHelp", "Extended help is not available."},
       {"call CommandsVisible", ""},
@@ -118,11 +121,54 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
   std::string script = "save\n", answers;
   for (const Call& c : calls) {
     script += std::string(c.step) + "\n";
+    if (*c.asks) answers += std::string("messagebox yes text \"") + c.asks + "\"\n";
     if (*c.says) answers += std::string("messagebox ") + (std::string(c.step) == "call UpgradeDocument" ? "no" : "ok") +
                             " text \"" + c.says + "\"\n";
   }
   script += "quit\n";
   Outcome o = Run(script, answers, "sample.docx");
+  EXPECT_EQ(o.status, 0) << o.output;
+}
+
+TEST_F(WordHostProgram, ShowsTheCommandsAsTextFromAScriptAndHidesThemAgain) {
+  // Opening the sample hid its marks; a number given to the export is its flag.
+  Outcome o = Run("call SetShowCommands 1\n"
+                  "save shown.docx\n"
+                  "call SetShowCommands 0\n"
+                  "save hidden.docx\n"
+                  "quit\n",
+                  "", "sample.docx");
+  ASSERT_EQ(o.status, 0) << o.output;
+  using vorm::word::Story;
+  vorm::word::TextOptions visible;
+  visible.includeHidden = false;
+  auto shown = vorm::word::Document::Open(root + "/examples/shown.docx");
+  EXPECT_EQ(shown->fieldCount(Story::Main), 5);
+  const std::string text = shown->text(Story::Main, 0, shown->length(Story::Main), visible);
+  EXPECT_EQ(vorm::word::testing::ShowText(text),
+            "Files of a folder/The folder [OPEN1] holds:/[REPEAT2]File [DISPLAY3]name[ENDDISP4]/[ENDREP5]/");
+  auto hidden = vorm::word::Document::Open(root + "/examples/hidden.docx");
+  EXPECT_EQ(hidden->fieldCount(Story::Main), 0);
+  EXPECT_EQ(hidden->length(Story::Main), 53);
+}
+
+TEST_F(WordHostProgram, PlaysTheDemo) {
+  const std::string demo = SourceFolder("examples/demo.script");
+  std::FILE* f = std::fopen(demo.c_str(), "r");
+  ASSERT_TRUE(f);
+  std::string script;
+  char buf[512];
+  while (size_t n = std::fread(buf, 1, sizeof buf, f)) script.append(buf, n);
+  std::fclose(f);
+  Outcome o = Run(script,
+                  "messagebox ok text \"A template's commands are its comments\"\n"
+                  "messagebox ok text \"ModifyVormCommand is not available: the command editors\"\n"
+                  "messagebox ok text \"nothing to delete\"\n"
+                  "messagebox ok text \"GenerateReport is not available\"\n"
+                  "messagebox ok text \"There is no help for the topic REPEAT Command.\"\n"
+                  "messagebox ok text \"Extended help is not available.\"\n"
+                  "messagebox ok text \"AboutVorm is not available\"\n",
+                  "sample.docx");
   EXPECT_EQ(o.status, 0) << o.output;
 }
 

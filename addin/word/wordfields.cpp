@@ -1,6 +1,5 @@
 #include "addin/word/wordfields.h"
 
-#include "addin/word/neighbours.h"
 #include "addin/word/wordhelpers.h"
 #include "platform/word/om/application.h"
 #include "platform/word/om/collections.h"
@@ -15,6 +14,8 @@ namespace {
 
 constexpr LONG kFormText = 70, kIncludePicture = 67, kTableOfContents = 13, kSequence = 12;
 
+WordSelectionSource g_selectionSource = nullptr;
+
 // Where the rest of the document ends now: updates change the length of the
 // text, so the end read before them would cut the walk short or lie past
 // the text.
@@ -22,9 +23,12 @@ LONG DocumentEnd(const Word::SelectionPtr& sel) { return sel->GetDocument()->Get
 
 }  // namespace
 
+void SetWordSelectionSource(WordSelectionSource source) { g_selectionSource = source; }
+
 void UpdateDocumentFields(int mode) {
+  if (!g_selectionSource) _com_issue_error(E_POINTER);
   Word::SelectionPtr sel;
-  GetWordSelection(sel);
+  g_selectionSource(sel);
   sel->GetDocument()->Select();
   LONG n = 0;
   Word::FieldPtr f;

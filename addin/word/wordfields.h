@@ -1,10 +1,18 @@
 // Bringing the fields of the active document up to date.
 #pragma once
 
+#include "platform/word/om/wordom.h"
+
 // Walks the fields of the main text in order and updates them by type:
 // form text fields are never updated; mode 0 (`mode` 0) also leaves included
 // pictures and sequence numbers formatted hidden as they are. The selection
 // ends inside the main text where the walk ended. Raised, except the counts.
 void UpdateDocumentFields(int mode);
+// The field update reaches the selection through the document layer's
+// GetWordSelection, which sits above these operations: the layer hands it
+// over here when it is linked in. Without it the update raises E_POINTER,
+// as it does without a connected word processor.
+using WordSelectionSource = void (*)(Word::SelectionPtr& selection);
+void SetWordSelectionSource(WordSelectionSource source);
 // Updates every table of contents of the active document.
 void UpdateTablesOfContents();

@@ -3,13 +3,87 @@
 # %1, %2, ... are replaced by the inserts of the message.
 100	VormWord
 101	%1 does not exist or can not be loaded.
+# The names under which the add-in's commands are registered with the word
+# processor (the exports of its library).
+566	AboutVorm
+567	VormHelp
+568	VormOptions
+569	GettingStarted
+570	GenerateDoc
+571	GenerateReport
+572	GenerateSection
+573	GenerateBatch
+574	UpgradeDocument
+575	RefreshDomains
+576	SectionWizard
+577	AddVormCommand
+578	ModifyVormCommand
+579	DeleteVormCommand
+580	EditVormLink
+581	VisitSource
+582	AdjustVormLinks
+583	SelElement
+584	ShowCommands
+585	OnExtHelp
+586	CommandsVisible
+588	SetShowCommands
+589	QYXHelp
+590	RemoteReportWizard
+# Messages, and the names of settings, keys, files and help topics.
 40007	(%1)
+40147	add a command
+40148	The document holds comments that are not Vorm commands. Do you still want to 
+40149	The document has no comments, so it holds no commands to generate.
+40151	The document is read-only. Save it under another name first.
+40152	The document has never been saved. Save it first.
+40153	No command can be found at the cursor.
+40154	The selection does not lie inside a command, so there is nothing to delete.
+40155	delete the command
+40156	The file %1 already exists. Do you want to replace it?
+40157	The document holds no command marks.
+40158	The command at the cursor is of no known kind.
+40160	Extended help failed.
+40161	Extended help is not available.
+40162	The command could not be removed.
 40167	The domain extensions could not be loaded:\n%1
 40168	A domain could not be loaded:\n%1
 40170	The folder %1 could not be created.
+40176	The selection does not lie inside a command, so there is nothing to modify.
+40177	modify the command
+40178	A command cannot be added inside a DISPLAY command.
+40179	A new command cannot be put around this selection.
+40180	The selection holds no command. Generate it all the same?
 40185	The home folder (VORM_HOME) or the user-data folder (USER_DATA) is not set. Please run the set-up program again.
 40188	The settings file %1 is missing. Please run the set-up program again.
+40193	The command at the cursor is a LINK command; use Edit Link to change it.
 40194	The word processor refused a command of the add-in. Some results in this document may be incomplete.
+40198	%1 in line %2.
+40209	The bound object is not of the class the command names.
+40211	The attribute %1 is already defined.
+40212	The relation %1 cannot be evaluated: its attribute is not defined.
+40218	No open document has this identifier.
+40219	No open document has the identifier %1.
+40220	No document identifier was given.
+40221	No document name was given.
+40223	No window shows the document.
+40227	%1 is not a command reference.
+40231	The query could not be removed
+40234	The document could not be saved:
+40235	Commands cannot be found while the print preview is shown.
+40236	The document window could not be activated
+40240	The class %1 is not defined in the domain %2.
+40243	The OPEN command has no element in the document.
+40246	The object text "%1" is not of the form domain:class:arguments.
+40252	The commands of the document could not be read.
+40253	no window shows the document
+40256	The document is not registered.
+40257	 The document is read-only.
+40259	The document could not be refreshed: no document is open.
+40263	The command element is empty.
+40264	The command has no end mark.
+40265	The command has no start mark.
+40268	The document cannot be changed: it is not open.
+40271	The command has no relation path.
 40272	No command shell is set.
 40274	The command %1 failed (exit status %2).
 40275	Waiting for the command %1 failed.
@@ -19,12 +93,69 @@
 40279	The output file %1 of a command could not be opened.
 40280	The output file %1 of a command could not be read.
 40281	The command %1 failed.
+40282	The domain extension file %1 could not be read:\n%2
+40285	The DISPLAY command has no element in the document.
+40288	The command is not an OPEN command.
+40289	The command is not a DISPLAY command.
+40290	The command is not a REPEAT, LIMIT, LINK or MASTER command.
+40293	No file name was given.
+40294	The marked text is not a DISPLAY command.
+40295	The marked text is not a REPEAT, LIMIT, LINK or MASTER command.
 40297	The picture format is missing or not known.
+40302	The class has no attribute named 
+40323	Only a selection can be put inside a new command.
+40331	The keyword %1 is already an attribute of the class.
+40332	A class of the domain %1 cannot be tested against a class of the domain %2.
+40333	the command holds a query of another kind.
+40334	Keyword attributes can be defined only on attributes of type String.
+40338	The matching command mark was not found.
+40352	An N step must be the last step of the relation path.
+40354	No command element was given.
+40360	no document was given.
+40362	The document is not open.
+40364	There is no command mark at the cursor.
+40365	No command was found at the cursor.
+40366	There is no further comment.
+40367	This works at the cursor only; a selection is not allowed.
+40368	The command mark is neither a start nor an end mark.
+40374	Please select the text first.
+40383	 the word processor did not open it as one of its documents.
+40384	The REPEAT, LIMIT, LINK or MASTER command has no element in the document.
+40385	The marked text is not an OPEN command.
+40387	The neighbour of the OPEN command is not a command element.
+40388	The neighbour of the DISPLAY command is not a command element.
+40390	The cursor is not inside a command.
+40392	The element is not a command element of the document.
+40394	%1 was not found.
+40398	The class %1 is not a file-system class.
+40399	The domain %1 is not a File System or Unix domain.
+40400	The name %1 is not in the form DOMAINNAME.CLASSNAME.
+40402	An argument of the object is empty.
+40404	The object has no arguments to display.
+40405	The object has no arguments.
+40407	The object is undefined.
+40412	A REPEAT command cannot span table rows.
+40417	The first argument of the object is not a file name of the %1 domain.
+40418	The document could not be saved.
+40419	The object text fits neither constructor of its class.
+40420	The selection starts at the end mark of a command.
+40421	No document is active.
+40423	This operation is not supported.
 40424	The picture width or height is missing.
 40425	The picture size unit is missing.
 40426	The picture file name is missing.
 40430	The command completed.
+40432	A REPEAT command can span a table of at most two rows.
 40435	No temporary file could be made for the output of %1.
+40443	The file %1 could not be opened.
+40448	The path leads to no object of the expected class.
+40449	The operator is not valid here.
+40450	The tested value is undefined.
+40454	The element holds no command text.
+40455	The element is of an unknown class.
+40459	The MASTER section was not generated.
+40460	The value %1 does not end with %2.
+40461	The object has no arguments to write.
 40464	The list is not valid.
 40465	The element could not be changed.
 40466	The request is not valid.
@@ -87,82 +218,44 @@
 40523	A command or a file operation failed.
 40524	An error occurred.
 40525	The value is not valid.
+40534	The web-page generator (Lindel.Lindelerate) could not be created. It may not be installed.
 40536	The program could not be started: 
+40537	The file's status could not be read.
 40624	The remote report could not be prepared.
 54601	Choose a file or folder
 54602	Choose a folder
+54664	GenSuffix
+54802	REPEAT %1 over %2
+54803	%1 (chained)
+54804	 along %1
+55400	The data service reported an error 
+55402	An unexpected error occurred 
+55431	while building a condition filter. 
+55433	The template holds placeholder commands. Complete them before generating.
+55434	The template holds placeholder commands. Complete them before visiting a source.
+55435	The template uses the WOA domain, from which no web page can be generated.
+56020	The word processor reported an unexpected error; the command was not completed.
+56021	VormReport
+56023	Yes
 57000	VORM_HOME
 57001	VORM_RESOURCE
 57002	USER_DATA
 57003	SOFTWARE\\HALVERN SOFTWARE\\VORMWORD
 57004	Settings
+57005	Daskin_COM.Session
 57100	vorm.ini
 57103	vorm.rsc
 57104	vorm.log
 57105	help
 57106	vormhelp.ini
 57107	Topics
+57648	Upgrading rewrites the commands of this document in the current form. Upgrade it now?
 57649	The value type is not supported.
 57650	The data could not be exchanged.
 58001	There is no help for the topic %1.
 58002	The help file %1 cannot be found.
-58144	VormWord
-# The add-in shell: the names under which its commands are registered with
-# the word processor (the library's exports), and its messages.
-566	AboutVorm
-567	VormHelp
-568	VormOptions
-569	GettingStarted
-570	GenerateDoc
-571	GenerateReport
-572	GenerateSection
-573	GenerateBatch
-574	UpgradeDocument
-575	RefreshDomains
-576	SectionWizard
-577	AddVormCommand
-578	ModifyVormCommand
-579	DeleteVormCommand
-580	EditVormLink
-581	VisitSource
-582	AdjustVormLinks
-583	SelElement
-584	ShowCommands
-585	OnExtHelp
-586	CommandsVisible
-588	SetShowCommands
-589	QYXHelp
-590	RemoteReportWizard
-40147	add a command
-40148	The document holds comments that are not Vorm commands. Do you still want to 
-40149	The document has no comments, so it holds no commands to generate.
-40151	The document is read-only. Save it under another name first.
-40152	The document has never been saved. Save it first.
-40153	No command can be found at the cursor.
-40154	The selection does not lie inside a command, so there is nothing to delete.
-40155	delete the command
-40157	The document holds no command marks.
-40158	The command at the cursor is of no known kind.
-40160	Extended help failed.
-40161	Extended help is not available.
-40162	The command could not be removed.
-40176	The selection does not lie inside a command, so there is nothing to modify.
-40177	modify the command
-40178	A command cannot be added inside a DISPLAY command.
-40179	A new command cannot be put around this selection.
-40180	The selection holds no command. Generate it all the same?
-40193	The command at the cursor is a LINK command; use Edit Link to change it.
-40394	%1 was not found.
-40421	No document is active.
-40459	The MASTER section was not generated.
-40534	The web-page generator (Lindel.Lindelerate) could not be created. It may not be installed.
-55433	The template holds placeholder commands. Complete them before generating.
-55434	The template holds placeholder commands. Complete them before visiting a source.
-55435	The template uses the WOA domain, from which no web page can be generated.
-56020	The word processor reported an unexpected error; the command was not completed.
-57005	Daskin_COM.Session
-57648	Upgrading rewrites the commands of this document in the current form. Upgrade it now?
 58143	A template's commands are its comments: their marks, such as [REPEAT2] and [ENDREP3], show where each command starts and ends.
+58144	VormWord
 60000	Contents
 60021	Getting Started
 60022	Writing Templates

@@ -5,6 +5,8 @@
 
 #include "addin/word/wordapplication.h"
 #include "addin/word/wordcommands.h"
+#include "addin/word/wordfields.h"
+#include "document/cursorhelpers.h"
 #include "platform/com/atl/module.h"
 #include "platform/win/modules.h"
 #include "platform/word/basic/dispatch.h"
@@ -41,6 +43,8 @@ void WordTest::SetUp() {
   ASSERT_EQ(vorm::word::om::CreateWordApplication(&a), S_OK);
   app.Attach(a);
   AttachWordApplication(IDispatchPtr(app));
+  // As the document layer does when it is linked into the add-in.
+  SetWordSelectionSource(&GetWordSelection);
 }
 
 void WordTest::TearDown() {

@@ -2,9 +2,12 @@
 // members reached by name, macros, and what WordBasic commands ask of it.
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <vector>
 
 #include "platform/com/atl/dispatch.h"
 #include "platform/com/runtime.h"
@@ -467,6 +470,28 @@ bool Answers(const std::string& macro, const std::string& asked) {
 
 }  // namespace
 
+int CallExportedFunction(FARPROC function, const std::string* argument) {
+  // Every export takes at most one argument, passed in the first argument
+  // register whatever its type: one call form serves them all.
+  const auto call = reinterpret_cast<int (*)(intptr_t)>(function);
+  if (!argument) return call(0);
+  const std::string& word = *argument;
+  const size_t sign = !word.empty() && (word[0] == '-' || word[0] == '+') ? 1 : 0;
+  bool number = word.size() > sign && word.size() - sign <= 18;
+  for (size_t i = sign; number && i < word.size(); ++i) number = word[i] >= '0' && word[i] <= '9';
+  if (!number) return call(reinterpret_cast<intptr_t>(word.c_str()));
+  // The only number an export takes is a 16-bit flag, which reads the low 16
+  // bits of the register. The digits are put where their address ends in
+  // those bits, so an export that takes a text reads its text instead of
+  // following a number.
+  const auto low = static_cast<uint16_t>(std::stoll(word));
+  std::vector<char> room(0x10000 + word.size() + 1);
+  const auto base = reinterpret_cast<uintptr_t>(room.data());
+  char* at = room.data() + ((low - base) & 0xFFFF);
+  std::memcpy(at, word.c_str(), word.size() + 1);
+  return call(reinterpret_cast<intptr_t>(at));
+}
+
 bool WordHost::callExport(const MacroDefinition& macro, std::string& reason) {
   HMODULE module = macro.library.empty() ? GetModuleHandleA(nullptr) : GetModuleHandleA(macro.library.c_str());
   if (!module) {
@@ -478,10 +503,7 @@ bool WordHost::callExport(const MacroDefinition& macro, std::string& reason) {
     reason = "no loaded library has the function " + macro.exportName + " that macro " + macro.name + " runs";
     return false;
   }
-  if (macro.argument.empty())
-    reinterpret_cast<int (*)()>(f)();
-  else
-    reinterpret_cast<int (*)(const char*)>(f)(macro.argument.c_str());
+  CallExportedFunction(f, macro.argument.empty() ? nullptr : &macro.argument);
   return true;
 }
 
@@ -506,7 +528,7 @@ void WordHost::runMacro(const std::string& name, int depth) {
   if (it != commands_.end()) {
     FARPROC f = GetProcAddress(it->second.first, it->second.second.c_str());
     if (!f) Fail(DISP_E_MEMBERNOTFOUND, "Unable to run the specified macro: " + name + " is no longer loaded.");
-    reinterpret_cast<int (*)()>(f)();
+    CallExportedFunction(f, nullptr);
     return;
   }
   Fail(DISP_E_MEMBERNOTFOUND, "Unable to run the specified macro: " + name + ".");

@@ -23,6 +23,14 @@
 
 namespace vorm::word::host {
 
+// Calls a function exported by a loaded library with the one argument that
+// the exports' signatures take (a text, a 16-bit flag, or nothing): none
+// given passes a null pointer, which is 0 to a flag; a word that is a whole
+// decimal number is that number to a flag and its digits to a text; any
+// other word is a text. A function without an argument ignores it. Returns
+// the function's int.
+int CallExportedFunction(FARPROC function, const std::string* argument);
+
 class WordHost;
 class CBar;
 

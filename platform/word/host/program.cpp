@@ -61,8 +61,12 @@ const char kUsage[] =
     "                            the menu bar through its menus (& and case ignored);\n"
     "                            one caption finds the only button so called\n"
     "  run NAME                  run a macro or add-in command\n"
-    "  call FUNCTION [TEXT]      call a function exported by a loaded library, with no\n"
-    "                            argument or with TEXT\n"
+    "  call FUNCTION [ARG]       call a function exported by a loaded library with one\n"
+    "                            argument: without ARG a null pointer (0 to a flag);\n"
+    "                            ARG of decimal digits (with an optional sign) is that\n"
+    "                            number to a 16-bit flag (\"call SetShowCommands 1\")\n"
+    "                            and its digits to a text; any other ARG is a text\n"
+    "                            (\"call QYXHelp Contents\")\n"
     "  addin FILE                load an add-in, as --addin\n"
     "  answer ENTRY              give the dialog driver an answer for a dialog to come,\n"
     "                            in its answers-file language (\"answer messagebox yes\";\n"
@@ -191,10 +195,7 @@ class Session {
       need(1, 2);
       FARPROC f = GetProcAddress(GetModuleHandleA(nullptr), w[1].c_str());
       if (!f) throw StepFailed("no loaded library has the function " + w[1]);
-      if (w.size() == 3)
-        reinterpret_cast<int (*)(const char*)>(f)(w[2].c_str());
-      else
-        reinterpret_cast<int (*)()>(f)();
+      CallExportedFunction(f, w.size() == 3 ? &w[2] : nullptr);
     } else if (verb == "addin") {
       need(1, 1);
       addIn(w[1]);

@@ -47,16 +47,26 @@ uint32_t InheritedFormat(DocImpl& d, Story s, int32_t pos) {
 
 uint32_t InheritedFormat(DocImpl& d, Story s, int32_t pos, Node* at, int32_t off) {
   const PieceTree& t = d.tree(s);
-  // The character before `pos`: inside the same text piece, or the piece
-  // with a position before `at`, a few anchors back at most.
+  // The piece of the character before `pos`. A comment's reference mark
+  // passes its formatting on to nothing added after it (marks are often
+  // hidden): the text before the marks does. Found from `at` by stepping
+  // back over anchors and marks; a long run of them is searched by position.
   Node* before = nullptr;
-  if (pos > 0) {
-    if (off > 0) {
-      before = at;
-    } else {
-      Node* p = at ? PieceTree::Prev(at) : t.last();
-      for (int steps = 0; p && IsZeroWidth(p->kind) && steps < 8; ++steps) p = PieceTree::Prev(p);
-      before = p && !IsZeroWidth(p->kind) ? p : t.locate(pos - 1, true);
+  if (pos > 0 && off > 0) {
+    before = at;
+  } else if (pos > 0) {
+    auto passed = [](const Node* n) { return IsZeroWidth(n->kind) || n->kind == PieceKind::CommentMark; };
+    Node* p = at ? PieceTree::Prev(at) : t.last();
+    int steps = 0;
+    for (; p && passed(p) && steps < 16; ++steps) p = PieceTree::Prev(p);
+    if (p && !passed(p)) {
+      before = p;
+    } else if (p) {
+      for (int32_t q = pos - 1; q >= 0; --q) {
+        before = t.locate(q, true);
+        if (!before || before->kind != PieceKind::CommentMark) break;
+        before = nullptr;
+      }
     }
   }
   if (before && !EndsParagraph(before->kind)) return WithoutRevision(d, before->fmt);

@@ -11,6 +11,9 @@ struct Template : IDispatch {
   VORM_WORD_GET_TEXT(Name)
   VORM_WORD_GET_TEXT(FullName)
   VORM_WORD_GET_TEXT(Path)
+  // False while the template has changes not written to its file; the
+  // caller may set it either way (true keeps the close from asking).
+  VORM_WORD_PROP(VARIANT_BOOL, Saved)
 };
 
 }  // namespace Word

@@ -2,6 +2,7 @@
 // the template's menu and a button's click, add-in libraries, macros, and
 // WordBasic by name.
 #include "platform/testsupport/test_folders.h"
+#include "platform/word/host/hostimpl.h"
 #include "platform/word/tests/host_support.h"
 
 namespace hosttest {
@@ -102,6 +103,33 @@ TEST_F(AddInTest, AnAddInLibraryGetsAutoOpenRegistersItsCommandAndGetsAutoRemove
   } catch (const _com_error& e) {
     EXPECT_EQ(e.Error(), DISP_E_MEMBERNOTFOUND);
   }
+}
+
+TEST_F(AddInTest, AnExportGetsNullANumberOrATextAsItsOneArgument) {
+  TestAddIn addin = LoadTestAddIn(false);
+  FARPROC echo = GetProcAddress(addin.module, "TestAddInEcho");
+  FARPROC flag = GetProcAddress(addin.module, "TestAddInFlag");
+  ASSERT_TRUE(echo && flag);
+  const std::string text = "Contents", five = "5", negative = "-2", mixed = "5a", sign = "+", wide = "65537";
+  using vorm::word::host::CallExportedFunction;
+  for (const std::string* word : {static_cast<const std::string*>(nullptr), &text, &mixed, &sign, &five, &negative})
+    CallExportedFunction(echo, word);
+  for (const std::string* word : {static_cast<const std::string*>(nullptr), &five, &negative, &wide})
+    CallExportedFunction(flag, word);
+  EXPECT_EQ(addin.log(),
+            "echo (null)\necho Contents\necho 5a\necho +\necho 5\necho -2\n"  // digits are a text to a text
+            "flag 0\nflag 5\nflag -2\nflag 1\n");                            // a flag keeps 16 bits
+
+  // A macro without an argument passes none either.
+  Start(false);
+  const std::string dot = MakeTemplate(vorm::testing::NewFolder("bare") + "/b.dot", R"(
+    <macros xmlns="urn:vorm:wordhost:macros"><macro name="Bare" library="VormTestWordAddIn" export="TestAddInEcho"/>
+      <macro name="Flag" library="VormTestWordAddIn" export="TestAddInFlag" argument="1"/></macros>)");
+  app->GetAddIns()->Add(_bstr_t(dot.c_str()));
+  addin.clear();
+  app->Run(_bstr_t("Bare"));
+  app->Run(_bstr_t("Flag"));
+  EXPECT_EQ(addin.log(), "echo (null)\nflag 1\n");
 }
 
 TEST_F(AddInTest, MacrosRunExportsAndOtherMacrosAndFailAsRunDoes) {

@@ -61,7 +61,7 @@ TEST(WordHostProgram, PlaysAScriptEndToEnd) {
   // --help documents the options and the script.
   o = RunWordHost("--help");
   EXPECT_EQ(o.status, 0);
-  for (const char* word : {"--script", "--answers", "--run", "click CAPTION", "Exit status"})
+  for (const char* word : {"--script", "--answers", "--run", "click CAPTION", "call FUNCTION [ARG]", "Exit status"})
     EXPECT_NE(o.output.find(word), std::string::npos) << word;
 }
 

@@ -203,6 +203,23 @@ TEST_F(OmTest, DocumentsFromATemplateCopyItsContentAndAttachIt) {
   TemplatePtr attached(doc->GetAttachedTemplate());
   EXPECT_EQ(std::string(attached->GetName()), "vorm remote report.wiz");
   EXPECT_EQ(std::string(attached->GetFullName()), tpl);
+  // The template's saved state is the template's, whichever object reads it,
+  // and also by late binding.
+  EXPECT_EQ(attached->GetSaved(), VARIANT_TRUE);
+  attached->PutSaved(VARIANT_FALSE);
+  EXPECT_EQ(TemplatePtr(doc->GetAttachedTemplate())->GetSaved(), VARIANT_FALSE);
+  EXPECT_EQ(TemplatePtr(NewDocument()->GetAttachedTemplate())->GetSaved(), VARIANT_TRUE);
+  {
+    _bstr_t name("Saved");
+    LPOLESTR names[] = {static_cast<OLECHAR*>(name)};
+    DISPID member = 0;
+    ASSERT_EQ(attached->GetIDsOfNames(IID_NULL, names, 1, 0, &member), S_OK);
+    _variant_t yes(true);
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS params{&yes, &named, 1, 1};
+    ASSERT_EQ(attached->Invoke(member, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr), S_OK);
+  }
+  EXPECT_EQ(attached->GetSaved(), VARIANT_TRUE);
   EXPECT_EQ(doc->GetComments()->GetCount(), 3);
   EXPECT_GT(doc->GetCharacters()->GetCount(), 1);
   EXPECT_EQ(doc->GetSaved(), VARIANT_TRUE);

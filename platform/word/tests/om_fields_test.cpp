@@ -117,6 +117,9 @@ TEST_F(OmTest, CommandMarkFieldsAreShownAfterMarksAndRemovedAgain) {
   doc->GetComments()->Add(doc->Range(&I(6).GetVARIANT(), &I(6).GetVARIANT()), &t);
   app->PutUserInitials("ENDREP");
   doc->GetComments()->Add(doc->Range(&I(22).GetVARIANT(), &I(22).GetVARIANT()), &t);
+  // The marks are hidden, as the add-in keeps them: the fields after them
+  // take nothing of that.
+  for (LONG i = 1; i <= 2; ++i) doc->GetComments()->Item(i)->GetReference()->GetFont()->PutHidden(-1);
   Select(2, 2);
   _variant_t chr(1), one(1), two(2), extend(1), empty(-1), preserve(true);
   CommentsPtr comments = doc->GetComments();
@@ -141,12 +144,15 @@ TEST_F(OmTest, CommandMarkFieldsAreShownAfterMarksAndRemovedAgain) {
     s->MoveRight(&chr, &two);
     s->TypeBackspace();
   }
+  EXPECT_EQ(MainText(doc), "Rows: [REPEAT1]text of the row[ENDREP2] end/");
+  EXPECT_EQ(Sel()->GetFont()->GetHidden(), 0) << "typing goes on visible";
+  FieldPtr first = doc->GetFields()->Item(1);
+  EXPECT_EQ(std::string(first->GetCode()->GetText()), "COMMENTS  [REPEAT1]");
   app->GetActiveWindow()->GetView()->PutShowAll(VARIANT_TRUE);
   EXPECT_EQ(MainText(doc), "Rows: {C}[REPEAT1]text of the row{C}[ENDREP2] end/");
   EXPECT_EQ(doc->GetFields()->GetCount(), 2);
-  FieldPtr first = doc->GetFields()->Item(1);
   EXPECT_EQ(first->GetResult()->GetFont()->GetColor(), 0xFF00FF);
-  EXPECT_EQ(std::string(first->GetCode()->GetText()), "COMMENTS  [REPEAT1]");
+  EXPECT_EQ(first->GetResult()->GetFont()->GetHidden(), 0);
   // Hide them: the field right after each mark goes.
   for (LONG i = 1; i <= n; ++i) {
     const LONG r = comments->Item(i)->GetReference()->GetStart();

@@ -171,6 +171,15 @@ TEST_F(OmTest, RangeTextShowsCodesOrResultsAndHiddenTextAsTheViewDoes) {
   }
   view->PutShowAll(VARIANT_TRUE);
   EXPECT_EQ(Show(all->GetText()).substr(0, 6), "Date: ");
+
+  // A field that is hidden text still reads its code, though the view shows
+  // neither the field nor its result.
+  view->PutShowAll(VARIANT_FALSE);
+  view->PutShowFieldCodes(VARIANT_FALSE);
+  doc->Range(&I(6).GetVARIANT(), &I(static_cast<int>(field->GetResult()->GetEnd()) + 1).GetVARIANT())->GetFont()->PutHidden(-1);
+  EXPECT_EQ(Show(all->GetText()), " end/");
+  EXPECT_EQ(std::string(field->GetCode()->GetText()), " QUOTE \"today\" ");
+  EXPECT_EQ(std::string(field->GetResult()->GetText()), "");
 }
 
 TEST_F(OmTest, InformationTellsWhereTheSelectionStandsInATable) {

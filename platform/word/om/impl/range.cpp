@@ -95,6 +95,8 @@ HRESULT RangeBase<T, Itf>::get_Text(BSTR* v) {
     CDocument& d = spanDoc();
     TextOptions o = d.viewTextOptions();
     if (codeMode() >= 0) o.showFieldCodes = codeMode() == 1;
+    // A field's code reads the same whether or not it is hidden text.
+    if (codeMode() == 1) o.includeHidden = true;
     Out(v) = NewBstr(d.model().text(spanStory(), spanStart(), spanEnd(), o));
   });
 }

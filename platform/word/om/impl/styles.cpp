@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cctype>
+#include <mutex>
+#include <set>
 
 #include "platform/word/om/impl/interfaces.h"
 #include "platform/word/om/font.h"
@@ -156,6 +158,11 @@ const atl::DispMember* CStyles::DispatchTable() {
   return table;
 }
 
+// Templates unsaved by their full names. A Template object is made afresh on
+// each request, so the state lives beside them, for the process.
+std::mutex g_templatesMutex;
+std::set<std::string> g_unsavedTemplates;
+
 class CTemplate : public Object<CTemplate, Word::Template> {
  public:
   explicit CTemplate(std::string fullName) : fullName_(std::move(fullName)) {}
@@ -169,6 +176,21 @@ class CTemplate : public Object<CTemplate, Word::Template> {
   HRESULT get_Path(BSTR* v) override {
     return Safely([&] { Out(v) = NewBstr(FolderOf(fullName_)); });
   }
+  HRESULT get_Saved(VARIANT_BOOL* v) override {
+    return Safely([&] {
+      std::lock_guard lock(g_templatesMutex);
+      Out(v) = g_unsavedTemplates.count(fullName_) ? VARIANT_FALSE : VARIANT_TRUE;
+    });
+  }
+  HRESULT put_Saved(VARIANT_BOOL v) override {
+    return Safely([&] {
+      std::lock_guard lock(g_templatesMutex);
+      if (v)
+        g_unsavedTemplates.erase(fullName_);
+      else
+        g_unsavedTemplates.insert(fullName_);
+    });
+  }
 
  private:
   std::string fullName_;
@@ -180,6 +202,8 @@ const atl::DispMember* CTemplate::DispatchTable() {
   static const DispMember table[] = {DispGet<CTemplate, &T::get_Name>("Name", 0),
                                      DispGet<CTemplate, &T::get_FullName>("FullName", 1),
                                      DispGet<CTemplate, &T::get_Path>("Path", 2),
+                                     DispGet<CTemplate, &T::get_Saved>("Saved", 3),
+                                     DispPut<CTemplate, &T::put_Saved>("Saved", 3),
                                      {}};
   return table;
 }

@@ -208,9 +208,11 @@ TEST_EXPORT int TestAddInCommand() {
   return 0;
 }
 TEST_EXPORT int TestAddInEcho(const char* text) {
-  Log(std::string("echo ") + (text ? text : ""));
+  Log(std::string("echo ") + (text ? text : "(null)"));
   return 0;
 }
+// A 16-bit flag, as the add-in's SetShowCommands takes it.
+TEST_EXPORT void TestAddInFlag(int16_t flag) { Log("flag " + std::to_string(flag)); }
 // A command through wdCommandDispatch as the add-in finds it.
 TEST_EXPORT int16_t TestAddInDispatch(int16_t command, int16_t options, int16_t count,
                                       vorm::word::basic::WordOperand* args, vorm::word::basic::WordOperand* result) {

@@ -1,0 +1,566 @@
+#include "base/tests/messageuse.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace vorm::testing {
+
+namespace {
+
+constexpr size_t npos = std::string::npos;
+
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+// The text with comments and the contents of text and character literals
+// blanked (line breaks kept), so positions and line numbers stay as they were.
+std::string Blank(const std::string& text) {
+  std::string out = text;
+  const size_t n = text.size();
+  auto blank = [&](size_t from, size_t to) {
+    for (size_t k = from; k < to && k < n; ++k)
+      if (out[k] != '\n') out[k] = ' ';
+  };
+  size_t i = 0;
+  while (i < n) {
+    const char c = text[i];
+    const char next = i + 1 < n ? text[i + 1] : '\0';
+    if (c == '/' && next == '/') {
+      size_t end = text.find('\n', i);
+      if (end == npos) end = n;
+      blank(i, end);
+      i = end;
+    } else if (c == '/' && next == '*') {
+      size_t end = text.find("*/", i + 2);
+      end = end == npos ? n : end + 2;
+      blank(i, end);
+      i = end;
+    } else if (c == 'R' && next == '"' && (i == 0 || !IsWordChar(text[i - 1]) || text[i - 1] == '8' ||
+                                           text[i - 1] == 'L' || text[i - 1] == 'u' || text[i - 1] == 'U')) {
+      size_t open = text.find('(', i + 2);
+      if (open == npos) return out;
+      const std::string close = ")" + text.substr(i + 2, open - (i + 2)) + "\"";
+      size_t end = text.find(close, open);
+      end = end == npos ? n : end + close.size();
+      blank(i + 2, end - 1);
+      i = end;
+    } else if (c == '\'' && i > 0 && std::isxdigit(static_cast<unsigned char>(text[i - 1])) &&
+               std::isxdigit(static_cast<unsigned char>(next))) {
+      ++i;  // a digit separator
+    } else if (c == '"' || c == '\'') {
+      size_t j = i + 1;
+      while (j < n && text[j] != c && text[j] != '\n') j += text[j] == '\\' ? 2 : 1;
+      blank(i + 1, std::min(j, n));
+      i = j + 1;
+    } else {
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::string Trim(const std::string& s) {
+  size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == npos) return "";
+  size_t e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+
+// The position of the last character before `i` that is not a space.
+size_t SkipBack(const std::string& code, size_t i) {
+  while (i > 0 && std::isspace(static_cast<unsigned char>(code[i - 1])) != 0) --i;
+  return i > 0 ? i - 1 : 0;
+}
+
+size_t SkipSpace(const std::string& code, size_t i) {
+  while (i < code.size() && std::isspace(static_cast<unsigned char>(code[i])) != 0) ++i;
+  return i;
+}
+
+// The position of the bracket closing the one at `open`, or npos.
+size_t Matching(const std::string& code, size_t open) {
+  int depth = 0;
+  for (size_t i = open; i < code.size(); ++i) {
+    const char c = code[i];
+    if (c == '(' || c == '[' || c == '{') ++depth;
+    if (c == ')' || c == ']' || c == '}') {
+      if (--depth == 0) return i;
+    }
+  }
+  return npos;
+}
+
+struct Arg {
+  size_t begin = 0;
+  std::string text;  // trimmed
+};
+
+// The arguments between the bracket at `open` and its match, split at the
+// commas outside inner brackets.
+std::vector<Arg> SplitArgs(const std::string& code, size_t open, size_t close) {
+  std::vector<Arg> args;
+  int depth = 0;
+  size_t start = open + 1;
+  for (size_t i = open + 1; i <= close; ++i) {
+    const char c = code[i];
+    if (c == '(' || c == '[' || c == '{') ++depth;
+    if (c == ')' || c == ']' || c == '}') --depth;
+    if ((c == ',' && depth == 0) || i == close) {
+      std::string text = Trim(code.substr(start, i - start));
+      if (!(text.empty() && args.empty() && i == close)) args.push_back({start, text});
+      start = i + 1;
+    }
+  }
+  return args;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  for (size_t i = 0; i < text.size();) {
+    if (IsWordChar(text[i])) {
+      size_t j = i;
+      while (j < text.size() && IsWordChar(text[j])) ++j;
+      words.push_back(text.substr(i, j - i));
+      i = j;
+    } else {
+      ++i;
+    }
+  }
+  return words;
+}
+
+const std::set<std::string>& TypeWords() {
+  static const std::set<std::string> words = {"unsigned", "int",   "const", "short", "long", "char",  "bool",
+                                              "double",   "float", "void",  "auto",  "UINT", "DWORD", "LONG",
+                                              "SHORT",    "size_t"};
+  return words;
+}
+
+// A parameter declaration ("unsigned id", "const VormString& a = x") rather
+// than an expression: it starts with a type word, or a type stands before
+// the name ("VormString& a", "std::vector<int> v", not "a * b").
+bool IsDeclaration(const std::string& arg) {
+  static const std::regex declaration(R"(^(?:const\s+)?[A-Za-z_][\w:]*(?:<[^()]*>)?[&*]*\s+[&*]*[A-Za-z_]\w*(?:\s*=.*)?$)");
+  std::vector<std::string> words = Words(arg.substr(0, arg.find('=')));
+  if (words.empty() || arg.find("==") != npos) return false;
+  if (TypeWords().count(words[0]) > 0) return true;
+  if (words[0] == "return" || words[0] == "new" || words[0] == "delete" || words[0] == "sizeof" || words[0] == "throw")
+    return false;
+  return std::regex_match(arg, declaration);
+}
+
+// The name a declaration declares: the last name before any default value.
+std::string DeclaredName(const std::string& arg) {
+  std::vector<std::string> words = Words(arg.substr(0, arg.find('=')));
+  return words.empty() ? "" : words.back();
+}
+
+bool IsUnsignedDeclaration(const std::string& arg) {
+  std::vector<std::string> words = Words(arg.substr(0, arg.find('=')));
+  return arg.find_first_of("&*") == npos &&
+         std::any_of(words.begin(), words.end(), [](const std::string& w) { return w == "unsigned" || w == "UINT"; });
+}
+
+std::optional<unsigned> Number(const std::string& word) {
+  if (word.empty() || !std::isdigit(static_cast<unsigned char>(word[0]))) return std::nullopt;
+  size_t digits = word.find_first_not_of("0123456789");
+  std::string suffix = digits == npos ? "" : word.substr(digits);
+  if (!(suffix.empty() || suffix == "u" || suffix == "U")) return std::nullopt;
+  if (digits == 0 || (digits == npos ? word.size() : digits) > 9) return std::nullopt;
+  if (word.size() > 1 && word[0] == '0') return std::nullopt;  // octal or hexadecimal: no message number
+  return static_cast<unsigned>(std::stoul(word.substr(0, digits)));
+}
+
+struct Call {
+  std::string callee;
+  size_t at = 0;  // the callee's name
+  size_t open = 0, close = 0;
+  std::vector<Arg> args;
+};
+
+// Every name followed by "(" (and "VormStatus name(", a status declared with
+// its arguments), with its arguments.
+std::vector<Call> FindCalls(const std::string& code) {
+  std::vector<Call> calls;
+  for (size_t i = 0; i < code.size();) {
+    if (!IsIdentStart(code[i]) || (i > 0 && IsWordChar(code[i - 1]))) {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < code.size() && IsWordChar(code[end])) ++end;
+    std::string name = code.substr(i, end - i);
+    size_t after = SkipSpace(code, end);
+    if (name == "VormStatus" && after < code.size() && IsIdentStart(code[after])) {
+      size_t varEnd = after;
+      while (varEnd < code.size() && IsWordChar(code[varEnd])) ++varEnd;
+      size_t paren = SkipSpace(code, varEnd);
+      if (paren < code.size() && code[paren] == '(') after = paren;
+    }
+    if (after < code.size() && code[after] == '(') {
+      size_t close = Matching(code, after);
+      if (close != npos) calls.push_back({name, i, after, close, SplitArgs(code, after, close)});
+    }
+    i = end;
+  }
+  return calls;
+}
+
+// How the inserts of a call are counted.
+enum class InsertRule { None, Rest, RestBeforeBoxType };
+
+struct Taker {
+  size_t index = 0;
+  InsertRule rule = InsertRule::None;
+  int inserts = 0;  // for wrappers: those of the call inside
+  bool wrapper = false;
+};
+
+std::map<std::string, Taker> Primitives() {
+  std::map<std::string, Taker> takers;
+  for (const char* name : {"LoadResourceString", "LoadResourceCString", "ShowResourceMessage", "ShowHelpTopic"})
+    takers[name] = {0, InsertRule::None};
+  for (const char* name : {"FormatResourceString", "setText", "appendText", "ShowInformation", "ShowWarning",
+                           "ShowError", "AskYesNo"})
+    takers[name] = {0, InsertRule::Rest};
+  takers["VormStatus"] = {1, InsertRule::Rest};
+  takers["ShowFormattedMessage"] = {0, InsertRule::RestBeforeBoxType};
+  return takers;
+}
+
+struct Parameter {
+  std::string name;
+  bool isUnsigned = false;
+  std::string function;
+  size_t index = 0;
+  size_t scopeBegin = 0, scopeEnd = 0;
+};
+
+struct LoopVariable {
+  std::string name, array;
+  size_t scopeBegin = 0, scopeEnd = 0;
+};
+
+struct Constant {
+  size_t at = 0;
+  std::vector<unsigned> values;
+};
+
+struct File {
+  std::string path;
+  std::string code;
+  std::vector<size_t> lineStarts;
+  std::vector<Call> calls;
+  std::vector<Parameter> parameters;
+  std::vector<LoopVariable> loops;
+  std::map<std::string, Constant> constants;
+
+  std::string where(size_t at) const {
+    size_t line = std::upper_bound(lineStarts.begin(), lineStarts.end(), at) - lineStarts.begin();
+    return path + ":" + std::to_string(line);
+  }
+};
+
+// The end of the statement or block that starts at `from`.
+size_t StatementEnd(const std::string& code, size_t from) {
+  size_t i = SkipSpace(code, from);
+  if (i < code.size() && code[i] == '{') {
+    size_t close = Matching(code, i);
+    return close == npos ? code.size() : close;
+  }
+  int depth = 0;
+  for (; i < code.size(); ++i) {
+    if (code[i] == '(' || code[i] == '[' || code[i] == '{') ++depth;
+    if (code[i] == ')' || code[i] == ']' || code[i] == '}') --depth;
+    if (code[i] == ';' && depth <= 0) return i;
+  }
+  return code.size();
+}
+
+// The body (with a constructor's initialisers) after a parameter list that
+// closes at `close`; empty for a declaration without a body.
+std::pair<size_t, size_t> FunctionScope(const std::string& code, size_t close) {
+  bool initialisers = false;
+  for (size_t i = close + 1; i < code.size();) {
+    const char c = code[i];
+    if (c == ';' || c == ')' || c == '}' || c == '=' || (c == ',' && !initialisers)) return {0, 0};
+    if (c == ':' && i + 1 < code.size() && code[i + 1] == ':') {
+      i += 2;
+      continue;
+    }
+    if (c == ':') initialisers = true;
+    if (c == '{' && !(initialisers && i > 0 && IsWordChar(code[SkipBack(code, i)]))) {
+      size_t end = Matching(code, i);
+      return {close, end == npos ? code.size() : end};
+    }
+    if (c == '(' || c == '[' || c == '{') {
+      size_t end = Matching(code, i);
+      if (end == npos) return {0, 0};
+      i = end + 1;
+      continue;
+    }
+    ++i;
+  }
+  return {0, 0};
+}
+
+void ReadConstants(File& file) {
+  const std::string& code = file.code;
+  for (size_t i = 0; (i = code.find("unsigned", i)) != npos;) {
+    const size_t at = i;
+    i += 8;
+    if ((at > 0 && IsWordChar(code[at - 1])) || (i < code.size() && IsWordChar(code[i]))) continue;
+    // Only "const"/"constexpr" declarations at the start of a statement.
+    size_t lineStart = code.rfind('\n', at);
+    lineStart = lineStart == npos ? 0 : lineStart + 1;
+    std::string before = code.substr(lineStart, at - lineStart);
+    std::vector<std::string> qualifiers = Words(before);
+    if (std::none_of(qualifiers.begin(), qualifiers.end(),
+                     [](const std::string& w) { return w == "const" || w == "constexpr"; }) ||
+        before.find_first_not_of(" \tabcdefghijklmnopqrstuvwxyz") != npos)
+      continue;
+    size_t j = SkipSpace(code, i);
+    if (code.compare(j, 3, "int") == 0 && !IsWordChar(code[j + 3])) j = SkipSpace(code, j + 3);
+    size_t nameEnd = j;
+    while (nameEnd < code.size() && IsWordChar(code[nameEnd])) ++nameEnd;
+    if (nameEnd == j) continue;
+    const std::string name = code.substr(j, nameEnd - j);
+    size_t k = SkipSpace(code, nameEnd);
+    bool array = false;
+    if (k < code.size() && code[k] == '[') {
+      size_t close = code.find(']', k);
+      if (close == npos) continue;
+      array = true;
+      k = SkipSpace(code, close + 1);
+    }
+    if (k >= code.size() || code[k] != '=') continue;
+    k = SkipSpace(code, k + 1);
+    Constant constant{at, {}};
+    std::string valueText;
+    if (array) {
+      if (code[k] != '{') continue;
+      size_t close = Matching(code, k);
+      if (close == npos) continue;
+      valueText = code.substr(k + 1, close - k - 1);
+    } else {
+      size_t end = code.find(';', k);
+      if (end == npos) continue;
+      valueText = code.substr(k, end - k);
+    }
+    bool plain = true;
+    for (const std::string& word : Words(valueText)) {
+      std::optional<unsigned> value = Number(word);
+      if (value) constant.values.push_back(*value);
+      else plain = false;
+    }
+    if (!plain || constant.values.empty() || (!array && constant.values.size() != 1)) continue;
+    file.constants[name] = constant;
+  }
+}
+
+void ReadScopes(File& file) {
+  const std::string& code = file.code;
+  for (const Call& call : file.calls) {
+    if (call.callee == "for") {
+      // for (unsigned x : kArray)
+      if (call.args.size() != 1) continue;
+      const std::string& text = call.args[0].text;
+      size_t colon = text.find(':');
+      if (colon == npos || text.find("::") != npos) continue;
+      std::string declaration = Trim(text.substr(0, colon));
+      std::vector<std::string> range = Words(text.substr(colon + 1));
+      if (!IsUnsignedDeclaration(declaration) || range.size() != 1) continue;
+      file.loops.push_back({DeclaredName(declaration), range[0], call.open, StatementEnd(code, call.close + 1)});
+      continue;
+    }
+    if (call.args.empty() ||
+        std::none_of(call.args.begin(), call.args.end(), [](const Arg& a) { return IsDeclaration(a.text); }))
+      continue;
+    auto [begin, end] = FunctionScope(code, call.close);
+    for (size_t index = 0; index < call.args.size(); ++index) {
+      const std::string& text = call.args[index].text;
+      if (!IsDeclaration(text)) continue;
+      file.parameters.push_back(
+          {DeclaredName(text), IsUnsignedDeclaration(text), call.callee, index, begin == end ? 0 : begin, end});
+    }
+  }
+}
+
+struct Resolved {
+  std::vector<unsigned> values;
+  std::vector<const Parameter*> parameters;
+  bool isId = false;
+};
+
+class Scanner {
+ public:
+  explicit Scanner(const std::vector<SourceText>& sources) : takers_(Primitives()) {
+    for (const SourceText& source : sources) {
+      File file;
+      file.path = source.path;
+      file.code = Blank(source.text);
+      file.lineStarts.push_back(0);
+      for (size_t i = 0; i < file.code.size(); ++i)
+        if (file.code[i] == '\n') file.lineStarts.push_back(i + 1);
+      file.calls = FindCalls(file.code);
+      ReadConstants(file);
+      ReadScopes(file);
+      const bool header = file.path.size() > 2 && file.path.compare(file.path.size() - 2, 2, ".h") == 0;
+      if (header)
+        for (const auto& [name, constant] : file.constants) headerConstants_[name].push_back(constant.values);
+      files_.push_back(std::move(file));
+    }
+  }
+
+  std::vector<MessageUse> run() {
+    // Wrappers found in one pass make more calls visible in the next.
+    for (size_t pass = 0; pass < 20; ++pass) {
+      size_t before = takers_.size();
+      for (const File& file : files_) scan(file, nullptr);
+      if (takers_.size() == before) break;
+    }
+    std::vector<MessageUse> uses;
+    for (const File& file : files_) scan(file, &uses);
+    return uses;
+  }
+
+ private:
+  Resolved resolve(const File& file, const Arg& arg) const {
+    Resolved resolved;
+    std::string text = arg.text;
+    if (text.empty() || text.find_first_of("(\"'{=") != npos || IsDeclaration(text)) return resolved;
+    // Leave subscripts out: kTopics[n - 18] stands for the array's values.
+    for (size_t open; (open = text.find('[')) != npos;) {
+      size_t close = Matching(text, open);
+      text.erase(open, close == npos ? npos : close - open + 1);
+    }
+    bool any = false;
+    for (const std::string& word : Words(text)) {
+      if (std::isdigit(static_cast<unsigned char>(word[0]))) {
+        if (std::optional<unsigned> value = Number(word)) {
+          resolved.values.push_back(*value);
+          any = true;
+        }
+        continue;
+      }
+      if (const Parameter* parameter = innermostParameter(file, word, arg.begin)) {
+        if (parameter->isUnsigned) {
+          resolved.parameters.push_back(parameter);
+          any = true;
+        }
+        continue;
+      }
+      std::string name = word;
+      for (const LoopVariable& loop : file.loops)
+        if (loop.name == word && loop.scopeBegin <= arg.begin && arg.begin <= loop.scopeEnd) name = loop.array;
+      if (const std::vector<unsigned>* values = constant(file, name, arg.begin)) {
+        resolved.values.insert(resolved.values.end(), values->begin(), values->end());
+        any = true;
+      }
+    }
+    resolved.isId = any;
+    return resolved;
+  }
+
+  static const Parameter* innermostParameter(const File& file, const std::string& name, size_t at) {
+    const Parameter* found = nullptr;
+    for (const Parameter& parameter : file.parameters)
+      if (parameter.name == name && parameter.scopeBegin < at && at <= parameter.scopeEnd &&
+          (found == nullptr || parameter.scopeBegin > found->scopeBegin))
+        found = &parameter;
+    return found;
+  }
+
+  const std::vector<unsigned>* constant(const File& file, const std::string& name, size_t at) const {
+    auto own = file.constants.find(name);
+    if (own != file.constants.end() && own->second.at < at) return &own->second.values;
+    auto shared = headerConstants_.find(name);
+    if (shared != headerConstants_.end() && shared->second.size() == 1) return &shared->second.front();
+    return nullptr;
+  }
+
+  static int Inserts(const Taker& taker, const Call& call) {
+    const int after = static_cast<int>(call.args.size()) - static_cast<int>(taker.index) - 1;
+    switch (taker.rule) {
+      case InsertRule::None: return taker.wrapper ? taker.inserts : 0;
+      case InsertRule::Rest: return std::max(after, 0);
+      case InsertRule::RestBeforeBoxType: {
+        // The box type, and a help context given as a number.
+        int inserts = after - 1;
+        const std::string& last = call.args.back().text;
+        if (after >= 2 && last.find_first_not_of("-0123456789 ") == npos) --inserts;
+        return std::max(inserts, 0);
+      }
+    }
+    return 0;
+  }
+
+  void scan(const File& file, std::vector<MessageUse>* uses) {
+    for (const Call& call : file.calls) {
+      auto found = takers_.find(call.callee);
+      if (found == takers_.end()) continue;
+      const Taker taker = found->second;
+      if (call.args.size() <= taker.index) continue;
+      const Arg& arg = call.args[taker.index];
+      if (IsDeclaration(arg.text)) {
+        // A default number of a wrapper's parameter is used by its callers.
+        size_t equals = arg.text.find('=');
+        if (uses != nullptr && taker.wrapper && equals != npos)
+          if (std::optional<unsigned> value = Number(Trim(arg.text.substr(equals + 1))))
+            uses->push_back({*value, taker.inserts, file.where(arg.begin)});
+        continue;
+      }
+      Resolved resolved = resolve(file, arg);
+      if (!resolved.isId) continue;
+      const int inserts = Inserts(taker, call);
+      for (const Parameter* parameter : resolved.parameters) {
+        if (takers_.count(parameter->function) > 0) continue;
+        takers_[parameter->function] = {parameter->index, InsertRule::None, inserts, true};
+      }
+      if (uses != nullptr)
+        for (unsigned value : resolved.values) uses->push_back({value, inserts, file.where(arg.begin)});
+    }
+  }
+
+  std::vector<File> files_;
+  std::map<std::string, std::vector<std::vector<unsigned>>> headerConstants_;
+  std::map<std::string, Taker> takers_;
+};
+
+}  // namespace
+
+std::vector<MessageUse> FindMessageUses(const std::vector<SourceText>& sources) { return Scanner(sources).run(); }
+
+std::vector<SourceText> ReadSources(const std::string& root, const std::vector<std::string>& folders) {
+  namespace fs = std::filesystem;
+  std::vector<SourceText> sources;
+  for (const std::string& folder : folders) {
+    std::error_code error;
+    if (!fs::is_directory(fs::path(root) / folder, error)) continue;
+    for (auto it = fs::recursive_directory_iterator(fs::path(root) / folder, error);
+         it != fs::recursive_directory_iterator(); it.increment(error)) {
+      if (error) break;
+      if (it->is_directory() && it->path().filename() == "tests") {
+        it.disable_recursion_pending();
+        continue;
+      }
+      const std::string extension = it->path().extension().string();
+      if (!it->is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
+      std::ifstream in(it->path(), std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      sources.push_back({fs::relative(it->path(), root).string(), text.str()});
+    }
+  }
+  std::sort(sources.begin(), sources.end(), [](const SourceText& a, const SourceText& b) { return a.path < b.path; });
+  return sources;
+}
+
+}  // namespace vorm::testing

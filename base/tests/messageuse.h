@@ -1,0 +1,48 @@
+// Finds the message numbers that C++ source passes to the functions taking a
+// message number, and how many inserts it passes with each, so the shipped
+// resource library can be checked against the code.
+//
+// How a number is found:
+// - The calls of the base library's functions that take a message number
+//   (LoadResourceString, FormatResourceString, the VormStatus constructors,
+//   setText, appendText, ShowResourceMessage, ShowFormattedMessage, the
+//   ShowInformation family, AskYesNo, ShowHelpTopic): their number argument.
+// - That argument is an expression of decimal numbers and names without
+//   calls or texts (a text or a call there is another overload, or a call
+//   found on its own). Subscripts are left out. A name stands for a constant
+//   `const`/`constexpr unsigned NAME = N;` of the same file (else of a
+//   header), for every value of an array `unsigned NAME[] = {...}`, for the
+//   values of the array a range-for `for (unsigned NAME : ARRAY)` walks, or
+//   for an `unsigned NAME` parameter of the enclosing function.
+// - A function that passes such a parameter on is itself a function taking
+//   a message number (Tell, Setting, FindBoundObject ...): its calls are
+//   followed the same way, repeatedly, and a default value of the parameter
+//   counts as used.
+// The inserts of a call are its arguments after the number (for
+// ShowFormattedMessage, without the box type and help context); a wrapper's
+// calls have the inserts of the call inside it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vorm::testing {
+
+struct SourceText {
+  std::string path;
+  std::string text;
+};
+
+struct MessageUse {
+  unsigned id = 0;
+  int inserts = 0;
+  std::string where;  // "path:line"
+};
+
+std::vector<MessageUse> FindMessageUses(const std::vector<SourceText>& sources);
+
+// The .h and .cpp files of the folders (relative to `root`) that exist,
+// test folders left out; paths relative to `root`.
+std::vector<SourceText> ReadSources(const std::string& root, const std::vector<std::string>& folders);
+
+}  // namespace vorm::testing
