@@ -1,15 +1,19 @@
 // Builds a report the way generation does, row by row near a cursor: a
 // paragraph of text with a command comment and a field, and a table row
 // with text in its cells; then saves it. For each size, prints the build
-// and save times, the time per row and the peak memory. Each size runs in a
-// child process so that its peak memory is its own.
+// and save times, the time per row and the peak memory (after building, and
+// overall with the save). Each size runs in a child process so that its peak
+// memory is its own.
 //
 // The "model" variant calls the document model directly; the "om" variant
 // builds the same rows through the object model, as our generator will:
 // the selection's typing and moves, Comments.Add, Fields.Add and Rows.Add,
 // each through its COM interface.
 //
-//   word_build [model|om] [rows...]   default: both, 1000 10000 100000
+//   word_build [model|om] [keep] [rows...]   default: both, 1000 10000 100000
+//
+// "keep" leaves the saved documents in the temporary folder, to open them
+// in another word processor.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,15 +39,25 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+bool g_keep = false;
+
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-void Report(const char* variant, int rows, double build, double save, const std::string& path, long long checks) {
+double PeakMiB() {
   struct rusage ru;
   getrusage(RUSAGE_SELF, &ru);
-  std::printf("%-5s %8d rows  build %8.3f s  save %7.3f s  per row %7.2f us  peak %7.1f MiB  file %6.1f MiB  (%lld)\n",
-              variant, rows, build, save, build / rows * 1e6, ru.ru_maxrss / 1024.0,
+  return ru.ru_maxrss / 1024.0;
+}
+
+void Report(const char* variant, int rows, double build, double save, double builtPeak, const std::string& path,
+            long long checks) {
+  const double peak = PeakMiB();
+  std::printf("%-5s %8d rows  build %8.3f s  save %7.3f s  per row %7.2f us  peak built %7.1f MiB, saved %7.1f MiB"
+              " (%5.2f KB/row)  file %6.1f MiB  (%lld)\n",
+              variant, rows, build, save, build / rows * 1e6, builtPeak, peak, peak * 1024.0 / rows,
               std::filesystem::file_size(path) / (1024.0 * 1024.0), checks);
-  std::filesystem::remove(path);
+  if (g_keep) std::printf("      kept %s\n", path.c_str());
+  else std::filesystem::remove(path);
 }
 
 int RunModel(int rows, const std::string& folder) {
@@ -74,10 +88,11 @@ int RunModel(int rows, const std::string& folder) {
     checks += doc->tableContaining(Story::Main, doc->cell(table, 1, 1).start) == table;
   }
   const auto built = Clock::now();
+  const double builtPeak = PeakMiB();
   const std::string path = folder + "/word_build_" + std::to_string(rows) + ".docx";
   doc->saveAs(path);
   const auto saved = Clock::now();
-  Report("model", rows, Seconds(start, built), Seconds(built, saved), path, static_cast<long long>(checks));
+  Report("model", rows, Seconds(start, built), Seconds(built, saved), builtPeak, path, static_cast<long long>(checks));
   return 0;
 }
 
@@ -120,11 +135,12 @@ int RunOm(int rows, const std::string& folder) {
     checks += long(sel->GetInformation(12)) == 0;
   }
   const auto built = Clock::now();
+  const double builtPeak = PeakMiB();
   const std::string path = folder + "/word_build_om_" + std::to_string(rows) + ".docx";
   _variant_t file(path.c_str());
   doc->SaveAs(&file);
   const auto saved = Clock::now();
-  Report("om", rows, Seconds(start, built), Seconds(built, saved), path, checks);
+  Report("om", rows, Seconds(start, built), Seconds(built, saved), builtPeak, path, checks);
   return 0;
 }
 
@@ -136,6 +152,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "model" || arg == "om") variants.push_back(arg);
+    else if (arg == "keep") g_keep = true;
     else sizes.push_back(std::atoi(argv[i]));
   }
   if (sizes.empty()) sizes = {1000, 10000, 100000};

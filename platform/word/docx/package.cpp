@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "platform/word/docx/error.h"
 #include "platform/word/docx/xml.h"
@@ -97,7 +98,7 @@ Package Package::Read(const std::string& path) {
     if (got < 0) Bad(path, "damaged or truncated zip entry " + part + " (" + ferr + ")");
     if ((st.valid & ZIP_STAT_SIZE) && bytes.size() != st.size) Bad(path, "truncated zip entry " + part);
     if (!pkg.parts_.count(part)) pkg.order_.push_back(part);
-    pkg.parts_[part] = std::move(bytes);
+    pkg.parts_[part] = Part{std::move(bytes)};
   }
   if (!pkg.has(kContentTypes)) Bad(path, "not a document package (no [Content_Types].xml)");
   pkg.reloadContentTypes();
@@ -123,12 +124,27 @@ void Package::reloadContentTypes() {
 const std::string& Package::data(const std::string& part) const {
   auto it = parts_.find(part);
   if (it == parts_.end()) throw WordError(WordError::Kind::BadFile, fileName_ + ": part " + part + " is missing");
-  return it->second;
+  Part& p = it->second;
+  if (p.deflated) {
+    DeflatedPart packed{std::move(p.bytes), p.size, p.crc};
+    p = Part{Inflate(packed)};
+  }
+  return p.bytes;
 }
 
 void Package::set(const std::string& part, std::string bytes, const std::string& contentType) {
   if (!parts_.count(part)) order_.push_back(part);
-  parts_[part] = std::move(bytes);
+  parts_[part] = Part{std::move(bytes)};
+  noteType(part, contentType);
+}
+
+void Package::setDeflated(const std::string& part, DeflatedPart data, const std::string& contentType) {
+  if (!parts_.count(part)) order_.push_back(part);
+  parts_[part] = Part{std::move(data.bytes), true, data.size, data.crc};
+  noteType(part, contentType);
+}
+
+void Package::noteType(const std::string& part, const std::string& contentType) {
   if (contentType.empty()) return;
   const std::string ext = ExtensionOf(part);
   auto d = defaults_.find(ext);
@@ -202,9 +218,8 @@ std::string Package::RelativeTarget(const std::string& source, const std::string
 std::vector<Relationship> Package::relationships(const std::string& part) const {
   std::vector<Relationship> rels;
   const std::string relsPart = RelsPartOf(part);
-  auto it = parts_.find(relsPart);
-  if (it == parts_.end()) return rels;
-  auto doc = xml::Parse(it->second, fileName_, relsPart);
+  if (!has(relsPart)) return rels;
+  auto doc = xml::Parse(data(relsPart), fileName_, relsPart);
   for (xmlNode* c = xmlDocGetRootElement(doc.get())->children; c; c = c->next) {
     if (!xml::Is(c, kRelNs, "Relationship")) continue;
     Relationship r;
@@ -259,11 +274,57 @@ std::string Package::contentTypesXml() const {
   return s;
 }
 
+// Hands a deflated part to libzip as compressed data of known size and CRC.
+struct Package::PackedReader {
+  const Part* part;
+  size_t pos = 0;
+
+  static zip_int64_t Callback(void* self, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    PackedReader& r = *static_cast<PackedReader*>(self);
+    switch (cmd) {
+      case ZIP_SOURCE_OPEN: r.pos = 0; return 0;
+      case ZIP_SOURCE_READ: {
+        const size_t n = std::min(static_cast<size_t>(len), r.part->bytes.size() - r.pos);
+        std::memcpy(data, r.part->bytes.data() + r.pos, n);
+        r.pos += n;
+        return static_cast<zip_int64_t>(n);
+      }
+      case ZIP_SOURCE_CLOSE: return 0;
+      case ZIP_SOURCE_STAT: {
+        zip_stat_t* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
+        st->size = r.part->size;
+        st->comp_size = r.part->bytes.size();
+        st->comp_method = ZIP_CM_DEFLATE;
+        st->crc = r.part->crc;
+        st->encryption_method = ZIP_EM_NONE;
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_ERROR: {
+        // Only commands we do not support fail.
+        int* codes = static_cast<int*>(data);
+        codes[0] = ZIP_ER_OPNOTSUPP;
+        codes[1] = 0;
+        return 2 * sizeof(int);
+      }
+      case ZIP_SOURCE_FREE: return 0;
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+      default: return -1;
+    }
+  }
+};
+
 void Package::Write(const std::string& path) const {
   namespace fs = std::filesystem;
   fs::path target(path);
   fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string hidden = ".";  // built by appending: "." + name trips a false warning of g++ 12
+  hidden += target.filename().string();
+  hidden += ".XXXXXX";
+  std::string tmpl = (dir / hidden).string();
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) throw WordError(WordError::Kind::Io, path + ": cannot create a file in its folder (" + std::strerror(errno) + ")");
   ::close(fd);
@@ -285,14 +346,28 @@ void Package::Write(const std::string& path) const {
       zip_source_free(src);
       return false;
     }
-    zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 0);
+    zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, kDeflateLevel);
+    return true;
+  };
+  // Parts compressed already are copied into the file as they are: the
+  // source says so through its compression method, size and CRC.
+  std::vector<std::unique_ptr<PackedReader>> readers;
+  auto addPacked = [&](const std::string& name, const Part& part) {
+    readers.push_back(std::make_unique<PackedReader>(PackedReader{&part}));
+    zip_source_t* src = zip_source_function(za, PackedReader::Callback, readers.back().get());
+    if (!src) return false;
+    if (zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+      zip_source_free(src);
+      return false;
+    }
     return true;
   };
   bool ok = !haveTypes || add(kContentTypes, types);
   for (const auto& name : order_) {
     if (!ok) break;
     if (name == kContentTypes) continue;
-    ok = add(name, parts_.at(name));
+    const Part& part = parts_.at(name);
+    ok = part.deflated ? addPacked(name, part) : add(name, part.bytes);
   }
   if (!ok) {
     std::string e = zip_strerror(za);

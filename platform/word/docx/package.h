@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/word/docx/deflate.h"
+
 namespace vorm::word::docx {
 
 struct Relationship {
@@ -57,6 +59,9 @@ class Package {
   // Adds or replaces a part; `contentType` is recorded unless the extension's
   // default already gives it (empty: keep what the package says).
   void set(const std::string& part, std::string bytes, const std::string& contentType = "");
+  // The same with a part compressed as it was written (DeflateStream); it
+  // goes into the file as it is, and is only expanded if someone reads it.
+  void setDeflated(const std::string& part, DeflatedPart data, const std::string& contentType = "");
   void remove(const std::string& part);
   std::string contentType(const std::string& part) const;
   std::vector<std::string> partNames() const { return order_; }
@@ -80,10 +85,18 @@ class Package {
   std::string uniqueName(const std::string& folder, const std::string& stem, const std::string& ext) const;
 
  private:
+  struct Part {
+    std::string bytes;
+    bool deflated = false;  // `bytes` are raw deflate data of `size` bytes with `crc`
+    uint64_t size = 0;
+    uint32_t crc = 0;
+  };
+  struct PackedReader;
   std::string contentTypesXml() const;
+  void noteType(const std::string& part, const std::string& contentType);
 
   std::string fileName_;
-  std::map<std::string, std::string> parts_;
+  mutable std::map<std::string, Part> parts_;  // deflated parts are expanded when read
   std::vector<std::string> order_;
   std::map<std::string, std::string> defaults_;   // extension (lower case) -> type
   std::map<std::string, std::string> overrides_;  // part -> type

@@ -1,6 +1,8 @@
 // Comments, fields, bookmarks and hyperlinks.
 #include <algorithm>
 #include <cctype>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/word/model/doc_impl.h"
 #include "platform/word/model/edit_util.h"
@@ -16,15 +18,23 @@ std::string Lower(std::string s) {
   return s;
 }
 
-uint32_t WithStyle(DocImpl& d, uint32_t fmt, const char* styleId) {
-  if (!d.styles.count(styleId)) return fmt;
-  RunFormat f = d.runs[fmt];
-  f.style = styleId;
-  return d.runs.intern(f);
+// A run format with the comment reference style, when the document has it.
+// Formats never change once interned, so each answer is kept.
+uint32_t WithCommentStyle(DocImpl& d, uint32_t fmt) {
+  static const std::string kStyle = "CommentReference";
+  if (!d.styles.count(kStyle)) return fmt;
+  if (fmt >= d.commentStyled.size()) d.commentStyled.resize(fmt + 1, 0);
+  uint32_t& styled = d.commentStyled[fmt];
+  if (!styled) {
+    RunFormat f = d.runs[fmt];
+    f.style = kStyle;
+    styled = d.runs.intern(f);
+  }
+  return styled;
 }
 
-Node* Single(PieceKind kind, char32_t ch, uint32_t fmt, Obj* obj) {
-  Node* n = PieceTree::NewNode(kind);
+Node* Single(PieceTree& t, PieceKind kind, char32_t ch, uint32_t fmt, Obj* obj) {
+  Node* n = t.newNode(kind);
   n->ch = ch;
   n->fmt = fmt;
   n->obj = obj;
@@ -65,18 +75,20 @@ ObjectId Document::addComment(int32_t start, int32_t end, const std::string& tex
   DocImpl& d = *d_;
   d.checkRange(Story::Main, start, end);
   PieceTree& t = d.tree(Story::Main);
-  if (Node* at = t.locate(end, true); at && at->kind == PieceKind::RowMark)
+  int32_t off = 0;
+  Node* at = t.locate(end, true, &off);
+  if (at && at->kind == PieceKind::RowMark)
     throw WordError(WordError::Kind::InvalidOperation, "a comment cannot be added at an end-of-row mark");
   d.touch();
   Comment* c = d.make<Comment>();
   c->author = author;
   c->initials = initials;
   c->date = date;
-  const uint32_t fmt = WithStyle(d, InheritedFormat(d, Story::Main, end), "CommentReference");
-  c->mark = Single(PieceKind::CommentMark, chars::kCommentMark, fmt, c);
+  const uint32_t fmt = WithCommentStyle(d, InheritedFormat(d, Story::Main, end, at, off));
+  c->mark = Single(t, PieceKind::CommentMark, chars::kCommentMark, fmt, c);
   t.insert(end, c->mark, true);
   if (start < end) {
-    c->scope = Single(PieceKind::CommentScope, 0, 0, c);
+    c->scope = Single(t, PieceKind::CommentScope, 0, 0, c);
     t.insert(start, c->scope, true);
   }
   // Its text goes into the comments story in the order of the marks.
@@ -85,11 +97,11 @@ ObjectId Document::addComment(int32_t start, int32_t end, const std::string& tex
   ParaFormat pf;
   if (d.styles.count("CommentText")) pf.style = "CommentText";
   std::vector<Node*> nodes;
-  c->textMark = Single(PieceKind::CommentText, chars::kCommentMark, WithStyle(d, 0, "CommentReference"), c);
+  c->textMark = Single(ct, PieceKind::CommentText, chars::kCommentMark, WithCommentStyle(d, 0), c);
   nodes.push_back(c->textMark);
-  std::u32string body = NormalizeInsertedText(Utf8ToU32(text));
+  std::u32string body = NormalizedText(text);
   body.push_back(chars::kParagraph);
-  for (Node* n : TextNodes(body, 0, d.paras.intern(pf))) nodes.push_back(n);
+  for (Node* n : TextNodes(ct, body, 0, d.paras.intern(pf))) nodes.push_back(n);
   Node* sub = PieceTree::Build(nodes);
   if (Node* next = ct.select(kCommentTexts, k)) ct.insertBefore(next, sub);
   else ct.insert(ct.length(), sub, true);
@@ -172,11 +184,17 @@ int Document::FieldTypeOf(const std::string& code) {
   if (i < code.size() && code[i] == '=') return 34;
   size_t j = i;
   while (j < code.size() && !std::isspace(static_cast<unsigned char>(code[j])) && code[j] != '\\' && code[j] != '"') ++j;
-  std::string word = code.substr(i, j - i);
-  for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  for (const auto& k : kFieldKinds)
-    if (word == k.keyword) return k.type;
-  return -1;
+  // Keywords by their upper-case spelling; the first of a spelling listed twice wins.
+  static const std::unordered_map<std::string_view, int> byKeyword = [] {
+    std::unordered_map<std::string_view, int> m;
+    for (const auto& k : kFieldKinds) m.emplace(k.keyword, k.type);
+    return m;
+  }();
+  char word[24];
+  if (j - i >= sizeof word) return -1;  // longer than every keyword
+  for (size_t k = i; k < j; ++k) word[k - i] = static_cast<char>(std::toupper(static_cast<unsigned char>(code[k])));
+  const auto it = byKeyword.find(std::string_view(word, j - i));
+  return it == byKeyword.end() ? -1 : it->second;
 }
 
 std::string Document::FieldKeyword(int type) {
@@ -228,25 +246,27 @@ ObjectId Document::addField(Story story, int32_t start, int32_t end, const std::
   if (start < end) deleteRange(story, start, end);
   start = std::min(start, d.tree(story).length());
   PieceTree& t = d.tree(story);
-  if (Node* at = t.locate(start, true); at && at->kind == PieceKind::RowMark)
+  int32_t off = 0;
+  Node* at = t.locate(start, true, &off);
+  if (at && at->kind == PieceKind::RowMark)
     throw WordError(WordError::Kind::InvalidOperation, "a field cannot be added at an end-of-row mark");
   d.touch();
-  const uint32_t fmt = InheritedFormat(d, story, start);
+  const uint32_t fmt = InheritedFormat(d, story, start, at, off);
   Field* f = d.make<Field>();
   f->story = story;
   std::vector<Node*> nodes;
-  f->begin = Single(PieceKind::FieldBegin, chars::kFieldBegin, fmt, f);
+  f->begin = Single(t, PieceKind::FieldBegin, chars::kFieldBegin, fmt, f);
   nodes.push_back(f->begin);
-  std::u32string c = NormalizeInsertedText(Utf8ToU32(code));
+  std::u32string c = NormalizedText(code);
   std::replace(c.begin(), c.end(), chars::kParagraph, U' ');
-  for (Node* n : TextNodes(c, fmt, 0)) nodes.push_back(n);
-  f->sep = Single(PieceKind::FieldSep, chars::kFieldSeparator, fmt, f);
+  for (Node* n : TextNodes(t, c, fmt, 0)) nodes.push_back(n);
+  f->sep = Single(t, PieceKind::FieldSep, chars::kFieldSeparator, fmt, f);
   nodes.push_back(f->sep);
-  std::u32string r = NormalizeInsertedText(Utf8ToU32(result));
+  std::u32string r = NormalizedText(result);
   uint32_t pfmt = 0;
   if (Node* pe = ParagraphEndAt(t, start)) pfmt = pe->pfmt;
-  for (Node* n : TextNodes(r, fmt, pfmt)) nodes.push_back(n);
-  f->end = Single(PieceKind::FieldEnd, chars::kFieldEnd, fmt, f);
+  for (Node* n : TextNodes(t, r, fmt, pfmt)) nodes.push_back(n);
+  f->end = Single(t, PieceKind::FieldEnd, chars::kFieldEnd, fmt, f);
   nodes.push_back(f->end);
   t.insert(start, PieceTree::Build(nodes), true);
   return f->id;
@@ -268,12 +288,66 @@ void Document::unlinkField(ObjectId id) {
   }
   Node* end = f->end;
   t.remove(end);
-  delete end;
+  t.freeNode(end);
   Node* code = t.detach(PieceTree::Position(f->begin), PieceTree::Position(f->sep) + 1);
   std::vector<Node*> nodes;
   Collect(code, nodes);
-  FreeNodes(d, nodes);  // the begin piece takes the field object with it
+  FreeNodes(d, f->story, nodes);  // the begin piece takes the field object with it
 }
+
+namespace {
+
+// The code and result of a field as range text shows them (codes with field
+// codes shown, the result without), read in one walk over the field's
+// pieces. The fields around it decide, as they do for range text, whether
+// anything shows at all: a field in another's result shows no code, one in
+// another's code no result.
+void FieldTexts(const DocImpl& d, const Field* f, std::string& code, std::string& result) {
+  const PieceTree& t = d.tree(f->story);
+  bool codeShows = true, resultShows = true;
+  for (const Node* b = t.lastUnmatched(false, f->begin); b; b = t.lastUnmatched(false, b)) {
+    // The field's separator, if any, lies before this one's begin or after its end.
+    const Field* up = static_cast<const Field*>(b->obj);
+    const bool inResult = up->sep && PieceTree::Position(up->sep) < PieceTree::Position(f->begin);
+    (inResult ? codeShows : resultShows) = false;
+  }
+  // Fields nested inside this one, each noting whether its result has begun.
+  std::vector<std::pair<const Field*, bool>> open;
+  bool inResult = false;  // past this field's separator
+  auto visible = [&] {
+    if (!(inResult ? resultShows : codeShows)) return false;
+    for (const auto& [g, past] : open)
+      if (past != inResult) return false;
+    return true;
+  };
+  for (const Node* n = PieceTree::Next(f->begin); n && n != f->end; n = PieceTree::Next(n)) {
+    std::string& out = inResult ? result : code;
+    switch (n->kind) {
+      case PieceKind::Text:
+        if (visible()) t.appendUtf8(out, n, 0, n->own());
+        break;
+      case PieceKind::FieldBegin:
+        if (!inResult && visible()) out += '\x13';
+        open.emplace_back(static_cast<const Field*>(n->obj), false);
+        break;
+      case PieceKind::FieldSep:
+        if (n == f->sep) inResult = true;
+        else if (!open.empty()) open.back().second = true;
+        break;
+      case PieceKind::FieldEnd:
+        if (!open.empty()) open.pop_back();
+        if (!inResult && visible()) out += '\x15';
+        break;
+      default:
+        if (n->own() > 0 && visible()) {
+          if (n->kind == PieceKind::CellMark || n->kind == PieceKind::RowMark) out += "\r\a";
+          else AppendUtf8(out, n->ch);
+        }
+    }
+  }
+}
+
+}  // namespace
 
 FieldInfo Document::field(ObjectId id) const {
   const DocImpl& d = *d_;
@@ -287,10 +361,7 @@ FieldInfo Document::field(ObjectId id) const {
   info.codeEnd = f->sep ? PieceTree::Position(f->sep) : info.end - 1;
   info.resultStart = f->sep ? info.codeEnd + 1 : info.end - 1;
   info.resultEnd = info.end - 1;
-  TextOptions codes;
-  codes.showFieldCodes = true;
-  info.code = text(f->story, info.codeStart, info.codeEnd, codes);
-  info.result = text(f->story, info.resultStart, info.resultEnd);
+  FieldTexts(d, f, info.code, info.result);
   info.type = FieldTypeOf(info.code);
   info.locked = f->beginAttrs.find("fldLock=\"1\"") != std::string::npos ||
                 f->beginAttrs.find("fldLock=\"true\"") != std::string::npos;
@@ -302,7 +373,7 @@ namespace {
 void ReplacePart(Document& doc, DocImpl& d, Field* f, bool codePart, const std::string& value) {
   PieceTree& t = d.tree(f->story);
   if (!codePart && !f->sep) {
-    Node* sep = Single(PieceKind::FieldSep, chars::kFieldSeparator, f->end->fmt, f);
+    Node* sep = Single(t, PieceKind::FieldSep, chars::kFieldSeparator, f->end->fmt, f);
     t.insertBefore(f->end, sep);
     f->sep = sep;
   }
@@ -314,12 +385,12 @@ void ReplacePart(Document& doc, DocImpl& d, Field* f, bool codePart, const std::
     fmt = CharNode(t, s, &off)->fmt;
     doc.deleteRange(f->story, s, e);
   }
-  std::u32string v = NormalizeInsertedText(Utf8ToU32(value));
+  std::u32string v = NormalizedText(value);
   if (codePart) std::replace(v.begin(), v.end(), chars::kParagraph, U' ');
   if (v.empty()) return;
   uint32_t pfmt = 0;
   if (Node* pe = ParagraphEndAt(t, s)) pfmt = pe->pfmt;
-  t.insertBefore(codePart ? (f->sep ? f->sep : f->end) : f->end, PieceTree::Build(TextNodes(v, fmt, pfmt)));
+  t.insertBefore(codePart ? (f->sep ? f->sep : f->end) : f->end, PieceTree::Build(TextNodes(t, v, fmt, pfmt)));
 }
 
 }  // namespace
@@ -348,8 +419,8 @@ void Document::addBookmark(const std::string& name, Story story, int32_t start, 
   Bookmark* b = d.make<Bookmark>();
   b->name = name;
   b->story = story;
-  b->start = Single(PieceKind::BookmarkStart, 0, 0, b);
-  b->end = Single(PieceKind::BookmarkEnd, 0, 0, b);
+  b->start = Single(t, PieceKind::BookmarkStart, 0, 0, b);
+  b->end = Single(t, PieceKind::BookmarkEnd, 0, 0, b);
   t.insert(start, b->start, true);
   t.insert(end, b->end, true);
   d.bookmarksByName[Lower(name)] = b;
@@ -382,7 +453,7 @@ void Document::deleteBookmark(const std::string& name) {
   for (Node* n : {b->start, b->end}) {
     if (!n) continue;
     t.remove(n);
-    delete n;
+    t.freeNode(n);
   }
   d.bookmarksByName.erase(it);
   d.destroy(b);
@@ -419,13 +490,13 @@ ObjectId Document::addHyperlink(int32_t start, int32_t end, const std::string& a
   const uint32_t fmt = InheritedFormat(d, Story::Main, start);
   Field* f = d.make<Field>();
   f->story = Story::Main;
-  f->end = Single(PieceKind::FieldEnd, chars::kFieldEnd, fmt, f);
+  f->end = Single(t, PieceKind::FieldEnd, chars::kFieldEnd, fmt, f);
   t.insert(end, f->end, true);
   std::vector<Node*> nodes;
-  f->begin = Single(PieceKind::FieldBegin, chars::kFieldBegin, fmt, f);
+  f->begin = Single(t, PieceKind::FieldBegin, chars::kFieldBegin, fmt, f);
   nodes.push_back(f->begin);
-  for (Node* n : TextNodes(Utf8ToU32(code), fmt, 0)) nodes.push_back(n);
-  f->sep = Single(PieceKind::FieldSep, chars::kFieldSeparator, fmt, f);
+  for (Node* n : TextNodes(t, Utf8ToU32(code), fmt, 0)) nodes.push_back(n);
+  f->sep = Single(t, PieceKind::FieldSep, chars::kFieldSeparator, fmt, f);
   nodes.push_back(f->sep);
   t.insert(start, PieceTree::Build(nodes), true);
   if (d.styles.count("Hyperlink")) {

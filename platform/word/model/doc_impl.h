@@ -22,6 +22,24 @@ struct Obj {
   ObjectId id = 0;
 };
 
+// Markup kept as read, shared by the copies that repeat it: a row added
+// like another takes its properties without copying them.
+class SharedText {
+ public:
+  SharedText() = default;
+  SharedText(std::string s) : p_(s.empty() ? nullptr : std::make_shared<const std::string>(std::move(s))) {}
+  operator const std::string&() const { return p_ ? *p_ : Empty(); }
+  const std::string& str() const { return *this; }
+  bool empty() const { return !p_; }
+
+ private:
+  static const std::string& Empty() {
+    static const std::string empty;
+    return empty;
+  }
+  std::shared_ptr<const std::string> p_;
+};
+
 struct Comment : Obj {
   std::string author, initials, date;
   std::string attrs;  // other attributes of w:comment, as XML text
@@ -70,14 +88,14 @@ struct Row;
 struct Cell : Obj {
   Row* row = nullptr;
   Node* mark = nullptr;
-  std::string tcPr;  // XML, "" none
+  SharedText tcPr;  // XML, "" none
 };
 
 struct Row : Obj {
   struct Table* table = nullptr;
   Node* mark = nullptr;
   std::vector<Cell*> cells;
-  std::string trPr, tblPrEx, attrs;
+  SharedText trPr, tblPrEx, attrs;
   size_t index = 0;
 };
 
@@ -116,7 +134,8 @@ struct DocImpl {
   StoryData stories[2];
   FormatTable<RunFormat> runs;
   FormatTable<ParaFormat> paras;
-  std::unordered_map<ObjectId, std::unique_ptr<Obj>> objects;
+  // Objects by id; ids are never reused, so a slot stays empty once its object goes.
+  std::vector<std::unique_ptr<Obj>> objects;
   ObjectId nextId = 1;
   uint64_t serial;  // tells fragments which document they came from
   std::map<std::string, std::shared_ptr<const std::string>> mediaCache;  // media bytes handed to fragments
@@ -141,6 +160,9 @@ struct DocImpl {
   std::string defaultParaStyle;
   RunFormat docDefaults;
 
+  // Run format id -> the same with the comment reference style (0: not asked yet).
+  std::vector<uint32_t> commentStyled;
+
   // Bookmarks by lower-case name.
   std::map<std::string, Bookmark*> bookmarksByName;
 
@@ -157,14 +179,14 @@ struct DocImpl {
     auto o = std::make_unique<T>();
     o->id = nextId++;
     T* raw = o.get();
-    objects.emplace(raw->id, std::move(o));
+    if (objects.size() <= raw->id) objects.resize(raw->id + 1);
+    objects[raw->id] = std::move(o);
     return raw;
   }
-  void destroy(Obj* o) { objects.erase(o->id); }
+  void destroy(Obj* o) { objects[o->id].reset(); }
   template <class T>
   T* find(ObjectId id) const {
-    auto it = objects.find(id);
-    return it == objects.end() ? nullptr : dynamic_cast<T*>(it->second.get());
+    return id < objects.size() ? dynamic_cast<T*>(objects[id].get()) : nullptr;
   }
   template <class T>
   T* get(ObjectId id, const char* what) const {

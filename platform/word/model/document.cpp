@@ -77,7 +77,7 @@ char32_t Document::charAt(Story story, int32_t pos) const {
     throw WordError(WordError::Kind::OutOfRange, "position " + std::to_string(pos) + " holds no character");
   int32_t off = 0;
   Node* n = CharNode(d_->tree(story), pos, &off);
-  return n->kind == PieceKind::Text ? n->text[static_cast<size_t>(off)] : n->ch;
+  return n->kind == PieceKind::Text ? d_->tree(story).charAt(n, off) : n->ch;
 }
 
 std::string Document::text(Story story, int32_t start, int32_t end, const TextOptions& options) const {
@@ -106,7 +106,7 @@ std::string Document::text(Story story, int32_t start, int32_t end, const TextOp
       case PieceKind::Text: {
         const int32_t take = std::min(own - off, end - pos);
         if (visible() && (options.includeHidden || !d_->runs[n->fmt].hidden.value_or(false))) {
-          for (int32_t i = 0; i < take; ++i) AppendUtf8(out, n->text[static_cast<size_t>(off + i)]);
+          t.appendUtf8(out, n, off, take);
         }
         pos += take;
         break;
@@ -161,29 +161,28 @@ int32_t Document::insertText(Story story, int32_t pos, const std::string& utf8, 
   DocImpl& d = *d_;
   d.checkPos(story, pos);
   PieceTree& t = d.tree(story);
+  t.compactIfWasteful();
   int32_t off = 0;
   Node* at = t.locate(pos, true, &off);
   if (at && at->kind == PieceKind::RowMark)
     throw WordError(WordError::Kind::InvalidOperation, "text cannot be inserted at an end-of-row mark");
   if (story == Story::Comments && (!at || at == t.first()))
     throw WordError(WordError::Kind::InvalidOperation, "text in the comments story belongs inside a comment");
-  const std::u32string text = NormalizeInsertedText(Utf8ToU32(utf8));
+  const std::u32string text = NormalizedText(utf8);
   if (text.empty()) return 0;
-  uint32_t fmt = InheritedFormat(d, story, pos);
+  uint32_t fmt = InheritedFormat(d, story, pos, at, off);
   if (format) fmt = ApplyChanges(d, fmt, *format);
   d.touch();
   const bool hasMark = text.find(chars::kParagraph) != std::u32string::npos;
   if (!hasMark) {
-    if (at && at->kind == PieceKind::Text && at->fmt == fmt && at->text.size() + text.size() <= kMaxTextPiece) {
-      at->text.insert(static_cast<size_t>(off), text);
-      PieceTree::Refresh(at);
+    if (at && at->kind == PieceKind::Text && at->fmt == fmt && static_cast<size_t>(at->own()) + text.size() <= kMaxTextPiece) {
+      t.insertText(at, off, text);
       return static_cast<int32_t>(text.size());
     }
     Node* prev = at ? PieceTree::Prev(at) : t.last();
     if (off == 0 && prev && prev->kind == PieceKind::Text && prev->fmt == fmt &&
-        prev->text.size() + text.size() <= kMaxTextPiece) {
-      prev->text += text;
-      PieceTree::Refresh(prev);
+        static_cast<size_t>(prev->own()) + text.size() <= kMaxTextPiece) {
+      t.insertText(prev, prev->own(), text);
       return static_cast<int32_t>(text.size());
     }
   }
@@ -191,7 +190,7 @@ int32_t Document::insertText(Story story, int32_t pos, const std::string& utf8, 
   if (hasMark) {
     if (Node* end = ParagraphEndAt(t, pos)) pfmt = end->pfmt;
   }
-  t.insert(pos, PieceTree::Build(TextNodes(text, fmt, pfmt)), true);
+  t.insert(pos, PieceTree::Build(TextNodes(t, text, fmt, pfmt)), true);
   return static_cast<int32_t>(text.size());
 }
 
@@ -240,13 +239,14 @@ std::u32string Document::characters(Story story, int32_t start, int32_t end) con
   out.reserve(static_cast<size_t>(end - start));
   if (start == end) return out;
   int32_t off = 0;
-  Node* n = CharNode(d_->tree(story), start, &off);
+  const PieceTree& t = d_->tree(story);
+  Node* n = CharNode(t, start, &off);
   int32_t pos = start;
   while (n && pos < end) {
     const int32_t own = n->own();
     if (n->kind == PieceKind::Text) {
       const int32_t take = std::min(own - off, end - pos);
-      out.append(n->text, static_cast<size_t>(off), static_cast<size_t>(take));
+      t.appendTo(out, n, off, take);
       pos += take;
     } else if (own > 0) {
       out.push_back(n->ch ? n->ch : chars::kPicture);
@@ -260,7 +260,7 @@ std::u32string Document::characters(Story story, int32_t start, int32_t end) con
 
 int32_t Document::floatingShapeCount() const {
   int32_t n = 0;
-  for (const auto& [id, o] : d_->objects)
+  for (const auto& o : d_->objects)
     if (const auto* kept = dynamic_cast<const Opaque*>(o.get()))
       if (kept->node && (kept->xml.find("wp:anchor") != std::string::npos || kept->xml.find("<v:shape") != std::string::npos))
         ++n;
@@ -271,6 +271,7 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
   DocImpl& d = *d_;
   d.checkRange(story, start, end);
   PieceTree& t = d.tree(story);
+  t.compactIfWasteful();
   int32_t s = start, e = end;
   WidenToFields(t, s, e);
   if (story == Story::Main && e >= t.length()) e = t.length() - 1;
@@ -284,8 +285,7 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
     if (n && n->kind == PieceKind::Text && off + (e - s) <= n->own()) {
       const bool whole = off == 0 && e - s == n->own();
       if (!whole) {
-        n->text.erase(static_cast<size_t>(off), static_cast<size_t>(e - s));
-        PieceTree::Refresh(n);
+        t.eraseText(n, off, e - s);
         return;
       }
     }
@@ -384,7 +384,7 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
   for (Comment* c : deadComments) {
     if (c->scope && std::find(nodes.begin(), nodes.end(), c->scope) == nodes.end()) {
       t.remove(c->scope);
-      delete c->scope;
+      t.freeNode(c->scope);
     } else if (c->scope) {
       // freed with the dropped pieces
     }
@@ -423,9 +423,9 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
     switch (n->kind) {
       case PieceKind::CommentMark:
         d.destroy(static_cast<Comment*>(n->obj));
-        delete n;
+        t.freeNode(n);
         break;
-      case PieceKind::CommentScope: delete n; break;
+      case PieceKind::CommentScope: t.freeNode(n); break;
       case PieceKind::BookmarkStart:
       case PieceKind::BookmarkEnd:
         if (deadBookmarks.count(static_cast<Bookmark*>(n->obj))) {
@@ -434,17 +434,17 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
           else b->end = nullptr;
           if (!b->start && !b->end) d.destroy(b);
         }
-        delete n;
+        t.freeNode(n);
         break;
       case PieceKind::TableEnd:
       case PieceKind::CellMark:
       case PieceKind::RowMark:
       case PieceKind::FieldSep:
-      case PieceKind::FieldEnd: delete n; break;
+      case PieceKind::FieldEnd: t.freeNode(n); break;
       default: freeList.push_back(n);
     }
   }
-  FreeNodes(d, freeList);
+  FreeNodes(d, story, freeList);
   if (!keep.empty()) {
     t.insert(s, PieceTree::Build(keep), true);
     RepairBlocks(d, story, PieceTree::Prev(keep.front()) ? PieceTree::Prev(keep.front()) : keep.front(),
@@ -640,9 +640,7 @@ void Reformat(DocImpl& d, Story story, int32_t s, int32_t e, Change change) {
     int32_t off = 0;
     Node* n = t.locate(pos, true, &off);
     if (n && n->kind == PieceKind::Text && off > 0) {
-      Node* right = PieceTree::NewText(n->text.substr(static_cast<size_t>(off)), n->fmt);
-      n->text.resize(static_cast<size_t>(off));
-      PieceTree::Refresh(n);
+      Node* right = t.cutText(n, off);
       t.insertAfter(n, right);
     }
   };
@@ -666,12 +664,11 @@ void Reformat(DocImpl& d, Story story, int32_t s, int32_t e, Change change) {
   while (m && m != stop) {
     Node* next = PieceTree::Next(m);
     if (next && m->kind == PieceKind::Text && next->kind == PieceKind::Text && m->fmt == next->fmt &&
-        m->text.size() + next->text.size() <= kMaxTextPiece) {
-      m->text += next->text;
-      PieceTree::Refresh(m);
+        static_cast<size_t>(m->own() + next->own()) <= kMaxTextPiece) {
+      t.joinText(m, next);
       if (next == stop) stop = PieceTree::Next(next);
       t.remove(next);
-      delete next;
+      t.freeNode(next);
       continue;
     }
     m = next;

@@ -38,9 +38,33 @@
 //   table's rows and cells are kept in vectors on the table object, with
 //   their indices renumbered lazily, so adding rows at the end stays cheap.
 //   Formats are interned (formats.h): a piece carries a 32-bit id, equal
-//   formats share one entry, and properties we do not type are kept as read.
-//   Objects are addressed by stable ids, so the object model can hold a
-//   Comment or Field across edits and learn when it has been deleted.
+//   formats share one entry, and properties we do not type are kept as read;
+//   rows and cells that repeat their properties share one copy of them.
+//   Objects are addressed by stable ids (an index into a vector of the
+//   document's objects), so the object model can hold a Comment or Field
+//   across edits and learn when it has been deleted.
+//
+// Cost
+//   Generation inserts tens of thousands of small things near a cursor, so
+//   an edit must cost the same however long the document grows:
+//   - Pieces come from chunks of their story and go back to a free list; a
+//     piece's text is an offset and length into one buffer of the story (a
+//     byte a character when it fits). Typing at the end of the piece last
+//     written grows it in place; the buffer is compacted once mostly unused.
+//   - New pieces are built into a small tree in linear time (no allocation)
+//     and join the story where their priority places them: only the subtree
+//     at that depth is split and merged, and the pieces above take the new
+//     sums on the way back up.
+//   - Lookups the object model repeats after every edit (a field's extent
+//     and texts, the format at the cursor, the table around a position)
+//     walk only the pieces concerned, never the story.
+//   - Saving builds the markup directly as text (each format's properties
+//     once), compressing the document and comments parts as they are
+//     written (deflate level 1, see docx/deflate.h), so a large part never
+//     stands whole in memory uncompressed.
+//   A piece costs about a hundred bytes, and a report row (a paragraph with
+//   a comment and a field, and a table row of three cells) makes about
+//   seventeen of them: most of a document's memory is its pieces.
 //
 // Package
 //   Parts we do not model (styles, numbering, headers, footers, themes, fonts,

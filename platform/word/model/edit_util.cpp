@@ -40,15 +40,34 @@ bool EndsParagraph(PieceKind k) {
 }  // namespace
 
 uint32_t InheritedFormat(DocImpl& d, Story s, int32_t pos) {
+  int32_t off = 0;
+  Node* at = d.tree(s).locate(pos, true, &off);
+  return InheritedFormat(d, s, pos, at, off);
+}
+
+uint32_t InheritedFormat(DocImpl& d, Story s, int32_t pos, Node* at, int32_t off) {
   const PieceTree& t = d.tree(s);
-  Node* at = t.locate(pos, true);
+  // The piece of the character before `pos`. A comment's reference mark
+  // passes its formatting on to nothing added after it (marks are often
+  // hidden): the text before the marks does. Found from `at` by stepping
+  // back over anchors and marks; a long run of them is searched by position.
   Node* before = nullptr;
-  // A comment's reference mark passes its formatting on to nothing added
-  // after it (marks are often hidden): the text before the marks does.
-  for (int32_t p = pos - 1; p >= 0; --p) {
-    before = t.locate(p, true);
-    if (!before || before->kind != PieceKind::CommentMark) break;
-    before = nullptr;
+  if (pos > 0 && off > 0) {
+    before = at;
+  } else if (pos > 0) {
+    auto passed = [](const Node* n) { return IsZeroWidth(n->kind) || n->kind == PieceKind::CommentMark; };
+    Node* p = at ? PieceTree::Prev(at) : t.last();
+    int steps = 0;
+    for (; p && passed(p) && steps < 16; ++steps) p = PieceTree::Prev(p);
+    if (p && !passed(p)) {
+      before = p;
+    } else if (p) {
+      for (int32_t q = pos - 1; q >= 0; --q) {
+        before = t.locate(q, true);
+        if (!before || before->kind != PieceKind::CommentMark) break;
+        before = nullptr;
+      }
+    }
   }
   if (before && !EndsParagraph(before->kind)) return WithoutRevision(d, before->fmt);
   if (at && at->kind != PieceKind::RowMark) return WithoutRevision(d, at->fmt);
@@ -105,6 +124,29 @@ uint32_t ApplyChanges(DocImpl& d, uint32_t base, const CharacterFormat& c) {
   return d.runs.intern(f);
 }
 
+std::u32string NormalizedText(const std::string& utf8) {
+  // Plain ASCII, the usual case, in one pass into a buffer of the right size.
+  std::u32string out(utf8.size(), U'\0');
+  char32_t* o = out.data();
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    if (c >= 0x20) {
+      if (c >= 0x80) return NormalizeInsertedText(Utf8ToU32(utf8));
+      *o++ = c;
+    } else if (c == '\r') {
+      if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
+      *o++ = chars::kParagraph;
+    } else if (c == '\n') {
+      *o++ = chars::kParagraph;
+    } else if (c == chars::kTab || c == chars::kLineBreak || c == chars::kPageBreak || c == chars::kColumnBreak ||
+               c == 30 || c == 31) {
+      *o++ = c;
+    }
+  }
+  out.resize(static_cast<size_t>(o - out.data()));
+  return out;
+}
+
 std::u32string NormalizeInsertedText(const std::u32string& s) {
   std::u32string out;
   out.reserve(s.size());
@@ -125,12 +167,12 @@ std::u32string NormalizeInsertedText(const std::u32string& s) {
   return out;
 }
 
-std::vector<Node*> TextNodes(const std::u32string& s, uint32_t fmt, uint32_t pfmt) {
+std::vector<Node*> TextNodes(PieceTree& t, const std::u32string& s, uint32_t fmt, uint32_t pfmt) {
   std::vector<Node*> nodes;
   size_t i = 0;
   while (i < s.size()) {
     if (s[i] == chars::kParagraph) {
-      Node* n = PieceTree::NewNode(PieceKind::ParaMark);
+      Node* n = t.newNode(PieceKind::ParaMark);
       n->ch = chars::kParagraph;
       n->fmt = fmt;
       n->pfmt = pfmt;
@@ -140,7 +182,7 @@ std::vector<Node*> TextNodes(const std::u32string& s, uint32_t fmt, uint32_t pfm
     }
     size_t j = i;
     while (j < s.size() && s[j] != chars::kParagraph && j - i < kMaxTextPiece) ++j;
-    nodes.push_back(PieceTree::NewText(s.substr(i, j - i), fmt));
+    nodes.push_back(t.newText(std::u32string_view(s).substr(i, j - i), fmt));
     i = j;
   }
   return nodes;
@@ -166,7 +208,7 @@ void RepairBlocks(DocImpl& d, Story s, Node* from, Node* to, uint32_t pfmt, uint
     Node* next = PieceTree::Next(n);
     if (n->kind == PieceKind::TableStart && prevSolid &&
         (IsInline(prevSolid->kind) || prevSolid->kind == PieceKind::TableEnd)) {
-      Node* mark = PieceTree::NewNode(PieceKind::ParaMark);
+      Node* mark = t.newNode(PieceKind::ParaMark);
       mark->ch = chars::kParagraph;
       mark->pfmt = pfmt;
       mark->fmt = fmt;
@@ -209,7 +251,7 @@ void Collect(Node* t, std::vector<Node*>& out) {
   for (Node* m : out) m->l = m->r = m->p = nullptr;
 }
 
-void FreeNodes(DocImpl& d, std::vector<Node*>& nodes) {
+void FreeNodes(DocImpl& d, Story story, std::vector<Node*>& nodes) {
   for (Node* n : nodes) {
     switch (n->kind) {
       case PieceKind::FieldBegin:
@@ -245,7 +287,8 @@ void FreeNodes(DocImpl& d, std::vector<Node*>& nodes) {
       default: break;
     }
   }
-  for (Node* n : nodes) delete n;
+  PieceTree& t = d.tree(story);
+  for (Node* n : nodes) t.freeNode(n);
   nodes.clear();
 }
 
@@ -259,7 +302,7 @@ void RemoveCommentText(DocImpl& d, Comment* c) {
   std::vector<Node*> nodes;
   Collect(mid, nodes);
   // Zero-width markup at the next comment's start belongs to it: put it back.
-  FreeNodes(d, nodes);
+  FreeNodes(d, Story::Comments, nodes);
   c->textMark = nullptr;
 }
 

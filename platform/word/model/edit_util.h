@@ -34,13 +34,18 @@ std::vector<Field*> EnclosingFields(const PieceTree& t, int32_t pos);
 Table* EnclosingTable(const PieceTree& t, int32_t pos);
 // The format new text at `pos` takes when none is given.
 uint32_t InheritedFormat(DocImpl& d, Story s, int32_t pos);
+// The same when the caller has located `pos` already: `at` and `off` as
+// PieceTree::locate(pos, true, &off) gives them.
+uint32_t InheritedFormat(DocImpl& d, Story s, int32_t pos, Node* at, int32_t off);
 // Interns `base` with `changes` applied.
 uint32_t ApplyChanges(DocImpl& d, uint32_t base, const CharacterFormat& changes);
 // Normalises inserted text: "\r\n" and "\n" become "\r"; characters that
 // cannot stand in a story are dropped.
 std::u32string NormalizeInsertedText(const std::u32string& s);
-// Pieces for text with paragraph marks; marks take `pfmt`.
-std::vector<Node*> TextNodes(const std::u32string& s, uint32_t fmt, uint32_t pfmt);
+// The same from UTF-8 text.
+std::u32string NormalizedText(const std::string& utf8);
+// Pieces of story `t` for text with paragraph marks; marks take `pfmt`.
+std::vector<Node*> TextNodes(PieceTree& t, const std::u32string& s, uint32_t fmt, uint32_t pfmt);
 // Paragraph format of the paragraph holding `pos`.
 Node* ParagraphEndAt(const PieceTree& t, int32_t pos);
 // Inserts paragraph marks where a table would otherwise follow inline
@@ -48,8 +53,8 @@ Node* ParagraphEndAt(const PieceTree& t, int32_t pos);
 void RepairBlocks(DocImpl& d, Story s, Node* from, Node* to, uint32_t pfmt, uint32_t fmt);
 // Position of a row's first character.
 int32_t RowStart(Table* t, Row* r);
-// Frees pieces and the objects only they hold (fields, pictures, kept markup, bookmarks, tables).
-void FreeNodes(DocImpl& d, std::vector<Node*>& nodes);
+// Frees pieces of a story and the objects only they hold (fields, pictures, kept markup, bookmarks, tables).
+void FreeNodes(DocImpl& d, Story story, std::vector<Node*>& nodes);
 // All pieces of a detached subtree in order.
 void Collect(Node* t, std::vector<Node*>& out);
 // Removes a comment's text from the comments story.

@@ -150,7 +150,7 @@ FragmentPtr Document::copy(Story story, int32_t start, int32_t end) const {
   std::set<const Obj*> present;
   std::map<const Obj*, int> count;
   for (Node* n : nodes)
-    if (n->obj) ++count[static_cast<const Obj*>(n->obj)];
+    if (n->kind != PieceKind::Text && n->obj) ++count[static_cast<const Obj*>(n->obj)];
   std::set<const Table*> wholeTables;
   std::set<const Row*> wholeRows;
   for (Node* n : nodes) {
@@ -190,7 +190,7 @@ FragmentPtr Document::copy(Story story, int32_t start, int32_t end) const {
       case PieceKind::Text: {
         const int32_t from = std::max(0, s - starts[i]);
         const int32_t to = std::min(n->own(), e - starts[i]);
-        item.text = n->text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+        t.appendTo(item.text, n, from, to - from);
         break;
       }
       case PieceKind::TableStart:
@@ -316,7 +316,8 @@ namespace {
 
 class Paster {
  public:
-  Paster(DocImpl& d, const Fragment& f, Story story) : d_(d), f_(f), story_(story), same_(f.sourceSerial == d.serial) {}
+  Paster(DocImpl& d, const Fragment& f, Story story)
+      : d_(d), f_(f), story_(story), tree_(d.tree(story)), same_(f.sourceSerial == d.serial) {}
 
   uint32_t run(uint32_t id) {
     if (same_) return id;
@@ -346,7 +347,7 @@ class Paster {
         rowStartPending = true;
         ++nextRowStart;
       }
-      Node* n = it.kind == PieceKind::Text ? PieceTree::NewText(it.text, run(it.fmt)) : PieceTree::NewNode(it.kind);
+      Node* n = it.kind == PieceKind::Text ? tree_.newText(it.text, run(it.fmt)) : tree_.newNode(it.kind);
       n->ch = it.ch;
       if (it.kind != PieceKind::Text) n->fmt = run(it.fmt);
       if (it.kind == PieceKind::ParaMark || it.kind == PieceKind::CellMark) n->pfmt = para(it.pfmt);
@@ -366,7 +367,7 @@ class Paster {
         case PieceKind::TableEnd: {
           Table* t = tables.empty() ? nullptr : tables.back();
           if (!t) {
-            delete n;
+            tree_.freeNode(n);
             continue;
           }
           t->end = n;
@@ -419,7 +420,7 @@ class Paster {
             created_[it.obj] = b;
           }
           if (!b) {
-            delete n;
+            tree_.freeNode(n);
             continue;
           }
           (it.kind == PieceKind::BookmarkStart ? b->start : b->end) = n;
@@ -531,6 +532,7 @@ class Paster {
   DocImpl& d_;
   const Fragment& f_;
   Story story_;
+  PieceTree& tree_;
   bool same_;
   std::map<uint32_t, uint32_t> runMap_, paraMap_;
   std::map<int, Obj*> created_;
@@ -627,9 +629,9 @@ int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fr
         tb->layout = wrapper->layout;
         tb->tblGrid = wrapper->tblGrid;
       }
-      tb->start = PieceTree::NewNode(PieceKind::TableStart);
+      tb->start = t.newNode(PieceKind::TableStart);
       tb->start->obj = tb;
-      tb->end = PieceTree::NewNode(PieceKind::TableEnd);
+      tb->end = t.newNode(PieceKind::TableEnd);
       tb->end->obj = tb;
       const size_t from = known ? startAt[runs[k].first] : 0;
       nodes.insert(nodes.begin() + static_cast<long>(markAt[runs[k].last] + 1), tb->end);
@@ -664,12 +666,12 @@ int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fr
       tn = tp.build(nullptr);
     }
     if (tn.empty() || tn.front()->kind != PieceKind::CommentText) {
-      Node* m = PieceTree::NewNode(PieceKind::CommentText);
+      Node* m = ct.newNode(PieceKind::CommentText);
       m->ch = chars::kCommentMark;
       tn.insert(tn.begin(), m);
     }
     if (tn.back()->kind != PieceKind::ParaMark) {
-      Node* m = PieceTree::NewNode(PieceKind::ParaMark);
+      Node* m = ct.newNode(PieceKind::ParaMark);
       m->ch = chars::kParagraph;
       tn.push_back(m);
     }

@@ -60,7 +60,7 @@ ObjectId Document::addPicture(Story story, int32_t pos, const std::string& file,
   p->cx = static_cast<int64_t>(p->naturalW * kEmuPerPoint + 0.5);
   p->cy = static_cast<int64_t>(p->naturalH * kEmuPerPoint + 0.5);
   const uint32_t fmt = InheritedFormat(d, story, pos);
-  p->node = PieceTree::NewNode(PieceKind::Picture);
+  p->node = t.newNode(PieceKind::Picture);
   p->node->ch = chars::kPicture;
   p->node->fmt = fmt;
   p->node->obj = p;
@@ -75,7 +75,7 @@ ObjectId Document::addPicture(Story story, int32_t pos, const std::string& file,
   f->story = story;
   std::vector<Node*> nodes;
   auto single = [&](PieceKind k, char32_t ch) {
-    Node* n = PieceTree::NewNode(k);
+    Node* n = t.newNode(k);
     n->ch = ch;
     n->fmt = fmt;
     n->obj = f;
@@ -83,7 +83,7 @@ ObjectId Document::addPicture(Story story, int32_t pos, const std::string& file,
     return n;
   };
   f->begin = single(PieceKind::FieldBegin, chars::kFieldBegin);
-  for (Node* n : TextNodes(Utf8ToU32(code), fmt, 0)) nodes.push_back(n);
+  for (Node* n : TextNodes(t, Utf8ToU32(code), fmt, 0)) nodes.push_back(n);
   f->sep = single(PieceKind::FieldSep, chars::kFieldSeparator);
   nodes.push_back(p->node);
   f->end = single(PieceKind::FieldEnd, chars::kFieldEnd);
@@ -128,7 +128,7 @@ ObjectId Document::setFieldPicture(ObjectId fieldId, const std::string& file, bo
     PieceTree& t = d.tree(f->story);
     p = d.make<Picture>();
     p->story = f->story;
-    p->node = PieceTree::NewNode(PieceKind::Picture);
+    p->node = t.newNode(PieceKind::Picture);
     p->node->ch = chars::kPicture;
     p->node->fmt = f->end->fmt;
     p->node->obj = p;

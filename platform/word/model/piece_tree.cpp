@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define VORM_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define VORM_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define VORM_POISON(p, n) ((void)(p), (void)(n))
+#define VORM_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace vorm::word::model {
 
 namespace {
-
-uint32_t NextPriority() {
-  // Deterministic, so a document builds the same tree on every run.
-  static uint32_t state = 0x9E3779B9u;
-  state ^= state << 13;
-  state ^= state >> 17;
-  state ^= state << 5;
-  return state;
-}
 
 int Slot(PieceKind k) {
   switch (k) {
@@ -31,38 +31,299 @@ int Slot(PieceKind k) {
 int FieldDelta(PieceKind k) { return k == PieceKind::FieldBegin ? 1 : k == PieceKind::FieldEnd ? -1 : 0; }
 int TableDelta(PieceKind k) { return k == PieceKind::TableStart ? 1 : k == PieceKind::TableEnd ? -1 : 0; }
 
+// Text changes move only lengths: counts and nesting belong to other pieces.
+void AddLength(Node* n, int32_t delta) {
+  for (; n; n = n->p) n->len += delta;
+}
+
+// The sums of pieces joining a tree, for the pieces above where they join.
+class Added {
+ public:
+  explicit Added(const Node* sub) : len_(sub->len), nests_(sub->fSum || sub->fMax || sub->tSum || sub->tMax) {
+    for (int i = 0; i < kCountSlots; ++i) cnt_[i] = sub->cnt[i];
+  }
+  // Pieces that open or close nothing leave every suffix sum above them as
+  // it was, so adding suffices; otherwise the nesting maxima are worked out
+  // again.
+  void applyFrom(Node* n) const {
+    if (nests_) {
+      PieceTree::Refresh(n);
+      return;
+    }
+    for (; n; n = n->p) {
+      n->len += len_;
+      for (int i = 0; i < kCountSlots; ++i) n->cnt[i] += cnt_[i];
+    }
+  }
+
+ private:
+  int32_t len_;
+  bool nests_;
+  int32_t cnt_[kCountSlots];
+};
+
+bool FitsNarrow(std::u32string_view s) {
+  for (char32_t c : s)
+    if (c > 0xFF) return false;
+  return true;
+}
+
+void AppendNarrow(std::string& out, std::u32string_view s) {
+  const size_t at = out.size();
+  out.resize(at + s.size());
+  char* d = out.data() + at;
+  for (char32_t c : s) *d++ = static_cast<char>(c);
+}
+
+void AppendUtf8Char(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 }  // namespace
 
-PieceTree::~PieceTree() { FreeTree(root_); }
+// Where a story's pieces and text live.
+struct PieceTree::Store {
+  std::vector<std::unique_ptr<Node[]>> chunks;
+  size_t chunkSize = 0, used = 0;  // size of the last chunk, nodes handed out of it
+  Node* free = nullptr;            // pieces given back, linked through `r`
+  uint32_t prioState = 0x9E3779B9u;
+  std::string narrow;              // text of one-byte pieces
+  std::u32string wide;             // text of the others
+  size_t narrowWaste = 0, wideWaste = 0;  // characters no piece uses any more
 
-Node* PieceTree::NewNode(PieceKind kind) {
-  Node* n = new Node;
+  ~Store() {
+    // Pieces given back are poisoned; the chunks go back whole.
+    for (size_t i = 0; i < chunks.size(); ++i) VORM_UNPOISON(chunks[i].get(), ChunkSize(i) * sizeof(Node));
+  }
+  static size_t ChunkSize(size_t index) { return std::min<size_t>(size_t{64} << std::min<size_t>(index, 6), 4096); }
+
+  Node* alloc() {
+    if (free) {
+      Node* n = free;
+      VORM_UNPOISON(n, sizeof(Node));
+      free = n->r;
+      return n;
+    }
+    if (used == chunkSize) {
+      chunkSize = ChunkSize(chunks.size());
+      chunks.push_back(std::make_unique<Node[]>(chunkSize));
+      used = 0;
+    }
+    return &chunks.back()[used++];
+  }
+  void release(Node* n) {
+    n->r = free;
+    free = n;
+    VORM_POISON(n, sizeof(Node));
+  }
+  // Deterministic, so a document builds the same tree on every run.
+  uint32_t priority() {
+    prioState ^= prioState << 13;
+    prioState ^= prioState >> 17;
+    prioState ^= prioState << 5;
+    return prioState;
+  }
+  void waste(const Node* n, size_t count) { (n->wide ? wideWaste : narrowWaste) += count; }
+  bool atEnd(const Node* n) const {
+    return n->span.at + static_cast<size_t>(n->span.size) == (n->wide ? wide.size() : narrow.size());
+  }
+};
+
+PieceTree::PieceTree() : store_(std::make_unique<Store>()) {}
+
+PieceTree::~PieceTree() = default;
+
+Node* PieceTree::newNode(PieceKind kind) {
+  Node* n = store_->alloc();
+  *n = Node{};
   n->kind = kind;
-  n->prio = NextPriority();
+  n->prio = store_->priority();
   Update(n);
   return n;
 }
 
-Node* PieceTree::NewText(std::u32string text, uint32_t fmt) {
-  Node* n = new Node;
-  n->kind = PieceKind::Text;
-  n->text = std::move(text);
+Node* PieceTree::newText(std::u32string_view text, uint32_t fmt) {
+  Node* n = newNode(PieceKind::Text);
   n->fmt = fmt;
-  n->prio = NextPriority();
+  Store& st = *store_;
+  n->wide = !FitsNarrow(text);
+  if (n->wide) {
+    n->span.at = static_cast<uint32_t>(st.wide.size());
+    st.wide.append(text);
+  } else {
+    n->span.at = static_cast<uint32_t>(st.narrow.size());
+    AppendNarrow(st.narrow, text);
+  }
+  n->span.size = static_cast<int32_t>(text.size());
   Update(n);
   return n;
 }
 
-void PieceTree::FreeTree(Node* t) {
-  // Iterative, so a degenerate tree cannot exhaust the stack.
-  std::vector<Node*> stack;
-  if (t) stack.push_back(t);
-  while (!stack.empty()) {
-    Node* n = stack.back();
-    stack.pop_back();
-    if (n->l) stack.push_back(n->l);
-    if (n->r) stack.push_back(n->r);
-    delete n;
+void PieceTree::freeNode(Node* n) {
+  if (n->kind == PieceKind::Text) store_->waste(n, static_cast<size_t>(n->span.size));
+  store_->release(n);
+}
+
+TextRef PieceTree::text(const Node* n) const {
+  if (n->wide) return TextRef(nullptr, store_->wide.data() + n->span.at, n->span.size);
+  return TextRef(store_->narrow.data() + n->span.at, nullptr, n->span.size);
+}
+
+void PieceTree::appendTo(std::u32string& out, const Node* n, int32_t from, int32_t count) const {
+  if (n->wide) {
+    out.append(store_->wide, n->span.at + static_cast<size_t>(from), static_cast<size_t>(count));
+    return;
+  }
+  const char* s = store_->narrow.data() + n->span.at + from;
+  for (int32_t i = 0; i < count; ++i) out.push_back(static_cast<unsigned char>(s[i]));
+}
+
+void PieceTree::appendUtf8(std::string& out, const Node* n, int32_t from, int32_t count) const {
+  if (n->wide) {
+    const char32_t* s = store_->wide.data() + n->span.at + from;
+    for (int32_t i = 0; i < count; ++i) AppendUtf8Char(out, s[i]);
+    return;
+  }
+  const char* s = store_->narrow.data() + n->span.at + from;
+  const char* end = s + count;
+  while (s < end) {
+    const char* run = s;
+    while (s < end && static_cast<unsigned char>(*s) < 0x80) ++s;
+    out.append(run, static_cast<size_t>(s - run));
+    if (s < end) AppendUtf8Char(out, static_cast<unsigned char>(*s++));
+  }
+}
+
+void PieceTree::rewrite(Node* n, int32_t keep, int32_t skip, std::u32string_view s) {
+  Store& st = *store_;
+  const bool wide = n->wide || !FitsNarrow(s);
+  const int32_t tail = n->span.size - keep - skip;
+  const size_t newSize = static_cast<size_t>(keep + tail) + s.size();
+  // Room first, so that reading the old text from the same buffer stays valid.
+  if (wide) st.wide.reserve(st.wide.size() + newSize);
+  else st.narrow.reserve(st.narrow.size() + newSize);
+  const size_t at = wide ? st.wide.size() : st.narrow.size();
+  auto copyOld = [&](int32_t from, int32_t count) {
+    if (count <= 0) return;
+    if (n->wide) {
+      st.wide.append(st.wide.data() + n->span.at + from, static_cast<size_t>(count));
+    } else if (wide) {
+      const char* c = st.narrow.data() + n->span.at + from;
+      for (int32_t i = 0; i < count; ++i) st.wide.push_back(static_cast<unsigned char>(c[i]));
+    } else {
+      st.narrow.append(st.narrow.data() + n->span.at + from, static_cast<size_t>(count));
+    }
+  };
+  copyOld(0, keep);
+  if (wide) st.wide.append(s);
+  else AppendNarrow(st.narrow, s);
+  copyOld(keep + skip, tail);
+  st.waste(n, static_cast<size_t>(n->span.size));
+  const int32_t delta = static_cast<int32_t>(newSize) - n->span.size;
+  n->wide = wide;
+  n->span.at = static_cast<uint32_t>(at);
+  n->span.size = static_cast<int32_t>(newSize);
+  AddLength(n, delta);
+}
+
+void PieceTree::insertText(Node* n, int32_t at, std::u32string_view s) {
+  if (s.empty()) return;
+  Store& st = *store_;
+  if (at == n->span.size && st.atEnd(n) && (n->wide || FitsNarrow(s))) {
+    // Typing at the end of the piece last written: its text grows in place.
+    if (n->wide) st.wide.append(s);
+    else AppendNarrow(st.narrow, s);
+    n->span.size += static_cast<int32_t>(s.size());
+    AddLength(n, static_cast<int32_t>(s.size()));
+    return;
+  }
+  rewrite(n, at, 0, s);
+}
+
+void PieceTree::eraseText(Node* n, int32_t at, int32_t count) {
+  if (count <= 0) return;
+  if (at == 0 || at + count == n->span.size) {
+    store_->waste(n, static_cast<size_t>(count));
+    if (at == 0) n->span.at += static_cast<uint32_t>(count);
+    n->span.size -= count;
+    AddLength(n, -count);
+    return;
+  }
+  rewrite(n, at, count, {});
+}
+
+Node* PieceTree::cutText(Node* n, int32_t at) {
+  Node* right = newNode(PieceKind::Text);
+  right->fmt = n->fmt;
+  right->wide = n->wide;
+  right->span.at = n->span.at + static_cast<uint32_t>(at);
+  right->span.size = n->span.size - at;
+  Update(right);
+  n->span.size = at;
+  AddLength(n, -right->span.size);
+  return right;
+}
+
+void PieceTree::joinText(Node* n, Node* next) {
+  const int32_t moved = next->span.size;
+  if (moved == 0) return;
+  if (n->wide == next->wide && n->span.at + static_cast<uint32_t>(n->span.size) == next->span.at) {
+    // Neighbours in the buffer, as a cut piece and its tail are.
+    n->span.size += moved;
+    AddLength(n, moved);
+  } else {
+    std::u32string chars;
+    appendTo(chars, next, 0, moved);
+    insertText(n, n->span.size, chars);
+    store_->waste(next, static_cast<size_t>(moved));
+  }
+  next->span.size = 0;
+  AddLength(next, -moved);
+}
+
+void PieceTree::compactIfWasteful() {
+  Store& st = *store_;
+  constexpr size_t kSlack = 1 << 16;
+  const bool narrowWasteful = st.narrowWaste > kSlack && st.narrowWaste * 2 > st.narrow.size();
+  const bool wideWasteful = st.wideWaste > kSlack && st.wideWaste * 2 > st.wide.size();
+  if (!narrowWasteful && !wideWasteful) return;
+  std::string narrow;
+  std::u32string wide;
+  if (narrowWasteful) narrow.reserve(st.narrow.size() - st.narrowWaste);
+  if (wideWasteful) wide.reserve(st.wide.size() - st.wideWaste);
+  for (Node* n = first(); n; n = Next(n)) {
+    if (n->kind != PieceKind::Text) continue;
+    if (n->wide && wideWasteful) {
+      const size_t at = wide.size();
+      wide.append(st.wide, n->span.at, static_cast<size_t>(n->span.size));
+      n->span.at = static_cast<uint32_t>(at);
+    } else if (!n->wide && narrowWasteful) {
+      const size_t at = narrow.size();
+      narrow.append(st.narrow, n->span.at, static_cast<size_t>(n->span.size));
+      n->span.at = static_cast<uint32_t>(at);
+    }
+  }
+  if (narrowWasteful) {
+    st.narrow = std::move(narrow);
+    st.narrowWaste = 0;
+  }
+  if (wideWasteful) {
+    st.wide = std::move(wide);
+    st.wideWaste = 0;
   }
 }
 
@@ -164,12 +425,12 @@ Node* PieceTree::locate(int32_t pos, bool zeroLeft, int32_t* off) const {
   return best;
 }
 
-std::pair<Node*, Node*> PieceTree::Split(Node* t, int32_t pos, bool zeroLeft) {
+std::pair<Node*, Node*> PieceTree::split(Node* t, int32_t pos, bool zeroLeft) {
   if (!t) return {nullptr, nullptr};
   const int32_t ll = t->l ? t->l->len : 0;
   const int32_t own = t->own();
   if (pos < ll || (pos == ll && (own > 0 || !zeroLeft))) {
-    auto [a, b] = Split(t->l, pos, zeroLeft);
+    auto [a, b] = split(t->l, pos, zeroLeft);
     t->l = b;
     if (b) b->p = t;
     Update(t);
@@ -178,7 +439,7 @@ std::pair<Node*, Node*> PieceTree::Split(Node* t, int32_t pos, bool zeroLeft) {
     return {a, t};
   }
   if (pos >= ll + own) {
-    auto [a, b] = Split(t->r, pos - ll - own, zeroLeft);
+    auto [a, b] = split(t->r, pos - ll - own, zeroLeft);
     t->r = a;
     if (a) a->p = t;
     Update(t);
@@ -186,10 +447,15 @@ std::pair<Node*, Node*> PieceTree::Split(Node* t, int32_t pos, bool zeroLeft) {
     t->p = nullptr;
     return {t, b};
   }
-  // Cut a text piece in two.
+  // Cut a text piece in two; the tail keeps its characters where they are.
   const int32_t at = pos - ll;
-  Node* right = NewText(t->text.substr(static_cast<size_t>(at)), t->fmt);
-  t->text.resize(static_cast<size_t>(at));
+  Node* right = newNode(PieceKind::Text);
+  right->fmt = t->fmt;
+  right->wide = t->wide;
+  right->span.at = t->span.at + static_cast<uint32_t>(at);
+  right->span.size = t->span.size - at;
+  Update(right);
+  t->span.size = at;
   Node* oldRight = t->r;
   t->r = nullptr;
   if (oldRight) oldRight->p = nullptr;
@@ -218,56 +484,91 @@ Node* PieceTree::Merge(Node* a, Node* b) {
 }
 
 Node* PieceTree::Build(const std::vector<Node*>& nodes) {
-  // Cartesian tree over the priorities, in linear time.
-  std::vector<Node*> spine;
+  if (nodes.empty()) return nullptr;
+  // Cartesian tree over the priorities, in linear time. The right spine of
+  // the tree built so far is the chain of parents from the last piece, so it
+  // needs no stack of its own.
+  Node* last = nullptr;
   for (Node* n : nodes) {
     n->l = n->r = n->p = nullptr;
     Node* lastPopped = nullptr;
-    while (!spine.empty() && spine.back()->prio < n->prio) {
-      lastPopped = spine.back();
-      spine.pop_back();
-      Update(lastPopped);
+    Node* top = last;
+    while (top && top->prio < n->prio) {
+      lastPopped = top;
+      top = top->p;
     }
     n->l = lastPopped;
     if (lastPopped) lastPopped->p = n;
-    if (!spine.empty()) {
-      spine.back()->r = n;
-      n->p = spine.back();
+    if (top) {
+      top->r = n;
+      n->p = top;
     }
-    spine.push_back(n);
+    last = n;
   }
-  while (!spine.empty()) {
-    Update(spine.back());
-    spine.pop_back();
-  }
-  if (nodes.empty()) return nullptr;
-  Node* root = nodes.front();
+  Node* root = last;
   while (root->p) root = root->p;
-  // Aggregates of the nodes on the final spine were updated bottom-up above,
-  // but parents popped earlier must see their final children: refresh all.
-  std::vector<Node*> order;
-  order.push_back(root);
-  for (size_t i = 0; i < order.size(); ++i) {
-    if (order[i]->l) order.push_back(order[i]->l);
-    if (order[i]->r) order.push_back(order[i]->r);
+  // Aggregates once the shape is final, children before parents: a walk in
+  // post-order along the parent links.
+  auto deepest = [](Node* n) {
+    while (n->l || n->r) n = n->l ? n->l : n->r;
+    return n;
+  };
+  for (Node* n = deepest(root);;) {
+    Update(n);
+    Node* up = n->p;
+    if (!up) break;
+    n = up->l == n && up->r ? deepest(up->r) : up;
   }
-  for (auto it = order.rbegin(); it != order.rend(); ++it) Update(*it);
   return root;
 }
 
 void PieceTree::insert(int32_t pos, Node* sub, bool zeroLeft) {
   if (!sub) return;
-  auto [a, b] = Split(root_, pos, zeroLeft);
-  setRoot(Merge(Merge(a, sub), b));
+  // Go down while the pieces met stay above the new ones in the heap order;
+  // only the subtree where they belong is split and merged, and the pieces
+  // above it take the new pieces' sums.
+  const int32_t at = pos;
+  Node* parent = nullptr;
+  bool left = false;
+  Node* t = root_;
+  while (t && t->prio >= sub->prio) {
+    const int32_t ll = t->l ? t->l->len : 0;
+    const int32_t own = t->own();
+    if (pos < ll || (pos == ll && (own > 0 || !zeroLeft))) {
+      left = true;
+    } else if (pos >= ll + own) {
+      pos -= ll + own;
+      left = false;
+    } else {
+      // Inside a text piece that stays above the new ones: split the whole tree.
+      auto [a, b] = split(root_, at, zeroLeft);
+      setRoot(Merge(Merge(a, sub), b));
+      return;
+    }
+    parent = t;
+    t = left ? t->l : t->r;
+  }
+  const Added added(sub);
+  auto [a, b] = split(t, pos, zeroLeft);
+  Node* joined = Merge(Merge(a, sub), b);
+  if (!parent) {
+    setRoot(joined);
+    return;
+  }
+  (left ? parent->l : parent->r) = joined;
+  joined->p = parent;
+  added.applyFrom(parent);
 }
 
 void PieceTree::insertBefore(Node* at, Node* sub) {
   if (!sub) return;
+  // Before a piece with a position: after the anchors that stand at it.
+  if (at->own() > 0) return insert(Position(at), sub, true);
   // Split off everything before `at` by walking: the position alone cannot
   // tell `at` from zero-width neighbours, so split around it explicitly.
   const int32_t pos = Position(at);
   // Pieces at `pos` before `at` go left; count them.
-  auto [a, b] = Split(root_, pos, false);
+  auto [a, b] = split(root_, pos, false);
   // b starts with the zero-width pieces at pos, then at (or at itself).
   std::vector<Node*> moved;
   while (b) {
@@ -302,6 +603,8 @@ void PieceTree::insertBefore(Node* at, Node* sub) {
 }
 
 void PieceTree::insertAfter(Node* at, Node* sub) {
+  // After a piece with a position: before the anchors that follow it.
+  if (sub && at->own() > 0) return insert(Position(at) + at->own(), sub, false);
   Node* next = Next(at);
   if (next) {
     insertBefore(next, sub);
@@ -311,8 +614,8 @@ void PieceTree::insertAfter(Node* at, Node* sub) {
 }
 
 Node* PieceTree::detach(int32_t s, int32_t e) {
-  auto [a, rest] = Split(root_, s, true);
-  auto [mid, b] = Split(rest, e - s, false);
+  auto [a, rest] = split(root_, s, true);
+  auto [mid, b] = split(rest, e - s, false);
   setRoot(Merge(a, b));
   return mid;
 }

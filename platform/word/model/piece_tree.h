@@ -2,11 +2,21 @@
 // nodes carry subtree aggregates (length, counts of marks, field and table
 // nesting), so that positions, n-th items and enclosing fields or tables are
 // found in logarithmic time and an edit touches only the pieces it changes.
-// Internal to the model.
+//
+// A story owns its pieces and their text. Pieces come from chunks of the
+// story's own and go back to a free list, so a piece costs no allocation of
+// its own; the text of every text piece lives in one buffer of the story (a
+// byte per character while the piece's characters fit in one, four
+// otherwise), and a piece is an offset and a length into it. Typing at the
+// end of the piece last written extends it in place; other changes to a
+// piece's text write it anew at the end of the buffer, and the buffer is
+// compacted once most of it is no longer used. Internal to the model.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorm::word::model {
@@ -37,17 +47,26 @@ inline bool IsZeroWidth(PieceKind k) { return k >= PieceKind::TableStart; }
 // Aggregate counters kept per subtree.
 enum CountSlot : int { kParaEnds, kCommentMarks, kCommentTexts, kFieldBegins, kPictures, kRowMarks, kCountSlots };
 
+// Where a text piece's characters are in the story's buffer.
+struct TextSpan {
+  uint32_t at;
+  int32_t size;
+};
+
 struct Node {
   Node* l = nullptr;
   Node* r = nullptr;
   Node* p = nullptr;
+  union {
+    void* obj = nullptr;  // the object the piece belongs to; text pieces have none
+    TextSpan span;        // text pieces
+  };
   uint32_t prio = 0;
-  PieceKind kind = PieceKind::Text;
-  char32_t ch = 0;      // the character of a one-character piece
   uint32_t fmt = 0;     // run format id
   uint32_t pfmt = 0;    // paragraph format id (paragraph and cell marks)
-  void* obj = nullptr;  // the object the piece belongs to
-  std::u32string text;  // Text pieces
+  PieceKind kind = PieceKind::Text;
+  uint8_t ch = 0;       // the character of a one-character piece (all are below 128)
+  bool wide = false;    // text pieces: kept four bytes a character
   // Subtree aggregates.
   int32_t len = 0;
   int32_t cnt[kCountSlots] = {};
@@ -55,21 +74,59 @@ struct Node {
   int32_t tSum = 0, tMax = 0;  // table nesting: +1 start, -1 end
 
   int32_t own() const {
-    if (kind == PieceKind::Text) return static_cast<int32_t>(text.size());
+    if (kind == PieceKind::Text) return span.size;
     return IsZeroWidth(kind) ? 0 : 1;
   }
 };
 
+// The characters of a text piece, read in place. Valid until the story's
+// text changes.
+class TextRef {
+ public:
+  TextRef(const char* narrow, const char32_t* wide, int32_t size) : narrow_(narrow), wide_(wide), size_(size) {}
+  int32_t size() const { return size_; }
+  char32_t operator[](int32_t i) const {
+    return wide_ ? wide_[i] : static_cast<char32_t>(static_cast<unsigned char>(narrow_[i]));
+  }
+  // Non-null when the characters are one byte each (Latin-1).
+  const char* narrow() const { return wide_ ? nullptr : narrow_; }
+
+ private:
+  const char* narrow_;
+  const char32_t* wide_;
+  int32_t size_;
+};
+
 class PieceTree {
  public:
-  PieceTree() = default;
+  PieceTree();
   PieceTree(const PieceTree&) = delete;
   PieceTree& operator=(const PieceTree&) = delete;
   ~PieceTree();
 
-  static Node* NewNode(PieceKind kind);
-  static Node* NewText(std::u32string text, uint32_t fmt);
-  static void FreeTree(Node* t);
+  // New pieces of this story, not yet in the tree.
+  Node* newNode(PieceKind kind);
+  // Text must not point into this story's own buffer.
+  Node* newText(std::u32string_view text, uint32_t fmt);
+  // Gives a piece back; it must no longer be in the tree.
+  void freeNode(Node* n);
+
+  // Text of text pieces.
+  TextRef text(const Node* n) const;
+  char32_t charAt(const Node* n, int32_t i) const { return text(n)[i]; }
+  void appendTo(std::u32string& out, const Node* n, int32_t from, int32_t count) const;
+  void appendUtf8(std::string& out, const Node* n, int32_t from, int32_t count) const;
+  // Changes the text of a piece, in the tree or not; the lengths above it follow.
+  void insertText(Node* n, int32_t at, std::u32string_view s);
+  void eraseText(Node* n, int32_t at, int32_t count);
+  // Cuts a text piece at `at`: the piece keeps the head, the returned new
+  // piece (not yet in the tree) takes the tail.
+  Node* cutText(Node* n, int32_t at);
+  // Moves the text of `next` to the end of `n`; `next` is left empty.
+  void joinText(Node* n, Node* next);
+  // Writes the text buffer anew once most of it is unused. Only between
+  // edits: every text piece of the story must be in the tree.
+  void compactIfWasteful();
 
   int32_t length() const { return root_ ? root_->len : 0; }
   Node* root() const { return root_; }
@@ -111,15 +168,20 @@ class PieceTree {
   Node* lastUnmatched(bool tables, const Node* boundary) const;
 
  private:
+  struct Store;
   static void Update(Node* n);
-  static std::pair<Node*, Node*> Split(Node* t, int32_t pos, bool zeroLeft);
+  std::pair<Node*, Node*> split(Node* t, int32_t pos, bool zeroLeft);
   static Node* Merge(Node* a, Node* b);
   void setRoot(Node* n) {
     root_ = n;
     if (n) n->p = nullptr;
   }
+  // Gives `n` new text: its own characters [0, keep), then `s`, then its
+  // characters [keep + skip, size).
+  void rewrite(Node* n, int32_t keep, int32_t skip, std::u32string_view s);
 
   Node* root_ = nullptr;
+  std::unique_ptr<Store> store_;
 };
 
 }  // namespace vorm::word::model

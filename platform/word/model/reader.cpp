@@ -26,20 +26,21 @@ struct Builder {
   std::vector<Field*> fieldStack;
   std::map<std::string, Bookmark*> openBookmarks;  // by w:id
 
+  PieceTree& tree() { return d.tree(story); }
   void text(const std::u32string& s, uint32_t fmt) {
     if (s.empty()) return;
     if (!nodes.empty()) {
       Node* last = nodes.back();
-      if (last->kind == PieceKind::Text && last->fmt == fmt && last->text.size() + s.size() <= kMaxText) {
-        last->text += s;
-        last->len = static_cast<int32_t>(last->text.size());
+      if (last->kind == PieceKind::Text && last->fmt == fmt && static_cast<size_t>(last->own()) + s.size() <= kMaxText) {
+        tree().insertText(last, last->own(), s);
         return;
       }
     }
-    for (size_t i = 0; i < s.size(); i += kMaxText) nodes.push_back(PieceTree::NewText(s.substr(i, kMaxText), fmt));
+    const std::u32string_view all(s);
+    for (size_t i = 0; i < s.size(); i += kMaxText) nodes.push_back(tree().newText(all.substr(i, kMaxText), fmt));
   }
   Node* special(PieceKind k, char32_t ch, uint32_t fmt, Obj* obj) {
-    Node* n = PieceTree::NewNode(k);
+    Node* n = tree().newNode(k);
     n->ch = ch;
     n->fmt = fmt;
     n->obj = obj;
@@ -461,7 +462,7 @@ void Reader::table(Builder& b, xmlNode* tbl) {
   }
   t->indexedUpTo = t->rows.size();
   if (t->rows.empty()) {
-    for (size_t i = startIndex; i < b.nodes.size(); ++i) delete b.nodes[i];
+    for (size_t i = startIndex; i < b.nodes.size(); ++i) b.tree().freeNode(b.nodes[i]);
     b.nodes.resize(startIndex);
     d_.destroy(t);
     return;
@@ -474,7 +475,7 @@ void Reader::finishStory(Builder& b) {
   while (!b.fieldStack.empty()) {
     Field* f = b.fieldStack.back();
     b.fieldStack.pop_back();
-    Node* end = PieceTree::NewNode(PieceKind::FieldEnd);
+    Node* end = b.tree().newNode(PieceKind::FieldEnd);
     end->ch = chars::kFieldEnd;
     end->obj = f;
     f->end = end;
@@ -490,11 +491,11 @@ void Reader::finishStory(Builder& b) {
 
 namespace {
 
-void DropUnusedScopes(std::vector<Node*>& nodes) {
+void DropUnusedScopes(PieceTree& t, std::vector<Node*>& nodes) {
   size_t out = 0;
   for (Node* n : nodes) {
     if (n->kind == PieceKind::CommentScope && !n->obj) {
-      delete n;
+      t.freeNode(n);
       continue;
     }
     nodes[out++] = n;
@@ -564,7 +565,7 @@ void Reader::load() {
   }
   EndWithParagraph(b, 0);
   finishStory(b);
-  DropUnusedScopes(b.nodes);
+  DropUnusedScopes(b.tree(), b.nodes);
   d_.tree(Story::Main).insert(0, PieceTree::Build(b.nodes), true);
 
   Builder cb{d_, Story::Comments, {}, {}, {}};

@@ -30,8 +30,8 @@ int SideOf(int which) {
   return -which - 1;
 }
 
-Node* Mark(PieceKind kind, uint32_t fmt, uint32_t pfmt, Obj* obj) {
-  Node* n = PieceTree::NewNode(kind);
+Node* Mark(PieceTree& t, PieceKind kind, uint32_t fmt, uint32_t pfmt, Obj* obj) {
+  Node* n = t.newNode(kind);
   n->ch = kind == PieceKind::ParaMark ? chars::kParagraph : chars::kCellMark;
   n->fmt = fmt;
   n->pfmt = pfmt;
@@ -87,7 +87,7 @@ ObjectId Document::addTable(Story story, int32_t pos, int32_t rows, int32_t colu
   for (int c = 0; c < columns; ++c) tb->tblGrid += "<w:gridCol w:w=\"" + std::to_string(width) + "\"/>";
   tb->tblGrid += "</w:tblGrid>";
   std::vector<Node*> nodes;
-  tb->start = PieceTree::NewNode(PieceKind::TableStart);
+  tb->start = t.newNode(PieceKind::TableStart);
   tb->start->obj = tb;
   nodes.push_back(tb->start);
   for (int r = 0; r < rows; ++r) {
@@ -97,17 +97,17 @@ ObjectId Document::addTable(Story story, int32_t pos, int32_t rows, int32_t colu
       Cell* cell = d.make<Cell>();
       cell->row = row;
       cell->tcPr = "<w:tcPr><w:tcW w:w=\"" + std::to_string(width) + "\" w:type=\"dxa\"/></w:tcPr>";
-      cell->mark = Mark(PieceKind::CellMark, fmt, pfmt, cell);
+      cell->mark = Mark(t, PieceKind::CellMark, fmt, pfmt, cell);
       row->cells.push_back(cell);
       nodes.push_back(cell->mark);
     }
-    row->mark = Mark(PieceKind::RowMark, 0, 0, row);
+    row->mark = Mark(t, PieceKind::RowMark, 0, 0, row);
     row->index = static_cast<size_t>(r);
     nodes.push_back(row->mark);
     tb->rows.push_back(row);
   }
   tb->indexedUpTo = tb->rows.size();
-  tb->end = PieceTree::NewNode(PieceKind::TableEnd);
+  tb->end = t.newNode(PieceKind::TableEnd);
   tb->end->obj = tb;
   nodes.push_back(tb->end);
   t.insert(pos, PieceTree::Build(nodes), true);
@@ -156,11 +156,10 @@ TableInfo Document::table(ObjectId id) const {
     for (const Row* r : t->rows) t->columns = std::max(t->columns, static_cast<int32_t>(r->cells.size()));
   }
   info.columns = t->columns;
+  // The tables open before this one's start anchor hold it. Asking by
+  // position would find the table itself, whose anchor stands at its start.
   const PieceTree& tree = d_->tree(t->story);
-  for (Table* up = EnclosingTable(tree, info.start); up; up = EnclosingTable(tree, PieceTree::Position(up->start))) {
-    ++info.nesting;
-    if (info.nesting > 64) break;
-  }
+  for (const Node* up = tree.lastUnmatched(true, t->start); up; up = tree.lastUnmatched(true, up)) ++info.nesting;
   return info;
 }
 
@@ -209,18 +208,18 @@ void Document::addRow(ObjectId table, int32_t beforeRow, int32_t likeRow) {
   row->table = t;
   row->trPr = like->trPr;
   row->tblPrEx = like->tblPrEx;
+  PieceTree& tree = d.tree(t->story);
   std::vector<Node*> nodes;
   for (Cell* lc : like->cells) {
     Cell* c = d.make<Cell>();
     c->row = row;
     c->tcPr = lc->tcPr;
-    c->mark = Mark(PieceKind::CellMark, lc->mark->fmt, lc->mark->pfmt, c);
+    c->mark = Mark(tree, PieceKind::CellMark, lc->mark->fmt, lc->mark->pfmt, c);
     row->cells.push_back(c);
     nodes.push_back(c->mark);
   }
-  row->mark = Mark(PieceKind::RowMark, like->mark->fmt, 0, row);
+  row->mark = Mark(tree, PieceKind::RowMark, like->mark->fmt, 0, row);
   nodes.push_back(row->mark);
-  PieceTree& tree = d.tree(t->story);
   Node* sub = PieceTree::Build(nodes);
   if (beforeRow == 1) tree.insertAfter(t->start, sub);
   else tree.insertAfter(t->rows[static_cast<size_t>(beforeRow - 2)]->mark, sub);

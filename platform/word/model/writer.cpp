@@ -1,9 +1,13 @@
 // Writing the stories back into the document and comments parts. Output is
-// written by hand into one string per part: documents of a hundred thousand
-// rows must save in seconds.
+// written by hand, and compressed as it goes in chunks of a few hundred
+// kilobytes: a report of a hundred thousand rows must save in a fraction of
+// a second without holding its hundred megabytes of markup.
+#include <cstdio>
 #include <cstring>
 #include <set>
+#include <unordered_map>
 
+#include "platform/word/docx/deflate.h"
 #include "platform/word/model/doc_impl.h"
 
 namespace vorm::word::model {
@@ -47,23 +51,70 @@ class RelsBuilder {
   bool changed_ = false;
 };
 
+// What both parts share while saving: comment and bookmark ids, and the
+// properties markup of each format, made once per format.
 struct SaveState {
-  std::map<const Comment*, int> commentIds;
+  explicit SaveState(const DocImpl& d) : d(d) {}
+  const DocImpl& d;
+  std::unordered_map<const Comment*, int> commentIds;
   std::map<const Bookmark*, int> bookmarkIds;
   int docPrId = 4000;
+  std::vector<std::string> runXml;  // by run format id
+  std::vector<bool> runDone;
+  std::unordered_map<uint64_t, std::string> paraXml;  // by paragraph and mark run format ids
+
   int commentId(const Comment* c) {
-    auto it = commentIds.find(c);
-    if (it != commentIds.end()) return it->second;
-    const int id = static_cast<int>(commentIds.size());
-    commentIds.emplace(c, id);
-    return id;
+    auto [it, added] = commentIds.emplace(c, static_cast<int>(commentIds.size()));
+    return it->second;
   }
+  // w:rPr of a run format, without its revision wrapper.
+  const std::string& runProps(uint32_t fmt) {
+    if (fmt >= runDone.size()) {
+      runDone.resize(fmt + 1);
+      runXml.resize(fmt + 1);
+    }
+    if (!runDone[fmt]) {
+      RunFormat plain = d.runs[fmt];
+      plain.revision.clear();
+      plain.revisionAttrs.clear();
+      runXml[fmt] = WriteRunFormat(plain);
+      runDone[fmt] = true;
+    }
+    return runXml[fmt];
+  }
+  const std::string& paraProps(uint32_t pfmt, uint32_t markFmt) {
+    auto [it, added] = paraXml.try_emplace(static_cast<uint64_t>(pfmt) << 32 | markFmt);
+    if (added) it->second = WriteParaFormat(d.paras[pfmt], d.runs[markFmt]);
+    return it->second;
+  }
+};
+
+// The markup of a part on its way into the package: compressed whenever a
+// chunk has gathered.
+class PartSink {
+ public:
+  std::string out;
+  void flushIfLarge() {
+    if (out.size() >= kChunk) flush();
+  }
+  docx::DeflatedPart finish() {
+    flush();
+    return z_.finish();
+  }
+
+ private:
+  static constexpr size_t kChunk = 256 * 1024;
+  void flush() {
+    z_.write(out);
+    out.clear();
+  }
+  docx::DeflateStream z_;
 };
 
 class StoryWriter {
  public:
-  StoryWriter(DocImpl& d, SaveState& state, RelsBuilder& rels, std::string part, std::string& out)
-      : d_(d), state_(state), rels_(rels), part_(std::move(part)), out_(out) {}
+  StoryWriter(DocImpl& d, SaveState& state, RelsBuilder& rels, std::string part, PartSink& sink)
+      : d_(d), state_(state), rels_(rels), part_(std::move(part)), sink_(sink), out_(sink.out) {}
 
   void write(Story story);
   void finish();
@@ -80,7 +131,7 @@ class StoryWriter {
   void closeRun();
   void closeRevision();
   void openRun(uint32_t fmt);
-  void runElement(uint32_t fmt, const std::string& inner);
+  void runElement(uint32_t fmt, std::string_view inner);
   void text(const Node* n);
   void flushParagraph(const Node* mark);
   void flushLooseMarkup();
@@ -91,6 +142,8 @@ class StoryWriter {
   SaveState& state_;
   RelsBuilder& rels_;
   std::string part_;
+  const PieceTree* tree_ = nullptr;  // the story being written
+  PartSink& sink_;
   std::string& out_;
   std::string para_;           // content of the open paragraph
   bool paraHasContent_ = false;  // runs or other inline content (not only zero-width markup)
@@ -117,26 +170,27 @@ void StoryWriter::openRun(uint32_t fmt) {
   if (runFmt_ == static_cast<int64_t>(fmt)) return;
   closeRun();
   const RunFormat& f = d_.runs[fmt];
-  const std::string rev = f.revision.empty() ? std::string() : f.revision + f.revisionAttrs;
-  if (rev != revision_) {
+  // The open wrapper is the revision and its attributes, one after the other.
+  const bool sameRevision = revision_.size() == f.revision.size() + f.revisionAttrs.size() &&
+                            revision_.compare(0, f.revision.size(), f.revision) == 0 &&
+                            revision_.compare(f.revision.size(), std::string::npos, f.revisionAttrs) == 0;
+  if (!sameRevision) {
     closeRevision();
-    if (!rev.empty()) {
-      para_ += "<w:" + f.revision + f.revisionAttrs + ">";
-      revision_ = rev;
+    if (!f.revision.empty()) {
+      para_ += "<w:";
+      para_ += f.revision;
+      para_ += f.revisionAttrs;
+      para_ += '>';
+      revision_ = f.revision + f.revisionAttrs;
     }
   }
   para_ += "<w:r>";
-  if (fmt) {
-    RunFormat plain = f;
-    plain.revision.clear();
-    plain.revisionAttrs.clear();
-    para_ += WriteRunFormat(plain);
-  }
+  if (fmt) para_ += state_.runProps(fmt);
   runFmt_ = fmt;
   paraHasContent_ = true;
 }
 
-void StoryWriter::runElement(uint32_t fmt, const std::string& inner) {
+void StoryWriter::runElement(uint32_t fmt, std::string_view inner) {
   openRun(fmt);
   para_ += inner;
   closeRun();
@@ -147,13 +201,18 @@ void StoryWriter::openContainer() {
   Frame& f = frames_.back();
   if (!f.rowOpen) {
     Row* row = f.table->rows.at(f.row);
-    out_ += "<w:tr" + row->attrs + ">" + row->tblPrEx + row->trPr;
+    out_ += "<w:tr";
+    out_ += row->attrs;
+    out_ += '>';
+    out_ += row->tblPrEx;
+    out_ += row->trPr;
     f.rowOpen = true;
     f.cell = 0;
   }
   if (!f.cellOpen) {
     Row* row = f.table->rows.at(f.row);
-    out_ += "<w:tc>" + row->cells.at(f.cell)->tcPr;
+    out_ += "<w:tc>";
+    out_ += row->cells.at(f.cell)->tcPr;
     f.cellOpen = true;
   }
 }
@@ -161,14 +220,42 @@ void StoryWriter::openContainer() {
 void StoryWriter::text(const Node* n) {
   const bool inCode = !fields_.empty() && !fields_.back().second;
   const bool deleted = d_.runs[n->fmt].revision == "del";
-  const char* tag = inCode ? (deleted ? "w:delInstrText" : "w:instrText") : (deleted ? "w:delText" : "w:t");
+  const std::string_view tag = inCode ? (deleted ? "w:delInstrText" : "w:instrText") : (deleted ? "w:delText" : "w:t");
   openRun(n->fmt);
   bool tOpen = false;
+  auto openT = [&] {
+    if (tOpen) return;
+    para_ += '<';
+    para_ += tag;
+    para_ += " xml:space=\"preserve\">";
+    tOpen = true;
+  };
   auto closeT = [&] {
-    if (tOpen) para_ += std::string("</") + tag + ">";
+    if (!tOpen) return;
+    para_ += "</";
+    para_ += tag;
+    para_ += '>';
     tOpen = false;
   };
-  for (char32_t c : n->text) {
+  const TextRef str = tree_->text(n);
+  const char* narrow = str.narrow();
+  for (int32_t i = 0; i < str.size();) {
+    if (narrow) {
+      // Plain characters go over in one stretch.
+      int32_t j = i;
+      while (j < str.size()) {
+        const unsigned char b = static_cast<unsigned char>(narrow[j]);
+        if (b < 0x20 || b >= 0x80 || b == '<' || b == '>' || b == '&') break;
+        ++j;
+      }
+      if (j > i) {
+        openT();
+        para_.append(narrow + i, static_cast<size_t>(j - i));
+        i = j;
+        continue;
+      }
+    }
+    const char32_t c = str[i++];
     const char* element = nullptr;
     switch (c) {
       case chars::kTab: element = "<w:tab/>"; break;
@@ -185,10 +272,7 @@ void StoryWriter::text(const Node* n) {
       continue;
     }
     if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) continue;  // not representable in XML
-    if (!tOpen) {
-      para_ += std::string("<") + tag + " xml:space=\"preserve\">";
-      tOpen = true;
-    }
+    openT();
     switch (c) {
       case '<': para_ += "&lt;"; break;
       case '>': para_ += "&gt;"; break;
@@ -201,18 +285,23 @@ void StoryWriter::text(const Node* n) {
 
 void StoryWriter::flushParagraph(const Node* mark) {
   closeRevision();
-  const ParaFormat& pf = d_.paras[mark ? mark->pfmt : 0];
-  std::string attrs = pf.attrs;
+  const uint32_t pfmt = mark ? mark->pfmt : 0;
+  const std::string& attrs = d_.paras[pfmt].attrs;
   // A paragraph id may be written once per part; copies lose theirs.
   const std::string key = "w14:paraId=\"";
-  auto at = attrs.find(key);
+  const auto at = attrs.empty() ? std::string::npos : attrs.find(key);
+  out_ += "<w:p";
   if (at != std::string::npos) {
     auto endQuote = attrs.find('"', at + key.size());
     const std::string id = attrs.substr(at + key.size(), endQuote - at - key.size());
-    if (!paraIds_.insert(id).second) attrs.erase(at == 0 ? 0 : at - 1, endQuote + 1 - (at == 0 ? 0 : at - 1));
+    std::string kept = attrs;
+    if (!paraIds_.insert(id).second) kept.erase(at == 0 ? 0 : at - 1, endQuote + 1 - (at == 0 ? 0 : at - 1));
+    out_ += kept;
+  } else {
+    out_ += attrs;
   }
-  out_ += "<w:p" + attrs + ">";
-  out_ += WriteParaFormat(pf, d_.runs[mark ? mark->fmt : 0]);
+  out_ += '>';
+  out_ += state_.paraProps(pfmt, mark ? mark->fmt : 0);
   out_ += para_;
   out_ += "</w:p>";
   para_.clear();
@@ -265,8 +354,17 @@ void StoryWriter::picture(const Picture* p, uint32_t fmt) {
 void StoryWriter::field(const Node* n) {
   const Field* f = static_cast<const Field*>(n->obj);
   if (n->kind == PieceKind::FieldBegin) {
-    runElement(n->fmt, "<w:fldChar w:fldCharType=\"begin\"" + f->beginAttrs +
-                           (f->beginInner.empty() ? "/>" : ">" + f->beginInner + "</w:fldChar>"));
+    openRun(n->fmt);
+    para_ += "<w:fldChar w:fldCharType=\"begin\"";
+    para_ += f->beginAttrs;
+    if (f->beginInner.empty()) {
+      para_ += "/>";
+    } else {
+      para_ += '>';
+      para_ += f->beginInner;
+      para_ += "</w:fldChar>";
+    }
+    closeRun();
     fields_.emplace_back(f, false);
   } else if (n->kind == PieceKind::FieldSep) {
     runElement(n->fmt, "<w:fldChar w:fldCharType=\"separate\"/>");
@@ -279,7 +377,9 @@ void StoryWriter::field(const Node* n) {
 
 void StoryWriter::write(Story story) {
   const PieceTree& tree = d_.tree(story);
+  tree_ = &tree;
   for (Node* n = tree.first(); n; n = PieceTree::Next(n)) {
+    sink_.flushIfLarge();
     switch (n->kind) {
       case PieceKind::Text:
         inlineStart();
@@ -352,20 +452,40 @@ void StoryWriter::write(Story story) {
       case PieceKind::CommentMark: {
         inlineStart();
         const Comment* c = static_cast<const Comment*>(n->obj);
-        const std::string id = std::to_string(state_.commentId(c));
+        char id[16];
+        const int idLen = std::snprintf(id, sizeof id, "%d", state_.commentId(c));
         closeRevision();
-        if (c->scope) para_ += "<w:commentRangeEnd w:id=\"" + id + "\"/>";
-        runElement(n->fmt, "<w:commentReference w:id=\"" + id + "\"/>");
+        if (c->scope) {
+          para_ += "<w:commentRangeEnd w:id=\"";
+          para_.append(id, static_cast<size_t>(idLen));
+          para_ += "\"/>";
+        }
+        openRun(n->fmt);
+        para_ += "<w:commentReference w:id=\"";
+        para_.append(id, static_cast<size_t>(idLen));
+        para_ += "\"/>";
+        closeRun();
         break;
       }
       case PieceKind::CommentText: {
         const Comment* c = static_cast<const Comment*>(n->obj);
         flushLooseMarkup();
         if (commentOpen_) out_ += "</w:comment>";
-        out_ += "<w:comment w:id=\"" + std::to_string(state_.commentId(c)) + "\" w:author=\"" + x::EscapeAttr(c->author) +
-                "\"";
-        if (!c->date.empty()) out_ += " w:date=\"" + x::EscapeAttr(c->date) + "\"";
-        out_ += " w:initials=\"" + x::EscapeAttr(c->initials) + "\"" + c->attrs + ">";
+        out_ += "<w:comment w:id=\"";
+        out_ += std::to_string(state_.commentId(c));
+        out_ += "\" w:author=\"";
+        x::AppendEscapedAttr(out_, c->author);
+        out_ += '"';
+        if (!c->date.empty()) {
+          out_ += " w:date=\"";
+          x::AppendEscapedAttr(out_, c->date);
+          out_ += '"';
+        }
+        out_ += " w:initials=\"";
+        x::AppendEscapedAttr(out_, c->initials);
+        out_ += '"';
+        out_ += c->attrs;
+        out_ += '>';
         commentOpen_ = true;
         runElement(n->fmt, "<w:annotationRef/>");
         break;
@@ -462,18 +582,23 @@ std::string WithNamespaces(const std::string& startTag) {
 }  // namespace
 
 void SaveDocument(DocImpl& d, const std::string& path) {
-  SaveState state;
+  SaveState state(d);
   {
     RelsBuilder rels(d.pkg, d.mainPart);
-    std::string out;
-    out.reserve(static_cast<size_t>(d.tree(Story::Main).length()) * 3 + 4096);
-    out += kDecl;
-    out += WithNamespaces(d.docStartTag) + ">" + d.beforeBody + "<w:body" + d.bodyAttrs + ">";
-    StoryWriter w(d, state, rels, d.mainPart, out);
+    PartSink sink;
+    sink.out += kDecl;
+    sink.out += WithNamespaces(d.docStartTag);
+    sink.out += '>';
+    sink.out += d.beforeBody;
+    sink.out += "<w:body";
+    sink.out += d.bodyAttrs;
+    sink.out += '>';
+    StoryWriter w(d, state, rels, d.mainPart, sink);
     w.write(Story::Main);
     w.finish();
-    out += d.finalSectPr + "</w:body></w:document>";
-    d.pkg.set(d.mainPart, std::move(out));
+    sink.out += d.finalSectPr;
+    sink.out += "</w:body></w:document>";
+    d.pkg.setDeflated(d.mainPart, sink.finish());
 
     const bool haveComments = d.tree(Story::Comments).length() > 0;
     if (haveComments && d.commentsPart.empty()) {
@@ -485,14 +610,15 @@ void SaveDocument(DocImpl& d, const std::string& path) {
   }
   if (!d.commentsPart.empty()) {
     RelsBuilder rels(d.pkg, d.commentsPart);
-    std::string out = kDecl;
-    const std::string startTag = d.commentsStartTag.empty() ? "<w:comments" : d.commentsStartTag;
-    out += WithNamespaces(startTag) + ">";
-    StoryWriter w(d, state, rels, d.commentsPart, out);
+    PartSink sink;
+    sink.out += kDecl;
+    sink.out += WithNamespaces(d.commentsStartTag.empty() ? "<w:comments" : d.commentsStartTag);
+    sink.out += '>';
+    StoryWriter w(d, state, rels, d.commentsPart, sink);
     w.write(Story::Comments);
     w.finish();
-    out += "</w:comments>";
-    d.pkg.set(d.commentsPart, std::move(out), kCommentsType);
+    sink.out += "</w:comments>";
+    d.pkg.setDeflated(d.commentsPart, sink.finish(), kCommentsType);
     rels.flush();
   }
   FlushProperties(d);

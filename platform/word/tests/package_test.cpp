@@ -129,3 +129,38 @@ TEST(WordPackage, FailedSaveLeavesThePreviousFileAndNoLitter) {
   doc->save();
   EXPECT_EQ(Document::Open(path)->text(Story::Main, 0, 8), "changed ");
 }
+
+TEST(WordPackage, PartsCompressedWhileWrittenReadBackWholeBeforeAndAfterSaving) {
+  // Written in pieces of every size, larger than the stream's own buffers.
+  std::string whole;
+  docx::DeflateStream z;
+  for (int i = 0; i < 20000; ++i) {
+    const std::string piece = "<w:p>" + std::string(static_cast<size_t>(i % 97), 'a' + i % 26) + "</w:p>";
+    whole += piece;
+    z.write(piece);
+  }
+  z.write("");
+  const docx::DeflatedPart packed = z.finish();
+  EXPECT_EQ(packed.size, whole.size());
+  EXPECT_LT(packed.bytes.size(), whole.size() / 4);
+  EXPECT_EQ(docx::Inflate(packed), whole);
+
+  Package pkg = Package::Read(Data("comments-rich-para.docx"));
+  pkg.setDeflated("word/extra.xml", packed, "application/xml");
+  EXPECT_EQ(pkg.data("word/extra.xml"), whole);  // read before saving: expanded in place
+  pkg.setDeflated("word/extra.xml", packed);
+  const std::string out = Scratch("deflated.docx");
+  pkg.Write(out);
+  const Package back = Package::Read(out);
+  EXPECT_EQ(back.data("word/extra.xml"), whole);
+  EXPECT_EQ(back.contentType("word/extra.xml"), "application/xml");
+  EXPECT_EQ(back.data("word/styles.xml"), pkg.data("word/styles.xml"));
+}
+
+TEST(WordPackage, DamagedCompressedPartIsAnError) {
+  docx::DeflateStream z;
+  z.write(std::string(5000, 'x'));
+  docx::DeflatedPart packed = z.finish();
+  packed.bytes.resize(packed.bytes.size() / 2);
+  EXPECT_THROW(docx::Inflate(packed), WordError);
+}

@@ -242,6 +242,19 @@ TEST(WordPositions, CellAndRowMarks) {
   EXPECT_THROW(d->table(t), WordError);
 }
 
+TEST(WordPositions, NestedTablesKnowTheirDepth) {
+  auto d = Document::New();
+  d->insertText(Story::Main, 0, "x");
+  const ObjectId outer = d->addTable(Story::Main, 0, 2, 2);
+  const ObjectId inner = d->addTable(Story::Main, d->cell(outer, 2, 1).start, 1, 1);
+  const ObjectId after = d->addTable(Story::Main, d->length(Story::Main) - 1, 1, 1);
+  EXPECT_EQ(d->table(outer).nesting, 1);
+  EXPECT_EQ(d->table(inner).nesting, 2);
+  EXPECT_EQ(d->table(after).nesting, 1);
+  EXPECT_EQ(d->tableContaining(Story::Main, d->cell(inner, 1, 1).start), inner);
+  EXPECT_EQ(d->tableContaining(Story::Main, d->cell(outer, 2, 2).start), outer);
+}
+
 TEST(WordPositions, TextBeforeATableKeepsItsParagraphMark) {
   auto d = Document::New();
   d->insertText(Story::Main, 0, "before\r");

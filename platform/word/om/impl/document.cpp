@@ -275,26 +275,28 @@ ObjectId CDocument::addField(Story story, int32_t start, int32_t end, const std:
   const int32_t len = m.length(story);
   if (story == Story::Main && pos >= len) pos = len - 1;
   const ObjectId id = m.addField(story, pos, pos, code, result);
-  const FieldInfo f = m.field(id);
-  shift(story, f.start, f.start, f.end);
-  markTracked(story, f.start, f.end);
+  // The field starts at `pos` and holds every character added.
+  const int32_t fieldEnd = pos + m.length(story) - len;
+  shift(story, pos, pos, fieldEnd);
+  markTracked(story, pos, fieldEnd);
   return id;
 }
 
 void CDocument::setFieldResult(ObjectId field, const std::string& result) {
   Document& m = model();
   const FieldInfo before = m.field(field);
+  const int32_t length = m.length(before.story);
   m.setFieldResult(field, result);
-  const FieldInfo after = m.field(field);
-  shift(before.story, before.resultStart, before.resultEnd, after.resultEnd);
+  // Only the result changed: it ends where it did, moved by the change in length.
+  shift(before.story, before.resultStart, before.resultEnd, before.resultEnd + m.length(before.story) - length);
 }
 
 void CDocument::setFieldCode(ObjectId field, const std::string& code) {
   Document& m = model();
   const FieldInfo before = m.field(field);
+  const int32_t length = m.length(before.story);
   m.setFieldCode(field, code);
-  const FieldInfo after = m.field(field);
-  shift(before.story, before.codeStart, before.codeEnd, after.codeEnd);
+  shift(before.story, before.codeStart, before.codeEnd, before.codeEnd + m.length(before.story) - length);
 }
 
 void CDocument::setFieldPicture(ObjectId field, const std::string& file, bool saveWithDocument) {

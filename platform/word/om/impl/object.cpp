@@ -109,6 +109,10 @@ VARIANT Converted(const VARIANT* v, VARTYPE vt, const char* name) {
 
 LONG LongArg(const VARIANT* v, LONG fallback, const char* name) {
   if (IsMissing(v)) return fallback;
+  // Whole numbers, the usual arguments, need no conversion.
+  const VARIANT* x = v->vt == (VT_BYREF | VT_VARIANT) && v->pvarVal ? v->pvarVal : v;
+  if (x->vt == VT_I4) return x->lVal;
+  if (x->vt == VT_I2) return x->iVal;
   VARIANT c = Converted(v, VT_R8, name);
   const double d = c.dblVal;
   if (!std::isfinite(d) || d < -2147483648.0 || d > 2147483647.0)

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "platform/word/om/impl/interfaces.h"
 #include "platform/word/om/impl/make.h"
 #include "platform/word/om/impl/range.h"
@@ -11,18 +13,22 @@ namespace {
 struct TableRef {
   Ref<CDocument> doc;
   ObjectId id;
+  std::optional<Story> storyOf;  // a table stays in its story; asked once
   Document& model() {
     if (!doc->isOpen()) FailDeleted();
     return doc->model();
   }
   TableInfo info() { return model().table(id); }
+  Story story() {
+    if (!storyOf) storyOf = info().story;
+    return *storyOf;
+  }
   CellInfo cell(int32_t row, int32_t column) {
-    const TableInfo t = info();
-    if (row < 1 || row > t.rows || column < 1)
-      Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
+    Document& m = model();
     try {
-      return model().cell(id, row, column);
-    } catch (const WordError&) {
+      return m.cell(id, row, column);
+    } catch (const WordError& e) {
+      if (e.kind() == WordError::Kind::NotFound) throw;  // the table is gone
       Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
     }
   }
@@ -54,7 +60,7 @@ class CCell : public Object<CCell, Word::Cell> {
   HRESULT get_Range(Word::Range** v) override {
     return Safely([&] {
       const CellInfo c = t_.cell(row_, column_);
-      Give(v, NewRange(t_.doc.get(), t_.info().story, c.start, c.end + 1));
+      Give(v, NewRange(t_.doc.get(), t_.story(), c.start, c.end + 1));
     });
   }
   HRESULT get_RowIndex(LONG* v) override {
@@ -66,7 +72,7 @@ class CCell : public Object<CCell, Word::Cell> {
   HRESULT raw_Select() override {
     return Safely([&] {
       const CellInfo c = t_.cell(row_, column_);
-      t_.select(t_.info().story, c.start, c.end + 1);
+      t_.select(t_.story(), c.start, c.end + 1);
     });
   }
 
@@ -94,7 +100,7 @@ class CRow : public Object<CRow, Word::Row> {
   HRESULT get_Range(Word::Range** v) override {
     return Safely([&] {
       const CellInfo c = t_.cell(row_, 1);
-      Give(v, NewRange(t_.doc.get(), t_.info().story, c.rowStart, c.rowEnd));
+      Give(v, NewRange(t_.doc.get(), t_.story(), c.rowStart, c.rowEnd));
     });
   }
   HRESULT get_Index(LONG* v) override {
@@ -106,7 +112,7 @@ class CRow : public Object<CRow, Word::Row> {
   HRESULT raw_Select() override {
     return Safely([&] {
       const CellInfo c = t_.cell(row_, 1);
-      t_.select(t_.info().story, c.rowStart, c.rowEnd);
+      t_.select(t_.story(), c.rowStart, c.rowEnd);
     });
   }
   HRESULT raw_Delete() override {
@@ -218,6 +224,7 @@ class CTable : public Object<CTable, Word::Table> {
   HRESULT raw_Cell(LONG row, LONG column, Word::Cell** v) override {
     return Safely([&] {
       t_.cell(row, column);
+      t_.story();  // known to the cells handed out
       Give(v, New<CCell>(t_, row, column));
     });
   }

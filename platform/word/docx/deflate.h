@@ -1,0 +1,46 @@
+// A part compressed while it is being written, so that a large part (the
+// document of a long report) never stands whole in memory uncompressed. The
+// package stores the compressed bytes as they will go into the zip file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vorm::word::docx {
+
+// The zip entry of a part, compressed (raw deflate) with its size and CRC-32.
+struct DeflatedPart {
+  std::string bytes;
+  uint64_t size = 0;
+  uint32_t crc = 0;
+};
+
+// Deflate level of every part we write. Generated parts are long runs of
+// similar markup, which level 1 (zlib's fast matcher) already shrinks to a
+// few percent of their size: on a large report it is about three times
+// faster than the default level 6 for files about an eighth larger.
+inline constexpr int kDeflateLevel = 1;
+
+class DeflateStream {
+ public:
+  explicit DeflateStream(int level = kDeflateLevel);
+  ~DeflateStream();
+  DeflateStream(const DeflateStream&) = delete;
+  DeflateStream& operator=(const DeflateStream&) = delete;
+
+  void write(std::string_view data);
+  // Ends the stream and hands over the part; the stream is then spent.
+  DeflatedPart finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
+
+// The bytes of a deflated part.
+std::string Inflate(const DeflatedPart& part);
+
+}  // namespace vorm::word::docx
