@@ -314,6 +314,16 @@ FragmentPtr Document::copy(Story story, int32_t start, int32_t end) const {
 
 namespace {
 
+// The table's own properties and borders, without its rows or identity.
+void CopyTableFormat(Table* t, const Table* s) {
+  t->tblPr = s->tblPr;
+  for (int i = 0; i < 6; ++i) t->borders[i] = s->borders[i];
+  t->bordersOther = s->bordersOther;
+  t->hasBorders = s->hasBorders;
+  t->layout = s->layout;
+  t->tblGrid = s->tblGrid;
+}
+
 class Paster {
  public:
   Paster(DocImpl& d, const Fragment& f, Story story)
@@ -496,12 +506,7 @@ class Paster {
 
  private:
   static void CopyTable(Table* t, const Table* s) {
-    t->tblPr = s->tblPr;
-    for (int i = 0; i < 6; ++i) t->borders[i] = s->borders[i];
-    t->bordersOther = s->bordersOther;
-    t->hasBorders = s->hasBorders;
-    t->layout = s->layout;
-    t->tblGrid = s->tblGrid;
+    CopyTableFormat(t, s);
     t->attrs = s->attrs;
   }
 
@@ -588,12 +593,7 @@ int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fr
     wrapper = d.make<Table>();
     wrapper->story = story;
     const Table* src = static_cast<const Table*>(f.rowsTable.get());
-    wrapper->tblPr = src->tblPr;
-    for (int i = 0; i < 6; ++i) wrapper->borders[i] = src->borders[i];
-    wrapper->bordersOther = src->bordersOther;
-    wrapper->hasBorders = src->hasBorders;
-    wrapper->layout = src->layout;
-    wrapper->tblGrid = src->tblGrid;
+    CopyTableFormat(wrapper, src);
   }
   std::vector<Node*> nodes = paster.build(target ? target : wrapper);
   if (wrapper) {
@@ -622,12 +622,7 @@ int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fr
       if (k > 0) {
         tb = d.make<Table>();
         tb->story = story;
-        tb->tblPr = wrapper->tblPr;
-        for (int i = 0; i < 6; ++i) tb->borders[i] = wrapper->borders[i];
-        tb->bordersOther = wrapper->bordersOther;
-        tb->hasBorders = wrapper->hasBorders;
-        tb->layout = wrapper->layout;
-        tb->tblGrid = wrapper->tblGrid;
+        CopyTableFormat(tb, wrapper);
       }
       tb->start = t.newNode(PieceKind::TableStart);
       tb->start->obj = tb;
