@@ -6,6 +6,7 @@
 
 #include "addin/standins/remoteservices.h"
 #include "addin/word/wordcommands.h"
+#include "addin/word/wordproperties.h"
 #include "base/helptopics.h"
 #include "base/messagebox.h"
 #include "base/resources.h"
@@ -77,6 +78,8 @@ void RunSharedSteps() {
   std::cerr << "***Vorm Word DLL Initializing" << std::endl;
   vorm::base::SetRegisteredDomainsLoader(&RegisteredDomains);
   vorm::base::SetDomainExtensionsLoader(&LoadDomainExtensions);
+  // Summary information of a document open in Word comes from Word itself.
+  vorm::base::SetOpenDocumentSummaryReader(&OpenDocumentSummaryFromWord);
   LoadStartupDomains(status);
   // The Word operations give them back after each command insertion. On the
   // add-in-library road no application may be connected yet: then none are

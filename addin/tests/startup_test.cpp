@@ -9,6 +9,7 @@
 #include "addin/tests/shell_support.h"
 #include "base/helptopics.h"
 #include "base/resources.h"
+#include "base/system/summaryinfodoc.h"
 #include "domains/domainhandle.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/window.h"
@@ -152,6 +153,19 @@ TEST_F(Initialisation, SaysThatLegacyDomainsCannotBeLoadedYet) {
   EXPECT_NE(LogText().find("models.dom"), std::string::npos);  // and written to the log
   EXPECT_EQ(HelpTopicMap().size(), 14u);
   EXPECT_FALSE(vorm::addin::StartupDialog);  // closed again
+}
+
+TEST_F(Initialisation, TheSummaryOfADocumentOpenInWordComesFromWord) {
+  const std::string path = SystemDocument("summary.docx", [](vorm::word::Document& d) { AppendText(d, "x"); });
+  vorm::addin::InitializeForDocumentEvent();
+  RestoreOutput();
+  _DocumentPtr doc = Open(path);
+  Office::DocumentPropertiesPtr props(doc->GetBuiltInDocumentProperties());
+  props->GetItem(_variant_t(2))->PutValue(0, _variant_t("Not saved yet"));
+  CSummaryInfoDoc summary;
+  SummaryInfoRecord record;
+  ASSERT_TRUE(summary.readSummary(path.c_str(), record));
+  EXPECT_EQ(record.subject, "Not saved yet");
 }
 
 }  // namespace
