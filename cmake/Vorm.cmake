@@ -4,7 +4,9 @@ set(VORM_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initial
 
 if(VORM_SANITIZE)
   set(VORM_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_compile_options(-O1)
+  # Line tables only: sanitizer reports keep their files and lines at a
+  # fraction of the compile time of full debug information.
+  add_compile_options(-O1 -g1)
   add_compile_options(${VORM_SANITIZER_FLAGS})
   add_link_options(${VORM_SANITIZER_FLAGS})
 endif()
@@ -53,6 +55,11 @@ function(vorm_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${VORM_WARNINGS})
+  if(VORM_SANITIZE)
+    # Test sources are heavy on macros and light on work: optimising them
+    # costs more build time than it saves at run time.
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vorm_testsupport GTest::gtest GTest::gmock)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
