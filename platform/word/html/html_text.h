@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/word/model/utf8.h"
+
 namespace vorm::word::html {
 
 // Text content: & < > escaped; control characters XML cannot hold dropped.
@@ -17,7 +19,7 @@ std::string CommentSafe(std::string_view utf8);
 // A number of points with a "." whatever the locale: at most two decimals,
 // at least `minDecimals`, no leading zero before the point ("1.0", ".5", "72").
 std::string PointText(double value, int minDecimals);
-void AppendUtf8(std::string& out, char32_t c);
+using model::AppendUtf8;
 bool EqualNoCase(std::string_view a, std::string_view b);
 
 }  // namespace vorm::word::html

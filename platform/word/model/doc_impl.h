@@ -14,6 +14,7 @@
 #include "platform/word/model/document.h"
 #include "platform/word/model/formats.h"
 #include "platform/word/model/piece_tree.h"
+#include "platform/word/model/utf8.h"
 
 namespace vorm::word::model {
 
@@ -212,9 +213,5 @@ void SaveDocument(DocImpl& d, const std::string& path);
 void LoadStyles(DocImpl& d);
 void FlushProperties(DocImpl& d);
 
-// UTF-8 <-> code points.
-std::u32string Utf8ToU32(const std::string& s);
-void AppendUtf8(std::string& out, char32_t c);
-std::string U32ToUtf8(const std::u32string& s);
 
 }  // namespace vorm::word::model

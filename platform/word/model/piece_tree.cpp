@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/word/model/utf8.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 #define VORM_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
@@ -73,24 +75,6 @@ void AppendNarrow(std::string& out, std::u32string_view s) {
   out.resize(at + s.size());
   char* d = out.data() + at;
   for (char32_t c : s) *d++ = static_cast<char>(c);
-}
-
-void AppendUtf8Char(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 }  // namespace
@@ -195,7 +179,7 @@ void PieceTree::appendTo(std::u32string& out, const Node* n, int32_t from, int32
 void PieceTree::appendUtf8(std::string& out, const Node* n, int32_t from, int32_t count) const {
   if (n->wide) {
     const char32_t* s = store_->wide.data() + n->span.at + from;
-    for (int32_t i = 0; i < count; ++i) AppendUtf8Char(out, s[i]);
+    for (int32_t i = 0; i < count; ++i) AppendUtf8(out, s[i]);
     return;
   }
   const char* s = store_->narrow.data() + n->span.at + from;
@@ -204,7 +188,7 @@ void PieceTree::appendUtf8(std::string& out, const Node* n, int32_t from, int32_
     const char* run = s;
     while (s < end && static_cast<unsigned char>(*s) < 0x80) ++s;
     out.append(run, static_cast<size_t>(s - run));
-    if (s < end) AppendUtf8Char(out, static_cast<unsigned char>(*s++));
+    if (s < end) AppendUtf8(out, static_cast<unsigned char>(*s++));
   }
 }
 
