@@ -250,7 +250,7 @@ void PieceTree::eraseText(Node* n, int32_t at, int32_t count) {
   rewrite(n, at, count, {});
 }
 
-Node* PieceTree::cutText(Node* n, int32_t at) {
+Node* PieceTree::splitOffTail(Node* n, int32_t at) {
   Node* right = newNode(PieceKind::Text);
   right->fmt = n->fmt;
   right->wide = n->wide;
@@ -258,6 +258,11 @@ Node* PieceTree::cutText(Node* n, int32_t at) {
   right->span.size = n->span.size - at;
   Update(right);
   n->span.size = at;
+  return right;
+}
+
+Node* PieceTree::cutText(Node* n, int32_t at) {
+  Node* right = splitOffTail(n, at);
   AddLength(n, -right->span.size);
   return right;
 }
@@ -432,14 +437,7 @@ std::pair<Node*, Node*> PieceTree::split(Node* t, int32_t pos, bool zeroLeft) {
     return {t, b};
   }
   // Cut a text piece in two; the tail keeps its characters where they are.
-  const int32_t at = pos - ll;
-  Node* right = newNode(PieceKind::Text);
-  right->fmt = t->fmt;
-  right->wide = t->wide;
-  right->span.at = t->span.at + static_cast<uint32_t>(at);
-  right->span.size = t->span.size - at;
-  Update(right);
-  t->span.size = at;
+  Node* right = splitOffTail(t, pos - ll);
   Node* oldRight = t->r;
   t->r = nullptr;
   if (oldRight) oldRight->p = nullptr;

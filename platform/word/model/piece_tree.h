@@ -168,6 +168,9 @@ class PieceTree {
   Node* lastUnmatched(bool tables, const Node* boundary) const;
 
  private:
+  // The new piece holding the tail of a text piece from `at`; the piece
+  // keeps the head. No sums above the piece change.
+  Node* splitOffTail(Node* n, int32_t at);
   struct Store;
   static void Update(Node* n);
   std::pair<Node*, Node*> split(Node* t, int32_t pos, bool zeroLeft);
