@@ -39,6 +39,26 @@ void GenerateActiveDocument(int mode) {
   generator.generate(status, mode, VormString());
 }
 
+// What every generation asks first: a writable, saved document (and, for the
+// commands a user starts from the template, the command check and the
+// announcement of the document); then the document map starts afresh.
+bool PassesGenerationChecks(bool fromTemplate) {
+  if (ReadOnly()) {
+    Tell(40151);
+    return false;
+  }
+  if (fromTemplate) {
+    if (!CommandCheckPasses(55433)) return false;
+    AnnounceActiveDocument();
+  }
+  if (!DocumentWasSaved()) {
+    Tell(40152);
+    return false;
+  }
+  ResetDocumentMap();
+  return true;
+}
+
 }  // namespace
 
 int AboutVorm() {
@@ -74,17 +94,7 @@ int GettingStarted() {
 
 int GenerateDoc() {
   return RunWrapped("GenerateDoc", [] {
-    if (ReadOnly()) {
-      Tell(40151);
-      return 0;
-    }
-    if (!CommandCheckPasses(55433)) return 0;
-    AnnounceActiveDocument();
-    if (!DocumentWasSaved()) {
-      Tell(40152);
-      return 0;
-    }
-    ResetDocumentMap();
+    if (!PassesGenerationChecks(true)) return 0;
     if (!ActiveDocumentHasComments()) {
       Tell(40149);
       return 0;
@@ -104,15 +114,7 @@ int GenerateReport() {
 
 int GenerateBatch() {
   return RunWrapped("GenerateBatch", [] {
-    if (ReadOnly()) {
-      Tell(40151);
-      return 0;
-    }
-    if (!DocumentWasSaved()) {
-      Tell(40152);
-      return 0;
-    }
-    ResetDocumentMap();
+    if (!PassesGenerationChecks(false)) return 0;
     if (!ActiveDocumentHasComments()) return 0;
     CollapseSelectionToStart();
     GenerateActiveDocument(0);
@@ -135,17 +137,7 @@ int UpgradeDocument() {
 
 int GenerateSection() {
   return RunWrapped("GenerateSection", [] {
-    if (ReadOnly()) {
-      Tell(40151);
-      return 0;
-    }
-    if (!CommandCheckPasses(55433)) return 0;
-    AnnounceActiveDocument();
-    if (!DocumentWasSaved()) {
-      Tell(40152);
-      return 0;
-    }
-    ResetDocumentMap();
+    if (!PassesGenerationChecks(true)) return 0;
     CollapseSelectionToStart();
     WordOperation operation(0, 1);
     CollapseSelectionToStart();
