@@ -132,37 +132,37 @@ HRESULT RangeBase<T, Itf>::put_Font(Word::Font* font) {
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::get_Fields(Word::Fields** v) {
-  return Safely([&] { Give(v, NewFields(Span(&spanDoc(), spanStory(), spanStart(), spanEnd()))); });
+  return Safely([&] { Give(v, NewFields(copySpan())); });
 }
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::get_Comments(Word::Comments** v) {
-  return Safely([&] { Give(v, NewComments(Span(&spanDoc(), spanStory(), spanStart(), spanEnd()))); });
+  return Safely([&] { Give(v, NewComments(copySpan())); });
 }
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::get_InlineShapes(Word::InlineShapes** v) {
-  return Safely([&] { Give(v, NewInlineShapes(Span(&spanDoc(), spanStory(), spanStart(), spanEnd()))); });
+  return Safely([&] { Give(v, NewInlineShapes(copySpan())); });
 }
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::get_Tables(Word::Tables** v) {
-  return Safely([&] { Give(v, NewTables(Span(&spanDoc(), spanStory(), spanStart(), spanEnd()))); });
+  return Safely([&] { Give(v, NewTables(copySpan())); });
 }
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::get_Cells(Word::Cells** v) {
-  return Safely([&] { Give(v, NewCells(Span(&spanDoc(), spanStory(), spanStart(), spanEnd()))); });
+  return Safely([&] { Give(v, NewCells(copySpan())); });
 }
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::get_Borders(Word::Borders** v) {
-  return Safely([&] { Give(v, NewTextBorders(Span(&spanDoc(), spanStory(), spanStart(), spanEnd()))); });
+  return Safely([&] { Give(v, NewTextBorders(copySpan())); });
 }
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::get_ListFormat(Word::ListFormat** v) {
-  return Safely([&] { Give(v, NewListFormat(Span(&spanDoc(), spanStory(), spanStart(), spanEnd()))); });
+  return Safely([&] { Give(v, NewListFormat(copySpan())); });
 }
 
 template <class T, class Itf>

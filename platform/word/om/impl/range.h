@@ -28,6 +28,8 @@ class TextSpan {
   virtual bool isSelection() const { return false; }
   // Text mode: -1 as the view shows, 0 results, 1 codes.
   virtual int codeMode() const { return -1; }
+  // A span of its own over the same text, for the collections of the range.
+  Span copySpan() { return Span(&spanDoc(), spanStory(), spanStart(), spanEnd()); }
 
  protected:
   ~TextSpan() = default;
