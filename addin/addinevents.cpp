@@ -7,9 +7,9 @@
 #include "addin/remotereport.h"
 #include "addin/startup.h"
 #include "addin/vormwordaddin.h"
-#include "addin/word/wordapplication.h"
-#include "addin/word/worddocstate.h"
-#include "addin/word/wordhelpers.h"
+#include "wordops/wordapplication.h"
+#include "wordops/worddocstate.h"
+#include "wordops/wordhelpers.h"
 #include "base/charset/characterhandler.h"
 #include "base/status.h"
 #include "platform/word/om/application.h"
@@ -23,6 +23,8 @@
 #include "platform/word/om/styles.h"
 #include "platform/word/om/template.h"
 #include "platform/word/om/windows.h"
+
+using namespace vorm::wordops;
 
 namespace vorm::addin {
 

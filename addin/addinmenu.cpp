@@ -5,15 +5,17 @@
 #include "addin/commands.h"
 #include "addin/standins/generatorservices.h"
 #include "addin/vormwordaddin.h"
-#include "addin/word/wordapplication.h"
-#include "addin/word/wordhelpers.h"
-#include "addin/word/wordselection.h"
+#include "wordops/wordapplication.h"
+#include "wordops/wordhelpers.h"
+#include "wordops/wordselection.h"
 #include "base/messagebox.h"
 #include "base/resources.h"
 #include "platform/win/messagebox.h"
 #include "platform/word/om/application.h"
 #include "platform/word/om/document.h"
 #include "platform/word/om/template.h"
+
+using namespace vorm::wordops;
 
 namespace vorm::addin {
 

@@ -5,7 +5,7 @@
 #include "addin/editorlauncherhandle.h"
 #include "addin/standins/generatorservices.h"
 #include "addin/standins/remoteservices.h"
-#include "addin/word/wordselection.h"
+#include "wordops/wordselection.h"
 #include "base/messagebox.h"
 #include "base/resources.h"
 #include "base/settings.h"

@@ -2,7 +2,7 @@
 
 #include "addin/commandwrapper.h"
 #include "addin/lindelerate.h"
-#include "addin/word/worddocuments.h"
+#include "wordops/worddocuments.h"
 #include "base/messagebox.h"
 #include "platform/win/messagebox.h"
 

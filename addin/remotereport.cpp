@@ -7,11 +7,11 @@
 #include "addin/standins/generatorservices.h"
 #include "addin/standins/remoteservices.h"
 #include "addin/standins/uiservices.h"
-#include "addin/word/wordapplication.h"
-#include "addin/word/wordcommands.h"
-#include "addin/word/worddocstate.h"
-#include "addin/word/worddocuments.h"
-#include "addin/word/wordhelpers.h"
+#include "wordops/wordapplication.h"
+#include "wordops/wordcommands.h"
+#include "wordops/worddocstate.h"
+#include "wordops/worddocuments.h"
+#include "wordops/wordhelpers.h"
 #include "base/messagebox.h"
 #include "base/settings.h"
 #include "base/status.h"
@@ -24,6 +24,8 @@
 #include "platform/win/messagebox.h"
 #include "platform/win/registry.h"
 #include "platform/word/om/application.h"
+
+using namespace vorm::wordops;
 
 namespace vorm::addin {
 

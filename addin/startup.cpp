@@ -5,8 +5,8 @@
 #include <iostream>
 
 #include "addin/standins/remoteservices.h"
-#include "addin/word/wordcommands.h"
-#include "addin/word/wordproperties.h"
+#include "wordops/wordcommands.h"
+#include "wordops/wordproperties.h"
 #include "base/helptopics.h"
 #include "base/messagebox.h"
 #include "base/resources.h"

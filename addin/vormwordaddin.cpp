@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "addin/word/wordapplication.h"
+#include "wordops/wordapplication.h"
 #include "platform/com/runtime.h"
 #include "platform/word/om/appevents.h"
 

@@ -1,13 +1,13 @@
 #include "document/cursorhelpers.h"
 
-#include "addin/word/wordapplication.h"
-#include "addin/word/wordbasic.h"
-#include "addin/word/wordcursor.h"
-#include "addin/word/worddocstate.h"
-#include "addin/word/wordfields.h"
-#include "addin/word/wordformat.h"
-#include "addin/word/wordtableinfo.h"
-#include "addin/word/wordviews.h"
+#include "wordops/wordapplication.h"
+#include "wordops/wordbasic.h"
+#include "wordops/wordcursor.h"
+#include "wordops/worddocstate.h"
+#include "wordops/wordfields.h"
+#include "wordops/wordformat.h"
+#include "wordops/wordtableinfo.h"
+#include "wordops/wordviews.h"
 #include "base/status.h"
 #include "document/clipboardkeeper.h"
 #include "document/selectionrange.h"
@@ -19,14 +19,7 @@ namespace {
 
 WordSelectionRange g_savedSelection;
 
-// The Word operations sit below this layer: they get the selection source
-// when this layer is in the program (this file is in every program that uses
-// the layer's cursor operations).
-[[maybe_unused]] const bool g_selectionSourceSet = (SetWordSelectionSource(&GetWordSelection), true);
-
 }  // namespace
-
-void GetWordSelection(Word::SelectionPtr& selection) { selection = CurrentWordApplication()->GetSelection(); }
 
 void SaveSelection(VormStatus& status) { g_savedSelection = WordSelectionRange(status, GetSelectionStart(), GetSelectionEnd()); }
 

@@ -6,20 +6,17 @@
 //
 // Further operations of this family come from the Word operations:
 // `SelectWholeStory`, `CutSelection`, `PasteIntoSelection`
-// (addin/word/wordextras.h) and `UpdateDocumentFields`
-// (addin/word/wordfields.h: mode 1 updates every field of the whole text,
-// mode 0 leaves included pictures and hidden sequence numbers as they are).
+// (wordops/wordextras.h), `UpdateDocumentFields` (wordops/wordfields.h:
+// mode 1 updates every field of the whole text, mode 0 leaves included
+// pictures and hidden sequence numbers as they are) and `GetWordSelection`
+// (wordops/wordselection.h).
 #pragma once
 
 #include "base/vormstring.h"
 #include "platform/word/om/wordom.h"
+#include "wordops/wordselection.h"
 
 class VormStatus;
-
-// The application's Selection, replacing what `selection` held; E_POINTER
-// when the add-in is not connected. The field update of the Word operations
-// takes its selection from here (handed over when this layer is linked in).
-void GetWordSelection(Word::SelectionPtr& selection);
 
 // A second remembered selection, independent of the bracket's.
 void SaveSelection(VormStatus& status);

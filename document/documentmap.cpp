@@ -2,9 +2,9 @@
 
 #include <iostream>
 
-#include "addin/word/commandblock.h"
-#include "addin/word/wordcommands.h"
-#include "addin/word/worddocuments.h"
+#include "wordops/commandblock.h"
+#include "wordops/wordcommands.h"
+#include "wordops/worddocuments.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
 #include "base/system/paths.h"

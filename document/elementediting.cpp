@@ -2,14 +2,14 @@
 #include <iostream>
 #include <memory>
 
-#include "addin/word/wordcommands.h"
-#include "addin/word/wordcommentmarks.h"
-#include "addin/word/wordcursor.h"
-#include "addin/word/wordextras.h"
-#include "addin/word/wordformat.h"
-#include "addin/word/wordmoves.h"
-#include "addin/word/wordselection.h"
-#include "addin/word/wordtableinfo.h"
+#include "wordops/wordcommands.h"
+#include "wordops/wordcommentmarks.h"
+#include "wordops/wordcursor.h"
+#include "wordops/wordextras.h"
+#include "wordops/wordformat.h"
+#include "wordops/wordmoves.h"
+#include "wordops/wordselection.h"
+#include "wordops/wordtableinfo.h"
 #include "base/status.h"
 #include "document/clipboardkeeper.h"
 #include "document/commentcommands.h"

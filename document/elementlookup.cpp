@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "addin/word/wordcommands.h"
-#include "addin/word/wordcursor.h"
-#include "addin/word/wordextras.h"
-#include "addin/word/wordselection.h"
+#include "wordops/wordcommands.h"
+#include "wordops/wordcursor.h"
+#include "wordops/wordextras.h"
+#include "wordops/wordselection.h"
 #include "base/status.h"
 #include "document/commentcommands.h"
 #include "document/cursorhelpers.h"

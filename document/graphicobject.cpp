@@ -2,13 +2,13 @@
 
 #include <iostream>
 
-#include "addin/word/wordcommands.h"
-#include "addin/word/wordcursor.h"
-#include "addin/word/wordformat.h"
-#include "addin/word/wordmoves.h"
-#include "addin/word/wordpictures.h"
-#include "addin/word/wordselection.h"
-#include "addin/word/wordviews.h"
+#include "wordops/wordcommands.h"
+#include "wordops/wordcursor.h"
+#include "wordops/wordformat.h"
+#include "wordops/wordmoves.h"
+#include "wordops/wordpictures.h"
+#include "wordops/wordselection.h"
+#include "wordops/wordviews.h"
 #include "base/settingstore.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"

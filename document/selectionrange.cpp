@@ -1,6 +1,6 @@
 #include "document/selectionrange.h"
 
-#include "addin/word/wordcursor.h"
+#include "wordops/wordcursor.h"
 #include "base/status.h"
 
 WordSelectionRange::WordSelectionRange(VormStatus&, int start, int end) : start_(start), end_(end) {}

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "addin/word/wordcommands.h"
-#include "addin/word/wordcursor.h"
-#include "addin/word/wordmoves.h"
-#include "addin/word/wordselection.h"
-#include "addin/word/wordtableinfo.h"
+#include "wordops/wordcommands.h"
+#include "wordops/wordcursor.h"
+#include "wordops/wordmoves.h"
+#include "wordops/wordselection.h"
+#include "wordops/wordtableinfo.h"
 #include "base/charbuffer.h"
 #include "base/settings.h"
 #include "base/status.h"

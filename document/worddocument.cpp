@@ -3,13 +3,13 @@
 #include <exception>
 #include <iostream>
 
-#include "addin/word/commandblock.h"
-#include "addin/word/wordcursor.h"
-#include "addin/word/worddocstate.h"
-#include "addin/word/worddocuments.h"
-#include "addin/word/wordextras.h"
-#include "addin/word/wordselection.h"
-#include "addin/word/wordviews.h"
+#include "wordops/commandblock.h"
+#include "wordops/wordcursor.h"
+#include "wordops/worddocstate.h"
+#include "wordops/worddocuments.h"
+#include "wordops/wordextras.h"
+#include "wordops/wordselection.h"
+#include "wordops/wordviews.h"
 #include "base/status.h"
 #include "base/system/directorylisting.h"
 #include "base/system/paths.h"

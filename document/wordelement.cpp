@@ -3,13 +3,13 @@
 #include <iostream>
 #include <memory>
 
-#include "addin/word/wordcommands.h"
-#include "addin/word/wordcommentmarks.h"
-#include "addin/word/wordcursor.h"
-#include "addin/word/wordfonts.h"
-#include "addin/word/wordformat.h"
-#include "addin/word/wordmoves.h"
-#include "addin/word/wordtableinfo.h"
+#include "wordops/wordcommands.h"
+#include "wordops/wordcommentmarks.h"
+#include "wordops/wordcursor.h"
+#include "wordops/wordfonts.h"
+#include "wordops/wordformat.h"
+#include "wordops/wordmoves.h"
+#include "wordops/wordtableinfo.h"
 #include "base/messagebox.h"
 #include "base/settings.h"
 #include "base/status.h"

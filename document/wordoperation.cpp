@@ -3,14 +3,14 @@
 #include <exception>
 #include <iostream>
 
-#include "addin/word/wordapplication.h"
-#include "addin/word/wordcommands.h"
-#include "addin/word/wordcursor.h"
-#include "addin/word/worddocuments.h"
-#include "addin/word/wordmoves.h"
-#include "addin/word/wordselection.h"
-#include "addin/word/wordviews.h"
-#include "addin/word/wordwindows.h"
+#include "wordops/wordapplication.h"
+#include "wordops/wordcommands.h"
+#include "wordops/wordcursor.h"
+#include "wordops/worddocuments.h"
+#include "wordops/wordmoves.h"
+#include "wordops/wordselection.h"
+#include "wordops/wordviews.h"
+#include "wordops/wordwindows.h"
 #include "base/status.h"
 #include "document/clipboardkeeper.h"
 #include "document/commentcommands.h"

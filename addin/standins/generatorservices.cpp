@@ -1,13 +1,15 @@
 #include "addin/standins/generatorservices.h"
 
 #include "addin/commandwrapper.h"
-#include "addin/word/wordhelpers.h"
+#include "wordops/wordhelpers.h"
 #include "base/stringfunctions.h"
 #include "document/gendoc.h"
 #include "domains/domain.h"
 #include "domains/domainhandle.h"
 #include "platform/word/om/comments.h"
 #include "platform/word/om/range.h"
+
+using namespace vorm::wordops;
 
 namespace vorm::addin {
 

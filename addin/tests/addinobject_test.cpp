@@ -2,7 +2,7 @@
 // disconnection, the application events connected once per process, its
 // error-info answer, and the button sinks connected once per button.
 #include "addin/tests/shell_support.h"
-#include "addin/word/wordapplication.h"
+#include "wordops/wordapplication.h"
 #include "platform/word/om/appevents.h"
 
 namespace shelltest {

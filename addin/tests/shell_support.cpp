@@ -10,8 +10,8 @@
 #include "addin/lindelerate.h"
 #include "addin/standins/remoteservices.h"
 #include "addin/startup.h"
-#include "addin/word/commandblock.h"
-#include "addin/word/wordcommands.h"
+#include "wordops/commandblock.h"
+#include "wordops/wordcommands.h"
 #include "base/helptopics.h"
 #include "base/resources.h"
 #include "base/userdata.h"
@@ -237,8 +237,8 @@ void ResetShell() {
   vorm::addin::ApplicationEventsConnected = false;
   vorm::addin::CommandEditMode = 2;
   vorm::addin::ForgetRemoteLogin();
-  vorm::addin::ResetWordCommandState();
-  vorm::addin::ResetHostWindow();
+  vorm::wordops::ResetWordCommandState();
+  vorm::wordops::ResetHostWindow();
   vorm::base::ResetResourceStrings();
   vorm::base::ResetHelpTopics();
   vorm::base::SetRegisteredDomainsLoader(nullptr);

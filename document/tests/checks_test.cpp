@@ -4,13 +4,13 @@
 #include <cstring>
 #include <filesystem>
 
-#include "addin/word/wordproperties.h"
+#include "wordops/wordproperties.h"
 #include "document/checks.h"
 #include "document/commentcommands.h"
 #include "document/tableinfo.h"
 #include "document/tests/document_support.h"
 #include "document/wordoperation.h"
-#include "addin/word/wordcommands.h"
+#include "wordops/wordcommands.h"
 #include "base/settingstore.h"
 #include "platform/win/messagebox.h"
 #include "platform/word/model/document.h"

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "addin/word/wordapplication.h"
-#include "addin/word/wordcommands.h"
-#include "addin/word/commandblock.h"
+#include "wordops/wordapplication.h"
+#include "wordops/wordcommands.h"
+#include "wordops/commandblock.h"
 #include "base/resources.h"
 #include "base/settingstore.h"
 #include "document/tests/reset.h"
@@ -92,7 +92,7 @@ void DocumentTest::SetUp() {
   ASSERT_EQ(vorm::word::host::StartApplication(&raw, options), S_OK);
   app.Attach(raw);
   AttachWordApplication(IDispatchPtr(app));
-  vorm::addin::ResetWordCommandState();
+  vorm::wordops::ResetWordCommandState();
   ResetDocumentLayer();
   app->PutUserInitials("US");
   VormStatus ignored;
@@ -101,7 +101,7 @@ void DocumentTest::SetUp() {
 
 void DocumentTest::TearDown() {
   ResetDocumentLayer();
-  vorm::addin::ResetWordCommandState();
+  vorm::wordops::ResetWordCommandState();
   try {
     DetachWordApplication();
   } catch (const _com_error&) {

@@ -3,7 +3,7 @@
 // batch updates, saving and closing.
 #include <filesystem>
 
-#include "addin/word/worddocstate.h"
+#include "wordops/worddocstate.h"
 #include "document/documentmap.h"
 #include "document/tests/document_support.h"
 #include "document/wordelement.h"

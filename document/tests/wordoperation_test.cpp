@@ -4,7 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "addin/word/wordcursor.h"
+#include "wordops/wordcursor.h"
 #include "document/clipboardkeeper.h"
 #include "document/cursorhelpers.h"
 #include "document/tests/document_support.h"

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform/com/oleauto.h"
-#include "platform/com/taskmem.h"
+#include "platform/win/taskmem.h"
 
 namespace {
 

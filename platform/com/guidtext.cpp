@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/com/guid.h"
-#include "platform/com/taskmem.h"
+#include "platform/win/taskmem.h"
 #include "platform/win/winerror.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "platform/com/interfaces.h"
 #include "platform/com/runtime.h"
 #include "platform/com/runtime_state.h"
-#include "platform/com/taskmem.h"
+#include "platform/win/taskmem.h"
 
 using namespace vorm::com::detail;
 using vorm::com::MonikerFactory;

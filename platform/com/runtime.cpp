@@ -7,7 +7,7 @@
 #include "platform/com/interfaces.h"
 #include "platform/com/oleauto.h"
 #include "platform/com/runtime_state.h"
-#include "platform/com/taskmem.h"
+#include "platform/win/taskmem.h"
 #include "platform/win/codepage.h"
 
 namespace vorm::com::detail {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/com/taskmem.h"
+#include "platform/win/taskmem.h"
 #include "platform/win/dialogdriver.h"
 #include "platform/win/lasterror.h"
 

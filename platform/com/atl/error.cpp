@@ -2,7 +2,7 @@
 
 #include "platform/com/errorinfo.h"
 #include "platform/com/runtime.h"
-#include "platform/com/taskmem.h"
+#include "platform/win/taskmem.h"
 #include "platform/win/codepage.h"
 
 namespace vorm::atl {

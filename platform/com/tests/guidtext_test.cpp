@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/com/interfaces.h"
-#include "platform/com/taskmem.h"
+#include "platform/win/taskmem.h"
 
 namespace {
 

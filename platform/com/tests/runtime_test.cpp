@@ -11,7 +11,7 @@
 #include "platform/com/atl/coclass.h"
 #include "platform/com/atl/comptr.h"
 #include "platform/com/errorinfo.h"
-#include "platform/com/taskmem.h"
+#include "platform/win/taskmem.h"
 #include "platform/com/tests/com_fixture.h"
 #include "platform/com/tests/server/testserver.h"
 #include "platform/testsupport/test_folders.h"

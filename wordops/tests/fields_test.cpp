@@ -1,0 +1,90 @@
+// Bringing fields up to date: the walk over the main text in both modes,
+// tables of contents, and the date fields of the remote report.
+#include "wordops/tests/word_support.h"
+#include "wordops/wordfields.h"
+#include "platform/word/model/document.h"
+
+using namespace addintest;
+
+namespace {
+
+using vorm::word::Story;
+
+// Each field's code and its result, in order.
+std::vector<std::string> FieldTexts(const _ApplicationPtr& app) {
+  std::vector<std::string> out;
+  app->GetActiveWindow()->GetView()->PutShowAll(VARIANT_TRUE);  // hidden results too
+  FieldsPtr fields = app->GetActiveDocument()->GetFields();
+  for (LONG i = 1; i <= fields->GetCount(); ++i) {
+    FieldPtr f = fields->Item(i);
+    const _bstr_t code = f->GetCode()->GetText(), result = f->GetResult()->GetText();
+    out.push_back(std::string(code.length() ? static_cast<const char*>(code) : "") + " = " +
+                  (result.length() ? static_cast<const char*>(result) : ""));
+  }
+  return out;
+}
+
+// Fields with results that updating changes: SEQ counts from 1, TOC gets
+// its (longer) entries text, CREATEDATE a date; FORMTEXT and INCLUDEPICTURE
+// are the kinds a walk may leave alone.
+void FieldDocument(vorm::word::Document& d, bool hiddenSequence) {
+  d.insertText(Story::Main, 0, "Heading\rA B C D E F\rend");
+  // Inserted back to front so the positions stay simple.
+  d.addField(Story::Main, 18, 18, "SEQ n", "old");
+  d.addField(Story::Main, 16, 16, "SEQ n", "old");
+  d.addField(Story::Main, 14, 14, "FORMTEXT", "typed by the user");
+  d.addField(Story::Main, 12, 12, "INCLUDEPICTURE \"nowhere.png\"", "old picture");
+  d.addField(Story::Main, 10, 10, "CREATEDATE", "old date");
+  d.addField(Story::Main, 8, 8, "TOC \\o \"1-3\"", "old toc");
+  if (hiddenSequence) {
+    const auto f = d.fieldAt(Story::Main, 5);  // the first SEQ
+    const auto info = d.field(f);
+    vorm::word::CharacterFormat hidden;
+    hidden.hidden = true;
+    d.applyCharacterFormat(Story::Main, info.start, info.end, hidden);
+  }
+}
+
+}  // namespace
+
+TEST_F(WordTest, ADocumentWithoutFieldsOnlyGetsItsTextSelected) {
+  NewDocument("no fields\rat all");
+  Select(2, 3);
+  UpdateDocumentFields(1);
+  EXPECT_EQ(Selected(), At(0, 17));
+  EXPECT_EQ(MainText(), "no fields/at all/");
+}
+
+TEST_F(WordTest, Mode1UpdatesEverythingButFormText) {
+  OpenBuilt([](vorm::word::Document& d) { FieldDocument(d, false); });
+  UpdateDocumentFields(1);
+  const std::vector<std::string> fields = FieldTexts(app);
+  ASSERT_EQ(fields.size(), 6u);
+  EXPECT_NE(fields[0], "TOC \\o \"1-3\" = old toc");
+  EXPECT_NE(fields[1], "CREATEDATE = old date");
+  EXPECT_EQ(fields[3], "FORMTEXT = typed by the user");
+  EXPECT_EQ(fields[4], "SEQ n = 1");
+  EXPECT_EQ(fields[5], "SEQ n = 2") << "the walk reaches the end although the table of contents grew";
+}
+
+TEST_F(WordTest, Mode0LeavesPicturesAndHiddenSequencesAlone) {
+  OpenBuilt([](vorm::word::Document& d) { FieldDocument(d, true); });
+  UpdateDocumentFields(0);
+  const std::vector<std::string> fields = FieldTexts(app);
+  ASSERT_EQ(fields.size(), 6u);
+  EXPECT_NE(fields[0], "TOC \\o \"1-3\" = old toc");
+  EXPECT_EQ(fields[2], "INCLUDEPICTURE \"nowhere.png\" = old picture");
+  EXPECT_EQ(fields[3], "FORMTEXT = typed by the user");
+  EXPECT_EQ(fields[4], "SEQ n = old") << "hidden: not updated";
+  EXPECT_NE(fields[5], "SEQ n = old") << "visible: updated";
+}
+
+TEST_F(WordTest, TablesOfContentsAreUpdated) {
+  NewDocument("nothing");
+  EXPECT_NO_THROW(UpdateTablesOfContents());
+  OpenBuilt([](vorm::word::Document& d) { FieldDocument(d, false); });
+  UpdateTablesOfContents();
+  const std::vector<std::string> fields = FieldTexts(app);
+  EXPECT_NE(fields[0], "TOC \\o \"1-3\" = old toc");
+  EXPECT_EQ(fields[1], "CREATEDATE = old date") << "only tables of contents";
+}

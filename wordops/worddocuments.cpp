@@ -1,0 +1,137 @@
+#include "wordops/worddocuments.h"
+
+#include "wordops/wordcommentmarks.h"
+#include "wordops/wordhelpers.h"
+#include "platform/word/om/application.h"
+#include "platform/word/om/collections.h"
+#include "platform/word/om/document.h"
+#include "platform/word/om/documents.h"
+#include "platform/word/om/template.h"
+
+using namespace vorm::wordops;
+
+namespace {
+
+constexpr LONG kHtmlFormat = 8;
+constexpr int kSaveFailed = 58;
+
+Word::_DocumentPtr ActiveDocument() { return CurrentWordApplication()->GetActiveDocument(); }
+
+VormString TemplateName(const Word::_DocumentPtr& doc) {
+  Word::TemplatePtr attached(doc->GetAttachedTemplate());
+  if (!attached) _com_issue_error(E_NOINTERFACE);
+  return Text(attached->GetName());
+}
+
+}  // namespace
+
+VormString GetActiveDocumentFullName() { return Text(ActiveDocument()->GetFullName()); }
+
+VormString GetActiveDocumentShortName() { return Text(ActiveDocument()->GetName()); }
+
+VormString GetActiveDocumentName(int full) {
+  try {
+    Word::_DocumentPtr doc = ActiveDocument();
+    return Text(full ? doc->GetFullName() : doc->GetName());
+  } catch (...) {
+    return VormString();
+  }
+}
+
+int FindOpenDocument(const char* fullName, int& index) {
+  index = 0;
+  Word::DocumentsPtr docs = CurrentWordApplication()->GetDocuments();
+  const LONG n = CountOrZero([&] { return docs->GetCount(); });
+  for (LONG i = 1; i <= n; ++i) {
+    _variant_t at = Long(i);
+    if (SameName(Text(docs->Item(&at)->GetFullName()), fullName)) {
+      index = i;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void ListOpenDocuments(std::vector<VormString>& names) {
+  Word::DocumentsPtr docs = CurrentWordApplication()->GetDocuments();
+  const LONG n = CountOrZero([&] { return docs->GetCount(); });
+  for (LONG i = 1; i <= n; ++i) {
+    _variant_t at = Long(i);
+    names.push_back(Text(docs->Item(&at)->GetFullName()));
+  }
+}
+
+VormString GetAttachedTemplateName() {
+  try {
+    return TemplateName(ActiveDocument());
+  } catch (...) {
+    return VormString();
+  }
+}
+
+int TemplateDocumentHasText(const VormString& templateName) {
+  Word::DocumentsPtr docs = CurrentWordApplication()->GetDocuments();
+  const LONG n = docs->GetCount();
+  for (LONG i = 1; i <= n; ++i) {
+    _variant_t at = Long(i);
+    Word::_DocumentPtr doc = docs->Item(&at);
+    if (SameName(TemplateName(doc), templateName) && doc->GetCharacters()->GetCount() > 1) return 1;
+  }
+  return 0;
+}
+
+void OpenWordDocument(const VormString& file, short readOnly) {
+  _variant_t name(file.c_str()), confirm = Boolean(0), ro = Boolean(readOnly), recent = Boolean(1);
+  CurrentWordApplication()->GetDocuments()->Open(&name, &confirm, &ro, &recent);
+}
+
+VormStatus SaveActiveDocumentAs(const VormString& file, int) {
+  try {
+    _variant_t name(file.c_str());
+    ActiveDocument()->SaveAs(&name);
+    return OkStatus();
+  } catch (const _com_error& e) {
+    return VormStatus(kSaveFailed, Text(e.Description()));
+  }
+}
+
+int SaveActiveDocumentUnderItsName() {
+  try {
+    Word::_DocumentPtr doc = ActiveDocument();
+    if (!Text(doc->GetPath()).isEmpty()) {
+      // A save that failed is a failure, not a saved document.
+      return SaveActiveDocumentAs(GetActiveDocumentFullName(), 0).isOk() ? 1 : 0;
+    }
+    doc->Save();
+    return 1;
+  } catch (...) {
+    return 0;
+  }
+}
+
+void SaveActiveDocumentAsWebPage(int deleteComments, const VormString& file) {
+  Word::_DocumentPtr doc = ActiveDocument();
+  VormString name = file.isEmpty() ? Text(doc->GetName()) : file;
+  // The extension is that of the file name, not a dot in a folder's name.
+  const std::string& text = name.str();
+  const std::string::size_type slash = text.find_last_of("/\\");
+  const std::string::size_type base = slash == std::string::npos ? 0 : slash + 1;
+  const std::string::size_type dot = text.rfind('.');
+  if (dot == std::string::npos || dot <= base) {
+    const std::string why = "The web page \"" + text + "\" was not saved: its name has no extension to replace.";
+    RaiseWordError(E_INVALIDARG, why.c_str());
+  }
+  name.truncateAt(static_cast<int>(dot));
+  name.append(".htm");
+  _variant_t page(name.c_str()), html = Long(kHtmlFormat);
+  doc->SaveAs(&page, &html);
+  if (deleteComments) {
+    // The open document is the web page now: only it loses its comments.
+    DeleteAllComments();
+    ActiveDocument()->SaveAs(&page, &html);
+  }
+}
+
+VormString GetDefaultSaveFormat() { return Text(CurrentWordApplication()->GetDefaultSaveFormat()); }
+
+void SetDefaultSaveFormat(const char* format) { CurrentWordApplication()->PutDefaultSaveFormat(_bstr_t(format ? format : "")); }

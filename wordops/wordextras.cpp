@@ -1,0 +1,40 @@
+#include "wordops/wordextras.h"
+
+#include "wordops/wordcommentmarks.h"
+#include "wordops/wordhelpers.h"
+#include "platform/word/om/application.h"
+#include "platform/word/om/document.h"
+#include "platform/word/om/options.h"
+#include "platform/word/om/selection.h"
+#include "platform/word/om/windows.h"
+
+using namespace vorm::wordops;
+
+namespace {
+
+Word::SelectionPtr Selection() { return CurrentWordApplication()->GetSelection(); }
+
+}  // namespace
+
+void SelectWholeStory() { Selection()->WholeStory(); }
+void CutSelection() { Selection()->Cut(); }
+void PasteIntoSelection() { Selection()->Paste(); }
+
+short GetWordOption93() { return CurrentWordApplication()->GetOptions()->GetPositionedFlag(); }
+
+void SetWordOption94(short value) { CurrentWordApplication()->GetOptions()->PutPositionedFlag(value); }
+
+void CloseActiveDocumentWindow() {
+  _variant_t first = Long(1);
+  CurrentWordApplication()->GetActiveDocument()->GetWindows()->Item(&first)->Close();
+}
+
+LONG StoryEndPosition() {
+  try {
+    LONG end = 0;
+    GetUnitEnd(6, 0, end);
+    return end;
+  } catch (...) {
+    return 0;
+  }
+}

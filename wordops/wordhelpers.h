@@ -1,0 +1,42 @@
+// Small helpers of the Word operations: texts between BSTRs and our byte
+// strings, the variants Word's optional arguments take, and the guarded
+// count reads. Used by the Word operations and the add-in shell.
+#pragma once
+
+#include <utility>
+
+#include "wordops/wordapplication.h"
+#include "base/vormstring.h"
+
+namespace vorm::wordops {
+
+// A text from Word in the process code page; a null text is "".
+VormString Text(const _bstr_t& text);
+// A value of any type as text (VT_BSTR unchanged, anything else through
+// VariantChangeType); raises the conversion's failure.
+VormString VariantText(const _variant_t& value);
+// Names compared as the C runtime does, ignoring letter case.
+bool SameName(const char* a, const char* b);
+
+// Optional arguments: a 32-bit integer, a 16-bit integer, a boolean with the
+// caller's value unchanged, and the omitted argument.
+inline _variant_t Long(LONG value) { return _variant_t(static_cast<int>(value)); }
+inline _variant_t Short(short value) { return _variant_t(value); }
+inline _variant_t Boolean(short value) { return _variant_t(value, VT_BOOL); }
+inline _variant_t Omitted() { return vtMissing; }
+
+// The one read of a collection's Count before stepping through it: an error
+// counts as 0.
+template <class Read>
+LONG CountOrZero(Read&& read) {
+  try {
+    return std::forward<Read>(read)();
+  } catch (const _com_error&) {
+    return 0;
+  }
+}
+
+// Raises `hr` with a description, as a failing member of Word would.
+[[noreturn]] void RaiseWordError(HRESULT hr, const char* description);
+
+}  // namespace vorm::wordops

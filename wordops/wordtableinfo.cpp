@@ -1,0 +1,81 @@
+#include "wordops/wordtableinfo.h"
+
+#include "wordops/wordbasic.h"
+#include "wordops/wordcursor.h"
+#include "wordops/wordhelpers.h"
+#include "platform/word/om/application.h"
+#include "platform/word/om/selection.h"
+#include "platform/word/om/tables.h"
+
+using namespace vorm::wordops;
+
+namespace {
+
+Word::SelectionPtr Selection() { return CurrentWordApplication()->GetSelection(); }
+
+short Information(LONG type) {
+  _variant_t value = Selection()->GetInformation(type);
+  if (value.vt == VT_I2) return value.iVal;
+  _variant_t converted;
+  const HRESULT hr = VariantChangeType(&converted, &value, 0, VT_I2);
+  if (FAILED(hr)) _com_issue_error(hr);
+  return converted.iVal;
+}
+
+Word::TablePtr FirstTableAt(LONG position) {
+  Word::SelectionPtr sel = Selection();
+  sel->PutStart(position);
+  sel->PutEnd(position);
+  return sel->GetTables()->Item(1);
+}
+
+}  // namespace
+
+short SelectionIsInTable() { return Information(12); }
+short SelectionStartRow() { return Information(13); }
+short SelectionEndRow() { return Information(14); }
+short TableMaxRows() { return Information(15); }
+short SelectionStartColumn() { return Information(16); }
+short SelectionEndColumn() { return Information(17); }
+short TableMaxColumns() { return Information(18); }
+short SelectionAtEndOfRowMark() { return Information(31); }
+
+void TableRangeAt(LONG position, LONG& start, LONG& end) {
+  Word::RangePtr range = FirstTableAt(position)->GetRange();
+  start = range->GetStart();
+  end = range->GetEnd();
+}
+
+void TableSizeAt(LONG position, LONG& rows, LONG& columns) {
+  Word::TablePtr table = FirstTableAt(position);
+  columns = table->GetColumns()->GetCount();
+  rows = table->GetRows()->GetCount();
+}
+
+int SelectionTableCount() { return Selection()->GetTables()->GetCount() > 0 ? 1 : 0; }
+
+bool SelectionCoversFirstCell() {
+  Word::SelectionPtr sel = Selection();
+  Word::CellsPtr cells = sel->GetCells();
+  if (cells->GetCount() < 1) return false;
+  Word::RangePtr cell = cells->Item(1)->GetRange();
+  return cell->GetStart() >= sel->GetStart() && sel->GetEnd() >= cell->GetEnd();
+}
+
+void SetTableAllowAutoFit(short allow) {
+  Word::SelectionPtr sel = Selection();
+  Word::TablesPtr tables;
+  LONG n = 0;
+  try {
+    tables = sel->GetTables();
+    n = tables->GetCount();
+  } catch (...) {
+    n = 0;
+  }
+  if (n > 0) tables->Item(1)->PutAllowAutoFit(allow);
+}
+
+void SelectCurrentCell() {
+  WordBasicEditGoto("\\Cell");
+  MoveSelectionRight(1, 1);
+}

@@ -1,0 +1,89 @@
+#include "wordops/wordwindows.h"
+
+#include "wordops/wordhelpers.h"
+#include "platform/word/om/addins.h"
+#include "platform/word/om/application.h"
+#include "platform/word/om/windows.h"
+
+using namespace vorm::wordops;
+
+namespace {
+
+constexpr LONG kPrintLayout = 3;
+constexpr char kCompatibilityMode[] = "[Compatibility Mode]";
+
+bool CaptionMatches(const VormString& caption, const VormString& wanted) {
+  if (SameName(caption, wanted)) return true;
+  const int p = caption.indexOf(kCompatibilityMode);
+  if (p <= 0) return false;
+  VormString base = caption;
+  base.truncateAt(p - 1);
+  return SameName(base, wanted);
+}
+
+}  // namespace
+
+VormString GetActiveWindowCaption() { return Text(CurrentWordApplication()->GetActiveWindow()->GetCaption()); }
+
+int ActivateWindowByCaption(const VormString& caption) {
+  Word::WindowsPtr windows = CurrentWordApplication()->GetWindows();
+  const LONG n = CountOrZero([&] { return windows->GetCount(); });
+  for (LONG i = 1; i <= n; ++i) {
+    _variant_t at = Long(i);
+    Word::WindowPtr window = windows->Item(&at);
+    if (!CaptionMatches(Text(window->GetCaption()), caption)) continue;
+    if (window->GetActive() == VARIANT_FALSE) window->Activate();
+    return 1;
+  }
+  return 0;
+}
+
+short GetDocumentMapShown() { return CurrentWordApplication()->GetActiveWindow()->GetDocumentMap(); }
+
+void SetDocumentMapShown(short show) { CurrentWordApplication()->GetActiveWindow()->PutDocumentMap(show); }
+
+void SetPrintLayoutView() {
+  try {
+    Word::WindowPtr window = CurrentWordApplication()->GetActiveWindow();
+    Word::ViewPtr view = window->GetView();
+    if (view->GetSplitSpecial() == 0) {
+      window->GetActivePane()->GetView()->PutType(kPrintLayout);
+    } else {
+      view->PutType(kPrintLayout);
+    }
+  } catch (...) {
+  }
+}
+
+void SetStatusBarText(const char* text) { CurrentWordApplication()->PutStatusBar(_bstr_t(text ? text : "")); }
+
+int IsAddInListed(const VormString& name) {
+  Word::AddInsPtr addIns = CurrentWordApplication()->GetAddIns();
+  const LONG n = addIns->GetCount();
+  for (LONG i = 1; i <= n; ++i) {
+    try {
+      _variant_t at = Long(i);
+      if (SameName(Text(addIns->Item(&at)->GetName()), name)) return 1;
+    } catch (const _com_error&) {
+    }
+  }
+  return 0;
+}
+
+int InstallAddInByName(const VormString& name) {
+  Word::AddInsPtr addIns = CurrentWordApplication()->GetAddIns();
+  const LONG n = addIns->GetCount();
+  for (LONG i = 1; i <= n; ++i) {
+    Word::AddInPtr addIn;
+    try {
+      _variant_t at = Long(i);
+      addIn = addIns->Item(&at);
+      if (!SameName(Text(addIn->GetName()), name)) continue;
+    } catch (const _com_error&) {
+      continue;
+    }
+    addIn->PutInstalled(VARIANT_TRUE);
+    return 1;
+  }
+  return 0;
+}
