@@ -1,12 +1,17 @@
 # make demo  - install what is missing, build (release) and run the main job
 # make test  - install what is missing, build (sanitizers) and run every test
 # make bench - build (release) and run the benchmarks
+# make fuzz  - build the fuzzing harnesses (clang) and run each for
+#              FUZZ_SECONDS seconds (FUZZ_HARNESSES: which ones, default all)
 
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 TESTBUILD := build/test
+FUZZBUILD := build/fuzz
+FUZZ_SECONDS ?= 180
+FUZZ_HARNESSES ?=
 
-.PHONY: demo test bench deps release testbuild clean
+.PHONY: demo test bench deps release testbuild fuzz fuzzbuild clean
 
 deps:
 	@scripts/install-deps
@@ -27,6 +32,15 @@ test: testbuild
 
 bench: release
 	scripts/bench $(RELEASE)
+
+fuzzbuild:
+	@scripts/install-deps --fuzz
+	cmake -S . -B $(FUZZBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORM_FUZZ=ON -DVORM_TESTS=OFF \
+	  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+	cmake --build $(FUZZBUILD) -j $(JOBS) --target fuzzers
+
+fuzz: fuzzbuild
+	scripts/fuzz $(FUZZBUILD) $(FUZZ_SECONDS) $(FUZZ_HARNESSES)
 
 clean:
 	rm -rf build

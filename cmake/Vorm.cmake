@@ -11,6 +11,29 @@ if(VORM_SANITIZE)
   add_link_options(${VORM_SANITIZER_FLAGS})
 endif()
 
+if(VORM_FUZZ)
+  if(VORM_SANITIZE)
+    message(FATAL_ERROR "VORM_FUZZ brings its own sanitizers: configure it without VORM_SANITIZE")
+  endif()
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "VORM_FUZZ needs clang (libFuzzer); configure with CMAKE_CXX_COMPILER=clang++-14")
+  endif()
+  # Every library carries the fuzzer's coverage instrumentation and the
+  # sanitizers; only the harness programs link libFuzzer itself.
+  set(VORM_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_compile_options(-O1 -g -fsanitize=fuzzer-no-link ${VORM_SANITIZER_FLAGS})
+  add_link_options(${VORM_SANITIZER_FLAGS})
+endif()
+
+# Shared libraries resolve every name when they are linked, except in the
+# fuzzing build: clang's sanitizer and coverage runtimes are linked into the
+# program, and a shared library finds them there when it is loaded.
+if(VORM_FUZZ)
+  set(VORM_NO_UNDEFINED "")
+else()
+  set(VORM_NO_UNDEFINED -Wl,--no-undefined)
+endif()
+
 # vorm_library(<name> SOURCES ... [DEPS ...])
 # A static layer or subsystem library, position-independent, with the tree's
 # root on its include path (headers are included as "platform/win/registry.h").
@@ -37,7 +60,7 @@ function(vorm_module name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${VORM_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL ${VORM_NO_UNDEFINED})
   if(ARG_OUTPUT_NAME)
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
   endif()
@@ -65,4 +88,28 @@ function(vorm_test name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300)
+endfunction()
+
+# vorm_fuzzer(<name> SOURCES ... [DEPS ...] [REPLAY <file or folder>...])
+# A fuzzing harness (LLVMFuzzerTestOneInput) with its seed corpus in
+# fuzz/corpus/<name>. The fuzzing build (VORM_FUZZ) links it with libFuzzer
+# as fuzz_<name>; the test build links it with a main that replays the seed
+# corpus and the REPLAY inputs once, as the ctest test fuzz_<name>, so every
+# input that ever broke a reader stays a regression test without clang.
+function(vorm_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;REPLAY" ${ARGN})
+  if(VORM_FUZZ)
+    add_executable(fuzz_${name} ${ARG_SOURCES})
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzzers fuzz_${name})
+  elseif(VORM_TESTS)
+    add_executable(fuzz_${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/support/replay_main.cpp)
+    add_test(NAME fuzz_${name} COMMAND fuzz_${name} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name} ${ARG_REPLAY})
+    set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT 300)
+  else()
+    return()
+  endif()
+  target_include_directories(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(fuzz_${name} PRIVATE ${VORM_WARNINGS})
+  target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS} vorm_fuzzsupport)
 endfunction()
