@@ -1,5 +1,7 @@
 #include "commands/primary.h"
 
+#include <cmath>
+
 #include "base/status.h"
 #include "base/stringfunctions.h"
 #include "domains/domainhandle.h"
@@ -17,6 +19,15 @@ VormString& SourceRenameTo() {
 }
 
 namespace {
+
+// A number constant as written: three decimals, rounded. The float nearest
+// a decimal often lies just below it and the number's digits are cut, not
+// rounded, so the value as it is would be written a thousandth lower at
+// every save of the template.
+VormString NumberImage(float value) {
+  if (value != 0.0f) value += std::copysign(0.0005f, value);
+  return VormString("N" + FloatToString(value).str());
+}
 
 // Takes the field before the next ":" (the whole text when there is none).
 VormString TakeField(VormString& text) {
@@ -105,7 +116,7 @@ VormString ConstantPrimary::writeImage(VormStatus& status) const {
     case VormValue::Boolean:
       return value.getBoolean() ? "T" : "F";
     case VormValue::Number:
-      return VormString("N" + FloatToString(value.getNumber()).str());
+      return NumberImage(value.getNumber());
     case VormValue::String:
     case VormValue::Filename:
       return VormString("S" + EscapeNonAlphanumeric(value.toString().c_str()).str());

@@ -123,6 +123,29 @@ TEST_F(StoredFormTest, OtherSpellingsAreReadAndWrittenInTheirCanonicalForm) {
   }
 }
 
+TEST_F(StoredFormTest, NumberConstantsKeepTheirValueEachTimeTheyAreWritten) {
+  // The float nearest such a decimal lies just below it; cutting its digits
+  // lowered the constant by a thousandth at every save of the template.
+  const char* forms[] = {
+      "S:l:Shop:Thing:t:Shop:Thing::<A:Shop:Thing::Price:N100.099",
+      "S:l:Shop:Thing:t:Shop:Thing::>=A:Shop:Thing::Price:N0.007",
+      "S:l:Shop:Thing:t:Shop:Thing::<A:Shop:Thing::Price:N-2.675",
+      "S:l:Shop:Thing:t:Shop:Thing::IA:Shop:Thing::Price:N1.001,N4095.999",
+  };
+  for (const char* form : forms) {
+    SCOPED_TRACE(form);
+    VormString text = form;
+    for (int save = 1; save <= 3; ++save) {
+      VormStatus read;
+      VormStatus written;
+      text = ReadAndWrite(text, read, written);
+      ASSERT_TRUE(read.isOk()) << read.getText().c_str();
+      ASSERT_TRUE(written.isOk()) << written.getText().c_str();
+      EXPECT_EQ(text.str(), form) << "after save " << save;
+    }
+  }
+}
+
 TEST_F(StoredFormTest, MalformedFormsFailWithTheirStatus) {
   struct Case {
     const char* stored;
