@@ -1,6 +1,9 @@
 #include "commands/primary.h"
 
+#include <charconv>
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "base/status.h"
 #include "base/stringfunctions.h"
@@ -20,13 +23,33 @@ VormString& SourceRenameTo() {
 
 namespace {
 
-// A number constant as written: three decimals, rounded. The float nearest
-// a decimal often lies just below it and the number's digits are cut, not
-// rounded, so the value as it is would be written a thousandth lower at
-// every save of the template.
+// Number constants are written with three decimals, rounded, and a number
+// written so is read as the float nearest it; the same float then gives the
+// same text again, whatever its size. (The general conversions cut digits
+// and add them up in float arithmetic: a constant stored with them drifted
+// by a thousandth at each save of the template.) A float beyond the range
+// is written as the largest one; no number is read as NaN.
 VormString NumberImage(float value) {
-  if (value != 0.0f) value += std::copysign(0.0005f, value);
-  return VormString("N" + FloatToString(value).str());
+  if (std::isnan(value)) value = 0.0f;
+  if (std::isinf(value)) value = std::copysign(std::numeric_limits<float>::max(), value);
+  char text[64];  // the largest float has 39 digits
+  const auto written = std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::fixed, 3);
+  return VormString("N" + std::string(text, written.ptr));
+}
+
+// A stored number: a plain decimal ("-12.345") is read exactly, any other
+// text by the general conversion, as it always was.
+float ReadNumber(const VormString& text) {
+  const std::string& s = text.str();
+  const char* first = s.data();
+  const char* last = first + s.size();
+  const bool plain = s.find_first_not_of("-.0123456789") == std::string::npos && s.find('-', 1) == std::string::npos;
+  float value = 0.0f;
+  const auto read = plain ? std::from_chars(first, last, value, std::chars_format::fixed) : std::from_chars_result{};
+  if (plain && read.ptr == last && read.ec == std::errc()) return value;
+  if (plain && read.ptr == last && read.ec == std::errc::result_out_of_range)
+    return s[0] == '-' ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
+  return StringToFloat(text);
 }
 
 // Takes the field before the next ":" (the whole text when there is none).
@@ -66,7 +89,7 @@ ConstantPrimary::ConstantPrimary(VormStatus& status, VormString& text, int fileN
         status = VormStatus(35, "ConstantPrimary");
         return;
       }
-      value_ = VormValue(StringToFloat(number));
+      value_ = VormValue(ReadNumber(number));
       status = OkStatus();
       return;
     }

@@ -124,13 +124,16 @@ TEST_F(StoredFormTest, OtherSpellingsAreReadAndWrittenInTheirCanonicalForm) {
 }
 
 TEST_F(StoredFormTest, NumberConstantsKeepTheirValueEachTimeTheyAreWritten) {
-  // The float nearest such a decimal lies just below it; cutting its digits
-  // lowered the constant by a thousandth at every save of the template.
+  // The float nearest such a decimal may lie just below it, and digits added
+  // up in float arithmetic miss it by more: cutting the digits on writing
+  // changed the constant by a thousandth at every save of the template.
   const char* forms[] = {
       "S:l:Shop:Thing:t:Shop:Thing::<A:Shop:Thing::Price:N100.099",
       "S:l:Shop:Thing:t:Shop:Thing::>=A:Shop:Thing::Price:N0.007",
       "S:l:Shop:Thing:t:Shop:Thing::<A:Shop:Thing::Price:N-2.675",
-      "S:l:Shop:Thing:t:Shop:Thing::IA:Shop:Thing::Price:N1.001,N4095.999",
+      "S:l:Shop:Thing:t:Shop:Thing::IA:Shop:Thing::Price:N1.001,N4095.999,N11111.112",
+      "S:l:Shop:Thing:t:Shop:Thing::>A:Shop:Thing::Price:N-0.000",
+      "S:l:Shop:Thing:t:Shop:Thing::<A:Shop:Thing::Price:N1099511627776.000",
   };
   for (const char* form : forms) {
     SCOPED_TRACE(form);
