@@ -42,6 +42,16 @@ std::string TextBytes(const std::string& text) {
   return bytes;
 }
 
+// Code page 1200 stands for 16-bit texts.
+constexpr UINT kUnicodePage = 1200;
+
+// The code page of a set's texts: its code-page property, else ours.
+UINT CodePageOf(const PropertySection& section) {
+  const PropertyValue* codePage = section.findProperty(CodePage);
+  if (codePage == nullptr || codePage->bytes().size() < 2) return GetACP();
+  return static_cast<unsigned char>(codePage->bytes()[0]) | static_cast<unsigned char>(codePage->bytes()[1]) << 8;
+}
+
 std::uint64_t Now() {
   FILETIME now;
   GetSystemTimeAsFileTime(&now);
@@ -74,13 +84,8 @@ VormString SummaryInformation::text(std::uint32_t id) const {
   const std::string& bytes = value->bytes();
   if (value->type() != prop::Text && value->type() != prop::String && value->type() != prop::WideText)
     return VormString();
-  // Texts of a set written in another code page are given in ours; code
-  // page 1200 stands for 16-bit texts.
-  UINT page = GetACP();
-  const PropertyValue* codePage = section_->findProperty(CodePage);
-  if (codePage != nullptr && codePage->bytes().size() >= 2)
-    page = static_cast<unsigned char>(codePage->bytes()[0]) | static_cast<unsigned char>(codePage->bytes()[1]) << 8;
-  if (value->type() == prop::WideText || page == 1200) {
+  const UINT page = CodePageOf(*section_);
+  if (value->type() == prop::WideText || page == kUnicodePage) {
     std::u16string wide;
     for (size_t i = 4; i + 1 < bytes.size(); i += 2)
       wide += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
@@ -93,7 +98,22 @@ VormString SummaryInformation::text(std::uint32_t id) const {
 }
 
 bool SummaryInformation::setText(std::uint32_t id, const VormString& text) {
-  return section_->setProperty(id, TextBytes(text.str()), prop::Text);
+  // Written in the set's code page, as its other texts are: a set made
+  // elsewhere keeps its own, and characters it cannot hold become '?'.
+  const UINT page = CodePageOf(*section_);
+  if (page == kUnicodePage) {
+    std::u16string wide = vorm::win::ToUtf16(text.str());
+    wide.resize(std::char_traits<char16_t>::length(wide.c_str()));
+    std::string bytes = U32Bytes(static_cast<std::uint32_t>(2 * (wide.size() + 1)));
+    for (char16_t c : wide) {
+      bytes += static_cast<char>(c & 0xFF);
+      bytes += static_cast<char>(c >> 8);
+    }
+    bytes.append(2, '\0');
+    return section_->setProperty(id, bytes, prop::Text);
+  }
+  const std::string stored = page == GetACP() ? text.str() : vorm::win::FromUtf16(vorm::win::ToUtf16(text.str()), page);
+  return section_->setProperty(id, TextBytes(stored), prop::Text);
 }
 
 VormString SummaryInformation::getTitle() const { return text(Title); }

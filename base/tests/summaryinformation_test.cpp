@@ -244,6 +244,58 @@ TEST(SummaryInformation, ACorruptStreamLeavesTheSetAsItWas) {
   EXPECT_EQ(summary.getTitle().str(), "kept");
 }
 
+TEST(SummaryInformation, TextsSetAreWrittenInTheCodePageOfTheSet) {
+  // Sets written elsewhere name their code page; a text set in ours and
+  // stored as it is read back as other characters.
+  const std::string title = "Ann \xc3\x85sberg";  // in UTF-8, the process code page
+  struct Case {
+    std::uint16_t codePage;
+    std::string stored;  // the title's bytes after the count
+  } cases[] = {
+      {1252, std::string("Ann \xc5sberg\0", 11)},
+      {1200, std::string("A\0n\0n\0 \0\xc5\0s\0b\0e\0r\0g\0\0\0", 22)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    PropertySetStore store;
+    PropertySection* section = store.addSection(SummaryInformationFormatId);
+    PropertyStream codePage;
+    codePage.writeU16(c.codePage);
+    ASSERT_TRUE(section->setProperty(1, codePage.bytes(), prop::Int16));
+    PropertyStream bytes;
+    ASSERT_TRUE(store.writeTo(bytes));
+    const std::string path = NewPath("codepage.doc");
+    {
+      RootStorage storage;
+      ASSERT_TRUE(storage.create(path));
+      ASSERT_TRUE(storage.writeStream(SummaryInformationStreamName, bytes.bytes()));
+      ASSERT_TRUE(storage.commit());
+    }
+    {
+      RootStorage storage;
+      ASSERT_TRUE(storage.open(path, true));
+      SummaryInformation summary;
+      ASSERT_TRUE(summary.readFromStorage(storage));
+      ASSERT_TRUE(summary.setTitle(title));
+      EXPECT_EQ(summary.getTitle().str(), title);
+      ASSERT_TRUE(summary.writeToStorage(storage));
+    }
+    RootStorage storage;
+    ASSERT_TRUE(storage.open(path, false));
+    SummaryInformation read;
+    ASSERT_TRUE(read.readFromStorage(storage));
+    EXPECT_EQ(read.getTitle().str(), title);
+    std::string stream;
+    ASSERT_TRUE(storage.readStream(SummaryInformationStreamName, stream));
+    PropertyStream written(stream);
+    PropertySetStore reread;
+    ASSERT_TRUE(reread.readFrom(written));
+    const PropertyValue* stored = reread.findSection(SummaryInformationFormatId)->findProperty(2);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->bytes().substr(4, c.stored.size()), c.stored);
+  }
+}
+
 TEST(RootStorage, CommitKeepsTheOtherStoragesAndStreams) {
   std::string path = NewPath("doc.doc");
   {
