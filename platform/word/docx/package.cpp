@@ -22,6 +22,7 @@ namespace {
 constexpr const char* kContentTypes = "[Content_Types].xml";
 constexpr const char* kCtNs = "http://schemas.openxmlformats.org/package/2006/content-types";
 constexpr const char* kRelNs = "http://schemas.openxmlformats.org/package/2006/relationships";
+constexpr zip_uint64_t kMostReserved = 64u << 20;
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -89,7 +90,10 @@ Package Package::Read(const std::string& path) {
     zip_file_t* f = zip_fopen_index(za, i, 0);
     if (!f) Bad(path, "cannot read zip entry " + part + " (" + zip_strerror(za) + ")");
     std::string bytes;
-    if (st.valid & ZIP_STAT_SIZE) bytes.reserve(static_cast<size_t>(st.size));
+    // The size is what the directory claims, not what the entry holds: a
+    // damaged file may claim terabytes for a few bytes. Room is made for a
+    // likely size only; a larger part grows as it is read.
+    if (st.valid & ZIP_STAT_SIZE) bytes.reserve(static_cast<size_t>(std::min<zip_uint64_t>(st.size, kMostReserved)));
     char buf[65536];
     zip_int64_t got;
     while ((got = zip_fread(f, buf, sizeof buf)) > 0) bytes.append(buf, static_cast<size_t>(got));

@@ -86,6 +86,9 @@ TEST(WordPackage, BadInputGivesAClearErrorNamingFileAndProblem) {
          // Drop the media part but keep the relationship pointing at it.
          p.remove("word/media/image1.png");
        })},
+      // Its directory claims a petabyte for a part of a few hundred bytes.
+      {"entry claiming a huge size", "_rels/.rels",
+       [](const std::string& path) { fs::copy_file(Data("zip-entry-claims-huge-size.docx"), path); }},
   };
   for (const auto& c : cases) {
     const std::string path = Scratch("bad.docx");
