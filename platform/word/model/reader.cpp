@@ -537,6 +537,9 @@ void Reader::load() {
     comments = x::Parse(d_.pkg.data(d_.commentsPart), file, d_.commentsPart);
     commentsDoc_ = comments.get();
     xmlNode* root = xmlDocGetRootElement(commentsDoc_);
+    // Its start tag is written back around the comments: it must be theirs.
+    if (!x::Is(root, x::kW, "comments"))
+      throw WordError(WordError::Kind::BadFile, file + ": " + d_.commentsPart + " is not a comments part");
     d_.commentsStartTag = x::StartTagOf(commentsDoc_, root);
     for (xmlNode* c = root->children; c; c = c->next)
       if (x::Is(c, x::kW, "comment")) commentNodes_[x::Attr(c, x::kW, "id")] = c;

@@ -86,6 +86,12 @@ TEST(WordPackage, BadInputGivesAClearErrorNamingFileAndProblem) {
          // Drop the media part but keep the relationship pointing at it.
          p.remove("word/media/image1.png");
        })},
+      {"comments part of another kind", "word/comments.xml is not a comments part",
+       rewrite("comments-rich-para.docx",
+               [](Package& p) {
+                 p.set("word/comments.xml",
+                       "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>");
+               })},
       // Its directory claims a petabyte for a part of a few hundred bytes.
       {"entry claiming a huge size", "_rels/.rels",
        [](const std::string& path) { fs::copy_file(Data("zip-entry-claims-huge-size.docx"), path); }},
