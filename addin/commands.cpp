@@ -229,7 +229,7 @@ void SetShowCommands(short show) {
 void QYXHelp(const char* topicName) {
   CommandScope scope("QYXHelp");
   try {
-    ShowHelpTopic(static_cast<unsigned>(HelpTopicMap()[topicName ? topicName : ""]));
+    ShowNamedHelpTopic(topicName ? topicName : "");
   } catch (...) {
     ShowResourceMessage(56020, MB_OK | MB_ICONERROR);
   }

@@ -85,6 +85,15 @@ std::map<std::string, int>& HelpTopicMap() {
   return map;
 }
 
+void ShowNamedHelpTopic(const std::string& name) {
+  const int topic = HelpTopicMap()[name];
+  if (topic == 0) {
+    VormStatus(63, 58001, VormString(name)).show();
+    return;
+  }
+  ShowHelpTopic(static_cast<unsigned>(topic));
+}
+
 namespace vorm::base {
 
 void ResetHelpTopics() { Places().resolved = false; }

@@ -15,6 +15,10 @@ void ShowHelpTopic(unsigned topic);
 // that is not there adds it with topic 0.
 std::map<std::string, int>& HelpTopicMap();
 
+// Opens the topic that `name` stands for in HelpTopicMap. Topic 0 has no key
+// of its own, so for a name that is not there message 58001 names the name.
+void ShowNamedHelpTopic(const std::string& name);
+
 namespace vorm::base {
 
 // The program that opens a help file: "xdg-open", found in PATH.

@@ -119,9 +119,14 @@ bool CanOpenFile(const VormString& path, unsigned mode) {
   if (path.isEmpty()) return false;
   int flags = (mode & 3) == kFileModeReadWrite ? O_RDWR : (mode & 3) == kFileModeWrite ? O_WRONLY : O_RDONLY;
   if (mode & kFileModeCreate) flags |= O_CREAT | ((mode & kFileModeNoTruncate) ? 0 : O_TRUNC);
-  int fd = ::open(vorm::win::ToLinuxPath(path.str()).c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0) return false;
+  const std::string file = vorm::win::ToLinuxPath(path.str());
   struct stat info;
+  // A read-only file (its owner may not write it) does not open for
+  // writing, even for root, whom the system lets write any file. Asked
+  // before opening, which could empty it.
+  if ((flags & (O_WRONLY | O_RDWR)) && ::stat(file.c_str(), &info) == 0 && !(info.st_mode & S_IWUSR)) return false;
+  int fd = ::open(file.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return false;
   bool isFile = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
   ::close(fd);
   return isFile;

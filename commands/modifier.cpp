@@ -89,9 +89,9 @@ bool ApplyCase(int letterCase, VormString& text) {
 }
 
 // Numbers too large for an integer are held at its ends.
-int TruncatedInt(float number) {
+int TruncatedInt(double number) {
   if (std::isnan(number)) return 0;
-  double t = std::trunc(static_cast<double>(number));
+  double t = std::trunc(number);
   if (t >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
   if (t <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
   return static_cast<int>(t);
@@ -305,7 +305,7 @@ VormValue NumberModifier::format(VormStatus& status, const VormValue& value) con
     status = VormStatus(44, "NumberModifier");
     return value;
   }
-  float number = value.getNumber();
+  double number = value.getNumber();
   VormString text;
   switch (form_) {
     case 0:

@@ -1,5 +1,7 @@
 #include "commands/primary.h"
 
+#include <cmath>
+
 #include "base/status.h"
 #include "base/stringfunctions.h"
 #include "domains/domainhandle.h"
@@ -105,6 +107,12 @@ VormString ConstantPrimary::writeImage(VormStatus& status) const {
     case VormValue::Boolean:
       return value.getBoolean() ? "T" : "F";
     case VormValue::Number:
+      // NaN and the infinities have no digits: their words would not read
+      // back as the number.
+      if (!std::isfinite(value.getNumber())) {
+        status = VormStatus(36, "ConstantPrimary");
+        return VormString();
+      }
       return VormString("N" + FloatToString(value.getNumber()).str());
     case VormValue::String:
     case VormValue::Filename:

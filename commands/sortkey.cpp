@@ -19,7 +19,7 @@ int Order(const T& a, const T& b) {
   return a < b ? -1 : b < a ? 1 : 0;
 }
 
-int NumberOrder(float a, float b) {
+int NumberOrder(double a, double b) {
   bool nanA = std::isnan(a);
   bool nanB = std::isnan(b);
   if (nanA || nanB) return Order(nanA, nanB);

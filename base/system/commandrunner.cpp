@@ -120,6 +120,9 @@ void RunCapturedCommand(const VormString& program, const VormString& arguments, 
     options.hidden = true;
     options.standardOutput = vorm::win::ProcessOptions::Output::File;
     options.standardOutputFile = tempFile;
+    // Whatever the command starts stays in its group, so a command past its
+    // time is ended with everything it started, not only its shell.
+    options.ownProcessGroup = true;
     HANDLE process = vorm::win::StartProcess(shell, options);
     DWORD exitCode = 0;
     bool ran = false;
@@ -135,7 +138,7 @@ void RunCapturedCommand(const VormString& program, const VormString& arguments, 
         error = waited == WAIT_TIMEOUT ? ERROR_TIMEOUT : GetLastError();
         message = FormatResourceString(40275, commandLine);
         // A command past its time is ended, so it writes no more.
-        if (TerminateProcess(process, 1)) WaitForSingleObject(process, INFINITE);
+        if (vorm::win::TerminateProcessGroup(process, 1)) WaitForSingleObject(process, INFINITE);
       }
       CloseHandle(process);
     }

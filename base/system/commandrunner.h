@@ -26,7 +26,9 @@ void RunDetachedCommand(const VormString& command, VormStatus& status);
 // for the shell, so no argument can change what the command does. Failures:
 // the command cannot be started or waited for, prints "@scriptFailed@", ends
 // with a status other than 0, or outlives the time limit of the setting
-// VormCommandTimeLimit (seconds; none when unset or 0).
+// VormCommandTimeLimit (seconds; none when unset or 0). The command runs in
+// a process group of its own; past its time the whole group is ended, so
+// nothing it started in the background lives on.
 void RunCapturedCommand(const VormString& program, const VormString& arguments, VormString& output,
                         VormStatus& status);
 void RunCapturedCommand(const VormString& command, VormString& output, VormStatus& status);

@@ -12,6 +12,7 @@
 #include "base/tests/env_scope.h"
 #include "base/tests/resource_scope.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_processes.h"
 #include "platform/win/winerror.h"
 
 namespace {
@@ -132,6 +133,22 @@ TEST_F(CommandRunnerTest, TimeLimitFromSetting) {
   EXPECT_EQ(status.getText().str(), "Waiting for /bin/sh -c echo started; exec sleep 20  failed.\n" +
                                         SystemErrorText(ERROR_TIMEOUT).str());
   EXPECT_EQ(output.str(), "");
+}
+
+TEST_F(CommandRunnerTest, TimeLimitEndsWhatTheCommandStarted) {
+  // The shell starts a child in the background and goes on; past the time
+  // limit the child must end with it rather than live on unwatched.
+  EnvScope limit("VormCommandTimeLimit", "1");
+  const std::string pidFile = vorm::testing::NewFolder("background") + "/pid";
+  VormString output;
+  VormStatus status;
+  testing::internal::CaptureStderr();
+  RunCapturedCommand(VormString("sleep 30 & echo $! > '" + pidFile + "'; sleep 30"), output, status);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status.getCode(), 62);
+  const std::string pid = vorm::testing::ReadFile(pidFile);
+  ASSERT_FALSE(pid.empty());
+  EXPECT_TRUE(vorm::testing::ProcessEnds(std::stoi(pid))) << "the background child outlived the time limit";
 }
 
 TEST_F(CommandRunnerTest, ASettingNamesAnotherShell) {

@@ -114,6 +114,20 @@ TEST_F(HelpTopicsTest, TheHelpFolderIsWorkedOutOnce) {
   EXPECT_EQ(Opened(), "1\n" + home_ + "/help/My Help.html\n");
 }
 
+TEST_F(HelpTopicsTest, ANamedTopicIsOpenedOrNamedInTheMessage) {
+  HelpTopicMap()["Editor help"] = 60001;
+  auto driver = Script("messagebox ok\n");
+  ShowNamedHelpTopic("No Such Topic");
+  auto transcript = driver->Transcript();
+  ASSERT_EQ(transcript.size(), 1u);
+  EXPECT_EQ(transcript[0].text, "No help for No Such Topic. (unavailable)");
+  EXPECT_EQ(HelpTopicMap().count("No Such Topic"), 1u);  // looked up as any name is
+
+  ShowNamedHelpTopic("Editor help");
+  EXPECT_EQ(Opened(), "1\n" + home_ + "/help/My Help.html\n");
+  HelpTopicMap().clear();
+}
+
 TEST(HelpTopicMap, UnknownNamesGiveTopicZero) {
   HelpTopicMap()["VormHelp"] = 60000;
   EXPECT_EQ(HelpTopicMap()["VormHelp"], 60000);

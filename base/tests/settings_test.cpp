@@ -146,11 +146,9 @@ TEST_F(SettingsTest, TheUsersOwnFileWinsOnlyWhenItOpens) {
   EXPECT_EQ(ReadIniSetting("S", "K").str(), "shared");
   EXPECT_EQ(SettingsDirectory().str(), userData_);
   std::filesystem::remove(OwnFile());
-  if (::geteuid() != 0) {
-    vorm::testing::WriteFile(OwnFile(), "[S]\nK=own\n");
-    ::chmod(OwnFile().c_str(), 0444);
-    EXPECT_EQ(ReadIniSetting("S", "K").str(), "shared");
-  }
+  vorm::testing::WriteFile(OwnFile(), "[S]\nK=own\n");
+  ::chmod(OwnFile().c_str(), 0444);  // read-only, also when the tests run as root
+  EXPECT_EQ(ReadIniSetting("S", "K").str(), "shared");
 }
 
 TEST_F(SettingsTest, LongFileValuesAreCut) {

@@ -2,6 +2,8 @@
 // forms that are read but written in their canonical shape, malformed forms
 // with their status, and parts that are refused because they would not
 // read back.
+#include <limits>
+
 #include "commands/field.h"
 #include "commands/replicator.h"
 #include "commands/stipulator.h"
@@ -83,6 +85,9 @@ TEST_F(StoredFormTest, EveryKindReadsAndWritesBackByteForByte) {
       "S:l:Shop:Thing:t:Shop:Thing::IA:Shop:Thing::Code:SB1,SN1,SZ9",
       "S:l:Shop:Thing:t:Shop:Thing::!~At:Shop:Thing::Title:S\\x5Ea",
       "S:l:Shop:Thing:t:Shop:Thing::==At:Shop:Thing::Picture:Gpic.wmf",
+      // Numbers beyond 32 bits keep every digit.
+      "S:l:Shop:Thing:t:Shop:Thing::>A:Shop:Thing::Price:N2147483648.000",
+      "S:l:Shop:Thing:t:Shop:Thing::<A:Shop:Thing::Price:N-1000000000000000.500",
   };
   for (const char* form : forms) {
     SCOPED_TRACE(form);
@@ -252,6 +257,44 @@ TEST_F(StoredFormTest, PartsThatWouldNotReadBackAreRefused) {
   VormStatus s11 = written(
       [&](VormStatus& s) { Replicator("r", 0, thing, "^src", store, path, 0, nullptr, nullptr, 0).writeImage(s); });
   EXPECT_EQ(s11.getCode(), 36) << "a source name read as a count";
+}
+
+TEST_F(StoredFormTest, NumberConstantsKeepTheirValueOrAreRefused) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double value;
+    const char* image;  // null: refused with status 36
+    double readBack;
+  } cases[] = {
+      {2147483648.0, "N2147483648.000", 2147483648.0},
+      {1099511627776.0, "N1099511627776.000", 1099511627776.0},
+      {1e15, "N1000000000000000.000", 1e15},
+      {-4294967296.0, "N-4294967296.000", -4294967296.0},
+      {-1e15, "N-1000000000000000.000", -1e15},
+      {2.9, "N2.900", 2.9},
+      {-0.125, "N-0.125", -0.125},
+      {2.0005, "N2.000", 2.0},  // three places, truncated
+      {std::numeric_limits<double>::quiet_NaN(), nullptr, 0},
+      {inf, nullptr, 0},
+      {-inf, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    VormStatus status(99, "stale");
+    VormString image = ConstantPrimary(VormValue(c.value)).writeImage(status);
+    if (c.image == nullptr) {
+      EXPECT_EQ(status.getCode(), 36);
+      EXPECT_EQ(status.getText(), "ConstantPrimary");
+      EXPECT_EQ(image, "");
+      continue;
+    }
+    EXPECT_TRUE(status.isOk());
+    EXPECT_EQ(image, c.image);
+    VormStatus read;
+    ConstantPrimary back(read, image, 0);
+    ASSERT_TRUE(read.isOk());
+    EXPECT_EQ(back.getValue().getNumber(), c.readBack);
+  }
 }
 
 TEST_F(StoredFormTest, PasswordsAreReadButNeverWritten) {

@@ -2,6 +2,8 @@
 // reading values and object-image items from text.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "base/status.h"
 #include "domains/value.h"
 
@@ -110,6 +112,10 @@ TEST(VormValueTest, TextFormsAndShortImages) {
   } cases[] = {
       {Bool(true), "TRUE", "T", 0},
       {Number(2.6789f), "2.678", "2.678", 0},
+      {VormValue(1e15), "1000000000000000.000", "1000000000000000.000", 0},
+      {VormValue(-4294967296.0), "-4294967296.000", "-4294967296.000", 0},
+      {VormValue(std::numeric_limits<double>::quiet_NaN()), "nan", "", 36},
+      {VormValue(-std::numeric_limits<double>::infinity()), "-inf", "", 36},
       {Text("a b"), "a b", "a b", 0},
       {File("c:/x"), "c:/x", "c:/x", 0},
       {VormValue(picture), "<ILLEGAL ATTRIBUTE TYPE>", "pic.png", 0},
@@ -157,6 +163,7 @@ TEST_F(AttributeValueTest, ReadsValuesFromTextByTheAttributesType) {
   EXPECT_FALSE(VormAttributeValue("true", flag).getBoolean());
   EXPECT_FALSE(VormAttributeValue("", flag).getBoolean());
   EXPECT_FLOAT_EQ(VormAttributeValue("2.5", size).getNumber(), 2.5f);
+  EXPECT_EQ(VormAttributeValue("4294967297", size).getNumber(), 4294967297.0);
   EXPECT_EQ(VormAttributeValue("x", path).getType(), VormValue::Filename);
   EXPECT_EQ(VormAttributeValue("x", name).getType(), VormValue::String);
   VormAttribute picture("Pic", VormClass::undefinedClass(), VormGraphicEvaluator(nullptr));
