@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "base/messageids.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
 #include "base/system/regexmatch.h"
@@ -289,7 +290,7 @@ VormString VormValue::writeImage(VormStatus& status) const {
     case Graphic:
       return getGraphic().getFilename();
     default:
-      status = VormStatus(36, "Value");
+      status = VormStatus(kStatusUnwritableValue, "Value");
       return VormString();
   }
 }

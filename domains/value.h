@@ -65,7 +65,7 @@ class VormValue {
 
   VormString toString() const;
   // The short image: "T"/"F", the number, the text, a graphic's file name;
-  // a prompt or undefined value gives "" and status 36 "Value".
+  // a prompt or undefined value gives "" and kStatusUnwritableValue "Value".
   VormString writeImage(VormStatus& status) const;
   // A labelled value sorts by its label, as a string.
   VormValue getSortValue() const;

@@ -2,6 +2,7 @@
 // reading values and object-image items from text.
 #include <gtest/gtest.h>
 
+#include "base/messageids.h"
 #include "base/status.h"
 #include "domains/value.h"
 
@@ -108,13 +109,13 @@ TEST(VormValueTest, TextFormsAndShortImages) {
     const char* image;
     int imageCode;
   } cases[] = {
-      {Bool(true), "TRUE", "T", 0},
-      {Number(2.6789f), "2.678", "2.678", 0},
-      {Text("a b"), "a b", "a b", 0},
-      {File("c:/x"), "c:/x", "c:/x", 0},
-      {VormValue(picture), "<ILLEGAL ATTRIBUTE TYPE>", "pic.png", 0},
-      {VormValue(VormString("ask")), "ask", "", 36},
-      {VormValue(), "<UNDEFINED>", "", 36},
+      {Bool(true), "TRUE", "T", kStatusOk},
+      {Number(2.6789f), "2.678", "2.678", kStatusOk},
+      {Text("a b"), "a b", "a b", kStatusOk},
+      {File("c:/x"), "c:/x", "c:/x", kStatusOk},
+      {VormValue(picture), "<ILLEGAL ATTRIBUTE TYPE>", "pic.png", kStatusOk},
+      {VormValue(VormString("ask")), "ask", "", kStatusUnwritableValue},
+      {VormValue(), "<UNDEFINED>", "", kStatusUnwritableValue},
   };
   for (const Form& c : cases) {
     SCOPED_TRACE(c.text);
@@ -122,7 +123,7 @@ TEST(VormValueTest, TextFormsAndShortImages) {
     VormStatus status(99, "stale");
     EXPECT_EQ(c.value.writeImage(status), c.image);
     EXPECT_EQ(status.getCode(), c.imageCode);
-    if (c.imageCode == 36) {
+    if (c.imageCode == kStatusUnwritableValue) {
       EXPECT_EQ(status.getText(), "Value");
     }
   }
