@@ -214,6 +214,7 @@ inline constexpr unsigned kMsgMissingEnd = 40264;
 inline constexpr unsigned kMsgMissingStart = 40265;
 inline constexpr unsigned kMsgBatchWithoutDocument = 40268;
 inline constexpr unsigned kMsgNoRelationPath = 40271;
+inline constexpr unsigned kMsgNoCommandShell = 40272;
 inline constexpr unsigned kMsgCommandExitStatus = 40274;
 inline constexpr unsigned kMsgCommandWaitFailed = 40275;
 inline constexpr unsigned kMsgCopyTargetExists = 40276;
