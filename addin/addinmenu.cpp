@@ -9,6 +9,7 @@
 #include "wordops/wordhelpers.h"
 #include "wordops/wordselection.h"
 #include "base/messagebox.h"
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "platform/win/messagebox.h"
 #include "platform/word/om/application.h"
@@ -25,8 +26,11 @@ constexpr const char* kMenuCaption = "&Vorm";
 constexpr const char* kMacroPrefix = "VormMacros:";
 constexpr LONG kSubMenuPosition = 18;
 // The help topics of buttons 18 to 30, in button order.
-constexpr unsigned kHelpButtonTopics[] = {60021, 60023, 60022, 60024, 60025, 60032, 60026,
-                                          60027, 60028, 60029, 60030, 60034, 60037};
+constexpr unsigned kHelpButtonTopics[] = {kResTopicGettingStarted, kResTopicCommands,       kResTopicWritingTemplates,
+                                          kResTopicOpenCommand,    kResTopicDisplayCommand, kResTopicGeneratingReports,
+                                          kResTopicRepeatCommand,  kResTopicLimitCommand,   kResTopicMasterCommand,
+                                          kResTopicLinkCommand,    kResTopicDomains,        kResTopicSettings,
+                                          kResTopicRemoteReports};
 
 // Marks the active document's template as saved: the menu's changes are
 // the add-in's, never the user's to be asked about.
@@ -116,7 +120,7 @@ void OnCommandButtonClick(VormWordAddIn& addIn, IDispatch* control, SHORT*) {
       GetActiveDocumentComments(comments);
       AnnotationCommandList list(comments);
       if (HasWOADomainCommands(list)) {
-        ShowResourceMessage(55435, MB_OK | MB_ICONWARNING);
+        ShowResourceMessage(kMsgNoWebPageFromWoa, MB_OK | MB_ICONWARNING);
         break;
       }
       RunVormMacro("VORM.mGenerateWebPage");
@@ -159,6 +163,6 @@ void VormWordAddIn::OnButtonClick(IDispatch* control, SHORT* cancelDefault) {
   } catch (...) {
     // The commands handle their own failures; what is left (the button
     // itself unreadable) is not thrown at the word processor.
-    ShowResourceMessage(56020, MB_OK | MB_ICONERROR);
+    ShowResourceMessage(kMsgUnexpectedWordError, MB_OK | MB_ICONERROR);
   }
 }

@@ -4,6 +4,7 @@
 #include "addin/lindelerate.h"
 #include "wordops/worddocuments.h"
 #include "base/messagebox.h"
+#include "base/messageids.h"
 #include "platform/win/messagebox.h"
 
 namespace vorm::addin {
@@ -21,7 +22,7 @@ int mGenerateWebPage() {
     const VormString page = GetActiveDocumentFullName();
     ILindeleratePtr lindel;
     if (FAILED(lindel.CreateInstance(kLindelerateProgId))) {
-      ShowResourceMessage(40534, MB_OK | MB_ICONERROR);
+      ShowResourceMessage(kMsgNoWebPageGenerator, MB_OK | MB_ICONERROR);
       return 0;
     }
     LONG ready = 0;

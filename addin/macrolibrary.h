@@ -9,7 +9,7 @@ namespace vorm::addin {
 // they hold the commands the web-page generator reads).
 int mSaveAsWebPage();
 // Saves the active document as a web page and has the web-page generator
-// fill it; message 40534 when the generator cannot be created.
+// fill it; kMsgNoWebPageGenerator when the generator cannot be created.
 int mGenerateWebPage();
 
 }  // namespace vorm::addin

@@ -7,8 +7,9 @@
 #include <string>
 
 // Opens the file of the topic with the desktop's viewer, without waiting.
-// Failures are shown: a key without an entry (message 58001), an entry that
-// names no file in the help folder (58002), a viewer that cannot be started.
+// Failures are shown: a key without an entry (kMsgNoHelpForTopic), an entry
+// that names no file in the help folder (kMsgHelpFileNotFound), a viewer that
+// cannot be started.
 void ShowHelpTopic(unsigned topic);
 
 // Help-topic names to topic numbers, filled at start-up. Looking up a name

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "base/messageids.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
 #include "base/system/regexmatch.h"
@@ -293,7 +294,7 @@ VormString VormValue::writeImage(VormStatus& status) const {
     default:
       break;
   }
-  status = VormStatus(36, "Value");
+  status = VormStatus(kStatusUnwritableValue, "Value");
   return VormString();
 }
 

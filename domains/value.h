@@ -66,7 +66,7 @@ class VormValue {
   VormString toString() const;
   // The short image: "T"/"F", the number, the text, a graphic's file name;
   // a prompt, an undefined value or a number without digits (NaN, an
-  // infinity) gives "" and status 36 "Value".
+  // infinity) gives "" and kStatusUnwritableValue "Value".
   VormString writeImage(VormStatus& status) const;
   // A labelled value sorts by its label, as a string.
   VormValue getSortValue() const;

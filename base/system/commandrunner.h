@@ -5,8 +5,8 @@
 // The shell is /bin/sh, unless the environment variable VormComSpec (else
 // ComSpec) names another; its value may carry options of its own and the
 // shell is always given "-c" and the whole command as one argument.
-// Failures are reported in the status: code 62 for a command that fails,
-// code 63 for a detached command that cannot be started.
+// Failures are reported in the status: kStatusCommandFailed for a command that
+// fails, kStatusNotAvailable for a detached command that cannot be started.
 #pragma once
 
 #include <string>
@@ -45,8 +45,8 @@ std::vector<std::string> ShellCommand(const std::string& command);
 // dropped, "" is an empty argument) in single quotes, joined by blanks.
 std::string QuoteArgumentsForShell(const std::string& arguments);
 // Starts the program of `arguments` (no shell involved) without waiting.
-// False, with code 63 and message 40536 followed by the command in the
-// status, when it cannot be started.
+// False, with kStatusNotAvailable and kMsgProgramNotStarted followed by the
+// command in the status, when it cannot be started.
 bool StartDetached(const std::vector<std::string>& arguments, VormStatus& status);
 
 }  // namespace vorm::base

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "base/messageids.h"
 #include "base/status.h"
 #include "domains/value.h"
 
@@ -110,17 +111,17 @@ TEST(VormValueTest, TextFormsAndShortImages) {
     const char* image;
     int imageCode;
   } cases[] = {
-      {Bool(true), "TRUE", "T", 0},
-      {Number(2.6789f), "2.678", "2.678", 0},
-      {VormValue(1e15), "1000000000000000.000", "1000000000000000.000", 0},
-      {VormValue(-4294967296.0), "-4294967296.000", "-4294967296.000", 0},
-      {VormValue(std::numeric_limits<double>::quiet_NaN()), "nan", "", 36},
-      {VormValue(-std::numeric_limits<double>::infinity()), "-inf", "", 36},
-      {Text("a b"), "a b", "a b", 0},
-      {File("c:/x"), "c:/x", "c:/x", 0},
-      {VormValue(picture), "<ILLEGAL ATTRIBUTE TYPE>", "pic.png", 0},
-      {VormValue(VormString("ask")), "ask", "", 36},
-      {VormValue(), "<UNDEFINED>", "", 36},
+      {Bool(true), "TRUE", "T", kStatusOk},
+      {Number(2.6789f), "2.678", "2.678", kStatusOk},
+      {VormValue(1e15), "1000000000000000.000", "1000000000000000.000", kStatusOk},
+      {VormValue(-4294967296.0), "-4294967296.000", "-4294967296.000", kStatusOk},
+      {VormValue(std::numeric_limits<double>::quiet_NaN()), "nan", "", kStatusUnwritableValue},
+      {VormValue(-std::numeric_limits<double>::infinity()), "-inf", "", kStatusUnwritableValue},
+      {Text("a b"), "a b", "a b", kStatusOk},
+      {File("c:/x"), "c:/x", "c:/x", kStatusOk},
+      {VormValue(picture), "<ILLEGAL ATTRIBUTE TYPE>", "pic.png", kStatusOk},
+      {VormValue(VormString("ask")), "ask", "", kStatusUnwritableValue},
+      {VormValue(), "<UNDEFINED>", "", kStatusUnwritableValue},
   };
   for (const Form& c : cases) {
     SCOPED_TRACE(c.text);
@@ -128,7 +129,7 @@ TEST(VormValueTest, TextFormsAndShortImages) {
     VormStatus status(99, "stale");
     EXPECT_EQ(c.value.writeImage(status), c.image);
     EXPECT_EQ(status.getCode(), c.imageCode);
-    if (c.imageCode == 36) {
+    if (c.imageCode == kStatusUnwritableValue) {
       EXPECT_EQ(status.getText(), "Value");
     }
   }
