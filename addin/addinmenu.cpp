@@ -1,6 +1,7 @@
 #include "addin/addinmenu.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "addin/commands.h"
 #include "addin/standins/generatorservices.h"
@@ -8,6 +9,7 @@
 #include "wordops/wordapplication.h"
 #include "wordops/wordhelpers.h"
 #include "wordops/wordselection.h"
+#include "wordops/wordwindows.h"
 #include "base/messagebox.h"
 #include "base/messageids.h"
 #include "base/resources.h"
@@ -45,6 +47,26 @@ void Number(VormWordAddIn& addIn, const Office::CommandBarControlPtr& control, i
   control->PutOnAction("");
   control->PutTag(std::to_string(number).c_str());
   if (number <= VormWordAddIn::kButtonCount) addIn.buttons[number] = control;
+}
+
+constexpr const char* kMacroLibrary = "vormmacros.dot";
+
+// Why a macro of the macro library did not run: the library is not loaded,
+// or the word processor says what went wrong with it.
+std::string MacroFailureText(const char* name, const _com_error& error) {
+  bool loaded = false;
+  try {
+    loaded = IsAddInListed(kMacroLibrary) != 0;
+  } catch (const _com_error&) {
+    // The add-in list cannot be read: the library is as good as not loaded.
+  }
+  if (!loaded)
+    return std::string("Startup macro \"") + kMacroLibrary +
+           "\" required to run this command is not loaded: the word processor could not run " + name + ".";
+  const _bstr_t description = error.Description();
+  std::string why = description.length() ? static_cast<const char*>(description) : error.ErrorMessage();
+  return std::string("The macro ") + name + " of the startup macro library \"" + kMacroLibrary +
+         "\" could not run: " + why;
 }
 
 }  // namespace
@@ -90,8 +112,8 @@ bool BindVormMenu(VormWordAddIn& addIn) {
 void RunVormMacro(const char* name) {
   try {
     CurrentWordApplication()->Run(name);
-  } catch (...) {
-    ShowMessage("Startup macro \"vormmacros.dot\" required to run this command is not loaded", MB_OK);
+  } catch (const _com_error& error) {
+    ShowMessage(MacroFailureText(name, error).c_str(), MB_OK);
   }
 }
 

@@ -38,6 +38,31 @@ TEST(ShippedTemplates, AreWhatTheirGeneratorWrites) {
   EXPECT_EQ(sample->commentCount(), 5);
 }
 
+TEST(ShippedTemplates, AreTemplatesOrDocumentsAsSavedWithTheirMacrosRelated) {
+  using vorm::word::docx::MainKind;
+  using vorm::word::docx::Package;
+  struct Case {
+    std::string path;
+    MainKind kind;
+    bool macros;
+  };
+  std::vector<Case> cases = {{"home/vorm.dot", MainKind::Template, true},
+                             {"home/vormmacros.dot", MainKind::Template, true},
+                             {"examples/sample.docx", MainKind::Document, false}};
+  for (const std::string& name : templates::WizardTemplateNames()) cases.push_back({"home/" + name, MainKind::Template, false});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const Package package = Package::Read(SourceFolder(c.path));
+    EXPECT_EQ(package.mainKind(), c.kind);
+    bool related = false;
+    for (const auto& r : package.relationships(""))
+      related = related || r.type == vorm::word::host::kMacrosRelationship;
+    EXPECT_EQ(related, c.macros);
+    // Stamped as saved: generation refuses a document that never was.
+    EXPECT_TRUE(vorm::word::Document::Open(SourceFolder(c.path))->builtInProperty("Last Save Time").has_value());
+  }
+}
+
 TEST(ShippedTemplates, EveryMenuEntryRunsAnExportOfTheAddIn) {
   const auto dot = vorm::word::host::ReadMacroTemplate(SourceFolder("home/vorm.dot"));
   const auto library = vorm::word::host::ReadMacroTemplate(SourceFolder("home/vormmacros.dot"));
