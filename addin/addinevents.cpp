@@ -50,7 +50,7 @@ std::string Trimmed(const std::string& text) {
 }
 
 bool AttachedTo(const char* templateName, Word::_Document* document) {
-  return DocumentTemplateIs(templateName, document) != 0;
+  return DocumentTemplateIs(templateName, document);
 }
 
 // The macro template lies beside the wizard templates; the word processor

@@ -56,7 +56,7 @@ constexpr const char* kMacroLibrary = "vormmacros.dot";
 std::string MacroFailureText(const char* name, const _com_error& error) {
   bool loaded = false;
   try {
-    loaded = IsAddInListed(kMacroLibrary) != 0;
+    loaded = IsAddInListed(kMacroLibrary);
   } catch (const _com_error&) {
     // The add-in list cannot be read: the library is as good as not loaded.
   }

@@ -27,7 +27,7 @@ int CommandEditMode = 2;
 
 namespace {
 
-bool ReadOnly() { return IsActiveDocumentReadOnly() != VARIANT_FALSE; }
+bool ReadOnly() { return IsActiveDocumentReadOnly(); }
 
 // Generation of the active template in one mode, as GenerateReport does it.
 void GenerateActiveDocument(int mode) {
@@ -140,13 +140,13 @@ int GenerateSection() {
   return RunWrapped("GenerateSection", [] {
     if (!PassesGenerationChecks(true)) return 0;
     CollapseSelectionToStart();
-    WordOperation operation(0, 1);
+    WordOperation operation(false, true);
     CollapseSelectionToStart();
-    if (CursorAtCommandMark()) MoveSelectionRight(1, 0);
+    if (CursorAtCommandMark()) MoveSelectionRight(1, false);
 
     VormStatus status;
     int mode = 0;
-    std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, 1, 0, mode));
+    std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, true, false, mode));
     while (status.isOk() && element && (element->isConnector() || element->isStipulator())) element->toParent(status);
     if (status.isOk() && element) {
       if (element->isReplicator()) {
@@ -167,14 +167,14 @@ int GenerateSection() {
         if (element->isSelection())
           CollapseSelectionToStart();
         else
-          element->select(status, 0);
+          element->select(status, false);
         if (ActiveDocumentHasComments())
           EditorLauncherHandle->runGenerateDialog();
         else
           Tell(kMsgNoCommentsToGenerate);
       }
     }
-    operation.end(0, 1);
+    operation.end(false, true);
     if (status.getCode() == kStatusCommandFailed) throw status;
     return 1;
   });
@@ -209,21 +209,20 @@ int CommandsVisible() {
   return RunWrapped("CommandsVisible", [] { return HasCommandMarkFields() ? 1 : 0; });
 }
 
-void SetShowCommands(short show) {
+void SetShowCommands(bool show) {
   RunWrapped("SetShowCommands", [show] {
-    const bool wanted = show != 0;
-    if (HasCommandMarkFields() == wanted) return 0;
-    EnableWordWindowUpdates(0);
+    if (HasCommandMarkFields() == show) return 0;
+    EnableWordWindowUpdates(false);
     struct Thaw {
       ~Thaw() {
         try {
-          EnableWordWindowUpdates(1);
+          EnableWordWindowUpdates(true);
         } catch (...) {
           // Already failing; the first failure is the one reported.
         }
       }
     } thaw;
-    ShowCommandMarkFields(wanted);
+    ShowCommandMarkFields(show);
     return 1;
   });
 }

@@ -64,7 +64,7 @@ VormString MarkAt(LONG position) {
 
 }  // namespace
 
-void InsertCommandComment(VormStatus& status, int position, int type, int isEnd, const VormString& text) {
+void InsertCommandComment(VormStatus& status, int position, int type, bool isEnd, const VormString& text) {
   const VormString& keyword = isEnd != 0 ? MarkerEndKeyword(type) : MarkerStartKeyword(type);
   SetUserInitials(keyword);
   const bool debug = DebugDocWord();
@@ -84,26 +84,26 @@ void InsertCommandComment(VormStatus& status, int position, int type, int isEnd,
 
 void InsertComment(const VormString& text) { InsertHiddenComment(text); }
 
-void ReplaceCommandComment(VormStatus& status, int position, int type, int isEnd, const VormString& text) {
+void ReplaceCommandComment(VormStatus& status, int position, int type, bool isEnd, const VormString& text) {
   MoveCursorTo(status, position);
-  MoveSelectionRight(1, 1);
+  MoveSelectionRight(1, true);
   SetSelectionCommentsInitial(isEnd != 0 ? MarkerEndKeyword(type) : MarkerStartKeyword(type));
-  const bool tracking = GetActiveDocumentFlag() != 0;
+  const bool tracking = GetActiveDocumentFlag();
   if (!tracking) {
     SetCommentTextAt(status, position, text);
     return;
   }
-  SetActiveDocumentFlag(0);
+  SetActiveDocumentFlag(false);
   try {
     SetCommentTextAt(status, position, text);
   } catch (...) {
     try {
-      SetActiveDocumentFlag(1);
+      SetActiveDocumentFlag(true);
     } catch (...) {
     }
     throw;
   }
-  SetActiveDocumentFlag(1);
+  SetActiveDocumentFlag(true);
 }
 
 void SetCommentTextAt(VormStatus& status, int position, const VormString& text) {
@@ -112,7 +112,7 @@ void SetCommentTextAt(VormStatus& status, int position, const VormString& text) 
   SetSelectionRange(position, position + 1);
   SetCommentTextAtSelection(text);
   MoveCursorTo(status, position);
-  bracket.end(0, 0);
+  bracket.end(false, false);
 }
 
 VormString AnnotationTextAtCursor() {
@@ -130,7 +130,7 @@ void CloseCommentPane() {
 
 void InsertText(const VormString& text) { InsertTextAfterSelection(text, -1); }
 
-void ReplaceFieldText(VormStatus& status, int positionA, int positionB, const VormString& text, int paste) {
+void ReplaceFieldText(VormStatus& status, int positionA, int positionB, const VormString& text, bool paste) {
   const int start = std::min(positionA, positionB) + 1;
   const int end = std::max(positionA, positionB);
   const WordSelectionRange remembered = WordSelectionRange::current();

@@ -91,7 +91,7 @@ void DocumentMapUnregister(VormStatus& status, const VormString& fileName) {
     if (LastWordCommandResult() != 0) {
       status = VormStatus(kStatusNotAvailable, LastWordErrorText());
       std::cout << " filename = " << active << std::endl;
-      DocumentMapDump(0);
+      DocumentMapDump(false);
     }
     if (!active.isEmpty()) key = NormalizeDocumentName(active);
   }
@@ -117,7 +117,7 @@ void DocumentMapUpdate(VormStatus& status, const VormWordDocument& document) {
 
 void DocumentMapClear() { documentMap.Clear(); }
 
-void DocumentMapDump(int withImages) {
+void DocumentMapDump(bool withImages) {
   std::cout << "Document map contents: " << std::endl;
   if (documentMap.IsEmpty()) {
     std::cout << " No open documents." << std::endl;
@@ -147,7 +147,7 @@ void ResetDocumentMap() {
 
 int NewDocumentId() { return g_nextDocumentId++; }
 
-VormString ActiveDocumentFullName() { return GetActiveDocumentName(1); }
+VormString ActiveDocumentFullName() { return GetActiveDocumentName(true); }
 
 VormWordDocument& ActiveRegisteredDocument(VormWordDocument& document, VormStatus& status) {
   const VormString name = ActiveDocumentFullName();
@@ -178,17 +178,17 @@ void ActivateDocumentById(VormStatus& status, int documentId) {
   const bool cycle = !wanted.isEmpty() && !found;
   if (cycle) {
     const short windows = WordBasicWindowCount();
-    EnableWordWindowUpdates(0);
+    EnableWordWindowUpdates(false);
     try {
       for (short i = 0; i < windows && !found; ++i) {
         WordBasicNextWindow();
         found = shown();
       }
     } catch (...) {
-      EnableWordWindowUpdates(1);
+      EnableWordWindowUpdates(true);
       throw;
     }
-    EnableWordWindowUpdates(1);
+    EnableWordWindowUpdates(true);
   }
   if (found) {
     // Only the window commands of this call can have failed here.

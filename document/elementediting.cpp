@@ -57,7 +57,7 @@ bool InTable() { return SelectionIsInTable() != 0; }
 
 }  // namespace
 
-void VorWordGenericVormElement::removeCommand(VormStatus& status, int wholeSpan) {
+void VorWordGenericVormElement::removeCommand(VormStatus& status, bool wholeSpan) {
   // An empty element stands nowhere: there is nothing of it to delete.
   if (isNull()) {
     reset();
@@ -72,7 +72,7 @@ void VorWordGenericVormElement::removeCommand(VormStatus& status, int wholeSpan)
       DeleteSpan(status, start_, end_ + 1);
       break;
     case MarkerLimit:
-      if (wholeSpan != 0) {
+      if (wholeSpan) {
         DeleteSpan(status, start_, end_ + 1);
       } else {
         DeleteMark(status, end_);
@@ -85,7 +85,7 @@ void VorWordGenericVormElement::removeCommand(VormStatus& status, int wholeSpan)
       VormStatus lookup;
       std::unique_ptr<VorWordGenericVormElement> parent(static_cast<const VorWordGenericVormElement&>(*this).toParent(lookup));
       const bool master = parent && IsWrappingMaster(*parent, annotation_);
-      if (wholeSpan != 0) {
+      if (wholeSpan) {
         if (master) {
           DeleteSpan(status, parent->start_, parent->end_ + 1);
         } else {
@@ -168,8 +168,8 @@ void VorWordGenericVormElement::wrapWithLimit(VormStatus& status, const VormStri
     return;
   }
   WordOperation operation;
-  InsertCommandComment(status, end_, MarkerLimit, 1, storedText);
-  InsertCommandComment(status, start_, MarkerLimit, 0, storedText);
+  InsertCommandComment(status, end_, MarkerLimit, true, storedText);
+  InsertCommandComment(status, start_, MarkerLimit, false, storedText);
 }
 
 void VorWordGenericVormElement::setCommandText(VormStatus& status, const VormString& text) {
@@ -195,28 +195,28 @@ void VorWordGenericVormElement::setTableCommandText(VormStatus& status, const Vo
 
 void VorWordGenericVormElement::retag(VormStatus& status, int kind, const VormString& text) {
   WordOperation operation;
-  ReplaceCommandComment(status, end_, kind, 1, text);
-  ReplaceCommandComment(status, start_, kind, 0, text);
+  ReplaceCommandComment(status, end_, kind, true, text);
+  ReplaceCommandComment(status, start_, kind, false, text);
   kind_ = kind;
   annotation_ = text;
 }
 
 void VorWordGenericVormElement::retagBeforeEnd(VormStatus& status, int kind, const VormString& text) {
   WordOperation operation;
-  ReplaceCommandComment(status, end_ - 2, kind, 1, text);
-  ReplaceCommandComment(status, start_, kind, 0, text);
-  MoveSelectionLeft(1, 0);
+  ReplaceCommandComment(status, end_ - 2, kind, true, text);
+  ReplaceCommandComment(status, start_, kind, false, text);
+  MoveSelectionLeft(1, false);
 }
 
 void VorWordGenericVormElement::unhide(VormStatus& status) {
   WordOperation operation;
-  select(status, 0);
+  select(status, false);
   if (!InTable()) {
     const LONG start = GetSelectionStart(), end = GetSelectionEnd();
-    MoveSelectionDown(1, 1);
+    MoveSelectionDown(1, true);
     if (GetSelectionEnd() - end != 1 && kind_ != MarkerRepeat) SelectRange(status, start, end);
   }
-  SetSelectionHidden(0);
+  SetSelectionHidden(false);
   // The command marks in it stay hidden.
   HideCommentMarks(GetSelectionStart(), GetSelectionEnd());
 }
@@ -227,7 +227,7 @@ void VorWordGenericVormElement::erase(VormStatus& status) {
     return;
   }
   WordOperation operation;
-  select(status, 0);
+  select(status, false);
   if (!InTable() || SelectionInOneColumn()) {
     if (HasSelection()) DeleteAtSelection(1, 1);
   } else {
@@ -236,15 +236,15 @@ void VorWordGenericVormElement::erase(VormStatus& status) {
   reset();
   // A paragraph left empty by the deletion goes too.
   const LONG at = GetSelectionStart();
-  MoveSelectionDown(1, 0);
-  MoveSelectionLeft(1, 0);
+  MoveSelectionDown(1, false);
+  MoveSelectionLeft(1, false);
   if (GetSelectionStart() == at) DeleteAtSelection(1, 1);
 }
 
-void VorWordGenericVormElement::copyToClipboard(VormStatus& status, int restore) {
+void VorWordGenericVormElement::copyToClipboard(VormStatus& status, bool restore) {
   WordOperation operation;
   const WordSelectionRange remembered = WordSelectionRange::current();
-  select(status, 0);
+  select(status, false);
   const int start = GetSelectionStart(), end = GetSelectionEnd();
   KeepUserClipboard();
   if (InTable()) {
@@ -255,11 +255,11 @@ void VorWordGenericVormElement::copyToClipboard(VormStatus& status, int restore)
     // The copy ends in the paragraph mark of the range's last paragraph, so
     // what is pasted keeps that paragraph's formatting.
     MoveCursorTo(status, end);
-    MoveSelectionDown(1, 0);
-    MoveSelectionLeft(1, 1);
+    MoveSelectionDown(1, false);
+    MoveSelectionLeft(1, true);
     if (GetSelectionText() != "\r") {
-      MoveSelectionRight(1, 0);
-      MoveSelectionRight(1, 1);
+      MoveSelectionRight(1, false);
+      MoveSelectionRight(1, true);
     }
     CopySelectionToClipboard();
     MoveCursorTo(status, end);
@@ -269,10 +269,10 @@ void VorWordGenericVormElement::copyToClipboard(VormStatus& status, int restore)
     SelectRange(status, end, end + 1);
     DeleteAtSelection(1, 1);
   }
-  if (restore != 0) remembered.select(status);
+  if (restore) remembered.select(status);
 }
 
-void VorWordGenericVormElement::setValueText(VormStatus& status, const VormString& text, int paste) {
+void VorWordGenericVormElement::setValueText(VormStatus& status, const VormString& text, bool paste) {
   WordOperation operation;
   ReplaceFieldText(status, start_, end_, text, paste);
   if (!status.isOk()) return;

@@ -104,7 +104,7 @@ VormString VormAbstractVormElement::heading(VormStatus& status) {
   return present(status, kMsgNoElement) ? wordElement_->doHeading(status) : VormString();
 }
 
-void VormAbstractVormElement::select(VormStatus& status, int flag) {
+void VormAbstractVormElement::select(VormStatus& status, bool flag) {
   if (present(status, kMsgNoElement)) wordElement_->select(status, flag);
 }
 
@@ -112,7 +112,7 @@ void VormAbstractVormElement::erase(VormStatus& status) {
   if (present(status, kMsgNoElement)) wordElement_->erase(status);
 }
 
-void VormAbstractVormElement::removeCommand(VormStatus& status, int wholeSpan) {
+void VormAbstractVormElement::removeCommand(VormStatus& status, bool wholeSpan) {
   if (present(status, kMsgNoElement)) wordElement_->removeCommand(status, wholeSpan);
 }
 
@@ -202,7 +202,7 @@ VormString VormNodeElement::commandTextOfKind(VormStatus& status, int kind) cons
 
 VormString VormNodeElement::replicatorText(VormStatus& status) const { return commandTextOfKind(status, Repeat); }
 
-void VormNodeElement::rewriteCommand(VormStatus& status, const VormString& text, int commandType, int flag) {
+void VormNodeElement::rewriteCommand(VormStatus& status, const VormString& text, int commandType, bool flag) {
   if (!present(status, kMsgNoNodeElement)) return;
   if (commandType == 0 && kind_ == Master) {
     wordElement_->setTableCommandText(status, text);
@@ -210,14 +210,14 @@ void VormNodeElement::rewriteCommand(VormStatus& status, const VormString& text,
   }
   const int type = commandType == 0 ? MarkerRepeat : commandType == 1 ? MarkerLimit : commandType == 2 ? MarkerLink
                                                                                                          : MarkerNone;
-  if (flag != 0) {
+  if (flag) {
     wordElement_->retag(status, type, text);
   } else {
     wordElement_->retagBeforeEnd(status, type, text);
   }
 }
 
-void VormNodeElement::setReplicatorText(VormStatus& status, const VormString& text, int flag) {
+void VormNodeElement::setReplicatorText(VormStatus& status, const VormString& text, bool flag) {
   if (flag != 0) {
     rewriteCommand(status, text, 0, flag);
   } else if (present(status, kMsgNoNodeElement)) {
@@ -225,7 +225,7 @@ void VormNodeElement::setReplicatorText(VormStatus& status, const VormString& te
   }
 }
 
-void VormNodeElement::setStipulatorText(VormStatus& status, const VormString& text, int flag) {
+void VormNodeElement::setStipulatorText(VormStatus& status, const VormString& text, bool flag) {
   if (flag != 0) {
     rewriteCommand(status, text, 1, flag);
   } else if (present(status, kMsgNoNodeElement)) {
@@ -233,7 +233,7 @@ void VormNodeElement::setStipulatorText(VormStatus& status, const VormString& te
   }
 }
 
-void VormNodeElement::setLinkText(VormStatus& status, const VormString& text, int flag) {
+void VormNodeElement::setLinkText(VormStatus& status, const VormString& text, bool flag) {
   rewriteCommand(status, text, 2, flag);
 }
 
@@ -262,7 +262,7 @@ void VormNodeElement::removeStipulatorQuery(VormStatus& status) {
 }
 
 void VormNodeElement::copyToClipboard(VormStatus& status) {
-  if (present(status, kMsgNoNodeElement)) wordElement_->copyToClipboard(status, 0);
+  if (present(status, kMsgNoNodeElement)) wordElement_->copyToClipboard(status, false);
 }
 
 void VormNodeElement::setRange(int start, int end) {
@@ -313,7 +313,7 @@ VormFieldElement::VormFieldElement(VormStatus& status, const VormAbstractVormEle
 VormFieldElement::VormFieldElement(VormStatus& status, const VormString& commandText, const VormString& valueText) {
   WordOperation operation;
   wordElement_ = new VorWordGenericVormElement(status, commandText);
-  if (status.isOk()) wordElement_->setValueText(status, valueText, 0);
+  if (status.isOk()) wordElement_->setValueText(status, valueText, false);
   if (status.isOk()) {
     kind_ = Text;
     MoveCursorTo(status, wordElement_->endPosition() + 1);
@@ -376,7 +376,7 @@ void VormFieldElement::setCommandText(VormStatus& status, const VormString& text
   if (present(status, kMsgNoFieldElement)) wordElement_->setCommandText(status, text);
 }
 
-void VormFieldElement::setValueText(VormStatus& status, const VormString& text, int paste) {
+void VormFieldElement::setValueText(VormStatus& status, const VormString& text, bool paste) {
   if (present(status, kMsgNoFieldElement)) wordElement_->setValueText(status, text, paste);
 }
 
@@ -550,7 +550,7 @@ VormString VormElement::heading(VormStatus& status) {
   return element_->heading(status);
 }
 
-void VormElement::select(VormStatus& status, int flag) {
+void VormElement::select(VormStatus& status, bool flag) {
   if (element_ == nullptr) {
     status = VormStatus(kStatusNothingFound, kMsgNoElement);
     return;
@@ -590,7 +590,7 @@ void VormElement::getParent(VormElement& parent, VormStatus& status) {
   walk(parent, status, &VormAbstractVormElement::parent);
 }
 
-void VormElement::removeCommand(VormStatus& status, int wholeSpan) {
+void VormElement::removeCommand(VormStatus& status, bool wholeSpan) {
   if (element_ == nullptr) {
     status = VormStatus(kStatusNothingFound, kMsgNoElement);
     return;
@@ -717,8 +717,8 @@ UniqueId ClassIdForWordElement(VormStatus& status, const VormWordObject* wordEle
   return VormNodeElement::staticClassId();
 }
 
-VormElement& GetElementAtCursor(VormElement& element, VormStatus& status, int unused, int bareCursorAllowed,
-                                int selectionAllowed, int& mode) {
+VormElement& GetElementAtCursor(VormElement& element, VormStatus& status, int unused, bool bareCursorAllowed,
+                                bool selectionAllowed, int& mode) {
   std::unique_ptr<VorWordGenericVormElement> found(
       FindElementAtCursor(status, unused, bareCursorAllowed, selectionAllowed, mode));
   if (status.isOk() && found) {
@@ -731,6 +731,6 @@ VormElement& GetElementAtCursor(VormElement& element, VormStatus& status, int un
   return element;
 }
 
-int CheckEditorElementClass(const VormElement& element, const UniqueId& editorClass) {
-  return element.isFieldElement() && editorClass == VormNodeElement::staticClassId() ? 0 : 1;
+bool CheckEditorElementClass(const VormElement& element, const UniqueId& editorClass) {
+  return !(element.isFieldElement() && editorClass == VormNodeElement::staticClassId());
 }

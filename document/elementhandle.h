@@ -52,9 +52,9 @@ class VormAbstractVormElement {
   VormString writeImage(VormStatus& status);
   VormString paraNumber(VormStatus& status);
   VormString heading(VormStatus& status);
-  void select(VormStatus& status, int flag);
+  void select(VormStatus& status, bool flag);
   void erase(VormStatus& status);
-  void removeCommand(VormStatus& status, int wholeSpan);
+  void removeCommand(VormStatus& status, bool wholeSpan);
   VormGenDoc getGenDoc(VormStatus& status) const;
   VormString getDocumentFilename(VormStatus& status) const;
   bool isDocument() const { return false; }
@@ -101,11 +101,11 @@ class VormNodeElement : public VormAbstractVormElement {
   // Command type 0 REPEAT, 1 LIMIT, 2 LINK. A REPEAT on a MASTER (a table
   // REPEAT) rewrites MASTER and REPEAT; otherwise the comments are re-tagged
   // (`flag`) or re-tagged before the end.
-  void rewriteCommand(VormStatus& status, const VormString& text, int commandType, int flag);
+  void rewriteCommand(VormStatus& status, const VormString& text, int commandType, bool flag);
   // With the flag the command is rewritten; without, the selection is wrapped.
-  void setReplicatorText(VormStatus& status, const VormString& text, int flag);
-  void setStipulatorText(VormStatus& status, const VormString& text, int flag);
-  void setLinkText(VormStatus& status, const VormString& text, int flag);
+  void setReplicatorText(VormStatus& status, const VormString& text, bool flag);
+  void setStipulatorText(VormStatus& status, const VormString& text, bool flag);
+  void setLinkText(VormStatus& status, const VormString& text, bool flag);
   void removeAttachedQuery(VormStatus& status);
   // Another kind of node: kStatusElementNotChanged (kMsgQueryOfOtherKind, then
   // "; " and kMsgOtherQueryKind).
@@ -152,7 +152,7 @@ class VormFieldElement : public VormAbstractVormElement {
   int kind() const { return kind_; }
   VormString getCommandText(VormStatus& status) const;
   void setCommandText(VormStatus& status, const VormString& text);
-  void setValueText(VormStatus& status, const VormString& text, int paste);
+  void setValueText(VormStatus& status, const VormString& text, bool paste);
   VormString valueText() const;
   VormGraphic graphic(VormStatus& status);
   bool isGraphic() const { return kind_ == Graphic; }
@@ -230,14 +230,14 @@ class VormElement {
   VormString writeImage(VormStatus& status);
   VormString paraNumber(VormStatus& status);
   VormString heading(VormStatus& status);
-  void select(VormStatus& status, int flag);
+  void select(VormStatus& status, bool flag);
   void getFirstChild(VormElement& child, VormStatus& status);
   void getLastChild(VormElement& child, VormStatus& status);
   void getNextSibling(VormElement& sibling, VormStatus& status);
   void getPreviousSibling(VormElement& sibling, VormStatus& status);
   void getParent(VormElement& parent, VormStatus& status);
   // The command goes from the document and the handle is emptied.
-  void removeCommand(VormStatus& status, int wholeSpan);
+  void removeCommand(VormStatus& status, bool wholeSpan);
   void erase(VormStatus& status);
   VormString getDocumentFilename(VormStatus& status) const;
   VormString getName(VormStatus& status) const;
@@ -269,8 +269,8 @@ VormElement* MakeVormElement(VormStatus& status, const VormAbstractVormElement* 
 // DefaultUniqueId.
 UniqueId ClassIdForWordElement(VormStatus& status, const VormWordObject* wordElement);
 // The element at the cursor (FindElementAtCursor) in a handle.
-VormElement& GetElementAtCursor(VormElement& element, VormStatus& status, int unused, int bareCursorAllowed,
-                                int selectionAllowed, int& mode);
-// 0 when an editor of the class would put its command on a DISPLAY (a
-// REPEAT, LIMIT or LINK cannot go there), else 1.
-int CheckEditorElementClass(const VormElement& element, const UniqueId& editorClass);
+VormElement& GetElementAtCursor(VormElement& element, VormStatus& status, int unused, bool bareCursorAllowed,
+                                bool selectionAllowed, int& mode);
+// False when an editor of the class would put its command on a DISPLAY (a
+// REPEAT, LIMIT or LINK cannot go there).
+bool CheckEditorElementClass(const VormElement& element, const UniqueId& editorClass);

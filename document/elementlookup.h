@@ -19,8 +19,8 @@ class VorWordGenericVormElement;
 // a bare cursor, 2 nothing found. The second argument is not read. A bare
 // cursor ends just after the element's start mark; a selection ends as the
 // element selected.
-VorWordGenericVormElement* FindElementAtCursor(VormStatus& status, int unused, int bareCursorAllowed,
-                                               int selectionAllowed, int& mode);
+VorWordGenericVormElement* FindElementAtCursor(VormStatus& status, int unused, bool bareCursorAllowed,
+                                               bool selectionAllowed, int& mode);
 // The markers of the element a selection designates.
 void SelectionSearch(VormStatus& status, VormWordMarker& start, VormWordMarker& end);
 // The markers of the element that encloses a bare cursor.

@@ -27,11 +27,11 @@ constexpr float kPointsPerCentimetre = 28.346457f;
 class FieldCodesHidden {
  public:
   FieldCodesHidden() : shown_(GetShowFieldCodes()) {
-    if (shown_ != 0) SetShowFieldCodes(0);
+    if (shown_) SetShowFieldCodes(false);
   }
   ~FieldCodesHidden() {
     try {
-      if (shown_ != 0) SetShowFieldCodes(1);
+      if (shown_) SetShowFieldCodes(true);
     } catch (...) {
     }
   }
@@ -39,7 +39,7 @@ class FieldCodesHidden {
   FieldCodesHidden& operator=(const FieldCodesHidden&) = delete;
 
  private:
-  short shown_;
+  bool shown_;
 };
 
 float PointsPerUnit(const VormString& unit) {
@@ -59,9 +59,9 @@ int UnitCode(const VormString& unit) {
 }
 
 float Decimal(const VormString& text) {
-  int isNumber = 0;
+  bool isNumber = false;
   const float value = ParseDecimal(text, &isNumber);
-  return isNumber != 0 ? value : 1.1f;
+  return isNumber ? value : 1.1f;
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ VormGraphic VormWordGraphicObject::graphic(VormStatus& status) {
   {
     MoveCursorTo(status, range_.start());
     FieldCodesHidden hidden;
-    MoveSelectionRight(1, 1);
+    MoveSelectionRight(1, true);
     width = InlinePictureWidthText();
     height = InlinePictureHeightText();
   }
@@ -138,18 +138,18 @@ void VormWordGraphicObject::insertPlaceholder(VormStatus& status, const GraphicS
   // the character after it).
   SelectRange(status, range.start(), range.end());
   if (range.start() < range.end()) DeleteAtSelection(1, 1);
-  InsertPictureAtSelection(file, 1, 1);
+  InsertPictureAtSelection(file, true, true);
   MoveCursorTo(status, range.start());
-  MoveSelectionRight(1, 1);
+  MoveSelectionRight(1, true);
   const float factor = PointsPerUnit(MeasurementUnitText());
-  SizeInlinePicture(size.getWidth() * factor, size.getHeight() * factor, 0, 0, 0, 0, 0, 0, 0, 0);
-  SetSelectionOutsideBorder(1);
+  SizeInlinePicture(size.getWidth() * factor, size.getHeight() * factor, 0, 0, 0, 0, 0, 0, false, false);
+  SetSelectionOutsideBorder(true);
 }
 
 void VormWordGraphicObject::setSize(VormStatus& status, const GraphicSize& size) {
   FieldCodesHidden hidden;
   MoveCursorTo(status, range_.start());
-  MoveSelectionRight(1, 1);
+  MoveSelectionRight(1, true);
   WordBasicCommand187(FloatToString(size.getWidth()), FloatToString(size.getHeight()));
 }
 

@@ -102,15 +102,15 @@ VorWordGenericVormElement::VorWordGenericVormElement(VormStatus& status, const V
   MoveCursorTo(status, position);
   std::unique_ptr<VorWordGenericVormElement> found(ElementFromStartMarkerAtCursor(status));
   if (found) *this = *found;
-  operation.end(0, 0);
+  operation.end(false, false);
 }
 
 VorWordGenericVormElement::VorWordGenericVormElement(VormStatus& status, const VormString& storedText) {
   RestoreOperationSelection();
   const int start = GetSelectionStart();
-  if (SelectionTableCount() != 0) {
+  if (SelectionHasTable()) {
     GoToTarget("\\Cell");
-    MoveSelectionRight(1, 1);
+    MoveSelectionRight(1, true);
     if (GetSelectionText().length() > 2) {
       RestoreOperationSelection();
     } else {
@@ -118,13 +118,13 @@ VorWordGenericVormElement::VorWordGenericVormElement(VormStatus& status, const V
     }
   }
   const int kind = KindOfTag(storedText);
-  InsertCommandComment(status, start, kind, 0, storedText);
+  InsertCommandComment(status, start, kind, false, storedText);
   if (kind == MarkerDisplay) {
     InsertTextAfterSelection("<new field>", -1);
     Word::FontPtr font = GetSelectionFont();
     font->PutHidden(0);
     font->PutColor(kBlue);
-    InsertCommandComment(status, GetSelectionEnd(), MarkerDisplay, 1, storedText);
+    InsertCommandComment(status, GetSelectionEnd(), MarkerDisplay, true, storedText);
   }
   MoveCursorTo(status, start);
   if (EnvironmentVariable("DebugArea").getValue() == "DOCWORD") {
@@ -176,16 +176,16 @@ VormString VorWordGenericVormElement::doHeading(VormStatus&) {
   return heading;
 }
 
-void VorWordGenericVormElement::select(VormStatus& status, int flag) {
+void VorWordGenericVormElement::select(VormStatus& status, bool flag) {
   WordOperation operation;
   if (flag != 0) {
     MoveCursorTo(status, start_);
-    MoveSelectionRight(1, 0);
-    MoveSelectionLeft(1, 0);
+    MoveSelectionRight(1, false);
+    MoveSelectionLeft(1, false);
   }
   SelectRange(status, start_, kind_ == MarkerSelection ? end_ : end_ + 1);
   if (flag != 0) RefreshWordScreen();
-  operation.end(0, 0);
+  operation.end(false, false);
 }
 
 void VorWordGenericVormElement::reset() {
@@ -261,7 +261,7 @@ void VorWordGenericVormElement::toLastChild(VormStatus& status) {
   }
   if (mark.position() < 0 || mark.position() <= start_) {
     reset();
-    operation.setRestore(1, 0);
+    operation.setRestore(true, false);
     return;
   }
   MoveCursorTo(status, mark.position());
@@ -282,7 +282,7 @@ void VorWordGenericVormElement::toNextSibling(VormStatus& status) {
   if (mark.isEmpty()) {
     status = OkStatus();
     reset();
-    operation.setRestore(1, 0);
+    operation.setRestore(true, false);
     return;
   }
   if (mark.side() == MarkerEnd) {
@@ -306,7 +306,7 @@ void VorWordGenericVormElement::toPreviousSibling(VormStatus& status) {
   if (mark.isEmpty() || (mark.side() != MarkerEnd && mark.type() != MarkerOpen)) {
     status = OkStatus();
     reset();
-    operation.setRestore(1, 0);
+    operation.setRestore(true, false);
     return;
   }
   MoveCursorTo(status, mark.position());

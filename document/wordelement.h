@@ -57,7 +57,7 @@ class VorWordGenericVormElement : public VormWordObject {
   // Selects the range (to the end mark inclusive; a plain selection to its
   // end). With the flag the cursor first visits the start and the screen is
   // redrawn.
-  void select(VormStatus& status, int flag) override;
+  void select(VormStatus& status, bool flag) override;
   // Deletes the range and empties the element; an empty element deletes nothing.
   void erase(VormStatus& status) override;
   // Empty: no document, kind none, positions 0, no texts, no picture.
@@ -103,7 +103,7 @@ class VorWordGenericVormElement : public VormWordObject {
   // DISPLAY its span, LIMIT its marks, REPEAT its marks and those of the
   // MASTER it was wrapped in; MASTER, LINK and plain selections nothing. The
   // element is emptied (an empty one deletes nothing).
-  void removeCommand(VormStatus& status, int wholeSpan);
+  void removeCommand(VormStatus& status, bool wholeSpan);
   // Wraps a plain selection into MASTER, REPEAT, ENDREP, ENDMAST (in a table:
   // over one row of a table of at most two rows). Another kind:
   // kStatusNotAvailableHere (kMsgNotASelection).
@@ -125,9 +125,9 @@ class VorWordGenericVormElement : public VormWordObject {
   // Copies the range (outside tables with a paragraph end) to the clipboard
   // for replication; the document is as before. With the flag the selection
   // is put back.
-  void copyToClipboard(VormStatus& status, int restore);
+  void copyToClipboard(VormStatus& status, bool restore);
   // Replaces a DISPLAY's value text (`paste`: by the clipboard).
-  void setValueText(VormStatus& status, const VormString& text, int paste);
+  void setValueText(VormStatus& status, const VormString& text, bool paste);
   // Rebuilds the element from the start mark at the cursor.
   void refreshFromCursor(VormStatus& status);
   // The picture of a graphic DISPLAY (empty otherwise), its placeholder and size.

@@ -78,7 +78,7 @@ void HideCommentMarks(LONG start, LONG end) {
     const LONG p = comments->Item(i)->GetReference()->GetStart();
     SetSelectionStartEnd(p, p + 1);
     app->GetSelection()->GetFont()->PutHidden(1);
-    MoveSelectionLeftBy(1, 1, 0);
+    MoveSelectionLeftBy(1, 1, false);
   }
 }
 

@@ -40,11 +40,11 @@ Word::FontPtr GetSelectionFont() { return Selection()->GetFont(); }
 
 void SetSelectionFont(Word::FontPtr font) { Selection()->PutFont(font); }
 
-void SetSelectionHidden(short flag) { Selection()->GetFont()->PutHidden(flag ? -1 : 0); }
+void SetSelectionHidden(bool hidden) { Selection()->GetFont()->PutHidden(hidden ? -1 : 0); }
 
 LONG GetSelectionHidden() { return Selection()->GetFont()->GetHidden(); }
 
-void SetSelectionOutsideBorder(short on) {
+void SetSelectionOutsideBorder(bool on) {
   Word::_ApplicationPtr app = CurrentWordApplication();
   const LONG style = on ? app->GetOptions()->GetDefaultBorderLineStyle() : 0;
   app->GetSelection()->GetBorders()->PutOutsideLineStyle(style);

@@ -18,11 +18,14 @@ VormString VariantText(const _variant_t& value);
 // Names compared as the C runtime does, ignoring letter case.
 bool SameName(const char* a, const char* b);
 
-// Optional arguments: a 32-bit integer, a 16-bit integer, a boolean with the
-// caller's value unchanged, and the omitted argument.
+// Word's boolean: -1 true, 0 false.
+inline VARIANT_BOOL WordBool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
+
+// Optional arguments: a 32-bit integer, a 16-bit integer, a boolean, and the
+// omitted argument.
 inline _variant_t Long(LONG value) { return _variant_t(static_cast<int>(value)); }
 inline _variant_t Short(short value) { return _variant_t(value); }
-inline _variant_t Boolean(short value) { return _variant_t(value, VT_BOOL); }
+inline _variant_t Boolean(bool value) { return _variant_t(WordBool(value), VT_BOOL); }
 inline _variant_t Omitted() { return vtMissing; }
 
 // The one read of a collection's Count before stepping through it: an error

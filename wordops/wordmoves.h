@@ -7,9 +7,9 @@
 #include "base/vormstring.h"
 #include "platform/win/wintypes.h"
 
-// Extend not 0 enlarges the selection; 0 moves the insertion point.
-void MoveSelectionLeftBy(LONG unit, LONG count, LONG extend);
-void MoveSelectionRightBy(LONG unit, LONG count, LONG extend);
+// `extend` enlarges the selection; else the insertion point moves.
+void MoveSelectionLeftBy(LONG unit, LONG count, bool extend);
+void MoveSelectionRightBy(LONG unit, LONG count, bool extend);
 void SelectionEndKey(LONG unit);
 // Moves the selection's end by `count` units and collapses the selection there.
 void MoveSelectionEndAndCollapse(LONG unit, LONG count);

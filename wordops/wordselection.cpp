@@ -38,14 +38,14 @@ LONG GetCursorPosition() { return Selection()->GetStart(); }
 
 LONG GetCursorEndPosition() { return Selection()->GetEnd(); }
 
-int SetSelectionStartEnd(LONG start, LONG end) {
+bool SetSelectionStartEnd(LONG start, LONG end) {
   try {
     Word::SelectionPtr sel = Selection();
     sel->PutStart(start);
     sel->PutEnd(end);
-    return 1;
+    return true;
   } catch (...) {
-    return 0;
+    return false;
   }
 }
 
@@ -141,14 +141,14 @@ void GetCommentsInRange(Word::CommentsPtr& comments, LONG start, LONG end) {
   }
 }
 
-int HasNonCommandComment() {
+bool HasNonCommandComment() {
   Word::CommentsPtr comments = CurrentWordApplication()->GetActiveDocument()->GetComments();
   const LONG n = CountOrZero([&] { return comments->GetCount(); });
   for (LONG i = 1; i <= n; ++i) {
     const VormString text = Text(comments->Item(i)->GetRange()->GetText());
-    if (text.length() > 1 && text.c_str()[1] != ':') return 1;
+    if (text.length() > 1 && text.c_str()[1] != ':') return true;
   }
-  return 0;
+  return false;
 }
 
 void SetCommentAtCursor(const VormString& initials, const VormString& text) {
@@ -190,13 +190,17 @@ void SetSelectionCommentsInitial(const VormString& initials) {
   for (LONG i = 1; i <= n; ++i) comments->Item(i)->PutInitial(_bstr_t(initials.c_str()));
 }
 
-VARIANT_BOOL IsActiveDocumentReadOnly() { return CurrentWordApplication()->GetActiveDocument()->GetReadOnly(); }
-
-void SetViewFieldCodes(VARIANT_BOOL show) {
-  CurrentWordApplication()->GetActiveWindow()->GetView()->PutShowFieldCodes(show);
+bool IsActiveDocumentReadOnly() {
+  return CurrentWordApplication()->GetActiveDocument()->GetReadOnly() != VARIANT_FALSE;
 }
 
-VARIANT_BOOL GetViewFieldCodes() { return CurrentWordApplication()->GetActiveWindow()->GetView()->GetShowFieldCodes(); }
+void SetViewFieldCodes(bool show) {
+  CurrentWordApplication()->GetActiveWindow()->GetView()->PutShowFieldCodes(WordBool(show));
+}
+
+bool GetViewFieldCodes() {
+  return CurrentWordApplication()->GetActiveWindow()->GetView()->GetShowFieldCodes() != VARIANT_FALSE;
+}
 
 LONG GetInlinePictureCount() {
   Word::InlineShapesPtr shapes = Selection()->GetInlineShapes();

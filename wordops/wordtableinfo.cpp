@@ -52,7 +52,7 @@ void TableSizeAt(LONG position, LONG& rows, LONG& columns) {
   rows = table->GetRows()->GetCount();
 }
 
-int SelectionTableCount() { return Selection()->GetTables()->GetCount() > 0 ? 1 : 0; }
+bool SelectionHasTable() { return Selection()->GetTables()->GetCount() > 0; }
 
 bool SelectionCoversFirstCell() {
   Word::SelectionPtr sel = Selection();
@@ -62,7 +62,7 @@ bool SelectionCoversFirstCell() {
   return cell->GetStart() >= sel->GetStart() && sel->GetEnd() >= cell->GetEnd();
 }
 
-void SetTableAllowAutoFit(short allow) {
+void SetTableAllowAutoFit(bool allow) {
   Word::SelectionPtr sel = Selection();
   Word::TablesPtr tables;
   LONG n = 0;
@@ -72,10 +72,10 @@ void SetTableAllowAutoFit(short allow) {
   } catch (...) {
     n = 0;
   }
-  if (n > 0) tables->Item(1)->PutAllowAutoFit(allow);
+  if (n > 0) tables->Item(1)->PutAllowAutoFit(WordBool(allow));
 }
 
 void SelectCurrentCell() {
   WordBasicEditGoto("\\Cell");
-  MoveSelectionRight(1, 1);
+  MoveSelectionRight(1, true);
 }

@@ -25,12 +25,11 @@ short SelectionAtEndOfRowMark();
 // of the first table there.
 void TableRangeAt(LONG position, LONG& start, LONG& end);
 void TableSizeAt(LONG position, LONG& rows, LONG& columns);
-// 1 when the selection holds a table, else 0.
-int SelectionTableCount();
+bool SelectionHasTable();
 // True when the selection covers the whole first cell it touches.
 bool SelectionCoversFirstCell();
 // AllowAutoFit of the selection's first table; nothing (and no failure)
 // outside a table.
-void SetTableAllowAutoFit(short allow);
+void SetTableAllowAutoFit(bool allow);
 // Selects the current table cell and one character more.
 void SelectCurrentCell();

@@ -164,8 +164,8 @@ ShellDomain::ShellDomain(const VormString& name) : VormStandardDomain(Ignored(),
 void ShellDomain::makeSchema(VormStatus& status) {
   KQ_TUnboundedCollection<VormAttribute> none;
   KQ_TUnboundedCollection<VormClass> supers;
-  addRemoteClass("Alpha", none, none, none, 0, supers, "A1", "", nullptr, nullptr);
-  addRemoteClass("Beta", none, none, none, 0, supers, "", "", nullptr, nullptr);
+  addRemoteClass("Alpha", none, none, none, false, supers, "A1", "", nullptr, nullptr);
+  addRemoteClass("Beta", none, none, none, false, supers, "", "", nullptr, nullptr);
   status = OkStatus();
 }
 

@@ -120,10 +120,10 @@ TEST(Pickers, FolderPicker) {
   ResourceScope resources{{kMsgChooseFileOrFolder, "Choose a file or folder"}, {kMsgChooseFolder, "Choose a folder"}};
   auto driver = Script("folder " + Folder() + "\nfolder cancel\n");
   VormString path("/start");
-  BrowseForFolder(path, nullptr, 1);
+  BrowseForFolder(path, nullptr, true);
   EXPECT_EQ(path.str(), Folder());
   path = "/start";
-  BrowseForFolder(path, nullptr, 0);
+  BrowseForFolder(path, nullptr, false);
   EXPECT_EQ(path.str(), "");
   auto transcript = driver->Transcript();
   ASSERT_EQ(transcript.size(), 2u);

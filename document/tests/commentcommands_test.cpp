@@ -29,10 +29,10 @@ TEST_F(CommentCommandsTest, ACommandCommentCarriesItsKeywordAndGoesBeforeAMarkAl
   VormStatus status;
   {
     WordOperation operation;
-    InsertCommandComment(status, 2, MarkerRepeat, 1, "R:x");
+    InsertCommandComment(status, 2, MarkerRepeat, true, "R:x");
     EXPECT_EQ(Selected(), std::make_pair(3L, 3L)) << "the cursor after the new mark";
-    InsertCommandComment(status, 2, MarkerMaster, 0, "M:x");
-    InsertCommandComment(status, 0, MarkerOpen, 0, "C:o");
+    InsertCommandComment(status, 2, MarkerMaster, false, "M:x");
+    InsertCommandComment(status, 0, MarkerOpen, false, "C:o");
   }
   EXPECT_TRUE(status.isOk());
   EXPECT_EQ(Comments(), "[OPEN1]=C:o [MASTER2]=M:x [ENDREP3]=R:x [X4]=a note");
@@ -49,13 +49,13 @@ TEST_F(CommentCommandsTest, DebugBoxesOnlyForTheExactSetting) {
   setenv("DebugArea", "docword", 1);
   {
     WordOperation operation;
-    InsertCommandComment(status, 1, MarkerRepeat, 1, "R:x");  // no box: the empty script fails on any
+    InsertCommandComment(status, 1, MarkerRepeat, true, "R:x");  // no box: the empty script fails on any
   }
   auto driver = Script("messagebox ok text \"Initials: ENDLIM\"\n");
   setenv("DebugArea", "DOCWORD", 1);
   {
     WordOperation operation;
-    InsertCommandComment(status, 1, MarkerLimit, 1, "S:x");
+    InsertCommandComment(status, 1, MarkerLimit, true, "S:x");
   }
   unsetenv("DebugArea");
   EXPECT_EQ(driver->RemainingAnswers(), 0u);
@@ -67,8 +67,8 @@ TEST_F(CommentCommandsTest, RetaggingGivesNewInitialsAndTextAndKeepsRevisionTrac
   VormStatus status;
   {
     WordOperation operation;
-    ReplaceCommandComment(status, 1, MarkerLimit, 0, "S:new");
-    ReplaceCommandComment(status, 3, MarkerLimit, 1, "S:new");
+    ReplaceCommandComment(status, 1, MarkerLimit, false, "S:new");
+    ReplaceCommandComment(status, 3, MarkerLimit, true, "S:new");
   }
   EXPECT_EQ(Comments(), "[LIMIT1]=S:new [ENDLIM2]=S:new");
   EXPECT_EQ(doc->GetTrackRevisions(), VARIANT_TRUE);
@@ -79,7 +79,7 @@ TEST_F(CommentCommandsTest, TheTextBetweenTwoMarksIsReplaced) {
   struct Case {
     const char* document;
     const char* text;
-    int paste;
+    bool paste;
     bool ok;
     const char* after;
   } cases[] = {

@@ -51,7 +51,7 @@ class ElementTest : public DocumentTest {
   }
   // The element at the current cursor or selection, as "KIND start-end",
   // with the mode and the status.
-  std::string At(int start, int end, int bare = 1, int selection = 1) {
+  std::string At(int start, int end, bool bare = true, bool selection = true) {
     Select(start, end);
     VormStatus status;
     int mode = -1;
@@ -129,7 +129,8 @@ TEST_F(ElementTest, TheCursorOrSelectionDesignatesAnElement) {
   // x0 REPEAT1 a2 b3 DISPLAY4 v5 v6 ENDDISP7 c8 d9 ENDREP10 y11 OPEN12 z13 /14
   Build("x<REPEAT|R:r>ab<DISPLAY|F:d>vv<ENDDISP|F:d>cd<ENDREP|R:r>y<OPEN|C:o>z");
   struct Case {
-    int start, end, bare, selection;
+    int start, end;
+    bool bare, selection;
     const char* found;
   } cases[] = {
       {9, 9, 1, 1, "mode 1 REPEAT 1-10 @2"},  // a complete DISPLAY before the cursor is passed over

@@ -159,14 +159,14 @@ TEST_F(WordTest, CommentsOfRangesAndOfTheDocument) {
 TEST_F(WordTest, CommentsThatAreNotStoredCommands) {
   struct Case {
     std::vector<const char*> texts;
-    int expected;
+    bool expected;
   };
   const std::vector<Case> cases = {
-      {{}, 0},
-      {{"R:a", "O:x:y"}, 0},
-      {{"x"}, 0},
-      {{"R:a", "ab"}, 1},
-      {{"note to self"}, 1},
+      {{}, false},
+      {{"R:a", "O:x:y"}, false},
+      {{"x"}, false},
+      {{"R:a", "ab"}, true},
+      {{"note to self"}, true},
   };
   for (const Case& c : cases) {
     NewDocument("some text");
