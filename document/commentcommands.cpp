@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "wordops/processreference.h"
 #include "wordops/wordapplication.h"
 #include "wordops/wordcommands.h"
 #include "wordops/wordcommentmarks.h"
@@ -34,10 +35,10 @@ constexpr LONG kBlue = 0xFF0000;
 
 bool DebugDocWord() { return EnvironmentVariable("DebugArea").getValue() == "DOCWORD"; }
 
-// Released only on request: at process exit the object model may be gone.
+// Released on request (the add-in's shut-down).
 Word::CommentsPtr& Remembered() {
-  static Word::CommentsPtr* comments = new Word::CommentsPtr();
-  return *comments;
+  static ProcessReference<Word::CommentsPtr> comments;
+  return comments.get();
 }
 
 void Remember(const Word::CommentsPtr& comments) { Remembered() = comments; }

@@ -1,6 +1,7 @@
 // The operations of VorWordGenericVormElement that change the document.
 #include <iostream>
 #include <memory>
+#include <utility>
 
 #include "wordops/wordcommands.h"
 #include "wordops/wordcommentmarks.h"
@@ -83,7 +84,7 @@ void VorWordGenericVormElement::removeCommand(VormStatus& status, bool wholeSpan
       // Only the MASTER this REPEAT was wrapped in goes with it; any other
       // parent (a LIMIT, the whole document) is no part of the command.
       VormStatus lookup;
-      std::unique_ptr<VorWordGenericVormElement> parent(static_cast<const VorWordGenericVormElement&>(*this).toParent(lookup));
+      std::unique_ptr<VorWordGenericVormElement> parent(std::as_const(*this).toParent(lookup));
       const bool master = parent && IsWrappingMaster(*parent, annotation_);
       if (wholeSpan) {
         if (master) {
@@ -189,7 +190,7 @@ void VorWordGenericVormElement::setTableCommandText(VormStatus& status, const Vo
   SetCommentTextAt(status, start_, master);
   SetCommentTextAt(status, end_, master);
   VormStatus walk;
-  std::unique_ptr<VorWordGenericVormElement> repeat(static_cast<const VorWordGenericVormElement&>(*this).toLastChild(walk));
+  std::unique_ptr<VorWordGenericVormElement> repeat(std::as_const(*this).toLastChild(walk));
   if (repeat) repeat->setCommandText(status, text);
 }
 

@@ -2,21 +2,24 @@
 // window hold for one template command. A VormElement owns one element
 // object: a VormNodeElement (REPEAT, LIMIT, LINK, MASTER and plain
 // selections), a VormFieldElement (DISPLAY) or a VormConnectorElement (OPEN);
-// each of those owns a copy of the command's VorWordGenericVormElement.
+// each of those holds a copy of the command's VorWordGenericVormElement.
 // Handles copy deeply. Every operation reports through its status (set only
 // on failure) and raises nothing of its own; a handle without element
 // answers kStatusNothingFound (kMsgNoElement) unless an operation says
 // otherwise.
 #pragma once
 
+#include <memory>
+#include <optional>
+
 #include "base/system/graphic.h"
 #include "base/system/uniqueid.h"
 #include "base/vormstring.h"
+#include "document/wordelement.h"
 
 class VormGenDoc;
 class VormStatus;
 class VormWordObject;
-class VorWordGenericVormElement;
 class VormNodeElement;
 class VormFieldElement;
 class VormConnectorElement;
@@ -25,29 +28,29 @@ class VormConnectorElement;
 class VormAbstractVormElement {
  public:
   VormAbstractVormElement();
-  VormAbstractVormElement(const VormAbstractVormElement& other);
   // Holds a copy of the object when it is a command element.
   VormAbstractVormElement(VormStatus& status, const VormWordObject* wordObject);
-  VormAbstractVormElement& operator=(const VormAbstractVormElement& other);
   virtual ~VormAbstractVormElement();
 
   virtual UniqueId classId() const = 0;
   virtual void dumpImage() = 0;
-  // The tree walk; each returns a new element the caller owns, or null.
-  virtual VorWordGenericVormElement* firstChild(VormStatus& status) = 0;
-  virtual VorWordGenericVormElement* lastChild(VormStatus& status) = 0;
-  virtual VorWordGenericVormElement* nextSibling(VormStatus& status) = 0;
-  virtual VorWordGenericVormElement* previousSibling(VormStatus& status) = 0;
-  virtual VorWordGenericVormElement* parent(VormStatus& status) = 0;
+  // The tree walk; each returns the element it reaches, or null.
+  virtual std::unique_ptr<VorWordGenericVormElement> firstChild(VormStatus& status) = 0;
+  virtual std::unique_ptr<VorWordGenericVormElement> lastChild(VormStatus& status) = 0;
+  virtual std::unique_ptr<VorWordGenericVormElement> nextSibling(VormStatus& status) = 0;
+  virtual std::unique_ptr<VorWordGenericVormElement> previousSibling(VormStatus& status) = 0;
+  virtual std::unique_ptr<VorWordGenericVormElement> parent(VormStatus& status) = 0;
 
   // Lets go of what it held, then holds a copy of the object when it is a
   // command element; another object: kStatusWordProcessorError
   // (kMsgWrongClass), nothing held.
   void setWordElement(VormStatus& status, const VormWordObject* wordObject);
-  // Empties and deletes the command element.
+  // Lets go of the command element.
   void release();
-  bool isNull() const { return wordElement_ == nullptr; }
-  VorWordGenericVormElement* wordElement() const { return wordElement_; }
+  bool isNull() const { return !wordElement_; }
+  // The command element held, or null.
+  const VorWordGenericVormElement* wordElement() const { return wordElement_ ? &*wordElement_ : nullptr; }
+  VorWordGenericVormElement* wordElement() { return wordElement_ ? &*wordElement_ : nullptr; }
 
   VormString writeImage(VormStatus& status);
   VormString paraNumber(VormStatus& status);
@@ -66,7 +69,7 @@ class VormAbstractVormElement {
   // False (kStatusNothingFound with `missing`) without a command element.
   bool present(VormStatus& status, unsigned missing) const;
 
-  VorWordGenericVormElement* wordElement_ = nullptr;
+  std::optional<VorWordGenericVormElement> wordElement_;
 };
 
 // REPEAT, LIMIT, LINK, MASTER and plain selections.
@@ -86,14 +89,14 @@ class VormNodeElement : public VormAbstractVormElement {
   static UniqueId staticClassId();
   UniqueId classId() const override { return staticClassId(); }
   void dumpImage() override;
-  VorWordGenericVormElement* firstChild(VormStatus& status) override;
-  VorWordGenericVormElement* lastChild(VormStatus& status) override;
-  VorWordGenericVormElement* nextSibling(VormStatus& status) override;
-  VorWordGenericVormElement* previousSibling(VormStatus& status) override;
-  VorWordGenericVormElement* parent(VormStatus& status) override;
+  std::unique_ptr<VorWordGenericVormElement> firstChild(VormStatus& status) override;
+  std::unique_ptr<VorWordGenericVormElement> lastChild(VormStatus& status) override;
+  std::unique_ptr<VorWordGenericVormElement> nextSibling(VormStatus& status) override;
+  std::unique_ptr<VorWordGenericVormElement> previousSibling(VormStatus& status) override;
+  std::unique_ptr<VorWordGenericVormElement> parent(VormStatus& status) override;
 
   int kind() const { return kind_; }
-  bool isKind(int kind) const { return wordElement_ != nullptr && kind_ == kind; }
+  bool isKind(int kind) const { return wordElement_ && kind_ == kind; }
   bool isKindOf(int kind) const { return kind_ == kind; }
   VormString getCommandText(VormStatus& status) const;
   VormString commandTextOfKind(VormStatus& status, int kind) const;
@@ -143,11 +146,11 @@ class VormFieldElement : public VormAbstractVormElement {
   static UniqueId staticClassId();
   UniqueId classId() const override { return staticClassId(); }
   void dumpImage() override;
-  VorWordGenericVormElement* firstChild(VormStatus&) override { return nullptr; }
-  VorWordGenericVormElement* lastChild(VormStatus&) override { return nullptr; }
-  VorWordGenericVormElement* nextSibling(VormStatus& status) override;
-  VorWordGenericVormElement* previousSibling(VormStatus& status) override;
-  VorWordGenericVormElement* parent(VormStatus& status) override;
+  std::unique_ptr<VorWordGenericVormElement> firstChild(VormStatus&) override { return nullptr; }
+  std::unique_ptr<VorWordGenericVormElement> lastChild(VormStatus&) override { return nullptr; }
+  std::unique_ptr<VorWordGenericVormElement> nextSibling(VormStatus& status) override;
+  std::unique_ptr<VorWordGenericVormElement> previousSibling(VormStatus& status) override;
+  std::unique_ptr<VorWordGenericVormElement> parent(VormStatus& status) override;
 
   int kind() const { return kind_; }
   VormString getCommandText(VormStatus& status) const;
@@ -183,11 +186,11 @@ class VormConnectorElement : public VormAbstractVormElement {
   static UniqueId staticClassId();
   UniqueId classId() const override { return staticClassId(); }
   void dumpImage() override { dumpAbstractImage(); }
-  VorWordGenericVormElement* firstChild(VormStatus&) override { return nullptr; }
-  VorWordGenericVormElement* lastChild(VormStatus&) override { return nullptr; }
-  VorWordGenericVormElement* nextSibling(VormStatus& status) override;
-  VorWordGenericVormElement* previousSibling(VormStatus& status) override;
-  VorWordGenericVormElement* parent(VormStatus& status) override;
+  std::unique_ptr<VorWordGenericVormElement> firstChild(VormStatus&) override { return nullptr; }
+  std::unique_ptr<VorWordGenericVormElement> lastChild(VormStatus&) override { return nullptr; }
+  std::unique_ptr<VorWordGenericVormElement> nextSibling(VormStatus& status) override;
+  std::unique_ptr<VorWordGenericVormElement> previousSibling(VormStatus& status) override;
+  std::unique_ptr<VorWordGenericVormElement> parent(VormStatus& status) override;
 
   VormString getCommandText(VormStatus& status) const;
   void setCommandText(VormStatus& status, const VormString& text);
@@ -196,6 +199,7 @@ class VormConnectorElement : public VormAbstractVormElement {
 class VormElement {
  public:
   VormElement();
+  // Copies the element held (deeply).
   VormElement(const VormElement& other);
   VormElement(VormStatus& status, const VormWordObject* wordElement);
   // Rebuilds the command whose start mark stands at the position the
@@ -251,19 +255,21 @@ class VormElement {
 
   void setFromWordElement(VormStatus& status, const VormWordObject* wordElement);
   void setFromElement(VormStatus& status, const VormAbstractVormElement* element);
-  VormAbstractVormElement* element() const { return element_; }
+  VormAbstractVormElement* element() const { return element_.get(); }
 
  private:
+  using Step = std::unique_ptr<VorWordGenericVormElement> (VormAbstractVormElement::*)(VormStatus&);
+
   bool isNodeKind(int kind) const;
   void clear();
-  void walk(VormElement& out, VormStatus& status, VorWordGenericVormElement* (VormAbstractVormElement::*step)(VormStatus&));
+  void walk(VormElement& out, VormStatus& status, Step step);
 
-  VormAbstractVormElement* element_ = nullptr;
+  std::unique_ptr<VormAbstractVormElement> element_;
 };
 
 // A new handle holding a copy of the element; an empty element:
 // kStatusNothingFound (kMsgNoElement) and an empty handle.
-VormElement* MakeVormElement(VormStatus& status, const VormAbstractVormElement* element);
+std::unique_ptr<VormElement> MakeVormElement(VormStatus& status, const VormAbstractVormElement* element);
 // The element class for a command element: OPEN connector, DISPLAY field,
 // anything else node; null: kStatusNothingFound (kMsgNoElement) and
 // DefaultUniqueId.

@@ -50,7 +50,7 @@ std::unique_ptr<VorWordGenericVormElement> RegionAt(int position) {
   std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, true, false, mode));
   while (element && status.isOk() && element->isConnector()) {
     MoveCursorTo(status, element->startPosition());
-    element.reset(FindElementAtCursor(status, 0, true, false, mode));
+    element = FindElementAtCursor(status, 0, true, false, mode);
   }
   if (!status.isOk()) element.reset();
   return element;
@@ -58,8 +58,8 @@ std::unique_ptr<VorWordGenericVormElement> RegionAt(int position) {
 
 }  // namespace
 
-VorWordGenericVormElement* FindElementAtCursor(VormStatus& status, int, bool bareCursorAllowed, bool selectionAllowed,
-                                               int& mode) {
+std::unique_ptr<VorWordGenericVormElement> FindElementAtCursor(VormStatus& status, int, bool bareCursorAllowed,
+                                                               bool selectionAllowed, int& mode) {
   mode = 2;
   if (PrintPreviewActive()) {
     status = VormStatus(kStatusNotAvailableHere, kMsgPrintPreview);
@@ -82,12 +82,12 @@ VorWordGenericVormElement* FindElementAtCursor(VormStatus& status, int, bool bar
   } else {
     BareCursorSearch(status, start, end);
   }
-  VorWordGenericVormElement* element = nullptr;
+  std::unique_ptr<VorWordGenericVormElement> element;
   if (status.isOk()) {
     VormWordDocument document;
     VormStatus lookup;
     ActiveRegisteredDocument(document, lookup);
-    element = new VorWordGenericVormElement(status, document.documentId(), start, end);
+    element = std::make_unique<VorWordGenericVormElement>(status, document.documentId(), start, end);
     if (status.isOk()) {
       if (selection) {
         element->select(status, false);

@@ -34,7 +34,7 @@ VormElement VormGenDoc::getHighestLevelElement(VormStatus& status) {
     status = NoDocument();
     return element;
   }
-  std::unique_ptr<VorWordGenericVormElement> top(document_->getHighestLevelElement(status));
+  const std::unique_ptr<VorWordGenericVormElement> top = document_->getHighestLevelElement(status);
   if (top) element.setFromWordElement(status, top.get());
   return element;
 }

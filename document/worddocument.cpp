@@ -101,14 +101,13 @@ void VormWordDocument::refresh(VormStatus& status) {
 
 void VormWordDocument::activate(VormStatus& status) { ActivateDocumentById(status, documentId_); }
 
-VorWordGenericVormElement* VormWordDocument::getHighestLevelElement(VormStatus& status) {
+std::unique_ptr<VorWordGenericVormElement> VormWordDocument::getHighestLevelElement(VormStatus& status) {
   status = OkStatus();
   SelectWholeStory();
   VormWordMarker start(GetSelectionStart(), MarkerStart);
   VormWordMarker end(GetSelectionEnd() - 1, MarkerEnd);
-  auto* element = new VorWordGenericVormElement(status, documentId_, start, end);
+  auto element = std::make_unique<VorWordGenericVormElement>(status, documentId_, start, end);
   if (status.isOk()) return element;
-  delete element;
   status = VormStatus(kStatusNothingFound, kMsgNoHighestElement);
   return nullptr;
 }

@@ -10,6 +10,8 @@
 // processor's state (save, refresh, isDirty) works on the active document.
 #pragma once
 
+#include <memory>
+
 #include "document/wordobject.h"
 
 class VorWordGenericVormElement;
@@ -42,7 +44,7 @@ class VormWordDocumentBase : public VormWordObject {
   ~VormWordDocumentBase() override;
 
   virtual void activate(VormStatus& status) = 0;
-  virtual VorWordGenericVormElement* getHighestLevelElement(VormStatus& status) = 0;
+  virtual std::unique_ptr<VorWordGenericVormElement> getHighestLevelElement(VormStatus& status) = 0;
   virtual void open(VormStatus& status, bool& openedNow, const VormString& fileName,
                     const DocumentOpenOptions& options) = 0;
   virtual void save(VormStatus& status) = 0;
@@ -102,10 +104,9 @@ class VormWordDocument : public VormWordDocumentBase {
   void dumpImage() override;
 
   void activate(VormStatus& status) override;
-  // The plain-selection element from the first to the last character; the
-  // caller owns it. Null (kStatusNothingFound, kMsgNoHighestElement) when it
-  // cannot be built.
-  VorWordGenericVormElement* getHighestLevelElement(VormStatus& status) override;
+  // The plain-selection element from the first to the last character. Null
+  // (kStatusNothingFound, kMsgNoHighestElement) when it cannot be built.
+  std::unique_ptr<VorWordGenericVormElement> getHighestLevelElement(VormStatus& status) override;
   // Opens the file unless the map already holds it (then the open document is
   // made the active one and refreshed); registers it under a new id.
   // `openedNow` tells whether the file was opened by this call.

@@ -328,7 +328,7 @@ void VorWordGenericVormElement::toParent(VormStatus& status) {
   while (enclosing && (enclosing->isConnector() || enclosing->isField())) {
     const int at = enclosing->start_;
     MoveCursorTo(status, at);
-    enclosing.reset(EnclosingElementAtCursor(status));
+    enclosing = EnclosingElementAtCursor(status);
   }
   if (enclosing) {
     *this = *enclosing;
@@ -338,7 +338,7 @@ void VorWordGenericVormElement::toParent(VormStatus& status) {
   VormWordDocument document;
   DocumentMapFindById(document, lookup, documentId_);
   std::unique_ptr<VorWordGenericVormElement> top;
-  if (lookup.isOk()) top.reset(document.getHighestLevelElement(lookup));
+  if (lookup.isOk()) top = document.getHighestLevelElement(lookup);
   if (top && lookup.isOk() && *top != *this) {
     *this = *top;
     status = OkStatus();
@@ -350,65 +350,65 @@ void VorWordGenericVormElement::toParent(VormStatus& status) {
 namespace {
 
 // Runs a tree step on a copy; the copy, or null.
-VorWordGenericVormElement* StepCopy(const VorWordGenericVormElement& from, VormStatus& status,
-                                    void (VorWordGenericVormElement::*step)(VormStatus&)) {
+std::unique_ptr<VorWordGenericVormElement> StepCopy(const VorWordGenericVormElement& from, VormStatus& status,
+                                                    void (VorWordGenericVormElement::*step)(VormStatus&)) {
   auto copy = std::make_unique<VorWordGenericVormElement>(from);
   ((*copy).*step)(status);
   if (!status.isOk() || copy->isNull()) return nullptr;
-  return copy.release();
+  return copy;
 }
 
 using Step = void (VorWordGenericVormElement::*)(VormStatus&);
 
 }  // namespace
 
-VorWordGenericVormElement* VorWordGenericVormElement::toFirstChild(VormStatus& status) const {
+std::unique_ptr<VorWordGenericVormElement> VorWordGenericVormElement::toFirstChild(VormStatus& status) const {
   return StepCopy(*this, status, static_cast<Step>(&VorWordGenericVormElement::toFirstChild));
 }
-VorWordGenericVormElement* VorWordGenericVormElement::toLastChild(VormStatus& status) const {
+std::unique_ptr<VorWordGenericVormElement> VorWordGenericVormElement::toLastChild(VormStatus& status) const {
   return StepCopy(*this, status, static_cast<Step>(&VorWordGenericVormElement::toLastChild));
 }
-VorWordGenericVormElement* VorWordGenericVormElement::toNextSibling(VormStatus& status) const {
+std::unique_ptr<VorWordGenericVormElement> VorWordGenericVormElement::toNextSibling(VormStatus& status) const {
   return StepCopy(*this, status, static_cast<Step>(&VorWordGenericVormElement::toNextSibling));
 }
-VorWordGenericVormElement* VorWordGenericVormElement::toPreviousSibling(VormStatus& status) const {
+std::unique_ptr<VorWordGenericVormElement> VorWordGenericVormElement::toPreviousSibling(VormStatus& status) const {
   return StepCopy(*this, status, static_cast<Step>(&VorWordGenericVormElement::toPreviousSibling));
 }
-VorWordGenericVormElement* VorWordGenericVormElement::toParent(VormStatus& status) const {
+std::unique_ptr<VorWordGenericVormElement> VorWordGenericVormElement::toParent(VormStatus& status) const {
   return StepCopy(*this, status, static_cast<Step>(&VorWordGenericVormElement::toParent));
 }
 
 // ---- factories ----
 
-VorWordGenericVormElement* ElementFromStartMarkerAtCursor(VormStatus& status) {
+std::unique_ptr<VorWordGenericVormElement> ElementFromStartMarkerAtCursor(VormStatus& status) {
   WordOperation operation;
   VormWordMarker start = MarkerAtCursor(status);
   if (start.isEmpty()) return nullptr;
-  if (start.type() == MarkerOpen) return new VorWordGenericVormElement(status, ActiveDocumentId(), start, start);
+  if (start.type() == MarkerOpen) return std::make_unique<VorWordGenericVormElement>(status, ActiveDocumentId(), start, start);
   VormWordMarker end = start.findMatchingMarker(status);
   if (end.isEmpty() || !status.isOk()) {
     status = VormStatus(kStatusNotAvailable, kMsgMissingEnd);
     LogUnpaired("END", start);
     return nullptr;
   }
-  return new VorWordGenericVormElement(status, ActiveDocumentId(), start, end);
+  return std::make_unique<VorWordGenericVormElement>(status, ActiveDocumentId(), start, end);
 }
 
-VorWordGenericVormElement* ElementFromEndMarkerAtCursor(VormStatus& status) {
+std::unique_ptr<VorWordGenericVormElement> ElementFromEndMarkerAtCursor(VormStatus& status) {
   WordOperation operation;
   VormWordMarker end = MarkerAtCursor(status);
   if (end.isEmpty()) return nullptr;
-  if (end.type() == MarkerOpen) return new VorWordGenericVormElement(status, ActiveDocumentId(), end, end);
+  if (end.type() == MarkerOpen) return std::make_unique<VorWordGenericVormElement>(status, ActiveDocumentId(), end, end);
   VormWordMarker start = end.findMatchingMarker(status);
   if (start.isEmpty() || !status.isOk()) {
     status = VormStatus(kStatusNotAvailable, kMsgMissingStart);
     LogUnpaired("START", end);
     return nullptr;
   }
-  return new VorWordGenericVormElement(status, ActiveDocumentId(), start, end);
+  return std::make_unique<VorWordGenericVormElement>(status, ActiveDocumentId(), start, end);
 }
 
-VorWordGenericVormElement* EnclosingElementAtCursor(VormStatus& status) {
+std::unique_ptr<VorWordGenericVormElement> EnclosingElementAtCursor(VormStatus& status) {
   WordOperation operation;
   VormWordMarker start, end;
   BareCursorSearch(status, start, end);
@@ -416,5 +416,5 @@ VorWordGenericVormElement* EnclosingElementAtCursor(VormStatus& status) {
     status = VormStatus(kStatusNotAvailableHere, kMsgNoEnclosingCommand);
     return nullptr;
   }
-  return new VorWordGenericVormElement(status, ActiveDocumentId(), start, end);
+  return std::make_unique<VorWordGenericVormElement>(status, ActiveDocumentId(), start, end);
 }

@@ -13,6 +13,8 @@
 // a Word operation bracket; Word's failures are raised.
 #pragma once
 
+#include <memory>
+
 #include "base/system/graphic.h"
 #include "document/graphicobject.h"
 #include "document/marker.h"
@@ -85,18 +87,18 @@ class VorWordGenericVormElement : public VormWordObject {
   bool isTextField() const { return graphicState_ == 0; }
 
   // The tree walk: each turns this element into the one it reaches, or
-  // empties it. The const forms work on a copy and return a new element the
-  // caller owns, or null when the status fails or the result is empty.
+  // empties it. The const forms work on a copy and return it, or null when
+  // the status fails or the result is empty.
   void toFirstChild(VormStatus& status);
   void toLastChild(VormStatus& status);
   void toNextSibling(VormStatus& status);
   void toPreviousSibling(VormStatus& status);
   void toParent(VormStatus& status);
-  VorWordGenericVormElement* toFirstChild(VormStatus& status) const;
-  VorWordGenericVormElement* toLastChild(VormStatus& status) const;
-  VorWordGenericVormElement* toNextSibling(VormStatus& status) const;
-  VorWordGenericVormElement* toPreviousSibling(VormStatus& status) const;
-  VorWordGenericVormElement* toParent(VormStatus& status) const;
+  std::unique_ptr<VorWordGenericVormElement> toFirstChild(VormStatus& status) const;
+  std::unique_ptr<VorWordGenericVormElement> toLastChild(VormStatus& status) const;
+  std::unique_ptr<VorWordGenericVormElement> toNextSibling(VormStatus& status) const;
+  std::unique_ptr<VorWordGenericVormElement> toPreviousSibling(VormStatus& status) const;
+  std::unique_ptr<VorWordGenericVormElement> toParent(VormStatus& status) const;
 
   // Changing the document.
   // Deletes the command's comments (or its whole span): OPEN its mark,
@@ -147,13 +149,13 @@ class VorWordGenericVormElement : public VormWordObject {
   VormWordGraphicObject graphic_;
 };
 
-// Element factories; the caller owns the element, or receives null.
+// Element factories; each gives the element it built, or null.
 // The command whose start mark stands at the cursor, paired with its end;
 // an unpaired start: kStatusNotAvailable (kMsgMissingEnd) and a log line.
-VorWordGenericVormElement* ElementFromStartMarkerAtCursor(VormStatus& status);
+std::unique_ptr<VorWordGenericVormElement> ElementFromStartMarkerAtCursor(VormStatus& status);
 // The same from an end mark at the cursor (an OPEN mark is both ends);
 // unpaired: kStatusNotAvailable (kMsgMissingStart).
-VorWordGenericVormElement* ElementFromEndMarkerAtCursor(VormStatus& status);
+std::unique_ptr<VorWordGenericVormElement> ElementFromEndMarkerAtCursor(VormStatus& status);
 // The command that encloses a bare cursor; none: kStatusNotAvailableHere
 // (kMsgNoEnclosingCommand).
-VorWordGenericVormElement* EnclosingElementAtCursor(VormStatus& status);
+std::unique_ptr<VorWordGenericVormElement> EnclosingElementAtCursor(VormStatus& status);

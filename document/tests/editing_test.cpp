@@ -3,6 +3,7 @@
 // comments, DISPLAY values, erasing, unhiding and copying for replication.
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "document/elementlookup.h"
 #include "document/tests/document_support.h"
@@ -51,7 +52,7 @@ TEST_F(EditingTest, ASelectionIsWrappedIntoARepeatInsideItsMaster) {
   WordOperation operation;
   std::unique_ptr<VorWordGenericVormElement> repeat = At(4, 4);
   EXPECT_TRUE(repeat->isReplicator());
-  std::unique_ptr<VorWordGenericVormElement> master(static_cast<const VorWordGenericVormElement&>(*repeat).toParent(status));
+  std::unique_ptr<VorWordGenericVormElement> master(std::as_const(*repeat).toParent(status));
   ASSERT_TRUE(master);
   EXPECT_TRUE(master->isMaster());
 
