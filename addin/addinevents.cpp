@@ -119,7 +119,7 @@ void Guarded(const char* handler, Body&& body) {
     std::cerr << "*** VormWordAddIn::" << handler << ": " << status.getText().c_str() << std::endl;
   } catch (const std::exception& error) {
     std::cerr << "*** VormWordAddIn::" << handler << ": " << error.what() << std::endl;
-  } catch (...) {
+  } catch (...) {  // event dispatch from the word processor: nothing is thrown back at it
     std::cerr << "*** VormWordAddIn::" << handler << ": an unknown exception" << std::endl;
   }
 }

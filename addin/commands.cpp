@@ -8,6 +8,7 @@
 #include "addin/standins/uiservices.h"
 #include "wordops/commandmarkfields.h"
 #include "wordops/wordcursor.h"
+#include "wordops/wordhelpers.h"
 #include "wordops/wordselection.h"
 #include "base/helptopics.h"
 #include "base/messagebox.h"
@@ -22,6 +23,8 @@
 #include "platform/win/messagebox.h"
 
 namespace vorm::addin {
+
+using vorm::wordops::UndoOnFailure;
 
 int CommandEditMode = 2;
 
@@ -213,32 +216,24 @@ void SetShowCommands(bool show) {
   RunWrapped("SetShowCommands", [show] {
     if (HasCommandMarkFields() == show) return 0;
     EnableWordWindowUpdates(false);
-    struct Thaw {
-      ~Thaw() {
-        try {
-          EnableWordWindowUpdates(true);
-        } catch (...) {
-          // Already failing; the first failure is the one reported.
-        }
-      }
-    } thaw;
-    ShowCommandMarkFields(show);
+    UndoOnFailure([show] { ShowCommandMarkFields(show); }, [] { EnableWordWindowUpdates(true); });
+    EnableWordWindowUpdates(true);
     return 1;
   });
 }
 
 void QYXHelp(const char* topicName) {
-  CommandScope scope("QYXHelp");
   try {
+    CommandScope scope("QYXHelp");
     ShowNamedHelpTopic(topicName ? topicName : "");
-  } catch (...) {
+  } catch (...) {  // the export's rule: any failure is the unexpected-error message, nothing leaves the export
     ShowResourceMessage(kMsgUnexpectedWordError, MB_OK | MB_ICONERROR);
   }
 }
 
 int OnExtHelp() {
-  CommandScope scope("OnExtHelp");
   try {
+    CommandScope scope("OnExtHelp");
     SuiteObject* suite = GetSuiteObject();
     if (!suite->IsExtendedHelpAvailable()) {
       ShowResourceMessage(kMsgNoExtendedHelp, MB_OK | MB_ICONERROR);
@@ -248,7 +243,7 @@ int OnExtHelp() {
     return 1;
   } catch (const _com_error& error) {
     DisplayError(error);
-  } catch (...) {
+  } catch (...) {  // the export's rule: any other failure is the help-failed message, nothing leaves the export
     ShowResourceMessage(kMsgExtendedHelpFailed, MB_OK | MB_ICONERROR);
   }
   return 0;

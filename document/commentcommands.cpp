@@ -10,6 +10,7 @@
 #include "wordops/worddocstate.h"
 #include "wordops/wordextras.h"
 #include "wordops/wordformat.h"
+#include "wordops/wordhelpers.h"
 #include "wordops/wordmoves.h"
 #include "wordops/wordselection.h"
 #include "wordops/wordviews.h"
@@ -95,15 +96,8 @@ void ReplaceCommandComment(VormStatus& status, int position, int type, bool isEn
     return;
   }
   SetActiveDocumentFlag(false);
-  try {
-    SetCommentTextAt(status, position, text);
-  } catch (...) {
-    try {
-      SetActiveDocumentFlag(true);
-    } catch (...) {
-    }
-    throw;
-  }
+  vorm::wordops::UndoOnFailure([&] { SetCommentTextAt(status, position, text); },
+                               [] { SetActiveDocumentFlag(true); });
   SetActiveDocumentFlag(true);
 }
 

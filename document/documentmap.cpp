@@ -5,6 +5,7 @@
 #include "wordops/commandblock.h"
 #include "wordops/wordcommands.h"
 #include "wordops/worddocuments.h"
+#include "wordops/wordhelpers.h"
 #include "base/messageids.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
@@ -179,15 +180,14 @@ void ActivateDocumentById(VormStatus& status, int documentId) {
   if (cycle) {
     const short windows = WordBasicWindowCount();
     EnableWordWindowUpdates(false);
-    try {
-      for (short i = 0; i < windows && !found; ++i) {
-        WordBasicNextWindow();
-        found = shown();
-      }
-    } catch (...) {
-      EnableWordWindowUpdates(true);
-      throw;
-    }
+    vorm::wordops::UndoOnFailure(
+        [&] {
+          for (short i = 0; i < windows && !found; ++i) {
+            WordBasicNextWindow();
+            found = shown();
+          }
+        },
+        [] { EnableWordWindowUpdates(true); });
     EnableWordWindowUpdates(true);
   }
   if (found) {

@@ -5,6 +5,7 @@
 #include "wordops/wordcommands.h"
 #include "wordops/wordcursor.h"
 #include "wordops/wordformat.h"
+#include "wordops/wordhelpers.h"
 #include "wordops/wordmoves.h"
 #include "wordops/wordpictures.h"
 #include "wordops/wordselection.h"
@@ -18,29 +19,24 @@
 #include "document/documentmap.h"
 #include "document/windowsservices.h"
 
+using vorm::wordops::UndoOnFailure;
+
 namespace {
 
 constexpr float kPointsPerCentimetre = 28.346457f;
 
-// Field codes hidden for a picture operation (the picture shows then) and
-// put back as they were.
-class FieldCodesHidden {
- public:
-  FieldCodesHidden() : shown_(GetShowFieldCodes()) {
-    if (shown_) SetShowFieldCodes(false);
+// Runs a picture operation with field codes hidden (the picture shows then)
+// and puts them back as they were, also when the operation fails.
+template <class Work>
+void WithFieldCodesHidden(Work&& work) {
+  if (!GetShowFieldCodes()) {
+    work();
+    return;
   }
-  ~FieldCodesHidden() {
-    try {
-      if (shown_) SetShowFieldCodes(true);
-    } catch (...) {
-    }
-  }
-  FieldCodesHidden(const FieldCodesHidden&) = delete;
-  FieldCodesHidden& operator=(const FieldCodesHidden&) = delete;
-
- private:
-  bool shown_;
-};
+  SetShowFieldCodes(false);
+  UndoOnFailure(work, [] { SetShowFieldCodes(true); });
+  SetShowFieldCodes(true);
+}
 
 float PointsPerUnit(const VormString& unit) {
   if (unit == "cm") return kPointsPerCentimetre;
@@ -117,13 +113,12 @@ VormGraphic VormWordGraphicObject::graphic(VormStatus& status) {
   if (picture_.getFilename().isEmpty()) copy.setFilename(VormString());
   const WordSelectionRange remembered = WordSelectionRange::current();
   VormString width, height;
-  {
-    MoveCursorTo(status, range_.start());
-    FieldCodesHidden hidden;
+  MoveCursorTo(status, range_.start());
+  WithFieldCodesHidden([&] {
     MoveSelectionRight(1, true);
     width = InlinePictureWidthText();
     height = InlinePictureHeightText();
-  }
+  });
   remembered.select(status);
   const VormString unit = MeasurementUnitText();
   copy.setSize(GraphicSize(Decimal(width), Decimal(height), UnitCode(unit)));
@@ -147,14 +142,18 @@ void VormWordGraphicObject::insertPlaceholder(VormStatus& status, const GraphicS
 }
 
 void VormWordGraphicObject::setSize(VormStatus& status, const GraphicSize& size) {
-  FieldCodesHidden hidden;
-  MoveCursorTo(status, range_.start());
-  MoveSelectionRight(1, true);
-  WordBasicCommand187(FloatToString(size.getWidth()), FloatToString(size.getHeight()));
+  WithFieldCodesHidden([&] {
+    MoveCursorTo(status, range_.start());
+    MoveSelectionRight(1, true);
+    WordBasicCommand187(FloatToString(size.getWidth()), FloatToString(size.getHeight()));
+  });
 }
 
 bool RangeHasPicture(int start, int end) {
-  FieldCodesHidden hidden;
-  SetSelectionRange(start, end);
-  return GetInlinePictureCount() > 0;
+  bool found = false;
+  WithFieldCodesHidden([&] {
+    SetSelectionRange(start, end);
+    found = GetInlinePictureCount() > 0;
+  });
+  return found;
 }

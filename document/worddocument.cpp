@@ -1,6 +1,5 @@
 #include "document/worddocument.h"
 
-#include <exception>
 #include <iostream>
 
 #include "wordops/commandblock.h"
@@ -8,6 +7,7 @@
 #include "wordops/worddocstate.h"
 #include "wordops/worddocuments.h"
 #include "wordops/wordextras.h"
+#include "wordops/wordhelpers.h"
 #include "wordops/wordselection.h"
 #include "wordops/wordviews.h"
 #include "base/messageids.h"
@@ -263,17 +263,13 @@ void VormWordDocument::beginBatchUpdate(VormStatus& status) {
     return;
   }
   BeginWordOperation();
-  try {
-    SetShowFieldCodes(true);
-    SetPagination(false);
-    SetBackgroundSave(false);
-  } catch (...) {
-    try {
-      EndWordOperation(false, false);
-    } catch (...) {
-    }
-    throw;
-  }
+  vorm::wordops::UndoOnFailure(
+      [] {
+        SetShowFieldCodes(true);
+        SetPagination(false);
+        SetBackgroundSave(false);
+      },
+      [] { EndWordOperation(false, false); });
   batchUpdate_ = true;
   DocumentMapUpdate(status, *this);
 }
@@ -289,17 +285,18 @@ void VormWordDocument::endBatchUpdate(VormStatus& status) {
     return;
   }
   // The bracket is closed whatever the options answer.
-  std::exception_ptr failure;
-  try {
-    SetShowFieldCodes(false);
-    SetPagination(true);
-    SetBackgroundSave(true);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  batchUpdate_ = false;
-  EndWordOperation(false, false);
-  if (failure) std::rethrow_exception(failure);
+  auto closeBracket = [this] {
+    batchUpdate_ = false;
+    EndWordOperation(false, false);
+  };
+  vorm::wordops::UndoOnFailure(
+      [] {
+        SetShowFieldCodes(false);
+        SetPagination(true);
+        SetBackgroundSave(true);
+      },
+      closeBracket);
+  closeBracket();
   DocumentMapUpdate(status, *this);
 }
 

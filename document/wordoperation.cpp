@@ -7,6 +7,7 @@
 #include "wordops/wordcommands.h"
 #include "wordops/wordcursor.h"
 #include "wordops/worddocuments.h"
+#include "wordops/wordhelpers.h"
 #include "wordops/wordmoves.h"
 #include "wordops/wordselection.h"
 #include "wordops/wordviews.h"
@@ -51,15 +52,16 @@ bool g_frozen = false;
 // the unfreeze must switch it on again, whatever the lock release answers.
 bool g_screenUpdatingOff = false;
 
-// Runs every restore step; the first failure is kept and raised at the end,
-// so one refusing setting does not leave the others changed.
+// Runs every restore step; the first refusal of the word processor is kept
+// and raised at the end, so one refusing setting does not leave the others
+// changed. Any other failure goes on at once.
 class StepRunner {
  public:
   template <class Step>
   void run(Step&& step) {
     try {
       step();
-    } catch (...) {
+    } catch (const _com_error&) {
       if (!first_) first_ = std::current_exception();
     }
   }
@@ -122,52 +124,55 @@ void RestoreSettings(StepRunner& steps, bool closing) {
   s.hasShowAll = s.hasFieldCodes = s.hasSavePrompt = s.hasSaveInterval = s.hasSaveFormat = s.hasDocumentMap = false;
 }
 
+// The outermost bracket's opening: each setting is read, recorded and set.
+void CaptureAndSetSettings(WordOperationState& s) {
+  CloseCommentPane();
+  s.operationSelection = WordSelectionRange::current();
+  EnableWordWindowUpdates(false);
+
+  s.showAllSaved = GetShowAll();
+  s.showAllCurrent = s.showAllSaved;
+  s.hasShowAll = true;
+  if (!s.showAllSaved) {
+    SetShowAll(true);
+    s.showAllCurrent = true;
+  }
+
+  s.fieldCodesSaved = GetShowFieldCodes();
+  s.fieldCodesCurrent = s.fieldCodesSaved;
+  s.hasFieldCodes = true;
+  if (!s.fieldCodesSaved) {
+    SetShowFieldCodes(true);
+    s.fieldCodesCurrent = true;
+  }
+
+  s.saveIntervalSaved = GetSaveInterval();
+  s.hasSaveInterval = true;
+
+  SetNormalView();
+
+  s.savePromptSaved = GetSavePropertiesPrompt();
+  s.savePromptCurrent = s.savePromptSaved;
+  s.hasSavePrompt = true;
+  if (s.savePromptSaved) SetSavePropertiesPrompt(false);
+  s.savePromptCurrent = false;
+
+  s.saveFormatSaved = GetDefaultSaveFormat();
+  s.hasSaveFormat = true;
+  SetDefaultSaveFormat("");
+
+  s.documentMapSaved = GetDocumentMapShown();
+  s.hasDocumentMap = true;
+  if (s.documentMapSaved) SetDocumentMapShown(false);
+}
+
 void OpenOutermost() {
   WordOperationState& s = State();
-  try {
-    CloseCommentPane();
-    s.operationSelection = WordSelectionRange::current();
-    EnableWordWindowUpdates(false);
-
-    s.showAllSaved = GetShowAll();
-    s.showAllCurrent = s.showAllSaved;
-    s.hasShowAll = true;
-    if (!s.showAllSaved) {
-      SetShowAll(true);
-      s.showAllCurrent = true;
-    }
-
-    s.fieldCodesSaved = GetShowFieldCodes();
-    s.fieldCodesCurrent = s.fieldCodesSaved;
-    s.hasFieldCodes = true;
-    if (!s.fieldCodesSaved) {
-      SetShowFieldCodes(true);
-      s.fieldCodesCurrent = true;
-    }
-
-    s.saveIntervalSaved = GetSaveInterval();
-    s.hasSaveInterval = true;
-
-    SetNormalView();
-
-    s.savePromptSaved = GetSavePropertiesPrompt();
-    s.savePromptCurrent = s.savePromptSaved;
-    s.hasSavePrompt = true;
-    if (s.savePromptSaved) SetSavePropertiesPrompt(false);
-    s.savePromptCurrent = false;
-
-    s.saveFormatSaved = GetDefaultSaveFormat();
-    s.hasSaveFormat = true;
-    SetDefaultSaveFormat("");
-
-    s.documentMapSaved = GetDocumentMapShown();
-    s.hasDocumentMap = true;
-    if (s.documentMapSaved) SetDocumentMapShown(false);
-  } catch (...) {
-    StepRunner quiet;
-    RestoreSettings(quiet, false);
-    throw;
-  }
+  vorm::wordops::UndoOnFailure([&] { CaptureAndSetSettings(s); },
+                               [] {
+                                 StepRunner quiet;
+                                 RestoreSettings(quiet, false);
+                               });
 }
 
 }  // namespace
@@ -206,9 +211,7 @@ WordOperation::~WordOperation() {
   if (!open_) return;
   try {
     EndWordOperation(restoreSelection_, restoreCursor_);
-  } catch (...) {
-    // Leaving the scope, possibly through another failure: the settings were
-    // put back as far as the word processor let us.
+  } catch (...) {  // a destructor must not raise (it may run for another failure): restored as far as possible
   }
 }
 

@@ -146,26 +146,22 @@ void ShowCommandMarkFields(bool show) {
   if (n != 0 && show && HasCommandMarkFields()) return;
 
   auto restoreSummary = [&] { summary->PutValue(0, _variant_t(savedSummary.c_str())); };
-  try {
-    for (LONG i = 1; i <= n; ++i) {
-      Word::CommentPtr comment = comments->Item(i);
-      const LONG r = comment->GetReference()->GetStart();
-      PutStartEnd(sel, r + 1, r + 1);
-      if (show) {
-        const LONG k = ShowField(sel, comment, i, r);
-        if (s > r) s += k;
-        if (e > r) e += k;
-      } else {
-        HideField(sel, r, s, e);
-      }
-    }
-    restoreSummary();
-  } catch (...) {
-    try {
-      restoreSummary();
-    } catch (const _com_error&) {
-    }
-    throw;
-  }
+  UndoOnFailure(
+      [&] {
+        for (LONG i = 1; i <= n; ++i) {
+          Word::CommentPtr comment = comments->Item(i);
+          const LONG r = comment->GetReference()->GetStart();
+          PutStartEnd(sel, r + 1, r + 1);
+          if (show) {
+            const LONG k = ShowField(sel, comment, i, r);
+            if (s > r) s += k;
+            if (e > r) e += k;
+          } else {
+            HideField(sel, r, s, e);
+          }
+        }
+      },
+      restoreSummary);
+  restoreSummary();
   for (int i = 0; i < 3; ++i) PutStartEnd(Selection(), s, e);
 }

@@ -127,7 +127,7 @@ VormString GetCommentMarkAtCursor() {
     const LONG index = comment->GetIndex();
     const std::string text = "[" + Text(comment->GetInitial()).str() + std::to_string(index) + "]";
     mark = VormString(text);
-  } catch (...) {
+  } catch (const _com_error&) {  // no comment at the cursor
     mark = VormString();
   }
   if (widened) sel->PutEnd(sel->GetStart());

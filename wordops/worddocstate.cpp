@@ -51,7 +51,7 @@ bool DocumentTemplateIs(const VormString& templateName, Word::_Document* documen
     Word::TemplatePtr attached(doc->GetAttachedTemplate());
     if (!attached) return false;
     return SameName(Text(attached->GetName()), templateName);
-  } catch (...) {
+  } catch (const _com_error&) {
     return false;
   }
 }

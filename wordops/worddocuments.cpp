@@ -33,7 +33,7 @@ VormString GetActiveDocumentName(bool full) {
   try {
     Word::_DocumentPtr doc = ActiveDocument();
     return Text(full ? doc->GetFullName() : doc->GetName());
-  } catch (...) {
+  } catch (const _com_error&) {
     return VormString();
   }
 }
@@ -64,7 +64,7 @@ void ListOpenDocuments(std::vector<VormString>& names) {
 VormString GetAttachedTemplateName() {
   try {
     return TemplateName(ActiveDocument());
-  } catch (...) {
+  } catch (const _com_error&) {
     return VormString();
   }
 }
@@ -104,7 +104,7 @@ bool SaveActiveDocumentUnderItsName() {
     }
     doc->Save();
     return true;
-  } catch (...) {
+  } catch (const _com_error&) {
     return false;
   }
 }

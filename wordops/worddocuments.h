@@ -13,14 +13,16 @@
 // no document is open.
 VormString GetActiveDocumentFullName();
 VormString GetActiveDocumentShortName();
-// The full name (`full`) or the name; "" on any failure.
+// The full name (`full`) or the name; "" when Word refuses (no document, the
+// add-in not connected).
 VormString GetActiveDocumentName(bool full);
 // True and the document's 1-based index when an open document has that
 // full name, else false and index 0.
 bool FindOpenDocument(const char* fullName, int& index);
 // Appends the full name of every open document, in Word's order.
 void ListOpenDocuments(std::vector<VormString>& names);
-// The name of the template the active document is attached to; "" on any failure.
+// The name of the template the active document is attached to; "" when
+// Word refuses it.
 VormString GetAttachedTemplateName();
 // True when an open document made from that template holds more than its
 // final paragraph mark.

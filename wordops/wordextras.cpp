@@ -34,7 +34,7 @@ LONG StoryEndPosition() {
     LONG end = 0;
     GetUnitEnd(6, 0, end);
     return end;
-  } catch (...) {
+  } catch (const _com_error&) {
     return 0;
   }
 }

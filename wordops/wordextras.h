@@ -17,5 +17,5 @@ void SetWordOption94(bool value);
 // Closes the first window of the active document (Word asks about unsaved
 // changes as it does for any window it closes).
 void CloseActiveDocumentWindow();
-// The end of the active document's main story; 0 on any failure.
+// The end of the active document's main story; 0 when Word refuses it.
 LONG StoryEndPosition();

@@ -22,7 +22,7 @@ VormString PictureSizeText(bool width) {
   try {
     Word::InlineShapePtr shape = Selection()->GetInlineShapes()->Item(1);
     points = width ? shape->GetWidth() : shape->GetHeight();
-  } catch (...) {
+  } catch (const _com_error&) {  // no picture at the selection
     points = 0;
   }
   const VormString unit = MeasurementUnitText();

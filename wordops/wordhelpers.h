@@ -1,6 +1,7 @@
 // Small helpers of the Word operations: texts between BSTRs and our byte
-// strings, the variants Word's optional arguments take, and the guarded
-// count reads. Used by the Word operations and the add-in shell.
+// strings, the variants Word's optional arguments take, the guarded count
+// reads, and putting things back after a failure. Used by the Word
+// operations, the document layer and the add-in shell.
 #pragma once
 
 #include <utility>
@@ -36,6 +37,28 @@ LONG CountOrZero(Read&& read) {
     return std::forward<Read>(read)();
   } catch (const _com_error&) {
     return 0;
+  }
+}
+
+// Runs `step`, dropping a COM failure of it: a clean-up after a failure must
+// not hide the failure itself. Any other failure goes on.
+template <class Step>
+void IgnoringComError(Step&& step) {
+  try {
+    std::forward<Step>(step)();
+  } catch (const _com_error&) {
+  }
+}
+
+// Runs `work`; when it fails, runs `undo` (its COM failure dropped) and lets
+// the failure go on unchanged.
+template <class Work, class Undo>
+void UndoOnFailure(Work&& work, Undo&& undo) {
+  try {
+    std::forward<Work>(work)();
+  } catch (...) {  // not swallowed: whatever failed is undone and raised again as it was
+    IgnoringComError(std::forward<Undo>(undo));
+    throw;
   }
 }
 

@@ -43,7 +43,7 @@ void DeleteAtSelection(LONG unit, LONG count) {
 VormString GetSelectionText() {
   try {
     return Text(Selection()->GetText());
-  } catch (...) {
+  } catch (const _com_error&) {
     return VormString();
   }
 }

@@ -113,7 +113,7 @@ void EmbedInlinePicture() {
 LONG CountDocumentShapes() {
   try {
     return CurrentWordApplication()->GetActiveDocument()->GetShapes()->GetCount();
-  } catch (...) {
+  } catch (const _com_error&) {
     return 0;
   }
 }

@@ -23,5 +23,6 @@ void SizeInlinePicture(float width, float height, float scaleX, float scaleY, fl
                        float cropTop, float cropBottom, bool scale, bool proportional);
 // Stores a linked picture in the document and breaks the link.
 void EmbedInlinePicture();
-// The active document's floating shapes (not inline pictures); 0 on any failure.
+// The active document's floating shapes (not inline pictures); 0 when Word
+// refuses the count.
 LONG CountDocumentShapes();

@@ -69,7 +69,7 @@ void SetTableAllowAutoFit(bool allow) {
   try {
     tables = sel->GetTables();
     n = tables->GetCount();
-  } catch (...) {
+  } catch (const _com_error&) {
     n = 0;
   }
   if (n > 0) tables->Item(1)->PutAllowAutoFit(WordBool(allow));

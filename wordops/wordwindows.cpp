@@ -51,7 +51,7 @@ void SetPrintLayoutView() {
     } else {
       view->PutType(kPrintLayout);
     }
-  } catch (...) {
+  } catch (const _com_error&) {
   }
 }
 

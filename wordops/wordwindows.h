@@ -11,7 +11,8 @@ VormString GetActiveWindowCaption();
 bool ActivateWindowByCaption(const VormString& caption);
 bool GetDocumentMapShown();
 void SetDocumentMapShown(bool show);
-// The print layout view in the active window; every failure is swallowed.
+// The print layout view in the active window; a refusal of the word processor
+// (no window included) is not raised.
 void SetPrintLayoutView();
 void SetStatusBarText(const char* text);
 // True when Word's add-in list holds an add-in of that name (an add-in Word
