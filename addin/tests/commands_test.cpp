@@ -22,8 +22,6 @@ namespace {
 
 using namespace vorm::addin;
 
-std::string TextOf(const _bstr_t& b) { return b.length() ? static_cast<const char*>(b) : ""; }
-
 class Commands : public ShellTest {
  protected:
   enum class Kind { ReadOnly, NeverSaved, Placeholders, NoComments, WithCommands };

@@ -103,7 +103,7 @@ TEST_F(ChecksTest, AnExistingFileIsOverwrittenOnlyOnYes) {
   const std::string file = vorm::testing::NewFolder("overwrite") + "/report.docx";
   vorm::testing::WriteFile(file, "old");
   NewDocument("new text");
-  auto driver = Script("messagebox no text M40156\nmessagebox cancel\nmessagebox yes\n");
+  auto driver = ScriptDialogs("messagebox no text M40156\nmessagebox cancel\nmessagebox yes\n");
   VormStatus status;
   EXPECT_EQ(SaveDocumentConfirmingOverwrite(file.c_str(), status, true), IDNO);
   EXPECT_EQ(SaveDocumentConfirmingOverwrite(file.c_str(), status, true), IDCANCEL);

@@ -20,7 +20,6 @@ namespace {
 
 class CommentCommandsTest : public DocumentTest {};
 
-std::string Text(const _bstr_t& t) { return t.length() ? static_cast<const char*>(t) : ""; }
 
 }  // namespace
 
@@ -40,7 +39,7 @@ TEST_F(CommentCommandsTest, ACommandCommentCarriesItsKeywordAndGoesBeforeAMarkAl
   EXPECT_TRUE(Hidden(0));
   EXPECT_TRUE(Hidden(3));
   EXPECT_FALSE(Hidden(6)) << "text typed after a mark is not hidden";
-  EXPECT_EQ(Text(app->GetUserInitials()), "US") << "the bracket gave the user's initials back";
+  EXPECT_EQ(TextOf(app->GetUserInitials()), "US") << "the bracket gave the user's initials back";
 }
 
 TEST_F(CommentCommandsTest, DebugBoxesOnlyForTheExactSetting) {
@@ -51,7 +50,7 @@ TEST_F(CommentCommandsTest, DebugBoxesOnlyForTheExactSetting) {
     WordOperation operation;
     InsertCommandComment(status, 1, MarkerRepeat, true, "R:x");  // no box: the empty script fails on any
   }
-  auto driver = Script("messagebox ok text \"Initials: ENDLIM\"\n");
+  auto driver = ScriptDialogs("messagebox ok text \"Initials: ENDLIM\"\n");
   setenv("DebugArea", "DOCWORD", 1);
   {
     WordOperation operation;
@@ -99,7 +98,7 @@ TEST_F(CommentCommandsTest, TheTextBetweenTwoMarksIsReplaced) {
     Select(1, 1);
     VormStatus status = c.ok ? VormStatus() : VormStatus(kStatusNothingFound, "failed before");
     // The marks at 5 and the next one, given in either order.
-    const int end = Text(app->GetActiveDocument()->GetContent()->GetText()).find('\x05', 6);
+    const int end = TextOf(app->GetActiveDocument()->GetContent()->GetText()).find('\x05', 6);
     ReplaceFieldText(status, end, 5, c.text, c.paste);
     EXPECT_EQ(MainText().substr(5), c.after) << c.document << " / " << c.text;
     EXPECT_EQ(Selected(), std::make_pair(1L, 1L));

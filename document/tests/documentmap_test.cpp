@@ -33,7 +33,6 @@ class DocumentMapTest : public DocumentTest {
     return path;
   }
   int Count() { return static_cast<int>(documentMap.BindingCount()); }
-  std::string Text(const _bstr_t& t) { return t.length() ? static_cast<const char*>(t) : ""; }
 };
 
 }  // namespace
@@ -126,11 +125,11 @@ TEST_F(DocumentMapTest, DocumentsAreActivatedByIdThroughTheirWindows) {
   second.open(status, openedNow, two.c_str(), DocumentOpenOptions{});
   ASSERT_TRUE(status.isOk()) << Describe(status);
   EXPECT_NE(first.documentId(), second.documentId());
-  EXPECT_EQ(Text(app->GetActiveDocument()->GetFullName()), two);
+  EXPECT_EQ(TextOf(app->GetActiveDocument()->GetFullName()), two);
 
   ActivateDocumentById(status, first.documentId());
   EXPECT_TRUE(status.isOk()) << Describe(status);
-  EXPECT_EQ(Text(app->GetActiveDocument()->GetFullName()), one);
+  EXPECT_EQ(TextOf(app->GetActiveDocument()->GetFullName()), one);
 
   // The second document's window is closed behind the add-in's back.
   _variant_t at(two.c_str()), no(0);
@@ -245,7 +244,7 @@ TEST_F(DocumentMapTest, ClosingSavesAndLeavesTheMapButStopsWhenTheSaveFails) {
   EXPECT_EQ(status.getCode(), kStatusNotAvailable) << Describe(status);
   EXPECT_EQ(status.getText().str().rfind("M40418", 0), 0u) << Describe(status);
   EXPECT_FALSE(first.isNull());
-  EXPECT_EQ(Text(app->GetActiveDocument()->GetFullName()), one) << "still open";
+  EXPECT_EQ(TextOf(app->GetActiveDocument()->GetFullName()), one) << "still open";
   EXPECT_EQ(DocumentMapNameOf(name, status, firstId), one.c_str());
 
   // Saved again where it can be: closing saves and forgets it.

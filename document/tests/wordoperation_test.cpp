@@ -27,15 +27,14 @@ struct Settings {
   bool operator==(const Settings&) const = default;
 };
 
-std::string Text(const _bstr_t& t) { return t.length() ? static_cast<const char*>(t) : ""; }
 
 class WordOperationTest : public DocumentTest {
  protected:
   Settings Read() {
     Word::WindowPtr w = app->GetActiveWindow();
     return {w->GetView()->GetShowAll(), w->GetView()->GetShowFieldCodes(), app->GetOptions()->GetSavePropertiesPrompt(),
-            w->GetDocumentMap(), app->GetOptions()->GetSaveInterval(), Text(app->GetDefaultSaveFormat()),
-            Text(app->GetUserInitials()), w->GetView()->GetSplitSpecial()};
+            w->GetDocumentMap(), app->GetOptions()->GetSaveInterval(), TextOf(app->GetDefaultSaveFormat()),
+            TextOf(app->GetUserInitials()), w->GetView()->GetSplitSpecial()};
   }
   void Write(const Settings& s) {
     Word::WindowPtr w = app->GetActiveWindow();
@@ -86,7 +85,7 @@ TEST_F(WordOperationTest, TheOutermostBracketSetsTheWorkingStateAndPutsEverythin
   app->PutUserInitials("REPEAT");
   Select(0, 1);
   EXPECT_EQ(EndWordOperation(true, false), 1);  // inner: nothing touched
-  EXPECT_EQ(Text(app->GetUserInitials()), "REPEAT");
+  EXPECT_EQ(TextOf(app->GetUserInitials()), "REPEAT");
   EXPECT_EQ(Selected(), std::make_pair(0L, 1L));
   EXPECT_EQ(EndWordOperation(true, false), 0);
 

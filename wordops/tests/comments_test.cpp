@@ -21,8 +21,7 @@ std::vector<std::string> CommentTexts(const _ApplicationPtr& app) {
   std::vector<std::string> texts;
   CommentsPtr comments = app->GetActiveDocument()->GetComments();
   for (LONG i = 1; i <= comments->GetCount(); ++i) {
-    const _bstr_t t = comments->Item(i)->GetRange()->GetText();
-    texts.push_back(t.length() ? static_cast<const char*>(t) : "");
+    texts.push_back(TextOf(comments->Item(i)->GetRange()->GetText()));
   }
   return texts;
 }
@@ -41,14 +40,13 @@ std::string Everything(const _ApplicationPtr& app, bool codes = true) {
   const _bstr_t t = app->GetActiveDocument()->GetContent()->GetText();
   view->PutShowAll(all);
   view->PutShowFieldCodes(shown);
-  return Show(t.length() ? static_cast<const char*>(t) : "");
+  return ShowText(t);
 }
 
 // The Comments summary property of the active document.
 std::string SummaryComments(const _ApplicationPtr& app) {
   Office::DocumentPropertiesPtr props(app->GetActiveDocument()->GetBuiltInDocumentProperties());
-  const _bstr_t v(props->GetItem(_variant_t(5))->GetValue());
-  return v.length() ? static_cast<const char*>(v) : "";
+  return TextOf(_bstr_t(props->GetItem(_variant_t(5))->GetValue()));
 }
 
 void SetSummaryComments(const _ApplicationPtr& app, const char* text) {

@@ -17,6 +17,7 @@
 #include "wordops/wordviews.h"
 #include "wordops/wordwindows.h"
 #include "platform/com/atl/module.h"
+#include "platform/testsupport/word_session.h"
 #include "platform/word/om/application.h"
 
 using namespace addintest;
@@ -63,9 +64,8 @@ class ConnectionTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ConnectionTest, AttachingKeepsTheApplicationUntilDetached) {
-  Word::_Application* raw = nullptr;
-  ASSERT_EQ(vorm::word::om::CreateWordApplication(&raw), S_OK);
-  _ApplicationPtr app(raw, false);
+  _ApplicationPtr app = vorm::testing::NewWordApplication();
+  ASSERT_TRUE(app);
   EXPECT_TRUE(AttachWordApplication(IDispatchPtr(app)));
   _ApplicationPtr copy;
   GetApplicationPtr(copy);
@@ -83,9 +83,8 @@ TEST_F(ConnectionTest, AttachingKeepsTheApplicationUntilDetached) {
 }
 
 TEST_F(ConnectionTest, AnObjectThatIsNotTheApplicationLeavesTheAddInUnconnected) {
-  Word::_Application* raw = nullptr;
-  ASSERT_EQ(vorm::word::om::CreateWordApplication(&raw), S_OK);
-  _ApplicationPtr app(raw, false);
+  _ApplicationPtr app = vorm::testing::NewWordApplication();
+  ASSERT_TRUE(app);
   AttachWordApplication(IDispatchPtr(app));
 
   Stranger notWord(E_NOINTERFACE);
