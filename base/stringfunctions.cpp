@@ -44,7 +44,7 @@ class ByteWalk {
 class CursorWalk {
  public:
   explicit CursorWalk(VormString& text) : text_(text), cursor_(NewCharacterCursorImpl()) { cursor_.setText(text); }
-  bool atEnd() { return cursor_.isNotByte(0) == 0; }
+  bool atEnd() { return !cursor_.isNotByte(0); }
   void next() { cursor_.next(); }
   unsigned value() { return static_cast<unsigned>(cursor_.currentWide()); }
   bool isSpace() { return cursor_.isWideSpace() != 0; }

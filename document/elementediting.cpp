@@ -54,7 +54,7 @@ bool IsWrappingMaster(const VorWordGenericVormElement& parent, const VormString&
   return text.indexOf(table) == 0;
 }
 
-bool InTable() { return SelectionIsInTable() != 0; }
+bool InTable() { return SelectionIsInTable(); }
 
 }  // namespace
 

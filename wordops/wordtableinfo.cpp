@@ -31,14 +31,14 @@ Word::TablePtr FirstTableAt(LONG position) {
 
 }  // namespace
 
-short SelectionIsInTable() { return Information(12); }
+bool SelectionIsInTable() { return Information(12) != 0; }
 short SelectionStartRow() { return Information(13); }
 short SelectionEndRow() { return Information(14); }
 short TableMaxRows() { return Information(15); }
 short SelectionStartColumn() { return Information(16); }
 short SelectionEndColumn() { return Information(17); }
 short TableMaxColumns() { return Information(18); }
-short SelectionAtEndOfRowMark() { return Information(31); }
+bool SelectionAtEndOfRowMark() { return Information(31) != 0; }
 
 void TableRangeAt(LONG position, LONG& start, LONG& end) {
   Word::RangePtr range = FirstTableAt(position)->GetRange();

@@ -186,13 +186,15 @@ TEST_F(WordTest, WhereTheSelectionStandsInATable) {
   struct Case {
     const char* what;
     LONG start, end;
-    short inTable, startRow, endRow, maxRows, startColumn, endColumn, maxColumns, rowEnd;
+    bool inTable;
+    short startRow, endRow, maxRows, startColumn, endColumn, maxColumns;
+    bool rowEnd;
   };
   const LONG rowEnd1 = table->Cell(1, 4)->GetRange()->GetEnd();
   const std::vector<Case> cases = {
-      {"outside", 0, 0, 0, -1, -1, -1, -1, -1, -1, 0},
-      {"in cell (2, 3)", cell23, cell23, -1, 2, 2, 3, 3, 3, 4, 0},
-      {"at the end mark of row 1", rowEnd1, rowEnd1, -1, 1, 1, 3, 5, 5, 4, -1},
+      {"outside", 0, 0, false, -1, -1, -1, -1, -1, -1, false},
+      {"in cell (2, 3)", cell23, cell23, true, 2, 2, 3, 3, 3, 4, false},
+      {"at the end mark of row 1", rowEnd1, rowEnd1, true, 1, 1, 3, 5, 5, 4, true},
   };
   for (const Case& c : cases) {
     Select(c.start, c.end);
