@@ -99,7 +99,7 @@ class VormWordDocument : public VormWordDocumentBase {
   // Not provided for a document: NotImplementedStatus.
   void select(VormStatus& status, bool flag) override;
   void erase(VormStatus& status) override;
-  // Id 0, no file name, document flag 0.
+  // Id 0, no file name, document flag off.
   void reset() override;
   void dumpImage() override;
 

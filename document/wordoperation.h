@@ -23,8 +23,9 @@ class VormStatus;
 // stays as it was and the failure is raised.
 void BeginWordOperation();
 // Closes a bracket and returns the depth left. Closing the outermost one puts
-// every setting back (each step is tried even when an earlier one fails; the
-// first failure is raised afterwards), then selects the remembered selection
+// every setting back (each step is tried even when the word processor refused
+// an earlier one; its first refusal is raised afterwards, any other failure at
+// once), then selects the remembered selection
 // (`restoreSelection`) or puts the cursor at its start (`restoreCursor`).
 // Without an open bracket: -1, and the depth is set back to 0.
 int EndWordOperation(bool restoreSelection, bool restoreCursor);
@@ -53,7 +54,7 @@ class WordOperation {
 // Number of open brackets.
 int WordOperationDepth();
 // The start of an exported call: brackets still open from an earlier call
-// are closed (the user's settings put back, failures ignored) and the depth
+// are closed (the user's settings put back, refusals ignored) and the depth
 // starts from 0 again.
 void ResetWordOperations();
 

@@ -1,7 +1,7 @@
 #include "wordops/wordapplication.h"
 
-#include "platform/word/om/application.h"
 #include "wordops/processreference.h"
+#include "platform/word/om/application.h"
 
 namespace {
 
