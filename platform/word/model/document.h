@@ -383,6 +383,34 @@ class Document {
   bool tableAutoFit(ObjectId table) const;
   void setTableAutoFit(ObjectId table, bool on);
 
+  // Row and cell format values (WordBasic's row and cell formats, a row's
+  // heading flag): kept on the row or cell, so they move with it, and saved
+  // as its OOXML properties (table_values.cpp documents which). A value
+  // never set reads as what the row or cell shows (0 for nothing), and
+  // writing back the value read changes nothing.
+  enum class RowValue {
+    HeightRule,   // 0 automatic, 1 at least, 2 exactly
+    Height,       // twentieths of a point
+    Indent,       // twentieths of a point from the left margin
+    Alignment,    // 0 left, 1 centred, 2 right
+    NoBreak,      // 1 the row does not break across pages
+    CellSpacing,  // twentieths of a point between cells
+    BorderTop, BorderLeft, BorderBottom, BorderRight, BorderInsideH, BorderInsideV,  // wdLineStyle, 0 none
+    Heading,      // 1 the row repeats as a heading row on each page
+  };
+  enum class CellValue {
+    Width,    // twentieths of a point; 0 for a width that is not fixed
+    Shading,  // shading pattern: 0 clear, 1 solid, 2-13 percentages 5 to 90, 14-25 stripes and crosses
+  };
+  int32_t rowValue(ObjectId table, int32_t row, RowValue which) const;
+  void setRowValue(ObjectId table, int32_t row, RowValue which, int32_t value);
+  int32_t cellValue(ObjectId table, int32_t row, int32_t column, CellValue which) const;
+  void setCellValue(ObjectId table, int32_t row, int32_t column, CellValue which, int32_t value);
+  // A short text kept per cell for WordBasic; it has no place in the file
+  // and lives as long as the document is open.
+  std::string cellNote(ObjectId table, int32_t row, int32_t column) const;
+  void setCellNote(ObjectId table, int32_t row, int32_t column, const std::string& text);
+
   // Bookmarks (names compare ignoring case, as the word processor's do).
   void addBookmark(const std::string& name, Story story, int32_t start, int32_t end);
   bool bookmarkExists(const std::string& name) const;
