@@ -3,7 +3,6 @@
 // piece left pointing at a freed object is reported, not followed.
 #include "platform/word/model/check.h"
 
-#include <map>
 #include <optional>
 #include <set>
 #include <sstream>

@@ -330,7 +330,7 @@ void Document::setCellValue(ObjectId table, int32_t row, int32_t column, CellVal
 }
 
 std::string Document::cellNote(ObjectId table, int32_t row, int32_t column) const {
-  return CellAt(*d_, table, row, column)->note;
+  return CellAt(*d_, table, row, column)->note.str();
 }
 
 void Document::setCellNote(ObjectId table, int32_t row, int32_t column, const std::string& text) {
