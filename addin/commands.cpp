@@ -11,6 +11,7 @@
 #include "wordops/wordselection.h"
 #include "base/helptopics.h"
 #include "base/messagebox.h"
+#include "base/messageids.h"
 #include "base/status.h"
 #include "document/checks.h"
 #include "document/documentmap.h"
@@ -44,15 +45,15 @@ void GenerateActiveDocument(int mode) {
 // announcement of the document); then the document map starts afresh.
 bool PassesGenerationChecks(bool fromTemplate) {
   if (ReadOnly()) {
-    Tell(40151);
+    Tell(kMsgDocumentReadOnlySaveAs);
     return false;
   }
   if (fromTemplate) {
-    if (!CommandCheckPasses(55433)) return false;
+    if (!CommandCheckPasses(kMsgPlaceholdersBeforeGenerating)) return false;
     AnnounceActiveDocument();
   }
   if (!DocumentWasSaved()) {
-    Tell(40152);
+    Tell(kMsgDocumentNeverSaved);
     return false;
   }
   ResetDocumentMap();
@@ -71,7 +72,7 @@ int AboutVorm() {
 
 int VormHelp() {
   return RunWrapped("VormHelp", [] {
-    ShowHelpTopic(60000);
+    ShowHelpTopic(kResTopicContents);
     return 1;
   });
 }
@@ -96,7 +97,7 @@ int GenerateDoc() {
   return RunWrapped("GenerateDoc", [] {
     if (!PassesGenerationChecks(true)) return 0;
     if (!ActiveDocumentHasComments()) {
-      Tell(40149);
+      Tell(kMsgNoCommentsToGenerate);
       return 0;
     }
     CollapseSelectionToStart();
@@ -124,7 +125,7 @@ int GenerateBatch() {
 
 int UpgradeDocument() {
   return RunWrapped("UpgradeDocument", [] {
-    if (ShowResourceMessage(57648, MB_YESNO | MB_ICONWARNING) != IDYES) return 0;
+    if (ShowResourceMessage(kMsgUpgradeQuestion, MB_YESNO | MB_ICONWARNING) != IDYES) return 0;
     ResetDocumentMap();
     VormStatus status;
     VormGenDoc document;
@@ -153,14 +154,15 @@ int GenerateSection() {
       } else if (element->isMaster()) {
         const int scope = EditorLauncherHandle->askMasterScope();
         if (scope == -1)
-          status = VormStatus(62, 40459);
+          status = VormStatus(kStatusCommandFailed, kMsgMasterNotGenerated);
         else if (scope == 0)
           element->toFirstChild(status);
       }
     }
     if (status.isOk() && element) {
       bool go = true;
-      if (element->isSelection()) go = ShowResourceMessage(40180, MB_YESNO | MB_ICONQUESTION) == IDYES;
+      if (element->isSelection())
+        go = ShowResourceMessage(kMsgGenerateWithoutCommand, MB_YESNO | MB_ICONQUESTION) == IDYES;
       if (go) {
         if (element->isSelection())
           CollapseSelectionToStart();
@@ -169,11 +171,11 @@ int GenerateSection() {
         if (ActiveDocumentHasComments())
           EditorLauncherHandle->runGenerateDialog();
         else
-          Tell(40149);
+          Tell(kMsgNoCommentsToGenerate);
       }
     }
     operation.end(0, 1);
-    if (status.getCode() == 62) throw status;
+    if (status.getCode() == kStatusCommandFailed) throw status;
     return 1;
   });
 }
@@ -198,7 +200,7 @@ int ShowCommands() {
   // Only a message: it runs inside the wrapper all the same, so that nothing
   // thrown can leave an export.
   return RunWrapped("ShowCommands", [] {
-    ShowResourceMessage(58143, MB_OK | MB_ICONINFORMATION);
+    ShowResourceMessage(kMsgCommandsAreComments, MB_OK | MB_ICONINFORMATION);
     return 1;
   });
 }
@@ -229,9 +231,9 @@ void SetShowCommands(short show) {
 void QYXHelp(const char* topicName) {
   CommandScope scope("QYXHelp");
   try {
-    ShowHelpTopic(static_cast<unsigned>(HelpTopicMap()[topicName ? topicName : ""]));
+    ShowNamedHelpTopic(topicName ? topicName : "");
   } catch (...) {
-    ShowResourceMessage(56020, MB_OK | MB_ICONERROR);
+    ShowResourceMessage(kMsgUnexpectedWordError, MB_OK | MB_ICONERROR);
   }
 }
 
@@ -240,7 +242,7 @@ int OnExtHelp() {
   try {
     SuiteObject* suite = GetSuiteObject();
     if (!suite->IsExtendedHelpAvailable()) {
-      ShowResourceMessage(40161, MB_OK | MB_ICONERROR);
+      ShowResourceMessage(kMsgNoExtendedHelp, MB_OK | MB_ICONERROR);
       return 0;
     }
     suite->InvokeExtendedHelp();
@@ -248,7 +250,7 @@ int OnExtHelp() {
   } catch (const _com_error& error) {
     DisplayError(error);
   } catch (...) {
-    ShowResourceMessage(40160, MB_OK | MB_ICONERROR);
+    ShowResourceMessage(kMsgExtendedHelpFailed, MB_OK | MB_ICONERROR);
   }
   return 0;
 }

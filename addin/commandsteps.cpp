@@ -4,6 +4,7 @@
 #include "addin/standins/remoteservices.h"
 #include "wordops/wordselection.h"
 #include "base/messagebox.h"
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/settings.h"
 #include "base/status.h"
@@ -41,7 +42,7 @@ bool CommandCheckPasses(unsigned message) {
 
 void RefreshBridgeDomains() {
   VormString key("CLASSES_ROOT\\");
-  key.append(LoadResourceString(57005));
+  key.append(LoadResourceString(kResBridgeProgId));
   if (!RegistryKeyExists(key.c_str())) return;
   if (IsBridgeSessionLost() || !HasFlaggedDomains()) {
     ReloadFlaggedDomains();
@@ -52,7 +53,7 @@ void RefreshBridgeDomains() {
 
 bool ConfirmCommandEdit(unsigned message) {
   if (!HasNonCommandComment()) return true;
-  VormString text = LoadResourceString(40148);
+  VormString text = LoadResourceString(kMsgCommentsNotCommands);
   text.append(LoadResourceString(message));
   text.append(" ?");
   return ShowMessage(text.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
@@ -89,7 +90,7 @@ ElementSearch FindCommandAtCursor(std::unique_ptr<VorWordGenericVormElement>& el
       markStatus = OkStatus();
       marker = NextMarkerFromCursor(markStatus);
       if (!markStatus.isOk()) {
-        Tell(40157);
+        Tell(kMsgNoCommandMarks);
         return ElementSearch::Stopped;
       }
     }

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "base/messagebox.h"
+#include "base/messageids.h"
 #include "document/wordoperation.h"
 #include "platform/win/messagebox.h"
 
@@ -39,7 +40,7 @@ int RunWrapped(const char* name, const std::function<int()>& body) {
   } catch (const VormStatus& status) {
     status.show();
   } catch (...) {
-    ShowResourceMessage(56020, MB_OK | MB_ICONERROR);
+    ShowResourceMessage(kMsgUnexpectedWordError, MB_OK | MB_ICONERROR);
   }
   return 0;
 }
@@ -50,7 +51,7 @@ VormStatus NotAvailableStatus(const char* what) {
   text.append(" is not available: this build does not have ");
   text.append(what);
   text.append(" yet.");
-  return VormStatus(61, text);
+  return VormStatus(kStatusNotImplemented, text);
 }
 
 void ThrowNotAvailable(const char* what) { throw NotAvailableStatus(what); }

@@ -7,6 +7,7 @@
 #include "addin/standins/remoteservices.h"
 #include "wordops/wordselection.h"
 #include "base/messagebox.h"
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/settings.h"
 #include "base/status.h"
@@ -32,7 +33,7 @@ class EditMode {
 
 bool BridgeRegistered() {
   VormString key("CLASSES_ROOT\\");
-  key.append(LoadResourceString(57005));
+  key.append(LoadResourceString(kResBridgeProgId));
   return RegistryKeyExists(key.c_str());
 }
 
@@ -40,13 +41,13 @@ bool BridgeRegistered() {
 
 int AddVormCommand() {
   return RunWrapped("AddVormCommand", [] {
-    if (!ConfirmCommandEdit(40147)) return 0;
+    if (!ConfirmCommandEdit(kMsgAddACommand)) return 0;
     RefreshBridgeDomains();
     AnnounceActiveDocument();
     EditMode mode(0);
     if (HasSelection()) {
       if (!SelectionFitsOneElement()) {
-        Tell(40179);
+        Tell(kMsgNoCommandAroundSelection);
         return 0;
       }
       PrepareSelectionForCommand();
@@ -55,7 +56,7 @@ int AddVormCommand() {
       operation.end(0, 0);
     } else {
       if (SelectionInDisplay()) {
-        Tell(40178);
+        Tell(kMsgNoCommandInsideDisplay);
         return 0;
       }
       WordOperation operation(0, 0);
@@ -68,18 +69,18 @@ int AddVormCommand() {
 
 int ModifyVormCommand() {
   return RunWrapped("ModifyVormCommand", [] {
-    if (!ConfirmCommandEdit(40177)) return 0;
+    if (!ConfirmCommandEdit(kMsgModifyTheCommand)) return 0;
     RefreshBridgeDomains();
     AnnounceActiveDocument();
     EditMode mode(1);
-    if (!CursorCheckPasses(40176)) return 0;
+    if (!CursorCheckPasses(kMsgNothingToModify)) return 0;
     WordOperation operation(0, 1);
     std::unique_ptr<VorWordGenericVormElement> element;
     switch (FindCommandAtCursor(element)) {
       case ElementSearch::Stopped:
         return 0;
       case ElementSearch::Failed:
-        Tell(40153);
+        Tell(kMsgNoCommandAtCursor);
         return 0;
       case ElementSearch::Found:
         break;
@@ -93,9 +94,9 @@ int ModifyVormCommand() {
     else if (element->isStipulator())
       EditorLauncherHandle->runStipulatorEditor();
     else if (element->isLink())
-      Tell(40193);
+      Tell(kMsgUseEditLink);
     else
-      Tell(40158);
+      Tell(kMsgCommandOfNoKnownKind);
     operation.end(0, 1);
     return 1;
   });
@@ -103,16 +104,16 @@ int ModifyVormCommand() {
 
 int DeleteVormCommand() {
   return RunWrapped("DeleteVormCommand", [] {
-    if (!ConfirmCommandEdit(40155)) return 0;
+    if (!ConfirmCommandEdit(kMsgDeleteTheCommand)) return 0;
     ResetDocumentMap();
-    if (!CursorCheckPasses(40154)) return 0;
+    if (!CursorCheckPasses(kMsgNothingToDelete)) return 0;
     WordOperation operation(0, 1);
     std::unique_ptr<VorWordGenericVormElement> element;
     switch (FindCommandAtCursor(element)) {
       case ElementSearch::Stopped:
         return 0;
       case ElementSearch::Failed:
-        Tell(40153);
+        Tell(kMsgNoCommandAtCursor);
         return 0;
       case ElementSearch::Found:
         break;
@@ -127,13 +128,13 @@ int DeleteVormCommand() {
     else if (element->isStipulator())
       choice = EditorLauncherHandle->confirmDeleteLimit();
     else if (element->isLink())
-      Tell(40193);
+      Tell(kMsgUseEditLink);
     else
-      Tell(40153);
+      Tell(kMsgNoCommandAtCursor);
     if (choice == 0 || choice == 1) {
       VormStatus status;
       element->removeCommand(status, choice);
-      if (!status.isOk()) Tell(40162);
+      if (!status.isOk()) Tell(kMsgCommandNotRemoved);
     }
     operation.end(0, 1);
     return 1;
@@ -152,7 +153,7 @@ int EditVormLink() {
 
 int VisitSource() {
   return RunWrapped("VisitSource", [] {
-    if (!CommandCheckPasses(55434)) return 0;
+    if (!CommandCheckPasses(kMsgPlaceholdersBeforeVisiting)) return 0;
     AnnounceActiveDocument();
     WordOperation operation(0, 1);
     if (BridgeRegistered()) {

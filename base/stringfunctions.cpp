@@ -284,11 +284,13 @@ VormString IntToString(short value) { return IntToString(static_cast<int>(value)
 
 VormString FloatToString(float value) { return VormString(KQ_Image(value, 10, 3, false)); }
 
-VormString FloatToString(int value) { return FloatToString(static_cast<float>(value)); }
+VormString FloatToString(double value) { return VormString(KQ_Image(value, 10, 3, false)); }
+
+VormString FloatToString(int value) { return FloatToString(static_cast<double>(value)); }
 
 int StringToInt(const VormString& text) { return KQ_IntValue(text.c_str(), 10); }
 
-float StringToFloat(const VormString& text) { return KQ_FloatValue(text.c_str(), 10); }
+double StringToFloat(const VormString& text) { return KQ_FloatValue(text.c_str(), 10); }
 
 float ParseDecimal(const VormString& text, int* isNumber) {
   *isNumber = 0;

@@ -85,7 +85,7 @@ class Connector : public Source {
 };
 
 // Replaces the first "${Name}" of the text by the setting's value; a
-// setting that is not defined gives status 45 "Connector args".
+// setting that is not defined gives kStatusInvalidRelation "Connector args".
 VormString ExpandSettingReference(VormStatus& status, const VormString& text);
 // Makes the class of an OPEN command on a data-services or bridge domain
 // known from the first argument of the body.

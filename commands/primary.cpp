@@ -1,5 +1,8 @@
 #include "commands/primary.h"
 
+#include <cmath>
+
+#include "base/messageids.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
 #include "domains/domainhandle.h"
@@ -52,7 +55,7 @@ ConstantPrimary::ConstantPrimary(VormStatus& status, VormString& text, int fileN
       text.removeLeading(1);
       VormString number = TakeField(text);
       if (number.isEmpty()) {
-        status = VormStatus(35, "ConstantPrimary");
+        status = VormStatus(kStatusUnreadableForm, "ConstantPrimary");
         return;
       }
       value_ = VormValue(StringToFloat(number));
@@ -70,7 +73,7 @@ ConstantPrimary::ConstantPrimary(VormStatus& status, VormString& text, int fileN
       text.removeLeading(1);
       VormString name = TakeField(text);
       if (name.isEmpty()) {
-        status = VormStatus(35, "ConstantPrimary");
+        status = VormStatus(kStatusUnreadableForm, "ConstantPrimary");
         return;
       }
       value_ = VormValue(VormGraphic(name, VormGraphic::Wmf, GraphicSize()));
@@ -78,7 +81,7 @@ ConstantPrimary::ConstantPrimary(VormStatus& status, VormString& text, int fileN
       return;
     }
     default:
-      status = VormStatus(35, "ConstantPrimary");
+      status = VormStatus(kStatusUnreadableForm, "ConstantPrimary");
       return;
   }
 }
@@ -105,6 +108,12 @@ VormString ConstantPrimary::writeImage(VormStatus& status) const {
     case VormValue::Boolean:
       return value.getBoolean() ? "T" : "F";
     case VormValue::Number:
+      // NaN and the infinities have no digits: their words would not read
+      // back as the number.
+      if (!std::isfinite(value.getNumber())) {
+        status = VormStatus(kStatusUnwritableValue, "ConstantPrimary");
+        return VormString();
+      }
       return VormString("N" + FloatToString(value.getNumber()).str());
     case VormValue::String:
     case VormValue::Filename:
@@ -113,13 +122,13 @@ VormString ConstantPrimary::writeImage(VormStatus& status) const {
       // The name is written as it is: one holding ":" would be cut there.
       VormString name = value.getGraphic().getFilename();
       if (!NameReadsBack(name, ":")) {
-        status = VormStatus(36, "ConstantPrimary");
+        status = VormStatus(kStatusUnwritableValue, "ConstantPrimary");
         return VormString();
       }
       return VormString("G" + name.str());
     }
     default:
-      status = VormStatus(36, "ConstantPrimary");
+      status = VormStatus(kStatusUnwritableValue, "ConstantPrimary");
       return VormString();
   }
 }
@@ -148,13 +157,13 @@ AttributePrimary::AttributePrimary(const VormAttribute& attribute, const Relatio
 
 AttributePrimary::AttributePrimary(VormStatus& status, VormString& text) {
   if (text.isEmpty() || text.c_str()[0] != 'A') {
-    status = VormStatus(35, "AttributePrimary/1");
+    status = VormStatus(kStatusUnreadableForm, "AttributePrimary/1");
     return;
   }
   text.removeLeading(1);
   VormString source;
   if (!SplitFirst(text, source, ':')) {
-    status = VormStatus(35, "AttributePrimary/2");
+    status = VormStatus(kStatusUnreadableForm, "AttributePrimary/2");
     return;
   }
   if (!source.isEmpty()) {
@@ -163,14 +172,14 @@ AttributePrimary::AttributePrimary(VormStatus& status, VormString& text) {
   }
   VormString domainName;
   if (!SplitFirst(text, domainName, ':')) {
-    status = VormStatus(35, "AttributePrimary/3");
+    status = VormStatus(kStatusUnreadableForm, "AttributePrimary/3");
     return;
   }
   VormDomainHandle domain(domainName, status);
   if (!status.isOk()) return;
   VormString className;
   if (!SplitFirst(text, className, ':')) {
-    status = VormStatus(35, "AttributePrimary/4");
+    status = VormStatus(kStatusUnreadableForm, "AttributePrimary/4");
     return;
   }
   VormClass current(domain, className, status);
@@ -178,7 +187,7 @@ AttributePrimary::AttributePrimary(VormStatus& status, VormString& text) {
   class_ = current;
   VormString pathText;
   if (!SplitFirst(text, pathText, ':')) {
-    status = VormStatus(35, "AttributePrimary/5");
+    status = VormStatus(kStatusUnreadableForm, "AttributePrimary/5");
     return;
   }
   path_ = RelationPath();
@@ -187,7 +196,7 @@ AttributePrimary::AttributePrimary(VormStatus& status, VormString& text) {
   VormString name = TakeField(text);
   VormAttribute attribute = current.findAttribute(name, status);
   if (!status.isOk()) {
-    status = VormStatus(38, "AttributePrimary: ", name);
+    status = VormStatus(kStatusUnusableArgument, "AttributePrimary: ", name);
     return;
   }
   attribute_ = attribute;
@@ -220,15 +229,15 @@ VormValue AttributePrimary::walk(VormStatus& status, VormObject object) const {
       const VormRelation& step = path_->ItemAt(i);
       if (step.getKind() == VormRelation::SuperclassIsA) continue;
       if (step.getKind() != VormRelation::Unary) {
-        status = VormStatus(40, "AttributePrimary");
+        status = VormStatus(kStatusEvaluationFailed, "AttributePrimary");
         break;
       }
       object = object.getUnaryRelatedObject(step, status);
-      if (status.isOk() && object.isUndefined()) status = VormStatus(63, 40448);
+      if (status.isOk() && object.isUndefined()) status = VormStatus(kStatusNotAvailable, kMsgPathLeadsNowhere);
     }
   }
   if (!status.isOk() || !attribute_) {
-    if (status.isOk()) status = VormStatus(39, "AttributePrimary");
+    if (status.isOk()) status = VormStatus(kStatusInvalidCommandPart, "AttributePrimary");
     return VormValue();
   }
   VormAttributeValue value = object.getAttributeValue(*attribute_, status);
@@ -242,7 +251,7 @@ VormValue AttributePrimary::evaluate(VormStatus& status, const BindingStack& bin
   VormObject object;
   if (!FindBoundObject(bindings, *sourceName_, getClass(), object, status)) return VormValue();
   if (object.isUndefined()) {
-    status = VormStatus(63, 40448);
+    status = VormStatus(kStatusNotAvailable, kMsgPathLeadsNowhere);
     return VormValue();
   }
   return walk(status, object);
@@ -255,7 +264,7 @@ VormValue AttributePrimary::evaluateOn(VormStatus& status, const VormObject& obj
   VormObject bound;
   if (!FindBoundObject(bindings, *sourceName_, getClass(), bound, status)) return VormValue();
   if (bound.isUndefined()) {
-    status = VormStatus(63, 40448);
+    status = VormStatus(kStatusNotAvailable, kMsgPathLeadsNowhere);
     return VormValue();
   }
   return walk(status, bound);
@@ -263,7 +272,7 @@ VormValue AttributePrimary::evaluateOn(VormStatus& status, const VormObject& obj
 
 VormString AttributePrimary::writeImage(VormStatus& status) const {
   if (!attribute_ || !class_ || !path_) {
-    status = VormStatus(39, "AttributePrimary");
+    status = VormStatus(kStatusInvalidCommandPart, "AttributePrimary");
     return VormString();
   }
   VormString source = getSourceName();
@@ -272,7 +281,7 @@ VormString AttributePrimary::writeImage(VormStatus& status) const {
   VormString attribute = attribute_->getName();
   if (!NameReadsBack(source, ":") || !NameReadsBack(domain, ":") || !NameReadsBack(cls, ":") ||
       !NameReadsBack(attribute, ":")) {
-    status = VormStatus(36, "AttributePrimary");
+    status = VormStatus(kStatusUnwritableValue, "AttributePrimary");
     return VormString();
   }
   VormString image("A" + source.str() + ":" + domain.str() + ":" + cls.str() + ":");
@@ -285,7 +294,7 @@ VormString AttributePrimary::writeImage(VormStatus& status) const {
 
 VormString AttributePrimary::writeText(VormStatus& status) const {
   if (!attribute_) {
-    status = VormStatus(39, "AttributePrimary");
+    status = VormStatus(kStatusInvalidCommandPart, "AttributePrimary");
     return VormString();
   }
   VormString text;
@@ -311,7 +320,7 @@ GeneralPrimary::GeneralPrimary(VormStatus& status, VormString& text, int fileNam
       held_ = std::make_unique<ConstantPrimary>(status, text, fileName);
       break;
     default:
-      status = VormStatus(35, "GeneralPrimary");
+      status = VormStatus(kStatusUnreadableForm, "GeneralPrimary");
       break;
   }
 }
@@ -349,7 +358,7 @@ void GeneralPrimary::setSource(const VormClass& cls, const VormString* sourceNam
 
 VormValue GeneralPrimary::evaluate(VormStatus& status, const BindingStack& bindings) const {
   if (!held_) {
-    status = VormStatus(39, "GeneralPrimary");
+    status = VormStatus(kStatusInvalidCommandPart, "GeneralPrimary");
     return VormValue();
   }
   return held_->evaluate(status, bindings);
@@ -357,7 +366,7 @@ VormValue GeneralPrimary::evaluate(VormStatus& status, const BindingStack& bindi
 
 VormValue GeneralPrimary::evaluateOn(VormStatus& status, const VormObject& object, const BindingStack& bindings) const {
   if (!held_) {
-    status = VormStatus(39, "GeneralPrimary");
+    status = VormStatus(kStatusInvalidCommandPart, "GeneralPrimary");
     return VormValue();
   }
   return held_->evaluateOn(status, object, bindings);
@@ -365,7 +374,7 @@ VormValue GeneralPrimary::evaluateOn(VormStatus& status, const VormObject& objec
 
 VormString GeneralPrimary::writeImage(VormStatus& status) const {
   if (!held_) {
-    status = VormStatus(39, "GeneralPrimary");
+    status = VormStatus(kStatusInvalidCommandPart, "GeneralPrimary");
     return VormString();
   }
   return held_->writeImage(status);
@@ -373,7 +382,7 @@ VormString GeneralPrimary::writeImage(VormStatus& status) const {
 
 VormString GeneralPrimary::writeText(VormStatus& status) const {
   if (!held_) {
-    status = VormStatus(39, "GeneralPrimary");
+    status = VormStatus(kStatusInvalidCommandPart, "GeneralPrimary");
     return VormString();
   }
   return held_->writeText(status);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "base/kq/stack.h"
+#include "base/messageids.h"
 #include "base/vormstring.h"
 #include "domains/class.h"
 #include "domains/object.h"
@@ -104,8 +105,8 @@ class SourceBinding {
 const SourceBinding* FindBinding(const BindingStack& bindings, const VormString& name);
 
 // The current object of the command named `name`, which must be of
-// `startClass` or below: status 42 (the name) without such a binding, 40
-// ("Replicator: " and message `mismatchMessage`) for a command of another
-// class.
+// `startClass` or below: kStatusSourceNotFound (the name) without such a
+// binding, kStatusEvaluationFailed ("Replicator: " and message
+// `mismatchMessage`) for a command of another class.
 bool FindBoundObject(const BindingStack& bindings, const VormString& name, const VormClass& startClass,
-                     VormObject& object, VormStatus& status, unsigned mismatchMessage = 40209);
+                     VormObject& object, VormStatus& status, unsigned mismatchMessage = kMsgBoundObjectOfOtherClass);

@@ -12,6 +12,7 @@
 #include "wordops/wordwindows.h"
 #include "base/charset/characterhandler.h"
 #include "base/messagebox.h"
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/settings.h"
 #include "base/settingstore.h"
@@ -28,12 +29,6 @@ int StripReportExtension = 0;
 
 namespace {
 
-constexpr unsigned kSuffixSettingName = 54664;
-constexpr unsigned kReportPropertyName = 56021;
-constexpr unsigned kReportPropertyValue = 56023;
-constexpr unsigned kNoWindowForDocument = 40223;
-constexpr unsigned kOverwriteQuestion = 40156;
-constexpr unsigned kFileStatusFailed = 40537;
 
 VormString g_commentFontName;
 
@@ -54,13 +49,13 @@ LONG UserDefaultLanguage() {
 
 bool IsGeneratedReport() {
   if (!TemplateAttached()) return false;
-  const VormString propertyName = LoadResourceString(kReportPropertyName);
-  const VormString propertyValue = LoadResourceString(kReportPropertyValue);
+  const VormString propertyName = LoadResourceString(kResReportPropertyName);
+  const VormString propertyValue = LoadResourceString(kResReportPropertyValue);
   if (!propertyName.isEmpty() && !propertyValue.isEmpty() && GetCustomDocumentProperty(propertyName) == propertyValue)
     return true;
   // The suffix setting's name is a message of the resource library; GenSuffix
   // is what it names.
-  VormString settingName = LoadResourceString(kSuffixSettingName);
+  VormString settingName = LoadResourceString(kResSuffixSettingName);
   if (settingName.isEmpty()) settingName = "GenSuffix";
   VormString suffix = EnvironmentVariable(settingName).getValue();
   if (suffix.isEmpty()) suffix = "Rpt";
@@ -123,7 +118,7 @@ void ActivateDocumentWindow(VormStatus& status, const VormString& fileName) {
     extension.removeLeading(dot + 1);
     if (ToLower(extension) == "doc") name.truncateAt(name.length() - 4);
   }
-  if (!ActivateWindowByCaption(name)) status = VormStatus(13, kNoWindowForDocument);
+  if (!ActivateWindowByCaption(name)) status = VormStatus(kStatusEmpty, kMsgNoWindowForDocument);
 }
 
 int SaveDocumentConfirmingOverwrite(const VormString& fileName, VormStatus& status, int confirm) {
@@ -132,10 +127,10 @@ int SaveDocumentConfirmingOverwrite(const VormString& fileName, VormStatus& stat
     const DWORD attributes = GetFileAttributes(fileName.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
       if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !CanOpenFile(fileName, vorm::base::kFileModeRead)) {
-        ShowResourceMessage(kFileStatusFailed, MB_OK | MB_ICONEXCLAMATION);
+        ShowResourceMessage(kMsgFileStatusFailed, MB_OK | MB_ICONEXCLAMATION);
         return IDCANCEL;
       }
-      answer = ShowFormattedMessage(kOverwriteQuestion, fileName.c_str(), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+      answer = ShowFormattedMessage(kMsgOverwriteQuestion, fileName.c_str(), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
       if (answer != IDYES) return answer;
     }
   }

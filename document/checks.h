@@ -40,12 +40,14 @@ bool IsValidDocumentName(const VormString& name);
 // Set by the generator when the word processor shows document names without
 // their ".doc": window captions are then compared without it. 0 at start.
 extern int StripReportExtension;
-// Activates the window that shows the file; none: status 13 (40223).
+// Activates the window that shows the file; none: kStatusEmpty
+// (kMsgNoWindowForDocument).
 void ActivateDocumentWindow(VormStatus& status, const VormString& fileName);
 // Saves the active document under the name. With `confirm` and an existing
-// file, asks first (message 40156: Yes, No, Cancel) and saves only on Yes; a
-// file that cannot be read shows message 40537 and answers IDCANCEL. Returns
-// the answer (IDYES when nothing was asked); the save's status goes to `status`.
+// file, asks first (kMsgOverwriteQuestion: Yes, No, Cancel) and saves only on
+// Yes; a file that cannot be read shows kMsgFileStatusFailed and answers
+// IDCANCEL. Returns the answer (IDYES when nothing was asked); the save's status
+// goes to `status`.
 int SaveDocumentConfirmingOverwrite(const VormString& fileName, VormStatus& status, int confirm);
 void OpenDocumentByName(const VormString& fileName, int readOnly);
 VormString ActiveDocumentName();

@@ -13,6 +13,7 @@
 #include "wordops/wordselection.h"
 #include "wordops/wordviews.h"
 #include "base/messagebox.h"
+#include "base/messageids.h"
 #include "base/settings.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
@@ -29,8 +30,6 @@
 
 namespace {
 
-constexpr unsigned kNoMarkAtCursor = 40364;
-constexpr unsigned kNoFurtherComment = 40366;
 constexpr LONG kBlue = 0xFF0000;
 
 bool DebugDocWord() { return EnvironmentVariable("DebugArea").getValue() == "DOCWORD"; }
@@ -200,7 +199,7 @@ VormWordMarker MarkerAtCursor(VormStatus& status) {
   const LONG position = GetSelectionStart();
   const VormString mark = MarkAt(position);
   if (mark.isEmpty()) {
-    status = VormStatus(1, kNoMarkAtCursor);
+    status = VormStatus(kStatusNothingFurther, kMsgNoMarkAtCursor);
     return VormWordMarker();
   }
   return VormWordMarker(status, position, mark);
@@ -209,7 +208,7 @@ VormWordMarker MarkerAtCursor(VormStatus& status) {
 VormWordMarker PreviousMarkerFromCursor(VormStatus& status) {
   const LONG position = GetLastCommentStartBeforeSelectionEnd();
   if (position < 0) {
-    status = VormStatus(1, kNoFurtherComment);
+    status = VormStatus(kStatusNothingFurther, kMsgNoFurtherComment);
     return VormWordMarker();
   }
   MoveCursorTo(status, position);
@@ -220,7 +219,7 @@ VormWordMarker PreviousMarkerFromCursor(VormStatus& status) {
 
 VormWordMarker NextMarkerFromCursor(VormStatus& status) {
   if (!GoToNextComment()) {
-    status = VormStatus(1, kNoFurtherComment);
+    status = VormStatus(kStatusNothingFurther, kMsgNoFurtherComment);
     return VormWordMarker();
   }
   const LONG position = GetSelectionStart();

@@ -63,14 +63,14 @@ bool SearchCommentMarkForward(const VormString& keyword);
 bool SearchCommentMarkBackward(const VormString& keyword);
 
 // Markers at the cursor.
-// The mark of the character at the cursor; none: status 1 (40364) and an
-// empty marker.
+// The mark of the character at the cursor; none: kStatusNothingFurther
+// (kMsgNoMarkAtCursor) and an empty marker.
 VormWordMarker MarkerAtCursor(VormStatus& status);
 // The last mark before the cursor, where the cursor then stands; none:
-// status 1 (40366) and an empty marker.
+// kStatusNothingFurther (kMsgNoFurtherComment) and an empty marker.
 VormWordMarker PreviousMarkerFromCursor(VormStatus& status);
 // The next mark after the cursor, where the cursor then stands; none:
-// status 1 (40366) and an empty marker.
+// kStatusNothingFurther (kMsgNoFurtherComment) and an empty marker.
 VormWordMarker NextMarkerFromCursor(VormStatus& status);
 
 // Remembered comments: one process-wide reference to a Comments collection,

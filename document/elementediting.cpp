@@ -10,6 +10,7 @@
 #include "wordops/wordmoves.h"
 #include "wordops/wordselection.h"
 #include "wordops/wordtableinfo.h"
+#include "base/messageids.h"
 #include "base/status.h"
 #include "document/clipboardkeeper.h"
 #include "document/commentcommands.h"
@@ -19,9 +20,6 @@
 
 namespace {
 
-constexpr unsigned kNotASelection = 40323;
-constexpr unsigned kRepeatAcrossRows = 40412;
-constexpr unsigned kTableTooLong = 40432;
 
 // Deletes the one character at `position` (a comment mark takes its comment
 // with it).
@@ -109,7 +107,7 @@ void VorWordGenericVormElement::removeCommand(VormStatus& status, int wholeSpan)
 
 void VorWordGenericVormElement::wrapWithRepeat(VormStatus& status, const VormString& storedText) {
   if (kind_ != MarkerSelection) {
-    status = VormStatus(16, kNotASelection);
+    status = VormStatus(kStatusNotAvailableHere, kMsgNotASelection);
     std::cerr << "*** attempt to wrap non-selection element with REPEAT command" << std::endl;
     return;
   }
@@ -118,12 +116,12 @@ void VorWordGenericVormElement::wrapWithRepeat(VormStatus& status, const VormStr
   if (InTable() && !SelectionInOneColumn()) {
     const short rows = TableMaxRows();
     if (rows > 2) {
-      status = VormStatus(61, kTableTooLong);
+      status = VormStatus(kStatusNotImplemented, kMsgTableTooLong);
       std::cerr << "*** attempt to REPEAT table with more than two rows" << std::endl;
       return;
     }
     if (SelectionStartRow() != SelectionEndRow()) {
-      status = VormStatus(61, kRepeatAcrossRows);
+      status = VormStatus(kStatusNotImplemented, kMsgRepeatAcrossRows);
       std::cerr << "*** attempt to span REPEAT command across table rows" << std::endl;
       return;
     }
@@ -165,7 +163,7 @@ void VorWordGenericVormElement::wrapWithRepeat(VormStatus& status, const VormStr
 
 void VorWordGenericVormElement::wrapWithLimit(VormStatus& status, const VormString& storedText) {
   if (kind_ != MarkerSelection) {
-    status = VormStatus(16, kNotASelection);
+    status = VormStatus(kStatusNotAvailableHere, kMsgNotASelection);
     std::cerr << "*** attempt to wrap non-selection element with LIMIT command" << std::endl;
     return;
   }

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 
+#include "base/messageids.h"
 #include "base/status.h"
 #include "document/cursorhelpers.h"
 #include "document/documentmap.h"
@@ -13,24 +14,6 @@
 
 namespace {
 
-constexpr unsigned kNoElement = 40263;
-constexpr unsigned kQueryOfOtherKind = 40231;
-constexpr unsigned kNoFieldElement = 40285;
-constexpr unsigned kNotAConnectorHandle = 40288;
-constexpr unsigned kNotAFieldHandle = 40289;
-constexpr unsigned kNotANodeHandle = 40290;
-constexpr unsigned kNotAField = 40294;
-constexpr unsigned kNotANode = 40295;
-constexpr unsigned kOtherQueryKind = 40333;
-constexpr unsigned kNothingToHold = 40354;
-constexpr unsigned kNoNodeElement = 40384;
-constexpr unsigned kNotAConnector = 40385;
-constexpr unsigned kNoConnectorElement = 40243;
-constexpr unsigned kConnectorSiblingOfOther = 40387;
-constexpr unsigned kFieldSiblingOfOther = 40388;
-constexpr unsigned kNotACommandElement = 40392;
-constexpr unsigned kNoCommandText = 40454;
-constexpr unsigned kWrongClass = 40455;
 
 // The object as a command element, or null.
 const VorWordGenericVormElement* AsCommand(const VormWordObject* object) {
@@ -53,7 +36,7 @@ int NodeKindOf(const VorWordGenericVormElement& element) {
 VorWordGenericVormElement* Sibling(const VorWordGenericVormElement* element, VormStatus& status, unsigned wrongClass,
                                    void (VorWordGenericVormElement::*step)(VormStatus&)) {
   if (element == nullptr) {
-    status = VormStatus(63, wrongClass);
+    status = VormStatus(kStatusNotAvailable, wrongClass);
     return nullptr;
   }
   auto copy = std::make_unique<VorWordGenericVormElement>(*element);
@@ -90,7 +73,7 @@ void VormAbstractVormElement::setWordElement(VormStatus& status, const VormWordO
   release();
   const VorWordGenericVormElement* element = AsCommand(wordObject);
   if (element == nullptr) {
-    status = VormStatus(59, kWrongClass);
+    status = VormStatus(kStatusWordProcessorError, kMsgWrongClass);
     return;
   }
   wordElement_ = new VorWordGenericVormElement(*element);
@@ -105,37 +88,37 @@ void VormAbstractVormElement::release() {
 
 bool VormAbstractVormElement::present(VormStatus& status, unsigned missing) const {
   if (wordElement_ != nullptr) return true;
-  status = VormStatus(12, missing);
+  status = VormStatus(kStatusNothingFound, missing);
   return false;
 }
 
 VormString VormAbstractVormElement::writeImage(VormStatus& status) {
-  return present(status, kNoElement) ? wordElement_->doWriteImage(status) : VormString();
+  return present(status, kMsgNoElement) ? wordElement_->doWriteImage(status) : VormString();
 }
 
 VormString VormAbstractVormElement::paraNumber(VormStatus& status) {
-  return present(status, kNoElement) ? wordElement_->doParaNumber(status) : VormString();
+  return present(status, kMsgNoElement) ? wordElement_->doParaNumber(status) : VormString();
 }
 
 VormString VormAbstractVormElement::heading(VormStatus& status) {
-  return present(status, kNoElement) ? wordElement_->doHeading(status) : VormString();
+  return present(status, kMsgNoElement) ? wordElement_->doHeading(status) : VormString();
 }
 
 void VormAbstractVormElement::select(VormStatus& status, int flag) {
-  if (present(status, kNoElement)) wordElement_->select(status, flag);
+  if (present(status, kMsgNoElement)) wordElement_->select(status, flag);
 }
 
 void VormAbstractVormElement::erase(VormStatus& status) {
-  if (present(status, kNoElement)) wordElement_->erase(status);
+  if (present(status, kMsgNoElement)) wordElement_->erase(status);
 }
 
 void VormAbstractVormElement::removeCommand(VormStatus& status, int wholeSpan) {
-  if (present(status, kNoElement)) wordElement_->removeCommand(status, wholeSpan);
+  if (present(status, kMsgNoElement)) wordElement_->removeCommand(status, wholeSpan);
 }
 
 VormGenDoc VormAbstractVormElement::getGenDoc(VormStatus& status) const {
   VormGenDoc document;
-  if (present(status, kNoElement)) GenDocById(document, status, wordElement_->documentId());
+  if (present(status, kMsgNoElement)) GenDocById(document, status, wordElement_->documentId());
   return document;
 }
 
@@ -160,11 +143,11 @@ VormNodeElement::VormNodeElement() = default;
 VormNodeElement::VormNodeElement(VormStatus& status, const VormWordObject* wordObject) {
   const VorWordGenericVormElement* element = AsCommand(wordObject);
   if (element == nullptr) {
-    status = VormStatus(12, kNothingToHold);
+    status = VormStatus(kStatusNothingFound, kMsgNothingToHold);
     return;
   }
   if (!element->isNode()) {
-    status = VormStatus(12, kNotANode);
+    status = VormStatus(kStatusNothingFound, kMsgNotANode);
     return;
   }
   setWordElement(status, element);
@@ -173,11 +156,11 @@ VormNodeElement::VormNodeElement(VormStatus& status, const VormWordObject* wordO
 
 VormNodeElement::VormNodeElement(VormStatus& status, const VormAbstractVormElement* element) {
   if (element == nullptr) {
-    status = VormStatus(12, kNothingToHold);
+    status = VormStatus(kStatusNothingFound, kMsgNothingToHold);
     return;
   }
   if (element->classId() != staticClassId()) {
-    status = VormStatus(12, kNotANode);
+    status = VormStatus(kStatusNothingFound, kMsgNotANode);
     return;
   }
   *this = *static_cast<const VormNodeElement*>(element);
@@ -193,34 +176,34 @@ UniqueId VormNodeElement::staticClassId() {
 void VormNodeElement::dumpImage() { std::cout << "VormNodeElement::dumpImage() not yet implemented" << std::endl; }
 
 VorWordGenericVormElement* VormNodeElement::firstChild(VormStatus& status) {
-  return present(status, kNoNodeElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toFirstChild(status) : nullptr;
+  return present(status, kMsgNoNodeElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toFirstChild(status) : nullptr;
 }
 VorWordGenericVormElement* VormNodeElement::lastChild(VormStatus& status) {
-  return present(status, kNoNodeElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toLastChild(status) : nullptr;
+  return present(status, kMsgNoNodeElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toLastChild(status) : nullptr;
 }
 VorWordGenericVormElement* VormNodeElement::nextSibling(VormStatus& status) {
-  return present(status, kNoNodeElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toNextSibling(status) : nullptr;
+  return present(status, kMsgNoNodeElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toNextSibling(status) : nullptr;
 }
 VorWordGenericVormElement* VormNodeElement::previousSibling(VormStatus& status) {
-  return present(status, kNoNodeElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toPreviousSibling(status) : nullptr;
+  return present(status, kMsgNoNodeElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toPreviousSibling(status) : nullptr;
 }
 VorWordGenericVormElement* VormNodeElement::parent(VormStatus& status) {
-  return present(status, kNoNodeElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toParent(status) : nullptr;
+  return present(status, kMsgNoNodeElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toParent(status) : nullptr;
 }
 
 VormString VormNodeElement::getCommandText(VormStatus& status) const {
-  return present(status, kNoNodeElement) ? wordElement_->annotationText() : VormString();
+  return present(status, kMsgNoNodeElement) ? wordElement_->annotationText() : VormString();
 }
 
 VormString VormNodeElement::commandTextOfKind(VormStatus& status, int kind) const {
-  if (!present(status, kNoNodeElement)) return VormString();
+  if (!present(status, kMsgNoNodeElement)) return VormString();
   return kind_ == kind ? wordElement_->annotationText() : VormString();
 }
 
 VormString VormNodeElement::replicatorText(VormStatus& status) const { return commandTextOfKind(status, Repeat); }
 
 void VormNodeElement::rewriteCommand(VormStatus& status, const VormString& text, int commandType, int flag) {
-  if (!present(status, kNoNodeElement)) return;
+  if (!present(status, kMsgNoNodeElement)) return;
   if (commandType == 0 && kind_ == Master) {
     wordElement_->setTableCommandText(status, text);
     return;
@@ -237,7 +220,7 @@ void VormNodeElement::rewriteCommand(VormStatus& status, const VormString& text,
 void VormNodeElement::setReplicatorText(VormStatus& status, const VormString& text, int flag) {
   if (flag != 0) {
     rewriteCommand(status, text, 0, flag);
-  } else if (present(status, kNoNodeElement)) {
+  } else if (present(status, kMsgNoNodeElement)) {
     wordElement_->wrapWithRepeat(status, text);
   }
 }
@@ -245,7 +228,7 @@ void VormNodeElement::setReplicatorText(VormStatus& status, const VormString& te
 void VormNodeElement::setStipulatorText(VormStatus& status, const VormString& text, int flag) {
   if (flag != 0) {
     rewriteCommand(status, text, 1, flag);
-  } else if (present(status, kNoNodeElement)) {
+  } else if (present(status, kMsgNoNodeElement)) {
     wordElement_->wrapWithLimit(status, text);
   }
 }
@@ -263,9 +246,9 @@ void VormNodeElement::removeReplicatorQuery(VormStatus& status) {
     removeAttachedQuery(status);
     return;
   }
-  status = VormStatus(17, kQueryOfOtherKind);
+  status = VormStatus(kStatusElementNotChanged, kMsgQueryOfOtherKind);
   status.appendText("; ");
-  status.appendText(kOtherQueryKind);
+  status.appendText(kMsgOtherQueryKind);
 }
 
 void VormNodeElement::removeStipulatorQuery(VormStatus& status) {
@@ -273,13 +256,13 @@ void VormNodeElement::removeStipulatorQuery(VormStatus& status) {
     removeAttachedQuery(status);
     return;
   }
-  status = VormStatus(17, kQueryOfOtherKind);
+  status = VormStatus(kStatusElementNotChanged, kMsgQueryOfOtherKind);
   status.appendText("; ");
-  status.appendText(kOtherQueryKind);
+  status.appendText(kMsgOtherQueryKind);
 }
 
 void VormNodeElement::copyToClipboard(VormStatus& status) {
-  if (present(status, kNoNodeElement)) wordElement_->copyToClipboard(status, 0);
+  if (present(status, kMsgNoNodeElement)) wordElement_->copyToClipboard(status, 0);
 }
 
 void VormNodeElement::setRange(int start, int end) {
@@ -289,7 +272,7 @@ void VormNodeElement::setRange(int start, int end) {
 }
 
 void VormNodeElement::unhide(VormStatus& status) {
-  if (present(status, kNoNodeElement)) wordElement_->unhide(status);
+  if (present(status, kMsgNoNodeElement)) wordElement_->unhide(status);
 }
 
 void VormNodeElement::release() {
@@ -304,11 +287,11 @@ VormFieldElement::VormFieldElement() = default;
 VormFieldElement::VormFieldElement(VormStatus& status, const VormWordObject* wordObject) {
   const VorWordGenericVormElement* element = AsCommand(wordObject);
   if (element == nullptr) {
-    status = VormStatus(12, kNothingToHold);
+    status = VormStatus(kStatusNothingFound, kMsgNothingToHold);
     return;
   }
   if (!element->isField()) {
-    status = VormStatus(12, kNotAField);
+    status = VormStatus(kStatusNothingFound, kMsgNotAField);
     return;
   }
   setWordElement(status, element);
@@ -317,11 +300,11 @@ VormFieldElement::VormFieldElement(VormStatus& status, const VormWordObject* wor
 
 VormFieldElement::VormFieldElement(VormStatus& status, const VormAbstractVormElement* element) {
   if (element == nullptr) {
-    status = VormStatus(12, kNothingToHold);
+    status = VormStatus(kStatusNothingFound, kMsgNothingToHold);
     return;
   }
   if (element->classId() != staticClassId()) {
-    status = VormStatus(12, kNotAField);
+    status = VormStatus(kStatusNothingFound, kMsgNotAField);
     return;
   }
   *this = *static_cast<const VormFieldElement*>(element);
@@ -375,26 +358,26 @@ void VormFieldElement::determineKind() {
 }
 
 VorWordGenericVormElement* VormFieldElement::nextSibling(VormStatus& status) {
-  return Sibling(wordElement_, status, kFieldSiblingOfOther, static_cast<Step>(&VorWordGenericVormElement::toNextSibling));
+  return Sibling(wordElement_, status, kMsgFieldSiblingOfOther, static_cast<Step>(&VorWordGenericVormElement::toNextSibling));
 }
 VorWordGenericVormElement* VormFieldElement::previousSibling(VormStatus& status) {
-  return Sibling(wordElement_, status, kFieldSiblingOfOther,
+  return Sibling(wordElement_, status, kMsgFieldSiblingOfOther,
                  static_cast<Step>(&VorWordGenericVormElement::toPreviousSibling));
 }
 VorWordGenericVormElement* VormFieldElement::parent(VormStatus& status) {
-  return present(status, kNoFieldElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toParent(status) : nullptr;
+  return present(status, kMsgNoFieldElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toParent(status) : nullptr;
 }
 
 VormString VormFieldElement::getCommandText(VormStatus& status) const {
-  return present(status, kNoFieldElement) ? wordElement_->annotationText() : VormString();
+  return present(status, kMsgNoFieldElement) ? wordElement_->annotationText() : VormString();
 }
 
 void VormFieldElement::setCommandText(VormStatus& status, const VormString& text) {
-  if (present(status, kNoFieldElement)) wordElement_->setCommandText(status, text);
+  if (present(status, kMsgNoFieldElement)) wordElement_->setCommandText(status, text);
 }
 
 void VormFieldElement::setValueText(VormStatus& status, const VormString& text, int paste) {
-  if (present(status, kNoFieldElement)) wordElement_->setValueText(status, text, paste);
+  if (present(status, kMsgNoFieldElement)) wordElement_->setValueText(status, text, paste);
 }
 
 VormString VormFieldElement::valueText() const { return wordElement_ != nullptr ? wordElement_->valueText() : VormString(); }
@@ -408,7 +391,7 @@ void VormFieldElement::setGraphicSize(VormStatus& status, const GraphicSize& siz
     std::cout << "### attempt to change dimensions of a non-graphic DISPLAY command" << std::endl;
     return;
   }
-  if (present(status, kNoFieldElement)) wordElement_->setGraphicSize(status, size);
+  if (present(status, kMsgNoFieldElement)) wordElement_->setGraphicSize(status, size);
 }
 
 void VormFieldElement::release() {
@@ -429,11 +412,11 @@ VormConnectorElement::VormConnectorElement(VormStatus& status, const VormString&
 VormConnectorElement::VormConnectorElement(VormStatus& status, const VormWordObject* wordObject) {
   const VorWordGenericVormElement* element = AsCommand(wordObject);
   if (element == nullptr) {
-    status = VormStatus(12, kNothingToHold);
+    status = VormStatus(kStatusNothingFound, kMsgNothingToHold);
     return;
   }
   if (!element->isConnector()) {
-    status = VormStatus(12, kNotAConnector);
+    status = VormStatus(kStatusNothingFound, kMsgNotAConnector);
     return;
   }
   setWordElement(status, element);
@@ -441,11 +424,11 @@ VormConnectorElement::VormConnectorElement(VormStatus& status, const VormWordObj
 
 VormConnectorElement::VormConnectorElement(VormStatus& status, const VormAbstractVormElement* element) {
   if (element == nullptr) {
-    status = VormStatus(12, kNothingToHold);
+    status = VormStatus(kStatusNothingFound, kMsgNothingToHold);
     return;
   }
   if (element->classId() != staticClassId()) {
-    status = VormStatus(12, kNotAConnector);
+    status = VormStatus(kStatusNothingFound, kMsgNotAConnector);
     return;
   }
   *this = *static_cast<const VormConnectorElement*>(element);
@@ -459,23 +442,23 @@ UniqueId VormConnectorElement::staticClassId() {
 }
 
 VorWordGenericVormElement* VormConnectorElement::nextSibling(VormStatus& status) {
-  return Sibling(wordElement_, status, kConnectorSiblingOfOther,
+  return Sibling(wordElement_, status, kMsgConnectorSiblingOfOther,
                  static_cast<Step>(&VorWordGenericVormElement::toNextSibling));
 }
 VorWordGenericVormElement* VormConnectorElement::previousSibling(VormStatus& status) {
-  return Sibling(wordElement_, status, kConnectorSiblingOfOther,
+  return Sibling(wordElement_, status, kMsgConnectorSiblingOfOther,
                  static_cast<Step>(&VorWordGenericVormElement::toPreviousSibling));
 }
 VorWordGenericVormElement* VormConnectorElement::parent(VormStatus& status) {
-  return present(status, kNoConnectorElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toParent(status) : nullptr;
+  return present(status, kMsgNoConnectorElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toParent(status) : nullptr;
 }
 
 VormString VormConnectorElement::getCommandText(VormStatus& status) const {
-  return present(status, kNoConnectorElement) ? wordElement_->annotationText() : VormString();
+  return present(status, kMsgNoConnectorElement) ? wordElement_->annotationText() : VormString();
 }
 
 void VormConnectorElement::setCommandText(VormStatus& status, const VormString& text) {
-  if (present(status, kNoConnectorElement)) wordElement_->setCommandText(status, text);
+  if (present(status, kMsgNoConnectorElement)) wordElement_->setCommandText(status, text);
 }
 
 // ---- VormElement ----
@@ -528,7 +511,7 @@ bool VormElement::isNodeKind(int kind) const {
 
 VorWordGenericVormElement VormElement::getWordElement(VormStatus& status) const {
   if (element_ == nullptr || element_->wordElement() == nullptr) {
-    status = VormStatus(59, kNotACommandElement);
+    status = VormStatus(kStatusWordProcessorError, kMsgNotACommandElement);
     return VorWordGenericVormElement();
   }
   return *element_->wordElement();
@@ -536,7 +519,7 @@ VorWordGenericVormElement VormElement::getWordElement(VormStatus& status) const 
 
 void VormElement::setEndPosition(VormStatus& status, int position) {
   if (element_ == nullptr || element_->wordElement() == nullptr) {
-    status = VormStatus(59, kNotACommandElement);
+    status = VormStatus(kStatusWordProcessorError, kMsgNotACommandElement);
     return;
   }
   VorWordGenericVormElement* element = element_->wordElement();
@@ -545,7 +528,7 @@ void VormElement::setEndPosition(VormStatus& status, int position) {
 
 VormString VormElement::writeImage(VormStatus& status) {
   if (element_ == nullptr) {
-    status = VormStatus(12, kNoElement);
+    status = VormStatus(kStatusNothingFound, kMsgNoElement);
     return VormString();
   }
   return element_->writeImage(status);
@@ -553,7 +536,7 @@ VormString VormElement::writeImage(VormStatus& status) {
 
 VormString VormElement::paraNumber(VormStatus& status) {
   if (element_ == nullptr) {
-    status = VormStatus(12, kNoElement);
+    status = VormStatus(kStatusNothingFound, kMsgNoElement);
     return VormString();
   }
   return element_->paraNumber(status);
@@ -561,7 +544,7 @@ VormString VormElement::paraNumber(VormStatus& status) {
 
 VormString VormElement::heading(VormStatus& status) {
   if (element_ == nullptr) {
-    status = VormStatus(12, kNoElement);
+    status = VormStatus(kStatusNothingFound, kMsgNoElement);
     return VormString();
   }
   return element_->heading(status);
@@ -569,7 +552,7 @@ VormString VormElement::heading(VormStatus& status) {
 
 void VormElement::select(VormStatus& status, int flag) {
   if (element_ == nullptr) {
-    status = VormStatus(12, kNoElement);
+    status = VormStatus(kStatusNothingFound, kMsgNoElement);
     return;
   }
   element_->select(status, flag);
@@ -578,7 +561,7 @@ void VormElement::select(VormStatus& status, int flag) {
 void VormElement::walk(VormElement& out, VormStatus& status,
                        VorWordGenericVormElement* (VormAbstractVormElement::*step)(VormStatus&)) {
   if (element_ == nullptr) {
-    status = VormStatus(12, kNoElement);
+    status = VormStatus(kStatusNothingFound, kMsgNoElement);
     out.clear();
     return;
   }
@@ -609,7 +592,7 @@ void VormElement::getParent(VormElement& parent, VormStatus& status) {
 
 void VormElement::removeCommand(VormStatus& status, int wholeSpan) {
   if (element_ == nullptr) {
-    status = VormStatus(12, kNoElement);
+    status = VormStatus(kStatusNothingFound, kMsgNoElement);
     return;
   }
   element_->removeCommand(status, wholeSpan);
@@ -618,7 +601,7 @@ void VormElement::removeCommand(VormStatus& status, int wholeSpan) {
 
 void VormElement::erase(VormStatus& status) {
   if (element_ == nullptr) {
-    status = VormStatus(12, kNoElement);
+    status = VormStatus(kStatusNothingFound, kMsgNoElement);
     return;
   }
   element_->erase(status);
@@ -627,7 +610,7 @@ void VormElement::erase(VormStatus& status) {
 
 VormString VormElement::getDocumentFilename(VormStatus& status) const {
   if (element_ == nullptr) {
-    status = VormStatus(12, kNoElement);
+    status = VormStatus(kStatusNothingFound, kMsgNoElement);
     return VormString();
   }
   VormStatus lookup;
@@ -637,7 +620,7 @@ VormString VormElement::getDocumentFilename(VormStatus& status) const {
 
 VormString VormElement::getName(VormStatus& status) const {
   if (element_ == nullptr) {
-    status = VormStatus(12, kNoElement);
+    status = VormStatus(kStatusNothingFound, kMsgNoElement);
     return VormString();
   }
   return element_->getDocumentName(status);
@@ -647,13 +630,13 @@ VormString VormElement::getCommandText(VormStatus& status) const {
   if (isNodeElement()) return static_cast<const VormNodeElement*>(element_)->getCommandText(status);
   if (isFieldElement()) return static_cast<const VormFieldElement*>(element_)->getCommandText(status);
   if (isConnectorElement()) return static_cast<const VormConnectorElement*>(element_)->getCommandText(status);
-  status = VormStatus(12, kNoCommandText);
+  status = VormStatus(kStatusNothingFound, kMsgNoCommandText);
   return VormString();
 }
 
 VormFieldElement VormElement::asFieldElement(VormStatus& status) const {
   if (!isFieldElement()) {
-    status = VormStatus(59, kNotAFieldHandle);
+    status = VormStatus(kStatusWordProcessorError, kMsgNotAFieldHandle);
     return VormFieldElement();
   }
   return *static_cast<const VormFieldElement*>(element_);
@@ -661,7 +644,7 @@ VormFieldElement VormElement::asFieldElement(VormStatus& status) const {
 
 VormNodeElement VormElement::asNodeElement(VormStatus& status) const {
   if (!isNodeElement()) {
-    status = VormStatus(59, kNotANodeHandle);
+    status = VormStatus(kStatusWordProcessorError, kMsgNotANodeHandle);
     return VormNodeElement();
   }
   return *static_cast<const VormNodeElement*>(element_);
@@ -669,7 +652,7 @@ VormNodeElement VormElement::asNodeElement(VormStatus& status) const {
 
 VormConnectorElement VormElement::asConnectorElement(VormStatus& status) const {
   if (!isConnectorElement()) {
-    status = VormStatus(59, kNotAConnectorHandle);
+    status = VormStatus(kStatusWordProcessorError, kMsgNotAConnectorHandle);
     return VormConnectorElement();
   }
   return *static_cast<const VormConnectorElement*>(element_);
@@ -691,7 +674,7 @@ void VormElement::setFromWordElement(VormStatus& status, const VormWordObject* w
   } else if (id == VormConnectorElement::staticClassId()) {
     element_ = new VormConnectorElement(status, wordElement);
   } else {
-    status = VormStatus(59, kWrongClass);
+    status = VormStatus(kStatusWordProcessorError, kMsgWrongClass);
   }
 }
 
@@ -706,7 +689,7 @@ void VormElement::setFromElement(VormStatus& status, const VormAbstractVormEleme
   } else if (id == VormConnectorElement::staticClassId()) {
     element_ = new VormConnectorElement(*static_cast<const VormConnectorElement*>(element));
   } else {
-    status = VormStatus(59, kWrongClass);
+    status = VormStatus(kStatusWordProcessorError, kMsgWrongClass);
   }
 }
 
@@ -715,7 +698,7 @@ void VormElement::setFromElement(VormStatus& status, const VormAbstractVormEleme
 VormElement* MakeVormElement(VormStatus& status, const VormAbstractVormElement* element) {
   auto* handle = new VormElement();
   if (element == nullptr || element->isNull()) {
-    status = VormStatus(12, kNoElement);
+    status = VormStatus(kStatusNothingFound, kMsgNoElement);
     return handle;
   }
   handle->setFromElement(status, element);
@@ -724,7 +707,7 @@ VormElement* MakeVormElement(VormStatus& status, const VormAbstractVormElement* 
 
 UniqueId ClassIdForWordElement(VormStatus& status, const VormWordObject* wordElement) {
   if (wordElement == nullptr) {
-    status = VormStatus(12, kNoElement);
+    status = VormStatus(kStatusNothingFound, kMsgNoElement);
     return DefaultUniqueId();
   }
   const VorWordGenericVormElement* element = AsCommand(wordElement);

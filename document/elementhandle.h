@@ -5,7 +5,8 @@
 // each of those owns a copy of the command's VorWordGenericVormElement.
 // Handles copy deeply. Every operation reports through its status (set only
 // on failure) and raises nothing of its own; a handle without element
-// answers status 12 (40263) unless an operation says otherwise.
+// answers kStatusNothingFound (kMsgNoElement) unless an operation says
+// otherwise.
 #pragma once
 
 #include "base/system/graphic.h"
@@ -40,7 +41,8 @@ class VormAbstractVormElement {
   virtual VorWordGenericVormElement* parent(VormStatus& status) = 0;
 
   // Lets go of what it held, then holds a copy of the object when it is a
-  // command element; another object: status 59 (40455), nothing held.
+  // command element; another object: kStatusWordProcessorError
+  // (kMsgWrongClass), nothing held.
   void setWordElement(VormStatus& status, const VormWordObject* wordObject);
   // Empties and deletes the command element.
   void release();
@@ -61,7 +63,7 @@ class VormAbstractVormElement {
   void dumpAbstractImage();
 
  protected:
-  // False (status 12 with `missing`) without a command element.
+  // False (kStatusNothingFound with `missing`) without a command element.
   bool present(VormStatus& status, unsigned missing) const;
 
   VorWordGenericVormElement* wordElement_ = nullptr;
@@ -73,7 +75,8 @@ class VormNodeElement : public VormAbstractVormElement {
   enum NodeKind { Repeat = 0, Limit = 1, Link = 2, Master = 3, NoNode = 4 };
 
   VormNodeElement();
-  // No element: status 12 (40354); an OPEN or DISPLAY: status 12 (40295).
+  // No element: kStatusNothingFound (kMsgNothingToHold); an OPEN or DISPLAY:
+  // kStatusNothingFound (kMsgNotANode).
   VormNodeElement(VormStatus& status, const VormWordObject* wordObject);
   VormNodeElement(VormStatus& status, const VormAbstractVormElement* element);
   VormNodeElement(const VormNodeElement&) = default;
@@ -104,7 +107,8 @@ class VormNodeElement : public VormAbstractVormElement {
   void setStipulatorText(VormStatus& status, const VormString& text, int flag);
   void setLinkText(VormStatus& status, const VormString& text, int flag);
   void removeAttachedQuery(VormStatus& status);
-  // Another kind of node: status 17 (40231, then "; " and message 40333).
+  // Another kind of node: kStatusElementNotChanged (kMsgQueryOfOtherKind, then
+  // "; " and kMsgOtherQueryKind).
   void removeReplicatorQuery(VormStatus& status);
   void removeStipulatorQuery(VormStatus& status);
   void copyToClipboard(VormStatus& status);
@@ -123,7 +127,8 @@ class VormFieldElement : public VormAbstractVormElement {
   enum FieldKind { Text = 0, Graphic = 1, Undetermined = 2 };
 
   VormFieldElement();
-  // No element: status 12 (40354); not a DISPLAY: status 12 (40294).
+  // No element: kStatusNothingFound (kMsgNothingToHold); not a DISPLAY:
+  // kStatusNothingFound (kMsgNotAField).
   VormFieldElement(VormStatus& status, const VormWordObject* wordObject);
   VormFieldElement(VormStatus& status, const VormAbstractVormElement* element);
   // A new text DISPLAY at the cursor showing `valueText`; the cursor ends
@@ -167,7 +172,8 @@ class VormConnectorElement : public VormAbstractVormElement {
   VormConnectorElement();
   // A new OPEN at the cursor; the cursor ends after its mark.
   VormConnectorElement(VormStatus& status, const VormString& commandText);
-  // No element: status 12 (40354); not an OPEN: status 12 (40385).
+  // No element: kStatusNothingFound (kMsgNothingToHold); not an OPEN:
+  // kStatusNothingFound (kMsgNotAConnector).
   VormConnectorElement(VormStatus& status, const VormWordObject* wordObject);
   VormConnectorElement(VormStatus& status, const VormAbstractVormElement* element);
   VormConnectorElement(const VormConnectorElement&) = default;
@@ -216,7 +222,8 @@ class VormElement {
   bool isLinkNode() const { return isLink(); }
   bool isDocumentElement() const { return false; }
 
-  // A copy of the command element; none: status 59 (40392), an empty one.
+  // A copy of the command element; none: kStatusWordProcessorError
+  // (kMsgNotACommandElement), an empty one.
   VorWordGenericVormElement getWordElement(VormStatus& status) const;
   // The end position - 1 (a plain selection: the position itself).
   void setEndPosition(VormStatus& status, int position);
@@ -234,9 +241,10 @@ class VormElement {
   void erase(VormStatus& status);
   VormString getDocumentFilename(VormStatus& status) const;
   VormString getName(VormStatus& status) const;
-  // Another class: status 12 (40454).
+  // Another class: kStatusNothingFound (kMsgNoCommandText).
   VormString getCommandText(VormStatus& status) const;
-  // Class mismatch: status 59 (40289, 40290, 40288) and an empty element.
+  // Class mismatch: kStatusWordProcessorError (kMsgNotAFieldHandle,
+  // kMsgNotANodeHandle, kMsgNotAConnectorHandle) and an empty element.
   VormFieldElement asFieldElement(VormStatus& status) const;
   VormNodeElement asNodeElement(VormStatus& status) const;
   VormConnectorElement asConnectorElement(VormStatus& status) const;
@@ -253,11 +261,12 @@ class VormElement {
   VormAbstractVormElement* element_ = nullptr;
 };
 
-// A new handle holding a copy of the element; an empty element: status 12
-// (40263) and an empty handle.
+// A new handle holding a copy of the element; an empty element:
+// kStatusNothingFound (kMsgNoElement) and an empty handle.
 VormElement* MakeVormElement(VormStatus& status, const VormAbstractVormElement* element);
 // The element class for a command element: OPEN connector, DISPLAY field,
-// anything else node; null: status 12 (40263) and DefaultUniqueId.
+// anything else node; null: kStatusNothingFound (kMsgNoElement) and
+// DefaultUniqueId.
 UniqueId ClassIdForWordElement(VormStatus& status, const VormWordObject* wordElement);
 // The element at the cursor (FindElementAtCursor) in a handle.
 VormElement& GetElementAtCursor(VormElement& element, VormStatus& status, int unused, int bareCursorAllowed,

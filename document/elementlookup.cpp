@@ -6,6 +6,7 @@
 #include "wordops/wordcursor.h"
 #include "wordops/wordextras.h"
 #include "wordops/wordselection.h"
+#include "base/messageids.h"
 #include "base/status.h"
 #include "document/commentcommands.h"
 #include "document/cursorhelpers.h"
@@ -17,12 +18,6 @@
 
 namespace {
 
-constexpr unsigned kPrintPreview = 40235;
-constexpr unsigned kNoElementFound = 40365;
-constexpr unsigned kNoFurtherComment = 40366;
-constexpr unsigned kSelectionNotAllowed = 40367;
-constexpr unsigned kSelectionRequired = 40374;
-constexpr unsigned kSelectionAtEndMark = 40420;
 
 // A reviewer's note (a mark of no command type) is no command: the lookup
 // passes over it.
@@ -35,11 +30,12 @@ bool StepBackToCommand(VormWordMarker& marker, VormStatus& status) {
   return true;
 }
 
-// The last command mark before the cursor; none: status 1 (40366).
+// The last command mark before the cursor; none: kStatusNothingFurther
+// (kMsgNoFurtherComment).
 VormWordMarker PreviousCommandMarker(VormStatus& status) {
   VormWordMarker marker = PreviousMarkerFromCursor(status);
   if (IsReviewerNote(marker) && !StepBackToCommand(marker, status)) {
-    status = VormStatus(1, kNoFurtherComment);
+    status = VormStatus(kStatusNothingFurther, kMsgNoFurtherComment);
     return VormWordMarker();
   }
   return marker;
@@ -66,16 +62,16 @@ VorWordGenericVormElement* FindElementAtCursor(VormStatus& status, int, int bare
                                                int& mode) {
   mode = 2;
   if (PrintPreviewActive()) {
-    status = VormStatus(16, kPrintPreview);
+    status = VormStatus(kStatusNotAvailableHere, kMsgPrintPreview);
     return nullptr;
   }
   const bool selection = HasSelection();
   if (bareCursorAllowed == 0 && !selection) {
-    status = VormStatus(6, kSelectionRequired);
+    status = VormStatus(kStatusSelectionRequired, kMsgSelectionRequired);
     return nullptr;
   }
   if (selectionAllowed == 0 && selection) {
-    status = VormStatus(7, kSelectionNotAllowed);
+    status = VormStatus(kStatusSelectionNotAllowed, kMsgSelectionNotAllowed);
     return nullptr;
   }
   mode = selection ? 0 : 1;
@@ -100,7 +96,7 @@ VorWordGenericVormElement* FindElementAtCursor(VormStatus& status, int, int bare
       }
     }
   }
-  if (!status.isOk()) status = VormStatus(12, kNoElementFound);
+  if (!status.isOk()) status = VormStatus(kStatusNothingFound, kMsgNoElementFound);
   operation.end(0, 0);
   return element;
 }
@@ -110,7 +106,7 @@ void SelectionSearch(VormStatus& status, VormWordMarker& start, VormWordMarker& 
   VormWordMarker mark = MarkerAtCursor(status);
   if (!mark.isEmpty()) {
     if (mark.side() == MarkerEnd) {
-      status = VormStatus(12, kSelectionAtEndMark);
+      status = VormStatus(kStatusNothingFound, kMsgSelectionAtEndMark);
       return;
     }
     if (mark.type() == MarkerOpen) {
@@ -149,7 +145,7 @@ void BareCursorSearch(VormStatus& status, VormWordMarker& start, VormWordMarker&
     q = q.findMatchingMarker(status);
     if (!status.isOk()) return;
     if (!StepBackToCommand(q, status)) {
-      status = VormStatus(1, kNoFurtherComment);
+      status = VormStatus(kStatusNothingFurther, kMsgNoFurtherComment);
       return;
     }
   }

@@ -11,10 +11,12 @@ class VormWordMarker;
 class VorWordGenericVormElement;
 
 // The element at the cursor (caller owns it) or null. Refused in print
-// preview (16, 40235), without a selection when a bare cursor is not
-// allowed (6, 40374), with one when a selection is not allowed (7, 40367);
-// a failed lookup is status 12 (40365). `mode`: 0 a selection was given, 1 a
-// bare cursor, 2 nothing found. The second argument is not read. A bare
+// preview (kStatusNotAvailableHere, kMsgPrintPreview), without a selection when
+// a bare cursor is not allowed (kStatusSelectionRequired,
+// kMsgSelectionRequired), with one when a selection is not allowed
+// (kStatusSelectionNotAllowed, kMsgSelectionNotAllowed); a failed lookup is
+// kStatusNothingFound (kMsgNoElementFound). `mode`: 0 a selection was given, 1
+// a bare cursor, 2 nothing found. The second argument is not read. A bare
 // cursor ends just after the element's start mark; a selection ends as the
 // element selected.
 VorWordGenericVormElement* FindElementAtCursor(VormStatus& status, int unused, int bareCursorAllowed,

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/messageids.h"
 #include "base/status.h"
 #include "document/documentmap.h"
 #include "document/elementhandle.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-VormStatus NoDocument() { return VormStatus(13, VormString()); }
+VormStatus NoDocument() { return VormStatus(kStatusEmpty, VormString()); }
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // VormGenDoc: the handle the generator, the editors and the command-builder
 // window hold for a template or report document. It owns a copy of one
 // VormWordDocument (or nothing) and copies deeply. Every operation reports
-// through its status; a handle without document answers status 13.
+// through its status; a handle without document answers kStatusEmpty.
 #pragma once
 
 #include "base/vormstring.h"
@@ -48,7 +48,8 @@ class VormGenDoc {
 };
 
 // The handle of the active document as the map holds it; empty when the map
-// holds none. No active document: status 5 (40421).
+// holds none. No active document: kStatusNoActiveDocument
+// (kMsgNoActiveDocument).
 VormGenDoc& GetActiveVormGenDoc(VormGenDoc& handle, VormStatus& status);
 // The handle of the document with the id; empty with the map's status.
 VormGenDoc& GenDocById(VormGenDoc& handle, VormStatus& status, int documentId);

@@ -10,6 +10,7 @@
 #include "wordops/wordextras.h"
 #include "wordops/wordselection.h"
 #include "wordops/wordviews.h"
+#include "base/messageids.h"
 #include "base/status.h"
 #include "base/system/directorylisting.h"
 #include "base/system/paths.h"
@@ -22,15 +23,6 @@
 
 namespace {
 
-constexpr unsigned kSaveRefused = 40234;
-constexpr unsigned kNoHighestElement = 40252;
-constexpr unsigned kReadOnly = 40257;
-constexpr unsigned kNoDocumentToRefresh = 40259;
-constexpr unsigned kBatchWithoutDocument = 40268;
-constexpr unsigned kEmptyFileName = 40293;
-constexpr unsigned kDocumentNotOpen = 40362;
-constexpr unsigned kNotAWordDocument = 40383;
-constexpr unsigned kSaveFailed = 40418;
 
 // The word processor's SaveChanges values.
 constexpr short kSaveChanges = -1;
@@ -97,7 +89,7 @@ void VormWordDocument::dumpImage() { std::cout << "VWD::dumpImage()!" << std::en
 
 void VormWordDocument::refresh(VormStatus& status) {
   if (isNull()) {
-    status = VormStatus(12, kNoDocumentToRefresh);
+    status = VormStatus(kStatusNothingFound, kMsgNoDocumentToRefresh);
     reset();
     return;
   }
@@ -117,7 +109,7 @@ VorWordGenericVormElement* VormWordDocument::getHighestLevelElement(VormStatus& 
   auto* element = new VorWordGenericVormElement(status, documentId_, start, end);
   if (status.isOk()) return element;
   delete element;
-  status = VormStatus(12, kNoHighestElement);
+  status = VormStatus(kStatusNothingFound, kMsgNoHighestElement);
   return nullptr;
 }
 
@@ -125,7 +117,7 @@ void VormWordDocument::open(VormStatus& status, int& openedNow, const VormString
                             int value3, int value4, int value5, int value6) {
   status = OkStatus();
   if (fileName.isEmpty()) {
-    status = VormStatus(4, kEmptyFileName);
+    status = VormStatus(kStatusDocumentNotOpened, kMsgEmptyFileName);
     return;
   }
   openedNow = 0;
@@ -162,7 +154,7 @@ void VormWordDocument::openNew(VormStatus& status, int& openedNow, const VormStr
 }
 
 void VormWordDocument::refuseSave(VormStatus& status, unsigned reason) const {
-  status = VormStatus(3, kSaveRefused);
+  status = VormStatus(kStatusFileRefused, kMsgSaveRefused);
   VormString name(" \"");
   name.append(fileName_);
   name.append("\"; ");
@@ -172,15 +164,15 @@ void VormWordDocument::refuseSave(VormStatus& status, unsigned reason) const {
 
 void VormWordDocument::save(VormStatus& status) {
   if (isNull()) {
-    status = VormStatus(5, kDocumentNotOpen);
+    status = VormStatus(kStatusNoActiveDocument, kMsgDocumentNotOpen);
     return;
   }
   if (wordDocument_ == 0) {
-    refuseSave(status, kNotAWordDocument);
+    refuseSave(status, kMsgNotAWordDocument);
     return;
   }
   if (readOnly_ != 0) {
-    refuseSave(status, kReadOnly);
+    refuseSave(status, kMsgReadOnly);
     return;
   }
   // The save's own outcome decides: the code of an earlier numbered command
@@ -188,7 +180,7 @@ void VormWordDocument::save(VormStatus& status) {
   try {
     SaveActiveDocument();
   } catch (const _com_error& e) {
-    status = VormStatus(63, kSaveFailed);
+    status = VormStatus(kStatusNotAvailable, kMsgSaveFailed);
     const _bstr_t description = e.Description();
     if (description.length() != 0) {
       status.appendText(" ");
@@ -201,7 +193,7 @@ void VormWordDocument::save(VormStatus& status) {
 
 void VormWordDocument::saveAs(VormStatus& status, const VormString& fileName) {
   if (isNull()) {
-    status = VormStatus(5, kDocumentNotOpen);
+    status = VormStatus(kStatusNoActiveDocument, kMsgDocumentNotOpen);
     return;
   }
   const VormString oldName = fileName_;
@@ -225,13 +217,13 @@ void VormWordDocument::openCopy(VormStatus& status, const VormString& source, co
 void VormWordDocument::close(VormStatus& status) {
   activate(status);
   if (isNull() || !status.isOk()) {
-    status = VormStatus(5, kDocumentNotOpen);
+    status = VormStatus(kStatusNoActiveDocument, kMsgDocumentNotOpen);
     return;
   }
   if (batchUpdate_ != 0) endBatchUpdate(status);
   if (isDirty()) {
     if (wordDocument_ == 0) {
-      refuseSave(status, kNotAWordDocument);
+      refuseSave(status, kMsgNotAWordDocument);
       return;
     }
     // A document whose changes could not be saved stays open: closing it
@@ -248,7 +240,7 @@ void VormWordDocument::close(VormStatus& status) {
 void VormWordDocument::closeWithoutSaving(VormStatus& status) {
   activate(status);
   if (isNull() || !status.isOk()) {
-    status = VormStatus(5, kDocumentNotOpen);
+    status = VormStatus(kStatusNoActiveDocument, kMsgDocumentNotOpen);
     return;
   }
   if (batchUpdate_ != 0) endBatchUpdate(status);
@@ -259,11 +251,11 @@ void VormWordDocument::closeWithoutSaving(VormStatus& status) {
 void VormWordDocument::beginBatchUpdate(VormStatus& status) {
   if (batchUpdate_ != 0) return;
   if (isNull()) {
-    status = VormStatus(4, kBatchWithoutDocument);
+    status = VormStatus(kStatusDocumentNotOpened, kMsgBatchWithoutDocument);
     return;
   }
   if (readOnly_ != 0) {
-    status = VormStatus(63, kReadOnly);
+    status = VormStatus(kStatusNotAvailable, kMsgReadOnly);
     return;
   }
   BeginWordOperation();
@@ -285,11 +277,11 @@ void VormWordDocument::beginBatchUpdate(VormStatus& status) {
 void VormWordDocument::endBatchUpdate(VormStatus& status) {
   if (batchUpdate_ == 0) return;
   if (isNull()) {
-    status = VormStatus(4, kBatchWithoutDocument);
+    status = VormStatus(kStatusDocumentNotOpened, kMsgBatchWithoutDocument);
     return;
   }
   if (readOnly_ != 0) {
-    status = VormStatus(63, kReadOnly);
+    status = VormStatus(kStatusNotAvailable, kMsgReadOnly);
     return;
   }
   // The bracket is closed whatever the options answer.
@@ -309,11 +301,11 @@ void VormWordDocument::endBatchUpdate(VormStatus& status) {
 
 void VormWordDocument::setDocumentFlag(VormStatus& status) {
   if (isNull()) {
-    status = VormStatus(4, kBatchWithoutDocument);
+    status = VormStatus(kStatusDocumentNotOpened, kMsgBatchWithoutDocument);
     return;
   }
   if (readOnly_ != 0) {
-    status = VormStatus(63, kReadOnly);
+    status = VormStatus(kStatusNotAvailable, kMsgReadOnly);
     return;
   }
   SetActiveDocumentFlag(1);

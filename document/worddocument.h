@@ -55,7 +55,7 @@ class VormWordDocument : public VormWordDocumentBase {
  public:
   VormWordDocument() = default;
   // The document the map holds for the active document; without one,
-  // status 5 (40421) and an empty document.
+  // kStatusNoActiveDocument (kMsgNoActiveDocument) and an empty document.
   explicit VormWordDocument(VormStatus& status);
   // Context values 0, 0, 0, 1, 1, 0 with that id, then refreshed from the
   // active document.
@@ -84,7 +84,8 @@ class VormWordDocument : public VormWordDocumentBase {
 
   void activate(VormStatus& status) override;
   // The plain-selection element from the first to the last character; the
-  // caller owns it. Null (status 12, 40252) when it cannot be built.
+  // caller owns it. Null (kStatusNothingFound, kMsgNoHighestElement) when it
+  // cannot be built.
   VorWordGenericVormElement* getHighestLevelElement(VormStatus& status) override;
   // Opens the file unless the map already holds it (then the open document is
   // made the active one and refreshed); registers it under a new id. The
@@ -92,9 +93,10 @@ class VormWordDocument : public VormWordDocumentBase {
   // and 6 kept. `openedNow` tells whether the file was opened by this call.
   void open(VormStatus& status, int& openedNow, const VormString& fileName, int value1, int value2, int value3,
             int value4, int value5, int value6) override;
-  // Saves the active document. Refused (status 3, 40234 with the name) for a
-  // document not refreshed from the word processor or read-only; a save the
-  // word processor refuses is status 63 (40418).
+  // Saves the active document. Refused (kStatusFileRefused, kMsgSaveRefused
+  // with the name) for a document not refreshed from the word processor or
+  // read-only; a save the word processor refuses is kStatusNotAvailable
+  // (kMsgSaveFailed).
   void save(VormStatus& status) override;
   // After the caller saved the document under a new name: the map forgets
   // the old name and registers the new one under the same id.
@@ -117,7 +119,8 @@ class VormWordDocument : public VormWordDocumentBase {
   bool isDirty() override;
 
   // Reads the active document's name (canonical) and read-only state; a
-  // document without id gets status 12 (40259) and is reset.
+  // document without id gets kStatusNothingFound (kMsgNoDocumentToRefresh) and
+  // is reset.
   void refresh(VormStatus& status);
 
   VormString fileName() const { return fileName_; }
@@ -133,6 +136,6 @@ class VormWordDocument : public VormWordDocumentBase {
  private:
   void openNew(VormStatus& status, int& openedNow, const VormString& fileName, int value1, int value2, int value3,
                int value4, int value5, int value6);
-  // Status 3 with message 40234, the quoted name and the reason.
+  // kStatusFileRefused with kMsgSaveRefused, the quoted name and the reason.
   void refuseSave(VormStatus& status, unsigned reason) const;
 };

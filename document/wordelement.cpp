@@ -11,6 +11,7 @@
 #include "wordops/wordmoves.h"
 #include "wordops/wordtableinfo.h"
 #include "base/messagebox.h"
+#include "base/messageids.h"
 #include "base/settings.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
@@ -24,10 +25,6 @@
 
 namespace {
 
-constexpr unsigned kNoEnclosingCommand = 40390;
-constexpr unsigned kMissingEnd = 40264;
-constexpr unsigned kMissingStart = 40265;
-constexpr unsigned kNoFurtherComment = 40366;
 constexpr LONG kBlue = 0xFF0000;
 
 int ActiveDocumentId() {
@@ -222,7 +219,7 @@ void VorWordGenericVormElement::toFirstChild(VormStatus& status) {
     // A mark at the very start is no "next" mark: take the first comment.
     const LONG first = GetFirstCommentStart();
     if (first < 0) {
-      status = VormStatus(1, kNoFurtherComment);
+      status = VormStatus(kStatusNothingFurther, kMsgNoFurtherComment);
     } else {
       MoveCursorTo(status, first);
       candidate = MarkerAtCursor(status);
@@ -390,7 +387,7 @@ VorWordGenericVormElement* ElementFromStartMarkerAtCursor(VormStatus& status) {
   if (start.type() == MarkerOpen) return new VorWordGenericVormElement(status, ActiveDocumentId(), start, start);
   VormWordMarker end = start.findMatchingMarker(status);
   if (end.isEmpty() || !status.isOk()) {
-    status = VormStatus(63, kMissingEnd);
+    status = VormStatus(kStatusNotAvailable, kMsgMissingEnd);
     LogUnpaired("END", start);
     return nullptr;
   }
@@ -404,7 +401,7 @@ VorWordGenericVormElement* ElementFromEndMarkerAtCursor(VormStatus& status) {
   if (end.type() == MarkerOpen) return new VorWordGenericVormElement(status, ActiveDocumentId(), end, end);
   VormWordMarker start = end.findMatchingMarker(status);
   if (start.isEmpty() || !status.isOk()) {
-    status = VormStatus(63, kMissingStart);
+    status = VormStatus(kStatusNotAvailable, kMsgMissingStart);
     LogUnpaired("START", end);
     return nullptr;
   }
@@ -416,7 +413,7 @@ VorWordGenericVormElement* EnclosingElementAtCursor(VormStatus& status) {
   VormWordMarker start, end;
   BareCursorSearch(status, start, end);
   if (!status.isOk() || start.type() == MarkerSelection || start.position() < 0) {
-    status = VormStatus(16, kNoEnclosingCommand);
+    status = VormStatus(kStatusNotAvailableHere, kMsgNoEnclosingCommand);
     return nullptr;
   }
   return new VorWordGenericVormElement(status, ActiveDocumentId(), start, end);

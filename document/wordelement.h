@@ -27,7 +27,8 @@ class VorWordGenericVormElement : public VormWordObject {
   VorWordGenericVormElement(VormStatus& status, int documentId, VormWordMarker& start, VormWordMarker& end);
   // The command whose start mark stands at the position a reference
   // "<document>@<position>" names, in the active document; the six values
-  // are not used. A reference without "@": status 59 (40227).
+  // are not used. A reference without "@": kStatusWordProcessorError
+  // (kMsgNotAReference).
   VorWordGenericVormElement(VormStatus& status, const VormString& reference, int value1, int value2, int value3,
                             int value4, int value5, int value6);
   // A new command at the cursor from its stored text: the kind follows from
@@ -104,7 +105,8 @@ class VorWordGenericVormElement : public VormWordObject {
   // element is emptied (an empty one deletes nothing).
   void removeCommand(VormStatus& status, int wholeSpan);
   // Wraps a plain selection into MASTER, REPEAT, ENDREP, ENDMAST (in a table:
-  // over one row of a table of at most two rows). Another kind: status 16 (40323).
+  // over one row of a table of at most two rows). Another kind:
+  // kStatusNotAvailableHere (kMsgNotASelection).
   void wrapWithRepeat(VormStatus& status, const VormString& storedText);
   // Wraps a plain selection into LIMIT and ENDLIM.
   void wrapWithLimit(VormStatus& status, const VormString& storedText);
@@ -147,10 +149,11 @@ class VorWordGenericVormElement : public VormWordObject {
 
 // Element factories; the caller owns the element, or receives null.
 // The command whose start mark stands at the cursor, paired with its end;
-// an unpaired start: status 63 (40264) and a log line.
+// an unpaired start: kStatusNotAvailable (kMsgMissingEnd) and a log line.
 VorWordGenericVormElement* ElementFromStartMarkerAtCursor(VormStatus& status);
 // The same from an end mark at the cursor (an OPEN mark is both ends);
-// unpaired: status 63 (40265).
+// unpaired: kStatusNotAvailable (kMsgMissingStart).
 VorWordGenericVormElement* ElementFromEndMarkerAtCursor(VormStatus& status);
-// The command that encloses a bare cursor; none: status 16 (40390).
+// The command that encloses a bare cursor; none: kStatusNotAvailableHere
+// (kMsgNoEnclosingCommand).
 VorWordGenericVormElement* EnclosingElementAtCursor(VormStatus& status);

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "base/messageids.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
 #include "domains/classdefinition.h"
@@ -32,7 +33,7 @@ Item FindByName(const KQ_TCollection<Item>& list, const VormString& name, VormSt
       return item;
     }
   }
-  status = VormStatus(63, 40394, name);
+  status = VormStatus(kStatusNotAvailable, kMsgNotFound, name);
   return undefined;
 }
 

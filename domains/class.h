@@ -83,8 +83,8 @@ class VormClass {
   KQ_TUnboundedCollection<VormAttribute>& getConstructorArguments() const;
   KQ_TUnboundedCollection<VormAttribute>& getConstructor2Arguments() const;
 
-  // Look-ups by name, alias or AKA name (bytes compared); not found: status
-  // 63 (message 40394) and the undefined attribute or relation.
+  // Look-ups by name, alias or AKA name (bytes compared); not found:
+  // kStatusNotAvailable (kMsgNotFound) and the undefined attribute or relation.
   VormAttribute findAttribute(const VormString& name, VormStatus& status) const;
   VormAttribute findOwnAttribute(const VormString& name, VormStatus& status) const;
   VormRelation findUnaryRelation(const VormString& name, VormStatus& status) const;

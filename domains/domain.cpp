@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/messagebox.h"
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/settings.h"
 #include "base/stringfunctions.h"
@@ -58,7 +59,7 @@ VormClassDefinition* VormAbstractDomain::lookupClass(const VormString& name, Vor
   getClasses();
   auto found = classMap_.find(name.str());
   if (found == classMap_.end()) {
-    status = VormStatus(63, 40240, name, name_);
+    status = VormStatus(kStatusNotAvailable, kMsgClassNotInDomain, name, name_);
     return VormClass::undefinedClass().definition();
   }
   status = OkStatus();
@@ -289,7 +290,7 @@ namespace {
 
 VormStatus NotServed(const char* operation) {
   std::string text = std::string("VormStandardDomain::") + operation + ": ";
-  return VormStatus(62, VormString(text), LoadResourceString(40423));
+  return VormStatus(kStatusCommandFailed, VormString(text), LoadResourceString(kMsgNotSupported));
 }
 
 }  // namespace
@@ -477,7 +478,7 @@ bool WriteDomainListing(VormAbstractDomain& domain, const VormString& home) {
 }  // namespace
 
 void WriteClassListing() {
-  VormString home = EnvironmentVariable(LoadResourceString(57000)).getValue();
+  VormString home = EnvironmentVariable(LoadResourceString(kResHomeVariable)).getValue();
   auto& list = GetDomainRegistry().getMainList();
   for (std::uint32_t i = 0; i < list.Length(); ++i) {
     VormDomainHandle handle = *list.ItemAt(i);

@@ -67,8 +67,9 @@ class VormAbstractDomain {
   KQ_TUnboundedCollection<VormClass>& getClasses();
   bool isSchemaLoaded() const;
   void loadSchema();
-  // The class bound to that text (name, alias or AKA name); otherwise status
-  // 63 (message 40240) and the undefined class's definition.
+  // The class bound to that text (name, alias or AKA name); otherwise
+  // kStatusNotAvailable (kMsgClassNotInDomain) and the undefined class's
+  // definition.
   VormClassDefinition* lookupClass(const VormString& name, VormStatus& status);
   void mapClass(const VormClass& cls);
   // Drops every class, so the next use builds the schema again.
@@ -132,7 +133,8 @@ class VormStandardDomain : public VormAbstractDomain {
  public:
   VormStandardDomain(VormStatus& status, const VormString& name);
 
-  // Status 62 ("VormStandardDomain::getSelectedObject: " and message 40423).
+  // kStatusCommandFailed ("VormStandardDomain::getSelectedObject: " and
+  // kMsgNotSupported).
   VormObjectSet getSelectedObject(VormStatus& status) override;
   VormObject makeObjectFromId(const VormClass& cls, const VormString& id, VormStatus& status) override;
   // The class's factory function.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/kq/quicksort.h"
+#include "base/messageids.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
 #include "domains/domain.h"
@@ -138,7 +139,7 @@ VormDomainHandle VormDomainRegistry::findDomain(VormStatus& status, const VormSt
         (!domain->akaField().isEmpty() && domain->akaField() == wanted))
       return *mainList_.ItemAt(i);
   }
-  status = VormStatus(63, 40394, wanted);
+  status = VormStatus(kStatusNotAvailable, kMsgNotFound, wanted);
   return VormDomainHandle::undefinedHandle();
 }
 

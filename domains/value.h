@@ -2,7 +2,7 @@
 // as constants and what identifies a domain object. `VormAttributeValue`
 // pairs a value with the attribute it belongs to.
 //
-// Type codes: 0 boolean, 1 number (32-bit float), 2 string, 3 file name,
+// Type codes: 0 boolean, 1 number (a double), 2 string, 3 file name,
 // 4 graphic, 5 prompt, 12 undefined. String and file name are distinct.
 #pragma once
 
@@ -21,7 +21,7 @@ class VormValue {
 
   VormValue() = default;
   explicit VormValue(bool value);
-  explicit VormValue(float value);
+  explicit VormValue(double value);
   // A string, or a file name when the flag is set.
   VormValue(const VormString& text, int isFilename);
   // A prompt.
@@ -33,13 +33,13 @@ class VormValue {
 
   int getType() const { return type_; }
   bool getBoolean() const { return boolean_; }
-  float getNumber() const { return number_; }
+  double getNumber() const { return number_; }
   VormGraphic getGraphic() const { return graphic_ ? *graphic_ : VormGraphic(); }
   bool hasLabel() const { return label_.has_value(); }
   VormString getLabel() const { return label_ ? *label_ : VormString(); }
 
   void setBoolean(bool value);
-  void setNumber(float value);
+  void setNumber(double value);
   void setString(const VormString& text);
   void setFilename(const VormString& text);
   void setPrompt(const VormString& text);
@@ -65,7 +65,8 @@ class VormValue {
 
   VormString toString() const;
   // The short image: "T"/"F", the number, the text, a graphic's file name;
-  // a prompt or undefined value gives "" and status 36 "Value".
+  // a prompt, an undefined value or a number without digits (NaN, an
+  // infinity) gives "" and kStatusUnwritableValue "Value".
   VormString writeImage(VormStatus& status) const;
   // A labelled value sorts by its label, as a string.
   VormValue getSortValue() const;
@@ -76,7 +77,7 @@ class VormValue {
  private:
   int type_ = Undefined;
   bool boolean_ = false;
-  float number_ = 0.0f;
+  double number_ = 0.0;
   VormString text_;
   std::optional<VormGraphic> graphic_;
   std::optional<VormString> label_;
@@ -87,7 +88,7 @@ class VormAttributeValue : public VormValue {
   VormAttributeValue();
   VormAttributeValue(const VormAttribute& attribute, const VormValue& value);
   VormAttributeValue(const VormAttribute& attribute, bool value);
-  VormAttributeValue(const VormAttribute& attribute, float value);
+  VormAttributeValue(const VormAttribute& attribute, double value);
   // Always a string value.
   VormAttributeValue(const VormAttribute& attribute, const VormString& text);
   VormAttributeValue(const VormAttribute& attribute, const VormGraphic& graphic);

@@ -1,5 +1,6 @@
 #include "wordops/worddocuments.h"
 
+#include "base/messageids.h"
 #include "wordops/wordcommentmarks.h"
 #include "wordops/wordhelpers.h"
 #include "platform/word/om/application.h"
@@ -13,7 +14,6 @@ using namespace vorm::wordops;
 namespace {
 
 constexpr LONG kHtmlFormat = 8;
-constexpr int kSaveFailed = 58;
 
 Word::_DocumentPtr ActiveDocument() { return CurrentWordApplication()->GetActiveDocument(); }
 
@@ -91,7 +91,7 @@ VormStatus SaveActiveDocumentAs(const VormString& file, int) {
     ActiveDocument()->SaveAs(&name);
     return OkStatus();
   } catch (const _com_error& e) {
-    return VormStatus(kSaveFailed, Text(e.Description()));
+    return VormStatus(kStatusServerError, Text(e.Description()));
   }
 }
 

@@ -30,8 +30,8 @@ int TemplateDocumentHasText(const VormString& templateName);
 // a boolean with the caller's value.
 void OpenWordDocument(const VormString& file, short readOnly);
 // Saves the active document under the file name in its own format; a
-// failure is status 58 with Word's description, never raised. (`format` is
-// not passed on: every caller saves in the document format.)
+// failure is kStatusServerError with Word's description, never raised.
+// (`format` is not passed on: every caller saves in the document format.)
 VormStatus SaveActiveDocumentAs(const VormString& file, int format);
 // Saves the active document under its own name (or with Save when it was
 // never saved); 1, or 0 when the save failed.

@@ -191,7 +191,7 @@ TEST_F(Commands, ShowingTheCommandsAsTextAndHidingThemAgain) {
 
 TEST_F(Commands, HelpAndItsMessages) {
   Answer("messagebox ok text \"There is no help for the topic Contents.\"\n"
-         "messagebox ok text \"There is no help for the topic .\"\n"
+         "messagebox ok text \"There is no help for the topic No Such Topic.\"\n"
          "messagebox ok text \"There is no help for the topic .\"\n"
          "messagebox ok text \"Extended help is not available.\"\n"
          "messagebox ok text \"A template's commands are its comments\"\n");

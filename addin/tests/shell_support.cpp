@@ -13,6 +13,7 @@
 #include "wordops/commandblock.h"
 #include "wordops/wordcommands.h"
 #include "base/helptopics.h"
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/userdata.h"
 #include "document/checks.h"
@@ -170,7 +171,7 @@ void ShellDomain::makeSchema(VormStatus& status) {
 
 void ShellDomain::clean() {
   ++cleaned;
-  if (failClean) throw VormStatus(62, "the test domain refuses to clean");
+  if (failClean) throw VormStatus(kStatusCommandFailed, "the test domain refuses to clean");
 }
 
 void AppendField(vorm::word::Document& document, const std::string& code, const std::string& result) {

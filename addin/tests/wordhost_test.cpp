@@ -12,6 +12,8 @@
 #include "addin/tests/shell_support.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/modules.h"
+#include "platform/win/registry.h"
+#include "platform/word/host/startup.h"
 #include "platform/word/model/document.h"
 #include "platform/word/tests/showtext.h"
 
@@ -125,7 +127,7 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
     if (*c.says) answers += std::string("messagebox ") + (std::string(c.step) == "call UpgradeDocument" ? "no" : "ok") +
                             " text \"" + c.says + "\"\n";
   }
-  script += "quit\n";
+  script += "quit nosave\n";
   Outcome o = Run(script, answers, "sample.docx");
   EXPECT_EQ(o.status, 0) << o.output;
 }
@@ -160,16 +162,27 @@ TEST_F(WordHostProgram, PlaysTheDemo) {
   char buf[512];
   while (size_t n = std::fread(buf, 1, sizeof buf, f)) script.append(buf, n);
   std::fclose(f);
+  // The macro library in the word processor's start-up folder, as the set-up program puts it.
+  const std::string startup = vorm::testing::NewFolder("startup");
+  std::filesystem::create_symlink(root + "/home/vormmacros.dot", startup + "/vormmacros.dot");
+  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_CURRENT_USER, vorm::word::host::kFileLocationsKey,
+                                           vorm::word::host::kStartupPathValue, startup),
+            ERROR_SUCCESS);
   Outcome o = Run(script,
                   "messagebox ok text \"A template's commands are its comments\"\n"
                   "messagebox ok text \"ModifyVormCommand is not available: this build does not have the command editors\"\n"
                   "messagebox ok text \"nothing to delete\"\n"
                   "messagebox ok text \"GenerateReport is not available\"\n"
+                  "messagebox ok text \"GenerateBatch is not available\"\n"
+                  "messagebox ok text \"mGenerateWebPage is not available: this build does not have the web-page "
+                  "generator\"\n"
                   "messagebox ok text \"There is no help for the topic REPEAT Command.\"\n"
                   "messagebox ok text \"Extended help is not available.\"\n"
                   "messagebox ok text \"AboutVorm is not available\"\n",
                   "sample.docx");
+  RegDeleteTreeA(HKEY_CURRENT_USER, vorm::word::host::kFileLocationsKey);
   EXPECT_EQ(o.status, 0) << o.output;
+  EXPECT_FALSE(std::filesystem::exists(root + "/examples/sample.htm")) << "no generator, no page";
 }
 
 TEST_F(WordHostProgram, AWizardTemplateGivesANewTemplateOnVormDot) {

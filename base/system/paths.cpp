@@ -6,6 +6,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "base/messageids.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
 
@@ -166,7 +167,7 @@ void CopyLinkedFile(const VormString& source, const VormString& destination, int
   if (from == InvalidInputPathname || from == LinkedFileNonexistent) {
     std::cerr << "Failed to copy file (destination file doesn't exist): " << source << " to " << destination
               << std::endl;
-    status = VormStatus(62, 40277, source, destination);
+    status = VormStatus(kStatusCommandFailed, kMsgCopySourceMissing, source, destination);
     return;
   }
   if (overwrite == 0) {
@@ -174,7 +175,7 @@ void CopyLinkedFile(const VormString& source, const VormString& destination, int
     if (!(to == InvalidInputPathname) && !(to == LinkedFileNonexistent)) {
       std::cerr << "Failed to copy file (destination file already exists): " << source << " to " << destination
                 << std::endl;
-      status = VormStatus(62, 40276, source, destination);
+      status = VormStatus(kStatusCommandFailed, kMsgCopyTargetExists, source, destination);
       return;
     }
   }
@@ -184,6 +185,7 @@ void CopyLinkedFile(const VormString& source, const VormString& destination, int
   std::filesystem::copy_file(from.str(), destination.str(), std::filesystem::copy_options::overwrite_existing, error);
   if (error) {
     std::cerr << "Failed to copy file (" << error.message() << "): " << source << " to " << destination << std::endl;
-    status = VormStatus(62, VormString("Failed to copy file: "), source, VormString(" to "), destination);
+    status =
+        VormStatus(kStatusCommandFailed, VormString("Failed to copy file: "), source, VormString(" to "), destination);
   }
 }

@@ -40,7 +40,7 @@ VormString FileNamePart(const VormString& path);
 VormString CanonicalPath(const VormString& path);
 VormString GetCurrentDirectoryString();
 // Copies `source` to `destination` (replacing it when `overwrite` is not 0).
-// Failures set `status` to code 62: 40277 when the source does not exist,
-// 40276 when the destination exists and may not be replaced, and the
-// system's reason when the copy itself fails.
+// Failures set `status` to kStatusCommandFailed: kMsgCopySourceMissing when the
+// source does not exist, kMsgCopyTargetExists when the destination exists and
+// may not be replaced, and the system's reason when the copy itself fails.
 void CopyLinkedFile(const VormString& source, const VormString& destination, int overwrite, VormStatus& status);

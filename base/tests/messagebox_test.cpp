@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/messagebox.h"
+#include "base/messageids.h"
 #include "base/status.h"
 #include "base/tests/resource_scope.h"
 #include "platform/win/driver_scripted.h"
@@ -26,10 +27,10 @@ std::vector<std::string> Pieces(const std::vector<VormString>& array) {
 
 class MessageBoxTest : public ::testing::Test {
  protected:
-  ResourceScope resources_{{58144, "VormWord"},
-                           {40007, "(%1)"},
-                           {40523, "A command failed."},
-                           {40524, "Unknown error."},
+  ResourceScope resources_{{kMsgBoxCaption, "VormWord"},
+                           {kMsgInBrackets, "(%1)"},
+                           {kMsgStatusCommandFailed, "A command failed."},
+                           {kMsgStatusError, "Unknown error."},
                            {40100, "Replace %1 with %2?"},
                            {40101, "Three: %3"}};
 };
@@ -72,8 +73,8 @@ TEST_F(MessageBoxTest, BoxesCarryTheirStyleCaptionAndText) {
 
 TEST_F(MessageBoxTest, StatusShowsItsTextAndCodeMessage) {
   auto driver = Script("messagebox ok\nmessagebox ok\nmessagebox ok\n");
-  VormStatus(62, "Copy failed.").show();
-  VormStatus(63, 99999).show();  // a missing message: one blank, then the code message
+  VormStatus(kStatusCommandFailed, "Copy failed.").show();
+  VormStatus(kStatusNotAvailable, 99999).show();  // a missing message: one blank, then the code message
   VormStatus(-1, "x").show();
   auto transcript = driver->Transcript();
   ASSERT_EQ(transcript.size(), 3u);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/status.h"
 #include "base/system/paths.h"
@@ -98,7 +99,7 @@ TEST(Paths, CopyLinkedFile) {
   ::testing::internal::CaptureStderr();
   VormStatus status;
   CopyLinkedFile(VormString(source), VormString(existing), 0, status);
-  EXPECT_EQ(status.getCode(), 62);
+  EXPECT_EQ(status.getCode(), kStatusCommandFailed);
   EXPECT_EQ(vorm::testing::ReadFile(existing), "old");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "Failed to copy file (destination file already exists): " + source + " to " + existing + "\n");
@@ -110,7 +111,7 @@ TEST(Paths, CopyLinkedFile) {
 
   ::testing::internal::CaptureStderr();
   CopyLinkedFile(VormString(folder + "/none.txt"), VormString(folder + "/to.txt"), 1, status);
-  EXPECT_EQ(status.getCode(), 62);
+  EXPECT_EQ(status.getCode(), kStatusCommandFailed);
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("Failed to copy file (destination file doesn't exist): "),
             std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(folder + "/to.txt"));
@@ -120,5 +121,5 @@ TEST(Paths, CopyLinkedFile) {
   status = OkStatus();
   CopyLinkedFile(VormString(source), VormString(folder + "/no/such/folder/x.txt"), 1, status);
   ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(status.getCode(), 62);
+  EXPECT_EQ(status.getCode(), kStatusCommandFailed);
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/messageids.h"
 #include "base/settings.h"
 #include "base/settingstore.h"
 #include "base/tests/resource_scope.h"
@@ -49,7 +50,10 @@ class SettingsTest : public ::testing::Test {
   std::string OwnFile() const { return home_ + "/" + user_ + "/vorm.ini"; }
   std::string SharedFile() const { return userData_ + "/vorm.ini"; }
 
-  ResourceScope resources_{{57000, "VORM_HOME"}, {57002, "USER_DATA"}, {57004, "Settings"}, {57100, "vorm.ini"}};
+  ResourceScope resources_{{kResHomeVariable, "VORM_HOME"},
+                           {kResUserDataVariable, "USER_DATA"},
+                           {kResSettingsSection, "Settings"},
+                           {kResSettingsFileName, "vorm.ini"}};
   std::string home_, userData_, user_;
 };
 
@@ -102,7 +106,8 @@ TEST_F(SettingsTest, LookupOrderIsOverrideRegistryFileThenEnvironment) {
 TEST_F(SettingsTest, WithoutASectionNameTheFileIsNotRead) {
   Install();
   vorm::testing::WriteFile(SharedFile(), "[Settings]\nC=file\n");
-  ResourceScope noSection{{57000, "VORM_HOME"}, {57002, "USER_DATA"}, {57100, "vorm.ini"}};
+  ResourceScope noSection{
+      {kResHomeVariable, "VORM_HOME"}, {kResUserDataVariable, "USER_DATA"}, {kResSettingsFileName, "vorm.ini"}};
   EXPECT_EQ(LookupSetting("C").str(), "");
 }
 
@@ -146,11 +151,9 @@ TEST_F(SettingsTest, TheUsersOwnFileWinsOnlyWhenItOpens) {
   EXPECT_EQ(ReadIniSetting("S", "K").str(), "shared");
   EXPECT_EQ(SettingsDirectory().str(), userData_);
   std::filesystem::remove(OwnFile());
-  if (::geteuid() != 0) {
-    vorm::testing::WriteFile(OwnFile(), "[S]\nK=own\n");
-    ::chmod(OwnFile().c_str(), 0444);
-    EXPECT_EQ(ReadIniSetting("S", "K").str(), "shared");
-  }
+  vorm::testing::WriteFile(OwnFile(), "[S]\nK=own\n");
+  ::chmod(OwnFile().c_str(), 0444);  // read-only, also when the tests run as root
+  EXPECT_EQ(ReadIniSetting("S", "K").str(), "shared");
 }
 
 TEST_F(SettingsTest, LongFileValuesAreCut) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/messageids.h"
 #include "base/stringfunctions.h"
 #include "base/system/pickers.h"
 #include "base/system/rootstorage.h"
@@ -116,7 +117,7 @@ TEST(CSummaryInfoDoc, AnOpenDocumentIsReadFromTheWordProcessor) {
 }
 
 TEST(Pickers, FolderPicker) {
-  ResourceScope resources{{54601, "Choose a file or folder"}, {54602, "Choose a folder"}};
+  ResourceScope resources{{kMsgChooseFileOrFolder, "Choose a file or folder"}, {kMsgChooseFolder, "Choose a folder"}};
   auto driver = Script("folder " + Folder() + "\nfolder cancel\n");
   VormString path("/start");
   BrowseForFolder(path, nullptr, 1);

@@ -3,6 +3,7 @@
 // REPEAT and LIMIT over relations.
 #include <cstdlib>
 
+#include "base/messageids.h"
 #include "base/system/paths.h"
 #include "commands/field.h"
 #include "commands/replicator.h"
@@ -38,13 +39,13 @@ TEST_F(ConnectorTest, OpenMakesItsObjectWithSettingReferencesExpanded) {
     int code;
     const char* object;
   } cases[] = {
-      {"C:shop:Shop:Store:StoreName=^SMain", 0, "S1"},
-      {"C:shop:Shop:Store:StoreName=^S\\x24\\x7BSHOP_NAME\\x7D", 0, "S1"},
-      {"C:shop:Shop:Store:StoreName=^SM\\x24\\x7BEMPTY\\x7Dain", 0, "S1"},
-      {"C:shop:Shop:Store:StoreName=^S\\x24\\x7BMISSING\\x7D", 45, nullptr},
-      {"C:shop:Shop:Store:StoreName=^SMain\\x24\\x7Bopen", 63, nullptr},
-      {"C:shop:Shop:Store:StoreName=^S", 62, nullptr},
-      {"C:p:Shop:Person:Name=^SBob", 0, "P2"},
+      {"C:shop:Shop:Store:StoreName=^SMain", kStatusOk, "S1"},
+      {"C:shop:Shop:Store:StoreName=^S\\x24\\x7BSHOP_NAME\\x7D", kStatusOk, "S1"},
+      {"C:shop:Shop:Store:StoreName=^SM\\x24\\x7BEMPTY\\x7Dain", kStatusOk, "S1"},
+      {"C:shop:Shop:Store:StoreName=^S\\x24\\x7BMISSING\\x7D", kStatusInvalidRelation, nullptr},
+      {"C:shop:Shop:Store:StoreName=^SMain\\x24\\x7Bopen", kStatusNotAvailable, nullptr},
+      {"C:shop:Shop:Store:StoreName=^S", kStatusCommandFailed, nullptr},
+      {"C:p:Shop:Person:Name=^SBob", kStatusOk, "P2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -103,10 +104,13 @@ TEST_F(CommandTest, PrimariesFindTheirObjectOnTheBindings) {
     int code;
     const char* value;
   } cases[] = {
-      {"Ab:Shop:Book::Title", 0, "Beta"},         {"Ab:Shop:Thing::Title", 0, "Beta"},
-      {"Ab:Shop:Book:U=Author:Name", 0, "Bob"},   {"Ab:Shop:Novel:S=Book.U=Writer:Email", 0, "bob@example.org"},
-      {"As:Shop:Store::StoreName", 0, "Main"},    {"Ax:Shop:Store::StoreName", 42, "<UNDEFINED>"},
-      {"As:Shop:Book::Title", 40, "<UNDEFINED>"},
+      {"Ab:Shop:Book::Title", kStatusOk, "Beta"},
+      {"Ab:Shop:Thing::Title", kStatusOk, "Beta"},
+      {"Ab:Shop:Book:U=Author:Name", kStatusOk, "Bob"},
+      {"Ab:Shop:Novel:S=Book.U=Writer:Email", kStatusOk, "bob@example.org"},
+      {"As:Shop:Store::StoreName", kStatusOk, "Main"},
+      {"Ax:Shop:Store::StoreName", kStatusSourceNotFound, "<UNDEFINED>"},
+      {"As:Shop:Book::Title", kStatusEvaluationFailed, "<UNDEFINED>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.image);
@@ -123,9 +127,9 @@ TEST_F(CommandTest, PrimariesFindTheirObjectOnTheBindings) {
   VormStatus status;
   VormString text = "A:Shop:Book::Title";
   GeneralPrimary own(status, text, 0);
-  status = VormStatus(7, "kept");
+  status = VormStatus(kStatusSelectionNotAllowed, "kept");
   EXPECT_EQ(own.evaluate(status, bindings_).getType(), VormValue::Undefined);
-  EXPECT_EQ(status.getCode(), 7);
+  EXPECT_EQ(status.getCode(), kStatusSelectionNotAllowed);
   EXPECT_EQ(own.evaluateOn(status, ShopObject("B1"), bindings_).toString(), "alpha");
 
   // A relation that leads nowhere: B2 has no author.
@@ -134,7 +138,7 @@ TEST_F(CommandTest, PrimariesFindTheirObjectOnTheBindings) {
   text = "Ab:Shop:Book:U=Author:Name";
   GeneralPrimary author(status, text, 0);
   author.evaluate(status, bindings_);
-  EXPECT_EQ(status.getCode(), 63);
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
   EXPECT_EQ(status.getText(), "undefined object on the path");
 }
 
@@ -152,7 +156,7 @@ TEST_F(CommandTest, PrimaryEqualityAndTexts) {
   EXPECT_FALSE(ConstantPrimary(VormValue(VormString("a"), 0)).equals(ConstantPrimary(VormValue(VormString("A"), 0))));
   EXPECT_EQ(ConstantPrimary(VormValue(0.1f)).writeImage(status), "N0.100");
   ConstantPrimary(VormValue()).writeImage(status);
-  EXPECT_EQ(status.getCode(), 36);
+  EXPECT_EQ(status.getCode(), kStatusUnwritableValue);
   EXPECT_EQ(ConstantPrimary(VormValue(VormString("a b"), 0)).writeText(status), "a b");
   struct Stub : Primary {
     Primary* clone() const override { return new Stub(*this); }
@@ -177,11 +181,16 @@ TEST_F(FieldTest, ValuesAreFormattedByTheirModifier) {
     int code;
     const char* text;
   } cases[] = {
-      {"F:b:Shop:Book::Title:SUAA:", 0, "ALPHA"},      {"F:b:Shop:Book:U=Author:Name:SLAA:", 0, "ann"},
-      {"F:t:Shop:Thing::Note:SCAA:", 0, "Warm Light"}, {"F:t:Shop:Thing::InStock:BU:", 0, "TRUE"},
-      {"F:t:Shop:Thing::InStock:BC:", 0, "True"},      {"F:t:Shop:Thing::Price:NFA:", 0, "12.500"},
-      {"F:t:Shop:Thing::Price:NIA:", 0, "12"},         {"F:t:Shop:Thing::Price:NRA:", 0, "12.000"},
-      {"F:t:Shop:Thing::Title:LISAAA:", 0, "Lamp"},    {"F:x:Shop:Thing::Title:SAAA:", 42, "<UNDEFINED>"},
+      {"F:b:Shop:Book::Title:SUAA:", kStatusOk, "ALPHA"},
+      {"F:b:Shop:Book:U=Author:Name:SLAA:", kStatusOk, "ann"},
+      {"F:t:Shop:Thing::Note:SCAA:", kStatusOk, "Warm Light"},
+      {"F:t:Shop:Thing::InStock:BU:", kStatusOk, "TRUE"},
+      {"F:t:Shop:Thing::InStock:BC:", kStatusOk, "True"},
+      {"F:t:Shop:Thing::Price:NFA:", kStatusOk, "12.500"},
+      {"F:t:Shop:Thing::Price:NIA:", kStatusOk, "12"},
+      {"F:t:Shop:Thing::Price:NRA:", kStatusOk, "12.000"},
+      {"F:t:Shop:Thing::Title:LISAAA:", kStatusOk, "Lamp"},
+      {"F:x:Shop:Thing::Title:SAAA:", kStatusSourceNotFound, "<UNDEFINED>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -199,7 +208,7 @@ TEST_F(FieldTest, ValuesAreFormattedByTheirModifier) {
   Field parts("t", ClassOf("Shop", "Thing"), manual, RelationPath(), StringModifier(), nullptr);
   VormString image;
   VormValue value = parts.evaluate(status, bindings_, nullptr, image);
-  EXPECT_EQ(status.getCode(), 44);
+  EXPECT_EQ(status.getCode(), kStatusModifierMismatch);
   EXPECT_EQ(value.toString(), "docs/lamp.pdf");
   EXPECT_EQ(value.getType(), VormValue::Filename);
 }
@@ -211,7 +220,7 @@ TEST_F(FieldTest, PicturesObjectImagesAndReadableTexts) {
   ASSERT_TRUE(status.isOk());
   VormString image;
   picture.evaluate(status, bindings_, nullptr, image);
-  EXPECT_EQ(status.getCode(), 43);
+  EXPECT_EQ(status.getCode(), kStatusInvalidAttribute);
   VormGraphic frame("", VormGraphic::Png, GraphicSize(2.0f, 1.0f, Inches));
   VormValue value = picture.evaluate(status, bindings_, &frame, image);
   EXPECT_TRUE(status.isOk());
@@ -226,7 +235,7 @@ TEST_F(FieldTest, PicturesObjectImagesAndReadableTexts) {
   EXPECT_EQ(FieldImageText(status, "F:n:Shop:Novel:S=Book.U=Author:Age:NIA:"), "n.Author.Age");
   EXPECT_TRUE(status.isOk());
   FieldImageText(status, "F:n:Shop:Novel:S");
-  EXPECT_EQ(status.getCode(), 35);
+  EXPECT_EQ(status.getCode(), kStatusUnreadableForm);
   EXPECT_EQ(Field().writeText(status), "<INVALID FIELD>");
 }
 
@@ -239,18 +248,19 @@ TEST(ModifierTest, FormatsFollowTheirOptions) {
     const char* text;
   };
   Case cases[] = {
-      {"integer form", std::make_unique<NumberModifier>(1, 0), VormValue(2.9f), 0, "2"},
-      {"negative integer", std::make_unique<NumberModifier>(1, 0), VormValue(-2.9f), 0, "-2"},
-      {"rounded form", std::make_unique<NumberModifier>(2, 0), VormValue(2.9f), 0, "2.000"},
-      {"fixed form", std::make_unique<NumberModifier>(0, 0), VormValue(2.9f), 0, "2.900"},
-      {"huge integer", std::make_unique<NumberModifier>(1, 0), VormValue(1e30f), 0, "2147483647"},
-      {"form out of range", std::make_unique<NumberModifier>(7, 0), VormValue(1.0f), 63, "1.000"},
-      {"paragraphs", std::make_unique<StringModifier>(0, 0, 1), VormValue(VormString("  one \n\n two  "), 0), 0,
+      {"integer form", std::make_unique<NumberModifier>(1, 0), VormValue(2.9f), kStatusOk, "2"},
+      {"negative integer", std::make_unique<NumberModifier>(1, 0), VormValue(-2.9f), kStatusOk, "-2"},
+      {"rounded form", std::make_unique<NumberModifier>(2, 0), VormValue(2.9f), kStatusOk, "2.000"},
+      {"fixed form", std::make_unique<NumberModifier>(0, 0), VormValue(2.9f), kStatusOk, "2.900"},
+      {"huge integer", std::make_unique<NumberModifier>(1, 0), VormValue(1e30f), kStatusOk, "2147483647"},
+      {"form out of range", std::make_unique<NumberModifier>(7, 0), VormValue(1.0f), kStatusNotAvailable, "1.000"},
+      {"paragraphs", std::make_unique<StringModifier>(0, 0, 1), VormValue(VormString("  one \n\n two  "), 0), kStatusOk,
        "one\ntwo"},
-      {"punctuation", std::make_unique<StringModifier>(0, 1, 1), VormValue(VormString("a,b.c"), 0), 0, "a b c"},
-      {"file name refused", std::make_unique<StringModifier>(0, 0, 0), VormValue(VormString("f"), 1), 44, "f"},
-      {"boolean case", std::make_unique<BooleanModifier>(2), VormValue(false), 0, "FALSE"},
-      {"boolean of a number", std::make_unique<BooleanModifier>(0), VormValue(1.0f), 44, "1.000"},
+      {"punctuation", std::make_unique<StringModifier>(0, 1, 1), VormValue(VormString("a,b.c"), 0), kStatusOk, "a b c"},
+      {"file name refused", std::make_unique<StringModifier>(0, 0, 0), VormValue(VormString("f"), 1),
+       kStatusModifierMismatch, "f"},
+      {"boolean case", std::make_unique<BooleanModifier>(2), VormValue(false), kStatusOk, "FALSE"},
+      {"boolean of a number", std::make_unique<BooleanModifier>(0), VormValue(1.0f), kStatusModifierMismatch, "1.000"},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -301,10 +311,10 @@ TEST_F(RepeatTest, FailuresGiveAnEmptySet) {
     const char* stored;
     int code;
   } cases[] = {
-      {"R:r:Shop:Thing:shop:Shop:Store:N=Stock:", 42},
-      {"R:r:Shop:Book:p:Shop:Store:N=Stock:", 40},
-      {"R:r:Shop:Book:b:Shop:Book:U=Author.N=Books:", 63},
-      {"R:r:Shop:Person:a:Shop:Book:U=Author:", 40},
+      {"R:r:Shop:Thing:shop:Shop:Store:N=Stock:", kStatusSourceNotFound},
+      {"R:r:Shop:Book:p:Shop:Store:N=Stock:", kStatusEvaluationFailed},
+      {"R:r:Shop:Book:b:Shop:Book:U=Author.N=Books:", kStatusNotAvailable},
+      {"R:r:Shop:Person:a:Shop:Book:U=Author:", kStatusEvaluationFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -319,7 +329,7 @@ TEST_F(RepeatTest, FailuresGiveAnEmptySet) {
   Replicator repeat(status, "R:r:Shop:Book:p:Shop:Person:N=Books:");
   repeat.setPath(RelationPath());
   repeat.evaluate(status, bindings_, 1);
-  EXPECT_EQ(status.getCode(), 39) << "an empty path";
+  EXPECT_EQ(status.getCode(), kStatusInvalidCommandPart) << "an empty path";
 }
 
 class LimitTest : public CommandTest {};
@@ -333,14 +343,14 @@ TEST_F(LimitTest, ThePlainLimitKeepsTheObjectItReaches) {
     int code;
     std::size_t kept;
   } cases[] = {
-      {"S:l:Shop:Person:b:Shop:Book:U=Author:", 0, 1},
-      {"S:l:Shop:Person:b:Shop:Book:U=Author:>A:Shop:Person::Age:N30.000", 0, 1},
-      {"S:l:Shop:Person:b:Shop:Book:U=Author:>A:Shop:Person::Age:N50.000", 0, 0},
-      {"S:l:Shop:Person:g:Shop:Book:U=Author:", 0, 0},
-      {"S:l:Shop:Novel:b:Shop:Book::", 0, 0},
-      {"S:l:Shop:Novel:n:Shop:Book::", 0, 1},
-      {"S:l:Shop:Book:x:Shop:Book::", 42, 0},
-      {"S:l:Shop:Book:b:Shop:Book:..OMIT", 61, 0},
+      {"S:l:Shop:Person:b:Shop:Book:U=Author:", kStatusOk, 1},
+      {"S:l:Shop:Person:b:Shop:Book:U=Author:>A:Shop:Person::Age:N30.000", kStatusOk, 1},
+      {"S:l:Shop:Person:b:Shop:Book:U=Author:>A:Shop:Person::Age:N50.000", kStatusOk, 0},
+      {"S:l:Shop:Person:g:Shop:Book:U=Author:", kStatusOk, 0},
+      {"S:l:Shop:Novel:b:Shop:Book::", kStatusOk, 0},
+      {"S:l:Shop:Novel:n:Shop:Book::", kStatusOk, 1},
+      {"S:l:Shop:Book:x:Shop:Book::", kStatusSourceNotFound, 0},
+      {"S:l:Shop:Book:b:Shop:Book:..OMIT", kStatusNotImplemented, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -379,7 +389,7 @@ TEST_F(ConnectorTest, AnOpenOnADataServicesDomainMakesItsClassKnownFromTheFirstA
   SetRemoteSchemaServices(services);
 
   Connector single(status, "C:d:Data:Folder:Path=^Sroot");
-  EXPECT_EQ(status.getCode(), 63) << "a single argument cannot resolve the class";
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable) << "a single argument cannot resolve the class";
   Connector open(status, "C:d:Data:Folder:Path=^Sroot,Mode=^Sr");
   ASSERT_TRUE(status.isOk()) << status.getText().c_str();
   EXPECT_EQ(asked, (std::vector<std::string>{"root"}));
@@ -400,7 +410,7 @@ TEST_F(ConnectorTest, AnOpenOnADataServicesDomainMakesItsClassKnownFromTheFirstA
   EXPECT_TRUE(status.isOk());
   body = "Other.Path=^Sr";
   Assignment(status, body, own);
-  EXPECT_EQ(status.getCode(), 35);
+  EXPECT_EQ(status.getCode(), kStatusUnreadableForm);
 }
 
 TEST_F(CommandTest, HoldersAndReadableRepeats) {
@@ -422,7 +432,7 @@ TEST_F(CommandTest, HoldersAndReadableRepeats) {
             "REPEAT books (chained) over Book along p.Self.Books");
   VormStatus failed;
   EXPECT_EQ(ParseReplicatorText(failed, "R:books:Shop:Book:p:Shop:Person:N"), "N");
-  EXPECT_EQ(failed.getCode(), 35);
+  EXPECT_EQ(failed.getCode(), kStatusUnreadableForm);
   EXPECT_EQ(failed.getText(), "Replicator/C");
   EXPECT_EQ(ParseStipulatorText(failed, "S:x"), "");
 }

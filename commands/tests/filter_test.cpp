@@ -1,5 +1,6 @@
 // Conditions translated into the data-services core's filters, and REPEAT
 // commands over a data-services domain that fill the relationship's filter.
+#include "base/messageids.h"
 #include "commands/predicate.h"
 #include "commands/replicator.h"
 #include "commands/tests/commandtest.h"
@@ -134,11 +135,11 @@ TEST_F(FilterTest, ConditionsWithoutAFilterFormReportIt) {
     int code;
     const char* text;
   } cases[] = {
-      {"C:Data:Item", 39, "IsExpression"},
-      {"N==Sa:Sa", 39, "NotExpression"},
-      {"A==A:Data:Item::Label:Sx:C:Data:Item", 39, "IsExpression"},
-      {"==Sa:N1.000", 41, "RelationalExpression"},
-      {"==Sa:A:Data:Item::Label", 39, "RelationalExpression"},
+      {"C:Data:Item", kStatusInvalidCommandPart, "IsExpression"},
+      {"N==Sa:Sa", kStatusInvalidCommandPart, "NotExpression"},
+      {"A==A:Data:Item::Label:Sx:C:Data:Item", kStatusInvalidCommandPart, "IsExpression"},
+      {"==Sa:N1.000", kStatusInvalidClass, "RelationalExpression"},
+      {"==Sa:A:Data:Item::Label", kStatusInvalidCommandPart, "RelationalExpression"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.image);
@@ -155,7 +156,7 @@ TEST_F(FilterTest, ConditionsWithoutAFilterFormReportIt) {
   items.Append(GeneralPrimary(ConstantPrimary(VormValue(VormString("a"), 0))));
   items.Append(GeneralPrimary(AttributePrimary(label, RelationPath(), ClassOf("Data", "Item"), nullptr)));
   Translation open = translate(InExpression(ConstantPrimary(VormValue(VormString("z"), 0)), items));
-  EXPECT_EQ(open.status.getCode(), 39);
+  EXPECT_EQ(open.status.getCode(), kStatusInvalidCommandPart);
   EXPECT_EQ(open.status.getText(), "InExpression");
   Translation decided = translate(InExpression(ConstantPrimary(VormValue(VormString("a"), 0)), items));
   EXPECT_TRUE(decided.status.isOk());
@@ -166,7 +167,7 @@ TEST_F(FilterTest, ConditionsWithoutAFilterFormReportIt) {
   RelationalExpression cut(AttributePrimary(keyword, RelationPath(), ClassOf("Data", "Item"), nullptr),
                            ConstantPrimary(VormValue(VormString("x"), 0)), EqualOperator);
   Translation extension = translate(cut);
-  EXPECT_EQ(extension.status.getCode(), 61);
+  EXPECT_EQ(extension.status.getCode(), kStatusNotImplemented);
   EXPECT_EQ(extension.status.getText(), "DomainExtensions");
   EXPECT_TRUE(extension.calls.empty());
 }
@@ -187,7 +188,7 @@ TEST_F(FilterTest, FailingFilterCallsRaiseOrBecomeStatus63) {
   IConditionFilterPtr filter(conditionFilter, false);
   status = OkStatus();
   condition.addToConditionFilter(status, bindings_, outcome, filter);
-  EXPECT_EQ(status.getCode(), 63);
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
   EXPECT_EQ(status.getText().str().rfind("COM error: in the condition filter: ", 0), 0u) << status.getText().c_str();
 
   IArtifactFilterPtr none;
@@ -242,13 +243,13 @@ TEST_F(FilterTest, ARepeatWithoutTheRelationshipFails) {
   Replicator repeat(status, "R:r:Data:Item:root:Data:Root:N=Items:");
   ASSERT_TRUE(status.isOk());
   repeat.evaluate(status, bindings_, 1);
-  EXPECT_EQ(status.getCode(), 63) << "no artifact behind the object";
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable) << "no artifact behind the object";
 
   CallLog log = std::make_shared<Calls>();
   data_->artifact = new FakeArtifact(log, {"Other"});
   data_->lastFilterText = "(not fetched)";
   VormObjectSet objects = repeat.evaluate(status, bindings_, 1);
-  EXPECT_EQ(status.getCode(), 63) << "no relationship of that name";
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable) << "no relationship of that name";
   EXPECT_EQ(status.getText(), "Replicator: name Items not found");
   EXPECT_EQ(objects.Length(), 0u);
   EXPECT_EQ(data_->lastFilterText, "(not fetched)");

@@ -1,6 +1,7 @@
 // Sort keys: the order is a strict weak order for any mix of values, the
 // sort is stable, unique keeps the first of equal objects, and the
 // preferring reduction keeps objects that are already linked.
+#include "base/messageids.h"
 #include "commands/sortkey.h"
 
 #include "commands/tests/commandtest.h"
@@ -62,10 +63,10 @@ TEST_F(SortKeyTest, SetsAreSortedByTheirKeys) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     VormObjectSet objects = set({"T1", "B1", "N1", "B2"});
-    VormStatus status(5, "caller's");
+    VormStatus status(kStatusNoActiveDocument, "caller's");
     keys(c.keys).sort(objects, status);
     EXPECT_EQ(codes(objects), c.sorted);
-    EXPECT_EQ(status.getCode(), 5) << "sorting leaves the status";
+    EXPECT_EQ(status.getCode(), kStatusNoActiveDocument) << "sorting leaves the status";
   }
   VormObjectSet objects = set({"N1", "T1"});
   VormStatus status;

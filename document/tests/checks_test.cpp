@@ -11,6 +11,7 @@
 #include "document/tests/document_support.h"
 #include "document/wordoperation.h"
 #include "wordops/wordcommands.h"
+#include "base/messageids.h"
 #include "base/settingstore.h"
 #include "platform/win/messagebox.h"
 #include "platform/word/model/document.h"
@@ -114,7 +115,7 @@ TEST_F(ChecksTest, AnExistingFileIsOverwrittenOnlyOnYes) {
 
   EXPECT_EQ(SaveDocumentConfirmingOverwrite(file.c_str(), status, 0), IDYES) << "no question without confirm";
   EXPECT_EQ(SaveDocumentConfirmingOverwrite("/no/such/folder/x.docx", status, 0), IDYES);
-  EXPECT_EQ(status.getCode(), 58) << "the save's failure comes back";
+  EXPECT_EQ(status.getCode(), kStatusServerError) << "the save's failure comes back";
 }
 
 TEST_F(ChecksTest, WindowsAreFoundByDocumentName) {

@@ -3,6 +3,7 @@
 // remembered comments.
 #include <cstdlib>
 
+#include "base/messageids.h"
 #include "base/settingstore.h"
 #include "document/commentcommands.h"
 #include "document/marker.h"
@@ -96,7 +97,7 @@ TEST_F(CommentCommandsTest, TheTextBetweenTwoMarksIsReplaced) {
     Select(0, 4);
     Sel()->Copy();
     Select(1, 1);
-    VormStatus status = c.ok ? VormStatus() : VormStatus(12, "failed before");
+    VormStatus status = c.ok ? VormStatus() : VormStatus(kStatusNothingFound, "failed before");
     // The marks at 5 and the next one, given in either order.
     const int end = Text(app->GetActiveDocument()->GetContent()->GetText()).find('\x05', 6);
     ReplaceFieldText(status, end, 5, c.text, c.paste);

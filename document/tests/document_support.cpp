@@ -5,6 +5,7 @@
 #include "wordops/wordapplication.h"
 #include "wordops/wordcommands.h"
 #include "wordops/commandblock.h"
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/settingstore.h"
 #include "document/tests/reset.h"
@@ -28,7 +29,7 @@ std::string Utf8(const _bstr_t& text) { return text.length() ? static_cast<const
 void LoadMessageTexts() {
   std::string lines;
   for (unsigned id = 40100; id < 40600; ++id) {
-    const bool inserts = id == 40156 || id == 40219 || id == 40227;
+    const bool inserts = id == kMsgOverwriteQuestion || id == kMsgNoNameForId || id == kMsgNotAReference;
     lines += std::to_string(id) + "\tM" + std::to_string(id) + (inserts ? " %1" : "") + "\n";
   }
   // The names and values the library reads from its resources.

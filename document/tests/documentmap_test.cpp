@@ -3,6 +3,7 @@
 // batch updates, saving and closing.
 #include <filesystem>
 
+#include "base/messageids.h"
 #include "wordops/worddocstate.h"
 #include "document/documentmap.h"
 #include "document/tests/document_support.h"
@@ -212,9 +213,9 @@ TEST_F(DocumentMapTest, SavingIsRefusedForReadOnlyDocumentsAndDocumentsOnlyTheMa
   never.save(status);
   EXPECT_EQ(Describe(status), "5:M40362");
   never.select(status, 0);
-  EXPECT_EQ(status.getCode(), 61);
+  EXPECT_EQ(status.getCode(), kStatusNotImplemented);
   never.erase(status);
-  EXPECT_EQ(status.getCode(), 61);
+  EXPECT_EQ(status.getCode(), kStatusNotImplemented);
 }
 
 TEST_F(DocumentMapTest, ClosingSavesAndLeavesTheMapButStopsWhenTheSaveFails) {
@@ -241,7 +242,7 @@ TEST_F(DocumentMapTest, ClosingSavesAndLeavesTheMapButStopsWhenTheSaveFails) {
   std::filesystem::create_directory(one);
   status = VormStatus();
   first.close(status);
-  EXPECT_EQ(status.getCode(), 63) << Describe(status);
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable) << Describe(status);
   EXPECT_EQ(status.getText().str().rfind("M40418", 0), 0u) << Describe(status);
   EXPECT_FALSE(first.isNull());
   EXPECT_EQ(Text(app->GetActiveDocument()->GetFullName()), one) << "still open";

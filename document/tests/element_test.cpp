@@ -3,6 +3,7 @@
 // command at the cursor.
 #include <memory>
 
+#include "base/messageids.h"
 #include "document/documentmap.h"
 #include "document/elementlookup.h"
 #include "document/elementreference.h"
@@ -224,7 +225,7 @@ TEST_F(ElementTest, ReferencesNameTheDocumentAndTheStartMark) {
   unregistered.setContext(status, 999, 0, 0, 0, 0, 0, 0);
   status = VormStatus();
   EXPECT_EQ(unregistered.doWriteImage(status), "");
-  EXPECT_EQ(status.getCode(), 4);
+  EXPECT_EQ(status.getCode(), kStatusDocumentNotOpened);
   VorWordGenericVormElement plain;
   plain.setContext(status, 1, 0, 0, 0, 0, 0, 0);
   EXPECT_EQ(plain.doHeading(status), "");

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/stringfunctions.h"
 #include "base/system/paths.h"
@@ -43,7 +44,7 @@ class ShopObject_ : public VormAbstractObject {
   void makeConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>& list) override {
     const ShopRecord* record = ShopDomain::current() ? ShopDomain::current()->record(key_) : nullptr;
     if (record == nullptr) {
-      status = VormStatus(63, "Shop object gone");
+      status = VormStatus(kStatusNotAvailable, "Shop object gone");
       return;
     }
     const auto& arguments = cls_.getConstructorArguments();
@@ -73,7 +74,7 @@ template <const char* Name>
 VormValue TextField(VormAbstractObject& object, VormStatus& status) {
   const std::string* text = Field(object, Name);
   if (text == nullptr) {
-    status = VormStatus(63, Name);
+    status = VormStatus(kStatusNotAvailable, Name);
     return VormValue();
   }
   status = OkStatus();
@@ -92,7 +93,7 @@ template <const char* Name>
 VormValue NumberField(VormAbstractObject& object, VormStatus& status) {
   const std::string* text = Field(object, Name);
   if (text == nullptr) {
-    status = VormStatus(63, Name);
+    status = VormStatus(kStatusNotAvailable, Name);
     return VormValue();
   }
   status = OkStatus();
@@ -162,7 +163,7 @@ VormObject MakeShopObject(VormStatus& status, const VormClass& cls, const KQ_TCo
       }
     }
   }
-  status = VormStatus(63, "no such Shop object");
+  status = VormStatus(kStatusNotAvailable, "no such Shop object");
   return VormObject();
 }
 
@@ -228,7 +229,7 @@ VormValue NameOf(VormAbstractObject& object, VormStatus& status) {
 VormValue TextOf(VormAbstractObject& object, VormStatus& status) {
   std::ifstream file(static_cast<FileSystemObject&>(object).path().c_str());
   if (!file) {
-    status = VormStatus(63, "no such file");
+    status = VormStatus(kStatusNotAvailable, "no such file");
     return VormValue();
   }
   std::stringstream text;
@@ -416,7 +417,7 @@ VormObject FlaggedDomain::makeObject(const VormClass& cls, const KQ_TCollection<
 
 VormAttributeValue FlaggedDomain::getGraphicAttributeValue(const VormAttribute&, VormAbstractObject&,
                                                            const VormGraphic&, VormStatus& status) {
-  status = VormStatus(61, "FlaggedDomain");
+  status = VormStatus(kStatusNotImplemented, "FlaggedDomain");
   return VormAttributeValue();
 }
 

@@ -1,6 +1,7 @@
 // The connection to the word processor: attaching and detaching its
 // application, and what every kind of operation does before the add-in is
 // connected.
+#include "base/messageids.h"
 #include "wordops/tests/word_support.h"
 #include "wordops/wordapplication.h"
 #include "wordops/wordcommentmarks.h"
@@ -141,7 +142,7 @@ TEST_F(ConnectionTest, BeforeConnectionOperationsRaiseThePointerErrorOrAnswerThe
   EXPECT_EQ(FirstCommentPosition(0, 5), -1);
   EXPECT_EQ(CountDocumentShapes(), 0);
   EXPECT_NO_THROW(SetPrintLayoutView());
-  EXPECT_EQ(SaveActiveDocumentAs("x.docx", 0).getCode(), 58);
+  EXPECT_EQ(SaveActiveDocumentAs("x.docx", 0).getCode(), kStatusServerError);
   EXPECT_EQ(SaveActiveDocumentUnderItsName(), 0);
   SummaryInfoRecord record;
   EXPECT_FALSE(OpenDocumentSummaryFromWord("x.docx", record));

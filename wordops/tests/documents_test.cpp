@@ -3,6 +3,7 @@
 // preparing a document for the remote report.
 #include <filesystem>
 
+#include "base/messageids.h"
 #include "wordops/tests/word_support.h"
 #include "wordops/worddocstate.h"
 #include "wordops/worddocuments.h"
@@ -91,7 +92,7 @@ TEST_F(WordTest, SavingUnderANameOrItsOwn) {
   EXPECT_EQ(IsActiveDocumentDirty(), 0);
 
   status = SaveActiveDocumentAs("/nowhere/at/all/x.docx", 0);
-  EXPECT_EQ(status.getCode(), 58);
+  EXPECT_EQ(status.getCode(), kStatusServerError);
   EXPECT_FALSE(status.getText().isEmpty()) << "Word's description";
 }
 

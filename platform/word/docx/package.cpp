@@ -63,6 +63,28 @@ std::string ContentTypeForExtension(const std::string& extIn) {
   return it == known.end() ? "application/octet-stream" : it->second;
 }
 
+namespace {
+
+struct MainType {
+  MainKind kind;
+  const char* contentType;
+};
+
+const MainType kMainTypes[] = {
+    {MainKind::Document, "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"},
+    {MainKind::Template, "application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml"},
+    {MainKind::MacroEnabledDocument, "application/vnd.ms-word.document.macroEnabled.main+xml"},
+    {MainKind::MacroEnabledTemplate, "application/vnd.ms-word.template.macroEnabledTemplate.main+xml"},
+};
+
+}  // namespace
+
+const char* MainContentType(MainKind kind) {
+  for (const MainType& t : kMainTypes)
+    if (t.kind == kind) return t.contentType;
+  return kMainTypes[0].contentType;
+}
+
 Package Package::Read(const std::string& path, uint64_t maxPartSize) {
   Package pkg;
   pkg.fileName_ = path;
@@ -262,6 +284,19 @@ std::string Package::mainDocument() const {
       return Resolve("", r.target);
   }
   return {};
+}
+
+MainKind Package::mainKind() const {
+  const std::string type = contentType(mainDocument());
+  for (const MainType& t : kMainTypes)
+    if (type == t.contentType) return t.kind;
+  return MainKind::Document;
+}
+
+void Package::setMainKind(MainKind kind) {
+  const std::string main = mainDocument();
+  if (main.empty()) throw WordError(WordError::Kind::InvalidOperation, fileName_ + ": the package has no main document part");
+  noteType(main, MainContentType(kind));
 }
 
 std::string Package::uniqueName(const std::string& folder, const std::string& stem, const std::string& ext) const {

@@ -67,6 +67,8 @@ void Document::saveAs(const std::string& path) {
 }
 
 const std::string& Document::fileName() const { return d_->fileName; }
+docx::MainKind Document::kind() const { return d_->pkg.mainKind(); }
+void Document::setKind(docx::MainKind kind) { d_->pkg.setMainKind(kind); }
 uint64_t Document::changeCount() const { return d_->changes; }
 
 int32_t Document::length(Story story) const { return d_->tree(story).length(); }

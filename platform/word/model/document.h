@@ -235,6 +235,9 @@ using FragmentPtr = std::shared_ptr<const Fragment>;
 namespace model {
 struct DocImpl;
 }
+namespace docx {
+enum class MainKind;
+}
 
 class Document {
  public:
@@ -251,6 +254,10 @@ class Document {
   // Saves under a new name; the document then has that name.
   void saveAs(const std::string& path);
   const std::string& fileName() const;
+  // Document or template: what the main part's content type says, and what
+  // the next save writes.
+  docx::MainKind kind() const;
+  void setKind(docx::MainKind kind);
   // Grows with every change; the object model compares it for Document.Saved.
   uint64_t changeCount() const;
 

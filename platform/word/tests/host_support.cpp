@@ -47,7 +47,7 @@ TestAddIn LoadTestAddIn(bool registerAsComAddIn) {
 std::string MakeTemplate(const std::string& path, const std::string& xml) {
   vorm::word::Document::New()->saveAs(path);
   auto p = vorm::word::docx::Package::Read(path);
-  p.set(vorm::word::host::kMacrosPart, xml, vorm::word::host::kMacrosContentType);
+  vorm::word::host::StoreMacros(p, xml);
   p.Write(path);
   return path;
 }

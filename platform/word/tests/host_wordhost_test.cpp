@@ -65,6 +65,35 @@ TEST(WordHostProgram, PlaysAScriptEndToEnd) {
     EXPECT_NE(o.output.find(word), std::string::npos) << word;
 }
 
+TEST(WordHostProgram, CloseWithoutAWordAsksWhetherToSaveChanges) {
+  const std::string folder = vorm::testing::NewFolder("close");
+  struct Case {
+    const char* answer;  // "" when nothing is asked
+    const char* script;
+    int status;
+    const char* text;  // of the file afterwards
+  } cases[] = {
+      {"yes", "type \"New \"\nclose\n", 0, "New Text\r\r"},
+      {"no", "type \"New \"\nclose\n", 0, "Text\r\r"},
+      {"cancel", "type \"New \"\nclose\ntype never\n", 1, "Text\r\r"},
+      {"", "close\n", 0, "Text\r\r"},  // nothing changed: nothing to ask
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    const std::string doc = MakeDocument(folder + "/d.docx", "Text");
+    const std::string answers = vorm::testing::WriteFile(
+        folder + "/a.answers", *c.answer ? std::string("messagebox ") + c.answer + " text \"d.docx\"\n" : "");
+    const std::string script = vorm::testing::WriteFile(folder + "/s.script", "open " + doc + "\n" + c.script);
+    Outcome o = RunWordHost("--no-addins --answers " + Quote(answers) + " --script " + Quote(script));
+    EXPECT_EQ(o.status, c.status) << o.output;
+    if (c.status) {
+      EXPECT_NE(o.output.find("was cancelled"), std::string::npos) << o.output;
+    }
+    auto reread = vorm::word::Document::Open(doc);
+    EXPECT_EQ(reread->text(vorm::word::Story::Main, 0, reread->length(vorm::word::Story::Main)), c.text);
+  }
+}
+
 TEST(WordHostProgram, AFailingStepStopsTheRunWithItsLineAndReason) {
   const std::string folder = vorm::testing::NewFolder("fail");
   const std::string doc = MakeDocument(folder + "/d.docx", "Text");
