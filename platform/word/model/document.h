@@ -66,6 +66,17 @@
 //   a comment and a field, and a table row of three cells) makes about
 //   seventeen of them: most of a document's memory is its pieces.
 //
+// Structure
+//   Every edit keeps, and reading establishes: fields nest, and each keeps
+//   its begin, separator and end in one table cell (or all outside tables;
+//   a whole table may stand inside a field); a table's rows and cells are
+//   exactly the cell and row marks between its anchors, with nothing but
+//   zero-width anchors (bookmarks, comment scopes) after a row's last cell
+//   or its last row; a table begins a paragraph of its own; the main story
+//   ends with a paragraph mark. Comment scopes and bookmarks are anchors and
+//   may reach across table boundaries. check.h tells whether a model holds
+//   to this; edits that cannot keep it are refused (InvalidOperation).
+//
 // Package
 //   Parts we do not model (styles, numbering, headers, footers, themes, fonts,
 //   custom XML, ...) are kept and written back byte for byte; so are the

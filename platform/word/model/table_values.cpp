@@ -75,8 +75,10 @@ int32_t Twips(const std::optional<std::string>& xml) {
 }
 
 std::string TwipsXml(const char* name, int32_t value) {
-  return std::string("<w:") + name + " w:w=\"" + std::to_string(value) + "\" w:type=\"" + (value ? "dxa" : "auto") +
-         "\"/>";
+  KeptElement e(std::string("w:") + name);
+  e.setAttr("w", std::to_string(value));
+  e.setAttr("type", value ? "dxa" : "auto");
+  return e.text();
 }
 
 std::optional<std::string> Kept(const KeptProps& props, const char* name) {
@@ -261,8 +263,9 @@ void FollowInGrid(Table* t, const Cell* c, int32_t width) {
     column += static_cast<size_t>(Span(k));
   }
   if (column >= grid->children().size()) return;
-  grid->setChildAt(column, "<" + std::string(grid->prefix()) + "gridCol " + std::string(grid->prefix()) + "w=\"" +
-                               std::to_string(width) + "\"/>");
+  KeptElement col(std::string(grid->prefix()) + "gridCol");
+  col.setAttr("w", std::to_string(width));
+  grid->setChildAt(column, col.text());
   t->tblGrid = grid->text();
 }
 
