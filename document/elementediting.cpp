@@ -128,8 +128,8 @@ void VorWordGenericVormElement::wrapWithRepeat(VormStatus& status, const VormStr
     VormString master = MasterText(storedText);
     master.append("TABLEINFO:A:");
     master.append(rows == 1 ? "0:" : "1:");
-    // The row is not to be a heading row repeated on each page; the word
-    // processor keeps no such setting for rows, so there is none to clear.
+    // The repeated row is no heading row: its copies would all repeat on each page.
+    SetSelectionRowOption(0);
     WordOperation rowOperation;
     // No comment can stand at a row's end mark: the ENDMAST goes after it,
     // the ENDREP before it.

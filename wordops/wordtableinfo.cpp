@@ -75,6 +75,11 @@ void SetTableAllowAutoFit(short allow) {
   if (n > 0) tables->Item(1)->PutAllowAutoFit(allow);
 }
 
+void SetSelectionRowOption(short value) {
+  Word::RowsPtr rows = Selection()->GetRows();
+  if (rows->GetCount() > 0) rows->Item(1)->PutHeadingFormat(value);
+}
+
 void SelectCurrentCell() {
   WordBasicEditGoto("\\Cell");
   MoveSelectionRight(1, 1);

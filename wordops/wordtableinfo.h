@@ -34,3 +34,7 @@ bool SelectionCoversFirstCell();
 void SetTableAllowAutoFit(short allow);
 // Selects the current table cell and one character more.
 void SelectCurrentCell();
+// The heading-row setting (repeat as a heading row on each page) of the
+// first table row the selection holds part of: -1 on, 0 off. Nothing when
+// the selection has no table rows.
+void SetSelectionRowOption(short value);
