@@ -129,36 +129,36 @@ void VorWordGenericVormElement::wrapWithRepeat(VormStatus& status, const VormStr
     VormString master = MasterText(storedText);
     master.append("TABLEINFO:A:");
     master.append(rows == 1 ? "0:" : "1:");
-    // The row is not to be a heading row repeated on each page; the word
-    // processor keeps no such setting for rows, so there is none to clear.
+    // The repeated row is no heading row: its copies would all repeat on each page.
+    SetSelectionRowOption(false);
     WordOperation rowOperation;
     // No comment can stand at a row's end mark: the ENDMAST goes after it,
     // the ENDREP before it.
     int at = end_;
     MoveCursorTo(status, at);
-    if (SelectionAtEndOfRowMark() != 0) ++at;
-    InsertCommandComment(status, at, MarkerMaster, 1, master);
+    if (SelectionAtEndOfRowMark()) ++at;
+    InsertCommandComment(status, at, MarkerMaster, true, master);
     at = end_ - 1;
     MoveCursorTo(status, at);
-    if (SelectionAtEndOfRowMark() != 0) --at;
-    InsertCommandComment(status, at, MarkerRepeat, 1, storedText);
-    InsertCommandComment(status, start_, MarkerRepeat, 0, storedText);
+    if (SelectionAtEndOfRowMark()) --at;
+    InsertCommandComment(status, at, MarkerRepeat, true, storedText);
+    InsertCommandComment(status, start_, MarkerRepeat, false, storedText);
     MoveCursorTo(status, start_);
     if (rows == 2) {
       // The first row stays outside the REPEAT and inside the MASTER.
-      MoveSelectionUpBy(5, 1, 0);
+      MoveSelectionUpBy(5, 1, false);
       GoToTarget("\\Cell");
-      MoveSelectionLeft(1, 0);
+      MoveSelectionLeft(1, false);
     }
-    MoveSelectionLeft(1, 0);
-    InsertCommandComment(status, GetSelectionStart(), MarkerMaster, 0, master);
+    MoveSelectionLeft(1, false);
+    InsertCommandComment(status, GetSelectionStart(), MarkerMaster, false, master);
     return;
   }
   const VormString master = MasterText(storedText);
-  InsertCommandComment(status, end_, MarkerMaster, 1, master);
-  InsertCommandComment(status, end_, MarkerRepeat, 1, storedText);
-  InsertCommandComment(status, start_, MarkerRepeat, 0, storedText);
-  InsertCommandComment(status, start_, MarkerMaster, 0, master);
+  InsertCommandComment(status, end_, MarkerMaster, true, master);
+  InsertCommandComment(status, end_, MarkerRepeat, true, storedText);
+  InsertCommandComment(status, start_, MarkerRepeat, false, storedText);
+  InsertCommandComment(status, start_, MarkerMaster, false, master);
   MoveCursorTo(status, start_ + 2);
 }
 

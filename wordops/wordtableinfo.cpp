@@ -75,6 +75,11 @@ void SetTableAllowAutoFit(bool allow) {
   if (n > 0) tables->Item(1)->PutAllowAutoFit(WordBool(allow));
 }
 
+void SetSelectionRowOption(bool heading) {
+  Word::RowsPtr rows = Selection()->GetRows();
+  if (rows->GetCount() > 0) rows->Item(1)->PutHeadingFormat(WordBool(heading));
+}
+
 void SelectCurrentCell() {
   WordBasicEditGoto("\\Cell");
   MoveSelectionRight(1, true);

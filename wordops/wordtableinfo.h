@@ -1,6 +1,7 @@
 // Where the selection stands in a table, how large the table is, whether a
-// selection covers a whole cell, and automatic fitting. Failures are raised as _com_error unless a function says
-// otherwise; a position outside any table has no table to answer for it.
+// selection covers a whole cell, automatic fitting and heading rows.
+// Failures are raised as _com_error unless a function says otherwise; a
+// position outside any table has no table to answer for it.
 #pragma once
 
 #include "platform/win/wintypes.h"
@@ -32,3 +33,7 @@ bool SelectionCoversFirstCell();
 void SetTableAllowAutoFit(bool allow);
 // Selects the current table cell and one character more.
 void SelectCurrentCell();
+// The heading-row setting (repeat as a heading row on each page) of the
+// first table row the selection holds part of. Nothing when the selection
+// has no table rows.
+void SetSelectionRowOption(bool heading);

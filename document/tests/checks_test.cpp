@@ -197,7 +197,9 @@ TEST_F(ChecksTest, TheTableDescriptionIsWrittenIntoBothMasterComments) {
   VormStatus status;
   WriteTableInfo(status, 1, 14, "M:tTABLEINFO:A:0:", "Table");
   EXPECT_TRUE(status.isOk()) << Describe(status);
-  const std::string info = "M:tTABLEINFO:A:0:Table:.15\":0:0:0:0:0:0:0:2:ab:3:4::0:0:";
+  // The row's values as the table shows them (its single borders give the
+  // seventh), then each cell's text, width and shading.
+  const std::string info = "M:tTABLEINFO:A:0:Table:.15\":0:0:0:0:0:0:1:2:ab:3:4::4500:0:";
   EXPECT_EQ(Comments(), "[MASTER1]=" + info + " [ENDMAST2]=" + info);
   EXPECT_EQ(Selected(), std::make_pair(14L, 14L));
 
@@ -208,7 +210,7 @@ TEST_F(ChecksTest, TheTableDescriptionIsWrittenIntoBothMasterComments) {
   EXPECT_STREQ(record.cells[0].text, "ab");
 
   ReplaceInCommandTexts(status, 1, 14, "Table", "Row", info.c_str());
-  EXPECT_EQ(Comments(), "[MASTER1]=M:tTABLEINFO:A:0:Row:.15\":0:0:0:0:0:0:0:2:ab:3:4::0:0: [ENDMAST2]=M:tTABLEINFO:A:0:Row:.15\":0:0:0:0:0:0:0:2:ab:3:4::0:0:");
+  EXPECT_EQ(Comments(), "[MASTER1]=M:tTABLEINFO:A:0:Row:.15\":0:0:0:0:0:0:1:2:ab:3:4::4500:0: [ENDMAST2]=M:tTABLEINFO:A:0:Row:.15\":0:0:0:0:0:0:1:2:ab:3:4::4500:0:");
 
   WriteTableInfo(status, 5, 14, "M:t", "Table");
   EXPECT_EQ(Describe(status), "1:M40364") << "no mark at the first position";

@@ -9,9 +9,11 @@
 #include "document/tests/document_support.h"
 #include "document/wordelement.h"
 #include "document/wordoperation.h"
+#include "platform/word/docx/package.h"
 #include "platform/word/om/application.h"
 #include "platform/word/om/document.h"
 #include "platform/word/om/font.h"
+#include "platform/word/om/tables.h"
 
 using namespace doctest;
 
@@ -117,6 +119,29 @@ TEST_F(EditingTest, ATableRowIsWrappedWithItsTableInfo) {
   EXPECT_NE(log.find("*** attempt to REPEAT table with more than two rows"), std::string::npos);
   EXPECT_NE(log.find("*** attempt to span REPEAT command across table rows"), std::string::npos);
   EXPECT_EQ(Comments(), "");
+}
+
+// The repeated row is no heading row, while the heading row above it stays
+// one, in the document and in the saved file.
+TEST_F(EditingTest, ARepeatedTableRowIsNoHeadingRow) {
+  _DocumentPtr doc = BuildTable("x\r", 2, 2, "y");
+  Word::RowsPtr rows = doc->GetTables()->Item(1)->GetRows();
+  rows->Item(1)->PutHeadingFormat(-1);
+  rows->Item(2)->PutHeadingFormat(-1);
+  VormStatus status;
+  {
+    WordOperation operation;
+    At(13, 24)->wrapWithRepeat(status, "R:t");
+  }
+  ASSERT_TRUE(status.isOk()) << Describe(status);
+  EXPECT_EQ(rows->Item(1)->GetHeadingFormat(), -1);
+  EXPECT_EQ(rows->Item(2)->GetHeadingFormat(), 0);
+  doc->Save();
+  const std::string xml =
+      vorm::word::docx::Package::Read(static_cast<const char*>(doc->GetFullName())).data("word/document.xml");
+  const size_t first = xml.find("<w:tblHeader/>");
+  EXPECT_NE(first, std::string::npos) << "the first row's";
+  EXPECT_EQ(xml.find("<w:tblHeader/>", first + 1), std::string::npos) << "only the first row's";
 }
 
 TEST_F(EditingTest, RemovingACommandTakesItsOwnMarksAndOnlyTheMasterItWasWrappedIn) {

@@ -248,3 +248,23 @@ TEST_F(WordTest, AutomaticFittingOfTheTableAtTheSelection) {
   SetTableAllowAutoFit(false);
   EXPECT_EQ(table->GetAllowAutoFit(), VARIANT_FALSE);
 }
+
+TEST_F(WordTest, TheRowOptionIsTheHeadingFlagOfTheFirstSelectedRow) {
+  _DocumentPtr doc = OpenBuilt(TableDocument);
+  TablePtr table = doc->GetTables()->Item(1);
+  auto heading = [&](LONG row) { return table->GetRows()->Item(row)->GetHeadingFormat(); };
+  const LONG row2 = table->Cell(2, 2)->GetRange()->GetStart();
+  const LONG row3 = table->Cell(3, 1)->GetRange()->GetStart();
+  Select(row2, row3 + 1);  // rows 2 and 3: the first of them
+  SetSelectionRowOption(true);
+  EXPECT_EQ(heading(1), 0);
+  EXPECT_EQ(heading(2), -1);
+  EXPECT_EQ(heading(3), 0);
+  Select(row2, row2);
+  SetSelectionRowOption(false);
+  EXPECT_EQ(heading(2), 0);
+  table->GetRows()->Item(1)->PutHeadingFormat(-1);
+  Select(0, 0);
+  EXPECT_NO_THROW(SetSelectionRowOption(false)) << "outside a table nothing happens";
+  EXPECT_EQ(heading(1), -1);
+}

@@ -85,7 +85,7 @@ const char* MainContentType(MainKind kind) {
   return kMainTypes[0].contentType;
 }
 
-Package Package::Read(const std::string& path) {
+Package Package::Read(const std::string& path, uint64_t maxPartSize) {
   Package pkg;
   pkg.fileName_ = path;
   int err = 0;
@@ -108,13 +108,22 @@ Package Package::Read(const std::string& path) {
     if (part.empty() || part.back() == '/') continue;
     zip_stat_t st;
     if (zip_stat_index(za, i, 0, &st) != 0) Bad(path, "damaged zip entry " + part);
+    const std::string tooLarge = "part " + part + " expands to more than " + std::to_string(maxPartSize) +
+                                 " bytes, more than a document part may hold";
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > maxPartSize) Bad(path, tooLarge);
     zip_file_t* f = zip_fopen_index(za, i, 0);
     if (!f) Bad(path, "cannot read zip entry " + part + " (" + zip_strerror(za) + ")");
     std::string bytes;
     if (st.valid & ZIP_STAT_SIZE) bytes.reserve(static_cast<size_t>(st.size));
     char buf[65536];
     zip_int64_t got;
-    while ((got = zip_fread(f, buf, sizeof buf)) > 0) bytes.append(buf, static_cast<size_t>(got));
+    while ((got = zip_fread(f, buf, sizeof buf)) > 0) {
+      bytes.append(buf, static_cast<size_t>(got));
+      if (bytes.size() > maxPartSize) {  // the directory understated it
+        zip_fclose(f);
+        Bad(path, tooLarge);
+      }
+    }
     std::string ferr = got < 0 ? zip_error_strerror(zip_file_get_error(f)) : "";
     zip_fclose(f);
     if (got < 0) Bad(path, "damaged or truncated zip entry " + part + " (" + ferr + ")");

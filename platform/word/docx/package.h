@@ -5,6 +5,7 @@
 // to a main document part.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,8 +53,12 @@ class Package {
  public:
   Package() = default;
 
+  // The most a part may expand to when read: a part that would take more
+  // (a zip bomb, or no document at all) is refused rather than read into memory.
+  static constexpr uint64_t kMaxPartSize = uint64_t{1} << 30;
+
   // Reads a package; any fault is a WordError naming the file and the problem.
-  static Package Read(const std::string& path);
+  static Package Read(const std::string& path, uint64_t maxPartSize = kMaxPartSize);
 
   // Writes the package to `path` through a new file beside it that is then
   // renamed over the target, so a failed save leaves the old file intact.
