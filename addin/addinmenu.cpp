@@ -56,7 +56,7 @@ constexpr const char* kMacroLibrary = "vormmacros.dot";
 std::string MacroFailureText(const char* name, const _com_error& error) {
   bool loaded = false;
   try {
-    loaded = IsAddInListed(kMacroLibrary) != 0;
+    loaded = IsAddInListed(kMacroLibrary);
   } catch (const _com_error&) {
     // The add-in list cannot be read: the library is as good as not loaded.
   }
@@ -182,9 +182,9 @@ void OnCommandButtonClick(VormWordAddIn& addIn, IDispatch* control, SHORT*) {
 void VormWordAddIn::OnButtonClick(IDispatch* control, SHORT* cancelDefault) {
   try {
     vorm::addin::OnCommandButtonClick(*this, control, cancelDefault);
-  } catch (...) {
-    // The commands handle their own failures; what is left (the button
-    // itself unreadable) is not thrown at the word processor.
+  } catch (...) {  // event dispatch from the word processor: nothing is thrown back at it
+    // The commands handle their own failures; what is left is the button
+    // itself unreadable.
     ShowResourceMessage(kMsgUnexpectedWordError, MB_OK | MB_ICONERROR);
   }
 }

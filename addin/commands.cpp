@@ -8,6 +8,7 @@
 #include "addin/standins/uiservices.h"
 #include "wordops/commandmarkfields.h"
 #include "wordops/wordcursor.h"
+#include "wordops/wordhelpers.h"
 #include "wordops/wordselection.h"
 #include "base/helptopics.h"
 #include "base/messagebox.h"
@@ -23,11 +24,13 @@
 
 namespace vorm::addin {
 
+using vorm::wordops::UndoOnFailure;
+
 int CommandEditMode = 2;
 
 namespace {
 
-bool ReadOnly() { return IsActiveDocumentReadOnly() != VARIANT_FALSE; }
+bool ReadOnly() { return IsActiveDocumentReadOnly(); }
 
 // Generation of the active template in one mode, as GenerateReport does it.
 void GenerateActiveDocument(int mode) {
@@ -140,13 +143,13 @@ int GenerateSection() {
   return RunWrapped("GenerateSection", [] {
     if (!PassesGenerationChecks(true)) return 0;
     CollapseSelectionToStart();
-    WordOperation operation(0, 1);
+    WordOperation operation(false, true);
     CollapseSelectionToStart();
-    if (CursorAtCommandMark()) MoveSelectionRight(1, 0);
+    if (CursorAtCommandMark()) MoveSelectionRight(1, false);
 
     VormStatus status;
     int mode = 0;
-    std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, 1, 0, mode));
+    std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, true, false, mode));
     while (status.isOk() && element && (element->isConnector() || element->isStipulator())) element->toParent(status);
     if (status.isOk() && element) {
       if (element->isReplicator()) {
@@ -167,14 +170,14 @@ int GenerateSection() {
         if (element->isSelection())
           CollapseSelectionToStart();
         else
-          element->select(status, 0);
+          element->select(status, false);
         if (ActiveDocumentHasComments())
           EditorLauncherHandle->runGenerateDialog();
         else
           Tell(kMsgNoCommentsToGenerate);
       }
     }
-    operation.end(0, 1);
+    operation.end(false, true);
     if (status.getCode() == kStatusCommandFailed) throw status;
     return 1;
   });
@@ -209,37 +212,28 @@ int CommandsVisible() {
   return RunWrapped("CommandsVisible", [] { return HasCommandMarkFields() ? 1 : 0; });
 }
 
-void SetShowCommands(short show) {
+void SetShowCommands(bool show) {
   RunWrapped("SetShowCommands", [show] {
-    const bool wanted = show != 0;
-    if (HasCommandMarkFields() == wanted) return 0;
-    EnableWordWindowUpdates(0);
-    struct Thaw {
-      ~Thaw() {
-        try {
-          EnableWordWindowUpdates(1);
-        } catch (...) {
-          // Already failing; the first failure is the one reported.
-        }
-      }
-    } thaw;
-    ShowCommandMarkFields(wanted);
+    if (HasCommandMarkFields() == show) return 0;
+    EnableWordWindowUpdates(false);
+    UndoOnFailure([show] { ShowCommandMarkFields(show); }, [] { EnableWordWindowUpdates(true); });
+    EnableWordWindowUpdates(true);
     return 1;
   });
 }
 
 void QYXHelp(const char* topicName) {
-  CommandScope scope("QYXHelp");
   try {
+    CommandScope scope("QYXHelp");
     ShowNamedHelpTopic(topicName ? topicName : "");
-  } catch (...) {
+  } catch (...) {  // the export's rule: any failure is the unexpected-error message, nothing leaves the export
     ShowResourceMessage(kMsgUnexpectedWordError, MB_OK | MB_ICONERROR);
   }
 }
 
 int OnExtHelp() {
-  CommandScope scope("OnExtHelp");
   try {
+    CommandScope scope("OnExtHelp");
     SuiteObject* suite = GetSuiteObject();
     if (!suite->IsExtendedHelpAvailable()) {
       ShowResourceMessage(kMsgNoExtendedHelp, MB_OK | MB_ICONERROR);
@@ -249,7 +243,7 @@ int OnExtHelp() {
     return 1;
   } catch (const _com_error& error) {
     DisplayError(error);
-  } catch (...) {
+  } catch (...) {  // the export's rule: any other failure is the help-failed message, nothing leaves the export
     ShowResourceMessage(kMsgExtendedHelpFailed, MB_OK | MB_ICONERROR);
   }
   return 0;

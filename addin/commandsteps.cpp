@@ -78,7 +78,7 @@ bool CursorAtCommandMark() {
 ElementSearch FindCommandAtCursor(std::unique_ptr<VorWordGenericVormElement>& element) {
   VormStatus status;
   int mode = 0;
-  element.reset(FindElementAtCursor(status, 0, 1, 1, mode));
+  element = FindElementAtCursor(status, 0, true, true, mode);
   if (!status.isOk() || !element) return ElementSearch::Failed;
   if (element->isMaster()) {
     element->toLastChild(status);
@@ -95,7 +95,7 @@ ElementSearch FindCommandAtCursor(std::unique_ptr<VorWordGenericVormElement>& el
       }
     }
     MoveCursorTo(status, marker.position() + 1);
-    element.reset(FindElementAtCursor(status, 0, 1, 1, mode));
+    element = FindElementAtCursor(status, 0, true, true, mode);
     if (!status.isOk() || !element) return ElementSearch::Failed;
   }
   if (!status.isOk()) return ElementSearch::Failed;

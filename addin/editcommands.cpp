@@ -51,17 +51,17 @@ int AddVormCommand() {
         return 0;
       }
       PrepareSelectionForCommand();
-      WordOperation operation(0, 0);
+      WordOperation operation(false, false);
       EditorLauncherHandle->runAddCommand();
-      operation.end(0, 0);
+      operation.end(false, false);
     } else {
       if (SelectionInDisplay()) {
         Tell(kMsgNoCommandInsideDisplay);
         return 0;
       }
-      WordOperation operation(0, 0);
+      WordOperation operation(false, false);
       EditorLauncherHandle->runAddCommand();
-      operation.end(0, 0);
+      operation.end(false, false);
     }
     return 1;
   });
@@ -74,7 +74,7 @@ int ModifyVormCommand() {
     AnnounceActiveDocument();
     EditMode mode(1);
     if (!CursorCheckPasses(kMsgNothingToModify)) return 0;
-    WordOperation operation(0, 1);
+    WordOperation operation(false, true);
     std::unique_ptr<VorWordGenericVormElement> element;
     switch (FindCommandAtCursor(element)) {
       case ElementSearch::Stopped:
@@ -97,7 +97,7 @@ int ModifyVormCommand() {
       Tell(kMsgUseEditLink);
     else
       Tell(kMsgCommandOfNoKnownKind);
-    operation.end(0, 1);
+    operation.end(false, true);
     return 1;
   });
 }
@@ -107,7 +107,7 @@ int DeleteVormCommand() {
     if (!ConfirmCommandEdit(kMsgDeleteTheCommand)) return 0;
     ResetDocumentMap();
     if (!CursorCheckPasses(kMsgNothingToDelete)) return 0;
-    WordOperation operation(0, 1);
+    WordOperation operation(false, true);
     std::unique_ptr<VorWordGenericVormElement> element;
     switch (FindCommandAtCursor(element)) {
       case ElementSearch::Stopped:
@@ -133,10 +133,10 @@ int DeleteVormCommand() {
       Tell(kMsgNoCommandAtCursor);
     if (choice == 0 || choice == 1) {
       VormStatus status;
-      element->removeCommand(status, choice);
+      element->removeCommand(status, choice == 1);
       if (!status.isOk()) Tell(kMsgCommandNotRemoved);
     }
-    operation.end(0, 1);
+    operation.end(false, true);
     return 1;
   });
 }
@@ -144,9 +144,9 @@ int DeleteVormCommand() {
 int EditVormLink() {
   return RunWrapped("EditVormLink", [] {
     AnnounceActiveDocument();
-    WordOperation operation(0, 1);
+    WordOperation operation(false, true);
     EditorLauncherHandle->runLinkEditor();
-    operation.end(0, 1);
+    operation.end(false, true);
     return 1;
   });
 }
@@ -155,7 +155,7 @@ int VisitSource() {
   return RunWrapped("VisitSource", [] {
     if (!CommandCheckPasses(kMsgPlaceholdersBeforeVisiting)) return 0;
     AnnounceActiveDocument();
-    WordOperation operation(0, 1);
+    WordOperation operation(false, true);
     if (BridgeRegistered()) {
       Word::CommentsPtr comments;
       GetActiveDocumentComments(comments);
@@ -176,7 +176,7 @@ int VisitSource() {
     }
     CollapseSelectionToStart();
     EditorLauncherHandle->visitSource();
-    operation.end(0, 1);
+    operation.end(false, true);
     return 1;
   });
 }
@@ -184,9 +184,9 @@ int VisitSource() {
 int AdjustVormLinks() {
   return RunWrapped("AdjustVormLinks", [] {
     AnnounceActiveDocument();
-    WordOperation operation(0, 1);
+    WordOperation operation(false, true);
     EditorLauncherHandle->runAdjustLinks();
-    operation.end(0, 1);
+    operation.end(false, true);
     return 1;
   });
 }
@@ -198,10 +198,10 @@ int SelElement() {
     const LONG start = GetCursorPosition();
     const LONG end = GetCursorEndPosition();
     const bool selection = start < end;
-    WordOperation operation(0, 0);
+    WordOperation operation(false, false);
     VormStatus status;
     int mode = 0;
-    std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, 1, 1, mode));
+    std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, true, true, mode));
     if (selection) {
       if (status.isOk() && element) {
         // An element with no parent left is emptied: it ends the walk too.
@@ -210,17 +210,17 @@ int SelElement() {
         } while (status.isOk() && element->kind() != MarkerNone && element->isNode() && !element->isReplicator());
       }
       if (status.isOk() && element && element->isReplicator()) {
-        element->select(status, 0);
+        element->select(status, false);
       } else {
         SetSelectionStartEnd(start, end);
         MessageBeep(MB_OK);
       }
     } else if (status.isOk() && element) {
-      element->select(status, 0);
+      element->select(status, false);
     } else {
       ShowMessage(status.getText().c_str(), MB_OK);
     }
-    operation.end(0, 0);
+    operation.end(false, false);
     return 1;
   });
 }

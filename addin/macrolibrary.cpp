@@ -13,7 +13,7 @@ namespace {
 
 // By its full name, so that the page goes beside the document, not into
 // whatever folder the word processor runs in.
-void SaveBesideAsWebPage() { SaveActiveDocumentAsWebPage(0, GetActiveDocumentFullName()); }
+void SaveBesideAsWebPage() { SaveActiveDocumentAsWebPage(false, GetActiveDocumentFullName()); }
 
 }  // namespace
 

@@ -84,12 +84,12 @@ void MakeWebPage(const VormString& domainName, const VormString& locator, const 
   page.append(GetActiveDocumentShortName());
 
   RestyleAndHideCommentMarks();
-  SaveActiveDocumentAsWebPage(0, page);
+  SaveActiveDocumentAsWebPage(false, page);
   UpdateDateFields();
   SaveActiveDocument();
   const VormString pagePath = GetActiveDocumentFullName();
   CloseActiveDocument(0);
-  if (!TemplateDocumentHasText(GetAttachedTemplateName())) OpenWordDocument(templatePath, 1);
+  if (!TemplateDocumentHasText(GetAttachedTemplateName())) OpenWordDocument(templatePath, true);
 
   ILindeleratePtr lindel;
   if (!CreateLindel(lindel)) return;
@@ -196,7 +196,7 @@ void RemoteReportWizard(const char* locatorText) {
 
 void RunRemoteReport(const VormString& domainName, const VormString& locator, int endCode,
                      const VormString& templatePath) {
-  OpenDocumentByName(templatePath, 0);
+  OpenDocumentByName(templatePath, false);
   ResetDocumentMap();
   VormStatus status;
   VormGenDoc document;

@@ -127,7 +127,7 @@ void ShutDownStep(const char* name, void (*step)()) {
     text = description.length() ? static_cast<const char*>(description) : error.ErrorMessage();
   } catch (const std::exception& error) {
     text = error.what();
-  } catch (...) {
+  } catch (...) {  // a shut-down step of the export wdAutoRemove: logged, and the other steps run
     reason = "an unknown exception";
   }
   std::cerr << "*** wdAutoRemove: " << name << " failed: " << (reason ? reason : text.c_str()) << std::endl;

@@ -91,10 +91,10 @@ Assignment::Assignment(VormStatus& status, VormString& text, const KQ_TCollectio
       literal = VormValue(StringToFloat(item));
       break;
     case VormValue::String:
-      literal = VormValue(item, 0);
+      literal = VormValue(item, false);
       break;
     case VormValue::Filename:
-      literal = VormValue(item, 1);
+      literal = VormValue(item, true);
       break;
     default:
       status = VormStatus(kStatusUnreadableForm, "Assignment");
@@ -158,7 +158,7 @@ bool Assignment::operator==(const Assignment& other) const {
 // --- Connector ---
 
 Connector::Connector(const VormString& sourceName, const VormClass& cls, const KQ_TCollection<Assignment>& assignments,
-                     int nested)
+                     bool nested)
     : Source(nested ? 'N' : 'C', sourceName, cls),
       assignments_(std::make_unique<KQ_TUnboundedCollection<Assignment>>()) {
   *assignments_ = assignments;
@@ -313,7 +313,7 @@ bool ArgumentValues(const KQ_TUnboundedCollection<Assignment>* assignments, cons
 
 }  // namespace
 
-VormObjectSet Connector::evaluate(VormStatus& status, const BindingStack& bindings, int) const {
+VormObjectSet Connector::evaluate(VormStatus& status, const BindingStack& bindings, bool) const {
   VormObjectSet result;
   if (!isValid()) {
     status = VormStatus(kStatusInvalidCommandPart, "Connector");

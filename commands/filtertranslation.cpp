@@ -81,7 +81,7 @@ void Guarded(VormStatus& status, Step step) {
       status = VormStatus(kStatusNotAvailable, LoadResourceString(kMsgDataServiceError),
                           LoadResourceString(kMsgInConditionFilter),
                           VormString(static_cast<const char*>(error.Description())));
-    } catch (...) {
+    } catch (...) {  // the condition filter's rule: any other failure becomes this status, not an exception
       status = VormStatus(kStatusNotAvailable, LoadResourceString(kMsgUnexpectedError),
                           LoadResourceString(kMsgInConditionFilter));
     }

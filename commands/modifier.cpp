@@ -284,7 +284,7 @@ VormValue BooleanModifier::format(VormStatus& status, const VormValue& value) co
     return value;
   }
   status = OkStatus();
-  return VormValue(text, 0);
+  return VormValue(text, false);
 }
 
 // --- NumberModifier ---
@@ -329,7 +329,7 @@ VormValue NumberModifier::format(VormStatus& status, const VormValue& value) con
     return value;
   }
   status = OkStatus();
-  return VormValue(text, 0);
+  return VormValue(text, false);
 }
 
 // --- GraphicModifier ---
@@ -390,7 +390,7 @@ VormValue StringModifier::format(VormStatus& status, const VormValue& value) con
   }
   if (whiteSpace_ == 1) text = CollapseWhiteSpace(text);
   status = OkStatus();
-  return VormValue(text, 0);
+  return VormValue(text, false);
 }
 
 // --- LinkModifier ---

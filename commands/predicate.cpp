@@ -336,8 +336,8 @@ RelationalExpression::RelationalExpression(VormStatus& status, VormString& text)
   }
   text.removeLeading(taken);
   status = OkStatus();
-  left_ = std::make_unique<GeneralPrimary>(status, text, 0);
-  if (status.isOk()) right_ = std::make_unique<GeneralPrimary>(status, text, 0);
+  left_ = std::make_unique<GeneralPrimary>(status, text, false);
+  if (status.isOk()) right_ = std::make_unique<GeneralPrimary>(status, text, false);
 }
 
 RelationalExpression::RelationalExpression(const RelationalExpression& other)
@@ -537,7 +537,7 @@ InExpression::InExpression(VormStatus& status, VormString& text) {
   }
   text.removeLeading(1);
   status = OkStatus();
-  tested_ = std::make_unique<GeneralPrimary>(status, text, 0);
+  tested_ = std::make_unique<GeneralPrimary>(status, text, false);
   if (!status.isOk()) {
     tested_.reset();
     return;

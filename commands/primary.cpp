@@ -42,7 +42,7 @@ UniqueId ConstantPrimary::classId() {
   return id;
 }
 
-ConstantPrimary::ConstantPrimary(VormStatus& status, VormString& text, int fileName) {
+ConstantPrimary::ConstantPrimary(VormStatus& status, VormString& text, bool fileName) {
   char letter = text.isEmpty() ? '\0' : text.c_str()[0];
   switch (letter) {
     case 'T':
@@ -306,7 +306,7 @@ VormString AttributePrimary::writeText(VormStatus& status) const {
 
 // --- GeneralPrimary ---
 
-GeneralPrimary::GeneralPrimary(VormStatus& status, VormString& text, int fileName) {
+GeneralPrimary::GeneralPrimary(VormStatus& status, VormString& text, bool fileName) {
   char letter = text.isEmpty() ? '\0' : text.c_str()[0];
   switch (letter) {
     case 'A':

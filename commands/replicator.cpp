@@ -20,8 +20,8 @@ bool StartsWith(const VormString& text, char c) { return !text.isEmpty() && text
 
 }  // namespace
 
-Replicator::Replicator(const VormString& name, int kindQ, const VormClass& cls, const VormString& sourceName,
-                       const VormClass& startClass, const RelationPath& path, int chained, const Predicate* condition,
+Replicator::Replicator(const VormString& name, bool kindQ, const VormClass& cls, const VormString& sourceName,
+                       const VormClass& startClass, const RelationPath& path, bool chained, const Predicate* condition,
                        const KeyList* keys, int domainMark)
     : Source(kindQ ? 'Q' : 'R', name, cls),
       sourceName_(sourceName),
@@ -29,7 +29,7 @@ Replicator::Replicator(const VormString& name, int kindQ, const VormClass& cls, 
       path_(path),
       condition_(condition != nullptr ? std::make_unique<GeneralPredicate>(*condition) : nullptr),
       domainMark_(domainMark),
-      kindQ_(kindQ ? 1 : 0),
+      kindQ_(kindQ),
       chained_(chained) {
   if (keys != nullptr) keys_ = *keys;
 }
@@ -96,7 +96,7 @@ Replicator::Replicator(VormStatus& status, VormString body, int) : Source(status
   if (!ReadPathSteps(pathText, current, *path_, rules, status)) return;
 
   VormString rest;
-  chained_ = SplitFirst(body, rest, '|') ? 1 : 0;
+  chained_ = SplitFirst(body, rest, '|');
   int table = rest.indexOf(kTableInfo);
   if (table >= 0) {
     tableInfo_.assignFrom(rest, table);
@@ -173,8 +173,8 @@ void Replicator::setKeys(const KeyList* keys) {
     keys_.reset();
 }
 
-void Replicator::setKindQ(int kindQ) {
-  kindQ_ = kindQ ? 1 : 0;
+void Replicator::setKindQ(bool kindQ) {
+  kindQ_ = kindQ;
   kind_ = kindQ ? 'Q' : 'R';
 }
 
@@ -183,7 +183,7 @@ void Replicator::setNext(const Replicator& next) {
     *next_ = next;
   else
     next_ = std::make_unique<Replicator>(next);
-  chained_ = 1;
+  chained_ = true;
 }
 
 bool Replicator::operator==(const Replicator& other) const {
@@ -270,7 +270,7 @@ VormString Replicator::writeChainImage(VormStatus& status) const {
   return image;
 }
 
-VormObjectSet Replicator::evaluate(VormStatus& status, const BindingStack& bindings, int sortFlag) const {
+VormObjectSet Replicator::evaluate(VormStatus& status, const BindingStack& bindings, bool sort) const {
   VormObjectSet result;
   if (!isValid()) {
     status = VormStatus(kStatusInvalidCommandPart, "Replicator");
@@ -367,7 +367,7 @@ VormObjectSet Replicator::evaluate(VormStatus& status, const BindingStack& bindi
   else
     status = OkStatus();
   if (!status.isOk()) return result;
-  if (keys_ && sortFlag) keys_->sort(result, status);
+  if (keys_ && sort) keys_->sort(result, status);
   return result;
 }
 

@@ -131,7 +131,7 @@ void MergeSort(std::vector<SortRecord>& records, const KeyList& keys) {
 
 // --- Key ---
 
-Key::Key(const VormAttribute& attribute, const RelationPath& path, int foldCase, int numeric, int reverse)
+Key::Key(const VormAttribute& attribute, const RelationPath& path, bool foldCase, bool numeric, bool reverse)
     : attribute_(attribute), path_(path), fold_(foldCase), numeric_(numeric), reverse_(reverse) {}
 
 Key::~Key() = default;
@@ -145,16 +145,16 @@ Key::Key(VormStatus& status, VormString& text) {
   for (char flag : flags.str()) {
     switch (flag) {
       case 'A':
-        numeric_ = 0;
+        numeric_ = false;
         break;
       case 'F':
-        fold_ = 1;
+        fold_ = true;
         break;
       case 'N':
-        numeric_ = 1;
+        numeric_ = true;
         break;
       case 'R':
-        reverse_ = 1;
+        reverse_ = true;
         break;
       default:
         status = VormStatus(kStatusUnreadableForm, "Key");
@@ -242,7 +242,7 @@ VormValue Key::evaluate(const VormObject& object, VormStatus& status) const {
 
 KeyList::KeyList(VormStatus& status, VormString& text) : keys_(KeyPath()) {
   if (!text.isEmpty() && text.c_str()[0] == 'U') {
-    unique_ = 1;
+    unique_ = true;
     text.removeLeading(2);
   } else {
     text.removeLeading(1);
@@ -260,7 +260,7 @@ KeyList::KeyList(VormStatus& status, VormString& text) : keys_(KeyPath()) {
 
 void KeyList::clear() {
   keys_.reset();
-  unique_ = 0;
+  unique_ = false;
 }
 
 VormString KeyList::writeImage(VormStatus& status) const {
@@ -301,7 +301,7 @@ int KeyList::compare(const SortRecord& a, const SortRecord& b) const {
       return hasA ? r : -r;
     }
     int c = key.isNumeric() ? NumericOrder(a.values[i], b.values[i])
-                            : ValueOrder(a.values[i], b.values[i], key.foldsCase() != 0);
+                            : ValueOrder(a.values[i], b.values[i], key.foldsCase());
     if (c != 0) return c * r;
   }
   return 0;

@@ -103,12 +103,12 @@ VormString GeneralSource::writeImage(VormStatus& status) const {
   return source_->writeImage(status);
 }
 
-VormObjectSet GeneralSource::evaluate(VormStatus& status, const BindingStack& bindings, int sortFlag) const {
+VormObjectSet GeneralSource::evaluate(VormStatus& status, const BindingStack& bindings, bool sort) const {
   if (!source_) {
     status = VormStatus(kStatusInvalidCommandPart, "GeneralSource");
     return VormObjectSet();
   }
-  return source_->evaluate(status, bindings, sortFlag);
+  return source_->evaluate(status, bindings, sort);
 }
 
 bool GeneralSource::operator==(const GeneralSource& other) const {

@@ -37,7 +37,7 @@ class Source {
   virtual void setName(const VormString& name) { name_ = name; }
   virtual void setClass(const VormClass& cls) { class_ = cls; }
   virtual VormString writeImage(VormStatus& status) const = 0;
-  virtual VormObjectSet evaluate(VormStatus& status, const BindingStack& bindings, int sortFlag) const = 0;
+  virtual VormObjectSet evaluate(VormStatus& status, const BindingStack& bindings, bool sort) const = 0;
 
   VormString writeHeader(VormStatus& status) const;
   // Both valid, the same kind, name and class.
@@ -68,7 +68,7 @@ class GeneralSource : public Source {
   void setName(const VormString& name) override;
   void setClass(const VormClass& cls) override;
   VormString writeImage(VormStatus& status) const override;
-  VormObjectSet evaluate(VormStatus& status, const BindingStack& bindings, int sortFlag) const override;
+  VormObjectSet evaluate(VormStatus& status, const BindingStack& bindings, bool sort) const override;
 
   // The held command, or null.
   const Source* held() const { return source_.get(); }

@@ -15,7 +15,7 @@ Stipulator::Stipulator(const VormString& name, const VormClass& cls, const VormS
       condition_(condition != nullptr ? std::make_unique<GeneralPredicate>(*condition) : nullptr) {}
 
 Stipulator::Stipulator(const VormString& name, const VormClass& cls, const VormString& sourceName,
-                       const VormClass& startClass, int omit)
+                       const VormClass& startClass, bool omit)
     : Source('S', name, cls), sourceName_(sourceName), startClass_(startClass), mode_(omit ? Omit : Otherwise) {}
 
 Stipulator::Stipulator(VormStatus& status, const VormString& text) : Stipulator(status, VormString(text), false) {}
@@ -139,7 +139,7 @@ VormString Stipulator::writeImage(VormStatus& status) const {
   return image;
 }
 
-VormObjectSet Stipulator::evaluate(VormStatus& status, const BindingStack& bindings, int) const {
+VormObjectSet Stipulator::evaluate(VormStatus& status, const BindingStack& bindings, bool) const {
   VormObjectSet result;
   if (!isValid()) {
     status = VormStatus(kStatusInvalidCommandPart, "Stipulator");

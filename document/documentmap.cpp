@@ -5,6 +5,7 @@
 #include "wordops/commandblock.h"
 #include "wordops/wordcommands.h"
 #include "wordops/worddocuments.h"
+#include "wordops/wordhelpers.h"
 #include "base/messageids.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
@@ -91,7 +92,7 @@ void DocumentMapUnregister(VormStatus& status, const VormString& fileName) {
     if (LastWordCommandResult() != 0) {
       status = VormStatus(kStatusNotAvailable, LastWordErrorText());
       std::cout << " filename = " << active << std::endl;
-      DocumentMapDump(0);
+      DocumentMapDump(false);
     }
     if (!active.isEmpty()) key = NormalizeDocumentName(active);
   }
@@ -117,7 +118,7 @@ void DocumentMapUpdate(VormStatus& status, const VormWordDocument& document) {
 
 void DocumentMapClear() { documentMap.Clear(); }
 
-void DocumentMapDump(int withImages) {
+void DocumentMapDump(bool withImages) {
   std::cout << "Document map contents: " << std::endl;
   if (documentMap.IsEmpty()) {
     std::cout << " No open documents." << std::endl;
@@ -147,7 +148,7 @@ void ResetDocumentMap() {
 
 int NewDocumentId() { return g_nextDocumentId++; }
 
-VormString ActiveDocumentFullName() { return GetActiveDocumentName(1); }
+VormString ActiveDocumentFullName() { return GetActiveDocumentName(true); }
 
 VormWordDocument& ActiveRegisteredDocument(VormWordDocument& document, VormStatus& status) {
   const VormString name = ActiveDocumentFullName();
@@ -178,17 +179,16 @@ void ActivateDocumentById(VormStatus& status, int documentId) {
   const bool cycle = !wanted.isEmpty() && !found;
   if (cycle) {
     const short windows = WordBasicWindowCount();
-    EnableWordWindowUpdates(0);
-    try {
-      for (short i = 0; i < windows && !found; ++i) {
-        WordBasicNextWindow();
-        found = shown();
-      }
-    } catch (...) {
-      EnableWordWindowUpdates(1);
-      throw;
-    }
-    EnableWordWindowUpdates(1);
+    EnableWordWindowUpdates(false);
+    vorm::wordops::UndoOnFailure(
+        [&] {
+          for (short i = 0; i < windows && !found; ++i) {
+            WordBasicNextWindow();
+            found = shown();
+          }
+        },
+        [] { EnableWordWindowUpdates(true); });
+    EnableWordWindowUpdates(true);
   }
   if (found) {
     // Only the window commands of this call can have failed here.

@@ -37,7 +37,7 @@ void DocumentMapUnregister(VormStatus& status, const VormString& fileName);
 void DocumentMapUpdate(VormStatus& status, const VormWordDocument& document);
 void DocumentMapClear();
 // Writes the map to standard output.
-void DocumentMapDump(int withImages);
+void DocumentMapDump(bool withImages);
 // Empties the map and registers the active document under a new id.
 void ResetDocumentMap();
 // The next document id (from 1; never reused).

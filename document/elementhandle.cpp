@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <memory>
+#include <utility>
 
 #include "base/messageids.h"
 #include "base/status.h"
@@ -33,15 +34,17 @@ int NodeKindOf(const VorWordGenericVormElement& element) {
 
 // A copy of the command element moved by a sibling step; null when that
 // leaves it empty.
-VorWordGenericVormElement* Sibling(const VorWordGenericVormElement* element, VormStatus& status, unsigned wrongClass,
-                                   void (VorWordGenericVormElement::*step)(VormStatus&)) {
+std::unique_ptr<VorWordGenericVormElement> Sibling(const VorWordGenericVormElement* element, VormStatus& status,
+                                                   unsigned wrongClass,
+                                                   void (VorWordGenericVormElement::*step)(VormStatus&)) {
   if (element == nullptr) {
     status = VormStatus(kStatusNotAvailable, wrongClass);
     return nullptr;
   }
   auto copy = std::make_unique<VorWordGenericVormElement>(*element);
   ((*copy).*step)(status);
-  return copy->isNull() ? nullptr : copy.release();
+  if (copy->isNull()) return nullptr;
+  return copy;
 }
 
 using Step = void (VorWordGenericVormElement::*)(VormStatus&);
@@ -52,22 +55,11 @@ using Step = void (VorWordGenericVormElement::*)(VormStatus&);
 
 VormAbstractVormElement::VormAbstractVormElement() = default;
 
-VormAbstractVormElement::VormAbstractVormElement(const VormAbstractVormElement& other) {
-  if (other.wordElement_ != nullptr) wordElement_ = new VorWordGenericVormElement(*other.wordElement_);
-}
-
 VormAbstractVormElement::VormAbstractVormElement(VormStatus& status, const VormWordObject* wordObject) {
   setWordElement(status, wordObject);
 }
 
-VormAbstractVormElement& VormAbstractVormElement::operator=(const VormAbstractVormElement& other) {
-  if (this == &other) return *this;
-  release();
-  if (other.wordElement_ != nullptr) wordElement_ = new VorWordGenericVormElement(*other.wordElement_);
-  return *this;
-}
-
-VormAbstractVormElement::~VormAbstractVormElement() { release(); }
+VormAbstractVormElement::~VormAbstractVormElement() = default;
 
 void VormAbstractVormElement::setWordElement(VormStatus& status, const VormWordObject* wordObject) {
   release();
@@ -76,18 +68,13 @@ void VormAbstractVormElement::setWordElement(VormStatus& status, const VormWordO
     status = VormStatus(kStatusWordProcessorError, kMsgWrongClass);
     return;
   }
-  wordElement_ = new VorWordGenericVormElement(*element);
+  wordElement_ = *element;
 }
 
-void VormAbstractVormElement::release() {
-  if (wordElement_ == nullptr) return;
-  wordElement_->reset();
-  delete wordElement_;
-  wordElement_ = nullptr;
-}
+void VormAbstractVormElement::release() { wordElement_.reset(); }
 
 bool VormAbstractVormElement::present(VormStatus& status, unsigned missing) const {
-  if (wordElement_ != nullptr) return true;
+  if (wordElement_) return true;
   status = VormStatus(kStatusNothingFound, missing);
   return false;
 }
@@ -104,7 +91,7 @@ VormString VormAbstractVormElement::heading(VormStatus& status) {
   return present(status, kMsgNoElement) ? wordElement_->doHeading(status) : VormString();
 }
 
-void VormAbstractVormElement::select(VormStatus& status, int flag) {
+void VormAbstractVormElement::select(VormStatus& status, bool flag) {
   if (present(status, kMsgNoElement)) wordElement_->select(status, flag);
 }
 
@@ -112,7 +99,7 @@ void VormAbstractVormElement::erase(VormStatus& status) {
   if (present(status, kMsgNoElement)) wordElement_->erase(status);
 }
 
-void VormAbstractVormElement::removeCommand(VormStatus& status, int wholeSpan) {
+void VormAbstractVormElement::removeCommand(VormStatus& status, bool wholeSpan) {
   if (present(status, kMsgNoElement)) wordElement_->removeCommand(status, wholeSpan);
 }
 
@@ -175,20 +162,20 @@ UniqueId VormNodeElement::staticClassId() {
 
 void VormNodeElement::dumpImage() { std::cout << "VormNodeElement::dumpImage() not yet implemented" << std::endl; }
 
-VorWordGenericVormElement* VormNodeElement::firstChild(VormStatus& status) {
-  return present(status, kMsgNoNodeElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toFirstChild(status) : nullptr;
+std::unique_ptr<VorWordGenericVormElement> VormNodeElement::firstChild(VormStatus& status) {
+  return present(status, kMsgNoNodeElement) ? std::as_const(*wordElement_).toFirstChild(status) : nullptr;
 }
-VorWordGenericVormElement* VormNodeElement::lastChild(VormStatus& status) {
-  return present(status, kMsgNoNodeElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toLastChild(status) : nullptr;
+std::unique_ptr<VorWordGenericVormElement> VormNodeElement::lastChild(VormStatus& status) {
+  return present(status, kMsgNoNodeElement) ? std::as_const(*wordElement_).toLastChild(status) : nullptr;
 }
-VorWordGenericVormElement* VormNodeElement::nextSibling(VormStatus& status) {
-  return present(status, kMsgNoNodeElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toNextSibling(status) : nullptr;
+std::unique_ptr<VorWordGenericVormElement> VormNodeElement::nextSibling(VormStatus& status) {
+  return present(status, kMsgNoNodeElement) ? std::as_const(*wordElement_).toNextSibling(status) : nullptr;
 }
-VorWordGenericVormElement* VormNodeElement::previousSibling(VormStatus& status) {
-  return present(status, kMsgNoNodeElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toPreviousSibling(status) : nullptr;
+std::unique_ptr<VorWordGenericVormElement> VormNodeElement::previousSibling(VormStatus& status) {
+  return present(status, kMsgNoNodeElement) ? std::as_const(*wordElement_).toPreviousSibling(status) : nullptr;
 }
-VorWordGenericVormElement* VormNodeElement::parent(VormStatus& status) {
-  return present(status, kMsgNoNodeElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toParent(status) : nullptr;
+std::unique_ptr<VorWordGenericVormElement> VormNodeElement::parent(VormStatus& status) {
+  return present(status, kMsgNoNodeElement) ? std::as_const(*wordElement_).toParent(status) : nullptr;
 }
 
 VormString VormNodeElement::getCommandText(VormStatus& status) const {
@@ -202,7 +189,7 @@ VormString VormNodeElement::commandTextOfKind(VormStatus& status, int kind) cons
 
 VormString VormNodeElement::replicatorText(VormStatus& status) const { return commandTextOfKind(status, Repeat); }
 
-void VormNodeElement::rewriteCommand(VormStatus& status, const VormString& text, int commandType, int flag) {
+void VormNodeElement::rewriteCommand(VormStatus& status, const VormString& text, int commandType, bool flag) {
   if (!present(status, kMsgNoNodeElement)) return;
   if (commandType == 0 && kind_ == Master) {
     wordElement_->setTableCommandText(status, text);
@@ -210,30 +197,30 @@ void VormNodeElement::rewriteCommand(VormStatus& status, const VormString& text,
   }
   const int type = commandType == 0 ? MarkerRepeat : commandType == 1 ? MarkerLimit : commandType == 2 ? MarkerLink
                                                                                                          : MarkerNone;
-  if (flag != 0) {
+  if (flag) {
     wordElement_->retag(status, type, text);
   } else {
     wordElement_->retagBeforeEnd(status, type, text);
   }
 }
 
-void VormNodeElement::setReplicatorText(VormStatus& status, const VormString& text, int flag) {
-  if (flag != 0) {
+void VormNodeElement::setReplicatorText(VormStatus& status, const VormString& text, bool flag) {
+  if (flag) {
     rewriteCommand(status, text, 0, flag);
   } else if (present(status, kMsgNoNodeElement)) {
     wordElement_->wrapWithRepeat(status, text);
   }
 }
 
-void VormNodeElement::setStipulatorText(VormStatus& status, const VormString& text, int flag) {
-  if (flag != 0) {
+void VormNodeElement::setStipulatorText(VormStatus& status, const VormString& text, bool flag) {
+  if (flag) {
     rewriteCommand(status, text, 1, flag);
   } else if (present(status, kMsgNoNodeElement)) {
     wordElement_->wrapWithLimit(status, text);
   }
 }
 
-void VormNodeElement::setLinkText(VormStatus& status, const VormString& text, int flag) {
+void VormNodeElement::setLinkText(VormStatus& status, const VormString& text, bool flag) {
   rewriteCommand(status, text, 2, flag);
 }
 
@@ -262,11 +249,11 @@ void VormNodeElement::removeStipulatorQuery(VormStatus& status) {
 }
 
 void VormNodeElement::copyToClipboard(VormStatus& status) {
-  if (present(status, kMsgNoNodeElement)) wordElement_->copyToClipboard(status, 0);
+  if (present(status, kMsgNoNodeElement)) wordElement_->copyToClipboard(status, false);
 }
 
 void VormNodeElement::setRange(int start, int end) {
-  if (wordElement_ == nullptr) wordElement_ = new VorWordGenericVormElement();
+  if (!wordElement_) wordElement_.emplace();
   wordElement_->setStartPosition(start);
   wordElement_->setEndPosition(end);
 }
@@ -312,8 +299,8 @@ VormFieldElement::VormFieldElement(VormStatus& status, const VormAbstractVormEle
 
 VormFieldElement::VormFieldElement(VormStatus& status, const VormString& commandText, const VormString& valueText) {
   WordOperation operation;
-  wordElement_ = new VorWordGenericVormElement(status, commandText);
-  if (status.isOk()) wordElement_->setValueText(status, valueText, 0);
+  wordElement_.emplace(status, commandText);
+  if (status.isOk()) wordElement_->setValueText(status, valueText, false);
   if (status.isOk()) {
     kind_ = Text;
     MoveCursorTo(status, wordElement_->endPosition() + 1);
@@ -325,7 +312,7 @@ VormFieldElement::VormFieldElement(VormStatus& status, const VormString& command
 
 VormFieldElement::VormFieldElement(VormStatus& status, const VormString& commandText, const GraphicSize& size) {
   WordOperation operation;
-  wordElement_ = new VorWordGenericVormElement(status, commandText);
+  wordElement_.emplace(status, commandText);
   if (status.isOk()) wordElement_->insertPlaceholder(status, size);
   if (status.isOk()) {
     kind_ = Graphic;
@@ -346,7 +333,7 @@ UniqueId VormFieldElement::staticClassId() {
 void VormFieldElement::dumpImage() { std::cout << "VormFieldElement::dumpImage not yet implemented..." << std::endl; }
 
 void VormFieldElement::determineKind() {
-  if (wordElement_ == nullptr) {
+  if (!wordElement_) {
     kind_ = Undetermined;
   } else if (wordElement_->isTextField()) {
     kind_ = Text;
@@ -357,15 +344,15 @@ void VormFieldElement::determineKind() {
   }
 }
 
-VorWordGenericVormElement* VormFieldElement::nextSibling(VormStatus& status) {
-  return Sibling(wordElement_, status, kMsgFieldSiblingOfOther, static_cast<Step>(&VorWordGenericVormElement::toNextSibling));
+std::unique_ptr<VorWordGenericVormElement> VormFieldElement::nextSibling(VormStatus& status) {
+  return Sibling(wordElement(), status, kMsgFieldSiblingOfOther, static_cast<Step>(&VorWordGenericVormElement::toNextSibling));
 }
-VorWordGenericVormElement* VormFieldElement::previousSibling(VormStatus& status) {
-  return Sibling(wordElement_, status, kMsgFieldSiblingOfOther,
+std::unique_ptr<VorWordGenericVormElement> VormFieldElement::previousSibling(VormStatus& status) {
+  return Sibling(wordElement(), status, kMsgFieldSiblingOfOther,
                  static_cast<Step>(&VorWordGenericVormElement::toPreviousSibling));
 }
-VorWordGenericVormElement* VormFieldElement::parent(VormStatus& status) {
-  return present(status, kMsgNoFieldElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toParent(status) : nullptr;
+std::unique_ptr<VorWordGenericVormElement> VormFieldElement::parent(VormStatus& status) {
+  return present(status, kMsgNoFieldElement) ? std::as_const(*wordElement_).toParent(status) : nullptr;
 }
 
 VormString VormFieldElement::getCommandText(VormStatus& status) const {
@@ -376,14 +363,14 @@ void VormFieldElement::setCommandText(VormStatus& status, const VormString& text
   if (present(status, kMsgNoFieldElement)) wordElement_->setCommandText(status, text);
 }
 
-void VormFieldElement::setValueText(VormStatus& status, const VormString& text, int paste) {
+void VormFieldElement::setValueText(VormStatus& status, const VormString& text, bool paste) {
   if (present(status, kMsgNoFieldElement)) wordElement_->setValueText(status, text, paste);
 }
 
-VormString VormFieldElement::valueText() const { return wordElement_ != nullptr ? wordElement_->valueText() : VormString(); }
+VormString VormFieldElement::valueText() const { return wordElement_ ? wordElement_->valueText() : VormString(); }
 
 VormGraphic VormFieldElement::graphic(VormStatus& status) {
-  return wordElement_ != nullptr ? wordElement_->graphic(status) : VormGraphic();
+  return wordElement_ ? wordElement_->graphic(status) : VormGraphic();
 }
 
 void VormFieldElement::setGraphicSize(VormStatus& status, const GraphicSize& size) {
@@ -405,7 +392,7 @@ VormConnectorElement::VormConnectorElement() = default;
 
 VormConnectorElement::VormConnectorElement(VormStatus& status, const VormString& commandText) {
   WordOperation operation;
-  wordElement_ = new VorWordGenericVormElement(status, commandText);
+  wordElement_.emplace(status, commandText);
   if (status.isOk()) MoveCursorTo(status, wordElement_->startPosition() + 1);
 }
 
@@ -441,16 +428,16 @@ UniqueId VormConnectorElement::staticClassId() {
   return id;
 }
 
-VorWordGenericVormElement* VormConnectorElement::nextSibling(VormStatus& status) {
-  return Sibling(wordElement_, status, kMsgConnectorSiblingOfOther,
+std::unique_ptr<VorWordGenericVormElement> VormConnectorElement::nextSibling(VormStatus& status) {
+  return Sibling(wordElement(), status, kMsgConnectorSiblingOfOther,
                  static_cast<Step>(&VorWordGenericVormElement::toNextSibling));
 }
-VorWordGenericVormElement* VormConnectorElement::previousSibling(VormStatus& status) {
-  return Sibling(wordElement_, status, kMsgConnectorSiblingOfOther,
+std::unique_ptr<VorWordGenericVormElement> VormConnectorElement::previousSibling(VormStatus& status) {
+  return Sibling(wordElement(), status, kMsgConnectorSiblingOfOther,
                  static_cast<Step>(&VorWordGenericVormElement::toPreviousSibling));
 }
-VorWordGenericVormElement* VormConnectorElement::parent(VormStatus& status) {
-  return present(status, kMsgNoConnectorElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toParent(status) : nullptr;
+std::unique_ptr<VorWordGenericVormElement> VormConnectorElement::parent(VormStatus& status) {
+  return present(status, kMsgNoConnectorElement) ? std::as_const(*wordElement_).toParent(status) : nullptr;
 }
 
 VormString VormConnectorElement::getCommandText(VormStatus& status) const {
@@ -467,7 +454,7 @@ VormElement::VormElement() = default;
 
 VormElement::VormElement(const VormElement& other) {
   VormStatus ignored;
-  setFromElement(ignored, other.element_);
+  setFromElement(ignored, other.element_.get());
 }
 
 VormElement::VormElement(VormStatus& status, const VormWordObject* wordElement) { setFromWordElement(status, wordElement); }
@@ -483,16 +470,13 @@ VormElement::VormElement(VormStatus& status, const VormString& reference, int va
 VormElement& VormElement::operator=(const VormElement& other) {
   if (this == &other) return *this;
   VormStatus ignored;
-  setFromElement(ignored, other.element_);
+  setFromElement(ignored, other.element_.get());
   return *this;
 }
 
-VormElement::~VormElement() { clear(); }
+VormElement::~VormElement() = default;
 
-void VormElement::clear() {
-  delete element_;
-  element_ = nullptr;
-}
+void VormElement::clear() { element_.reset(); }
 
 bool VormElement::operator==(const VormElement& other) const {
   return (element_ == nullptr && other.element_ == nullptr) || this == &other;
@@ -506,7 +490,7 @@ bool VormElement::isConnectorElement() const {
 }
 
 bool VormElement::isNodeKind(int kind) const {
-  return isNodeElement() && static_cast<const VormNodeElement*>(element_)->kind() == kind;
+  return isNodeElement() && static_cast<const VormNodeElement&>(*element_).kind() == kind;
 }
 
 VorWordGenericVormElement VormElement::getWordElement(VormStatus& status) const {
@@ -550,7 +534,7 @@ VormString VormElement::heading(VormStatus& status) {
   return element_->heading(status);
 }
 
-void VormElement::select(VormStatus& status, int flag) {
+void VormElement::select(VormStatus& status, bool flag) {
   if (element_ == nullptr) {
     status = VormStatus(kStatusNothingFound, kMsgNoElement);
     return;
@@ -558,20 +542,18 @@ void VormElement::select(VormStatus& status, int flag) {
   element_->select(status, flag);
 }
 
-void VormElement::walk(VormElement& out, VormStatus& status,
-                       VorWordGenericVormElement* (VormAbstractVormElement::*step)(VormStatus&)) {
+void VormElement::walk(VormElement& out, VormStatus& status, Step step) {
   if (element_ == nullptr) {
     status = VormStatus(kStatusNothingFound, kMsgNoElement);
     out.clear();
     return;
   }
-  std::unique_ptr<VorWordGenericVormElement> found(((*element_).*step)(status));
+  const std::unique_ptr<VorWordGenericVormElement> found = ((*element_).*step)(status);
   if (!found) {
     out.clear();
     return;
   }
   out.setFromWordElement(status, found.get());
-  found->reset();
 }
 
 void VormElement::getFirstChild(VormElement& child, VormStatus& status) {
@@ -590,7 +572,7 @@ void VormElement::getParent(VormElement& parent, VormStatus& status) {
   walk(parent, status, &VormAbstractVormElement::parent);
 }
 
-void VormElement::removeCommand(VormStatus& status, int wholeSpan) {
+void VormElement::removeCommand(VormStatus& status, bool wholeSpan) {
   if (element_ == nullptr) {
     status = VormStatus(kStatusNothingFound, kMsgNoElement);
     return;
@@ -627,9 +609,9 @@ VormString VormElement::getName(VormStatus& status) const {
 }
 
 VormString VormElement::getCommandText(VormStatus& status) const {
-  if (isNodeElement()) return static_cast<const VormNodeElement*>(element_)->getCommandText(status);
-  if (isFieldElement()) return static_cast<const VormFieldElement*>(element_)->getCommandText(status);
-  if (isConnectorElement()) return static_cast<const VormConnectorElement*>(element_)->getCommandText(status);
+  if (isNodeElement()) return static_cast<const VormNodeElement&>(*element_).getCommandText(status);
+  if (isFieldElement()) return static_cast<const VormFieldElement&>(*element_).getCommandText(status);
+  if (isConnectorElement()) return static_cast<const VormConnectorElement&>(*element_).getCommandText(status);
   status = VormStatus(kStatusNothingFound, kMsgNoCommandText);
   return VormString();
 }
@@ -639,7 +621,7 @@ VormFieldElement VormElement::asFieldElement(VormStatus& status) const {
     status = VormStatus(kStatusWordProcessorError, kMsgNotAFieldHandle);
     return VormFieldElement();
   }
-  return *static_cast<const VormFieldElement*>(element_);
+  return static_cast<const VormFieldElement&>(*element_);
 }
 
 VormNodeElement VormElement::asNodeElement(VormStatus& status) const {
@@ -647,7 +629,7 @@ VormNodeElement VormElement::asNodeElement(VormStatus& status) const {
     status = VormStatus(kStatusWordProcessorError, kMsgNotANodeHandle);
     return VormNodeElement();
   }
-  return *static_cast<const VormNodeElement*>(element_);
+  return static_cast<const VormNodeElement&>(*element_);
 }
 
 VormConnectorElement VormElement::asConnectorElement(VormStatus& status) const {
@@ -655,7 +637,7 @@ VormConnectorElement VormElement::asConnectorElement(VormStatus& status) const {
     status = VormStatus(kStatusWordProcessorError, kMsgNotAConnectorHandle);
     return VormConnectorElement();
   }
-  return *static_cast<const VormConnectorElement*>(element_);
+  return static_cast<const VormConnectorElement&>(*element_);
 }
 
 void VormElement::setFromWordElement(VormStatus& status, const VormWordObject* wordElement) {
@@ -668,11 +650,11 @@ void VormElement::setFromWordElement(VormStatus& status, const VormWordObject* w
     return;
   }
   if (id == VormNodeElement::staticClassId()) {
-    element_ = new VormNodeElement(status, wordElement);
+    element_ = std::make_unique<VormNodeElement>(status, wordElement);
   } else if (id == VormFieldElement::staticClassId()) {
-    element_ = new VormFieldElement(status, wordElement);
+    element_ = std::make_unique<VormFieldElement>(status, wordElement);
   } else if (id == VormConnectorElement::staticClassId()) {
-    element_ = new VormConnectorElement(status, wordElement);
+    element_ = std::make_unique<VormConnectorElement>(status, wordElement);
   } else {
     status = VormStatus(kStatusWordProcessorError, kMsgWrongClass);
   }
@@ -683,11 +665,11 @@ void VormElement::setFromElement(VormStatus& status, const VormAbstractVormEleme
   if (element == nullptr) return;
   const UniqueId id = element->classId();
   if (id == VormNodeElement::staticClassId()) {
-    element_ = new VormNodeElement(*static_cast<const VormNodeElement*>(element));
+    element_ = std::make_unique<VormNodeElement>(static_cast<const VormNodeElement&>(*element));
   } else if (id == VormFieldElement::staticClassId()) {
-    element_ = new VormFieldElement(*static_cast<const VormFieldElement*>(element));
+    element_ = std::make_unique<VormFieldElement>(static_cast<const VormFieldElement&>(*element));
   } else if (id == VormConnectorElement::staticClassId()) {
-    element_ = new VormConnectorElement(*static_cast<const VormConnectorElement*>(element));
+    element_ = std::make_unique<VormConnectorElement>(static_cast<const VormConnectorElement&>(*element));
   } else {
     status = VormStatus(kStatusWordProcessorError, kMsgWrongClass);
   }
@@ -695,8 +677,8 @@ void VormElement::setFromElement(VormStatus& status, const VormAbstractVormEleme
 
 // ---- free functions ----
 
-VormElement* MakeVormElement(VormStatus& status, const VormAbstractVormElement* element) {
-  auto* handle = new VormElement();
+std::unique_ptr<VormElement> MakeVormElement(VormStatus& status, const VormAbstractVormElement* element) {
+  auto handle = std::make_unique<VormElement>();
   if (element == nullptr || element->isNull()) {
     status = VormStatus(kStatusNothingFound, kMsgNoElement);
     return handle;
@@ -717,13 +699,12 @@ UniqueId ClassIdForWordElement(VormStatus& status, const VormWordObject* wordEle
   return VormNodeElement::staticClassId();
 }
 
-VormElement& GetElementAtCursor(VormElement& element, VormStatus& status, int unused, int bareCursorAllowed,
-                                int selectionAllowed, int& mode) {
-  std::unique_ptr<VorWordGenericVormElement> found(
-      FindElementAtCursor(status, unused, bareCursorAllowed, selectionAllowed, mode));
+VormElement& GetElementAtCursor(VormElement& element, VormStatus& status, int unused, bool bareCursorAllowed,
+                                bool selectionAllowed, int& mode) {
+  const std::unique_ptr<VorWordGenericVormElement> found =
+      FindElementAtCursor(status, unused, bareCursorAllowed, selectionAllowed, mode);
   if (status.isOk() && found) {
     element.setFromWordElement(status, found.get());
-    found->reset();
     return element;
   }
   element = VormElement();
@@ -731,6 +712,6 @@ VormElement& GetElementAtCursor(VormElement& element, VormStatus& status, int un
   return element;
 }
 
-int CheckEditorElementClass(const VormElement& element, const UniqueId& editorClass) {
-  return element.isFieldElement() && editorClass == VormNodeElement::staticClassId() ? 0 : 1;
+bool CheckEditorElementClass(const VormElement& element, const UniqueId& editorClass) {
+  return !(element.isFieldElement() && editorClass == VormNodeElement::staticClassId());
 }

@@ -47,10 +47,10 @@ std::unique_ptr<VorWordGenericVormElement> RegionAt(int position) {
   VormStatus status;
   int mode = 2;
   MoveCursorTo(status, position);
-  std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, 1, 0, mode));
+  std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, true, false, mode));
   while (element && status.isOk() && element->isConnector()) {
     MoveCursorTo(status, element->startPosition());
-    element.reset(FindElementAtCursor(status, 0, 1, 0, mode));
+    element = FindElementAtCursor(status, 0, true, false, mode);
   }
   if (!status.isOk()) element.reset();
   return element;
@@ -58,19 +58,19 @@ std::unique_ptr<VorWordGenericVormElement> RegionAt(int position) {
 
 }  // namespace
 
-VorWordGenericVormElement* FindElementAtCursor(VormStatus& status, int, int bareCursorAllowed, int selectionAllowed,
-                                               int& mode) {
+std::unique_ptr<VorWordGenericVormElement> FindElementAtCursor(VormStatus& status, int, bool bareCursorAllowed,
+                                                               bool selectionAllowed, int& mode) {
   mode = 2;
   if (PrintPreviewActive()) {
     status = VormStatus(kStatusNotAvailableHere, kMsgPrintPreview);
     return nullptr;
   }
   const bool selection = HasSelection();
-  if (bareCursorAllowed == 0 && !selection) {
+  if (!bareCursorAllowed && !selection) {
     status = VormStatus(kStatusSelectionRequired, kMsgSelectionRequired);
     return nullptr;
   }
-  if (selectionAllowed == 0 && selection) {
+  if (!selectionAllowed && selection) {
     status = VormStatus(kStatusSelectionNotAllowed, kMsgSelectionNotAllowed);
     return nullptr;
   }
@@ -82,22 +82,22 @@ VorWordGenericVormElement* FindElementAtCursor(VormStatus& status, int, int bare
   } else {
     BareCursorSearch(status, start, end);
   }
-  VorWordGenericVormElement* element = nullptr;
+  std::unique_ptr<VorWordGenericVormElement> element;
   if (status.isOk()) {
     VormWordDocument document;
     VormStatus lookup;
     ActiveRegisteredDocument(document, lookup);
-    element = new VorWordGenericVormElement(status, document.documentId(), start, end);
+    element = std::make_unique<VorWordGenericVormElement>(status, document.documentId(), start, end);
     if (status.isOk()) {
       if (selection) {
-        element->select(status, 0);
+        element->select(status, false);
       } else {
         MoveCursorTo(status, element->startPosition() + 1);
       }
     }
   }
   if (!status.isOk()) status = VormStatus(kStatusNothingFound, kMsgNoElementFound);
-  operation.end(0, 0);
+  operation.end(false, false);
   return element;
 }
 
@@ -159,10 +159,10 @@ bool CursorIsInCommand() {
   const WordSelectionRange remembered = WordSelectionRange::current();
   VormStatus status;
   int mode = 2;
-  std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, 1, 1, mode));
+  std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, true, true, mode));
   const bool inCommand =
       status.isOk() && element && !element->isSelection() && WordSelectionRange::current() == remembered;
-  operation.end(1, 0);
+  operation.end(true, false);
   remembered.select(status);
   return inCommand;
 }
@@ -172,15 +172,15 @@ void PrepareSelectionForCommand() {
   const WordSelectionRange remembered = WordSelectionRange::current();
   VormStatus status;
   int mode = 2;
-  std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, 1, 1, mode));
+  std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, true, true, mode));
   if (status.isOk() && element && !element->isSelection() && GetSelectionStart() == remembered.start()) {
     MoveCursorTo(status, remembered.start());
     InsertText(" ");
     SelectRange(status, remembered.start(), remembered.end() + 1);
-    operation.end(0, 0);
+    operation.end(false, false);
     return;
   }
-  operation.end(1, 0);
+  operation.end(true, false);
   remembered.select(status);
 }
 
@@ -198,19 +198,19 @@ bool SelectionFitsOneElement() {
       fits = atEnd && *atStart == *atEnd;
     }
   }
-  operation.end(0, 0);
+  operation.end(false, false);
   VormStatus ignored;
   remembered.select(ignored);
   return fits;
 }
 
 bool SelectionInDisplay() {
-  WordOperation operation(1, 0);
+  WordOperation operation(true, false);
   VormStatus status;
   int mode = 2;
-  std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, 1, 0, mode));
+  std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, true, false, mode));
   const bool inDisplay = status.isOk() && element && element->isField();
-  operation.end(1, 0);
+  operation.end(true, false);
   return inDisplay;
 }
 

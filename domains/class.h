@@ -61,13 +61,13 @@ class VormClass {
   VormString getAka() const;
   bool hasAka() const;
 
-  int needsLogin() const;
-  void setNeedsLogin(int flag) const;
-  int hasConnector() const;
-  void setHasConnector(int flag) const;
-  int hasConstructor() const;
-  void setHasConstructor(int flag) const;
-  int hasObjectIds() const;
+  bool needsLogin() const;
+  void setNeedsLogin(bool flag) const;
+  bool hasConnector() const;
+  void setHasConnector(bool flag) const;
+  bool hasConstructor() const;
+  void setHasConstructor(bool flag) const;
+  bool hasObjectIds() const;
   ClassConstructor* getFactory() const;
 
   // Own lists for classes of data-services and bridge domains, lists with

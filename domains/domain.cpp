@@ -11,7 +11,7 @@
 #include "base/stringfunctions.h"
 #include "domains/classdefinition.h"
 
-VormAbstractDomain::VormAbstractDomain(VormStatus& status, const VormString& name, int external, int kdvi, int daskin)
+VormAbstractDomain::VormAbstractDomain(VormStatus& status, const VormString& name, bool external, bool kdvi, bool daskin)
     : name_(name), external_(external), kdvi_(kdvi), daskin_(daskin), link_(std::make_shared<VormDomainLink>()) {
   status = OkStatus();
   link_->domain = this;
@@ -153,7 +153,7 @@ VormClass VormAbstractDomain::addClassWithConnector(const VormString& name,
 VormClass VormAbstractDomain::addRemoteClass(const VormString& name,
                                              const KQ_TCollection<VormAttribute>& constructorArguments,
                                              const KQ_TCollection<VormAttribute>& constructor2Arguments,
-                                             const KQ_TCollection<VormAttribute>& connectorArguments, int objectIdFlag,
+                                             const KQ_TCollection<VormAttribute>& connectorArguments, bool objectIds,
                                              const KQ_TCollection<VormClass>& superclasses, const VormString& alias,
                                              const VormString& aka, IArtifactType* kdviType, IBridgeType* bridgeType) {
   VormClassDefinition* d = newDefinition(name, nullptr);
@@ -162,7 +162,7 @@ VormClass VormAbstractDomain::addRemoteClass(const VormString& name,
   d->constructorArguments = constructorArguments;
   d->constructor2Arguments = constructor2Arguments;
   d->connectorArguments = connectorArguments;
-  d->objectIdFlag = objectIdFlag;
+  d->objectIdFlag = objectIds;
   d->connectorFlag = connectorArguments.Length() > 0;
   d->constructorFlag = constructorArguments.Length() > 0;
   d->setKdviType(kdviType);
@@ -296,7 +296,7 @@ VormStatus NotServed(const char* operation) {
 }  // namespace
 
 VormStandardDomain::VormStandardDomain(VormStatus& status, const VormString& name)
-    : VormAbstractDomain(status, name, 0, 0, 0) {}
+    : VormAbstractDomain(status, name, false, false, false) {}
 
 VormObjectSet VormStandardDomain::getSelectedObject(VormStatus& status) {
   status = NotServed("getSelectedObject");

@@ -189,7 +189,7 @@ void DomainExtensionParser::startAddition(const VormString& token) {
   addition_->classToken = token;
 }
 
-void DomainExtensionParser::startRelation(int unary) {
+void DomainExtensionParser::startRelation(bool unary) {
   if (!status_.isOk()) return;
   relation_ = std::make_unique<ExtensionRelation>();
   relation_->unary = unary;

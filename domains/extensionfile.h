@@ -25,7 +25,7 @@ struct ExtensionSubclass {
 };
 
 struct ExtensionRelation {
-  int unary = 0;
+  bool unary = false;
   VormString name;
   VormString targetClassToken;
   VormString attributeToken;
@@ -74,7 +74,7 @@ class DomainExtensionParser : public DomainExtensionActions {
   void addRemoveReln(const VormString& token) override;
   void finishSubclass(const VormString& token) override;
   void startAddition(const VormString& token) override;
-  void startRelation(int unary) override;
+  void startRelation(bool unary) override;
   void enterRelnName(const VormString& token) override;
   void relationTargetClass(const VormString& token) override;
   void relationAttribute(const VormString& token) override;

@@ -44,7 +44,7 @@ bool ItemReadsBack(const VormAttributeValue& item) {
   return !(item.getType() == VormValue::Graphic && ContainsAnyOf(item.getGraphic().getFilename(), ","));
 }
 
-VormString JoinItems(const KQ_TCollection<VormAttributeValue>& items, int escape) {
+VormString JoinItems(const KQ_TCollection<VormAttributeValue>& items, bool escape) {
   std::string text;
   for (std::uint32_t i = 0; i < items.Length(); ++i) {
     if (i > 0) text.push_back(',');
@@ -101,7 +101,7 @@ VormString VormAbstractObject::getDisplayText(VormStatus& status) {
       continue;
     }
     VormString image;
-    item.writeImage(image, 0);
+    item.writeImage(image, false);
     text += image.str();
   }
   return VormString(text);
@@ -110,7 +110,7 @@ VormString VormAbstractObject::getDisplayText(VormStatus& status) {
 VormString VormAbstractObject::getObjectId() { return VormString(); }
 IArtifact* VormAbstractObject::getKdviArtifact() { return nullptr; }
 IBridgeArtifact* VormAbstractObject::getBridgeObject() { return nullptr; }
-void VormAbstractObject::convertFileNameArguments(KQ_TCollection<VormAttributeValue>&, int) {}
+void VormAbstractObject::convertFileNameArguments(KQ_TCollection<VormAttributeValue>&, bool) {}
 
 void VormAbstractObject::getConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>& list) {
   list.Clear();
@@ -365,7 +365,7 @@ VormString VormObject::writeImage(VormStatus& status) const {
       return image;
     }
   }
-  image.append(JoinItems(arguments, 1));
+  image.append(JoinItems(arguments, true));
   return image;
 }
 
@@ -538,7 +538,7 @@ void ParseObjectImage(const VormString& image, VormDomainHandle& domain, VormCla
     return;
   }
   for (int position = 0; !rest.isEmpty(); ++position)
-    arguments.Append(VormAttributeValue(rest, cls.getConstructorArguments(), position, 1));
+    arguments.Append(VormAttributeValue(rest, cls.getConstructorArguments(), position, true));
 }
 
 VormString WriteRelativeObjectImage(const VormDomainHandle& domain, const VormClass& cls,
@@ -553,12 +553,12 @@ VormString WriteRelativeObjectImage(const VormDomainHandle& domain, const VormCl
   }
   KQ_TUnboundedCollection<VormAttributeValue> relative;
   relative = arguments;
-  ConvertFileNameArguments(relative, 1);
-  image.append(JoinItems(relative, 1));
+  ConvertFileNameArguments(relative, true);
+  image.append(JoinItems(relative, true));
   return image;
 }
 
-void ConvertFileNameArguments(KQ_TCollection<VormAttributeValue>& list, int relative) {
+void ConvertFileNameArguments(KQ_TCollection<VormAttributeValue>& list, bool relative) {
   for (std::uint32_t i = 0; i < list.Length(); ++i) {
     const VormAttributeValue& item = *list.ItemAt(i);
     if (item.attribute().getType() != VormValue::Filename) continue;
@@ -568,7 +568,7 @@ void ConvertFileNameArguments(KQ_TCollection<VormAttributeValue>& list, int rela
   }
 }
 
-VormString ConvertFileName(const VormString& text, int relative) {
+VormString ConvertFileName(const VormString& text, bool relative) {
   return relative ? MakeRelativePath(GetCurrentDocumentFolder(), text)
                   : MakeAbsolutePath(GetCurrentDocumentFolder(), text);
 }

@@ -122,7 +122,7 @@ void FileRelationEvaluator::getUnaryRelatedObject(VormStatus& status, const Vorm
   text.append(getText());
   VormAttribute filename("Filename", 3, relation.getToClass());
   KQ_TUnboundedCollection<VormAttributeValue> arguments;
-  arguments.Append(VormAttributeValue(filename, VormValue(text, 1)));
+  arguments.Append(VormAttributeValue(filename, VormValue(text, true)));
   result = VormObject(relation.getToClass(), arguments, status, VormObject::ConstructorMode);
 }
 
@@ -171,7 +171,7 @@ void RunScriptClass(VormStatus& status, const VormString& pattern, const VormRel
     VormString path = prefix;
     path.append(name.c_str());
     KQ_TUnboundedCollection<VormAttributeValue> arguments;
-    arguments.Append(VormAttributeValue(filename, VormValue(path, 1)));
+    arguments.Append(VormAttributeValue(filename, VormValue(path, true)));
     VormObject object(directoryClass, arguments, status, VormObject::ConstructorMode);
     if (!status.isOk()) return;
     VormStatus classStatus;

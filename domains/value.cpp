@@ -29,7 +29,7 @@ bool IsText(int type) { return type == VormValue::String || type == VormValue::F
 
 VormValue::VormValue(bool value) : type_(Boolean), boolean_(value) {}
 VormValue::VormValue(double value) : type_(Number), number_(value) {}
-VormValue::VormValue(const VormString& text, int isFilename) : type_(isFilename ? Filename : String), text_(text) {}
+VormValue::VormValue(const VormString& text, bool isFilename) : type_(isFilename ? Filename : String), text_(text) {}
 VormValue::VormValue(const VormString& prompt) : type_(Prompt), text_(prompt) {}
 VormValue::VormValue(const VormGraphic& graphic) : type_(Graphic), graphic_(graphic) {}
 VormValue::VormValue(const VormValue& other) = default;
@@ -221,8 +221,8 @@ bool VormValue::matches(const VormValue& pattern) const {
 bool VormValue::numericEquals(const VormValue& other) const {
   if (type_ == String && other.type_ == String) {
     if (text_ == other.text_) return true;
-    int isNumberA = 0;
-    int isNumberB = 0;
+    bool isNumberA = false;
+    bool isNumberB = false;
     float a = ParseDecimal(text_, &isNumberA);
     float b = ParseDecimal(other.text_, &isNumberB);
     if (isNumberA && isNumberB) return a == b;
@@ -233,8 +233,8 @@ bool VormValue::numericEquals(const VormValue& other) const {
 bool VormValue::numericLess(const VormValue& other) const {
   if (type_ == String && other.type_ == String) {
     if (text_ == other.text_) return false;
-    int isNumberA = 0;
-    int isNumberB = 0;
+    bool isNumberA = false;
+    bool isNumberB = false;
     float a = ParseDecimal(text_, &isNumberA);
     float b = ParseDecimal(other.text_, &isNumberB);
     if (isNumberA && isNumberB) return a < b;
@@ -330,7 +330,7 @@ VormAttributeValue::VormAttributeValue(const VormAttribute& attribute, double va
 }
 
 VormAttributeValue::VormAttributeValue(const VormAttribute& attribute, const VormString& text)
-    : VormValue(text, 0), attribute_(attribute) {
+    : VormValue(text, false), attribute_(attribute) {
   if (!IsText(attribute.getType())) LogError("the value is not of type STRING or FILENAME");
 }
 
@@ -363,7 +363,7 @@ VormAttributeValue::VormAttributeValue(const VormString& text, const VormAttribu
 }
 
 VormAttributeValue::VormAttributeValue(VormString& input, const KQ_TCollection<VormAttribute>& arguments, int position,
-                                       int unescape)
+                                       bool unescape)
     : attribute_(VormAttribute::undefinedAttribute()) {
   VormString item;
   SplitFirst(input, item, ',');
@@ -401,7 +401,7 @@ bool VormAttributeValue::operator==(const VormAttributeValue& other) const {
   return attribute_ == other.attribute_ && VormValue::operator==(other);
 }
 
-void VormAttributeValue::writeImage(VormString& output, int escape) const {
+void VormAttributeValue::writeImage(VormString& output, bool escape) const {
   std::string image = attribute_.getName().str();
   image.push_back('=');
   switch (getType()) {

@@ -23,7 +23,7 @@ class VormValue {
   explicit VormValue(bool value);
   explicit VormValue(double value);
   // A string, or a file name when the flag is set.
-  VormValue(const VormString& text, int isFilename);
+  VormValue(const VormString& text, bool isFilename);
   // A prompt.
   explicit VormValue(const VormString& prompt);
   explicit VormValue(const VormGraphic& graphic);
@@ -97,7 +97,7 @@ class VormAttributeValue : public VormValue {
   // Reads one item "name=value" from the front of `input` (which keeps what
   // follows the item's ","), against the argument at `position`. A failed
   // item gives the undefined attribute value.
-  VormAttributeValue(VormString& input, const KQ_TCollection<VormAttribute>& arguments, int position, int unescape);
+  VormAttributeValue(VormString& input, const KQ_TCollection<VormAttribute>& arguments, int position, bool unescape);
   VormAttributeValue(const VormAttributeValue& other);
   VormAttributeValue& operator=(const VormAttributeValue& other);
   ~VormAttributeValue() override;
@@ -109,7 +109,7 @@ class VormAttributeValue : public VormValue {
 
   using VormValue::writeImage;
   // The item image: name "=" value, texts escaped when asked.
-  virtual void writeImage(VormString& output, int escape) const;
+  virtual void writeImage(VormString& output, bool escape) const;
 
  private:
   VormAttribute attribute_;

@@ -18,8 +18,6 @@
 namespace shelltest {
 namespace {
 
-std::string TextOf(const _bstr_t& b) { return b.length() ? static_cast<const char*>(b) : ""; }
-
 // A template called vorm.dot in a folder of its own, carrying `menu`.
 std::string MacroTemplate(const std::string& menu) {
   const std::string path = vorm::testing::NewFolder("template") + "/vorm.dot";

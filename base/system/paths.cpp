@@ -162,7 +162,7 @@ VormString GetCurrentDirectoryString() {
   return error ? VormString() : VormString(current.string());
 }
 
-void CopyLinkedFile(const VormString& source, const VormString& destination, int overwrite, VormStatus& status) {
+void CopyLinkedFile(const VormString& source, const VormString& destination, bool overwrite, VormStatus& status) {
   VormString from = ResolveFullPath(source);
   if (from == InvalidInputPathname || from == LinkedFileNonexistent) {
     std::cerr << "Failed to copy file (destination file doesn't exist): " << source << " to " << destination
@@ -170,7 +170,7 @@ void CopyLinkedFile(const VormString& source, const VormString& destination, int
     status = VormStatus(kStatusCommandFailed, kMsgCopySourceMissing, source, destination);
     return;
   }
-  if (overwrite == 0) {
+  if (!overwrite) {
     VormString to = ResolveFullPath(destination);
     if (!(to == InvalidInputPathname) && !(to == LinkedFileNonexistent)) {
       std::cerr << "Failed to copy file (destination file already exists): " << source << " to " << destination

@@ -25,7 +25,7 @@ int FolderCallback(HWND browser, UINT message, LPARAM, LPARAM data) {
 
 }  // namespace
 
-void BrowseForFolder(VormString& path, HWND owner, int includeFiles) {
+void BrowseForFolder(VormString& path, HWND owner, bool includeFiles) {
   FolderContext context{path.str(), LoadResourceString(includeFiles ? kMsgChooseFileOrFolder : kMsgChooseFolder).str()};
   char displayName[MAX_PATH] = {};
   BROWSEINFOA info{};

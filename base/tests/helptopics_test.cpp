@@ -11,17 +11,10 @@
 #include "base/messageids.h"
 #include "base/tests/env_scope.h"
 #include "base/tests/resource_scope.h"
+#include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
-#include "platform/win/driver_scripted.h"
 
 namespace {
-
-std::shared_ptr<vorm::win::ScriptedDriver> Script(const std::string& text) {
-  auto driver = vorm::win::ScriptedDriver::FromText(text);
-  driver->SetFailureHandler([](const std::string& message) { ADD_FAILURE() << "dialog driver: " << message; });
-  vorm::win::SetDialogDriver(driver);
-  return driver;
-}
 
 class HelpTopicsTest : public ::testing::Test {
  protected:
@@ -97,7 +90,7 @@ TEST_F(HelpTopicsTest, FailuresAreShown) {
       {60006, "Cannot find " + home_ + "/help/link.html. (unavailable)"},
   };
   for (const auto& c : cases) {
-    auto driver = Script("messagebox ok\n");
+    auto driver = vorm::testing::ScriptDialogs("messagebox ok\n");
     ShowHelpTopic(c.topic);
     auto transcript = driver->Transcript();
     ASSERT_EQ(transcript.size(), 1u) << c.topic;
@@ -109,7 +102,7 @@ TEST_F(HelpTopicsTest, FailuresAreShown) {
 
 TEST_F(HelpTopicsTest, NoViewer) {
   EnvScope path("PATH", vorm::testing::NewFolder("empty"));
-  auto driver = Script("messagebox ok\n");
+  auto driver = vorm::testing::ScriptDialogs("messagebox ok\n");
   ShowHelpTopic(60001);
   auto transcript = driver->Transcript();
   ASSERT_EQ(transcript.size(), 1u);
@@ -127,7 +120,7 @@ TEST_F(HelpTopicsTest, TheHelpFolderIsWorkedOutOnce) {
 
 TEST_F(HelpTopicsTest, ANamedTopicIsOpenedOrNamedInTheMessage) {
   HelpTopicMap()["Editor help"] = 60001;
-  auto driver = Script("messagebox ok\n");
+  auto driver = vorm::testing::ScriptDialogs("messagebox ok\n");
   ShowNamedHelpTopic("No Such Topic");
   auto transcript = driver->Transcript();
   ASSERT_EQ(transcript.size(), 1u);

@@ -7,17 +7,10 @@
 #include "base/messageids.h"
 #include "base/status.h"
 #include "base/tests/resource_scope.h"
-#include "platform/win/driver_scripted.h"
+#include "platform/testsupport/test_dialogs.h"
 #include "platform/win/messagebox.h"
 
 namespace {
-
-std::shared_ptr<vorm::win::ScriptedDriver> Script(const std::string& text) {
-  auto driver = vorm::win::ScriptedDriver::FromText(text);
-  driver->SetFailureHandler([](const std::string& message) { ADD_FAILURE() << "dialog driver: " << message; });
-  vorm::win::SetDialogDriver(driver);
-  return driver;
-}
 
 std::vector<std::string> Pieces(const std::vector<VormString>& array) {
   std::vector<std::string> out;
@@ -38,7 +31,7 @@ class MessageBoxTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(MessageBoxTest, BoxesCarryTheirStyleCaptionAndText) {
-  auto driver = Script(
+  auto driver = vorm::testing::ScriptDialogs(
       "messagebox ok\nmessagebox ok\nmessagebox ok\nmessagebox yes\nmessagebox no\nmessagebox ok\n"
       "messagebox cancel\n");
   EXPECT_EQ(ShowInformation(40100, "a", "b"), IDOK);
@@ -72,7 +65,7 @@ TEST_F(MessageBoxTest, BoxesCarryTheirStyleCaptionAndText) {
 }
 
 TEST_F(MessageBoxTest, StatusShowsItsTextAndCodeMessage) {
-  auto driver = Script("messagebox ok\nmessagebox ok\nmessagebox ok\n");
+  auto driver = vorm::testing::ScriptDialogs("messagebox ok\nmessagebox ok\nmessagebox ok\n");
   VormStatus(kStatusCommandFailed, "Copy failed.").show();
   VormStatus(kStatusNotAvailable, 99999).show();  // a missing message: one blank, then the code message
   VormStatus(-1, "x").show();

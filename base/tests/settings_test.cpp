@@ -81,12 +81,12 @@ TEST_F(SettingsTest, LookupOrderIsOverrideRegistryFileThenEnvironment) {
   struct Case {
     const char* name;
     const char* value;
-    int found;
+    bool found;
   } cases[] = {
-      {"A", "override", 1}, {"B", "registry", 1}, {"C", "file", 1}, {"D", "environment", 1},
-      {"E", "", 1},  // an empty variable is found, with an empty value
-      {"d", "environment", 1},  // the environment ignores case
-      {"Nothing", "", 0},
+      {"A", "override", true}, {"B", "registry", true}, {"C", "file", true}, {"D", "environment", true},
+      {"E", "", true},  // an empty variable is found, with an empty value
+      {"d", "environment", true},  // the environment ignores case
+      {"Nothing", "", false},
   };
   for (const auto& c : cases) {
     EnvironmentVariable setting{VormString(c.name)};
@@ -98,7 +98,7 @@ TEST_F(SettingsTest, LookupOrderIsOverrideRegistryFileThenEnvironment) {
   ::unsetenv("E");
 
   EnvironmentVariable empty{VormString()};
-  EXPECT_EQ(empty.isDefined(), 0);
+  EXPECT_FALSE(empty.isDefined());
   EXPECT_TRUE(EnvironmentVariable(VormString("A")) == EnvironmentVariable(VormString("A")));
   EXPECT_TRUE(EnvironmentVariable(VormString("A")) != EnvironmentVariable(VormString("B")));
 }

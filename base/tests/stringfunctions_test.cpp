@@ -190,14 +190,15 @@ TEST(StringFunctions, ParseDecimal) {
   struct Case {
     const char* text;
     float value;
-    int flag;
+    bool flag;
   } cases[] = {
-      {"-12.5", -12.5f, 1}, {"+3", 3.0f, 1}, {"+", 0.0f, 1},    {"-", 0.0f, 1},   {".", 0.0f, 1},   {"0.25", 0.25f, 1},
-      {"1.2.3", 0.0f, 0},   {"1-2", 0.0f, 0}, {" 7", 0.0f, 0}, {"1e3", 0.0f, 0}, {"", 0.0f, 0},
+      {"-12.5", -12.5f, true}, {"+3", 3.0f, true},   {"+", 0.0f, true},    {"-", 0.0f, true},
+      {".", 0.0f, true},       {"0.25", 0.25f, true}, {"1.2.3", 0.0f, false}, {"1-2", 0.0f, false},
+      {" 7", 0.0f, false},     {"1e3", 0.0f, false},  {"", 0.0f, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    int flag = -1;
+    bool flag = !c.flag;
     EXPECT_FLOAT_EQ(ParseDecimal(c.text, &flag), c.value);
     EXPECT_EQ(flag, c.flag);
   }

@@ -10,8 +10,8 @@
 #include "base/system/summaryinfodoc.h"
 #include "base/system/summaryinformation.h"
 #include "base/tests/resource_scope.h"
+#include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
-#include "platform/win/driver_scripted.h"
 
 namespace {
 
@@ -57,13 +57,6 @@ bool OpenInWordProcessor(const VormString& path, SummaryInfoRecord& record) {
   if (!(ToLower(path) == "/docs/open.doc")) return false;
   record.title = "from the word processor";
   return true;
-}
-
-std::shared_ptr<vorm::win::ScriptedDriver> Script(const std::string& text) {
-  auto driver = vorm::win::ScriptedDriver::FromText(text);
-  driver->SetFailureHandler([](const std::string& message) { ADD_FAILURE() << "dialog driver: " << message; });
-  vorm::win::SetDialogDriver(driver);
-  return driver;
 }
 
 }  // namespace
@@ -118,12 +111,12 @@ TEST(CSummaryInfoDoc, AnOpenDocumentIsReadFromTheWordProcessor) {
 
 TEST(Pickers, FolderPicker) {
   ResourceScope resources{{kMsgChooseFileOrFolder, "Choose a file or folder"}, {kMsgChooseFolder, "Choose a folder"}};
-  auto driver = Script("folder " + Folder() + "\nfolder cancel\n");
+  auto driver = vorm::testing::ScriptDialogs("folder " + Folder() + "\nfolder cancel\n");
   VormString path("/start");
-  BrowseForFolder(path, nullptr, 1);
+  BrowseForFolder(path, nullptr, true);
   EXPECT_EQ(path.str(), Folder());
   path = "/start";
-  BrowseForFolder(path, nullptr, 0);
+  BrowseForFolder(path, nullptr, false);
   EXPECT_EQ(path.str(), "");
   auto transcript = driver->Transcript();
   ASSERT_EQ(transcript.size(), 2u);
@@ -133,7 +126,7 @@ TEST(Pickers, FolderPicker) {
 
 TEST(Pickers, FilePicker) {
   std::string file = vorm::testing::WriteFile(Folder() + "/chosen.doc", "x");
-  auto driver = Script("file " + file + "\nfile cancel\n");
+  auto driver = vorm::testing::ScriptDialogs("file " + file + "\nfile cancel\n");
   VormString path("initial.doc");
   BrowseForFile(path, "Documents (*.doc)|*.doc|All files (*.*)|*.*||", nullptr);
   EXPECT_EQ(path.str(), file);

@@ -12,19 +12,12 @@
 #include "base/tests/env_scope.h"
 #include "base/tests/resource_scope.h"
 #include "base/userdata.h"
+#include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
-#include "platform/win/driver_scripted.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::shared_ptr<vorm::win::ScriptedDriver> Script(const std::string& text) {
-  auto driver = vorm::win::ScriptedDriver::FromText(text);
-  driver->SetFailureHandler([](const std::string& message) { ADD_FAILURE() << "dialog driver: " << message; });
-  vorm::win::SetDialogDriver(driver);
-  return driver;
-}
 
 std::vector<std::string> BoxTexts(const vorm::win::ScriptedDriver& driver) {
   std::vector<std::string> texts;
@@ -102,7 +95,7 @@ TEST_F(UserDataTest, FailuresAreShown) {
       {"no settings file", scratch_ + "/nosettings", scratch_ + "/u", scratch_ + "/nosettings/vorm.ini is missing."},
   };
   for (const auto& c : cases) {
-    auto driver = Script("messagebox ok\n");
+    auto driver = vorm::testing::ScriptDialogs("messagebox ok\n");
     EnvScope home("VORM_HOME", c.home);
     EnvScope setting("USER_DATA", c.userData);
     VormStatus status;
@@ -181,7 +174,7 @@ TEST_F(UserDataTest, StartupDomainFailuresAreLoggedAndShown) {
   }
   vorm::base::SetRegisteredDomainsLoader(TwoFailingDomains);
   vorm::base::SetDomainExtensionsLoader(FailingExtensions);
-  auto driver = Script("messagebox ok\nmessagebox ok\nmessagebox ok\n");
+  auto driver = vorm::testing::ScriptDialogs("messagebox ok\nmessagebox ok\nmessagebox ok\n");
   VormStatus status;
   testing::internal::CaptureStderr();
   LoadStartupDomains(status);

@@ -52,7 +52,7 @@ TEST_F(ConnectorTest, OpenMakesItsObjectWithSettingReferencesExpanded) {
     VormStatus status;
     Connector open(status, c.stored);
     ASSERT_TRUE(status.isOk());
-    VormObjectSet objects = open.evaluate(status, bindings_, 0);
+    VormObjectSet objects = open.evaluate(status, bindings_, false);
     EXPECT_EQ(status.getCode(), c.code) << status.getText().c_str();
     if (c.object != nullptr) {
       ASSERT_EQ(objects.Length(), 1u);
@@ -70,7 +70,7 @@ TEST_F(ConnectorTest, OpenMakesItsObjectWithSettingReferencesExpanded) {
 
 TEST_F(ConnectorTest, ArgumentPathsAndSchemaLoads) {
   VormStatus status;
-  new vorm::testing::FlaggedDomain(status, "Files", 1, 0, 0);
+  new vorm::testing::FlaggedDomain(status, "Files", true, false, false);
   SetCurrentDocumentPath("/reports/doc.docx");
   Connector open(status, "C:r:Files:Root:Filename=^Sdocs\\x2Fa\\x2Etxt");
   ASSERT_TRUE(status.isOk()) << status.getText().c_str();
@@ -133,7 +133,7 @@ TEST_F(CommandTest, PrimariesFindTheirObjectOnTheBindings) {
   EXPECT_EQ(own.evaluateOn(status, ShopObject("B1"), bindings_).toString(), "alpha");
 
   // A relation that leads nowhere: B2 has no author.
-  bindings_.Push(SourceBinding(Connector("b", ClassOf("Shop", "Book"), KQ_TUnboundedCollection<Assignment>(), 0),
+  bindings_.Push(SourceBinding(Connector("b", ClassOf("Shop", "Book"), KQ_TUnboundedCollection<Assignment>(), false),
                                ShopObject("B2")));
   text = "Ab:Shop:Book:U=Author:Name";
   GeneralPrimary author(status, text, 0);
@@ -153,11 +153,11 @@ TEST_F(CommandTest, PrimaryEqualityAndTexts) {
   EXPECT_TRUE(a.equals(copy));
   EXPECT_EQ(a.writeText(status), "Author.Name");
   EXPECT_TRUE(ConstantPrimary(VormValue(1.0f)).equals(ConstantPrimary(VormValue(1.00005f))));
-  EXPECT_FALSE(ConstantPrimary(VormValue(VormString("a"), 0)).equals(ConstantPrimary(VormValue(VormString("A"), 0))));
+  EXPECT_FALSE(ConstantPrimary(VormValue(VormString("a"), false)).equals(ConstantPrimary(VormValue(VormString("A"), false))));
   EXPECT_EQ(ConstantPrimary(VormValue(0.1f)).writeImage(status), "N0.100");
   ConstantPrimary(VormValue()).writeImage(status);
   EXPECT_EQ(status.getCode(), kStatusUnwritableValue);
-  EXPECT_EQ(ConstantPrimary(VormValue(VormString("a b"), 0)).writeText(status), "a b");
+  EXPECT_EQ(ConstantPrimary(VormValue(VormString("a b"), false)).writeText(status), "a b");
   struct Stub : Primary {
     Primary* clone() const override { return new Stub(*this); }
     bool equals(const Primary&) const override { return false; }
@@ -254,10 +254,10 @@ TEST(ModifierTest, FormatsFollowTheirOptions) {
       {"fixed form", std::make_unique<NumberModifier>(0, 0), VormValue(2.9f), kStatusOk, "2.900"},
       {"huge integer", std::make_unique<NumberModifier>(1, 0), VormValue(1e30f), kStatusOk, "2147483647"},
       {"form out of range", std::make_unique<NumberModifier>(7, 0), VormValue(1.0f), kStatusNotAvailable, "1.000"},
-      {"paragraphs", std::make_unique<StringModifier>(0, 0, 1), VormValue(VormString("  one \n\n two  "), 0), kStatusOk,
+      {"paragraphs", std::make_unique<StringModifier>(0, 0, 1), VormValue(VormString("  one \n\n two  "), false), kStatusOk,
        "one\ntwo"},
-      {"punctuation", std::make_unique<StringModifier>(0, 1, 1), VormValue(VormString("a,b.c"), 0), kStatusOk, "a b c"},
-      {"file name refused", std::make_unique<StringModifier>(0, 0, 0), VormValue(VormString("f"), 1),
+      {"punctuation", std::make_unique<StringModifier>(0, 1, 1), VormValue(VormString("a,b.c"), false), kStatusOk, "a b c"},
+      {"file name refused", std::make_unique<StringModifier>(0, 0, 0), VormValue(VormString("f"), true),
        kStatusModifierMismatch, "f"},
       {"boolean case", std::make_unique<BooleanModifier>(2), VormValue(false), kStatusOk, "FALSE"},
       {"boolean of a number", std::make_unique<BooleanModifier>(0), VormValue(1.0f), kStatusModifierMismatch, "1.000"},
@@ -297,7 +297,7 @@ TEST_F(RepeatTest, RelationsYieldTheirObjectsRestrictedSelectedAndSorted) {
     VormStatus status;
     Replicator repeat(status, c.stored);
     ASSERT_TRUE(status.isOk()) << status.getText().c_str();
-    VormObjectSet objects = repeat.evaluate(status, bindings_, 1);
+    VormObjectSet objects = repeat.evaluate(status, bindings_, true);
     EXPECT_TRUE(status.isOk()) << status.getText().c_str();
     EXPECT_EQ(Codes(objects), c.codes);
   }
@@ -321,14 +321,14 @@ TEST_F(RepeatTest, FailuresGiveAnEmptySet) {
     VormStatus status;
     Replicator repeat(status, c.stored);
     ASSERT_TRUE(status.isOk()) << "a path without an n-ary step reads, but is not evaluated";
-    VormObjectSet objects = repeat.evaluate(status, bindings_, 1);
+    VormObjectSet objects = repeat.evaluate(status, bindings_, true);
     EXPECT_EQ(status.getCode(), c.code);
     EXPECT_EQ(objects.Length(), 0u);
   }
   VormStatus status;
   Replicator repeat(status, "R:r:Shop:Book:p:Shop:Person:N=Books:");
   repeat.setPath(RelationPath());
-  repeat.evaluate(status, bindings_, 1);
+  repeat.evaluate(status, bindings_, true);
   EXPECT_EQ(status.getCode(), kStatusInvalidCommandPart) << "an empty path";
 }
 
@@ -357,14 +357,14 @@ TEST_F(LimitTest, ThePlainLimitKeepsTheObjectItReaches) {
     VormStatus status;
     Stipulator limit(status, c.stored);
     ASSERT_TRUE(status.isOk()) << status.getText().c_str();
-    VormObjectSet objects = limit.evaluate(status, bindings_, 0);
+    VormObjectSet objects = limit.evaluate(status, bindings_, false);
     EXPECT_EQ(status.getCode(), c.code);
     EXPECT_EQ(objects.Length(), c.kept);
   }
   VormStatus status;
   Stipulator shortForm = Stipulator::fromShortForm(status, "S:l:Shop:Person:b:Book:U=Writer:");
   EXPECT_TRUE(status.isOk()) << status.getText().c_str();
-  EXPECT_EQ(shortForm.evaluate(status, bindings_, 0).Length(), 1u);
+  EXPECT_EQ(shortForm.evaluate(status, bindings_, false).Length(), 1u);
 }
 
 }  // namespace
@@ -373,7 +373,7 @@ namespace {
 
 TEST_F(ConnectorTest, AnOpenOnADataServicesDomainMakesItsClassKnownFromTheFirstArgument) {
   VormStatus status;
-  new vorm::testing::FlaggedDomain(status, "Data", 1, 1, 0);
+  new vorm::testing::FlaggedDomain(status, "Data", true, true, false);
   static std::vector<std::string> asked;
   asked.clear();
   RemoteSchemaServices services;
@@ -383,7 +383,7 @@ TEST_F(ConnectorTest, AnOpenOnADataServicesDomainMakesItsClassKnownFromTheFirstA
     arguments.Append(VormAttribute("Path", 2, VormClass::undefinedClass()));
     arguments.Append(VormAttribute("Mode", 2, VormClass::undefinedClass()));
     KQ_TUnboundedCollection<VormClass> none;
-    domain.getDomain()->addRemoteClass("Folder", arguments, arguments, arguments, 1, none, "", "", nullptr, nullptr);
+    domain.getDomain()->addRemoteClass("Folder", arguments, arguments, arguments, true, none, "", "", nullptr, nullptr);
     return true;
   };
   SetRemoteSchemaServices(services);
@@ -402,8 +402,8 @@ TEST_F(ConnectorTest, AnOpenOnADataServicesDomainMakesItsClassKnownFromTheFirstA
   KQ_TUnboundedCollection<VormAttribute> own;
   own.Append(VormAttribute("Path", 2, folder));
   KQ_TUnboundedCollection<Assignment> assignments;
-  assignments.Append(Assignment(*own.ItemAt(0), ConstantPrimary(VormValue(VormString("r"), 0))));
-  VormString image = Connector("d", folder, assignments, 0).writeImage(status);
+  assignments.Append(Assignment(*own.ItemAt(0), ConstantPrimary(VormValue(VormString("r"), false))));
+  VormString image = Connector("d", folder, assignments, false).writeImage(status);
   EXPECT_EQ(image, "C:d:Data:Folder:Folder.Path=^Sr");
   VormString body = "Folder.Path=^Sr";
   Assignment read(status, body, own);
@@ -426,7 +426,7 @@ TEST_F(CommandTest, HoldersAndReadableRepeats) {
   EXPECT_TRUE(copy == held);
   EXPECT_EQ(copy.writeImage(status), "R:books:Shop:Book:^3:p:Shop:Person:N=Books:");
   EXPECT_EQ(repeat.getNext()->getSourceName(), "b");
-  EXPECT_EQ(Codes(repeat.getNext()->evaluate(status, bindings_, 1)), (std::vector<std::string>{"B1"}));
+  EXPECT_EQ(Codes(repeat.getNext()->evaluate(status, bindings_, true)), (std::vector<std::string>{"B1"}));
 
   EXPECT_EQ(ParseReplicatorText(status, "R:books:Shop:Book:^3:p:Shop:Person:U=Self.N=Books:|x"),
             "REPEAT books (chained) over Book along p.Self.Books");

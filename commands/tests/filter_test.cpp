@@ -21,13 +21,13 @@ class FilterTest : public CommandTest {
   void SetUp() override {
     CommandTest::SetUp();
     VormStatus status;
-    data_ = new FlaggedDomain(status, "Data", 1, 1, 0);
+    data_ = new FlaggedDomain(status, "Data", true, true, false);
     data_->items = {"a", "!b"};
     VormClass root = ClassOf("Data", "Root");
     KQ_TUnboundedCollection<VormAttributeValue> arguments;
-    arguments.Append(VormAttributeValue(*root.getConstructorArguments().ItemAt(0), VormValue(VormString("x"), 1)));
+    arguments.Append(VormAttributeValue(*root.getConstructorArguments().ItemAt(0), VormValue(VormString("x"), true)));
     VormObject object(root, arguments, status, 2);
-    bindings_.Push(SourceBinding(Connector("root", root, KQ_TUnboundedCollection<Assignment>(), 0), object));
+    bindings_.Push(SourceBinding(Connector("root", root, KQ_TUnboundedCollection<Assignment>(), false), object));
   }
   void TearDown() override {
     if (data_->artifact != nullptr) data_->artifact->Release();
@@ -153,19 +153,19 @@ TEST_F(FilterTest, ConditionsWithoutAFilterFormReportIt) {
   VormStatus status;
   VormAttribute label = ClassOf("Data", "Item").findAttribute("Label", status);
   PrimaryList items;
-  items.Append(GeneralPrimary(ConstantPrimary(VormValue(VormString("a"), 0))));
+  items.Append(GeneralPrimary(ConstantPrimary(VormValue(VormString("a"), false))));
   items.Append(GeneralPrimary(AttributePrimary(label, RelationPath(), ClassOf("Data", "Item"), nullptr)));
-  Translation open = translate(InExpression(ConstantPrimary(VormValue(VormString("z"), 0)), items));
+  Translation open = translate(InExpression(ConstantPrimary(VormValue(VormString("z"), false)), items));
   EXPECT_EQ(open.status.getCode(), kStatusInvalidCommandPart);
   EXPECT_EQ(open.status.getText(), "InExpression");
-  Translation decided = translate(InExpression(ConstantPrimary(VormValue(VormString("a"), 0)), items));
+  Translation decided = translate(InExpression(ConstantPrimary(VormValue(VormString("a"), false)), items));
   EXPECT_TRUE(decided.status.isOk());
   EXPECT_EQ(decided.outcome, AlwaysTrue);
 
   // Attributes added by extension files are computed here, not by the core.
   VormAttribute keyword("Short", label, "a", "b");
   RelationalExpression cut(AttributePrimary(keyword, RelationPath(), ClassOf("Data", "Item"), nullptr),
-                           ConstantPrimary(VormValue(VormString("x"), 0)), EqualOperator);
+                           ConstantPrimary(VormValue(VormString("x"), false)), EqualOperator);
   Translation extension = translate(cut);
   EXPECT_EQ(extension.status.getCode(), kStatusNotImplemented);
   EXPECT_EQ(extension.status.getText(), "DomainExtensions");
@@ -224,7 +224,7 @@ TEST_F(FilterTest, RepeatsFillTheRelationshipsFilterBeforeFetching) {
     VormStatus status;
     Replicator repeat(status, c.stored);
     ASSERT_TRUE(status.isOk()) << status.getText().c_str();
-    VormObjectSet objects = repeat.evaluate(status, bindings_, 1);
+    VormObjectSet objects = repeat.evaluate(status, bindings_, true);
     EXPECT_TRUE(status.isOk()) << status.getText().c_str();
     EXPECT_EQ(*log, c.calls);
     EXPECT_EQ(data_->lastFilterText, c.filterText);
@@ -242,13 +242,13 @@ TEST_F(FilterTest, ARepeatWithoutTheRelationshipFails) {
   VormStatus status;
   Replicator repeat(status, "R:r:Data:Item:root:Data:Root:N=Items:");
   ASSERT_TRUE(status.isOk());
-  repeat.evaluate(status, bindings_, 1);
+  repeat.evaluate(status, bindings_, true);
   EXPECT_EQ(status.getCode(), kStatusNotAvailable) << "no artifact behind the object";
 
   CallLog log = std::make_shared<Calls>();
   data_->artifact = new FakeArtifact(log, {"Other"});
   data_->lastFilterText = "(not fetched)";
-  VormObjectSet objects = repeat.evaluate(status, bindings_, 1);
+  VormObjectSet objects = repeat.evaluate(status, bindings_, true);
   EXPECT_EQ(status.getCode(), kStatusNotAvailable) << "no relationship of that name";
   EXPECT_EQ(status.getText(), "Replicator: name Items not found");
   EXPECT_EQ(objects.Length(), 0u);

@@ -199,7 +199,7 @@ TEST_F(StoredFormTest, PartsThatWouldNotReadBackAreRefused) {
   VormAttribute title = thing.findAttribute("Title", status);
   VormAttribute storeName = *store.getConnectorArguments().ItemAt(0);
   KQ_TUnboundedCollection<Assignment> assignments;
-  assignments.Append(Assignment(storeName, ConstantPrimary(VormValue(VormString("Main"), 0))));
+  assignments.Append(Assignment(storeName, ConstantPrimary(VormValue(VormString("Main"), false))));
 
   auto written = [&](auto&& writer) {
     VormStatus s;
@@ -207,7 +207,7 @@ TEST_F(StoredFormTest, PartsThatWouldNotReadBackAreRefused) {
     return s;
   };
 
-  VormStatus s1 = written([&](VormStatus& s) { Connector("a:b", store, assignments, 0).writeImage(s); });
+  VormStatus s1 = written([&](VormStatus& s) { Connector("a:b", store, assignments, false).writeImage(s); });
   EXPECT_EQ(s1.getCode(), kStatusUnwritableValue) << "a source name with a colon";
   EXPECT_EQ(s1.getText(), "Source");
 
@@ -236,12 +236,12 @@ TEST_F(StoredFormTest, PartsThatWouldNotReadBackAreRefused) {
   EXPECT_EQ(s6.getCode(), kStatusUnwritableValue) << "a link's own kind reads as its value format's";
 
   VormAttribute comma("a,b", 2, thing, nullptr);
-  VormStatus s7 = written([&](VormStatus& s) { Key(comma, RelationPath(), 0, 0, 0).writeImage(s); });
+  VormStatus s7 = written([&](VormStatus& s) { Key(comma, RelationPath(), false, false, false).writeImage(s); });
   EXPECT_EQ(s7.getCode(), kStatusUnwritableValue) << "an attribute name with a comma in a key";
 
   PrimaryList items;
   items.Append(GeneralPrimary(AttributePrimary(title, RelationPath(), thing, nullptr)));
-  InExpression in(ConstantPrimary(VormValue(VormString("x"), 0)), items);
+  InExpression in(ConstantPrimary(VormValue(VormString("x"), false)), items);
   VormStatus s8 = written([&](VormStatus& s) { in.writeImage(s); });
   EXPECT_EQ(s8.getCode(), kStatusUnwritableValue) << "an attribute as an IN item";
   EXPECT_EQ(s8.getText(), "InExpression");
@@ -256,7 +256,7 @@ TEST_F(StoredFormTest, PartsThatWouldNotReadBackAreRefused) {
   VormStatus s10 = written([&](VormStatus& s) { AttributePrimary(title, path, thing, nullptr).writeImage(s); });
   EXPECT_EQ(s10.getCode(), kStatusUnwritableValue) << "a relation name with a dot";
   VormStatus s11 = written(
-      [&](VormStatus& s) { Replicator("r", 0, thing, "^src", store, path, 0, nullptr, nullptr, 0).writeImage(s); });
+      [&](VormStatus& s) { Replicator("r", false, thing, "^src", store, path, false, nullptr, nullptr, 0).writeImage(s); });
   EXPECT_EQ(s11.getCode(), kStatusUnwritableValue) << "a source name read as a count";
 }
 
@@ -300,7 +300,7 @@ TEST_F(StoredFormTest, NumberConstantsKeepTheirValueOrAreRefused) {
 
 TEST_F(StoredFormTest, PasswordsAreReadButNeverWritten) {
   VormStatus status;
-  auto* domain = new vorm::testing::FlaggedDomain(status, "Login", 1, 0, 0);
+  auto* domain = new vorm::testing::FlaggedDomain(status, "Login", true, false, false);
   domain->getClasses();
   KQ_TUnboundedCollection<VormAttribute> arguments;
   arguments.Append(VormAttribute("User", 2, VormClass::undefinedClass()));

@@ -92,7 +92,7 @@ TEST_F(ChecksTest, CommentsAndSavedState) {
   EXPECT_FALSE(DocumentWasSaved());
   VormStatus status;
   const std::string file = vorm::testing::NewFolder("saved") + "/t.docx";
-  EXPECT_EQ(SaveDocumentConfirmingOverwrite(file.c_str(), status, 1), IDYES) << "a new file is not asked about";
+  EXPECT_EQ(SaveDocumentConfirmingOverwrite(file.c_str(), status, true), IDYES) << "a new file is not asked about";
   EXPECT_TRUE(status.isOk()) << Describe(status);
   EXPECT_TRUE(DocumentWasSaved());
   NewDocument("empty");
@@ -103,18 +103,18 @@ TEST_F(ChecksTest, AnExistingFileIsOverwrittenOnlyOnYes) {
   const std::string file = vorm::testing::NewFolder("overwrite") + "/report.docx";
   vorm::testing::WriteFile(file, "old");
   NewDocument("new text");
-  auto driver = Script("messagebox no text M40156\nmessagebox cancel\nmessagebox yes\n");
+  auto driver = ScriptDialogs("messagebox no text M40156\nmessagebox cancel\nmessagebox yes\n");
   VormStatus status;
-  EXPECT_EQ(SaveDocumentConfirmingOverwrite(file.c_str(), status, 1), IDNO);
-  EXPECT_EQ(SaveDocumentConfirmingOverwrite(file.c_str(), status, 1), IDCANCEL);
+  EXPECT_EQ(SaveDocumentConfirmingOverwrite(file.c_str(), status, true), IDNO);
+  EXPECT_EQ(SaveDocumentConfirmingOverwrite(file.c_str(), status, true), IDCANCEL);
   EXPECT_EQ(vorm::testing::ReadFile(file), "old");
-  EXPECT_EQ(SaveDocumentConfirmingOverwrite(file.c_str(), status, 1), IDYES);
+  EXPECT_EQ(SaveDocumentConfirmingOverwrite(file.c_str(), status, true), IDYES);
   EXPECT_TRUE(status.isOk());
   EXPECT_NE(vorm::testing::ReadFile(file), "old");
   EXPECT_EQ(driver->RemainingAnswers(), 0u);
 
-  EXPECT_EQ(SaveDocumentConfirmingOverwrite(file.c_str(), status, 0), IDYES) << "no question without confirm";
-  EXPECT_EQ(SaveDocumentConfirmingOverwrite("/no/such/folder/x.docx", status, 0), IDYES);
+  EXPECT_EQ(SaveDocumentConfirmingOverwrite(file.c_str(), status, false), IDYES) << "no question without confirm";
+  EXPECT_EQ(SaveDocumentConfirmingOverwrite("/no/such/folder/x.docx", status, false), IDYES);
   EXPECT_EQ(status.getCode(), kStatusServerError) << "the save's failure comes back";
 }
 
@@ -126,7 +126,7 @@ TEST_F(ChecksTest, WindowsAreFoundByDocumentName) {
   ActivateDocumentWindow(status, "plan.DOC");
   EXPECT_TRUE(status.isOk());
   EXPECT_EQ(ActiveWindowCaption(), "Plan.doc");
-  StripReportExtension = 1;
+  StripReportExtension = true;
   Caption("Plan");
   NewDocument("three");
   ActivateDocumentWindow(status, "Plan.doc");

@@ -3,6 +3,7 @@
 // comments, DISPLAY values, erasing, unhiding and copying for replication.
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "document/elementlookup.h"
 #include "document/tests/document_support.h"
@@ -25,7 +26,7 @@ class EditingTest : public DocumentTest {
     Select(start, end);
     VormStatus status;
     int mode = 2;
-    std::unique_ptr<VorWordGenericVormElement> e(FindElementAtCursor(status, 0, 1, 1, mode));
+    std::unique_ptr<VorWordGenericVormElement> e(FindElementAtCursor(status, 0, true, true, mode));
     EXPECT_TRUE(status.isOk()) << start << "-" << end << " " << Describe(status);
     return e;
   }
@@ -53,7 +54,7 @@ TEST_F(EditingTest, ASelectionIsWrappedIntoARepeatInsideItsMaster) {
   WordOperation operation;
   std::unique_ptr<VorWordGenericVormElement> repeat = At(4, 4);
   EXPECT_TRUE(repeat->isReplicator());
-  std::unique_ptr<VorWordGenericVormElement> master(static_cast<const VorWordGenericVormElement&>(*repeat).toParent(status));
+  std::unique_ptr<VorWordGenericVormElement> master(std::as_const(*repeat).toParent(status));
   ASSERT_TRUE(master);
   EXPECT_TRUE(master->isMaster());
 
@@ -147,7 +148,7 @@ TEST_F(EditingTest, RemovingACommandTakesItsOwnMarksAndOnlyTheMasterItWasWrapped
   struct Case {
     const char* document;
     int at;  // a bare cursor in the command
-    int wholeSpan;
+    bool wholeSpan;
     const char* text;
     const char* comments;
   } cases[] = {
@@ -215,7 +216,7 @@ TEST_F(EditingTest, DisplayValuesErasingAndUnhiding) {
   VormStatus status;
   WordOperation operation;
   std::unique_ptr<VorWordGenericVormElement> display = At(4, 4);
-  display->setValueText(status, "a longer value", 0);
+  display->setValueText(status, "a longer value", false);
   EXPECT_TRUE(status.isOk());
   EXPECT_EQ(display->valueText(), "a longer value");
   EXPECT_EQ(display->endPosition(), 17) << "the end mark after the new value";
@@ -242,7 +243,7 @@ TEST_F(EditingTest, CopyingForReplicationLeavesTheDocumentAndCopiesAParagraphEnd
   const std::string before = MainText();
   std::unique_ptr<VorWordGenericVormElement> repeat = At(8, 8);
   Select(1, 2);
-  repeat->copyToClipboard(status, 1);
+  repeat->copyToClipboard(status, true);
   EXPECT_TRUE(status.isOk()) << Describe(status);
   EXPECT_EQ(MainText(), before);
   EXPECT_EQ(Selected(), std::make_pair(1L, 2L)) << "the selection put back";

@@ -298,7 +298,7 @@ TEST_F(ScriptClassTest, ConstructorsCheckTheCriteriaAndRunTheirScriptWithArgumen
   VormAttribute filename = *text.getConstructorArguments().ItemAt(0);
   auto make = [&](const VormClass& cls, const std::string& path, VormStatus& made) {
     KQ_TUnboundedCollection<VormAttributeValue> arguments;
-    arguments.Append(VormAttributeValue(filename, VormValue(VormString(path.c_str()), 1)));
+    arguments.Append(VormAttributeValue(filename, VormValue(VormString(path.c_str()), true)));
     return VormObject(cls, arguments, made, VormObject::ConstructorMode);
   };
 

@@ -75,7 +75,7 @@ TEST_F(ObjectTest, ImagesReadBackIntoEqualObjects) {
 
 TEST_F(ObjectTest, TheSecondConstructorListMakesTheObjectWithMode3) {
   VormStatus status;
-  auto* domain = new FlaggedDomain(status, "Modes", 0, 0, 0);
+  auto* domain = new FlaggedDomain(status, "Modes", false, false, false);
   domain->getClasses();
   int mode = 0;
   ModeRecorder recorder(&mode);
@@ -124,12 +124,12 @@ TEST_F(ObjectTest, MalformedImagesFailWithTheirCodes) {
 
 TEST_F(ObjectTest, ObjectIdsAreReadOnlyFromABodyWithABar) {
   VormStatus status;
-  auto* domain = new FlaggedDomain(status, "Ids", 1, 1, 0);
+  auto* domain = new FlaggedDomain(status, "Ids", true, true, false);
   domain->getClasses();
   KQ_TUnboundedCollection<VormAttribute> args;
   args.Append(VormAttribute("Filename", 3, VormClass::undefinedClass()));
   KQ_TUnboundedCollection<VormClass> none;
-  domain->addRemoteClass("Artifact", args, args, args, 1, none, "", "", nullptr, nullptr);
+  domain->addRemoteClass("Artifact", args, args, args, true, none, "", "", nullptr, nullptr);
 
   VormObject byId("Ids:Artifact:Ids|Item(Key='1')", status);
   EXPECT_TRUE(status.isOk());
@@ -149,14 +149,14 @@ TEST_F(ObjectTest, ObjectIdsAreReadOnlyFromABodyWithABar) {
 
 TEST_F(ObjectTest, WritingRefusesWhatWouldNotReadBack) {
   VormStatus status;
-  auto* domain = new FlaggedDomain(status, "Odd", 0, 0, 0);
+  auto* domain = new FlaggedDomain(status, "Odd", false, false, false);
   domain->getClasses();
   KQ_TUnboundedCollection<VormAttribute> args;
   args.Append(VormAttribute("Filename", 3, VormClass::undefinedClass()));
   KQ_TUnboundedCollection<VormClass> none;
   VormClass bad = domain->addClass("Bad:Name", args, none, nullptr);
   KQ_TUnboundedCollection<VormAttributeValue> values;
-  values.Append(VormAttributeValue(*args.ItemAt(0), VormValue(VormString("f"), 1)));
+  values.Append(VormAttributeValue(*args.ItemAt(0), VormValue(VormString("f"), true)));
   VormObject object(bad, values, status, 2);
   object.writeImage(status);
   EXPECT_EQ(status.getCode(), kStatusUnwritableValue);
@@ -186,11 +186,11 @@ TEST_F(ObjectTest, EmptyArgumentsAreRefusedBeforeAnyFactory) {
 TEST_F(ObjectTest, AttributesOfFileSystemClassesReachExternalObjectsThroughTheirFileName) {
   VormStatus status;
   new FolvanDomain(status);
-  new FlaggedDomain(status, "Remote", 1, 0, 0);
+  new FlaggedDomain(status, "Remote", true, false, false);
   std::string file = vorm::testing::WriteFile(vorm::testing::NewFolder("local") + "/notes.txt", "hello");
   VormClass root = ClassOf("Remote", "Root");
   KQ_TUnboundedCollection<VormAttributeValue> values;
-  values.Append(VormAttributeValue(*root.getConstructorArguments().ItemAt(0), VormValue(VormString(file), 1)));
+  values.Append(VormAttributeValue(*root.getConstructorArguments().ItemAt(0), VormValue(VormString(file), true)));
   VormObject remote(root, values, status, 2);
   ASSERT_TRUE(status.isOk());
 
@@ -240,7 +240,7 @@ TEST_F(ObjectTest, RelationsAndDisplayTexts) {
   EXPECT_EQ(book.getDisplayText(status), "Code=B1");
 
   // A secret among the arguments is never shown.
-  auto* domain = new FlaggedDomain(status, "Login", 1, 0, 0);
+  auto* domain = new FlaggedDomain(status, "Login", true, false, false);
   domain->getClasses();
   KQ_TUnboundedCollection<VormAttribute> args;
   args.Append(VormAttribute("Password", 2, VormClass::undefinedClass()));
@@ -269,7 +269,7 @@ TEST_F(ObjectTest, KeywordAttributesCutTheTextBetweenTheirKeywords) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     VormAttribute keyword("Owner", note, c.start, c.end);
-    VormAttributeValue value = thing.evaluateKeywordAttribute(VormValue(VormString(c.text), 0), keyword);
+    VormAttributeValue value = thing.evaluateKeywordAttribute(VormValue(VormString(c.text), false), keyword);
     EXPECT_EQ(value.toString(), c.value);
     EXPECT_EQ(value.getType(), VormValue::String);
   }
@@ -358,11 +358,11 @@ TEST_F(ObjectTest, FileNameArgumentsFollowTheCurrentDocument) {
   EXPECT_EQ(image, "Folvan:FileObject:Filename=\\x2E\\x2E\\x2Fpics\\x2Fa\\x2Epng");
   EXPECT_EQ(arguments.ItemAt(0)->toString(), "/docs/pics/a.png") << "the caller's arguments stay absolute";
 
-  ConvertFileNameArguments(arguments, 1);
+  ConvertFileNameArguments(arguments, true);
   EXPECT_EQ(arguments.ItemAt(0)->toString(), "../pics/a.png");
   EXPECT_EQ(arguments.ItemAt(0)->getType(), VormValue::Filename);
   EXPECT_EQ(ArgumentText(*arguments.ItemAt(0)), "/docs/pics/a.png");
-  ConvertFileNameArguments(arguments, 0);
+  ConvertFileNameArguments(arguments, false);
   EXPECT_EQ(arguments.ItemAt(0)->toString(), "/docs/pics/a.png");
   SetCurrentDocumentPath("");
   EXPECT_EQ(GetCurrentDocumentFolder(), "");

@@ -168,8 +168,8 @@ TEST_F(SchemaTest, ClassesAreFoundByNameAliasAndAkaWithTheFirstBindingWinning) {
   KQ_TUnboundedCollection<VormAttribute> none;
   KQ_TUnboundedCollection<VormClass> supers;
   domain->getClasses();
-  VormClass a = domain->addRemoteClass("Alpha", none, none, none, 0, supers, "Beta", "A1", nullptr, nullptr);
-  VormClass b = domain->addRemoteClass("Beta", none, none, none, 0, supers, "", "", nullptr, nullptr);
+  VormClass a = domain->addRemoteClass("Alpha", none, none, none, false, supers, "Beta", "A1", nullptr, nullptr);
+  VormClass b = domain->addRemoteClass("Beta", none, none, none, false, supers, "", "", nullptr, nullptr);
   VormDomainHandle handle("Legacy", status);
   EXPECT_EQ(VormClass(handle, "A1", status), a);
   EXPECT_EQ(VormClass(handle, "Beta", status), a) << "the alias was bound first";

@@ -10,8 +10,8 @@
 
 namespace {
 
-VormValue Text(const char* text) { return VormValue(VormString(text), 0); }
-VormValue File(const char* text) { return VormValue(VormString(text), 1); }
+VormValue Text(const char* text) { return VormValue(VormString(text), false); }
+VormValue File(const char* text) { return VormValue(VormString(text), true); }
 VormValue Number(float n) { return VormValue(n); }
 VormValue Bool(bool b) { return VormValue(b); }
 
@@ -174,9 +174,9 @@ TEST_F(AttributeValueTest, ReadsValuesFromTextByTheAttributesType) {
 TEST_F(AttributeValueTest, ItemImagesEscapeTextsAndReadBack) {
   VormAttributeValue text(name, VormString("a,b=c:d\\e"));
   VormString image;
-  text.writeImage(image, 1);
+  text.writeImage(image, true);
   EXPECT_EQ(image, "Name=a\\x2Cb\\x3Dc\\x3Ad\\x5Ce");
-  text.writeImage(image, 0);
+  text.writeImage(image, false);
   EXPECT_EQ(image, "Name=a,b=c:d\\e");
 
   KQ_TUnboundedCollection<VormAttribute> arguments;
@@ -191,7 +191,7 @@ TEST_F(AttributeValueTest, ItemImagesEscapeTextsAndReadBack) {
   EXPECT_TRUE(input.isEmpty());
 
   VormString raw = "Name=x\\x2Cy";
-  EXPECT_EQ(VormAttributeValue(raw, arguments, 0, 0).toString(), "x\\x2Cy");
+  EXPECT_EQ(VormAttributeValue(raw, arguments, 0, false).toString(), "x\\x2Cy");
 }
 
 TEST_F(AttributeValueTest, ItemsThatDoNotMatchGiveTheUndefinedAttribute) {
@@ -204,7 +204,7 @@ TEST_F(AttributeValueTest, ItemsThatDoNotMatchGiveTheUndefinedAttribute) {
     EXPECT_EQ(item.getAttribute().getName(), "Undefined") << bad[i];
   }
   VormString input = bad[2];
-  VormAttributeValue(input, arguments, 0, 1);
+  VormAttributeValue(input, arguments, 0, true);
   VormAttributeValue extra(input, arguments, 1, 1);
   EXPECT_EQ(extra.getAttribute().getName(), "Undefined");
 }
@@ -215,7 +215,7 @@ TEST_F(AttributeValueTest, EqualityNeedsEqualAttributesAndValues) {
   EXPECT_NE(VormAttributeValue(name, VormString("a")), VormAttributeValue(name, VormString("b")));
   // A string given for a file-name attribute stays a string: not equal to
   // the file name read from text.
-  EXPECT_NE(VormAttributeValue(path, VormValue(VormString("a"), 0)), VormAttributeValue("a", path));
+  EXPECT_NE(VormAttributeValue(path, VormValue(VormString("a"), false)), VormAttributeValue("a", path));
 }
 
 }  // namespace

@@ -13,20 +13,15 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
+#include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
-#include "platform/win/driver_scripted.h"
 
 namespace {
 
 class EmptyDialogScript : public ::testing::EmptyTestEventListener {
-  void OnTestStart(const ::testing::TestInfo&) override {
-    auto driver = std::make_shared<vorm::win::ScriptedDriver>();
-    driver->SetFailureHandler([](const std::string& message) { ADD_FAILURE() << "dialog driver: " << message; });
-    vorm::win::SetDialogDriver(driver);
-  }
+  void OnTestStart(const ::testing::TestInfo&) override { vorm::testing::ScriptDialogs(); }
 };
 
 }  // namespace

@@ -1,10 +1,16 @@
-// Looks at /proc; a process whose entry cannot be read counts as ended.
+// Runs programs through the shell; looks at /proc for the end of a process,
+// a process whose entry cannot be read counting as ended.
 #include "platform/testsupport/test_processes.h"
 
+#include <sys/wait.h>
+
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <thread>
+
+#include "platform/testsupport/test_folders.h"
 
 namespace vorm::testing {
 
@@ -20,6 +26,19 @@ bool Running(int pid) {
 }
 
 }  // namespace
+
+ProgramRun RunBuildProgram(const std::string& program, const std::string& arguments, const std::string& folder) {
+  std::string command = BuildProgramFolder() + "/" + program + " " + arguments + " 2>&1";
+  if (!folder.empty()) command = "cd '" + folder + "' && " + command;
+  ProgramRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[512];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+  const int rc = pclose(pipe);
+  run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return run;
+}
 
 bool ProcessEnds(int pid) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);

@@ -372,7 +372,7 @@ TEST_F(WordsCommandTest, SelectionAndTextByPosition) {
   EXPECT_EQ(WordBasicGetSelEndPos(), 5);
   EXPECT_EQ(Selected(), At(2, 5));
   const LONG end = doc->GetContent()->GetEnd();
-  EXPECT_EQ(Show(GetDocumentTextRange(0, end).str()), "Hello w1orld/Second/") << "no mark, no field characters";
+  EXPECT_EQ(ShowText(GetDocumentTextRange(0, end).str()), "Hello w1orld/Second/") << "no mark, no field characters";
   EXPECT_EQ(GetDocumentTextRange(3, 3), "");
   EXPECT_EQ(LastWordCommandResult(), 0);
 }

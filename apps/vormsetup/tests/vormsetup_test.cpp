@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
 #include "apps/vormsetup/setup.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_processes.h"
 #include "platform/com/comdef.h"
 #include "platform/com/runtime.h"
 #include "platform/win/registry.h"
@@ -108,14 +108,7 @@ TEST(VormSetup, InstallsTheMacroLibraryWhereTheWordProcessorLoadsItAndUnregister
   // found, and fails only for want of the add-in library it runs.
   const std::string script = vorm::testing::WriteFile(vorm::testing::NewFolder("script") + "/s.script",
                                                       "run VORM.mTechSupport\n");
-  const std::string command =
-      vorm::testing::BuildProgramFolder() + "/wordhost --script '" + script + "' 2>&1";
-  std::string output;
-  FILE* p = popen(command.c_str(), "r");
-  ASSERT_TRUE(p);
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
-  pclose(p);
+  const std::string output = vorm::testing::RunBuildProgram("wordhost", "--script '" + script + "'").output;
   EXPECT_NE(output.find("no loaded library has the function QYXHelp that macro VORM.mTechSupport runs"),
             std::string::npos)
       << output;

@@ -781,7 +781,7 @@ int16_t DispatchCommand(uint16_t command, int16_t dialogOptions, int16_t argumen
   } catch (const std::exception& e) {
     t_lastFailure = e.what();
     return kCommandFailed;
-  } catch (...) {
+  } catch (...) {  // C export wdCommandDispatch: it answers a result code and never raises
     t_lastFailure = "an unexpected failure";
     return kCommandFailed;
   }

@@ -104,7 +104,7 @@ HRESULT Guarded(F&& body) noexcept {
   try {
     body();
     return S_OK;
-  } catch (...) {
+  } catch (...) {  // COM boundary: Translate sorts every failure into its HRESULT
     return om::Translate(Word::_Application::iid);
   }
 }
@@ -329,7 +329,7 @@ HRESULT WordHost::Quit(VARIANT* saveChanges) {
         _variant_t first(1L);
         docs->Item(&first)->Close(saveChanges ? saveChanges : om::Missing());
       }
-    } catch (...) {
+    } catch (...) {  // not swallowed: the quit is called off and the failure raised again
       quitting_ = false;
       SafeArrayDestroy(custom);
       throw;

@@ -2,34 +2,19 @@
 // selects and types, clicks the template's button (the tests' add-in hears
 // the click), answers a message box, saves and quits; a failing step stops
 // the run with the step and its reason.
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_processes.h"
 #include "platform/word/model/document.h"
 #include "platform/word/tests/host_support.h"
 
 namespace hosttest {
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-};
+using Outcome = vorm::testing::ProgramRun;
 
-Outcome RunWordHost(const std::string& arguments) {
-  const std::string command = vorm::testing::BuildProgramFolder() + "/wordhost " + arguments + " 2>&1";
-  Outcome o;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return o;
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) o.output.append(buf, n);
-  const int rc = pclose(p);
-  o.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return o;
-}
+Outcome RunWordHost(const std::string& arguments) { return vorm::testing::RunBuildProgram("wordhost", arguments); }
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 

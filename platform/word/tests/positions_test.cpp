@@ -5,25 +5,24 @@
 #include <functional>
 
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_text.h"
 #include "platform/word/model/check.h"
 #include "platform/word/model/document.h"
 #include "platform/word/model/fragment.h"
-#include "platform/word/tests/showtext.h"
 
 using namespace vorm::word;
+using vorm::testing::ShowText;
 
 namespace {
 
 // Range text with its control characters made readable.
-std::string Show(const std::string& s) { return vorm::word::testing::ShowText(s); }
-
 std::string Main(const Document& d, bool codes = false) {
   TextOptions o;
   o.showFieldCodes = codes;
-  return Show(d.text(Story::Main, 0, d.length(Story::Main), o));
+  return ShowText(d.text(Story::Main, 0, d.length(Story::Main), o));
 }
 
-std::string Comments(const Document& d) { return Show(d.text(Story::Comments, 0, d.length(Story::Comments))); }
+std::string Comments(const Document& d) { return ShowText(d.text(Story::Comments, 0, d.length(Story::Comments))); }
 
 std::vector<std::string> Marks(const Document& d) {
   std::vector<std::string> m;
@@ -522,7 +521,7 @@ TEST(WordPositions, CopiesAtTableEdgesKeepTextOutsideTables) {
       const ObjectId in = d->tableContaining(Story::Main, p);
       if (in != open) shown += in ? "<" : ">";
       open = in;
-      shown += Show(d->text(Story::Main, p, p + 1));
+      shown += ShowText(d->text(Story::Main, p, p + 1));
     }
     if (open) shown += ">";
     // The paste may end with the paragraph a table needs after it.

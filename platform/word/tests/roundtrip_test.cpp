@@ -5,12 +5,13 @@
 #include <sstream>
 
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_text.h"
 #include "platform/word/docx/package.h"
 #include "platform/word/model/check.h"
 #include "platform/word/model/document.h"
-#include "platform/word/tests/showtext.h"
 
 using namespace vorm::word;
+using vorm::testing::ShowText;
 
 namespace {
 
@@ -223,7 +224,7 @@ TEST(WordRoundTrip, DamagedFieldsAndAdjacentTablesAreMendedAsTheyAreRead) {
     EXPECT_EQ(ModelFaults(*d), "") << c.what;
     TextOptions codes;
     codes.showFieldCodes = true;
-    EXPECT_EQ(vorm::word::testing::ShowText(d->text(Story::Main, 0, d->length(Story::Main), codes)), c.codes) << c.what;
-    EXPECT_EQ(vorm::word::testing::ShowText(d->text(Story::Main, 0, d->length(Story::Main))), c.results) << c.what;
+    EXPECT_EQ(ShowText(d->text(Story::Main, 0, d->length(Story::Main), codes)), c.codes) << c.what;
+    EXPECT_EQ(ShowText(d->text(Story::Main, 0, d->length(Story::Main))), c.results) << c.what;
   }
 }
