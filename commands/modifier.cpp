@@ -90,13 +90,19 @@ bool ApplyCase(int letterCase, VormString& text) {
   }
 }
 
-// Numbers too large for an integer are held at its ends.
-int TruncatedInt(double number) {
-  if (std::isnan(number)) return 0;
-  double t = std::trunc(number);
-  if (t >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (t <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(t);
+// The number truncated toward zero, written without decimals. Numbers held
+// at an integer's ends would show another value than the domain gave, so a
+// number beyond 32 bits is written with all its digits; a number without
+// digits (NaN, an infinity) is written as the number form writes it.
+VormString WholeNumberText(double number) {
+  if (!std::isfinite(number)) return FloatToString(number);
+  const double whole = std::trunc(number);
+  if (whole > std::numeric_limits<int>::min() && whole < std::numeric_limits<int>::max())
+    return IntToString(static_cast<int>(whole));
+  VormString text = FloatToString(whole);
+  const int point = text.indexOf('.');
+  if (point >= 0) text.truncateAt(point);
+  return text;
 }
 
 }  // namespace
@@ -314,7 +320,7 @@ VormValue NumberModifier::format(VormStatus& status, const VormValue& value) con
       text = FloatToString(number);
       break;
     case 1:
-      text = IntToString(TruncatedInt(number));
+      text = WholeNumberText(number);
       break;
     case 2:
     case 3:
