@@ -50,7 +50,7 @@ std::string Trimmed(const std::string& text) {
 }
 
 bool AttachedTo(const char* templateName, Word::_Document* document) {
-  return DocumentTemplateIs(templateName, document) != 0;
+  return DocumentTemplateIs(templateName, document);
 }
 
 // The macro template lies beside the wizard templates; the word processor
@@ -119,7 +119,7 @@ void Guarded(const char* handler, Body&& body) {
     std::cerr << "*** VormWordAddIn::" << handler << ": " << status.getText().c_str() << std::endl;
   } catch (const std::exception& error) {
     std::cerr << "*** VormWordAddIn::" << handler << ": " << error.what() << std::endl;
-  } catch (...) {
+  } catch (...) {  // event dispatch from the word processor: nothing is thrown back at it
     std::cerr << "*** VormWordAddIn::" << handler << ": an unknown exception" << std::endl;
   }
 }

@@ -1,6 +1,7 @@
 #include "addin/addinmenu.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "addin/commands.h"
 #include "addin/standins/generatorservices.h"
@@ -8,7 +9,9 @@
 #include "wordops/wordapplication.h"
 #include "wordops/wordhelpers.h"
 #include "wordops/wordselection.h"
+#include "wordops/wordwindows.h"
 #include "base/messagebox.h"
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "platform/win/messagebox.h"
 #include "platform/word/om/application.h"
@@ -25,8 +28,11 @@ constexpr const char* kMenuCaption = "&Vorm";
 constexpr const char* kMacroPrefix = "VormMacros:";
 constexpr LONG kSubMenuPosition = 18;
 // The help topics of buttons 18 to 30, in button order.
-constexpr unsigned kHelpButtonTopics[] = {60021, 60023, 60022, 60024, 60025, 60032, 60026,
-                                          60027, 60028, 60029, 60030, 60034, 60037};
+constexpr unsigned kHelpButtonTopics[] = {kResTopicGettingStarted, kResTopicCommands,       kResTopicWritingTemplates,
+                                          kResTopicOpenCommand,    kResTopicDisplayCommand, kResTopicGeneratingReports,
+                                          kResTopicRepeatCommand,  kResTopicLimitCommand,   kResTopicMasterCommand,
+                                          kResTopicLinkCommand,    kResTopicDomains,        kResTopicSettings,
+                                          kResTopicRemoteReports};
 
 // Marks the active document's template as saved: the menu's changes are
 // the add-in's, never the user's to be asked about.
@@ -41,6 +47,26 @@ void Number(VormWordAddIn& addIn, const Office::CommandBarControlPtr& control, i
   control->PutOnAction("");
   control->PutTag(std::to_string(number).c_str());
   if (number <= VormWordAddIn::kButtonCount) addIn.buttons[number] = control;
+}
+
+constexpr const char* kMacroLibrary = "vormmacros.dot";
+
+// Why a macro of the macro library did not run: the library is not loaded,
+// or the word processor says what went wrong with it.
+std::string MacroFailureText(const char* name, const _com_error& error) {
+  bool loaded = false;
+  try {
+    loaded = IsAddInListed(kMacroLibrary);
+  } catch (const _com_error&) {
+    // The add-in list cannot be read: the library is as good as not loaded.
+  }
+  if (!loaded)
+    return std::string("Startup macro \"") + kMacroLibrary +
+           "\" required to run this command is not loaded: the word processor could not run " + name + ".";
+  const _bstr_t description = error.Description();
+  std::string why = description.length() ? static_cast<const char*>(description) : error.ErrorMessage();
+  return std::string("The macro ") + name + " of the startup macro library \"" + kMacroLibrary +
+         "\" could not run: " + why;
 }
 
 }  // namespace
@@ -86,8 +112,8 @@ bool BindVormMenu(VormWordAddIn& addIn) {
 void RunVormMacro(const char* name) {
   try {
     CurrentWordApplication()->Run(name);
-  } catch (...) {
-    ShowMessage("Startup macro \"vormmacros.dot\" required to run this command is not loaded", MB_OK);
+  } catch (const _com_error& error) {
+    ShowMessage(MacroFailureText(name, error).c_str(), MB_OK);
   }
 }
 
@@ -116,7 +142,7 @@ void OnCommandButtonClick(VormWordAddIn& addIn, IDispatch* control, SHORT*) {
       GetActiveDocumentComments(comments);
       AnnotationCommandList list(comments);
       if (HasWOADomainCommands(list)) {
-        ShowResourceMessage(55435, MB_OK | MB_ICONWARNING);
+        ShowResourceMessage(kMsgNoWebPageFromWoa, MB_OK | MB_ICONWARNING);
         break;
       }
       RunVormMacro("VORM.mGenerateWebPage");
@@ -156,9 +182,9 @@ void OnCommandButtonClick(VormWordAddIn& addIn, IDispatch* control, SHORT*) {
 void VormWordAddIn::OnButtonClick(IDispatch* control, SHORT* cancelDefault) {
   try {
     vorm::addin::OnCommandButtonClick(*this, control, cancelDefault);
-  } catch (...) {
-    // The commands handle their own failures; what is left (the button
-    // itself unreadable) is not thrown at the word processor.
-    ShowResourceMessage(56020, MB_OK | MB_ICONERROR);
+  } catch (...) {  // event dispatch from the word processor: nothing is thrown back at it
+    // The commands handle their own failures; what is left is the button
+    // itself unreadable.
+    ShowResourceMessage(kMsgUnexpectedWordError, MB_OK | MB_ICONERROR);
   }
 }

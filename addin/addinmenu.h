@@ -20,7 +20,8 @@ bool BindVormMenu(VormWordAddIn& addIn);
 // The click of a button; the cancel-default flag is left as it is.
 void OnCommandButtonClick(VormWordAddIn& addIn, IDispatch* control, SHORT* cancelDefault);
 // Runs a macro of the loaded templates; when the word processor cannot run
-// it, a message says that vormmacros.dot is not loaded.
+// it, a message says why: that vormmacros.dot is not loaded, or, when it is,
+// which macro failed and what the word processor said.
 void RunVormMacro(const char* name);
 
 }  // namespace vorm::addin

@@ -8,9 +8,11 @@
 #include "addin/standins/uiservices.h"
 #include "wordops/commandmarkfields.h"
 #include "wordops/wordcursor.h"
+#include "wordops/wordhelpers.h"
 #include "wordops/wordselection.h"
 #include "base/helptopics.h"
 #include "base/messagebox.h"
+#include "base/messageids.h"
 #include "base/status.h"
 #include "document/checks.h"
 #include "document/documentmap.h"
@@ -22,11 +24,13 @@
 
 namespace vorm::addin {
 
+using vorm::wordops::UndoOnFailure;
+
 int CommandEditMode = 2;
 
 namespace {
 
-bool ReadOnly() { return IsActiveDocumentReadOnly() != VARIANT_FALSE; }
+bool ReadOnly() { return IsActiveDocumentReadOnly(); }
 
 // Generation of the active template in one mode, as GenerateReport does it.
 void GenerateActiveDocument(int mode) {
@@ -44,15 +48,15 @@ void GenerateActiveDocument(int mode) {
 // announcement of the document); then the document map starts afresh.
 bool PassesGenerationChecks(bool fromTemplate) {
   if (ReadOnly()) {
-    Tell(40151);
+    Tell(kMsgDocumentReadOnlySaveAs);
     return false;
   }
   if (fromTemplate) {
-    if (!CommandCheckPasses(55433)) return false;
+    if (!CommandCheckPasses(kMsgPlaceholdersBeforeGenerating)) return false;
     AnnounceActiveDocument();
   }
   if (!DocumentWasSaved()) {
-    Tell(40152);
+    Tell(kMsgDocumentNeverSaved);
     return false;
   }
   ResetDocumentMap();
@@ -71,7 +75,7 @@ int AboutVorm() {
 
 int VormHelp() {
   return RunWrapped("VormHelp", [] {
-    ShowHelpTopic(60000);
+    ShowHelpTopic(kResTopicContents);
     return 1;
   });
 }
@@ -96,7 +100,7 @@ int GenerateDoc() {
   return RunWrapped("GenerateDoc", [] {
     if (!PassesGenerationChecks(true)) return 0;
     if (!ActiveDocumentHasComments()) {
-      Tell(40149);
+      Tell(kMsgNoCommentsToGenerate);
       return 0;
     }
     CollapseSelectionToStart();
@@ -124,7 +128,7 @@ int GenerateBatch() {
 
 int UpgradeDocument() {
   return RunWrapped("UpgradeDocument", [] {
-    if (ShowResourceMessage(57648, MB_YESNO | MB_ICONWARNING) != IDYES) return 0;
+    if (ShowResourceMessage(kMsgUpgradeQuestion, MB_YESNO | MB_ICONWARNING) != IDYES) return 0;
     ResetDocumentMap();
     VormStatus status;
     VormGenDoc document;
@@ -139,13 +143,13 @@ int GenerateSection() {
   return RunWrapped("GenerateSection", [] {
     if (!PassesGenerationChecks(true)) return 0;
     CollapseSelectionToStart();
-    WordOperation operation(0, 1);
+    WordOperation operation(false, true);
     CollapseSelectionToStart();
-    if (CursorAtCommandMark()) MoveSelectionRight(1, 0);
+    if (CursorAtCommandMark()) MoveSelectionRight(1, false);
 
     VormStatus status;
     int mode = 0;
-    std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, 1, 0, mode));
+    std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, true, false, mode));
     while (status.isOk() && element && (element->isConnector() || element->isStipulator())) element->toParent(status);
     if (status.isOk() && element) {
       if (element->isReplicator()) {
@@ -153,27 +157,28 @@ int GenerateSection() {
       } else if (element->isMaster()) {
         const int scope = EditorLauncherHandle->askMasterScope();
         if (scope == -1)
-          status = VormStatus(62, 40459);
+          status = VormStatus(kStatusCommandFailed, kMsgMasterNotGenerated);
         else if (scope == 0)
           element->toFirstChild(status);
       }
     }
     if (status.isOk() && element) {
       bool go = true;
-      if (element->isSelection()) go = ShowResourceMessage(40180, MB_YESNO | MB_ICONQUESTION) == IDYES;
+      if (element->isSelection())
+        go = ShowResourceMessage(kMsgGenerateWithoutCommand, MB_YESNO | MB_ICONQUESTION) == IDYES;
       if (go) {
         if (element->isSelection())
           CollapseSelectionToStart();
         else
-          element->select(status, 0);
+          element->select(status, false);
         if (ActiveDocumentHasComments())
           EditorLauncherHandle->runGenerateDialog();
         else
-          Tell(40149);
+          Tell(kMsgNoCommentsToGenerate);
       }
     }
-    operation.end(0, 1);
-    if (status.getCode() == 62) throw status;
+    operation.end(false, true);
+    if (status.getCode() == kStatusCommandFailed) throw status;
     return 1;
   });
 }
@@ -198,7 +203,7 @@ int ShowCommands() {
   // Only a message: it runs inside the wrapper all the same, so that nothing
   // thrown can leave an export.
   return RunWrapped("ShowCommands", [] {
-    ShowResourceMessage(58143, MB_OK | MB_ICONINFORMATION);
+    ShowResourceMessage(kMsgCommandsAreComments, MB_OK | MB_ICONINFORMATION);
     return 1;
   });
 }
@@ -207,48 +212,39 @@ int CommandsVisible() {
   return RunWrapped("CommandsVisible", [] { return HasCommandMarkFields() ? 1 : 0; });
 }
 
-void SetShowCommands(short show) {
+void SetShowCommands(bool show) {
   RunWrapped("SetShowCommands", [show] {
-    const bool wanted = show != 0;
-    if (HasCommandMarkFields() == wanted) return 0;
-    EnableWordWindowUpdates(0);
-    struct Thaw {
-      ~Thaw() {
-        try {
-          EnableWordWindowUpdates(1);
-        } catch (...) {
-          // Already failing; the first failure is the one reported.
-        }
-      }
-    } thaw;
-    ShowCommandMarkFields(wanted);
+    if (HasCommandMarkFields() == show) return 0;
+    EnableWordWindowUpdates(false);
+    UndoOnFailure([show] { ShowCommandMarkFields(show); }, [] { EnableWordWindowUpdates(true); });
+    EnableWordWindowUpdates(true);
     return 1;
   });
 }
 
 void QYXHelp(const char* topicName) {
-  CommandScope scope("QYXHelp");
   try {
-    ShowHelpTopic(static_cast<unsigned>(HelpTopicMap()[topicName ? topicName : ""]));
-  } catch (...) {
-    ShowResourceMessage(56020, MB_OK | MB_ICONERROR);
+    CommandScope scope("QYXHelp");
+    ShowNamedHelpTopic(topicName ? topicName : "");
+  } catch (...) {  // the export's rule: any failure is the unexpected-error message, nothing leaves the export
+    ShowResourceMessage(kMsgUnexpectedWordError, MB_OK | MB_ICONERROR);
   }
 }
 
 int OnExtHelp() {
-  CommandScope scope("OnExtHelp");
   try {
+    CommandScope scope("OnExtHelp");
     SuiteObject* suite = GetSuiteObject();
     if (!suite->IsExtendedHelpAvailable()) {
-      ShowResourceMessage(40161, MB_OK | MB_ICONERROR);
+      ShowResourceMessage(kMsgNoExtendedHelp, MB_OK | MB_ICONERROR);
       return 0;
     }
     suite->InvokeExtendedHelp();
     return 1;
   } catch (const _com_error& error) {
     DisplayError(error);
-  } catch (...) {
-    ShowResourceMessage(40160, MB_OK | MB_ICONERROR);
+  } catch (...) {  // the export's rule: any other failure is the help-failed message, nothing leaves the export
+    ShowResourceMessage(kMsgExtendedHelpFailed, MB_OK | MB_ICONERROR);
   }
   return 0;
 }

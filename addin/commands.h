@@ -30,8 +30,8 @@ int ShowCommands();
 int OnExtHelp();
 // 1 when the commands are shown as text in the active document, else 0.
 int CommandsVisible();
-// Non-zero shows the commands as text, 0 hides them.
-void SetShowCommands(short show);
+// Shows the commands as text, or hides them.
+void SetShowCommands(bool show);
 // Opens the help topic of that name (null is the empty name).
 void QYXHelp(const char* topicName);
 

@@ -4,6 +4,7 @@
 #include "addin/standins/remoteservices.h"
 #include "wordops/wordselection.h"
 #include "base/messagebox.h"
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/settings.h"
 #include "base/status.h"
@@ -41,7 +42,7 @@ bool CommandCheckPasses(unsigned message) {
 
 void RefreshBridgeDomains() {
   VormString key("CLASSES_ROOT\\");
-  key.append(LoadResourceString(57005));
+  key.append(LoadResourceString(kResBridgeProgId));
   if (!RegistryKeyExists(key.c_str())) return;
   if (IsBridgeSessionLost() || !HasFlaggedDomains()) {
     ReloadFlaggedDomains();
@@ -52,7 +53,7 @@ void RefreshBridgeDomains() {
 
 bool ConfirmCommandEdit(unsigned message) {
   if (!HasNonCommandComment()) return true;
-  VormString text = LoadResourceString(40148);
+  VormString text = LoadResourceString(kMsgCommentsNotCommands);
   text.append(LoadResourceString(message));
   text.append(" ?");
   return ShowMessage(text.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
@@ -77,7 +78,7 @@ bool CursorAtCommandMark() {
 ElementSearch FindCommandAtCursor(std::unique_ptr<VorWordGenericVormElement>& element) {
   VormStatus status;
   int mode = 0;
-  element.reset(FindElementAtCursor(status, 0, 1, 1, mode));
+  element = FindElementAtCursor(status, 0, true, true, mode);
   if (!status.isOk() || !element) return ElementSearch::Failed;
   if (element->isMaster()) {
     element->toLastChild(status);
@@ -89,12 +90,12 @@ ElementSearch FindCommandAtCursor(std::unique_ptr<VorWordGenericVormElement>& el
       markStatus = OkStatus();
       marker = NextMarkerFromCursor(markStatus);
       if (!markStatus.isOk()) {
-        Tell(40157);
+        Tell(kMsgNoCommandMarks);
         return ElementSearch::Stopped;
       }
     }
     MoveCursorTo(status, marker.position() + 1);
-    element.reset(FindElementAtCursor(status, 0, 1, 1, mode));
+    element = FindElementAtCursor(status, 0, true, true, mode);
     if (!status.isOk() || !element) return ElementSearch::Failed;
   }
   if (!status.isOk()) return ElementSearch::Failed;

@@ -22,8 +22,8 @@ bool CommandCheckPasses(unsigned message);
 // Reloads the remote-bridge domains when the bridge is registered and its
 // session is lost or no bridge domain is loaded; failures are not reported.
 void RefreshBridgeDomains();
-// When the document holds comments that are not commands: asks message 40148
-// followed by `message` and " ?"; false for No.
+// When the document holds comments that are not commands: asks
+// kMsgCommentsNotCommands followed by `message` and " ?"; false for No.
 bool ConfirmCommandEdit(unsigned message);
 // False, after showing `message`, when a selection lies outside every command.
 bool CursorCheckPasses(unsigned message);
@@ -35,7 +35,7 @@ bool CursorAtCommandMark();
 enum class ElementSearch { Found, Failed, Stopped };
 // The element at the cursor, inside the caller's open Word operation: a MASTER
 // element gives its last child; a plain selection starts again from the
-// first comment mark (message 40157 and Stopped when there is none); the
+// first comment mark (kMsgNoCommandMarks and Stopped when there is none); the
 // cursor ends one character after the element's start.
 ElementSearch FindCommandAtCursor(std::unique_ptr<VorWordGenericVormElement>& element);
 

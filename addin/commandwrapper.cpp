@@ -3,7 +3,9 @@
 #include <exception>
 
 #include "base/messagebox.h"
+#include "base/messageids.h"
 #include "document/wordoperation.h"
+#include "platform/com/comdef.h"
 #include "platform/win/messagebox.h"
 
 namespace vorm::addin {
@@ -14,14 +16,15 @@ int g_scopes = 0;
 }  // namespace
 
 CommandScope::CommandScope(const char* name) : previous_(g_current) {
-  if (g_scopes++ == 0) {
+  if (g_scopes == 0) {
     try {
       ResetWordOperations();
-    } catch (...) {
-      // Putting back what an earlier command left is best effort; this
-      // command starts all the same.
+    } catch (const _com_error&) {
+      // Putting back what an earlier command left is best effort: when the
+      // word processor refuses it, this command starts all the same.
     }
   }
+  ++g_scopes;
   g_current = name ? name : "";
 }
 
@@ -33,13 +36,13 @@ CommandScope::~CommandScope() {
 const char* CurrentCommandName() { return g_current; }
 
 int RunWrapped(const char* name, const std::function<int()>& body) {
-  CommandScope scope(name);
   try {
+    CommandScope scope(name);
     return body();
   } catch (const VormStatus& status) {
     status.show();
-  } catch (...) {
-    ShowResourceMessage(56020, MB_OK | MB_ICONERROR);
+  } catch (...) {  // the system's rule: any other failure is the unexpected-error message
+    ShowResourceMessage(kMsgUnexpectedWordError, MB_OK | MB_ICONERROR);
   }
   return 0;
 }
@@ -50,7 +53,7 @@ VormStatus NotAvailableStatus(const char* what) {
   text.append(" is not available: this build does not have ");
   text.append(what);
   text.append(" yet.");
-  return VormStatus(61, text);
+  return VormStatus(kStatusNotImplemented, text);
 }
 
 void ThrowNotAvailable(const char* what) { throw NotAvailableStatus(what); }

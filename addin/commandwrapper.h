@@ -10,7 +10,8 @@ namespace vorm::addin {
 
 // Runs the body of the command `name`: a thrown VormStatus is shown with its
 // own box, any other exception (a COM error of the word processor included)
-// gives message 56020. The result is the body's, or 0 after a failure.
+// gives kMsgUnexpectedWordError. The result is the body's, or 0 after a
+// failure.
 int RunWrapped(const char* name, const std::function<int()>& body);
 
 // Names the command that runs while it lives (bodies without the wrapper use

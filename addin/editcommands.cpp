@@ -7,6 +7,7 @@
 #include "addin/standins/remoteservices.h"
 #include "wordops/wordselection.h"
 #include "base/messagebox.h"
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/settings.h"
 #include "base/status.h"
@@ -32,7 +33,7 @@ class EditMode {
 
 bool BridgeRegistered() {
   VormString key("CLASSES_ROOT\\");
-  key.append(LoadResourceString(57005));
+  key.append(LoadResourceString(kResBridgeProgId));
   return RegistryKeyExists(key.c_str());
 }
 
@@ -40,27 +41,27 @@ bool BridgeRegistered() {
 
 int AddVormCommand() {
   return RunWrapped("AddVormCommand", [] {
-    if (!ConfirmCommandEdit(40147)) return 0;
+    if (!ConfirmCommandEdit(kMsgAddACommand)) return 0;
     RefreshBridgeDomains();
     AnnounceActiveDocument();
     EditMode mode(0);
     if (HasSelection()) {
       if (!SelectionFitsOneElement()) {
-        Tell(40179);
+        Tell(kMsgNoCommandAroundSelection);
         return 0;
       }
       PrepareSelectionForCommand();
-      WordOperation operation(0, 0);
+      WordOperation operation(false, false);
       EditorLauncherHandle->runAddCommand();
-      operation.end(0, 0);
+      operation.end(false, false);
     } else {
       if (SelectionInDisplay()) {
-        Tell(40178);
+        Tell(kMsgNoCommandInsideDisplay);
         return 0;
       }
-      WordOperation operation(0, 0);
+      WordOperation operation(false, false);
       EditorLauncherHandle->runAddCommand();
-      operation.end(0, 0);
+      operation.end(false, false);
     }
     return 1;
   });
@@ -68,18 +69,18 @@ int AddVormCommand() {
 
 int ModifyVormCommand() {
   return RunWrapped("ModifyVormCommand", [] {
-    if (!ConfirmCommandEdit(40177)) return 0;
+    if (!ConfirmCommandEdit(kMsgModifyTheCommand)) return 0;
     RefreshBridgeDomains();
     AnnounceActiveDocument();
     EditMode mode(1);
-    if (!CursorCheckPasses(40176)) return 0;
-    WordOperation operation(0, 1);
+    if (!CursorCheckPasses(kMsgNothingToModify)) return 0;
+    WordOperation operation(false, true);
     std::unique_ptr<VorWordGenericVormElement> element;
     switch (FindCommandAtCursor(element)) {
       case ElementSearch::Stopped:
         return 0;
       case ElementSearch::Failed:
-        Tell(40153);
+        Tell(kMsgNoCommandAtCursor);
         return 0;
       case ElementSearch::Found:
         break;
@@ -93,26 +94,26 @@ int ModifyVormCommand() {
     else if (element->isStipulator())
       EditorLauncherHandle->runStipulatorEditor();
     else if (element->isLink())
-      Tell(40193);
+      Tell(kMsgUseEditLink);
     else
-      Tell(40158);
-    operation.end(0, 1);
+      Tell(kMsgCommandOfNoKnownKind);
+    operation.end(false, true);
     return 1;
   });
 }
 
 int DeleteVormCommand() {
   return RunWrapped("DeleteVormCommand", [] {
-    if (!ConfirmCommandEdit(40155)) return 0;
+    if (!ConfirmCommandEdit(kMsgDeleteTheCommand)) return 0;
     ResetDocumentMap();
-    if (!CursorCheckPasses(40154)) return 0;
-    WordOperation operation(0, 1);
+    if (!CursorCheckPasses(kMsgNothingToDelete)) return 0;
+    WordOperation operation(false, true);
     std::unique_ptr<VorWordGenericVormElement> element;
     switch (FindCommandAtCursor(element)) {
       case ElementSearch::Stopped:
         return 0;
       case ElementSearch::Failed:
-        Tell(40153);
+        Tell(kMsgNoCommandAtCursor);
         return 0;
       case ElementSearch::Found:
         break;
@@ -127,15 +128,15 @@ int DeleteVormCommand() {
     else if (element->isStipulator())
       choice = EditorLauncherHandle->confirmDeleteLimit();
     else if (element->isLink())
-      Tell(40193);
+      Tell(kMsgUseEditLink);
     else
-      Tell(40153);
+      Tell(kMsgNoCommandAtCursor);
     if (choice == 0 || choice == 1) {
       VormStatus status;
-      element->removeCommand(status, choice);
-      if (!status.isOk()) Tell(40162);
+      element->removeCommand(status, choice == 1);
+      if (!status.isOk()) Tell(kMsgCommandNotRemoved);
     }
-    operation.end(0, 1);
+    operation.end(false, true);
     return 1;
   });
 }
@@ -143,18 +144,18 @@ int DeleteVormCommand() {
 int EditVormLink() {
   return RunWrapped("EditVormLink", [] {
     AnnounceActiveDocument();
-    WordOperation operation(0, 1);
+    WordOperation operation(false, true);
     EditorLauncherHandle->runLinkEditor();
-    operation.end(0, 1);
+    operation.end(false, true);
     return 1;
   });
 }
 
 int VisitSource() {
   return RunWrapped("VisitSource", [] {
-    if (!CommandCheckPasses(55434)) return 0;
+    if (!CommandCheckPasses(kMsgPlaceholdersBeforeVisiting)) return 0;
     AnnounceActiveDocument();
-    WordOperation operation(0, 1);
+    WordOperation operation(false, true);
     if (BridgeRegistered()) {
       Word::CommentsPtr comments;
       GetActiveDocumentComments(comments);
@@ -175,7 +176,7 @@ int VisitSource() {
     }
     CollapseSelectionToStart();
     EditorLauncherHandle->visitSource();
-    operation.end(0, 1);
+    operation.end(false, true);
     return 1;
   });
 }
@@ -183,9 +184,9 @@ int VisitSource() {
 int AdjustVormLinks() {
   return RunWrapped("AdjustVormLinks", [] {
     AnnounceActiveDocument();
-    WordOperation operation(0, 1);
+    WordOperation operation(false, true);
     EditorLauncherHandle->runAdjustLinks();
-    operation.end(0, 1);
+    operation.end(false, true);
     return 1;
   });
 }
@@ -197,10 +198,10 @@ int SelElement() {
     const LONG start = GetCursorPosition();
     const LONG end = GetCursorEndPosition();
     const bool selection = start < end;
-    WordOperation operation(0, 0);
+    WordOperation operation(false, false);
     VormStatus status;
     int mode = 0;
-    std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, 1, 1, mode));
+    std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, true, true, mode));
     if (selection) {
       if (status.isOk() && element) {
         // An element with no parent left is emptied: it ends the walk too.
@@ -209,17 +210,17 @@ int SelElement() {
         } while (status.isOk() && element->kind() != MarkerNone && element->isNode() && !element->isReplicator());
       }
       if (status.isOk() && element && element->isReplicator()) {
-        element->select(status, 0);
+        element->select(status, false);
       } else {
         SetSelectionStartEnd(start, end);
         MessageBeep(MB_OK);
       }
     } else if (status.isOk() && element) {
-      element->select(status, 0);
+      element->select(status, false);
     } else {
       ShowMessage(status.getText().c_str(), MB_OK);
     }
-    operation.end(0, 0);
+    operation.end(false, false);
     return 1;
   });
 }

@@ -4,26 +4,39 @@
 #include "addin/lindelerate.h"
 #include "wordops/worddocuments.h"
 #include "base/messagebox.h"
+#include "base/messageids.h"
 #include "platform/win/messagebox.h"
 
 namespace vorm::addin {
 
+namespace {
+
+// By its full name, so that the page goes beside the document, not into
+// whatever folder the word processor runs in.
+void SaveBesideAsWebPage() { SaveActiveDocumentAsWebPage(false, GetActiveDocumentFullName()); }
+
+}  // namespace
+
 int mSaveAsWebPage() {
   return RunWrapped("mSaveAsWebPage", [] {
-    SaveActiveDocumentAsWebPage(0, VormString());
+    SaveBesideAsWebPage();
     return 1;
   });
 }
 
 int mGenerateWebPage() {
   return RunWrapped("mGenerateWebPage", [] {
-    SaveActiveDocumentAsWebPage(0, VormString());
-    const VormString page = GetActiveDocumentFullName();
+    // The generator first: saving makes the open document the web page, which
+    // must not happen for a page nobody can generate.
     ILindeleratePtr lindel;
-    if (FAILED(lindel.CreateInstance(kLindelerateProgId))) {
-      ShowResourceMessage(40534, MB_OK | MB_ICONERROR);
+    const HRESULT created = lindel.CreateInstance(kLindelerateProgId);
+    if (created == REGDB_E_CLASSNOTREG || created == CO_E_CLASSSTRING) ThrowNotAvailable("the web-page generator");
+    if (FAILED(created)) {
+      ShowResourceMessage(kMsgNoWebPageGenerator, MB_OK | MB_ICONERROR);
       return 0;
     }
+    SaveBesideAsWebPage();
+    const VormString page = GetActiveDocumentFullName();
     LONG ready = 0;
     lindel->Init(&ready);
     if (!ready) return 0;

@@ -8,8 +8,10 @@ namespace vorm::addin {
 // Saves the active document as a web page beside it (".htm", comments kept:
 // they hold the commands the web-page generator reads).
 int mSaveAsWebPage();
-// Saves the active document as a web page and has the web-page generator
-// fill it; message 40534 when the generator cannot be created.
+// Has the web-page generator fill the active document saved as a web page.
+// The generator is created first, so that without it the document stays as
+// it was: a generator that is not installed is not available in this build;
+// one that cannot be created gives kMsgNoWebPageGenerator.
 int mGenerateWebPage();
 
 }  // namespace vorm::addin

@@ -13,6 +13,7 @@
 #include "wordops/worddocuments.h"
 #include "wordops/wordhelpers.h"
 #include "base/messagebox.h"
+#include "base/messageids.h"
 #include "base/settings.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
@@ -60,7 +61,7 @@ void ForgetUserLocator() {
 
 bool CreateLindel(ILindeleratePtr& lindel) {
   if (SUCCEEDED(lindel.CreateInstance(kLindelerateProgId))) return true;
-  ShowResourceMessage(40534, MB_OK | MB_ICONERROR);
+  ShowResourceMessage(kMsgNoWebPageGenerator, MB_OK | MB_ICONERROR);
   return false;
 }
 
@@ -83,12 +84,12 @@ void MakeWebPage(const VormString& domainName, const VormString& locator, const 
   page.append(GetActiveDocumentShortName());
 
   RestyleAndHideCommentMarks();
-  SaveActiveDocumentAsWebPage(0, page);
+  SaveActiveDocumentAsWebPage(false, page);
   UpdateDateFields();
   SaveActiveDocument();
   const VormString pagePath = GetActiveDocumentFullName();
   CloseActiveDocument(0);
-  if (!TemplateDocumentHasText(GetAttachedTemplateName())) OpenWordDocument(templatePath, 1);
+  if (!TemplateDocumentHasText(GetAttachedTemplateName())) OpenWordDocument(templatePath, true);
 
   ILindeleratePtr lindel;
   if (!CreateLindel(lindel)) return;
@@ -173,7 +174,7 @@ void RemoteReportWizard(const char* locatorText) {
   VormDomainHandle domain;
   if (!FindRegisteredDomain(domainName, domain)) {
     // Said, not silently dropped: the user asked for this report.
-    ShowWarning(40394, domainName);
+    ShowWarning(kMsgNotFound, domainName);
     return;
   }
   // The keyword comes from the items alone: nothing of the login reaches it.
@@ -195,7 +196,7 @@ void RemoteReportWizard(const char* locatorText) {
 
 void RunRemoteReport(const VormString& domainName, const VormString& locator, int endCode,
                      const VormString& templatePath) {
-  OpenDocumentByName(templatePath, 0);
+  OpenDocumentByName(templatePath, false);
   ResetDocumentMap();
   VormStatus status;
   VormGenDoc document;

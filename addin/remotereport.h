@@ -19,7 +19,8 @@ extern const char kLocatorKey[];
 // Reads the locator (HKEY_CURRENT_USER first, then HKEY_LOCAL_MACHINE)
 // through the web-page generator, takes the current user's value out of the
 // registry once read, runs the wizard with it and closes the empty default
-// documents. Message 40534 when the web-page generator cannot be created.
+// documents. kMsgNoWebPageGenerator when the web-page generator cannot be
+// created.
 void StartRemoteReport();
 // The wizard: the locator's domain (a message when it is not registered), a
 // keyword of the locator's classes, the template the user picks, then the
@@ -27,8 +28,8 @@ void StartRemoteReport();
 void RemoteReportWizard(const char* locator);
 
 // What follows the dialog: opens the chosen template and makes the report
-// (end code 1: a web page filled by the web-page generator; any other: a
-// Word report with the locator bound to the template's OPEN commands).
+// (end kStatusNothingFurther: a web page filled by the web-page generator; any
+// other: a Word report with the locator bound to the template's OPEN commands).
 void RunRemoteReport(const VormString& domainName, const VormString& locator, int endCode,
                      const VormString& templatePath);
 

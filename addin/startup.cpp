@@ -9,6 +9,7 @@
 #include "wordops/wordproperties.h"
 #include "base/helptopics.h"
 #include "base/messagebox.h"
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/settings.h"
 #include "base/status.h"
@@ -35,11 +36,20 @@ namespace {
 constexpr UINT kStartupTemplate = 492;
 
 // The word processor's command names of the exports, in the order they are registered.
-constexpr unsigned kCommandNames[] = {569, 566, 567, 570, 568, 571, 572, 573, 574, 575, 576, 577,
-                                      578, 579, 580, 581, 583, 582, 585, 586, 588, 584, 589, 590};
-constexpr unsigned kHelpTopics[] = {60021, 60022, 60023, 60024, 60025, 60026, 60027,
-                                    60028, 60029, 60030, 60032, 60034, 60033};
-constexpr unsigned kDocumentEventTopic = 60037;
+constexpr unsigned kCommandNames[] = {
+    kResCommandGettingStarted,    kResCommandAboutVorm,         kResCommandVormHelp,
+    kResCommandGenerateDoc,       kResCommandVormOptions,       kResCommandGenerateReport,
+    kResCommandGenerateSection,   kResCommandGenerateBatch,     kResCommandUpgradeDocument,
+    kResCommandRefreshDomains,    kResCommandSectionWizard,     kResCommandAddVormCommand,
+    kResCommandModifyVormCommand, kResCommandDeleteVormCommand, kResCommandEditVormLink,
+    kResCommandVisitSource,       kResCommandSelElement,        kResCommandAdjustVormLinks,
+    kResCommandOnExtHelp,         kResCommandCommandsVisible,   kResCommandSetShowCommands,
+    kResCommandShowCommands,      kResCommandQYXHelp,           kResCommandRemoteReportWizard};
+constexpr unsigned kHelpTopics[] = {kResTopicGettingStarted, kResTopicWritingTemplates,  kResTopicCommands,
+                                    kResTopicOpenCommand,    kResTopicDisplayCommand,    kResTopicRepeatCommand,
+                                    kResTopicLimitCommand,   kResTopicMasterCommand,     kResTopicLinkCommand,
+                                    kResTopicDomains,        kResTopicGeneratingReports, kResTopicSettings,
+                                    kResTopicWebPages};
 // The registration failure has a message of its own (584 is a command name),
 // held by the library itself: on this road the resource library is not loaded.
 constexpr const char* kRegistrationFailed = "The add-in's commands could not be registered with the word processor: %1";
@@ -52,7 +62,7 @@ bool IsFile(const VormString& path) {
 VormString Setting(unsigned nameId) { return EnvironmentVariable(LoadResourceString(nameId)).getValue(); }
 
 void CannotLoad(const VormString& candidate) {
-  ShowFormattedMessage(101, candidate.c_str(), MB_OK | MB_ICONERROR);
+  ShowFormattedMessage(kMsgCannotLoad, candidate.c_str(), MB_OK | MB_ICONERROR);
 }
 
 void StoreHostWindowClass() {
@@ -117,7 +127,7 @@ void ShutDownStep(const char* name, void (*step)()) {
     text = description.length() ? static_cast<const char*>(description) : error.ErrorMessage();
   } catch (const std::exception& error) {
     text = error.what();
-  } catch (...) {
+  } catch (...) {  // a shut-down step of the export wdAutoRemove: logged, and the other steps run
     reason = "an unknown exception";
   }
   std::cerr << "*** wdAutoRemove: " << name << " failed: " << (reason ? reason : text.c_str()) << std::endl;
@@ -127,9 +137,9 @@ void ShutDownStep(const char* name, void (*step)()) {
 
 bool LoadResourceLibrary() {
   // The names come from the library's own texts, whatever is loaded.
-  const VormString home = Setting(57000);
-  const VormString resourceFolder = Setting(57001);
-  const VormString fileName = LoadResourceString(57103);
+  const VormString home = Setting(kResHomeVariable);
+  const VormString resourceFolder = Setting(kResResourceVariable);
+  const VormString fileName = LoadResourceString(kResResourceFileName);
 
   VormString candidate;
   if (!home.isEmpty()) {
@@ -191,7 +201,7 @@ void InitializeForDocumentEvent() {
   StoreHostWindowClass();
   RunSharedSteps();
   for (unsigned topic : kHelpTopics) LoadHelpTopic(topic);
-  LoadHelpTopic(kDocumentEventTopic);
+  LoadHelpTopic(kResTopicRemoteReports);
   CloseStartupDialog();
 }
 

@@ -29,8 +29,9 @@ extern HWND CommandBuilderWindowHandle;
 
 // Loads vorm.rsc from <VORM_HOME>/domains, else from the folder VORM_RESOURCE
 // names, and makes its texts current. Never from the current folder: the
-// resource library is a data file of the installation. False, after message
-// 101 naming the last place searched, when it is found nowhere or cannot be read.
+// resource library is a data file of the installation. False, after
+// kMsgCannotLoad naming the last place searched, when it is found nowhere or
+// cannot be read.
 bool LoadResourceLibrary();
 // The first-time initialisation of the COM road: the user-data folders, the
 // log, the domains, the selection's text and the help topics, while the

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/settings.h"
 #include "base/status.h"
@@ -32,13 +33,13 @@ struct HelpPlaces {
 HelpPlaces& Places() {
   static HelpPlaces places;
   if (!places.resolved) {
-    places.folder = WithPathSeparators(EnvironmentVariable(LoadResourceString(57000)).getValue());
+    places.folder = WithPathSeparators(EnvironmentVariable(LoadResourceString(kResHomeVariable)).getValue());
     places.folder.append('/');
-    places.folder.append(LoadResourceString(57105));
+    places.folder.append(LoadResourceString(kResHelpFolder));
     places.folder.append('/');
     places.indexFile = places.folder;
-    places.indexFile.append(LoadResourceString(57106));
-    places.section = LoadResourceString(57107);
+    places.indexFile.append(LoadResourceString(kResHelpIndexFileName));
+    places.section = LoadResourceString(kResHelpIndexSection);
     places.resolved = true;
   }
   return places;
@@ -66,13 +67,13 @@ void ShowHelpTopic(unsigned topic) {
   char value[4096];
   GetPrivateProfileStringA(places.section.c_str(), key.c_str(), "", value, sizeof value, places.indexFile.c_str());
   if (value[0] == '\0') {
-    VormStatus(63, 58001, key).show();
+    VormStatus(kStatusNotAvailable, kMsgNoHelpForTopic, key).show();
     return;
   }
   VormString file = places.folder;
   file.append(WithPathSeparators(VormString(value)));
   if (!IsInside(places.folder, file) || ::access(file.c_str(), F_OK) != 0) {
-    VormStatus(63, 58002, file).show();
+    VormStatus(kStatusNotAvailable, kMsgHelpFileNotFound, file).show();
     return;
   }
   // The viewer gets the path as one argument: no shell reads it.
@@ -83,6 +84,16 @@ void ShowHelpTopic(unsigned topic) {
 std::map<std::string, int>& HelpTopicMap() {
   static std::map<std::string, int> map;
   return map;
+}
+
+void ShowNamedHelpTopic(const std::string& name) {
+  // Looked up as the map looks up any name: an unknown one joins it as 0.
+  const int topic = HelpTopicMap()[name];
+  if (topic == 0) {
+    VormStatus(kStatusNotAvailable, kMsgNoHelpForTopic, VormString(name)).show();
+    return;
+  }
+  ShowHelpTopic(static_cast<unsigned>(topic));
 }
 
 namespace vorm::base {

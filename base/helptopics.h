@@ -7,13 +7,18 @@
 #include <string>
 
 // Opens the file of the topic with the desktop's viewer, without waiting.
-// Failures are shown: a key without an entry (message 58001), an entry that
-// names no file in the help folder (58002), a viewer that cannot be started.
+// Failures are shown: a key without an entry (kMsgNoHelpForTopic), an entry
+// that names no file in the help folder (kMsgHelpFileNotFound), a viewer that
+// cannot be started.
 void ShowHelpTopic(unsigned topic);
 
 // Help-topic names to topic numbers, filled at start-up. Looking up a name
 // that is not there adds it with topic 0.
 std::map<std::string, int>& HelpTopicMap();
+
+// Opens the topic that `name` stands for in HelpTopicMap. Topic 0 has no key
+// of its own, so for a name that is not there message 58001 names the name.
+void ShowNamedHelpTopic(const std::string& name);
 
 namespace vorm::base {
 

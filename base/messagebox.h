@@ -1,6 +1,6 @@
 // Message boxes: the one family of modal boxes through which the add-in
 // informs the user and asks yes-or-no questions. Every box has the caption
-// of message 58144 and the process's active window as its owner. Also two
+// of kMsgBoxCaption and the process's active window as its owner. Also two
 // small conversions between a separated text and a list of texts.
 #pragma once
 

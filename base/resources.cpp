@@ -6,18 +6,19 @@
 #include <vector>
 
 #include "base/charset/characterhandler.h"
+#include "base/messageids.h"
 
 namespace {
 
 // The library's own string table, read before the resource library is loaded.
 const std::map<unsigned, std::string>& OwnTable() {
   static const std::map<unsigned, std::string> table = {
-      {100, "VormWord"},
-      {101, "%1 does not exist or can not be loaded."},
-      {57000, "VORM_HOME"},
-      {57001, "VORM_RESOURCE"},
-      {57003, "SOFTWARE\\HALVERN SOFTWARE\\VORMWORD"},
-      {57103, "vorm.rsc"},
+      {kResProductName, "VormWord"},
+      {kMsgCannotLoad, "%1 does not exist or can not be loaded."},
+      {kResHomeVariable, "VORM_HOME"},
+      {kResResourceVariable, "VORM_RESOURCE"},
+      {kResRegistryKey, "SOFTWARE\\HALVERN SOFTWARE\\VORMWORD"},
+      {kResResourceFileName, "vorm.rsc"},
   };
   return table;
 }
@@ -60,7 +61,7 @@ VormString FormatResourceString(unsigned id, const VormString& insert1, const Vo
   return vorm::base::FormatMessageText(LoadResourceString(id), {insert1.c_str(), insert2.c_str()});
 }
 
-VormString MessageCaption() { return LoadResourceString(58144); }
+VormString MessageCaption() { return LoadResourceString(kMsgBoxCaption); }
 
 namespace vorm::base {
 
@@ -83,7 +84,7 @@ bool LoadResourceStrings(const std::string& path) {
 }
 
 bool LoadResourceLibraryFrom(const VormString& home, const VormString& resourceFolder, VormString& candidate) {
-  VormString fileName = LoadResourceString(57103);
+  VormString fileName = LoadResourceString(kResResourceFileName);
   std::error_code error;
   candidate = VormString();
   if (!home.isEmpty()) {

@@ -2,7 +2,7 @@
 // string of the resource library `vorm.rsc` (a UTF-8 file of
 // "number<TAB>text" lines, where \n, \t and \\ stand for a line feed, a tab
 // and a backslash). Until it is loaded, and for numbers it lacks, the texts
-// come from the library's own table: 100, 101, 57000, 57001, 57003, 57103.
+// come from the library's own table (base/resources.cpp).
 // A number found nowhere gives the empty text.
 #pragma once
 
@@ -15,7 +15,7 @@ VormString LoadResourceString(unsigned id);
 // The message with "%1" (and "%2") replaced by the inserts.
 VormString FormatResourceString(unsigned id, const VormString& insert1);
 VormString FormatResourceString(unsigned id, const VormString& insert1, const VormString& insert2);
-// The caption of every message box: message 58144.
+// The caption of every message box: kMsgBoxCaption.
 VormString MessageCaption();
 
 namespace vorm::base {

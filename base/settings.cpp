@@ -62,14 +62,14 @@ void EnvironmentVariable::lookupValue(const VormString& name) {
   if (name == name_) return;
   name_ = name;
   value_.clear();
-  found_ = 0;
+  found_ = false;
   if (name_.isEmpty()) return;
   value_ = LookupSetting(name_);
   if (!value_.isEmpty()) {
-    found_ = 1;
+    found_ = true;
     return;
   }
-  if (ReadEnvironment(name_, value_)) found_ = 1;
+  found_ = ReadEnvironment(name_, value_);
 }
 
 bool OpenRegistryKey(HKEY root, const char* subKey, HKEY* key) {

@@ -19,8 +19,8 @@ class EnvironmentVariable {
 
   VormString getName() const { return name_; }
   VormString getValue() const { return value_; }
-  // 1 when a value was found (it may be empty), else 0.
-  int isDefined() const { return found_; }
+  // A value was found (it may be empty).
+  bool isDefined() const { return found_; }
   // Names and values equal byte for byte; the found flags are not compared.
   bool operator==(const EnvironmentVariable& other) const {
     return name_ == other.name_ && value_ == other.value_;
@@ -32,7 +32,7 @@ class EnvironmentVariable {
 
   VormString name_;
   VormString value_;
-  int found_ = 0;
+  bool found_ = false;
 };
 
 // The add-in's registry key under HKEY_LOCAL_MACHINE.

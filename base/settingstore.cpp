@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/kq/table.h"
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/stringfunctions.h"
 #include "platform/win/environment.h"
@@ -41,14 +42,14 @@ VormString Joined(const VormString& folder, const VormString& name) {
 
 // The settings file to use, or "" when there is none.
 VormString SettingsFile(bool forWriting) {
-  VormString fileName = LoadResourceString(57100);
+  VormString fileName = LoadResourceString(kResSettingsFileName);
   if (fileName.isEmpty()) return VormString();
   VormString home, folder;
   {
     bool outer = locatingSettingsFile;
     locatingSettingsFile = true;
-    home = LookupSetting(LoadResourceString(57000));
-    folder = LookupSetting(forWriting ? VormString("USER_DATA") : LoadResourceString(57002));
+    home = LookupSetting(LoadResourceString(kResHomeVariable));
+    folder = LookupSetting(forWriting ? VormString("USER_DATA") : LoadResourceString(kResUserDataVariable));
     locatingSettingsFile = outer;
   }
   VormString user = GetLoginUserName();
@@ -66,7 +67,7 @@ VormString LookupSetting(const VormString& name) {
   const VormString* bound = SettingOverrides().ValueOf(name);
   VormString value = bound != nullptr ? *bound : ReadRegistrySetting(name);
   if (value.isEmpty() && !locatingSettingsFile) {
-    VormString section = LoadResourceString(57004);
+    VormString section = LoadResourceString(kResSettingsSection);
     if (!section.isEmpty()) value = ReadIniSetting(section, name);
   }
   return value;
@@ -74,7 +75,8 @@ VormString LookupSetting(const VormString& name) {
 
 VormString ReadRegistrySetting(const VormString& name) {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, LoadResourceString(57003).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, LoadResourceString(kResRegistryKey).c_str(), 0, KEY_READ, &key) !=
+      ERROR_SUCCESS)
     return VormString();
   VormString value;
   DWORD type = 0, size = 0;
@@ -104,8 +106,8 @@ bool WriteIniSetting(const VormString& section, const VormString& key, const Vor
 void BindSettingOverride(const VormString& name, const VormString& value) { SettingOverrides().Bind(name, value); }
 
 bool ReadProfileFlag(const VormString& key) {
-  return GetPrivateProfileIntA(LoadResourceString(57004).c_str(), key.c_str(), 0,
-                               LoadResourceString(57100).c_str()) != 0;
+  return GetPrivateProfileIntA(LoadResourceString(kResSettingsSection).c_str(), key.c_str(), 0,
+                               LoadResourceString(kResSettingsFileName).c_str()) != 0;
 }
 
 VormString GetLoginUserName() {
@@ -119,9 +121,14 @@ bool CanOpenFile(const VormString& path, unsigned mode) {
   if (path.isEmpty()) return false;
   int flags = (mode & 3) == kFileModeReadWrite ? O_RDWR : (mode & 3) == kFileModeWrite ? O_WRONLY : O_RDONLY;
   if (mode & kFileModeCreate) flags |= O_CREAT | ((mode & kFileModeNoTruncate) ? 0 : O_TRUNC);
-  int fd = ::open(vorm::win::ToLinuxPath(path.str()).c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0) return false;
+  const std::string file = vorm::win::ToLinuxPath(path.str());
   struct stat info;
+  // A read-only file (its owner may not write it) does not open for
+  // writing, even for root, whom the system lets write any file. Asked
+  // before opening, which could empty it.
+  if ((flags & (O_WRONLY | O_RDWR)) && ::stat(file.c_str(), &info) == 0 && !(info.st_mode & S_IWUSR)) return false;
+  int fd = ::open(file.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return false;
   bool isFile = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
   ::close(fd);
   return isFile;

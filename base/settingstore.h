@@ -39,7 +39,8 @@ bool ReadProfileFlag(const VormString& key);
 // The user's login name, or "".
 VormString GetLoginUserName();
 // True when the file exists (or, with kFileModeCreate, could be made) and
-// opens in that mode; it is closed again at once. A folder never opens.
+// opens in that mode; it is closed again at once. A folder never opens, nor
+// does a read-only file (its owner may not write it) for writing.
 bool CanOpenFile(const VormString& path, unsigned mode);
 
 namespace vorm::base {

@@ -1,6 +1,7 @@
 #include "base/status.h"
 
 #include "base/messagebox.h"
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "platform/win/messagebox.h"
 
@@ -14,12 +15,24 @@ VormString Joined(std::initializer_list<const VormString*> pieces) {
 
 // Message number of each code from 0 to 66.
 const unsigned CodeMessages[] = {
-    40518, 40498, 40514, 40515, 40485, 40497, 40502, 40500, 40513, 40517, 40464, 40482, 40507, 40506,
-    40510, 40486, 40478, 40465, 40512, 40508, 40494, 40467, 40468, 40520, 40516, 40495, 40524, 40501,
-    40477, 40474, 40475, 40473, 40472, 40469, 40492, 40471, 40525, 40491, 40490, 40488, 40476, 40487,
-    40483, 40499, 40496, 40521, 40504, 40470, 40484, 40524, 40524, 40511, 40466, 40522, 40503, 40505,
-    40519, 40493, 40481, 40479, 40480, 40509, 40523, 40489, 40624, 57649, 57650,
+    kMsgStatusOk, kMsgStatusNothingFurther, kMsgStatusInvalidInput, kMsgStatusFileRefused, kMsgStatusDocumentNotOpened,
+    kMsgStatusNoActiveDocument, kMsgStatusSelectionRequired, kMsgStatusSelectionNotAllowed, kMsgStatusUnreadableFile,
+    kMsgStatusCancelled, kMsgStatusInvalidList, kMsgStatusOutOfRange, kMsgStatusNothingFound, kMsgStatusEmpty,
+    kMsgStatusDataNotRead, kMsgStatusDataNotWritten, kMsgStatusNotAvailableHere, kMsgStatusElementNotChanged,
+    kMsgStatusInvalidCommand, kMsgStatusCommandNotBuilt, kMsgStatusTemplateNotRead, kMsgStatusInvalidDomainEntry,
+    kMsgStatusInvalidCommandContext, kMsgStatusDocumentNotGenerated, kMsgStatusInvalidRepeatedSection,
+    kMsgStatusInvalidMasterSection, kMsgStatusError, kMsgStatusEditorError, kMsgStatusItemNotRead,
+    kMsgStatusInvalidField, kMsgStatusInvalidRow, kMsgStatusInvalidKey, kMsgStatusInvalidTable, kMsgStatusLineNotRead,
+    kMsgStatusValueNotConverted, kMsgStatusUnreadableForm, kMsgStatusUnwritableValue, kMsgStatusUnknownAttribute,
+    kMsgStatusUnusableArgument, kMsgStatusInvalidCommandPart, kMsgStatusEvaluationFailed, kMsgStatusInvalidClass,
+    kMsgStatusSourceNotFound, kMsgStatusInvalidAttribute, kMsgStatusModifierMismatch, kMsgStatusInvalidRelation,
+    kMsgStatusInvalidObject, kMsgStatusInvalidSet, kMsgStatusDomainNotCreated, kMsgStatusError, kMsgStatusError,
+    kMsgStatusNotOfClass, kMsgStatusInvalidRequest, kMsgStatusUnknownClass, kMsgStatusRegionUnavailable,
+    kMsgStatusValueNotBound, kMsgStatusInvalidLimit, kMsgStatusNoContext, kMsgStatusServerError,
+    kMsgStatusWordProcessorError, kMsgStatusOperationFailed, kMsgStatusNotImplemented, kMsgStatusCommandFailed,
+    kMsgStatusNotAvailable, kMsgStatusRemoteReportNotPrepared, kMsgStatusUnsupportedValueType, kMsgStatusExchangeFailed,
 };
+static_assert(sizeof CodeMessages / sizeof CodeMessages[0] == kStatusExchangeFailed + 1);
 
 }  // namespace
 
@@ -86,13 +99,13 @@ bool VormStatus::appendText(unsigned messageId, const VormString& insert1, const
 void VormStatus::show() const {
   VormString text = text_;
   text.append(' ');
-  text.append(FormatResourceString(40007, getCodeMessage()));
+  text.append(FormatResourceString(kMsgInBrackets, getCodeMessage()));
   ShowMessage(text.c_str(), MB_ICONWARNING | MB_OK);
 }
 
 VormString StatusCodeMessage(unsigned code) {
   constexpr unsigned count = sizeof CodeMessages / sizeof CodeMessages[0];
-  return LoadResourceString(code < count ? CodeMessages[code] : 40524);
+  return LoadResourceString(code < count ? CodeMessages[code] : kMsgStatusError);
 }
 
 const VormStatus& OkStatus() {
@@ -101,6 +114,7 @@ const VormStatus& OkStatus() {
 }
 
 const VormStatus& NotImplementedStatus() {
-  static const VormStatus notImplemented(61, VormString("This method has not been implemented yet."));
+  static const VormStatus notImplemented(kStatusNotImplemented,
+                                         VormString("This method has not been implemented yet."));
   return notImplemented;
 }

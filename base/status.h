@@ -53,9 +53,9 @@ class VormStatus {
 };
 
 // The standard message of a code; codes without one of their own (and codes
-// outside 0 to 66) share message 40524.
+// outside 0 to 66) share kMsgStatusError.
 VormString StatusCodeMessage(unsigned code);
 // The shared success status; callers copy it to reset a status.
 const VormStatus& OkStatus();
-// The shared status of operations a class does not provide (code 61).
+// The shared status of operations a class does not provide (kStatusNotImplemented).
 const VormStatus& NotImplementedStatus();

@@ -44,7 +44,7 @@ class ByteWalk {
 class CursorWalk {
  public:
   explicit CursorWalk(VormString& text) : text_(text), cursor_(NewCharacterCursorImpl()) { cursor_.setText(text); }
-  bool atEnd() { return cursor_.isNotByte(0) == 0; }
+  bool atEnd() { return !cursor_.isNotByte(0); }
   void next() { cursor_.next(); }
   unsigned value() { return static_cast<unsigned>(cursor_.currentWide()); }
   bool isSpace() { return cursor_.isWideSpace() != 0; }
@@ -284,14 +284,16 @@ VormString IntToString(short value) { return IntToString(static_cast<int>(value)
 
 VormString FloatToString(float value) { return VormString(KQ_Image(value, 10, 3, false)); }
 
-VormString FloatToString(int value) { return FloatToString(static_cast<float>(value)); }
+VormString FloatToString(double value) { return VormString(KQ_Image(value, 10, 3, false)); }
+
+VormString FloatToString(int value) { return FloatToString(static_cast<double>(value)); }
 
 int StringToInt(const VormString& text) { return KQ_IntValue(text.c_str(), 10); }
 
-float StringToFloat(const VormString& text) { return KQ_FloatValue(text.c_str(), 10); }
+double StringToFloat(const VormString& text) { return KQ_FloatValue(text.c_str(), 10); }
 
-float ParseDecimal(const VormString& text, int* isNumber) {
-  *isNumber = 0;
+float ParseDecimal(const VormString& text, bool* isNumber) {
+  *isNumber = false;
   if (text.isEmpty()) return 0.0f;
   float integerPart = 0.0f, fractionPart = 0.0f, scale = 0.1f, sign = 1.0f;
   bool pointSeen = false;
@@ -315,7 +317,7 @@ float ParseDecimal(const VormString& text, int* isNumber) {
       return 0.0f;
     }
   }
-  *isNumber = 1;
+  *isNumber = true;
   return (integerPart + fractionPart) * sign;
 }
 

@@ -59,14 +59,17 @@ VormString MakeBookmarkName(const VormString& text);
 
 VormString IntToString(int value);
 VormString IntToString(short value);
-// Three digits after the point, truncated: 2.5 gives "2.500".
+// Three digits after the point, truncated: 2.5 gives "2.500". Every digit
+// of the integer part is written, at any size.
 VormString FloatToString(float value);
+VormString FloatToString(double value);
 VormString FloatToString(int value);
 int StringToInt(const VormString& text);
-float StringToFloat(const VormString& text);
+// In double precision: numbers keep their value well beyond 32 bits.
+double StringToFloat(const VormString& text);
 // The value of a text that is wholly a decimal number ([+-]digits[.digits]);
-// otherwise 0 with `isNumber` set to 0.
-float ParseDecimal(const VormString& text, int* isNumber);
+// otherwise 0 with `isNumber` false.
+float ParseDecimal(const VormString& text, bool* isNumber);
 
 // Every byte other than A-Z, a-z, 0-9 written as "\x" and two upper-case hex
 // digits. A null text gives the empty text.

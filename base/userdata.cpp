@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/messagebox.h"
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/settings.h"
 #include "base/stringfunctions.h"
@@ -47,7 +48,7 @@ bool IsFile(const VormString& path) {
 bool MakeFolder(const VormString& path) { return !path.isEmpty() && CreateDirectoryA(path.c_str(), nullptr); }
 
 bool CannotMake(const VormString& path) {
-  ShowFormattedMessage(40170, path.c_str(), ErrorBox);
+  ShowFormattedMessage(kMsgFolderNotCreated, path.c_str(), ErrorBox);
   return false;
 }
 
@@ -74,10 +75,10 @@ bool MakeFolderPath(const VormString& folder) {
 }  // namespace
 
 bool PrepareUserDataFolders(VormStatus&) {
-  VormString home = Setting(57000);
-  VormString userData = Setting(57002);
+  VormString home = Setting(kResHomeVariable);
+  VormString userData = Setting(kResUserDataVariable);
   if (home.isEmpty() || userData.isEmpty()) {
-    ShowResourceMessage(40185, ErrorBox);
+    ShowResourceMessage(kMsgFoldersNotSet, ErrorBox);
     return false;
   }
   if (home == userData) return true;
@@ -87,10 +88,10 @@ bool PrepareUserDataFolders(VormStatus&) {
     VormString folder = Joined(userData, name);
     if (!IsFolder(folder) && !MakeFolder(folder)) return CannotMake(folder);
   }
-  VormString fileName = LoadResourceString(57100);
+  VormString fileName = LoadResourceString(kResSettingsFileName);
   VormString settings = Joined(WithPathSeparators(home), fileName);
   if (fileName.isEmpty() || !IsFile(settings)) {
-    ShowFormattedMessage(40188, settings.c_str(), ErrorBox);
+    ShowFormattedMessage(kMsgSettingsFileMissing, settings.c_str(), ErrorBox);
     return false;
   }
   VormString copy = Joined(userData, fileName);
@@ -102,10 +103,10 @@ bool PrepareUserDataFolders(VormStatus&) {
 }
 
 void RedirectOutputToLog(VormStatus&) {
-  VormString userData = Setting(57002);
+  VormString userData = Setting(kResUserDataVariable);
   if (userData.isEmpty()) return;
   VormString path = Joined(Joined(StripTrailingSeparator(WithPathSeparators(userData)), "logs"),
-                           LoadResourceString(57104));
+                           LoadResourceString(kResLogFileName));
   // Each run starts a new log: an old, longer log would otherwise keep its
   // tail after this run's lines.
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -129,13 +130,13 @@ void LoadStartupDomains(VormStatus& status) {
     const VormStatus& loaded = statuses[i];
     if (loaded.isOk()) continue;
     WriteStatusLogLine(loaded);
-    ShowFormattedMessage(40168, loaded.getText().c_str(), ErrorBox);
+    ShowFormattedMessage(kMsgDomainNotLoaded, loaded.getText().c_str(), ErrorBox);
   }
   status = OkStatus();
   if (domainExtensionsLoader != nullptr) domainExtensionsLoader(status, VormString());
   if (status.isOk()) return;
   WriteStatusLogLine(status);
-  ShowFormattedMessage(40167, status.getText().c_str(), ErrorBox);
+  ShowFormattedMessage(kMsgExtensionsNotLoaded, status.getText().c_str(), ErrorBox);
 }
 
 namespace vorm::base {

@@ -1,5 +1,6 @@
 #include "commands/connector.h"
 
+#include "base/messageids.h"
 #include "base/settings.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
@@ -41,14 +42,14 @@ Assignment& Assignment::operator=(const Assignment& other) {
 
 Assignment::Assignment(VormStatus& status, VormString& text, const KQ_TCollection<VormAttribute>& arguments) {
   if (arguments.IsEmpty()) {
-    status = VormStatus(49, "Assignment");
+    status = VormStatus(kStatusNoArguments, "Assignment");
     return;
   }
   VormString item;
   SplitFirst(text, item, ',');
   VormString attributePart;
   if (!SplitFirst(item, attributePart, '=')) {
-    status = VormStatus(35, "Assignment");
+    status = VormStatus(kStatusUnreadableForm, "Assignment");
     return;
   }
   VormString name = attributePart;
@@ -66,13 +67,13 @@ Assignment::Assignment(VormStatus& status, VormString& text, const KQ_TCollectio
     VormStatus lookup;
     VormClass named(candidate.getClass().getDomain(), prefix, lookup);
     if (!lookup.isOk()) {
-      status = VormStatus(35, "Assignment");
+      status = VormStatus(kStatusUnreadableForm, "Assignment");
       return;
     }
     if (candidate.getClass().getName() == named.getName()) found = &candidate;
   }
   if (found == nullptr) {
-    status = VormStatus(35, "Assignment");
+    status = VormStatus(kStatusUnreadableForm, "Assignment");
     return;
   }
   attribute_ = *found;
@@ -90,13 +91,13 @@ Assignment::Assignment(VormStatus& status, VormString& text, const KQ_TCollectio
       literal = VormValue(StringToFloat(item));
       break;
     case VormValue::String:
-      literal = VormValue(item, 0);
+      literal = VormValue(item, false);
       break;
     case VormValue::Filename:
-      literal = VormValue(item, 1);
+      literal = VormValue(item, true);
       break;
     default:
-      status = VormStatus(35, "Assignment");
+      status = VormStatus(kStatusUnreadableForm, "Assignment");
       return;
   }
   value_ = std::make_unique<GeneralPrimary>(ConstantPrimary(literal));
@@ -105,21 +106,21 @@ Assignment::Assignment(VormStatus& status, VormString& text, const KQ_TCollectio
 
 VormString Assignment::writeImage(VormStatus& status) const {
   if (!isValid()) {
-    status = VormStatus(39, "Assignment");
+    status = VormStatus(kStatusInvalidCommandPart, "Assignment");
     return VormString();
   }
   VormString image;
   VormClass cls = attribute_->getClass();
   if (OutsideDomain(cls)) {
     if (!NameReadsBack(cls.getName(), ":,.=")) {
-      status = VormStatus(36, "Assignment");
+      status = VormStatus(kStatusUnwritableValue, "Assignment");
       return VormString();
     }
     image.append(cls.getName());
     image.append(".");
   }
   if (!NameReadsBack(attribute_->getName(), ":,.=")) {
-    status = VormStatus(36, "Assignment");
+    status = VormStatus(kStatusUnwritableValue, "Assignment");
     return VormString();
   }
   image.append(attribute_->getName());
@@ -134,7 +135,7 @@ VormString Assignment::writeImage(VormStatus& status) const {
     if (!status.isOk()) return VormString();
   }
   if (!NameReadsBack(value, ",")) {
-    status = VormStatus(36, "Assignment");
+    status = VormStatus(kStatusUnwritableValue, "Assignment");
     return VormString();
   }
   image.append(value);
@@ -143,7 +144,7 @@ VormString Assignment::writeImage(VormStatus& status) const {
 
 VormAttributeValue Assignment::evaluate(VormStatus& status, const BindingStack& bindings) const {
   if (!isValid()) {
-    status = VormStatus(39, "Assignment");
+    status = VormStatus(kStatusInvalidCommandPart, "Assignment");
     return VormAttributeValue();
   }
   VormValue value = value_->evaluateOn(status, VormObject::undefinedObject(), bindings);
@@ -157,7 +158,7 @@ bool Assignment::operator==(const Assignment& other) const {
 // --- Connector ---
 
 Connector::Connector(const VormString& sourceName, const VormClass& cls, const KQ_TCollection<Assignment>& assignments,
-                     int nested)
+                     bool nested)
     : Source(nested ? 'N' : 'C', sourceName, cls),
       assignments_(std::make_unique<KQ_TUnboundedCollection<Assignment>>()) {
   *assignments_ = assignments;
@@ -218,7 +219,7 @@ Assignment Connector::findAssignment(VormStatus& status, const VormAttribute& at
       }
     }
   }
-  status = VormStatus(38, "Connector");
+  status = VormStatus(kStatusUnusableArgument, "Connector");
   return Assignment();
 }
 
@@ -268,7 +269,7 @@ VormString Connector::getArgumentPath() const {
 
 VormString Connector::writeImage(VormStatus& status) const {
   if (!isValid()) {
-    status = VormStatus(39, "Connector");
+    status = VormStatus(kStatusInvalidCommandPart, "Connector");
     return VormString();
   }
   VormString image = writeHeader(status);
@@ -312,10 +313,10 @@ bool ArgumentValues(const KQ_TUnboundedCollection<Assignment>* assignments, cons
 
 }  // namespace
 
-VormObjectSet Connector::evaluate(VormStatus& status, const BindingStack& bindings, int) const {
+VormObjectSet Connector::evaluate(VormStatus& status, const BindingStack& bindings, bool) const {
   VormObjectSet result;
   if (!isValid()) {
-    status = VormStatus(39, "Connector");
+    status = VormStatus(kStatusInvalidCommandPart, "Connector");
     return result;
   }
   status = OkStatus();
@@ -324,7 +325,7 @@ VormObjectSet Connector::evaluate(VormStatus& status, const BindingStack& bindin
   VormObject object(getClass(), values, status, argumentMode_);
   if (!status.isOk()) return result;
   if (object.isUndefined()) {
-    status = VormStatus(63, 40407);
+    status = VormStatus(kStatusNotAvailable, kMsgUndefinedObject);
     return result;
   }
   result.Append(object);
@@ -359,7 +360,7 @@ VormString ExpandSettingReference(VormStatus& status, const VormString& text) {
   EnvironmentVariable setting(VormString(s.substr(open + 2, close - open - 2)));
   VormString value = setting.getValue();
   if (!setting.isDefined()) {
-    status = VormStatus(45, "Connector args");
+    status = VormStatus(kStatusInvalidRelation, "Connector args");
     return text;
   }
   return VormString(s.substr(0, open) + value.str() + s.substr(close + 1));

@@ -50,7 +50,7 @@ class Connector : public Source {
  public:
   Connector() = default;
   Connector(const VormString& sourceName, const VormClass& cls, const KQ_TCollection<Assignment>& assignments,
-            int nested);
+            bool nested);
   Connector(VormStatus& status, const VormString& text);
   Connector(const Connector& other);
   Connector& operator=(const Connector& other);
@@ -59,7 +59,7 @@ class Connector : public Source {
   Source* clone() const override { return new Connector(*this); }
   VormString writeImage(VormStatus& status) const override;
   // The one object the command opens (an empty set on failure).
-  VormObjectSet evaluate(VormStatus& status, const BindingStack& bindings, int sortFlag) const override;
+  VormObjectSet evaluate(VormStatus& status, const BindingStack& bindings, bool sort) const override;
   bool isNested() const { return kind_ == 'N'; }
   // Hands the constant argument values to the schema loader of the class's
   // domain; nothing is loaded while an argument is computed.
@@ -85,7 +85,7 @@ class Connector : public Source {
 };
 
 // Replaces the first "${Name}" of the text by the setting's value; a
-// setting that is not defined gives status 45 "Connector args".
+// setting that is not defined gives kStatusInvalidRelation "Connector args".
 VormString ExpandSettingReference(VormStatus& status, const VormString& text);
 // Makes the class of an OPEN command on a data-services or bridge domain
 // known from the first argument of the body.

@@ -1,5 +1,6 @@
 #include "commands/field.h"
 
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
@@ -31,27 +32,27 @@ Field::Field(const VormString& sourceName, const VormClass& cls, const VormAttri
 Field::Field(VormStatus& status, const VormString& stored) {
   VormString text = stored;
   if (text.length() < 2 || (text.c_str()[0] != 'F' && text.c_str()[0] != 'X') || text.c_str()[1] != ':') {
-    status = VormStatus(35, "Field");
+    status = VormStatus(kStatusUnreadableForm, "Field");
     return;
   }
   bool xForm = text.c_str()[0] == 'X';
   text.removeLeading(2);
   VormString source;
   if (!SplitFirst(text, source, ':')) {
-    status = VormStatus(35, "Field");
+    status = VormStatus(kStatusUnreadableForm, "Field");
     return;
   }
   sourceName_ = source;
   VormString domainName;
   if (!SplitFirst(text, domainName, ':')) {
-    status = VormStatus(35, "Field");
+    status = VormStatus(kStatusUnreadableForm, "Field");
     return;
   }
   VormDomainHandle domain(domainName, status);
   if (!status.isOk()) return;
   VormString className;
   if (!SplitFirst(text, className, ':')) {
-    status = VormStatus(35, "Field");
+    status = VormStatus(kStatusUnreadableForm, "Field");
     return;
   }
   VormClass current(domain, className, status);
@@ -59,7 +60,7 @@ Field::Field(VormStatus& status, const VormString& stored) {
   class_ = current;
   VormString pathText;
   if (!SplitFirst(text, pathText, ':')) {
-    status = VormStatus(35, "Field");
+    status = VormStatus(kStatusUnreadableForm, "Field");
     return;
   }
   path_ = RelationPath();
@@ -67,24 +68,24 @@ Field::Field(VormStatus& status, const VormString& stored) {
   if (!ReadPathSteps(pathText, current, *path_, rules, status)) return;
   VormString name;
   if (!SplitFirst(text, name, ':')) {
-    status = VormStatus(35, "Field");
+    status = VormStatus(kStatusUnreadableForm, "Field");
     return;
   }
   VormAttribute attribute = current.findAttribute(name, status);
   if (!status.isOk()) {
-    status = VormStatus(37, LoadResourceString(40302), name);
+    status = VormStatus(kStatusUnknownAttribute, LoadResourceString(kMsgNoAttributeNamed), name);
     return;
   }
   attribute_ = attribute;
   VormString image;
   if (!SplitFirst(text, image, ':')) {
-    status = VormStatus(35, "Field");
+    status = VormStatus(kStatusUnreadableForm, "Field");
     return;
   }
   auto modifier = std::make_unique<GeneralModifier>(status, image, attribute.getType());
   // A field whose format cannot be read is not usable: it stays invalid.
   if (!status.isOk() || modifier->isEmpty()) {
-    if (status.isOk()) status = VormStatus(35, "GeneralModifier");
+    if (status.isOk()) status = VormStatus(kStatusUnreadableForm, "GeneralModifier");
     return;
   }
   if (xForm) modifier->setKind(1);
@@ -134,7 +135,7 @@ void Field::setTrailingText(const VormString* text) {
 
 VormString Field::writeImage(VormStatus& status) const {
   if (!isValid()) {
-    status = VormStatus(39, "Field");
+    status = VormStatus(kStatusInvalidCommandPart, "Field");
     return VormString();
   }
   bool xForm = modifier_->getKind() == 1;
@@ -143,7 +144,7 @@ VormString Field::writeImage(VormStatus& status) const {
   VormString attribute = attribute_->getName();
   if (!NameReadsBack(*sourceName_, ":") || !NameReadsBack(domain, ":") || !NameReadsBack(cls, ":") ||
       !NameReadsBack(attribute, ":")) {
-    status = VormStatus(36, "Field");
+    status = VormStatus(kStatusUnwritableValue, "Field");
     return VormString();
   }
   VormString image(std::string(xForm ? "X:" : "F:") + sourceName_->str() + ":" + domain.str() + ":" + cls.str() + ":");
@@ -164,7 +165,7 @@ VormString Field::writeImage(VormStatus& status) const {
 
 VormString Field::writeText(VormStatus& status) const {
   if (!isValid()) {
-    status = VormStatus(39, "Field");
+    status = VormStatus(kStatusInvalidCommandPart, "Field");
     return "<INVALID FIELD>";
   }
   VormString text("<" + sourceName_->str() + ".");
@@ -178,7 +179,7 @@ VormString Field::writeText(VormStatus& status) const {
 VormValue Field::evaluate(VormStatus& status, const BindingStack& bindings, const VormGraphic* graphic,
                           VormString& objectImage) const {
   if (!isValid()) {
-    status = VormStatus(39, "Field");
+    status = VormStatus(kStatusInvalidCommandPart, "Field");
     return VormValue();
   }
   VormObject object;
@@ -188,13 +189,13 @@ VormValue Field::evaluate(VormStatus& status, const BindingStack& bindings, cons
     const VormRelation& step = path_->ItemAt(i);
     if (step.getKind() == VormRelation::SuperclassIsA) continue;
     if (step.getKind() != VormRelation::Unary) {
-      status = VormStatus(40, "Field");
+      status = VormStatus(kStatusEvaluationFailed, "Field");
       return VormValue();
     }
     object = object.getUnaryRelatedObject(step, status);
     if (!status.isOk()) return VormValue();
     if (object.isUndefined()) {
-      status = VormStatus(63, 40448);
+      status = VormStatus(kStatusNotAvailable, kMsgPathLeadsNowhere);
       return VormValue();
     }
   }
@@ -208,7 +209,7 @@ VormValue Field::evaluate(VormStatus& status, const BindingStack& bindings, cons
   } else if (graphic != nullptr) {
     value = object.getGraphicAttributeValue(*attribute_, *graphic, status);
   } else {
-    status = VormStatus(43, "Field");
+    status = VormStatus(kStatusInvalidAttribute, "Field");
     return VormValue();
   }
   if (!status.isOk()) return value;
@@ -218,25 +219,25 @@ VormValue Field::evaluate(VormStatus& status, const BindingStack& bindings, cons
 VormString FieldImageText(VormStatus& status, const VormString& stored) {
   VormString text = stored;
   if (text.length() < 2 || (text.c_str()[0] != 'F' && text.c_str()[0] != 'X') || text.c_str()[1] != ':') {
-    status = VormStatus(35, "Field");
+    status = VormStatus(kStatusUnreadableForm, "Field");
     return VormString();
   }
   text.removeLeading(2);
   VormString source;
   if (!SplitFirst(text, source, ':')) {
-    status = VormStatus(35, "Field");
+    status = VormStatus(kStatusUnreadableForm, "Field");
     return VormString();
   }
   VormString result = source;
   result.append(".");
   VormString skipped;
   if (!SplitFirst(text, skipped, ':') || !SplitFirst(text, skipped, ':')) {
-    status = VormStatus(35, "Field");
+    status = VormStatus(kStatusUnreadableForm, "Field");
     return result;
   }
   VormString pathText;
   if (!SplitFirst(text, pathText, ':')) {
-    status = VormStatus(35, "Field");
+    status = VormStatus(kStatusUnreadableForm, "Field");
     return result;
   }
   while (!pathText.isEmpty()) {
@@ -244,7 +245,7 @@ VormString FieldImageText(VormStatus& status, const VormString& stored) {
     SplitFirst(pathText, step, '.');
     VormString letter;
     if (!SplitFirst(step, letter, '=')) {
-      status = VormStatus(35, "Field");
+      status = VormStatus(kStatusUnreadableForm, "Field");
       return result;
     }
     if (letter == "U") {
@@ -254,7 +255,7 @@ VormString FieldImageText(VormStatus& status, const VormString& stored) {
   }
   VormString attribute;
   if (!SplitFirst(text, attribute, ':')) {
-    status = VormStatus(35, "Field");
+    status = VormStatus(kStatusUnreadableForm, "Field");
     return result;
   }
   result.append(attribute);

@@ -18,7 +18,8 @@ class Field {
   Field(const VormString& sourceName, const VormClass& cls, const VormAttribute& attribute, const RelationPath& path,
         const Modifier& modifier, const VormString* trailingText);
   // Reads a stored DISPLAY text. A modifier image that cannot be read fails
-  // the reading (status 35) and leaves the field without a modifier.
+  // the reading (kStatusUnreadableForm) and leaves the field without a
+  // modifier.
   Field(VormStatus& status, const VormString& text);
   Field(const Field& other);
   Field& operator=(const Field& other);

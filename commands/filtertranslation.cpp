@@ -2,9 +2,10 @@
 // known beforehand is decided at once (outcome 0 or 1), what depends on the
 // artifacts becomes a condition of the filter (outcome 2). The artifact
 // filter's failing calls raise a _com_error to the caller; the condition
-// filter turns them into status 63.
+// filter turns them into kStatusNotAvailable.
 #include <string>
 
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/status.h"
 #include "commands/predicate.h"
@@ -68,7 +69,7 @@ bool IsExtensionAttribute(const GeneralPrimary* primary) {
 }
 
 // Runs a translation step; for the condition filter a failing call becomes
-// status 63 instead of leaving the translation.
+// kStatusNotAvailable instead of leaving the translation.
 template <class Filter, class Step>
 void Guarded(VormStatus& status, Step step) {
   if constexpr (!FilterKind<Filter>::catchesErrors) {
@@ -77,10 +78,12 @@ void Guarded(VormStatus& status, Step step) {
     try {
       step();
     } catch (const _com_error& error) {
-      status = VormStatus(63, LoadResourceString(55400), LoadResourceString(55431),
+      status = VormStatus(kStatusNotAvailable, LoadResourceString(kMsgDataServiceError),
+                          LoadResourceString(kMsgInConditionFilter),
                           VormString(static_cast<const char*>(error.Description())));
-    } catch (...) {
-      status = VormStatus(63, LoadResourceString(55402), LoadResourceString(55431));
+    } catch (...) {  // the condition filter's rule: any other failure becomes this status, not an exception
+      status = VormStatus(kStatusNotAvailable, LoadResourceString(kMsgUnexpectedError),
+                          LoadResourceString(kMsgInConditionFilter));
     }
   }
 }
@@ -97,14 +100,14 @@ void TranslateRelational(const RelationalExpression& expression, VormStatus& sta
   const GeneralPrimary* left = expression.left();
   const GeneralPrimary* right = expression.right();
   if (IsExtensionAttribute(left) || IsExtensionAttribute(right)) {
-    status = VormStatus(61, "DomainExtensions");
+    status = VormStatus(kStatusNotImplemented, "DomainExtensions");
     return;
   }
   outcome = Undecided;
   if (!status.isOk()) return;
   int op = expression.getRelationalOperator();
   if (op < EqualOperator || op > NotMatchesOperator || left == nullptr || right == nullptr) {
-    status = VormStatus(39, "RelationalExpression: ", LoadResourceString(40449));
+    status = VormStatus(kStatusInvalidCommandPart, "RelationalExpression: ", LoadResourceString(kMsgOperatorNotValid));
     return;
   }
   VormValue leftValue = left->evaluate(status, bindings);
@@ -113,14 +116,14 @@ void TranslateRelational(const RelationalExpression& expression, VormStatus& sta
   if (!status.isOk()) return;
   if (leftValue.getType() != VormValue::Undefined && rightValue.getType() != VormValue::Undefined) {
     if (leftValue.getType() != rightValue.getType()) {
-      status = VormStatus(41, "RelationalExpression");
+      status = VormStatus(kStatusInvalidClass, "RelationalExpression");
       return;
     }
     outcome = CompareValues(op, leftValue, rightValue) ? AlwaysTrue : AlwaysFalse;
     return;
   }
   if (rightValue.getType() > VormValue::Filename) {
-    status = VormStatus(39, "RelationalExpression");
+    status = VormStatus(kStatusInvalidCommandPart, "RelationalExpression");
     return;
   }
   VormStatus textStatus;
@@ -161,7 +164,7 @@ void TranslateIn(const InExpression& expression, VormStatus& status, const Bindi
     VormValue item = items.ItemAt(i).evaluate(status, bindings);
     if (!status.isOk()) return;
     if (item.getType() == VormValue::Undefined) {
-      status = VormStatus(39, "InExpression");
+      status = VormStatus(kStatusInvalidCommandPart, "InExpression");
       outcome = Undecided;
       return;
     }
@@ -216,7 +219,7 @@ void GeneralPredicate::addToArtifactFilter(VormStatus& status, const BindingStac
                                            IArtifactFilterPtr& filter) const {
   if (!held_) {
     outcome = Undecided;
-    status = VormStatus(39, "GeneralPredicate");
+    status = VormStatus(kStatusInvalidCommandPart, "GeneralPredicate");
     return;
   }
   held_->addToArtifactFilter(status, bindings, outcome, filter);
@@ -226,7 +229,7 @@ void GeneralPredicate::addToConditionFilter(VormStatus& status, const BindingSta
                                             IConditionFilterPtr& filter) const {
   if (!held_) {
     outcome = Undecided;
-    status = VormStatus(39, "GeneralPredicate");
+    status = VormStatus(kStatusInvalidCommandPart, "GeneralPredicate");
     return;
   }
   held_->addToConditionFilter(status, bindings, outcome, filter);
@@ -245,13 +248,13 @@ void LogicalExpression::addToConditionFilter(VormStatus& status, const BindingSt
 void NotExpression::addToArtifactFilter(VormStatus& status, const BindingStack&, int& outcome,
                                         IArtifactFilterPtr&) const {
   outcome = Undecided;
-  status = VormStatus(39, "NotExpression");
+  status = VormStatus(kStatusInvalidCommandPart, "NotExpression");
 }
 
 void NotExpression::addToConditionFilter(VormStatus& status, const BindingStack&, int& outcome,
                                          IConditionFilterPtr&) const {
   outcome = Undecided;
-  status = VormStatus(39, "NotExpression");
+  status = VormStatus(kStatusInvalidCommandPart, "NotExpression");
 }
 
 void RelationalExpression::addToArtifactFilter(VormStatus& status, const BindingStack& bindings, int& outcome,
@@ -267,13 +270,13 @@ void RelationalExpression::addToConditionFilter(VormStatus& status, const Bindin
 void IsExpression::addToArtifactFilter(VormStatus& status, const BindingStack&, int& outcome,
                                        IArtifactFilterPtr&) const {
   outcome = Undecided;
-  status = VormStatus(39, "IsExpression");
+  status = VormStatus(kStatusInvalidCommandPart, "IsExpression");
 }
 
 void IsExpression::addToConditionFilter(VormStatus& status, const BindingStack&, int& outcome,
                                         IConditionFilterPtr&) const {
   outcome = Undecided;
-  status = VormStatus(39, "IsExpression");
+  status = VormStatus(kStatusInvalidCommandPart, "IsExpression");
 }
 
 void InExpression::addToArtifactFilter(VormStatus& status, const BindingStack& bindings, int& outcome,

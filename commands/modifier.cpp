@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "base/messageids.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
 #include "commands/path.h"
@@ -35,11 +36,12 @@ bool PutOption(std::string& image, int code, const char* letters) {
   return true;
 }
 
-// Reads the tag and the options; false (status 35 `who`) on a wrong letter.
+// Reads the tag and the options; false (kStatusUnreadableForm `who`) on a
+// wrong letter.
 bool ReadOptions(VormStatus& status, VormString& text, char tag, std::initializer_list<const char*> sets,
                  std::initializer_list<int*> options, const char* who) {
   if (text.isEmpty() || text.c_str()[0] != tag) {
-    status = VormStatus(35, who);
+    status = VormStatus(kStatusUnreadableForm, who);
     return false;
   }
   text.removeLeading(1);
@@ -47,7 +49,7 @@ bool ReadOptions(VormStatus& status, VormString& text, char tag, std::initialize
   for (const char* letters : sets) {
     int code = TakeOption(text, letters);
     if (code < 0) {
-      status = VormStatus(35, who);
+      status = VormStatus(kStatusUnreadableForm, who);
       return false;
     }
     **option++ = code;
@@ -61,7 +63,7 @@ VormString WriteOptions(VormStatus& status, char tag, std::initializer_list<std:
   std::string image(1, tag);
   for (const auto& [code, letters] : options) {
     if (!PutOption(image, code, letters)) {
-      status = VormStatus(36, who);
+      status = VormStatus(kStatusUnwritableValue, who);
       return VormString(image);
     }
   }
@@ -88,13 +90,19 @@ bool ApplyCase(int letterCase, VormString& text) {
   }
 }
 
-// Numbers too large for an integer are held at its ends.
-int TruncatedInt(float number) {
-  if (std::isnan(number)) return 0;
-  double t = std::trunc(static_cast<double>(number));
-  if (t >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (t <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(t);
+// The number truncated toward zero, written without decimals. Numbers held
+// at an integer's ends would show another value than the domain gave, so a
+// number beyond 32 bits is written with all its digits; a number without
+// digits (NaN, an infinity) is written as the number form writes it.
+VormString WholeNumberText(double number) {
+  if (!std::isfinite(number)) return FloatToString(number);
+  const double whole = std::trunc(number);
+  if (whole > std::numeric_limits<int>::min() && whole < std::numeric_limits<int>::max())
+    return IntToString(static_cast<int>(whole));
+  VormString text = FloatToString(whole);
+  const int point = text.indexOf('.');
+  if (point >= 0) text.truncateAt(point);
+  return text;
 }
 
 }  // namespace
@@ -140,13 +148,13 @@ GeneralModifier::GeneralModifier(VormStatus& status, VormString& text, int value
           graphic = true;
           break;
         default:
-          status = VormStatus(35, "GeneralModifier");
+          status = VormStatus(kStatusUnreadableForm, "GeneralModifier");
           return;
       }
       break;
     }
     default:
-      status = VormStatus(35, "GeneralModifier");
+      status = VormStatus(kStatusUnreadableForm, "GeneralModifier");
       return;
   }
   if (!status.isOk()) {
@@ -216,7 +224,7 @@ void GeneralModifier::setKind(int kind) {
 
 VormString GeneralModifier::writeImage(VormStatus& status) const {
   if (!held_) {
-    status = VormStatus(39, "GeneralModifier");
+    status = VormStatus(kStatusInvalidCommandPart, "GeneralModifier");
     return VormString();
   }
   VormString image = held_->writeImage(status);
@@ -242,7 +250,7 @@ VormString GeneralModifier::writeImage(VormStatus& status) const {
   // A field's modifier image ends at the first ":".
   if (kind < 0 || kind > 255 || !NameReadsBack(full, ":") || !probeStatus.isOk() || probe.getKind() != kind ||
       !(probe.getText() == (textStored ? text : VormString()))) {
-    status = VormStatus(36, "GeneralModifier");
+    status = VormStatus(kStatusUnwritableValue, "GeneralModifier");
     return image;
   }
   return full;
@@ -250,7 +258,7 @@ VormString GeneralModifier::writeImage(VormStatus& status) const {
 
 VormValue GeneralModifier::format(VormStatus& status, const VormValue& value) const {
   if (!held_) {
-    status = VormStatus(39, "GeneralModifier");
+    status = VormStatus(kStatusInvalidCommandPart, "GeneralModifier");
     return value;
   }
   return held_->format(status, value);
@@ -273,16 +281,16 @@ VormString BooleanModifier::writeImage(VormStatus& status) const {
 
 VormValue BooleanModifier::format(VormStatus& status, const VormValue& value) const {
   if (value.getType() != VormValue::Boolean) {
-    status = VormStatus(44, "BooleanModifier");
+    status = VormStatus(kStatusModifierMismatch, "BooleanModifier");
     return value;
   }
   VormString text = value.getBoolean() ? "true" : "false";
   if (!ApplyCase(case_, text)) {
-    status = VormStatus(63, "BooleanModifier");
+    status = VormStatus(kStatusNotAvailable, "BooleanModifier");
     return value;
   }
   status = OkStatus();
-  return VormValue(text, 0);
+  return VormValue(text, false);
 }
 
 // --- NumberModifier ---
@@ -302,32 +310,32 @@ VormString NumberModifier::writeImage(VormStatus& status) const {
 
 VormValue NumberModifier::format(VormStatus& status, const VormValue& value) const {
   if (value.getType() != VormValue::Number) {
-    status = VormStatus(44, "NumberModifier");
+    status = VormStatus(kStatusModifierMismatch, "NumberModifier");
     return value;
   }
-  float number = value.getNumber();
+  double number = value.getNumber();
   VormString text;
   switch (form_) {
     case 0:
       text = FloatToString(number);
       break;
     case 1:
-      text = IntToString(TruncatedInt(number));
+      text = WholeNumberText(number);
       break;
     case 2:
     case 3:
       text = FloatToString(std::isfinite(number) ? std::trunc(number) : number);
       break;
     default:
-      status = VormStatus(63, "NumberModifier");
+      status = VormStatus(kStatusNotAvailable, "NumberModifier");
       return value;
   }
   if (!ApplyCase(case_, text)) {
-    status = VormStatus(63, "NumberModifier");
+    status = VormStatus(kStatusNotAvailable, "NumberModifier");
     return value;
   }
   status = OkStatus();
-  return VormValue(text, 0);
+  return VormValue(text, false);
 }
 
 // --- GraphicModifier ---
@@ -373,22 +381,22 @@ VormString StringModifier::writeImage(VormStatus& status) const {
 
 VormValue StringModifier::format(VormStatus& status, const VormValue& value) const {
   if (value.getType() != VormValue::String) {
-    status = VormStatus(44, "StringModifier");
+    status = VormStatus(kStatusModifierMismatch, "StringModifier");
     return value;
   }
   if (punctuation_ < 0 || punctuation_ > 1 || whiteSpace_ < 0 || whiteSpace_ > 1) {
-    status = VormStatus(63, "StringModifier");
+    status = VormStatus(kStatusNotAvailable, "StringModifier");
     return value;
   }
   VormString text = RemoveLineFeedsAfterReturns(value.toString());
   if (punctuation_ == 1) text = BlankPunctuation(text);
   if (!ApplyCase(case_, text)) {
-    status = VormStatus(63, "StringModifier");
+    status = VormStatus(kStatusNotAvailable, "StringModifier");
     return value;
   }
   if (whiteSpace_ == 1) text = CollapseWhiteSpace(text);
   status = OkStatus();
-  return VormValue(text, 0);
+  return VormValue(text, false);
 }
 
 // --- LinkModifier ---
@@ -403,14 +411,14 @@ LinkModifier::LinkModifier(const Modifier& valueModifier, int linkKind)
 
 LinkModifier::LinkModifier(VormStatus& status, VormString& text, int valueType) {
   if (text.isEmpty() || text.c_str()[0] != 'L') {
-    status = VormStatus(35, "LinkModifier");
+    status = VormStatus(kStatusUnreadableForm, "LinkModifier");
     return;
   }
   text.removeLeading(1);
   link_ = TakeOption(text, kLinkLetters);
   if (link_ < 0) {
     link_ = 0;
-    status = VormStatus(35, "LinkModifier");
+    status = VormStatus(kStatusUnreadableForm, "LinkModifier");
     return;
   }
   value_ = std::make_unique<GeneralModifier>(status, text, valueType);
@@ -440,11 +448,11 @@ void LinkModifier::setValueModifier(const GeneralModifier& modifier) {
 VormString LinkModifier::writeImage(VormStatus& status) const {
   std::string image = "L";
   if (!PutOption(image, link_, kLinkLetters)) {
-    status = VormStatus(36, "LinkModifier");
+    status = VormStatus(kStatusUnwritableValue, "LinkModifier");
     return VormString(image);
   }
   if (!value_) {
-    status = VormStatus(36, "LinkModifier");
+    status = VormStatus(kStatusUnwritableValue, "LinkModifier");
     return VormString(image);
   }
   VormString inner = value_->writeImage(status);

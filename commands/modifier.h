@@ -89,7 +89,7 @@ class GeneralModifier : public Modifier {
   void setKind(int kind) override;
   // The held modifier's image and its kind suffix. A kind outside 0 to 255,
   // a stored text of one character or holding ":", or a kind on a link
-  // format would not read back: status 36.
+  // format would not read back: kStatusUnwritableValue.
   VormString writeImage(VormStatus& status) const override;
   VormValue format(VormStatus& status, const VormValue& value) const override;
 

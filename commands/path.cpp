@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "base/messageids.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
 
@@ -12,7 +13,7 @@ bool ReadPathSteps(VormString text, VormClass& current, RelationPath& path, cons
     SplitFirst(text, step, '.');
     VormString letter;
     if (!SplitFirst(step, letter, '=')) {
-      status = VormStatus(35, rules.noEquals);
+      status = VormStatus(kStatusUnreadableForm, rules.noEquals);
       return false;
     }
     VormRelation relation;
@@ -24,7 +25,7 @@ bool ReadPathSteps(VormString text, VormClass& current, RelationPath& path, cons
     } else if (letter == "N" && rules.nary) {
       relation = current.findOwnNaryRelation(step, status);
     } else {
-      status = VormStatus(40, rules.badLetter);
+      status = VormStatus(kStatusEvaluationFailed, rules.badLetter);
       return false;
     }
     if (!status.isOk()) return false;
@@ -57,11 +58,11 @@ bool WritePathSteps(const RelationPath& path, bool nary, VormString& out, VormSt
         break;
     }
     if (letter == nullptr) {
-      status = VormStatus(40, who);
+      status = VormStatus(kStatusEvaluationFailed, who);
       return false;
     }
     if (!NameReadsBack(relation.getName(), separators.c_str())) {
-      status = VormStatus(36, who);
+      status = VormStatus(kStatusUnwritableValue, who);
       return false;
     }
     if (i > 0) out.append(".");
@@ -78,7 +79,7 @@ bool WritePathText(const RelationPath& path, bool alias, VormString& out, VormSt
     const VormRelation& relation = path.ItemAt(i);
     if (relation.getKind() == VormRelation::SuperclassIsA) continue;
     if (relation.getKind() != VormRelation::Unary) {
-      status = VormStatus(40, who);
+      status = VormStatus(kStatusEvaluationFailed, who);
       return false;
     }
     out.append(alias ? relation.getAlias() : relation.getName());

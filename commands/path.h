@@ -23,8 +23,8 @@ struct PathRules {
   bool inherited = false;
   // "N" steps (n-ary relations declared on the class) are allowed.
   bool nary = false;
-  // Status 35 text for a step without "=", and status 40 text for a letter
-  // that is not allowed.
+  // kStatusUnreadableForm text for a step without "=", and
+  // kStatusEvaluationFailed text for a letter that is not allowed.
   const char* noEquals = "";
   const char* badLetter = "";
 };
@@ -33,9 +33,10 @@ struct PathRules {
 // end of the path. False with the status of the failure.
 bool ReadPathSteps(VormString text, VormClass& current, RelationPath& path, const PathRules& rules, VormStatus& status);
 
-// Appends the steps; a relation of a kind not allowed gives status 40
-// `who`, a relation name that would not read back status 36 `who` (names
-// must hold none of ":.=" nor the characters of `forbidden`).
+// Appends the steps; a relation of a kind not allowed gives
+// kStatusEvaluationFailed `who`, a relation name that would not read back
+// kStatusUnwritableValue `who` (names must hold none of ":.=" nor the
+// characters of `forbidden`).
 bool WritePathSteps(const RelationPath& path, bool nary, VormString& out, VormStatus& status, const char* who,
                     const char* forbidden = "");
 
@@ -43,5 +44,6 @@ bool WritePathSteps(const RelationPath& path, bool nary, VormString& out, VormSt
 bool NameReadsBack(const VormString& name, const char* separators);
 
 // The readable text of the unary steps: each relation's name (or alias)
-// and "."; is-a steps are left out. False (status 40 `who`) on another kind.
+// and "."; is-a steps are left out. False (kStatusEvaluationFailed `who`) on
+// another kind.
 bool WritePathText(const RelationPath& path, bool alias, VormString& out, VormStatus& status, const char* who);

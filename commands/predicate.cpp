@@ -1,5 +1,6 @@
 #include "commands/predicate.h"
 
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
@@ -25,7 +26,9 @@ VormObjectSet One(const VormObject& object) {
   return set;
 }
 
-VormStatus NoOperator(const char* who) { return VormStatus(39, who, LoadResourceString(40449)); }
+VormStatus NoOperator(const char* who) {
+  return VormStatus(kStatusInvalidCommandPart, who, LoadResourceString(kMsgOperatorNotValid));
+}
 
 }  // namespace
 
@@ -94,7 +97,7 @@ GeneralPredicate::GeneralPredicate(VormStatus& status, VormString& text) {
       held_ = std::make_unique<ParenExpression>(status, text);
       break;
     default:
-      status = VormStatus(35, "GeneralPredicate");
+      status = VormStatus(kStatusUnreadableForm, "GeneralPredicate");
       break;
   }
 }
@@ -165,7 +168,7 @@ void GeneralPredicate::setClass(const VormClass& cls) {
 
 VormString GeneralPredicate::writeImage(VormStatus& status) const {
   if (!held_) {
-    status = VormStatus(39, "GeneralPredicate");
+    status = VormStatus(kStatusInvalidCommandPart, "GeneralPredicate");
     return VormString();
   }
   return held_->writeImage(status);
@@ -174,7 +177,7 @@ VormString GeneralPredicate::writeImage(VormStatus& status) const {
 VormObjectSet GeneralPredicate::select(VormStatus& status, const VormObjectSet& objects,
                                        const BindingStack& bindings) const {
   if (!held_) {
-    status = VormStatus(39, "GeneralPredicate");
+    status = VormStatus(kStatusInvalidCommandPart, "GeneralPredicate");
     return objects;
   }
   return held_->select(status, objects, bindings);
@@ -193,7 +196,7 @@ LogicalExpression::LogicalExpression(const Predicate& left, const Predicate& rig
 LogicalExpression::LogicalExpression(VormStatus& status, VormString& text) {
   char tag = text.isEmpty() ? '\0' : text.c_str()[0];
   if (tag != 'A' && tag != 'O') {
-    status = VormStatus(35, "LogicalExpression");
+    status = VormStatus(kStatusUnreadableForm, "LogicalExpression");
     return;
   }
   op_ = tag == 'A' ? AndOperator : OrOperator;
@@ -223,7 +226,7 @@ void LogicalExpression::setRight(const Predicate& p) { right_ = Hold(p); }
 
 VormString LogicalExpression::writeImage(VormStatus& status) const {
   if ((op_ != AndOperator && op_ != OrOperator) || !left_ || !right_) {
-    status = VormStatus(35, "LogicalExpression");
+    status = VormStatus(kStatusUnreadableForm, "LogicalExpression");
     return VormString();
   }
   VormString image(op_ == AndOperator ? "A" : "O");
@@ -267,7 +270,7 @@ NotExpression::NotExpression(const Predicate& operand) : operand_(Hold(operand))
 
 NotExpression::NotExpression(VormStatus& status, VormString& text) {
   if (text.isEmpty() || text.c_str()[0] != 'N') {
-    status = VormStatus(35, "NotExpression");
+    status = VormStatus(kStatusUnreadableForm, "NotExpression");
     return;
   }
   text.removeLeading(1);
@@ -328,13 +331,13 @@ RelationalExpression::RelationalExpression(VormStatus& status, VormString& text)
     op_ = GreaterOperator, taken = 1;
   else {
     op_ = NoRelationalOperator;
-    status = VormStatus(35, "RelationalExpression");
+    status = VormStatus(kStatusUnreadableForm, "RelationalExpression");
     return;
   }
   text.removeLeading(taken);
   status = OkStatus();
-  left_ = std::make_unique<GeneralPrimary>(status, text, 0);
-  if (status.isOk()) right_ = std::make_unique<GeneralPrimary>(status, text, 0);
+  left_ = std::make_unique<GeneralPrimary>(status, text, false);
+  if (status.isOk()) right_ = std::make_unique<GeneralPrimary>(status, text, false);
 }
 
 RelationalExpression::RelationalExpression(const RelationalExpression& other)
@@ -349,7 +352,7 @@ void RelationalExpression::setRightPrimary(const Primary& p) { right_ = std::mak
 
 VormString RelationalExpression::writeImage(VormStatus& status) const {
   if (op_ < EqualOperator || op_ > NotMatchesOperator) {
-    status = VormStatus(36, "RelationalExpression");
+    status = VormStatus(kStatusUnwritableValue, "RelationalExpression");
     return VormString();
   }
   VormString image(RelationalOperatorText(op_));
@@ -381,7 +384,7 @@ VormObjectSet RelationalExpression::select(VormStatus& status, const VormObjectS
       continue;
     }
     if (left.getType() == VormValue::Undefined || left.getType() != right.getType()) {
-      status = VormStatus(41, "RelationalExpression");
+      status = VormStatus(kStatusInvalidClass, "RelationalExpression");
       return objects;
     }
     if (CompareValues(op_, left, right)) result.Append(object);
@@ -404,25 +407,25 @@ IsExpression::IsExpression(const VormClass& tested, const VormString* sourceName
 
 IsExpression::IsExpression(VormStatus& status, VormString& text) {
   if (text.isEmpty() || text.c_str()[0] != 'C') {
-    status = VormStatus(35, "IsExpression");
+    status = VormStatus(kStatusUnreadableForm, "IsExpression");
     return;
   }
   text.removeLeading(1);
   VormString head;
   if (!SplitFirst(text, head, ':')) {
-    status = VormStatus(35, "IsExpression");
+    status = VormStatus(kStatusUnreadableForm, "IsExpression");
     return;
   }
   if (!head.isEmpty()) {
     VormString name;
     if (!SplitFirst(head, name, ',')) {
-      status = VormStatus(35, "IsExpression");
+      status = VormStatus(kStatusUnreadableForm, "IsExpression");
       return;
     }
     sourceName_ = name;
     VormString domainName;
     if (!SplitFirst(head, domainName, ',')) {
-      status = VormStatus(35, "IsExpression");
+      status = VormStatus(kStatusUnreadableForm, "IsExpression");
       return;
     }
     VormDomainHandle domain(domainName, status);
@@ -433,7 +436,7 @@ IsExpression::IsExpression(VormStatus& status, VormString& text) {
   }
   VormString domainName;
   if (!SplitFirst(text, domainName, ':')) {
-    status = VormStatus(35, "IsExpression");
+    status = VormStatus(kStatusUnreadableForm, "IsExpression");
     return;
   }
   VormDomainHandle domain(domainName, status);
@@ -466,14 +469,14 @@ VormString IsExpression::writeImage(VormStatus& status) const {
     std::string parts[] = {sourceName_->str(), source.getDomain().getName().str(), source.getName().str()};
     for (const std::string& part : parts)
       if (!NameReadsBack(VormString(part), ":,")) {
-        status = VormStatus(36, "IsExpression");
+        status = VormStatus(kStatusUnwritableValue, "IsExpression");
         return VormString();
       }
     image += parts[0] + "," + parts[1] + "," + parts[2];
   }
   for (const std::string& part : names)
     if (!NameReadsBack(VormString(part), ":")) {
-      status = VormStatus(36, "IsExpression");
+      status = VormStatus(kStatusUnwritableValue, "IsExpression");
       return VormString();
     }
   image += ":" + names[0] + ":" + names[1];
@@ -496,16 +499,17 @@ VormObjectSet IsExpression::select(VormStatus& status, const VormObjectSet& obje
   }
   VormClass source = getSourceClass();
   if (source.getDomain() != tested.getDomain()) {
-    status = VormStatus(41, 40332, source.getDomain().getName(), tested.getDomain().getName());
+    status =
+        VormStatus(kStatusInvalidClass, kMsgDomainsDiffer, source.getDomain().getName(), tested.getDomain().getName());
     return result;
   }
   const SourceBinding* binding = FindBinding(bindings, *sourceName_);
   if (binding == nullptr) {
-    status = VormStatus(42, *sourceName_);
+    status = VormStatus(kStatusSourceNotFound, *sourceName_);
     return result;
   }
   if (!binding->getSource().getClass().isKindOf(source)) {
-    status = VormStatus(40, "Replicator: ", LoadResourceString(40209));
+    status = VormStatus(kStatusEvaluationFailed, "Replicator: ", LoadResourceString(kMsgBoundObjectOfOtherClass));
     return result;
   }
   VormStatus classStatus;
@@ -528,12 +532,12 @@ InExpression::InExpression(const Primary& tested, const PrimaryList& items)
 
 InExpression::InExpression(VormStatus& status, VormString& text) {
   if (text.isEmpty() || text.c_str()[0] != 'I') {
-    status = VormStatus(35, "InExpression");
+    status = VormStatus(kStatusUnreadableForm, "InExpression");
     return;
   }
   text.removeLeading(1);
   status = OkStatus();
-  tested_ = std::make_unique<GeneralPrimary>(status, text, 0);
+  tested_ = std::make_unique<GeneralPrimary>(status, text, false);
   if (!status.isOk()) {
     tested_.reset();
     return;
@@ -569,7 +573,7 @@ VormString InExpression::writeImage(VormStatus& status) const {
   image.append(":");
   std::uint32_t length = items_.Length();
   if (length == 0) {
-    status = VormStatus(36, "InExpression");
+    status = VormStatus(kStatusUnwritableValue, "InExpression");
     return image;
   }
   for (std::uint32_t i = 0; i < length; ++i) {
@@ -578,7 +582,7 @@ VormString InExpression::writeImage(VormStatus& status) const {
     // Items are cut at "," and the list ends at ":": an item holding
     // either would not read back.
     if (!NameReadsBack(item, ":,")) {
-      status = VormStatus(36, "InExpression");
+      status = VormStatus(kStatusUnwritableValue, "InExpression");
       return image;
     }
     if (i > 0) image.append(",");
@@ -598,14 +602,14 @@ VormObjectSet InExpression::select(VormStatus& status, const VormObjectSet& obje
     VormValue value = tested.evaluateOn(status, object, bindings);
     if (!status.isOk()) return objects;
     if (value.getType() == VormValue::Undefined) {
-      status = VormStatus(41, "InExpression: ", LoadResourceString(40450));
+      status = VormStatus(kStatusInvalidClass, "InExpression: ", LoadResourceString(kMsgTestedValueUndefined));
       return objects;
     }
     for (std::uint32_t k = 0; k < length; ++k) {
       VormValue item = items_.ItemAt(k).evaluateOn(status, object, bindings);
       if (!status.isOk()) return objects;
       if (item.getType() != value.getType()) {
-        status = VormStatus(41, "InExpression");
+        status = VormStatus(kStatusInvalidClass, "InExpression");
         return objects;
       }
       if (item == value) {
@@ -629,7 +633,7 @@ ParenExpression::ParenExpression(const Predicate& inner) : inner_(Hold(inner)) {
 
 ParenExpression::ParenExpression(VormStatus& status, VormString& text) {
   if (text.isEmpty() || text.c_str()[0] != 'P') {
-    status = VormStatus(35, "ParenExpression");
+    status = VormStatus(kStatusUnreadableForm, "ParenExpression");
     return;
   }
   text.removeLeading(1);

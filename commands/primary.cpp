@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "base/messageids.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
 #include "domains/domainhandle.h"
@@ -27,18 +28,16 @@ namespace {
 // written so is read as the float nearest it; the same float then gives the
 // same text again, whatever its size. (The general conversions cut digits
 // and add them up in float arithmetic: a constant stored with them drifted
-// by a thousandth at each save of the template.) A float beyond the range
-// is written as the largest one; no number is read as NaN.
+// by a thousandth at each save of the template.) `value` is finite.
 VormString NumberImage(float value) {
-  if (std::isnan(value)) value = 0.0f;
-  if (std::isinf(value)) value = std::copysign(std::numeric_limits<float>::max(), value);
   char text[64];  // the largest float has 39 digits
   const auto written = std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::fixed, 3);
   return VormString("N" + std::string(text, written.ptr));
 }
 
-// A stored number: a plain decimal ("-12.345") is read exactly, any other
-// text by the general conversion, as it always was.
+// A stored number: a plain decimal ("-12.345") is read exactly (beyond the
+// range of a float, as the largest one), any other text by the general
+// conversion, as it always was.
 float ReadNumber(const VormString& text) {
   const std::string& s = text.str();
   const char* first = s.data();
@@ -73,7 +72,7 @@ UniqueId ConstantPrimary::classId() {
   return id;
 }
 
-ConstantPrimary::ConstantPrimary(VormStatus& status, VormString& text, int fileName) {
+ConstantPrimary::ConstantPrimary(VormStatus& status, VormString& text, bool fileName) {
   char letter = text.isEmpty() ? '\0' : text.c_str()[0];
   switch (letter) {
     case 'T':
@@ -86,7 +85,7 @@ ConstantPrimary::ConstantPrimary(VormStatus& status, VormString& text, int fileN
       text.removeLeading(1);
       VormString number = TakeField(text);
       if (number.isEmpty()) {
-        status = VormStatus(35, "ConstantPrimary");
+        status = VormStatus(kStatusUnreadableForm, "ConstantPrimary");
         return;
       }
       value_ = VormValue(ReadNumber(number));
@@ -104,7 +103,7 @@ ConstantPrimary::ConstantPrimary(VormStatus& status, VormString& text, int fileN
       text.removeLeading(1);
       VormString name = TakeField(text);
       if (name.isEmpty()) {
-        status = VormStatus(35, "ConstantPrimary");
+        status = VormStatus(kStatusUnreadableForm, "ConstantPrimary");
         return;
       }
       value_ = VormValue(VormGraphic(name, VormGraphic::Wmf, GraphicSize()));
@@ -112,7 +111,7 @@ ConstantPrimary::ConstantPrimary(VormStatus& status, VormString& text, int fileN
       return;
     }
     default:
-      status = VormStatus(35, "ConstantPrimary");
+      status = VormStatus(kStatusUnreadableForm, "ConstantPrimary");
       return;
   }
 }
@@ -139,6 +138,12 @@ VormString ConstantPrimary::writeImage(VormStatus& status) const {
     case VormValue::Boolean:
       return value.getBoolean() ? "T" : "F";
     case VormValue::Number:
+      // NaN and the infinities have no digits: their words would not read
+      // back as the number.
+      if (!std::isfinite(value.getNumber())) {
+        status = VormStatus(kStatusUnwritableValue, "ConstantPrimary");
+        return VormString();
+      }
       return NumberImage(value.getNumber());
     case VormValue::String:
     case VormValue::Filename:
@@ -147,13 +152,13 @@ VormString ConstantPrimary::writeImage(VormStatus& status) const {
       // The name is written as it is: one holding ":" would be cut there.
       VormString name = value.getGraphic().getFilename();
       if (!NameReadsBack(name, ":")) {
-        status = VormStatus(36, "ConstantPrimary");
+        status = VormStatus(kStatusUnwritableValue, "ConstantPrimary");
         return VormString();
       }
       return VormString("G" + name.str());
     }
     default:
-      status = VormStatus(36, "ConstantPrimary");
+      status = VormStatus(kStatusUnwritableValue, "ConstantPrimary");
       return VormString();
   }
 }
@@ -182,13 +187,13 @@ AttributePrimary::AttributePrimary(const VormAttribute& attribute, const Relatio
 
 AttributePrimary::AttributePrimary(VormStatus& status, VormString& text) {
   if (text.isEmpty() || text.c_str()[0] != 'A') {
-    status = VormStatus(35, "AttributePrimary/1");
+    status = VormStatus(kStatusUnreadableForm, "AttributePrimary/1");
     return;
   }
   text.removeLeading(1);
   VormString source;
   if (!SplitFirst(text, source, ':')) {
-    status = VormStatus(35, "AttributePrimary/2");
+    status = VormStatus(kStatusUnreadableForm, "AttributePrimary/2");
     return;
   }
   if (!source.isEmpty()) {
@@ -197,14 +202,14 @@ AttributePrimary::AttributePrimary(VormStatus& status, VormString& text) {
   }
   VormString domainName;
   if (!SplitFirst(text, domainName, ':')) {
-    status = VormStatus(35, "AttributePrimary/3");
+    status = VormStatus(kStatusUnreadableForm, "AttributePrimary/3");
     return;
   }
   VormDomainHandle domain(domainName, status);
   if (!status.isOk()) return;
   VormString className;
   if (!SplitFirst(text, className, ':')) {
-    status = VormStatus(35, "AttributePrimary/4");
+    status = VormStatus(kStatusUnreadableForm, "AttributePrimary/4");
     return;
   }
   VormClass current(domain, className, status);
@@ -212,7 +217,7 @@ AttributePrimary::AttributePrimary(VormStatus& status, VormString& text) {
   class_ = current;
   VormString pathText;
   if (!SplitFirst(text, pathText, ':')) {
-    status = VormStatus(35, "AttributePrimary/5");
+    status = VormStatus(kStatusUnreadableForm, "AttributePrimary/5");
     return;
   }
   path_ = RelationPath();
@@ -221,7 +226,7 @@ AttributePrimary::AttributePrimary(VormStatus& status, VormString& text) {
   VormString name = TakeField(text);
   VormAttribute attribute = current.findAttribute(name, status);
   if (!status.isOk()) {
-    status = VormStatus(38, "AttributePrimary: ", name);
+    status = VormStatus(kStatusUnusableArgument, "AttributePrimary: ", name);
     return;
   }
   attribute_ = attribute;
@@ -254,15 +259,15 @@ VormValue AttributePrimary::walk(VormStatus& status, VormObject object) const {
       const VormRelation& step = path_->ItemAt(i);
       if (step.getKind() == VormRelation::SuperclassIsA) continue;
       if (step.getKind() != VormRelation::Unary) {
-        status = VormStatus(40, "AttributePrimary");
+        status = VormStatus(kStatusEvaluationFailed, "AttributePrimary");
         break;
       }
       object = object.getUnaryRelatedObject(step, status);
-      if (status.isOk() && object.isUndefined()) status = VormStatus(63, 40448);
+      if (status.isOk() && object.isUndefined()) status = VormStatus(kStatusNotAvailable, kMsgPathLeadsNowhere);
     }
   }
   if (!status.isOk() || !attribute_) {
-    if (status.isOk()) status = VormStatus(39, "AttributePrimary");
+    if (status.isOk()) status = VormStatus(kStatusInvalidCommandPart, "AttributePrimary");
     return VormValue();
   }
   VormAttributeValue value = object.getAttributeValue(*attribute_, status);
@@ -276,7 +281,7 @@ VormValue AttributePrimary::evaluate(VormStatus& status, const BindingStack& bin
   VormObject object;
   if (!FindBoundObject(bindings, *sourceName_, getClass(), object, status)) return VormValue();
   if (object.isUndefined()) {
-    status = VormStatus(63, 40448);
+    status = VormStatus(kStatusNotAvailable, kMsgPathLeadsNowhere);
     return VormValue();
   }
   return walk(status, object);
@@ -289,7 +294,7 @@ VormValue AttributePrimary::evaluateOn(VormStatus& status, const VormObject& obj
   VormObject bound;
   if (!FindBoundObject(bindings, *sourceName_, getClass(), bound, status)) return VormValue();
   if (bound.isUndefined()) {
-    status = VormStatus(63, 40448);
+    status = VormStatus(kStatusNotAvailable, kMsgPathLeadsNowhere);
     return VormValue();
   }
   return walk(status, bound);
@@ -297,7 +302,7 @@ VormValue AttributePrimary::evaluateOn(VormStatus& status, const VormObject& obj
 
 VormString AttributePrimary::writeImage(VormStatus& status) const {
   if (!attribute_ || !class_ || !path_) {
-    status = VormStatus(39, "AttributePrimary");
+    status = VormStatus(kStatusInvalidCommandPart, "AttributePrimary");
     return VormString();
   }
   VormString source = getSourceName();
@@ -306,7 +311,7 @@ VormString AttributePrimary::writeImage(VormStatus& status) const {
   VormString attribute = attribute_->getName();
   if (!NameReadsBack(source, ":") || !NameReadsBack(domain, ":") || !NameReadsBack(cls, ":") ||
       !NameReadsBack(attribute, ":")) {
-    status = VormStatus(36, "AttributePrimary");
+    status = VormStatus(kStatusUnwritableValue, "AttributePrimary");
     return VormString();
   }
   VormString image("A" + source.str() + ":" + domain.str() + ":" + cls.str() + ":");
@@ -319,7 +324,7 @@ VormString AttributePrimary::writeImage(VormStatus& status) const {
 
 VormString AttributePrimary::writeText(VormStatus& status) const {
   if (!attribute_) {
-    status = VormStatus(39, "AttributePrimary");
+    status = VormStatus(kStatusInvalidCommandPart, "AttributePrimary");
     return VormString();
   }
   VormString text;
@@ -331,7 +336,7 @@ VormString AttributePrimary::writeText(VormStatus& status) const {
 
 // --- GeneralPrimary ---
 
-GeneralPrimary::GeneralPrimary(VormStatus& status, VormString& text, int fileName) {
+GeneralPrimary::GeneralPrimary(VormStatus& status, VormString& text, bool fileName) {
   char letter = text.isEmpty() ? '\0' : text.c_str()[0];
   switch (letter) {
     case 'A':
@@ -345,7 +350,7 @@ GeneralPrimary::GeneralPrimary(VormStatus& status, VormString& text, int fileNam
       held_ = std::make_unique<ConstantPrimary>(status, text, fileName);
       break;
     default:
-      status = VormStatus(35, "GeneralPrimary");
+      status = VormStatus(kStatusUnreadableForm, "GeneralPrimary");
       break;
   }
 }
@@ -383,7 +388,7 @@ void GeneralPrimary::setSource(const VormClass& cls, const VormString* sourceNam
 
 VormValue GeneralPrimary::evaluate(VormStatus& status, const BindingStack& bindings) const {
   if (!held_) {
-    status = VormStatus(39, "GeneralPrimary");
+    status = VormStatus(kStatusInvalidCommandPart, "GeneralPrimary");
     return VormValue();
   }
   return held_->evaluate(status, bindings);
@@ -391,7 +396,7 @@ VormValue GeneralPrimary::evaluate(VormStatus& status, const BindingStack& bindi
 
 VormValue GeneralPrimary::evaluateOn(VormStatus& status, const VormObject& object, const BindingStack& bindings) const {
   if (!held_) {
-    status = VormStatus(39, "GeneralPrimary");
+    status = VormStatus(kStatusInvalidCommandPart, "GeneralPrimary");
     return VormValue();
   }
   return held_->evaluateOn(status, object, bindings);
@@ -399,7 +404,7 @@ VormValue GeneralPrimary::evaluateOn(VormStatus& status, const VormObject& objec
 
 VormString GeneralPrimary::writeImage(VormStatus& status) const {
   if (!held_) {
-    status = VormStatus(39, "GeneralPrimary");
+    status = VormStatus(kStatusInvalidCommandPart, "GeneralPrimary");
     return VormString();
   }
   return held_->writeImage(status);
@@ -407,7 +412,7 @@ VormString GeneralPrimary::writeImage(VormStatus& status) const {
 
 VormString GeneralPrimary::writeText(VormStatus& status) const {
   if (!held_) {
-    status = VormStatus(39, "GeneralPrimary");
+    status = VormStatus(kStatusInvalidCommandPart, "GeneralPrimary");
     return VormString();
   }
   return held_->writeText(status);

@@ -47,7 +47,7 @@ class ConstantPrimary : public Primary {
  public:
   explicit ConstantPrimary(const VormValue& value) : value_(value) {}
   // Reads a constant image from the front of `text`, with the ":" after it.
-  ConstantPrimary(VormStatus& status, VormString& text, int fileName);
+  ConstantPrimary(VormStatus& status, VormString& text, bool fileName);
   ConstantPrimary(const ConstantPrimary&) = default;
   ConstantPrimary& operator=(const ConstantPrimary&) = default;
 
@@ -112,7 +112,7 @@ class GeneralPrimary : public Primary {
   GeneralPrimary() = default;
   // Reads a primary image: "A" an attribute, "F", "G", "N", "S", "T" a
   // constant (a string constant becomes a file name with the flag set).
-  GeneralPrimary(VormStatus& status, VormString& text, int fileName);
+  GeneralPrimary(VormStatus& status, VormString& text, bool fileName);
   explicit GeneralPrimary(const Primary& primary);
   GeneralPrimary(const GeneralPrimary& other);
   GeneralPrimary& operator=(const GeneralPrimary& other);

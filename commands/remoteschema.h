@@ -2,7 +2,7 @@
 // class that an OPEN command on a data-services or bridge domain opens, and
 // the dynamic schema its arguments select. Those domains install their
 // operations here when they start; until then no class is resolved and a
-// schema load answers status 61.
+// schema load answers kStatusNotImplemented.
 #pragma once
 
 #include "base/kq/collection.h"

@@ -1,5 +1,6 @@
 #include "commands/replicator.h"
 
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
@@ -19,8 +20,8 @@ bool StartsWith(const VormString& text, char c) { return !text.isEmpty() && text
 
 }  // namespace
 
-Replicator::Replicator(const VormString& name, int kindQ, const VormClass& cls, const VormString& sourceName,
-                       const VormClass& startClass, const RelationPath& path, int chained, const Predicate* condition,
+Replicator::Replicator(const VormString& name, bool kindQ, const VormClass& cls, const VormString& sourceName,
+                       const VormClass& startClass, const RelationPath& path, bool chained, const Predicate* condition,
                        const KeyList* keys, int domainMark)
     : Source(kindQ ? 'Q' : 'R', name, cls),
       sourceName_(sourceName),
@@ -28,7 +29,7 @@ Replicator::Replicator(const VormString& name, int kindQ, const VormClass& cls, 
       path_(path),
       condition_(condition != nullptr ? std::make_unique<GeneralPredicate>(*condition) : nullptr),
       domainMark_(domainMark),
-      kindQ_(kindQ ? 1 : 0),
+      kindQ_(kindQ),
       chained_(chained) {
   if (keys != nullptr) keys_ = *keys;
 }
@@ -40,14 +41,14 @@ Replicator::Replicator(VormStatus& status, VormString body, int) : Source(status
   kindQ_ = kind_ == 'Q';
   VormString field;
   if (!SplitFirst(body, field, ':')) {
-    status = VormStatus(35, "Replicator/A");
+    status = VormStatus(kStatusUnreadableForm, "Replicator/A");
     return;
   }
   if (StartsWith(field, '^')) {
     field.removeLeading(1);
     // The count is a short number; a longer text is no stored form of ours.
     if (field.length() > 7) {
-      status = VormStatus(35, "Replicator/A");
+      status = VormStatus(kStatusUnreadableForm, "Replicator/A");
       return;
     }
     int count = 0;
@@ -57,14 +58,14 @@ Replicator::Replicator(VormStatus& status, VormString body, int) : Source(status
     }
     count_ = count;
     if (!SplitFirst(body, field, ':')) {
-      status = VormStatus(35, "Replicator/A1");
+      status = VormStatus(kStatusUnreadableForm, "Replicator/A1");
       return;
     }
   }
   sourceName_ = field;
   VormString domainName;
   if (!SplitFirst(body, domainName, ':')) {
-    status = VormStatus(35, "Replicator/B1");
+    status = VormStatus(kStatusUnreadableForm, "Replicator/B1");
     return;
   }
   if (StartsWith(domainName, '^')) {
@@ -75,7 +76,7 @@ Replicator::Replicator(VormStatus& status, VormString body, int) : Source(status
   if (!status.isOk()) return;
   VormString className;
   if (!SplitFirst(body, className, ':')) {
-    status = VormStatus(35, "Replicator/B2");
+    status = VormStatus(kStatusUnreadableForm, "Replicator/B2");
     return;
   }
   VormClass current(domain, className, status);
@@ -83,11 +84,11 @@ Replicator::Replicator(VormStatus& status, VormString body, int) : Source(status
   startClass_ = current;
   VormString pathText;
   if (!SplitFirst(body, pathText, ':')) {
-    status = VormStatus(35, "Replicator/C");
+    status = VormStatus(kStatusUnreadableForm, "Replicator/C");
     return;
   }
   if (pathText.isEmpty()) {
-    status = VormStatus(35, "Replicator/D");
+    status = VormStatus(kStatusUnreadableForm, "Replicator/D");
     return;
   }
   path_ = RelationPath();
@@ -95,7 +96,7 @@ Replicator::Replicator(VormStatus& status, VormString body, int) : Source(status
   if (!ReadPathSteps(pathText, current, *path_, rules, status)) return;
 
   VormString rest;
-  chained_ = SplitFirst(body, rest, '|') ? 1 : 0;
+  chained_ = SplitFirst(body, rest, '|');
   int table = rest.indexOf(kTableInfo);
   if (table >= 0) {
     tableInfo_.assignFrom(rest, table);
@@ -172,8 +173,8 @@ void Replicator::setKeys(const KeyList* keys) {
     keys_.reset();
 }
 
-void Replicator::setKindQ(int kindQ) {
-  kindQ_ = kindQ ? 1 : 0;
+void Replicator::setKindQ(bool kindQ) {
+  kindQ_ = kindQ;
   kind_ = kindQ ? 'Q' : 'R';
 }
 
@@ -182,7 +183,7 @@ void Replicator::setNext(const Replicator& next) {
     *next_ = next;
   else
     next_ = std::make_unique<Replicator>(next);
-  chained_ = 1;
+  chained_ = true;
 }
 
 bool Replicator::operator==(const Replicator& other) const {
@@ -191,7 +192,7 @@ bool Replicator::operator==(const Replicator& other) const {
 
 VormString Replicator::writeImage(VormStatus& status) const {
   if (!isValid()) {
-    status = VormStatus(39, "Replicator");
+    status = VormStatus(kStatusInvalidCommandPart, "Replicator");
     return VormString();
   }
   VormString image = writeHeader(status);
@@ -202,13 +203,13 @@ VormString Replicator::writeImage(VormStatus& status) const {
   // domain mark.
   if (!NameReadsBack(*sourceName_, ":") || !NameReadsBack(domain, ":") || !NameReadsBack(cls, ":") ||
       StartsWith(*sourceName_, '^') || StartsWith(domain, '^')) {
-    status = VormStatus(36, "Replicator");
+    status = VormStatus(kStatusUnwritableValue, "Replicator");
     return image;
   }
   if (count_ > 0) {
     VormString count = IntToString(count_);
     if (count.length() > 7) {
-      status = VormStatus(36, "Replicator");
+      status = VormStatus(kStatusUnwritableValue, "Replicator");
       return image;
     }
     image.append("^");
@@ -223,7 +224,7 @@ VormString Replicator::writeImage(VormStatus& status) const {
   image.append(cls);
   image.append(":");
   if (path_->IsEmpty()) {
-    status = VormStatus(36, "Replicator");
+    status = VormStatus(kStatusUnwritableValue, "Replicator");
     return image;
   }
   if (!WritePathSteps(*path_, true, image, status, "Replicator")) return image;
@@ -233,7 +234,7 @@ VormString Replicator::writeImage(VormStatus& status) const {
     image.append(condition);
     if (!status.isOk()) return image;
     if (!TailReadsBack(condition)) {
-      status = VormStatus(36, "Replicator");
+      status = VormStatus(kStatusUnwritableValue, "Replicator");
       return image;
     }
   }
@@ -243,7 +244,7 @@ VormString Replicator::writeImage(VormStatus& status) const {
     image.append(keys);
     if (!status.isOk()) return image;
     if (!TailReadsBack(keys)) {
-      status = VormStatus(36, "Replicator");
+      status = VormStatus(kStatusUnwritableValue, "Replicator");
       return image;
     }
   }
@@ -269,16 +270,16 @@ VormString Replicator::writeChainImage(VormStatus& status) const {
   return image;
 }
 
-VormObjectSet Replicator::evaluate(VormStatus& status, const BindingStack& bindings, int sortFlag) const {
+VormObjectSet Replicator::evaluate(VormStatus& status, const BindingStack& bindings, bool sort) const {
   VormObjectSet result;
   if (!isValid()) {
-    status = VormStatus(39, "Replicator");
+    status = VormStatus(kStatusInvalidCommandPart, "Replicator");
     return result;
   }
   VormObject current;
   if (!FindBoundObject(bindings, *sourceName_, *startClass_, current, status)) return result;
   if (path_->IsEmpty()) {
-    status = VormStatus(39, "Replicator: ", LoadResourceString(40271));
+    status = VormStatus(kStatusInvalidCommandPart, "Replicator: ", LoadResourceString(kMsgNoRelationPath));
     return result;
   }
   status = OkStatus();
@@ -287,7 +288,7 @@ VormObjectSet Replicator::evaluate(VormStatus& status, const BindingStack& bindi
   for (std::uint32_t i = 0; i < length; ++i) {
     const VormRelation& step = path_->ItemAt(i);
     if (nary != nullptr) {
-      status = VormStatus(40, "Replicator: ", LoadResourceString(40352));
+      status = VormStatus(kStatusEvaluationFailed, "Replicator: ", LoadResourceString(kMsgNStepNotLast));
       return result;
     }
     switch (step.getKind()) {
@@ -297,7 +298,7 @@ VormObjectSet Replicator::evaluate(VormStatus& status, const BindingStack& bindi
         current = current.getUnaryRelatedObject(step, status);
         if (!status.isOk()) return result;
         if (current.isUndefined()) {
-          status = VormStatus(63, 40448);
+          status = VormStatus(kStatusNotAvailable, kMsgPathLeadsNowhere);
           return result;
         }
         break;
@@ -305,13 +306,13 @@ VormObjectSet Replicator::evaluate(VormStatus& status, const BindingStack& bindi
         nary = &step;
         break;
       default:
-        status = VormStatus(40, "Replicator");
+        status = VormStatus(kStatusEvaluationFailed, "Replicator");
         return result;
     }
   }
   if (nary == nullptr) {
     // A path that reaches no n-ary relation yields no set of objects.
-    status = VormStatus(40, "Replicator: ", LoadResourceString(40352));
+    status = VormStatus(kStatusEvaluationFailed, "Replicator: ", LoadResourceString(kMsgNStepNotLast));
     return result;
   }
   VormClass repeatClass = getClass();
@@ -324,7 +325,7 @@ VormObjectSet Replicator::evaluate(VormStatus& status, const BindingStack& bindi
     // Without an artifact or its relationship there is nothing to filter:
     // the REPEAT cannot be evaluated.
     if (!filter) {
-      status = VormStatus(63, "Replicator: ", FormatResourceString(40394, nary->getName()));
+      status = VormStatus(kStatusNotAvailable, "Replicator: ", FormatResourceString(kMsgNotFound, nary->getName()));
       return result;
     }
     if (condition_) condition_->addToArtifactFilter(status, bindings, outcome, filter);
@@ -334,7 +335,7 @@ VormObjectSet Replicator::evaluate(VormStatus& status, const BindingStack& bindi
         group->AddCondition(_bstr_t(""), FilterIsClass, _variant_t(repeatClass.getName().c_str()));
       }
       filterText = VormString(static_cast<const char*>(filter->GetExpression()));
-    } else if (status.getCode() == 39 || status.getCode() == 61) {
+    } else if (status.getCode() == kStatusInvalidCommandPart || status.getCode() == kStatusNotImplemented) {
       // No filter form: the selection below applies the condition.
       status = OkStatus();
       outcome = Undecided;
@@ -366,14 +367,14 @@ VormObjectSet Replicator::evaluate(VormStatus& status, const BindingStack& bindi
   else
     status = OkStatus();
   if (!status.isOk()) return result;
-  if (keys_ && sortFlag) keys_->sort(result, status);
+  if (keys_ && sort) keys_->sort(result, status);
   return result;
 }
 
 VormString ParseReplicatorText(VormStatus& status, const VormString& text) {
   VormString rest = text;
   if (rest.length() < 2 || (rest.c_str()[0] != 'R' && rest.c_str()[0] != 'Q') || rest.c_str()[1] != ':') {
-    status = VormStatus(35, "Replicator");
+    status = VormStatus(kStatusUnreadableForm, "Replicator");
     return VormString();
   }
   rest.removeLeading(2);
@@ -381,40 +382,40 @@ VormString ParseReplicatorText(VormStatus& status, const VormString& text) {
   VormString domain;
   VormString cls;
   if (!SplitFirst(rest, name, ':')) {
-    status = VormStatus(35, "Replicator");
+    status = VormStatus(kStatusUnreadableForm, "Replicator");
     return name;
   }
   if (!SplitFirst(rest, domain, ':')) {
-    status = VormStatus(35, "Replicator");
+    status = VormStatus(kStatusUnreadableForm, "Replicator");
     return domain;
   }
   if (!SplitFirst(rest, cls, ':')) {
-    status = VormStatus(35, "Replicator");
+    status = VormStatus(kStatusUnreadableForm, "Replicator");
     return cls;
   }
   VormString field;
   if (!SplitFirst(rest, field, ':')) {
-    status = VormStatus(35, "Replicator/A");
+    status = VormStatus(kStatusUnreadableForm, "Replicator/A");
     return field;
   }
   if (StartsWith(field, '^') && !SplitFirst(rest, field, ':')) {
-    status = VormStatus(35, "Replicator/A1");
+    status = VormStatus(kStatusUnreadableForm, "Replicator/A1");
     return field;
   }
   VormString pathText = field;
   pathText.append(".");
   VormString part;
   if (!SplitFirst(rest, part, ':')) {
-    status = VormStatus(35, "Replicator/B1");
+    status = VormStatus(kStatusUnreadableForm, "Replicator/B1");
     return part;
   }
   if (!SplitFirst(rest, part, ':')) {
-    status = VormStatus(35, "Replicator/B2");
+    status = VormStatus(kStatusUnreadableForm, "Replicator/B2");
     return part;
   }
   VormString steps;
   if (!SplitFirst(rest, steps, ':')) {
-    status = VormStatus(35, "Replicator/C");
+    status = VormStatus(kStatusUnreadableForm, "Replicator/C");
     return steps;
   }
   do {
@@ -422,7 +423,7 @@ VormString ParseReplicatorText(VormStatus& status, const VormString& text) {
     SplitFirst(steps, step, '.');
     VormString letter;
     if (!SplitFirst(step, letter, '=')) {
-      status = VormStatus(35, "Replicator/D");
+      status = VormStatus(kStatusUnreadableForm, "Replicator/D");
       return steps;
     }
     if (letter == "N") {
@@ -431,12 +432,12 @@ VormString ParseReplicatorText(VormStatus& status, const VormString& text) {
       pathText.append(step);
       pathText.append(".");
     } else {
-      status = VormStatus(40, "Replicator");
+      status = VormStatus(kStatusEvaluationFailed, "Replicator");
       return steps;
     }
   } while (!steps.isEmpty());
-  VormString shownName = rest.indexOf('|') >= 0 ? FormatResourceString(54803, name) : name;
-  VormString line = FormatResourceString(54802, shownName, cls);
-  line.append(FormatResourceString(54804, pathText));
+  VormString shownName = rest.indexOf('|') >= 0 ? FormatResourceString(kMsgChained, name) : name;
+  VormString line = FormatResourceString(kMsgRepeatOver, shownName, cls);
+  line.append(FormatResourceString(kMsgAlongPath, pathText));
   return line;
 }

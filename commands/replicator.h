@@ -21,8 +21,8 @@
 class Replicator : public Source {
  public:
   Replicator() = default;
-  Replicator(const VormString& name, int kindQ, const VormClass& cls, const VormString& sourceName,
-             const VormClass& startClass, const RelationPath& path, int chained, const Predicate* condition,
+  Replicator(const VormString& name, bool kindQ, const VormClass& cls, const VormString& sourceName,
+             const VormClass& startClass, const RelationPath& path, bool chained, const Predicate* condition,
              const KeyList* keys, int domainMark);
   Replicator(VormStatus& status, const VormString& text);
   Replicator(const Replicator& other);
@@ -33,16 +33,16 @@ class Replicator : public Source {
   bool isValid() const override;
   // This REPEAT's stored form, without its chain.
   VormString writeImage(VormStatus& status) const override;
-  VormObjectSet evaluate(VormStatus& status, const BindingStack& bindings, int sortFlag) const override;
+  VormObjectSet evaluate(VormStatus& status, const BindingStack& bindings, bool sort) const override;
   // This REPEAT followed by "|" and the directly chained one.
   VormString writeChainImage(VormStatus& status) const;
 
-  bool isChained() const { return chained_ != 0; }
+  bool isChained() const { return chained_; }
   bool hasCount() const { return count_ > 0; }
   bool hasCondition() const { return condition_ != nullptr; }
   bool hasKeys() const { return keys_.has_value(); }
   bool hasDomainMark() const { return domainMark_ != 0; }
-  bool isKindQ() const { return kindQ_ != 0; }
+  bool isKindQ() const { return kindQ_; }
   VormString getSourceName() const { return sourceName_ ? *sourceName_ : VormString(); }
   VormClass getStartClass() const { return startClass_ ? *startClass_ : VormClass::undefinedClass(); }
   GeneralPredicate getCondition() const { return condition_ ? *condition_ : GeneralPredicate(); }
@@ -58,7 +58,7 @@ class Replicator : public Source {
   void setCondition(const Predicate* condition);
   void setKeys(const KeyList* keys);
   void setDomainMark(int mark) { domainMark_ = mark; }
-  void setKindQ(int kindQ);
+  void setKindQ(bool kindQ);
   void setCount(int count) { count_ = count; }
   void setNext(const Replicator& next);
 
@@ -75,8 +75,8 @@ class Replicator : public Source {
   std::unique_ptr<GeneralPredicate> condition_;
   std::optional<KeyList> keys_;
   int domainMark_ = 0;
-  int kindQ_ = 0;
-  int chained_ = 0;
+  bool kindQ_ = false;
+  bool chained_ = false;
   std::unique_ptr<Replicator> next_;
   int count_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/messageids.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
 #include "domains/domainhandle.h"
@@ -19,7 +20,7 @@ int Order(const T& a, const T& b) {
   return a < b ? -1 : b < a ? 1 : 0;
 }
 
-int NumberOrder(float a, float b) {
+int NumberOrder(double a, double b) {
   bool nanA = std::isnan(a);
   bool nanB = std::isnan(b);
   if (nanA || nanB) return Order(nanA, nanB);
@@ -130,7 +131,7 @@ void MergeSort(std::vector<SortRecord>& records, const KeyList& keys) {
 
 // --- Key ---
 
-Key::Key(const VormAttribute& attribute, const RelationPath& path, int foldCase, int numeric, int reverse)
+Key::Key(const VormAttribute& attribute, const RelationPath& path, bool foldCase, bool numeric, bool reverse)
     : attribute_(attribute), path_(path), fold_(foldCase), numeric_(numeric), reverse_(reverse) {}
 
 Key::~Key() = default;
@@ -138,45 +139,45 @@ Key::~Key() = default;
 Key::Key(VormStatus& status, VormString& text) {
   VormString flags;
   if (!SplitFirst(text, flags, ':')) {
-    status = VormStatus(35, "Key");
+    status = VormStatus(kStatusUnreadableForm, "Key");
     return;
   }
   for (char flag : flags.str()) {
     switch (flag) {
       case 'A':
-        numeric_ = 0;
+        numeric_ = false;
         break;
       case 'F':
-        fold_ = 1;
+        fold_ = true;
         break;
       case 'N':
-        numeric_ = 1;
+        numeric_ = true;
         break;
       case 'R':
-        reverse_ = 1;
+        reverse_ = true;
         break;
       default:
-        status = VormStatus(35, "Key");
+        status = VormStatus(kStatusUnreadableForm, "Key");
         return;
     }
   }
   VormString domainName;
   if (!SplitFirst(text, domainName, ':')) {
-    status = VormStatus(35, "Key");
+    status = VormStatus(kStatusUnreadableForm, "Key");
     return;
   }
   VormDomainHandle domain(domainName, status);
   if (!status.isOk()) return;
   VormString className;
   if (!SplitFirst(text, className, ':')) {
-    status = VormStatus(35, "Key");
+    status = VormStatus(kStatusUnreadableForm, "Key");
     return;
   }
   VormClass current(domain, className, status);
   if (!status.isOk()) return;
   VormString pathText;
   if (!SplitFirst(text, pathText, ':')) {
-    status = VormStatus(35, "Key");
+    status = VormStatus(kStatusUnreadableForm, "Key");
     return;
   }
   PathRules rules{true, false, "Key", "Key"};
@@ -185,7 +186,7 @@ Key::Key(VormStatus& status, VormString& text) {
   SplitFirst(text, name, ':');
   VormAttribute attribute = current.findAttribute(name, status);
   if (!status.isOk()) {
-    status = VormStatus(37, "Key: ", name);
+    status = VormStatus(kStatusUnknownAttribute, "Key: ", name);
     return;
   }
   attribute_ = attribute;
@@ -203,7 +204,7 @@ VormString Key::writeImage(VormStatus& status) const {
   VormString attribute = getAttribute().getName();
   // Keys are joined by "," and their fields by ":".
   if (!NameReadsBack(domain, ":,") || !NameReadsBack(cls, ":,") || !NameReadsBack(attribute, ":,")) {
-    status = VormStatus(36, "Key");
+    status = VormStatus(kStatusUnwritableValue, "Key");
     return VormString(image);
   }
   VormString written(image + ":" + domain.str() + ":" + cls.str() + ":");
@@ -221,13 +222,13 @@ VormValue Key::evaluate(const VormObject& object, VormStatus& status) const {
     const VormRelation& step = path_.ItemAt(i);
     if (step.getKind() == VormRelation::SuperclassIsA) continue;
     if (step.getKind() != VormRelation::Unary) {
-      status = VormStatus(40, "Key");
+      status = VormStatus(kStatusEvaluationFailed, "Key");
       return VormValue();
     }
     current = current.getUnaryRelatedObject(step, status);
     if (!status.isOk()) return VormValue();
     if (current.isUndefined()) {
-      status = VormStatus(63, 40448);
+      status = VormStatus(kStatusNotAvailable, kMsgPathLeadsNowhere);
       return VormValue();
     }
   }
@@ -241,7 +242,7 @@ VormValue Key::evaluate(const VormObject& object, VormStatus& status) const {
 
 KeyList::KeyList(VormStatus& status, VormString& text) : keys_(KeyPath()) {
   if (!text.isEmpty() && text.c_str()[0] == 'U') {
-    unique_ = 1;
+    unique_ = true;
     text.removeLeading(2);
   } else {
     text.removeLeading(1);
@@ -259,7 +260,7 @@ KeyList::KeyList(VormStatus& status, VormString& text) : keys_(KeyPath()) {
 
 void KeyList::clear() {
   keys_.reset();
-  unique_ = 0;
+  unique_ = false;
 }
 
 VormString KeyList::writeImage(VormStatus& status) const {
@@ -300,7 +301,7 @@ int KeyList::compare(const SortRecord& a, const SortRecord& b) const {
       return hasA ? r : -r;
     }
     int c = key.isNumeric() ? NumericOrder(a.values[i], b.values[i])
-                            : ValueOrder(a.values[i], b.values[i], key.foldsCase() != 0);
+                            : ValueOrder(a.values[i], b.values[i], key.foldsCase());
     if (c != 0) return c * r;
   }
   return 0;

@@ -21,7 +21,7 @@
 class Key {
  public:
   Key() = default;
-  Key(const VormAttribute& attribute, const RelationPath& path, int foldCase, int numeric, int reverse);
+  Key(const VormAttribute& attribute, const RelationPath& path, bool foldCase, bool numeric, bool reverse);
   // Reads one key image from the front of `text`.
   Key(VormStatus& status, VormString& text);
   Key(const Key&) = default;
@@ -30,9 +30,9 @@ class Key {
 
   VormAttribute getAttribute() const { return attribute_ ? *attribute_ : VormAttribute::undefinedAttribute(); }
   RelationPath getPath() const { return path_; }
-  int foldsCase() const { return fold_; }
-  int isNumeric() const { return numeric_; }
-  int isReverse() const { return reverse_; }
+  bool foldsCase() const { return fold_; }
+  bool isNumeric() const { return numeric_; }
+  bool isReverse() const { return reverse_; }
 
   virtual VormString writeImage(VormStatus& status) const;
   // The key's value of one object (a string upper-cased when folding).
@@ -41,9 +41,9 @@ class Key {
  private:
   std::optional<VormAttribute> attribute_;
   RelationPath path_;
-  int fold_ = 0;
-  int numeric_ = 0;
-  int reverse_ = 0;
+  bool fold_ = false;
+  bool numeric_ = false;
+  bool reverse_ = false;
 };
 
 using KeyPath = KQ_TSingleList<Key>;
@@ -57,7 +57,7 @@ struct SortRecord {
 class KeyList {
  public:
   KeyList() = default;
-  KeyList(const KeyPath& keys, int unique) : keys_(keys), unique_(unique) {}
+  KeyList(const KeyPath& keys, bool unique) : keys_(keys), unique_(unique) {}
   KeyList(VormStatus& status, VormString& text);
   KeyList(const KeyList&) = default;
   KeyList& operator=(const KeyList&) = default;
@@ -65,8 +65,8 @@ class KeyList {
   void clear();
   bool hasKeys() const { return keys_.has_value(); }
   KeyPath getHead() const { return keys_ ? *keys_ : KeyPath(); }
-  int isUnique() const { return unique_; }
-  void setUnique(int unique) { unique_ = unique; }
+  bool isUnique() const { return unique_; }
+  void setUnique(bool unique) { unique_ = unique; }
 
   VormString writeImage(VormStatus& status) const;
   // Sorts the set in key order; with unique, of equal objects the first
@@ -84,5 +84,5 @@ class KeyList {
 
  private:
   std::optional<KeyPath> keys_;
-  int unique_ = 0;
+  bool unique_ = false;
 };

@@ -1,5 +1,6 @@
 #include "commands/source.h"
 
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
@@ -10,26 +11,26 @@
 Source::Source(VormStatus& status, char kind, VormString& text) : kind_(kind) {
   status = OkStatus();
   if (text.length() < 2 || text.c_str()[0] != kind || text.c_str()[1] != ':') {
-    status = VormStatus(35, "Source");
+    status = VormStatus(kStatusUnreadableForm, "Source");
     return;
   }
   text.removeLeading(2);
   VormString name;
   if (!SplitFirst(text, name, ':')) {
-    status = VormStatus(35, "Source");
+    status = VormStatus(kStatusUnreadableForm, "Source");
     return;
   }
   name_ = name;
   VormString domainName;
   if (!SplitFirst(text, domainName, ':')) {
-    status = VormStatus(35, "Source");
+    status = VormStatus(kStatusUnreadableForm, "Source");
     return;
   }
   VormDomainHandle domain(domainName, status);
   if (!status.isOk()) return;
   VormString className;
   if (!SplitFirst(text, className, ':')) {
-    status = VormStatus(35, "Source");
+    status = VormStatus(kStatusUnreadableForm, "Source");
     return;
   }
   VormClass cls(domain, className, status);
@@ -53,7 +54,7 @@ VormString Source::writeHeader(VormStatus& status) const {
   VormString name = getName();
   // A name holding the separator would shift every later field.
   if (!NameReadsBack(name, ":") || !NameReadsBack(domain, ":") || !NameReadsBack(className, ":")) {
-    status = VormStatus(36, "Source");
+    status = VormStatus(kStatusUnwritableValue, "Source");
     return VormString();
   }
   std::string header(1, getKind());
@@ -96,18 +97,18 @@ void GeneralSource::setClass(const VormClass& cls) {
 
 VormString GeneralSource::writeImage(VormStatus& status) const {
   if (!source_) {
-    status = VormStatus(39, "GeneralSource");
+    status = VormStatus(kStatusInvalidCommandPart, "GeneralSource");
     return VormString();
   }
   return source_->writeImage(status);
 }
 
-VormObjectSet GeneralSource::evaluate(VormStatus& status, const BindingStack& bindings, int sortFlag) const {
+VormObjectSet GeneralSource::evaluate(VormStatus& status, const BindingStack& bindings, bool sort) const {
   if (!source_) {
-    status = VormStatus(39, "GeneralSource");
+    status = VormStatus(kStatusInvalidCommandPart, "GeneralSource");
     return VormObjectSet();
   }
-  return source_->evaluate(status, bindings, sortFlag);
+  return source_->evaluate(status, bindings, sort);
 }
 
 bool GeneralSource::operator==(const GeneralSource& other) const {
@@ -134,11 +135,11 @@ bool FindBoundObject(const BindingStack& bindings, const VormString& name, const
                      VormObject& object, VormStatus& status, unsigned mismatchMessage) {
   const SourceBinding* binding = FindBinding(bindings, name);
   if (binding == nullptr) {
-    status = VormStatus(42, name);
+    status = VormStatus(kStatusSourceNotFound, name);
     return false;
   }
   if (!binding->getSource().getClass().isKindOf(startClass)) {
-    status = VormStatus(40, "Replicator: ", LoadResourceString(mismatchMessage));
+    status = VormStatus(kStatusEvaluationFailed, "Replicator: ", LoadResourceString(mismatchMessage));
     return false;
   }
   object = binding->getObject();

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "base/kq/stack.h"
+#include "base/messageids.h"
 #include "base/vormstring.h"
 #include "domains/class.h"
 #include "domains/object.h"
@@ -36,7 +37,7 @@ class Source {
   virtual void setName(const VormString& name) { name_ = name; }
   virtual void setClass(const VormClass& cls) { class_ = cls; }
   virtual VormString writeImage(VormStatus& status) const = 0;
-  virtual VormObjectSet evaluate(VormStatus& status, const BindingStack& bindings, int sortFlag) const = 0;
+  virtual VormObjectSet evaluate(VormStatus& status, const BindingStack& bindings, bool sort) const = 0;
 
   VormString writeHeader(VormStatus& status) const;
   // Both valid, the same kind, name and class.
@@ -67,7 +68,7 @@ class GeneralSource : public Source {
   void setName(const VormString& name) override;
   void setClass(const VormClass& cls) override;
   VormString writeImage(VormStatus& status) const override;
-  VormObjectSet evaluate(VormStatus& status, const BindingStack& bindings, int sortFlag) const override;
+  VormObjectSet evaluate(VormStatus& status, const BindingStack& bindings, bool sort) const override;
 
   // The held command, or null.
   const Source* held() const { return source_.get(); }
@@ -104,8 +105,8 @@ class SourceBinding {
 const SourceBinding* FindBinding(const BindingStack& bindings, const VormString& name);
 
 // The current object of the command named `name`, which must be of
-// `startClass` or below: status 42 (the name) without such a binding, 40
-// ("Replicator: " and message `mismatchMessage`) for a command of another
-// class.
+// `startClass` or below: kStatusSourceNotFound (the name) without such a
+// binding, kStatusEvaluationFailed ("Replicator: " and message
+// `mismatchMessage`) for a command of another class.
 bool FindBoundObject(const BindingStack& bindings, const VormString& name, const VormClass& startClass,
-                     VormObject& object, VormStatus& status, unsigned mismatchMessage = 40209);
+                     VormObject& object, VormStatus& status, unsigned mismatchMessage = kMsgBoundObjectOfOtherClass);

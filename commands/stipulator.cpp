@@ -1,5 +1,6 @@
 #include "commands/stipulator.h"
 
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
@@ -14,7 +15,7 @@ Stipulator::Stipulator(const VormString& name, const VormClass& cls, const VormS
       condition_(condition != nullptr ? std::make_unique<GeneralPredicate>(*condition) : nullptr) {}
 
 Stipulator::Stipulator(const VormString& name, const VormClass& cls, const VormString& sourceName,
-                       const VormClass& startClass, int omit)
+                       const VormClass& startClass, bool omit)
     : Source('S', name, cls), sourceName_(sourceName), startClass_(startClass), mode_(omit ? Omit : Otherwise) {}
 
 Stipulator::Stipulator(VormStatus& status, const VormString& text) : Stipulator(status, VormString(text), false) {}
@@ -27,7 +28,7 @@ Stipulator::Stipulator(VormStatus& status, VormString body, bool shortForm) : So
   if (!status.isOk()) return;
   VormString source;
   if (!SplitFirst(body, source, ':')) {
-    status = VormStatus(35, "Stipulator");
+    status = VormStatus(kStatusUnreadableForm, "Stipulator");
     return;
   }
   sourceName_ = source;
@@ -35,7 +36,7 @@ Stipulator::Stipulator(VormStatus& status, VormString body, bool shortForm) : So
   if (!shortForm) {
     VormString domainName;
     if (!SplitFirst(body, domainName, ':')) {
-      status = VormStatus(35, "Stipulator/B1");
+      status = VormStatus(kStatusUnreadableForm, "Stipulator/B1");
       return;
     }
     domain.lookup(domainName, status);
@@ -43,7 +44,7 @@ Stipulator::Stipulator(VormStatus& status, VormString body, bool shortForm) : So
   }
   VormString className;
   if (!SplitFirst(body, className, ':')) {
-    status = VormStatus(35, shortForm ? "Stipulator" : "Stipulator/B2");
+    status = VormStatus(kStatusUnreadableForm, shortForm ? "Stipulator" : "Stipulator/B2");
     return;
   }
   VormClass current(domain, className, status);
@@ -56,12 +57,12 @@ Stipulator::Stipulator(VormStatus& status, VormString body, bool shortForm) : So
     else if (body == "OTHERWISE")
       mode_ = Otherwise;
     else
-      status = VormStatus(35, "Stipulator/Special");
+      status = VormStatus(kStatusUnreadableForm, "Stipulator/Special");
     return;
   }
   VormString pathText;
   if (!SplitFirst(body, pathText, ':')) {
-    status = VormStatus(35, shortForm ? "Stipulator" : "Stipulator/C");
+    status = VormStatus(kStatusUnreadableForm, shortForm ? "Stipulator" : "Stipulator/C");
     return;
   }
   path_ = RelationPath();
@@ -106,7 +107,7 @@ void Stipulator::setCondition(const Predicate* condition) {
 
 VormString Stipulator::writeImage(VormStatus& status) const {
   if (!isValid()) {
-    status = VormStatus(39, "Stipulator");
+    status = VormStatus(kStatusInvalidCommandPart, "Stipulator");
     return VormString();
   }
   VormString image = writeHeader(status);
@@ -114,7 +115,7 @@ VormString Stipulator::writeImage(VormStatus& status) const {
   VormString domain = startClass_->getDomain().getName();
   VormString cls = startClass_->getName();
   if (!NameReadsBack(*sourceName_, ":") || !NameReadsBack(domain, ":") || !NameReadsBack(cls, ":")) {
-    status = VormStatus(36, "Stipulator");
+    status = VormStatus(kStatusUnwritableValue, "Stipulator");
     return image;
   }
   image.append(*sourceName_);
@@ -138,26 +139,26 @@ VormString Stipulator::writeImage(VormStatus& status) const {
   return image;
 }
 
-VormObjectSet Stipulator::evaluate(VormStatus& status, const BindingStack& bindings, int) const {
+VormObjectSet Stipulator::evaluate(VormStatus& status, const BindingStack& bindings, bool) const {
   VormObjectSet result;
   if (!isValid()) {
-    status = VormStatus(39, "Stipulator");
+    status = VormStatus(kStatusInvalidCommandPart, "Stipulator");
     return result;
   }
   // OMIT and OTHERWISE are decided by their MASTER command, not here.
   if (!path_) {
-    status = VormStatus(61, "Stipulator");
+    status = VormStatus(kStatusNotImplemented, "Stipulator");
     return result;
   }
   VormObject current;
-  if (!FindBoundObject(bindings, *sourceName_, *startClass_, current, status, 40448)) return result;
+  if (!FindBoundObject(bindings, *sourceName_, *startClass_, current, status, kMsgPathLeadsNowhere)) return result;
   status = OkStatus();
   std::uint32_t length = path_->Length();
   for (std::uint32_t i = 0; i < length; ++i) {
     const VormRelation& step = path_->ItemAt(i);
     if (step.getKind() == VormRelation::SuperclassIsA) continue;
     if (step.getKind() != VormRelation::Unary) {
-      status = VormStatus(40, "Stipulator");
+      status = VormStatus(kStatusEvaluationFailed, "Stipulator");
       return result;
     }
     current = current.getUnaryRelatedObject(step, status);

@@ -22,7 +22,7 @@ class Stipulator : public Source {
   Stipulator(const VormString& name, const VormClass& cls, const VormString& sourceName, const VormClass& startClass,
              const RelationPath& path, const Predicate* condition);
   Stipulator(const VormString& name, const VormClass& cls, const VormString& sourceName, const VormClass& startClass,
-             int omit);
+             bool omit);
   Stipulator(VormStatus& status, const VormString& text);
   // The short form: the start class is of the LIMIT class's domain, path
   // steps are found among inherited relations too, and there is no OMIT or
@@ -37,7 +37,7 @@ class Stipulator : public Source {
   VormString writeImage(VormStatus& status) const override;
   // At most one object: the one the path reaches when it is of the LIMIT's
   // class and satisfies the condition.
-  VormObjectSet evaluate(VormStatus& status, const BindingStack& bindings, int flag) const override;
+  VormObjectSet evaluate(VormStatus& status, const BindingStack& bindings, bool sort) const override;
 
   bool isOmit() const { return mode_ == Omit; }
   bool isOtherwise() const { return mode_ == Otherwise; }

@@ -12,6 +12,7 @@
 #include "wordops/wordwindows.h"
 #include "base/charset/characterhandler.h"
 #include "base/messagebox.h"
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/settings.h"
 #include "base/settingstore.h"
@@ -24,16 +25,10 @@
 #include "platform/word/om/application.h"
 #include "platform/word/om/comments.h"
 
-int StripReportExtension = 0;
+bool StripReportExtension = false;
 
 namespace {
 
-constexpr unsigned kSuffixSettingName = 54664;
-constexpr unsigned kReportPropertyName = 56021;
-constexpr unsigned kReportPropertyValue = 56023;
-constexpr unsigned kNoWindowForDocument = 40223;
-constexpr unsigned kOverwriteQuestion = 40156;
-constexpr unsigned kFileStatusFailed = 40537;
 
 VormString g_commentFontName;
 
@@ -54,13 +49,13 @@ LONG UserDefaultLanguage() {
 
 bool IsGeneratedReport() {
   if (!TemplateAttached()) return false;
-  const VormString propertyName = LoadResourceString(kReportPropertyName);
-  const VormString propertyValue = LoadResourceString(kReportPropertyValue);
+  const VormString propertyName = LoadResourceString(kResReportPropertyName);
+  const VormString propertyValue = LoadResourceString(kResReportPropertyValue);
   if (!propertyName.isEmpty() && !propertyValue.isEmpty() && GetCustomDocumentProperty(propertyName) == propertyValue)
     return true;
   // The suffix setting's name is a message of the resource library; GenSuffix
   // is what it names.
-  VormString settingName = LoadResourceString(kSuffixSettingName);
+  VormString settingName = LoadResourceString(kResSuffixSettingName);
   if (settingName.isEmpty()) settingName = "GenSuffix";
   VormString suffix = EnvironmentVariable(settingName).getValue();
   if (suffix.isEmpty()) suffix = "Rpt";
@@ -73,15 +68,15 @@ bool IsGeneratedReport() {
 bool TemplateAttached() {
   if (AlternativeTemplateAttached()) return true;
   if (AttachedLower() == "vorm.dot") return true;
-  return InstallAddInByName("vorm.dot") != 0;
+  return InstallAddInByName("vorm.dot");
 }
 
 bool AlternativeTemplateAttached() {
   const VormString name = AttachedLower();
   if (name == "portal.dot") return true;
-  if (InstallAddInByName("portal.dot") != 0) return true;
+  if (InstallAddInByName("portal.dot")) return true;
   if (name == "helmsway.dot") return true;
-  return InstallAddInByName("helmsway.dot") != 0;
+  return InstallAddInByName("helmsway.dot");
 }
 
 VormString AttachedTemplateName() { return GetAttachedTemplateName(); }
@@ -105,7 +100,7 @@ bool DocumentWasSaved() {
   }
 }
 
-bool HasUnconvertedComments() { return HasNonCommandComment() != 0; }
+bool HasUnconvertedComments() { return HasNonCommandComment(); }
 
 bool IsValidDocumentId(int) { return true; }
 
@@ -118,24 +113,24 @@ void ActivateDocumentWindow(VormStatus& status, const VormString& fileName) {
     for (int at = name.indexOf('.'); at >= 0; at = name.indexOf('.', at + 1)) last = at;
     return last;
   }();
-  if (dot >= 0 && StripReportExtension != 0) {
+  if (dot >= 0 && StripReportExtension) {
     VormString extension = name;
     extension.removeLeading(dot + 1);
     if (ToLower(extension) == "doc") name.truncateAt(name.length() - 4);
   }
-  if (!ActivateWindowByCaption(name)) status = VormStatus(13, kNoWindowForDocument);
+  if (!ActivateWindowByCaption(name)) status = VormStatus(kStatusEmpty, kMsgNoWindowForDocument);
 }
 
-int SaveDocumentConfirmingOverwrite(const VormString& fileName, VormStatus& status, int confirm) {
+int SaveDocumentConfirmingOverwrite(const VormString& fileName, VormStatus& status, bool confirm) {
   int answer = IDYES;
-  if (confirm != 0) {
+  if (confirm) {
     const DWORD attributes = GetFileAttributes(fileName.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
       if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !CanOpenFile(fileName, vorm::base::kFileModeRead)) {
-        ShowResourceMessage(kFileStatusFailed, MB_OK | MB_ICONEXCLAMATION);
+        ShowResourceMessage(kMsgFileStatusFailed, MB_OK | MB_ICONEXCLAMATION);
         return IDCANCEL;
       }
-      answer = ShowFormattedMessage(kOverwriteQuestion, fileName.c_str(), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+      answer = ShowFormattedMessage(kMsgOverwriteQuestion, fileName.c_str(), MB_YESNOCANCEL | MB_ICONEXCLAMATION);
       if (answer != IDYES) return answer;
     }
   }
@@ -143,11 +138,11 @@ int SaveDocumentConfirmingOverwrite(const VormString& fileName, VormStatus& stat
   return answer;
 }
 
-void OpenDocumentByName(const VormString& fileName, int readOnly) {
-  OpenWordDocument(fileName, static_cast<short>(readOnly));
+void OpenDocumentByName(const VormString& fileName, bool readOnly) {
+  OpenWordDocument(fileName, readOnly);
 }
 
-VormString ActiveDocumentName() { return GetActiveDocumentName(0); }
+VormString ActiveDocumentName() { return GetActiveDocumentName(false); }
 
 VormString ActiveWindowCaption() {
   try {
@@ -181,26 +176,26 @@ void BookmarkCommand645(const VormString& name) { WordBasicCommand168Option645(n
 
 void BookmarkCommand11(const VormString& name) { WordBasicCommand168Option11(name); }
 
-void ReadPictureFormat(PictureFormatRecord& record, int withFlags, int withCrops) {
-  if (GetShowFieldCodes()) SetShowFieldCodes(0);
+void ReadPictureFormat(PictureFormatRecord& record, bool withFlags, bool withCrops) {
+  if (GetShowFieldCodes()) SetShowFieldCodes(false);
   record = PictureFormatRecord();
-  record.flags = withFlags != 0 ? ~0u : 0u;
+  record.flags = withFlags ? ~0u : 0u;
   GetInlinePictureSize(record.width, record.height);
-  if (withCrops != 0) GetInlinePictureCrop(record.cropLeft, record.cropRight, record.cropTop, record.cropBottom);
+  if (withCrops) GetInlinePictureCrop(record.cropLeft, record.cropRight, record.cropTop, record.cropBottom);
 }
 
 void ApplyPictureFormat(const VormGraphic& graphic, const PictureFormatRecord& record) {
-  if (GetShowFieldCodes()) SetShowFieldCodes(0);
+  if (GetShowFieldCodes()) SetShowFieldCodes(false);
   if (graphic.getFlags() != 1) return;
   SizeInlinePicture(record.width, record.height, 0, 0, record.cropLeft, record.cropRight, record.cropTop,
-                    record.cropBottom, 0, 0);
+                    record.cropBottom, false, false);
 }
 
 namespace vorm::document {
 
 void ResetCheckState() {
   g_commentFontName.clear();
-  StripReportExtension = 0;
+  StripReportExtension = false;
 }
 
 }  // namespace vorm::document

@@ -38,16 +38,18 @@ bool IsValidDocumentName(const VormString& name);
 
 // Documents and windows.
 // Set by the generator when the word processor shows document names without
-// their ".doc": window captions are then compared without it. 0 at start.
-extern int StripReportExtension;
-// Activates the window that shows the file; none: status 13 (40223).
+// their ".doc": window captions are then compared without it. Off at start.
+extern bool StripReportExtension;
+// Activates the window that shows the file; none: kStatusEmpty
+// (kMsgNoWindowForDocument).
 void ActivateDocumentWindow(VormStatus& status, const VormString& fileName);
 // Saves the active document under the name. With `confirm` and an existing
-// file, asks first (message 40156: Yes, No, Cancel) and saves only on Yes; a
-// file that cannot be read shows message 40537 and answers IDCANCEL. Returns
-// the answer (IDYES when nothing was asked); the save's status goes to `status`.
-int SaveDocumentConfirmingOverwrite(const VormString& fileName, VormStatus& status, int confirm);
-void OpenDocumentByName(const VormString& fileName, int readOnly);
+// file, asks first (kMsgOverwriteQuestion: Yes, No, Cancel) and saves only on
+// Yes; a file that cannot be read shows kMsgFileStatusFailed and answers
+// IDCANCEL. Returns the answer (IDYES when nothing was asked); the save's status
+// goes to `status`.
+int SaveDocumentConfirmingOverwrite(const VormString& fileName, VormStatus& status, bool confirm);
+void OpenDocumentByName(const VormString& fileName, bool readOnly);
 VormString ActiveDocumentName();
 // "" when there is no window.
 VormString ActiveWindowCaption();
@@ -74,7 +76,7 @@ struct PictureFormatRecord {
 // Reads the format of the selection's first picture (field codes hidden
 // first, as the picture shows then): all flag bits with `withFlags`, the size,
 // and the crops with `withCrops` (else they stay 0).
-void ReadPictureFormat(PictureFormatRecord& record, int withFlags, int withCrops);
+void ReadPictureFormat(PictureFormatRecord& record, bool withFlags, bool withCrops);
 // Gives the selection's first picture the record's size and crops when the
 // graphic asks for an explicit size (its flags are 1).
 void ApplyPictureFormat(const VormGraphic& graphic, const PictureFormatRecord& record);

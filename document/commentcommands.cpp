@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "wordops/processreference.h"
 #include "wordops/wordapplication.h"
 #include "wordops/wordcommands.h"
 #include "wordops/wordcommentmarks.h"
@@ -9,10 +10,12 @@
 #include "wordops/worddocstate.h"
 #include "wordops/wordextras.h"
 #include "wordops/wordformat.h"
+#include "wordops/wordhelpers.h"
 #include "wordops/wordmoves.h"
 #include "wordops/wordselection.h"
 #include "wordops/wordviews.h"
 #include "base/messagebox.h"
+#include "base/messageids.h"
 #include "base/settings.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
@@ -29,16 +32,14 @@
 
 namespace {
 
-constexpr unsigned kNoMarkAtCursor = 40364;
-constexpr unsigned kNoFurtherComment = 40366;
 constexpr LONG kBlue = 0xFF0000;
 
 bool DebugDocWord() { return EnvironmentVariable("DebugArea").getValue() == "DOCWORD"; }
 
-// Released only on request: at process exit the object model may be gone.
+// Released on request (the add-in's shut-down).
 Word::CommentsPtr& Remembered() {
-  static Word::CommentsPtr* comments = new Word::CommentsPtr();
-  return *comments;
+  static ProcessReference<Word::CommentsPtr> comments;
+  return comments.get();
 }
 
 void Remember(const Word::CommentsPtr& comments) { Remembered() = comments; }
@@ -65,7 +66,7 @@ VormString MarkAt(LONG position) {
 
 }  // namespace
 
-void InsertCommandComment(VormStatus& status, int position, int type, int isEnd, const VormString& text) {
+void InsertCommandComment(VormStatus& status, int position, int type, bool isEnd, const VormString& text) {
   const VormString& keyword = isEnd != 0 ? MarkerEndKeyword(type) : MarkerStartKeyword(type);
   SetUserInitials(keyword);
   const bool debug = DebugDocWord();
@@ -85,26 +86,19 @@ void InsertCommandComment(VormStatus& status, int position, int type, int isEnd,
 
 void InsertComment(const VormString& text) { InsertHiddenComment(text); }
 
-void ReplaceCommandComment(VormStatus& status, int position, int type, int isEnd, const VormString& text) {
+void ReplaceCommandComment(VormStatus& status, int position, int type, bool isEnd, const VormString& text) {
   MoveCursorTo(status, position);
-  MoveSelectionRight(1, 1);
+  MoveSelectionRight(1, true);
   SetSelectionCommentsInitial(isEnd != 0 ? MarkerEndKeyword(type) : MarkerStartKeyword(type));
-  const bool tracking = GetActiveDocumentFlag() != 0;
+  const bool tracking = GetActiveDocumentFlag();
   if (!tracking) {
     SetCommentTextAt(status, position, text);
     return;
   }
-  SetActiveDocumentFlag(0);
-  try {
-    SetCommentTextAt(status, position, text);
-  } catch (...) {
-    try {
-      SetActiveDocumentFlag(1);
-    } catch (...) {
-    }
-    throw;
-  }
-  SetActiveDocumentFlag(1);
+  SetActiveDocumentFlag(false);
+  vorm::wordops::UndoOnFailure([&] { SetCommentTextAt(status, position, text); },
+                               [] { SetActiveDocumentFlag(true); });
+  SetActiveDocumentFlag(true);
 }
 
 void SetCommentTextAt(VormStatus& status, int position, const VormString& text) {
@@ -113,7 +107,7 @@ void SetCommentTextAt(VormStatus& status, int position, const VormString& text) 
   SetSelectionRange(position, position + 1);
   SetCommentTextAtSelection(text);
   MoveCursorTo(status, position);
-  bracket.end(0, 0);
+  bracket.end(false, false);
 }
 
 VormString AnnotationTextAtCursor() {
@@ -131,7 +125,7 @@ void CloseCommentPane() {
 
 void InsertText(const VormString& text) { InsertTextAfterSelection(text, -1); }
 
-void ReplaceFieldText(VormStatus& status, int positionA, int positionB, const VormString& text, int paste) {
+void ReplaceFieldText(VormStatus& status, int positionA, int positionB, const VormString& text, bool paste) {
   const int start = std::min(positionA, positionB) + 1;
   const int end = std::max(positionA, positionB);
   const WordSelectionRange remembered = WordSelectionRange::current();
@@ -200,7 +194,7 @@ VormWordMarker MarkerAtCursor(VormStatus& status) {
   const LONG position = GetSelectionStart();
   const VormString mark = MarkAt(position);
   if (mark.isEmpty()) {
-    status = VormStatus(1, kNoMarkAtCursor);
+    status = VormStatus(kStatusNothingFurther, kMsgNoMarkAtCursor);
     return VormWordMarker();
   }
   return VormWordMarker(status, position, mark);
@@ -209,7 +203,7 @@ VormWordMarker MarkerAtCursor(VormStatus& status) {
 VormWordMarker PreviousMarkerFromCursor(VormStatus& status) {
   const LONG position = GetLastCommentStartBeforeSelectionEnd();
   if (position < 0) {
-    status = VormStatus(1, kNoFurtherComment);
+    status = VormStatus(kStatusNothingFurther, kMsgNoFurtherComment);
     return VormWordMarker();
   }
   MoveCursorTo(status, position);
@@ -220,7 +214,7 @@ VormWordMarker PreviousMarkerFromCursor(VormStatus& status) {
 
 VormWordMarker NextMarkerFromCursor(VormStatus& status) {
   if (!GoToNextComment()) {
-    status = VormStatus(1, kNoFurtherComment);
+    status = VormStatus(kStatusNothingFurther, kMsgNoFurtherComment);
     return VormWordMarker();
   }
   const LONG position = GetSelectionStart();

@@ -20,16 +20,16 @@ class VormStatus;
 class VormWordMarker;
 
 // Inserting and rewriting.
-// A comment with the type's start keyword (or end keyword, `isEnd` not 0) as
+// A comment with the type's start keyword (or end keyword with `isEnd`) as
 // initials and `text` as body, at `position`. The caller brackets it. With
 // the setting DebugArea exactly "DOCWORD", the initials are shown in a box
 // and the steps traced.
-void InsertCommandComment(VormStatus& status, int position, int type, int isEnd, const VormString& text);
+void InsertCommandComment(VormStatus& status, int position, int type, bool isEnd, const VormString& text);
 // A comment with the text at the cursor, its mark hidden, the cursor after it.
 void InsertComment(const VormString& text);
 // Gives the comment at `position` the keyword of the type as initials and
 // the text as body (revision tracking off for the change).
-void ReplaceCommandComment(VormStatus& status, int position, int type, int isEnd, const VormString& text);
+void ReplaceCommandComment(VormStatus& status, int position, int type, bool isEnd, const VormString& text);
 // Replaces the body of the comment whose mark stands at `position`; the
 // cursor ends at the position.
 void SetCommentTextAt(VormStatus& status, int position, const VormString& text);
@@ -45,7 +45,7 @@ void InsertText(const VormString& text);
 // hidden. Only while the status is success; the selection is put back.
 // With nothing between the marks nothing is deleted (deleting at a bare
 // cursor would take the end mark with it).
-void ReplaceFieldText(VormStatus& status, int positionA, int positionB, const VormString& text, int paste);
+void ReplaceFieldText(VormStatus& status, int positionA, int positionB, const VormString& text, bool paste);
 // Inserts "\r\n" after the selection when it ends after the end of the text.
 void AppendLineEndAtDocumentEnd();
 
@@ -63,14 +63,14 @@ bool SearchCommentMarkForward(const VormString& keyword);
 bool SearchCommentMarkBackward(const VormString& keyword);
 
 // Markers at the cursor.
-// The mark of the character at the cursor; none: status 1 (40364) and an
-// empty marker.
+// The mark of the character at the cursor; none: kStatusNothingFurther
+// (kMsgNoMarkAtCursor) and an empty marker.
 VormWordMarker MarkerAtCursor(VormStatus& status);
 // The last mark before the cursor, where the cursor then stands; none:
-// status 1 (40366) and an empty marker.
+// kStatusNothingFurther (kMsgNoFurtherComment) and an empty marker.
 VormWordMarker PreviousMarkerFromCursor(VormStatus& status);
 // The next mark after the cursor, where the cursor then stands; none:
-// status 1 (40366) and an empty marker.
+// kStatusNothingFurther (kMsgNoFurtherComment) and an empty marker.
 VormWordMarker NextMarkerFromCursor(VormStatus& status);
 
 // Remembered comments: one process-wide reference to a Comments collection,

@@ -47,22 +47,22 @@ bool GoToTarget(const VormString& target) {
   return GetSelectionStart() != before;
 }
 
-void CopyToClipboard(int& flag) {
-  flag = 0;
+void CopyToClipboard(bool& flag) {
+  flag = false;
   KeepUserClipboard();
   CopySelectionToClipboard();
 }
 
-void PasteAtSelection(int&) { CurrentWordApplication()->GetSelection()->Paste(); }
+void PasteAtSelection(bool&) { CurrentWordApplication()->GetSelection()->Paste(); }
 
 VormString GetWordCaption() {
   const _bstr_t caption = CurrentWordApplication()->GetCaption();
   return VormString(caption.length() ? static_cast<const char*>(caption) : "");
 }
 
-void HideSelectionText() { SetSelectionHidden(1); }
+void HideSelectionText() { SetSelectionHidden(true); }
 
-void ShowSelectionText() { SetSelectionHidden(0); }
+void ShowSelectionText() { SetSelectionHidden(false); }
 
 bool SelectionInTable() { return SelectionStartColumn() >= 0 && SelectionEndColumn() >= 0; }
 
@@ -79,17 +79,17 @@ int ColumnAtPosition(int position) {
   return column;
 }
 
-bool PrintPreviewActive() { return IsPrintPreview() != 0; }
+bool PrintPreviewActive() { return IsPrintPreview(); }
 
 void RefreshWordScreen() { CurrentWordApplication()->ScreenRefresh(); }
 
 void ToggleActiveDocumentFlag() {
   if (GetActiveDocumentFlag()) {
-    SetActiveDocumentFlag(0);
-    SetActiveDocumentFlag(1);
+    SetActiveDocumentFlag(false);
+    SetActiveDocumentFlag(true);
   } else {
-    SetActiveDocumentFlag(1);
-    SetActiveDocumentFlag(0);
+    SetActiveDocumentFlag(true);
+    SetActiveDocumentFlag(false);
   }
 }
 

@@ -36,10 +36,10 @@ bool GoToTarget(const VormString& target);
 
 // Copies the selection to the clipboard (an empty selection as one blank).
 // The user's clipboard content is kept and comes back when the outermost
-// Word operation bracket closes. The flag is set to 0.
-void CopyToClipboard(int& flag);
+// Word operation bracket closes. The flag is cleared.
+void CopyToClipboard(bool& flag);
 // Pastes the clipboard over the selection; the flag is left alone.
-void PasteAtSelection(int& flag);
+void PasteAtSelection(bool& flag);
 
 VormString GetWordCaption();
 void HideSelectionText();

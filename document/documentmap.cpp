@@ -5,6 +5,8 @@
 #include "wordops/commandblock.h"
 #include "wordops/wordcommands.h"
 #include "wordops/worddocuments.h"
+#include "wordops/wordhelpers.h"
+#include "base/messageids.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
 #include "base/system/paths.h"
@@ -14,15 +16,6 @@ DocumentTable documentMap(&HashString);
 
 namespace {
 
-constexpr unsigned kNoDocumentWithId = 40218;
-constexpr unsigned kNoNameForId = 40219;
-constexpr unsigned kNoDocumentId = 40220;
-constexpr unsigned kNoDocumentName = 40221;
-constexpr unsigned kDocumentNotActivated = 40236;
-constexpr unsigned kNoWindowShowsDocument = 40253;
-constexpr unsigned kNotRegistered = 40256;
-constexpr unsigned kNoDocumentGiven = 40360;
-constexpr unsigned kNoActiveDocument = 40421;
 
 int g_nextDocumentId = 1;
 
@@ -49,7 +42,7 @@ void DocumentMapRegister(VormStatus& status, const VormString& fileName, int doc
 VormWordDocument& DocumentMapFindById(VormWordDocument& document, VormStatus& status, int documentId) {
   document = VormWordDocument();
   if (documentId == 0) {
-    status = VormStatus(4, kNoDocumentId);
+    status = VormStatus(kStatusDocumentNotOpened, kMsgNoDocumentId);
     return document;
   }
   bool found = false;
@@ -59,14 +52,14 @@ VormWordDocument& DocumentMapFindById(VormWordDocument& document, VormStatus& st
     found = true;
     return true;
   });
-  if (!found) status = VormStatus(4, kNoDocumentWithId);
+  if (!found) status = VormStatus(kStatusDocumentNotOpened, kMsgNoDocumentWithId);
   return document;
 }
 
 VormString& DocumentMapNameOf(VormString& name, VormStatus& status, int documentId) {
   name.clear();
   if (documentId == 0) {
-    status = VormStatus(4, kNoDocumentId);
+    status = VormStatus(kStatusDocumentNotOpened, kMsgNoDocumentId);
     return name;
   }
   bool found = false;
@@ -76,14 +69,14 @@ VormString& DocumentMapNameOf(VormString& name, VormStatus& status, int document
     found = true;
     return true;
   });
-  if (!found) status = VormStatus(4, kNoNameForId, IntToString(documentId));
+  if (!found) status = VormStatus(kStatusDocumentNotOpened, kMsgNoNameForId, IntToString(documentId));
   return name;
 }
 
 VormWordDocument& DocumentMapFindByName(VormWordDocument& document, VormStatus& status, const VormString& fileName) {
   document = VormWordDocument();
   if (fileName.isEmpty()) {
-    status = VormStatus(4, kNoDocumentName);
+    status = VormStatus(kStatusDocumentNotOpened, kMsgNoDocumentName);
     return document;
   }
   if (const VormWordDocument* value = documentMap.ValueOf(NormalizeDocumentName(fileName))) document = *value;
@@ -97,9 +90,9 @@ void DocumentMapUnregister(VormStatus& status, const VormString& fileName) {
   } else {
     const VormString active = ActiveDocumentFullName();
     if (LastWordCommandResult() != 0) {
-      status = VormStatus(63, LastWordErrorText());
+      status = VormStatus(kStatusNotAvailable, LastWordErrorText());
       std::cout << " filename = " << active << std::endl;
-      DocumentMapDump(0);
+      DocumentMapDump(false);
     }
     if (!active.isEmpty()) key = NormalizeDocumentName(active);
   }
@@ -117,7 +110,7 @@ void DocumentMapUpdate(VormStatus& status, const VormWordDocument& document) {
   VormString name;
   DocumentMapNameOf(name, status, document.documentId());
   if (name.isEmpty()) {
-    status = VormStatus(63, kNotRegistered);
+    status = VormStatus(kStatusNotAvailable, kMsgNotRegistered);
     return;
   }
   documentMap.Rebind(name, document);
@@ -125,7 +118,7 @@ void DocumentMapUpdate(VormStatus& status, const VormWordDocument& document) {
 
 void DocumentMapClear() { documentMap.Clear(); }
 
-void DocumentMapDump(int withImages) {
+void DocumentMapDump(bool withImages) {
   std::cout << "Document map contents: " << std::endl;
   if (documentMap.IsEmpty()) {
     std::cout << " No open documents." << std::endl;
@@ -155,13 +148,13 @@ void ResetDocumentMap() {
 
 int NewDocumentId() { return g_nextDocumentId++; }
 
-VormString ActiveDocumentFullName() { return GetActiveDocumentName(1); }
+VormString ActiveDocumentFullName() { return GetActiveDocumentName(true); }
 
 VormWordDocument& ActiveRegisteredDocument(VormWordDocument& document, VormStatus& status) {
   const VormString name = ActiveDocumentFullName();
   if (name.isEmpty()) {
     document = VormWordDocument();
-    status = VormStatus(5, kNoActiveDocument);
+    status = VormStatus(kStatusNoActiveDocument, kMsgNoActiveDocument);
     return document;
   }
   return DocumentMapFindByName(document, status, name);
@@ -169,9 +162,9 @@ VormWordDocument& ActiveRegisteredDocument(VormWordDocument& document, VormStatu
 
 void ActivateDocumentById(VormStatus& status, int documentId) {
   if (documentId == 0) {
-    status = VormStatus(13, kDocumentNotActivated);
+    status = VormStatus(kStatusEmpty, kMsgDocumentNotActivated);
     status.appendText("; ");
-    status.appendText(kNoDocumentGiven);
+    status.appendText(kMsgNoDocumentGiven);
     return;
   }
   VormString wanted;
@@ -186,25 +179,24 @@ void ActivateDocumentById(VormStatus& status, int documentId) {
   const bool cycle = !wanted.isEmpty() && !found;
   if (cycle) {
     const short windows = WordBasicWindowCount();
-    EnableWordWindowUpdates(0);
-    try {
-      for (short i = 0; i < windows && !found; ++i) {
-        WordBasicNextWindow();
-        found = shown();
-      }
-    } catch (...) {
-      EnableWordWindowUpdates(1);
-      throw;
-    }
-    EnableWordWindowUpdates(1);
+    EnableWordWindowUpdates(false);
+    vorm::wordops::UndoOnFailure(
+        [&] {
+          for (short i = 0; i < windows && !found; ++i) {
+            WordBasicNextWindow();
+            found = shown();
+          }
+        },
+        [] { EnableWordWindowUpdates(true); });
+    EnableWordWindowUpdates(true);
   }
   if (found) {
     // Only the window commands of this call can have failed here.
-    if (cycle && LastWordCommandResult() != 0) status = VormStatus(63, LastWordErrorText());
+    if (cycle && LastWordCommandResult() != 0) status = VormStatus(kStatusNotAvailable, LastWordErrorText());
     return;
   }
-  status = VormStatus(13, kDocumentNotActivated);
+  status = VormStatus(kStatusEmpty, kMsgDocumentNotActivated);
   status.appendText("; ");
-  status.appendText(kNoWindowShowsDocument);
+  status.appendText(kMsgNoWindowShowsDocument);
   status.appendText("!");
 }

@@ -19,34 +19,37 @@ extern DocumentTable documentMap;
 
 // Binds the file name to a new document for the id, unless it is bound.
 void DocumentMapRegister(VormStatus& status, const VormString& fileName, int documentId);
-// The first document (in table order) with the id; id 0: status 4 (40220),
-// none: status 4 (40218); an empty document then.
+// The first document (in table order) with the id; id 0:
+// kStatusDocumentNotOpened (kMsgNoDocumentId), none: kStatusDocumentNotOpened
+// (kMsgNoDocumentWithId); an empty document then.
 VormWordDocument& DocumentMapFindById(VormWordDocument& document, VormStatus& status, int documentId);
-// The key of the first document with the id; id 0: status 4 (40220), none:
-// status 4 (40219, the id); "" then.
+// The key of the first document with the id; id 0: kStatusDocumentNotOpened
+// (kMsgNoDocumentId), none: kStatusDocumentNotOpened (kMsgNoNameForId, the id);
+// "" then.
 VormString& DocumentMapNameOf(VormString& name, VormStatus& status, int documentId);
 // The document bound to the name; an empty document when none (no status);
-// an empty name: status 4 (40221).
+// an empty name: kStatusDocumentNotOpened (kMsgNoDocumentName).
 VormWordDocument& DocumentMapFindByName(VormWordDocument& document, VormStatus& status, const VormString& fileName);
 // Removes the name (the active document's when empty).
 void DocumentMapUnregister(VormStatus& status, const VormString& fileName);
 // Stores the document under its file name, or under the name registered for
-// its id; neither: status 63 (40256).
+// its id; neither: kStatusNotAvailable (kMsgNotRegistered).
 void DocumentMapUpdate(VormStatus& status, const VormWordDocument& document);
 void DocumentMapClear();
 // Writes the map to standard output.
-void DocumentMapDump(int withImages);
+void DocumentMapDump(bool withImages);
 // Empties the map and registers the active document under a new id.
 void ResetDocumentMap();
 // The next document id (from 1; never reused).
 int NewDocumentId();
 // The active document's full name, "" when there is none.
 VormString ActiveDocumentFullName();
-// The map's document for the active document; no active document: status 5
-// (40421) and an empty document.
+// The map's document for the active document; no active document:
+// kStatusNoActiveDocument (kMsgNoActiveDocument) and an empty document.
 VormWordDocument& ActiveRegisteredDocument(VormWordDocument& document, VormStatus& status);
 // Brings the window of the document with the id to the front, stepping
-// through the word processor's windows. Id 0 or no window shows it: status 13.
+// through the word processor's windows. Id 0 or no window shows it:
+// kStatusEmpty.
 void ActivateDocumentById(VormStatus& status, int documentId);
 // The map's key for a file name: its canonical path ("" stays "").
 VormString NormalizeDocumentName(const VormString& fileName);

@@ -1,6 +1,7 @@
 // The operations of VorWordGenericVormElement that change the document.
 #include <iostream>
 #include <memory>
+#include <utility>
 
 #include "wordops/wordcommands.h"
 #include "wordops/wordcommentmarks.h"
@@ -10,6 +11,7 @@
 #include "wordops/wordmoves.h"
 #include "wordops/wordselection.h"
 #include "wordops/wordtableinfo.h"
+#include "base/messageids.h"
 #include "base/status.h"
 #include "document/clipboardkeeper.h"
 #include "document/commentcommands.h"
@@ -19,9 +21,6 @@
 
 namespace {
 
-constexpr unsigned kNotASelection = 40323;
-constexpr unsigned kRepeatAcrossRows = 40412;
-constexpr unsigned kTableTooLong = 40432;
 
 // Deletes the one character at `position` (a comment mark takes its comment
 // with it).
@@ -55,11 +54,11 @@ bool IsWrappingMaster(const VorWordGenericVormElement& parent, const VormString&
   return text.indexOf(table) == 0;
 }
 
-bool InTable() { return SelectionIsInTable() != 0; }
+bool InTable() { return SelectionIsInTable(); }
 
 }  // namespace
 
-void VorWordGenericVormElement::removeCommand(VormStatus& status, int wholeSpan) {
+void VorWordGenericVormElement::removeCommand(VormStatus& status, bool wholeSpan) {
   // An empty element stands nowhere: there is nothing of it to delete.
   if (isNull()) {
     reset();
@@ -74,7 +73,7 @@ void VorWordGenericVormElement::removeCommand(VormStatus& status, int wholeSpan)
       DeleteSpan(status, start_, end_ + 1);
       break;
     case MarkerLimit:
-      if (wholeSpan != 0) {
+      if (wholeSpan) {
         DeleteSpan(status, start_, end_ + 1);
       } else {
         DeleteMark(status, end_);
@@ -85,9 +84,9 @@ void VorWordGenericVormElement::removeCommand(VormStatus& status, int wholeSpan)
       // Only the MASTER this REPEAT was wrapped in goes with it; any other
       // parent (a LIMIT, the whole document) is no part of the command.
       VormStatus lookup;
-      std::unique_ptr<VorWordGenericVormElement> parent(static_cast<const VorWordGenericVormElement&>(*this).toParent(lookup));
+      std::unique_ptr<VorWordGenericVormElement> parent(std::as_const(*this).toParent(lookup));
       const bool master = parent && IsWrappingMaster(*parent, annotation_);
-      if (wholeSpan != 0) {
+      if (wholeSpan) {
         if (master) {
           DeleteSpan(status, parent->start_, parent->end_ + 1);
         } else {
@@ -109,7 +108,7 @@ void VorWordGenericVormElement::removeCommand(VormStatus& status, int wholeSpan)
 
 void VorWordGenericVormElement::wrapWithRepeat(VormStatus& status, const VormString& storedText) {
   if (kind_ != MarkerSelection) {
-    status = VormStatus(16, kNotASelection);
+    status = VormStatus(kStatusNotAvailableHere, kMsgNotASelection);
     std::cerr << "*** attempt to wrap non-selection element with REPEAT command" << std::endl;
     return;
   }
@@ -118,60 +117,60 @@ void VorWordGenericVormElement::wrapWithRepeat(VormStatus& status, const VormStr
   if (InTable() && !SelectionInOneColumn()) {
     const short rows = TableMaxRows();
     if (rows > 2) {
-      status = VormStatus(61, kTableTooLong);
+      status = VormStatus(kStatusNotImplemented, kMsgTableTooLong);
       std::cerr << "*** attempt to REPEAT table with more than two rows" << std::endl;
       return;
     }
     if (SelectionStartRow() != SelectionEndRow()) {
-      status = VormStatus(61, kRepeatAcrossRows);
+      status = VormStatus(kStatusNotImplemented, kMsgRepeatAcrossRows);
       std::cerr << "*** attempt to span REPEAT command across table rows" << std::endl;
       return;
     }
     VormString master = MasterText(storedText);
     master.append("TABLEINFO:A:");
     master.append(rows == 1 ? "0:" : "1:");
-    // The row is not to be a heading row repeated on each page; the word
-    // processor keeps no such setting for rows, so there is none to clear.
+    // The repeated row is no heading row: its copies would all repeat on each page.
+    SetSelectionRowOption(false);
     WordOperation rowOperation;
     // No comment can stand at a row's end mark: the ENDMAST goes after it,
     // the ENDREP before it.
     int at = end_;
     MoveCursorTo(status, at);
-    if (SelectionAtEndOfRowMark() != 0) ++at;
-    InsertCommandComment(status, at, MarkerMaster, 1, master);
+    if (SelectionAtEndOfRowMark()) ++at;
+    InsertCommandComment(status, at, MarkerMaster, true, master);
     at = end_ - 1;
     MoveCursorTo(status, at);
-    if (SelectionAtEndOfRowMark() != 0) --at;
-    InsertCommandComment(status, at, MarkerRepeat, 1, storedText);
-    InsertCommandComment(status, start_, MarkerRepeat, 0, storedText);
+    if (SelectionAtEndOfRowMark()) --at;
+    InsertCommandComment(status, at, MarkerRepeat, true, storedText);
+    InsertCommandComment(status, start_, MarkerRepeat, false, storedText);
     MoveCursorTo(status, start_);
     if (rows == 2) {
       // The first row stays outside the REPEAT and inside the MASTER.
-      MoveSelectionUpBy(5, 1, 0);
+      MoveSelectionUpBy(5, 1, false);
       GoToTarget("\\Cell");
-      MoveSelectionLeft(1, 0);
+      MoveSelectionLeft(1, false);
     }
-    MoveSelectionLeft(1, 0);
-    InsertCommandComment(status, GetSelectionStart(), MarkerMaster, 0, master);
+    MoveSelectionLeft(1, false);
+    InsertCommandComment(status, GetSelectionStart(), MarkerMaster, false, master);
     return;
   }
   const VormString master = MasterText(storedText);
-  InsertCommandComment(status, end_, MarkerMaster, 1, master);
-  InsertCommandComment(status, end_, MarkerRepeat, 1, storedText);
-  InsertCommandComment(status, start_, MarkerRepeat, 0, storedText);
-  InsertCommandComment(status, start_, MarkerMaster, 0, master);
+  InsertCommandComment(status, end_, MarkerMaster, true, master);
+  InsertCommandComment(status, end_, MarkerRepeat, true, storedText);
+  InsertCommandComment(status, start_, MarkerRepeat, false, storedText);
+  InsertCommandComment(status, start_, MarkerMaster, false, master);
   MoveCursorTo(status, start_ + 2);
 }
 
 void VorWordGenericVormElement::wrapWithLimit(VormStatus& status, const VormString& storedText) {
   if (kind_ != MarkerSelection) {
-    status = VormStatus(16, kNotASelection);
+    status = VormStatus(kStatusNotAvailableHere, kMsgNotASelection);
     std::cerr << "*** attempt to wrap non-selection element with LIMIT command" << std::endl;
     return;
   }
   WordOperation operation;
-  InsertCommandComment(status, end_, MarkerLimit, 1, storedText);
-  InsertCommandComment(status, start_, MarkerLimit, 0, storedText);
+  InsertCommandComment(status, end_, MarkerLimit, true, storedText);
+  InsertCommandComment(status, start_, MarkerLimit, false, storedText);
 }
 
 void VorWordGenericVormElement::setCommandText(VormStatus& status, const VormString& text) {
@@ -191,34 +190,34 @@ void VorWordGenericVormElement::setTableCommandText(VormStatus& status, const Vo
   SetCommentTextAt(status, start_, master);
   SetCommentTextAt(status, end_, master);
   VormStatus walk;
-  std::unique_ptr<VorWordGenericVormElement> repeat(static_cast<const VorWordGenericVormElement&>(*this).toLastChild(walk));
+  std::unique_ptr<VorWordGenericVormElement> repeat(std::as_const(*this).toLastChild(walk));
   if (repeat) repeat->setCommandText(status, text);
 }
 
 void VorWordGenericVormElement::retag(VormStatus& status, int kind, const VormString& text) {
   WordOperation operation;
-  ReplaceCommandComment(status, end_, kind, 1, text);
-  ReplaceCommandComment(status, start_, kind, 0, text);
+  ReplaceCommandComment(status, end_, kind, true, text);
+  ReplaceCommandComment(status, start_, kind, false, text);
   kind_ = kind;
   annotation_ = text;
 }
 
 void VorWordGenericVormElement::retagBeforeEnd(VormStatus& status, int kind, const VormString& text) {
   WordOperation operation;
-  ReplaceCommandComment(status, end_ - 2, kind, 1, text);
-  ReplaceCommandComment(status, start_, kind, 0, text);
-  MoveSelectionLeft(1, 0);
+  ReplaceCommandComment(status, end_ - 2, kind, true, text);
+  ReplaceCommandComment(status, start_, kind, false, text);
+  MoveSelectionLeft(1, false);
 }
 
 void VorWordGenericVormElement::unhide(VormStatus& status) {
   WordOperation operation;
-  select(status, 0);
+  select(status, false);
   if (!InTable()) {
     const LONG start = GetSelectionStart(), end = GetSelectionEnd();
-    MoveSelectionDown(1, 1);
+    MoveSelectionDown(1, true);
     if (GetSelectionEnd() - end != 1 && kind_ != MarkerRepeat) SelectRange(status, start, end);
   }
-  SetSelectionHidden(0);
+  SetSelectionHidden(false);
   // The command marks in it stay hidden.
   HideCommentMarks(GetSelectionStart(), GetSelectionEnd());
 }
@@ -229,7 +228,7 @@ void VorWordGenericVormElement::erase(VormStatus& status) {
     return;
   }
   WordOperation operation;
-  select(status, 0);
+  select(status, false);
   if (!InTable() || SelectionInOneColumn()) {
     if (HasSelection()) DeleteAtSelection(1, 1);
   } else {
@@ -238,15 +237,15 @@ void VorWordGenericVormElement::erase(VormStatus& status) {
   reset();
   // A paragraph left empty by the deletion goes too.
   const LONG at = GetSelectionStart();
-  MoveSelectionDown(1, 0);
-  MoveSelectionLeft(1, 0);
+  MoveSelectionDown(1, false);
+  MoveSelectionLeft(1, false);
   if (GetSelectionStart() == at) DeleteAtSelection(1, 1);
 }
 
-void VorWordGenericVormElement::copyToClipboard(VormStatus& status, int restore) {
+void VorWordGenericVormElement::copyToClipboard(VormStatus& status, bool restore) {
   WordOperation operation;
   const WordSelectionRange remembered = WordSelectionRange::current();
-  select(status, 0);
+  select(status, false);
   const int start = GetSelectionStart(), end = GetSelectionEnd();
   KeepUserClipboard();
   if (InTable()) {
@@ -257,11 +256,11 @@ void VorWordGenericVormElement::copyToClipboard(VormStatus& status, int restore)
     // The copy ends in the paragraph mark of the range's last paragraph, so
     // what is pasted keeps that paragraph's formatting.
     MoveCursorTo(status, end);
-    MoveSelectionDown(1, 0);
-    MoveSelectionLeft(1, 1);
+    MoveSelectionDown(1, false);
+    MoveSelectionLeft(1, true);
     if (GetSelectionText() != "\r") {
-      MoveSelectionRight(1, 0);
-      MoveSelectionRight(1, 1);
+      MoveSelectionRight(1, false);
+      MoveSelectionRight(1, true);
     }
     CopySelectionToClipboard();
     MoveCursorTo(status, end);
@@ -271,10 +270,10 @@ void VorWordGenericVormElement::copyToClipboard(VormStatus& status, int restore)
     SelectRange(status, end, end + 1);
     DeleteAtSelection(1, 1);
   }
-  if (restore != 0) remembered.select(status);
+  if (restore) remembered.select(status);
 }
 
-void VorWordGenericVormElement::setValueText(VormStatus& status, const VormString& text, int paste) {
+void VorWordGenericVormElement::setValueText(VormStatus& status, const VormString& text, bool paste) {
   WordOperation operation;
   ReplaceFieldText(status, start_, end_, text, paste);
   if (!status.isOk()) return;

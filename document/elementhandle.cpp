@@ -2,7 +2,9 @@
 
 #include <iostream>
 #include <memory>
+#include <utility>
 
+#include "base/messageids.h"
 #include "base/status.h"
 #include "document/cursorhelpers.h"
 #include "document/documentmap.h"
@@ -13,24 +15,6 @@
 
 namespace {
 
-constexpr unsigned kNoElement = 40263;
-constexpr unsigned kQueryOfOtherKind = 40231;
-constexpr unsigned kNoFieldElement = 40285;
-constexpr unsigned kNotAConnectorHandle = 40288;
-constexpr unsigned kNotAFieldHandle = 40289;
-constexpr unsigned kNotANodeHandle = 40290;
-constexpr unsigned kNotAField = 40294;
-constexpr unsigned kNotANode = 40295;
-constexpr unsigned kOtherQueryKind = 40333;
-constexpr unsigned kNothingToHold = 40354;
-constexpr unsigned kNoNodeElement = 40384;
-constexpr unsigned kNotAConnector = 40385;
-constexpr unsigned kNoConnectorElement = 40243;
-constexpr unsigned kConnectorSiblingOfOther = 40387;
-constexpr unsigned kFieldSiblingOfOther = 40388;
-constexpr unsigned kNotACommandElement = 40392;
-constexpr unsigned kNoCommandText = 40454;
-constexpr unsigned kWrongClass = 40455;
 
 // The object as a command element, or null.
 const VorWordGenericVormElement* AsCommand(const VormWordObject* object) {
@@ -50,15 +34,17 @@ int NodeKindOf(const VorWordGenericVormElement& element) {
 
 // A copy of the command element moved by a sibling step; null when that
 // leaves it empty.
-VorWordGenericVormElement* Sibling(const VorWordGenericVormElement* element, VormStatus& status, unsigned wrongClass,
-                                   void (VorWordGenericVormElement::*step)(VormStatus&)) {
+std::unique_ptr<VorWordGenericVormElement> Sibling(const VorWordGenericVormElement* element, VormStatus& status,
+                                                   unsigned wrongClass,
+                                                   void (VorWordGenericVormElement::*step)(VormStatus&)) {
   if (element == nullptr) {
-    status = VormStatus(63, wrongClass);
+    status = VormStatus(kStatusNotAvailable, wrongClass);
     return nullptr;
   }
   auto copy = std::make_unique<VorWordGenericVormElement>(*element);
   ((*copy).*step)(status);
-  return copy->isNull() ? nullptr : copy.release();
+  if (copy->isNull()) return nullptr;
+  return copy;
 }
 
 using Step = void (VorWordGenericVormElement::*)(VormStatus&);
@@ -69,73 +55,57 @@ using Step = void (VorWordGenericVormElement::*)(VormStatus&);
 
 VormAbstractVormElement::VormAbstractVormElement() = default;
 
-VormAbstractVormElement::VormAbstractVormElement(const VormAbstractVormElement& other) {
-  if (other.wordElement_ != nullptr) wordElement_ = new VorWordGenericVormElement(*other.wordElement_);
-}
-
 VormAbstractVormElement::VormAbstractVormElement(VormStatus& status, const VormWordObject* wordObject) {
   setWordElement(status, wordObject);
 }
 
-VormAbstractVormElement& VormAbstractVormElement::operator=(const VormAbstractVormElement& other) {
-  if (this == &other) return *this;
-  release();
-  if (other.wordElement_ != nullptr) wordElement_ = new VorWordGenericVormElement(*other.wordElement_);
-  return *this;
-}
-
-VormAbstractVormElement::~VormAbstractVormElement() { release(); }
+VormAbstractVormElement::~VormAbstractVormElement() = default;
 
 void VormAbstractVormElement::setWordElement(VormStatus& status, const VormWordObject* wordObject) {
   release();
   const VorWordGenericVormElement* element = AsCommand(wordObject);
   if (element == nullptr) {
-    status = VormStatus(59, kWrongClass);
+    status = VormStatus(kStatusWordProcessorError, kMsgWrongClass);
     return;
   }
-  wordElement_ = new VorWordGenericVormElement(*element);
+  wordElement_ = *element;
 }
 
-void VormAbstractVormElement::release() {
-  if (wordElement_ == nullptr) return;
-  wordElement_->reset();
-  delete wordElement_;
-  wordElement_ = nullptr;
-}
+void VormAbstractVormElement::release() { wordElement_.reset(); }
 
 bool VormAbstractVormElement::present(VormStatus& status, unsigned missing) const {
-  if (wordElement_ != nullptr) return true;
-  status = VormStatus(12, missing);
+  if (wordElement_) return true;
+  status = VormStatus(kStatusNothingFound, missing);
   return false;
 }
 
 VormString VormAbstractVormElement::writeImage(VormStatus& status) {
-  return present(status, kNoElement) ? wordElement_->doWriteImage(status) : VormString();
+  return present(status, kMsgNoElement) ? wordElement_->doWriteImage(status) : VormString();
 }
 
 VormString VormAbstractVormElement::paraNumber(VormStatus& status) {
-  return present(status, kNoElement) ? wordElement_->doParaNumber(status) : VormString();
+  return present(status, kMsgNoElement) ? wordElement_->doParaNumber(status) : VormString();
 }
 
 VormString VormAbstractVormElement::heading(VormStatus& status) {
-  return present(status, kNoElement) ? wordElement_->doHeading(status) : VormString();
+  return present(status, kMsgNoElement) ? wordElement_->doHeading(status) : VormString();
 }
 
-void VormAbstractVormElement::select(VormStatus& status, int flag) {
-  if (present(status, kNoElement)) wordElement_->select(status, flag);
+void VormAbstractVormElement::select(VormStatus& status, bool flag) {
+  if (present(status, kMsgNoElement)) wordElement_->select(status, flag);
 }
 
 void VormAbstractVormElement::erase(VormStatus& status) {
-  if (present(status, kNoElement)) wordElement_->erase(status);
+  if (present(status, kMsgNoElement)) wordElement_->erase(status);
 }
 
-void VormAbstractVormElement::removeCommand(VormStatus& status, int wholeSpan) {
-  if (present(status, kNoElement)) wordElement_->removeCommand(status, wholeSpan);
+void VormAbstractVormElement::removeCommand(VormStatus& status, bool wholeSpan) {
+  if (present(status, kMsgNoElement)) wordElement_->removeCommand(status, wholeSpan);
 }
 
 VormGenDoc VormAbstractVormElement::getGenDoc(VormStatus& status) const {
   VormGenDoc document;
-  if (present(status, kNoElement)) GenDocById(document, status, wordElement_->documentId());
+  if (present(status, kMsgNoElement)) GenDocById(document, status, wordElement_->documentId());
   return document;
 }
 
@@ -160,11 +130,11 @@ VormNodeElement::VormNodeElement() = default;
 VormNodeElement::VormNodeElement(VormStatus& status, const VormWordObject* wordObject) {
   const VorWordGenericVormElement* element = AsCommand(wordObject);
   if (element == nullptr) {
-    status = VormStatus(12, kNothingToHold);
+    status = VormStatus(kStatusNothingFound, kMsgNothingToHold);
     return;
   }
   if (!element->isNode()) {
-    status = VormStatus(12, kNotANode);
+    status = VormStatus(kStatusNothingFound, kMsgNotANode);
     return;
   }
   setWordElement(status, element);
@@ -173,11 +143,11 @@ VormNodeElement::VormNodeElement(VormStatus& status, const VormWordObject* wordO
 
 VormNodeElement::VormNodeElement(VormStatus& status, const VormAbstractVormElement* element) {
   if (element == nullptr) {
-    status = VormStatus(12, kNothingToHold);
+    status = VormStatus(kStatusNothingFound, kMsgNothingToHold);
     return;
   }
   if (element->classId() != staticClassId()) {
-    status = VormStatus(12, kNotANode);
+    status = VormStatus(kStatusNothingFound, kMsgNotANode);
     return;
   }
   *this = *static_cast<const VormNodeElement*>(element);
@@ -192,65 +162,65 @@ UniqueId VormNodeElement::staticClassId() {
 
 void VormNodeElement::dumpImage() { std::cout << "VormNodeElement::dumpImage() not yet implemented" << std::endl; }
 
-VorWordGenericVormElement* VormNodeElement::firstChild(VormStatus& status) {
-  return present(status, kNoNodeElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toFirstChild(status) : nullptr;
+std::unique_ptr<VorWordGenericVormElement> VormNodeElement::firstChild(VormStatus& status) {
+  return present(status, kMsgNoNodeElement) ? std::as_const(*wordElement_).toFirstChild(status) : nullptr;
 }
-VorWordGenericVormElement* VormNodeElement::lastChild(VormStatus& status) {
-  return present(status, kNoNodeElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toLastChild(status) : nullptr;
+std::unique_ptr<VorWordGenericVormElement> VormNodeElement::lastChild(VormStatus& status) {
+  return present(status, kMsgNoNodeElement) ? std::as_const(*wordElement_).toLastChild(status) : nullptr;
 }
-VorWordGenericVormElement* VormNodeElement::nextSibling(VormStatus& status) {
-  return present(status, kNoNodeElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toNextSibling(status) : nullptr;
+std::unique_ptr<VorWordGenericVormElement> VormNodeElement::nextSibling(VormStatus& status) {
+  return present(status, kMsgNoNodeElement) ? std::as_const(*wordElement_).toNextSibling(status) : nullptr;
 }
-VorWordGenericVormElement* VormNodeElement::previousSibling(VormStatus& status) {
-  return present(status, kNoNodeElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toPreviousSibling(status) : nullptr;
+std::unique_ptr<VorWordGenericVormElement> VormNodeElement::previousSibling(VormStatus& status) {
+  return present(status, kMsgNoNodeElement) ? std::as_const(*wordElement_).toPreviousSibling(status) : nullptr;
 }
-VorWordGenericVormElement* VormNodeElement::parent(VormStatus& status) {
-  return present(status, kNoNodeElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toParent(status) : nullptr;
+std::unique_ptr<VorWordGenericVormElement> VormNodeElement::parent(VormStatus& status) {
+  return present(status, kMsgNoNodeElement) ? std::as_const(*wordElement_).toParent(status) : nullptr;
 }
 
 VormString VormNodeElement::getCommandText(VormStatus& status) const {
-  return present(status, kNoNodeElement) ? wordElement_->annotationText() : VormString();
+  return present(status, kMsgNoNodeElement) ? wordElement_->annotationText() : VormString();
 }
 
 VormString VormNodeElement::commandTextOfKind(VormStatus& status, int kind) const {
-  if (!present(status, kNoNodeElement)) return VormString();
+  if (!present(status, kMsgNoNodeElement)) return VormString();
   return kind_ == kind ? wordElement_->annotationText() : VormString();
 }
 
 VormString VormNodeElement::replicatorText(VormStatus& status) const { return commandTextOfKind(status, Repeat); }
 
-void VormNodeElement::rewriteCommand(VormStatus& status, const VormString& text, int commandType, int flag) {
-  if (!present(status, kNoNodeElement)) return;
+void VormNodeElement::rewriteCommand(VormStatus& status, const VormString& text, int commandType, bool flag) {
+  if (!present(status, kMsgNoNodeElement)) return;
   if (commandType == 0 && kind_ == Master) {
     wordElement_->setTableCommandText(status, text);
     return;
   }
   const int type = commandType == 0 ? MarkerRepeat : commandType == 1 ? MarkerLimit : commandType == 2 ? MarkerLink
                                                                                                          : MarkerNone;
-  if (flag != 0) {
+  if (flag) {
     wordElement_->retag(status, type, text);
   } else {
     wordElement_->retagBeforeEnd(status, type, text);
   }
 }
 
-void VormNodeElement::setReplicatorText(VormStatus& status, const VormString& text, int flag) {
-  if (flag != 0) {
+void VormNodeElement::setReplicatorText(VormStatus& status, const VormString& text, bool flag) {
+  if (flag) {
     rewriteCommand(status, text, 0, flag);
-  } else if (present(status, kNoNodeElement)) {
+  } else if (present(status, kMsgNoNodeElement)) {
     wordElement_->wrapWithRepeat(status, text);
   }
 }
 
-void VormNodeElement::setStipulatorText(VormStatus& status, const VormString& text, int flag) {
-  if (flag != 0) {
+void VormNodeElement::setStipulatorText(VormStatus& status, const VormString& text, bool flag) {
+  if (flag) {
     rewriteCommand(status, text, 1, flag);
-  } else if (present(status, kNoNodeElement)) {
+  } else if (present(status, kMsgNoNodeElement)) {
     wordElement_->wrapWithLimit(status, text);
   }
 }
 
-void VormNodeElement::setLinkText(VormStatus& status, const VormString& text, int flag) {
+void VormNodeElement::setLinkText(VormStatus& status, const VormString& text, bool flag) {
   rewriteCommand(status, text, 2, flag);
 }
 
@@ -263,9 +233,9 @@ void VormNodeElement::removeReplicatorQuery(VormStatus& status) {
     removeAttachedQuery(status);
     return;
   }
-  status = VormStatus(17, kQueryOfOtherKind);
+  status = VormStatus(kStatusElementNotChanged, kMsgQueryOfOtherKind);
   status.appendText("; ");
-  status.appendText(kOtherQueryKind);
+  status.appendText(kMsgOtherQueryKind);
 }
 
 void VormNodeElement::removeStipulatorQuery(VormStatus& status) {
@@ -273,23 +243,23 @@ void VormNodeElement::removeStipulatorQuery(VormStatus& status) {
     removeAttachedQuery(status);
     return;
   }
-  status = VormStatus(17, kQueryOfOtherKind);
+  status = VormStatus(kStatusElementNotChanged, kMsgQueryOfOtherKind);
   status.appendText("; ");
-  status.appendText(kOtherQueryKind);
+  status.appendText(kMsgOtherQueryKind);
 }
 
 void VormNodeElement::copyToClipboard(VormStatus& status) {
-  if (present(status, kNoNodeElement)) wordElement_->copyToClipboard(status, 0);
+  if (present(status, kMsgNoNodeElement)) wordElement_->copyToClipboard(status, false);
 }
 
 void VormNodeElement::setRange(int start, int end) {
-  if (wordElement_ == nullptr) wordElement_ = new VorWordGenericVormElement();
+  if (!wordElement_) wordElement_.emplace();
   wordElement_->setStartPosition(start);
   wordElement_->setEndPosition(end);
 }
 
 void VormNodeElement::unhide(VormStatus& status) {
-  if (present(status, kNoNodeElement)) wordElement_->unhide(status);
+  if (present(status, kMsgNoNodeElement)) wordElement_->unhide(status);
 }
 
 void VormNodeElement::release() {
@@ -304,11 +274,11 @@ VormFieldElement::VormFieldElement() = default;
 VormFieldElement::VormFieldElement(VormStatus& status, const VormWordObject* wordObject) {
   const VorWordGenericVormElement* element = AsCommand(wordObject);
   if (element == nullptr) {
-    status = VormStatus(12, kNothingToHold);
+    status = VormStatus(kStatusNothingFound, kMsgNothingToHold);
     return;
   }
   if (!element->isField()) {
-    status = VormStatus(12, kNotAField);
+    status = VormStatus(kStatusNothingFound, kMsgNotAField);
     return;
   }
   setWordElement(status, element);
@@ -317,11 +287,11 @@ VormFieldElement::VormFieldElement(VormStatus& status, const VormWordObject* wor
 
 VormFieldElement::VormFieldElement(VormStatus& status, const VormAbstractVormElement* element) {
   if (element == nullptr) {
-    status = VormStatus(12, kNothingToHold);
+    status = VormStatus(kStatusNothingFound, kMsgNothingToHold);
     return;
   }
   if (element->classId() != staticClassId()) {
-    status = VormStatus(12, kNotAField);
+    status = VormStatus(kStatusNothingFound, kMsgNotAField);
     return;
   }
   *this = *static_cast<const VormFieldElement*>(element);
@@ -329,8 +299,8 @@ VormFieldElement::VormFieldElement(VormStatus& status, const VormAbstractVormEle
 
 VormFieldElement::VormFieldElement(VormStatus& status, const VormString& commandText, const VormString& valueText) {
   WordOperation operation;
-  wordElement_ = new VorWordGenericVormElement(status, commandText);
-  if (status.isOk()) wordElement_->setValueText(status, valueText, 0);
+  wordElement_.emplace(status, commandText);
+  if (status.isOk()) wordElement_->setValueText(status, valueText, false);
   if (status.isOk()) {
     kind_ = Text;
     MoveCursorTo(status, wordElement_->endPosition() + 1);
@@ -342,7 +312,7 @@ VormFieldElement::VormFieldElement(VormStatus& status, const VormString& command
 
 VormFieldElement::VormFieldElement(VormStatus& status, const VormString& commandText, const GraphicSize& size) {
   WordOperation operation;
-  wordElement_ = new VorWordGenericVormElement(status, commandText);
+  wordElement_.emplace(status, commandText);
   if (status.isOk()) wordElement_->insertPlaceholder(status, size);
   if (status.isOk()) {
     kind_ = Graphic;
@@ -363,7 +333,7 @@ UniqueId VormFieldElement::staticClassId() {
 void VormFieldElement::dumpImage() { std::cout << "VormFieldElement::dumpImage not yet implemented..." << std::endl; }
 
 void VormFieldElement::determineKind() {
-  if (wordElement_ == nullptr) {
+  if (!wordElement_) {
     kind_ = Undetermined;
   } else if (wordElement_->isTextField()) {
     kind_ = Text;
@@ -374,33 +344,33 @@ void VormFieldElement::determineKind() {
   }
 }
 
-VorWordGenericVormElement* VormFieldElement::nextSibling(VormStatus& status) {
-  return Sibling(wordElement_, status, kFieldSiblingOfOther, static_cast<Step>(&VorWordGenericVormElement::toNextSibling));
+std::unique_ptr<VorWordGenericVormElement> VormFieldElement::nextSibling(VormStatus& status) {
+  return Sibling(wordElement(), status, kMsgFieldSiblingOfOther, static_cast<Step>(&VorWordGenericVormElement::toNextSibling));
 }
-VorWordGenericVormElement* VormFieldElement::previousSibling(VormStatus& status) {
-  return Sibling(wordElement_, status, kFieldSiblingOfOther,
+std::unique_ptr<VorWordGenericVormElement> VormFieldElement::previousSibling(VormStatus& status) {
+  return Sibling(wordElement(), status, kMsgFieldSiblingOfOther,
                  static_cast<Step>(&VorWordGenericVormElement::toPreviousSibling));
 }
-VorWordGenericVormElement* VormFieldElement::parent(VormStatus& status) {
-  return present(status, kNoFieldElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toParent(status) : nullptr;
+std::unique_ptr<VorWordGenericVormElement> VormFieldElement::parent(VormStatus& status) {
+  return present(status, kMsgNoFieldElement) ? std::as_const(*wordElement_).toParent(status) : nullptr;
 }
 
 VormString VormFieldElement::getCommandText(VormStatus& status) const {
-  return present(status, kNoFieldElement) ? wordElement_->annotationText() : VormString();
+  return present(status, kMsgNoFieldElement) ? wordElement_->annotationText() : VormString();
 }
 
 void VormFieldElement::setCommandText(VormStatus& status, const VormString& text) {
-  if (present(status, kNoFieldElement)) wordElement_->setCommandText(status, text);
+  if (present(status, kMsgNoFieldElement)) wordElement_->setCommandText(status, text);
 }
 
-void VormFieldElement::setValueText(VormStatus& status, const VormString& text, int paste) {
-  if (present(status, kNoFieldElement)) wordElement_->setValueText(status, text, paste);
+void VormFieldElement::setValueText(VormStatus& status, const VormString& text, bool paste) {
+  if (present(status, kMsgNoFieldElement)) wordElement_->setValueText(status, text, paste);
 }
 
-VormString VormFieldElement::valueText() const { return wordElement_ != nullptr ? wordElement_->valueText() : VormString(); }
+VormString VormFieldElement::valueText() const { return wordElement_ ? wordElement_->valueText() : VormString(); }
 
 VormGraphic VormFieldElement::graphic(VormStatus& status) {
-  return wordElement_ != nullptr ? wordElement_->graphic(status) : VormGraphic();
+  return wordElement_ ? wordElement_->graphic(status) : VormGraphic();
 }
 
 void VormFieldElement::setGraphicSize(VormStatus& status, const GraphicSize& size) {
@@ -408,7 +378,7 @@ void VormFieldElement::setGraphicSize(VormStatus& status, const GraphicSize& siz
     std::cout << "### attempt to change dimensions of a non-graphic DISPLAY command" << std::endl;
     return;
   }
-  if (present(status, kNoFieldElement)) wordElement_->setGraphicSize(status, size);
+  if (present(status, kMsgNoFieldElement)) wordElement_->setGraphicSize(status, size);
 }
 
 void VormFieldElement::release() {
@@ -422,18 +392,18 @@ VormConnectorElement::VormConnectorElement() = default;
 
 VormConnectorElement::VormConnectorElement(VormStatus& status, const VormString& commandText) {
   WordOperation operation;
-  wordElement_ = new VorWordGenericVormElement(status, commandText);
+  wordElement_.emplace(status, commandText);
   if (status.isOk()) MoveCursorTo(status, wordElement_->startPosition() + 1);
 }
 
 VormConnectorElement::VormConnectorElement(VormStatus& status, const VormWordObject* wordObject) {
   const VorWordGenericVormElement* element = AsCommand(wordObject);
   if (element == nullptr) {
-    status = VormStatus(12, kNothingToHold);
+    status = VormStatus(kStatusNothingFound, kMsgNothingToHold);
     return;
   }
   if (!element->isConnector()) {
-    status = VormStatus(12, kNotAConnector);
+    status = VormStatus(kStatusNothingFound, kMsgNotAConnector);
     return;
   }
   setWordElement(status, element);
@@ -441,11 +411,11 @@ VormConnectorElement::VormConnectorElement(VormStatus& status, const VormWordObj
 
 VormConnectorElement::VormConnectorElement(VormStatus& status, const VormAbstractVormElement* element) {
   if (element == nullptr) {
-    status = VormStatus(12, kNothingToHold);
+    status = VormStatus(kStatusNothingFound, kMsgNothingToHold);
     return;
   }
   if (element->classId() != staticClassId()) {
-    status = VormStatus(12, kNotAConnector);
+    status = VormStatus(kStatusNothingFound, kMsgNotAConnector);
     return;
   }
   *this = *static_cast<const VormConnectorElement*>(element);
@@ -458,24 +428,24 @@ UniqueId VormConnectorElement::staticClassId() {
   return id;
 }
 
-VorWordGenericVormElement* VormConnectorElement::nextSibling(VormStatus& status) {
-  return Sibling(wordElement_, status, kConnectorSiblingOfOther,
+std::unique_ptr<VorWordGenericVormElement> VormConnectorElement::nextSibling(VormStatus& status) {
+  return Sibling(wordElement(), status, kMsgConnectorSiblingOfOther,
                  static_cast<Step>(&VorWordGenericVormElement::toNextSibling));
 }
-VorWordGenericVormElement* VormConnectorElement::previousSibling(VormStatus& status) {
-  return Sibling(wordElement_, status, kConnectorSiblingOfOther,
+std::unique_ptr<VorWordGenericVormElement> VormConnectorElement::previousSibling(VormStatus& status) {
+  return Sibling(wordElement(), status, kMsgConnectorSiblingOfOther,
                  static_cast<Step>(&VorWordGenericVormElement::toPreviousSibling));
 }
-VorWordGenericVormElement* VormConnectorElement::parent(VormStatus& status) {
-  return present(status, kNoConnectorElement) ? static_cast<const VorWordGenericVormElement&>(*wordElement_).toParent(status) : nullptr;
+std::unique_ptr<VorWordGenericVormElement> VormConnectorElement::parent(VormStatus& status) {
+  return present(status, kMsgNoConnectorElement) ? std::as_const(*wordElement_).toParent(status) : nullptr;
 }
 
 VormString VormConnectorElement::getCommandText(VormStatus& status) const {
-  return present(status, kNoConnectorElement) ? wordElement_->annotationText() : VormString();
+  return present(status, kMsgNoConnectorElement) ? wordElement_->annotationText() : VormString();
 }
 
 void VormConnectorElement::setCommandText(VormStatus& status, const VormString& text) {
-  if (present(status, kNoConnectorElement)) wordElement_->setCommandText(status, text);
+  if (present(status, kMsgNoConnectorElement)) wordElement_->setCommandText(status, text);
 }
 
 // ---- VormElement ----
@@ -484,7 +454,7 @@ VormElement::VormElement() = default;
 
 VormElement::VormElement(const VormElement& other) {
   VormStatus ignored;
-  setFromElement(ignored, other.element_);
+  setFromElement(ignored, other.element_.get());
 }
 
 VormElement::VormElement(VormStatus& status, const VormWordObject* wordElement) { setFromWordElement(status, wordElement); }
@@ -500,16 +470,13 @@ VormElement::VormElement(VormStatus& status, const VormString& reference, int va
 VormElement& VormElement::operator=(const VormElement& other) {
   if (this == &other) return *this;
   VormStatus ignored;
-  setFromElement(ignored, other.element_);
+  setFromElement(ignored, other.element_.get());
   return *this;
 }
 
-VormElement::~VormElement() { clear(); }
+VormElement::~VormElement() = default;
 
-void VormElement::clear() {
-  delete element_;
-  element_ = nullptr;
-}
+void VormElement::clear() { element_.reset(); }
 
 bool VormElement::operator==(const VormElement& other) const {
   return (element_ == nullptr && other.element_ == nullptr) || this == &other;
@@ -523,12 +490,12 @@ bool VormElement::isConnectorElement() const {
 }
 
 bool VormElement::isNodeKind(int kind) const {
-  return isNodeElement() && static_cast<const VormNodeElement*>(element_)->kind() == kind;
+  return isNodeElement() && static_cast<const VormNodeElement&>(*element_).kind() == kind;
 }
 
 VorWordGenericVormElement VormElement::getWordElement(VormStatus& status) const {
   if (element_ == nullptr || element_->wordElement() == nullptr) {
-    status = VormStatus(59, kNotACommandElement);
+    status = VormStatus(kStatusWordProcessorError, kMsgNotACommandElement);
     return VorWordGenericVormElement();
   }
   return *element_->wordElement();
@@ -536,7 +503,7 @@ VorWordGenericVormElement VormElement::getWordElement(VormStatus& status) const 
 
 void VormElement::setEndPosition(VormStatus& status, int position) {
   if (element_ == nullptr || element_->wordElement() == nullptr) {
-    status = VormStatus(59, kNotACommandElement);
+    status = VormStatus(kStatusWordProcessorError, kMsgNotACommandElement);
     return;
   }
   VorWordGenericVormElement* element = element_->wordElement();
@@ -545,7 +512,7 @@ void VormElement::setEndPosition(VormStatus& status, int position) {
 
 VormString VormElement::writeImage(VormStatus& status) {
   if (element_ == nullptr) {
-    status = VormStatus(12, kNoElement);
+    status = VormStatus(kStatusNothingFound, kMsgNoElement);
     return VormString();
   }
   return element_->writeImage(status);
@@ -553,7 +520,7 @@ VormString VormElement::writeImage(VormStatus& status) {
 
 VormString VormElement::paraNumber(VormStatus& status) {
   if (element_ == nullptr) {
-    status = VormStatus(12, kNoElement);
+    status = VormStatus(kStatusNothingFound, kMsgNoElement);
     return VormString();
   }
   return element_->paraNumber(status);
@@ -561,34 +528,32 @@ VormString VormElement::paraNumber(VormStatus& status) {
 
 VormString VormElement::heading(VormStatus& status) {
   if (element_ == nullptr) {
-    status = VormStatus(12, kNoElement);
+    status = VormStatus(kStatusNothingFound, kMsgNoElement);
     return VormString();
   }
   return element_->heading(status);
 }
 
-void VormElement::select(VormStatus& status, int flag) {
+void VormElement::select(VormStatus& status, bool flag) {
   if (element_ == nullptr) {
-    status = VormStatus(12, kNoElement);
+    status = VormStatus(kStatusNothingFound, kMsgNoElement);
     return;
   }
   element_->select(status, flag);
 }
 
-void VormElement::walk(VormElement& out, VormStatus& status,
-                       VorWordGenericVormElement* (VormAbstractVormElement::*step)(VormStatus&)) {
+void VormElement::walk(VormElement& out, VormStatus& status, Step step) {
   if (element_ == nullptr) {
-    status = VormStatus(12, kNoElement);
+    status = VormStatus(kStatusNothingFound, kMsgNoElement);
     out.clear();
     return;
   }
-  std::unique_ptr<VorWordGenericVormElement> found(((*element_).*step)(status));
+  const std::unique_ptr<VorWordGenericVormElement> found = ((*element_).*step)(status);
   if (!found) {
     out.clear();
     return;
   }
   out.setFromWordElement(status, found.get());
-  found->reset();
 }
 
 void VormElement::getFirstChild(VormElement& child, VormStatus& status) {
@@ -607,9 +572,9 @@ void VormElement::getParent(VormElement& parent, VormStatus& status) {
   walk(parent, status, &VormAbstractVormElement::parent);
 }
 
-void VormElement::removeCommand(VormStatus& status, int wholeSpan) {
+void VormElement::removeCommand(VormStatus& status, bool wholeSpan) {
   if (element_ == nullptr) {
-    status = VormStatus(12, kNoElement);
+    status = VormStatus(kStatusNothingFound, kMsgNoElement);
     return;
   }
   element_->removeCommand(status, wholeSpan);
@@ -618,7 +583,7 @@ void VormElement::removeCommand(VormStatus& status, int wholeSpan) {
 
 void VormElement::erase(VormStatus& status) {
   if (element_ == nullptr) {
-    status = VormStatus(12, kNoElement);
+    status = VormStatus(kStatusNothingFound, kMsgNoElement);
     return;
   }
   element_->erase(status);
@@ -627,7 +592,7 @@ void VormElement::erase(VormStatus& status) {
 
 VormString VormElement::getDocumentFilename(VormStatus& status) const {
   if (element_ == nullptr) {
-    status = VormStatus(12, kNoElement);
+    status = VormStatus(kStatusNothingFound, kMsgNoElement);
     return VormString();
   }
   VormStatus lookup;
@@ -637,42 +602,42 @@ VormString VormElement::getDocumentFilename(VormStatus& status) const {
 
 VormString VormElement::getName(VormStatus& status) const {
   if (element_ == nullptr) {
-    status = VormStatus(12, kNoElement);
+    status = VormStatus(kStatusNothingFound, kMsgNoElement);
     return VormString();
   }
   return element_->getDocumentName(status);
 }
 
 VormString VormElement::getCommandText(VormStatus& status) const {
-  if (isNodeElement()) return static_cast<const VormNodeElement*>(element_)->getCommandText(status);
-  if (isFieldElement()) return static_cast<const VormFieldElement*>(element_)->getCommandText(status);
-  if (isConnectorElement()) return static_cast<const VormConnectorElement*>(element_)->getCommandText(status);
-  status = VormStatus(12, kNoCommandText);
+  if (isNodeElement()) return static_cast<const VormNodeElement&>(*element_).getCommandText(status);
+  if (isFieldElement()) return static_cast<const VormFieldElement&>(*element_).getCommandText(status);
+  if (isConnectorElement()) return static_cast<const VormConnectorElement&>(*element_).getCommandText(status);
+  status = VormStatus(kStatusNothingFound, kMsgNoCommandText);
   return VormString();
 }
 
 VormFieldElement VormElement::asFieldElement(VormStatus& status) const {
   if (!isFieldElement()) {
-    status = VormStatus(59, kNotAFieldHandle);
+    status = VormStatus(kStatusWordProcessorError, kMsgNotAFieldHandle);
     return VormFieldElement();
   }
-  return *static_cast<const VormFieldElement*>(element_);
+  return static_cast<const VormFieldElement&>(*element_);
 }
 
 VormNodeElement VormElement::asNodeElement(VormStatus& status) const {
   if (!isNodeElement()) {
-    status = VormStatus(59, kNotANodeHandle);
+    status = VormStatus(kStatusWordProcessorError, kMsgNotANodeHandle);
     return VormNodeElement();
   }
-  return *static_cast<const VormNodeElement*>(element_);
+  return static_cast<const VormNodeElement&>(*element_);
 }
 
 VormConnectorElement VormElement::asConnectorElement(VormStatus& status) const {
   if (!isConnectorElement()) {
-    status = VormStatus(59, kNotAConnectorHandle);
+    status = VormStatus(kStatusWordProcessorError, kMsgNotAConnectorHandle);
     return VormConnectorElement();
   }
-  return *static_cast<const VormConnectorElement*>(element_);
+  return static_cast<const VormConnectorElement&>(*element_);
 }
 
 void VormElement::setFromWordElement(VormStatus& status, const VormWordObject* wordElement) {
@@ -685,13 +650,13 @@ void VormElement::setFromWordElement(VormStatus& status, const VormWordObject* w
     return;
   }
   if (id == VormNodeElement::staticClassId()) {
-    element_ = new VormNodeElement(status, wordElement);
+    element_ = std::make_unique<VormNodeElement>(status, wordElement);
   } else if (id == VormFieldElement::staticClassId()) {
-    element_ = new VormFieldElement(status, wordElement);
+    element_ = std::make_unique<VormFieldElement>(status, wordElement);
   } else if (id == VormConnectorElement::staticClassId()) {
-    element_ = new VormConnectorElement(status, wordElement);
+    element_ = std::make_unique<VormConnectorElement>(status, wordElement);
   } else {
-    status = VormStatus(59, kWrongClass);
+    status = VormStatus(kStatusWordProcessorError, kMsgWrongClass);
   }
 }
 
@@ -700,22 +665,22 @@ void VormElement::setFromElement(VormStatus& status, const VormAbstractVormEleme
   if (element == nullptr) return;
   const UniqueId id = element->classId();
   if (id == VormNodeElement::staticClassId()) {
-    element_ = new VormNodeElement(*static_cast<const VormNodeElement*>(element));
+    element_ = std::make_unique<VormNodeElement>(static_cast<const VormNodeElement&>(*element));
   } else if (id == VormFieldElement::staticClassId()) {
-    element_ = new VormFieldElement(*static_cast<const VormFieldElement*>(element));
+    element_ = std::make_unique<VormFieldElement>(static_cast<const VormFieldElement&>(*element));
   } else if (id == VormConnectorElement::staticClassId()) {
-    element_ = new VormConnectorElement(*static_cast<const VormConnectorElement*>(element));
+    element_ = std::make_unique<VormConnectorElement>(static_cast<const VormConnectorElement&>(*element));
   } else {
-    status = VormStatus(59, kWrongClass);
+    status = VormStatus(kStatusWordProcessorError, kMsgWrongClass);
   }
 }
 
 // ---- free functions ----
 
-VormElement* MakeVormElement(VormStatus& status, const VormAbstractVormElement* element) {
-  auto* handle = new VormElement();
+std::unique_ptr<VormElement> MakeVormElement(VormStatus& status, const VormAbstractVormElement* element) {
+  auto handle = std::make_unique<VormElement>();
   if (element == nullptr || element->isNull()) {
-    status = VormStatus(12, kNoElement);
+    status = VormStatus(kStatusNothingFound, kMsgNoElement);
     return handle;
   }
   handle->setFromElement(status, element);
@@ -724,7 +689,7 @@ VormElement* MakeVormElement(VormStatus& status, const VormAbstractVormElement* 
 
 UniqueId ClassIdForWordElement(VormStatus& status, const VormWordObject* wordElement) {
   if (wordElement == nullptr) {
-    status = VormStatus(12, kNoElement);
+    status = VormStatus(kStatusNothingFound, kMsgNoElement);
     return DefaultUniqueId();
   }
   const VorWordGenericVormElement* element = AsCommand(wordElement);
@@ -734,13 +699,12 @@ UniqueId ClassIdForWordElement(VormStatus& status, const VormWordObject* wordEle
   return VormNodeElement::staticClassId();
 }
 
-VormElement& GetElementAtCursor(VormElement& element, VormStatus& status, int unused, int bareCursorAllowed,
-                                int selectionAllowed, int& mode) {
-  std::unique_ptr<VorWordGenericVormElement> found(
-      FindElementAtCursor(status, unused, bareCursorAllowed, selectionAllowed, mode));
+VormElement& GetElementAtCursor(VormElement& element, VormStatus& status, int unused, bool bareCursorAllowed,
+                                bool selectionAllowed, int& mode) {
+  const std::unique_ptr<VorWordGenericVormElement> found =
+      FindElementAtCursor(status, unused, bareCursorAllowed, selectionAllowed, mode);
   if (status.isOk() && found) {
     element.setFromWordElement(status, found.get());
-    found->reset();
     return element;
   }
   element = VormElement();
@@ -748,6 +712,6 @@ VormElement& GetElementAtCursor(VormElement& element, VormStatus& status, int un
   return element;
 }
 
-int CheckEditorElementClass(const VormElement& element, const UniqueId& editorClass) {
-  return element.isFieldElement() && editorClass == VormNodeElement::staticClassId() ? 0 : 1;
+bool CheckEditorElementClass(const VormElement& element, const UniqueId& editorClass) {
+  return !(element.isFieldElement() && editorClass == VormNodeElement::staticClassId());
 }

@@ -2,20 +2,24 @@
 // window hold for one template command. A VormElement owns one element
 // object: a VormNodeElement (REPEAT, LIMIT, LINK, MASTER and plain
 // selections), a VormFieldElement (DISPLAY) or a VormConnectorElement (OPEN);
-// each of those owns a copy of the command's VorWordGenericVormElement.
+// each of those holds a copy of the command's VorWordGenericVormElement.
 // Handles copy deeply. Every operation reports through its status (set only
 // on failure) and raises nothing of its own; a handle without element
-// answers status 12 (40263) unless an operation says otherwise.
+// answers kStatusNothingFound (kMsgNoElement) unless an operation says
+// otherwise.
 #pragma once
+
+#include <memory>
+#include <optional>
 
 #include "base/system/graphic.h"
 #include "base/system/uniqueid.h"
 #include "base/vormstring.h"
+#include "document/wordelement.h"
 
 class VormGenDoc;
 class VormStatus;
 class VormWordObject;
-class VorWordGenericVormElement;
 class VormNodeElement;
 class VormFieldElement;
 class VormConnectorElement;
@@ -24,35 +28,36 @@ class VormConnectorElement;
 class VormAbstractVormElement {
  public:
   VormAbstractVormElement();
-  VormAbstractVormElement(const VormAbstractVormElement& other);
   // Holds a copy of the object when it is a command element.
   VormAbstractVormElement(VormStatus& status, const VormWordObject* wordObject);
-  VormAbstractVormElement& operator=(const VormAbstractVormElement& other);
   virtual ~VormAbstractVormElement();
 
   virtual UniqueId classId() const = 0;
   virtual void dumpImage() = 0;
-  // The tree walk; each returns a new element the caller owns, or null.
-  virtual VorWordGenericVormElement* firstChild(VormStatus& status) = 0;
-  virtual VorWordGenericVormElement* lastChild(VormStatus& status) = 0;
-  virtual VorWordGenericVormElement* nextSibling(VormStatus& status) = 0;
-  virtual VorWordGenericVormElement* previousSibling(VormStatus& status) = 0;
-  virtual VorWordGenericVormElement* parent(VormStatus& status) = 0;
+  // The tree walk; each returns the element it reaches, or null.
+  virtual std::unique_ptr<VorWordGenericVormElement> firstChild(VormStatus& status) = 0;
+  virtual std::unique_ptr<VorWordGenericVormElement> lastChild(VormStatus& status) = 0;
+  virtual std::unique_ptr<VorWordGenericVormElement> nextSibling(VormStatus& status) = 0;
+  virtual std::unique_ptr<VorWordGenericVormElement> previousSibling(VormStatus& status) = 0;
+  virtual std::unique_ptr<VorWordGenericVormElement> parent(VormStatus& status) = 0;
 
   // Lets go of what it held, then holds a copy of the object when it is a
-  // command element; another object: status 59 (40455), nothing held.
+  // command element; another object: kStatusWordProcessorError
+  // (kMsgWrongClass), nothing held.
   void setWordElement(VormStatus& status, const VormWordObject* wordObject);
-  // Empties and deletes the command element.
+  // Lets go of the command element.
   void release();
-  bool isNull() const { return wordElement_ == nullptr; }
-  VorWordGenericVormElement* wordElement() const { return wordElement_; }
+  bool isNull() const { return !wordElement_; }
+  // The command element held, or null.
+  const VorWordGenericVormElement* wordElement() const { return wordElement_ ? &*wordElement_ : nullptr; }
+  VorWordGenericVormElement* wordElement() { return wordElement_ ? &*wordElement_ : nullptr; }
 
   VormString writeImage(VormStatus& status);
   VormString paraNumber(VormStatus& status);
   VormString heading(VormStatus& status);
-  void select(VormStatus& status, int flag);
+  void select(VormStatus& status, bool flag);
   void erase(VormStatus& status);
-  void removeCommand(VormStatus& status, int wholeSpan);
+  void removeCommand(VormStatus& status, bool wholeSpan);
   VormGenDoc getGenDoc(VormStatus& status) const;
   VormString getDocumentFilename(VormStatus& status) const;
   bool isDocument() const { return false; }
@@ -61,10 +66,10 @@ class VormAbstractVormElement {
   void dumpAbstractImage();
 
  protected:
-  // False (status 12 with `missing`) without a command element.
+  // False (kStatusNothingFound with `missing`) without a command element.
   bool present(VormStatus& status, unsigned missing) const;
 
-  VorWordGenericVormElement* wordElement_ = nullptr;
+  std::optional<VorWordGenericVormElement> wordElement_;
 };
 
 // REPEAT, LIMIT, LINK, MASTER and plain selections.
@@ -73,7 +78,8 @@ class VormNodeElement : public VormAbstractVormElement {
   enum NodeKind { Repeat = 0, Limit = 1, Link = 2, Master = 3, NoNode = 4 };
 
   VormNodeElement();
-  // No element: status 12 (40354); an OPEN or DISPLAY: status 12 (40295).
+  // No element: kStatusNothingFound (kMsgNothingToHold); an OPEN or DISPLAY:
+  // kStatusNothingFound (kMsgNotANode).
   VormNodeElement(VormStatus& status, const VormWordObject* wordObject);
   VormNodeElement(VormStatus& status, const VormAbstractVormElement* element);
   VormNodeElement(const VormNodeElement&) = default;
@@ -83,14 +89,14 @@ class VormNodeElement : public VormAbstractVormElement {
   static UniqueId staticClassId();
   UniqueId classId() const override { return staticClassId(); }
   void dumpImage() override;
-  VorWordGenericVormElement* firstChild(VormStatus& status) override;
-  VorWordGenericVormElement* lastChild(VormStatus& status) override;
-  VorWordGenericVormElement* nextSibling(VormStatus& status) override;
-  VorWordGenericVormElement* previousSibling(VormStatus& status) override;
-  VorWordGenericVormElement* parent(VormStatus& status) override;
+  std::unique_ptr<VorWordGenericVormElement> firstChild(VormStatus& status) override;
+  std::unique_ptr<VorWordGenericVormElement> lastChild(VormStatus& status) override;
+  std::unique_ptr<VorWordGenericVormElement> nextSibling(VormStatus& status) override;
+  std::unique_ptr<VorWordGenericVormElement> previousSibling(VormStatus& status) override;
+  std::unique_ptr<VorWordGenericVormElement> parent(VormStatus& status) override;
 
   int kind() const { return kind_; }
-  bool isKind(int kind) const { return wordElement_ != nullptr && kind_ == kind; }
+  bool isKind(int kind) const { return wordElement_ && kind_ == kind; }
   bool isKindOf(int kind) const { return kind_ == kind; }
   VormString getCommandText(VormStatus& status) const;
   VormString commandTextOfKind(VormStatus& status, int kind) const;
@@ -98,13 +104,14 @@ class VormNodeElement : public VormAbstractVormElement {
   // Command type 0 REPEAT, 1 LIMIT, 2 LINK. A REPEAT on a MASTER (a table
   // REPEAT) rewrites MASTER and REPEAT; otherwise the comments are re-tagged
   // (`flag`) or re-tagged before the end.
-  void rewriteCommand(VormStatus& status, const VormString& text, int commandType, int flag);
+  void rewriteCommand(VormStatus& status, const VormString& text, int commandType, bool flag);
   // With the flag the command is rewritten; without, the selection is wrapped.
-  void setReplicatorText(VormStatus& status, const VormString& text, int flag);
-  void setStipulatorText(VormStatus& status, const VormString& text, int flag);
-  void setLinkText(VormStatus& status, const VormString& text, int flag);
+  void setReplicatorText(VormStatus& status, const VormString& text, bool flag);
+  void setStipulatorText(VormStatus& status, const VormString& text, bool flag);
+  void setLinkText(VormStatus& status, const VormString& text, bool flag);
   void removeAttachedQuery(VormStatus& status);
-  // Another kind of node: status 17 (40231, then "; " and message 40333).
+  // Another kind of node: kStatusElementNotChanged (kMsgQueryOfOtherKind, then
+  // "; " and kMsgOtherQueryKind).
   void removeReplicatorQuery(VormStatus& status);
   void removeStipulatorQuery(VormStatus& status);
   void copyToClipboard(VormStatus& status);
@@ -123,7 +130,8 @@ class VormFieldElement : public VormAbstractVormElement {
   enum FieldKind { Text = 0, Graphic = 1, Undetermined = 2 };
 
   VormFieldElement();
-  // No element: status 12 (40354); not a DISPLAY: status 12 (40294).
+  // No element: kStatusNothingFound (kMsgNothingToHold); not a DISPLAY:
+  // kStatusNothingFound (kMsgNotAField).
   VormFieldElement(VormStatus& status, const VormWordObject* wordObject);
   VormFieldElement(VormStatus& status, const VormAbstractVormElement* element);
   // A new text DISPLAY at the cursor showing `valueText`; the cursor ends
@@ -138,16 +146,16 @@ class VormFieldElement : public VormAbstractVormElement {
   static UniqueId staticClassId();
   UniqueId classId() const override { return staticClassId(); }
   void dumpImage() override;
-  VorWordGenericVormElement* firstChild(VormStatus&) override { return nullptr; }
-  VorWordGenericVormElement* lastChild(VormStatus&) override { return nullptr; }
-  VorWordGenericVormElement* nextSibling(VormStatus& status) override;
-  VorWordGenericVormElement* previousSibling(VormStatus& status) override;
-  VorWordGenericVormElement* parent(VormStatus& status) override;
+  std::unique_ptr<VorWordGenericVormElement> firstChild(VormStatus&) override { return nullptr; }
+  std::unique_ptr<VorWordGenericVormElement> lastChild(VormStatus&) override { return nullptr; }
+  std::unique_ptr<VorWordGenericVormElement> nextSibling(VormStatus& status) override;
+  std::unique_ptr<VorWordGenericVormElement> previousSibling(VormStatus& status) override;
+  std::unique_ptr<VorWordGenericVormElement> parent(VormStatus& status) override;
 
   int kind() const { return kind_; }
   VormString getCommandText(VormStatus& status) const;
   void setCommandText(VormStatus& status, const VormString& text);
-  void setValueText(VormStatus& status, const VormString& text, int paste);
+  void setValueText(VormStatus& status, const VormString& text, bool paste);
   VormString valueText() const;
   VormGraphic graphic(VormStatus& status);
   bool isGraphic() const { return kind_ == Graphic; }
@@ -167,7 +175,8 @@ class VormConnectorElement : public VormAbstractVormElement {
   VormConnectorElement();
   // A new OPEN at the cursor; the cursor ends after its mark.
   VormConnectorElement(VormStatus& status, const VormString& commandText);
-  // No element: status 12 (40354); not an OPEN: status 12 (40385).
+  // No element: kStatusNothingFound (kMsgNothingToHold); not an OPEN:
+  // kStatusNothingFound (kMsgNotAConnector).
   VormConnectorElement(VormStatus& status, const VormWordObject* wordObject);
   VormConnectorElement(VormStatus& status, const VormAbstractVormElement* element);
   VormConnectorElement(const VormConnectorElement&) = default;
@@ -177,11 +186,11 @@ class VormConnectorElement : public VormAbstractVormElement {
   static UniqueId staticClassId();
   UniqueId classId() const override { return staticClassId(); }
   void dumpImage() override { dumpAbstractImage(); }
-  VorWordGenericVormElement* firstChild(VormStatus&) override { return nullptr; }
-  VorWordGenericVormElement* lastChild(VormStatus&) override { return nullptr; }
-  VorWordGenericVormElement* nextSibling(VormStatus& status) override;
-  VorWordGenericVormElement* previousSibling(VormStatus& status) override;
-  VorWordGenericVormElement* parent(VormStatus& status) override;
+  std::unique_ptr<VorWordGenericVormElement> firstChild(VormStatus&) override { return nullptr; }
+  std::unique_ptr<VorWordGenericVormElement> lastChild(VormStatus&) override { return nullptr; }
+  std::unique_ptr<VorWordGenericVormElement> nextSibling(VormStatus& status) override;
+  std::unique_ptr<VorWordGenericVormElement> previousSibling(VormStatus& status) override;
+  std::unique_ptr<VorWordGenericVormElement> parent(VormStatus& status) override;
 
   VormString getCommandText(VormStatus& status) const;
   void setCommandText(VormStatus& status, const VormString& text);
@@ -190,6 +199,7 @@ class VormConnectorElement : public VormAbstractVormElement {
 class VormElement {
  public:
   VormElement();
+  // Copies the element held (deeply).
   VormElement(const VormElement& other);
   VormElement(VormStatus& status, const VormWordObject* wordElement);
   // Rebuilds the command whose start mark stands at the position the
@@ -216,52 +226,57 @@ class VormElement {
   bool isLinkNode() const { return isLink(); }
   bool isDocumentElement() const { return false; }
 
-  // A copy of the command element; none: status 59 (40392), an empty one.
+  // A copy of the command element; none: kStatusWordProcessorError
+  // (kMsgNotACommandElement), an empty one.
   VorWordGenericVormElement getWordElement(VormStatus& status) const;
   // The end position - 1 (a plain selection: the position itself).
   void setEndPosition(VormStatus& status, int position);
   VormString writeImage(VormStatus& status);
   VormString paraNumber(VormStatus& status);
   VormString heading(VormStatus& status);
-  void select(VormStatus& status, int flag);
+  void select(VormStatus& status, bool flag);
   void getFirstChild(VormElement& child, VormStatus& status);
   void getLastChild(VormElement& child, VormStatus& status);
   void getNextSibling(VormElement& sibling, VormStatus& status);
   void getPreviousSibling(VormElement& sibling, VormStatus& status);
   void getParent(VormElement& parent, VormStatus& status);
   // The command goes from the document and the handle is emptied.
-  void removeCommand(VormStatus& status, int wholeSpan);
+  void removeCommand(VormStatus& status, bool wholeSpan);
   void erase(VormStatus& status);
   VormString getDocumentFilename(VormStatus& status) const;
   VormString getName(VormStatus& status) const;
-  // Another class: status 12 (40454).
+  // Another class: kStatusNothingFound (kMsgNoCommandText).
   VormString getCommandText(VormStatus& status) const;
-  // Class mismatch: status 59 (40289, 40290, 40288) and an empty element.
+  // Class mismatch: kStatusWordProcessorError (kMsgNotAFieldHandle,
+  // kMsgNotANodeHandle, kMsgNotAConnectorHandle) and an empty element.
   VormFieldElement asFieldElement(VormStatus& status) const;
   VormNodeElement asNodeElement(VormStatus& status) const;
   VormConnectorElement asConnectorElement(VormStatus& status) const;
 
   void setFromWordElement(VormStatus& status, const VormWordObject* wordElement);
   void setFromElement(VormStatus& status, const VormAbstractVormElement* element);
-  VormAbstractVormElement* element() const { return element_; }
+  VormAbstractVormElement* element() const { return element_.get(); }
 
  private:
+  using Step = std::unique_ptr<VorWordGenericVormElement> (VormAbstractVormElement::*)(VormStatus&);
+
   bool isNodeKind(int kind) const;
   void clear();
-  void walk(VormElement& out, VormStatus& status, VorWordGenericVormElement* (VormAbstractVormElement::*step)(VormStatus&));
+  void walk(VormElement& out, VormStatus& status, Step step);
 
-  VormAbstractVormElement* element_ = nullptr;
+  std::unique_ptr<VormAbstractVormElement> element_;
 };
 
-// A new handle holding a copy of the element; an empty element: status 12
-// (40263) and an empty handle.
-VormElement* MakeVormElement(VormStatus& status, const VormAbstractVormElement* element);
+// A new handle holding a copy of the element; an empty element:
+// kStatusNothingFound (kMsgNoElement) and an empty handle.
+std::unique_ptr<VormElement> MakeVormElement(VormStatus& status, const VormAbstractVormElement* element);
 // The element class for a command element: OPEN connector, DISPLAY field,
-// anything else node; null: status 12 (40263) and DefaultUniqueId.
+// anything else node; null: kStatusNothingFound (kMsgNoElement) and
+// DefaultUniqueId.
 UniqueId ClassIdForWordElement(VormStatus& status, const VormWordObject* wordElement);
 // The element at the cursor (FindElementAtCursor) in a handle.
-VormElement& GetElementAtCursor(VormElement& element, VormStatus& status, int unused, int bareCursorAllowed,
-                                int selectionAllowed, int& mode);
-// 0 when an editor of the class would put its command on a DISPLAY (a
-// REPEAT, LIMIT or LINK cannot go there), else 1.
-int CheckEditorElementClass(const VormElement& element, const UniqueId& editorClass);
+VormElement& GetElementAtCursor(VormElement& element, VormStatus& status, int unused, bool bareCursorAllowed,
+                                bool selectionAllowed, int& mode);
+// False when an editor of the class would put its command on a DISPLAY (a
+// REPEAT, LIMIT or LINK cannot go there).
+bool CheckEditorElementClass(const VormElement& element, const UniqueId& editorClass);

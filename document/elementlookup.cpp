@@ -6,6 +6,7 @@
 #include "wordops/wordcursor.h"
 #include "wordops/wordextras.h"
 #include "wordops/wordselection.h"
+#include "base/messageids.h"
 #include "base/status.h"
 #include "document/commentcommands.h"
 #include "document/cursorhelpers.h"
@@ -17,12 +18,6 @@
 
 namespace {
 
-constexpr unsigned kPrintPreview = 40235;
-constexpr unsigned kNoElementFound = 40365;
-constexpr unsigned kNoFurtherComment = 40366;
-constexpr unsigned kSelectionNotAllowed = 40367;
-constexpr unsigned kSelectionRequired = 40374;
-constexpr unsigned kSelectionAtEndMark = 40420;
 
 // A reviewer's note (a mark of no command type) is no command: the lookup
 // passes over it.
@@ -35,11 +30,12 @@ bool StepBackToCommand(VormWordMarker& marker, VormStatus& status) {
   return true;
 }
 
-// The last command mark before the cursor; none: status 1 (40366).
+// The last command mark before the cursor; none: kStatusNothingFurther
+// (kMsgNoFurtherComment).
 VormWordMarker PreviousCommandMarker(VormStatus& status) {
   VormWordMarker marker = PreviousMarkerFromCursor(status);
   if (IsReviewerNote(marker) && !StepBackToCommand(marker, status)) {
-    status = VormStatus(1, kNoFurtherComment);
+    status = VormStatus(kStatusNothingFurther, kMsgNoFurtherComment);
     return VormWordMarker();
   }
   return marker;
@@ -51,10 +47,10 @@ std::unique_ptr<VorWordGenericVormElement> RegionAt(int position) {
   VormStatus status;
   int mode = 2;
   MoveCursorTo(status, position);
-  std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, 1, 0, mode));
+  std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, true, false, mode));
   while (element && status.isOk() && element->isConnector()) {
     MoveCursorTo(status, element->startPosition());
-    element.reset(FindElementAtCursor(status, 0, 1, 0, mode));
+    element = FindElementAtCursor(status, 0, true, false, mode);
   }
   if (!status.isOk()) element.reset();
   return element;
@@ -62,20 +58,20 @@ std::unique_ptr<VorWordGenericVormElement> RegionAt(int position) {
 
 }  // namespace
 
-VorWordGenericVormElement* FindElementAtCursor(VormStatus& status, int, int bareCursorAllowed, int selectionAllowed,
-                                               int& mode) {
+std::unique_ptr<VorWordGenericVormElement> FindElementAtCursor(VormStatus& status, int, bool bareCursorAllowed,
+                                                               bool selectionAllowed, int& mode) {
   mode = 2;
   if (PrintPreviewActive()) {
-    status = VormStatus(16, kPrintPreview);
+    status = VormStatus(kStatusNotAvailableHere, kMsgPrintPreview);
     return nullptr;
   }
   const bool selection = HasSelection();
-  if (bareCursorAllowed == 0 && !selection) {
-    status = VormStatus(6, kSelectionRequired);
+  if (!bareCursorAllowed && !selection) {
+    status = VormStatus(kStatusSelectionRequired, kMsgSelectionRequired);
     return nullptr;
   }
-  if (selectionAllowed == 0 && selection) {
-    status = VormStatus(7, kSelectionNotAllowed);
+  if (!selectionAllowed && selection) {
+    status = VormStatus(kStatusSelectionNotAllowed, kMsgSelectionNotAllowed);
     return nullptr;
   }
   mode = selection ? 0 : 1;
@@ -86,22 +82,22 @@ VorWordGenericVormElement* FindElementAtCursor(VormStatus& status, int, int bare
   } else {
     BareCursorSearch(status, start, end);
   }
-  VorWordGenericVormElement* element = nullptr;
+  std::unique_ptr<VorWordGenericVormElement> element;
   if (status.isOk()) {
     VormWordDocument document;
     VormStatus lookup;
     ActiveRegisteredDocument(document, lookup);
-    element = new VorWordGenericVormElement(status, document.documentId(), start, end);
+    element = std::make_unique<VorWordGenericVormElement>(status, document.documentId(), start, end);
     if (status.isOk()) {
       if (selection) {
-        element->select(status, 0);
+        element->select(status, false);
       } else {
         MoveCursorTo(status, element->startPosition() + 1);
       }
     }
   }
-  if (!status.isOk()) status = VormStatus(12, kNoElementFound);
-  operation.end(0, 0);
+  if (!status.isOk()) status = VormStatus(kStatusNothingFound, kMsgNoElementFound);
+  operation.end(false, false);
   return element;
 }
 
@@ -110,7 +106,7 @@ void SelectionSearch(VormStatus& status, VormWordMarker& start, VormWordMarker& 
   VormWordMarker mark = MarkerAtCursor(status);
   if (!mark.isEmpty()) {
     if (mark.side() == MarkerEnd) {
-      status = VormStatus(12, kSelectionAtEndMark);
+      status = VormStatus(kStatusNothingFound, kMsgSelectionAtEndMark);
       return;
     }
     if (mark.type() == MarkerOpen) {
@@ -149,7 +145,7 @@ void BareCursorSearch(VormStatus& status, VormWordMarker& start, VormWordMarker&
     q = q.findMatchingMarker(status);
     if (!status.isOk()) return;
     if (!StepBackToCommand(q, status)) {
-      status = VormStatus(1, kNoFurtherComment);
+      status = VormStatus(kStatusNothingFurther, kMsgNoFurtherComment);
       return;
     }
   }
@@ -163,10 +159,10 @@ bool CursorIsInCommand() {
   const WordSelectionRange remembered = WordSelectionRange::current();
   VormStatus status;
   int mode = 2;
-  std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, 1, 1, mode));
+  std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, true, true, mode));
   const bool inCommand =
       status.isOk() && element && !element->isSelection() && WordSelectionRange::current() == remembered;
-  operation.end(1, 0);
+  operation.end(true, false);
   remembered.select(status);
   return inCommand;
 }
@@ -176,15 +172,15 @@ void PrepareSelectionForCommand() {
   const WordSelectionRange remembered = WordSelectionRange::current();
   VormStatus status;
   int mode = 2;
-  std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, 1, 1, mode));
+  std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, true, true, mode));
   if (status.isOk() && element && !element->isSelection() && GetSelectionStart() == remembered.start()) {
     MoveCursorTo(status, remembered.start());
     InsertText(" ");
     SelectRange(status, remembered.start(), remembered.end() + 1);
-    operation.end(0, 0);
+    operation.end(false, false);
     return;
   }
-  operation.end(1, 0);
+  operation.end(true, false);
   remembered.select(status);
 }
 
@@ -202,19 +198,19 @@ bool SelectionFitsOneElement() {
       fits = atEnd && *atStart == *atEnd;
     }
   }
-  operation.end(0, 0);
+  operation.end(false, false);
   VormStatus ignored;
   remembered.select(ignored);
   return fits;
 }
 
 bool SelectionInDisplay() {
-  WordOperation operation(1, 0);
+  WordOperation operation(true, false);
   VormStatus status;
   int mode = 2;
-  std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, 1, 0, mode));
+  std::unique_ptr<VorWordGenericVormElement> element(FindElementAtCursor(status, 0, true, false, mode));
   const bool inDisplay = status.isOk() && element && element->isField();
-  operation.end(1, 0);
+  operation.end(true, false);
   return inDisplay;
 }
 

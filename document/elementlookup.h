@@ -6,19 +6,23 @@
 // cursor before the first comment designates the whole document.
 #pragma once
 
+#include <memory>
+
 class VormStatus;
 class VormWordMarker;
 class VorWordGenericVormElement;
 
-// The element at the cursor (caller owns it) or null. Refused in print
-// preview (16, 40235), without a selection when a bare cursor is not
-// allowed (6, 40374), with one when a selection is not allowed (7, 40367);
-// a failed lookup is status 12 (40365). `mode`: 0 a selection was given, 1 a
-// bare cursor, 2 nothing found. The second argument is not read. A bare
+// The element at the cursor, or null. Refused in print
+// preview (kStatusNotAvailableHere, kMsgPrintPreview), without a selection when
+// a bare cursor is not allowed (kStatusSelectionRequired,
+// kMsgSelectionRequired), with one when a selection is not allowed
+// (kStatusSelectionNotAllowed, kMsgSelectionNotAllowed); a failed lookup is
+// kStatusNothingFound (kMsgNoElementFound). `mode`: 0 a selection was given, 1
+// a bare cursor, 2 nothing found. The second argument is not read. A bare
 // cursor ends just after the element's start mark; a selection ends as the
 // element selected.
-VorWordGenericVormElement* FindElementAtCursor(VormStatus& status, int unused, int bareCursorAllowed,
-                                               int selectionAllowed, int& mode);
+std::unique_ptr<VorWordGenericVormElement> FindElementAtCursor(VormStatus& status, int unused, bool bareCursorAllowed,
+                                                               bool selectionAllowed, int& mode);
 // The markers of the element a selection designates.
 void SelectionSearch(VormStatus& status, VormWordMarker& start, VormWordMarker& end);
 // The markers of the element that encloses a bare cursor.

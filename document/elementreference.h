@@ -8,5 +8,6 @@
 class VormStatus;
 
 // The position after the first "@" (decimal); the document part is not used
-// and `documentId` is set to 0. A text without "@": status 59 (40227, the text).
+// and `documentId` is set to 0. A text without "@": kStatusWordProcessorError
+// (kMsgNotAReference, the text).
 int SplitElementReference(VormStatus& status, const VormString& reference, int& documentId);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/messageids.h"
 #include "base/status.h"
 #include "document/documentmap.h"
 #include "document/elementhandle.h"
@@ -10,75 +11,56 @@
 
 namespace {
 
-VormStatus NoDocument() { return VormStatus(13, VormString()); }
+VormStatus NoDocument() { return VormStatus(kStatusEmpty, VormString()); }
 
 }  // namespace
 
 VormGenDoc::VormGenDoc() = default;
 
-VormGenDoc::VormGenDoc(const VormGenDoc& other) {
-  if (other.document_ != nullptr) document_ = new VormWordDocument(*other.document_);
-}
-
 VormGenDoc::VormGenDoc(VormStatus&, const VormWordObject& object) {
   if (object.classId() == VormWordDocument::staticClassId())
-    document_ = new VormWordDocument(static_cast<const VormWordDocument&>(object));
+    document_ = static_cast<const VormWordDocument&>(object);
 }
 
-VormGenDoc& VormGenDoc::operator=(const VormGenDoc& other) {
-  if (this == &other) return *this;
-  release();
-  if (other.document_ != nullptr) document_ = new VormWordDocument(*other.document_);
-  return *this;
-}
-
-VormGenDoc::~VormGenDoc() { release(); }
-
-void VormGenDoc::release() {
-  if (document_ == nullptr) return;
-  document_->reset();
-  delete document_;
-  document_ = nullptr;
-}
+VormGenDoc::~VormGenDoc() = default;
 
 bool VormGenDoc::operator==(const VormGenDoc& other) const {
-  return (document_ == nullptr && other.document_ == nullptr) || this == &other;
+  return (!document_ && !other.document_) || this == &other;
 }
 
 VormElement VormGenDoc::getHighestLevelElement(VormStatus& status) {
   VormElement element;
-  if (document_ == nullptr) {
+  if (!document_) {
     status = NoDocument();
     return element;
   }
-  std::unique_ptr<VorWordGenericVormElement> top(document_->getHighestLevelElement(status));
+  const std::unique_ptr<VorWordGenericVormElement> top = document_->getHighestLevelElement(status);
   if (top) element.setFromWordElement(status, top.get());
   return element;
 }
 
 VormString VormGenDoc::getDocumentFilename(VormStatus& status) const {
-  if (document_ == nullptr) {
+  if (!document_) {
     status = NoDocument();
     return VormString();
   }
   return document_->fileName();
 }
 
-void VormGenDoc::open(VormStatus& status, int& openedNow, const VormString& fileName, int value1, int value2,
-                      int value3, int value4, int value5, int value6) {
-  release();
-  document_ = new VormWordDocument();
+void VormGenDoc::open(VormStatus& status, bool& openedNow, const VormString& fileName,
+                      const DocumentOpenOptions& options) {
+  document_.emplace();
   VormStatus opened;
-  document_->open(opened, openedNow, fileName, value1, value2, value3, value4, value5, value6);
+  document_->open(opened, openedNow, fileName, options);
   if (!opened.isOk()) {
     status = opened;
     return;
   }
-  if (value2 != 0 && openedNow != 0) beginBatchUpdate(status);
+  if (options.beginBatchUpdate && openedNow) beginBatchUpdate(status);
 }
 
 void VormGenDoc::closeWithoutSaving(VormStatus& status) {
-  if (document_ == nullptr) {
+  if (!document_) {
     status = NoDocument();
     return;
   }
@@ -86,7 +68,7 @@ void VormGenDoc::closeWithoutSaving(VormStatus& status) {
 }
 
 void VormGenDoc::beginBatchUpdate(VormStatus& status) {
-  if (document_ == nullptr) {
+  if (!document_) {
     status = NoDocument();
     return;
   }
@@ -94,7 +76,7 @@ void VormGenDoc::beginBatchUpdate(VormStatus& status) {
 }
 
 void VormGenDoc::endBatchUpdate(VormStatus& status) {
-  if (document_ == nullptr) {
+  if (!document_) {
     status = NoDocument();
     return;
   }
@@ -102,11 +84,11 @@ void VormGenDoc::endBatchUpdate(VormStatus& status) {
 }
 
 bool VormGenDoc::isDocument() const {
-  return document_ != nullptr && document_->classId() == VormWordDocument::staticClassId();
+  return document_ && document_->classId() == VormWordDocument::staticClassId();
 }
 
 void VormGenDoc::setDocumentName(const VormString& name) {
-  if (document_ != nullptr) document_->setFileName(name);
+  if (document_) document_->setFileName(name);
 }
 
 VormGenDoc& GetActiveVormGenDoc(VormGenDoc& handle, VormStatus& status) {

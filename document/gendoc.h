@@ -1,23 +1,23 @@
 // VormGenDoc: the handle the generator, the editors and the command-builder
-// window hold for a template or report document. It owns a copy of one
+// window hold for a template or report document. It holds a copy of one
 // VormWordDocument (or nothing) and copies deeply. Every operation reports
-// through its status; a handle without document answers status 13.
+// through its status; a handle without document answers kStatusEmpty.
 #pragma once
 
+#include <optional>
+
 #include "base/vormstring.h"
+#include "document/worddocument.h"
 
 class VormElement;
 class VormStatus;
-class VormWordDocument;
 class VormWordObject;
 
 class VormGenDoc {
  public:
   VormGenDoc();
-  VormGenDoc(const VormGenDoc& other);
   // A copy of the object when it is a VormWordDocument; otherwise empty.
   VormGenDoc(VormStatus& status, const VormWordObject& object);
-  VormGenDoc& operator=(const VormGenDoc& other);
   virtual ~VormGenDoc();
 
   // Both empty, or the same handle.
@@ -26,29 +26,27 @@ class VormGenDoc {
 
   VormElement getHighestLevelElement(VormStatus& status);
   VormString getDocumentFilename(VormStatus& status) const;
-  // A new document opened through the word processor; with the second
-  // option a file opened by this call begins a batch update.
-  void open(VormStatus& status, int& openedNow, const VormString& fileName, int value1, int value2, int value3,
-            int value4, int value5, int value6);
+  // A new document opened through the word processor; with
+  // `beginBatchUpdate` a file opened by this call begins a batch update.
+  void open(VormStatus& status, bool& openedNow, const VormString& fileName, const DocumentOpenOptions& options);
   void closeWithoutSaving(VormStatus& status);
   void beginBatchUpdate(VormStatus& status);
   void endBatchUpdate(VormStatus& status);
   bool isDocument() const;
   // A flag of the document that no operation sets.
-  int documentFlag() const { return 0; }
+  bool documentFlag() const { return false; }
   void setDocumentName(const VormString& name);
 
   // The document held, or null.
-  VormWordDocument* document() const { return document_; }
+  const VormWordDocument* document() const { return document_ ? &*document_ : nullptr; }
 
  private:
-  void release();
-
-  VormWordDocument* document_ = nullptr;
+  std::optional<VormWordDocument> document_;
 };
 
 // The handle of the active document as the map holds it; empty when the map
-// holds none. No active document: status 5 (40421).
+// holds none. No active document: kStatusNoActiveDocument
+// (kMsgNoActiveDocument).
 VormGenDoc& GetActiveVormGenDoc(VormGenDoc& handle, VormStatus& status);
 // The handle of the document with the id; empty with the map's status.
 VormGenDoc& GenDocById(VormGenDoc& handle, VormStatus& status, int documentId);

@@ -5,6 +5,7 @@
 #include "wordops/wordcommands.h"
 #include "wordops/wordcursor.h"
 #include "wordops/wordformat.h"
+#include "wordops/wordhelpers.h"
 #include "wordops/wordmoves.h"
 #include "wordops/wordpictures.h"
 #include "wordops/wordselection.h"
@@ -18,29 +19,24 @@
 #include "document/documentmap.h"
 #include "document/windowsservices.h"
 
+using vorm::wordops::UndoOnFailure;
+
 namespace {
 
 constexpr float kPointsPerCentimetre = 28.346457f;
 
-// Field codes hidden for a picture operation (the picture shows then) and
-// put back as they were.
-class FieldCodesHidden {
- public:
-  FieldCodesHidden() : shown_(GetShowFieldCodes()) {
-    if (shown_ != 0) SetShowFieldCodes(0);
+// Runs a picture operation with field codes hidden (the picture shows then)
+// and puts them back as they were, also when the operation fails.
+template <class Work>
+void WithFieldCodesHidden(Work&& work) {
+  if (!GetShowFieldCodes()) {
+    work();
+    return;
   }
-  ~FieldCodesHidden() {
-    try {
-      if (shown_ != 0) SetShowFieldCodes(1);
-    } catch (...) {
-    }
-  }
-  FieldCodesHidden(const FieldCodesHidden&) = delete;
-  FieldCodesHidden& operator=(const FieldCodesHidden&) = delete;
-
- private:
-  short shown_;
-};
+  SetShowFieldCodes(false);
+  UndoOnFailure(work, [] { SetShowFieldCodes(true); });
+  SetShowFieldCodes(true);
+}
 
 float PointsPerUnit(const VormString& unit) {
   if (unit == "cm") return kPointsPerCentimetre;
@@ -59,9 +55,9 @@ int UnitCode(const VormString& unit) {
 }
 
 float Decimal(const VormString& text) {
-  int isNumber = 0;
+  bool isNumber = false;
   const float value = ParseDecimal(text, &isNumber);
-  return isNumber != 0 ? value : 1.1f;
+  return isNumber ? value : 1.1f;
 }
 
 }  // namespace
@@ -117,13 +113,12 @@ VormGraphic VormWordGraphicObject::graphic(VormStatus& status) {
   if (picture_.getFilename().isEmpty()) copy.setFilename(VormString());
   const WordSelectionRange remembered = WordSelectionRange::current();
   VormString width, height;
-  {
-    MoveCursorTo(status, range_.start());
-    FieldCodesHidden hidden;
-    MoveSelectionRight(1, 1);
+  MoveCursorTo(status, range_.start());
+  WithFieldCodesHidden([&] {
+    MoveSelectionRight(1, true);
     width = InlinePictureWidthText();
     height = InlinePictureHeightText();
-  }
+  });
   remembered.select(status);
   const VormString unit = MeasurementUnitText();
   copy.setSize(GraphicSize(Decimal(width), Decimal(height), UnitCode(unit)));
@@ -138,23 +133,27 @@ void VormWordGraphicObject::insertPlaceholder(VormStatus& status, const GraphicS
   // the character after it).
   SelectRange(status, range.start(), range.end());
   if (range.start() < range.end()) DeleteAtSelection(1, 1);
-  InsertPictureAtSelection(file, 1, 1);
+  InsertPictureAtSelection(file, true, true);
   MoveCursorTo(status, range.start());
-  MoveSelectionRight(1, 1);
+  MoveSelectionRight(1, true);
   const float factor = PointsPerUnit(MeasurementUnitText());
-  SizeInlinePicture(size.getWidth() * factor, size.getHeight() * factor, 0, 0, 0, 0, 0, 0, 0, 0);
-  SetSelectionOutsideBorder(1);
+  SizeInlinePicture(size.getWidth() * factor, size.getHeight() * factor, 0, 0, 0, 0, 0, 0, false, false);
+  SetSelectionOutsideBorder(true);
 }
 
 void VormWordGraphicObject::setSize(VormStatus& status, const GraphicSize& size) {
-  FieldCodesHidden hidden;
-  MoveCursorTo(status, range_.start());
-  MoveSelectionRight(1, 1);
-  WordBasicCommand187(FloatToString(size.getWidth()), FloatToString(size.getHeight()));
+  WithFieldCodesHidden([&] {
+    MoveCursorTo(status, range_.start());
+    MoveSelectionRight(1, true);
+    WordBasicCommand187(FloatToString(size.getWidth()), FloatToString(size.getHeight()));
+  });
 }
 
 bool RangeHasPicture(int start, int end) {
-  FieldCodesHidden hidden;
-  SetSelectionRange(start, end);
-  return GetInlinePictureCount() > 0;
+  bool found = false;
+  WithFieldCodesHidden([&] {
+    SetSelectionRange(start, end);
+    found = GetInlinePictureCount() > 0;
+  });
+  return found;
 }

@@ -54,7 +54,7 @@ class VormWordGraphicObject : public VormWordRangeObject {
   VormString doImage(VormStatus& status) override;
   VormString doParaNumber(VormStatus& status) override;
   VormString doHeading(VormStatus& status) override;
-  void select(VormStatus& status, int flag) override {}
+  void select(VormStatus& status, bool flag) override {}
   void erase(VormStatus& status) override {}
   // The picture's file name becomes "".
   void reset() override;

@@ -1,13 +1,12 @@
 #include "document/marker.h"
 
+#include "base/messageids.h"
 #include "base/status.h"
 #include "document/commentcommands.h"
 #include "document/cursorhelpers.h"
 
 namespace {
 
-constexpr unsigned kNoMatchingMarker = 40338;
-constexpr unsigned kMarkerWithoutSide = 40368;
 
 const VormString& NotFound() {
   static const VormString text("Error: Marker type not found");
@@ -80,7 +79,7 @@ VormWordMarker VormWordMarker::findMatchingMarker(VormStatus& status) {
   } else if (side_ == MarkerEnd) {
     candidate.findStartBackward(status);
   } else {
-    status = VormStatus(16, kMarkerWithoutSide);
+    status = VormStatus(kStatusNotAvailableHere, kMsgMarkerWithoutSide);
     return VormWordMarker();
   }
   // A DISPLAY's end comment is never read: the first ENDDISP closes it.
@@ -99,7 +98,7 @@ VormWordMarker VormWordMarker::findMatchingMarker(VormStatus& status) {
       candidate.findStartBackward(status);
     }
   }
-  status = VormStatus(16, kNoMatchingMarker);
+  status = VormStatus(kStatusNotAvailableHere, kMsgNoMatchingMarker);
   return VormWordMarker();
 }
 

@@ -71,8 +71,9 @@ class VormWordMarker {
   // The end marker of a start marker or the start marker of an end marker:
   // the first mark in that direction with the partner keyword whose comment
   // text equals this one's (a DISPLAY takes the first ENDDISP whatever its
-  // text). None: status 16 (40338) and an empty marker; a marker without a
-  // side: status 16 (40368). A match found by text sets the status to success.
+  // text). None: kStatusNotAvailableHere (kMsgNoMatchingMarker) and an empty
+  // marker; a marker without a side: kStatusNotAvailableHere
+  // (kMsgMarkerWithoutSide). A match found by text sets the status to success.
   VormWordMarker findMatchingMarker(VormStatus& status);
   // Moves to the comment mark before this position; false (the marker reset,
   // the status success) when there is none.

@@ -8,6 +8,7 @@
 #include "wordops/wordselection.h"
 #include "wordops/wordtableinfo.h"
 #include "base/charbuffer.h"
+#include "base/messageids.h"
 #include "base/settings.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr unsigned kTableNotValid = 40472;
 
 // Writes the text into the comment whose mark stands at `position`.
 bool SetCommentTextAtMark(VormStatus& status, int position, const VormString& text) {
@@ -150,19 +150,19 @@ TableInfoRecord ParseTableInfo(VormStatus& status, const VormString& text) {
   record.flag = static_cast<short>(StringToInt(next()));
   next();  // the kind word
   if (!CopyField(record.text, next())) {
-    status = VormStatus(35, kTableNotValid);
+    status = VormStatus(kStatusUnreadableForm, kMsgStatusInvalidTable);
     return record;
   }
   for (short& value : record.rowFormat) value = static_cast<short>(StringToInt(next()));
   const int count = StringToInt(next());
   if (count < 0 || count > TableInfoRecord::MaxCells) {
-    status = VormStatus(35, kTableNotValid);
+    status = VormStatus(kStatusUnreadableForm, kMsgStatusInvalidTable);
     return record;
   }
   record.cellCount = static_cast<short>(count);
   for (int cell = 0; cell < count; ++cell) {
     if (!CopyField(record.cells[cell].text, next())) {
-      status = VormStatus(35, kTableNotValid);
+      status = VormStatus(kStatusUnreadableForm, kMsgStatusInvalidTable);
       return record;
     }
     record.cells[cell].first = static_cast<short>(StringToInt(next()));

@@ -52,7 +52,8 @@ void ReplaceInCommandTexts(VormStatus& status, int positionA, int positionB, con
 // format the TABLEINFO text records.
 void RestoreTableRowFormat(VormStatus& status, const VormString& text);
 // Reads the TABLEINFO text. More than 62 cells or a text of 10 characters or
-// more does not fit the record: status 35 (40472) and what was read up to there.
+// more does not fit the record: kStatusUnreadableForm (kMsgStatusInvalidTable)
+// and what was read up to there.
 TableInfoRecord ParseTableInfo(VormStatus& status, const VormString& text);
 void ApplyTableRowFormat(const TableInfoRecord& record);
 

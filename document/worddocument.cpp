@@ -1,6 +1,5 @@
 #include "document/worddocument.h"
 
-#include <exception>
 #include <iostream>
 
 #include "wordops/commandblock.h"
@@ -8,8 +7,10 @@
 #include "wordops/worddocstate.h"
 #include "wordops/worddocuments.h"
 #include "wordops/wordextras.h"
+#include "wordops/wordhelpers.h"
 #include "wordops/wordselection.h"
 #include "wordops/wordviews.h"
+#include "base/messageids.h"
 #include "base/status.h"
 #include "base/system/directorylisting.h"
 #include "base/system/paths.h"
@@ -22,15 +23,6 @@
 
 namespace {
 
-constexpr unsigned kSaveRefused = 40234;
-constexpr unsigned kNoHighestElement = 40252;
-constexpr unsigned kReadOnly = 40257;
-constexpr unsigned kNoDocumentToRefresh = 40259;
-constexpr unsigned kBatchWithoutDocument = 40268;
-constexpr unsigned kEmptyFileName = 40293;
-constexpr unsigned kDocumentNotOpen = 40362;
-constexpr unsigned kNotAWordDocument = 40383;
-constexpr unsigned kSaveFailed = 40418;
 
 // The word processor's SaveChanges values.
 constexpr short kSaveChanges = -1;
@@ -68,7 +60,7 @@ VormWordDocumentBase::~VormWordDocumentBase() = default;
 VormWordDocument::VormWordDocument(VormStatus& status) { ActiveRegisteredDocument(*this, status); }
 
 VormWordDocument::VormWordDocument(VormStatus& status, int documentId) {
-  setContext(status, documentId, 0, 0, 0, 1, 1, 0);
+  setOpenContext(status, documentId, DocumentOpenOptions());
   refresh(status);
 }
 
@@ -84,51 +76,50 @@ VormString VormWordDocument::doWriteImage(VormStatus&) { return VormString(); }
 VormString VormWordDocument::doImage(VormStatus&) { return VormString(); }
 VormString VormWordDocument::doParaNumber(VormStatus&) { return VormString(); }
 VormString VormWordDocument::doHeading(VormStatus&) { return fileName_; }
-void VormWordDocument::select(VormStatus& status, int) { status = NotImplementedStatus(); }
+void VormWordDocument::select(VormStatus& status, bool) { status = NotImplementedStatus(); }
 void VormWordDocument::erase(VormStatus& status) { status = NotImplementedStatus(); }
 
 void VormWordDocument::reset() {
   documentId_ = 0;
   fileName_.clear();
-  documentFlag_ = 0;
+  documentFlag_ = false;
 }
 
 void VormWordDocument::dumpImage() { std::cout << "VWD::dumpImage()!" << std::endl; }
 
 void VormWordDocument::refresh(VormStatus& status) {
   if (isNull()) {
-    status = VormStatus(12, kNoDocumentToRefresh);
+    status = VormStatus(kStatusNothingFound, kMsgNoDocumentToRefresh);
     reset();
     return;
   }
-  fileName_ = NormalizeDocumentName(GetActiveDocumentName(1));
-  readOnly_ = IsActiveDocumentReadOnly() != VARIANT_FALSE ? 1 : 0;
-  optionFlag_ = 1;
-  wordDocument_ = 1;
+  fileName_ = NormalizeDocumentName(GetActiveDocumentName(true));
+  readOnly_ = IsActiveDocumentReadOnly();
+  optionFlag_ = true;
+  wordDocument_ = true;
 }
 
 void VormWordDocument::activate(VormStatus& status) { ActivateDocumentById(status, documentId_); }
 
-VorWordGenericVormElement* VormWordDocument::getHighestLevelElement(VormStatus& status) {
+std::unique_ptr<VorWordGenericVormElement> VormWordDocument::getHighestLevelElement(VormStatus& status) {
   status = OkStatus();
   SelectWholeStory();
   VormWordMarker start(GetSelectionStart(), MarkerStart);
   VormWordMarker end(GetSelectionEnd() - 1, MarkerEnd);
-  auto* element = new VorWordGenericVormElement(status, documentId_, start, end);
+  auto element = std::make_unique<VorWordGenericVormElement>(status, documentId_, start, end);
   if (status.isOk()) return element;
-  delete element;
-  status = VormStatus(12, kNoHighestElement);
+  status = VormStatus(kStatusNothingFound, kMsgNoHighestElement);
   return nullptr;
 }
 
-void VormWordDocument::open(VormStatus& status, int& openedNow, const VormString& fileName, int value1, int value2,
-                            int value3, int value4, int value5, int value6) {
+void VormWordDocument::open(VormStatus& status, bool& openedNow, const VormString& fileName,
+                            const DocumentOpenOptions& options) {
   status = OkStatus();
   if (fileName.isEmpty()) {
-    status = VormStatus(4, kEmptyFileName);
+    status = VormStatus(kStatusDocumentNotOpened, kMsgEmptyFileName);
     return;
   }
-  openedNow = 0;
+  openedNow = false;
   const VormString canonical = NormalizeDocumentName(fileName);
   DocumentMapFindByName(*this, status, canonical);
   if (!isNull() && status.isOk()) {
@@ -138,31 +129,36 @@ void VormWordDocument::open(VormStatus& status, int& openedNow, const VormString
     if (status.isOk()) refresh(status);
   } else {
     status = OkStatus();
-    openNew(status, openedNow, fileName, value1, value2, value3, value4, value5, value6);
+    openNew(status, openedNow, fileName, options);
   }
-  if (status.isOk() && value2 != 0) beginBatchUpdate(status);
+  if (status.isOk() && options.beginBatchUpdate) beginBatchUpdate(status);
   if (status.isOk()) DocumentMapUpdate(status, *this);
 }
 
-void VormWordDocument::openNew(VormStatus& status, int& openedNow, const VormString& fileName, int value1,
-                               int value2, int value3, int value4, int value5, int value6) {
+void VormWordDocument::openNew(VormStatus& status, bool& openedNow, const VormString& fileName,
+                               const DocumentOpenOptions& options) {
   reset();
-  OpenDocumentByName(fileName, value1);
-  openedNow = 1;
+  OpenDocumentByName(fileName, options.readOnly);
+  openedNow = true;
   const int id = NewDocumentId();
   DocumentMapRegister(status, fileName, id);
   if (!status.isOk()) return;
-  setContext(status, id, value1, value2, value3, value4, value5, value6);
-  readOnly_ = value1;
-  batchUpdate_ = 0;
-  optionFlag_ = value4;
-  fifthValue_ = value5;
-  sixthValue_ = value6;
+  setOpenContext(status, id, options);
+  readOnly_ = options.readOnly;
+  batchUpdate_ = false;
+  optionFlag_ = options.optionFlag;
+  fifthValue_ = options.fifthValue;
+  sixthValue_ = options.sixthValue;
   refresh(status);
 }
 
+void VormWordDocument::setOpenContext(VormStatus& status, int documentId, const DocumentOpenOptions& options) {
+  setContext(status, documentId, options.readOnly ? 1 : 0, options.beginBatchUpdate ? 1 : 0, options.contextValue,
+             options.optionFlag ? 1 : 0, options.fifthValue, options.sixthValue);
+}
+
 void VormWordDocument::refuseSave(VormStatus& status, unsigned reason) const {
-  status = VormStatus(3, kSaveRefused);
+  status = VormStatus(kStatusFileRefused, kMsgSaveRefused);
   VormString name(" \"");
   name.append(fileName_);
   name.append("\"; ");
@@ -172,15 +168,15 @@ void VormWordDocument::refuseSave(VormStatus& status, unsigned reason) const {
 
 void VormWordDocument::save(VormStatus& status) {
   if (isNull()) {
-    status = VormStatus(5, kDocumentNotOpen);
+    status = VormStatus(kStatusNoActiveDocument, kMsgDocumentNotOpen);
     return;
   }
-  if (wordDocument_ == 0) {
-    refuseSave(status, kNotAWordDocument);
+  if (!wordDocument_) {
+    refuseSave(status, kMsgNotAWordDocument);
     return;
   }
-  if (readOnly_ != 0) {
-    refuseSave(status, kReadOnly);
+  if (readOnly_) {
+    refuseSave(status, kMsgReadOnly);
     return;
   }
   // The save's own outcome decides: the code of an earlier numbered command
@@ -188,7 +184,7 @@ void VormWordDocument::save(VormStatus& status) {
   try {
     SaveActiveDocument();
   } catch (const _com_error& e) {
-    status = VormStatus(63, kSaveFailed);
+    status = VormStatus(kStatusNotAvailable, kMsgSaveFailed);
     const _bstr_t description = e.Description();
     if (description.length() != 0) {
       status.appendText(" ");
@@ -201,7 +197,7 @@ void VormWordDocument::save(VormStatus& status) {
 
 void VormWordDocument::saveAs(VormStatus& status, const VormString& fileName) {
   if (isNull()) {
-    status = VormStatus(5, kDocumentNotOpen);
+    status = VormStatus(kStatusNoActiveDocument, kMsgDocumentNotOpen);
     return;
   }
   const VormString oldName = fileName_;
@@ -210,28 +206,28 @@ void VormWordDocument::saveAs(VormStatus& status, const VormString& fileName) {
   DocumentMapRegister(status, NormalizeDocumentName(fileName), documentId_);
 }
 
-void VormWordDocument::openCopy(VormStatus& status, const VormString& source, const VormString& target, int value1,
-                                int value2, int value3, int value4, int value5, int value6) {
+void VormWordDocument::openCopy(VormStatus& status, const VormString& source, const VormString& target,
+                                const DocumentOpenOptions& options) {
   const VormString name = NormalizeDocumentName(target);
-  int openedNow = 0;
+  bool openedNow = false;
   DirectoryListing folder(DirectoryPart(name));
   if (!folder.contains(FileNamePart(name))) {
-    CopyLinkedFile(source, name, 0, status);
+    CopyLinkedFile(source, name, false, status);
     if (!status.isOk()) return;
   }
-  open(status, openedNow, name, value1, value2, value3, value4, value5, value6);
+  open(status, openedNow, name, options);
 }
 
 void VormWordDocument::close(VormStatus& status) {
   activate(status);
   if (isNull() || !status.isOk()) {
-    status = VormStatus(5, kDocumentNotOpen);
+    status = VormStatus(kStatusNoActiveDocument, kMsgDocumentNotOpen);
     return;
   }
-  if (batchUpdate_ != 0) endBatchUpdate(status);
+  if (batchUpdate_) endBatchUpdate(status);
   if (isDirty()) {
-    if (wordDocument_ == 0) {
-      refuseSave(status, kNotAWordDocument);
+    if (!wordDocument_) {
+      refuseSave(status, kMsgNotAWordDocument);
       return;
     }
     // A document whose changes could not be saved stays open: closing it
@@ -248,81 +244,78 @@ void VormWordDocument::close(VormStatus& status) {
 void VormWordDocument::closeWithoutSaving(VormStatus& status) {
   activate(status);
   if (isNull() || !status.isOk()) {
-    status = VormStatus(5, kDocumentNotOpen);
+    status = VormStatus(kStatusNoActiveDocument, kMsgDocumentNotOpen);
     return;
   }
-  if (batchUpdate_ != 0) endBatchUpdate(status);
+  if (batchUpdate_) endBatchUpdate(status);
   CloseActiveDocument(kDoNotSaveChanges);
   reset();
 }
 
 void VormWordDocument::beginBatchUpdate(VormStatus& status) {
-  if (batchUpdate_ != 0) return;
+  if (batchUpdate_) return;
   if (isNull()) {
-    status = VormStatus(4, kBatchWithoutDocument);
+    status = VormStatus(kStatusDocumentNotOpened, kMsgBatchWithoutDocument);
     return;
   }
-  if (readOnly_ != 0) {
-    status = VormStatus(63, kReadOnly);
+  if (readOnly_) {
+    status = VormStatus(kStatusNotAvailable, kMsgReadOnly);
     return;
   }
   BeginWordOperation();
-  try {
-    SetShowFieldCodes(1);
-    SetPagination(0);
-    SetBackgroundSave(0);
-  } catch (...) {
-    try {
-      EndWordOperation(0, 0);
-    } catch (...) {
-    }
-    throw;
-  }
-  batchUpdate_ = 1;
+  vorm::wordops::UndoOnFailure(
+      [] {
+        SetShowFieldCodes(true);
+        SetPagination(false);
+        SetBackgroundSave(false);
+      },
+      [] { EndWordOperation(false, false); });
+  batchUpdate_ = true;
   DocumentMapUpdate(status, *this);
 }
 
 void VormWordDocument::endBatchUpdate(VormStatus& status) {
-  if (batchUpdate_ == 0) return;
+  if (!batchUpdate_) return;
   if (isNull()) {
-    status = VormStatus(4, kBatchWithoutDocument);
+    status = VormStatus(kStatusDocumentNotOpened, kMsgBatchWithoutDocument);
     return;
   }
-  if (readOnly_ != 0) {
-    status = VormStatus(63, kReadOnly);
+  if (readOnly_) {
+    status = VormStatus(kStatusNotAvailable, kMsgReadOnly);
     return;
   }
   // The bracket is closed whatever the options answer.
-  std::exception_ptr failure;
-  try {
-    SetShowFieldCodes(0);
-    SetPagination(1);
-    SetBackgroundSave(1);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  batchUpdate_ = 0;
-  EndWordOperation(0, 0);
-  if (failure) std::rethrow_exception(failure);
+  auto closeBracket = [this] {
+    batchUpdate_ = false;
+    EndWordOperation(false, false);
+  };
+  vorm::wordops::UndoOnFailure(
+      [] {
+        SetShowFieldCodes(false);
+        SetPagination(true);
+        SetBackgroundSave(true);
+      },
+      closeBracket);
+  closeBracket();
   DocumentMapUpdate(status, *this);
 }
 
 void VormWordDocument::setDocumentFlag(VormStatus& status) {
   if (isNull()) {
-    status = VormStatus(4, kBatchWithoutDocument);
+    status = VormStatus(kStatusDocumentNotOpened, kMsgBatchWithoutDocument);
     return;
   }
-  if (readOnly_ != 0) {
-    status = VormStatus(63, kReadOnly);
+  if (readOnly_) {
+    status = VormStatus(kStatusNotAvailable, kMsgReadOnly);
     return;
   }
-  SetActiveDocumentFlag(1);
-  documentFlag_ = 1;
+  SetActiveDocumentFlag(true);
+  documentFlag_ = true;
   DocumentMapUpdate(status, *this);
 }
 
 bool VormWordDocument::isDirty() {
   VormStatus own;
   activate(own);
-  return IsActiveDocumentDirty() != 0;
+  return IsActiveDocumentDirty();
 }

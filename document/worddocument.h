@@ -10,9 +10,29 @@
 // processor's state (save, refresh, isDirty) works on the active document.
 #pragma once
 
+#include <memory>
+
 #include "document/wordobject.h"
 
 class VorWordGenericVormElement;
+
+// How VormWordDocument::open opens a file and what the document keeps of it.
+// Only `readOnly` reaches the word processor (the ReadOnly argument of its
+// Documents.Open); the rest stays with the document. The defaults are the
+// values a document built from its id carries.
+struct DocumentOpenOptions {
+  // Opened read-only: such a document is neither saved nor batch-updated.
+  bool readOnly = false;
+  // A batch update begins once the document is open.
+  bool beginBatchUpdate = false;
+  // Kept among the document's context values only.
+  int contextValue = 0;
+  // The document's option flag until its next refresh.
+  bool optionFlag = true;
+  // Kept in the document's fields; no operation reads them.
+  int fifthValue = 1;
+  int sixthValue = 0;
+};
 
 // The document fields between the object base and the document itself.
 class VormWordDocumentBase : public VormWordObject {
@@ -24,13 +44,13 @@ class VormWordDocumentBase : public VormWordObject {
   ~VormWordDocumentBase() override;
 
   virtual void activate(VormStatus& status) = 0;
-  virtual VorWordGenericVormElement* getHighestLevelElement(VormStatus& status) = 0;
-  virtual void open(VormStatus& status, int& openedNow, const VormString& fileName, int value1, int value2,
-                    int value3, int value4, int value5, int value6) = 0;
+  virtual std::unique_ptr<VorWordGenericVormElement> getHighestLevelElement(VormStatus& status) = 0;
+  virtual void open(VormStatus& status, bool& openedNow, const VormString& fileName,
+                    const DocumentOpenOptions& options) = 0;
   virtual void save(VormStatus& status) = 0;
   virtual void saveAs(VormStatus& status, const VormString& fileName) = 0;
-  virtual void openCopy(VormStatus& status, const VormString& source, const VormString& target, int value1,
-                        int value2, int value3, int value4, int value5, int value6) = 0;
+  virtual void openCopy(VormStatus& status, const VormString& source, const VormString& target,
+                        const DocumentOpenOptions& options) = 0;
   virtual void close(VormStatus& status) = 0;
   virtual void closeWithoutSaving(VormStatus& status) = 0;
   virtual void beginBatchUpdate(VormStatus& status) = 0;
@@ -41,12 +61,13 @@ class VormWordDocumentBase : public VormWordObject {
 
  protected:
   VormString fileName_;
-  int documentFlag_ = 0;
-  int wordDocument_ = 0;
+  bool documentFlag_ = false;
+  // Refreshed from the word processor at least once.
+  bool wordDocument_ = false;
   int storedValue_ = 0;
-  int readOnly_ = 0;
-  int batchUpdate_ = 0;
-  int optionFlag_ = 1;
+  bool readOnly_ = false;
+  bool batchUpdate_ = false;
+  bool optionFlag_ = true;
   int fifthValue_ = 1;
   int sixthValue_ = 0;
 };
@@ -55,10 +76,10 @@ class VormWordDocument : public VormWordDocumentBase {
  public:
   VormWordDocument() = default;
   // The document the map holds for the active document; without one,
-  // status 5 (40421) and an empty document.
+  // kStatusNoActiveDocument (kMsgNoActiveDocument) and an empty document.
   explicit VormWordDocument(VormStatus& status);
-  // Context values 0, 0, 0, 1, 1, 0 with that id, then refreshed from the
-  // active document.
+  // The context values of the default open options with that id, then
+  // refreshed from the active document.
   VormWordDocument(VormStatus& status, int documentId);
   VormWordDocument(const VormWordDocument&) = default;
   VormWordDocument& operator=(const VormWordDocument&) = default;
@@ -76,32 +97,32 @@ class VormWordDocument : public VormWordDocumentBase {
   // The file name.
   VormString doHeading(VormStatus& status) override;
   // Not provided for a document: NotImplementedStatus.
-  void select(VormStatus& status, int flag) override;
+  void select(VormStatus& status, bool flag) override;
   void erase(VormStatus& status) override;
-  // Id 0, no file name, document flag 0.
+  // Id 0, no file name, document flag off.
   void reset() override;
   void dumpImage() override;
 
   void activate(VormStatus& status) override;
-  // The plain-selection element from the first to the last character; the
-  // caller owns it. Null (status 12, 40252) when it cannot be built.
-  VorWordGenericVormElement* getHighestLevelElement(VormStatus& status) override;
+  // The plain-selection element from the first to the last character. Null
+  // (kStatusNothingFound, kMsgNoHighestElement) when it cannot be built.
+  std::unique_ptr<VorWordGenericVormElement> getHighestLevelElement(VormStatus& status) override;
   // Opens the file unless the map already holds it (then the open document is
-  // made the active one and refreshed); registers it under a new id. The
-  // values: 1 read-only, 2 begin a batch update, 3 kept, 4 option flag, 5
-  // and 6 kept. `openedNow` tells whether the file was opened by this call.
-  void open(VormStatus& status, int& openedNow, const VormString& fileName, int value1, int value2, int value3,
-            int value4, int value5, int value6) override;
-  // Saves the active document. Refused (status 3, 40234 with the name) for a
-  // document not refreshed from the word processor or read-only; a save the
-  // word processor refuses is status 63 (40418).
+  // made the active one and refreshed); registers it under a new id.
+  // `openedNow` tells whether the file was opened by this call.
+  void open(VormStatus& status, bool& openedNow, const VormString& fileName,
+            const DocumentOpenOptions& options) override;
+  // Saves the active document. Refused (kStatusFileRefused, kMsgSaveRefused
+  // with the name) for a document not refreshed from the word processor or
+  // read-only; a save the word processor refuses is kStatusNotAvailable
+  // (kMsgSaveFailed).
   void save(VormStatus& status) override;
   // After the caller saved the document under a new name: the map forgets
   // the old name and registers the new one under the same id.
   void saveAs(VormStatus& status, const VormString& fileName) override;
   // Opens the target, copying the source there first when it does not exist.
-  void openCopy(VormStatus& status, const VormString& source, const VormString& target, int value1, int value2,
-                int value3, int value4, int value5, int value6) override;
+  void openCopy(VormStatus& status, const VormString& source, const VormString& target,
+                const DocumentOpenOptions& options) override;
   // Activates, ends a batch update, saves unsaved changes, closes and leaves
   // the map. When the save fails the document stays open and registered and
   // the status says why.
@@ -117,22 +138,24 @@ class VormWordDocument : public VormWordDocumentBase {
   bool isDirty() override;
 
   // Reads the active document's name (canonical) and read-only state; a
-  // document without id gets status 12 (40259) and is reset.
+  // document without id gets kStatusNothingFound (kMsgNoDocumentToRefresh) and
+  // is reset.
   void refresh(VormStatus& status);
 
   VormString fileName() const { return fileName_; }
-  int isReadOnly() const { return readOnly_; }
-  int isWordDocument() const { return wordDocument_; }
-  int optionFlag() const { return optionFlag_; }
-  int isBatchUpdate() const { return batchUpdate_; }
-  int documentFlag() const { return documentFlag_; }
+  bool isReadOnly() const { return readOnly_; }
+  bool isWordDocument() const { return wordDocument_; }
+  bool optionFlag() const { return optionFlag_; }
+  bool isBatchUpdate() const { return batchUpdate_; }
+  bool documentFlag() const { return documentFlag_; }
   int storedValue() const { return storedValue_; }
   // Overwrites the file name (the document handle's setDocumentName).
   void setFileName(const VormString& fileName) { fileName_ = fileName; }
 
  private:
-  void openNew(VormStatus& status, int& openedNow, const VormString& fileName, int value1, int value2, int value3,
-               int value4, int value5, int value6);
-  // Status 3 with message 40234, the quoted name and the reason.
+  void openNew(VormStatus& status, bool& openedNow, const VormString& fileName, const DocumentOpenOptions& options);
+  // The id and the options as the six context values.
+  void setOpenContext(VormStatus& status, int documentId, const DocumentOpenOptions& options);
+  // kStatusFileRefused with kMsgSaveRefused, the quoted name and the reason.
   void refuseSave(VormStatus& status, unsigned reason) const;
 };

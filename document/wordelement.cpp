@@ -11,6 +11,7 @@
 #include "wordops/wordmoves.h"
 #include "wordops/wordtableinfo.h"
 #include "base/messagebox.h"
+#include "base/messageids.h"
 #include "base/settings.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
@@ -24,10 +25,6 @@
 
 namespace {
 
-constexpr unsigned kNoEnclosingCommand = 40390;
-constexpr unsigned kMissingEnd = 40264;
-constexpr unsigned kMissingStart = 40265;
-constexpr unsigned kNoFurtherComment = 40366;
 constexpr LONG kBlue = 0xFF0000;
 
 int ActiveDocumentId() {
@@ -105,15 +102,15 @@ VorWordGenericVormElement::VorWordGenericVormElement(VormStatus& status, const V
   MoveCursorTo(status, position);
   std::unique_ptr<VorWordGenericVormElement> found(ElementFromStartMarkerAtCursor(status));
   if (found) *this = *found;
-  operation.end(0, 0);
+  operation.end(false, false);
 }
 
 VorWordGenericVormElement::VorWordGenericVormElement(VormStatus& status, const VormString& storedText) {
   RestoreOperationSelection();
   const int start = GetSelectionStart();
-  if (SelectionTableCount() != 0) {
+  if (SelectionHasTable()) {
     GoToTarget("\\Cell");
-    MoveSelectionRight(1, 1);
+    MoveSelectionRight(1, true);
     if (GetSelectionText().length() > 2) {
       RestoreOperationSelection();
     } else {
@@ -121,13 +118,13 @@ VorWordGenericVormElement::VorWordGenericVormElement(VormStatus& status, const V
     }
   }
   const int kind = KindOfTag(storedText);
-  InsertCommandComment(status, start, kind, 0, storedText);
+  InsertCommandComment(status, start, kind, false, storedText);
   if (kind == MarkerDisplay) {
     InsertTextAfterSelection("<new field>", -1);
     Word::FontPtr font = GetSelectionFont();
     font->PutHidden(0);
     font->PutColor(kBlue);
-    InsertCommandComment(status, GetSelectionEnd(), MarkerDisplay, 1, storedText);
+    InsertCommandComment(status, GetSelectionEnd(), MarkerDisplay, true, storedText);
   }
   MoveCursorTo(status, start);
   if (EnvironmentVariable("DebugArea").getValue() == "DOCWORD") {
@@ -179,16 +176,16 @@ VormString VorWordGenericVormElement::doHeading(VormStatus&) {
   return heading;
 }
 
-void VorWordGenericVormElement::select(VormStatus& status, int flag) {
+void VorWordGenericVormElement::select(VormStatus& status, bool flag) {
   WordOperation operation;
   if (flag != 0) {
     MoveCursorTo(status, start_);
-    MoveSelectionRight(1, 0);
-    MoveSelectionLeft(1, 0);
+    MoveSelectionRight(1, false);
+    MoveSelectionLeft(1, false);
   }
   SelectRange(status, start_, kind_ == MarkerSelection ? end_ : end_ + 1);
   if (flag != 0) RefreshWordScreen();
-  operation.end(0, 0);
+  operation.end(false, false);
 }
 
 void VorWordGenericVormElement::reset() {
@@ -222,7 +219,7 @@ void VorWordGenericVormElement::toFirstChild(VormStatus& status) {
     // A mark at the very start is no "next" mark: take the first comment.
     const LONG first = GetFirstCommentStart();
     if (first < 0) {
-      status = VormStatus(1, kNoFurtherComment);
+      status = VormStatus(kStatusNothingFurther, kMsgNoFurtherComment);
     } else {
       MoveCursorTo(status, first);
       candidate = MarkerAtCursor(status);
@@ -264,7 +261,7 @@ void VorWordGenericVormElement::toLastChild(VormStatus& status) {
   }
   if (mark.position() < 0 || mark.position() <= start_) {
     reset();
-    operation.setRestore(1, 0);
+    operation.setRestore(true, false);
     return;
   }
   MoveCursorTo(status, mark.position());
@@ -285,7 +282,7 @@ void VorWordGenericVormElement::toNextSibling(VormStatus& status) {
   if (mark.isEmpty()) {
     status = OkStatus();
     reset();
-    operation.setRestore(1, 0);
+    operation.setRestore(true, false);
     return;
   }
   if (mark.side() == MarkerEnd) {
@@ -309,7 +306,7 @@ void VorWordGenericVormElement::toPreviousSibling(VormStatus& status) {
   if (mark.isEmpty() || (mark.side() != MarkerEnd && mark.type() != MarkerOpen)) {
     status = OkStatus();
     reset();
-    operation.setRestore(1, 0);
+    operation.setRestore(true, false);
     return;
   }
   MoveCursorTo(status, mark.position());
@@ -331,7 +328,7 @@ void VorWordGenericVormElement::toParent(VormStatus& status) {
   while (enclosing && (enclosing->isConnector() || enclosing->isField())) {
     const int at = enclosing->start_;
     MoveCursorTo(status, at);
-    enclosing.reset(EnclosingElementAtCursor(status));
+    enclosing = EnclosingElementAtCursor(status);
   }
   if (enclosing) {
     *this = *enclosing;
@@ -341,7 +338,7 @@ void VorWordGenericVormElement::toParent(VormStatus& status) {
   VormWordDocument document;
   DocumentMapFindById(document, lookup, documentId_);
   std::unique_ptr<VorWordGenericVormElement> top;
-  if (lookup.isOk()) top.reset(document.getHighestLevelElement(lookup));
+  if (lookup.isOk()) top = document.getHighestLevelElement(lookup);
   if (top && lookup.isOk() && *top != *this) {
     *this = *top;
     status = OkStatus();
@@ -353,71 +350,71 @@ void VorWordGenericVormElement::toParent(VormStatus& status) {
 namespace {
 
 // Runs a tree step on a copy; the copy, or null.
-VorWordGenericVormElement* StepCopy(const VorWordGenericVormElement& from, VormStatus& status,
-                                    void (VorWordGenericVormElement::*step)(VormStatus&)) {
+std::unique_ptr<VorWordGenericVormElement> StepCopy(const VorWordGenericVormElement& from, VormStatus& status,
+                                                    void (VorWordGenericVormElement::*step)(VormStatus&)) {
   auto copy = std::make_unique<VorWordGenericVormElement>(from);
   ((*copy).*step)(status);
   if (!status.isOk() || copy->isNull()) return nullptr;
-  return copy.release();
+  return copy;
 }
 
 using Step = void (VorWordGenericVormElement::*)(VormStatus&);
 
 }  // namespace
 
-VorWordGenericVormElement* VorWordGenericVormElement::toFirstChild(VormStatus& status) const {
+std::unique_ptr<VorWordGenericVormElement> VorWordGenericVormElement::toFirstChild(VormStatus& status) const {
   return StepCopy(*this, status, static_cast<Step>(&VorWordGenericVormElement::toFirstChild));
 }
-VorWordGenericVormElement* VorWordGenericVormElement::toLastChild(VormStatus& status) const {
+std::unique_ptr<VorWordGenericVormElement> VorWordGenericVormElement::toLastChild(VormStatus& status) const {
   return StepCopy(*this, status, static_cast<Step>(&VorWordGenericVormElement::toLastChild));
 }
-VorWordGenericVormElement* VorWordGenericVormElement::toNextSibling(VormStatus& status) const {
+std::unique_ptr<VorWordGenericVormElement> VorWordGenericVormElement::toNextSibling(VormStatus& status) const {
   return StepCopy(*this, status, static_cast<Step>(&VorWordGenericVormElement::toNextSibling));
 }
-VorWordGenericVormElement* VorWordGenericVormElement::toPreviousSibling(VormStatus& status) const {
+std::unique_ptr<VorWordGenericVormElement> VorWordGenericVormElement::toPreviousSibling(VormStatus& status) const {
   return StepCopy(*this, status, static_cast<Step>(&VorWordGenericVormElement::toPreviousSibling));
 }
-VorWordGenericVormElement* VorWordGenericVormElement::toParent(VormStatus& status) const {
+std::unique_ptr<VorWordGenericVormElement> VorWordGenericVormElement::toParent(VormStatus& status) const {
   return StepCopy(*this, status, static_cast<Step>(&VorWordGenericVormElement::toParent));
 }
 
 // ---- factories ----
 
-VorWordGenericVormElement* ElementFromStartMarkerAtCursor(VormStatus& status) {
+std::unique_ptr<VorWordGenericVormElement> ElementFromStartMarkerAtCursor(VormStatus& status) {
   WordOperation operation;
   VormWordMarker start = MarkerAtCursor(status);
   if (start.isEmpty()) return nullptr;
-  if (start.type() == MarkerOpen) return new VorWordGenericVormElement(status, ActiveDocumentId(), start, start);
+  if (start.type() == MarkerOpen) return std::make_unique<VorWordGenericVormElement>(status, ActiveDocumentId(), start, start);
   VormWordMarker end = start.findMatchingMarker(status);
   if (end.isEmpty() || !status.isOk()) {
-    status = VormStatus(63, kMissingEnd);
+    status = VormStatus(kStatusNotAvailable, kMsgMissingEnd);
     LogUnpaired("END", start);
     return nullptr;
   }
-  return new VorWordGenericVormElement(status, ActiveDocumentId(), start, end);
+  return std::make_unique<VorWordGenericVormElement>(status, ActiveDocumentId(), start, end);
 }
 
-VorWordGenericVormElement* ElementFromEndMarkerAtCursor(VormStatus& status) {
+std::unique_ptr<VorWordGenericVormElement> ElementFromEndMarkerAtCursor(VormStatus& status) {
   WordOperation operation;
   VormWordMarker end = MarkerAtCursor(status);
   if (end.isEmpty()) return nullptr;
-  if (end.type() == MarkerOpen) return new VorWordGenericVormElement(status, ActiveDocumentId(), end, end);
+  if (end.type() == MarkerOpen) return std::make_unique<VorWordGenericVormElement>(status, ActiveDocumentId(), end, end);
   VormWordMarker start = end.findMatchingMarker(status);
   if (start.isEmpty() || !status.isOk()) {
-    status = VormStatus(63, kMissingStart);
+    status = VormStatus(kStatusNotAvailable, kMsgMissingStart);
     LogUnpaired("START", end);
     return nullptr;
   }
-  return new VorWordGenericVormElement(status, ActiveDocumentId(), start, end);
+  return std::make_unique<VorWordGenericVormElement>(status, ActiveDocumentId(), start, end);
 }
 
-VorWordGenericVormElement* EnclosingElementAtCursor(VormStatus& status) {
+std::unique_ptr<VorWordGenericVormElement> EnclosingElementAtCursor(VormStatus& status) {
   WordOperation operation;
   VormWordMarker start, end;
   BareCursorSearch(status, start, end);
   if (!status.isOk() || start.type() == MarkerSelection || start.position() < 0) {
-    status = VormStatus(16, kNoEnclosingCommand);
+    status = VormStatus(kStatusNotAvailableHere, kMsgNoEnclosingCommand);
     return nullptr;
   }
-  return new VorWordGenericVormElement(status, ActiveDocumentId(), start, end);
+  return std::make_unique<VorWordGenericVormElement>(status, ActiveDocumentId(), start, end);
 }

@@ -13,6 +13,8 @@
 // a Word operation bracket; Word's failures are raised.
 #pragma once
 
+#include <memory>
+
 #include "base/system/graphic.h"
 #include "document/graphicobject.h"
 #include "document/marker.h"
@@ -27,7 +29,8 @@ class VorWordGenericVormElement : public VormWordObject {
   VorWordGenericVormElement(VormStatus& status, int documentId, VormWordMarker& start, VormWordMarker& end);
   // The command whose start mark stands at the position a reference
   // "<document>@<position>" names, in the active document; the six values
-  // are not used. A reference without "@": status 59 (40227).
+  // are not used. A reference without "@": kStatusWordProcessorError
+  // (kMsgNotAReference).
   VorWordGenericVormElement(VormStatus& status, const VormString& reference, int value1, int value2, int value3,
                             int value4, int value5, int value6);
   // A new command at the cursor from its stored text: the kind follows from
@@ -56,7 +59,7 @@ class VorWordGenericVormElement : public VormWordObject {
   // Selects the range (to the end mark inclusive; a plain selection to its
   // end). With the flag the cursor first visits the start and the screen is
   // redrawn.
-  void select(VormStatus& status, int flag) override;
+  void select(VormStatus& status, bool flag) override;
   // Deletes the range and empties the element; an empty element deletes nothing.
   void erase(VormStatus& status) override;
   // Empty: no document, kind none, positions 0, no texts, no picture.
@@ -84,27 +87,28 @@ class VorWordGenericVormElement : public VormWordObject {
   bool isTextField() const { return graphicState_ == 0; }
 
   // The tree walk: each turns this element into the one it reaches, or
-  // empties it. The const forms work on a copy and return a new element the
-  // caller owns, or null when the status fails or the result is empty.
+  // empties it. The const forms work on a copy and return it, or null when
+  // the status fails or the result is empty.
   void toFirstChild(VormStatus& status);
   void toLastChild(VormStatus& status);
   void toNextSibling(VormStatus& status);
   void toPreviousSibling(VormStatus& status);
   void toParent(VormStatus& status);
-  VorWordGenericVormElement* toFirstChild(VormStatus& status) const;
-  VorWordGenericVormElement* toLastChild(VormStatus& status) const;
-  VorWordGenericVormElement* toNextSibling(VormStatus& status) const;
-  VorWordGenericVormElement* toPreviousSibling(VormStatus& status) const;
-  VorWordGenericVormElement* toParent(VormStatus& status) const;
+  std::unique_ptr<VorWordGenericVormElement> toFirstChild(VormStatus& status) const;
+  std::unique_ptr<VorWordGenericVormElement> toLastChild(VormStatus& status) const;
+  std::unique_ptr<VorWordGenericVormElement> toNextSibling(VormStatus& status) const;
+  std::unique_ptr<VorWordGenericVormElement> toPreviousSibling(VormStatus& status) const;
+  std::unique_ptr<VorWordGenericVormElement> toParent(VormStatus& status) const;
 
   // Changing the document.
   // Deletes the command's comments (or its whole span): OPEN its mark,
   // DISPLAY its span, LIMIT its marks, REPEAT its marks and those of the
   // MASTER it was wrapped in; MASTER, LINK and plain selections nothing. The
   // element is emptied (an empty one deletes nothing).
-  void removeCommand(VormStatus& status, int wholeSpan);
+  void removeCommand(VormStatus& status, bool wholeSpan);
   // Wraps a plain selection into MASTER, REPEAT, ENDREP, ENDMAST (in a table:
-  // over one row of a table of at most two rows). Another kind: status 16 (40323).
+  // over one row of a table of at most two rows). Another kind:
+  // kStatusNotAvailableHere (kMsgNotASelection).
   void wrapWithRepeat(VormStatus& status, const VormString& storedText);
   // Wraps a plain selection into LIMIT and ENDLIM.
   void wrapWithLimit(VormStatus& status, const VormString& storedText);
@@ -123,9 +127,9 @@ class VorWordGenericVormElement : public VormWordObject {
   // Copies the range (outside tables with a paragraph end) to the clipboard
   // for replication; the document is as before. With the flag the selection
   // is put back.
-  void copyToClipboard(VormStatus& status, int restore);
+  void copyToClipboard(VormStatus& status, bool restore);
   // Replaces a DISPLAY's value text (`paste`: by the clipboard).
-  void setValueText(VormStatus& status, const VormString& text, int paste);
+  void setValueText(VormStatus& status, const VormString& text, bool paste);
   // Rebuilds the element from the start mark at the cursor.
   void refreshFromCursor(VormStatus& status);
   // The picture of a graphic DISPLAY (empty otherwise), its placeholder and size.
@@ -145,12 +149,13 @@ class VorWordGenericVormElement : public VormWordObject {
   VormWordGraphicObject graphic_;
 };
 
-// Element factories; the caller owns the element, or receives null.
+// Element factories; each gives the element it built, or null.
 // The command whose start mark stands at the cursor, paired with its end;
-// an unpaired start: status 63 (40264) and a log line.
-VorWordGenericVormElement* ElementFromStartMarkerAtCursor(VormStatus& status);
+// an unpaired start: kStatusNotAvailable (kMsgMissingEnd) and a log line.
+std::unique_ptr<VorWordGenericVormElement> ElementFromStartMarkerAtCursor(VormStatus& status);
 // The same from an end mark at the cursor (an OPEN mark is both ends);
-// unpaired: status 63 (40265).
-VorWordGenericVormElement* ElementFromEndMarkerAtCursor(VormStatus& status);
-// The command that encloses a bare cursor; none: status 16 (40390).
-VorWordGenericVormElement* EnclosingElementAtCursor(VormStatus& status);
+// unpaired: kStatusNotAvailable (kMsgMissingStart).
+std::unique_ptr<VorWordGenericVormElement> ElementFromEndMarkerAtCursor(VormStatus& status);
+// The command that encloses a bare cursor; none: kStatusNotAvailableHere
+// (kMsgNoEnclosingCommand).
+std::unique_ptr<VorWordGenericVormElement> EnclosingElementAtCursor(VormStatus& status);

@@ -24,7 +24,7 @@ class VormWordObject {
   virtual VormString doImage(VormStatus& status) = 0;
   virtual VormString doParaNumber(VormStatus& status) = 0;
   virtual VormString doHeading(VormStatus& status) = 0;
-  virtual void select(VormStatus& status, int flag) = 0;
+  virtual void select(VormStatus& status, bool flag) = 0;
   virtual void erase(VormStatus& status) = 0;
   // Stores the id and the six values; the status is not used.
   virtual void setContext(VormStatus& status, int documentId, int value1, int value2, int value3, int value4,

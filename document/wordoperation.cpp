@@ -7,6 +7,7 @@
 #include "wordops/wordcommands.h"
 #include "wordops/wordcursor.h"
 #include "wordops/worddocuments.h"
+#include "wordops/wordhelpers.h"
 #include "wordops/wordmoves.h"
 #include "wordops/wordselection.h"
 #include "wordops/wordviews.h"
@@ -26,17 +27,17 @@ namespace {
 struct WordOperationState {
   int depth = 0;
   bool hasShowAll = false;
-  short showAllSaved = 0, showAllCurrent = 0;
+  bool showAllSaved = false, showAllCurrent = false;
   bool hasFieldCodes = false;
-  int fieldCodesSaved = 0, fieldCodesCurrent = 0;
+  bool fieldCodesSaved = false, fieldCodesCurrent = false;
   bool hasSavePrompt = false;
-  short savePromptSaved = 0, savePromptCurrent = 0;
+  bool savePromptSaved = false, savePromptCurrent = false;
   bool hasSaveInterval = false;
   int saveIntervalSaved = 0;
   bool hasSaveFormat = false;
   VormString saveFormatSaved;
   bool hasDocumentMap = false;
-  short documentMapSaved = 0;
+  bool documentMapSaved = false;
   WordSelectionRange operationSelection;
   VormString userInitials;
 };
@@ -51,15 +52,16 @@ bool g_frozen = false;
 // the unfreeze must switch it on again, whatever the lock release answers.
 bool g_screenUpdatingOff = false;
 
-// Runs every restore step; the first failure is kept and raised at the end,
-// so one refusing setting does not leave the others changed.
+// Runs every restore step; the first refusal of the word processor is kept
+// and raised at the end, so one refusing setting does not leave the others
+// changed. Any other failure goes on at once.
 class StepRunner {
  public:
   template <class Step>
   void run(Step&& step) {
     try {
       step();
-    } catch (...) {
+    } catch (const _com_error&) {
       if (!first_) first_ = std::current_exception();
     }
   }
@@ -86,7 +88,7 @@ void RestoreSettings(StepRunner& steps, bool closing) {
   if (s.hasFieldCodes) {
     steps.run([&] {
       if (s.fieldCodesSaved != s.fieldCodesCurrent) {
-        SetShowFieldCodes(s.fieldCodesSaved != 0 ? 1 : 0);
+        SetShowFieldCodes(s.fieldCodesSaved);
         s.fieldCodesCurrent = s.fieldCodesSaved;
       }
     });
@@ -106,7 +108,7 @@ void RestoreSettings(StepRunner& steps, bool closing) {
     });
   }
   if (s.hasSaveFormat) steps.run([&] { SetDefaultSaveFormat(s.saveFormatSaved.c_str()); });
-  if (s.hasDocumentMap && s.documentMapSaved != 0) {
+  if (s.hasDocumentMap && s.documentMapSaved) {
     // Showing the map moves the cursor; it goes back to where it stood.
     steps.run([&] {
       const LONG start = GetCursorPosition();
@@ -114,7 +116,7 @@ void RestoreSettings(StepRunner& steps, bool closing) {
       SetSelectionStartEnd(start, start);
     });
   }
-  steps.run([] { EnableWordWindowUpdates(1); });
+  steps.run([] { EnableWordWindowUpdates(true); });
   if (closing) {
     steps.run([&] { SetUserInitials(s.userInitials); });
     steps.run([] { RestoreUserClipboard(); });
@@ -122,52 +124,55 @@ void RestoreSettings(StepRunner& steps, bool closing) {
   s.hasShowAll = s.hasFieldCodes = s.hasSavePrompt = s.hasSaveInterval = s.hasSaveFormat = s.hasDocumentMap = false;
 }
 
+// The outermost bracket's opening: each setting is read, recorded and set.
+void CaptureAndSetSettings(WordOperationState& s) {
+  CloseCommentPane();
+  s.operationSelection = WordSelectionRange::current();
+  EnableWordWindowUpdates(false);
+
+  s.showAllSaved = GetShowAll();
+  s.showAllCurrent = s.showAllSaved;
+  s.hasShowAll = true;
+  if (!s.showAllSaved) {
+    SetShowAll(true);
+    s.showAllCurrent = true;
+  }
+
+  s.fieldCodesSaved = GetShowFieldCodes();
+  s.fieldCodesCurrent = s.fieldCodesSaved;
+  s.hasFieldCodes = true;
+  if (!s.fieldCodesSaved) {
+    SetShowFieldCodes(true);
+    s.fieldCodesCurrent = true;
+  }
+
+  s.saveIntervalSaved = GetSaveInterval();
+  s.hasSaveInterval = true;
+
+  SetNormalView();
+
+  s.savePromptSaved = GetSavePropertiesPrompt();
+  s.savePromptCurrent = s.savePromptSaved;
+  s.hasSavePrompt = true;
+  if (s.savePromptSaved) SetSavePropertiesPrompt(false);
+  s.savePromptCurrent = false;
+
+  s.saveFormatSaved = GetDefaultSaveFormat();
+  s.hasSaveFormat = true;
+  SetDefaultSaveFormat("");
+
+  s.documentMapSaved = GetDocumentMapShown();
+  s.hasDocumentMap = true;
+  if (s.documentMapSaved) SetDocumentMapShown(false);
+}
+
 void OpenOutermost() {
   WordOperationState& s = State();
-  try {
-    CloseCommentPane();
-    s.operationSelection = WordSelectionRange::current();
-    EnableWordWindowUpdates(0);
-
-    s.showAllSaved = GetShowAll();
-    s.showAllCurrent = s.showAllSaved;
-    s.hasShowAll = true;
-    if (s.showAllSaved == 0) {
-      SetShowAll(1);
-      s.showAllCurrent = 1;
-    }
-
-    s.fieldCodesSaved = GetShowFieldCodes();
-    s.fieldCodesCurrent = s.fieldCodesSaved;
-    s.hasFieldCodes = true;
-    if (s.fieldCodesSaved == 0) {
-      SetShowFieldCodes(1);
-      s.fieldCodesCurrent = 1;
-    }
-
-    s.saveIntervalSaved = GetSaveInterval();
-    s.hasSaveInterval = true;
-
-    SetNormalView();
-
-    s.savePromptSaved = GetSavePropertiesPrompt();
-    s.savePromptCurrent = s.savePromptSaved;
-    s.hasSavePrompt = true;
-    if (s.savePromptSaved != 0) SetSavePropertiesPrompt(0);
-    s.savePromptCurrent = 0;
-
-    s.saveFormatSaved = GetDefaultSaveFormat();
-    s.hasSaveFormat = true;
-    SetDefaultSaveFormat("");
-
-    s.documentMapSaved = GetDocumentMapShown();
-    s.hasDocumentMap = true;
-    if (s.documentMapSaved != 0) SetDocumentMapShown(0);
-  } catch (...) {
-    StepRunner quiet;
-    RestoreSettings(quiet, false);
-    throw;
-  }
+  vorm::wordops::UndoOnFailure([&] { CaptureAndSetSettings(s); },
+                               [] {
+                                 StepRunner quiet;
+                                 RestoreSettings(quiet, false);
+                               });
 }
 
 }  // namespace
@@ -177,7 +182,7 @@ void BeginWordOperation() {
   ++State().depth;
 }
 
-int EndWordOperation(int restoreSelection, int restoreCursor) {
+int EndWordOperation(bool restoreSelection, bool restoreCursor) {
   WordOperationState& s = State();
   if (s.depth <= 0) {
     s.depth = 0;
@@ -186,9 +191,9 @@ int EndWordOperation(int restoreSelection, int restoreCursor) {
   if (--s.depth == 0) {
     StepRunner steps;
     RestoreSettings(steps, true);
-    if (restoreSelection != 0) {
+    if (restoreSelection) {
       steps.run([] { RestoreOperationSelection(); });
-    } else if (restoreCursor != 0) {
+    } else if (restoreCursor) {
       steps.run([] { RestoreOperationCursor(); });
     }
     steps.raiseFirst();
@@ -196,7 +201,7 @@ int EndWordOperation(int restoreSelection, int restoreCursor) {
   return s.depth;
 }
 
-WordOperation::WordOperation(int restoreSelection, int restoreCursor)
+WordOperation::WordOperation(bool restoreSelection, bool restoreCursor)
     : restoreSelection_(restoreSelection), restoreCursor_(restoreCursor) {
   BeginWordOperation();
   open_ = true;
@@ -206,19 +211,17 @@ WordOperation::~WordOperation() {
   if (!open_) return;
   try {
     EndWordOperation(restoreSelection_, restoreCursor_);
-  } catch (...) {
-    // Leaving the scope, possibly through another failure: the settings were
-    // put back as far as the word processor let us.
+  } catch (...) {  // a destructor must not raise (it may run for another failure): restored as far as possible
   }
 }
 
-int WordOperation::end(int restoreSelection, int restoreCursor) {
+int WordOperation::end(bool restoreSelection, bool restoreCursor) {
   if (!open_) return WordOperationDepth();
   open_ = false;
   return EndWordOperation(restoreSelection, restoreCursor);
 }
 
-void WordOperation::setRestore(int restoreSelection, int restoreCursor) {
+void WordOperation::setRestore(bool restoreSelection, bool restoreCursor) {
   restoreSelection_ = restoreSelection;
   restoreCursor_ = restoreCursor;
 }
@@ -245,26 +248,26 @@ void RestoreOperationSelection() {
 void RestoreOperationCursor() {
   const LONG start = State().operationSelection.start();
   SetSelectionRange(start, start);
-  MoveSelectionRightBy(1, 1, 0);
-  MoveSelectionLeft(1, 0);
+  MoveSelectionRightBy(1, 1, false);
+  MoveSelectionLeft(1, false);
 }
 
-int EnableWordWindowUpdates(int enable) {
-  const bool freeze = enable == 0;
-  if (g_frozen == freeze) return 0;
+bool EnableWordWindowUpdates(bool enable) {
+  const bool freeze = !enable;
+  if (g_frozen == freeze) return false;
   FreezeWordWindow(enable);
   g_frozen = freeze;
-  return 1;
+  return true;
 }
 
-int FreezeWordWindow(int enable) {
-  if (enable != 0) {
+bool FreezeWordWindow(bool enable) {
+  if (enable) {
     const BOOL released = LockWindowUpdate(nullptr);
     if (!released || g_screenUpdatingOff) {
-      SetScreenUpdating(1);
+      SetScreenUpdating(true);
       g_screenUpdatingOff = false;
     }
-    return released ? 1 : 0;
+    return released != FALSE;
   }
   // Word's main window by its class and caption; Word shows the active
   // document's name in its title, so the caption is tried with it as well.
@@ -278,10 +281,10 @@ int FreezeWordWindow(int enable) {
     caption.append(GetActiveWindowCaption());
     window = FindWindow(haveClass ? className : nullptr, caption.c_str());
   }
-  if (LockWindowUpdate(window)) return 1;
-  SetScreenUpdating(0);
+  if (LockWindowUpdate(window)) return true;
+  SetScreenUpdating(false);
   g_screenUpdatingOff = true;
-  return 0;
+  return false;
 }
 
 namespace vorm::document {

@@ -23,37 +23,38 @@ class VormStatus;
 // stays as it was and the failure is raised.
 void BeginWordOperation();
 // Closes a bracket and returns the depth left. Closing the outermost one puts
-// every setting back (each step is tried even when an earlier one fails; the
-// first failure is raised afterwards), then selects the remembered selection
+// every setting back (each step is tried even when the word processor refused
+// an earlier one; its first refusal is raised afterwards, any other failure at
+// once), then selects the remembered selection
 // (`restoreSelection`) or puts the cursor at its start (`restoreCursor`).
 // Without an open bracket: -1, and the depth is set back to 0.
-int EndWordOperation(int restoreSelection, int restoreCursor);
+int EndWordOperation(bool restoreSelection, bool restoreCursor);
 
 // The guard: opens a bracket on construction and closes it on destruction
 // with the flags given here, or earlier through `end`. Never raises from its
 // destructor.
 class WordOperation {
  public:
-  explicit WordOperation(int restoreSelection = 0, int restoreCursor = 0);
+  explicit WordOperation(bool restoreSelection = false, bool restoreCursor = false);
   ~WordOperation();
   WordOperation(const WordOperation&) = delete;
   WordOperation& operator=(const WordOperation&) = delete;
 
   // Closes the bracket now with these flags; the depth left.
-  int end(int restoreSelection, int restoreCursor);
+  int end(bool restoreSelection, bool restoreCursor);
   // The flags the destructor will close with.
-  void setRestore(int restoreSelection, int restoreCursor);
+  void setRestore(bool restoreSelection, bool restoreCursor);
 
  private:
   bool open_ = false;
-  int restoreSelection_;
-  int restoreCursor_;
+  bool restoreSelection_;
+  bool restoreCursor_;
 };
 
 // Number of open brackets.
 int WordOperationDepth();
 // The start of an exported call: brackets still open from an earlier call
-// are closed (the user's settings put back, failures ignored) and the depth
+// are closed (the user's settings put back, refusals ignored) and the depth
 // starts from 0 again.
 void ResetWordOperations();
 
@@ -68,13 +69,13 @@ void RestoreOperationSelection();
 // one left again.
 void RestoreOperationCursor();
 
-// Freezes (0) or unfreezes (1) the word processor's window unless it is in
-// that state already. 1 when the window changed state, else 0.
-int EnableWordWindowUpdates(int enable);
-// Locks the main window's updates (0) or releases the lock (1); where no
-// lock can be taken, screen updating is switched instead. 1 when the lock
-// call succeeded, 0 when screen updating was switched.
-int FreezeWordWindow(int enable);
+// Freezes (`enable` false) or unfreezes the word processor's window unless
+// it is in that state already. True when the window changed state.
+bool EnableWordWindowUpdates(bool enable);
+// Locks the main window's updates (`enable` false) or releases the lock;
+// where no lock can be taken, screen updating is switched instead. True
+// when the lock call succeeded, false when screen updating was switched.
+bool FreezeWordWindow(bool enable);
 
 namespace vorm::document {
 

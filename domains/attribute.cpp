@@ -3,7 +3,7 @@
 #include "base/stringfunctions.h"
 
 VormAttribute::VormAttribute()
-    : name_("Undefined"), argumentFlag_(1), startKeyword_("undefined"), endKeyword_("undefined") {}
+    : name_("Undefined"), argumentFlag_(true), startKeyword_("undefined"), endKeyword_("undefined") {}
 
 VormAttribute::VormAttribute(const VormString& name, int type, const VormClass& cls, VormAttributeEvaluator evaluator)
     : name_(name),
@@ -17,14 +17,14 @@ VormAttribute::VormAttribute(const VormString& name, const VormClass& cls, VormG
     : name_(name), type_(4), class_(cls), graphicEvaluator_(evaluator) {}
 
 VormAttribute::VormAttribute(const VormString& name, int type, const VormClass& cls)
-    : name_(name), type_(type), class_(cls), argumentFlag_(1) {}
+    : name_(name), type_(type), class_(cls), argumentFlag_(true) {}
 
 VormAttribute::VormAttribute(const VormString& name, const VormAttribute& base, const VormString& startKeyword,
                              const VormString& endKeyword)
     : name_(name),
       type_(2),
       class_(base.getClass()),
-      keywordFlag_(1),
+      keywordFlag_(true),
       base_(std::make_unique<VormAttribute>(base)),
       startKeyword_(startKeyword),
       endKeyword_(endKeyword) {}
@@ -34,7 +34,7 @@ VormAttribute::VormAttribute(const VormString& name, const VormClass& cls, const
     : name_(name),
       type_(2),
       class_(cls),
-      scriptFlag_(1),
+      scriptFlag_(true),
       scriptName_(scriptName),
       scriptArguments_(std::make_unique<KQ_TUnboundedCollection<VormAttribute>>()) {
   for (std::uint32_t i = 0; i < arguments.Length(); ++i) scriptArguments_->Append(*arguments.ItemAt(i));

@@ -45,15 +45,15 @@ class VormAttribute {
   VormClass getClass() const { return class_; }
   VormAttributeEvaluator getEvaluator() const { return evaluator_; }
   VormGraphicEvaluator getGraphicEvaluator() const { return graphicEvaluator_; }
-  bool isArgument() const { return argumentFlag_ != 0; }
+  bool isArgument() const { return argumentFlag_; }
   // Type 3 or value kind 7 or 9.
   bool isFileNameKind() const;
 
-  bool isKeyword() const { return keywordFlag_ != 0; }
+  bool isKeyword() const { return keywordFlag_; }
   const VormAttribute& getBaseAttribute() const;
   VormString getStartKeyword() const { return startKeyword_; }
   VormString getEndKeyword() const { return endKeyword_; }
-  bool isScript() const { return scriptFlag_ != 0; }
+  bool isScript() const { return scriptFlag_; }
   VormString getScriptName() const { return scriptName_; }
   // Empty for an attribute that is not a script attribute.
   const KQ_TUnboundedCollection<VormAttribute>& getScriptArguments() const;
@@ -70,14 +70,14 @@ class VormAttribute {
   int type_ = 12;
   int valueKind_ = 12;
   VormClass class_;
-  int argumentFlag_ = 0;
+  bool argumentFlag_ = false;
   VormAttributeEvaluator evaluator_ = nullptr;
   VormGraphicEvaluator graphicEvaluator_ = nullptr;
-  int keywordFlag_ = 0;
+  bool keywordFlag_ = false;
   std::unique_ptr<VormAttribute> base_;
   VormString startKeyword_;
   VormString endKeyword_;
-  int scriptFlag_ = 0;
+  bool scriptFlag_ = false;
   VormString scriptName_;
   std::unique_ptr<KQ_TUnboundedCollection<VormAttribute>> scriptArguments_;
 };

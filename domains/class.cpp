@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "base/messageids.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
 #include "domains/classdefinition.h"
@@ -32,7 +33,7 @@ Item FindByName(const KQ_TCollection<Item>& list, const VormString& name, VormSt
       return item;
     }
   }
-  status = VormStatus(63, 40394, name);
+  status = VormStatus(kStatusNotAvailable, kMsgNotFound, name);
   return undefined;
 }
 
@@ -75,19 +76,19 @@ VormString VormClass::getAka() const {
 bool VormClass::hasAka() const { return !definition()->aka.isEmpty(); }
 
 // The undefined class's flags stay 0 whatever a caller sets.
-int VormClass::needsLogin() const { return definition()->loginFlag; }
-void VormClass::setNeedsLogin(int flag) const {
+bool VormClass::needsLogin() const { return definition()->loginFlag; }
+void VormClass::setNeedsLogin(bool flag) const {
   if (!isNull()) definition()->loginFlag = flag;
 }
-int VormClass::hasConnector() const { return definition()->connectorFlag; }
-void VormClass::setHasConnector(int flag) const {
+bool VormClass::hasConnector() const { return definition()->connectorFlag; }
+void VormClass::setHasConnector(bool flag) const {
   if (!isNull()) definition()->connectorFlag = flag;
 }
-int VormClass::hasConstructor() const { return definition()->constructorFlag; }
-void VormClass::setHasConstructor(int flag) const {
+bool VormClass::hasConstructor() const { return definition()->constructorFlag; }
+void VormClass::setHasConstructor(bool flag) const {
   if (!isNull()) definition()->constructorFlag = flag;
 }
-int VormClass::hasObjectIds() const { return definition()->objectIdFlag; }
+bool VormClass::hasObjectIds() const { return definition()->objectIdFlag; }
 ClassConstructor* VormClass::getFactory() const { return definition()->factoryObject.get(); }
 
 KQ_TUnboundedCollection<VormAttribute>& VormClass::getAttributes() const {

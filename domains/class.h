@@ -61,13 +61,13 @@ class VormClass {
   VormString getAka() const;
   bool hasAka() const;
 
-  int needsLogin() const;
-  void setNeedsLogin(int flag) const;
-  int hasConnector() const;
-  void setHasConnector(int flag) const;
-  int hasConstructor() const;
-  void setHasConstructor(int flag) const;
-  int hasObjectIds() const;
+  bool needsLogin() const;
+  void setNeedsLogin(bool flag) const;
+  bool hasConnector() const;
+  void setHasConnector(bool flag) const;
+  bool hasConstructor() const;
+  void setHasConstructor(bool flag) const;
+  bool hasObjectIds() const;
   ClassConstructor* getFactory() const;
 
   // Own lists for classes of data-services and bridge domains, lists with
@@ -83,8 +83,8 @@ class VormClass {
   KQ_TUnboundedCollection<VormAttribute>& getConstructorArguments() const;
   KQ_TUnboundedCollection<VormAttribute>& getConstructor2Arguments() const;
 
-  // Look-ups by name, alias or AKA name (bytes compared); not found: status
-  // 63 (message 40394) and the undefined attribute or relation.
+  // Look-ups by name, alias or AKA name (bytes compared); not found:
+  // kStatusNotAvailable (kMsgNotFound) and the undefined attribute or relation.
   VormAttribute findAttribute(const VormString& name, VormStatus& status) const;
   VormAttribute findOwnAttribute(const VormString& name, VormStatus& status) const;
   VormRelation findUnaryRelation(const VormString& name, VormStatus& status) const;

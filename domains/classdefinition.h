@@ -33,9 +33,9 @@ class VormClassDefinition {
   VormString name;
   VormString alias;
   VormString aka;
-  int loginFlag = 0;
-  int connectorFlag = 0;
-  int constructorFlag = 0;
+  bool loginFlag = false;
+  bool connectorFlag = false;
+  bool constructorFlag = false;
   std::unique_ptr<ClassConstructor> factoryObject;
   KQ_TUnboundedCollection<VormAttribute> allAttributes;
   KQ_TUnboundedCollection<VormAttribute> ownAttributes;
@@ -50,7 +50,7 @@ class VormClassDefinition {
   KQ_TUnboundedCollection<VormAttribute> connectorArguments;
   KQ_TUnboundedCollection<VormAttribute> constructorArguments;
   KQ_TUnboundedCollection<VormAttribute> constructor2Arguments;
-  int objectIdFlag = 0;
+  bool objectIdFlag = false;
   VormObjectFactory factory = nullptr;
   IArtifactType* kdviType = nullptr;
   IBridgeType* bridgeType = nullptr;

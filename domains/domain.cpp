@@ -5,12 +5,13 @@
 #include <string>
 
 #include "base/messagebox.h"
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/settings.h"
 #include "base/stringfunctions.h"
 #include "domains/classdefinition.h"
 
-VormAbstractDomain::VormAbstractDomain(VormStatus& status, const VormString& name, int external, int kdvi, int daskin)
+VormAbstractDomain::VormAbstractDomain(VormStatus& status, const VormString& name, bool external, bool kdvi, bool daskin)
     : name_(name), external_(external), kdvi_(kdvi), daskin_(daskin), link_(std::make_shared<VormDomainLink>()) {
   status = OkStatus();
   link_->domain = this;
@@ -58,7 +59,7 @@ VormClassDefinition* VormAbstractDomain::lookupClass(const VormString& name, Vor
   getClasses();
   auto found = classMap_.find(name.str());
   if (found == classMap_.end()) {
-    status = VormStatus(63, 40240, name, name_);
+    status = VormStatus(kStatusNotAvailable, kMsgClassNotInDomain, name, name_);
     return VormClass::undefinedClass().definition();
   }
   status = OkStatus();
@@ -152,7 +153,7 @@ VormClass VormAbstractDomain::addClassWithConnector(const VormString& name,
 VormClass VormAbstractDomain::addRemoteClass(const VormString& name,
                                              const KQ_TCollection<VormAttribute>& constructorArguments,
                                              const KQ_TCollection<VormAttribute>& constructor2Arguments,
-                                             const KQ_TCollection<VormAttribute>& connectorArguments, int objectIdFlag,
+                                             const KQ_TCollection<VormAttribute>& connectorArguments, bool objectIds,
                                              const KQ_TCollection<VormClass>& superclasses, const VormString& alias,
                                              const VormString& aka, IArtifactType* kdviType, IBridgeType* bridgeType) {
   VormClassDefinition* d = newDefinition(name, nullptr);
@@ -161,7 +162,7 @@ VormClass VormAbstractDomain::addRemoteClass(const VormString& name,
   d->constructorArguments = constructorArguments;
   d->constructor2Arguments = constructor2Arguments;
   d->connectorArguments = connectorArguments;
-  d->objectIdFlag = objectIdFlag;
+  d->objectIdFlag = objectIds;
   d->connectorFlag = connectorArguments.Length() > 0;
   d->constructorFlag = constructorArguments.Length() > 0;
   d->setKdviType(kdviType);
@@ -289,13 +290,13 @@ namespace {
 
 VormStatus NotServed(const char* operation) {
   std::string text = std::string("VormStandardDomain::") + operation + ": ";
-  return VormStatus(62, VormString(text), LoadResourceString(40423));
+  return VormStatus(kStatusCommandFailed, VormString(text), LoadResourceString(kMsgNotSupported));
 }
 
 }  // namespace
 
 VormStandardDomain::VormStandardDomain(VormStatus& status, const VormString& name)
-    : VormAbstractDomain(status, name, 0, 0, 0) {}
+    : VormAbstractDomain(status, name, false, false, false) {}
 
 VormObjectSet VormStandardDomain::getSelectedObject(VormStatus& status) {
   status = NotServed("getSelectedObject");
@@ -477,7 +478,7 @@ bool WriteDomainListing(VormAbstractDomain& domain, const VormString& home) {
 }  // namespace
 
 void WriteClassListing() {
-  VormString home = EnvironmentVariable(LoadResourceString(57000)).getValue();
+  VormString home = EnvironmentVariable(LoadResourceString(kResHomeVariable)).getValue();
   auto& list = GetDomainRegistry().getMainList();
   for (std::uint32_t i = 0; i < list.Length(); ++i) {
     VormDomainHandle handle = *list.ItemAt(i);

@@ -23,7 +23,7 @@
 
 class VormAbstractDomain {
  public:
-  VormAbstractDomain(VormStatus& status, const VormString& name, int external, int kdvi, int daskin);
+  VormAbstractDomain(VormStatus& status, const VormString& name, bool external, bool kdvi, bool daskin);
   VormAbstractDomain(const VormAbstractDomain&) = delete;
   VormAbstractDomain& operator=(const VormAbstractDomain&) = delete;
   // Deletes the classes; handles that outlive the domain answer as undefined.
@@ -56,9 +56,9 @@ class VormAbstractDomain {
   void setAka(const VormString& aka) { aka_ = aka; }
   VormString getSchemaConnector() const { return schemaConnector_; }
   void setSchemaConnector(const VormString& text) { schemaConnector_ = text; }
-  int isExternal() const { return external_; }
-  int isKdviDomain() const { return kdvi_; }
-  int isDaskinDomain() const { return daskin_; }
+  bool isExternal() const { return external_; }
+  bool isKdviDomain() const { return kdvi_; }
+  bool isDaskinDomain() const { return daskin_; }
 
   // The link that handles of this domain follow.
   const std::shared_ptr<VormDomainLink>& link() const { return link_; }
@@ -67,8 +67,9 @@ class VormAbstractDomain {
   KQ_TUnboundedCollection<VormClass>& getClasses();
   bool isSchemaLoaded() const;
   void loadSchema();
-  // The class bound to that text (name, alias or AKA name); otherwise status
-  // 63 (message 40240) and the undefined class's definition.
+  // The class bound to that text (name, alias or AKA name); otherwise
+  // kStatusNotAvailable (kMsgClassNotInDomain) and the undefined class's
+  // definition.
   VormClassDefinition* lookupClass(const VormString& name, VormStatus& status);
   void mapClass(const VormClass& cls);
   // Drops every class, so the next use builds the schema again.
@@ -86,7 +87,7 @@ class VormAbstractDomain {
                                   const KQ_TCollection<VormClass>& superclasses, VormObjectFactory factory);
   VormClass addRemoteClass(const VormString& name, const KQ_TCollection<VormAttribute>& constructorArguments,
                            const KQ_TCollection<VormAttribute>& constructor2Arguments,
-                           const KQ_TCollection<VormAttribute>& connectorArguments, int objectIdFlag,
+                           const KQ_TCollection<VormAttribute>& connectorArguments, bool objectIds,
                            const KQ_TCollection<VormClass>& superclasses, const VormString& alias,
                            const VormString& aka, IArtifactType* kdviType, IBridgeType* bridgeType);
   VormRelation addUnaryRelation(const VormClass& from, const VormString& name, const VormClass& to,
@@ -116,9 +117,9 @@ class VormAbstractDomain {
   void addClassAttribute(const VormAttribute& attribute);
 
   VormString name_;
-  int external_;
-  int kdvi_;
-  int daskin_;
+  bool external_;
+  bool kdvi_;
+  bool daskin_;
   std::unique_ptr<KQ_TUnboundedCollection<VormClass>> classes_;
   std::vector<std::unique_ptr<VormClassDefinition>> definitions_;
   VormString schemaConnector_;
@@ -132,7 +133,8 @@ class VormStandardDomain : public VormAbstractDomain {
  public:
   VormStandardDomain(VormStatus& status, const VormString& name);
 
-  // Status 62 ("VormStandardDomain::getSelectedObject: " and message 40423).
+  // kStatusCommandFailed ("VormStandardDomain::getSelectedObject: " and
+  // kMsgNotSupported).
   VormObjectSet getSelectedObject(VormStatus& status) override;
   VormObject makeObjectFromId(const VormClass& cls, const VormString& id, VormStatus& status) override;
   // The class's factory function.

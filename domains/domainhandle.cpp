@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/kq/quicksort.h"
+#include "base/messageids.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
 #include "domains/domain.h"
@@ -67,9 +68,9 @@ bool VormDomainHandle::isLive() const { return !link_ || link_->domain != nullpt
 VormString VormDomainHandle::getName() const { return getDomain()->getName(); }
 VormString VormDomainHandle::getAlias() const { return getDomain()->getAlias(); }
 VormString VormDomainHandle::getAka() const { return getDomain()->getAka(); }
-bool VormDomainHandle::isExternal() const { return getDomain()->isExternal() != 0; }
-bool VormDomainHandle::isKdviDomain() const { return getDomain()->isKdviDomain() != 0; }
-bool VormDomainHandle::isDaskinDomain() const { return getDomain()->isDaskinDomain() != 0; }
+bool VormDomainHandle::isExternal() const { return getDomain()->isExternal(); }
+bool VormDomainHandle::isKdviDomain() const { return getDomain()->isKdviDomain(); }
+bool VormDomainHandle::isDaskinDomain() const { return getDomain()->isDaskinDomain(); }
 
 KQ_TUnboundedCollection<VormClass>& VormDomainHandle::getClasses() const { return getDomain()->getClasses(); }
 
@@ -138,7 +139,7 @@ VormDomainHandle VormDomainRegistry::findDomain(VormStatus& status, const VormSt
         (!domain->akaField().isEmpty() && domain->akaField() == wanted))
       return *mainList_.ItemAt(i);
   }
-  status = VormStatus(63, 40394, wanted);
+  status = VormStatus(kStatusNotAvailable, kMsgNotFound, wanted);
   return VormDomainHandle::undefinedHandle();
 }
 

@@ -90,7 +90,8 @@ class VormDomainRegistry {
   KQ_TUnboundedCollection<VormDomainHandle>& getMainList() { return mainList_; }
 
   // The domain of that name, alias or AKA name ("Unix" is looked up as
-  // "Folvan"); otherwise status 63 (message 40394) and the undefined domain.
+  // "Folvan"); otherwise kStatusNotAvailable (kMsgNotFound) and the undefined
+  // domain.
   VormDomainHandle findDomain(VormStatus& status, const VormString& name);
   // Takes the handle out of the main list and destroys its domain. Always 1.
   int removeDomain(const VormDomainHandle& handle);

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/settings.h"
 #include "base/stringfunctions.h"
@@ -31,7 +32,8 @@ class BlockSteps {
 
   bool classToken(const VormString& token, VormString& domainName, VormString& className) {
     if (SplitClassToken(token, domainName, className)) return true;
-    return fail("Token name " + token.str() + " not in the form DOMAINNAME.CLASSNAME", VormStatus(62, 40400, token));
+    return fail("Token name " + token.str() + " not in the form DOMAINNAME.CLASSNAME",
+                VormStatus(kStatusCommandFailed, kMsgNotAClassToken, token));
   }
 
   bool domain(const VormString& name, VormDomainHandle& handle) {
@@ -39,7 +41,7 @@ class BlockSteps {
     handle = VormDomainHandle(name, lookup);
     if (!lookedUp(lookup)) return false;
     if (handle.getName() == "Undefined")
-      return fail("Domain " + name.str() + " is undefined", VormStatus(62, 40394, name));
+      return fail("Domain " + name.str() + " is undefined", VormStatus(kStatusCommandFailed, kMsgNotFound, name));
     return true;
   }
 
@@ -48,26 +50,27 @@ class BlockSteps {
     result = VormClass(domain, name, lookup);
     if (!lookedUp(lookup)) return false;
     if (result == VormClass::undefinedClass())
-      return fail("Class " + name.str() + " is undefined", VormStatus(62, 40394, name));
+      return fail("Class " + name.str() + " is undefined", VormStatus(kStatusCommandFailed, kMsgNotFound, name));
     return true;
   }
 
   bool attribute(const VormAttribute& found, const VormStatus& lookup, const VormString& name) {
     if (!lookedUp(lookup)) return false;
     if (found.getType() == 12 && found == VormAttribute::undefinedAttribute())
-      return fail("Attribute " + name.str() + " is undefined", VormStatus(62, 40394, name));
+      return fail("Attribute " + name.str() + " is undefined", VormStatus(kStatusCommandFailed, kMsgNotFound, name));
     return true;
   }
 
   bool stringType(const VormAttribute& attribute) {
     if (attribute.getType() == 2) return true;
     return fail(std::string("Keyword attributes can be defined only on attributes") + " of type String ",
-                VormStatus(62, 40334));
+                VormStatus(kStatusCommandFailed, kMsgKeywordNeedsString));
   }
 
   bool fileSystemDomain(const VormString& name) {
     if (name == "Folvan" || name == "Unix") return true;
-    return fail("Domain " + name.str() + " is not a File System or Unix domain", VormStatus(62, 40399, name));
+    return fail("Domain " + name.str() + " is not a File System or Unix domain",
+                VormStatus(kStatusCommandFailed, kMsgNotAFileSystemDomain, name));
   }
 
   // The domain object a change goes to.
@@ -76,7 +79,7 @@ class BlockSteps {
     VormDomainHandle handle = VormDomainRegistry::instance().findDomain(lookup, name);
     if (!lookup.isOk() || handle.getName() == "Undefined") {
       std::cerr << "getDomain failed" << std::endl;
-      if (lookup.isOk()) lookup = VormStatus(62, 40394, name);
+      if (lookup.isOk()) lookup = VormStatus(kStatusCommandFailed, kMsgNotFound, name);
       status_ = lookup;
       return nullptr;
     }
@@ -186,7 +189,7 @@ void DomainExtensionParser::startAddition(const VormString& token) {
   addition_->classToken = token;
 }
 
-void DomainExtensionParser::startRelation(int unary) {
+void DomainExtensionParser::startRelation(bool unary) {
   if (!status_.isOk()) return;
   relation_ = std::make_unique<ExtensionRelation>();
   relation_->unary = unary;
@@ -294,7 +297,7 @@ void DomainExtensionParser::finishAddition(const VormString&) {
 }
 
 void DomainExtensionParser::syntaxError(const VormString& message, int line) {
-  status_ = VormStatus(62, 40198, message, IntToString(line));
+  status_ = VormStatus(kStatusCommandFailed, kMsgErrorInLine, message, IntToString(line));
 }
 
 // --- Applying a finished block ---
@@ -359,7 +362,7 @@ void DomainExtensionParser::applyAddition(const ExtensionClassAddition& record) 
       VormStatus existing;
       cls.findAttribute(keyword.name, existing);
       if (existing.isOk()) {
-        status_ = VormStatus(62, 40331, keyword.name);
+        status_ = VormStatus(kStatusCommandFailed, kMsgKeywordAlreadyAttribute, keyword.name);
         return;
       }
       domainObject->addKeywordAttribute(keyword.name, cls, sourceAttribute, keyword.startText, keyword.endText);
@@ -373,7 +376,8 @@ void DomainExtensionParser::applyAddition(const ExtensionClassAddition& record) 
     VormStatus existing;
     cls.findAttribute(script.name, existing);
     if (existing.isOk()) {
-      step.fail("Attribute " + script.name.str() + " is already defined", VormStatus(62, 40211, script.name));
+      step.fail("Attribute " + script.name.str() + " is already defined",
+                VormStatus(kStatusCommandFailed, kMsgAttributeDefinedTwice, script.name));
       return;
     }
     KQ_TUnboundedCollection<VormAttribute> arguments;
@@ -418,8 +422,8 @@ void ParseDomainExtensionFile(VormStatus& status, const VormString& folder, cons
   std::ifstream file(path, std::ios::in | std::ios::binary);
   if (!file) {
     std::cerr << "unable to open " << path << std::endl;
-    VormStatus inner(62, 40443, VormString(path));
-    status = VormStatus(62, 40282, VormString(path), inner.getText());
+    VormStatus inner(kStatusCommandFailed, kMsgFileNotOpened, VormString(path));
+    status = VormStatus(kStatusCommandFailed, kMsgExtensionFileNotRead, VormString(path), inner.getText());
     return;
   }
   std::stringstream content;
@@ -427,7 +431,8 @@ void ParseDomainExtensionFile(VormStatus& status, const VormString& folder, cons
   DomainExtensionParser context(domainName);
   ParseDomainExtensionText(content.str(), context);
   if (!context.getStatus().isOk()) {
-    status = VormStatus(62, 40282, VormString(path), context.getStatus().getText());
+    status =
+        VormStatus(kStatusCommandFailed, kMsgExtensionFileNotRead, VormString(path), context.getStatus().getText());
     return;
   }
   status = OkStatus();
@@ -455,7 +460,7 @@ void LoadDomainExtensions(VormStatus& status, const VormString& domainName) {
     ParseDomainExtensionFile(status, first, found, domainName);
     return;
   }
-  VormString second = EnvironmentVariable(LoadResourceString(57000)).getValue();
+  VormString second = EnvironmentVariable(LoadResourceString(kResHomeVariable)).getValue();
   second.append("/domains");
   found = FindExtensionFile(second);
   if (!found.isEmpty()) ParseDomainExtensionFile(status, second, found, domainName);

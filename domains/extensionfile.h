@@ -25,7 +25,7 @@ struct ExtensionSubclass {
 };
 
 struct ExtensionRelation {
-  int unary = 0;
+  bool unary = false;
   VormString name;
   VormString targetClassToken;
   VormString attributeToken;
@@ -74,7 +74,7 @@ class DomainExtensionParser : public DomainExtensionActions {
   void addRemoveReln(const VormString& token) override;
   void finishSubclass(const VormString& token) override;
   void startAddition(const VormString& token) override;
-  void startRelation(int unary) override;
+  void startRelation(bool unary) override;
   void enterRelnName(const VormString& token) override;
   void relationTargetClass(const VormString& token) override;
   void relationAttribute(const VormString& token) override;
@@ -119,9 +119,9 @@ VormString StripPercentSigns(const VormString& text);
 bool SplitClassToken(const VormString& token, VormString& domainName, VormString& className);
 
 // Reads "DOMAIN.EXT" from HOME/fminit, else from VORM_HOME/domains, for the
-// named domain (empty: all). No file: nothing happens, status 0.
+// named domain (empty: all). No file: nothing happens, kStatusOk.
 void LoadDomainExtensions(VormStatus& status, const VormString& domainName);
-// Parses folder/fileName; failures: status 62 (message 40282, with the path
-// and the inner failure's text).
+// Parses folder/fileName; failures: kStatusCommandFailed
+// (kMsgExtensionFileNotRead, with the path and the inner failure's text).
 void ParseDomainExtensionFile(VormStatus& status, const VormString& folder, const VormString& fileName,
                               const VormString& domainName = VormString());

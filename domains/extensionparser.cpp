@@ -152,7 +152,7 @@ class Parser {
   void relationshipLine() {
     bool unary = peek() == ExtensionToken::UnaryRelationship;
     take();
-    actions_.startRelation(unary ? 1 : 0);
+    actions_.startRelation(unary);
     expect(ExtensionToken::Ident);
     actions_.enterRelnName(last());
     expect(ExtensionToken::Ident);

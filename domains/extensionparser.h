@@ -39,7 +39,7 @@ class DomainExtensionActions {
 
   // Addition blocks.
   virtual void startAddition(const VormString& token) = 0;
-  virtual void startRelation(int unary) = 0;
+  virtual void startRelation(bool unary) = 0;
   virtual void enterRelnName(const VormString& token) = 0;
   virtual void relationTargetClass(const VormString& token) = 0;
   virtual void relationAttribute(const VormString& token) = 0;

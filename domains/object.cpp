@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/messageids.h"
 #include "base/stringfunctions.h"
 #include "base/system/paths.h"
 #include "domains/classdefinition.h"
@@ -43,7 +44,7 @@ bool ItemReadsBack(const VormAttributeValue& item) {
   return !(item.getType() == VormValue::Graphic && ContainsAnyOf(item.getGraphic().getFilename(), ","));
 }
 
-VormString JoinItems(const KQ_TCollection<VormAttributeValue>& items, int escape) {
+VormString JoinItems(const KQ_TCollection<VormAttributeValue>& items, bool escape) {
   std::string text;
   for (std::uint32_t i = 0; i < items.Length(); ++i) {
     if (i > 0) text.push_back(',');
@@ -56,7 +57,7 @@ VormString JoinItems(const KQ_TCollection<VormAttributeValue>& items, int escape
 
 void ReportUndefined(const char* line, VormStatus& status) {
   std::cerr << line << std::endl;
-  status = VormStatus(63, 40407);
+  status = VormStatus(kStatusNotAvailable, kMsgUndefinedObject);
 }
 
 }  // namespace
@@ -87,7 +88,7 @@ VormString VormAbstractObject::getDisplayText(VormStatus& status) {
   getConstructorArguments(status, arguments);
   if (!status.isOk()) return "Undefined";
   if (arguments.IsEmpty()) {
-    status = VormStatus(62, 40404);
+    status = VormStatus(kStatusCommandFailed, kMsgNoArgumentsToDisplay);
     return VormString();
   }
   std::string text;
@@ -100,7 +101,7 @@ VormString VormAbstractObject::getDisplayText(VormStatus& status) {
       continue;
     }
     VormString image;
-    item.writeImage(image, 0);
+    item.writeImage(image, false);
     text += image.str();
   }
   return VormString(text);
@@ -109,7 +110,7 @@ VormString VormAbstractObject::getDisplayText(VormStatus& status) {
 VormString VormAbstractObject::getObjectId() { return VormString(); }
 IArtifact* VormAbstractObject::getKdviArtifact() { return nullptr; }
 IBridgeArtifact* VormAbstractObject::getBridgeObject() { return nullptr; }
-void VormAbstractObject::convertFileNameArguments(KQ_TCollection<VormAttributeValue>&, int) {}
+void VormAbstractObject::convertFileNameArguments(KQ_TCollection<VormAttributeValue>&, bool) {}
 
 void VormAbstractObject::getConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>& list) {
   list.Clear();
@@ -145,7 +146,7 @@ VormObject::VormObject(const VormClass& cls, const KQ_TCollection<VormAttributeV
                        int mode) {
   for (std::uint32_t i = 0; i < arguments.Length(); ++i) {
     if (arguments.ItemAt(i)->toString().isEmpty()) {
-      status = VormStatus(62, 40402);
+      status = VormStatus(kStatusCommandFailed, kMsgEmptyArgument);
       return;
     }
   }
@@ -161,14 +162,14 @@ VormObject::VormObject(const VormString& image, VormStatus& status) {
   VormString rest = image;
   VormString domainName;
   if (!SplitFirst(rest, domainName, ':')) {
-    status = VormStatus(62, 40246, rest);
+    status = VormStatus(kStatusCommandFailed, kMsgNotAnObjectText, rest);
     return;
   }
   VormDomainHandle domain(domainName, status);
   if (!status.isOk()) return;
   VormString className;
   if (!SplitFirst(rest, className, ':')) {
-    status = VormStatus(62, 40246, rest);
+    status = VormStatus(kStatusCommandFailed, kMsgNotAnObjectText, rest);
     return;
   }
   VormClass cls(domain, className, status);
@@ -184,7 +185,7 @@ VormObject::VormObject(const VormString& image, VormStatus& status) {
   } else {
     items.Clear();
     if (!ReadItems(rest, cls.getConstructor2Arguments(), items)) {
-      status = VormStatus(50, 40419);
+      status = VormStatus(kStatusObjectNotBuilt, kMsgNoConstructorFits);
       return;
     }
   }
@@ -246,7 +247,7 @@ VormAttributeValue VormObject::getAttributeValue(const VormAttribute& attribute,
   staticGetLocalObject(local, attribute.getClass(), *this, status);
   if (!status.isOk()) return VormAttributeValue();
   if (local.isUndefined()) {
-    status = VormStatus(63, 40407);
+    status = VormStatus(kStatusNotAvailable, kMsgUndefinedObject);
     return VormAttributeValue();
   }
   if (!attribute.isKeyword())
@@ -266,14 +267,14 @@ VormAttributeValue VormObject::getGraphicAttributeValue(const VormAttribute& att
   }
   // Keyword and script attributes are texts: they have no picture.
   if (attribute.isKeyword() || attribute.isScript()) {
-    status = VormStatus(62, 40423);
+    status = VormStatus(kStatusCommandFailed, kMsgNotSupported);
     return VormAttributeValue();
   }
   VormObject local;
   staticGetLocalObject(local, attribute.getClass(), *this, status);
   if (!status.isOk()) return VormAttributeValue();
   if (local.isUndefined()) {
-    status = VormStatus(63, 40407);
+    status = VormStatus(kStatusNotAvailable, kMsgUndefinedObject);
     return VormAttributeValue();
   }
   return attribute.getClass().getDomain().getGraphicAttributeValue(attribute, *local.get(), graphic, status);
@@ -288,7 +289,7 @@ VormObject VormObject::getUnaryRelatedObject(const VormRelation& relation, VormS
   VormObject local;
   staticGetLocalObject(local, relation.getFromClass(), *this, status);
   if (!status.isOk() || local.isUndefined()) {
-    if (status.isOk()) status = VormStatus(63, 40407);
+    if (status.isOk()) status = VormStatus(kStatusNotAvailable, kMsgUndefinedObject);
     std::cerr << "***Bad status in getUnaryRelatedObject:" << status.getText().c_str() << " - returning null object**"
               << std::endl;
     return VormObject();
@@ -313,7 +314,7 @@ VormObjectSet& VormObject::getNaryRelatedObjects(VormObjectSet& result, const Vo
   VormObject local;
   staticGetLocalObject(local, relation.getFromClass(), *this, status);
   if (!status.isOk() || local.isUndefined()) {
-    if (status.isOk()) status = VormStatus(63, 40407);
+    if (status.isOk()) status = VormStatus(kStatusNotAvailable, kMsgUndefinedObject);
     std::cerr << "*** Bad status in getNaryRelatedObjects: " << status.getText().c_str() << " - returning empty set**"
               << std::endl;
     return result;
@@ -340,7 +341,7 @@ VormString VormObject::writeImage(VormStatus& status) const {
   VormString className = cls.getName();
   // Names holding the separator could not be read back.
   if (ContainsAnyOf(domainName, ":") || ContainsAnyOf(className, ":")) {
-    status = VormStatus(36, "VormObject");
+    status = VormStatus(kStatusUnwritableValue, "VormObject");
     return VormString();
   }
   VormString image = domainName;
@@ -355,16 +356,16 @@ VormString VormObject::writeImage(VormStatus& status) const {
   object_->getConstructorArguments(status, arguments);
   if (!status.isOk()) return "Undefined";
   if (arguments.IsEmpty()) {
-    status = VormStatus(62, 40461);
+    status = VormStatus(kStatusCommandFailed, kMsgNoArgumentsToWrite);
     return image;
   }
   for (std::uint32_t i = 0; i < arguments.Length(); ++i) {
     if (!ItemReadsBack(*arguments.ItemAt(i))) {
-      status = VormStatus(36, "VormObject");
+      status = VormStatus(kStatusUnwritableValue, "VormObject");
       return image;
     }
   }
-  image.append(JoinItems(arguments, 1));
+  image.append(JoinItems(arguments, true));
   return image;
 }
 
@@ -486,7 +487,7 @@ void staticGetLocalObject(VormObject& result, const VormClass& target, const Vor
     return;
   }
   if (!(target.getDomain().getName() == "Folvan")) {
-    status = VormStatus(63, 40398, target.getName());
+    status = VormStatus(kStatusNotAvailable, kMsgNotAFileSystemClass, target.getName());
     result = VormObject();
     return;
   }
@@ -498,14 +499,14 @@ void staticGetLocalObject(VormObject& result, const VormClass& target, const Vor
   }
   const KQ_TUnboundedCollection<VormAttribute>& targetArguments = target.getConstructorArguments();
   if (arguments.IsEmpty() || targetArguments.IsEmpty()) {
-    status = VormStatus(63, 40405);
+    status = VormStatus(kStatusNotAvailable, kMsgObjectWithoutArguments);
     result = VormObject();
     return;
   }
   const VormAttributeValue& first = *arguments.ItemAt(0);
   if (first.getType() != VormValue::String && first.getType() != VormValue::Filename) {
     std::cerr << "Bad status in staticGetLocalObject" << std::endl;
-    status = VormStatus(63, 40417, "Folvan");
+    status = VormStatus(kStatusNotAvailable, kMsgFirstArgumentNotAFile, "Folvan");
     result = VormObject();
     return;
   }
@@ -520,14 +521,14 @@ void ParseObjectImage(const VormString& image, VormDomainHandle& domain, VormCla
   VormString rest = image;
   VormString domainName;
   if (!SplitFirst(rest, domainName, ':')) {
-    status = VormStatus(62, 40246, rest);
+    status = VormStatus(kStatusCommandFailed, kMsgNotAnObjectText, rest);
     return;
   }
   domain.lookup(domainName, status);
   if (!status.isOk()) return;
   VormString className;
   if (!SplitFirst(rest, className, ':')) {
-    status = VormStatus(62, 40246, rest);
+    status = VormStatus(kStatusCommandFailed, kMsgNotAnObjectText, rest);
     return;
   }
   cls = VormClass(domain, className, status);
@@ -537,7 +538,7 @@ void ParseObjectImage(const VormString& image, VormDomainHandle& domain, VormCla
     return;
   }
   for (int position = 0; !rest.isEmpty(); ++position)
-    arguments.Append(VormAttributeValue(rest, cls.getConstructorArguments(), position, 1));
+    arguments.Append(VormAttributeValue(rest, cls.getConstructorArguments(), position, true));
 }
 
 VormString WriteRelativeObjectImage(const VormDomainHandle& domain, const VormClass& cls,
@@ -552,12 +553,12 @@ VormString WriteRelativeObjectImage(const VormDomainHandle& domain, const VormCl
   }
   KQ_TUnboundedCollection<VormAttributeValue> relative;
   relative = arguments;
-  ConvertFileNameArguments(relative, 1);
-  image.append(JoinItems(relative, 1));
+  ConvertFileNameArguments(relative, true);
+  image.append(JoinItems(relative, true));
   return image;
 }
 
-void ConvertFileNameArguments(KQ_TCollection<VormAttributeValue>& list, int relative) {
+void ConvertFileNameArguments(KQ_TCollection<VormAttributeValue>& list, bool relative) {
   for (std::uint32_t i = 0; i < list.Length(); ++i) {
     const VormAttributeValue& item = *list.ItemAt(i);
     if (item.attribute().getType() != VormValue::Filename) continue;
@@ -567,7 +568,7 @@ void ConvertFileNameArguments(KQ_TCollection<VormAttributeValue>& list, int rela
   }
 }
 
-VormString ConvertFileName(const VormString& text, int relative) {
+VormString ConvertFileName(const VormString& text, bool relative) {
   return relative ? MakeRelativePath(GetCurrentDocumentFolder(), text)
                   : MakeAbsolutePath(GetCurrentDocumentFolder(), text);
 }

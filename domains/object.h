@@ -40,7 +40,7 @@ class VormAbstractObject {
   virtual IArtifact* getKdviArtifact();
   virtual IBridgeArtifact* getBridgeObject();
   virtual void makeConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>& list) = 0;
-  virtual void convertFileNameArguments(KQ_TCollection<VormAttributeValue>& list, int relative);
+  virtual void convertFileNameArguments(KQ_TCollection<VormAttributeValue>& list, bool relative);
 
   // The arguments, made once and then copied from the cache.
   void getConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>& list);
@@ -148,8 +148,8 @@ void ParseObjectImage(const VormString& image, VormDomainHandle& domain, VormCla
                       KQ_TCollection<VormAttributeValue>& arguments, VormString& objectId, VormStatus& status);
 VormString WriteRelativeObjectImage(const VormDomainHandle& domain, const VormClass& cls,
                                     const KQ_TCollection<VormAttributeValue>& arguments, const VormString& objectId);
-void ConvertFileNameArguments(KQ_TCollection<VormAttributeValue>& list, int relative);
-VormString ConvertFileName(const VormString& text, int relative);
+void ConvertFileNameArguments(KQ_TCollection<VormAttributeValue>& list, bool relative);
+VormString ConvertFileName(const VormString& text, bool relative);
 VormString ArgumentText(const VormAttributeValue& value);
 unsigned HashObject(const VormObject& object);
 void SetCurrentDocumentPath(const VormString& path);

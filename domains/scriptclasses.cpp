@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/messageids.h"
 #include "base/stringfunctions.h"
 #include "base/system/directorylisting.h"
 #include "base/system/paths.h"
@@ -73,7 +74,7 @@ VormObject ScriptConstructor::construct(VormStatus& status, const VormClass& cls
       const std::string text = arguments.ItemAt(i)->toString().str();
       const std::string& tail = criteria.str();
       if (text.size() < tail.size() || text.compare(text.size() - tail.size(), tail.size(), tail) != 0) {
-        status = VormStatus(62, 40460, VormString(text), criteria_);
+        status = VormStatus(kStatusCommandFailed, kMsgValueEndsOtherwise, VormString(text), criteria_);
         std::cerr << status.getText().c_str() << std::endl;
         return VormObject();
       }
@@ -97,7 +98,7 @@ VormObject ScriptConstructor::construct(VormStatus& status, const VormClass& cls
     VormString line = vorm::domains::CommandLineText(command);
     std::cerr << "Failed to run command " << line.c_str() << std::endl;
     std::cerr << "Error in executing " << line.c_str() << std::endl;
-    status = VormStatus(62, 40281, line);
+    status = VormStatus(kStatusCommandFailed, kMsgCommandFailed, line);
   }
   return object;
 }
@@ -113,7 +114,7 @@ void FileRelationEvaluator::getUnaryRelatedObject(VormStatus& status, const Vorm
                                                   const VormObject& source, VormObject& result) const {
   if (getAttribute().getType() == 12) {
     result = VormObject();
-    status = VormStatus(62, 40212, relation.getName());
+    status = VormStatus(kStatusCommandFailed, kMsgRelationWithoutAttribute, relation.getName());
     return;
   }
   VormString text = source.getAttributeValue(getAttribute(), status).toString();
@@ -121,7 +122,7 @@ void FileRelationEvaluator::getUnaryRelatedObject(VormStatus& status, const Vorm
   text.append(getText());
   VormAttribute filename("Filename", 3, relation.getToClass());
   KQ_TUnboundedCollection<VormAttributeValue> arguments;
-  arguments.Append(VormAttributeValue(filename, VormValue(text, 1)));
+  arguments.Append(VormAttributeValue(filename, VormValue(text, true)));
   result = VormObject(relation.getToClass(), arguments, status, VormObject::ConstructorMode);
 }
 
@@ -129,7 +130,7 @@ void FileRelationEvaluator::getNaryRelatedObjects(VormStatus& status, const Vorm
                                                   const VormObject& source, VormObjectSet& result) const {
   if (getAttribute().getType() == 12) {
     result.Clear();
-    status = VormStatus(62, 40212, relation.getName());
+    status = VormStatus(kStatusCommandFailed, kMsgRelationWithoutAttribute, relation.getName());
     return;
   }
   VormString pattern = source.getAttributeValue(getAttribute(), status).toString();
@@ -152,7 +153,7 @@ void RunScriptClass(VormStatus& status, const VormString& pattern, const VormRel
   }
   DirectoryListing listing(folder);
   if (absolute.isEmpty() || !listing.isOpen()) {
-    status = VormStatus(62, 40274, pattern);
+    status = VormStatus(kStatusCommandFailed, kMsgCommandExitStatus, pattern);
     return;
   }
   std::vector<std::string> names;
@@ -170,7 +171,7 @@ void RunScriptClass(VormStatus& status, const VormString& pattern, const VormRel
     VormString path = prefix;
     path.append(name.c_str());
     KQ_TUnboundedCollection<VormAttributeValue> arguments;
-    arguments.Append(VormAttributeValue(filename, VormValue(path, 1)));
+    arguments.Append(VormAttributeValue(filename, VormValue(path, true)));
     VormObject object(directoryClass, arguments, status, VormObject::ConstructorMode);
     if (!status.isOk()) return;
     VormStatus classStatus;

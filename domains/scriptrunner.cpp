@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/messageids.h"
 #include "base/status.h"
 #include "platform/win/handles.h"
 #include "platform/win/process.h"
@@ -33,7 +34,7 @@ void RunProgram(const std::vector<std::string>& arguments, std::string& output, 
   output.clear();
   VormString command = CommandLineText(arguments);
   if (arguments.empty() || arguments[0].empty()) {
-    status = VormStatus(62, 40278, command);
+    status = VormStatus(kStatusCommandFailed, kMsgCommandNotStarted, command);
     return;
   }
   vorm::win::ProcessOptions options;
@@ -41,7 +42,7 @@ void RunProgram(const std::vector<std::string>& arguments, std::string& output, 
   options.standardOutput = vorm::win::ProcessOptions::Output::Capture;
   HANDLE process = vorm::win::StartProcess(arguments, options);
   if (process == nullptr) {
-    status = VormStatus(62, 40278, command);
+    status = VormStatus(kStatusCommandFailed, kMsgCommandNotStarted, command);
     return;
   }
   DWORD waited = WaitForSingleObject(process, TimeLimit());
@@ -50,7 +51,7 @@ void RunProgram(const std::vector<std::string>& arguments, std::string& output, 
     TerminateProcess(process, 1);
     WaitForSingleObject(process, INFINITE);
     CloseHandle(process);
-    status = VormStatus(62, 40275, command);
+    status = VormStatus(kStatusCommandFailed, kMsgCommandWaitFailed, command);
     return;
   }
   std::string captured;
@@ -61,7 +62,8 @@ void RunProgram(const std::vector<std::string>& arguments, std::string& output, 
   captured.erase(std::remove(captured.begin(), captured.end(), '\r'), captured.end());
   output = captured;
   if (exitCode != 0) {
-    status = VormStatus(62, 40274, command, VormString(std::to_string(exitCode).c_str()));
+    status =
+        VormStatus(kStatusCommandFailed, kMsgCommandExitStatus, command, VormString(std::to_string(exitCode).c_str()));
     return;
   }
   status = OkStatus();

@@ -13,8 +13,9 @@ namespace vorm::domains {
 
 // Runs arguments[0] with the whole vector as its arguments, its standard
 // output captured. A program that does not start, fails to end in time (it
-// is ended) or ends with a non-zero code sets `status` to code 62 (messages
-// 40278, 40275 and 40274, with the command line as insert); `output` holds
+// is ended) or ends with a non-zero code sets `status` to kStatusCommandFailed
+// (kMsgCommandNotStarted, kMsgCommandWaitFailed and kMsgCommandExitStatus,
+// with the command line as insert); `output` holds
 // what the program wrote, carriage returns removed.
 void RunProgram(const std::vector<std::string>& arguments, std::string& output, VormStatus& status);
 

@@ -1,7 +1,9 @@
 #include "domains/value.h"
 
+#include <cmath>
 #include <iostream>
 
+#include "base/messageids.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
 #include "base/system/regexmatch.h"
@@ -26,8 +28,8 @@ bool IsText(int type) { return type == VormValue::String || type == VormValue::F
 }  // namespace
 
 VormValue::VormValue(bool value) : type_(Boolean), boolean_(value) {}
-VormValue::VormValue(float value) : type_(Number), number_(value) {}
-VormValue::VormValue(const VormString& text, int isFilename) : type_(isFilename ? Filename : String), text_(text) {}
+VormValue::VormValue(double value) : type_(Number), number_(value) {}
+VormValue::VormValue(const VormString& text, bool isFilename) : type_(isFilename ? Filename : String), text_(text) {}
 VormValue::VormValue(const VormString& prompt) : type_(Prompt), text_(prompt) {}
 VormValue::VormValue(const VormGraphic& graphic) : type_(Graphic), graphic_(graphic) {}
 VormValue::VormValue(const VormValue& other) = default;
@@ -48,7 +50,7 @@ VormValue& VormValue::operator=(const VormValue& other) {
 
 void VormValue::clearData() {
   boolean_ = false;
-  number_ = 0.0f;
+  number_ = 0.0;
   text_.clear();
   graphic_.reset();
 }
@@ -59,7 +61,7 @@ void VormValue::setBoolean(bool value) {
   boolean_ = value;
 }
 
-void VormValue::setNumber(float value) {
+void VormValue::setNumber(double value) {
   clearData();
   type_ = Number;
   number_ = value;
@@ -219,8 +221,8 @@ bool VormValue::matches(const VormValue& pattern) const {
 bool VormValue::numericEquals(const VormValue& other) const {
   if (type_ == String && other.type_ == String) {
     if (text_ == other.text_) return true;
-    int isNumberA = 0;
-    int isNumberB = 0;
+    bool isNumberA = false;
+    bool isNumberB = false;
     float a = ParseDecimal(text_, &isNumberA);
     float b = ParseDecimal(other.text_, &isNumberB);
     if (isNumberA && isNumberB) return a == b;
@@ -231,8 +233,8 @@ bool VormValue::numericEquals(const VormValue& other) const {
 bool VormValue::numericLess(const VormValue& other) const {
   if (type_ == String && other.type_ == String) {
     if (text_ == other.text_) return false;
-    int isNumberA = 0;
-    int isNumberB = 0;
+    bool isNumberA = false;
+    bool isNumberB = false;
     float a = ParseDecimal(text_, &isNumberA);
     float b = ParseDecimal(other.text_, &isNumberB);
     if (isNumberA && isNumberB) return a < b;
@@ -282,16 +284,18 @@ VormString VormValue::writeImage(VormStatus& status) const {
     case Boolean:
       return boolean_ ? "T" : "F";
     case Number:
-      return FloatToString(number_);
+      if (std::isfinite(number_)) return FloatToString(number_);
+      break;  // NaN and the infinities have no digits that would read back
     case String:
     case Filename:
       return text_;
     case Graphic:
       return getGraphic().getFilename();
     default:
-      status = VormStatus(36, "Value");
-      return VormString();
+      break;
   }
+  status = VormStatus(kStatusUnwritableValue, "Value");
+  return VormString();
 }
 
 VormValue VormValue::getSortValue() const {
@@ -320,13 +324,13 @@ VormAttributeValue::VormAttributeValue(const VormAttribute& attribute, bool valu
   if (attribute.getType() != Boolean) LogError("the value is not of type boolean");
 }
 
-VormAttributeValue::VormAttributeValue(const VormAttribute& attribute, float value)
+VormAttributeValue::VormAttributeValue(const VormAttribute& attribute, double value)
     : VormValue(value), attribute_(attribute) {
   if (attribute.getType() != Number) LogError("the value is not of type number");
 }
 
 VormAttributeValue::VormAttributeValue(const VormAttribute& attribute, const VormString& text)
-    : VormValue(text, 0), attribute_(attribute) {
+    : VormValue(text, false), attribute_(attribute) {
   if (!IsText(attribute.getType())) LogError("the value is not of type STRING or FILENAME");
 }
 
@@ -359,7 +363,7 @@ VormAttributeValue::VormAttributeValue(const VormString& text, const VormAttribu
 }
 
 VormAttributeValue::VormAttributeValue(VormString& input, const KQ_TCollection<VormAttribute>& arguments, int position,
-                                       int unescape)
+                                       bool unescape)
     : attribute_(VormAttribute::undefinedAttribute()) {
   VormString item;
   SplitFirst(input, item, ',');
@@ -397,7 +401,7 @@ bool VormAttributeValue::operator==(const VormAttributeValue& other) const {
   return attribute_ == other.attribute_ && VormValue::operator==(other);
 }
 
-void VormAttributeValue::writeImage(VormString& output, int escape) const {
+void VormAttributeValue::writeImage(VormString& output, bool escape) const {
   std::string image = attribute_.getName().str();
   image.push_back('=');
   switch (getType()) {

@@ -2,7 +2,7 @@
 // as constants and what identifies a domain object. `VormAttributeValue`
 // pairs a value with the attribute it belongs to.
 //
-// Type codes: 0 boolean, 1 number (32-bit float), 2 string, 3 file name,
+// Type codes: 0 boolean, 1 number (a double), 2 string, 3 file name,
 // 4 graphic, 5 prompt, 12 undefined. String and file name are distinct.
 #pragma once
 
@@ -21,9 +21,9 @@ class VormValue {
 
   VormValue() = default;
   explicit VormValue(bool value);
-  explicit VormValue(float value);
+  explicit VormValue(double value);
   // A string, or a file name when the flag is set.
-  VormValue(const VormString& text, int isFilename);
+  VormValue(const VormString& text, bool isFilename);
   // A prompt.
   explicit VormValue(const VormString& prompt);
   explicit VormValue(const VormGraphic& graphic);
@@ -33,13 +33,13 @@ class VormValue {
 
   int getType() const { return type_; }
   bool getBoolean() const { return boolean_; }
-  float getNumber() const { return number_; }
+  double getNumber() const { return number_; }
   VormGraphic getGraphic() const { return graphic_ ? *graphic_ : VormGraphic(); }
   bool hasLabel() const { return label_.has_value(); }
   VormString getLabel() const { return label_ ? *label_ : VormString(); }
 
   void setBoolean(bool value);
-  void setNumber(float value);
+  void setNumber(double value);
   void setString(const VormString& text);
   void setFilename(const VormString& text);
   void setPrompt(const VormString& text);
@@ -65,7 +65,8 @@ class VormValue {
 
   VormString toString() const;
   // The short image: "T"/"F", the number, the text, a graphic's file name;
-  // a prompt or undefined value gives "" and status 36 "Value".
+  // a prompt, an undefined value or a number without digits (NaN, an
+  // infinity) gives "" and kStatusUnwritableValue "Value".
   VormString writeImage(VormStatus& status) const;
   // A labelled value sorts by its label, as a string.
   VormValue getSortValue() const;
@@ -76,7 +77,7 @@ class VormValue {
  private:
   int type_ = Undefined;
   bool boolean_ = false;
-  float number_ = 0.0f;
+  double number_ = 0.0;
   VormString text_;
   std::optional<VormGraphic> graphic_;
   std::optional<VormString> label_;
@@ -87,7 +88,7 @@ class VormAttributeValue : public VormValue {
   VormAttributeValue();
   VormAttributeValue(const VormAttribute& attribute, const VormValue& value);
   VormAttributeValue(const VormAttribute& attribute, bool value);
-  VormAttributeValue(const VormAttribute& attribute, float value);
+  VormAttributeValue(const VormAttribute& attribute, double value);
   // Always a string value.
   VormAttributeValue(const VormAttribute& attribute, const VormString& text);
   VormAttributeValue(const VormAttribute& attribute, const VormGraphic& graphic);
@@ -96,7 +97,7 @@ class VormAttributeValue : public VormValue {
   // Reads one item "name=value" from the front of `input` (which keeps what
   // follows the item's ","), against the argument at `position`. A failed
   // item gives the undefined attribute value.
-  VormAttributeValue(VormString& input, const KQ_TCollection<VormAttribute>& arguments, int position, int unescape);
+  VormAttributeValue(VormString& input, const KQ_TCollection<VormAttribute>& arguments, int position, bool unescape);
   VormAttributeValue(const VormAttributeValue& other);
   VormAttributeValue& operator=(const VormAttributeValue& other);
   ~VormAttributeValue() override;
@@ -108,7 +109,7 @@ class VormAttributeValue : public VormValue {
 
   using VormValue::writeImage;
   // The item image: name "=" value, texts escaped when asked.
-  virtual void writeImage(VormString& output, int escape) const;
+  virtual void writeImage(VormString& output, bool escape) const;
 
  private:
   VormAttribute attribute_;

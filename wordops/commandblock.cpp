@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "base/messagebox.h"
+#include "base/messageids.h"
 #include "base/stringfunctions.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/modules.h"
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr short kWarningCode = 102;
-constexpr unsigned kWarningMessage = 40194;
 
 struct CommandState {
   WordCommandDispatchFunction dispatch = nullptr;
@@ -127,7 +127,7 @@ void NoteWordCommandResult(short code) {
   if (code == kWarningCode && !s.warningShown) {
     s.warningShown = 1;
     MessageBeep(MB_ICONWARNING);
-    ShowResourceMessage(kWarningMessage, MB_TASKMODAL | MB_ICONHAND);
+    ShowResourceMessage(kMsgWordRefusedCommand, MB_TASKMODAL | MB_ICONHAND);
   }
   s.lastResult = code;
 }

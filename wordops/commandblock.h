@@ -89,7 +89,7 @@ short DispatchWordCommand(std::uint16_t command, short dialogOptions, short argu
                           WordOperand* result);
 
 // The common tail of a command: the one-time warning for code 102 (a beep
-// and message 40194), then the code into `LastWordCommandResult`.
+// and kMsgWordRefusedCommand), then the code into `LastWordCommandResult`.
 void NoteWordCommandResult(short code);
 // The tail of the commands that set named arguments of dialog commands:
 // the code only, no warning.

@@ -67,8 +67,8 @@ LONG ShowField(const Word::SelectionPtr& sel, const Word::CommentPtr& comment, L
   LONG k = sel->GetEnd() - r - 1;
   // A placeholder after the field lets the field be selected whole.
   sel->TypeText("x");
-  MoveSelectionLeftBy(1, 1, 0);
-  MoveSelectionLeftBy(1, 1, 1);
+  MoveSelectionLeftBy(1, 1, false);
+  MoveSelectionLeftBy(1, 1, true);
   Word::FontPtr font = sel->GetFont();
   font->GetShading()->PutBackgroundPatternColor(kLightYellow);
   font->PutColor(kPink);
@@ -76,15 +76,15 @@ LONG ShowField(const Word::SelectionPtr& sel, const Word::CommentPtr& comment, L
   font->PutUnderline(0);
   font->PutBold(0);
   font->PutSize(8.0f);
-  MoveSelectionRightBy(1, 2, 0);
+  MoveSelectionRightBy(1, 2, false);
   if (notBlank && AddSpaceAfterAnnotation()) {
     if (sel->GetFont()->GetColor() == kPink) sel->GetFont()->Reset();
     sel->TypeText(" ");
     // The blank is marked as ours (not to be proofed), so hiding takes it
     // and never a blank the author typed after the mark.
-    MoveSelectionLeftBy(1, 1, 1);
+    MoveSelectionLeftBy(1, 1, true);
     sel->PutLanguageID(kAddedBlankLanguage);
-    MoveSelectionLeftBy(1, 1, 0);
+    MoveSelectionLeftBy(1, 1, false);
     ++k;
   }
   sel->TypeBackspace();
@@ -94,7 +94,7 @@ LONG ShowField(const Word::SelectionPtr& sel, const Word::CommentPtr& comment, L
 // Removes the field directly after the mark at r, with the blank shown
 // after it; keeps s and e on their text.
 void HideField(const Word::SelectionPtr& sel, LONG r, LONG& s, LONG& e) {
-  MoveSelectionRightBy(1, 1, 1);
+  MoveSelectionRightBy(1, 1, true);
   const LONG f = sel->GetEnd();
   const LONG w = f - (r + 1);
   Word::FieldsPtr fields = sel->GetFields();
@@ -107,7 +107,7 @@ void HideField(const Word::SelectionPtr& sel, LONG r, LONG& s, LONG& e) {
   }
   // The blank showing added after the field goes with it, whatever the mark;
   // a blank of the author's stays.
-  MoveSelectionRightBy(1, 1, 1);
+  MoveSelectionRightBy(1, 1, true);
   if (SameName(Text(sel->GetText()), " ") && sel->GetLanguageID() == kAddedBlankLanguage) {
     sel->PutEnd(sel->GetStart());
     _variant_t character = Long(1), one = Long(1);
@@ -146,26 +146,22 @@ void ShowCommandMarkFields(bool show) {
   if (n != 0 && show && HasCommandMarkFields()) return;
 
   auto restoreSummary = [&] { summary->PutValue(0, _variant_t(savedSummary.c_str())); };
-  try {
-    for (LONG i = 1; i <= n; ++i) {
-      Word::CommentPtr comment = comments->Item(i);
-      const LONG r = comment->GetReference()->GetStart();
-      PutStartEnd(sel, r + 1, r + 1);
-      if (show) {
-        const LONG k = ShowField(sel, comment, i, r);
-        if (s > r) s += k;
-        if (e > r) e += k;
-      } else {
-        HideField(sel, r, s, e);
-      }
-    }
-    restoreSummary();
-  } catch (...) {
-    try {
-      restoreSummary();
-    } catch (const _com_error&) {
-    }
-    throw;
-  }
+  UndoOnFailure(
+      [&] {
+        for (LONG i = 1; i <= n; ++i) {
+          Word::CommentPtr comment = comments->Item(i);
+          const LONG r = comment->GetReference()->GetStart();
+          PutStartEnd(sel, r + 1, r + 1);
+          if (show) {
+            const LONG k = ShowField(sel, comment, i, r);
+            if (s > r) s += k;
+            if (e > r) e += k;
+          } else {
+            HideField(sel, r, s, e);
+          }
+        }
+      },
+      restoreSummary);
+  restoreSummary();
   for (int i = 0; i < 3; ++i) PutStartEnd(Selection(), s, e);
 }

@@ -1,18 +1,20 @@
 #include "wordops/wordapplication.h"
 
+#include "wordops/processreference.h"
 #include "platform/word/om/application.h"
 
 namespace {
 
-// Held raw: the process may end while connected, and the word processor's
-// objects must not be released during static destruction.
-Word::_Application* g_application = nullptr;
-
-void Replace(Word::_Application* application) {
-  Word::_Application* old = g_application;
-  g_application = application;
-  if (old) old->Release();
+// The process may end while connected: the reference is then dropped, not
+// released.
+Word::_ApplicationPtr& Application() {
+  static ProcessReference<Word::_ApplicationPtr> application;
+  return application.get();
 }
+
+// Takes over the caller's reference (null disconnects); the one held
+// before is released.
+void Replace(Word::_Application* application) { Application().Attach(application); }
 
 }  // namespace
 
@@ -34,16 +36,16 @@ bool AttachWordApplication(IDispatchPtr application) {
 }
 
 void DetachWordApplication() {
-  if (!g_application) _com_issue_error(E_POINTER);
+  if (!Application()) _com_issue_error(E_POINTER);
   Replace(nullptr);
   OleUninitialize();
 }
 
-void GetApplicationPtr(Word::_ApplicationPtr& application) { application = g_application; }
+void GetApplicationPtr(Word::_ApplicationPtr& application) { application = Application(); }
 
 Word::_ApplicationPtr CurrentWordApplication() {
-  if (!g_application) _com_issue_error(E_POINTER);
-  return Word::_ApplicationPtr(g_application);
+  if (!Application()) _com_issue_error(E_POINTER);
+  return Application();
 }
 
 void SetWordScreenUpdating(VARIANT_BOOL value) { CurrentWordApplication()->PutScreenUpdating(value); }

@@ -78,7 +78,7 @@ void HideCommentMarks(LONG start, LONG end) {
     const LONG p = comments->Item(i)->GetReference()->GetStart();
     SetSelectionStartEnd(p, p + 1);
     app->GetSelection()->GetFont()->PutHidden(1);
-    MoveSelectionLeftBy(1, 1, 0);
+    MoveSelectionLeftBy(1, 1, false);
   }
 }
 
@@ -90,25 +90,21 @@ void DeleteAllComments() {
   Word::ViewPtr view = app->GetActiveWindow()->GetView();
   const bool showHidden = view->GetShowHiddenText() != VARIANT_FALSE;
   if (!showHidden) view->PutShowHiddenText(1);
-  try {
-    while (n > 0) {
-      const LONG p = comments->Item(n)->GetReference()->GetStart();
-      SetSelectionStartEnd(p, p + 1);
-      DeleteAtSelection(1, 1);
-      n = CountOrZero([&] {
-        comments = app->GetActiveDocument()->GetComments();
-        return comments->GetCount();
+  UndoOnFailure(
+      [&] {
+        while (n > 0) {
+          const LONG p = comments->Item(n)->GetReference()->GetStart();
+          SetSelectionStartEnd(p, p + 1);
+          DeleteAtSelection(1, 1);
+          n = CountOrZero([&] {
+            comments = app->GetActiveDocument()->GetComments();
+            return comments->GetCount();
+          });
+        }
+      },
+      [&] {
+        if (!showHidden) view->PutShowHiddenText(VARIANT_FALSE);
       });
-    }
-  } catch (...) {
-    if (!showHidden) {
-      try {
-        view->PutShowHiddenText(VARIANT_FALSE);
-      } catch (const _com_error&) {
-      }
-    }
-    throw;
-  }
   if (!showHidden) view->PutShowHiddenText(VARIANT_FALSE);
   SetSelectionStartEnd(start, start);
 }

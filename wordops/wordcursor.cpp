@@ -18,11 +18,15 @@ namespace {
 
 Word::SelectionPtr Selection() { return CurrentWordApplication()->GetSelection(); }
 
+// Word's movement types: the insertion point moves, or the selection grows.
+constexpr LONG kMove = 0;
+constexpr LONG kExtend = 1;
+
 // Whether the selected field holds `position`.
-bool HoldsPosition(const Word::SelectionPtr& sel, LONG position, LONG& fieldEnd, int& atStart) {
+bool HoldsPosition(const Word::SelectionPtr& sel, LONG position, LONG& fieldEnd, bool& atStart) {
   const LONG start = sel->GetStart(), end = sel->GetEnd();
   if (start > position || position >= end) return false;
-  atStart = position == start ? 1 : 0;
+  atStart = position == start;
   fieldEnd = end;
   return true;
 }
@@ -35,23 +39,23 @@ LONG GetSelectionEnd() { return Selection()->GetEnd(); }
 
 void SetSelectionRange(LONG start, LONG end) { Selection()->SetRange(start, end); }
 
-short MoveSelectionLeft(short count, short extend) {
-  _variant_t unit = Long(1), c = Long(count), e = Long(extend);
+short MoveSelectionLeft(short count, bool extend) {
+  _variant_t unit = Long(1), c = Long(count), e = Long(extend ? kExtend : kMove);
   return static_cast<short>(Selection()->MoveLeft(&unit, &c, &e));
 }
 
-short MoveSelectionRight(short count, short extend) {
-  _variant_t unit = Long(1), c = Long(count), e = Long(extend);
+short MoveSelectionRight(short count, bool extend) {
+  _variant_t unit = Long(1), c = Long(count), e = Long(extend ? kExtend : kMove);
   return static_cast<short>(Selection()->MoveRight(&unit, &c, &e));
 }
 
-short MoveSelectionDown(short count, short extend) {
-  _variant_t unit = Long(4), c = Long(count), e = Long(extend);
+short MoveSelectionDown(short count, bool extend) {
+  _variant_t unit = Long(4), c = Long(count), e = Long(extend ? kExtend : kMove);
   return static_cast<short>(Selection()->MoveDown(&unit, &c, &e));
 }
 
-void MoveSelectionUpBy(LONG unit, LONG count, LONG extend) {
-  _variant_t u = Long(unit), c = Long(count), e = Long(extend ? 1 : 0);
+void MoveSelectionUpBy(LONG unit, LONG count, bool extend) {
+  _variant_t u = Long(unit), c = Long(count), e = Long(extend ? kExtend : kMove);
   Selection()->MoveUp(&u, &c, &e);
 }
 
@@ -85,9 +89,9 @@ bool SelectionEndsAfterDocument() {
   return end > documentEnd;
 }
 
-bool SelectFieldAtCursor(LONG position, LONG& fieldEnd, int& atStart) {
+bool SelectFieldAtCursor(LONG position, LONG& fieldEnd, bool& atStart) {
   fieldEnd = -1;
-  atStart = 0;
+  atStart = false;
   Word::SelectionPtr sel = Selection();
   if (sel->PreviousField()) {
     if (!sel->NextField()) return false;
@@ -95,7 +99,7 @@ bool SelectFieldAtCursor(LONG position, LONG& fieldEnd, int& atStart) {
   }
   if (sel->NextField()) {
     if (position == sel->GetStart()) {
-      atStart = 1;
+      atStart = true;
       fieldEnd = sel->GetEnd();
       return true;
     }
@@ -123,7 +127,7 @@ VormString GetCommentMarkAtCursor() {
     const LONG index = comment->GetIndex();
     const std::string text = "[" + Text(comment->GetInitial()).str() + std::to_string(index) + "]";
     mark = VormString(text);
-  } catch (...) {
+  } catch (const _com_error&) {  // no comment at the cursor
     mark = VormString();
   }
   if (widened) sel->PutEnd(sel->GetStart());

@@ -10,12 +10,13 @@
 LONG GetSelectionStart();
 LONG GetSelectionEnd();
 void SetSelectionRange(LONG start, LONG end);
-// Moves by characters (paragraphs for Down); extend 1 enlarges the
-// selection, 0 moves. Return Word's count of units moved.
-short MoveSelectionLeft(short count, short extend);
-short MoveSelectionRight(short count, short extend);
-short MoveSelectionDown(short count, short extend);
-void MoveSelectionUpBy(LONG unit, LONG count, LONG extend);
+// Moves by characters (paragraphs for Down); `extend` enlarges the
+// selection, else the insertion point moves. Return Word's count of units
+// moved.
+short MoveSelectionLeft(short count, bool extend);
+short MoveSelectionRight(short count, bool extend);
+short MoveSelectionDown(short count, bool extend);
+void MoveSelectionUpBy(LONG unit, LONG count, bool extend);
 // The number of the bookmark at the selection's start, 0 when none.
 LONG GetSelectionBookmarkID();
 void DeleteBookmarkByIndex(LONG index);
@@ -29,8 +30,8 @@ void InsertTextAfterSelection(const VormString& text, int direction);
 bool SelectionEndsAfterDocument();
 
 // Selects the field holding `position`: true with the field's end and
-// whether the position is its first one; false with -1 and 0.
-bool SelectFieldAtCursor(LONG position, LONG& fieldEnd, int& atStart);
+// whether the position is its first one; false with -1 and false.
+bool SelectFieldAtCursor(LONG position, LONG& fieldEnd, bool& atStart);
 // "[" + initials + index + "]" of the first comment at the cursor, or "".
 VormString GetCommentMarkAtCursor();
 // Copies the selection; an empty one puts a single blank on the clipboard.

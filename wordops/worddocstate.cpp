@@ -33,11 +33,11 @@ void CloseActiveDocument(short saveOption) {
   ActiveDocument()->Close(&option, &format);
 }
 
-int IsActiveDocumentDirty() { return ActiveDocument()->GetSaved() == VARIANT_FALSE ? 1 : 0; }
+bool IsActiveDocumentDirty() { return ActiveDocument()->GetSaved() == VARIANT_FALSE; }
 
-void SetActiveDocumentFlag(short flag) { ActiveDocument()->PutTrackRevisions(flag); }
+void SetActiveDocumentFlag(bool flag) { ActiveDocument()->PutTrackRevisions(WordBool(flag)); }
 
-short GetActiveDocumentFlag() { return ActiveDocument()->GetTrackRevisions(); }
+bool GetActiveDocumentFlag() { return ActiveDocument()->GetTrackRevisions() != VARIANT_FALSE; }
 
 VormString GetDocumentLastSavedTime() {
   Office::DocumentPropertiesPtr properties(ActiveDocument()->GetBuiltInDocumentProperties());
@@ -45,14 +45,14 @@ VormString GetDocumentLastSavedTime() {
   return VariantText(properties->GetItem(Long(kTimeLastSaved))->GetValue());
 }
 
-int DocumentTemplateIs(const VormString& templateName, Word::_Document* document) {
+bool DocumentTemplateIs(const VormString& templateName, Word::_Document* document) {
   Word::_DocumentPtr doc = document ? Word::_DocumentPtr(document) : ActiveDocument();
   try {
     Word::TemplatePtr attached(doc->GetAttachedTemplate());
-    if (!attached) return 0;
-    return SameName(Text(attached->GetName()), templateName) ? 1 : 0;
-  } catch (...) {
-    return 0;
+    if (!attached) return false;
+    return SameName(Text(attached->GetName()), templateName);
+  } catch (const _com_error&) {
+    return false;
   }
 }
 

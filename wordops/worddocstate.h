@@ -13,19 +13,18 @@ void AddBlankDocument();
 void SaveActiveDocument();
 // Word's SaveChanges option (0 discard, -1 save, -2 ask), in Word's own format.
 void CloseActiveDocument(short saveOption);
-// 1 when the active document has unsaved changes, else 0.
-int IsActiveDocumentDirty();
+bool IsActiveDocumentDirty();
 // The active document's revision tracking.
-void SetActiveDocumentFlag(short flag);
-short GetActiveDocumentFlag();
+void SetActiveDocumentFlag(bool flag);
+bool GetActiveDocumentFlag();
 // The built-in "time last saved" property as text; raised for a document
 // never saved, which has none.
 VormString GetDocumentLastSavedTime();
 
-// 1 when the name of the template attached to `document` (null: the active
-// document) is `templateName`, ignoring case; 0, also when the template or
-// its name cannot be read.
-int DocumentTemplateIs(const VormString& templateName, Word::_Document* document);
+// True when the name of the template attached to `document` (null: the
+// active document) is `templateName`, ignoring case; false also when the
+// template or its name cannot be read.
+bool DocumentTemplateIs(const VormString& templateName, Word::_Document* document);
 
 // Closes, without saving, every open document that is empty and whose name
 // begins with "Document".

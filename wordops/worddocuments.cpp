@@ -1,5 +1,6 @@
 #include "wordops/worddocuments.h"
 
+#include "base/messageids.h"
 #include "wordops/wordcommentmarks.h"
 #include "wordops/wordhelpers.h"
 #include "platform/word/om/application.h"
@@ -13,7 +14,6 @@ using namespace vorm::wordops;
 namespace {
 
 constexpr LONG kHtmlFormat = 8;
-constexpr int kSaveFailed = 58;
 
 Word::_DocumentPtr ActiveDocument() { return CurrentWordApplication()->GetActiveDocument(); }
 
@@ -29,16 +29,16 @@ VormString GetActiveDocumentFullName() { return Text(ActiveDocument()->GetFullNa
 
 VormString GetActiveDocumentShortName() { return Text(ActiveDocument()->GetName()); }
 
-VormString GetActiveDocumentName(int full) {
+VormString GetActiveDocumentName(bool full) {
   try {
     Word::_DocumentPtr doc = ActiveDocument();
     return Text(full ? doc->GetFullName() : doc->GetName());
-  } catch (...) {
+  } catch (const _com_error&) {
     return VormString();
   }
 }
 
-int FindOpenDocument(const char* fullName, int& index) {
+bool FindOpenDocument(const char* fullName, int& index) {
   index = 0;
   Word::DocumentsPtr docs = CurrentWordApplication()->GetDocuments();
   const LONG n = CountOrZero([&] { return docs->GetCount(); });
@@ -46,10 +46,10 @@ int FindOpenDocument(const char* fullName, int& index) {
     _variant_t at = Long(i);
     if (SameName(Text(docs->Item(&at)->GetFullName()), fullName)) {
       index = i;
-      return 1;
+      return true;
     }
   }
-  return 0;
+  return false;
 }
 
 void ListOpenDocuments(std::vector<VormString>& names) {
@@ -64,24 +64,24 @@ void ListOpenDocuments(std::vector<VormString>& names) {
 VormString GetAttachedTemplateName() {
   try {
     return TemplateName(ActiveDocument());
-  } catch (...) {
+  } catch (const _com_error&) {
     return VormString();
   }
 }
 
-int TemplateDocumentHasText(const VormString& templateName) {
+bool TemplateDocumentHasText(const VormString& templateName) {
   Word::DocumentsPtr docs = CurrentWordApplication()->GetDocuments();
   const LONG n = docs->GetCount();
   for (LONG i = 1; i <= n; ++i) {
     _variant_t at = Long(i);
     Word::_DocumentPtr doc = docs->Item(&at);
-    if (SameName(TemplateName(doc), templateName) && doc->GetCharacters()->GetCount() > 1) return 1;
+    if (SameName(TemplateName(doc), templateName) && doc->GetCharacters()->GetCount() > 1) return true;
   }
-  return 0;
+  return false;
 }
 
-void OpenWordDocument(const VormString& file, short readOnly) {
-  _variant_t name(file.c_str()), confirm = Boolean(0), ro = Boolean(readOnly), recent = Boolean(1);
+void OpenWordDocument(const VormString& file, bool readOnly) {
+  _variant_t name(file.c_str()), confirm = Boolean(false), ro = Boolean(readOnly), recent = Boolean(true);
   CurrentWordApplication()->GetDocuments()->Open(&name, &confirm, &ro, &recent);
 }
 
@@ -91,25 +91,25 @@ VormStatus SaveActiveDocumentAs(const VormString& file, int) {
     ActiveDocument()->SaveAs(&name);
     return OkStatus();
   } catch (const _com_error& e) {
-    return VormStatus(kSaveFailed, Text(e.Description()));
+    return VormStatus(kStatusServerError, Text(e.Description()));
   }
 }
 
-int SaveActiveDocumentUnderItsName() {
+bool SaveActiveDocumentUnderItsName() {
   try {
     Word::_DocumentPtr doc = ActiveDocument();
     if (!Text(doc->GetPath()).isEmpty()) {
       // A save that failed is a failure, not a saved document.
-      return SaveActiveDocumentAs(GetActiveDocumentFullName(), 0).isOk() ? 1 : 0;
+      return SaveActiveDocumentAs(GetActiveDocumentFullName(), 0).isOk();
     }
     doc->Save();
-    return 1;
-  } catch (...) {
-    return 0;
+    return true;
+  } catch (const _com_error&) {
+    return false;
   }
 }
 
-void SaveActiveDocumentAsWebPage(int deleteComments, const VormString& file) {
+void SaveActiveDocumentAsWebPage(bool deleteComments, const VormString& file) {
   Word::_DocumentPtr doc = ActiveDocument();
   VormString name = file.isEmpty() ? Text(doc->GetName()) : file;
   // The extension is that of the file name, not a dot in a folder's name.

@@ -13,34 +13,35 @@
 // no document is open.
 VormString GetActiveDocumentFullName();
 VormString GetActiveDocumentShortName();
-// The full name (`full` not 0) or the name; "" on any failure.
-VormString GetActiveDocumentName(int full);
-// 1 and the document's 1-based index when an open document has that full
-// name, else 0 and index 0.
-int FindOpenDocument(const char* fullName, int& index);
+// The full name (`full`) or the name; "" when Word refuses (no document, the
+// add-in not connected).
+VormString GetActiveDocumentName(bool full);
+// True and the document's 1-based index when an open document has that
+// full name, else false and index 0.
+bool FindOpenDocument(const char* fullName, int& index);
 // Appends the full name of every open document, in Word's order.
 void ListOpenDocuments(std::vector<VormString>& names);
-// The name of the template the active document is attached to; "" on any failure.
+// The name of the template the active document is attached to; "" when
+// Word refuses it.
 VormString GetAttachedTemplateName();
-// 1 when an open document made from that template holds more than its
-// final paragraph mark, else 0.
-int TemplateDocumentHasText(const VormString& templateName);
+// True when an open document made from that template holds more than its
+// final paragraph mark.
+bool TemplateDocumentHasText(const VormString& templateName);
 
-// Opens a document (it becomes the active one); `readOnly` goes to Word as
-// a boolean with the caller's value.
-void OpenWordDocument(const VormString& file, short readOnly);
+// Opens a document (it becomes the active one).
+void OpenWordDocument(const VormString& file, bool readOnly);
 // Saves the active document under the file name in its own format; a
-// failure is status 58 with Word's description, never raised. (`format` is
-// not passed on: every caller saves in the document format.)
+// failure is kStatusServerError with Word's description, never raised.
+// (`format` is not passed on: every caller saves in the document format.)
 VormStatus SaveActiveDocumentAs(const VormString& file, int format);
 // Saves the active document under its own name (or with Save when it was
-// never saved); 1, or 0 when the save failed.
-int SaveActiveDocumentUnderItsName();
+// never saved); false when the save failed.
+bool SaveActiveDocumentUnderItsName();
 // Saves the active document as a web page under `file` (or its own name)
 // with the extension replaced by ".htm". With `deleteComments` the saved
 // page holds no comments: they are deleted only once the open document has
 // become the web page, so the document it was saved from keeps them. A name
 // without an extension is refused (E_INVALIDARG).
-void SaveActiveDocumentAsWebPage(int deleteComments, const VormString& file);
+void SaveActiveDocumentAsWebPage(bool deleteComments, const VormString& file);
 VormString GetDefaultSaveFormat();
 void SetDefaultSaveFormat(const char* format);

@@ -20,9 +20,9 @@ void SelectWholeStory() { Selection()->WholeStory(); }
 void CutSelection() { Selection()->Cut(); }
 void PasteIntoSelection() { Selection()->Paste(); }
 
-short GetWordOption93() { return CurrentWordApplication()->GetOptions()->GetPositionedFlag(); }
+bool GetWordOption93() { return CurrentWordApplication()->GetOptions()->GetPositionedFlag() != VARIANT_FALSE; }
 
-void SetWordOption94(short value) { CurrentWordApplication()->GetOptions()->PutPositionedFlag(value); }
+void SetWordOption94(bool value) { CurrentWordApplication()->GetOptions()->PutPositionedFlag(WordBool(value)); }
 
 void CloseActiveDocumentWindow() {
   _variant_t first = Long(1);
@@ -34,7 +34,7 @@ LONG StoryEndPosition() {
     LONG end = 0;
     GetUnitEnd(6, 0, end);
     return end;
-  } catch (...) {
+  } catch (const _com_error&) {
     return 0;
   }
 }

@@ -12,10 +12,10 @@ void CutSelection();
 void PasteIntoSelection();
 // The boolean option at slot 93 of Word's Options (read) and slot 94 (write);
 // callers switch it off around cutting and pasting and put it back.
-short GetWordOption93();
-void SetWordOption94(short value);
+bool GetWordOption93();
+void SetWordOption94(bool value);
 // Closes the first window of the active document (Word asks about unsaved
 // changes as it does for any window it closes).
 void CloseActiveDocumentWindow();
-// The end of the active document's main story; 0 on any failure.
+// The end of the active document's main story; 0 when Word refuses it.
 LONG StoryEndPosition();

@@ -22,7 +22,7 @@ VormString PictureSizeText(bool width) {
   try {
     Word::InlineShapePtr shape = Selection()->GetInlineShapes()->Item(1);
     points = width ? shape->GetWidth() : shape->GetHeight();
-  } catch (...) {
+  } catch (const _com_error&) {  // no picture at the selection
     points = 0;
   }
   const VormString unit = MeasurementUnitText();
@@ -40,11 +40,11 @@ Word::FontPtr GetSelectionFont() { return Selection()->GetFont(); }
 
 void SetSelectionFont(Word::FontPtr font) { Selection()->PutFont(font); }
 
-void SetSelectionHidden(short flag) { Selection()->GetFont()->PutHidden(flag ? -1 : 0); }
+void SetSelectionHidden(bool hidden) { Selection()->GetFont()->PutHidden(hidden ? -1 : 0); }
 
 LONG GetSelectionHidden() { return Selection()->GetFont()->GetHidden(); }
 
-void SetSelectionOutsideBorder(short on) {
+void SetSelectionOutsideBorder(bool on) {
   Word::_ApplicationPtr app = CurrentWordApplication();
   const LONG style = on ? app->GetOptions()->GetDefaultBorderLineStyle() : 0;
   app->GetSelection()->GetBorders()->PutOutsideLineStyle(style);

@@ -12,11 +12,10 @@ Word::FontPtr GetSelectionFont();
 // Selection.Font = font; the font is let go on return, also when Word
 // refuses it.
 void SetSelectionFont(Word::FontPtr font);
-// Hidden text on (-1) for any non-zero flag, else off.
-void SetSelectionHidden(short flag);
+void SetSelectionHidden(bool hidden);
 LONG GetSelectionHidden();
 // A box in Word's default border style around the selection, or none.
-void SetSelectionOutsideBorder(short on);
+void SetSelectionOutsideBorder(bool on);
 // The text of Word's measurement unit: the inch sign ("), "cm", "mm", "pt",
 // "pi", or "" for any other value.
 VormString MeasurementUnitText();

@@ -1,6 +1,7 @@
 // Small helpers of the Word operations: texts between BSTRs and our byte
-// strings, the variants Word's optional arguments take, and the guarded
-// count reads. Used by the Word operations and the add-in shell.
+// strings, the variants Word's optional arguments take, the guarded count
+// reads, and putting things back after a failure. Used by the Word
+// operations, the document layer and the add-in shell.
 #pragma once
 
 #include <utility>
@@ -18,11 +19,14 @@ VormString VariantText(const _variant_t& value);
 // Names compared as the C runtime does, ignoring letter case.
 bool SameName(const char* a, const char* b);
 
-// Optional arguments: a 32-bit integer, a 16-bit integer, a boolean with the
-// caller's value unchanged, and the omitted argument.
+// Word's boolean: -1 true, 0 false.
+inline VARIANT_BOOL WordBool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
+
+// Optional arguments: a 32-bit integer, a 16-bit integer, a boolean, and the
+// omitted argument.
 inline _variant_t Long(LONG value) { return _variant_t(static_cast<int>(value)); }
 inline _variant_t Short(short value) { return _variant_t(value); }
-inline _variant_t Boolean(short value) { return _variant_t(value, VT_BOOL); }
+inline _variant_t Boolean(bool value) { return _variant_t(WordBool(value), VT_BOOL); }
 inline _variant_t Omitted() { return vtMissing; }
 
 // The one read of a collection's Count before stepping through it: an error
@@ -33,6 +37,28 @@ LONG CountOrZero(Read&& read) {
     return std::forward<Read>(read)();
   } catch (const _com_error&) {
     return 0;
+  }
+}
+
+// Runs `step`, dropping a COM failure of it: a clean-up after a failure must
+// not hide the failure itself. Any other failure goes on.
+template <class Step>
+void IgnoringComError(Step&& step) {
+  try {
+    std::forward<Step>(step)();
+  } catch (const _com_error&) {
+  }
+}
+
+// Runs `work`; when it fails, runs `undo` (its COM failure dropped) and lets
+// the failure go on unchanged.
+template <class Work, class Undo>
+void UndoOnFailure(Work&& work, Undo&& undo) {
+  try {
+    std::forward<Work>(work)();
+  } catch (...) {  // not swallowed: whatever failed is undone and raised again as it was
+    IgnoringComError(std::forward<Undo>(undo));
+    throw;
   }
 }
 

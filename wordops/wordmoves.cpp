@@ -13,12 +13,12 @@ Word::SelectionPtr Selection() { return CurrentWordApplication()->GetSelection()
 
 }  // namespace
 
-void MoveSelectionLeftBy(LONG unit, LONG count, LONG extend) {
+void MoveSelectionLeftBy(LONG unit, LONG count, bool extend) {
   _variant_t u = Long(unit), c = Long(count), e = extend ? Long(1) : Omitted();
   Selection()->MoveLeft(&u, &c, &e);
 }
 
-void MoveSelectionRightBy(LONG unit, LONG count, LONG extend) {
+void MoveSelectionRightBy(LONG unit, LONG count, bool extend) {
   _variant_t u = Long(unit), c = Long(count), e = extend ? Long(1) : Omitted();
   Selection()->MoveRight(&u, &c, &e);
 }
@@ -43,7 +43,7 @@ void DeleteAtSelection(LONG unit, LONG count) {
 VormString GetSelectionText() {
   try {
     return Text(Selection()->GetText());
-  } catch (...) {
+  } catch (const _com_error&) {
     return VormString();
   }
 }

@@ -7,14 +7,15 @@
 #include "base/vormstring.h"
 #include "platform/win/wintypes.h"
 
-// Extend not 0 enlarges the selection; 0 moves the insertion point.
-void MoveSelectionLeftBy(LONG unit, LONG count, LONG extend);
-void MoveSelectionRightBy(LONG unit, LONG count, LONG extend);
+// `extend` enlarges the selection; else the insertion point moves.
+void MoveSelectionLeftBy(LONG unit, LONG count, bool extend);
+void MoveSelectionRightBy(LONG unit, LONG count, bool extend);
 void SelectionEndKey(LONG unit);
 // Moves the selection's end by `count` units and collapses the selection there.
 void MoveSelectionEndAndCollapse(LONG unit, LONG count);
 void DeleteAtSelection(LONG unit, LONG count);
-// The selection's text; "" on any failure (the add-in not connected included).
+// The selection's text; "" when Word refuses it (the add-in not connected
+// included).
 VormString GetSelectionText();
 // The text of [start, end) of the active document; "" when Word refuses the
 // range or its text (the active document itself is required).

@@ -20,7 +20,7 @@ Word::InlineShapesPtr SelectionPictures(LONG& count) {
 
 }  // namespace
 
-void InsertPictureAtSelection(const VormString& file, short link, short save) {
+void InsertPictureAtSelection(const VormString& file, bool link, bool save) {
   Word::_ApplicationPtr app = CurrentWordApplication();
   Word::InlineShapesPtr shapes = app->GetActiveDocument()->GetInlineShapes();
   Word::RangePtr range = app->GetSelection()->GetRange();
@@ -56,7 +56,7 @@ void GetInlinePictureCrop(float& left, float& right, float& top, float& bottom) 
 }
 
 void SizeInlinePicture(float width, float height, float scaleX, float scaleY, float cropLeft, float cropRight,
-                       float cropTop, float cropBottom, unsigned char scale, unsigned char proportional) {
+                       float cropTop, float cropBottom, bool scale, bool proportional) {
   LONG n = 0;
   Word::InlineShapesPtr shapes = SelectionPictures(n);
   if (n < 1) return;
@@ -113,7 +113,7 @@ void EmbedInlinePicture() {
 LONG CountDocumentShapes() {
   try {
     return CurrentWordApplication()->GetActiveDocument()->GetShapes()->GetCount();
-  } catch (...) {
+  } catch (const _com_error&) {
     return 0;
   }
 }

@@ -9,8 +9,8 @@
 #include "base/vormstring.h"
 #include "platform/win/wintypes.h"
 
-// `link` and `save` go to Word as booleans with the caller's value.
-void InsertPictureAtSelection(const VormString& file, short link, short save);
+// `link`: linked to the file; `save`: stored in the document as well.
+void InsertPictureAtSelection(const VormString& file, bool link, bool save);
 // Both 0 without a picture.
 void GetInlinePictureSize(float& width, float& height);
 // The four crops; without a picture the outs are left alone, and a failure
@@ -20,8 +20,9 @@ void GetInlinePictureCrop(float& left, float& right, float& top, float& bottom);
 // proportions (`proportional` without `scale`), or a plain size; then the
 // crops. A picture without height (nothing visible) is not fitted.
 void SizeInlinePicture(float width, float height, float scaleX, float scaleY, float cropLeft, float cropRight,
-                       float cropTop, float cropBottom, unsigned char scale, unsigned char proportional);
+                       float cropTop, float cropBottom, bool scale, bool proportional);
 // Stores a linked picture in the document and breaks the link.
 void EmbedInlinePicture();
-// The active document's floating shapes (not inline pictures); 0 on any failure.
+// The active document's floating shapes (not inline pictures); 0 when Word
+// refuses the count.
 LONG CountDocumentShapes();

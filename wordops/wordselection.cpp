@@ -20,14 +20,18 @@ constexpr LONG kCommentsPane = 15;
 
 Word::SelectionPtr Selection() { return CurrentWordApplication()->GetSelection(); }
 
-// Runs `step`, ignoring its failure: the clean-up after a failure must not
-// hide the failure itself.
-template <class Step>
-void Quietly(Step&& step) {
-  try {
-    step();
-  } catch (const _com_error&) {
-  }
+// Types `text` into the selection through the comments pane, which is
+// closed again whatever happens in it.
+void TypeInCommentsPane(const Word::_ApplicationPtr& app, LONG start, LONG end, const VormString& text) {
+  Word::WindowPtr window = app->GetActiveWindow();
+  window->GetView()->PutSplitSpecial(kCommentsPane);
+  UndoOnFailure(
+      [&] {
+        SetSelectionStartEnd(start, end);
+        app->GetSelection()->PutText(_bstr_t(text.c_str()));
+      },
+      [&] { window->GetActivePane()->Close(); });
+  window->GetActivePane()->Close();
 }
 
 }  // namespace
@@ -38,14 +42,14 @@ LONG GetCursorPosition() { return Selection()->GetStart(); }
 
 LONG GetCursorEndPosition() { return Selection()->GetEnd(); }
 
-int SetSelectionStartEnd(LONG start, LONG end) {
+bool SetSelectionStartEnd(LONG start, LONG end) {
   try {
     Word::SelectionPtr sel = Selection();
     sel->PutStart(start);
     sel->PutEnd(end);
-    return 1;
-  } catch (...) {
-    return 0;
+    return true;
+  } catch (const _com_error&) {
+    return false;
   }
 }
 
@@ -63,24 +67,25 @@ void InsertHiddenComment(const VormString& text) {
   // The comment is put on a temporary field so that its mark lands after any
   // mark already at the cursor; both fields go again, also when a later step fails.
   Word::FieldPtr first, second;
-  try {
-    first = fields->Add(sel->GetRange(), &type);
-    second = fields->Add(sel->GetRange(), &type);
-    first->Select();
-    _variant_t commentText(text.c_str());
-    Word::CommentPtr comment = sel->GetComments()->Add(sel->GetRange(), &commentText);
-    Word::FieldPtr gone = first;
-    first = nullptr;
-    gone->Delete();
-    gone = second;
-    second = nullptr;
-    gone->Delete();
-    comment->GetReference()->Select();
-  } catch (...) {
-    if (first) Quietly([&] { first->Delete(); });
-    if (second) Quietly([&] { second->Delete(); });
-    throw;
-  }
+  UndoOnFailure(
+      [&] {
+        first = fields->Add(sel->GetRange(), &type);
+        second = fields->Add(sel->GetRange(), &type);
+        first->Select();
+        _variant_t commentText(text.c_str());
+        Word::CommentPtr comment = sel->GetComments()->Add(sel->GetRange(), &commentText);
+        Word::FieldPtr gone = first;
+        first = nullptr;
+        gone->Delete();
+        gone = second;
+        second = nullptr;
+        gone->Delete();
+        comment->GetReference()->Select();
+      },
+      [&] {
+        if (first) IgnoringComError([&] { first->Delete(); });
+        if (second) IgnoringComError([&] { second->Delete(); });
+      });
   Word::FontPtr font = sel->GetFont();
   font->PutSize(size);
   font->PutHidden(1);
@@ -94,18 +99,7 @@ void SetCommentTextAtSelection(const VormString& text) {
   Word::CommentsPtr comments = sel->GetComments();
   if (CountOrZero([&] { return comments->GetCount(); }) < 1) return;
   Word::RangePtr range = comments->Item(1)->GetRange();
-  const LONG start = range->GetStart(), end = range->GetEnd();
-  Word::WindowPtr window = app->GetActiveWindow();
-  window->GetView()->PutSplitSpecial(kCommentsPane);
-  // The pane is closed again whatever happens in it.
-  try {
-    SetSelectionStartEnd(start, end);
-    app->GetSelection()->PutText(_bstr_t(text.c_str()));
-  } catch (...) {
-    Quietly([&] { window->GetActivePane()->Close(); });
-    throw;
-  }
-  window->GetActivePane()->Close();
+  TypeInCommentsPane(app, range->GetStart(), range->GetEnd(), text);
 }
 
 VormString GetCommentTextAtSelection() {
@@ -141,14 +135,14 @@ void GetCommentsInRange(Word::CommentsPtr& comments, LONG start, LONG end) {
   }
 }
 
-int HasNonCommandComment() {
+bool HasNonCommandComment() {
   Word::CommentsPtr comments = CurrentWordApplication()->GetActiveDocument()->GetComments();
   const LONG n = CountOrZero([&] { return comments->GetCount(); });
   for (LONG i = 1; i <= n; ++i) {
     const VormString text = Text(comments->Item(i)->GetRange()->GetText());
-    if (text.length() > 1 && text.c_str()[1] != ':') return 1;
+    if (text.length() > 1 && text.c_str()[1] != ':') return true;
   }
-  return 0;
+  return false;
 }
 
 void SetCommentAtCursor(const VormString& initials, const VormString& text) {
@@ -162,25 +156,18 @@ void SetCommentAtCursor(const VormString& initials, const VormString& text) {
   const bool tracking = doc->GetTrackRevisions() == VARIANT_TRUE;
   if (tracking) doc->PutTrackRevisions(VARIANT_FALSE);
   // Tracking is switched on again whatever happens to the change.
-  try {
-    try {
-      range->PutText(_bstr_t(text.c_str()));
-    } catch (...) {
-      Word::WindowPtr window = app->GetActiveWindow();
-      window->GetView()->PutSplitSpecial(kCommentsPane);
-      try {
-        SetSelectionStartEnd(range->GetStart(), range->GetEnd());
-        app->GetSelection()->PutText(_bstr_t(text.c_str()));
-      } catch (...) {
-        Quietly([&] { window->GetActivePane()->Close(); });
-        throw;
-      }
-      window->GetActivePane()->Close();
-    }
-  } catch (...) {
-    if (tracking) Quietly([&] { doc->PutTrackRevisions(VARIANT_TRUE); });
-    throw;
-  }
+  UndoOnFailure(
+      [&] {
+        try {
+          range->PutText(_bstr_t(text.c_str()));
+        } catch (const _com_error&) {
+          // Word refuses some comment ranges: their text is typed in the pane.
+          TypeInCommentsPane(app, range->GetStart(), range->GetEnd(), text);
+        }
+      },
+      [&] {
+        if (tracking) doc->PutTrackRevisions(VARIANT_TRUE);
+      });
   if (tracking) doc->PutTrackRevisions(VARIANT_TRUE);
 }
 
@@ -190,13 +177,17 @@ void SetSelectionCommentsInitial(const VormString& initials) {
   for (LONG i = 1; i <= n; ++i) comments->Item(i)->PutInitial(_bstr_t(initials.c_str()));
 }
 
-VARIANT_BOOL IsActiveDocumentReadOnly() { return CurrentWordApplication()->GetActiveDocument()->GetReadOnly(); }
-
-void SetViewFieldCodes(VARIANT_BOOL show) {
-  CurrentWordApplication()->GetActiveWindow()->GetView()->PutShowFieldCodes(show);
+bool IsActiveDocumentReadOnly() {
+  return CurrentWordApplication()->GetActiveDocument()->GetReadOnly() != VARIANT_FALSE;
 }
 
-VARIANT_BOOL GetViewFieldCodes() { return CurrentWordApplication()->GetActiveWindow()->GetView()->GetShowFieldCodes(); }
+void SetViewFieldCodes(bool show) {
+  CurrentWordApplication()->GetActiveWindow()->GetView()->PutShowFieldCodes(WordBool(show));
+}
+
+bool GetViewFieldCodes() {
+  return CurrentWordApplication()->GetActiveWindow()->GetView()->GetShowFieldCodes() != VARIANT_FALSE;
+}
 
 LONG GetInlinePictureCount() {
   Word::InlineShapesPtr shapes = Selection()->GetInlineShapes();

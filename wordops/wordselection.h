@@ -15,9 +15,9 @@ void GetWordSelection(Word::SelectionPtr& selection);
 // Selection.Start and Selection.End.
 LONG GetCursorPosition();
 LONG GetCursorEndPosition();
-// Selection.Start, then Selection.End; 1, or 0 when anything failed
-// (the add-in not connected included). Never raises.
-int SetSelectionStartEnd(LONG start, LONG end);
+// Selection.Start, then Selection.End; false when Word refused either (the
+// add-in not connected included), which is not raised.
+bool SetSelectionStartEnd(LONG start, LONG end);
 void CollapseSelectionToStart();
 
 // Adds a comment with the text at the cursor and hides its mark, which keeps
@@ -36,19 +36,19 @@ void GetActiveDocumentComments(Word::CommentsPtr& comments);
 // The comments of [start, end) of the active document; null when start >=
 // end or when Word refused (not raised).
 void GetCommentsInRange(Word::CommentsPtr& comments, LONG start, LONG end);
-// 1 when a comment's text is longer than one character and its second
-// character is not ":" (not one of our stored commands), else 0.
-int HasNonCommandComment();
+// True when a comment's text is longer than one character and its second
+// character is not ":" (not one of our stored commands).
+bool HasNonCommandComment();
 // Initials and text of the comment whose mark is the character just before
 // the cursor; revision tracking is off for the change.
 void SetCommentAtCursor(const VormString& initials, const VormString& text);
 // The initials of every comment in the selection.
 void SetSelectionCommentsInitial(const VormString& initials);
-VARIANT_BOOL IsActiveDocumentReadOnly();
+bool IsActiveDocumentReadOnly();
 
-// ActiveWindow.View.ShowFieldCodes, the value passed unchanged.
-void SetViewFieldCodes(VARIANT_BOOL show);
-VARIANT_BOOL GetViewFieldCodes();
+// ActiveWindow.View.ShowFieldCodes.
+void SetViewFieldCodes(bool show);
+bool GetViewFieldCodes();
 // Selection.InlineShapes.Count, 0 when Word refuses the count.
 LONG GetInlinePictureCount();
 // Borders of the first picture of the selection; nothing (0) without one.

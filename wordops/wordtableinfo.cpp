@@ -31,14 +31,14 @@ Word::TablePtr FirstTableAt(LONG position) {
 
 }  // namespace
 
-short SelectionIsInTable() { return Information(12); }
+bool SelectionIsInTable() { return Information(12) != 0; }
 short SelectionStartRow() { return Information(13); }
 short SelectionEndRow() { return Information(14); }
 short TableMaxRows() { return Information(15); }
 short SelectionStartColumn() { return Information(16); }
 short SelectionEndColumn() { return Information(17); }
 short TableMaxColumns() { return Information(18); }
-short SelectionAtEndOfRowMark() { return Information(31); }
+bool SelectionAtEndOfRowMark() { return Information(31) != 0; }
 
 void TableRangeAt(LONG position, LONG& start, LONG& end) {
   Word::RangePtr range = FirstTableAt(position)->GetRange();
@@ -52,7 +52,7 @@ void TableSizeAt(LONG position, LONG& rows, LONG& columns) {
   rows = table->GetRows()->GetCount();
 }
 
-int SelectionTableCount() { return Selection()->GetTables()->GetCount() > 0 ? 1 : 0; }
+bool SelectionHasTable() { return Selection()->GetTables()->GetCount() > 0; }
 
 bool SelectionCoversFirstCell() {
   Word::SelectionPtr sel = Selection();
@@ -62,20 +62,25 @@ bool SelectionCoversFirstCell() {
   return cell->GetStart() >= sel->GetStart() && sel->GetEnd() >= cell->GetEnd();
 }
 
-void SetTableAllowAutoFit(short allow) {
+void SetTableAllowAutoFit(bool allow) {
   Word::SelectionPtr sel = Selection();
   Word::TablesPtr tables;
   LONG n = 0;
   try {
     tables = sel->GetTables();
     n = tables->GetCount();
-  } catch (...) {
+  } catch (const _com_error&) {
     n = 0;
   }
-  if (n > 0) tables->Item(1)->PutAllowAutoFit(allow);
+  if (n > 0) tables->Item(1)->PutAllowAutoFit(WordBool(allow));
+}
+
+void SetSelectionRowOption(bool heading) {
+  Word::RowsPtr rows = Selection()->GetRows();
+  if (rows->GetCount() > 0) rows->Item(1)->PutHeadingFormat(WordBool(heading));
 }
 
 void SelectCurrentCell() {
   WordBasicEditGoto("\\Cell");
-  MoveSelectionRight(1, 1);
+  MoveSelectionRight(1, true);
 }

@@ -1,13 +1,13 @@
 // Where the selection stands in a table, how large the table is, whether a
-// selection covers a whole cell, and automatic fitting. Word's booleans are
-// -1 and 0. Failures are raised as _com_error unless a function says
-// otherwise; a position outside any table has no table to answer for it.
+// selection covers a whole cell, automatic fitting and heading rows.
+// Failures are raised as _com_error unless a function says otherwise; a
+// position outside any table has no table to answer for it.
 #pragma once
 
 #include "platform/win/wintypes.h"
 
-// Selection.Information 12: -1 in a table, else 0.
-short SelectionIsInTable();
+// Selection.Information 12: in a table.
+bool SelectionIsInTable();
 // 13, 14: row numbers at the selection's start and end.
 short SelectionStartRow();
 short SelectionEndRow();
@@ -18,19 +18,22 @@ short SelectionStartColumn();
 short SelectionEndColumn();
 // 18: columns of the table at the selection.
 short TableMaxColumns();
-// 31: -1 at a row's end mark, else 0.
-short SelectionAtEndOfRowMark();
+// 31: at a row's end mark.
+bool SelectionAtEndOfRowMark();
 
 // Collapses the selection at the position and reads the range (or the size)
 // of the first table there.
 void TableRangeAt(LONG position, LONG& start, LONG& end);
 void TableSizeAt(LONG position, LONG& rows, LONG& columns);
-// 1 when the selection holds a table, else 0.
-int SelectionTableCount();
+bool SelectionHasTable();
 // True when the selection covers the whole first cell it touches.
 bool SelectionCoversFirstCell();
 // AllowAutoFit of the selection's first table; nothing (and no failure)
 // outside a table.
-void SetTableAllowAutoFit(short allow);
+void SetTableAllowAutoFit(bool allow);
 // Selects the current table cell and one character more.
 void SelectCurrentCell();
+// The heading-row setting (repeat as a heading row on each page) of the
+// first table row the selection holds part of. Nothing when the selection
+// has no table rows.
+void SetSelectionRowOption(bool heading);

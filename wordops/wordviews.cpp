@@ -18,10 +18,10 @@ Word::OptionsPtr Options() { return CurrentWordApplication()->GetOptions(); }
 
 }  // namespace
 
-void SetShowFieldCodes(short show) { View()->PutShowFieldCodes(show ? VARIANT_TRUE : VARIANT_FALSE); }
-short GetShowFieldCodes() { return View()->GetShowFieldCodes(); }
-void SetShowAll(short show) { View()->PutShowAll(show); }
-short GetShowAll() { return View()->GetShowAll(); }
+void SetShowFieldCodes(bool show) { View()->PutShowFieldCodes(WordBool(show)); }
+bool GetShowFieldCodes() { return View()->GetShowFieldCodes() != VARIANT_FALSE; }
+void SetShowAll(bool show) { View()->PutShowAll(WordBool(show)); }
+bool GetShowAll() { return View()->GetShowAll() != VARIANT_FALSE; }
 
 void SetNormalView() {
   Word::WindowPtr window = CurrentWordApplication()->GetActiveWindow();
@@ -33,7 +33,7 @@ void SetNormalView() {
   }
 }
 
-void SetZoomPercentage(short apply, LONG percentage) {
+void SetZoomPercentage(bool apply, LONG percentage) {
   if (apply) View()->GetZoom()->PutPercentage(percentage);
 }
 
@@ -41,9 +41,9 @@ LONG GetZoomPercentage() { return View()->GetZoom()->GetPercentage(); }
 
 void ShowCommentsPane() { View()->PutSplitSpecial(kCommentsPane); }
 
-void SetScreenUpdating(short update) { CurrentWordApplication()->PutScreenUpdating(update); }
-int IsPrintPreview() { return CurrentWordApplication()->GetPrintPreview() == VARIANT_TRUE ? 1 : 0; }
-int IsWordVisible() { return CurrentWordApplication()->GetVisible() == VARIANT_TRUE ? 1 : 0; }
+void SetScreenUpdating(bool update) { CurrentWordApplication()->PutScreenUpdating(WordBool(update)); }
+bool IsPrintPreview() { return CurrentWordApplication()->GetPrintPreview() == VARIANT_TRUE; }
+bool IsWordVisible() { return CurrentWordApplication()->GetVisible() == VARIANT_TRUE; }
 VormString GetApplicationName() { return Text(CurrentWordApplication()->GetName()); }
 VormString GetApplicationVersion() { return Text(CurrentWordApplication()->GetVersion()); }
 VormString GetUserInitials() { return Text(CurrentWordApplication()->GetUserInitials()); }
@@ -58,9 +58,9 @@ void ActivateNextWindow() {
 
 void SetSaveInterval(LONG minutes) { Options()->PutSaveInterval(minutes); }
 LONG GetSaveInterval() { return Options()->GetSaveInterval(); }
-void SetSavePropertiesPrompt(short prompt) { Options()->PutSavePropertiesPrompt(prompt); }
-short GetSavePropertiesPrompt() { return Options()->GetSavePropertiesPrompt(); }
-void SetPagination(short on) { Options()->PutPagination(on); }
-void SetBackgroundSave(short on) { Options()->PutBackgroundSave(on); }
-void SetSmartCutPaste(short on) { Options()->PutSmartCutPaste(on); }
-short GetSmartCutPaste() { return Options()->GetSmartCutPaste(); }
+void SetSavePropertiesPrompt(bool prompt) { Options()->PutSavePropertiesPrompt(WordBool(prompt)); }
+bool GetSavePropertiesPrompt() { return Options()->GetSavePropertiesPrompt() != VARIANT_FALSE; }
+void SetPagination(bool on) { Options()->PutPagination(WordBool(on)); }
+void SetBackgroundSave(bool on) { Options()->PutBackgroundSave(WordBool(on)); }
+void SetSmartCutPaste(bool on) { Options()->PutSmartCutPaste(WordBool(on)); }
+bool GetSmartCutPaste() { return Options()->GetSmartCutPaste() != VARIANT_FALSE; }

@@ -25,7 +25,7 @@ bool CaptionMatches(const VormString& caption, const VormString& wanted) {
 
 VormString GetActiveWindowCaption() { return Text(CurrentWordApplication()->GetActiveWindow()->GetCaption()); }
 
-int ActivateWindowByCaption(const VormString& caption) {
+bool ActivateWindowByCaption(const VormString& caption) {
   Word::WindowsPtr windows = CurrentWordApplication()->GetWindows();
   const LONG n = CountOrZero([&] { return windows->GetCount(); });
   for (LONG i = 1; i <= n; ++i) {
@@ -33,14 +33,14 @@ int ActivateWindowByCaption(const VormString& caption) {
     Word::WindowPtr window = windows->Item(&at);
     if (!CaptionMatches(Text(window->GetCaption()), caption)) continue;
     if (window->GetActive() == VARIANT_FALSE) window->Activate();
-    return 1;
+    return true;
   }
-  return 0;
+  return false;
 }
 
-short GetDocumentMapShown() { return CurrentWordApplication()->GetActiveWindow()->GetDocumentMap(); }
+bool GetDocumentMapShown() { return CurrentWordApplication()->GetActiveWindow()->GetDocumentMap() != VARIANT_FALSE; }
 
-void SetDocumentMapShown(short show) { CurrentWordApplication()->GetActiveWindow()->PutDocumentMap(show); }
+void SetDocumentMapShown(bool show) { CurrentWordApplication()->GetActiveWindow()->PutDocumentMap(WordBool(show)); }
 
 void SetPrintLayoutView() {
   try {
@@ -51,26 +51,26 @@ void SetPrintLayoutView() {
     } else {
       view->PutType(kPrintLayout);
     }
-  } catch (...) {
+  } catch (const _com_error&) {
   }
 }
 
 void SetStatusBarText(const char* text) { CurrentWordApplication()->PutStatusBar(_bstr_t(text ? text : "")); }
 
-int IsAddInListed(const VormString& name) {
+bool IsAddInListed(const VormString& name) {
   Word::AddInsPtr addIns = CurrentWordApplication()->GetAddIns();
   const LONG n = addIns->GetCount();
   for (LONG i = 1; i <= n; ++i) {
     try {
       _variant_t at = Long(i);
-      if (SameName(Text(addIns->Item(&at)->GetName()), name)) return 1;
+      if (SameName(Text(addIns->Item(&at)->GetName()), name)) return true;
     } catch (const _com_error&) {
     }
   }
-  return 0;
+  return false;
 }
 
-int InstallAddInByName(const VormString& name) {
+bool InstallAddInByName(const VormString& name) {
   Word::AddInsPtr addIns = CurrentWordApplication()->GetAddIns();
   const LONG n = addIns->GetCount();
   for (LONG i = 1; i <= n; ++i) {
@@ -83,7 +83,7 @@ int InstallAddInByName(const VormString& name) {
       continue;
     }
     addIn->PutInstalled(VARIANT_TRUE);
-    return 1;
+    return true;
   }
-  return 0;
+  return false;
 }

@@ -88,7 +88,8 @@ VORM_EXPORT int SelElement() { return vorm::addin::SelElement(); }
 VORM_EXPORT int ShowCommands() { return vorm::addin::ShowCommands(); }
 VORM_EXPORT int OnExtHelp() { return vorm::addin::OnExtHelp(); }
 VORM_EXPORT int CommandsVisible() { return vorm::addin::CommandsVisible(); }
-VORM_EXPORT void SetShowCommands(short show) { vorm::addin::SetShowCommands(show); }
+// The macro templates pass Word's 16-bit flag: any non-zero value shows.
+VORM_EXPORT void SetShowCommands(short show) { vorm::addin::SetShowCommands(show != 0); }
 VORM_EXPORT void QYXHelp(const char* topicName) { vorm::addin::QYXHelp(topicName); }
 VORM_EXPORT void RemoteReportWizard(const char* locator) { vorm::addin::RemoteReportWizard(locator); }
 

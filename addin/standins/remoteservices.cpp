@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "addin/commandwrapper.h"
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/settings.h"
 
@@ -32,7 +33,7 @@ bool IsBridgeSessionLost() { return true; }
 bool IsMonikerBridgeSession() { return false; }
 
 void LoadRegisteredDomains(KQ_TUnboundedCollection<VormStatus>& statuses) {
-  const VormString home = EnvironmentVariable(LoadResourceString(57000)).getValue();
+  const VormString home = EnvironmentVariable(LoadResourceString(kResHomeVariable)).getValue();
   if (home.isEmpty()) return;
   const std::string folder = home.str() + "/domains";
   std::vector<std::string> files;
@@ -43,7 +44,7 @@ void LoadRegisteredDomains(KQ_TUnboundedCollection<VormStatus>& statuses) {
   }
   std::sort(files.begin(), files.end());
   for (const std::string& file : files)
-    statuses.Append(VormStatus(62, "The legacy domain of " + file + " cannot be loaded: legacy domain libraries are not part of this build yet."));
+    statuses.Append(VormStatus(kStatusCommandFailed, "The legacy domain of " + file + " cannot be loaded: legacy domain libraries are not part of this build yet."));
 }
 
 void ReleaseBridgeSession() {}

@@ -1,5 +1,7 @@
 #include "addin/templates/templatecontent.h"
 
+#include <ctime>
+
 #include "platform/word/docx/package.h"
 #include "platform/word/host/templates.h"
 #include "platform/word/model/document.h"
@@ -50,13 +52,26 @@ std::string Button(const char* caption, int number, const char* parameter, const
 
 std::string HelpMacro(int button) { return "VORM.HelpTopic" + std::to_string(button); }
 
-void WritePackage(const std::string& path, const std::string& macrosXml, const std::string& attachedTemplate) {
+// Saves as the word processor does: with the time of the save, which the
+// generation commands take as the sign of a document that was saved.
+void SaveStamped(vorm::word::Document& document, const std::string& path) {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  document.setBuiltInProperty("Last Save Time", stamp);
+  document.saveAs(path);
+}
+
+void WriteTemplate(const std::string& path, const std::string& macrosXml, const std::string& attachedTemplate) {
   auto document = vorm::word::Document::New();
   if (!attachedTemplate.empty()) document->setAttachedTemplate(attachedTemplate);
-  document->saveAs(path);
+  document->setKind(vorm::word::docx::MainKind::Template);
+  SaveStamped(*document, path);
   if (macrosXml.empty()) return;
   auto package = vorm::word::docx::Package::Read(path);
-  package.set(vorm::word::host::kMacrosPart, macrosXml, vorm::word::host::kMacrosContentType);
+  vorm::word::host::StoreMacros(package, macrosXml);
   package.Write(path);
 }
 
@@ -100,9 +115,9 @@ const std::vector<std::string>& WizardTemplateNames() {
 }
 
 void WriteHomeTemplates(const std::string& homeFolder) {
-  WritePackage(homeFolder + "/vorm.dot", MacroTemplateXml(), "");
-  WritePackage(homeFolder + "/vormmacros.dot", MacroLibraryXml(), "");
-  for (const std::string& name : WizardTemplateNames()) WritePackage(homeFolder + "/" + name, "", "vorm.dot");
+  WriteTemplate(homeFolder + "/vorm.dot", MacroTemplateXml(), "");
+  WriteTemplate(homeFolder + "/vormmacros.dot", MacroLibraryXml(), "");
+  for (const std::string& name : WizardTemplateNames()) WriteTemplate(homeFolder + "/" + name, "", "vorm.dot");
 }
 
 void WriteSampleTemplate(const std::string& path, const std::string& macroTemplate) {
@@ -126,7 +141,7 @@ void WriteSampleTemplate(const std::string& path, const std::string& macroTempla
   text("\r");
   command("ENDREP", "R:Files:Folvan:File:Folder.Files");
   document->setAttachedTemplate(macroTemplate);
-  document->saveAs(path);
+  SaveStamped(*document, path);
 }
 
 }  // namespace vorm::addin::templates

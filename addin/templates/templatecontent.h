@@ -21,11 +21,13 @@ std::string MacroLibraryXml();
 // "vorm remote report.wiz".
 const std::vector<std::string>& WizardTemplateNames();
 
-// Writes vorm.dot, vormmacros.dot and the wizard templates (documents based
-// on vorm.dot) into the folder.
+// Writes vorm.dot, vormmacros.dot and the wizard templates (templates based
+// on vorm.dot) into the folder. Each is a template package stamped with the
+// time it was written, as a save stamps it.
 void WriteHomeTemplates(const std::string& homeFolder);
 // Writes the sample template: a folder listing in template commands, based
 // on the macro template at `macroTemplate` (as the document refers to it).
+// It is a document (the user opens and generates it), stamped as saved.
 void WriteSampleTemplate(const std::string& path, const std::string& macroTemplate);
 
 }  // namespace vorm::addin::templates

@@ -22,8 +22,6 @@ namespace {
 
 using namespace vorm::addin;
 
-std::string TextOf(const _bstr_t& b) { return b.length() ? static_cast<const char*>(b) : ""; }
-
 class Commands : public ShellTest {
  protected:
   enum class Kind { ReadOnly, NeverSaved, Placeholders, NoComments, WithCommands };
@@ -177,13 +175,13 @@ TEST_F(Commands, ShowingTheCommandsAsTextAndHidingThemAgain) {
   const std::string hidden = text();
   EXPECT_EQ(hidden.find('\x05'), std::string::npos) << "the marks are hidden";
   EXPECT_EQ(CommandsVisible(), 0);
-  SetShowCommands(5);  // any non-zero flag shows
+  SetShowCommands(true);
   EXPECT_EQ(CommandsVisible(), 1);
   const std::string shown = text();
   EXPECT_NE(shown.find("[REPEAT2]"), std::string::npos) << shown;
-  SetShowCommands(1);  // already shown: nothing changes
+  SetShowCommands(true);  // already shown: nothing changes
   EXPECT_EQ(text(), shown);
-  SetShowCommands(0);
+  SetShowCommands(false);
   EXPECT_EQ(CommandsVisible(), 0);
   EXPECT_EQ(text(), hidden);
   EXPECT_EQ(app->GetScreenUpdating(), VARIANT_TRUE);
@@ -191,7 +189,7 @@ TEST_F(Commands, ShowingTheCommandsAsTextAndHidingThemAgain) {
 
 TEST_F(Commands, HelpAndItsMessages) {
   Answer("messagebox ok text \"There is no help for the topic Contents.\"\n"
-         "messagebox ok text \"There is no help for the topic .\"\n"
+         "messagebox ok text \"There is no help for the topic No Such Topic.\"\n"
          "messagebox ok text \"There is no help for the topic .\"\n"
          "messagebox ok text \"Extended help is not available.\"\n"
          "messagebox ok text \"A template's commands are its comments\"\n");

@@ -10,6 +10,7 @@
 #include "addin/startup.h"
 #include "addin/tests/shell_support.h"
 #include "base/helptopics.h"
+#include "base/messageids.h"
 #include "domains/domainhandle.h"
 #include "platform/word/model/document.h"
 #include "platform/word/om/application.h"
@@ -26,8 +27,6 @@
 
 namespace shelltest {
 namespace {
-
-std::string TextOf(const _bstr_t& b) { return b.length() ? static_cast<const char*>(b) : ""; }
 
 size_t Occurrences(const std::string& text, const std::string& part) {
   size_t n = 0;
@@ -63,7 +62,7 @@ TEST_F(Events, TheFirstSystemDocumentInitialisesTheAddInOnce) {
   EXPECT_TRUE(IsFolder(userData + "/temp"));
   EXPECT_EQ(Occurrences(LogText(), "***Vorm Word DLL Initializing"), 1u) << LogText();
   EXPECT_EQ(HelpTopicMap().size(), 14u);
-  EXPECT_EQ(HelpTopicMap()["Remote Reports"], 60037);
+  EXPECT_EQ(HelpTopicMap()["Remote Reports"], kResTopicRemoteReports);
   EXPECT_TRUE(addIn->buttons[33]);
 
   // A second one has its view prepared and its menu bound, nothing more.

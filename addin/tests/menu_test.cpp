@@ -1,7 +1,10 @@
 // The add-in's menu: the shipped "&Vorm" menu numbered 1 to 33 with its
 // sub-menu counted in place, menus that are not it, what each button runs,
 // and the batch button that keeps meaning batch generation.
+#include <filesystem>
+
 #include "addin/addinmenu.h"
+#include "addin/macrolibrary.h"
 #include "addin/tests/shell_support.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/word/docx/package.h"
@@ -14,8 +17,6 @@
 
 namespace shelltest {
 namespace {
-
-std::string TextOf(const _bstr_t& b) { return b.length() ? static_cast<const char*>(b) : ""; }
 
 // A template called vorm.dot in a folder of its own, carrying `menu`.
 std::string MacroTemplate(const std::string& menu) {
@@ -132,6 +133,48 @@ TEST_F(Menu, TheWebPageButtonRefusesATemplateOfTheWOADomain) {
   OpenTemplateWithCommands([](vorm::word::Document& d) { AppendComment(d, "OPEN", "C:Site:WOA:Page:Id=\"1\""); });
   Answer("messagebox ok text \"WOA domain\"\n");
   Click(2);  // and no macro is run, so no "Startup macro" message either
+}
+
+TEST_F(Menu, AMacroLibraryThatIsLoadedButFailsSaysWhichMacroAndWhy) {
+  OpenTemplateWithCommands();
+  // A macro library whose macros name a library that is not loaded.
+  const std::string library = vorm::testing::NewFolder("library") + "/vormmacros.dot";
+  vorm::word::Document::New()->saveAs(library);
+  auto package = vorm::word::docx::Package::Read(library);
+  vorm::word::host::StoreMacros(package, "<macros xmlns=\"urn:vorm:wordhost:macros\">"
+                                         "<macro name=\"VORM.mSaveAsWebPage\" library=\"Elsewhere\" export=\"Save\"/>"
+                                         "</macros>");
+  package.Write(library);
+  app->GetAddIns()->Add(_bstr_t(library.c_str()));
+  Answer("messagebox ok text \"The macro VORM.mSaveAsWebPage of the startup macro library \\\"vormmacros.dot\\\" "
+         "could not run\"\n"
+         "messagebox ok text \"VORM.mTechSupport is not a macro of the active document's template or of a loaded "
+         "global template\"\n");
+  Click(6);
+  EXPECT_NE(Shown().find("the library Elsewhere of macro VORM.mSaveAsWebPage is not loaded"), std::string::npos)
+      << Shown();
+  Click(32);  // a macro the library does not have
+}
+
+TEST_F(Menu, GeneratingAWebPageSavesNothingWithoutTheGenerator) {
+  OpenTemplateWithCommands();
+  const std::string name = TextOf(app->GetActiveDocument()->GetFullName());
+  const std::string page = name.substr(0, name.rfind('.')) + ".htm";
+  Answer("messagebox ok text \"mGenerateWebPage is not available: this build does not have the web-page generator\"\n");
+  EXPECT_EQ(vorm::addin::mGenerateWebPage(), 0);
+  EXPECT_FALSE(std::filesystem::exists(page));
+  EXPECT_EQ(TextOf(app->GetActiveDocument()->GetFullName()), name) << "the document stays as it was";
+
+  // With the generator the page is saved, then filled.
+  FakeLindel::Register();
+  FakeLindel::Calls().clear();
+  const int generated = vorm::addin::mGenerateWebPage();
+  FakeLindel::Unregister();
+  EXPECT_EQ(generated, 1);
+  EXPECT_TRUE(std::filesystem::exists(page));
+  EXPECT_EQ(TextOf(app->GetActiveDocument()->GetFullName()), page);
+  ASSERT_EQ(FakeLindel::Calls().size(), 2u);
+  EXPECT_EQ(FakeLindel::Calls()[1], "Generate " + page);
 }
 
 TEST_F(Menu, TheBatchButtonKeepsItsParameterAfterTheFirstClick) {

@@ -6,6 +6,7 @@
 #include "addin/remotereport.h"
 #include "addin/standins/remoteservices.h"
 #include "addin/tests/shell_support.h"
+#include "base/messageids.h"
 #include "base/status.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/registry.h"
@@ -158,7 +159,7 @@ TEST_F(RemoteReport, TheWordRoadBindsTheLocatorWithoutItsLogin) {
     RunRemoteReport("Shop", "Shop:Alpha:1,UserName=ann,Password=secret", 0, chosen);
     ADD_FAILURE() << "report generation is not in this build";
   } catch (const VormStatus& status) {
-    EXPECT_EQ(status.getCode(), 61);
+    EXPECT_EQ(status.getCode(), kStatusNotImplemented);
     EXPECT_NE(status.getText().str().find("report generation"), std::string::npos);
   }
   EXPECT_EQ(RemoteLoginUser().str(), "ann");

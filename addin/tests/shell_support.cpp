@@ -13,6 +13,7 @@
 #include "wordops/commandblock.h"
 #include "wordops/wordcommands.h"
 #include "base/helptopics.h"
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/userdata.h"
 #include "document/checks.h"
@@ -24,6 +25,7 @@
 #include "platform/com/atl/dispatch.h"
 #include "platform/com/atl/module.h"
 #include "platform/com/runtime.h"
+#include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/registry.h"
 #include "platform/word/host/host.h"
@@ -163,14 +165,14 @@ ShellDomain::ShellDomain(const VormString& name) : VormStandardDomain(Ignored(),
 void ShellDomain::makeSchema(VormStatus& status) {
   KQ_TUnboundedCollection<VormAttribute> none;
   KQ_TUnboundedCollection<VormClass> supers;
-  addRemoteClass("Alpha", none, none, none, 0, supers, "A1", "", nullptr, nullptr);
-  addRemoteClass("Beta", none, none, none, 0, supers, "", "", nullptr, nullptr);
+  addRemoteClass("Alpha", none, none, none, false, supers, "A1", "", nullptr, nullptr);
+  addRemoteClass("Beta", none, none, none, false, supers, "", "", nullptr, nullptr);
   status = OkStatus();
 }
 
 void ShellDomain::clean() {
   ++cleaned;
-  if (failClean) throw VormStatus(62, "the test domain refuses to clean");
+  if (failClean) throw VormStatus(kStatusCommandFailed, "the test domain refuses to clean");
 }
 
 void AppendField(vorm::word::Document& document, const std::string& code, const std::string& result) {
@@ -259,9 +261,7 @@ void ShellTest::SetUp() {
   // loading is tested by itself.
   vorm::base::LoadResourceStrings(home + "/domains/vorm.rsc");
   output_ = std::make_unique<OutputKeeper>();
-  driver_ = std::make_shared<vorm::win::ScriptedDriver>();
-  driver_->SetFailureHandler([](const std::string& message) { ADD_FAILURE() << "dialog driver: " << message; });
-  vorm::win::SetDialogDriver(driver_);
+  driver_ = vorm::testing::ScriptDialogs();
 
   CoInitialize(nullptr);
   // The word processor connects the add-in at its start, as it does the deliverable.

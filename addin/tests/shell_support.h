@@ -15,6 +15,7 @@
 
 #include "addin/vormwordaddin.h"
 #include "domains/domain.h"
+#include "platform/testsupport/test_text.h"
 #include "platform/win/driver_scripted.h"
 #include "platform/word/om/impl/interfaces.h"
 
@@ -25,6 +26,8 @@ class Document;
 namespace shelltest {
 
 using namespace Word;
+using vorm::testing::ShowText;
+using vorm::testing::TextOf;
 
 // A copy of the shipped installation folder (templates, vorm.rsc, vorm.ini)
 // in the scratch folder, made once per process.

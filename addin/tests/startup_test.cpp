@@ -8,6 +8,7 @@
 #include "addin/startup.h"
 #include "addin/tests/shell_support.h"
 #include "base/helptopics.h"
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/system/summaryinfodoc.h"
 #include "domains/domainhandle.h"
@@ -99,7 +100,7 @@ TEST_F(AddInLibraryRoad, RegistersACommandForEveryExport) {
   EXPECT_EQ(vorm::addin::wdAutoOpen(1), 1);
   RestoreOutput();
   EXPECT_EQ(HelpTopicMap().size(), 13u);
-  EXPECT_EQ(HelpTopicMap()["Getting Started"], 60021);
+  EXPECT_EQ(HelpTopicMap()["Getting Started"], kResTopicGettingStarted);
   EXPECT_EQ(HelpTopicMap().count("Remote Reports"), 0u);
   added->PutInstalled(VARIANT_FALSE);  // wdAutoRemove of the deliverable
 }

@@ -8,6 +8,7 @@
 
 #include "addin/templates/templatecontent.h"
 #include "addin/tests/shell_support.h"
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/modules.h"
@@ -35,6 +36,31 @@ TEST(ShippedTemplates, AreWhatTheirGeneratorWrites) {
   auto sample = vorm::word::Document::Open(SourceFolder("examples/sample.docx"));
   EXPECT_EQ(sample->attachedTemplate(), "../home/vorm.dot");
   EXPECT_EQ(sample->commentCount(), 5);
+}
+
+TEST(ShippedTemplates, AreTemplatesOrDocumentsAsSavedWithTheirMacrosRelated) {
+  using vorm::word::docx::MainKind;
+  using vorm::word::docx::Package;
+  struct Case {
+    std::string path;
+    MainKind kind;
+    bool macros;
+  };
+  std::vector<Case> cases = {{"home/vorm.dot", MainKind::Template, true},
+                             {"home/vormmacros.dot", MainKind::Template, true},
+                             {"examples/sample.docx", MainKind::Document, false}};
+  for (const std::string& name : templates::WizardTemplateNames()) cases.push_back({"home/" + name, MainKind::Template, false});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const Package package = Package::Read(SourceFolder(c.path));
+    EXPECT_EQ(package.mainKind(), c.kind);
+    bool related = false;
+    for (const auto& r : package.relationships(""))
+      related = related || r.type == vorm::word::host::kMacrosRelationship;
+    EXPECT_EQ(related, c.macros);
+    // Stamped as saved: generation refuses a document that never was.
+    EXPECT_TRUE(vorm::word::Document::Open(SourceFolder(c.path))->builtInProperty("Last Save Time").has_value());
+  }
 }
 
 TEST(ShippedTemplates, EveryMenuEntryRunsAnExportOfTheAddIn) {
@@ -73,12 +99,55 @@ TEST(ShippedTemplates, EveryMenuEntryRunsAnExportOfTheAddIn) {
 
 TEST(ShippedTexts, EveryMessageOfTheShellHasAText) {
   ASSERT_TRUE(vorm::base::LoadResourceStrings(SourceFolder("home/domains/vorm.rsc")));
-  const unsigned used[] = {101,   40147, 40148, 40149, 40151, 40152, 40153, 40154, 40155, 40157, 40158, 40160,
-                           40161, 40162, 40176, 40177, 40178, 40179, 40180, 40193, 40394, 40421, 40459, 40534,
-                           55433, 55434, 55435, 56020, 57005, 57648, 58001, 58143, 60000, 60021, 60022, 60023,
-                           60024, 60025, 60026, 60027, 60028, 60029, 60030, 60032, 60033, 60034, 60037};
+  const unsigned used[] = {kMsgCannotLoad,
+                           kMsgAddACommand,
+                           kMsgCommentsNotCommands,
+                           kMsgNoCommentsToGenerate,
+                           kMsgDocumentReadOnlySaveAs,
+                           kMsgDocumentNeverSaved,
+                           kMsgNoCommandAtCursor,
+                           kMsgNothingToDelete,
+                           kMsgDeleteTheCommand,
+                           kMsgNoCommandMarks,
+                           kMsgCommandOfNoKnownKind,
+                           kMsgExtendedHelpFailed,
+                           kMsgNoExtendedHelp,
+                           kMsgCommandNotRemoved,
+                           kMsgNothingToModify,
+                           kMsgModifyTheCommand,
+                           kMsgNoCommandInsideDisplay,
+                           kMsgNoCommandAroundSelection,
+                           kMsgGenerateWithoutCommand,
+                           kMsgUseEditLink,
+                           kMsgNotFound,
+                           kMsgNoActiveDocument,
+                           kMsgMasterNotGenerated,
+                           kMsgNoWebPageGenerator,
+                           kMsgPlaceholdersBeforeGenerating,
+                           kMsgPlaceholdersBeforeVisiting,
+                           kMsgNoWebPageFromWoa,
+                           kMsgUnexpectedWordError,
+                           kResBridgeProgId,
+                           kMsgUpgradeQuestion,
+                           kMsgNoHelpForTopic,
+                           kMsgCommandsAreComments,
+                           kResTopicContents,
+                           kResTopicGettingStarted,
+                           kResTopicWritingTemplates,
+                           kResTopicCommands,
+                           kResTopicOpenCommand,
+                           kResTopicDisplayCommand,
+                           kResTopicRepeatCommand,
+                           kResTopicLimitCommand,
+                           kResTopicMasterCommand,
+                           kResTopicLinkCommand,
+                           kResTopicDomains,
+                           kResTopicGeneratingReports,
+                           kResTopicWebPages,
+                           kResTopicSettings,
+                           kResTopicRemoteReports};
   for (unsigned id : used) EXPECT_FALSE(LoadResourceString(id).isEmpty()) << id;
-  for (unsigned id = 566; id <= 590; ++id)
+  for (unsigned id = kResCommandAboutVorm; id <= kResCommandRemoteReportWizard; ++id)
     if (id != 587) EXPECT_FALSE(LoadResourceString(id).isEmpty()) << id;
   vorm::base::ResetResourceStrings();
 }

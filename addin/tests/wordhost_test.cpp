@@ -4,24 +4,21 @@
 // macro library's macros and every exported command run from a script and
 // either do their work or say why not.
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 
 #include "addin/tests/shell_support.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_processes.h"
 #include "platform/win/modules.h"
+#include "platform/win/registry.h"
+#include "platform/word/host/startup.h"
 #include "platform/word/model/document.h"
-#include "platform/word/tests/showtext.h"
 
 namespace shelltest {
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-};
+using Outcome = vorm::testing::ProgramRun;
 
 class WordHostProgram : public ::testing::Test {
  protected:
@@ -51,15 +48,8 @@ class WordHostProgram : public ::testing::Test {
     const std::string folder = root + "/examples";
     vorm::testing::WriteFile(folder + "/run.script", script);
     vorm::testing::WriteFile(folder + "/run.answers", answers);
-    const std::string command = "cd '" + folder + "' && " + vorm::testing::BuildProgramFolder() +
-                                "/wordhost --answers run.answers --script run.script " + arguments + " 2>&1";
-    Outcome o;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return o;
-    char buf[512];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) o.output.append(buf, n);
-    const int rc = pclose(p);
-    o.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    Outcome o =
+        vorm::testing::RunBuildProgram("wordhost", "--answers run.answers --script run.script " + arguments, folder);
     // Once the add-in started, the program's own output is in the log.
     o.output += LogText();
     return o;
@@ -125,7 +115,7 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
     if (*c.says) answers += std::string("messagebox ") + (std::string(c.step) == "call UpgradeDocument" ? "no" : "ok") +
                             " text \"" + c.says + "\"\n";
   }
-  script += "quit\n";
+  script += "quit nosave\n";
   Outcome o = Run(script, answers, "sample.docx");
   EXPECT_EQ(o.status, 0) << o.output;
 }
@@ -145,7 +135,7 @@ TEST_F(WordHostProgram, ShowsTheCommandsAsTextFromAScriptAndHidesThemAgain) {
   auto shown = vorm::word::Document::Open(root + "/examples/shown.docx");
   EXPECT_EQ(shown->fieldCount(Story::Main), 5);
   const std::string text = shown->text(Story::Main, 0, shown->length(Story::Main), visible);
-  EXPECT_EQ(vorm::word::testing::ShowText(text),
+  EXPECT_EQ(ShowText(text),
             "Files of a folder/The folder [OPEN1] holds:/[REPEAT2]File [DISPLAY3]name[ENDDISP4]/[ENDREP5]/");
   auto hidden = vorm::word::Document::Open(root + "/examples/hidden.docx");
   EXPECT_EQ(hidden->fieldCount(Story::Main), 0);
@@ -160,16 +150,27 @@ TEST_F(WordHostProgram, PlaysTheDemo) {
   char buf[512];
   while (size_t n = std::fread(buf, 1, sizeof buf, f)) script.append(buf, n);
   std::fclose(f);
+  // The macro library in the word processor's start-up folder, as the set-up program puts it.
+  const std::string startup = vorm::testing::NewFolder("startup");
+  std::filesystem::create_symlink(root + "/home/vormmacros.dot", startup + "/vormmacros.dot");
+  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_CURRENT_USER, vorm::word::host::kFileLocationsKey,
+                                           vorm::word::host::kStartupPathValue, startup),
+            ERROR_SUCCESS);
   Outcome o = Run(script,
                   "messagebox ok text \"A template's commands are its comments\"\n"
                   "messagebox ok text \"ModifyVormCommand is not available: this build does not have the command editors\"\n"
                   "messagebox ok text \"nothing to delete\"\n"
                   "messagebox ok text \"GenerateReport is not available\"\n"
+                  "messagebox ok text \"GenerateBatch is not available\"\n"
+                  "messagebox ok text \"mGenerateWebPage is not available: this build does not have the web-page "
+                  "generator\"\n"
                   "messagebox ok text \"There is no help for the topic REPEAT Command.\"\n"
                   "messagebox ok text \"Extended help is not available.\"\n"
                   "messagebox ok text \"AboutVorm is not available\"\n",
                   "sample.docx");
+  RegDeleteTreeA(HKEY_CURRENT_USER, vorm::word::host::kFileLocationsKey);
   EXPECT_EQ(o.status, 0) << o.output;
+  EXPECT_FALSE(std::filesystem::exists(root + "/examples/sample.htm")) << "no generator, no page";
 }
 
 TEST_F(WordHostProgram, AWizardTemplateGivesANewTemplateOnVormDot) {

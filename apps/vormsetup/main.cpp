@@ -1,7 +1,7 @@
 // vormsetup: registers the build's COM servers and the installation folders.
 //
 //   vormsetup [--unregister] [--libdir DIR] [--home DIR] [--user-data DIR]
-//             [--registry DIR] [--verbose]
+//             [--startup DIR] [--registry DIR] [--verbose]
 #include <cstring>
 #include <iostream>
 
@@ -12,8 +12,8 @@ namespace {
 
 int Usage(const char* problem) {
   if (problem) std::cerr << "vormsetup: " << problem << "\n";
-  std::cerr << "usage: vormsetup [--unregister] [--libdir DIR] [--home DIR] [--user-data DIR] [--registry DIR] "
-               "[--verbose]\n";
+  std::cerr << "usage: vormsetup [--unregister] [--libdir DIR] [--home DIR] [--user-data DIR] [--startup DIR] "
+               "[--registry DIR] [--verbose]\n";
   return 2;
 }
 
@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
       if (!value(options.homeFolder)) return Usage("--home needs a folder");
     } else if (arg == "--user-data") {
       if (!value(options.userDataFolder)) return Usage("--user-data needs a folder");
+    } else if (arg == "--startup") {
+      if (!value(options.startupFolder)) return Usage("--startup needs a folder");
     } else if (arg == "--registry") {
       if (!value(registry)) return Usage("--registry needs a folder");
       vorm::win::SetRegistryFolder(registry);

@@ -9,6 +9,7 @@
 
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
+#include "platform/word/host/startup.h"
 
 namespace fs = std::filesystem;
 
@@ -87,6 +88,95 @@ LibraryResult RunEntry(const std::string& path, bool unregister) {
   return result;
 }
 
+// Values of the add-in's key that remember what set-up did to the word
+// processor, so that unregistering undoes that and nothing else.
+constexpr const char* kStartupTemplateValue = "STARTUP_TEMPLATE";  // the link it made
+constexpr const char* kStartupFolderValue = "STARTUP_FOLDER";      // the start-up folder it set
+
+std::string ReadValue(HKEY root, const char* key, const char* name) {
+  std::string value;
+  return vorm::win::ReadRegistryString(root, key, name, value) ? value : std::string();
+}
+
+// Deletes a value; the key too when nothing is left in it.
+void DeleteValue(HKEY root, const char* subKey, const char* name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(root, subKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
+  RegDeleteValueA(key, name);
+  DWORD subKeys = 0, values = 0;
+  const bool empty = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values, nullptr,
+                                      nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+                     subKeys == 0 && values == 0;
+  RegCloseKey(key);
+  if (empty) RegDeleteKeyA(root, subKey);
+}
+
+bool Write(HKEY root, const char* key, const char* name, const std::string& value, std::ostream& out) {
+  const LONG rc = vorm::win::WriteRegistryString(root, key, name, value);
+  if (rc != ERROR_SUCCESS) out << "Cannot write " << name << " under " << key << " (error " << rc << ")\n";
+  return rc == ERROR_SUCCESS;
+}
+
+// Links the home folder's macro library into the word processor's start-up
+// folder, giving the word processor that folder when it has none.
+bool InstallMacroLibrary(const SetupOptions& options, SetupResult& result, std::ostream& out) {
+  namespace host = vorm::word::host;
+  const fs::path library = fs::path(options.homeFolder) / kMacroLibrary;
+  std::error_code ec;
+  if (!fs::is_regular_file(library, ec)) {
+    out << "Warning: " << library.string() << " does not exist; the word processor has no macro library to load\n";
+    return true;
+  }
+  const std::string& folder = options.startupFolder;
+  if (host::StartupFolder() != folder) {
+    if (!Write(HKEY_CURRENT_USER, host::kFileLocationsKey, host::kStartupPathValue, folder, out) ||
+        !Write(HKEY_LOCAL_MACHINE, kVormKey, kStartupFolderValue, folder, out))
+      return false;
+  }
+  const fs::path link = fs::path(folder) / kMacroLibrary;
+  fs::create_directories(folder, ec);
+  const fs::file_type there = fs::symlink_status(link, ec).type();
+  if (there == fs::file_type::symlink) {
+    fs::remove(link, ec);
+  } else if (there != fs::file_type::not_found) {
+    out << "Cannot install " << kMacroLibrary << ": " << link.string() << " is a file of someone else's\n";
+    return false;
+  }
+  ec.clear();
+  fs::create_symlink(library, link, ec);
+  if (ec) {
+    out << "Cannot install " << kMacroLibrary << " in " << folder << ": " << ec.message() << "\n";
+    return false;
+  }
+  if (!Write(HKEY_LOCAL_MACHINE, kVormKey, kStartupTemplateValue, link.string(), out)) return false;
+  result.startupTemplate = link.string();
+  out << "Start-up folder of the word processor: " << folder << "\n";
+  out << "  " << kMacroLibrary << " -> " << library.string() << "\n";
+  return true;
+}
+
+// Removes the link set-up made, and the start-up folder setting when set-up
+// made that too; folders only when nothing else is in them.
+void UninstallMacroLibrary(std::ostream& out) {
+  namespace host = vorm::word::host;
+  std::error_code ec;
+  const std::string link = ReadValue(HKEY_LOCAL_MACHINE, kVormKey, kStartupTemplateValue);
+  if (!link.empty() && fs::is_symlink(link, ec)) {
+    fs::remove(link, ec);
+    out << "Removed " << link << "\n";
+  }
+  const std::string folder = ReadValue(HKEY_LOCAL_MACHINE, kVormKey, kStartupFolderValue);
+  if (!folder.empty()) {
+    if (host::StartupFolder() == folder) {
+      DeleteValue(HKEY_CURRENT_USER, host::kFileLocationsKey, host::kStartupPathValue);
+      out << "Removed the word processor's start-up folder setting " << folder << "\n";
+    }
+    if (fs::is_directory(folder, ec) && fs::is_empty(folder, ec)) fs::remove(folder, ec);
+  }
+  DeleteValue(HKEY_LOCAL_MACHINE, kVormKey, kStartupTemplateValue);
+  DeleteValue(HKEY_LOCAL_MACHINE, kVormKey, kStartupFolderValue);
+}
+
 }  // namespace
 
 SetupOptions WithDefaults(SetupOptions options) {
@@ -98,6 +188,10 @@ SetupOptions WithDefaults(SetupOptions options) {
   options.homeFolder = Canonical(options.homeFolder);
   options.userDataFolder = fs::absolute(options.userDataFolder).lexically_normal().string();
   if (options.userDataFolder.size() > 1 && options.userDataFolder.back() == '/') options.userDataFolder.pop_back();
+  if (options.startupFolder.empty()) options.startupFolder = vorm::word::host::StartupFolder();
+  if (options.startupFolder.empty()) options.startupFolder = options.userDataFolder + "/startup";
+  options.startupFolder = fs::absolute(options.startupFolder).lexically_normal().string();
+  if (options.startupFolder.size() > 1 && options.startupFolder.back() == '/') options.startupFolder.pop_back();
   return options;
 }
 
@@ -167,17 +261,14 @@ SetupResult RunSetup(const SetupOptions& given, std::ostream& out) {
     }
     if (!fs::is_directory(options.homeFolder, ec))
       out << "Warning: the home folder " << options.homeFolder << " does not exist\n";
+    if (!InstallMacroLibrary(options, result, out)) result.ok = false;
   } else {
+    UninstallMacroLibrary(out);
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kVormKey, 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
-      RegDeleteValueA(key, "VORM_HOME");
-      RegDeleteValueA(key, "USER_DATA");
-      DWORD subKeys = 0, values = 0;
-      const bool empty = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values,
-                                          nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
-                         subKeys == 0 && values == 0;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kVormKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
       RegCloseKey(key);
-      if (empty) RegDeleteKeyA(HKEY_LOCAL_MACHINE, kVormKey);
+      DeleteValue(HKEY_LOCAL_MACHINE, kVormKey, "VORM_HOME");
+      DeleteValue(HKEY_LOCAL_MACHINE, kVormKey, "USER_DATA");
       out << "Removed VORM_HOME and USER_DATA from HKEY_LOCAL_MACHINE\\" << kVormKey << "\n";
     }
     std::error_code ec;

@@ -3,9 +3,17 @@
 // Set-up registers every COM server found in a library folder (a shared
 // library that exports DllRegisterServer), writes the installation and
 // user-data folders to the add-in's registry key and creates the user-data
-// folder. Unregistering undoes the registrations and removes the two values;
-// the user-data folder is removed only when it is empty, since it holds the
-// user's logs and settings. Running either twice changes nothing more.
+// folder. It also installs the macro library vormmacros.dot of the home
+// folder as a global template: a link to it goes into the word processor's
+// start-up folder, whose templates the word processor loads when it starts.
+// A link rather than a copy, so that the installed library is always the
+// home folder's and unregistering can tell its own file from a user's. When
+// the word processor has no start-up folder yet, set-up gives it one
+// ("startup" in the user-data folder) and notes that it did.
+// Unregistering undoes the registrations, removes the two values and the
+// link, and the start-up folder setting when set-up made it; the start-up
+// and user-data folders are removed only when empty, since they hold the
+// user's files. Running either twice changes nothing more.
 #pragma once
 
 #include <ostream>
@@ -16,11 +24,15 @@ namespace vorm::setup {
 
 // The add-in's registry key under HKEY_LOCAL_MACHINE.
 inline constexpr const char* kVormKey = "SOFTWARE\\Halvern Software\\VormWord";
+// The macro library that set-up installs in the start-up folder.
+inline constexpr const char* kMacroLibrary = "vormmacros.dot";
 
 struct SetupOptions {
   std::string libraryFolder;   // where the COM servers are; default: the platform library's folder
   std::string homeFolder;      // VORM_HOME; default: "home" beside the build's bin folder
   std::string userDataFolder;  // USER_DATA; default: $XDG_DATA_HOME/vorm or ~/.local/share/vorm
+  std::string startupFolder;   // the word processor's start-up folder; default: the one it has, else
+                               // "startup" in the user-data folder
   bool unregister = false;
   bool verbose = false;
 };
@@ -43,6 +55,7 @@ struct SetupResult {
   std::vector<LibraryResult> libraries;
   std::string homeFolder;
   std::string userDataFolder;
+  std::string startupTemplate;  // the link to the macro library, when it was installed
   bool ok = true;
 };
 

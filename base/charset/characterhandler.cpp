@@ -302,17 +302,17 @@ int CharacterLengthAt(const char* text) {
 
 }  // namespace vorm::base
 
-int SelectCharacterHandler() {
+bool SelectCharacterHandler() {
   std::unique_ptr<CharacterHandler> handler;
   try {
     handler = vorm::base::MakeCharacterHandler(vorm::base::ReadLanguageSetting(), vorm::base::ProcessLocaleCodeset());
   } catch (const std::bad_alloc&) {
-    return 0;
+    return false;
   }
   // From now on the process's texts are in the handler's code page.
   vorm::win::SetProcessCodePage(handler->codePage());
   vorm::base::InstallCharacterHandler(std::move(handler));
-  return 1;
+  return true;
 }
 
 CharacterHandler* GetCharacterHandler() { return installedHandler; }

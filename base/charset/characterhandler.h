@@ -120,9 +120,9 @@ class Utf8CharacterHandler : public CharacterHandler {
   int maxCharacterBytes() const override { return 4; }
 };
 
-// Reads the language setting and installs the matching handler; 1 when a
-// handler was installed, 0 when none could be created.
-int SelectCharacterHandler();
+// Reads the language setting and installs the matching handler; false when
+// none could be created.
+bool SelectCharacterHandler();
 // The installed handler, or null before the selection.
 CharacterHandler* GetCharacterHandler();
 // 1 before the selection; then the installed handler's largest character size.

@@ -34,15 +34,15 @@ class StringWalker {
   const char* bytes() const { return text_->c_str() + position(); }
   unsigned char byteAt(int at) const { return static_cast<unsigned char>(text_->c_str()[at]); }
 
-  int next() {
-    if (atEnd()) return 0;
+  bool next() {
+    if (atEnd()) return false;
     ++index_;
-    return 1;
+    return true;
   }
-  int previous() {
-    if (index_ == 0) return 0;
+  bool previous() {
+    if (index_ == 0) return false;
     --index_;
-    return 1;
+    return true;
   }
   void reset() { index_ = 0; }
   int characterLength() const { return atEnd() ? -1 : offset(index_ + 1) - offset(index_); }
@@ -102,32 +102,32 @@ bool StringCursorOperations<Base>::current(CharacterUnit& unit) {
 }
 
 template <class Base>
-int StringCursorOperations<Base>::replace(const CharacterUnit& unit) {
-  return walker_ && walker_->replace(unit) ? 1 : 0;
+bool StringCursorOperations<Base>::replace(const CharacterUnit& unit) {
+  return walker_ && walker_->replace(unit);
 }
 
 template <class Base>
-int StringCursorOperations<Base>::next() {
-  return walker_ ? walker_->next() : 0;
+bool StringCursorOperations<Base>::next() {
+  return walker_ && walker_->next();
 }
 
 template <class Base>
-int StringCursorOperations<Base>::equals(int byte) {
-  return walker_ && !walker_->atEnd() && static_cast<unsigned char>(*walker_->bytes()) == LowByte(byte) ? 1 : 0;
+bool StringCursorOperations<Base>::equals(int byte) {
+  return walker_ && !walker_->atEnd() && static_cast<unsigned char>(*walker_->bytes()) == LowByte(byte);
 }
 
 template <class Base>
-int StringCursorOperations<Base>::isByte(int byte) {
+bool StringCursorOperations<Base>::isByte(int byte) {
   return equals(byte);
 }
 
 template <class Base>
-int StringCursorOperations<Base>::notEquals(int byte) {
-  return walker_ && !walker_->atEnd() && static_cast<unsigned char>(*walker_->bytes()) != LowByte(byte) ? 1 : 0;
+bool StringCursorOperations<Base>::notEquals(int byte) {
+  return walker_ && !walker_->atEnd() && static_cast<unsigned char>(*walker_->bytes()) != LowByte(byte);
 }
 
 template <class Base>
-int StringCursorOperations<Base>::isNotByte(int byte) {
+bool StringCursorOperations<Base>::isNotByte(int byte) {
   return notEquals(byte);
 }
 
@@ -146,56 +146,56 @@ char32_t StringCursorOperations<Base>::currentWideValue() {
 }
 
 template <class Base>
-int StringCursorOperations<Base>::equalsWide(char32_t wide) {
-  return walker_ && !walker_->atEnd() && currentWide() == wide ? 1 : 0;
+bool StringCursorOperations<Base>::equalsWide(char32_t wide) {
+  return walker_ && !walker_->atEnd() && currentWide() == wide;
 }
 
 template <class Base>
-int StringCursorOperations<Base>::notEqualsWide(char32_t wide) {
-  return walker_ && !walker_->atEnd() && currentWide() != wide ? 1 : 0;
+bool StringCursorOperations<Base>::notEqualsWide(char32_t wide) {
+  return walker_ && !walker_->atEnd() && currentWide() != wide;
 }
 
 template <class Base>
-int StringCursorOperations<Base>::byteTest(bool (*test)(unsigned)) {
-  if (!walker_ || walker_->characterLength() != 1) return 0;
-  return test(static_cast<unsigned char>(*walker_->bytes())) ? 1 : 0;
+bool StringCursorOperations<Base>::byteTest(bool (*test)(unsigned)) {
+  if (!walker_ || walker_->characterLength() != 1) return false;
+  return test(static_cast<unsigned char>(*walker_->bytes()));
 }
 
 template <class Base>
-int StringCursorOperations<Base>::wideTest(bool (*test)(unsigned)) {
-  if (!walker_ || walker_->atEnd()) return 0;
+bool StringCursorOperations<Base>::wideTest(bool (*test)(unsigned)) {
+  if (!walker_ || walker_->atEnd()) return false;
   char32_t wide = currentWide();
-  return wide < 0x80 && test(static_cast<unsigned>(wide)) ? 1 : 0;
+  return wide < 0x80 && test(static_cast<unsigned>(wide));
 }
 
 // clang-format off
-template <class Base> int StringCursorOperations<Base>::isControl() { return byteTest(AsciiIsControl); }
-template <class Base> int StringCursorOperations<Base>::isPrintable() { return byteTest(AsciiIsPrint); }
-template <class Base> int StringCursorOperations<Base>::isSpace() { return byteTest(AsciiIsSpace); }
-template <class Base> int StringCursorOperations<Base>::isGraphic() { return byteTest(AsciiIsGraph); }
-template <class Base> int StringCursorOperations<Base>::isPunctuation() { return byteTest(AsciiIsPunct); }
-template <class Base> int StringCursorOperations<Base>::isAlphanumeric() { return byteTest(AsciiIsAlnum); }
-template <class Base> int StringCursorOperations<Base>::isAlpha() { return byteTest(AsciiIsAlpha); }
-template <class Base> int StringCursorOperations<Base>::isUpper() { return byteTest(AsciiIsUpper); }
-template <class Base> int StringCursorOperations<Base>::isLower() { return byteTest(AsciiIsLower); }
-template <class Base> int StringCursorOperations<Base>::isDigit() { return byteTest(AsciiIsDigit); }
-template <class Base> int StringCursorOperations<Base>::isHexDigit() { return byteTest(AsciiIsHexDigit); }
-template <class Base> int StringCursorOperations<Base>::isWideControl() { return wideTest(AsciiIsControl); }
-template <class Base> int StringCursorOperations<Base>::isWidePrintable() { return wideTest(AsciiIsPrint); }
-template <class Base> int StringCursorOperations<Base>::isWideSpace() { return wideTest(AsciiIsSpace); }
-template <class Base> int StringCursorOperations<Base>::isWideGraphic() { return wideTest(AsciiIsGraph); }
-template <class Base> int StringCursorOperations<Base>::isWidePunctuation() { return wideTest(AsciiIsPunct); }
-template <class Base> int StringCursorOperations<Base>::isWideAlphanumeric() { return wideTest(AsciiIsAlnum); }
-template <class Base> int StringCursorOperations<Base>::isWideAlpha() { return wideTest(AsciiIsAlpha); }
-template <class Base> int StringCursorOperations<Base>::isWideUpper() { return wideTest(AsciiIsUpper); }
-template <class Base> int StringCursorOperations<Base>::isWideLower() { return wideTest(AsciiIsLower); }
-template <class Base> int StringCursorOperations<Base>::isWideDigit() { return wideTest(AsciiIsDigit); }
-template <class Base> int StringCursorOperations<Base>::isWideHexDigit() { return wideTest(AsciiIsHexDigit); }
+template <class Base> bool StringCursorOperations<Base>::isControl() { return byteTest(AsciiIsControl); }
+template <class Base> bool StringCursorOperations<Base>::isPrintable() { return byteTest(AsciiIsPrint); }
+template <class Base> bool StringCursorOperations<Base>::isSpace() { return byteTest(AsciiIsSpace); }
+template <class Base> bool StringCursorOperations<Base>::isGraphic() { return byteTest(AsciiIsGraph); }
+template <class Base> bool StringCursorOperations<Base>::isPunctuation() { return byteTest(AsciiIsPunct); }
+template <class Base> bool StringCursorOperations<Base>::isAlphanumeric() { return byteTest(AsciiIsAlnum); }
+template <class Base> bool StringCursorOperations<Base>::isAlpha() { return byteTest(AsciiIsAlpha); }
+template <class Base> bool StringCursorOperations<Base>::isUpper() { return byteTest(AsciiIsUpper); }
+template <class Base> bool StringCursorOperations<Base>::isLower() { return byteTest(AsciiIsLower); }
+template <class Base> bool StringCursorOperations<Base>::isDigit() { return byteTest(AsciiIsDigit); }
+template <class Base> bool StringCursorOperations<Base>::isHexDigit() { return byteTest(AsciiIsHexDigit); }
+template <class Base> bool StringCursorOperations<Base>::isWideControl() { return wideTest(AsciiIsControl); }
+template <class Base> bool StringCursorOperations<Base>::isWidePrintable() { return wideTest(AsciiIsPrint); }
+template <class Base> bool StringCursorOperations<Base>::isWideSpace() { return wideTest(AsciiIsSpace); }
+template <class Base> bool StringCursorOperations<Base>::isWideGraphic() { return wideTest(AsciiIsGraph); }
+template <class Base> bool StringCursorOperations<Base>::isWidePunctuation() { return wideTest(AsciiIsPunct); }
+template <class Base> bool StringCursorOperations<Base>::isWideAlphanumeric() { return wideTest(AsciiIsAlnum); }
+template <class Base> bool StringCursorOperations<Base>::isWideAlpha() { return wideTest(AsciiIsAlpha); }
+template <class Base> bool StringCursorOperations<Base>::isWideUpper() { return wideTest(AsciiIsUpper); }
+template <class Base> bool StringCursorOperations<Base>::isWideLower() { return wideTest(AsciiIsLower); }
+template <class Base> bool StringCursorOperations<Base>::isWideDigit() { return wideTest(AsciiIsDigit); }
+template <class Base> bool StringCursorOperations<Base>::isWideHexDigit() { return wideTest(AsciiIsHexDigit); }
 // clang-format on
 
 template <class Base>
-int StringCursorOperations<Base>::toUpper() {
-  if (!isLower()) return 0;
+bool StringCursorOperations<Base>::toUpper() {
+  if (!isLower()) return false;
   char upper = static_cast<char>(AsciiUpper(static_cast<unsigned char>(*walker_->bytes())));
   CharacterUnit unit;
   unit.assignBytes(&upper, 1);
@@ -203,8 +203,8 @@ int StringCursorOperations<Base>::toUpper() {
 }
 
 template <class Base>
-int StringCursorOperations<Base>::toLower() {
-  if (!isUpper()) return 0;
+bool StringCursorOperations<Base>::toLower() {
+  if (!isUpper()) return false;
   char lower = static_cast<char>(AsciiLower(static_cast<unsigned char>(*walker_->bytes())));
   CharacterUnit unit;
   unit.assignBytes(&lower, 1);
@@ -212,14 +212,14 @@ int StringCursorOperations<Base>::toLower() {
 }
 
 template <class Base>
-int StringCursorOperations<Base>::toUpperWide() {
-  if (!isWideLower()) return 0;
+bool StringCursorOperations<Base>::toUpperWide() {
+  if (!isWideLower()) return false;
   return replace(CharacterUnit(AsciiUpper(currentWide())));
 }
 
 template <class Base>
-int StringCursorOperations<Base>::toLowerWide() {
-  if (!isWideUpper()) return 0;
+bool StringCursorOperations<Base>::toLowerWide() {
+  if (!isWideUpper()) return false;
   return replace(CharacterUnit(AsciiLower(currentWide())));
 }
 
@@ -282,7 +282,7 @@ int StringCursorImpl::indexOf(int byte, int startIndex) {
   return -1;
 }
 
-int StringFieldCursorImpl::previous() { return walker_ ? walker_->previous() : 0; }
+bool StringFieldCursorImpl::previous() { return walker_ && walker_->previous(); }
 
 std::unique_ptr<StringCursorImpl> NewCharacterCursorImpl() {
   CharacterHandler* handler = GetCharacterHandler();
@@ -310,20 +310,20 @@ CursorForwarder<Impl>::~CursorForwarder() = default;
   type CursorForwarder<Impl>::name parameters {                                           \
     return impl_ ? impl_->name arguments : fallback;                                      \
   }
-VORM_FORWARD(int, next, (), (), 0)
-VORM_FORWARD(int, equals, (int byte), (byte), 0)
-VORM_FORWARD(int, equalsWide, (char32_t wide), (wide), 0)
-VORM_FORWARD(int, isByte, (int byte), (byte), 0)
-VORM_FORWARD(int, notEquals, (int byte), (byte), 0)
-VORM_FORWARD(int, notEqualsWide, (char32_t wide), (wide), 0)
-VORM_FORWARD(int, isNotByte, (int byte), (byte), 0)
+VORM_FORWARD(bool, next, (), (), false)
+VORM_FORWARD(bool, equals, (int byte), (byte), false)
+VORM_FORWARD(bool, equalsWide, (char32_t wide), (wide), false)
+VORM_FORWARD(bool, isByte, (int byte), (byte), false)
+VORM_FORWARD(bool, notEquals, (int byte), (byte), false)
+VORM_FORWARD(bool, notEqualsWide, (char32_t wide), (wide), false)
+VORM_FORWARD(bool, isNotByte, (int byte), (byte), false)
 VORM_FORWARD(char32_t, currentWide, (), (), 0)
 VORM_FORWARD(char32_t, currentWideValue, (), (), 0)
 VORM_FORWARD(int, bytePosition, (), (), -1)
 VORM_FORWARD(int, characterIndex, (), (), -1)
 VORM_FORWARD(int, characterLength, (), (), -1)
 VORM_FORWARD(int, textLength, (), (), -1)
-#define VORM_FORWARD_TEST(name) VORM_FORWARD(int, name, (), (), 0)
+#define VORM_FORWARD_TEST(name) VORM_FORWARD(bool, name, (), (), false)
 VORM_CURSOR_TESTS(VORM_FORWARD_TEST)
 #undef VORM_FORWARD_TEST
 #undef VORM_FORWARD
@@ -372,4 +372,4 @@ void FieldCursor::setText(VormString& text) {
   if (string_ != nullptr) string_->setText(text);
 }
 
-int FieldCursor::previous() { return impl_ ? impl_->previous() : 0; }
+bool FieldCursor::previous() { return impl_ && impl_->previous(); }

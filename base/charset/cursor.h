@@ -19,7 +19,8 @@ class CharacterUnit;
 class VormString;
 class StringWalker;
 
-// The tests that answer 1 or 0 for the current character: name, default.
+// The tests of the current character (a case change answers whether it
+// changed it): name, default false.
 #define VORM_CURSOR_TESTS(X)                                                                                    \
   X(isControl) X(isPrintable) X(isSpace) X(isGraphic) X(isPunctuation) X(isAlphanumeric) X(isAlpha) X(isUpper) \
   X(isLower) X(isDigit) X(isHexDigit) X(isWideControl) X(isWidePrintable) X(isWideSpace) X(isWideGraphic)     \
@@ -29,17 +30,17 @@ class StringWalker;
 class CursorOperations {
  public:
   virtual ~CursorOperations();
-  // 1 when the cursor moved to the next character (also onto the end).
-  virtual int next() = 0;
+  // True when the cursor moved to the next character (also onto the end).
+  virtual bool next() = 0;
   // Compare the first byte of the current character (low 8 bits count).
-  virtual int equals(int byte) = 0;
-  virtual int equalsWide(char32_t wide) = 0;
-  virtual int isByte(int byte) = 0;
-  virtual int notEquals(int byte) = 0;
-  virtual int notEqualsWide(char32_t wide) = 0;
-  virtual int isNotByte(int byte) = 0;
+  virtual bool equals(int byte) = 0;
+  virtual bool equalsWide(char32_t wide) = 0;
+  virtual bool isByte(int byte) = 0;
+  virtual bool notEquals(int byte) = 0;
+  virtual bool notEqualsWide(char32_t wide) = 0;
+  virtual bool isNotByte(int byte) = 0;
   virtual char32_t currentWide() = 0;
-#define VORM_DECLARE_PURE(name) virtual int name() = 0;
+#define VORM_DECLARE_PURE(name) virtual bool name() = 0;
   VORM_CURSOR_TESTS(VORM_DECLARE_PURE)
 #undef VORM_DECLARE_PURE
   virtual int bytePosition() = 0;
@@ -65,8 +66,8 @@ class CharacterCursorImpl : public CursorOperations {
 class FieldCursorImpl : public CursorOperations {
  public:
   explicit FieldCursorImpl(const CharacterHandler* handler) : handler_(handler) {}
-  // 1 when the cursor moved back one character, 0 at the first.
-  virtual int previous() = 0;
+  // True when the cursor moved back one character, false at the first.
+  virtual bool previous() = 0;
 
  protected:
   const CharacterHandler* handler_;
@@ -82,15 +83,15 @@ class StringCursorOperations : public Base {
   // Attaches `text`; a text attached before is let go.
   void setText(VormString& text);
 
-  int next() override;
-  int equals(int byte) override;
-  int equalsWide(char32_t wide) override;
-  int isByte(int byte) override;
-  int notEquals(int byte) override;
-  int notEqualsWide(char32_t wide) override;
-  int isNotByte(int byte) override;
+  bool next() override;
+  bool equals(int byte) override;
+  bool equalsWide(char32_t wide) override;
+  bool isByte(int byte) override;
+  bool notEquals(int byte) override;
+  bool notEqualsWide(char32_t wide) override;
+  bool isNotByte(int byte) override;
   char32_t currentWide() override;
-#define VORM_DECLARE_OVERRIDE(name) int name() override;
+#define VORM_DECLARE_OVERRIDE(name) bool name() override;
   VORM_CURSOR_TESTS(VORM_DECLARE_OVERRIDE)
 #undef VORM_DECLARE_OVERRIDE
   int bytePosition() override;
@@ -105,10 +106,10 @@ class StringCursorOperations : public Base {
  protected:
   bool current(CharacterUnit& unit);
   // Replaces the current character when the unit has its byte length.
-  int replace(const CharacterUnit& unit);
+  bool replace(const CharacterUnit& unit);
   // The byte test applies to a current character of one byte.
-  int byteTest(bool (*test)(unsigned));
-  int wideTest(bool (*test)(unsigned));
+  bool byteTest(bool (*test)(unsigned));
+  bool wideTest(bool (*test)(unsigned));
 
   std::unique_ptr<StringWalker> walker_;
 };
@@ -126,7 +127,7 @@ class StringCursorImpl : public StringCursorOperations<CharacterCursorImpl> {
 class StringFieldCursorImpl : public StringCursorOperations<FieldCursorImpl> {
  public:
   explicit StringFieldCursorImpl(const CharacterHandler* handler) : StringCursorOperations(handler) {}
-  int previous() override;
+  bool previous() override;
 };
 
 // New implementations bound to the installed handler; null without one.
@@ -141,15 +142,15 @@ class CursorForwarder : public CursorOperations {
   explicit CursorForwarder(std::unique_ptr<Impl> impl);
   ~CursorForwarder() override;
 
-  int next() override;
-  int equals(int byte) override;
-  int equalsWide(char32_t wide) override;
-  int isByte(int byte) override;
-  int notEquals(int byte) override;
-  int notEqualsWide(char32_t wide) override;
-  int isNotByte(int byte) override;
+  bool next() override;
+  bool equals(int byte) override;
+  bool equalsWide(char32_t wide) override;
+  bool isByte(int byte) override;
+  bool notEquals(int byte) override;
+  bool notEqualsWide(char32_t wide) override;
+  bool isNotByte(int byte) override;
   char32_t currentWide() override;
-#define VORM_DECLARE_OVERRIDE(name) int name() override;
+#define VORM_DECLARE_OVERRIDE(name) bool name() override;
   VORM_CURSOR_TESTS(VORM_DECLARE_OVERRIDE)
 #undef VORM_DECLARE_OVERRIDE
   int bytePosition() override;
@@ -186,7 +187,7 @@ class FieldCursor : public FieldCursorForwarder {
   explicit FieldCursor(std::unique_ptr<StringFieldCursorImpl> impl);
 
   void setText(VormString& text);
-  int previous();
+  bool previous();
 
  private:
   StringFieldCursorImpl* string_;  // the same object as impl_, not owned

@@ -1,8 +1,9 @@
 #include "base/kq/conversions.h"
 
-#include <climits>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace vorm::base {
 
@@ -38,9 +39,80 @@ bool Every(const char* text, ClassTest test) {
 }
 
 // Magnitude digits, most significant first.
-void AppendDigits(std::string& out, std::uint32_t magnitude, std::uint32_t base) {
+void AppendDigits(std::string& out, std::uint64_t magnitude, std::uint64_t base) {
   if (magnitude / base != 0) AppendDigits(out, magnitude / base, base);
   out.push_back(KQ_DigitImage(static_cast<int>(magnitude % base)));
+}
+
+// The digits of a whole number held in a double, exact at any size: beyond
+// 64 bits the number is its 53-bit mantissa doubled `exponent` times, done
+// on a row of digits in the base.
+void AppendWholeDigits(std::string& out, double whole, std::uint64_t base) {
+  if (whole < 18446744073709551616.0) {
+    AppendDigits(out, static_cast<std::uint64_t>(whole), base);
+    return;
+  }
+  int exponent = 0;
+  const double mantissa = std::frexp(whole, &exponent);
+  std::uint64_t bits = static_cast<std::uint64_t>(std::ldexp(mantissa, 53));
+  std::vector<std::uint64_t> digits;  // least significant first
+  for (; bits != 0; bits /= base) digits.push_back(bits % base);
+  for (int i = 53; i < exponent; ++i) {
+    std::uint64_t carry = 0;
+    for (std::uint64_t& digit : digits) {
+      const std::uint64_t doubled = digit * 2 + carry;
+      digit = doubled % base;
+      carry = doubled / base;
+    }
+    if (carry != 0) digits.push_back(carry);
+  }
+  for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit) out.push_back(KQ_DigitImage(static_cast<int>(*digit)));
+}
+
+// Fraction digits, truncated, in the arithmetic of the value's own precision.
+template <typename Real>
+void AppendFractionDigits(std::string& out, Real fraction, int base, int count) {
+  for (int i = 0; i < count; ++i) {
+    fraction = fraction * static_cast<Real>(base);
+    const Real digit = std::trunc(fraction);
+    out.push_back(KQ_DigitImage(static_cast<int>(digit)));
+    fraction -= digit;
+  }
+}
+
+// The sign of a number text. A number without digits (NaN, an infinity)
+// is written as a word, since no digits would stand for it: false then.
+bool StartNumberImage(std::string& out, double value, bool plus) {
+  if (std::isnan(value)) {
+    out = "nan";
+    return false;
+  }
+  if (std::signbit(value) && value != 0.0) out.push_back('-');
+  else if (plus) out.push_back('+');
+  if (!std::isinf(value)) return true;
+  out += "inf";
+  return false;
+}
+
+// A base-10 text of digits with at most one point (after an optional sign
+// character of the three that KQ_FloatValue knows), read to the nearest
+// double. False for any other text and for a number beyond a double's range.
+bool ReadPlainDecimal(const char* text, std::size_t length, double& value) {
+  const char first = text[0];
+  const bool sign = first == ' ' || first == '+' || first == '-';
+  const char* begin = text + (sign ? 1 : 0);
+  const char* end = text + length;
+  bool digit = false, point = false;
+  for (const char* p = begin; p != end; ++p) {
+    if (AsciiIsDigit(Value(*p))) digit = true;
+    else if (*p == '.' && !point) point = true;
+    else return false;
+  }
+  if (!digit) return false;
+  const std::from_chars_result read = std::from_chars(begin, end, value, std::chars_format::fixed);
+  if (read.ec != std::errc() || read.ptr != end) return false;
+  if (first == '-') value = -value;
+  return true;
 }
 
 }  // namespace
@@ -99,24 +171,31 @@ std::int32_t KQ_IntValue(const char* text, int base) {
   return static_cast<std::int32_t>(value);
 }
 
-// Powers are taken in floating point: a 32-bit power wraps after nine
-// decimal places and would turn long numbers into noise (or NaN).
-float KQ_FloatValue(const char* text, int base) {
+// Taken in double precision, so a number keeps its value far beyond 32
+// bits. A plain decimal text is read to the nearest double; any other text
+// (another base, characters that are not digits) by the digit sums, with
+// powers in floating point: a 32-bit power wraps after nine decimal places
+// and would turn long numbers into noise.
+double KQ_FloatValue(const char* text, int base) {
   text = Text(text);
   std::uint32_t length = static_cast<std::uint32_t>(std::strlen(text));
-  if (length == 0) return 0.0f;
+  if (length == 0) return 0.0;
+  double plain = 0.0;
+  if (base == 10 && ReadPlainDecimal(text, length, plain)) return plain;
   const char* dot = std::strchr(text, '.');
   std::uint32_t point = dot != nullptr ? static_cast<std::uint32_t>(dot - text) : length;
-  const float radix = static_cast<float>(base);
-  float value = 0.0f;
-  float power = 1.0f;
+  const double radix = static_cast<double>(base);
+  double value = 0.0;
+  double power = 1.0;
+  // A zero digit adds nothing, even where the power has grown past the
+  // range (zero times infinity would make the sum NaN).
   for (std::uint32_t i = 0; i + 1 < point; ++i) {
-    value += static_cast<float>(KQ_DigitValue(text[point - 1 - i], base)) * power;
+    if (int digit = KQ_DigitValue(text[point - 1 - i], base)) value += digit * power;
     power *= radix;
   }
-  float divisor = radix;
+  double divisor = radix;
   for (std::uint32_t j = point + 1; j < length; ++j) {
-    value += static_cast<float>(KQ_DigitValue(text[j], base)) / divisor;
+    if (int digit = KQ_DigitValue(text[j], base)) value += digit / divisor;
     divisor *= radix;
   }
   // A text that starts with the point has no integer digit at all.
@@ -124,7 +203,8 @@ float KQ_FloatValue(const char* text, int base) {
   char first = text[0];
   if (first == ' ' || first == '+') return value;
   if (first == '-') return -value;
-  return value + static_cast<float>(KQ_DigitValue(first, base)) * power;
+  if (int digit = KQ_DigitValue(first, base)) value += digit * power;
+  return value;
 }
 
 std::string KQ_Image(std::int32_t value, int base, bool plus) {
@@ -138,23 +218,42 @@ std::string KQ_Image(std::int32_t value, int base, bool plus) {
 
 std::string KQ_Image(float value, int base, int fractionDigits, bool plus) {
   if (base < 2) base = 10;
-  float magnitude = std::isnan(value) ? 0.0f : std::fabs(value);
-  // Beyond 32 bits the integer part is cut at the largest value it can hold.
-  float whole = std::trunc(magnitude);
-  std::int32_t truncated = whole < 2147483647.0f ? static_cast<std::int32_t>(whole) : INT_MAX;
   std::string out;
-  if (std::signbit(value) && value != 0.0f) out.push_back('-');
-  else if (plus) out.push_back('+');
-  AppendDigits(out, static_cast<std::uint32_t>(truncated), static_cast<std::uint32_t>(base));
+  if (!StartNumberImage(out, value, plus)) return out;
+  const float magnitude = std::fabs(value);
+  const float whole = std::trunc(magnitude);
+  AppendWholeDigits(out, whole, static_cast<std::uint64_t>(base));
   out.push_back('.');
-  float fraction = std::isfinite(magnitude) ? magnitude - whole : 0.0f;
-  for (int i = 0; i < fractionDigits; ++i) {
-    fraction = fraction * static_cast<float>(base);
-    float digit = std::trunc(fraction);
-    out.push_back(KQ_DigitImage(static_cast<int>(digit)));
-    fraction -= digit;
-  }
+  AppendFractionDigits(out, magnitude - whole, base, fractionDigits);
   return out;
+}
+
+std::string KQ_Image(double value, int base, int fractionDigits, bool plus) {
+  if (base < 2) base = 10;
+  std::string out;
+  if (!StartNumberImage(out, value, plus)) return out;
+  const double magnitude = std::fabs(value);
+  // The shortest decimal that reads back as this double, so 2.9 gives
+  // 2.900 and not the 2.899 of its binary value; then cut or filled with
+  // zeros to the fraction digits asked for. 330 places hold the longest.
+  char digits[400];
+  const std::to_chars_result written =
+      base == 10 ? std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed)
+                 : std::to_chars_result{digits, std::errc::not_supported};
+  if (written.ec != std::errc()) {
+    const double whole = std::trunc(magnitude);
+    AppendWholeDigits(out, whole, static_cast<std::uint64_t>(base));
+    out.push_back('.');
+    AppendFractionDigits(out, magnitude - whole, base, fractionDigits);
+    return out;
+  }
+  const std::string text(digits, written.ptr);
+  const std::size_t point = text.find('.');
+  out.append(text, 0, point);
+  out.push_back('.');
+  std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
+  fraction.resize(fractionDigits > 0 ? static_cast<std::size_t>(fractionDigits) : 0, '0');
+  return out + fraction;
 }
 
 std::string KQ_Copy(const char* text) { return Text(text); }

@@ -8,7 +8,10 @@
 // (A-Z only) before they are compared. Classes and case are ASCII-only.
 //
 // The number conversions check nothing: a character that is not a digit
-// counts as a digit worth the base, and overflow wraps (32-bit arithmetic).
+// counts as a digit worth the base, and integers wrap on overflow (32-bit
+// arithmetic). Floating numbers are read in double precision; their texts
+// carry every digit of the integer part, at any size, and NaN and the
+// infinities are written "nan", "inf" and "-inf".
 #pragma once
 
 #include <cstdint>
@@ -28,10 +31,15 @@ std::int32_t KQ_Power(std::int32_t base, std::int32_t exponent);
 
 // A leading blank or '+' is skipped, a leading '-' negates.
 std::int32_t KQ_IntValue(const char* text, int base);
-float KQ_FloatValue(const char* text, int base);
+double KQ_FloatValue(const char* text, int base);
 std::string KQ_Image(std::int32_t value, int base, bool plus);
-// Digits are truncated, not rounded: 2.5 with 3 digits is "2.500".
+// Digits are truncated, not rounded: 2.5 with 3 digits is "2.500". A float's
+// digits come from single-precision arithmetic.
 std::string KQ_Image(float value, int base, int fractionDigits, bool plus);
+// In base 10 the digits are those of the shortest decimal that reads back as
+// the same double (2.9 gives "2.900"), so a number read from a text of up to
+// fifteen digits is written with the digits it was read from.
+std::string KQ_Image(double value, int base, int fractionDigits, bool plus);
 
 std::string KQ_Copy(const char* text);
 std::string KQ_Catenate(const char* first, const char* second);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/settings.h"
 #include "base/status.h"
@@ -95,7 +96,7 @@ void RunSystemCommand(const VormString& command, VormStatus& status) {
     return;
   }
   std::cerr << "Failed to run command " << command << std::endl;
-  status = VormStatus(62, 40281, command);
+  status = VormStatus(kStatusCommandFailed, kMsgCommandFailed, command);
 }
 
 void RunDetachedCommand(const VormString& command, VormStatus& status) {
@@ -110,7 +111,7 @@ void RunCapturedCommand(const VormString& program, const VormString& arguments, 
   DWORD error = 0;
   const std::string tempFile = MakeOutputFile();
   if (tempFile.empty()) {
-    message = FormatResourceString(40435, program);
+    message = FormatResourceString(kMsgNoTemporaryFile, program);
     error = GetLastError();
   } else {
     std::string command = program.str() + " " + vorm::base::QuoteArgumentsForShell(arguments.str());
@@ -120,11 +121,14 @@ void RunCapturedCommand(const VormString& program, const VormString& arguments, 
     options.hidden = true;
     options.standardOutput = vorm::win::ProcessOptions::Output::File;
     options.standardOutputFile = tempFile;
+    // Whatever the command starts stays in its group, so a command past its
+    // time is ended with everything it started, not only its shell.
+    options.ownProcessGroup = true;
     HANDLE process = vorm::win::StartProcess(shell, options);
     DWORD exitCode = 0;
     bool ran = false;
     if (process == nullptr) {
-      message = FormatResourceString(40278, commandLine);
+      message = FormatResourceString(kMsgCommandNotStarted, commandLine);
       error = GetLastError();
     } else {
       DWORD waited = WaitForSingleObject(process, CommandTimeLimit());
@@ -133,9 +137,9 @@ void RunCapturedCommand(const VormString& program, const VormString& arguments, 
         ran = true;
       } else {
         error = waited == WAIT_TIMEOUT ? ERROR_TIMEOUT : GetLastError();
-        message = FormatResourceString(40275, commandLine);
+        message = FormatResourceString(kMsgCommandWaitFailed, commandLine);
         // A command past its time is ended, so it writes no more.
-        if (TerminateProcess(process, 1)) WaitForSingleObject(process, INFINITE);
+        if (vorm::win::TerminateProcessGroup(process, 1)) WaitForSingleObject(process, INFINITE);
       }
       CloseHandle(process);
     }
@@ -144,18 +148,19 @@ void RunCapturedCommand(const VormString& program, const VormString& arguments, 
       std::string content;
       switch (ReadOutputFile(tempFile, content)) {
         case ReadResult::CannotOpen:
-          message = FormatResourceString(40279, VormString(tempFile));
+          message = FormatResourceString(kMsgOutputFileNotOpened, VormString(tempFile));
           error = GetLastError();
           keepFile = true;
           break;
         case ReadResult::CannotRead:
-          message = FormatResourceString(40280, VormString(tempFile));
+          message = FormatResourceString(kMsgOutputFileNotRead, VormString(tempFile));
           error = GetLastError();
           break;
         case ReadResult::Read:
           output = VormString(WithoutCarriageReturns(content));
           if (exitCode != 0 || output.indexOf(FailureMarker) >= 0)
-            message = FormatResourceString(40274, VormString(command), VormString(std::to_string(exitCode)));
+            message =
+                FormatResourceString(kMsgCommandExitStatus, VormString(command), VormString(std::to_string(exitCode)));
           break;
       }
     }
@@ -168,10 +173,10 @@ void RunCapturedCommand(const VormString& program, const VormString& arguments, 
       text.append(SystemErrorText(static_cast<int>(error)));
     }
     std::cerr << text << std::endl;
-    status = VormStatus(62, text);
+    status = VormStatus(kStatusCommandFailed, text);
     return;
   }
-  status = VormStatus(0, 40430);
+  status = VormStatus(kStatusOk, kMsgCommandCompleted);
 }
 
 void RunCapturedCommand(const VormString& command, VormString& output, VormStatus& status) {
@@ -247,7 +252,8 @@ bool StartDetached(const std::vector<std::string>& arguments, VormStatus& status
   options.hidden = true;
   HANDLE process = vorm::win::StartProcess(arguments, options);
   if (process == nullptr) {
-    status = VormStatus(63, LoadResourceString(40536), VormString(CommandText(arguments)));
+    status =
+        VormStatus(kStatusNotAvailable, LoadResourceString(kMsgProgramNotStarted), VormString(CommandText(arguments)));
     return false;
   }
   // The platform reaps the program when it ends; we do not wait for it.

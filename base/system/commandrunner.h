@@ -5,8 +5,8 @@
 // The shell is /bin/sh, unless the environment variable VormComSpec (else
 // ComSpec) names another; its value may carry options of its own and the
 // shell is always given "-c" and the whole command as one argument.
-// Failures are reported in the status: code 62 for a command that fails,
-// code 63 for a detached command that cannot be started.
+// Failures are reported in the status: kStatusCommandFailed for a command that
+// fails, kStatusNotAvailable for a detached command that cannot be started.
 #pragma once
 
 #include <string>
@@ -26,7 +26,9 @@ void RunDetachedCommand(const VormString& command, VormStatus& status);
 // for the shell, so no argument can change what the command does. Failures:
 // the command cannot be started or waited for, prints "@scriptFailed@", ends
 // with a status other than 0, or outlives the time limit of the setting
-// VormCommandTimeLimit (seconds; none when unset or 0).
+// VormCommandTimeLimit (seconds; none when unset or 0). The command runs in
+// a process group of its own; past its time the whole group is ended, so
+// nothing it started in the background lives on.
 void RunCapturedCommand(const VormString& program, const VormString& arguments, VormString& output,
                         VormStatus& status);
 void RunCapturedCommand(const VormString& command, VormString& output, VormStatus& status);
@@ -43,8 +45,8 @@ std::vector<std::string> ShellCommand(const std::string& command);
 // dropped, "" is an empty argument) in single quotes, joined by blanks.
 std::string QuoteArgumentsForShell(const std::string& arguments);
 // Starts the program of `arguments` (no shell involved) without waiting.
-// False, with code 63 and message 40536 followed by the command in the
-// status, when it cannot be started.
+// False, with kStatusNotAvailable and kMsgProgramNotStarted followed by the
+// command in the status, when it cannot be started.
 bool StartDetached(const std::vector<std::string>& arguments, VormStatus& status);
 
 }  // namespace vorm::base

@@ -1,5 +1,6 @@
 #include "base/system/graphic.h"
 
+#include "base/messageids.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
 
@@ -61,30 +62,30 @@ VormGraphic::VormGraphic(VormStatus& status, const VormString& image) {
   VormString rest = image;
   VormString piece;
   if (!SplitFirst(rest, piece, ' ')) {
-    status = VormStatus(35, 40426);
+    status = VormStatus(kStatusUnreadableForm, kMsgPictureNameMissing);
     return;
   }
   filename_ = UnescapeText(piece);
   if (!SplitFirst(rest, piece, ' ')) {
-    status = VormStatus(35, 40297);
+    status = VormStatus(kStatusUnreadableForm, kMsgPictureFormatUnknown);
     return;
   }
   int format = FormatOfWord(piece);
   if (format < 0) {
     format_ = Undefined;
-    status = VormStatus(35, 40297);
+    status = VormStatus(kStatusUnreadableForm, kMsgPictureFormatUnknown);
     return;
   }
   format_ = format;
   VormString width, height;
   if (!SplitFirst(rest, width, ' ') || !SplitFirst(rest, height, ' ')) {
-    status = VormStatus(35, 40424);
+    status = VormStatus(kStatusUnreadableForm, kMsgPictureSizeMissing);
     return;
   }
   VormString unit;
   SplitFirst(rest, unit, ':');
   if (unit.isEmpty()) {
-    status = VormStatus(35, 40425);
+    status = VormStatus(kStatusUnreadableForm, kMsgPictureUnitMissing);
     return;
   }
   size_ = GraphicSize(StringToFloat(width), StringToFloat(height), StringToInt(unit));

@@ -50,9 +50,9 @@ class VormGraphic {
   // An empty file name becomes "<UNDEFINED>".
   VormGraphic(const VormString& filename, int format, const GraphicSize& size);
   // Reads an image text "name format width height unit[:...]" as a domain
-  // replies it; failures set `status` to code 35 (40426 no name, 40297 a
-  // missing or unknown format, 40424 no width or height, 40425 no unit) and
-  // keep what was read before.
+  // replies it; failures set `status` to kStatusUnreadableForm
+  // (kMsgPictureNameMissing, kMsgPictureFormatUnknown, kMsgPictureSizeMissing,
+  // kMsgPictureUnitMissing) and keep what was read before.
   VormGraphic(VormStatus& status, const VormString& image);
   VormGraphic(const VormGraphic&) = default;
   VormGraphic& operator=(const VormGraphic&) = default;

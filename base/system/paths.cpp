@@ -6,6 +6,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "base/messageids.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
 
@@ -161,20 +162,20 @@ VormString GetCurrentDirectoryString() {
   return error ? VormString() : VormString(current.string());
 }
 
-void CopyLinkedFile(const VormString& source, const VormString& destination, int overwrite, VormStatus& status) {
+void CopyLinkedFile(const VormString& source, const VormString& destination, bool overwrite, VormStatus& status) {
   VormString from = ResolveFullPath(source);
   if (from == InvalidInputPathname || from == LinkedFileNonexistent) {
     std::cerr << "Failed to copy file (destination file doesn't exist): " << source << " to " << destination
               << std::endl;
-    status = VormStatus(62, 40277, source, destination);
+    status = VormStatus(kStatusCommandFailed, kMsgCopySourceMissing, source, destination);
     return;
   }
-  if (overwrite == 0) {
+  if (!overwrite) {
     VormString to = ResolveFullPath(destination);
     if (!(to == InvalidInputPathname) && !(to == LinkedFileNonexistent)) {
       std::cerr << "Failed to copy file (destination file already exists): " << source << " to " << destination
                 << std::endl;
-      status = VormStatus(62, 40276, source, destination);
+      status = VormStatus(kStatusCommandFailed, kMsgCopyTargetExists, source, destination);
       return;
     }
   }
@@ -184,6 +185,7 @@ void CopyLinkedFile(const VormString& source, const VormString& destination, int
   std::filesystem::copy_file(from.str(), destination.str(), std::filesystem::copy_options::overwrite_existing, error);
   if (error) {
     std::cerr << "Failed to copy file (" << error.message() << "): " << source << " to " << destination << std::endl;
-    status = VormStatus(62, VormString("Failed to copy file: "), source, VormString(" to "), destination);
+    status =
+        VormStatus(kStatusCommandFailed, VormString("Failed to copy file: "), source, VormString(" to "), destination);
   }
 }

@@ -39,8 +39,8 @@ VormString FileNamePart(const VormString& path);
 // The resolved directory part, the separator, the file-name part.
 VormString CanonicalPath(const VormString& path);
 VormString GetCurrentDirectoryString();
-// Copies `source` to `destination` (replacing it when `overwrite` is not 0).
-// Failures set `status` to code 62: 40277 when the source does not exist,
-// 40276 when the destination exists and may not be replaced, and the
-// system's reason when the copy itself fails.
-void CopyLinkedFile(const VormString& source, const VormString& destination, int overwrite, VormStatus& status);
+// Copies `source` to `destination` (replacing it with `overwrite`).
+// Failures set `status` to kStatusCommandFailed: kMsgCopySourceMissing when the
+// source does not exist, kMsgCopyTargetExists when the destination exists and
+// may not be replaced, and the system's reason when the copy itself fails.
+void CopyLinkedFile(const VormString& source, const VormString& destination, bool overwrite, VormStatus& status);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "platform/win/message.h"
 #include "platform/win/shell.h"
@@ -24,8 +25,8 @@ int FolderCallback(HWND browser, UINT message, LPARAM, LPARAM data) {
 
 }  // namespace
 
-void BrowseForFolder(VormString& path, HWND owner, int includeFiles) {
-  FolderContext context{path.str(), LoadResourceString(includeFiles ? 54601 : 54602).str()};
+void BrowseForFolder(VormString& path, HWND owner, bool includeFiles) {
+  FolderContext context{path.str(), LoadResourceString(includeFiles ? kMsgChooseFileOrFolder : kMsgChooseFolder).str()};
   char displayName[MAX_PATH] = {};
   BROWSEINFOA info{};
   info.hwndOwner = owner;

@@ -77,6 +77,8 @@ class PropertySection {
   explicit PropertySection(const GUID& formatId) : formatId_(formatId) {}
 
   const GUID& formatId() const { return formatId_; }
+  // Files an older writer wrote under another identifier are re-keyed on reading.
+  void setFormatId(const GUID& formatId) { formatId_ = formatId; }
   // Replaces the property of that id, or appends a new one. False when the
   // bytes are not a value of the type.
   bool setProperty(std::uint32_t id, const std::string& bytes, std::uint32_t type);

@@ -81,21 +81,17 @@ bool Translate(const std::string& pattern, std::string& out) {
 }  // namespace
 
 bool MatchRegularExpression(const VormString& subject, const VormString& pattern) {
-  try {
-    CLocale locale;
-    if (!pattern.isEmpty()) {
-      std::string translated;
-      if (!Translate(pattern.str(), translated)) return false;
-      auto compiled = std::make_unique<Compiled>();
-      if (regcomp(&compiled->regex, translated.c_str(), REG_NOSUB) != 0) return false;
-      compiled->valid = true;
-      LastCompiled() = std::move(compiled);
-    }
-    if (!LastCompiled()) return false;
-    return regexec(&LastCompiled()->regex, subject.c_str(), 0, nullptr, 0) == 0;
-  } catch (...) {
-    return false;
+  CLocale locale;
+  if (!pattern.isEmpty()) {
+    std::string translated;
+    if (!Translate(pattern.str(), translated)) return false;
+    auto compiled = std::make_unique<Compiled>();
+    if (regcomp(&compiled->regex, translated.c_str(), REG_NOSUB) != 0) return false;
+    compiled->valid = true;
+    LastCompiled() = std::move(compiled);
   }
+  if (!LastCompiled()) return false;
+  return regexec(&LastCompiled()->regex, subject.c_str(), 0, nullptr, 0) == 0;
 }
 
 void vorm::base::ResetRegularExpression() { LastCompiled().reset(); }

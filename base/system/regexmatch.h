@@ -10,7 +10,8 @@
 
 #include "base/vormstring.h"
 
-// True when the pattern compiles and matches somewhere in the subject.
+// True when the pattern compiles and matches somewhere in the subject; a
+// pattern that does not compile matches nothing.
 bool MatchRegularExpression(const VormString& subject, const VormString& pattern);
 
 namespace vorm::base {

@@ -10,7 +10,10 @@
 #include "platform/win/codepage.h"
 #include "platform/win/systime.h"
 
-const GUID SummaryInformationFormatId = vorm::com::GuidLiteral("{DA5DC55F-107F-4744-92E3-7ACEC67C98C4}");
+const GUID SummaryInformationFormatId = vorm::com::GuidLiteral("{F29F85E0-4FF9-1068-AB91-08002B27B3D9}");
+// Earlier builds wrote their summary section under this identifier instead;
+// such files are still read, and written back with the published one.
+const GUID LegacySummaryFormatId = vorm::com::GuidLiteral("{DA5DC55F-107F-4744-92E3-7ACEC67C98C4}");
 const char SummaryInformationStreamName[] = "\005SummaryInformation";
 
 namespace {
@@ -235,7 +238,10 @@ bool SummaryInformation::readFromStorage(RootStorage& storage) {
   auto store = std::make_unique<PropertySetStore>();
   if (!store->readFrom(stream)) return false;
   PropertySection* section = store->findSection(SummaryInformationFormatId);
+  if (section == nullptr) section = store->findSection(LegacySummaryFormatId);
   if (section == nullptr) return false;
+  section->setFormatId(SummaryInformationFormatId);
+  if (store->classId() == LegacySummaryFormatId) store->setClassId(SummaryInformationFormatId);
   store_ = std::move(store);
   section_ = section;
   return true;

@@ -72,19 +72,19 @@ TEST(CharacterHandlerSelection, ReadsTheLanguageFromWinIniAndSetsTheCodePage) {
   ASSERT_TRUE(WriteProfileStringA("Other", "sLanguage", "JPN"));
   ASSERT_TRUE(WriteProfileStringA("intl", "SLANGUAGE", "korean"));
   EXPECT_EQ(vorm::base::ReadLanguageSetting(), "kor");
-  EXPECT_EQ(SelectCharacterHandler(), 1);
+  EXPECT_TRUE(SelectCharacterHandler());
   EXPECT_EQ(MaxCharacterBytes(), 2);
   EXPECT_STREQ(GetCharacterHandler()->languageCode(), "kor");
   EXPECT_EQ(GetACP(), 949u);
 
   ASSERT_TRUE(WriteProfileStringA("Intl", "sLanguage", nullptr));
   EXPECT_EQ(vorm::base::ReadLanguageSetting(), "");
-  EXPECT_EQ(SelectCharacterHandler(), 1);
+  EXPECT_TRUE(SelectCharacterHandler());
   EXPECT_EQ(MaxCharacterBytes(), 4);
   EXPECT_EQ(GetACP(), 65001u);
 
   setenv("LC_ALL", "ja_JP.SJIS", 1);
-  EXPECT_EQ(SelectCharacterHandler(), 1);
+  EXPECT_TRUE(SelectCharacterHandler());
   EXPECT_EQ(GetACP(), 932u);
 
   vorm::base::ResetCharacterHandler();
@@ -179,15 +179,15 @@ TEST(CharacterCursor, WithoutHandlerEveryOperationGivesItsDefault) {
   CharacterCursor cursor(NewCharacterCursorImpl());
   cursor.setText(text);
   CharacterUnit unit;
-  EXPECT_EQ(cursor.next(), 0);
+  EXPECT_FALSE(cursor.next());
   EXPECT_EQ(cursor.characterCount(), -1);
   EXPECT_EQ(cursor.indexOf('a', 0), -1);
   EXPECT_FALSE(cursor.getCurrent(unit));
-  EXPECT_EQ(cursor.isAlpha(), 0);
+  EXPECT_FALSE(cursor.isAlpha());
   EXPECT_EQ(cursor.bytePosition(), -1);
   EXPECT_EQ(cursor.textLength(), -1);
   FieldCursor fields(NewFieldCursorImpl());
-  EXPECT_EQ(fields.previous(), 0);
+  EXPECT_FALSE(fields.previous());
 }
 
 TEST(CharacterCursor, EmptyAndThreeCharacterTexts) {
@@ -196,29 +196,29 @@ TEST(CharacterCursor, EmptyAndThreeCharacterTexts) {
   CharacterCursor cursor(NewCharacterCursorImpl());
   cursor.setText(empty);
   EXPECT_EQ(cursor.characterCount(), 0);
-  EXPECT_EQ(cursor.next(), 0);
+  EXPECT_FALSE(cursor.next());
   EXPECT_EQ(cursor.bytePosition(), 0);
   EXPECT_EQ(cursor.characterLength(), -1);
   EXPECT_EQ(cursor.textLength(), 0);
-  EXPECT_EQ(cursor.isNotByte(0), 0);
+  EXPECT_FALSE(cursor.isNotByte(0));
 
   VormString abc("a1 ");
   cursor.setText(abc);
-  EXPECT_EQ(cursor.isAlpha(), 1);
-  EXPECT_EQ(cursor.next(), 1);
-  EXPECT_EQ(cursor.isDigit(), 1);
-  EXPECT_EQ(cursor.next(), 1);
-  EXPECT_EQ(cursor.isSpace(), 1);
-  EXPECT_EQ(cursor.isNotByte(0), 1);
-  EXPECT_EQ(cursor.next(), 1);
-  EXPECT_EQ(cursor.next(), 0);
+  EXPECT_TRUE(cursor.isAlpha());
+  EXPECT_TRUE(cursor.next());
+  EXPECT_TRUE(cursor.isDigit());
+  EXPECT_TRUE(cursor.next());
+  EXPECT_TRUE(cursor.isSpace());
+  EXPECT_TRUE(cursor.isNotByte(0));
+  EXPECT_TRUE(cursor.next());
+  EXPECT_FALSE(cursor.next());
   EXPECT_EQ(cursor.characterIndex(), 3);
   EXPECT_EQ(cursor.bytePosition(), 3);
-  EXPECT_EQ(cursor.isNotByte(0), 0);
-  EXPECT_EQ(cursor.notEquals('x'), 0);
-  EXPECT_EQ(cursor.isSpace(), 0);
+  EXPECT_FALSE(cursor.isNotByte(0));
+  EXPECT_FALSE(cursor.notEquals('x'));
+  EXPECT_FALSE(cursor.isSpace());
   cursor.reset();
-  EXPECT_EQ(cursor.equals('a'), 1);
+  EXPECT_TRUE(cursor.equals('a'));
 }
 
 TEST(CharacterCursor, DoubleByteCharactersAreOneUnit) {
@@ -232,15 +232,15 @@ TEST(CharacterCursor, DoubleByteCharactersAreOneUnit) {
   EXPECT_EQ(cursor.indexOf('x', 1), 2);
   EXPECT_EQ(cursor.indexOf('x', 2), -1);
   EXPECT_EQ(cursor.characterLength(), 2);
-  EXPECT_EQ(cursor.isAlpha(), 0);
-  EXPECT_EQ(cursor.toUpper(), 0);
-  EXPECT_EQ(cursor.toUpperWide(), 0);
+  EXPECT_FALSE(cursor.isAlpha());
+  EXPECT_FALSE(cursor.toUpper());
+  EXPECT_FALSE(cursor.toUpperWide());
   cursor.replaceBytes('y');  // one byte over two: refused
   EXPECT_EQ(text.str(), "\x82xx");
-  EXPECT_EQ(cursor.next(), 1);
-  EXPECT_EQ(cursor.toUpper(), 1);
+  EXPECT_TRUE(cursor.next());
+  EXPECT_TRUE(cursor.toUpper());
   EXPECT_EQ(text.str(), "\x82xX");
-  EXPECT_EQ(cursor.toUpper(), 0);  // already upper case
+  EXPECT_FALSE(cursor.toUpper());  // already upper case
 }
 
 TEST(CharacterCursor, LoneLeadByteAtTheEndStaysInsideTheText) {
@@ -265,10 +265,10 @@ TEST(CharacterCursor, Utf8StepsOverWholeCharactersAndCopiesOnWrite) {
   cursor.setText(text);
   EXPECT_EQ(cursor.characterCount(), 4);
   EXPECT_EQ(cursor.currentWide(), 0xE9u);
-  EXPECT_EQ(cursor.isWideAlpha(), 0);  // only ASCII letters are letters
-  EXPECT_EQ(cursor.equalsWide(0xE9), 1);
+  EXPECT_FALSE(cursor.isWideAlpha());  // only ASCII letters are letters
+  EXPECT_TRUE(cursor.equalsWide(0xE9));
   cursor.next();
-  EXPECT_EQ(cursor.toUpperWide(), 1);
+  EXPECT_TRUE(cursor.toUpperWide());
   cursor.next();
   EXPECT_EQ(cursor.bytePosition(), 3);
   EXPECT_EQ(cursor.characterLength(), 4);
@@ -287,11 +287,11 @@ TEST(FieldCursor, StepsBackAndForth) {
   VormString text(std::string("\x93\xFA,a"));
   FieldCursor cursor(NewFieldCursorImpl());
   cursor.setText(text);
-  EXPECT_EQ(cursor.previous(), 0);
-  EXPECT_EQ(cursor.next(), 1);
-  EXPECT_EQ(cursor.equals(','), 1);
+  EXPECT_FALSE(cursor.previous());
+  EXPECT_TRUE(cursor.next());
+  EXPECT_TRUE(cursor.equals(','));
   EXPECT_EQ(cursor.bytePosition(), 2);
-  EXPECT_EQ(cursor.previous(), 1);
+  EXPECT_TRUE(cursor.previous());
   EXPECT_EQ(cursor.bytePosition(), 0);
-  EXPECT_EQ(cursor.notEquals(','), 1);
+  EXPECT_TRUE(cursor.notEquals(','));
 }

@@ -7,11 +7,13 @@
 #include <string>
 #include <thread>
 
+#include "base/messageids.h"
 #include "base/status.h"
 #include "base/system/commandrunner.h"
 #include "base/tests/env_scope.h"
 #include "base/tests/resource_scope.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_processes.h"
 #include "platform/win/winerror.h"
 
 namespace {
@@ -48,10 +50,10 @@ TEST_F(CommandRunnerTest, CapturedOutput) {
   };
   for (const auto& c : cases) {
     VormString output("old");
-    VormStatus status(5, "old");
+    VormStatus status(kStatusNoActiveDocument, "old");
     RunCapturedCommand(c.command, output, status);
     EXPECT_EQ(output.str(), c.output) << c.command;
-    EXPECT_EQ(status.getCode(), 0) << c.command;
+    EXPECT_EQ(status.getCode(), kStatusOk) << c.command;
     EXPECT_EQ(status.getText().str(), "The command ran.");
   }
   EXPECT_TRUE(TempFolderIsEmpty());
@@ -81,7 +83,7 @@ TEST_F(CommandRunnerTest, FailuresKeepTheOutput) {
     testing::internal::CaptureStderr();
     RunCapturedCommand(c.command, output, status);
     std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status.getCode(), 62) << c.command;
+    EXPECT_EQ(status.getCode(), kStatusCommandFailed) << c.command;
     EXPECT_EQ(status.getText().str(), c.text);
     EXPECT_EQ(output.str(), c.output);
     EXPECT_EQ(log, std::string(c.text) + "\n");
@@ -128,10 +130,26 @@ TEST_F(CommandRunnerTest, TimeLimitFromSetting) {
   testing::internal::GetCapturedStderr();
   auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(seconds, 10);
-  EXPECT_EQ(status.getCode(), 62);
+  EXPECT_EQ(status.getCode(), kStatusCommandFailed);
   EXPECT_EQ(status.getText().str(), "Waiting for /bin/sh -c echo started; exec sleep 20  failed.\n" +
                                         SystemErrorText(ERROR_TIMEOUT).str());
   EXPECT_EQ(output.str(), "");
+}
+
+TEST_F(CommandRunnerTest, TimeLimitEndsWhatTheCommandStarted) {
+  // The shell starts a child in the background and goes on; past the time
+  // limit the child must end with it rather than live on unwatched.
+  EnvScope limit("VormCommandTimeLimit", "1");
+  const std::string pidFile = vorm::testing::NewFolder("background") + "/pid";
+  VormString output;
+  VormStatus status;
+  testing::internal::CaptureStderr();
+  RunCapturedCommand(VormString("sleep 30 & echo $! > '" + pidFile + "'; sleep 30"), output, status);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status.getCode(), 62);
+  const std::string pid = vorm::testing::ReadFile(pidFile);
+  ASSERT_FALSE(pid.empty());
+  EXPECT_TRUE(vorm::testing::ProcessEnds(std::stoi(pid))) << "the background child outlived the time limit";
 }
 
 TEST_F(CommandRunnerTest, ASettingNamesAnotherShell) {
@@ -152,26 +170,26 @@ TEST_F(CommandRunnerTest, ASettingNamesAnotherShell) {
     testing::internal::CaptureStderr();
     RunCapturedCommand("echo hello", output, status);
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status.getCode(), 62);
+    EXPECT_EQ(status.getCode(), kStatusCommandFailed);
     EXPECT_EQ(status.getText().str(),
               "Cannot start /nowhere/shell -c echo hello .\n" + SystemErrorText(ERROR_PATH_NOT_FOUND).str());
 
     status = OkStatus();
     RunDetachedCommand("true", status);
-    EXPECT_EQ(status.getCode(), 63);
+    EXPECT_EQ(status.getCode(), kStatusNotAvailable);
     EXPECT_EQ(status.getText().str(), "Cannot start: /nowhere/shell -c true");
   }
   EXPECT_TRUE(TempFolderIsEmpty());
 }
 
 TEST_F(CommandRunnerTest, SystemAndDetachedCommands) {
-  VormStatus status(3, "old");
+  VormStatus status(kStatusFileRefused, "old");
   RunSystemCommand("true", status);
   EXPECT_TRUE(status.isOk());
   testing::internal::CaptureStderr();
   RunSystemCommand("false", status);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed to run command false\n");
-  EXPECT_EQ(status.getCode(), 62);
+  EXPECT_EQ(status.getCode(), kStatusCommandFailed);
   EXPECT_EQ(status.getText().str(), "The command false failed.");
 
   std::string file = temp_ + "/detached";

@@ -6,6 +6,7 @@
 
 #include "base/system/directorylisting.h"
 #include "base/system/syscalls.h"
+#include "base/tests/processor_time.h"
 #include "platform/testsupport/test_folders.h"
 
 namespace {
@@ -96,11 +97,24 @@ TEST(SysCalls, StatusAndUtilities) {
   EXPECT_EQ(sysTruncate(5e9), 5000000000LL);
   EXPECT_STREQ(sysFindText("needle in hay", "in"), "in hay");
 
-  SysProcessTimes times;
-  EXPECT_EQ(sysTimes(times), 0);
-  EXPECT_GE(times.userTicks, 0);
   SysTimeValue now;
   EXPECT_EQ(sysGetTimeOfDay(now), 0);
   EXPECT_GT(now.seconds, 1600000000);
   EXPECT_EQ(now.microseconds % 1000, 0);
+}
+
+TEST(SysCalls, ProcessTimesCountTicksOfTheProcessorTimeUsed) {
+  // A quarter of a second of processor time is 15 ticks of 1/60 second; each
+  // reading may lose part of a tick in its user and its kernel count.
+  const double first = ProcessorSeconds();
+  SysProcessTimes before;
+  ASSERT_EQ(sysTimes(before), 0);
+  UseProcessorTime(0.25);
+  SysProcessTimes after;
+  ASSERT_EQ(sysTimes(after), 0);
+  const double used = ProcessorSeconds() - first;
+  const int ticks = after.userTicks + after.kernelTicks - before.userTicks - before.kernelTicks;
+  EXPECT_GE(ticks, 15 - 2);
+  EXPECT_LE(ticks, static_cast<int>(used * 60) + 2);
+  EXPECT_GT(after.userTicks, before.userTicks);  // a busy loop is user time
 }

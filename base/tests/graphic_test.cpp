@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/status.h"
 #include "base/system/graphic.h"
@@ -37,7 +38,7 @@ TEST(GraphicSize, ConvertsByTheFixedTable) {
 }
 
 TEST(VormGraphic, WritesItsImageText) {
-  VormStatus status(5, "x");
+  VormStatus status(kStatusNoActiveDocument, "x");
   VormGraphic graphic("my pic\\a.gif", VormGraphic::Gif, GraphicSize(2, 3.5f, Centimeters));
   EXPECT_EQ(graphic.writeImage(status).str(), " my\\x20pic\\x5Ca.gif gif 2.000 3.500 1");
   EXPECT_TRUE(status.isOk());
@@ -62,19 +63,19 @@ TEST(VormGraphic, ReadsImageTexts) {
       {"pic.gif gif 2 3 1", 0, 0, "pic.gif", 4, 2.0f, 1},
       {"pic.gif bmp 2 3 1:more", 0, 0, "pic.gif", 5, 2.0f, 1},
       {"my\\x20pic.png png 2.5 3 0", 0, 0, "my pic.png", 6, 2.5f, 0},
-      {"pic.gif tif 2 3 1", 35, 40297, "pic.gif", 8, 1.0f, 0},
-      {"pic.gif gif", 35, 40297, "pic.gif", 8, 1.0f, 0},
-      {"pic.gif gif 2", 35, 40424, "pic.gif", 4, 1.0f, 0},
-      {"pic.gif gif 2 3 ", 35, 40425, "pic.gif", 4, 1.0f, 0},
-      {"pic.gif", 35, 40426, "", 8, 1.0f, 0},
+      {"pic.gif tif 2 3 1", kStatusUnreadableForm, kMsgPictureFormatUnknown, "pic.gif", 8, 1.0f, 0},
+      {"pic.gif gif", kStatusUnreadableForm, kMsgPictureFormatUnknown, "pic.gif", 8, 1.0f, 0},
+      {"pic.gif gif 2", kStatusUnreadableForm, kMsgPictureSizeMissing, "pic.gif", 4, 1.0f, 0},
+      {"pic.gif gif 2 3 ", kStatusUnreadableForm, kMsgPictureUnitMissing, "pic.gif", 4, 1.0f, 0},
+      {"pic.gif", kStatusUnreadableForm, kMsgPictureNameMissing, "", 8, 1.0f, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.image);
     VormStatus status;
     VormGraphic graphic(status, c.image);
     EXPECT_EQ(status.getCode(), c.code);
-    if (c.code != 0) {
-      EXPECT_TRUE(status == VormStatus(35, c.message));
+    if (c.code != kStatusOk) {
+      EXPECT_TRUE(status == VormStatus(kStatusUnreadableForm, c.message));
     }
     EXPECT_EQ(graphic.getFilename().str(), c.name);
     EXPECT_EQ(graphic.getFormat(), c.format);

@@ -8,19 +8,13 @@
 #include <vector>
 
 #include "base/helptopics.h"
+#include "base/messageids.h"
 #include "base/tests/env_scope.h"
 #include "base/tests/resource_scope.h"
+#include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
-#include "platform/win/driver_scripted.h"
 
 namespace {
-
-std::shared_ptr<vorm::win::ScriptedDriver> Script(const std::string& text) {
-  auto driver = vorm::win::ScriptedDriver::FromText(text);
-  driver->SetFailureHandler([](const std::string& message) { ADD_FAILURE() << "dialog driver: " << message; });
-  vorm::win::SetDialogDriver(driver);
-  return driver;
-}
 
 class HelpTopicsTest : public ::testing::Test {
  protected:
@@ -51,12 +45,22 @@ class HelpTopicsTest : public ::testing::Test {
   std::string home_ = vorm::testing::NewFolder("home");
   std::string bin_ = vorm::testing::NewFolder("bin");
   std::string opened_ = vorm::testing::NewFolder("viewer") + "/opened";
-  ResourceScope resources_{{57000, "VORM_HOME"},     {57105, "help"},           {57106, "vormhelp.ini"},
-                           {57107, "Topics"},        {60001, "Editor"},         {60002, "Missing"},
-                           {60003, "Outside"},       {60004, "Rooted"},         {60005, "Gone"},
-                           {60006, "Linked"},        {58001, "No help for %1."}, {58002, "Cannot find %1."},
-                           {40489, "(unavailable)"}, {40007, "%1"},             {58144, "VormWord"},
-                           {40536, "Cannot start: "}};
+  ResourceScope resources_{{kResHomeVariable, "VORM_HOME"},
+                           {kResHelpFolder, "help"},
+                           {kResHelpIndexFileName, "vormhelp.ini"},
+                           {kResHelpIndexSection, "Topics"},
+                           {60001, "Editor"},
+                           {60002, "Missing"},
+                           {60003, "Outside"},
+                           {60004, "Rooted"},
+                           {60005, "Gone"},
+                           {60006, "Linked"},
+                           {kMsgNoHelpForTopic, "No help for %1."},
+                           {kMsgHelpFileNotFound, "Cannot find %1."},
+                           {kMsgStatusNotAvailable, "(unavailable)"},
+                           {kMsgInBrackets, "%1"},
+                           {kMsgBoxCaption, "VormWord"},
+                           {kMsgProgramNotStarted, "Cannot start: "}};
   EnvScope homeSetting_{"VORM_HOME", home_};
   EnvScope path_{"PATH", bin_ + ":/usr/bin:/bin"};
 };
@@ -86,7 +90,7 @@ TEST_F(HelpTopicsTest, FailuresAreShown) {
       {60006, "Cannot find " + home_ + "/help/link.html. (unavailable)"},
   };
   for (const auto& c : cases) {
-    auto driver = Script("messagebox ok\n");
+    auto driver = vorm::testing::ScriptDialogs("messagebox ok\n");
     ShowHelpTopic(c.topic);
     auto transcript = driver->Transcript();
     ASSERT_EQ(transcript.size(), 1u) << c.topic;
@@ -98,7 +102,7 @@ TEST_F(HelpTopicsTest, FailuresAreShown) {
 
 TEST_F(HelpTopicsTest, NoViewer) {
   EnvScope path("PATH", vorm::testing::NewFolder("empty"));
-  auto driver = Script("messagebox ok\n");
+  auto driver = vorm::testing::ScriptDialogs("messagebox ok\n");
   ShowHelpTopic(60001);
   auto transcript = driver->Transcript();
   ASSERT_EQ(transcript.size(), 1u);
@@ -112,6 +116,20 @@ TEST_F(HelpTopicsTest, TheHelpFolderIsWorkedOutOnce) {
   EnvScope moved("VORM_HOME", vorm::testing::NewFolder("elsewhere"));
   ShowHelpTopic(60001);
   EXPECT_EQ(Opened(), "1\n" + home_ + "/help/My Help.html\n");
+}
+
+TEST_F(HelpTopicsTest, ANamedTopicIsOpenedOrNamedInTheMessage) {
+  HelpTopicMap()["Editor help"] = 60001;
+  auto driver = vorm::testing::ScriptDialogs("messagebox ok\n");
+  ShowNamedHelpTopic("No Such Topic");
+  auto transcript = driver->Transcript();
+  ASSERT_EQ(transcript.size(), 1u);
+  EXPECT_EQ(transcript[0].text, "No help for No Such Topic. (unavailable)");
+  EXPECT_EQ(HelpTopicMap().count("No Such Topic"), 1u);  // looked up as any name is
+
+  ShowNamedHelpTopic("Editor help");
+  EXPECT_EQ(Opened(), "1\n" + home_ + "/help/My Help.html\n");
+  HelpTopicMap().clear();
 }
 
 TEST(HelpTopicMap, UnknownNamesGiveTopicZero) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "base/kq/conversions.h"
@@ -35,12 +36,72 @@ TEST(KQ_Conversions, FloatsInABase) {
   EXPECT_EQ(KQ_Image(-0.5f, 10, 3, false), "-0.500");
   EXPECT_EQ(KQ_Image(0.0f, 10, 3, false), "0.000");
   EXPECT_EQ(KQ_Image(1.0f / 3.0f, 10, 3, true), "+0.333");  // truncated
-  EXPECT_EQ(KQ_Image(1e20f, 10, 1, false), "2147483647.0");
+  EXPECT_EQ(KQ_Image(1e20f, 10, 1, false), "100000002004087734272.0");  // every digit of the float
   EXPECT_FLOAT_EQ(KQ_FloatValue("-.5", 10), -0.5f);
   EXPECT_FLOAT_EQ(KQ_FloatValue(".5", 10), 0.5f);
   EXPECT_FLOAT_EQ(KQ_FloatValue("12.25", 10), 12.25f);
   EXPECT_FLOAT_EQ(KQ_FloatValue("a.8", 16), 10.5f);
   EXPECT_FLOAT_EQ(KQ_FloatValue("", 10), 0.0f);
+}
+
+TEST(KQ_Conversions, NumbersBeyond32BitsKeepTheirValue) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double value;
+    int base;
+    bool plus;
+    std::string image;
+  } images[] = {
+      {2147483648.0, 10, false, "2147483648.000"},
+      {1099511627776.0, 10, false, "1099511627776.000"},
+      {1e15, 10, false, "1000000000000000.000"},
+      {-2147483649.0, 10, false, "-2147483649.000"},
+      {-1e15, 10, true, "-1000000000000000.000"},
+      {1e20, 10, false, "100000000000000000000.000"},
+      {0x1p70, 16, false, "400000000000000000.000"},
+      {0x1p70 + 0x1p20, 2, false, "1" + std::string(49, '0') + "1" + std::string(20, '0') + ".000"},
+      {1234567.125, 10, true, "+1234567.125"},
+      {2.9, 10, false, "2.900"},
+      {0.1, 10, false, "0.100"},
+      {-0.5, 10, false, "-0.500"},
+      {2.0005, 10, false, "2.000"},  // truncated
+      {1.0 / 3.0, 10, false, "0.333"},
+      {-0.0, 10, false, "0.000"},
+      {nan, 10, true, "nan"},
+      {inf, 10, true, "+inf"},
+      {-inf, 10, false, "-inf"},
+  };
+  for (const auto& c : images) {
+    SCOPED_TRACE(c.image);
+    EXPECT_EQ(KQ_Image(c.value, c.base, 3, c.plus), c.image);
+  }
+
+  struct Text {
+    std::string text;
+    int base;
+    double value;
+  } texts[] = {
+      {"2147483648", 10, 2147483648.0},
+      {"1099511627776", 10, 1099511627776.0},
+      {"1000000000000000", 10, 1e15},
+      {"-1000000000000000.5", 10, -1000000000000000.5},
+      {" 2.9", 10, 2.9},
+      {"+.5", 10, 0.5},
+      {"10000000000000000000000", 16, 0x1p88},
+      {"1" + std::string(400, '0'), 10, inf},
+      {"1" + std::string(300, '0'), 16, inf},
+      {std::string(400, '0') + "1", 16, 1.0},  // no NaN from zero digits past the range
+      {"1e5", 10, 245.0},                        // no exponents: 'e' is a digit worth 14
+  };
+  for (const auto& c : texts) {
+    SCOPED_TRACE(c.text.substr(0, 30));
+    EXPECT_EQ(KQ_FloatValue(c.text.c_str(), c.base), c.value);
+  }
+
+  // A number of up to fifteen digits reads back from its own text.
+  for (double value : {2147483648.0, 1e15, -98765432109.875, 0.1, 2.675, 1234.5})
+    EXPECT_EQ(KQ_FloatValue(KQ_Image(value, 10, 3, false).c_str(), 10), value) << value;
 }
 
 TEST(KQ_Conversions, CharactersAndDigits) {

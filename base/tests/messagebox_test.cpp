@@ -4,19 +4,13 @@
 #include <vector>
 
 #include "base/messagebox.h"
+#include "base/messageids.h"
 #include "base/status.h"
 #include "base/tests/resource_scope.h"
-#include "platform/win/driver_scripted.h"
+#include "platform/testsupport/test_dialogs.h"
 #include "platform/win/messagebox.h"
 
 namespace {
-
-std::shared_ptr<vorm::win::ScriptedDriver> Script(const std::string& text) {
-  auto driver = vorm::win::ScriptedDriver::FromText(text);
-  driver->SetFailureHandler([](const std::string& message) { ADD_FAILURE() << "dialog driver: " << message; });
-  vorm::win::SetDialogDriver(driver);
-  return driver;
-}
 
 std::vector<std::string> Pieces(const std::vector<VormString>& array) {
   std::vector<std::string> out;
@@ -26,10 +20,10 @@ std::vector<std::string> Pieces(const std::vector<VormString>& array) {
 
 class MessageBoxTest : public ::testing::Test {
  protected:
-  ResourceScope resources_{{58144, "VormWord"},
-                           {40007, "(%1)"},
-                           {40523, "A command failed."},
-                           {40524, "Unknown error."},
+  ResourceScope resources_{{kMsgBoxCaption, "VormWord"},
+                           {kMsgInBrackets, "(%1)"},
+                           {kMsgStatusCommandFailed, "A command failed."},
+                           {kMsgStatusError, "Unknown error."},
                            {40100, "Replace %1 with %2?"},
                            {40101, "Three: %3"}};
 };
@@ -37,7 +31,7 @@ class MessageBoxTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(MessageBoxTest, BoxesCarryTheirStyleCaptionAndText) {
-  auto driver = Script(
+  auto driver = vorm::testing::ScriptDialogs(
       "messagebox ok\nmessagebox ok\nmessagebox ok\nmessagebox yes\nmessagebox no\nmessagebox ok\n"
       "messagebox cancel\n");
   EXPECT_EQ(ShowInformation(40100, "a", "b"), IDOK);
@@ -71,9 +65,9 @@ TEST_F(MessageBoxTest, BoxesCarryTheirStyleCaptionAndText) {
 }
 
 TEST_F(MessageBoxTest, StatusShowsItsTextAndCodeMessage) {
-  auto driver = Script("messagebox ok\nmessagebox ok\nmessagebox ok\n");
-  VormStatus(62, "Copy failed.").show();
-  VormStatus(63, 99999).show();  // a missing message: one blank, then the code message
+  auto driver = vorm::testing::ScriptDialogs("messagebox ok\nmessagebox ok\nmessagebox ok\n");
+  VormStatus(kStatusCommandFailed, "Copy failed.").show();
+  VormStatus(kStatusNotAvailable, 99999).show();  // a missing message: one blank, then the code message
   VormStatus(-1, "x").show();
   auto transcript = driver->Transcript();
   ASSERT_EQ(transcript.size(), 3u);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -18,6 +19,7 @@ constexpr size_t npos = std::string::npos;
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+bool IsHeader(const std::string& path) { return path.size() > 2 && path.compare(path.size() - 2, 2, ".h") == 0; }
 
 // The text with comments and the contents of text and character literals
 // blanked (line breaks kept), so positions and line numbers stay as they were.
@@ -121,18 +123,25 @@ std::vector<Arg> SplitArgs(const std::string& code, size_t open, size_t close) {
   return args;
 }
 
-std::vector<std::string> Words(const std::string& text) {
-  std::vector<std::string> words;
+// The words of a text with their offsets.
+std::vector<std::pair<std::string, size_t>> WordsAt(const std::string& text) {
+  std::vector<std::pair<std::string, size_t>> words;
   for (size_t i = 0; i < text.size();) {
     if (IsWordChar(text[i])) {
       size_t j = i;
       while (j < text.size() && IsWordChar(text[j])) ++j;
-      words.push_back(text.substr(i, j - i));
+      words.emplace_back(text.substr(i, j - i), i);
       i = j;
     } else {
       ++i;
     }
   }
+  return words;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  for (auto& [word, offset] : WordsAt(text)) words.push_back(std::move(word));
   return words;
 }
 
@@ -248,9 +257,15 @@ struct LoopVariable {
   size_t scopeBegin = 0, scopeEnd = 0;
 };
 
+// A message number and the place where it is written as a number.
+struct Literal {
+  unsigned id = 0;
+  std::string writtenAt;  // "path:line"
+};
+
 struct Constant {
   size_t at = 0;
-  std::vector<unsigned> values;
+  std::vector<Literal> values;
 };
 
 struct File {
@@ -267,6 +282,17 @@ struct File {
     return path + ":" + std::to_string(line);
   }
 };
+
+// A source with its comments and literals blanked and its lines found.
+File Blanked(const SourceText& source) {
+  File file;
+  file.path = source.path;
+  file.code = Blank(source.text);
+  file.lineStarts.push_back(0);
+  for (size_t i = 0; i < file.code.size(); ++i)
+    if (file.code[i] == '\n') file.lineStarts.push_back(i + 1);
+  return file;
+}
 
 // The end of the statement or block that starts at `from`.
 size_t StatementEnd(const std::string& code, size_t from) {
@@ -311,7 +337,10 @@ std::pair<size_t, size_t> FunctionScope(const std::string& code, size_t close) {
   return {0, 0};
 }
 
-void ReadConstants(File& file) {
+// The values of a name in a constant's initialiser, or null.
+using NameLookup = std::function<const std::vector<Literal>*(const std::string& name, size_t at)>;
+
+void ReadConstants(File& file, const NameLookup& lookup) {
   const std::string& code = file.code;
   for (size_t i = 0; (i = code.find("unsigned", i)) != npos;) {
     const size_t at = i;
@@ -354,13 +383,20 @@ void ReadConstants(File& file) {
       if (end == npos) continue;
       valueText = code.substr(k, end - k);
     }
+    const size_t valueBegin = array ? k + 1 : k;
     bool plain = true;
-    for (const std::string& word : Words(valueText)) {
-      std::optional<unsigned> value = Number(word);
-      if (value) constant.values.push_back(*value);
-      else plain = false;
+    size_t words = 0;
+    for (const auto& [word, offset] : WordsAt(valueText)) {
+      ++words;
+      if (std::optional<unsigned> value = Number(word)) {
+        constant.values.push_back({*value, file.where(valueBegin + offset)});
+      } else if (const std::vector<Literal>* named = lookup(word, at)) {
+        constant.values.insert(constant.values.end(), named->begin(), named->end());
+      } else {
+        plain = false;
+      }
     }
-    if (!plain || constant.values.empty() || (!array && constant.values.size() != 1)) continue;
+    if (!plain || constant.values.empty() || (!array && words != 1)) continue;
     file.constants[name] = constant;
   }
 }
@@ -394,7 +430,7 @@ void ReadScopes(File& file) {
 }
 
 struct Resolved {
-  std::vector<unsigned> values;
+  std::vector<Literal> values;
   std::vector<const Parameter*> parameters;
   bool isId = false;
 };
@@ -403,20 +439,28 @@ class Scanner {
  public:
   explicit Scanner(const std::vector<SourceText>& sources) : takers_(Primitives()) {
     for (const SourceText& source : sources) {
-      File file;
-      file.path = source.path;
-      file.code = Blank(source.text);
-      file.lineStarts.push_back(0);
-      for (size_t i = 0; i < file.code.size(); ++i)
-        if (file.code[i] == '\n') file.lineStarts.push_back(i + 1);
+      File file = Blanked(source);
       file.calls = FindCalls(file.code);
-      ReadConstants(file);
       ReadScopes(file);
-      const bool header = file.path.size() > 2 && file.path.compare(file.path.size() - 2, 2, ".h") == 0;
-      if (header)
-        for (const auto& [name, constant] : file.constants) headerConstants_[name].push_back(constant.values);
       files_.push_back(std::move(file));
     }
+    // The constants of headers first, since any file may use them; a header's
+    // constant may be made of another header's, so until no more are found.
+    for (size_t round = 0; round < 20; ++round) {
+      std::map<std::string, std::vector<std::vector<Literal>>> found;
+      for (File& file : files_) {
+        if (!IsHeader(file.path)) continue;
+        file.constants.clear();
+        ReadConstants(file, [&](const std::string& name, size_t) { return shared(name); });
+        for (const auto& [name, constant] : file.constants) found[name].push_back(constant.values);
+      }
+      const bool complete = found.size() == headerConstants_.size();
+      headerConstants_ = std::move(found);
+      if (complete) break;
+    }
+    for (File& file : files_)
+      if (!IsHeader(file.path))
+        ReadConstants(file, [&](const std::string& name, size_t at) { return constant(file, name, at); });
   }
 
   std::vector<MessageUse> run() {
@@ -445,7 +489,7 @@ class Scanner {
     for (const std::string& word : Words(text)) {
       if (std::isdigit(static_cast<unsigned char>(word[0]))) {
         if (std::optional<unsigned> value = Number(word)) {
-          resolved.values.push_back(*value);
+          resolved.values.push_back({*value, file.where(arg.begin)});
           any = true;
         }
         continue;
@@ -460,7 +504,7 @@ class Scanner {
       std::string name = word;
       for (const LoopVariable& loop : file.loops)
         if (loop.name == word && loop.scopeBegin <= arg.begin && arg.begin <= loop.scopeEnd) name = loop.array;
-      if (const std::vector<unsigned>* values = constant(file, name, arg.begin)) {
+      if (const std::vector<Literal>* values = constant(file, name, arg.begin)) {
         resolved.values.insert(resolved.values.end(), values->begin(), values->end());
         any = true;
       }
@@ -478,12 +522,16 @@ class Scanner {
     return found;
   }
 
-  const std::vector<unsigned>* constant(const File& file, const std::string& name, size_t at) const {
+  const std::vector<Literal>* constant(const File& file, const std::string& name, size_t at) const {
     auto own = file.constants.find(name);
     if (own != file.constants.end() && own->second.at < at) return &own->second.values;
-    auto shared = headerConstants_.find(name);
-    if (shared != headerConstants_.end() && shared->second.size() == 1) return &shared->second.front();
-    return nullptr;
+    return shared(name);
+  }
+
+  // A constant of a header, when only one header has that name.
+  const std::vector<Literal>* shared(const std::string& name) const {
+    auto found = headerConstants_.find(name);
+    return found != headerConstants_.end() && found->second.size() == 1 ? &found->second.front() : nullptr;
   }
 
   static int Inserts(const Taker& taker, const Call& call) {
@@ -512,9 +560,14 @@ class Scanner {
       if (IsDeclaration(arg.text)) {
         // A default number of a wrapper's parameter is used by its callers.
         size_t equals = arg.text.find('=');
-        if (uses != nullptr && taker.wrapper && equals != npos)
-          if (std::optional<unsigned> value = Number(Trim(arg.text.substr(equals + 1))))
-            uses->push_back({*value, taker.inserts, file.where(arg.begin)});
+        if (uses != nullptr && taker.wrapper && equals != npos) {
+          const std::string value = Trim(arg.text.substr(equals + 1));
+          if (std::optional<unsigned> id = Number(value))
+            uses->push_back({*id, taker.inserts, file.where(arg.begin), file.where(arg.begin)});
+          else if (const std::vector<Literal>* named = constant(file, value, arg.begin))
+            for (const Literal& literal : *named)
+              uses->push_back({literal.id, taker.inserts, file.where(arg.begin), literal.writtenAt});
+        }
         continue;
       }
       Resolved resolved = resolve(file, arg);
@@ -525,18 +578,54 @@ class Scanner {
         takers_[parameter->function] = {parameter->index, InsertRule::None, inserts, true};
       }
       if (uses != nullptr)
-        for (unsigned value : resolved.values) uses->push_back({value, inserts, file.where(arg.begin)});
+        for (const Literal& literal : resolved.values)
+          uses->push_back({literal.id, inserts, file.where(arg.begin), literal.writtenAt});
     }
   }
 
   std::vector<File> files_;
-  std::map<std::string, std::vector<std::vector<unsigned>>> headerConstants_;
+  std::map<std::string, std::vector<std::vector<Literal>>> headerConstants_;
   std::map<std::string, Taker> takers_;
 };
+
+bool HasNumber(const std::string& text) {
+  for (const std::string& word : Words(text))
+    if (std::isdigit(static_cast<unsigned char>(word[0])) != 0) return true;
+  return false;
+}
 
 }  // namespace
 
 std::vector<MessageUse> FindMessageUses(const std::vector<SourceText>& sources) { return Scanner(sources).run(); }
+
+std::vector<std::string> FindStatusCodeNumbers(const std::vector<SourceText>& sources) {
+  static const std::regex compared(R"(getCode\s*\(\s*\)\s*[=!]=\s*-?\d|\b\d+\s*[=!]=\s*[\w.>-]*getCode\s*\()");
+  std::vector<std::string> found;
+  for (const SourceText& source : sources) {
+    const File file = Blanked(source);
+    for (const Call& call : FindCalls(file.code))
+      if ((call.callee == "VormStatus" || call.callee == "setCode") && !call.args.empty() &&
+          !IsDeclaration(call.args[0].text) && HasNumber(call.args[0].text))
+        found.push_back(file.where(call.args[0].begin));
+    for (auto it = std::sregex_iterator(file.code.begin(), file.code.end(), compared); it != std::sregex_iterator();
+         ++it)
+      found.push_back(file.where(static_cast<size_t>(it->position())));
+  }
+  return found;
+}
+
+std::vector<NamedNumber> ReadNamedNumbers(const std::string& headerText) {
+  static const std::regex named(R"(^\s*inline\s+constexpr\s+(int|unsigned)\s+(\w+)\s*=\s*(-?\d+)u?\s*;)");
+  std::vector<NamedNumber> numbers;
+  std::istringstream lines(headerText);
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    std::smatch match;
+    if (std::regex_search(line, match, named))
+      numbers.push_back({match[2], match[1] == "int", std::stol(match[3]), number});
+  }
+  return numbers;
+}
 
 std::vector<SourceText> ReadSources(const std::string& root, const std::vector<std::string>& folders) {
   namespace fs = std::filesystem;

@@ -18,9 +18,15 @@
 //   a message number (Tell, Setting, FindBoundObject ...): its calls are
 //   followed the same way, repeatedly, and a default value of the parameter
 //   counts as used.
+// - A constant may itself be made of the names of a header's constants
+//   (`const unsigned kTopics[] = {kResTopicA, kResTopicB};`), and so may a
+//   parameter's default value.
 // The inserts of a call are its arguments after the number (for
 // ShowFormattedMessage, without the box type and help context); a wrapper's
-// calls have the inserts of the call inside it.
+// calls have the inserts of the call inside it. Each number found carries the
+// place where it is written as a number: the call itself for a bare number,
+// else the constant's definition. The code names every number in
+// base/messageids.h, so that is where each must be written.
 #pragma once
 
 #include <string>
@@ -36,10 +42,26 @@ struct SourceText {
 struct MessageUse {
   unsigned id = 0;
   int inserts = 0;
-  std::string where;  // "path:line"
+  std::string where;      // "path:line" of the call
+  std::string writtenAt;  // "path:line" where the number is written
 };
 
 std::vector<MessageUse> FindMessageUses(const std::vector<SourceText>& sources);
+
+// Where a status code is written as a number: the first argument of a
+// VormStatus construction or of setCode, and a number compared with getCode().
+// Returns "path:line" of each.
+std::vector<std::string> FindStatusCodeNumbers(const std::vector<SourceText>& sources);
+
+// A constant of the header of names: `inline constexpr int|unsigned NAME = N;`.
+struct NamedNumber {
+  std::string name;
+  bool isStatusCode = false;  // an int: a status code; else a message number
+  long value = 0;
+  int line = 0;
+};
+
+std::vector<NamedNumber> ReadNamedNumbers(const std::string& headerText);
 
 // The .h and .cpp files of the folders (relative to `root`) that exist,
 // test folders left out; paths relative to `root`.

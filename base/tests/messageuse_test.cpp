@@ -10,7 +10,10 @@
 namespace {
 
 using vorm::testing::FindMessageUses;
+using vorm::testing::FindStatusCodeNumbers;
 using vorm::testing::MessageUse;
+using vorm::testing::NamedNumber;
+using vorm::testing::ReadNamedNumbers;
 using vorm::testing::SourceText;
 
 // (number, inserts) of every use found in one file.
@@ -71,4 +74,61 @@ TEST(MessageUseScan, TakesAConstantFromItsHeaderAndNamesWhereItIsUsed) {
   EXPECT_EQ(uses[0].id, 40030u);
   EXPECT_EQ(uses[0].inserts, 1);
   EXPECT_EQ(uses[0].where, "x.cpp:2");
+}
+
+TEST(MessageUseScan, SaysWhereEachNumberIsWritten) {
+  std::vector<MessageUse> uses = FindMessageUses(
+      {{"ids.h", "inline constexpr unsigned kMsgA = 40040;\ninline constexpr unsigned kMsgB = 40041;\n"},
+       {"x.cpp",
+        "const unsigned kTopics[] = {kMsgA, kMsgB};\n"
+        "constexpr unsigned kLocal = 40043;\n"
+        "void F() {\n"
+        "  for (unsigned t : kTopics) LoadResourceString(t);\n"
+        "  ShowError(40042);\n"
+        "  ShowError(kLocal);\n"
+        "}\n"}});
+  std::vector<std::pair<unsigned, std::string>> found;
+  for (const MessageUse& use : uses) found.emplace_back(use.id, use.where + " " + use.writtenAt);
+  EXPECT_EQ(found, (std::vector<std::pair<unsigned, std::string>>{{40040, "x.cpp:4 ids.h:1"},
+                                                                   {40041, "x.cpp:4 ids.h:2"},
+                                                                   {40042, "x.cpp:5 x.cpp:5"},
+                                                                   {40043, "x.cpp:6 x.cpp:2"}}));
+}
+
+TEST(MessageUseScan, FindsStatusCodesWrittenAsNumbers) {
+  struct Case {
+    const char* code;
+    size_t found;
+  } cases[] = {
+      {"s = VormStatus(62, 40001);", 1},
+      {"VormStatus inner(63, text);", 1},
+      {"throw VormStatus(-1, text);", 1},
+      {"status.setCode(12);", 1},
+      {"if (status.getCode() == 39 || 61 != other.getCode()) return;", 2},
+      {"s = VormStatus(kStatusCommandFailed, 40001); s.setCode(code);", 0},
+      {"if (status.getCode() == kStatusOk) return;", 0},
+      {"VormStatus(int code, unsigned messageId);", 0},
+      {"// VormStatus(62, x)\nVormStatus(kStatusOk, \"VormStatus(1, x)\");", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FindStatusCodeNumbers({{"a.cpp", c.code}}).size(), c.found) << c.code;
+  EXPECT_EQ(FindStatusCodeNumbers({{"a.cpp", "\n\n  status = VormStatus(5, x);\n"}}),
+            std::vector<std::string>{"a.cpp:3"});
+}
+
+TEST(MessageUseScan, ReadsTheNamesOfAHeader) {
+  std::vector<NamedNumber> names = ReadNamedNumbers(
+      "// kStatusOk = 0 in a comment\n"
+      "inline constexpr int kStatusOk = 0;  // success\n"
+      "#pragma once\n"
+      "inline constexpr unsigned kMsgA = 40040;\n"
+      "constexpr unsigned kLocal = 1;\n");
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0].name, "kStatusOk");
+  EXPECT_TRUE(names[0].isStatusCode);
+  EXPECT_EQ(names[0].value, 0);
+  EXPECT_EQ(names[0].line, 2);
+  EXPECT_EQ(names[1].name, "kMsgA");
+  EXPECT_FALSE(names[1].isStatusCode);
+  EXPECT_EQ(names[1].value, 40040);
+  EXPECT_EQ(names[1].line, 4);
 }

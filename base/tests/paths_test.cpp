@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/status.h"
 #include "base/system/paths.h"
@@ -97,20 +98,20 @@ TEST(Paths, CopyLinkedFile) {
 
   ::testing::internal::CaptureStderr();
   VormStatus status;
-  CopyLinkedFile(VormString(source), VormString(existing), 0, status);
-  EXPECT_EQ(status.getCode(), 62);
+  CopyLinkedFile(VormString(source), VormString(existing), false, status);
+  EXPECT_EQ(status.getCode(), kStatusCommandFailed);
   EXPECT_EQ(vorm::testing::ReadFile(existing), "old");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "Failed to copy file (destination file already exists): " + source + " to " + existing + "\n");
 
   status = OkStatus();
-  CopyLinkedFile(VormString(source), VormString(existing), 1, status);
+  CopyLinkedFile(VormString(source), VormString(existing), true, status);
   EXPECT_TRUE(status.isOk());
   EXPECT_EQ(vorm::testing::ReadFile(existing), "new");
 
   ::testing::internal::CaptureStderr();
-  CopyLinkedFile(VormString(folder + "/none.txt"), VormString(folder + "/to.txt"), 1, status);
-  EXPECT_EQ(status.getCode(), 62);
+  CopyLinkedFile(VormString(folder + "/none.txt"), VormString(folder + "/to.txt"), true, status);
+  EXPECT_EQ(status.getCode(), kStatusCommandFailed);
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("Failed to copy file (destination file doesn't exist): "),
             std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(folder + "/to.txt"));
@@ -118,7 +119,7 @@ TEST(Paths, CopyLinkedFile) {
   // A copy that fails is not reported as success.
   ::testing::internal::CaptureStderr();
   status = OkStatus();
-  CopyLinkedFile(VormString(source), VormString(folder + "/no/such/folder/x.txt"), 1, status);
+  CopyLinkedFile(VormString(source), VormString(folder + "/no/such/folder/x.txt"), true, status);
   ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(status.getCode(), 62);
+  EXPECT_EQ(status.getCode(), kStatusCommandFailed);
 }

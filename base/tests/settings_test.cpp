@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/messageids.h"
 #include "base/settings.h"
 #include "base/settingstore.h"
 #include "base/tests/resource_scope.h"
@@ -49,7 +50,10 @@ class SettingsTest : public ::testing::Test {
   std::string OwnFile() const { return home_ + "/" + user_ + "/vorm.ini"; }
   std::string SharedFile() const { return userData_ + "/vorm.ini"; }
 
-  ResourceScope resources_{{57000, "VORM_HOME"}, {57002, "USER_DATA"}, {57004, "Settings"}, {57100, "vorm.ini"}};
+  ResourceScope resources_{{kResHomeVariable, "VORM_HOME"},
+                           {kResUserDataVariable, "USER_DATA"},
+                           {kResSettingsSection, "Settings"},
+                           {kResSettingsFileName, "vorm.ini"}};
   std::string home_, userData_, user_;
 };
 
@@ -77,12 +81,12 @@ TEST_F(SettingsTest, LookupOrderIsOverrideRegistryFileThenEnvironment) {
   struct Case {
     const char* name;
     const char* value;
-    int found;
+    bool found;
   } cases[] = {
-      {"A", "override", 1}, {"B", "registry", 1}, {"C", "file", 1}, {"D", "environment", 1},
-      {"E", "", 1},  // an empty variable is found, with an empty value
-      {"d", "environment", 1},  // the environment ignores case
-      {"Nothing", "", 0},
+      {"A", "override", true}, {"B", "registry", true}, {"C", "file", true}, {"D", "environment", true},
+      {"E", "", true},  // an empty variable is found, with an empty value
+      {"d", "environment", true},  // the environment ignores case
+      {"Nothing", "", false},
   };
   for (const auto& c : cases) {
     EnvironmentVariable setting{VormString(c.name)};
@@ -94,7 +98,7 @@ TEST_F(SettingsTest, LookupOrderIsOverrideRegistryFileThenEnvironment) {
   ::unsetenv("E");
 
   EnvironmentVariable empty{VormString()};
-  EXPECT_EQ(empty.isDefined(), 0);
+  EXPECT_FALSE(empty.isDefined());
   EXPECT_TRUE(EnvironmentVariable(VormString("A")) == EnvironmentVariable(VormString("A")));
   EXPECT_TRUE(EnvironmentVariable(VormString("A")) != EnvironmentVariable(VormString("B")));
 }
@@ -102,7 +106,8 @@ TEST_F(SettingsTest, LookupOrderIsOverrideRegistryFileThenEnvironment) {
 TEST_F(SettingsTest, WithoutASectionNameTheFileIsNotRead) {
   Install();
   vorm::testing::WriteFile(SharedFile(), "[Settings]\nC=file\n");
-  ResourceScope noSection{{57000, "VORM_HOME"}, {57002, "USER_DATA"}, {57100, "vorm.ini"}};
+  ResourceScope noSection{
+      {kResHomeVariable, "VORM_HOME"}, {kResUserDataVariable, "USER_DATA"}, {kResSettingsFileName, "vorm.ini"}};
   EXPECT_EQ(LookupSetting("C").str(), "");
 }
 
@@ -146,11 +151,9 @@ TEST_F(SettingsTest, TheUsersOwnFileWinsOnlyWhenItOpens) {
   EXPECT_EQ(ReadIniSetting("S", "K").str(), "shared");
   EXPECT_EQ(SettingsDirectory().str(), userData_);
   std::filesystem::remove(OwnFile());
-  if (::geteuid() != 0) {
-    vorm::testing::WriteFile(OwnFile(), "[S]\nK=own\n");
-    ::chmod(OwnFile().c_str(), 0444);
-    EXPECT_EQ(ReadIniSetting("S", "K").str(), "shared");
-  }
+  vorm::testing::WriteFile(OwnFile(), "[S]\nK=own\n");
+  ::chmod(OwnFile().c_str(), 0444);  // read-only, also when the tests run as root
+  EXPECT_EQ(ReadIniSetting("S", "K").str(), "shared");
 }
 
 TEST_F(SettingsTest, LongFileValuesAreCut) {

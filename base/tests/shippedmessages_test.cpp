@@ -1,11 +1,17 @@
+// Checks the shipped resource library (home/domains/vorm.rsc) against the
+// code: every message the code passes has a text that takes the inserts the
+// code passes, every name of base/messageids.h has a text, and no code passes
+// a status code or message number as a bare number instead of a name.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/status.h"
 #include "base/tests/messageuse.h"
@@ -13,13 +19,34 @@
 namespace {
 
 using vorm::testing::MessageUse;
+using vorm::testing::NamedNumber;
+
+// The folders of every subsystem, relative to the source root.
+const std::vector<std::string>& SubsystemFolders() {
+  static const std::vector<std::string> folders = {"base",     "wordops",  "ui",        "addin",    "document",
+                                                   "commands", "domains",  "generator", "remote",   "edit",
+                                                   "webgen",   "launcher", "rtdomain",  "adapters", "apps"};
+  return folders;
+}
+
+// The header that names every status code and message number.
+constexpr const char* kNamesHeader = "base/messageids.h";
+
+const std::vector<NamedNumber>& HeaderNames() {
+  static const std::vector<NamedNumber> names = [] {
+    std::ifstream in(std::string(VORM_SHIPPED_HOME "/../") + kNamesHeader, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return vorm::testing::ReadNamedNumbers(text.str());
+  }();
+  return names;
+}
 
 // The message numbers that the code of every subsystem passes, found by
 // reading its sources (see messageuse.h for how).
 const std::vector<MessageUse>& CodeUses() {
-  static const std::vector<MessageUse> uses = vorm::testing::FindMessageUses(vorm::testing::ReadSources(
-      VORM_SHIPPED_HOME "/..", {"base", "ui", "addin", "document", "commands", "domains", "generator", "remote", "edit",
-                                "webgen", "launcher", "rtdomain", "adapters", "apps"}));
+  static const std::vector<MessageUse> uses =
+      vorm::testing::FindMessageUses(vorm::testing::ReadSources(VORM_SHIPPED_HOME "/..", SubsystemFolders()));
   return uses;
 }
 
@@ -48,12 +75,20 @@ class ShippedMessages : public ::testing::Test {
 
 TEST_F(ShippedMessages, EveryMessageTheLibraryUsesHasAText) {
   const unsigned used[] = {
-      100,   101,   40007, 40167, 40168, 40170, 40185, 40188, 40272, 40274, 40275, 40276, 40277, 40278, 40279,
-      40280, 40281, 40297, 40424, 40425, 40426, 40430, 40435, 40536, 54601, 54602, 57000, 57001, 57002, 57003,
-      57004, 57100, 57103, 57104, 57105, 57106, 57107, 58001, 58002, 58144,
+      kResProductName,        kMsgCannotLoad,           kMsgInBrackets,          kMsgExtensionsNotLoaded,
+      kMsgDomainNotLoaded,    kMsgFolderNotCreated,     kMsgFoldersNotSet,       kMsgSettingsFileMissing,
+      kMsgNoCommandShell,     kMsgCommandExitStatus,    kMsgCommandWaitFailed,   kMsgCopyTargetExists,
+      kMsgCopySourceMissing,  kMsgCommandNotStarted,    kMsgOutputFileNotOpened, kMsgOutputFileNotRead,
+      kMsgCommandFailed,      kMsgPictureFormatUnknown, kMsgPictureSizeMissing,  kMsgPictureUnitMissing,
+      kMsgPictureNameMissing, kMsgCommandCompleted,     kMsgNoTemporaryFile,     kMsgProgramNotStarted,
+      kMsgChooseFileOrFolder, kMsgChooseFolder,         kResHomeVariable,        kResResourceVariable,
+      kResUserDataVariable,   kResRegistryKey,          kResSettingsSection,     kResSettingsFileName,
+      kResResourceFileName,   kResLogFileName,          kResHelpFolder,          kResHelpIndexFileName,
+      kResHelpIndexSection,   kMsgNoHelpForTopic,       kMsgHelpFileNotFound,    kMsgBoxCaption,
   };
   for (unsigned id : used) EXPECT_FALSE(LoadResourceString(id).isEmpty()) << id;
-  for (int code = -1; code <= 67; ++code) EXPECT_FALSE(StatusCodeMessage(static_cast<unsigned>(code)).isEmpty()) << code;
+  for (int code = -1; code <= 67; ++code)
+    EXPECT_FALSE(StatusCodeMessage(static_cast<unsigned>(code)).isEmpty()) << code;
 }
 
 TEST_F(ShippedMessages, InsertsAndNamesMatchTheCode) {
@@ -61,9 +96,12 @@ TEST_F(ShippedMessages, InsertsAndNamesMatchTheCode) {
     unsigned id;
     const char* inserts;
   } withInserts[] = {
-      {101, "%1"},   {40007, "%1"}, {40167, "%1"}, {40168, "%1"}, {40170, "%1"}, {40188, "%1"}, {40274, "%1%2"},
-      {40275, "%1"}, {40276, "%1%2"}, {40277, "%1%2"}, {40278, "%1"}, {40279, "%1"}, {40280, "%1"}, {40281, "%1"},
-      {40435, "%1"}, {58001, "%1"}, {58002, "%1"},
+      {kMsgCannotLoad, "%1"},          {kMsgInBrackets, "%1"},        {kMsgExtensionsNotLoaded, "%1"},
+      {kMsgDomainNotLoaded, "%1"},     {kMsgFolderNotCreated, "%1"},  {kMsgSettingsFileMissing, "%1"},
+      {kMsgCommandExitStatus, "%1%2"}, {kMsgCommandWaitFailed, "%1"}, {kMsgCopyTargetExists, "%1%2"},
+      {kMsgCopySourceMissing, "%1%2"}, {kMsgCommandNotStarted, "%1"}, {kMsgOutputFileNotOpened, "%1"},
+      {kMsgOutputFileNotRead, "%1"},   {kMsgCommandFailed, "%1"},     {kMsgNoTemporaryFile, "%1"},
+      {kMsgNoHelpForTopic, "%1"},      {kMsgHelpFileNotFound, "%1"},
   };
   for (const auto& c : withInserts) {
     std::string text = LoadResourceString(c.id).str();
@@ -71,18 +109,18 @@ TEST_F(ShippedMessages, InsertsAndNamesMatchTheCode) {
       EXPECT_NE(text.find(std::string(p, 2)), std::string::npos) << c.id << ": " << text;
   }
   // The texts that name settings, keys and files are the library's own.
-  EXPECT_EQ(LoadResourceString(57000).str(), "VORM_HOME");
-  EXPECT_EQ(LoadResourceString(57001).str(), "VORM_RESOURCE");
-  EXPECT_EQ(LoadResourceString(57002).str(), "USER_DATA");
-  EXPECT_EQ(LoadResourceString(57003).str(), "SOFTWARE\\HALVERN SOFTWARE\\VORMWORD");
-  EXPECT_EQ(LoadResourceString(57100).str(), "vorm.ini");
-  EXPECT_EQ(LoadResourceString(57103).str(), "vorm.rsc");
-  EXPECT_EQ(FormatResourceString(40185, "x").str().find('%'), std::string::npos);
+  EXPECT_EQ(LoadResourceString(kResHomeVariable).str(), "VORM_HOME");
+  EXPECT_EQ(LoadResourceString(kResResourceVariable).str(), "VORM_RESOURCE");
+  EXPECT_EQ(LoadResourceString(kResUserDataVariable).str(), "USER_DATA");
+  EXPECT_EQ(LoadResourceString(kResRegistryKey).str(), "SOFTWARE\\HALVERN SOFTWARE\\VORMWORD");
+  EXPECT_EQ(LoadResourceString(kResSettingsFileName).str(), "vorm.ini");
+  EXPECT_EQ(LoadResourceString(kResResourceFileName).str(), "vorm.rsc");
+  EXPECT_EQ(FormatResourceString(kMsgFoldersNotSet, "x").str().find('%'), std::string::npos);
 }
 
 TEST_F(ShippedMessages, EveryNumberTheCodeUsesHasAText) {
   // A scan that reads nothing would pass: each built subsystem must show up.
-  for (const char* folder : {"base/", "addin/", "document/", "commands/", "domains/"}) {
+  for (const char* folder : {"base/", "wordops/", "addin/", "document/", "commands/", "domains/"}) {
     bool seen = false;
     for (const MessageUse& use : CodeUses()) seen = seen || use.where.rfind(folder, 0) == 0;
     EXPECT_TRUE(seen) << "no message number found under " << folder;
@@ -94,9 +132,9 @@ TEST_F(ShippedMessages, EveryNumberTheCodeUsesHasAText) {
 }
 
 TEST_F(ShippedMessages, EachTextTakesTheInsertsTheCodePasses) {
-  // Known: a folder listing that fails gives 40274 the pattern alone (it
-  // runs no command, so there is no exit status to show).
-  const std::set<std::pair<unsigned, int>> known = {{40274, 1}};
+  // Known: a folder listing that fails gives kMsgCommandExitStatus the
+  // pattern alone (it runs no command, so there is no exit status to show).
+  const std::set<std::pair<unsigned, int>> known = {{kMsgCommandExitStatus, 1}};
   for (const MessageUse& use : CodeUses()) {
     const std::string text = LoadResourceString(use.id).str();
     if (text.empty() || known.count({use.id, use.inserts}) > 0) continue;
@@ -105,6 +143,53 @@ TEST_F(ShippedMessages, EachTextTakesTheInsertsTheCodePasses) {
     EXPECT_EQ(InsertsOf(text), passed) << "message " << use.id << " at " << use.where << " gets " << use.inserts
                                        << " inserts: " << text;
   }
+}
+
+TEST_F(ShippedMessages, EveryNameOfTheHeaderHasAText) {
+  // A header that reads as nothing would pass: its names must all be there.
+  std::map<long, std::string> codes;
+  std::map<long, std::string> messages;
+  std::map<std::string, long> byName;
+  for (const NamedNumber& named : HeaderNames()) {
+    SCOPED_TRACE(named.name);
+    EXPECT_TRUE(byName.emplace(named.name, named.value).second) << "named twice";
+    if (named.isStatusCode) {
+      EXPECT_EQ(named.name.rfind("kStatus", 0), 0u) << "a status code is a kStatus name";
+      EXPECT_TRUE(codes.emplace(named.value, named.name).second) << "code " << named.value << " has two names";
+      continue;
+    }
+    EXPECT_TRUE(named.name.rfind("kMsg", 0) == 0 || named.name.rfind("kRes", 0) == 0)
+        << "a message is a kMsg or kRes name";
+    EXPECT_TRUE(messages.emplace(named.value, named.name).second)
+        << "message " << named.value << " is also " << messages[named.value];
+    EXPECT_FALSE(LoadResourceString(static_cast<unsigned>(named.value)).isEmpty())
+        << "message " << named.value << " has no text in vorm.rsc";
+  }
+  ASSERT_EQ(codes.size(), 67u) << "the codes 0 to 66";
+  EXPECT_EQ(codes.begin()->first, 0);
+  EXPECT_EQ(codes.rbegin()->first, 66);
+  EXPECT_GT(messages.size(), 200u);
+  // kMsgStatus<Meaning> is the standard message of kStatus<Meaning>.
+  for (const auto& [code, name] : codes) {
+    auto message = byName.find("kMsg" + name.substr(1));
+    if (message == byName.end()) continue;
+    EXPECT_EQ(LoadResourceString(static_cast<unsigned>(message->second)),
+              StatusCodeMessage(static_cast<unsigned>(code)))
+        << name;
+  }
+  EXPECT_EQ(byName.count("kMsgStatusOk"), 1u);
+}
+
+TEST(ShippedMessageNames, NoCallPassesABareNumber) {
+  // Every message number the code passes comes from a name of the header.
+  const std::string header = std::string(kNamesHeader) + ":";
+  for (const MessageUse& use : CodeUses())
+    EXPECT_EQ(use.writtenAt.rfind(header, 0), 0u)
+        << "message " << use.id << " used at " << use.where << " is written as a number at " << use.writtenAt;
+  // And every status code the code raises or tests.
+  for (const std::string& where :
+       vorm::testing::FindStatusCodeNumbers(vorm::testing::ReadSources(VORM_SHIPPED_HOME "/..", SubsystemFolders())))
+    ADD_FAILURE() << "a status code is written as a number at " << where;
 }
 
 TEST(ShippedMessageFile, IsSortedByNumberWithOneTextEach) {

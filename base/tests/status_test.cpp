@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/status.h"
 #include "base/tests/handler_scope.h"
@@ -21,10 +22,11 @@ class ResourceTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ResourceTest, OwnTableAnswersBeforeTheLibraryIsLoaded) {
-  EXPECT_EQ(LoadResourceString(57000).str(), "VORM_HOME");
-  EXPECT_EQ(LoadResourceString(57003).str(), "SOFTWARE\\HALVERN SOFTWARE\\VORMWORD");
+  EXPECT_EQ(LoadResourceString(kResHomeVariable).str(), "VORM_HOME");
+  EXPECT_EQ(LoadResourceString(kResRegistryKey).str(), "SOFTWARE\\HALVERN SOFTWARE\\VORMWORD");
   EXPECT_EQ(LoadResourceString(40524).str(), "");
-  EXPECT_EQ(FormatResourceString(101, "C:\\x\\vorm.rsc").str(), "C:\\x\\vorm.rsc does not exist or can not be loaded.");
+  EXPECT_EQ(FormatResourceString(kMsgCannotLoad, "C:\\x\\vorm.rsc").str(),
+            "C:\\x\\vorm.rsc does not exist or can not be loaded.");
 }
 
 TEST_F(ResourceTest, LoadsTheLibraryFromHomeOrTheResourceFolder) {
@@ -48,7 +50,7 @@ TEST_F(ResourceTest, LoadsTheLibraryFromHomeOrTheResourceFolder) {
   EXPECT_EQ(MessageCaption().str(), "Vorm");
   EXPECT_EQ(FormatResourceString(40007, "x").str(), "Line one\nline\ttwo \\ x");
   EXPECT_EQ(LoadResourceString(40524).str(), "");
-  EXPECT_EQ(LoadResourceString(57103).str(), "vorm.rsc");  // still from the own table
+  EXPECT_EQ(LoadResourceString(kResResourceFileName).str(), "vorm.rsc");  // still from the own table
 
   std::string nowhere = vorm::testing::NewFolder("empty");
   EXPECT_FALSE(vorm::base::LoadResourceLibraryFrom(VormString(nowhere), VormString(nowhere), candidate));
@@ -82,26 +84,26 @@ TEST_F(ResourceTest, StatusValues) {
   ASSERT_TRUE(vorm::base::LoadResourceLibraryFrom(VormString(), VormString(folder), candidate));
 
   for (int code : {26, 49, 50, 67, -1}) EXPECT_EQ(VormStatus(code, VormString()).getCodeMessage().str(), "shared");
-  EXPECT_EQ(VormStatus(35, VormString()).getCodeMessage().str(), "bad image");
+  EXPECT_EQ(VormStatus(kStatusUnreadableForm, VormString()).getCodeMessage().str(), "bad image");
   EXPECT_EQ(StatusCodeMessage(0).str(), "ok");
 
-  VormStatus status(35, 40297, "gif", "x.gif");
+  VormStatus status(kStatusUnreadableForm, 40297, "gif", "x.gif");
   EXPECT_EQ(status.getText().str(), "format gif of x.gif");
-  EXPECT_EQ(VormStatus(35, 99999).getText().str(), "");
-  EXPECT_EQ(VormStatus(1, "a", "b", "c", "d").getText().str(), "abcd");
+  EXPECT_EQ(VormStatus(kStatusUnreadableForm, 99999).getText().str(), "");
+  EXPECT_EQ(VormStatus(kStatusNothingFurther, "a", "b", "c", "d").getText().str(), "abcd");
 
   EXPECT_TRUE(status.isError());
   EXPECT_FALSE(status.isWarning());
   EXPECT_TRUE(VormStatus(-3, "x").isError());
   EXPECT_TRUE(OkStatus().isOk());
-  EXPECT_EQ(NotImplementedStatus().getCode(), 61);
+  EXPECT_EQ(NotImplementedStatus().getCode(), kStatusNotImplemented);
   EXPECT_EQ(NotImplementedStatus().getText().str(), "This method has not been implemented yet.");
 
-  EXPECT_FALSE(VormStatus(1, "Text") == VormStatus(1, "text"));
-  EXPECT_TRUE(VormStatus(1, "text") == VormStatus(1, "text"));
+  EXPECT_FALSE(VormStatus(kStatusNothingFurther, "Text") == VormStatus(kStatusNothingFurther, "text"));
+  EXPECT_TRUE(VormStatus(kStatusNothingFurther, "text") == VormStatus(kStatusNothingFurther, "text"));
 
   VormStatus changed = OkStatus();
-  EXPECT_TRUE(changed.setCode(62));
+  EXPECT_TRUE(changed.setCode(kStatusCommandFailed));
   EXPECT_TRUE(changed.setText(40297, "a"));
   EXPECT_TRUE(changed.appendText(" / "));
   EXPECT_TRUE(changed.appendText(40524));
@@ -111,8 +113,8 @@ TEST_F(ResourceTest, StatusValues) {
   EXPECT_EQ(changed.getText().str(), "");
 
   try {
-    throw VormStatus(12, "thrown");
+    throw VormStatus(kStatusNothingFound, "thrown");
   } catch (const VormStatus& caught) {
-    EXPECT_EQ(caught.getCode(), 12);
+    EXPECT_EQ(caught.getCode(), kStatusNothingFound);
   }
 }

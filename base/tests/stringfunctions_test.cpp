@@ -178,22 +178,27 @@ TEST(StringFunctions, NumberTexts) {
   EXPECT_FLOAT_EQ(StringToFloat("12.25"), 12.25f);
   // Texts of any length: no fixed work area.
   EXPECT_EQ(StringToInt(VormString(std::string(300, '0') + "5")), 5);
-  EXPECT_FLOAT_EQ(StringToFloat(VormString("0." + std::string(40, '0') + "1")), 0.0f);
-  EXPECT_NEAR(StringToFloat("12345678901"), 12345678901.0f, 12345678901.0f * 1e-6f);
+  EXPECT_DOUBLE_EQ(StringToFloat(VormString("0." + std::string(40, '0') + "1")), 1e-41);
+  // Beyond what a float or 32 bits hold.
+  EXPECT_EQ(StringToFloat("12345678901"), 12345678901.0);
+  EXPECT_EQ(S(FloatToString(16777217)), "16777217.000");
+  EXPECT_EQ(S(FloatToString(4294967296.0f)), "4294967296.000");
+  EXPECT_EQ(S(FloatToString(1e15)), "1000000000000000.000");
 }
 
 TEST(StringFunctions, ParseDecimal) {
   struct Case {
     const char* text;
     float value;
-    int flag;
+    bool flag;
   } cases[] = {
-      {"-12.5", -12.5f, 1}, {"+3", 3.0f, 1}, {"+", 0.0f, 1},    {"-", 0.0f, 1},   {".", 0.0f, 1},   {"0.25", 0.25f, 1},
-      {"1.2.3", 0.0f, 0},   {"1-2", 0.0f, 0}, {" 7", 0.0f, 0}, {"1e3", 0.0f, 0}, {"", 0.0f, 0},
+      {"-12.5", -12.5f, true}, {"+3", 3.0f, true},   {"+", 0.0f, true},    {"-", 0.0f, true},
+      {".", 0.0f, true},       {"0.25", 0.25f, true}, {"1.2.3", 0.0f, false}, {"1-2", 0.0f, false},
+      {" 7", 0.0f, false},     {"1e3", 0.0f, false},  {"", 0.0f, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    int flag = -1;
+    bool flag = !c.flag;
     EXPECT_FLOAT_EQ(ParseDecimal(c.text, &flag), c.value);
     EXPECT_EQ(flag, c.flag);
   }

@@ -3,14 +3,15 @@
 
 #include <string>
 
+#include "base/messageids.h"
 #include "base/stringfunctions.h"
 #include "base/system/pickers.h"
 #include "base/system/rootstorage.h"
 #include "base/system/summaryinfodoc.h"
 #include "base/system/summaryinformation.h"
 #include "base/tests/resource_scope.h"
+#include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
-#include "platform/win/driver_scripted.h"
 
 namespace {
 
@@ -56,13 +57,6 @@ bool OpenInWordProcessor(const VormString& path, SummaryInfoRecord& record) {
   if (!(ToLower(path) == "/docs/open.doc")) return false;
   record.title = "from the word processor";
   return true;
-}
-
-std::shared_ptr<vorm::win::ScriptedDriver> Script(const std::string& text) {
-  auto driver = vorm::win::ScriptedDriver::FromText(text);
-  driver->SetFailureHandler([](const std::string& message) { ADD_FAILURE() << "dialog driver: " << message; });
-  vorm::win::SetDialogDriver(driver);
-  return driver;
 }
 
 }  // namespace
@@ -116,13 +110,13 @@ TEST(CSummaryInfoDoc, AnOpenDocumentIsReadFromTheWordProcessor) {
 }
 
 TEST(Pickers, FolderPicker) {
-  ResourceScope resources{{54601, "Choose a file or folder"}, {54602, "Choose a folder"}};
-  auto driver = Script("folder " + Folder() + "\nfolder cancel\n");
+  ResourceScope resources{{kMsgChooseFileOrFolder, "Choose a file or folder"}, {kMsgChooseFolder, "Choose a folder"}};
+  auto driver = vorm::testing::ScriptDialogs("folder " + Folder() + "\nfolder cancel\n");
   VormString path("/start");
-  BrowseForFolder(path, nullptr, 1);
+  BrowseForFolder(path, nullptr, true);
   EXPECT_EQ(path.str(), Folder());
   path = "/start";
-  BrowseForFolder(path, nullptr, 0);
+  BrowseForFolder(path, nullptr, false);
   EXPECT_EQ(path.str(), "");
   auto transcript = driver->Transcript();
   ASSERT_EQ(transcript.size(), 2u);
@@ -132,7 +126,7 @@ TEST(Pickers, FolderPicker) {
 
 TEST(Pickers, FilePicker) {
   std::string file = vorm::testing::WriteFile(Folder() + "/chosen.doc", "x");
-  auto driver = Script("file " + file + "\nfile cancel\n");
+  auto driver = vorm::testing::ScriptDialogs("file " + file + "\nfile cancel\n");
   VormString path("initial.doc");
   BrowseForFile(path, "Documents (*.doc)|*.doc|All files (*.*)|*.*||", nullptr);
   EXPECT_EQ(path.str(), file);

@@ -46,6 +46,58 @@ std::uint32_t ReadU32(const std::string& bytes, size_t at) {
   return v;
 }
 
+// The bytes of a GUID as a property set stores it (the first three parts
+// little-endian).
+std::string GuidBytes(std::uint32_t d1, std::uint16_t d2, std::uint16_t d3, const char (&d4)[9]) {
+  PropertyStream s;
+  s.writeU32(d1);
+  s.writeU16(d2);
+  s.writeU16(d3);
+  return s.bytes() + std::string(d4, 8);
+}
+
+const std::string PublishedSummaryId =
+    GuidBytes(0xF29F85E0, 0x4FF9, 0x1068, "\xAB\x91\x08\x00\x2B\x27\xB3\xD9");
+const std::string EarlierBuildsSummaryId =
+    GuidBytes(0xDA5DC55F, 0x107F, 0x4744, "\x92\xE3\x7A\xCE\xC6\x7C\x98\xC4");
+
+// A summary stream laid out byte by byte as a word processor of another
+// maker writes it: a zero class id, one section under `formatId`, code page
+// 1252, and title and author as 8-bit texts in that code page.
+std::string ForeignSummaryStream(const std::string& formatId) {
+  auto text = [](const std::string& t) {
+    std::string bytes = U32(prop::Text) + U32(static_cast<std::uint32_t>(t.size() + 1)) + t + '\0';
+    return bytes + std::string((4 - bytes.size() % 4) % 4, '\0');
+  };
+  const std::string codePage = U32(prop::Int16) + std::string("\xE4\x04\0\0", 4);
+  const std::string title = text("R\xE9sum\xE9");  // "Résumé" in code page 1252
+  const std::string author = text("Ann");
+  const std::uint32_t entries = 8 + 3 * 8;
+  std::string section = U32(1) + U32(entries) + U32(2) + U32(entries + 8) + U32(4) +
+                        U32(static_cast<std::uint32_t>(entries + 8 + title.size())) + codePage + title + author;
+  section = U32(static_cast<std::uint32_t>(section.size() + 8)) + U32(3) + section;
+  return std::string("\xFE\xFF\0\0", 4) + U32(0x00020006) + std::string(16, '\0') + U32(1) + formatId + U32(48) +
+         section;
+}
+
+// A compound file holding only that summary stream, written with the
+// structured-storage library directly rather than through our storage.
+std::string ForeignCompoundFile(const std::string& name, const std::string& summary) {
+  std::string path = NewPath(name);
+  gsf_init();
+  GsfOutput* sink = gsf_output_stdio_new(path.c_str(), nullptr);
+  EXPECT_NE(sink, nullptr);
+  GsfOutfile* root = gsf_outfile_msole_new(sink);
+  GsfOutput* stream = gsf_outfile_new_child(root, SummaryInformationStreamName, FALSE);
+  gsf_output_write(stream, summary.size(), reinterpret_cast<const guint8*>(summary.data()));
+  gsf_output_close(stream);
+  g_object_unref(stream);
+  gsf_output_close(GSF_OUTPUT(root));
+  g_object_unref(root);
+  g_object_unref(sink);
+  return path;
+}
+
 }  // namespace
 
 TEST(SummaryInformation, NewSetWrittenAndReadBack) {
@@ -354,4 +406,40 @@ TEST(RootStorage, CommitKeepsTheOtherStoragesAndStreams) {
   std::string text = vorm::testing::WriteFile(NewPath("plain.txt"), "just text, long enough to have eight bytes");
   EXPECT_FALSE(RootStorage::IsStorageFile(text));
   EXPECT_FALSE(reader.open(text, false));
+}
+
+TEST(SummaryInformation, ReadsTheSetOtherProgramsWrite) {
+  // Files of other programs under the published identifier, and files that
+  // earlier builds of ours wrote under their own.
+  struct Case {
+    const char* what;
+    const std::string& formatId;
+  } cases[] = {{"published identifier", PublishedSummaryId}, {"earlier builds' identifier", EarlierBuildsSummaryId}};
+  for (const auto& c : cases) {
+    std::string path = ForeignCompoundFile("foreign.doc", ForeignSummaryStream(c.formatId));
+    RootStorage storage;
+    ASSERT_TRUE(storage.open(path, true)) << c.what;
+    SummaryInformation summary;
+    ASSERT_TRUE(summary.readFromStorage(storage)) << c.what;
+    EXPECT_EQ(summary.getTitle().str(), "R\xC3\xA9sum\xC3\xA9") << c.what;
+    EXPECT_EQ(summary.getAuthor().str(), "Ann") << c.what;
+    EXPECT_EQ(summary.getSubject().str(), "") << c.what;
+
+    // Written back, the section carries the published identifier.
+    ASSERT_TRUE(summary.writeToStorage(storage)) << c.what;
+    std::string bytes;
+    ASSERT_TRUE(storage.readStream(SummaryInformationStreamName, bytes));
+    EXPECT_EQ(bytes.substr(28, 16), PublishedSummaryId) << c.what;
+  }
+  PropertyStream other(ForeignSummaryStream(GuidBytes(1, 2, 3, "\0\0\0\0\0\0\0\4")));
+  RootStorage storage;
+  ASSERT_TRUE(storage.open(ForeignCompoundFile("other.doc", other.bytes()), false));
+  SummaryInformation summary;
+  EXPECT_FALSE(summary.readFromStorage(storage));  // a section of another kind only
+}
+
+TEST(SummaryInformation, ANewSetIsWrittenUnderThePublishedIdentifier) {
+  const std::string bytes = SummaryBytes();
+  EXPECT_EQ(bytes.substr(8, 16), PublishedSummaryId);   // class id of a new set
+  EXPECT_EQ(bytes.substr(28, 16), PublishedSummaryId);  // its one section
 }

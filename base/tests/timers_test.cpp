@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/system/timers.h"
+#include "base/tests/processor_time.h"
 
 namespace {
 
@@ -109,6 +112,19 @@ TEST(TimerValue, Arithmetic) {
   EXPECT_FLOAT_EQ((a + b).processorSeconds(), 60 * 0.016666668f);
   EXPECT_EQ(TimerValue(2500, 0, 0).secondsText().str(), "2.500");
   EXPECT_TRUE(a - a == TimerValue());
-  TimerValue now = TimerValue::now();
-  EXPECT_GE((TimerValue::now() - now).milliseconds(), 0);
+}
+
+TEST(TimerValue, NowReadsTheWallClockAndTheProcessorTime) {
+  // Wall-clock milliseconds (a sleep of 100 counts at least 100) and the
+  // processor time used, which may lose part of a tick per count.
+  const double first = ProcessorSeconds();
+  const TimerValue start = TimerValue::now();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  UseProcessorTime(0.25);
+  const TimerValue spent = TimerValue::now() - start;
+  const double used = ProcessorSeconds() - first;
+  EXPECT_GE(spent.milliseconds(), 100);
+  EXPECT_LT(spent.milliseconds(), 60000);
+  EXPECT_GE(spent.processorSeconds(), 0.25f - 2.0f / 60);
+  EXPECT_LE(spent.processorSeconds(), static_cast<float>(used) + 2.0f / 60);
 }

@@ -8,22 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "base/messageids.h"
 #include "base/tests/env_scope.h"
 #include "base/tests/resource_scope.h"
 #include "base/userdata.h"
+#include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
-#include "platform/win/driver_scripted.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::shared_ptr<vorm::win::ScriptedDriver> Script(const std::string& text) {
-  auto driver = vorm::win::ScriptedDriver::FromText(text);
-  driver->SetFailureHandler([](const std::string& message) { ADD_FAILURE() << "dialog driver: " << message; });
-  vorm::win::SetDialogDriver(driver);
-  return driver;
-}
 
 std::vector<std::string> BoxTexts(const vorm::win::ScriptedDriver& driver) {
   std::vector<std::string> texts;
@@ -41,10 +35,18 @@ class UserDataTest : public ::testing::Test {
  protected:
   UserDataTest() { vorm::testing::WriteFile(home_ + "/vorm.ini", "[Settings]\nA=1\n"); }
 
-  ResourceScope resources_{{57000, "VORM_HOME"},        {57002, "USER_DATA"},      {57100, "vorm.ini"},
-                           {57104, "vorm.log"},         {58144, "VormWord"},       {40185, "No folders set."},
-                           {40170, "Cannot make %1."},  {40188, "%1 is missing."}, {40168, "Domain failed: %1"},
-                           {40167, "Extensions failed: %1"}, {40523, "Command failed"}, {40498, "Not found"}};
+  ResourceScope resources_{{kResHomeVariable, "VORM_HOME"},
+                           {kResUserDataVariable, "USER_DATA"},
+                           {kResSettingsFileName, "vorm.ini"},
+                           {kResLogFileName, "vorm.log"},
+                           {kMsgBoxCaption, "VormWord"},
+                           {kMsgFoldersNotSet, "No folders set."},
+                           {kMsgFolderNotCreated, "Cannot make %1."},
+                           {kMsgSettingsFileMissing, "%1 is missing."},
+                           {kMsgDomainNotLoaded, "Domain failed: %1"},
+                           {kMsgExtensionsNotLoaded, "Extensions failed: %1"},
+                           {kMsgStatusCommandFailed, "Command failed"},
+                           {kMsgStatusNothingFurther, "Not found"}};
   std::string home_ = vorm::testing::NewFolder("home");
   std::string scratch_ = vorm::testing::NewFolder("data");
   EnvScope homeSetting_{"VORM_HOME", home_};
@@ -93,7 +95,7 @@ TEST_F(UserDataTest, FailuresAreShown) {
       {"no settings file", scratch_ + "/nosettings", scratch_ + "/u", scratch_ + "/nosettings/vorm.ini is missing."},
   };
   for (const auto& c : cases) {
-    auto driver = Script("messagebox ok\n");
+    auto driver = vorm::testing::ScriptDialogs("messagebox ok\n");
     EnvScope home("VORM_HOME", c.home);
     EnvScope setting("USER_DATA", c.userData);
     VormStatus status;
@@ -153,26 +155,26 @@ TEST_F(UserDataTest, NoLogWithoutUserData) {
 namespace {
 
 void TwoFailingDomains(KQ_TUnboundedCollection<VormStatus>& statuses) {
-  statuses.Append(VormStatus(62, "first"));
+  statuses.Append(VormStatus(kStatusCommandFailed, "first"));
   statuses.Append(OkStatus());
-  statuses.Append(VormStatus(1, "second"));
+  statuses.Append(VormStatus(kStatusNothingFurther, "second"));
 }
 
 void FailingExtensions(VormStatus& status, const VormString& folder) {
-  status = VormStatus(62, folder.isEmpty() ? "extensions" : "a folder was given");
+  status = VormStatus(kStatusCommandFailed, folder.isEmpty() ? "extensions" : "a folder was given");
 }
 
 }  // namespace
 
 TEST_F(UserDataTest, StartupDomainFailuresAreLoggedAndShown) {
   {
-    VormStatus status(5, "old");
+    VormStatus status(kStatusNoActiveDocument, "old");
     LoadStartupDomains(status);  // nothing registered: no domains, no failure
     EXPECT_TRUE(status.isOk());
   }
   vorm::base::SetRegisteredDomainsLoader(TwoFailingDomains);
   vorm::base::SetDomainExtensionsLoader(FailingExtensions);
-  auto driver = Script("messagebox ok\nmessagebox ok\nmessagebox ok\n");
+  auto driver = vorm::testing::ScriptDialogs("messagebox ok\nmessagebox ok\nmessagebox ok\n");
   VormStatus status;
   testing::internal::CaptureStderr();
   LoadStartupDomains(status);
@@ -183,6 +185,6 @@ TEST_F(UserDataTest, StartupDomainFailuresAreLoggedAndShown) {
   EXPECT_EQ(log, "Command failed: first\nNot found: second\nCommand failed: extensions\n");
   EXPECT_EQ(BoxTexts(*driver),
             (std::vector<std::string>{"Domain failed: first", "Domain failed: second", "Extensions failed: extensions"}));
-  EXPECT_EQ(status.getCode(), 62);
+  EXPECT_EQ(status.getCode(), kStatusCommandFailed);
   EXPECT_EQ(status.getText().str(), "extensions");
 }

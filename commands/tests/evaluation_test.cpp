@@ -3,6 +3,7 @@
 // REPEAT and LIMIT over relations.
 #include <cstdlib>
 
+#include "base/messageids.h"
 #include "base/system/paths.h"
 #include "commands/field.h"
 #include "commands/replicator.h"
@@ -38,20 +39,20 @@ TEST_F(ConnectorTest, OpenMakesItsObjectWithSettingReferencesExpanded) {
     int code;
     const char* object;
   } cases[] = {
-      {"C:shop:Shop:Store:StoreName=^SMain", 0, "S1"},
-      {"C:shop:Shop:Store:StoreName=^S\\x24\\x7BSHOP_NAME\\x7D", 0, "S1"},
-      {"C:shop:Shop:Store:StoreName=^SM\\x24\\x7BEMPTY\\x7Dain", 0, "S1"},
-      {"C:shop:Shop:Store:StoreName=^S\\x24\\x7BMISSING\\x7D", 45, nullptr},
-      {"C:shop:Shop:Store:StoreName=^SMain\\x24\\x7Bopen", 63, nullptr},
-      {"C:shop:Shop:Store:StoreName=^S", 62, nullptr},
-      {"C:p:Shop:Person:Name=^SBob", 0, "P2"},
+      {"C:shop:Shop:Store:StoreName=^SMain", kStatusOk, "S1"},
+      {"C:shop:Shop:Store:StoreName=^S\\x24\\x7BSHOP_NAME\\x7D", kStatusOk, "S1"},
+      {"C:shop:Shop:Store:StoreName=^SM\\x24\\x7BEMPTY\\x7Dain", kStatusOk, "S1"},
+      {"C:shop:Shop:Store:StoreName=^S\\x24\\x7BMISSING\\x7D", kStatusInvalidRelation, nullptr},
+      {"C:shop:Shop:Store:StoreName=^SMain\\x24\\x7Bopen", kStatusNotAvailable, nullptr},
+      {"C:shop:Shop:Store:StoreName=^S", kStatusCommandFailed, nullptr},
+      {"C:p:Shop:Person:Name=^SBob", kStatusOk, "P2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     VormStatus status;
     Connector open(status, c.stored);
     ASSERT_TRUE(status.isOk());
-    VormObjectSet objects = open.evaluate(status, bindings_, 0);
+    VormObjectSet objects = open.evaluate(status, bindings_, false);
     EXPECT_EQ(status.getCode(), c.code) << status.getText().c_str();
     if (c.object != nullptr) {
       ASSERT_EQ(objects.Length(), 1u);
@@ -69,7 +70,7 @@ TEST_F(ConnectorTest, OpenMakesItsObjectWithSettingReferencesExpanded) {
 
 TEST_F(ConnectorTest, ArgumentPathsAndSchemaLoads) {
   VormStatus status;
-  new vorm::testing::FlaggedDomain(status, "Files", 1, 0, 0);
+  new vorm::testing::FlaggedDomain(status, "Files", true, false, false);
   SetCurrentDocumentPath("/reports/doc.docx");
   Connector open(status, "C:r:Files:Root:Filename=^Sdocs\\x2Fa\\x2Etxt");
   ASSERT_TRUE(status.isOk()) << status.getText().c_str();
@@ -103,10 +104,13 @@ TEST_F(CommandTest, PrimariesFindTheirObjectOnTheBindings) {
     int code;
     const char* value;
   } cases[] = {
-      {"Ab:Shop:Book::Title", 0, "Beta"},         {"Ab:Shop:Thing::Title", 0, "Beta"},
-      {"Ab:Shop:Book:U=Author:Name", 0, "Bob"},   {"Ab:Shop:Novel:S=Book.U=Writer:Email", 0, "bob@example.org"},
-      {"As:Shop:Store::StoreName", 0, "Main"},    {"Ax:Shop:Store::StoreName", 42, "<UNDEFINED>"},
-      {"As:Shop:Book::Title", 40, "<UNDEFINED>"},
+      {"Ab:Shop:Book::Title", kStatusOk, "Beta"},
+      {"Ab:Shop:Thing::Title", kStatusOk, "Beta"},
+      {"Ab:Shop:Book:U=Author:Name", kStatusOk, "Bob"},
+      {"Ab:Shop:Novel:S=Book.U=Writer:Email", kStatusOk, "bob@example.org"},
+      {"As:Shop:Store::StoreName", kStatusOk, "Main"},
+      {"Ax:Shop:Store::StoreName", kStatusSourceNotFound, "<UNDEFINED>"},
+      {"As:Shop:Book::Title", kStatusEvaluationFailed, "<UNDEFINED>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.image);
@@ -123,18 +127,18 @@ TEST_F(CommandTest, PrimariesFindTheirObjectOnTheBindings) {
   VormStatus status;
   VormString text = "A:Shop:Book::Title";
   GeneralPrimary own(status, text, 0);
-  status = VormStatus(7, "kept");
+  status = VormStatus(kStatusSelectionNotAllowed, "kept");
   EXPECT_EQ(own.evaluate(status, bindings_).getType(), VormValue::Undefined);
-  EXPECT_EQ(status.getCode(), 7);
+  EXPECT_EQ(status.getCode(), kStatusSelectionNotAllowed);
   EXPECT_EQ(own.evaluateOn(status, ShopObject("B1"), bindings_).toString(), "alpha");
 
   // A relation that leads nowhere: B2 has no author.
-  bindings_.Push(SourceBinding(Connector("b", ClassOf("Shop", "Book"), KQ_TUnboundedCollection<Assignment>(), 0),
+  bindings_.Push(SourceBinding(Connector("b", ClassOf("Shop", "Book"), KQ_TUnboundedCollection<Assignment>(), false),
                                ShopObject("B2")));
   text = "Ab:Shop:Book:U=Author:Name";
   GeneralPrimary author(status, text, 0);
   author.evaluate(status, bindings_);
-  EXPECT_EQ(status.getCode(), 63);
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
   EXPECT_EQ(status.getText(), "undefined object on the path");
 }
 
@@ -149,11 +153,11 @@ TEST_F(CommandTest, PrimaryEqualityAndTexts) {
   EXPECT_TRUE(a.equals(copy));
   EXPECT_EQ(a.writeText(status), "Author.Name");
   EXPECT_TRUE(ConstantPrimary(VormValue(1.0f)).equals(ConstantPrimary(VormValue(1.00005f))));
-  EXPECT_FALSE(ConstantPrimary(VormValue(VormString("a"), 0)).equals(ConstantPrimary(VormValue(VormString("A"), 0))));
+  EXPECT_FALSE(ConstantPrimary(VormValue(VormString("a"), false)).equals(ConstantPrimary(VormValue(VormString("A"), false))));
   EXPECT_EQ(ConstantPrimary(VormValue(0.1f)).writeImage(status), "N0.100");
   ConstantPrimary(VormValue()).writeImage(status);
-  EXPECT_EQ(status.getCode(), 36);
-  EXPECT_EQ(ConstantPrimary(VormValue(VormString("a b"), 0)).writeText(status), "a b");
+  EXPECT_EQ(status.getCode(), kStatusUnwritableValue);
+  EXPECT_EQ(ConstantPrimary(VormValue(VormString("a b"), false)).writeText(status), "a b");
   struct Stub : Primary {
     Primary* clone() const override { return new Stub(*this); }
     bool equals(const Primary&) const override { return false; }
@@ -177,11 +181,16 @@ TEST_F(FieldTest, ValuesAreFormattedByTheirModifier) {
     int code;
     const char* text;
   } cases[] = {
-      {"F:b:Shop:Book::Title:SUAA:", 0, "ALPHA"},      {"F:b:Shop:Book:U=Author:Name:SLAA:", 0, "ann"},
-      {"F:t:Shop:Thing::Note:SCAA:", 0, "Warm Light"}, {"F:t:Shop:Thing::InStock:BU:", 0, "TRUE"},
-      {"F:t:Shop:Thing::InStock:BC:", 0, "True"},      {"F:t:Shop:Thing::Price:NFA:", 0, "12.500"},
-      {"F:t:Shop:Thing::Price:NIA:", 0, "12"},         {"F:t:Shop:Thing::Price:NRA:", 0, "12.000"},
-      {"F:t:Shop:Thing::Title:LISAAA:", 0, "Lamp"},    {"F:x:Shop:Thing::Title:SAAA:", 42, "<UNDEFINED>"},
+      {"F:b:Shop:Book::Title:SUAA:", kStatusOk, "ALPHA"},
+      {"F:b:Shop:Book:U=Author:Name:SLAA:", kStatusOk, "ann"},
+      {"F:t:Shop:Thing::Note:SCAA:", kStatusOk, "Warm Light"},
+      {"F:t:Shop:Thing::InStock:BU:", kStatusOk, "TRUE"},
+      {"F:t:Shop:Thing::InStock:BC:", kStatusOk, "True"},
+      {"F:t:Shop:Thing::Price:NFA:", kStatusOk, "12.500"},
+      {"F:t:Shop:Thing::Price:NIA:", kStatusOk, "12"},
+      {"F:t:Shop:Thing::Price:NRA:", kStatusOk, "12.000"},
+      {"F:t:Shop:Thing::Title:LISAAA:", kStatusOk, "Lamp"},
+      {"F:x:Shop:Thing::Title:SAAA:", kStatusSourceNotFound, "<UNDEFINED>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -199,7 +208,7 @@ TEST_F(FieldTest, ValuesAreFormattedByTheirModifier) {
   Field parts("t", ClassOf("Shop", "Thing"), manual, RelationPath(), StringModifier(), nullptr);
   VormString image;
   VormValue value = parts.evaluate(status, bindings_, nullptr, image);
-  EXPECT_EQ(status.getCode(), 44);
+  EXPECT_EQ(status.getCode(), kStatusModifierMismatch);
   EXPECT_EQ(value.toString(), "docs/lamp.pdf");
   EXPECT_EQ(value.getType(), VormValue::Filename);
 }
@@ -211,7 +220,7 @@ TEST_F(FieldTest, PicturesObjectImagesAndReadableTexts) {
   ASSERT_TRUE(status.isOk());
   VormString image;
   picture.evaluate(status, bindings_, nullptr, image);
-  EXPECT_EQ(status.getCode(), 43);
+  EXPECT_EQ(status.getCode(), kStatusInvalidAttribute);
   VormGraphic frame("", VormGraphic::Png, GraphicSize(2.0f, 1.0f, Inches));
   VormValue value = picture.evaluate(status, bindings_, &frame, image);
   EXPECT_TRUE(status.isOk());
@@ -226,7 +235,7 @@ TEST_F(FieldTest, PicturesObjectImagesAndReadableTexts) {
   EXPECT_EQ(FieldImageText(status, "F:n:Shop:Novel:S=Book.U=Author:Age:NIA:"), "n.Author.Age");
   EXPECT_TRUE(status.isOk());
   FieldImageText(status, "F:n:Shop:Novel:S");
-  EXPECT_EQ(status.getCode(), 35);
+  EXPECT_EQ(status.getCode(), kStatusUnreadableForm);
   EXPECT_EQ(Field().writeText(status), "<INVALID FIELD>");
 }
 
@@ -239,18 +248,22 @@ TEST(ModifierTest, FormatsFollowTheirOptions) {
     const char* text;
   };
   Case cases[] = {
-      {"integer form", std::make_unique<NumberModifier>(1, 0), VormValue(2.9f), 0, "2"},
-      {"negative integer", std::make_unique<NumberModifier>(1, 0), VormValue(-2.9f), 0, "-2"},
-      {"rounded form", std::make_unique<NumberModifier>(2, 0), VormValue(2.9f), 0, "2.000"},
-      {"fixed form", std::make_unique<NumberModifier>(0, 0), VormValue(2.9f), 0, "2.900"},
-      {"huge integer", std::make_unique<NumberModifier>(1, 0), VormValue(1e30f), 0, "2147483647"},
-      {"form out of range", std::make_unique<NumberModifier>(7, 0), VormValue(1.0f), 63, "1.000"},
-      {"paragraphs", std::make_unique<StringModifier>(0, 0, 1), VormValue(VormString("  one \n\n two  "), 0), 0,
+      {"integer form", std::make_unique<NumberModifier>(1, 0), VormValue(2.9f), kStatusOk, "2"},
+      {"negative integer", std::make_unique<NumberModifier>(1, 0), VormValue(-2.9f), kStatusOk, "-2"},
+      {"rounded form", std::make_unique<NumberModifier>(2, 0), VormValue(2.9f), kStatusOk, "2.000"},
+      {"fixed form", std::make_unique<NumberModifier>(0, 0), VormValue(2.9f), kStatusOk, "2.900"},
+      {"integer beyond 32 bits", std::make_unique<NumberModifier>(1, 0), VormValue(4294967296.75), kStatusOk, "4294967296"},
+      {"negative beyond 32 bits", std::make_unique<NumberModifier>(1, 0), VormValue(-1e15 - 0.5), kStatusOk,
+       "-1000000000000000"},
+      {"largest integer", std::make_unique<NumberModifier>(1, 0), VormValue(2147483647.9), kStatusOk, "2147483647"},
+      {"form out of range", std::make_unique<NumberModifier>(7, 0), VormValue(1.0f), kStatusNotAvailable, "1.000"},
+      {"paragraphs", std::make_unique<StringModifier>(0, 0, 1), VormValue(VormString("  one \n\n two  "), false), kStatusOk,
        "one\ntwo"},
-      {"punctuation", std::make_unique<StringModifier>(0, 1, 1), VormValue(VormString("a,b.c"), 0), 0, "a b c"},
-      {"file name refused", std::make_unique<StringModifier>(0, 0, 0), VormValue(VormString("f"), 1), 44, "f"},
-      {"boolean case", std::make_unique<BooleanModifier>(2), VormValue(false), 0, "FALSE"},
-      {"boolean of a number", std::make_unique<BooleanModifier>(0), VormValue(1.0f), 44, "1.000"},
+      {"punctuation", std::make_unique<StringModifier>(0, 1, 1), VormValue(VormString("a,b.c"), false), kStatusOk, "a b c"},
+      {"file name refused", std::make_unique<StringModifier>(0, 0, 0), VormValue(VormString("f"), true),
+       kStatusModifierMismatch, "f"},
+      {"boolean case", std::make_unique<BooleanModifier>(2), VormValue(false), kStatusOk, "FALSE"},
+      {"boolean of a number", std::make_unique<BooleanModifier>(0), VormValue(1.0f), kStatusModifierMismatch, "1.000"},
   };
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -287,7 +300,7 @@ TEST_F(RepeatTest, RelationsYieldTheirObjectsRestrictedSelectedAndSorted) {
     VormStatus status;
     Replicator repeat(status, c.stored);
     ASSERT_TRUE(status.isOk()) << status.getText().c_str();
-    VormObjectSet objects = repeat.evaluate(status, bindings_, 1);
+    VormObjectSet objects = repeat.evaluate(status, bindings_, true);
     EXPECT_TRUE(status.isOk()) << status.getText().c_str();
     EXPECT_EQ(Codes(objects), c.codes);
   }
@@ -301,25 +314,25 @@ TEST_F(RepeatTest, FailuresGiveAnEmptySet) {
     const char* stored;
     int code;
   } cases[] = {
-      {"R:r:Shop:Thing:shop:Shop:Store:N=Stock:", 42},
-      {"R:r:Shop:Book:p:Shop:Store:N=Stock:", 40},
-      {"R:r:Shop:Book:b:Shop:Book:U=Author.N=Books:", 63},
-      {"R:r:Shop:Person:a:Shop:Book:U=Author:", 40},
+      {"R:r:Shop:Thing:shop:Shop:Store:N=Stock:", kStatusSourceNotFound},
+      {"R:r:Shop:Book:p:Shop:Store:N=Stock:", kStatusEvaluationFailed},
+      {"R:r:Shop:Book:b:Shop:Book:U=Author.N=Books:", kStatusNotAvailable},
+      {"R:r:Shop:Person:a:Shop:Book:U=Author:", kStatusEvaluationFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     VormStatus status;
     Replicator repeat(status, c.stored);
     ASSERT_TRUE(status.isOk()) << "a path without an n-ary step reads, but is not evaluated";
-    VormObjectSet objects = repeat.evaluate(status, bindings_, 1);
+    VormObjectSet objects = repeat.evaluate(status, bindings_, true);
     EXPECT_EQ(status.getCode(), c.code);
     EXPECT_EQ(objects.Length(), 0u);
   }
   VormStatus status;
   Replicator repeat(status, "R:r:Shop:Book:p:Shop:Person:N=Books:");
   repeat.setPath(RelationPath());
-  repeat.evaluate(status, bindings_, 1);
-  EXPECT_EQ(status.getCode(), 39) << "an empty path";
+  repeat.evaluate(status, bindings_, true);
+  EXPECT_EQ(status.getCode(), kStatusInvalidCommandPart) << "an empty path";
 }
 
 class LimitTest : public CommandTest {};
@@ -333,28 +346,28 @@ TEST_F(LimitTest, ThePlainLimitKeepsTheObjectItReaches) {
     int code;
     std::size_t kept;
   } cases[] = {
-      {"S:l:Shop:Person:b:Shop:Book:U=Author:", 0, 1},
-      {"S:l:Shop:Person:b:Shop:Book:U=Author:>A:Shop:Person::Age:N30.000", 0, 1},
-      {"S:l:Shop:Person:b:Shop:Book:U=Author:>A:Shop:Person::Age:N50.000", 0, 0},
-      {"S:l:Shop:Person:g:Shop:Book:U=Author:", 0, 0},
-      {"S:l:Shop:Novel:b:Shop:Book::", 0, 0},
-      {"S:l:Shop:Novel:n:Shop:Book::", 0, 1},
-      {"S:l:Shop:Book:x:Shop:Book::", 42, 0},
-      {"S:l:Shop:Book:b:Shop:Book:..OMIT", 61, 0},
+      {"S:l:Shop:Person:b:Shop:Book:U=Author:", kStatusOk, 1},
+      {"S:l:Shop:Person:b:Shop:Book:U=Author:>A:Shop:Person::Age:N30.000", kStatusOk, 1},
+      {"S:l:Shop:Person:b:Shop:Book:U=Author:>A:Shop:Person::Age:N50.000", kStatusOk, 0},
+      {"S:l:Shop:Person:g:Shop:Book:U=Author:", kStatusOk, 0},
+      {"S:l:Shop:Novel:b:Shop:Book::", kStatusOk, 0},
+      {"S:l:Shop:Novel:n:Shop:Book::", kStatusOk, 1},
+      {"S:l:Shop:Book:x:Shop:Book::", kStatusSourceNotFound, 0},
+      {"S:l:Shop:Book:b:Shop:Book:..OMIT", kStatusNotImplemented, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     VormStatus status;
     Stipulator limit(status, c.stored);
     ASSERT_TRUE(status.isOk()) << status.getText().c_str();
-    VormObjectSet objects = limit.evaluate(status, bindings_, 0);
+    VormObjectSet objects = limit.evaluate(status, bindings_, false);
     EXPECT_EQ(status.getCode(), c.code);
     EXPECT_EQ(objects.Length(), c.kept);
   }
   VormStatus status;
   Stipulator shortForm = Stipulator::fromShortForm(status, "S:l:Shop:Person:b:Book:U=Writer:");
   EXPECT_TRUE(status.isOk()) << status.getText().c_str();
-  EXPECT_EQ(shortForm.evaluate(status, bindings_, 0).Length(), 1u);
+  EXPECT_EQ(shortForm.evaluate(status, bindings_, false).Length(), 1u);
 }
 
 }  // namespace
@@ -363,7 +376,7 @@ namespace {
 
 TEST_F(ConnectorTest, AnOpenOnADataServicesDomainMakesItsClassKnownFromTheFirstArgument) {
   VormStatus status;
-  new vorm::testing::FlaggedDomain(status, "Data", 1, 1, 0);
+  new vorm::testing::FlaggedDomain(status, "Data", true, true, false);
   static std::vector<std::string> asked;
   asked.clear();
   RemoteSchemaServices services;
@@ -373,13 +386,13 @@ TEST_F(ConnectorTest, AnOpenOnADataServicesDomainMakesItsClassKnownFromTheFirstA
     arguments.Append(VormAttribute("Path", 2, VormClass::undefinedClass()));
     arguments.Append(VormAttribute("Mode", 2, VormClass::undefinedClass()));
     KQ_TUnboundedCollection<VormClass> none;
-    domain.getDomain()->addRemoteClass("Folder", arguments, arguments, arguments, 1, none, "", "", nullptr, nullptr);
+    domain.getDomain()->addRemoteClass("Folder", arguments, arguments, arguments, true, none, "", "", nullptr, nullptr);
     return true;
   };
   SetRemoteSchemaServices(services);
 
   Connector single(status, "C:d:Data:Folder:Path=^Sroot");
-  EXPECT_EQ(status.getCode(), 63) << "a single argument cannot resolve the class";
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable) << "a single argument cannot resolve the class";
   Connector open(status, "C:d:Data:Folder:Path=^Sroot,Mode=^Sr");
   ASSERT_TRUE(status.isOk()) << status.getText().c_str();
   EXPECT_EQ(asked, (std::vector<std::string>{"root"}));
@@ -392,15 +405,15 @@ TEST_F(ConnectorTest, AnOpenOnADataServicesDomainMakesItsClassKnownFromTheFirstA
   KQ_TUnboundedCollection<VormAttribute> own;
   own.Append(VormAttribute("Path", 2, folder));
   KQ_TUnboundedCollection<Assignment> assignments;
-  assignments.Append(Assignment(*own.ItemAt(0), ConstantPrimary(VormValue(VormString("r"), 0))));
-  VormString image = Connector("d", folder, assignments, 0).writeImage(status);
+  assignments.Append(Assignment(*own.ItemAt(0), ConstantPrimary(VormValue(VormString("r"), false))));
+  VormString image = Connector("d", folder, assignments, false).writeImage(status);
   EXPECT_EQ(image, "C:d:Data:Folder:Folder.Path=^Sr");
   VormString body = "Folder.Path=^Sr";
   Assignment read(status, body, own);
   EXPECT_TRUE(status.isOk());
   body = "Other.Path=^Sr";
   Assignment(status, body, own);
-  EXPECT_EQ(status.getCode(), 35);
+  EXPECT_EQ(status.getCode(), kStatusUnreadableForm);
 }
 
 TEST_F(CommandTest, HoldersAndReadableRepeats) {
@@ -416,13 +429,13 @@ TEST_F(CommandTest, HoldersAndReadableRepeats) {
   EXPECT_TRUE(copy == held);
   EXPECT_EQ(copy.writeImage(status), "R:books:Shop:Book:^3:p:Shop:Person:N=Books:");
   EXPECT_EQ(repeat.getNext()->getSourceName(), "b");
-  EXPECT_EQ(Codes(repeat.getNext()->evaluate(status, bindings_, 1)), (std::vector<std::string>{"B1"}));
+  EXPECT_EQ(Codes(repeat.getNext()->evaluate(status, bindings_, true)), (std::vector<std::string>{"B1"}));
 
   EXPECT_EQ(ParseReplicatorText(status, "R:books:Shop:Book:^3:p:Shop:Person:U=Self.N=Books:|x"),
             "REPEAT books (chained) over Book along p.Self.Books");
   VormStatus failed;
   EXPECT_EQ(ParseReplicatorText(failed, "R:books:Shop:Book:p:Shop:Person:N"), "N");
-  EXPECT_EQ(failed.getCode(), 35);
+  EXPECT_EQ(failed.getCode(), kStatusUnreadableForm);
   EXPECT_EQ(failed.getText(), "Replicator/C");
   EXPECT_EQ(ParseStipulatorText(failed, "S:x"), "");
 }

@@ -1,5 +1,6 @@
 // Conditions translated into the data-services core's filters, and REPEAT
 // commands over a data-services domain that fill the relationship's filter.
+#include "base/messageids.h"
 #include "commands/predicate.h"
 #include "commands/replicator.h"
 #include "commands/tests/commandtest.h"
@@ -20,13 +21,13 @@ class FilterTest : public CommandTest {
   void SetUp() override {
     CommandTest::SetUp();
     VormStatus status;
-    data_ = new FlaggedDomain(status, "Data", 1, 1, 0);
+    data_ = new FlaggedDomain(status, "Data", true, true, false);
     data_->items = {"a", "!b"};
     VormClass root = ClassOf("Data", "Root");
     KQ_TUnboundedCollection<VormAttributeValue> arguments;
-    arguments.Append(VormAttributeValue(*root.getConstructorArguments().ItemAt(0), VormValue(VormString("x"), 1)));
+    arguments.Append(VormAttributeValue(*root.getConstructorArguments().ItemAt(0), VormValue(VormString("x"), true)));
     VormObject object(root, arguments, status, 2);
-    bindings_.Push(SourceBinding(Connector("root", root, KQ_TUnboundedCollection<Assignment>(), 0), object));
+    bindings_.Push(SourceBinding(Connector("root", root, KQ_TUnboundedCollection<Assignment>(), false), object));
   }
   void TearDown() override {
     if (data_->artifact != nullptr) data_->artifact->Release();
@@ -134,11 +135,11 @@ TEST_F(FilterTest, ConditionsWithoutAFilterFormReportIt) {
     int code;
     const char* text;
   } cases[] = {
-      {"C:Data:Item", 39, "IsExpression"},
-      {"N==Sa:Sa", 39, "NotExpression"},
-      {"A==A:Data:Item::Label:Sx:C:Data:Item", 39, "IsExpression"},
-      {"==Sa:N1.000", 41, "RelationalExpression"},
-      {"==Sa:A:Data:Item::Label", 39, "RelationalExpression"},
+      {"C:Data:Item", kStatusInvalidCommandPart, "IsExpression"},
+      {"N==Sa:Sa", kStatusInvalidCommandPart, "NotExpression"},
+      {"A==A:Data:Item::Label:Sx:C:Data:Item", kStatusInvalidCommandPart, "IsExpression"},
+      {"==Sa:N1.000", kStatusInvalidClass, "RelationalExpression"},
+      {"==Sa:A:Data:Item::Label", kStatusInvalidCommandPart, "RelationalExpression"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.image);
@@ -152,21 +153,21 @@ TEST_F(FilterTest, ConditionsWithoutAFilterFormReportIt) {
   VormStatus status;
   VormAttribute label = ClassOf("Data", "Item").findAttribute("Label", status);
   PrimaryList items;
-  items.Append(GeneralPrimary(ConstantPrimary(VormValue(VormString("a"), 0))));
+  items.Append(GeneralPrimary(ConstantPrimary(VormValue(VormString("a"), false))));
   items.Append(GeneralPrimary(AttributePrimary(label, RelationPath(), ClassOf("Data", "Item"), nullptr)));
-  Translation open = translate(InExpression(ConstantPrimary(VormValue(VormString("z"), 0)), items));
-  EXPECT_EQ(open.status.getCode(), 39);
+  Translation open = translate(InExpression(ConstantPrimary(VormValue(VormString("z"), false)), items));
+  EXPECT_EQ(open.status.getCode(), kStatusInvalidCommandPart);
   EXPECT_EQ(open.status.getText(), "InExpression");
-  Translation decided = translate(InExpression(ConstantPrimary(VormValue(VormString("a"), 0)), items));
+  Translation decided = translate(InExpression(ConstantPrimary(VormValue(VormString("a"), false)), items));
   EXPECT_TRUE(decided.status.isOk());
   EXPECT_EQ(decided.outcome, AlwaysTrue);
 
   // Attributes added by extension files are computed here, not by the core.
   VormAttribute keyword("Short", label, "a", "b");
   RelationalExpression cut(AttributePrimary(keyword, RelationPath(), ClassOf("Data", "Item"), nullptr),
-                           ConstantPrimary(VormValue(VormString("x"), 0)), EqualOperator);
+                           ConstantPrimary(VormValue(VormString("x"), false)), EqualOperator);
   Translation extension = translate(cut);
-  EXPECT_EQ(extension.status.getCode(), 61);
+  EXPECT_EQ(extension.status.getCode(), kStatusNotImplemented);
   EXPECT_EQ(extension.status.getText(), "DomainExtensions");
   EXPECT_TRUE(extension.calls.empty());
 }
@@ -187,7 +188,7 @@ TEST_F(FilterTest, FailingFilterCallsRaiseOrBecomeStatus63) {
   IConditionFilterPtr filter(conditionFilter, false);
   status = OkStatus();
   condition.addToConditionFilter(status, bindings_, outcome, filter);
-  EXPECT_EQ(status.getCode(), 63);
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
   EXPECT_EQ(status.getText().str().rfind("COM error: in the condition filter: ", 0), 0u) << status.getText().c_str();
 
   IArtifactFilterPtr none;
@@ -223,7 +224,7 @@ TEST_F(FilterTest, RepeatsFillTheRelationshipsFilterBeforeFetching) {
     VormStatus status;
     Replicator repeat(status, c.stored);
     ASSERT_TRUE(status.isOk()) << status.getText().c_str();
-    VormObjectSet objects = repeat.evaluate(status, bindings_, 1);
+    VormObjectSet objects = repeat.evaluate(status, bindings_, true);
     EXPECT_TRUE(status.isOk()) << status.getText().c_str();
     EXPECT_EQ(*log, c.calls);
     EXPECT_EQ(data_->lastFilterText, c.filterText);
@@ -241,14 +242,14 @@ TEST_F(FilterTest, ARepeatWithoutTheRelationshipFails) {
   VormStatus status;
   Replicator repeat(status, "R:r:Data:Item:root:Data:Root:N=Items:");
   ASSERT_TRUE(status.isOk());
-  repeat.evaluate(status, bindings_, 1);
-  EXPECT_EQ(status.getCode(), 63) << "no artifact behind the object";
+  repeat.evaluate(status, bindings_, true);
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable) << "no artifact behind the object";
 
   CallLog log = std::make_shared<Calls>();
   data_->artifact = new FakeArtifact(log, {"Other"});
   data_->lastFilterText = "(not fetched)";
-  VormObjectSet objects = repeat.evaluate(status, bindings_, 1);
-  EXPECT_EQ(status.getCode(), 63) << "no relationship of that name";
+  VormObjectSet objects = repeat.evaluate(status, bindings_, true);
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable) << "no relationship of that name";
   EXPECT_EQ(status.getText(), "Replicator: name Items not found");
   EXPECT_EQ(objects.Length(), 0u);
   EXPECT_EQ(data_->lastFilterText, "(not fetched)");

@@ -1,5 +1,6 @@
 // Conditions selecting objects: comparisons, IS, IN, the logical forms and
 // how failures travel.
+#include "base/messageids.h"
 #include "commands/predicate.h"
 
 #include "commands/tests/commandtest.h"
@@ -47,28 +48,28 @@ TEST_F(PredicateTest, SelectionsKeepTheInputOrder) {
     int code;
     Keys selected;
   } cases[] = {
-      {"<=A:Shop:Thing::Price:N10.000", 0, {"B1", "N1", "B2"}},
-      {"<A:Shop:Thing::Price:N10.000", 0, {"N1"}},
-      {"=~A:Shop:Thing::Title:Sa\\x24", 0, {"B1", "N1", "B2"}},
-      {"!~A:Shop:Thing::Title:Se\\x2Ea", 0, {"T1", "B1", "B2"}},
-      {"=~A:Shop:Thing::Title:S\\x5Ee\\x2Ea", 0, {}},
-      {"==A:Shop:Thing::Title:SALPHA", 0, {}},
-      {">A:Shop:Book::Pages:N60.000", 0, {"B1", "N1"}},
-      {"==A:Shop:Thing::Note:SWarm\\x20light", 41, {"T1", "B1", "N1", "B2"}},
-      {"==A:Shop:Thing::Price:STen", 41, {"T1", "B1", "N1", "B2"}},
-      {"IA:Shop:Thing::Code:SZ9,SX,SB2", 0, {"B2"}},
-      {"IA:Shop:Thing::Code:N1.000", 41, {"T1", "B1", "N1", "B2"}},
-      {"C:Shop:Book", 0, {"B1", "N1", "B2"}},
-      {"Cb,Shop,Book:Shop:Novel", 0, {"T1", "B1", "N1", "B2"}},
-      {"Cb,Shop,Book:Shop:Person", 0, {}},
-      {"Cx,Shop,Book:Shop:Novel", 42, {}},
-      {"Cb,Folvan,DirectoryObject:Shop:Novel", 41, {}},
-      {"Cb,Shop,Person:Shop:Novel", 40, {}},
-      {"A==A:Shop:Thing::Code:SB1:IA:Shop:Book::Pages:N100.000", 0, {"B1"}},
-      {"O==A:Shop:Thing::Code:ST1:IA:Shop:Book::Pages:N300.000", 0, {"T1", "N1"}},
-      {"NC:Shop:Novel", 0, {"T1", "B1", "B2"}},
-      {"NIA:Shop:Book::Pages:N100.000", 63, {"T1", "B1", "N1", "B2"}},
-      {"PN<A:Shop:Thing::Price:N10.000", 0, {"T1", "B1", "B2"}},
+      {"<=A:Shop:Thing::Price:N10.000", kStatusOk, {"B1", "N1", "B2"}},
+      {"<A:Shop:Thing::Price:N10.000", kStatusOk, {"N1"}},
+      {"=~A:Shop:Thing::Title:Sa\\x24", kStatusOk, {"B1", "N1", "B2"}},
+      {"!~A:Shop:Thing::Title:Se\\x2Ea", kStatusOk, {"T1", "B1", "B2"}},
+      {"=~A:Shop:Thing::Title:S\\x5Ee\\x2Ea", kStatusOk, {}},
+      {"==A:Shop:Thing::Title:SALPHA", kStatusOk, {}},
+      {">A:Shop:Book::Pages:N60.000", kStatusOk, {"B1", "N1"}},
+      {"==A:Shop:Thing::Note:SWarm\\x20light", kStatusInvalidClass, {"T1", "B1", "N1", "B2"}},
+      {"==A:Shop:Thing::Price:STen", kStatusInvalidClass, {"T1", "B1", "N1", "B2"}},
+      {"IA:Shop:Thing::Code:SZ9,SX,SB2", kStatusOk, {"B2"}},
+      {"IA:Shop:Thing::Code:N1.000", kStatusInvalidClass, {"T1", "B1", "N1", "B2"}},
+      {"C:Shop:Book", kStatusOk, {"B1", "N1", "B2"}},
+      {"Cb,Shop,Book:Shop:Novel", kStatusOk, {"T1", "B1", "N1", "B2"}},
+      {"Cb,Shop,Book:Shop:Person", kStatusOk, {}},
+      {"Cx,Shop,Book:Shop:Novel", kStatusSourceNotFound, {}},
+      {"Cb,Folvan,DirectoryObject:Shop:Novel", kStatusInvalidClass, {}},
+      {"Cb,Shop,Person:Shop:Novel", kStatusEvaluationFailed, {}},
+      {"A==A:Shop:Thing::Code:SB1:IA:Shop:Book::Pages:N100.000", kStatusOk, {"B1"}},
+      {"O==A:Shop:Thing::Code:ST1:IA:Shop:Book::Pages:N300.000", kStatusOk, {"T1", "N1"}},
+      {"NC:Shop:Novel", kStatusOk, {"T1", "B1", "B2"}},
+      {"NIA:Shop:Book::Pages:N100.000", kStatusNotAvailable, {"T1", "B1", "N1", "B2"}},
+      {"PN<A:Shop:Thing::Price:N10.000", kStatusOk, {"T1", "B1", "B2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.image);
@@ -90,9 +91,9 @@ TEST_F(PredicateTest, ComparisonsOfValuesFollowTheOperatorTable) {
       {MatchesOperator, VormValue(1.00005f), VormValue(1.0f), false},
       {LessOrEqualOperator, VormValue(1.00005f), VormValue(1.0f), true},
       {LessOperator, VormValue(1.0f), VormValue(1.00005f), false},
-      {EqualOperator, VormValue(VormString("abc"), 0), VormValue(VormString("ABC"), 0), false},
-      {MatchesOperator, VormValue(VormString("abcde"), 0), VormValue(VormString("b.d"), 0), true},
-      {MatchesOperator, VormValue(VormString(""), 0), VormValue(VormString("a"), 0), false},
+      {EqualOperator, VormValue(VormString("abc"), false), VormValue(VormString("ABC"), false), false},
+      {MatchesOperator, VormValue(VormString("abcde"), false), VormValue(VormString("b.d"), false), true},
+      {MatchesOperator, VormValue(VormString(""), false), VormValue(VormString("a"), false), false},
       {LessOperator, VormValue(true), VormValue(false), true},
       {GreaterOrEqualOperator, VormValue(true), VormValue(false), false},
       {NotMatchesOperator, VormValue(VormString("ask")), VormValue(VormString("x")), false},
@@ -105,19 +106,19 @@ TEST_F(PredicateTest, ComparisonsOfValuesFollowTheOperatorTable) {
 
 TEST_F(PredicateTest, EmptyInputsAndEmptyHolders) {
   VormObjectSet none;
-  VormStatus status(5, "caller's");
+  VormStatus status(kStatusNoActiveDocument, "caller's");
   read("C:Shop:Book").select(status, none, bindings_);
   EXPECT_TRUE(status.isOk());
-  status = VormStatus(5, "caller's");
+  status = VormStatus(kStatusNoActiveDocument, "caller's");
   read("A==Sa:Sa:==Sb:Sb").select(status, none, bindings_);
-  EXPECT_EQ(status.getCode(), 5) << "a logical selection of nothing leaves the status";
+  EXPECT_EQ(status.getCode(), kStatusNoActiveDocument) << "a logical selection of nothing leaves the status";
   VormObjectSet all = GeneralPredicate().select(status, stock_, bindings_);
-  EXPECT_EQ(status.getCode(), 39);
+  EXPECT_EQ(status.getCode(), kStatusInvalidCommandPart);
   EXPECT_EQ(all.Length(), 4u);
 
   LogicalExpression noOperator(read("==Sa:Sa"), read("==Sa:Sa"), NoLogicalOperator);
   noOperator.select(status, stock_, bindings_);
-  EXPECT_EQ(status.getCode(), 39);
+  EXPECT_EQ(status.getCode(), kStatusInvalidCommandPart);
   EXPECT_EQ(status.getText(), "LogicalExpression: no operator");
 }
 

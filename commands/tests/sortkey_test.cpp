@@ -1,6 +1,7 @@
 // Sort keys: the order is a strict weak order for any mix of values, the
 // sort is stable, unique keeps the first of equal objects, and the
 // preferring reduction keeps objects that are already linked.
+#include "base/messageids.h"
 #include "commands/sortkey.h"
 
 #include "commands/tests/commandtest.h"
@@ -38,10 +39,10 @@ class SortKeyTest : public CommandTest {
     return result;
   }
 
-  static KeyList keyOf(int fold, int numeric, int reverse) {
+  static KeyList keyOf(bool fold, bool numeric, bool reverse) {
     KeyPath path;
     path.Append(Key(VormAttribute::undefinedAttribute(), RelationPath(), fold, numeric, reverse));
-    return KeyList(path, 0);
+    return KeyList(path, false);
   }
 };
 
@@ -62,10 +63,10 @@ TEST_F(SortKeyTest, SetsAreSortedByTheirKeys) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     VormObjectSet objects = set({"T1", "B1", "N1", "B2"});
-    VormStatus status(5, "caller's");
+    VormStatus status(kStatusNoActiveDocument, "caller's");
     keys(c.keys).sort(objects, status);
     EXPECT_EQ(codes(objects), c.sorted);
-    EXPECT_EQ(status.getCode(), 5) << "sorting leaves the status";
+    EXPECT_EQ(status.getCode(), kStatusNoActiveDocument) << "sorting leaves the status";
   }
   VormObjectSet objects = set({"N1", "T1"});
   VormStatus status;
@@ -87,17 +88,17 @@ TEST_F(SortKeyTest, TheOrderIsAStrictWeakOrderForAnyMixOfValues) {
   VormValue labelled(7.0f);
   labelled.setLabel("seven");
   std::vector<VormValue> values = {
-      VormValue(VormString("10"), 0),
-      VormValue(VormString("9"), 0),
-      VormValue(VormString("1.10"), 0),
-      VormValue(VormString("1.9"), 0),
-      VormValue(VormString("x"), 0),
-      VormValue(VormString("X"), 0),
-      VormValue(VormString("!x"), 0),
-      VormValue(VormString("1.2.1"), 0),
-      VormValue(VormString("-3"), 0),
-      VormValue(VormString(""), 0),
-      VormValue(VormString("a"), 1),
+      VormValue(VormString("10"), false),
+      VormValue(VormString("9"), false),
+      VormValue(VormString("1.10"), false),
+      VormValue(VormString("1.9"), false),
+      VormValue(VormString("x"), false),
+      VormValue(VormString("X"), false),
+      VormValue(VormString("!x"), false),
+      VormValue(VormString("1.2.1"), false),
+      VormValue(VormString("-3"), false),
+      VormValue(VormString(""), false),
+      VormValue(VormString("a"), true),
       VormValue(true),
       VormValue(false),
       VormValue(1.0f),
@@ -106,10 +107,10 @@ TEST_F(SortKeyTest, TheOrderIsAStrictWeakOrderForAnyMixOfValues) {
       VormValue(VormString("ask")),
       labelled.getSortValue(),
   };
-  for (int fold = 0; fold <= 1; ++fold) {
-    for (int numeric = 0; numeric <= 1; ++numeric) {
+  for (bool fold : {false, true}) {
+    for (bool numeric : {false, true}) {
       SCOPED_TRACE("fold " + std::to_string(fold) + " numeric " + std::to_string(numeric));
-      KeyList list = keyOf(fold, numeric, 0);
+      KeyList list = keyOf(fold, numeric, false);
       std::vector<SortRecord> records(values.size() + 1);
       for (std::size_t i = 0; i < values.size(); ++i) records[i].values = {values[i]};
       // The last record has no value for the key: its evaluation failed.
@@ -130,14 +131,14 @@ TEST_F(SortKeyTest, TheOrderIsAStrictWeakOrderForAnyMixOfValues) {
       }
     }
   }
-  KeyList plain = keyOf(0, 0, 0);
+  KeyList plain = keyOf(false, false, false);
   SortRecord f{nullptr, {VormValue(false)}};
   SortRecord t{nullptr, {VormValue(true)}};
   EXPECT_LT(plain.compare(f, t), 0) << "false before true";
-  KeyList numeric = keyOf(0, 1, 0);
-  SortRecord nine{nullptr, {VormValue(VormString("9"), 0)}};
-  SortRecord ten{nullptr, {VormValue(VormString("10"), 0)}};
-  SortRecord x{nullptr, {VormValue(VormString("x"), 0)}};
+  KeyList numeric = keyOf(false, true, false);
+  SortRecord nine{nullptr, {VormValue(VormString("9"), false)}};
+  SortRecord ten{nullptr, {VormValue(VormString("10"), false)}};
+  SortRecord x{nullptr, {VormValue(VormString("x"), false)}};
   EXPECT_LT(numeric.compare(nine, ten), 0);
   EXPECT_LT(numeric.compare(ten, x), 0);
   SortRecord one{nullptr, {VormValue(1.0f)}};

@@ -2,6 +2,9 @@
 // forms that are read but written in their canonical shape, malformed forms
 // with their status, and parts that are refused because they would not
 // read back.
+#include <limits>
+
+#include "base/messageids.h"
 #include "commands/field.h"
 #include "commands/replicator.h"
 #include "commands/stipulator.h"
@@ -34,7 +37,7 @@ VormString ReadAndWrite(const VormString& text, VormStatus& read, VormStatus& wr
       return read.isOk() ? command.writeImage(written) : VormString();
     }
     default:
-      read = VormStatus(35, "no command");
+      read = VormStatus(kStatusUnreadableForm, "no command");
       return VormString();
   }
 }
@@ -83,6 +86,9 @@ TEST_F(StoredFormTest, EveryKindReadsAndWritesBackByteForByte) {
       "S:l:Shop:Thing:t:Shop:Thing::IA:Shop:Thing::Code:SB1,SN1,SZ9",
       "S:l:Shop:Thing:t:Shop:Thing::!~At:Shop:Thing::Title:S\\x5Ea",
       "S:l:Shop:Thing:t:Shop:Thing::==At:Shop:Thing::Picture:Gpic.wmf",
+      // Numbers beyond 32 bits keep every digit.
+      "S:l:Shop:Thing:t:Shop:Thing::>A:Shop:Thing::Price:N2147483648.000",
+      "S:l:Shop:Thing:t:Shop:Thing::<A:Shop:Thing::Price:N-1000000000000000.500",
   };
   for (const char* form : forms) {
     SCOPED_TRACE(form);
@@ -155,41 +161,41 @@ TEST_F(StoredFormTest, MalformedFormsFailWithTheirStatus) {
     int code;
     const char* text;
   } cases[] = {
-      {"C:s:Shop:Store:", 35, "Assignment"},
-      {"C:s:Shop:Store:Nope=^Sx", 35, "Assignment"},
-      {"C:s:Shop:Store:StoreName", 35, "Assignment"},
-      {"C:s:Shop:Store:StoreName=^Qx", 35, "GeneralPrimary"},
-      {"C:s:Nowhere:Store:StoreName=^Sx", 63, "name Nowhere not found"},
-      {"C:s:Shop:Car:StoreName=^Sx", 63, "class Car is not in domain Shop"},
-      {"C:s:Shop", 35, "Source"},
-      {"F:b:Shop:Book::Nope:SAAA:", 37, "no such attribute: Nope"},
-      {"F:b:Shop:Book::Title:ZZ:", 35, "GeneralModifier"},
-      {"F:b:Shop:Book::Title:SZ:", 35, "StringModifier"},
-      {"F:b:Shop:Book:X=Author:Title:SAAA:", 40, "Field"},
-      {"F:b:Shop:Book:Author:Title:SAAA:", 35, "Field"},
-      {"F:n:Shop:Novel:U=Author:Title:SAAA:", 63, "name Author not found"},
-      {"F:b:Shop:Book::Title", 35, "Field"},
-      {"R:r:Shop:Book:", 35, "Replicator/A"},
-      {"R:r:Shop:Book:^2:shop", 35, "Replicator/A1"},
-      {"R:r:Shop:Book:^12345678:shop:Shop:Store:N=Stock:", 35, "Replicator/A"},
-      {"R:r:Shop:Book:shop:Shop", 35, "Replicator/B1"},
-      {"R:r:Shop:Book:shop:Shop:Store", 35, "Replicator/B2"},
-      {"R:r:Shop:Book:shop:Shop:Store:X=Stock:", 40, "Replicator"},
-      {"R:r:Shop:Book:shop:Shop:Store:Stock:", 35, "Replicator/D"},
-      {"R:r:Shop:Book:shop:Shop:Store::", 35, "Replicator/D"},
-      {"R:r:Shop:Book:shop:Shop:Store:N=Stock:Xyz", 35, "GeneralPredicate"},
-      {"R:r:Shop:Book:shop:Shop:Store:N=Stock:::Q:Shop:Thing::Title", 35, "Key"},
-      {"R:r:Shop:Book:shop:Shop:Store:N=Stock:::N:Shop:Thing", 35, "Key"},
-      {"R:r:Shop:Book:shop:Shop:Store:N=Stock:::N:Shop:Thing::Nope", 37, "Key: Nope"},
-      {"S:l:Shop:Book:b:Shop:Book:..Omit", 35, "Stipulator/Special"},
-      {"S:l:Shop:Book:b:Shop:Book", 35, "Stipulator/B2"},
-      {"S:l:Shop:Book:b:Shop:Book:U", 35, "Stipulator/C"},
-      {"S:l:Shop:Book:b:Shop:Book:U:", 35, "Stipulator/D"},
-      {"S:l:Shop:Thing:t:Shop:Thing::==A:Shop:Thing::Price:N", 35, "ConstantPrimary"},
-      {"S:l:Shop:Thing:t:Shop:Thing::==A:Shop:Thing::Nope:Sx", 38, "AttributePrimary: Nope"},
-      {"S:l:Shop:Thing:t:Shop:Thing::=A:Shop:Thing::Price:N1", 35, "RelationalExpression"},
-      {"S:l:Shop:Thing:t:Shop:Thing::IA:Shop:Thing::Code:", 35, "GeneralPrimary"},
-      {"S:l:Shop:Thing:t:Shop:Thing::CShop:Novel", 35, "IsExpression"},
+      {"C:s:Shop:Store:", kStatusUnreadableForm, "Assignment"},
+      {"C:s:Shop:Store:Nope=^Sx", kStatusUnreadableForm, "Assignment"},
+      {"C:s:Shop:Store:StoreName", kStatusUnreadableForm, "Assignment"},
+      {"C:s:Shop:Store:StoreName=^Qx", kStatusUnreadableForm, "GeneralPrimary"},
+      {"C:s:Nowhere:Store:StoreName=^Sx", kStatusNotAvailable, "name Nowhere not found"},
+      {"C:s:Shop:Car:StoreName=^Sx", kStatusNotAvailable, "class Car is not in domain Shop"},
+      {"C:s:Shop", kStatusUnreadableForm, "Source"},
+      {"F:b:Shop:Book::Nope:SAAA:", kStatusUnknownAttribute, "no such attribute: Nope"},
+      {"F:b:Shop:Book::Title:ZZ:", kStatusUnreadableForm, "GeneralModifier"},
+      {"F:b:Shop:Book::Title:SZ:", kStatusUnreadableForm, "StringModifier"},
+      {"F:b:Shop:Book:X=Author:Title:SAAA:", kStatusEvaluationFailed, "Field"},
+      {"F:b:Shop:Book:Author:Title:SAAA:", kStatusUnreadableForm, "Field"},
+      {"F:n:Shop:Novel:U=Author:Title:SAAA:", kStatusNotAvailable, "name Author not found"},
+      {"F:b:Shop:Book::Title", kStatusUnreadableForm, "Field"},
+      {"R:r:Shop:Book:", kStatusUnreadableForm, "Replicator/A"},
+      {"R:r:Shop:Book:^2:shop", kStatusUnreadableForm, "Replicator/A1"},
+      {"R:r:Shop:Book:^12345678:shop:Shop:Store:N=Stock:", kStatusUnreadableForm, "Replicator/A"},
+      {"R:r:Shop:Book:shop:Shop", kStatusUnreadableForm, "Replicator/B1"},
+      {"R:r:Shop:Book:shop:Shop:Store", kStatusUnreadableForm, "Replicator/B2"},
+      {"R:r:Shop:Book:shop:Shop:Store:X=Stock:", kStatusEvaluationFailed, "Replicator"},
+      {"R:r:Shop:Book:shop:Shop:Store:Stock:", kStatusUnreadableForm, "Replicator/D"},
+      {"R:r:Shop:Book:shop:Shop:Store::", kStatusUnreadableForm, "Replicator/D"},
+      {"R:r:Shop:Book:shop:Shop:Store:N=Stock:Xyz", kStatusUnreadableForm, "GeneralPredicate"},
+      {"R:r:Shop:Book:shop:Shop:Store:N=Stock:::Q:Shop:Thing::Title", kStatusUnreadableForm, "Key"},
+      {"R:r:Shop:Book:shop:Shop:Store:N=Stock:::N:Shop:Thing", kStatusUnreadableForm, "Key"},
+      {"R:r:Shop:Book:shop:Shop:Store:N=Stock:::N:Shop:Thing::Nope", kStatusUnknownAttribute, "Key: Nope"},
+      {"S:l:Shop:Book:b:Shop:Book:..Omit", kStatusUnreadableForm, "Stipulator/Special"},
+      {"S:l:Shop:Book:b:Shop:Book", kStatusUnreadableForm, "Stipulator/B2"},
+      {"S:l:Shop:Book:b:Shop:Book:U", kStatusUnreadableForm, "Stipulator/C"},
+      {"S:l:Shop:Book:b:Shop:Book:U:", kStatusUnreadableForm, "Stipulator/D"},
+      {"S:l:Shop:Thing:t:Shop:Thing::==A:Shop:Thing::Price:N", kStatusUnreadableForm, "ConstantPrimary"},
+      {"S:l:Shop:Thing:t:Shop:Thing::==A:Shop:Thing::Nope:Sx", kStatusUnusableArgument, "AttributePrimary: Nope"},
+      {"S:l:Shop:Thing:t:Shop:Thing::=A:Shop:Thing::Price:N1", kStatusUnreadableForm, "RelationalExpression"},
+      {"S:l:Shop:Thing:t:Shop:Thing::IA:Shop:Thing::Code:", kStatusUnreadableForm, "GeneralPrimary"},
+      {"S:l:Shop:Thing:t:Shop:Thing::CShop:Novel", kStatusUnreadableForm, "IsExpression"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -206,10 +212,10 @@ TEST_F(StoredFormTest, MalformedFormsFailWithTheirStatus) {
 TEST_F(StoredFormTest, AFieldWhoseFormatCannotBeReadIsInvalid) {
   VormStatus status;
   Field field(status, "F:b:Shop:Book::Title:ZZ:");
-  EXPECT_EQ(status.getCode(), 35);
+  EXPECT_EQ(status.getCode(), kStatusUnreadableForm);
   EXPECT_FALSE(field.isValid());
   field.writeImage(status);
-  EXPECT_EQ(status.getCode(), 39);
+  EXPECT_EQ(status.getCode(), kStatusInvalidCommandPart);
 }
 
 TEST_F(StoredFormTest, PartsThatWouldNotReadBackAreRefused) {
@@ -219,7 +225,7 @@ TEST_F(StoredFormTest, PartsThatWouldNotReadBackAreRefused) {
   VormAttribute title = thing.findAttribute("Title", status);
   VormAttribute storeName = *store.getConnectorArguments().ItemAt(0);
   KQ_TUnboundedCollection<Assignment> assignments;
-  assignments.Append(Assignment(storeName, ConstantPrimary(VormValue(VormString("Main"), 0))));
+  assignments.Append(Assignment(storeName, ConstantPrimary(VormValue(VormString("Main"), false))));
 
   auto written = [&](auto&& writer) {
     VormStatus s;
@@ -227,62 +233,100 @@ TEST_F(StoredFormTest, PartsThatWouldNotReadBackAreRefused) {
     return s;
   };
 
-  VormStatus s1 = written([&](VormStatus& s) { Connector("a:b", store, assignments, 0).writeImage(s); });
-  EXPECT_EQ(s1.getCode(), 36) << "a source name with a colon";
+  VormStatus s1 = written([&](VormStatus& s) { Connector("a:b", store, assignments, false).writeImage(s); });
+  EXPECT_EQ(s1.getCode(), kStatusUnwritableValue) << "a source name with a colon";
   EXPECT_EQ(s1.getText(), "Source");
 
   VormStatus s2 = written([&](VormStatus& s) {
     ConstantPrimary(VormValue(VormGraphic("c:/pic.wmf", VormGraphic::Wmf, GraphicSize()))).writeImage(s);
   });
-  EXPECT_EQ(s2.getCode(), 36) << "a graphic name with a colon";
+  EXPECT_EQ(s2.getCode(), kStatusUnwritableValue) << "a graphic name with a colon";
 
   StringModifier oneCharacter;
   oneCharacter.setKind(2);
   oneCharacter.setText("x");
   VormStatus s3 = written([&](VormStatus& s) { GeneralModifier(oneCharacter).writeImage(s); });
-  EXPECT_EQ(s3.getCode(), 36) << "a one-character modifier text";
+  EXPECT_EQ(s3.getCode(), kStatusUnwritableValue) << "a one-character modifier text";
   StringModifier colon;
   colon.setKind(2);
   colon.setText("a:b");
   VormStatus s4 = written([&](VormStatus& s) { GeneralModifier(colon).writeImage(s); });
-  EXPECT_EQ(s4.getCode(), 36) << "a modifier text with a colon";
+  EXPECT_EQ(s4.getCode(), kStatusUnwritableValue) << "a modifier text with a colon";
   StringModifier wide;
   wide.setKind(0x1F2);
   VormStatus s5 = written([&](VormStatus& s) { GeneralModifier(wide).writeImage(s); });
-  EXPECT_EQ(s5.getCode(), 36) << "a kind beyond two hex digits";
+  EXPECT_EQ(s5.getCode(), kStatusUnwritableValue) << "a kind beyond two hex digits";
   LinkModifier link(StringModifier(), 0);
   link.setKind(2);
   VormStatus s6 = written([&](VormStatus& s) { GeneralModifier(link).writeImage(s); });
-  EXPECT_EQ(s6.getCode(), 36) << "a link's own kind reads as its value format's";
+  EXPECT_EQ(s6.getCode(), kStatusUnwritableValue) << "a link's own kind reads as its value format's";
 
   VormAttribute comma("a,b", 2, thing, nullptr);
-  VormStatus s7 = written([&](VormStatus& s) { Key(comma, RelationPath(), 0, 0, 0).writeImage(s); });
-  EXPECT_EQ(s7.getCode(), 36) << "an attribute name with a comma in a key";
+  VormStatus s7 = written([&](VormStatus& s) { Key(comma, RelationPath(), false, false, false).writeImage(s); });
+  EXPECT_EQ(s7.getCode(), kStatusUnwritableValue) << "an attribute name with a comma in a key";
 
   PrimaryList items;
   items.Append(GeneralPrimary(AttributePrimary(title, RelationPath(), thing, nullptr)));
-  InExpression in(ConstantPrimary(VormValue(VormString("x"), 0)), items);
+  InExpression in(ConstantPrimary(VormValue(VormString("x"), false)), items);
   VormStatus s8 = written([&](VormStatus& s) { in.writeImage(s); });
-  EXPECT_EQ(s8.getCode(), 36) << "an attribute as an IN item";
+  EXPECT_EQ(s8.getCode(), kStatusUnwritableValue) << "an attribute as an IN item";
   EXPECT_EQ(s8.getText(), "InExpression");
 
   VormStatus s9 =
       written([&](VormStatus& s) { InExpression(ConstantPrimary(VormValue(1.0f)), PrimaryList()).writeImage(s); });
-  EXPECT_EQ(s9.getCode(), 36) << "an IN without items";
+  EXPECT_EQ(s9.getCode(), kStatusUnwritableValue) << "an IN without items";
 
   VormRelation step(thing, "a.b", thing, VormUnaryEvaluator(nullptr));
   RelationPath path;
   path.Append(step);
   VormStatus s10 = written([&](VormStatus& s) { AttributePrimary(title, path, thing, nullptr).writeImage(s); });
-  EXPECT_EQ(s10.getCode(), 36) << "a relation name with a dot";
+  EXPECT_EQ(s10.getCode(), kStatusUnwritableValue) << "a relation name with a dot";
   VormStatus s11 = written(
-      [&](VormStatus& s) { Replicator("r", 0, thing, "^src", store, path, 0, nullptr, nullptr, 0).writeImage(s); });
-  EXPECT_EQ(s11.getCode(), 36) << "a source name read as a count";
+      [&](VormStatus& s) { Replicator("r", false, thing, "^src", store, path, false, nullptr, nullptr, 0).writeImage(s); });
+  EXPECT_EQ(s11.getCode(), kStatusUnwritableValue) << "a source name read as a count";
+}
+
+TEST_F(StoredFormTest, NumberConstantsKeepTheirValueOrAreRefused) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double value;
+    const char* image;  // null: refused with kStatusUnwritableValue
+    double readBack;
+  } cases[] = {
+      {2147483648.0, "N2147483648.000", 2147483648.0},
+      {1099511627776.0, "N1099511627776.000", 1099511627776.0},
+      {1e15, "N1000000000000000.000", 1e15},
+      {-4294967296.0, "N-4294967296.000", -4294967296.0},
+      {-1e15, "N-1000000000000000.000", -1e15},
+      {2.9, "N2.900", 2.9},
+      {-0.125, "N-0.125", -0.125},
+      {2.0005, "N2.000", 2.0},  // three places, truncated
+      {std::numeric_limits<double>::quiet_NaN(), nullptr, 0},
+      {inf, nullptr, 0},
+      {-inf, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    VormStatus status(99, "stale");
+    VormString image = ConstantPrimary(VormValue(c.value)).writeImage(status);
+    if (c.image == nullptr) {
+      EXPECT_EQ(status.getCode(), kStatusUnwritableValue);
+      EXPECT_EQ(status.getText(), "ConstantPrimary");
+      EXPECT_EQ(image, "");
+      continue;
+    }
+    EXPECT_TRUE(status.isOk());
+    EXPECT_EQ(image, c.image);
+    VormStatus read;
+    ConstantPrimary back(read, image, 0);
+    ASSERT_TRUE(read.isOk());
+    EXPECT_EQ(back.getValue().getNumber(), c.readBack);
+  }
 }
 
 TEST_F(StoredFormTest, PasswordsAreReadButNeverWritten) {
   VormStatus status;
-  auto* domain = new vorm::testing::FlaggedDomain(status, "Login", 1, 0, 0);
+  auto* domain = new vorm::testing::FlaggedDomain(status, "Login", true, false, false);
   domain->getClasses();
   KQ_TUnboundedCollection<VormAttribute> arguments;
   arguments.Append(VormAttribute("User", 2, VormClass::undefinedClass()));

@@ -11,6 +11,7 @@
 #include "document/tests/document_support.h"
 #include "document/wordoperation.h"
 #include "wordops/wordcommands.h"
+#include "base/messageids.h"
 #include "base/settingstore.h"
 #include "platform/win/messagebox.h"
 #include "platform/word/model/document.h"
@@ -91,7 +92,7 @@ TEST_F(ChecksTest, CommentsAndSavedState) {
   EXPECT_FALSE(DocumentWasSaved());
   VormStatus status;
   const std::string file = vorm::testing::NewFolder("saved") + "/t.docx";
-  EXPECT_EQ(SaveDocumentConfirmingOverwrite(file.c_str(), status, 1), IDYES) << "a new file is not asked about";
+  EXPECT_EQ(SaveDocumentConfirmingOverwrite(file.c_str(), status, true), IDYES) << "a new file is not asked about";
   EXPECT_TRUE(status.isOk()) << Describe(status);
   EXPECT_TRUE(DocumentWasSaved());
   NewDocument("empty");
@@ -102,19 +103,19 @@ TEST_F(ChecksTest, AnExistingFileIsOverwrittenOnlyOnYes) {
   const std::string file = vorm::testing::NewFolder("overwrite") + "/report.docx";
   vorm::testing::WriteFile(file, "old");
   NewDocument("new text");
-  auto driver = Script("messagebox no text M40156\nmessagebox cancel\nmessagebox yes\n");
+  auto driver = ScriptDialogs("messagebox no text M40156\nmessagebox cancel\nmessagebox yes\n");
   VormStatus status;
-  EXPECT_EQ(SaveDocumentConfirmingOverwrite(file.c_str(), status, 1), IDNO);
-  EXPECT_EQ(SaveDocumentConfirmingOverwrite(file.c_str(), status, 1), IDCANCEL);
+  EXPECT_EQ(SaveDocumentConfirmingOverwrite(file.c_str(), status, true), IDNO);
+  EXPECT_EQ(SaveDocumentConfirmingOverwrite(file.c_str(), status, true), IDCANCEL);
   EXPECT_EQ(vorm::testing::ReadFile(file), "old");
-  EXPECT_EQ(SaveDocumentConfirmingOverwrite(file.c_str(), status, 1), IDYES);
+  EXPECT_EQ(SaveDocumentConfirmingOverwrite(file.c_str(), status, true), IDYES);
   EXPECT_TRUE(status.isOk());
   EXPECT_NE(vorm::testing::ReadFile(file), "old");
   EXPECT_EQ(driver->RemainingAnswers(), 0u);
 
-  EXPECT_EQ(SaveDocumentConfirmingOverwrite(file.c_str(), status, 0), IDYES) << "no question without confirm";
-  EXPECT_EQ(SaveDocumentConfirmingOverwrite("/no/such/folder/x.docx", status, 0), IDYES);
-  EXPECT_EQ(status.getCode(), 58) << "the save's failure comes back";
+  EXPECT_EQ(SaveDocumentConfirmingOverwrite(file.c_str(), status, false), IDYES) << "no question without confirm";
+  EXPECT_EQ(SaveDocumentConfirmingOverwrite("/no/such/folder/x.docx", status, false), IDYES);
+  EXPECT_EQ(status.getCode(), kStatusServerError) << "the save's failure comes back";
 }
 
 TEST_F(ChecksTest, WindowsAreFoundByDocumentName) {
@@ -125,7 +126,7 @@ TEST_F(ChecksTest, WindowsAreFoundByDocumentName) {
   ActivateDocumentWindow(status, "plan.DOC");
   EXPECT_TRUE(status.isOk());
   EXPECT_EQ(ActiveWindowCaption(), "Plan.doc");
-  StripReportExtension = 1;
+  StripReportExtension = true;
   Caption("Plan");
   NewDocument("three");
   ActivateDocumentWindow(status, "Plan.doc");
@@ -196,7 +197,9 @@ TEST_F(ChecksTest, TheTableDescriptionIsWrittenIntoBothMasterComments) {
   VormStatus status;
   WriteTableInfo(status, 1, 14, "M:tTABLEINFO:A:0:", "Table");
   EXPECT_TRUE(status.isOk()) << Describe(status);
-  const std::string info = "M:tTABLEINFO:A:0:Table:.15\":0:0:0:0:0:0:0:2:ab:3:4::0:0:";
+  // The row's values as the table shows them (its single borders give the
+  // seventh), then each cell's text, width and shading.
+  const std::string info = "M:tTABLEINFO:A:0:Table:.15\":0:0:0:0:0:0:1:2:ab:3:4::4500:0:";
   EXPECT_EQ(Comments(), "[MASTER1]=" + info + " [ENDMAST2]=" + info);
   EXPECT_EQ(Selected(), std::make_pair(14L, 14L));
 
@@ -207,7 +210,7 @@ TEST_F(ChecksTest, TheTableDescriptionIsWrittenIntoBothMasterComments) {
   EXPECT_STREQ(record.cells[0].text, "ab");
 
   ReplaceInCommandTexts(status, 1, 14, "Table", "Row", info.c_str());
-  EXPECT_EQ(Comments(), "[MASTER1]=M:tTABLEINFO:A:0:Row:.15\":0:0:0:0:0:0:0:2:ab:3:4::0:0: [ENDMAST2]=M:tTABLEINFO:A:0:Row:.15\":0:0:0:0:0:0:0:2:ab:3:4::0:0:");
+  EXPECT_EQ(Comments(), "[MASTER1]=M:tTABLEINFO:A:0:Row:.15\":0:0:0:0:0:0:1:2:ab:3:4::4500:0: [ENDMAST2]=M:tTABLEINFO:A:0:Row:.15\":0:0:0:0:0:0:1:2:ab:3:4::4500:0:");
 
   WriteTableInfo(status, 5, 14, "M:t", "Table");
   EXPECT_EQ(Describe(status), "1:M40364") << "no mark at the first position";

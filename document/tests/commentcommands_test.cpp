@@ -3,6 +3,7 @@
 // remembered comments.
 #include <cstdlib>
 
+#include "base/messageids.h"
 #include "base/settingstore.h"
 #include "document/commentcommands.h"
 #include "document/marker.h"
@@ -19,7 +20,6 @@ namespace {
 
 class CommentCommandsTest : public DocumentTest {};
 
-std::string Text(const _bstr_t& t) { return t.length() ? static_cast<const char*>(t) : ""; }
 
 }  // namespace
 
@@ -28,10 +28,10 @@ TEST_F(CommentCommandsTest, ACommandCommentCarriesItsKeywordAndGoesBeforeAMarkAl
   VormStatus status;
   {
     WordOperation operation;
-    InsertCommandComment(status, 2, MarkerRepeat, 1, "R:x");
+    InsertCommandComment(status, 2, MarkerRepeat, true, "R:x");
     EXPECT_EQ(Selected(), std::make_pair(3L, 3L)) << "the cursor after the new mark";
-    InsertCommandComment(status, 2, MarkerMaster, 0, "M:x");
-    InsertCommandComment(status, 0, MarkerOpen, 0, "C:o");
+    InsertCommandComment(status, 2, MarkerMaster, false, "M:x");
+    InsertCommandComment(status, 0, MarkerOpen, false, "C:o");
   }
   EXPECT_TRUE(status.isOk());
   EXPECT_EQ(Comments(), "[OPEN1]=C:o [MASTER2]=M:x [ENDREP3]=R:x [X4]=a note");
@@ -39,7 +39,7 @@ TEST_F(CommentCommandsTest, ACommandCommentCarriesItsKeywordAndGoesBeforeAMarkAl
   EXPECT_TRUE(Hidden(0));
   EXPECT_TRUE(Hidden(3));
   EXPECT_FALSE(Hidden(6)) << "text typed after a mark is not hidden";
-  EXPECT_EQ(Text(app->GetUserInitials()), "US") << "the bracket gave the user's initials back";
+  EXPECT_EQ(TextOf(app->GetUserInitials()), "US") << "the bracket gave the user's initials back";
 }
 
 TEST_F(CommentCommandsTest, DebugBoxesOnlyForTheExactSetting) {
@@ -48,13 +48,13 @@ TEST_F(CommentCommandsTest, DebugBoxesOnlyForTheExactSetting) {
   setenv("DebugArea", "docword", 1);
   {
     WordOperation operation;
-    InsertCommandComment(status, 1, MarkerRepeat, 1, "R:x");  // no box: the empty script fails on any
+    InsertCommandComment(status, 1, MarkerRepeat, true, "R:x");  // no box: the empty script fails on any
   }
-  auto driver = Script("messagebox ok text \"Initials: ENDLIM\"\n");
+  auto driver = ScriptDialogs("messagebox ok text \"Initials: ENDLIM\"\n");
   setenv("DebugArea", "DOCWORD", 1);
   {
     WordOperation operation;
-    InsertCommandComment(status, 1, MarkerLimit, 1, "S:x");
+    InsertCommandComment(status, 1, MarkerLimit, true, "S:x");
   }
   unsetenv("DebugArea");
   EXPECT_EQ(driver->RemainingAnswers(), 0u);
@@ -66,8 +66,8 @@ TEST_F(CommentCommandsTest, RetaggingGivesNewInitialsAndTextAndKeepsRevisionTrac
   VormStatus status;
   {
     WordOperation operation;
-    ReplaceCommandComment(status, 1, MarkerLimit, 0, "S:new");
-    ReplaceCommandComment(status, 3, MarkerLimit, 1, "S:new");
+    ReplaceCommandComment(status, 1, MarkerLimit, false, "S:new");
+    ReplaceCommandComment(status, 3, MarkerLimit, true, "S:new");
   }
   EXPECT_EQ(Comments(), "[LIMIT1]=S:new [ENDLIM2]=S:new");
   EXPECT_EQ(doc->GetTrackRevisions(), VARIANT_TRUE);
@@ -78,7 +78,7 @@ TEST_F(CommentCommandsTest, TheTextBetweenTwoMarksIsReplaced) {
   struct Case {
     const char* document;
     const char* text;
-    int paste;
+    bool paste;
     bool ok;
     const char* after;
   } cases[] = {
@@ -96,9 +96,9 @@ TEST_F(CommentCommandsTest, TheTextBetweenTwoMarksIsReplaced) {
     Select(0, 4);
     Sel()->Copy();
     Select(1, 1);
-    VormStatus status = c.ok ? VormStatus() : VormStatus(12, "failed before");
+    VormStatus status = c.ok ? VormStatus() : VormStatus(kStatusNothingFound, "failed before");
     // The marks at 5 and the next one, given in either order.
-    const int end = Text(app->GetActiveDocument()->GetContent()->GetText()).find('\x05', 6);
+    const int end = TextOf(app->GetActiveDocument()->GetContent()->GetText()).find('\x05', 6);
     ReplaceFieldText(status, end, 5, c.text, c.paste);
     EXPECT_EQ(MainText().substr(5), c.after) << c.document << " / " << c.text;
     EXPECT_EQ(Selected(), std::make_pair(1L, 1L));

@@ -5,10 +5,12 @@
 #include "wordops/wordapplication.h"
 #include "wordops/wordcommands.h"
 #include "wordops/commandblock.h"
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/settingstore.h"
 #include "document/tests/reset.h"
 #include "platform/com/atl/module.h"
+#include "platform/testsupport/word_session.h"
 #include "platform/word/host/host.h"
 #include "platform/word/model/document.h"
 #include "platform/word/om/font.h"
@@ -22,13 +24,11 @@ namespace doctest {
 
 namespace {
 
-std::string Utf8(const _bstr_t& text) { return text.length() ? static_cast<const char*>(text) : ""; }
-
 // Message texts that name their number; the inserts follow.
 void LoadMessageTexts() {
   std::string lines;
   for (unsigned id = 40100; id < 40600; ++id) {
-    const bool inserts = id == 40156 || id == 40219 || id == 40227;
+    const bool inserts = id == kMsgOverwriteQuestion || id == kMsgNoNameForId || id == kMsgNotAReference;
     lines += std::to_string(id) + "\tM" + std::to_string(id) + (inserts ? " %1" : "") + "\n";
   }
   // The names and values the library reads from its resources.
@@ -38,36 +38,6 @@ void LoadMessageTexts() {
 }
 
 }  // namespace
-
-std::string Show(const std::string& s) {
-  std::string o;
-  for (size_t i = 0; i < s.size(); ++i) {
-    switch (s[i]) {
-      case '\x01': o += "{P}"; break;
-      case '\x05': o += "{C}"; break;
-      case '\x13': o += "{"; break;
-      case '\x14': o += "|"; break;
-      case '\x15': o += "}"; break;
-      case '\r':
-        if (i + 1 < s.size() && s[i + 1] == '\a') {
-          o += "#";
-          ++i;
-        } else {
-          o += "/";
-        }
-        break;
-      default: o += s[i];
-    }
-  }
-  return o;
-}
-
-std::shared_ptr<vorm::win::ScriptedDriver> Script(const std::string& text) {
-  auto driver = vorm::win::ScriptedDriver::FromText(text);
-  driver->SetFailureHandler([](const std::string& message) { ADD_FAILURE() << "dialog driver: " << message; });
-  vorm::win::SetDialogDriver(driver);
-  return driver;
-}
 
 std::string PictureFile(const std::string& folder, const std::string& name) {
   // A picture of one pixel.
@@ -85,12 +55,8 @@ std::string Describe(const VormStatus& status) {
 
 void DocumentTest::SetUp() {
   LoadMessageTexts();
-  CoInitialize(nullptr);
-  Word::_Application* raw = nullptr;
-  vorm::word::host::StartOptions options;
-  options.loadAddIns = false;
-  ASSERT_EQ(vorm::word::host::StartApplication(&raw, options), S_OK);
-  app.Attach(raw);
+  app = vorm::testing::StartHostedWord(false);
+  ASSERT_TRUE(app);
   AttachWordApplication(IDispatchPtr(app));
   vorm::wordops::ResetWordCommandState();
   ResetDocumentLayer();
@@ -106,22 +72,13 @@ void DocumentTest::TearDown() {
     DetachWordApplication();
   } catch (const _com_error&) {
   }
-  if (app && vorm::word::host::ApplicationRunning()) {
-    _variant_t no(0L);
-    try {
-      app->Quit(&no);
-    } catch (const _com_error&) {
-    }
-  }
-  app = nullptr;
-  vorm::word::host::ReleaseQuitApplications();
+  vorm::testing::QuitHostedWord(app);
   vorm::base::ResetResourceStrings();
   vorm::base::ResetSettingOverrides();
 }
 
 _DocumentPtr DocumentTest::NewDocument(const std::string& text) {
-  _DocumentPtr doc = app->GetDocuments()->Add();
-  if (!text.empty()) doc->GetContent()->PutText(text.c_str());
+  _DocumentPtr doc = vorm::testing::NewDocumentWithText(app, text);
   Select(0, 0);
   ResetDocumentMap();  // as a request does
   return doc;
@@ -132,7 +89,7 @@ std::string DocumentTest::MainText() {
   Word::ViewPtr view = app->GetActiveWindow()->GetView();
   const VARIANT_BOOL hidden = view->GetShowHiddenText();
   view->PutShowHiddenText(VARIANT_TRUE);
-  const std::string text = Show(Utf8(app->GetActiveDocument()->GetContent()->GetText()));
+  const std::string text = ShowText(app->GetActiveDocument()->GetContent()->GetText());
   view->PutShowHiddenText(hidden);
   return text;
 }
@@ -166,7 +123,7 @@ std::string DocumentTest::Comments() {
   for (LONG i = 1; i <= comments->GetCount(); ++i) {
     Word::CommentPtr c = comments->Item(i);
     if (!s.empty()) s += " ";
-    s += "[" + Utf8(c->GetInitial()) + std::to_string(c->GetIndex()) + "]=" + Utf8(c->GetRange()->GetText());
+    s += "[" + TextOf(c->GetInitial()) + std::to_string(c->GetIndex()) + "]=" + TextOf(c->GetRange()->GetText());
   }
   return s;
 }

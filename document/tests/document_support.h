@@ -11,21 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/driver_scripted.h"
 #include "base/status.h"
+#include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_text.h"
 #include "platform/word/om/impl/interfaces.h"
 
 namespace doctest {
 
 using namespace Word;
-
-// Range text made readable: "/" paragraph, "#" end of cell or row, "{C}"
-// comment mark, "{P}" picture, "{" "|" "}" field characters.
-std::string Show(const std::string& text);
-
-// A scripted dialog driver for the boxes a test expects.
-std::shared_ptr<vorm::win::ScriptedDriver> Script(const std::string& text);
+using vorm::testing::ScriptDialogs;
+using vorm::testing::ShowText;
+using vorm::testing::TextOf;
 
 // A picture file (a one-pixel PNG, whatever the name) in the folder.
 std::string PictureFile(const std::string& folder, const std::string& name);

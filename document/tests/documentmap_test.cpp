@@ -3,6 +3,7 @@
 // batch updates, saving and closing.
 #include <filesystem>
 
+#include "base/messageids.h"
 #include "wordops/worddocstate.h"
 #include "document/documentmap.h"
 #include "document/tests/document_support.h"
@@ -32,7 +33,6 @@ class DocumentMapTest : public DocumentTest {
     return path;
   }
   int Count() { return static_cast<int>(documentMap.BindingCount()); }
-  std::string Text(const _bstr_t& t) { return t.length() ? static_cast<const char*>(t) : ""; }
 };
 
 }  // namespace
@@ -83,7 +83,7 @@ TEST_F(DocumentMapTest, UpdatesFollowTheNameOrTheId) {
   active.setDocumentFlag(status);
   VormWordDocument stored;
   DocumentMapFindById(stored, status, active.documentId());
-  EXPECT_EQ(stored.documentFlag(), 1);
+  EXPECT_TRUE(stored.documentFlag());
   EXPECT_EQ(stored.storedValue(), 0) << "the stored value is not copied";
 
   VormWordDocument renamed = active;
@@ -111,7 +111,7 @@ TEST_F(DocumentMapTest, ResettingStartsAFreshMapForTheActiveDocument) {
 
   testing::internal::CaptureStdout();
   DocumentMapClear();
-  DocumentMapDump(0);
+  DocumentMapDump(false);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Document map contents: \n No open documents.\n");
 }
 
@@ -119,17 +119,17 @@ TEST_F(DocumentMapTest, DocumentsAreActivatedByIdThroughTheirWindows) {
   const std::string one = File("one.docx", "one"), two = File("two.docx", "two");
   VormStatus status;
   VormWordDocument first, second;
-  int openedNow = 0;
-  first.open(status, openedNow, one.c_str(), 0, 0, 0, 1, 1, 0);
-  EXPECT_EQ(openedNow, 1);
-  second.open(status, openedNow, two.c_str(), 0, 0, 0, 1, 1, 0);
+  bool openedNow = false;
+  first.open(status, openedNow, one.c_str(), DocumentOpenOptions{});
+  EXPECT_TRUE(openedNow);
+  second.open(status, openedNow, two.c_str(), DocumentOpenOptions{});
   ASSERT_TRUE(status.isOk()) << Describe(status);
   EXPECT_NE(first.documentId(), second.documentId());
-  EXPECT_EQ(Text(app->GetActiveDocument()->GetFullName()), two);
+  EXPECT_EQ(TextOf(app->GetActiveDocument()->GetFullName()), two);
 
   ActivateDocumentById(status, first.documentId());
   EXPECT_TRUE(status.isOk()) << Describe(status);
-  EXPECT_EQ(Text(app->GetActiveDocument()->GetFullName()), one);
+  EXPECT_EQ(TextOf(app->GetActiveDocument()->GetFullName()), one);
 
   // The second document's window is closed behind the add-in's back.
   _variant_t at(two.c_str()), no(0);
@@ -144,15 +144,15 @@ TEST_F(DocumentMapTest, OpeningAnOpenDocumentActivatesItWithoutOpeningItAgain) {
   const std::string one = File("one.docx", "one"), two = File("two.docx", "two");
   VormStatus status;
   VormWordDocument first, again, second;
-  int openedNow = 0;
-  first.open(status, openedNow, one.c_str(), 0, 0, 0, 1, 1, 0);
-  second.open(status, openedNow, two.c_str(), 0, 0, 0, 1, 1, 0);
+  bool openedNow = false;
+  first.open(status, openedNow, one.c_str(), DocumentOpenOptions{});
+  second.open(status, openedNow, two.c_str(), DocumentOpenOptions{});
   const long open = app->GetDocuments()->GetCount();
   testing::internal::CaptureStdout();
-  again.open(status, openedNow, one.c_str(), 0, 0, 0, 1, 1, 0);
+  again.open(status, openedNow, one.c_str(), DocumentOpenOptions{});
   const std::string log = testing::internal::GetCapturedStdout();
   EXPECT_NE(log.find("Open requested: " + one + " (already open)"), std::string::npos) << log;
-  EXPECT_EQ(openedNow, 0);
+  EXPECT_FALSE(openedNow);
   EXPECT_EQ(app->GetDocuments()->GetCount(), open);
   EXPECT_EQ(again.documentId(), first.documentId());
   EXPECT_EQ(again.fileName(), one.c_str()) << "its own name, not the other active document's";
@@ -160,7 +160,7 @@ TEST_F(DocumentMapTest, OpeningAnOpenDocumentActivatesItWithoutOpeningItAgain) {
   EXPECT_EQ(DocumentMapNameOf(name, status, second.documentId()), two.c_str());
 
   VormWordDocument none;
-  none.open(status, openedNow, "", 0, 0, 0, 1, 1, 0);
+  none.open(status, openedNow, "", DocumentOpenOptions{});
   EXPECT_EQ(Describe(status), "4:M40293");
 }
 
@@ -168,13 +168,13 @@ TEST_F(DocumentMapTest, ABatchUpdateIsOneBracketWithTheDocumentOptions) {
   const std::string one = File("one.docx", "one");
   VormStatus status;
   VormWordDocument document;
-  int openedNow = 0;
+  bool openedNow = false;
   Word::OptionsPtr options = app->GetOptions();
   options->PutPagination(VARIANT_TRUE);
   options->PutBackgroundSave(VARIANT_TRUE);
-  document.open(status, openedNow, one.c_str(), 0, 1, 0, 1, 1, 0);
+  document.open(status, openedNow, one.c_str(), DocumentOpenOptions{.beginBatchUpdate = true});
   ASSERT_TRUE(status.isOk()) << Describe(status);
-  EXPECT_EQ(document.isBatchUpdate(), 1);
+  EXPECT_TRUE(document.isBatchUpdate());
   EXPECT_EQ(WordOperationDepth(), 1);
   EXPECT_EQ(app->GetActiveWindow()->GetView()->GetShowFieldCodes(), VARIANT_TRUE);
   EXPECT_EQ(options->GetPagination(), VARIANT_FALSE);
@@ -188,7 +188,7 @@ TEST_F(DocumentMapTest, ABatchUpdateIsOneBracketWithTheDocumentOptions) {
   EXPECT_EQ(app->GetActiveWindow()->GetView()->GetShowFieldCodes(), VARIANT_FALSE);
   VormWordDocument stored;
   DocumentMapFindById(stored, status, document.documentId());
-  EXPECT_EQ(stored.isBatchUpdate(), 0);
+  EXPECT_FALSE(stored.isBatchUpdate());
 
   VormWordDocument none;
   none.beginBatchUpdate(status);
@@ -199,10 +199,10 @@ TEST_F(DocumentMapTest, SavingIsRefusedForReadOnlyDocumentsAndDocumentsOnlyTheMa
   const std::string one = File("one.docx", "one");
   VormStatus status;
   VormWordDocument document;
-  int openedNow = 0;
-  document.open(status, openedNow, one.c_str(), 1, 0, 0, 1, 1, 0);
+  bool openedNow = false;
+  document.open(status, openedNow, one.c_str(), DocumentOpenOptions{.readOnly = true});
   ASSERT_TRUE(status.isOk());
-  EXPECT_EQ(document.isReadOnly(), 1);
+  EXPECT_TRUE(document.isReadOnly());
   document.save(status);
   EXPECT_EQ(Describe(status), "3:M40234 \"" + one + "\"; M40257");
   document.setDocumentFlag(status);
@@ -211,19 +211,19 @@ TEST_F(DocumentMapTest, SavingIsRefusedForReadOnlyDocumentsAndDocumentsOnlyTheMa
   VormWordDocument never;
   never.save(status);
   EXPECT_EQ(Describe(status), "5:M40362");
-  never.select(status, 0);
-  EXPECT_EQ(status.getCode(), 61);
+  never.select(status, false);
+  EXPECT_EQ(status.getCode(), kStatusNotImplemented);
   never.erase(status);
-  EXPECT_EQ(status.getCode(), 61);
+  EXPECT_EQ(status.getCode(), kStatusNotImplemented);
 }
 
 TEST_F(DocumentMapTest, ClosingSavesAndLeavesTheMapButStopsWhenTheSaveFails) {
   const std::string one = File("one.docx", "one"), two = File("two.docx", "two");
   VormStatus status;
   VormWordDocument first, second;
-  int openedNow = 0;
-  first.open(status, openedNow, one.c_str(), 0, 0, 0, 1, 1, 0);
-  second.open(status, openedNow, two.c_str(), 0, 0, 0, 1, 1, 0);
+  bool openedNow = false;
+  first.open(status, openedNow, one.c_str(), DocumentOpenOptions{});
+  second.open(status, openedNow, two.c_str(), DocumentOpenOptions{});
   const int firstId = first.documentId(), secondId = second.documentId();
 
   // Without saving: the map keeps the name.
@@ -241,10 +241,10 @@ TEST_F(DocumentMapTest, ClosingSavesAndLeavesTheMapButStopsWhenTheSaveFails) {
   std::filesystem::create_directory(one);
   status = VormStatus();
   first.close(status);
-  EXPECT_EQ(status.getCode(), 63) << Describe(status);
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable) << Describe(status);
   EXPECT_EQ(status.getText().str().rfind("M40418", 0), 0u) << Describe(status);
   EXPECT_FALSE(first.isNull());
-  EXPECT_EQ(Text(app->GetActiveDocument()->GetFullName()), one) << "still open";
+  EXPECT_EQ(TextOf(app->GetActiveDocument()->GetFullName()), one) << "still open";
   EXPECT_EQ(DocumentMapNameOf(name, status, firstId), one.c_str());
 
   // Saved again where it can be: closing saves and forgets it.

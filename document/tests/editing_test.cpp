@@ -3,14 +3,17 @@
 // comments, DISPLAY values, erasing, unhiding and copying for replication.
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "document/elementlookup.h"
 #include "document/tests/document_support.h"
 #include "document/wordelement.h"
 #include "document/wordoperation.h"
+#include "platform/word/docx/package.h"
 #include "platform/word/om/application.h"
 #include "platform/word/om/document.h"
 #include "platform/word/om/font.h"
+#include "platform/word/om/tables.h"
 
 using namespace doctest;
 
@@ -23,7 +26,7 @@ class EditingTest : public DocumentTest {
     Select(start, end);
     VormStatus status;
     int mode = 2;
-    std::unique_ptr<VorWordGenericVormElement> e(FindElementAtCursor(status, 0, 1, 1, mode));
+    std::unique_ptr<VorWordGenericVormElement> e(FindElementAtCursor(status, 0, true, true, mode));
     EXPECT_TRUE(status.isOk()) << start << "-" << end << " " << Describe(status);
     return e;
   }
@@ -51,7 +54,7 @@ TEST_F(EditingTest, ASelectionIsWrappedIntoARepeatInsideItsMaster) {
   WordOperation operation;
   std::unique_ptr<VorWordGenericVormElement> repeat = At(4, 4);
   EXPECT_TRUE(repeat->isReplicator());
-  std::unique_ptr<VorWordGenericVormElement> master(static_cast<const VorWordGenericVormElement&>(*repeat).toParent(status));
+  std::unique_ptr<VorWordGenericVormElement> master(std::as_const(*repeat).toParent(status));
   ASSERT_TRUE(master);
   EXPECT_TRUE(master->isMaster());
 
@@ -118,11 +121,34 @@ TEST_F(EditingTest, ATableRowIsWrappedWithItsTableInfo) {
   EXPECT_EQ(Comments(), "");
 }
 
+// The repeated row is no heading row, while the heading row above it stays
+// one, in the document and in the saved file.
+TEST_F(EditingTest, ARepeatedTableRowIsNoHeadingRow) {
+  _DocumentPtr doc = BuildTable("x\r", 2, 2, "y");
+  Word::RowsPtr rows = doc->GetTables()->Item(1)->GetRows();
+  rows->Item(1)->PutHeadingFormat(-1);
+  rows->Item(2)->PutHeadingFormat(-1);
+  VormStatus status;
+  {
+    WordOperation operation;
+    At(13, 24)->wrapWithRepeat(status, "R:t");
+  }
+  ASSERT_TRUE(status.isOk()) << Describe(status);
+  EXPECT_EQ(rows->Item(1)->GetHeadingFormat(), -1);
+  EXPECT_EQ(rows->Item(2)->GetHeadingFormat(), 0);
+  doc->Save();
+  const std::string xml =
+      vorm::word::docx::Package::Read(static_cast<const char*>(doc->GetFullName())).data("word/document.xml");
+  const size_t first = xml.find("<w:tblHeader/>");
+  EXPECT_NE(first, std::string::npos) << "the first row's";
+  EXPECT_EQ(xml.find("<w:tblHeader/>", first + 1), std::string::npos) << "only the first row's";
+}
+
 TEST_F(EditingTest, RemovingACommandTakesItsOwnMarksAndOnlyTheMasterItWasWrappedIn) {
   struct Case {
     const char* document;
     int at;  // a bare cursor in the command
-    int wholeSpan;
+    bool wholeSpan;
     const char* text;
     const char* comments;
   } cases[] = {
@@ -190,7 +216,7 @@ TEST_F(EditingTest, DisplayValuesErasingAndUnhiding) {
   VormStatus status;
   WordOperation operation;
   std::unique_ptr<VorWordGenericVormElement> display = At(4, 4);
-  display->setValueText(status, "a longer value", 0);
+  display->setValueText(status, "a longer value", false);
   EXPECT_TRUE(status.isOk());
   EXPECT_EQ(display->valueText(), "a longer value");
   EXPECT_EQ(display->endPosition(), 17) << "the end mark after the new value";
@@ -217,7 +243,7 @@ TEST_F(EditingTest, CopyingForReplicationLeavesTheDocumentAndCopiesAParagraphEnd
   const std::string before = MainText();
   std::unique_ptr<VorWordGenericVormElement> repeat = At(8, 8);
   Select(1, 2);
-  repeat->copyToClipboard(status, 1);
+  repeat->copyToClipboard(status, true);
   EXPECT_TRUE(status.isOk()) << Describe(status);
   EXPECT_EQ(MainText(), before);
   EXPECT_EQ(Selected(), std::make_pair(1L, 2L)) << "the selection put back";

@@ -2,7 +2,9 @@
 // nesting, the lookup at the cursor or selection, references, and the new
 // command at the cursor.
 #include <memory>
+#include <utility>
 
+#include "base/messageids.h"
 #include "document/documentmap.h"
 #include "document/elementlookup.h"
 #include "document/elementreference.h"
@@ -38,7 +40,7 @@ class ElementTest : public DocumentTest {
         const std::string inner = Walk(*child);
         if (!inner.empty()) s += "[" + inner + "]";
       }
-      child.reset(static_cast<const VorWordGenericVormElement&>(*child).toNextSibling(status));
+      child = std::as_const(*child).toNextSibling(status);
     }
     EXPECT_TRUE(status.isOk()) << Describe(status);
     return s;
@@ -46,11 +48,11 @@ class ElementTest : public DocumentTest {
   std::unique_ptr<VorWordGenericVormElement> Top() {
     VormStatus status;
     VormWordDocument document(status);
-    return std::unique_ptr<VorWordGenericVormElement>(document.getHighestLevelElement(status));
+    return document.getHighestLevelElement(status);
   }
   // The element at the current cursor or selection, as "KIND start-end",
   // with the mode and the status.
-  std::string At(int start, int end, int bare = 1, int selection = 1) {
+  std::string At(int start, int end, bool bare = true, bool selection = true) {
     Select(start, end);
     VormStatus status;
     int mode = -1;
@@ -83,30 +85,30 @@ TEST_F(ElementTest, LastChildrenPreviousSiblingsAndParents) {
   WordOperation operation;
   VormStatus status;
   std::unique_ptr<VorWordGenericVormElement> top = Top();
-  std::unique_ptr<VorWordGenericVormElement> last(static_cast<const VorWordGenericVormElement&>(*top).toLastChild(status));
+  std::unique_ptr<VorWordGenericVormElement> last(std::as_const(*top).toLastChild(status));
   ASSERT_TRUE(last);
   EXPECT_EQ(last->annotationText(), "F:z");
-  std::unique_ptr<VorWordGenericVormElement> repeat(static_cast<const VorWordGenericVormElement&>(*last).toPreviousSibling(status));
+  std::unique_ptr<VorWordGenericVormElement> repeat(std::as_const(*last).toPreviousSibling(status));
   ASSERT_TRUE(repeat) << Describe(status);
   EXPECT_EQ(repeat->annotationText(), "R:r");
-  std::unique_ptr<VorWordGenericVormElement> limit(static_cast<const VorWordGenericVormElement&>(*repeat).toLastChild(status));
+  std::unique_ptr<VorWordGenericVormElement> limit(std::as_const(*repeat).toLastChild(status));
   ASSERT_TRUE(limit);
   EXPECT_EQ(limit->annotationText(), "S:s");
-  std::unique_ptr<VorWordGenericVormElement> inner(static_cast<const VorWordGenericVormElement&>(*limit).toFirstChild(status));
+  std::unique_ptr<VorWordGenericVormElement> inner(std::as_const(*limit).toFirstChild(status));
   ASSERT_TRUE(inner);
   EXPECT_EQ(inner->annotationText(), "F:g");
 
   // Parents: DISPLAY inside LIMIT inside REPEAT, then the document.
-  std::unique_ptr<VorWordGenericVormElement> up(static_cast<const VorWordGenericVormElement&>(*inner).toParent(status));
+  std::unique_ptr<VorWordGenericVormElement> up(std::as_const(*inner).toParent(status));
   ASSERT_TRUE(up);
   EXPECT_EQ(*up, *limit);
-  up.reset(static_cast<const VorWordGenericVormElement&>(*up).toParent(status));
+  up = std::as_const(*up).toParent(status);
   ASSERT_TRUE(up);
   EXPECT_EQ(*up, *repeat);
-  up.reset(static_cast<const VorWordGenericVormElement&>(*up).toParent(status));
+  up = std::as_const(*up).toParent(status);
   ASSERT_TRUE(up) << Describe(status);
   EXPECT_EQ(*up, *top) << "a top-level command's parent is the document";
-  EXPECT_EQ(static_cast<const VorWordGenericVormElement&>(*top).toParent(status), nullptr);
+  EXPECT_EQ(std::as_const(*top).toParent(status), nullptr);
   EXPECT_EQ(Describe(status), "16:M40390");
 
   // Leaves and ends of sibling lists.
@@ -128,7 +130,8 @@ TEST_F(ElementTest, TheCursorOrSelectionDesignatesAnElement) {
   // x0 REPEAT1 a2 b3 DISPLAY4 v5 v6 ENDDISP7 c8 d9 ENDREP10 y11 OPEN12 z13 /14
   Build("x<REPEAT|R:r>ab<DISPLAY|F:d>vv<ENDDISP|F:d>cd<ENDREP|R:r>y<OPEN|C:o>z");
   struct Case {
-    int start, end, bare, selection;
+    int start, end;
+    bool bare, selection;
     const char* found;
   } cases[] = {
       {9, 9, 1, 1, "mode 1 REPEAT 1-10 @2"},  // a complete DISPLAY before the cursor is passed over
@@ -192,7 +195,7 @@ TEST_F(ElementTest, AStartWithoutItsEndIsReportedAndLogged) {
   WordOperation inner;
   Select(1, 1);
   testing::internal::CaptureStderr();
-  e.reset(ElementFromEndMarkerAtCursor(status));
+  e = ElementFromEndMarkerAtCursor(status);
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(Describe(status), "63:M40265");
 }
@@ -224,7 +227,7 @@ TEST_F(ElementTest, ReferencesNameTheDocumentAndTheStartMark) {
   unregistered.setContext(status, 999, 0, 0, 0, 0, 0, 0);
   status = VormStatus();
   EXPECT_EQ(unregistered.doWriteImage(status), "");
-  EXPECT_EQ(status.getCode(), 4);
+  EXPECT_EQ(status.getCode(), kStatusDocumentNotOpened);
   VorWordGenericVormElement plain;
   plain.setContext(status, 1, 0, 0, 0, 0, 0, 0);
   EXPECT_EQ(plain.doHeading(status), "");

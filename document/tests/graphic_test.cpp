@@ -35,7 +35,7 @@ class GraphicTest : public DocumentTest {
     Select(position, position);
     VormStatus status;
     int mode = 2;
-    std::unique_ptr<VorWordGenericVormElement> e(FindElementAtCursor(status, 0, 1, 0, mode));
+    std::unique_ptr<VorWordGenericVormElement> e(FindElementAtCursor(status, 0, true, false, mode));
     EXPECT_TRUE(status.isOk()) << Describe(status);
     return e;
   }
@@ -131,7 +131,7 @@ TEST_F(GraphicTest, APicturesFormatIsReadAndGivenBackWhenTheGraphicAsksForASize)
   FirstPicture()->PutWidth(40);
   FirstPicture()->PutHeight(20);
   PictureFormatRecord record;
-  ReadPictureFormat(record, 1, 0);
+  ReadPictureFormat(record, true, false);
   EXPECT_EQ(record.flags, ~0u);
   EXPECT_NEAR(record.width, 40, 0.01);
   EXPECT_NEAR(record.height, 20, 0.01);

@@ -23,7 +23,7 @@ class HandlesTest : public DocumentTest {
     VormStatus status;
     int mode = -1;
     VormElement element;
-    GetElementAtCursor(element, status, 0, 1, 1, mode);
+    GetElementAtCursor(element, status, 0, true, true, mode);
     EXPECT_TRUE(status.isOk()) << Describe(status);
     return element;
   }
@@ -100,8 +100,8 @@ TEST_F(HandlesTest, ConversionsComparisonsAndEmptyHandles) {
   EXPECT_FALSE(copy == display) << "two handles of one command are two handles";
   EXPECT_TRUE(display == display);
   EXPECT_TRUE(VormElement() == VormElement());
-  EXPECT_EQ(CheckEditorElementClass(display, VormNodeElement::staticClassId()), 0);
-  EXPECT_EQ(CheckEditorElementClass(display, VormFieldElement::staticClassId()), 1);
+  EXPECT_FALSE(CheckEditorElementClass(display, VormNodeElement::staticClassId()));
+  EXPECT_TRUE(CheckEditorElementClass(display, VormFieldElement::staticClassId()));
 
   VormElement plain = At(0, 1);
   VormNodeElement selectionNode = plain.asNodeElement(status);
@@ -165,11 +165,11 @@ TEST_F(HandlesTest, NodeOperations) {
   EXPECT_EQ(repeat.replicatorText(status), "R:r");
   EXPECT_EQ(repeat.commandTextOfKind(status, VormNodeElement::Limit), "");
 
-  repeat.rewriteCommand(status, "S:now", 1, 1);
+  repeat.rewriteCommand(status, "S:now", 1, true);
   EXPECT_EQ(Comments().substr(0, 30), "[LIMIT1]=S:now [ENDLIM2]=S:now");
   VormNodeElement master = At(6, 6).asNodeElement(status);  // between the MASTER and the REPEAT mark
   ASSERT_EQ(master.kind(), VormNodeElement::Master);
-  master.setReplicatorText(status, "R:u", 1);
+  master.setReplicatorText(status, "R:u", true);
   EXPECT_EQ(Comments(), "[LIMIT1]=S:now [ENDLIM2]=S:now [MASTER3]=M:uTABLEINFO:A:0: [REPEAT4]=R:u [ENDREP5]=R:u "
                         "[ENDMAST6]=M:uTABLEINFO:A:0:");
   EXPECT_TRUE(status.isOk()) << Describe(status);
@@ -221,13 +221,13 @@ TEST_F(HandlesTest, TheDocumentHandle) {
   _variant_t no(0);
   app->GetActiveDocument()->Close(&no);
   VormGenDoc handle;
-  int openedNow = 0;
+  bool openedNow = false;
   status = VormStatus();
-  handle.open(status, openedNow, path.c_str(), 0, 1, 0, 1, 1, 0);
+  handle.open(status, openedNow, path.c_str(), DocumentOpenOptions{.beginBatchUpdate = true});
   EXPECT_TRUE(status.isOk()) << Describe(status);
-  EXPECT_EQ(openedNow, 1);
+  EXPECT_TRUE(openedNow);
   EXPECT_EQ(handle.getDocumentFilename(status), path.c_str());
-  EXPECT_EQ(handle.document()->isBatchUpdate(), 1);
+  EXPECT_TRUE(handle.document()->isBatchUpdate());
   EXPECT_EQ(WordOperationDepth(), 1);
   VormGenDoc copy = handle;
   EXPECT_FALSE(copy == handle);

@@ -27,15 +27,14 @@ struct Settings {
   bool operator==(const Settings&) const = default;
 };
 
-std::string Text(const _bstr_t& t) { return t.length() ? static_cast<const char*>(t) : ""; }
 
 class WordOperationTest : public DocumentTest {
  protected:
   Settings Read() {
     Word::WindowPtr w = app->GetActiveWindow();
     return {w->GetView()->GetShowAll(), w->GetView()->GetShowFieldCodes(), app->GetOptions()->GetSavePropertiesPrompt(),
-            w->GetDocumentMap(), app->GetOptions()->GetSaveInterval(), Text(app->GetDefaultSaveFormat()),
-            Text(app->GetUserInitials()), w->GetView()->GetSplitSpecial()};
+            w->GetDocumentMap(), app->GetOptions()->GetSaveInterval(), TextOf(app->GetDefaultSaveFormat()),
+            TextOf(app->GetUserInitials()), w->GetView()->GetSplitSpecial()};
   }
   void Write(const Settings& s) {
     Word::WindowPtr w = app->GetActiveWindow();
@@ -85,10 +84,10 @@ TEST_F(WordOperationTest, TheOutermostBracketSetsTheWorkingStateAndPutsEverythin
   BeginWordOperation();
   app->PutUserInitials("REPEAT");
   Select(0, 1);
-  EXPECT_EQ(EndWordOperation(1, 0), 1);  // inner: nothing touched
-  EXPECT_EQ(Text(app->GetUserInitials()), "REPEAT");
+  EXPECT_EQ(EndWordOperation(true, false), 1);  // inner: nothing touched
+  EXPECT_EQ(TextOf(app->GetUserInitials()), "REPEAT");
   EXPECT_EQ(Selected(), std::make_pair(0L, 1L));
-  EXPECT_EQ(EndWordOperation(1, 0), 0);
+  EXPECT_EQ(EndWordOperation(true, false), 0);
 
   Settings expected = user;
   EXPECT_TRUE(Read() == expected) << "user settings back, the comments pane stays closed";
@@ -106,7 +105,7 @@ TEST_F(WordOperationTest, ShownSettingsStayAndTheSaveIntervalIsWrittenBackOnlyWh
     Write({-1, -1, 0, 0, c.saved, "", "US", 0});
     BeginWordOperation();
     app->GetOptions()->PutSaveInterval(5);
-    EndWordOperation(0, 0);
+    EndWordOperation(false, false);
     EXPECT_EQ(app->GetOptions()->GetSaveInterval(), c.after) << c.saved;
     EXPECT_EQ(app->GetActiveWindow()->GetView()->GetShowAll(), VARIANT_TRUE);
     EXPECT_EQ(app->GetActiveWindow()->GetView()->GetShowFieldCodes(), VARIANT_TRUE);
@@ -116,9 +115,9 @@ TEST_F(WordOperationTest, ShownSettingsStayAndTheSaveIntervalIsWrittenBackOnlyWh
 TEST_F(WordOperationTest, TheClosingFlagsChooseSelectionCursorOrNeither) {
   NewDocument("abcdefghij\r");
   struct Case {
-    int restoreSelection, restoreCursor;
+    bool restoreSelection, restoreCursor;
     std::pair<long, long> after;
-  } cases[] = {{1, 0, {2, 5}}, {1, 1, {2, 5}}, {0, 1, {2, 2}}, {0, 0, {7, 8}}};
+  } cases[] = {{true, false, {2, 5}}, {true, true, {2, 5}}, {false, true, {2, 2}}, {false, false, {7, 8}}};
   for (const Case& c : cases) {
     Select(2, 5);
     BeginWordOperation();
@@ -134,14 +133,14 @@ TEST_F(WordOperationTest, TheDocumentMapComesBackWithTheCursorWhereTheSelectionS
   BeginWordOperation();
   EXPECT_EQ(app->GetActiveWindow()->GetDocumentMap(), VARIANT_FALSE);
   Select(3, 6);
-  EndWordOperation(0, 0);
+  EndWordOperation(false, false);
   EXPECT_EQ(app->GetActiveWindow()->GetDocumentMap(), VARIANT_TRUE);
   EXPECT_EQ(Selected(), std::make_pair(3L, 3L));
 }
 
 TEST_F(WordOperationTest, UnbalancedEndAnswersMinusOne) {
   NewDocument("x\r");
-  EXPECT_EQ(EndWordOperation(1, 1), -1);
+  EXPECT_EQ(EndWordOperation(true, true), -1);
   EXPECT_EQ(WordOperationDepth(), 0);
 }
 
@@ -152,7 +151,7 @@ TEST_F(WordOperationTest, TheGuardPutsEverythingBackWhenTheOperationFails) {
   Select(1, 2);
   EXPECT_THROW(
       {
-        WordOperation operation(1, 0);
+        WordOperation operation(true, false);
         app->PutUserInitials("LIMIT");
         Select(4, 4);
         throw std::runtime_error("the operation failed");
@@ -179,18 +178,18 @@ TEST_F(WordOperationTest, AnExportCallClosesBracketsAnEarlierCallLeftOpen) {
   // The next call's bracket is the outermost one again.
   BeginWordOperation();
   EXPECT_EQ(app->GetActiveWindow()->GetView()->GetShowAll(), VARIANT_TRUE);
-  EndWordOperation(0, 0);
+  EndWordOperation(false, false);
   EXPECT_TRUE(Read() == user);
 }
 
 TEST_F(WordOperationTest, FreezingSwitchesScreenUpdatingWhenNoWindowCanBeLocked) {
   NewDocument("x\r");
-  EXPECT_EQ(EnableWordWindowUpdates(1), 0) << "not frozen: nothing to do";
+  EXPECT_FALSE(EnableWordWindowUpdates(true)) << "not frozen: nothing to do";
   EXPECT_EQ(app->GetScreenUpdating(), VARIANT_TRUE);
-  EXPECT_EQ(EnableWordWindowUpdates(0), 1);
+  EXPECT_TRUE(EnableWordWindowUpdates(false));
   EXPECT_EQ(app->GetScreenUpdating(), VARIANT_FALSE);
-  EXPECT_EQ(EnableWordWindowUpdates(0), 0) << "never frozen twice";
-  EXPECT_EQ(EnableWordWindowUpdates(1), 1);
+  EXPECT_FALSE(EnableWordWindowUpdates(false)) << "never frozen twice";
+  EXPECT_TRUE(EnableWordWindowUpdates(true));
   EXPECT_EQ(app->GetScreenUpdating(), VARIANT_TRUE);
 }
 
@@ -216,9 +215,9 @@ TEST_F(WordOperationTest, CopyingInsideABracketGivesTheUserTheirClipboardBack) {
   {
     WordOperation operation;
     Select(0, 5);
-    int flag = 7;
+    bool flag = true;
     CopyToClipboard(flag);
-    EXPECT_EQ(flag, 0);
+    EXPECT_FALSE(flag);
     Select(11, 11);
     PasteAtSelection(flag);
     Select(6, 6);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/messageids.h"
 #include "base/system/paths.h"
 #include "domains/classdefinition.h"
 #include "domains/extensionfile.h"
@@ -86,7 +87,7 @@ TEST_F(ExtensionTest, AFileAddsSubclassesAttributesAndRelations) {
   EXPECT_EQ(constructor->getArguments().ItemAt(1)->getName(), "Name");
   EXPECT_EQ(text.getConnectorArguments().ItemAt(0)->getName(), "Filename");
   text.findOwnAttribute("Text", status);
-  EXPECT_EQ(status.getCode(), 63) << "the removed attribute left the class's own list";
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable) << "the removed attribute left the class's own list";
 
   VormClass thing = ClassOf("Shop", "Thing");
   VormAttribute shown = thing.findAttribute("Shown", status);
@@ -133,7 +134,7 @@ TEST_F(ExtensionTest, TheFirstFailureStopsTheRestAndKeepsWhatCameBefore) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     VormStatus status = apply(c.file);
-    EXPECT_EQ(status.getCode(), 62) << "every failure of a file is reported as 62";
+    EXPECT_EQ(status.getCode(), kStatusCommandFailed) << "every failure of a file is reported as 62";
     EXPECT_NE(status.getText().str().find("error in " + folder_ + "/DOMAIN.EXT: "), std::string::npos);
     EXPECT_EQ(log_, c.line);
   }
@@ -143,11 +144,11 @@ TEST_F(ExtensionTest, TheFirstFailureStopsTheRestAndKeepsWhatCameBefore) {
       "EXISTING_CLASS Shop.Thing\n  ATTRIBUTE First show %Code%\nEND_CLASS\n"
       "EXISTING_CLASS Shop.Thing\n  ATTRIBUTE Title show %Code%\nEND_CLASS\n"
       "EXISTING_CLASS Shop.Thing\n  ATTRIBUTE Third show %Code%\nEND_CLASS\n");
-  EXPECT_EQ(status.getCode(), 62);
+  EXPECT_EQ(status.getCode(), kStatusCommandFailed);
   ClassOf("Shop", "Thing").findAttribute("First", status);
   EXPECT_TRUE(status.isOk());
   ClassOf("Shop", "Thing").findAttribute("Third", status);
-  EXPECT_EQ(status.getCode(), 63);
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
 }
 
 TEST_F(ExtensionTest, ADuplicateConstructorKeepsTheFirstNameAndJoinsTheArguments) {
@@ -167,7 +168,7 @@ TEST_F(ExtensionTest, ADuplicateConstructorKeepsTheFirstNameAndJoinsTheArguments
 
 TEST_F(ExtensionTest, SyntaxErrorsAreReportedWithTheirLine) {
   VormStatus status = apply("# header\nEXISTING_CLASS Shop.Thing\n  ATTRIBUTE a b\nEND_CLASS\n");
-  EXPECT_EQ(status.getCode(), 62);
+  EXPECT_EQ(status.getCode(), kStatusCommandFailed);
   EXPECT_NE(status.getText().str().find("syntax error at line 4"), std::string::npos) << status.getText().c_str();
   EXPECT_EQ(log_, "syntax error Line number : 4\n");
 }
@@ -179,7 +180,7 @@ TEST_F(ExtensionTest, AParseForOneDomainSkipsTheBlocksOfOthers) {
   VormStatus status = apply(file, "Folvan");
   ASSERT_TRUE(status.isOk());
   ClassOf("Shop", "Thing").findAttribute("Shown", status);
-  EXPECT_EQ(status.getCode(), 63);
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
   ClassOf("Folvan", "TextFile", status);
   EXPECT_TRUE(status.isOk());
 }
@@ -213,7 +214,7 @@ TEST_F(ExtensionTest, TheDirectoryClassIsFoundAgainWhileItIsMissing) {
   VormStatus status;
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(FolvanDirectoryObjectClass(status), VormClass::undefinedClass());
-    EXPECT_EQ(status.getCode(), 63) << "the failure is reported on every call";
+    EXPECT_EQ(status.getCode(), kStatusNotAvailable) << "the failure is reported on every call";
   }
   new FolvanDomain(status);
   VormClass directory = FolvanDirectoryObjectClass(status);
@@ -221,7 +222,7 @@ TEST_F(ExtensionTest, TheDirectoryClassIsFoundAgainWhileItIsMissing) {
   EXPECT_EQ(directory.getName(), "DirectoryObject");
   UnloadDomainByName("Folvan");
   FolvanDirectoryObjectClass(status);
-  EXPECT_EQ(status.getCode(), 63) << "a class of an unloaded domain is not handed out";
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable) << "a class of an unloaded domain is not handed out";
 }
 
 class ScriptClassTest : public ExtensionTest {
@@ -278,7 +279,7 @@ TEST_F(ScriptClassTest, FolderListingsAreMadeInProcessAndFilteredByClass) {
   VormRelation relation(ClassOf("Folvan", "DirectoryObject"), "Entries", ClassOf("Folvan", "FileObject"),
                         VormNaryEvaluator(nullptr));
   RunScriptClass(status, "missing/*.txt", relation, result);
-  EXPECT_EQ(status.getCode(), 62);
+  EXPECT_EQ(status.getCode(), kStatusCommandFailed);
 }
 
 TEST_F(ScriptClassTest, ConstructorsCheckTheCriteriaAndRunTheirScriptWithArguments) {
@@ -297,7 +298,7 @@ TEST_F(ScriptClassTest, ConstructorsCheckTheCriteriaAndRunTheirScriptWithArgumen
   VormAttribute filename = *text.getConstructorArguments().ItemAt(0);
   auto make = [&](const VormClass& cls, const std::string& path, VormStatus& made) {
     KQ_TUnboundedCollection<VormAttributeValue> arguments;
-    arguments.Append(VormAttributeValue(filename, VormValue(VormString(path.c_str()), 1)));
+    arguments.Append(VormAttributeValue(filename, VormValue(VormString(path.c_str()), true)));
     return VormObject(cls, arguments, made, VormObject::ConstructorMode);
   };
 
@@ -310,7 +311,7 @@ TEST_F(ScriptClassTest, ConstructorsCheckTheCriteriaAndRunTheirScriptWithArgumen
 
   VormObject upper = make(text, root_ + "/docs/B.TXT", status);
   EXPECT_TRUE(upper.isUndefined()) << "the criteria compare exactly";
-  EXPECT_EQ(status.getCode(), 62);
+  EXPECT_EQ(status.getCode(), kStatusCommandFailed);
   EXPECT_EQ(status.getText().str(), "'" + root_ + "/docs/B.TXT' does not end in '*.txt'");
 
   VormObject any = make(ClassOf("Folvan", "AnyFile"), root_ + "/docs/c.csv", status);

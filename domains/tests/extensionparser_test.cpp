@@ -34,7 +34,7 @@ class RecordingActions : public DomainExtensionActions {
   void addRemoveReln(const VormString& t) override { record("addRemoveReln", t); }
   void finishSubclass(const VormString& t) override { record("finishSubclass", t); }
   void startAddition(const VormString& t) override { record("startAddition", t); }
-  void startRelation(int unary) override { record(unary ? "startUnary" : "startNary"); }
+  void startRelation(bool unary) override { record(unary ? "startUnary" : "startNary"); }
   void enterRelnName(const VormString& t) override { record("enterRelnName", t); }
   void relationTargetClass(const VormString& t) override { record("relationTargetClass", t); }
   void relationAttribute(const VormString& t) override { record("relationAttribute", t); }

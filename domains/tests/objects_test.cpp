@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "base/messageids.h"
 #include "domains/classdefinition.h"
 #include "domains/scriptrunner.h"
 #include "domains/tests/testdomains.h"
@@ -74,7 +75,7 @@ TEST_F(ObjectTest, ImagesReadBackIntoEqualObjects) {
 
 TEST_F(ObjectTest, TheSecondConstructorListMakesTheObjectWithMode3) {
   VormStatus status;
-  auto* domain = new FlaggedDomain(status, "Modes", 0, 0, 0);
+  auto* domain = new FlaggedDomain(status, "Modes", false, false, false);
   domain->getClasses();
   int mode = 0;
   ModeRecorder recorder(&mode);
@@ -101,13 +102,13 @@ TEST_F(ObjectTest, MalformedImagesFailWithTheirCodes) {
     int code;
     const char* text;
   } cases[] = {
-      {"no separators", 62, "not an object image: ''"},
-      {"Shop:Book", 62, "not an object image: ''"},
-      {"Shop:Book:", 50, "the image matches no constructor"},
-      {"Shop:Book:Title=x", 50, "the image matches no constructor"},
-      {"Nowhere:Book:Code=B1", 63, "name Nowhere not found"},
-      {"Shop:Car:Code=B1", 63, "class Car is not in domain Shop"},
-      {"Shop:Book:Code=ZZ", 63, "no such Shop object"},
+      {"no separators", kStatusCommandFailed, "not an object image: ''"},
+      {"Shop:Book", kStatusCommandFailed, "not an object image: ''"},
+      {"Shop:Book:", kStatusObjectNotBuilt, "the image matches no constructor"},
+      {"Shop:Book:Title=x", kStatusObjectNotBuilt, "the image matches no constructor"},
+      {"Nowhere:Book:Code=B1", kStatusNotAvailable, "name Nowhere not found"},
+      {"Shop:Car:Code=B1", kStatusNotAvailable, "class Car is not in domain Shop"},
+      {"Shop:Book:Code=ZZ", kStatusNotAvailable, "no such Shop object"},
   };
   testing::internal::CaptureStderr();
   for (const Case& c : cases) {
@@ -123,12 +124,12 @@ TEST_F(ObjectTest, MalformedImagesFailWithTheirCodes) {
 
 TEST_F(ObjectTest, ObjectIdsAreReadOnlyFromABodyWithABar) {
   VormStatus status;
-  auto* domain = new FlaggedDomain(status, "Ids", 1, 1, 0);
+  auto* domain = new FlaggedDomain(status, "Ids", true, true, false);
   domain->getClasses();
   KQ_TUnboundedCollection<VormAttribute> args;
   args.Append(VormAttribute("Filename", 3, VormClass::undefinedClass()));
   KQ_TUnboundedCollection<VormClass> none;
-  domain->addRemoteClass("Artifact", args, args, args, 1, none, "", "", nullptr, nullptr);
+  domain->addRemoteClass("Artifact", args, args, args, true, none, "", "", nullptr, nullptr);
 
   VormObject byId("Ids:Artifact:Ids|Item(Key='1')", status);
   EXPECT_TRUE(status.isOk());
@@ -148,22 +149,22 @@ TEST_F(ObjectTest, ObjectIdsAreReadOnlyFromABodyWithABar) {
 
 TEST_F(ObjectTest, WritingRefusesWhatWouldNotReadBack) {
   VormStatus status;
-  auto* domain = new FlaggedDomain(status, "Odd", 0, 0, 0);
+  auto* domain = new FlaggedDomain(status, "Odd", false, false, false);
   domain->getClasses();
   KQ_TUnboundedCollection<VormAttribute> args;
   args.Append(VormAttribute("Filename", 3, VormClass::undefinedClass()));
   KQ_TUnboundedCollection<VormClass> none;
   VormClass bad = domain->addClass("Bad:Name", args, none, nullptr);
   KQ_TUnboundedCollection<VormAttributeValue> values;
-  values.Append(VormAttributeValue(*args.ItemAt(0), VormValue(VormString("f"), 1)));
+  values.Append(VormAttributeValue(*args.ItemAt(0), VormValue(VormString("f"), true)));
   VormObject object(bad, values, status, 2);
   object.writeImage(status);
-  EXPECT_EQ(status.getCode(), 36);
+  EXPECT_EQ(status.getCode(), kStatusUnwritableValue);
 
   VormClass empty = domain->addClass("Empty", KQ_TUnboundedCollection<VormAttribute>(), none, nullptr);
   VormObject noArguments(empty, KQ_TUnboundedCollection<VormAttributeValue>(), status, 2);
   EXPECT_EQ(noArguments.writeImage(status), "Odd:Empty:");
-  EXPECT_EQ(status.getCode(), 62);
+  EXPECT_EQ(status.getCode(), kStatusCommandFailed);
 
   // A value text with separators is escaped, so it reads back.
   VormString image = ShopObject("T2").writeImage(status);
@@ -178,18 +179,18 @@ TEST_F(ObjectTest, EmptyArgumentsAreRefusedBeforeAnyFactory) {
   values.Append(VormAttributeValue(VormAttribute("Code", 2, VormClass::undefinedClass()), VormString("")));
   VormObject object(ClassOf("Shop", "Book"), values, status, 2);
   EXPECT_TRUE(object.isUndefined());
-  EXPECT_EQ(status.getCode(), 62);
+  EXPECT_EQ(status.getCode(), kStatusCommandFailed);
   EXPECT_EQ(status.getText(), "an argument is empty");
 }
 
 TEST_F(ObjectTest, AttributesOfFileSystemClassesReachExternalObjectsThroughTheirFileName) {
   VormStatus status;
   new FolvanDomain(status);
-  new FlaggedDomain(status, "Remote", 1, 0, 0);
+  new FlaggedDomain(status, "Remote", true, false, false);
   std::string file = vorm::testing::WriteFile(vorm::testing::NewFolder("local") + "/notes.txt", "hello");
   VormClass root = ClassOf("Remote", "Root");
   KQ_TUnboundedCollection<VormAttributeValue> values;
-  values.Append(VormAttributeValue(*root.getConstructorArguments().ItemAt(0), VormValue(VormString(file), 1)));
+  values.Append(VormAttributeValue(*root.getConstructorArguments().ItemAt(0), VormValue(VormString(file), true)));
   VormObject remote(root, values, status, 2);
   ASSERT_TRUE(status.isOk());
 
@@ -202,7 +203,7 @@ TEST_F(ObjectTest, AttributesOfFileSystemClassesReachExternalObjectsThroughTheir
 
   VormAttribute title = ClassOf("Shop", "Thing").findAttribute("Title", found);
   remote.getAttributeValue(title, status);
-  EXPECT_EQ(status.getCode(), 63);
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
   EXPECT_EQ(status.getText(), "class Thing is not a file-system class");
 }
 
@@ -213,13 +214,13 @@ TEST_F(ObjectTest, TheUndefinedObjectAnswersHarmlessly) {
   set.Append(ShopObject("B1"));
   testing::internal::CaptureStderr();
   EXPECT_EQ(undefined.getClass(status), VormClass::undefinedClass());
-  EXPECT_EQ(status.getCode(), 63);
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
   EXPECT_EQ(undefined.writeImage(status), "Undefined");
   EXPECT_EQ(undefined.getDisplayText(status), "Undefined");
   VormStatus found;
   undefined.getNaryRelatedObjects(set, ClassOf("Shop", "Person").findOwnNaryRelation("Books", found), status, "", "");
   EXPECT_EQ(set.Length(), 0u) << "the result set is emptied on failure";
-  EXPECT_EQ(status.getCode(), 63);
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
   std::string log = testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("***ERROR - writeImage called with undefined object"), std::string::npos);
 }
@@ -239,7 +240,7 @@ TEST_F(ObjectTest, RelationsAndDisplayTexts) {
   EXPECT_EQ(book.getDisplayText(status), "Code=B1");
 
   // A secret among the arguments is never shown.
-  auto* domain = new FlaggedDomain(status, "Login", 1, 0, 0);
+  auto* domain = new FlaggedDomain(status, "Login", true, false, false);
   domain->getClasses();
   KQ_TUnboundedCollection<VormAttribute> args;
   args.Append(VormAttribute("Password", 2, VormClass::undefinedClass()));
@@ -268,7 +269,7 @@ TEST_F(ObjectTest, KeywordAttributesCutTheTextBetweenTheirKeywords) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     VormAttribute keyword("Owner", note, c.start, c.end);
-    VormAttributeValue value = thing.evaluateKeywordAttribute(VormValue(VormString(c.text), 0), keyword);
+    VormAttributeValue value = thing.evaluateKeywordAttribute(VormValue(VormString(c.text), false), keyword);
     EXPECT_EQ(value.toString(), c.value);
     EXPECT_EQ(value.getType(), VormValue::String);
   }
@@ -322,19 +323,19 @@ TEST_F(ScriptAttributeTest, FailuresGiveTheUndefinedValue) {
   VormAttributeValue missing =
       ShopObject("T1").getAttributeValue(scriptAttribute("/no/such/script", {"Title"}), status);
   EXPECT_EQ(missing.getType(), VormValue::Undefined);
-  EXPECT_EQ(status.getCode(), 62);
+  EXPECT_EQ(status.getCode(), kStatusCommandFailed);
 
   std::string failing = vorm::testing::WriteFile(folder_ + "/fail.sh", "#!/bin/sh\nexit 3\n");
   std::filesystem::permissions(failing, std::filesystem::perms::owner_all);
   ShopObject("T1").getAttributeValue(scriptAttribute(failing.c_str(), {"Title"}), status);
-  EXPECT_EQ(status.getCode(), 62);
+  EXPECT_EQ(status.getCode(), kStatusCommandFailed);
 
   std::string slow = vorm::testing::WriteFile(folder_ + "/slow.sh", "#!/bin/sh\nsleep 30\n");
   std::filesystem::permissions(slow, std::filesystem::perms::owner_all);
   vorm::domains::SetScriptTimeLimit(300);
   ShopObject("T1").getAttributeValue(scriptAttribute(slow.c_str(), {"Title"}), status);
   vorm::domains::SetScriptTimeLimit(60000);
-  EXPECT_EQ(status.getCode(), 62);
+  EXPECT_EQ(status.getCode(), kStatusCommandFailed);
   EXPECT_EQ(status.getText().str().rfind("script did not end", 0), 0u);
   std::string log = testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("Error in executing /no/such/script"), std::string::npos);
@@ -357,11 +358,11 @@ TEST_F(ObjectTest, FileNameArgumentsFollowTheCurrentDocument) {
   EXPECT_EQ(image, "Folvan:FileObject:Filename=\\x2E\\x2E\\x2Fpics\\x2Fa\\x2Epng");
   EXPECT_EQ(arguments.ItemAt(0)->toString(), "/docs/pics/a.png") << "the caller's arguments stay absolute";
 
-  ConvertFileNameArguments(arguments, 1);
+  ConvertFileNameArguments(arguments, true);
   EXPECT_EQ(arguments.ItemAt(0)->toString(), "../pics/a.png");
   EXPECT_EQ(arguments.ItemAt(0)->getType(), VormValue::Filename);
   EXPECT_EQ(ArgumentText(*arguments.ItemAt(0)), "/docs/pics/a.png");
-  ConvertFileNameArguments(arguments, 0);
+  ConvertFileNameArguments(arguments, false);
   EXPECT_EQ(arguments.ItemAt(0)->toString(), "/docs/pics/a.png");
   SetCurrentDocumentPath("");
   EXPECT_EQ(GetCurrentDocumentFolder(), "");

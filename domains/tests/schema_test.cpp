@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "base/messageids.h"
 #include "domains/classdefinition.h"
 #include "domains/tests/testdomains.h"
 #include "platform/testsupport/test_folders.h"
@@ -42,7 +43,7 @@ class CountingDomain : public VormStandardDomain {
     KQ_TUnboundedCollection<VormAttribute> none;
     KQ_TUnboundedCollection<VormClass> supers;
     addClass("First", none, supers, nullptr);
-    if (fail_) status = VormStatus(62, "schema refused");
+    if (fail_) status = VormStatus(kStatusCommandFailed, "schema refused");
   }
   int runs = 0;
 
@@ -67,7 +68,7 @@ TEST_F(SchemaTest, RegistryFindsByNameAliasAndAkaInListOrder) {
   EXPECT_EQ(unix.getName(), "Folvan");
   for (const char* wrong : {"unix", "UNIX", ""}) {
     VormDomainHandle missing(wrong, status);
-    EXPECT_EQ(status.getCode(), 63) << wrong;
+    EXPECT_EQ(status.getCode(), kStatusNotAvailable) << wrong;
     EXPECT_EQ(missing.getName(), "Undefined");
     EXPECT_FALSE(missing.isExternal() || missing.isKdviDomain() || missing.isDaskinDomain());
     EXPECT_EQ(missing.getClasses().Length(), 0u);
@@ -122,7 +123,7 @@ TEST_F(SchemaTest, DestroyAllDomainsEmptiesTheRegistryAndRenewsThePlaceholder) {
   EXPECT_EQ(GetDomainRegistry().getMainList().Length(), 0u);
   EXPECT_EQ(folvan.getName(), "Undefined");
   VormDomainHandle again("Folvan", status);
-  EXPECT_EQ(status.getCode(), 63);
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
   EXPECT_EQ(again.getName(), "Undefined");
 }
 
@@ -153,7 +154,7 @@ TEST_F(SchemaTest, SchemaIsBuiltOnceAndAFailedBuildIsNeverRetried) {
   EXPECT_EQ(bad->getClasses().Length(), 0u);
   EXPECT_EQ(bad->runs, 1);
   VormClass first(VormDomainHandle("Bad", status), "First", status);
-  EXPECT_EQ(status.getCode(), 63);
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
 
   // Deleting the classes (a domain's clean) builds them again on next use.
   good->deleteClasses();
@@ -167,14 +168,14 @@ TEST_F(SchemaTest, ClassesAreFoundByNameAliasAndAkaWithTheFirstBindingWinning) {
   KQ_TUnboundedCollection<VormAttribute> none;
   KQ_TUnboundedCollection<VormClass> supers;
   domain->getClasses();
-  VormClass a = domain->addRemoteClass("Alpha", none, none, none, 0, supers, "Beta", "A1", nullptr, nullptr);
-  VormClass b = domain->addRemoteClass("Beta", none, none, none, 0, supers, "", "", nullptr, nullptr);
+  VormClass a = domain->addRemoteClass("Alpha", none, none, none, false, supers, "Beta", "A1", nullptr, nullptr);
+  VormClass b = domain->addRemoteClass("Beta", none, none, none, false, supers, "", "", nullptr, nullptr);
   VormDomainHandle handle("Legacy", status);
   EXPECT_EQ(VormClass(handle, "A1", status), a);
   EXPECT_EQ(VormClass(handle, "Beta", status), a) << "the alias was bound first";
   EXPECT_EQ(VormClass(handle, "Alpha", status), a);
   VormClass missing(handle, "alpha", status);
-  EXPECT_EQ(status.getCode(), 63);
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
   EXPECT_EQ(missing, VormClass::undefinedClass());
   (void)b;
 }
@@ -210,7 +211,7 @@ TEST_F(SchemaTest, RegistrationInheritsListsAndRecordsSuperclasses) {
   VormAttribute late = bottom.findAttribute("Late", status);
   EXPECT_TRUE(status.isOk()) << "an attribute added later reaches the subclass's full list";
   bottom.findOwnAttribute("Late", status);
-  EXPECT_EQ(status.getCode(), 63);
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
   EXPECT_EQ(late.getClass(), left);
 
   EXPECT_TRUE(bottom.isKindOf(bottom));
@@ -236,7 +237,7 @@ TEST_F(SchemaTest, AttributeAndRelationLookupsAndEquality) {
   EXPECT_EQ(thing.findAttribute("Caption", status).getName(), "Title");
   EXPECT_EQ(thing.findAttribute("Price", status).getAlias(), "Price");
   thing.findAttribute("title", status);
-  EXPECT_EQ(status.getCode(), 63) << "look-ups compare bytes";
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable) << "look-ups compare bytes";
   EXPECT_EQ(thing.findAttribute("Title", status), VormAttribute("TITLE", 1, thing, nullptr))
       << "attribute equality ignores case and compares classes";
 
@@ -250,7 +251,7 @@ TEST_F(SchemaTest, AttributeAndRelationLookupsAndEquality) {
   VormRelation other(book, "Other", author.getToClass(), VormUnaryEvaluator(nullptr));
   EXPECT_NE(author, other);
   Shop("Novel").findOwnUnaryRelation("Author", status);
-  EXPECT_EQ(status.getCode(), 63) << "inherited relations are not the novel's own";
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable) << "inherited relations are not the novel's own";
 }
 
 TEST_F(SchemaTest, DumpClassesWritesOneSanitisedListingPerDomain) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/stringfunctions.h"
 #include "base/system/paths.h"
@@ -43,7 +44,7 @@ class ShopObject_ : public VormAbstractObject {
   void makeConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>& list) override {
     const ShopRecord* record = ShopDomain::current() ? ShopDomain::current()->record(key_) : nullptr;
     if (record == nullptr) {
-      status = VormStatus(63, "Shop object gone");
+      status = VormStatus(kStatusNotAvailable, "Shop object gone");
       return;
     }
     const auto& arguments = cls_.getConstructorArguments();
@@ -73,11 +74,11 @@ template <const char* Name>
 VormValue TextField(VormAbstractObject& object, VormStatus& status) {
   const std::string* text = Field(object, Name);
   if (text == nullptr) {
-    status = VormStatus(63, Name);
+    status = VormStatus(kStatusNotAvailable, Name);
     return VormValue();
   }
   status = OkStatus();
-  return VormValue(VormString(*text), 0);
+  return VormValue(VormString(*text), false);
 }
 
 // A field that may be missing: then the value is undefined.
@@ -85,14 +86,14 @@ template <const char* Name>
 VormValue OptionalField(VormAbstractObject& object, VormStatus& status) {
   status = OkStatus();
   const std::string* text = Field(object, Name);
-  return text == nullptr ? VormValue() : VormValue(VormString(*text), 0);
+  return text == nullptr ? VormValue() : VormValue(VormString(*text), false);
 }
 
 template <const char* Name>
 VormValue NumberField(VormAbstractObject& object, VormStatus& status) {
   const std::string* text = Field(object, Name);
   if (text == nullptr) {
-    status = VormStatus(63, Name);
+    status = VormStatus(kStatusNotAvailable, Name);
     return VormValue();
   }
   status = OkStatus();
@@ -110,7 +111,7 @@ template <const char* Name>
 VormValue FileField(VormAbstractObject& object, VormStatus& status) {
   const std::string* text = Field(object, Name);
   status = OkStatus();
-  return VormValue(VormString(text != nullptr ? *text : ""), 1);
+  return VormValue(VormString(text != nullptr ? *text : ""), true);
 }
 
 VormValue PictureField(VormAbstractObject& object, const VormGraphic& graphic, VormStatus& status) {
@@ -162,7 +163,7 @@ VormObject MakeShopObject(VormStatus& status, const VormClass& cls, const KQ_TCo
       }
     }
   }
-  status = VormStatus(63, "no such Shop object");
+  status = VormStatus(kStatusNotAvailable, "no such Shop object");
   return VormObject();
 }
 
@@ -206,7 +207,7 @@ class FileSystemObject : public VormAbstractObject {
   void display(VormStatus& status) override { status = OkStatus(); }
   void makeConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>& list) override {
     status = OkStatus();
-    list.Append(VormAttributeValue(*cls_.getConstructorArguments().ItemAt(0), VormValue(path_, 1)));
+    list.Append(VormAttributeValue(*cls_.getConstructorArguments().ItemAt(0), VormValue(path_, true)));
   }
   const VormString& path() const { return path_; }
 
@@ -217,24 +218,24 @@ class FileSystemObject : public VormAbstractObject {
 
 VormValue PathOf(VormAbstractObject& object, VormStatus& status) {
   status = OkStatus();
-  return VormValue(static_cast<FileSystemObject&>(object).path(), 1);
+  return VormValue(static_cast<FileSystemObject&>(object).path(), true);
 }
 
 VormValue NameOf(VormAbstractObject& object, VormStatus& status) {
   status = OkStatus();
-  return VormValue(FileNamePart(static_cast<FileSystemObject&>(object).path()), 0);
+  return VormValue(FileNamePart(static_cast<FileSystemObject&>(object).path()), false);
 }
 
 VormValue TextOf(VormAbstractObject& object, VormStatus& status) {
   std::ifstream file(static_cast<FileSystemObject&>(object).path().c_str());
   if (!file) {
-    status = VormStatus(63, "no such file");
+    status = VormStatus(kStatusNotAvailable, "no such file");
     return VormValue();
   }
   std::stringstream text;
   text << file.rdbuf();
   status = OkStatus();
-  return VormValue(VormString(text.str()), 0);
+  return VormValue(VormString(text.str()), false);
 }
 
 VormObject MakeFileObject(VormStatus& status, const VormClass& cls, const KQ_TCollection<VormAttributeValue>& args) {
@@ -270,7 +271,7 @@ class FlaggedObject : public VormAbstractObject {
   void makeConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>& list) override {
     status = OkStatus();
     if (const VormAttribute* first = cls_.getConstructorArguments().ItemAt(0))
-      list.Append(VormAttributeValue(*first, VormValue(path_, 1)));
+      list.Append(VormAttributeValue(*first, VormValue(path_, true)));
   }
   const VormString& path() const { return path_; }
 
@@ -383,7 +384,7 @@ void FolvanDomain::makeSchema(VormStatus& status) {
 
 // --- FlaggedDomain ---
 
-FlaggedDomain::FlaggedDomain(VormStatus& status, const VormString& name, int external, int kdvi, int daskin)
+FlaggedDomain::FlaggedDomain(VormStatus& status, const VormString& name, bool external, bool kdvi, bool daskin)
     : VormAbstractDomain(status, name, external, kdvi, daskin) {}
 
 void FlaggedDomain::makeSchema(VormStatus& status) {
@@ -416,7 +417,7 @@ VormObject FlaggedDomain::makeObject(const VormClass& cls, const KQ_TCollection<
 
 VormAttributeValue FlaggedDomain::getGraphicAttributeValue(const VormAttribute&, VormAbstractObject&,
                                                            const VormGraphic&, VormStatus& status) {
-  status = VormStatus(61, "FlaggedDomain");
+  status = VormStatus(kStatusNotImplemented, "FlaggedDomain");
   return VormAttributeValue();
 }
 
@@ -425,7 +426,7 @@ VormAttributeValue FlaggedDomain::getAttributeValue(const VormAttribute& attribu
   status = OkStatus();
   VormString label("label of ");
   label.append(static_cast<FlaggedObject&>(object).path());
-  return VormAttributeValue(attribute, VormValue(label, 0));
+  return VormAttributeValue(attribute, VormValue(label, false));
 }
 
 VormObject FlaggedDomain::getUnaryRelatedObject(const VormRelation&, VormAbstractObject&, VormStatus& status) {
@@ -462,7 +463,7 @@ VormObject FileObject(const VormString& path) {
   VormStatus status;
   VormClass directory = ClassOf("Folvan", "DirectoryObject");
   KQ_TUnboundedCollection<VormAttributeValue> arguments;
-  arguments.Append(VormAttributeValue(*directory.getConstructorArguments().ItemAt(0), VormValue(path, 1)));
+  arguments.Append(VormAttributeValue(*directory.getConstructorArguments().ItemAt(0), VormValue(path, true)));
   return VormObject(directory, arguments, status, VormObject::ConstructorMode);
 }
 

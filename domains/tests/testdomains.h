@@ -61,7 +61,7 @@ class FolvanDomain : public VormStandardDomain {
 
 class FlaggedDomain : public VormAbstractDomain {
  public:
-  FlaggedDomain(VormStatus& status, const VormString& name, int external, int kdvi, int daskin);
+  FlaggedDomain(VormStatus& status, const VormString& name, bool external, bool kdvi, bool daskin);
   void makeSchema(VormStatus& status) override;
   VormObjectSet getSelectedObject(VormStatus& status) override;
   VormObject makeObjectFromId(const VormClass& cls, const VormString& id, VormStatus& status) override;

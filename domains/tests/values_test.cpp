@@ -2,13 +2,16 @@
 // reading values and object-image items from text.
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "base/messageids.h"
 #include "base/status.h"
 #include "domains/value.h"
 
 namespace {
 
-VormValue Text(const char* text) { return VormValue(VormString(text), 0); }
-VormValue File(const char* text) { return VormValue(VormString(text), 1); }
+VormValue Text(const char* text) { return VormValue(VormString(text), false); }
+VormValue File(const char* text) { return VormValue(VormString(text), true); }
 VormValue Number(float n) { return VormValue(n); }
 VormValue Bool(bool b) { return VormValue(b); }
 
@@ -108,13 +111,17 @@ TEST(VormValueTest, TextFormsAndShortImages) {
     const char* image;
     int imageCode;
   } cases[] = {
-      {Bool(true), "TRUE", "T", 0},
-      {Number(2.6789f), "2.678", "2.678", 0},
-      {Text("a b"), "a b", "a b", 0},
-      {File("c:/x"), "c:/x", "c:/x", 0},
-      {VormValue(picture), "<ILLEGAL ATTRIBUTE TYPE>", "pic.png", 0},
-      {VormValue(VormString("ask")), "ask", "", 36},
-      {VormValue(), "<UNDEFINED>", "", 36},
+      {Bool(true), "TRUE", "T", kStatusOk},
+      {Number(2.6789f), "2.678", "2.678", kStatusOk},
+      {VormValue(1e15), "1000000000000000.000", "1000000000000000.000", kStatusOk},
+      {VormValue(-4294967296.0), "-4294967296.000", "-4294967296.000", kStatusOk},
+      {VormValue(std::numeric_limits<double>::quiet_NaN()), "nan", "", kStatusUnwritableValue},
+      {VormValue(-std::numeric_limits<double>::infinity()), "-inf", "", kStatusUnwritableValue},
+      {Text("a b"), "a b", "a b", kStatusOk},
+      {File("c:/x"), "c:/x", "c:/x", kStatusOk},
+      {VormValue(picture), "<ILLEGAL ATTRIBUTE TYPE>", "pic.png", kStatusOk},
+      {VormValue(VormString("ask")), "ask", "", kStatusUnwritableValue},
+      {VormValue(), "<UNDEFINED>", "", kStatusUnwritableValue},
   };
   for (const Form& c : cases) {
     SCOPED_TRACE(c.text);
@@ -122,7 +129,7 @@ TEST(VormValueTest, TextFormsAndShortImages) {
     VormStatus status(99, "stale");
     EXPECT_EQ(c.value.writeImage(status), c.image);
     EXPECT_EQ(status.getCode(), c.imageCode);
-    if (c.imageCode == 36) {
+    if (c.imageCode == kStatusUnwritableValue) {
       EXPECT_EQ(status.getText(), "Value");
     }
   }
@@ -157,6 +164,7 @@ TEST_F(AttributeValueTest, ReadsValuesFromTextByTheAttributesType) {
   EXPECT_FALSE(VormAttributeValue("true", flag).getBoolean());
   EXPECT_FALSE(VormAttributeValue("", flag).getBoolean());
   EXPECT_FLOAT_EQ(VormAttributeValue("2.5", size).getNumber(), 2.5f);
+  EXPECT_EQ(VormAttributeValue("4294967297", size).getNumber(), 4294967297.0);
   EXPECT_EQ(VormAttributeValue("x", path).getType(), VormValue::Filename);
   EXPECT_EQ(VormAttributeValue("x", name).getType(), VormValue::String);
   VormAttribute picture("Pic", VormClass::undefinedClass(), VormGraphicEvaluator(nullptr));
@@ -166,9 +174,9 @@ TEST_F(AttributeValueTest, ReadsValuesFromTextByTheAttributesType) {
 TEST_F(AttributeValueTest, ItemImagesEscapeTextsAndReadBack) {
   VormAttributeValue text(name, VormString("a,b=c:d\\e"));
   VormString image;
-  text.writeImage(image, 1);
+  text.writeImage(image, true);
   EXPECT_EQ(image, "Name=a\\x2Cb\\x3Dc\\x3Ad\\x5Ce");
-  text.writeImage(image, 0);
+  text.writeImage(image, false);
   EXPECT_EQ(image, "Name=a,b=c:d\\e");
 
   KQ_TUnboundedCollection<VormAttribute> arguments;
@@ -183,7 +191,7 @@ TEST_F(AttributeValueTest, ItemImagesEscapeTextsAndReadBack) {
   EXPECT_TRUE(input.isEmpty());
 
   VormString raw = "Name=x\\x2Cy";
-  EXPECT_EQ(VormAttributeValue(raw, arguments, 0, 0).toString(), "x\\x2Cy");
+  EXPECT_EQ(VormAttributeValue(raw, arguments, 0, false).toString(), "x\\x2Cy");
 }
 
 TEST_F(AttributeValueTest, ItemsThatDoNotMatchGiveTheUndefinedAttribute) {
@@ -196,7 +204,7 @@ TEST_F(AttributeValueTest, ItemsThatDoNotMatchGiveTheUndefinedAttribute) {
     EXPECT_EQ(item.getAttribute().getName(), "Undefined") << bad[i];
   }
   VormString input = bad[2];
-  VormAttributeValue(input, arguments, 0, 1);
+  VormAttributeValue(input, arguments, 0, true);
   VormAttributeValue extra(input, arguments, 1, 1);
   EXPECT_EQ(extra.getAttribute().getName(), "Undefined");
 }
@@ -207,7 +215,7 @@ TEST_F(AttributeValueTest, EqualityNeedsEqualAttributesAndValues) {
   EXPECT_NE(VormAttributeValue(name, VormString("a")), VormAttributeValue(name, VormString("b")));
   // A string given for a file-name attribute stays a string: not equal to
   // the file name read from text.
-  EXPECT_NE(VormAttributeValue(path, VormValue(VormString("a"), 0)), VormAttributeValue("a", path));
+  EXPECT_NE(VormAttributeValue(path, VormValue(VormString("a"), false)), VormAttributeValue("a", path));
 }
 
 }  // namespace

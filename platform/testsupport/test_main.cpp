@@ -13,23 +13,27 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
+#include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
-#include "platform/win/driver_scripted.h"
 
 namespace {
 
 class EmptyDialogScript : public ::testing::EmptyTestEventListener {
-  void OnTestStart(const ::testing::TestInfo&) override {
-    auto driver = std::make_shared<vorm::win::ScriptedDriver>();
-    driver->SetFailureHandler([](const std::string& message) { ADD_FAILURE() << "dialog driver: " << message; });
-    vorm::win::SetDialogDriver(driver);
-  }
+  void OnTestStart(const ::testing::TestInfo&) override { vorm::testing::ScriptDialogs(); }
 };
 
 }  // namespace
+
+// The sanitizer runtime of our compiler takes a thread's dynamic TLS block
+// (a library loaded at run time that has thread-local data, as the add-in
+// has) for a block of the C library's allocator and reads a size from
+// before it; at exit the leak check then scans a range made of whatever was
+// there and crashes, depending only on how the heap was laid out. Without
+// that interception the check leaves dynamic TLS alone. The environment's
+// ASAN_OPTIONS still override this.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 
 int main(int argc, char** argv) {
   const bool child = std::getenv("VORM_TEST_SCRATCH") != nullptr;

@@ -37,6 +37,7 @@ class Process : public KernelObject {
 
   pid_t pid = 0;
   bool captures = false;
+  bool leadsGroup = false;
   // Guarded by vorm::win::WaitMutex().
   bool ended = false;
   bool terminated = false;
@@ -56,6 +57,7 @@ struct SpawnRequest {
   std::string folder;
   std::vector<std::string> environment;  // the child's whole environment
   Redirect out, err;
+  bool ownGroup = false;
 };
 
 bool IsExecutableFile(const std::string& path) {
@@ -213,7 +215,12 @@ std::shared_ptr<Process> Spawn(const SpawnRequest& request) {
   posix_spawnattr_setsigmask(&setup.attributes, &signals);
   sigfillset(&signals);
   posix_spawnattr_setsigdefault(&setup.attributes, &signals);
-  posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+  if (request.ownGroup) {
+    posix_spawnattr_setpgroup(&setup.attributes, 0);  // a group whose id is the child's
+    flags |= POSIX_SPAWN_SETPGROUP;
+  }
+  posix_spawnattr_setflags(&setup.attributes, flags);
 
   if (!request.folder.empty()) posix_spawn_file_actions_addchdir_np(&setup.actions, request.folder.c_str());
   int outPipe[2] = {-1, -1};
@@ -265,6 +272,7 @@ std::shared_ptr<Process> Spawn(const SpawnRequest& request) {
   auto process = std::make_shared<Process>();
   process->pid = pid;
   process->captures = outPipe[0] >= 0 || errPipe[0] >= 0;
+  process->leadsGroup = request.ownGroup;
   const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
   try {
     std::thread(Monitor, process, pidfd, outPipe[0], errPipe[0]).detach();
@@ -393,6 +401,7 @@ HANDLE StartProcess(const std::vector<std::string>& arguments, const ProcessOpti
                  options.standardOutput == ProcessOptions::Output::File ? FullPath(options.standardOutputFile) : ""};
   request.err = {options.standardError,
                  options.standardError == ProcessOptions::Output::File ? FullPath(options.standardErrorFile) : ""};
+  request.ownGroup = options.ownProcessGroup;
   std::shared_ptr<Process> process = Spawn(request);
   return process ? AddHandle(process) : nullptr;
 }
@@ -465,9 +474,17 @@ BOOL GetExitCodeProcess(HANDLE handle, LPDWORD exitCode) {
   return TRUE;
 }
 
-BOOL TerminateProcess(HANDLE handle, UINT exitCode) {
+namespace {
+
+// Kills the process, or its whole group, while it has not been reaped: its
+// id (and so its group's) cannot have gone to another process yet.
+BOOL Terminate(HANDLE handle, UINT exitCode, bool wholeGroup) {
   auto process = vorm::win::FindHandleOf<Process>(handle, KernelObject::Kind::Process);
   if (!process) return FALSE;
+  if (wholeGroup && !process->leadsGroup) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
   std::lock_guard lock(vorm::win::WaitMutex());
   if (process->ended) {
     SetLastError(ERROR_ACCESS_DENIED);
@@ -475,9 +492,15 @@ BOOL TerminateProcess(HANDLE handle, UINT exitCode) {
   }
   process->terminated = true;
   process->terminateCode = exitCode;
-  ::kill(process->pid, SIGKILL);
+  ::kill(wholeGroup ? -process->pid : process->pid, SIGKILL);
   return TRUE;
 }
+
+}  // namespace
+
+BOOL TerminateProcess(HANDLE handle, UINT exitCode) { return Terminate(handle, exitCode, false); }
+
+BOOL vorm::win::TerminateProcessGroup(HANDLE handle, UINT exitCode) { return Terminate(handle, exitCode, true); }
 
 UINT WinExec(LPCSTR commandLine, UINT) {
   if (!commandLine) return 0;

@@ -126,6 +126,10 @@ struct ProcessOptions {
   std::string standardOutputFile;  // with Output::File: created or emptied
   Output standardError = Output::Inherit;
   std::string standardErrorFile;
+  // The child leads a process group of its own, which the programs it starts
+  // join, so TerminateProcessGroup can end them all. A program of such a group
+  // that reads from this process's terminal is stopped by the system.
+  bool ownProcessGroup = false;
 };
 
 // Starts arguments[0] with the whole vector as its arguments. Returns the
@@ -133,6 +137,13 @@ struct ProcessOptions {
 // set: ERROR_FILE_NOT_FOUND for a missing program, ERROR_ACCESS_DENIED for
 // one that may not be run, ERROR_DIRECTORY for a missing working folder.
 HANDLE StartProcess(const std::vector<std::string>& arguments, const ProcessOptions& options = {});
+
+// Ends a process started with ownProcessGroup together with every process of
+// its group, as TerminateProcess ends the process alone. Fails with
+// ERROR_ACCESS_DENIED when the process has already ended (its group may be
+// gone, its number given to another) and ERROR_INVALID_PARAMETER when it
+// does not lead a group of its own.
+BOOL TerminateProcessGroup(HANDLE process, UINT exitCode);
 
 // What a process started with Output::Capture wrote, once it has ended
 // (false while it runs, or for another handle). Output that the child's own

@@ -118,6 +118,11 @@ int ReadFileContent(const std::string& path, std::string& content, FileStamp* st
 int ReplaceFileContent(const std::string& path, const std::string& content, FileStamp* stamp) {
   struct stat old;
   const bool existed = ::stat(path.c_str(), &old) == 0;
+  // A file whose owner may not write it is read-only (the platform's
+  // read-only attribute) for every process, root included, which the
+  // system would let write anything; a file this process may not write
+  // is not replaced either.
+  if (existed && !(old.st_mode & S_IWUSR)) return EACCES;
   if (existed && ::access(path.c_str(), W_OK) != 0) return errno;
 
   static std::atomic<unsigned> counter{0};

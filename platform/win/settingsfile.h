@@ -55,8 +55,8 @@ int ReadFileContent(const std::string& path, std::string& content, FileStamp* st
 
 // Replaces `path` by a file holding `content`: a temporary file in the same
 // folder, flushed to disk, renamed over the old one. An existing file keeps
-// its permission bits; one that we may not write is refused (EACCES), as a
-// read-only file would be. Returns 0 or an errno value; `stamp` receives the
+// its permission bits. One whose owner may not write it (read-only, for
+// root too) or that this process may not write is refused (EACCES). Returns 0 or an errno value; `stamp` receives the
 // new file's stamp.
 int ReplaceFileContent(const std::string& path, const std::string& content, FileStamp* stamp);
 

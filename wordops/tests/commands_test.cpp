@@ -372,7 +372,7 @@ TEST_F(WordsCommandTest, SelectionAndTextByPosition) {
   EXPECT_EQ(WordBasicGetSelEndPos(), 5);
   EXPECT_EQ(Selected(), At(2, 5));
   const LONG end = doc->GetContent()->GetEnd();
-  EXPECT_EQ(Show(GetDocumentTextRange(0, end).str()), "Hello w1orld/Second/") << "no mark, no field characters";
+  EXPECT_EQ(ShowText(GetDocumentTextRange(0, end).str()), "Hello w1orld/Second/") << "no mark, no field characters";
   EXPECT_EQ(GetDocumentTextRange(3, 3), "");
   EXPECT_EQ(LastWordCommandResult(), 0);
 }
@@ -397,14 +397,14 @@ TEST_F(WordsCommandTest, TablesCellByCell) {
   EXPECT_EQ(std::string(Sel()->GetText()).substr(0, 4), "r1c2") << "the cell selected";
 
   // Row formats and cell values are kept by the word processor.
-  WordBasicSetRowFormat(1, 2, 3, 4, 5, 6, 7);
+  WordBasicSetRowFormat(1, 240, 144, 2, 1, 20, 7);
   short a = 0, b = 0, c = 0, d = 0, e = 0, f = 0, g = 0;
   WordBasicGetRowFormat(a, b, c, d, e, f, g);
-  EXPECT_EQ((std::vector<short>{a, b, c, d, e, f, g}), (std::vector<short>{1, 2, 3, 4, 5, 6, 7}));
-  WordBasicSetRowFormatPair(8, 9);
+  EXPECT_EQ((std::vector<short>{a, b, c, d, e, f, g}), (std::vector<short>{1, 240, 144, 2, 1, 20, 7}));
+  WordBasicSetRowFormatPair(8, 1);
   WordBasicGetRowFormatPair(a, b);
   EXPECT_EQ(a, 8);
-  EXPECT_EQ(b, 9);
+  EXPECT_EQ(b, 1);
   WordBasicWriteCellValues("text", 11, 12);
   CharBuffer cell;
   short first11 = 0, second12 = 0;

@@ -21,8 +21,7 @@ std::vector<std::string> CommentTexts(const _ApplicationPtr& app) {
   std::vector<std::string> texts;
   CommentsPtr comments = app->GetActiveDocument()->GetComments();
   for (LONG i = 1; i <= comments->GetCount(); ++i) {
-    const _bstr_t t = comments->Item(i)->GetRange()->GetText();
-    texts.push_back(t.length() ? static_cast<const char*>(t) : "");
+    texts.push_back(TextOf(comments->Item(i)->GetRange()->GetText()));
   }
   return texts;
 }
@@ -41,14 +40,13 @@ std::string Everything(const _ApplicationPtr& app, bool codes = true) {
   const _bstr_t t = app->GetActiveDocument()->GetContent()->GetText();
   view->PutShowAll(all);
   view->PutShowFieldCodes(shown);
-  return Show(t.length() ? static_cast<const char*>(t) : "");
+  return ShowText(t);
 }
 
 // The Comments summary property of the active document.
 std::string SummaryComments(const _ApplicationPtr& app) {
   Office::DocumentPropertiesPtr props(app->GetActiveDocument()->GetBuiltInDocumentProperties());
-  const _bstr_t v(props->GetItem(_variant_t(5))->GetValue());
-  return v.length() ? static_cast<const char*>(v) : "";
+  return TextOf(_bstr_t(props->GetItem(_variant_t(5))->GetValue()));
 }
 
 void SetSummaryComments(const _ApplicationPtr& app, const char* text) {
@@ -159,14 +157,14 @@ TEST_F(WordTest, CommentsOfRangesAndOfTheDocument) {
 TEST_F(WordTest, CommentsThatAreNotStoredCommands) {
   struct Case {
     std::vector<const char*> texts;
-    int expected;
+    bool expected;
   };
   const std::vector<Case> cases = {
-      {{}, 0},
-      {{"R:a", "O:x:y"}, 0},
-      {{"x"}, 0},
-      {{"R:a", "ab"}, 1},
-      {{"note to self"}, 1},
+      {{}, false},
+      {{"R:a", "O:x:y"}, false},
+      {{"x"}, false},
+      {{"R:a", "ab"}, true},
+      {{"note to self"}, true},
   };
   for (const Case& c : cases) {
     NewDocument("some text");

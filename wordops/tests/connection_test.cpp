@@ -1,6 +1,7 @@
 // The connection to the word processor: attaching and detaching its
 // application, and what every kind of operation does before the add-in is
 // connected.
+#include "base/messageids.h"
 #include "wordops/tests/word_support.h"
 #include "wordops/wordapplication.h"
 #include "wordops/wordcommentmarks.h"
@@ -16,6 +17,7 @@
 #include "wordops/wordviews.h"
 #include "wordops/wordwindows.h"
 #include "platform/com/atl/module.h"
+#include "platform/testsupport/word_session.h"
 #include "platform/word/om/application.h"
 
 using namespace addintest;
@@ -62,9 +64,8 @@ class ConnectionTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ConnectionTest, AttachingKeepsTheApplicationUntilDetached) {
-  Word::_Application* raw = nullptr;
-  ASSERT_EQ(vorm::word::om::CreateWordApplication(&raw), S_OK);
-  _ApplicationPtr app(raw, false);
+  _ApplicationPtr app = vorm::testing::NewWordApplication();
+  ASSERT_TRUE(app);
   EXPECT_TRUE(AttachWordApplication(IDispatchPtr(app)));
   _ApplicationPtr copy;
   GetApplicationPtr(copy);
@@ -82,9 +83,8 @@ TEST_F(ConnectionTest, AttachingKeepsTheApplicationUntilDetached) {
 }
 
 TEST_F(ConnectionTest, AnObjectThatIsNotTheApplicationLeavesTheAddInUnconnected) {
-  Word::_Application* raw = nullptr;
-  ASSERT_EQ(vorm::word::om::CreateWordApplication(&raw), S_OK);
-  _ApplicationPtr app(raw, false);
+  _ApplicationPtr app = vorm::testing::NewWordApplication();
+  ASSERT_TRUE(app);
   AttachWordApplication(IDispatchPtr(app));
 
   Stranger notWord(E_NOINTERFACE);
@@ -118,10 +118,10 @@ TEST_F(ConnectionTest, BeforeConnectionOperationsRaiseThePointerErrorOrAnswerThe
       {"comment text", [] { GetCommentTextAtSelection(); }},
       {"document comments", [] { Word::CommentsPtr c; GetActiveDocumentComments(c); }},
       {"comments in a range", [] { Word::CommentsPtr c; GetCommentsInRange(c, 0, 5); }},
-      {"move", [] { MoveSelectionRightBy(1, 1, 0); }},
+      {"move", [] { MoveSelectionRightBy(1, 1, false); }},
       {"first mark", [] { GetFirstCommentStart(); }},
       {"full name", [] { GetActiveDocumentFullName(); }},
-      {"open", [] { OpenWordDocument("x.docx", 0); }},
+      {"open", [] { OpenWordDocument("x.docx", false); }},
       {"custom property", [] { GetCustomDocumentProperty("x"); }},
       {"fields", [] { UpdateDocumentFields(1); }},
       {"caption", [] { GetActiveWindowCaption(); }},
@@ -130,19 +130,19 @@ TEST_F(ConnectionTest, BeforeConnectionOperationsRaiseThePointerErrorOrAnswerThe
       {"visible", [] { IsWordVisible(); }},
       {"dirty", [] { IsActiveDocumentDirty(); }},
       {"picture size", [] { float w, h; GetInlinePictureSize(w, h); }},
-      {"field at the cursor", [] { LONG end; int at; SelectFieldAtCursor(0, end, at); }},
+      {"field at the cursor", [] { LONG end; bool at; SelectFieldAtCursor(0, end, at); }},
   };
   for (const auto& r : raising) EXPECT_EQ(Catch(r.call).hr, E_POINTER) << r.what;
 
-  EXPECT_EQ(SetSelectionStartEnd(0, 1), 0);
+  EXPECT_FALSE(SetSelectionStartEnd(0, 1));
   EXPECT_EQ(GetSelectionText(), "");
-  EXPECT_EQ(GetActiveDocumentName(1), "");
+  EXPECT_EQ(GetActiveDocumentName(true), "");
   EXPECT_EQ(GetAttachedTemplateName(), "");
   EXPECT_EQ(FirstCommentPosition(0, 5), -1);
   EXPECT_EQ(CountDocumentShapes(), 0);
   EXPECT_NO_THROW(SetPrintLayoutView());
-  EXPECT_EQ(SaveActiveDocumentAs("x.docx", 0).getCode(), 58);
-  EXPECT_EQ(SaveActiveDocumentUnderItsName(), 0);
+  EXPECT_EQ(SaveActiveDocumentAs("x.docx", 0).getCode(), kStatusServerError);
+  EXPECT_FALSE(SaveActiveDocumentUnderItsName());
   SummaryInfoRecord record;
   EXPECT_FALSE(OpenDocumentSummaryFromWord("x.docx", record));
 }

@@ -3,6 +3,7 @@
 // preparing a document for the remote report.
 #include <filesystem>
 
+#include "base/messageids.h"
 #include "wordops/tests/word_support.h"
 #include "wordops/worddocstate.h"
 #include "wordops/worddocuments.h"
@@ -35,29 +36,29 @@ std::vector<std::string> OpenNames(const _ApplicationPtr& app) {
 }  // namespace
 
 TEST_F(WordTest, NamesOfTheActiveDocument) {
-  EXPECT_EQ(GetActiveDocumentName(1), "") << "no document open";
+  EXPECT_EQ(GetActiveDocumentName(true), "") << "no document open";
   EXPECT_EQ(Catch([] { GetActiveDocumentFullName(); }).hr, vorm::word::om::kErrNoDocument);
   const std::string path = SavedDocument("Report.docx", "x");
-  OpenWordDocument(path.c_str(), 0);
+  OpenWordDocument(path.c_str(), false);
   EXPECT_EQ(GetActiveDocumentFullName(), path.c_str());
   EXPECT_EQ(GetActiveDocumentShortName(), "Report.docx");
-  EXPECT_EQ(GetActiveDocumentName(1), path.c_str());
-  EXPECT_EQ(GetActiveDocumentName(0), "Report.docx");
-  EXPECT_EQ(IsActiveDocumentReadOnly(), VARIANT_FALSE);
-  OpenWordDocument(SavedDocument("Other.docx").c_str(), 1);
-  EXPECT_EQ(IsActiveDocumentReadOnly(), VARIANT_TRUE);
+  EXPECT_EQ(GetActiveDocumentName(true), path.c_str());
+  EXPECT_EQ(GetActiveDocumentName(false), "Report.docx");
+  EXPECT_FALSE(IsActiveDocumentReadOnly());
+  OpenWordDocument(SavedDocument("Other.docx").c_str(), true);
+  EXPECT_TRUE(IsActiveDocumentReadOnly());
 }
 
 TEST_F(WordTest, FindingAndListingOpenDocuments) {
   const std::string first = SavedDocument("First.docx"), second = SavedDocument("Second.docx");
-  OpenWordDocument(first.c_str(), 0);
-  OpenWordDocument(second.c_str(), 0);
+  OpenWordDocument(first.c_str(), false);
+  OpenWordDocument(second.c_str(), false);
   int index = -1;
   std::string upper = second;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  EXPECT_EQ(FindOpenDocument(upper.c_str(), index), 1) << "letter case aside";
+  EXPECT_TRUE(FindOpenDocument(upper.c_str(), index)) << "letter case aside";
   EXPECT_EQ(index, 2);
-  EXPECT_EQ(FindOpenDocument("/nowhere/First.docx", index), 0);
+  EXPECT_FALSE(FindOpenDocument("/nowhere/First.docx", index));
   EXPECT_EQ(index, 0);
   std::vector<VormString> names{"kept"};
   ListOpenDocuments(names);
@@ -69,45 +70,45 @@ TEST_F(WordTest, TheAttachedTemplateAndWhetherItsDocumentsHoldText) {
   _variant_t templ(dot.c_str());
   _DocumentPtr doc = app->GetDocuments()->Add(&templ);
   EXPECT_EQ(GetAttachedTemplateName(), "vorm.dot");
-  EXPECT_EQ(DocumentTemplateIs("VORM.DOT", nullptr), 1);
-  EXPECT_EQ(DocumentTemplateIs("other.dot", doc), 0);
-  EXPECT_EQ(TemplateDocumentHasText("Vorm.dot"), 0) << "only its final paragraph mark";
+  EXPECT_TRUE(DocumentTemplateIs("VORM.DOT", nullptr));
+  EXPECT_FALSE(DocumentTemplateIs("other.dot", doc));
+  EXPECT_FALSE(TemplateDocumentHasText("Vorm.dot")) << "only its final paragraph mark";
   doc->GetContent()->InsertBefore("x");
-  EXPECT_EQ(TemplateDocumentHasText("Vorm.dot"), 1);
-  EXPECT_EQ(TemplateDocumentHasText("other.dot"), 0);
+  EXPECT_TRUE(TemplateDocumentHasText("Vorm.dot"));
+  EXPECT_FALSE(TemplateDocumentHasText("other.dot"));
 }
 
 TEST_F(WordTest, SavingUnderANameOrItsOwn) {
   NewDocument("text");
-  EXPECT_EQ(SaveActiveDocumentUnderItsName(), 0) << "never saved: Save refuses it";
+  EXPECT_FALSE(SaveActiveDocumentUnderItsName()) << "never saved: Save refuses it";
   const std::string path = vorm::testing::NewFolder("save") + "/Saved.docx";
   VormStatus status = SaveActiveDocumentAs(path.c_str(), 0);
   EXPECT_TRUE(status.isOk());
   EXPECT_TRUE(std::filesystem::exists(path));
   EXPECT_EQ(GetActiveDocumentFullName(), path.c_str());
   app->GetActiveDocument()->GetContent()->InsertAfter("more");
-  EXPECT_EQ(IsActiveDocumentDirty(), 1);
-  EXPECT_EQ(SaveActiveDocumentUnderItsName(), 1);
-  EXPECT_EQ(IsActiveDocumentDirty(), 0);
+  EXPECT_TRUE(IsActiveDocumentDirty());
+  EXPECT_TRUE(SaveActiveDocumentUnderItsName());
+  EXPECT_FALSE(IsActiveDocumentDirty());
 
   status = SaveActiveDocumentAs("/nowhere/at/all/x.docx", 0);
-  EXPECT_EQ(status.getCode(), 58);
+  EXPECT_EQ(status.getCode(), kStatusServerError);
   EXPECT_FALSE(status.getText().isEmpty()) << "Word's description";
 }
 
 TEST_F(WordTest, AFailedSaveUnderItsOwnNameIsAFailure) {
   const std::string path = SavedDocument("Locked.docx", "text");
-  OpenWordDocument(path.c_str(), 0);
+  OpenWordDocument(path.c_str(), false);
   std::filesystem::remove_all(std::filesystem::path(path).parent_path());
-  EXPECT_EQ(SaveActiveDocumentUnderItsName(), 0) << "the folder is gone";
+  EXPECT_FALSE(SaveActiveDocumentUnderItsName()) << "the folder is gone";
 }
 
 TEST_F(WordTest, AWebPageNameNeedsAnExtension) {
   const std::string path = SavedDocument("Report", "text");
-  OpenWordDocument(path.c_str(), 0);
+  OpenWordDocument(path.c_str(), false);
   AddComment(1, 1, "R:a");
   for (const char* name : {"", "/some.folder/Report", ".htaccess"}) {
-    const Raised r = Catch([&] { SaveActiveDocumentAsWebPage(1, name); });
+    const Raised r = Catch([&] { SaveActiveDocumentAsWebPage(true, name); });
     EXPECT_EQ(r.hr, E_INVALIDARG) << name;
     EXPECT_NE(r.description.find("extension"), std::string::npos) << name;
   }
@@ -116,9 +117,9 @@ TEST_F(WordTest, AWebPageNameNeedsAnExtension) {
 
 TEST_F(WordTest, AWebPageThatCannotBeSavedLeavesTheCommentsInTheDocument) {
   const std::string path = SavedDocument("Template.docx", "text");
-  OpenWordDocument(path.c_str(), 0);
+  OpenWordDocument(path.c_str(), false);
   AddComment(1, 1, "R:a");
-  EXPECT_NE(Catch([] { SaveActiveDocumentAsWebPage(1, "/nowhere/at/all/Template.doc"); }).hr, S_OK);
+  EXPECT_NE(Catch([] { SaveActiveDocumentAsWebPage(true, "/nowhere/at/all/Template.doc"); }).hr, S_OK);
   EXPECT_EQ(app->GetActiveDocument()->GetComments()->GetCount(), 1);
   EXPECT_EQ(GetActiveDocumentFullName(), path.c_str());
 }
@@ -127,7 +128,7 @@ TEST_F(WordTest, AWebPageWithoutCommentsLeavesTheTemplateItsComments) {
   const std::string folder = vorm::testing::NewFolder("web");
   const std::string path = folder + "/Template.docx";
   std::filesystem::copy_file(SavedDocument("Template.docx", "some text"), path);
-  OpenWordDocument(path.c_str(), 0);
+  OpenWordDocument(path.c_str(), false);
   AddComment(1, 1, "R:a", "REPEAT");
   SaveActiveDocumentAs(path.c_str(), 0);
 
@@ -135,7 +136,7 @@ TEST_F(WordTest, AWebPageWithoutCommentsLeavesTheTemplateItsComments) {
   // which the word processor resolves in its current folder.
   const std::filesystem::path cwd = std::filesystem::current_path();
   std::filesystem::current_path(folder);
-  const Raised saved = Catch([] { SaveActiveDocumentAsWebPage(1, ""); });
+  const Raised saved = Catch([] { SaveActiveDocumentAsWebPage(true, ""); });
   std::filesystem::current_path(cwd);
   ASSERT_EQ(saved.hr, S_OK) << saved.description;
   const std::string page = folder + "/Template.htm";
@@ -146,8 +147,8 @@ TEST_F(WordTest, AWebPageWithoutCommentsLeavesTheTemplateItsComments) {
   EXPECT_EQ(vorm::word::Document::Open(path)->commentCount(), 1) << "the template keeps its comments";
 
   // Without the flag the page keeps them; another name is used as given.
-  OpenWordDocument(path.c_str(), 0);
-  SaveActiveDocumentAsWebPage(0, (folder + "/report.final.doc").c_str());
+  OpenWordDocument(path.c_str(), false);
+  SaveActiveDocumentAsWebPage(false, (folder + "/report.final.doc").c_str());
   EXPECT_NE(vorm::testing::ReadFile(folder + "/report.final.htm").find("class=msocomanchor"), std::string::npos);
 }
 
@@ -173,7 +174,7 @@ TEST_F(WordTest, CustomPropertiesByNameAnyCase) {
 
 TEST_F(WordTest, TheSummaryOfAnOpenDocument) {
   const std::string path = SavedDocument("Summary.docx", "x");
-  OpenWordDocument(path.c_str(), 0);
+  OpenWordDocument(path.c_str(), false);
   _DocumentPtr doc = app->GetActiveDocument();
   Office::DocumentPropertiesPtr props(doc->GetBuiltInDocumentProperties());
   props->GetItem(_variant_t(2))->PutValue(0, _variant_t("Subject"));
@@ -197,17 +198,17 @@ TEST_F(WordTest, SavedAndTrackingStateAndTheLastSaveTime) {
   const std::string path = SavedDocument("State.docx", "x");
   NewDocument("new");
   EXPECT_NE(Catch([] { GetDocumentLastSavedTime(); }).hr, S_OK) << "never saved: Word has no time to give";
-  OpenWordDocument(path.c_str(), 0);
-  EXPECT_EQ(IsActiveDocumentDirty(), 0);
+  OpenWordDocument(path.c_str(), false);
+  EXPECT_FALSE(IsActiveDocumentDirty());
   app->GetActiveDocument()->GetContent()->InsertAfter("y");
-  EXPECT_EQ(IsActiveDocumentDirty(), 1);
+  EXPECT_TRUE(IsActiveDocumentDirty());
   SaveActiveDocument();
-  EXPECT_EQ(IsActiveDocumentDirty(), 0);
+  EXPECT_FALSE(IsActiveDocumentDirty());
   EXPECT_NE(GetDocumentLastSavedTime(), "");
-  SetActiveDocumentFlag(-1);
-  EXPECT_EQ(GetActiveDocumentFlag(), -1);
-  SetActiveDocumentFlag(0);
-  EXPECT_EQ(GetActiveDocumentFlag(), 0);
+  SetActiveDocumentFlag(true);
+  EXPECT_TRUE(GetActiveDocumentFlag());
+  SetActiveDocumentFlag(false);
+  EXPECT_FALSE(GetActiveDocumentFlag());
 }
 
 TEST_F(WordTest, AddingAndClosingDocuments) {
@@ -219,8 +220,8 @@ TEST_F(WordTest, AddingAndClosingDocuments) {
 }
 
 TEST_F(WordTest, ClosingBlankDocuments) {
-  OpenWordDocument(SavedDocument("Blank.docx").c_str(), 0);
-  OpenWordDocument(SavedDocument("document9.docx").c_str(), 0);
+  OpenWordDocument(SavedDocument("Blank.docx").c_str(), false);
+  OpenWordDocument(SavedDocument("document9.docx").c_str(), false);
   AddBlankDocument();               // Document1, blank
   NewDocument("holds text");        // Document2
   AddBlankDocument();               // Document3, blank

@@ -17,9 +17,7 @@ std::vector<std::string> FieldTexts(const _ApplicationPtr& app) {
   FieldsPtr fields = app->GetActiveDocument()->GetFields();
   for (LONG i = 1; i <= fields->GetCount(); ++i) {
     FieldPtr f = fields->Item(i);
-    const _bstr_t code = f->GetCode()->GetText(), result = f->GetResult()->GetText();
-    out.push_back(std::string(code.length() ? static_cast<const char*>(code) : "") + " = " +
-                  (result.length() ? static_cast<const char*>(result) : ""));
+    out.push_back(TextOf(f->GetCode()->GetText()) + " = " + TextOf(f->GetResult()->GetText()));
   }
   return out;
 }

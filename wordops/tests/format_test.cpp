@@ -85,7 +85,7 @@ TEST_F(WordTest, PictureOperationsWithoutAPictureChangeNothing) {
   float l = 5, r = 5, t = 5, b = 5;
   GetInlinePictureCrop(l, r, t, b);
   EXPECT_EQ((std::vector<float>{l, r, t, b}), (std::vector<float>{5, 5, 5, 5})) << "the caller's values";
-  EXPECT_NO_THROW(SizeInlinePicture(10, 10, 50, 50, 1, 1, 1, 1, 1, 1));
+  EXPECT_NO_THROW(SizeInlinePicture(10, 10, 50, 50, 1, 1, 1, 1, true, true));
   EXPECT_NO_THROW(EmbedInlinePicture());
   EXPECT_NO_THROW(SetInlinePictureBorder());
   EXPECT_EQ(GetInlinePictureBorder(), 0);
@@ -98,19 +98,19 @@ TEST_F(WordTest, ScalingThePicture) {
   struct Case {
     const char* what;
     float scaleX, scaleY;
-    unsigned char proportional;
+    bool proportional;
     float expectX, expectY;  // -1: as it was
   };
   const std::vector<Case> cases = {
-      {"proportional: the smaller scale", 50, 80, 1, 50, 50},
-      {"proportional: the one given", 0, 80, 1, 80, 80},
-      {"proportional: none given", 0, 0, 1, -1, -1},
-      {"as given", 50, 80, 0, 50, 80},
+      {"proportional: the smaller scale", 50, 80, true, 50, 50},
+      {"proportional: the one given", 0, 80, true, 80, 80},
+      {"proportional: none given", 0, 0, true, -1, -1},
+      {"as given", 50, 80, false, 50, 80},
   };
   for (const Case& c : cases) {
     InlineShapePtr shape = PictureDocument(app);
     const float x = shape->GetScaleWidth(), y = shape->GetScaleHeight(), w = shape->GetWidth();
-    SizeInlinePicture(999, 999, c.scaleX, c.scaleY, 0, 0, 0, 0, 1, c.proportional);
+    SizeInlinePicture(999, 999, c.scaleX, c.scaleY, 0, 0, 0, 0, true, c.proportional);
     EXPECT_NEAR(shape->GetScaleWidth(), c.expectX < 0 ? x : c.expectX, 0.01) << c.what;
     EXPECT_NEAR(shape->GetScaleHeight(), c.expectY < 0 ? y : c.expectY, 0.01) << c.what;
     if (c.expectX < 0) {
@@ -124,20 +124,20 @@ TEST_F(WordTest, SizingThePicture) {
   struct Case {
     const char* what;
     float width, height;
-    unsigned char proportional;
+    bool proportional;
     float expectWidth, expectHeight;
   };
   // The picture is 200 x 100 points, without crops.
   const std::vector<Case> cases = {
-      {"fitted into a narrow box", 100, 100, 1, 100, 50},
-      {"fitted into a wide box", 400, 100, 1, 200, 100},
-      {"a plain size", 150, 30, 0, 150, 30},
-      {"only the height", 0, 30, 0, 200, 30},
+      {"fitted into a narrow box", 100, 100, true, 100, 50},
+      {"fitted into a wide box", 400, 100, true, 200, 100},
+      {"a plain size", 150, 30, false, 150, 30},
+      {"only the height", 0, 30, false, 200, 30},
   };
   for (const Case& c : cases) {
     InlineShapePtr shape = PictureDocument(app);
     Shape(shape, 200, 100);
-    SizeInlinePicture(c.width, c.height, 0, 0, 0, 0, 0, 0, 0, c.proportional);
+    SizeInlinePicture(c.width, c.height, 0, 0, 0, 0, 0, 0, false, c.proportional);
     EXPECT_NEAR(shape->GetWidth(), c.expectWidth, 0.01) << c.what;
     EXPECT_NEAR(shape->GetHeight(), c.expectHeight, 0.01) << c.what;
     app->GetActiveDocument()->Close(&_variant_t(0).GetVARIANT());
@@ -147,7 +147,7 @@ TEST_F(WordTest, SizingThePicture) {
 TEST_F(WordTest, FittingKeepsTheVisibleProportionsAndAppliesTheCrops) {
   InlineShapePtr shape = PictureDocument(app);
   Shape(shape, 220, 100, 10, 10, 0, 0);  // visible 200 x 100
-  SizeInlinePicture(104, 104, 0, 0, 2, 2, 2, 2, 0, 1);  // box 100 x 100 less the crops
+  SizeInlinePicture(104, 104, 0, 0, 2, 2, 2, 2, false, true);  // box 100 x 100 less the crops
   EXPECT_NEAR(shape->GetWidth(), 100, 0.01);
   EXPECT_NEAR(shape->GetHeight(), 50, 0.01);
   PictureFormatPtr f = shape->GetPictureFormat();
@@ -158,7 +158,7 @@ TEST_F(WordTest, APictureWithNothingVisibleIsNotFitted) {
   InlineShapePtr shape = PictureDocument(app);
   Shape(shape, 200, 100, 0, 0, 60, 40);  // cropped to no height at all
   const float w = shape->GetWidth(), h = shape->GetHeight();
-  EXPECT_NO_THROW(SizeInlinePicture(100, 100, 0, 0, 0, 0, 0, 0, 0, 1));
+  EXPECT_NO_THROW(SizeInlinePicture(100, 100, 0, 0, 0, 0, 0, 0, false, true));
   EXPECT_EQ(shape->GetWidth(), w);
   EXPECT_EQ(shape->GetHeight(), h);
   EXPECT_TRUE(std::isfinite(shape->GetWidth()));
@@ -283,12 +283,12 @@ TEST_F(WordTest, SelectionFontsHiddenTextAndBorders) {
   EXPECT_EQ(Sel()->GetFont()->GetColor(), -16777216);
   SetSelectionHidden(2);
   EXPECT_EQ(GetSelectionHidden(), -1);
-  SetSelectionHidden(0);
+  SetSelectionHidden(false);
   EXPECT_EQ(GetSelectionHidden(), 0);
   app->GetOptions()->PutDefaultBorderLineStyle(3);
-  SetSelectionOutsideBorder(1);
+  SetSelectionOutsideBorder(true);
   EXPECT_EQ(Sel()->GetBorders()->GetOutsideLineStyle(), 3);
-  SetSelectionOutsideBorder(0);
+  SetSelectionOutsideBorder(false);
   EXPECT_EQ(Sel()->GetBorders()->GetOutsideLineStyle(), 0);
 }
 

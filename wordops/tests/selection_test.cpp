@@ -35,16 +35,16 @@ TEST_F(WordTest, PositionsAndMovesOfTheSelection) {
     LONG result;
   };
   const std::vector<Case> cases = {
-      {"right by characters", 2, 2, [] { MoveSelectionRightBy(1, 3, 0); return 0; }, 5, 5, 0},
+      {"right by characters", 2, 2, [] { MoveSelectionRightBy(1, 3, false); return 0; }, 5, 5, 0},
       {"right extending with any non-zero value", 2, 2, [] { MoveSelectionRightBy(1, 3, 7); return 0; }, 2, 5, 0},
-      {"left by a word", 10, 10, [] { MoveSelectionLeftBy(2, 1, 0); return 0; }, 6, 6, 0},
-      {"left extending", 5, 5, [] { MoveSelectionLeftBy(1, 2, 1); return 0; }, 3, 5, 0},
+      {"left by a word", 10, 10, [] { MoveSelectionLeftBy(2, 1, false); return 0; }, 6, 6, 0},
+      {"left extending", 5, 5, [] { MoveSelectionLeftBy(1, 2, true); return 0; }, 3, 5, 0},
       {"end of the line", 20, 20, [] { SelectionEndKey(5); return 0; }, 28, 28, 0},
       {"end three further, collapsed", 2, 2, [] { MoveSelectionEndAndCollapse(1, 3); return 0; }, 5, 5, 0},
       {"end of the paragraph, collapsed", 2, 4, [] { MoveSelectionEndAndCollapse(4, 1); return 0; }, 17, 17, 0},
-      {"left counts what it moved", 2, 2, [] { return MoveSelectionLeft(5, 0); }, 0, 0, 2},
-      {"right extending", 2, 2, [] { return MoveSelectionRight(3, 1); }, 2, 5, 3},
-      {"down a paragraph", 3, 3, [] { return MoveSelectionDown(1, 0); }, 17, 17, 1},
+      {"left counts what it moved", 2, 2, [] { return MoveSelectionLeft(5, false); }, 0, 0, 2},
+      {"right extending", 2, 2, [] { return MoveSelectionRight(3, true); }, 2, 5, 3},
+      {"down a paragraph", 3, 3, [] { return MoveSelectionDown(1, false); }, 17, 17, 1},
       {"up by paragraphs extending", 20, 20, [] { MoveSelectionUpBy(4, 1, 5); return 0; }, 17, 20, 0},
       {"set a range", 0, 0, [] { SetSelectionRange(4, 9); return 0; }, 4, 9, 0},
       {"start then end", 0, 0, [] { return SetSelectionStartEnd(6, 9); }, 6, 9, 1},
@@ -103,31 +103,31 @@ TEST_F(WordTest, TheFieldAtTheCursor) {
   const LONG fieldStart = 3;
   Select(0, 0);
   LONG end = 0;
-  int atStart = 0;
+  bool atStart = false;
   EXPECT_TRUE(SelectFieldAtCursor(fieldStart, end, atStart));
-  EXPECT_EQ(atStart, 1);
+  EXPECT_TRUE(atStart);
   EXPECT_EQ(end, Sel()->GetEnd());
   const LONG fieldEnd = end;
 
   Select(fieldStart + 2, fieldStart + 2);
   EXPECT_TRUE(SelectFieldAtCursor(fieldStart + 2, end, atStart));
-  EXPECT_EQ(atStart, 0);
+  EXPECT_FALSE(atStart);
   EXPECT_EQ(end, fieldEnd);
 
   Select(1, 1);
   EXPECT_FALSE(SelectFieldAtCursor(1, end, atStart)) << "before the field";
   EXPECT_EQ(end, -1);
-  EXPECT_EQ(atStart, 0);
+  EXPECT_FALSE(atStart);
 }
 
 TEST_F(WordTest, NoFieldAtTheCursorInADocumentWithoutFields) {
   NewDocument(kTwoParagraphs);
   Select(4, 4);
   LONG end = 7;
-  int atStart = 7;
+  bool atStart = true;
   EXPECT_FALSE(SelectFieldAtCursor(4, end, atStart));
   EXPECT_EQ(end, -1);
-  EXPECT_EQ(atStart, 0);
+  EXPECT_FALSE(atStart);
 }
 
 TEST_F(WordTest, TheCommentMarkAtTheCursor) {
@@ -186,13 +186,15 @@ TEST_F(WordTest, WhereTheSelectionStandsInATable) {
   struct Case {
     const char* what;
     LONG start, end;
-    short inTable, startRow, endRow, maxRows, startColumn, endColumn, maxColumns, rowEnd;
+    bool inTable;
+    short startRow, endRow, maxRows, startColumn, endColumn, maxColumns;
+    bool rowEnd;
   };
   const LONG rowEnd1 = table->Cell(1, 4)->GetRange()->GetEnd();
   const std::vector<Case> cases = {
-      {"outside", 0, 0, 0, -1, -1, -1, -1, -1, -1, 0},
-      {"in cell (2, 3)", cell23, cell23, -1, 2, 2, 3, 3, 3, 4, 0},
-      {"at the end mark of row 1", rowEnd1, rowEnd1, -1, 1, 1, 3, 5, 5, 4, -1},
+      {"outside", 0, 0, false, -1, -1, -1, -1, -1, -1, false},
+      {"in cell (2, 3)", cell23, cell23, true, 2, 2, 3, 3, 3, 4, false},
+      {"at the end mark of row 1", rowEnd1, rowEnd1, true, 1, 1, 3, 5, 5, 4, true},
   };
   for (const Case& c : cases) {
     Select(c.start, c.end);
@@ -217,9 +219,9 @@ TEST_F(WordTest, WhereTheSelectionStandsInATable) {
   EXPECT_NE(Catch([&] { TableSizeAt(2, rows, columns); }).hr, S_OK) << "no table there";
 
   Select(cell23, cell23);
-  EXPECT_EQ(SelectionTableCount(), 1);
+  EXPECT_TRUE(SelectionHasTable());
   Select(0, 3);
-  EXPECT_EQ(SelectionTableCount(), 0);
+  EXPECT_FALSE(SelectionHasTable());
 }
 
 TEST_F(WordTest, ASelectionCoversTheFirstCellOnlyWhenItHoldsAllOfIt) {
@@ -239,10 +241,30 @@ TEST_F(WordTest, AutomaticFittingOfTheTableAtTheSelection) {
   TablePtr table = doc->GetTables()->Item(1);
   table->PutAllowAutoFit(VARIANT_TRUE);
   Select(0, 0);
-  EXPECT_NO_THROW(SetTableAllowAutoFit(0)) << "outside a table nothing happens";
+  EXPECT_NO_THROW(SetTableAllowAutoFit(false)) << "outside a table nothing happens";
   EXPECT_EQ(table->GetAllowAutoFit(), VARIANT_TRUE);
   const LONG inside = table->Cell(1, 2)->GetRange()->GetStart();
   Select(inside, inside);
-  SetTableAllowAutoFit(0);
+  SetTableAllowAutoFit(false);
   EXPECT_EQ(table->GetAllowAutoFit(), VARIANT_FALSE);
+}
+
+TEST_F(WordTest, TheRowOptionIsTheHeadingFlagOfTheFirstSelectedRow) {
+  _DocumentPtr doc = OpenBuilt(TableDocument);
+  TablePtr table = doc->GetTables()->Item(1);
+  auto heading = [&](LONG row) { return table->GetRows()->Item(row)->GetHeadingFormat(); };
+  const LONG row2 = table->Cell(2, 2)->GetRange()->GetStart();
+  const LONG row3 = table->Cell(3, 1)->GetRange()->GetStart();
+  Select(row2, row3 + 1);  // rows 2 and 3: the first of them
+  SetSelectionRowOption(true);
+  EXPECT_EQ(heading(1), 0);
+  EXPECT_EQ(heading(2), -1);
+  EXPECT_EQ(heading(3), 0);
+  Select(row2, row2);
+  SetSelectionRowOption(false);
+  EXPECT_EQ(heading(2), 0);
+  table->GetRows()->Item(1)->PutHeadingFormat(-1);
+  Select(0, 0);
+  EXPECT_NO_THROW(SetSelectionRowOption(false)) << "outside a table nothing happens";
+  EXPECT_EQ(heading(1), -1);
 }

@@ -38,10 +38,10 @@ TEST_F(WordTest, WindowsAndTheirCaptions) {
   other->GetActiveWindow()->PutCaption("Other.doc");
   EXPECT_EQ(GetActiveWindowCaption(), "Other.doc");
   EXPECT_EQ(GetWindowCount(), 2);
-  EXPECT_EQ(ActivateWindowByCaption("report.DOC"), 1) << "the caption without Word's suffix, any case";
+  EXPECT_TRUE(ActivateWindowByCaption("report.DOC")) << "the caption without Word's suffix, any case";
   EXPECT_EQ(GetActiveWindowCaption(), "Report.doc [Compatibility Mode]");
-  EXPECT_EQ(ActivateWindowByCaption("Other.doc"), 1);
-  EXPECT_EQ(ActivateWindowByCaption("Report"), 0);
+  EXPECT_TRUE(ActivateWindowByCaption("Other.doc"));
+  EXPECT_FALSE(ActivateWindowByCaption("Report"));
   EXPECT_EQ(GetActiveWindowCaption(), "Other.doc") << "nothing activated";
 
   report->Activate();
@@ -71,34 +71,34 @@ TEST_F(WordTest, ViewsOfTheActiveWindow) {
   EXPECT_EQ(window->GetView()->GetType(), 1) << "the window's view while a pane is open";
   window->GetActivePane()->Close();
 
-  SetShowFieldCodes(2);
-  EXPECT_EQ(GetShowFieldCodes(), -1);
-  EXPECT_EQ(GetViewFieldCodes(), -1);
-  SetViewFieldCodes(0);
-  EXPECT_EQ(GetShowFieldCodes(), 0);
-  SetShowAll(-1);
-  EXPECT_EQ(GetShowAll(), -1);
-  SetDocumentMapShown(-1);
-  EXPECT_EQ(GetDocumentMapShown(), -1);
+  SetShowFieldCodes(true);
+  EXPECT_TRUE(GetShowFieldCodes());
+  EXPECT_TRUE(GetViewFieldCodes());
+  SetViewFieldCodes(false);
+  EXPECT_FALSE(GetShowFieldCodes());
+  SetShowAll(true);
+  EXPECT_TRUE(GetShowAll());
+  SetDocumentMapShown(true);
+  EXPECT_TRUE(GetDocumentMapShown());
 
-  SetZoomPercentage(1, 150);
+  SetZoomPercentage(true, 150);
   EXPECT_EQ(GetZoomPercentage(), 150);
-  SetZoomPercentage(0, 5);  // out of range, but never sent
+  SetZoomPercentage(false, 5);  // out of range, but never sent
   EXPECT_EQ(GetZoomPercentage(), 150);
 }
 
 TEST_F(WordTest, TheApplicationsSettings) {
-  SetScreenUpdating(0);
+  SetScreenUpdating(false);
   EXPECT_EQ(app->GetScreenUpdating(), VARIANT_FALSE);
   SetWordScreenUpdating(VARIANT_TRUE);
   EXPECT_EQ(app->GetScreenUpdating(), VARIANT_TRUE);
-  EXPECT_EQ(IsWordVisible(), 0);
+  EXPECT_FALSE(IsWordVisible());
   app->PutVisible(VARIANT_TRUE);
-  EXPECT_EQ(IsWordVisible(), 1) << "1, not Word's -1";
+  EXPECT_TRUE(IsWordVisible());
   NewDocument("x");
-  EXPECT_EQ(IsPrintPreview(), 0);
+  EXPECT_FALSE(IsPrintPreview());
   app->PutPrintPreview(VARIANT_TRUE);
-  EXPECT_EQ(IsPrintPreview(), 1);
+  EXPECT_TRUE(IsPrintPreview());
   EXPECT_EQ(GetApplicationName(), "Microsoft Word");
   EXPECT_FALSE(GetApplicationVersion().isEmpty());
   SetUserInitials("REPEAT");
@@ -110,28 +110,28 @@ TEST_F(WordTest, TheApplicationsSettings) {
 TEST_F(WordTest, WordsOptions) {
   SetSaveInterval(0);
   EXPECT_EQ(GetSaveInterval(), 0);
-  SetSavePropertiesPrompt(-1);
-  EXPECT_EQ(GetSavePropertiesPrompt(), -1);
-  SetSmartCutPaste(0);
-  EXPECT_EQ(GetSmartCutPaste(), 0);
-  SetPagination(0);
+  SetSavePropertiesPrompt(true);
+  EXPECT_TRUE(GetSavePropertiesPrompt());
+  SetSmartCutPaste(false);
+  EXPECT_FALSE(GetSmartCutPaste());
+  SetPagination(false);
   EXPECT_EQ(app->GetOptions()->GetPagination(), VARIANT_FALSE);
-  SetBackgroundSave(0);
+  SetBackgroundSave(false);
   EXPECT_EQ(app->GetOptions()->GetBackgroundSave(), VARIANT_FALSE);
-  const short was = GetWordOption93();
-  SetWordOption94(0);
-  EXPECT_EQ(GetWordOption93(), 0);
+  const bool was = GetWordOption93();
+  SetWordOption94(false);
+  EXPECT_FALSE(GetWordOption93());
   SetWordOption94(was);
   EXPECT_EQ(GetWordOption93(), was);
-  EXPECT_EQ(app->GetOptions()->GetPositionedFlag(), was) << "the option at slots 93 and 94";
+  EXPECT_EQ(app->GetOptions()->GetPositionedFlag() != VARIANT_FALSE, was) << "the option at slots 93 and 94";
 }
 
 TEST_F(HostedWordTest, AddInsAreFoundByNameAnyCase) {
   _variant_t install(false);
   app->GetAddIns()->Add(TemplateFile("portal.dot").c_str(), &install);
   app->GetAddIns()->Add(TemplateFile("Vorm.DOT").c_str(), &install);
-  EXPECT_EQ(IsAddInListed("vorm.dot"), 1);
-  EXPECT_EQ(IsAddInListed("helmsway.dot"), 0);
+  EXPECT_TRUE(IsAddInListed("vorm.dot"));
+  EXPECT_FALSE(IsAddInListed("helmsway.dot"));
 }
 
 TEST_F(WordTest, WithoutAHostThereIsNoAddInListToSearch) {

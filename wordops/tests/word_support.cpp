@@ -7,12 +7,12 @@
 #include "wordops/wordcommands.h"
 #include "wordops/wordfields.h"
 #include "platform/com/atl/module.h"
+#include "platform/testsupport/word_session.h"
 #include "platform/win/modules.h"
 #include "platform/word/basic/dispatch.h"
 #include "platform/word/host/host.h"
 #include "platform/word/model/document.h"
 #include "platform/word/om/application.h"
-#include "platform/word/tests/showtext.h"
 
 namespace {
 vorm::atl::Module g_module(std::span<const vorm::atl::ObjectMapEntry>{});
@@ -21,26 +21,11 @@ VORM_DEFINE_THIS_MODULE(g_module)
 
 namespace addintest {
 
-std::string Show(const std::string& s) { return vorm::word::testing::ShowText(s); }
-
-Raised Catch(const std::function<void()>& call) {
-  Raised r;
-  try {
-    call();
-  } catch (const _com_error& e) {
-    r.hr = e.Error();
-    const _bstr_t d = e.Description();
-    r.description = d.length() ? static_cast<const char*>(d) : "";
-  }
-  return r;
-}
-
 // ---- the word processor ----
 
 void WordTest::SetUp() {
-  Word::_Application* a = nullptr;
-  ASSERT_EQ(vorm::word::om::CreateWordApplication(&a), S_OK);
-  app.Attach(a);
+  app = vorm::testing::NewWordApplication();
+  ASSERT_TRUE(app);
   AttachWordApplication(IDispatchPtr(app));
 }
 
@@ -54,12 +39,8 @@ void WordTest::TearDown() {
 }
 
 void HostedWordTest::SetUp() {
-  CoInitialize(nullptr);
-  Word::_Application* a = nullptr;
-  vorm::word::host::StartOptions options;
-  options.loadAddIns = false;
-  ASSERT_EQ(vorm::word::host::StartApplication(&a, options), S_OK);
-  app.Attach(a);
+  app = vorm::testing::StartHostedWord(false);
+  ASSERT_TRUE(app);
   AttachWordApplication(IDispatchPtr(app));
 }
 
@@ -68,21 +49,12 @@ void HostedWordTest::TearDown() {
     DetachWordApplication();
   } catch (const _com_error&) {
   }
-  if (app && vorm::word::host::ApplicationRunning()) {
-    _variant_t discard(0);
-    try {
-      app->Quit(&discard);
-    } catch (const _com_error&) {
-    }
-  }
-  app = nullptr;
-  vorm::word::host::ReleaseQuitApplications();
+  vorm::testing::QuitHostedWord(app);
   CoUninitialize();
 }
 
 _DocumentPtr WordTest::NewDocument(const std::string& text) {
-  _DocumentPtr doc = app->GetDocuments()->Add();
-  if (!text.empty()) doc->GetContent()->PutText(text.c_str());
+  _DocumentPtr doc = vorm::testing::NewDocumentWithText(app, text);
   Select(0, 0);
   return doc;
 }
@@ -96,10 +68,7 @@ _DocumentPtr WordTest::OpenBuilt(const std::function<void(vorm::word::Document&)
   return app->GetDocuments()->Open(&file);
 }
 
-std::string WordTest::MainText() {
-  const _bstr_t t = app->GetActiveDocument()->GetContent()->GetText();
-  return Show(t.length() ? static_cast<const char*>(t) : "");
-}
+std::string WordTest::MainText() { return ShowText(app->GetActiveDocument()->GetContent()->GetText()); }
 
 CommentPtr WordTest::AddComment(int start, int end, const char* text, const char* initials) {
   const _bstr_t saved = app->GetUserInitials();

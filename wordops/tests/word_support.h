@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "wordops/commandblock.h"
+#include "platform/testsupport/test_errors.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_text.h"
 #include "platform/word/om/impl/interfaces.h"
 
 namespace vorm::word {
@@ -22,18 +24,10 @@ class Document;
 namespace addintest {
 
 using namespace Word;
-
-// Range text with its control characters made readable: "/" paragraph,
-// "#" end of cell or row, "{C}" comment mark, "{P}" picture, "{" "|" "}"
-// field characters.
-std::string Show(const std::string& text);
-
-// The error a call raised (S_OK when it raised none).
-struct Raised {
-  HRESULT hr = S_OK;
-  std::string description;
-};
-Raised Catch(const std::function<void()>& call);
+using vorm::testing::Catch;
+using vorm::testing::Raised;
+using vorm::testing::ShowText;
+using vorm::testing::TextOf;
 
 // A selection's start and end, as Selected() gives them.
 inline std::pair<LONG, LONG> At(LONG start, LONG end) { return {start, end}; }

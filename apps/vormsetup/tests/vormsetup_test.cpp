@@ -5,9 +5,14 @@
 
 #include "apps/vormsetup/setup.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_processes.h"
 #include "platform/com/comdef.h"
 #include "platform/com/runtime.h"
 #include "platform/win/registry.h"
+#include "platform/word/docx/package.h"
+#include "platform/word/host/startup.h"
+#include "platform/word/host/templates.h"
+#include "platform/word/model/document.h"
 
 namespace fs = std::filesystem;
 using vorm::setup::RunSetup;
@@ -60,6 +65,98 @@ TEST(VormSetup, UnregisterRemovesValuesAndOnlyAnEmptyUserDataFolder) {
   fs::remove_all(options.userDataFolder + "/logs");
   ASSERT_TRUE(RunSetup(options, out).ok);
   EXPECT_FALSE(fs::exists(options.userDataFolder));
+}
+
+// A home folder holding a macro library with one macro.
+std::string HomeWithMacroLibrary() {
+  const std::string home = vorm::testing::NewFolder("home");
+  const std::string path = home + "/" + vorm::setup::kMacroLibrary;
+  vorm::word::Document::New()->saveAs(path);
+  auto package = vorm::word::docx::Package::Read(path);
+  vorm::word::host::StoreMacros(package, "<macros xmlns=\"urn:vorm:wordhost:macros\">"
+                                         "<macro name=\"VORM.mTechSupport\" export=\"QYXHelp\"/></macros>");
+  package.Write(path);
+  return home;
+}
+
+std::string StartupPath() {
+  std::string value;
+  vorm::win::ReadRegistryString(HKEY_CURRENT_USER, vorm::word::host::kFileLocationsKey,
+                                vorm::word::host::kStartupPathValue, value);
+  return value;
+}
+
+std::string Hives() {
+  return HiveText() + vorm::testing::ReadFile(vorm::win::RegistryFolder() + "/HKEY_CURRENT_USER.reg");
+}
+
+TEST(VormSetup, InstallsTheMacroLibraryWhereTheWordProcessorLoadsItAndUnregisterTakesItAway) {
+  SetupOptions options = Options(vorm::testing::NewFolder("emptylib"));
+  options.homeFolder = HomeWithMacroLibrary();
+  std::ostringstream out;
+  const vorm::setup::SetupResult result = RunSetup(options, out);
+  ASSERT_TRUE(result.ok) << out.str();
+  const std::string startup = options.userDataFolder + "/startup";
+  const std::string link = startup + "/vormmacros.dot";
+  EXPECT_EQ(StartupPath(), startup) << "the word processor had none: set-up gives it one";
+  EXPECT_EQ(result.startupTemplate, link);
+  ASSERT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(fs::read_symlink(link), fs::path(fs::canonical(options.homeFolder)) / "vormmacros.dot");
+  EXPECT_NE(out.str().find("Start-up folder of the word processor: " + startup), std::string::npos) << out.str();
+
+  // The word processor, started, has it as a global template: its macro is
+  // found, and fails only for want of the add-in library it runs.
+  const std::string script = vorm::testing::WriteFile(vorm::testing::NewFolder("script") + "/s.script",
+                                                      "run VORM.mTechSupport\n");
+  const std::string output = vorm::testing::RunBuildProgram("wordhost", "--script '" + script + "'").output;
+  EXPECT_NE(output.find("no loaded library has the function QYXHelp that macro VORM.mTechSupport runs"),
+            std::string::npos)
+      << output;
+
+  const std::string hives = Hives();
+  std::ostringstream again;
+  ASSERT_TRUE(RunSetup(options, again).ok) << again.str();
+  EXPECT_EQ(Hives(), hives);
+  EXPECT_EQ(again.str(), out.str());
+
+  options.unregister = true;
+  ASSERT_TRUE(RunSetup(options, out).ok) << out.str();
+  EXPECT_FALSE(fs::exists(link));
+  EXPECT_EQ(StartupPath(), "");
+  EXPECT_FALSE(fs::exists(options.userDataFolder)) << "the start-up folder it made, then the user-data folder";
+  EXPECT_TRUE(fs::exists(options.homeFolder + "/vormmacros.dot"));
+}
+
+TEST(VormSetup, UsesTheStartupFolderTheWordProcessorHasAndLeavesTheUsersFiles) {
+  const std::string mine = vorm::testing::NewFolder("my-startup");
+  vorm::testing::WriteFile(mine + "/mine.dot", "the user's");
+  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_CURRENT_USER, vorm::word::host::kFileLocationsKey,
+                                           vorm::word::host::kStartupPathValue, mine),
+            ERROR_SUCCESS);
+  SetupOptions options = Options(vorm::testing::NewFolder("emptylib"));
+  options.homeFolder = HomeWithMacroLibrary();
+  std::ostringstream out;
+  ASSERT_TRUE(RunSetup(options, out).ok) << out.str();
+  EXPECT_EQ(StartupPath(), mine);
+  EXPECT_TRUE(fs::is_symlink(mine + "/vormmacros.dot"));
+
+  options.unregister = true;
+  ASSERT_TRUE(RunSetup(options, out).ok) << out.str();
+  EXPECT_FALSE(fs::exists(mine + "/vormmacros.dot"));
+  EXPECT_EQ(vorm::testing::ReadFile(mine + "/mine.dot"), "the user's");
+  EXPECT_EQ(StartupPath(), mine) << "the user's setting stays";
+
+  // A file of that name that set-up did not make is neither replaced nor removed.
+  vorm::testing::WriteFile(mine + "/vormmacros.dot", "also the user's");
+  options.unregister = false;
+  std::ostringstream refused;
+  EXPECT_FALSE(RunSetup(options, refused).ok);
+  EXPECT_NE(refused.str().find("Cannot install vormmacros.dot"), std::string::npos) << refused.str();
+  EXPECT_EQ(vorm::testing::ReadFile(mine + "/vormmacros.dot"), "also the user's");
+  options.unregister = true;
+  ASSERT_TRUE(RunSetup(options, out).ok);
+  EXPECT_EQ(vorm::testing::ReadFile(mine + "/vormmacros.dot"), "also the user's");
+  RegDeleteTreeA(HKEY_CURRENT_USER, vorm::word::host::kFileLocationsKey);
 }
 
 TEST(VormSetup, SkipsFilesThatAreNotComServers) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_processes.h"
 #include "platform/win/environment.h"
 #include "platform/win/lasterror.h"
 #include "platform/win/process.h"
@@ -107,6 +108,38 @@ TEST(ProcessTest, WaitWithATimeLimitAndTermination) {
   EXPECT_FALSE(TerminateProcess(process, 1));  // it has ended already
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   CloseHandle(process);
+}
+
+TEST(ProcessTest, TerminatingAGroupEndsWhatItsLeaderStarted) {
+  const std::string pidFile = NewFolder("group") + "/pid";
+  ProcessOptions options;
+  options.ownProcessGroup = true;
+  HANDLE process =
+      vorm::win::StartProcess({"/bin/sh", "-c", "sleep 30 & echo $! > '" + pidFile + "'; sleep 30"}, options);
+  ASSERT_NE(process, nullptr);
+  std::string pid;
+  for (int i = 0; i < 500 && pid.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    pid = ReadFile(pidFile);
+  }
+  ASSERT_FALSE(pid.empty());
+  EXPECT_NE(::getpgid(std::stoi(pid)), ::getpgid(0));  // in the leader's group, not ours
+
+  ASSERT_TRUE(vorm::win::TerminateProcessGroup(process, 7));
+  EXPECT_EQ(RunToEnd(process), 7u);
+  EXPECT_TRUE(vorm::testing::ProcessEnds(std::stoi(pid)));
+  EXPECT_FALSE(vorm::win::TerminateProcessGroup(process, 1));  // it has ended already
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  CloseHandle(process);
+
+  // A process without a group of its own is not taken for one.
+  HANDLE single = vorm::win::StartProcess({Child(), "sleep", "30000"});
+  ASSERT_NE(single, nullptr);
+  EXPECT_FALSE(vorm::win::TerminateProcessGroup(single, 1));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  ASSERT_TRUE(TerminateProcess(single, 1));
+  RunToEnd(single);
+  CloseHandle(single);
 }
 
 TEST(ProcessTest, WaitForSeveralProcesses) {

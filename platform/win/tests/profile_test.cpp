@@ -1,6 +1,7 @@
 #include "platform/win/profile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -266,6 +267,15 @@ TEST_F(ProfileTest, FilesAndFailures) {
   }
   EXPECT_FALSE(WritePrivateProfileSectionA("Intl", "ok=1\0bad=\n\0", file_.c_str()));
   EXPECT_EQ(ReadFile(file_), before);
+
+  // A read-only file (its owner may not write it) is left as it is, also
+  // when the process runs as root.
+  ASSERT_EQ(::chmod(file_.c_str(), 0444), 0);
+  SetLastError(0);
+  EXPECT_FALSE(WritePrivateProfileStringA("Intl", "k", "v", file_.c_str()));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(ReadFile(file_), before);
+  ::chmod(file_.c_str(), 0644);
 }
 
 TEST_F(ProfileTest, ConcurrentProcessesLoseNoWrites) {

@@ -635,7 +635,7 @@ TEST_F(RegistryTest, CorruptHiveIsReportedAndNeverOverwritten) {
 }
 
 TEST_F(RegistryTest, ReadOnlyHiveRefusesWrites) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes any file";
+  // The file's mode decides, so the refusal holds when tests run as root.
   ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, "K", "v", "1"), ERROR_SUCCESS);
   const std::string path = HiveFile("HKEY_LOCAL_MACHINE");
   std::filesystem::permissions(path, std::filesystem::perms::owner_read);

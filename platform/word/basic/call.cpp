@@ -43,12 +43,13 @@ void Refuse(int16_t code, const std::string& why) { throw CommandRefused(code, w
 
 void CopyToBuffer(char* buffer, size_t capacity, const std::string& text) {
   if (!buffer || capacity == 0) return;
-  size_t n = std::min(text.size(), capacity - 1);
-  // Step back over the continuation bytes of a character that would be cut.
-  if (n < text.size())
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-  std::memcpy(buffer, text.data(), n);
-  buffer[n] = '\0';
+  if (text.size() >= capacity) {
+    buffer[0] = '\0';
+    Refuse(kResultTooLong, "a text of " + std::to_string(text.size()) + " bytes does not fit a buffer of " +
+                               std::to_string(capacity) + " bytes");
+  }
+  std::memcpy(buffer, text.data(), text.size());
+  buffer[text.size()] = '\0';
 }
 
 Call::Call(uint16_t command, int16_t dialogOptions, int16_t count, WordOperand* arguments, WordOperand* result)

@@ -70,7 +70,8 @@ class Call {
 };
 
 // Copies `text` into a caller's buffer of `capacity` bytes, the terminating
-// zero included, cutting it at a whole character (UTF-8) when it does not fit.
+// zero included. A text that does not fit is refused (kResultTooLong) and
+// the buffer left empty: a cut text would pass for the whole.
 void CopyToBuffer(char* buffer, size_t capacity, const std::string& text);
 
 }  // namespace vorm::word::basic

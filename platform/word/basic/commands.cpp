@@ -6,9 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <mutex>
-#include <tuple>
 
 #include "platform/win/codepage.h"
 #include "platform/win/environment.h"
@@ -38,24 +36,9 @@ namespace {
 
 // ---- what the commands keep between calls ----
 
-// Row and cell values, kept per table row and cell as they are written, so
-// that reading gives back what was written to the same place.
-struct Place {
-  const void* document;
-  uint64_t table;
-  int32_t row, column;  // column 0 for a row's values
-  uint16_t command, argument;
-  bool operator<(const Place& o) const {
-    return std::tie(document, table, row, column, command, argument) <
-           std::tie(o.document, o.table, o.row, o.column, o.command, o.argument);
-  }
-};
-
 struct State {
   std::mutex mutex;
   std::string separator = "\t";  // the one-character cell separator of 127 and 128
-  std::map<Place, double> numbers;
-  std::map<Place, std::string> texts;
 };
 
 State& Kept() {
@@ -416,55 +399,88 @@ void SelType(Call& c) {
   }
 }
 
-// Row and cell values (189, 143, 175): kept for the row or cell at the
-// selection's start; never-written values read as 0 or "".
-Place PlaceOf(const CellInfo& cell, bool ofCell, uint16_t command, uint16_t argument) {
-  return Place{static_cast<const void*>(&Sel().spanDoc()), cell.table, cell.row, ofCell ? (cell.atRowEnd ? cell.column - 1 : cell.column) : 0, command, argument};
+// Row and cell values (189, 175, 143) of the row or cell at the selection's
+// start, kept on the document's rows and cells (Document::RowValue and
+// CellValue say what each is in the saved file). A value outside its range
+// is refused; reading gives what the row or cell shows.
+struct ValueArgument {
+  uint16_t argument;
+  bool ofCell;
+  int value;  // a Document::RowValue or CellValue
+  int32_t min, max;
+};
+
+constexpr int32_t kMaxTwips = 31680;  // 22 inches
+using RV = Document::RowValue;
+using CV = Document::CellValue;
+
+constexpr ValueArgument kValueArguments[] = {
+    {275, false, static_cast<int>(RV::HeightRule), 0, 2},
+    {278, false, static_cast<int>(RV::Height), 0, kMaxTwips},
+    {276, false, static_cast<int>(RV::Indent), -kMaxTwips, kMaxTwips},
+    {279, false, static_cast<int>(RV::Alignment), 0, 2},
+    {367, false, static_cast<int>(RV::NoBreak), 0, 1},
+    {368, false, static_cast<int>(RV::CellSpacing), 0, kMaxTwips},
+    {355, false, static_cast<int>(RV::BorderTop), 0, 24},
+    {356, false, static_cast<int>(RV::BorderLeft), 0, 24},
+    {357, false, static_cast<int>(RV::BorderBottom), 0, 24},
+    {358, false, static_cast<int>(RV::BorderRight), 0, 24},
+    {359, false, static_cast<int>(RV::BorderInsideH), 0, 24},
+    {360, false, static_cast<int>(RV::BorderInsideV), 0, 24},
+    {171, true, static_cast<int>(CV::Shading), 0, 25},
+    {160, true, static_cast<int>(CV::Width), 0, kMaxTwips},
+};
+
+const ValueArgument& ValueOf(uint16_t argument) {
+  for (const ValueArgument& v : kValueArguments)
+    if (v.argument == argument) return v;
+  Refuse(kBadArgument, "named argument " + std::to_string(argument) + " is no row or cell value");
 }
 
-void KeptNumbers(Call& c, std::initializer_list<uint16_t> rowArguments, std::initializer_list<uint16_t> cellArguments) {
+// Reads or writes each of `arguments` the call gives, for the row and the
+// cell at the selection's start.
+void RowAndCellValues(Call& c, std::initializer_list<uint16_t> arguments) {
   c.expectPositional(0, 0);
-  CellInfo cell = CellAtSelection();
-  State& k = Kept();
-  auto handle = [&](uint16_t a, bool ofCell) {
-    if (!c.has(a)) return;
-    const Place p = PlaceOf(cell, ofCell, c.command(), a);
-    std::lock_guard lock(k.mutex);
+  const CellInfo cell = CellAtSelection();
+  Document& m = Sel().spanDoc().model();
+  const int32_t column = cell.atRowEnd ? cell.column - 1 : cell.column;
+  for (uint16_t a : arguments) {
+    if (!c.has(a)) continue;
+    const ValueArgument& v = ValueOf(a);
     if (c.isSet(a)) {
-      k.numbers[p] = c.namedDouble(a);
+      const int32_t value = c.namedNumber(a);
+      if (value < v.min || value > v.max)
+        Refuse(kBadArgument, "named argument " + std::to_string(a) + " takes " + std::to_string(v.min) + " to " +
+                                 std::to_string(v.max) + ", not " + std::to_string(value));
+      if (v.ofCell) m.setCellValue(cell.table, cell.row, column, static_cast<CV>(v.value), value);
+      else m.setRowValue(cell.table, cell.row, static_cast<RV>(v.value), value);
     } else {
-      auto it = k.numbers.find(p);
-      c.putNamed(a, it == k.numbers.end() ? 0.0 : it->second);
+      c.putNamed(a, v.ofCell ? m.cellValue(cell.table, cell.row, column, static_cast<CV>(v.value))
+                             : m.rowValue(cell.table, cell.row, static_cast<RV>(v.value)));
     }
-  };
-  for (uint16_t a : rowArguments) handle(a, false);
-  for (uint16_t a : cellArguments) handle(a, true);
+  }
 }
 
 void RowFormat(Call& c) {
   c.allowNamed({275, 278, 276, 279, 367, 368, 355, 356, 357, 358, 359, 360, 171});
-  KeptNumbers(c, {275, 278, 276, 279, 367, 368, 355, 356, 357, 358, 359, 360}, {171});
+  RowAndCellValues(c, {275, 278, 276, 279, 367, 368, 355, 356, 357, 358, 359, 360, 171});
 }
 
 void CellNumber(Call& c) {
   c.allowNamed({160});
-  KeptNumbers(c, {}, {160});
+  RowAndCellValues(c, {160});
 }
 
+// 143: a short text kept per cell (236), in the model only.
 void CellText(Call& c) {
   c.allowNamed({236});
   c.expectPositional(0, 0);
-  CellInfo cell = CellAtSelection();
+  const CellInfo cell = CellAtSelection();
   if (!c.has(236)) return;
-  const Place p = PlaceOf(cell, true, c.command(), 236);
-  State& k = Kept();
-  std::lock_guard lock(k.mutex);
-  if (c.isSet(236)) {
-    k.texts[p] = c.namedText(236);
-  } else {
-    auto it = k.texts.find(p);
-    c.putNamedText(236, it == k.texts.end() ? std::string() : it->second);
-  }
+  Document& m = Sel().spanDoc().model();
+  const int32_t column = cell.atRowEnd ? cell.column - 1 : cell.column;
+  if (c.isSet(236)) m.setCellNote(cell.table, cell.row, column, c.namedText(236));
+  else c.putNamedText(236, m.cellNote(cell.table, cell.row, column));
 }
 
 void WindowCount(Call& c) {
@@ -693,9 +709,9 @@ const Command kCommands[] = {
     {140, SelectRow},            // selects the selection's rows
     {143, CellText},             // a text kept per cell (236)
     {168, EditBookmark},         // bookmarks
-    {175, CellNumber},           // a number kept per cell (160)
+    {175, CellNumber},           // the cell's width (160)
     {187, FormatPicture},        // picture size and crops
-    {189, RowFormat},            // numbers kept per row, and per cell (171)
+    {189, RowFormat},            // the row's height, indent, alignment, borders..., and the cell's shading (171)
     {197, Revisions},            // revision marking (208)
     {209, EditOptions},          // editing options (342)
     {215, ToolsMacro},           // runs a macro
@@ -739,8 +755,6 @@ void ResetCommandState() {
   State& k = Kept();
   std::lock_guard lock(k.mutex);
   k.separator = "\t";
-  k.numbers.clear();
-  k.texts.clear();
 }
 
 int16_t DispatchCommand(uint16_t command, int16_t dialogOptions, int16_t argumentCount, WordOperand* arguments,
@@ -767,7 +781,7 @@ int16_t DispatchCommand(uint16_t command, int16_t dialogOptions, int16_t argumen
   } catch (const std::exception& e) {
     t_lastFailure = e.what();
     return kCommandFailed;
-  } catch (...) {
+  } catch (...) {  // C export wdCommandDispatch: it answers a result code and never raises
     t_lastFailure = "an unexpected failure";
     return kCommandFailed;
   }

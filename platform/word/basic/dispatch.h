@@ -41,8 +41,9 @@ int16_t DispatchCommand(uint16_t command, int16_t dialogOptions, int16_t argumen
 // logs and the host's messages.
 std::string LastCommandFailure();
 
-// Forgets what the commands keep between calls (the cell separator, row and
-// cell values); the host calls it when its application goes.
+// Forgets what the commands keep between calls (the cell separator; row
+// and cell values live in the documents); the host calls it when its
+// application goes.
 void ResetCommandState();
 
 }  // namespace vorm::word::basic

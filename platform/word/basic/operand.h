@@ -44,6 +44,7 @@ enum ResultCode : int16_t {
   kUnknownCommand = 509,      // a command number this word processor does not have
   kBadArgument = 513,         // a missing, surplus or mistyped argument, or an unknown named argument
   kBadResult = 514,           // no result operand where the command gives one, or one of another kind
+  kResultTooLong = 515,       // a text result longer than the caller's buffer holds
 };
 
 }  // namespace vorm::word::basic

@@ -64,7 +64,29 @@ std::string ContentTypeForExtension(const std::string& extIn) {
   return it == known.end() ? "application/octet-stream" : it->second;
 }
 
-Package Package::Read(const std::string& path) {
+namespace {
+
+struct MainType {
+  MainKind kind;
+  const char* contentType;
+};
+
+const MainType kMainTypes[] = {
+    {MainKind::Document, "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"},
+    {MainKind::Template, "application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml"},
+    {MainKind::MacroEnabledDocument, "application/vnd.ms-word.document.macroEnabled.main+xml"},
+    {MainKind::MacroEnabledTemplate, "application/vnd.ms-word.template.macroEnabledTemplate.main+xml"},
+};
+
+}  // namespace
+
+const char* MainContentType(MainKind kind) {
+  for (const MainType& t : kMainTypes)
+    if (t.kind == kind) return t.contentType;
+  return kMainTypes[0].contentType;
+}
+
+Package Package::Read(const std::string& path, uint64_t maxPartSize) {
   Package pkg;
   pkg.fileName_ = path;
   int err = 0;
@@ -87,6 +109,9 @@ Package Package::Read(const std::string& path) {
     if (part.empty() || part.back() == '/') continue;
     zip_stat_t st;
     if (zip_stat_index(za, i, 0, &st) != 0) Bad(path, "damaged zip entry " + part);
+    const std::string tooLarge = "part " + part + " expands to more than " + std::to_string(maxPartSize) +
+                                 " bytes, more than a document part may hold";
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > maxPartSize) Bad(path, tooLarge);
     zip_file_t* f = zip_fopen_index(za, i, 0);
     if (!f) Bad(path, "cannot read zip entry " + part + " (" + zip_strerror(za) + ")");
     std::string bytes;
@@ -96,7 +121,13 @@ Package Package::Read(const std::string& path) {
     if (st.valid & ZIP_STAT_SIZE) bytes.reserve(static_cast<size_t>(std::min<zip_uint64_t>(st.size, kMostReserved)));
     char buf[65536];
     zip_int64_t got;
-    while ((got = zip_fread(f, buf, sizeof buf)) > 0) bytes.append(buf, static_cast<size_t>(got));
+    while ((got = zip_fread(f, buf, sizeof buf)) > 0) {
+      bytes.append(buf, static_cast<size_t>(got));
+      if (bytes.size() > maxPartSize) {  // the directory understated it
+        zip_fclose(f);
+        Bad(path, tooLarge);
+      }
+    }
     std::string ferr = got < 0 ? zip_error_strerror(zip_file_get_error(f)) : "";
     zip_fclose(f);
     if (got < 0) Bad(path, "damaged or truncated zip entry " + part + " (" + ferr + ")");
@@ -257,6 +288,19 @@ std::string Package::mainDocument() const {
       return Resolve("", r.target);
   }
   return {};
+}
+
+MainKind Package::mainKind() const {
+  const std::string type = contentType(mainDocument());
+  for (const MainType& t : kMainTypes)
+    if (type == t.contentType) return t.kind;
+  return MainKind::Document;
+}
+
+void Package::setMainKind(MainKind kind) {
+  const std::string main = mainDocument();
+  if (main.empty()) throw WordError(WordError::Kind::InvalidOperation, fileName_ + ": the package has no main document part");
+  noteType(main, MainContentType(kind));
 }
 
 std::string Package::uniqueName(const std::string& folder, const std::string& stem, const std::string& ext) const {

@@ -5,6 +5,7 @@
 // to a main document part.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,12 +41,24 @@ inline constexpr const char* kCustomProperties =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/custom-properties";
 }  // namespace reltype
 
+// What the main document part says the package is. The word processor
+// refuses a file whose main part's content type is not the one of the kind
+// it expects, so a document made from a template must say "document".
+enum class MainKind { Document, Template, MacroEnabledDocument, MacroEnabledTemplate };
+
+// The content type of a main document part of that kind.
+const char* MainContentType(MainKind kind);
+
 class Package {
  public:
   Package() = default;
 
+  // The most a part may expand to when read: a part that would take more
+  // (a zip bomb, or no document at all) is refused rather than read into memory.
+  static constexpr uint64_t kMaxPartSize = uint64_t{1} << 30;
+
   // Reads a package; any fault is a WordError naming the file and the problem.
-  static Package Read(const std::string& path);
+  static Package Read(const std::string& path, uint64_t maxPartSize = kMaxPartSize);
 
   // Writes the package to `path` through a new file beside it that is then
   // renamed over the target, so a failed save leaves the old file intact.
@@ -80,6 +93,10 @@ class Package {
 
   // The main document part, found through the package relationships.
   std::string mainDocument() const;
+  // The kind its content type names; a type we do not know reads as a document.
+  MainKind mainKind() const;
+  // Records the content type of that kind for the main document part.
+  void setMainKind(MainKind kind);
 
   // A fresh part name "<folder>/<stem>N<ext>" not used in the package.
   std::string uniqueName(const std::string& folder, const std::string& stem, const std::string& ext) const;

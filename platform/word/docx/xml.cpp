@@ -4,32 +4,86 @@
 #include <libxml/xmlsave.h>
 
 #include <cstring>
+#include <limits>
 
 #include "platform/word/docx/error.h"
 
 namespace vorm::word::xml {
 
-DocPtr Parse(const std::string& data, const std::string& fileName, const std::string& partName) {
-  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-  if (!ctxt) throw WordError(WordError::Kind::Io, fileName + ": out of memory reading " + partName);
-  const int options = XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-  xmlDoc* doc = xmlCtxtReadMemory(ctxt, data.data(), static_cast<int>(data.size()), partName.c_str(), nullptr, options);
+namespace {
+
+// What a parse met besides the part's elements.
+struct ParseState {
+  bool doctype = false;
+};
+
+// OOXML parts carry no document type declaration. One that does is stopped
+// as soon as its declaration begins, before any entity in it is defined, so
+// nothing is ever expanded from it.
+void RefuseDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+  auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+  static_cast<ParseState*>(ctxt->_private)->doctype = true;
+  xmlStopParser(ctxt);
+}
+
+// libxml2's limits on one text, name or nesting depth are lifted only for a
+// part that runs into them (a very long run of text): a failure of that kind
+// reads as an internal or memory error.
+bool HitSizeLimit(const xmlError* e) {
+  return e && (e->code == XML_ERR_INTERNAL_ERROR || e->code == XML_ERR_NO_MEMORY);
+}
+
+struct Parsed {
+  xmlDoc* doc = nullptr;
+  bool doctype = false;
+  bool sizeLimit = false;
   std::string message;
-  if (!doc || !ctxt->wellFormed) {
+};
+
+Parsed ParseOnce(const std::string& data, const std::string& partName, bool huge) {
+  Parsed out;
+  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+  if (!ctxt) {
+    out.message = "out of memory";
+    return out;
+  }
+  ParseState state;
+  ctxt->_private = &state;
+  ctxt->sax->internalSubset = RefuseDoctype;
+  ctxt->sax->externalSubset = RefuseDoctype;
+  const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | (huge ? XML_PARSE_HUGE : 0);
+  xmlDoc* doc = xmlCtxtReadMemory(ctxt, data.data(), static_cast<int>(data.size()), partName.c_str(), nullptr, options);
+  out.doctype = state.doctype || (doc && (doc->intSubset || doc->extSubset));
+  if (!doc || !ctxt->wellFormed || out.doctype) {
     const xmlError* e = xmlCtxtGetLastError(ctxt);
-    message = e && e->message ? e->message : "not well-formed";
-    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-    if (e) message += " (line " + std::to_string(e->line) + ")";
+    out.sizeLimit = !huge && !out.doctype && HitSizeLimit(e);
+    out.message = e && e->message ? e->message : "not well-formed";
+    while (!out.message.empty() && (out.message.back() == '\n' || out.message.back() == ' ')) out.message.pop_back();
+    if (e) out.message += " (line " + std::to_string(e->line) + ")";
     if (doc) xmlFreeDoc(doc);
     doc = nullptr;
   }
+  ctxt->_private = nullptr;
   xmlFreeParserCtxt(ctxt);
-  if (!doc) throw WordError(WordError::Kind::BadFile, fileName + ": part " + partName + " is malformed XML: " + message);
-  if (!xmlDocGetRootElement(doc)) {
-    xmlFreeDoc(doc);
+  out.doc = doc;
+  return out;
+}
+
+}  // namespace
+
+DocPtr Parse(const std::string& data, const std::string& fileName, const std::string& partName) {
+  if (data.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+    throw WordError(WordError::Kind::BadFile, fileName + ": part " + partName + " is too large to read");
+  Parsed p = ParseOnce(data, partName, false);
+  if (p.sizeLimit) p = ParseOnce(data, partName, true);
+  if (p.doctype)
+    throw WordError(WordError::Kind::BadFile, fileName + ": part " + partName +
+                                                  " has a document type declaration, which document parts never have");
+  if (!p.doc) throw WordError(WordError::Kind::BadFile, fileName + ": part " + partName + " is malformed XML: " + p.message);
+  DocPtr doc(p.doc);
+  if (!xmlDocGetRootElement(doc.get()))
     throw WordError(WordError::Kind::BadFile, fileName + ": part " + partName + " has no root element");
-  }
-  return DocPtr(doc);
+  return doc;
 }
 
 const char* NsOf(const xmlNode* n) {

@@ -24,7 +24,9 @@ struct DocFree {
 using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
 
 // Parses `data`; a malformed part is a WordError naming the file and the part.
-// External entities and network access stay off.
+// A part with a document type declaration is refused (no entity is defined
+// or expanded); network access stays off; libxml2's size limits are lifted
+// only for a part that needs it.
 DocPtr Parse(const std::string& data, const std::string& fileName, const std::string& partName);
 
 // True when `n` is an element named `local` in namespace `ns`.

@@ -11,6 +11,7 @@
 #include "platform/win/registry.h"
 #include "platform/word/host/host.h"
 #include "platform/word/host/hostimpl.h"
+#include "platform/word/host/startup.h"
 
 namespace vorm::word::host {
 
@@ -198,8 +199,7 @@ void WordHost::loadComAddIns() {
         if (FAILED(hr)) object->Release();
       }
       if (FAILED(hr)) {
-        problems_.push_back("The add-in " + progId + " could not be loaded: " + Describe(hr));
-        std::fprintf(stderr, "wordhost: %s\n", problems_.back().c_str());
+        report("The add-in " + progId + " could not be loaded: " + Describe(hr));
         continue;
       }
       comAddIns_.push_back({progId, AddInDesignerObjects::IDTExtensibility2Ptr(object, false)});
@@ -209,6 +209,30 @@ void WordHost::loadComAddIns() {
   fire(Word::kEventStartup, nullptr, 0);
   for (auto& a : comAddIns_) a.object->OnStartupComplete(&custom);
   SafeArrayDestroy(custom);
+}
+
+void WordHost::report(const std::string& problem) {
+  problems_.push_back(problem);
+  std::fprintf(stderr, "wordhost: %s\n", problem.c_str());
+}
+
+// The start-up folder's templates become global templates before the COM
+// add-ins connect, so that those find them loaded.
+void WordHost::loadStartupTemplates() {
+  const std::string folder = StartupFolder();
+  if (folder.empty()) return;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    report("The start-up folder " + folder + " does not exist; no global template was loaded from it.");
+    return;
+  }
+  for (const std::string& path : StartupTemplates(folder)) {
+    try {
+      addAddIn(path, true);
+    } catch (const om::Failure& e) {
+      report("The start-up template " + path + " could not be loaded: " + e.what());
+    }
+  }
 }
 
 std::shared_ptr<AddInEntry> WordHost::addAddIn(const std::string& file, bool installNow) {
@@ -266,10 +290,7 @@ void WordHost::install(AddInEntry& entry) {
     openingLibrary_ = entry.documentId;
     const int16_t ok = reinterpret_cast<int16_t (*)(int16_t)>(open)(entry.documentId);
     openingLibrary_ = previous;
-    if (!ok) {
-      problems_.push_back("The add-in library " + entry.fullName + " reported that it could not start (wdAutoOpen).");
-      std::fprintf(stderr, "wordhost: %s\n", problems_.back().c_str());
-    }
+    if (!ok) report("The add-in library " + entry.fullName + " reported that it could not start (wdAutoOpen).");
   }
 }
 

@@ -104,7 +104,7 @@ HRESULT Guarded(F&& body) noexcept {
   try {
     body();
     return S_OK;
-  } catch (...) {
+  } catch (...) {  // COM boundary: Translate sorts every failure into its HRESULT
     return om::Translate(Word::_Application::iid);
   }
 }
@@ -167,7 +167,10 @@ HRESULT WordHost::start(bool loadAddIns) {
                             nullptr);
   // Programs that look for a running word processor find this one.
   if (FAILED(RegisterActiveObject(app_, om::CLSID_WordApplication, 0, &rotCookie_))) rotCookie_ = 0;
-  if (loadAddIns) loadComAddIns();
+  if (loadAddIns) {
+    loadStartupTemplates();
+    loadComAddIns();
+  }
   return S_OK;
 }
 
@@ -326,7 +329,7 @@ HRESULT WordHost::Quit(VARIANT* saveChanges) {
         _variant_t first(1L);
         docs->Item(&first)->Close(saveChanges ? saveChanges : om::Missing());
       }
-    } catch (...) {
+    } catch (...) {  // not swallowed: the quit is called off and the failure raised again
       quitting_ = false;
       SafeArrayDestroy(custom);
       throw;
@@ -404,8 +407,7 @@ const MacroTemplate& WordHost::macroTemplate(const std::string& path) {
     try {
       t = ReadMacroTemplate(path);
     } catch (const std::exception& e) {
-      problems_.push_back(e.what());
-      std::fprintf(stderr, "wordhost: %s\n", e.what());
+      report(e.what());
     }
   }
   return templates_.emplace(path, std::move(t)).first->second;
@@ -531,7 +533,8 @@ void WordHost::runMacro(const std::string& name, int depth) {
     CallExportedFunction(f, nullptr);
     return;
   }
-  Fail(DISP_E_MEMBERNOTFOUND, "Unable to run the specified macro: " + name + ".");
+  Fail(DISP_E_MEMBERNOTFOUND, "Unable to run the specified macro: " + name +
+                                  " is not a macro of the active document's template or of a loaded global template.");
 }
 
 // ---- starting ----

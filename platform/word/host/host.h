@@ -9,6 +9,7 @@
 //     LoadBehavior               DWORD; 3 (connected, loaded at start) is
 //                                created and connected when the application starts
 //     CommandLineSafe            DWORD, read and not used
+// Global templates load from the start-up folder (startup.h).
 #pragma once
 
 #include <string>
@@ -25,12 +26,15 @@ namespace vorm::word::host {
 inline constexpr const char* kAddInsKey = "Software\\Vorm\\Word Processor\\Addins";
 
 struct StartOptions {
-  bool loadAddIns = true;  // create and connect the registered COM add-ins
+  // Load the start-up folder's templates (startup.h), then create and
+  // connect the registered COM add-ins.
+  bool loadAddIns = true;
 };
 
-// The application of this process, started on first call: the registered
-// add-ins are connected (OnConnection, OnAddInsUpdate, Startup,
-// OnStartupComplete) before it returns. Later calls give the same
+// The application of this process, started on first call: the start-up
+// folder's templates are loaded and the registered add-ins connected
+// (OnConnection, OnAddInsUpdate, Startup, OnStartupComplete) before it
+// returns. Later calls give the same
 // application until it quits. The result is counted for the caller.
 HRESULT StartApplication(Word::_Application** application, const StartOptions& options = {});
 

@@ -167,6 +167,8 @@ class WordHost final : public om::ApplicationExtension, public basic::CommandHos
   };
 
   void loadComAddIns();
+  void loadStartupTemplates();
+  void report(const std::string& problem);
   void fire(DISPID event, VARIANTARG* args, UINT count);
   const MacroTemplate& macroTemplate(const std::string& path);
   std::vector<ControlRef>& templateMenus(const std::string& path);

@@ -3,6 +3,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -87,11 +88,36 @@ MacroTemplate ParseMacros(const std::string& xml, const std::string& fullName) {
   return t;
 }
 
+void StoreMacros(docx::Package& package, const std::string& xml) {
+  package.set(kMacrosPart, xml, kMacrosContentType);
+  std::vector<docx::Relationship> rels = package.relationships("");
+  std::erase_if(rels, [](const docx::Relationship& r) { return r.type == kMacrosRelationship; });
+  std::string id = "rIdVormMacros";
+  auto taken = [&](const std::string& candidate) {
+    return std::any_of(rels.begin(), rels.end(), [&](const docx::Relationship& r) { return r.id == candidate; });
+  };
+  for (int n = 2; taken(id); ++n) id = "rIdVormMacros" + std::to_string(n);
+  rels.push_back({id, kMacrosRelationship, kMacrosPart, false});
+  package.setRelationships("", rels);
+}
+
+std::string MacrosPartOf(const docx::Package& package) {
+  for (const docx::Relationship& r : package.relationships(""))
+    if (r.type == kMacrosRelationship && !r.external) {
+      const std::string part = docx::Package::Resolve("", r.target);
+      if (!package.has(part))
+        throw WordError(WordError::Kind::BadFile, package.fileName() + ": the macros part " + part + " is missing");
+      return part;
+    }
+  return package.has(kMacrosPart) ? kMacrosPart : "";
+}
+
 MacroTemplate ReadMacroTemplate(const std::string& path) {
   try {
     docx::Package p = docx::Package::Read(path);
-    if (!p.has(kMacrosPart)) return MacroTemplate{path, {}, {}};
-    return ParseMacros(p.data(kMacrosPart), path);
+    const std::string part = MacrosPartOf(p);
+    if (part.empty()) return MacroTemplate{path, {}, {}};
+    return ParseMacros(p.data(part), path);
   } catch (const WordError& e) {
     throw std::runtime_error(e.what());
   }

@@ -2,9 +2,15 @@
 // our own inside its OOXML package.
 //
 // The part is "vorm/macros.xml" (content type
-// application/vnd.vorm.macros+xml); the package keeps it whatever else
-// reads or writes the file. Its root is <macros> in the namespace
-// urn:vorm:wordhost:macros:
+// application/vnd.vorm.macros+xml), reached from the package's own
+// relationships by the type urn:vorm:wordhost:relationships:macros; files
+// written before that relationship existed are read by the part's name. Our
+// package keeps it whatever else reads or writes the file; other editors may
+// drop it (LibreOffice drops every part it does not know, related or not),
+// which loses the menus and macros, never the document. The relationship
+// hangs on the package rather than on the main document part because the
+// macros belong to the file, whichever part is its main one. The part's root
+// is <macros> in the namespace urn:vorm:wordhost:macros:
 //
 //   <macros xmlns="urn:vorm:wordhost:macros">
 //     <menu caption="&amp;Vorm">               a pop-up on the menu bar
@@ -28,6 +34,10 @@
 #include <string>
 #include <vector>
 
+namespace vorm::word::docx {
+class Package;
+}
+
 namespace vorm::word::host {
 
 struct MenuEntry {
@@ -50,6 +60,13 @@ struct MacroTemplate {
 
 inline constexpr const char* kMacrosPart = "vorm/macros.xml";
 inline constexpr const char* kMacrosContentType = "application/vnd.vorm.macros+xml";
+inline constexpr const char* kMacrosRelationship = "urn:vorm:wordhost:relationships:macros";
+
+// Puts the macros part `xml` into a package, with its relationship.
+void StoreMacros(docx::Package& package, const std::string& xml);
+// The package's macros part: the one its relationship names, else an older
+// file's part by name; "" when there is none.
+std::string MacrosPartOf(const docx::Package& package);
 
 // Reads the part; throws std::runtime_error naming the fault.
 MacroTemplate ParseMacros(const std::string& xml, const std::string& fullName);

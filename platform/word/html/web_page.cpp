@@ -81,7 +81,7 @@ void SaveAsWebPage(const Document& doc, const std::string& path) {
   try {
     for (const html::PageFile& f : page.files) WriteNewFile(newFolder + "/" + f.name, f.bytes, path);
     WriteNewFile(newPage, page.html, path);
-  } catch (...) {
+  } catch (...) {  // not swallowed: the half-written files go, and the failure is raised again
     RemoveQuietly(newFolder);
     RemoveQuietly(newPage);
     throw;

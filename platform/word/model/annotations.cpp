@@ -75,6 +75,9 @@ ObjectId Document::addComment(int32_t start, int32_t end, const std::string& tex
   DocImpl& d = *d_;
   d.checkRange(Story::Main, start, end);
   PieceTree& t = d.tree(Story::Main);
+  // The mark goes before the story's final paragraph mark, never after it.
+  end = std::min(end, t.length() - 1);
+  start = std::min(start, end);
   int32_t off = 0;
   Node* at = t.locate(end, true, &off);
   if (at && at->kind == PieceKind::RowMark)
@@ -286,13 +289,15 @@ void Document::unlinkField(ObjectId id) {
     deleteField(id);
     return;
   }
-  Node* end = f->end;
-  t.remove(end);
-  t.freeNode(end);
-  Node* code = t.detach(PieceTree::Position(f->begin), PieceTree::Position(f->sep) + 1);
-  std::vector<Node*> nodes;
-  Collect(code, nodes);
-  FreeNodes(d, f->story, nodes);  // the begin piece takes the field object with it
+  // The code goes as a deletion does (comments, fields, tables and bookmarks
+  // in it with it), then the field's own characters.
+  const int32_t codeStart = PieceTree::Position(f->begin) + 1, codeEnd = PieceTree::Position(f->sep);
+  if (codeStart < codeEnd) deleteRange(f->story, codeStart, codeEnd);
+  for (Node* n : {f->begin, f->sep, f->end}) {
+    t.remove(n);
+    t.freeNode(n);
+  }
+  d.destroy(f);
 }
 
 namespace {
@@ -473,6 +478,14 @@ ObjectId Document::addHyperlink(int32_t start, int32_t end, const std::string& a
   DocImpl& d = *d_;
   d.checkRange(Story::Main, start, end);
   PieceTree& t = d.tree(Story::Main);
+  // The story's final paragraph mark stays after the link; the link's field
+  // keeps its characters in one cell and never holds part of another field.
+  end = std::min(end, t.length() - 1);
+  start = std::min(start, end);
+  if (widenToFields(Story::Main, start, end) != std::make_pair(start, end))
+    throw WordError(WordError::Kind::InvalidOperation, "a hyperlink cannot hold part of a field");
+  if (CellEndOf(t, start) != CellEndOf(t, end))
+    throw WordError(WordError::Kind::InvalidOperation, "a hyperlink cannot reach from one table cell into another");
   std::string code = " HYPERLINK";
   if (!address.empty()) code += " \"" + address + "\"";
   if (!subAddress.empty()) code += " \\l \"" + subAddress + "\"";

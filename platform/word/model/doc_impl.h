@@ -90,6 +90,7 @@ struct Cell : Obj {
   Row* row = nullptr;
   Node* mark = nullptr;
   SharedText tcPr;  // XML, "" none
+  SharedText note;  // WordBasic's text of the cell; not saved
 };
 
 struct Row : Obj {

@@ -67,6 +67,8 @@ void Document::saveAs(const std::string& path) {
 }
 
 const std::string& Document::fileName() const { return d_->fileName; }
+docx::MainKind Document::kind() const { return d_->pkg.mainKind(); }
+void Document::setKind(docx::MainKind kind) { d_->pkg.setMainKind(kind); }
 uint64_t Document::changeCount() const { return d_->changes; }
 
 int32_t Document::length(Story story) const { return d_->tree(story).length(); }
@@ -344,6 +346,11 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
     if (all) deadTables.insert(tb);
   }
 
+  // What stays goes back where the range was: before the anchors that
+  // stood at its end (they begin what follows it), not after them.
+  int32_t endOff = 0;
+  Node* following = t.locate(e, false, &endOff);
+  if (endOff > 0) following = nullptr;  // a text piece cut at e: its tail follows, nothing stands between
   Node* mid = t.detach(s, e);
   std::vector<Node*> nodes;
   Collect(mid, nodes);
@@ -371,6 +378,14 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
     }
     (kept ? keep : drop).push_back(n);
   }
+  // Anchors after the range that go with it are no place to put back what stays.
+  auto goesToo = [&](const Node* n) {
+    if (n->kind == PieceKind::TableStart || n->kind == PieceKind::TableEnd)
+      return deadTables.count(static_cast<const Table*>(n->obj)) != 0;
+    return n->kind == PieceKind::CommentScope &&
+           std::find(deadComments.begin(), deadComments.end(), static_cast<const Comment*>(n->obj)) != deadComments.end();
+  };
+  while (following && goesToo(following)) following = PieceTree::Next(following);
   // Structure outside the range that the deletion ends.
   for (const Table* tbc : deadTables) {
     Table* tb = const_cast<Table*>(tbc);
@@ -446,7 +461,8 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
   }
   FreeNodes(d, story, freeList);
   if (!keep.empty()) {
-    t.insert(s, PieceTree::Build(keep), true);
+    if (following) t.insertBefore(following, PieceTree::Build(keep));
+    else t.insert(s, PieceTree::Build(keep), true);
     RepairBlocks(d, story, PieceTree::Prev(keep.front()) ? PieceTree::Prev(keep.front()) : keep.front(),
                  PieceTree::Next(keep.back()), lastMarkPfmt, lastMarkFmt);
   } else {

@@ -66,6 +66,17 @@
 //   a comment and a field, and a table row of three cells) makes about
 //   seventeen of them: most of a document's memory is its pieces.
 //
+// Structure
+//   Every edit keeps, and reading establishes: fields nest, and each keeps
+//   its begin, separator and end in one table cell (or all outside tables;
+//   a whole table may stand inside a field); a table's rows and cells are
+//   exactly the cell and row marks between its anchors, with nothing but
+//   zero-width anchors (bookmarks, comment scopes) after a row's last cell
+//   or its last row; a table begins a paragraph of its own; the main story
+//   ends with a paragraph mark. Comment scopes and bookmarks are anchors and
+//   may reach across table boundaries. check.h tells whether a model holds
+//   to this; edits that cannot keep it are refused (InvalidOperation).
+//
 // Package
 //   Parts we do not model (styles, numbering, headers, footers, themes, fonts,
 //   custom XML, ...) are kept and written back byte for byte; so are the
@@ -235,6 +246,9 @@ using FragmentPtr = std::shared_ptr<const Fragment>;
 namespace model {
 struct DocImpl;
 }
+namespace docx {
+enum class MainKind;
+}
 
 class Document {
  public:
@@ -251,6 +265,10 @@ class Document {
   // Saves under a new name; the document then has that name.
   void saveAs(const std::string& path);
   const std::string& fileName() const;
+  // Document or template: what the main part's content type says, and what
+  // the next save writes.
+  docx::MainKind kind() const;
+  void setKind(docx::MainKind kind);
   // Grows with every change; the object model compares it for Document.Saved.
   uint64_t changeCount() const;
 
@@ -382,6 +400,34 @@ class Document {
   void setTableBorder(ObjectId table, int which, const BorderLine& line);
   bool tableAutoFit(ObjectId table) const;
   void setTableAutoFit(ObjectId table, bool on);
+
+  // Row and cell format values (WordBasic's row and cell formats, a row's
+  // heading flag): kept on the row or cell, so they move with it, and saved
+  // as its OOXML properties (table_values.cpp documents which). A value
+  // never set reads as what the row or cell shows (0 for nothing), and
+  // writing back the value read changes nothing.
+  enum class RowValue {
+    HeightRule,   // 0 automatic, 1 at least, 2 exactly
+    Height,       // twentieths of a point
+    Indent,       // twentieths of a point from the left margin
+    Alignment,    // 0 left, 1 centred, 2 right
+    NoBreak,      // 1 the row does not break across pages
+    CellSpacing,  // twentieths of a point between cells
+    BorderTop, BorderLeft, BorderBottom, BorderRight, BorderInsideH, BorderInsideV,  // wdLineStyle, 0 none
+    Heading,      // 1 the row repeats as a heading row on each page
+  };
+  enum class CellValue {
+    Width,    // twentieths of a point; 0 for a width that is not fixed
+    Shading,  // shading pattern: 0 clear, 1 solid, 2-13 percentages 5 to 90, 14-25 stripes and crosses
+  };
+  int32_t rowValue(ObjectId table, int32_t row, RowValue which) const;
+  void setRowValue(ObjectId table, int32_t row, RowValue which, int32_t value);
+  int32_t cellValue(ObjectId table, int32_t row, int32_t column, CellValue which) const;
+  void setCellValue(ObjectId table, int32_t row, int32_t column, CellValue which, int32_t value);
+  // A short text kept per cell for WordBasic; it has no place in the file
+  // and lives as long as the document is open.
+  std::string cellNote(ObjectId table, int32_t row, int32_t column) const;
+  void setCellNote(ObjectId table, int32_t row, int32_t column, const std::string& text);
 
   // Bookmarks (names compare ignoring case, as the word processor's do).
   void addBookmark(const std::string& name, Story story, int32_t start, int32_t end);

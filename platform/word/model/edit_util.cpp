@@ -195,6 +195,8 @@ Node* ParagraphEndAt(const PieceTree& t, int32_t pos) {
 void RepairBlocks(DocImpl& d, Story s, Node* from, Node* to, uint32_t pfmt, uint32_t fmt) {
   PieceTree& t = d.tree(s);
   Node* n = from ? from : t.first();
+  // Anchors just before `from` (a table that starts there) are checked too.
+  while (n && IsZeroWidth(n->kind) && PieceTree::Prev(n)) n = PieceTree::Prev(n);
   Node* prevSolid = nullptr;  // last piece with a position before n
   if (n) {
     for (Node* p = PieceTree::Prev(n); p; p = PieceTree::Prev(p)) {
@@ -218,6 +220,21 @@ void RepairBlocks(DocImpl& d, Story s, Node* from, Node* to, uint32_t pfmt, uint
     if (n == to) break;
     n = next;
   }
+}
+
+const Node* CellEndOf(const PieceTree& t, int32_t pos) {
+  Table* tb = EnclosingTable(t, pos);
+  if (!tb) return nullptr;
+  int32_t off;
+  Node* at = CharNode(t, pos, &off);
+  if (at && at->kind == PieceKind::RowMark) return at;
+  int32_t q = pos;
+  while (Node* m = ParagraphEndAt(t, q)) {
+    if (m->kind == PieceKind::CellMark && static_cast<Cell*>(m->obj)->row->table == tb) return m;
+    q = m->kind == PieceKind::CellMark ? PieceTree::Position(static_cast<Cell*>(m->obj)->row->table->end)
+                                        : PieceTree::Position(m) + 1;
+  }
+  return nullptr;
 }
 
 size_t Table::indexOf(const Row* r) {
@@ -304,6 +321,28 @@ void RemoveCommentText(DocImpl& d, Comment* c) {
   // Zero-width markup at the next comment's start belongs to it: put it back.
   FreeNodes(d, Story::Comments, nodes);
   c->textMark = nullptr;
+}
+
+namespace {
+const char* const kLineStyles[] = {"nil", "single", "dotted", "dashSmallGap", "dashed", "dotDash", "dotDotDash",
+                                   "double", "triple", "thinThickSmallGap", "thickThinSmallGap",
+                                   "thinThickThinSmallGap", "thinThickMediumGap", "thickThinMediumGap",
+                                   "thinThickThinMediumGap", "thinThickLargeGap", "thickThinLargeGap",
+                                   "thinThickThinLargeGap", "wave", "doubleWave", "dashDotStroked", "threeDEmboss",
+                                   "threeDEngrave", "outset", "inset"};
+constexpr int kLineStyleCount = sizeof kLineStyles / sizeof kLineStyles[0];
+}  // namespace
+
+int LineStyleOf(const std::string& val) {
+  if (val.empty() || val == "none" || val == "nil") return 0;
+  for (int i = 0; i < kLineStyleCount; ++i)
+    if (val == kLineStyles[i]) return i;
+  return 1;
+}
+
+const char* LineStyleName(int style) {
+  if (style <= 0) return "nil";
+  return style < kLineStyleCount ? kLineStyles[style] : "single";
 }
 
 std::string HexFromWordColor(int32_t c) {

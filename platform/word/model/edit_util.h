@@ -51,6 +51,10 @@ Node* ParagraphEndAt(const PieceTree& t, int32_t pos);
 // Inserts paragraph marks where a table would otherwise follow inline
 // content or another table directly, between `from` and `to` (inclusive, either may be null for the ends).
 void RepairBlocks(DocImpl& d, Story s, Node* from, Node* to, uint32_t pfmt, uint32_t fmt);
+// The cell or row mark that ends the cell holding character `pos` in its
+// innermost table (the row mark itself at a row mark); null outside tables.
+// Two positions in the same cell, or both outside tables, give the same.
+const Node* CellEndOf(const PieceTree& t, int32_t pos);
 // Position of a row's first character.
 int32_t RowStart(Table* t, Row* r);
 // Frees pieces of a story and the objects only they hold (fields, pictures, kept markup, bookmarks, tables).
@@ -59,6 +63,10 @@ void FreeNodes(DocImpl& d, Story story, std::vector<Node*>& nodes);
 void Collect(Node* t, std::vector<Node*>& out);
 // Removes a comment's text from the comments story.
 void RemoveCommentText(DocImpl& d, Comment* c);
+// wdLineStyle numbers <-> border line words ("single", "dotted", ...; 0 is
+// "nil"; an unknown word reads as single, an unknown number writes as single).
+int LineStyleOf(const std::string& val);
+const char* LineStyleName(int style);
 // Word colour (0xBBGGRR / automatic) <-> "RRGGBB" / "auto".
 std::string HexFromWordColor(int32_t c);
 int32_t WordColorFromHex(const std::string& hex);

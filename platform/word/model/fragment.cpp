@@ -67,23 +67,8 @@ void Normalize(const PieceTree& t, int32_t& s, int32_t& e) {
       }
     }
     if (s < e) {
-      auto cellOf = [&](int32_t p) -> const Node* {
-        // The cell or row mark that ends the cell holding p in its innermost table.
-        Table* tb = EnclosingTable(t, p);
-        if (!tb) return nullptr;
-        int32_t off;
-        Node* at = CharNode(t, p, &off);
-        if (at && at->kind == PieceKind::RowMark) return at;
-        int32_t q = p;
-        while (Node* m = ParagraphEndAt(t, q)) {
-          if (m->kind == PieceKind::CellMark && static_cast<Cell*>(m->obj)->row->table == tb) return m;
-          q = m->kind == PieceKind::CellMark ? PieceTree::Position(static_cast<Cell*>(m->obj)->row->table->end)
-                                              : PieceTree::Position(m) + 1;
-        }
-        return nullptr;
-      };
-      const Node* cs = cellOf(s);
-      const Node* ce = cellOf(e - 1);
+      const Node* cs = CellEndOf(t, s);
+      const Node* ce = CellEndOf(t, e - 1);
       if (cs != ce) {
         if (cs) {
           Row* r = cs->kind == PieceKind::RowMark ? static_cast<Row*>(cs->obj) : static_cast<Cell*>(cs->obj)->row;
@@ -190,6 +175,7 @@ FragmentPtr Document::copy(Story story, int32_t start, int32_t end) const {
       case PieceKind::Text: {
         const int32_t from = std::max(0, s - starts[i]);
         const int32_t to = std::min(n->own(), e - starts[i]);
+        if (to <= from) continue;  // an empty range inside a piece copies no text
         t.appendTo(item.text, n, from, to - from);
         break;
       }
@@ -357,6 +343,7 @@ class Paster {
         rowStartPending = true;
         ++nextRowStart;
       }
+      if (it.kind == PieceKind::Text && it.text.empty()) continue;
       Node* n = it.kind == PieceKind::Text ? tree_.newText(it.text, run(it.fmt)) : tree_.newNode(it.kind);
       n->ch = it.ch;
       if (it.kind != PieceKind::Text) n->fmt = run(it.fmt);
@@ -596,6 +583,10 @@ int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fr
     CopyTableFormat(wrapper, src);
   }
   std::vector<Node*> nodes = paster.build(target ? target : wrapper);
+  if (nodes.empty()) {  // nothing that could stand here (anchors of what the document has already)
+    if (wrapper) d.destroy(wrapper);
+    return 0;
+  }
   if (wrapper) {
     // Each run of top-level rows becomes a table of its own; text between
     // runs (a range from one table into another) stays outside them.

@@ -17,19 +17,6 @@ namespace vorm::word::model {
 
 namespace {
 
-int Slot(PieceKind k) {
-  switch (k) {
-    case PieceKind::ParaMark:
-    case PieceKind::CellMark: return kParaEnds;
-    case PieceKind::CommentMark: return kCommentMarks;
-    case PieceKind::CommentText: return kCommentTexts;
-    case PieceKind::FieldBegin: return kFieldBegins;
-    case PieceKind::Picture: return kPictures;
-    case PieceKind::RowMark: return kRowMarks;
-    default: return -1;
-  }
-}
-
 int FieldDelta(PieceKind k) { return k == PieceKind::FieldBegin ? 1 : k == PieceKind::FieldEnd ? -1 : 0; }
 int TableDelta(PieceKind k) { return k == PieceKind::TableStart ? 1 : k == PieceKind::TableEnd ? -1 : 0; }
 
@@ -320,7 +307,7 @@ void PieceTree::Update(Node* n) {
   const int32_t own = n->own();
   n->len = own;
   for (int i = 0; i < kCountSlots; ++i) n->cnt[i] = 0;
-  const int slot = Slot(n->kind);
+  const int slot = SlotOf(n->kind);
   if (slot >= 0) n->cnt[slot] = 1;
   // Suffix maxima, combined right to left: right subtree, own piece, left subtree.
   int32_t fs = 0, fm = 0, ts = 0, tm = 0;
@@ -629,7 +616,7 @@ int32_t PieceTree::rank(int slot, int32_t pos) const {
     }
     count += (t->l ? t->l->cnt[slot] : 0);
     if (pos < ll + own) return count;  // inside a text piece, which has no slot
-    if (own > 0 && Slot(t->kind) == slot) ++count;
+    if (own > 0 && SlotOf(t->kind) == slot) ++count;
     pos -= ll + own;
     t = t->r;
   }
@@ -641,7 +628,7 @@ int32_t PieceTree::RankOf(int slot, const Node* n) {
   for (; n->p; n = n->p) {
     if (n->p->r == n) {
       count += n->p->l ? n->p->l->cnt[slot] : 0;
-      if (Slot(n->p->kind) == slot) ++count;
+      if (SlotOf(n->p->kind) == slot) ++count;
     }
   }
   return count;
@@ -657,7 +644,7 @@ Node* PieceTree::select(int slot, int32_t k) const {
       continue;
     }
     k -= lc;
-    if (Slot(t->kind) == slot) {
+    if (SlotOf(t->kind) == slot) {
       if (k == 0) return t;
       --k;
     }

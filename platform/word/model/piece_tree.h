@@ -47,6 +47,20 @@ inline bool IsZeroWidth(PieceKind k) { return k >= PieceKind::TableStart; }
 // Aggregate counters kept per subtree.
 enum CountSlot : int { kParaEnds, kCommentMarks, kCommentTexts, kFieldBegins, kPictures, kRowMarks, kCountSlots };
 
+// The counter a piece of this kind adds to, -1 for none.
+inline int SlotOf(PieceKind k) {
+  switch (k) {
+    case PieceKind::ParaMark:
+    case PieceKind::CellMark: return kParaEnds;
+    case PieceKind::CommentMark: return kCommentMarks;
+    case PieceKind::CommentText: return kCommentTexts;
+    case PieceKind::FieldBegin: return kFieldBegins;
+    case PieceKind::Picture: return kPictures;
+    case PieceKind::RowMark: return kRowMarks;
+    default: return -1;
+  }
+}
+
 // Where a text piece's characters are in the story's buffer.
 struct TextSpan {
   uint32_t at;

@@ -6,6 +6,7 @@
 
 #include "platform/word/docx/image_info.h"
 #include "platform/word/model/doc_impl.h"
+#include "platform/word/model/edit_util.h"
 
 namespace vorm::word::model {
 
@@ -47,6 +48,79 @@ struct Builder {
     nodes.push_back(n);
     return n;
   }
+};
+
+// The fields of one container (a story, a comment's text, a table cell, a
+// hyperlink's result) begin and end in it: a separator or end whose field
+// began outside is dropped, and a field left open at the container's end
+// closes at the end of the paragraph it began in, as the word processor
+// repairs such files, so that it does not turn the rest into field code.
+class FieldScope {
+ public:
+  explicit FieldScope(Builder& b) : b_(b), from_(b.nodes.size()), outer_(std::move(b.fieldStack)) {
+    b.fieldStack.clear();
+  }
+  FieldScope(const FieldScope&) = delete;
+  FieldScope& operator=(const FieldScope&) = delete;
+
+  // Closes the fields left open and gives the outer container its own back.
+  void close() {
+    std::vector<Field*> open = std::move(b_.fieldStack);
+    b_.fieldStack = std::move(outer_);
+    for (auto it = open.rbegin(); it != open.rend(); ++it) closeAtParagraphEnd(*it);  // innermost first
+  }
+
+ private:
+  size_t indexOf(const Node* n) const {
+    for (size_t i = from_; i < b_.nodes.size(); ++i)
+      if (b_.nodes[i] == n) return i;
+    return b_.nodes.size();
+  }
+  // The first paragraph mark of this container after index `i` (tables
+  // inside are stepped over), or the container's end.
+  size_t paragraphEndAfter(size_t i) const {
+    int depth = 0;
+    for (size_t j = i + 1; j < b_.nodes.size(); ++j) {
+      const PieceKind k = b_.nodes[j]->kind;
+      if (k == PieceKind::TableStart) ++depth;
+      if (k == PieceKind::TableEnd) --depth;
+      if (depth == 0 && k == PieceKind::ParaMark) return j;
+    }
+    return b_.nodes.size();
+  }
+  void closeAtParagraphEnd(Field* f) {
+    const size_t begin = indexOf(f->begin);
+    size_t at = paragraphEndAfter(begin);
+    // A field that begins inside ends inside: the end moves past it when it does not.
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (size_t j = begin + 1; j < at; ++j) {
+        const Node* n = b_.nodes[j];
+        if (n->kind != PieceKind::FieldBegin) continue;
+        const size_t end = indexOf(static_cast<const Field*>(n->obj)->end);
+        if (end >= at && end < b_.nodes.size()) {
+          at = paragraphEndAfter(end);
+          moved = true;
+        }
+      }
+    }
+    if (f->sep && indexOf(f->sep) > at) {  // a separator in a later paragraph goes; the field keeps its code
+      b_.nodes.erase(b_.nodes.begin() + static_cast<long>(indexOf(f->sep)));
+      b_.tree().freeNode(f->sep);
+      f->sep = nullptr;
+      at = std::min(at, b_.nodes.size());
+    }
+    Node* end = b_.tree().newNode(PieceKind::FieldEnd);
+    end->ch = chars::kFieldEnd;
+    end->fmt = f->begin->fmt;
+    end->obj = f;
+    f->end = end;
+    b_.nodes.insert(b_.nodes.begin() + static_cast<long>(at), end);
+  }
+
+  Builder& b_;
+  size_t from_;
+  std::vector<Field*> outer_;
 };
 
 class Reader {
@@ -221,7 +295,9 @@ void Reader::fieldFromCode(Builder& b, const std::string& code, uint32_t fmt, xm
   f->begin = b.special(PieceKind::FieldBegin, chars::kFieldBegin, fmt, f);
   b.text(Utf8ToU32(code), fmt);
   f->sep = b.special(PieceKind::FieldSep, chars::kFieldSeparator, fmt, f);
+  FieldScope result(b);
   inlines(b, resultParent, rev);
+  result.close();
   f->end = b.special(PieceKind::FieldEnd, chars::kFieldEnd, fmt, f);
 }
 
@@ -364,6 +440,14 @@ void Reader::picture(Builder& b, xmlNode* drawing, uint32_t fmt) {
 }
 
 void Reader::table(Builder& b, xmlNode* tbl) {
+  // A table begins a paragraph of its own: one that would follow another
+  // table or inline content directly gets an empty paragraph before it.
+  for (auto it = b.nodes.rbegin(); it != b.nodes.rend(); ++it) {
+    const PieceKind k = (*it)->kind;
+    if (IsZeroWidth(k) && k != PieceKind::TableEnd && k != PieceKind::TableStart) continue;
+    if (k == PieceKind::TableEnd || IsInline(k)) b.special(PieceKind::ParaMark, chars::kParagraph, 0, nullptr);
+    break;
+  }
   Table* t = d_.make<Table>();
   t->story = b.story;
   const size_t startIndex = b.nodes.size();
@@ -437,8 +521,10 @@ void Reader::table(Builder& b, xmlNode* tbl) {
       cell->row = row;
       if (xmlNode* tcPr = x::Child(tc, x::kW, "tcPr")) cell->tcPr = x::Dump(doc_, tcPr);
       const size_t from = b.nodes.size();
+      FieldScope fields(b);
       for (xmlNode* c = tc->children; c; c = c->next)
         if (c->type == XML_ELEMENT_NODE && !x::Is(c, x::kW, "tcPr")) block(b, c);
+      fields.close();
       // The cell's last paragraph mark is its cell mark; zero-width markup
       // after that paragraph stays inside the cell.
       size_t last = b.nodes.size();
@@ -471,18 +557,6 @@ void Reader::table(Builder& b, xmlNode* tbl) {
 }
 
 void Reader::finishStory(Builder& b) {
-  // Fields left open close before the final paragraph mark.
-  while (!b.fieldStack.empty()) {
-    Field* f = b.fieldStack.back();
-    b.fieldStack.pop_back();
-    Node* end = b.tree().newNode(PieceKind::FieldEnd);
-    end->ch = chars::kFieldEnd;
-    end->obj = f;
-    f->end = end;
-    size_t at = b.nodes.size();
-    while (at > 0 && b.nodes[at - 1]->kind != PieceKind::ParaMark) --at;
-    b.nodes.insert(b.nodes.begin() + static_cast<long>(at > 0 ? at - 1 : 0), end);
-  }
   for (auto& [id, bm] : b.openBookmarks) bm->end = b.special(PieceKind::BookmarkEnd, 0, 0, bm);
   b.openBookmarks.clear();
 }
@@ -561,12 +635,14 @@ void Reader::load() {
   xmlNode* lastElement = nullptr;
   for (xmlNode* c = body->children; c; c = c->next)
     if (c->type == XML_ELEMENT_NODE) lastElement = c;
+  FieldScope fields(b);
   for (xmlNode* c = body->children; c; c = c->next) {
     if (c->type != XML_ELEMENT_NODE) continue;
     if (c == lastElement && x::Is(c, x::kW, "sectPr")) d_.finalSectPr = x::Dump(doc_, c);
     else block(b, c);
   }
   EndWithParagraph(b, 0);
+  fields.close();
   finishStory(b);
   DropUnusedScopes(b.tree(), b.nodes);
   d_.tree(Story::Main).insert(0, PieceTree::Build(b.nodes), true);
@@ -581,9 +657,11 @@ void Reader::load() {
       annotationFmt_ = 0;
       const size_t from = cb.nodes.size();
       cm->textMark = cb.special(PieceKind::CommentText, chars::kCommentMark, 0, cm);
+      FieldScope fields(cb);
       blocks(cb, commentSource_[cm]);
       cm->textMark->fmt = annotationFmt_;
       EndWithParagraph(cb, from + 1);
+      fields.close();
     }
   }
   finishStory(cb);

@@ -10,20 +10,6 @@ using namespace model;
 
 namespace {
 
-const char* const kLineStyles[] = {"nil", "single", "dotted", "dashSmallGap", "dashed", "dotDash", "dotDotDash",
-                                   "double", "triple", "thinThickSmallGap", "thickThinSmallGap",
-                                   "thinThickThinSmallGap", "thinThickMediumGap", "thickThinMediumGap",
-                                   "thinThickThinMediumGap", "thinThickLargeGap", "thickThinLargeGap",
-                                   "thinThickThinLargeGap", "wave", "doubleWave", "dashDotStroked", "threeDEmboss",
-                                   "threeDEngrave", "outset", "inset"};
-
-int LineStyleOf(const std::string& val) {
-  if (val.empty() || val == "none" || val == "nil") return 0;
-  for (int i = 0; i < 25; ++i)
-    if (val == kLineStyles[i]) return i;
-  return 1;
-}
-
 int SideOf(int which) {
   if (which > -1 || which < -6)
     throw WordError(WordError::Kind::OutOfRange, "border " + std::to_string(which) + " does not exist for a table");
@@ -66,6 +52,8 @@ ObjectId Document::addTable(Story story, int32_t pos, int32_t rows, int32_t colu
   d.checkPos(story, pos);
   if (rows < 1 || columns < 1 || columns > 63)
     throw WordError(WordError::Kind::OutOfRange, "a table needs 1 or more rows and 1 to 63 columns");
+  if (const Node* at = d.tree(story).locate(pos, true); at && at->kind == PieceKind::RowMark)
+    throw WordError(WordError::Kind::InvalidOperation, "a table cannot be inserted at an end-of-row mark");
   // A table begins a paragraph of its own.
   auto para = paragraphRange(story, std::min(pos, length(story) - 1));
   if (pos != para.first) {
@@ -111,6 +99,8 @@ ObjectId Document::addTable(Story story, int32_t pos, int32_t rows, int32_t colu
   tb->end->obj = tb;
   nodes.push_back(tb->end);
   t.insert(pos, PieceTree::Build(nodes), true);
+  // A table ending where this one begins is parted from it by a paragraph.
+  RepairBlocks(d, story, tb->start, tb->start, pfmt, fmt);
   return tb->id;
 }
 
@@ -253,8 +243,7 @@ void Document::setTableBorder(ObjectId table, int which, const BorderLine& line)
   Table* t = d_->get<Table>(table, "table");
   const int side = SideOf(which);
   BorderSpec s = t->borders[side].value_or(BorderSpec{"single", 4, "auto", "0"});
-  if (line.lineStyle <= 0) s.val = "nil";
-  else s.val = line.lineStyle < 25 ? kLineStyles[line.lineStyle] : "single";
+  s.val = LineStyleName(line.lineStyle);
   s.sz = line.lineWidth;
   s.color = line.color.empty() ? "auto" : line.color;
   t->borders[side] = s;

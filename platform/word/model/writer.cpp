@@ -127,6 +127,9 @@ class StoryWriter {
   };
 
   void openContainer();
+  // Content with a position opens the row and cell it stands in; anchors
+  // (bookmarks, comment scopes, markup kept between runs) wait in the
+  // paragraph to come, or stand between cells and rows when none comes.
   void inlineStart() { openContainer(); }
   void closeRun();
   void closeRevision();
@@ -199,8 +202,14 @@ void StoryWriter::runElement(uint32_t fmt, std::string_view inner) {
 void StoryWriter::openContainer() {
   if (frames_.empty()) return;
   Frame& f = frames_.back();
+  // Content needs a cell of the table's rows: more content than cells is a
+  // damaged model, reported as the layer's error rather than written wrong.
+  if (f.row >= f.table->rows.size() || (f.rowOpen && f.cell >= f.table->rows[f.row]->cells.size()))
+    throw WordError(WordError::Kind::InvalidOperation,
+                    "cannot save: a table holds more content than its rows and cells (row " + std::to_string(f.row + 1) +
+                        ", cell " + std::to_string(f.cell + 1) + ")");
   if (!f.rowOpen) {
-    Row* row = f.table->rows.at(f.row);
+    Row* row = f.table->rows[f.row];
     out_ += "<w:tr";
     out_ += row->attrs;
     out_ += '>';
@@ -210,9 +219,12 @@ void StoryWriter::openContainer() {
     f.cell = 0;
   }
   if (!f.cellOpen) {
-    Row* row = f.table->rows.at(f.row);
+    Row* row = f.table->rows[f.row];
+    if (f.cell >= row->cells.size())
+      throw WordError(WordError::Kind::InvalidOperation, "cannot save: row " + std::to_string(f.row + 1) +
+                                                             " of a table holds more content than cells");
     out_ += "<w:tc>";
-    out_ += row->cells.at(f.cell)->tcPr;
+    out_ += row->cells[f.cell]->tcPr;
     f.cellOpen = true;
   }
 }
@@ -491,7 +503,6 @@ void StoryWriter::write(Story story) {
         break;
       }
       case PieceKind::CommentScope: {
-        inlineStart();
         closeRevision();
         para_ += "<w:commentRangeStart w:id=\"" +
                  std::to_string(state_.commentId(static_cast<const Comment*>(n->obj))) + "\"/>";
@@ -520,12 +531,10 @@ void StoryWriter::write(Story story) {
         break;
       }
       case PieceKind::Raw:
-        inlineStart();
         closeRevision();
         para_ += static_cast<const Opaque*>(n->obj)->xml;
         break;
       case PieceKind::BookmarkStart: {
-        inlineStart();
         closeRevision();
         const Bookmark* b = static_cast<const Bookmark*>(n->obj);
         const int id = static_cast<int>(state_.bookmarkIds.size());
@@ -535,7 +544,6 @@ void StoryWriter::write(Story story) {
         break;
       }
       case PieceKind::BookmarkEnd: {
-        inlineStart();
         closeRevision();
         auto it = state_.bookmarkIds.find(static_cast<const Bookmark*>(n->obj));
         if (it != state_.bookmarkIds.end()) para_ += "<w:bookmarkEnd w:id=\"" + std::to_string(it->second) + "\"/>";

@@ -29,6 +29,8 @@
   VORM_WORD_GET_OBJECT(InlineShapes, InlineShapes)                                     \
   VORM_WORD_GET_OBJECT(Tables, Tables)                                                 \
   VORM_WORD_GET_OBJECT(Cells, Cells)                                                   \
+  /* The rows of the first table the range touches that it holds part of. */        \
+  VORM_WORD_GET_OBJECT(Rows, Rows)                                                     \
   VORM_WORD_GET_OBJECT(Borders, Borders)                                               \
   VORM_WORD_GET_OBJECT(ListFormat, ListFormat)                                         \
   VORM_WORD_GET_OBJECT(Find, Find)                                                     \

@@ -50,6 +50,8 @@ struct Row : IDispatch {
   VORM_WORD_GET(LONG, Index)
   VORM_WORD_METHOD0(Select)
   VORM_WORD_METHOD0(Delete)
+  // -1 when the row repeats as a heading row at the top of each page, else 0.
+  VORM_WORD_PROP(LONG, HeadingFormat)
 };
 
 struct Columns : IDispatch {

@@ -261,7 +261,11 @@ enum WdUnits { wdCharacter = 1, wdWord = 2, wdSentence = 3, wdParagraph = 4, wdL
 enum WdMovementType { wdMove = 0, wdExtend = 1 };
 enum WdCollapseDirection { wdCollapseEnd = 0, wdCollapseStart = 1 };
 enum WdSaveOptions { wdDoNotSaveChanges = 0, wdSaveChanges = -1, wdPromptToSaveChanges = -2 };
-enum WdSaveFormat { wdFormatDocument = 0, wdFormatTemplate = 1, wdFormatHTML = 8, wdFormatXMLDocument = 12, wdFormatDocumentDefault = 16 };
+enum WdSaveFormat {
+  wdFormatDocument = 0, wdFormatTemplate = 1, wdFormatHTML = 8, wdFormatFilteredHTML = 10, wdFormatXMLDocument = 12,
+  wdFormatXMLDocumentMacroEnabled = 13, wdFormatXMLTemplate = 14, wdFormatXMLTemplateMacroEnabled = 15,
+  wdFormatDocumentDefault = 16
+};
 enum WdFieldType {
   wdFieldEmpty = -1, wdFieldSequence = 12, wdFieldTOC = 13, wdFieldComments = 19, wdFieldCreateDate = 21,
   wdFieldSaveDate = 22, wdFieldPrintDate = 23, wdFieldDate = 31, wdFieldTime = 32, wdFieldIncludePicture = 67,

@@ -9,6 +9,7 @@
 
 #include "platform/testsupport/test_folders.h"
 #include "platform/word/basic/dispatch.h"
+#include "platform/word/docx/package.h"
 #include "platform/word/om/tables.h"
 #include "platform/word/om/windows.h"
 #include "platform/word/tests/host_support.h"
@@ -55,12 +56,29 @@ TEST_F(DispatchTest, SelectionPositionsAndText) {
   WordOperand r = ResultOf(kKindText, buffer, 6);
   ASSERT_EQ(Send(33138, {Long(0), Long(5)}, &r), 0);
   EXPECT_STREQ(buffer, "Hello");
-  // A capacity smaller than the text: cut, terminated, nothing written past it.
+  // A capacity smaller than the text: a failure, not a cut text; nothing
+  // written past the buffer.
   std::memset(buffer, 'x', sizeof buffer);
   r = ResultOf(kKindText, buffer, 4);
-  ASSERT_EQ(Send(33138, {Long(0), Long(11)}, &r), 0);
-  EXPECT_STREQ(buffer, "Hel");
+  EXPECT_EQ(Send(33138, {Long(0), Long(11)}, &r), kResultTooLong);
+  EXPECT_STREQ(buffer, "");
   EXPECT_EQ(buffer[4], 'x');
+}
+
+// Characters beyond ASCII take more bytes than positions: a buffer counted
+// in characters is too small, one with four bytes a character holds them.
+TEST_F(DispatchTest, NonAsciiTextNeedsItsBytesNotItsCharacters) {
+  Select(0, 0);
+  const std::string text = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC ";  // 8 characters, 12 bytes
+  Sel()->TypeText(_bstr_t(text.c_str()));
+  std::vector<char> buffer(8 * 4 + 1, 'x');
+  WordOperand r = ResultOf(kKindText, buffer.data(), static_cast<uint16_t>(buffer.size()));
+  ASSERT_EQ(Send(33138, {Long(0), Long(8)}, &r), 0) << LastCommandFailure();
+  EXPECT_EQ(std::string(buffer.data()), text);
+  r = ResultOf(kKindText, buffer.data(), 8 + 1);
+  EXPECT_EQ(Send(33138, {Long(0), Long(8)}, &r), kResultTooLong);
+  EXPECT_NE(LastCommandFailure().find("does not fit"), std::string::npos) << LastCommandFailure();
+  EXPECT_STREQ(buffer.data(), "");
 }
 
 TEST_F(DispatchTest, MovesByCharactersLinesParagraphsAndTheLineStart) {
@@ -125,37 +143,128 @@ TEST_F(DispatchTest, CellsRowsAndTables) {
   EXPECT_EQ(Send(32975, {}, nullptr), kCommandFailed);
 }
 
-TEST_F(DispatchTest, RowAndCellValuesReadBackWhatWasWrittenToTheSamePlace) {
+TEST_F(DispatchTest, RowAndCellValuesLiveOnTheRowsAndCellsAndReachTheFile) {
   Select(19, 19);
-  ASSERT_EQ(Send(140), 0);
-  ASSERT_EQ(Send(189, {SetNumber(275, 7), SetNumber(278, 8), SetNumber(357, 3)}), 0) << LastCommandFailure();
-  std::vector<WordOperand> get = {GetNumber(275, 99), GetNumber(278), GetNumber(355), GetNumber(357)};
-  ASSERT_EQ(Send(189, get), 0);
-  EXPECT_EQ(get[0].value.shortValue, 7);
-  EXPECT_EQ(get[1].value.shortValue, 8);
-  EXPECT_EQ(get[2].value.shortValue, 0) << "never written";
-  EXPECT_EQ(get[3].value.shortValue, 3);
-  Select(40, 40);  // another row keeps its own
-  get = {GetNumber(275, 99)};
-  ASSERT_EQ(Send(189, get), 0);
-  EXPECT_EQ(get[0].value.shortValue, 0);
-
-  // Per cell: 143/236 a text, 175/160 and 189/171 numbers.
-  Select(24, 24);
+  ASSERT_EQ(Send(189, {SetNumber(275, 2), SetNumber(278, 400), SetNumber(276, 144), SetNumber(279, 1),
+                       SetNumber(367, 1), SetNumber(368, 20), SetNumber(355, 7), SetNumber(356, 7), SetNumber(357, 7),
+                       SetNumber(358, 7), SetNumber(359, 0), SetNumber(360, 0), SetNumber(171, 4)}),
+            0)
+      << LastCommandFailure();
+  ASSERT_EQ(Send(175, {SetNumber(160, 2000)}), 0) << LastCommandFailure();
   ASSERT_EQ(Send(143, {SetText(236, "abc")}), 0);
-  ASSERT_EQ(Send(175, {SetNumber(160, 5)}), 0);
-  ASSERT_EQ(Send(189, {SetNumber(171, 6)}), 0);
+  auto readRow = [&](int at) {
+    Select(at, at);
+    std::vector<WordOperand> get = {GetNumber(275), GetNumber(278), GetNumber(276), GetNumber(279), GetNumber(367),
+                                    GetNumber(368), GetNumber(355), GetNumber(359), GetNumber(171)};
+    EXPECT_EQ(Send(189, get), 0) << LastCommandFailure();
+    std::vector<int> values;
+    for (const WordOperand& o : get) values.push_back(o.value.shortValue);
+    std::vector<WordOperand> width = {GetNumber(160)};
+    EXPECT_EQ(Send(175, width), 0);
+    values.push_back(width[0].value.shortValue);
+    return values;
+  };
+  const std::vector<int> written = {2, 400, 144, 1, 1, 20, 7, 0, 4, 2000};
+  EXPECT_EQ(readRow(19), written);
+  // Row 2 keeps its own: nothing set, the table's single borders, the width the table was made with.
+  EXPECT_EQ(readRow(40), (std::vector<int>{0, 0, 0, 0, 0, 0, 1, 1, 0, 3000}));
   char text[11] = {};
+  Select(19, 19);
   std::vector<WordOperand> t = {GetText(236, text, 10)};
   ASSERT_EQ(Send(143, t), 0);
   EXPECT_STREQ(text, "abc");
-  get = {GetNumber(160)};
-  ASSERT_EQ(Send(175, get), 0);
-  EXPECT_EQ(get[0].value.shortValue, 5);
+
+  // A row added above (like it: the new row takes its formats, not its
+  // cells' texts) moves the row, and its values with it.
+  ASSERT_EQ(Send(131), 0) << LastCommandFailure();
+  EXPECT_EQ(readRow(23), written) << "the row is now the second";
+  Select(23, 23);
+  t = {GetText(236, text, 10)};
+  ASSERT_EQ(Send(143, t), 0);
+  EXPECT_STREQ(text, "abc");
+  EXPECT_EQ(readRow(44), (std::vector<int>{0, 0, 0, 0, 0, 0, 1, 1, 0, 3000})) << "the last row";
+  EXPECT_EQ(Send(189, {SetNumber(275, 3)}), kBadArgument) << "a height rule is 0 to 2";
+
+  // Saved as the rows' and cells' properties.
+  app->GetActiveDocument()->Save();
+  const std::string xml = vorm::word::docx::Package::Read(path).data("word/document.xml");
+  for (const char* expect :
+       {"<w:trHeight w:val=\"400\" w:hRule=\"exact\"/>", "<w:cantSplit/>", "<w:jc w:val=\"center\"/>",
+        "<w:tblCellSpacing w:w=\"20\" w:type=\"dxa\"/>", "<w:tblInd w:w=\"144\" w:type=\"dxa\"/>",
+        "<w:top w:val=\"double\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>", "<w:insideH w:val=\"nil\"/>",
+        "<w:tcW w:w=\"2000\" w:type=\"dxa\"/>", "<w:shd w:val=\"pct20\" w:color=\"auto\" w:fill=\"auto\"/>",
+        "<w:gridCol w:w=\"2000\"/>"})
+    EXPECT_NE(xml.find(expect), std::string::npos) << expect;
+}
+
+// What the table formats of a template do: read a table's row and cell
+// values, turn the table into text and back (128 and 127 with the
+// separator), write the values back where they were read.
+TEST_F(DispatchTest, ATableTakenToTextAndBackKeepsItsWidthsBordersAndShading) {
   Select(19, 19);
-  get = {GetNumber(171)};
-  ASSERT_EQ(Send(189, get), 0);
-  EXPECT_EQ(get[0].value.shortValue, 0) << "the cell beside keeps its own";
+  ASSERT_EQ(Send(189, {SetNumber(275, 1), SetNumber(278, 300), SetNumber(355, 7), SetNumber(356, 7),
+                       SetNumber(357, 7), SetNumber(358, 7), SetNumber(359, 3), SetNumber(360, 3)}),
+            0);
+  const int widths[] = {1500, 2500, 3500};
+  for (int c = 0; c < 3; ++c) {
+    Word::CellPtr cell = app->GetActiveDocument()->GetTables()->Item(1)->Cell(1, c + 1);
+    cell->Select();
+    ASSERT_EQ(Send(175, {SetNumber(160, widths[c])}), 0);
+    ASSERT_EQ(Send(189, {SetNumber(171, c + 2)}), 0);
+  }
+  const uint16_t rowArguments[] = {275, 278, 276, 279, 367, 368, 355, 356, 357, 358, 359, 360};
+  auto readAll = [&] {
+    std::vector<int> values;
+    Word::TablePtr table = app->GetActiveDocument()->GetTables()->Item(1);
+    for (int r = 1; r <= 2; ++r) {
+      table->GetRows()->Item(r)->Select();
+      std::vector<WordOperand> get;
+      for (uint16_t a : rowArguments) get.push_back(GetNumber(a));
+      EXPECT_EQ(Send(189, get), 0) << LastCommandFailure();
+      for (const WordOperand& o : get) values.push_back(o.value.shortValue);
+      for (int c = 1; c <= 3; ++c) {
+        table->Cell(r, c)->Select();
+        std::vector<WordOperand> width = {GetNumber(160)}, shading = {GetNumber(171)};
+        EXPECT_EQ(Send(175, width), 0);
+        EXPECT_EQ(Send(189, shading), 0);
+        values.push_back(width[0].value.shortValue);
+        values.push_back(shading[0].value.shortValue);
+      }
+    }
+    return values;
+  };
+  const std::vector<int> before = readAll();
+
+  ASSERT_EQ(Send(33248, {Text("|")}), 0);
+  Select(24, 24);
+  ASSERT_EQ(Send(128, {Short(3)}), 0) << LastCommandFailure();
+  ASSERT_EQ(app->GetActiveDocument()->GetTables()->GetCount(), 0);
+  ASSERT_EQ(Send(127, {Short(3)}), 0) << LastCommandFailure();
+  ASSERT_NE(readAll(), before) << "a new table has the values a new table has";
+
+  // Written back where they were read.
+  Word::TablePtr table = app->GetActiveDocument()->GetTables()->Item(1);
+  size_t k = 0;
+  for (int r = 1; r <= 2; ++r) {
+    table->GetRows()->Item(r)->Select();
+    std::vector<WordOperand> set;
+    for (uint16_t a : rowArguments) set.push_back(SetNumber(a, before[k++]));
+    ASSERT_EQ(Send(189, set), 0) << LastCommandFailure();
+    for (int c = 1; c <= 3; ++c) {
+      table->Cell(r, c)->Select();
+      ASSERT_EQ(Send(175, {SetNumber(160, before[k++])}), 0);
+      ASSERT_EQ(Send(189, {SetNumber(171, before[k++])}), 0);
+    }
+  }
+  EXPECT_EQ(readAll(), before);
+
+  app->GetActiveDocument()->Save();
+  const std::string xml = vorm::word::docx::Package::Read(path).data("word/document.xml");
+  for (const char* expect : {"<w:gridCol w:w=\"1500\"/><w:gridCol w:w=\"2500\"/><w:gridCol w:w=\"3500\"/>",
+                             "<w:tcW w:w=\"2500\" w:type=\"dxa\"/>", "<w:shd w:val=\"pct5\"",
+                             "<w:shd w:val=\"pct10\"", "<w:shd w:val=\"pct20\"", "<w:top w:val=\"double\"",
+                             "<w:insideV w:val=\"dashSmallGap\""})
+    EXPECT_NE(xml.find(expect), std::string::npos) << expect;
 }
 
 TEST_F(DispatchTest, TableToTextAndBackWithTheSeparator) {

@@ -1,7 +1,15 @@
 // The host with the tests' add-in: connection at start, application events,
 // the template's menu and a button's click, add-in libraries, macros, and
 // WordBasic by name.
+#include <filesystem>
+
 #include "platform/testsupport/test_folders.h"
+#include "platform/win/registry.h"
+#include "platform/word/docx/package.h"
+#include "platform/word/host/host.h"
+#include "platform/word/host/startup.h"
+#include "platform/word/host/templates.h"
+#include "platform/word/model/document.h"
 #include "platform/word/host/hostimpl.h"
 #include "platform/word/tests/host_support.h"
 
@@ -170,6 +178,115 @@ TEST_F(AddInTest, ABrokenMacrosPartIsRefusedByAddIns) {
   } catch (const _com_error& e) {
     EXPECT_NE(std::string(static_cast<const char*>(e.Description())).find("macro x needs"), std::string::npos);
   }
+}
+
+TEST_F(AddInTest, TheMacrosPartIsFoundThroughItsRelationshipAndOldFilesStillRead) {
+  using vorm::word::docx::Package;
+  using vorm::word::host::ReadMacroTemplate;
+  namespace host = vorm::word::host;
+  const std::string folder = vorm::testing::NewFolder("relationship");
+  const std::string xml = R"(<macros xmlns="urn:vorm:wordhost:macros"><macro name="M" export="E"/></macros>)";
+  auto macroRelationships = [](const Package& p) {
+    std::vector<vorm::word::docx::Relationship> found;
+    for (const auto& r : p.relationships(""))
+      if (r.type == host::kMacrosRelationship) found.push_back(r);
+    return found;
+  };
+  // Stored: the package's relationships lead to it, once however often it is stored.
+  const std::string dot = MakeTemplate(folder + "/new.dot", xml);
+  Package stored = Package::Read(dot);
+  host::StoreMacros(stored, xml);
+  ASSERT_EQ(macroRelationships(stored).size(), 1u);
+  EXPECT_EQ(macroRelationships(stored)[0].target, host::kMacrosPart);
+  EXPECT_EQ(ReadMacroTemplate(dot).macros.size(), 1u);
+
+  // The relationship decides where the part is, not its name.
+  Package moved = Package::Read(dot);
+  moved.remove(host::kMacrosPart);
+  moved.set("custom/menus.xml", xml, host::kMacrosContentType);
+  auto rels = moved.relationships("");
+  for (auto& r : rels)
+    if (r.type == host::kMacrosRelationship) r.target = "/custom/menus.xml";
+  moved.setRelationships("", rels);
+  moved.Write(folder + "/moved.dot");
+  EXPECT_EQ(ReadMacroTemplate(folder + "/moved.dot").macros.size(), 1u);
+
+  // A file written before the relationship: the part by its name.
+  vorm::word::Document::New()->saveAs(folder + "/old.dot");
+  Package old = Package::Read(folder + "/old.dot");
+  old.set(host::kMacrosPart, xml, host::kMacrosContentType);
+  old.Write(folder + "/old.dot");
+  EXPECT_EQ(ReadMacroTemplate(folder + "/old.dot").macros.size(), 1u);
+
+  // A relationship to a part that is not there is a fault that names it.
+  moved.remove("custom/menus.xml");
+  moved.Write(folder + "/broken.dot");
+  try {
+    ReadMacroTemplate(folder + "/broken.dot");
+    ADD_FAILURE() << "read";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("custom/menus.xml"), std::string::npos) << e.what();
+  }
+
+  // The word processor's own save keeps it.
+  Start(false);
+  _variant_t name(dot.c_str());
+  Word::_DocumentPtr opened = app->GetDocuments()->Open(&name);
+  opened->GetContent()->InsertBefore("Edited");
+  opened->Save();
+  EXPECT_EQ(ReadMacroTemplate(dot).macros.size(), 1u);
+  EXPECT_EQ(macroRelationships(Package::Read(dot)).size(), 1u);
+}
+
+TEST_F(AddInTest, TheStartupFolderTemplatesLoadAsGlobalTemplatesAtStart) {
+  namespace fs = std::filesystem;
+  namespace host = vorm::word::host;
+  TestAddIn addin = LoadTestAddIn(false);
+  const std::string folder = vorm::testing::NewFolder("startup");
+  MakeTemplate(folder + "/b.dot", R"(<macros xmlns="urn:vorm:wordhost:macros">
+      <macro name="Hello" library="VormTestWordAddIn" export="TestAddInEcho" argument="from b"/></macros>)");
+  MakeTemplate(folder + "/a.dotx", R"(<macros xmlns="urn:vorm:wordhost:macros">
+      <macro name="Other" library="VormTestWordAddIn" export="TestAddInEcho" argument="from a"/></macros>)");
+  const std::string elsewhere = vorm::testing::NewFolder("elsewhere");
+  MakeTemplate(elsewhere + "/linked.dot", R"(<macros xmlns="urn:vorm:wordhost:macros">
+      <macro name="Linked" library="VormTestWordAddIn" export="TestAddInEcho" argument="linked"/></macros>)");
+  fs::create_symlink(elsewhere + "/linked.dot", folder + "/c-linked.dot");
+  vorm::testing::WriteFile(folder + "/notes.txt", "not a template");
+  vorm::testing::WriteFile(folder + "/.hidden.dot", "");
+  fs::copy_file(addin.path, folder + "/library.wll");                   // libraries are not templates
+  vorm::testing::WriteFile(folder + "/d-broken.dot", std::string("PK\x03\x04", 4) + "truncated");
+  fs::create_symlink(elsewhere + "/gone.dot", folder + "/e-gone.dot");  // a link whose file is gone
+  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_CURRENT_USER, host::kFileLocationsKey, host::kStartupPathValue, folder),
+            ERROR_SUCCESS);
+
+  Start();
+  Word::AddInsPtr addIns = app->GetAddIns();
+  ASSERT_EQ(addIns->GetCount(), 3);
+  const char* const names[] = {"a.dotx", "b.dot", "c-linked.dot"};  // in name order
+  for (long i = 1; i <= 3; ++i) {
+    _variant_t at(i);
+    Word::AddInPtr a = addIns->Item(&at);
+    EXPECT_EQ(std::string(static_cast<const char*>(a->GetName())), names[i - 1]);
+    EXPECT_TRUE(a->GetInstalled());
+  }
+  app->Run(_bstr_t("Hello"));
+  app->Run(_bstr_t("Linked"));
+  EXPECT_EQ(addin.log(), "echo from b\necho linked\n");
+  const std::vector<std::string> problems = host::StartupProblems();
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[0].find("d-broken.dot"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[1].find("e-gone.dot"), std::string::npos) << problems[1];
+  _variant_t no(0L);
+  app->Quit(&no);
+  app = nullptr;
+
+  // A start-up folder that is gone is reported; the application starts all the same.
+  fs::remove_all(folder);
+  Start();
+  EXPECT_EQ(app->GetAddIns()->GetCount(), 0);
+  ASSERT_EQ(host::StartupProblems().size(), 1u);
+  EXPECT_NE(host::StartupProblems()[0].find("does not exist"), std::string::npos);
+  RegDeleteTreeA(HKEY_CURRENT_USER, host::kFileLocationsKey);
 }
 
 // WordBasic by name, late bound, as our add-in calls it.

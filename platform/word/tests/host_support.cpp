@@ -4,6 +4,7 @@
 
 #include "platform/com/runtime.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/word_session.h"
 #include "platform/win/registry.h"
 #include "platform/word/docx/package.h"
 #include "platform/word/host/host.h"
@@ -47,7 +48,7 @@ TestAddIn LoadTestAddIn(bool registerAsComAddIn) {
 std::string MakeTemplate(const std::string& path, const std::string& xml) {
   vorm::word::Document::New()->saveAs(path);
   auto p = vorm::word::docx::Package::Read(path);
-  p.set(vorm::word::host::kMacrosPart, xml, vorm::word::host::kMacrosContentType);
+  vorm::word::host::StoreMacros(p, xml);
   p.Write(path);
   return path;
 }
@@ -130,25 +131,11 @@ int16_t Send(int command, std::vector<WordOperand>& args, WordOperand* result, i
 }
 
 void HostTest::Start(bool loadAddIns) {
-  CoInitialize(nullptr);
-  Word::_Application* raw = nullptr;
-  vorm::word::host::StartOptions options;
-  options.loadAddIns = loadAddIns;
-  ASSERT_EQ(vorm::word::host::StartApplication(&raw, options), S_OK);
-  app.Attach(raw);
+  app = vorm::testing::StartHostedWord(loadAddIns);
+  ASSERT_TRUE(app);
 }
 
-void HostTest::TearDown() {
-  if (app && vorm::word::host::ApplicationRunning()) {
-    _variant_t no(0L);
-    try {
-      app->Quit(&no);
-    } catch (const _com_error&) {
-    }
-  }
-  app = nullptr;
-  vorm::word::host::ReleaseQuitApplications();
-}
+void HostTest::TearDown() { vorm::testing::QuitHostedWord(app); }
 
 std::string HostTest::MainText() {
   return static_cast<const char*>(app->GetActiveDocument()->GetContent()->GetText());

@@ -2,34 +2,19 @@
 // selects and types, clicks the template's button (the tests' add-in hears
 // the click), answers a message box, saves and quits; a failing step stops
 // the run with the step and its reason.
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_processes.h"
 #include "platform/word/model/document.h"
 #include "platform/word/tests/host_support.h"
 
 namespace hosttest {
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-};
+using Outcome = vorm::testing::ProgramRun;
 
-Outcome RunWordHost(const std::string& arguments) {
-  const std::string command = vorm::testing::BuildProgramFolder() + "/wordhost " + arguments + " 2>&1";
-  Outcome o;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return o;
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) o.output.append(buf, n);
-  const int rc = pclose(p);
-  o.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return o;
-}
+Outcome RunWordHost(const std::string& arguments) { return vorm::testing::RunBuildProgram("wordhost", arguments); }
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
@@ -63,6 +48,35 @@ TEST(WordHostProgram, PlaysAScriptEndToEnd) {
   EXPECT_EQ(o.status, 0);
   for (const char* word : {"--script", "--answers", "--run", "click CAPTION", "call FUNCTION [ARG]", "Exit status"})
     EXPECT_NE(o.output.find(word), std::string::npos) << word;
+}
+
+TEST(WordHostProgram, CloseWithoutAWordAsksWhetherToSaveChanges) {
+  const std::string folder = vorm::testing::NewFolder("close");
+  struct Case {
+    const char* answer;  // "" when nothing is asked
+    const char* script;
+    int status;
+    const char* text;  // of the file afterwards
+  } cases[] = {
+      {"yes", "type \"New \"\nclose\n", 0, "New Text\r\r"},
+      {"no", "type \"New \"\nclose\n", 0, "Text\r\r"},
+      {"cancel", "type \"New \"\nclose\ntype never\n", 1, "Text\r\r"},
+      {"", "close\n", 0, "Text\r\r"},  // nothing changed: nothing to ask
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    const std::string doc = MakeDocument(folder + "/d.docx", "Text");
+    const std::string answers = vorm::testing::WriteFile(
+        folder + "/a.answers", *c.answer ? std::string("messagebox ") + c.answer + " text \"d.docx\"\n" : "");
+    const std::string script = vorm::testing::WriteFile(folder + "/s.script", "open " + doc + "\n" + c.script);
+    Outcome o = RunWordHost("--no-addins --answers " + Quote(answers) + " --script " + Quote(script));
+    EXPECT_EQ(o.status, c.status) << o.output;
+    if (c.status) {
+      EXPECT_NE(o.output.find("was cancelled"), std::string::npos) << o.output;
+    }
+    auto reread = vorm::word::Document::Open(doc);
+    EXPECT_EQ(reread->text(vorm::word::Story::Main, 0, reread->length(vorm::word::Story::Main)), c.text);
+  }
 }
 
 TEST(WordHostProgram, AFailingStepStopsTheRunWithItsLineAndReason) {

@@ -58,9 +58,9 @@ TEST_F(OmTest, CopiedRangesCarryMarksAndFieldsIntoAnotherDocument) {
   source->GetInlineShapes()->AddPicture(png.c_str(), vorm::word::om::Missing(), vorm::word::om::Missing(), &at);
   const LONG end = source->GetContent()->GetEnd() - 1;
   RangePtr all = source->Range(&I(0).GetVARIANT(), &I(end).GetVARIANT());
-  EXPECT_EQ(Show(all->GetText()), "Value: {P}{C}1");
+  EXPECT_EQ(ShowText(all->GetText()), "Value: {P}{C}1");
   all->Copy();
-  EXPECT_EQ(Show(_bstr_t(ClipboardText().c_str())), "Value: {P}{C}1");
+  EXPECT_EQ(ShowText(_bstr_t(ClipboardText().c_str())), "Value: {P}{C}1");
 
   _DocumentPtr target = NewDocument("Before after");
   app->PutUserInitials("XX");

@@ -3,11 +3,14 @@
 // document properties and round trips.
 #include <filesystem>
 
+#include "platform/win/driver_scripted.h"
+#include "platform/win/messagebox.h"
 #include "platform/word/docx/package.h"
 #include "platform/word/tests/om_support.h"
 
 namespace fs = std::filesystem;
 using namespace omtest;
+using vorm::word::docx::MainKind;
 using vorm::word::docx::Package;
 
 namespace {
@@ -121,12 +124,34 @@ TEST_F(OmTest, ReadOnlyDocumentsAreSavedUnderAnotherName) {
 TEST_F(OmTest, SaveAsTakesTheDocumentFormatsAndRefusesOthersClearly) {
   _DocumentPtr doc = NewDocument("Report text");
   const std::string folder = vorm::testing::NewFolder("saveas");
-  for (int format : {0, 1, 12, 16}) {
-    const std::string name = folder + "/r" + std::to_string(format) + ".doc";
-    _variant_t file(name.c_str()), fmt(format);
+  // The main part's content type says what the format is, whatever the name:
+  // the word processor refuses a document whose type says template.
+  const struct {
+    int format;
+    MainKind kind;
+  } formats[] = {{0, MainKind::Document},  {1, MainKind::Template},  {12, MainKind::Document},
+                 {13, MainKind::MacroEnabledDocument}, {14, MainKind::Template},
+                 {15, MainKind::MacroEnabledTemplate}, {16, MainKind::Document}, {0, MainKind::Document}};
+  for (const auto& f : formats) {
+    const std::string name = folder + "/r" + std::to_string(f.format) + ".doc";
+    _variant_t file(name.c_str()), fmt(f.format);
     doc->SaveAs(&file, &fmt);
-    EXPECT_TRUE(fs::exists(name)) << format;
+    const Package saved = Package::Read(name);
+    EXPECT_EQ(saved.mainKind(), f.kind) << f.format;
+    EXPECT_EQ(saved.contentType(saved.mainDocument()), vorm::word::docx::MainContentType(f.kind)) << f.format;
+    EXPECT_NE(saved.data("[Content_Types].xml").find(vorm::word::docx::MainContentType(f.kind)), std::string::npos);
   }
+  // Saving writes the time of the save where other word processors read it.
+  EXPECT_NE(Package::Read(folder + "/r16.doc").data("docProps/core.xml").find("<dcterms:modified"), std::string::npos);
+  // Without a format, and saved under its own name, a template stays one.
+  _variant_t templateFormat(14);
+  _variant_t templateName((folder + "/t.dotx").c_str()), copyName((folder + "/copy.dotx").c_str());
+  doc->SaveAs(&templateName, &templateFormat);
+  doc->GetContent()->InsertAfter(" again");
+  doc->Save();
+  EXPECT_EQ(Package::Read(folder + "/t.dotx").mainKind(), MainKind::Template);
+  doc->SaveAs(&copyName);
+  EXPECT_EQ(Package::Read(folder + "/copy.dotx").mainKind(), MainKind::Template);
   _variant_t text(2), html(8);
   const std::string plain = folder + "/r.txt";
   _variant_t plainName(plain.c_str());
@@ -144,12 +169,18 @@ TEST_F(OmTest, SaveAsTakesTheDocumentFormatsAndRefusesOthersClearly) {
   EXPECT_NE(vorm::testing::ReadFile(web).find("more"), std::string::npos);
   doc->Close();
   _DocumentPtr page = Open(web);
-  EXPECT_NE(MainText(page).find("Report text more"), std::string::npos) << MainText(page);
+  EXPECT_NE(MainText(page).find("Report text again more"), std::string::npos) << MainText(page);
   // A document never saved cannot be saved under its own name.
   _DocumentPtr fresh = NewDocument();
   const Raised never = Catch([&] { fresh->Save(); });
   EXPECT_EQ(never.hr, vorm::word::om::kErrCommandFailed);
   EXPECT_NE(never.description.find("Document2"), std::string::npos);
+  // Nor does a save that failed give it a time of last save.
+  _variant_t nowhere((folder + "/missing/r.docx").c_str());
+  EXPECT_NE(Catch([&] { fresh->SaveAs(&nowhere); }).hr, S_OK);
+  Office::DocumentPropertiesPtr properties(fresh->GetBuiltInDocumentProperties());
+  EXPECT_EQ(Catch([&] { properties->GetItem(I(12))->GetValue(); }).hr, E_FAIL);
+  EXPECT_EQ(std::string(fresh->GetName()), "Document2");
 }
 
 TEST_F(OmTest, ClosingSavesAsAskedAndLeavesDeletedObjects) {
@@ -163,12 +194,10 @@ TEST_F(OmTest, ClosingSavesAsAskedAndLeavesDeletedObjects) {
   };
   _DocumentPtr discard = make("discard.docx", "one");
   _DocumentPtr save = make("save.docx", "two");
-  _DocumentPtr ask = make("ask.docx", "three");
   RangePtr kept = discard->GetContent();
   _variant_t no(0), yes(-1);
   discard->Close(&no);
   save->Close(&yes);
-  ask->Close();  // asked: an unattended session saves
   EXPECT_EQ(app->GetDocuments()->GetCount(), 0);
   EXPECT_EQ(Catch([&] { kept->GetText(); }).hr, vorm::word::om::kErrObjectDeleted);
   EXPECT_EQ(Catch([&] { discard->GetName(); }).hr, vorm::word::om::kErrObjectDeleted);
@@ -180,21 +209,73 @@ TEST_F(OmTest, ClosingSavesAsAskedAndLeavesDeletedObjects) {
   };
   EXPECT_EQ(text("discard.docx"), "one/");
   EXPECT_EQ(text("save.docx"), "two changed/");
-  EXPECT_EQ(text("ask.docx"), "three changed/");
   // A document never saved stays open when it cannot be saved on closing.
   _DocumentPtr fresh = NewDocument("new text");
   EXPECT_EQ(Catch([&] { fresh->Close(&yes); }).hr, vorm::word::om::kErrCommandFailed);
-  EXPECT_EQ(app->GetDocuments()->GetCount(), 4);
+  EXPECT_EQ(app->GetDocuments()->GetCount(), 3);
   fresh->Close(&no);
   // The window closes its document too; the next document becomes active.
-  _DocumentPtr last = app->GetDocuments()->Item(&I(3).GetVARIANT());
+  _DocumentPtr last = app->GetDocuments()->Item(&I(2).GetVARIANT());
   last->GetActiveWindow()->Close(&no);
-  EXPECT_EQ(app->GetDocuments()->GetCount(), 2);
-  EXPECT_EQ(std::string(app->GetActiveDocument()->GetName()), "save.docx");
+  EXPECT_EQ(app->GetDocuments()->GetCount(), 1);
+  EXPECT_EQ(std::string(app->GetActiveDocument()->GetName()), "discard.docx");
+}
+
+TEST_F(OmTest, ClosingWithThePromptAsksAboutUnsavedChangesOnly) {
+  const std::string folder = vorm::testing::NewFolder("prompt");
+  auto driver = std::make_shared<vorm::win::ScriptedDriver>();
+  vorm::win::SetDialogDriver(driver);
+  std::string error;
+  ASSERT_TRUE(driver->Add("messagebox yes text \"yes.docx\"\n"
+                          "messagebox no text \"no.docx\"\n"
+                          "messagebox cancel text \"cancel.docx\"\n",
+                          error))
+      << error;
+  const struct {
+    const char* name;
+    const char* after;  // the file's text after the Close
+    bool closes;
+  } cases[] = {{"yes.docx", "yes changed/", true}, {"no.docx", "no/", true}, {"cancel.docx", "cancel/", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder + "/" + c.name;
+    _DocumentPtr doc = NewDocument(std::string(c.name).substr(0, std::string(c.name).find('.')));
+    _variant_t file(path.c_str());
+    doc->SaveAs(&file);
+    doc->GetContent()->InsertAfter(" changed");
+    const Raised r = Catch([&] { doc->Close(); });
+    if (c.closes) {
+      EXPECT_EQ(r.hr, S_OK) << r.description;
+      EXPECT_EQ(Catch([&] { doc->GetName(); }).hr, vorm::word::om::kErrObjectDeleted);
+    } else {
+      // As the word processor does: the Close fails and the document stays open, unsaved.
+      EXPECT_EQ(r.hr, vorm::word::om::kErrCommandFailed);
+      EXPECT_NE(r.description.find("cancelled"), std::string::npos) << r.description;
+      EXPECT_EQ(doc->GetSaved(), VARIANT_FALSE);
+      _variant_t no(0);
+      doc->Close(&no);
+    }
+    EXPECT_EQ(MainText(Open(path)), c.after);
+    app->GetActiveDocument()->Close();  // unchanged: closes without asking
+  }
+  const auto shown = driver->Transcript();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_NE(shown[0].text.find("Do you want to save the changes"), std::string::npos) << shown[0].text;
+  EXPECT_EQ(shown[0].style & MB_TYPEMASK, static_cast<UINT>(MB_YESNOCANCEL));
+  EXPECT_EQ(driver->RemainingAnswers(), 0u);
 }
 
 TEST_F(OmTest, DocumentsFromATemplateCopyItsContentAndAttachIt) {
+  // A template as the word processor saves one: its type says so, and it
+  // carries the time it was saved.
   const std::string tpl = CopyOf("commands.docx", "vorm remote report.wiz");
+  {
+    _variant_t file(tpl.c_str()), asTemplate(1);
+    _DocumentPtr source = app->GetDocuments()->Open(&file);
+    source->SaveAs(&file, &asTemplate);
+    source->Close();
+  }
+  ASSERT_EQ(Package::Read(tpl).mainKind(), MainKind::Template);
   const std::string original = vorm::testing::ReadFile(tpl);
   _variant_t file(tpl.c_str());
   _DocumentPtr doc = app->GetDocuments()->Add(&file);
@@ -225,11 +306,16 @@ TEST_F(OmTest, DocumentsFromATemplateCopyItsContentAndAttachIt) {
   EXPECT_EQ(doc->GetSaved(), VARIANT_TRUE);
   // Saving the new document never writes over the template.
   EXPECT_EQ(Catch([&] { doc->Save(); }).hr, vorm::word::om::kErrCommandFailed);
+  // A document made from a template is a document, whose time of last save
+  // is the word processor's refusal, not the template's time.
+  Office::DocumentPropertiesPtr properties(doc->GetBuiltInDocumentProperties());
+  EXPECT_EQ(Catch([&] { properties->GetItem(I(12))->GetValue(); }).hr, E_FAIL);
   const std::string out = fs::path(tpl).parent_path().string() + "/report.docx";
   _variant_t outName(out.c_str());
   doc->GetContent()->InsertBefore("Report ");
   doc->SaveAs(&outName);
   EXPECT_EQ(vorm::testing::ReadFile(tpl), original);
+  EXPECT_EQ(Package::Read(out).mainKind(), MainKind::Document);
   doc->Close();
   _DocumentPtr reread = app->GetDocuments()->Open(&outName);
   EXPECT_EQ(std::string(TemplatePtr(reread->GetAttachedTemplate())->GetName()), "vorm remote report.wiz");

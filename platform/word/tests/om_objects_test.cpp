@@ -32,7 +32,7 @@ TEST_F(OmTest, TablesRowsCellsAndBorders) {
   EXPECT_EQ(t->GetRows()->GetCount(), 3);
   EXPECT_EQ(t->GetColumns()->GetCount(), 2);
   CellPtr cell = t->Cell(2, 2);
-  EXPECT_EQ(Show(cell->GetRange()->GetText()), "c22#");
+  EXPECT_EQ(ShowText(cell->GetRange()->GetText()), "c22#");
   EXPECT_EQ(cell->GetRowIndex(), 2);
   EXPECT_EQ(Catch([&] { t->Cell(4, 1); }).hr, vorm::word::om::kErrNoSuchMember);
   EXPECT_EQ(Catch([&] { t->Cell(1, 3); }).hr, vorm::word::om::kErrNoSuchMember);
@@ -168,7 +168,7 @@ TEST_F(OmTest, BookmarksByNameNumberAndPosition) {
   Select(t->Cell(2, 1)->GetRange()->GetStart() + 1, t->Cell(2, 1)->GetRange()->GetStart() + 1);
   ASSERT_EQ(marks->Exists("\\Cell"), VARIANT_TRUE);
   marks->Item(&S("\\cell").GetVARIANT())->Select();
-  EXPECT_EQ(Show(Sel()->GetText()), "c21#");
+  EXPECT_EQ(ShowText(Sel()->GetText()), "c21#");
   EXPECT_EQ(Catch([&] { marks->Add("bad name"); }).hr, vorm::word::om::kErrBadParameter);
   EXPECT_EQ(Catch([&] { marks->Item(&S("absent").GetVARIANT()); }).hr, vorm::word::om::kErrNoSuchMember);
 }

@@ -162,7 +162,7 @@ TEST_F(OmTest, RangeTextShowsCodesOrResultsAndHiddenTextAsTheViewDoes) {
                         Case{false, false, "today end/"}, Case{true, false, "{ QUOTE \"today\" } end/"}}) {
     view->PutShowFieldCodes(c.codes ? VARIANT_TRUE : VARIANT_FALSE);
     view->PutShowHiddenText(c.hiddenShown ? VARIANT_TRUE : VARIANT_FALSE);
-    EXPECT_EQ(Show(all->GetText()), c.text) << c.codes << c.hiddenShown;
+    EXPECT_EQ(ShowText(all->GetText()), c.text) << c.codes << c.hiddenShown;
     // Positions stay the same whatever is shown.
     EXPECT_EQ(all->GetEnd(), 34);
     // The code's range reads the code, the result's range the result.
@@ -170,14 +170,14 @@ TEST_F(OmTest, RangeTextShowsCodesOrResultsAndHiddenTextAsTheViewDoes) {
     EXPECT_EQ(std::string(field->GetResult()->GetText()), "today");
   }
   view->PutShowAll(VARIANT_TRUE);
-  EXPECT_EQ(Show(all->GetText()).substr(0, 6), "Date: ");
+  EXPECT_EQ(ShowText(all->GetText()).substr(0, 6), "Date: ");
 
   // A field that is hidden text still reads its code, though the view shows
   // neither the field nor its result.
   view->PutShowAll(VARIANT_FALSE);
   view->PutShowFieldCodes(VARIANT_FALSE);
   doc->Range(&I(6).GetVARIANT(), &I(static_cast<int>(field->GetResult()->GetEnd()) + 1).GetVARIANT())->GetFont()->PutHidden(-1);
-  EXPECT_EQ(Show(all->GetText()), " end/");
+  EXPECT_EQ(ShowText(all->GetText()), " end/");
   EXPECT_EQ(std::string(field->GetCode()->GetText()), " QUOTE \"today\" ");
   EXPECT_EQ(std::string(field->GetResult()->GetText()), "");
 }

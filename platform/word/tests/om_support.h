@@ -8,30 +8,24 @@
 #include <functional>
 #include <string>
 
+#include "platform/testsupport/test_errors.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_text.h"
 #include "platform/word/om/impl/interfaces.h"
 
 namespace omtest {
 
 using namespace Word;
+using vorm::testing::Catch;
+using vorm::testing::Raised;
+using vorm::testing::ShowText;
 
 std::string Data(const std::string& name);
 // A copy of a test document in a folder of its own, as `name`.
 std::string CopyOf(const std::string& dataName, const std::string& name);
 
-// Range text with its control characters made readable: "/" paragraph,
-// "#" end of cell or row, "{C}" comment mark, "{P}" picture, "{" "|" "}" field characters.
-std::string Show(const _bstr_t& text);
-
 _variant_t I(int v);
 _variant_t S(const char* text);
-
-// The error a call raised (S_OK when it raised none).
-struct Raised {
-  HRESULT hr = S_OK;
-  std::string description;
-};
-Raised Catch(const std::function<void()>& call);
 
 class OmTest : public ::testing::Test {
  protected:

@@ -79,6 +79,14 @@ TEST(WordPackage, BadInputGivesAClearErrorNamingFileAndProblem) {
       {"main part missing", "word/document.xml", rewrite("comments-rich-para.docx", [](Package& p) { p.remove("word/document.xml"); })},
       {"malformed XML", "malformed XML",
        rewrite("comments-rich-para.docx", [](Package& p) { p.set("word/document.xml", "<w:document><w:body>"); })},
+      {"document type declaration", "document type declaration",
+       rewrite("comments-rich-para.docx",
+               [](Package& p) {
+                 p.set("word/document.xml",
+                       "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+                       "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                       "<w:body><w:p><w:r><w:t>&x;</w:t></w:r></w:p></w:body></w:document>");
+               })},
       {"relationship to a missing part", "missing part word/settings.xml",
        rewrite("comments-rich-para.docx", [](Package& p) { p.remove("word/settings.xml"); })},
       {"picture without its media part", "word/media/image1.png",
@@ -172,4 +180,29 @@ TEST(WordPackage, DamagedCompressedPartIsAnError) {
   docx::DeflatedPart packed = z.finish();
   packed.bytes.resize(packed.bytes.size() / 2);
   EXPECT_THROW(docx::Inflate(packed), WordError);
+}
+
+TEST(WordPackage, APartThatExpandsBeyondTheLimitIsRefusedUnread) {
+  try {
+    Package::Read(Data("comments-rich-para.docx"), 1000);
+    FAIL() << "read";
+  } catch (const WordError& e) {
+    EXPECT_EQ(e.kind(), WordError::Kind::BadFile);
+    EXPECT_NE(std::string(e.what()).find("expands to more than 1000 bytes"), std::string::npos) << e.what();
+  }
+  EXPECT_NO_THROW(Package::Read(Data("comments-rich-para.docx")));
+}
+
+// A run of text longer than libxml2 takes by default is read whole: the
+// parser's size limits are lifted for the part that needs it.
+TEST(WordPackage, AVeryLongRunOfTextReadsWhole) {
+  Package p = Package::Read(Data("comments-rich-para.docx"));
+  const std::string text(10'500'000, 'x');
+  p.set("word/document.xml",
+        "<?xml version=\"1.0\"?><w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<w:body><w:p><w:r><w:t>" + text + "</w:t></w:r></w:p></w:body></w:document>");
+  const std::string path = Scratch("long.docx");
+  p.Write(path);
+  auto doc = Document::Open(path);
+  EXPECT_EQ(doc->length(Story::Main), static_cast<int32_t>(text.size()) + 1);
 }

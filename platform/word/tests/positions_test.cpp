@@ -2,24 +2,27 @@
 // pictures, cell and row marks, and to the numbering of comments.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_text.h"
+#include "platform/word/model/check.h"
 #include "platform/word/model/document.h"
 #include "platform/word/model/fragment.h"
-#include "platform/word/tests/showtext.h"
 
 using namespace vorm::word;
+using vorm::testing::ShowText;
 
 namespace {
 
 // Range text with its control characters made readable.
-std::string Show(const std::string& s) { return vorm::word::testing::ShowText(s); }
-
 std::string Main(const Document& d, bool codes = false) {
   TextOptions o;
   o.showFieldCodes = codes;
-  return Show(d.text(Story::Main, 0, d.length(Story::Main), o));
+  return ShowText(d.text(Story::Main, 0, d.length(Story::Main), o));
 }
 
-std::string Comments(const Document& d) { return Show(d.text(Story::Comments, 0, d.length(Story::Comments))); }
+std::string Comments(const Document& d) { return ShowText(d.text(Story::Comments, 0, d.length(Story::Comments))); }
 
 std::vector<std::string> Marks(const Document& d) {
   std::vector<std::string> m;
@@ -266,6 +269,75 @@ TEST(WordPositions, TextBeforeATableKeepsItsParagraphMark) {
   EXPECT_EQ(d->table(t).rows, 1);
 }
 
+// Edits at the edges of tables and of the story keep the model sound (each
+// checked, saved and read back): what stays of a deletion goes back before
+// the anchors at its end, tables are parted by a paragraph, anchors may stand
+// after a row's last cell, and edits the structure cannot take are refused.
+TEST(WordPositions, EditsAtTheEdgesOfTablesKeepTheStructure) {
+  struct Case {
+    const char* what;
+    std::function<void(Document&)> edit;
+    const char* text;  // "" when the edit is refused
+  };
+  // "a/" then a table of two rows of two cells at 2 (row marks at 4 and 7), then "z/".
+  const std::vector<Case> cases = {
+      {"the last row's end mark deleted alone", [](Document& d) { d.deleteRange(Story::Main, 7, 8); }, "a/######z/"},
+      {"a table added where another ends", [](Document& d) { d.addTable(Story::Main, 8, 1, 1); }, "a/######/##z/"},
+      {"the paragraph between two tables deleted",
+       [](Document& d) {
+         d.addTable(Story::Main, 8, 1, 1);
+         d.deleteRange(Story::Main, 8, 9);
+       },
+       "a/######/##z/"},
+      {"a table at an end-of-row mark", [](Document& d) { d.addTable(Story::Main, 4, 1, 1); }, ""},
+      {"a bookmark that ends before a row mark", [](Document& d) { d.addBookmark("cells", Story::Main, 2, 4); },
+       "a/######z/"},
+      {"a bookmark between the last row and the table's end",
+       [](Document& d) { d.addBookmark("rows", Story::Main, 5, 8); }, "a/######z/"},
+      {"a comment over the final paragraph mark", [](Document& d) { d.addComment(8, 10, "c", "A", "a"); },
+       "a/######z{C}/"},
+      {"a hyperlink over the final paragraph mark", [](Document& d) { d.addHyperlink(8, 10, "http://x/", ""); },
+       "a/######z/"},
+      {"a hyperlink from one cell into another", [](Document& d) { d.addHyperlink(2, 6, "http://x/", ""); }, ""},
+      {"a hyperlink from before a table into it", [](Document& d) { d.addHyperlink(0, 3, "http://x/", ""); }, ""},
+      {"an empty copy pasted at a row's start, the row then deleted",
+       [](Document& d) {
+         d.insertText(Story::Main, 0, "bc");
+         EXPECT_EQ(d.insertFragment(Story::Main, 7, d.copy(Story::Main, 1, 1)), 0);
+         d.deleteRow(d.tableContaining(Story::Main, 7), 2);
+       },
+       "bca/###z/"},
+      {"a paste of anchors the document has already",
+       [](Document& d) {
+         d.addBookmark("empty", Story::Main, 1, 1);
+         EXPECT_EQ(d.insertFragment(Story::Main, 0, d.copy(Story::Main, 1, 1)), 0);
+       },
+       "a/######z/"},
+  };
+  const std::string folder = vorm::testing::NewFolder("edges");
+  for (const Case& c : cases) {
+    auto d = Document::New();
+    d->insertText(Story::Main, 0, "a\rz");
+    d->addTable(Story::Main, 2, 2, 2);
+    if (*c.text) {
+      c.edit(*d);
+      EXPECT_EQ(Main(*d), c.text) << c.what;
+    } else {
+      try {
+        c.edit(*d);
+        ADD_FAILURE() << c.what << ": made";
+      } catch (const WordError& e) {
+        EXPECT_EQ(e.kind(), WordError::Kind::InvalidOperation) << c.what;
+      }
+    }
+    EXPECT_EQ(ModelFaults(*d), "") << c.what;
+    d->saveAs(folder + "/edge.docx");
+    auto back = Document::Open(folder + "/edge.docx");
+    EXPECT_EQ(Main(*back), Main(*d)) << c.what;
+    EXPECT_EQ(ModelFaults(*back), "") << c.what;
+  }
+}
+
 TEST(WordPositions, BookmarksAndHyperlinksMoveWithEdits) {
   auto d = Document::New();
   d->insertText(Story::Main, 0, "Hello world");
@@ -449,7 +521,7 @@ TEST(WordPositions, CopiesAtTableEdgesKeepTextOutsideTables) {
       const ObjectId in = d->tableContaining(Story::Main, p);
       if (in != open) shown += in ? "<" : ">";
       open = in;
-      shown += Show(d->text(Story::Main, p, p + 1));
+      shown += ShowText(d->text(Story::Main, p, p + 1));
     }
     if (open) shown += ">";
     // The paste may end with the paragraph a table needs after it.

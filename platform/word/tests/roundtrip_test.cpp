@@ -5,9 +5,13 @@
 #include <sstream>
 
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_text.h"
+#include "platform/word/docx/package.h"
+#include "platform/word/model/check.h"
 #include "platform/word/model/document.h"
 
 using namespace vorm::word;
+using vorm::testing::ShowText;
 
 namespace {
 
@@ -66,6 +70,7 @@ TEST(WordRoundTrip, SavedDocumentsReadBackAsTheSameModel) {
                            "shp-inline-shape-access.docx", "tbl-cell-props.docx", "tbl-having-tables.docx",
                            "commands.docx"}) {
     auto first = Document::Open(Data(name));
+    EXPECT_EQ(ModelFaults(*first), "") << name;
     const std::string before = Summary(*first);
     const std::string out = vorm::testing::NewFolder("rt") + "/" + name;
     first->saveAs(out);
@@ -164,4 +169,62 @@ TEST(WordRoundTrip, FormattingWeTypeIsWrittenAndOtherPropertiesKept) {
   // The comment reference keeps its character style, a property kept as read.
   CommentInfo c = r->comment(r->commentAt(1));
   EXPECT_EQ(r->characterFormat(Story::Main, c.reference, c.reference + 1).style, "CommentReference");
+}
+
+// Fields whose characters do not pair up are mended as they are read, the
+// way the word processor mends them: a field left open closes at the end of
+// the paragraph it began in (a separator after that goes), fields begun in
+// a table cell close in it, and a separator or end whose field began outside
+// the cell (or the hyperlink) is dropped. A table that would follow another
+// directly gets an empty paragraph between them.
+TEST(WordRoundTrip, DamagedFieldsAndAdjacentTablesAreMendedAsTheyAreRead) {
+  const std::string b = "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>";
+  const std::string sep = "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>";
+  const std::string end = "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+  auto code = [](const char* c) { return std::string("<w:r><w:instrText>") + c + "</w:instrText></w:r>"; };
+  auto text = [](const char* t) { return std::string("<w:r><w:t>") + t + "</w:t></w:r>"; };
+  auto para = [](const std::string& inner) { return "<w:p>" + inner + "</w:p>"; };
+  auto cell = [](const std::string& inner) { return "<w:tbl><w:tr><w:tc>" + inner + "</w:tc></w:tr></w:tbl>"; };
+  struct Case {
+    const char* what;
+    std::string body;
+    const char* codes;    // the main story with field codes shown (results hidden)
+    const char* results;  // and with their results
+  } cases[] = {
+      {"an unclosed field", para(text("A") + b + code("PAGE")) + para(text("after")), "A{PAGE}/after/", "A/after/"},
+      {"an unclosed field with its result", para(b + code("PAGE") + sep + text("1")) + para(text("after")),
+       "{PAGE}/after/", "1/after/"},
+      {"its separator in a later paragraph", para(b + code("PAGE")) + para(text("B") + sep + text("1")),
+       "{PAGE}/B1/", "/B1/"},
+      {"one left open around a closed one", para(b + code("IF ") + b + code("PAGE") + sep + text("1") + end) + para(text("x")),
+       "{IF {PAGE}}/x/", "/x/"},
+      {"begun in a cell", cell(para(b + code("PAGE"))) + para(text("after")), "{PAGE}##after/", "##after/"},
+      {"a separator and end in a cell for a field begun before", para(b + code("REF x")) + cell(para(sep + text("c") + end)) + para(text("d")),
+       "{REF x}/c##d/", "/c##d/"},
+      {"an end in a hyperlink for a field begun before",
+       para(b + code("PAGE") + "<w:hyperlink w:anchor=\"a\">" + text("link") + end + "</w:hyperlink>" + end),
+       "{PAGE{ HYPERLINK \\l \"a\" }}/", "/"},
+      {"tables one after the other", cell(para(text("1"))) + cell(para(text("2"))) + para(""), "1##/2##/", "1##/2##/"},
+  };
+  const std::string folder = vorm::testing::NewFolder("mend");
+  for (const Case& c : cases) {
+    docx::Package p = docx::Package::Read(Data("comments-rich-para.docx"));
+    p.remove("word/comments.xml");
+    p.set("word/document.xml",
+          "<?xml version=\"1.0\"?><w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><w:body>" +
+              c.body + "</w:body></w:document>");
+    std::vector<docx::Relationship> rels;
+    for (const auto& r : p.relationships("word/document.xml"))
+      if (r.type != docx::reltype::kComments) rels.push_back(r);
+    p.setRelationships("word/document.xml", rels);
+    const std::string path = folder + "/mend.docx";
+    p.Write(path);
+    auto d = Document::Open(path);
+    EXPECT_EQ(ModelFaults(*d), "") << c.what;
+    TextOptions codes;
+    codes.showFieldCodes = true;
+    EXPECT_EQ(ShowText(d->text(Story::Main, 0, d->length(Story::Main), codes)), c.codes) << c.what;
+    EXPECT_EQ(ShowText(d->text(Story::Main, 0, d->length(Story::Main))), c.results) << c.what;
+  }
 }

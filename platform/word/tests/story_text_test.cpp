@@ -7,7 +7,10 @@
 
 #include <random>
 
+#include "platform/testsupport/test_folders.h"
+#include "platform/word/model/check.h"
 #include "platform/word/model/document.h"
+#include "platform/word/model/fragment.h"
 
 using namespace vorm::word;
 
@@ -81,7 +84,7 @@ TEST(WordStoryText, FollowsAPlainStringThroughManyEdits) {
 // The counts and nesting the story keeps for every subtree, against a scan
 // of its characters, while fields (nested ones too, and hyperlinks whose
 // ends arrive one at a time), comment marks and text come and go at random
-// places.
+// places; the model's structure is checked after every edit.
 TEST(WordStoryText, CountsAndNestingFollowRandomEdits) {
   std::mt19937 rng(11);
   auto pick = [&](int32_t n) { return static_cast<int32_t>(rng() % static_cast<uint32_t>(n)); };
@@ -113,6 +116,7 @@ TEST(WordStoryText, CountsAndNestingFollowRandomEdits) {
         doc->addField(Story::Main, in, in, " PAGE ", "1");
       }
     }
+    ASSERT_EQ(ModelFaults(*doc), "") << "step " << step;
     if (step % 100 != 99) continue;
     const std::u32string chars = doc->characters(Story::Main, 0, doc->length(Story::Main));
     int32_t fields = 0, comments = 0;
@@ -140,4 +144,111 @@ TEST(WordStoryText, CountsAndNestingFollowRandomEdits) {
       ASSERT_EQ(f.result, doc->text(Story::Main, f.resultStart, f.resultEnd)) << "step " << step << " field " << i;
     }
   }
+}
+
+// Tables, rows, fields, comments, bookmarks and hyperlinks made, copied,
+// pasted and deleted at random places, the structure checked after every
+// edit (and after saving and reading again now and then): an edit the
+// structure does not allow is refused, never made.
+TEST(WordStoryText, StructureHoldsThroughRandomEditsOfTablesFieldsAndPastes) {
+  std::mt19937 rng(23);
+  auto pick = [&](int32_t n) { return n <= 0 ? 0 : static_cast<int32_t>(rng() % static_cast<uint32_t>(n)); };
+  auto doc = Document::New();
+  doc->insertText(Story::Main, 0, "first paragraph\rsecond one\rthird\r");
+  const std::string folder = vorm::testing::NewFolder("random-structure");
+  int refused = 0;
+  for (int step = 0; step < 1200; ++step) {
+    const int32_t len = doc->length(Story::Main);
+    const int32_t at = pick(len);
+    const int32_t to = std::min(len, at + pick(40));
+    const int what = pick(17);
+    std::string did;
+    try {
+      switch (what) {
+        case 0:
+        case 1: did = "text"; doc->insertText(Story::Main, at, pick(3) ? "words " : "para\r"); break;
+        case 2: did = "delete"; doc->deleteRange(Story::Main, at, to); break;
+        case 3: did = "table"; doc->addTable(Story::Main, at, 1 + pick(3), 1 + pick(3)); break;
+        case 4:
+        case 5: {
+          did = "row";
+          const auto tables = doc->tablesIn(Story::Main, 0, len);
+          if (tables.empty()) break;
+          const ObjectId t = tables[static_cast<size_t>(pick(static_cast<int32_t>(tables.size())))];
+          const int32_t rows = doc->table(t).rows;
+          if (what == 4) doc->addRow(t, 1 + pick(rows + 1), 1 + pick(rows));
+          else doc->deleteRow(t, 1 + pick(rows));
+          break;
+        }
+        case 6: {
+          did = "field";
+          const auto [s, e] = doc->widenToFields(Story::Main, at, to);
+          doc->addField(Story::Main, s, e, " SEQ x ", pick(2) ? "1" : "two\rparagraphs");
+          break;
+        }
+        case 7: did = "comment"; doc->addComment(at, std::max(at, std::min(to, at + 5)), "note", "A", "a"); break;
+        case 8: did = "bookmark"; doc->addBookmark("b" + std::to_string(pick(5)), Story::Main, at, to); break;
+        case 9: {
+          did = "hyperlink";
+          const auto [s, e] = doc->widenToFields(Story::Main, at, to);
+          if (s < e) doc->addHyperlink(s, e, "http://example.com/", "");
+          break;
+        }
+        case 10:
+        case 11: {
+          did = "copy and paste";
+          FragmentPtr f = doc->copy(Story::Main, at, to);
+          doc->insertFragment(Story::Main, pick(doc->length(Story::Main)), f);
+          break;
+        }
+        case 12: {
+          did = "whole story pasted in the middle";
+          if (len > 1500) break;
+          FragmentPtr f = doc->copy(Story::Main, std::min(1, len - 1), len - 1);
+          doc->insertFragment(Story::Main, len / 2, f);
+          break;
+        }
+        case 14: {
+          did = "field unlinked";
+          if (doc->fieldCount(Story::Main) == 0) break;
+          doc->unlinkField(doc->fieldAt(Story::Main, 1 + pick(doc->fieldCount(Story::Main))));
+          break;
+        }
+        case 15: {
+          did = "comment deleted";
+          if (doc->commentCount() == 0) break;
+          doc->deleteComment(doc->commentAt(1 + pick(doc->commentCount())));
+          break;
+        }
+        case 16: {
+          did = "comment text";
+          if (doc->commentCount() == 0) break;
+          const CommentInfo c = doc->comment(doc->commentAt(1 + pick(doc->commentCount())));
+          doc->insertText(Story::Comments, c.textStart + pick(c.textEnd - c.textStart + 1), pick(2) ? "more" : "a\rb");
+          break;
+        }
+        default: {
+          did = "field result";
+          if (doc->fieldCount(Story::Main) == 0) break;
+          doc->setFieldResult(doc->fieldAt(Story::Main, 1 + pick(doc->fieldCount(Story::Main))), pick(2) ? "r" : "a\rb");
+        }
+      }
+    } catch (const WordError& e) {
+      ASSERT_TRUE(e.kind() == WordError::Kind::InvalidOperation || e.kind() == WordError::Kind::OutOfRange)
+          << "step " << step << " " << did << ": " << e.what();
+      ++refused;
+    }
+    ASSERT_EQ(ModelFaults(*doc), "") << "step " << step << ": " << did << " at " << at << "-" << to;
+    if (doc->length(Story::Main) > 3000) doc->deleteRange(Story::Main, 0, doc->length(Story::Main) / 2);
+    if (step % 150 == 149) {
+      const std::string path = folder + "/s.docx";
+      doc->saveAs(path);
+      auto back = Document::Open(path);
+      ASSERT_EQ(ModelFaults(*back), "") << "read back at step " << step;
+      ASSERT_EQ(back->characters(Story::Main, 0, back->length(Story::Main)),
+                doc->characters(Story::Main, 0, doc->length(Story::Main)))
+          << "read back at step " << step;
+    }
+  }
+  EXPECT_LT(refused, 600) << "most edits are made";
 }

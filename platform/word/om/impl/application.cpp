@@ -15,6 +15,7 @@
 #include "platform/win/environment.h"
 #include "platform/win/profile.h"
 #include "platform/win/registry.h"
+#include "platform/word/docx/package.h"
 #include "platform/word/html/html_fragment.h"
 #include "platform/word/om/documents.h"
 #include "platform/word/om/impl/document.h"
@@ -163,6 +164,9 @@ CDocument* CApplication::add(const std::string& templateFile) {
     if (!std::filesystem::exists(path, ec)) Fail(kErrFileNotFound, "This file could not be found: " + path);
     model = Document::Open(path);
     model->setAttachedTemplate(path);
+    // A document made from a template is a document, never saved yet.
+    model->setKind(docx::MainKind::Document);
+    if (model->builtInProperty("Last Save Time")) model->setBuiltInProperty("Last Save Time", "");
   }
   const std::string name = "Document" + std::to_string(++untitled_);
   Ref<CDocument> doc(New<CDocument>(this, std::move(model), name, name, false), false);

@@ -45,6 +45,7 @@ class CApplication : public Object<CApplication, Word::_Application> {
   void closed(CDocument* doc);
 
   const std::string& userName() const { return userName_; }
+  const std::string& caption() const { return caption_; }
   const std::string& userInitials() const { return userInitials_; }
   COptions& options();
   void setExtension(ApplicationExtension* e) { extension_ = e; }

@@ -1,9 +1,12 @@
 #include "platform/word/om/impl/interfaces.h"
 #include "platform/word/om/impl/document.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
+#include "platform/win/messagebox.h"
+#include "platform/word/docx/package.h"
 #include "platform/word/html/web_page.h"
 #include "platform/word/model/fragment.h"
 #include "platform/word/om/collections.h"
@@ -40,6 +43,27 @@ std::string CallerPath(const std::string& path) {
 }
 
 namespace {
+
+constexpr const char* kLastSaveTime = "Last Save Time";
+
+// What each save format writes: a web page, or a package of a kind.
+struct SaveFormat {
+  LONG format;
+  bool webPage;
+  docx::MainKind kind;
+};
+
+const SaveFormat kSaveFormats[] = {
+    {Word::wdFormatDocument, false, docx::MainKind::Document},
+    {Word::wdFormatTemplate, false, docx::MainKind::Template},
+    {Word::wdFormatHTML, true, docx::MainKind::Document},
+    {Word::wdFormatFilteredHTML, true, docx::MainKind::Document},
+    {Word::wdFormatXMLDocument, false, docx::MainKind::Document},
+    {Word::wdFormatXMLDocumentMacroEnabled, false, docx::MainKind::MacroEnabledDocument},
+    {Word::wdFormatXMLTemplate, false, docx::MainKind::Template},
+    {Word::wdFormatXMLTemplateMacroEnabled, false, docx::MainKind::MacroEnabledTemplate},
+    {Word::wdFormatDocumentDefault, false, docx::MainKind::Document},
+};
 
 std::string NowIso() {
   std::time_t t = std::time(nullptr);
@@ -164,11 +188,24 @@ TextOptions CDocument::viewTextOptions() {
   return o;
 }
 
-void CDocument::saveTo(const std::string& path, bool webPage) {
+void CDocument::saveTo(const std::string& path, bool webPage, docx::MainKind kind) {
   Document& m = model();
-  m.setBuiltInProperty("Last Save Time", NowIso());
-  if (webPage) SaveAsWebPage(m, path);
-  else m.saveAs(path);
+  const std::optional<std::string> lastSaved = m.builtInProperty(kLastSaveTime);
+  const docx::MainKind kindBefore = m.kind();
+  m.setBuiltInProperty(kLastSaveTime, NowIso());
+  try {
+    if (webPage) {
+      SaveAsWebPage(m, path);
+    } else {
+      m.setKind(kind);
+      m.saveAs(path);
+    }
+  } catch (const WordError&) {
+    // Nothing was written: the document is as it was.
+    m.setKind(kindBefore);
+    m.setBuiltInProperty(kLastSaveTime, lastSaved.value_or(""));
+    throw;
+  }
   webPage_ = webPage;
   fullName_ = path;
   name_ = FileNameOf(path);
@@ -472,7 +509,7 @@ HRESULT CDocument::raw_Save() {
     if (FolderOf(fullName_).empty())
       Fail(kErrCommandFailed, "Command failed: the document \"" + name_ + "\" has never been saved; save it with SaveAs.");
     if (readOnly_) Fail(kErrCommandFailed, "Command failed: the document \"" + fullName_ + "\" is read-only.");
-    saveTo(fullName_, webPage_);
+    saveTo(fullName_, webPage_, model().kind());
   });
 }
 
@@ -483,20 +520,17 @@ HRESULT CDocument::raw_SaveAs(VARIANT* FileName, VARIANT* FileFormat, VARIANT*, 
     model();
     const std::string name = TextArg(FileName, FolderOf(fullName_).empty() ? name_ : fullName_, "FileName");
     if (name.empty()) Fail(E_INVALIDARG, "SaveAs needs a file name");
-    const LONG format = LongArg(FileFormat, Word::wdFormatDocument, "FileFormat");
-    bool webPage = false;
-    switch (format) {
-      case Word::wdFormatDocument:
-      case Word::wdFormatTemplate:
-      case Word::wdFormatXMLDocument:
-      case Word::wdFormatDocumentDefault: break;
-      case Word::wdFormatHTML:
-      case 10:  // filtered HTML
-        webPage = true;
-        break;
-      default: Fail(kErrBadParameter, "Bad parameter: the file format " + std::to_string(format) + " is not supported.");
+    // Without a format the document keeps the one it has.
+    SaveFormat chosen{0, webPage_, model().kind()};
+    if (!IsMissing(FileFormat)) {
+      const LONG format = LongArg(FileFormat, Word::wdFormatDocument, "FileFormat");
+      const auto known = std::find_if(std::begin(kSaveFormats), std::end(kSaveFormats),
+                                      [&](const SaveFormat& f) { return f.format == format; });
+      if (known == std::end(kSaveFormats))
+        Fail(kErrBadParameter, "Bad parameter: the file format " + std::to_string(format) + " is not supported.");
+      chosen = *known;
     }
-    saveTo(CallerPath(name), webPage);
+    saveTo(CallerPath(name), chosen.webPage, chosen.kind);
   });
 }
 
@@ -507,15 +541,22 @@ HRESULT CDocument::raw_Close(VARIANT* SaveChanges, VARIANT*, VARIANT*) {
     Ref<CDocument> keep(this);
     if (!app().beforeClose(this)) Fail(kErrCommandFailed, "Command failed: closing \"" + name_ + "\" was cancelled.");
     if (!isOpen()) return;  // a sink closed it already
-    // Asked whether to save, an unattended session answers as the word
-    // processor's default button does: save what changed.
-    const bool save = option == Word::wdPromptToSaveChanges ? !saved() : option != Word::wdDoNotSaveChanges;
+    const bool save = option == Word::wdPromptToSaveChanges ? !saved() && askToSave() : option != Word::wdDoNotSaveChanges;
     if (save) {
       const HRESULT hr = raw_Save();
       if (FAILED(hr)) throw Failure(hr, "Command failed: the document \"" + name_ + "\" could not be saved, so it stays open.");
     }
     app().closed(this);
   });
+}
+
+bool CDocument::askToSave() {
+  const std::string question = "Do you want to save the changes you made to \"" + name_ + "\"?";
+  switch (MessageBoxA(nullptr, question.c_str(), app().caption().c_str(), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDYES: return true;
+    case IDNO: return false;
+    default: Fail(kErrCommandFailed, "Command failed: closing \"" + name_ + "\" was cancelled.");
+  }
 }
 
 HRESULT CDocument::raw_Range(VARIANT* Start, VARIANT* End, Word::Range** range) {

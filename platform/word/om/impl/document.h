@@ -80,8 +80,8 @@ class CDocument : public Object<CDocument, Word::_Document> {
   void shutDown();
   void forgetApplication() { app_ = nullptr; }
   // Saves to `path` (the document then has that name), as a web page when
-  // `webPage`; later saves keep that format.
-  void saveTo(const std::string& path, bool webPage);
+  // `webPage`, else as a package of that kind; later saves keep that format.
+  void saveTo(const std::string& path, bool webPage, docx::MainKind kind);
 
   // How range text reads in this document's view: field codes or results,
   // hidden text or not.
@@ -161,6 +161,9 @@ class CDocument : public Object<CDocument, Word::_Document> {
   std::vector<std::pair<int32_t, int32_t>> commentBlocks(int32_t start, int32_t end);
   void noteNewComments(int32_t start, int32_t end);
   void markTracked(Story story, int32_t start, int32_t end);
+  // Asks the user whether to save the changes before closing: true for Yes,
+  // false for No; Cancel fails the Close.
+  bool askToSave();
 
   CApplication* app_;
   std::unique_ptr<Document> model_;

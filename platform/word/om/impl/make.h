@@ -29,6 +29,9 @@ Word::InlineShape* NewInlineShape(CDocument* doc, ObjectId id);
 Word::Tables* NewTables(Span span);
 Word::Table* NewTable(CDocument* doc, ObjectId id);
 Word::Cells* NewCells(Span span);
+// The rows of the first table the span touches, from the row of its start
+// to the row of its end (or the table's last); none outside tables.
+Word::Rows* NewRows(Span span);
 Word::Cell* NewCell(CDocument* doc, ObjectId table, int32_t row, int32_t column);
 Word::Borders* NewTextBorders(Span span);
 Word::Borders* NewTableBorders(CDocument* doc, ObjectId table);

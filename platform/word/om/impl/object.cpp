@@ -44,7 +44,7 @@ HRESULT Report(const std::string& utf8, REFIID iid, HRESULT hr) noexcept {
       info->Release();
     }
     create->Release();
-  } catch (...) {
+  } catch (...) {  // COM boundary: the error information is a courtesy, the HRESULT goes back whatever happens
   }
   return hr;
 }
@@ -66,7 +66,7 @@ HRESULT Translate(REFIID iid) noexcept {
     return Report("Out of memory.", iid, E_OUTOFMEMORY);
   } catch (const std::exception& e) {
     return Report(e.what(), iid, E_FAIL);
-  } catch (...) {
+  } catch (...) {  // COM boundary: nothing may leave a COM method, whatever was thrown
     return Report("Unexpected failure.", iid, E_UNEXPECTED);
   }
 }

@@ -38,7 +38,7 @@ HRESULT Guard(REFIID iid, F&& body) noexcept {
   try {
     body();
     return S_OK;
-  } catch (...) {
+  } catch (...) {  // COM boundary: Translate sorts every failure into its HRESULT
     return Translate(iid);
   }
 }

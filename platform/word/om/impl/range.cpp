@@ -156,6 +156,11 @@ HRESULT RangeBase<T, Itf>::get_Cells(Word::Cells** v) {
 }
 
 template <class T, class Itf>
+HRESULT RangeBase<T, Itf>::get_Rows(Word::Rows** v) {
+  return Safely([&] { Give(v, NewRows(copySpan())); });
+}
+
+template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::get_Borders(Word::Borders** v) {
   return Safely([&] { Give(v, NewTextBorders(copySpan())); });
 }
@@ -559,7 +564,8 @@ HRESULT RangeBase<T, Itf>::put_Style(VARIANT* v) {
       DispMethod<C, &I::raw_Select>("Select", 30),                                       \
       DispGet<C, &I::get_LanguageID>("LanguageID", 31), DispPut<C, &I::put_LanguageID>("LanguageID", 31), \
       DispGet<C, &I::get_BookmarkID>("BookmarkID", 32),                                  \
-      DispGet<C, &I::get_Style>("Style", 33), DispPut<C, &I::put_Style>("Style", 33)
+      DispGet<C, &I::get_Style>("Style", 33), DispPut<C, &I::put_Style>("Style", 33),    \
+      DispGet<C, &I::get_Rows>("Rows", 34)
 
 template class RangeBase<CRange, Word::Range>;
 template class RangeBase<CSelection, Word::Selection>;

@@ -55,6 +55,7 @@ class RangeBase : public Object<T, Itf>, public TextSpan {
   HRESULT get_InlineShapes(Word::InlineShapes** v) override;
   HRESULT get_Tables(Word::Tables** v) override;
   HRESULT get_Cells(Word::Cells** v) override;
+  HRESULT get_Rows(Word::Rows** v) override;
   HRESULT get_Borders(Word::Borders** v) override;
   HRESULT get_ListFormat(Word::ListFormat** v) override;
   HRESULT get_Find(Word::Find** v) override;

@@ -121,6 +121,12 @@ class CRow : public Object<CRow, Word::Row> {
       t_.doc->deleteRow(t_.id, row_);
     });
   }
+  HRESULT get_HeadingFormat(LONG* v) override {
+    return Safely([&] { Out(v) = t_.model().rowValue(t_.id, row_, Document::RowValue::Heading) ? -1 : 0; });
+  }
+  HRESULT put_HeadingFormat(LONG v) override {
+    return Safely([&] { t_.model().setRowValue(t_.id, row_, Document::RowValue::Heading, v != 0 ? 1 : 0); });
+  }
 
  private:
   TableRef t_;
@@ -132,21 +138,27 @@ const atl::DispMember* CRow::DispatchTable() {
   using R = Word::Row;
   static const DispMember table[] = {DispGet<CRow, &R::get_Range>("Range", 1), DispGet<CRow, &R::get_Index>("Index", 2),
                                      DispMethod<CRow, &R::raw_Select>("Select", 3),
-                                     DispMethod<CRow, &R::raw_Delete>("Delete", 4), {}};
+                                     DispMethod<CRow, &R::raw_Delete>("Delete", 4),
+                                     DispGet<CRow, &R::get_HeadingFormat>("HeadingFormat", 5),
+                                     DispPut<CRow, &R::put_HeadingFormat>("HeadingFormat", 5),
+                                     {}};
   return table;
 }
 
+// A table's rows, or the rows first to last of a range in it (a range
+// outside tables has none).
 class CRows : public Object<CRows, Word::Rows> {
  public:
-  explicit CRows(TableRef t) : t_(std::move(t)) {}
+  explicit CRows(TableRef t, int32_t first = 1, int32_t last = 0) : t_(std::move(t)), first_(first), last_(last) {}
   static const atl::DispMember* DispatchTable();
   HRESULT get_Count(LONG* v) override {
-    return Safely([&] { Out(v) = t_.info().rows; });
+    return Safely([&] { Out(v) = count(); });
   }
   HRESULT raw_Item(LONG index, Word::Row** v) override {
     return Safely([&] {
-      t_.cell(index, 1);
-      Give(v, New<CRow>(t_, index));
+      if (index < 1 || index > count()) Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
+      t_.cell(first_ + index - 1, 1);
+      Give(v, New<CRow>(t_, first_ + index - 1));
     });
   }
   HRESULT raw_Add(VARIANT* before, Word::Row** v) override {
@@ -170,7 +182,16 @@ class CRows : public Object<CRows, Word::Rows> {
   }
 
  private:
+  int32_t count() {
+    if (!t_.id) {
+      if (!t_.doc->isOpen()) FailDeleted();
+      return 0;
+    }
+    return last_ > 0 ? last_ - first_ + 1 : t_.info().rows;
+  }
+
   TableRef t_;
+  int32_t first_, last_;  // last 0: to the table's last row, as it grows
 };
 
 const atl::DispMember* CRows::DispatchTable() {
@@ -341,6 +362,19 @@ Word::Table* NewTable(CDocument* doc, ObjectId id) { return New<CTable>(TableRef
 
 Word::Cell* NewCell(CDocument* doc, ObjectId table, int32_t row, int32_t column) {
   return New<CCell>(TableRef{Ref<CDocument>(doc), table}, row, column);
+}
+
+Word::Rows* NewRows(Span span) {
+  CDocument& d = span.doc();
+  const Document& m = d.model();
+  const Story story = span.story();
+  const int32_t s = span.start(), e = span.end();
+  const ObjectId table = m.tableContaining(story, s);
+  if (!table) return New<CRows>(TableRef{Ref<CDocument>(&d), 0}, 1, 0);
+  const int32_t first = m.cellAt(story, s).row;
+  const int32_t lastPos = e > s ? e - 1 : s;
+  const int32_t last = m.tableContaining(story, lastPos) == table ? m.cellAt(story, lastPos).row : m.table(table).rows;
+  return New<CRows>(TableRef{Ref<CDocument>(&d), table}, first, std::max(first, last));
 }
 
 Word::Cells* NewCells(Span span) {

@@ -1,13 +1,10 @@
-// Story text with its control characters made readable, for test
-// expectations: {P} picture, {C} comment mark, { | } field begin, separator
-// and end, {L} line break, # end of cell or row, / paragraph mark.
-#pragma once
+#include "platform/testsupport/test_text.h"
 
-#include <string>
+namespace vorm::testing {
 
-namespace vorm::word::testing {
+std::string TextOf(const _bstr_t& text) { return text.length() ? static_cast<const char*>(text) : ""; }
 
-inline std::string ShowText(const std::string& s) {
+std::string ShowText(const std::string& s) {
   std::string o;
   for (size_t i = 0; i < s.size(); ++i) {
     switch (s[i]) {
@@ -31,4 +28,6 @@ inline std::string ShowText(const std::string& s) {
   return o;
 }
 
-}  // namespace vorm::word::testing
+std::string ShowText(const _bstr_t& text) { return ShowText(TextOf(text)); }
+
+}  // namespace vorm::testing

@@ -1,0 +1,28 @@
+// Processes seen from a test: running a program of the build as a user runs
+// it, and whether a process that a test expects to end (one it did not
+// start itself, so it cannot wait for it) does end.
+#pragma once
+
+#include <string>
+
+namespace vorm::testing {
+
+// What a program printed (standard output and error together) and its exit
+// status; -1 when it could not be started or did not exit normally.
+struct ProgramRun {
+  int status = -1;
+  std::string output;
+};
+
+// Runs the build's program `program` with `arguments` (quoted for the shell
+// by the caller) in `folder` (the current one when empty) and waits for it.
+// The program inherits this process's variables, so it shares the test's
+// registry and user-data folders.
+ProgramRun RunBuildProgram(const std::string& program, const std::string& arguments,
+                           const std::string& folder = std::string());
+
+// True when the process `pid` has ended (gone, or a zombie its parent has
+// not reaped yet) within a few seconds; false when it still runs then.
+bool ProcessEnds(int pid);
+
+}  // namespace vorm::testing

@@ -1,0 +1,343 @@
+// Row and cell format values, kept in the rows' and cells' own properties
+// so that they move with the rows and reach the saved file. Each value is
+// one OOXML property:
+//
+//   value            property                               units and words
+//   HeightRule       w:trPr/w:trHeight/@w:hRule             0 auto, 1 atLeast (also when absent), 2 exact
+//   Height           w:trPr/w:trHeight/@w:val               twips
+//   Indent           w:tblPrEx/w:tblInd (dxa)               twips
+//   Alignment        w:trPr/w:jc                            0 left, 1 center, 2 right
+//   NoBreak          w:trPr/w:cantSplit                     on or off
+//   CellSpacing      w:trPr/w:tblCellSpacing (dxa)          twips
+//   Border...        w:tblPrEx/w:tblBorders/w:top ...       wdLineStyle; 0 writes "nil"
+//   Heading          w:trPr/w:tblHeader                     on or off
+//   cell Width       w:tcPr/w:tcW (dxa)                     twips; the table's grid column follows
+//   cell Shading     w:tcPr/w:shd/@w:val                    clear, solid, pct5 ... thinDiagCross (26 patterns)
+//
+// Alignment, Indent, CellSpacing and the borders are properties a row may
+// take over from its table: a row without its own reads its table's (tblPr,
+// tblBorders), so a table rebuilt from the values read keeps how it looked.
+// The cell note has no counterpart in the file and stays in the model.
+//
+// Setting the value a row or cell already shows changes nothing, so values
+// read and written back to the same place leave the document as it was.
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/word/model/doc_impl.h"
+#include "platform/word/model/edit_util.h"
+#include "platform/word/model/kept_xml.h"
+
+namespace vorm::word {
+
+using namespace model;
+
+namespace {
+
+// Children of the properties elements in the order the file format wants them.
+const char* const kTrPrOrder[] = {"cnfStyle", "divId", "gridBefore", "gridAfter", "wBefore", "wAfter", "cantSplit",
+                                  "trHeight", "tblHeader", "tblCellSpacing", "jc", "hidden", "ins", "del",
+                                  "trPrChange", nullptr};
+const char* const kTblPrExOrder[] = {"tblW", "jc", "tblCellSpacing", "tblInd", "tblBorders", "shd", "tblLayout",
+                                     "tblCellMar", "tblLook", "tblPrExChange", nullptr};
+const char* const kTcPrOrder[] = {"cnfStyle", "tcW", "gridSpan", "hMerge", "vMerge", "tcBorders", "shd", "noWrap",
+                                  "tcMar", "textDirection", "tcFitText", "vAlign", "hideMark", "headers",
+                                  "cellIns", "cellDel", "cellMerge", "tcPrChange", nullptr};
+const char* const kBorderOrder[] = {"top", "left", "start", "bottom", "right", "end", "insideH", "insideV",
+                                    "tl2br", "tr2bl", nullptr};
+const char* const kSides[] = {"top", "left", "bottom", "right", "insideH", "insideV"};
+
+const char* const kShadings[] = {"clear", "solid", "pct5", "pct10", "pct20", "pct25", "pct30", "pct40", "pct50",
+                                 "pct60", "pct70", "pct75", "pct80", "pct90", "horzStripe", "vertStripe",
+                                 "reverseDiagStripe", "diagStripe", "horzCross", "diagCross", "thinHorzStripe",
+                                 "thinVertStripe", "thinReverseDiagStripe", "thinDiagStripe", "thinHorzCross",
+                                 "thinDiagCross"};
+constexpr int kShadingCount = sizeof kShadings / sizeof kShadings[0];
+
+int32_t Number(const std::string& s) { return static_cast<int32_t>(std::strtol(s.c_str(), nullptr, 10)); }
+
+bool On(const std::optional<std::string>& xml) {
+  if (!xml) return false;
+  auto e = KeptElement::Parse(*xml);
+  bool has = false;
+  const std::string v = e ? e->attr("val", &has) : std::string();
+  return !has || !(v == "0" || v == "false" || v == "off");
+}
+
+// A width element (tblInd, tblCellSpacing, tcW) in twips; 0 unless it is in twips.
+int32_t Twips(const std::optional<std::string>& xml) {
+  if (!xml) return 0;
+  auto e = KeptElement::Parse(*xml);
+  if (!e) return 0;
+  bool typed = false;
+  const std::string type = e->attr("type", &typed);
+  return !typed || type == "dxa" ? Number(e->attr("w")) : 0;
+}
+
+std::string TwipsXml(const char* name, int32_t value) {
+  KeptElement e(std::string("w:") + name);
+  e.setAttr("w", std::to_string(value));
+  e.setAttr("type", value ? "dxa" : "auto");
+  return e.text();
+}
+
+std::optional<std::string> Kept(const KeptProps& props, const char* name) {
+  for (const auto& [k, v] : props)
+    if (k == name) return v;
+  return std::nullopt;
+}
+
+// A row's or cell's properties element, taken apart for a change.
+class Props {
+ public:
+  Props(const SharedText& xml, const char* tag) {
+    if (auto e = KeptElement::Parse(xml.str())) element_ = std::move(*e);
+    else element_ = KeptElement(std::string("w:") + tag);
+  }
+  std::optional<std::string> child(const char* name) const { return element_->child(name); }
+  void set(const char* name, const std::optional<std::string>& xml, const char* const* order) {
+    element_->setChild(name, xml, order);
+  }
+  SharedText text() const { return element_->children().empty() ? SharedText() : SharedText(element_->text()); }
+
+ private:
+  std::optional<KeptElement> element_;
+};
+
+Row* RowAt(const DocImpl& d, ObjectId table, int32_t row) {
+  Table* t = d.get<Table>(table, "table");
+  if (row < 1 || row > static_cast<int32_t>(t->rows.size()))
+    throw WordError(WordError::Kind::OutOfRange, "the table has no row " + std::to_string(row));
+  return t->rows[static_cast<size_t>(row - 1)];
+}
+
+Cell* CellAt(const DocImpl& d, ObjectId table, int32_t row, int32_t column) {
+  Row* r = RowAt(d, table, row);
+  if (column < 1 || column > static_cast<int32_t>(r->cells.size()))
+    throw WordError(WordError::Kind::OutOfRange, "row " + std::to_string(row) + " has no cell " + std::to_string(column));
+  return r->cells[static_cast<size_t>(column - 1)];
+}
+
+// ---- heights ----
+
+int32_t HeightRule(const Row* r) {
+  const auto h = Props(r->trPr, "trPr").child("trHeight");
+  if (!h) return 0;
+  auto e = KeptElement::Parse(*h);
+  const std::string rule = e ? e->attr("hRule") : std::string();
+  return rule == "exact" ? 2 : rule == "auto" ? 0 : 1;
+}
+
+int32_t Height(const Row* r) {
+  const auto h = Props(r->trPr, "trPr").child("trHeight");
+  auto e = h ? KeptElement::Parse(*h) : std::nullopt;
+  return e ? Number(e->attr("val")) : 0;
+}
+
+void SetHeight(Row* r, int32_t rule, int32_t height) {
+  Props p(r->trPr, "trPr");
+  if (rule == 0 && height == 0) {
+    p.set("trHeight", std::nullopt, kTrPrOrder);
+  } else {
+    static const char* const rules[] = {"auto", "atLeast", "exact"};
+    p.set("trHeight",
+          "<w:trHeight w:val=\"" + std::to_string(height) + "\" w:hRule=\"" + rules[std::clamp(rule, 0, 2)] + "\"/>",
+          kTrPrOrder);
+  }
+  r->trPr = p.text();
+}
+
+// ---- values a row may take over from its table ----
+
+int32_t AlignmentOf(const std::optional<std::string>& jc) {
+  auto e = jc ? KeptElement::Parse(*jc) : std::nullopt;
+  const std::string v = e ? e->attr("val") : std::string();
+  return v == "center" ? 1 : v == "right" || v == "end" ? 2 : 0;
+}
+
+int32_t Alignment(const Row* r) {
+  auto own = Props(r->trPr, "trPr").child("jc");
+  return AlignmentOf(own ? own : Kept(r->table->tblPr, "jc"));
+}
+
+int32_t Indent(const Row* r) {
+  auto own = Props(r->tblPrEx, "tblPrEx").child("tblInd");
+  return Twips(own ? own : Kept(r->table->tblPr, "tblInd"));
+}
+
+int32_t CellSpacing(const Row* r) {
+  auto own = Props(r->trPr, "trPr").child("tblCellSpacing");
+  return Twips(own ? own : Kept(r->table->tblPr, "tblCellSpacing"));
+}
+
+// The row's own border child for a side: its local name (left may be
+// written "start", right "end") and XML.
+std::pair<std::string, std::optional<KeptElement>> OwnBorder(const KeptElement* borders, int side) {
+  std::string name = kSides[side];
+  if (!borders) return {name, std::nullopt};
+  for (const char* alias : {kSides[side], side == 1 ? "start" : side == 3 ? "end" : nullptr}) {
+    if (!alias) continue;
+    if (auto c = borders->child(alias)) return {alias, KeptElement::Parse(*c)};
+  }
+  return {name, std::nullopt};
+}
+
+std::optional<KeptElement> RowBorders(const Row* r) {
+  auto b = Props(r->tblPrEx, "tblPrEx").child("tblBorders");
+  return b ? KeptElement::Parse(*b) : std::nullopt;
+}
+
+int32_t Border(const Row* r, int side) {
+  const auto borders = RowBorders(r);
+  const auto own = OwnBorder(borders ? &*borders : nullptr, side).second;
+  if (own) return LineStyleOf(own->attr("val"));
+  const auto& table = r->table->borders[side];
+  return table ? LineStyleOf(table->val) : 0;
+}
+
+void SetBorder(Row* r, int side, int32_t style) {
+  auto borders = RowBorders(r);
+  KeptElement b = borders ? *borders : KeptElement("w:tblBorders");
+  auto [name, own] = OwnBorder(&b, side);
+  // The line keeps the width and colour the side had, its own or its table's.
+  std::string sz = "4", color = "auto";
+  if (own) {
+    if (auto v = own->attr("sz"); !v.empty()) sz = v;
+    if (auto v = own->attr("color"); !v.empty()) color = v;
+  } else if (const auto& t = r->table->borders[side]) {
+    if (t->sz > 0) sz = std::to_string(t->sz);
+    if (!t->color.empty()) color = t->color;
+  }
+  std::string xml = "<w:" + name + " w:val=\"" + LineStyleName(style) + "\"";
+  if (style > 0) xml += " w:sz=\"" + sz + "\" w:space=\"0\" w:color=\"" + color + "\"";
+  b.setChild(name, xml + "/>", kBorderOrder);
+  Props p(r->tblPrEx, "tblPrEx");
+  p.set("tblBorders", b.text(), kTblPrExOrder);
+  r->tblPrEx = p.text();
+}
+
+// ---- cells ----
+
+int32_t Shading(const Cell* c) {
+  const auto shd = Props(c->tcPr, "tcPr").child("shd");
+  auto e = shd ? KeptElement::Parse(*shd) : std::nullopt;
+  if (!e) return 0;
+  const std::string v = e->attr("val");
+  for (int i = 0; i < kShadingCount; ++i)
+    if (v == kShadings[i]) return i;
+  return 0;
+}
+
+void SetShading(Cell* c, int32_t pattern) {
+  Props p(c->tcPr, "tcPr");
+  const auto shd = p.child("shd");
+  auto e = shd ? KeptElement::Parse(*shd) : std::nullopt;
+  KeptElement s = e ? *e : KeptElement("w:shd");
+  s.setAttr("val", kShadings[pattern >= 0 && pattern < kShadingCount ? pattern : 0]);
+  if (!e) {
+    s.setAttr("color", "auto");
+    s.setAttr("fill", "auto");
+  }
+  p.set("shd", s.text(), kTcPrOrder);
+  c->tcPr = p.text();
+}
+
+int32_t Span(const Cell* c) {
+  const auto span = Props(c->tcPr, "tcPr").child("gridSpan");
+  auto e = span ? KeptElement::Parse(*span) : std::nullopt;
+  return e ? std::max(1, Number(e->attr("val"))) : 1;
+}
+
+// The grid column under a cell that spans one takes the cell's width, so
+// that the grid and the cells tell the same widths.
+void FollowInGrid(Table* t, const Cell* c, int32_t width) {
+  if (width <= 0 || Span(c) != 1) return;
+  auto grid = KeptElement::Parse(t->tblGrid);
+  if (!grid) return;
+  const Row* r = c->row;
+  auto before = Props(r->trPr, "trPr").child("gridBefore");
+  auto b = before ? KeptElement::Parse(*before) : std::nullopt;
+  size_t column = b ? static_cast<size_t>(std::max(0, Number(b->attr("val")))) : 0;
+  for (const Cell* k : r->cells) {
+    if (k == c) break;
+    column += static_cast<size_t>(Span(k));
+  }
+  if (column >= grid->children().size()) return;
+  KeptElement col(std::string(grid->prefix()) + "gridCol");
+  col.setAttr("w", std::to_string(width));
+  grid->setChildAt(column, col.text());
+  t->tblGrid = grid->text();
+}
+
+}  // namespace
+
+int32_t Document::rowValue(ObjectId table, int32_t row, RowValue which) const {
+  const Row* r = RowAt(*d_, table, row);
+  switch (which) {
+    case RowValue::HeightRule: return HeightRule(r);
+    case RowValue::Height: return Height(r);
+    case RowValue::Indent: return Indent(r);
+    case RowValue::Alignment: return Alignment(r);
+    case RowValue::NoBreak: return On(Props(r->trPr, "trPr").child("cantSplit")) ? 1 : 0;
+    case RowValue::CellSpacing: return CellSpacing(r);
+    case RowValue::Heading: return On(Props(r->trPr, "trPr").child("tblHeader")) ? 1 : 0;
+    default: return Border(r, static_cast<int>(which) - static_cast<int>(RowValue::BorderTop));
+  }
+}
+
+void Document::setRowValue(ObjectId table, int32_t row, RowValue which, int32_t value) {
+  Row* r = RowAt(*d_, table, row);
+  if (rowValue(table, row, which) == value) return;
+  d_->touch();
+  auto setTrPr = [&](const char* name, const std::optional<std::string>& xml) {
+    Props p(r->trPr, "trPr");
+    p.set(name, xml, kTrPrOrder);
+    r->trPr = p.text();
+  };
+  switch (which) {
+    case RowValue::HeightRule: return SetHeight(r, value, Height(r));
+    case RowValue::Height: return SetHeight(r, HeightRule(r), value);
+    case RowValue::Indent: {
+      Props p(r->tblPrEx, "tblPrEx");
+      p.set("tblInd", TwipsXml("tblInd", value), kTblPrExOrder);
+      r->tblPrEx = p.text();
+      return;
+    }
+    case RowValue::Alignment: {
+      static const char* const words[] = {"left", "center", "right"};
+      return setTrPr("jc", "<w:jc w:val=\"" + std::string(words[std::clamp(value, 0, 2)]) + "\"/>");
+    }
+    case RowValue::NoBreak:
+      return setTrPr("cantSplit", value ? std::optional<std::string>("<w:cantSplit/>") : std::nullopt);
+    case RowValue::CellSpacing: return setTrPr("tblCellSpacing", TwipsXml("tblCellSpacing", value));
+    case RowValue::Heading:
+      return setTrPr("tblHeader", value ? std::optional<std::string>("<w:tblHeader/>") : std::nullopt);
+    default: return SetBorder(r, static_cast<int>(which) - static_cast<int>(RowValue::BorderTop), value);
+  }
+}
+
+int32_t Document::cellValue(ObjectId table, int32_t row, int32_t column, CellValue which) const {
+  const Cell* c = CellAt(*d_, table, row, column);
+  return which == CellValue::Width ? Twips(Props(c->tcPr, "tcPr").child("tcW")) : Shading(c);
+}
+
+void Document::setCellValue(ObjectId table, int32_t row, int32_t column, CellValue which, int32_t value) {
+  Cell* c = CellAt(*d_, table, row, column);
+  if (cellValue(table, row, column, which) == value) return;
+  d_->touch();
+  if (which == CellValue::Shading) return SetShading(c, value);
+  Props p(c->tcPr, "tcPr");
+  p.set("tcW", TwipsXml("tcW", value), kTcPrOrder);
+  c->tcPr = p.text();
+  FollowInGrid(c->row->table, c, value);
+}
+
+std::string Document::cellNote(ObjectId table, int32_t row, int32_t column) const {
+  return CellAt(*d_, table, row, column)->note.str();
+}
+
+void Document::setCellNote(ObjectId table, int32_t row, int32_t column, const std::string& text) {
+  CellAt(*d_, table, row, column)->note = text;
+}
+
+}  // namespace vorm::word
