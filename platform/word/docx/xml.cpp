@@ -54,7 +54,10 @@ Parsed ParseOnce(const std::string& data, const std::string& partName, bool huge
   const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | (huge ? XML_PARSE_HUGE : 0);
   xmlDoc* doc = xmlCtxtReadMemory(ctxt, data.data(), static_cast<int>(data.size()), partName.c_str(), nullptr, options);
   out.doctype = state.doctype || (doc && (doc->intSubset || doc->extSubset));
-  if (!doc || !ctxt->wellFormed || out.doctype) {
+  // A prefix that is not declared is only a namespace error to libxml2, yet
+  // its elements would be read as foreign markup and written back under a
+  // root that declares the prefix, where they mean something else.
+  if (!doc || !ctxt->wellFormed || !ctxt->nsWellFormed || out.doctype) {
     const xmlError* e = xmlCtxtGetLastError(ctxt);
     out.sizeLimit = !huge && !out.doctype && HitSizeLimit(e);
     out.message = e && e->message ? e->message : "not well-formed";

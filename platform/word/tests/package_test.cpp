@@ -100,6 +100,17 @@ TEST(WordPackage, BadInputGivesAClearErrorNamingFileAndProblem) {
                  p.set("word/comments.xml",
                        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>");
                })},
+      // Read, the drawing would be kept as markup and written back inside a
+      // root that declares the prefixes: a picture without its relationship.
+      {"undeclared prefix", "Namespace prefix",
+       rewrite("comments-rich-para.docx",
+               [](Package& p) {
+                 p.set("word/comments.xml",
+                       "<w:comments xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                       "<w:comment w:id=\"0\"><w:p><w:r><w:drawing><wp:inline><a:graphic><a:graphicData><pic:pic>"
+                       "<pic:blipFill><a:blip r:embed=\"rId9\"/></pic:blipFill></pic:pic></a:graphicData>"
+                       "</a:graphic></wp:inline></w:drawing></w:r></w:p></w:comment></w:comments>");
+               })},
       // Its directory claims a petabyte for a part of a few hundred bytes.
       {"entry claiming a huge size", "_rels/.rels",
        [](const std::string& path) { fs::copy_file(Data("zip-entry-claims-huge-size.docx"), path); }},
