@@ -1,9 +1,6 @@
 #include "commands/primary.h"
 
-#include <charconv>
 #include <cmath>
-#include <limits>
-#include <string>
 
 #include "base/messageids.h"
 #include "base/status.h"
@@ -23,33 +20,6 @@ VormString& SourceRenameTo() {
 }
 
 namespace {
-
-// Number constants are written with three decimals, rounded, and a number
-// written so is read as the float nearest it; the same float then gives the
-// same text again, whatever its size. (The general conversions cut digits
-// and add them up in float arithmetic: a constant stored with them drifted
-// by a thousandth at each save of the template.) `value` is finite.
-VormString NumberImage(float value) {
-  char text[64];  // the largest float has 39 digits
-  const auto written = std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::fixed, 3);
-  return VormString("N" + std::string(text, written.ptr));
-}
-
-// A stored number: a plain decimal ("-12.345") is read exactly (beyond the
-// range of a float, as the largest one), any other text by the general
-// conversion, as it always was.
-float ReadNumber(const VormString& text) {
-  const std::string& s = text.str();
-  const char* first = s.data();
-  const char* last = first + s.size();
-  const bool plain = s.find_first_not_of("-.0123456789") == std::string::npos && s.find('-', 1) == std::string::npos;
-  float value = 0.0f;
-  const auto read = plain ? std::from_chars(first, last, value, std::chars_format::fixed) : std::from_chars_result{};
-  if (plain && read.ptr == last && read.ec == std::errc()) return value;
-  if (plain && read.ptr == last && read.ec == std::errc::result_out_of_range)
-    return s[0] == '-' ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
-  return StringToFloat(text);
-}
 
 // Takes the field before the next ":" (the whole text when there is none).
 VormString TakeField(VormString& text) {
@@ -88,7 +58,7 @@ ConstantPrimary::ConstantPrimary(VormStatus& status, VormString& text, bool file
         status = VormStatus(kStatusUnreadableForm, "ConstantPrimary");
         return;
       }
-      value_ = VormValue(ReadNumber(number));
+      value_ = VormValue(StringToFloat(number));
       status = OkStatus();
       return;
     }
@@ -144,7 +114,7 @@ VormString ConstantPrimary::writeImage(VormStatus& status) const {
         status = VormStatus(kStatusUnwritableValue, "ConstantPrimary");
         return VormString();
       }
-      return NumberImage(value.getNumber());
+      return VormString("N" + FloatToString(value.getNumber()).str());
     case VormValue::String:
     case VormValue::Filename:
       return VormString("S" + EscapeNonAlphanumeric(value.toString().c_str()).str());

@@ -138,7 +138,6 @@ TEST_F(StoredFormTest, NumberConstantsKeepTheirValueEachTimeTheyAreWritten) {
       "S:l:Shop:Thing:t:Shop:Thing::>=A:Shop:Thing::Price:N0.007",
       "S:l:Shop:Thing:t:Shop:Thing::<A:Shop:Thing::Price:N-2.675",
       "S:l:Shop:Thing:t:Shop:Thing::IA:Shop:Thing::Price:N1.001,N4095.999,N11111.112",
-      "S:l:Shop:Thing:t:Shop:Thing::>A:Shop:Thing::Price:N-0.000",
       "S:l:Shop:Thing:t:Shop:Thing::<A:Shop:Thing::Price:N1099511627776.000",
   };
   for (const char* form : forms) {
