@@ -214,6 +214,12 @@ Result BytesToUtf16(UINT codePage, const char* text, std::size_t length, bool st
     --inLeft;
     iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
   }
+  // Some converters (CP1258) hold the last character back until they know
+  // that no combining mark follows: it is only written when they are flushed.
+  char* dst = reinterpret_cast<char*>(buffer);
+  std::size_t dstLeft = sizeof buffer;
+  iconv(cd.get(), nullptr, nullptr, &dst, &dstLeft);
+  out.append(buffer, (sizeof buffer - dstLeft) / sizeof(char16_t));
   return Result::kOk;
 }
 

@@ -140,6 +140,10 @@ TEST(CodePage, LegacyCodePagesGoThroughIconv) {
       {936, "\xD6\xD0\xCE\xC4", u"\u4E2D\u6587"},
       {949, "\xC7\xD1\xB1\xDB", u"\uD55C\uAE00"},
       {950, "\xA4\xA4\xA4\xE5", u"\u4E2D\u6587"},
+      // The converter holds each character back until it knows that no
+      // combining mark follows: the last one comes only when it is flushed.
+      {1258, "Written title", u"Written title"},
+      {1258, "Tr\xEA", u"Tr\u00EA"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cp);
