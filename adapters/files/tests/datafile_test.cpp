@@ -1,0 +1,240 @@
+// The delimited-data-file reader on its own: headers, splitting, keys,
+// positions and the limits, over the sample files and small files written
+// for one case each.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "adapters/files/datafile.h"
+#include "adapters/files/messages.h"
+#include "adapters/framework/frwexception.h"
+#include "platform/testsupport/test_folders.h"
+
+namespace folvan {
+namespace {
+
+std::string Sample(const std::string& name) { return std::string(VORM_SOURCE_DIR) + "/examples/files/data/" + name; }
+
+std::string Write(const std::string& content) {
+  static int count = 0;
+  return vorm::testing::WriteFile(vorm::testing::NewFolder("data") + "/file" + std::to_string(++count) + ".dat",
+                                  content);
+}
+
+// A record as the tests compare it: its fields, then its key.
+struct Seen {
+  std::vector<std::string> fields;
+  std::string key;
+  int position;
+  bool operator==(const Seen&) const = default;
+};
+
+void PrintTo(const Seen& seen, std::ostream* out) {
+  *out << "{";
+  for (const std::string& f : seen.fields) *out << "[" << f << "]";
+  *out << " key [" << seen.key << "] at " << seen.position << "}";
+}
+
+Seen SeenOf(const DataRecord& record) {
+  Seen seen{{}, record.GetUniqueKey(), record.GetPosition()};
+  for (int i = 0; i < record.FieldCount(); ++i) seen.fields.push_back(record.GetField(i));
+  return seen;
+}
+
+std::vector<Seen> ReadAll(const std::string& path) {
+  DataFile file(path);
+  EXPECT_TRUE(file.IsOpen()) << path;
+  std::vector<Seen> records;
+  while (file.ReadNextRecord()) records.push_back(SeenOf(file.CurrentRecord()));
+  return records;
+}
+
+unsigned long CodeOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const FRWException& e) {
+    return e.GetCode();
+  }
+  return 0;
+}
+
+TEST(DataFileTest, SampleFilesReadWithTheirHeaders) {
+  EXPECT_EQ(ReadAll(Sample("staff.txt")), (std::vector<Seen>{{{"anna", "1984", "design"}, "anna", 1},
+                                                             {{"bruno", "1979", "test"}, "bruno", 2},
+                                                             {{"chiara", "1990", "build"}, "chiara", 3}}));
+  const std::vector<Seen> parts = ReadAll(Sample("parts.dat"));
+  ASSERT_EQ(parts.size(), 4u);
+  EXPECT_EQ(parts[0], (Seen{{"P-100", "Bracket", "steel", "4"}, "P-100", 1}));
+  EXPECT_EQ(parts[3], (Seen{{"P-400", "Screw, M4", "steel", "16"}, "P-400", 4}));
+  const std::vector<Seen> regions = ReadAll(Sample("regions.tsv"));
+  ASSERT_EQ(regions.size(), 3u);
+  EXPECT_EQ(regions[1], (Seen{{"south", "Napoli", "31"}, "Napoli\tsouth", 2}));
+}
+
+TEST(DataFileTest, HeaderValues) {
+  struct Case {
+    std::string header;
+    char field, record, quote;
+  };
+  const Case cases[] = {
+      {"#FIELD_DELIMITER ,", ',', '\n', '"'},
+      {"#FIELD_DELIMITER \\t", '\t', '\n', '"'},
+      {"#FIELD_DELIMITER \\011", '\t', '\n', '"'},
+      {"#FIELD_DELIMITER \\x2C", ',', '\n', '"'},
+      {"#FIELD_DELIMITER \\x09", '\t', '\n', '"'},
+      {"#FIELD_DELIMITER \\xA0", ' ', '\n', '"'},     // x and no decimal digit: no number, no escape
+      {"#FIELD_DELIMITER \\200", ' ', '\n', '"'},     // beyond 127
+      {"#FIELD_DELIMITER \\0", ' ', '\n', '"'},
+      {"#FIELD_DELIMITER \\q", ' ', '\n', '"'},
+      {"#FIELD_DELIMITER \\", ' ', '\n', '"'},
+      {"#FIELD_DELIMITER \\\\", '\\', '\n', '"'},
+      {"#FIELD_DELIMITER", ' ', '\n', '"'},
+      {"#FIELD_DELIMITER \xC3\xA9", ' ', '\n', '"'},  // one byte of a character is none
+      {"  #FIELD_DELIMITER ;;", ';', '\n', '"'},
+      {"#FIELD_DELIMITERS :", ':', '\n', '"'},        // the word begins the token
+      {"#RECORD_DELIMITER ;", ' ', ';', '"'},
+      {"#RECORD_DELIMITER \\r", ' ', '\r', '"'},
+      {"#QUOTE_DELIMITER \\x27", ' ', '\n', '\''},
+      {"#QUOTE_DELIMITER \\a", ' ', '\n', '\a'},
+  };
+  for (const Case& c : cases) {
+    DataFile file(Write(c.header + "\nrecord\n"));
+    ASSERT_TRUE(file.IsOpen());
+    EXPECT_EQ(file.FieldDelimiter(), c.field) << c.header;
+    EXPECT_EQ(file.RecordDelimiter(), c.record) << c.header;
+    EXPECT_EQ(file.QuoteCharacter(), c.quote) << c.header;
+  }
+}
+
+TEST(DataFileTest, SplittingAndKeys) {
+  struct Case {
+    std::string content;
+    std::vector<Seen> records;
+  };
+  const Case cases[] = {
+      {"#FIELD_DELIMITER ,\na, ,b\n", {{{"a", "", "b"}, "a", 1}}},
+      {"#FIELD_DELIMITER ,\na,,b,\n", {{{"a", "", "b"}, "a", 1}}},
+      {"one   two  \n   \n", {{{"one", "two", ""}, "one", 1}, {{""}, "", 2}}},
+      {"\"quoted  \"rest x\n", {{{"quoted", "rest", "x"}, "quoted", 1}}},
+      {"\"open quote\n", {{{"open quote"}, "open quote", 1}}},
+      {"a\n\nb", {{{"a"}, "a", 1}, {{}, kFieldOutOfRange, 2}, {{"b"}, "b", 3}}},
+      {"#FIELD_DELIMITER ,\n#KEY_FIELDS 2 1\nx,y\nz\n", {{{"x", "y"}, "y,x", 1}, {{"z"}, kInvalidUniqueKey, 2}}},
+      {"#KEY_FIELDS\nx y\n", {{{"x", "y"}, "", 1}}},
+      {"#KEY_FIELDS 2 0 1\nx y\n", {{{"x", "y"}, "y", 1}}},
+      {"#KEY_FIELDS 1\n#KEY_FIELDS x2\nx y\n", {{{"x", "y"}, "y", 1}}},
+      {"#RECORD_DELIMITER ;\n#FIELD_DELIMITER ,\na,b;\nc,\nd;", {{{"a", "b"}, "a", 1}, {{"c", "d"}, "c", 2}}},
+      {"# FIELD_DELIMITER ,\na,b\n", {{{"#", "FIELD_DELIMITER", ","}, "#", 1}, {{"a,b"}, "a,b", 2}}},
+      {"#FIELD_DELIMITER ,\n#comment\nx,y\n", {{{"#comment"}, "#comment", 1}, {{"x", "y"}, "x", 2}}},
+      {"#FIELD_DELIMITER ,\r\nCR,LF\r\nend\r\n", {{{"CR", "LF"}, "CR", 1}, {{"end"}, "end", 2}}},
+      {"#FIELD_DELIMITER ,\nGrüße,☃ x ,naïve\n", {{{"Grüße", "☃ x", "naïve"}, "Grüße", 1}}},
+      {"#FIELD_DELIMITER ,\n", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadAll(Write(c.content)), c.records) << c.content;
+}
+
+TEST(DataFileTest, FieldsBeyondThirtyAreDroppedAndIndexesOutOfRangeAnswerAMarker) {
+  std::string record;
+  for (int i = 1; i <= 35; ++i) record += "f" + std::to_string(i) + " ";
+  DataFile file(Write(record + "\n"));
+  ASSERT_TRUE(file.ReadNextRecord());
+  const DataRecord& r = file.CurrentRecord();
+  EXPECT_EQ(r.FieldCount(), kMaxFields);
+  EXPECT_EQ(r.GetField(29), "f30");
+  EXPECT_EQ(r.GetField(30), kFieldOutOfRange);
+  EXPECT_EQ(r.GetField(-1), kFieldOutOfRange);
+}
+
+TEST(DataFileTest, AKeyLineWithMoreThanThirtyNumbersKeepsThirty) {
+  std::string keys = "#KEY_FIELDS";
+  for (int i = 0; i < 200; ++i) keys += " " + std::to_string(i % 30 + 1);
+  std::string record;
+  for (int i = 1; i <= 30; ++i) record += std::to_string(i) + " ";
+  DataFile file(Write(keys + "\n" + record + "\n"));
+  ASSERT_TRUE(file.KeyFields().has_value());
+  EXPECT_EQ(file.KeyFields()->size(), 30u);
+  ASSERT_TRUE(file.ReadNextRecord());
+  EXPECT_EQ(file.CurrentRecord().GetUniqueKey(),
+            "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30");
+}
+
+TEST(DataFileTest, LongestRecordIsReadALongerOneClosesTheFileWithMessage1009) {
+  const std::string longest(kMaxRecordLength, 'a');
+  {
+    DataFile file(Write(longest + "\n" + longest));
+    ASSERT_TRUE(file.ReadNextRecord());
+    EXPECT_EQ(file.CurrentRecord().GetText(), longest);
+    ASSERT_TRUE(file.ReadNextRecord());
+    EXPECT_FALSE(file.ReadNextRecord());
+  }
+  {
+    DataFile file(Write("first\n" + longest + "b\nlast\n"));
+    ASSERT_TRUE(file.ReadNextRecord());
+    EXPECT_EQ(CodeOf([&] { file.ReadNextRecord(); }), kMsgRecordTooLong);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_FALSE(file.ReadNextRecord());
+    EXPECT_FALSE(file.FindRecordByKey("last"));
+  }
+  // A header line is held to the same length.
+  EXPECT_EQ(CodeOf([&] { DataFile file(Write("#KEY_FIELDS 1 " + longest + "\nx\n")); }), kMsgRecordTooLong);
+}
+
+TEST(DataFileTest, FindingByKeyAndByPosition) {
+  const std::string path = Write("#FIELD_DELIMITER ,\nk1,first\nk2,second\nk1,third\n");
+  {
+    DataFile file(path);
+    ASSERT_TRUE(file.FindRecordByKey("k1"));
+    EXPECT_EQ(file.CurrentRecord().GetField(1), "first");
+    // The search goes on from where the last one stopped.
+    ASSERT_TRUE(file.FindRecordByKey("k1"));
+    EXPECT_EQ(file.CurrentRecord().GetField(1), "third");
+    EXPECT_FALSE(file.FindRecordByKey("k1"));
+  }
+  {
+    DataFile file(path);
+    EXPECT_FALSE(file.FindRecordByKey("K1"));
+  }
+  for (int position : {1, 2, 3}) {
+    DataFile file(path);
+    ASSERT_TRUE(file.FindRecordByPosition(position));
+    EXPECT_EQ(file.CurrentRecord().GetPosition(), position);
+  }
+  for (int position : {0, -1, 4}) {
+    DataFile file(path);
+    EXPECT_FALSE(file.FindRecordByPosition(position)) << position;
+  }
+}
+
+TEST(DataFileTest, OpeningAgainStartsOverAndKeepsTheSettings) {
+  const std::string withHeader = Write("#FIELD_DELIMITER ,\na,b\n");
+  const std::string without = Write("c,d\n");
+  DataFile file(withHeader);
+  ASSERT_TRUE(file.ReadNextRecord());
+  ASSERT_TRUE(file.Open(withHeader));
+  ASSERT_TRUE(file.ReadNextRecord());
+  EXPECT_EQ(file.CurrentRecord().GetPosition(), 1);
+  ASSERT_TRUE(file.Open(without));
+  ASSERT_TRUE(file.ReadNextRecord());
+  EXPECT_EQ(file.CurrentRecord().GetField(1), "d");
+}
+
+TEST(DataFileTest, WhatIsNoRegularFileIsNotOpened) {
+  const std::string folder = vorm::testing::NewFolder("special");
+  const std::string fifo = folder + "/pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Opening a pipe without a writer must not wait for one.
+  for (const std::string& path : {fifo, folder, folder + "/missing", std::string("/dev/zero"), std::string()}) {
+    DataFile file(path);
+    EXPECT_FALSE(file.IsOpen()) << path;
+    EXPECT_FALSE(file.ReadNextRecord());
+    EXPECT_FALSE(file.FindRecordByKey(""));
+    EXPECT_FALSE(file.FindRecordByPosition(1));
+  }
+}
+
+}  // namespace
+}  // namespace folvan
