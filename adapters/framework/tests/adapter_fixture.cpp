@@ -15,8 +15,10 @@ void AdapterTest::SetUp() {
 }
 
 void AdapterTest::TearDown() {
+  if (core) core->held.clear();
   if (adapter) static_cast<IAdapterInstance*>(adapter)->Release();
   if (core) static_cast<ITypeRegistrar*>(core)->Release();
+  EXPECT_EQ(FRWAdapterInstance::GetInstance(), nullptr) << "the adapter instance outlived the test";
   SetErrorInfo(0, nullptr);
   CoUninitialize();
 }

@@ -20,6 +20,7 @@ TEST_F(AdapterTest, TheCoreSessionFromConnectionToDetachment) {
   EXPECT_EQ(core->types[2].baseTypeId, TypeId("Item"));
   EXPECT_EQ(core->locators, (std::vector<std::string>{
                                 "absolute 1 Folder", "argument 1 Folder 1 Path", "identified Folder 1 by argument Path",
+                                "absolute 4 Folder",
                                 "relative 2 Document in Folder", "argument 2 Document 1 Name", "absolute 3 Document"}));
   const size_t properties = core->properties.size();
   EXPECT_EQ(container->RegisterTypeMembers(2), S_OK);  // a second time registers nothing

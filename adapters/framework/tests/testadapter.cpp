@@ -60,6 +60,13 @@ bool LocateFolder(FRWArguments& arguments, FRWInternalObjectReference& result) {
   return node && node->folder && SetNode(result, node);
 }
 
+// The same, handing the core's own artifact back when it holds one.
+bool LocateKnownFolder(FRWArguments& arguments, FRWInternalObjectReference& result) {
+  if (!LocateFolder(arguments, result)) return false;
+  FRWAdapterInstance::GetInstance()->ArtifactForObject(result);
+  return true;
+}
+
 bool LocateInFolder(FRWInternalObject* context, FRWArguments& arguments, FRWInternalObjectReference& result) {
   const std::string name = A(static_cast<const OLECHAR*>(_bstr_t(arguments.GetArgument(1))));
   for (Node* child : static_cast<CItem*>(context)->node->children) {
@@ -150,6 +157,7 @@ void CFolder::Register(FRWTypeRegistration& registration) {
   registration.RegisterAbsoluteLocator(1, LocateFolder, 0);
   registration.RegisterLocatorArgument(1, 1, u"Path", VT_BSTR, 0, -1, vtMissing, 0);
   registration.RegisterTypeText(1, u"Path", nullptr);
+  registration.RegisterAbsoluteLocator(4, LocateKnownFolder, 0);
   registration.GetType()->TypeCallback = &CFolder::WriteLocator;
 }
 

@@ -1,9 +1,12 @@
 // A small adapter built on the framework, for its tests: a tree of folders
 // and documents held in memory (the "tool"). Types: Item (abstract, Name),
-// Folder (an Item: Children, located by Path or by Name inside a Folder)
-// and Document (an Item: Text, writable; Parent; a PNG picture; its context
-// is its folder). Paths are "/" followed by names joined by "/"; a path
-// with any other character is refused with the adapter's message 600.
+// Folder (an Item: Children, located by Path (locator 1; locator 4 prefers
+// the artifact the core holds); its callback writes the path)
+// and Document (an Item: Text, writable; Size, answered by the object;
+// Parent; a PNG picture; its context is its folder; located by Name inside
+// a Folder (locator 2) or by a request text (locator 3)). Paths are "/"
+// followed by names joined by "/"; a path with any other character is
+// refused with the adapter's message 600.
 #pragma once
 
 #include <atomic>
