@@ -1,12 +1,12 @@
 #include "base/resources.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <vector>
 
 #include "base/charset/characterhandler.h"
 #include "base/messageids.h"
+#include "platform/win/stringtable.h"
 
 namespace {
 
@@ -26,22 +26,6 @@ const std::map<unsigned, std::string>& OwnTable() {
 std::map<unsigned, std::string>& LoadedTable() {
   static std::map<unsigned, std::string> table;
   return table;
-}
-
-std::string Unescape(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\' && i + 1 < text.size()) {
-      char next = text[i + 1];
-      if (next == 'n' || next == 't' || next == '\\') {
-        out.push_back(next == 'n' ? '\n' : next == 't' ? '\t' : '\\');
-        ++i;
-        continue;
-      }
-    }
-    out.push_back(text[i]);
-  }
-  return out;
 }
 
 }  // namespace
@@ -65,23 +49,7 @@ VormString MessageCaption() { return LoadResourceString(kMsgBoxCaption); }
 
 namespace vorm::base {
 
-bool LoadResourceStrings(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::map<unsigned, std::string> table;
-  std::string line;
-  while (std::getline(file, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    size_t tab = line.find('\t');
-    if (tab == std::string::npos || tab == 0) continue;  // blank lines and notes
-    std::string number = line.substr(0, tab);
-    if (number.find_first_not_of("0123456789") != std::string::npos || number.size() > 9) continue;
-    table[static_cast<unsigned>(std::stoul(number))] = Unescape(line.substr(tab + 1));
-  }
-  if (file.bad()) return false;
-  LoadedTable() = std::move(table);
-  return true;
-}
+bool LoadResourceStrings(const std::string& path) { return vorm::win::ReadStringTableFile(path, LoadedTable()); }
 
 bool LoadResourceLibraryFrom(const VormString& home, const VormString& resourceFolder, VormString& candidate) {
   VormString fileName = LoadResourceString(kResResourceFileName);

@@ -1,0 +1,76 @@
+// The boundary handler and the error reports. A report sets the thread's
+// error information and answers the HRESULT; it never throws, so the core
+// always gets a result.
+#include "adapters/framework/errors.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "adapters/framework/frwlog.h"
+#include "adapters/framework/stringparam.h"
+#include "platform/com/atl/error.h"
+#include "platform/com/errorinfo.h"
+#include "platform/win/codepage.h"
+
+KException::KException(HRESULT code, std::u16string text) : code(code), description(std::move(text)) {
+  if (description.empty()) {
+    this->code = 0;
+    description = FRWFormatResourceMessage(0);
+  }
+  if (FRWIsLogOpen()) {
+    FRWWriteLogEntryText(vorm::win::FromUtf16(FRWFormatMessage(u"Kernel Exception: %1", description)));
+  }
+}
+
+HRESULT FRWHResultFromMessageId(unsigned long id) {
+  const std::uint32_t c = static_cast<std::uint32_t>(id);
+  const std::uint32_t high = ((c >> 8) & 0xFF) | 0x80;
+  return static_cast<HRESULT>((c & ~0xFF00u) | (high << 8) | 0x80040000u);
+}
+
+HRESULT FRWReportError(const std::u16string& description, HRESULT hr) {
+  // No source and no interface: the core reads only the description.
+  hr = vorm::atl::ReportError(GUID_NULL, vorm::win::FromUtf16(description), GUID_NULL, hr);
+  KException logged(hr, description);
+  return hr;
+}
+
+HRESULT FRWComErrorToHResult(const _com_error& error) {
+  _bstr_t description = error.Description();
+  if (description.length() == 0) {
+    IErrorInfo* current = nullptr;
+    if (GetErrorInfo(0, &current) == S_OK && current) {
+      BSTR text = nullptr;
+      if (SUCCEEDED(current->GetDescription(&text))) description = _bstr_t(text, false);
+      current->Release();
+    }
+  }
+  const OLECHAR* text = description;
+  return FRWReportError(text ? std::u16string(text) : std::u16string(), error.Error());
+}
+
+HRESULT FRWExceptionToHResult(const FRWException& error) {
+  return FRWReportError(error.GetMessage(), FRWHResultFromMessageId(error.GetCode()));
+}
+
+HRESULT FRWCurrentExceptionToHResult() noexcept {
+  try {
+    throw;
+  } catch (const _com_error& error) {
+    return FRWComErrorToHResult(error);
+  } catch (const FRWException& error) {
+    return FRWExceptionToHResult(error);
+  } catch (const CStringParamError& error) {
+    return FRWExceptionToHResult(FRWException(static_cast<unsigned long>(error.code)));
+  } catch (HRESULT code) {
+    return code;
+  } catch (long code) {  // a 32-bit code thrown as long
+    return static_cast<HRESULT>(code);
+  } catch (const std::bad_alloc&) {
+    return FRWReportError(std::u16string(), E_OUTOFMEMORY);
+  } catch (const std::exception& error) {
+    return FRWReportError(vorm::win::ToUtf16(error.what()), E_UNEXPECTED);
+  } catch (...) {  // no exception may reach the core; E_UNEXPECTED tells it something broke
+    return FRWReportError(u"Unexpected exception", E_UNEXPECTED);
+  }
+}

@@ -1,0 +1,103 @@
+// The COM boundary: what a method body throws becomes an HRESULT and error
+// information, and never leaves the method.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "adapters/framework/errors.h"
+#include "adapters/framework/frwlog.h"
+#include "adapters/framework/stringparam.h"
+#include "adapters/framework/tests/test_helpers.h"
+#include "platform/com/errorinfo.h"
+#include "platform/testsupport/test_folders.h"
+
+using frwtest::TakeErrorDescription;
+
+namespace {
+
+class ErrorsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetErrorInfo(0, nullptr); }
+  void TearDown() override { SetErrorInfo(0, nullptr); }
+};
+
+TEST_F(ErrorsTest, FrameworkExceptionGivesItsMessage) {
+  HRESULT hr = FRWComMethod([]() -> HRESULT { throw FRWException(kFRWMsgCannotLocate, "Folder"); });
+  EXPECT_EQ(hr, static_cast<HRESULT>(0x80048203));
+  EXPECT_EQ(TakeErrorDescription(), "Cannot locate artifact Folder");
+}
+
+TEST_F(ErrorsTest, ComErrorKeepsItsHResultAndDescription) {
+  // Without any description: the HRESULT and an empty text.
+  HRESULT hr = FRWComMethod([]() -> HRESULT { _com_issue_error(E_POINTER); });
+  EXPECT_EQ(hr, E_POINTER);
+  EXPECT_EQ(TakeErrorDescription(), "");
+  // The thread's error information stands in for a missing one.
+  hr = FRWComMethod([]() -> HRESULT {
+    FRWReportError(u"the tool went away", E_FAIL);
+    throw _com_error(RPC_E_DISCONNECTED);
+  });
+  EXPECT_EQ(hr, RPC_E_DISCONNECTED);
+  EXPECT_EQ(TakeErrorDescription(), "the tool went away");
+}
+
+TEST_F(ErrorsTest, BareCodesPassUnchanged) {
+  EXPECT_EQ(FRWComMethod([]() -> HRESULT { throw static_cast<HRESULT>(E_ACCESSDENIED); }), E_ACCESSDENIED);
+  EXPECT_EQ(TakeErrorDescription(), std::nullopt);
+  EXPECT_EQ(FRWComMethod([]() -> HRESULT { throw static_cast<long>(E_ABORT); }), E_ABORT);
+  EXPECT_EQ(FRWComMethod([]() -> HRESULT { throw 0L; }), S_OK);
+}
+
+TEST_F(ErrorsTest, NoOtherExceptionCrossesTheBoundary) {
+  // A reading error of an argument text is a failure, never a success code.
+  HRESULT hr = FRWComMethod([]() -> HRESULT {
+    CStringParam bad(u"File(");
+    return S_OK;
+  });
+  EXPECT_TRUE(FAILED(hr));
+  hr = FRWComMethod([]() -> HRESULT { throw std::runtime_error("broken"); });
+  EXPECT_EQ(hr, E_UNEXPECTED);
+  EXPECT_EQ(TakeErrorDescription(), "broken");
+  hr = FRWComMethod([]() -> HRESULT { throw std::bad_alloc(); });
+  EXPECT_EQ(hr, E_OUTOFMEMORY);
+}
+
+TEST_F(ErrorsTest, ReportingReturnsInsteadOfThrowing) {
+  HRESULT hr = S_OK;
+  EXPECT_NO_THROW(hr = FRWReportError(u"Cannot locate artifact Folder", static_cast<HRESULT>(0x80048203)));
+  EXPECT_EQ(hr, static_cast<HRESULT>(0x80048203));
+  EXPECT_NO_THROW(hr = FRWExceptionToHResult(FRWException(kFRWMsgGenericError)));
+  EXPECT_EQ(hr, static_cast<HRESULT>(0x80048202));
+  EXPECT_EQ(TakeErrorDescription(), "Generic error occurred");
+}
+
+TEST_F(ErrorsTest, KernelExceptionsAreLoggedWhileTheLogIsOpen) {
+  const std::string path = vorm::testing::NewFolder("frwlog") + "/frw.log";
+  KException silent(E_FAIL, u"not written");
+  ASSERT_TRUE(FRWOpenLog(path));
+  FRWReportError(u"Cannot locate artifact 100%", E_FAIL);
+  KException empty(E_FAIL, u"");
+  FRWWriteLogLine("%1 stays as written");
+  FRWCloseLog();
+  EXPECT_EQ(empty.code, 0);
+  EXPECT_EQ(empty.description, u"");
+  const std::string log = vorm::testing::ReadFile(path);
+  const std::string separator(64, '-');
+  EXPECT_EQ(log.find("not written"), std::string::npos);
+  // Each line: MM/DD/YY HH:MM:SS|text
+  const std::regex line(R"(\d\d/\d\d/\d\d \d\d:\d\d:\d\d\|(.*))");
+  std::vector<std::string> texts;
+  std::istringstream lines(log);
+  for (std::string text; std::getline(lines, text);) {
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(text, match, line)) << text;
+    texts.push_back(match[1]);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{separator, "Kernel Exception: Cannot locate artifact 100%", separator,
+                                             separator, "Kernel Exception: ", separator, "%1 stays as written"}));
+}
+
+}  // namespace
