@@ -36,10 +36,11 @@ const std::string kBadName = std::string("bad") + char(0xFF) + ".txt";
 const std::string kUnicodeName = "Grüße ☃.txt";
 const std::string kUnicodeText = "Straße — naïve ☃ 𝄞\r\nzweite Zeile\n";
 
+std::string ServerPath() { return vorm::testing::BuildLibraryFolder() + "/libVormScripting.so"; }
+
 void RegisterServer() {
   static const bool registered = [] {
-    const std::string path = vorm::testing::BuildLibraryFolder() + "/libVormScripting.so";
-    HMODULE server = LoadLibraryA(path.c_str());
+    HMODULE server = LoadLibraryA(ServerPath().c_str());
     EXPECT_NE(server, nullptr) << vorm::win::LastLoaderError();
     if (!server) return false;
     auto reg = reinterpret_cast<HRESULT (*)()>(GetProcAddress(server, "DllRegisterServer"));
@@ -121,6 +122,12 @@ class ScriptingTest : public ::testing::Test {
   }
   void TearDown() override {
     if (fso_) fso_->Release();
+    // Every object handed out has been released: none may outlive the test.
+    HMODULE server = LoadLibraryA(ServerPath().c_str());
+    ASSERT_NE(server, nullptr);
+    auto canUnload = reinterpret_cast<HRESULT (*)()>(GetProcAddress(server, "DllCanUnloadNow"));
+    EXPECT_EQ(canUnload ? canUnload() : E_FAIL, S_OK) << "objects of the server outlived the test";
+    FreeLibrary(server);
     vorm::com::ResetRuntimeForTests();
   }
 
