@@ -91,6 +91,15 @@ class FRWGraphicsExport {
   // name takes the target from the argument text. Answers the result text.
   _bstr_t Export(const _bstr_t& file, const _bstr_t& arguments);
 
+  // The file-system adapter's names for the same steps: a picture file the
+  // caller keeps, then the export in one type.
+  void Open(const _bstr_t& file) { LoadPicture(file, false); }
+  _bstr_t ExportWMF(const _bstr_t& file, const _bstr_t& arguments) { return ExportAs(kTypeWmf, file, arguments); }
+  _bstr_t ExportJPG(const _bstr_t& file, const _bstr_t& arguments) { return ExportAs(kTypeJpg, file, arguments); }
+  _bstr_t ExportPNG(const _bstr_t& file, const _bstr_t& arguments) { return ExportAs(kTypePng, file, arguments); }
+  _bstr_t ExportBMP(const _bstr_t& file, const _bstr_t& arguments) { return ExportAs(kTypeBmp, file, arguments); }
+  _bstr_t ExportAsIs(const _bstr_t& file, const _bstr_t& arguments) { return ExportAs(kTypeAsIs, file, arguments); }
+
  private:
   struct Request;
   using Writer = int (FRWGraphicsExport::*)(const _bstr_t& target);

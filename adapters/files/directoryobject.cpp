@@ -1,0 +1,274 @@
+// Directories and files (directoryobject.h): their registration, names,
+// locators, contents and parents, text and details. Pictures are in
+// pictures.cpp, records in filerecord.cpp.
+#include "adapters/files/directoryobject.h"
+
+#include "adapters/files/adapterinstance.h"
+#include "adapters/files/documents.h"
+#include "adapters/files/messages.h"
+#include "adapters/files/pathtext.h"
+#include "adapters/files/settings.h"
+#include "adapters/files/typetable.h"
+#include "adapters/framework/frwexception.h"
+
+namespace folvan {
+namespace {
+
+using Scripting::IFile;
+using Scripting::IFilePtr;
+using Scripting::IFolder;
+using Scripting::IFolderPtr;
+
+constexpr long kLocatorNumber = 1;
+constexpr long kKeyPosition = 1;
+constexpr long kAbsoluteLocatorValue = 15;
+constexpr BYTE kKeyFlag = 1;
+
+// The absolute locator of a type, keyed by one of its path properties. A
+// locator the core refuses is left out.
+void RegisterPathLocator(FRWTypeRegistration& registration, FRWAbsoluteLocator locate, const OLECHAR* keyProperty) {
+  if (!registration.RegisterAbsoluteLocator(kLocatorNumber, locate, kAbsoluteLocatorValue)) return;
+  registration.RegisterLocatorKey(kLocatorNumber, kKeyPosition, keyProperty, _variant_t(), kKeyFlag);
+}
+
+FRWObjectReference<CDirectoryObject> MakeFile(IFile* file) {
+  FRWObjectReference<CDirectoryObject> object(new CFile());
+  object->AttachFile(file);
+  return object;
+}
+
+FRWObjectReference<CDirectoryObject> MakeDirectory(IFolder* folder) {
+  FRWObjectReference<CDirectoryObject> object(new CDirectory());
+  object->AttachFolder(folder);
+  return object;
+}
+
+// A new File or Directory for the path; the runtime's answer about files is
+// asked first.
+FRWObjectReference<CDirectoryObject> ResolvePath(const _bstr_t& path) {
+  Scripting::IFileSystemPtr service = GetFileService();
+  if (!service) _com_issue_error(E_POINTER);
+  if (service->FileExists(path)) return MakeFile(service->GetFile(path));
+  if (service->FolderExists(path)) return MakeDirectory(service->GetFolder(path));
+  throw FRWException(kMsgNoSuchPath, path);
+}
+
+bool Bind(FRWInternalObjectReference& result, CDirectoryObject* object) {
+  return result.SetTypeByName(object->TypeName(), object);
+}
+
+bool LocateDirectoryObject(FRWArguments& arguments, FRWInternalObjectReference& result) {
+  return Bind(result, ResolvePath(ArgumentText(arguments, kKeyPosition)));
+}
+
+bool LocateDirectory(FRWArguments& arguments, FRWInternalObjectReference& result) {
+  const _bstr_t path = ArgumentText(arguments, kKeyPosition);
+  FRWObjectReference<CDirectoryObject> object = ResolvePath(path);
+  if (object->IsFile()) throw FRWException(kMsgNotADirectory, path);
+  return Bind(result, object);
+}
+
+bool LocateFile(FRWArguments& arguments, FRWInternalObjectReference& result) {
+  const _bstr_t path = ArgumentText(arguments, kKeyPosition);
+  FRWObjectReference<CDirectoryObject> object = ResolvePath(path);
+  if (!object->IsFile()) throw FRWException(kMsgNotAFile, path);
+  return Bind(result, object);
+}
+
+// Calls `add` with each item of a runtime collection's enumerator.
+template <class Add>
+void ForEachItem(IUnknown* enumerator, Add add) {
+  IEnumVARIANTPtr items(enumerator);
+  if (!items) _com_issue_error(E_NOINTERFACE);
+  for (;;) {
+    _variant_t item;
+    ULONG fetched = 0;
+    const HRESULT hr = items->Next(1, &item, &fetched);
+    if (FAILED(hr)) _com_issue_error(hr);
+    if (hr != S_OK || fetched == 0) return;
+    if (item.vt != VT_DISPATCH && item.vt != VT_UNKNOWN) _com_issue_error(DISP_E_TYPEMISMATCH);
+    add(item.vt == VT_DISPATCH ? static_cast<IUnknown*>(item.pdispVal) : item.punkVal);
+  }
+}
+
+}  // namespace
+
+_variant_t Argument(FRWArguments& arguments, long number, VARTYPE type) {
+  _variant_t value = arguments.GetArgument(number);
+  if (value.vt == type) return value;
+  try {
+    value.ChangeType(type);
+  } catch (const _com_error& error) {
+    // The core reports a bare conversion failure without a text; the
+    // framework's message names it.
+    throw FRWException::FromComError(error);
+  }
+  return value;
+}
+
+_bstr_t ArgumentText(FRWArguments& arguments, long number) { return _bstr_t(Argument(arguments, number, VT_BSTR)); }
+
+HRESULT AnswerText(VARIANT* value, const _bstr_t& text) {
+  if (!value) return E_POINTER;
+  value->vt = VT_BSTR;
+  value->bstrVal = text.copy();
+  if (!value->bstrVal) value->bstrVal = SysAllocString(u"");
+  return value->bstrVal ? S_OK : E_OUTOFMEMORY;
+}
+
+// ------------------------------------------------------------ DirectoryObject
+
+CDirectoryObject::CDirectoryObject() : fileService_(GetFileService()) {}
+
+CDirectoryObject::~CDirectoryObject() = default;
+
+void CDirectoryObject::Register(FRWTypeRegistration& registration) {
+  using T = CDirectoryObject;
+  static const PropertyEntry<T> properties[] = {
+      {u"Path", VT_BSTR, 3, &T::GetPath},
+      {u"SimpleName", VT_BSTR, 4, &T::GetSimpleName},
+      {u"NamePrefix", VT_BSTR, 0, &T::GetNamePrefix},
+      {u"Extension", VT_BSTR, 0, &T::GetExtension},
+      {u"DriveLetter", VT_BSTR, 0, &T::GetDriveLetter},
+      {u"NameMinusExtension", VT_BSTR, 0, &T::GetNameMinusExtension},
+  };
+  static const RelationshipEntry<T> relationships[] = {
+      {u"ParentDirectory", 0, kDirectoryType, 3, &T::GetParentDirectory},
+  };
+  RegisterMembers<T>(registration, {kDirectoryObjectType, properties, relationships, {}});
+  RegisterPathLocator(registration, LocateDirectoryObject, u"Path");
+}
+
+void CDirectoryObject::AttachFile(IFile* file) {
+  isFile_ = true;
+  file_ = file;
+  path_ = file_->GetPath();
+  typeName_ = kFileType;
+  parent_ = file_->GetParentFolder();
+  ComputeNames();
+  SetNativeObject(file);
+}
+
+void CDirectoryObject::AttachFolder(IFolder* folder) {
+  isFile_ = false;
+  folder_ = folder;
+  path_ = folder_->GetPath();
+  typeName_ = kDirectoryType;
+  parent_ = folder_->GetIsRootFolder() ? nullptr : folder_->GetParentFolder();
+  ComputeNames();
+  SetNativeObject(folder);
+}
+
+// The name parts of the path: for /data/report.final.txt the extension txt,
+// the simple name report.final.txt, the base name report.final and the
+// prefix report (empty when the name begins with a dot).
+void CDirectoryObject::ComputeNames() {
+  if (!fileService_) _com_issue_error(E_POINTER);
+  extension_ = fileService_->GetExtensionName(path_);
+  simpleName_ = fileService_->GetFileName(path_);
+  baseName_ = fileService_->GetBaseName(simpleName_);
+  const std::u16string name(static_cast<const OLECHAR*>(simpleName_) ? static_cast<const OLECHAR*>(simpleName_) : u"",
+                            simpleName_.length());
+  const std::u16string prefix = name.substr(0, name.find(u'.'));
+  namePrefix_ = _bstr_t(prefix.c_str());
+}
+
+HRESULT CDirectoryObject::GetPath(VARIANT* value) { return AnswerText(value, path_); }
+HRESULT CDirectoryObject::GetSimpleName(VARIANT* value) { return AnswerText(value, simpleName_); }
+HRESULT CDirectoryObject::GetNamePrefix(VARIANT* value) { return AnswerText(value, namePrefix_); }
+HRESULT CDirectoryObject::GetExtension(VARIANT* value) { return AnswerText(value, extension_); }
+HRESULT CDirectoryObject::GetNameMinusExtension(VARIANT* value) { return AnswerText(value, baseName_); }
+
+HRESULT CDirectoryObject::GetDriveLetter(VARIANT* value) {
+  Scripting::IDrivePtr drive;
+  if (file_) drive = file_->GetDrive();
+  else if (folder_) drive = folder_->GetDrive();
+  else return E_POINTER;
+  return AnswerText(value, drive->GetDriveLetter());
+}
+
+bool CDirectoryObject::GetParentDirectory(FRWArtifactAdapterCollection* result) {
+  if (parent_) result->AddObjectOfType(kDirectoryType, MakeDirectory(parent_));
+  return true;
+}
+
+// ------------------------------------------------------------ Directory
+
+void CDirectory::Register(FRWTypeRegistration& registration) {
+  using T = CDirectory;
+  static const PropertyEntry<T> properties[] = {
+      {u"DirectoryPath", VT_BSTR, 2, &T::GetDirectoryPath},
+  };
+  static const RelationshipEntry<T> relationships[] = {
+      {u"Contents", 1, kDirectoryObjectType, 1, &T::GetContents},
+  };
+  RegisterMembers<T>(registration, {kDirectoryType, properties, relationships, {}});
+  RegisterPathLocator(registration, LocateDirectory, u"DirectoryPath");
+}
+
+HRESULT CDirectory::GetDirectoryPath(VARIANT* value) { return AnswerText(value, Path()); }
+
+bool CDirectory::GetContents(FRWArtifactAdapterCollection* result) {
+  if (!folder_) _com_issue_error(E_POINTER);
+  const short directoryType = LookupTypeId(kDirectoryType);
+  const short fileType = LookupTypeId(kFileType);
+  ForEachItem(folder_->GetSubFolders()->Get_NewEnum(), [&](IUnknown* item) {
+    IFolderPtr folder(item);
+    if (!folder) _com_issue_error(E_NOINTERFACE);
+    result->AddObjectOfTypeId(directoryType, MakeDirectory(folder));
+  });
+  ForEachItem(folder_->GetFiles()->Get_NewEnum(), [&](IUnknown* item) {
+    IFilePtr file(item);
+    if (!file) _com_issue_error(E_NOINTERFACE);
+    result->AddObjectOfTypeId(fileType, MakeFile(file));
+  });
+  return true;
+}
+
+// ------------------------------------------------------------ File
+
+void CFile::Register(FRWTypeRegistration& registration) {
+  using T = CFile;
+  static const PropertyEntry<T> properties[] = {
+      {u"FilePath", VT_BSTR, 1, &T::GetFilePath},
+      {u"IsGraphic", VT_BOOL, 0, &T::GetIsGraphic},
+      {u"Text", VT_BSTR, 0, &T::GetText},
+  };
+  static const RelationshipEntry<T> relationships[] = {
+      {u"Records", 1, kFileRecordType, 1, &T::GetRecords},
+  };
+  static const PictureFormatEntry<T> formats[] = {
+      {u"File", u"Render file as WMF", u"WMF", &T::RenderWMF},
+      {u"File", u"Render file as JPG", u"JPG", &T::RenderJPG},
+      {u"File", u"Render file as PNG", u"PNG", &T::RenderPNG},
+      {u"File", u"Render file as BMP", u"BMP", &T::RenderBMP},
+      {u"File", u"Pass file as is", u"ASIS", &T::RenderAsIs},
+  };
+  RegisterMembers<T>(registration, {kFileType, properties, relationships, formats});
+  RegisterPathLocator(registration, LocateFile, u"FilePath");
+}
+
+HRESULT CFile::GetFilePath(VARIANT* value) { return AnswerText(value, Path()); }
+
+HRESULT CFile::GetText(VARIANT* value) {
+  if (!file_) return E_POINTER;
+  if (const std::optional<std::string> bytes = PathBytes(Path())) CheckTextFile(*bytes, Path(), TextLimit());
+  _bstr_t text;
+  try {
+    Scripting::ITextStreamPtr stream = file_->OpenAsTextStream(Scripting::ForReading, Scripting::TristateFalse);
+    if (!stream) throw FRWException(kMsgCannotOpen, Path());
+    text = stream->ReadAll();
+  } catch (const _com_error& error) {
+    throw FRWException::WithCode(FRWException::FromComError(error), kMsgReadFailed, Path());
+  }
+  return AnswerText(value, text);
+}
+
+void CFile::ShowDetails() {
+  if (!file_) return;
+  const std::optional<std::string> bytes = PathBytes(Path());
+  if (!bytes) throw FRWException(kMsgCannotOpen, Path());
+  ShowDocument(*bytes, Path());
+}
+
+}  // namespace folvan

@@ -1,0 +1,109 @@
+// The artifact types of the file system: the abstract DirectoryObject and
+// its two kinds, Directory and File. An object is fixed to one path when it
+// is made (by a locator, a directory's Contents or a parent lookup): its
+// path and name parts never change, while its drive letter, text, picture
+// and contents are asked of the file system at each read.
+//
+// All file-system work goes through the script runtime's file-system
+// object (adapterinstance.h). Its failures are COM errors that reach the
+// core as the failure of that one request; the object stays usable. An
+// object made by a type's factory alone holds no file or folder: its texts
+// are empty and the members that need the file system answer E_POINTER.
+#pragma once
+
+#include "adapters/framework/collection.h"
+#include "adapters/framework/registration.h"
+#include "platform/tools/scripting/scripting_interfaces.h"
+
+namespace folvan {
+
+inline constexpr const OLECHAR* kDirectoryObjectType = u"DirectoryObject";
+inline constexpr const OLECHAR* kDirectoryType = u"Directory";
+inline constexpr const OLECHAR* kFileType = u"File";
+inline constexpr const OLECHAR* kFileRecordType = u"FileRecord";
+
+class CDirectoryObject : public FRWInternalCOMObject {
+ public:
+  // Takes the adapter's file-system object (raises its COM error when it
+  // cannot be made).
+  CDirectoryObject();
+  ~CDirectoryObject() override;
+
+  static void Register(FRWTypeRegistration& registration);
+
+  void AttachFile(Scripting::IFile* file);
+  void AttachFolder(Scripting::IFolder* folder);
+
+  bool IsFile() const { return isFile_; }
+  // "File" or "Directory" once attached.
+  const OLECHAR* TypeName() const { return typeName_; }
+  const _bstr_t& Path() const { return path_; }
+
+  HRESULT GetPath(VARIANT* value);
+  HRESULT GetSimpleName(VARIANT* value);
+  HRESULT GetNamePrefix(VARIANT* value);
+  HRESULT GetExtension(VARIANT* value);
+  HRESULT GetDriveLetter(VARIANT* value);
+  HRESULT GetNameMinusExtension(VARIANT* value);
+  bool GetParentDirectory(FRWArtifactAdapterCollection* result);
+
+ protected:
+  Scripting::IFilePtr file_;
+  Scripting::IFolderPtr folder_;
+
+ private:
+  void ComputeNames();
+
+  bool isFile_ = false;
+  const OLECHAR* typeName_ = u"";
+  Scripting::IFileSystemPtr fileService_;
+  Scripting::IFolderPtr parent_;
+  _bstr_t path_, simpleName_, extension_, baseName_, namePrefix_;
+};
+
+class CDirectory : public CDirectoryObject {
+ public:
+  static void Register(FRWTypeRegistration& registration);
+
+  HRESULT GetDirectoryPath(VARIANT* value);
+  // Every sub-folder, then every file, in the file system's order.
+  bool GetContents(FRWArtifactAdapterCollection* result);
+};
+
+class CFile : public CDirectoryObject {
+ public:
+  static void Register(FRWTypeRegistration& registration);
+
+  HRESULT GetFilePath(VARIANT* value);
+  HRESULT GetIsGraphic(VARIANT* value);
+  // The whole content as text: a regular file of at most the TextLimit
+  // setting (settings.h), else a numbered message.
+  HRESULT GetText(VARIANT* value);
+  // The records of the file read as a delimited data file (filerecord.cpp).
+  bool GetRecords(FRWArtifactAdapterCollection* result);
+
+  _bstr_t RenderWMF(const _bstr_t& target, const _bstr_t& arguments);
+  _bstr_t RenderJPG(const _bstr_t& target, const _bstr_t& arguments);
+  _bstr_t RenderPNG(const _bstr_t& target, const _bstr_t& arguments);
+  _bstr_t RenderBMP(const _bstr_t& target, const _bstr_t& arguments);
+  _bstr_t RenderAsIs(const _bstr_t& target, const _bstr_t& arguments);
+
+  // Shows the file in the desktop's document viewer (documents.h).
+  bool CanShowDetails() override { return true; }
+  void ShowDetails() override;
+
+  // The runtime's object for the file (null before it is attached).
+  Scripting::IFilePtr RuntimeFile() const { return file_; }
+};
+
+// Argument `number` of a locator as a value of `type`, converted when it is
+// of another; a value that cannot be converted raises the framework's
+// message 501 with the conversion's error.
+_variant_t Argument(FRWArguments& arguments, long number, VARTYPE type);
+// The same as text.
+_bstr_t ArgumentText(FRWArguments& arguments, long number);
+
+// A COM string value for a property; an empty text when there is none.
+HRESULT AnswerText(VARIANT* value, const _bstr_t& text);
+
+}  // namespace folvan

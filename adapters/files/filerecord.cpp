@@ -1,0 +1,130 @@
+// File records (filerecord.h) and the Records relationship of File.
+#include "adapters/files/filerecord.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "adapters/files/messages.h"
+#include "adapters/files/pathtext.h"
+#include "adapters/files/typetable.h"
+#include "adapters/framework/frwexception.h"
+
+namespace folvan {
+namespace {
+
+constexpr long kByKey = 1;
+constexpr long kByPosition = 2;
+constexpr long kKeyPosition = 1;
+constexpr long kByKeyValue = 10;
+constexpr long kByPositionValue = 5;
+constexpr BYTE kKeyFlag = 1;
+
+// The data file of a File; a path no Linux name can have opens nothing.
+std::string DataFilePath(const CFile& file) { return PathBytes(file.Path()).value_or(std::string()); }
+
+CFile& ContextFile(FRWInternalObject* context) {
+  auto* file = dynamic_cast<CFile*>(context);
+  if (!file) _com_issue_error(E_INVALIDARG);
+  return *file;
+}
+
+bool Bind(FRWInternalObjectReference& result, CFileRecord* record) {
+  return result.SetTypeByName(kFileRecordType, record);
+}
+
+bool LocateRecordByKey(FRWInternalObject* context, FRWArguments& arguments, FRWInternalObjectReference& result) {
+  CFile& file = ContextFile(context);
+  const _bstr_t key = ArgumentText(arguments, kKeyPosition);
+  const char* keyText = key;
+  DataFile data(DataFilePath(file));
+  if (!data.FindRecordByKey(keyText ? keyText : ""))
+    throw FRWException(kMsgNoRecordWithKey, key, file.Path());
+  FRWObjectReference<CFileRecord> record(new CFileRecord(&file, data.CurrentRecord()));
+  data.Close();
+  record->SetNativeObject(file.RuntimeFile());
+  return Bind(result, record);
+}
+
+bool LocateRecordByPosition(FRWInternalObject* context, FRWArguments& arguments, FRWInternalObjectReference& result) {
+  CFile& file = ContextFile(context);
+  const long position = Argument(arguments, kKeyPosition, VT_I4).lVal;
+  DataFile data(DataFilePath(file));
+  if (!data.FindRecordByPosition(position))
+    throw FRWException(kMsgNoRecordAtPosition, position, file.Path());
+  FRWObjectReference<CFileRecord> record(new CFileRecord(&file, data.CurrentRecord()));
+  data.Close();
+  return Bind(result, record);
+}
+
+void RegisterRecordLocator(FRWTypeRegistration& registration, long number, FRWRelativeLocator locate, long value,
+                           const OLECHAR* keyProperty) {
+  if (!registration.RegisterRelativeLocator(number, kFileType, locate, value)) return;
+  registration.RegisterLocatorKey(number, kKeyPosition, keyProperty, _variant_t(), kKeyFlag);
+}
+
+// "Field01" to "Field30", each read by GetField of its index.
+template <std::size_t... I>
+std::array<PropertyEntry<CFileRecord>, sizeof...(I)> FieldEntries(std::index_sequence<I...>) {
+  static const std::array<std::u16string, sizeof...(I)> names = {
+      (u"Field" + std::u16string(1, char16_t(u'0' + (I + 1) / 10)) + std::u16string(1, char16_t(u'0' + (I + 1) % 10)))...};
+  return {PropertyEntry<CFileRecord>{names[I].c_str(), VT_BSTR, 0, &CFileRecord::GetField<static_cast<int>(I)>}...};
+}
+
+}  // namespace
+
+CFileRecord::CFileRecord(CFile* file, const DataRecord& record) : record_(record), file_(file) {}
+
+void CFileRecord::Register(FRWTypeRegistration& registration) {
+  using T = CFileRecord;
+  static const std::array<PropertyEntry<T>, 4 + kFieldProperties> properties = [] {
+    std::array<PropertyEntry<T>, 4 + kFieldProperties> all{{
+        {u"UniqueKey", VT_BSTR, 4, &T::GetUniqueKey},
+        {u"Position", VT_I4, 0, &T::GetPosition},
+        {u"Filename", VT_BSTR, 0, &T::GetFilename},
+        {u"Text", VT_BSTR, 0, &T::GetText},
+    }};
+    const auto fields = FieldEntries(std::make_index_sequence<kFieldProperties>());
+    std::copy(fields.begin(), fields.end(), all.begin() + 4);
+    return all;
+  }();
+  RegisterMembers<T>(registration, {kFileRecordType, properties, {}, {}});
+  RegisterRecordLocator(registration, kByKey, LocateRecordByKey, kByKeyValue, u"UniqueKey");
+  RegisterRecordLocator(registration, kByPosition, LocateRecordByPosition, kByPositionValue, u"Position");
+}
+
+HRESULT CFileRecord::AnswerRecordText(VARIANT* value, const std::string& text) {
+  return AnswerText(value, _bstr_t(text.c_str()));
+}
+
+HRESULT CFileRecord::GetUniqueKey(VARIANT* value) { return AnswerRecordText(value, record_.GetUniqueKey()); }
+HRESULT CFileRecord::GetText(VARIANT* value) { return AnswerRecordText(value, record_.GetText()); }
+
+HRESULT CFileRecord::GetPosition(VARIANT* value) {
+  if (!value) return E_POINTER;
+  value->vt = VT_I4;
+  value->lVal = record_.GetPosition();
+  return S_OK;
+}
+
+// A record made by the type's factory alone has no file: an empty name.
+HRESULT CFileRecord::GetFilename(VARIANT* value) { return AnswerText(value, file_ ? file_->Path() : _bstr_t()); }
+
+void CFileRecord::GetContext(FRWInternalObjectReference& reference) {
+  if (file_) reference.SetInternalObject(file_);
+}
+
+// ------------------------------------------------------------ File's Records
+
+bool CFile::GetRecords(FRWArtifactAdapterCollection* result) {
+  DataFile data(DataFilePath(*this));
+  const short recordType = LookupTypeId(kFileRecordType);
+  if (!data.IsOpen()) throw FRWException(kMsgNoRecords, Path());
+  while (data.ReadNextRecord()) {
+    FRWObjectReference<CFileRecord> record(new CFileRecord(this, data.CurrentRecord()));
+    result->AddObjectOfTypeId(recordType, record);
+  }
+  return true;
+}
+
+}  // namespace folvan

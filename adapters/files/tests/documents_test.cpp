@@ -1,0 +1,202 @@
+// A File's whole text and its details: the text limit, what is no regular
+// file, and the document viewer, which gets the path as its one argument
+// and is never handed a program.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "adapters/files/tests/fakecore.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/win/registry.h"
+
+namespace folvantest {
+namespace {
+
+constexpr const char* kAdapterKey = "SOFTWARE\\Halvern Software\\KDVI\\Adapters\\Folvan";
+
+void SetTextLimit(DWORD limit) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAdapterKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr), 0);
+  EXPECT_EQ(RegSetValueExA(key, "TextLimit", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&limit), sizeof limit), 0);
+  RegCloseKey(key);
+}
+
+void SetViewer(const std::string& viewer) {
+  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, kAdapterKey, "DocumentViewer", viewer), 0);
+}
+
+void RemoveSetting(const char* name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kAdapterKey, 0, KEY_SET_VALUE, &key) != 0) return;
+  RegDeleteValueA(key, name);
+  RegCloseKey(key);
+}
+
+class DocumentsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session_.RegisterAll();
+    folder_ = CopyOfSamples();
+  }
+  void TearDown() override {
+    RemoveSetting("TextLimit");
+    RemoveSetting("DocumentViewer");
+  }
+
+  IArtifactAdapterPtr Locate(const std::string& path) {
+    std::string quoted;
+    for (char c : path) {
+      if (c == '\'' || c == '\\') quoted += '\\';
+      quoted += c;
+    }
+    Failure failure;
+    IArtifactAdapterPtr file = session_.Locate("File(FilePath='" + quoted + "')", &failure);
+    EXPECT_TRUE(file != nullptr) << path << ": " << failure.description;
+    return file;
+  }
+  // ShowDetails' failure; S_OK and no text when it succeeded.
+  Failure Show(IArtifactAdapter* file) {
+    const HRESULT hr = file->ShowDetails();
+    return hr == S_OK ? Failure{} : FailureOf(hr);
+  }
+
+  Session session_;
+  std::string folder_;
+};
+
+TEST_F(DocumentsTest, TextReadsUtf8) {
+  EXPECT_EQ(session_.Text(Locate(Samples("notes.txt")), "Text"),
+            "Überblick der Werkstatt — résumé, naïve café.\nZweite Zeile.\n");
+  EXPECT_EQ(session_.Text(Locate(Samples("report.final.txt")), "Text"), "Final report, second revision.\n");
+  const std::string empty = vorm::testing::WriteFile(folder_ + "/empty.txt", "");
+  EXPECT_EQ(session_.Text(Locate(empty), "Text"), "");
+}
+
+TEST_F(DocumentsTest, TextStopsAtTheLimitWithAMessage) {
+  const std::string ten = vorm::testing::WriteFile(folder_ + "/ten.txt", "0123456789");
+  const std::string eleven = vorm::testing::WriteFile(folder_ + "/eleven.txt", "0123456789A");
+  SetTextLimit(10);
+  EXPECT_EQ(session_.Text(Locate(ten), "Text"), "0123456789");
+  Failure failure;
+  IArtifactAdapterPtr file = Locate(eleven);
+  session_.Property(file, "Text", &failure);
+  EXPECT_TRUE(FAILED(failure.hr));
+  EXPECT_EQ(failure.description, "File too large to read as text: " + eleven + " (11 bytes; the limit is 10 bytes)");
+  // A limit of 0 is no limit of 0 bytes but the default.
+  SetTextLimit(0);
+  EXPECT_EQ(session_.Text(file, "Text"), "0123456789A");
+}
+
+TEST_F(DocumentsTest, TextRefusesWhatIsNoLongerARegularFileWithoutWaiting) {
+  const std::string path = folder_ + "/notes.txt";
+  IArtifactAdapterPtr file = Locate(path);
+  std::filesystem::remove(path);
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  Failure failure;
+  session_.Property(file, "Text", &failure);
+  EXPECT_EQ(failure.description, "Will not open " + path + ": it is not a regular file");
+}
+
+class ShowDetailsTest : public DocumentsTest {
+ protected:
+  void SetUp() override {
+    DocumentsTest::SetUp();
+    // The viewer writes its arguments, one a line, then renames the file
+    // into place, so a complete record appears at once.
+    record_ = folder_ + "/viewer-arguments";
+    viewer_ = vorm::testing::WriteFile(vorm::testing::NewFolder("viewer") + "/viewer",
+                                       "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" + record_ + ".tmp'\nmv '" + record_ +
+                                           ".tmp' '" + record_ + "'\n");
+    ::chmod(viewer_.c_str(), 0755);
+    SetViewer(viewer_);
+  }
+
+  // What the viewer was started with: the count, then each argument.
+  std::string Recorded() {
+    for (int i = 0; i < 200 && !std::filesystem::exists(record_); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    return vorm::testing::ReadFile(record_);
+  }
+
+  std::string record_, viewer_;
+};
+
+TEST_F(ShowDetailsTest, TheViewerGetsThePathAsItsOneArgument) {
+  for (const std::string& name : {std::string("plain.txt"), std::string("two words; touch injected $(id) `id`.txt"),
+                                  std::string("-dash 'quote\" Grüße.pdf"), std::string("bad") + char(0xFF) + ".txt"}) {
+    std::filesystem::remove(record_);
+    const std::string path = vorm::testing::WriteFile(folder_ + "/" + name, "a document\n");
+    IArtifactAdapterPtr file = Locate(path);
+    ASSERT_TRUE(file != nullptr);
+    BOOL can = FALSE;
+    EXPECT_EQ(file->CanShowDetails(&can), S_OK);
+    EXPECT_TRUE(can);
+    const Failure failure = Show(file);
+    EXPECT_EQ(failure.hr, S_OK) << failure.description;
+    EXPECT_EQ(Recorded(), "1\n" + path + "\n") << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder_ + "/injected"));
+  EXPECT_FALSE(std::filesystem::exists("injected"));
+
+  IArtifactAdapterPtr directory = session_.Locate("Directory(DirectoryPath='" + folder_ + "')");
+  BOOL can = TRUE;
+  EXPECT_EQ(directory->CanShowDetails(&can), S_OK);
+  EXPECT_FALSE(can);
+}
+
+TEST_F(ShowDetailsTest, ProgramsAndWhatIsNoRegularFileAreNotHandedToTheViewer) {
+  const std::string executable = vorm::testing::WriteFile(folder_ + "/run.txt", "echo hello\n");
+  ::chmod(executable.c_str(), 0744);
+  const std::string elf = folder_ + "/manual.pdf";
+  std::filesystem::copy_file("/bin/true", elf);
+  ::chmod(elf.c_str(), 0644);
+  const std::string script = vorm::testing::WriteFile(folder_ + "/notes.odt", "#!/bin/sh\nid\n");
+  const std::string launcher = vorm::testing::WriteFile(folder_ + "/open.txt", "[Desktop Entry]\nExec=id\n");
+  const std::string windows = vorm::testing::WriteFile(folder_ + "/setup.doc", "MZ\x90");
+  struct Case {
+    std::string path, why;
+  };
+  const Case cases[] = {
+      {executable, "it may be run as a program"}, {elf, "its content is a program"},
+      {script, "its content is a program"},      {launcher, "its content is a program"},
+      {windows, "its content is a program"},
+  };
+  for (const Case& c : cases) {
+    IArtifactAdapterPtr file = Locate(c.path);
+    ASSERT_TRUE(file != nullptr);
+    const Failure failure = Show(file);
+    EXPECT_TRUE(FAILED(failure.hr)) << c.path;
+    EXPECT_EQ(failure.description, "Will not open " + c.path + ": " + c.why);
+  }
+
+  // Replaced by a pipe, or gone, after it was located.
+  const std::string pipe = folder_ + "/README";
+  IArtifactAdapterPtr replaced = Locate(pipe);
+  std::filesystem::remove(pipe);
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EQ(Show(replaced).description, "Will not open " + pipe + ": it is not a regular file");
+  const std::string gone = folder_ + "/report.final.txt";
+  IArtifactAdapterPtr vanished = Locate(gone);
+  std::filesystem::remove(gone);
+  EXPECT_EQ(Show(vanished).description, "Cannot open file: " + gone);
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(std::filesystem::exists(record_));
+}
+
+TEST_F(ShowDetailsTest, AViewerThatCannotStartIsReported) {
+  SetViewer(folder_ + "/no-such-viewer");
+  const std::string path = Samples("notes.txt");
+  const Failure failure = Show(Locate(path));
+  EXPECT_TRUE(FAILED(failure.hr));
+  EXPECT_EQ(failure.description, "Cannot start the document viewer \"" + folder_ + "/no-such-viewer\" for " + path);
+}
+
+}  // namespace
+}  // namespace folvantest

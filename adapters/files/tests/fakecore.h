@@ -1,0 +1,137 @@
+// A small stand-in for the data-services core, as the file-system adapter
+// meets it: a type registrar that hands out ids and records every
+// registration in order, argument lists, and a session that creates the
+// adapter by ProgID, hands it the core, asks for its types and their members,
+// turns locator texts into locator calls and reads properties, related
+// artifacts, pictures and details the way the core does.
+//
+// Locator texts: segments "Type(Key='text')" or "Type(Key=123)" joined by
+// "|"; the first is located absolutely, each further one relative to the
+// artifact before it, through the locator whose key is the named property.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/com/comdef.h"
+#include "platform/kdvicore/adapter_interfaces.h"
+
+namespace folvantest {
+
+// A COM failure as the core receives it: the HRESULT and the error
+// information's description.
+struct Failure {
+  HRESULT hr = S_OK;
+  std::string description;
+};
+
+struct PropertyRecord {
+  short id;
+  std::string name;
+  VARTYPE valueType;
+  long flags, further, writable;
+};
+struct RelationshipRecord {
+  short id;
+  std::string name, target;
+  long mode, multiplicity, settable, lastFlag;
+};
+struct FormatRecord {
+  short id;
+  std::string name, category, word;
+};
+struct LocatorRecord {
+  long id;
+  short contextTypeId;  // 0: absolute
+  long value;
+  // The key: argument 1 bound to this property, with its flag.
+  short keyPropertyId = 0;
+  long keyOptional = 0;
+};
+struct TypeRecord {
+  short id;
+  std::string name;
+  short baseId;
+  bool isAbstract;
+  std::vector<PropertyRecord> properties;
+  std::vector<RelationshipRecord> relationships;
+  std::vector<FormatRecord> formats;
+  std::vector<LocatorRecord> locators;
+  // Every member registration in order: "property Path", "relationship
+  // Contents", "format WMF", "locator 1", "key 1 1 FilePath" ...
+  std::vector<std::string> order;
+};
+
+// The registrar's records, shared with the test.
+struct Schema {
+  std::vector<TypeRecord> types;
+  const TypeRecord* Find(const std::string& name) const;
+  const TypeRecord* Find(short id) const;
+};
+
+// An argument list over VARIANTs (argument 1 first).
+IUnknownPtr MakeArguments(std::vector<_variant_t> values);
+
+class Session {
+ public:
+  // Registers the adapter's and the runtime's libraries (once per process),
+  // creates the adapter by ProgID and hands it a new core.
+  Session();
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // RegisterTypes, then RegisterTypeMembers for every type.
+  void RegisterAll();
+  const Schema& GetSchema() const { return *schema_; }
+  short TypeId(const std::string& name) const;
+  IUnknownPtr Adapter() const { return adapter_; }
+
+  // The artifact a locator text names; null with `failure` set when a call
+  // fails or the adapter finds nothing.
+  IArtifactAdapterPtr Locate(const std::string& locator, Failure* failure = nullptr);
+  // One locator call: the type, the locator number and the arguments, on
+  // `container` (the adapter instance when null).
+  IArtifactAdapterPtr LocateWith(short typeId, long locatorId, std::vector<_variant_t> arguments,
+                                 Failure* failure, IArtifactAdapter* container = nullptr);
+
+  // A property by name, as the core asks it: by the id of the type that
+  // declared it. VT_ERROR with `failure` set when the call fails.
+  _variant_t Property(IArtifactAdapter* artifact, const std::string& name, Failure* failure = nullptr);
+  std::string Text(IArtifactAdapter* artifact, const std::string& name, Failure* failure = nullptr);
+  std::vector<IArtifactAdapterPtr> Related(IArtifactAdapter* artifact, const std::string& name,
+                                           Failure* failure = nullptr);
+  // The picture of a File in a format ("WMF", ...): the result text.
+  std::string Picture(IArtifactAdapter* artifact, const std::string& format, const std::string& target,
+                      const std::string& arguments, Failure* failure = nullptr);
+  // The name of the artifact's type.
+  std::string TypeOf(IArtifactAdapter* artifact);
+
+ private:
+  const TypeRecord& TypeOfArtifact(IArtifactAdapter* artifact);
+  // The type in the chain of `typeId` that declared a member for which
+  // `has` answers an id.
+  template <class Has>
+  std::pair<short, short> Declared(short typeId, Has has);
+
+  // COM for the session's thread, up before the objects and down after them.
+  struct Apartment {
+    Apartment();
+    ~Apartment();
+  } apartment_;
+  std::shared_ptr<Schema> schema_;
+  IUnknownPtr core_;
+  IUnknownPtr adapter_;
+};
+
+// The failure of the last call that returned `hr`, with the thread's error
+// information.
+Failure FailureOf(HRESULT hr);
+
+// The sample folder of the source tree (examples/files), never written to.
+std::string Samples(const std::string& relative = {});
+// A copy of the sample folder that a test may change.
+std::string CopyOfSamples();
+
+}  // namespace folvantest
