@@ -32,6 +32,7 @@ HRESULT CFolvanAdapterInstance::RegisterTypes(FRWTypeDeclarationTable& table) {
 }
 
 Scripting::IFileSystemPtr CFolvanAdapterInstance::GetFileService() {
+  std::lock_guard lock(fileServiceMutex_);
   if (fileService_) return fileService_;
   CLSID clsid{};
   HRESULT hr = CLSIDFromProgID(_bstr_t(Scripting::kFileSystemObjectProgId), &clsid);

@@ -5,8 +5,11 @@
 //
 // The file-system object is made on first use and kept until the instance
 // goes (Disconnect keeps it). When it cannot be made, the COM error reaches
-// the request that needed it and the next request tries again.
+// the request that needed it and the next request tries again. The core may
+// call from several threads, so making it is guarded.
 #pragma once
+
+#include <mutex>
 
 #include "adapters/framework/adapterinstance.h"
 #include "platform/com/atl/coclass.h"
@@ -35,6 +38,7 @@ class CFolvanAdapterInstance : public FRWAdapterInstance,
   Scripting::IFileSystemPtr GetFileService();
 
  private:
+  std::mutex fileServiceMutex_;
   Scripting::IFileSystemPtr fileService_;
 };
 
