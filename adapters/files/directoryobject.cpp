@@ -133,7 +133,7 @@ void CDirectoryObject::Register(FRWTypeRegistration& registration) {
       {u"NameMinusExtension", VT_BSTR, 0, &T::GetNameMinusExtension},
   };
   static const RelationshipEntry<T> relationships[] = {
-      {u"ParentDirectory", 0, kDirectoryType, 3, &T::GetParentDirectory},
+      {u"ParentDirectory", kOneRelated, kDirectoryType, 3, &T::GetParentDirectory, &T::GetParentDirectoryObject},
   };
   RegisterMembers<T>(registration, {kDirectoryObjectType, properties, relationships, {}});
   RegisterPathLocator(registration, LocateDirectoryObject, u"Path");
@@ -192,6 +192,14 @@ bool CDirectoryObject::GetParentDirectory(FRWArtifactAdapterCollection* result) 
   return true;
 }
 
+bool CDirectoryObject::GetParentDirectoryObject(FRWInternalObjectReference& result, FRWArguments&) {
+  if (!parent_) return false;
+  FRWObjectReference<CDirectoryObject> parent = MakeDirectory(parent_);
+  if (!result.SetTypeByName(kDirectoryType, parent)) return false;
+  parent->Attach(result);
+  return true;
+}
+
 // ------------------------------------------------------------ Directory
 
 void CDirectory::Register(FRWTypeRegistration& registration) {
@@ -200,7 +208,7 @@ void CDirectory::Register(FRWTypeRegistration& registration) {
       {u"DirectoryPath", VT_BSTR, 2, &T::GetDirectoryPath},
   };
   static const RelationshipEntry<T> relationships[] = {
-      {u"Contents", 1, kDirectoryObjectType, 1, &T::GetContents},
+      {u"Contents", kManyRelated, kDirectoryObjectType, 1, &T::GetContents},
   };
   RegisterMembers<T>(registration, {kDirectoryType, properties, relationships, {}});
   RegisterPathLocator(registration, LocateDirectory, u"DirectoryPath");
@@ -235,7 +243,7 @@ void CFile::Register(FRWTypeRegistration& registration) {
       {u"Text", VT_BSTR, 0, &T::GetText},
   };
   static const RelationshipEntry<T> relationships[] = {
-      {u"Records", 1, kFileRecordType, 1, &T::GetRecords},
+      {u"Records", kManyRelated, kFileRecordType, 1, &T::GetRecords},
   };
   static const PictureFormatEntry<T> formats[] = {
       {u"File", u"Render file as WMF", u"WMF", &T::RenderWMF},

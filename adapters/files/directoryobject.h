@@ -46,6 +46,8 @@ class CDirectoryObject : public FRWInternalCOMObject {
   HRESULT GetDriveLetter(VARIANT* value);
   HRESULT GetNameMinusExtension(VARIANT* value);
   bool GetParentDirectory(FRWArtifactAdapterCollection* result);
+  // The same parent for a request of the one related object.
+  bool GetParentDirectoryObject(FRWInternalObjectReference& result, FRWArguments& arguments);
 
  protected:
   Scripting::IFilePtr file_;

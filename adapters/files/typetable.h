@@ -16,6 +16,10 @@
 
 namespace folvan {
 
+// How many objects a relationship leads to.
+inline constexpr long kOneRelated = 0;
+inline constexpr long kManyRelated = 1;
+
 template <class T>
 struct PropertyEntry {
   const OLECHAR* name;
@@ -27,10 +31,13 @@ struct PropertyEntry {
 template <class T>
 struct RelationshipEntry {
   const OLECHAR* name;
-  long multiplicity;  // 0 one related object, 1 many
+  long multiplicity;  // kOneRelated or kManyRelated
   const OLECHAR* targetType;
   long mode;
   bool (T::*getter)(FRWArtifactAdapterCollection* result);
+  // A request for the one related object; none: the framework answers that
+  // nothing is related.
+  bool (T::*single)(FRWInternalObjectReference& result, FRWArguments& arguments) = nullptr;
 };
 
 template <class T>
@@ -60,7 +67,7 @@ void RegisterMembers(FRWTypeRegistration& registration, const TypeDescriptor<T>&
     accepted(registration.RegisterProperty<T>(p.name, p.getter, nullptr, p.valueType, p.flags));
   for (const RelationshipEntry<T>& r : type.relationships)
     accepted(registration.RegisterSingleRelationship<T>(r.mode, r.name, r.targetType, r.getter, r.multiplicity,
-                                                        nullptr, nullptr, 0));
+                                                        r.single, nullptr, 0));
   for (const PictureFormatEntry<T>& f : type.pictureFormats)
     accepted(registration.RegisterGraphicFormat<T>(f.category, f.description, f.format, f.render));
 }

@@ -224,9 +224,23 @@ TEST_F(AdapterTest, ContentsListsFoldersFirstAndParentsLeadUpToTheRoot) {
   EXPECT_EQ(session_.TypeOf(parents[0]), "Directory");
   EXPECT_EQ(session_.Text(parents[0], "Path"), Samples("projects/alpha/drafts"));
 
+  // A request for the one parent rather than the collection gives the same.
+  const TypeRecord* directoryObject = session_.GetSchema().Find("DirectoryObject");
+  const auto single = [&](IArtifactAdapter* artifact) {
+    IArtifactAdapter* parent = nullptr;
+    EXPECT_EQ(artifact->GetRelatedArtifact(directoryObject->id, directoryObject->relationships.at(0).id,
+                                           MakeArguments({}), &parent),
+              S_OK);
+    return IArtifactAdapterPtr(parent, false);
+  };
+  IArtifactAdapterPtr parent = single(draft);
+  ASSERT_TRUE(parent != nullptr);
+  EXPECT_EQ(session_.Text(parent, "DirectoryPath"), Samples("projects/alpha/drafts"));
+
   IArtifactAdapterPtr root = session_.Locate("Directory(DirectoryPath='/')");
   ASSERT_TRUE(root != nullptr);
   EXPECT_TRUE(session_.Related(root, "ParentDirectory").empty());
+  EXPECT_TRUE(single(root) == nullptr);
   IArtifactAdapterPtr top = session_.Locate("Directory(DirectoryPath='/tmp')");
   ASSERT_TRUE(top != nullptr);
   parents = session_.Related(top, "ParentDirectory");
