@@ -39,11 +39,19 @@ std::string Trim(std::string_view text) {
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; }
 
+constexpr const char* kKeyWords[] = {"AND", "OR", "NOT", "IN", "MATCHES", "ISCLASS"};
+
+bool IsKeyWord(std::string_view word) {
+  for (const char* key : kKeyWords)
+    if (SameName(word, key)) return true;
+  return false;
+}
+
 // Attribute names are written bare when they are plain words.
 std::string WriteAttribute(const std::string& name) {
   bool plain = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0]));
   for (char c : name) plain = plain && IsWordChar(c);
-  for (const char* word : {"AND", "OR", "NOT", "IN", "MATCHES", "ISCLASS"}) plain = plain && !SameName(name, word);
+  plain = plain && !IsKeyWord(name);
   if (plain) return name;
   std::string out = "\"";
   for (char c : name) {
@@ -181,8 +189,12 @@ class ExpressionReader {
     }
     std::size_t start = pos_;
     while (pos_ < text_.size() && IsWordChar(text_[pos_])) ++pos_;
-    if (pos_ == start) fail("an attribute name expected");
-    return std::string(text_.substr(start, pos_ - start));
+    std::string_view name = text_.substr(start, pos_ - start);
+    if (name.empty() || IsKeyWord(name)) {
+      pos_ = start;
+      fail("an attribute name expected");
+    }
+    return std::string(name);
   }
 
   std::string quoted() {
