@@ -208,7 +208,7 @@ struct IPictureFormat : IDispatch {
 struct IPictureFormatCollection : IDispatch {
   static constexpr IID iid = VORM_GUID("{394B0916-F72B-4C16-A17A-E9A96E09AED4}");
   VORM_PLACEHOLDER_SLOT(7)
-  virtual HRESULT get_Count(long* count) = 0;                             // 8
+  virtual HRESULT get_Count(long* count) = 0;                            // 8
   virtual HRESULT get_Item(VARIANT index, IPictureFormat** format) = 0;  // 9: an index or a name
 
   long GetCount();
@@ -236,9 +236,9 @@ struct IArgument : IDispatch {
   // The type whose locator segment the argument belongs to.
   virtual HRESULT get_TypeName(BSTR* name) = 0;  // 8
   // Non-zero for an argument bound to a property that identifies the artifact.
-  virtual HRESULT get_IsKey(long* key) = 0;            // 9
-  virtual HRESULT get_Value(VARIANT* value) = 0;       // 10
-  virtual HRESULT put_Value(VARIANT value) = 0;        // 11
+  virtual HRESULT get_IsKey(long* key) = 0;              // 9
+  virtual HRESULT get_Value(VARIANT* value) = 0;         // 10
+  virtual HRESULT put_Value(VARIANT value) = 0;          // 11
   virtual HRESULT get_DefaultValue(VARIANT* value) = 0;  // 12
   VORM_PLACEHOLDER_SLOT(13)
   virtual HRESULT get_Kind(long* kind) = 0;  // 14
@@ -255,7 +255,7 @@ struct IArgument : IDispatch {
 struct IArgumentCollection : IDispatch {
   static constexpr IID iid = VORM_GUID("{8E497EFC-CADC-4587-BC37-D9F6772083B6}");
   VORM_PLACEHOLDER_SLOT(7)
-  virtual HRESULT get_Count(long* count) = 0;                        // 8
+  virtual HRESULT get_Count(long* count) = 0;                         // 8
   virtual HRESULT get_Item(VARIANT index, IArgument** argument) = 0;  // 9
 
   long GetCount();
@@ -322,7 +322,7 @@ struct IArtifactType : IDispatch {
 struct IArtifactTypeCollection : IDispatch {
   static constexpr IID iid = VORM_GUID("{9C4EA5DC-C891-4717-9074-635A2F506C94}");
   VORM_PLACEHOLDER_SLOT(7)
-  virtual HRESULT get_Count(long* count) = 0;                          // 8
+  virtual HRESULT get_Count(long* count) = 0;                         // 8
   virtual HRESULT get_Item(VARIANT index, IArtifactType** type) = 0;  // 9: an index or a name
 
   long GetCount();
@@ -356,7 +356,7 @@ struct IArtifactState : IDispatch {
 
 struct IArtifactIterator : IDispatch {
   static constexpr IID iid = VORM_GUID("{807AE9F4-B2E9-4AF5-9CAC-9F39D9BA2662}");
-  virtual HRESULT get_AtEnd(long* atEnd) = 0;      // 7
+  virtual HRESULT get_AtEnd(long* atEnd) = 0;  // 7
   // The next artifact; S_FALSE and none after the last.
   virtual HRESULT raw_Next(IArtifact** artifact) = 0;  // 8
 
@@ -378,11 +378,11 @@ struct IArtifactCollection : IDispatch {
 
 struct IArtifact : IDispatch {
   static constexpr IID iid = VORM_GUID("{24A9DAB3-CE90-4EB3-9E74-163450757609}");
-  virtual HRESULT get_Domain(IDomain** domain) = 0;        // 7
+  virtual HRESULT get_Domain(IDomain** domain) = 0;          // 7
   virtual HRESULT get_Container(IArtifact** container) = 0;  // 8: none at the top
   virtual HRESULT get_Type(IArtifactType** type) = 0;        // 9
   // The types the artifact offers as a container of its own.
-  virtual HRESULT get_ArtifactTypes(IArtifactTypeCollection** types) = 0;  // 10
+  virtual HRESULT get_ArtifactTypes(IArtifactTypeCollection** types) = 0;     // 10
   virtual HRESULT raw_GetLocator(long kind, IArtifactLocator** locator) = 0;  // 11
   virtual HRESULT raw_GetLocatorText(long kind, BSTR* text) = 0;              // 12
   virtual HRESULT get_ChangeState(IArtifactChange** change) = 0;              // 13
@@ -511,7 +511,7 @@ inline IArtifactFilterPtr IArtifactFilter::AddGroup(long orGroup) {
 }
 inline IUnknownPtr IArtifactFilter::AddCondition(const _bstr_t& attribute, long op, const _variant_t& value) {
   return vorm::remote::Read(this, &IArtifactFilter::raw_AddCondition, vorm::remote::Raw(attribute), op,
-                                  static_cast<VARIANT>(value));
+                            static_cast<VARIANT>(value));
 }
 inline HRESULT IArtifactFilter::AddFilter(IArtifactFilter* group) {
   HRESULT hr = raw_AddFilter(group);
@@ -524,7 +524,7 @@ inline IConditionFilterPtr IConditionFilter::AddGroup(long orGroup) {
 }
 inline IUnknownPtr IConditionFilter::AddCondition(const _bstr_t& attribute, long op, const _variant_t& value) {
   return vorm::remote::Read(this, &IConditionFilter::raw_AddCondition, vorm::remote::Raw(attribute), op,
-                                  static_cast<VARIANT>(value));
+                            static_cast<VARIANT>(value));
 }
 inline HRESULT IConditionFilter::AddFilter(IConditionFilter* group) {
   HRESULT hr = raw_AddFilter(group);
@@ -592,9 +592,7 @@ inline IArgumentPtr IArgumentCollection::GetItem(const _variant_t& index) {
 inline ILocatorSourcePtr IArtifactLocator::GetSource() {
   return vorm::remote::Read(this, &IArtifactLocator::get_Source);
 }
-inline IArtifactLocatorPtr IArtifactLocator::GetNext() {
-  return vorm::remote::Read(this, &IArtifactLocator::get_Next);
-}
+inline IArtifactLocatorPtr IArtifactLocator::GetNext() { return vorm::remote::Read(this, &IArtifactLocator::get_Next); }
 inline _bstr_t IArtifactLocator::GetText(long kind) {
   return vorm::remote::Read(this, &IArtifactLocator::raw_GetText, kind);
 }
@@ -611,9 +609,7 @@ inline IPropertyCollectionPtr IArtifactType::GetProperties() {
 inline IRelationshipCollectionPtr IArtifactType::GetRelationships(long flags) {
   return vorm::remote::Read(this, &IArtifactType::get_Relationships, flags);
 }
-inline IArtifactTypePtr IArtifactType::GetBaseType() {
-  return vorm::remote::Read(this, &IArtifactType::get_BaseType);
-}
+inline IArtifactTypePtr IArtifactType::GetBaseType() { return vorm::remote::Read(this, &IArtifactType::get_BaseType); }
 inline IPictureFormatCollectionPtr IArtifactType::GetPictureFormats() {
   return vorm::remote::Read(this, &IArtifactType::get_PictureFormats);
 }
@@ -660,21 +656,18 @@ inline IArtifactLocatorPtr IArtifact::GetLocator(long kind) {
 inline _bstr_t IArtifact::GetLocatorText(long kind) {
   return vorm::remote::Read(this, &IArtifact::raw_GetLocatorText, kind);
 }
-inline IArtifactChangePtr IArtifact::GetChangeState() {
-  return vorm::remote::Read(this, &IArtifact::get_ChangeState);
-}
+inline IArtifactChangePtr IArtifact::GetChangeState() { return vorm::remote::Read(this, &IArtifact::get_ChangeState); }
 inline IArtifactStatePtr IArtifact::GetState() { return vorm::remote::Read(this, &IArtifact::get_State); }
 inline _bstr_t IArtifact::GetId() { return vorm::remote::Read(this, &IArtifact::get_Id); }
 inline _variant_t IArtifact::GetPropertyValue(IProperty* property) {
   return vorm::remote::Read(this, &IArtifact::raw_GetPropertyValue, property);
 }
 inline IArtifactCollectionPtr IArtifact::GetRelatedArtifacts(IRelationship* relationship, IArtifactFilter* filter,
-                                                            long value) {
+                                                             long value) {
   return vorm::remote::Read(this, &IArtifact::raw_GetRelatedArtifacts, relationship, filter, value);
 }
 inline _bstr_t IArtifact::RenderPicture(IPictureFormat* format, const _bstr_t& parameters) {
-  return vorm::remote::Read(this, &IArtifact::raw_RenderPicture, format,
-                                                                  vorm::remote::Raw(parameters));
+  return vorm::remote::Read(this, &IArtifact::raw_RenderPicture, format, vorm::remote::Raw(parameters));
 }
 
 inline _bstr_t IDomain::GetName() { return vorm::remote::Read(this, &IDomain::get_Name); }
@@ -688,9 +681,7 @@ inline IDomainPtr IDomainCollection::GetItem(const _variant_t& index) {
   return vorm::remote::Read(this, &IDomainCollection::get_Item, static_cast<VARIANT>(index));
 }
 
-inline IDomainCollectionPtr ICoreSession::GetDomains() {
-  return vorm::remote::Read(this, &ICoreSession::get_Domains);
-}
+inline IDomainCollectionPtr ICoreSession::GetDomains() { return vorm::remote::Read(this, &ICoreSession::get_Domains); }
 inline IArtifactPtr ICoreSession::ResolveLocator(const _bstr_t& text) {
   return vorm::remote::Read(this, &ICoreSession::raw_ResolveLocator, vorm::remote::Raw(text));
 }

@@ -62,7 +62,7 @@ IArtifactTypeCollectionPtr MakeTypeList(Domain& domain) {
     }
   }
   return Make<IArtifactTypeCollection, ListObject<IArtifactTypeCollection, IArtifactType>>(std::move(items),
-                                                                                         std::move(names));
+                                                                                           std::move(names));
 }
 
 // --- TypeObject ---
@@ -79,9 +79,9 @@ HRESULT TypeObject::raw_GetLocatorTemplate(long kind, IArtifactLocator** locator
 
 HRESULT TypeObject::get_Properties(IPropertyCollection** properties) {
   return Guard(IArtifactType::iid, [&] {
-    return Give(MemberList<IPropertyCollection, IProperty>(*domain_, id_, &TypeDef::properties,
-                                                           &Domain::propertyObject),
-                properties);
+    return Give(
+        MemberList<IPropertyCollection, IProperty>(*domain_, id_, &TypeDef::properties, &Domain::propertyObject),
+        properties);
   });
 }
 
@@ -95,9 +95,9 @@ HRESULT TypeObject::get_Relationships(long, IRelationshipCollection** relationsh
 
 HRESULT TypeObject::get_PictureFormats(IPictureFormatCollection** formats) {
   return Guard(IArtifactType::iid, [&] {
-    return Give(MemberList<IPictureFormatCollection, IPictureFormat>(*domain_, id_, &TypeDef::formats,
-                                                                     &Domain::formatObject),
-                formats);
+    return Give(
+        MemberList<IPictureFormatCollection, IPictureFormat>(*domain_, id_, &TypeDef::formats, &Domain::formatObject),
+        formats);
   });
 }
 
@@ -116,8 +116,6 @@ HRESULT TypeObject::get_Name(BSTR* name) {
 }
 
 // --- Members ---
-
-HRESULT PropertyObject::get_Name(BSTR* name) { return GiveText(ref_.name, name); }
 
 std::vector<SortKey> RelationshipObject::takeSortKeys() {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -158,8 +156,6 @@ HRESULT RelationshipObject::raw_CreateSortOrder(IArtifactSortOrder** order) {
 }
 
 HRESULT RelationshipObject::get_Name(BSTR* name) { return GiveText(ref_.name, name); }
-
-HRESULT FormatObject::get_Name(BSTR* name) { return GiveText(word_, name); }
 
 // --- Filters and sort orders ---
 

@@ -102,19 +102,32 @@ struct MemberRef {
   std::string name;
 };
 
-class PropertyObject final : public Object<Dispatchless<IProperty>, ReportsErrors> {
+inline constexpr IID kOwnProperty = VORM_GUID("{C2729322-CF1F-4F5D-9593-65CF73870227}");
+inline constexpr IID kOwnFormat = VORM_GUID("{9ABFF04A-B69E-4A89-9EEB-308F8ABB1D2F}");
+
+// A property or a picture format: where it was declared, and the name its
+// clients see (a picture format's is its picture type word).
+template <class I, const IID& Own>
+class MemberObject final : public Object<Dispatchless<I>, ReportsErrors> {
  public:
-  static constexpr IID kOwn = VORM_GUID("{C2729322-CF1F-4F5D-9593-65CF73870227}");
-  explicit PropertyObject(MemberRef ref) : ref_(std::move(ref)) {}
+  static constexpr const IID& kOwn = Own;
+  MemberObject(MemberRef ref, std::string shown) : ref_(std::move(ref)), shown_(std::move(shown)) {}
   const MemberRef& ref() const { return ref_; }
-  HRESULT get_Name(BSTR* name) override;
+  HRESULT get_Name(BSTR* name) override {
+    if (name == nullptr) return E_POINTER;
+    *name = Widen(shown_);
+    return S_OK;
+  }
 
  protected:
   HRESULT QueryOwn(REFIID riid, void** out) override { return AnswerOwn(this, riid, out); }
 
  private:
   MemberRef ref_;
+  std::string shown_;
 };
+using PropertyObject = MemberObject<IProperty, kOwnProperty>;
+using FormatObject = MemberObject<IPictureFormat, kOwnFormat>;
 
 class RelationshipObject final : public Object<Dispatchless<IRelationship>, ReportsErrors> {
  public:
@@ -142,21 +155,6 @@ class RelationshipObject final : public Object<Dispatchless<IRelationship>, Repo
   std::string target_;
   std::mutex mutex_;
   std::vector<SortKey> sortKeys_;
-};
-
-class FormatObject final : public Object<Dispatchless<IPictureFormat>, ReportsErrors> {
- public:
-  static constexpr IID kOwn = VORM_GUID("{9ABFF04A-B69E-4A89-9EEB-308F8ABB1D2F}");
-  FormatObject(MemberRef ref, std::string word) : ref_(std::move(ref)), word_(std::move(word)) {}
-  const MemberRef& ref() const { return ref_; }
-  HRESULT get_Name(BSTR* name) override;
-
- protected:
-  HRESULT QueryOwn(REFIID riid, void** out) override { return AnswerOwn(this, riid, out); }
-
- private:
-  MemberRef ref_;
-  std::string word_;
 };
 
 // A filter or one of its groups; every group shares the filter's tree.

@@ -67,7 +67,8 @@ void Domain::load() {
   adapter->QueryInterface(IAdapterInstance2::iid, reinterpret_cast<void**>(&instance));
   adapter->QueryInterface(ITypeContainer::iid, reinterpret_cast<void**>(&container));
   if (!instance || !container)
-    throw CoreError(E_NOINTERFACE, "The class '" + connect + "' of domain '" + name() + "' is not a data-service adapter");
+    throw CoreError(E_NOINTERFACE,
+                    "The class '" + connect + "' of domain '" + name() + "' is not a data-service adapter");
   ITypeContainer2Ptr checker;
   adapter->QueryInterface(ITypeContainer2::iid, reinterpret_cast<void**>(&checker));
 
@@ -135,7 +136,8 @@ const TypeDef& Domain::typeNamed(std::string_view typeName) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   load();
   short id = model_.lookup(typeName);
-  if (id == 0) throw CoreError(E_INVALIDARG, "Domain '" + name() + "' has no artifact type '" + std::string(typeName) + "'");
+  if (id == 0)
+    throw CoreError(E_INVALIDARG, "Domain '" + name() + "' has no artifact type '" + std::string(typeName) + "'");
   return type(id);
 }
 
@@ -164,7 +166,8 @@ IPropertyPtr Domain::propertyObject(short typeId, short propertyId) {
   const TypeDef& owner = type(typeId);
   const PropertyDef& property = Member(owner.properties, propertyId, owner, "property");
   return Domain_MemberObject<IProperty>(memberObjects_, MemberKey(typeId, PropertyMember, propertyId), [&] {
-    return IUnknownPtr(Make<IProperty, PropertyObject>(MemberRef{shared_from_this(), typeId, propertyId, property.name}));
+    return IUnknownPtr(Make<IProperty, PropertyObject>(MemberRef{shared_from_this(), typeId, propertyId, property.name},
+                                                       property.name));
   });
 }
 
@@ -215,7 +218,8 @@ const LocatorDef* Domain::chooseLocator(short typeId, long kind, short& locatorT
       if (locator.absolute && absolute == nullptr) absolute = &locator;
       if (!locator.absolute && relative == nullptr) relative = &locator;
     }
-    const LocatorDef* chosen = kind == LocatorIdentity ? (relative ? relative : absolute) : (absolute ? absolute : relative);
+    const LocatorDef* chosen =
+        kind == LocatorIdentity ? (relative ? relative : absolute) : (absolute ? absolute : relative);
     if (chosen != nullptr) {
       locatorType = each->id;
       return chosen;

@@ -110,8 +110,7 @@ class Domain : public std::enable_shared_from_this<Domain> {
   std::shared_ptr<LocatorChain> templateAt(short typeId, long kind, int depth);
   std::shared_ptr<LocatorChain> locatorAt(ArtifactObject& artifact, long kind, int depth);
   ChainSegment templateSegment(short locatorType, const LocatorDef& locator);
-  const LocatorDef& pickLocator(short typeId, const LocatorSegment& given, ArtifactObject* context,
-                                short& locatorType);
+  const LocatorDef& pickLocator(short typeId, const LocatorSegment& given, ArtifactObject* context, short& locatorType);
 
   AdapterRegistration registration_;
   std::recursive_mutex mutex_;

@@ -18,10 +18,11 @@ struct OpName {
 };
 // Client codes and written forms of the operators.
 constexpr OpName kOps[] = {
-    {FilterOp::Equal, 0, "="},          {FilterOp::NotEqual, 1, "<>"},       {FilterOp::Less, 2, "<"},
-    {FilterOp::LessOrEqual, 3, "<="},   {FilterOp::Greater, 4, ">"},         {FilterOp::GreaterOrEqual, 5, ">="},
-    {FilterOp::Matches, 6, "MATCHES"},  {FilterOp::NotMatches, 7, "NOT MATCHES"},
-    {FilterOp::In, 10, "IN"},           {FilterOp::IsClass, 12, "ISCLASS"},
+    {FilterOp::Equal, 0, "="},         {FilterOp::NotEqual, 1, "<>"},
+    {FilterOp::Less, 2, "<"},          {FilterOp::LessOrEqual, 3, "<="},
+    {FilterOp::Greater, 4, ">"},       {FilterOp::GreaterOrEqual, 5, ">="},
+    {FilterOp::Matches, 6, "MATCHES"}, {FilterOp::NotMatches, 7, "NOT MATCHES"},
+    {FilterOp::In, 10, "IN"},          {FilterOp::IsClass, 12, "ISCLASS"},
 };
 
 const char* OpText(FilterOp op) {
@@ -246,7 +247,8 @@ std::optional<double> AsNumber(const std::string& text) {
 
 bool WholeMatch(const std::string& pattern, const std::string& value) {
   regex_t compiled;
-  if (regcomp(&compiled, pattern.c_str(), 0) != 0) throw std::invalid_argument("the pattern '" + pattern + "' is not valid");
+  if (regcomp(&compiled, pattern.c_str(), 0) != 0)
+    throw std::invalid_argument("the pattern '" + pattern + "' is not valid");
   regmatch_t match[1];
   bool whole = regexec(&compiled, value.c_str(), 1, match, 0) == 0 && match[0].rm_so == 0 &&
                static_cast<std::size_t>(match[0].rm_eo) == value.size();
@@ -259,19 +261,28 @@ bool Holds(const FilterNode& node, const FilterSubject& subject) {
   std::string value = subject.property(node.attribute).value_or("");
   const std::string& wanted = node.values.empty() ? std::string() : node.values[0];
   switch (node.op) {
-    case FilterOp::Equal: return CompareValues(value, wanted) == 0;
-    case FilterOp::NotEqual: return CompareValues(value, wanted) != 0;
-    case FilterOp::Less: return CompareValues(value, wanted) < 0;
-    case FilterOp::LessOrEqual: return CompareValues(value, wanted) <= 0;
-    case FilterOp::Greater: return CompareValues(value, wanted) > 0;
-    case FilterOp::GreaterOrEqual: return CompareValues(value, wanted) >= 0;
-    case FilterOp::Matches: return WholeMatch(wanted, value);
-    case FilterOp::NotMatches: return !WholeMatch(wanted, value);
+    case FilterOp::Equal:
+      return CompareValues(value, wanted) == 0;
+    case FilterOp::NotEqual:
+      return CompareValues(value, wanted) != 0;
+    case FilterOp::Less:
+      return CompareValues(value, wanted) < 0;
+    case FilterOp::LessOrEqual:
+      return CompareValues(value, wanted) <= 0;
+    case FilterOp::Greater:
+      return CompareValues(value, wanted) > 0;
+    case FilterOp::GreaterOrEqual:
+      return CompareValues(value, wanted) >= 0;
+    case FilterOp::Matches:
+      return WholeMatch(wanted, value);
+    case FilterOp::NotMatches:
+      return !WholeMatch(wanted, value);
     case FilterOp::In:
       for (const std::string& item : node.values)
         if (CompareValues(value, item) == 0) return true;
       return false;
-    case FilterOp::IsClass: break;
+    case FilterOp::IsClass:
+      break;
   }
   return false;
 }

@@ -40,8 +40,9 @@ const LocatorDef& Domain::pickLocator(short typeId, const LocatorSegment& given,
   bool anyOfForm = false;
   for (const TypeDef* type : model_.chain(typeId)) {
     for (const LocatorDef& locator : type->locators) {
-      const bool form = context == nullptr ? locator.absolute
-                                           : !locator.absolute && model_.isKindOf(context->typeId(), locator.contextTypeId);
+      const bool form = context == nullptr
+                            ? locator.absolute
+                            : !locator.absolute && model_.isKindOf(context->typeId(), locator.contextTypeId);
       if (!form) continue;
       anyOfForm = true;
       if (std::all_of(given.arguments.begin(), given.arguments.end(),
@@ -56,9 +57,11 @@ const LocatorDef& Domain::pickLocator(short typeId, const LocatorSegment& given,
     throw CoreError(E_INVALIDARG, "Artifacts of type '" + typeName + "' of domain '" + name() +
                                       "' are located only inside the artifact that contains them");
   if (!anyOfForm)
-    throw CoreError(E_INVALIDARG, "Artifacts of type '" + typeName + "' cannot be located inside an artifact of type '" +
+    throw CoreError(E_INVALIDARG, "Artifacts of type '" + typeName +
+                                      "' cannot be located inside an artifact of type '" +
                                       model_.find(context->typeId())->name + "'");
-  throw CoreError(E_INVALIDARG, "No locator of type '" + typeName + "' of domain '" + name() + "' takes " + Names(given));
+  throw CoreError(E_INVALIDARG,
+                  "No locator of type '" + typeName + "' of domain '" + name() + "' takes " + Names(given));
 }
 
 IArtifactPtr Domain::resolve(const LocatorText& text) {

@@ -41,8 +41,7 @@ struct LocatorText {
 
 class LocatorSyntaxError : public std::runtime_error {
  public:
-  LocatorSyntaxError(const std::string& what, std::size_t position)
-      : std::runtime_error(what), position_(position) {}
+  LocatorSyntaxError(const std::string& what, std::size_t position) : std::runtime_error(what), position_(position) {}
   std::size_t position() const { return position_; }
 
  private:

@@ -20,9 +20,8 @@ class RegistrarSite final : public Object<ITypeRegistrar, IAdapterLog> {
   explicit RegistrarSite(std::weak_ptr<Domain> domain) : domain_(std::move(domain)) {}
 
   HRESULT DeclareType(BSTR name, short baseTypeId, BYTE abstractType, BYTE, short* typeId) override {
-    return Registering(typeId, [&](TypeModel& model) {
-      return model.declare(Narrow(name), baseTypeId, abstractType != 0);
-    });
+    return Registering(typeId,
+                       [&](TypeModel& model) { return model.declare(Narrow(name), baseTypeId, abstractType != 0); });
   }
   HRESULT RegisterProperty(short typeId, BSTR name, VARTYPE valueType, long flags, long, long writable, long,
                            short* propertyId) override {
@@ -230,7 +229,8 @@ class LocatorSinkObject final : public Object<ILocatorSink> {
 
   HRESULT ReadValue(long* value) override { return Put(locator_.id, value); }
   HRESULT SetKeyValue(long keyId, VARIANT value) override {
-    return Guard(ILocatorSink::iid, [&] { return set(index([&](const ArgumentDef& a) { return a.number == keyId; }), value); });
+    return Guard(ILocatorSink::iid,
+                 [&] { return set(index([&](const ArgumentDef& a) { return a.number == keyId; }), value); });
   }
   HRESULT SetArgumentValue(BSTR name, VARIANT value) override {
     return Guard(ILocatorSink::iid, [&] {
@@ -317,7 +317,8 @@ class ArgumentListObject final : public Object<IArgumentList, IArgumentList2> {
   }
 
   HRESULT GetArgument(long argumentId, VARIANT* value) override {
-    return Guard(IArgumentList::iid, [&] { return copy(at([&](const ArgumentDef& a) { return a.number == argumentId; }), value); });
+    return Guard(IArgumentList::iid,
+                 [&] { return copy(at([&](const ArgumentDef& a) { return a.number == argumentId; }), value); });
   }
   HRESULT GetNamedArgument(BSTR name, VARIANT* value) override {
     return Guard(IArgumentList::iid, [&] {
@@ -394,7 +395,9 @@ class PassedSortOrder final : public Object<Dispatchless<IArtifactSortOrder>, Re
 
 HRESULT RelatedFilterObject::FilterObjectB(IUnknown** object) {
   if (object == nullptr) return E_POINTER;
-  *object = sortKeys_.empty() ? nullptr : static_cast<IUnknown*>(static_cast<IArtifactSortOrder*>(new PassedSortOrder(sortKeys_)));
+  *object = sortKeys_.empty()
+                ? nullptr
+                : static_cast<IUnknown*>(static_cast<IArtifactSortOrder*>(new PassedSortOrder(sortKeys_)));
   return S_OK;
 }
 

@@ -60,8 +60,8 @@ class CoreTest : public ::testing::Test {
     ASSERT_EQ(RegisterLibrary(VORM_KDVI_CORE), S_OK);
     ASSERT_EQ(RegisterLibrary(VORM_KDVI_TEST_ADAPTER), S_OK);
     // A registration whose class nobody registered.
-    vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, std::string(vorm::kdvi::kAdaptersKey) + "\\Ghost",
-                                   "ConnectData", "{00000000-1111-2222-3333-444444444444}");
+    vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, std::string(vorm::kdvi::kAdaptersKey) + "\\Ghost", "ConnectData",
+                                   "{00000000-1111-2222-3333-444444444444}");
   }
   void SetUp() override {
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
@@ -154,7 +154,8 @@ TEST_F(CoreTest, LocatorsOfEachFormFindTheirArtifacts) {
   EXPECT_EQ(emma->GetContainer().GetInterfacePtr(), city.GetInterfacePtr()) << "one tool object, one artifact";
 
   // By alias, with numbers unquoted, blanks and other letter cases.
-  IArtifactPtr again = Resolve(" bookcase | library ( name = 'City' password='secret' username='reader' ) |Book(Code='B2')");
+  IArtifactPtr again =
+      Resolve(" bookcase | library ( name = 'City' password='secret' username='reader' ) |Book(Code='B2')");
   EXPECT_EQ(again.GetInterfacePtr(), emma.GetInterfacePtr());
 
   // What the tool does not have is no artifact and no failure.
@@ -255,8 +256,10 @@ TEST_F(CoreTest, FiltersAndSortOrdersRestrictAndOrderRelatedArtifacts) {
 
   // Sort keys apply to the next request of the relationship only.
   books->CreateSortOrder()->SetSortKeys(_bstr_t("Pages DESC"));
-  EXPECT_EQ(Titles(city->GetRelatedArtifacts(books, nullptr, 0)), (std::vector<std::string>{"Ulysses", "Emma", "Dune"}));
-  EXPECT_EQ(Titles(city->GetRelatedArtifacts(books, nullptr, 0)), (std::vector<std::string>{"Dune", "Emma", "Ulysses"}));
+  EXPECT_EQ(Titles(city->GetRelatedArtifacts(books, nullptr, 0)),
+            (std::vector<std::string>{"Ulysses", "Emma", "Dune"}));
+  EXPECT_EQ(Titles(city->GetRelatedArtifacts(books, nullptr, 0)),
+            (std::vector<std::string>{"Dune", "Emma", "Ulysses"}));
 
   IArtifactFilter* bad = nullptr;
   books->raw_CreateFilter(&bad);

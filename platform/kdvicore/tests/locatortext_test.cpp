@@ -1,8 +1,9 @@
 // The readers of outside text: locator texts and filter expressions.
+#include "platform/kdvicore/locatortext.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/kdvicore/filterexpression.h"
-#include "platform/kdvicore/locatortext.h"
 
 namespace vorm::kdvi {
 namespace {

@@ -37,7 +37,8 @@ class Counted : public I... {
   HRESULT QueryInterface(REFIID riid, void** out) override {
     *out = nullptr;
     IUnknown* found = nullptr;
-    if (riid == IUnknown::iid) found = static_cast<IUnknown*>(static_cast<std::tuple_element_t<0, std::tuple<I...>>*>(this));
+    if (riid == IUnknown::iid)
+      found = static_cast<IUnknown*>(static_cast<std::tuple_element_t<0, std::tuple<I...>>*>(this));
     ((found == nullptr && riid == I::iid ? (found = static_cast<I*>(this), 0) : 0), ...);
     if (found == nullptr) return E_NOINTERFACE;
     found->AddRef();
@@ -196,7 +197,8 @@ class BookArtifact final : public ArtifactBase {
     *result = nullptr;
     if (formatId != g_ids.png) return E_INVALIDARG;
     Log("GetGraphic(" + Text(target) + ";" + Text(arguments) + ")");
-    std::string text = "File(Path='" + Text(target) + "')|Format(Height='100' Type='PNG' UnitsPerInch='1000' Width='200')";
+    std::string text =
+        "File(Path='" + Text(target) + "')|Format(Height='100' Type='PNG' UnitsPerInch='1000' Width='200')";
     *result = _bstr_t(text.c_str()).copy();
     return S_OK;
   }
@@ -263,7 +265,8 @@ class LibraryArtifact final : public ArtifactBase {
 
   // One adapter per book while it lives.
   IArtifactAdapterPtr book(const BookData& data) {
-    if (auto it = books_.find(data.code); it != books_.end()) return IArtifactAdapterPtr(static_cast<IArtifactAdapter*>(it->second));
+    if (auto it = books_.find(data.code); it != books_.end())
+      return IArtifactAdapterPtr(static_cast<IArtifactAdapter*>(it->second));
     auto* made = new BookArtifact(this, data);
     books_[data.code] = made;
     return IArtifactAdapterPtr(static_cast<IArtifactAdapter*>(made), false);
@@ -348,8 +351,7 @@ class ShelfAdapter : public vorm::atl::ObjectRoot,
     } else if (type == g_ids.book) {
       registrar_->RegisterProperty(type, _bstr_t("Pages"), VT_I4, 0, -1, 0, 0, &g_ids.pages);
       registrar_->RegisterProperty(type, _bstr_t("Code"), VT_BSTR, 0, -1, 0, 0, &g_ids.code);
-      registrar_->RegisterRelationship(type, _bstr_t("Library"), 3, 0, 0, _bstr_t("Library"), 0, 0,
-                                       &g_ids.bookLibrary);
+      registrar_->RegisterRelationship(type, _bstr_t("Library"), 3, 0, 0, _bstr_t("Library"), 0, 0, &g_ids.bookLibrary);
       registrar_->RegisterGraphicFormat(type, _bstr_t("Cover"), _bstr_t("Picture"), _bstr_t("PNG"), &g_ids.png);
       short context = 0, code = 0;
       registrar_->LookupType(_bstr_t("Library"), &context);
@@ -394,8 +396,8 @@ class ShelfAdapter : public vorm::atl::ObjectRoot,
     const std::string library = static_cast<const char*>(_bstr_t(name));
     Log("LocateLibrary(" + library + ")");
     if (_bstr_t(password) != _bstr_t("secret"))
-      return Fail(E_ACCESSDENIED, "The password of " + std::string(static_cast<const char*>(_bstr_t(user))) +
-                                      " is not right");
+      return Fail(E_ACCESSDENIED,
+                  "The password of " + std::string(static_cast<const char*>(_bstr_t(user))) + " is not right");
     if (library == "Broken") return Fail(E_FAIL, "The shelf database is broken");
     if (kLibraries.count(library) == 0) return S_FALSE;
     IArtifactAdapterPtr& held = libraries_[library];
