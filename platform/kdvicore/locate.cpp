@@ -98,7 +98,7 @@ IArtifactPtr Domain::resolve(const LocatorText& text) {
       HRESULT hr = checker->CheckLocatorArguments(locatorType, locator.id, arguments);
       CheckAdapter(hr, name(), "CheckLocatorArguments");
       if (hr != S_OK)
-        throw CoreError(E_INVALIDARG, "The arguments of " + WriteSegment(given) + " do not suit the locator of type '" +
+        throw CoreError(E_INVALIDARG, "The values of " + Names(given) + " do not suit the locator of type '" +
                                           model_.find(locatorType)->name + "'");
     }
     IArtifactAdapter* found = nullptr;

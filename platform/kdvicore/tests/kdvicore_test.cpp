@@ -202,6 +202,7 @@ TEST_F(CoreTest, BadRequestsFailClearlyAndTheSessionGoesOn) {
     EXPECT_EQ(TryResolve(c.text, artifact), c.hr) << c.text;
     const std::string error = TakeError();
     EXPECT_NE(error.find(c.says), std::string::npos) << c.text << ": " << error;
+    EXPECT_EQ(error.find("secret"), std::string::npos) << "a password in an error text: " << error;
     EXPECT_FALSE(artifact);
   }
   EXPECT_TRUE(Resolve(kCity + "|Book(Code='B1')"));
