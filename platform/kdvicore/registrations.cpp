@@ -1,0 +1,47 @@
+#include "platform/kdvicore/registrations.h"
+
+#include <sstream>
+
+#include "platform/win/registry.h"
+
+namespace vorm::kdvi {
+namespace {
+
+std::vector<std::string> SplitAliases(const std::string& text) {
+  std::vector<std::string> aliases;
+  std::stringstream in(text);
+  std::string alias;
+  while (std::getline(in, alias, ';')) {
+    std::size_t b = alias.find_first_not_of(" \t"), e = alias.find_last_not_of(" \t");
+    if (b != std::string::npos) aliases.push_back(alias.substr(b, e - b + 1));
+  }
+  return aliases;
+}
+
+}  // namespace
+
+std::vector<AdapterRegistration> ReadAdapterRegistrations() {
+  std::vector<AdapterRegistration> registrations;
+  HKEY adapters = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kAdaptersKey, 0, KEY_READ, &adapters) != ERROR_SUCCESS) return registrations;
+  for (DWORD i = 0;; ++i) {
+    char name[256];
+    DWORD size = sizeof name;
+    if (RegEnumKeyExA(adapters, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    AdapterRegistration registration;
+    registration.key = name;
+    const std::string subKey = std::string(kAdaptersKey) + "\\" + name;
+    if (!vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, subKey, "Name", registration.name) ||
+        registration.name.empty())
+      registration.name = name;
+    vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, subKey, "ConnectData", registration.connectData);
+    std::string aliases;
+    if (vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, subKey, "Alias", aliases))
+      registration.aliases = SplitAliases(aliases);
+    registrations.push_back(std::move(registration));
+  }
+  RegCloseKey(adapters);
+  return registrations;
+}
+
+}  // namespace vorm::kdvi
