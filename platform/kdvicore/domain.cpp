@@ -37,10 +37,7 @@ Domain::Domain(AdapterRegistration registration) : registration_(std::move(regis
 Domain::~Domain() = default;
 
 bool Domain::answersTo(std::string_view name) const {
-  if (SameName(registration_.name, name)) return true;
-  for (const std::string& alias : registration_.aliases)
-    if (SameName(alias, name)) return true;
-  return false;
+  return SameName(registration_.name, name);
 }
 
 void Domain::checkOpen() const {

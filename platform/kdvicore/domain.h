@@ -21,7 +21,7 @@
 #include "platform/kdvicore/locatortext.h"
 #include "platform/kdvicore/registrations.h"
 #include "platform/kdvicore/typemodel.h"
-#include "remote/kdvi_interfaces.h"
+#include "platform/kdvicore/client_interfaces.h"
 
 namespace vorm::kdvi {
 

@@ -1,25 +1,8 @@
 #include "platform/kdvicore/registrations.h"
 
-#include <sstream>
-
 #include "platform/win/registry.h"
 
 namespace vorm::kdvi {
-namespace {
-
-std::vector<std::string> SplitAliases(const std::string& text) {
-  std::vector<std::string> aliases;
-  std::stringstream in(text);
-  std::string alias;
-  while (std::getline(in, alias, ';')) {
-    std::size_t b = alias.find_first_not_of(" \t"), e = alias.find_last_not_of(" \t");
-    if (b != std::string::npos) aliases.push_back(alias.substr(b, e - b + 1));
-  }
-  return aliases;
-}
-
-}  // namespace
-
 std::vector<AdapterRegistration> ReadAdapterRegistrations() {
   std::vector<AdapterRegistration> registrations;
   HKEY adapters = nullptr;
@@ -35,9 +18,6 @@ std::vector<AdapterRegistration> ReadAdapterRegistrations() {
         registration.name.empty())
       registration.name = name;
     vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, subKey, "ConnectData", registration.connectData);
-    std::string aliases;
-    if (vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, subKey, "Alias", aliases))
-      registration.aliases = SplitAliases(aliases);
     registrations.push_back(std::move(registration));
   }
   RegCloseKey(adapters);

@@ -3,11 +3,10 @@
 //   Name         the domain's name (the key's name when missing);
 //   ConnectData  the adapter's COM class: a class identifier "{...}" or a
 //                ProgID; the core creates it as an in-process server;
-//   Alias        optional: further names under which locator texts may
-//                address the domain, separated by ";" (the file-system
-//                adapter's "Unix").
 // Read once when a session starts; a key without ConnectData still names a
-// domain, whose loading then fails with a clear error.
+// domain, whose loading then fails with a clear error. Other names of a
+// domain (the file-system domain's "Unix") are the add-in's business: its
+// domain registry finds the domain by them and asks the core by its name.
 #pragma once
 
 #include <string>
@@ -21,7 +20,6 @@ struct AdapterRegistration {
   std::string key;
   std::string name;
   std::string connectData;
-  std::vector<std::string> aliases;
 };
 
 // In the order of the keys.

@@ -11,7 +11,7 @@
 #include "platform/kdvicore/tests/adapter/testadapter.h"
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
-#include "remote/kdvi_interfaces.h"
+#include "platform/kdvicore/client_interfaces.h"
 
 namespace {
 
@@ -153,9 +153,9 @@ TEST_F(CoreTest, LocatorsOfEachFormFindTheirArtifacts) {
   EXPECT_EQ(Property(emma, "Year"), "1815");
   EXPECT_EQ(emma->GetContainer().GetInterfacePtr(), city.GetInterfacePtr()) << "one tool object, one artifact";
 
-  // By alias, with numbers unquoted, blanks and other letter cases.
+  // With numbers unquoted, blanks and other letter cases.
   IArtifactPtr again =
-      Resolve(" bookcase | library ( name = 'City' password='secret' username='reader' ) |Book(Code='B2')");
+      Resolve(" shelf | library ( name = 'City' password='secret' username='reader' ) |Book(Code='B2')");
   EXPECT_EQ(again.GetInterfacePtr(), emma.GetInterfacePtr());
 
   // What the tool does not have is no artifact and no failure.

@@ -435,7 +435,6 @@ VORM_EXPORT HRESULT DllRegisterServer() {
   const std::string key = "SOFTWARE\\Halvern Software\\KDVI\\Adapters\\Shelf";
   vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, key, "Name", "Shelf");
   vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, key, "ConnectData", "{CE6B8290-B463-4689-A2F8-8BD768A53263}");
-  vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, key, "Alias", "Bookcase");
   return S_OK;
 }
 VORM_EXPORT HRESULT DllUnregisterServer() { return vorm::kdvitest::g_module.DllUnregisterServer(); }
