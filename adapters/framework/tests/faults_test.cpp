@@ -1,0 +1,134 @@
+// Faults the framework must not have: each test here fails on the
+// behaviour it guards against.
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "adapters/framework/tests/adapter_fixture.h"
+#include "adapters/framework/tests/test_helpers.h"
+#include "platform/com/errorinfo.h"
+#include "platform/com/runtime.h"
+
+namespace frwtest {
+namespace {
+
+// Out values arrive holding whatever the caller's memory held.
+TEST_F(AdapterTest, OutValuesAreInitialisedBeforeTheyAreWritten) {
+  Connect();
+  IArtifactAdapterPtr docs = LocateFolder("/docs");
+  char16_t notAString[] = u"garbage";
+  VARIANT value;
+  value.vt = VT_BSTR;
+  value.bstrVal = notAString;  // never freed by the adapter
+  EXPECT_EQ(docs->GetProperty(TypeId("Item"), PropertyId("Item", "Name"), &value), S_OK);
+  EXPECT_EQ(A(value.bstrVal), "docs");
+  VariantClear(&value);
+  value.vt = VT_UNKNOWN;
+  value.punkVal = reinterpret_cast<IUnknown*>(notAString);
+  EXPECT_EQ(docs->GetProperty(TypeId("Document"), 9, &value), S_FALSE);
+  EXPECT_EQ(value.vt, VT_EMPTY);
+}
+
+// The core hands back artifacts through objects of its own (a proxy around
+// the artifact): they are recognised by what they answer, not by their
+// C++ class.
+TEST_F(AdapterTest, ArtifactsHandedBackByTheCoreAreRecognisedThroughTheirInterfaces) {
+  Connect();
+  IArtifactAdapterPtr docs = LocateFolder("/docs");
+  IUnknown* behind = nullptr;
+  MakeArtifactSink(docs, true)->GetArtifactUnknown(&behind);
+  core->held["Folder|Path=/docs"] = IUnknownPtr(behind, false);
+
+  IUnknownPtr arguments = MakeArguments({}, {{"Path", _variant_t("/docs")}});
+  IArtifactAdapter* found = nullptr;
+  EXPECT_EQ(container->LocateArtifact(TypeId("Folder"), 4, arguments, &found), S_OK);
+  EXPECT_EQ(found, docs.GetInterfacePtr());  // the artifact the core holds, not a second one
+  if (found) found->Release();
+
+  // Another artifact given through a proxy is one of ours; an object of
+  // another kind is refused.
+  IArtifactAdapterPtr a = LocateInFolder(docs, "a.txt");
+  EXPECT_EQ(a->SetRelatedArtifact(TypeId("Document"), 9, 0, behind), E_FAIL);  // ours: the object declines
+  EXPECT_EQ(a->SetRelatedArtifact(TypeId("Document"), 9, 0, static_cast<ITypeRegistrar*>(core)), E_INVALIDARG);
+  core->held.clear();
+}
+
+// A failure the core reports while a locator is written into its sink
+// reaches the core's caller.
+TEST_F(AdapterTest, LocatorSinkFailuresArePassedOn) {
+  Connect();
+  core->sinkFailure = E_ACCESSDENIED;
+  core->sinkFailureText = "the core refused the locator";
+  IUnknownPtr arguments = MakeArguments({}, {{"Path", _variant_t("/docs")}});
+  IArtifactAdapter* found = nullptr;
+  EXPECT_EQ(container->LocateArtifact(TypeId("Folder"), 4, arguments, &found), E_ACCESSDENIED);
+  EXPECT_EQ(found, nullptr);
+  EXPECT_EQ(TakeErrorDescription(), "the core refused the locator");
+  core->sinkFailure = S_OK;
+  EXPECT_EQ(container->LocateArtifact(TypeId("Folder"), 4, arguments, &found), S_OK);
+  if (found) found->Release();
+}
+
+// A second adapter instance in the process serves its own calls and takes
+// nothing over from the first.
+TEST_F(AdapterTest, ASecondInstanceLeavesTheFirstItsProcessWideState) {
+  Connect();
+  ASSERT_EQ(FRWAdapterInstance::GetInstance(), adapter);
+  CTestAdapter* second = CreateTestAdapter();
+  EXPECT_EQ(FRWAdapterInstance::GetInstance(), adapter);
+  FakeCore* otherCore = FakeCore::Create();
+  ASSERT_EQ(static_cast<IAdapterInstance3*>(second)->SetCore(static_cast<ITypeRegistrar*>(otherCore)), S_OK);
+  ASSERT_EQ(static_cast<ITypeContainer*>(second)->RegisterTypes(static_cast<ITypeRegistrar*>(otherCore)), S_OK);
+  static_cast<IAdapterInstance*>(second)->Release();
+  static_cast<ITypeRegistrar*>(otherCore)->Release();
+
+  EXPECT_EQ(FRWAdapterInstance::GetInstance(), adapter);
+  HRESULT hr = S_OK;
+  LocateFolder("/docs/<x>", &hr);
+  EXPECT_EQ(TakeErrorDescription(), "The path /docs/<x> is not valid");  // the first's messages still load
+  IArtifactAdapterPtr docs = LocateFolder("/docs");
+  ASSERT_TRUE(docs);
+  EXPECT_EQ(Related(docs, "Folder", "Children", "Item").size(), 2u);
+}
+
+// Reference counts and the instance's shared state stay right when the
+// core calls from several threads at once.
+TEST_F(AdapterTest, ConcurrentCallsKeepCountsAndTheAccessBracket) {
+  Connect();
+  constexpr int kThreads = 8;
+  constexpr int kRounds = 300;
+  std::vector<std::thread> threads;
+  std::atomic<int> failures{0};
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+      for (int round = 0; round < kRounds; ++round) {
+        IArtifactAdapterPtr docs = LocateFolder("/docs");
+        if (!docs || Related(docs, "Folder", "Children", "Item").size() != 2) ++failures;
+      }
+      CoUninitialize();
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_FALSE(adapter->bracketBroken);
+  EXPECT_EQ(adapter->begins, adapter->ends);
+  EXPECT_EQ(adapter->InternalObjectInstanceCount(), 0);
+}
+
+TEST(BaseObjectTest, CountsHoldUnderConcurrentRetainAndRelease) {
+  class Counted : public FRWBaseObject {};
+  FRWObjectReference<Counted> held(new Counted);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 20000; ++i) FRWObjectReference<Counted> copy(held);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(held->RefCount(), 1);
+}
+
+}  // namespace
+}  // namespace frwtest

@@ -1,0 +1,192 @@
+// The framework's pieces at their edges: the instance's link with the core,
+// the artifact adapter's interfaces, collections and arguments, references
+// and types.
+#include <gtest/gtest.h>
+
+#include "adapters/framework/tests/adapter_fixture.h"
+#include "adapters/framework/tests/test_helpers.h"
+#include "platform/com/errorinfo.h"
+
+namespace frwtest {
+namespace {
+
+TEST_F(AdapterTest, TheCoreLinkAndTracing) {
+  IAdapterInstance3* instance = adapter;
+  core->answerLog = false;
+  EXPECT_EQ(instance->SetCore(static_cast<ITypeRegistrar*>(core)), S_OK);  // a core without a log is accepted
+  EXPECT_NE(adapter->GetRegistrar(), nullptr);
+  EXPECT_FALSE(adapter->IsTracing());
+  adapter->Trace(u"nowhere");
+  core->answerLog = true;
+  ASSERT_EQ(instance->SetCore(static_cast<ITypeRegistrar*>(core)), S_OK);
+  core->traceLevel = 2;
+  EXPECT_FALSE(adapter->IsTracing());  // only level 1 traces
+  core->traceLevel = 1;
+  adapter->Trace(nullptr);
+  adapter->TraceError(u"broken");
+  adapter->DecrementInternalObjectInstanceCount();  // at 0: traced, stays 0, no hook
+  EXPECT_EQ(core->traces, (std::vector<std::string>{
+                              "(null)", "FRWAdapterInstance::DecrementInternalObjectInstanceCount 0 -> 4294967295"}));
+  EXPECT_EQ(core->errors, std::vector<std::string>{"broken"});
+  EXPECT_EQ(adapter->ends, 0);
+  EXPECT_EQ(instance->SetCore(nullptr), S_OK);
+  EXPECT_EQ(adapter->GetRegistrar(), nullptr);
+  EXPECT_FALSE(adapter->IsTracing());
+
+  ISupportErrorInfo* support = adapter;
+  EXPECT_EQ(support->InterfaceSupportsErrorInfo(IArtifactAdapter::iid), S_OK);
+  EXPECT_EQ(support->InterfaceSupportsErrorInfo(IAdapterInstance2::iid), S_FALSE);
+  IMarshal* marshal = nullptr;
+  EXPECT_EQ(static_cast<IAdapterInstance*>(adapter)->QueryInterface(IMarshal::iid, reinterpret_cast<void**>(&marshal)),
+            S_OK);  // the free-threaded marshaler
+  if (marshal) marshal->Release();
+}
+
+TEST_F(AdapterTest, TheAccessBracketAndItsReset) {
+  Connect();
+  IArtifactAdapterPtr docs = LocateFolder("/docs");
+  IArtifactAdapterPtr other = LocateFolder("/empty");
+  EXPECT_EQ(adapter->begins, 1);
+  EXPECT_EQ(adapter->InternalObjectInstanceCount(), 2);
+  other = nullptr;
+  EXPECT_EQ(adapter->ends, 0);
+  adapter->ResetInternalObjectInstanceCount();
+  docs = nullptr;
+  EXPECT_EQ(adapter->ends, 0);  // after a reset, a destroyed adapter calls no hook
+  EXPECT_EQ(adapter->InternalObjectInstanceCount(), 0);
+}
+
+TEST_F(AdapterTest, ArtifactInterfacesAndPlainRequests) {
+  Connect();
+  IArtifactAdapterPtr docs = LocateFolder("/docs");
+  for (const IID* iid : {&IArtifactAdapter::iid, &IArtifactAdapter_Unload::iid, &ITypeContainer::iid,
+                         &ITypeContainer2::iid, &ISupportErrorInfo::iid}) {
+    IUnknown* face = nullptr;
+    EXPECT_EQ(docs->QueryInterface(*iid, reinterpret_cast<void**>(&face)), S_OK);
+    if (face) face->Release();
+  }
+  for (const IID* iid : {&IDispatch::iid, &IMarshal::iid}) {
+    IUnknown* face = nullptr;
+    EXPECT_EQ(docs->QueryInterface(*iid, reinterpret_cast<void**>(&face)), E_NOINTERFACE);
+  }
+  BOOL flag = TRUE;
+  EXPECT_EQ(docs->CanReleaseResources(&flag), S_OK);
+  EXPECT_EQ(flag, FALSE);
+  EXPECT_EQ(docs->CanShowDetails(&flag), S_OK);
+  EXPECT_EQ(flag, FALSE);
+  IArtifactAdapter_UnloadPtr unload(docs);
+  EXPECT_EQ(unload->CanUnload(&flag), S_OK);
+  EXPECT_EQ(flag, FALSE);
+  long state = -1;
+  EXPECT_EQ(docs->GetResourceState(&state), S_OK);
+  EXPECT_EQ(state, 0);
+  IUnknown* native = reinterpret_cast<IUnknown*>(0x1);
+  EXPECT_EQ(docs->GetNativeObject(&native), S_OK);
+  EXPECT_EQ(native, nullptr);
+  IArtifactAdapter* holder = reinterpret_cast<IArtifactAdapter*>(0x1);
+  EXPECT_EQ(docs->GetContextArtifact(&holder), S_OK);  // located at the instance
+  EXPECT_EQ(holder, nullptr);
+  IUnknown* context = reinterpret_cast<IUnknown*>(0x1);
+  EXPECT_EQ(docs->GetArtifact(&context), S_OK);  // a folder has no context
+  EXPECT_EQ(context, nullptr);
+  BOOL provides = TRUE;
+  EXPECT_EQ(ITypeContainerPtr(docs)->ProvidesTypes(&provides), S_OK);
+  EXPECT_EQ(provides, FALSE);
+  EXPECT_EQ(ITypeContainerPtr(docs)->RegisterTypes(static_cast<ITypeRegistrar*>(core)), E_FAIL);
+  VARIANT result;
+  EXPECT_EQ(docs->InvokeMethod(TypeId("Folder"), 1, nullptr, &result), E_INVALIDARG);  // no methods
+  EXPECT_EQ(docs->InvokeMethod(4711, 1, nullptr, &result), E_INVALIDARG);
+}
+
+TEST_F(AdapterTest, CollectionsAndArguments) {
+  Connect();
+  IArtifactAdapterPtr empty = LocateFolder("/empty");
+  IArtifactAdapterCollection* collection = nullptr;
+  ASSERT_EQ(empty->GetRelatedArtifacts(TypeId("Folder"), TypeId("Item"), RelationshipId("Folder", "Children"), nullptr,
+                                       0, &collection),
+            S_OK);
+  long count = -1;
+  EXPECT_EQ(collection->GetCount(&count), S_OK);
+  EXPECT_EQ(count, 0);
+  IArtifactAdapter* item = reinterpret_cast<IArtifactAdapter*>(0x1);
+  EXPECT_EQ(collection->Item(0, &item), E_INVALIDARG);
+  EXPECT_EQ(item, nullptr);
+  IUnknown* enumerator = nullptr;
+  EXPECT_EQ(collection->GetEnumerator(&enumerator), E_NOTIMPL);
+  EXPECT_EQ(ISupportErrorInfoPtr(collection)->InterfaceSupportsErrorInfo(IArtifactAdapterCollection::iid), S_OK);
+  collection->Release();
+  IArtifactAdapterCollection* none = reinterpret_cast<IArtifactAdapterCollection*>(0x1);
+  EXPECT_EQ(empty->GetRelatedArtifacts(TypeId("Folder"), TypeId("Item"), 9, nullptr, 0, &none), E_FAIL);
+  EXPECT_EQ(none, nullptr);
+
+  // A locator reading an argument from no list, and writing into a list
+  // that cannot be written.
+  IArtifactAdapter* found = nullptr;
+  EXPECT_EQ(container->LocateArtifact(TypeId("Folder"), 1, nullptr, &found), E_POINTER);
+  IUnknownPtr readOnly = MakeArguments({_variant_t(1)}, {}, false);
+  COM_FRWArguments wrapped(readOnly);
+  EXPECT_EQ(static_cast<long>(wrapped.GetArgument(1)), 1);
+  HRESULT hr = FRWComMethod([&]() -> HRESULT {
+    wrapped.SetArgument(1, _variant_t(2));
+    return S_OK;
+  });
+  EXPECT_EQ(hr, E_POINTER);
+  IUnknownPtr writable = MakeArguments({_variant_t(1)}, {});
+  COM_FRWArguments written(writable);
+  written.SetArgument(2, _variant_t(3));
+  EXPECT_EQ(ArgumentValues(writable).size(), 2u);
+}
+
+class CThing : public FRWInternalObject {};
+
+TEST_F(AdapterTest, ReferencesAndTypes) {
+  Connect();
+  FRWInternalObjectType* item = adapter->GetTypeByName(u"Item");
+  FRWInternalObjectType* folder = adapter->GetTypeByName(u"Folder");
+  FRWInternalObjectType* document = adapter->GetTypeById(TypeId("Document"));
+  ASSERT_TRUE(item && folder && document);
+  EXPECT_EQ(folder->GetBaseType(), item);
+  EXPECT_TRUE(item->IsAbstract());
+  EXPECT_EQ(std::string(folder->GetName()), "Folder");
+  // Members by the declaring type, up the base chain only.
+  EXPECT_NE(document->FindProperty(TypeId("Item"), PropertyId("Item", "Name")), nullptr);
+  EXPECT_EQ(document->FindProperty(TypeId("Folder"), 1), nullptr);
+  EXPECT_EQ(document->FindProperty(TypeId("Item"), 0), nullptr);
+  EXPECT_NE(document->FindGraphic(1), nullptr);
+  EXPECT_EQ(folder->FindGraphic(1), nullptr);
+  EXPECT_TRUE(folder->CheckLocatorArguments(1, *std::make_unique<COM_FRWArguments>(nullptr)));
+
+  // A new object counts 0; the same object assigned again keeps it.
+  FRWObjectReference<CThing> only(new CThing);
+  EXPECT_EQ(only->RefCount(), 1);
+  only.Assign(only.Get(), true);
+  EXPECT_EQ(only->RefCount(), 1);
+
+  // Building references.
+  FRWObjectReference<CFolder> owner(new CFolder);
+  FRWObjectReference<CDocument> object(new CDocument);
+  object->SetOwner(owner);
+  FRWInternalObjectReference reference;
+  EXPECT_FALSE(reference.IsResolvable());
+  EXPECT_FALSE(reference.SetTypeByName(u"Unknown", object));
+  EXPECT_FALSE(reference.SetTypeByName(u"Document", nullptr));
+  EXPECT_THROW(reference.SetTypeByName(u"Item", object), FRWException);  // abstract
+  ASSERT_TRUE(reference.SetTypeByName(u"Document", object));
+  EXPECT_TRUE(reference.IsResolvable());
+  FRWInternalObjectReference noOwner;
+  noOwner.SetType(document);
+  object->Attach(noOwner);
+  EXPECT_EQ(object->GetOwner(), owner.Get());  // a reference without owner keeps the object's
+  reference.SetOwnerPointer(owner);
+  reference.Clear();
+  EXPECT_EQ(reference.GetOwner(), owner.Get());
+  EXPECT_FALSE(reference.IsSet());
+  FRWInternalObjectReference native;
+  EXPECT_FALSE(native.SetNative(document, nullptr));
+  EXPECT_FALSE(native.IsResolvable());
+  FRWObjectReference<CThing> typeless(new CThing);
+  EXPECT_FALSE(reference.SetFromObject(typeless));  // no type to be found
+}
+
+}  // namespace
+}  // namespace frwtest
