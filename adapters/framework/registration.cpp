@@ -16,29 +16,24 @@ FRWTypeDeclarationTable::FRWTypeDeclarationTable(IFRWTypeContainerBase& containe
     : container_(container), registrar_(registrar) {}
 
 short FRWTypeDeclarationTable::DeclareTypeByBaseName(const OLECHAR* name, const OLECHAR* baseName,
-                                                     FRWInternalObjectFactory* factory,
-                                                     FRWInternalObjectRegistrationMethod* registration,
+                                                     std::unique_ptr<FRWInternalObjectFactory> factory,
+                                                     std::unique_ptr<FRWInternalObjectRegistrationMethod> registration,
                                                      bool isAbstract) {
-  std::unique_ptr<FRWInternalObjectFactory> ownedFactory(factory);
-  std::unique_ptr<FRWInternalObjectRegistrationMethod> ownedRegistration(registration);
   FRWInternalObjectType* base = baseName ? container_.GetTypeByName(baseName) : nullptr;
-  return Declare(name, base, base ? base->GetTypeId() : 0, ownedFactory.release(), ownedRegistration.release(),
-                 isAbstract);
+  return Declare(name, base, base ? base->GetTypeId() : 0, std::move(factory), std::move(registration), isAbstract);
 }
 
 short FRWTypeDeclarationTable::DeclareTypeByBaseId(const OLECHAR* name, short baseTypeId,
-                                                   FRWInternalObjectFactory* factory,
-                                                   FRWInternalObjectRegistrationMethod* registration,
+                                                   std::unique_ptr<FRWInternalObjectFactory> factory,
+                                                   std::unique_ptr<FRWInternalObjectRegistrationMethod> registration,
                                                    bool isAbstract) {
   FRWInternalObjectType* base = baseTypeId != 0 ? container_.GetTypeById(baseTypeId) : nullptr;
-  return Declare(name, base, baseTypeId, factory, registration, isAbstract);
+  return Declare(name, base, baseTypeId, std::move(factory), std::move(registration), isAbstract);
 }
 
 short FRWTypeDeclarationTable::Declare(const OLECHAR* name, FRWInternalObjectType* baseType, short baseTypeId,
-                                       FRWInternalObjectFactory* factory,
-                                       FRWInternalObjectRegistrationMethod* registration, bool isAbstract) {
-  std::unique_ptr<FRWInternalObjectFactory> ownedFactory(factory);
-  std::unique_ptr<FRWInternalObjectRegistrationMethod> ownedRegistration(registration);
+                                       std::unique_ptr<FRWInternalObjectFactory> factory,
+                                       std::unique_ptr<FRWInternalObjectRegistrationMethod> registration, bool isAbstract) {
   if (!registrar_) _com_issue_error(E_POINTER);
   short typeId = 0;
   FRWCheck(registrar_->DeclareType(Text(name), baseTypeId, isAbstract ? 1 : 0, ownTypes_ ? 1 : 0, &typeId),
@@ -46,7 +41,7 @@ short FRWTypeDeclarationTable::Declare(const OLECHAR* name, FRWInternalObjectTyp
   if (typeId == 0) return 0;
   FRWTypeTable* table = container_.GetTypeTable();
   if (!table) _com_issue_error(E_POINTER);
-  table->CreateType(typeId, std::move(ownedFactory), std::move(ownedRegistration), baseType, isAbstract);
+  table->CreateType(typeId, std::move(factory), std::move(registration), baseType, isAbstract);
   return typeId;
 }
 
@@ -96,7 +91,7 @@ short FRWTypeRegistration::DeclareRelationship(long mode, const OLECHAR* name, c
 short FRWTypeRegistration::AddRelationship(long mode, const OLECHAR* name, const OLECHAR* targetTypeName, long flag,
                                            long lastFlag, std::unique_ptr<FRWRelatedArtifactRouter> router) {
   const short id = DeclareRelationship(mode, name, targetTypeName, flag, router->IsSettable(), lastFlag);
-  if (id != 0) type_->SetRelationshipRouter(router.release(), id);
+  if (id != 0) type_->SetRelationshipRouter(std::move(router), id);
   return id;
 }
 
@@ -112,7 +107,7 @@ bool FRWTypeRegistration::RegisterAbsoluteLocator(long locatorId, FRWAbsoluteLoc
   long accepted = 0;
   FRWCheck(registrar_->RegisterAbsoluteLocator(locatorId, typeId_, value, &accepted), registrar_.GetInterfacePtr());
   if (accepted == 0) return false;
-  type_->SetLocatorRouter(new FRWAbsoluteLocatorMethodRouter(locate), locatorId);
+  type_->SetLocatorRouter(std::make_unique<FRWAbsoluteLocatorMethodRouter>(locate), locatorId);
   return true;
 }
 
@@ -125,7 +120,7 @@ bool FRWTypeRegistration::RegisterRelativeLocator(long locatorId, const OLECHAR*
   FRWCheck(registrar_->RegisterRelativeLocator(locatorId, typeId_, contextTypeId, value, &accepted),
            registrar_.GetInterfacePtr());
   if (accepted == 0) return false;
-  type_->SetLocatorRouter(new FRWRelativeLocatorMethodRouter(locate), locatorId);
+  type_->SetLocatorRouter(std::make_unique<FRWRelativeLocatorMethodRouter>(locate), locatorId);
   return true;
 }
 

@@ -13,6 +13,8 @@
 // signatures listed in routers.h.
 #pragma once
 
+#include <memory>
+
 #include "adapters/framework/type.h"
 
 class FRWTypeDeclarationTable {
@@ -20,20 +22,20 @@ class FRWTypeDeclarationTable {
   FRWTypeDeclarationTable(IFRWTypeContainerBase& container, ITypeRegistrar* registrar);
 
   // Each answers the core's id for the new type, 0 when the core refused it
-  // (then no type is recorded). Factory and registration method are owned
-  // by the type from then on; either may be null.
-  short DeclareTypeByBaseName(const OLECHAR* name, const OLECHAR* baseName, FRWInternalObjectFactory* factory,
-                              FRWInternalObjectRegistrationMethod* registration, bool isAbstract);
-  short DeclareTypeByBaseId(const OLECHAR* name, short baseTypeId, FRWInternalObjectFactory* factory,
-                            FRWInternalObjectRegistrationMethod* registration, bool isAbstract);
+  // (then no type is recorded). The type owns factory and registration
+  // method from then on; either may be null.
+  short DeclareTypeByBaseName(const OLECHAR* name, const OLECHAR* baseName, std::unique_ptr<FRWInternalObjectFactory> factory,
+                              std::unique_ptr<FRWInternalObjectRegistrationMethod> registration, bool isAbstract);
+  short DeclareTypeByBaseId(const OLECHAR* name, short baseTypeId, std::unique_ptr<FRWInternalObjectFactory> factory,
+                            std::unique_ptr<FRWInternalObjectRegistrationMethod> registration, bool isAbstract);
   // Other names: the base type by name or by id.
-  short DeclareType(const OLECHAR* name, const OLECHAR* baseName, FRWInternalObjectFactory* factory,
-                    FRWInternalObjectRegistrationMethod* registration, bool isAbstract) {
-    return DeclareTypeByBaseName(name, baseName, factory, registration, isAbstract);
+  short DeclareType(const OLECHAR* name, const OLECHAR* baseName, std::unique_ptr<FRWInternalObjectFactory> factory,
+                    std::unique_ptr<FRWInternalObjectRegistrationMethod> registration, bool isAbstract) {
+    return DeclareTypeByBaseName(name, baseName, std::move(factory), std::move(registration), isAbstract);
   }
-  short DeclareType(const OLECHAR* name, short baseTypeId, FRWInternalObjectFactory* factory,
-                    FRWInternalObjectRegistrationMethod* registration, bool isAbstract) {
-    return DeclareTypeByBaseId(name, baseTypeId, factory, registration, isAbstract);
+  short DeclareType(const OLECHAR* name, short baseTypeId, std::unique_ptr<FRWInternalObjectFactory> factory,
+                    std::unique_ptr<FRWInternalObjectRegistrationMethod> registration, bool isAbstract) {
+    return DeclareTypeByBaseId(name, baseTypeId, std::move(factory), std::move(registration), isAbstract);
   }
 
   // Declare a member to the core only, without a router: the internal
@@ -49,7 +51,7 @@ class FRWTypeDeclarationTable {
 
  private:
   short Declare(const OLECHAR* name, FRWInternalObjectType* baseType, short baseTypeId,
-                FRWInternalObjectFactory* factory, FRWInternalObjectRegistrationMethod* registration, bool isAbstract);
+                std::unique_ptr<FRWInternalObjectFactory> factory, std::unique_ptr<FRWInternalObjectRegistrationMethod> registration, bool isAbstract);
 
   IFRWTypeContainerBase& container_;
   ITypeRegistrarPtr registrar_;
@@ -70,7 +72,7 @@ class FRWTypeRegistration {
   short RegisterProperty(const OLECHAR* name, HRESULT (T::*getter)(VARIANT*), HRESULT (T::*setter)(const VARIANT&),
                          VARTYPE valueType, long flags, long further = -1) {
     const short id = DeclareProperty(name, valueType, flags, further, setter != nullptr);
-    if (id != 0) type_->SetPropertyRouter(new COverriddenPropertyRouter<T>(getter, setter), id);
+    if (id != 0) type_->SetPropertyRouter(std::make_unique<COverriddenPropertyRouter<T>>(getter, setter), id);
     return id;
   }
   template <class T>
@@ -120,7 +122,7 @@ class FRWTypeRegistration {
   short RegisterGraphicFormat(const OLECHAR* name, const OLECHAR* category, const OLECHAR* formatWord,
                               Renderer render) {
     const short id = DeclareGraphicFormat(name, category, formatWord);
-    if (id != 0) type_->SetGraphicsRouter(new FRWGraphicsMethodRouter<T>(render), id);
+    if (id != 0) type_->SetGraphicsRouter(std::make_unique<FRWGraphicsMethodRouter<T>>(render), id);
     return id;
   }
 

@@ -8,11 +8,10 @@
 namespace {
 
 template <class R>
-void Store(std::vector<std::unique_ptr<R>>& table, R* router, long id) {
-  std::unique_ptr<R> owned(router);
+void Store(std::vector<std::unique_ptr<R>>& table, std::unique_ptr<R> router, long id) {
   if (id < 1) return;  // 0 never names a member
   if (table.size() < static_cast<size_t>(id)) table.resize(static_cast<size_t>(id));
-  table[static_cast<size_t>(id - 1)] = std::move(owned);
+  table[static_cast<size_t>(id - 1)] = std::move(router);
 }
 
 template <class R>
@@ -67,13 +66,13 @@ FRWGraphicsRouter* FRWInternalObjectType::FindGraphic(short formatId) const {
   return nullptr;
 }
 
-void FRWInternalObjectType::SetPropertyRouter(FRWPropertyRouter* router, long id) { Store(properties_, router, id); }
-void FRWInternalObjectType::SetMethodRouter(FRWMethodRouter* router, long id) { Store(methods_, router, id); }
-void FRWInternalObjectType::SetRelationshipRouter(FRWRelatedArtifactRouter* router, long id) {
-  Store(relationships_, router, id);
+void FRWInternalObjectType::SetPropertyRouter(std::unique_ptr<FRWPropertyRouter> router, long id) { Store(properties_, std::move(router), id); }
+void FRWInternalObjectType::SetMethodRouter(std::unique_ptr<FRWMethodRouter> router, long id) { Store(methods_, std::move(router), id); }
+void FRWInternalObjectType::SetRelationshipRouter(std::unique_ptr<FRWRelatedArtifactRouter> router, long id) {
+  Store(relationships_, std::move(router), id);
 }
-void FRWInternalObjectType::SetGraphicsRouter(FRWGraphicsRouter* router, long id) { Store(graphics_, router, id); }
-void FRWInternalObjectType::SetLocatorRouter(FRWLocatorRouter* router, long id) { Store(locators_, router, id); }
+void FRWInternalObjectType::SetGraphicsRouter(std::unique_ptr<FRWGraphicsRouter> router, long id) { Store(graphics_, std::move(router), id); }
+void FRWInternalObjectType::SetLocatorRouter(std::unique_ptr<FRWLocatorRouter> router, long id) { Store(locators_, std::move(router), id); }
 
 bool FRWInternalObjectType::SetLocatorArgumentCheck(long locatorId, FRWLocatorArgumentCheck check) {
   FRWLocatorRouter* router = At(locators_, locatorId);

@@ -74,12 +74,12 @@ class FRWInternalObjectType : public FRWBaseObject {
   FRWGraphicsRouter* FindGraphic(short formatId) const;
 
   // Store a router at its 1-based id (replacing one stored before); the type owns it.
-  void SetPropertyRouter(FRWPropertyRouter* router, long id);
-  void SetMethodRouter(FRWMethodRouter* router, long id);
-  void SetRelationshipRouter(FRWRelatedArtifactRouter* router, long id);
-  void SetGraphicsRouter(FRWGraphicsRouter* router, long id);
-  void SetLocatorRouter(FRWLocatorRouter* router, long id);
-  void SetLocatorRouter(long id, FRWLocatorRouter* router) { SetLocatorRouter(router, id); }
+  void SetPropertyRouter(std::unique_ptr<FRWPropertyRouter> router, long id);
+  void SetMethodRouter(std::unique_ptr<FRWMethodRouter> router, long id);
+  void SetRelationshipRouter(std::unique_ptr<FRWRelatedArtifactRouter> router, long id);
+  void SetGraphicsRouter(std::unique_ptr<FRWGraphicsRouter> router, long id);
+  void SetLocatorRouter(std::unique_ptr<FRWLocatorRouter> router, long id);
+  void SetLocatorRouter(long id, std::unique_ptr<FRWLocatorRouter> router) { SetLocatorRouter(std::move(router), id); }
   // Keeps an argument check for a registered locator; false when there is none at that id.
   bool SetLocatorArgumentCheck(long locatorId, FRWLocatorArgumentCheck check);
 

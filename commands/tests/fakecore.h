@@ -46,6 +46,13 @@ class Fake : public I {
   ULONG references_ = 1;
 };
 
+// An operation the tests never call: no result, E_NOTIMPL.
+template <class R>
+HRESULT NotUsed(R** result) {
+  *result = nullptr;
+  return E_NOTIMPL;
+}
+
 inline std::string Narrow(BSTR text) {
   return text != nullptr ? std::string(static_cast<const char*>(_bstr_t(text, true))) : "";
 }
@@ -183,6 +190,7 @@ class FakeArtifactType : public Fake<IArtifactType> {
     *base = nullptr;
     return S_OK;
   }
+  HRESULT get_PictureFormats(IPictureFormatCollection** formats) override { return NotUsed(formats); }
   HRESULT get_Name(BSTR* name) override {
     *name = _bstr_t("Root").copy();
     return S_OK;
@@ -197,10 +205,20 @@ class FakeArtifact : public Fake<IArtifact> {
  public:
   FakeArtifact(CallLog log, std::vector<std::string> relationships)
       : log_(std::move(log)), relationships_(std::move(relationships)) {}
+  HRESULT get_Domain(IDomain** domain) override { return NotUsed(domain); }
   HRESULT get_Container(IArtifact** container) override {
     *container = nullptr;
     return S_OK;
   }
+  HRESULT get_ArtifactTypes(IArtifactTypeCollection** types) override { return NotUsed(types); }
+  HRESULT raw_GetLocator(long, IArtifactLocator** locator) override { return NotUsed(locator); }
+  HRESULT get_ChangeState(IArtifactChange** change) override { return NotUsed(change); }
+  HRESULT get_State(IArtifactState** state) override { return NotUsed(state); }
+  HRESULT raw_GetPropertyValue(IProperty*, VARIANT*) override { return E_NOTIMPL; }
+  HRESULT raw_GetRelatedArtifacts(IRelationship*, IArtifactFilter*, long, IArtifactCollection** artifacts) override {
+    return NotUsed(artifacts);
+  }
+  HRESULT raw_RenderPicture(IPictureFormat*, BSTR, BSTR* result) override { return NotUsed(result); }
   HRESULT get_Type(IArtifactType** type) override {
     *type = new FakeArtifactType(log_, relationships_);
     return S_OK;

@@ -202,12 +202,12 @@ void CDocument::Register(FRWTypeRegistration& registration) {
 CTestAdapter::CTestAdapter() : FRWAdapterInstance(kStrings) {}
 
 HRESULT CTestAdapter::RegisterTypes(FRWTypeDeclarationTable& table) {
-  table.DeclareTypeByBaseName(u"Item", nullptr, nullptr, new FRWInternalObjectRegistrationMethodImpl<CItem>, true);
-  table.DeclareTypeByBaseName(u"Folder", u"Item", new FRWInternalObjectFactoryImpl<CFolder>,
-                              new FRWInternalObjectRegistrationMethodImpl<CFolder>, false);
+  table.DeclareTypeByBaseName(u"Item", nullptr, nullptr, std::make_unique<FRWInternalObjectRegistrationMethodImpl<CItem>>(), true);
+  table.DeclareTypeByBaseName(u"Folder", u"Item", std::make_unique<FRWInternalObjectFactoryImpl<CFolder>>(),
+                              std::make_unique<FRWInternalObjectRegistrationMethodImpl<CFolder>>(), false);
   const short document =
-      table.DeclareType(u"Document", u"Item", new FRWInternalObjectFactoryImpl<CDocument>,
-                        new FRWInternalObjectRegistrationMethodImpl<CDocument>, false);
+      table.DeclareType(u"Document", u"Item", std::make_unique<FRWInternalObjectFactoryImpl<CDocument>>(),
+                        std::make_unique<FRWInternalObjectRegistrationMethodImpl<CDocument>>(), false);
   // Answered by the document's own GetProperty.
   table.RegisterProperty(document, u"Size", VT_I4, 0, -1);
   return S_OK;

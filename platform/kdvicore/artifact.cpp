@@ -1,0 +1,395 @@
+#include "platform/kdvicore/artifact.h"
+
+#include <algorithm>
+
+#include "platform/kdvicore/clientobjects.h"
+#include "platform/kdvicore/siteobjects.h"
+
+namespace vorm::kdvi {
+namespace {
+
+using Artifacts = std::shared_ptr<const std::vector<IArtifactPtr>>;
+
+class IteratorObject final : public Object<Dispatchless<IArtifactIterator>, ReportsErrors> {
+ public:
+  explicit IteratorObject(Artifacts items) : items_(std::move(items)) {}
+  HRESULT get_AtEnd(long* atEnd) override {
+    if (atEnd == nullptr) return E_POINTER;
+    *atEnd = next_ >= items_->size() ? 1 : 0;
+    return S_OK;
+  }
+  HRESULT raw_Next(IArtifact** artifact) override {
+    if (artifact == nullptr) return E_POINTER;
+    *artifact = nullptr;
+    if (next_ >= items_->size()) return S_FALSE;
+    *artifact = IArtifactPtr((*items_)[next_++]).Detach();
+    return S_OK;
+  }
+
+ private:
+  Artifacts items_;
+  std::size_t next_ = 0;
+};
+
+class CollectionObject final : public Object<Dispatchless<IArtifactCollection>, ReportsErrors> {
+ public:
+  explicit CollectionObject(Artifacts items) : items_(std::move(items)) {}
+  HRESULT get_Count(long* count) override {
+    if (count == nullptr) return E_POINTER;
+    *count = static_cast<long>(items_->size());
+    return S_OK;
+  }
+  HRESULT get_Item(VARIANT index, IArtifact** artifact) override {
+    return Guard(IArtifactCollection::iid, [&] {
+      if (artifact == nullptr) return E_POINTER;
+      *artifact = nullptr;
+      std::optional<long> at = IndexOf(index);
+      if (!at || *at < 0 || static_cast<std::size_t>(*at) >= items_->size())
+        throw CoreError(E_INVALIDARG, "No artifact at that index among " + std::to_string(items_->size()));
+      *artifact = IArtifactPtr((*items_)[static_cast<std::size_t>(*at)]).Detach();
+      return S_OK;
+    });
+  }
+  HRESULT get_Iterator(IArtifactIterator** iterator) override {
+    if (iterator == nullptr) return E_POINTER;
+    *iterator = Make<IArtifactIterator, IteratorObject>(items_).Detach();
+    return S_OK;
+  }
+
+ private:
+  Artifacts items_;
+};
+
+// The change state follows the adapter's resource state: 0 is unchanged,
+// any other value is the kind of change, until it is acknowledged.
+class ChangeObject final : public Object<Dispatchless<IArtifactChange>, ReportsErrors> {
+ public:
+  explicit ChangeObject(IArtifactPtr artifact)
+      : holder_(std::move(artifact)), artifact_(OwnObject<ArtifactObject>(holder_)) {}
+  HRESULT get_IsChanged(long* changed) override {
+    return Read(changed, [&](long state) { return state != artifact_->acknowledged ? 1L : 0L; });
+  }
+  HRESULT raw_Acknowledge() override {
+    long ignored = 0;
+    return Read(&ignored, [&](long state) { return artifact_->acknowledged = state; });
+  }
+  HRESULT get_ChangeKind(long* kind) override {
+    return Read(kind, [&](long state) { return state != artifact_->acknowledged ? state : 0L; });
+  }
+
+ private:
+  template <class F>
+  HRESULT Read(long* out, F answer) {
+    return Guard(IArtifactChange::iid, [&] {
+      if (out == nullptr) return E_POINTER;
+      long state = 0;
+      CheckAdapter(artifact_->adapter()->GetResourceState(&state), artifact_->domain().name(), "GetResourceState");
+      *out = answer(state);
+      return S_OK;
+    });
+  }
+  IArtifactPtr holder_;
+  ArtifactObject* artifact_;
+};
+
+class StateObject final : public Object<Dispatchless<IArtifactState>, ReportsErrors> {
+ public:
+  explicit StateObject(IArtifactPtr artifact)
+      : holder_(std::move(artifact)), artifact_(OwnObject<ArtifactObject>(holder_)) {}
+  HRESULT raw_CanShowDetails(long* can) override {
+    return Guard(IArtifactState::iid, [&] {
+      if (can == nullptr) return E_POINTER;
+      BOOL answer = FALSE;
+      CheckAdapter(artifact_->adapter()->CanShowDetails(&answer), artifact_->domain().name(), "CanShowDetails");
+      *can = answer == TRUE ? 1 : 0;
+      return S_OK;
+    });
+  }
+  HRESULT raw_ShowDetails() override {
+    return Guard(IArtifactState::iid, [&] {
+      HRESULT hr = artifact_->adapter()->ShowDetails();
+      CheckAdapter(hr, artifact_->domain().name(), "ShowDetails");
+      return hr;
+    });
+  }
+
+ private:
+  IArtifactPtr holder_;
+  ArtifactObject* artifact_;
+};
+
+template <class T>
+T& Own(IUnknown* object, Domain& domain, const char* what) {
+  T* own = OwnObject<T>(object);
+  if (own == nullptr) throw CoreError(E_INVALIDARG, std::string("The ") + what + " was not made by the core");
+  if (own->ref().domain.get() != &domain)
+    throw CoreError(E_INVALIDARG, std::string("The ") + what + " '" + own->ref().name + "' belongs to domain '" +
+                                      own->ref().domain->name() + "', not to '" + domain.name() + "'");
+  return *own;
+}
+
+// The filter's tree: the core's own, or read from another filter's text.
+std::shared_ptr<FilterNode> FilterTree(IArtifactFilter* filter) {
+  if (filter == nullptr) return nullptr;
+  if (FilterObject* own = OwnObject<FilterObject>(filter)) return own->root();
+  BSTR text = nullptr;
+  HRESULT hr = filter->get_Expression(&text);
+  _bstr_t holder(text, false);
+  if (FAILED(hr)) throw CoreError(hr, "The filter's expression cannot be read");
+  try {
+    return ParseFilter(Narrow(text));
+  } catch (const LocatorSyntaxError& error) {
+    throw CoreError(E_INVALIDARG, error.what());
+  }
+}
+
+}  // namespace
+
+ArtifactObject::ArtifactObject(std::shared_ptr<Domain> domain, IArtifactAdapterPtr adapter, IUnknownPtr identity,
+                               short typeId)
+    : domain_(std::move(domain)), adapter_(std::move(adapter)), identity_(std::move(identity)), typeId_(typeId) {}
+
+ArtifactObject::~ArtifactObject() { domain_->forget(this); }
+
+void ArtifactObject::adopt(IArtifact* container, const Located* located) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (container != nullptr && !container_) container_ = container;
+  if (located != nullptr && !located_) located_ = *located;
+}
+
+std::optional<Located> ArtifactObject::located() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return located_;
+}
+
+IArtifactPtr ArtifactObject::container() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (container_) return container_;
+  }
+  IUnknown* context = nullptr;
+  CheckAdapter(adapter_->GetArtifact(&context), domain_->name(), "GetArtifact");
+  IUnknownPtr holder(context, false);
+  if (!holder || holder == identity_) return nullptr;
+  IArtifactPtr found = domain_->wrap(holder, nullptr, nullptr);
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!container_) container_ = found;
+  return container_;
+}
+
+void ArtifactObject::checkMember(short declaringType, const char* what) {
+  if (!domain_->model().isKindOf(typeId_, declaringType))
+    throw CoreError(E_INVALIDARG, std::string("The ") + what + " belongs to type '" +
+                                      domain_->model().find(declaringType)->name + "', not to the artifact's type '" +
+                                      domain_->model().find(typeId_)->name + "'");
+}
+
+std::optional<std::string> ArtifactObject::propertyText(const std::string& name) {
+  short declaring = 0;
+  const PropertyDef* property = domain_->findProperty(typeId_, name, declaring);
+  if (property == nullptr) return std::nullopt;
+  _variant_t value;
+  HRESULT hr = adapter_->GetProperty(declaring, property->id, &value.GetVARIANT());
+  CheckAdapter(hr, domain_->name(), "GetProperty");
+  return hr == S_OK ? ValueText(value) : std::string();
+}
+
+HRESULT ArtifactObject::get_Domain(IDomain** domain) {
+  return Guard(IArtifact::iid, [&] {
+    if (domain == nullptr) return E_POINTER;
+    *domain = domain_->domainObject().Detach();
+    return S_OK;
+  });
+}
+
+HRESULT ArtifactObject::get_Container(IArtifact** container) {
+  return Guard(IArtifact::iid, [&] {
+    if (container == nullptr) return E_POINTER;
+    *container = this->container().Detach();
+    return S_OK;
+  });
+}
+
+HRESULT ArtifactObject::get_Type(IArtifactType** type) {
+  return Guard(IArtifact::iid, [&] {
+    if (type == nullptr) return E_POINTER;
+    *type = domain_->typeObject(typeId_).Detach();
+    return S_OK;
+  });
+}
+
+HRESULT ArtifactObject::get_ArtifactTypes(IArtifactTypeCollection** types) {
+  return Guard(IArtifact::iid, [&] {
+    if (types == nullptr) return E_POINTER;
+    *types = MakeTypeList(*domain_).Detach();
+    return S_OK;
+  });
+}
+
+HRESULT ArtifactObject::raw_GetLocator(long kind, IArtifactLocator** locator) {
+  return Guard(IArtifact::iid, [&] {
+    if (locator == nullptr) return E_POINTER;
+    *locator = nullptr;
+    std::shared_ptr<LocatorChain> chain = domain_->locatorOf(*this, kind);
+    *locator = Make<IArtifactLocator, LocatorObject>(chain, chain->segments.size()).Detach();
+    return S_OK;
+  });
+}
+
+HRESULT ArtifactObject::raw_GetLocatorText(long kind, BSTR* text) {
+  return Guard(IArtifact::iid, [&] {
+    if (text == nullptr) return E_POINTER;
+    std::shared_ptr<LocatorChain> chain = domain_->locatorOf(*this, kind);
+    *text = Widen(ChainText(*chain, chain->segments.size()));
+    return S_OK;
+  });
+}
+
+HRESULT ArtifactObject::get_ChangeState(IArtifactChange** change) {
+  return Guard(IArtifact::iid, [&] {
+    if (change == nullptr) return E_POINTER;
+    *change = Make<IArtifactChange, ChangeObject>(IArtifactPtr(static_cast<IArtifact*>(this))).Detach();
+    return S_OK;
+  });
+}
+
+HRESULT ArtifactObject::get_State(IArtifactState** state) {
+  return Guard(IArtifact::iid, [&] {
+    if (state == nullptr) return E_POINTER;
+    *state = Make<IArtifactState, StateObject>(IArtifactPtr(static_cast<IArtifact*>(this))).Detach();
+    return S_OK;
+  });
+}
+
+// The identifying property's value when the type names one; else the
+// artifact's locator text with its passwords hidden; else the type's name.
+HRESULT ArtifactObject::get_Id(BSTR* id) {
+  return Guard(IArtifact::iid, [&] {
+    if (id == nullptr) return E_POINTER;
+    for (const TypeDef* type : domain_->model().chain(typeId_)) {
+      if (type->identifyingProperty.empty()) continue;
+      if (std::optional<std::string> text = propertyText(type->identifyingProperty)) {
+        *id = Widen(*text);
+        return S_OK;
+      }
+    }
+    std::string text;
+    try {
+      std::shared_ptr<LocatorChain> chain = domain_->locatorOf(*this, LocatorIdentity);
+      for (ChainSegment& segment : chain->segments)
+        for (ChainArgument& argument : segment.arguments)
+          if (argument.kind == ArgumentPassword && argument.value.vt != VT_EMPTY) argument.value = "****";
+      text = ChainText(*chain, chain->segments.size());
+    } catch (const CoreError&) {
+      text = domain_->model().find(typeId_)->name;  // an artifact without a locator
+    }
+    *id = Widen(text);
+    return S_OK;
+  });
+}
+
+HRESULT ArtifactObject::raw_GetPropertyValue(IProperty* property, VARIANT* value) {
+  return Guard(IArtifact::iid, [&] {
+    if (value == nullptr) return E_POINTER;
+    VariantInit(value);
+    const MemberRef& ref = Own<PropertyObject>(property, *domain_, "property").ref();
+    checkMember(ref.typeId, "property");
+    HRESULT hr = adapter_->GetProperty(ref.typeId, ref.id, value);
+    CheckAdapter(hr, domain_->name(), "GetProperty");
+    if (hr != S_OK) VariantClear(value);  // the artifact has no value for it
+    return S_OK;
+  });
+}
+
+HRESULT ArtifactObject::raw_GetRelatedArtifacts(IRelationship* relationship, IArtifactFilter* filter, long value,
+                                                IArtifactCollection** artifacts) {
+  return Guard(IArtifact::iid, [&] {
+    if (artifacts == nullptr) return E_POINTER;
+    *artifacts = nullptr;
+    RelationshipObject& own = Own<RelationshipObject>(relationship, *domain_, "relationship");
+    checkMember(own.ref().typeId, "relationship");
+    const short elementType = domain_->model().lookup(own.target());
+    std::shared_ptr<FilterNode> tree = FilterTree(filter);
+    std::vector<SortKey> keys = own.takeSortKeys();
+    IUnknownPtr passed;
+    if (tree || !keys.empty()) passed = MakeRelatedFilter(value, filter, keys);
+
+    IArtifactAdapterCollection* raw = nullptr;
+    CheckAdapter(adapter_->GetRelatedArtifacts(own.ref().typeId, elementType, own.ref().id, passed, value, &raw),
+                 domain_->name(), "GetRelatedArtifacts");
+    IArtifactAdapterCollectionPtr collection(raw, false);
+    auto items = std::make_shared<std::vector<IArtifactPtr>>();
+    long count = 0;
+    if (collection) CheckAdapter(collection->GetCount(&count), domain_->name(), "IArtifactAdapterCollection::GetCount");
+    for (long i = 0; i < count; ++i) {
+      IArtifactAdapter* item = nullptr;
+      CheckAdapter(collection->Item(i, &item), domain_->name(), "IArtifactAdapterCollection::Item");
+      IUnknownPtr holder(item, false);
+      if (holder) items->push_back(domain_->wrap(holder, nullptr, nullptr));
+    }
+    // The adapter may have applied filter and order already; applying them
+    // again changes nothing then.
+    if (tree) {
+      FilterSubject subject;
+      std::erase_if(*items, [&](const IArtifactPtr& artifact) {
+        ArtifactObject* each = OwnObject<ArtifactObject>(artifact);
+        subject.property = [each](const std::string& name) { return each->propertyText(name); };
+        subject.isKindOf = [each](const std::string& type) {
+          for (const TypeDef* t : each->domain().model().chain(each->typeId()))
+            if (t->name == type) return true;
+          return false;
+        };
+        try {
+          return !Passes(*tree, subject);
+        } catch (const std::invalid_argument& error) {
+          throw CoreError(E_INVALIDARG, std::string("The filter cannot be applied: ") + error.what());
+        }
+      });
+    }
+    if (!keys.empty()) {
+      std::vector<std::pair<std::vector<std::string>, IArtifactPtr>> rows;
+      for (const IArtifactPtr& artifact : *items) {
+        std::vector<std::string> values;
+        for (const SortKey& key : keys)
+          values.push_back(OwnObject<ArtifactObject>(artifact)->propertyText(key.property).value_or(""));
+        rows.emplace_back(std::move(values), artifact);
+      }
+      std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+          int order = CompareValues(a.first[k], b.first[k]);
+          if (order != 0) return keys[k].descending ? order > 0 : order < 0;
+        }
+        return false;
+      });
+      items->clear();
+      for (auto& row : rows) items->push_back(row.second);
+    }
+    *artifacts = Make<IArtifactCollection, CollectionObject>(Artifacts(items)).Detach();
+    return S_OK;
+  });
+}
+
+HRESULT ArtifactObject::raw_RenderPicture(IPictureFormat* format, BSTR parameters, BSTR* result) {
+  return Guard(IArtifact::iid, [&] {
+    if (result == nullptr) return E_POINTER;
+    *result = nullptr;
+    if (format == nullptr)
+      throw CoreError(E_INVALIDARG, "No picture format was chosen for an artifact of type '" +
+                                        domain_->model().find(typeId_)->name + "'");
+    const MemberRef& ref = Own<FormatObject>(format, *domain_, "picture format").ref();
+    checkMember(ref.typeId, "picture format");
+    std::string target;
+    try {
+      for (const LocatorSegment& segment : ParseSegments(Narrow(parameters)))
+        if (SameName(segment.type, "File"))
+          if (const std::string* path = segment.find("Path")) target = *path;
+    } catch (const LocatorSyntaxError& error) {
+      throw CoreError(E_INVALIDARG, std::string("The picture request is not valid: ") + error.what());
+    }
+    _bstr_t targetText(target.c_str());
+    CheckAdapter(adapter_->GetGraphic(ref.id, targetText, parameters, result), domain_->name(), "GetGraphic");
+    return S_OK;
+  });
+}
+
+}  // namespace vorm::kdvi

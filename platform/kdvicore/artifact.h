@@ -1,0 +1,68 @@
+// An artifact: the core's face of one object of an adapter. It answers its
+// clients by calling its artifact adapter with the ids the adapter
+// registered; what the adapter reports wrong goes back unchanged.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/kdvicore/comobject.h"
+#include "platform/kdvicore/domain.h"
+
+namespace vorm::kdvi {
+
+class ArtifactObject final : public Object<Dispatchless<IArtifact>, ReportsErrors> {
+ public:
+  static constexpr IID kOwn = VORM_GUID("{AA5526F4-DDE2-4BB1-9B7D-AEE45FEDF4CA}");
+
+  ArtifactObject(std::shared_ptr<Domain> domain, IArtifactAdapterPtr adapter, IUnknownPtr identity, short typeId);
+  ~ArtifactObject() override;
+
+  Domain& domain() { return *domain_; }
+  IArtifactAdapter* adapter() { return adapter_; }
+  IUnknown* identity() { return identity_; }
+  short typeId() const { return typeId_; }
+  // Learns the container and the locator segment, unless known already.
+  void adopt(IArtifact* container, const Located* located);
+  std::optional<Located> located();
+  // The artifact containing this one, or none.
+  IArtifactPtr container();
+  // The text of a property's value, or none when the type chain has none.
+  std::optional<std::string> propertyText(const std::string& name);
+  std::string segmentKey;  // under which the domain finds it for locator sinks
+
+  HRESULT get_Domain(IDomain** domain) override;
+  HRESULT get_Container(IArtifact** container) override;
+  HRESULT get_Type(IArtifactType** type) override;
+  HRESULT get_ArtifactTypes(IArtifactTypeCollection** types) override;
+  HRESULT raw_GetLocator(long kind, IArtifactLocator** locator) override;
+  HRESULT raw_GetLocatorText(long kind, BSTR* text) override;
+  HRESULT get_ChangeState(IArtifactChange** change) override;
+  HRESULT get_State(IArtifactState** state) override;
+  HRESULT get_Id(BSTR* id) override;
+  HRESULT raw_GetPropertyValue(IProperty* property, VARIANT* value) override;
+  HRESULT raw_GetRelatedArtifacts(IRelationship* relationship, IArtifactFilter* filter, long value,
+                                  IArtifactCollection** artifacts) override;
+  HRESULT raw_RenderPicture(IPictureFormat* format, BSTR parameters, BSTR* result) override;
+
+  // The change state last acknowledged.
+  long acknowledged = 0;
+
+ protected:
+  HRESULT QueryOwn(REFIID riid, void** out) override { return AnswerOwn(this, riid, out); }
+
+ private:
+  void checkMember(short declaringType, const char* what);
+
+  std::shared_ptr<Domain> domain_;
+  IArtifactAdapterPtr adapter_;
+  IUnknownPtr identity_;
+  short typeId_;
+  std::mutex mutex_;
+  IArtifactPtr container_;
+  std::optional<Located> located_;
+};
+
+}  // namespace vorm::kdvi

@@ -1,0 +1,28 @@
+// The adapters' registrations: one key per adapter under
+// HKEY_LOCAL_MACHINE\SOFTWARE\Halvern Software\KDVI\Adapters, with
+//   Name         the domain's name (the key's name when missing);
+//   ConnectData  the adapter's COM class: a class identifier "{...}" or a
+//                ProgID; the core creates it as an in-process server;
+// Read once when a session starts; a key without ConnectData still names a
+// domain, whose loading then fails with a clear error. Other names of a
+// domain (the file-system domain's "Unix") are the add-in's business: its
+// domain registry finds the domain by them and asks the core by its name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vorm::kdvi {
+
+inline constexpr const char* kAdaptersKey = "SOFTWARE\\Halvern Software\\KDVI\\Adapters";
+
+struct AdapterRegistration {
+  std::string key;
+  std::string name;
+  std::string connectData;
+};
+
+// In the order of the keys.
+std::vector<AdapterRegistration> ReadAdapterRegistrations();
+
+}  // namespace vorm::kdvi

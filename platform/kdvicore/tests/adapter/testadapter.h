@@ -1,0 +1,39 @@
+// The test adapter "Shelf": a small data-service adapter written directly
+// against the adapter contract, with libraries holding books.
+//
+//   Publication (abstract): Title, Year; identified by Title
+//   Book : Publication:     Pages, Code; relationship Library (one);
+//                           picture format PNG; located inside a Library
+//                           by the key Code
+//   Library:                Name; relationship Books (many); located by
+//                           the key Name with UserName and Password
+//
+// Libraries "City" (books B1 Dune 1965 412, B2 Emma 1815 474, B3 Ulysses
+// 1922 730) and "Broken" (every locate fails with E_FAIL). The password is
+// "secret"; another is refused with E_ACCESSDENIED. A Name of '' does not
+// suit the locator.
+//
+// The tests watch the calls the core makes through the library's state.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/com/comdef.h"
+
+namespace vorm::kdvitest {
+
+inline constexpr CLSID CLSID_ShelfAdapter = VORM_GUID("{CE6B8290-B463-4689-A2F8-8BD768A53263}");
+inline constexpr const char* kShelfProgId = "KDVITest.ShelfAdapter";
+
+struct AdapterState {
+  std::vector<std::string> calls;  // "SetCore(core)", "RegisterTypes", "Members(2)", ...
+  long resourceState = 0;          // what every artifact reports as its resource state
+  int liveInstances = 0;
+};
+
+// Exported by the adapter library: its state.
+inline constexpr const char* kAdapterStateExport = "KdviTestAdapterState";
+using AdapterStateFunction = AdapterState* (*)();
+
+}  // namespace vorm::kdvitest

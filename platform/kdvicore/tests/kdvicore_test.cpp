@@ -1,0 +1,361 @@
+// The data-services core driven as the add-in drives it, through the client
+// interfaces, over the test adapter "Shelf" (adapter/testadapter.h).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/com/errorinfo.h"
+#include "platform/com/runtime.h"
+#include "platform/kdvicore/registrations.h"
+#include "platform/kdvicore/tests/adapter/testadapter.h"
+#include "platform/win/modules.h"
+#include "platform/win/registry.h"
+#include "platform/kdvicore/client_interfaces.h"
+
+namespace {
+
+using vorm::kdvitest::AdapterState;
+
+const std::string kCity = "Shelf|Library(Name='City', UserName='reader', Password='secret')";
+
+HRESULT RegisterLibrary(const char* path) {
+  HMODULE library = LoadLibraryA(path);
+  if (library == nullptr) return E_FAIL;
+  auto entry = reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, "DllRegisterServer"));
+  return entry != nullptr ? entry() : E_FAIL;
+}
+
+AdapterState& State() {
+  static AdapterState* state = [] {
+    HMODULE library = LoadLibraryA(VORM_KDVI_TEST_ADAPTER);
+    auto get = reinterpret_cast<vorm::kdvitest::AdapterStateFunction>(
+        GetProcAddress(library, vorm::kdvitest::kAdapterStateExport));
+    return get();
+  }();
+  return *state;
+}
+
+std::string Text(const _bstr_t& text) { return text.length() ? static_cast<const char*>(text) : ""; }
+
+// The description the last failure left, taken from the thread.
+std::string TakeError() {
+  IErrorInfo* info = nullptr;
+  if (GetErrorInfo(0, &info) != S_OK || info == nullptr) return {};
+  BSTR text = nullptr;
+  info->GetDescription(&text);
+  info->Release();
+  return Text(_bstr_t(text, false));
+}
+
+bool Called(const std::string& call) {
+  for (const std::string& each : State().calls)
+    if (each == call) return true;
+  return false;
+}
+
+class CoreTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_EQ(RegisterLibrary(VORM_KDVI_CORE), S_OK);
+    ASSERT_EQ(RegisterLibrary(VORM_KDVI_TEST_ADAPTER), S_OK);
+    // A registration whose class nobody registered.
+    vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, std::string(vorm::kdvi::kAdaptersKey) + "\\Ghost", "ConnectData",
+                                   "{00000000-1111-2222-3333-444444444444}");
+  }
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    State().calls.clear();
+    State().resourceState = 0;
+    HRESULT hr = session_.CreateInstance(u"KDVICore.Session");
+    ASSERT_EQ(hr, S_OK);
+  }
+  void TearDown() override {
+    session_ = nullptr;
+    EXPECT_EQ(State().liveInstances, 0) << "the adapter outlived its session";
+    CoUninitialize();
+  }
+
+  IArtifactPtr Resolve(const std::string& text) { return session_->ResolveLocator(_bstr_t(text.c_str())); }
+  HRESULT TryResolve(const std::string& text, IArtifactPtr& artifact) {
+    IArtifact* raw = nullptr;
+    HRESULT hr = session_->raw_ResolveLocator(_bstr_t(text.c_str()), &raw);
+    artifact = IArtifactPtr(raw, false);
+    return hr;
+  }
+  IDomainPtr Domain(const char* name) { return session_->GetDomains()->GetItem(_variant_t(name)); }
+  IArtifactTypePtr Type(const char* name) { return Domain("Shelf")->GetArtifactTypes()->GetItem(_variant_t(name)); }
+  std::string Property(IArtifact* artifact, const char* name) {
+    return Text(_bstr_t(artifact->GetPropertyValue(artifact->GetType()->GetProperties()->GetItem(_variant_t(name)))));
+  }
+  IRelationshipPtr Relationship(IArtifact* artifact, const char* name) {
+    return artifact->GetType()->GetRelationships(0)->GetItem(_variant_t(name));
+  }
+  std::vector<std::string> Titles(IArtifactCollection* books) {
+    std::vector<std::string> titles;
+    IArtifactIteratorPtr iterator = books->GetIterator();
+    while (!iterator->GetAtEnd()) titles.push_back(Property(iterator->Next(), "Title"));
+    return titles;
+  }
+
+  ICoreSessionPtr session_;
+};
+
+template <class C>
+std::vector<std::string> Names(C* collection) {
+  std::vector<std::string> names;
+  for (long i = 0; i < collection->GetCount(); ++i)
+    names.push_back(Text(collection->GetItem(_variant_t(static_cast<int>(i)))->GetName()));
+  return names;
+}
+
+TEST_F(CoreTest, DomainsComeFromTheRegistrationsAndTypesFromTheAdapter) {
+  IDomainCollectionPtr domains = session_->GetDomains();
+  ASSERT_EQ(domains->GetCount(), 2);
+  EXPECT_EQ(Text(Domain("Shelf")->GetDescription()), "Shelf");
+  EXPECT_EQ(Text(Domain("Ghost")->GetName()), "Ghost");  // named after its key
+  EXPECT_FALSE(Called("RegisterTypes")) << "adapters are created when first needed";
+
+  IArtifactTypeCollectionPtr types = Domain("Shelf")->GetArtifactTypes();
+  EXPECT_EQ(Names(types.GetInterfacePtr()), (std::vector<std::string>{"Publication", "Book", "Library"}));
+  EXPECT_EQ(State().calls, (std::vector<std::string>{"SetCore(core)", "RegisterTypes"}));
+
+  IArtifactTypePtr book = Type("Book");
+  EXPECT_EQ(Text(book->GetBaseType()->GetName()), "Publication");
+  EXPECT_FALSE(Type("Library")->GetBaseType());
+  EXPECT_EQ(Names(book->GetProperties().GetInterfacePtr()),
+            (std::vector<std::string>{"Title", "Year", "Pages", "Code"}));
+  EXPECT_TRUE(Called("Members(1)") && Called("Members(2)")) << "a type's members come with its base type's";
+  IRelationshipPtr library = book->GetRelationships(0)->GetItem(_variant_t("Library"));
+  EXPECT_EQ(library->GetMultiplicity(), 0);
+  EXPECT_EQ(Text(library->GetTargetType()->GetName()), "Library");
+  EXPECT_EQ(Type("Library")->GetRelationships(0)->GetItem(_variant_t("Books"))->GetMultiplicity(), 1);
+  EXPECT_EQ(Names(book->GetPictureFormats().GetInterfacePtr()), (std::vector<std::string>{"PNG"}));
+  EXPECT_EQ(Type("Library")->GetPictureFormats()->GetCount(), 0);
+
+  // Loading again asks the adapter for nothing more.
+  State().calls.clear();
+  Type("Book")->GetProperties();
+  EXPECT_TRUE(State().calls.empty());
+}
+
+TEST_F(CoreTest, LocatorsOfEachFormFindTheirArtifacts) {
+  IArtifactPtr city = Resolve(kCity);
+  ASSERT_TRUE(city);
+  EXPECT_EQ(Text(city->GetType()->GetName()), "Library");
+  EXPECT_EQ(Property(city, "Name"), "City");
+  EXPECT_EQ(Text(city->GetDomain()->GetName()), "Shelf");
+  EXPECT_FALSE(city->GetContainer());
+
+  IArtifactPtr emma = Resolve(kCity + "|Book(Code='B2')");
+  ASSERT_TRUE(emma);
+  EXPECT_EQ(Property(emma, "Title"), "Emma");
+  EXPECT_EQ(Property(emma, "Year"), "1815");
+  EXPECT_EQ(emma->GetContainer().GetInterfacePtr(), city.GetInterfacePtr()) << "one tool object, one artifact";
+
+  // With numbers unquoted, blanks and other letter cases.
+  IArtifactPtr again =
+      Resolve(" shelf | library ( name = 'City' password='secret' username='reader' ) |Book(Code='B2')");
+  EXPECT_EQ(again.GetInterfacePtr(), emma.GetInterfacePtr());
+
+  // What the tool does not have is no artifact and no failure.
+  IArtifactPtr none;
+  EXPECT_EQ(TryResolve("Shelf|Library(Name='Nowhere', UserName='reader', Password='secret')", none), S_OK);
+  EXPECT_FALSE(none);
+  EXPECT_EQ(TryResolve(kCity + "|Book(Code='B9')", none), S_OK);
+  EXPECT_FALSE(none);
+}
+
+TEST_F(CoreTest, AMissingOrRefusedLogInIsAccessDenied) {
+  IArtifactPtr artifact;
+  EXPECT_EQ(TryResolve("Shelf|Library(Name='City')", artifact), E_ACCESSDENIED);
+  EXPECT_NE(TakeError().find("user name and a password"), std::string::npos);
+  EXPECT_FALSE(Called("LocateLibrary(City)")) << "the core asks for the log-in before the adapter is troubled";
+
+  EXPECT_EQ(TryResolve("Shelf|Library(Name='City', UserName='reader', Password='guess')", artifact), E_ACCESSDENIED);
+  EXPECT_EQ(TakeError(), "The password of reader is not right");
+  EXPECT_TRUE(Resolve(kCity)) << "the session stays usable";
+}
+
+TEST_F(CoreTest, BadRequestsFailClearlyAndTheSessionGoesOn) {
+  struct Case {
+    std::string text;
+    HRESULT hr;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"Shelf", E_INVALIDARG, "'|' and a segment expected"},
+      {"Shelf|Library(Name='City", E_INVALIDARG, "unclosed quote"},
+      {"Shelf|Library(Name='a', Name='b')", E_INVALIDARG, "given twice"},
+      {"Shelf|Library(Name=City)", E_INVALIDARG, "a quoted value or a number expected"},
+      {"Shelf|Library(Name='a'))", E_INVALIDARG, "'|' or the end of the text expected"},
+      {"Nowhere|Library(Name='a')", E_INVALIDARG, "No data-service domain is named 'Nowhere'"},
+      {"Shelf|Magazine(Name='a')", E_INVALIDARG, "no artifact type 'Magazine'"},
+      {"Shelf|Library(Name='City', Floor='2')", E_INVALIDARG, "takes the arguments Name, Floor"},
+      {"Shelf|Book(Code='B1')", E_INVALIDARG, "located only inside"},
+      {"Shelf|Library(Name='', UserName='reader', Password='secret')", E_INVALIDARG, "do not suit"},
+      {"Shelf|Library(Name='Broken', UserName='reader', Password='secret')", E_FAIL, "The shelf database is broken"},
+      {"Ghost|Thing(Id='1')", REGDB_E_CLASSNOTREG, "'Ghost' cannot be created"},
+  };
+  for (const Case& c : cases) {
+    IArtifactPtr artifact;
+    EXPECT_EQ(TryResolve(c.text, artifact), c.hr) << c.text;
+    const std::string error = TakeError();
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.text << ": " << error;
+    EXPECT_EQ(error.find("secret"), std::string::npos) << "a password in an error text: " << error;
+    EXPECT_FALSE(artifact);
+  }
+  EXPECT_TRUE(Resolve(kCity + "|Book(Code='B1')"));
+}
+
+TEST_F(CoreTest, RelationshipsLeadToTheRelatedArtifacts) {
+  IArtifactPtr city = Resolve(kCity);
+  IArtifactCollectionPtr books = city->GetRelatedArtifacts(Relationship(city, "Books"), nullptr, 7);
+  EXPECT_EQ(Titles(books), (std::vector<std::string>{"Dune", "Emma", "Ulysses"}));
+  EXPECT_TRUE(Called("Books(element 2, value 7, none)"));
+
+  IArtifactPtr dune = books->GetItem(_variant_t(0));
+  IArtifactCollectionPtr library = dune->GetRelatedArtifacts(Relationship(dune, "Library"), nullptr, 0);
+  ASSERT_EQ(library->GetCount(), 1);
+  EXPECT_EQ(library->GetItem(_variant_t(0)).GetInterfacePtr(), city.GetInterfacePtr());
+  EXPECT_EQ(dune->GetContainer().GetInterfacePtr(), city.GetInterfacePtr());
+
+  IArtifact* missing = nullptr;
+  EXPECT_EQ(books->get_Item(_variant_t(3), &missing), E_INVALIDARG);
+  // A relationship of another type is refused.
+  IArtifactCollection* wrong = nullptr;
+  EXPECT_EQ(city->raw_GetRelatedArtifacts(Relationship(dune, "Library"), nullptr, 0, &wrong), E_INVALIDARG);
+  EXPECT_NE(TakeError().find("belongs to type 'Book'"), std::string::npos);
+}
+
+TEST_F(CoreTest, FiltersAndSortOrdersRestrictAndOrderRelatedArtifacts) {
+  IArtifactPtr city = Resolve(kCity);
+  IRelationshipPtr books = Relationship(city, "Books");
+
+  // As the REPEAT translation fills it: a group per condition.
+  IArtifactFilterPtr filter = books->CreateFilter();
+  filter->AddGroup(0)->AddCondition(_bstr_t("Year"), FilterGreater, _variant_t("1900"));
+  IArtifactFilterPtr either = filter->AddGroup(1);
+  either->AddGroup(0)->AddCondition(_bstr_t("Title"), FilterMatches, _variant_t("U.*"));
+  either->AddGroup(0)->AddCondition(_bstr_t("Pages"), FilterIn, _variant_t("412, 474"));
+  EXPECT_EQ(Titles(city->GetRelatedArtifacts(books, filter, 0)), (std::vector<std::string>{"Dune", "Ulysses"}));
+  EXPECT_TRUE(Called("Books(element 2, value 0, filter 0)")) << "the filter goes to the adapter too";
+
+  // The text form carries the same filter to a new one.
+  const std::string text = Text(filter->GetExpression());
+  EXPECT_EQ(text, "Year > '1900' AND (Title MATCHES 'U.*' OR Pages IN ('412', '474'))");
+  IArtifactFilterPtr copy = books->CreateFilter();
+  copy->SetExpression(_bstr_t(text.c_str()));
+  EXPECT_EQ(Titles(city->GetRelatedArtifacts(books, copy, 0)), (std::vector<std::string>{"Dune", "Ulysses"}));
+
+  // A group whose outcome is known stops filtering.
+  IArtifactFilterPtr decided = books->CreateFilter();
+  IArtifactFilterPtr group = decided->AddGroup(0);
+  group->AddCondition(_bstr_t("Title"), FilterEqual, _variant_t("nothing"));
+  decided->AddFilter(group);
+  EXPECT_EQ(Titles(city->GetRelatedArtifacts(books, decided, 0)).size(), 3u);
+
+  // Sort keys apply to the next request of the relationship only.
+  books->CreateSortOrder()->SetSortKeys(_bstr_t("Pages DESC"));
+  EXPECT_EQ(Titles(city->GetRelatedArtifacts(books, nullptr, 0)),
+            (std::vector<std::string>{"Ulysses", "Emma", "Dune"}));
+  EXPECT_EQ(Titles(city->GetRelatedArtifacts(books, nullptr, 0)),
+            (std::vector<std::string>{"Dune", "Emma", "Ulysses"}));
+
+  IArtifactFilter* bad = nullptr;
+  books->raw_CreateFilter(&bad);
+  IArtifactFilterPtr badFilter(bad, false);
+  EXPECT_EQ(badFilter->put_Expression(_bstr_t("Year >")), E_INVALIDARG);
+  EXPECT_NE(TakeError().find("quoted value expected"), std::string::npos);
+}
+
+TEST_F(CoreTest, LocatorTextsAndTemplatesRoundTrip) {
+  IArtifactPtr dune = Resolve(kCity + "|Book(Code='B1')");
+  const std::string text = Text(dune->GetLocatorText(LocatorIdentity));
+  EXPECT_EQ(text, kCity + "|Book(Code='B1')");
+  EXPECT_EQ(Resolve(text).GetInterfacePtr(), dune.GetInterfacePtr());
+  EXPECT_EQ(Text(dune->GetId()), "Dune");
+  EXPECT_EQ(Text(Resolve(kCity)->GetId()), "Shelf|Library(Name='City', UserName='reader', Password='****')");
+
+  // A book reached along a relationship gets its locator from its keys.
+  IArtifactPtr city = Resolve(kCity);
+  IArtifactPtr ulysses = city->GetRelatedArtifacts(Relationship(city, "Books"), nullptr, 0)->GetItem(_variant_t(2));
+  EXPECT_EQ(Text(ulysses->GetLocatorText(LocatorConnect)), kCity + "|Book(Code='B3')");
+
+  // The locator object: segments from the artifact to its container.
+  IArtifactLocatorPtr locator = ulysses->GetLocator(LocatorIdentity);
+  EXPECT_EQ(Text(locator->GetSource()->GetName()), "Shelf");
+  IArgumentCollectionPtr arguments = locator->GetArguments();
+  ASSERT_EQ(arguments->GetCount(), 4);
+  IArgumentPtr code = arguments->GetItem(_variant_t(3));
+  EXPECT_EQ(Text(code->GetName()), "Code");
+  EXPECT_EQ(Text(code->GetTypeName()), "Book");
+  EXPECT_EQ(code->GetIsKey(), 1);
+  EXPECT_EQ(arguments->GetItem(_variant_t(2))->GetKind(), ArgumentPassword);
+  IArtifactLocatorPtr outer = locator->GetNext();
+  EXPECT_EQ(Text(outer->GetText(LocatorIdentity)), kCity);
+  EXPECT_FALSE(outer->GetNext());
+
+  // A template filled as the add-in fills it.
+  IArtifactLocatorPtr blank = Type("Book")->GetLocatorTemplate(LocatorConnect);
+  IArgumentCollectionPtr slots = blank->GetArguments();
+  EXPECT_EQ(Text(blank->GetText(LocatorConnect)), "Shelf|Library()|Book()");
+  const char* values[] = {"City", "reader", "secret", "B2"};
+  for (int i = 0; i < 4; ++i) slots->GetItem(_variant_t(i))->PutValue(_variant_t(values[i]));
+  EXPECT_EQ(Property(Resolve(Text(blank->GetText(LocatorConnect))), "Title"), "Emma");
+  EXPECT_FALSE(Type("Publication")->GetLocatorTemplate(LocatorConnect)) << "an abstract type without locators";
+}
+
+TEST_F(CoreTest, PropertiesPicturesStatesAndDetails) {
+  IArtifactPtr emma = Resolve(kCity + "|Book(Code='B2')");
+  _variant_t pages = emma->GetPropertyValue(Type("Book")->GetProperties()->GetItem(_variant_t("pages")));
+  EXPECT_EQ(pages.vt, VT_I4);
+  EXPECT_EQ(pages.lVal, 474);
+  VARIANT value;
+  EXPECT_EQ(emma->raw_GetPropertyValue(Type("Library")->GetProperties()->GetItem(_variant_t("Name")), &value),
+            E_INVALIDARG);
+  EXPECT_NE(TakeError().find("belongs to type 'Library'"), std::string::npos);
+
+  IPictureFormatPtr png = Type("Book")->GetPictureFormats()->GetItem(_variant_t(0));
+  const std::string request = "Default()|File(Path='/tmp/emma.png')|Format(UnitsPerInch='1000')";
+  EXPECT_EQ(Text(emma->RenderPicture(png, _bstr_t(request.c_str()))),
+            "File(Path='/tmp/emma.png')|Format(Height='100' Type='PNG' UnitsPerInch='1000' Width='200')");
+  EXPECT_TRUE(Called("GetGraphic(/tmp/emma.png;" + request + ")"));
+  BSTR result = nullptr;
+  EXPECT_EQ(emma->raw_RenderPicture(nullptr, _bstr_t(request.c_str()), &result), E_INVALIDARG);
+  EXPECT_EQ(emma->raw_RenderPicture(png, _bstr_t("File(Path="), &result), E_INVALIDARG);
+
+  IArtifactChangePtr change = emma->GetChangeState();
+  EXPECT_EQ(change->GetIsChanged(), 0);
+  State().resourceState = 2;
+  EXPECT_EQ(change->GetIsChanged(), 1);
+  EXPECT_EQ(change->GetChangeKind(), 2);
+  change->Acknowledge();
+  EXPECT_EQ(emma->GetChangeState()->GetIsChanged(), 0);
+
+  IArtifactStatePtr state = emma->GetState();
+  EXPECT_EQ(state->CanShowDetails(), 1);
+  EXPECT_EQ(state->ShowDetails(), S_OK);
+  EXPECT_TRUE(Called("ShowDetails(Emma)"));
+  EXPECT_EQ(Resolve(kCity)->GetState()->CanShowDetails(), 0);
+}
+
+TEST_F(CoreTest, TheLastSessionEndsTheAdapters) {
+  ICoreSessionPtr second;
+  ASSERT_EQ(second.CreateInstance(u"KDVICore.Session"), S_OK);
+  IArtifactPtr city = Resolve(kCity);
+  session_ = nullptr;
+  EXPECT_FALSE(Called("Disconnect")) << "another session still uses the adapters";
+  EXPECT_TRUE(second->ResolveLocator(_bstr_t(kCity.c_str())));
+  second = nullptr;
+  const std::vector<std::string>& calls = State().calls;
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[calls.size() - 2], "Disconnect");
+  EXPECT_EQ(calls.back(), "SetCore(null)");
+  // An artifact kept past the session answers, but no longer reaches the adapter.
+  IArtifactType* type = nullptr;
+  EXPECT_EQ(city->get_Type(&type), E_UNEXPECTED);
+  EXPECT_NE(TakeError().find("has ended"), std::string::npos);
+}
+
+}  // namespace
