@@ -1,6 +1,8 @@
 // The file-system adapter's instance (adapterinstance.h).
 #include "adapters/files/adapterinstance.h"
 
+#include <memory>
+
 #include "adapters/files/directoryobject.h"
 #include "adapters/files/filerecord.h"
 #include "adapters/files/messages.h"
@@ -12,8 +14,8 @@ constexpr DWORD kInProcessServer = 1;  // CLSCTX_INPROC_SERVER
 
 template <class T>
 short Declare(FRWTypeDeclarationTable& table, const OLECHAR* name, const OLECHAR* base, bool isAbstract) {
-  return table.DeclareType(name, base, new FRWInternalObjectFactoryImpl<T>(),
-                           new FRWInternalObjectRegistrationMethodImpl<T>(), isAbstract);
+  return table.DeclareType(name, base, std::make_unique<FRWInternalObjectFactoryImpl<T>>(),
+                           std::make_unique<FRWInternalObjectRegistrationMethodImpl<T>>(), isAbstract);
 }
 
 }  // namespace
