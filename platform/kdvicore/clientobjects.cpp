@@ -19,6 +19,14 @@ HRESULT Give(_com_ptr_t<T> object, T** out) {
   return S_OK;
 }
 
+// The name a member shows its clients: a picture format goes by its type
+// word ("WMF", "ASIS"), by which clients choose it.
+template <class Def>
+const std::string& ShownName(const Def& def) {
+  return def.name;
+}
+const std::string& ShownName(const FormatDef& def) { return def.word; }
+
 // The members of a type and its base types, the root type's first.
 template <class C, class T, class Def, class Member>
 _com_ptr_t<C> MemberList(Domain& domain, short typeId, const std::vector<Def> TypeDef::*members, Member member) {
@@ -29,7 +37,7 @@ _com_ptr_t<C> MemberList(Domain& domain, short typeId, const std::vector<Def> Ty
   for (auto type = chain.rbegin(); type != chain.rend(); ++type) {
     for (const Def& def : (*type)->*members) {
       items.push_back((domain.*member)((*type)->id, def.id));
-      names.push_back(def.name);
+      names.push_back(ShownName(def));
     }
   }
   return Make<C, ListObject<C, T>>(std::move(items), std::move(names));

@@ -1,5 +1,6 @@
 #include "platform/testsupport/test_errors.h"
 
+#include "platform/com/errorinfo.h"
 #include "platform/testsupport/test_text.h"
 
 namespace vorm::testing {
@@ -13,6 +14,15 @@ Raised Catch(const std::function<void()>& call) {
     r.description = TextOf(e.Description());
   }
   return r;
+}
+
+std::string TakeErrorDescription() {
+  IErrorInfo* info = nullptr;
+  if (GetErrorInfo(0, &info) != S_OK || info == nullptr) return {};
+  BSTR text = nullptr;
+  info->GetDescription(&text);
+  info->Release();
+  return TextOf(_bstr_t(text, false));
 }
 
 }  // namespace vorm::testing

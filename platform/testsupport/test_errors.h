@@ -1,4 +1,4 @@
-// The COM error a call raised, for tests of code that fails the way the
+// The COM error a call raised or left on the thread, for tests of code that fails the way the
 // platform does. Any other exception is not caught: it fails the test.
 #pragma once
 
@@ -15,5 +15,9 @@ struct Raised {
   std::string description;
 };
 Raised Catch(const std::function<void()>& call);
+
+// The description of the error information a failed raw call left on the
+// thread, taking it ("" when there is none).
+std::string TakeErrorDescription();
 
 }  // namespace vorm::testing

@@ -202,4 +202,35 @@ TEST(VormSetup, RegistersAServerSoThatItsClassesCanBeCreatedAndUnregistersIt) {
   CoUninitialize();
 }
 
+#ifdef VORM_FOLVAN
+TEST(VormSetup, RegistersTheDataServicesRoad) {
+  const std::string libdir = vorm::testing::NewFolder("datalib");
+  for (const char* library : {VORM_KDVI_CORE, VORM_SCRIPTING, VORM_IMAGING, VORM_FOLVAN})
+    fs::create_symlink(library, libdir + "/" + fs::path(library).filename().string());
+  SetupOptions options = Options(libdir);
+  std::ostringstream out;
+  ASSERT_TRUE(RunSetup(options, out).ok) << out.str();
+
+  ASSERT_EQ(CoInitialize(nullptr), S_OK);
+  for (const char16_t* progId : {u"KDVICore.Session", u"Scripting.FileSystemObject", u"LtServer.ltproxy.1",
+                                 u"KDVIFolvan.FolvanAdapterInstance"}) {
+    CLSID clsid{};
+    EXPECT_EQ(CLSIDFromProgID(progId, &clsid), S_OK) << out.str();
+  }
+  const std::string key = "SOFTWARE\\Halvern Software\\KDVI\\Adapters\\Folvan";
+  std::string name, connect;
+  EXPECT_TRUE(vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, key, "Name", name));
+  EXPECT_TRUE(vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, key, "ConnectData", connect));
+  EXPECT_EQ(name, "Folvan");
+  EXPECT_EQ(connect, "{2BECF0C4-AFE0-4085-A91F-F28718F9FBB1}");
+
+  options.unregister = true;
+  ASSERT_TRUE(RunSetup(options, out).ok) << out.str();
+  EXPECT_FALSE(vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, key, "Name", name));
+  CLSID clsid{};
+  EXPECT_TRUE(FAILED(CLSIDFromProgID(u"KDVICore.Session", &clsid)));
+  CoUninitialize();
+}
+#endif
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/com/errorinfo.h"
+#include "platform/testsupport/test_errors.h"
 #include "platform/com/runtime.h"
 #include "platform/kdvicore/registrations.h"
 #include "platform/kdvicore/tests/adapter/testadapter.h"
@@ -38,15 +39,6 @@ AdapterState& State() {
 
 std::string Text(const _bstr_t& text) { return text.length() ? static_cast<const char*>(text) : ""; }
 
-// The description the last failure left, taken from the thread.
-std::string TakeError() {
-  IErrorInfo* info = nullptr;
-  if (GetErrorInfo(0, &info) != S_OK || info == nullptr) return {};
-  BSTR text = nullptr;
-  info->GetDescription(&text);
-  info->Release();
-  return Text(_bstr_t(text, false));
-}
 
 bool Called(const std::string& call) {
   for (const std::string& each : State().calls)
@@ -169,11 +161,11 @@ TEST_F(CoreTest, LocatorsOfEachFormFindTheirArtifacts) {
 TEST_F(CoreTest, AMissingOrRefusedLogInIsAccessDenied) {
   IArtifactPtr artifact;
   EXPECT_EQ(TryResolve("Shelf|Library(Name='City')", artifact), E_ACCESSDENIED);
-  EXPECT_NE(TakeError().find("user name and a password"), std::string::npos);
+  EXPECT_NE(vorm::testing::TakeErrorDescription().find("user name and a password"), std::string::npos);
   EXPECT_FALSE(Called("LocateLibrary(City)")) << "the core asks for the log-in before the adapter is troubled";
 
   EXPECT_EQ(TryResolve("Shelf|Library(Name='City', UserName='reader', Password='guess')", artifact), E_ACCESSDENIED);
-  EXPECT_EQ(TakeError(), "The password of reader is not right");
+  EXPECT_EQ(vorm::testing::TakeErrorDescription(), "The password of reader is not right");
   EXPECT_TRUE(Resolve(kCity)) << "the session stays usable";
 }
 
@@ -200,7 +192,7 @@ TEST_F(CoreTest, BadRequestsFailClearlyAndTheSessionGoesOn) {
   for (const Case& c : cases) {
     IArtifactPtr artifact;
     EXPECT_EQ(TryResolve(c.text, artifact), c.hr) << c.text;
-    const std::string error = TakeError();
+    const std::string error = vorm::testing::TakeErrorDescription();
     EXPECT_NE(error.find(c.says), std::string::npos) << c.text << ": " << error;
     EXPECT_EQ(error.find("secret"), std::string::npos) << "a password in an error text: " << error;
     EXPECT_FALSE(artifact);
@@ -225,7 +217,7 @@ TEST_F(CoreTest, RelationshipsLeadToTheRelatedArtifacts) {
   // A relationship of another type is refused.
   IArtifactCollection* wrong = nullptr;
   EXPECT_EQ(city->raw_GetRelatedArtifacts(Relationship(dune, "Library"), nullptr, 0, &wrong), E_INVALIDARG);
-  EXPECT_NE(TakeError().find("belongs to type 'Book'"), std::string::npos);
+  EXPECT_NE(vorm::testing::TakeErrorDescription().find("belongs to type 'Book'"), std::string::npos);
 }
 
 TEST_F(CoreTest, FiltersAndSortOrdersRestrictAndOrderRelatedArtifacts) {
@@ -266,7 +258,7 @@ TEST_F(CoreTest, FiltersAndSortOrdersRestrictAndOrderRelatedArtifacts) {
   books->raw_CreateFilter(&bad);
   IArtifactFilterPtr badFilter(bad, false);
   EXPECT_EQ(badFilter->put_Expression(_bstr_t("Year >")), E_INVALIDARG);
-  EXPECT_NE(TakeError().find("quoted value expected"), std::string::npos);
+  EXPECT_NE(vorm::testing::TakeErrorDescription().find("quoted value expected"), std::string::npos);
 }
 
 TEST_F(CoreTest, LocatorTextsAndTemplatesRoundTrip) {
@@ -314,7 +306,7 @@ TEST_F(CoreTest, PropertiesPicturesStatesAndDetails) {
   VARIANT value;
   EXPECT_EQ(emma->raw_GetPropertyValue(Type("Library")->GetProperties()->GetItem(_variant_t("Name")), &value),
             E_INVALIDARG);
-  EXPECT_NE(TakeError().find("belongs to type 'Library'"), std::string::npos);
+  EXPECT_NE(vorm::testing::TakeErrorDescription().find("belongs to type 'Library'"), std::string::npos);
 
   IPictureFormatPtr png = Type("Book")->GetPictureFormats()->GetItem(_variant_t(0));
   const std::string request = "Default()|File(Path='/tmp/emma.png')|Format(UnitsPerInch='1000')";
@@ -355,7 +347,7 @@ TEST_F(CoreTest, TheLastSessionEndsTheAdapters) {
   // An artifact kept past the session answers, but no longer reaches the adapter.
   IArtifactType* type = nullptr;
   EXPECT_EQ(city->get_Type(&type), E_UNEXPECTED);
-  EXPECT_NE(TakeError().find("has ended"), std::string::npos);
+  EXPECT_NE(vorm::testing::TakeErrorDescription().find("has ended"), std::string::npos);
 }
 
 }  // namespace

@@ -61,9 +61,18 @@ bool ListFolder(const std::string& path, Listing& listing, int& err) {
     }
     const std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    struct stat st {};
-    if (::fstatat(fd, name.c_str(), &st, 0) != 0) continue;  // vanished or a broken link
-    switch (KindOfMode(st.st_mode)) {
+    // The listing's own type spares a stat for plain files and folders; a
+    // link (followed) and an entry of a file system that does not say are
+    // asked for.
+    EntryKind kind = entry->d_type == DT_REG ? EntryKind::kFile
+                     : entry->d_type == DT_DIR ? EntryKind::kFolder
+                                               : EntryKind::kOther;
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      struct stat st {};
+      if (::fstatat(fd, name.c_str(), &st, 0) != 0) continue;  // vanished or a broken link
+      kind = KindOfMode(st.st_mode);
+    }
+    switch (kind) {
       case EntryKind::kFolder:
         listing.folders.push_back(name);
         break;

@@ -50,7 +50,9 @@ HRESULT StillThere(const std::string& path, Wanted wanted, REFIID iid) {
   return FailForErrno(err ? err : ENOENT, wanted, iid, path);
 }
 
-// The folder holding `path`, which must itself still be there.
+// The folder holding `path`, which must itself still be there. The path is
+// absolute and normalised, so an entry reached through it has its parent
+// folder there too: one look suffices.
 HRESULT ParentOf(const std::string& path, Wanted wanted, REFIID iid, IFolder** parent) {
   if (!parent) return E_POINTER;
   *parent = nullptr;
@@ -58,8 +60,7 @@ HRESULT ParentOf(const std::string& path, Wanted wanted, REFIID iid, IFolder** p
   if (FAILED(hr)) return hr;
   const std::string folder = ParentPath(path);
   if (folder.empty()) return S_OK;  // the root has none
-  hr = StillThere(folder, Wanted::kFolder, iid);
-  return FAILED(hr) ? hr : MakeFolder(folder, parent);
+  return MakeFolder(folder, parent);
 }
 
 class CDrive : public ObjectRoot,
