@@ -241,7 +241,18 @@ TEST_F(CoreRoadTest, PicturesRenderInEachFormat) {
     EXPECT_GT(fs::file_size(target), 0u);
     EXPECT_EQ(vorm::win::PictureTypeOfFile(target.string()), written);
     EXPECT_NE(result.find(std::string("Type='") + kind + "'"), std::string::npos) << result;
+    if (written != PictureFileType::Png || std::string(format) == "PNG")
+      EXPECT_NE(result.find("Width='128'"), std::string::npos) << result;
   }
+  // A file that is not a picture gives the framework's message, and the
+  // session goes on.
+  IArtifactPtr text = Resolve("Folvan|File(FilePath=" + Quoted(kSample + "/pictures/not-a-picture.png") + ")");
+  BSTR result = nullptr;
+  const std::string request = "File(Path=" + Quoted((out / "text.png").string()) + ")";
+  EXPECT_TRUE(FAILED(text->raw_RenderPicture(formats->GetItem(_variant_t("PNG")), _bstr_t(request.c_str()), &result)));
+  EXPECT_NE(vorm::testing::TakeErrorDescription().find("Generic error occurred"), std::string::npos);
+  EXPECT_FALSE(fs::exists(out / "text.png"));
+  EXPECT_TRUE(Resolve("Folvan|File(FilePath=" + Quoted(kSample + "/pictures/photo.jpg") + ")"));
   fs::remove_all(out);
 }
 
