@@ -22,15 +22,15 @@ struct InsertType {
   char conversion = 's';
 };
 
-bool ParseInsertType(std::string_view spec, InsertType& type) {
+bool ParseInsertType(std::string_view text, InsertType& type) {
   size_t i = 0;
-  while (i < spec.size() && std::string_view("-+ #0").find(spec[i]) != std::string_view::npos) ++i;
-  while (i < spec.size() && (std::isdigit(static_cast<unsigned char>(spec[i])) || spec[i] == '.')) ++i;
-  type.flagsWidthPrecision = std::string(spec.substr(0, i));
-  if (spec.substr(i, 3) == "I64" || spec.substr(i, 3) == "I32") i += 3;
-  while (i < spec.size() && std::string_view("hlLqjzt").find(spec[i]) != std::string_view::npos) ++i;
-  if (i + 1 != spec.size()) return false;
-  type.conversion = spec[i];
+  while (i < text.size() && std::string_view("-+ #0").find(text[i]) != std::string_view::npos) ++i;
+  while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.')) ++i;
+  type.flagsWidthPrecision = std::string(text.substr(0, i));
+  if (text.substr(i, 3) == "I64" || text.substr(i, 3) == "I32") i += 3;
+  while (i < text.size() && std::string_view("hlLqjzt").find(text[i]) != std::string_view::npos) ++i;
+  if (i + 1 != text.size()) return false;
+  type.conversion = text[i];
   return std::string_view("diuxXocs").find(type.conversion) != std::string_view::npos;
 }
 
