@@ -308,6 +308,33 @@ inline constexpr unsigned kMsgLoginCaption = 58122;
 inline constexpr unsigned kMsgCommandsAreComments = 58143;
 inline constexpr unsigned kMsgBoxCaption = 58144;
 
+// The data-services domains.
+inline constexpr unsigned kMsgKdviObjectNotOfClass = 40213;
+inline constexpr unsigned kMsgNotExactlyOneRelated = 40433;
+inline constexpr unsigned kMsgOpenNotEvaluated = 40440;
+inline constexpr unsigned kMsgDataServicesComError = 55300;
+inline constexpr unsigned kMsgDataServicesNotCreated = 55301;
+inline constexpr unsigned kMsgDataServicesUnexpected = 55302;
+inline constexpr unsigned kMsgLoginCancelled = 55303;
+inline constexpr unsigned kMsgWhileListingArguments = 55304;
+inline constexpr unsigned kMsgWhileFindingRelated = 55306;
+inline constexpr unsigned kMsgWhileShowingArtifact = 55308;
+inline constexpr unsigned kMsgArtifactNotShown = 55309;
+inline constexpr unsigned kMsgWhileLoadingDomains = 55316;
+inline constexpr unsigned kMsgArtifactNotFound = 55328;
+inline constexpr unsigned kMsgMissingInRenderResult = 55329;
+inline constexpr unsigned kMsgUserDataNotSet = 55340;
+inline constexpr unsigned kMsgPictureOutsideFolder = 55341;
+inline constexpr unsigned kMsgSilentLoginRefused = 55342;
+inline constexpr unsigned kMsgTempFolderNotMade = 55343;
+inline constexpr unsigned kMsgKdviDomainNotLoaded = 58131;
+inline constexpr unsigned kMsgDomainNotInitialised = 58133;
+inline constexpr unsigned kMsgAttributeNotRead = 58134;
+inline constexpr unsigned kMsgRelatedNotRead = 58135;
+inline constexpr unsigned kMsgIdentifierNotRead = 58136;
+inline constexpr unsigned kMsgDomainNotCleaned = 58137;
+inline constexpr unsigned kMsgRenderResultUnreadable = 58138;
+
 // Names rather than messages.
 inline constexpr unsigned kResProductName = 100;
 // The word processor's command names of the add-in's exports.

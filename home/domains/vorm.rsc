@@ -61,6 +61,7 @@
 40209	The bound object is not of the class the command names.
 40211	The attribute %1 is already defined.
 40212	The relation %1 cannot be evaluated: its attribute is not defined.
+40213	The object of class %1 cannot stand for an object of class %2.
 40218	No open document has this identifier.
 40219	No open document has the identifier %1.
 40220	No document identifier was given.
@@ -146,7 +147,9 @@
 40426	The picture file name is missing.
 40430	The command completed.
 40432	A REPEAT command can span a table of at most two rows.
+40433	The artifact %1 does not have exactly one object related by %2.
 40435	No temporary file could be made for the output of %1.
+40440	The OPEN command could not be evaluated
 40443	The file %1 could not be opened.
 40448	The path leads to no object of the expected class.
 40449	The operator is not valid here.
@@ -228,6 +231,21 @@
 54802	REPEAT %1 over %2
 54803	%1 (chained)
 54804	 along %1
+55300	The data-services core reported an error 
+55301	The data-services core KDVICore.Session could not be created. It may not be installed or registered.
+55302	An unexpected error occurred in the data-services domain 
+55303	The log-in was cancelled.
+55304	while reading the arguments of an artifact. 
+55306	while finding a related artifact. 
+55308	while showing an artifact in its tool. 
+55309	The tool did not show the artifact.
+55316	while loading the data-services domains. 
+55328	No artifact was found for the locator 
+55329	is missing in the picture the data-services core rendered.
+55340	The setting USER_DATA is empty: there is no folder for the pictures of data-services artifacts.
+55341	The rendered picture file %1 lies outside the folder the add-in chose for it.
+55342	The stored log-in for %1 was refused.
+55343	The picture folder %1 could not be made.
 55400	The data service reported an error 
 55402	An unexpected error occurred 
 55431	while building a condition filter. 
@@ -255,6 +273,13 @@
 58001	There is no help for the topic %1.
 58002	The help file %1 cannot be found.
 58122	Login
+58131	The data-services domain %1 could not be loaded, refreshed or cleaned. 
+58133	The schema of the data-services domain %1 could not be built. 
+58134	The attribute %2 of domain %1 could not be read.
+58135	The objects related by %1 could not be read.
+58136	The identifier of artifact %2 of domain %1 could not be read.
+58137	The data-services domain %1 could not be cleaned. 
+58138	The picture the data-services core rendered cannot be read: 
 58143	A template's commands are its comments: their marks, such as [REPEAT2] and [ENDREP3], show where each command starts and ends.
 58144	VormWord
 60000	Contents

@@ -1,0 +1,259 @@
+// Attribute values and pictures of artifacts (attributes.h).
+#include "remote/kdvi/attributes.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/messagebox.h"
+#include "base/messageids.h"
+#include "base/settings.h"
+#include "base/stringfunctions.h"
+#include "base/system/paths.h"
+#include "domains/class.h"
+#include "domains/domainhandle.h"
+#include "domains/object.h"
+#include "remote/kdvi/comtext.h"
+#include "remote/kdvi/credentials.h"
+#include "remote/kdvi/values.h"
+
+namespace vorm::kdvi {
+
+namespace {
+
+constexpr const char* kTrackerDomain = "MURREL";
+constexpr const char* kAsIs = "asis";
+constexpr const char* kFallbackFormat = "WMF";
+constexpr int kThousandthsPerUnit = 1000;
+constexpr int kSizeGiven = 1;
+
+struct FormatRow {
+  int code;
+  const char* word;
+};
+constexpr FormatRow kFormatWords[] = {{VormGraphic::Jpg, "jpg"}, {VormGraphic::Gif, "gif"}, {VormGraphic::Bmp, "bmp"},
+                                      {VormGraphic::Png, "png"}, {7, kAsIs}};
+constexpr FormatRow kExtensions[] = {{VormGraphic::Eps, "eps"}, {VormGraphic::Mif, "mif"}, {VormGraphic::Wmf, "wmf"},
+                                     {VormGraphic::Jpg, "jpg"}, {VormGraphic::Gif, "gif"}, {VormGraphic::Png, "png"},
+                                     {VormGraphic::Bmp, "bmp"}};
+
+VormString DomainOfAttribute(const VormAttribute& attribute) { return attribute.getClass().getDomain().getName(); }
+
+}  // namespace
+
+std::string SafePathComponent(const std::string& name) {
+  std::string out;
+  for (char c : name)
+    out += (std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_' || c == '.') ? c : '_';
+  if (out.find_first_not_of('.') == std::string::npos) out = "_" + out;
+  return out;
+}
+
+namespace {
+
+void MakeFolder(const std::string& path) {
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+    throw VormStatus(kStatusNotAvailable, kMsgTempFolderNotMade, VormString(path));
+}
+
+std::string DocumentBaseName() {
+  std::string path = GetCurrentDocumentPath().str();
+  std::size_t slash = path.find_last_of("/\\");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos) name.erase(dot);
+  return name.empty() ? "document" : name;
+}
+
+// The full path of a folder, or "" when it does not exist.
+std::string RealPath(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) return {};
+  std::string out(real);
+  std::free(real);
+  return out;
+}
+
+}  // namespace
+
+bool LiesInside(const std::string& file, const std::string& folder) {
+  std::string realFolder = RealPath(folder);
+  std::string realFile = RealPath(file);
+  return !realFolder.empty() && !realFile.empty() && realFile.size() > realFolder.size() &&
+         realFile.compare(0, realFolder.size(), realFolder) == 0 && realFile[realFolder.size()] == '/';
+}
+
+namespace {
+
+void LogAttributeFailure(const VormAttribute& attribute, const char* command, const std::string& tail) {
+  Log(Format("Unable to evaluate %s command for domain %s in function GetAttributeValue\nAttribute name : %s\n",
+             VormString(command), DomainOfAttribute(attribute), attribute.getName()) +
+      tail);
+}
+
+VormStatus AttributeFailure(const VormAttribute& attribute) {
+  return VormStatus(kStatusNotAvailable, kMsgAttributeNotRead, DomainOfAttribute(attribute), attribute.getName());
+}
+
+IPropertyPtr FindProperty(IArtifactType* type, const VormString& name) {
+  if (type == nullptr) return IPropertyPtr();
+  IPropertyCollectionPtr properties = type->GetProperties();
+  if (!properties) return IPropertyPtr();
+  IProperty* property = nullptr;
+  HRESULT hr = properties->get_Item(_variant_t(name.c_str()), &property);
+  if (FAILED(hr)) return IPropertyPtr();
+  return IPropertyPtr(property, false);
+}
+
+}  // namespace
+
+const char* FormatWord(int formatCode) {
+  for (const FormatRow& row : kFormatWords)
+    if (row.code == formatCode) return row.word;
+  return "wmf";
+}
+
+int FormatCodeOfExtension(const VormString& extension) {
+  VormString lower = ToLower(extension);
+  for (const FormatRow& row : kExtensions)
+    if (lower == row.word) return row.code;
+  return VormGraphic::Undefined;
+}
+
+void GetAttributeValue(IArtifact* artifact, const VormAttribute& attribute, VormAttributeValue& value,
+                       VormStatus& status) {
+  try {
+    if (artifact == nullptr) _com_issue_error(E_POINTER);
+    IPropertyPtr property;
+    // The tracker's record types share property names with their own
+    // meanings: always read from the artifact's own type there.
+    if (!(ToUpper(DomainOfAttribute(attribute)) == kTrackerDomain)) {
+      IArtifactTypePtr classType(attribute.getClass().getKdviType(), false);
+      property = FindProperty(classType, attribute.getName());
+    }
+    if (!property) property = artifact->GetType()->GetProperties()->GetItem(_variant_t(attribute.getName().c_str()));
+    CoreValueText text = VariantToText(artifact->GetPropertyValue(property));
+    VormValue result(text.text, false);
+    value = VormAttributeValue(attribute, result);
+    if (text.isDate) value.setLabel(text.dateSortText);
+  } catch (const _com_error& error) {
+    status = AttributeFailure(attribute);
+    LogAttributeFailure(attribute, "DISPLAY", Format("Exception message : %s\n", MaskPasswordText(Description(error))));
+  }
+}
+
+VormString PictureFolder(IArtifact* artifact, const VormGraphic& graphic) {
+  if (!graphic.getFilename().isEmpty()) {
+    std::string folder = graphic.getFilename().str();
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+      throw VormStatus(kStatusNotAvailable, kMsgTempFolderNotMade, VormString(folder));
+    return VormString(folder);
+  }
+  VormString userData = EnvironmentVariable("USER_DATA").getValue();
+  if (userData.isEmpty()) throw VormStatus(kStatusNotAvailable, kMsgUserDataNotSet);
+  std::string base = StripTrailingSeparator(userData).str() + "/temp";
+  std::error_code error;
+  std::filesystem::create_directories(base, error);
+  if (error) throw VormStatus(kStatusNotAvailable, kMsgTempFolderNotMade, VormString(base));
+  std::string domainFolder = base + "/" + SafePathComponent(Text(artifact->GetDomain()->GetName()).str());
+  MakeFolder(domainFolder);
+  std::string folder = domainFolder + "/" + SafePathComponent(DocumentBaseName() + ".images");
+  MakeFolder(folder);
+  return VormString(folder);
+}
+
+IPictureFormatPtr PreparePictureExport(IArtifact* artifact, VormGraphic& graphic, LocatorPath& parameters,
+                                       const VormString& folder) {
+  const std::string word = FormatWord(graphic.getFormat());
+  const bool asIs = word == kAsIs;
+  // Made with O_EXCL under a name of our own choosing: no other process can
+  // slip a file or a link in between choosing the name and using it.
+  std::string path = folder.str() + "/XXXXXX" + (asIs ? "" : "." + word);
+  std::vector<char> buffer(path.begin(), path.end());
+  buffer.push_back('\0');
+  int fd = mkstemps(buffer.data(), asIs ? 0 : static_cast<int>(word.size() + 1));
+  if (fd < 0) throw VormStatus(kStatusNotAvailable, kMsgTempFolderNotMade, folder);
+  close(fd);
+  path.assign(buffer.data());
+  graphic.setFilename(VormString(path));
+
+  parameters.addSegment("File", false);
+  parameters.setValue("File", "Path", path.c_str());
+  parameters.addSegment("Format", false);
+  if (graphic.getFlags() == kSizeGiven) {
+    GraphicSize inches = graphic.getSize().convertTo(Inches);
+    parameters.setValue("Format", "Width",
+                        std::to_string(static_cast<unsigned>(inches.getWidth() * kThousandthsPerUnit)).c_str());
+    parameters.setValue("Format", "Height",
+                        std::to_string(static_cast<unsigned>(inches.getHeight() * kThousandthsPerUnit)).c_str());
+  }
+  parameters.setValue("Format", "UnitsPerInch", std::to_string(kThousandthsPerUnit).c_str());
+
+  IPictureFormatCollectionPtr formats = artifact->GetType()->GetPictureFormats();
+  IPictureFormatPtr fallback;
+  for (long i = 0; formats && i < formats->GetCount(); ++i) {
+    IPictureFormatPtr format = formats->GetItem(_variant_t(i));
+    VormString name = ToLower(Text(format->GetName()));
+    if (name == word.c_str()) return format;
+    if (name == "wmf" && !fallback) fallback = format;
+  }
+  return fallback;
+}
+
+VormString CStringParamVal(const LocatorPath& path, const char* segment, const char* key) {
+  if (!path.hasKey(segment, key)) {
+    VormString details(std::string(segment) + "(" + key + ") " + LoadResourceCString(kMsgMissingInRenderResult).str());
+    Log(Format("Error evaluating DISPLAY in function CStringParamVal.\nDetails : %s", details));
+    VormStatus status(kStatusNotAvailable, kMsgRenderResultUnreadable);
+    status.appendText(details);
+    throw status;
+  }
+  std::string value;
+  path.getValue(segment, key, value);
+  return VormString(value);
+}
+
+void ReadRenderedPicture(const LocatorPath& result, VormGraphic& graphic) {
+  VormString file = CStringParamVal(result, "File", "Path");
+  graphic.setFilename(file);
+  int dot = file.str().rfind('.') == std::string::npos ? -1 : static_cast<int>(file.str().rfind('.'));
+  graphic.setFormat(FormatCodeOfExtension(dot < 0 ? VormString() : VormString(file.str().substr(dot + 1))));
+  double units = std::atoi(CStringParamVal(result, "Format", "UnitsPerInch").c_str());
+  double width = std::atoi(CStringParamVal(result, "Format", "Width").c_str()) / units;
+  double height = std::atoi(CStringParamVal(result, "Format", "Height").c_str()) / units;
+  graphic.setSize(GraphicSize(static_cast<float>(width), static_cast<float>(height), Inches));
+}
+
+void GetGraphicAttributeValue(IArtifact* artifact, const VormAttribute& attribute, const VormGraphic& requested,
+                              VormAttributeValue& value, VormStatus& status) {
+  try {
+    if (artifact == nullptr) _com_issue_error(E_POINTER);
+    VormGraphic graphic = requested;
+    LocatorPath parameters("Default()");
+    VormString folder = PictureFolder(artifact, graphic);
+    IPictureFormatPtr format = PreparePictureExport(artifact, graphic, parameters, folder);
+    LocatorPath result(artifact->RenderPicture(format, _bstr_t(parameters.toText().c_str())));
+    ReadRenderedPicture(result, graphic);
+    if (!LiesInside(graphic.getFilename().str(), folder.str())) {
+      Log(Format("Error evaluating DISPLAY in function GetGraphicAttributeValue\nThe picture file %s lies outside %s\n",
+                 graphic.getFilename(), folder));
+      throw VormStatus(kStatusNotAvailable, kMsgPictureOutsideFolder, graphic.getFilename());
+    }
+    value = VormAttributeValue(attribute, graphic);
+  } catch (const VormStatus& thrown) {
+    status = thrown;
+  } catch (const _com_error& error) {
+    status = AttributeFailure(attribute);
+    LogAttributeFailure(attribute, "DISPLAY", Format("Exception message : %s\n", MaskPasswordText(Description(error))));
+  } catch (int code) {
+    status = AttributeFailure(attribute);
+    LogAttributeFailure(attribute, "OPEN", "Exception id : " + std::to_string(code) + "\n");
+  }
+}
+
+}  // namespace vorm::kdvi

@@ -1,0 +1,50 @@
+// Attribute values and pictures of data-services artifacts: the text of one
+// property, and a picture the core renders into a file the add-in chooses.
+//
+// Picture files are made atomically in the add-in's own folder
+// (<USER_DATA>/temp/<domain>/<document>.images, names sanitised) or in the
+// folder the caller gives; a rendered file the core reports outside that
+// folder is refused. Failures come back in the status with a log line.
+#pragma once
+
+#include <string>
+
+#include "base/status.h"
+#include "base/system/graphic.h"
+#include "base/system/locatorpath.h"
+#include "domains/attribute.h"
+#include "domains/value.h"
+#include "remote/kdvi_interfaces.h"
+
+namespace vorm::kdvi {
+
+void GetAttributeValue(IArtifact* artifact, const VormAttribute& attribute, VormAttributeValue& value,
+                       VormStatus& status);
+void GetGraphicAttributeValue(IArtifact* artifact, const VormAttribute& attribute, const VormGraphic& requested,
+                              VormAttributeValue& value, VormStatus& status);
+
+// The folder a picture goes to, made when missing; throws a VormStatus
+// when USER_DATA is empty or the folder cannot be made.
+VormString PictureFolder(IArtifact* artifact, const VormGraphic& graphic);
+// Chooses the file (made, empty, in `folder`), fills the parameters and
+// returns the picture format to render in (none when the type offers
+// neither the word asked for nor WMF).
+IPictureFormatPtr PreparePictureExport(IArtifact* artifact, VormGraphic& graphic, LocatorPath& parameters,
+                                       const VormString& folder);
+// Reads file, format and size of the render result into the graphic.
+void ReadRenderedPicture(const LocatorPath& result, VormGraphic& graphic);
+VormString CStringParamVal(const LocatorPath& path, const char* segment, const char* key);
+
+// A name fit to be one component of a path: anything but letters,
+// digits, "-", "_" and "." becomes "_", and a name of dots only is
+// prefixed by "_".
+std::string SafePathComponent(const std::string& name);
+// True when the file exists inside the folder (links resolved).
+bool LiesInside(const std::string& file, const std::string& folder);
+
+// The format word of a graphic format code, and the code of a file
+// extension.
+const char* FormatWord(int formatCode);
+int FormatCodeOfExtension(const VormString& extension);
+
+}  // namespace vorm::kdvi

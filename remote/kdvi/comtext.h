@@ -1,0 +1,37 @@
+// Small helpers every data-services operation shares: the text of a COM
+// string (a null one is empty), the description of a COM error, the log
+// line each failure writes, and the change kinds of the core's change
+// reports. Nothing here fails.
+#pragma once
+
+#include <string>
+
+#include "base/vormstring.h"
+#include "remote/kdvi_interfaces.h"
+
+namespace vorm::kdvi {
+
+// Change kinds the core reports for a changed artifact.
+inline constexpr long kChangeNone = 0;
+inline constexpr long kChangeWholeDomain = 3;
+
+inline VormString Text(const _bstr_t& text) {
+  const char* chars = static_cast<const char*>(text);
+  return VormString(chars != nullptr ? chars : "");
+}
+
+// The error's description, else its system message.
+VormString Description(const _com_error& error);
+
+// One line to the add-in's log (standard error, which the add-in sends into
+// its log file). Callers pass texts already masked.
+void Log(const std::string& text);
+
+// printf-style formatting of a log text; every argument a text.
+std::string Format(const char* format, const VormString& a);
+std::string Format(const char* format, const VormString& a, const VormString& b);
+std::string Format(const char* format, const VormString& a, const VormString& b, const VormString& c);
+std::string Format(const char* format, const VormString& a, const VormString& b, const VormString& c,
+                   const VormString& d);
+
+}  // namespace vorm::kdvi

@@ -1,0 +1,30 @@
+// Keeping log-in credentials out of every text that leaves a locate: object
+// identifiers, cache keys, LINK texts, logs and messages carry "****" where
+// a locator held a password.
+//
+// Masking works on copies: a locator fresh from the core, or a text. It
+// masks every argument named "Password" in any letter case, in every
+// segment, and understands quoted values, so a password holding "," or ")"
+// is masked whole.
+#pragma once
+
+#include "base/vormstring.h"
+#include "remote/kdvi_interfaces.h"
+
+namespace vorm::kdvi {
+
+inline constexpr const char* kMaskedPassword = "****";
+
+// Sets every password argument of the locator (by name in any case, or by
+// the password kind) to "****". Only for a locator the caller owns.
+void MaskLocatorPassword(IArtifactLocator* locator);
+// The text with the value of every Password argument replaced by '****'.
+VormString MaskPasswordText(const VormString& text);
+
+// The real locator text that a masked one stands for, kept only in memory
+// so that an object re-made from its masked identifier can be located
+// again; empty when none is known.
+void RememberUnmaskedText(const VormString& masked, const VormString& real);
+VormString UnmaskedText(const VormString& masked);
+
+}  // namespace vorm::kdvi

@@ -1,0 +1,102 @@
+// The data-service domain object (kdvidomain.h).
+#include "remote/kdvi/kdvidomain.h"
+
+#include "base/messageids.h"
+#include "remote/kdvi/comtext.h"
+#include "remote/kdvi/kdviobject.h"
+#include "remote/kdvi/loader.h"
+
+namespace vorm::kdvi {
+
+VormKDVIDomain::VormKDVIDomain(VormStatus& status, IDomain* domain, const VormString& name,
+                               const VormString& description)
+    : VormAbstractDomain(status, name, true, true, false),
+      domain_(domain),
+      description_(description),
+      aliases_(std::make_unique<DomainAliases>(name)) {
+  VormString alias = aliases_->getAlias(VormString(), VormString());
+  VormString aka = aliases_->getAka(VormString(), VormString());
+  if (!alias.isEmpty()) setAlias(alias);
+  if (!aka.isEmpty()) setAka(aka);
+}
+
+VormKDVIDomain::~VormKDVIDomain() = default;
+
+void VormKDVIDomain::makeSchema(VormStatus& status) {
+  // The loader throws for a domain without types; the framework's schema
+  // build takes failures through the status only.
+  try {
+    VormKDVIDomainLoader::instance().loadClasses(*this, status);
+  } catch (const VormStatus& thrown) {
+    status = thrown;
+  } catch (const _com_error& error) {
+    status = VormStatus(kStatusNotAvailable, kMsgDomainNotInitialised, getName());
+    status.appendText(Description(error));
+  }
+}
+
+void VormKDVIDomain::refresh() { VormKDVIObject::refreshDomain(getName()); }
+
+void VormKDVIDomain::clean() {
+  VormKDVIObject::cleanDomain(getName());
+  deleteClasses();
+}
+
+VormObjectSet VormKDVIDomain::getSelectedObject(VormStatus& status) {
+  status = VormStatus(kStatusCommandFailed, "VormKDVIDomain::getSelectedObject: ");
+  status.appendText(kMsgNotSupported);
+  return VormObjectSet();
+}
+
+VormObject VormKDVIDomain::makeObjectFromId(const VormClass& cls, const VormString& id, VormStatus& status) {
+  status = OkStatus();
+  VormKDVIObject object(status, cls, id, nullptr);
+  VormObject result;
+  if (status.isOk()) object.makeObject(result);
+  return result;
+}
+
+VormObject VormKDVIDomain::makeObject(const VormClass& cls, const KQ_TCollection<VormAttributeValue>& arguments,
+                                      VormStatus& status, int mode) {
+  VormKDVIObject object(status, cls, arguments, mode);
+  VormObject result;
+  object.makeObject(result);
+  return result;
+}
+
+VormAttributeValue VormKDVIDomain::getGraphicAttributeValue(const VormAttribute& attribute, VormAbstractObject& object,
+                                                            const VormGraphic& graphic, VormStatus& status) {
+  VormKDVIObject* remote = VormKDVIObject::makeRemote(status, attribute.getClass(), object);
+  if (remote == nullptr) return VormAttributeValue();
+  return remote->getGraphicAttributeValue(status, attribute, graphic);
+}
+
+VormAttributeValue VormKDVIDomain::getAttributeValue(const VormAttribute& attribute, VormAbstractObject& object,
+                                                     VormStatus& status) {
+  VormKDVIObject* remote = VormKDVIObject::makeRemote(status, attribute.getClass(), object);
+  if (remote == nullptr) return VormAttributeValue();
+  return remote->getAttributeValue(status, attribute);
+}
+
+VormObject VormKDVIDomain::getUnaryRelatedObject(const VormRelation& relation, VormAbstractObject& object,
+                                                 VormStatus& status) {
+  VormKDVIObject* remote = VormKDVIObject::makeRemote(status, relation.getFromClass(), object);
+  if (remote == nullptr) return VormObject();
+  return remote->getUnaryRelatedObject(status, relation);
+}
+
+VormObjectSet& VormKDVIDomain::getNaryRelatedObjects(VormObjectSet& result, const VormRelation& relation,
+                                                     VormAbstractObject& object, VormStatus& status,
+                                                     const VormString& filter, const VormString& sortKeys) {
+  VormKDVIObject* remote = VormKDVIObject::makeRemote(status, relation.getFromClass(), object);
+  if (remote == nullptr) return result;
+  return remote->getNaryRelatedObjects(status, result, relation, filter, sortKeys);
+}
+
+IArtifactTypeCollectionPtr VormKDVIDomain::getArtifactTypes() {
+  if (root_) return root_->GetArtifactTypes();
+  if (domain_) return domain_->GetArtifactTypes();
+  _com_issue_error(E_POINTER);
+}
+
+}  // namespace vorm::kdvi

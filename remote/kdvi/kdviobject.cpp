@@ -1,0 +1,176 @@
+// The domain object of data-service domains (kdviobject.h).
+#include "remote/kdvi/kdviobject.h"
+
+#include "base/messageids.h"
+#include "domains/domainhandle.h"
+#include "remote/kdvi/attributes.h"
+#include "remote/kdvi/comtext.h"
+#include "remote/kdvi/locate.h"
+#include "remote/kdvi/related.h"
+#include "remote/kdvi/values.h"
+
+namespace vorm::kdvi {
+
+namespace {
+
+constexpr const char* kUndefinedId = "undefined";
+
+}  // namespace
+
+VormKDVIObject::VormKDVIObject(VormStatus& status, const VormClass& cls, const VormString& idText, IArtifact* artifact)
+    : class_(cls), idText_(idText) {
+  if (cls == VormClass::undefinedClass()) return;
+  if (artifact != nullptr) {
+    artifact_ = artifact;
+    return;
+  }
+  try {
+    artifact_ = LocateArtifactByID(idText);
+  } catch (const VormStatus& thrown) {
+    setStatus(thrown);
+    status = thrown;
+  }
+}
+
+VormKDVIObject::VormKDVIObject(VormStatus& status, const VormClass& cls,
+                               const KQ_TCollection<VormAttributeValue>& arguments, int mode) {
+  status = OkStatus();
+  LocatedArtifact located = LoadArtifact(mode, cls, arguments, status);
+  if (status.isOk() && located.artifact) {
+    class_ = cls;
+    idText_ = located.requestText;
+    artifact_ = located.artifact;
+    // An OPEN on a base class (the file system's DirectoryObject) opens an
+    // object of the class its type has, so that tests of its class (a file
+    // or a folder) see what it is.
+    try {
+      VormStatus lookup;
+      VormClass refined = cls;
+      GetArtifactClass(lookup, artifact_, cls.getDomain(), refined);
+      if (lookup.isOk() && refined.isKindOf(cls)) class_ = refined;
+    } catch (const _com_error&) {
+      // The class asked for stays.
+    }
+    return;
+  }
+  idText_ = kUndefinedId;
+  setStatus(status);
+}
+
+VormKDVIObject::~VormKDVIObject() = default;
+
+VormKDVIObject* VormKDVIObject::makeRemote(VormStatus& status, const VormClass& cls, VormAbstractObject& object) {
+  status = OkStatus();
+  auto* remote = dynamic_cast<VormKDVIObject*>(object.castTo(cls));
+  if (remote != nullptr) return remote;
+  VormStatus classStatus;
+  status = VormStatus(kStatusNotOfClass, kMsgKdviObjectNotOfClass, object.getClass(classStatus).getName(), cls.getName());
+  Log("*** VormKDVIObject::makeRemote: " + status.getText().str() + "\n");
+  return nullptr;
+}
+
+VormClass VormKDVIObject::getClass(VormStatus& status) {
+  status = OkStatus();
+  return class_;
+}
+
+VormAbstractObject* VormKDVIObject::clone() const { return new VormKDVIObject(*this); }
+
+VormAbstractObject* VormKDVIObject::castTo(const VormClass& cls) {
+  return cls.getDomain().isExternal() ? this : nullptr;
+}
+
+void VormKDVIObject::display(VormStatus& status) { DisplayArtifact(status, artifact_); }
+
+VormString VormKDVIObject::getObjectId() {
+  if (!idText_.isEmpty() || !artifact_) return idText_;
+  VormStatus status;
+  VormString id = GetObjectID(status, artifact_);
+  if (!status.isOk()) throw status;
+  return id;
+}
+
+IArtifact* VormKDVIObject::getKdviArtifact() {
+  if (artifact_) artifact_->AddRef();
+  return artifact_.GetInterfacePtr();
+}
+
+void VormKDVIObject::makeConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>& list) {
+  status = OkStatus();
+  if (!artifact_) return;
+  try {
+    VormStatus classStatus;
+    VormClass cls = getClass(classStatus);
+    IArgumentCollectionPtr arguments = artifact_->GetLocator(LocatorIdentity)->GetArguments();
+    for (long i = 0; arguments && i < arguments->GetCount(); ++i) {
+      IArgumentPtr argument = arguments->GetItem(_variant_t(i));
+      if (argument->GetIsKey() == 0) continue;
+      VormString text = VariantToText(argument->GetValue()).text;
+      VormStatus lookup;
+      VormDomainHandle domain(cls.getDomain().getName(), lookup);
+      if (!lookup.isOk()) return;
+      VormClass argumentClass(domain, Text(argument->GetTypeName()), lookup);
+      if (!lookup.isOk()) return;
+      VormAttribute attribute(Text(argument->GetName()), VormValue::String, argumentClass);
+      list.AddItem(VormAttributeValue(attribute, VormValue(text, false)));
+    }
+  } catch (const _com_error& error) {
+    status = CoreErrorStatus(kMsgWhileListingArguments, error);
+  }
+}
+
+void VormKDVIObject::convertFileNameArguments(KQ_TCollection<VormAttributeValue>& list, bool relative) {
+  for (std::uint32_t i = 0; i < list.Length(); ++i) {
+    const VormAttributeValue& item = *list.ItemAt(i);
+    if (!item.attribute().isFileNameKind()) continue;
+    VormAttribute attribute = item.getAttribute();
+    list.Replace(i, VormAttributeValue(ConvertFileName(item.toString(), relative), attribute));
+  }
+}
+
+VormAttributeValue VormKDVIObject::getAttributeValue(VormStatus& status, const VormAttribute& attribute) {
+  status = OkStatus();
+  VormAttributeValue value;
+  if (!artifact_) return value;
+  GetAttributeValue(artifact_, attribute, value, status);
+  return status.isOk() ? value : VormAttributeValue();
+}
+
+VormAttributeValue VormKDVIObject::getGraphicAttributeValue(VormStatus& status, const VormAttribute& attribute,
+                                                            const VormGraphic& graphic) {
+  status = OkStatus();
+  VormAttributeValue value;
+  GetGraphicAttributeValue(artifact_, attribute, graphic, value, status);
+  return status.isOk() ? value : VormAttributeValue();
+}
+
+VormObject VormKDVIObject::getUnaryRelatedObject(VormStatus& status, const VormRelation& relation) {
+  status = OkStatus();
+  VormKDVIObject related;
+  GetUnaryRelatedObject(artifact_, relation, related, status);
+  if (!status.isOk()) return VormObject();
+  VormObject result;
+  related.makeObject(result);
+  return result;
+}
+
+VormObjectSet& VormKDVIObject::getNaryRelatedObjects(VormStatus& status, VormObjectSet& result,
+                                                     const VormRelation& relation, const VormString& filter,
+                                                     const VormString& sortKeys) {
+  status = OkStatus();
+  GetNaryRelatedObjects(artifact_, relation, filter, sortKeys, result, status);
+  if (!status.isOk()) result.assign(VormObjectSet());
+  return result;
+}
+
+void VormKDVIObject::refreshDomain(const VormString& domain) {
+  VormStatus status;
+  RefreshDomain(domain, status);
+}
+
+void VormKDVIObject::cleanDomain(const VormString& domain) {
+  VormStatus status;
+  CleanDomain(domain, status);
+}
+
+}  // namespace vorm::kdvi

@@ -1,0 +1,486 @@
+// Locating artifacts and log-in (locate.h).
+#include "remote/kdvi/locate.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "base/messagebox.h"
+#include "platform/win/messagebox.h"
+#include "base/messageids.h"
+#include "base/settings.h"
+#include "base/settingstore.h"
+#include "base/stringfunctions.h"
+#include "base/system/paths.h"
+#include "domains/attribute.h"
+#include "domains/domainhandle.h"
+#include "domains/object.h"
+#include "remote/kdvi/comtext.h"
+#include "remote/kdvi/credentials.h"
+#include "remote/kdvi/session.h"
+#include "remote/kdvi/values.h"
+#include "ui/dialogs/logindialog.h"
+
+namespace vorm::kdvi {
+
+namespace {
+
+constexpr const char* kWordSource = "Word";
+constexpr const char* kTrackerDomain = "Murrel";
+constexpr const char* kTrackerDatabaseType = "MurqDatabase";
+constexpr const char* kRequirementsDomain = "Sarv";
+constexpr const char* kFileSystemDomain = "Folvan";
+constexpr const char* kFileNameArgument = "Filename";
+constexpr const char* kForOpenDomainText = " for domain %s\nPlease refer Vorm log for details";
+constexpr int kAnswerOk = 1;
+constexpr int kAnswerCancel = 2;
+
+struct Login {
+  VormString user;
+  VormString password;
+};
+
+std::map<std::string, Login>& LoginMemory() {
+  static std::map<std::string, Login> memory;
+  return memory;
+}
+
+struct PendingLogin {
+  VormString domain;
+  VormString user;
+  VormString password;
+};
+
+PendingLogin& Pending() {
+  static PendingLogin pending;
+  return pending;
+}
+
+LoginPromptFactory& PromptFactory() {
+  static LoginPromptFactory factory;
+  return factory;
+}
+
+bool EqualsIgnoringCase(const VormString& a, const char* b) { return ToUpper(a) == ToUpper(VormString(b)); }
+
+// The tracker's "extra fields" answer, read once per process.
+bool MinimizeSpace() {
+  static const bool minimize = EqualsIgnoringCase(EnvironmentVariable("MurrelGetExtraFields").getValue(), "false");
+  return minimize;
+}
+
+bool IsLoginRefusal(HRESULT hr) { return hr == E_ACCESSDENIED || hr == E_PENDING; }
+
+VormString DomainText(const VormClass& cls) {
+  return VormString(Format(kForOpenDomainText, cls.getDomain().getName()));
+}
+
+VormStatus OpenFailure(const VormClass& cls, const VormString& detail) {
+  VormStatus status(kStatusNotAvailable, kMsgOpenNotEvaluated);
+  status.appendText(DomainText(cls));
+  if (!detail.isEmpty()) {
+    status.appendText("\n");
+    status.appendText(detail);
+  }
+  return status;
+}
+
+VormStatus NotFound(const VormString& requestText) {
+  VormStatus status(kStatusValueNotBound, kMsgArtifactNotFound);
+  status.appendText(MaskPasswordText(requestText));
+  return status;
+}
+
+// The default prompt: the log-in dialog, captioned with the domain's
+// alias; one dialog object serves every attempt of a locate.
+class DialogPrompt : public LoginPrompt {
+ public:
+  explicit DialogPrompt(const VormString& caption) : dialog_(caption) {}
+  int ask(VormString& user, VormString& password) override {
+    if (dialog_.DoModal() != IDOK) return kAnswerCancel;
+    user = VormString(dialog_.userName);
+    password = VormString(dialog_.password);
+    return kAnswerOk;
+  }
+
+ private:
+  LoginDialog dialog_;
+};
+
+std::unique_ptr<LoginPrompt> MakePrompt(const VormString& caption) {
+  if (PromptFactory()) return PromptFactory()(caption);
+  return std::make_unique<DialogPrompt>(caption);
+}
+
+ICoreSessionPtr SessionOrThrow(const VormClass& cls) {
+  ICoreSessionPtr session = GetKDVISession();
+  if (!session) {
+    Log(Format("Unable to evaluate OPEN command for domain %s in function locateArtifact\nClass name : %s\n"
+               "Exception message : %s\n",
+               cls.getDomain().getName(), cls.getName(), LoadResourceCString(kMsgDataServicesNotCreated)));
+    throw OpenFailure(cls, LoadResourceCString(kMsgDataServicesNotCreated));
+  }
+  return session;
+}
+
+// The artifact cached under the masked text, if any.
+IArtifactPtr FindCached(const VormString& requestText) {
+  return KDVIObjectCache::instance().find(MaskPasswordText(requestText));
+}
+
+// Resolves through the core; a log-in refusal comes back as `refused`
+// with the core's description, other core failures are thrown.
+IArtifactPtr Resolve(ICoreSession* session, const VormString& requestText, bool& refused, VormString& refusal) {
+  refused = false;
+  IArtifact* artifact = nullptr;
+  HRESULT hr = session->raw_ResolveLocator(_bstr_t(requestText.c_str()), &artifact);
+  if (IsLoginRefusal(hr)) {
+    if (artifact != nullptr) artifact->Release();
+    refused = true;
+    try {
+      vorm::remote::CheckResult(hr, session, ICoreSession::iid);
+    } catch (const _com_error& error) {
+      refusal = MaskPasswordText(Description(error));
+    }
+    return IArtifactPtr();
+  }
+  vorm::remote::CheckResult(hr, session, ICoreSession::iid);
+  return IArtifactPtr(artifact, false);
+}
+
+void LogLocateFailure(const VormClass& cls, const char* label, const VormString& detail) {
+  Log(Format("Unable to evaluate OPEN command for domain %s in function locateArtifact\nClass name : %s\n%s : %s\n",
+             cls.getDomain().getName(), cls.getName(), VormString(label), MaskPasswordText(detail)));
+}
+
+// The value of the argument named "path" (any case), else of the last one:
+// the settings-file section of a silent log-in.
+VormString SilentLoginSection(const KQ_TCollection<VormAttributeValue>& arguments) {
+  for (std::uint32_t i = 0; i < arguments.Length(); ++i)
+    if (EqualsIgnoringCase(arguments.ItemAt(i)->attribute().getName(), "path")) return arguments.ItemAt(i)->toString();
+  if (arguments.Length() == 0) return VormString();
+  return arguments.ItemAt(arguments.Length() - 1)->toString();
+}
+
+bool SilentLoginApplies(const VormClass& cls) {
+  return EqualsIgnoringCase(cls.getDomain().getName(), kRequirementsDomain) &&
+         EqualsIgnoringCase(EnvironmentVariable("SarvSilentLogin").getValue(), "TRUE");
+}
+
+struct LoginOutcome {
+  IArtifactPtr artifact;
+  VormString requestText;
+  Login login;
+};
+
+// The log-in attempts: the dialog (or the settings file for a silent
+// log-in) gives credentials until the core accepts them or the user
+// cancels. A refused silent log-in falls back to the dialog once; when that
+// is refused too the attempts end, so stored credentials the core keeps
+// refusing never loop.
+LoginOutcome LogIn(ICoreSession* session, const VormClass& cls, const KQ_TCollection<VormAttributeValue>& arguments,
+                   long kind, const VormString& folder) {
+  LoginOutcome outcome;
+  std::unique_ptr<LoginPrompt> prompt = MakePrompt(cls.getDomain().getAlias());
+  bool silentRefused = false;
+  for (;;) {
+    int answer = 0;
+    bool silent = false;
+    Login& login = outcome.login;
+    if (!silentRefused && SilentLoginApplies(cls)) {
+      VormString section = SilentLoginSection(arguments);
+      login.user = ReadIniSetting(section, "UserName");
+      login.password = ReadIniSetting(section, "Password");
+      silent = !login.user.isEmpty();
+      answer = silent ? kAnswerOk : prompt->ask(login.user, login.password);
+    } else {
+      answer = prompt->ask(login.user, login.password);
+    }
+    if (answer == kAnswerCancel) {
+      outcome.requestText = VormString();
+      throw VormStatus(kStatusRemoteReportNotPrepared, kMsgLoginCancelled);
+    }
+    if (answer != kAnswerOk) return outcome;
+    outcome.requestText = BuildLocatorText(cls, arguments, kind, folder, login.user, login.password);
+    bool refused = false;
+    VormString refusal;
+    try {
+      outcome.artifact = Resolve(session, outcome.requestText, refused, refusal);
+    } catch (const _com_error& error) {
+      LogLocateFailure(cls, "Exception message", Description(error));
+      throw OpenFailure(cls, MaskPasswordText(Description(error)));
+    }
+    if (outcome.artifact) return outcome;
+    if (!refused) {
+      LogLocateFailure(cls, "Error message", LoadResourceCString(kMsgArtifactNotFound));
+      throw OpenFailure(cls, MaskPasswordText(outcome.requestText));
+    }
+    ShowMessage(refusal.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    if (silentRefused) {
+      LogLocateFailure(cls, "Error message", LoadResourceCString(kMsgSilentLoginRefused));
+      throw NotFound(outcome.requestText);
+    }
+    if (silent) silentRefused = true;
+  }
+}
+
+}  // namespace
+
+LoginPrompt::~LoginPrompt() = default;
+
+void SetLoginPromptFactory(LoginPromptFactory factory) { PromptFactory() = std::move(factory); }
+
+void SetPendingLoginDomain(const char* domain) { Pending().domain = VormString(domain); }
+void SetPendingLoginUser(const char* user) { Pending().user = VormString(user); }
+void SetPendingLoginPassword(const char* password) { Pending().password = VormString(password); }
+
+void RememberLogin(const VormString& key, const VormString& user, const VormString& password) {
+  LoginMemory()[key.str()] = Login{user, password};
+}
+
+bool RecallLogin(const VormString& key, VormString& user, VormString& password) {
+  auto it = LoginMemory().find(key.str());
+  if (it == LoginMemory().end()) return false;
+  user = it->second.user;
+  password = it->second.password;
+  return true;
+}
+
+void ForgetLogin(const VormString& key) { LoginMemory().erase(key.str()); }
+
+void ResetLogins() {
+  LoginMemory().clear();
+  Pending() = PendingLogin();
+}
+
+namespace {
+
+// The locator argument an OPEN argument goes to: the first from `start`
+// whose type and name match the attribute's class and name.
+long FindArgument(IArgumentCollection* arguments, long start, const VormAttribute& attribute) {
+  VormString typeName = attribute.getClass().getName();
+  for (long i = start; i < arguments->GetCount(); ++i) {
+    IArgumentPtr argument = arguments->GetItem(_variant_t(i));
+    if (Text(argument->GetTypeName()) == typeName && Text(argument->GetName()) == attribute.getName()) return i;
+  }
+  return -1;
+}
+
+// File-system objects of the add-in's own domain code (folder listings,
+// file relations) are made from one argument "Filename", while the
+// file-system adapter locates them by the key of each type's segment
+// (Path, DirectoryPath or FilePath). Decided here, once: a "Filename"
+// argument of a Folvan class that names no locator argument goes to the
+// first key argument of its class's segment.
+long FindFileNameKey(IArgumentCollection* arguments, long start, const VormAttribute& attribute) {
+  if (!(attribute.getClass().getDomain().getName() == kFileSystemDomain) ||
+      !EqualsIgnoringCase(attribute.getName(), kFileNameArgument))
+    return -1;
+  VormString typeName = attribute.getClass().getName();
+  for (long i = start; i < arguments->GetCount(); ++i) {
+    IArgumentPtr argument = arguments->GetItem(_variant_t(i));
+    if (Text(argument->GetTypeName()) == typeName && argument->GetIsKey() != 0) return i;
+  }
+  return -1;
+}
+
+long FindTarget(IArgumentCollection* arguments, long start, const VormAttribute& attribute) {
+  long found = FindArgument(arguments, start, attribute);
+  return found >= 0 ? found : FindFileNameKey(arguments, start, attribute);
+}
+
+bool IsEmptyValue(const _variant_t& value) { return static_cast<const VARIANT&>(value).vt == VT_EMPTY; }
+
+}  // namespace
+
+void FillLocatorArguments(IArtifactLocator* locator, const KQ_TCollection<VormAttributeValue>& values,
+                          const VormString& baseFolder, const VormString& user, const VormString& password) {
+  ILocatorSourcePtr source = locator->GetSource();
+  VormString sourceName = source ? Text(source->GetName()) : VormString();
+  IArgumentCollectionPtr arguments = locator->GetArguments();
+  if (!arguments) return;
+  std::set<long> filled;
+  long start = 0;
+  for (std::uint32_t i = 0; i < values.Length(); ++i) {
+    const VormAttributeValue& item = *values.ItemAt(i);
+    VormString text = item.toString();
+    if (!baseFolder.isEmpty() && item.attribute().isFileNameKind()) text = MakeAbsolutePath(baseFolder, text);
+    long found = FindTarget(arguments, start, item.attribute());
+    if (found < 0) {
+      // An argument given before one that precedes it in the locator: put
+      // in its place all the same, and say so, rather than drop it.
+      long earlier = FindTarget(arguments, 0, item.attribute());
+      if (earlier < 0 || filled.count(earlier) != 0) {
+        Log(Format("OPEN argument %s of class %s names no argument of the locator of %s; it is not used\n",
+                   item.attribute().getName(), item.attribute().getClass().getName(), sourceName));
+        continue;
+      }
+      Log(Format("OPEN argument %s of class %s is given out of the locator's order; it is put in its place\n",
+                 item.attribute().getName(), item.attribute().getClass().getName()));
+      arguments->GetItem(_variant_t(earlier))->PutValue(_variant_t(text.c_str()));
+      filled.insert(earlier);
+      continue;
+    }
+    arguments->GetItem(_variant_t(found))->PutValue(_variant_t(text.c_str()));
+    filled.insert(found);
+    start = found + 1;
+  }
+  for (long i = 0; i < arguments->GetCount(); ++i) {
+    IArgumentPtr argument = arguments->GetItem(_variant_t(i));
+    VormString typeName = Text(argument->GetTypeName());
+    VormString name = Text(argument->GetName());
+    long kind = argument->GetKind();
+    if (sourceName == kWordSource && typeName == "Document" && name == "Format") {
+      argument->PutValue(_variant_t("Clipboard"));
+    } else if (sourceName == kTrackerDomain && typeName == kTrackerDatabaseType && name == "MinimizeSpace") {
+      argument->PutValue(_variant_t(MinimizeSpace()));
+    } else if (kind == ArgumentUserName && !user.isEmpty()) {
+      argument->PutValue(_variant_t(user.c_str()));
+    } else if (kind == ArgumentPassword && !password.isEmpty()) {
+      argument->PutValue(_variant_t(password.c_str()));
+    } else if (IsEmptyValue(argument->GetValue())) {
+      argument->PutValue(argument->GetDefaultValue());
+    }
+  }
+}
+
+VormString BuildLocatorText(const VormClass& cls, const KQ_TCollection<VormAttributeValue>& arguments, long kind,
+                            const VormString& baseFolder, const VormString& user, const VormString& password) {
+  IArtifactTypePtr type(cls.getKdviType(), false);
+  if (!type) _com_issue_error(E_POINTER);
+  IArtifactLocatorPtr locator = type->GetLocatorTemplate(kind);
+  if (!locator) _com_issue_error(E_POINTER);
+  FillLocatorArguments(locator, arguments, baseFolder, user, password);
+  return Text(locator->GetText(kind));
+}
+
+VormString GetLoginKey(IArtifactLocator* locatorTemplate, long kind) {
+  IArtifactLocatorPtr segment(locatorTemplate);
+  for (IArtifactLocatorPtr next = segment->GetNext(); next; next = next->GetNext()) {
+    IArgumentCollectionPtr arguments = next->GetArguments();
+    bool hasLogin = false;
+    for (long i = 0; arguments && i < arguments->GetCount() && !hasLogin; ++i) {
+      long argumentKind = arguments->GetItem(_variant_t(i))->GetKind();
+      hasLogin = argumentKind == ArgumentUserName || argumentKind == ArgumentPassword;
+    }
+    if (!hasLogin) break;
+    segment = next;
+  }
+  return MaskPasswordText(Text(segment->GetText(kind)));
+}
+
+LocatedArtifact locateArtifact(int mode, const VormClass& cls, const KQ_TCollection<VormAttributeValue>& arguments) {
+  const long kind = mode == VormObject::ConstructorMode ? LocatorIdentity : LocatorConnect;
+  const VormString folder = GetCurrentDocumentFolder();
+  LocatedArtifact located;
+  VormString requestText;
+  VormString loginKey;
+  Login login;
+  bool fromMemory = false;
+  try {
+    IArtifactTypePtr type(cls.getKdviType(), false);
+    if (!type) _com_issue_error(E_POINTER);
+    IArtifactLocatorPtr locatorTemplate = type->GetLocatorTemplate(kind);
+    if (!locatorTemplate) _com_issue_error(E_POINTER);
+    FillLocatorArguments(locatorTemplate, arguments, folder, VormString(), VormString());
+    requestText = Text(locatorTemplate->GetText(kind));
+    located.artifact = FindCached(requestText);
+
+    if (!located.artifact && cls.needsLogin()) {
+      loginKey = GetLoginKey(locatorTemplate, kind);
+      PendingLogin& pending = Pending();
+      if (!pending.domain.isEmpty() && cls.getDomain().getName() == pending.domain) {
+        login = Login{pending.user, pending.password};
+        pending = PendingLogin();
+      } else {
+        fromMemory = RecallLogin(loginKey, login.user, login.password);
+      }
+      if (!login.user.isEmpty() || !login.password.isEmpty()) {
+        requestText = BuildLocatorText(cls, arguments, kind, folder, login.user, login.password);
+        located.artifact = FindCached(requestText);
+      }
+    }
+
+    if (!located.artifact) {
+      ICoreSessionPtr session = SessionOrThrow(cls);
+      bool refused = false;
+      VormString refusal;
+      located.artifact = Resolve(session, requestText, refused, refusal);
+      if (refused && !loginKey.isEmpty()) {
+        // Credentials the core refused are not kept for the next request.
+        if (fromMemory) ForgetLogin(loginKey);
+        LoginOutcome outcome = LogIn(session, cls, arguments, kind, folder);
+        located.artifact = outcome.artifact;
+        if (located.artifact) {
+          requestText = outcome.requestText;
+          login = outcome.login;
+        }
+      }
+      if (located.artifact && !loginKey.isEmpty() && (!login.user.isEmpty() || !login.password.isEmpty()))
+        RememberLogin(loginKey, login.user, login.password);
+    }
+  } catch (const _com_error& error) {
+    LogLocateFailure(cls, "Exception message", Description(error));
+    throw OpenFailure(cls, MaskPasswordText(Description(error)));
+  }
+  if (!located.artifact) throw NotFound(requestText);
+
+  located.requestText = MaskPasswordText(requestText);
+  RememberUnmaskedText(located.requestText, requestText);
+  if (mode != VormObject::ConstructorMode)
+    KDVIObjectCache::instance().add(located.requestText, located.artifact, true);
+  VormStatus status;
+  VormString id = GetObjectID(status, located.artifact);
+  KDVIObjectCache::instance().add(id, located.artifact, false);
+  if (!status.isOk()) throw status;
+  try {
+    RememberUnmaskedText(id, Text(located.artifact->GetLocatorText(LocatorIdentity)));
+  } catch (const _com_error&) {
+    // Without it a masked identifier is found through the cache only.
+  }
+  return located;
+}
+
+LocatedArtifact LoadArtifact(int mode, const VormClass& cls, const KQ_TCollection<VormAttributeValue>& arguments,
+                             VormStatus& status) {
+  try {
+    return locateArtifact(mode, cls, arguments);
+  } catch (const VormStatus& thrown) {
+    status = thrown;
+  } catch (const _com_error& error) {
+    Log(Format("Unable to evaluate OPEN command for domain %s in function LoadArtifact\nClass name : %s\n"
+               "Exception message : %s\n",
+               cls.getDomain().getName(), cls.getName(), MaskPasswordText(Description(error))));
+    status = OpenFailure(cls, VormString());
+  }
+  return LocatedArtifact();
+}
+
+IArtifactPtr LocateArtifactByID(const VormString& idText) {
+  if (IArtifactPtr cached = KDVIObjectCache::instance().find(idText)) return cached;
+  try {
+    ICoreSessionPtr session = GetKDVISession();
+    if (!session) {
+      VormStatus status(kStatusNotAvailable, kMsgOpenNotEvaluated);
+      status.appendText(kMsgDataServicesNotCreated);
+      throw status;
+    }
+    VormString real = UnmaskedText(idText);
+    IArtifactPtr artifact = session->ResolveLocator(_bstr_t((real.isEmpty() ? idText : real).c_str()));
+    if (!artifact) return artifact;
+    VormStatus status;
+    VormString id = GetObjectID(status, artifact);
+    if (!status.isOk()) throw status;
+    KDVIObjectCache::instance().add(id, artifact, false);
+    return artifact;
+  } catch (const _com_error& error) {
+    Log(Format("Unable to evaluate OPEN command in function LocateArtifactByID\nException message : %s\n",
+               MaskPasswordText(Description(error))));
+    VormStatus status(kStatusNotAvailable, kMsgOpenNotEvaluated);
+    status.appendText(MaskPasswordText(Description(error)));
+    throw status;
+  }
+}
+
+}  // namespace vorm::kdvi

@@ -1,0 +1,77 @@
+// Locating artifacts for OPEN commands and re-made objects, with log-in.
+//
+// The locator template of the class is filled with the arguments, looked
+// up in the artifact cache, and resolved by the core. When the core wants
+// a log-in, credentials come from the pending log-in of a remote report,
+// from the log-ins remembered in this process, from the settings file
+// (silent log-in) or from the log-in dialog. Credentials are kept apart
+// from every text that leaves here: the request text handed back, cache
+// keys and log lines carry "****" for a password.
+//
+// Failures are thrown (locateArtifact, LocateArtifactByID) or put into the
+// status (LoadArtifact) as a VormStatus: kStatusValueNotBound when no
+// artifact was found, kStatusNotAvailable for core failures,
+// kStatusRemoteReportNotPrepared when the log-in was cancelled.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "base/kq/collection.h"
+#include "base/status.h"
+#include "base/vormstring.h"
+#include "domains/class.h"
+#include "domains/value.h"
+#include "remote/kdvi_interfaces.h"
+
+namespace vorm::kdvi {
+
+struct LocatedArtifact {
+  IArtifactPtr artifact;
+  // The locator text that was resolved, with any password masked.
+  VormString requestText;
+};
+
+LocatedArtifact LoadArtifact(int mode, const VormClass& cls, const KQ_TCollection<VormAttributeValue>& arguments,
+                             VormStatus& status);
+LocatedArtifact locateArtifact(int mode, const VormClass& cls, const KQ_TCollection<VormAttributeValue>& arguments);
+// The artifact an identifier names, or none; a masked identifier is
+// resolved with the credentials it was made from in this process.
+IArtifactPtr LocateArtifactByID(const VormString& idText);
+
+// Puts the argument values into a locator template (see the .cpp for the
+// order rules); `user` and `password` go into the log-in arguments when
+// not empty.
+void FillLocatorArguments(IArtifactLocator* locator, const KQ_TCollection<VormAttributeValue>& arguments,
+                          const VormString& baseFolder, const VormString& user, const VormString& password);
+VormString BuildLocatorText(const VormClass& cls, const KQ_TCollection<VormAttributeValue>& arguments, long kind,
+                            const VormString& baseFolder, const VormString& user, const VormString& password);
+VormString GetLoginKey(IArtifactLocator* locatorTemplate, long kind);
+
+// The log-in a remote report hands over, used by the first request of its
+// domain.
+void SetPendingLoginDomain(const char* domain);
+void SetPendingLoginUser(const char* user);
+void SetPendingLoginPassword(const char* password);
+
+// The log-in memory of the process.
+void RememberLogin(const VormString& key, const VormString& user, const VormString& password);
+bool RecallLogin(const VormString& key, VormString& user, VormString& password);
+void ForgetLogin(const VormString& key);
+// For tests: forgets every log-in and the pending one.
+void ResetLogins();
+
+// What asks the user for a log-in: one prompt per locate, asked once per
+// attempt (so a repeated attempt shows what was typed before). `ask`
+// answers 1 (OK, the fields hold the typed values) or 2 (Cancel).
+class LoginPrompt {
+ public:
+  virtual ~LoginPrompt();
+  virtual int ask(VormString& user, VormString& password) = 0;
+};
+using LoginPromptFactory = std::function<std::unique_ptr<LoginPrompt>(const VormString& caption)>;
+// Replaces the prompt (the log-in dialog by default); an empty factory
+// puts the dialog back.
+void SetLoginPromptFactory(LoginPromptFactory factory);
+
+}  // namespace vorm::kdvi

@@ -1,0 +1,155 @@
+// The data-services session and the artifact cache (session.h).
+#include "remote/kdvi/session.h"
+
+#include <iostream>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "base/messagebox.h"
+#include "base/messageids.h"
+#include "remote/kdvi/comtext.h"
+#include "remote/kdvi/kdvidomain.h"
+#include "remote/kdvi/loader.h"
+
+namespace vorm::kdvi {
+
+namespace {
+
+constexpr const char16_t* kCoreProgId = u"KDVICore.Session";
+// Artifacts of the test-manager domain change under the add-in's feet; they
+// are never cached.
+constexpr const char* kUncachedDomain = "Gorvane";
+
+ICoreSessionPtr& Session() {
+  static ICoreSessionPtr session;
+  return session;
+}
+
+std::string DomainOfKey(const std::string& key) { return key.substr(0, key.find('|')); }
+
+}  // namespace
+
+ICoreSessionPtr GetKDVISession() {
+  ICoreSessionPtr& session = Session();
+  if (session) return session;
+  ICoreSessionPtr created;
+  // In-process server, handler or local server; a local server is run
+  // before the interface is asked for.
+  HRESULT hr = created.CreateInstance(kCoreProgId, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER |
+                                                                CLSCTX_LOCAL_SERVER);
+  if (FAILED(hr) || !created) {
+    std::cerr << "The data-services core KDVICore.Session could not be created (0x" << std::hex
+              << static_cast<unsigned long>(hr) << std::dec << ")\n";
+    ShowError(kMsgDataServicesNotCreated);
+    return ICoreSessionPtr();
+  }
+  session = created;
+  return session;
+}
+
+void ReleaseDataServicesSession() {
+  KDVIObjectCache::instance().clear();
+  ICoreSessionPtr taken = std::move(Session());
+  Session() = nullptr;
+  taken = nullptr;
+}
+
+bool KeyBelongsToDomain(const std::string& key, const VormString& domain) {
+  const std::string& name = domain.str();
+  return key.size() > name.size() && key.compare(0, name.size(), name) == 0 && key[name.size()] == '|';
+}
+
+KDVIObjectCache& KDVIObjectCache::instance() {
+  static KDVIObjectCache cache;
+  return cache;
+}
+
+void KDVIObjectCache::add(const VormString& key, IArtifact* artifact, bool byRequest) {
+  Map& map = byRequest ? requests_ : locators_;
+  const std::string& text = key.str();
+  if (artifact == nullptr || map.count(text) != 0 || map.size() >= kCapacity) return;
+  if (DomainOfKey(text) == kUncachedDomain) return;
+  map.emplace(text, IArtifactPtr(artifact));
+}
+
+IArtifactPtr KDVIObjectCache::find(const VormString& key) const {
+  for (const Map* map : {&locators_, &requests_}) {
+    auto it = map->find(key.str());
+    if (it != map->end()) return it->second;
+  }
+  return IArtifactPtr();
+}
+
+std::vector<std::string> KDVIObjectCache::keys(bool byRequest) const {
+  std::vector<std::string> out;
+  for (const auto& entry : byRequest ? requests_ : locators_) out.push_back(entry.first);
+  return out;
+}
+
+void KDVIObjectCache::dropDomain(Map& map, const VormString& domain) {
+  // Erasing behind the walk: the walk holds the next position already.
+  for (auto it = map.begin(); it != map.end();) {
+    if (KeyBelongsToDomain(it->first, domain)) {
+      it = map.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void KDVIObjectCache::cleanDomain(const VormString& domain) {
+  dropDomain(locators_, domain);
+  dropDomain(requests_, domain);
+}
+
+void KDVIObjectCache::clear() {
+  Map locators = std::move(locators_);
+  Map requests = std::move(requests_);
+  locators_.clear();
+  requests_.clear();
+}
+
+void KDVIObjectCache::refreshDomain(const VormString& domain) {
+  // A snapshot: cleaning the whole domain (kind 3) and dropping entries
+  // both change the map while it is walked.
+  std::vector<std::pair<std::string, IArtifactPtr>> entries;
+  for (const auto& entry : requests_)
+    if (KeyBelongsToDomain(entry.first, domain) && entry.second) entries.push_back(entry);
+
+  std::set<std::string> visitedRoots;
+  bool changeSeen = false;
+  bool acknowledged = false;
+  for (const auto& [key, artifact] : entries) {
+    try {
+      IArtifactPtr root = artifact;
+      for (IArtifactPtr up = root->GetContainer(); up; up = up->GetContainer()) root = up;
+      IArtifactChangePtr change = root->GetChangeState();
+      if (!change || change->GetIsChanged() == 0) continue;
+      changeSeen = true;
+      long kind = change->GetChangeKind();
+      if (kind == kChangeWholeDomain) {
+        if (VormKDVIDomain* loaded = VormKDVIDomainLoader::instance().findDomain(domain)) {
+          loaded->clean();
+        } else {
+          cleanDomain(domain);
+        }
+        return;
+      }
+      if (kind == kChangeNone) continue;
+      std::string rootText = Text(root->GetLocatorText(LocatorIdentity)).str();
+      if (visitedRoots.insert(rootText).second) {
+        change->Acknowledge();
+        acknowledged = true;
+      }
+      if (IUnknownPtr(root) == IUnknownPtr(artifact)) requests_.erase(key);
+    } catch (const _com_error& error) {
+      std::cerr << "Error refreshing domain " << domain.c_str() << ": the artifacts' change reports could not be read\n";
+      cleanDomain(domain);
+      return;
+    }
+  }
+  if (acknowledged || !changeSeen) dropDomain(locators_, domain);
+}
+
+}  // namespace vorm::kdvi

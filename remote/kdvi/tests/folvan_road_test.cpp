@@ -1,0 +1,155 @@
+// An OPEN over the file-system domain through the add-in's domain
+// framework: the object is located by the core, its attributes read (text,
+// numbers, pictures) and its relations walked, sorted as asked.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "base/system/graphic.h"
+#include "domains/attribute.h"
+#include "domains/relation.h"
+#include "remote/kdvi/attributes.h"
+#include "remote/kdvi/tests/kdvi_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace vorm::kdvitest {
+namespace {
+
+using FolvanRoadTest = KdviDomainsTest;
+
+std::vector<std::string> Names(const VormObjectSet& set) {
+  std::vector<std::string> names;
+  for (std::uint32_t i = 0; i < set.Length(); ++i) {
+    VormStatus status;
+    VormClass cls = set.ItemAt(i)->getClass(status);
+    VormAttribute name = cls.findAttribute("SimpleName", status);
+    names.push_back(set.ItemAt(i)->getAttributeValue(name, status).toString().str());
+  }
+  return names;
+}
+
+TEST_F(FolvanRoadTest, TheDomainIsLoadedWithItsClassesAndMembers) {
+  VormStatus status;
+  VormDomainHandle folvan("Folvan", status);
+  ASSERT_TRUE(status.isOk());
+  EXPECT_TRUE(folvan.isKdviDomain());
+  EXPECT_TRUE(folvan.isExternal());
+  VormClass file = Class("Folvan", "File");
+  EXPECT_TRUE(file.isKindOf(Class("Folvan", "DirectoryObject")));
+  ASSERT_EQ(file.getConnectorArguments().Length(), 1u);
+  EXPECT_EQ(file.getConnectorArguments().ItemAt(0)->getName(), "FilePath");
+  // A type with picture formats gets "Image" first.
+  EXPECT_EQ(file.getAttributes().ItemAt(0)->getName(), "Image");
+  EXPECT_EQ(file.getAttributes().ItemAt(0)->getType(), 4);
+  VormRelation contents = Class("Folvan", "Directory").findOwnNaryRelation("Contents", status);
+  EXPECT_TRUE(status.isOk());
+  EXPECT_EQ(contents.getToClass(), Class("Folvan", "DirectoryObject"));
+}
+
+TEST_F(FolvanRoadTest, AnOpenReadsItsObjectsTextAndNumbers) {
+  VormStatus status;
+  VormObject notes = Open(Class("Folvan", "File"), kSample + "/notes.txt", status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  ASSERT_FALSE(notes.isUndefined());
+  EXPECT_EQ(Value(notes, "SimpleName", status), "notes.txt");
+  EXPECT_EQ(Value(notes, "Extension", status), "txt");
+  EXPECT_TRUE(status.isOk()) << status.getText().c_str();
+  // The identifier is the locator text the core resolved.
+  EXPECT_EQ(notes.getObjectId().str().rfind("Folvan|File(", 0), 0u) << notes.getObjectId().c_str();
+
+  VormClass record = Class("Folvan", "FileRecord");
+  KQ_TUnboundedCollection<VormAttributeValue> arguments;
+  arguments.Append(Argument(Class("Folvan", "File"), "FilePath", kSample + "/data/parts.dat", VormValue::String));
+  arguments.Append(Argument(record, "UniqueKey", "P-300", VormValue::String));
+  VormObject part(record, arguments, status, VormObject::ConnectorMode);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_EQ(Value(part, "Field02", status), "Cover plate");
+  EXPECT_EQ(Value(part, "Position", status), "3");
+}
+
+TEST_F(FolvanRoadTest, APictureIsRenderedIntoAFileOfOurOwnFolder) {
+  SetCurrentDocumentPath("/docs/spec.doc");
+  VormStatus status;
+  VormObject logo = Open(Class("Folvan", "File"), kSample + "/pictures/logo.png", status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  VormAttribute image = Class("Folvan", "File").findAttribute("Image", status);
+  VormGraphic asked(VormString(), VormGraphic::Png, GraphicSize(2.0f, 1.0f, Inches));
+  asked.setFilename(VormString());
+  VormAttributeValue first = logo.getGraphicAttributeValue(image, asked, status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  VormAttributeValue second = logo.getGraphicAttributeValue(image, asked, status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  const std::string folder = std::string(getenv("USER_DATA")) + "/temp/Folvan/spec.images";
+  for (const VormAttributeValue* value : {&first, &second}) {
+    const std::string file = value->getGraphic().getFilename().str();
+    EXPECT_TRUE(vorm::kdvi::LiesInside(file, folder)) << file;
+    EXPECT_EQ(fs::path(file).extension(), ".png");
+    EXPECT_GT(fs::file_size(file), 0u);
+    EXPECT_EQ(value->getGraphic().getFormat(), VormGraphic::Png);
+  }
+  EXPECT_NE(first.getGraphic().getFilename(), second.getGraphic().getFilename());
+  SetCurrentDocumentPath(VormString());
+}
+
+TEST_F(FolvanRoadTest, RelationsAreWalkedAndSortKeysOrderTheResult) {
+  VormStatus status;
+  VormClass directory = Class("Folvan", "Directory");
+  VormObject data = Open(directory, kSample + "/data", status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  VormRelation contents = directory.findOwnNaryRelation("Contents", status);
+  VormObjectSet plain;
+  data.getNaryRelatedObjects(plain, contents, status, VormString(), VormString());
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_EQ(Names(plain), (std::vector<std::string>{"parts.dat", "regions.tsv", "staff.txt"}));
+  VormObjectSet sorted;
+  data.getNaryRelatedObjects(sorted, contents, status, VormString(), "SimpleName DESC");
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_EQ(Names(sorted), (std::vector<std::string>{"staff.txt", "regions.tsv", "parts.dat"}));
+
+  // One step up: the file's folder.
+  VormObject parts = Open(Class("Folvan", "File"), kSample + "/data/parts.dat", status);
+  VormRelation parent = Class("Folvan", "File").findUnaryRelation("ParentDirectory", status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  VormObject folder = parts.getUnaryRelatedObject(parent, status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_EQ(Value(folder, "SimpleName", status), "data");
+}
+
+TEST_F(FolvanRoadTest, TheFileNameArgumentOfTheDomainCodeReachesTheAdapter) {
+  // Folder listings and file relations make file-system objects from one
+  // argument "Filename" of the base class, as the domain code does.
+  VormClass base = Class("Folvan", "DirectoryObject");
+  KQ_TUnboundedCollection<VormAttributeValue> arguments;
+  arguments.Append(Argument(base, "Filename", kSample + "/notes.txt", VormValue::Filename));
+  VormStatus status;
+  VormObject notes(base, arguments, status, VormObject::ConstructorMode);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_EQ(notes.getClass(status), Class("Folvan", "File"));
+  EXPECT_EQ(Value(notes, "SimpleName", status), "notes.txt");
+}
+
+TEST_F(FolvanRoadTest, ArgumentsOutOfTheLocatorsOrderAreUsedAndReported) {
+  VormClass record = Class("Folvan", "FileRecord");
+  KQ_TUnboundedCollection<VormAttributeValue> arguments;
+  arguments.Append(Argument(record, "UniqueKey", "P-200", VormValue::String));
+  arguments.Append(Argument(Class("Folvan", "File"), "FilePath", kSample + "/data/parts.dat", VormValue::String));
+  VormStatus status;
+  CapturedLog log;
+  VormObject part(record, arguments, status, VormObject::ConnectorMode);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_EQ(Value(part, "UniqueKey", status), "P-200");
+  EXPECT_NE(log.text().find("FilePath of class File is given out of the locator's order"), std::string::npos)
+      << log.text();
+}
+
+TEST_F(FolvanRoadTest, AMissingObjectFailsWithItsLocatorNamed) {
+  VormStatus status;
+  VormObject none = Open(Class("Folvan", "File"), kSample + "/no-such-file.txt", status);
+  EXPECT_TRUE(none.isUndefined());
+  EXPECT_FALSE(status.isOk());
+}
+
+}  // namespace
+}  // namespace vorm::kdvitest

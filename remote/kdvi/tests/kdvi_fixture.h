@@ -1,0 +1,49 @@
+// The test set-up of the data-services domains: the core, its tools, the
+// file-system adapter over examples/files and the test adapter "Shelf"
+// registered from the build in the test's own registry; the domains loaded
+// once through the add-in's start-up, as the add-in loads them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/kq/collection.h"
+#include "base/status.h"
+#include "domains/class.h"
+#include "domains/domainhandle.h"
+#include "domains/object.h"
+#include "domains/value.h"
+
+namespace vorm::kdvitest {
+
+inline const std::string kSample = VORM_SOURCE_DIR "/examples/files";
+
+class KdviDomainsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite();
+  static void TearDownTestSuite();
+  void SetUp() override;
+  void TearDown() override;
+
+  static VormClass Class(const char* domain, const char* name);
+  // One argument value of the class's attribute of that name and type.
+  static VormAttributeValue Argument(const VormClass& cls, const char* name, const std::string& value, int type);
+  // OPEN of the class with one connector argument (its first).
+  static VormObject Open(const VormClass& cls, const std::string& value, VormStatus& status);
+  static VormString Value(const VormObject& object, const char* attribute, VormStatus& status);
+};
+
+// Everything written to standard error while it lives.
+class CapturedLog {
+ public:
+  CapturedLog();
+  ~CapturedLog();
+  std::string text();
+
+ private:
+  bool taken_ = false;
+  std::string text_;
+};
+
+}  // namespace vorm::kdvitest

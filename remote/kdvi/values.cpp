@@ -1,0 +1,148 @@
+// Shared data-services operations (values.h).
+#include "remote/kdvi/values.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "base/messageids.h"
+#include "remote/kdvi/comtext.h"
+#include "remote/kdvi/credentials.h"
+
+namespace vorm::kdvi {
+
+namespace {
+
+// Days between the COM date origin (1899-12-30) and the Unix epoch.
+constexpr double kComDateEpochOffset = 25569.0;
+constexpr double kSecondsPerDay = 86400.0;
+
+VormString DateSortText(double date) {
+  std::time_t seconds = static_cast<std::time_t>(std::llround((date - kComDateEpochOffset) * kSecondsPerDay));
+  std::tm parts{};
+  gmtime_r(&seconds, &parts);
+  char buffer[64];
+  std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S %A", &parts);
+  return VormString(buffer);
+}
+
+VormString Printf(const char* format, double value) {
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, format, value);
+  return VormString(buffer);
+}
+
+}  // namespace
+
+CoreValueText VariantToText(const _variant_t& value) {
+  CoreValueText out;
+  const VARIANT& v = value;
+  switch (v.vt) {
+    case VT_I2:
+      out.text = VormString(std::to_string(v.iVal));
+      break;
+    case VT_I4:
+      out.text = VormString(std::to_string(v.lVal));
+      break;
+    case VT_R4:
+      out.text = Printf("%f", static_cast<double>(v.fltVal));
+      break;
+    case VT_R8:
+      out.text = Printf("%f", v.dblVal);
+      break;
+    case VT_BOOL:
+      out.text = v.boolVal != 0 ? "True" : "False";
+      break;
+    case VT_BSTR:
+      out.text = Text(_bstr_t(v.bstrVal));
+      break;
+    case VT_UI1:
+      out.text = VormString(std::string(1, static_cast<char>(v.bVal)));
+      break;
+    case VT_DATE: {
+      _variant_t converted;
+      if (SUCCEEDED(VariantChangeType(&converted.GetVARIANT(), &v, 0, VT_BSTR)))
+        out.text = Text(_bstr_t(converted.GetVARIANT().bstrVal));
+      out.isDate = true;
+      out.dateSortText = DateSortText(v.date);
+      break;
+    }
+    default:
+      break;
+  }
+  return out;
+}
+
+VormStatus CoreErrorStatus(unsigned what, const _com_error& error) {
+  VormStatus status(kStatusNotAvailable, kMsgDataServicesComError);
+  status.appendText(what);
+  status.appendText(Description(error));
+  return status;
+}
+
+VormStatus UnexpectedErrorStatus(unsigned what) {
+  VormStatus status(kStatusNotAvailable, kMsgDataServicesUnexpected);
+  status.appendText(what);
+  return status;
+}
+
+VormString GetObjectID(VormStatus& status, IArtifact* artifact) {
+  try {
+    if (artifact == nullptr) _com_issue_error(E_POINTER);
+    IArtifactLocatorPtr locator = artifact->GetLocator(LocatorIdentity);
+    if (!locator) _com_issue_error(E_POINTER);
+    MaskLocatorPassword(locator);
+    // Masked again as text: a password the core wrote back in clear under
+    // another argument kind must not pass either.
+    return MaskPasswordText(Text(locator->GetText(LocatorIdentity)));
+  } catch (const _com_error& error) {
+    VormString domain;
+    VormString id;
+    if (artifact != nullptr) {
+      try {
+        domain = Text(artifact->GetDomain()->GetName());
+        id = MaskPasswordText(Text(artifact->GetId()));
+      } catch (const _com_error&) {
+        // The message then names what could be read.
+      }
+    }
+    status = VormStatus(kStatusNotAvailable, kMsgIdentifierNotRead, domain, id);
+    Log(Format("Unable to evaluate GENERATE command for artifact '%s' in function GetObjectID\nDomain : %s\n"
+               "Exception message : %s\n",
+               id, domain, MaskPasswordText(Description(error))));
+    return VormString();
+  }
+}
+
+void GetTypeClass(VormStatus& status, IArtifactType* type, const VormDomainHandle& domain, VormClass& cls) {
+  for (IArtifactTypePtr current(type); current; current = current->GetBaseType()) {
+    status = OkStatus();
+    VormClass found(domain, Text(current->GetName()), status);
+    if (status.isOk()) {
+      cls = found;
+      return;
+    }
+  }
+}
+
+void GetArtifactClass(VormStatus& status, IArtifact* artifact, const VormDomainHandle& domain, VormClass& cls) {
+  GetTypeClass(status, artifact->GetType(), domain, cls);
+}
+
+void DisplayArtifact(VormStatus& status, IArtifact* artifact) {
+  if (artifact == nullptr) return;
+  try {
+    IArtifactStatePtr state = artifact->GetState();
+    if (state && state->CanShowDetails() != 0) {
+      HRESULT hr = state->ShowDetails();
+      if (hr != S_OK) {
+        status = VormStatus(kStatusNotAvailable, kMsgWhileShowingArtifact);
+        status.appendText(kMsgArtifactNotShown);
+      }
+    }
+  } catch (const _com_error& error) {
+    status = CoreErrorStatus(kMsgWhileShowingArtifact, error);
+  }
+}
+
+}  // namespace vorm::kdvi
