@@ -27,6 +27,7 @@ namespace vorm::kdvi {
 namespace {
 
 constexpr const char* kTrackerDomain = "MURREL";
+constexpr const char* kUndefinedFileName = "<UNDEFINED>";
 constexpr const char* kAsIs = "asis";
 constexpr const char* kFallbackFormat = "WMF";
 constexpr int kThousandthsPerUnit = 1000;
@@ -148,7 +149,8 @@ void GetAttributeValue(IArtifact* artifact, const VormAttribute& attribute, Vorm
 }
 
 VormString PictureFolder(IArtifact* artifact, const VormGraphic& graphic) {
-  if (!graphic.getFilename().isEmpty()) {
+  // A graphic made without a file name reads "<UNDEFINED>": no folder given.
+  if (!graphic.getFilename().isEmpty() && !(graphic.getFilename() == kUndefinedFileName)) {
     std::string folder = graphic.getFilename().str();
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
       throw VormStatus(kStatusNotAvailable, kMsgTempFolderNotMade, VormString(folder));

@@ -1,6 +1,7 @@
 // The data-services session and the artifact cache (session.h).
 #include "remote/kdvi/session.h"
 
+#include <cstdint>
 #include <iostream>
 #include <set>
 #include <utility>
@@ -40,7 +41,7 @@ ICoreSessionPtr GetKDVISession() {
                                                                 CLSCTX_LOCAL_SERVER);
   if (FAILED(hr) || !created) {
     std::cerr << "The data-services core KDVICore.Session could not be created (0x" << std::hex
-              << static_cast<unsigned long>(hr) << std::dec << ")\n";
+              << static_cast<std::uint32_t>(hr) << std::dec << ")\n";
     ShowError(kMsgDataServicesNotCreated);
     return ICoreSessionPtr();
   }

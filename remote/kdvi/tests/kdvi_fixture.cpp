@@ -1,30 +1,42 @@
 // The test set-up of the data-services domains (kdvi_fixture.h).
 #include "remote/kdvi/tests/kdvi_fixture.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "base/resources.h"
+#include "base/settings.h"
 #include "domains/attribute.h"
 #include "platform/com/runtime.h"
 #include "platform/win/modules.h"
+#include "platform/win/registry.h"
 #include "remote/kdvi/locate.h"
 #include "remote/kdvi/startup.h"
 
 namespace vorm::kdvitest {
 
-namespace {
-
-HRESULT RegisterLibrary(const char* path) {
+HRESULT CallServerEntry(const char* path, const char* entryName) {
   HMODULE library = LoadLibraryA(path);
   if (library == nullptr) return E_FAIL;
-  auto entry = reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, "DllRegisterServer"));
+  auto entry = reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, entryName));
   return entry != nullptr ? entry() : E_FAIL;
 }
 
-}  // namespace
+HRESULT RegisterLibrary(const char* path) { return CallServerEntry(path, "DllRegisterServer"); }
 
 void KdviDomainsTest::SetUpTestSuite() {
   ASSERT_TRUE(vorm::base::LoadResourceStrings(VORM_SOURCE_DIR "/home/domains/vorm.rsc"));
   for (const char* library : {VORM_KDVI_CORE, VORM_SCRIPTING, VORM_IMAGING, VORM_FOLVAN, VORM_KDVI_TEST_ADAPTER})
     ASSERT_EQ(RegisterLibrary(library), S_OK) << library;
+  // The test adapter serves a second domain under the requirements tool's
+  // name, whose log-ins may be silent.
+  vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software\\KDVI\\Adapters\\Sarv", "Name",
+                                 "Sarv");
+  vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software\\KDVI\\Adapters\\Sarv",
+                                 "ConnectData", "{CE6B8290-B463-4689-A2F8-8BD768A53263}");
+  // The settings file of silent log-ins lives in the user-data folder.
+  std::filesystem::create_directories(std::getenv("USER_DATA"));
+  vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, VormRegistryKey, "USER_DATA", std::getenv("USER_DATA"));
   ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
   VormStatus status;
   vorm::kdvi::StartDataServiceDomains(status);

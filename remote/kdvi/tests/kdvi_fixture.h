@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/kq/collection.h"
+#include "platform/com/comdef.h"
 #include "base/status.h"
 #include "domains/class.h"
 #include "domains/domainhandle.h"
@@ -19,6 +20,11 @@ namespace vorm::kdvitest {
 
 inline const std::string kSample = VORM_SOURCE_DIR "/examples/files";
 
+// Calls an exported entry (DllRegisterServer, DllUnregisterServer) of a
+// server library.
+HRESULT CallServerEntry(const char* path, const char* entryName);
+HRESULT RegisterLibrary(const char* path);
+
 class KdviDomainsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite();
@@ -26,6 +32,7 @@ class KdviDomainsTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+ public:
   static VormClass Class(const char* domain, const char* name);
   // One argument value of the class's attribute of that name and type.
   static VormAttributeValue Argument(const VormClass& cls, const char* name, const std::string& value, int type);

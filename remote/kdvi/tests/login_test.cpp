@@ -1,0 +1,177 @@
+// Log-in on OPEN through the test adapter "Shelf", whose libraries want a
+// user name and the password "secret": the log-in dialog answered from an
+// answers file, cancelled, refused, silent log-in from the settings file,
+// and no password in any text that leaves the locate.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "base/messageids.h"
+#include "base/settings.h"
+#include "base/settingstore.h"
+#include "platform/testsupport/test_dialogs.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/win/driver_scripted.h"
+#include "remote/kdvi/locate.h"
+#include "remote/kdvi/related.h"
+#include "remote/kdvi/session.h"
+#include "remote/kdvi/startup.h"
+#include "remote/kdvi/tests/kdvi_fixture.h"
+
+namespace vorm::kdvitest {
+namespace {
+
+using vorm::win::ScriptedDriver;
+
+constexpr const char* kSecret = "secret";
+constexpr const char* kWrong = "guess";
+
+std::string Login(const std::string& user, const std::string& password) {
+  return "dialog 487\n  set 1728 \"" + user + "\"\n  set 1729 \"" + password + "\"\n  click ok\n";
+}
+
+std::shared_ptr<ScriptedDriver> AnswersFile(const std::string& script) {
+  auto driver = ScriptedDriver::FromFile(vorm::testing::WriteFile(vorm::testing::NewFolder("answers") + "/login.answers",
+                                                                  script));
+  vorm::win::SetDialogDriver(driver);
+  return driver;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string TranscriptText(const ScriptedDriver& driver) {
+  std::string text;
+  for (const auto& entry : driver.Transcript()) {
+    text += entry.title + "\n" + entry.text + "\n" + entry.answer + "\n";
+    for (const auto& step : entry.steps) text += step + "\n";
+    for (const auto& control : entry.controls) text += control.text + "\n";
+  }
+  for (const auto& failure : driver.Failures()) text += failure + "\n";
+  return text;
+}
+
+std::string CacheKeys() {
+  std::string keys;
+  for (bool byRequest : {true, false})
+    for (const std::string& key : vorm::kdvi::KDVIObjectCache::instance().keys(byRequest)) keys += key + "\n";
+  return keys;
+}
+
+class LoginTest : public KdviDomainsTest {
+ protected:
+  void SetUp() override {
+    KdviDomainsTest::SetUp();
+    vorm::kdvi::ClearArtifactCache();
+  }
+  void TearDown() override {
+    unsetenv("SarvSilentLogin");
+    std::filesystem::remove(SettingsDirectory().str() + "/vorm.ini");
+    KdviDomainsTest::TearDown();
+  }
+};
+
+TEST_F(LoginTest, ARefusedLogInIsAskedAgainFromTheAnswersFileAndNoPasswordLeaves) {
+  auto driver = AnswersFile(Login("reader", kWrong) + "messagebox ok\n" + Login("reader", kSecret));
+  CapturedLog log;
+  VormStatus status;
+  VormObject city = Open(Class("Shelf", "Library"), "City", status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_FALSE(driver->Failed()) << TranscriptText(*driver);
+  EXPECT_EQ(driver->Transcript().size(), 3u);
+  EXPECT_EQ(Value(city, "Name", status), "City");
+
+  // The same log-in serves a later OPEN without asking.
+  vorm::kdvi::ClearArtifactCache();
+  vorm::testing::ScriptDialogs();
+  VormObject again = Open(Class("Shelf", "Library"), "City", status);
+  EXPECT_TRUE(status.isOk()) << status.getText().c_str();
+
+  VormStatus imageStatus;
+  const std::string everything = log.text() + TranscriptText(*driver) + city.getObjectId().str() + "\n" +
+                                 city.writeImage(imageStatus).str() + "\n" + again.writeImage(imageStatus).str() +
+                                 "\n" + CacheKeys() + ReadAll(SettingsDirectory().str() + "/vorm.ini");
+  EXPECT_EQ(everything.find(kSecret), std::string::npos) << everything;
+  EXPECT_EQ(everything.find(kWrong), std::string::npos) << everything;
+  EXPECT_NE(city.writeImage(imageStatus).str().find("Password='****'"), std::string::npos) << city.writeImage(imageStatus).c_str();
+
+  // An object re-made from its masked identifier is the same artifact.
+  vorm::kdvi::ClearArtifactCache();
+  VormObject remade = Class("Shelf", "Library").getDomain().makeObjectFromId(Class("Shelf", "Library"),
+                                                                             city.getObjectId(), status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_EQ(Value(remade, "Name", status), "City");
+}
+
+TEST_F(LoginTest, CancelEndsWithItsStatusAndARefusedPendingLogInIsNotKept) {
+  vorm::kdvi::SetPendingLoginDomain("Shelf");
+  vorm::kdvi::SetPendingLoginUser("reader");
+  vorm::kdvi::SetPendingLoginPassword(kWrong);
+  auto driver = AnswersFile("dialog 487\n  click cancel\n");
+  VormStatus status;
+  VormObject city = Open(Class("Shelf", "Library"), "City", status);
+  EXPECT_TRUE(city.isUndefined());
+  EXPECT_EQ(status.getCode(), kStatusRemoteReportNotPrepared);
+  EXPECT_FALSE(driver->Failed()) << TranscriptText(*driver);
+  VormString user, password;
+  EXPECT_FALSE(vorm::kdvi::RecallLogin("Shelf|Library(Name='City')", user, password));
+}
+
+TEST_F(LoginTest, ASilentLogInReadsTheSettingsFile) {
+  setenv("SarvSilentLogin", "true", 1);
+  ASSERT_TRUE(WriteIniSetting("City", "UserName", "reader"));
+  ASSERT_TRUE(WriteIniSetting("City", "Password", kSecret));
+  VormStatus status;
+  VormObject city = Open(Class("Sarv", "Library"), "City", status);
+  EXPECT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_FALSE(city.isUndefined());
+}
+
+TEST_F(LoginTest, ARefusedSilentLogInFallsBackToTheDialogOnceThenFails) {
+  setenv("SarvSilentLogin", "TRUE", 1);
+  ASSERT_TRUE(WriteIniSetting("City", "UserName", "reader"));
+  ASSERT_TRUE(WriteIniSetting("City", "Password", "stale"));
+  auto driver = AnswersFile("messagebox ok\n" + Login("reader", kWrong) + "messagebox ok\n");
+  VormStatus status;
+  VormObject city = Open(Class("Sarv", "Library"), "City", status);
+  EXPECT_TRUE(city.isUndefined());
+  EXPECT_EQ(status.getCode(), kStatusValueNotBound) << status.getText().c_str();
+  EXPECT_FALSE(driver->Failed()) << TranscriptText(*driver);
+  EXPECT_EQ(driver->Transcript().size(), 3u);
+  EXPECT_EQ(status.getText().str().find(kWrong), std::string::npos);
+}
+
+TEST_F(LoginTest, ACoreThatIsNotRegisteredIsNamedInsteadOfCrashing) {
+  VormString id = Open(Class("Folvan", "File"), kSample + "/notes.txt", *std::make_unique<VormStatus>()).getObjectId();
+  CleanAllDomains();
+  vorm::kdvi::ReleaseDataServicesSession();
+  DestroyAllDomains();
+  ASSERT_EQ(CallServerEntry(VORM_KDVI_CORE, "DllUnregisterServer"), S_OK);
+  auto driver = vorm::testing::ScriptDialogs("messagebox ok text \"KDVICore.Session\"\n"
+                                             "messagebox ok text \"KDVICore.Session\"\n");
+  // At start-up: the message, then a failed load for the caller to show.
+  VormStatus status;
+  vorm::kdvi::StartDataServiceDomains(status);
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
+  // An object re-made from its identifier: the message again, then a
+  // failed object.
+  EXPECT_THROW(vorm::kdvi::LocateArtifactByID(id), VormStatus);
+  EXPECT_FALSE(driver->Failed()) << TranscriptText(*driver);
+  EXPECT_EQ(driver->Transcript().size(), 2u);
+
+  ASSERT_EQ(RegisterLibrary(VORM_KDVI_CORE), S_OK);
+  vorm::testing::ScriptDialogs();
+  vorm::kdvi::StartDataServiceDomains(status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+}
+
+}  // namespace
+}  // namespace vorm::kdvitest

@@ -1,0 +1,167 @@
+// The parts of the data-services domains that stand without the core's
+// answers: masking of passwords, the text of core values, the artifact
+// cache's keys and limits, and the picture files' names and folders.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "base/messageids.h"
+#include "base/resources.h"
+#include "base/settings.h"
+#include "platform/win/registry.h"
+#include "base/system/graphic.h"
+#include "domains/attribute.h"
+#include "platform/testsupport/test_folders.h"
+#include "remote/kdvi/attributes.h"
+#include "remote/kdvi/credentials.h"
+#include "remote/kdvi/session.h"
+#include "remote/kdvi/tests/kdvi_fixture.h"
+#include "remote/kdvi/values.h"
+
+namespace fs = std::filesystem;
+
+namespace vorm::kdvitest {
+namespace {
+
+using vorm::kdvi::KDVIObjectCache;
+
+TEST(MaskPasswordTextTest, EveryPasswordInAnyCaseAndSegmentIsMaskedWhole) {
+  struct Case {
+    const char* text;
+    const char* masked;
+  };
+  const Case cases[] = {
+      {"Shelf|Library(Name='City', UserName='reader', Password='secret')",
+       "Shelf|Library(Name='City', UserName='reader', Password='****')"},
+      {"Shelf|Library(password='secret')|Book(Code='B1')", "Shelf|Library(password='****')|Book(Code='B1')"},
+      {"A|T(PASSWORD='a', X='1')|U(Password='b')", "A|T(PASSWORD='****', X='1')|U(Password='****')"},
+      // Separators and quotes inside the password do not end the mask.
+      {"A|T(Password='se,cr)e\\'t', X='1')", "A|T(Password='****', X='1')"},
+      {"A|T(Password=secret", "A|T(Password='****'"},
+      // A value that merely mentions the word is left alone.
+      {"A|T(Note='Password=x')", "A|T(Note='Password=x')"},
+      {"A|T(Name='City')", "A|T(Name='City')"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vorm::kdvi::MaskPasswordText(c.text), c.masked) << c.text;
+}
+
+_variant_t Long(std::int32_t value) {
+  _variant_t out;
+  VARIANT& v = out.GetVARIANT();
+  v.vt = VT_I4;
+  v.lVal = value;
+  return out;
+}
+
+TEST(VariantToTextTest, CoreValuesBecomeText) {
+  struct Case {
+    _variant_t value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {_variant_t(static_cast<short>(-3)), "-3"}, {Long(42), "42"},   {_variant_t(2.5), "2.500000"},
+      {_variant_t(true), "True"},                 {_variant_t(false), "False"}, {_variant_t("text"), "text"},
+      {_variant_t(), ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vorm::kdvi::VariantToText(c.value).text, c.text) << c.text;
+  // 2004-03-05 14:07:09 as a COM date.
+  vorm::kdvi::CoreValueText date = vorm::kdvi::VariantToText(_variant_t(38051.588298611, VT_DATE));
+  EXPECT_TRUE(date.isDate);
+  EXPECT_EQ(date.dateSortText, "2004-03-05 14:07:09 Friday");
+}
+
+TEST(PictureFileTest, NamesBecomeOnePathComponentAndAnswersMustLieInTheFolder) {
+  struct Case {
+    const char* name;
+    const char* safe;
+  };
+  const Case names[] = {{"spec", "spec"},         {"../../etc", ".._.._etc"}, {"..", "_.."},
+                        {"a/b\\c", "a_b_c"},      {"", "_"},                  {"Folvan", "Folvan"}};
+  for (const Case& c : names) EXPECT_EQ(vorm::kdvi::SafePathComponent(c.name), c.safe) << c.name;
+
+  const std::string folder = vorm::testing::NewFolder("pictures");
+  const std::string outside = vorm::testing::NewFolder("elsewhere");
+  std::ofstream(folder + "/in.png") << "x";
+  std::ofstream(outside + "/out.png") << "x";
+  fs::create_symlink(outside + "/out.png", folder + "/link.png");
+  EXPECT_TRUE(vorm::kdvi::LiesInside(folder + "/in.png", folder));
+  EXPECT_FALSE(vorm::kdvi::LiesInside(outside + "/out.png", folder));
+  EXPECT_FALSE(vorm::kdvi::LiesInside(folder + "/../" + fs::path(outside).filename().string() + "/out.png", folder));
+  EXPECT_FALSE(vorm::kdvi::LiesInside(folder + "/link.png", folder));
+  EXPECT_FALSE(vorm::kdvi::LiesInside(folder + "/missing.png", folder));
+}
+
+using ArtifactCacheTest = KdviDomainsTest;
+
+IArtifactPtr SomeArtifact(const char* file = "/notes.txt") {
+  VormStatus status;
+  VormObject notes = KdviDomainsTest::Open(KdviDomainsTest::Class("Folvan", "File"), kSample + file, status);
+  return IArtifactPtr(notes.getKdviArtifact(), false);
+}
+
+TEST_F(ArtifactCacheTest, CleaningADomainDropsExactlyItsEntries) {
+  KDVIObjectCache& cache = KDVIObjectCache::instance();
+  cache.clear();
+  IArtifactPtr artifact = SomeArtifact();
+  cache.clear();
+  for (const char* key : {"Fol|a", "Folvan|a", "FolvanArchive|a", "Folvan|b", "Fol"})
+    for (bool byRequest : {true, false}) cache.add(key, artifact, byRequest);
+  cache.cleanDomain("Fol");
+  EXPECT_EQ(cache.keys(true), (std::vector<std::string>{"Fol", "FolvanArchive|a", "Folvan|a", "Folvan|b"}));
+  cache.cleanDomain("Folvan");
+  EXPECT_EQ(cache.keys(false), (std::vector<std::string>{"Fol", "FolvanArchive|a"}));
+  EXPECT_TRUE(cache.find("FolvanArchive|a"));
+  EXPECT_FALSE(cache.find("Folvan|a"));
+  cache.clear();
+}
+
+TEST_F(ArtifactCacheTest, EachMapIsBoundedAndTheTestManagersArtifactsAreNotKept) {
+  KDVIObjectCache& cache = KDVIObjectCache::instance();
+  IArtifactPtr artifact = SomeArtifact();
+  cache.clear();
+  for (std::size_t i = 0; i <= KDVIObjectCache::kCapacity; ++i)
+    cache.add(VormString("Folvan|" + std::to_string(i)), artifact, false);
+  EXPECT_EQ(cache.size(false), KDVIObjectCache::kCapacity);
+  cache.add("Folvan|x", artifact, true);
+  EXPECT_EQ(cache.size(true), 1u);
+  cache.add("Gorvane|P(Path='a')", artifact, true);
+  cache.add("GorvaneLab|P(Path='a')", artifact, true);
+  EXPECT_FALSE(cache.find("Gorvane|P(Path='a')"));
+  EXPECT_TRUE(cache.find("GorvaneLab|P(Path='a')"));
+  cache.clear();
+  EXPECT_EQ(cache.size(false) + cache.size(true), 0u);
+}
+
+TEST_F(ArtifactCacheTest, RefreshingADomainWhoseArtifactsDidNotChangeKeepsItsRequests) {
+  KDVIObjectCache& cache = KDVIObjectCache::instance();
+  IArtifactPtr artifact = SomeArtifact();
+  cache.clear();
+  cache.add("Folvan|r", artifact, true);
+  cache.add("Folvan|l", artifact, false);
+  cache.refreshDomain("Folvan");
+  EXPECT_TRUE(cache.find("Folvan|r"));
+  EXPECT_FALSE(cache.find("Folvan|l"));
+  cache.clear();
+}
+
+TEST_F(ArtifactCacheTest, AnEmptyUserDataSettingIsAClearError) {
+  IArtifactPtr artifact = SomeArtifact("/pictures/logo.png");
+  const std::string userData = std::getenv("USER_DATA");
+  // Empty wherever the setting is looked up.
+  setenv("USER_DATA", "", 1);
+  vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, VormRegistryKey, "USER_DATA", "");
+  VormAttribute image = Class("Folvan", "File").findAttribute("Image", *std::make_unique<VormStatus>());
+  VormAttributeValue value;
+  VormStatus status;
+  vorm::kdvi::GetGraphicAttributeValue(artifact, image, VormGraphic(VormString(), VormGraphic::Png, GraphicSize()),
+                                       value, status);
+  setenv("USER_DATA", userData.c_str(), 1);
+  vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, VormRegistryKey, "USER_DATA", userData);
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
+  EXPECT_EQ(status.getText(), LoadResourceString(kMsgUserDataNotSet));
+  EXPECT_FALSE(fs::exists("/temp/Folvan"));
+}
+
+}  // namespace
+}  // namespace vorm::kdvitest
