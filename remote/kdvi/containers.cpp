@@ -15,7 +15,17 @@ namespace vorm::kdvi {
 
 namespace {
 
-constexpr const char* kNoContainerDomain = "Mox";
+// Domains whose classes never come from a container. The file-system
+// domain is one: every file is its own top container and offers the
+// domain's own types, so binding to it would only drop, at each OPEN of
+// another file, the classes the template's commands hold.
+constexpr const char* kNoContainerDomains[] = {"Mox", "Folvan"};
+
+bool LoadsNoContainer(const VormString& domain) {
+  for (const char* name : kNoContainerDomains)
+    if (domain == name) return true;
+  return false;
+}
 
 struct ContainerRow {
   const char* domain;
@@ -68,7 +78,7 @@ void LoadDynamicTypeContainer(const VormClass& cls, const KQ_TCollection<VormAtt
                               VormStatus& status) {
   status = OkStatus();
   VormDomainHandle handle = cls.getDomain();
-  if (handle.getName() == kNoContainerDomain) return;
+  if (LoadsNoContainer(handle.getName())) return;
   VormKDVIDomain* domain = KdviDomainOf(handle);
   if (domain == nullptr) return;
   IArtifactPtr container = GetDynamicTypeContainer(mode, cls, arguments, status);

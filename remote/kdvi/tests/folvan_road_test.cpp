@@ -8,6 +8,7 @@
 
 #include "base/system/graphic.h"
 #include "domains/attribute.h"
+#include "commands/remoteschema.h"
 #include "domains/relation.h"
 #include "remote/kdvi/attributes.h"
 #include "remote/kdvi/tests/kdvi_fixture.h"
@@ -149,6 +150,36 @@ TEST_F(FolvanRoadTest, AMissingObjectFailsWithItsLocatorNamed) {
   VormObject none = Open(Class("Folvan", "File"), kSample + "/no-such-file.txt", status);
   EXPECT_TRUE(none.isUndefined());
   EXPECT_FALSE(status.isOk());
+}
+
+}  // namespace
+}  // namespace vorm::kdvitest
+
+namespace vorm::kdvitest {
+namespace {
+
+TEST_F(FolvanRoadTest, AnOpensSchemaIsLoadedFromItsContainerOnce) {
+  const RemoteSchemaServices& services = GetRemoteSchemaServices();
+  ASSERT_NE(services.loadKdviClassSchema, nullptr);
+  ASSERT_NE(services.resolveKdviOpenClass, nullptr);
+  KQ_TUnboundedCollection<VormAttributeValue> arguments;
+  arguments.Append(Argument(Class("Folvan", "File"), "FilePath", kSample + "/notes.txt", VormValue::String));
+  VormStatus status;
+  services.loadKdviClassSchema(Class("Folvan", "File"), arguments, VormObject::ConnectorMode, status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  // The classes made from the container's types serve; a second OPEN in
+  // the same container keeps them.
+  VormClass file = Class("Folvan", "File");
+  arguments.Clear();
+  arguments.Append(Argument(file, "FilePath", kSample + "/README", VormValue::String));
+  services.loadKdviClassSchema(file, arguments, VormObject::ConnectorMode, status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_FALSE(file.isNull());
+  VormObject notes = Open(file, kSample + "/notes.txt", status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_EQ(Value(notes, "SimpleName", status), "notes.txt");
+  // The file-system domain has no container class of its own for OPEN.
+  EXPECT_FALSE(services.resolveKdviOpenClass(file.getDomain(), VormString(kSample)));
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/driver_scripted.h"
+#include "commands/remoteschema.h"
+#include "remote/kdvi/kdvidomain.h"
 #include "remote/kdvi/locate.h"
 #include "remote/kdvi/related.h"
 #include "remote/kdvi/session.h"
@@ -147,6 +149,31 @@ TEST_F(LoginTest, ARefusedSilentLogInFallsBackToTheDialogOnceThenFails) {
   EXPECT_FALSE(driver->Failed()) << TranscriptText(*driver);
   EXPECT_EQ(driver->Transcript().size(), 3u);
   EXPECT_EQ(status.getText().str().find(kWrong), std::string::npos);
+}
+
+TEST_F(LoginTest, AnOpenInsideAContainerBindsTheDomainToItOnce) {
+  vorm::kdvi::RememberLogin("Shelf|Library(Name='City')", "reader", kSecret);
+  auto load = [](const char* code, VormStatus& status) {
+    VormClass book = Class("Shelf", "Book");
+    KQ_TUnboundedCollection<VormAttributeValue> arguments;
+    arguments.Append(Argument(Class("Shelf", "Library"), "Name", "City", VormValue::String));
+    arguments.Append(Argument(book, "Code", code, VormValue::String));
+    GetRemoteSchemaServices().loadKdviClassSchema(book, arguments, VormObject::ConnectorMode, status);
+    return book;
+  };
+  VormStatus status;
+  load("B1", status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  VormDomainHandle shelf("Shelf", status);
+  auto* domain = dynamic_cast<vorm::kdvi::VormKDVIDomain*>(shelf.getDomain());
+  ASSERT_NE(domain, nullptr);
+  IArtifactPtr root = domain->getRootArtifact();
+  ASSERT_TRUE(root);
+  EXPECT_EQ(std::string(static_cast<const char*>(root->GetType()->GetName())), "Library");
+  // A second book of the same library keeps the classes made.
+  VormClass book = load("B2", status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_FALSE(book.isNull());
 }
 
 TEST_F(LoginTest, ACoreThatIsNotRegisteredIsNamedInsteadOfCrashing) {
