@@ -11,6 +11,8 @@
 
 #include "base/vormstring.h"
 
+class AliasFile;
+
 namespace vorm::kdvi {
 
 class DomainAliases {
@@ -32,6 +34,9 @@ class DomainAliases {
   // Lower-cased section name to its position in the file.
   std::map<std::string, int> sectionOrder() const;
 
+ private:
+  // The reader keeps what it read, so it changes under const reads.
+  std::unique_ptr<AliasFile> file_;
 };
 
 }  // namespace vorm::kdvi

@@ -92,6 +92,7 @@ VormKDVIDomain* VormKDVIDomainLoader::currentDomain() const {
 }
 
 void VormKDVIDomainLoader::loadDomains(VormStatus& status) {
+  status = OkStatus();
   try {
     ICoreSessionPtr session = GetKDVISession();
     if (!session) _com_issue_error(E_POINTER);

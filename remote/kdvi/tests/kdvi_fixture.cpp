@@ -8,6 +8,7 @@
 #include "base/settings.h"
 #include "domains/attribute.h"
 #include "platform/com/runtime.h"
+#include "platform/testsupport/test_folders.h"
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
 #include "remote/kdvi/locate.h"
@@ -34,6 +35,17 @@ void KdviDomainsTest::SetUpTestSuite() {
                                  "Sarv");
   vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software\\KDVI\\Adapters\\Sarv",
                                  "ConnectData", "{CE6B8290-B463-4689-A2F8-8BD768A53263}");
+  // A second view of the test adapter hidden by its alias file, and the
+  // alias file of the requirements domain.
+  vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software\\KDVI\\Adapters\\Attic", "Name",
+                                 "Attic");
+  vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software\\KDVI\\Adapters\\Attic",
+                                 "ConnectData", "{CE6B8290-B463-4689-A2F8-8BD768A53263}");
+  const std::string home = vorm::testing::NewFolder("home");
+  std::filesystem::create_directories(home + "/domains/kdvi");
+  vorm::testing::WriteFile(home + "/domains/kdvi/Attic.als", "[Attic]\nHIDE=\n");
+  vorm::testing::WriteFile(home + "/domains/kdvi/Sarv.als", kSarvAliases);
+  setenv("VORM_HOME", home.c_str(), 1);
   // The settings file of silent log-ins lives in the user-data folder.
   std::filesystem::create_directories(std::getenv("USER_DATA"));
   vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, VormRegistryKey, "USER_DATA", std::getenv("USER_DATA"));

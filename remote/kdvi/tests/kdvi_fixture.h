@@ -20,6 +20,14 @@ namespace vorm::kdvitest {
 
 inline const std::string kSample = VORM_SOURCE_DIR "/examples/files";
 
+// The requirements domain (the test adapter under another name) renamed,
+// ordered and partly hidden by its alias file.
+inline constexpr const char* kSarvAliases =
+    "[Sarv]\nALIAS=Requirements\n"
+    "[Library]\nALIAS=Shelfroom\nBooks=Volumes\nHIDE.Name\n"
+    "[Book]\nTitle\nHIDE.library\nCode=Catalogue code\n"
+    "[Publication]\nYear=Published\n";
+
 // Calls an exported entry (DllRegisterServer, DllUnregisterServer) of a
 // server library.
 HRESULT CallServerEntry(const char* path, const char* entryName);
