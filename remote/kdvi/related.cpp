@@ -162,15 +162,6 @@ void GetNaryRelatedObjects(IArtifact* artifact, const VormRelation& relation, co
   }
 }
 
-IArtifactFilterPtr CreateRelationshipFilter(IArtifact* artifact, const VormString& relationName) {
-  IRelationshipCollectionPtr relationships = artifact->GetType()->GetRelationships(0);
-  for (long i = 0; relationships && i < relationships->GetCount(); ++i) {
-    IRelationshipPtr relationship = relationships->GetItem(_variant_t(i));
-    if (Text(relationship->GetName()) == relationName) return relationship->CreateFilter();
-  }
-  return IArtifactFilterPtr();
-}
-
 void RefreshDomain(const VormString& domain, VormStatus& status) {
   try {
     KDVIObjectCache::instance().refreshDomain(domain);

@@ -24,7 +24,7 @@ void GetUnaryRelatedObject(IArtifact* artifact, const VormRelation& relation, Vo
                            VormStatus& status);
 void GetNaryRelatedObjects(IArtifact* artifact, const VormRelation& relation, const VormString& filter,
                            const VormString& sortKeys, VormObjectSet& result, VormStatus& status);
-IArtifactFilterPtr CreateRelationshipFilter(IArtifact* artifact, const VormString& relationName);
+// The filter a REPEAT fills for a relationship: remote/relationshipfilter.h.
 
 // Orders artifacts by sort keys "Name [ASC|DESC], ..." (property values;
 // numbers by value, dates by their time); a stable sort.

@@ -18,6 +18,8 @@
 #include "platform/win/driver_scripted.h"
 #include "commands/remoteschema.h"
 #include "remote/kdvi/kdvidomain.h"
+#include "platform/kdvicore/tests/adapter/testadapter.h"
+#include "platform/win/modules.h"
 #include "remote/kdvi/locate.h"
 #include "remote/kdvi/related.h"
 #include "remote/kdvi/session.h"
@@ -66,6 +68,26 @@ std::string CacheKeys() {
   for (bool byRequest : {true, false})
     for (const std::string& key : vorm::kdvi::KDVIObjectCache::instance().keys(byRequest)) keys += key + "\n";
   return keys;
+}
+
+struct KDVIObjectCacheCounts {
+  std::size_t shelfRequests = 0;
+  std::size_t shelfIdentifiers = 0;
+  std::size_t others = 0;
+};
+
+KDVIObjectCacheCounts Counts() {
+  KDVIObjectCacheCounts counts;
+  for (bool byRequest : {true, false}) {
+    for (const std::string& key : vorm::kdvi::KDVIObjectCache::instance().keys(byRequest)) {
+      if (key.rfind("Shelf|", 0) != 0) {
+        ++counts.others;
+      } else {
+        ++(byRequest ? counts.shelfRequests : counts.shelfIdentifiers);
+      }
+    }
+  }
+  return counts;
 }
 
 class LoginTest : public KdviDomainsTest {
@@ -174,6 +196,38 @@ TEST_F(LoginTest, AnOpenInsideAContainerBindsTheDomainToItOnce) {
   VormClass book = load("B2", status);
   ASSERT_TRUE(status.isOk()) << status.getText().c_str();
   EXPECT_FALSE(book.isNull());
+}
+
+TEST_F(LoginTest, ChangeReportsRefreshTheCachedArtifactsOfTheirDomainOnly) {
+  auto state = reinterpret_cast<vorm::kdvitest::AdapterStateFunction>(
+      GetProcAddress(LoadLibraryA(VORM_KDVI_TEST_ADAPTER), vorm::kdvitest::kAdapterStateExport))();
+  ASSERT_NE(state, nullptr);
+  vorm::kdvi::RememberLogin("Shelf|Library(Name='City')", "reader", kSecret);
+  VormStatus status;
+  Open(Class("Shelf", "Library"), "City", status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  Open(Class("Folvan", "File"), kSample + "/notes.txt", status);
+  KDVIObjectCacheCounts before = Counts();
+  ASSERT_EQ(before.shelfRequests, 1u);
+
+  // A change of the library: acknowledged, the library's own request and
+  // the domain's identifiers dropped.
+  state->resourceState = 5;
+  vorm::kdvi::RefreshDomain("Shelf", status);
+  EXPECT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_EQ(Counts().shelfRequests, 0u);
+  EXPECT_EQ(Counts().shelfIdentifiers, 0u);
+  EXPECT_EQ(Counts().others, before.others);
+
+  // The whole domain out of date: the domain is cleaned while its entries
+  // are walked.
+  Open(Class("Shelf", "Library"), "City", status);
+  state->resourceState = 3;
+  vorm::kdvi::RefreshDomain("Shelf", status);
+  state->resourceState = 0;
+  EXPECT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_EQ(Counts().shelfRequests + Counts().shelfIdentifiers, 0u);
+  EXPECT_EQ(Counts().others, before.others);
 }
 
 TEST_F(LoginTest, ACoreThatIsNotRegisteredIsNamedInsteadOfCrashing) {
