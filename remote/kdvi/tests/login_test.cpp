@@ -135,6 +135,19 @@ TEST_F(LoginTest, ARefusedLogInIsAskedAgainFromTheAnswersFileAndNoPasswordLeaves
   EXPECT_EQ(Value(remade, "Name", status), "City");
 }
 
+TEST_F(LoginTest, AnObjectsConstructorArgumentsAreItsLocatorsKeysOnly) {
+  vorm::kdvi::RememberLogin("Shelf|Library(Name='City')", "reader", kSecret);
+  VormStatus status;
+  VormObject city = Open(Class("Shelf", "Library"), "City", status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  KQ_TUnboundedCollection<VormAttributeValue> arguments;
+  city.getConstructorArguments(status, arguments);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  ASSERT_EQ(arguments.Length(), 1u);
+  EXPECT_EQ(arguments.ItemAt(0)->attribute().getName(), "Name");
+  EXPECT_EQ(arguments.ItemAt(0)->toString(), "City");
+}
+
 TEST_F(LoginTest, CancelEndsWithItsStatusAndARefusedPendingLogInIsNotKept) {
   vorm::kdvi::SetPendingLoginDomain("Shelf");
   vorm::kdvi::SetPendingLoginUser("reader");
