@@ -22,9 +22,11 @@ constexpr const char16_t* kCoreProgId = u"KDVICore.Session";
 // are never cached.
 constexpr const char* kUncachedDomain = "Gorvane";
 
+// Never destroyed: at process end the core's library may be gone before
+// this reference would be given back (the add-in's shut-down releases it).
 ICoreSessionPtr& Session() {
-  static ICoreSessionPtr session;
-  return session;
+  static auto* session = new ICoreSessionPtr;
+  return *session;
 }
 
 std::string DomainOfKey(const std::string& key) { return key.substr(0, key.find('|')); }
@@ -62,8 +64,10 @@ bool KeyBelongsToDomain(const std::string& key, const VormString& domain) {
 }
 
 KDVIObjectCache& KDVIObjectCache::instance() {
-  static KDVIObjectCache cache;
-  return cache;
+  // Never destroyed, for the same reason as the session: what the
+  // shut-down did not release is left to the process's end.
+  static auto* cache = new KDVIObjectCache;
+  return *cache;
 }
 
 void KDVIObjectCache::add(const VormString& key, IArtifact* artifact, bool byRequest) {

@@ -148,6 +148,25 @@ TEST_F(LoginTest, AnObjectsConstructorArgumentsAreItsLocatorsKeysOnly) {
   EXPECT_EQ(arguments.ItemAt(0)->toString(), "City");
 }
 
+TEST_F(LoginTest, APendingLogInServesTheFirstRequestOfItsDomainOnly) {
+  vorm::kdvi::SetPendingLoginDomain("Shelf");
+  vorm::kdvi::SetPendingLoginUser("reader");
+  vorm::kdvi::SetPendingLoginPassword(kSecret);
+  VormStatus status;
+  Open(Class("Shelf", "Library"), "City", status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  // Kept once accepted, so a later request needs no dialog either.
+  VormString user, password;
+  ASSERT_TRUE(vorm::kdvi::RecallLogin("Shelf|Library(Name='City')", user, password));
+  EXPECT_EQ(user, "reader");
+  vorm::kdvi::ForgetLogin("Shelf|Library(Name='City')");
+  vorm::kdvi::ClearArtifactCache();
+  auto driver = AnswersFile("dialog 487\n  click cancel\n");
+  Open(Class("Shelf", "Library"), "City", status);
+  EXPECT_EQ(status.getCode(), kStatusRemoteReportNotPrepared);
+  EXPECT_FALSE(driver->Failed()) << TranscriptText(*driver);
+}
+
 TEST_F(LoginTest, CancelEndsWithItsStatusAndARefusedPendingLogInIsNotKept) {
   vorm::kdvi::SetPendingLoginDomain("Shelf");
   vorm::kdvi::SetPendingLoginUser("reader");
