@@ -62,6 +62,7 @@ struct LegacySchemaReader::ClassDraft {
 };
 
 std::string SchemaToken::displayText() const {
+  if (kind == EndOfFile) return "<EOF>";
   std::string text = domainPart.empty() ? name : domainPart + "." + name;
   if (kind == ClassSet) text += "*";
   return text;

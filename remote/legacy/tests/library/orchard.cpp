@@ -146,7 +146,8 @@ Answer GardenAttribute(const Garden& garden, const std::string& attribute, const
   if (attribute == "Area") return Answer{garden.area};
   if (attribute == "Planted") return Answer{garden.planted};
   if (attribute == "Map") return Answer{garden.map};
-  if (attribute == "Plan" && !rest.empty()) return Answer{Escape("plans/" + std::string(garden.name) + ".png") + " png 4 3 0"};
+  const std::string plan = "plans/" + std::string(garden.name) + ".png";
+  if (attribute == "Plan") return Answer{rest.empty() ? plan : Escape(plan) + " png 4 3 0"};
   if (attribute == "Keeper") return *garden.keeper ? Answer{Key({"Person", garden.keeper})} : Answer{""};
   if (attribute == "Trees") {
     std::string lines;
