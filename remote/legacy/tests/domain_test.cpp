@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/messageids.h"
 #include "base/status.h"
@@ -139,6 +141,58 @@ TEST_F(LegacyDomain, FailuresOfTheLibraryReachTheCaller) {
   garden.getAttributeValue(attribute("Garden", "Plan"), status);
   EXPECT_EQ(status.getCode(), kStatusCommandFailed);
   EXPECT_EQ(status.getText(), Message(kMsgAttributeTypeNotServed));
+}
+
+TEST_F(LegacyDomain, RequestsFollowTheClassesArgumentLists) {
+  const VormAttribute garden = *cls("Tree").getConstructorArguments().ItemAt(0);
+  const VormAttribute label = *cls("Tree").getConstructorArguments().ItemAt(1);
+  const VormAttribute other(VormString("Other"), VormValue::String, VormClass());
+  const struct {
+    std::vector<std::pair<VormAttribute, const char*>> arguments;
+    int mode;
+    int code;
+    const char* request;  // null: nothing is sent
+  } cases[] = {
+      // Surplus arguments are not sent.
+      {{{garden, "North Field"}, {label, "Cox"}, {label, "spare"}}, VormObject::ConstructorMode, kStatusOk,
+       "#Construct# Tree North\\x20Field Cox\n"},
+      {{{garden, "North Field"}, {other, "Cox"}}, VormObject::ConstructorMode, kStatusInvalidRequest, nullptr},
+      {{{garden, "North Field"}}, 7, kStatusCommandFailed, nullptr},
+  };
+  for (const auto& c : cases) {
+    KQ_TUnboundedCollection<VormAttributeValue> arguments;
+    for (const auto& [attribute, text] : c.arguments) arguments.Append(VormAttributeValue(attribute, VormString(text)));
+    ForgetRequests();
+    VormStatus status;
+    VormDomainHandle domain(VormString("Orchard"), status);
+    VormObject object = domain.makeObject(cls("Tree"), arguments, status, c.mode);
+    EXPECT_EQ(status.getCode(), c.code) << status.getText();
+    if (c.request == nullptr)
+      EXPECT_EQ(Requests(), "");
+    else
+      EXPECT_EQ(Requests().rfind(c.request, 0), 0u) << Requests();
+  }
+}
+
+TEST_F(LegacyDomain, RepliesThatDoNotFitAreRefused) {
+  VormStatus status;
+  KQ_TUnboundedCollection<VormAttributeValue> arguments;
+  arguments.Append(VormAttributeValue(*cls("Blank").getConnectorArguments().ItemAt(0), VormString("x")));
+  VormObject none(cls("Blank"), arguments, status, VormObject::ConnectorMode);
+  EXPECT_TRUE(none.isUndefined());
+  EXPECT_EQ(status.getCode(), kStatusUnknownClass);
+  EXPECT_EQ(status.getText(), Message(kMsgNoKeyReturned, "Blank", "Orchard"));
+
+  // A tree's key taken for a garden: its two key parts do not fit the
+  // garden's one argument.
+  VormDomainHandle domain(VormString("Orchard"), status);
+  VormObject wrong = domain.makeObjectFromId(cls("Garden"), VormString("Tree\\x3eSouth\\x20Yard\\x3eConference"),
+                                             status);
+  KQ_TUnboundedCollection<VormAttributeValue> read;
+  wrong.getConstructorArguments(status, read);
+  EXPECT_EQ(status.getCode(), kStatusInvalidRequest);
+  EXPECT_EQ(status.getText(), Message(kMsgSurplusDecomposeLine, "Conference", "Garden"));
+  EXPECT_EQ(read.Length(), 1u);
 }
 
 TEST_F(LegacyDomain, ObjectsOfKeysSendNothingUntilAsked) {

@@ -11,7 +11,9 @@
 #include "base/messageids.h"
 #include "base/settingstore.h"
 #include "base/status.h"
+#include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/win/driver_scripted.h"
 #include "remote/legacy/domainlibrary.h"
 #include "remote/legacy/queryreply.h"
 #include "remote/legacy/tests/legacyfixture.h"
@@ -182,6 +184,24 @@ TEST_F(Protocol, LibrariesThatCannotServeSayWhy) {
   status = VormStatus();
   VormInformationQuery::makeQuery(VormString("Missing"), VormString("#Refresh#"), reply, status);
   EXPECT_TRUE(status.isOk()) << status.getText();
+}
+
+TEST_F(Protocol, ALibraryThatDoesNotLoadIsShownOnlyWhenTracingSchemas) {
+  AddDescription("libBROKEN.so", "not a library");
+  AddDescription("libSPOILT.so", "not a library");
+  QueryReply reply;
+  VormStatus status;
+  BindSettingOverride("DebugArea", "rschema");
+  VormInformationQuery::makeQuery(VormString("Spoilt"), VormString("#Refresh#"), reply, status);
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
+  vorm::base::ResetSettingOverrides();
+  BindSettingOverride("VORM_HOME", VormString(home_));
+  BindSettingOverride("DebugArea", "RSCHEMA");
+  auto dialogs = vorm::testing::ScriptDialogs("messagebox ok text \"The following library did not load\"\n");
+  status = VormStatus();
+  VormInformationQuery::makeQuery(VormString("Broken"), VormString("#Refresh#"), reply, status);
+  EXPECT_EQ(dialogs->RemainingAnswers(), 0u);
+  EXPECT_EQ(status.getText(), Message(kMsgDomainLibraryNotLoaded, "BROKEN.DLL", domains_));
 }
 
 TEST_F(Protocol, ADomainNameNeverLeadsOutOfTheDomainsFolder) {
