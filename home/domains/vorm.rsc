@@ -57,11 +57,13 @@
 40188	The settings file %1 is missing. Please run the set-up program again.
 40193	The command at the cursor is a LINK command; use Edit Link to change it.
 40194	The word processor refused a command of the add-in. Some results in this document may be incomplete.
+40196	The domain library returned the argument %1, which class %2 does not take.
 40198	%1 in line %2.
 40209	The bound object is not of the class the command names.
 40211	The attribute %1 is already defined.
 40212	The relation %1 cannot be evaluated: its attribute is not defined.
-40213	The object of class %1 cannot stand for an object of class %2.
+40213	An object of class %1 cannot stand for an object of class %2.
+40215	A domain named %1 is registered already.
 40218	No open document has this identifier.
 40219	No open document has the identifier %1.
 40220	No document identifier was given.
@@ -72,14 +74,19 @@
 40234	The document could not be saved:
 40235	Commands cannot be found while the print preview is shown.
 40236	The document window could not be activated
+40239	An argument does not match the class's argument list.
 40240	The class %1 is not defined in the domain %2.
 40243	The OPEN command has no element in the document.
 40246	The object text "%1" is not of the form domain:class:arguments.
+40249	The domain library %1 was not found in %2.
+40250	The domain library %1 in %2 could not be loaded.
 40252	The commands of the document could not be read.
 40253	no window shows the document
 40256	The document is not registered.
 40257	The document is read-only.
 40259	The document could not be refreshed: no document is open.
+40260	The domain description file %1 could not be read: %2
+40262	An argument section appears twice in one class.
 40263	The command element is empty.
 40264	The command has no end mark.
 40265	The command has no start mark.
@@ -104,6 +111,7 @@
 40295	The marked text is not a REPEAT, LIMIT, LINK or MASTER command.
 40297	The picture format is missing or not known.
 40302	The class has no attribute named 
+40319	No object was given.
 40323	Only a selection can be put inside a new command.
 40331	The keyword %1 is already an attribute of the class.
 40332	A class of the domain %1 cannot be tested against a class of the domain %2.
@@ -112,6 +120,9 @@
 40338	The matching command mark was not found.
 40352	An N step must be the last step of the relation path.
 40354	No command element was given.
+40355	The domain library of %1 has no Query function.
+40356	The domain library returned no object for %1 of domain %2.
+40357	The domain library returned no picture for %1 of domain %2.
 40360	no document was given.
 40362	The document is not open.
 40364	There is no command mark at the cursor.
@@ -125,6 +136,7 @@
 40385	The marked text is not an OPEN command.
 40387	The neighbour of the OPEN command is not a command element.
 40388	The neighbour of the DISPLAY command is not a command element.
+40389	A legacy domain cannot deliver a value of this attribute's type.
 40390	The cursor is not inside a command.
 40392	The element is not a command element of the document.
 40394	%1 was not found.
@@ -134,6 +146,7 @@
 40402	An argument of the object is empty.
 40404	The object has no arguments to display.
 40405	The object has no arguments.
+40406	A persistent id must be of type string or filename.
 40407	The object is undefined.
 40412	A REPEAT command cannot span table rows.
 40417	The first argument of the object is not a file name of the %1 domain.
@@ -146,14 +159,17 @@
 40425	The picture size unit is missing.
 40426	The picture file name is missing.
 40430	The command completed.
+40431	Syntax error in %1 at line %2.
 40432	A REPEAT command can span a table of at most two rows.
-40433	The artifact %1 does not have exactly one object related by %2.
+40433	%1 does not have exactly one object related by %2.
 40435	No temporary file could be made for the output of %1.
 40440	The OPEN command could not be evaluated
 40443	The file %1 could not be opened.
+40444	No further domain library can be bound: %1 would be one more than 32.
 40448	The path leads to no object of the expected class.
 40449	The operator is not valid here.
 40450	The tested value is undefined.
+40453	The object cannot be made this way.
 40454	The element holds no command text.
 40455	The element is of an unknown class.
 40459	The MASTER section was not generated.
@@ -224,6 +240,7 @@
 40534	The web-page generator (Lindel.Lindelerate) could not be created. It may not be installed.
 40536	The program could not be started: 
 40537	The file's status could not be read.
+40538	VORM_HOME is not set: the legacy domains of the domains folder are not loaded.
 40624	The remote report could not be prepared.
 54601	Choose a file or folder
 54602	Choose a folder

@@ -1,0 +1,238 @@
+// Legacy domains end to end: the Orchard test library bound through its
+// description file, its objects opened and read through the domain
+// framework as the commands read them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/messageids.h"
+#include "base/status.h"
+#include "base/system/graphic.h"
+#include "commands/remoteschema.h"
+#include "domains/attribute.h"
+#include "domains/class.h"
+#include "domains/domain.h"
+#include "domains/domainhandle.h"
+#include "domains/object.h"
+#include "domains/relation.h"
+#include "domains/value.h"
+#include "remote/legacy/domainstartup.h"
+#include "remote/legacy/remotedomain.h"
+#include "remote/legacy/remoteobject.h"
+#include "remote/legacy/tests/legacyfixture.h"
+
+namespace vorm::legacy {
+namespace {
+
+using testing::LegacyTest;
+using testing::Message;
+
+class LegacyDomain : public LegacyTest {
+ protected:
+  void SetUp() override {
+    LegacyTest::SetUp();
+    AddLibrary("Orchard");
+    AddOrchardDescription();
+    KQ_TUnboundedCollection<VormStatus> statuses;
+    vorm::remote::LoadRegisteredDomains(statuses);
+    ASSERT_EQ(statuses.Length(), 0u) << statuses.ItemAt(0)->getText();
+    ForgetRequests();
+  }
+  static VormClass cls(const char* name) {
+    VormStatus status;
+    return VormClass(VormDomainHandle(VormString("Orchard"), status), VormString(name), status);
+  }
+  static VormObject open(const char* garden, VormStatus& status) {
+    KQ_TUnboundedCollection<VormAttributeValue> arguments;
+    arguments.Append(VormAttributeValue(*cls("Garden").getConnectorArguments().ItemAt(0), VormString(garden)));
+    return VormObject(cls("Garden"), arguments, status, VormObject::ConnectorMode);
+  }
+  static VormAttribute attribute(const char* className, const char* name) {
+    VormStatus status;
+    return cls(className).findAttribute(VormString(name), status);
+  }
+};
+
+TEST_F(LegacyDomain, AnOpenedObjectDeliversEachKindOfValue) {
+  VormStatus status;
+  VormObject garden = open("North Field", status);
+  ASSERT_TRUE(status.isOk()) << status.getText();
+  ASSERT_FALSE(garden.isUndefined());
+  EXPECT_EQ(garden.getClass(status), cls("Garden"));
+  EXPECT_EQ(garden.getObjectId(), "Garden\\x3eNorth\\x20Field");
+  EXPECT_EQ(Requests(), "#Connect# Garden North\\x20Field\n#GetClass# Garden\\x3eNorth\\x20Field Garden\n");
+
+  const struct {
+    const char* name;
+    int type;
+    const char* text;
+  } values[] = {
+      {"Name", VormValue::String, "North Field"},
+      // Numbers, truth values and file names are read by the attribute's type.
+      {"Area", VormValue::Number, "12.500"},
+      {"Planted", VormValue::Boolean, "TRUE"},
+      {"Map", VormValue::Filename, "maps/north field.txt"},
+  };
+  for (const auto& v : values) {
+    VormAttributeValue value = garden.getAttributeValue(attribute("Garden", v.name), status);
+    ASSERT_TRUE(status.isOk()) << v.name << ": " << status.getText();
+    EXPECT_EQ(value.getType(), v.type) << v.name;
+    EXPECT_EQ(value.toString(), v.text) << v.name;
+  }
+
+  VormGraphic requested(VormString("plan"), VormGraphic::Png, GraphicSize(4, 3, 0));
+  VormAttributeValue plan = garden.getGraphicAttributeValue(attribute("Garden", "Plan"), requested, status);
+  ASSERT_TRUE(status.isOk()) << status.getText();
+  EXPECT_EQ(plan.getGraphic().getFilename(), "plans/North Field.png");
+  EXPECT_NE(Requests().find("Plan Garden\\x3eNorth\\x20Field plan png 0.000 0.000 0\n"), std::string::npos) << Requests();
+
+  KQ_TUnboundedCollection<VormAttributeValue> arguments;
+  garden.getConstructorArguments(status, arguments);
+  ASSERT_TRUE(status.isOk());
+  ASSERT_EQ(arguments.Length(), 1u);
+  EXPECT_EQ(arguments.ItemAt(0)->toString(), "North Field");
+}
+
+TEST_F(LegacyDomain, RelationsLeadToObjectsOfTheirClasses) {
+  VormStatus status;
+  VormObject garden = open("North Field", status);
+  ASSERT_TRUE(status.isOk());
+  VormObjectSet trees;
+  garden.getNaryRelatedObjects(trees, cls("Garden").findOwnNaryRelation(VormString("Trees"), status), status,
+                               VormString(), VormString());
+  ASSERT_TRUE(status.isOk()) << status.getText();
+  ASSERT_EQ(trees.Length(), 2u);
+  EXPECT_EQ(trees.ItemAt(1)->getAttributeValue(attribute("Tree", "Label"), status).toString(), "Cox");
+  EXPECT_EQ(trees.ItemAt(1)->getAttributeValue(attribute("Tree", "Height"), status).toString(),
+            VormAttributeValue(VormString("3.25"), attribute("Tree", "Height")).toString());
+
+  VormObject back = trees.ItemAt(0)->getUnaryRelatedObject(cls("Tree").findUnaryRelation(VormString("Garden"), status),
+                                                           status);
+  ASSERT_TRUE(status.isOk()) << status.getText();
+  EXPECT_TRUE(back == garden);
+
+  VormObject keeper = garden.getUnaryRelatedObject(cls("Garden").findUnaryRelation(VormString("Keeper"), status),
+                                                   status);
+  ASSERT_TRUE(status.isOk()) << status.getText();
+  EXPECT_EQ(keeper.getAttributeValue(attribute("Person", "Name"), status).toString(), "Ann Lee");
+
+  VormObject south = open("South Yard", status);
+  VormObject nobody = south.getUnaryRelatedObject(cls("Garden").findUnaryRelation(VormString("Keeper"), status),
+                                                  status);
+  EXPECT_TRUE(nobody.isUndefined());
+  EXPECT_EQ(status.getCode(), kStatusRegionUnavailable);
+  EXPECT_EQ(status.getText(), Message(kMsgNoRelatedObjectReturned, "Garden", "Keeper"));
+}
+
+TEST_F(LegacyDomain, FailuresOfTheLibraryReachTheCaller) {
+  VormStatus status;
+  VormObject none = open("Nowhere", status);
+  EXPECT_TRUE(none.isUndefined());
+  EXPECT_EQ(status.getCode(), kStatusUnknownClass);
+  EXPECT_EQ(status.getText(), "no element could be made - Garden\n");
+
+  VormObject garden = open("North Field", status);
+  VormAttributeValue refused = garden.getAttributeValue(attribute("Garden", "Refuse"), status);
+  EXPECT_EQ(status.getText(), "the keeper is away\n");
+
+  // A picture's attribute asked for as a text.
+  garden.getAttributeValue(attribute("Garden", "Plan"), status);
+  EXPECT_EQ(status.getCode(), kStatusCommandFailed);
+  EXPECT_EQ(status.getText(), Message(kMsgAttributeTypeNotServed));
+}
+
+TEST_F(LegacyDomain, RequestsFollowTheClassesArgumentLists) {
+  const VormAttribute garden = *cls("Tree").getConstructorArguments().ItemAt(0);
+  const VormAttribute label = *cls("Tree").getConstructorArguments().ItemAt(1);
+  const VormAttribute other(VormString("Other"), VormValue::String, VormClass());
+  const struct {
+    std::vector<std::pair<VormAttribute, const char*>> arguments;
+    int mode;
+    int code;
+    const char* request;  // null: nothing is sent
+  } cases[] = {
+      // Surplus arguments are not sent.
+      {{{garden, "North Field"}, {label, "Cox"}, {label, "spare"}}, VormObject::ConstructorMode, kStatusOk,
+       "#Construct# Tree North\\x20Field Cox\n"},
+      {{{garden, "North Field"}, {other, "Cox"}}, VormObject::ConstructorMode, kStatusInvalidRequest, nullptr},
+      {{{garden, "North Field"}}, 7, kStatusCommandFailed, nullptr},
+  };
+  for (const auto& c : cases) {
+    KQ_TUnboundedCollection<VormAttributeValue> arguments;
+    for (const auto& [attribute, text] : c.arguments) arguments.Append(VormAttributeValue(attribute, VormString(text)));
+    ForgetRequests();
+    VormStatus status;
+    VormDomainHandle domain(VormString("Orchard"), status);
+    VormObject object = domain.makeObject(cls("Tree"), arguments, status, c.mode);
+    EXPECT_EQ(status.getCode(), c.code) << status.getText();
+    if (c.request == nullptr)
+      EXPECT_EQ(Requests(), "");
+    else
+      EXPECT_EQ(Requests().rfind(c.request, 0), 0u) << Requests();
+  }
+}
+
+TEST_F(LegacyDomain, RepliesThatDoNotFitAreRefused) {
+  VormStatus status;
+  KQ_TUnboundedCollection<VormAttributeValue> arguments;
+  arguments.Append(VormAttributeValue(*cls("Blank").getConnectorArguments().ItemAt(0), VormString("x")));
+  VormObject none(cls("Blank"), arguments, status, VormObject::ConnectorMode);
+  EXPECT_TRUE(none.isUndefined());
+  EXPECT_EQ(status.getCode(), kStatusUnknownClass);
+  EXPECT_EQ(status.getText(), Message(kMsgNoKeyReturned, "Blank", "Orchard"));
+
+  // A tree's key taken for a garden: its two key parts do not fit the
+  // garden's one argument.
+  VormDomainHandle domain(VormString("Orchard"), status);
+  VormObject wrong = domain.makeObjectFromId(cls("Garden"), VormString("Tree\\x3eSouth\\x20Yard\\x3eConference"),
+                                             status);
+  KQ_TUnboundedCollection<VormAttributeValue> read;
+  wrong.getConstructorArguments(status, read);
+  EXPECT_EQ(status.getCode(), kStatusInvalidRequest);
+  EXPECT_EQ(status.getText(), Message(kMsgSurplusDecomposeLine, "Conference", "Garden"));
+  EXPECT_EQ(read.Length(), 1u);
+}
+
+TEST_F(LegacyDomain, ObjectsOfKeysSendNothingUntilAsked) {
+  VormStatus status;
+  VormDomainHandle domain(VormString("Orchard"), status);
+  VormObject person = domain.makeObjectFromId(cls("Person"), VormString("Person\\x3ep1"), status);
+  ASSERT_TRUE(status.isOk());
+  EXPECT_EQ(Requests(), "");
+  EXPECT_EQ(person.getAttributeValue(attribute("Person", "Name"), status).toString(), "Ann Lee");
+  EXPECT_EQ(Requests(), "Name Person\\x3ep1\n");
+}
+
+TEST_F(LegacyDomain, DomainWideRequests) {
+  VormStatus status;
+  VormDomainHandle domain(VormString("Orchard"), status);
+  VormObjectSet selected = domain.getDomain()->getSelectedObject(status);
+  ASSERT_TRUE(status.isOk()) << status.getText();
+  ASSERT_EQ(selected.Length(), 2u);
+  EXPECT_EQ(selected.ItemAt(1)->getClass(status), cls("Tree"));
+
+  ForgetRequests();
+  RefreshAllDomains();
+  CleanAllDomains();
+  EXPECT_EQ(Requests(), "#Refresh#\n#Clean#\n");
+}
+
+TEST_F(LegacyDomain, AnOpenCommandLoadsTheDynamicSchema) {
+  const RemoteSchemaServices& services = GetRemoteSchemaServices();
+  ASSERT_NE(services.loadLegacySchema, nullptr);
+  KQ_TUnboundedCollection<VormAttributeValue> arguments;
+  arguments.Append(VormAttributeValue(*cls("Garden").getConnectorArguments().ItemAt(0), VormString("North Field")));
+  VormStatus status;
+  services.loadLegacySchema(cls("Garden"), arguments, VormObject::ConnectorMode, status);
+  ASSERT_TRUE(status.isOk()) << status.getText();
+  EXPECT_NE(Requests().find("#GetSchema# Garden North\\x20Field\n"), std::string::npos);
+  VormDomainHandle domain(VormString("Orchard"), status);
+  EXPECT_EQ(dynamic_cast<VormRemoteDomain*>(domain.getDomain())->getVersion(), "2.0");
+  EXPECT_NE(cls("Shed"), VormClass::undefinedClass());
+  EXPECT_EQ(cls("Tree"), VormClass::undefinedClass());
+}
+
+}  // namespace
+}  // namespace vorm::legacy
