@@ -289,7 +289,8 @@ inline constexpr unsigned kMsgNoArgumentsToWrite = 40461;
 inline constexpr unsigned kMsgNoWebPageGenerator = 40534;
 inline constexpr unsigned kMsgProgramNotStarted = 40536;
 inline constexpr unsigned kMsgFileStatusFailed = 40537;
-// The legacy domain libraries and their schema files.
+// The legacy domain libraries and their schema files (40213 and 40433 serve
+// the data-services domains too).
 inline constexpr unsigned kMsgSurplusDecomposeLine = 40196;
 inline constexpr unsigned kMsgNotExternalObject = 40213;
 inline constexpr unsigned kMsgDomainExists = 40215;
@@ -305,7 +306,6 @@ inline constexpr unsigned kMsgNoPictureReturned = 40357;
 inline constexpr unsigned kMsgAttributeTypeNotServed = 40389;
 inline constexpr unsigned kMsgPersistentIdType = 40406;
 inline constexpr unsigned kMsgSchemaSyntaxError = 40431;
-inline constexpr unsigned kMsgNoRelatedObjectReturned = 40433;
 inline constexpr unsigned kMsgTooManyDomainLibraries = 40444;
 inline constexpr unsigned kMsgUnknownConstructionKind = 40453;
 inline constexpr unsigned kMsgHomeFolderNotSet = 40538;
@@ -329,7 +329,6 @@ inline constexpr unsigned kMsgCommandsAreComments = 58143;
 inline constexpr unsigned kMsgBoxCaption = 58144;
 
 // The data-services domains.
-inline constexpr unsigned kMsgKdviObjectNotOfClass = 40213;
 inline constexpr unsigned kMsgNotExactlyOneRelated = 40433;
 inline constexpr unsigned kMsgOpenNotEvaluated = 40440;
 inline constexpr unsigned kMsgDataServicesComError = 55300;

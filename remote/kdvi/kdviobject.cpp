@@ -64,7 +64,7 @@ VormKDVIObject* VormKDVIObject::makeRemote(VormStatus& status, const VormClass& 
   auto* remote = dynamic_cast<VormKDVIObject*>(object.castTo(cls));
   if (remote != nullptr) return remote;
   VormStatus classStatus;
-  status = VormStatus(kStatusNotOfClass, kMsgKdviObjectNotOfClass, object.getClass(classStatus).getName(), cls.getName());
+  status = VormStatus(kStatusNotOfClass, kMsgNotExternalObject, object.getClass(classStatus).getName(), cls.getName());
   Log("*** VormKDVIObject::makeRemote: " + status.getText().str() + "\n");
   return nullptr;
 }

@@ -316,7 +316,7 @@ VormObject VormRemoteObject::getUnaryRelatedObject(VormStatus& status, const Vor
   const VormString key = reply.firstLine();
   if (key.isEmpty()) {
     Log("getUnaryRelatedObject", "No argument returned" + relation.getName().str());
-    status = VormStatus(kStatusRegionUnavailable, kMsgNoRelatedObjectReturned, relation.getFromClass().getAlias(),
+    status = VormStatus(kStatusRegionUnavailable, kMsgNotExactlyOneRelated, relation.getFromClass().getAlias(),
                         relation.getName());
     return VormObject();
   }

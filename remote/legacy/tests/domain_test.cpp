@@ -123,7 +123,7 @@ TEST_F(LegacyDomain, RelationsLeadToObjectsOfTheirClasses) {
                                                   status);
   EXPECT_TRUE(nobody.isUndefined());
   EXPECT_EQ(status.getCode(), kStatusRegionUnavailable);
-  EXPECT_EQ(status.getText(), Message(kMsgNoRelatedObjectReturned, "Garden", "Keeper"));
+  EXPECT_EQ(status.getText(), Message(kMsgNotExactlyOneRelated, "Garden", "Keeper"));
 }
 
 TEST_F(LegacyDomain, FailuresOfTheLibraryReachTheCaller) {
