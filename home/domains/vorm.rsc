@@ -254,6 +254,7 @@
 57650	The data could not be exchanged.
 58001	There is no help for the topic %1.
 58002	The help file %1 cannot be found.
+58122	Login
 58143	A template's commands are its comments: their marks, such as [REPEAT2] and [ENDREP3], show where each command starts and ends.
 58144	VormWord
 60000	Contents

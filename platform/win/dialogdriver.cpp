@@ -123,6 +123,13 @@ std::string Describe(const ControlAction& action) {
   return "";
 }
 
+std::string DescribeShown(const ControlAction& action, const std::vector<ControlState>& controls) {
+  if (action.kind == ControlAction::Kind::SetText)
+    for (const ControlState& c : controls)
+      if (c.id == action.id && c.password) return "set " + std::to_string(action.id) + " " + Quote("********");
+  return Describe(action);
+}
+
 bool ParseControlAction(const std::string& line, ControlAction& action, std::string& error) {
   std::vector<Token> t;
   if (!detail::Tokenize(line, t, error)) return false;

@@ -73,6 +73,10 @@ struct ControlAction {
 };
 // The action in the script language ("set 1728 alice", "click 1").
 std::string Describe(const ControlAction& action);
+// The action as a transcript or a log may show it: like Describe, except
+// that a text typed into a password box of `controls` is masked, so a
+// password never leaves the dialog.
+std::string DescribeShown(const ControlAction& action, const std::vector<ControlState>& controls);
 // Parses one step of the script language; returns false with a reason.
 bool ParseControlAction(const std::string& line, ControlAction& action, std::string& error);
 

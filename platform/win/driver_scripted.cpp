@@ -310,7 +310,9 @@ void ScriptedDriver::RunDialog(DialogView& dialog) {
     failure = "unexpected " + name + (t.text.empty() ? "" : " " + Quote(t.text)) + "; " + reason;
   } else {
     for (size_t i = 0; i < e.steps.size() && failure.empty(); ++i) {
-      std::string step = Describe(e.steps[i]);
+      // A password typed by the script stays out of the transcript and
+      // out of failure messages, which reach logs.
+      std::string step = DescribeShown(e.steps[i], t.controls);
       std::string at = "line " + std::to_string(e.stepLines[i]) + ": " + name + ": " + step + ": ";
       if (dialog.Ended()) {
         failure = at + "the dialog had already ended";

@@ -1,0 +1,53 @@
+// The window and system utilities; see windowutils.h. Everything runs on the
+// user-interface thread, so the wait-cursor state has no lock.
+#include "ui/dialogs/windowutils.h"
+
+#include <sys/stat.h>
+
+#include <cstdint>
+
+#include "platform/win/environment.h"
+#include "platform/win/window.h"
+
+namespace {
+
+std::uint16_t g_waitDepth = 0;
+HCURSOR g_keptCursor = nullptr;
+
+bool StatPath(const VormString& path, struct stat& info) { return ::stat(path.c_str(), &info) == 0; }
+
+}  // namespace
+
+void PushWaitCursor() {
+  if (g_waitDepth == 0) g_keptCursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+  ++g_waitDepth;
+}
+
+void PopWaitCursor(bool force) {
+  if (g_waitDepth == 0) return;
+  g_waitDepth = force ? 0 : static_cast<std::uint16_t>(g_waitDepth - 1);
+  if (g_waitDepth == 0) SetCursor(g_keptCursor);
+}
+
+bool IsExistingFilePath(const VormString& path) {
+  struct stat info {};
+  return StatPath(path, info) && !S_ISDIR(info.st_mode);
+}
+
+bool IsDirectoryPath(const VormString& path) {
+  struct stat info {};
+  return StatPath(path, info) && S_ISDIR(info.st_mode);
+}
+
+bool IsWindowsNT() {
+  OSVERSIONINFOA info = {};
+  info.dwOSVersionInfoSize = sizeof info;
+  if (!GetVersionEx(&info)) return true;
+  return info.dwPlatformId == VER_PLATFORM_WIN32_NT;
+}
+
+namespace vorm::ui {
+
+int WaitCursorDepth() { return g_waitDepth; }
+
+}  // namespace vorm::ui

@@ -1,0 +1,28 @@
+// Small window and system utilities of the add-in: the nested wait cursor,
+// path tests and the platform-family test. Failures show only in the results
+// (a path that cannot be examined is neither a file nor a folder).
+#pragma once
+
+#include "base/vormstring.h"
+
+// Shows the wait cursor on the first of nested calls.
+void PushWaitCursor();
+// Ends one level (all levels with `force`); the cursor of before comes back
+// when none is left. A pop without a matching push changes nothing.
+void PopWaitCursor(bool force = false);
+
+// The entry exists and is not a folder.
+bool IsExistingFilePath(const VormString& path);
+// The entry exists and is a folder.
+bool IsDirectoryPath(const VormString& path);
+
+// True unless the platform reports the old consumer family; also true when
+// the version cannot be asked.
+bool IsWindowsNT();
+
+namespace vorm::ui {
+
+// The wait-cursor depth, for tests.
+int WaitCursorDepth();
+
+}  // namespace vorm::ui
