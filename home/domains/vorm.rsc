@@ -229,7 +229,18 @@
 54803	%1 (chained)
 54804	 along %1
 55400	The data service reported an error 
+55401	The remote data bridge is not available: it is not installed or does not start.
 55402	An unexpected error occurred 
+55403	while opening an object of the remote data bridge. 
+55405	while reading a value of the remote data bridge. 
+55413	while reading a picture of the remote data bridge. 
+55415	while resolving a locator of the remote data bridge. 
+55428	No object of the remote data bridge answers to 
+55429	is missing from the bridge's answer.
+55430	while reading the identifier of a bridge object. 
+55432	while connecting to the remote data bridge. 
+55436	The bridge wrote the picture outside the picture folder: 
+55437	The bridge's picture answer has no units per inch.
 55431	while building a condition filter. 
 55433	The template holds placeholder commands. Complete them before generating.
 55434	The template holds placeholder commands. Complete them before visiting a source.

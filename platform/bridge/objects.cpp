@@ -88,7 +88,7 @@ HRESULT Out(long* out, long value) {
 // An object of interface I; created with one reference (Make). Answers
 // IUnknown, IDispatch (without type information) and I.
 template <class I>
-class Object : public Dispatchless<I> {
+class Object : public Dispatchless<I>, public ISupportErrorInfo {
  public:
   Object() { vorm::atl::ThisModule().Lock(); }
   Object(const Object&) = delete;
@@ -98,11 +98,18 @@ class Object : public Dispatchless<I> {
   HRESULT QueryInterface(REFIID riid, void** out) override {
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
-    if (riid != IUnknown::iid && riid != IDispatch::iid && riid != I::iid) return E_NOINTERFACE;
-    this->AddRef();
-    *out = static_cast<I*>(this);
+    if (riid == ISupportErrorInfo::iid) {
+      *out = static_cast<ISupportErrorInfo*>(this);
+    } else if (riid == IUnknown::iid || riid == IDispatch::iid || riid == I::iid) {
+      *out = static_cast<I*>(this);
+    } else {
+      return E_NOINTERFACE;
+    }
+    AddRef();
     return S_OK;
   }
+  // Every method leaves error information on failure.
+  HRESULT InterfaceSupportsErrorInfo(REFIID) override { return S_OK; }
   ULONG AddRef() override { return ++references_; }
   ULONG Release() override {
     ULONG left = --references_;

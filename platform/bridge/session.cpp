@@ -21,12 +21,17 @@ namespace {
 
 class BridgeSession : public vorm::atl::ObjectRoot,
                       public vorm::atl::CoClass<BridgeSession, &CLSID_BridgeSession>,
-                      public Dispatchless<IDaskinSession> {
+                      public Dispatchless<IDaskinSession>,
+                      public ISupportErrorInfo {
  public:
   VORM_BEGIN_INTERFACE_TABLE(BridgeSession)
   VORM_INTERFACE(IDaskinSession)
   VORM_INTERFACE2(IDispatch, IDaskinSession)
+  VORM_INTERFACE(ISupportErrorInfo)
   VORM_END_INTERFACE_TABLE()
+
+  // Every method leaves error information on failure.
+  HRESULT InterfaceSupportsErrorInfo(REFIID) override { return S_OK; }
 
   HRESULT FinalConstruct() {
     std::string path;
