@@ -1,0 +1,276 @@
+// The alias-file reader: lookups over a table of files, the folder rules,
+// and files that cannot be used (named with their line, giving no aliases).
+#include "remote/alias/aliasfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "base/resources.h"
+#include "base/settingstore.h"
+#include "platform/testsupport/test_folders.h"
+#include "remote/alias/settingfolder.h"
+
+namespace {
+
+class AliasFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(vorm::base::LoadResourceStrings(VORM_SHIPPED_HOME "/domains/vorm.rsc"));
+    if (const char* set = std::getenv("VORM_HOME")) savedHome_ = set, hadHome_ = true;
+    unsetenv("VORM_HOME");
+    home = vorm::testing::NewFolder("home");
+    UseHome(home);
+  }
+  void TearDown() override {
+    vorm::base::ResetSettingOverrides();
+    vorm::remote::ResetAliasHome();
+    vorm::base::ResetResourceStrings();
+    if (hadHome_) setenv("VORM_HOME", savedHome_.c_str(), 1);
+  }
+
+  // VORM_HOME for the next alias files; "" leaves it undefined.
+  static void UseHome(const std::string& folder) {
+    vorm::base::ResetSettingOverrides();
+    vorm::remote::ResetAliasHome();
+    if (!folder.empty()) BindSettingOverride("VORM_HOME", folder);
+  }
+
+  std::string Write(const char* folder, const std::string& domain, const std::string& text) {
+    const std::string dir = home + "/domains/" + folder;
+    std::filesystem::create_directories(dir);
+    return vorm::testing::WriteFile(dir + "/" + domain + ".als", text);
+  }
+
+  std::string home;
+
+ private:
+  std::string savedHome_;
+  bool hadHome_ = false;
+};
+
+constexpr const char* kFolvanAliases =
+    "; what template authors see of the file system\n"
+    "[Folvan]\n"
+    "ALIAS = Files\n"
+    "AKA=FS\n"
+    "\n"
+    "[file]\n"
+    "ALIAS=Document\n"
+    "AKA=Doc\n"
+    "size=Size in bytes\n"
+    "AKA.size=Bytes\n"
+    "HIDE.owner\n"
+    "ARGUMENT=Argument\n"
+    "name=Name\n"
+    "name=File name\n"
+    "alias=lower case\n"
+    "[Folder]\n"
+    "ARG.path=Path\n"
+    "AKA.ARG.path=Where\n";
+
+TEST_F(AliasFileTest, NamesHidingAndOrderComeFromTheFile) {
+  Write(kDataServiceAliasFolder, "Folvan", kFolvanAliases);
+  AliasFile aliases("Folvan", kDataServiceAliasFolder);
+  EXPECT_EQ(aliases.getPath(), VormString(home + "/domains/kdvi/Folvan.als"));
+  EXPECT_EQ(aliases.getError(), "");
+
+  const struct {
+    const char* section;
+    const char* name;
+    const char* alias;
+    const char* aka;
+    bool hidden;
+  } cases[] = {
+      {"", "", "Files", "FS", false},                // the domain's own section
+      {"", "size", "Files", "FS", false},            // no section: the domain's keys whatever the name
+      {"file", "", "Document", "Doc", false},        // the class's section
+      {"FILE", "", "Document", "Doc", false},        // section names in any letter case
+      {"file", "size", "Size in bytes", "Bytes", false},
+      {"file", "name", "File name", "", false},      // the last of two lines wins
+      {"file", "owner", "", "", true},               // a hiding line without a value hides
+      {"file", "ALIAS", "Document", "", false},      // a member named like a keyword
+      {"file", "Size", "", "", false},               // keys are compared exactly
+      {"Folder", "ARG.path", "Path", "Where", false},
+      {"Nowhere", "", "", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.section) + " / " + c.name);
+    EXPECT_EQ(aliases.getAlias(c.section, c.name), c.alias);
+    EXPECT_EQ(aliases.getAka(c.section, c.name), c.aka);
+    EXPECT_EQ(aliases.isHidden(c.section, c.name), c.hidden);
+  }
+  EXPECT_EQ(aliases.getValue("file", "alias"), "lower case") << "a lower-case alias is a member of that name";
+
+  const std::vector<std::string> order = {"size", "HIDE.owner", "name", "name", "alias"};
+  EXPECT_EQ(aliases.getKeyOrder("file"), order);
+  std::map<std::string, int> sections = {{"stale", 9}};
+  aliases.loadSectionOrder(sections);
+  EXPECT_EQ(sections, (std::map<std::string, int>{{"folvan", 1}, {"file", 2}, {"folder", 3}}));
+}
+
+TEST_F(AliasFileTest, OnlyTheHideKeysPresenceHidesTheDomain) {
+  const struct {
+    const char* text;
+    bool hidden;
+  } cases[] = {
+      {"[Murrel]\nHIDE\n", true},
+      {"[Murrel]\nHIDE=\n", true},
+      {"[Murrel]\nHIDE=0\n", true},
+      {"[murrel]\nHIDE=no\n", true},
+      {"[Murrel]\nhide\n", false},
+      {"[Other]\nHIDE\n", false},
+  };
+  for (const auto& c : cases) {
+    Write(kDataServiceAliasFolder, "Murrel", c.text);
+    AliasFile aliases("Murrel", kDataServiceAliasFolder);
+    EXPECT_EQ(aliases.isHidden("", ""), c.hidden) << c.text;
+  }
+}
+
+TEST_F(AliasFileTest, WithoutAFileEverythingReadsEmptyAndNothingIsWrong) {
+  AliasFile aliases("Wrenmark", kDataServiceAliasFolder);
+  EXPECT_EQ(aliases.getError(), "");
+  EXPECT_EQ(aliases.getAlias("", ""), "");
+  EXPECT_FALSE(aliases.isHidden("", ""));
+  EXPECT_TRUE(aliases.getKeyOrder("Any").empty());
+  std::map<std::string, int> order;
+  aliases.loadSectionOrder(order);
+  EXPECT_TRUE(order.empty());
+}
+
+TEST_F(AliasFileTest, TheCallerNamesTheFolderAndEachReadsOnlyItsOwn) {
+  Write(kDataServiceAliasFolder, "Kestrove", "[Kestrove]\nALIAS=From the data services\nHIDE\n");
+  Write(kBridgeAliasFolder, "Kestrove", "[Kestrove]\nALIAS=From the bridge\n");
+  AliasFile dataService("Kestrove", kDataServiceAliasFolder);
+  AliasFile bridge("Kestrove", kBridgeAliasFolder);
+  EXPECT_EQ(bridge.getPath(), VormString(home + "/domains/daskin/Kestrove.als"));
+  EXPECT_EQ(dataService.getAlias("", ""), "From the data services");
+  EXPECT_EQ(bridge.getAlias("", ""), "From the bridge");
+  EXPECT_TRUE(dataService.isHidden("", ""));
+  EXPECT_FALSE(bridge.isHidden("", "")) << "hiding in the data-services folder does not hide a bridge domain";
+}
+
+TEST_F(AliasFileTest, AHomeFolderWithATrailingSeparatorGivesTheSamePath) {
+  UseHome(home + "/");
+  AliasFile aliases("Folvan", kDataServiceAliasFolder);
+  EXPECT_EQ(aliases.getPath(), VormString(home + "/domains/kdvi/Folvan.als"));
+}
+
+TEST_F(AliasFileTest, WithoutAHomeFolderTheFileIsNeverLookedForUnderTheRoot) {
+  for (const char* value : {"", "unset"}) {
+    SCOPED_TRACE(value);
+    if (std::string(value) == "unset")
+      UseHome("");
+    else
+      UseHome(""), BindSettingOverride("VORM_HOME", ""), setenv("VORM_HOME", "", 1);
+    AliasFile aliases("Folvan", kDataServiceAliasFolder);
+    EXPECT_EQ(aliases.getPath(), "");
+    EXPECT_NE(aliases.getError().str().find("VORM_HOME"), std::string::npos) << aliases.getError().c_str();
+    EXPECT_EQ(aliases.getAlias("", ""), "");
+    unsetenv("VORM_HOME");
+  }
+}
+
+TEST_F(AliasFileTest, SettingFoldersNameTheMissingSetting) {
+  const struct {
+    const char* name;
+    const char* value;  // null: undefined
+    bool found;
+    const char* folderOrError;
+  } cases[] = {
+      {"USER_DATA", "", false, "USER_DATA is empty"},
+      {"VORM_HOME", nullptr, false, "VORM_HOME is not set"},
+      {"USER_DATA", "/data/vorm/", true, "/data/vorm"},
+      {"USER_DATA", "/", true, "/"},
+  };
+  for (const auto& c : cases) {
+    UseHome("");
+    const char* saved = std::getenv(c.name);
+    const std::string restore = saved ? saved : "";
+    unsetenv(c.name);
+    if (c.value) BindSettingOverride(c.name, c.value), setenv(c.name, c.value, 1);
+    VormString folder, error;
+    EXPECT_EQ(vorm::remote::SettingFolder(c.name, folder, error), c.found) << c.name;
+    const std::string shown = c.found ? folder.str() : error.str();
+    EXPECT_NE(shown.find(c.folderOrError), std::string::npos) << shown;
+    if (saved) setenv(c.name, restore.c_str(), 1);
+    else unsetenv(c.name);
+  }
+}
+
+TEST_F(AliasFileTest, AFileThatDoesNotParseIsNamedWithItsLineAndGivesNoAliases) {
+  const struct {
+    std::string text;
+    const char* line;
+  } cases[] = {
+      {"ALIAS=Loose\n[Folvan]\nALIAS=Files\n", "line 1: a line before the first section"},
+      {"[Folvan]\nALIAS=Files\n[file\nALIAS=Document\n", "line 3: a section name without its closing ]"},
+      {"[Folvan]\nALIAS=Files\n\n[ ]\n", "line 4: an empty section name"},
+      {"; heading\n[Folvan]\n=Files\n", "line 3: a line without a key before its ="},
+      {std::string("[Folvan]\r\nALIAS=Fi\0les\r\n", 24), "line 2: a zero byte in the line"},
+  };
+  for (const auto& c : cases) {
+    const std::string& text = c.text;
+    const std::string path = Write(kDataServiceAliasFolder, "Folvan", text);
+    AliasFile aliases("Folvan", kDataServiceAliasFolder);
+    const std::string error = aliases.getError().str();
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find(c.line), std::string::npos) << error;
+    EXPECT_EQ(aliases.getAlias("", ""), "") << "no aliases from a file that does not parse";
+    EXPECT_FALSE(aliases.isHidden("", ""));
+    std::map<std::string, int> order;
+    aliases.loadSectionOrder(order);
+    EXPECT_TRUE(order.empty());
+  }
+}
+
+TEST_F(AliasFileTest, ADomainNameThatCouldLeaveTheFolderNamesNoFile) {
+  for (const char* name : {"../kdvi/Folvan", "a/b", "a\\b", "..", ""}) {
+    AliasFile aliases(name, kDataServiceAliasFolder);
+    EXPECT_EQ(aliases.getPath(), "") << name;
+    EXPECT_NE(aliases.getError(), "") << name;
+  }
+}
+
+TEST_F(AliasFileTest, ASectionTooLargeForTheBufferReadsAsEmpty) {
+  std::string text = "[file]\nALIAS=Document\n";
+  for (int i = 0; i < 300; ++i) text += "member" + std::to_string(i) + "=Alias number " + std::to_string(i) + "\n";
+  text += "[small]\nALIAS=Small\n";
+  Write(kDataServiceAliasFolder, "Folvan", text);
+  AliasFile aliases("Folvan", kDataServiceAliasFolder);
+  EXPECT_EQ(aliases.getError(), "");
+  EXPECT_EQ(aliases.getAlias("file", ""), "");
+  EXPECT_TRUE(aliases.getKeyOrder("file").empty());
+  EXPECT_EQ(aliases.getAlias("small", ""), "Small");
+}
+
+TEST_F(AliasFileTest, ASectionIsReadOncePerFileObject) {
+  Write(kDataServiceAliasFolder, "Folvan", "[file]\nALIAS=Before\n");
+  AliasFile early("Folvan", kDataServiceAliasFolder);
+  EXPECT_EQ(early.getAlias("file", ""), "Before");
+  Write(kDataServiceAliasFolder, "Folvan", "[file]\nALIAS=After\n");
+  EXPECT_EQ(early.getAlias("file", ""), "Before");
+  EXPECT_EQ(early.getAlias("File", ""), "After") << "another letter case reads the file again";
+  EXPECT_EQ(AliasFile("Folvan", kDataServiceAliasFolder).getAlias("file", ""), "After");
+}
+
+TEST(StripHidePrefixTest, OnlyALeadingHideDotIsRemoved) {
+  const struct {
+    const char* text;
+    bool stripped;
+    const char* rest;
+  } cases[] = {
+      {"HIDE.owner", true, "owner"}, {"HIDE.", true, ""},        {"HIDE", false, "HIDE"},
+      {"hide.owner", false, "hide.owner"}, {"owner", false, "owner"}, {"XHIDE.a", false, "XHIDE.a"},
+  };
+  for (const auto& c : cases) {
+    VormString text(c.text);
+    EXPECT_EQ(stripHidePrefix(text), c.stripped) << c.text;
+    EXPECT_EQ(text, c.rest) << c.text;
+  }
+}
+
+}  // namespace
