@@ -229,12 +229,17 @@
 54803	%1 (chained)
 54804	 along %1
 55400	The data service reported an error 
+55406	while reading a related object of the remote data bridge. 
+55407	while reading the related objects of the remote data bridge. 
+55408	The tool of the remote data bridge did not show the object.
 55401	The remote data bridge is not available: it is not installed or does not start.
 55402	An unexpected error occurred 
 55403	while opening an object of the remote data bridge. 
 55405	while reading a value of the remote data bridge. 
 55413	while reading a picture of the remote data bridge. 
 55415	while resolving a locator of the remote data bridge. 
+55416	while loading the domains of the remote data bridge. 
+55427	while loading the classes of a bridge domain. 
 55428	No object of the remote data bridge answers to 
 55429	is missing from the bridge's answer.
 55430	while reading the identifier of a bridge object. 
@@ -283,3 +288,6 @@
 60033	Web Pages
 60034	Settings
 60037	Remote Reports
+40213	The object of class %1 is not an object of the remote data bridge for class %2.
+40319	No object was given.
+40433	%1 has not exactly one object related by %2.

@@ -119,7 +119,7 @@ IBridgeArtifactPtr AskWithDialog(const BridgeOpenRequest& request, long kind, co
       return artifact;
     } catch (const _com_error& error) {
       if (!WantsCredentials(error.Error())) throw BridgeErrorStatus(error, kMsgBridgeResolvingLocator);
-      ShowMessage(static_cast<const char*>(error.Description()), MB_OK);
+      ShowMessage(MaskPasswordsInText(Text(error.Description())).c_str(), MB_OK);
     }
   }
 }
@@ -127,9 +127,8 @@ IBridgeArtifactPtr AskWithDialog(const BridgeOpenRequest& request, long kind, co
 }  // namespace
 
 VormStatus BridgeErrorStatus(const _com_error& error, unsigned what) {
-  const char* description = static_cast<const char*>(error.Description());
   return VormStatus(kStatusNotAvailable, LoadResourceCString(kMsgDataServiceError), LoadResourceCString(what),
-                    VormString(MaskPasswordsInText(description != nullptr ? description : "").c_str()));
+                    VormString(MaskPasswordsInText(Text(error.Description())).c_str()));
 }
 
 VormStatus UnexpectedBridgeStatus(unsigned what) {

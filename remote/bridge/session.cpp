@@ -113,8 +113,9 @@ void ConnectBridgeByMoniker(VormStatus& status) {
   } catch (const _com_error& error) {
     Drop();
     ShowResourceMessage(kMsgBridgeNotAvailable, MB_OK);
+    _bstr_t description = error.Description();
     status = VormStatus(kStatusNotAvailable, LoadResourceCString(kMsgBridgeMonikerFailed), VormString(),
-                        VormString(static_cast<const char*>(error.Description())));
+                        VormString(description.length() ? static_cast<const char*>(description) : ""));
   }
 }
 

@@ -213,8 +213,7 @@ VormGraphic RenderBridgePicture(IBridgeArtifact* artifact, const VormGraphic& re
     graphic.setSize(size);
     return graphic;
   } catch (const _com_error& error) {
-    const char* description = static_cast<const char*>(error.Description());
-    throw PictureStatus(description != nullptr ? description : "");
+    throw PictureStatus(Text(error.Description()).c_str());
   } catch (const vorm::bridge::LocatorSyntaxError& error) {
     throw VormStatus(kStatusNotAvailable, LoadResourceCString(kMsgUnexpectedError),
                      LoadResourceCString(kMsgBridgeRenderingPicture), error.what());

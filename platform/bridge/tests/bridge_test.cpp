@@ -141,7 +141,7 @@ TEST_F(BridgeServerTest, ArtifactsAnswerValuesLocatorsAndTheirContainer) {
   EXPECT_EQ(Text(plan->GetDisplayName()), "Plan model");
   EXPECT_EQ(Text(plan->GetDomain()->GetName()), "Modelling");
   EXPECT_EQ(Text(plan->GetType()->GetName()), "Model");
-  EXPECT_EQ(plan->GetArtifactTypes()->GetCount(), 2);
+  EXPECT_EQ(plan->GetArtifactTypes()->GetCount(), 3);
   EXPECT_FALSE(plan->GetContainer());
 
   EXPECT_EQ(Value(plan, "Name").vt, VT_BSTR);

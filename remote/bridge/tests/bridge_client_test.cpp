@@ -14,6 +14,7 @@
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
 #include "remote/bridge/credentials.h"
+#include "remote/bridge/tests/bridgeserver.h"
 #include "remote/bridge/objectcache.h"
 #include "remote/bridge/open.h"
 #include "remote/bridge/session.h"
@@ -40,14 +41,7 @@ class BridgeClientTest : public ::testing::Test {
     CoUninitialize();
   }
 
-  static void RegisterBridge() {
-    HMODULE library = LoadLibraryA(VORM_BRIDGE_SERVER);
-    ASSERT_NE(library, nullptr);
-    auto entry = reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, "DllRegisterServer"));
-    ASSERT_EQ(entry(), S_OK);
-    vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, vorm::bridge::kBridgeKey, vorm::bridge::kFixtureValue,
-                                   std::string(VORM_BRIDGE_FIXTURES) + "/bridge.json");
-  }
+  static void RegisterBridge() { RegisterBridgeServer(); }
 
   static IBridgeTypePtr Type(const std::string& domain, const std::string& name) {
     IBridgeDomainCollectionPtr domains = GetBridgeSession()->GetDomains();
