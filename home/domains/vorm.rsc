@@ -61,6 +61,7 @@
 40209	The bound object is not of the class the command names.
 40211	The attribute %1 is already defined.
 40212	The relation %1 cannot be evaluated: its attribute is not defined.
+40213	The object of class %1 is not an object of the remote data bridge for class %2.
 40218	No open document has this identifier.
 40219	No open document has the identifier %1.
 40220	No document identifier was given.
@@ -103,6 +104,7 @@
 40295	The marked text is not a REPEAT, LIMIT, LINK or MASTER command.
 40297	The picture format is missing or not known.
 40302	The class has no attribute named 
+40319	No object was given.
 40323	Only a selection can be put inside a new command.
 40331	The keyword %1 is already an attribute of the class.
 40332	A class of the domain %1 cannot be tested against a class of the domain %2.
@@ -146,6 +148,7 @@
 40426	The picture file name is missing.
 40430	The command completed.
 40432	A REPEAT command can span a table of at most two rows.
+40433	%1 has not exactly one object related by %2.
 40435	No temporary file could be made for the output of %1.
 40443	The file %1 could not be opened.
 40448	The path leads to no object of the expected class.
@@ -229,13 +232,13 @@
 54803	%1 (chained)
 54804	 along %1
 55400	The data service reported an error 
-55406	while reading a related object of the remote data bridge. 
-55407	while reading the related objects of the remote data bridge. 
-55408	The tool of the remote data bridge did not show the object.
 55401	The remote data bridge is not available: it is not installed or does not start.
 55402	An unexpected error occurred 
 55403	while opening an object of the remote data bridge. 
 55405	while reading a value of the remote data bridge. 
+55406	while reading a related object of the remote data bridge. 
+55407	while reading the related objects of the remote data bridge. 
+55408	The tool of the remote data bridge did not show the object.
 55413	while reading a picture of the remote data bridge. 
 55415	while resolving a locator of the remote data bridge. 
 55416	while loading the domains of the remote data bridge. 
@@ -243,13 +246,13 @@
 55428	No object of the remote data bridge answers to 
 55429	is missing from the bridge's answer.
 55430	while reading the identifier of a bridge object. 
-55432	while connecting to the remote data bridge. 
-55436	The bridge wrote the picture outside the picture folder: 
-55437	The bridge's picture answer has no units per inch.
 55431	while building a condition filter. 
+55432	while connecting to the remote data bridge. 
 55433	The template holds placeholder commands. Complete them before generating.
 55434	The template holds placeholder commands. Complete them before visiting a source.
 55435	The template uses the WOA domain, from which no web page can be generated.
+55436	The bridge wrote the picture outside the picture folder: 
+55437	The bridge's picture answer has no units per inch.
 56020	The word processor reported an unexpected error; the command was not completed.
 56021	VormReport
 56023	Yes
@@ -288,6 +291,3 @@
 60033	Web Pages
 60034	Settings
 60037	Remote Reports
-40213	The object of class %1 is not an object of the remote data bridge for class %2.
-40319	No object was given.
-40433	%1 has not exactly one object related by %2.

@@ -3,6 +3,8 @@
 #include <iostream>
 
 #include "base/messageids.h"
+#include "base/resources.h"
+#include "base/settings.h"
 #include "commands/remoteschema.h"
 #include "domains/extensionfile.h"
 #include "remote/bridge/credentials.h"
@@ -114,6 +116,11 @@ void StartBridgeDomains(VormStatus& status) {
   services.resolveDaskinOpenClass = &ResolveOpenClass;
   services.loadDaskinClassSchema = &LoadClassSchema;
   SetRemoteSchemaServices(services);
+  status = VormStatus();
+  // Without the bridge's registration there are no bridge domains, and
+  // nothing to tell at start-up.
+  const std::string registration = std::string("CLASSES_ROOT\\") + LoadResourceString(kResBridgeProgId).c_str();
+  if (!RegistryKeyExists(registration.c_str())) return;
   BridgeDomainLoader::instance().loadDomains(status);
   if (status.isOk()) return;
   // A failed discovery unloads every bridge domain, then tells why.

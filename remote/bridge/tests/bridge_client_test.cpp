@@ -15,6 +15,7 @@
 #include "platform/win/registry.h"
 #include "remote/bridge/credentials.h"
 #include "remote/bridge/tests/bridgeserver.h"
+#include "remote/bridge/loader.h"
 #include "remote/bridge/objectcache.h"
 #include "remote/bridge/open.h"
 #include "remote/bridge/session.h"
@@ -80,6 +81,11 @@ std::string LoginEntry(const std::string& password) {
 // --- Session ---
 
 TEST_F(BridgeClientTest, ABridgeThatIsNotRegisteredIsToldAtEachAttemptNotAtStartUp) {
+  VormStatus started;
+  auto quiet = vorm::testing::ScriptDialogs();
+  StartBridgeDomains(started);
+  EXPECT_TRUE(started.isOk());
+  EXPECT_TRUE(quiet->Transcript().empty()) << "start-up shows nothing";
   EXPECT_TRUE(IsBridgeSessionLost()) << "no session was ever made";
   auto driver = vorm::testing::ScriptDialogs("messagebox ok text \"remote data bridge is not available\"\n"
                                              "messagebox ok text \"remote data bridge is not available\"\n");
