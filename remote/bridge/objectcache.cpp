@@ -50,6 +50,11 @@ BridgeObjectCache& BridgeObjectCache::instance() {
   return cache;
 }
 
+BridgeObjectCache::~BridgeObjectCache() {
+  for (Map* map : {&objects_, &watched_})
+    for (auto& [key, object] : *map) object.Detach();
+}
+
 void BridgeObjectCache::insert(const VormString& key, IUnknown* object, bool watched) {
   if (object == nullptr) return;
   Map& map = watched ? watched_ : objects_;

@@ -24,6 +24,9 @@ class BridgeObjectCache {
   static constexpr std::size_t kMaxEntries = 2048;
 
   static BridgeObjectCache& instance();
+  // At unload the bridge's objects are not released: their server may be
+  // gone already. The shut-down's clear gives the references back.
+  ~BridgeObjectCache();
 
   void insert(const VormString& key, IUnknown* object, bool watched);
   // The entry of the object map, else of the watched map; null when none.
@@ -40,6 +43,7 @@ class BridgeObjectCache {
   std::size_t size(bool watched) const { return (watched ? watched_ : objects_).size(); }
 
  private:
+  BridgeObjectCache() = default;
   using Map = std::map<std::string, IUnknownPtr>;
   static void purgeMap(Map& map, const std::string& prefix);
 

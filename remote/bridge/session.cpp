@@ -13,6 +13,9 @@ namespace {
 constexpr DWORD kBridgeClassContext = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER;
 
 struct Held {
+  // At unload the session is not released: its server may be gone already.
+  // The shut-down's release gives it back.
+  ~Held() { session.Detach(); }
   IDaskinSessionPtr session;
   BridgeSessionState state = BridgeSessionState::kNone;
 };
