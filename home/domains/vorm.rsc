@@ -264,11 +264,27 @@
 55342	The stored log-in was refused, and so was the one typed.
 55343	The picture folder %1 could not be made.
 55400	The data service reported an error 
+55401	The remote data bridge is not available: it is not installed or does not start.
 55402	An unexpected error occurred 
+55403	while opening an object of the remote data bridge. 
+55405	while reading a value of the remote data bridge. 
+55406	while reading a related object of the remote data bridge. 
+55407	while reading the related objects of the remote data bridge. 
+55408	The tool of the remote data bridge did not show the object.
+55413	while reading a picture of the remote data bridge. 
+55415	while resolving a locator of the remote data bridge. 
+55416	while loading the domains of the remote data bridge. 
+55427	while loading the classes of a bridge domain. 
+55428	No object of the remote data bridge answers to 
+55429	is missing from the bridge's answer.
+55430	while reading the identifier of a bridge object. 
 55431	while building a condition filter. 
+55432	while connecting to the remote data bridge. 
 55433	The template holds placeholder commands. Complete them before generating.
 55434	The template holds placeholder commands. Complete them before visiting a source.
 55435	The template uses the WOA domain, from which no web page can be generated.
+55436	The bridge wrote the picture outside the picture folder: 
+55437	The bridge's picture answer has no units per inch.
 56020	The word processor reported an unexpected error; the command was not completed.
 56021	VormReport
 56023	Yes

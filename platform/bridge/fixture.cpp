@@ -1,0 +1,126 @@
+#include "platform/bridge/fixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace vorm::bridge {
+namespace {
+
+using nlohmann::json;
+
+std::string Text(const json& node, const char* key, const std::string& fallback = {}) {
+  auto it = node.find(key);
+  if (it == node.end() || it->is_null()) return fallback;
+  if (!it->is_string()) throw FixtureError(std::string("'") + key + "' must be a text");
+  return it->get<std::string>();
+}
+
+std::vector<std::string> Texts(const json& node, const char* key) {
+  std::vector<std::string> result;
+  auto it = node.find(key);
+  if (it == node.end()) return result;
+  for (const json& each : *it) result.push_back(each.get<std::string>());
+  return result;
+}
+
+std::vector<SegmentSpec> Segments(const json& node, const char* key) {
+  std::vector<SegmentSpec> segments;
+  auto it = node.find(key);
+  if (it == node.end()) return segments;
+  for (const json& s : *it) {
+    SegmentSpec segment{Text(s, "name"), Text(s, "source"), {}};
+    for (const json& a : s.value("arguments", json::array()))
+      segment.arguments.push_back(
+          {Text(a, "name"), Text(a, "type", segment.name), a.value("key", false), a.value("kind", 0L), Text(a, "default")});
+    segments.push_back(std::move(segment));
+  }
+  return segments;
+}
+
+TypeSpec ReadType(const json& t) {
+  TypeSpec type{Text(t, "name"), Texts(t, "bases"), Texts(t, "properties"), {}, Texts(t, "pictureFormats"),
+                Segments(t, "connector"), Segments(t, "constructor")};
+  for (const json& r : t.value("relationships", json::array()))
+    type.relationships.push_back({Text(r, "name"), r.value("multiplicity", 0L), Text(r, "target"),
+                                  Text(r, "declaredBy", type.name)});
+  return type;
+}
+
+ArtifactSpec ReadArtifact(const json& a) {
+  ArtifactSpec artifact;
+  artifact.id = Text(a, "id");
+  artifact.type = Text(a, "type");
+  artifact.container = Text(a, "container");
+  artifact.displayName = Text(a, "displayName", artifact.id);
+  const json keys = a.value("keys", json::object());
+  for (const auto& [key, value] : keys.items()) artifact.keys[key] = value.get<std::string>();
+  artifact.values = a.value("values", json::object());
+  const json related = a.value("related", json::object());
+  for (const auto& [name, ids] : related.items())
+    artifact.related[name] = ids.get<std::vector<std::string>>();
+  artifact.types = Texts(a, "types");
+  if (auto p = a.find("picture"); p != a.end()) {
+    PictureSpec picture;
+    picture.file = Text(*p, "file");
+    if (p->contains("answerPath")) picture.answerPath = Text(*p, "answerPath");
+    if (p->contains("unitsPerInch")) picture.unitsPerInch = (*p)["unitsPerInch"].get<long>();
+    picture.width = p->value("width", 0L);
+    picture.height = p->value("height", 0L);
+    artifact.picture = picture;
+  }
+  if (auto c = a.find("change"); c != a.end()) {
+    artifact.changed = c->value("changed", 0L);
+    artifact.changeKind = c->value("kind", 0L);
+  }
+  if (a.contains("details")) artifact.details = a["details"].get<bool>();
+  return artifact;
+}
+
+DomainSpec ReadDomain(const json& d) {
+  DomainSpec domain{Text(d, "name"), Text(d, "description"), {}, {}, {}, {}};
+  if (auto login = d.find("login"); login != d.end()) {
+    domain.userName = Text(*login, "userName");
+    domain.password = Text(*login, "password");
+  }
+  for (const json& t : d.value("types", json::array())) domain.types.push_back(ReadType(t));
+  for (const json& a : d.value("artifacts", json::array())) domain.artifacts.push_back(ReadArtifact(a));
+  return domain;
+}
+
+}  // namespace
+
+const TypeSpec* DomainSpec::findType(const std::string& wanted) const {
+  for (const TypeSpec& type : types)
+    if (type.name == wanted) return &type;
+  return nullptr;
+}
+
+const ArtifactSpec* DomainSpec::findArtifact(const std::string& id) const {
+  for (const ArtifactSpec& artifact : artifacts)
+    if (artifact.id == id) return &artifact;
+  return nullptr;
+}
+
+const DomainSpec* Fixture::findDomain(const std::string& wanted) const {
+  for (const DomainSpec& domain : domains)
+    if (domain.name == wanted) return &domain;
+  return nullptr;
+}
+
+std::shared_ptr<const Fixture> LoadFixture(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw FixtureError("The bridge cannot read its fixture file '" + path + "'");
+  auto fixture = std::make_shared<Fixture>();
+  fixture->folder = std::filesystem::path(path).parent_path().string();
+  try {
+    json root = json::parse(in);
+    for (const json& d : root.at("domains")) fixture->domains.push_back(ReadDomain(d));
+  } catch (const json::exception& error) {
+    throw FixtureError("The bridge's fixture file '" + path + "' is not valid: " + error.what());
+  } catch (const FixtureError& error) {
+    throw FixtureError("The bridge's fixture file '" + path + "' is not valid: " + error.what());
+  }
+  return fixture;
+}
+
+}  // namespace vorm::bridge

@@ -1,0 +1,103 @@
+// The bridge's data: domains, types, artifacts and the failures a test wants,
+// read from a JSON fixture file (see README.md for its form). A file that
+// cannot be read or does not have that form raises FixtureError, whose text
+// names the file and what is wrong; nothing is half loaded.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace vorm::bridge {
+
+class FixtureError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ArgumentSpec {
+  std::string name;
+  std::string typeName;
+  bool key = false;
+  long kind = 0;
+  std::string defaultValue;
+};
+
+struct SegmentSpec {
+  std::string name;
+  std::string source;
+  std::vector<ArgumentSpec> arguments;
+};
+
+struct RelationshipSpec {
+  std::string name;
+  long multiplicity = 0;
+  std::string target;
+  std::string declaredBy;
+};
+
+struct TypeSpec {
+  std::string name;
+  std::vector<std::string> bases;
+  std::vector<std::string> properties;
+  std::vector<RelationshipSpec> relationships;
+  std::vector<std::string> pictureFormats;
+  std::vector<SegmentSpec> connector;    // locator template of kind 2
+  std::vector<SegmentSpec> constructor;  // of kind 1; none when empty
+};
+
+struct PictureSpec {
+  std::string file;  // the picture the bridge copies to the requested path
+  std::optional<std::string> answerPath;  // a path the answer names instead of the requested one
+  std::optional<long> unitsPerInch;       // missing: the answer carries no UnitsPerInch
+  long width = 0;
+  long height = 0;
+};
+
+struct ArtifactSpec {
+  std::string id;
+  std::string type;
+  std::string container;
+  std::string displayName;
+  std::map<std::string, std::string> keys;  // key argument values by name
+  nlohmann::json values = nlohmann::json::object();
+  std::map<std::string, std::vector<std::string>> related;
+  std::vector<std::string> types;  // the types it offers as a root
+  std::optional<PictureSpec> picture;
+  long changed = 0;
+  long changeKind = 0;
+  std::optional<bool> details;  // shown (true) or declined (false); none: no details object
+};
+
+struct DomainSpec {
+  std::string name;
+  std::string description;
+  std::optional<std::string> userName;  // set: locators must carry this log-in
+  std::optional<std::string> password;
+  std::vector<TypeSpec> types;
+  std::vector<ArtifactSpec> artifacts;
+
+  const TypeSpec* findType(const std::string& name) const;
+  const ArtifactSpec* findArtifact(const std::string& id) const;
+};
+
+struct Fixture {
+  std::string folder;  // the fixture's folder: picture files are relative to it
+  std::vector<DomainSpec> domains;
+
+  const DomainSpec* findDomain(const std::string& name) const;
+};
+
+std::shared_ptr<const Fixture> LoadFixture(const std::string& path);
+
+// The registry value naming the fixture file of every session of the process:
+// HKEY_LOCAL_MACHINE\SOFTWARE\Halvern Software\Daskin, value "Fixture".
+inline constexpr const char* kBridgeKey = "SOFTWARE\\Halvern Software\\Daskin";
+inline constexpr const char* kFixtureValue = "Fixture";
+
+}  // namespace vorm::bridge

@@ -1,0 +1,287 @@
+#include "remote/bridge/loader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <set>
+#include <vector>
+
+#include "base/messageids.h"
+#include "base/resources.h"
+#include "remote/bridge/open.h"
+#include "remote/bridge/session.h"
+
+namespace vorm::remote {
+namespace {
+
+constexpr int kStringKind = 2;
+constexpr int kGraphicKind = 4;
+constexpr const char* kImageAttribute = "Image";
+constexpr long kConnectorTemplate = 2;
+constexpr long kConstructorTemplate = 1;
+
+std::string Text(const _bstr_t& text) { return text.length() ? static_cast<const char*>(text) : ""; }
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+// Shows a member's failure and goes on.
+void ShowAndReset(VormStatus& status, const std::string& where) {
+  status.setText(VormString((std::string(status.getText().c_str()) + "\n" + where).c_str()));
+  status.show();
+  status = VormStatus();
+}
+
+// Types in an order where each comes after its base types, each once.
+void VisitType(IBridgeType* type, std::set<std::string>& visited, std::vector<IBridgeTypePtr>& list) {
+  if (!visited.insert(Text(type->GetName())).second) return;
+  IBridgeTypeCollectionPtr bases = type->GetBaseTypes();
+  for (long i = 0, count = bases ? bases->GetCount() : 0; i < count; ++i) VisitType(bases->GetItem(_variant_t(i)), visited, list);
+  list.push_back(type);
+}
+
+// Members named in the class's section come first in its order, hidden ones
+// are dropped, the rest follow by lower-cased name; a later member of a
+// name replaces an earlier one.
+template <class Item, class Collection>
+std::vector<Item> OrderMembers(AliasFile& aliases, const VormString& cls, Collection* collection) {
+  std::map<std::string, Item> byName;
+  for (long i = 0, count = collection ? collection->GetCount() : 0; i < count; ++i) {
+    Item item = collection->GetItem(_variant_t(i));
+    byName[Lower(Text(item->GetName()))] = item;
+  }
+  std::vector<Item> ordered;
+  for (std::string key : aliases.getKeyOrder(cls)) {
+    bool hidden = key.rfind("HIDE.", 0) == 0;
+    if (hidden) key = key.substr(5);
+    auto it = byName.find(Lower(key));
+    if (it == byName.end()) continue;
+    if (!hidden) ordered.push_back(it->second);
+    byName.erase(it);
+  }
+  for (auto& [name, item] : byName) ordered.push_back(item);
+  return ordered;
+}
+
+class SchemaLoad {
+ public:
+  explicit SchemaLoad(VormDaskinDomain& domain) : domain_(domain), handle_(&domain) {}
+
+  void run(VormStatus& status) {
+    const std::string name = domain_.getName().c_str();
+    IBridgeTypeCollectionPtr types = domain_.getArtifactTypes();
+    if (!types || types->GetCount() < 1) {
+      status = VormStatus(kStatusNotAvailable, ("The bridge offers no types for domain " + name).c_str());
+      return;
+    }
+    std::set<std::string> visited;
+    std::vector<IBridgeTypePtr> list;
+    for (long i = 0; i < types->GetCount(); ++i) VisitType(types->GetItem(_variant_t(i)), visited, list);
+    std::vector<std::pair<VormClass, IBridgeTypePtr>> made;
+    for (const IBridgeTypePtr& type : list) {
+      VormClass cls;
+      if (createClass(type, cls, status)) made.emplace_back(cls, type);
+      if (!status.isOk()) ShowAndReset(status, name + "." + Text(type->GetName()));
+    }
+    for (auto& [cls, type] : made) {
+      loadMembers(cls, type, status);
+      if (!status.isOk()) return;
+    }
+    sortClasses();
+  }
+
+ private:
+  bool createClass(IBridgeType* type, VormClass& cls, VormStatus& status) {
+    const VormString name = Text(type->GetName()).c_str();
+    KQ_TUnboundedCollection<VormClass> superclasses;
+    IBridgeTypeCollectionPtr bases = type->GetBaseTypes();
+    for (long i = 0, count = bases ? bases->GetCount() : 0; i < count; ++i) {
+      VormClass base(handle_, Text(bases->GetItem(_variant_t(i))->GetName()).c_str(), status);
+      if (!status.isOk()) return false;
+      superclasses.Append(base);
+    }
+    KQ_TUnboundedCollection<VormAttribute> none;
+    cls = domain_.addRemoteClass(name, none, none, none, true, superclasses, domain_.aliases().getAlias(name, ""),
+                                 domain_.aliases().getAka(name, ""), nullptr, type);
+    return true;
+  }
+
+  void loadMembers(const VormClass& cls, IBridgeType* type, VormStatus& status) {
+    const std::string where = std::string(domain_.getName().c_str()) + "." + cls.getName().c_str();
+    loadArguments(cls, type, status);
+    if (!status.isOk()) ShowAndReset(status, where + " Arguments");
+    IBridgePictureFormatCollectionPtr formats = type->GetPictureFormats();
+    if (formats && formats->GetCount() > 0)
+      domain_.addAttribute(kImageAttribute, cls, kGraphicKind, nullptr, memberAlias(cls, kImageAttribute, nullptr),
+                           memberAka(cls, kImageAttribute, nullptr));
+    const bool inherits = type->GetBaseTypes() && type->GetBaseTypes()->GetCount() > 0;
+    for (const IBridgePropertyPtr& property : OrderMembers<IBridgePropertyPtr>(domain_.aliases(), cls.getName(),
+                                                                              IBridgePropertyCollectionPtr(type->GetProperties()).GetInterfacePtr())) {
+      const VormString name = Text(property->GetName()).c_str();
+      IBridgeTypePtr declaring = inherits ? property->GetDeclaringType() : nullptr;
+      domain_.addAttribute(name, cls, kStringKind, nullptr, memberAlias(cls, name, declaring),
+                           memberAka(cls, name, declaring));
+    }
+    IBridgeRelationshipCollectionPtr relationships = type->GetRelationships(0);
+    for (const IBridgeRelationshipPtr& relationship :
+         OrderMembers<IBridgeRelationshipPtr>(domain_.aliases(), cls.getName(), relationships.GetInterfacePtr())) {
+      const VormString name = Text(relationship->GetName()).c_str();
+      const long multiplicity = relationship->GetMultiplicity();
+      if (multiplicity < 0 || multiplicity > 2) continue;
+      VormClass target(handle_, Text(relationship->GetTargetType()->GetName()).c_str(), status);
+      if (!status.isOk()) {
+        ShowAndReset(status, where + "." + name.c_str());
+        continue;
+      }
+      IBridgeTypePtr declaring = inherits ? relationship->GetDeclaringType() : nullptr;
+      if (multiplicity == 1)
+        domain_.addNaryRelation(cls, name, target, nullptr, memberAlias(cls, name, declaring), memberAka(cls, name, declaring));
+      else
+        domain_.addUnaryRelation(cls, name, target, nullptr, memberAlias(cls, name, declaring), memberAka(cls, name, declaring));
+    }
+  }
+
+  // A member inherited from a base type takes the base type's names when
+  // the class's section gives none.
+  VormString memberAlias(const VormClass& cls, const VormString& member, IBridgeType* declaring) {
+    VormString alias = domain_.aliases().getAlias(cls.getName(), member);
+    if (alias.isEmpty() && declaring != nullptr) alias = domain_.aliases().getAlias(Text(declaring->GetName()).c_str(), member);
+    return alias;
+  }
+  VormString memberAka(const VormClass& cls, const VormString& member, IBridgeType* declaring) {
+    VormString aka = domain_.aliases().getAka(cls.getName(), member);
+    if (aka.isEmpty() && declaring != nullptr) aka = domain_.aliases().getAka(Text(declaring->GetName()).c_str(), member);
+    return aka;
+  }
+
+  void loadArguments(const VormClass& cls, IBridgeType* type, VormStatus& status) {
+    cls.getConnectorArguments().Clear();
+    cls.getConstructorArguments().Clear();
+    cls.getConstructor2Arguments().Clear();
+    bool login = false;
+    for (long kind : {kConnectorTemplate, kConstructorTemplate}) {
+      IBridgeLocatorPtr locator = type->GetLocatorTemplate(kind);
+      if (!locator) continue;
+      if (kind == kConnectorTemplate)
+        cls.setHasConnector(true);
+      else
+        cls.setHasConstructor(true);
+      // Every segment: the log-in arguments may sit in an inner one.
+      std::vector<IBridgeArgumentPtr> all;
+      for (IBridgeLocatorPtr segment = locator; segment; segment = segment->GetNext()) {
+        IBridgeArgumentCollectionPtr arguments = segment->GetArguments();
+        for (long i = 0, count = arguments->GetCount(); i < count; ++i) all.push_back(arguments->GetItem(_variant_t(i)));
+      }
+      for (const IBridgeArgumentPtr& argument : all) {
+        const VormString name = Text(argument->GetName()).c_str();
+        const bool isLogin = name == "UserName" || name == "Password";
+        login = login || isLogin;
+        if (!argument->GetIsKey() && !(isLogin && kind == kConnectorTemplate)) continue;
+        if (isLogin && kind == kConstructorTemplate) continue;
+        const VormString typeName = Text(argument->GetTypeName()).c_str();
+        VormClass argumentClass(handle_, typeName, status);
+        if (!status.isOk()) return;
+        VormAttribute attribute(name, kStringKind, argumentClass);
+        attribute.setAlias(domain_.aliases().getValue(typeName, ("ARG." + std::string(name.c_str())).c_str()));
+        attribute.setAka(domain_.aliases().getValue(typeName, ("AKA.ARG." + std::string(name.c_str())).c_str()));
+        if (kind == kConnectorTemplate) {
+          cls.getConstructor2Arguments().Append(attribute);
+          if (!isLogin) cls.getConnectorArguments().Append(attribute);
+        } else {
+          cls.getConstructorArguments().Append(attribute);
+        }
+      }
+    }
+    cls.setNeedsLogin(login);
+  }
+
+  void sortClasses() {
+    static std::map<std::string, int>* order = nullptr;
+    std::map<std::string, int> positions;
+    domain_.aliases().loadSectionOrder(positions);
+    order = &positions;
+    handle_.sortClasses([](const VormClass* a, const VormClass* b) {
+      auto pa = order->find(Lower(a->getName().c_str()));
+      auto pb = order->find(Lower(b->getName().c_str()));
+      if (pa != order->end() && pb != order->end()) return pa->second < pb->second ? 1 : 0;
+      if (pa != order->end() || pb != order->end()) return pa != order->end() ? 1 : 0;
+      return std::string(a->getName().c_str()) < std::string(b->getName().c_str()) ? 1 : 0;
+    });
+    order = nullptr;
+  }
+
+  VormDaskinDomain& domain_;
+  VormDomainHandle handle_;
+};
+
+}  // namespace
+
+BridgeDomainLoader& BridgeDomainLoader::instance() {
+  static BridgeDomainLoader loader;
+  return loader;
+}
+
+void BridgeDomainLoader::loadDomains(VormStatus& status) {
+  try {
+    IDaskinSessionPtr session = GetBridgeSession();
+    if (!session) _com_issue_error(E_POINTER);
+    IBridgeDomainCollectionPtr domains = session->GetDomains();
+    for (long i = 0, count = domains->GetCount(); i < count; ++i) {
+      IBridgeDomainPtr domain = domains->GetItem(_variant_t(i));
+      VormStatus own;
+      VormDomainHandle known(Text(domain->GetName()).c_str(), own);
+      if (!own.isOk()) addDomain(domain, status);
+    }
+  } catch (const _com_error& error) {
+    status = BridgeErrorStatus(error, kMsgBridgeLoadingDomains);
+  }
+}
+
+void BridgeDomainLoader::addDomain(IBridgeDomain* domain, VormStatus& status) {
+  try {
+    const VormString name = Text(domain->GetName()).c_str();
+    // Registration reads the bridge's own alias folder, as the domain does.
+    AliasFile aliases(name, kBridgeAliasFolder);
+    if (aliases.isHidden("", "")) return;
+    VormStatus made;
+    auto* created = new VormDaskinDomain(made, domain, name, Text(domain->GetDescription()).c_str());
+    if (!made.isOk()) {
+      // The registry owns the domain it registered: it unloads it.
+      GetDomainRegistry().removeDomain(VormDomainHandle(created));
+      ShowAndReset(made, name.c_str());
+      return;
+    }
+    domains_[name.c_str()] = VormDomainHandle(created);
+  } catch (const _com_error& error) {
+    status = BridgeErrorStatus(error, kMsgBridgeLoadingSchema);
+  }
+}
+
+VormDaskinDomain* BridgeDomainLoader::findDomain(const VormString& name) {
+  auto it = domains_.find(name.c_str());
+  if (it == domains_.end()) return nullptr;
+  if (!it->second.isLive()) {
+    domains_.erase(it);  // unloaded from the registry
+    return nullptr;
+  }
+  return dynamic_cast<VormDaskinDomain*>(it->second.getDomain());
+}
+
+void BridgeDomainLoader::setDomainRoot(VormDaskinDomain& domain, IBridgeArtifact* artifact) {
+  domain.clean();
+  domain.setRootArtifact(artifact);
+}
+
+void BridgeDomainLoader::loadSchema(VormDaskinDomain& domain, VormStatus& status) {
+  status = VormStatus();
+  try {
+    SchemaLoad(domain).run(status);
+  } catch (const _com_error& error) {
+    status = BridgeErrorStatus(error, kMsgBridgeLoadingSchema);
+  } catch (const VormStatus& thrown) {
+    status = thrown;
+  }
+}
+
+}  // namespace vorm::remote

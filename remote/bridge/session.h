@@ -1,0 +1,32 @@
+// The one bridge session of the process: made from the bridge's ProgID on
+// first use or bound through its session moniker, tested for loss, and
+// released at shut-down. Only Word's user-interface thread calls here.
+//
+// A bridge that cannot be made (not registered, not starting, not answering
+// the session interface) is told once per attempt in message box
+// kMsgBridgeNotAvailable; GetBridgeSession then hands out null and the next
+// call tries again. A failed moniker binding also drops a working session.
+#pragma once
+
+#include "base/status.h"
+#include "remote/bridge_interfaces.h"
+
+namespace vorm::remote {
+
+enum class BridgeSessionState { kNone = 0, kFromProgId = 1, kFromMoniker = 2 };
+
+// A new reference to the session, made from the ProgID when none is held;
+// null when none can be made.
+IDaskinSessionPtr GetBridgeSession();
+// Probes the held session (drops it silently when it no longer answers);
+// true when no usable session remains.
+bool IsBridgeSessionLost();
+bool IsMonikerBridgeSession();
+BridgeSessionState GetBridgeSessionState();
+// Binds a fresh session through the session moniker; it replaces the held one.
+void ConnectBridgeByMoniker(VormStatus& status);
+// Shut-down: empties the object cache and releases the session; the state
+// keeps its value.
+void ReleaseBridgeSession();
+
+}  // namespace vorm::remote

@@ -1,0 +1,302 @@
+// The bridge client over the bridge server and its test fixture: the
+// session, the object cache, the OPEN of bridge objects with their log-in,
+// values and pictures, and that no password leaves the process's memory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "base/messageids.h"
+#include "base/resources.h"
+#include "platform/bridge/fixture.h"
+#include "platform/testsupport/test_dialogs.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/win/modules.h"
+#include "platform/win/registry.h"
+#include "remote/bridge/credentials.h"
+#include "remote/bridge/tests/bridgeserver.h"
+#include "remote/bridge/loader.h"
+#include "remote/bridge/objectcache.h"
+#include "remote/bridge/open.h"
+#include "remote/bridge/session.h"
+#include "remote/bridge/values.h"
+
+namespace {
+
+using namespace vorm::remote;
+
+constexpr const char* kSecret = "s3cret-Pw";
+const std::string kPlanId = "Modelling|Model(Path='/models/plan.mdl')|Server(Host='modelhost',UserName='ann',Password='****')";
+
+std::string Text(const _bstr_t& text) { return text.length() ? static_cast<const char*>(text) : ""; }
+
+class BridgeClientTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(vorm::base::LoadResourceStrings(VORM_SHIPPED_HOME "/domains/vorm.rsc")); }
+  static void TearDownTestSuite() { vorm::base::ResetResourceStrings(); }
+
+  void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr))); }
+  void TearDown() override {
+    ReleaseBridgeSession();
+    ForgetBridgeCredentials();
+    CoUninitialize();
+  }
+
+  static void RegisterBridge() { RegisterBridgeServer(); }
+
+  static IBridgeTypePtr Type(const std::string& domain, const std::string& name) {
+    IBridgeDomainCollectionPtr domains = GetBridgeSession()->GetDomains();
+    for (long d = 0; d < domains->GetCount(); ++d) {
+      if (Text(domains->GetItem(_variant_t(d))->GetName()) != domain) continue;
+      IBridgeTypeCollectionPtr types = domains->GetItem(_variant_t(d))->GetArtifactTypes();
+      for (long i = 0; i < types->GetCount(); ++i)
+        if (Text(types->GetItem(_variant_t(i))->GetName()) == name) return types->GetItem(_variant_t(i));
+    }
+    return nullptr;
+  }
+
+  static BridgeOpenRequest PlanRequest(bool needsLogin = true) {
+    BridgeOpenRequest request;
+    request.type = Type("Modelling", "Model");
+    request.needsLogin = needsLogin;
+    request.domainAlias = "Modelling";
+    request.arguments.push_back({"Path", "Model", "/models/plan.mdl", true});
+    return request;
+  }
+
+  static VormStatus Failure(const std::function<void()>& call) {
+    try {
+      call();
+    } catch (const VormStatus& status) {
+      return status;
+    }
+    return VormStatus();
+  }
+};
+
+std::string LoginEntry(const std::string& password) {
+  return "dialog 487\n  set 1728 \"ann\"\n  set 1729 \"" + password + "\"\n  click ok\n";
+}
+
+// --- Session ---
+
+TEST_F(BridgeClientTest, ABridgeThatIsNotRegisteredIsToldAtEachAttemptNotAtStartUp) {
+  VormStatus started;
+  auto quiet = vorm::testing::ScriptDialogs();
+  StartBridgeDomains(started);
+  EXPECT_TRUE(started.isOk());
+  EXPECT_TRUE(quiet->Transcript().empty()) << "start-up shows nothing";
+  EXPECT_TRUE(IsBridgeSessionLost()) << "no session was ever made";
+  auto driver = vorm::testing::ScriptDialogs("messagebox ok text \"remote data bridge is not available\"\n"
+                                             "messagebox ok text \"remote data bridge is not available\"\n");
+  EXPECT_FALSE(GetBridgeSession());
+  EXPECT_EQ(GetBridgeSessionState(), BridgeSessionState::kNone);
+  EXPECT_FALSE(GetBridgeSession()) << "the next call tries again";
+  EXPECT_EQ(driver->RemainingAnswers(), 0u);
+  // An OPEN then fails with the bridge's invalid-pointer error, not a crash.
+  VormStatus status = Failure([] {
+    BridgeOpenRequest request;
+    ResolveBridgeArtifact(1, request);
+  });
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
+}
+
+TEST_F(BridgeClientTest, SessionsByProgIdAndByMoniker) {
+  RegisterBridge();
+  IDaskinSessionPtr first = GetBridgeSession();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(GetBridgeSessionState(), BridgeSessionState::kFromProgId);
+  EXPECT_EQ(GetBridgeSession(), first) << "the held session is handed out";
+  EXPECT_FALSE(IsBridgeSessionLost());
+
+  VormStatus status;
+  ConnectBridgeByMoniker(status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_TRUE(IsMonikerBridgeSession());
+  EXPECT_NE(GetBridgeSession(), first) << "the bound session replaces the first";
+
+  ReleaseBridgeSession();
+  EXPECT_TRUE(IsMonikerBridgeSession()) << "the release keeps the state";
+  EXPECT_FALSE(IsBridgeSessionLost()) << "answered by the state alone";
+}
+
+// --- Object cache ---
+
+TEST_F(BridgeClientTest, TheCacheKeepsDomainsApartAndRefusesWhatItMust) {
+  RegisterBridge();
+  BridgeObjectCache& cache = BridgeObjectCache::instance();
+  IBridgeArtifactPtr blue = GetBridgeSession()->ResolveLocator(_bstr_t("Archive|Box(Name='Blue')"));
+  IBridgeArtifactPtr red = GetBridgeSession()->ResolveLocator(_bstr_t("Archive|Box(Name='Red')"));
+  cache.insert("Model|Thing(Id='1')", blue, false);
+  cache.insert("Modelling|Thing(Id='1')", red, false);
+  cache.insert("Modelling|Thing(Id='1')", blue, false);
+  EXPECT_EQ(cache.find("Modelling|Thing(Id='1')"), IUnknownPtr(red)) << "the first object stays";
+  struct Case {
+    const char* key;
+    bool cached;
+  } cases[] = {{"Gorvane|Project(Path='p')|LogEvent(Id='1')", false},
+               {"Gorvane|Project(Path='p')|Run(Id='1')", true},
+               {"Zelt|Project(Path='p')|LogEvent(Id='1')", true}};
+  for (const Case& each : cases) {
+    cache.insert(each.key, blue, true);
+    EXPECT_EQ(static_cast<bool>(cache.find(each.key)), each.cached) << each.key;
+  }
+  // A domain's purge takes its own entries, not those of a domain whose name
+  // it begins.
+  cache.purge("Model");
+  EXPECT_FALSE(cache.find("Model|Thing(Id='1')"));
+  EXPECT_TRUE(cache.find("Modelling|Thing(Id='1')"));
+  cache.clear();
+  EXPECT_EQ(cache.size(false) + cache.size(true), 0u);
+}
+
+TEST_F(BridgeClientTest, TheCacheIsFullAtItsLimitAndItsKeysHoldNoPassword) {
+  RegisterBridge();
+  BridgeObjectCache& cache = BridgeObjectCache::instance();
+  IBridgeArtifactPtr blue = GetBridgeSession()->ResolveLocator(_bstr_t("Archive|Box(Name='Blue')"));
+  for (std::size_t i = 0; i <= BridgeObjectCache::kMaxEntries; ++i)
+    cache.insert(("Archive|Box(Name='" + std::to_string(i) + "')").c_str(), blue, false);
+  EXPECT_EQ(cache.size(false), BridgeObjectCache::kMaxEntries);
+  cache.clear();
+  cache.insert("Modelling|Model(Path='a')|Server(UserName='ann',PASSWORD='s3cret-Pw')", blue, true);
+  EXPECT_TRUE(cache.find("Modelling|Model(Path='a')|Server(UserName='ann',PASSWORD='****')"));
+  cache.clear();
+}
+
+TEST_F(BridgeClientTest, ARefreshAcknowledgesChangesAndThinsTheObjectMap) {
+  RegisterBridge();
+  BridgeObjectCache& cache = BridgeObjectCache::instance();
+  IBridgeArtifactPtr blue = GetBridgeSession()->ResolveLocator(_bstr_t("Archive|Box(Name='Blue')"));
+  IBridgeArtifactPtr red = GetBridgeSession()->ResolveLocator(_bstr_t("Archive|Box(Name='Red')"));
+  cache.insert("Archive|Box(Name='Blue')", blue, true);
+  cache.insert("Archive|Box(Name='Red')", red, false);
+  EXPECT_FALSE(cache.processChanges("Archive"));
+  EXPECT_EQ(blue->GetChangeState()->GetIsChanged(), 0) << "the report was acknowledged";
+  EXPECT_EQ(cache.size(true), 0u) << "the changed top artifact leaves the watched map";
+  EXPECT_EQ(cache.size(false), 0u) << "an acknowledged change empties the domain's objects";
+}
+
+// --- OPEN and log-in ---
+
+TEST_F(BridgeClientTest, AnOpenRefusedOnceLogsInFromTheAnswersFileAndKeepsNoPassword) {
+  RegisterBridge();
+  const std::string answers = vorm::testing::WriteFile(
+      vorm::testing::NewFolder("answers") + "/login.answers",
+      LoginEntry("wrong") + "messagebox ok text \"refused the log-in\"\n" + LoginEntry(kSecret));
+  auto driver = vorm::win::ScriptedDriver::FromFile(answers);
+  vorm::win::SetDialogDriver(driver);
+
+  BridgeOpenResult opened = ResolveBridgeArtifact(1, PlanRequest());
+  ASSERT_TRUE(opened.artifact);
+  EXPECT_EQ(driver->RemainingAnswers(), 0u);
+  EXPECT_EQ(opened.id, kPlanId);
+
+  // The same OPEN again, and the related objects found by their identifiers
+  // once the cache has forgotten them, ask neither the user nor for a dialog.
+  EXPECT_EQ(ResolveBridgeArtifact(1, PlanRequest()).artifact, opened.artifact);
+  IBridgeArtifactPtr wall = opened.artifact->GetRelatedArtifacts(
+      opened.artifact->GetType()->GetRelationships(0)->GetItem(_variant_t(0L)), nullptr, 0)->GetItem(_variant_t(0L));
+  VormStatus status;
+  const std::string wallId = GetArtifactId(wall, status);
+  ASSERT_TRUE(status.isOk());
+  EXPECT_EQ(wallId, "Modelling|Element(Id='E-1')|Server(Host='modelhost',UserName='ann',Password='****')");
+  BridgeObjectCache::instance().clear();
+  EXPECT_EQ(FindArtifactById(wallId), wall);
+  EXPECT_EQ(FindArtifactById(opened.id), opened.artifact);
+
+  // Nothing that is written or shown holds the password.
+  std::string shown = driver->TranscriptText() + opened.id + wallId;
+  for (const auto& entry : driver->Transcript()) shown += entry.text + entry.title;
+  shown += BridgeErrorStatus(_com_error(E_ACCESSDENIED), kMsgBridgeResolvingLocator).getText().c_str();
+  EXPECT_EQ(shown.find(kSecret), std::string::npos);
+}
+
+TEST_F(BridgeClientTest, ACancelledLoginAndAClassWithoutLogin) {
+  RegisterBridge();
+  auto driver = vorm::testing::ScriptDialogs("dialog 487\n  click cancel\n");
+  VormStatus cancelled = Failure([] { ResolveBridgeArtifact(1, PlanRequest()); });
+  EXPECT_EQ(cancelled.getCode(), kStatusRemoteReportNotPrepared);
+  EXPECT_EQ(BridgeObjectCache::instance().size(true), 0u);
+
+  // Without the login flag a refusal shows no dialog: nothing answers.
+  VormStatus refused = Failure([] { ResolveBridgeArtifact(3, PlanRequest(false)); });
+  EXPECT_EQ(refused.getCode(), kStatusValueNotBound);
+  EXPECT_NE(std::string(refused.getText().c_str()).find("Model(Path='/models/plan.mdl')"), std::string::npos);
+  EXPECT_EQ(driver->RemainingAnswers(), 0u);
+}
+
+TEST_F(BridgeClientTest, MaskingCoversEveryPasswordInEverySegment) {
+  const struct {
+    const char* text;
+    const char* masked;
+  } cases[] = {
+      {"D|A(password='x')|B(PassWord='y',User='u')", "D|A(password='****')|B(PassWord='****',User='u')"},
+      {"D|A(Key='Password')", "D|A(Key='Password')"},
+      {"not a locator Password='x", "not a locator Password=****"},
+  };
+  for (const auto& each : cases) EXPECT_EQ(MaskPasswordsInText(each.text), each.masked) << each.text;
+}
+
+// --- Values and pictures ---
+
+TEST_F(BridgeClientTest, ValuesBecomeTextByFixedRules) {
+  RegisterBridge();
+  IBridgeArtifactPtr plan = ResolveBridgeArtifact(1, [] {
+                              StoreLogin("Modelling|Server(Host='modelhost')", "ann", kSecret);
+                              return PlanRequest();
+                            }()).artifact;
+  ASSERT_TRUE(plan);
+  IBridgePropertyCollectionPtr properties = plan->GetType()->GetProperties();
+  std::map<std::string, std::string> texts;
+  std::string dateText;
+  for (long i = 0; i < properties->GetCount(); ++i) {
+    IBridgePropertyPtr property = properties->GetItem(_variant_t(i));
+    bool isDate = false;
+    std::string date;
+    texts[Text(property->GetName())] = VariantToText(plan->GetPropertyValue(property), isDate, date);
+    if (isDate) dateText = date;
+  }
+  EXPECT_EQ(texts["Approved"], "True");
+  EXPECT_EQ(texts["Size"], "7");
+  EXPECT_EQ(texts["Ratio"], "2.500000");
+  EXPECT_EQ(texts["Notes"], "");
+  EXPECT_EQ(texts["Tags"], "");
+  EXPECT_EQ(texts["Grade"], "A'1");
+  EXPECT_EQ(texts["Created"], "2003-07-14 09:05:00");
+  EXPECT_EQ(dateText, "2003-07-14 09:05:00 Monday");
+}
+
+TEST_F(BridgeClientTest, PicturesAreWrittenInsideOurFolderAndAnswersAreChecked) {
+  RegisterBridge();
+  const std::string temp = vorm::testing::NewFolder("temp");
+  const std::string folder = BridgePictureFolder(temp, "Archive", "/docs/plan.doc");
+  EXPECT_EQ(folder, temp + "/Archive/plan.images");
+  EXPECT_EQ(BridgePictureFolder(temp, "../..", "/docs/a b.doc"), temp + "/.._../a_b.images");
+  EXPECT_EQ(SafeFileName("x/../y"), "x_.._y");
+
+  StoreLogin("Modelling|Server(Host='modelhost')", "ann", kSecret);
+  IBridgeArtifactPtr plan = ResolveBridgeArtifact(1, PlanRequest()).artifact;
+  VormGraphic requested;
+  requested.setFormat(VormGraphic::Png);
+  VormGraphic picture = RenderBridgePicture(plan, requested, BridgePictureFolder(temp, "Modelling", "/docs/plan.doc"));
+  EXPECT_EQ(picture.getFormat(), VormGraphic::Png);
+  EXPECT_FLOAT_EQ(picture.getSize().getWidth(), 2.0f);
+  EXPECT_FLOAT_EQ(picture.getSize().getHeight(), 1.5f);
+  EXPECT_EQ(std::string(picture.getFilename().c_str()).rfind(temp + "/Modelling/plan.images/", 0), 0u);
+  EXPECT_GT(std::filesystem::file_size(picture.getFilename().c_str()), 0u);
+
+  // Answers that name a file elsewhere, or give no or a zero units-per-inch.
+  const struct {
+    const char* box;
+    const char* says;
+  } refused[] = {{"Green", "outside the picture folder"}, {"Red", "no units per inch"}, {"Blue", "Format(UnitsPerInch)"}};
+  for (const auto& each : refused) {
+    IBridgeArtifactPtr box =
+        GetBridgeSession()->ResolveLocator(_bstr_t((std::string("Archive|Box(Name='") + each.box + "')").c_str()));
+    VormStatus status = Failure([&] { RenderBridgePicture(box, requested, folder); });
+    EXPECT_EQ(status.getCode(), kStatusNotAvailable) << each.box;
+    EXPECT_NE(std::string(status.getText().c_str()).find(each.says), std::string::npos) << status.getText().c_str();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// The bridge domains through the domain framework: start-up registers the
+// bridge's domains, an OPEN reads its object's texts, numbers and picture and
+// walks its relations, a refused log-in is answered from an answers file,
+// the rooting of domains for OPEN commands, and that neither logs nor
+// dialogs show the password.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "base/messageids.h"
+#include "base/resources.h"
+#include "commands/remoteschema.h"
+#include "domains/domain.h"
+#include "platform/bridge/fixture.h"
+#include "platform/testsupport/test_dialogs.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/win/modules.h"
+#include "platform/win/registry.h"
+#include "remote/bridge/credentials.h"
+#include "remote/bridge/tests/bridgeserver.h"
+#include "remote/bridge/domain.h"
+#include "remote/bridge/loader.h"
+#include "remote/bridge/objectcache.h"
+#include "remote/bridge/roots.h"
+#include "remote/bridge/session.h"
+
+namespace {
+
+using namespace vorm::remote;
+
+constexpr const char* kSecret = "s3cret-Pw";
+
+std::string LoginEntry(const std::string& password) {
+  return "dialog 487\n  set 1728 \"ann\"\n  set 1729 \"" + password + "\"\n  click ok\n";
+}
+
+class BridgeDomainsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(vorm::base::LoadResourceStrings(VORM_SHIPPED_HOME "/domains/vorm.rsc"));
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    RegisterBridgeServer();
+    saved_ = std::cerr.rdbuf(log_.rdbuf());
+    VormStatus status;
+    StartBridgeDomains(status);
+    ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  }
+  void TearDown() override {
+    std::cerr.rdbuf(saved_);
+    KQ_TUnboundedCollection<VormDomainHandle>& domains = GetDomainRegistry().getMainList();
+    for (std::uint32_t i = domains.Length(); i-- > 0;)
+      if (domains.ItemAt(i)->isDaskinDomain()) GetDomainRegistry().removeDomain(*domains.ItemAt(i));
+    StopBridgeDomains();
+    ForgetBridgeCredentials();
+    CoUninitialize();
+    vorm::base::ResetResourceStrings();
+  }
+
+  static VormDomainHandle Domain(const char* name) {
+    VormStatus status;
+    VormDomainHandle handle(name, status);
+    EXPECT_TRUE(status.isOk()) << name;
+    return handle;
+  }
+  static VormClass Class(const VormDomainHandle& domain, const char* name) {
+    VormStatus status;
+    VormClass cls(domain, name, status);
+    EXPECT_TRUE(status.isOk()) << name << ": " << status.getText().c_str();
+    return cls;
+  }
+  // The OPEN of the plan model: its connector argument Path.
+  static VormObject OpenPlan(VormStatus& status) {
+    VormClass model = Class(Domain("Modelling"), "Model");
+    KQ_TUnboundedCollection<VormAttributeValue> arguments;
+    arguments.Append(VormAttributeValue(*model.getConnectorArguments().ItemAt(0), VormString("/models/plan.mdl")));
+    return model.getDomain().makeObject(model, arguments, status, VormObject::ConnectorMode);
+  }
+  static std::string Value(const VormObject& object, const char* attribute) {
+    VormStatus status;
+    VormClass cls = object.getClass(status);
+    VormAttribute found = cls.findAttribute(attribute, status);
+    EXPECT_TRUE(status.isOk()) << attribute;
+    return object.getAttributeValue(found, status).toString().c_str();
+  }
+
+  std::ostringstream log_;
+  std::streambuf* saved_ = nullptr;
+};
+
+TEST_F(BridgeDomainsTest, StartUpRegistersTheBridgesDomainsWithTheirClasses) {
+  VormDomainHandle modelling = Domain("Modelling");
+  EXPECT_TRUE(modelling.isDaskinDomain());
+  EXPECT_TRUE(modelling.isExternal());
+  VormClass model = Class(modelling, "Model");
+  EXPECT_EQ(model.getImmediateSuperclasses().Length(), 1u);
+  EXPECT_TRUE(model.needsLogin());
+  ASSERT_EQ(model.getConnectorArguments().Length(), 1u);
+  EXPECT_EQ(model.getConnectorArguments().ItemAt(0)->getName(), VormString("Path"));
+  EXPECT_EQ(model.getConstructor2Arguments().Length(), 3u) << "the key, UserName and Password";
+  VormStatus status;
+  model.findAttribute("Image", status);
+  EXPECT_TRUE(status.isOk()) << "a type with picture formats has an Image";
+  model.findOwnNaryRelation("Elements", status);
+  EXPECT_TRUE(status.isOk());
+  EXPECT_FALSE(Class(Domain("Archive"), "Box").needsLogin());
+  // A second discovery registers nothing twice.
+  std::uint32_t before = GetDomainRegistry().getMainList().Length();
+  BridgeDomainLoader::instance().loadDomains(status);
+  EXPECT_EQ(GetDomainRegistry().getMainList().Length(), before);
+}
+
+TEST_F(BridgeDomainsTest, AnOpenReadsItsObjectAndWalksItsRelations) {
+  const std::string answers = vorm::testing::WriteFile(
+      vorm::testing::NewFolder("answers") + "/login.answers",
+      LoginEntry("wrong") + "messagebox ok text \"refused the log-in\"\n" + LoginEntry(kSecret));
+  auto driver = vorm::win::ScriptedDriver::FromFile(answers);
+  vorm::win::SetDialogDriver(driver);
+
+  VormStatus status;
+  VormObject plan = OpenPlan(status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  ASSERT_FALSE(plan.isUndefined());
+  EXPECT_EQ(driver->RemainingAnswers(), 0u);
+  EXPECT_EQ(Value(plan, "Name"), "Plan");
+  EXPECT_EQ(Value(plan, "Size"), "7");
+  EXPECT_EQ(Value(plan, "Ratio"), "2.500000");
+  EXPECT_EQ(Value(plan, "Approved"), "True");
+
+  VormClass model = plan.getClass(status);
+  VormAttributeValue image = plan.getGraphicAttributeValue(model.findAttribute("Image", status), VormGraphic(), status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_TRUE(std::filesystem::exists(image.getGraphic().getFilename().c_str()));
+
+  VormObjectSet parts;
+  plan.getNaryRelatedObjects(parts, model.findOwnNaryRelation("Elements", status), status, "Kind='part'", "Name");
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  ASSERT_EQ(parts.Length(), 2u);
+  EXPECT_EQ(Value(*parts.ItemAt(0), "Name"), "Wall");
+  EXPECT_EQ(Value(*parts.ItemAt(1), "Name"), "Roof");
+  VormObject owner = plan.getUnaryRelatedObject(model.findUnaryRelation("Owner", status), status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_EQ(Value(owner, "Name"), "Ann");
+  plan.getUnaryRelatedObject(model.findUnaryRelation("Reviewers", status), status);
+  EXPECT_EQ(status.getCode(), kStatusRegionUnavailable) << "two objects at a unary relation";
+
+  // A related object is found again by its identifier after the cache was
+  // emptied, without a second log-in; the identifiers hold no password.
+  const VormString wallId = parts.ItemAt(0)->getObjectId();
+  BridgeObjectCache::instance().clear();
+  VormObject again = Domain("Modelling").makeObjectFromId(Class(Domain("Modelling"), "Element"), wallId, status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_EQ(Value(again, "Name"), "Wall");
+
+  std::string everything = log_.str() + driver->TranscriptText() + plan.getObjectId().c_str() + wallId.c_str();
+  EXPECT_EQ(everything.find(kSecret), std::string::npos) << everything;
+}
+
+TEST_F(BridgeDomainsTest, AFailedOpenGivesTheUndefinedObjectAndTheStatus) {
+  auto driver = vorm::testing::ScriptDialogs("dialog 487\n  click cancel\n");
+  VormStatus status;
+  VormObject plan = OpenPlan(status);
+  EXPECT_EQ(status.getCode(), kStatusRemoteReportNotPrepared);
+  EXPECT_TRUE(plan.isUndefined() || plan.getObjectId() == VormString("undefined"));
+}
+
+TEST_F(BridgeDomainsTest, AnUnloadedDomainIsNotHandedOutAgain) {
+  ASSERT_NE(BridgeDomainLoader::instance().findDomain("Archive"), nullptr);
+  GetDomainRegistry().removeDomain(Domain("Archive"));
+  EXPECT_EQ(BridgeDomainLoader::instance().findDomain("Archive"), nullptr);
+}
+
+TEST_F(BridgeDomainsTest, OpensRootTheirDomainOnceAndLeaveRootlessDomainsAlone) {
+  StoreLogin("Modelling|Server(Host='modelhost')", "ann", kSecret);
+  ASSERT_TRUE(GetRemoteSchemaServices().loadDaskinClassSchema != nullptr);
+  VormDaskinDomain* modelling = BridgeDomainLoader::instance().findDomain("Modelling");
+  VormClass model = Class(Domain("Modelling"), "Model");
+  KQ_TUnboundedCollection<VormAttributeValue> arguments;
+  arguments.Append(VormAttributeValue(*model.getConnectorArguments().ItemAt(0), VormString("/models/plan.mdl")));
+  VormStatus status;
+  GetRemoteSchemaServices().loadDaskinClassSchema(model, arguments, VormObject::ConnectorMode, status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  ASSERT_TRUE(modelling->getRootArtifact());
+  EXPECT_EQ(log_.str().find("--- Domain clean: remote domain Modelling"), log_.str().rfind("--- Domain clean: remote domain Modelling"));
+
+  // The same root again keeps the classes loaded from it.
+  VormClass rooted = Class(Domain("Modelling"), "Model");
+  KQ_TUnboundedCollection<VormAttributeValue> again;
+  again.Append(VormAttributeValue(*rooted.getConnectorArguments().ItemAt(0), VormString("/models/plan.mdl")));
+  GetRemoteSchemaServices().loadDaskinClassSchema(rooted, again, VormObject::ConnectorMode, status);
+  EXPECT_TRUE(status.isOk()) << status.getCode() << status.getText().c_str();
+  EXPECT_FALSE(rooted.isNull()) << "the domain was cleaned again";
+
+  // A domain whose objects offer no types keeps its classes and no root.
+  VormClass box = Class(Domain("Archive"), "Box");
+  KQ_TUnboundedCollection<VormAttributeValue> blue;
+  blue.Append(VormAttributeValue(*box.getConnectorArguments().ItemAt(0), VormString("Blue")));
+  GetRemoteSchemaServices().loadDaskinClassSchema(box, blue, VormObject::ConnectorMode, status);
+  EXPECT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_FALSE(BridgeDomainLoader::instance().findDomain("Archive")->getRootArtifact());
+  EXPECT_FALSE(box.isNull());
+}
+
+}  // namespace
