@@ -1,7 +1,7 @@
 #include "addin/commandsteps.h"
 
 #include "addin/standins/generatorservices.h"
-#include "addin/standins/remoteservices.h"
+#include "addin/remoteservices.h"
 #include "wordops/wordselection.h"
 #include "base/messagebox.h"
 #include "base/messageids.h"

@@ -4,7 +4,7 @@
 #include "addin/commandwrapper.h"
 #include "addin/editorlauncherhandle.h"
 #include "addin/standins/generatorservices.h"
-#include "addin/standins/remoteservices.h"
+#include "addin/remoteservices.h"
 #include "wordops/wordselection.h"
 #include "base/messagebox.h"
 #include "base/messageids.h"

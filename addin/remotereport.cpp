@@ -5,7 +5,7 @@
 #include "addin/commandwrapper.h"
 #include "addin/lindelerate.h"
 #include "addin/standins/generatorservices.h"
-#include "addin/standins/remoteservices.h"
+#include "addin/remoteservices.h"
 #include "addin/standins/uiservices.h"
 #include "wordops/wordapplication.h"
 #include "wordops/wordcommands.h"

@@ -3,8 +3,9 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
-#include "addin/standins/remoteservices.h"
+#include "addin/remoteservices.h"
 #include "wordops/wordcommands.h"
 #include "wordops/wordproperties.h"
 #include "base/helptopics.h"
@@ -22,6 +23,7 @@
 #include "platform/mfc/dialogtemplate.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/window.h"
+#include "ui/dialogs/wordwindow.h"
 
 namespace vorm::addin {
 
@@ -76,6 +78,14 @@ void StoreHostWindowClass() {
 
 void LoadHelpTopic(unsigned topic) { HelpTopicMap()[LoadResourceString(topic).str()] = static_cast<int>(topic); }
 
+// The dialogs thaw and freeze the word processor's window through the
+// document layer's state, which sits above them.
+class DocumentWordWindow final : public vorm::ui::WordWindowUpdates {
+ public:
+  bool isFrozen() const override { return IsWordWindowFrozen(); }
+  void enableUpdates(bool enable) override { EnableWordWindowUpdates(enable); }
+};
+
 // The domain subsystems' start-up loading, through the base library's hooks.
 void RegisteredDomains(KQ_TUnboundedCollection<VormStatus>& statuses) { LoadRegisteredDomains(statuses); }
 
@@ -88,6 +98,7 @@ void RunSharedSteps() {
   std::cerr << "***Vorm Word DLL Initializing" << std::endl;
   vorm::base::SetRegisteredDomainsLoader(&RegisteredDomains);
   vorm::base::SetDomainExtensionsLoader(&LoadDomainExtensions);
+  vorm::ui::SetWordWindowUpdates(std::make_unique<DocumentWordWindow>());
   // Summary information of a document open in Word comes from Word itself.
   vorm::base::SetOpenDocumentSummaryReader(&OpenDocumentSummaryFromWord);
   LoadStartupDomains(status);

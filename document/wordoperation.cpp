@@ -252,6 +252,8 @@ void RestoreOperationCursor() {
   MoveSelectionLeft(1, false);
 }
 
+bool IsWordWindowFrozen() { return g_frozen; }
+
 bool EnableWordWindowUpdates(bool enable) {
   const bool freeze = !enable;
   if (g_frozen == freeze) return false;

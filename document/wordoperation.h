@@ -72,6 +72,8 @@ void RestoreOperationCursor();
 // Freezes (`enable` false) or unfreezes the word processor's window unless
 // it is in that state already. True when the window changed state.
 bool EnableWordWindowUpdates(bool enable);
+// Whether the window is frozen by EnableWordWindowUpdates.
+bool IsWordWindowFrozen();
 // Locks the main window's updates (`enable` false) or releases the lock;
 // where no lock can be taken, screen updating is switched instead. True
 // when the lock call succeeded, false when screen updating was switched.

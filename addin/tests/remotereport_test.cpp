@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "addin/remotereport.h"
-#include "addin/standins/remoteservices.h"
+#include "addin/remoteservices.h"
 #include "addin/tests/shell_support.h"
 #include "base/messageids.h"
 #include "base/status.h"

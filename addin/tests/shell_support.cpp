@@ -8,7 +8,7 @@
 
 #include "addin/commands.h"
 #include "addin/lindelerate.h"
-#include "addin/standins/remoteservices.h"
+#include "addin/remoteservices.h"
 #include "addin/startup.h"
 #include "wordops/commandblock.h"
 #include "wordops/wordcommands.h"

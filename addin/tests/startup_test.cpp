@@ -89,8 +89,11 @@ TEST_F(AddInLibraryRoad, RegistersACommandForEveryExport) {
   // The word processor loads the deliverable as an add-in library and gives
   // it a document id. This road loads no resource library, so in a fresh
   // process the deliverable knows neither the user-data setting's name (its
-  // message has no text) nor its commands' names, and says so.
-  Answer("messagebox ok\nmessagebox ok text \"could not be registered\" text \"command 569\"\n");
+  // message has no text), nor the home folder's (the start-up loading of
+  // the domains says it is not set, in boxes without text), nor its
+  // commands' names, and says so.
+  Answer("messagebox ok\nmessagebox ok\nmessagebox ok\nmessagebox ok\n"
+         "messagebox ok text \"could not be registered\" text \"command 569\"\n");
   const std::string library = vorm::testing::BuildLibraryFolder() + "/libVormWord.so";
   Word::AddInPtr added = app->GetAddIns()->Add(library.c_str());
   RestoreOutput();
@@ -142,12 +145,12 @@ namespace {
 
 using Initialisation = ShellTest;
 
-TEST_F(Initialisation, SaysThatLegacyDomainsCannotBeLoadedYet) {
+TEST_F(Initialisation, NamesADomainFileThatDoesNotReadAndGoesOn) {
   const std::string other = vorm::testing::NewFolder("home-with-domains");
   std::filesystem::copy(home, other, std::filesystem::copy_options::recursive);
-  vorm::testing::WriteFile(other + "/domains/models.dom", "");
+  vorm::testing::WriteFile(other + "/domains/models.dom", "this is no domain description\n");
   setenv("VORM_HOME", other.c_str(), 1);
-  Answer("messagebox ok text \"A domain could not be loaded:\" text \"models.dom cannot be loaded\"\n");
+  Answer("messagebox ok text \"A domain could not be loaded:\" text \"models.dom\" text \"line 1\"\n");
   vorm::addin::InitializeForDocumentEvent();
   RestoreOutput();
   EXPECT_NE(LogText().find("***Vorm Word DLL Initializing"), std::string::npos);

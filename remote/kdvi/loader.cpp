@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/messageids.h"
+#include "base/resources.h"
 #include "base/stringfunctions.h"
 #include "domains/attribute.h"
 #include "domains/classdefinition.h"
@@ -95,7 +96,11 @@ void VormKDVIDomainLoader::loadDomains(VormStatus& status) {
   status = OkStatus();
   try {
     ICoreSessionPtr session = GetKDVISession();
-    if (!session) _com_issue_error(E_POINTER);
+    if (!session) {
+      // Said already, in a message box of its own.
+      status = VormStatus(kStatusNotAvailable, LoadResourceString(kMsgDataServicesNotCreated));
+      return;
+    }
     IDomainCollectionPtr collection = session->GetDomains();
     if (!collection) _com_issue_error(E_POINTER);
     for (long i = 0; i < collection->GetCount(); ++i) {

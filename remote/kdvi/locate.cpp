@@ -235,6 +235,12 @@ void SetPendingLoginDomain(const char* domain) { Pending().domain = VormString(d
 void SetPendingLoginUser(const char* user) { Pending().user = VormString(user); }
 void SetPendingLoginPassword(const char* password) { Pending().password = VormString(password); }
 
+void PeekPendingLogin(VormString& domain, VormString& user, VormString& password) {
+  domain = Pending().domain;
+  user = Pending().user;
+  password = Pending().password;
+}
+
 void RememberLogin(const VormString& key, const VormString& user, const VormString& password) {
   LoginMemory()[key.str()] = Login{user, password};
 }

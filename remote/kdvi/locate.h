@@ -53,6 +53,8 @@ VormString GetLoginKey(IArtifactLocator* locatorTemplate, long kind);
 void SetPendingLoginDomain(const char* domain);
 void SetPendingLoginUser(const char* user);
 void SetPendingLoginPassword(const char* password);
+// The log-in handed over and not used yet (empty texts when none).
+void PeekPendingLogin(VormString& domain, VormString& user, VormString& password);
 
 // The log-in memory of the process.
 void RememberLogin(const VormString& key, const VormString& user, const VormString& password);

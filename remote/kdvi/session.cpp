@@ -17,7 +17,6 @@ namespace vorm::kdvi {
 
 namespace {
 
-constexpr const char16_t* kCoreProgId = u"KDVICore.Session";
 // Artifacts of the test-manager domain change under the add-in's feet; they
 // are never cached.
 constexpr const char* kUncachedDomain = "Gorvane";

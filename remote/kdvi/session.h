@@ -15,6 +15,9 @@
 
 namespace vorm::kdvi {
 
+// The data-services core's ProgID.
+inline constexpr const char16_t* kCoreProgId = u"KDVICore.Session";
+
 // A new reference to the session, or none when the core cannot be created
 // (the user has then been told).
 ICoreSessionPtr GetKDVISession();

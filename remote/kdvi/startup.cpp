@@ -1,7 +1,10 @@
 // Start-up and shut-down of the data-services domains (startup.h).
 #include "remote/kdvi/startup.h"
 
+#include <iostream>
+
 #include "commands/remoteschema.h"
+#include "platform/com/runtime.h"
 #include "remote/kdvi/containers.h"
 #include "remote/kdvi/loader.h"
 #include "remote/kdvi/session.h"
@@ -20,6 +23,15 @@ void InstallKdviSchemaServices() {
 
 void StartDataServiceDomains(VormStatus& status) {
   InstallKdviSchemaServices();
+  // Without the core installed there are no data-service domains, and
+  // that is no failure of the start-up: an OPEN over such a domain says
+  // that the domain is unknown.
+  CLSID core{};
+  if (FAILED(CLSIDFromProgID(kCoreProgId, &core))) {
+    std::cerr << "The data-services core KDVICore.Session is not installed: no data-service domains\n";
+    status = OkStatus();
+    return;
+  }
   VormKDVIDomainLoader::instance().loadDomains(status);
 }
 

@@ -268,17 +268,16 @@ TEST_F(LoginTest, ACoreThatIsNotRegisteredIsNamedInsteadOfCrashing) {
   vorm::kdvi::ReleaseDataServicesSession();
   DestroyAllDomains();
   ASSERT_EQ(CallServerEntry(VORM_KDVI_CORE, "DllUnregisterServer"), S_OK);
-  auto driver = vorm::testing::ScriptDialogs("messagebox ok text \"KDVICore.Session\"\n"
-                                             "messagebox ok text \"KDVICore.Session\"\n");
-  // At start-up: the message, then a failed load for the caller to show.
+  auto driver = vorm::testing::ScriptDialogs("messagebox ok text \"KDVICore.Session\"\n");
+  // At start-up: a core that is not installed means no data-service
+  // domains, quietly.
   VormStatus status;
   vorm::kdvi::StartDataServiceDomains(status);
-  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
-  // An object re-made from its identifier: the message again, then a
-  // failed object.
+  EXPECT_TRUE(status.isOk());
+  // An object re-made from its identifier: the message, then a failed object.
   EXPECT_THROW(vorm::kdvi::LocateArtifactByID(id), VormStatus);
   EXPECT_FALSE(driver->Failed()) << TranscriptText(*driver);
-  EXPECT_EQ(driver->Transcript().size(), 2u);
+  EXPECT_EQ(driver->Transcript().size(), 1u);
 
   ASSERT_EQ(RegisterLibrary(VORM_KDVI_CORE), S_OK);
   vorm::testing::ScriptDialogs();

@@ -1,0 +1,54 @@
+// The add-in's calls into the remote domains (see remoteservices.h).
+#include "addin/remoteservices.h"
+
+#include "remote/bridge/credentials.h"
+#include "remote/bridge/loader.h"
+#include "remote/bridge/session.h"
+#include "remote/kdvi/locate.h"
+#include "remote/kdvi/startup.h"
+#include "remote/legacy/domainstartup.h"
+
+namespace vorm::addin {
+
+void LoadRegisteredDomains(KQ_TUnboundedCollection<VormStatus>& statuses) {
+  vorm::remote::RemoteDomainLoaders loaders;
+  loaders.loadDataServiceDomains = &vorm::kdvi::StartDataServiceDomains;
+  loaders.loadBridgeDomains = &vorm::remote::StartBridgeDomains;
+  vorm::remote::SetRemoteDomainLoaders(loaders);
+  vorm::remote::LoadRegisteredDomains(statuses);
+}
+
+void ConnectBridgeByMoniker(VormStatus& status) { vorm::remote::ConnectBridgeByMoniker(status); }
+bool IsBridgeSessionLost() { return vorm::remote::IsBridgeSessionLost(); }
+bool IsMonikerBridgeSession() { return vorm::remote::IsMonikerBridgeSession(); }
+void ReleaseBridgeSession() { vorm::remote::StopBridgeDomains(); }
+void ReleaseDataServicesSession() { vorm::kdvi::StopDataServiceDomains(); }
+
+void SetRemoteLoginDomain(const char* domain) { vorm::kdvi::SetPendingLoginDomain(domain); }
+void SetRemoteLoginUser(const char* user) { vorm::kdvi::SetPendingLoginUser(user); }
+void SetRemoteLoginPassword(const char* password) { vorm::kdvi::SetPendingLoginPassword(password); }
+
+namespace {
+
+struct Login {
+  VormString domain, user, password;
+};
+
+Login Pending() {
+  Login login;
+  vorm::kdvi::PeekPendingLogin(login.domain, login.user, login.password);
+  return login;
+}
+
+}  // namespace
+
+VormString RemoteLoginDomain() { return Pending().domain; }
+VormString RemoteLoginUser() { return Pending().user; }
+VormString RemoteLoginPassword() { return Pending().password; }
+
+void ForgetRemoteLogin() {
+  vorm::kdvi::ResetLogins();
+  vorm::remote::ForgetBridgeCredentials();
+}
+
+}  // namespace vorm::addin
