@@ -37,7 +37,8 @@ class BridgeDomainLoader {
 
 // Start-up and shut-down of the bridge client: installs the bridge's
 // operations of the command model and loads the bridge domains (a failure
-// cleans and unloads every bridge domain and shows the status); the release
+// cleans and unloads every bridge domain and is left in the status for the
+// caller to show); the release
 // empties the cache and lets the session go.
 void StartBridgeDomains(VormStatus& status);
 void StopBridgeDomains();

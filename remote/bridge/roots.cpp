@@ -123,7 +123,8 @@ void StartBridgeDomains(VormStatus& status) {
   if (!RegistryKeyExists(registration.c_str())) return;
   BridgeDomainLoader::instance().loadDomains(status);
   if (status.isOk()) return;
-  // A failed discovery unloads every bridge domain, then tells why.
+  // A failed discovery unloads every bridge domain; the start-up that
+  // called shows why, once.
   KQ_TUnboundedCollection<VormDomainHandle>& domains = GetDomainRegistry().getMainList();
   for (std::uint32_t i = domains.Length(); i-- > 0;) {
     VormDomainHandle handle = *domains.ItemAt(i);
@@ -131,7 +132,6 @@ void StartBridgeDomains(VormStatus& status) {
     handle.getDomain()->clean();
     GetDomainRegistry().removeDomain(handle);
   }
-  status.show();
 }
 
 void StopBridgeDomains() { ReleaseBridgeSession(); }
