@@ -117,6 +117,32 @@ bool Write(HKEY root, const char* key, const char* name, const std::string& valu
   return rc == ERROR_SUCCESS;
 }
 
+// The stand-in remote data bridge serves the fixture its registry value
+// names. Set-up gives it the home folder's sample when nothing names one
+// yet, so that a fresh installation starts with a bridge that answers;
+// unregistering takes back only a value that still names that sample.
+constexpr const char* kBridgeKey = "SOFTWARE\\Halvern Software\\Daskin";
+constexpr const char* kBridgeFixtureValue = "Fixture";
+
+std::string SampleBridgeFixture(const std::string& home) { return (fs::path(home) / "bridge" / "sample.json").string(); }
+
+bool InstallBridgeFixture(const SetupOptions& options, std::ostream& out) {
+  if (!ReadValue(HKEY_LOCAL_MACHINE, kBridgeKey, kBridgeFixtureValue).empty()) return true;
+  const std::string sample = SampleBridgeFixture(options.homeFolder);
+  std::error_code ec;
+  if (!fs::is_regular_file(sample, ec)) return true;
+  if (!Write(HKEY_LOCAL_MACHINE, kBridgeKey, kBridgeFixtureValue, sample, out)) return false;
+  out << "The remote data bridge serves " << sample << "\n";
+  return true;
+}
+
+void UninstallBridgeFixture(const SetupOptions& options, std::ostream& out) {
+  const std::string sample = SampleBridgeFixture(options.homeFolder);
+  if (ReadValue(HKEY_LOCAL_MACHINE, kBridgeKey, kBridgeFixtureValue) != sample) return;
+  DeleteValue(HKEY_LOCAL_MACHINE, kBridgeKey, kBridgeFixtureValue);
+  out << "Removed the remote data bridge's sample fixture\n";
+}
+
 // Links the home folder's macro library into the word processor's start-up
 // folder, giving the word processor that folder when it has none.
 bool InstallMacroLibrary(const SetupOptions& options, SetupResult& result, std::ostream& out) {
@@ -262,8 +288,10 @@ SetupResult RunSetup(const SetupOptions& given, std::ostream& out) {
     if (!fs::is_directory(options.homeFolder, ec))
       out << "Warning: the home folder " << options.homeFolder << " does not exist\n";
     if (!InstallMacroLibrary(options, result, out)) result.ok = false;
+    if (!InstallBridgeFixture(options, out)) result.ok = false;
   } else {
     UninstallMacroLibrary(out);
+    UninstallBridgeFixture(options, out);
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kVormKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
       RegCloseKey(key);

@@ -159,6 +159,31 @@ TEST(VormSetup, UsesTheStartupFolderTheWordProcessorHasAndLeavesTheUsersFiles) {
   RegDeleteTreeA(HKEY_CURRENT_USER, vorm::word::host::kFileLocationsKey);
 }
 
+TEST(VormSetup, GivesTheBridgeTheHomeFoldersSampleUnlessItServesAnother) {
+  const char* key = "SOFTWARE\\Halvern Software\\Daskin";
+  SetupOptions options = Options(vorm::testing::NewFolder("emptylib"));
+  vorm::testing::WriteFile(options.homeFolder + "/bridge/sample.json", "{\"domains\": []}");
+  const std::string sample = fs::canonical(options.homeFolder).string() + "/bridge/sample.json";
+  std::ostringstream out;
+  ASSERT_TRUE(RunSetup(options, out).ok) << out.str();
+  std::string fixture;
+  ASSERT_TRUE(vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, key, "Fixture", fixture));
+  EXPECT_EQ(fixture, sample);
+
+  options.unregister = true;
+  ASSERT_TRUE(RunSetup(options, out).ok);
+  EXPECT_FALSE(vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, key, "Fixture", fixture));
+
+  // A fixture the user chose stays, through set-up and unregistering.
+  vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, key, "Fixture", "/srv/bridge/ours.json");
+  options.unregister = false;
+  ASSERT_TRUE(RunSetup(options, out).ok);
+  options.unregister = true;
+  ASSERT_TRUE(RunSetup(options, out).ok);
+  ASSERT_TRUE(vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, key, "Fixture", fixture));
+  EXPECT_EQ(fixture, "/srv/bridge/ours.json");
+}
+
 TEST(VormSetup, SkipsFilesThatAreNotComServers) {
   const std::string libdir = vorm::testing::NewFolder("junklib");
   vorm::testing::WriteFile(libdir + "/libJunk.so", "this is not a shared library");
