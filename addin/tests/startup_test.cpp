@@ -92,7 +92,7 @@ TEST_F(AddInLibraryRoad, RegistersACommandForEveryExport) {
   // message has no text), nor the home folder's (the start-up loading of
   // the domains says it is not set, in boxes without text), nor its
   // commands' names, and says so.
-  Answer("messagebox ok\nmessagebox ok\nmessagebox ok\nmessagebox ok\n"
+  Answer("messagebox ok\nmessagebox ok\nmessagebox ok\n"
          "messagebox ok text \"could not be registered\" text \"command 569\"\n");
   const std::string library = vorm::testing::BuildLibraryFolder() + "/libVormWord.so";
   Word::AddInPtr added = app->GetAddIns()->Add(library.c_str());
