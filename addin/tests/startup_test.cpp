@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "addin/remoteservices.h"
 #include "addin/startup.h"
 #include "addin/tests/shell_support.h"
 #include "base/helptopics.h"
@@ -13,6 +14,8 @@
 #include "base/system/summaryinfodoc.h"
 #include "domains/domainhandle.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/win/modules.h"
+#include "platform/win/registry.h"
 #include "platform/win/window.h"
 #include "platform/word/om/addins.h"
 
@@ -158,6 +161,50 @@ TEST_F(Initialisation, NamesADomainFileThatDoesNotReadAndGoesOn) {
   EXPECT_EQ(HelpTopicMap().size(), 14u);
   EXPECT_FALSE(vorm::addin::StartupDialog);  // closed again
 }
+
+#ifdef VORM_FOLVAN
+// Registers a COM server of the build in the test's registry.
+HRESULT RegisterServer(const char* path) {
+  HMODULE library = LoadLibraryA(path);
+  auto entry = library ? reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, "DllRegisterServer")) : nullptr;
+  return entry ? entry() : E_FAIL;
+}
+
+TEST_F(Initialisation, LoadsTheDataServiceTheBridgeAndTheLegacyDomains) {
+  for (const char* server : {VORM_KDVI_CORE, VORM_SCRIPTING, VORM_IMAGING, VORM_FOLVAN, VORM_BRIDGE})
+    ASSERT_EQ(RegisterServer(server), S_OK) << server;
+  const std::string other = vorm::testing::NewFolder("home-with-remote-domains");
+  std::filesystem::copy(home, other, std::filesystem::copy_options::recursive);
+  std::filesystem::copy_file(VORM_ORCHARD_DOM, other + "/domains/orchard.dom");
+  std::filesystem::copy_file(VORM_ORCHARD_LIBRARY, other + "/domains/libOrchard.so");
+  vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software\\Daskin", "Fixture",
+                                 std::string(VORM_SOURCE_DIR) + "/home/bridge/sample.json");
+  setenv("VORM_HOME", other.c_str(), 1);
+  vorm::addin::InitializeForDocumentEvent();
+  RestoreOutput();
+  struct Expected {
+    const char* name;
+    bool kdvi, bridge;
+  };
+  for (const Expected& e : {Expected{"Folvan", true, false}, Expected{"Archive", false, true},
+                            Expected{"Orchard", false, false}}) {
+    VormStatus status;
+    VormDomainHandle domain(e.name, status);
+    ASSERT_TRUE(status.isOk()) << e.name << ": " << status.getText().c_str() << "\n" << LogText();
+    EXPECT_TRUE(domain.isExternal()) << e.name;
+    EXPECT_EQ(domain.isKdviDomain(), e.kdvi) << e.name;
+    EXPECT_EQ(domain.isDaskinDomain(), e.bridge) << e.name;
+  }
+  // The file-system domain's old name reaches it too.
+  VormStatus status;
+  EXPECT_EQ(VormDomainHandle("Unix", status).getName().str(), "Folvan");
+  // As the shut-down does: the sessions go while their servers are loaded.
+  CleanAllDomains();
+  DestroyAllDomains();
+  vorm::addin::ReleaseDataServicesSession();
+  vorm::addin::ReleaseBridgeSession();
+}
+#endif
 
 TEST_F(Initialisation, TheSummaryOfADocumentOpenInWordComesFromWord) {
   const std::string path = SystemDocument("summary.docx", [](vorm::word::Document& d) { AppendText(d, "x"); });
