@@ -2,6 +2,8 @@
 // artifact adapters, and turning references into objects and artifacts.
 #include "adapters/framework/adapterinstance.h"
 
+#include <memory>
+
 #include "adapters/framework/errors.h"
 #include "platform/com/atl/module.h"
 #include "platform/com/atl/object.h"
@@ -205,13 +207,10 @@ bool FRWAdapterInstance::CreateArtifactAdapter(FRWInternalObject* object) {
   FRWInstanceLock lock(stateMutex_);
   if (!object || object->GetArtifactAdapter()) return false;
   // Made with no reference: the caller's QueryInterface takes the first.
-  auto* adapter = new FRWArtifactAdapterObject();
-  try {
-    adapter->Init(object, this);
-  } catch (...) {  // the access bracket failed to open: no adapter
-    delete adapter;
-    throw;
-  }
-  object->SetArtifactAdapter(adapter);
+  // Held here until it is handed over, so that an access bracket that fails
+  // to open leaves no adapter behind.
+  auto adapter = std::make_unique<FRWArtifactAdapterObject>();
+  adapter->Init(object, this);
+  object->SetArtifactAdapter(adapter.release());
   return true;
 }

@@ -53,24 +53,11 @@ HRESULT FRWExceptionToHResult(const FRWException& error) {
   return FRWReportError(error.GetMessage(), FRWHResultFromMessageId(error.GetCode()));
 }
 
-HRESULT FRWCurrentExceptionToHResult() noexcept {
-  try {
-    throw;
-  } catch (const _com_error& error) {
-    return FRWComErrorToHResult(error);
-  } catch (const FRWException& error) {
-    return FRWExceptionToHResult(error);
-  } catch (const CStringParamError& error) {
-    return FRWExceptionToHResult(FRWException(static_cast<unsigned long>(error.code)));
-  } catch (HRESULT code) {
-    return code;
-  } catch (long code) {  // a 32-bit code thrown as long
-    return static_cast<HRESULT>(code);
-  } catch (const std::bad_alloc&) {
-    return FRWReportError(std::u16string(), E_OUTOFMEMORY);
-  } catch (const std::exception& error) {
-    return FRWReportError(vorm::win::ToUtf16(error.what()), E_UNEXPECTED);
-  } catch (...) {  // no exception may reach the core; E_UNEXPECTED tells it something broke
-    return FRWReportError(u"Unexpected exception", E_UNEXPECTED);
-  }
+HRESULT FRWStringParamErrorToHResult(const CStringParamError& error) {
+  return FRWExceptionToHResult(FRWException(static_cast<unsigned long>(error.code)));
+}
+
+HRESULT FRWStdExceptionToHResult(const std::exception& error) {
+  if (dynamic_cast<const std::bad_alloc*>(&error)) return FRWReportError(std::u16string(), E_OUTOFMEMORY);
+  return FRWReportError(vorm::win::ToUtf16(error.what()), E_UNEXPECTED);
 }

@@ -14,7 +14,10 @@
 
 #include <string>
 
+#include <exception>
+
 #include "adapters/framework/frwexception.h"
+#include "adapters/framework/stringparam.h"
 #include "platform/com/comdef.h"
 
 // The kernel exception: an HRESULT and a description. Building one writes
@@ -35,15 +38,29 @@ HRESULT FRWHResultFromMessageId(unsigned long id);
 HRESULT FRWReportError(const std::u16string& description, HRESULT hr);
 HRESULT FRWComErrorToHResult(const _com_error& error);
 HRESULT FRWExceptionToHResult(const FRWException& error);
-// The HRESULT of the exception being handled (call it only in a catch).
-HRESULT FRWCurrentExceptionToHResult() noexcept;
+HRESULT FRWStringParamErrorToHResult(const CStringParamError& error);
+HRESULT FRWStdExceptionToHResult(const std::exception& error);
 
+// Runs a COM method's body: every failure the framework and its adapters
+// raise becomes the method's HRESULT with the error information set, so
+// none crosses the COM boundary. Adapters raise nothing else; anything
+// else is a fault of the program, which ends it (the method is noexcept).
 template <class Body>
 HRESULT FRWComMethod(Body&& body) noexcept {
   try {
     return body();
-  } catch (...) {  // sorted out, and reported, by the function below
-    return FRWCurrentExceptionToHResult();
+  } catch (const _com_error& error) {
+    return FRWComErrorToHResult(error);
+  } catch (const FRWException& error) {
+    return FRWExceptionToHResult(error);
+  } catch (const CStringParamError& error) {
+    return FRWStringParamErrorToHResult(error);
+  } catch (HRESULT code) {  // an HRESULT thrown as it is, out of a locator
+    return code;
+  } catch (long code) {  // the same, thrown as a 32-bit long
+    return static_cast<HRESULT>(code);
+  } catch (const std::exception& error) {
+    return FRWStdExceptionToHResult(error);
   }
 }
 

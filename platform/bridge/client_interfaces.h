@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "platform/com/comdef.h"
+#include "platform/com/raisingcall.h"
 
 struct IBridgeArgument;
 struct IBridgeArgumentCollection;
@@ -326,50 +327,11 @@ struct IBridgeArtifact : IDispatch {
 #undef VORM_PLACEHOLDER_SLOT
 #undef VORM_BRIDGE_COLLECTION
 
-namespace vorm::bridgeapi {
-
-inline void Check(HRESULT hr, IUnknown* object, REFIID iid) {
-  if (FAILED(hr)) _com_issue_errorex(hr, object, iid);
-}
-inline BSTR RawText(const _bstr_t& text) { return static_cast<BSTR>(static_cast<OLECHAR*>(text)); }
-
-template <class M>
-struct OutOf;
-template <class I, class... A>
-struct OutOf<HRESULT (I::*)(A...)> {
-  using type = std::remove_pointer_t<std::tuple_element_t<sizeof...(A) - 1, std::tuple<A...>>>;
-};
-
-// One result read through the last parameter of `read`, the failure raised.
-template <class O, class M, class... P>
-auto Get(O* object, M read, P... arguments) {
-  using Out = typename OutOf<M>::type;
-  if constexpr (std::is_same_v<Out, BSTR>) {
-    BSTR text = nullptr;
-    Check((object->*read)(arguments..., &text), object, O::iid);
-    return _bstr_t(text, false);
-  } else if constexpr (std::is_same_v<Out, long>) {
-    long value = 0;
-    Check((object->*read)(arguments..., &value), object, O::iid);
-    return value;
-  } else if constexpr (std::is_same_v<Out, VARIANT>) {
-    _variant_t value;
-    Check((object->*read)(arguments..., &value.GetVARIANT()), object, O::iid);
-    return value;
-  } else {
-    using R = std::remove_pointer_t<Out>;
-    R* result = nullptr;
-    Check((object->*read)(arguments..., &result), object, O::iid);
-    return _com_ptr_t<R>(result, false);
-  }
-}
-
-}  // namespace vorm::bridgeapi
 
 #define VORM_BRIDGE_COLLECTION_WRAPPERS(Name, Item)                                                            \
-  inline long Name::GetCount() { return vorm::bridgeapi::Get(this, &Name::get_Count); }                        \
+  inline long Name::GetCount() { return vorm::com::Read(this, &Name::get_Count); }                        \
   inline Item##Ptr Name::GetItem(const _variant_t& index) {                                                    \
-    return vorm::bridgeapi::Get(this, &Name::get_Item, static_cast<VARIANT>(index));                           \
+    return vorm::com::Read(this, &Name::get_Item, static_cast<VARIANT>(index));                           \
   }
 VORM_BRIDGE_COLLECTION_WRAPPERS(IBridgeDomainCollection, IBridgeDomain)
 VORM_BRIDGE_COLLECTION_WRAPPERS(IBridgeTypeCollection, IBridgeType)
@@ -381,13 +343,13 @@ VORM_BRIDGE_COLLECTION_WRAPPERS(IBridgeArtifactCollection, IBridgeArtifact)
 #undef VORM_BRIDGE_COLLECTION_WRAPPERS
 
 #define VORM_BRIDGE_GET(Type, Name, Member, Result) \
-  inline Result Type::Name() { return vorm::bridgeapi::Get(this, &Type::Member); }
+  inline Result Type::Name() { return vorm::com::Read(this, &Type::Member); }
 #define VORM_BRIDGE_GET1(Type, Name, Member, Result, Param) \
-  inline Result Type::Name(Param p) { return vorm::bridgeapi::Get(this, &Type::Member, p); }
+  inline Result Type::Name(Param p) { return vorm::com::Read(this, &Type::Member, p); }
 
 VORM_BRIDGE_GET(IDaskinSession, GetDomains, get_Domains, IBridgeDomainCollectionPtr)
 inline IBridgeArtifactPtr IDaskinSession::ResolveLocator(const _bstr_t& text) {
-  return vorm::bridgeapi::Get(this, &IDaskinSession::raw_ResolveLocator, vorm::bridgeapi::RawText(text));
+  return vorm::com::Read(this, &IDaskinSession::raw_ResolveLocator, vorm::com::Raw(text));
 }
 VORM_BRIDGE_GET(IBridgeDomain, GetName, get_Name, _bstr_t)
 VORM_BRIDGE_GET(IBridgeDomain, GetDescription, get_Description, _bstr_t)
@@ -395,10 +357,10 @@ VORM_BRIDGE_GET(IBridgeDomain, GetArtifactTypes, get_ArtifactTypes, IBridgeTypeC
 VORM_BRIDGE_GET(IBridgeProperty, GetName, get_Name, _bstr_t)
 VORM_BRIDGE_GET(IBridgeProperty, GetDeclaringType, get_DeclaringType, IBridgeTypePtr)
 inline void IBridgeFilter::SetExpression(const _bstr_t& expression) {
-  vorm::bridgeapi::Check(raw_SetExpression(vorm::bridgeapi::RawText(expression)), this, iid);
+  vorm::com::CheckResult(raw_SetExpression(vorm::com::Raw(expression)), this, iid);
 }
 inline void IBridgeSortOrder::SetSortKeys(const _bstr_t& keys) {
-  vorm::bridgeapi::Check(raw_SetSortKeys(vorm::bridgeapi::RawText(keys)), this, iid);
+  vorm::com::CheckResult(raw_SetSortKeys(vorm::com::Raw(keys)), this, iid);
 }
 VORM_BRIDGE_GET(IBridgeRelationship, GetName, get_Name, _bstr_t)
 VORM_BRIDGE_GET(IBridgeRelationship, GetMultiplicity, get_Multiplicity, long)
@@ -415,7 +377,7 @@ VORM_BRIDGE_GET(IBridgeArgument, GetValue, get_Value, _variant_t)
 VORM_BRIDGE_GET(IBridgeArgument, GetDefaultValue, get_DefaultValue, _variant_t)
 VORM_BRIDGE_GET(IBridgeArgument, GetKind, get_Kind, long)
 inline void IBridgeArgument::PutValue(const _variant_t& value) {
-  vorm::bridgeapi::Check(put_Value(static_cast<VARIANT>(value)), this, iid);
+  vorm::com::CheckResult(put_Value(static_cast<VARIANT>(value)), this, iid);
 }
 VORM_BRIDGE_GET(IBridgeLocator, GetSource, get_Source, IBridgeLocatorSourcePtr)
 VORM_BRIDGE_GET(IBridgeLocator, GetNext, get_Next, IBridgeLocatorPtr)
@@ -429,11 +391,11 @@ VORM_BRIDGE_GET(IBridgeType, GetBaseTypes, get_BaseTypes, IBridgeTypeCollectionP
 VORM_BRIDGE_GET(IBridgeType, GetPictureFormats, get_PictureFormats, IBridgePictureFormatCollectionPtr)
 VORM_BRIDGE_GET(IBridgeArtifactChange, GetIsChanged, get_IsChanged, long)
 VORM_BRIDGE_GET(IBridgeArtifactChange, GetChangeKind, get_ChangeKind, long)
-inline void IBridgeArtifactChange::Acknowledge() { vorm::bridgeapi::Check(raw_Acknowledge(), this, iid); }
+inline void IBridgeArtifactChange::Acknowledge() { vorm::com::CheckResult(raw_Acknowledge(), this, iid); }
 VORM_BRIDGE_GET(IBridgeDetails, CanShowDetails, raw_CanShowDetails, long)
 inline HRESULT IBridgeDetails::ShowDetails() {
   HRESULT hr = raw_ShowDetails();
-  vorm::bridgeapi::Check(hr, this, iid);
+  vorm::com::CheckResult(hr, this, iid);
   return hr;
 }
 VORM_BRIDGE_GET(IBridgeArtifactIterator, GetHasMore, get_HasMore, long)
@@ -451,10 +413,10 @@ VORM_BRIDGE_GET(IBridgeArtifact, GetDisplayName, get_DisplayName, _bstr_t)
 VORM_BRIDGE_GET1(IBridgeArtifact, GetPropertyValue, raw_GetPropertyValue, _variant_t, IBridgeProperty*)
 inline IBridgeArtifactCollectionPtr IBridgeArtifact::GetRelatedArtifacts(IBridgeRelationship* relationship,
                                                                          IBridgeFilter* filter, long flags) {
-  return vorm::bridgeapi::Get(this, &IBridgeArtifact::raw_GetRelatedArtifacts, relationship, filter, flags);
+  return vorm::com::Read(this, &IBridgeArtifact::raw_GetRelatedArtifacts, relationship, filter, flags);
 }
 inline _bstr_t IBridgeArtifact::RenderPicture(IBridgePictureFormat* format, const _bstr_t& request) {
-  return vorm::bridgeapi::Get(this, &IBridgeArtifact::raw_RenderPicture, format, vorm::bridgeapi::RawText(request));
+  return vorm::com::Read(this, &IBridgeArtifact::raw_RenderPicture, format, vorm::com::Raw(request));
 }
 #undef VORM_BRIDGE_GET
 #undef VORM_BRIDGE_GET1

@@ -23,12 +23,12 @@ std::vector<std::string> Texts(const json& node, const char* key) {
   return result;
 }
 
-std::vector<SegmentSpec> Segments(const json& node, const char* key) {
-  std::vector<SegmentSpec> segments;
+std::vector<SegmentEntry> Segments(const json& node, const char* key) {
+  std::vector<SegmentEntry> segments;
   auto it = node.find(key);
   if (it == node.end()) return segments;
   for (const json& s : *it) {
-    SegmentSpec segment{Text(s, "name"), Text(s, "source"), {}};
+    SegmentEntry segment{Text(s, "name"), Text(s, "source"), {}};
     for (const json& a : s.value("arguments", json::array()))
       segment.arguments.push_back(
           {Text(a, "name"), Text(a, "type", segment.name), a.value("key", false), a.value("kind", 0L), Text(a, "default")});
@@ -37,8 +37,8 @@ std::vector<SegmentSpec> Segments(const json& node, const char* key) {
   return segments;
 }
 
-TypeSpec ReadType(const json& t) {
-  TypeSpec type{Text(t, "name"), Texts(t, "bases"), Texts(t, "properties"), {}, Texts(t, "pictureFormats"),
+TypeEntry ReadType(const json& t) {
+  TypeEntry type{Text(t, "name"), Texts(t, "bases"), Texts(t, "properties"), {}, Texts(t, "pictureFormats"),
                 Segments(t, "connector"), Segments(t, "constructor")};
   for (const json& r : t.value("relationships", json::array()))
     type.relationships.push_back({Text(r, "name"), r.value("multiplicity", 0L), Text(r, "target"),
@@ -46,8 +46,8 @@ TypeSpec ReadType(const json& t) {
   return type;
 }
 
-ArtifactSpec ReadArtifact(const json& a) {
-  ArtifactSpec artifact;
+ArtifactEntry ReadArtifact(const json& a) {
+  ArtifactEntry artifact;
   artifact.id = Text(a, "id");
   artifact.type = Text(a, "type");
   artifact.container = Text(a, "container");
@@ -60,7 +60,7 @@ ArtifactSpec ReadArtifact(const json& a) {
     artifact.related[name] = ids.get<std::vector<std::string>>();
   artifact.types = Texts(a, "types");
   if (auto p = a.find("picture"); p != a.end()) {
-    PictureSpec picture;
+    PictureEntry picture;
     picture.file = Text(*p, "file");
     if (p->contains("answerPath")) picture.answerPath = Text(*p, "answerPath");
     if (p->contains("unitsPerInch")) picture.unitsPerInch = (*p)["unitsPerInch"].get<long>();
@@ -76,8 +76,8 @@ ArtifactSpec ReadArtifact(const json& a) {
   return artifact;
 }
 
-DomainSpec ReadDomain(const json& d) {
-  DomainSpec domain{Text(d, "name"), Text(d, "description"), {}, {}, {}, {}};
+DomainEntry ReadDomain(const json& d) {
+  DomainEntry domain{Text(d, "name"), Text(d, "description"), {}, {}, {}, {}};
   if (auto login = d.find("login"); login != d.end()) {
     domain.userName = Text(*login, "userName");
     domain.password = Text(*login, "password");
@@ -89,20 +89,20 @@ DomainSpec ReadDomain(const json& d) {
 
 }  // namespace
 
-const TypeSpec* DomainSpec::findType(const std::string& wanted) const {
-  for (const TypeSpec& type : types)
+const TypeEntry* DomainEntry::findType(const std::string& wanted) const {
+  for (const TypeEntry& type : types)
     if (type.name == wanted) return &type;
   return nullptr;
 }
 
-const ArtifactSpec* DomainSpec::findArtifact(const std::string& id) const {
-  for (const ArtifactSpec& artifact : artifacts)
+const ArtifactEntry* DomainEntry::findArtifact(const std::string& id) const {
+  for (const ArtifactEntry& artifact : artifacts)
     if (artifact.id == id) return &artifact;
   return nullptr;
 }
 
-const DomainSpec* Fixture::findDomain(const std::string& wanted) const {
-  for (const DomainSpec& domain : domains)
+const DomainEntry* Fixture::findDomain(const std::string& wanted) const {
+  for (const DomainEntry& domain : domains)
     if (domain.name == wanted) return &domain;
   return nullptr;
 }

@@ -20,7 +20,7 @@ class FixtureError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct ArgumentSpec {
+struct ArgumentEntry {
   std::string name;
   std::string typeName;
   bool key = false;
@@ -28,30 +28,30 @@ struct ArgumentSpec {
   std::string defaultValue;
 };
 
-struct SegmentSpec {
+struct SegmentEntry {
   std::string name;
   std::string source;
-  std::vector<ArgumentSpec> arguments;
+  std::vector<ArgumentEntry> arguments;
 };
 
-struct RelationshipSpec {
+struct RelationshipEntry {
   std::string name;
   long multiplicity = 0;
   std::string target;
   std::string declaredBy;
 };
 
-struct TypeSpec {
+struct TypeEntry {
   std::string name;
   std::vector<std::string> bases;
   std::vector<std::string> properties;
-  std::vector<RelationshipSpec> relationships;
+  std::vector<RelationshipEntry> relationships;
   std::vector<std::string> pictureFormats;
-  std::vector<SegmentSpec> connector;    // locator template of kind 2
-  std::vector<SegmentSpec> constructor;  // of kind 1; none when empty
+  std::vector<SegmentEntry> connector;    // locator template of kind 2
+  std::vector<SegmentEntry> constructor;  // of kind 1; none when empty
 };
 
-struct PictureSpec {
+struct PictureEntry {
   std::string file;  // the picture the bridge copies to the requested path
   std::optional<std::string> answerPath;  // a path the answer names instead of the requested one
   std::optional<long> unitsPerInch;       // missing: the answer carries no UnitsPerInch
@@ -59,7 +59,7 @@ struct PictureSpec {
   long height = 0;
 };
 
-struct ArtifactSpec {
+struct ArtifactEntry {
   std::string id;
   std::string type;
   std::string container;
@@ -68,29 +68,29 @@ struct ArtifactSpec {
   nlohmann::json values = nlohmann::json::object();
   std::map<std::string, std::vector<std::string>> related;
   std::vector<std::string> types;  // the types it offers as a root
-  std::optional<PictureSpec> picture;
+  std::optional<PictureEntry> picture;
   long changed = 0;
   long changeKind = 0;
   std::optional<bool> details;  // shown (true) or declined (false); none: no details object
 };
 
-struct DomainSpec {
+struct DomainEntry {
   std::string name;
   std::string description;
   std::optional<std::string> userName;  // set: locators must carry this log-in
   std::optional<std::string> password;
-  std::vector<TypeSpec> types;
-  std::vector<ArtifactSpec> artifacts;
+  std::vector<TypeEntry> types;
+  std::vector<ArtifactEntry> artifacts;
 
-  const TypeSpec* findType(const std::string& name) const;
-  const ArtifactSpec* findArtifact(const std::string& id) const;
+  const TypeEntry* findType(const std::string& name) const;
+  const ArtifactEntry* findArtifact(const std::string& id) const;
 };
 
 struct Fixture {
   std::string folder;  // the fixture's folder: picture files are relative to it
-  std::vector<DomainSpec> domains;
+  std::vector<DomainEntry> domains;
 
-  const DomainSpec* findDomain(const std::string& name) const;
+  const DomainEntry* findDomain(const std::string& name) const;
 };
 
 std::shared_ptr<const Fixture> LoadFixture(const std::string& path);

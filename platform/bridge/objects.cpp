@@ -170,7 +170,7 @@ class Source : public Object<IBridgeLocatorSource> {
 
 struct LocatorData {
   std::string domain;
-  std::vector<SegmentSpec> segments;
+  std::vector<SegmentEntry> segments;
   std::vector<std::vector<_variant_t>> values;
 };
 using LocatorRef = std::shared_ptr<LocatorData>;
@@ -179,9 +179,9 @@ class Argument : public Object<IBridgeArgument> {
  public:
   Argument(LocatorRef data, std::size_t segment, std::size_t index)
       : data_(std::move(data)), segment_(segment), index_(index) {}
-  HRESULT get_Name(BSTR* name) override { return Out(name, spec().name); }
-  HRESULT get_TypeName(BSTR* name) override { return Out(name, spec().typeName); }
-  HRESULT get_IsKey(long* key) override { return Out(key, spec().key ? 1L : 0L); }
+  HRESULT get_Name(BSTR* name) override { return Out(name, entry().name); }
+  HRESULT get_TypeName(BSTR* name) override { return Out(name, entry().typeName); }
+  HRESULT get_IsKey(long* key) override { return Out(key, entry().key ? 1L : 0L); }
   HRESULT get_Value(VARIANT* value) override {
     if (value == nullptr) return E_POINTER;
     return VariantCopy(value, &data_->values[segment_][index_].GetVARIANT());
@@ -189,15 +189,15 @@ class Argument : public Object<IBridgeArgument> {
   HRESULT put_Value(VARIANT value) override { return VariantCopy(&data_->values[segment_][index_].GetVARIANT(), &value); }
   HRESULT get_DefaultValue(VARIANT* value) override {
     if (value == nullptr) return E_POINTER;
-    _variant_t fallback(spec().defaultValue.c_str());
-    if (spec().defaultValue.empty()) fallback.Clear();
+    _variant_t fallback(entry().defaultValue.c_str());
+    if (entry().defaultValue.empty()) fallback.Clear();
     *value = fallback.Detach();
     return S_OK;
   }
-  HRESULT get_Kind(long* kind) override { return Out(kind, spec().kind); }
+  HRESULT get_Kind(long* kind) override { return Out(kind, entry().kind); }
 
  private:
-  const ArgumentSpec& spec() const { return data_->segments[segment_].arguments[index_]; }
+  const ArgumentEntry& entry() const { return data_->segments[segment_].arguments[index_]; }
   LocatorRef data_;
   std::size_t segment_;
   std::size_t index_;
@@ -239,11 +239,11 @@ class Locator : public Object<IBridgeLocator> {
   std::size_t segment_;
 };
 
-IBridgeLocatorPtr MakeLocator(const std::string& domain, const std::vector<SegmentSpec>& segments) {
+IBridgeLocatorPtr MakeLocator(const std::string& domain, const std::vector<SegmentEntry>& segments) {
   auto data = std::make_shared<LocatorData>();
   data->domain = domain;
   data->segments = segments;
-  for (const SegmentSpec& segment : segments) data->values.emplace_back(segment.arguments.size());
+  for (const SegmentEntry& segment : segments) data->values.emplace_back(segment.arguments.size());
   return Make<IBridgeLocator, Locator>(data, 0);
 }
 
@@ -296,89 +296,89 @@ class SortOrder : public Object<IBridgeSortOrder> {
 
 class Relationship : public Object<IBridgeRelationship> {
  public:
-  Relationship(DomainRef domain, RelationshipSpec spec) : domain_(std::move(domain)), spec_(std::move(spec)) {}
-  HRESULT get_Name(BSTR* name) override { return Out(name, spec_.name); }
-  HRESULT get_Multiplicity(long* multiplicity) override { return Out(multiplicity, spec_.multiplicity); }
-  HRESULT get_TargetType(IBridgeType** type) override { return Out(type, MakeType(domain_, spec_.target)); }
+  Relationship(DomainRef domain, RelationshipEntry entry) : domain_(std::move(domain)), entry_(std::move(entry)) {}
+  HRESULT get_Name(BSTR* name) override { return Out(name, entry_.name); }
+  HRESULT get_Multiplicity(long* multiplicity) override { return Out(multiplicity, entry_.multiplicity); }
+  HRESULT get_TargetType(IBridgeType** type) override { return Out(type, MakeType(domain_, entry_.target)); }
   HRESULT raw_CreateFilter(IBridgeFilter** filter) override { return Out(filter, Make<IBridgeFilter, TextHolder>()); }
   HRESULT raw_CreateSortOrder(IBridgeSortOrder** order) override {
     return Out(order, Make<IBridgeSortOrder, SortOrder>());
   }
-  HRESULT get_DeclaringType(IBridgeType** type) override { return Out(type, MakeType(domain_, spec_.declaredBy)); }
+  HRESULT get_DeclaringType(IBridgeType** type) override { return Out(type, MakeType(domain_, entry_.declaredBy)); }
 
  private:
   DomainRef domain_;
-  RelationshipSpec spec_;
+  RelationshipEntry entry_;
 };
 
 // The members of a type and of its bases, the type's own first.
-void CollectMembers(const DomainSpec& domain, const TypeSpec& type, std::vector<std::pair<std::string, std::string>>& properties,
-                    std::vector<RelationshipSpec>& relationships, int depth = 0) {
+void CollectMembers(const DomainEntry& domain, const TypeEntry& type, std::vector<std::pair<std::string, std::string>>& properties,
+                    std::vector<RelationshipEntry>& relationships, int depth = 0) {
   if (depth > 32) return;  // a cycle of bases in the fixture
   for (const std::string& property : type.properties) properties.emplace_back(property, type.name);
-  for (const RelationshipSpec& relationship : type.relationships) relationships.push_back(relationship);
+  for (const RelationshipEntry& relationship : type.relationships) relationships.push_back(relationship);
   for (const std::string& base : type.bases)
-    if (const TypeSpec* baseType = domain.findType(base))
+    if (const TypeEntry* baseType = domain.findType(base))
       CollectMembers(domain, *baseType, properties, relationships, depth + 1);
 }
 
 class Type : public Object<IBridgeType> {
  public:
-  Type(DomainRef domain, const TypeSpec& spec) : domain_(std::move(domain)), spec_(spec) {}
-  HRESULT get_Name(BSTR* name) override { return Out(name, spec_.name); }
+  Type(DomainRef domain, const TypeEntry& entry) : domain_(std::move(domain)), entry_(entry) {}
+  HRESULT get_Name(BSTR* name) override { return Out(name, entry_.name); }
   HRESULT raw_GetLocatorTemplate(long kind, IBridgeLocator** locator) override {
-    const std::vector<SegmentSpec>& segments = kind == 1 ? spec_.constructor : spec_.connector;
+    const std::vector<SegmentEntry>& segments = kind == 1 ? entry_.constructor : entry_.connector;
     if (segments.empty()) return Out(locator, IBridgeLocatorPtr());
-    return Out(locator, MakeLocator(domain_->spec().name, segments));
+    return Out(locator, MakeLocator(domain_->entry().name, segments));
   }
   HRESULT get_Properties(IBridgePropertyCollection** properties) override {
     std::vector<std::pair<std::string, std::string>> names;
-    std::vector<RelationshipSpec> unused;
-    CollectMembers(domain_->spec(), spec_, names, unused);
+    std::vector<RelationshipEntry> unused;
+    CollectMembers(domain_->entry(), entry_, names, unused);
     std::vector<IBridgePropertyPtr> items;
     for (const auto& [name, declaredBy] : names) items.push_back(Make<IBridgeProperty, Property>(domain_, name, declaredBy));
     return Out(properties, Make<IBridgePropertyCollection, List<IBridgePropertyCollection, IBridgeProperty>>(items));
   }
   HRESULT get_Relationships(long, IBridgeRelationshipCollection** relationships) override {
     std::vector<std::pair<std::string, std::string>> unused;
-    std::vector<RelationshipSpec> specs;
-    CollectMembers(domain_->spec(), spec_, unused, specs);
+    std::vector<RelationshipEntry> entries;
+    CollectMembers(domain_->entry(), entry_, unused, entries);
     std::vector<IBridgeRelationshipPtr> items;
-    for (const RelationshipSpec& each : specs) items.push_back(Make<IBridgeRelationship, Relationship>(domain_, each));
+    for (const RelationshipEntry& each : entries) items.push_back(Make<IBridgeRelationship, Relationship>(domain_, each));
     return Out(relationships,
                Make<IBridgeRelationshipCollection, List<IBridgeRelationshipCollection, IBridgeRelationship>>(items));
   }
   HRESULT get_BaseTypes(IBridgeTypeCollection** bases) override {
-    return Guard(IBridgeType::iid, [&] { return Out(bases, MakeTypes(domain_, spec_.bases)); });
+    return Guard(IBridgeType::iid, [&] { return Out(bases, MakeTypes(domain_, entry_.bases)); });
   }
   HRESULT get_PictureFormats(IBridgePictureFormatCollection** formats) override {
     std::vector<IBridgePictureFormatPtr> items;
-    for (const std::string& name : spec_.pictureFormats) items.push_back(Make<IBridgePictureFormat, Named>(name));
+    for (const std::string& name : entry_.pictureFormats) items.push_back(Make<IBridgePictureFormat, Named>(name));
     return Out(formats,
                Make<IBridgePictureFormatCollection, List<IBridgePictureFormatCollection, IBridgePictureFormat>>(items));
   }
 
  private:
   DomainRef domain_;
-  const TypeSpec& spec_;
+  const TypeEntry& entry_;
 };
 
 IBridgeTypePtr MakeType(const DomainRef& domain, const std::string& name) {
-  const TypeSpec* spec = domain->spec().findType(name);
-  if (spec == nullptr)
-    throw BridgeError(E_FAIL, "Domain '" + domain->spec().name + "' of the bridge has no type '" + name + "'");
-  return Make<IBridgeType, Type>(domain, *spec);
+  const TypeEntry* entry = domain->entry().findType(name);
+  if (entry == nullptr)
+    throw BridgeError(E_FAIL, "Domain '" + domain->entry().name + "' of the bridge has no type '" + name + "'");
+  return Make<IBridgeType, Type>(domain, *entry);
 }
 
 class Domain : public Object<IBridgeDomain> {
  public:
   explicit Domain(DomainRef domain) : domain_(std::move(domain)) {}
-  HRESULT get_Name(BSTR* name) override { return Out(name, domain_->spec().name); }
-  HRESULT get_Description(BSTR* text) override { return Out(text, domain_->spec().description); }
+  HRESULT get_Name(BSTR* name) override { return Out(name, domain_->entry().name); }
+  HRESULT get_Description(BSTR* text) override { return Out(text, domain_->entry().description); }
   HRESULT get_ArtifactTypes(IBridgeTypeCollection** types) override {
     return Guard(IBridgeDomain::iid, [&] {
       std::vector<std::string> names;
-      for (const TypeSpec& type : domain_->spec().types) names.push_back(type.name);
+      for (const TypeEntry& type : domain_->entry().types) names.push_back(type.name);
       return Out(types, MakeTypes(domain_, names));
     });
   }
@@ -391,17 +391,17 @@ class Domain : public Object<IBridgeDomain> {
 
 class Change : public Object<IBridgeArtifactChange> {
  public:
-  Change(DomainRef domain, const ArtifactSpec& spec) : domain_(std::move(domain)), spec_(spec) {}
-  HRESULT get_IsChanged(long* changed) override { return Out(changed, domain_->changed[spec_.id]); }
+  Change(DomainRef domain, const ArtifactEntry& entry) : domain_(std::move(domain)), entry_(entry) {}
+  HRESULT get_IsChanged(long* changed) override { return Out(changed, domain_->changed[entry_.id]); }
   HRESULT raw_Acknowledge() override {
-    domain_->changed[spec_.id] = 0;
+    domain_->changed[entry_.id] = 0;
     return S_OK;
   }
-  HRESULT get_ChangeKind(long* kind) override { return Out(kind, spec_.changeKind); }
+  HRESULT get_ChangeKind(long* kind) override { return Out(kind, entry_.changeKind); }
 
  private:
   DomainRef domain_;
-  const ArtifactSpec& spec_;
+  const ArtifactEntry& entry_;
 };
 
 class Details : public Object<IBridgeDetails> {
@@ -471,19 +471,19 @@ std::string Attribute(const TextSegment& segment, const char* key) {
 
 class Artifact : public Object<IBridgeArtifact> {
  public:
-  Artifact(DomainRef domain, const ArtifactSpec& spec) : domain_(std::move(domain)), spec_(spec) {}
+  Artifact(DomainRef domain, const ArtifactEntry& entry) : domain_(std::move(domain)), entry_(entry) {}
 
   HRESULT get_Domain(IBridgeDomain** domain) override { return Out(domain, MakeDomainObject(domain_)); }
   HRESULT get_Container(IBridgeArtifact** container) override {
     return Guard(IBridgeArtifact::iid, [&] {
-      return Out(container, spec_.container.empty() ? IBridgeArtifactPtr() : domain_->artifact(spec_.container));
+      return Out(container, entry_.container.empty() ? IBridgeArtifactPtr() : domain_->artifact(entry_.container));
     });
   }
   HRESULT get_Type(IBridgeType** type) override {
-    return Guard(IBridgeArtifact::iid, [&] { return Out(type, MakeType(domain_, spec_.type)); });
+    return Guard(IBridgeArtifact::iid, [&] { return Out(type, MakeType(domain_, entry_.type)); });
   }
   HRESULT get_ArtifactTypes(IBridgeTypeCollection** types) override {
-    return Guard(IBridgeArtifact::iid, [&] { return Out(types, MakeTypes(domain_, spec_.types)); });
+    return Guard(IBridgeArtifact::iid, [&] { return Out(types, MakeTypes(domain_, entry_.types)); });
   }
   HRESULT raw_GetLocator(long kind, IBridgeLocator** locator) override {
     return Guard(IBridgeArtifact::iid, [&] { return Out(locator, locatorOf(kind)); });
@@ -492,19 +492,19 @@ class Artifact : public Object<IBridgeArtifact> {
     return Guard(IBridgeArtifact::iid, [&] { return Out(text, Narrow(locatorOf(kind)->GetText(kind))); });
   }
   HRESULT get_ChangeState(IBridgeArtifactChange** change) override {
-    return Out(change, Make<IBridgeArtifactChange, Change>(domain_, spec_));
+    return Out(change, Make<IBridgeArtifactChange, Change>(domain_, entry_));
   }
   HRESULT get_Details(IBridgeDetails** details) override {
-    if (!spec_.details) return Out(details, IBridgeDetailsPtr());
-    return Out(details, Make<IBridgeDetails, Details>(*spec_.details));
+    if (!entry_.details) return Out(details, IBridgeDetailsPtr());
+    return Out(details, Make<IBridgeDetails, Details>(*entry_.details));
   }
-  HRESULT get_DisplayName(BSTR* name) override { return Out(name, spec_.displayName); }
+  HRESULT get_DisplayName(BSTR* name) override { return Out(name, entry_.displayName); }
   HRESULT raw_GetPropertyValue(IBridgeProperty* property, VARIANT* value) override {
     return Guard(IBridgeArtifact::iid, [&] {
       if (value == nullptr) return E_POINTER;
       if (property == nullptr) throw BridgeError(E_POINTER, "No property was given");
-      auto it = spec_.values.find(Narrow(property->GetName()));
-      *value = it == spec_.values.end() ? _variant_t().Detach() : JsonValue(*it).Detach();
+      auto it = entry_.values.find(Narrow(property->GetName()));
+      *value = it == entry_.values.end() ? _variant_t().Detach() : JsonValue(*it).Detach();
       return S_OK;
     });
   }
@@ -523,10 +523,10 @@ class Artifact : public Object<IBridgeArtifact> {
         if (!text.empty()) conditions = ParseSegments("Filter(" + text + ")");
       }
       std::vector<IBridgeArtifactPtr> items;
-      auto related = spec_.related.find(name);
-      if (related != spec_.related.end())
+      auto related = entry_.related.find(name);
+      if (related != entry_.related.end())
         for (const std::string& id : related->second) {
-          const ArtifactSpec* target = domain_->spec().findArtifact(id);
+          const ArtifactEntry* target = domain_->entry().findArtifact(id);
           if (target == nullptr) throw BridgeError(E_FAIL, "The fixture names no artifact '" + id + "'");
           if (matches(*target, conditions)) items.push_back(domain_->artifact(id));
         }
@@ -535,8 +535,8 @@ class Artifact : public Object<IBridgeArtifact> {
   }
   HRESULT raw_RenderPicture(IBridgePictureFormat*, BSTR request, BSTR* answer) override {
     return Guard(IBridgeArtifact::iid, [&] {
-      if (!spec_.picture) throw BridgeError(E_FAIL, "Artifact '" + spec_.displayName + "' has no picture");
-      const PictureSpec& picture = *spec_.picture;
+      if (!entry_.picture) throw BridgeError(E_FAIL, "Artifact '" + entry_.displayName + "' has no picture");
+      const PictureEntry& picture = *entry_.picture;
       std::string path;
       for (const TextSegment& segment : ParseSegments(Narrow(request)))
         if (segment.name == "File") path = Attribute(segment, "Path");
@@ -555,7 +555,7 @@ class Artifact : public Object<IBridgeArtifact> {
   }
 
  private:
-  bool matches(const ArtifactSpec& target, const std::vector<TextSegment>& conditions) const {
+  bool matches(const ArtifactEntry& target, const std::vector<TextSegment>& conditions) const {
     for (const TextSegment& condition : conditions)
       for (const auto& [property, wanted] : condition.keys) {
         auto it = target.values.find(property);
@@ -567,17 +567,17 @@ class Artifact : public Object<IBridgeArtifact> {
   // The artifact's locator, its keys filled from the fixture and its log-in
   // arguments from the log-in the domain accepted.
   IBridgeLocatorPtr locatorOf(long kind) const {
-    const TypeSpec* type = domain_->spec().findType(spec_.type);
-    if (type == nullptr) throw BridgeError(E_FAIL, "The fixture has no type '" + spec_.type + "'");
-    const std::vector<SegmentSpec>& segments = kind == 1 && !type->constructor.empty() ? type->constructor : type->connector;
-    IBridgeLocatorPtr locator = MakeLocator(domain_->spec().name, segments);
+    const TypeEntry* type = domain_->entry().findType(entry_.type);
+    if (type == nullptr) throw BridgeError(E_FAIL, "The fixture has no type '" + entry_.type + "'");
+    const std::vector<SegmentEntry>& segments = kind == 1 && !type->constructor.empty() ? type->constructor : type->connector;
+    IBridgeLocatorPtr locator = MakeLocator(domain_->entry().name, segments);
     for (IBridgeLocatorPtr segment = locator; segment; segment = segment->GetNext()) {
       IBridgeArgumentCollectionPtr arguments = segment->GetArguments();
       for (long i = 0; i < arguments->GetCount(); ++i) {
         IBridgeArgumentPtr argument = arguments->GetItem(_variant_t(i));
         std::string name = Narrow(argument->GetName());
-        auto key = spec_.keys.find(name);
-        if (key != spec_.keys.end())
+        auto key = entry_.keys.find(name);
+        if (key != entry_.keys.end())
           argument->PutValue(_variant_t(key->second.c_str()));
         else if (argument->GetKind() == kBridgeUserNameKind && !domain_->userName.empty())
           argument->PutValue(_variant_t(domain_->userName.c_str()));
@@ -591,17 +591,17 @@ class Artifact : public Object<IBridgeArtifact> {
   }
 
   DomainRef domain_;
-  const ArtifactSpec& spec_;
+  const ArtifactEntry& entry_;
 };
 
 // The segment of a text whose name is that of the first segment of a
 // template of the type.
-bool NamesType(const TypeSpec& type, const std::string& segment) {
+bool NamesType(const TypeEntry& type, const std::string& segment) {
   return (!type.connector.empty() && type.connector.front().name == segment) ||
          (!type.constructor.empty() && type.constructor.front().name == segment);
 }
 
-bool KeysMatch(const ArtifactSpec& artifact, const std::vector<TextSegment>& segments) {
+bool KeysMatch(const ArtifactEntry& artifact, const std::vector<TextSegment>& segments) {
   for (const auto& [name, value] : artifact.keys) {
     bool found = false;
     for (std::size_t i = 1; i < segments.size() && !found; ++i) {
@@ -621,9 +621,9 @@ const std::string* FindInAny(const std::vector<TextSegment>& segments, const cha
 
 }  // namespace
 
-DomainState::DomainState(std::shared_ptr<const Fixture> fixture, const DomainSpec& spec)
-    : fixture_(std::move(fixture)), spec_(spec) {
-  for (const ArtifactSpec& artifact : spec.artifacts) changed[artifact.id] = artifact.changed;
+DomainState::DomainState(std::shared_ptr<const Fixture> fixture, const DomainEntry& entry)
+    : fixture_(std::move(fixture)), entry_(entry) {
+  for (const ArtifactEntry& artifact : entry.artifacts) changed[artifact.id] = artifact.changed;
 }
 
 DomainState::~DomainState() = default;
@@ -631,11 +631,11 @@ DomainState::~DomainState() = default;
 IBridgeArtifactPtr DomainState::artifact(const std::string& id) {
   auto it = artifacts_.find(id);
   if (it != artifacts_.end()) return it->second;
-  const ArtifactSpec* spec = spec_.findArtifact(id);
-  if (spec == nullptr) throw BridgeError(E_FAIL, "The fixture names no artifact '" + id + "'");
+  const ArtifactEntry* entry = entry_.findArtifact(id);
+  if (entry == nullptr) throw BridgeError(E_FAIL, "The fixture names no artifact '" + id + "'");
   // Only the weak way round: the artifact keeps the domain state, the state
   // keeps the artifact until the session ends (end()).
-  return artifacts_[id] = Make<IBridgeArtifact, Artifact>(shared_from_this(), *spec);
+  return artifacts_[id] = Make<IBridgeArtifact, Artifact>(shared_from_this(), *entry);
 }
 
 void DomainState::end() { artifacts_.clear(); }
@@ -654,22 +654,22 @@ IBridgeArtifactPtr Resolve(const std::map<std::string, DomainRef>& domains, cons
   if (found == domains.end())
     throw BridgeError(E_INVALIDARG, "The bridge serves no domain '" + segments.front().name + "'");
   DomainState& domain = *found->second;
-  if (segments.size() < 2) throw BridgeError(E_INVALIDARG, "The locator names no artifact of '" + domain.spec().name + "'");
-  if (domain.spec().userName) {
+  if (segments.size() < 2) throw BridgeError(E_INVALIDARG, "The locator names no artifact of '" + domain.entry().name + "'");
+  if (domain.entry().userName) {
     const std::string* user = FindInAny(segments, "UserName");
     const std::string* password = FindInAny(segments, "Password");
-    if (user == nullptr || password == nullptr || *user != *domain.spec().userName ||
-        *password != *domain.spec().password)
-      throw BridgeError(E_ACCESSDENIED, "The bridge refused the log-in to domain '" + domain.spec().name + "'");
+    if (user == nullptr || password == nullptr || *user != *domain.entry().userName ||
+        *password != *domain.entry().password)
+      throw BridgeError(E_ACCESSDENIED, "The bridge refused the log-in to domain '" + domain.entry().name + "'");
     domain.userName = *user;
     domain.password = *password;
   }
-  for (const ArtifactSpec& artifact : domain.spec().artifacts) {
-    const TypeSpec* type = domain.spec().findType(artifact.type);
+  for (const ArtifactEntry& artifact : domain.entry().artifacts) {
+    const TypeEntry* type = domain.entry().findType(artifact.type);
     if (type != nullptr && NamesType(*type, segments[1].name) && KeysMatch(artifact, segments))
       return domain.artifact(artifact.id);
   }
-  throw BridgeError(E_INVALIDARG, "No artifact of domain '" + domain.spec().name + "' answers to the locator");
+  throw BridgeError(E_INVALIDARG, "No artifact of domain '" + domain.entry().name + "' answers to the locator");
 }
 
 }  // namespace

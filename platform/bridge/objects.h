@@ -39,12 +39,12 @@ class Dispatchless : public I {
 // artifact (so that two look-ups of an artifact give the same COM object).
 class DomainState : public std::enable_shared_from_this<DomainState> {
  public:
-  DomainState(std::shared_ptr<const Fixture> fixture, const DomainSpec& spec);
+  DomainState(std::shared_ptr<const Fixture> fixture, const DomainEntry& entry);
   ~DomainState();
   DomainState(const DomainState&) = delete;
   DomainState& operator=(const DomainState&) = delete;
 
-  const DomainSpec& spec() const { return spec_; }
+  const DomainEntry& entry() const { return entry_; }
   const Fixture& fixture() const { return *fixture_; }
   IBridgeArtifactPtr artifact(const std::string& id);
   // Gives back the artifact objects; called when the session ends, so that
@@ -57,7 +57,7 @@ class DomainState : public std::enable_shared_from_this<DomainState> {
 
  private:
   std::shared_ptr<const Fixture> fixture_;
-  const DomainSpec& spec_;
+  const DomainEntry& entry_;
   std::map<std::string, IBridgeArtifactPtr> artifacts_;
 };
 
@@ -65,7 +65,7 @@ using DomainRef = std::shared_ptr<DomainState>;
 
 IBridgeDomainPtr MakeDomainObject(const DomainRef& domain);
 IBridgeDomainCollectionPtr MakeDomainCollection(std::vector<IBridgeDomainPtr> domains);
-IBridgeArtifactPtr MakeArtifactObject(const DomainRef& domain, const ArtifactSpec& spec);
+IBridgeArtifactPtr MakeArtifactObject(const DomainRef& domain, const ArtifactEntry& entry);
 // The artifact a locator text names; E_ACCESSDENIED when the domain wants a
 // log-in the text does not carry. Leaves error information on failure.
 HRESULT ResolveText(const std::map<std::string, DomainRef>& domains, BSTR text, IBridgeArtifact** artifact);

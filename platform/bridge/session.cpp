@@ -44,7 +44,7 @@ class BridgeSession : public vorm::atl::ObjectRoot,
     } catch (const FixtureError& error) {
       return Error(error.what(), IDaskinSession::iid, E_FAIL);
     }
-    for (const DomainSpec& domain : fixture_->domains)
+    for (const DomainEntry& domain : fixture_->domains)
       domains_[domain.name] = std::make_shared<DomainState>(fixture_, domain);
     return S_OK;
   }
@@ -71,7 +71,7 @@ namespace {
 HRESULT BridgeSession::get_Domains(IBridgeDomainCollection** domains) {
   if (domains == nullptr) return E_POINTER;
   std::vector<IBridgeDomainPtr> items;
-  for (const DomainSpec& spec : fixture_->domains) items.push_back(MakeDomainObject(domains_.at(spec.name)));
+  for (const DomainEntry& entry : fixture_->domains) items.push_back(MakeDomainObject(domains_.at(entry.name)));
   *domains = MakeDomainCollection(std::move(items)).Detach();
   return S_OK;
 }

@@ -20,6 +20,7 @@
 #include <type_traits>
 
 #include "platform/com/comdef.h"
+#include "platform/com/raisingcall.h"
 
 struct ICoreSession;
 struct IDomain;
@@ -461,47 +462,9 @@ struct ICoreSession : IDispatch {
 #undef VORM_PLACEHOLDER_SLOT
 
 namespace vorm::remote {
-
-// Raises the failing result as a _com_error carrying the interface's
-// identifier (and the object's error information when it offers some).
-inline void CheckResult(HRESULT hr, IUnknown* object, REFIID iid) {
-  if (FAILED(hr)) _com_issue_errorex(hr, object, iid);
-}
-
-inline BSTR Raw(const _bstr_t& text) { return static_cast<BSTR>(static_cast<OLECHAR*>(text)); }
-
-// The wrappers' common shape: one result read through the last parameter
-// of `read` (a text, a number, a value or an interface), the failure raised.
-template <class M>
-struct LastParameter;
-template <class I, class... A>
-struct LastParameter<HRESULT (I::*)(A...)> {
-  using type = std::remove_pointer_t<std::tuple_element_t<sizeof...(A) - 1, std::tuple<A...>>>;
-};
-
-template <class O, class M, class... P>
-auto Read(O* object, M read, P... arguments) {
-  using Out = typename LastParameter<M>::type;
-  if constexpr (std::is_same_v<Out, BSTR>) {
-    BSTR text = nullptr;
-    CheckResult((object->*read)(arguments..., &text), object, O::iid);
-    return _bstr_t(text, false);
-  } else if constexpr (std::is_same_v<Out, long>) {
-    long value = 0;
-    CheckResult((object->*read)(arguments..., &value), object, O::iid);
-    return value;
-  } else if constexpr (std::is_same_v<Out, VARIANT>) {
-    _variant_t value;
-    CheckResult((object->*read)(arguments..., &value.GetVARIANT()), object, O::iid);
-    return value;
-  } else {
-    using R = std::remove_pointer_t<Out>;
-    R* result = nullptr;
-    CheckResult((object->*read)(arguments..., &result), object, O::iid);
-    return _com_ptr_t<R>(result, false);
-  }
-}
-
+using vorm::com::CheckResult;
+using vorm::com::Raw;
+using vorm::com::Read;
 }  // namespace vorm::remote
 
 // --- Wrappers ---

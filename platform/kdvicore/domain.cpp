@@ -74,7 +74,7 @@ void Domain::load() {
   CheckAdapter(instance->SetCore(site), name(), "SetCore");
   try {
     CheckAdapter(container->RegisterTypes(site), name(), "RegisterTypes");
-  } catch (...) {  // undone, then reported as it came
+  } catch (const AdapterFailure&) {  // undone, then reported as it came
     instance->SetCore(nullptr);
     model_ = TypeModel();
     throw;

@@ -71,7 +71,7 @@ TEST_F(FolvanRoadTest, AnOpenReadsItsObjectsTextAndNumbers) {
 }
 
 TEST_F(FolvanRoadTest, APictureIsRenderedIntoAFileOfOurOwnFolder) {
-  SetCurrentDocumentPath("/docs/spec.doc");
+  SetCurrentDocumentPath("/docs/report.doc");
   VormStatus status;
   VormObject logo = Open(Class("Folvan", "File"), kSample + "/pictures/logo.png", status);
   ASSERT_TRUE(status.isOk()) << status.getText().c_str();
@@ -82,7 +82,7 @@ TEST_F(FolvanRoadTest, APictureIsRenderedIntoAFileOfOurOwnFolder) {
   ASSERT_TRUE(status.isOk()) << status.getText().c_str();
   VormAttributeValue second = logo.getGraphicAttributeValue(image, asked, status);
   ASSERT_TRUE(status.isOk()) << status.getText().c_str();
-  const std::string folder = std::string(getenv("USER_DATA")) + "/temp/Folvan/spec.images";
+  const std::string folder = std::string(getenv("USER_DATA")) + "/temp/Folvan/report.images";
   for (const VormAttributeValue* value : {&first, &second}) {
     const std::string file = value->getGraphic().getFilename().str();
     EXPECT_TRUE(vorm::kdvi::LiesInside(file, folder)) << file;

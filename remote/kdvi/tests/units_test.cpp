@@ -76,7 +76,7 @@ TEST(PictureFileTest, NamesBecomeOnePathComponentAndAnswersMustLieInTheFolder) {
     const char* name;
     const char* safe;
   };
-  const Case names[] = {{"spec", "spec"},         {"../../etc", ".._.._etc"}, {"..", "_.."},
+  const Case names[] = {{"report", "report"},         {"../../etc", ".._.._etc"}, {"..", "_.."},
                         {"a/b\\c", "a_b_c"},      {"", "_"},                  {"Folvan", "Folvan"}};
   for (const Case& c : names) EXPECT_EQ(vorm::kdvi::SafePathComponent(c.name), c.safe) << c.name;
 
