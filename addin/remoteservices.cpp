@@ -1,6 +1,12 @@
 // The add-in's calls into the remote domains (see remoteservices.h).
 #include "addin/remoteservices.h"
 
+#include <cstdint>
+#include <iostream>
+#include <string>
+
+#include "domains/domainhandle.h"
+
 #include "remote/bridge/credentials.h"
 #include "remote/bridge/loader.h"
 #include "remote/bridge/session.h"
@@ -16,6 +22,12 @@ void LoadRegisteredDomains(KQ_TUnboundedCollection<VormStatus>& statuses) {
   loaders.loadBridgeDomains = &vorm::remote::StartBridgeDomains;
   vorm::remote::SetRemoteDomainLoaders(loaders);
   vorm::remote::LoadRegisteredDomains(statuses);
+  // The log says which remote domains the start-up registered.
+  std::string names;
+  KQ_TUnboundedCollection<VormDomainHandle>& domains = GetDomainRegistry().getMainList();
+  for (std::uint32_t i = 0; i < domains.Length(); ++i)
+    if (domains.ItemAt(i)->isExternal()) names += (names.empty() ? "" : ", ") + domains.ItemAt(i)->getName().str();
+  std::cerr << "Remote domains loaded: " << (names.empty() ? "none" : names) << std::endl;
 }
 
 void ConnectBridgeByMoniker(VormStatus& status) { vorm::remote::ConnectBridgeByMoniker(status); }

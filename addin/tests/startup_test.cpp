@@ -195,6 +195,7 @@ TEST_F(Initialisation, LoadsTheDataServiceTheBridgeAndTheLegacyDomains) {
     EXPECT_EQ(domain.isKdviDomain(), e.kdvi) << e.name;
     EXPECT_EQ(domain.isDaskinDomain(), e.bridge) << e.name;
   }
+  EXPECT_NE(LogText().find("Remote domains loaded: "), std::string::npos);
   // The file-system domain's old name reaches it too.
   VormStatus status;
   EXPECT_EQ(VormDomainHandle("Unix", status).getName().str(), "Folvan");
