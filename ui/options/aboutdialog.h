@@ -44,5 +44,5 @@ bool GetFileVersionText(const VormString& path, VormString& text);
 // One row per file matching the pattern (a wildcard in its last part), in
 // the order the file search gives them: the name in lower case, its version.
 void ListFileVersions(const VormString& pattern, CListCtrl& list);
-// The folder of the library that holds the add-in (this code).
+// The file of the library that holds the add-in (this code).
 VormString AddInLibraryPath();

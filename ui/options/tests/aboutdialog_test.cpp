@@ -57,7 +57,7 @@ class AboutDialogTest : public ::testing::Test {
 };
 
 TEST_F(AboutDialogTest, ListsTheLibrariesAndResourcesWithTheirVersions) {
-  auto driver = vorm::testing::ScriptDialogs("dialog 400 title \"About Vorm\"\n  click ok\n");
+  auto driver = vorm::testing::AnswerDialogsFromFile("dialog 400 title \"About Vorm\"\n  click ok\n");
   AboutDialog about;
   EXPECT_EQ(about.DoModal(), IDOK);
   ASSERT_EQ(driver->Transcript().size(), 1u);

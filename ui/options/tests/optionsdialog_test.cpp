@@ -49,7 +49,7 @@ TEST_F(OptionsDialogTest, OkWritesWhatTheUserSetOnBothPages) {
   Store("OptimizeReportGeneration", "TRUE");
   Store("SaveGraphics", "true");  // not exactly TRUE: unchecked
   Store("GenSuffix", "Rpt");
-  auto driver = vorm::testing::ScriptDialogs(
+  auto driver = vorm::testing::AnswerDialogsFromFile(
       "dialog 500 title Options\n"
       "  set 1839 \"\"\n"
       "  select 1800 #1\n"

@@ -70,7 +70,7 @@ const char* const kToTheSavePage =
     "dialog 1503\n  select 1705 \"sub/nested.doc\"\n  click ok\n";
 
 TEST_F(GettingStartedTest, TheWizardSavesTheChosenTemplatesWorkingCopyAndGenerates) {
-  auto driver = vorm::testing::ScriptDialogs(std::string(kToTheSavePage) +
+  auto driver = vorm::testing::AnswerDialogsFromFile(std::string(kToTheSavePage) +
                                              "dialog 1504\n  click ok\n"
                                              "dialog 1505\n  click ok\n"
                                              "messagebox ok text \"not available\"\n");
@@ -144,6 +144,21 @@ TEST_F(GettingStartedTest, CancelGoesBackAndCloseEnds) {
   EXPECT_FALSE(driver->Failed()) << driver->TranscriptText();
   EXPECT_EQ(driver->Transcript().size(), 4u);
   EXPECT_TRUE(wizard.templateName().empty());
+}
+
+TEST_F(GettingStartedTest, WithGuiTracingEveryFolderAndFileFoundIsShown) {
+  ::setenv("DebugArea", "GUI", 1);
+  auto driver = vorm::testing::ScriptDialogs(
+      "dialog 1502\n  click ok\n"
+      "messagebox ok text \"Template directory: " + home + "/template\"\n"
+      "messagebox ok text \"Subdirectory: sub\"\n"
+      "messagebox ok text \"File: sample.doc\"\n"
+      "messagebox ok text \"File: nested.doc\"\n"
+      "dialog 1503\n  click 1100\n");
+  GettingStartedWizard wizard;
+  wizard.run();
+  ::unsetenv("DebugArea");
+  EXPECT_FALSE(driver->Failed()) << driver->TranscriptText();
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST_F(TemplateChooserTest, OffersTheTemplatesOfTheClassChainAndGivesTheChosenPa
   ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, kVormKey, "UserTemplatePath", templates + ";" + named),
             ERROR_SUCCESS);
 
-  auto driver = vorm::testing::ScriptDialogs(
+  auto driver = vorm::testing::AnswerDialogsFromFile(
       "dialog 458 title \"Report Templates for Hyperion\"\n  select 1030 \"Beta\"\n  check 1723 on\n  click ok\n");
   ReportTemplateChooser chooser("Hyperion", "Package:Class");
   EXPECT_EQ(chooser.run(), kChooserChosenAsWebPage);
