@@ -17,6 +17,7 @@
 #include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/registry.h"
+#include "platform/win/useractions.h"
 #include "ui/wizards/templatefolders.h"
 
 namespace {
@@ -139,6 +140,48 @@ TEST_F(TemplateChooserTest, HiddenTemplatesStayHiddenForTheirDomainOnly) {
   EXPECT_EQ(ListedRows(driver->Transcript()[0]), (std::vector<std::string>{"Beta"}));
   EXPECT_EQ(ReadIniSetting("Hidden Files", "Hyperion").str(), "|" + alpha + "|");
   EXPECT_EQ(ReadIniSetting("Hidden Files", "Other").str(), "|/elsewhere/x.doc|");
+}
+
+// Answers the chooser as a user would with the mouse: into hide mode, a
+// click in the hidden column of the first row, back, then Cancel.
+class HidingDriver : public vorm::win::ScriptedDriver {
+ public:
+  void RunDialog(vorm::win::DialogView& dialog) override {
+    rows = 0;
+    dialog.Apply(Click(kChooserHideButton));
+    HWND window = FindWindowA(nullptr, dialog.Title().c_str());
+    HWND list = GetDlgItem(window, kChooserList);
+    RECT cell{LVIR_BOUNDS, 1, 0, 0};  // the hidden column of row 0
+    if (SendMessageA(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&cell)))
+      clicked = vorm::win::user::ClickAt(list, {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+    dialog.Apply(Click(kChooserHideButton));
+    for (const auto& control : dialog.Controls())
+      if (control.id == kChooserList) rows = control.items.size();
+    dialog.Apply(Click(IDCANCEL));
+  }
+  bool clicked = false;
+  size_t rows = 0;
+
+ private:
+  static vorm::win::ControlAction Click(int id) {
+    vorm::win::ControlAction action;
+    action.kind = vorm::win::ControlAction::Kind::Click;
+    action.id = id;
+    return action;
+  }
+};
+
+TEST_F(TemplateChooserTest, AClickInTheHiddenColumnHidesATemplateAtOnceAndForTheNextTime) {
+  const std::string alpha = Template(domainFolder, "a.doc", "Alpha", "");
+  Template(domainFolder, "b.doc", "Beta", "");
+  auto driver = std::make_shared<HidingDriver>();
+  vorm::win::SetDialogDriver(driver);
+  ReportTemplateChooser chooser("Hyperion", "");
+  EXPECT_EQ(chooser.run(), kChooserCancelled);
+  EXPECT_TRUE(driver->clicked);
+  EXPECT_EQ(driver->rows, 1u) << "back in the normal list, Alpha is gone";
+  EXPECT_EQ(ReadIniSetting("Hidden Files", "Hyperion").str(), "|" + alpha + "|");
+  EXPECT_EQ(ReadIniSetting("Hidden Files", "Other").str(), "");
 }
 
 TEST_F(TemplateChooserTest, OnlyTheNameOfALoadedDomainIsAccepted) {
