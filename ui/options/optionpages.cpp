@@ -7,7 +7,7 @@
 #include "base/messagebox.h"
 #include "base/messageids.h"
 #include "base/resources.h"
-#include "base/settings.h"
+#include "base/settingstore.h"
 #include "base/stringfunctions.h"
 #include "base/system/pickers.h"
 #include "platform/mfc/ddx.h"
@@ -59,12 +59,12 @@ void RegisterPageTemplates() {
 
 VormString Section() { return LoadResourceString(kResOptionsSection); }
 
-std::string ReadOption(unsigned keyId) {
-  return ReadVormSetting(Section().c_str(), LoadResourceString(keyId).c_str()).str();
-}
+// Read through the setting store, whose reads are long enough for a folder
+// list: a list cut short on reading would be saved short on OK.
+std::string ReadOption(unsigned keyId) { return ReadIniSetting(Section(), LoadResourceString(keyId)).str(); }
 
 bool WriteOption(unsigned keyId, const std::string& value) {
-  return WriteVormSetting(Section().c_str(), LoadResourceString(keyId).c_str(), value.c_str());
+  return WriteIniSetting(Section(), LoadResourceString(keyId), VormString(value.c_str()));
 }
 
 std::string ControlText(const CWnd* page, int id) {

@@ -4,7 +4,8 @@
 // options from vorm.ini when it opens, checks what the user typed
 // (`validate`: a message names the forbidden characters and the faulty field
 // takes the focus) and writes its options (`write`: false when a write
-// fails). The dialog checks both pages before it writes either.
+// fails). Options go through the setting store, whose reads take a long
+// folder list whole. The dialog checks both pages before it writes either.
 #pragma once
 
 #include <string>

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/settings.h"
+#include "base/settingstore.h"
 #include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/registry.h"
@@ -110,6 +111,17 @@ TEST_F(OptionsDialogTest, TheFolderButtonsOrderTheList) {
   OptionsDialog second;
   ASSERT_EQ(second.DoModal(), IDOK);
   EXPECT_EQ(Option("UserTemplatePath"), a) << "each remove takes the row now at its place";
+}
+
+TEST_F(OptionsDialogTest, ALongFolderListIsSavedWhole) {
+  std::string folders;
+  for (int i = 0; i < 30; ++i) folders += (i ? ";" : "") + std::string("/templates/folder") + std::to_string(i);
+  ASSERT_GT(folders.size(), 255u);
+  Store("UserTemplatePath", folders.c_str());
+  auto driver = vorm::testing::ScriptDialogs("dialog 500\n  click ok\n");
+  OptionsDialog dialog;
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(ReadIniSetting("Settings", "UserTemplatePath").str(), folders);
 }
 
 TEST_F(OptionsDialogTest, EmptyRowsAreNotSaved) {
