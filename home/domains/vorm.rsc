@@ -274,7 +274,11 @@
 55413	while reading a picture of the remote data bridge. 
 55415	while resolving a locator of the remote data bridge. 
 55416	while loading the domains of the remote data bridge. 
-55427	while loading the classes of a bridge domain. 
+55418	while making the class of a bridge type 
+55420	while making the attribute 
+55421	while making the relation 
+55422	while reading the locator arguments of the class 
+55427	while loading the classes of the bridge domain 
 55428	No object of the remote data bridge answers to 
 55429	is missing from the bridge's answer.
 55430	while reading the identifier of a bridge object. 

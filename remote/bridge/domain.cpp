@@ -131,6 +131,9 @@ void VormDaskinDomain::clean() {
   BridgeObjectCache::instance().purge(getName());
   deleteClasses();
   root_ = nullptr;
+  // The OPEN whose schema was loaded is gone with the classes: the next OPEN
+  // loads it again.
+  setSchemaConnector(VormString());
 }
 
 VormObjectSet VormDaskinDomain::getSelectedObject(VormStatus& status) {
@@ -286,6 +289,17 @@ void VormDaskinObject::makeConstructorArguments(VormStatus& status, KQ_TCollecti
     }
   } catch (const _com_error& error) {
     status = BridgeErrorStatus(error, kMsgBridgeReadingId);
+  }
+}
+
+// File-name arguments relative to, or absolute from, the current document's
+// folder; the object's own fields play no part.
+void VormDaskinObject::convertFileNameArguments(KQ_TCollection<VormAttributeValue>& list, bool relative) {
+  for (std::uint32_t i = 0; i < list.Length(); ++i) {
+    const VormAttributeValue& item = *list.ItemAt(i);
+    if (!item.attribute().isFileNameKind()) continue;
+    VormAttribute attribute = item.getAttribute();
+    list.Replace(i, VormAttributeValue(ConvertFileName(item.toString(), relative), attribute));
   }
 }
 
