@@ -122,7 +122,7 @@ void VormDaskinDomain::refresh() {
     if (BridgeObjectCache::instance().processChanges(getName())) clean();
   } catch (const _com_error& error) {
     // A refresh never fails towards its caller; the cache was purged.
-    std::cerr << BridgeErrorStatus(error, kMsgBridgeResolvingLocator).getText().c_str() << std::endl;
+    std::cerr << BridgeErrorStatus(error, kMsgBridgeRefreshingDomain).getText().c_str() << std::endl;
   }
 }
 
@@ -251,9 +251,10 @@ void VormDaskinObject::display(VormStatus& status) {
   try {
     IBridgeDetailsPtr details = artifact_->GetDetails();
     if (details && details->CanShowDetails() != 0 && details->ShowDetails() != S_OK)
-      status = VormStatus(kStatusNotAvailable, kMsgBridgeToolDeclined);
+      status = VormStatus(kStatusNotAvailable, LoadResourceString(kMsgBridgeShowingObject),
+                          LoadResourceString(kMsgBridgeToolDeclined));
   } catch (const _com_error& error) {
-    status = BridgeErrorStatus(error, kMsgBridgeToolDeclined);
+    status = BridgeErrorStatus(error, kMsgBridgeShowingObject);
   }
 }
 
@@ -288,7 +289,7 @@ void VormDaskinObject::makeConstructorArguments(VormStatus& status, KQ_TCollecti
                                      VormString(text.c_str())));
     }
   } catch (const _com_error& error) {
-    status = BridgeErrorStatus(error, kMsgBridgeReadingId);
+    status = BridgeErrorStatus(error, kMsgBridgeObjectArguments);
   }
 }
 

@@ -237,4 +237,33 @@ TEST_F(BridgeDomainsTest, ARefreshDropsChangedObjectsAndKeepsTheClasses) {
   EXPECT_EQ(log.find("--- Domain clean: remote domain Archive"), std::string::npos);
 }
 
+TEST_F(BridgeDomainsTest, AnObjectIsShownInItsToolWhenTheToolCanShowIt) {
+  VormDomainHandle archive = Domain("Archive");
+  VormClass box = Class(archive, "Box");
+  auto open = [&](const char* name) {
+    KQ_TUnboundedCollection<VormAttributeValue> arguments;
+    arguments.Append(VormAttributeValue(*box.getConnectorArguments().ItemAt(0), VormString(name)));
+    VormStatus status;
+    VormObject object = archive.makeObject(box, arguments, status, VormObject::ConnectorMode);
+    EXPECT_TRUE(status.isOk()) << status.getText().c_str();
+    return object;
+  };
+  VormStatus status;
+  // The blue box's tool declines.
+  open("Blue").display(status);
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
+  EXPECT_EQ(std::string(status.getText().c_str()),
+            std::string(LoadResourceString(kMsgBridgeShowingObject).c_str()) +
+                LoadResourceString(kMsgBridgeToolDeclined).c_str());
+  // The red box has no details to show: nothing happens, and nothing fails.
+  open("Red").display(status);
+  EXPECT_TRUE(status.isOk()) << status.getText().c_str();
+  VormObject plan;
+  StoreLogin("Modelling|Server(Host='modelhost')", "ann", kSecret);
+  plan = OpenPlan(status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  plan.display(status);
+  EXPECT_TRUE(status.isOk()) << status.getText().c_str();
+}
+
 }  // namespace
