@@ -67,6 +67,16 @@ class BridgeDomainsTest : public ::testing::Test {
     arguments.Append(VormAttributeValue(*model.getConnectorArguments().ItemAt(0), VormString("/models/plan.mdl")));
     return model.getDomain().makeObject(model, arguments, status, VormObject::ConnectorMode);
   }
+  // The OPEN of a box of the archive by its name.
+  static VormObject OpenBox(const char* name) {
+    VormClass box = Class(Domain("Archive"), "Box");
+    KQ_TUnboundedCollection<VormAttributeValue> arguments;
+    arguments.Append(VormAttributeValue(*box.getConnectorArguments().ItemAt(0), VormString(name)));
+    VormStatus status;
+    VormObject object = box.getDomain().makeObject(box, arguments, status, VormObject::ConnectorMode);
+    EXPECT_TRUE(status.isOk()) << status.getText().c_str();
+    return object;
+  }
   static std::string Value(const VormObject& object, const char* attribute) {
     VormStatus status;
     VormClass cls = object.getClass(status);
@@ -215,15 +225,8 @@ TEST_F(BridgeDomainsTest, FileNameArgumentsAreRelocatedAgainstTheDocumentsFolder
 TEST_F(BridgeDomainsTest, ARefreshDropsChangedObjectsAndKeepsTheClasses) {
   VormDomainHandle archive = Domain("Archive");
   VormClass box = Class(archive, "Box");
-  auto open = [&](const char* name) {
-    KQ_TUnboundedCollection<VormAttributeValue> arguments;
-    arguments.Append(VormAttributeValue(*box.getConnectorArguments().ItemAt(0), VormString(name)));
-    VormStatus status;
-    archive.makeObject(box, arguments, status, VormObject::ConnectorMode);
-    EXPECT_TRUE(status.isOk()) << status.getText().c_str();
-  };
-  open("Blue");
-  open("Red");
+  OpenBox("Blue");
+  OpenBox("Red");
   const std::size_t watched = BridgeObjectCache::instance().size(true);
   archive.getDomain()->refresh();
   // The blue box's change report drops it; the red one stays.
@@ -238,25 +241,15 @@ TEST_F(BridgeDomainsTest, ARefreshDropsChangedObjectsAndKeepsTheClasses) {
 }
 
 TEST_F(BridgeDomainsTest, AnObjectIsShownInItsToolWhenTheToolCanShowIt) {
-  VormDomainHandle archive = Domain("Archive");
-  VormClass box = Class(archive, "Box");
-  auto open = [&](const char* name) {
-    KQ_TUnboundedCollection<VormAttributeValue> arguments;
-    arguments.Append(VormAttributeValue(*box.getConnectorArguments().ItemAt(0), VormString(name)));
-    VormStatus status;
-    VormObject object = archive.makeObject(box, arguments, status, VormObject::ConnectorMode);
-    EXPECT_TRUE(status.isOk()) << status.getText().c_str();
-    return object;
-  };
   VormStatus status;
   // The blue box's tool declines.
-  open("Blue").display(status);
+  OpenBox("Blue").display(status);
   EXPECT_EQ(status.getCode(), kStatusNotAvailable);
   EXPECT_EQ(std::string(status.getText().c_str()),
             std::string(LoadResourceString(kMsgBridgeShowingObject).c_str()) +
                 LoadResourceString(kMsgBridgeToolDeclined).c_str());
   // The red box has no details to show: nothing happens, and nothing fails.
-  open("Red").display(status);
+  OpenBox("Red").display(status);
   EXPECT_TRUE(status.isOk()) << status.getText().c_str();
   VormObject plan;
   StoreLogin("Modelling|Server(Host='modelhost')", "ann", kSecret);
