@@ -1,5 +1,5 @@
 // Data-service domains beyond the common set-up: the core serving two
-// domains of one name, and a domain of one of the tools whose classes come
+// domains of one name, a clean, and a domain of one of the tools whose classes come
 // from the container a stored OPEN names (the test adapter under the
 // tracker's name, its libraries renamed to the tracker's databases).
 #include <gtest/gtest.h>
@@ -88,6 +88,15 @@ TEST_F(MoreDomainsTest, AStoredOpenBindsATrackerDomainToTheDatabaseItNames) {
   VormDomainHandle shelf("Shelf", status);
   EXPECT_FALSE(services.resolveKdviOpenClass(shelf, "City"));
   EXPECT_FALSE(dynamic_cast<vorm::kdvi::VormKDVIDomain*>(shelf.getDomain())->getRootArtifact());
+}
+
+TEST_F(MoreDomainsTest, ACleanForgetsTheOpenWhoseSchemaWasLoaded) {
+  VormStatus status;
+  VormDomainHandle murrel("Murrel", status);
+  ASSERT_TRUE(status.isOk());
+  murrel.setSchemaConnector("Murrel:MurqDatabase:City");
+  murrel.getDomain()->clean();
+  EXPECT_TRUE(murrel.getSchemaConnector().isEmpty()) << "a later OPEN would skip loading the schema again";
 }
 
 }  // namespace
