@@ -64,7 +64,20 @@ constexpr const char* kFixture = R"({"domains": [
      {"name": "Request", "properties": ["Title"]}],
    "artifacts": [
      {"id": "main", "type": "MurqDatabase", "keys": {"Name": "a.mdl"}, "values": {"Name": "Main"},
-      "types": ["MurqDatabase"]}]}]})";
+      "types": ["MurqDatabase"]}]},
+  {"name": "Gorvane", "description": "Test projects",
+   "login": {"userName": "ann", "password": "pw"},
+   "types": [
+     {"name": "Project", "properties": ["Name"],
+      "connector": [
+        {"name": "Project", "source": "Gorvane", "arguments": [
+          {"name": "Path", "type": "Project", "key": true, "kind": 3}]},
+        {"name": "Server", "source": "Gorvane", "arguments": [
+          {"name": "UserName", "type": "Project", "kind": 6},
+          {"name": "Password", "type": "Project", "kind": 7}]}]}],
+   "artifacts": [
+     {"id": "p", "type": "Project", "keys": {"Path": "/models/p.prj"}, "values": {"Name": "P"},
+      "types": ["Project"]}]}]})";
 
 constexpr const char* kLayersAliases =
     "[Right]\n"
@@ -199,6 +212,14 @@ TEST_F(BridgeSchemaTest, AnOpenInsideAModelRootsItsDomainAtTheTopContainer) {
   IBridgeArtifactPtr root = BridgeDomainLoader::instance().findDomain("Zelt")->getRootArtifact();
   ASSERT_TRUE(root);
   EXPECT_EQ(std::string(static_cast<const char*>(root->GetDisplayName())), "a");
+}
+
+TEST_F(BridgeSchemaTest, ALogInCancelledWhileRootingAnswersFalseQuietly) {
+  auto driver = vorm::testing::ScriptDialogs("dialog 487\n  click cancel\n");
+  EXPECT_FALSE(SelectBridgeDomainRoot(Domain("Gorvane"), "/models/p.prj"));
+  EXPECT_EQ(driver->RemainingAnswers(), 0u);
+  EXPECT_FALSE(driver->Failed()) << "no status is shown";
+  EXPECT_FALSE(BridgeDomainLoader::instance().findDomain("Gorvane")->getRootArtifact());
 }
 
 }  // namespace
