@@ -300,14 +300,22 @@
 55401	The remote data bridge is not available: it is not installed or does not start.
 55402	An unexpected error occurred 
 55403	while opening an object of the remote data bridge. 
+55404	while reading the arguments of a bridge object. 
 55405	while reading a value of the remote data bridge. 
 55406	while reading a related object of the remote data bridge. 
 55407	while reading the related objects of the remote data bridge. 
-55408	The tool of the remote data bridge did not show the object.
+55408	while showing an object of the remote data bridge in its tool. 
+55409	The tool did not show the object.
+55410	while finding the root object of a bridge domain. 
+55411	while refreshing the bridge domain. 
 55413	while reading a picture of the remote data bridge. 
 55415	while resolving a locator of the remote data bridge. 
 55416	while loading the domains of the remote data bridge. 
-55427	while loading the classes of a bridge domain. 
+55418	while making the class of a bridge type 
+55420	while making the attribute 
+55421	while making the relation 
+55422	while reading the locator arguments of the class 
+55427	while loading the classes of the bridge domain 
 55428	No object of the remote data bridge answers to 
 55429	is missing from the bridge's answer.
 55430	while reading the identifier of a bridge object. 
