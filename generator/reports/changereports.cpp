@@ -125,7 +125,9 @@ void VormLinkConversionReport::writeLinkChange(const VormString& imageText, Vorm
       Join({"changed", PlusMarker(), " Link ( Domain=", domain.getName(), ", Class=", cls.getName(), ", "});
   for (std::uint32_t i = 0; i < arguments.Length(); ++i) {
     if (i > 0) line.append(", ");
-    arguments.ItemAt(i)->writeImage(line, false);
+    VormString item;
+    arguments.ItemAt(i)->writeImage(item, false);
+    line.append(item);
   }
   line.append(" )");
   writeLine(line, 1);

@@ -80,6 +80,7 @@ void WordTest::TearDown() {
 Word::_DocumentPtr WordTest::NewDocument(const std::string& text) {
   Word::_DocumentPtr doc = vorm::testing::NewDocumentWithText(app, text);
   Sel()->SetRange(0, 0);
+  ResetDocumentMap();  // as a request does
   return doc;
 }
 
