@@ -31,21 +31,7 @@ class FilesDomain : public VormStandardDomain {
   }
 };
 
-class ChangeReportTest : public WordTest {
- protected:
-  // A comment with those initials, as the word processor adds a user's.
-  void AddComment(int position, const char* initials, const char* text) {
-    const _bstr_t saved = app->GetUserInitials();
-    app->PutUserInitials(initials);
-    _variant_t at(position), body(text);
-    app->GetActiveDocument()->GetComments()->Add(app->GetActiveDocument()->Range(&at, &at), &body);
-    app->PutUserInitials(saved);
-  }
-  std::string Written(VormMessageDocument& document) {
-    auto& writer = dynamic_cast<VormWordMessageWriter&>(document.writer());
-    return TextOfDocument(DocumentByCaption(writer.documentCaption().str()));
-  }
-};
+using ChangeReportTest = WordTest;
 
 }  // namespace
 
@@ -57,7 +43,7 @@ TEST_F(ChangeReportTest, SourcesAndValueChangesOfTheChangeReport) {
   report.writeSourceEntered("<DUMMY>");
   report.writeValueChange(nullptr, "old value", "new value");
   report.writeSourceLeft("b");
-  EXPECT_EQ(Written(report),
+  EXPECT_EQ(WrittenText(report),
             "M52003+ ( Folvan:DirectoryObject:Filename=a )/M52004- ( a )/M52003+ ( <DUMMY> )/"
             "M52002 - old value/M52002 + new value//M52004- ( b )//");
 }
@@ -82,7 +68,7 @@ TEST_F(ChangeReportTest, ChangedAddedAndDeletedElementsOfTheUpgradeReport) {
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(added.getCode(), kStatusWordProcessorError);
   EXPECT_TRUE(report.deleted(display).isOk());
-  const std::string text = Written(report);
+  const std::string text = WrittenText(report);
   EXPECT_EQ(text.substr(0, text.find("deleted")), "Changes//changed-old text/+new text//added+Undefined//");
   // The element is described by its heading (it has no paragraph number).
   EXPECT_EQ(text.substr(text.find("deleted")), "deleted-D:Files:Name///");
@@ -91,7 +77,7 @@ TEST_F(ChangeReportTest, ChangedAddedAndDeletedElementsOfTheUpgradeReport) {
   VormUpgradeReport empty;
   VormNodeElement none;
   empty.deleted(none);
-  EXPECT_EQ(Written(empty), "//");
+  EXPECT_EQ(WrittenText(empty), "//");
 }
 
 TEST_F(ChangeReportTest, ConnectorsLinksAndSkippedFilesOfTheLinkConversionReport) {
@@ -118,7 +104,7 @@ TEST_F(ChangeReportTest, ConnectorsLinksAndSkippedFilesOfTheLinkConversionReport
   report.writeLinkChange("Files:Document:Filename=/A/B", status);
   EXPECT_TRUE(status.isOk()) << Describe(status);
   report.writeSkipped("/A/B", "Link");
-  EXPECT_EQ(Written(report),
+  EXPECT_EQ(WrittenText(report),
             "changed+ Connector ( Name=Docs, Filename=<NONE> )//"
             "changed+ Connector ( Name=Data, Filename=/data/x, Mode=r )//"
             "changed+ Link ( Domain=Files, Class=Document, Filename=/A/B )//"

@@ -22,10 +22,6 @@ const std::string kCloser = "\xD3";
 
 class MessageReportTest : public WordTest {
  protected:
-  Word::_DocumentPtr Written(VormMessageDocument& document) {
-    auto& writer = dynamic_cast<VormWordMessageWriter&>(document.writer());
-    return DocumentByCaption(writer.documentCaption().str());
-  }
   std::string SaveActive(const std::string& name) {
     const std::string path = vorm::testing::NewFolder("saved") + "/" + name;
     _variant_t file(path.c_str());
@@ -46,7 +42,7 @@ TEST_F(MessageReportTest, LinesOfMessagesAndStatuses) {
   report.writeMessage("plain");
   report.writeStatus(VormStatus(kStatusError, VormString("went wrong")), "OPEN Files");
   report.writeStatus(VormStatus(kStatusError, VormString()), "empty");
-  EXPECT_EQ(TextOfDocument(Written(report)),
+  EXPECT_EQ(WrittenText(report),
             "MSG:plain//MSG:OPEN Files M40524: went wrong//MSG:empty M40524: ///");
   // The layout positions are kept by the writer.
   auto& writer = dynamic_cast<VormWordMessageWriter&>(report.writer());

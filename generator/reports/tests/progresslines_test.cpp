@@ -32,13 +32,7 @@ class RecordingWindow : public ProgressLineWindow {
   bool refuse = false;
 };
 
-class ProgressLinesTest : public WordTest {
- protected:
-  std::string Written(VormMessageDocument& document) {
-    auto& writer = dynamic_cast<VormWordMessageWriter&>(document.writer());
-    return TextOfDocument(DocumentByCaption(writer.documentCaption().str()));
-  }
-};
+using ProgressLinesTest = WordTest;
 
 }  // namespace
 
@@ -78,7 +72,7 @@ TEST_F(ProgressLinesTest, LinesErrorsAndNotes) {
                               "step  Rows", "bare  ", "M40107",
                               "*** DISPLAY Size \"M40524: no value\"", "*** M40106 \"M40524: \"", "M40106"}));
   EXPECT_EQ(window.positions, std::vector<int>(6, 0));
-  EXPECT_EQ(Written(report), "Errors//MSG:DISPLAY Size M40524: no value//MSG:M40106 M40524: //MSG:M40106///");
+  EXPECT_EQ(WrittenText(report), "Errors//MSG:DISPLAY Size M40524: no value//MSG:M40106 M40524: //MSG:M40106///");
 }
 
 TEST_F(ProgressLinesTest, LongLinesAreCutAndARefusedLineGoesToTheLog) {
