@@ -108,6 +108,14 @@ TEST_F(MessageDocumentTest, TheFirstLineBringsTheTitleAndTheUserKeepsHisWindow) 
   _variant_t no(0L);
   Written(titled)->Close(&no);
   EXPECT_EQ(Describe(titled.show()), "13:M40223");
+
+  // A line written after the user closed the message document goes into a
+  // new one, never into the user's document.
+  DocumentByCaption(user)->Activate();
+  titled.writeLine("third", 1);
+  EXPECT_EQ(ActiveCaption(), user);
+  EXPECT_EQ(MainText(), "user text/");
+  EXPECT_EQ(WrittenText(titled), "third//");
 }
 
 TEST_F(MessageDocumentTest, ALineWithTheMessageDocumentLeftActiveAndALineBeforeAnyDocument) {
