@@ -50,7 +50,8 @@ void VormChangeReport::writeSourceLeft(const VormString& text) {
   writeLine(Join({LoadResourceString(kMsgSourceLeft), MinusMarker(), " ( ", text, " )"}), 1);
 }
 
-void VormChangeReport::writeValueChange(const void*, const VormString& oldText, const VormString& newText) {
+void VormChangeReport::writeValueChange(const AnnotationCommand*, const VormString& oldText,
+                                        const VormString& newText) {
   const VormString value = LoadResourceString(kMsgValueChanged);
   writeLine(Join({value, " ", MinusMarker(), " ", oldText}), 1);
   writeLine(Join({value, " ", PlusMarker(), " ", newText}), 1);
