@@ -30,12 +30,20 @@
 589	QYXHelp
 590	RemoteReportWizard
 # Messages, and the names of settings, keys, files and help topics.
+40001	Errors were marked in the document. Add a summary with a link to each error to the messages?
 40007	(%1)
 40041	A folder setting is not set (VORM_HOME, VORM_RESOURCE or USER_DATA). Please run the set-up program again.
 40049	Getting Started: Welcome
 40050	Getting Started: Choose a Template
 40051	Getting Started: Save Your Copy
 40052	Getting Started: Generate the Report
+40033	Messages of generating %1
+40034	Messages of upgrading %1
+40035	Messages of converting the links of %1
+40048	Changed values of generating %1
+40106	Recording the table formats
+40107	Restoring the table formats
+40144	Converted links of %1
 40147	add a command
 40148	The document holds comments that are not Vorm commands. Do you still want to 
 40149	The document has no comments, so it holds no commands to generate.
@@ -87,6 +95,7 @@
 40250	The domain library %1 in %2 could not be loaded.
 40252	The commands of the document could not be read.
 40253	no window shows the document
+40255	The message document has not been opened: nothing was written to it.
 40256	The document is not registered.
 40257	The document is read-only.
 40259	The document could not be refreshed: no document is open.
@@ -248,6 +257,13 @@
 40538	VORM_HOME is not set: the legacy domains of the domains folder are not loaded.
 40539	No templates are offered for %1: %2
 40624	The remote report could not be prepared.
+52000	Changes of updating 
+52001	Messages of updating 
+52002	Value
+52003	Source entered
+52004	Source left
+52005	The link to an error could not be made.
+52006	Message
 54601	Choose a file or folder
 54602	Choose a folder
 54624	About Vorm
@@ -264,6 +280,12 @@
 54661	Settings
 54662	OptimizeReportGeneration
 54663	RptSuffix
+54615	Attribute
+54616	Operator
+54617	Value
+54627	Values for %2 %1
+54628	Type the value of each comparison.
+54629	Every comparison needs a value.
 54664	GenSuffix
 54665	SaveGraphics
 54666	GeneratedRptDir
@@ -326,6 +348,9 @@
 55435	The template uses the WOA domain, from which no web page can be generated.
 55436	The bridge wrote the picture outside the picture folder: 
 55437	The bridge's picture answer has no units per inch.
+56002	REPEAT
+56003	LIMIT
+56008	.
 56020	The word processor reported an unexpected error; the command was not completed.
 56021	VormReport
 56023	Yes
@@ -360,6 +385,7 @@
 60000	Contents
 60019	Options
 60020	Report Templates
+60018	Prompted Values
 60021	Getting Started
 60022	Writing Templates
 60023	Commands
