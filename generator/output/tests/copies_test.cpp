@@ -167,3 +167,29 @@ TEST_F(CopiesTest, ABlockEndsWithTheTemplatesParagraphEnd) {
 
 }  // namespace
 }  // namespace outtest
+
+namespace outtest {
+namespace {
+
+TEST_F(CopiesTest, WholeTablesCopyAndAReportRowIsReplacedByATemplateRow) {
+  VormReportDocument report(VormReportDocument::kReportMode);
+  SaveTableTemplate("Rows.docx", "before\r", 2, 2, "after\r");
+  VormStatus status;
+  ASSERT_TRUE(report.switchToReport(status).isOk());
+  report.switchToTemplate();
+  // The whole template: text, the table, text.
+  ASSERT_TRUE(report.copyTemplateRange(status, 0, 7 + 22 + 6, false).isOk());
+  report.switchToReport(status);
+  EXPECT_EQ(Report(report), "before/r1c1#r1c2##r2c1#r2c2##after//");
+
+  // The report's first row becomes the template's second.
+  const int reportRow = report.reportStart() + 7;
+  app->GetSelection()->SetRange(reportRow, reportRow);
+  report.switchToTemplate();
+  report.replaceReportRow(7 + 11);
+  report.switchToReport(status);
+  EXPECT_EQ(Report(report), "before/r2c1#r2c2##r2c1#r2c2##after//");
+}
+
+}  // namespace
+}  // namespace outtest
