@@ -209,8 +209,9 @@ void CopyHiddenRenumbered(VormReportDocument& report, int start, int length, int
   report.switchToTemplate();
 }
 
+// The word processor's row command (131) inserts above the selection's row;
+// the new row belongs below the cursor's, so it is added there directly.
 void AddTableRow() {
-  WordBasicCommand131();
   Word::SelectionPtr selection = CurrentWordApplication()->GetSelection();
   Word::TablePtr table = selection->GetTables()->Item(1);
   Word::RowsPtr rows = table->GetRows();

@@ -193,3 +193,24 @@ TEST_F(CopiesTest, WholeTablesCopyAndAReportRowIsReplacedByATemplateRow) {
 
 }  // namespace
 }  // namespace outtest
+
+namespace outtest {
+namespace {
+
+TEST_F(CopiesTest, AnAddedRowFollowsTheRowOfTheCursor) {
+  VormReportDocument report(VormReportDocument::kReportMode);
+  SaveTableTemplate("Grow.docx", "", 2, 2, "end\r");
+  VormStatus status;
+  ASSERT_TRUE(report.switchToReport(status).isOk());
+  report.switchToTemplate();
+  ASSERT_TRUE(report.copyTemplateRange(status, 0, 22 + 4, false).isOk());
+  report.switchToReport(status);
+  // Cursor in the report's first row.
+  app->GetSelection()->SetRange(report.reportStart() + 1, report.reportStart() + 1);
+  AddTableRow();
+  // An empty row of two cells between the two.
+  EXPECT_EQ(Report(report), "r1c1#r1c2##" "###" "r2c1#r2c2##end//");
+}
+
+}  // namespace
+}  // namespace outtest
