@@ -17,6 +17,18 @@ namespace {
 
 class CopiesTest : public OutputTest {
  protected:
+  // A template of a 2 x 2 table between two texts, copied whole into the
+  // report (which is current afterwards).
+  void CopyTableTemplate(VormReportDocument& report, const std::string& name,
+                         const std::string& before, const std::string& after) {
+    SaveTableTemplate(name, before, 2, 2, after);
+    VormStatus status;
+    ASSERT_TRUE(report.switchToReport(status).isOk());
+    report.switchToTemplate();
+    const int length = static_cast<int>(before.size() + 22 + after.size());
+    ASSERT_TRUE(report.copyTemplateRange(status, 0, length, false).isOk());
+    report.switchToReport(status);
+  }
   std::string Report(const VormReportDocument& report) {
     return MainText().substr(static_cast<size_t>(report.reportStart()));
   }
@@ -165,21 +177,11 @@ TEST_F(CopiesTest, ABlockEndsWithTheTemplatesParagraphEnd) {
   EXPECT_EQ(static_cast<int>(app->GetSelection()->GetStart()), report.reportStart() + 4);
 }
 
-}  // namespace
-}  // namespace outtest
-
-namespace outtest {
-namespace {
-
 TEST_F(CopiesTest, WholeTablesCopyAndAReportRowIsReplacedByATemplateRow) {
   VormReportDocument report(VormReportDocument::kReportMode);
-  SaveTableTemplate("Rows.docx", "before\r", 2, 2, "after\r");
-  VormStatus status;
-  ASSERT_TRUE(report.switchToReport(status).isOk());
-  report.switchToTemplate();
   // The whole template: text, the table, text.
-  ASSERT_TRUE(report.copyTemplateRange(status, 0, 7 + 22 + 6, false).isOk());
-  report.switchToReport(status);
+  CopyTableTemplate(report, "Rows.docx", "before\r", "after\r");
+  VormStatus status;
   EXPECT_EQ(Report(report), "before/r1c1#r1c2##r2c1#r2c2##after//");
 
   // The report's first row becomes the template's second.
@@ -191,20 +193,9 @@ TEST_F(CopiesTest, WholeTablesCopyAndAReportRowIsReplacedByATemplateRow) {
   EXPECT_EQ(Report(report), "before/r2c1#r2c2##r2c1#r2c2##after//");
 }
 
-}  // namespace
-}  // namespace outtest
-
-namespace outtest {
-namespace {
-
 TEST_F(CopiesTest, AnAddedRowFollowsTheRowOfTheCursor) {
   VormReportDocument report(VormReportDocument::kReportMode);
-  SaveTableTemplate("Grow.docx", "", 2, 2, "end\r");
-  VormStatus status;
-  ASSERT_TRUE(report.switchToReport(status).isOk());
-  report.switchToTemplate();
-  ASSERT_TRUE(report.copyTemplateRange(status, 0, 22 + 4, false).isOk());
-  report.switchToReport(status);
+  CopyTableTemplate(report, "Grow.docx", "", "end\r");
   // Cursor in the report's first row.
   app->GetSelection()->SetRange(report.reportStart() + 1, report.reportStart() + 1);
   AddTableRow();
