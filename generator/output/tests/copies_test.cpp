@@ -6,6 +6,7 @@
 #include "document/checks.h"
 #include "generator/output/blockcache.h"
 #include "generator/output/blockend.h"
+#include "generator/output/displaypicture.h"
 #include "generator/output/reportdocument.h"
 #include "generator/output/tests/output_support.h"
 #include "platform/word/om/application.h"
@@ -104,9 +105,32 @@ TEST_F(CopiesTest, APictureIsLinkedOrStoredAndItsParagraphBreakGoesOnRequest) {
     InlineShapesPtr shapes = app->GetActiveDocument()->GetInlineShapes();
     ASSERT_EQ(shapes->GetCount(), 1);
     EXPECT_EQ(Report(report).substr(0, 3), "{P}");
+    // Without SaveGraphics the report only links to the file.
+    EXPECT_EQ(shapes->Item(1)->GetType(), save ? 3 : 4);
+    if (!save) EXPECT_EQ(vorm::testing::TextOf(shapes->Item(1)->GetLinkFormat()->GetSourceFullName()), picture);
     _variant_t no(0);
     app->GetActiveDocument()->Close(&no);
   }
+}
+
+TEST_F(CopiesTest, AnInPlacePictureReplacesTheRegionsCopyAndItsParagraphBreak) {
+  const std::string picture = PictureFile(folder + "/chart.png");
+  Set("SaveGraphics", "true");
+  VormReportDocument report(VormReportDocument::kReportMode);
+  Start(report, "x\r");
+  VormStatus status;
+  report.switchToReport(status);
+  app->GetSelection()->TypeText(_bstr_t("[old]\rmore"));
+  const int at = report.reportStart();
+  app->GetSelection()->SetRange(at, at);
+  report.switchToTemplate();
+  VormGraphic graphic(picture.c_str(), 6, GraphicSize());
+  EXPECT_TRUE(WriteDisplayPicture(report, "", graphic, PictureFormatRecord(), true, 5).isOk());
+  report.switchToReport(status);
+  // A new paragraph before the picture; the break after it is gone.
+  EXPECT_EQ(Report(report), "/{P}more/");
+  // SaveGraphics "true" stores the picture in the document.
+  EXPECT_EQ(app->GetActiveDocument()->GetInlineShapes()->Item(1)->GetType(), 3);
 }
 
 TEST_F(CopiesTest, BlockCachePastesWholeRunsAndTheRest) {
