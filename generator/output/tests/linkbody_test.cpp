@@ -1,6 +1,7 @@
 // One block written into the report through a walk that stands for the
 // generator's command list: the rest of the block's text, the paragraph end
 // behind new blocks, none behind existing regions, and a region without end.
+#include "generator/output/blockcache.h"
 #include "generator/output/linkbody.h"
 #include "generator/output/reportdocument.h"
 #include "generator/output/tests/output_support.h"
@@ -110,6 +111,40 @@ TEST_F(LinkBodyTest, ARegionWithoutEndIsMarkedAndFails) {
   options.existingRegion = true;
   EXPECT_FALSE(ExpandLinkBody(unreadable, report, options));
   EXPECT_EQ(unreadable.marks, 0);
+}
+
+}  // namespace
+}  // namespace outtest
+
+namespace outtest {
+namespace {
+
+TEST_F(LinkBodyTest, APreparedBlockIsSteppedOverInTheReport) {
+  Set("OptimizeReportGeneration", "TRUE");
+  VormReportDocument report(VormReportDocument::kReportMode);
+  Start(report, "AB\rrest\r");
+  VormStatus status;
+  report.switchToReport(status);
+  VormBlockCache cache(report, 5, true, "");
+  cache.pasteBlocks(2, 0, 2, false, false);
+  const int blocks = static_cast<int>(app->GetSelection()->GetStart());
+  EXPECT_EQ(MainText().substr(static_cast<size_t>(blocks)), "AB/AB//");
+  report.switchToTemplate();
+
+  FakeWalk walk(report);
+  LinkBodyOptions options;
+  options.length = 2;
+  options.optimizeReport = true;
+  options.paraMarkerAfterRepeat = true;
+  for (int i = 0; i < 2; ++i) {
+    walk.position = 0;
+    EXPECT_TRUE(ExpandLinkBody(walk, report, options));
+    // The copy position is behind the block, the report's insertion point
+    // behind the block and its paragraph end; nothing was copied.
+    EXPECT_EQ(walk.position, 2);
+    EXPECT_EQ(report.reportSelStart(), blocks + 3 * (i + 1));
+  }
+  EXPECT_EQ(MainText().substr(static_cast<size_t>(blocks)), "AB/AB//");
 }
 
 }  // namespace
