@@ -264,6 +264,8 @@
 52004	Source left
 52005	The link to an error could not be made.
 52006	Message
+40640	%1 is open in the word processor with unsaved changes, and the new report would replace it. Discard those changes and go on?
+40641	The report was not generated: %1 is open with unsaved changes.
 54601	Choose a file or folder
 54602	Choose a folder
 54624	About Vorm
@@ -353,6 +355,7 @@
 56008	.
 56020	The word processor reported an unexpected error; the command was not completed.
 56021	VormReport
+56022	Batch
 56023	Yes
 57000	VORM_HOME
 57001	VORM_RESOURCE
