@@ -120,13 +120,13 @@ TEST(DisplayPictures, BaseNamesDropTheSuffixOfTheFileNameOnly) {
     const char* suffix;
     const char* base;
   } cases[] = {
-      {"/d/specRpt.doc", "Rpt", "/d/spec.doc.9987"},
-      {"/d/specRPT.docx", "rpt", "/d/spec.doc.9987"},
-      {"/d/specRpt.doc", "", "/d/specRpt.doc.9987"},
+      {"/d/planRpt.doc", "Rpt", "/d/plan.doc.9987"},
+      {"/d/planRPT.docx", "rpt", "/d/plan.doc.9987"},
+      {"/d/planRpt.doc", "", "/d/planRpt.doc.9987"},
       // A suffix at the very start of the name is not cut.
-      {"/d/Rptspec.doc", "Rpt", "/d/Rptspec.doc.9987"},
+      {"/d/Rptplan.doc", "Rpt", "/d/Rptplan.doc.9987"},
       // Nor one in a folder's name (it used to cut the path there).
-      {"/rpt/spec.doc", "Rpt", "/rpt/spec.doc.9987"},
+      {"/rpt/plan.doc", "Rpt", "/rpt/plan.doc.9987"},
   };
   for (const Case& c : cases) EXPECT_EQ(PictureBaseName(c.path, c.suffix).str(), c.base) << c.path;
 }
