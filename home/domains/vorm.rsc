@@ -31,6 +31,11 @@
 590	RemoteReportWizard
 # Messages, and the names of settings, keys, files and help topics.
 40007	(%1)
+40020	The command cannot be shown as it is stored. Start a new command in its place?
+40030	Every argument needs a value.
+40032	Enter a name for the command.
+40039	The current folder cannot be read.
+40046	The file %1 does not exist.
 40147	add a command
 40148	The document holds comments that are not Vorm commands. Do you still want to 
 40149	The document has no comments, so it holds no commands to generate.
@@ -111,18 +116,25 @@
 40295	The marked text is not a REPEAT, LIMIT, LINK or MASTER command.
 40297	The picture format is missing or not known.
 40302	The class has no attribute named 
+40303	The chosen class is not in its domain.
+40304	An argument of the command is not one of its class; the domain may no longer have it.
+40310	The domain of the chosen class is not loaded.
+40312	An OPEN command cannot be placed here.
+40318	The OPEN command could not be read.
 40319	No object was given.
 40323	Only a selection can be put inside a new command.
 40331	The keyword %1 is already an attribute of the class.
 40332	A class of the domain %1 cannot be tested against a class of the domain %2.
 40333	the command holds a query of another kind.
 40334	Keyword attributes can be defined only on attributes of type String.
+40337	The command text is longer than 32766 characters; it was not written.
 40338	The matching command mark was not found.
 40352	An N step must be the last step of the relation path.
 40354	No command element was given.
 40355	The domain library of %1 has no Query function.
 40356	The domain library returned no object for %1 of domain %2.
 40357	The domain library returned no picture for %1 of domain %2.
+40358	The command needs a name.
 40360	no document was given.
 40362	The document is not open.
 40364	There is no command mark at the cursor.
@@ -131,6 +143,7 @@
 40367	This works at the cursor only; a selection is not allowed.
 40368	The command mark is neither a start nor an end mark.
 40374	Please select the text first.
+40377	A command name cannot contain a blank.
 40383	the word processor did not open it as one of its documents.
 40384	The REPEAT, LIMIT, LINK or MASTER command has no element in the document.
 40385	The marked text is not an OPEN command.
@@ -139,6 +152,7 @@
 40389	A legacy domain cannot deliver a value of this attribute's type.
 40390	The cursor is not inside a command.
 40392	The element is not a command element of the document.
+40393	There is no OPEN command at the cursor.
 40394	%1 was not found.
 40398	The class %1 is not a file-system class.
 40399	The domain %1 is not a File System or Unix domain.
@@ -242,9 +256,24 @@
 40537	The file's status could not be read.
 40538	VORM_HOME is not set: the legacy domains of the domains folder are not loaded.
 40624	The remote report could not be prepared.
+54000	Delete OPEN Command
+54001	Delete DISPLAY Command
+54002	Delete REPEAT Command
+54003	Delete LIMIT Command
 54601	Choose a file or folder
 54602	Choose a folder
+54603	Enter a value for every argument: the report cannot be generated without them.
+54604	Enter a value for every argument of the OPEN command.
+54605	OPEN %1 (%2)
+54618	Argument
+54619	Kind
+54620	Value
+54621	Literal
+54622	Reference
 54664	GenSuffix
+54670	Browse
+54671	File
+54672	Folder
 54802	REPEAT %1 over %2
 54803	%1 (chained)
 54804	 along %1
@@ -285,6 +314,7 @@
 55435	The template uses the WOA domain, from which no web page can be generated.
 55436	The bridge wrote the picture outside the picture folder: 
 55437	The bridge's picture answer has no units per inch.
+56008	.
 56020	The word processor reported an unexpected error; the command was not completed.
 56021	VormReport
 56023	Yes
@@ -316,6 +346,8 @@
 58143	A template's commands are its comments: their marks, such as [REPEAT2] and [ENDREP3], show where each command starts and ends.
 58144	VormWord
 60000	Contents
+60004	OPEN Command
+60005	OPEN Command
 60021	Getting Started
 60022	Writing Templates
 60023	Commands

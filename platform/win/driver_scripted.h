@@ -23,6 +23,12 @@
 //                             by index from 0
 //         tree ID TEXT...     pick the tree item reached by these texts from
 //                             the top, opening the items on the way
+//         cell ID ROW COL [TEXT...]
+//                             click the cell of grid ID (rows and columns
+//                             from 0); with TEXT, give it to the editor the
+//                             cell opens (an edit box takes the text, a
+//                             list its item, a tree the item reached by the
+//                             texts, a check box on or off) and end the edit
 //         click ID            click button ID (ok, cancel, yes, no also name
 //                             the standard buttons)
 //       A dialog that has not ended after its steps is cancelled, which is

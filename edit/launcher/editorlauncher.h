@@ -1,0 +1,82 @@
+// EditorLauncher: the one place through which the add-in's commands start
+// the command editors, and the place that fits an editor's result into the
+// text: a paragraph mark after a new OPEN, the blank and paragraph marks
+// around a new REPEAT or LIMIT region. Everything runs on the word
+// processor's thread inside one of the add-in's commands, which brackets it
+// in a block of Word edits and sets the editing mode (SetEditorMode).
+//
+// Cancelled dialogs are not failures: nothing further is inserted. A
+// failure of the word processor is raised as _com_error and ends the
+// command; an editor that this build does not have throws a VormStatus that
+// says so.
+#pragma once
+
+#include <functional>
+
+class CWnd;
+
+// The kinds the add-command dialog offers, and its cancel answer.
+inline constexpr int kAddOpen = 0;
+inline constexpr int kAddDisplay = 1;
+inline constexpr int kAddRepeat = 2;
+inline constexpr int kAddLimit = 3;
+inline constexpr int kAddOmit = 4;
+inline constexpr int kAddOtherwise = 5;
+inline constexpr int kAddCancelled = -1;
+
+// The region kinds of finishRegionSelection.
+enum class RegionKind { Repeat, Limit };
+
+// The dialogs the launcher asks before it adds or deletes a command (the
+// add-command and delete-confirmation dialogs of the lower dialog library,
+// installed by the add-in at start-up). Each answers kAddCancelled / -1
+// when the user cancels.
+struct LauncherDialogs {
+  // The kind of command to add (kAddOpen ... kAddOtherwise).
+  std::function<int()> chooseCommandKind;
+  // The deletion: 0 the markers only, 1 with the enclosed text; the
+  // message is the dialog's title (which kind of command).
+  std::function<int(unsigned titleMessage)> confirmDelete;
+};
+void SetLauncherDialogs(LauncherDialogs dialogs);
+
+class EditorLauncher {
+ public:
+  EditorLauncher();
+  ~EditorLauncher();
+
+  // The editors; each answers 1 when its dialog ended with OK.
+  int runConnectorEditor(int promptMode, CWnd* parent);
+  int runFieldEditor(CWnd* parent);
+  int runStipulatorEditor(CWnd* parent);
+  int runReplicatorEditor(CWnd* parent);
+
+  // Add Command: asks the kind, then adds a command of that kind.
+  int addCommand();
+  // A new OPEN at the selection, followed by a paragraph mark.
+  int addOpenCommand(CWnd* parent);
+  // When nothing is selected, a blank after the cursor, selected.
+  void selectBlankAtCursor();
+
+  // Delete Command: the confirmations; 0 or 1 (what to remove), -1 cancelled.
+  int confirmDeleteOpen(CWnd* parent = nullptr);
+  int confirmDeleteDisplay(CWnd* parent = nullptr);
+  int confirmDeleteRepeat(CWnd* parent = nullptr);
+  int confirmDeleteLimit(CWnd* parent = nullptr);
+
+  // The selection a new REPEAT or LIMIT region will enclose, and the marks
+  // fitted around it once its editor returned (1: OK).
+  void prepareRegionSelection();
+  void finishRegionSelection(int result, RegionKind kind);
+
+  // Cleans every registered domain.
+  void refreshDomains();
+
+ private:
+  struct RegionSelection {
+    bool hadSelection = false;
+    bool paddedBlank = false;
+    long length = 0;
+  };
+  RegionSelection region_;
+};
