@@ -426,7 +426,11 @@ void EditorContext::getDynamicSchema(VormStatus& status) {
     if (MarkOf(vorm::wordops::Text(comment->GetInitial()).str()) != Mark::Open) continue;
     VormStatus parsed;
     Connector open(parsed, vorm::wordops::Text(comment->GetRange()->GetText()));
-    if (parsed.isOk()) open.resolveArguments(status);
+    // Only domains served outside have a schema that depends on the arguments.
+    const VormDomainHandle domain = open.getClass().getDomain();
+    if (!parsed.isOk() || !(domain.isExternal() || domain.isKdviDomain() || domain.isDaskinDomain())) continue;
+    open.resolveArguments(status);
+    if (status.getCode() == kStatusNotImplemented) status = OkStatus();
   }
   if (saved.isOk()) {
     VormStatus restored;
