@@ -284,6 +284,7 @@ inline constexpr unsigned kMsgTestedValueUndefined = 40450;
 inline constexpr unsigned kMsgNoCommandText = 40454;
 inline constexpr unsigned kMsgWrongClass = 40455;
 inline constexpr unsigned kMsgMasterNotGenerated = 40459;
+inline constexpr unsigned kMsgProgressTitle = 40462;
 inline constexpr unsigned kMsgValueEndsOtherwise = 40460;
 inline constexpr unsigned kMsgNoArgumentsToWrite = 40461;
 inline constexpr unsigned kMsgNoWebPageGenerator = 40534;

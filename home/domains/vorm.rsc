@@ -175,6 +175,7 @@
 40459	The MASTER section was not generated.
 40460	The value %1 does not end with %2.
 40461	The object has no arguments to write.
+40462	Vorm is working
 40464	The list is not valid.
 40465	The element could not be changed.
 40466	The request is not valid.

@@ -111,14 +111,6 @@ std::string ExpressionText(const VormStatus& status, const Predicate& predicate)
   return "<Expression type not supported>";
 }
 
-std::string Format(unsigned messageId, const std::string& insert) {
-  return FormatResourceString(messageId, VormString(insert)).str();
-}
-
-std::string Format(unsigned messageId, const std::string& insert1, const std::string& insert2) {
-  return FormatResourceString(messageId, VormString(insert1), VormString(insert2)).str();
-}
-
 }  // namespace
 
 VormString RenderPathText(RelationPath path) {
@@ -157,7 +149,7 @@ VormString RenderOpenText(const VormString& storedText) {
   VormStatus status;
   Connector open(status, storedText);
   if (!status.isOk()) return storedText;
-  return Format(kMsgOpenText, open.getName().str(), ClassText(open.getClass()));
+  return FormatResourceString(kMsgOpenText, open.getName(), VormString(ClassText(open.getClass())));
 }
 
 VormString RenderDisplayText(const VormString& storedText) {
@@ -165,10 +157,10 @@ VormString RenderDisplayText(const VormString& storedText) {
   Field field(status, storedText);
   if (!status.isOk()) {
     VormStatus fallback;
-    return Format(kMsgDisplayText, FieldImageText(fallback, storedText).str(), "");
+    return FormatResourceString(kMsgDisplayText, FieldImageText(fallback, storedText), VormString());
   }
   const std::string where = RenderPathText(field.getPath()).str() + "." + field.getAttribute().getAlias().str();
-  return Format(kMsgDisplayText, field.getSourceName().str(), where);
+  return FormatResourceString(kMsgDisplayText, field.getSourceName(), VormString(where));
 }
 
 VormString RenderRepeatText(const VormString& storedText) {
@@ -178,14 +170,17 @@ VormString RenderRepeatText(const VormString& storedText) {
     VormStatus fallback;
     return ParseReplicatorText(fallback, storedText);
   }
-  const std::string name = repeat.isChained() ? Format(kMsgChained, repeat.getName().str()) : repeat.getName().str();
-  std::string text = Format(kMsgRepeatOver, name, repeat.getClass().getAlias().str());
-  text += Format(kMsgAlongPath, repeat.getSourceName().str() + RenderPathText(repeat.getPath()).str());
+  const VormString name = repeat.isChained() ? FormatResourceString(kMsgChained, repeat.getName()) : repeat.getName();
+  std::string text = FormatResourceString(kMsgRepeatOver, name, repeat.getClass().getAlias()).str();
+  const std::string relation = repeat.getSourceName().str() + RenderPathText(repeat.getPath()).str();
+  text += FormatResourceString(kMsgAlongPath, VormString(relation)).str();
   if (repeat.hasCondition()) {
-    text += Format(kMsgRepeatCondition, ExpressionText(status, repeat.getCondition()));
+    const VormString condition(ExpressionText(status, repeat.getCondition()));
+    text += FormatResourceString(kMsgRepeatCondition, condition).str();
     if (status.isError()) return text;
   }
-  if (repeat.hasKeys()) text += Format(kMsgRepeatSortKeys, RenderSortKeysText(status, repeat.getKeys()).str());
+  if (repeat.hasKeys())
+    text += FormatResourceString(kMsgRepeatSortKeys, RenderSortKeysText(status, repeat.getKeys())).str();
   return text;
 }
 
@@ -194,14 +189,19 @@ VormString RenderLimitText(const VormString& storedText) {
   Stipulator limit(status, storedText);
   if (!status.isOk()) {
     VormStatus fallback;
-    return Format(kMsgLimitWrapper, ParseStipulatorText(fallback, storedText).str());
+    return FormatResourceString(kMsgLimitWrapper, ParseStipulatorText(fallback, storedText));
   }
-  if (limit.isOmit()) return Format(kMsgLimitWrapper, Format(kMsgOmitText, limit.getSourceName().str()));
-  if (limit.isOtherwise()) return Format(kMsgLimitWrapper, Format(kMsgOtherwiseText, limit.getSourceName().str()));
-  std::string text = Format(kMsgLimitText, limit.getName().str(), limit.getClass().getAlias().str());
+  if (limit.isOmit())
+    return FormatResourceString(kMsgLimitWrapper, FormatResourceString(kMsgOmitText, limit.getSourceName()));
+  if (limit.isOtherwise())
+    return FormatResourceString(kMsgLimitWrapper, FormatResourceString(kMsgOtherwiseText, limit.getSourceName()));
+  std::string text = FormatResourceString(kMsgLimitText, limit.getName(), limit.getClass().getAlias()).str();
   // Unlike a REPEAT's, the path follows the pattern rather than filling it.
-  text += Format(kMsgAlongPath, limit.getSourceName().str());
+  text += FormatResourceString(kMsgAlongPath, limit.getSourceName()).str();
   text += RenderPathText(limit.getPath()).str();
-  if (limit.hasCondition()) text += Format(kMsgLimitCondition, ExpressionText(status, limit.getCondition()));
+  if (limit.hasCondition()) {
+    const VormString condition(ExpressionText(status, limit.getCondition()));
+    text += FormatResourceString(kMsgLimitCondition, condition).str();
+  }
   return text;
 }
