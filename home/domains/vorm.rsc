@@ -31,6 +31,7 @@
 590	RemoteReportWizard
 # Messages, and the names of settings, keys, files and help topics.
 40007	(%1)
+40047	Generate MASTER Section
 40147	add a command
 40148	The document holds comments that are not Vorm commands. Do you still want to 
 40149	The document has no comments, so it holds no commands to generate.
@@ -243,8 +244,17 @@
 40537	The file's status could not be read.
 40538	VORM_HOME is not set: the legacy domains of the domains folder are not loaded.
 40624	The remote report could not be prepared.
+54000	Delete OPEN Command
+54001	Delete DISPLAY Command
+54002	Delete REPEAT Command
+54003	Delete LIMIT Command
 54601	Choose a file or folder
 54602	Choose a folder
+54606	Run the document process on the selection instead of generating
+54607	Write the generation log into a new document
+54608	Keep the template's commands in the generated document
+54609	Ask before replacing an earlier generated document
+54623	Add a Command
 54664	GenSuffix
 54800	OPEN %1 on %2
 54801	DISPLAY %1%2
@@ -326,6 +336,12 @@
 58143	A template's commands are its comments: their marks, such as [REPEAT2] and [ENDREP3], show where each command starts and ends.
 58144	VormWord
 60000	Contents
+60006	Generating Reports
+60007	LINK Command
+60008	LINK Command
+60009	Commands
+60010	Commands
+60011	MASTER Command
 60021	Getting Started
 60022	Writing Templates
 60023	Commands
