@@ -1,14 +1,13 @@
 // EditorLauncher; see editorlauncher.h.
 #include "edit/launcher/editorlauncher.h"
 
-#include <utility>
-
 #include "base/messageids.h"
 #include "base/status.h"
 #include "document/cursorhelpers.h"
 #include "document/elementlookup.h"
 #include "domains/domainhandle.h"
 #include "edit/open/connectoreditor.h"
+#include "ui/dialogs/commanddialogs.h"
 #include "wordops/wordcursor.h"
 #include "wordops/wordextras.h"
 #include "wordops/wordmoves.h"
@@ -18,11 +17,6 @@ namespace {
 constexpr const char* kParagraphMark = "\r";
 constexpr const char* kBlank = " ";
 constexpr long kCharacterUnit = 1;
-
-LauncherDialogs& Dialogs() {
-  static LauncherDialogs dialogs;
-  return dialogs;
-}
 
 [[noreturn]] void ThrowNotBuilt(const char* what) {
   VormString text("This build does not have ");
@@ -43,8 +37,6 @@ void InsertAt(long position, const char* text) {
 
 }  // namespace
 
-void SetLauncherDialogs(LauncherDialogs dialogs) { Dialogs() = std::move(dialogs); }
-
 EditorLauncher::EditorLauncher() = default;
 EditorLauncher::~EditorLauncher() = default;
 
@@ -64,8 +56,7 @@ int EditorLauncher::addOpenCommand(CWnd* parent) {
 }
 
 int EditorLauncher::addCommand() {
-  if (!Dialogs().chooseCommandKind) ThrowNotBuilt("the add-command dialog");
-  switch (Dialogs().chooseCommandKind()) {
+  switch (CommandKindChooser().run()) {
     case kAddOpen:
       return addOpenCommand(nullptr);
     case kAddCancelled:
@@ -84,20 +75,12 @@ void EditorLauncher::selectBlankAtCursor() {
   InsertTextAfterSelection(VormString(kBlank), -1);
 }
 
-namespace {
-
-int Confirm(unsigned title) {
-  if (!Dialogs().confirmDelete) ThrowNotBuilt("the delete-command dialog");
-  return Dialogs().confirmDelete(title);
+int EditorLauncher::confirmDeleteOpen(CWnd* parent) { return DeleteConfirmation(kMsgDeleteOpenTitle).run(parent); }
+int EditorLauncher::confirmDeleteDisplay(CWnd* parent) {
+  return DeleteConfirmation(kMsgDeleteDisplayTitle).run(parent);
 }
-
-}  // namespace
-
-// OPEN and DISPLAY commands enclose no text: only their markers go.
-int EditorLauncher::confirmDeleteOpen(CWnd*) { return Confirm(kMsgDeleteOpenTitle) == -1 ? -1 : 0; }
-int EditorLauncher::confirmDeleteDisplay(CWnd*) { return Confirm(kMsgDeleteDisplayTitle) == -1 ? -1 : 0; }
-int EditorLauncher::confirmDeleteRepeat(CWnd*) { return Confirm(kMsgDeleteRepeatTitle); }
-int EditorLauncher::confirmDeleteLimit(CWnd*) { return Confirm(kMsgDeleteLimitTitle); }
+int EditorLauncher::confirmDeleteRepeat(CWnd* parent) { return DeleteConfirmation(kMsgDeleteRepeatTitle).run(parent); }
+int EditorLauncher::confirmDeleteLimit(CWnd* parent) { return DeleteConfirmation(kMsgDeleteLimitTitle).run(parent); }
 
 void EditorLauncher::prepareRegionSelection() {
   long start = GetSelectionStart(), end = GetSelectionEnd();

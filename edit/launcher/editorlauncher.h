@@ -11,34 +11,10 @@
 // says so.
 #pragma once
 
-#include <functional>
-
 class CWnd;
-
-// The kinds the add-command dialog offers, and its cancel answer.
-inline constexpr int kAddOpen = 0;
-inline constexpr int kAddDisplay = 1;
-inline constexpr int kAddRepeat = 2;
-inline constexpr int kAddLimit = 3;
-inline constexpr int kAddOmit = 4;
-inline constexpr int kAddOtherwise = 5;
-inline constexpr int kAddCancelled = -1;
 
 // The region kinds of finishRegionSelection.
 enum class RegionKind { Repeat, Limit };
-
-// The dialogs the launcher asks before it adds or deletes a command (the
-// add-command and delete-confirmation dialogs of the lower dialog library,
-// installed by the add-in at start-up). Each answers kAddCancelled / -1
-// when the user cancels.
-struct LauncherDialogs {
-  // The kind of command to add (kAddOpen ... kAddOtherwise).
-  std::function<int()> chooseCommandKind;
-  // The deletion: 0 the markers only, 1 with the enclosed text; the
-  // message is the dialog's title (which kind of command).
-  std::function<int(unsigned titleMessage)> confirmDelete;
-};
-void SetLauncherDialogs(LauncherDialogs dialogs);
 
 class EditorLauncher {
  public:
@@ -51,14 +27,17 @@ class EditorLauncher {
   int runStipulatorEditor(CWnd* parent);
   int runReplicatorEditor(CWnd* parent);
 
-  // Add Command: asks the kind, then adds a command of that kind.
+  // Add Command: asks the kind (the add-command dialog), then adds a command
+  // of that kind.
   int addCommand();
   // A new OPEN at the selection, followed by a paragraph mark.
   int addOpenCommand(CWnd* parent);
   // When nothing is selected, a blank after the cursor, selected.
   void selectBlankAtCursor();
 
-  // Delete Command: the confirmations; 0 or 1 (what to remove), -1 cancelled.
+  // Delete Command: the delete confirmation titled by the kind; 0 the
+  // markers only (always for OPEN and DISPLAY), 1 with the enclosed text,
+  // -1 cancelled.
   int confirmDeleteOpen(CWnd* parent = nullptr);
   int confirmDeleteDisplay(CWnd* parent = nullptr);
   int confirmDeleteRepeat(CWnd* parent = nullptr);

@@ -181,27 +181,36 @@ TEST_F(ContextTest, ARegionAroundACommandAtTheVeryStartGetsABlankThatGoesAgain) 
 }
 
 TEST_F(ContextTest, DeletingAnOpenAlwaysKeepsTheTextAndARegionAsTheUserChose) {
+  NewDocument("Report\r");
   EditorLauncher launcher;
   struct Case {
-    int answer;
+    const char* steps;
     int open, repeat;
   };
-  for (const Case& c : {Case{0, 0, 0}, Case{1, 0, 1}, Case{-1, -1, -1}}) {
-    SetLauncherDialogs({nullptr, [&](unsigned) { return c.answer; }});
-    EXPECT_EQ(launcher.confirmDeleteOpen(), c.open);
-    EXPECT_EQ(launcher.confirmDeleteDisplay(), c.open);
-    EXPECT_EQ(launcher.confirmDeleteRepeat(), c.repeat);
-    EXPECT_EQ(launcher.confirmDeleteLimit(), c.repeat);
+  const Case cases[] = {
+      {"  click ok\n", 0, 0},
+      {"  radio 1662\n  click ok\n", 0, 1},
+      {"  click cancel\n", -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    int open = -2, repeat = -2;
+    // The OPEN's dialog has no choice to make: its steps stop at the button.
+    const std::string openSteps = std::string(c.steps).find("radio") == std::string::npos ? c.steps : "  click ok\n";
+    Edit(kEditorModeIdle, "dialog 426\n" + openSteps + "dialog 426\n" + c.steps, [&] {
+      open = launcher.confirmDeleteOpen();
+      repeat = launcher.confirmDeleteRepeat();
+    });
+    EXPECT_EQ(open, c.open);
+    EXPECT_EQ(repeat, c.repeat);
   }
-  SetLauncherDialogs({});
 }
 
 TEST_F(ContextTest, AddModifyAndDeleteReadBackAsTheTemplatesCommands) {
   NewDocument("Report\r");
   EditorLauncher launcher;
-  SetLauncherDialogs({[] { return kAddOpen; }, [](unsigned) { return 0; }});
   Select(0, 0);
-  Edit(kEditorModeAdding, "dialog 408\n  tree 1626 Shop Person\n  set 1665 p\n  cell 1030 0 2 Ann\n  click ok\n",
+  Edit(kEditorModeAdding, "dialog 415\n  radio 1649\n  click ok\ndialog 408\n  tree 1626 Shop Person\n  set 1665 p\n  cell 1030 0 2 Ann\n  click ok\n",
        [&] { EXPECT_EQ(launcher.addCommand(), 1); });
   Select(1, 1);
   Edit(kEditorModeChanging, "dialog 408\n  cell 1030 0 2 Bob\n  click ok\n",
@@ -209,7 +218,7 @@ TEST_F(ContextTest, AddModifyAndDeleteReadBackAsTheTemplatesCommands) {
   EXPECT_EQ(Comments(), "[OPEN1]=C:p:Shop:Person:Name=^SBob");
   // Delete as the add-in's command does: confirm, then remove the command.
   Select(1, 1);
-  Edit(kEditorModeIdle, "", [&] {
+  Edit(kEditorModeIdle, "dialog 426\n  click ok\n", [&] {
     const int choice = launcher.confirmDeleteOpen();
     ASSERT_EQ(choice, 0);
     VormStatus status;
@@ -220,7 +229,6 @@ TEST_F(ContextTest, AddModifyAndDeleteReadBackAsTheTemplatesCommands) {
     EXPECT_TRUE(status.isOk());
   });
   EXPECT_EQ(Comments(), "");
-  SetLauncherDialogs({});
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 40032	Enter a name for the command.
 40039	The current folder cannot be read.
 40046	The file %1 does not exist.
+40047	Generate MASTER Section
 40147	add a command
 40148	The document holds comments that are not Vorm commands. Do you still want to 
 40149	The document has no comments, so it holds no commands to generate.
@@ -189,6 +190,7 @@
 40459	The MASTER section was not generated.
 40460	The value %1 does not end with %2.
 40461	The object has no arguments to write.
+40462	Vorm is working
 40464	The list is not valid.
 40465	The element could not be changed.
 40466	The request is not valid.
@@ -265,18 +267,32 @@
 54603	Enter a value for every argument: the report cannot be generated without them.
 54604	Enter a value for every argument of the OPEN command.
 54605	OPEN %1 (%2)
+54606	Run the document process on the selection instead of generating
+54607	Write the generation log into a new document
+54608	Keep the template's commands in the generated document
+54609	Ask before replacing an earlier generated document
 54618	Argument
 54619	Kind
 54620	Value
 54621	Literal
 54622	Reference
+54623	Add a Command
 54664	GenSuffix
 54670	Browse
 54671	File
 54672	Folder
+54800	OPEN %1 on %2
+54801	DISPLAY %1%2
 54802	REPEAT %1 over %2
 54803	%1 (chained)
 54804	 along %1
+54805	 where %1
+54806	 sorted by %1
+54807	LIMIT %1 to %2
+54808	LIMIT %1
+54809	OMIT after %1
+54810	OTHERWISE after %1
+54811	 where %1
 55300	The data-services core reported an error 
 55301	The data-services core KDVICore.Session could not be created. It may not be installed or registered.
 55302	An unexpected error occurred in the data-services domain 
@@ -348,6 +364,12 @@
 60000	Contents
 60004	OPEN Command
 60005	OPEN Command
+60006	Generating Reports
+60007	LINK Command
+60008	LINK Command
+60009	Commands
+60010	Commands
+60011	MASTER Command
 60021	Getting Started
 60022	Writing Templates
 60023	Commands
