@@ -305,8 +305,8 @@ bool VormConnectorEditor::readAssignments(const VormClass& cls, const VormDomain
         return false;
       }
     }
-    VormAttribute argument(name, valueKind, argumentClass);
-    argument.setAlias(alias);
+    // The class's own argument, so the stored text reads back against it.
+    VormAttribute argument = context_->currentConnectorArgument();
     Assignment assignment;
     if (reference) {
       if (!makeReference(value, argument, assignment, status)) return false;

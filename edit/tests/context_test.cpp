@@ -216,18 +216,8 @@ TEST_F(ContextTest, AddModifyAndDeleteReadBackAsTheTemplatesCommands) {
   Edit(kEditorModeChanging, "dialog 408\n  cell 1030 0 2 Bob\n  click ok\n",
        [&] { EXPECT_EQ(launcher.runConnectorEditor(kPromptNone, nullptr), 1); });
   EXPECT_EQ(Comments(), "[OPEN1]=C:p:Shop:Person:Name=^SBob");
-  // Delete as the add-in's command does: confirm, then remove the command.
   Select(1, 1);
-  Edit(kEditorModeIdle, "dialog 426\n  click ok\n", [&] {
-    const int choice = launcher.confirmDeleteOpen();
-    ASSERT_EQ(choice, 0);
-    VormStatus status;
-    int mode = 0;
-    auto element = FindElementAtCursor(status, 0, true, true, mode);
-    ASSERT_TRUE(element && status.isOk()) << status.getText().str();
-    element->removeCommand(status, choice == 1);
-    EXPECT_TRUE(status.isOk());
-  });
+  DeleteOpenAtCursor(launcher);
   EXPECT_EQ(Comments(), "");
 }
 

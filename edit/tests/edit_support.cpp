@@ -1,7 +1,10 @@
 #include "edit/tests/edit_support.h"
 
 #include "base/resources.h"
+#include "document/elementlookup.h"
+#include "document/wordelement.h"
 #include "document/wordoperation.h"
+#include "edit/launcher/editorlauncher.h"
 #include "domains/tests/testdomains.h"
 #include "edit/context/commandtextstore.h"
 #include "platform/testsupport/test_dialogs.h"
@@ -49,8 +52,8 @@ void EditorTest::TearDown() {
   DocumentTest::TearDown();
 }
 
-std::shared_ptr<vorm::win::ScriptedDriver> EditorTest::Edit(int mode, const std::string& script,
-                                                            const std::function<void()>& body) {
+std::shared_ptr<vorm::win::ScriptedDriver> RunEdit(int mode, const std::string& script,
+                                                   const std::function<void()>& body) {
   auto driver = vorm::testing::ScriptDialogs(script);
   SetEditorMode(mode);
   {
@@ -61,6 +64,19 @@ std::shared_ptr<vorm::win::ScriptedDriver> EditorTest::Edit(int mode, const std:
   SetEditorMode(kEditorModeIdle);
   EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
   return driver;
+}
+
+void DeleteOpenAtCursor(EditorLauncher& launcher) {
+  RunEdit(kEditorModeIdle, "dialog 426\n  click ok\n", [&] {
+    const int choice = launcher.confirmDeleteOpen();
+    ASSERT_EQ(choice, 0);
+    VormStatus status;
+    int mode = 0;
+    auto element = FindElementAtCursor(status, 0, true, true, mode);
+    ASSERT_TRUE(element && status.isOk()) << status.getText().str();
+    element->removeCommand(status, choice == 1);
+    EXPECT_TRUE(status.isOk()) << status.getText().str();
+  });
 }
 
 std::string EditorTest::Message(unsigned id) { return LoadResourceString(id).str(); }
