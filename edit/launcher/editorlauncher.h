@@ -22,16 +22,18 @@ class EditorLauncher {
   ~EditorLauncher();
 
   // The editors; each answers 1 when its dialog ended with OK.
-  int runConnectorEditor(int promptMode, CWnd* parent);
-  int runFieldEditor(CWnd* parent);
-  int runStipulatorEditor(CWnd* parent);
-  int runReplicatorEditor(CWnd* parent);
+  int runConnectorEditor(int promptMode = 0, CWnd* parent = nullptr);
+  int runFieldEditor(CWnd* parent = nullptr);
+  int runStipulatorEditor(CWnd* parent = nullptr);
+  int runReplicatorEditor(CWnd* parent = nullptr);
 
   // Add Command: asks the kind (the add-command dialog), then adds a command
   // of that kind.
   int addCommand();
+  // The same under the add-in's name for it.
+  int runAddCommand() { return addCommand(); }
   // A new OPEN at the selection, followed by a paragraph mark.
-  int addOpenCommand(CWnd* parent);
+  int addOpenCommand(CWnd* parent = nullptr);
   // When nothing is selected, a blank after the cursor, selected.
   void selectBlankAtCursor();
 

@@ -360,6 +360,9 @@ void VormConnectorEditor::accept() {
     return;
   }
   dialog_->setAccepted(true);
+  // A text edited outside the document is the generator's, which loads the
+  // schemas of the commands it runs itself.
+  if (useCommandText_) return;
   VormStatus schema;
   context_->getDynamicSchema(schema);
   if (!schema.isOk() && schema.getCode() != kStatusRemoteReportNotPrepared && schema.getCode() != kStatusNothingFound)

@@ -101,5 +101,6 @@ class VormConnectorEditor {
 // kPromptArgumentsNoCancel when the generation cannot go on without them.
 // True, with the new stored text in `commandText`, when the user pressed
 // OK; false (text unchanged) when cancelled or when the command has no
-// arguments to ask for.
+// arguments to ask for. The document is not changed, and the schemas of
+// the domains are left to the generator.
 bool PromptOpenArguments(VormString& commandText, int promptMode, CWnd* parent = nullptr);

@@ -7,7 +7,9 @@
 #include "edit/context/commandtextstore.h"
 #include "edit/launcher/editorlauncher.h"
 #include "edit/open/connectoreditor.h"
+#include "domains/object.h"
 #include "edit/tests/edit_support.h"
+#include "platform/testsupport/test_folders.h"
 
 namespace edittest {
 namespace {
@@ -163,6 +165,38 @@ TEST_F(OpenEditorTest, ArgumentsShownWithoutTheirBrowsePrefixAreAccepted) {
                      [&] { result = launcher.addOpenCommand(nullptr); });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(Comments(), "[OPEN1]=C:Letters_Letter:Letters:Letter:Title=^SHello,f_Template=^Sletter\\x2Edocx,d_Output=^Sout");
+}
+
+TEST_F(OpenEditorTest, ABrowsedFileInsideTheDocumentsFolderIsKeptRelativeToIt) {
+  const std::string folder = vorm::testing::NewFolder("letters");
+  SetCurrentDocumentPath(VormString(folder + "/letter.docx"));
+  struct Case {
+    std::string picked;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {folder + "/forms/plain.docx", "forms\\x2Fplain\\x2Edocx"},
+      {"/elsewhere/plain.docx", "\\x2Felsewhere\\x2Fplain\\x2Edocx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picked);
+    NewDocument("Letter\r");
+    EditorLauncher launcher;
+    // The file and the folder each come from their picker.
+    Edit(kEditorModeAdding,
+         "dialog 408\n"
+         "  tree 1626 Letters Letter\n"
+         "  cell 1030 0 2 Hello\n"
+         "  cell 1030 1 3\n"
+         "  cell 1030 2 3\n"
+         "  click ok\n"
+         "file \"" + c.picked + "\"\n"
+         "folder /tmp\n",
+         [&] { launcher.addOpenCommand(nullptr); });
+    EXPECT_EQ(Comments(), "[OPEN1]=C:Letters_Letter:Letters:Letter:Title=^SHello,f_Template=^S" + c.stored +
+                              ",d_Output=^S\\x2Ftmp");
+  }
+  SetCurrentDocumentPath(VormString());
 }
 
 TEST_F(OpenEditorTest, AReferenceToASourceInScopeIsStoredAndTheNestedFormIsKept) {
