@@ -119,6 +119,8 @@ std::string Describe(const ControlAction& action) {
     }
     case ControlAction::Kind::Click:
       return "click " + id;
+    case ControlAction::Kind::DoubleClick:
+      return "dblclick " + id;
     case ControlAction::Kind::EditCell: {
       std::string out = "cell " + id + " " + std::to_string(action.row) + " " + std::to_string(action.column);
       for (const auto& p : action.path) out += " " + Quote(p);
@@ -166,12 +168,14 @@ bool ParseControlAction(const std::string& line, ControlAction& action, std::str
     action.on = IsKeyword(t[2], "on");
     return true;
   }
-  if (verb == "radio" || verb == "click") {
+  if (verb == "radio" || verb == "click" || verb == "dblclick") {
     if (t.size() != 2) {
       error = verb + " needs a control id only";
       return false;
     }
-    action.kind = verb == "radio" ? ControlAction::Kind::ChooseRadio : ControlAction::Kind::Click;
+    action.kind = verb == "radio"   ? ControlAction::Kind::ChooseRadio
+                  : verb == "click" ? ControlAction::Kind::Click
+                                    : ControlAction::Kind::DoubleClick;
     return true;
   }
   if (verb == "select") {
@@ -215,7 +219,7 @@ bool ParseControlAction(const std::string& line, ControlAction& action, std::str
     for (size_t i = 4; i < t.size(); ++i) action.path.push_back(t[i].text);
     return true;
   }
-  error = "unknown step \"" + t[0].text + "\" (set, check, radio, select, tree, cell, click)";
+  error = "unknown step \"" + t[0].text + "\" (set, check, radio, select, tree, cell, click, dblclick)";
   return false;
 }
 
@@ -457,6 +461,11 @@ std::string ApplyControlAction(HWND dialog, const ControlAction& action) {
     case ControlAction::Kind::EditCell:
       if (kind != ControlKind::ListView) return name + " is a " + kindName + ", not a grid";
       return ApplyCellAction(dialog, action);
+    case ControlAction::Kind::DoubleClick: {
+      RECT r{};
+      GetClientRect(c, &r);
+      return user::DoubleClickAt(c, POINT{r.right / 2, r.bottom / 2}) ? "" : name + " did not take the double click";
+    }
     case ControlAction::Kind::SetText:
       if (kind == ControlKind::Edit && (style & ES_READONLY)) return name + " is read-only";
       if (kind == ControlKind::ComboBox && (style & 3) == CBS_DROPDOWNLIST)

@@ -63,7 +63,7 @@ struct ControlState {
 
 // One thing a user does to a control.
 struct ControlAction {
-  enum class Kind { SetText, SetCheck, ChooseRadio, Select, SelectTreePath, Click, EditCell };
+  enum class Kind { SetText, SetCheck, ChooseRadio, Select, SelectTreePath, Click, EditCell, DoubleClick };
   Kind kind = Kind::Click;
   int id = 0;
   std::string text;  // SetText; Select by text

@@ -29,6 +29,8 @@
 //                             cell opens (an edit box takes the text, a
 //                             list its item, a tree the item reached by the
 //                             texts, a check box on or off) and end the edit
+//         dblclick ID         double-click control ID (an edit box that
+//                             opens a picker)
 //         click ID            click button ID (ok, cancel, yes, no also name
 //                             the standard buttons)
 //       A dialog that has not ended after its steps is cancelled, which is

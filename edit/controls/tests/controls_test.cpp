@@ -10,6 +10,7 @@
 
 #include "base/resources.h"
 #include "edit/controls/choicedialog.h"
+#include "edit/controls/folderedit.h"
 #include "edit/controls/gridctrl.h"
 #include "edit/controls/pathtree.h"
 #include "platform/mfc/dialogtemplate.h"
@@ -273,6 +274,52 @@ TEST(PathTree, PathsOfAnyLengthReadBackAndUnknownPathsLeaveTheSelection) {
     EXPECT_EQ(tree.GetItemData(item), 199u);
   };
   ASSERT_EQ(dialog.DoModal(), IDOK);
+}
+
+constexpr UINT kFolderTemplate = 9813;
+constexpr int kFolderEdit = 300;
+
+// A dialog with one folder edit box, whose text it keeps when OK is pressed.
+class FolderDialog : public VormDialog {
+ public:
+  explicit FolderDialog(std::string start) : VormDialog(kFolderTemplate), text(std::move(start)) {
+    vorm::mfc::DialogTemplates::Register(kFolderTemplate, [](vorm::mfc::DialogTemplate& t) {
+      t.title = "Folder";
+      t.Edit(kFolderEdit, {10, 10, 300, 30});
+      t.DefaultButton(IDOK, "OK", {10, 40, 90, 64});
+    });
+  }
+  BOOL OnInitDialog() override {
+    VormDialog::OnInitDialog();
+    edit.SubclassDlgItem(kFolderEdit, this);
+    edit.SetWindowText(text);
+    return TRUE;
+  }
+  void OnOK() override {
+    edit.GetWindowText(text);
+    VormDialog::OnOK();
+  }
+  VormFolderEdit edit;
+  std::string text;
+};
+
+TEST(FolderEdit, ADoubleClickPicksAFolderAndACancelledPickerKeepsTheText) {
+  struct Case {
+    const char* answer;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"folder /tmp", "/tmp"}, Case{"folder cancel", "/start"}}) {
+    SCOPED_TRACE(c.answer);
+    auto driver = vorm::testing::ScriptDialogs(std::string("dialog 9813\n  dblclick 300\n  click ok\n") + c.answer + "\n");
+    FolderDialog dialog("/start");
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_FALSE(driver->Failed()) << driver->TranscriptText();
+    EXPECT_EQ(dialog.text, c.expected);
+    // The picker opened at the box's folder.
+    bool asked = false;
+    for (const auto& shown : driver->Transcript()) asked = asked || shown.kind == "folder";
+    EXPECT_TRUE(asked);
+  }
 }
 
 TEST(ChoiceDialog, EachButtonEndsItWithItsOwnId) {

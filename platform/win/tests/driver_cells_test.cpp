@@ -22,6 +22,15 @@ TEST(CellStep, ReadsTheGridTheCellAndTheValueAndIsShownAsWritten) {
   EXPECT_TRUE(action.path.empty());
 }
 
+TEST(CellStep, ADoubleClickNamesItsControl) {
+  ControlAction action;
+  std::string error;
+  ASSERT_TRUE(vorm::win::ParseControlAction("dblclick 300", action, error)) << error;
+  EXPECT_EQ(action.kind, ControlAction::Kind::DoubleClick);
+  EXPECT_EQ(vorm::win::Describe(action), "dblclick 300");
+  EXPECT_FALSE(vorm::win::ParseControlAction("dblclick 300 x", action, error));
+}
+
 TEST(CellStep, RefusesWhatDoesNotNameACell) {
   for (const char* line : {"cell 7", "cell 7 0", "cell 7 x 1", "cell 7 0 -1", "cell 7 1.5 2", "cell x 0 1"}) {
     ControlAction action;
