@@ -486,3 +486,44 @@ inline constexpr unsigned kMsgBrowseForFolder = 54672;
 inline constexpr unsigned kResPathSeparator = 56008;
 inline constexpr unsigned kResTopicOpenPrompt = 60004;
 inline constexpr unsigned kResTopicOpenEditor = 60005;
+// The About and options dialogs, the getting-started wizard and the report
+// template chooser.
+inline constexpr unsigned kMsgFolderSettingMissing = 40041;
+inline constexpr unsigned kMsgWizardWelcomeTitle = 40049;
+inline constexpr unsigned kMsgWizardTemplateTitle = 40050;
+inline constexpr unsigned kMsgWizardSaveTitle = 40051;
+inline constexpr unsigned kMsgWizardGenerateTitle = 40052;
+inline constexpr unsigned kMsgReportDomainUnknown = 40539;
+inline constexpr unsigned kMsgAboutCaption = 54624;
+inline constexpr unsigned kMsgAboutNotice = 54625;
+inline constexpr unsigned kMsgAboutBuild = 54634;
+inline constexpr unsigned kMsgAboutFileHeading = 54635;
+inline constexpr unsigned kMsgAboutVersionHeading = 54636;
+inline constexpr unsigned kMsgOptionsCaption = 54640;
+inline constexpr unsigned kMsgOptionsFoldersTab = 54641;
+inline constexpr unsigned kMsgOptionsGeneralTab = 54643;
+inline constexpr unsigned kMsgFolderNameInvalid = 54644;
+inline constexpr unsigned kMsgFileNameInvalid = 54645;
+inline constexpr unsigned kMsgOptionsNotWritten = 54646;
+inline constexpr unsigned kMsgChooserHint = 55000;
+inline constexpr unsigned kMsgChooserHideHint = 55001;
+inline constexpr unsigned kMsgChooserHideButton = 55002;
+inline constexpr unsigned kMsgChooserDoneButton = 55003;
+inline constexpr unsigned kMsgChooserTitleHeading = 55004;
+inline constexpr unsigned kMsgChooserHiddenHeading = 55005;
+inline constexpr unsigned kMsgChooserCaption = 55006;
+inline constexpr unsigned kMsgWizardGenerateText = 55007;
+inline constexpr unsigned kMsgWizardWelcomeText = 55008;
+inline constexpr unsigned kMsgSuiteAboutFailed = 57600;
+inline constexpr unsigned kMsgAboutCopyright = 60036;
+// The options of vorm.ini that the options dialog edits: its section and the
+// settings it writes there (the setting store reads the same section).
+inline constexpr unsigned kResOptionsSection = 54661;
+inline constexpr unsigned kResOptimizeSettingName = 54662;
+inline constexpr unsigned kResReportSuffixSettingName = 54663;
+inline constexpr unsigned kResSaveGraphicsSettingName = 54665;
+inline constexpr unsigned kResReportFolderSettingName = 54666;
+inline constexpr unsigned kResTemplatePathSettingName = 54668;
+inline constexpr unsigned kResMaxRepeatSettingName = 54669;
+inline constexpr unsigned kResTopicOptions = 60019;
+inline constexpr unsigned kResTopicReportTemplates = 60020;

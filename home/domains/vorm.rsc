@@ -37,6 +37,11 @@
 40039	The current folder cannot be read.
 40046	The file %1 does not exist.
 40047	Generate MASTER Section
+40041	A folder setting is not set (VORM_HOME, VORM_RESOURCE or USER_DATA). Please run the set-up program again.
+40049	Getting Started: Welcome
+40050	Getting Started: Choose a Template
+40051	Getting Started: Save Your Copy
+40052	Getting Started: Generate the Report
 40147	add a command
 40148	The document holds comments that are not Vorm commands. Do you still want to 
 40149	The document has no comments, so it holds no commands to generate.
@@ -257,6 +262,7 @@
 40536	The program could not be started: 
 40537	The file's status could not be read.
 40538	VORM_HOME is not set: the legacy domains of the domains folder are not loaded.
+40539	No templates are offered for %1: %2
 40624	The remote report could not be prepared.
 54000	Delete OPEN Command
 54001	Delete DISPLAY Command
@@ -293,6 +299,37 @@
 54809	OMIT after %1
 54810	OTHERWISE after %1
 54811	 where %1
+54624	About Vorm
+54625	Vorm generates Word documents from templates and the data of your tools.
+54634	Build 
+54635	File
+54636	Version
+54640	Options
+54641	Folders
+54643	General
+54644	A folder name must not contain any of these characters: 
+54645	A file name must not contain any of these characters: 
+54646	The options could not be written to %1.
+54661	Settings
+54662	OptimizeReportGeneration
+54663	RptSuffix
+54664	GenSuffix
+54665	SaveGraphics
+54666	GeneratedRptDir
+54668	UserTemplatePath
+54669	MaxNumRepeatBlocks
+54802	REPEAT %1 over %2
+54803	%1 (chained)
+54804	 along %1
+55000	Choose the template for the report.
+55001	Click in the Hidden column to hide or show a template.
+55002	Hide Templates...
+55003	Done
+55004	Template
+55005	Hidden
+55006	Report Templates for %1
+55007	Click OK to generate the report from your copy of the template.
+55008	This wizard takes you from a sample template to a generated document in four steps.
 55300	The data-services core reported an error 
 55301	The data-services core KDVICore.Session could not be created. It may not be installed or registered.
 55302	An unexpected error occurred in the data-services domain 
@@ -346,6 +383,7 @@
 57105	help
 57106	vormhelp.ini
 57107	Topics
+57600	The suite's About box could not be shown.
 57648	Upgrading rewrites the commands of this document in the current form. Upgrade it now?
 57649	The value type is not supported.
 57650	The data could not be exchanged.
@@ -370,6 +408,8 @@
 60009	Commands
 60010	Commands
 60011	MASTER Command
+60019	Options
+60020	Report Templates
 60021	Getting Started
 60022	Writing Templates
 60023	Commands
@@ -383,4 +423,5 @@
 60032	Generating Reports
 60033	Web Pages
 60034	Settings
+60036	 Copyright Halvern Software.
 60037	Remote Reports
