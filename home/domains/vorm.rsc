@@ -35,9 +35,9 @@
 40030	Every argument needs a value.
 40032	Enter a name for the command.
 40039	The current folder cannot be read.
+40041	A folder setting is not set (VORM_HOME, VORM_RESOURCE or USER_DATA). Please run the set-up program again.
 40046	The file %1 does not exist.
 40047	Generate MASTER Section
-40041	A folder setting is not set (VORM_HOME, VORM_RESOURCE or USER_DATA). Please run the set-up program again.
 40049	Getting Started: Welcome
 40050	Getting Started: Choose a Template
 40051	Getting Started: Save Your Copy
@@ -283,22 +283,6 @@
 54621	Literal
 54622	Reference
 54623	Add a Command
-54664	GenSuffix
-54670	Browse
-54671	File
-54672	Folder
-54800	OPEN %1 on %2
-54801	DISPLAY %1%2
-54802	REPEAT %1 over %2
-54803	%1 (chained)
-54804	 along %1
-54805	 where %1
-54806	 sorted by %1
-54807	LIMIT %1 to %2
-54808	LIMIT %1
-54809	OMIT after %1
-54810	OTHERWISE after %1
-54811	 where %1
 54624	About Vorm
 54625	Vorm generates Word documents from templates and the data of your tools.
 54634	Build 
@@ -318,9 +302,21 @@
 54666	GeneratedRptDir
 54668	UserTemplatePath
 54669	MaxNumRepeatBlocks
+54670	Browse
+54671	File
+54672	Folder
+54800	OPEN %1 on %2
+54801	DISPLAY %1%2
 54802	REPEAT %1 over %2
 54803	%1 (chained)
 54804	 along %1
+54805	 where %1
+54806	 sorted by %1
+54807	LIMIT %1 to %2
+54808	LIMIT %1
+54809	OMIT after %1
+54810	OTHERWISE after %1
+54811	 where %1
 55000	Choose the template for the report.
 55001	Click in the Hidden column to hide or show a template.
 55002	Hide Templates...
