@@ -37,6 +37,13 @@
 40035	Messages of converting the links of %1
 40041	A folder setting is not set (VORM_HOME, VORM_RESOURCE or USER_DATA). Please run the set-up program again.
 40048	Changed values of generating %1
+40020	The command cannot be shown as it is stored. Start a new command in its place?
+40030	Every argument needs a value.
+40032	Enter a name for the command.
+40039	The current folder cannot be read.
+40041	A folder setting is not set (VORM_HOME, VORM_RESOURCE or USER_DATA). Please run the set-up program again.
+40046	The file %1 does not exist.
+40047	Generate MASTER Section
 40049	Getting Started: Welcome
 40050	Getting Started: Choose a Template
 40051	Getting Started: Save Your Copy
@@ -125,18 +132,25 @@
 40295	The marked text is not a REPEAT, LIMIT, LINK or MASTER command.
 40297	The picture format is missing or not known.
 40302	The class has no attribute named 
+40303	The chosen class is not in its domain.
+40304	An argument of the command is not one of its class; the domain may no longer have it.
+40310	The domain of the chosen class is not loaded.
+40312	An OPEN command cannot be placed here.
+40318	The OPEN command could not be read.
 40319	No object was given.
 40323	Only a selection can be put inside a new command.
 40331	The keyword %1 is already an attribute of the class.
 40332	A class of the domain %1 cannot be tested against a class of the domain %2.
 40333	the command holds a query of another kind.
 40334	Keyword attributes can be defined only on attributes of type String.
+40337	The command text is longer than 32766 characters; it was not written.
 40338	The matching command mark was not found.
 40352	An N step must be the last step of the relation path.
 40354	No command element was given.
 40355	The domain library of %1 has no Query function.
 40356	The domain library returned no object for %1 of domain %2.
 40357	The domain library returned no picture for %1 of domain %2.
+40358	The command needs a name.
 40360	no document was given.
 40362	The document is not open.
 40364	There is no command mark at the cursor.
@@ -145,6 +159,7 @@
 40367	This works at the cursor only; a selection is not allowed.
 40368	The command mark is neither a start nor an end mark.
 40374	Please select the text first.
+40377	A command name cannot contain a blank.
 40383	the word processor did not open it as one of its documents.
 40384	The REPEAT, LIMIT, LINK or MASTER command has no element in the document.
 40385	The marked text is not an OPEN command.
@@ -153,6 +168,7 @@
 40389	A legacy domain cannot deliver a value of this attribute's type.
 40390	The cursor is not inside a command.
 40392	The element is not a command element of the document.
+40393	There is no OPEN command at the cursor.
 40394	%1 was not found.
 40398	The class %1 is not a file-system class.
 40399	The domain %1 is not a File System or Unix domain.
@@ -189,6 +205,7 @@
 40459	The MASTER section was not generated.
 40460	The value %1 does not end with %2.
 40461	The object has no arguments to write.
+40462	Vorm is working
 40464	The list is not valid.
 40465	The element could not be changed.
 40466	The request is not valid.
@@ -271,6 +288,25 @@
 54615	Attribute
 54616	Operator
 54617	Value
+54000	Delete OPEN Command
+54001	Delete DISPLAY Command
+54002	Delete REPEAT Command
+54003	Delete LIMIT Command
+54601	Choose a file or folder
+54602	Choose a folder
+54603	Enter a value for every argument: the report cannot be generated without them.
+54604	Enter a value for every argument of the OPEN command.
+54605	OPEN %1 (%2)
+54606	Run the document process on the selection instead of generating
+54607	Write the generation log into a new document
+54608	Keep the template's commands in the generated document
+54609	Ask before replacing an earlier generated document
+54618	Argument
+54619	Kind
+54620	Value
+54621	Literal
+54622	Reference
+54623	Add a Command
 54624	About Vorm
 54625	Vorm generates Word documents from templates and the data of your tools.
 54627	Values for %2 %1
@@ -293,9 +329,21 @@
 54666	GeneratedRptDir
 54668	UserTemplatePath
 54669	MaxNumRepeatBlocks
+54670	Browse
+54671	File
+54672	Folder
+54800	OPEN %1 on %2
+54801	DISPLAY %1%2
 54802	REPEAT %1 over %2
 54803	%1 (chained)
 54804	 along %1
+54805	 where %1
+54806	 sorted by %1
+54807	LIMIT %1 to %2
+54808	LIMIT %1
+54809	OMIT after %1
+54810	OTHERWISE after %1
+54811	 where %1
 55000	Choose the template for the report.
 55001	Click in the Hidden column to hide or show a template.
 55002	Hide Templates...
@@ -387,6 +435,14 @@
 58144	VormWord
 60000	Contents
 60018	Prompted Values
+60004	OPEN Command
+60005	OPEN Command
+60006	Generating Reports
+60007	LINK Command
+60008	LINK Command
+60009	Commands
+60010	Commands
+60011	MASTER Command
 60019	Options
 60020	Report Templates
 60021	Getting Started

@@ -119,6 +119,13 @@ std::string Describe(const ControlAction& action) {
     }
     case ControlAction::Kind::Click:
       return "click " + id;
+    case ControlAction::Kind::DoubleClick:
+      return "dblclick " + id;
+    case ControlAction::Kind::EditCell: {
+      std::string out = "cell " + id + " " + std::to_string(action.row) + " " + std::to_string(action.column);
+      for (const auto& p : action.path) out += " " + Quote(p);
+      return out;
+    }
   }
   return "";
 }
@@ -161,12 +168,14 @@ bool ParseControlAction(const std::string& line, ControlAction& action, std::str
     action.on = IsKeyword(t[2], "on");
     return true;
   }
-  if (verb == "radio" || verb == "click") {
+  if (verb == "radio" || verb == "click" || verb == "dblclick") {
     if (t.size() != 2) {
       error = verb + " needs a control id only";
       return false;
     }
-    action.kind = verb == "radio" ? ControlAction::Kind::ChooseRadio : ControlAction::Kind::Click;
+    action.kind = verb == "radio"   ? ControlAction::Kind::ChooseRadio
+                  : verb == "click" ? ControlAction::Kind::Click
+                                    : ControlAction::Kind::DoubleClick;
     return true;
   }
   if (verb == "select") {
@@ -193,7 +202,24 @@ bool ParseControlAction(const std::string& line, ControlAction& action, std::str
     for (size_t i = 2; i < t.size(); ++i) action.path.push_back(t[i].text);
     return true;
   }
-  error = "unknown step \"" + t[0].text + "\" (set, check, radio, select, tree, click)";
+  if (verb == "cell") {
+    char* end = nullptr;
+    if (t.size() < 4) {
+      error = "cell needs a control id, a row and a column (then the value, if any)";
+      return false;
+    }
+    action.kind = ControlAction::Kind::EditCell;
+    action.row = static_cast<int>(std::strtol(t[2].text.c_str(), &end, 10));
+    bool rowOk = !t[2].text.empty() && !*end && action.row >= 0;
+    action.column = static_cast<int>(std::strtol(t[3].text.c_str(), &end, 10));
+    if (!rowOk || t[3].text.empty() || *end || action.column < 0) {
+      error = "cell needs a row and a column, each a number from 0";
+      return false;
+    }
+    for (size_t i = 4; i < t.size(); ++i) action.path.push_back(t[i].text);
+    return true;
+  }
+  error = "unknown step \"" + t[0].text + "\" (set, check, radio, select, tree, cell, click, dblclick)";
   return false;
 }
 
@@ -426,6 +452,30 @@ std::vector<ControlState> DescribeControls(HWND dialog) {
   return out;
 }
 
+std::string SelectTreeItemByPath(HWND tree, const std::vector<std::string>& path) {
+  HTREEITEM parent = nullptr;
+  HTREEITEM found = nullptr;
+  std::string walked;
+  for (const std::string& text : path) {
+    // Open the parent first: its owner may fill it only then.
+    if (parent && !(SendMessageA(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(parent), TVIS_EXPANDED) & TVIS_EXPANDED))
+      user::ExpandTreeItem(tree, parent, true);
+    found = nullptr;
+    for (HTREEITEM item = parent ? TreeNext(tree, TVGN_CHILD, parent) : TreeNext(tree, TVGN_ROOT, nullptr); item;
+         item = TreeNext(tree, TVGN_NEXT, item))
+      if (TreeText(tree, item) == text) {
+        found = item;
+        break;
+      }
+    walked += (walked.empty() ? "" : " > ") + text;
+    if (!found) return "has no item " + Quote(walked);
+    parent = found;
+  }
+  // An owner may end its edit as soon as a leaf is chosen, hiding the tree.
+  if (user::SelectTreeItem(tree, found, TVC_BYMOUSE) || !IsWindowVisible(tree)) return "";
+  return "did not select " + Quote(walked);
+}
+
 std::string ApplyControlAction(HWND dialog, const ControlAction& action) {
   HWND c = FindDialogControl(dialog, action.id);
   std::string name = "control " + std::to_string(action.id);
@@ -436,6 +486,14 @@ std::string ApplyControlAction(HWND dialog, const ControlAction& action) {
   std::string kindName = ControlKindName(kind);
   LONG style = GetWindowLongA(c, GWL_STYLE);
   switch (action.kind) {
+    case ControlAction::Kind::EditCell:
+      if (kind != ControlKind::ListView) return name + " is a " + kindName + ", not a grid";
+      return ApplyCellAction(dialog, action);
+    case ControlAction::Kind::DoubleClick: {
+      RECT r{};
+      GetClientRect(c, &r);
+      return user::DoubleClickAt(c, POINT{r.right / 2, r.bottom / 2}) ? "" : name + " did not take the double click";
+    }
     case ControlAction::Kind::SetText:
       if (kind == ControlKind::Edit && (style & ES_READONLY)) return name + " is read-only";
       if (kind == ControlKind::ComboBox && (style & 3) == CBS_DROPDOWNLIST)
@@ -478,25 +536,8 @@ std::string ApplyControlAction(HWND dialog, const ControlAction& action) {
     }
     case ControlAction::Kind::SelectTreePath: {
       if (kind != ControlKind::TreeView) return name + " is a " + kindName + ", not a tree";
-      HTREEITEM parent = nullptr;
-      HTREEITEM found = nullptr;
-      std::string walked;
-      for (const std::string& text : action.path) {
-        // Open the parent first: its owner may fill it only then.
-        if (parent && !(SendMessageA(c, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(parent), TVIS_EXPANDED) & TVIS_EXPANDED))
-          user::ExpandTreeItem(c, parent, true);
-        found = nullptr;
-        for (HTREEITEM item = parent ? TreeNext(c, TVGN_CHILD, parent) : TreeNext(c, TVGN_ROOT, nullptr); item;
-             item = TreeNext(c, TVGN_NEXT, item))
-          if (TreeText(c, item) == text) {
-            found = item;
-            break;
-          }
-        walked += (walked.empty() ? "" : " > ") + text;
-        if (!found) return name + " has no item " + Quote(walked);
-        parent = found;
-      }
-      return user::SelectTreeItem(c, found, TVC_BYMOUSE) ? "" : name + " did not select " + Quote(walked);
+      std::string why = SelectTreeItemByPath(c, action.path);
+      return why.empty() ? "" : name + " " + why;
     }
   }
   return "unknown action";

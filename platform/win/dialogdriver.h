@@ -63,13 +63,14 @@ struct ControlState {
 
 // One thing a user does to a control.
 struct ControlAction {
-  enum class Kind { SetText, SetCheck, ChooseRadio, Select, SelectTreePath, Click };
+  enum class Kind { SetText, SetCheck, ChooseRadio, Select, SelectTreePath, Click, EditCell, DoubleClick };
   Kind kind = Kind::Click;
   int id = 0;
   std::string text;  // SetText; Select by text
   int index = -1;    // Select by index (when >= 0)
   bool on = true;    // SetCheck
-  std::vector<std::string> path;  // SelectTreePath: item texts from the top
+  std::vector<std::string> path;  // SelectTreePath: item texts from the top; EditCell: the value
+  int row = -1, column = -1;      // EditCell
 };
 // The action in the script language ("set 1728 alice", "click 1").
 std::string Describe(const ControlAction& action);
@@ -105,6 +106,14 @@ class DialogView {
 // actions on them.
 std::vector<ControlState> DescribeControls(HWND dialog);
 std::string ApplyControlAction(HWND dialog, const ControlAction& action);
+// A click on one cell of a list view with in-place editors (an editable
+// grid), then, when the action carries a value, that value given to the
+// editor the grid shows and the edit ended by moving the focus back to the
+// grid (driver_cells.cpp).
+std::string ApplyCellAction(HWND dialog, const ControlAction& action);
+// Opens a tree's items along the texts from the top (their owner may fill
+// them only then) and selects the last by mouse; "" or why not.
+std::string SelectTreeItemByPath(HWND tree, const std::vector<std::string>& path);
 ControlKind KindOfControl(HWND control);
 
 struct MessageBoxRequest {

@@ -23,6 +23,14 @@
 //                             by index from 0
 //         tree ID TEXT...     pick the tree item reached by these texts from
 //                             the top, opening the items on the way
+//         cell ID ROW COL [TEXT...]
+//                             click the cell of grid ID (rows and columns
+//                             from 0); with TEXT, give it to the editor the
+//                             cell opens (an edit box takes the text, a
+//                             list its item, a tree the item reached by the
+//                             texts, a check box on or off) and end the edit
+//         dblclick ID         double-click control ID (an edit box that
+//                             opens a picker)
 //         click ID            click button ID (ok, cancel, yes, no also name
 //                             the standard buttons)
 //       A dialog that has not ended after its steps is cancelled, which is
@@ -30,13 +38,19 @@
 //   file PATH | file cancel       the file picker returns PATH
 //   folder PATH | folder cancel   the folder picker returns PATH
 //   menu ID | menu cancel         the popup menu returns command ID
+//   progress [ID] [title PART] [cancel at POSITION]
+//       The next progress window (optionally only with template ID and a
+//       caption containing PART); with `cancel at`, its Cancel is pressed
+//       once its bar reaches POSITION. A window that closes before that is
+//       a failure.
 //
 // A dialog, message box, picker or menu for which the next entry does not
 // match is unexpected: it is recorded, reported as a failure naming it, and
 // ended as Cancel would (a message box with its Cancel, else No, else
 // default answer; a picker or menu as cancelled). The entry stays for the
 // next dialog. Progress windows and other passive dialogs need no entry;
-// they are recorded only.
+// they are recorded only, and take a `progress` entry only when it is next
+// and meant for them.
 #pragma once
 
 #include <map>
@@ -80,6 +94,7 @@ class ScriptedDriver : public DialogDriver {
   const char* Name() const override { return "scripted"; }
   int ShowMessageBox(const MessageBoxRequest& request) override;
   void RunDialog(DialogView& dialog) override;
+  void DialogChanged(DialogView& dialog) override;
   void DialogClosed(DialogView& dialog) override;
   bool PickFile(const FilePickerRequest& request, std::string& path) override;
   bool PickFolder(const FolderPickerRequest& request, std::string& path) override;

@@ -4,6 +4,7 @@
 #include "ui/dialogs/vormdialog.h"
 
 #include "base/resources.h"
+#include "platform/mfc/dialogtemplate.h"
 #include "ui/dialogs/wordwindow.h"
 
 namespace {
@@ -18,6 +19,12 @@ void EnableWordWindow(bool enable) {
 }
 
 }  // namespace
+
+void AddOkCancelHelp(vorm::mfc::DialogTemplate& t, int left) {
+  t.DefaultButton(IDOK, "OK", {left, 10, left + 90, 34});
+  t.Button(IDCANCEL, "Cancel", {left, 42, left + 90, 66});
+  t.Button(kDialogHelpButton, "Help", {left, 74, left + 90, 98});
+}
 
 VormDialog::VormDialog(UINT templateId, CWnd* parent) : CDialog(templateId, parent) {
   MapCommand(kDialogHelpButton, [this] { onHelpButton(); });

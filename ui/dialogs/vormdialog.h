@@ -12,6 +12,14 @@
 // The Help button every dialog may carry.
 inline constexpr int kDialogHelpButton = 9;
 
+namespace vorm::mfc {
+struct DialogTemplate;
+}
+
+// Lays out the column of OK (the default), Cancel and Help from `left` at
+// the top of a dialog template.
+void AddOkCancelHelp(vorm::mfc::DialogTemplate& dialogTemplate, int left);
+
 class VormDialog : public CDialog {
  public:
   explicit VormDialog(UINT templateId, CWnd* parent = nullptr);

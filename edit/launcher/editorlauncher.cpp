@@ -1,0 +1,144 @@
+// EditorLauncher; see editorlauncher.h.
+#include "edit/launcher/editorlauncher.h"
+
+#include "base/messageids.h"
+#include "base/status.h"
+#include "document/cursorhelpers.h"
+#include "document/elementlookup.h"
+#include "domains/domainhandle.h"
+#include "edit/open/connectoreditor.h"
+#include "ui/dialogs/commanddialogs.h"
+#include "wordops/wordcursor.h"
+#include "wordops/wordextras.h"
+#include "wordops/wordmoves.h"
+
+namespace {
+
+constexpr const char* kParagraphMark = "\r";
+constexpr const char* kBlank = " ";
+constexpr long kCharacterUnit = 1;
+
+[[noreturn]] void ThrowNotBuilt(const char* what) {
+  VormString text("This build does not have ");
+  text.append(what);
+  text.append(" yet.");
+  throw VormStatus(kStatusNotImplemented, text);
+}
+
+VormString TextAt(long start, long end) {
+  SetSelectionRange(start, end);
+  return GetSelectionText();
+}
+
+void InsertAt(long position, const char* text) {
+  SetSelectionRange(position, position);
+  InsertTextAfterSelection(VormString(text), 0);
+}
+
+}  // namespace
+
+EditorLauncher::EditorLauncher() = default;
+EditorLauncher::~EditorLauncher() = default;
+
+int EditorLauncher::runConnectorEditor(int promptMode, CWnd* parent) {
+  VormConnectorEditor editor(promptMode, parent);
+  return editor.run();
+}
+
+int EditorLauncher::runFieldEditor(CWnd*) { ThrowNotBuilt("the DISPLAY editor"); }
+int EditorLauncher::runStipulatorEditor(CWnd*) { ThrowNotBuilt("the LIMIT editor"); }
+int EditorLauncher::runReplicatorEditor(CWnd*) { ThrowNotBuilt("the REPEAT editor"); }
+
+int EditorLauncher::addOpenCommand(CWnd* parent) {
+  const int result = runConnectorEditor(kPromptNone, parent);
+  if (result == 1) InsertTextAfterSelection(VormString(kParagraphMark), 0);
+  return result;
+}
+
+int EditorLauncher::addCommand() {
+  switch (CommandKindChooser().run()) {
+    case kAddOpen:
+      return addOpenCommand(nullptr);
+    case kAddCancelled:
+      return 0;
+    case kAddDisplay:
+      return runFieldEditor(nullptr);
+    case kAddRepeat:
+      return runReplicatorEditor(nullptr);
+    default:
+      return runStipulatorEditor(nullptr);
+  }
+}
+
+void EditorLauncher::selectBlankAtCursor() {
+  if (GetSelectionStart() != GetSelectionEnd()) return;
+  InsertTextAfterSelection(VormString(kBlank), -1);
+}
+
+int EditorLauncher::confirmDeleteOpen(CWnd* parent) { return DeleteConfirmation(kMsgDeleteOpenTitle).run(parent); }
+int EditorLauncher::confirmDeleteDisplay(CWnd* parent) {
+  return DeleteConfirmation(kMsgDeleteDisplayTitle).run(parent);
+}
+int EditorLauncher::confirmDeleteRepeat(CWnd* parent) { return DeleteConfirmation(kMsgDeleteRepeatTitle).run(parent); }
+int EditorLauncher::confirmDeleteLimit(CWnd* parent) { return DeleteConfirmation(kMsgDeleteLimitTitle).run(parent); }
+
+void EditorLauncher::prepareRegionSelection() {
+  long start = GetSelectionStart(), end = GetSelectionEnd();
+  region_ = RegionSelection{};
+  region_.hadSelection = start != end;
+  if (!region_.hadSelection) {
+    // A blank for the region to enclose; it goes again afterwards.
+    InsertTextAfterSelection(VormString(kBlank), 0);
+    MoveSelectionLeft(1, true);
+  } else if (CursorIsInCommand()) {
+    start = GetSelectionStart();
+    end = GetSelectionEnd();
+    // A command at the very start has nothing before it: it gets a blank too.
+    const bool blankBefore = start > 0 && TextAt(start - 1, start).str() == kBlank;
+    if (blankBefore) {
+      SetSelectionRange(start - 1, end);
+    } else {
+      InsertAt(start, kBlank);
+      SetSelectionRange(start, end + 1);
+      region_.paddedBlank = true;
+    }
+  }
+  region_.length = GetSelectionEnd() - GetSelectionStart();
+}
+
+void EditorLauncher::finishRegionSelection(int result, RegionKind kind) {
+  const long extra = kind == RegionKind::Repeat ? 2 : 1;
+  const long p = GetSelectionStart();
+  if (!region_.hadSelection) {
+    SetSelectionRange(p, p + 1);
+    CutSelection();
+    if (result == 1) {
+      MoveSelectionRightBy(kCharacterUnit, extra, false);
+      InsertTextAfterSelection(VormString(kParagraphMark), 0);
+      MoveSelectionLeft(static_cast<short>(extra + 1), false);
+    }
+    return;
+  }
+  long end = p + region_.length;
+  if (result != 1) {
+    if (region_.paddedBlank) {
+      SetSelectionRange(p, p + 1);
+      CutSelection();
+    }
+    return;
+  }
+  if (region_.paddedBlank) {
+    SetSelectionRange(p, p + 1);
+    CutSelection();
+    --end;
+  }
+  if (TextAt(end - 1, end).str() != kParagraphMark) {
+    InsertAt(end, kParagraphMark);
+    ++end;
+  }
+  end += extra;
+  if (TextAt(end, end + 1).str() != kParagraphMark) InsertAt(end, kParagraphMark);
+  SetSelectionRange(p, p);
+}
+
+void EditorLauncher::refreshDomains() { CleanAllDomains(); }
