@@ -429,7 +429,6 @@ inline constexpr unsigned kMsgPromptInstructions = 54628;
 inline constexpr unsigned kMsgPromptValueMissing = 54629;
 inline constexpr unsigned kMsgRepeatCommandKind = 56002;
 inline constexpr unsigned kMsgLimitCommandKind = 56003;
-inline constexpr unsigned kMsgPromptLabelSeparator = 56008;
 
 // Names rather than messages.
 inline constexpr unsigned kResProductName = 100;
@@ -516,7 +515,7 @@ inline constexpr unsigned kMsgCommandNameHasBlank = 40377;
 inline constexpr unsigned kMsgNoOpenAtCursor = 40393;
 inline constexpr unsigned kMsgPromptCannotCancel = 54603;
 inline constexpr unsigned kMsgPromptExplanation = 54604;
-inline constexpr unsigned kMsgPromptCaption = 54605;
+inline constexpr unsigned kMsgOpenPromptCaption = 54605;
 inline constexpr unsigned kMsgArgumentColumn = 54618;
 inline constexpr unsigned kMsgValueKindColumn = 54619;
 inline constexpr unsigned kMsgValueColumn = 54620;

@@ -311,7 +311,7 @@ void OpenCommandDialog::selectClass(const VormString& domainAlias, const VormStr
     VormString both = domainAlias;
     both.append(" ");
     both.append(classAlias);
-    SetWindowText(FormatResourceString(kMsgPromptCaption, name_.c_str(), both).str());
+    SetWindowText(FormatResourceString(kMsgOpenPromptCaption, name_.c_str(), both).str());
   }
   HTREEITEM domain = domainAlias.isEmpty() ? classTree_.GetRootItem() : classTree_.findSibling(nullptr, domainAlias);
   if (!domain) return;

@@ -112,7 +112,7 @@ std::string VormPromptController::conditionLabel(const GeneralPrimary& left) con
   for (std::uint32_t i = 0; i < path.Length(); ++i)
     if (path.ItemAt(i).getKind() == kNamedRelationKind) parts.push_back(path.ItemAt(i).getAlias());
   parts.push_back(left.getAttribute().getAlias());
-  const VormString separator = LoadResourceString(kMsgPromptLabelSeparator);
+  const VormString separator = LoadResourceString(kResPathSeparator);
   std::string label;
   for (size_t i = 0; i < parts.size(); ++i) {
     if (i > 0) label += separator.str();

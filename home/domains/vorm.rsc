@@ -32,18 +32,17 @@
 # Messages, and the names of settings, keys, files and help topics.
 40001	Errors were marked in the document. Add a summary with a link to each error to the messages?
 40007	(%1)
-40033	Messages of generating %1
-40034	Messages of upgrading %1
-40035	Messages of converting the links of %1
-40041	A folder setting is not set (VORM_HOME, VORM_RESOURCE or USER_DATA). Please run the set-up program again.
-40048	Changed values of generating %1
 40020	The command cannot be shown as it is stored. Start a new command in its place?
 40030	Every argument needs a value.
 40032	Enter a name for the command.
+40033	Messages of generating %1
+40034	Messages of upgrading %1
+40035	Messages of converting the links of %1
 40039	The current folder cannot be read.
 40041	A folder setting is not set (VORM_HOME, VORM_RESOURCE or USER_DATA). Please run the set-up program again.
 40046	The file %1 does not exist.
 40047	Generate MASTER Section
+40048	Changed values of generating %1
 40049	Getting Started: Welcome
 40050	Getting Started: Choose a Template
 40051	Getting Started: Save Your Copy
@@ -283,11 +282,6 @@
 52004	Source left
 52005	The link to an error could not be made.
 52006	Message
-54601	Choose a file or folder
-54602	Choose a folder
-54615	Attribute
-54616	Operator
-54617	Value
 54000	Delete OPEN Command
 54001	Delete DISPLAY Command
 54002	Delete REPEAT Command
@@ -301,6 +295,9 @@
 54607	Write the generation log into a new document
 54608	Keep the template's commands in the generated document
 54609	Ask before replacing an earlier generated document
+54615	Attribute
+54616	Operator
+54617	Value
 54618	Argument
 54619	Kind
 54620	Value
@@ -434,7 +431,6 @@
 58143	A template's commands are its comments: their marks, such as [REPEAT2] and [ENDREP3], show where each command starts and ends.
 58144	VormWord
 60000	Contents
-60018	Prompted Values
 60004	OPEN Command
 60005	OPEN Command
 60006	Generating Reports
@@ -443,6 +439,7 @@
 60009	Commands
 60010	Commands
 60011	MASTER Command
+60018	Prompted Values
 60019	Options
 60020	Report Templates
 60021	Getting Started

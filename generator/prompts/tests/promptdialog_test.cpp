@@ -31,7 +31,7 @@ class PromptTest : public ::testing::Test {
                         kMsgPromptInstructions, kMsgPromptValueMissing, kMsgRepeatCommandKind, kMsgLimitCommandKind,
                         kMsgBoxCaption})
       lines += std::to_string(id) + "\tM" + std::to_string(id) + "\n";
-    lines += std::to_string(kMsgPromptCaption) + "\t%2 %1\n" + std::to_string(kMsgPromptLabelSeparator) + "\t.\n";
+    lines += std::to_string(kMsgPromptCaption) + "\t%2 %1\n" + std::to_string(kResPathSeparator) + "\t.\n";
     const std::string path = vorm::testing::WriteFile(vorm::testing::NewFolder("messages") + "/vorm.rsc", lines);
     ASSERT_TRUE(vorm::base::LoadResourceStrings(path));
   }

@@ -39,7 +39,7 @@ void LoadMessageTexts() {
                       kMsgPromptValueMissing, kMsgRepeatCommandKind, kMsgLimitCommandKind})
     lines += std::to_string(id) + "\tM" + std::to_string(id) + "\n";
   lines += std::to_string(kMsgPromptCaption) + "\t%2 %1\n";
-  lines += std::to_string(kMsgPromptLabelSeparator) + "\t.\n";
+  lines += std::to_string(kResPathSeparator) + "\t.\n";
   const std::string path = vorm::testing::WriteFile(vorm::testing::NewFolder("messages") + "/vorm.rsc", lines);
   ASSERT_TRUE(vorm::base::LoadResourceStrings(path));
 }
