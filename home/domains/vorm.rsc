@@ -330,3 +330,51 @@
 60033	Web Pages
 60034	Settings
 60037	Remote Reports
+40001	Errors were found while generating. Do you want the list of errors added as a document?
+40026	The template has unsaved changes. They must be saved before a report is generated. Save them now?
+40027	The document has unsaved changes. They must be saved before it is generated. Save them now?
+40033	Errors generating %1
+40034	Errors upgrading %1
+40046	The folder %1 named by an OPEN command does not exist.
+40048	Changes generating %1
+40065	Generating the document
+40069	The object of a REPEAT could not be written as a LINK.
+40075	The commands around this element could not be bound.
+40089	Evaluating REPEAT 
+40090	This DISPLAY has no value:
+40093	Writing the document
+40094	Writing the report
+40095	Preparing the template
+40113	Generating the report
+40134	The MASTER that this OMIT or OTHERWISE names was not found or could not be evaluated.
+40142	The LIMIT could not be evaluated.
+40150	This document is a generated report; generate its template instead.
+40191	The OPEN command at position %1 cannot be read.
+40192	The OPEN command last used for the domain %1 cannot be read.
+40199	A MASTER section of a template holds LINK regions; a report cannot be generated from it.
+40206	The LIMIT command cannot be read.
+40207	The LINK names an object that was not found.
+40208	The OPEN command of this LINK cannot be read.
+40210	The REPEAT command cannot be read.
+40224	the LINK holds no object.
+40283	The element lies in a region that its LIMIT leaves out.
+40326	The element lies inside a REPEAT region; choose it in a generated section instead.
+40335	A MASTER section ended that was not begun.
+40336	A LINK region stands outside a MASTER section.
+40339	Another MASTER begins before this MASTER section ends.
+40344	This LIMIT has no ENDLIM.
+40345	A REPEAT stands directly inside a LINK region, or the LINK region has no end.
+40346	This MASTER section does not end after its REPEAT.
+40347	This region has no end.
+40348	This ENDLIM has no LIMIT.
+40349	This ENDLINK has no LINK.
+40372	This MASTER is not followed by a REPEAT.
+40386	The OPEN command could not open its object.
+40408	The REPEAT has no LINK object
+40415	A REPEAT must stand directly inside a MASTER section.
+40439	The LIMIT could not be evaluated.
+40441	The REPEAT could not be evaluated:
+40445	The LIMIT has no end:
+40458	This command cannot stand here.
+40535	Generation ends.
+52007	Loading the domains' schemas...
