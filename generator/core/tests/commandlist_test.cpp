@@ -53,21 +53,6 @@ TEST_F(ListTest, WithoutMarksEveryCommandIsKeptUnpaired) {
   EXPECT_EQ(list->head()->position, -1);
 }
 
-// A list built by hand: each text an entry, "/" ending a region.
-std::unique_ptr<AnnotationCommandList> ListOf(std::initializer_list<const char*> texts) {
-  auto list = std::make_unique<AnnotationCommandList>();
-  int position = 0;
-  for (const char* text : texts) {
-    const std::string value(text);
-    const bool end = !value.empty() && value.back() == '/';
-    auto* entry = new AnnotationCommand(end ? value.substr(0, value.size() - 1).c_str() : text);
-    entry->isEnd = end;
-    entry->position = position++;
-    list->append(entry);
-  }
-  return list;
-}
-
 TEST_F(ListTest, SkipRegionPassesNestedMastersWhole) {
   auto list = ListOf({"R:x", "M:m", "R:x", "R:x/", "M:m/", "F:f", "R:x/", "C:after"});
   list->reset();

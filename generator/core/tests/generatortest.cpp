@@ -43,4 +43,18 @@ std::vector<std::string> GeneratorTest::Entries(AnnotationCommandList& list) {
   return out;
 }
 
+std::unique_ptr<AnnotationCommandList> ListOf(const std::vector<std::string>& texts) {
+  auto list = std::make_unique<AnnotationCommandList>();
+  int position = 0;
+  for (const std::string& value : texts) {
+    const bool end = !value.empty() && value.back() == '/';
+    auto* entry = new AnnotationCommand(end ? value.substr(0, value.size() - 1).c_str() : value.c_str());
+    entry->isEnd = end;
+    entry->position = position;
+    position += 10;
+    list->append(entry);
+  }
+  return list;
+}
+
 }  // namespace gentest

@@ -41,4 +41,8 @@ class GeneratorTest : public doctest::DocumentTest {
   RecordingReport report;
 };
 
+// A list built by hand: each text an entry at positions 0, 10, 20, ...; a
+// text ending in "/" is an end entry (without the "/").
+std::unique_ptr<AnnotationCommandList> ListOf(const std::vector<std::string>& texts);
+
 }  // namespace gentest
