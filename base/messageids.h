@@ -284,6 +284,10 @@ inline constexpr unsigned kMsgTestedValueUndefined = 40450;
 inline constexpr unsigned kMsgNoCommandText = 40454;
 inline constexpr unsigned kMsgWrongClass = 40455;
 inline constexpr unsigned kMsgMasterNotGenerated = 40459;
+// The report document: an open document that the new report would replace
+// holds unsaved changes (the question, and the run's status after a No).
+inline constexpr unsigned kMsgDiscardOpenReport = 40640;
+inline constexpr unsigned kMsgOpenReportKept = 40641;
 inline constexpr unsigned kMsgValueEndsOtherwise = 40460;
 inline constexpr unsigned kMsgNoArgumentsToWrite = 40461;
 inline constexpr unsigned kMsgNoWebPageGenerator = 40534;
@@ -450,6 +454,7 @@ inline constexpr unsigned kResCommandRemoteReportWizard = 590;
 // Settings, document properties, environment variables, keys and files.
 inline constexpr unsigned kResSuffixSettingName = 54664;
 inline constexpr unsigned kResReportPropertyName = 56021;
+inline constexpr unsigned kResBatchReportPropertyValue = 56022;
 inline constexpr unsigned kResReportPropertyValue = 56023;
 inline constexpr unsigned kResHomeVariable = 57000;
 inline constexpr unsigned kResResourceVariable = 57001;

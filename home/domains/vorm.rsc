@@ -242,6 +242,8 @@
 40537	The file's status could not be read.
 40538	VORM_HOME is not set: the legacy domains of the domains folder are not loaded.
 40624	The remote report could not be prepared.
+40640	%1 is open in the word processor with unsaved changes, and the new report would replace it. Discard those changes and go on?
+40641	The report was not generated: %1 is open with unsaved changes.
 54601	Choose a file or folder
 54602	Choose a folder
 54664	GenSuffix
@@ -287,6 +289,7 @@
 55437	The bridge's picture answer has no units per inch.
 56020	The word processor reported an unexpected error; the command was not completed.
 56021	VormReport
+56022	Batch
 56023	Yes
 57000	VORM_HOME
 57001	VORM_RESOURCE
