@@ -350,13 +350,9 @@ inline constexpr unsigned kMsgBoxCaption = 58144;
 
 // The document generator: its questions, progress texts and the markers of
 // the template's commands that cannot be generated.
-inline constexpr unsigned kMsgAddErrorSummaryQuestion = 40001;
 inline constexpr unsigned kMsgSaveBeforeReportQuestion = 40026;
 inline constexpr unsigned kMsgSaveBeforeGenerateQuestion = 40027;
-inline constexpr unsigned kMsgGenerationErrorsTitle = 40033;
-inline constexpr unsigned kMsgUpgradeErrorsTitle = 40034;
 inline constexpr unsigned kMsgArgumentFolderMissing = 40046;
-inline constexpr unsigned kMsgChangeReportTitle = 40048;
 inline constexpr unsigned kMsgGeneratingDocument = 40065;
 inline constexpr unsigned kMsgLinkImageNotWritten = 40069;
 inline constexpr unsigned kMsgContextNotEstablished = 40075;
@@ -424,6 +420,34 @@ inline constexpr unsigned kMsgIdentifierNotRead = 58136;
 inline constexpr unsigned kMsgDomainNotCleaned = 58137;
 inline constexpr unsigned kMsgRenderResultUnreadable = 58138;
 
+// The generator's message documents and reports, its table formats and the
+// values asked at generation time.
+inline constexpr unsigned kMsgAddErrorSummary = 40001;
+inline constexpr unsigned kMsgGenerationMessagesTitle = 40033;
+inline constexpr unsigned kMsgUpgradeMessagesTitle = 40034;
+inline constexpr unsigned kMsgLinkConversionMessagesTitle = 40035;
+inline constexpr unsigned kMsgValueChangesTitle = 40048;
+inline constexpr unsigned kMsgTableFormatsRecorded = 40106;
+inline constexpr unsigned kMsgTableFormatsRestored = 40107;
+inline constexpr unsigned kMsgConvertedLinksTitle = 40144;
+inline constexpr unsigned kMsgMessageDocumentNotOpened = 40255;
+inline constexpr unsigned kMsgUpdateChangesTitle = 52000;
+inline constexpr unsigned kMsgUpdateMessagesTitle = 52001;
+inline constexpr unsigned kMsgValueChanged = 52002;
+inline constexpr unsigned kMsgSourceEntered = 52003;
+inline constexpr unsigned kMsgSourceLeft = 52004;
+inline constexpr unsigned kMsgErrorLinkNotMade = 52005;
+inline constexpr unsigned kMsgReportLinePrefix = 52006;
+inline constexpr unsigned kMsgPromptAttributeHeader = 54615;
+inline constexpr unsigned kMsgPromptOperatorHeader = 54616;
+inline constexpr unsigned kMsgPromptValueHeader = 54617;
+inline constexpr unsigned kMsgPromptCaption = 54627;
+inline constexpr unsigned kMsgPromptInstructions = 54628;
+inline constexpr unsigned kMsgPromptValueMissing = 54629;
+inline constexpr unsigned kMsgRepeatCommandKind = 56002;
+inline constexpr unsigned kMsgLimitCommandKind = 56003;
+inline constexpr unsigned kMsgPromptLabelSeparator = 56008;
+
 // Names rather than messages.
 inline constexpr unsigned kResProductName = 100;
 // The word processor's command names of the add-in's exports.
@@ -470,6 +494,7 @@ inline constexpr unsigned kResHelpIndexFileName = 57106;
 inline constexpr unsigned kResHelpIndexSection = 57107;
 // The keys of the help topics.
 inline constexpr unsigned kResTopicContents = 60000;
+inline constexpr unsigned kResTopicPromptValues = 60018;
 inline constexpr unsigned kResTopicGettingStarted = 60021;
 inline constexpr unsigned kResTopicWritingTemplates = 60022;
 inline constexpr unsigned kResTopicCommands = 60023;

@@ -173,7 +173,7 @@ void VormDocumentGenerator::runGeneration(const VormElement&, bool) {
       ShowWordApplication();
       AnnotationCommand& at = commandList_->current();
       errorReport_.markError(status_, "", at.isEmpty() ? 0 : at.position, false);
-      if (AskYesNo(kMsgAddErrorSummaryQuestion)) errorReport_.writeErrorSummary(GetActiveDocumentFullName(), "");
+      if (AskYesNo(kMsgAddErrorSummary)) errorReport_.writeErrorSummary(GetActiveDocumentFullName(), "");
       else errorReport_.clearEntries();
     }
   }
@@ -206,7 +206,7 @@ void VormDocumentGenerator::generateBody() {
   ShowWordApplication();
   if (failed_ || cancelled_) SetViewFieldCodes(false);
   if (errorReport_.hasEntries()) {
-    if (AskYesNo(kMsgAddErrorSummaryQuestion))
+    if (AskYesNo(kMsgAddErrorSummary))
       errorReport_.writeErrorSummary(failedBeforeText_ ? VormString() : GetActiveDocumentFullName(),
                                      GetActiveDocumentFullName());
     else

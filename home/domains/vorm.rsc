@@ -30,7 +30,15 @@
 589	QYXHelp
 590	RemoteReportWizard
 # Messages, and the names of settings, keys, files and help topics.
+40001	Errors were marked in the document. Add a summary with a link to each error to the messages?
 40007	(%1)
+40033	Messages of generating %1
+40034	Messages of upgrading %1
+40035	Messages of converting the links of %1
+40048	Changed values of generating %1
+40106	Recording the table formats
+40107	Restoring the table formats
+40144	Converted links of %1
 40147	add a command
 40148	The document holds comments that are not Vorm commands. Do you still want to 
 40149	The document has no comments, so it holds no commands to generate.
@@ -82,6 +90,7 @@
 40250	The domain library %1 in %2 could not be loaded.
 40252	The commands of the document could not be read.
 40253	no window shows the document
+40255	The message document has not been opened: nothing was written to it.
 40256	The document is not registered.
 40257	The document is read-only.
 40259	The document could not be refreshed: no document is open.
@@ -244,8 +253,21 @@
 40624	The remote report could not be prepared.
 40640	%1 is open in the word processor with unsaved changes, and the new report would replace it. Discard those changes and go on?
 40641	The report was not generated: %1 is open with unsaved changes.
+52000	Changes of updating 
+52001	Messages of updating 
+52002	Value
+52003	Source entered
+52004	Source left
+52005	The link to an error could not be made.
+52006	Message
 54601	Choose a file or folder
 54602	Choose a folder
+54615	Attribute
+54616	Operator
+54617	Value
+54627	Values for %2 %1
+54628	Type the value of each comparison.
+54629	Every comparison needs a value.
 54664	GenSuffix
 54802	REPEAT %1 over %2
 54803	%1 (chained)
@@ -287,6 +309,9 @@
 55435	The template uses the WOA domain, from which no web page can be generated.
 55436	The bridge wrote the picture outside the picture folder: 
 55437	The bridge's picture answer has no units per inch.
+56002	REPEAT
+56003	LIMIT
+56008	.
 56020	The word processor reported an unexpected error; the command was not completed.
 56021	VormReport
 56022	Batch
@@ -319,6 +344,7 @@
 58143	A template's commands are its comments: their marks, such as [REPEAT2] and [ENDREP3], show where each command starts and ends.
 58144	VormWord
 60000	Contents
+60018	Prompted Values
 60021	Getting Started
 60022	Writing Templates
 60023	Commands
@@ -333,13 +359,9 @@
 60033	Web Pages
 60034	Settings
 60037	Remote Reports
-40001	Errors were found while generating. Do you want the list of errors added as a document?
 40026	The template has unsaved changes. They must be saved before a report is generated. Save them now?
 40027	The document has unsaved changes. They must be saved before it is generated. Save them now?
-40033	Errors generating %1
-40034	Errors upgrading %1
 40046	The folder %1 named by an OPEN command does not exist.
-40048	Changes generating %1
 40065	Generating the document
 40069	The object of a REPEAT could not be written as a LINK.
 40075	The commands around this element could not be bound.
