@@ -394,6 +394,11 @@ inline constexpr unsigned kMsgLimitEndNotFound = 40445;
 inline constexpr unsigned kMsgCommandOutOfPlace = 40458;
 inline constexpr unsigned kMsgGenerationEnded = 40535;
 inline constexpr unsigned kMsgLoadingSchemas = 52007;
+inline constexpr unsigned kMsgPictureNotEvaluated = 40076;
+inline constexpr unsigned kMsgFieldNotReadable = 40205;
+inline constexpr unsigned kMsgStrayDisplayEnd = 40342;
+inline constexpr unsigned kMsgDisplayWithoutEnd = 40343;
+inline constexpr unsigned kMsgDisplayEndsAnother = 40457;
 // The data-services domains.
 inline constexpr unsigned kMsgNotExactlyOneRelated = 40433;
 inline constexpr unsigned kMsgOpenNotEvaluated = 40440;

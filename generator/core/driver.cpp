@@ -20,6 +20,7 @@
 #include "generator/core/dynamicschemas.h"
 #include "generator/core/generator.h"
 #include "generator/core/wordstate.h"
+#include "generator/output/reportdocument.h"
 #include "platform/win/messagebox.h"
 #include "platform/word/om/impl/interfaces.h"
 #include "platform/win/registry.h"
@@ -58,6 +59,51 @@ void PrepareBridge(AnnotationCommandList& list, VormStatus& status) {
   if (!usable) remote::ConnectBridgeByMoniker(status);
   if (status.isOk()) ReloadAllRemoteDomains(status);
 }
+
+// The run's Word operation bracket. However the run ends, every bracket
+// opened inside it is closed too (a step that raised leaves its own open),
+// so the outermost close puts back the user's settings and clipboard.
+class RunBracket {
+ public:
+  RunBracket() : base_(WordOperationDepth()) { BeginWordOperation(); }
+  ~RunBracket() { close(); }
+  RunBracket(const RunBracket&) = delete;
+  RunBracket& operator=(const RunBracket&) = delete;
+  void close() {
+    while (WordOperationDepth() > base_) {
+      try {
+        EndWordOperation(false, true);
+      } catch (const _com_error& error) {
+        std::cerr << "Closing the generation's Word operation: " << error.ErrorMessage() << std::endl;
+      }
+    }
+  }
+
+ private:
+  int base_;
+};
+
+// The template's batch update, ended on every way out of the run.
+class BatchUpdate {
+ public:
+  explicit BatchUpdate(VormGenDoc& document) : document_(document) {
+    VormStatus status;
+    document_.beginBatchUpdate(status);
+  }
+  ~BatchUpdate() {
+    try {
+      VormStatus status;
+      document_.endBatchUpdate(status);
+    } catch (const _com_error& error) {
+      std::cerr << "Ending the template's batch update: " << error.ErrorMessage() << std::endl;
+    }
+  }
+  BatchUpdate(const BatchUpdate&) = delete;
+  BatchUpdate& operator=(const BatchUpdate&) = delete;
+
+ private:
+  VormGenDoc& document_;
+};
 
 }  // namespace
 
@@ -114,7 +160,7 @@ VormStatus VormDocumentGenerator::generate(int mode, const VormString& locator, 
     if (IsActiveDocumentDirty()) SaveActiveDocumentAs(GetActiveDocumentFullName(), 0);
   }
   WordStateKeeper wordState;
-  WordOperation operation(false, true);
+  RunBracket operation;
   KeepUserClipboard();
   VormElement element;
   const bool wholeDocument = true;
@@ -128,14 +174,14 @@ VormStatus VormDocumentGenerator::generate(int mode, const VormString& locator, 
   progress_ = NewProgressWindow();
   progress_->open();
   if (mode != kModeRemoteReport && !promptForOpenArguments()) {
-    operation.end(false, true);
+    operation.close();
     SetViewFieldCodes(false);
     progress_->close();
     return OkStatus();
   }
   locator_ = locator;
   runGeneration(element, wholeDocument);
-  operation.end(false, true);
+  operation.close();
   return status_;
 }
 
@@ -150,12 +196,21 @@ void VormDocumentGenerator::runGeneration(const VormElement&, bool) {
   SetCurrentDocumentPath(GetActiveDocumentFullName());
   RefreshAllDomains();
   if (isCancelled()) return;
-  VormStatus batch;
-  document_.beginBatchUpdate(batch);
+  BatchUpdate batch(document_);
   optimizeReport_ = SettingIsTrue("OptimizeReportGeneration");
   paraReplacementChar_ = EnvironmentVariable("ParaReplacementChar").getValue();
+  // The report is named and opened before the list is read: in the
+  // same-document road the template's text stays at the start of the
+  // report, and the commands are those of that part.
+  int end = StoryEndPosition();
+  if (reportMode_) {
+    report_ = std::make_unique<VormReportDocument>(mode_);
+    report_->switchToReport(status_);
+    report_->switchToTemplate();
+    if (report_->sameDocument()) end = report_->reportStart();
+  }
   if (status_.isOk() && !isCancelled()) {
-    RememberAllComments();
+    RememberCommentInRange(status_, 0, end);
     commandList_ = std::make_unique<AnnotationCommandList>(RememberedComments(), true);
     if (!SettingIsTrue("NoMinimizeOnGenerate")) {
       hideWord_ = true;
@@ -177,8 +232,6 @@ void VormDocumentGenerator::runGeneration(const VormElement&, bool) {
       else errorReport_.clearEntries();
     }
   }
-  VormStatus endBatch;
-  document_.endBatchUpdate(endBatch);
   chargeCurrentAccount();
   reportAccounts();
 }
@@ -199,7 +252,13 @@ void VormDocumentGenerator::generateBody() {
     if (!status_.isOk()) failed_ = failedBeforeText_ = true;
   }
   if (!isCancelled()) progress_->report(progressText_, 20);
+  if (!failed_ && !isCancelled() && report_) {
+    copyPosition_ = 0;
+    expandCommands();
+    if (!status_.isOk()) failed_ = true;
+  }
   switchAccount("Post-Generation");
+  if (report_) finishExpansion();
   progress_->report(progressText_, 100);
   SetWordOption94(option);
   RefreshDomainByName("Word");

@@ -24,6 +24,7 @@
 #include "generator/core/generatorseams.h"
 
 class Field;
+class VormReportDocument;
 
 namespace vorm::generator {
 
@@ -91,6 +92,15 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void logSourceLeft(const VormString& text, AnnotationCommand* entry) override;
   void setInsertionPoint(AnnotationCommand* entry) override;
 
+  // The expansion into the report (report modes; the report document is
+  // made by the driver, or handed in by a test).
+  void setReportDocument(std::unique_ptr<VormReportDocument> report);
+  VormReportDocument* reportDocument() const { return report_.get(); }
+  void expandCommands();
+  // The tail of the template after the last command, and the report's
+  // finishing steps.
+  void finishExpansion();
+
   // The OPEN prompts before a run.
   bool promptForOpenArguments();
   bool bindLocator(AnnotationCommandList& list, const VormString& locator);
@@ -116,6 +126,18 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   bool limitKeepsRegion(AnnotationCommand* start, VormObject& first, bool& plain);
   void copyRecursiveRepeat(AnnotationCommand* repeat, AnnotationCommand* master);
   void copyRegionAfterCurrent(AnnotationCommand* repeat);
+  bool expandCommand(int& count);
+  bool expandMaster();
+  bool expandLinkBody(int start, int length, bool existingRegion, AnnotationCommand* master);
+  void expandLimit();
+  void expandDisplay();
+  void expandOpen(int& count);
+  void writeFieldValue(AnnotationCommand* entry, const Field& field, int start, int regionEnd);
+  VormObject objectOfCommandText(const VormString& text, int position);
+  // Copies the template from the copy position to `end` into the report;
+  // the copy position follows.
+  bool copyTo(int end, bool hideFirstParagraph);
+  void markCommand(unsigned message, const AnnotationCommand& entry);
   void runGeneration(const VormElement& element, bool wholeDocument);
   void generateBody();
 
@@ -147,6 +169,11 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   VormString locator_;
   VormString progressText_;
   std::vector<AnnotationCommand*> tableMasters_;
+  std::unique_ptr<VormReportDocument> report_;
+  int copyPosition_ = 0;
+  bool pendingFirst_ = false;
+  bool pendingSecond_ = false;
+  int copyDepth_ = 0;
   AnnotationCommand* insertionPoint_ = nullptr;
   SourceRecord currentSource_;
   std::vector<SourceRecord> savedSources_;

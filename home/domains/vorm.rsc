@@ -403,3 +403,8 @@
 40458	This command cannot stand here.
 40535	Generation ends.
 52007	Loading the domains' schemas...
+40076	This picture has no value:
+40205	The DISPLAY command cannot be read.
+40342	This ENDDISP has no DISPLAY.
+40343	This DISPLAY has no ENDDISP.
+40457	This DISPLAY is followed by the end of another DISPLAY.
