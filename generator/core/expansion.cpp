@@ -311,8 +311,11 @@ void VormDocumentGenerator::expandDisplay() {
   VormStatus parse;
   Field field(parse, start->textString());
   if (!parse.isOk()) {
-    // A DISPLAY that does not read is marked; the run goes on after it.
-    failed_ = true;
+    // A DISPLAY that does not read is an error of one command, not of the
+    // run: it is marked and left out, and the template text around it
+    // still goes into the report.
+    copyTo(reportMode_ ? p : p + 1, pendingFirst_);
+    pendingFirst_ = false;
     errorReport_.markError(parse, WithCommand(kMsgFieldNotReadable, *start), p, false);
     copyPosition_ = end->equals(*start) ? q + 1 : q;
     if (end->equals(*start)) list.next(true);
