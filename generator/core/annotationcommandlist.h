@@ -17,7 +17,7 @@ class AnnotationCommandList {
   AnnotationCommandList() = default;
   // With `readMarks`, each entry gets its mark's position and the regions
   // are paired through the marks (the selection moves while doing so).
-  AnnotationCommandList(Word::CommentsPtr comments, bool readMarks);
+  AnnotationCommandList(Word::CommentsPtr comments, bool readMarks = false);
   AnnotationCommandList(const AnnotationCommandList&) = delete;
   AnnotationCommandList& operator=(const AnnotationCommandList&) = delete;
   ~AnnotationCommandList();
@@ -73,3 +73,5 @@ class AnnotationCommandList {
 bool HasDummyCommands(AnnotationCommandList& list);
 // An OPEN entry on the domain "WOA", letter case aside.
 bool HasWoaOpen(AnnotationCommandList& list);
+// The add-in's name for the same test.
+inline bool HasWOADomainCommands(AnnotationCommandList& list) { return HasWoaOpen(list); }

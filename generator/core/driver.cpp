@@ -19,6 +19,8 @@
 #include "generator/core/bridgereload.h"
 #include "generator/core/dynamicschemas.h"
 #include "generator/core/generator.h"
+#include "generator/core/messagereportadapter.h"
+#include "generator/reports/messagereport.h"
 #include "generator/core/wordstate.h"
 #include "generator/output/reportdocument.h"
 #include "platform/win/messagebox.h"
@@ -110,6 +112,35 @@ class BatchUpdate {
 VormDocumentGenerator::VormDocumentGenerator(const VormGenDoc& document, ErrorReport& report, bool trace)
     : document_(document), errorReport_(report), bindings_(&report), trace_(trace) {
   enableImprove_ = ToUpper(EnvironmentVariable("EnableVormImprove").getValue()) != "FALSE";
+}
+
+namespace {
+
+std::unique_ptr<VormMessageReport> NewRunReport(const VormGenDoc& document, bool upgradeTitle) {
+  VormStatus status;
+  const VormString name = document.getDocumentFilename(status);
+  return std::make_unique<VormMessageReport>(
+      FormatResourceString(upgradeTitle ? kMsgUpgradeMessagesTitle : kMsgGenerationMessagesTitle, name));
+}
+
+}  // namespace
+
+VormDocumentGenerator::VormDocumentGenerator(const VormGenDoc& document, int trace, int, int, int upgradeTitle)
+    : document_(document),
+      ownReport_(NewRunReport(document, upgradeTitle != 0)),
+      ownAdapter_(std::make_unique<MessageReportAdapter>(*ownReport_)),
+      errorReport_(*ownAdapter_),
+      bindings_(ownAdapter_.get()),
+      trace_(trace != 0) {
+  enableImprove_ = ToUpper(EnvironmentVariable("EnableVormImprove").getValue()) != "FALSE";
+}
+
+void VormDocumentGenerator::generate(VormStatus& status, int mode, const VormString& locator) {
+  status = generate(mode, locator);
+}
+
+void VormDocumentGenerator::upgrade(VormStatus& status) {
+  status = VormStatus(kStatusNotAvailable, "Upgrading documents is not available in this build.");
 }
 
 VormDocumentGenerator::~VormDocumentGenerator() {

@@ -24,6 +24,7 @@
 #include "generator/core/generatorseams.h"
 
 class Field;
+class VormMessageReport;
 class VormReportDocument;
 
 namespace vorm::generator {
@@ -54,12 +55,20 @@ class VormDocumentGenerator : public VormAbstractGenerator {
  public:
   // `report` receives the run's markers; not owned.
   VormDocumentGenerator(const VormGenDoc& document, ErrorReport& report, bool trace = false);
+  // The add-in's form: the run's markers go into a message report of its
+  // own, titled for generation (or, with `upgradeTitle`, for an upgrade).
+  VormDocumentGenerator(const VormGenDoc& document, int trace, int unused1, int unused2, int upgradeTitle);
   ~VormDocumentGenerator() override;
   VormDocumentGenerator(const VormDocumentGenerator&) = delete;
   VormDocumentGenerator& operator=(const VormDocumentGenerator&) = delete;
 
   VormStatus generate(int mode, const VormString& locator, bool saveAsWebPage = false, int unmatchedMode = 0,
                       bool fieldChangeLines = false);
+  // The add-in's form of the call: the run's result goes into `status`.
+  void generate(VormStatus& status, int mode, const VormString& locator);
+  // Upgrading older documents is not part of this library: refuses with
+  // kStatusNotAvailable.
+  void upgrade(VormStatus& status);
 
   // The passes, public for the expansion and for tests over a list built by hand.
   void setCommandList(std::unique_ptr<AnnotationCommandList> list);
@@ -142,6 +151,8 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void generateBody();
 
   VormGenDoc document_;
+  std::unique_ptr<VormMessageReport> ownReport_;
+  std::unique_ptr<ErrorReport> ownAdapter_;
   ErrorReport& errorReport_;
   std::unique_ptr<AnnotationCommandList> commandList_;
   VormStatus status_;

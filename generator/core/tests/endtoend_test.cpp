@@ -123,5 +123,40 @@ TEST_F(EndToEndTest, CommandsThatDoNotPairFailTheRunAndLeaveTheTemplateAsItWas) 
   EXPECT_NE(again.find("Item {C}title{C} costs"), std::string::npos) << again;
 }
 
+TEST_F(EndToEndTest, TheAddinsRunMarksAValueThatFailsInTheReportAndSummarisesIt) {
+  // A DISPLAY of a book's author inside a section over things: no value
+  // can be read, and each block is marked in the report.
+  const std::string layout = With(kTemplate, "F:r:Shop:Thing::Price:NIA:", "F:r:Shop:Book:U=Author:Name:SLAA:");
+  Build(layout);
+  folder = vorm::testing::NewFolder("addin");
+  ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+  ResetDocumentMap();
+  VormStatus status;
+  VormGenDoc document;
+  GetActiveVormGenDoc(document, status);
+  auto driver = doctest::ScriptDialogs("messagebox yes\n");
+  {
+    VormDocumentGenerator generator(document, 0, 0, 0, 0);
+    generator.generate(status, kModeReport, "");
+  }
+  EXPECT_TRUE(status.isOk()) << status.getText().str();
+  // The summary is the active document: one line per marker.
+  const std::string summary = MainText();
+  EXPECT_NE(summary.find("<r.Writer.Name>"), std::string::npos) << summary;
+  _variant_t file((folder + "/StockRpt.docx").c_str());
+  app->GetDocuments()->Open(&file);
+  const std::string text = MainText();
+  EXPECT_EQ(text,
+            "Stock of the store{C}/{C}Item LAMP costs /{C}Item ALPHA costs /{C}Item BETA costs /{C}Item GAMMA costs /"
+            "End of list//");
+  bool marked = false;
+  Word::BookmarksPtr bookmarks = app->GetActiveDocument()->GetBookmarks();
+  for (LONG i = 1; i <= bookmarks->GetCount(); ++i) {
+    _variant_t index(i);
+    marked = marked || std::string(static_cast<const char*>(bookmarks->Item(&index)->GetName())).rfind("VormError", 0) == 0;
+  }
+  EXPECT_TRUE(marked);
+}
+
 }  // namespace
 }  // namespace gentest
