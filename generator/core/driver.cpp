@@ -171,6 +171,14 @@ VormStatus VormDocumentGenerator::generate(int mode, const VormString& locator, 
   unmatchedMode_ = unmatchedMode;
   fieldChangeLines_ = fieldChangeLines;
   status_ = OkStatus();
+  if (mode == kModeDocument) {
+    // Generating in the document itself (batch mode, the generator dialog)
+    // needs the carry-over of regions as hidden text, which this build does
+    // not write: said, rather than a run that writes nothing.
+    status_ = VormStatus(kStatusNotAvailable, "Generating within the document (batch mode) is not available yet.");
+    std::cerr << status_.getText().str() << std::endl;
+    return status_;
+  }
   if (IsGeneratedReport()) {
     ShowResourceMessage(kMsgGeneratedReportRefused, MB_OK | MB_ICONINFORMATION);
     return status_;

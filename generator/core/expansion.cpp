@@ -8,6 +8,7 @@
 // generation (OptimizeReportGeneration off): table sections, in-place
 // blocks and batch-mode carry-overs are left to the block cache's road.
 #include <iostream>
+#include <vector>
 
 #include "base/messageids.h"
 #include "base/resources.h"
@@ -23,6 +24,9 @@
 #include "generator/output/reportdocument.h"
 #include "generator/output/wordsteps.h"
 #include "document/commentcommands.h"
+#include "platform/word/om/comments.h"
+#include "platform/word/om/range.h"
+#include "wordops/wordselection.h"
 
 namespace vorm::generator {
 
@@ -380,8 +384,34 @@ void VormDocumentGenerator::finishExpansion() {
   }
   VormStatus entered;
   report_->switchToReport(entered);
+  if (reportMode_ && !failed_ && !cancelled_) fixLinkComments();
   report_->removeTemplatePart();
   report_->finishReport();
+}
+
+void VormDocumentGenerator::fixLinkComments() {
+  // Each block of a report starts with the comment of its REPEAT's mark;
+  // in document order those comments stand for the LINK regions of the
+  // command list, which name the block's object.
+  std::vector<VormString> links;
+  for (AnnotationCommand* entry = commandList_->head(); entry; entry = entry->next)
+    if (entry->isLink() && !entry->isEnd && !entry->matched && entry->textString() != kDummyLinkText)
+      links.push_back(entry->textString());
+  Word::CommentsPtr comments;
+  GetActiveDocumentComments(comments);
+  if (!comments) return;
+  const int from = report_->sameDocument() ? report_->reportStart() : 0;
+  size_t next = 0;
+  const LONG total = comments->GetCount();
+  for (LONG i = 1; i <= total && next < links.size(); ++i) {
+    if (isCancelled()) return;
+    Word::CommentPtr comment = comments->Item(i);
+    if (comment->GetReference()->GetStart() < from) continue;
+    Word::RangePtr text = comment->GetRange();
+    const std::string value(static_cast<const char*>(text->GetText()));
+    if (value.empty() || (value[0] != 'R' && value[0] != 'Q')) continue;
+    text->PutText(_bstr_t(links[next++].c_str()));
+  }
 }
 
 }  // namespace vorm::generator

@@ -109,6 +109,9 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // The tail of the template after the last command, and the report's
   // finishing steps.
   void finishExpansion();
+  // Report mode: the comments that begin the report's blocks get the texts
+  // of their LINK regions.
+  void fixLinkComments();
 
   // The OPEN prompts before a run.
   bool promptForOpenArguments();

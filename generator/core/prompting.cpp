@@ -11,7 +11,10 @@
 #include "document/cursorhelpers.h"
 #include "domains/attribute.h"
 #include "domains/domainhandle.h"
+#include "commands/stipulator.h"
+#include "generator/core/commandlookups.h"
 #include "generator/core/generator.h"
+#include "generator/prompts/promptcontroller.h"
 #include "generator/core/locatoritems.h"
 #include "platform/win/messagebox.h"
 #include "wordops/wordcursor.h"
@@ -168,10 +171,45 @@ bool VormDocumentGenerator::bindLocator(AnnotationCommandList& list, const VormS
   return true;
 }
 
-void VormDocumentGenerator::promptForConditions(AnnotationCommandList&, VormStatus&) {
-  // Conditions marked to be asked at generation time need the prompt
-  // dialog, which this library does not hold: they keep the value they were
-  // written with.
+void VormDocumentGenerator::promptForConditions(AnnotationCommandList& list, VormStatus& status) {
+  for (AnnotationCommand* entry = list.head(); entry; entry = entry->next) {
+    if (isCancelled()) return;
+    if (entry->isEnd || !(entry->isRepeat() || entry->isLimit())) continue;
+    if (entry->isRepeat()) {
+      Replicator repeat(status, entry->textString());
+      if (!status.isOk()) return;
+      VormPromptController prompts(repeat);
+      if (!prompts.hasPrompts()) continue;
+      prompts.runDialog();
+      VormStatus image;
+      const VormString text = repeat.writeChainImage(image);
+      const std::string master = "M" + text.str().substr(1);
+      const std::string oldBody = entry->textString().str().substr(1);
+      list.setCurrent(entry);
+      if (IsRepeatOfMaster(list)) {
+        // The MASTER mirrors its REPEAT; a TABLEINFO part after it is kept.
+        AnnotationCommand* section = &list.current();
+        const std::string body = section->textString().str().substr(1);
+        if (body.rfind(oldBody, 0) == 0) {
+          const VormString changed(master + body.substr(oldBody.size()));
+          section->setText(changed);
+          if (section->partner) section->partner->setText(changed);
+        }
+      }
+      entry->setText(text);
+      if (entry->partner) entry->partner->setText(text);
+      continue;
+    }
+    Stipulator limit(status, entry->textString());
+    if (!status.isOk()) continue;
+    VormPromptController prompts(limit);
+    if (!prompts.hasPrompts()) continue;
+    prompts.runDialog();
+    VormStatus image;
+    const VormString text = limit.writeImage(image);
+    entry->setText(text);
+    if (entry->partner) entry->partner->setText(text);
+  }
 }
 
 }  // namespace vorm::generator

@@ -61,6 +61,13 @@ TEST_F(EndToEndTest, AMasterSectionBecomesOneBlockPerObjectWithItsValues) {
   EXPECT_EQ(text,
             "Stock of the store{C}/{C}Item LAMP costs 12/{C}Item ALPHA costs 10/{C}Item BETA costs 8/"
             "{C}Item GAMMA costs 10/End of list//");
+  // Each block's comment names its object, so the report can be
+  // regenerated and its sources visited.
+  const std::string marks = Comments();
+  size_t blocks = 0;
+  for (const char* image : {"=Shop:Thing:Code=T1", "=Shop:Book:Code=B1", "=Shop:Novel:Code=N1", "=Shop:Book:Code=B2"})
+    blocks += marks.find(image) != std::string::npos ? 1 : 0;
+  EXPECT_EQ(blocks, 4u) << marks;
 }
 
 // The template with one text replaced.
