@@ -10,6 +10,7 @@
 #include "platform/word/om/application.h"
 #include "platform/word/om/document.h"
 #include "platform/word/om/font.h"
+#include "platform/word/om/listformat.h"
 #include "platform/word/om/selection.h"
 #include "platform/word/om/tables.h"
 #include "wordops/wordapplication.h"
@@ -178,28 +179,39 @@ void CopyHidden(VormReportDocument& report, int start, int length, int extra) {
   report.switchToTemplate();
 }
 
-void RenumberPasted(int start, int end) {
+void RemoveListNumbers(int start, int end) {
   MoveTo(start);
   for (int previous = -1; Cursor() < end && Cursor() != previous;) {
     previous = Cursor();
     RemoveParagraphNumbers();
     MoveSelectionDown(1, false);
   }
+  MoveTo(end);
 }
 
-void CopyHiddenRenumbered(VormReportDocument& report, int start, int length, int extra, bool renumber) {
+void CopyHiddenRenumbered(VormReportDocument& report, int start, int length, int extra, bool renumber,
+                          bool applyTemplate, int templatePosition) {
+  if (!renumber || report.mode() != VormReportDocument::kBatchMode) {
+    CopyHidden(report, start, length, extra);
+    return;
+  }
+  // The list of the template's paragraph, read while the template is current.
+  _variant_t at(templatePosition);
+  Word::ListTemplatePtr list =
+      CurrentWordApplication()->GetActiveDocument()->Range(&at, &at)->GetListFormat()->GetListTemplate();
   CopyHidden(report, start, length, extra);
-  if (!renumber || report.mode() != VormReportDocument::kBatchMode) return;
   VormStatus status;
   report.switchToReport(status);
   const int end = Cursor();
-  RenumberPasted(end - (length + extra), end);
+  RemoveListNumbers(end - (length + extra), end);
+  if (applyTemplate && list) CurrentWordApplication()->GetSelection()->GetRange()->GetListFormat()->ApplyListTemplate(list);
   MoveTo(end);
   report.switchToTemplate();
 }
 
+// The word processor's row command (131) inserts above the selection's row;
+// the new row belongs below the cursor's, so it is added there directly.
 void AddTableRow() {
-  WordBasicCommand131();
   Word::SelectionPtr selection = CurrentWordApplication()->GetSelection();
   Word::TablePtr table = selection->GetTables()->Item(1);
   Word::RowsPtr rows = table->GetRows();

@@ -87,12 +87,16 @@ class VormBlockCache {
 // Copies the template range [start, start + length + extra) to the report
 // cursor and makes the pasted text hidden; the report cursor ends behind it.
 void CopyHidden(VormReportDocument& report, int start, int length, int extra);
-// The same; then, in batch mode and when asked, the pasted paragraphs lose
-// their list numbers (a list template taken from the template is not
-// applied again: see the report).
-void CopyHiddenRenumbered(VormReportDocument& report, int start, int length, int extra, bool renumber);
-// Removes the list numbers of every paragraph of the report range.
-void RenumberPasted(int start, int end);
+// The same; then, in batch mode and when asked (`renumber`), the pasted
+// paragraphs lose their list numbers and, with `applyTemplate`, the end of
+// the pasted range is put into the list of the template's paragraph at
+// `templatePosition` (the position the generator takes from its stack of
+// MASTER positions).
+void CopyHiddenRenumbered(VormReportDocument& report, int start, int length, int extra, bool renumber,
+                          bool applyTemplate, int templatePosition);
+// Removes the list numbers of every paragraph of the active document's
+// range [start, end); the cursor ends at `end`.
+void RemoveListNumbers(int start, int end);
 // Adds, after the table row that holds the report cursor, a new row of the
 // same form; the caller puts the cursor back.
 void AddTableRow();

@@ -98,21 +98,22 @@ void WriteBlockParagraphEnd(VormReportDocument& report, const BlockEnd& block) {
 
 int StepOverPreparedBlock(VormReportDocument& report, const BlockEnd& block, int copyPosition,
                           bool paraMarkerAfterRepeat, bool tableSection, bool tableMaster) {
-  VormStatus status;
-  report.switchToReport(status);
-  const int m = Cursor();
+  // The insertion range moves over the prepared block while the template is
+  // current; the report's cursor then stands behind it.
   const bool reached = block.end >= copyPosition;
   const int d = reached ? block.end - copyPosition : 0;
-  if (reached) copyPosition = block.end;
+  if (reached) {
+    copyPosition = block.end;
+    report.shiftReportRange(tableSection ? d : d + (paraMarkerAfterRepeat ? 1 : 0));
+  }
+  VormStatus status;
+  report.switchToReport(status);
   if (tableSection) {
-    if (reached) {
-      report.shiftReportRange(d);
-      MoveSelectionRight(tableMaster ? 1 : 2, false);
-    }
+    if (reached) MoveSelectionRight(tableMaster ? 1 : 2, false);
     return copyPosition;
   }
-  if (reached) report.shiftReportRange(d + (paraMarkerAfterRepeat ? 1 : 0));
   if (!paraMarkerAfterRepeat) return copyPosition;
+  const int m = Cursor();
   if (!block.nestedSection) {
     if (HiddenAt(m - 1)) SetHiddenAt(m - 1, false);
   } else if (CharacterAt(m - d - 1) == kParagraphMark) {

@@ -33,9 +33,9 @@ struct BlockEnd {
 void WriteBlockParagraphEnd(VormReportDocument& report, const BlockEnd& block);
 
 // Optimised report generation, where the report already holds the block:
-// moves the report insertion range and the copy position over the rest of
-// the block and tidies the paragraph end the block cache wrote. Returns the
-// new copy position. `tableMaster` is the MASTER's table flag for a table
-// section.
+// from the template side, moves the report insertion range and the copy
+// position over the rest of the block, then makes the report current and
+// tidies the paragraph end the block cache wrote. Returns the new copy
+// position. `tableMaster` is the MASTER's table flag for a table section.
 int StepOverPreparedBlock(VormReportDocument& report, const BlockEnd& block, int copyPosition,
                           bool paraMarkerAfterRepeat, bool tableSection, bool tableMaster);

@@ -23,8 +23,13 @@ constexpr int kFormatAsIs = 7;
 VormString PictureBaseName(const VormString& documentPath, const VormString& genSuffix) {
   VormString base = documentPath;
   if (!genSuffix.isEmpty()) {
-    const int k = ToUpper(documentPath).indexOf(ToUpper(genSuffix));
-    if (k > 0) {
+    // Only the file's name is searched: a folder whose name holds the
+    // suffix must not cut the path.
+    const int name = documentPath.str().find_last_of('/') == std::string::npos
+                         ? 0
+                         : static_cast<int>(documentPath.str().find_last_of('/')) + 1;
+    const int k = ToUpper(documentPath).indexOf(ToUpper(genSuffix), name);
+    if (k > name) {
       base.truncateAt(k);
       base.append(".doc");
     }

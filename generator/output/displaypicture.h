@@ -15,8 +15,8 @@ class VormReportDocument;
 struct PictureFormatRecord;
 
 // The picture base name: the document's path, cut before the generation
-// suffix GenSuffix when that is found (letter case aside) after its first
-// character, with ".doc" in place of what followed; then ".9987".
+// suffix GenSuffix when the file's name holds it (letter case aside) after
+// its first character, with ".doc" in place of what followed; then ".9987".
 VormString PictureBaseName(const VormString& documentPath, const VormString& genSuffix);
 
 // The placeholder picture of the home folder (the VORM_HOME setting).

@@ -5,6 +5,16 @@
 // report is the one step whose failure is returned. An open document that
 // the new report would replace is never thrown away with unsaved changes
 // without the user's Yes.
+//
+// The word-processor steps go through the add-in's operations under their
+// own names: activating a document's window by name is
+// ActivateDocumentWindow, saving under a path SaveDocumentConfirmingOverwrite
+// (never asking), Word's documents folder GetWordDocumentFolder, the
+// language font SetFontFromLanguageId, a hyperlink to a bookmark
+// InsertHyperlinkAtSelection, a picture's placement ApplyPictureFormat, a
+// linked picture made part of the document EmbedInlinePicture, the number of
+// windows GetWindowCount, the table at the selection SelectionHasTable, a
+// table's extent and size TableRangeAt and TableSizeAt.
 #include "generator/output/reportdocument.h"
 
 #include "base/messagebox.h"

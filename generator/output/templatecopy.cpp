@@ -13,6 +13,7 @@
 #include "document/checks.h"
 #include "wordops/wordcommands.h"
 #include "wordops/wordcursor.h"
+#include "wordops/wordextras.h"
 #include "wordops/wordformat.h"
 #include "wordops/wordmoves.h"
 #include "wordops/wordpictures.h"
@@ -252,17 +253,31 @@ void VormReportDocument::copyCell(int column, int& cursor, int& lastEnd, bool is
   MoveTo(c);
 }
 
+namespace {
+
+// Pastes the copied row at the report cursor and deletes the report's row
+// that held `doomed` before the paste. The word processor pastes rows in
+// front of the row at the cursor, so that row has moved by what was pasted
+// when it lay at or behind the cursor.
+void PasteRowReplacing(int doomed) {
+  const int at = Cursor();
+  const int before = static_cast<int>(StoryEndPosition());
+  Paste();
+  const int grown = static_cast<int>(StoryEndPosition()) - before;
+  MoveTo(doomed >= at ? doomed + grown : doomed);
+  WordBasicCommand140();
+  DeleteSelection();
+}
+
+}  // namespace
+
 void VormReportDocument::replaceReportRow(int position) {
   MoveTo(position);
   WordBasicCommand140();
   CopySelection();
   VormStatus status;
   switchToReport(status);
-  const int b = Cursor();
-  Paste();
-  MoveTo(b);
-  WordBasicCommand140();
-  DeleteSelection();
+  PasteRowReplacing(Cursor());
   switchToTemplate();
   MoveTo(position);
 }
@@ -280,13 +295,7 @@ void VormReportDocument::copyTableRow(int position, int reportCursor, bool exten
   MoveTo(position);
   VormStatus status;
   switchToReport(status);
-  Paste();
-  if (extend)
-    MoveTo(reportCursor);
-  else
-    MoveSelectionLeft(1, false);
-  WordBasicCommand140();
-  DeleteSelection();
+  PasteRowReplacing(extend ? reportCursor : Cursor());
 }
 
 VormStatus VormReportDocument::pasteAtReport(VormStatus& status) {

@@ -6,6 +6,7 @@
 #include "document/checks.h"
 #include "generator/output/blockcache.h"
 #include "generator/output/blockend.h"
+#include "generator/output/displaypicture.h"
 #include "generator/output/reportdocument.h"
 #include "generator/output/tests/output_support.h"
 #include "platform/word/om/application.h"
@@ -17,6 +18,18 @@ namespace {
 
 class CopiesTest : public OutputTest {
  protected:
+  // A template of a 2 x 2 table between two texts, copied whole into the
+  // report (which is current afterwards).
+  void CopyTableTemplate(VormReportDocument& report, const std::string& name,
+                         const std::string& before, const std::string& after) {
+    SaveTableTemplate(name, before, 2, 2, after);
+    VormStatus status;
+    ASSERT_TRUE(report.switchToReport(status).isOk());
+    report.switchToTemplate();
+    const int length = static_cast<int>(before.size() + 22 + after.size());
+    ASSERT_TRUE(report.copyTemplateRange(status, 0, length, false).isOk());
+    report.switchToReport(status);
+  }
   std::string Report(const VormReportDocument& report) {
     return MainText().substr(static_cast<size_t>(report.reportStart()));
   }
@@ -92,9 +105,32 @@ TEST_F(CopiesTest, APictureIsLinkedOrStoredAndItsParagraphBreakGoesOnRequest) {
     InlineShapesPtr shapes = app->GetActiveDocument()->GetInlineShapes();
     ASSERT_EQ(shapes->GetCount(), 1);
     EXPECT_EQ(Report(report).substr(0, 3), "{P}");
+    // Without SaveGraphics the report only links to the file.
+    EXPECT_EQ(shapes->Item(1)->GetType(), save ? 3 : 4);
+    if (!save) EXPECT_EQ(vorm::testing::TextOf(shapes->Item(1)->GetLinkFormat()->GetSourceFullName()), picture);
     _variant_t no(0);
     app->GetActiveDocument()->Close(&no);
   }
+}
+
+TEST_F(CopiesTest, AnInPlacePictureReplacesTheRegionsCopyAndItsParagraphBreak) {
+  const std::string picture = PictureFile(folder + "/chart.png");
+  Set("SaveGraphics", "true");
+  VormReportDocument report(VormReportDocument::kReportMode);
+  Start(report, "x\r");
+  VormStatus status;
+  report.switchToReport(status);
+  app->GetSelection()->TypeText(_bstr_t("[old]\rmore"));
+  const int at = report.reportStart();
+  app->GetSelection()->SetRange(at, at);
+  report.switchToTemplate();
+  VormGraphic graphic(picture.c_str(), 6, GraphicSize());
+  EXPECT_TRUE(WriteDisplayPicture(report, "", graphic, PictureFormatRecord(), true, 5).isOk());
+  report.switchToReport(status);
+  // A new paragraph before the picture; the break after it is gone.
+  EXPECT_EQ(Report(report), "/{P}more/");
+  // SaveGraphics "true" stores the picture in the document.
+  EXPECT_EQ(app->GetActiveDocument()->GetInlineShapes()->Item(1)->GetType(), 3);
 }
 
 TEST_F(CopiesTest, BlockCachePastesWholeRunsAndTheRest) {
@@ -163,6 +199,32 @@ TEST_F(CopiesTest, ABlockEndsWithTheTemplatesParagraphEnd) {
   WriteBlockAndItsEnd(report);
   EXPECT_EQ(Report(report), "Blk//");
   EXPECT_EQ(static_cast<int>(app->GetSelection()->GetStart()), report.reportStart() + 4);
+}
+
+TEST_F(CopiesTest, WholeTablesCopyAndAReportRowIsReplacedByATemplateRow) {
+  VormReportDocument report(VormReportDocument::kReportMode);
+  // The whole template: text, the table, text.
+  CopyTableTemplate(report, "Rows.docx", "before\r", "after\r");
+  VormStatus status;
+  EXPECT_EQ(Report(report), "before/r1c1#r1c2##r2c1#r2c2##after//");
+
+  // The report's first row becomes the template's second.
+  const int reportRow = report.reportStart() + 7;
+  app->GetSelection()->SetRange(reportRow, reportRow);
+  report.switchToTemplate();
+  report.replaceReportRow(7 + 11);
+  report.switchToReport(status);
+  EXPECT_EQ(Report(report), "before/r2c1#r2c2##r2c1#r2c2##after//");
+}
+
+TEST_F(CopiesTest, AnAddedRowFollowsTheRowOfTheCursor) {
+  VormReportDocument report(VormReportDocument::kReportMode);
+  CopyTableTemplate(report, "Grow.docx", "", "end\r");
+  // Cursor in the report's first row.
+  app->GetSelection()->SetRange(report.reportStart() + 1, report.reportStart() + 1);
+  AddTableRow();
+  // An empty row of two cells between the two.
+  EXPECT_EQ(Report(report), "r1c1#r1c2##" "###" "r2c1#r2c2##end//");
 }
 
 }  // namespace

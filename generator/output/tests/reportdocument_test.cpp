@@ -88,6 +88,14 @@ TEST_F(ReportDocumentTest, TwoDocumentModeEmptiesTheReportAndSwitchesWindows) {
   EXPECT_EQ(ActiveName(), "Plan.docx");
   report.switchToReport(status);
   EXPECT_EQ(ActiveName(), "PlanGen.docx");
+
+  // The finished report is saved, closed and shown again from its file.
+  app->GetSelection()->TypeText(_bstr_t("Out"));
+  report.finishReport();
+  EXPECT_EQ(ActiveName(), "PlanGen.docx");
+  EXPECT_EQ(MainText(), "Out/");
+  EXPECT_FALSE(app->GetActiveDocument()->GetSaved() == VARIANT_FALSE);
+  EXPECT_EQ(TextOf("Plan.docx"), "Body text/");
 }
 
 TEST_F(ReportDocumentTest, AnEarlierReportWithUnsavedChangesIsOnlyReplacedAfterAYes) {

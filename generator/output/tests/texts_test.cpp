@@ -2,6 +2,7 @@
 // names, line breaks of values, and HTML values made safe.
 #include <gtest/gtest.h>
 
+#include "generator/output/displaypicture.h"
 #include "generator/output/htmlsanitizer.h"
 #include "generator/output/linebreaks.h"
 #include "generator/output/reportnaming.h"
@@ -111,6 +112,33 @@ TEST(HtmlValues, EmptyOrUnreadableTextGivesAnEmptyPage) {
     const std::string page = SafeHtmlPage(text);
     EXPECT_NE(page.find("<body"), std::string::npos) << text;
   }
+}
+
+TEST(DisplayPictures, BaseNamesDropTheSuffixOfTheFileNameOnly) {
+  struct Case {
+    const char* path;
+    const char* suffix;
+    const char* base;
+  } cases[] = {
+      {"/d/specRpt.doc", "Rpt", "/d/spec.doc.9987"},
+      {"/d/specRPT.docx", "rpt", "/d/spec.doc.9987"},
+      {"/d/specRpt.doc", "", "/d/specRpt.doc.9987"},
+      // A suffix at the very start of the name is not cut.
+      {"/d/Rptspec.doc", "Rpt", "/d/Rptspec.doc.9987"},
+      // Nor one in a folder's name (it used to cut the path there).
+      {"/rpt/spec.doc", "Rpt", "/rpt/spec.doc.9987"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PictureBaseName(c.path, c.suffix).str(), c.base) << c.path;
+}
+
+TEST(DisplayPictures, FlagsPlaceholdersAndProgress) {
+  EXPECT_EQ(GraphicFlagsOf(0), 0);
+  EXPECT_EQ(GraphicFlagsOf(1), 1);
+  EXPECT_EQ(GraphicFlagsOf(7), 2);
+  EXPECT_TRUE(IsPlaceholderPicture("C:/home/PlaceHld.wmf"));
+  EXPECT_FALSE(IsPlaceholderPicture("/pictures/chart.png"));
+  EXPECT_EQ(DisplayProgressPosition(50, 100), 60);
+  EXPECT_EQ(DisplayProgressPosition(0, 0), 20);
 }
 
 }  // namespace
