@@ -50,7 +50,8 @@ void VormChangeReport::writeSourceLeft(const VormString& text) {
   writeLine(Join({LoadResourceString(kMsgSourceLeft), MinusMarker(), " ( ", text, " )"}), 1);
 }
 
-void VormChangeReport::writeValueChange(const void*, const VormString& oldText, const VormString& newText) {
+void VormChangeReport::writeValueChange(const AnnotationCommand*, const VormString& oldText,
+                                        const VormString& newText) {
   const VormString value = LoadResourceString(kMsgValueChanged);
   writeLine(Join({value, " ", MinusMarker(), " ", oldText}), 1);
   writeLine(Join({value, " ", PlusMarker(), " ", newText}), 1);
@@ -125,7 +126,9 @@ void VormLinkConversionReport::writeLinkChange(const VormString& imageText, Vorm
       Join({"changed", PlusMarker(), " Link ( Domain=", domain.getName(), ", Class=", cls.getName(), ", "});
   for (std::uint32_t i = 0; i < arguments.Length(); ++i) {
     if (i > 0) line.append(", ");
-    arguments.ItemAt(i)->writeImage(line, false);
+    VormString item;
+    arguments.ItemAt(i)->writeImage(item, false);
+    line.append(item);
   }
   line.append(" )");
   writeLine(line, 1);

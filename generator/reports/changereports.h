@@ -12,6 +12,7 @@
 
 #include "generator/reports/messagereport.h"
 
+class AnnotationCommand;
 class Connector;
 class VormFieldElement;
 class VormObject;
@@ -28,8 +29,8 @@ class VormChangeReport : public VormMessageReport {
   // The source object left; no empty paragraph after it.
   void writeSourceLeft(const VormString& text);
   // The old and the new text of a DISPLAY value, then an empty paragraph.
-  // `entry` (the command list entry) is not used.
-  void writeValueChange(const void* entry, const VormString& oldText, const VormString& newText);
+  // `entry` (the DISPLAY's entry in the command list) is not used.
+  void writeValueChange(const AnnotationCommand* entry, const VormString& oldText, const VormString& newText);
 };
 
 class VormUpgradeReport : public VormMessageReport {

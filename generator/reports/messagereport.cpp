@@ -132,7 +132,11 @@ void VormMessageReport::writeNodeStatus(const VormStatus& status, const VormStri
 
 void VormMessageReport::markError(const VormStatus& status, const VormString& name, int position,
                                   bool inOtherDocument) {
+  // A position outside the document marks its nearest end: the error is
+  // still reported, and its link still reaches a bookmark.
   if (position < 0) position = 0;
+  const LONG last = CurrentWordApplication()->GetActiveDocument()->GetContent()->GetEnd() - 1;
+  if (position > last) position = last;
   VormString entry = LoadResourceString(kMsgReportLinePrefix);
   entry.append(": ");
   entry.append(name);

@@ -46,7 +46,8 @@ class VormMessageReport : public VormMessageDocument {
   virtual void writeElementStatus(const VormStatus& status, const VormString& name, VormElement& element);
   virtual void writeNodeStatus(const VormStatus& status, const VormString& name, VormAbstractVormElement& element);
   // Records an error entry and adds the bookmark "VormError<position>" at
-  // that position of the active document (a negative position counts as 0).
+  // that position of the active document (a position before its start
+  // counts as 0, one past its last paragraph mark as that mark's).
   // `inOtherDocument`: the position is one of the other document (the
   // report, where the template is the document), which the summary links to.
   virtual void markError(const VormStatus& status, const VormString& name, int position, bool inOtherDocument);

@@ -56,8 +56,7 @@ VormStatus VormWordMessageWriter::writeLineWithCommand(const VormString& text, c
 
 VormStatus VormWordMessageWriter::writeLine(const VormString& text, int returnToCallerFlag) {
   VormStatus status;
-  if (!ensureOpen(status)) return status;
-  enterDocument();
+  if (!enterDocument(status)) return status;
   InsertTextAfterSelection(CleanMessageText(text), 0);
   TypeParagraphAtSelection();
   if (returnToCallerFlag != 0) returnToCaller();
@@ -66,8 +65,7 @@ VormStatus VormWordMessageWriter::writeLine(const VormString& text, int returnTo
 
 VormStatus VormWordMessageWriter::newParagraph(int returnToCallerFlag) {
   VormStatus status;
-  if (!ensureOpen(status)) return status;
-  enterDocument();
+  if (!enterDocument(status)) return status;
   TypeParagraphAtSelection();
   if (returnToCallerFlag != 0) returnToCaller();
   return OkStatus();
@@ -86,9 +84,20 @@ bool VormWordMessageWriter::ensureOpen(VormStatus& status) {
   return status.isOk();
 }
 
-void VormWordMessageWriter::enterDocument() {
+bool VormWordMessageWriter::enterDocument(VormStatus& status) {
+  if (!ensureOpen(status)) return false;
   callerCaption_ = ActiveCaptionOrNone();
-  ActivateWindowByCaption(documentCaption_);
+  if (ActivateWindowByCaption(documentCaption_)) return true;
+  // The user closed the message document: the line goes into a new one,
+  // never into the document that happens to be active.
+  callerCaption_.clear();
+  documentCaption_.clear();
+  if (!ensureOpen(status)) return false;
+  callerCaption_ = ActiveCaptionOrNone();
+  if (ActivateWindowByCaption(documentCaption_)) return true;
+  callerCaption_.clear();
+  status = VormStatus(kStatusEmpty, kMsgNoWindowForDocument);
+  return false;
 }
 
 void VormWordMessageWriter::returnToCaller() {

@@ -60,7 +60,9 @@ class VormWordMessageWriter : public VormMessageWriter {
  private:
   // Opens the document unless it is open; false with the status when that failed.
   bool ensureOpen(VormStatus& status);
-  void enterDocument();
+  // Makes the message document the active one, noting the caller's window;
+  // a document whose window was closed is replaced by a new one.
+  bool enterDocument(VormStatus& status);
   void returnToCaller();
 
   VormString documentCaption_;

@@ -43,6 +43,13 @@ VormString TableInfoKind(const VormString& text) {
   return field == "Table" || field == "Row" ? field : VormString();
 }
 
+// The object model answers true as -1 (WordBasic as 1); mixed text answers
+// neither.
+bool StartIsHidden() {
+  const LONG hidden = GetSelectionHidden();
+  return hidden == 1 || hidden == -1;
+}
+
 bool IsTableInfo(const VormString& text) { return text.indexOf("TABLEINFO") >= 0; }
 
 void CursorTo(int position) {
@@ -241,7 +248,7 @@ void TableInfoConverter::captureTableFormats(VormStatus& status) {
     if (IsTableInfo(text)) {
       WordBasicCommand139();
       CollapseSelectionToStart();
-      captureOne(GetSelectionHidden() == 1 ? "Table" : "Row");
+      captureOne(StartIsHidden() ? "Table" : "Row");
     }
     CursorTo(tableStart > 0 ? tableStart - 1 : 0);
     if (tableStart == 0) break;

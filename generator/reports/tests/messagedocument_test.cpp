@@ -14,14 +14,7 @@ using namespace reportstest;
 
 namespace {
 
-class MessageDocumentTest : public WordTest {
- protected:
-  // The document a message document writes into.
-  Word::_DocumentPtr Written(VormMessageDocument& document) {
-    auto& writer = dynamic_cast<VormWordMessageWriter&>(document.writer());
-    return DocumentByCaption(writer.documentCaption().str());
-  }
-};
+using MessageDocumentTest = WordTest;
 
 }  // namespace
 
@@ -100,12 +93,12 @@ TEST_F(MessageDocumentTest, TheFirstLineBringsTheTitleAndTheUserKeepsHisWindow) 
   EXPECT_TRUE(titled.writeLine("second", 1).isOk());
   EXPECT_FALSE(titled.isEmpty());
   EXPECT_EQ(ActiveCaption(), user);
-  EXPECT_EQ(TextOfDocument(Written(titled)), "Messages of plan//first : line/second//");
+  EXPECT_EQ(WrittenText(titled), "Messages of plan//first : line/second//");
 
   VormMessageDocument untitled;
   untitled.newParagraph(1);
   untitled.writeLineWithCommand("linked", VormHypertextCommand(1, "plan@3"));
-  EXPECT_EQ(TextOfDocument(Written(untitled)), "/linked//");
+  EXPECT_EQ(WrittenText(untitled), "/linked//");
   EXPECT_EQ(ActiveCaption(), user);
   EXPECT_EQ(MainText(), "user text/");
 
@@ -115,6 +108,14 @@ TEST_F(MessageDocumentTest, TheFirstLineBringsTheTitleAndTheUserKeepsHisWindow) 
   _variant_t no(0L);
   Written(titled)->Close(&no);
   EXPECT_EQ(Describe(titled.show()), "13:M40223");
+
+  // A line written after the user closed the message document goes into a
+  // new one, never into the user's document.
+  DocumentByCaption(user)->Activate();
+  titled.writeLine("third", 1);
+  EXPECT_EQ(ActiveCaption(), user);
+  EXPECT_EQ(MainText(), "user text/");
+  EXPECT_EQ(WrittenText(titled), "third//");
 }
 
 TEST_F(MessageDocumentTest, ALineWithTheMessageDocumentLeftActiveAndALineBeforeAnyDocument) {
@@ -138,8 +139,8 @@ TEST_F(MessageDocumentTest, ACopyOfAnOpenedDocumentWritesIntoANewOneOfItsOwn) {
   EXPECT_EQ(copy.title().str(), "T");
   copy.writeLine("two", 1);
   EXPECT_EQ(DocumentCount(), opened + 1);
-  EXPECT_EQ(TextOfDocument(Written(original)), "T//one//");
-  EXPECT_EQ(TextOfDocument(Written(copy)), "two//");
+  EXPECT_EQ(WrittenText(original), "T//one//");
+  EXPECT_EQ(WrittenText(copy), "two//");
 
   VormMessageDocument assigned;
   assigned = original;

@@ -22,10 +22,6 @@ const std::string kCloser = "\xD3";
 
 class MessageReportTest : public WordTest {
  protected:
-  Word::_DocumentPtr Written(VormMessageDocument& document) {
-    auto& writer = dynamic_cast<VormWordMessageWriter&>(document.writer());
-    return DocumentByCaption(writer.documentCaption().str());
-  }
   std::string SaveActive(const std::string& name) {
     const std::string path = vorm::testing::NewFolder("saved") + "/" + name;
     _variant_t file(path.c_str());
@@ -46,7 +42,7 @@ TEST_F(MessageReportTest, LinesOfMessagesAndStatuses) {
   report.writeMessage("plain");
   report.writeStatus(VormStatus(kStatusError, VormString("went wrong")), "OPEN Files");
   report.writeStatus(VormStatus(kStatusError, VormString()), "empty");
-  EXPECT_EQ(TextOfDocument(Written(report)),
+  EXPECT_EQ(WrittenText(report),
             "MSG:plain//MSG:OPEN Files M40524: went wrong//MSG:empty M40524: ///");
   // The layout positions are kept by the writer.
   auto& writer = dynamic_cast<VormWordMessageWriter&>(report.writer());
@@ -60,15 +56,17 @@ TEST_F(MessageReportTest, ErrorEntriesAndTheirBookmarks) {
   report.markError(VormStatus(kStatusError, VormString("no such attribute")), "DISPLAY Size", 4, false);
   report.markError(VormStatus(kStatusError, VormString()), "REPEAT Rows", -5, false);
   report.markError(VormStatus(kStatusError, VormString("picture")), "DISPLAY Logo", 4, true);
+  report.markError(VormStatus(kStatusError, VormString("stale")), "LINK", 500, false);
   ASSERT_TRUE(report.hasErrors());
   EXPECT_EQ(report.errorEntries(), (std::vector<VormString>{
                                         VormString("MSG: DISPLAY Size: no such attribute:4" + kCloser),
                                         VormString("MSG: REPEAT Rows:0" + kCloser),
                                         VormString("MSG: DISPLAY Logo: picture:4:O" + kCloser),
+                                        VormString("MSG: LINK: stale:24" + kCloser),
                                     }));
   Word::BookmarksPtr bookmarks = app->GetActiveDocument()->GetBookmarks();
-  EXPECT_EQ(bookmarks->GetCount(), 2);  // two errors at 4 share one name
-  for (auto [name, position] : {std::pair{"VormError4", 4}, std::pair{"VormError0", 0}}) {
+  EXPECT_EQ(bookmarks->GetCount(), 3);  // two errors at 4 share one name
+  for (auto [name, position] : {std::pair{"VormError4", 4}, std::pair{"VormError0", 0}, std::pair{"VormError24", 24}}) {
     _variant_t at(name);
     Word::BookmarkPtr bookmark = bookmarks->Item(&at);
     EXPECT_EQ(bookmark->GetStart(), position) << name;

@@ -8,9 +8,11 @@
 #include "document/cursorhelpers.h"
 #include "document/documentmap.h"
 #include "document/wordoperation.h"
+#include "generator/reports/messagedocument.h"
 #include "platform/com/atl/module.h"
 #include "platform/testsupport/word_session.h"
 #include "platform/word/om/application.h"
+#include "platform/word/om/comments.h"
 #include "platform/word/om/document.h"
 #include "platform/word/om/documents.h"
 #include "platform/word/om/range.h"
@@ -80,6 +82,7 @@ void WordTest::TearDown() {
 Word::_DocumentPtr WordTest::NewDocument(const std::string& text) {
   Word::_DocumentPtr doc = vorm::testing::NewDocumentWithText(app, text);
   Sel()->SetRange(0, 0);
+  ResetDocumentMap();  // as a request does
   return doc;
 }
 
@@ -99,6 +102,19 @@ Word::_DocumentPtr WordTest::DocumentByCaption(const std::string& caption) {
     if (TextOf(window->GetCaption()) == caption) return window->GetDocument();
   }
   return nullptr;
+}
+
+Word::_DocumentPtr WordTest::Written(VormMessageDocument& document) {
+  auto& writer = dynamic_cast<VormWordMessageWriter&>(document.writer());
+  return DocumentByCaption(writer.documentCaption().str());
+}
+
+void WordTest::AddComment(int position, const char* initials, const char* text) {
+  const _bstr_t saved = app->GetUserInitials();
+  app->PutUserInitials(initials);
+  _variant_t at(position), body(text);
+  app->GetActiveDocument()->GetComments()->Add(app->GetActiveDocument()->Range(&at, &at), &body);
+  app->PutUserInitials(saved);
 }
 
 }  // namespace reportstest

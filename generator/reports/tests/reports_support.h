@@ -15,6 +15,8 @@
 #include "platform/testsupport/test_text.h"
 #include "platform/word/om/impl/interfaces.h"
 
+class VormMessageDocument;
+
 namespace reportstest {
 
 using vorm::testing::ShowText;
@@ -35,6 +37,12 @@ class WordTest : public ::testing::Test {
   std::string ActiveCaption();
   // The document shown in the window of that caption; null when none is.
   Word::_DocumentPtr DocumentByCaption(const std::string& caption);
+  // The document a message document writes into, and its text made readable.
+  Word::_DocumentPtr Written(VormMessageDocument& document);
+  std::string WrittenText(VormMessageDocument& document) { return TextOfDocument(Written(document)); }
+  // Adds a comment at `position` with those initials, as the word processor
+  // adds a user's.
+  void AddComment(int position, const char* initials, const char* text);
   long DocumentCount() { return app->GetDocuments()->GetCount(); }
   Word::SelectionPtr Sel() { return app->GetSelection(); }
 

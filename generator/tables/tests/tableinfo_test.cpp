@@ -18,6 +18,8 @@
 #include "platform/word/om/comments.h"
 #include "platform/word/om/document.h"
 #include "platform/word/om/documents.h"
+#include "platform/word/om/font.h"
+#include "platform/word/om/windows.h"
 #include "platform/word/om/range.h"
 #include "platform/word/om/tables.h"
 #include "wordops/wordcommands.h"
@@ -118,6 +120,14 @@ class TableInfoTest : public WordTest {
     for (long i = 1; i <= comments->GetCount(); ++i) texts.push_back(TextOf(comments->Item(i)->GetRange()->GetText()));
     return texts;
   }
+  // The main text with hidden text shown.
+  std::string FullText() {
+    Word::ViewPtr view = app->GetActiveWindow()->GetView();
+    view->PutShowHiddenText(VARIANT_TRUE);
+    const std::string text = MainText();
+    view->PutShowHiddenText(VARIANT_FALSE);
+    return text;
+  }
   long TableCount() { return app->GetActiveDocument()->GetTables()->GetCount(); }
   // The cell values of the last row's cells, as "text/first/second".
   std::vector<std::string> LastRowValues(int columns) {
@@ -166,12 +176,15 @@ TEST_F(TableInfoTest, TheSeparatorsComeFromTheSettingsAndWordsSeparatorIsGivenBa
   EXPECT_EQ(WordBasicGetChar(), '|');
 }
 
-TEST_F(TableInfoTest, ARowIsCapturedIntoTextAndTurnedBackWithItsFormat) {
-  for (int rows : {1, 2}) {
+// A one-row table begins with its REPEAT's hidden mark: it is captured
+// whole, as a "Table". A two-row table keeps its first row outside the
+// REPEAT: only the repeated row is captured, as a "Row".
+TEST_F(TableInfoTest, ATableRepeatIsCapturedIntoTextAndTurnedBackWithItsFormat) {
+  for (auto [rows, kind] : {std::pair{1, "Table"}, std::pair{2, "Row"}}) {
     VormElement master = WrapTable(rows, 3);
     SetLastRowValues(3);
     const std::vector<std::string> before = LastRowValues(3);
-    const std::string mainBefore = MainText();
+    const std::string textBefore = FullText();
     VormStatus status;
     {
       TableInfoConverter converter;
@@ -186,7 +199,7 @@ TEST_F(TableInfoTest, ARowIsCapturedIntoTextAndTurnedBackWithItsFormat) {
     const std::vector<std::string> comments = CommentTexts();
     ASSERT_EQ(comments.size(), 4u);
     const std::string flag = rows == 2 ? "1" : "0";
-    EXPECT_EQ(comments[0].rfind("M:tTABLEINFO:A:" + flag + ":Row:.15\":", 0), 0u) << comments[0];
+    EXPECT_EQ(comments[0].rfind("M:tTABLEINFO:A:" + flag + ":" + kind + ":.15\":", 0), 0u) << comments[0];
     EXPECT_EQ(comments[3], comments[0]);
     EXPECT_NE(comments[0].find(":" + std::to_string(rows * 3) + ":"), std::string::npos) << comments[0];
 
@@ -197,7 +210,7 @@ TEST_F(TableInfoTest, ARowIsCapturedIntoTextAndTurnedBackWithItsFormat) {
       ASSERT_EQ(TableCount(), 1) << "the row is a table again";
       EXPECT_EQ(app->GetActiveDocument()->GetTables()->Item(1)->GetRows()->GetCount(), rows);
       EXPECT_EQ(LastRowValues(3), before);
-      EXPECT_EQ(MainText(), mainBefore);
+      EXPECT_EQ(FullText(), textBefore);
       converter.captureTableFormats(status);
     }
     EXPECT_EQ(CommentTexts(), comments);
