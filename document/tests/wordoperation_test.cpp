@@ -1,7 +1,6 @@
 // Word operation brackets: what the outermost bracket sets and puts back,
 // nesting, the guard on every way out, and the cursor helpers that go with
 // them.
-#include <cstring>
 #include <stdexcept>
 
 #include "wordops/wordcursor.h"
@@ -9,8 +8,7 @@
 #include "document/cursorhelpers.h"
 #include "document/tests/document_support.h"
 #include "document/wordoperation.h"
-#include "platform/win/clipboard.h"
-#include "platform/win/memory.h"
+#include "platform/testsupport/test_clipboard.h"
 #include "platform/word/om/application.h"
 #include "platform/word/om/options.h"
 #include "platform/word/om/windows.h"
@@ -47,26 +45,8 @@ class WordOperationTest : public DocumentTest {
   }
 };
 
-void SetClipboardText(const char* text) {
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  EmptyClipboard();
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, std::strlen(text) + 1);
-  std::memcpy(GlobalLock(block), text, std::strlen(text) + 1);
-  GlobalUnlock(block);
-  SetClipboardData(CF_TEXT, block);
-  CloseClipboard();
-}
-
-std::string ClipboardText() {
-  if (!OpenClipboard(nullptr)) return "<closed>";
-  std::string text;
-  if (HANDLE data = GetClipboardData(CF_TEXT)) {
-    text = static_cast<const char*>(GlobalLock(reinterpret_cast<HGLOBAL>(data)));
-    GlobalUnlock(reinterpret_cast<HGLOBAL>(data));
-  }
-  CloseClipboard();
-  return text;
-}
+using vorm::testing::ClipboardText;
+using vorm::testing::SetClipboardText;
 
 }  // namespace
 

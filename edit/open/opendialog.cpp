@@ -168,7 +168,7 @@ bool OpenArgumentGrid::browseFile(int row, VormString& value, const VormString& 
     if (IsExistingFilePath(joined)) {
       start = joined;
     } else {
-      ShowWarning(kMsgBrowsedFileMissing, value);
+      ShowWarning(kMsgArgumentPathMissing, value);
       start = VormString();
     }
   }

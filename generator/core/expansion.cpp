@@ -1,0 +1,417 @@
+// The expansion pass: the command list walked in document order, the
+// template text before each command transferred into the report once, and
+// each command expanded by its kind: LIMIT regions kept or dropped, MASTER
+// sections written block by block, DISPLAY values written, OPEN commands
+// bound.
+//
+// This build writes reports in the report modes without optimised report
+// generation (OptimizeReportGeneration off): table sections, in-place
+// blocks and batch-mode carry-overs are left to the block cache's road.
+#include <iostream>
+#include <vector>
+
+#include "base/messageids.h"
+#include "base/resources.h"
+#include "base/stringfunctions.h"
+#include "commands/connector.h"
+#include "commands/field.h"
+#include "commands/stipulator.h"
+#include "domains/domainhandle.h"
+#include "generator/core/activesections.h"
+#include "generator/core/commandlookups.h"
+#include "generator/core/generator.h"
+#include "generator/output/blockend.h"
+#include "generator/output/reportdocument.h"
+#include "generator/output/wordsteps.h"
+#include "document/commentcommands.h"
+#include "platform/word/om/comments.h"
+#include "platform/word/om/range.h"
+#include "wordops/wordselection.h"
+
+namespace vorm::generator {
+
+namespace {
+
+bool IsLinkStartEntry(const AnnotationCommand& entry) { return entry.isLink() && !entry.isEnd; }
+
+VormString WithCommand(unsigned message, const AnnotationCommand& entry) {
+  return VormString(LoadResourceString(message).str() + " [" + entry.textString().str() + "]");
+}
+
+}  // namespace
+
+void VormDocumentGenerator::setReportDocument(std::unique_ptr<VormReportDocument> report) {
+  report_ = std::move(report);
+}
+
+void VormDocumentGenerator::markCommand(unsigned message, const AnnotationCommand& entry) {
+  markText(WithCommand(message, entry), entry.position);
+}
+
+bool VormDocumentGenerator::copyTo(int end, bool hideFirstParagraph) {
+  if (end <= copyPosition_) return true;
+  VormStatus copied;
+  report_->copyTemplateRange(copied, copyPosition_, end, hideFirstParagraph);
+  copyPosition_ = end;
+  if (!copied.isOk()) {
+    status_ = copied;
+    return false;
+  }
+  return true;
+}
+
+void VormDocumentGenerator::expandCommands() {
+  AnnotationCommandList& list = *commandList_;
+  list.reset();
+  int count = 0;
+  while (!list.current().isEmpty()) {
+    if (isCancelled()) break;
+    if (!expandCommand(count) || !status_.isOk()) break;
+  }
+  bindings_.pop(count);
+}
+
+bool VormDocumentGenerator::expandCommand(int& count) {
+  AnnotationCommandList& list = *commandList_;
+  AnnotationCommand* entry = &list.current();
+  const int mark = entry->position;
+  if (entry->isMaster() || entry->isLimit()) {
+    // The text before a MASTER or LIMIT mark.
+    const int end = reportMode_ ? mark : mark + (entry->isMaster() ? 1 : 0);
+    if (end > copyPosition_) {
+      if (!copyTo(end, reportMode_ ? pendingSecond_ : pendingFirst_)) return false;
+      (reportMode_ ? pendingSecond_ : pendingFirst_) = false;
+    }
+  }
+  if (entry->isLimit()) {
+    copyPosition_ = reportMode_ ? mark + 1 : mark;
+    AnnotationCommand& end = matchingEnd(entry);
+    if (end.isEmpty()) {
+      status_ = VormStatus(kStatusDocumentNotGenerated, "");
+      markCommand(kMsgLimitEndNotFound, *entry);
+      return false;
+    }
+    if (entry->omitted) {
+      copyPosition_ = end.position + 1;
+      list.skipRegion(true);
+      return true;
+    }
+    expandLimit();
+    return status_.isOk();
+  }
+  if (entry->isMaster()) {
+    copyPosition_ = mark + 1;
+    return expandMaster();
+  }
+  if (entry->isLink()) {
+    const VormObject object = objectOfCommandText(entry->textString(), mark);
+    const bool bound = !object.isUndefined() && InnermostActiveSection() != nullptr;
+    if (bound) bindings_.push(SourceBinding(*InnermostActiveSection(), object, 0));
+    const bool written = expandLinkBody(mark, entry->repeatExtent, true, nullptr);
+    if (bound) bindings_.pop(1);
+    return written;
+  }
+  if (entry->isDisplay()) {
+    expandDisplay();
+    pendingSecond_ = false;
+    return true;
+  }
+  if (entry->isOpen()) {
+    expandOpen(count);
+    return status_.isOk();
+  }
+  status_ = VormStatus(kStatusInvalidDomainEntry, "");
+  markCommand(kMsgCommandOutOfPlace, *entry);
+  list.next(true);
+  return true;
+}
+
+void VormDocumentGenerator::expandOpen(int& count) {
+  AnnotationCommandList& list = *commandList_;
+  AnnotationCommand* entry = &list.current();
+  const int mark = entry->position;
+  VormStatus local;
+  Connector open(local, entry->textString());
+  const bool bridge = local.isOk() && open.getClass().getDomain().isDaskinDomain();
+  bool bound = false;
+  if (bridge) bound = bindings_.bindConnectorForCommand(entry->textString(), *entry, true, local);
+  else bound = bindings_.bindConnector(entry->textString(), VormElement(), local) == 1;
+  if (bound) {
+    ++count;
+  } else {
+    if (status_.isOk()) status_ = local.isOk() ? VormStatus(kStatusInvalidDomainEntry, "") : local;
+    markCommand(kMsgOpenNotBound, *entry);
+    // The run goes on: the commands that read this OPEN's object mark
+    // their own failures.
+    status_ = OkStatus();
+  }
+  // A report keeps an OPEN's mark only when nothing in it was asked for.
+  const bool keepMark = !reportMode_ || (local.isOk() && open.countEmptyTextArguments() == 0 &&
+                                         !open.hasComputedArguments());
+  const int end = keepMark ? mark + 1 : mark;
+  if (copyPosition_ < end && !copyTo(end, pendingFirst_)) {
+    markText(LoadResourceString(kMsgSaveRefused), 0);
+    return;
+  }
+  pendingFirst_ = false;
+  copyPosition_ = mark + 1;
+  list.next(true);
+}
+
+void VormDocumentGenerator::expandLimit() {
+  AnnotationCommandList& list = *commandList_;
+  AnnotationCommand* start = &list.current();
+  list.next(true);
+  VormStatus local;
+  Stipulator limit(local, start->textString());
+  const bool plain = local.isOk() && !limit.isOmit() && !limit.isOtherwise();
+  if (plain) {
+    const VormObject object = limit.getClass().getDomain().isDaskinDomain()
+                                  ? start->boundObject()
+                                  : objectOfCommandText(start->textString(), start->position);
+    bindings_.push(SourceBinding(limit, object, 0));
+  }
+  int count = 0;
+  while (!list.current().isEmpty() && !list.current().equals(*start)) {
+    if (isCancelled()) break;
+    if (!expandCommand(count) || !status_.isOk()) break;
+  }
+  bindings_.pop(count);
+  AnnotationCommand& end = list.current();
+  if (!end.isEmpty() && status_.isOk()) {
+    copyTo(reportMode_ ? end.position : end.position + 1, false);
+    copyPosition_ = end.position + 1;
+  }
+  if (plain) bindings_.pop(1);
+  if (end.isEmpty()) {
+    if (status_.isOk()) fail(kStatusDocumentNotGenerated, kMsgRegionEndMissing, start->position);
+    return;
+  }
+  if (status_.isOk()) list.next(true);
+}
+
+VormObject VormDocumentGenerator::objectOfCommandText(const VormString& text, int position) {
+  const std::string& value = text.str();
+  VormStatus local;
+  if (value.rfind("C:", 0) == 0 || value.rfind("S:", 0) == 0) {
+    const bool open = value[0] == 'C';
+    VormObjectSet objects;
+    if (open) {
+      Connector connector(local, text);
+      if (local.isOk()) objects = connector.evaluate(local, bindings_.bindings(), false);
+    } else {
+      Stipulator limit(local, text);
+      if (local.isOk()) objects = limit.evaluate(local, bindings_.bindings(), false);
+    }
+    if (!local.isOk()) {
+      status_ = local;
+      markText(VormString(LoadResourceString(open ? kMsgOpenInLinkNotRead : kMsgLimitNotRead).str() + " [" +
+                          value + "]"),
+               position);
+      return VormObject();
+    }
+    return objects.Length() > 0 ? objects[0] : VormObject();
+  }
+  VormObject object(text, local);
+  if (!local.isOk() || object.isUndefined()) {
+    errorReport_.markError(local, VormString(LoadResourceString(kMsgImageNamesNoObject).str() + " [" + value + "]"),
+                           position, true);
+    return VormObject();
+  }
+  return object;
+}
+
+bool VormDocumentGenerator::expandMaster() {
+  AnnotationCommandList& list = *commandList_;
+  AnnotationCommand* master = &list.current();
+  AnnotationCommand* repeat = repeatOfMaster(master);
+  list.next(true);
+  const int repeatStart = master->repeatStart;
+  if (IsLinkStartEntry(list.current())) {
+    VormStatus parse;
+    auto section = std::make_unique<Replicator>(parse, MasterAsRepeatText(master->textString()));
+    if (!parse.isOk()) {
+      status_ = parse;
+      markText(WithCommand(kMsgRepeatNotRead, *master), repeat ? repeat->position : master->position);
+      return false;
+    }
+    PushActiveSection(std::move(section));
+    const Replicator& active = *InnermostActiveSection();
+    while (IsLinkStartEntry(list.current())) {
+      if (isCancelled()) return false;
+      AnnotationCommand* link = &list.current();
+      if (!link->matched && (link->unmatchedMark0 || link->unmatchedMark1)) {
+        // A region whose object left the set: a report leaves it out.
+        list.skipRegion(true);
+        logSourceLeft(link->textString(), link);
+        continue;
+      }
+      const VormObject object = link->textString() != kDummyLinkText
+                                    ? objectOfCommandText(link->textString(), master->position)
+                                    : link->boundObject();
+      bindings_.push(SourceBinding(active, object, 0));
+      copyPosition_ = reportMode_ ? master->position + 1 : repeatStart + 1;
+      if (reportMode_ && copyPosition_ < repeatStart) copyPosition_ = repeatStart;
+      const int length = master->repeatEnd - repeatStart - (reportMode_ ? 0 : 1);
+      const bool written = expandLinkBody(reportMode_ ? repeatStart : repeatStart + 1, length, false, master);
+      logSourceEntered(object, link);
+      bindings_.pop(1);
+      if (!written && !status_.isOk()) return false;
+      if (progress_) {
+        const int steps = list.count() > 0 ? list.steps() * 80 / list.count() + 20 : 20;
+        progress_->report(progressText_, steps);
+      }
+    }
+    if (!PopActiveSection()) {
+      status_ = VormStatus(kStatusInvalidCommandContext, "");
+      mark(kMsgNoActiveSection, list.current().position);
+    }
+  }
+  if (!list.current().isRepeat() || list.current().isEnd) {
+    fail(kStatusDocumentNotGenerated, kMsgMasterEndMissing, master->position);
+    return false;
+  }
+  // A report writes nothing of the REPEAT region itself.
+  list.skipRegion(true);
+  copyPosition_ = list.current().position + 1;
+  if (!list.current().isEmpty()) list.next(true);
+  return true;
+}
+
+bool VormDocumentGenerator::expandLinkBody(int start, int length, bool existingRegion, AnnotationCommand* master) {
+  AnnotationCommandList& list = *commandList_;
+  AnnotationCommand* link = &list.current();
+  list.next(true);
+  int count = 0;
+  while (!list.current().isEmpty() && !list.current().equals(*link)) {
+    if (isCancelled()) break;
+    if (!expandCommand(count) || !status_.isOk()) break;
+  }
+  const int end = start + length;
+  if (copyPosition_ < end + (existingRegion ? 1 : 0)) copyTo(end, false);
+  if (!existingRegion && paraMarkerAfterRepeat_ && status_.isOk()) {
+    BlockEnd block;
+    block.end = end;
+    WriteBlockParagraphEnd(*report_, block);
+    report_->switchToTemplate();
+  }
+  bindings_.pop(count);
+  if (list.current().isEmpty()) {
+    if (status_.isOk()) fail(kStatusDocumentNotGenerated, kMsgRepeatInsideLink, link->position);
+    return false;
+  }
+  list.next(true);
+  if (existingRegion) pendingFirst_ = false;
+  return true;
+}
+
+void VormDocumentGenerator::expandDisplay() {
+  AnnotationCommandList& list = *commandList_;
+  AnnotationCommand* start = &list.current();
+  AnnotationCommand* end = &list.next(true);
+  const int p = start->position;
+  const int q = end->isEmpty() ? p + 1 : end->position;
+  if (isCancelled()) return;
+  VormStatus parse;
+  Field field(parse, start->textString());
+  if (!parse.isOk()) {
+    // A DISPLAY that does not read is an error of one command, not of the
+    // run: it is marked and left out, and the template text around it
+    // still goes into the report.
+    copyTo(reportMode_ ? p : p + 1, pendingFirst_);
+    pendingFirst_ = false;
+    errorReport_.markError(parse, WithCommand(kMsgFieldNotReadable, *start), p, false);
+    copyPosition_ = end->equals(*start) ? q + 1 : q;
+    if (end->equals(*start)) list.next(true);
+    return;
+  }
+  if (!end->equals(*start)) {
+    status_ = VormStatus(kStatusDocumentNotGenerated, "");
+    mark(end->isDisplay() && end->isEnd ? kMsgDisplayEndsAnother : kMsgDisplayWithoutEnd, p);
+    copyPosition_ = q;
+    return;
+  }
+  writeFieldValue(start, field, p, q);
+  copyPosition_ = reportMode_ ? q + 1 : q;
+  list.next(true);
+}
+
+void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Field& field, int start, int regionEnd) {
+  // The placeholder: the DISPLAY's mark and the first character of its
+  // text (after any paragraph marks it starts with).
+  const std::string placeholder = RangeText(start + 1, regionEnd).str();
+  size_t marks = 0;
+  while (marks < placeholder.size() && placeholder[marks] == '\r') ++marks;
+  const int d = marks < placeholder.size() ? 2 + static_cast<int>(marks) : 2;
+  copyTo(start + d, pendingFirst_);
+  pendingFirst_ = false;
+  VormStatus evaluation;
+  VormString link;
+  const VormValue value = field.evaluate(evaluation, bindings_.bindings(), nullptr, link);
+  VormString text;
+  if (!evaluation.isOk() && evaluation.getCode() != kStatusRegionUnavailable) {
+    // No value: the placeholder goes and a marker in the report says why.
+    VormStatus entered;
+    report_->switchToReport(entered);
+    Select(Cursor() - d, Cursor());
+    DeleteSelection();
+    VormStatus image;
+    const VormString message(LoadResourceString(kMsgFieldNotEvaluated).str() + " " + field.writeText(image).str());
+    errorReport_.markError(evaluation, message, Cursor(), true);
+    report_->switchToTemplate();
+    return;
+  }
+  if (evaluation.isOk()) text = value.toString();
+  const std::string attribute = field.getAttribute().getName().str();
+  ValueCommandFacts facts;
+  facts.inTableMaster = entry->inTableMaster != 0;
+  facts.insideMaster = entry->insideMaster;
+  facts.markPosition = start;
+  VormStatus entered;
+  report_->switchToReport(entered);
+  VormStatus written;
+  report_->writeValueText(written, text, attribute.find("FormattedText") != std::string::npos,
+                          attribute.find("HTMLDocumentation") != std::string::npos, reportMode_, false, link, d,
+                          facts, regionEnd);
+  report_->switchToTemplate();
+}
+
+void VormDocumentGenerator::finishExpansion() {
+  if (!report_) return;
+  if (!failed_ && !cancelled_ && status_.isOk()) {
+    const int tail = report_->reportAnchor() - 1;
+    if (tail > copyPosition_) copyTo(tail, pendingFirst_);
+  }
+  VormStatus entered;
+  report_->switchToReport(entered);
+  if (reportMode_ && !failed_ && !cancelled_) fixLinkComments();
+  report_->removeTemplatePart();
+  report_->finishReport();
+}
+
+void VormDocumentGenerator::fixLinkComments() {
+  // Each block of a report starts with the comment of its REPEAT's mark;
+  // in document order those comments stand for the LINK regions of the
+  // command list, which name the block's object.
+  std::vector<VormString> links;
+  for (AnnotationCommand* entry = commandList_->head(); entry; entry = entry->next)
+    if (entry->isLink() && !entry->isEnd && !entry->matched && entry->textString() != kDummyLinkText)
+      links.push_back(entry->textString());
+  Word::CommentsPtr comments;
+  GetActiveDocumentComments(comments);
+  if (!comments) return;
+  const int from = report_->sameDocument() ? report_->reportStart() : 0;
+  size_t next = 0;
+  const LONG total = comments->GetCount();
+  for (LONG i = 1; i <= total && next < links.size(); ++i) {
+    if (isCancelled()) return;
+    Word::CommentPtr comment = comments->Item(i);
+    if (comment->GetReference()->GetStart() < from) continue;
+    Word::RangePtr text = comment->GetRange();
+    const std::string value(static_cast<const char*>(text->GetText()));
+    if (value.empty() || (value[0] != 'R' && value[0] != 'Q')) continue;
+    text->PutText(_bstr_t(links[next++].c_str()));
+  }
+}
+
+}  // namespace vorm::generator

@@ -1,0 +1,169 @@
+// A whole run: a template written through the word processor with an OPEN
+// over the Shop test domain, a MASTER/REPEAT over the store's stock and
+// DISPLAYs, generated into a report whose text is read back from its file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "document/documentmap.h"
+#include "document/gendoc.h"
+#include "generator/core/generator.h"
+#include "generator/core/tests/generatortest.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/word/om/application.h"
+#include "platform/word/om/documents.h"
+#include "wordops/worddocuments.h"
+
+namespace gentest {
+namespace {
+
+using namespace vorm::generator;
+
+constexpr const char* kTemplate =
+    "Stock of the store<OPEN|C:shop:Shop:Store:StoreName=^SMain>\r"
+    "<MASTER|M:r:Shop:Thing:shop:Shop:Store:N=Stock:><REPEAT|R:r:Shop:Thing:shop:Shop:Store:N=Stock:>"
+    "Item <DISPLAY|F:r:Shop:Thing::Title:SUAA:>title<ENDDISP|F:r:Shop:Thing::Title:SUAA:> costs "
+    "<DISPLAY|F:r:Shop:Thing::Price:NIA:>0<ENDDISP|F:r:Shop:Thing::Price:NIA:>\r"
+    "<ENDREP|R:r:Shop:Thing:shop:Shop:Store:N=Stock:><ENDMAST|M:r:Shop:Thing:shop:Shop:Store:N=Stock:>"
+    "End of list\r";
+
+class EndToEndTest : public GeneratorTest {
+ protected:
+  // Builds the template, saves it and generates its report; the report's
+  // main text as the word processor reads it from the file.
+  std::string GenerateReportOf(const std::string& layout, const char* dialogs = "") {
+    Build(layout);
+    folder = vorm::testing::NewFolder("e2e");
+    EXPECT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+    ResetDocumentMap();
+    VormStatus status;
+    VormGenDoc document;
+    GetActiveVormGenDoc(document, status);
+    auto driver = doctest::ScriptDialogs(dialogs);
+    VormDocumentGenerator generator(document, report);
+    result = generator.generate(kModeReport, "");
+    const std::string path = folder + "/StockRpt.docx";
+    if (!std::filesystem::exists(path)) return "<no report>";
+    _variant_t file(path.c_str());
+    app->GetDocuments()->Open(&file);
+    return MainText();
+  }
+  std::string folder;
+  VormStatus result;
+};
+
+TEST_F(EndToEndTest, AMasterSectionBecomesOneBlockPerObjectWithItsValues) {
+  const std::string text = GenerateReportOf(kTemplate);
+  EXPECT_TRUE(result.isOk()) << result.getText().str();
+  EXPECT_TRUE(report.markers.empty()) << report.markers.front();
+  // The OPEN's mark stays with the text before it; each block begins with
+  // the mark its LINK comment stands on.
+  EXPECT_EQ(text,
+            "Stock of the store{C}/{C}Item LAMP costs 12/{C}Item ALPHA costs 10/{C}Item BETA costs 8/"
+            "{C}Item GAMMA costs 10/End of list//");
+  // Each block's comment names its object, so the report can be
+  // regenerated and its sources visited.
+  const std::string marks = Comments();
+  size_t blocks = 0;
+  for (const char* image : {"=Shop:Thing:Code=T1", "=Shop:Book:Code=B1", "=Shop:Novel:Code=N1", "=Shop:Book:Code=B2"})
+    blocks += marks.find(image) != std::string::npos ? 1 : 0;
+  EXPECT_EQ(blocks, 4u) << marks;
+}
+
+// The template with one text replaced.
+std::string With(std::string layout, const std::string& from, const std::string& to) {
+  for (size_t at = layout.find(from); at != std::string::npos; at = layout.find(from, at + to.size()))
+    layout.replace(at, from.size(), to);
+  return layout;
+}
+
+// Each case is a run of its own: the word processor starts afresh for it.
+struct BadInput {
+  const char* what;
+  std::string layout;
+  std::string text;
+  std::vector<std::string> messages;
+};
+
+class BadCommands : public EndToEndTest, public ::testing::WithParamInterface<int> {};
+
+const BadInput& BadInputCase(int index) {
+  static const BadInput cases[] = {
+      {"a DISPLAY over an attribute the class lacks",
+       With(kTemplate, "F:r:Shop:Thing::Title:SUAA:", "F:r:Shop:Thing::Colour:SUAA:"),
+       "Stock of the store{C}/{C}Item  costs 12/{C}Item  costs 10/{C}Item  costs 8/{C}Item  costs 10/End of list//",
+       {"M40205", "M40205", "M40205", "M40205"}},
+      {"a DISPLAY whose stored text does not read", With(kTemplate, "F:r:Shop:Thing::Price:NIA:", "F:r:bad"),
+       "Stock of the store{C}/{C}Item LAMP costs /{C}Item ALPHA costs /{C}Item BETA costs /{C}Item GAMMA costs /"
+       "End of list//",
+       {"M40205", "M40205", "M40205", "M40205"}},
+      // The REPEAT over the missing object cannot be evaluated, which ends
+      // the passes: the report is written empty and the errors summarised.
+      {"an OPEN whose object cannot be found", With(kTemplate, "StoreName=^SMain", "StoreName=^SNowhere"), "/",
+       {"M40440", "M40441"}},
+  };
+  return cases[index];
+}
+
+TEST_P(BadCommands, AreMarkedAndTheRunGoesOn) {
+  const BadInput& c = BadInputCase(GetParam());
+  const std::string text = GenerateReportOf(c.layout, "messagebox yes\n");
+  EXPECT_EQ(text, c.text) << c.what;
+  std::vector<std::string> messages;
+  for (const std::string& marker : report.markers) messages.push_back(marker.substr(marker.find(':') + 1, 6));
+  EXPECT_EQ(messages, c.messages) << c.what;
+  EXPECT_EQ(report.summaries, 1) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, BadCommands, ::testing::Values(0, 1, 2));
+
+TEST_F(EndToEndTest, CommandsThatDoNotPairFailTheRunAndLeaveTheTemplateAsItWas) {
+  const std::string layout = With(kTemplate, "<ENDREP|R:r:Shop:Thing:shop:Shop:Store:N=Stock:>", "<ENDREP|R:other>");
+  GenerateReportOf(layout, "messagebox yes\n");
+  EXPECT_FALSE(result.isOk());
+  EXPECT_EQ(report.summaries, 1);
+  ASSERT_FALSE(report.markers.empty());
+  EXPECT_NE(report.markers[0].find("M40347"), std::string::npos) << report.markers[0];
+  _variant_t file((folder + "/Stock.docx").c_str());
+  app->GetDocuments()->Open(&file);
+  const std::string again = MainText();
+  EXPECT_NE(again.find("Item {C}title{C} costs"), std::string::npos) << again;
+}
+
+TEST_F(EndToEndTest, TheAddinsRunMarksAValueThatFailsInTheReportAndSummarisesIt) {
+  // A DISPLAY of a book's author inside a section over things: no value
+  // can be read, and each block is marked in the report.
+  const std::string layout = With(kTemplate, "F:r:Shop:Thing::Price:NIA:", "F:r:Shop:Book:U=Author:Name:SLAA:");
+  Build(layout);
+  folder = vorm::testing::NewFolder("addin");
+  ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+  ResetDocumentMap();
+  VormStatus status;
+  VormGenDoc document;
+  GetActiveVormGenDoc(document, status);
+  auto driver = doctest::ScriptDialogs("messagebox yes\n");
+  {
+    VormDocumentGenerator generator(document, 0, 0, 0, 0);
+    generator.generate(status, kModeReport, "");
+  }
+  EXPECT_TRUE(status.isOk()) << status.getText().str();
+  // The summary is the active document: one line per marker.
+  const std::string summary = MainText();
+  EXPECT_NE(summary.find("<r.Writer.Name>"), std::string::npos) << summary;
+  _variant_t file((folder + "/StockRpt.docx").c_str());
+  app->GetDocuments()->Open(&file);
+  const std::string text = MainText();
+  EXPECT_EQ(text,
+            "Stock of the store{C}/{C}Item LAMP costs /{C}Item ALPHA costs /{C}Item BETA costs /{C}Item GAMMA costs /"
+            "End of list//");
+  bool marked = false;
+  Word::BookmarksPtr bookmarks = app->GetActiveDocument()->GetBookmarks();
+  for (LONG i = 1; i <= bookmarks->GetCount(); ++i) {
+    _variant_t index(i);
+    marked = marked || std::string(static_cast<const char*>(bookmarks->Item(&index)->GetName())).rfind("VormError", 0) == 0;
+  }
+  EXPECT_TRUE(marked);
+}
+
+}  // namespace
+}  // namespace gentest
