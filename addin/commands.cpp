@@ -5,7 +5,11 @@
 #include "addin/commandwrapper.h"
 #include "addin/editorlauncherhandle.h"
 #include "addin/standins/generatorservices.h"
-#include "addin/standins/uiservices.h"
+#include "ui/options/aboutdialog.h"
+#include "ui/options/optionsdialog.h"
+#include "ui/options/suiteobjects.h"
+#include "ui/options/vormsuiteobject.h"
+#include "ui/wizards/gettingstarted.h"
 #include "wordops/commandmarkfields.h"
 #include "wordops/wordcursor.h"
 #include "wordops/wordhelpers.h"
@@ -67,7 +71,7 @@ bool PassesGenerationChecks(bool fromTemplate) {
 
 int AboutVorm() {
   return RunWrapped("AboutVorm", [] {
-    VormAboutDialog dialog;
+    AboutDialog dialog;
     dialog.DoModal();
     return 1;
   });
@@ -82,7 +86,7 @@ int VormHelp() {
 
 int VormOptions() {
   return RunWrapped("VormOptions", [] {
-    VormOptionsDialog dialog;
+    OptionsDialog dialog;
     dialog.DoModal();
     return 1;
   });
@@ -90,7 +94,7 @@ int VormOptions() {
 
 int GettingStarted() {
   return RunWrapped("GettingStarted", [] {
-    GettingStartedGuide guide;
+    GettingStartedWizard guide;
     guide.run();
     return 1;
   });
@@ -234,7 +238,7 @@ void QYXHelp(const char* topicName) {
 int OnExtHelp() {
   try {
     CommandScope scope("OnExtHelp");
-    SuiteObject* suite = GetSuiteObject();
+    VormSuiteObject* suite = ::GetSuiteObject();
     if (!suite->IsExtendedHelpAvailable()) {
       ShowResourceMessage(kMsgNoExtendedHelp, MB_OK | MB_ICONERROR);
       return 0;
@@ -242,7 +246,7 @@ int OnExtHelp() {
     suite->InvokeExtendedHelp();
     return 1;
   } catch (const _com_error& error) {
-    DisplayError(error);
+    HalvernSuite::DisplayError(error);
   } catch (...) {  // the export's rule: any other failure is the help-failed message, nothing leaves the export
     ShowResourceMessage(kMsgExtendedHelpFailed, MB_OK | MB_ICONERROR);
   }

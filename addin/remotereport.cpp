@@ -6,7 +6,7 @@
 #include "addin/lindelerate.h"
 #include "addin/standins/generatorservices.h"
 #include "addin/remoteservices.h"
-#include "addin/standins/uiservices.h"
+#include "ui/wizards/templatechooser.h"
 #include "wordops/wordapplication.h"
 #include "wordops/wordcommands.h"
 #include "wordops/worddocstate.h"
@@ -185,9 +185,11 @@ void RemoteReportWizard(const char* locatorText) {
 
   RunWrapped("RemoteReportWizard", [&] {
     CurrentWordApplication()->Activate();
-    RemoteReportDialog dialog(domainName, keyword);
-    const int endCode = dialog.DoModal();
-    const VormString templatePath = dialog.templatePath();
+    // The chooser looks the domain up by its registered name, whatever
+    // letter case the locator gave.
+    ReportTemplateChooser chooser(domain.getName(), keyword);
+    const int endCode = chooser.run();
+    const VormString templatePath = chooser.chosenPath();
     if (templatePath.isEmpty()) return 0;
     RunRemoteReport(domainName, locator, endCode, templatePath);
     return 1;

@@ -286,6 +286,10 @@ inline constexpr unsigned kMsgWrongClass = 40455;
 inline constexpr unsigned kMsgMasterSectionCaption = 40047;
 inline constexpr unsigned kMsgMasterNotGenerated = 40459;
 inline constexpr unsigned kMsgProgressTitle = 40462;
+// The report document: an open document that the new report would replace
+// holds unsaved changes (the question, and the run's status after a No).
+inline constexpr unsigned kMsgDiscardOpenReport = 40640;
+inline constexpr unsigned kMsgOpenReportKept = 40641;
 inline constexpr unsigned kMsgValueEndsOtherwise = 40460;
 inline constexpr unsigned kMsgNoArgumentsToWrite = 40461;
 inline constexpr unsigned kMsgNoWebPageGenerator = 40534;
@@ -339,11 +343,19 @@ inline constexpr unsigned kMsgDataServiceError = 55400;
 inline constexpr unsigned kMsgBridgeNotAvailable = 55401;
 inline constexpr unsigned kMsgBridgeRelatedObject = 55406;
 inline constexpr unsigned kMsgBridgeRelatedObjects = 55407;
-inline constexpr unsigned kMsgBridgeToolDeclined = 55408;
+inline constexpr unsigned kMsgBridgeShowingObject = 55408;
+inline constexpr unsigned kMsgBridgeToolDeclined = 55409;
+inline constexpr unsigned kMsgBridgeObjectArguments = 55404;
+inline constexpr unsigned kMsgBridgeFindingRoot = 55410;
+inline constexpr unsigned kMsgBridgeRefreshingDomain = 55411;
 inline constexpr unsigned kMsgUnexpectedError = 55402;
 inline constexpr unsigned kMsgBridgeLoginCancelled = 55403;
 inline constexpr unsigned kMsgBridgeReadingValue = 55405;
 inline constexpr unsigned kMsgBridgeRenderingPicture = 55413;
+inline constexpr unsigned kMsgBridgeMakingClass = 55418;
+inline constexpr unsigned kMsgBridgeDefiningAttribute = 55420;
+inline constexpr unsigned kMsgBridgeDefiningRelation = 55421;
+inline constexpr unsigned kMsgBridgeReadingArguments = 55422;
 inline constexpr unsigned kMsgBridgeResolvingLocator = 55415;
 inline constexpr unsigned kMsgBridgeLoadingDomains = 55416;
 inline constexpr unsigned kMsgBridgeLoadingSchema = 55427;
@@ -391,6 +403,34 @@ inline constexpr unsigned kMsgIdentifierNotRead = 58136;
 inline constexpr unsigned kMsgDomainNotCleaned = 58137;
 inline constexpr unsigned kMsgRenderResultUnreadable = 58138;
 
+// The generator's message documents and reports, its table formats and the
+// values asked at generation time.
+inline constexpr unsigned kMsgAddErrorSummary = 40001;
+inline constexpr unsigned kMsgGenerationMessagesTitle = 40033;
+inline constexpr unsigned kMsgUpgradeMessagesTitle = 40034;
+inline constexpr unsigned kMsgLinkConversionMessagesTitle = 40035;
+inline constexpr unsigned kMsgValueChangesTitle = 40048;
+inline constexpr unsigned kMsgTableFormatsRecorded = 40106;
+inline constexpr unsigned kMsgTableFormatsRestored = 40107;
+inline constexpr unsigned kMsgConvertedLinksTitle = 40144;
+inline constexpr unsigned kMsgMessageDocumentNotOpened = 40255;
+inline constexpr unsigned kMsgUpdateChangesTitle = 52000;
+inline constexpr unsigned kMsgUpdateMessagesTitle = 52001;
+inline constexpr unsigned kMsgValueChanged = 52002;
+inline constexpr unsigned kMsgSourceEntered = 52003;
+inline constexpr unsigned kMsgSourceLeft = 52004;
+inline constexpr unsigned kMsgErrorLinkNotMade = 52005;
+inline constexpr unsigned kMsgReportLinePrefix = 52006;
+inline constexpr unsigned kMsgPromptAttributeHeader = 54615;
+inline constexpr unsigned kMsgPromptOperatorHeader = 54616;
+inline constexpr unsigned kMsgPromptValueHeader = 54617;
+inline constexpr unsigned kMsgPromptCaption = 54627;
+inline constexpr unsigned kMsgPromptInstructions = 54628;
+inline constexpr unsigned kMsgPromptValueMissing = 54629;
+inline constexpr unsigned kMsgRepeatCommandKind = 56002;
+inline constexpr unsigned kMsgLimitCommandKind = 56003;
+inline constexpr unsigned kMsgPromptLabelSeparator = 56008;
+
 // Names rather than messages.
 inline constexpr unsigned kResProductName = 100;
 // The word processor's command names of the add-in's exports.
@@ -421,6 +461,7 @@ inline constexpr unsigned kResCommandRemoteReportWizard = 590;
 // Settings, document properties, environment variables, keys and files.
 inline constexpr unsigned kResSuffixSettingName = 54664;
 inline constexpr unsigned kResReportPropertyName = 56021;
+inline constexpr unsigned kResBatchReportPropertyValue = 56022;
 inline constexpr unsigned kResReportPropertyValue = 56023;
 inline constexpr unsigned kResHomeVariable = 57000;
 inline constexpr unsigned kResResourceVariable = 57001;
@@ -442,6 +483,7 @@ inline constexpr unsigned kResTopicAdjustLinks = 60008;
 inline constexpr unsigned kResTopicAddCommand = 60009;
 inline constexpr unsigned kResTopicDeleteCommand = 60010;
 inline constexpr unsigned kResTopicMasterSection = 60011;
+inline constexpr unsigned kResTopicPromptValues = 60018;
 inline constexpr unsigned kResTopicGettingStarted = 60021;
 inline constexpr unsigned kResTopicWritingTemplates = 60022;
 inline constexpr unsigned kResTopicCommands = 60023;
@@ -456,3 +498,45 @@ inline constexpr unsigned kResTopicGeneratingReports = 60032;
 inline constexpr unsigned kResTopicWebPages = 60033;
 inline constexpr unsigned kResTopicSettings = 60034;
 inline constexpr unsigned kResTopicRemoteReports = 60037;
+
+// The About and options dialogs, the getting-started wizard and the report
+// template chooser.
+inline constexpr unsigned kMsgFolderSettingMissing = 40041;
+inline constexpr unsigned kMsgWizardWelcomeTitle = 40049;
+inline constexpr unsigned kMsgWizardTemplateTitle = 40050;
+inline constexpr unsigned kMsgWizardSaveTitle = 40051;
+inline constexpr unsigned kMsgWizardGenerateTitle = 40052;
+inline constexpr unsigned kMsgReportDomainUnknown = 40539;
+inline constexpr unsigned kMsgAboutCaption = 54624;
+inline constexpr unsigned kMsgAboutNotice = 54625;
+inline constexpr unsigned kMsgAboutBuild = 54634;
+inline constexpr unsigned kMsgAboutFileHeading = 54635;
+inline constexpr unsigned kMsgAboutVersionHeading = 54636;
+inline constexpr unsigned kMsgOptionsCaption = 54640;
+inline constexpr unsigned kMsgOptionsFoldersTab = 54641;
+inline constexpr unsigned kMsgOptionsGeneralTab = 54643;
+inline constexpr unsigned kMsgFolderNameInvalid = 54644;
+inline constexpr unsigned kMsgFileNameInvalid = 54645;
+inline constexpr unsigned kMsgOptionsNotWritten = 54646;
+inline constexpr unsigned kMsgChooserHint = 55000;
+inline constexpr unsigned kMsgChooserHideHint = 55001;
+inline constexpr unsigned kMsgChooserHideButton = 55002;
+inline constexpr unsigned kMsgChooserDoneButton = 55003;
+inline constexpr unsigned kMsgChooserTitleHeading = 55004;
+inline constexpr unsigned kMsgChooserHiddenHeading = 55005;
+inline constexpr unsigned kMsgChooserCaption = 55006;
+inline constexpr unsigned kMsgWizardGenerateText = 55007;
+inline constexpr unsigned kMsgWizardWelcomeText = 55008;
+inline constexpr unsigned kMsgSuiteAboutFailed = 57600;
+inline constexpr unsigned kMsgAboutCopyright = 60036;
+// The options of vorm.ini that the options dialog edits: its section and the
+// settings it writes there (the setting store reads the same section).
+inline constexpr unsigned kResOptionsSection = 54661;
+inline constexpr unsigned kResOptimizeSettingName = 54662;
+inline constexpr unsigned kResReportSuffixSettingName = 54663;
+inline constexpr unsigned kResSaveGraphicsSettingName = 54665;
+inline constexpr unsigned kResReportFolderSettingName = 54666;
+inline constexpr unsigned kResTemplatePathSettingName = 54668;
+inline constexpr unsigned kResMaxRepeatSettingName = 54669;
+inline constexpr unsigned kResTopicOptions = 60019;
+inline constexpr unsigned kResTopicReportTemplates = 60020;

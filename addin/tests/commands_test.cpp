@@ -144,9 +144,6 @@ TEST_F(Commands, CommandsOfSubsystemsNotBuiltSaySo) {
     int (*command)();
     const char* says;
   } cases[] = {
-      {AboutVorm, "AboutVorm is not available: this build does not have the About box"},
-      {VormOptions, "VormOptions is not available: this build does not have the options dialog"},
-      {GettingStarted, "GettingStarted is not available: this build does not have the getting-started guide"},
       {SectionWizard, "SectionWizard is not available: this build does not have the section wizard"},
       {EditVormLink, "EditVormLink is not available: this build does not have the link editor"},
       {VisitSource, "VisitSource is not available: this build does not have visiting sources"},
@@ -156,6 +153,23 @@ TEST_F(Commands, CommandsOfSubsystemsNotBuiltSaySo) {
     SCOPED_TRACE(c.says);
     Answer(std::string("messagebox ok text \"") + c.says + "\"\n");
     EXPECT_EQ(c.command(), 0);
+  }
+}
+
+TEST_F(Commands, TheAboutOptionsAndGettingStartedDialogsOpenFromTheirCommands) {
+  Prepare(Kind::WithCommands);
+  struct Case {
+    int (*command)();
+    const char* answers;
+  } cases[] = {
+      {AboutVorm, "dialog 400 title \"About Vorm\"\n  click ok\n"},
+      {VormOptions, "dialog 500 title Options\n  click cancel\n"},
+      {GettingStarted, "dialog 1502 title \"Getting Started: Welcome\"\n  click cancel\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    Answer(c.answers);
+    EXPECT_EQ(c.command(), 1);
   }
 }
 
@@ -191,7 +205,8 @@ TEST_F(Commands, HelpAndItsMessages) {
   Answer("messagebox ok text \"There is no help for the topic Contents.\"\n"
          "messagebox ok text \"There is no help for the topic No Such Topic.\"\n"
          "messagebox ok text \"There is no help for the topic .\"\n"
-         "messagebox ok text \"Extended help is not available.\"\n"
+         // The suite library is not registered here: its COM error is shown.
+         "messagebox ok text \"The class identifier text is not valid.\"\n"
          "messagebox ok text \"A template's commands are its comments\"\n");
   VormHelp();
   QYXHelp("No Such Topic");  // unknown names are kept, with topic 0
@@ -202,7 +217,7 @@ TEST_F(Commands, HelpAndItsMessages) {
   ShowCommands();
   const auto shown = Transcript();
   ASSERT_EQ(shown.size(), 5u);
-  EXPECT_EQ(shown[3].style & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+  EXPECT_EQ(shown[3].style & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
   EXPECT_EQ(shown[4].style & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
 }
 

@@ -132,17 +132,19 @@ TEST_F(Events, WizardTemplatesStartWhatTheyStandFor) {
   struct Case {
     const char* wizard;
     bool replaced;     // the wizard's document gives way to one on vorm.dot
-    const char* says;  // "" when nothing is shown
+    const char* says;         // "" when nothing is shown
+    const char* dialog = "";  // the answers of a dialog it opens
   } cases[] = {
       {"vorm.wiz", true, ""},
       {"vorm create template.wiz", true, "the section wizard"},
       // These two close the empty documents, their own among them.
-      {"vorm getting started.wiz", false, "the getting-started guide"},
+      {"vorm getting started.wiz", false, "", "dialog 1502 title \"Getting Started: Welcome\"\n  click cancel\n"},
       {"vorm remote report.wiz", false, "could not be created"},  // no web-page generator registered
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.wizard);
     if (*c.says) Answer(std::string("messagebox ok text \"") + c.says + "\"\n");
+    if (*c.dialog) Answer(c.dialog);
     New(home + "/" + c.wizard);
     EXPECT_TRUE(vorm::addin::AddInStarted);
     if (c.replaced) {

@@ -98,9 +98,10 @@ TEST_F(Menu, EachButtonRunsWhatItsNumberStandsFor) {
   struct Case {
     int button;
     std::string says;       // "" when nothing is shown
-    std::string asks = "";  // a question answered Yes first
+    std::string asks = "";    // a question answered Yes first
+    std::string dialog = "";  // the answers of a dialog it opens
   } cases[] = {
-      {1, "this build does not have the getting-started guide yet"},
+      {1, "", "", "dialog 1502 title \"Getting Started: Welcome\"\n  click cancel\n"},
       {2, noMacros},
       {3, "GenerateBatch is not available: this build does not have report generation"},
       {4, "GenerateReport is not available: this build does not have report generation"},
@@ -111,19 +112,20 @@ TEST_F(Menu, EachButtonRunsWhatItsNumberStandsFor) {
       {9, "AddVormCommand is not available"},
       {12, "A template's commands are its comments"},
       {13, "the link editor"},
-      {16, "the options dialog"},
+      {16, "", "", "dialog 500 title Options\n  click cancel\n"},
       {17, "There is no help for the topic Contents."},
       {18, "There is no help for the topic Getting Started."},
       {19, "There is no help for the topic Commands."},
       {30, "There is no help for the topic Remote Reports."},
-      {31, "Extended help is not available."},
+      {31, "The class identifier text is not valid."},  // the suite library is not registered here
       {32, noMacros},
-      {33, "the About box"},
+      {33, "", "", "dialog 400 title \"About Vorm\"\n  click ok\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     if (!c.asks.empty()) Answer("messagebox yes text \"" + c.asks + "\"\n");
     if (!c.says.empty()) Answer("messagebox ok text \"" + c.says + "\"\n");
+    if (!c.dialog.empty()) Answer(c.dialog);
     Click(c.button);
   }
   EXPECT_EQ(domain->cleaned, 1);  // button 7 refreshed the domains

@@ -108,12 +108,12 @@ TEST_F(RemoteReport, TheWizardFindsTheDomainAndTracesWithoutThePassword) {
   setenv("DebugArea", "VORMWORD", 1);
   Answer("messagebox ok text \"LocatorStr: shop:Alpha:1|Beta:2,UserName=ann,Password=********\"\n"
          "messagebox ok text \"KeyWord: A1:Beta\"\n"
-         "messagebox ok text \"RemoteReportWizard is not available: this build does not have the remote-report dialog\"\n");
+         "dialog 458\n  click cancel\n");
   RemoteReportWizard("shop:Alpha:1|Beta:2,UserName=ann,Password=top|secret:1");  // the domain in any case
   for (const auto& shown : Transcript()) EXPECT_EQ(shown.text.find("secret"), std::string::npos) << shown.text;
 
   setenv("DebugArea", "vormword", 1);  // the trace word counts only as written
-  Answer("messagebox ok text \"the remote-report dialog\"\n");
+  Answer("dialog 458\n  click cancel\n");
   RemoteReportWizard("Shop:Beta:2");
 }
 

@@ -81,12 +81,13 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
   struct Call {
     const char* step;
     const char* says;       // "" when nothing is shown
-    const char* asks = "";  // a question answered Yes first
+    const char* asks = "";    // a question answered Yes first
+    const char* dialog = "";  // the answers of a dialog it opens
   } calls[] = {
-      {"call AboutVorm", "the About box"},
+      {"call AboutVorm", "", "", "dialog 400 title \"About Vorm\"\n  click ok\n"},
       {"call VormHelp", "There is no help for the topic Contents."},
-      {"call VormOptions", "the options dialog"},
-      {"call GettingStarted", "the getting-started guide"},
+      {"call VormOptions", "", "", "dialog 500 title Options\n  click cancel\n"},
+      {"call GettingStarted", "", "", "dialog 1502 title \"Getting Started: Welcome\"\n  click cancel\n"},
       {"call GenerateDoc", "GenerateDoc is not available: this build does not have the generation dialog"},
       {"call GenerateReport", "GenerateReport is not available: this build does not have report generation"},
       {"call GenerateSection", "GenerateSection is not available: this build does not have the generation dialog", "Generate it all the same?"},
@@ -101,7 +102,7 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
       {"call AdjustVormLinks", "adjusting links"},
       {"call SelElement", ""},
       {"call ShowCommands", "A template's commands are its comments"},
-      {"call OnExtHelp", "Extended help is not available."},
+      {"call OnExtHelp", "The class identifier text is not valid."},  // the suite library is not registered here
       {"call CommandsVisible", ""},
       {"call SetShowCommands 1", ""},
       {"call QYXHelp Commands", "There is no help for the topic Commands."},
@@ -112,6 +113,7 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
   for (const Call& c : calls) {
     script += std::string(c.step) + "\n";
     if (*c.asks) answers += std::string("messagebox yes text \"") + c.asks + "\"\n";
+    answers += c.dialog;
     if (*c.says) answers += std::string("messagebox ") + (std::string(c.step) == "call UpgradeDocument" ? "no" : "ok") +
                             " text \"" + c.says + "\"\n";
   }
@@ -165,8 +167,8 @@ TEST_F(WordHostProgram, PlaysTheDemo) {
                   "messagebox ok text \"mGenerateWebPage is not available: this build does not have the web-page "
                   "generator\"\n"
                   "messagebox ok text \"There is no help for the topic REPEAT Command.\"\n"
-                  "messagebox ok text \"Extended help is not available.\"\n"
-                  "messagebox ok text \"AboutVorm is not available\"\n",
+                  "messagebox ok text \"The class identifier text is not valid.\"\n"  // no suite library registered here
+                  "dialog 400 title \"About Vorm\"\n  click ok\n",
                   "sample.docx");
   RegDeleteTreeA(HKEY_CURRENT_USER, vorm::word::host::kFileLocationsKey);
   EXPECT_EQ(o.status, 0) << o.output;
@@ -177,7 +179,7 @@ TEST_F(WordHostProgram, AWizardTemplateGivesANewTemplateOnVormDot) {
   Outcome o = Run("new ../home/vorm.wiz\n"
                   "click \"&Vorm\" \"&About Vorm\"\n"
                   "quit\n",
-                  "messagebox ok text \"AboutVorm is not available: this build does not have the About box\"\n", "");
+                  "dialog 400 title \"About Vorm\"\n  click ok\n", "");
   EXPECT_EQ(o.status, 0) << o.output;
   EXPECT_NE(LogText().find("***Vorm Word DLL Initializing"), std::string::npos);
 }

@@ -8,12 +8,18 @@
 
 namespace vorm::base {
 
-namespace {
-
-void InitializeLibrary() {
+void InitializeStorageLibrary() {
   static std::once_flag once;
   std::call_once(once, [] { gsf_init(); });
 }
+
+bool FileStartsWith(const std::string& path, const void* signature, size_t size) {
+  std::ifstream file(path, std::ios::binary);
+  std::string head(size, '\0');
+  return file.read(head.data(), static_cast<std::streamsize>(size)) && std::memcmp(head.data(), signature, size) == 0;
+}
+
+namespace {
 
 GsfInfile* Infile(void* file) { return static_cast<GsfInfile*>(file); }
 
@@ -69,15 +75,13 @@ bool CopyChildren(GsfInfile* from, GsfOutfile* to, const std::map<std::string, s
 
 }  // namespace
 
-RootStorage::RootStorage() { InitializeLibrary(); }
+RootStorage::RootStorage() { InitializeStorageLibrary(); }
 
 RootStorage::~RootStorage() { close(); }
 
 bool RootStorage::IsStorageFile(const std::string& path) {
   static const unsigned char signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-  std::ifstream file(path, std::ios::binary);
-  unsigned char head[8] = {};
-  return file.read(reinterpret_cast<char*>(head), sizeof head) && std::memcmp(head, signature, sizeof head) == 0;
+  return FileStartsWith(path, signature, sizeof signature);
 }
 
 bool RootStorage::openFile() {

@@ -5,10 +5,17 @@
 // stream as it was and puts it in place of the old one.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
 namespace vorm::base {
+
+// Starts the structured-storage library once per process; every reader of
+// compound files and packages calls it first.
+void InitializeStorageLibrary();
+// True when the file's first bytes are `signature`.
+bool FileStartsWith(const std::string& path, const void* signature, size_t size);
 
 class RootStorage {
  public:

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "base/system/packagesummary.h"
 #include "base/system/rootstorage.h"
 #include "base/system/summaryinformation.h"
 
@@ -27,6 +28,9 @@ bool CSummaryInfoDoc::readSummary(const char* path, SummaryInfoRecord& record) {
   }
   summary_ = std::make_unique<SummaryInformation>();
   storage_->close();
+  // Documents saved as packages keep their summary in the package's
+  // properties parts.
+  if (vorm::base::IsPackageFile(path)) return vorm::base::ReadPackageSummary(path, record);
   if (!vorm::base::RootStorage::IsStorageFile(path)) return false;
   try {
     // Reading the summary never needs the right to write the document.

@@ -1,6 +1,7 @@
 // The summary information of a document for the template browser: taken
 // from the word processor when the document is open there, otherwise from
-// the document file's summary-information property set.
+// the document file: the summary-information property set of a compound
+// file, or the properties parts of a package.
 #pragma once
 
 #include <memory>
@@ -29,9 +30,9 @@ class CSummaryInfoDoc {
   CSummaryInfoDoc& operator=(const CSummaryInfoDoc&) = delete;
   virtual ~CSummaryInfoDoc();
 
-  // True when the record was filled: from the word processor, or from a
+  // True when the record was filled: from the word processor, from a
   // compound file with a summary stream (an empty stream gives an empty
-  // record). The file is only ever opened for reading, and stays open until
+  // record), or from a package with core properties. The file is only ever opened for reading, and stays open until
   // the next read.
   bool readSummary(const char* path, SummaryInfoRecord& record);
 

@@ -1,3 +1,6 @@
+#include <gsf/gsf-outfile-zip.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-stdio.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -48,6 +51,51 @@ std::string WithSummary(const std::string& name) {
   return path;
 }
 
+// A zip package with the given parts (name, content), as a word processor
+// saves a document.
+std::string Package(const std::string& name, const std::map<std::string, std::string>& parts) {
+  vorm::base::InitializeStorageLibrary();
+  std::string path = Folder() + "/" + name;
+  GsfOutput* file = gsf_output_stdio_new(path.c_str(), nullptr);
+  GsfOutfile* zip = gsf_outfile_zip_new(file, nullptr);
+  for (const auto& [part, bytes] : parts) {
+    GsfOutfile* folder = zip;
+    std::string rest = part;
+    std::vector<GsfOutput*> opened;
+    for (size_t slash; (slash = rest.find('/')) != std::string::npos; rest.erase(0, slash + 1)) {
+      GsfOutput* child = gsf_outfile_new_child(folder, rest.substr(0, slash).c_str(), TRUE);
+      opened.push_back(child);
+      folder = GSF_OUTFILE(child);
+    }
+    GsfOutput* stream = gsf_outfile_new_child(folder, rest.c_str(), FALSE);
+    gsf_output_write(stream, bytes.size(), reinterpret_cast<const guint8*>(bytes.data()));
+    gsf_output_close(stream);
+    g_object_unref(stream);
+    for (auto it = opened.rbegin(); it != opened.rend(); ++it) {
+      gsf_output_close(*it);
+      g_object_unref(*it);
+    }
+  }
+  gsf_output_close(GSF_OUTPUT(zip));
+  g_object_unref(zip);
+  g_object_unref(file);
+  return path;
+}
+
+const char kPackageRels[] =
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties\" Target=\"meta/c.xml\"/>"
+    "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties\" Target=\"meta/a.xml\"/>"
+    "</Relationships>";
+const char kCore[] =
+    "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+    "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>Title</dc:title><dc:subject>Subject</dc:subject>"
+    "<dc:creator>Author</dc:creator><cp:keywords>Keywords</cp:keywords><dc:description>Comments</dc:description>"
+    "</cp:coreProperties>";
+const char kApp[] =
+    "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\">"
+    "<Template>vorm.dot</Template><Application>VormWord</Application></Properties>";
+
 std::vector<std::string> Fields(const SummaryInfoRecord& r) {
   return {r.applicationName.str(), r.title.str(),    r.subject.str(),     r.author.str(),
           r.keywords.str(),        r.comments.str(), r.templateName.str()};
@@ -74,6 +122,14 @@ TEST(CSummaryInfoDoc, ReadsTheFilesSummary) {
       {corrupt, false, {}},
       {CompoundFile("empty.doc", {{SummaryInformationStreamName, ""}}), true, {"", "", "", "", "", "", ""}},
       {WithSummary("full.doc"), true, {"VormWord", "Title", "Subject", "Author", "Keywords", "Comments", "vorm.dot"}},
+      // Packages: the properties parts are found through the package's
+      // relationships, wherever they lie.
+      {Package("full.docx", {{"_rels/.rels", kPackageRels}, {"meta/c.xml", kCore}, {"meta/a.xml", kApp}}), true,
+       {"VormWord", "Title", "Subject", "Author", "Keywords", "Comments", "vorm.dot"}},
+      {Package("coreonly.dotx", {{"_rels/.rels", kPackageRels}, {"meta/c.xml", kCore}}), true,
+       {"", "Title", "Subject", "Author", "Keywords", "Comments", ""}},
+      {Package("norels.docx", {{"meta/c.xml", kCore}}), false, {}},
+      {Package("badcore.docx", {{"_rels/.rels", kPackageRels}, {"meta/c.xml", "<cp:core"}}), false, {}},
   };
   CSummaryInfoDoc document;
   for (const auto& c : cases) {

@@ -30,8 +30,21 @@
 589	QYXHelp
 590	RemoteReportWizard
 # Messages, and the names of settings, keys, files and help topics.
+40001	Errors were marked in the document. Add a summary with a link to each error to the messages?
 40007	(%1)
 40047	Generate MASTER Section
+40041	A folder setting is not set (VORM_HOME, VORM_RESOURCE or USER_DATA). Please run the set-up program again.
+40049	Getting Started: Welcome
+40050	Getting Started: Choose a Template
+40051	Getting Started: Save Your Copy
+40052	Getting Started: Generate the Report
+40033	Messages of generating %1
+40034	Messages of upgrading %1
+40035	Messages of converting the links of %1
+40048	Changed values of generating %1
+40106	Recording the table formats
+40107	Restoring the table formats
+40144	Converted links of %1
 40147	add a command
 40148	The document holds comments that are not Vorm commands. Do you still want to 
 40149	The document has no comments, so it holds no commands to generate.
@@ -83,6 +96,7 @@
 40250	The domain library %1 in %2 could not be loaded.
 40252	The commands of the document could not be read.
 40253	no window shows the document
+40255	The message document has not been opened: nothing was written to it.
 40256	The document is not registered.
 40257	The document is read-only.
 40259	The document could not be refreshed: no document is open.
@@ -243,6 +257,7 @@
 40536	The program could not be started: 
 40537	The file's status could not be read.
 40538	VORM_HOME is not set: the legacy domains of the domains folder are not loaded.
+40539	No templates are offered for %1: %2
 40624	The remote report could not be prepared.
 54000	Delete OPEN Command
 54001	Delete DISPLAY Command
@@ -268,6 +283,54 @@
 54809	OMIT after %1
 54810	OTHERWISE after %1
 54811	 where %1
+52000	Changes of updating 
+52001	Messages of updating 
+52002	Value
+52003	Source entered
+52004	Source left
+52005	The link to an error could not be made.
+52006	Message
+40640	%1 is open in the word processor with unsaved changes, and the new report would replace it. Discard those changes and go on?
+40641	The report was not generated: %1 is open with unsaved changes.
+54601	Choose a file or folder
+54602	Choose a folder
+54624	About Vorm
+54625	Vorm generates Word documents from templates and the data of your tools.
+54634	Build 
+54635	File
+54636	Version
+54640	Options
+54641	Folders
+54643	General
+54644	A folder name must not contain any of these characters: 
+54645	A file name must not contain any of these characters: 
+54646	The options could not be written to %1.
+54661	Settings
+54662	OptimizeReportGeneration
+54663	RptSuffix
+54615	Attribute
+54616	Operator
+54617	Value
+54627	Values for %2 %1
+54628	Type the value of each comparison.
+54629	Every comparison needs a value.
+54664	GenSuffix
+54665	SaveGraphics
+54666	GeneratedRptDir
+54668	UserTemplatePath
+54669	MaxNumRepeatBlocks
+54802	REPEAT %1 over %2
+54803	%1 (chained)
+54804	 along %1
+55000	Choose the template for the report.
+55001	Click in the Hidden column to hide or show a template.
+55002	Hide Templates...
+55003	Done
+55004	Template
+55005	Hidden
+55006	Report Templates for %1
+55007	Click OK to generate the report from your copy of the template.
+55008	This wizard takes you from a sample template to a generated document in four steps.
 55300	The data-services core reported an error 
 55301	The data-services core KDVICore.Session could not be created. It may not be installed or registered.
 55302	An unexpected error occurred in the data-services domain 
@@ -287,14 +350,22 @@
 55401	The remote data bridge is not available: it is not installed or does not start.
 55402	An unexpected error occurred 
 55403	while opening an object of the remote data bridge. 
+55404	while reading the arguments of a bridge object. 
 55405	while reading a value of the remote data bridge. 
 55406	while reading a related object of the remote data bridge. 
 55407	while reading the related objects of the remote data bridge. 
-55408	The tool of the remote data bridge did not show the object.
+55408	while showing an object of the remote data bridge in its tool. 
+55409	The tool did not show the object.
+55410	while finding the root object of a bridge domain. 
+55411	while refreshing the bridge domain. 
 55413	while reading a picture of the remote data bridge. 
 55415	while resolving a locator of the remote data bridge. 
 55416	while loading the domains of the remote data bridge. 
-55427	while loading the classes of a bridge domain. 
+55418	while making the class of a bridge type 
+55420	while making the attribute 
+55421	while making the relation 
+55422	while reading the locator arguments of the class 
+55427	while loading the classes of the bridge domain 
 55428	No object of the remote data bridge answers to 
 55429	is missing from the bridge's answer.
 55430	while reading the identifier of a bridge object. 
@@ -305,8 +376,12 @@
 55435	The template uses the WOA domain, from which no web page can be generated.
 55436	The bridge wrote the picture outside the picture folder: 
 55437	The bridge's picture answer has no units per inch.
+56002	REPEAT
+56003	LIMIT
+56008	.
 56020	The word processor reported an unexpected error; the command was not completed.
 56021	VormReport
+56022	Batch
 56023	Yes
 57000	VORM_HOME
 57001	VORM_RESOURCE
@@ -320,6 +395,7 @@
 57105	help
 57106	vormhelp.ini
 57107	Topics
+57600	The suite's About box could not be shown.
 57648	Upgrading rewrites the commands of this document in the current form. Upgrade it now?
 57649	The value type is not supported.
 57650	The data could not be exchanged.
@@ -342,6 +418,9 @@
 60009	Commands
 60010	Commands
 60011	MASTER Command
+60019	Options
+60020	Report Templates
+60018	Prompted Values
 60021	Getting Started
 60022	Writing Templates
 60023	Commands
@@ -355,4 +434,5 @@
 60032	Generating Reports
 60033	Web Pages
 60034	Settings
+60036	 Copyright Halvern Software.
 60037	Remote Reports

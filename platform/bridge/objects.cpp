@@ -262,7 +262,9 @@ class Property : public Object<IBridgeProperty> {
   Property(DomainRef domain, std::string name, std::string declaredBy)
       : domain_(std::move(domain)), name_(std::move(name)), declaredBy_(std::move(declaredBy)) {}
   HRESULT get_Name(BSTR* name) override { return Out(name, name_); }
-  HRESULT get_DeclaringType(IBridgeType** type) override { return Out(type, MakeType(domain_, declaredBy_)); }
+  HRESULT get_DeclaringType(IBridgeType** type) override {
+    return Guard(IBridgeProperty::iid, [&] { return Out(type, MakeType(domain_, declaredBy_)); });
+  }
 
  private:
   DomainRef domain_;
@@ -299,12 +301,16 @@ class Relationship : public Object<IBridgeRelationship> {
   Relationship(DomainRef domain, RelationshipEntry entry) : domain_(std::move(domain)), entry_(std::move(entry)) {}
   HRESULT get_Name(BSTR* name) override { return Out(name, entry_.name); }
   HRESULT get_Multiplicity(long* multiplicity) override { return Out(multiplicity, entry_.multiplicity); }
-  HRESULT get_TargetType(IBridgeType** type) override { return Out(type, MakeType(domain_, entry_.target)); }
+  HRESULT get_TargetType(IBridgeType** type) override {
+    return Guard(IBridgeRelationship::iid, [&] { return Out(type, MakeType(domain_, entry_.target)); });
+  }
   HRESULT raw_CreateFilter(IBridgeFilter** filter) override { return Out(filter, Make<IBridgeFilter, TextHolder>()); }
   HRESULT raw_CreateSortOrder(IBridgeSortOrder** order) override {
     return Out(order, Make<IBridgeSortOrder, SortOrder>());
   }
-  HRESULT get_DeclaringType(IBridgeType** type) override { return Out(type, MakeType(domain_, entry_.declaredBy)); }
+  HRESULT get_DeclaringType(IBridgeType** type) override {
+    return Guard(IBridgeRelationship::iid, [&] { return Out(type, MakeType(domain_, entry_.declaredBy)); });
+  }
 
  private:
   DomainRef domain_;

@@ -14,4 +14,8 @@ namespace vorm::testing {
 // expected) and returns it, so the test can read what was shown.
 std::shared_ptr<vorm::win::ScriptedDriver> ScriptDialogs(const std::string& script = "");
 
+// The same, with the script written to an answers file first and read from
+// there, as a user's answers file ($VORM_ANSWERS) is.
+std::shared_ptr<vorm::win::ScriptedDriver> AnswerDialogsFromFile(const std::string& script);
+
 }  // namespace vorm::testing

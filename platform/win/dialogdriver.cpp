@@ -312,9 +312,37 @@ size_t CharacterCount(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// A page: a dialog shown inside another (a tab of an options dialog). Its
+// controls count as the outer dialog's own.
+bool IsChildPage(HWND window) {
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof name);
+  return std::string(name) == "#32770" && (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) != 0;
+}
+
+HWND FindDialogControl(HWND dialog, int id) {
+  if (HWND c = GetDlgItem(dialog, id)) return c;
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    if (IsChildPage(c))
+      if (HWND found = FindDialogControl(c, id)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
 std::vector<ControlState> DescribeControls(HWND dialog) {
   std::vector<ControlState> out;
   for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (IsChildPage(c)) {
+      const bool pageVisible = (GetWindowLongA(c, GWL_STYLE) & WS_VISIBLE) != 0;
+      for (ControlState s : DescribeControls(c)) {
+        s.visible = s.visible && pageVisible;
+        out.push_back(s);
+      }
+      continue;
+    }
     ControlState s;
     s.id = GetDlgCtrlID(c);
     s.kind = KindOfControl(c);
@@ -399,7 +427,7 @@ std::vector<ControlState> DescribeControls(HWND dialog) {
 }
 
 std::string ApplyControlAction(HWND dialog, const ControlAction& action) {
-  HWND c = GetDlgItem(dialog, action.id);
+  HWND c = FindDialogControl(dialog, action.id);
   std::string name = "control " + std::to_string(action.id);
   if (!c) return "there is no " + name;
   if (!IsWindowVisible(c)) return name + " is hidden";

@@ -122,7 +122,7 @@ void VormDaskinDomain::refresh() {
     if (BridgeObjectCache::instance().processChanges(getName())) clean();
   } catch (const _com_error& error) {
     // A refresh never fails towards its caller; the cache was purged.
-    std::cerr << BridgeErrorStatus(error, kMsgBridgeResolvingLocator).getText().c_str() << std::endl;
+    std::cerr << BridgeErrorStatus(error, kMsgBridgeRefreshingDomain).getText().c_str() << std::endl;
   }
 }
 
@@ -131,6 +131,9 @@ void VormDaskinDomain::clean() {
   BridgeObjectCache::instance().purge(getName());
   deleteClasses();
   root_ = nullptr;
+  // The OPEN whose schema was loaded is gone with the classes: the next OPEN
+  // loads it again.
+  setSchemaConnector(VormString());
 }
 
 VormObjectSet VormDaskinDomain::getSelectedObject(VormStatus& status) {
@@ -248,9 +251,10 @@ void VormDaskinObject::display(VormStatus& status) {
   try {
     IBridgeDetailsPtr details = artifact_->GetDetails();
     if (details && details->CanShowDetails() != 0 && details->ShowDetails() != S_OK)
-      status = VormStatus(kStatusNotAvailable, kMsgBridgeToolDeclined);
+      status = VormStatus(kStatusNotAvailable, LoadResourceString(kMsgBridgeShowingObject),
+                          LoadResourceString(kMsgBridgeToolDeclined));
   } catch (const _com_error& error) {
-    status = BridgeErrorStatus(error, kMsgBridgeToolDeclined);
+    status = BridgeErrorStatus(error, kMsgBridgeShowingObject);
   }
 }
 
@@ -285,7 +289,18 @@ void VormDaskinObject::makeConstructorArguments(VormStatus& status, KQ_TCollecti
                                      VormString(text.c_str())));
     }
   } catch (const _com_error& error) {
-    status = BridgeErrorStatus(error, kMsgBridgeReadingId);
+    status = BridgeErrorStatus(error, kMsgBridgeObjectArguments);
+  }
+}
+
+// File-name arguments relative to, or absolute from, the current document's
+// folder; the object's own fields play no part.
+void VormDaskinObject::convertFileNameArguments(KQ_TCollection<VormAttributeValue>& list, bool relative) {
+  for (std::uint32_t i = 0; i < list.Length(); ++i) {
+    const VormAttributeValue& item = *list.ItemAt(i);
+    if (!item.attribute().isFileNameKind()) continue;
+    VormAttribute attribute = item.getAttribute();
+    list.Replace(i, VormAttributeValue(ConvertFileName(item.toString(), relative), attribute));
   }
 }
 

@@ -73,6 +73,7 @@ class VormDaskinObject : public VormAbstractObject {
   VormString getObjectId() override;
   IBridgeArtifact* getBridgeObject() override;
   void makeConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>& list) override;
+  void convertFileNameArguments(KQ_TCollection<VormAttributeValue>& list, bool relative) override;
 
   VormAttributeValue getAttributeValue(const VormAttribute& attribute, VormStatus& status);
   VormAttributeValue getGraphicAttributeValue(const VormAttribute& attribute, const VormGraphic& graphic,

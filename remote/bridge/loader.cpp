@@ -8,6 +8,7 @@
 
 #include "base/messageids.h"
 #include "base/resources.h"
+#include "remote/bridge/credentials.h"
 #include "remote/bridge/open.h"
 #include "remote/bridge/session.h"
 
@@ -31,6 +32,21 @@ void ShowAndReset(VormStatus& status, const std::string& where) {
   status.setText(VormString((std::string(status.getText().c_str()) + "\n" + where).c_str()));
   status.show();
   status = VormStatus();
+}
+
+// A bridge error while making one member: what was being made, its name and
+// the bridge's description.
+VormStatus MemberError(const _com_error& error, unsigned what, const std::string& name) {
+  return VormStatus(kStatusNotAvailable, LoadResourceString(kMsgDataServiceError), LoadResourceString(what),
+                    VormString((name + " " + MaskPasswordsInText(Text(error.Description()))).c_str()));
+}
+
+// The bridge's argument kinds 1 to 5 are the argument kinds 7 to 11 of an
+// attribute (7 and 9 are file names); any other is the plain kind 6.
+int ArgumentValueKind(long bridgeKind) {
+  constexpr long kFirst = 1, kLast = 5;
+  constexpr int kOffset = 6, kPlain = 6;
+  return bridgeKind >= kFirst && bridgeKind <= kLast ? static_cast<int>(bridgeKind) + kOffset : kPlain;
 }
 
 // Types in an order where each comes after its base types, each once.
@@ -72,7 +88,8 @@ class SchemaLoad {
     const std::string name = domain_.getName().c_str();
     IBridgeTypeCollectionPtr types = domain_.getArtifactTypes();
     if (!types || types->GetCount() < 1) {
-      status = VormStatus(kStatusNotAvailable, ("The bridge offers no types for domain " + name).c_str());
+      status = VormStatus(kStatusNotAvailable,
+                          ((types ? "theArtifactTypes is empty, domain " : "theArtifactTypes is NULL, domain: ") + name).c_str());
       return;
     }
     std::set<std::string> visited;
@@ -81,8 +98,14 @@ class SchemaLoad {
     std::vector<std::pair<VormClass, IBridgeTypePtr>> made;
     for (const IBridgeTypePtr& type : list) {
       VormClass cls;
-      if (createClass(type, cls, status)) made.emplace_back(cls, type);
-      if (!status.isOk()) ShowAndReset(status, name + "." + Text(type->GetName()));
+      std::string typeName;
+      try {
+        typeName = Text(type->GetName());
+        if (createClass(type, cls, status)) made.emplace_back(cls, type);
+      } catch (const _com_error& error) {
+        status = MemberError(error, kMsgBridgeMakingClass, typeName);
+      }
+      if (!status.isOk()) ShowAndReset(status, name + "." + typeName);
     }
     for (auto& [cls, type] : made) {
       loadMembers(cls, type, status);
@@ -109,37 +132,64 @@ class SchemaLoad {
 
   void loadMembers(const VormClass& cls, IBridgeType* type, VormStatus& status) {
     const std::string where = std::string(domain_.getName().c_str()) + "." + cls.getName().c_str();
-    loadArguments(cls, type, status);
-    if (!status.isOk()) ShowAndReset(status, where + " Arguments");
-    IBridgePictureFormatCollectionPtr formats = type->GetPictureFormats();
-    if (formats && formats->GetCount() > 0)
-      domain_.addAttribute(kImageAttribute, cls, kGraphicKind, nullptr, memberAlias(cls, kImageAttribute, nullptr),
-                           memberAka(cls, kImageAttribute, nullptr));
-    const bool inherits = type->GetBaseTypes() && type->GetBaseTypes()->GetCount() > 0;
-    for (const IBridgePropertyPtr& property : OrderMembers<IBridgePropertyPtr>(domain_.aliases(), cls.getName(),
-                                                                              IBridgePropertyCollectionPtr(type->GetProperties()).GetInterfacePtr())) {
-      const VormString name = Text(property->GetName()).c_str();
-      IBridgeTypePtr declaring = inherits ? property->GetDeclaringType() : nullptr;
-      domain_.addAttribute(name, cls, kStringKind, nullptr, memberAlias(cls, name, declaring),
-                           memberAka(cls, name, declaring));
+    try {
+      loadArguments(cls, type, status);
+    } catch (const _com_error& error) {
+      status = MemberError(error, kMsgBridgeReadingArguments, cls.getName().c_str());
     }
+    if (!status.isOk()) ShowAndReset(status, where + " Arguments");
+    try {
+      IBridgePictureFormatCollectionPtr formats = type->GetPictureFormats();
+      if (formats && formats->GetCount() > 0)
+        domain_.addAttribute(kImageAttribute, cls, kGraphicKind, nullptr, memberAlias(cls, kImageAttribute, nullptr),
+                             memberAka(cls, kImageAttribute, nullptr));
+    } catch (const _com_error& error) {
+      VormStatus failed = MemberError(error, kMsgBridgeDefiningAttribute, kImageAttribute);
+      ShowAndReset(failed, where + "." + kImageAttribute);
+    }
+    const bool inherits = type->GetBaseTypes() && type->GetBaseTypes()->GetCount() > 0;
+    IBridgePropertyCollectionPtr properties = type->GetProperties();
+    for (const IBridgePropertyPtr& property :
+         OrderMembers<IBridgePropertyPtr>(domain_.aliases(), cls.getName(), properties.GetInterfacePtr())) {
+      std::string name;
+      try {
+        name = Text(property->GetName());
+        IBridgeTypePtr declaring = inherits ? property->GetDeclaringType() : nullptr;
+        domain_.addAttribute(name.c_str(), cls, kStringKind, nullptr, memberAlias(cls, name.c_str(), declaring),
+                             memberAka(cls, name.c_str(), declaring));
+      } catch (const _com_error& error) {
+        VormStatus failed = MemberError(error, kMsgBridgeDefiningAttribute, name);
+        ShowAndReset(failed, where + "." + name);
+      }
+    }
+    // Only a relationship list that cannot be read ends the whole load.
     IBridgeRelationshipCollectionPtr relationships = type->GetRelationships(0);
     for (const IBridgeRelationshipPtr& relationship :
          OrderMembers<IBridgeRelationshipPtr>(domain_.aliases(), cls.getName(), relationships.GetInterfacePtr())) {
-      const VormString name = Text(relationship->GetName()).c_str();
-      const long multiplicity = relationship->GetMultiplicity();
-      if (multiplicity < 0 || multiplicity > 2) continue;
-      VormClass target(handle_, Text(relationship->GetTargetType()->GetName()).c_str(), status);
-      if (!status.isOk()) {
-        ShowAndReset(status, where + "." + name.c_str());
-        continue;
+      std::string name;
+      try {
+        name = Text(relationship->GetName());
+        defineRelation(cls, relationship, name.c_str(), inherits, status);
+      } catch (const _com_error& error) {
+        status = MemberError(error, kMsgBridgeDefiningRelation, name);
       }
-      IBridgeTypePtr declaring = inherits ? relationship->GetDeclaringType() : nullptr;
-      if (multiplicity == 1)
-        domain_.addNaryRelation(cls, name, target, nullptr, memberAlias(cls, name, declaring), memberAka(cls, name, declaring));
-      else
-        domain_.addUnaryRelation(cls, name, target, nullptr, memberAlias(cls, name, declaring), memberAka(cls, name, declaring));
+      if (!status.isOk()) ShowAndReset(status, where + "." + name);
     }
+  }
+
+  // Multiplicities 0 and 2 are unary relations, 1 n-ary; others define
+  // nothing.
+  void defineRelation(const VormClass& cls, IBridgeRelationship* relationship, const VormString& name, bool inherits,
+                      VormStatus& status) {
+    const long multiplicity = relationship->GetMultiplicity();
+    if (multiplicity < 0 || multiplicity > 2) return;
+    VormClass target(handle_, Text(relationship->GetTargetType()->GetName()).c_str(), status);
+    if (!status.isOk()) return;
+    IBridgeTypePtr declaring = inherits ? relationship->GetDeclaringType() : nullptr;
+    if (multiplicity == 1)
+      domain_.addNaryRelation(cls, name, target, nullptr, memberAlias(cls, name, declaring), memberAka(cls, name, declaring));
+    else
+      domain_.addUnaryRelation(cls, name, target, nullptr, memberAlias(cls, name, declaring), memberAka(cls, name, declaring));
   }
 
   // A member inherited from a base type takes the base type's names when
@@ -183,6 +233,7 @@ class SchemaLoad {
         VormClass argumentClass(handle_, typeName, status);
         if (!status.isOk()) return;
         VormAttribute attribute(name, kStringKind, argumentClass);
+        attribute.setValueKind(ArgumentValueKind(argument->GetKind()));
         attribute.setAlias(domain_.aliases().getValue(typeName, ("ARG." + std::string(name.c_str())).c_str()));
         attribute.setAka(domain_.aliases().getValue(typeName, ("AKA.ARG." + std::string(name.c_str())).c_str()));
         if (kind == kConnectorTemplate) {
@@ -239,8 +290,9 @@ void BridgeDomainLoader::loadDomains(VormStatus& status) {
 }
 
 void BridgeDomainLoader::addDomain(IBridgeDomain* domain, VormStatus& status) {
+  VormString name;
   try {
-    const VormString name = Text(domain->GetName()).c_str();
+    name = Text(domain->GetName()).c_str();
     // Registration reads the bridge's own alias folder, as the domain does.
     AliasFile aliases(name, kBridgeAliasFolder);
     if (aliases.isHidden("", "")) return;
@@ -254,7 +306,7 @@ void BridgeDomainLoader::addDomain(IBridgeDomain* domain, VormStatus& status) {
     }
     domains_[name.c_str()] = VormDomainHandle(created);
   } catch (const _com_error& error) {
-    status = BridgeErrorStatus(error, kMsgBridgeLoadingSchema);
+    status = MemberError(error, kMsgBridgeLoadingSchema, name.c_str());
   }
 }
 
@@ -278,7 +330,7 @@ void BridgeDomainLoader::loadSchema(VormDaskinDomain& domain, VormStatus& status
   try {
     SchemaLoad(domain).run(status);
   } catch (const _com_error& error) {
-    status = BridgeErrorStatus(error, kMsgBridgeLoadingSchema);
+    status = MemberError(error, kMsgBridgeLoadingSchema, domain.getName().c_str());
   } catch (const VormStatus& thrown) {
     status = thrown;
   }

@@ -80,7 +80,7 @@ void LoadBridgeDynamicSchema(const VormClass& cls, const KQ_TCollection<VormAttr
     status = failure;
     return;
   } catch (const _com_error& error) {
-    status = BridgeErrorStatus(error, kMsgBridgeResolvingLocator);
+    status = BridgeErrorStatus(error, kMsgBridgeFindingRoot);
     return;
   }
   if (!status.isOk()) return;

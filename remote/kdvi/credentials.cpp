@@ -1,9 +1,14 @@
 // Masking of passwords in locators and locator texts (credentials.h).
 #include "remote/kdvi/credentials.h"
 
+#include <strings.h>
+
 #include <cctype>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "domains/object.h"
 #include "remote/kdvi/comtext.h"
@@ -51,8 +56,13 @@ void MaskLocatorPassword(IArtifactLocator* locator) {
   }
 }
 
-VormString MaskPasswordText(const VormString& text) {
-  const std::string& s = text.str();
+namespace {
+
+// The text with the value of every argument for which `replace` gives a
+// new (already quoted) value replaced; quoted values are skipped whole, so a
+// value that looks like an argument is never taken for one.
+std::string RewriteArguments(const std::string& s,
+                             const std::function<std::optional<std::string>(const std::string&)>& replace) {
   std::string out;
   std::size_t i = 0;
   while (i < s.size()) {
@@ -74,18 +84,76 @@ VormString MaskPasswordText(const VormString& text) {
     std::size_t eq = nameEnd;
     while (eq < s.size() && s[eq] == ' ') ++eq;
     out += name;
-    if (eq < s.size() && s[eq] == '=' && vorm::domains::IsPasswordName(VormString(name))) {
-      std::size_t value = eq + 1;
-      while (value < s.size() && s[value] == ' ') ++value;
-      out += "='";
-      out += kMaskedPassword;
-      out += "'";
-      i = ValueEnd(s, value);
+    std::optional<std::string> value;
+    if (eq < s.size() && s[eq] == '=') value = replace(name);
+    if (value) {
+      std::size_t start = eq + 1;
+      while (start < s.size() && s[start] == ' ') ++start;
+      out += "=" + *value;
+      i = ValueEnd(s, start);
     } else {
       i = nameEnd;
     }
   }
-  return VormString(out);
+  return out;
+}
+
+std::string Quoted(const std::string& value) {
+  std::string out = "'";
+  for (char c : value) {
+    if (c == '\\' || c == '\'') out += '\\';
+    out += c;
+  }
+  return out + "'";
+}
+
+// The segments of a locator text, split at the "|" outside quoted values.
+std::vector<std::string> Segments(const std::string& s) {
+  std::vector<std::string> segments(1);
+  for (std::size_t i = 0; i < s.size();) {
+    if (s[i] == '\'' || s[i] == '"') {
+      std::size_t end = ValueEnd(s, i);
+      segments.back().append(s, i, end - i);
+      i = end;
+    } else if (s[i] == '|') {
+      segments.emplace_back();
+      ++i;
+    } else {
+      segments.back() += s[i++];
+    }
+  }
+  return segments;
+}
+
+}  // namespace
+
+VormString MaskPasswordText(const VormString& text) {
+  return VormString(RewriteArguments(text.str(), [](const std::string& name) -> std::optional<std::string> {
+    if (!vorm::domains::IsPasswordName(VormString(name))) return std::nullopt;
+    return Quoted(kMaskedPassword);
+  }));
+}
+
+VormString FillLoginText(const VormString& masked, const VormString& user, const VormString& password) {
+  return VormString(RewriteArguments(masked.str(), [&](const std::string& name) -> std::optional<std::string> {
+    if (vorm::domains::IsPasswordName(VormString(name))) return Quoted(password.str());
+    if (!user.isEmpty() && strcasecmp(name.c_str(), "UserName") == 0) return Quoted(user.str());
+    return std::nullopt;
+  }));
+}
+
+VormString LoginPartOfText(const VormString& text) {
+  std::string part, through;
+  for (const std::string& segment : Segments(text.str())) {
+    part += (part.empty() ? "" : "|") + segment;
+    bool password = false;
+    RewriteArguments(segment, [&](const std::string& name) -> std::optional<std::string> {
+      password = password || vorm::domains::IsPasswordName(VormString(name));
+      return std::nullopt;
+    });
+    if (password) through = part;
+  }
+  return VormString(through);
 }
 
 void RememberUnmaskedText(const VormString& masked, const VormString& real) {
@@ -97,5 +165,7 @@ VormString UnmaskedText(const VormString& masked) {
   auto it = UnmaskTable().find(masked.str());
   return it != UnmaskTable().end() ? VormString(it->second) : VormString();
 }
+
+void ForgetUnmaskedTexts() { UnmaskTable().clear(); }
 
 }  // namespace vorm::kdvi

@@ -20,11 +20,18 @@ inline constexpr const char* kMaskedPassword = "****";
 void MaskLocatorPassword(IArtifactLocator* locator);
 // The text with the value of every Password argument replaced by '****'.
 VormString MaskPasswordText(const VormString& text);
+// A masked text with the password (and, when given, the user name) put
+// back in: only for asking the core, never for a text that is kept.
+VormString FillLoginText(const VormString& masked, const VormString& user, const VormString& password);
+// The text up to and including its last segment with a Password argument
+// (empty when none): what identifiers made under one log-in share.
+VormString LoginPartOfText(const VormString& text);
 
 // The real locator text that a masked one stands for, kept only in memory
 // so that an object re-made from its masked identifier can be located
 // again; empty when none is known.
 void RememberUnmaskedText(const VormString& masked, const VormString& real);
 VormString UnmaskedText(const VormString& masked);
+void ForgetUnmaskedTexts();
 
 }  // namespace vorm::kdvi

@@ -40,6 +40,9 @@ void VormKDVIDomain::refresh() { VormKDVIObject::refreshDomain(getName()); }
 void VormKDVIDomain::clean() {
   VormKDVIObject::cleanDomain(getName());
   deleteClasses();
+  // The OPEN whose schema was loaded is gone with the classes: the next OPEN
+  // loads it again.
+  setSchemaConnector(VormString());
 }
 
 VormObjectSet VormKDVIDomain::getSelectedObject(VormStatus& status) {

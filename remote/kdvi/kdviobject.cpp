@@ -80,7 +80,12 @@ VormAbstractObject* VormKDVIObject::castTo(const VormClass& cls) {
   return cls.getDomain().isExternal() ? this : nullptr;
 }
 
-void VormKDVIObject::display(VormStatus& status) { DisplayArtifact(status, artifact_); }
+// A show that does nothing (no artifact, or a tool that cannot show it)
+// succeeds, whatever the caller's status held before.
+void VormKDVIObject::display(VormStatus& status) {
+  status = OkStatus();
+  DisplayArtifact(status, artifact_);
+}
 
 VormString VormKDVIObject::getObjectId() {
   if (!idText_.isEmpty() || !artifact_) return idText_;

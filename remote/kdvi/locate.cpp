@@ -258,6 +258,7 @@ void ForgetLogin(const VormString& key) { LoginMemory().erase(key.str()); }
 void ResetLogins() {
   LoginMemory().clear();
   Pending() = PendingLogin();
+  ForgetUnmaskedTexts();
 }
 
 namespace {
@@ -440,6 +441,12 @@ LocatedArtifact locateArtifact(int mode, const VormClass& cls, const KQ_TCollect
   VormString id = GetObjectID(status, located.artifact);
   KDVIObjectCache::instance().add(id, located.artifact, false);
   if (!status.isOk()) throw status;
+  // Objects reached from this one carry its log-in part in their
+  // identifiers: the log-in serves them too.
+  if (!login.user.isEmpty() || !login.password.isEmpty()) {
+    VormString part = LoginPartOfText(id);
+    if (!part.isEmpty()) RememberLogin(part, login.user, login.password);
+  }
   try {
     RememberUnmaskedText(id, Text(located.artifact->GetLocatorText(LocatorIdentity)));
   } catch (const _com_error&) {
@@ -463,6 +470,61 @@ LocatedArtifact LoadArtifact(int mode, const VormClass& cls, const KQ_TCollectio
   return LocatedArtifact();
 }
 
+namespace {
+
+VormStatus IdFailure(const VormString& description) {
+  Log(Format("Unable to evaluate OPEN command in function LocateArtifactByID\nException message : %s\n",
+             MaskPasswordText(description)));
+  VormStatus status(kStatusNotAvailable, kMsgOpenNotEvaluated);
+  status.appendText(MaskPasswordText(description));
+  return status;
+}
+
+// The alias of the domain a locator text names, for the log-in dialog.
+VormString DomainAliasOfText(const VormString& text) {
+  const std::string& s = text.str();
+  VormString name(s.substr(0, s.find('|')));
+  VormStatus lookup;
+  VormDomainHandle domain(name, lookup);
+  return lookup.isOk() ? domain.getAlias() : name;
+}
+
+// An identifier keeps its password masked, so one made in another process
+// (a stored write image) or reached through a relation is refused by the
+// core. It is asked again with the log-in this process remembers for the
+// identifier's log-in part, else with one typed into the log-in dialog,
+// which is then remembered. The password goes only into the text asked.
+IArtifactPtr LogInForId(ICoreSession* session, const VormString& idText, VormString refusal) {
+  const VormString key = LoginPartOfText(idText);
+  if (key.isEmpty()) throw IdFailure(refusal);
+  Login login;
+  bool refused = false;
+  if (RecallLogin(key, login.user, login.password)) {
+    VormString text = FillLoginText(idText, login.user, login.password);
+    IArtifactPtr artifact = Resolve(session, text, refused, refusal);
+    if (artifact) RememberUnmaskedText(idText, text);
+    if (!refused) return artifact;
+    ForgetLogin(key);
+  }
+  std::unique_ptr<LoginPrompt> prompt = MakePrompt(DomainAliasOfText(idText));
+  for (;;) {
+    if (prompt->ask(login.user, login.password) != kAnswerOk)
+      throw VormStatus(kStatusRemoteReportNotPrepared, kMsgLoginCancelled);
+    VormString text = FillLoginText(idText, login.user, login.password);
+    IArtifactPtr artifact = Resolve(session, text, refused, refusal);
+    if (!refused) {
+      if (artifact) {
+        RememberLogin(key, login.user, login.password);
+        RememberUnmaskedText(idText, text);
+      }
+      return artifact;
+    }
+    ShowMessage(refusal.c_str(), MB_OK | MB_ICONEXCLAMATION);
+  }
+}
+
+}  // namespace
+
 IArtifactPtr LocateArtifactByID(const VormString& idText) {
   if (IArtifactPtr cached = KDVIObjectCache::instance().find(idText)) return cached;
   try {
@@ -473,7 +535,10 @@ IArtifactPtr LocateArtifactByID(const VormString& idText) {
       throw status;
     }
     VormString real = UnmaskedText(idText);
-    IArtifactPtr artifact = session->ResolveLocator(_bstr_t((real.isEmpty() ? idText : real).c_str()));
+    bool refused = false;
+    VormString refusal;
+    IArtifactPtr artifact = Resolve(session, real.isEmpty() ? idText : real, refused, refusal);
+    if (refused) artifact = LogInForId(session, idText, refusal);
     if (!artifact) return artifact;
     VormStatus status;
     VormString id = GetObjectID(status, artifact);
@@ -481,11 +546,7 @@ IArtifactPtr LocateArtifactByID(const VormString& idText) {
     KDVIObjectCache::instance().add(id, artifact, false);
     return artifact;
   } catch (const _com_error& error) {
-    Log(Format("Unable to evaluate OPEN command in function LocateArtifactByID\nException message : %s\n",
-               MaskPasswordText(Description(error))));
-    VormStatus status(kStatusNotAvailable, kMsgOpenNotEvaluated);
-    status.appendText(MaskPasswordText(Description(error)));
-    throw status;
+    throw IdFailure(Description(error));
   }
 }
 

@@ -60,7 +60,8 @@ void PeekPendingLogin(VormString& domain, VormString& user, VormString& password
 void RememberLogin(const VormString& key, const VormString& user, const VormString& password);
 bool RecallLogin(const VormString& key, VormString& user, VormString& password);
 void ForgetLogin(const VormString& key);
-// For tests: forgets every log-in and the pending one.
+// Forgets every log-in, the pending one and the real texts behind masked
+// identifiers (also for tests).
 void ResetLogins();
 
 // What asks the user for a log-in: one prompt per locate, asked once per

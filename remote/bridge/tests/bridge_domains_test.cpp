@@ -44,27 +44,16 @@ class BridgeDomainsTest : public ::testing::Test {
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
     RegisterBridgeServer();
     saved_ = std::cerr.rdbuf(log_.rdbuf());
-    VormStatus status;
-    StartBridgeDomains(status);
-    ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+    StartBridgeForTest();
   }
   void TearDown() override {
     std::cerr.rdbuf(saved_);
-    KQ_TUnboundedCollection<VormDomainHandle>& domains = GetDomainRegistry().getMainList();
-    for (std::uint32_t i = domains.Length(); i-- > 0;)
-      if (domains.ItemAt(i)->isDaskinDomain()) GetDomainRegistry().removeDomain(*domains.ItemAt(i));
-    StopBridgeDomains();
-    ForgetBridgeCredentials();
+    StopBridgeForTest();
     CoUninitialize();
     vorm::base::ResetResourceStrings();
   }
 
-  static VormDomainHandle Domain(const char* name) {
-    VormStatus status;
-    VormDomainHandle handle(name, status);
-    EXPECT_TRUE(status.isOk()) << name;
-    return handle;
-  }
+  static VormDomainHandle Domain(const char* name) { return RegisteredDomain(name); }
   static VormClass Class(const VormDomainHandle& domain, const char* name) {
     VormStatus status;
     VormClass cls(domain, name, status);
@@ -77,6 +66,16 @@ class BridgeDomainsTest : public ::testing::Test {
     KQ_TUnboundedCollection<VormAttributeValue> arguments;
     arguments.Append(VormAttributeValue(*model.getConnectorArguments().ItemAt(0), VormString("/models/plan.mdl")));
     return model.getDomain().makeObject(model, arguments, status, VormObject::ConnectorMode);
+  }
+  // The OPEN of a box of the archive by its name.
+  static VormObject OpenBox(const char* name) {
+    VormClass box = Class(Domain("Archive"), "Box");
+    KQ_TUnboundedCollection<VormAttributeValue> arguments;
+    arguments.Append(VormAttributeValue(*box.getConnectorArguments().ItemAt(0), VormString(name)));
+    VormStatus status;
+    VormObject object = box.getDomain().makeObject(box, arguments, status, VormObject::ConnectorMode);
+    EXPECT_TRUE(status.isOk()) << status.getText().c_str();
+    return object;
   }
   static std::string Value(const VormObject& object, const char* attribute) {
     VormStatus status;
@@ -201,6 +200,63 @@ TEST_F(BridgeDomainsTest, OpensRootTheirDomainOnceAndLeaveRootlessDomainsAlone) 
   EXPECT_TRUE(status.isOk()) << status.getText().c_str();
   EXPECT_FALSE(BridgeDomainLoader::instance().findDomain("Archive")->getRootArtifact());
   EXPECT_FALSE(box.isNull());
+}
+
+TEST_F(BridgeDomainsTest, FileNameArgumentsAreRelocatedAgainstTheDocumentsFolder) {
+  VormClass model = Class(Domain("Modelling"), "Model");
+  VormClass box = Class(Domain("Archive"), "Box");
+  // The bridge's argument kind 3 is a file name; a plain kind is not.
+  ASSERT_TRUE(model.getConnectorArguments().ItemAt(0)->isFileNameKind());
+  ASSERT_FALSE(box.getConnectorArguments().ItemAt(0)->isFileNameKind());
+  SetCurrentDocumentPath("/models/reports/plan.docx");
+  KQ_TUnboundedCollection<VormAttributeValue> arguments;
+  arguments.Append(VormAttributeValue(*model.getConnectorArguments().ItemAt(0), VormString("/models/plan.mdl")));
+  arguments.Append(VormAttributeValue(*box.getConnectorArguments().ItemAt(0), VormString("Blue")));
+  VormDaskinObject object;
+  object.convertFileNameArguments(arguments, true);
+  EXPECT_EQ(std::string(arguments.ItemAt(0)->toString().c_str()), "../plan.mdl");
+  EXPECT_EQ(std::string(arguments.ItemAt(1)->toString().c_str()), "Blue");
+  object.convertFileNameArguments(arguments, false);
+  EXPECT_EQ(std::string(arguments.ItemAt(0)->toString().c_str()), "/models/plan.mdl");
+  EXPECT_EQ(std::string(arguments.ItemAt(0)->getAttribute().getName().c_str()), "Path") << "the attribute stays";
+  SetCurrentDocumentPath(VormString());
+}
+
+TEST_F(BridgeDomainsTest, ARefreshDropsChangedObjectsAndKeepsTheClasses) {
+  VormDomainHandle archive = Domain("Archive");
+  VormClass box = Class(archive, "Box");
+  OpenBox("Blue");
+  OpenBox("Red");
+  const std::size_t watched = BridgeObjectCache::instance().size(true);
+  archive.getDomain()->refresh();
+  // The blue box's change report drops it; the red one stays.
+  EXPECT_EQ(BridgeObjectCache::instance().size(true), watched - 1);
+  EXPECT_TRUE(archive.getDomain()->isSchemaLoaded());
+  EXPECT_FALSE(box.isNull());
+  const std::string log = log_.str();
+  const std::string line = "--- Domain refresh: remote domain Archive";
+  EXPECT_NE(log.find(line), std::string::npos);
+  EXPECT_EQ(log.find(line), log.rfind(line));
+  EXPECT_EQ(log.find("--- Domain clean: remote domain Archive"), std::string::npos);
+}
+
+TEST_F(BridgeDomainsTest, AnObjectIsShownInItsToolWhenTheToolCanShowIt) {
+  VormStatus status;
+  // The blue box's tool declines.
+  OpenBox("Blue").display(status);
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
+  EXPECT_EQ(std::string(status.getText().c_str()),
+            std::string(LoadResourceString(kMsgBridgeShowingObject).c_str()) +
+                LoadResourceString(kMsgBridgeToolDeclined).c_str());
+  // The red box has no details to show: nothing happens, and nothing fails.
+  OpenBox("Red").display(status);
+  EXPECT_TRUE(status.isOk()) << status.getText().c_str();
+  VormObject plan;
+  StoreLogin("Modelling|Server(Host='modelhost')", "ann", kSecret);
+  plan = OpenPlan(status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  plan.display(status);
+  EXPECT_TRUE(status.isOk()) << status.getText().c_str();
 }
 
 }  // namespace

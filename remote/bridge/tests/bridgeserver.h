@@ -9,12 +9,39 @@
 #include "platform/bridge/fixture.h"
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
+#include "remote/bridge/credentials.h"
+#include "remote/bridge/loader.h"
 
-inline void RegisterBridgeServer() {
+// The fixture: the bridge.json of the tests by default.
+inline void RegisterBridgeServer(const std::string& fixture = std::string(VORM_BRIDGE_FIXTURES) + "/bridge.json") {
   HMODULE library = LoadLibraryA(VORM_BRIDGE_SERVER);
   ASSERT_NE(library, nullptr);
   auto entry = reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, "DllRegisterServer"));
   ASSERT_EQ(entry(), S_OK);
   vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, vorm::bridge::kBridgeKey, vorm::bridge::kFixtureValue,
-                                 std::string(VORM_BRIDGE_FIXTURES) + "/bridge.json");
+                                 fixture);
+}
+
+// The bridge domains of the registered server, as the add-in starts them.
+inline void StartBridgeForTest() {
+  VormStatus status;
+  vorm::remote::StartBridgeDomains(status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+}
+
+// Every bridge domain unloaded, the session and the credentials let go.
+inline void StopBridgeForTest() {
+  KQ_TUnboundedCollection<VormDomainHandle>& domains = GetDomainRegistry().getMainList();
+  for (std::uint32_t i = domains.Length(); i-- > 0;)
+    if (domains.ItemAt(i)->isDaskinDomain()) GetDomainRegistry().removeDomain(*domains.ItemAt(i));
+  vorm::remote::StopBridgeDomains();
+  vorm::remote::ForgetBridgeCredentials();
+}
+
+// The registered domain of that name (a failure is the test's).
+inline VormDomainHandle RegisteredDomain(const char* name) {
+  VormStatus status;
+  VormDomainHandle handle(name, status);
+  EXPECT_TRUE(status.isOk()) << name;
+  return handle;
 }

@@ -25,7 +25,9 @@ HRESULT CallServerEntry(const char* path, const char* entryName) {
 
 HRESULT RegisterLibrary(const char* path) { return CallServerEntry(path, "DllRegisterServer"); }
 
-void KdviDomainsTest::SetUpTestSuite() {
+void KdviDomainsTest::SetUpTestSuite() { SetUpDomains(nullptr); }
+
+void KdviDomainsTest::SetUpDomains(const std::function<void(const std::string& home)>& more) {
   ASSERT_TRUE(vorm::base::LoadResourceStrings(VORM_SOURCE_DIR "/home/domains/vorm.rsc"));
   for (const char* library : {VORM_KDVI_CORE, VORM_SCRIPTING, VORM_IMAGING, VORM_FOLVAN, VORM_KDVI_TEST_ADAPTER})
     ASSERT_EQ(RegisterLibrary(library), S_OK) << library;
@@ -46,6 +48,7 @@ void KdviDomainsTest::SetUpTestSuite() {
   vorm::testing::WriteFile(home + "/domains/kdvi/Attic.als", "[Attic]\nHIDE=\n");
   vorm::testing::WriteFile(home + "/domains/kdvi/Sarv.als", kSarvAliases);
   setenv("VORM_HOME", home.c_str(), 1);
+  if (more) more(home);
   // The settings file of silent log-ins lives in the user-data folder.
   std::filesystem::create_directories(std::getenv("USER_DATA"));
   vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, VormRegistryKey, "USER_DATA", std::getenv("USER_DATA"));

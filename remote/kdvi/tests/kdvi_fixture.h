@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "base/kq/collection.h"
@@ -37,6 +38,9 @@ class KdviDomainsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite();
   static void TearDownTestSuite();
+  // The set-up with `more` run before the domains start: it may register
+  // further adapters and write alias files into the home folder it is given.
+  static void SetUpDomains(const std::function<void(const std::string& home)>& more);
   void SetUp() override;
   void TearDown() override;
 

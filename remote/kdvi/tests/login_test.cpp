@@ -4,6 +4,7 @@
 // and no password in any text that leaves the locate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <sstream>
 
 #include "base/messageids.h"
+#include "base/resources.h"
 #include "base/settings.h"
 #include "base/settingstore.h"
 #include "platform/testsupport/test_dialogs.h"
@@ -92,6 +94,16 @@ KDVIObjectCacheCounts Counts() {
 
 class LoginTest : public KdviDomainsTest {
  protected:
+  // The library City, logged in, and its three books.
+  static void OpenCityBooks(VormObject& city, VormObjectSet& books) {
+    vorm::kdvi::RememberLogin("Shelf|Library(Name='City')", "reader", kSecret);
+    VormStatus status;
+    city = Open(Class("Shelf", "Library"), "City", status);
+    ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+    city.getNaryRelatedObjects(books, Class("Shelf", "Library").findOwnNaryRelation("Books", status), status, "", "");
+    ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+    ASSERT_EQ(books.Length(), 3u);
+  }
   void SetUp() override {
     KdviDomainsTest::SetUp();
     vorm::kdvi::ClearArtifactCache();
@@ -283,6 +295,75 @@ TEST_F(LoginTest, ACoreThatIsNotRegisteredIsNamedInsteadOfCrashing) {
   vorm::testing::ScriptDialogs();
   vorm::kdvi::StartDataServiceDomains(status);
   ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+}
+
+TEST_F(LoginTest, AnObjectReachedThroughARelationIsMadeAgainFromItsIdentifier) {
+  VormStatus status;
+  VormObject city;
+  VormObjectSet books;
+  ASSERT_NO_FATAL_FAILURE(OpenCityBooks(city, books));
+  const VormString dune = books.ItemAt(0)->getObjectId();
+  const VormString emma = books.ItemAt(1)->getObjectId();
+  ASSERT_NE(dune.str().find("Password='****'"), std::string::npos) << dune.c_str();
+  const VormClass book = Class("Shelf", "Book");
+  auto remake = [&](const VormString& id, VormStatus& result) {
+    vorm::kdvi::ClearArtifactCache();
+    return book.getDomain().makeObjectFromId(book, id, result);
+  };
+
+  // In this process the OPEN's log-in serves the library's books.
+  VormObject again = remake(dune, status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_EQ(Value(again, "Title", status), "Dune");
+
+  // In a new process (a stored write image) the log-in is asked for, a
+  // refused one again; the accepted one then serves the next book.
+  vorm::kdvi::ResetLogins();
+  CapturedLog log;
+  auto driver = AnswersFile(Login("reader", kWrong) + "messagebox ok\n" + Login("reader", kSecret));
+  VormObject remade = remake(dune, status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_FALSE(driver->Failed()) << TranscriptText(*driver);
+  EXPECT_EQ(driver->Transcript().size(), 3u);
+  EXPECT_EQ(Value(remade, "Title", status), "Dune");
+  vorm::testing::ScriptDialogs();
+  EXPECT_EQ(Value(remake(emma, status), "Title", status), "Emma");
+  const std::string everything = log.text() + TranscriptText(*driver) + CacheKeys() + remade.getObjectId().str();
+  EXPECT_EQ(everything.find(kSecret), std::string::npos) << everything;
+  EXPECT_EQ(everything.find(kWrong), std::string::npos) << everything;
+
+  // Cancelled: the object is not made, with the cancel's status.
+  vorm::kdvi::ResetLogins();
+  auto cancelled = AnswersFile("dialog 487\n  click cancel\n");
+  remake(dune, status);
+  EXPECT_EQ(status.getCode(), kStatusRemoteReportNotPrepared);
+  EXPECT_FALSE(cancelled->Failed()) << TranscriptText(*cancelled);
+}
+
+TEST_F(LoginTest, AnObjectIsShownInItsToolWhenTheToolCanShowIt) {
+  auto state = reinterpret_cast<vorm::kdvitest::AdapterStateFunction>(
+      GetProcAddress(LoadLibraryA(VORM_KDVI_TEST_ADAPTER), vorm::kdvitest::kAdapterStateExport))();
+  ASSERT_NE(state, nullptr);
+  VormStatus status;
+  VormObject city;
+  VormObjectSet books;
+  ASSERT_NO_FATAL_FAILURE(OpenCityBooks(city, books));
+  auto shown = [&](const std::string& title) {
+    return std::count(state->calls.begin(), state->calls.end(), "ShowDetails(" + title + ")");
+  };
+  books.ItemAt(0)->display(status);
+  EXPECT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_EQ(shown("Dune"), 1);
+  // A tool that declines says so.
+  books.ItemAt(2)->display(status);
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
+  EXPECT_EQ(status.getText().str(),
+            LoadResourceString(kMsgWhileShowingArtifact).str() + LoadResourceString(kMsgArtifactNotShown).str());
+  // An artifact its tool cannot show: nothing happens, and nothing fails.
+  const std::size_t calls = state->calls.size();
+  city.display(status);
+  EXPECT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_EQ(state->calls.size(), calls);
 }
 
 }  // namespace

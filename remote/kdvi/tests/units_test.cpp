@@ -46,6 +46,35 @@ TEST(MaskPasswordTextTest, EveryPasswordInAnyCaseAndSegmentIsMaskedWhole) {
   for (const Case& c : cases) EXPECT_EQ(vorm::kdvi::MaskPasswordText(c.text), c.masked) << c.text;
 }
 
+TEST(LoginTextTest, AMaskedIdentifierTakesALogInBackAndNamesItsLogInPart) {
+  struct Case {
+    const char* masked;
+    const char* user;
+    const char* password;
+    const char* filled;
+    const char* loginPart;
+  };
+  const Case cases[] = {
+      {"Shelf|Library(Name='City', UserName='reader', Password='****')|Book(Code='B1')", "", "secret",
+       "Shelf|Library(Name='City', UserName='reader', Password='secret')|Book(Code='B1')",
+       "Shelf|Library(Name='City', UserName='reader', Password='****')"},
+      // A typed user name replaces the identifier's; quotes and backslashes
+      // in what was typed stay inside the value.
+      {"A|T(username='x', password='****')", "o'neil", "a\\b'c", R"(A|T(username='o\'neil', password='a\\b\'c'))",
+       "A|T(username='x', password='****')"},
+      // The last segment with a password ends the log-in part; a value that
+      // mentions the word is no argument.
+      {"A|S(Password='****')|T(Note='Password=x')|U(Password='****')|V(K='1')", "", "p",
+       "A|S(Password='p')|T(Note='Password=x')|U(Password='p')|V(K='1')",
+       "A|S(Password='****')|T(Note='Password=x')|U(Password='****')"},
+      {"A|T(Name='City')", "u", "p", "A|T(Name='City')", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(vorm::kdvi::FillLoginText(c.masked, c.user, c.password), c.filled) << c.masked;
+    EXPECT_EQ(vorm::kdvi::LoginPartOfText(c.masked), c.loginPart) << c.masked;
+  }
+}
+
 _variant_t Long(std::int32_t value) {
   _variant_t out;
   VARIANT& v = out.GetVARIANT();

@@ -3,6 +3,9 @@
 // framework as the commands read them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -232,6 +235,87 @@ TEST_F(LegacyDomain, AnOpenCommandLoadsTheDynamicSchema) {
   EXPECT_EQ(dynamic_cast<VormRemoteDomain*>(domain.getDomain())->getVersion(), "2.0");
   EXPECT_NE(cls("Shed"), VormClass::undefinedClass());
   EXPECT_EQ(cls("Tree"), VormClass::undefinedClass());
+}
+
+// Standard error while it lives.
+class CapturedErr {
+ public:
+  CapturedErr() : saved_(std::cerr.rdbuf(text_.rdbuf())) {}
+  ~CapturedErr() { std::cerr.rdbuf(saved_); }
+  std::string text() const { return text_.str(); }
+
+ private:
+  std::ostringstream text_;
+  std::streambuf* saved_;
+};
+
+// A domain of the add-in's own kind, whose objects no legacy domain serves.
+class PlainDomain : public VormStandardDomain {
+ public:
+  explicit PlainDomain(VormStatus& status) : VormStandardDomain(status, "Plain") {}
+  void makeSchema(VormStatus&) override {
+    KQ_TUnboundedCollection<VormAttribute> none;
+    KQ_TUnboundedCollection<VormClass> supers;
+    addClass("Thing", none, supers, nullptr);
+  }
+};
+
+TEST_F(LegacyDomain, AnObjectIsNotTakenForAClassOfADomainServedInside) {
+  VormStatus status;
+  new PlainDomain(status);
+  VormClass thing(VormDomainHandle(VormString("Plain"), status), VormString("Thing"), status);
+  ASSERT_TRUE(status.isOk()) << status.getText();
+  VormRemoteObject garden(status, cls("Garden"), VormString("Garden\\x3eNorth\\x20Field"));
+  CapturedErr log;
+  EXPECT_EQ(VormRemoteObject::makeRemote(status, thing, garden), nullptr);
+  EXPECT_EQ(status.getCode(), kStatusNotOfClass);
+  EXPECT_EQ(status.getText(), Message(kMsgNotExternalObject, "Garden", "Thing"));
+  EXPECT_NE(log.text().find("*** VormRemoteObject::makeRemote: " + status.getText().str()), std::string::npos);
+  // The domain gives the undefined value for it, and asks the library nothing.
+  ForgetRequests();
+  VormAttribute name(VormString("Name"), VormValue::String, thing);
+  VormAttributeValue value = cls("Garden").getDomain().getDomain()->getAttributeValue(name, garden, status);
+  EXPECT_EQ(status.getCode(), kStatusNotOfClass);
+  EXPECT_EQ(value, VormAttributeValue());
+  EXPECT_EQ(Requests(), "");
+}
+
+TEST_F(LegacyDomain, ReplyListsEndAtTheirFirstEmptyLine) {
+  VormStatus status;
+  VormRemoteObject garden(status, cls("Garden"), VormString("Garden\\x3eNorth\\x20Field"));
+  VormObjectSet trees;
+  garden.getNaryRelatedObjects(status, trees,
+                               VormRelation(cls("Garden"), VormString("GappedTrees"), cls("Tree"),
+                                            static_cast<VormNaryEvaluator>(nullptr)));
+  ASSERT_TRUE(status.isOk()) << status.getText();
+  ASSERT_EQ(trees.Length(), 1u);
+  EXPECT_EQ(trees.ItemAt(0)->getAttributeValue(attribute("Tree", "Label"), status).toString(), "Bramley");
+
+  // The selection: lines up to the first empty one; a line without a
+  // backslash names no class, which fails the whole selection.
+  const struct {
+    const char* reply;
+    std::size_t objects;
+    bool ok;
+  } selections[] = {
+      {"Garden\\x3eNorth\\x20Field||Tree\\x3eSouth\\x20Yard\\x3eConference", 1, true},
+      {"Plain", 0, false},
+      {"Garden\\x3eNorth\\x20Field|Plain", 0, false},
+  };
+  for (const auto& selection : selections) {
+    SCOPED_TRACE(selection.reply);
+    setenv("ORCHARD_SELECTED", selection.reply, 1);
+    CapturedErr log;
+    VormObjectSet selected;
+    VormString reply;
+    VormRemoteObject::getSelected(status, VormString("Orchard"), selected, reply);
+    unsetenv("ORCHARD_SELECTED");
+    EXPECT_EQ(selected.Length(), selection.objects);
+    EXPECT_EQ(status.isOk(), selection.ok);
+    EXPECT_EQ(log.text().find("*** VormRemoteObject::getSelected: Could not get object class - ") != std::string::npos,
+              !selection.ok)
+        << log.text();
+  }
 }
 
 }  // namespace

@@ -206,9 +206,10 @@ class BookArtifact final : public ArtifactBase {
     *can = TRUE;
     return S_OK;
   }
+  // The tool declines to show one book.
   HRESULT ShowDetails() override {
     Log("ShowDetails(" + data_.title + ")");
-    return S_OK;
+    return data_.title == "Ulysses" ? S_FALSE : S_OK;
   }
 
  private:

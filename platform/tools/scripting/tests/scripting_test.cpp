@@ -18,6 +18,7 @@
 #include "platform/com/runtime.h"
 #include "platform/testsupport/test_errors.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_servers.h"
 #include "platform/testsupport/test_text.h"
 #include "platform/tools/scripting/scripting_interfaces.h"
 #include "platform/win/modules.h"
@@ -36,21 +37,11 @@ const std::string kBadName = std::string("bad") + char(0xFF) + ".txt";
 const std::string kUnicodeName = "Grüße ☃.txt";
 const std::string kUnicodeText = "Straße — naïve ☃ 𝄞\r\nzweite Zeile\n";
 
-std::string ServerPath() { return vorm::testing::BuildLibraryFolder() + "/libVormScripting.so"; }
+constexpr const char* kServerFile = "libVormScripting.so";
 
-void RegisterServer() {
-  static const bool registered = [] {
-    HMODULE server = LoadLibraryA(ServerPath().c_str());
-    EXPECT_NE(server, nullptr) << vorm::win::LastLoaderError();
-    if (!server) return false;
-    auto reg = reinterpret_cast<HRESULT (*)()>(GetProcAddress(server, "DllRegisterServer"));
-    const HRESULT hr = reg ? reg() : E_FAIL;
-    EXPECT_EQ(hr, S_OK);
-    FreeLibrary(server);
-    return hr == S_OK;
-  }();
-  ASSERT_TRUE(registered);
-}
+std::string ServerPath() { return vorm::testing::BuildLibraryFolder() + "/" + kServerFile; }
+
+void RegisterServer() { ASSERT_TRUE(vorm::testing::RegisterBuildServer(kServerFile)); }
 
 std::u16string U16(const _bstr_t& text) {
   const OLECHAR* p = text;

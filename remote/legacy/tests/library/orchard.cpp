@@ -4,7 +4,8 @@
 // back at each call and counts the buffers it holds, so a test can see
 // whether the client gives them back.
 //
-// A few attributes of a garden answer as a broken library would (no header,
+// A test can choose the selection through the environment variable
+// ORCHARD_SELECTED. A few attributes of a garden answer as a broken library would (no header,
 // a garbled header, a length beyond the buffer, no buffer at all) so the
 // client's reading of bad answers can be tested.
 #include <dlfcn.h>
@@ -155,6 +156,11 @@ Answer GardenAttribute(const Garden& garden, const std::string& attribute, const
       if (std::string(tree.garden) == garden.name) lines += Key({"Tree", tree.garden, tree.label}) + "\n";
     return Answer{lines};
   }
+  if (attribute == "GappedTrees") {
+    // An empty line in the middle ends the list for the client.
+    const std::string first = Key({"Tree", "North Field", "Bramley"});
+    return Answer{first + "\n\n" + Key({"Tree", "North Field", "Cox"}) + "\n"};
+  }
   if (attribute == "Refuse") return Fail("the keeper is away");
   if (attribute == "NoHeader") return Answer{"x", true, Answer::NoHeader};
   if (attribute == "BadHeader") return Answer{"x", true, Answer::BadHeader};
@@ -210,7 +216,16 @@ Answer Run(const std::string& line) {
     return Answer{lines};
   }
   if (command == "#Display#" || command == "#Refresh#" || command == "#Clean#") return Answer{""};
-  if (command == "#GetSelected#") return Answer{Key({"Garden", "North Field"}) + "\n" + Key({"Tree", "South Yard", "Conference"})};
+  if (command == "#GetSelected#") {
+    // A test may choose what is selected; "|" stands for a line end.
+    if (const char* chosen = std::getenv("ORCHARD_SELECTED")) {
+      std::string lines = chosen;
+      for (char& c : lines)
+        if (c == '|') c = '\n';
+      return Answer{lines};
+    }
+    return Answer{Key({"Garden", "North Field"}) + "\n" + Key({"Tree", "South Yard", "Conference"})};
+  }
   if (command == "#GetSchema#") return Schema();
   return AttributeQuery(command, args);
 }

@@ -1,0 +1,100 @@
+#include "base/system/packagesummary.h"
+
+#include <gsf/gsf-infile-zip.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-open-pkg-utils.h>
+#include <gsf/gsf-utils.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <cstring>
+#include <memory>
+
+#include "base/system/rootstorage.h"
+#include "base/system/summaryinfodoc.h"
+
+namespace {
+
+constexpr char kCoreRelationship[] =
+    "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties";
+constexpr char kExtendedRelationship[] =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties";
+
+struct GObjectRelease {
+  void operator()(void* object) const {
+    if (object != nullptr) g_object_unref(object);
+  }
+};
+template <typename T>
+using GObjectPtr = std::unique_ptr<T, GObjectRelease>;
+
+struct XmlDocRelease {
+  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+
+// The bytes of the part the package's own relationship of `type` names;
+// empty when there is none.
+std::string ReadRelatedPart(GsfInfile* package, const char* type) {
+  GObjectPtr<GsfInput> part(gsf_open_pkg_open_rel_by_type(GSF_INPUT(package), type, nullptr));
+  if (!part) return {};
+  gsf_off_t size = gsf_input_size(part.get());
+  if (size <= 0) return {};
+  std::string bytes(static_cast<size_t>(size), '\0');
+  if (gsf_input_read(part.get(), bytes.size(), reinterpret_cast<guint8*>(bytes.data())) == nullptr) return {};
+  return bytes;
+}
+
+// The text of each child element of the root, by local name; the
+// properties parts keep every property one level down.
+VormString ChildText(xmlNode* root, const char* localName) {
+  for (xmlNode* node = root->children; node != nullptr; node = node->next) {
+    if (node->type != XML_ELEMENT_NODE || std::strcmp(reinterpret_cast<const char*>(node->name), localName) != 0)
+      continue;
+    xmlChar* text = xmlNodeGetContent(node);
+    VormString value(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+    xmlFree(text);
+    return value;
+  }
+  return VormString("");
+}
+
+// The root element of a properties part, or null when it does not parse.
+// Parsing never reaches the network nor expands entities.
+std::unique_ptr<xmlDoc, XmlDocRelease> ParseProperties(const std::string& bytes) {
+  if (bytes.empty()) return nullptr;
+  return std::unique_ptr<xmlDoc, XmlDocRelease>(xmlReadMemory(
+      bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+}
+
+}  // namespace
+
+namespace vorm::base {
+
+bool IsPackageFile(const std::string& path) { return FileStartsWith(path, "PK\3\4", 4); }
+
+bool ReadPackageSummary(const std::string& path, SummaryInfoRecord& record) {
+  InitializeStorageLibrary();
+  GObjectPtr<GsfInput> file(gsf_input_stdio_new(path.c_str(), nullptr));
+  if (!file) return false;
+  GObjectPtr<GsfInfile> package(gsf_infile_zip_new(file.get(), nullptr));
+  if (!package) return false;
+  auto core = ParseProperties(ReadRelatedPart(package.get(), kCoreRelationship));
+  xmlNode* coreRoot = core ? xmlDocGetRootElement(core.get()) : nullptr;
+  if (coreRoot == nullptr) return false;
+  SummaryInfoRecord read;
+  read.title = ChildText(coreRoot, "title");
+  read.subject = ChildText(coreRoot, "subject");
+  read.author = ChildText(coreRoot, "creator");
+  read.keywords = ChildText(coreRoot, "keywords");
+  read.comments = ChildText(coreRoot, "description");
+  auto extended = ParseProperties(ReadRelatedPart(package.get(), kExtendedRelationship));
+  if (xmlNode* appRoot = extended ? xmlDocGetRootElement(extended.get()) : nullptr) {
+    read.applicationName = ChildText(appRoot, "Application");
+    read.templateName = ChildText(appRoot, "Template");
+  }
+  record = read;
+  return true;
+}
+
+}  // namespace vorm::base
