@@ -32,16 +32,16 @@
 # Messages, and the names of settings, keys, files and help topics.
 40001	Errors were marked in the document. Add a summary with a link to each error to the messages?
 40007	(%1)
-40047	Generate MASTER Section
+40033	Messages of generating %1
+40034	Messages of upgrading %1
+40035	Messages of converting the links of %1
 40041	A folder setting is not set (VORM_HOME, VORM_RESOURCE or USER_DATA). Please run the set-up program again.
+40047	Generate MASTER Section
+40048	Changed values of generating %1
 40049	Getting Started: Welcome
 40050	Getting Started: Choose a Template
 40051	Getting Started: Save Your Copy
 40052	Getting Started: Generate the Report
-40033	Messages of generating %1
-40034	Messages of upgrading %1
-40035	Messages of converting the links of %1
-40048	Changed values of generating %1
 40106	Recording the table formats
 40107	Restoring the table formats
 40144	Converted links of %1
@@ -259,6 +259,15 @@
 40538	VORM_HOME is not set: the legacy domains of the domains folder are not loaded.
 40539	No templates are offered for %1: %2
 40624	The remote report could not be prepared.
+40640	%1 is open in the word processor with unsaved changes, and the new report would replace it. Discard those changes and go on?
+40641	The report was not generated: %1 is open with unsaved changes.
+52000	Changes of updating 
+52001	Messages of updating 
+52002	Value
+52003	Source entered
+52004	Source left
+52005	The link to an error could not be made.
+52006	Message
 54000	Delete OPEN Command
 54001	Delete DISPLAY Command
 54002	Delete REPEAT Command
@@ -269,33 +278,15 @@
 54607	Write the generation log into a new document
 54608	Keep the template's commands in the generated document
 54609	Ask before replacing an earlier generated document
+54615	Attribute
+54616	Operator
+54617	Value
 54623	Add a Command
-54664	GenSuffix
-54800	OPEN %1 on %2
-54801	DISPLAY %1%2
-54802	REPEAT %1 over %2
-54803	%1 (chained)
-54804	 along %1
-54805	 where %1
-54806	 sorted by %1
-54807	LIMIT %1 to %2
-54808	LIMIT %1
-54809	OMIT after %1
-54810	OTHERWISE after %1
-54811	 where %1
-52000	Changes of updating 
-52001	Messages of updating 
-52002	Value
-52003	Source entered
-52004	Source left
-52005	The link to an error could not be made.
-52006	Message
-40640	%1 is open in the word processor with unsaved changes, and the new report would replace it. Discard those changes and go on?
-40641	The report was not generated: %1 is open with unsaved changes.
-54601	Choose a file or folder
-54602	Choose a folder
 54624	About Vorm
 54625	Vorm generates Word documents from templates and the data of your tools.
+54627	Values for %2 %1
+54628	Type the value of each comparison.
+54629	Every comparison needs a value.
 54634	Build 
 54635	File
 54636	Version
@@ -308,20 +299,23 @@
 54661	Settings
 54662	OptimizeReportGeneration
 54663	RptSuffix
-54615	Attribute
-54616	Operator
-54617	Value
-54627	Values for %2 %1
-54628	Type the value of each comparison.
-54629	Every comparison needs a value.
 54664	GenSuffix
 54665	SaveGraphics
 54666	GeneratedRptDir
 54668	UserTemplatePath
 54669	MaxNumRepeatBlocks
+54800	OPEN %1 on %2
+54801	DISPLAY %1%2
 54802	REPEAT %1 over %2
 54803	%1 (chained)
 54804	 along %1
+54805	 where %1
+54806	 sorted by %1
+54807	LIMIT %1 to %2
+54808	LIMIT %1
+54809	OMIT after %1
+54810	OTHERWISE after %1
+54811	 where %1
 55000	Choose the template for the report.
 55001	Click in the Hidden column to hide or show a template.
 55002	Hide Templates...
@@ -418,9 +412,9 @@
 60009	Commands
 60010	Commands
 60011	MASTER Command
+60018	Prompted Values
 60019	Options
 60020	Report Templates
-60018	Prompted Values
 60021	Getting Started
 60022	Writing Templates
 60023	Commands
