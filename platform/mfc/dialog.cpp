@@ -133,6 +133,23 @@ INT_PTR CDialog::DoModal() {
   return result_;
 }
 
+BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+  if (m_hWnd) return FALSE;
+  m_nIDTemplate = templateId;
+  m_pParentWnd = parent;
+  if (!vorm::mfc::DialogTemplates::Build(m_nIDTemplate, template_)) {
+    ::SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return FALSE;
+  }
+  if (!CreateModalWindow(parent ? parent->m_hWnd : nullptr)) {
+    if (m_hWnd) DestroyWindow();
+    return FALSE;
+  }
+  SendMessage(WM_INITDIALOG, 0, 0);
+  if (m_hWnd) ShowWindow(SW_SHOW);
+  return TRUE;
+}
+
 void CDialog::EndDialog(int result) {
   result_ = result;
   ended_ = true;

@@ -24,6 +24,11 @@ class CDialog : public CWnd {
   ~CDialog() override;
 
   virtual INT_PTR DoModal();
+  // Creates the dialog modeless (a start-up window): its window and
+  // controls, then OnInitDialog; shown at once. No driver answers it: it
+  // lives until DestroyWindow. FALSE when the template does not exist or
+  // the dialog is already open.
+  BOOL Create(UINT templateId, CWnd* parent = nullptr);
   // Ends the modal loop with `result`; may be called from the dialog's
   // handlers (OnInitDialog included).
   void EndDialog(int result);

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+#include "base/helptopics.h"
+#include "base/status.h"
+#include "base/system/commandrunner.h"
 #include "platform/win/environment.h"
 #include "platform/win/window.h"
 
@@ -37,6 +40,13 @@ bool IsExistingFilePath(const VormString& path) {
 bool IsDirectoryPath(const VormString& path) {
   struct stat info {};
   return StatPath(path, info) && S_ISDIR(info.st_mode);
+}
+
+bool ShellOpen(const VormString& pathOrAddress) {
+  if (pathOrAddress.isEmpty()) return false;
+  VormStatus status;
+  // The help viewer is the desktop's opener of files and addresses.
+  return vorm::base::StartDetached({vorm::base::HelpViewer, pathOrAddress.str()}, status);
 }
 
 bool IsWindowsNT() {

@@ -1,6 +1,9 @@
 // Small window and system utilities of the add-in: the nested wait cursor,
-// path tests and the platform-family test. Failures show only in the results
-// (a path that cannot be examined is neither a file nor a folder).
+// path tests, opening a file or address with the desktop's default program,
+// and the platform-family test. Failures show only in the results (a path
+// that cannot be examined is neither a file nor a folder). The version tests
+// of the picture handling live with the word element layer
+// (document/windowsservices.h), which uses them.
 #pragma once
 
 #include "base/vormstring.h"
@@ -15,6 +18,11 @@ void PopWaitCursor(bool force = false);
 bool IsExistingFilePath(const VormString& path);
 // The entry exists and is a folder.
 bool IsDirectoryPath(const VormString& path);
+
+// Opens a file or address with the desktop's default program (the path is
+// handed over as one argument; no shell reads it). True when the opener
+// could be started.
+bool ShellOpen(const VormString& pathOrAddress);
 
 // True unless the platform reports the old consumer family; also true when
 // the version cannot be asked.

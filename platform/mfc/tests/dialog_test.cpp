@@ -255,3 +255,28 @@ TEST(DialogTest, ThePassiveModalLoopRunsTimersUntilTheCodeEndsIt) {
   EXPECT_FALSE(driver->Failed());
   EXPECT_EQ(driver->Transcript().at(0).answer, "1");
 }
+
+TEST(DialogTest, AModelessDialogOpensWithoutTheDriverAndEndsWithItsWindow) {
+  DialogTemplates::Register(604, [](DialogTemplate& t) {
+    t.title = "Starting";
+    t.Static(1, "Please wait", {10, 10, 200, 30});
+  });
+  struct Starting : CDialog {
+    BOOL OnInitDialog() override {
+      CDialog::OnInitDialog();
+      ++inits;
+      return TRUE;
+    }
+    int inits = 0;
+  } dialog;
+  auto driver = Script("");
+  EXPECT_FALSE(dialog.Create(60400)) << "no such template";
+  ASSERT_TRUE(dialog.Create(604));
+  EXPECT_EQ(dialog.inits, 1);
+  EXPECT_TRUE(dialog.IsWindowVisible());
+  EXPECT_FALSE(dialog.Create(604)) << "already open";
+  EXPECT_TRUE(dialog.DestroyWindow());
+  EXPECT_EQ(dialog.m_hWnd, nullptr);
+  EXPECT_TRUE(driver->Transcript().empty());
+  EXPECT_FALSE(driver->Failed());
+}

@@ -14,6 +14,7 @@
 #include "platform/win/driver_scripted.h"
 #include "ui/dialogs/generatoroptionsdialog.h"
 #include "ui/dialogs/linkdialogs.h"
+#include "ui/dialogs/startupdialog.h"
 
 namespace {
 
@@ -277,6 +278,29 @@ TEST(LinkDialogsTest, TheAdjustDialogOpensEmptyAndClosesWhenAccepted) {
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(controller.seen, (std::vector<std::string>{"|", "old|new|01", "old|new|01", "|", "cancel"}));
+  EXPECT_FALSE(driver->Failed()) << Failures(*driver);
+}
+
+// ---------------------------------------------------------------- start-up
+
+TEST(StartupDialogTest, TheWindowTakesThePicturesSizeAndGoesWithItsObject) {
+  auto driver = AnswersFile("");  // nobody is asked anything
+  HWND window = nullptr;
+  {
+    StartupDialog startup;
+    ASSERT_TRUE(startup.create());
+    window = startup.m_hWnd;
+    EXPECT_TRUE(::IsWindowVisible(window));
+    RECT shown{};
+    RECT picture{};
+    ::GetWindowRect(window, &shown);
+    ::GetWindowRect(::GetDlgItem(window, kStartupPicture), &picture);
+    EXPECT_EQ(shown.right - shown.left, picture.right - picture.left);
+    EXPECT_EQ(shown.bottom - shown.top, picture.bottom - picture.top);
+    EXPECT_FALSE(startup.create()) << "one window at a time";
+  }
+  EXPECT_FALSE(::IsWindow(window));
+  EXPECT_TRUE(driver->Transcript().empty());
   EXPECT_FALSE(driver->Failed()) << Failures(*driver);
 }
 

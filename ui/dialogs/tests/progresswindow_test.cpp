@@ -53,7 +53,9 @@ HWND OpenShown(ProgressReporter& progress) {
 HWND ShownWindow() {
   const std::string title = LoadResourceString(kMsgProgressTitle).str();
   for (int i = 0; i < 500; ++i) {
-    if (HWND window = ::FindWindowA(nullptr, title.c_str())) return window;
+    // Shown only once it has opened, so reports reach it from then on.
+    HWND window = ::FindWindowA(nullptr, title.c_str());
+    if (window != nullptr && ::IsWindowVisible(window)) return window;
     std::this_thread::sleep_for(10ms);
   }
   return nullptr;

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/messageids.h"
@@ -138,6 +144,25 @@ TEST(WindowUtilsTest, NestedWaitCursorsRestoreTheCursorOnceAtTheEnd) {
   EXPECT_EQ(GetCursor(), arrow);
   EXPECT_EQ(vorm::ui::WaitCursorDepth(), 0);
   SetCursor(before);
+}
+
+TEST(WindowUtilsTest, ShellOpenHandsThePathToTheDesktopsOpenerAsOneArgument) {
+  const std::string bin = vorm::testing::NewFolder("bin");
+  const std::string opened = vorm::testing::NewFolder("opener") + "/opened";
+  const std::string opener = vorm::testing::WriteFile(
+      bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + opened + ".tmp\"\nmv \"" + opened + ".tmp\" \"" +
+                             opened + "\"\n");
+  ::chmod(opener.c_str(), 0755);
+  const char* path = std::getenv("PATH");
+  const std::string kept = path != nullptr ? path : "";
+  ::setenv("PATH", (bin + ":" + kept).c_str(), 1);
+  const bool started = ShellOpen("/tmp/a report; rm -rf x.docx");
+  ::setenv("PATH", kept.c_str(), 1);
+  ASSERT_TRUE(started);
+  for (int i = 0; i < 100 && !std::filesystem::exists(opened); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(vorm::testing::ReadFile(opened), "1\n/tmp/a report; rm -rf x.docx\n");
+  EXPECT_FALSE(ShellOpen(""));
 }
 
 TEST(WindowUtilsTest, PathTestsTellFilesFromFolders) {
