@@ -43,10 +43,6 @@
 40039	The current folder cannot be read.
 40041	A folder setting is not set (VORM_HOME, VORM_RESOURCE or USER_DATA). Please run the set-up program again.
 40046	The file or folder %1 does not exist.
-40033	Messages of generating %1
-40034	Messages of upgrading %1
-40035	Messages of converting the links of %1
-40041	A folder setting is not set (VORM_HOME, VORM_RESOURCE or USER_DATA). Please run the set-up program again.
 40047	Generate MASTER Section
 40048	Changed values of generating %1
 40049	Getting Started: Welcome
