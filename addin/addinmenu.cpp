@@ -4,7 +4,7 @@
 #include <string>
 
 #include "addin/commands.h"
-#include "addin/standins/generatorservices.h"
+#include "addin/generatorservices.h"
 #include "addin/vormwordaddin.h"
 #include "wordops/wordapplication.h"
 #include "wordops/wordhelpers.h"

@@ -4,7 +4,7 @@
 #include "addin/commandsteps.h"
 #include "addin/commandwrapper.h"
 #include "addin/editorlauncherhandle.h"
-#include "addin/standins/generatorservices.h"
+#include "addin/generatorservices.h"
 #include "ui/options/aboutdialog.h"
 #include "ui/options/optionsdialog.h"
 #include "ui/options/suiteobjects.h"

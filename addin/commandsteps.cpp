@@ -1,6 +1,6 @@
 #include "addin/commandsteps.h"
 
-#include "addin/standins/generatorservices.h"
+#include "addin/generatorservices.h"
 #include "addin/remoteservices.h"
 #include "wordops/wordselection.h"
 #include "base/messagebox.h"

@@ -3,7 +3,7 @@
 #include "addin/commands.h"
 #include "addin/commandwrapper.h"
 #include "addin/editorlauncherhandle.h"
-#include "addin/standins/generatorservices.h"
+#include "addin/generatorservices.h"
 #include "addin/remoteservices.h"
 #include "wordops/wordselection.h"
 #include "base/messagebox.h"

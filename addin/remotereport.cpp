@@ -4,7 +4,7 @@
 
 #include "addin/commandwrapper.h"
 #include "addin/lindelerate.h"
-#include "addin/standins/generatorservices.h"
+#include "addin/generatorservices.h"
 #include "addin/remoteservices.h"
 #include "ui/wizards/templatechooser.h"
 #include "wordops/wordapplication.h"

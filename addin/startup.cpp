@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "addin/generatorservices.h"
 #include "addin/remoteservices.h"
 #include "wordops/wordcommands.h"
 #include "wordops/wordproperties.h"
@@ -99,6 +100,8 @@ void RunSharedSteps() {
   vorm::base::SetRegisteredDomainsLoader(&RegisteredDomains);
   vorm::base::SetDomainExtensionsLoader(&LoadDomainExtensions);
   vorm::ui::SetWordWindowUpdates(std::make_unique<DocumentWordWindow>());
+  // What the generator calls of the dialogs and the editors.
+  InstallGeneratorServices();
   // Summary information of a document open in Word comes from Word itself.
   vorm::base::SetOpenDocumentSummaryReader(&OpenDocumentSummaryFromWord);
   LoadStartupDomains(status);
@@ -248,6 +251,7 @@ void wdAutoRemove() {
   ShutDownStep("ReleaseDataServicesSession", [] { ReleaseDataServicesSession(); });
   ShutDownStep("ReleaseBridgeSession", [] { ReleaseBridgeSession(); });
   ShutDownStep("ReleaseRememberedComments", [] { ReleaseRememberedComments(); });
+  ShutDownStep("UninstallGeneratorServices", [] { UninstallGeneratorServices(); });
 }
 
 void ResetStartupState() {

@@ -130,7 +130,15 @@ bool VormDocumentGenerator::promptForOpenArguments() {
       seen.push_back(text);
       if (open.countEmptyTextArguments() > 0) {
         MoveSelectionRight(1, false);
-        const bool edited = CurrentOpenCommandEditor().edit(text);
+        bool edited = CurrentOpenCommandEditor().edit(text);
+        // The editor answers with the completed command; it goes into the
+        // template's comment, which the save below keeps.
+        if (edited) {
+          VormStatus write;
+          VormConnectorElement connector = child.asConnectorElement(write);
+          if (write.isOk()) connector.setCommandText(write, text);
+          edited = write.isOk();
+        }
         if (!edited || !IsActiveDocumentDirty()) {
           RestoreSavedSelection(status);
           return false;
