@@ -45,6 +45,8 @@ void GenerateActiveDocument(int mode) {
   GetActiveVormGenDoc(document, status);
   VormDocumentGenerator generator(document, 0, 0, 0, 0);
   generator.generate(status, mode, VormString());
+  // Generating within the document is not built yet: the command says so.
+  if (status.getCode() == kStatusNotAvailable) ThrowNotAvailable("generating within the document");
 }
 
 // What every generation asks first: a writable, saved document (and, for the
@@ -139,6 +141,7 @@ int UpgradeDocument() {
     GetActiveVormGenDoc(document, status);
     VormDocumentGenerator generator(document, 0, 0, 0, 1);
     generator.upgrade(status);
+    if (status.getCode() == kStatusNotAvailable) ThrowNotAvailable("upgrading documents");
     return 1;
   });
 }

@@ -43,7 +43,7 @@ class Commands : public ShellTest {
       case Kind::Placeholders:
         Saved([](vorm::word::Document& d) {
           AppendCommands(d);
-          AppendComment(d, "OPEN", "<dummy>");
+          AppendComment(d, "OPEN", "<DUMMY>");
         });
         return;
       case Kind::NoComments:
@@ -74,6 +74,7 @@ TEST_F(Commands, GeneratingChecksTheActiveDocumentFirst) {
     const char* name;
     const char* says;       // "" when nothing is shown
     const char* asks = "";  // a question answered Yes first
+    const char* then = "";  // shown after `says`
   } cases[] = {
       {Kind::ReadOnly, GenerateDoc, "GenerateDoc", "read-only"},
       {Kind::ReadOnly, GenerateBatch, "GenerateBatch", "read-only"},
@@ -85,8 +86,10 @@ TEST_F(Commands, GeneratingChecksTheActiveDocumentFirst) {
       {Kind::NoComments, GenerateDoc, "GenerateDoc", "no comments"},
       {Kind::NoComments, GenerateBatch, "GenerateBatch", ""},
       {Kind::WithCommands, GenerateDoc, "GenerateDoc", "GenerateDoc is not available: this build does not have the generation dialog"},
-      {Kind::WithCommands, GenerateReport, "GenerateReport", "GenerateReport is not available: this build does not have report generation"},
-      {Kind::WithCommands, GenerateBatch, "GenerateBatch", "GenerateBatch is not available: this build does not have report generation"},
+      // The generator runs: the fixture's OPEN names a domain that is not
+      // registered here, so the run ends before any report is made.
+      {Kind::WithCommands, GenerateReport, "GenerateReport", "The OPEN command could not be evaluated", "", "Generation ends."},
+      {Kind::WithCommands, GenerateBatch, "GenerateBatch", "GenerateBatch is not available: this build does not have generating within the document"},
       // The cursor at the start lies before every command: the whole text.
       {Kind::WithCommands, GenerateSection, "GenerateSection", "GenerateSection is not available: this build does not have the generation dialog",
        "The selection holds no command. Generate it all the same?"},
@@ -96,6 +99,7 @@ TEST_F(Commands, GeneratingChecksTheActiveDocumentFirst) {
     Prepare(c.kind);
     if (*c.asks) Answer(std::string("messagebox yes text \"") + c.asks + "\"\n");
     if (*c.says) Answer(std::string("messagebox ok text \"") + c.says + "\"\n");
+    if (*c.then) Answer(std::string("messagebox ok text \"") + c.then + "\"\n");
     c.command();
     CloseAll();
   }

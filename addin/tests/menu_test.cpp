@@ -103,8 +103,9 @@ TEST_F(Menu, EachButtonRunsWhatItsNumberStandsFor) {
   } cases[] = {
       {1, "", "", "dialog 1502 title \"Getting Started: Welcome\"\n  click cancel\n"},
       {2, noMacros},
-      {3, "GenerateBatch is not available: this build does not have report generation"},
-      {4, "GenerateReport is not available: this build does not have report generation"},
+      {3, "GenerateBatch is not available: this build does not have generating within the document"},
+      // The report is made; the shell's test domain marks errors in it.
+      {4, "", "", "messagebox no text \"Errors were marked in the document\"\n"},
       {5, "GenerateSection is not available: this build does not have the generation dialog", "Generate it all the same?"},
       {6, noMacros},
       {7, ""},

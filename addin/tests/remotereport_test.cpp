@@ -155,13 +155,10 @@ TEST_F(RemoteReport, TheWebPageRoadHasThePageFilled) {
 
 TEST_F(RemoteReport, TheWordRoadBindsTheLocatorWithoutItsLogin) {
   const std::string chosen = SystemDocument("report.docx", AppendCommands);
-  try {
-    RunRemoteReport("Shop", "Shop:Alpha:1,UserName=ann,Password=secret", 0, chosen);
-    ADD_FAILURE() << "report generation is not in this build";
-  } catch (const VormStatus& status) {
-    EXPECT_EQ(status.getCode(), kStatusNotImplemented);
-    EXPECT_NE(status.getText().str().find("report generation"), std::string::npos);
-  }
+  // The generator runs the remote report with the locator (the shell's test
+  // domain marks errors in it); the log-in is handed to the domains.
+  Answer("messagebox no text \"Errors were marked in the document\"\n");
+  RunRemoteReport("Shop", "Shop:Alpha:1,UserName=ann,Password=secret", 0, chosen);
   EXPECT_EQ(RemoteLoginUser().str(), "ann");
 }
 

@@ -67,7 +67,8 @@ TEST_F(WordHostProgram, OpensTheSampleTemplateWithTheAddInAndItsMenu) {
                   "click \"&Vorm\" \"Save as Web Pa&ge\"\n"
                   "quit\n",
                   "messagebox ok text \"A template's commands are its comments\"\n"
-                  "messagebox ok text \"GenerateReport is not available: this build does not have report generation\"\n"
+                  "messagebox ok text \"The OPEN command could not be evaluated\"\n"
+                  "messagebox ok text \"Generation ends.\"\n"
                   "messagebox ok text \"There is no help for the topic Commands.\"\n",
                   "sample.docx");
   EXPECT_EQ(o.status, 0) << o.output;
@@ -89,9 +90,10 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
       {"call VormOptions", "", "", "dialog 500 title Options\n  click cancel\n"},
       {"call GettingStarted", "", "", "dialog 1502 title \"Getting Started: Welcome\"\n  click cancel\n"},
       {"call GenerateDoc", "GenerateDoc is not available: this build does not have the generation dialog"},
-      {"call GenerateReport", "GenerateReport is not available: this build does not have report generation"},
+      // The sample's domain is not registered here: the run ends before a report.
+      {"call GenerateReport", "Generation ends.", "", "messagebox ok text \"The OPEN command could not be evaluated\"\n"},
       {"call GenerateSection", "GenerateSection is not available: this build does not have the generation dialog", "Generate it all the same?"},
-      {"call GenerateBatch", "GenerateBatch is not available: this build does not have report generation"},
+      {"call GenerateBatch", "GenerateBatch is not available: this build does not have generating within the document"},
       {"call RefreshDomains", ""},
       {"call SectionWizard", "the section wizard"},
       {"call AddVormCommand", "AddVormCommand is not available"},
@@ -162,7 +164,7 @@ TEST_F(WordHostProgram, PlaysTheDemo) {
                   "messagebox ok text \"A template's commands are its comments\"\n"
                   "messagebox ok text \"ModifyVormCommand is not available: this build does not have the command editors\"\n"
                   "messagebox ok text \"nothing to delete\"\n"
-                  "messagebox ok text \"GenerateReport is not available\"\n"
+                  "messagebox no text \"The template has unsaved changes\"\n"
                   "messagebox ok text \"GenerateBatch is not available\"\n"
                   "messagebox ok text \"mGenerateWebPage is not available: this build does not have the web-page "
                   "generator\"\n"
