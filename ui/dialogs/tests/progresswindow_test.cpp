@@ -214,7 +214,9 @@ TEST(ProgressWindowTest, WithNobodyToAnswerTheRunIsLogged) {
   progress.closeWindow(status);
   const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("dialog 1500"), std::string::npos) << log;
-  EXPECT_NE(log.find("\": \"Chapter 1\""), std::string::npos) << log;
+  // The window shows the text it finds when it looks: on a busy machine it
+  // may look only once chapter 2 has begun, but always shows the last text
+  // before it closes.
   EXPECT_NE(log.find("\": \"Chapter 2\""), std::string::npos) << log;
   EXPECT_NE(log.find("closed (1)"), std::string::npos) << log;
   vorm::win::ResetDialogDriver();
