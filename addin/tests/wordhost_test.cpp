@@ -164,12 +164,13 @@ TEST_F(WordHostProgram, PlaysTheDemo) {
                   "messagebox ok text \"A template's commands are its comments\"\n"
                   "messagebox ok text \"ModifyVormCommand is not available: this build does not have the command editors\"\n"
                   "messagebox ok text \"nothing to delete\"\n"
-                  "messagebox no text \"The template has unsaved changes\"\n"
                   "messagebox ok text \"GenerateBatch is not available\"\n"
                   "messagebox ok text \"mGenerateWebPage is not available: this build does not have the web-page "
                   "generator\"\n"
                   "messagebox ok text \"There is no help for the topic REPEAT Command.\"\n"
                   "messagebox ok text \"The class identifier text is not valid.\"\n"  // no suite library registered here
+                  // Not saved, so no report: the run ends before it starts.
+                  "messagebox no text \"The template has unsaved changes\"\n"
                   "dialog 400 title \"About Vorm\"\n  click ok\n",
                   "sample.docx");
   RegDeleteTreeA(HKEY_CURRENT_USER, vorm::word::host::kFileLocationsKey);
