@@ -4,6 +4,7 @@
 #include "addin/commandwrapper.h"
 #include "addin/editorlauncherhandle.h"
 #include "addin/generatorservices.h"
+#include "edit/context/commandtextstore.h"
 #include "addin/remoteservices.h"
 #include "wordops/wordselection.h"
 #include "base/messagebox.h"
@@ -25,8 +26,15 @@ namespace {
 // CommandEditMode while a body runs; back to 2 however the body ends.
 class EditMode {
  public:
-  explicit EditMode(int mode) { CommandEditMode = mode; }
-  ~EditMode() { CommandEditMode = 2; }
+  // The editors read the mode from their own store.
+  explicit EditMode(int mode) {
+    CommandEditMode = mode;
+    SetEditorMode(mode);
+  }
+  ~EditMode() {
+    CommandEditMode = 2;
+    SetEditorMode(2);
+  }
   EditMode(const EditMode&) = delete;
   EditMode& operator=(const EditMode&) = delete;
 };

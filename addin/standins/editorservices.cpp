@@ -1,29 +1,41 @@
+// The add-in's launcher of the command editors: the OPEN editor, adding a
+// command, the delete confirmations and the domain refresh go to the
+// editors' own launcher; the MASTER scope question is the dialogs'. What is
+// not built yet (the generation dialog, the link editor and link adjusting,
+// the section wizard, visiting sources) refuses with the not-available
+// status, thrown so the command's wrapper shows it.
 #include "addin/standins/editorservices.h"
 
 #include "addin/commandwrapper.h"
-#include "domains/domainhandle.h"
+#include "edit/launcher/editorlauncher.h"
+#include "ui/dialogs/commanddialogs.h"
 
 namespace vorm::addin {
 
 namespace {
-constexpr const char* kEditors = "the command editors";
+
+::EditorLauncher& Editors() {
+  static ::EditorLauncher launcher;
+  return launcher;
 }
 
+}  // namespace
+
 void EditorLauncher::runGenerateDialog() { ThrowNotAvailable("the generation dialog"); }
-void EditorLauncher::runConnectorEditor() { ThrowNotAvailable(kEditors); }
-void EditorLauncher::runFieldEditor() { ThrowNotAvailable(kEditors); }
-void EditorLauncher::runReplicatorEditor() { ThrowNotAvailable(kEditors); }
-void EditorLauncher::runStipulatorEditor() { ThrowNotAvailable(kEditors); }
-void EditorLauncher::runAddCommand() { ThrowNotAvailable(kEditors); }
+void EditorLauncher::runConnectorEditor() { Editors().runConnectorEditor(); }
+void EditorLauncher::runFieldEditor() { Editors().runFieldEditor(); }
+void EditorLauncher::runReplicatorEditor() { Editors().runReplicatorEditor(); }
+void EditorLauncher::runStipulatorEditor() { Editors().runStipulatorEditor(); }
+void EditorLauncher::runAddCommand() { Editors().runAddCommand(); }
 void EditorLauncher::runLinkEditor() { ThrowNotAvailable("the link editor"); }
 void EditorLauncher::runAdjustLinks() { ThrowNotAvailable("adjusting links"); }
-void EditorLauncher::refreshDomains() { CleanAllDomains(); }
+void EditorLauncher::refreshDomains() { Editors().refreshDomains(); }
 void EditorLauncher::runSectionWizard() { ThrowNotAvailable("the section wizard"); }
 void EditorLauncher::visitSource() { ThrowNotAvailable("visiting sources"); }
-int EditorLauncher::confirmDeleteOpen() { ThrowNotAvailable(kEditors); }
-int EditorLauncher::confirmDeleteDisplay() { ThrowNotAvailable(kEditors); }
-int EditorLauncher::confirmDeleteRepeat() { ThrowNotAvailable(kEditors); }
-int EditorLauncher::confirmDeleteLimit() { ThrowNotAvailable(kEditors); }
-int EditorLauncher::askMasterScope() { ThrowNotAvailable(kEditors); }
+int EditorLauncher::confirmDeleteOpen() { return Editors().confirmDeleteOpen(); }
+int EditorLauncher::confirmDeleteDisplay() { return Editors().confirmDeleteDisplay(); }
+int EditorLauncher::confirmDeleteRepeat() { return Editors().confirmDeleteRepeat(); }
+int EditorLauncher::confirmDeleteLimit() { return Editors().confirmDeleteLimit(); }
+int EditorLauncher::askMasterScope() { return ChooseMasterSection(); }
 
 }  // namespace vorm::addin

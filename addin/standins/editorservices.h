@@ -1,8 +1,8 @@
-// The launcher of the command editors that the add-in's commands run, until
-// the editors join the build. It keeps the launcher's operations; the
-// editors and dialogs refuse with the not-available status (thrown, so the
-// command's wrapper shows it). The domain refresh is whole: it cleans every
-// domain, and there is no command browser to refresh in this build.
+// The launcher of the command editors that the add-in's commands run. The
+// OPEN editor, adding a command, the delete confirmations, the MASTER scope
+// question and the domain refresh are the editors' and the dialogs'; the
+// rest refuses with the not-available status (thrown, so the command's
+// wrapper shows it) until it is built.
 #pragma once
 
 class VormStatus;

@@ -127,14 +127,16 @@ TEST_F(Commands, EditingADocumentWithForeignCommentsAsksFirst) {
   Answer("messagebox no text \"" + question + "\"\n");
   AddVormCommand();
   EXPECT_EQ(CommandEditMode, 2);
-  // Going on reaches the editors, which are not in this build; the edit
-  // mode is back to "neither" however the command ends.
+  // Going on reaches the editors; the edit mode is back to "neither"
+  // however the command ends.
   Answer("messagebox yes text \"" + question + "\"\n"
-         "messagebox ok text \"AddVormCommand is not available\"\n"
+         "dialog 415 title \"Add a Command\"\n  click cancel\n"
          "messagebox yes text \"modify the command ?\"\n"
-         "messagebox ok text \"ModifyVormCommand is not available\"\n"
+         // The shell's sample OPEN does not read as a stored command.
+         "messagebox ok text \"The OPEN command could not be read.\"\n"
+         "messagebox no text \"Start a new command in its place?\"\n"
          "messagebox yes text \"delete the command ?\"\n"
-         "messagebox ok text \"DeleteVormCommand is not available\"\n");
+         "dialog 426 title \"Delete OPEN Command\"\n  click cancel\n");
   AddVormCommand();
   EXPECT_EQ(CommandEditMode, 2);
   ModifyVormCommand();
@@ -269,19 +271,19 @@ TEST_F(CommandsAtTheCursor, ModifyingAndDeletingReachTheEditorOfTheCommandsKind)
   struct Case {
     int (*command)();
     LONG start, end;
-    const char* says;
+    const char* answers;
   } cases[] = {
-      {ModifyVormCommand, 16, 16, "ModifyVormCommand is not available: this build does not have the command editors"},
-      {DeleteVormCommand, 16, 16, "DeleteVormCommand is not available: this build does not have the command editors"},
-      {ModifyVormCommand, 27, 27, "is a LINK command; use Edit Link"},
-      {DeleteVormCommand, 27, 27, "is a LINK command; use Edit Link"},
-      {ModifyVormCommand, 1, 3, "does not lie inside a command, so there is nothing to modify"},
-      {DeleteVormCommand, 1, 3, "does not lie inside a command, so there is nothing to delete"},
+      {ModifyVormCommand, 16, 16, "messagebox ok text \"This build does not have the DISPLAY editor yet.\"\n"},
+      {DeleteVormCommand, 16, 16, "dialog 426 title \"Delete DISPLAY Command\"\n  click cancel\n"},
+      {ModifyVormCommand, 27, 27, "messagebox ok text \"is a LINK command; use Edit Link\"\n"},
+      {DeleteVormCommand, 27, 27, "messagebox ok text \"is a LINK command; use Edit Link\"\n"},
+      {ModifyVormCommand, 1, 3, "messagebox ok text \"does not lie inside a command, so there is nothing to modify\"\n"},
+      {DeleteVormCommand, 1, 3, "messagebox ok text \"does not lie inside a command, so there is nothing to delete\"\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.says);
+    SCOPED_TRACE(c.answers);
     Select(c.start, c.end);
-    Answer(std::string("messagebox ok text \"") + c.says + "\"\n");
+    Answer(c.answers);
     c.command();
     EXPECT_EQ(CommandEditMode, 2);
     EXPECT_EQ(WordOperationDepth(), 0);
@@ -292,17 +294,18 @@ TEST_F(CommandsAtTheCursor, ModifyingAndDeletingReachTheEditorOfTheCommandsKind)
 TEST_F(CommandsAtTheCursor, AddingACommandChecksWhereItWouldGo) {
   struct Case {
     LONG start, end;
-    const char* says;
+    const char* answers;  // a refusal, or the editors' kind chooser when the place is right
   } cases[] = {
-      {16, 16, "A command cannot be added inside a DISPLAY command."},
-      {10, 27, "A new command cannot be put around this selection."},  // from the REPEAT into the LINK
-      {10, 12, "AddVormCommand is not available: this build does not have the command editors"},
-      {2, 2, "AddVormCommand is not available: this build does not have the command editors"},
+      {16, 16, "messagebox ok text \"A command cannot be added inside a DISPLAY command.\"\n"},
+      // From the REPEAT into the LINK.
+      {10, 27, "messagebox ok text \"A new command cannot be put around this selection.\"\n"},
+      {10, 12, "dialog 415 title \"Add a Command\"\n  click cancel\n"},
+      {2, 2, "dialog 415 title \"Add a Command\"\n  click cancel\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.says);
+    SCOPED_TRACE(c.answers);
     Select(c.start, c.end);
-    Answer(std::string("messagebox ok text \"") + c.says + "\"\n");
+    Answer(c.answers);
     AddVormCommand();
     EXPECT_EQ(CommandEditMode, 2);
     EXPECT_EQ(WordOperationDepth(), 0);

@@ -110,7 +110,7 @@ TEST_F(Menu, EachButtonRunsWhatItsNumberStandsFor) {
       {6, noMacros},
       {7, ""},
       {8, "the section wizard"},
-      {9, "AddVormCommand is not available"},
+      {9, "", "", "dialog 415 title \"Add a Command\"\n  click cancel\n"},
       {12, "A template's commands are its comments"},
       {13, "the link editor"},
       {16, "", "", "dialog 500 title Options\n  click cancel\n"},

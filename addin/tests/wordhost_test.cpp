@@ -96,9 +96,12 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
       {"call GenerateBatch", "GenerateBatch is not available: this build does not have generating within the document"},
       {"call RefreshDomains", ""},
       {"call SectionWizard", "the section wizard"},
-      {"call AddVormCommand", "AddVormCommand is not available"},
-      {"call ModifyVormCommand", "ModifyVormCommand is not available"},
-      {"call DeleteVormCommand", "DeleteVormCommand is not available"},
+      {"call AddVormCommand", "", "", "dialog 415 title \"Add a Command\"\n  click cancel\n"},
+      // The sample's domain is not registered here, so its OPEN does not read.
+      {"call ModifyVormCommand", "", "",
+       "messagebox ok text \"The OPEN command could not be read.\"\n"
+       "messagebox no text \"Start a new command in its place?\"\n"},
+      {"call DeleteVormCommand", "", "", "dialog 426 title \"Delete OPEN Command\"\n  click cancel\n"},
       {"call EditVormLink", "the link editor"},
       {"call VisitSource", "visiting sources"},
       {"call AdjustVormLinks", "adjusting links"},
@@ -162,7 +165,7 @@ TEST_F(WordHostProgram, PlaysTheDemo) {
             ERROR_SUCCESS);
   Outcome o = Run(script,
                   "messagebox ok text \"A template's commands are its comments\"\n"
-                  "messagebox ok text \"ModifyVormCommand is not available: this build does not have the command editors\"\n"
+                  "messagebox ok text \"This build does not have the DISPLAY editor yet.\"\n"
                   "messagebox ok text \"nothing to delete\"\n"
                   "messagebox ok text \"GenerateBatch is not available\"\n"
                   "messagebox ok text \"mGenerateWebPage is not available: this build does not have the web-page "
