@@ -258,7 +258,7 @@
 40468	The command context is not valid.
 40469	The line could not be read.
 40470	The set is not valid.
-40471	The picture description is not valid.
+40471	The text does not have the expected form.
 40472	The table is not valid.
 40473	The key is not valid.
 40474	The field is not valid.
