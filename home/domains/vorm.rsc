@@ -31,6 +31,8 @@
 590	RemoteReportWizard
 # Messages, and the names of settings, keys, files and help topics.
 40007	(%1)
+40036	The attribute %1 cannot be found on the class reached along the path.
+40037	The many-valued relation %1 cannot be found on the class reached along the path.
 40147	add a command
 40148	The document holds comments that are not Vorm commands. Do you still want to 
 40149	The document has no comments, so it holds no commands to generate.
@@ -42,6 +44,7 @@
 40156	The file %1 already exists. Do you want to replace it?
 40157	The document holds no command marks.
 40158	The command at the cursor is of no known kind.
+40159	The first command mark of the document closes a region that was never opened.
 40160	Extended help failed.
 40161	Extended help is not available.
 40162	The command could not be removed.
@@ -53,8 +56,11 @@
 40178	A command cannot be added inside a DISPLAY command.
 40179	A new command cannot be put around this selection.
 40180	The selection holds no command. Generate it all the same?
+40184	Some commands of this template are not paired and are left out of the command tree
 40185	The home folder (VORM_HOME) or the user-data folder (USER_DATA) is not set. Please run the set-up program again.
 40188	The settings file %1 is missing. Please run the set-up program again.
+40189	The start of the region that ends at the cursor cannot be found.
+40190	Every command of the template is paired.
 40193	The command at the cursor is a LINK command; use Edit Link to change it.
 40194	The word processor refused a command of the add-in. Some results in this document may be incomplete.
 40196	The domain library returned the argument %1, which class %2 does not take.
@@ -248,6 +254,17 @@
 54802	REPEAT %1 over %2
 54803	%1 (chained)
 54804	 along %1
+55200	MASTER and REPEAT regions that do not enclose each other:
+55201	ends right after a REPEAT end that has no start
+55202	holds a REPEAT that has no end
+55203	is not followed by a REPEAT
+55204	is followed by a MASTER end that has no start
+55205	stands in a MASTER that has no end
+55206	does not stand in a MASTER
+55207	End marks without a start:
+55208	%1 without an end ( %2 )
+55209	The command editors of the command builder are not available.
+55210	No single-valued relation is named %1 on the path.
 55300	The data-services core reported an error 
 55301	The data-services core KDVICore.Session could not be created. It may not be installed or registered.
 55302	An unexpected error occurred in the data-services domain 
@@ -285,6 +302,12 @@
 55435	The template uses the WOA domain, from which no web page can be generated.
 55436	The bridge wrote the picture outside the picture folder: 
 55437	The bridge's picture answer has no units per inch.
+56000	OPEN
+56001	DISPLAY
+56002	REPEAT
+56003	LIMIT
+56004	MASTER
+56005	Command
 56020	The word processor reported an unexpected error; the command was not completed.
 56021	VormReport
 56023	Yes

@@ -1,0 +1,322 @@
+// Pairing, pruning and renumbering the builder's command list. The pairing
+// report goes to a message box once; nothing here raises.
+#include "ui/builder/pairedcommandlist.h"
+
+#include <vector>
+
+#include "base/messagebox.h"
+#include "base/messageids.h"
+#include "base/resources.h"
+#include "platform/win/messagebox.h"
+#include "platform/word/om/comments.h"
+
+namespace vorm::builder {
+
+VormString MasterText(const VormString& repeatText) {
+  VormString master(repeatText);
+  if (!master.isEmpty()) *master.at(0) = 'M';
+  return master;
+}
+
+namespace {
+
+// One problem line: kind, " ", the message, " ( ", the text, then `close`.
+void AddProblem(VormString& report, const AnnotationCommand& entry, unsigned message, const char* close) {
+  report.append(PairedCommandList::kindText(entry));
+  report.append(" ");
+  report.append(LoadResourceString(message));
+  report.append(" ( ");
+  report.append(entry.text());
+  report.append(close);
+}
+
+}  // namespace
+
+PairedCommandList::PairedCommandList(Word::CommentsPtr comments) : AnnotationCommandList(std::move(comments)) {
+  checkPairing();
+}
+
+VormString PairedCommandList::kindText(const AnnotationCommand& entry) {
+  if (entry.isOpen()) return LoadResourceString(kResKindOpen);
+  if (entry.isDisplay()) return LoadResourceString(kResKindDisplay);
+  if (entry.isRepeat()) return LoadResourceString(kResKindRepeat);
+  if (entry.isLimit()) return LoadResourceString(kResKindLimit);
+  if (entry.isMaster()) return LoadResourceString(kResKindMaster);
+  return LoadResourceString(kResKindOther);
+}
+
+void PairedCommandList::removeEntry(AnnotationCommand* entry) {
+  if (entry == nullptr) return;
+  setCurrent(entry);
+  removeCurrent();
+}
+
+bool PairedCommandList::checkPairing() {
+  report_.clear();
+  if (count() == 0) return true;
+  std::vector<AnnotationCommand*> open;
+  std::vector<AnnotationCommand*> masterEnds;
+  std::vector<AnnotationCommand*> repeatEnds;
+  std::vector<AnnotationCommand*> unmatched;
+  for (AnnotationCommand* entry = head(); entry != nullptr; entry = entry->following()) {
+    if (entry->isOpen()) {
+      entry->setPartner(entry);
+    } else if (!entry->isEnd()) {
+      open.push_back(entry);
+    } else {
+      auto it = open.rbegin();
+      while (it != open.rend() && !((*it)->text() == entry->text())) ++it;
+      if (it == open.rend()) {
+        unmatched.push_back(entry);
+        continue;
+      }
+      entry->setPartner(*it);
+      (*it)->setPartner(entry);
+      open.erase(std::next(it).base());
+      if (entry->isMaster()) masterEnds.push_back(entry);
+      else if (entry->isRepeat()) repeatEnds.push_back(entry);
+    }
+  }
+
+  bool problems = false;
+  VormString report(LoadResourceString(kMsgBuilderMasterProblems));
+  report.append("\n");
+  for (AnnotationCommand* end : masterEnds) {
+    AnnotationCommand* start = end->partner();
+    const AnnotationCommand* before = end->preceding();
+    const AnnotationCommand* inside = start->following();
+    unsigned message = 0;
+    if (before != nullptr && before->isRepeat() && before->isEnd() && MasterText(before->text()) == start->text() &&
+        before->partner() == nullptr)
+      message = kMsgBuilderMasterAfterOpenEnd;
+    else if (inside == nullptr || !inside->isRepeat() || inside->isEnd())
+      message = kMsgBuilderMasterWithoutRepeat;
+    else if (MasterText(inside->text()) == start->text() && inside->partner() == nullptr)
+      message = kMsgBuilderMasterRepeatUnclosed;
+    if (message == 0) continue;
+    problems = true;
+    AddProblem(report, *end, message, " )\n");
+    removeEntry(start);
+    removeEntry(end);
+  }
+  for (AnnotationCommand* end : repeatEnds) {
+    AnnotationCommand* start = end->partner();
+    if (start == nullptr) continue;
+    const VormString master = MasterText(start->text());
+    const AnnotationCommand* after = end->following();
+    const AnnotationCommand* before = start->preceding();
+    unsigned message = 0;
+    if (after != nullptr && after->isMaster() && after->isEnd() && after->text() == master && after->partner() == nullptr)
+      message = kMsgBuilderRepeatBeforeOpenEnd;
+    else if (before == nullptr || !before->isMaster() || before->isEnd())
+      message = kMsgBuilderRepeatWithoutMaster;
+    else if (before->text() == master && before->partner() == nullptr)
+      message = kMsgBuilderRepeatMasterUnclosed;
+    if (message == 0) continue;
+    problems = true;
+    AddProblem(report, *end, message, " )\n ");
+    removeEntry(start);
+    removeEntry(end);
+  }
+  report.append("\n");
+  report.append(LoadResourceString(kMsgBuilderUnmatchedEnds));
+  report.append("\n");
+  for (AnnotationCommand* end : unmatched) {
+    problems = true;
+    report.append(kindText(*end));
+    report.append(" ( ");
+    report.append(end->text());
+    report.append(" )\n");
+    removeEntry(end);
+  }
+  for (AnnotationCommand* start : open) {
+    // A start whose MASTER pair was pruned above is gone already.
+    bool present = false;
+    for (AnnotationCommand* entry = head(); entry != nullptr && !present; entry = entry->following())
+      present = entry == start;
+    if (!present) continue;
+    problems = true;
+    report.append(FormatResourceString(kMsgBuilderUnclosedStart, kindText(*start), start->text()));
+    report.append("\n");
+    removeEntry(start);
+  }
+  reset();
+  if (!problems) {
+    report_ = LoadResourceString(kMsgBuilderPairingFine);
+    return true;
+  }
+  report_ = LoadResourceString(kMsgBuilderPairingProblems);
+  report_.append(":\n\n");
+  report_.append(report);
+  ShowMessage(report_.c_str(), MB_OK);
+  return false;
+}
+
+void PairedCommandList::shiftToEnd(AnnotationCommand* from, int shift) {
+  for (AnnotationCommand* entry = from; entry != nullptr && shift != 0; entry = entry->following())
+    entry->setPosition(entry->position() + shift);
+}
+
+void PairedCommandList::shiftUpTo(AnnotationCommand* from, int shift, int stop) {
+  if (shift == 0) return;
+  for (AnnotationCommand* entry = from; entry != nullptr; entry = entry->following()) {
+    const int was = entry->position();
+    entry->setPosition(was + shift);
+    if (was == stop) break;
+  }
+}
+
+void PairedCommandList::shiftFrom(AnnotationCommand* entry, int shift) {
+  insertAfterCurrent(entry);
+  if (shift != 0) shiftToEnd(entry->following(), shift);
+}
+
+void PairedCommandList::shiftAround(AnnotationCommand* start, AnnotationCommand* end, int shiftStart, int shiftEnd) {
+  AnnotationCommand* here = hasCurrent() ? &current() : nullptr;
+  AnnotationCommand* startAfter = here;
+  AnnotationCommand* endAfter = here;
+  if (here == nullptr || here->isOpen()) {
+    // both go after it
+  } else if (here->isRepeat() && here->isEnd()) {
+    startAfter = here->partner();
+  } else if (here->isRepeat()) {
+    startAfter = here->preceding();
+    AnnotationCommand* repeatEnd = here->partner();
+    endAfter = repeatEnd != nullptr && repeatEnd->following() != nullptr ? repeatEnd->following() : repeatEnd;
+  } else if (here->isEnd()) {
+    startAfter = here->partner();
+  } else {
+    endAfter = here->partner() != nullptr ? here->partner() : here;
+  }
+  setCurrent(startAfter);
+  shiftFrom(start, shiftStart);
+  setCurrent(endAfter);
+  shiftFrom(end, shiftEnd);
+  start->setPartner(end);
+  end->setPartner(start);
+}
+
+void PairedCommandList::removeCommandEntries(AnnotationCommand* entry, int shift, int mode) {
+  if (entry == nullptr) return;
+  if (mode == 1 || !(entry->isRepeat() || entry->isLimit())) {
+    if (entry->isOpen()) {
+      AnnotationCommand* following = entry->following();
+      removeEntry(entry);
+      shiftToEnd(following, shift);
+      return;
+    }
+    AnnotationCommand* first = entry->isEnd() ? entry->partner() : entry;
+    AnnotationCommand* last = entry->isEnd() ? entry : entry->partner();
+    if (!entry->isEnd() && entry->isRepeat() && entry->preceding() != nullptr && entry->preceding()->isMaster()) {
+      first = entry->preceding();
+      last = first->partner();
+    } else if (entry->isEnd() && entry->isRepeat() && entry->following() != nullptr &&
+               entry->following()->isMaster()) {
+      first = entry->following()->partner();
+      last = entry->following();
+    }
+    if (first == nullptr || last == nullptr) first = last = entry;
+    AnnotationCommand* after = last->following();
+    for (AnnotationCommand* step = first; step != nullptr && step != after;) {
+      AnnotationCommand* following = step->following();
+      removeEntry(step);
+      step = following;
+    }
+    shiftToEnd(after, shift);
+    return;
+  }
+  AnnotationCommand* start = entry->isEnd() ? entry->partner() : entry;
+  AnnotationCommand* end = entry->isEnd() ? entry : entry->partner();
+  if (start == nullptr || end == nullptr) return;
+  // Markers only: a REPEAT loses its MASTER marks too, two characters on
+  // each side; a LIMIT one on each side.
+  const bool repeat = start->isRepeat();
+  AnnotationCommand* startGoes = repeat && start->preceding() != nullptr && start->preceding()->isMaster()
+                                     ? start->preceding()
+                                     : nullptr;
+  AnnotationCommand* endGoes = repeat && end->following() != nullptr && end->following()->isMaster()
+                                   ? end->following()
+                                   : nullptr;
+  const int width = repeat ? -2 : -1;
+  AnnotationCommand* afterStart = start->following();
+  removeEntry(startGoes);
+  removeEntry(start);
+  shiftToEnd(afterStart, width);
+  AnnotationCommand* afterEnd = endGoes != nullptr ? endGoes->following() : end->following();
+  removeEntry(end);
+  removeEntry(endGoes);
+  shiftToEnd(afterEnd, width);
+}
+
+void PairedCommandList::splitRepeatEntry(AnnotationCommand* entry, int shift) {
+  if (entry == nullptr) return;
+  setCurrent(entry);
+  AnnotationCommand* last = entry;
+  if (entry->isRepeat() && !entry->isEnd()) {
+    const VormString master = MasterText(entry->text());
+    AnnotationCommand* masterStart = entry->preceding();
+    AnnotationCommand* repeatEnd = entry->partner();
+    if (masterStart != nullptr && masterStart->isMaster()) {
+      masterStart->setText(master);
+      masterStart->setPosition(entry->position() - 1);
+      if (AnnotationCommand* masterEnd = masterStart->partner(); masterEnd != nullptr) {
+        masterEnd->setText(master);
+        if (repeatEnd != nullptr) masterEnd->setPosition(repeatEnd->position() + 1);
+        last = masterEnd;
+      }
+    } else if (repeatEnd != nullptr) {
+      last = repeatEnd;
+    }
+  } else if (!entry->isOpen() && entry->partner() != nullptr) {
+    last = entry->partner();
+  }
+  setCurrent(last);
+  shiftToEnd(last->following(), shift);
+}
+
+void PairedCommandList::moveEntries(AnnotationCommand* moved, AnnotationCommand* target, int shift, int shiftBetween,
+                                    int blockLength, bool after) {
+  AnnotationCommand* movedEnd = moved->partner() != nullptr ? moved->partner() : moved;
+  AnnotationCommand* targetEnd = target->partner() != nullptr ? target->partner() : target;
+  const int movedEndAt = movedEnd->position();
+  const int targetEndAt = targetEnd->position();
+  const bool backwards = targetEndAt < moved->position();
+
+  // The entries between the two blocks, taken before anything moves.
+  AnnotationCommand* first = backwards ? targetEnd->following() : movedEnd->following();
+  AnnotationCommand* last = backwards ? moved->preceding() : target->preceding();
+  if (first == (backwards ? moved : target)) first = nullptr;
+  const int lastAt = last != nullptr ? last->position() : -1;
+
+  shiftUpTo(moved, shift, movedEndAt);
+  shiftUpTo(target, shiftBetween, targetEndAt);
+  if (first != nullptr) shiftUpTo(first, blockLength, lastAt);
+
+  AnnotationCommand* anchor = after ? targetEnd : target->preceding();
+  AnnotationCommand* step = moved;
+  while (step != nullptr) {
+    AnnotationCommand* following = step == movedEnd ? nullptr : step->following();
+    setCurrent(anchor);
+    moveAfterCurrent(step);
+    anchor = step;
+    step = following;
+  }
+}
+
+AnnotationCommand* PairedCommandList::skipLinks() {
+  while (current().isLink()) {
+    AnnotationCommand* link = &current();
+    AnnotationCommand* end = link->following();
+    while (end != nullptr && !end->equals(*link)) end = end->following();
+    if (end == nullptr) {
+      // A LINK without its end: nothing behind it can be reached.
+      setCurrent(nullptr);
+      return nullptr;
+    }
+    setCurrent(end);
+    next();
+  }
+  return current().isRepeat() ? &current() : nullptr;
+}
+
+}  // namespace vorm::builder
