@@ -181,6 +181,7 @@
 40459	The MASTER section was not generated.
 40460	The value %1 does not end with %2.
 40461	The object has no arguments to write.
+40462	Vorm is working
 40464	The list is not valid.
 40465	The element could not be changed.
 40466	The request is not valid.
@@ -251,9 +252,18 @@
 54601	Choose a file or folder
 54602	Choose a folder
 54664	GenSuffix
+54800	OPEN %1 on %2
+54801	DISPLAY %1%2
 54802	REPEAT %1 over %2
 54803	%1 (chained)
 54804	 along %1
+54805	 where %1
+54806	 sorted by %1
+54807	LIMIT %1 to %2
+54808	LIMIT %1
+54809	OMIT after %1
+54810	OTHERWISE after %1
+54811	 where %1
 55200	MASTER and REPEAT regions that do not enclose each other:
 55201	ends right after a REPEAT end that has no start
 55202	holds a REPEAT that has no end

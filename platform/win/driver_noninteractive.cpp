@@ -1,6 +1,7 @@
 #include "platform/win/driver_noninteractive.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace vorm::win {
 
@@ -9,6 +10,17 @@ namespace {
 void Log(const std::string& line) {
   std::fprintf(stderr, "vorm: %s\n", line.c_str());
   std::fflush(stderr);
+}
+
+std::string DialogName(const DialogView& dialog) {
+  return "dialog " + std::to_string(dialog.TemplateId()) + " " + Quote(dialog.Title());
+}
+
+// The first text a passive dialog shows: its message line.
+std::string ProgressMessage(const std::vector<ControlState>& controls) {
+  for (const ControlState& c : controls)
+    if ((c.kind == ControlKind::Edit || c.kind == ControlKind::Static) && c.visible) return c.text;
+  return "";
 }
 
 }  // namespace
@@ -20,7 +32,7 @@ int NonInteractiveDriver::ShowMessageBox(const MessageBoxRequest& request) {
 }
 
 void NonInteractiveDriver::RunDialog(DialogView& dialog) {
-  std::string name = "dialog " + std::to_string(dialog.TemplateId()) + " " + Quote(dialog.Title());
+  std::string name = DialogName(dialog);
   if (dialog.Passive()) {
     Log(name + " shown");
     return;
@@ -54,6 +66,33 @@ bool NonInteractiveDriver::PickFolder(const FolderPickerRequest& request, std::s
 UINT NonInteractiveDriver::ChoosePopupCommand(const PopupMenuRequest&) {
   Log("popup menu -> cancel");
   return 0;
+}
+
+}  // namespace vorm::win
+
+namespace vorm::win {
+
+void NonInteractiveDriver::DialogChanged(DialogView& dialog) {
+  if (!dialog.Passive()) return;
+  const std::string message = ProgressMessage(dialog.Controls());
+  {
+    std::lock_guard<std::mutex> lock(progressMutex_);
+    std::string& last = progressText_[&dialog];
+    if (last == message) return;
+    last = message;
+  }
+  Log(DialogName(dialog) + ": " + Quote(message));
+}
+
+void NonInteractiveDriver::DialogClosed(DialogView& dialog) {
+  if (!dialog.Passive()) return;
+  // The last text may have come just before the end, with no change seen.
+  DialogChanged(dialog);
+  {
+    std::lock_guard<std::mutex> lock(progressMutex_);
+    progressText_.erase(&dialog);
+  }
+  Log(DialogName(dialog) + " closed (" + std::to_string(dialog.EndCode()) + ")");
 }
 
 }  // namespace vorm::win

@@ -15,7 +15,7 @@ using detail::IsKeyword;
 using detail::Token;
 
 struct ScriptedDriver::Entry {
-  enum class Kind { MessageBox, Dialog, File, Folder, Menu };
+  enum class Kind { MessageBox, Dialog, File, Folder, Menu, Progress };
   Kind kind = Kind::MessageBox;
   int line = 0;
   std::string textPart;
@@ -27,6 +27,7 @@ struct ScriptedDriver::Entry {
   bool cancel = false;
   std::string path;
   UINT command = 0;
+  int cancelAt = -1;  // progress: cancel once the bar reaches this position
 };
 
 struct ScriptedDriver::State {
@@ -34,12 +35,15 @@ struct ScriptedDriver::State {
   std::deque<Entry> entries;
   std::vector<TranscriptEntry> transcript;
   std::map<const DialogView*, size_t> open;
+  // Progress windows to cancel: the position and the script line.
+  std::map<const DialogView*, std::pair<int, int>> cancelAt;
 };
 
 namespace {
 
 const char* KindName(int kind) {
-  static const char* const names[] = {"message box", "dialog", "file picker", "folder picker", "popup menu"};
+  static const char* const names[] = {"message box", "dialog",     "file picker",
+                                      "folder picker", "popup menu", "progress window"};
   return names[kind];
 }
 
@@ -164,8 +168,29 @@ bool ScriptedDriver::Add(const std::string& script, std::string& error) {
         if (!detail::ParseId(t[1], id) || id <= 0) return fail("a menu command id must be a positive number");
         e.command = static_cast<UINT>(id);
       }
+    } else if (verb == "progress") {
+      e.kind = Entry::Kind::Progress;
+      size_t i = 1;
+      int id = 0;
+      if (t.size() > 1 && !IsKeyword(t[1], "title") && !IsKeyword(t[1], "cancel")) {
+        if (!detail::ParseId(t[1], id) || id < 0) return fail("a dialog template id must be a number");
+        e.templateId = id;
+        i = 2;
+      }
+      while (i < t.size()) {
+        if (IsKeyword(t[i], "title") && i + 1 < t.size()) {
+          e.titlePart = t[i + 1].text;
+          i += 2;
+        } else if (IsKeyword(t[i], "cancel") && i + 2 < t.size() && IsKeyword(t[i + 1], "at") &&
+                   detail::ParseId(t[i + 2], id) && id >= 0) {
+          e.cancelAt = id;
+          i += 3;
+        } else {
+          return fail("progress takes [ID] [title PART] [cancel at POSITION]");
+        }
+      }
     } else {
-      return fail("unknown command \"" + t[0].text + "\" (messagebox, dialog, file, folder, menu)");
+      return fail("unknown command \"" + t[0].text + "\" (messagebox, dialog, file, folder, menu, progress)");
     }
     parsed.push_back(e);
   }
@@ -298,6 +323,12 @@ void ScriptedDriver::RunDialog(DialogView& dialog) {
     index = state_->transcript.size();
     state_->transcript.push_back(t);
     state_->open[&dialog] = index;
+    // A progress window takes the next entry only when it is meant for it.
+    if (dialog.Passive() && !state_->entries.empty() && state_->entries.front().kind == Entry::Kind::Progress &&
+        TakeNext(state_->entries, static_cast<int>(Entry::Kind::Progress), t.title, t.text,
+                 static_cast<int>(t.templateId), e, reason) &&
+        e.cancelAt >= 0)
+      state_->cancelAt[&dialog] = {e.cancelAt, e.line};
   }
   if (dialog.Passive()) return;
 
@@ -337,7 +368,41 @@ void ScriptedDriver::RunDialog(DialogView& dialog) {
   if (!failure.empty()) Fail(failure + (expected ? "; the dialog was cancelled" : ""));
 }
 
+void ScriptedDriver::DialogChanged(DialogView& dialog) {
+  int at = 0;
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    auto it = state_->cancelAt.find(&dialog);
+    if (it == state_->cancelAt.end()) return;
+    at = it->second.first;
+  }
+  const std::vector<ControlState> controls = dialog.Controls();
+  auto bar = std::find_if(controls.begin(), controls.end(),
+                          [](const ControlState& c) { return c.kind == ControlKind::ProgressBar; });
+  if (bar == controls.end() || bar->position < at) return;
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->cancelAt.erase(&dialog);
+    auto open = state_->open.find(&dialog);
+    if (open != state_->open.end())
+      state_->transcript[open->second].steps.push_back("cancel at " + std::to_string(bar->position));
+  }
+  // As a user would: the window's own Cancel.
+  dialog.Cancel();
+}
+
 void ScriptedDriver::DialogClosed(DialogView& dialog) {
+  std::string failure;
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    auto pending = state_->cancelAt.find(&dialog);
+    if (pending != state_->cancelAt.end()) {
+      failure = "line " + std::to_string(pending->second.second) + ": the progress window " +
+                Quote(dialog.Title()) + " closed before its bar reached " + std::to_string(pending->second.first);
+      state_->cancelAt.erase(pending);
+    }
+  }
+  if (!failure.empty()) Fail(failure);
   std::lock_guard<std::mutex> lock(state_->mutex);
   auto it = state_->open.find(&dialog);
   if (it == state_->open.end()) return;

@@ -30,13 +30,19 @@
 //   file PATH | file cancel       the file picker returns PATH
 //   folder PATH | folder cancel   the folder picker returns PATH
 //   menu ID | menu cancel         the popup menu returns command ID
+//   progress [ID] [title PART] [cancel at POSITION]
+//       The next progress window (optionally only with template ID and a
+//       caption containing PART); with `cancel at`, its Cancel is pressed
+//       once its bar reaches POSITION. A window that closes before that is
+//       a failure.
 //
 // A dialog, message box, picker or menu for which the next entry does not
 // match is unexpected: it is recorded, reported as a failure naming it, and
 // ended as Cancel would (a message box with its Cancel, else No, else
 // default answer; a picker or menu as cancelled). The entry stays for the
 // next dialog. Progress windows and other passive dialogs need no entry;
-// they are recorded only.
+// they are recorded only, and take a `progress` entry only when it is next
+// and meant for them.
 #pragma once
 
 #include <map>
@@ -80,6 +86,7 @@ class ScriptedDriver : public DialogDriver {
   const char* Name() const override { return "scripted"; }
   int ShowMessageBox(const MessageBoxRequest& request) override;
   void RunDialog(DialogView& dialog) override;
+  void DialogChanged(DialogView& dialog) override;
   void DialogClosed(DialogView& dialog) override;
   bool PickFile(const FilePickerRequest& request, std::string& path) override;
   bool PickFolder(const FolderPickerRequest& request, std::string& path) override;

@@ -1,6 +1,7 @@
 #include "platform/win/driver_terminal.h"
 
 #include <sys/stat.h>
+#include <poll.h>
 #include <termios.h>
 
 #include <algorithm>
@@ -41,6 +42,9 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+// Shown after a progress bar: what a user types to cancel the work.
+constexpr const char* kCancelHint = "  (c Enter: cancel)";
+
 constexpr const char* kStepHelp =
     "steps: set ID TEXT | check ID on|off | radio ID | select ID TEXT|#N | tree ID TEXT... | click ID | ok | cancel "
     "| show\n";
@@ -61,6 +65,8 @@ void TerminalDriver::Write(const std::string& text) {
 }
 
 bool TerminalDriver::ReadLine(std::string& line, bool secret, const std::string& prompt) {
+  // A progress window looks for its cancel key only while nobody is asked.
+  std::lock_guard<std::mutex> reading(inputMutex_);
   line.clear();
   termios saved{};
   bool restore = false;
@@ -220,6 +226,7 @@ void TerminalDriver::DrawProgress(DialogView& dialog) {
             std::to_string(percent) + "%";
   }
   if (!message.empty()) line += " " + message;
+  line += kCancelHint;
   std::string out;
   {
     // Progress windows may run on several threads at once.
@@ -234,7 +241,21 @@ void TerminalDriver::DrawProgress(DialogView& dialog) {
 }
 
 void TerminalDriver::DialogChanged(DialogView& dialog) {
-  if (dialog.Passive()) DrawProgress(dialog);
+  if (!dialog.Passive()) return;
+  DrawProgress(dialog);
+  if (CancelKeyTyped()) dialog.Cancel();
+}
+
+bool TerminalDriver::CancelKeyTyped() {
+  std::unique_lock<std::mutex> reading(inputMutex_, std::try_to_lock);
+  if (!reading.owns_lock()) return false;
+  pollfd waiting{input_, POLLIN, 0};
+  if (::poll(&waiting, 1, 0) <= 0 || !(waiting.revents & POLLIN)) return false;
+  char typed[256];
+  const ssize_t n = ::read(input_, typed, sizeof typed);
+  if (n <= 0) return false;
+  const std::string text(typed, static_cast<size_t>(n));
+  return text.find_first_of("cC\x1b") != std::string::npos;
 }
 
 void TerminalDriver::DialogClosed(DialogView& dialog) {

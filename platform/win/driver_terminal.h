@@ -4,7 +4,8 @@
 // `cancel` and `show`. `set ID` alone on a password box asks for the text
 // without echo. Message boxes show their buttons and take an answer word (or
 // its first letter; an empty line is the default button). A progress window
-// is a progress bar with its message, redrawn in place on the output.
+// is a progress bar with its message, redrawn in place on the output; a
+// line holding "c" (or Escape) typed while it runs presses its Cancel.
 #pragma once
 
 #include <unistd.h>
@@ -40,10 +41,13 @@ class TerminalDriver : public DialogDriver {
   void Write(const std::string& text);
   void Show(DialogView& dialog);
   void DrawProgress(DialogView& dialog);
+  // Reads what was typed, without waiting; true when it asks to cancel.
+  bool CancelKeyTyped();
 
   int input_;
   int output_;
   std::mutex writeMutex_;
+  std::mutex inputMutex_;  // held while a prompt reads
   std::mutex progressMutex_;
   std::map<const DialogView*, std::string> progress_;  // the line last drawn per progress window
 };

@@ -163,6 +163,7 @@ TEST(AnswersScriptTest, ErrorsNameTheLine) {
       {"menu 0", "line 1: a menu command id must be a positive number"},
       {"file", "line 1: file needs a path or cancel"},
       {"window 3", "line 1: unknown command \"window\""},
+      {"progress 1500 cancel after 3", "line 1: progress takes [ID] [title PART] [cancel at POSITION]"},
   };
   for (const Case& c : cases) {
     ScriptedDriver driver;
@@ -464,7 +465,8 @@ TEST(TerminalDriverTest, TheProgressWindowIsABarRedrawnInPlace) {
   std::string shown = pipes.Written();
   EXPECT_TRUE(Contains(shown, "\rGenerating [..........") ) << shown;
   EXPECT_TRUE(Contains(shown, "\rGenerating [##########..........] 50% Chapter 2")) << shown;
-  EXPECT_TRUE(Contains(shown, "\rGenerating [##########..........] 50% Done     \n")) << shown;  // padded over the longer line
+  // Padded over the longer line; each line tells how to cancel.
+  EXPECT_TRUE(Contains(shown, "\rGenerating [##########..........] 50% Done  (c Enter: cancel)     \n")) << shown;
   EXPECT_EQ(std::count(shown.begin(), shown.end(), '\r'), 3);
 }
 

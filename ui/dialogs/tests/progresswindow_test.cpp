@@ -1,0 +1,221 @@
+// The progress window driven as the generator drives it: a long run reports
+// texts and positions from the calling thread while the window runs on its
+// own, and the user cancels it (from an answers file, at a terminal), or
+// the run closes it. Also what a closed or cancelled window still accepts.
+#include "ui/dialogs/progresswindow.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "base/messageids.h"
+#include "base/resources.h"
+#include "base/status.h"
+#include "platform/testsupport/test_dialogs.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/win/driver_noninteractive.h"
+#include "platform/win/driver_scripted.h"
+#include "platform/win/driver_terminal.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A long run: steps 0.999 at positions 0..99, a little work each, polling
+// Cancel between steps as the generator does. Answers the step it stopped at.
+int LongRun(ProgressReporter& progress, int steps = 1000) {
+  VormStatus status;
+  for (int step = 0; step < steps; ++step) {
+    progress.report(status, "Element\\x20" + std::to_string(step), step * 100 / steps);
+    EXPECT_TRUE(status.isOk());
+    if (progress.getCancelFlag(status)) return step;
+    std::this_thread::sleep_for(2ms);
+  }
+  return steps;
+}
+
+// The window's handle once it is shown (null when it is not, after a while).
+HWND ShownWindow();
+
+// Opens the reporter's window and waits until it shows.
+HWND OpenShown(ProgressReporter& progress) {
+  VormStatus status;
+  progress.openWindow(status);
+  return ShownWindow();
+}
+
+HWND ShownWindow() {
+  const std::string title = LoadResourceString(kMsgProgressTitle).str();
+  for (int i = 0; i < 500; ++i) {
+    if (HWND window = ::FindWindowA(nullptr, title.c_str())) return window;
+    std::this_thread::sleep_for(10ms);
+  }
+  return nullptr;
+}
+
+TEST(ProgressWindowTest, ALongRunReportsUntilTheAnswersFileCancelsIt) {
+  const std::string answers = vorm::testing::WriteFile(vorm::testing::NewFolder("answers") + "/cancel.answers",
+                                                       "progress 1500 cancel at 40\n");
+  auto driver = vorm::win::ScriptedDriver::FromFile(answers);
+  vorm::win::SetDialogDriver(driver);
+
+  ProgressReporter progress;
+  VormStatus status;
+  progress.openWindow(status);
+  EXPECT_TRUE(status.isOk());
+  EXPECT_EQ(progress.getText(), LoadResourceString(kMsgProgressTitle));
+  const int stopped = LongRun(progress);
+  EXPECT_GE(stopped, 400);
+  EXPECT_LT(stopped, 1000) << "the run was never cancelled";
+  EXPECT_EQ(progress.getCancelFlag(status), 1);
+
+  // After Cancel nothing is shown, and closing clears the flag for the next run.
+  progress.report(status, "late", 90);
+  EXPECT_TRUE(status.isOk());
+  progress.closeWindow(status);
+  EXPECT_EQ(progress.getCancelFlag(status), 0);
+  EXPECT_FALSE(vorm::ui::ProgressWindowOpen());
+
+  EXPECT_FALSE(driver->Failed()) << driver->Failures().front();
+  EXPECT_EQ(driver->RemainingAnswers(), 0u);
+  const auto transcript = driver->Transcript();
+  ASSERT_EQ(transcript.size(), 1u);
+  EXPECT_EQ(transcript[0].templateId, kProgressDialogTemplate);
+  EXPECT_EQ(transcript[0].title, LoadResourceString(kMsgProgressTitle).str());
+  ASSERT_EQ(transcript[0].steps.size(), 1u);
+  EXPECT_EQ(transcript[0].steps[0].rfind("cancel at ", 0), 0u) << transcript[0].steps[0];
+  EXPECT_EQ(transcript[0].answer, std::to_string(IDCANCEL));
+}
+
+TEST(ProgressWindowTest, ClosingEndsTheWindowsLoopAndThread) {
+  auto driver = vorm::testing::ScriptDialogs();
+  ProgressReporter progress;
+  ASSERT_NE(OpenShown(progress), nullptr);
+  EXPECT_EQ(LongRun(progress, 50), 50);
+  VormStatus status;
+  progress.closeWindow(status);
+  // The window has ended, not merely gone from the screen.
+  EXPECT_FALSE(vorm::ui::ProgressWindowOpen());
+  EXPECT_EQ(::FindWindowA(nullptr, LoadResourceString(kMsgProgressTitle).c_str()), nullptr);
+  const auto transcript = driver->Transcript();
+  ASSERT_EQ(transcript.size(), 1u);
+  EXPECT_EQ(transcript[0].answer, std::to_string(IDOK));
+  // Later reports find no window and are dropped.
+  progress.report(status, "after", 99);
+  EXPECT_TRUE(status.isOk());
+  EXPECT_FALSE(driver->Failed());
+}
+
+TEST(ProgressWindowTest, OpeningAndClosingAtOnceNeverHangsOrLeaksAWindow) {
+  // Reports and closes that come before the window exists.
+  vorm::testing::ScriptDialogs();
+  VormStatus status;
+  for (int i = 0; i < 20; ++i) {
+    ProgressReporter progress;
+    progress.openWindow(status);
+    progress.report(status, "early", 10);
+    progress.closeWindow(status);
+    EXPECT_TRUE(status.isOk());
+  }
+  EXPECT_FALSE(vorm::ui::ProgressWindowOpen());
+}
+
+TEST(ProgressWindowTest, AReporterThatGoesAwayTakesItsWindowAlong) {
+  auto driver = vorm::testing::ScriptDialogs();
+  {
+    ProgressReporter progress;
+    ASSERT_NE(OpenShown(progress), nullptr);
+  }
+  EXPECT_FALSE(vorm::ui::ProgressWindowOpen());
+  // A second window replaces an open first one, which ends.
+  ProgressReporter first;
+  ProgressReporter second;
+  VormStatus status;
+  first.openWindow(status);
+  second.openWindow(status);
+  second.closeWindow(status);
+  EXPECT_FALSE(vorm::ui::ProgressWindowOpen());
+  EXPECT_FALSE(driver->Failed());
+}
+
+TEST(ProgressWindowTest, OnlyTheCancelButtonEndsTheWindow) {
+  auto driver = vorm::testing::ScriptDialogs();
+  ProgressReporter progress;
+  VormStatus status;
+  HWND window = OpenShown(progress);
+  ASSERT_NE(window, nullptr);
+  // The title bar's close box and the close command do nothing.
+  ::SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  ::SendMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(progress.getCancelFlag(status), 0);
+  EXPECT_TRUE(::IsWindow(window));
+  ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(kProgressCancelButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(window, kProgressCancelButton)));
+  EXPECT_EQ(progress.getCancelFlag(status), 1);
+  progress.closeWindow(status);
+  EXPECT_EQ(driver->Transcript().at(0).answer, std::to_string(IDCANCEL));
+}
+
+// Reads the terminal's output until `wanted` shows (or a while passes).
+std::string ReadUntil(int fd, const std::string& wanted, std::string& seen) {
+  while (seen.find(wanted) == std::string::npos) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 10000) <= 0) break;
+    char buffer[512];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    seen.append(buffer, static_cast<size_t>(n));
+  }
+  return seen;
+}
+
+TEST(ProgressWindowTest, AtATerminalTheBarShowsTheTextAndTheCancelKeyStopsTheRun) {
+  int output[2];
+  int input[2];
+  ASSERT_EQ(::pipe(output), 0);
+  ASSERT_EQ(::pipe(input), 0);
+  ::fcntl(output[0], F_SETFL, O_NONBLOCK);
+  vorm::win::SetDialogDriver(std::make_shared<vorm::win::TerminalDriver>(input[0], output[1]));
+
+  ProgressReporter progress;
+  VormStatus status;
+  ASSERT_NE(OpenShown(progress), nullptr);
+  progress.report(status, "Chapter\\x201", 40);
+  std::string seen;
+  ReadUntil(output[0], "40% Chapter 1", seen);
+  EXPECT_NE(seen.find("[########............] 40% Chapter 1"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("c Enter: cancel"), std::string::npos) << seen;
+
+  ASSERT_EQ(::write(input[1], "c\n", 2), 2);
+  for (int i = 0; i < 500 && !progress.getCancelFlag(status); ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(progress.getCancelFlag(status), 1);
+  progress.closeWindow(status);
+  vorm::win::ResetDialogDriver();
+  for (int fd : {output[0], output[1], input[0], input[1]}) ::close(fd);
+}
+
+TEST(ProgressWindowTest, WithNobodyToAnswerTheRunIsLogged) {
+  vorm::win::SetDialogDriver(std::make_shared<vorm::win::NonInteractiveDriver>());
+  ::testing::internal::CaptureStderr();
+  ProgressReporter progress;
+  VormStatus status;
+  ASSERT_NE(OpenShown(progress), nullptr);
+  progress.report(status, "Chapter 1", 10);
+  std::this_thread::sleep_for(50ms);  // the work on chapter 1
+  progress.report(status, "Chapter 2", 60);
+  progress.closeWindow(status);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("dialog 1500"), std::string::npos) << log;
+  EXPECT_NE(log.find("\": \"Chapter 1\""), std::string::npos) << log;
+  EXPECT_NE(log.find("\": \"Chapter 2\""), std::string::npos) << log;
+  EXPECT_NE(log.find("closed (1)"), std::string::npos) << log;
+  vorm::win::ResetDialogDriver();
+}
+
+}  // namespace
