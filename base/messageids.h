@@ -285,6 +285,10 @@ inline constexpr unsigned kMsgNoCommandText = 40454;
 inline constexpr unsigned kMsgWrongClass = 40455;
 inline constexpr unsigned kMsgMasterNotGenerated = 40459;
 inline constexpr unsigned kMsgProgressTitle = 40462;
+// The report document: an open document that the new report would replace
+// holds unsaved changes (the question, and the run's status after a No).
+inline constexpr unsigned kMsgDiscardOpenReport = 40640;
+inline constexpr unsigned kMsgOpenReportKept = 40641;
 inline constexpr unsigned kMsgValueEndsOtherwise = 40460;
 inline constexpr unsigned kMsgNoArgumentsToWrite = 40461;
 inline constexpr unsigned kMsgNoWebPageGenerator = 40534;
@@ -354,6 +358,52 @@ inline constexpr unsigned kMsgLoginCaption = 58122;
 inline constexpr unsigned kMsgCommandsAreComments = 58143;
 inline constexpr unsigned kMsgBoxCaption = 58144;
 
+// The document generator: its questions, progress texts and the markers of
+// the template's commands that cannot be generated.
+inline constexpr unsigned kMsgSaveBeforeReportQuestion = 40026;
+inline constexpr unsigned kMsgSaveBeforeGenerateQuestion = 40027;
+inline constexpr unsigned kMsgArgumentFolderMissing = 40046;
+inline constexpr unsigned kMsgGeneratingDocument = 40065;
+inline constexpr unsigned kMsgLinkImageNotWritten = 40069;
+inline constexpr unsigned kMsgContextNotEstablished = 40075;
+inline constexpr unsigned kMsgEvaluatingRepeat = 40089;
+inline constexpr unsigned kMsgFieldNotEvaluated = 40090;
+inline constexpr unsigned kMsgGenerateProgressDocument = 40093;
+inline constexpr unsigned kMsgGenerateProgressReport = 40094;
+inline constexpr unsigned kMsgGenerateProgressStart = 40095;
+inline constexpr unsigned kMsgGeneratingReport = 40113;
+inline constexpr unsigned kMsgOmitMasterNotFound = 40134;
+inline constexpr unsigned kMsgLimitNotEvaluated = 40142;
+inline constexpr unsigned kMsgGeneratedReportRefused = 40150;
+inline constexpr unsigned kMsgOpenNotReadAt = 40191;
+inline constexpr unsigned kMsgRememberedOpenNotRead = 40192;
+inline constexpr unsigned kMsgLinksInReportMaster = 40199;
+inline constexpr unsigned kMsgLimitNotRead = 40206;
+inline constexpr unsigned kMsgImageNamesNoObject = 40207;
+inline constexpr unsigned kMsgOpenInLinkNotRead = 40208;
+inline constexpr unsigned kMsgRepeatNotRead = 40210;
+inline constexpr unsigned kMsgLinkTextMissing = 40224;
+inline constexpr unsigned kMsgLimitExcludesElement = 40283;
+inline constexpr unsigned kMsgElementInsideRepeat = 40326;
+inline constexpr unsigned kMsgNoActiveSection = 40335;
+inline constexpr unsigned kMsgLinkOutsideMaster = 40336;
+inline constexpr unsigned kMsgMasterBeforeMasterEnd = 40339;
+inline constexpr unsigned kMsgLimitEndMissing = 40344;
+inline constexpr unsigned kMsgRepeatInsideLink = 40345;
+inline constexpr unsigned kMsgMasterEndMissing = 40346;
+inline constexpr unsigned kMsgRegionEndMissing = 40347;
+inline constexpr unsigned kMsgEndLimitWithoutLimit = 40348;
+inline constexpr unsigned kMsgEndLinkWithoutLink = 40349;
+inline constexpr unsigned kMsgMasterWithoutRepeat = 40372;
+inline constexpr unsigned kMsgOpenNotBound = 40386;
+inline constexpr unsigned kMsgRepeatWithoutLink = 40408;
+inline constexpr unsigned kMsgRepeatOutsideMaster = 40415;
+inline constexpr unsigned kMsgLimitNotEvaluatedHere = 40439;
+inline constexpr unsigned kMsgRepeatNotEvaluated = 40441;
+inline constexpr unsigned kMsgLimitEndNotFound = 40445;
+inline constexpr unsigned kMsgCommandOutOfPlace = 40458;
+inline constexpr unsigned kMsgGenerationEnded = 40535;
+inline constexpr unsigned kMsgLoadingSchemas = 52007;
 // The data-services domains.
 inline constexpr unsigned kMsgNotExactlyOneRelated = 40433;
 inline constexpr unsigned kMsgOpenNotEvaluated = 40440;
@@ -379,6 +429,34 @@ inline constexpr unsigned kMsgRelatedNotRead = 58135;
 inline constexpr unsigned kMsgIdentifierNotRead = 58136;
 inline constexpr unsigned kMsgDomainNotCleaned = 58137;
 inline constexpr unsigned kMsgRenderResultUnreadable = 58138;
+
+// The generator's message documents and reports, its table formats and the
+// values asked at generation time.
+inline constexpr unsigned kMsgAddErrorSummary = 40001;
+inline constexpr unsigned kMsgGenerationMessagesTitle = 40033;
+inline constexpr unsigned kMsgUpgradeMessagesTitle = 40034;
+inline constexpr unsigned kMsgLinkConversionMessagesTitle = 40035;
+inline constexpr unsigned kMsgValueChangesTitle = 40048;
+inline constexpr unsigned kMsgTableFormatsRecorded = 40106;
+inline constexpr unsigned kMsgTableFormatsRestored = 40107;
+inline constexpr unsigned kMsgConvertedLinksTitle = 40144;
+inline constexpr unsigned kMsgMessageDocumentNotOpened = 40255;
+inline constexpr unsigned kMsgUpdateChangesTitle = 52000;
+inline constexpr unsigned kMsgUpdateMessagesTitle = 52001;
+inline constexpr unsigned kMsgValueChanged = 52002;
+inline constexpr unsigned kMsgSourceEntered = 52003;
+inline constexpr unsigned kMsgSourceLeft = 52004;
+inline constexpr unsigned kMsgErrorLinkNotMade = 52005;
+inline constexpr unsigned kMsgReportLinePrefix = 52006;
+inline constexpr unsigned kMsgPromptAttributeHeader = 54615;
+inline constexpr unsigned kMsgPromptOperatorHeader = 54616;
+inline constexpr unsigned kMsgPromptValueHeader = 54617;
+inline constexpr unsigned kMsgPromptCaption = 54627;
+inline constexpr unsigned kMsgPromptInstructions = 54628;
+inline constexpr unsigned kMsgPromptValueMissing = 54629;
+inline constexpr unsigned kMsgRepeatCommandKind = 56002;
+inline constexpr unsigned kMsgLimitCommandKind = 56003;
+inline constexpr unsigned kMsgPromptLabelSeparator = 56008;
 
 // Names rather than messages.
 inline constexpr unsigned kResProductName = 100;
@@ -410,6 +488,7 @@ inline constexpr unsigned kResCommandRemoteReportWizard = 590;
 // Settings, document properties, environment variables, keys and files.
 inline constexpr unsigned kResSuffixSettingName = 54664;
 inline constexpr unsigned kResReportPropertyName = 56021;
+inline constexpr unsigned kResBatchReportPropertyValue = 56022;
 inline constexpr unsigned kResReportPropertyValue = 56023;
 inline constexpr unsigned kResHomeVariable = 57000;
 inline constexpr unsigned kResResourceVariable = 57001;
@@ -441,14 +520,13 @@ inline constexpr unsigned kMsgBuilderUnmatchedEnds = 55207;
 inline constexpr unsigned kMsgBuilderUnclosedStart = 55208;
 inline constexpr unsigned kMsgBuilderEditorsMissing = 55209;
 inline constexpr unsigned kMsgBuilderPathNameUnknown = 55210;
-inline constexpr unsigned kResKindOpen = 56000;
-inline constexpr unsigned kResKindDisplay = 56001;
-inline constexpr unsigned kResKindRepeat = 56002;
-inline constexpr unsigned kResKindLimit = 56003;
-inline constexpr unsigned kResKindMaster = 56004;
-inline constexpr unsigned kResKindOther = 56005;
+inline constexpr unsigned kMsgOpenCommandKind = 56000;
+inline constexpr unsigned kMsgDisplayCommandKind = 56001;
+inline constexpr unsigned kMsgMasterCommandKind = 56004;
+inline constexpr unsigned kMsgOtherCommandKind = 56005;
 // The keys of the help topics.
 inline constexpr unsigned kResTopicContents = 60000;
+inline constexpr unsigned kResTopicPromptValues = 60018;
 inline constexpr unsigned kResTopicGettingStarted = 60021;
 inline constexpr unsigned kResTopicWritingTemplates = 60022;
 inline constexpr unsigned kResTopicCommands = 60023;

@@ -46,13 +46,7 @@ void Remember(const Word::CommentsPtr& comments) { Remembered() = comments; }
 
 // Time spent stepping through comments is charged to its own account, also
 // when a step fails.
-class TimerAccount {
- public:
-  explicit TimerAccount(const char* name) { pushAccount(name); }
-  ~TimerAccount() { popAccount(); }
-  TimerAccount(const TimerAccount&) = delete;
-  TimerAccount& operator=(const TimerAccount&) = delete;
-};
+using TimerAccount = ScopedAccount;
 
 // The mark of the character at `position`; the selection is put back.
 VormString MarkAt(LONG position) {

@@ -42,6 +42,14 @@ VormString ShareText(float part, float whole);
 void resetAccounts();
 void pushAccount(const VormString& name);
 void popAccount();
+// An account pushed for one scope and popped however the scope is left.
+class ScopedAccount {
+ public:
+  explicit ScopedAccount(const char* name) { pushAccount(name); }
+  ~ScopedAccount() { popAccount(); }
+  ScopedAccount(const ScopedAccount&) = delete;
+  ScopedAccount& operator=(const ScopedAccount&) = delete;
+};
 void switchAccount(const VormString& name);
 // Charges the top account up to now without moving the switch point, so a
 // later switch charges the same time again.

@@ -11,8 +11,6 @@
 #include "document/tests/reset.h"
 #include "platform/com/atl/module.h"
 #include "platform/testsupport/word_session.h"
-#include "platform/win/clipboard.h"
-#include "platform/win/memory.h"
 #include "platform/word/host/host.h"
 #include "platform/word/model/document.h"
 #include "platform/word/om/font.h"
@@ -53,27 +51,6 @@ std::string PictureFile(const std::string& folder, const std::string& name) {
 
 std::string Describe(const VormStatus& status) {
   return std::to_string(status.getCode()) + ":" + status.getText().str();
-}
-
-void SetClipboardText(const char* text) {
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  EmptyClipboard();
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, std::strlen(text) + 1);
-  std::memcpy(GlobalLock(block), text, std::strlen(text) + 1);
-  GlobalUnlock(block);
-  SetClipboardData(CF_TEXT, block);
-  CloseClipboard();
-}
-
-std::string ClipboardText() {
-  if (!OpenClipboard(nullptr)) return "<closed>";
-  std::string text;
-  if (HANDLE data = GetClipboardData(CF_TEXT)) {
-    text = static_cast<const char*>(GlobalLock(reinterpret_cast<HGLOBAL>(data)));
-    GlobalUnlock(reinterpret_cast<HGLOBAL>(data));
-  }
-  CloseClipboard();
-  return text;
 }
 
 void DocumentTest::SetUp() {

@@ -27,10 +27,6 @@ using vorm::testing::TextOf;
 // A picture file (a one-pixel PNG, whatever the name) in the folder.
 std::string PictureFile(const std::string& folder, const std::string& name);
 
-// The clipboard's plain text, as a user would have put it there.
-void SetClipboardText(const char* text);
-std::string ClipboardText();
-
 // "code:text" of a status, for comparisons.
 std::string Describe(const VormStatus& status);
 

@@ -1,7 +1,6 @@
 // Word operation brackets: what the outermost bracket sets and puts back,
 // nesting, the guard on every way out, and the cursor helpers that go with
 // them.
-#include <cstring>
 #include <stdexcept>
 
 #include "wordops/wordcursor.h"
@@ -9,8 +8,7 @@
 #include "document/cursorhelpers.h"
 #include "document/tests/document_support.h"
 #include "document/wordoperation.h"
-#include "platform/win/clipboard.h"
-#include "platform/win/memory.h"
+#include "platform/testsupport/test_clipboard.h"
 #include "platform/word/om/application.h"
 #include "platform/word/om/options.h"
 #include "platform/word/om/windows.h"
@@ -46,6 +44,9 @@ class WordOperationTest : public DocumentTest {
     app->PutDefaultSaveFormat(s.saveFormat.c_str());
   }
 };
+
+using vorm::testing::ClipboardText;
+using vorm::testing::SetClipboardText;
 
 }  // namespace
 

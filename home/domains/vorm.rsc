@@ -30,9 +30,17 @@
 589	QYXHelp
 590	RemoteReportWizard
 # Messages, and the names of settings, keys, files and help topics.
+40001	Errors were marked in the document. Add a summary with a link to each error to the messages?
 40007	(%1)
+40033	Messages of generating %1
+40034	Messages of upgrading %1
+40035	Messages of converting the links of %1
 40036	The attribute %1 cannot be found on the class reached along the path.
 40037	The many-valued relation %1 cannot be found on the class reached along the path.
+40048	Changed values of generating %1
+40106	Recording the table formats
+40107	Restoring the table formats
+40144	Converted links of %1
 40147	add a command
 40148	The document holds comments that are not Vorm commands. Do you still want to 
 40149	The document has no comments, so it holds no commands to generate.
@@ -88,6 +96,7 @@
 40250	The domain library %1 in %2 could not be loaded.
 40252	The commands of the document could not be read.
 40253	no window shows the document
+40255	The message document has not been opened: nothing was written to it.
 40256	The document is not registered.
 40257	The document is read-only.
 40259	The document could not be refreshed: no document is open.
@@ -249,8 +258,23 @@
 40537	The file's status could not be read.
 40538	VORM_HOME is not set: the legacy domains of the domains folder are not loaded.
 40624	The remote report could not be prepared.
+40640	%1 is open in the word processor with unsaved changes, and the new report would replace it. Discard those changes and go on?
+40641	The report was not generated: %1 is open with unsaved changes.
+52000	Changes of updating 
+52001	Messages of updating 
+52002	Value
+52003	Source entered
+52004	Source left
+52005	The link to an error could not be made.
+52006	Message
 54601	Choose a file or folder
 54602	Choose a folder
+54615	Attribute
+54616	Operator
+54617	Value
+54627	Values for %2 %1
+54628	Type the value of each comparison.
+54629	Every comparison needs a value.
 54664	GenSuffix
 54800	OPEN %1 on %2
 54801	DISPLAY %1%2
@@ -318,8 +342,10 @@
 56003	LIMIT
 56004	MASTER
 56005	Command
+56008	.
 56020	The word processor reported an unexpected error; the command was not completed.
 56021	VormReport
+56022	Batch
 56023	Yes
 57000	VORM_HOME
 57001	VORM_RESOURCE
@@ -349,6 +375,7 @@
 58143	A template's commands are its comments: their marks, such as [REPEAT2] and [ENDREP3], show where each command starts and ends.
 58144	VormWord
 60000	Contents
+60018	Prompted Values
 60021	Getting Started
 60022	Writing Templates
 60023	Commands
@@ -363,3 +390,47 @@
 60033	Web Pages
 60034	Settings
 60037	Remote Reports
+40026	The template has unsaved changes. They must be saved before a report is generated. Save them now?
+40027	The document has unsaved changes. They must be saved before it is generated. Save them now?
+40046	The folder %1 named by an OPEN command does not exist.
+40065	Generating the document
+40069	The object of a REPEAT could not be written as a LINK.
+40075	The commands around this element could not be bound.
+40089	Evaluating REPEAT 
+40090	This DISPLAY has no value:
+40093	Writing the document
+40094	Writing the report
+40095	Preparing the template
+40113	Generating the report
+40134	The MASTER that this OMIT or OTHERWISE names was not found or could not be evaluated.
+40142	The LIMIT could not be evaluated.
+40150	This document is a generated report; generate its template instead.
+40191	The OPEN command at position %1 cannot be read.
+40192	The OPEN command last used for the domain %1 cannot be read.
+40199	A MASTER section of a template holds LINK regions; a report cannot be generated from it.
+40206	The LIMIT command cannot be read.
+40207	The LINK names an object that was not found.
+40208	The OPEN command of this LINK cannot be read.
+40210	The REPEAT command cannot be read.
+40224	the LINK holds no object.
+40283	The element lies in a region that its LIMIT leaves out.
+40326	The element lies inside a REPEAT region; choose it in a generated section instead.
+40335	A MASTER section ended that was not begun.
+40336	A LINK region stands outside a MASTER section.
+40339	Another MASTER begins before this MASTER section ends.
+40344	This LIMIT has no ENDLIM.
+40345	A REPEAT stands directly inside a LINK region, or the LINK region has no end.
+40346	This MASTER section does not end after its REPEAT.
+40347	This region has no end.
+40348	This ENDLIM has no LIMIT.
+40349	This ENDLINK has no LINK.
+40372	This MASTER is not followed by a REPEAT.
+40386	The OPEN command could not open its object.
+40408	The REPEAT has no LINK object
+40415	A REPEAT must stand directly inside a MASTER section.
+40439	The LIMIT could not be evaluated.
+40441	The REPEAT could not be evaluated:
+40445	The LIMIT has no end:
+40458	This command cannot stand here.
+40535	Generation ends.
+52007	Loading the domains' schemas...

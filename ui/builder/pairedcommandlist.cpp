@@ -37,12 +37,12 @@ PairedCommandList::PairedCommandList(Word::CommentsPtr comments) : AnnotationCom
 }
 
 VormString PairedCommandList::kindText(const AnnotationCommand& entry) {
-  if (entry.isOpen()) return LoadResourceString(kResKindOpen);
-  if (entry.isDisplay()) return LoadResourceString(kResKindDisplay);
-  if (entry.isRepeat()) return LoadResourceString(kResKindRepeat);
-  if (entry.isLimit()) return LoadResourceString(kResKindLimit);
-  if (entry.isMaster()) return LoadResourceString(kResKindMaster);
-  return LoadResourceString(kResKindOther);
+  if (entry.isOpen()) return LoadResourceString(kMsgOpenCommandKind);
+  if (entry.isDisplay()) return LoadResourceString(kMsgDisplayCommandKind);
+  if (entry.isRepeat()) return LoadResourceString(kMsgRepeatCommandKind);
+  if (entry.isLimit()) return LoadResourceString(kMsgLimitCommandKind);
+  if (entry.isMaster()) return LoadResourceString(kMsgMasterCommandKind);
+  return LoadResourceString(kMsgOtherCommandKind);
 }
 
 void PairedCommandList::removeEntry(AnnotationCommand* entry) {

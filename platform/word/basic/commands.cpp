@@ -250,7 +250,13 @@ void TableToTextCommand(Call& c) {
   ObjectId table = m.tableContaining(s.spanStory(), s.spanStart());
   if (!table && s.spanEnd() > s.spanStart()) table = m.tableContaining(s.spanStory(), s.spanEnd() - 1);
   if (!table) Refuse(kCommandFailed, "the selection is not in a table");
-  auto [start, end] = TableToText(s.spanDoc(), s.spanStory(), table, sep);
+  // As in the word processor, a selection of the last rows turns only those
+  // rows into text; any other selection the whole table.
+  int32_t firstRow = 1;
+  const TableInfo t = m.table(table);
+  if (s.spanEnd() > s.spanStart() && s.spanStart() >= t.start && s.spanEnd() >= t.end)
+    firstRow = m.cellAt(s.spanStory(), s.spanStart()).row;
+  auto [start, end] = TableToText(s.spanDoc(), s.spanStory(), table, sep, firstRow);
   s.place(s.spanStory(), start, end);
 }
 

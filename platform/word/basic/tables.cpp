@@ -24,22 +24,26 @@ std::u32string Utf32(const std::string& utf8) {
 
 }  // namespace
 
-std::pair<int32_t, int32_t> TableToText(om::CDocument& doc, Story story, ObjectId table, const std::string& separator) {
+std::pair<int32_t, int32_t> TableToText(om::CDocument& doc, Story story, ObjectId table, const std::string& separator,
+                                        int32_t firstRow) {
   Document& m = doc.model();
   const TableInfo t = m.table(table);
-  // Every cell's content first: the table goes before anything is inserted.
-  std::vector<std::vector<FragmentPtr>> rows(t.rows);
-  for (int32_t r = 1; r <= t.rows; ++r) {
+  if (firstRow < 1 || firstRow > t.rows) firstRow = 1;
+  // Every cell's content first: the rows go before anything is inserted.
+  std::vector<std::vector<FragmentPtr>> rows(t.rows - firstRow + 1);
+  for (int32_t r = firstRow; r <= t.rows; ++r) {
     for (int32_t c = 1; c <= t.columns; ++c) {
       try {
         const CellInfo cell = m.cell(table, r, c);
-        rows[r - 1].push_back(m.copy(story, cell.start, cell.end));
+        rows[r - firstRow].push_back(m.copy(story, cell.start, cell.end));
       } catch (const std::exception&) {
         break;  // a row with fewer cells
       }
     }
   }
-  int32_t pos = doc.deleteText(story, t.start, t.end);
+  // Whole rows go with their marks; the text follows the rows that stay.
+  const int32_t from = firstRow == 1 ? t.start : m.cell(table, firstRow, 1).rowStart;
+  int32_t pos = doc.deleteText(story, from, t.end);
   const int32_t start = pos;
   for (const auto& cells : rows) {
     for (size_t c = 0; c < cells.size(); ++c) {
@@ -97,16 +101,29 @@ std::pair<int32_t, int32_t> TextToTable(om::CDocument& doc, Story story, int32_t
   const int32_t cut = last >= length ? length - 1 : last;
   const int32_t at = doc.deleteText(story, first, cut);
   const int32_t before = m.length(story);
-  const ObjectId table = m.addTable(story, at, static_cast<int32_t>(rows.size()), static_cast<int32_t>(columns));
+  // Rows made right after a table of as many columns join it, as in the
+  // word processor; otherwise they make a table of their own.
+  const ObjectId previous = at > 0 ? m.tableContaining(story, at - 1) : 0;
+  const bool joins = previous != 0 && m.table(previous).end == at &&
+                     m.table(previous).columns == static_cast<int32_t>(columns);
+  ObjectId table = previous;
+  int32_t firstRow = 1;
+  if (joins) {
+    const int32_t existing = m.table(previous).rows;
+    for (size_t r = 0; r < rows.size(); ++r) m.addRow(previous, existing + 1 + static_cast<int32_t>(r), existing);
+    firstRow = existing + 1;
+  } else {
+    table = m.addTable(story, at, static_cast<int32_t>(rows.size()), static_cast<int32_t>(columns));
+  }
   doc.shift(story, at, at, at + (m.length(story) - before));
   for (size_t r = 0; r < rows.size(); ++r) {
     for (size_t c = 0; c < rows[r].size(); ++c) {
-      const CellInfo cell = m.cell(table, static_cast<int32_t>(r + 1), static_cast<int32_t>(c + 1));
+      const CellInfo cell = m.cell(table, firstRow + static_cast<int32_t>(r), static_cast<int32_t>(c + 1));
       doc.paste(story, cell.start, rows[r][c]);
     }
   }
   const TableInfo t = m.table(table);
-  return {t.start, t.end};
+  return {joins ? m.cell(table, firstRow, 1).rowStart : t.start, t.end};
 }
 
 }  // namespace vorm::word::basic

@@ -13,14 +13,17 @@ class CDocument;
 
 namespace vorm::word::basic {
 
-// Replaces the table with its text: the cells of a row joined by
-// `separator`, each row ending in a paragraph mark (one position fewer per
-// row). Returns the text's extent.
-std::pair<int32_t, int32_t> TableToText(om::CDocument& doc, Story story, ObjectId table, const std::string& separator);
+// Replaces the table's rows from `firstRow` on (1: the whole table) with
+// their text: the cells of a row joined by `separator`, each row ending in a
+// paragraph mark (one position fewer per row); the rows above stay a table.
+// Returns the text's extent.
+std::pair<int32_t, int32_t> TableToText(om::CDocument& doc, Story story, ObjectId table, const std::string& separator,
+                                        int32_t firstRow = 1);
 
 // Replaces the paragraphs that [start, end) touches with a table: one row
 // per paragraph, its cells split at `separator` (never inside a field).
-// Returns the table's extent.
+// Paragraphs right after a table of as many columns become its last rows.
+// Returns the extent of the rows made.
 std::pair<int32_t, int32_t> TextToTable(om::CDocument& doc, Story story, int32_t start, int32_t end,
                                         const std::string& separator);
 

@@ -291,6 +291,32 @@ TEST_F(DispatchTest, TableToTextAndBackWithTheSeparator) {
   EXPECT_EQ(Send(128, {Short(7)}), kBadArgument);
 }
 
+// A selection of the last row (from its first cell to past the table, as
+// a move down from the row selects it) turns only that row into text.
+TEST_F(DispatchTest, TheLastRowsAloneAreTurnedIntoText) {
+  ASSERT_EQ(Send(33248, {Text("|")}), 0);
+  Word::TablePtr table = app->GetActiveDocument()->GetTables()->Item(1);
+  const long rowStart = table->Cell(2, 1)->GetRange()->GetStart();
+  Select(rowStart, table->GetRange()->GetEnd());
+  ASSERT_EQ(Send(128, {Short(3)}), 0) << LastCommandFailure();
+  ASSERT_EQ(app->GetActiveDocument()->GetTables()->GetCount(), 1);
+  table = app->GetActiveDocument()->GetTables()->Item(1);
+  EXPECT_EQ(table->GetRows()->GetCount(), 1);
+  const long after = table->GetRange()->GetEnd();
+  EXPECT_EQ(Selection(), Span(after, after + 15));
+  _variant_t s(after), e(after + 19);
+  EXPECT_EQ(std::string(static_cast<const char*>(app->GetActiveDocument()->Range(&s, &e)->GetText())),
+            "r2c1|r2c2|r2c3\rEnd\r");
+
+  // Turned back, the row joins the table it came from.
+  ASSERT_EQ(Send(127, {Short(3)}), 0) << LastCommandFailure();
+  ASSERT_EQ(app->GetActiveDocument()->GetTables()->GetCount(), 1);
+  table = app->GetActiveDocument()->GetTables()->Item(1);
+  EXPECT_EQ(table->GetRows()->GetCount(), 2);
+  EXPECT_EQ(std::string(static_cast<const char*>(table->Cell(2, 3)->GetRange()->GetText())), "r2c3\r\a");
+  EXPECT_EQ(Selection(), Span(table->Cell(2, 1)->GetRange()->GetStart(), table->GetRange()->GetEnd()));
+}
+
 TEST_F(DispatchTest, BookmarksFindReplaceAndDeletion) {
   Select(6, 11);
   ASSERT_EQ(Send(168, {SetText(1, "Mark"), SetNumber(152, 1)}), 0) << LastCommandFailure();

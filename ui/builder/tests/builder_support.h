@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/tests/document_support.h"
+#include "platform/testsupport/test_clipboard.h"
 #include "ui/builder/commandeditors.h"
 
 namespace buildertest {
@@ -18,8 +19,8 @@ inline constexpr const char* kShowTitle = "F:b:Shop:Book::Title:SAAA:";
 inline constexpr const char* kShowPicture = "F:t:Shop:Thing::Picture:GSA:";
 inline constexpr const char* kRepeatStock = "R:r:Shop:Book:shop:Shop:Store:N=Stock:";
 
-using doctest::ClipboardText;
-using doctest::SetClipboardText;
+using vorm::testing::ClipboardText;
+using vorm::testing::SetClipboardText;
 
 // Editors that write the OPEN text they were given at the cursor and
 // answer the confirmation they were given; every call is noted.

@@ -1,0 +1,74 @@
+// Reading a command comment's letter from its text and copying entries.
+#include "generator/core/annotationcommand.h"
+
+#include <cstring>
+
+#include "domains/domainhandle.h"
+
+namespace {
+
+bool IsStoredLetter(char c) { return std::strchr("MRQSFXCN", c) != nullptr && c != 0; }
+
+// A LINK comment holds an object image, which starts with a registered
+// domain's name.
+bool NamesRegisteredDomain(const std::string& text) {
+  const size_t colon = text.find(':');
+  VormStatus status;
+  VormDomainHandle domain;
+  domain.lookup(VormString(text.substr(0, colon)), status);
+  return status.isOk();
+}
+
+}  // namespace
+
+AnnotationCommand::AnnotationCommand(const char* text) {
+  if (text == nullptr) return;
+  const std::string value(text);
+  if (value == kDummyLinkText) {
+    tag_ = 'L';
+  } else if (value == kDummyOpenText) {
+    tag_ = 'C';
+  } else if (value.size() >= 2 && value[1] == ':' && IsStoredLetter(value[0])) {
+    tag_ = value[0];
+  } else if (NamesRegisteredDomain(value)) {
+    tag_ = 'L';
+  } else {
+    return;
+  }
+  text_ = value;
+}
+
+AnnotationCommand::AnnotationCommand(const AnnotationCommand& other) {
+  if (!other.text_) return;
+  copyContent(other);
+}
+
+void AnnotationCommand::assign(const AnnotationCommand& other) { copyContent(other); }
+
+void AnnotationCommand::copyContent(const AnnotationCommand& other) {
+  tag_ = other.tag_;
+  text_ = other.text_;
+  boundObject_ = other.boundObject_;
+  tableMaster = other.tableMaster;
+  tableNumber = other.tableNumber;
+  inTableMaster = other.inTableMaster;
+  position = other.position;
+  repeatStart = other.repeatStart;
+  repeatEnd = other.repeatEnd;
+  repeatExtent = other.repeatExtent;
+  objectCount = other.objectCount;
+  recursionLevel = other.recursionLevel;
+  omitted = other.omitted;
+  matched = other.matched;
+  unmatchedMark1 = other.unmatchedMark1;
+  unmatchedMark0 = other.unmatchedMark0;
+  isLeaf = other.isLeaf;
+  isEnd = other.isEnd;
+  pictureBorder = other.pictureBorder;
+  insideMaster = other.insideMaster;
+  partner = other.partner;
+}
+
+bool AnnotationCommand::equals(const AnnotationCommand& other) const {
+  return text_ && other.text_ && tag_ == other.tag_ && *text_ == *other.text_;
+}

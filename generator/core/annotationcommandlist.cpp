@@ -1,0 +1,268 @@
+// Building the command list from comments and walking it.
+#include "generator/core/annotationcommandlist.h"
+
+#include <vector>
+
+#include "base/settings.h"
+#include "base/stringfunctions.h"
+#include "document/wordoperation.h"
+#include "platform/word/om/range.h"
+#include "wordops/wordcursor.h"
+#include "wordops/wordhelpers.h"
+#include "wordops/wordselection.h"
+
+using vorm::wordops::CountOrZero;
+using vorm::wordops::Text;
+
+namespace {
+
+bool SameIgnoringCase(const VormString& a, const char* b) { return ToUpper(a) == ToUpper(b); }
+
+bool SettingIsTrue(const char* name) { return ToUpper(EnvironmentVariable(name).getValue()) == "TRUE"; }
+
+// A picture DISPLAY's end: the modifier images that carry a picture.
+bool IsPictureDisplayText(const std::string& text) {
+  return text.find(":GAA") != std::string::npos || text.find(":GSA") != std::string::npos;
+}
+
+bool PictureBorderBetween(int start, int end) {
+  const bool codesShown = GetViewFieldCodes();
+  if (codesShown) SetViewFieldCodes(false);
+  SetSelectionRange(start, end);
+  const bool border = GetInlinePictureBorder() != 0;
+  if (codesShown) SetViewFieldCodes(true);
+  return border;
+}
+
+}  // namespace
+
+AnnotationCommand& AnnotationCommandList::emptyEntry() {
+  static AnnotationCommand empty;
+  return empty;
+}
+
+AnnotationCommandList::AnnotationCommandList(Word::CommentsPtr comments, bool readMarks) {
+  if (comments) build(comments, readMarks);
+}
+
+AnnotationCommandList::~AnnotationCommandList() { clear(); }
+
+void AnnotationCommandList::build(Word::CommentsPtr comments, bool readMarks) {
+  const bool optimize = SettingIsTrue("OptimizeReportGeneration");
+  std::vector<AnnotationCommand*> open;  // region starts, innermost last
+  int masterDepth = 0;
+  const LONG total = CountOrZero([&] { return comments->GetCount(); });
+  for (LONG i = 1; i <= total; ++i) {
+    Word::CommentPtr comment = comments->Item(i);
+    const VormString text = Text(comment->GetRange()->GetText());
+    auto entry = std::make_unique<AnnotationCommand>(text.c_str());
+    if (entry->isEmpty()) continue;
+    if (readMarks) {
+      entry->position = comment->GetReference()->GetStart();
+      SetSelectionRange(entry->position, entry->position);
+      const std::string mark = GetCommentMarkAtCursor().str();
+      const bool isEndMark = mark.find("END") != std::string::npos;
+      if (isEndMark) {
+        if (open.empty() || !entry->equals(*open.back())) return;  // the selection stays at this mark
+        AnnotationCommand* start = open.back();
+        entry->isEnd = true;
+        entry->partner = start;
+        if (mark.find("DISP") != std::string::npos && IsPictureDisplayText(text.str()))
+          entry->pictureBorder = PictureBorderBetween(start->position, entry->position);
+        start->partner = entry.get();
+        if (optimize && entry->isMaster()) --masterDepth;
+        open.pop_back();
+      } else if (mark.find("OPEN") != std::string::npos) {
+        if (optimize && masterDepth != 0) entry->insideMaster = true;
+      } else {
+        if (optimize && entry->isMaster()) ++masterDepth;
+        if ((masterDepth == 1 && !entry->isMaster()) || masterDepth > 1) entry->insideMaster = true;
+        open.push_back(entry.get());
+      }
+    }
+    append(entry.release());
+  }
+  if (readMarks) RestoreOperationSelection();
+}
+
+void AnnotationCommandList::append(AnnotationCommand* entry) {
+  entry->previous = tail_;
+  entry->next = nullptr;
+  if (tail_) tail_->next = entry;
+  else head_ = entry;
+  tail_ = entry;
+  ++count_;
+  if (entry->isDisplay()) ++displayCount_;
+}
+
+void AnnotationCommandList::clear() {
+  for (AnnotationCommand* entry = head_; entry;) {
+    AnnotationCommand* following = entry->next;
+    delete entry;
+    entry = following;
+  }
+  head_ = tail_ = current_ = nullptr;
+}
+
+AnnotationCommand& AnnotationCommandList::current() { return current_ ? *current_ : emptyEntry(); }
+
+AnnotationCommand& AnnotationCommandList::next(bool countStep) {
+  if (current_) current_ = current_->next;
+  if (countStep) ++steps_;
+  return current();
+}
+
+AnnotationCommand& AnnotationCommandList::previous() {
+  if (!current_) {
+    current_ = tail_;
+    return current();
+  }
+  if (!current_->previous) return emptyEntry();
+  current_ = current_->previous;
+  return *current_;
+}
+
+AnnotationCommand& AnnotationCommandList::peekNext() {
+  return current_ && current_->next ? *current_->next : emptyEntry();
+}
+
+AnnotationCommand& AnnotationCommandList::peekPrevious() {
+  if (!current_) return tail_ ? *tail_ : emptyEntry();
+  return current_->previous ? *current_->previous : emptyEntry();
+}
+
+void AnnotationCommandList::reset() {
+  current_ = head_;
+  steps_ = 0;
+}
+
+void AnnotationCommandList::clearCurrent() {
+  current_ = nullptr;
+  steps_ = 0;
+}
+
+bool AnnotationCommandList::setCurrent(AnnotationCommand* entry) {
+  if (!head_) return false;
+  current_ = entry;
+  return true;
+}
+
+void AnnotationCommandList::linkAfter(AnnotationCommand* anchor, AnnotationCommand* entry) {
+  entry->previous = anchor;
+  entry->next = anchor ? anchor->next : head_;
+  if (entry->next) entry->next->previous = entry;
+  else tail_ = entry;
+  if (anchor) anchor->next = entry;
+  else head_ = entry;
+}
+
+void AnnotationCommandList::unlink(AnnotationCommand* entry) {
+  if (entry->previous) entry->previous->next = entry->next;
+  else head_ = entry->next;
+  if (entry->next) entry->next->previous = entry->previous;
+  else tail_ = entry->previous;
+  entry->next = entry->previous = nullptr;
+}
+
+void AnnotationCommandList::insertAfterCurrent(AnnotationCommand* entry) {
+  linkAfter(current_, entry);
+  current_ = entry;
+  ++count_;
+  if (entry->isDisplay()) ++displayCount_;
+}
+
+void AnnotationCommandList::moveAfterCurrent(AnnotationCommand* entry) {
+  if (entry == current_) return;
+  unlink(entry);
+  linkAfter(current_, entry);
+}
+
+void AnnotationCommandList::replaceCurrent(const AnnotationCommand& entry) {
+  if (!current_) return;
+  if (current_->isDisplay()) --displayCount_;
+  current_->assign(entry);
+  if (current_->isDisplay()) ++displayCount_;
+}
+
+void AnnotationCommandList::removeCurrent() {
+  if (!current_) return;
+  AnnotationCommand* gone = current_;
+  current_ = gone->next;
+  unlink(gone);
+  --count_;
+  if (gone->isDisplay()) --displayCount_;
+  delete gone;
+}
+
+void AnnotationCommandList::truncateAtCurrent() {
+  if (!current_) return;
+  AnnotationCommand* last = current_->previous;
+  while (current_) removeCurrent();
+  current_ = last;
+}
+
+bool AnnotationCommandList::skipTo(const AnnotationCommand& start, bool countSteps) {
+  const bool inner = !start.isMaster();
+  for (AnnotationCommand* entry = &next(countSteps); !entry->isEmpty(); entry = &current()) {
+    if (entry->equals(start)) {
+      next(countSteps);
+      return true;
+    }
+    if (inner && entry->isMaster()) {
+      if (!skipRegion(countSteps)) return false;
+      continue;
+    }
+    next(countSteps);
+  }
+  return false;
+}
+
+bool AnnotationCommandList::skipRegion(bool countSteps) {
+  AnnotationCommand* start = current_;
+  if (!start) return false;
+  if (skipTo(*start, countSteps)) return true;
+  // A nested region that ran out leaves its own start current: the caller
+  // sees the innermost region whose end was missing.
+  if (!current_) current_ = start;
+  return false;
+}
+
+namespace {
+
+// The scan both tests share: from the head, counting steps, stopping one
+// entry after the first match; a list without a current entry stays so.
+template <typename Test>
+bool ScanEntries(AnnotationCommandList& list, Test test) {
+  const bool hadCurrent = list.hasCurrent();
+  list.reset();
+  bool found = false;
+  for (AnnotationCommand* entry = &list.current(); !entry->isEmpty() && !found;) {
+    found = test(*entry);
+    entry = &list.next(true);
+  }
+  if (!hadCurrent) list.clearCurrent();
+  return found;
+}
+
+}  // namespace
+
+bool HasDummyCommands(AnnotationCommandList& list) {
+  return ScanEntries(list, [](const AnnotationCommand& entry) {
+    const VormString text = entry.textString();
+    return SameIgnoringCase(text, kDummyLinkText) || SameIgnoringCase(text, kDummyOpenText);
+  });
+}
+
+bool HasWoaOpen(AnnotationCommandList& list) {
+  return ScanEntries(list, [](const AnnotationCommand& entry) {
+    if (!entry.isOpen()) return false;
+    const std::string text = entry.textString().str();
+    if (text.size() < 2) return false;
+    VormString rest(text.substr(2));
+    VormString source;
+    SplitFirst(rest, source, ':');
+    VormString domain;
+    SplitFirst(rest, domain, ':');
+    return SameIgnoringCase(domain, "WOA");
+  });
+}

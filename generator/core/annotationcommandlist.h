@@ -1,0 +1,75 @@
+// The template's command comments as one ordered, paired working list: one
+// entry per command comment in document order, the start and end entries of
+// every region linked as partners. The generator inserts, copies and
+// removes entries while it works, so after building nothing ties an entry
+// to its comment but the stored position.
+//
+// Failure: a collection that cannot be counted gives an empty list; a word
+// processor failure while reading an item is raised (_com_error); an END
+// whose start is missing or differs ends the list there silently.
+#pragma once
+
+#include "generator/core/annotationcommand.h"
+#include "platform/word/om/comments.h"
+
+class AnnotationCommandList {
+ public:
+  AnnotationCommandList() = default;
+  // With `readMarks`, each entry gets its mark's position and the regions
+  // are paired through the marks (the selection moves while doing so).
+  AnnotationCommandList(Word::CommentsPtr comments, bool readMarks);
+  AnnotationCommandList(const AnnotationCommandList&) = delete;
+  AnnotationCommandList& operator=(const AnnotationCommandList&) = delete;
+  ~AnnotationCommandList();
+
+  // The shared empty entry every navigation gives past the ends.
+  static AnnotationCommand& emptyEntry();
+
+  void clear();
+  AnnotationCommand& current();
+  AnnotationCommand& next(bool countStep = false);
+  AnnotationCommand& previous();
+  AnnotationCommand& peekNext();
+  AnnotationCommand& peekPrevious();
+  AnnotationCommand* head() const { return head_; }
+  AnnotationCommand* tail() const { return tail_; }
+  bool hasCurrent() const { return current_ != nullptr; }
+  void reset();
+  void clearCurrent();
+  bool setCurrent(AnnotationCommand* entry);
+  // Takes ownership of `entry`.
+  void insertAfterCurrent(AnnotationCommand* entry);
+  void moveAfterCurrent(AnnotationCommand* entry);
+  void replaceCurrent(const AnnotationCommand& entry);
+  void removeCurrent();
+  void truncateAtCurrent();
+  // From the current start entry to just after its end entry (MASTER
+  // regions met inside a non-MASTER region are skipped whole); false, the
+  // region's start current, when the list ends first.
+  bool skipRegion(bool countSteps);
+  // Appends (takes ownership).
+  void append(AnnotationCommand* entry);
+
+  int count() const { return count_; }
+  int steps() const { return steps_; }
+  int displayCount() const { return displayCount_; }
+
+ private:
+  void build(Word::CommentsPtr comments, bool readMarks);
+  void unlink(AnnotationCommand* entry);
+  void linkAfter(AnnotationCommand* anchor, AnnotationCommand* entry);
+  // Steps to the first later entry equal to `start`; false at the list's end.
+  bool skipTo(const AnnotationCommand& start, bool countSteps);
+
+  AnnotationCommand* head_ = nullptr;
+  AnnotationCommand* tail_ = nullptr;
+  AnnotationCommand* current_ = nullptr;
+  int count_ = 0;
+  int steps_ = 0;
+  int displayCount_ = 0;
+};
+
+// An entry "<DUMMY>" or "<DUMMY_WOA_OPEN>", letter case aside.
+bool HasDummyCommands(AnnotationCommandList& list);
+// An OPEN entry on the domain "WOA", letter case aside.
+bool HasWoaOpen(AnnotationCommandList& list);

@@ -1,0 +1,52 @@
+// The bridge domains' reload over the domain registry.
+#include "generator/core/bridgereload.h"
+
+#include "domains/domainhandle.h"
+#include "remote/bridge/loader.h"
+
+namespace vorm::generator {
+
+namespace {
+
+// The first bridge domain's name; false when there is none.
+bool FirstBridgeDomain(VormString& name) {
+  auto& domains = GetDomainRegistry().getMainList();
+  for (std::uint32_t i = 0; i < domains.Length(); ++i) {
+    if (domains[i].isDaskinDomain()) {
+      name = domains[i].getName();
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool HasFlaggedDomains() {
+  VormString name;
+  return FirstBridgeDomain(name);
+}
+
+void ReloadFlaggedDomains() {
+  // Unloading changes the registry, so every removal starts the search
+  // again from the first domain.
+  auto& domains = GetDomainRegistry().getMainList();
+  for (VormString name; FirstBridgeDomain(name);) {
+    const std::uint32_t before = domains.Length();
+    CleanDomainByName(name);
+    UnloadDomainByName(name);
+    // Unloading goes by name: a domain of another kind under the same name
+    // would be found first, and the walk must not spin on it.
+    if (domains.Length() == before) break;
+  }
+}
+
+void ReloadAllRemoteDomains(VormStatus& status) {
+  status = OkStatus();
+  // The bridge's refresh of its domains is its loader's pass over the
+  // domains it serves, which registers those the registry lacks.
+  remote::BridgeDomainLoader::instance().loadDomains(status);
+  if (!status.isOk()) ReloadFlaggedDomains();
+}
+
+}  // namespace vorm::generator

@@ -1,0 +1,109 @@
+// Partner seeks and MASTER lookups over the command list.
+#include "generator/core/commandlookups.h"
+
+#include <cstring>
+
+#include "base/messageids.h"
+#include "commands/replicator.h"
+
+namespace vorm::generator {
+
+namespace {
+
+template <typename Step>
+bool SeekPartner(AnnotationCommandList& list, Step step) {
+  AnnotationCommand* start = &list.current();
+  if (start->isEmpty()) return false;
+  for (AnnotationCommand* entry = &step(); !entry->isEmpty(); entry = &step())
+    if (entry->equals(*start)) return true;
+  list.setCurrent(start);
+  return false;
+}
+
+// The name of the REPEAT a MASTER text stands for; false with the parse
+// status when it does not read.
+bool MasterRepeatName(const AnnotationCommand& master, VormString& name, VormStatus& status) {
+  Replicator repeat(status, MasterAsRepeatText(master.textString()));
+  if (!status.isOk()) return false;
+  name = repeat.getName();
+  return true;
+}
+
+}  // namespace
+
+bool SeekPartnerForward(AnnotationCommandList& list) {
+  return SeekPartner(list, [&]() -> AnnotationCommand& { return list.next(true); });
+}
+
+bool SeekPartnerBackward(AnnotationCommandList& list) {
+  return SeekPartner(list, [&]() -> AnnotationCommand& { return list.previous(); });
+}
+
+VormString MasterAsRepeatText(const VormString& masterText) {
+  std::string text = masterText.str();
+  if (text.empty()) return VormString();
+  text[0] = 'R';
+  const size_t info = text.find("TABLEINFO");
+  if (info != std::string::npos && info > 0) text.resize(info);
+  return VormString(text);
+}
+
+bool IsRepeatOfMaster(AnnotationCommandList& list) {
+  AnnotationCommand* repeat = &list.current();
+  const std::string body = repeat->textString().str().substr(1);
+  for (AnnotationCommand* entry = &list.previous(); !entry->isEmpty(); entry = &list.previous()) {
+    if (entry->isMaster()) {
+      const std::string master = entry->textString().str();
+      return master.size() >= 1 && master.compare(1, body.size(), body) == 0;
+    }
+    if (!entry->isLink() || !SeekPartnerBackward(list)) return false;
+  }
+  list.setCurrent(repeat);
+  return false;
+}
+
+bool FindMasterInside(AnnotationCommandList& list, AnnotationCommand*& out, VormStatus& status,
+                      const VormString& name) {
+  AnnotationCommand* start = &list.current();
+  status = OkStatus();
+  bool found = false;
+  for (AnnotationCommand* entry = &list.next(); !entry->isEmpty() && !entry->equals(*start); entry = &list.next()) {
+    if (!entry->isMaster()) continue;
+    VormString masterName;
+    if (!MasterRepeatName(*entry, masterName, status)) break;
+    if (masterName == name) {
+      out = entry;
+      found = true;
+    }
+    break;
+  }
+  if (!found && status.isOk()) status = VormStatus(kStatusSourceNotFound, name);
+  list.setCurrent(start);
+  return found;
+}
+
+bool FindMasterBefore(AnnotationCommandList& list, AnnotationCommand*& out, VormStatus& status,
+                      const VormString& name) {
+  AnnotationCommand* start = &list.current();
+  status = OkStatus();
+  bool found = false;
+  AnnotationCommand* before = &list.previous();
+  for (AnnotationCommand* entry = before; !entry->isEmpty(); entry = &list.previous()) {
+    if (!entry->isMaster()) {
+      if (entry != before && entry->equals(*before)) break;
+      continue;
+    }
+    VormString masterName;
+    if (!MasterRepeatName(*entry, masterName, status)) break;
+    if (masterName == name && (!entry->isEnd || SeekPartnerBackward(list))) {
+      out = &list.current();
+      found = true;
+    }
+    break;
+  }
+  if (!found && status.isOk()) status = VormStatus(kStatusSourceNotFound, name);
+  list.setCurrent(start);
+  return found;
+}
+
+}  // namespace vorm::generator

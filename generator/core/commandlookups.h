@@ -1,0 +1,30 @@
+// Lookups over the command list shared by the binding walk, the LIMIT
+// regions and the condition prompts: a region entry's partner, whether a
+// REPEAT belongs to the MASTER before it, and the MASTER of a source name.
+//
+// Failure: "not found" is a false result; the MASTER lookups set
+// kStatusSourceNotFound with the name as text, or a REPEAT parse status.
+#pragma once
+
+#include "base/status.h"
+#include "generator/core/annotationcommandlist.h"
+
+namespace vorm::generator {
+
+// From the current entry to the next (previous) entry equal to it, which is
+// left current; false with the entry current again when there is none.
+bool SeekPartnerForward(AnnotationCommandList& list);
+bool SeekPartnerBackward(AnnotationCommandList& list);
+// The current REPEAT start belongs to a MASTER before it with nothing but
+// whole LINK regions between, whose text body begins with the REPEAT's
+// body; true leaves that MASTER current.
+bool IsRepeatOfMaster(AnnotationCommandList& list);
+// A MASTER text in REPEAT form: the letter R, cut before "TABLEINFO".
+VormString MasterAsRepeatText(const VormString& masterText);
+// The MASTER whose REPEAT is named `name`: the first MASTER inside the
+// current region, or the first before the current entry. The current entry
+// is kept.
+bool FindMasterInside(AnnotationCommandList& list, AnnotationCommand*& out, VormStatus& status, const VormString& name);
+bool FindMasterBefore(AnnotationCommandList& list, AnnotationCommand*& out, VormStatus& status, const VormString& name);
+
+}  // namespace vorm::generator

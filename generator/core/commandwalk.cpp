@@ -1,0 +1,461 @@
+// The generator's walks before the expansion: the structure check, the
+// leading LINK, the evaluation walk with its LINK and LIMIT regions, and the
+// operations that add LINK regions and recursion levels to the command list.
+#include <cctype>
+#include <iostream>
+
+#include "base/messageids.h"
+#include "base/resources.h"
+#include "base/stringfunctions.h"
+#include "base/system/timers.h"
+#include "commands/connector.h"
+#include "commands/field.h"
+#include "commands/primary.h"
+#include "commands/stipulator.h"
+#include "domains/domainhandle.h"
+#include "generator/core/activesections.h"
+#include "generator/core/commandlookups.h"
+#include "generator/core/generator.h"
+
+namespace vorm::generator {
+
+namespace {
+
+// The rename pair is set only while one command is read again.
+class SourceRename {
+ public:
+  SourceRename(const VormString& from, const VormString& to) {
+    SourceRenameFrom() = from;
+    SourceRenameTo() = to;
+  }
+  ~SourceRename() {
+    SourceRenameFrom() = "";
+    SourceRenameTo() = "";
+  }
+  SourceRename(const SourceRename&) = delete;
+  SourceRename& operator=(const SourceRename&) = delete;
+};
+
+VormString WithLetter(const VormString& text, char letter) {
+  std::string changed = text.str();
+  if (!changed.empty()) changed[0] = letter;
+  return VormString(changed);
+}
+
+bool IsBridgeObject(const VormObject& object) {
+  VormStatus status;
+  return !object.isUndefined() && object.getClass(status).getDomain().isDaskinDomain();
+}
+
+}  // namespace
+
+VormString RecursionName(const VormString& oldName, int level) {
+  std::string name = oldName.str();
+  while (!name.empty() && std::isdigit(static_cast<unsigned char>(name.back()))) name.pop_back();
+  return VormString(name + IntToString(level).str());
+}
+
+void VormDocumentGenerator::mark(unsigned message, int position) {
+  errorReport_.markError(status_, LoadResourceString(message), position, false);
+}
+
+void VormDocumentGenerator::markText(const VormString& text, int position) {
+  errorReport_.markError(status_, text, position, false);
+}
+
+void VormDocumentGenerator::fail(int code, unsigned message, int position) {
+  status_ = VormStatus(code, "");
+  mark(message, position);
+}
+
+// --- structure check ---
+
+void VormDocumentGenerator::checkStructure() {
+  status_ = OkStatus();
+  AnnotationCommandList& list = *commandList_;
+  list.reset();
+  std::vector<AnnotationCommand*> open;
+  int linkDepth = 0;
+  int limitDepth = 0;
+  tableMasters_.clear();
+  for (AnnotationCommand* entry = &list.current(); !entry->isEmpty(); entry = &list.next(true)) {
+    if (isCancelled()) return;
+    const bool sameAsTop = !open.empty() && open.back()->equals(*entry);
+    if ((entry->isMaster() || entry->isLink() || entry->isLimit()) && !entry->isEnd && !sameAsTop) {
+      if (!open.empty()) open.back()->isLeaf = false;
+      if (entry->isLink()) ++linkDepth;
+      if (entry->isLimit()) ++limitDepth;
+      open.push_back(entry);
+    } else if (entry->isRepeat() && !entry->isEnd && !sameAsTop) {
+      if (open.empty() || !open.back()->isMaster()) {
+        if (open.empty() || !open.back()->isLink()) return fail(kStatusInvalidRepeatedSection, kMsgRepeatOutsideMaster, entry->position);
+        return fail(kStatusDocumentNotGenerated, kMsgRepeatInsideLink, open.back()->position);
+      }
+      open.back()->repeatStart = entry->position;
+      open.push_back(entry);
+    } else if (entry->isRepeat()) {
+      if (open.empty()) continue;
+      const AnnotationCommand& after = list.peekNext();
+      const int afterPosition = after.isEmpty() ? entry->position + 1 : after.position;
+      const int extent = afterPosition - open.back()->position - (reportMode_ ? 1 : 0);
+      open.pop_back();
+      if (!open.empty()) {
+        open.back()->repeatExtent = extent;
+        open.back()->repeatEnd = entry->position;
+      }
+    } else if (entry->isOpen()) {
+      if (!open.empty()) open.back()->isLeaf = false;
+    } else if ((entry->isMaster() || entry->isLink() || entry->isLimit()) && !open.empty()) {
+      AnnotationCommand* top = open.back();
+      if (entry->isMaster()) {
+        top->partner = entry;
+      } else {
+        top->repeatExtent = entry->position + (reportMode_ ? 0 : 1) - top->position;
+        if (entry->isLink() && linkDepth < 1) return fail(kStatusDocumentNotGenerated, kMsgEndLinkWithoutLink, entry->position);
+        if (entry->isLimit() && limitDepth < 1) return fail(kStatusDocumentNotGenerated, kMsgEndLimitWithoutLimit, entry->position);
+        if (entry->isLink()) --linkDepth;
+        else --limitDepth;
+      }
+      open.pop_back();
+    } else if ((entry->isLink() || entry->isLimit()) && entry->isEnd) {
+      return fail(kStatusDocumentNotGenerated, entry->isLink() ? kMsgEndLinkWithoutLink : kMsgEndLimitWithoutLimit,
+                  entry->position);
+    }
+    if (entry->isMaster() && entry->textContains("TABLEINFO") && !entry->textContains("Table") &&
+        !entry->textContains("Row"))
+      tableMasters_.push_back(entry);
+  }
+}
+
+// --- leading LINK ---
+
+bool VormDocumentGenerator::anchorLeadingLink() {
+  AnnotationCommandList& list = *commandList_;
+  AnnotationCommand* first = list.head();
+  if (!first || !first->isLink() || first->isEnd) return true;
+  AnnotationCommand& end = matchingEnd(first);
+  VormObject object(first->textString(), status_);
+  if (object.isUndefined()) {
+    markUnmatched(first, end.isEmpty() ? nullptr : &end);
+    logSourceLeft(first->textString(), first);
+    return true;
+  }
+  first->matched = true;
+  if (!end.isEmpty()) end.matched = true;
+  if (const Replicator* section = InnermostActiveSection()) bindings_.push(SourceBinding(*section, object, 0));
+  return true;
+}
+
+// --- evaluation walk ---
+
+void VormDocumentGenerator::evaluateCommands() {
+  AnnotationCommandList& list = *commandList_;
+  list.reset();
+  int count = 0;
+  while (!list.current().isEmpty()) {
+    if (isCancelled()) break;
+    evaluateCommand(count);
+    if (!status_.isOk()) break;
+  }
+  bindings_.pop(count);
+}
+
+void VormDocumentGenerator::evaluateCommand(int& count) {
+  AnnotationCommandList& list = *commandList_;
+  AnnotationCommand* entry = &list.current();
+  if (entry->isMaster() && !entry->isEnd) {
+    evaluateMaster();
+  } else if (entry->isLink()) {
+    evaluateLinkRegion();
+  } else if (entry->isLimit()) {
+    evaluateLimitRegion();
+  } else if (entry->isDisplay()) {
+    list.skipRegion(true);
+  } else if (entry->isOpen()) {
+    VormStatus local;
+    const VormString text = entry->textString();
+    Connector open(local, text);
+    const bool bridge = local.isOk() && open.getClass().getDomain().isDaskinDomain();
+    local = OkStatus();
+    if (bridge) count += bindings_.bindConnectorForCommand(text, *entry, false, local) ? 1 : 0;
+    else count += bindings_.bindConnector(text, VormElement(), local);
+    if (!local.isOk()) errorReport_.markError(local, LoadResourceString(kMsgOpenNotEvaluated), entry->position, false);
+    list.next(true);
+  } else {
+    status_ = VormStatus(kStatusInvalidDomainEntry, "");
+    mark(kMsgCommandOutOfPlace, entry->position);
+    list.next(true);
+  }
+}
+
+int VormDocumentGenerator::evaluateInner(AnnotationCommand* start) {
+  AnnotationCommandList& list = *commandList_;
+  int count = 0;
+  list.next(true);
+  while (!list.current().isEmpty() && !list.current().equals(*start)) {
+    if (isCancelled()) break;
+    evaluateCommand(count);
+    if (!status_.isOk()) break;
+  }
+  return count;
+}
+
+void VormDocumentGenerator::evaluateLinkRegion() {
+  AnnotationCommandList& list = *commandList_;
+  AnnotationCommand* start = &list.current();
+  bindings_.pop(evaluateInner(start));
+  if (list.current().isEmpty()) {
+    if (status_.isOk() && !cancelled_) fail(kStatusDocumentNotGenerated, kMsgRepeatInsideLink, start->position);
+    return;
+  }
+  if (status_.isOk()) list.next(true);
+}
+
+// Whether a LIMIT region is kept; `first` receives a plain LIMIT's object.
+bool VormDocumentGenerator::limitKeepsRegion(AnnotationCommand* start, VormObject& first, bool& plain) {
+  AnnotationCommandList& list = *commandList_;
+  Stipulator limit(status_, start->textString());
+  if (!status_.isOk()) {
+    mark(kMsgLimitNotRead, start->position);
+    return false;
+  }
+  plain = !limit.isOmit() && !limit.isOtherwise();
+  if (!plain) {
+    AnnotationCommand* master = nullptr;
+    VormStatus search;
+    const bool found = limit.isOmit() ? FindMasterInside(list, master, search, limit.getName())
+                                      : FindMasterBefore(list, master, search, limit.getName());
+    if (!found) {
+      errorReport_.markError(search, LoadResourceString(kMsgOmitMasterNotFound), start->position, false);
+      return false;
+    }
+    VormStatus local;
+    Replicator repeat(local, MasterAsRepeatText(master->textString()));
+    VormObjectSet objects;
+    if (local.isOk()) objects = repeat.evaluate(local, bindings_.bindings(), true);
+    if (!local.isOk()) {
+      AnnotationCommand* repeatEntry = repeatOfMaster(master);
+      errorReport_.markError(local, LoadResourceString(kMsgOmitMasterNotFound),
+                             repeatEntry ? repeatEntry->position : master->position, false);
+      return false;
+    }
+    return limit.isOmit() ? objects.Length() > 0 : objects.Length() == 0;
+  }
+  VormStatus local;
+  VormObjectSet selected = limit.evaluate(local, bindings_.bindings(), false);
+  if (!local.isOk()) {
+    if (local.getCode() == kStatusRegionUnavailable) return false;
+    status_ = local;
+    mark(kMsgLimitNotEvaluatedHere, start->position);
+    return false;
+  }
+  if (selected.Length() == 0) return false;
+  first = selected[0];
+  return true;
+}
+
+void VormDocumentGenerator::evaluateLimitRegion() {
+  AnnotationCommandList& list = *commandList_;
+  AnnotationCommand* start = &list.current();
+  if (matchingEnd(start).isEmpty()) {
+    Stipulator probe(auxStatus_, start->textString());
+    return fail(kStatusDocumentNotGenerated, kMsgLimitEndMissing, start->position);
+  }
+  VormObject first;
+  bool plain = false;
+  const bool kept = limitKeepsRegion(start, first, plain);
+  if (!status_.isOk() && !kept) {
+    // A LIMIT that does not read, or a failed evaluation, is marked and the
+    // region left out; the walk goes on with the status it set.
+  }
+  if (!kept) {
+    start->omitted = true;
+    list.setCurrent(start);
+    list.skipRegion(true);
+    return;
+  }
+  start->omitted = false;
+  if (plain && IsBridgeObject(first)) start->setObject(first);
+  if (start->isLeaf) {
+    list.skipRegion(true);
+    return;
+  }
+  VormStatus local;
+  Stipulator limit(local, start->textString());
+  if (plain) bindings_.push(SourceBinding(limit, first, 0));
+  const int count = evaluateInner(start);
+  if (!list.current().isEmpty() && status_.isOk()) list.next(true);
+  bindings_.pop(count + (plain ? 1 : 0));
+}
+
+// --- operations on the command list ---
+
+void VormDocumentGenerator::setCurrentSource(AnnotationCommand* master, AnnotationCommand* repeat,
+                                             const Replicator& repeatCommand) {
+  savedSources_.push_back(std::move(currentSource_));
+  currentSource_ = SourceRecord{master, repeat, std::make_unique<Replicator>(repeatCommand)};
+  insertionPoint_ = master;
+}
+
+void VormDocumentGenerator::endSource() {
+  if (savedSources_.empty()) return;
+  currentSource_ = std::move(savedSources_.back());
+  savedSources_.pop_back();
+  insertionPoint_ = currentSource_.insertionPoint;
+}
+
+void VormDocumentGenerator::setInsertionPoint(AnnotationCommand* entry) { insertionPoint_ = entry; }
+
+void VormDocumentGenerator::markUnmatched(AnnotationCommand* start, AnnotationCommand* end) {
+  for (AnnotationCommand* entry : {start, end}) {
+    if (!entry) continue;
+    if (unmatchedMode_ == 0) entry->unmatchedMark0 = true;
+    else if (unmatchedMode_ == 1) entry->unmatchedMark1 = true;
+  }
+}
+
+void VormDocumentGenerator::logSourceEntered(const VormObject&, AnnotationCommand*) {
+  // Change reports are written by the tracing run only; this build keeps none.
+}
+
+void VormDocumentGenerator::logSourceLeft(const VormString&, AnnotationCommand*) {}
+
+bool VormDocumentGenerator::addElement(const VormObject& object, AnnotationCommand* master, AnnotationCommand* repeat,
+                                       AnnotationCommand*& newLinkStart) {
+  ScopedAccount account("VormDocumentGenerator::addElement");
+  AnnotationCommandList& list = *commandList_;
+  const bool bridge = IsBridgeObject(object);
+  VormString text = kDummyLinkText;
+  if (!bridge) {
+    auxStatus_ = OkStatus();
+    text = object.writeImage(auxStatus_);
+    if (!auxStatus_.isOk() || text.isEmpty()) {
+      mark(kMsgLinkImageNotWritten, repeat->position);
+      return false;
+    }
+  }
+  AnnotationCommand link(text.c_str());
+  if (link.isEmpty()) {
+    mark(kMsgLinkImageNotWritten, repeat->position);
+    return false;
+  }
+  if (bridge) link.setObject(object);
+  list.setCurrent(insertionPoint_);
+  AnnotationCommand* point = insertionPoint_;
+  VormStatus local;
+  Replicator repeatCommand(local, repeat->textString());
+  if (local.isOk() && (repeatCommand.isChained() || repeatCommand.getCount() > 0)) {
+    copyRecursiveRepeat(repeat, master);
+    link.isLeaf = false;
+  } else {
+    copyRecursiveRepeat(repeat, nullptr);
+    link.isLeaf = repeat->isLeaf;
+  }
+  // The end entry carries the end flag whatever the domain, so the region
+  // pairs like a template region does.
+  link.isEnd = true;
+  list.replaceCurrent(link);
+  AnnotationCommand* end = &list.current();
+  link.isEnd = false;
+  AnnotationCommand* start = point ? point->next : list.head();
+  list.setCurrent(start);
+  list.replaceCurrent(link);
+  start->partner = end;
+  end->partner = start;
+  list.setCurrent(end);
+  newLinkStart = start;
+  insertionPoint_ = end;
+  return true;
+}
+
+void VormDocumentGenerator::copyRegionAfterCurrent(AnnotationCommand* repeat) {
+  AnnotationCommandList& list = *commandList_;
+  for (AnnotationCommand* entry = repeat; entry; entry = entry->next) {
+    list.insertAfterCurrent(new AnnotationCommand(*entry));
+    if (entry != repeat && entry->equals(*repeat)) return;
+  }
+}
+
+void VormDocumentGenerator::copyRecursiveRepeat(AnnotationCommand* repeat, AnnotationCommand* master) {
+  AnnotationCommandList& list = *commandList_;
+  copyRegionAfterCurrent(repeat);
+  AnnotationCommand& repeatEnd = matchingEnd(repeat);
+  if (repeatEnd.isEmpty() || !master) return;
+  VormStatus local;
+  Replicator level(local, repeat->textString());
+  if (!local.isOk()) return;
+  const int current = level.getCount();
+  if (maxRecursionLevel_ > 0 && current >= maxRecursionLevel_) return;
+  list.previous();
+  const int next = current + 1;
+  VormString oldName;
+  VormString newName;
+  VormString repeatText;
+  if (current > 0) {
+    oldName = level.getName();
+    newName = RecursionName(oldName, next);
+    level.setSourceName(oldName);
+    level.setName(newName);
+    level.setCount(next);
+    repeatText = level.writeChainImage(local);
+  } else {
+    if (!level.getNext()) return;
+    Replicator chained(*level.getNext());
+    oldName = level.getName();
+    newName = VormString("Sub" + chained.getSourceName().str() + IntToString(next).str());
+    chained.setName(newName);
+    chained.setCount(next);
+    repeatText = chained.writeChainImage(local);
+  }
+  if (!local.isOk()) return;
+  const VormString masterText = WithLetter(repeatText, 'M');
+  auto* nestedMaster = new AnnotationCommand(*master);
+  nestedMaster->setText(masterText);
+  nestedMaster->insideMaster = true;
+  list.insertAfterCurrent(nestedMaster);
+  auto* nestedRepeat = new AnnotationCommand(*repeat);
+  nestedRepeat->setText(repeatText);
+  nestedRepeat->recursionLevel = next;
+  list.insertAfterCurrent(nestedRepeat);
+  AnnotationCommand* stop = &repeatEnd;
+  for (AnnotationCommand* inner = repeat->next; inner; inner = inner->next) {
+    auto* copy = new AnnotationCommand(*inner);
+    copy->recursionLevel = next;
+    VormStatus read;
+    if (inner->isDisplay()) {
+      Field field(read, inner->textString());
+      if (read.isOk() && field.getSourceName() == oldName) {
+        field.setSourceName(newName);
+        copy->setText(field.writeImage(read));
+      }
+    } else if (inner->isRepeat() || inner->isMaster()) {
+      SourceRename rename(oldName, newName);
+      Replicator command(read, WithLetter(inner->textString(), 'R'));
+      if (read.isOk() && command.getName() == oldName) {
+        copy->setText(inner->isMaster() ? masterText : repeatText);
+      } else if (read.isOk() && command.getSourceName() == oldName) {
+        command.setSourceName(newName);
+        const VormString image = command.writeChainImage(read);
+        copy->setText(inner->isMaster() ? WithLetter(image, 'M') : image);
+      }
+      if (read.isOk() && command.isChained()) copy->recursionLevel = 0;
+    } else if (inner->isLimit() && !inner->isOmit() && !inner->isOtherwise()) {
+      SourceRename rename(oldName, newName);
+      Stipulator limit(read, inner->textString());
+      if (read.isOk() && limit.getSourceName() == oldName) {
+        limit.setSourceName(newName);
+        copy->setText(limit.writeImage(read));
+      }
+    }
+    list.insertAfterCurrent(copy);
+    if (inner == stop) break;
+  }
+  AnnotationCommand* masterEnd = stop->next;
+  if (!masterEnd) return;
+  auto* nestedMasterEnd = new AnnotationCommand(*masterEnd);
+  nestedMasterEnd->setText(masterText);
+  list.insertAfterCurrent(nestedMasterEnd);
+  list.next();
+}
+
+}  // namespace vorm::generator

@@ -1,0 +1,217 @@
+// The generation driver: the checks and questions before any change, the
+// preparation of the command list, the passes in their order, and what is
+// put back however the run ends.
+#include <iostream>
+
+#include "base/messagebox.h"
+#include "base/messageids.h"
+#include "base/resources.h"
+#include "base/settings.h"
+#include "base/stringfunctions.h"
+#include "base/system/timers.h"
+#include "document/checks.h"
+#include "document/clipboardkeeper.h"
+#include "document/commentcommands.h"
+#include "document/documentmap.h"
+#include "document/wordoperation.h"
+#include "domains/domainhandle.h"
+#include "generator/core/activesections.h"
+#include "generator/core/bridgereload.h"
+#include "generator/core/dynamicschemas.h"
+#include "generator/core/generator.h"
+#include "generator/core/wordstate.h"
+#include "platform/win/messagebox.h"
+#include "platform/word/om/impl/interfaces.h"
+#include "platform/win/registry.h"
+#include "remote/bridge/session.h"
+#include "wordops/wordapplication.h"
+#include "wordops/worddocstate.h"
+#include "wordops/worddocuments.h"
+#include "wordops/wordextras.h"
+#include "wordops/wordselection.h"
+
+namespace vorm::generator {
+
+namespace {
+
+bool SettingIsTrue(const char* name) { return ToUpper(EnvironmentVariable(name).getValue()) == "TRUE"; }
+
+int SettingNumber(const char* name) { return StringToInt(EnvironmentVariable(name).getValue()); }
+
+// A bridge class registered under the classes root means the remote data
+// bridge is installed.
+bool BridgeInstalled() {
+  HKEY key = nullptr;
+  const VormString progId = LoadResourceString(kResBridgeProgId);
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, progId.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  RegCloseKey(key);
+  return true;
+}
+
+// An OPEN on the bridge's domain needs a usable bridge with its domains
+// registered: bound through its moniker, domains loaded again.
+void PrepareBridge(AnnotationCommandList& list, VormStatus& status) {
+  if (!BridgeInstalled() || !HasWoaOpen(list)) return;
+  const bool usable = !remote::IsBridgeSessionLost() && remote::IsMonikerBridgeSession();
+  if (usable && HasFlaggedDomains()) return;
+  ReloadFlaggedDomains();
+  if (!usable) remote::ConnectBridgeByMoniker(status);
+  if (status.isOk()) ReloadAllRemoteDomains(status);
+}
+
+}  // namespace
+
+VormDocumentGenerator::VormDocumentGenerator(const VormGenDoc& document, ErrorReport& report, bool trace)
+    : document_(document), errorReport_(report), bindings_(&report), trace_(trace) {
+  enableImprove_ = ToUpper(EnvironmentVariable("EnableVormImprove").getValue()) != "FALSE";
+}
+
+VormDocumentGenerator::~VormDocumentGenerator() {
+  try {
+    if (progress_) progress_->close();
+    ShowWordApplication();
+  } catch (const _com_error& error) {
+    std::cerr << "Closing the generation left an error: " << error.ErrorMessage() << std::endl;
+  }
+}
+
+void VormDocumentGenerator::setCommandList(std::unique_ptr<AnnotationCommandList> list) {
+  commandList_ = std::move(list);
+}
+
+void VormDocumentGenerator::setReportMode(int mode) {
+  mode_ = mode;
+  reportMode_ = mode != kModeDocument;
+  remoteMode_ = mode == kModeRemoteReport;
+}
+
+VormStatus VormDocumentGenerator::generate(int mode, const VormString& locator, bool saveAsWebPage,
+                                           int unmatchedMode, bool fieldChangeLines) {
+  // Sections an earlier request left open must not bind this one's blocks.
+  ResetActiveSections();
+  setReportMode(mode);
+  saveAsWebPage_ = saveAsWebPage;
+  unmatchedMode_ = unmatchedMode;
+  fieldChangeLines_ = fieldChangeLines;
+  status_ = OkStatus();
+  if (IsGeneratedReport()) {
+    ShowResourceMessage(kMsgGeneratedReportRefused, MB_OK | MB_ICONINFORMATION);
+    return status_;
+  }
+  if (mode != kModeDocument && !ActiveDocumentHasComments()) {
+    ShowResourceMessage(kMsgNoCommentsToGenerate, MB_OK | MB_ICONINFORMATION);
+    return status_;
+  }
+  if (mode != kModeRemoteReport && IsActiveDocumentDirty()) {
+    if (!AskYesNo(mode == kModeDocument ? kMsgSaveBeforeGenerateQuestion : kMsgSaveBeforeReportQuestion))
+      return status_;
+    SaveActiveDocumentUnderItsName();
+    if (mode == kModeReport) {
+      ResetDocumentMap();
+      VormStatus found;
+      GetActiveVormGenDoc(document_, found);
+    }
+    if (IsActiveDocumentDirty()) SaveActiveDocumentAs(GetActiveDocumentFullName(), 0);
+  }
+  WordStateKeeper wordState;
+  WordOperation operation(false, true);
+  KeepUserClipboard();
+  VormElement element;
+  const bool wholeDocument = true;
+  {
+    Word::CommentsPtr comments;
+    GetActiveDocumentComments(comments);
+    AnnotationCommandList checks(comments, false);
+    PrepareBridge(checks, status_);
+    if (!status_.isOk()) return status_;
+  }
+  progress_ = NewProgressWindow();
+  progress_->open();
+  if (mode != kModeRemoteReport && !promptForOpenArguments()) {
+    operation.end(false, true);
+    SetViewFieldCodes(false);
+    progress_->close();
+    return OkStatus();
+  }
+  locator_ = locator;
+  runGeneration(element, wholeDocument);
+  operation.end(false, true);
+  return status_;
+}
+
+void VormDocumentGenerator::runGeneration(const VormElement&, bool) {
+  progressText_ = LoadResourceString(reportMode_ ? kMsgGeneratingReport : kMsgGeneratingDocument);
+  progress_->setText(progressText_);
+  progressText_ = LoadResourceString(reportMode_ ? kMsgGenerateProgressReport : kMsgGenerateProgressDocument);
+  progress_->report(LoadResourceString(kMsgGenerateProgressStart), 1);
+  if (isCancelled()) return;
+  resetAccounts();
+  switchAccount("Pre-Generation");
+  SetCurrentDocumentPath(GetActiveDocumentFullName());
+  RefreshAllDomains();
+  if (isCancelled()) return;
+  VormStatus batch;
+  document_.beginBatchUpdate(batch);
+  optimizeReport_ = SettingIsTrue("OptimizeReportGeneration");
+  paraReplacementChar_ = EnvironmentVariable("ParaReplacementChar").getValue();
+  if (status_.isOk() && !isCancelled()) {
+    RememberAllComments();
+    commandList_ = std::make_unique<AnnotationCommandList>(RememberedComments(), true);
+    if (!SettingIsTrue("NoMinimizeOnGenerate")) {
+      hideWord_ = true;
+      CurrentWordApplication()->PutVisible(VARIANT_FALSE);
+    }
+    if (remoteMode_) bindLocator(*commandList_, locator_);
+    pushAccount("GetDynamicSchemaExtensions");
+    LoadDynamicSchemas(*commandList_, status_, true);
+    popAccount();
+    if (status_.isOk()) promptForConditions(*commandList_, status_);
+    if (status_.isOk()) {
+      switchAccount("Generation");
+      generateBody();
+    } else {
+      ShowWordApplication();
+      AnnotationCommand& at = commandList_->current();
+      errorReport_.markError(status_, "", at.isEmpty() ? 0 : at.position, false);
+      if (AskYesNo(kMsgAddErrorSummary)) errorReport_.writeErrorSummary(GetActiveDocumentFullName(), "");
+      else errorReport_.clearEntries();
+    }
+  }
+  VormStatus endBatch;
+  document_.endBatchUpdate(endBatch);
+  chargeCurrentAccount();
+  reportAccounts();
+}
+
+void VormDocumentGenerator::generateBody() {
+  const bool option = GetWordOption93();
+  SetWordOption94(false);
+  hideWord_ = true;
+  maxNumRepeatBlocks_ = SettingNumber("MaxNumRepeatBlocks");
+  checkStructure();
+  if (!status_.isOk()) failed_ = failedBeforeText_ = true;
+  if (!failed_ && !isCancelled()) anchorLeadingLink();
+  if (!failed_ && !isCancelled()) {
+    maxRecursionLevel_ = SettingNumber("MaxRecursionLevel");
+    recursionIndent_ = SettingIsTrue("RecursionIndent");
+    paraMarkerAfterRepeat_ = SettingIsTrue("ParaMarkerAfterRepeat");
+    evaluateCommands();
+    if (!status_.isOk()) failed_ = failedBeforeText_ = true;
+  }
+  if (!isCancelled()) progress_->report(progressText_, 20);
+  switchAccount("Post-Generation");
+  progress_->report(progressText_, 100);
+  SetWordOption94(option);
+  RefreshDomainByName("Word");
+  ShowWordApplication();
+  if (failed_ || cancelled_) SetViewFieldCodes(false);
+  if (errorReport_.hasEntries()) {
+    if (AskYesNo(kMsgAddErrorSummary))
+      errorReport_.writeErrorSummary(failedBeforeText_ ? VormString() : GetActiveDocumentFullName(),
+                                     GetActiveDocumentFullName());
+    else
+      errorReport_.clearEntries();
+  }
+}
+
+}  // namespace vorm::generator

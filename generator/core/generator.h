@@ -1,0 +1,159 @@
+// The generator of one request. `VormDocumentGenerator` is built on the
+// caller's stack for the active template; `generate` makes the checks and
+// asks the questions that come before any change, then prepares the report
+// and the command list and runs the passes over it: the structure check,
+// the evaluation walk (MASTER sections become one LINK region per object),
+// and the expansion into the report.
+//
+// Failure: every step passes the run's status; the first failing step ends
+// its phase. Errors of single commands are markers in the error report, not
+// failures of the run. A failing word-processor call raises _com_error out
+// of `generate`; what the run hid or changed in the word processor (the
+// window, screen updating, the cut-and-paste option, the user's clipboard)
+// is put back on that path too.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "base/status.h"
+#include "commands/replicator.h"
+#include "document/gendoc.h"
+#include "generator/core/annotationcommandlist.h"
+#include "generator/core/bindingcontext.h"
+#include "generator/core/generatorseams.h"
+
+class Field;
+
+namespace vorm::generator {
+
+class ReportExpansion;
+
+// The generation modes: the generator dialog and batch generation work in
+// the document itself; a report is written into a report document; a
+// remote report also binds a locator handed over by the launcher.
+enum GenerationMode { kModeDocument = 0, kModeReport = 1, kModeRemoteReport = 2 };
+
+// The operations through which MASTER evaluation and the expansion change
+// the command list and report on it, in the order the passes know them.
+class VormAbstractGenerator {
+ public:
+  virtual ~VormAbstractGenerator() = default;
+  virtual void setCurrentSource(AnnotationCommand* master, AnnotationCommand* repeat, const Replicator& repeatCommand) = 0;
+  virtual void endSource() = 0;
+  virtual bool addElement(const VormObject& object, AnnotationCommand* master, AnnotationCommand* repeat,
+                          AnnotationCommand*& newLinkStart) = 0;
+  virtual void logSourceEntered(const VormObject& object, AnnotationCommand* entry) = 0;
+  virtual void markUnmatched(AnnotationCommand* start, AnnotationCommand* end) = 0;
+  virtual void logSourceLeft(const VormString& text, AnnotationCommand* entry) = 0;
+  virtual void setInsertionPoint(AnnotationCommand* entry) = 0;
+};
+
+class VormDocumentGenerator : public VormAbstractGenerator {
+ public:
+  // `report` receives the run's markers; not owned.
+  VormDocumentGenerator(const VormGenDoc& document, ErrorReport& report, bool trace = false);
+  ~VormDocumentGenerator() override;
+  VormDocumentGenerator(const VormDocumentGenerator&) = delete;
+  VormDocumentGenerator& operator=(const VormDocumentGenerator&) = delete;
+
+  VormStatus generate(int mode, const VormString& locator, bool saveAsWebPage = false, int unmatchedMode = 0,
+                      bool fieldChangeLines = false);
+
+  // The passes, public for the expansion and for tests over a list built by hand.
+  void setCommandList(std::unique_ptr<AnnotationCommandList> list);
+  AnnotationCommandList* commandList() const { return commandList_.get(); }
+  void setReportMode(int mode);
+  const VormStatus& status() const { return status_; }
+  void resetStatus() { status_ = OkStatus(); }
+  BindingContext& bindings() { return bindings_; }
+  void checkStructure();
+  bool anchorLeadingLink();
+  void evaluateCommands();
+  void evaluateMaster();
+  bool isCancelled();
+  void setMaxRecursionLevel(int level) { maxRecursionLevel_ = level; }
+  int unmatchedMode() const { return unmatchedMode_; }
+
+  // Command-list navigation shared by evaluation and expansion; each keeps
+  // the current entry.
+  AnnotationCommand* repeatOfMaster(AnnotationCommand* master);
+  AnnotationCommand& matchingEnd(AnnotationCommand* start);
+  AnnotationCommand& entryAfterRegion(AnnotationCommand* start);
+
+  // The operations of the passes.
+  void setCurrentSource(AnnotationCommand* master, AnnotationCommand* repeat, const Replicator& repeatCommand) override;
+  void endSource() override;
+  bool addElement(const VormObject& object, AnnotationCommand* master, AnnotationCommand* repeat,
+                  AnnotationCommand*& newLinkStart) override;
+  void logSourceEntered(const VormObject& object, AnnotationCommand* entry) override;
+  void markUnmatched(AnnotationCommand* start, AnnotationCommand* end) override;
+  void logSourceLeft(const VormString& text, AnnotationCommand* entry) override;
+  void setInsertionPoint(AnnotationCommand* entry) override;
+
+  // The OPEN prompts before a run.
+  bool promptForOpenArguments();
+  bool bindLocator(AnnotationCommandList& list, const VormString& locator);
+  void promptForConditions(AnnotationCommandList& list, VormStatus& status);
+
+ private:
+  friend class ReportExpansion;
+  struct SourceRecord {
+    AnnotationCommand* insertionPoint = nullptr;
+    AnnotationCommand* repeat = nullptr;
+    std::unique_ptr<Replicator> repeatCommand;
+  };
+
+  void mark(unsigned message, int position);
+  void markText(const VormString& text, int position);
+  void fail(int code, unsigned message, int position);
+  void evaluateCommand(int& count);
+  // Evaluates the commands of the region that starts at `start` up to its
+  // end entry (left current); the number of bindings they pushed.
+  int evaluateInner(AnnotationCommand* start);
+  void evaluateLinkRegion();
+  void evaluateLimitRegion();
+  bool limitKeepsRegion(AnnotationCommand* start, VormObject& first, bool& plain);
+  void copyRecursiveRepeat(AnnotationCommand* repeat, AnnotationCommand* master);
+  void copyRegionAfterCurrent(AnnotationCommand* repeat);
+  void runGeneration(const VormElement& element, bool wholeDocument);
+  void generateBody();
+
+  VormGenDoc document_;
+  ErrorReport& errorReport_;
+  std::unique_ptr<AnnotationCommandList> commandList_;
+  VormStatus status_;
+  VormStatus auxStatus_;
+  BindingContext bindings_;
+  std::unique_ptr<ProgressWindow> progress_;
+  bool cancelled_ = false;
+  int mode_ = kModeReport;
+  bool reportMode_ = true;
+  bool remoteMode_ = false;
+  int unmatchedMode_ = 0;
+  bool fieldChangeLines_ = false;
+  bool trace_ = false;
+  bool saveAsWebPage_ = false;
+  bool failed_ = false;
+  bool failedBeforeText_ = false;
+  int maxRecursionLevel_ = 0;
+  bool recursionIndent_ = true;
+  bool paraMarkerAfterRepeat_ = true;
+  int maxNumRepeatBlocks_ = 0;
+  bool optimizeReport_ = false;
+  bool enableImprove_ = true;
+  bool hideWord_ = false;
+  VormString paraReplacementChar_;
+  VormString locator_;
+  VormString progressText_;
+  std::vector<AnnotationCommand*> tableMasters_;
+  AnnotationCommand* insertionPoint_ = nullptr;
+  SourceRecord currentSource_;
+  std::vector<SourceRecord> savedSources_;
+};
+
+// The new name of a recursion level's REPEAT: the old name without its
+// trailing level number, followed by the new level.
+VormString RecursionName(const VormString& oldName, int level);
+
+}  // namespace vorm::generator

@@ -1,0 +1,48 @@
+// The default progress window and OPEN editor used until the real ones are
+// installed.
+#include "generator/core/generatorseams.h"
+
+#include <iostream>
+
+namespace vorm::generator {
+
+namespace {
+
+class SilentProgress : public ProgressWindow {
+ public:
+  void open() override {}
+  void close() override {}
+  void setText(const VormString&) override {}
+  void report(const VormString&, int) override {}
+  bool cancelRequested() const override { return false; }
+};
+
+// The editor is not built into this library: completing a command at
+// generation time is refused, so the run stops instead of using empty values.
+class UnavailableEditor : public OpenCommandEditor {
+ public:
+  bool edit(VormString&) override {
+    std::cerr << "The OPEN command editor is not available: the command's empty arguments cannot be asked for."
+              << std::endl;
+    return false;
+  }
+};
+
+ProgressWindowFactory g_progressFactory = nullptr;
+OpenCommandEditor* g_editor = nullptr;
+
+}  // namespace
+
+void SetProgressWindowFactory(ProgressWindowFactory factory) { g_progressFactory = factory; }
+void SetOpenCommandEditor(OpenCommandEditor* editor) { g_editor = editor; }
+
+std::unique_ptr<ProgressWindow> NewProgressWindow() {
+  return g_progressFactory ? g_progressFactory() : std::make_unique<SilentProgress>();
+}
+
+OpenCommandEditor& CurrentOpenCommandEditor() {
+  static UnavailableEditor unavailable;
+  return g_editor ? *g_editor : unavailable;
+}
+
+}  // namespace vorm::generator

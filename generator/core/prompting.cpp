@@ -1,0 +1,177 @@
+// The values a template leaves open until generation: empty OPEN arguments
+// (asked in the OPEN editor), the locator of a remote report (bound to the
+// OPEN commands it names), and prompted REPEAT and LIMIT conditions.
+#include <iostream>
+#include <vector>
+
+#include "base/messagebox.h"
+#include "base/messageids.h"
+#include "base/stringfunctions.h"
+#include "commands/connector.h"
+#include "document/cursorhelpers.h"
+#include "domains/attribute.h"
+#include "domains/domainhandle.h"
+#include "generator/core/generator.h"
+#include "generator/core/locatoritems.h"
+#include "platform/win/messagebox.h"
+#include "wordops/wordcursor.h"
+#include "wordops/worddocstate.h"
+#include "wordops/worddocuments.h"
+
+namespace vorm::generator {
+
+namespace {
+
+bool SameIgnoringCase(const std::string& a, const VormString& b) { return ToUpper(VormString(a)) == ToUpper(b); }
+
+// The locator's part for a class: its items, when the locator names the
+// OPEN's domain and class in one of its "|" segments.
+bool LocatorItemsFor(const VormString& locator, const VormString& domain, const VormString& cls,
+                     std::string& items) {
+  const std::string text = locator.str();
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos || text.substr(0, colon) != domain.str()) return false;
+  std::string rest = text.substr(colon + 1);
+  // A quoted value may hold "|": segments are cut only outside quotes.
+  std::vector<std::string> segments(1);
+  bool quoted = false;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    const char c = rest[i];
+    if (quoted && c == '\\' && i + 1 < rest.size()) {
+      segments.back() += c;
+      segments.back() += rest[++i];
+      continue;
+    }
+    if (c == '\'') quoted = !quoted;
+    if (c == '|' && !quoted) segments.emplace_back();
+    else segments.back() += c;
+  }
+  for (const std::string& segment : segments) {
+    const size_t end = segment.find(':');
+    if (end != std::string::npos && segment.substr(0, end) == cls.str()) {
+      items = segment.substr(end + 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The locator's value for an argument, found by the argument's name, alias
+// or second name.
+const LocatorItem* ItemFor(const std::vector<LocatorItem>& items, const VormAttribute& argument) {
+  for (const LocatorItem& item : items)
+    if (SameIgnoringCase(item.name, argument.getName()) || SameIgnoringCase(item.name, argument.getAlias()) ||
+        SameIgnoringCase(item.name, argument.getAka()))
+      return &item;
+  return nullptr;
+}
+
+// Gives the OPEN the locator's values, each to the argument it names; false
+// (the command unchanged) when the items do not read.
+bool BindItems(Connector& open, const std::string& itemText) {
+  std::vector<LocatorItem> items;
+  if (!ReadLocatorItems(itemText, items)) {
+    std::cerr << "The locator's values for the class " << open.getClass().getName().str()
+              << " cannot be read; its OPEN command is left as it is." << std::endl;
+    return false;
+  }
+  const KQ_TUnboundedCollection<VormAttribute> arguments = open.getArgumentList();
+  KQ_TUnboundedCollection<Assignment> assignments;
+  for (std::uint32_t i = 0; i < arguments.Length(); ++i) {
+    const VormAttribute& argument = *arguments.ItemAt(i);
+    if (const LocatorItem* item = ItemFor(items, argument)) {
+      assignments.Append(Assignment(argument, ConstantPrimary(VormValue(VormString(item->value),
+                                                                         argument.isFileNameKind()))));
+      continue;
+    }
+    VormStatus missing;
+    Assignment kept = open.findAssignment(missing, argument);
+    if (missing.isOk() && kept.isValid()) assignments.Append(kept);
+  }
+  open.setAssignments(assignments);
+  return true;
+}
+
+}  // namespace
+
+bool VormDocumentGenerator::promptForOpenArguments() {
+  VormStatus status;
+  SaveSelection(status);
+  VormStatus walk;
+  VormElement element = document_.getHighestLevelElement(walk);
+  VormElement child;
+  if (walk.isOk()) element.getFirstChild(child, walk);
+  std::vector<VormString> seen;
+  for (; walk.isOk() && !child.isNull();) {
+    if (child.isConnectorElement()) {
+      VormStatus read;
+      VormString text = child.getCommandText(read);
+      Connector open(read, text);
+      if (!read.isOk()) {
+        // An argument may refer to an earlier OPEN's object: the schemas of
+        // the OPENs before it are loaded, then it is read again.
+        for (const VormString& earlier : seen) {
+          VormStatus resolve;
+          Connector(resolve, earlier).resolveArguments(resolve);
+        }
+        seen.clear();
+        read = OkStatus();
+        open = Connector(read, text);
+        if (!read.isOk()) {
+          ShowResourceMessage(kMsgOpenNotEvaluated, MB_OK | MB_ICONWARNING);
+          ShowResourceMessage(kMsgGenerationEnded, MB_OK | MB_ICONWARNING);
+          RestoreSavedSelection(status);
+          return false;
+        }
+      }
+      seen.push_back(text);
+      if (open.countEmptyTextArguments() > 0) {
+        MoveSelectionRight(1, false);
+        const bool edited = CurrentOpenCommandEditor().edit(text);
+        if (!edited || !IsActiveDocumentDirty()) {
+          RestoreSavedSelection(status);
+          return false;
+        }
+        SaveActiveDocumentAs(GetActiveDocumentFullName(), 0);
+      }
+    }
+    VormElement next;
+    child.getNextSibling(next, walk);
+    child = next;
+  }
+  RestoreSavedSelection(status);
+  return true;
+}
+
+bool VormDocumentGenerator::bindLocator(AnnotationCommandList& list, const VormString& locator) {
+  const bool hadCurrent = list.hasCurrent();
+  AnnotationCommand* keep = &list.current();
+  for (AnnotationCommand* entry = list.head(); entry; entry = entry->next) {
+    if (!entry->isOpen()) continue;
+    VormStatus read;
+    Connector open(read, entry->textString());
+    if (!read.isOk() || open.countEmptyTextArguments() == 0) continue;
+    std::string items;
+    const VormClass cls = open.getClass();
+    if (!LocatorItemsFor(locator, cls.getDomain().getName(), cls.getName(), items)) {
+      VormString text = entry->textString();
+      if (CurrentOpenCommandEditor().edit(text)) entry->setText(text);
+      continue;
+    }
+    if (!BindItems(open, items)) continue;
+    VormStatus image;
+    const VormString text = open.writeImage(image);
+    if (image.isOk()) entry->setText(text);
+  }
+  if (hadCurrent) list.setCurrent(keep);
+  else list.clearCurrent();
+  return true;
+}
+
+void VormDocumentGenerator::promptForConditions(AnnotationCommandList&, VormStatus&) {
+  // Conditions marked to be asked at generation time need the prompt
+  // dialog, which this library does not hold: they keep the value they were
+  // written with.
+}
+
+}  // namespace vorm::generator

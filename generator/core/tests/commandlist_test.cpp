@@ -1,0 +1,112 @@
+// The command list read from a template's comments: letters, pairing, the
+// stop at an END that does not pair, and the walks over the list.
+#include <gtest/gtest.h>
+
+#include "generator/core/tests/generatortest.h"
+
+namespace gentest {
+namespace {
+
+using ListTest = GeneratorTest;
+
+TEST_F(ListTest, CommentTextsGiveTheirLettersOrAreDropped) {
+  struct Case {
+    const char* text;
+    char tag;
+  } cases[] = {
+      {"<DUMMY>", 'L'},       {"<dummy>", 0},         {"<DUMMY_WOA_OPEN>", 'C'},
+      {"X:a:Shop:Thing", 'X'}, {"Z:a:b", 0},          {"Shop:Thing:Code=T1", 'L'},
+      {"Nowhere:Thing", 0},    {"M:r:Shop:Thing", 'M'}, {"", 0},
+  };
+  for (const Case& c : cases) {
+    AnnotationCommand entry(c.text);
+    EXPECT_EQ(entry.tag(), c.tag) << c.text;
+    EXPECT_EQ(entry.isEmpty(), c.tag == 0) << c.text;
+  }
+  EXPECT_TRUE(AnnotationCommand(nullptr).isEmpty());
+}
+
+TEST_F(ListTest, RegionsPairInnermostFirstAndCarryTheirMarks) {
+  Build("a<REPEAT|R:x>b<REPEAT|R:x>c<ENDREP|R:x>d<ENDREP|R:x>e<OPEN|C:o:Shop:Store:StoreName=^SMain>");
+  auto list = ListOfDocument(true);
+  EXPECT_EQ(Entries(*list), (std::vector<std::string>{"R:x", "R:x", "R:x/end", "R:x/end",
+                                                      "C:o:Shop:Store:StoreName=^SMain"}));
+  AnnotationCommand* first = list->head();
+  AnnotationCommand* second = first->next;
+  EXPECT_EQ(second->partner, second->next);
+  EXPECT_EQ(first->partner, list->tail()->previous);
+  EXPECT_EQ(first->position, 1);
+  EXPECT_EQ(list->count(), 5);
+}
+
+TEST_F(ListTest, AnEndThatDiffersEndsTheListAndLeavesTheSelectionThere) {
+  Build("a<REPEAT|R:x>b<ENDREP|R:y>c<DISPLAY|F:z>d<ENDDISP|F:z>");
+  auto list = ListOfDocument(true);
+  EXPECT_EQ(Entries(*list), std::vector<std::string>{"R:x"});
+  EXPECT_EQ(Selected(), (std::pair<long, long>{3, 3}));
+}
+
+TEST_F(ListTest, WithoutMarksEveryCommandIsKeptUnpaired) {
+  Build("a<REPEAT|R:x>b<ENDREP|R:y>c");
+  auto list = ListOfDocument(false);
+  EXPECT_EQ(Entries(*list), (std::vector<std::string>{"R:x", "R:y"}));
+  EXPECT_EQ(list->head()->position, -1);
+}
+
+TEST_F(ListTest, SkipRegionPassesNestedMastersWhole) {
+  auto list = ListOf({"R:x", "M:m", "R:x", "R:x/", "M:m/", "F:f", "R:x/", "C:after"});
+  list->reset();
+  ASSERT_TRUE(list->skipRegion(true));
+  EXPECT_EQ(list->current().textString(), "C:after");
+
+  auto open = ListOf({"R:x", "M:m", "F:f"});
+  open->reset();
+  EXPECT_FALSE(open->skipRegion(false));
+  EXPECT_EQ(open->current().textString(), "M:m");
+}
+
+TEST_F(ListTest, NavigationPastTheEndsGivesTheEmptyEntry) {
+  auto list = ListOf({"R:x", "R:x/"});
+  list->reset();
+  list->next();
+  EXPECT_TRUE(list->next().isEmpty());
+  EXPECT_FALSE(list->hasCurrent());
+  EXPECT_TRUE(list->current().isEmpty());
+  EXPECT_EQ(list->previous().textString(), "R:x");
+  EXPECT_TRUE(list->previous().isEmpty() == false);
+  EXPECT_TRUE(list->previous().isEmpty());
+}
+
+TEST_F(ListTest, EditsKeepCountsAndLinks) {
+  auto list = ListOf({"R:x", "F:f", "F:f/", "R:x/"});
+  EXPECT_EQ(list->displayCount(), 2);
+  list->reset();
+  list->next();
+  list->removeCurrent();
+  EXPECT_EQ(list->current().textString(), "F:f");
+  EXPECT_EQ(list->displayCount(), 1);
+  list->replaceCurrent(AnnotationCommand("M:m"));
+  EXPECT_EQ(list->displayCount(), 0);
+  list->insertAfterCurrent(new AnnotationCommand("X:y"));
+  EXPECT_EQ(Entries(*list), (std::vector<std::string>{"R:x", "M:m", "X:y", "R:x/end"}));
+  EXPECT_EQ(list->displayCount(), 1);
+  list->truncateAtCurrent();
+  EXPECT_EQ(Entries(*list), (std::vector<std::string>{"R:x", "M:m"}));
+  EXPECT_EQ(list->tail(), &list->current());
+}
+
+TEST_F(ListTest, DummyAndWoaScansKeepAListWithoutCurrentSo) {
+  auto list = ListOf({"R:x", "<DUMMY>", "C:s:WOA:Thing:A=^Sx", "F:f"});
+  EXPECT_TRUE(HasDummyCommands(*list));
+  EXPECT_FALSE(list->hasCurrent());
+  EXPECT_TRUE(HasWoaOpen(*list));
+  EXPECT_FALSE(HasWoaOpen(*ListOf({"C:s:Shop:Store:A=^Sx", "F:s:WOA:x"})));
+  EXPECT_FALSE(HasDummyCommands(*ListOf({"R:x"})));
+
+  list->reset();
+  EXPECT_TRUE(HasDummyCommands(*list));
+  EXPECT_EQ(list->current().textString(), "C:s:WOA:Thing:A=^Sx");
+}
+
+}  // namespace
+}  // namespace gentest

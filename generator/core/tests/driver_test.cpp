@@ -1,0 +1,93 @@
+// The generation driver: what it refuses before any change, and what it
+// gives back to the word processor however a run ends.
+#include <gtest/gtest.h>
+
+
+#include "document/documentmap.h"
+#include "document/gendoc.h"
+#include "generator/core/activesections.h"
+#include "generator/core/generator.h"
+#include "generator/core/tests/generatortest.h"
+#include "platform/com/comdef.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_clipboard.h"
+#include "platform/word/om/application.h"
+#include "wordops/worddocuments.h"
+#include "wordops/wordextras.h"
+
+namespace gentest {
+namespace {
+
+using namespace vorm::generator;
+
+using vorm::testing::ClipboardText;
+using vorm::testing::SetClipboardText;
+
+// A progress window whose report fails once the passes have begun, as a
+// word-processor call in the middle of a run can.
+class FailingProgress : public ProgressWindow {
+ public:
+  void open() override {}
+  void close() override {}
+  void setText(const VormString&) override {}
+  void report(const VormString&, int position) override {
+    if (position >= 20) throw _com_error(E_FAIL);
+  }
+  bool cancelRequested() const override { return false; }
+};
+
+std::unique_ptr<ProgressWindow> MakeFailingProgress() { return std::make_unique<FailingProgress>(); }
+
+class DriverTest : public GeneratorTest {
+ protected:
+  void TearDown() override {
+    SetProgressWindowFactory(nullptr);
+    GeneratorTest::TearDown();
+  }
+  // Saves the active document as a template file and registers it as the
+  // request's document.
+  VormGenDoc SavedTemplate() {
+    const std::string path = vorm::testing::NewFolder("templates") + "/template.docx";
+    EXPECT_TRUE(SaveActiveDocumentAs(path.c_str(), 0).isOk());
+    ResetDocumentMap();
+    VormStatus status;
+    VormGenDoc document;
+    GetActiveVormGenDoc(document, status);
+    EXPECT_TRUE(status.isOk());
+    return document;
+  }
+};
+
+TEST_F(DriverTest, EveryRequestStartsWithNoSectionLeftOpen) {
+  VormStatus status;
+  PushActiveSection(std::make_unique<Replicator>(status, VormString("R:r:Shop:Thing:shop:Shop:Store:N=Stock:")));
+  ASSERT_EQ(ActiveSectionCount(), 1);
+  NewDocument("no commands\r");
+  const VormGenDoc document = SavedTemplate();
+  auto dialogs = doctest::ScriptDialogs("messagebox ok text M40149\n");
+  VormDocumentGenerator generator(document, report);
+  EXPECT_TRUE(generator.generate(kModeReport, "").isOk());
+  EXPECT_EQ(ActiveSectionCount(), 0);
+}
+
+TEST_F(DriverTest, ARunThatFailsGivesBackWhatItChangedInTheWordProcessor) {
+  Build("Store <OPEN|C:shop:Shop:Store:StoreName=^SMain> items\r");
+  const VormGenDoc document = SavedTemplate();
+  SetWordOption94(true);
+  SetClipboardText("the user's text");
+  app->PutScreenUpdating(VARIANT_TRUE);
+  app->PutVisible(VARIANT_TRUE);
+  SetProgressWindowFactory(MakeFailingProgress);
+  auto dialogs = doctest::ScriptDialogs();
+  {
+    VormDocumentGenerator generator(document, report);
+    EXPECT_THROW(generator.generate(kModeReport, ""), _com_error);
+  }
+  EXPECT_TRUE(GetWordOption93());
+  EXPECT_NE(app->GetVisible(), VARIANT_FALSE);
+  EXPECT_NE(app->GetScreenUpdating(), VARIANT_FALSE);
+  EXPECT_EQ(ClipboardText(), "the user's text");
+}
+
+}  // namespace
+}  // namespace gentest

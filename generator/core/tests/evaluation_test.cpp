@@ -1,0 +1,163 @@
+// The structure check and the evaluation walk over command lists built by
+// hand: nesting errors and their markers, MASTER sections becoming one LINK
+// region per object, regions of objects that left the set, recursion names.
+#include <gtest/gtest.h>
+
+#include "generator/core/generator.h"
+#include "generator/core/tests/generatortest.h"
+
+namespace gentest {
+namespace {
+
+using vorm::generator::RecursionName;
+using vorm::generator::VormDocumentGenerator;
+
+constexpr const char* kOpen = "C:shop:Shop:Store:StoreName=^SMain";
+constexpr const char* kMaster = "M:r:Shop:Thing:shop:Shop:Store:N=Stock:";
+constexpr const char* kRepeat = "R:r:Shop:Thing:shop:Shop:Store:N=Stock:";
+constexpr const char* kTitle = "F:r:Shop:Thing::Title:SUAA:";
+
+class WalkTest : public GeneratorTest {
+ protected:
+  // A generator over the list in the mode.
+  VormDocumentGenerator& over(std::unique_ptr<AnnotationCommandList> list, int mode) {
+    generator = std::make_unique<VormDocumentGenerator>(VormGenDoc(), report);
+    generator->setReportMode(mode);
+    generator->setCommandList(std::move(list));
+    return *generator;
+  }
+  // The texts of the LINK start entries in order.
+  std::vector<std::string> links() {
+    std::vector<std::string> out;
+    for (AnnotationCommand* entry = generator->commandList()->head(); entry; entry = entry->next)
+      if (entry->isLink() && !entry->isEnd) out.push_back(entry->textString().str());
+    return out;
+  }
+  std::unique_ptr<VormDocumentGenerator> generator;
+};
+
+TEST_F(WalkTest, StructureErrorsAreMarkedWhereTheyStand) {
+  struct Case {
+    std::vector<std::string> list;
+    int code;
+    std::string marker;
+  } cases[] = {
+      {{"R:x", "R:x/"}, kStatusInvalidRepeatedSection, "0:M40415"},
+      {{"Shop:Thing:Code=T1", "R:x", "R:x/", "Shop:Thing:Code=T1/"}, kStatusDocumentNotGenerated, "0:M40345"},
+      {{"F:f", "F:f/", "Shop:Thing:Code=T1/"}, kStatusDocumentNotGenerated, "20:M40349"},
+      {{"F:f", "S:l:Shop:Thing:s:Shop:Thing::/"}, kStatusDocumentNotGenerated, "10:M40348"},
+      {{kMaster, kRepeat, kTitle, kTitle + std::string("/"), kRepeat + std::string("/"), kMaster + std::string("/")},
+       kStatusOk, ""},
+  };
+  for (const Case& c : cases) {
+    report.clearEntries();
+    VormDocumentGenerator& walk = over(ListOf(c.list), 1);
+    walk.checkStructure();
+    EXPECT_EQ(walk.status().getCode(), c.code) << *c.list.begin();
+    EXPECT_EQ(report.markers.empty() ? "" : report.markers.front(), c.marker) << *c.list.begin();
+  }
+  AnnotationCommand* master = generator->commandList()->head();
+  EXPECT_EQ(master->repeatStart, 10);
+  EXPECT_EQ(master->repeatEnd, 40);
+  EXPECT_EQ(master->repeatExtent, 50 - 10 - 1);
+  EXPECT_FALSE(master->isLeaf == false);
+}
+
+TEST_F(WalkTest, AMasterSectionGetsOneLinkRegionPerObjectInSetOrder) {
+  VormDocumentGenerator& walk =
+      over(ListOf({kOpen, kMaster, kRepeat, kTitle, "F:r:Shop:Thing::Title:SUAA:/",
+                   "R:r:Shop:Thing:shop:Shop:Store:N=Stock:/", "M:r:Shop:Thing:shop:Shop:Store:N=Stock:/"}),
+           1);
+  walk.checkStructure();
+  ASSERT_TRUE(walk.status().isOk());
+  walk.evaluateCommands();
+  ASSERT_TRUE(walk.status().isOk()) << walk.status().getText().str();
+  EXPECT_TRUE(report.markers.empty()) << report.markers.front();
+  const std::vector<std::string> found = links();
+  ASSERT_EQ(found.size(), 4u);
+  const char* keys[] = {"T1", "B1", "N1", "B2"};
+  for (size_t i = 0; i < found.size(); ++i) EXPECT_NE(found[i].find(keys[i]), std::string::npos) << found[i];
+  EXPECT_EQ(walk.commandList()->head()->next->objectCount, 4);
+  // Each region is a copy of the REPEAT's body, closed by its own end entry.
+  AnnotationCommand* link = walk.commandList()->head()->next->next;
+  EXPECT_TRUE(link->isLink());
+  EXPECT_TRUE(link->next->isDisplay());
+  EXPECT_TRUE(link->next->next->isDisplay());
+  EXPECT_TRUE(link->next->next->next->isLink() && link->next->next->next->isEnd);
+  EXPECT_EQ(walk.commandList()->count(), 7 + 4 * 4);
+}
+
+TEST_F(WalkTest, RegionsOfADocumentAreKeptMatchedOrMarkedWhenTheirObjectLeft) {
+  // The first pass writes the regions; a second pass over them adds none.
+  auto list = ListOf({kOpen, kMaster, kRepeat, "R:r:Shop:Thing:shop:Shop:Store:N=Stock:/",
+                      "M:r:Shop:Thing:shop:Shop:Store:N=Stock:/"});
+  VormDocumentGenerator& first = over(std::move(list), 0);
+  first.checkStructure();
+  first.evaluateCommands();
+  ASSERT_TRUE(first.status().isOk());
+  const std::vector<std::string> written = links();
+  ASSERT_EQ(written.size(), 4u);
+
+  // An object that is no longer in the store: the same regions plus one for T2.
+  std::vector<std::string> again = {kOpen, kMaster};
+  const std::string gone = std::string(written[0]).replace(written[0].find("T1"), 2, "T2");
+  for (const std::string& link : {gone, written[0], written[1], written[2], written[3]}) {
+    again.push_back(link);
+    again.push_back(link + "/");
+  }
+  for (const std::string& end : {std::string(kRepeat), kRepeat + std::string("/"), kMaster + std::string("/")})
+    again.push_back(end);
+  VormDocumentGenerator& second = over(ListOf(again), 0);
+  second.checkStructure();
+  second.evaluateCommands();
+  ASSERT_TRUE(second.status().isOk()) << second.status().getText().str();
+  EXPECT_EQ(links().size(), 5u);
+  AnnotationCommand* left = second.commandList()->head()->next->next;
+  EXPECT_TRUE(left->unmatchedMark0);
+  EXPECT_FALSE(left->matched);
+  EXPECT_TRUE(left->next->next->matched);
+}
+
+TEST_F(WalkTest, MasterSectionErrors) {
+  struct Case {
+    std::vector<std::string> list;
+    int mode;
+    int code;
+    std::string marker;
+  } cases[] = {
+      {{kMaster, "M:r:Shop:Thing:shop:Shop:Store:N=Stock:/"}, 1, kStatusInvalidMasterSection, "0:M40372"},
+      {{kOpen, kMaster, "Shop:Thing:Code=T1", "Shop:Thing:Code=T1/", kRepeat,
+        "R:r:Shop:Thing:shop:Shop:Store:N=Stock:/", "M:r:Shop:Thing:shop:Shop:Store:N=Stock:/"},
+       1, kStatusDocumentNotGenerated, "20:M40199"},
+      {{kOpen, "R:x"}, 1, kStatusInvalidDomainEntry, "10:M40458"},
+  };
+  for (const Case& c : cases) {
+    report.clearEntries();
+    VormDocumentGenerator& walk = over(ListOf(c.list), c.mode);
+    walk.evaluateCommands();
+    EXPECT_EQ(walk.status().getCode(), c.code) << c.marker;
+    EXPECT_EQ(report.markers.empty() ? "" : report.markers.front(), c.marker);
+  }
+}
+
+TEST_F(WalkTest, AnOpenThatFindsNoObjectIsMarkedAndTheWalkGoesOn) {
+  VormDocumentGenerator& walk = over(ListOf({"C:shop:Shop:Store:StoreName=^SNowhere", "C:b:Shop:Book:Code=^SB1"}), 1);
+  walk.evaluateCommands();
+  EXPECT_TRUE(walk.status().isOk());
+  ASSERT_EQ(report.markers.size(), 1u);
+  EXPECT_EQ(report.markers[0], "0:M40440");
+}
+
+TEST_F(WalkTest, ARecursionLevelReplacesTheWholeTrailingNumber) {
+  struct Case {
+    const char* name;
+    int level;
+    const char* expected;
+  } cases[] = {
+      {"Sub1", 2, "Sub2"}, {"x9", 10, "x10"}, {"x10", 11, "x11"}, {"Parts", 1, "Parts1"}, {"", 1, "1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RecursionName(c.name, c.level), c.expected) << c.name;
+}
+
+}  // namespace
+}  // namespace gentest

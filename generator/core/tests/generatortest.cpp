@@ -1,0 +1,60 @@
+#include "generator/core/tests/generatortest.h"
+
+#include "base/resources.h"
+#include "document/commentcommands.h"
+#include "generator/core/activesections.h"
+#include "platform/word/om/impl/interfaces.h"
+
+namespace gentest {
+
+void RecordingReport::markError(const VormStatus& status, const VormString& text, int position, bool inOtherDocument) {
+  markers.push_back(std::to_string(position) + ":" + text.str() + (inOtherDocument ? " (report)" : ""));
+  codes.push_back(status.getCode());
+}
+
+void RecordingReport::writeElementStatus(const VormStatus& status, const VormString& text, const VormElement&) {
+  markers.push_back("element:" + text.str());
+  codes.push_back(status.getCode());
+}
+
+void RecordingReport::writeErrorSummary(const VormString&, const VormString&) { ++summaries; }
+
+void GeneratorTest::SetUp() {
+  DocumentTest::SetUp();
+  vorm::testing::ResetDomains();
+  vorm::testing::MakeShopDomain();
+  vorm::generator::ResetActiveSections();
+}
+
+void GeneratorTest::TearDown() {
+  vorm::generator::ResetActiveSections();
+  vorm::testing::ResetDomains();
+  DocumentTest::TearDown();
+}
+
+std::unique_ptr<AnnotationCommandList> GeneratorTest::ListOfDocument(bool readMarks) {
+  return std::make_unique<AnnotationCommandList>(app->GetActiveDocument()->GetComments(), readMarks);
+}
+
+std::vector<std::string> GeneratorTest::Entries(AnnotationCommandList& list) {
+  std::vector<std::string> out;
+  for (AnnotationCommand* entry = list.head(); entry; entry = entry->next)
+    out.push_back(entry->textString().str() + (entry->isEnd ? "/end" : ""));
+  return out;
+}
+
+std::unique_ptr<AnnotationCommandList> ListOf(const std::vector<std::string>& texts) {
+  auto list = std::make_unique<AnnotationCommandList>();
+  int position = 0;
+  for (const std::string& value : texts) {
+    const bool end = !value.empty() && value.back() == '/';
+    auto* entry = new AnnotationCommand(end ? value.substr(0, value.size() - 1).c_str() : value.c_str());
+    entry->isEnd = end;
+    entry->position = position;
+    position += 10;
+    list->append(entry);
+  }
+  return list;
+}
+
+}  // namespace gentest

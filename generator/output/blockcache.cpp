@@ -1,0 +1,214 @@
+// The block cache, the hidden copies and the added table row. Every paste
+// here moves at most one run of blocks (MaxNumRepeatBlocks of them), so the
+// work per block stays the block's size however long the report grows.
+#include "generator/output/blockcache.h"
+
+#include <algorithm>
+
+#include "generator/output/reportdocument.h"
+#include "generator/output/wordsteps.h"
+#include "platform/word/om/application.h"
+#include "platform/word/om/document.h"
+#include "platform/word/om/font.h"
+#include "platform/word/om/selection.h"
+#include "platform/word/om/tables.h"
+#include "wordops/wordapplication.h"
+#include "wordops/wordcommands.h"
+#include "wordops/wordcursor.h"
+#include "wordops/wordfonts.h"
+#include "wordops/wordformat.h"
+#include "wordops/wordtableinfo.h"
+
+using namespace vorm::generator;
+
+namespace {
+
+// Two paragraph marks open the scratch area: the run lies between them.
+constexpr int kScratchFrame = 2;
+
+}  // namespace
+
+VormBlockCache::VormBlockCache(VormReportDocument& report, int maxNumRepeatBlocks, bool paraMarkerAfterRepeat,
+                               const VormString& paraReplacement)
+    : report_(report),
+      copies_(std::max(1, maxNumRepeatBlocks)),
+      paraMarkerAfterRepeat_(paraMarkerAfterRepeat),
+      paraReplacement_(paraReplacement) {}
+
+const BlockCacheEntry* VormBlockCache::findBlocks(int key) const {
+  for (const BlockCacheEntry& entry : entries_)
+    if (entry.key == key) return &entry;
+  return nullptr;
+}
+
+void VormBlockCache::startScratchArea() {
+  if (scratch_ < 0) scratch_ = report_.reportStart();
+  MoveTo(scratch_);
+  TypeParagraph();
+  TypeParagraph();
+}
+
+int VormBlockCache::addParagraphEnd(int blockEnd, int at, bool replacement) {
+  if (replacement) {
+    MoveTo(at);
+    if (paraReplacement_.isEmpty()) return 0;
+    InsertTextAfterSelection(paraReplacement_, 0);
+    return Cursor() - at;
+  }
+  // The paragraph end that follows the block in the template.
+  MoveTo(blockEnd);
+  const bool inTable = SelectionIsInTable();
+  MoveSelectionDown(1, false);
+  MoveSelectionLeft(1, true);
+  const bool nothing = Cursor() == SelectionEnd();
+  if ((inTable && CharacterAt(Cursor()) != '\r') || nothing) {
+    MoveTo(at);
+    TypeParagraph();
+    return 1;
+  }
+  if (CharacterAt(Cursor()) != '\r') {
+    MoveSelectionRight(1, false);
+    MoveSelectionRight(1, true);
+  }
+  const int length = SelectionEnd() - Cursor();
+  CopySelection();
+  MoveTo(at);
+  Paste();
+  return length;
+}
+
+void VormBlockCache::fillRun(BlockCacheEntry& entry) {
+  Select(entry.start, entry.start + entry.length);
+  CopySelection();
+  for (int i = 1; i < copies_; ++i) {
+    MoveTo(entry.start + i * entry.length);
+    Paste();
+  }
+  entry.copies = copies_;
+  const int grown = copies_ * entry.length + kScratchFrame;
+  scratch_ += grown;
+  report_.shiftReportPart(grown);
+}
+
+template <class Trim>
+const BlockCacheEntry& VormBlockCache::prepare(int key, int length, int copied, Trim&& trim) {
+  if (const BlockCacheEntry* found = findBlocks(key)) return *found;
+  const int cursor = Cursor();
+  startScratchArea();
+  BlockCacheEntry entry;
+  entry.key = key;
+  entry.start = scratch_ + 1;
+  entry.length = length;
+  Select(key, key + copied);
+  CopySelection();
+  MoveTo(entry.start);
+  Paste();
+  trim(entry);
+  fillRun(entry);
+  entries_.push_back(entry);
+  // The report's cursor moved with the report part.
+  MoveTo(cursor + copies_ * entry.length + kScratchFrame);
+  return entries_.back();
+}
+
+namespace {
+
+void DeleteCharacter(int position) {
+  Select(position, position + 1);
+  DeleteSelection();
+}
+
+}  // namespace
+
+const BlockCacheEntry& VormBlockCache::prepareBlocks(int key, int length, bool row, bool replacement) {
+  return prepare(key, length, length + (row ? 1 : 0), [&](BlockCacheEntry& entry) {
+    if (row)
+      DeleteCharacter(entry.start + length);
+    else if (paraMarkerAfterRepeat_)
+      entry.length += addParagraphEnd(key + length, entry.start + length, replacement);
+  });
+}
+
+const BlockCacheEntry& VormBlockCache::prepareTableBlocks(int key, int offset, int end) {
+  const int length = end - key - 1;
+  return prepare(key, length, length + 1, [&](BlockCacheEntry& entry) { DeleteCharacter(entry.start + offset); });
+}
+
+void VormBlockCache::pasteRun(const BlockCacheEntry& entry, int blocks, int runs, int cursor, int step) {
+  if (runs <= 0 || blocks <= 0) return;
+  Select(entry.start, entry.start + blocks * entry.length);
+  CopySelection();
+  for (int i = 0; i < runs; ++i) {
+    MoveTo(cursor + i * step);
+    Paste();
+  }
+}
+
+void VormBlockCache::pasteBlocks(int count, int key, int length, bool row, bool replacement) {
+  const BlockCacheEntry entry = prepareBlocks(key, length, row, replacement);
+  const int c = Cursor();
+  pasteRun(entry, copies_, count / copies_, c, 0);
+  pasteRun(entry, count % copies_, 1, c, 0);
+  MoveTo(c);
+}
+
+void VormBlockCache::pasteTableBlocks(int count, int key, int offset, int end) {
+  const BlockCacheEntry entry = prepareTableBlocks(key, offset, end);
+  const int c = Cursor();
+  const int runLength = copies_ * entry.length;
+  const int runs = count / copies_;
+  pasteRun(entry, copies_, runs, c, runLength);
+  pasteRun(entry, count % copies_, 1, c + runs * runLength, 0);
+  MoveTo(c);
+}
+
+// ---- hidden copies and rows ----
+
+void CopyHidden(VormReportDocument& report, int start, int length, int extra) {
+  Select(start, start + length + extra);
+  CopySelection();
+  VormStatus status;
+  report.switchToReport(status);
+  const int at = Cursor();
+  Paste();
+  const int end = Cursor();
+  Select(at, end);
+  SetSelectionHidden(true);
+  MoveTo(end);
+  report.switchToTemplate();
+}
+
+void RenumberPasted(int start, int end) {
+  MoveTo(start);
+  for (int previous = -1; Cursor() < end && Cursor() != previous;) {
+    previous = Cursor();
+    RemoveParagraphNumbers();
+    MoveSelectionDown(1, false);
+  }
+}
+
+void CopyHiddenRenumbered(VormReportDocument& report, int start, int length, int extra, bool renumber) {
+  CopyHidden(report, start, length, extra);
+  if (!renumber || report.mode() != VormReportDocument::kBatchMode) return;
+  VormStatus status;
+  report.switchToReport(status);
+  const int end = Cursor();
+  RenumberPasted(end - (length + extra), end);
+  MoveTo(end);
+  report.switchToTemplate();
+}
+
+void AddTableRow() {
+  WordBasicCommand131();
+  Word::SelectionPtr selection = CurrentWordApplication()->GetSelection();
+  Word::TablePtr table = selection->GetTables()->Item(1);
+  Word::RowsPtr rows = table->GetRows();
+  const LONG index = selection->GetRows()->Item(1)->GetIndex();
+  if (index < rows->GetCount()) {
+    Word::RowPtr next = rows->Item(index + 1);
+    _variant_t before(static_cast<IDispatch*>(next.GetInterfacePtr()));
+    rows->Add(&before);
+  } else {
+    rows->Add();
+  }
+}

@@ -1,0 +1,50 @@
+// Pictures of DISPLAY commands: where the picture file of a value goes (its
+// base name, the placeholder picture), which format and file the value's
+// domain gets, the graphic flags a command's modifier asks for, the
+// progress position, and writing the evaluated picture into the report.
+// The generator's walk over the DISPLAY's entries (parse, evaluation,
+// error markers) calls these with what they need of its state. Nothing
+// here fails except the word processor, whose failures are raised.
+#pragma once
+
+#include "base/status.h"
+#include "base/vormstring.h"
+
+class VormGraphic;
+class VormReportDocument;
+struct PictureFormatRecord;
+
+// The picture base name: the document's path, cut before the generation
+// suffix GenSuffix when that is found (letter case aside) after its first
+// character, with ".doc" in place of what followed; then ".9987".
+VormString PictureBaseName(const VormString& documentPath, const VormString& genSuffix);
+
+// The placeholder picture of the home folder (the VORM_HOME setting).
+VormString PlaceholderPicturePath();
+
+// A picture text naming the placeholder ("PLACEHLD", letter case aside).
+bool IsPlaceholderPicture(const VormString& text);
+
+// Kinds of domain that deliver pictures their own way.
+enum class PictureDomain { Local, DataServices, Bridge };
+
+// Format and file of the graphic for the domain: data services deliver the
+// picture as it is (format 7; jpg where the platform reports version 5.2 or
+// 6) and the bridge as jpg, both choosing the file themselves; any other
+// domain keeps the format and writes to the base name.
+void ChoosePictureFile(VormGraphic& graphic, PictureDomain domain, const VormString& baseName);
+
+// The graphic flags of a modifier's graphic option: 0 and 1 as they are,
+// anything else 2.
+int GraphicFlagsOf(int graphicOption);
+
+// The expansion's progress position: steps x 80 / entries + 20.
+int DisplayProgressPosition(int steps, int entries);
+
+// Writes an evaluated picture into the report at the report cursor and
+// returns to the template. In in-place generation (`inPlace`) the report's
+// copy of the DISPLAY region (regionLength characters from the cursor) is
+// deleted first and a new paragraph started, and the paragraph break after
+// the picture is removed again.
+VormStatus WriteDisplayPicture(VormReportDocument& report, const VormString& pictureText, const VormGraphic& picture,
+                               const PictureFormatRecord& placement, bool inPlace, int regionLength);

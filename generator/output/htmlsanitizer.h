@@ -1,0 +1,18 @@
+// Making an HTML value safe to hand to the word processor: the value comes
+// from a data source, so nothing in it may fetch from outside or run. Read
+// with libxml2's HTML parser without network access; what is left is its
+// text with formatting, tables, lists and ordinary links.
+//
+// Removed: scripts and other active or embedding elements (script, iframe,
+// frame, object, embed, applet, form controls, link, meta, base, style),
+// event-handler attributes (on...), attributes that load a resource (src,
+// background, data, action, ...), style attributes that load or compute
+// (url(, expression(), and links whose scheme is not http, https, ftp or
+// mailto (javascript:, vbscript:, data:, file:, ...). Never fails: text that
+// cannot be read at all gives an empty page.
+#pragma once
+
+#include <string>
+
+// A whole page (with <html> and <body>) in UTF-8.
+std::string SafeHtmlPage(const std::string& html);

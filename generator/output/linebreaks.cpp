@@ -1,0 +1,41 @@
+// Line breaks of value texts. The search goes forward only, so a replacement
+// that itself holds a break cannot make it run for ever.
+#include "generator/output/linebreaks.h"
+
+namespace {
+
+constexpr char kCarriageReturn = '\r';
+constexpr char kLineFeed = '\n';
+
+}  // namespace
+
+bool FindLineBreak(const VormString& text, int& start, int& end, int from) {
+  const std::string& s = text.str();
+  const size_t at = s.find_first_of("\r\n", from < 0 ? 0 : static_cast<size_t>(from));
+  if (at == std::string::npos) return false;
+  start = static_cast<int>(at);
+  end = start;
+  if (s[at] == kLineFeed && at + 1 < s.size() && s[at + 1] == kCarriageReturn) end = start + 1;
+  return true;
+}
+
+std::vector<VormString> SplitLines(const VormString& text) {
+  std::vector<VormString> lines;
+  int from = 0, start = 0, end = 0;
+  while (FindLineBreak(text, start, end, from)) {
+    lines.emplace_back(text.str().substr(static_cast<size_t>(from), static_cast<size_t>(start - from)));
+    from = end + 1;
+  }
+  lines.emplace_back(text.str().substr(static_cast<size_t>(from)));
+  return lines;
+}
+
+VormString ReplaceLineBreaks(const VormString& text, const VormString& replacement) {
+  const std::vector<VormString> lines = SplitLines(text);
+  VormString result = lines.front();
+  for (size_t i = 1; i < lines.size(); ++i) {
+    result.append(replacement);
+    result.append(lines[i]);
+  }
+  return result;
+}

@@ -1,0 +1,270 @@
+// The report document: options, naming, turning the template into the
+// report, switching between the two sides and finishing the run.
+//
+// Windows are found by name (a missing one is passed over); saving the
+// report is the one step whose failure is returned. An open document that
+// the new report would replace is never thrown away with unsaved changes
+// without the user's Yes.
+#include "generator/output/reportdocument.h"
+
+#include "base/messagebox.h"
+#include "base/messageids.h"
+#include "base/resources.h"
+#include "base/settings.h"
+#include "base/stringfunctions.h"
+#include "document/checks.h"
+#include "document/cursorhelpers.h"
+#include "domains/object.h"
+#include "generator/output/reportnaming.h"
+#include "generator/output/wordsteps.h"
+#include "wordops/wordcommands.h"
+#include "wordops/worddocstate.h"
+#include "wordops/worddocuments.h"
+#include "wordops/wordextras.h"
+#include "wordops/wordproperties.h"
+#include "wordops/wordviews.h"
+#include "wordops/wordwindows.h"
+
+using namespace vorm::generator;
+
+namespace {
+
+// The word processor's SaveChanges values.
+constexpr short kDiscardChanges = 0;
+constexpr short kSaveChanges = -1;
+
+VormString Setting(const char* name) { return EnvironmentVariable(name).getValue(); }
+
+// On unless the value says false (letter case aside); unset counts as on.
+bool SettingOnUnlessFalse(const char* name) { return !(ToUpper(Setting(name)) == "FALSE"); }
+// On when the upper-cased value is exactly TRUE.
+bool SettingTrue(const char* name) { return ToUpper(Setting(name)) == "TRUE"; }
+
+VormString Joined(const VormString& folder, const VormString& name) {
+  VormString path = folder;
+  path.append('/');
+  path.append(name);
+  return path;
+}
+
+}  // namespace
+
+VormReportDocument::VormReportDocument(int mode)
+    : mode_(mode), improve_(SettingOnUnlessFalse("EnableVormImprove")), optimize_(SettingTrue("OptimizeReportGeneration")) {}
+
+VormReportDocument::~VormReportDocument() = default;
+
+bool VormReportDocument::activate(const VormString& name) {
+  VormStatus status;
+  ActivateDocumentWindow(status, name);
+  return status.isOk();
+}
+
+VormString VormReportDocument::reportFolder() const {
+  if (mode_ == kRemoteMode) {
+    const VormString folder = Setting("GeneratedRptDir");
+    return folder.isEmpty() ? GetWordDocumentFolder() : folder;
+  }
+  return GetCurrentDocumentFolder();
+}
+
+VormStatus VormReportDocument::nameReport() {
+  const VormString caption = GetActiveWindowCaption();
+  const VormString document = GetActiveDocumentName(false);
+  VormString suffix;
+  if (mode_ == kBatchMode) {
+    suffix = Setting("GenSuffix");
+  } else {
+    suffix = Setting("RptSuffix");
+    if (suffix.isEmpty()) suffix = "Rpt";
+  }
+  const ReportNaming names = NameReportFiles(caption, document, suffix);
+  StripReportExtension = names.stripExtension;
+  previousCopy_ = names.previousCopy;
+  templateName_ = names.templateName;
+  reportName_ = names.reportName;
+  sourceName_ = document;
+  reportPath_ = Joined(reportFolder(), reportName_);
+  const VormString copyPath = Joined(GetCurrentDocumentFolder(), names.copyName);
+
+  VormStatus status = turnTemplateIntoReport(reportPath_, copyPath);
+  if (!status.isOk()) {
+    // The report stays unnamed: a later switch starts again.
+    reportName_.clear();
+    reportPath_.clear();
+    return status;
+  }
+  if (optimize_ && mode_ != kBatchMode) SetShowFieldCodes(false);
+  GoToTarget("\\EndOfDoc");
+  prepareReportPart();
+  markAsReport();
+  return OkStatus();
+}
+
+VormStatus VormReportDocument::closeReplacedDocument(const VormString& name, const VormString& thenActivate) {
+  if (!activate(name)) return OkStatus();
+  if (IsActiveDocumentDirty() && !AskYesNo(kMsgDiscardOpenReport, name)) {
+    activate(thenActivate);
+    return VormStatus(kStatusCancelled, kMsgOpenReportKept, name);
+  }
+  CloseActiveDocument(kDiscardChanges);
+  activate(thenActivate);
+  return OkStatus();
+}
+
+VormStatus VormReportDocument::turnTemplateIntoReport(const VormString& reportPath, const VormString& copyPath) {
+  // Without a previous copy the template is saved as the report and opened
+  // again from its file; with one, the document is saved as the previous
+  // copy (which serves as the template) and the report file opened again.
+  const VormString& replaced = previousCopy_ ? templateName_ : reportName_;
+  const VormString& current = previousCopy_ ? reportName_ : templateName_;
+  const VormString& savePath = previousCopy_ ? copyPath : reportPath;
+  const VormString& reopenPath = previousCopy_ ? reportPath : copyPath;
+  VormStatus status = closeReplacedDocument(replaced, current);
+  if (!status.isOk()) return status;
+  SaveDocumentConfirmingOverwrite(savePath, status, false);
+  if (!status.isOk()) return status;
+  OpenDocumentByName(reopenPath, false);
+  activate(reportName_);
+  return OkStatus();
+}
+
+void VormReportDocument::prepareReportPart() {
+  if (sameDocument()) {
+    // A new empty paragraph with the last paragraph's formatting ends the
+    // document; the report grows from its start.
+    reportStart_ = Cursor();
+    Select(reportStart_, reportStart_ + 1);
+    CopySelection();
+    MoveTo(reportStart_);
+    Paste();
+    MoveTo(reportStart_ + 1);
+    reportStart_ = SelectionEnd();
+  } else {
+    // The report starts empty but keeps its last paragraph mark, styles,
+    // headers and footers.
+    Select(0, Cursor());
+    DeleteSelection();
+  }
+}
+
+void VormReportDocument::markAsReport() {
+  const VormString property = LoadResourceString(kResReportPropertyName);
+  if (!GetCustomDocumentProperty(property).isEmpty()) return;
+  AddCustomDocumentProperty(property, LoadResourceString(mode_ == kBatchMode ? kResBatchReportPropertyValue
+                                                                             : kResReportPropertyValue));
+}
+
+VormStatus VormReportDocument::switchToReport(VormStatus& status, bool keepTemplatePosition) {
+  if (reportName_.isEmpty()) {
+    status = nameReport();
+    if (!status.isOk()) return status;
+    if (sameDocument()) {
+      templateSelStart_ = templateSelEnd_ = 0;
+      reportSelStart_ = reportSelEnd_ = reportAnchor_ = reportStart_;
+      WordBasicSetSelRange(reportStart_, reportStart_);
+      return status;
+    }
+  }
+  if (sameDocument()) {
+    // The optimised mode may keep the template position the caller set; the
+    // improved mode always remembers where the template side stood.
+    const bool remember = !(optimize_ && mode_ != kBatchMode) || !keepTemplatePosition;
+    if (remember) {
+      templateSelStart_ = WordBasicGetSelStartPos();
+      templateSelEnd_ = WordBasicGetSelEndPos();
+    }
+    WordBasicSetSelRange(reportSelStart_, reportSelEnd_);
+  } else {
+    activate(reportName_);
+  }
+  status = OkStatus();
+  return status;
+}
+
+void VormReportDocument::switchToTemplate() {
+  if (sameDocument()) {
+    reportSelStart_ = WordBasicGetSelStartPos();
+    reportSelEnd_ = WordBasicGetSelEndPos();
+    WordBasicSetSelRange(templateSelStart_, templateSelEnd_);
+  } else {
+    activate(templateName_);
+  }
+}
+
+void VormReportDocument::getReportPosition(int& start, int& end) {
+  if (sameDocument()) {
+    start = reportSelStart_;
+    end = reportSelEnd_;
+  } else {
+    start = Cursor();
+    end = SelectionEnd();
+  }
+}
+
+void VormReportDocument::setReportPosition(int start, int end) {
+  if (sameDocument()) {
+    reportSelStart_ = start;
+    reportSelEnd_ = end;
+  } else {
+    Select(start, end);
+  }
+}
+
+void VormReportDocument::activateTemplate() { activate(templateName_); }
+
+void VormReportDocument::selectReportAndActivate() {
+  WordBasicSetSelRange(reportSelStart_, reportSelEnd_);
+  activate(reportName_);
+}
+
+void VormReportDocument::removeTemplatePart() {
+  WordBasicSetSelRange(0, reportStart_);
+  WordBasicCommand32897();
+  GoToTarget("\\EndOfDoc");
+}
+
+void VormReportDocument::finishReport() {
+  SetShowAll(false);
+  MoveTo(1);
+  if (!IsActiveDocumentReadOnly()) SaveActiveDocument();
+  if (!reportName_.isEmpty()) {
+    if (sameDocument()) {
+      activateTemplate();
+      selectReportAndActivate();
+    } else {
+      switchToTemplate();
+      VormStatus ignored;
+      switchToReport(ignored);
+    }
+    CloseActiveDocument(kSaveChanges);
+    OpenDocumentByName(reportPath_, false);
+  }
+  if (previousCopy_ && GetWindowCount() > 1) {
+    CloseActiveDocumentWindow();
+    if (improve_) {
+      selectReportAndActivate();
+    } else {
+      VormStatus ignored;
+      switchToReport(ignored);
+    }
+    CloseActiveDocument(kSaveChanges);
+    OpenDocumentByName(reportPath_, false);
+  }
+  reportName_.clear();
+  templateName_.clear();
+  sourceName_.clear();
+  reportPath_.clear();
+}
+
+void VormReportDocument::closePreviousCopy() {
+  if (!previousCopy_ || !activate(templateName_)) return;
+  CloseActiveDocument(kDiscardChanges);
+  VormStatus ignored;
+  switchToReport(ignored);
+}
+
+void VormReportDocument::closeAndReopenDocument() {
+  CloseActiveDocument(kDiscardChanges);
+  if (ToUpper(templateName_).indexOf("PREV") < 0) OpenDocumentByName(Joined(GetCurrentDocumentFolder(), sourceName_), false);
+}

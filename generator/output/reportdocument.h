@@ -1,0 +1,183 @@
+// VormReportDocument: the report document of one generation run and the two
+// cursors the generator moves between, the template side and the report
+// side. The first switch to the report names it and turns the template's
+// document into it; afterwards every copy from the template moves between
+// the two sides through switchToTemplate and switchToReport, and the end of
+// the run saves, closes and reopens the finished report.
+//
+// Two ways of working: in same-document mode the report document holds a
+// copy of the template at its start and the report grows behind it
+// (reportStart), and switching only swaps two remembered selections; in
+// two-document mode the template and the report are two open documents and
+// switching activates the other one's window.
+//
+// It also writes DISPLAY values into the report (writeValueText) and copies
+// template text, table rows and pictures (copyTemplateRange and the row
+// operations). Saving the report is the one failure reported as a status;
+// the word processor's other failures are raised as _com_error and end the
+// request. Word's user-interface thread only.
+#pragma once
+
+#include "base/status.h"
+#include "base/vormstring.h"
+
+class VormGraphic;
+struct PictureFormatRecord;
+
+// What writeValueText needs of the DISPLAY command it writes (the
+// generator's command entry holds more).
+struct ValueCommandFacts {
+  // Inside a table MASTER: line breaks are replaced, not made paragraphs.
+  bool inTableMaster = false;
+  // Inside a MASTER region (optimised report generation copies its region).
+  bool insideMaster = false;
+  // Position of the command's reference mark in the template.
+  int markPosition = 0;
+};
+
+class VormReportDocument {
+ public:
+  // Generation modes.
+  static constexpr int kBatchMode = 0;
+  static constexpr int kReportMode = 1;
+  static constexpr int kRemoteMode = 2;
+
+  // Stores the mode and reads EnableVormImprove and OptimizeReportGeneration.
+  explicit VormReportDocument(int mode);
+  virtual ~VormReportDocument();
+  VormReportDocument(const VormReportDocument&) = delete;
+  VormReportDocument& operator=(const VormReportDocument&) = delete;
+
+  // ---- switching (reportdocument.cpp) ----
+  // Enters the report, naming and preparing it first when it has no name
+  // yet. A failed save of the report is returned (and left in `status`).
+  VormStatus switchToReport(VormStatus& status, bool keepTemplatePosition = false);
+  void switchToTemplate();
+  // The report insertion range: remembered in same-document mode, the
+  // selection otherwise.
+  void getReportPosition(int& start, int& end);
+  void setReportPosition(int start, int end);
+  // Steps of the end of a same-document run.
+  void activateTemplate();
+  void selectReportAndActivate();
+  void removeTemplatePart();
+  // Saves, closes and reopens the finished report; forgets the names.
+  void finishReport();
+  // Closes the template when it was a previous copy.
+  void closePreviousCopy();
+  // Closes the active document without saving and reopens the user's
+  // document (unless the template was a previous copy).
+  void closeAndReopenDocument();
+  // Names the report and turns the template's document into it; called by
+  // switchToReport only (public for the generator's tests).
+  VormStatus nameReport();
+
+  // ---- values (valuetext.cpp) ----
+  // Writes the text of one DISPLAY value at the report cursor, after the
+  // command's placeholder (placeholderLength characters before the cursor),
+  // which it removes; links the value to the bookmark `linkTarget` names.
+  VormStatus writeValueText(VormStatus& status, const VormString& text, bool isFormattedText, bool isHtml,
+                            bool reportMode, bool changed, const VormString& linkTarget, int placeholderLength,
+                            const ValueCommandFacts& command, int regionEnd);
+
+  // ---- copies (templatecopy.cpp) ----
+  // Copies the template range [start, end) to the report cursor, following
+  // the table structure; with hideCopy the copy's first paragraph is hidden.
+  VormStatus copyTemplateRange(VormStatus& status, int start, int end, bool hideCopy);
+  // Copies the template cell of `column` from `cursor` into the report cell
+  // at the report cursor; cursor moves to the next template cell, lastEnd
+  // is the end of the copied content.
+  void copyCell(int column, int& cursor, int& lastEnd, bool isLast);
+  // Copies the template row at position into the report and removes the
+  // report's row at the cursor.
+  void copyTableRow(int position, int reportCursor, bool extend);
+  // Replaces the report's row at the cursor by the template's row at position.
+  void replaceReportRow(int position);
+  VormStatus pasteAtReport(VormStatus& status);
+  // Inserts the picture file of `graphic` at the cursor, linked (or stored,
+  // with savePicture), and gives it the placement read from the template's
+  // picture (applied when the graphic asks for a size); without
+  // keepParagraph the paragraph break after it is removed. `text` is not
+  // used.
+  VormStatus insertPicture(VormStatus& status, const VormString& text, const VormGraphic& graphic,
+                           bool savePicture, bool keepParagraph, const PictureFormatRecord& placement);
+
+  // ---- state ----
+  int mode() const { return mode_; }
+  bool improve() const { return improve_; }
+  bool optimize() const { return optimize_; }
+  // Same-document mode is in force.
+  bool sameDocument() const { return improve_ || (optimize_ && mode_ != kBatchMode); }
+  const VormString& reportName() const { return reportName_; }
+  const VormString& reportPath() const { return reportPath_; }
+  const VormString& templateName() const { return templateName_; }
+  const VormString& sourceName() const { return sourceName_; }
+  bool previousCopy() const { return previousCopy_; }
+  int reportStart() const { return reportStart_; }
+  int reportAnchor() const { return reportAnchor_; }
+  int reportSelStart() const { return reportSelStart_; }
+  int reportSelEnd() const { return reportSelEnd_; }
+  // Something was inserted before the report insertion range: both ends move.
+  void shiftReportRange(int distance) {
+    reportSelStart_ += distance;
+    reportSelEnd_ += distance;
+  }
+  // Something was inserted into the template part (same-document mode):
+  // the report part and its insertion range move behind it.
+  void shiftReportPart(int distance) {
+    reportStart_ += distance;
+    shiftReportRange(distance);
+  }
+
+ private:
+  // Activates the window of an open document by name; false when none shows
+  // it (never a failure: a missing window is passed over).
+  bool activate(const VormString& name);
+  // Closes the open document `name` that the new report would replace. When
+  // it holds unsaved changes the user is asked first; a No keeps it and is
+  // returned as a cancelled status.
+  VormStatus closeReplacedDocument(const VormString& name, const VormString& thenActivate);
+  VormStatus turnTemplateIntoReport(const VormString& reportFolder, const VormString& copyPath);
+  void prepareReportPart();
+  void markAsReport();
+  // The report folder of the mode.
+  VormString reportFolder() const;
+  // The next cell after `cursor` in the template; `column` is the cell's.
+  int nextCellStart(int cursor, int column);
+  // Copies [a, b) of the template to the report cursor; a failing switch to
+  // the report is returned.
+  VormStatus copyRange(VormStatus& status, int a, int b);
+  // Copies the table row at the template cursor to the report.
+  VormStatus copyWholeRow(VormStatus& status);
+  // The last column of the row at the template cursor; the cursor stays.
+  int lastColumnOfRow(int cursor);
+  void finishRowByCells(int& cursor, int& last);
+  void hideCopiedParagraph(int copiedLength);
+
+  int mode_;
+  bool improve_ = true;
+  bool optimize_ = false;
+  VormString reportName_;
+  VormString reportPath_;
+  VormString templateName_;
+  VormString sourceName_;
+  bool previousCopy_ = false;
+  int reportStart_ = 0;
+  int templateSelStart_ = 0;
+  int templateSelEnd_ = 0;
+  int reportSelStart_ = 0;
+  int reportSelEnd_ = 0;
+  int reportAnchor_ = 0;
+};
+
+// The process-wide field separator of copied template text (the first
+// character of FieldSeparatorChar, read on first use and kept); '\0' when
+// the setting is empty: no separator is looked for then.
+char FieldSeparatorCharacter();
+
+namespace vorm::generator {
+
+// Forgets the field separator read for the process. For tests.
+void ResetFieldSeparator();
+
+}  // namespace vorm::generator

@@ -1,0 +1,92 @@
+// Report names from the window caption, the document name and the suffix.
+// Searches are exact and upper-cased, as the word processor's names may
+// differ from what the user typed only in letter case.
+#include "generator/output/reportnaming.h"
+
+#include <string>
+
+#include "base/stringfunctions.h"
+
+namespace {
+
+const char kPrevious[] = "Prev";
+
+// Inserts at `position` when it lies inside the text, appends otherwise.
+void InsertOrAppend(VormString& text, const char* piece, int position) {
+  if (position > 0 && position <= text.length())
+    text.insert(piece, position);
+  else
+    text.append(piece);
+}
+
+// The three characters before the extension, or the name's last three when
+// it has none: where an earlier report carries its suffix.
+std::string SuffixPlace(const std::string& upper, int extension) {
+  if (extension > 3) return upper.substr(static_cast<size_t>(extension - 3), 3);
+  if (extension <= 0 && upper.size() > 3) return upper.substr(upper.size() - 3);
+  return "";
+}
+
+}  // namespace
+
+ReportNaming NameReportFiles(const VormString& caption, const VormString& documentName, const VormString& suffix) {
+  ReportNaming names;
+  names.templateName = caption;
+  const std::string& d = documentName.str();
+  // The window shows the name without its extension.
+  if (d.size() >= 4 && caption.str() == d.substr(0, d.size() - 4)) {
+    names.stripExtension = true;
+    names.templateName = documentName;
+  }
+  names.reportName = names.templateName;
+  names.copyName = names.templateName;
+
+  std::string upper = ToUpper(names.reportName).str();
+  std::string v = ToUpper(documentName).str();
+  size_t j = upper.find(v);
+  size_t dot = upper.find(".DOC");
+  if (j == std::string::npos) {
+    const size_t vdot = v.find(".DOC");
+    if (vdot != std::string::npos) v.resize(vdot);
+    j = upper.find(v);
+  }
+  if (j != std::string::npos) {
+    // The caption adds text behind the document's name: drop it.
+    if (upper.size() > v.size()) {
+      names.reportName.truncateAt(static_cast<int>(v.size()));
+      names.copyName.truncateAt(static_cast<int>(v.size()));
+    }
+  } else {
+    // The caption does not hold the document's name at all: the report is
+    // named after the document, never after whatever the caption says.
+    names.reportName = documentName;
+    names.copyName = documentName;
+    upper = ToUpper(documentName).str();
+    dot = upper.find(".DOC");
+    j = 0;
+  }
+  const int k = dot == std::string::npos ? -1 : static_cast<int>(dot);
+  const int jPos = j == std::string::npos ? -1 : static_cast<int>(j);
+
+  if (suffix.isEmpty()) {
+    names.previousCopy = true;
+    InsertOrAppend(names.templateName, kPrevious, k > 0 ? k : jPos);
+    names.copyName = names.templateName;
+    return names;
+  }
+  const std::string place = SuffixPlace(upper, k);
+  if (!place.empty() && place.rfind(ToUpper(suffix).str(), 0) == 0) {
+    // The document is itself a report: it becomes the previous copy.
+    names.previousCopy = true;
+    if (k > 0 && k <= names.templateName.length()) {
+      names.templateName.truncateAt(k);
+      names.templateName.append("Prev.doc");
+    } else {
+      InsertOrAppend(names.templateName, kPrevious, jPos);
+    }
+    names.copyName = names.templateName;
+    return names;
+  }
+  InsertOrAppend(names.reportName, suffix, k);
+  return names;
+}

@@ -1,0 +1,322 @@
+// Copying template text into the report through the clipboard. The word
+// processor cannot paste an arbitrary piece of one table into another, so a
+// range is copied along the table structure: whole tables, whole rows and
+// single cells separately. A field separator that the table preparation left
+// in the text is stepped over instead of copied.
+//
+// A failed switch to the report (its save failed when it was named) ends the
+// copy with that status; the word processor's failures are raised.
+#include "base/settings.h"
+#include "generator/output/reportdocument.h"
+#include "generator/output/wordsteps.h"
+#include "base/system/graphic.h"
+#include "document/checks.h"
+#include "wordops/wordcommands.h"
+#include "wordops/wordcursor.h"
+#include "wordops/wordformat.h"
+#include "wordops/wordmoves.h"
+#include "wordops/wordpictures.h"
+#include "wordops/wordtableinfo.h"
+#include "wordops/wordviews.h"
+
+using namespace vorm::generator;
+
+namespace {
+
+bool g_separatorRead = false;
+char g_separator = '\0';
+
+struct TablePlace {
+  int column = -1;
+  int row = -1;
+  bool inTable() const { return column > 0; }
+};
+
+// Column and row of the cell that holds the position (-1 outside tables).
+TablePlace PlaceAt(int position) {
+  MoveTo(position);
+  TablePlace place;
+  place.column = SelectionStartColumn();
+  place.row = SelectionStartRow();
+  if (place.column <= 0) place.column = place.row = -1;
+  return place;
+}
+
+struct TableExtent {
+  LONG start = 0;
+  LONG end = 0;
+};
+
+TableExtent TableAt(int position) {
+  TableExtent extent;
+  TableRangeAt(position, extent.start, extent.end);
+  return extent;
+}
+
+// The position, in characters, of the first separator in the text; -1
+// when there is none or no separator is set.
+int SeparatorIndex(const VormString& text, char separator) {
+  if (separator == '\0') return -1;
+  int characters = 0;
+  for (unsigned char c : text.str()) {
+    if (static_cast<char>(c) == separator) return characters;
+    if ((c & 0xC0) != 0x80) ++characters;
+  }
+  return -1;
+}
+
+}  // namespace
+
+char FieldSeparatorCharacter() {
+  if (!g_separatorRead) {
+    const VormString value = EnvironmentVariable("FieldSeparatorChar").getValue();
+    g_separator = value.isEmpty() ? '\0' : value.str()[0];
+    g_separatorRead = true;
+  }
+  return g_separator;
+}
+
+namespace vorm::generator {
+
+void ResetFieldSeparator() {
+  g_separatorRead = false;
+  g_separator = '\0';
+}
+
+}  // namespace vorm::generator
+
+VormStatus VormReportDocument::copyRange(VormStatus& status, int a, int b) {
+  Select(a, b);
+  CopySelection();
+  switchToReport(status);
+  if (!status.isOk()) return status;
+  Paste();
+  switchToTemplate();
+  return status;
+}
+
+VormStatus VormReportDocument::copyWholeRow(VormStatus& status) {
+  WordBasicCommand140();
+  CopySelection();
+  switchToReport(status);
+  if (!status.isOk()) return status;
+  pasteAtReport(status);
+  switchToTemplate();
+  MoveSelectionRight(1, false);
+  return status;
+}
+
+int VormReportDocument::lastColumnOfRow(int cursor) {
+  MoveTo(cursor);
+  WordBasicCommand140();
+  const int last = SelectionEndColumn();
+  MoveTo(cursor);
+  return last;
+}
+
+void VormReportDocument::finishRowByCells(int& cursor, int& last) {
+  const int lastColumn = lastColumnOfRow(cursor);
+  for (int column = PlaceAt(cursor).column; column > 0 && column <= lastColumn; ++column)
+    copyCell(column, cursor, last, column == lastColumn);
+}
+
+VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, int end, bool hideCopy) {
+  const char separator = FieldSeparatorCharacter();
+  if (start == 0) {
+    // The first copy of a run names and prepares the report.
+    VormStatus ignored;
+    switchToReport(ignored);
+    switchToTemplate();
+  }
+  TablePlace endPlace = PlaceAt(end);
+  TablePlace startPlace = PlaceAt(start);
+  int pos = start;
+  int last = pos - 1;
+
+  if (startPlace.inTable() && endPlace.inTable()) {
+    const TableExtent first = TableAt(start);
+    const TableExtent second = TableAt(end);
+    if (second.start > first.end) {
+      if (start != 0) {
+        LONG rows = 0, columns = 0;
+        TableSizeAt(start, rows, columns);
+        int cursor = start;
+        finishRowByCells(cursor, last);
+        MoveTo(cursor);
+        for (int row = startPlace.row; row < rows; ++row)
+          if (!copyWholeRow(status).isOk()) return status;
+      } else if (!copyRange(status, first.start, first.end).isOk()) {
+        return status;
+      }
+      pos = first.end;
+      last = pos - 1;
+      startPlace = TablePlace();
+    }
+  }
+
+  if (!endPlace.inTable()) {
+    if (startPlace.inTable() && start != 0) {
+      int cursor = start;
+      finishRowByCells(cursor, last);
+      pos = cursor + 1;
+    }
+    Select(pos, end);
+    const int u = pos < end ? SeparatorIndex(GetSelectionText(), separator) : -1;
+    if (u > 0) {
+      if (!copyRange(status, pos, pos + u).isOk()) return status;
+      if (!switchToReport(status).isOk()) return status;
+      MoveSelectionRight(1, false);
+      switchToTemplate();
+      last = pos + u;
+    } else if (u == 0) {
+      if (!switchToReport(status).isOk()) return status;
+      MoveSelectionRight(1, false);
+      switchToTemplate();
+      last = pos;
+    } else {
+      last = pos - 1;
+    }
+  } else {
+    const TableExtent table = TableAt(end);
+    int cursor = pos;
+    if (!startPlace.inTable()) {
+      if (pos < table.start && !copyRange(status, pos, table.start).isOk()) return status;
+      MoveTo(table.start);
+      for (int row = 1; row < endPlace.row; ++row)
+        if (!copyWholeRow(status).isOk()) return status;
+      replaceReportRow(Cursor());
+    } else if (start == 0) {
+      MoveTo(0);
+      for (int row = startPlace.row; row < endPlace.row; ++row)
+        if (!copyWholeRow(status).isOk()) return status;
+      replaceReportRow(Cursor());
+    } else if (startPlace.row < endPlace.row) {
+      finishRowByCells(cursor, last);
+      MoveTo(cursor);
+      for (int row = startPlace.row + 1; row < endPlace.row; ++row)
+        if (!copyWholeRow(status).isOk()) return status;
+      replaceReportRow(Cursor());
+    }
+    cursor = pos = Cursor();
+    last = pos - 1;
+    for (int column = PlaceAt(cursor).column; column > 0 && column < endPlace.column;
+         column = PlaceAt(cursor).column)
+      copyCell(column, cursor, last, false);
+    MoveTo(cursor);
+  }
+
+  if (last + 1 < end && !copyRange(status, last + 1, end).isOk()) return status;
+  if (hideCopy) hideCopiedParagraph(end - pos);
+  return status;
+}
+
+void VormReportDocument::hideCopiedParagraph(int copiedLength) {
+  VormStatus status;
+  if (!switchToReport(status).isOk()) return;
+  const int o = Cursor();
+  MoveTo(o - copiedLength);
+  MoveSelectionDown(1, true);
+  SetSelectionHidden(true);
+  MoveTo(o);
+  switchToTemplate();
+}
+
+int VormReportDocument::nextCellStart(int cursor, int column) {
+  MoveTo(cursor);
+  int previous = Cursor();
+  for (;;) {
+    MoveSelectionDown(1, false);
+    const int now = Cursor();
+    const int at = SelectionStartColumn();
+    // A paragraph that does not move the cursor ends the search (the end of
+    // the document), so a malformed table cannot hold it for ever.
+    if (now == previous || at < 0 || at > column || at < column) return now;
+    previous = now;
+  }
+}
+
+void VormReportDocument::copyCell(int column, int& cursor, int& lastEnd, bool isLast) {
+  const int c = nextCellStart(cursor, column);
+  lastEnd = c - 1;
+  const bool copied = cursor < c - 1;
+  if (copied) {
+    Select(cursor, c - 1);
+    CopySelection();
+  }
+  VormStatus status;
+  switchToReport(status);
+  if (copied) Paste();
+  MoveSelectionRight(isLast ? 2 : 1, false);
+  switchToTemplate();
+  cursor = c;
+  MoveTo(c);
+}
+
+void VormReportDocument::replaceReportRow(int position) {
+  MoveTo(position);
+  WordBasicCommand140();
+  CopySelection();
+  VormStatus status;
+  switchToReport(status);
+  const int b = Cursor();
+  Paste();
+  MoveTo(b);
+  WordBasicCommand140();
+  DeleteSelection();
+  switchToTemplate();
+  MoveTo(position);
+}
+
+void VormReportDocument::copyTableRow(int position, int reportCursor, bool extend) {
+  switchToTemplate();
+  if (extend) {
+    Select(position, position + 2);
+    MoveSelectionRight(1, false);
+  } else {
+    MoveTo(position);
+  }
+  WordBasicCommand140();
+  CopySelection();
+  MoveTo(position);
+  VormStatus status;
+  switchToReport(status);
+  Paste();
+  if (extend)
+    MoveTo(reportCursor);
+  else
+    MoveSelectionLeft(1, false);
+  WordBasicCommand140();
+  DeleteSelection();
+}
+
+VormStatus VormReportDocument::pasteAtReport(VormStatus& status) {
+  Paste();
+  status = OkStatus();
+  return status;
+}
+
+VormStatus VormReportDocument::insertPicture(VormStatus& status, const VormString&, const VormGraphic& graphic,
+                                             bool savePicture, bool keepParagraph,
+                                             const PictureFormatRecord& placement) {
+  const int b = Cursor();
+  // The picture's path in this platform's form: '/' between its parts.
+  VormString file = graphic.getFilename();
+  for (int i = 0; i < file.length(); ++i)
+    if (file.str()[static_cast<size_t>(i)] == '\\') *file.at(i) = '/';
+  SetSelectionHidden(false);
+  InsertPictureAtSelection(file, true, false);
+  if (GetShowFieldCodes()) SetShowFieldCodes(false);
+  Select(b, b + 1);
+  if (savePicture) {
+    EmbedInlinePicture();
+    Select(b, b + 1);
+  }
+  ApplyPictureFormat(graphic, placement);
+  MoveSelectionDown(1, false);
+  if (!keepParagraph) {
+    MoveSelectionLeft(1, true);
+    DeleteSelection();
+  }
+  status = OkStatus();
+  return status;
+}

@@ -1,0 +1,169 @@
+// Copies from the template into the report: text ranges with and without
+// the field separator, hidden copies, pictures, the block cache's runs and
+// the paragraph end behind a block.
+#include "base/settingstore.h"
+#include "base/system/graphic.h"
+#include "document/checks.h"
+#include "generator/output/blockcache.h"
+#include "generator/output/blockend.h"
+#include "generator/output/reportdocument.h"
+#include "generator/output/tests/output_support.h"
+#include "platform/word/om/application.h"
+#include "platform/word/om/selection.h"
+#include "wordops/wordapplication.h"
+
+namespace outtest {
+namespace {
+
+class CopiesTest : public OutputTest {
+ protected:
+  std::string Report(const VormReportDocument& report) {
+    return MainText().substr(static_cast<size_t>(report.reportStart()));
+  }
+  // The report part in same-document mode, or the report document.
+  void Start(VormReportDocument& report, const std::string& text, const std::string& name = "Tpl.docx") {
+    SaveTemplate(name, text);
+    VormStatus status;
+    ASSERT_TRUE(report.switchToReport(status).isOk());
+    report.switchToTemplate();
+  }
+};
+
+TEST_F(CopiesTest, RangesAreCopiedWholeAndTheFieldSeparatorIsSteppedOver) {
+  struct Case {
+    const char* separator;
+    const char* text;
+    int start, end;
+    const char* report;
+  } cases[] = {
+      {"", "Hello world\r", 0, 5, "Hello/"},
+      {"", "Hello world\r", 6, 12, "world//"},
+      // The separator itself is not copied: the text on both sides of it
+      // is, and the report's cursor steps over the report's own character
+      // (there is none at the end of this report).
+      {"#", "ab#cd\r", 0, 5, "abcd/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    vorm::generator::ResetFieldSeparator();
+    vorm::base::ResetSettingOverrides();
+    Set("FieldSeparatorChar", c.separator);
+    VormReportDocument report(VormReportDocument::kReportMode);
+    Start(report, c.text, "Range" + std::to_string(&c - cases) + ".docx");
+    VormStatus status;
+    EXPECT_TRUE(report.copyTemplateRange(status, c.start, c.end, false).isOk());
+    report.switchToReport(status);
+    const std::string text = Report(report);
+    EXPECT_EQ(text.substr(0, std::string(c.report).size()), c.report) << text;
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+  }
+}
+
+TEST_F(CopiesTest, TheSeparatorIsReadOncePerProcess) {
+  Set("FieldSeparatorChar", "#");
+  EXPECT_EQ(FieldSeparatorCharacter(), '#');
+  Set("FieldSeparatorChar", "$");
+  EXPECT_EQ(FieldSeparatorCharacter(), '#');
+}
+
+TEST_F(CopiesTest, AHiddenCopyIsHiddenInTheReport) {
+  VormReportDocument report(VormReportDocument::kReportMode);
+  Start(report, "Hidden text\r");
+  CopyHidden(report, 0, 6, 0);
+  VormStatus status;
+  report.switchToReport(status);
+  EXPECT_EQ(Report(report).substr(0, 6), "Hidden");
+  _variant_t s(report.reportStart()), e(report.reportStart() + 6);
+  EXPECT_NE(app->GetActiveDocument()->Range(&s, &e)->GetFont()->GetHidden(), 0);
+}
+
+TEST_F(CopiesTest, APictureIsLinkedOrStoredAndItsParagraphBreakGoesOnRequest) {
+  const std::string picture = PictureFile(folder + "/pic.png");
+  for (bool save : {false, true}) {
+    SCOPED_TRACE(save);
+    VormReportDocument report(VormReportDocument::kReportMode);
+    Start(report, "x\r", save ? "Stored.docx" : "Linked.docx");
+    VormStatus status;
+    report.switchToReport(status);
+    VormGraphic graphic(picture.c_str(), 6, GraphicSize());
+    PictureFormatRecord placement;
+    EXPECT_TRUE(report.insertPicture(status, "", graphic, save, true, placement).isOk());
+    InlineShapesPtr shapes = app->GetActiveDocument()->GetInlineShapes();
+    ASSERT_EQ(shapes->GetCount(), 1);
+    EXPECT_EQ(Report(report).substr(0, 3), "{P}");
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+  }
+}
+
+TEST_F(CopiesTest, BlockCachePastesWholeRunsAndTheRest) {
+  struct Case {
+    int maxBlocks;
+    int count;
+  } cases[] = {{5, 12}, {5, 5}, {5, 3}, {0, 3}, {-2, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.maxBlocks) + " x " + std::to_string(c.count));
+    Set("OptimizeReportGeneration", "TRUE");
+    VormReportDocument report(VormReportDocument::kReportMode);
+    Start(report, "AB\r", "Blocks" + std::to_string(&c - cases) + ".docx");
+    VormStatus status;
+    report.switchToReport(status);
+    // A value of MaxNumRepeatBlocks below 1 is taken as 1.
+    VormBlockCache cache(report, c.maxBlocks, false, "");
+    EXPECT_EQ(cache.copiesPerRun(), c.maxBlocks < 1 ? 1 : c.maxBlocks);
+    const int before = static_cast<int>(app->GetSelection()->GetStart());
+    cache.pasteBlocks(c.count, 0, 2, false, false);
+    const int cursor = static_cast<int>(app->GetSelection()->GetStart());
+    // The cursor stays in front of the pasted blocks, behind the scratch area.
+    EXPECT_EQ(cursor, before + cache.copiesPerRun() * 2 + 2);
+    EXPECT_EQ(report.reportStart(), cursor);
+    const std::string text = MainText().substr(static_cast<size_t>(cursor));
+    std::string blocks;
+    for (int i = 0; i < c.count; ++i) blocks += "AB";
+    EXPECT_EQ(text, blocks + "/");
+    ASSERT_NE(cache.findBlocks(0), nullptr);
+    EXPECT_EQ(cache.findBlocks(1), nullptr);
+    // The same key later finds its run instead of preparing another one.
+    const int scratch = cache.scratchPosition();
+    cache.pasteBlocks(1, 0, 2, false, false);
+    EXPECT_EQ(cache.scratchPosition(), scratch);
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+    vorm::base::ResetSettingOverrides();
+  }
+}
+
+// The template's block "Blk" was written into the report; its paragraph
+// end follows.
+void WriteBlockAndItsEnd(VormReportDocument& report) {
+  VormStatus status;
+  report.switchToReport(status);
+  CurrentWordApplication()->GetSelection()->TypeText(_bstr_t("Blk"));
+  report.switchToTemplate();
+  BlockEnd block;
+  block.end = 3;
+  WriteBlockParagraphEnd(report, block);
+}
+
+TEST_F(CopiesTest, APageBreakAfterABlockIsNotCarriedAndLeavesTheReportCurrent) {
+  Set("EnableVormImprove", "false");
+  VormReportDocument report(VormReportDocument::kReportMode);
+  // Block "Blk", then the page break that ends its paragraph.
+  Start(report, "Blk\f");
+  WriteBlockAndItsEnd(report);
+  EXPECT_EQ(ActiveName(), "TplRpt.docx");
+  EXPECT_EQ(MainText(), "Blk/");
+  EXPECT_EQ(TextOf("Tpl.docx"), ShowText(std::string("Blk\f\r")));
+}
+
+TEST_F(CopiesTest, ABlockEndsWithTheTemplatesParagraphEnd) {
+  VormReportDocument report(VormReportDocument::kReportMode);
+  Start(report, "Blk\rnext\r");
+  WriteBlockAndItsEnd(report);
+  EXPECT_EQ(Report(report), "Blk//");
+  EXPECT_EQ(static_cast<int>(app->GetSelection()->GetStart()), report.reportStart() + 4);
+}
+
+}  // namespace
+}  // namespace outtest

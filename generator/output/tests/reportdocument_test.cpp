@@ -1,0 +1,164 @@
+// The report document in the word processor: naming the report and turning
+// the template into it, switching between the two sides, and the open
+// earlier report that the new one would replace.
+#include <filesystem>
+
+#include "base/messageids.h"
+#include "base/settingstore.h"
+#include "document/checks.h"
+#include "document/wordoperation.h"
+#include "generator/output/reportdocument.h"
+#include "generator/output/tests/output_support.h"
+#include "wordops/wordproperties.h"
+
+namespace outtest {
+namespace {
+
+class ReportDocumentTest : public OutputTest {};
+
+TEST_F(ReportDocumentTest, OptionsFollowTheirSettings) {
+  struct Case {
+    const char* improve;
+    const char* optimize;
+    int mode;
+    bool improveOn;
+    bool optimizeOn;
+    bool sameDocument;
+  } cases[] = {
+      {nullptr, nullptr, 1, true, false, true},   {"TRUE", "true", 1, true, true, true},
+      {"yes", nullptr, 0, true, false, true},      {"fAlSe", nullptr, 1, false, false, false},
+      {"false", "TRUE", 1, false, true, true},     {"false", "TRUE", 0, false, true, false},
+      {"false", " TRUE", 1, false, false, false},  {"false", "1", 2, false, false, false},
+  };
+  for (const Case& c : cases) {
+    vorm::base::ResetSettingOverrides();
+    if (c.improve) Set("EnableVormImprove", c.improve);
+    if (c.optimize) Set("OptimizeReportGeneration", c.optimize);
+    VormReportDocument report(c.mode);
+    SCOPED_TRACE(std::string(c.improve ? c.improve : "-") + "/" + (c.optimize ? c.optimize : "-"));
+    EXPECT_EQ(report.improve(), c.improveOn);
+    EXPECT_EQ(report.optimize(), c.optimizeOn);
+    EXPECT_EQ(report.sameDocument(), c.sameDocument);
+  }
+}
+
+TEST_F(ReportDocumentTest, FirstSwitchSavesTheTemplateAsTheReportAndKeepsTheTemplateFile) {
+  const std::string path = SaveTemplate("Sales.docx", "Hello\rWorld");
+  VormReportDocument report(VormReportDocument::kReportMode);
+  VormStatus status;
+  ASSERT_TRUE(report.switchToReport(status).isOk()) << status.getText().str();
+
+  EXPECT_EQ(report.reportName().str(), "SalesRpt.docx");
+  EXPECT_EQ(report.reportPath().str(), folder + "/SalesRpt.docx");
+  EXPECT_TRUE(std::filesystem::exists(folder + "/SalesRpt.docx"));
+  EXPECT_EQ(ActiveName(), "SalesRpt.docx");
+  // Same-document mode: the template's copy, then one new empty paragraph
+  // where the report grows.
+  EXPECT_EQ(MainText(), "Hello/World//");
+  EXPECT_EQ(report.reportStart(), 12);
+  EXPECT_EQ(report.reportAnchor(), 12);
+  EXPECT_EQ(app->GetSelection()->GetStart(), 12);
+  EXPECT_EQ(GetCustomDocumentProperty("VormReport").str(), "Yes");
+  // The template's file is open again, unchanged.
+  EXPECT_EQ(TextOf("Sales.docx"), "Hello/World/");
+
+  // Switching remembers each side's selection.
+  app->GetSelection()->TypeText(_bstr_t("R"));
+  report.switchToTemplate();
+  EXPECT_EQ(app->GetSelection()->GetStart(), 0);
+  app->GetSelection()->SetRange(3, 4);
+  report.switchToReport(status);
+  EXPECT_EQ(app->GetSelection()->GetStart(), 13);
+  report.switchToTemplate();
+  EXPECT_EQ(app->GetSelection()->GetStart(), 3);
+  EXPECT_EQ(app->GetSelection()->GetEnd(), 4);
+}
+
+TEST_F(ReportDocumentTest, TwoDocumentModeEmptiesTheReportAndSwitchesWindows) {
+  Set("EnableVormImprove", "false");
+  SaveTemplate("Plan.docx", "Body text");
+  VormReportDocument report(VormReportDocument::kBatchMode);
+  Set("GenSuffix", "Gen");
+  VormStatus status;
+  ASSERT_TRUE(report.switchToReport(status).isOk());
+  EXPECT_EQ(ActiveName(), "PlanGen.docx");
+  EXPECT_EQ(MainText(), "/");
+  EXPECT_EQ(GetCustomDocumentProperty("VormReport").str(), "Batch");
+  report.switchToTemplate();
+  EXPECT_EQ(ActiveName(), "Plan.docx");
+  report.switchToReport(status);
+  EXPECT_EQ(ActiveName(), "PlanGen.docx");
+}
+
+TEST_F(ReportDocumentTest, AnEarlierReportWithUnsavedChangesIsOnlyReplacedAfterAYes) {
+  // The earlier report is open and the user has typed into it.
+  SaveTemplate("SalesRpt.docx", "earlier report");
+  app->GetSelection()->TypeText(_bstr_t("edited "));
+  SaveTemplate("Sales.docx", "template");
+
+  {
+    auto driver = ScriptDialogs("messagebox no text \"SalesRpt.docx is open in the word processor with unsaved "
+                                "changes, and the new report would replace it. Discard those changes and go on?\"\n");
+    VormReportDocument report(VormReportDocument::kReportMode);
+    VormStatus status;
+    report.switchToReport(status);
+    EXPECT_EQ(status.getCode(), kStatusCancelled);
+    EXPECT_TRUE(report.reportName().isEmpty());
+    EXPECT_EQ(TextOf("SalesRpt.docx"), "edited earlier report/");
+    EXPECT_EQ(ActiveName(), "Sales.docx");
+  }
+  {
+    auto driver = ScriptDialogs("messagebox yes\n");
+    VormReportDocument report(VormReportDocument::kReportMode);
+    VormStatus status;
+    ASSERT_TRUE(report.switchToReport(status).isOk());
+    EXPECT_EQ(ActiveName(), "SalesRpt.docx");
+    EXPECT_EQ(MainText(), "template//");
+  }
+}
+
+TEST_F(ReportDocumentTest, AnUnchangedEarlierReportIsReplacedWithoutAQuestion) {
+  SaveTemplate("SalesRpt.docx", "earlier report");
+  SaveTemplate("Sales.docx", "template");
+  auto driver = ScriptDialogs();
+  VormReportDocument report(VormReportDocument::kReportMode);
+  VormStatus status;
+  ASSERT_TRUE(report.switchToReport(status).isOk());
+  EXPECT_EQ(MainText(), "template//");
+}
+
+TEST_F(ReportDocumentTest, EndOfASameDocumentRunLeavesOnlyTheReportSaved) {
+  SaveTemplate("Sales.docx", "Template\r");
+  VormReportDocument report(VormReportDocument::kReportMode);
+  VormStatus status;
+  ASSERT_TRUE(report.switchToReport(status).isOk());
+  app->GetSelection()->TypeText(_bstr_t("Generated"));
+  report.switchToTemplate();
+  report.switchToReport(status);
+  report.removeTemplatePart();
+  EXPECT_EQ(MainText(), "Generated/");
+  report.finishReport();
+  EXPECT_EQ(ActiveName(), "SalesRpt.docx");
+  EXPECT_TRUE(report.reportName().isEmpty());
+  // What was saved is the report alone.
+  _variant_t no(0);
+  app->GetActiveDocument()->Close(&no);
+  _variant_t file((folder + "/SalesRpt.docx").c_str());
+  app->GetDocuments()->Open(&file);
+  EXPECT_EQ(MainText(), "Generated/");
+}
+
+TEST_F(ReportDocumentTest, CloseAndReopenSkipsAPreviousCopyWhateverItsCase) {
+  SaveTemplate("Preview.docx", "x");
+  VormReportDocument report(VormReportDocument::kReportMode);
+  Set("RptSuffix", "Rpt");
+  VormStatus status;
+  ASSERT_TRUE(report.switchToReport(status).isOk());
+  const LONG before = app->GetDocuments()->GetCount();
+  report.closeAndReopenDocument();
+  // The report closed, nothing reopened: the template's name holds "prev".
+  EXPECT_EQ(app->GetDocuments()->GetCount(), before - 1);
+}
+
+}  // namespace
+}  // namespace outtest

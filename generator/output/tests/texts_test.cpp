@@ -1,0 +1,116 @@
+// Text work of the report document without the word processor: report
+// names, line breaks of values, and HTML values made safe.
+#include <gtest/gtest.h>
+
+#include "generator/output/htmlsanitizer.h"
+#include "generator/output/linebreaks.h"
+#include "generator/output/reportnaming.h"
+
+namespace {
+
+struct NamingCase {
+  const char* caption;
+  const char* document;
+  const char* suffix;
+  const char* report;
+  const char* templ;
+  const char* copy;
+  bool previous;
+  bool strip;
+};
+
+TEST(ReportNames, FollowTheSuffixAndKeepEarlierReportsAsPreviousCopies) {
+  const NamingCase cases[] = {
+      {"Sales.doc", "Sales.doc", "Rpt", "SalesRpt.doc", "Sales.doc", "Sales.doc", false, false},
+      // An earlier report is the template: it is kept as the previous copy.
+      {"SalesRpt.doc", "SalesRpt.doc", "Rpt", "SalesRpt.doc", "SalesRptPrev.doc", "SalesRptPrev.doc", true, false},
+      // No suffix: the template itself is kept as the previous copy.
+      {"Sales.doc", "Sales.doc", "", "Sales.doc", "SalesPrev.doc", "SalesPrev.doc", true, false},
+      // The window shows the name without its extension.
+      {"Plan", "Plan.doc", "Rpt", "PlanRpt.doc", "Plan.doc", "Plan.doc", false, true},
+      {"Plan.docx", "Plan.docx", "Rpt", "PlanRpt.docx", "Plan.docx", "Plan.docx", false, false},
+      {"PlanRpt.docx", "PlanRpt.docx", "Rpt", "PlanRpt.docx", "PlanRptPrev.doc", "PlanRptPrev.doc", true, false},
+      // Text the caption adds behind the name is dropped.
+      {"Sales.doc [Compatibility Mode]", "Sales.doc", "Rpt", "SalesRpt.doc", "Sales.doc [Compatibility Mode]",
+       "Sales.doc", false, false},
+      // A suffix longer than three characters never finds an earlier report.
+      {"SalesReport.doc", "SalesReport.doc", "Report", "SalesReportReport.doc", "SalesReport.doc",
+       "SalesReport.doc", false, false},
+      // A one-letter suffix finds any name whose three characters before the
+      // extension begin with it.
+      {"SalesRxy.doc", "SalesRxy.doc", "R", "SalesRxy.doc", "SalesRxyPrev.doc", "SalesRxyPrev.doc", true, false},
+      {"Document1", "Document1", "Rpt", "Document1Rpt", "Document1", "Document1", false, false},
+      // A caption without the document's name never names the report.
+      {"Something else", "Notes.doc", "Rpt", "NotesRpt.doc", "Something else", "Notes.doc", false, false},
+  };
+  for (const NamingCase& c : cases) {
+    SCOPED_TRACE(c.caption);
+    const ReportNaming names = NameReportFiles(c.caption, c.document, c.suffix);
+    EXPECT_EQ(names.reportName.str(), c.report);
+    EXPECT_EQ(names.templateName.str(), c.templ);
+    EXPECT_EQ(names.copyName.str(), c.copy);
+    EXPECT_EQ(names.previousCopy, c.previous);
+    EXPECT_EQ(names.stripExtension, c.strip);
+  }
+}
+
+TEST(LineBreaks, LineFeedCarriageReturnIsOneBreakAndTheOtherOrderTwo) {
+  int start = 0, end = 0;
+  EXPECT_FALSE(FindLineBreak("plain", start, end));
+  ASSERT_TRUE(FindLineBreak("a\n\rb", start, end));
+  EXPECT_EQ(start, 1);
+  EXPECT_EQ(end, 2);
+  ASSERT_TRUE(FindLineBreak("a\r\nb", start, end));
+  EXPECT_EQ(start, 1);
+  EXPECT_EQ(end, 1);
+
+  struct Case {
+    const char* text;
+    size_t lines;
+  } cases[] = {{"a", 1}, {"a\nb", 2}, {"a\n\rb", 2}, {"a\r\nb", 3}, {"\na", 2}, {"a\n", 2}};
+  for (const Case& c : cases) EXPECT_EQ(SplitLines(c.text).size(), c.lines) << c.text;
+}
+
+TEST(LineBreaks, ReplacementIsInsertedWholeAndAnEmptyOneRemovesTheBreak) {
+  struct Case {
+    const char* text;
+    const char* replacement;
+    const char* expected;
+  } cases[] = {
+      {"a\nb", "|", "a|b"},
+      {"a\n\rb", "|", "a|b"},
+      {"a\r\nb", "|", "a||b"},
+      // An empty setting: the break goes (it used to be searched for ever).
+      {"a\nb\nc", "", "abc"},
+      // A longer setting is inserted whole, overwriting nothing of the value.
+      {"a\nbcd", "<br>", "a<br>bcd"},
+      // A setting that is itself a break is not searched again.
+      {"a\nb", "\n", "a\nb"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ReplaceLineBreaks(c.text, c.replacement).str(), c.expected) << c.text << " / " << c.replacement;
+}
+
+TEST(HtmlValues, KeepFormattingAndDropWhatRunsOrFetches) {
+  const std::string page = SafeHtmlPage(
+      "<p onclick=\"steal()\"><b>bold</b> <a href=\"javascript:alert(1)\">bad</a> "
+      "<a href=\"java\tscript:x\">bad2</a> <a href=\"https://example.org/x\">good</a></p>"
+      "<script>alert(2)</script><img src=\"http://tracker.example/pixel.gif\">"
+      "<iframe src=\"http://example.org\"></iframe><link rel=stylesheet href=\"http://x/y.css\">"
+      "<span style=\"color:red;background:url(http://x/y.png)\">s</span><span style=\"color:blue\">t</span>");
+  EXPECT_NE(page.find("<b>bold</b>"), std::string::npos) << page;
+  EXPECT_NE(page.find("https://example.org/x"), std::string::npos) << page;
+  EXPECT_NE(page.find("color:blue"), std::string::npos) << page;
+  for (const char* gone : {"onclick", "javascript", "script", "alert", "tracker", "iframe", "stylesheet", "url("})
+    EXPECT_EQ(page.find(gone), std::string::npos) << gone << " in " << page;
+  EXPECT_NE(page.find("<html"), std::string::npos);
+}
+
+TEST(HtmlValues, EmptyOrUnreadableTextGivesAnEmptyPage) {
+  for (const char* text : {"", "   ", "<!--"}) {
+    const std::string page = SafeHtmlPage(text);
+    EXPECT_NE(page.find("<body"), std::string::npos) << text;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// Values written into the report: plain text as paragraphs, values of table
+// MASTERs on one line, formatted text from the clipboard, HTML values, the
+// placeholder removed and links made.
+#include <filesystem>
+
+#include "base/settingstore.h"
+#include "document/wordoperation.h"
+#include "generator/output/reportdocument.h"
+#include "generator/output/tests/output_support.h"
+
+namespace outtest {
+namespace {
+
+class ValueTextTest : public OutputTest {
+ protected:
+  // A report whose template holds "P" (the DISPLAY's placeholder) in its
+  // own paragraph; the report side has the placeholder copied and the
+  // cursor behind it.
+  void StartReport(VormReportDocument& report, const std::string& name = "Values.docx") {
+    SaveTemplate(name, "P\rafter");
+    VormStatus status;
+    ASSERT_TRUE(report.switchToReport(status).isOk());
+    app->GetSelection()->TypeText(_bstr_t("P"));
+    start = static_cast<int>(app->GetSelection()->GetStart());
+  }
+  // The report part's text.
+  std::string Report(const VormReportDocument& report) {
+    const std::string all = MainText();
+    return all.substr(static_cast<size_t>(report.reportStart()));
+  }
+  VormStatus Write(VormReportDocument& report, const char* text, bool formatted = false, bool html = false,
+                   bool tableMaster = false, const char* link = "") {
+    VormStatus status;
+    ValueCommandFacts command;
+    command.inTableMaster = tableMaster;
+    return report.writeValueText(status, text, formatted, html, true, false, link, 1, command, 0);
+  }
+  int start = 0;
+};
+
+TEST_F(ValueTextTest, PlainTextBecomesOneParagraphPerLine) {
+  struct Case {
+    const char* value;
+    const char* report;
+  } cases[] = {
+      {"one line", "one line/"},
+      {"a\n\rb", "a/b/"},
+      {"a\r\nb", "a//b/"},
+      {"\na", "/a/"},
+      {"a\n", "a//"},
+      {"", "/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    VormReportDocument report(VormReportDocument::kReportMode);
+    StartReport(report, "Plain" + std::to_string(&c - cases) + ".docx");
+    EXPECT_TRUE(Write(report, c.value).isOk());
+    EXPECT_EQ(Report(report), c.report);
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+  }
+}
+
+TEST_F(ValueTextTest, TableMasterValuesStayOnOneLineWhateverTheReplacement) {
+  struct Case {
+    const char* replacement;
+    const char* value;
+    const char* report;
+  } cases[] = {
+      {"|", "a\nb", "a|b/"},
+      {"|", "a\n\rb", "a|b/"},
+      // An empty replacement removes the break; it used to loop for ever.
+      {"", "a\nb", "ab/"},
+      // A longer one is inserted whole and keeps every character of the value.
+      {"<->", "a\nbcd", "a<->bcd/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.replacement);
+    vorm::base::ResetSettingOverrides();
+    Set("ParaReplacementChar", c.replacement);
+    VormReportDocument report(VormReportDocument::kReportMode);
+    StartReport(report, "Table" + std::to_string(&c - cases) + ".docx");
+    EXPECT_TRUE(Write(report, c.value, false, false, true).isOk());
+    EXPECT_EQ(Report(report), c.report);
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+  }
+}
+
+TEST_F(ValueTextTest, FormattedTextKeepsTheFirstNCharactersOfThePaste) {
+  struct Case {
+    const char* value;
+    const char* report;
+  } cases[] = {
+      // The pasted text ends with its paragraph mark, which stays.
+      {"x=2y", "ab//"},
+      // A count beyond the pasted text keeps all of it and deletes nothing
+      // in front of it.
+      {"x=40y", "abcd//"},
+      {"x=0y", "/"},
+      {"x=-3y", "/"},
+      // No count: the clipboard as it is.
+      {"plain", "abcd//"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    VormReportDocument report(VormReportDocument::kReportMode);
+    StartReport(report, "Formatted" + std::to_string(&c - cases) + ".docx");
+    PutOnClipboard("abcd\r");
+    EXPECT_TRUE(Write(report, c.value, true).isOk());
+    EXPECT_EQ(Report(report), c.report);
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+  }
+}
+
+TEST_F(ValueTextTest, HtmlValuesArriveWithoutActiveContentAndLeaveNoTemporaryFile) {
+  VormReportDocument report(VormReportDocument::kReportMode);
+  StartReport(report);
+  EXPECT_TRUE(Write(report, "<b>Bold</b> <a href=\"javascript:alert(1)\">click</a>"
+                            "<script>document.write('x')</script><img src=\"http://example.org/p.gif\">",
+                    false, true)
+                  .isOk());
+  const std::string text = Report(report);
+  EXPECT_NE(text.find("Bold"), std::string::npos) << text;
+  EXPECT_NE(text.find("click"), std::string::npos) << text;
+  EXPECT_EQ(text.find("javascript"), std::string::npos) << text;
+  EXPECT_EQ(text.find("document.write"), std::string::npos) << text;
+  EXPECT_EQ(app->GetActiveDocument()->GetFields()->GetCount(), 0) << text;
+  EXPECT_EQ(ActiveName(), "ValuesRpt.docx");
+  const std::string temp = std::string(getenv("USER_DATA")) + "/temp/HTML";
+  ASSERT_TRUE(std::filesystem::is_directory(temp));
+  EXPECT_TRUE(std::filesystem::is_empty(temp));
+}
+
+TEST_F(ValueTextTest, ALinkTargetMakesTheValueAHyperlinkToItsBookmark) {
+  VormReportDocument report(VormReportDocument::kReportMode);
+  StartReport(report);
+  EXPECT_TRUE(Write(report, "Target", false, false, false, "Folder: the target object 42").isOk());
+  HyperlinksPtr links = app->GetActiveDocument()->GetHyperlinks();
+  ASSERT_EQ(links->GetCount(), 1);
+  _variant_t one(1);
+  EXPECT_EQ(vorm::testing::TextOf(links->Item(&one)->GetSubAddress()), "Folderthetargetobject42");
+}
+
+}  // namespace
+}  // namespace outtest

@@ -1,0 +1,268 @@
+// Writing one DISPLAY value into the report: plain text line by line (each
+// break one paragraph, made with the template's own paragraph mark), values
+// of table MASTERs on one line, formatted text from the clipboard, HTML
+// through a temporary web page; then the placeholder is removed, the
+// language font applied and, for a link, a hyperlink to the target's
+// bookmark added.
+//
+// Word's failures are raised as _com_error; the status is success whenever
+// the operation returns.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "base/settings.h"
+#include "base/stringfunctions.h"
+#include "document/checks.h"
+#include "document/commentcommands.h"
+#include "generator/output/htmlsanitizer.h"
+#include "generator/output/htmltransfer.h"
+#include "generator/output/linebreaks.h"
+#include "generator/output/reportdocument.h"
+#include "generator/output/wordsteps.h"
+#include "platform/word/om/application.h"
+#include "platform/word/om/document.h"
+#include "platform/word/om/font.h"
+#include "platform/word/om/selection.h"
+#include "platform/word/om/tables.h"
+#include "wordops/wordapplication.h"
+#include "wordops/wordbookmarks.h"
+#include "wordops/wordcommands.h"
+#include "wordops/wordcursor.h"
+#include "wordops/worddocstate.h"
+#include "wordops/wordhelpers.h"
+#include "wordops/wordtableinfo.h"
+#include "wordops/wordviews.h"
+
+using namespace vorm::generator;
+
+namespace {
+
+constexpr short kDiscardChanges = 0;
+// InsertTextAfterSelection: collapse to the end of the inserted text.
+constexpr int kCursorAfterText = 0;
+// Bookmark names keep their last 39 significant characters.
+constexpr int kBookmarkNameLength = 39;
+
+// The number of characters (not bytes) of a UTF-8 text: positions count
+// characters.
+int CharacterCount(const VormString& text) {
+  int count = 0;
+  for (unsigned char c : text.str())
+    if ((c & 0xC0) != 0x80) ++count;
+  return count;
+}
+
+// How a paragraph break is made in the report: by pasting the template's
+// paragraph mark (its formatting comes along), or by typing one where the
+// template's DISPLAY stands in a table.
+struct ParagraphBreak {
+  bool copied = false;
+  bool typed = false;
+  void make() const {
+    if (typed)
+      TypeParagraph();
+    else
+      Paste();
+  }
+};
+
+// Copies the paragraph end of the DISPLAY's paragraph in the template.
+ParagraphBreak CopyTemplateParagraphEnd(VormReportDocument& report) {
+  ParagraphBreak brk;
+  report.switchToTemplate();
+  const int t0 = Cursor();
+  brk.typed = SelectionHasTable();
+  MoveSelectionDown(1, false);
+  MoveSelectionLeft(1, true);
+  const int end = SelectionEnd();
+  Select(end - 1 < 0 ? 0 : end - 1, end);
+  if (CharacterAt(Cursor()) != '\r') {
+    MoveSelectionRight(1, false);
+    MoveSelectionRight(1, true);
+  }
+  CopySelection();
+  brk.copied = true;
+  MoveTo(t0);
+  VormStatus ignored;
+  report.switchToReport(ignored);
+  return brk;
+}
+
+// Inserts the text at the cursor; the cursor ends behind it.
+void InsertAtCursor(const VormString& text) {
+  if (!text.isEmpty()) InsertTextAfterSelection(text, kCursorAfterText);
+}
+
+// Plain text: one paragraph per line, empty lines as empty paragraphs.
+void WriteLines(const VormString& text, const ParagraphBreak& brk) {
+  if (!brk.copied) {
+    InsertAtCursor(text);
+    return;
+  }
+  const std::vector<VormString> lines = SplitLines(text);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) brk.make();
+    InsertAtCursor(lines[i]);
+  }
+}
+
+// Changed values are written as a tracked revision when the document does
+// not track revisions itself.
+void WritePlainText(const VormString& text, bool changed, const ParagraphBreak& brk) {
+  const bool track = changed && !GetActiveDocumentFlag();
+  if (track) SetActiveDocumentFlag(true);
+  vorm::wordops::UndoOnFailure([&] { WriteLines(text, brk); }, [&] {
+    if (track) SetActiveDocumentFlag(false);
+  });
+  if (track) SetActiveDocumentFlag(false);
+}
+
+VormString RangeText(int start, int end) {
+  _variant_t s(start), e(end);
+  return vorm::wordops::Text(CurrentWordApplication()->GetActiveDocument()->Range(&s, &e)->GetText());
+}
+
+// The formatted text on the clipboard. A text "...=N" plus one character
+// says that only the first N characters of what is pasted belong to the
+// value; N is held to what was pasted.
+void PasteFormattedText(const VormString& text) {
+  if (text.isEmpty()) return;
+  const int equals = text.indexOf('=');
+  long n = 0;
+  if (equals >= 0) {
+    std::string digits = text.str().substr(static_cast<size_t>(equals + 1));
+    if (!digits.empty()) digits.pop_back();
+    n = std::atol(digits.c_str());
+    if (n <= 0) return;
+  }
+  const int s = Cursor();
+  Paste();
+  if (equals < 0) return;
+  const int p = Cursor();
+  // A paste that ends a table cell keeps the cell's end with the mark.
+  const int tail = p >= 2 && RangeText(p - 1, p) == "\r\a" ? 2 : 1;
+  const long pasted = p - tail - s;
+  if (n > pasted) n = pasted < 0 ? 0 : pasted;
+  const int keepEnd = s + static_cast<int>(n);
+  if (keepEnd == p - tail) return;
+  MoveTo(p);
+  const LONG bookmark = GetSelectionBookmarkID();
+  if (bookmark != 0) DeleteBookmarkByIndex(bookmark);
+  Select(keepEnd, p - tail);
+  DeleteSelection();
+  MoveTo(Cursor() + tail);
+}
+
+}  // namespace
+
+VormStatus VormReportDocument::writeValueText(VormStatus& status, const VormString& text, bool isFormattedText,
+                                              bool isHtml, bool reportMode, bool changed,
+                                              const VormString& linkTarget, int placeholderLength,
+                                              const ValueCommandFacts& command, int regionEnd) {
+  const int p0 = Cursor();
+  const VormString replacement = EnvironmentVariable("ParaReplacementChar").getValue();
+  int breakStart = 0, breakEnd = 0;
+  ParagraphBreak brk;
+  if (!command.inTableMaster && !isHtml && !text.isEmpty() && FindLineBreak(text, breakStart, breakEnd))
+    brk = CopyTemplateParagraphEnd(*this);
+
+  if (isHtml) {
+    if (isFormattedText) PasteFormattedText(text);
+    VormHtmlTransfer(*this).insertHtml(text);
+  } else if (isFormattedText) {
+    PasteFormattedText(text);
+  } else if (text.isEmpty()) {
+    // Nothing to write.
+  } else if (command.inTableMaster) {
+    InsertAtCursor(ReplaceLineBreaks(text, replacement));
+  } else {
+    WritePlainText(text, changed, brk);
+  }
+  const int g = Cursor();
+
+  const int h = reportMode ? placeholderLength : placeholderLength - 1;
+  if (h > 0) {
+    Select(p0 - h, p0);
+    DeleteSelection();
+  }
+  const int shift = h > 0 ? h : 0;
+  if (optimize_ && mode_ != kBatchMode && command.insideMaster) {
+    // The rest of the command's region came along with the block's copy.
+    const int rest = regionEnd - command.markPosition - shift + 1;
+    if (rest > 0) {
+      Select(g - shift, g - shift + rest);
+      DeleteSelection();
+    }
+  }
+  Select(p0 - shift, g - shift);
+  SetFontFromLanguageId();
+  MoveTo(g - shift);
+
+  if (!linkTarget.isEmpty() && !text.isEmpty()) {
+    SetShowFieldCodes(false);
+    VormString name = MakeBookmarkName(linkTarget);
+    if (name.length() > kBookmarkNameLength) name.removeLeading(name.length() - kBookmarkNameLength);
+    Select(p0 - shift, p0 - shift + CharacterCount(text));
+    InsertHyperlinkAtSelection(name, "");
+  }
+  status = OkStatus();
+  return status;
+}
+
+// ---- HTML values ----
+
+VormString VormHtmlTransfer::writeTemporaryFile(const std::string& page) {
+  VormString folder = EnvironmentVariable("USER_DATA").getValue();
+  folder.append("/temp/HTML");
+  std::error_code ignored;
+  std::filesystem::create_directories(folder.str(), ignored);
+  // Created exclusively under a name nobody else can take: no window
+  // between choosing the name and making the file.
+  std::string path = folder.str() + "/XXXXXX.htm";
+  const int fd = mkstemps(path.data(), 4);
+  if (fd < 0) {
+    const std::string reason = std::strerror(errno);
+    vorm::wordops::RaiseWordError(E_FAIL, ("The HTML value cannot be written to a temporary file in " + folder.str() +
+                                           ": " + reason).c_str());
+  }
+  size_t written = 0;
+  while (written < page.size()) {
+    const ssize_t n = ::write(fd, page.data() + written, page.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (written < page.size()) {
+    ::unlink(path.c_str());
+    vorm::wordops::RaiseWordError(E_FAIL, ("The HTML value cannot be written to " + path).c_str());
+  }
+  return VormString(path);
+}
+
+void VormHtmlTransfer::insertHtml(const VormString& text) {
+  reportName_ = report_.reportName();
+  // The report is current: its insertion range is the selection.
+  start_ = Cursor();
+  end_ = SelectionEnd();
+  temporaryPath_ = writeTemporaryFile(SafeHtmlPage(text.str()));
+  vorm::wordops::UndoOnFailure(
+      [&] {
+        OpenDocumentByName(temporaryPath_, false);
+        CurrentWordApplication()->GetActiveDocument()->GetContent()->Select();
+        CopySelection();
+        CloseActiveDocument(kDiscardChanges);
+      },
+      [&] { ::unlink(temporaryPath_.c_str()); });
+  ::unlink(temporaryPath_.c_str());
+  VormStatus ignored;
+  ActivateDocumentWindow(ignored, reportName_);
+  WordBasicSetSelRange(start_, end_);
+  report_.setReportPosition(start_, end_);
+  Paste();
+}

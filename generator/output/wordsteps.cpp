@@ -1,0 +1,57 @@
+// Selection steps of the report document, over the add-in's application.
+#include "generator/output/wordsteps.h"
+
+#include "document/clipboardkeeper.h"
+#include "platform/word/om/application.h"
+#include "platform/word/om/document.h"
+#include "platform/word/om/font.h"
+#include "platform/word/om/selection.h"
+#include "platform/word/om/tables.h"
+#include "wordops/wordapplication.h"
+#include "wordops/wordhelpers.h"
+
+namespace vorm::generator {
+
+namespace {
+
+Word::SelectionPtr Sel() { return CurrentWordApplication()->GetSelection(); }
+
+Word::RangePtr RangeOf(int start, int end) {
+  _variant_t s(start), e(end);
+  return CurrentWordApplication()->GetActiveDocument()->Range(&s, &e);
+}
+
+}  // namespace
+
+int Cursor() { return static_cast<int>(Sel()->GetStart()); }
+int SelectionEnd() { return static_cast<int>(Sel()->GetEnd()); }
+void Select(int start, int end) { Sel()->SetRange(start, end); }
+
+void CopySelection() {
+  KeepUserClipboard();
+  Sel()->Copy();
+}
+
+void Paste() { Sel()->Paste(); }
+void DeleteSelection() { Sel()->Delete(); }
+void CutSelection() {
+  KeepUserClipboard();
+  Sel()->Cut();
+}
+void TypeParagraph() { Sel()->TypeParagraph(); }
+
+char CharacterAt(int position) {
+  if (position < 0) return '\0';
+  // Control characters and marks are single bytes; any other character is
+  // told apart from them by its first byte only.
+  const VormString text = vorm::wordops::Text(RangeOf(position, position + 1)->GetText());
+  return text.isEmpty() ? '\0' : text.str()[0];
+}
+
+bool HiddenAt(int position) { return RangeOf(position, position + 1)->GetFont()->GetHidden() != 0; }
+
+void SetHiddenAt(int position, bool hidden) {
+  RangeOf(position, position + 1)->GetFont()->PutHidden(hidden ? -1 : 0);
+}
+
+}  // namespace vorm::generator

@@ -1,0 +1,35 @@
+// Small steps on the word processor's selection that the report document's
+// operations share: select, collapse, copy (keeping the user's clipboard for
+// the end of the run), paste, delete, type a paragraph, and read one
+// character. Each raises the word processor's failure as _com_error.
+#pragma once
+
+#include "base/vormstring.h"
+
+namespace vorm::generator {
+
+// Selection.Start.
+int Cursor();
+// Selection.End.
+int SelectionEnd();
+// Selects [start, end) (a collapsed selection when they are equal).
+void Select(int start, int end);
+inline void MoveTo(int position) { Select(position, position); }
+// Copies the selection to the clipboard; the user's clipboard content is
+// kept first, so the outermost Word operation bracket can give it back.
+void CopySelection();
+// Selection.Paste, Selection.Delete (both arguments omitted),
+// Selection.Cut, Selection.TypeParagraph.
+void Paste();
+void DeleteSelection();
+void CutSelection();
+void TypeParagraph();
+// The character at `position` of the active document's main text ('\0'
+// outside it); the selection is not moved.
+char CharacterAt(int position);
+// Whether the character at `position` is hidden text.
+bool HiddenAt(int position);
+// Hides (or shows) the character at `position`; the selection is not moved.
+void SetHiddenAt(int position, bool hidden);
+
+}  // namespace vorm::generator

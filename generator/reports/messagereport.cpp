@@ -1,0 +1,195 @@
+// The message report: line forms, error entries with their bookmarks, and
+// the hyperlinked error summary.
+#include "generator/reports/messagereport.h"
+
+#include "base/charset/characterhandler.h"
+#include "base/messagebox.h"
+#include "base/messageids.h"
+#include "base/resources.h"
+#include "base/settings.h"
+#include "base/stringfunctions.h"
+#include "document/elementhandle.h"
+#include "generator/reports/hypertextcommand.h"
+#include "platform/win/messagebox.h"
+#include "platform/word/om/application.h"
+#include "platform/word/om/document.h"
+#include "platform/word/om/range.h"
+#include "platform/word/om/selection.h"
+#include "wordops/wordapplication.h"
+#include "wordops/wordbookmarks.h"
+#include "wordops/wordcursor.h"
+#include "wordops/wordextras.h"
+#include "wordops/wordformat.h"
+
+namespace {
+
+constexpr float kLayoutPositions[] = {0.625f, 0.75f};
+constexpr const char* kErrorBookmarkPrefix = "VormError";
+constexpr long kParagraphUnit = 4;
+
+// Positions of the word processor count characters, not bytes.
+int CharacterCount(const VormString& text) {
+  int count = 0;
+  for (const char* p = text.c_str(); *p != '\0'; p += vorm::base::CharacterLengthAt(p)) ++count;
+  return count;
+}
+
+VormString ErrorBookmarkName(const VormString& position) {
+  VormString name(kErrorBookmarkPrefix);
+  name.append(position);
+  return name;
+}
+
+// The decimal number an entry ends in: its leading digits (the closer byte
+// ends them), written back without leading zeros.
+VormString PositionOf(const VormString& text) {
+  int position = 0;
+  for (const char* p = text.c_str(); *p >= '0' && *p <= '9' && position < 100000000; ++p)
+    position = position * 10 + (*p - '0');
+  return IntToString(position);
+}
+
+// With DebugArea exactly "GENERATE" a failed summary link is shown.
+bool TracingGeneration() { return EnvironmentVariable("DebugArea").getValue() == "GENERATE"; }
+
+}  // namespace
+
+const VormString& ColonMarker() {
+  static const VormString marker(std::string{kReportMarkByte, ':', kReportMarkByte});
+  return marker;
+}
+
+VormMessageReport::VormMessageReport() { addLayoutPositions(); }
+
+VormMessageReport::VormMessageReport(const VormString& title) : VormMessageDocument(title) { addLayoutPositions(); }
+
+VormMessageReport::~VormMessageReport() = default;
+
+void VormMessageReport::addLayoutPositions() {
+  for (float position : kLayoutPositions) addPosition(position);
+}
+
+VormString VormMessageReport::linePrefix() {
+  VormString text = LoadResourceString(kMsgReportLinePrefix);
+  text.append(ColonMarker());
+  return text;
+}
+
+VormString VormMessageReport::statusLine(const VormStatus& status, const VormString& name) {
+  VormString text = linePrefix();
+  text.append(name);
+  text.append(" ");
+  text.append(kStatusOpenerByte);
+  text.append(status.getCodeMessage());
+  text.append(": ");
+  text.append(status.getText());
+  text.append(kStatusCloserByte);
+  return text;
+}
+
+void VormMessageReport::writeLinked(const VormString& text, const VormString& reference) {
+  if (reference.isEmpty())
+    writeLine(text, 1);
+  else
+    writeLineWithCommand(text, VormHypertextCommand(VormHypertextCommand::GotoDocumentElement, reference));
+  newParagraph(1);
+}
+
+void VormMessageReport::writeMessage(const VormString& text) {
+  VormString line = linePrefix();
+  line.append(text);
+  writeLinked(line, VormString());
+}
+
+void VormMessageReport::writeStatus(const VormStatus& status, const VormString& name) {
+  writeLinked(statusLine(status, name), VormString());
+}
+
+void VormMessageReport::writeElementMessage(const VormString& name, VormElement& element) {
+  VormStatus ignored;
+  VormString line = linePrefix();
+  line.append(name);
+  writeLinked(line, element.writeImage(ignored));
+}
+
+void VormMessageReport::writeNodeMessage(const VormString& name, VormAbstractVormElement& element) {
+  VormStatus ignored;
+  VormString line = linePrefix();
+  line.append(name);
+  writeLinked(line, element.writeImage(ignored));
+}
+
+void VormMessageReport::writeElementStatus(const VormStatus& status, const VormString& name, VormElement& element) {
+  VormStatus ignored;
+  writeLinked(statusLine(status, name), element.writeImage(ignored));
+}
+
+void VormMessageReport::writeNodeStatus(const VormStatus& status, const VormString& name,
+                                        VormAbstractVormElement& element) {
+  VormStatus ignored;
+  writeLinked(statusLine(status, name), element.writeImage(ignored));
+}
+
+void VormMessageReport::markError(const VormStatus& status, const VormString& name, int position,
+                                  bool inOtherDocument) {
+  if (position < 0) position = 0;
+  VormString entry = LoadResourceString(kMsgReportLinePrefix);
+  entry.append(": ");
+  entry.append(name);
+  if (!status.getText().isEmpty()) {
+    entry.append(": ");
+    entry.append(status.getText());
+  }
+  entry.append(":");
+  entry.append(IntToString(position));
+  if (inOtherDocument) entry.append(":O");
+  entry.append(kStatusCloserByte);
+  errors_.push_back(entry);
+
+  SetSelectionRange(position, position);
+  AddBookmarkAtSelection(ErrorBookmarkName(IntToString(position)).c_str());
+}
+
+void VormMessageReport::writeErrorSummary(const VormString& documentFile, const VormString& otherDocumentFile) {
+  const std::vector<VormString> entries = std::move(errors_);
+  errors_.clear();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    VormString rest = entries[i], text;
+    SplitLast(rest, text, ':');
+    const bool other = rest.indexOf('O') >= 0;
+    if (other) {
+      rest = text;
+      SplitLast(rest, text, ':');
+    }
+    writeSummaryLine(text, other ? otherDocumentFile : documentFile, PositionOf(rest));
+    if (i + 1 < entries.size()) newParagraph(0);
+  }
+  if (entries.empty()) return;
+  // Text typed next to hidden text takes its format: the summary shows whole.
+  SelectWholeStory();
+  SetSelectionHidden(false);
+}
+
+void VormMessageReport::writeSummaryLine(const VormString& text, const VormString& file, const VormString& position) {
+  writeLine(text, 0);
+  // The message document is active now, the cursor at the start of the
+  // paragraph after the line: the link covers the line less its prefix
+  // ("<prefix>: ") and its paragraph mark.
+  Word::SelectionPtr selection = CurrentWordApplication()->GetSelection();
+  const LONG after = selection->GetStart();
+  selection->SetRange(after - 1, after - 1);
+  _variant_t unit(kParagraphUnit);
+  selection->StartOf(&unit);
+  const LONG lineStart = selection->GetStart();
+  const int prefix = CharacterCount(LoadResourceString(kMsgReportLinePrefix)) + 2;
+  selection->SetRange(lineStart + prefix, after - 1);
+  try {
+    InsertHyperlinkAtSelection(ErrorBookmarkName(position), file);
+  } catch (const _com_error&) {
+    if (TracingGeneration()) ShowResourceMessage(kMsgErrorLinkNotMade, MB_OK);
+  }
+  // The link's field moved what follows it: the next line goes at the end,
+  // before the document's last paragraph mark.
+  const LONG end = CurrentWordApplication()->GetActiveDocument()->GetContent()->GetEnd() - 1;
+  selection->SetRange(end, end);
+}

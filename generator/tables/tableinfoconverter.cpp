@@ -1,0 +1,290 @@
+// The two passes of the TABLEINFO converter around one element's generation.
+#include "generator/tables/tableinfoconverter.h"
+
+#include "base/charbuffer.h"
+#include "base/settings.h"
+#include "base/stringfunctions.h"
+#include "document/checks.h"
+#include "document/commentcommands.h"
+#include "document/cursorhelpers.h"
+#include "document/elementhandle.h"
+#include "document/marker.h"
+#include "generator/tables/tableformat.h"
+#include "wordops/wordcommands.h"
+#include "wordops/wordcursor.h"
+#include "wordops/wordformat.h"
+#include "wordops/wordselection.h"
+#include "wordops/wordtableinfo.h"
+
+namespace {
+
+constexpr char kDefaultFieldSeparator = '`';
+constexpr char kDefaultSoftReturnAlias = '^';
+// Argument of the table and text commands: cells separated by the
+// character the separator command holds.
+constexpr short kBySeparator = 3;
+
+// The first character of a setting, or the default when it is empty.
+char SettingCharacter(const char* name, char fallback) {
+  const VormString value = EnvironmentVariable(name).getValue();
+  return value.isEmpty() ? fallback : value.c_str()[0];
+}
+
+// The kind field of a TABLEINFO text ("Table", "Row", or "" before a
+// capture). Only that field counts: a command text may say "Row" elsewhere.
+VormString TableInfoKind(const VormString& text) {
+  const int at = text.indexOf("TABLEINFO:");
+  if (at < 0) return VormString();
+  VormString rest;
+  rest.assignFrom(text, at);
+  VormString field;
+  for (int i = 0; i < 4; ++i)
+    if (!SplitFirst(rest, field, ':')) return VormString();
+  return field == "Table" || field == "Row" ? field : VormString();
+}
+
+bool IsTableInfo(const VormString& text) { return text.indexOf("TABLEINFO") >= 0; }
+
+void CursorTo(int position) {
+  VormStatus ignored;
+  MoveCursorTo(ignored, position);
+}
+
+// The rows flag of a command not captured yet: the character before its final ":".
+int RowsFlagOf(const VormString& text) {
+  const int length = text.length();
+  return length >= 2 && text.c_str()[length - 2] == '1' ? 1 : 0;
+}
+
+void ReadRow(short (&values)[7]) {
+  WordBasicGetRowFormat(values[0], values[1], values[2], values[3], values[4], values[5], values[6]);
+}
+
+void WriteRow(const short (&values)[7]) {
+  WordBasicSetRowFormat(values[0], values[1], values[2], values[3], values[4], values[5], values[6]);
+}
+
+// The record of the table below the cursor; TableFormError() for a table
+// with more cells than a record holds.
+TableFormatRecord BuildRecord(VormStatus& status, int rowsFlag) {
+  TableFormatRecord record;
+  record.rowsFlag = rowsFlag;
+  WordBasicCommand139();
+  CollapseSelectionToStart();
+  const int tableStart = GetSelectionStart();
+  WordBasicCommand140();
+  ReadRow(record.firstRow);
+  // A table of one row has no second row to read: its values stay 0.
+  WordBasicMove49161(1, 0);
+  if (SelectionIsInTable()) {
+    WordBasicCommand140();
+    ReadRow(record.secondRow);
+  }
+  CursorTo(tableStart);
+  WordBasicCommand139();
+  const int count = TableMaxColumns() * (rowsFlag == 1 ? 2 : 1);
+  // Outside a table the column count is negative: there is nothing to record.
+  if (count < 0 || count > kMaxTableFormatCells) {
+    status = TableFormError();
+    return record;
+  }
+  CollapseSelectionToStart();
+  WordBasicSelectCell();
+  WordBasicGetRowFormatPair(record.table[0], record.table[1]);
+  CollapseSelectionToStart();
+  record.cells.resize(count);
+  for (TableCellFormat& cell : record.cells) {
+    CharBuffer text;
+    WordBasicReadCellValues(text, cell.first, cell.second);
+    cell.text = text.c_str();
+    WordBasicNextCell();
+  }
+  return record;
+}
+
+void WriteCells(const TableFormatRecord& record, size_t from) {
+  for (size_t i = from; i < record.cells.size(); ++i) {
+    const TableCellFormat& cell = record.cells[i];
+    WordBasicWriteCellValues(VormString(cell.text), cell.first, cell.second);
+    WordBasicNextCell();
+  }
+}
+
+// Keeps the selection and puts it back at the end of a scope.
+class SelectionKeeper {
+ public:
+  SelectionKeeper() : start_(GetSelectionStart()), end_(GetSelectionEnd()) {}
+  ~SelectionKeeper() { SetSelectionRange(start_, end_); }
+  SelectionKeeper(const SelectionKeeper&) = delete;
+  SelectionKeeper& operator=(const SelectionKeeper&) = delete;
+
+ private:
+  LONG start_, end_;
+};
+
+}  // namespace
+
+const VormString& SelectionEndBookmark() {
+  static const VormString name("SelectionEnd");
+  return name;
+}
+
+TableInfoConverter::TableInfoConverter()
+    : fieldSeparator_(SettingCharacter("FieldSeparatorChar", kDefaultFieldSeparator)),
+      softReturnAlias_(SettingCharacter("SoftReturnAliasChar", kDefaultSoftReturnAlias)) {
+  savedSeparator_ = WordBasicGetChar();
+  WordBasicInsert(fieldSeparator_);
+}
+
+TableInfoConverter::~TableInfoConverter() { WordBasicInsert(savedSeparator_); }
+
+void TableInfoConverter::applyTableFormats(VormStatus& status, VormElement& element) {
+  {
+    SelectionKeeper keeper;
+    VormStatus ignored;
+    element.select(ignored, false);
+    regionStart_ = GetSelectionStart();
+    BookmarkCommand152(GetSelectionEnd(), SelectionEndBookmark());
+    // Backwards, so that a table turned back does not move the commands still to come.
+    for (;;) {
+      VormStatus found;
+      const VormWordMarker marker = PreviousMarkerFromCursor(found);
+      if (found.isError() || marker.position() < regionStart_) break;
+      if (marker.markText().indexOf("MASTER") >= 0) applyOne(marker.position());
+      CursorTo(marker.position());
+    }
+    BookmarkCommand645(SelectionEndBookmark());
+    element.setEndPosition(ignored, GetSelectionStart());
+  }
+  status = OkStatus();
+}
+
+VormStatus TableInfoConverter::applyOne(int startPosition) {
+  CursorTo(startPosition);
+  VormStatus status;
+  VormWordMarker start = MarkerAtCursor(status);
+  if (start.isEmpty()) return TableFormError();
+  const VormString text = start.text(status);
+  if (!IsTableInfo(text)) return OkStatus();
+  const VormString kind = TableInfoKind(text);
+  if (kind.isEmpty()) return TableFormError();
+  const VormWordMarker end = start.findMatchingMarker(status);
+  if (status.isError() || end.isEmpty()) return TableFormError();
+  return kind == "Row" ? applyRow(startPosition, end.position(), text)
+                       : applyTable(startPosition, end.position(), text);
+}
+
+VormStatus TableInfoConverter::applyRow(int startPosition, int endPosition, const VormString& text) {
+  // The record is read first: one that does not read leaves the text as it is.
+  VormStatus status;
+  const TableFormatRecord record = ReadTableFormat(status, text);
+  if (status.isError()) return status;
+  // Past the rows that stayed a table (a two-row table's first row); a
+  // one-row table's row is all text now.
+  CursorTo(startPosition);
+  WordBasicMove49161(1, 0);
+  if (SelectionIsInTable()) WordBasicCommand139();
+  MoveSelectionRight(1, false);
+  const int rowStart = GetSelectionStart();
+  SetSelectionRange(rowStart, endPosition);
+  WordBasicCommand127(kBySeparator);
+  WordBasicRestoreLineBreaks(softReturnAlias_);
+  CursorTo(rowStart);
+  WriteCells(record, record.rowsFlag == 1 ? record.cells.size() / 2 : 0);
+  CursorTo(rowStart);
+  WordBasicCommand140();
+  WriteRow(record.rowsFlag == 1 ? record.secondRow : record.firstRow);
+  return OkStatus();
+}
+
+VormStatus TableInfoConverter::applyTable(int startPosition, int endPosition, const VormString& text) {
+  VormStatus status;
+  const TableFormatRecord record = ReadTableFormat(status, text);
+  if (status.isError()) return status;
+  SetSelectionRange(startPosition + 2, endPosition);
+  WordBasicCommand127(kBySeparator);
+  WordBasicRestoreLineBreaks(softReturnAlias_);
+  CollapseSelectionToStart();
+  const int tableStart = GetSelectionStart();
+  WordBasicCommand139();
+  CollapseSelectionToStart();
+  WordBasicCommand140();
+  WriteRow(record.firstRow);
+  WordBasicMove49161(1, 0);
+  if (SelectionIsInTable()) {
+    WordBasicCommand140();
+    WriteRow(record.secondRow);
+  }
+  CursorTo(tableStart);
+  WordBasicCommand139();
+  WordBasicCommand33163(1);
+  WordBasicSetRowFormatPair(record.table[0], record.table[1]);
+  CollapseSelectionToStart();
+  WriteCells(record, 0);
+  return OkStatus();
+}
+
+void TableInfoConverter::captureTableFormats(VormStatus& status) {
+  BookmarkCommand645(SelectionEndBookmark());
+  BookmarkCommand11(SelectionEndBookmark());
+  while (GoToTarget("t-") && GetSelectionStart() >= regionStart_) {
+    const int tableStart = GetSelectionStart();
+    // A table REPEAT's MASTER mark stands two characters before its table.
+    VormString text;
+    if (tableStart >= 2) {
+      CursorTo(tableStart - 2);
+      VormStatus ignored;
+      VormWordMarker marker = MarkerAtCursor(ignored);
+      if (!marker.isEmpty()) text = marker.text(ignored);
+      CursorTo(tableStart);
+    }
+    if (IsTableInfo(text)) {
+      WordBasicCommand139();
+      CollapseSelectionToStart();
+      captureOne(GetSelectionHidden() == 1 ? "Table" : "Row");
+    }
+    CursorTo(tableStart > 0 ? tableStart - 1 : 0);
+    if (tableStart == 0) break;
+  }
+  status = OkStatus();
+}
+
+VormStatus TableInfoConverter::captureOne(const VormString& kind) {
+  VormStatus status;
+  {
+    SelectionKeeper keeper;
+    WordBasicCommand139();
+    CollapseSelectionToStart();
+    MoveSelectionLeft(1, false);
+    VormWordMarker start = PreviousMarkerFromCursor(status);
+    if (status.isError() || start.isEmpty()) return TableFormError();
+    const VormString text = start.text(status);
+    if (!IsTableInfo(text)) return TableFormError();
+    if (TableInfoKind(text).isEmpty()) {
+      VormWordMarker end = start.findMatchingMarker(status);
+      if (status.isError() || end.isEmpty()) return TableFormError();
+      CursorTo(start.position());
+      WordBasicMove49161(1, 0);
+      const TableFormatRecord record = BuildRecord(status, RowsFlagOf(text));
+      // A table the record cannot hold stays a table: turned into text
+      // without its format it could not be turned back.
+      if (status.isError()) return status;
+      VormString captured = text;
+      captured.append(kind);
+      captured.append(":");
+      captured.append(WriteTableFormat(record));
+      start.setText(status, captured);
+      end.setText(status, captured);
+    }
+  }
+  WordBasicCommand139();
+  if (kind == "Table") {
+    WordBasicCommand128(kBySeparator);
+    return OkStatus();
+  }
+  MoveSelectionRight(1, false);
+  WordBasicMove49160(1, 1);
+  WordBasicCommand128(kBySeparator);
+  WordBasicReplaceLineBreaks(softReturnAlias_);
+  return OkStatus();
+}
