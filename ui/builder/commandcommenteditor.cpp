@@ -126,12 +126,12 @@ int EndOf(const VormElement& element, bool repeat) {
 }
 
 AnnotationCommand* StartOf(AnnotationCommand* entry) {
-  return entry->isEnd() && entry->partner() != nullptr ? entry->partner() : entry;
+  return entry->isEnd && entry->partner != nullptr ? entry->partner : entry;
 }
 
 AnnotationCommand* EndEntryOf(AnnotationCommand* entry) {
-  if (entry->isEnd() || entry->isOpen()) return entry;
-  return entry->partner() != nullptr ? entry->partner() : entry;
+  if (entry->isEnd || entry->isOpen()) return entry;
+  return entry->partner != nullptr ? entry->partner : entry;
 }
 
 bool AddSpaceAfterAnnotation() {
@@ -156,7 +156,7 @@ void CommandCommentEditor::clearResults() {
 }
 
 int CommandCommentEditor::pointAfterCommand(const AnnotationCommand& entry) {
-  const int p = entry.position();
+  const int p = entry.position;
   Cursor(p);
   const int n = NextMarkAfter(p);
   if (n < 0) {
@@ -167,9 +167,9 @@ int CommandCommentEditor::pointAfterCommand(const AnnotationCommand& entry) {
   }
   if (n == p + 1) return p + 1;
   const VormString between = TextBetween(p + 1, n);
-  if (entry.isRepeat() && !entry.isEnd()) {
+  if (entry.isRepeat() && !entry.isEnd) {
     VormStatus status;
-    Replicator repeat(status, entry.text());
+    Replicator repeat(status, entry.textString());
     VormString named(repeat.getName());
     named.append(" ");
     const int at = status.isOk() ? between.indexOf(named) : -1;
@@ -189,7 +189,7 @@ int CommandCommentEditor::pointAfterCommand(const AnnotationCommand& entry) {
 }
 
 int CommandCommentEditor::pointBeforeCommand(const AnnotationCommand& entry) {
-  const int p = entry.position();
+  const int p = entry.position;
   Cursor(p);
   const int previous = PreviousMarkBefore(p);
   if (previous < 0 || previous == p - 1) return p;
@@ -209,7 +209,7 @@ void CommandCommentEditor::placeWithoutAnchor() {
 
 bool CommandCommentEditor::writeCommand(const VormString& text, int& noted, int& lastMark) {
   VormStatus status;
-  const AnnotationCommand command(text);
+  const AnnotationCommand command(text.c_str());
   const int at = GetSelectionStart();
   if (command.isOpen()) {
     InsertTextAfterSelection("\r", 1);
@@ -289,13 +289,13 @@ bool CommandCommentEditor::writeCommand(const VormString& text, int& noted, int&
 
 bool CommandCommentEditor::insertCommandText(AnnotationCommand* anchor, const VormString& text, int type) {
   clearResults();
-  const AnnotationCommand command(text);
+  const AnnotationCommand command(text.c_str());
   if (!(command.isOpen() || command.isDisplay() || command.isRepeat())) return false;
   UserInitialsKeeper initials;
   WordOperation bracket;
   int markBefore = -1;
   if (anchor != nullptr) {
-    markBefore = NextMarkAfter(anchor->position());
+    markBefore = NextMarkAfter(anchor->position);
     Cursor(pointAfterCommand(*anchor));
   } else {
     placeWithoutAnchor();
@@ -330,7 +330,7 @@ bool CommandCommentEditor::entriesFor(const VormElement& element, int type) {
   switch (type) {
     case kItemOpen:
       commandStart_.reset(NewEntry(text, start, false));
-      commandStart_->setPartner(commandStart_.get());
+      commandStart_->partner = commandStart_.get();
       return true;
     case kItemDisplay:
     case kItemLimit:
@@ -339,13 +339,13 @@ bool CommandCommentEditor::entriesFor(const VormElement& element, int type) {
     case kItemRepeat:
       commandStart_.reset(NewEntry(text, start, false));
       commandEnd_.reset(NewEntry(text, end, true));
-      commandStart_->setPartner(commandEnd_.get());
-      commandEnd_->setPartner(commandStart_.get());
+      commandStart_->partner = commandEnd_.get();
+      commandEnd_->partner = commandStart_.get();
       if (type != kItemRepeat) return true;
       masterStart_.reset(NewEntry(MasterText(text), start - 1, false));
       masterEnd_.reset(NewEntry(MasterText(text), end + 1, true));
-      masterStart_->setPartner(masterEnd_.get());
-      masterEnd_->setPartner(masterStart_.get());
+      masterStart_->partner = masterEnd_.get();
+      masterEnd_->partner = masterStart_.get();
       return true;
     default:
       return false;
@@ -359,11 +359,11 @@ bool CommandCommentEditor::createCommand(AnnotationCommand* anchor, int type) {
   if (anchor != nullptr && type == kItemOtherwise) {
     // An OTHERWISE follows the REPEAT's whole MASTER region.
     AnnotationCommand* last = anchor;
-    if (anchor->isRepeat() && !anchor->isEnd() && anchor->partner() != nullptr &&
-        anchor->partner()->following() != nullptr && anchor->partner()->following()->isMaster())
-      last = anchor->partner()->following();
-    const int next = last->isMaster() && last->isEnd() ? last->position() : NextMarkAfter(anchor->position());
-    point = (next < 0 ? anchor->position() : next) + 1;
+    if (anchor->isRepeat() && !anchor->isEnd && anchor->partner != nullptr &&
+        anchor->partner->next != nullptr && anchor->partner->next->isMaster())
+      last = anchor->partner->next;
+    const int next = last->isMaster() && last->isEnd ? last->position : NextMarkAfter(anchor->position);
+    point = (next < 0 ? anchor->position : next) + 1;
   } else if (anchor != nullptr) {
     point = pointAfterCommand(*anchor);
   } else {
@@ -406,21 +406,21 @@ bool CommandCommentEditor::runAddEditor(int point, int type) {
 bool CommandCommentEditor::runOmitEditor(AnnotationCommand* anchor) {
   if (anchor == nullptr) return false;
   AnnotationCommand* masterEnd = anchor;
-  if (anchor->isRepeat() && !anchor->isEnd())
-    masterEnd = anchor->partner() != nullptr ? anchor->partner()->following() : nullptr;
-  if (masterEnd == nullptr || !masterEnd->isMaster() || !masterEnd->isEnd() || masterEnd->partner() == nullptr)
+  if (anchor->isRepeat() && !anchor->isEnd)
+    masterEnd = anchor->partner != nullptr ? anchor->partner->next : nullptr;
+  if (masterEnd == nullptr || !masterEnd->isMaster() || !masterEnd->isEnd || masterEnd->partner == nullptr)
     return false;
-  AnnotationCommand* masterStart = masterEnd->partner();
+  AnnotationCommand* masterStart = masterEnd->partner;
   int blockStart = pointBeforeCommand(*masterStart);
   int blockEnd = pointAfterCommand(*masterEnd);
-  const int first = masterStart->position();
-  const int afterBlock = NextMarkAfter(masterEnd->position());
+  const int first = masterStart->position;
+  const int afterBlock = NextMarkAfter(masterEnd->position);
   bool blank = false;
   int result = 0;
   {
     UserInitialsKeeper initials;
     WordOperation bracket(false, true);
-    if (blockStart == first && blockEnd == masterEnd->position() + 2) {
+    if (blockStart == first && blockEnd == masterEnd->position + 2) {
       Cursor(blockStart);
       Type(" ");
       ++blockEnd;
@@ -439,8 +439,8 @@ bool CommandCommentEditor::runOmitEditor(AnnotationCommand* anchor) {
     if (!status.isOk()) status.show();
     return false;
   }
-  shift_ = NextMarkAfter(commandStart_->position()) - first;
-  const int nowAfter = NextMarkAfter(commandEnd_->position());
+  shift_ = NextMarkAfter(commandStart_->position) - first;
+  const int nowAfter = NextMarkAfter(commandEnd_->position);
   shiftBetween_ = afterBlock >= 0 && nowAfter >= 0 ? nowAfter - afterBlock - shift_ : 1;
   return true;
 }
@@ -449,7 +449,7 @@ bool CommandCommentEditor::editCommand(AnnotationCommand* entry, int promptMode)
   clearResults();
   if (entry == nullptr) return false;
   AnnotationCommand* start = StartOf(entry);
-  const int p = start->position();
+  const int p = start->position;
   VormStatus status;
   VormElement element = ElementAt(status, p);
   if (status.isOk()) element.select(status, true);
@@ -485,9 +485,9 @@ bool CommandCommentEditor::editCommand(AnnotationCommand* entry, int promptMode)
   }
   shift_ = endAfter - endBefore;
   start->setText(text);
-  if (!start->isOpen() && start->partner() != nullptr) {
-    start->partner()->setText(text);
-    start->partner()->setPosition(repeat ? endAfter - 1 : endAfter);
+  if (!start->isOpen() && start->partner != nullptr) {
+    start->partner->setText(text);
+    start->partner->position = repeat ? endAfter - 1 : endAfter;
   }
   return true;
 }
@@ -497,8 +497,8 @@ bool CommandCommentEditor::deleteCommand(AnnotationCommand* entry, int& mode) {
   if (entry == nullptr) return false;
   AnnotationCommand* start = StartOf(entry);
   AnnotationCommand* end = EndEntryOf(start);
-  const int q = start->position();
-  const int r = end->position();
+  const int q = start->position;
+  const int r = end->position;
   VormStatus status;
   VormElement element = ElementAt(status, q);
   if (status.isOk()) element.select(status, true);

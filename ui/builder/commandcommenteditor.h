@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "base/vormstring.h"
-#include "ui/builder/commandentries.h"
+#include "generator/core/annotationcommandlist.h"
 
 class VormElement;
 class VormStatus;

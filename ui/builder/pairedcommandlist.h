@@ -11,15 +11,16 @@
 #pragma once
 
 #include "base/vormstring.h"
-#include "ui/builder/commandentries.h"
+#include "generator/core/annotationcommandlist.h"
 
 namespace vorm::builder {
 
-class PairedCommandList : public AnnotationCommandList {
+class PairedCommandList : public ::AnnotationCommandList {
  public:
   // An empty list (nothing read).
   PairedCommandList() = default;
-  // Reads the comments, then checks the pairing.
+  // Reads the comments in mark order (an entry is an end when its comment's
+  // initials begin "END"), then checks the pairing.
   explicit PairedCommandList(Word::CommentsPtr comments);
 
   // Pairs, prunes and reports; true when nothing was reported. A report
@@ -65,5 +66,8 @@ class PairedCommandList : public AnnotationCommandList {
 
 // The text with its first character replaced by "M": a REPEAT's MASTER.
 VormString MasterText(const VormString& repeatText);
+// A new entry of the text at the position; the caller owns it until a list
+// takes it over.
+AnnotationCommand* NewEntry(const VormString& text, int position, bool isEnd);
 
 }  // namespace vorm::builder

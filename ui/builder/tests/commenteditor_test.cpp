@@ -16,7 +16,6 @@
 using namespace buildertest;
 using doctest::ScriptDialogs;
 using doctest::TextOf;
-using vorm::builder::AnnotationCommand;
 using vorm::builder::CommandCommentEditor;
 using vorm::builder::PairedCommandList;
 
@@ -29,8 +28,8 @@ class CommentEditorTest : public BuilderTest {
   std::string Entries() {
     PairedCommandList list(app->GetActiveDocument()->GetComments());
     std::string out;
-    for (AnnotationCommand* e = list.head(); e != nullptr; e = e->following())
-      out += (out.empty() ? "" : " ") + std::to_string(e->position()) + ":" + e->tag() + (e->isEnd() ? "/" : "");
+    for (AnnotationCommand* e = list.head(); e != nullptr; e = e->next)
+      out += (out.empty() ? "" : " ") + std::to_string(e->position) + ":" + e->tag() + (e->isEnd ? "/" : "");
     return out;
   }
 
@@ -54,12 +53,12 @@ TEST_F(CommentEditorTest, WrittenCommandsReadBackWithTheirKeywordsAndTheUsersIni
   auto masterEnd = editor.takeMasterEnd();
   ASSERT_TRUE(master && start && end && masterEnd);
   EXPECT_EQ(Entries(), "6:C 8:M 9:R 12:R/ 13:M/");
-  EXPECT_EQ(start->position(), 9);
-  EXPECT_EQ(end->position(), 12);
-  EXPECT_EQ(master->position(), 8);
-  EXPECT_EQ(masterEnd->position(), 13);
-  EXPECT_EQ(start->partner(), end.get());
-  EXPECT_EQ(master->partner(), masterEnd.get());
+  EXPECT_EQ(start->position, 9);
+  EXPECT_EQ(end->position, 12);
+  EXPECT_EQ(master->position, 8);
+  EXPECT_EQ(masterEnd->position, 13);
+  EXPECT_EQ(start->partner, end.get());
+  EXPECT_EQ(master->partner, masterEnd.get());
   EXPECT_EQ(editor.shift(), 0) << "no mark followed the OPEN";
 
   // A DISPLAY inside the REPEAT: label, comment, blue value, end comment.
@@ -77,8 +76,8 @@ TEST_F(CommentEditorTest, WithoutAnAnchorTheCommandGoesOneCharacterOnAndBeforeTh
   EXPECT_EQ(Entries(), "2:C 5:C");
   auto open = editor.takeCommandStart();
   ASSERT_TRUE(open);
-  EXPECT_EQ(open->partner(), open.get());
-  EXPECT_EQ(open->position(), 2);
+  EXPECT_EQ(open->partner, open.get());
+  EXPECT_EQ(open->position, 2);
 }
 
 TEST_F(CommentEditorTest, ACommandThatCannotBeCompletedLeavesNothingBehind) {
@@ -110,7 +109,7 @@ TEST_F(CommentEditorTest, MovingACommandKeepsTheUsersClipboardAndReportsTheShift
   SetClipboardText("the user's text");
   PairedCommandList list = Read();
   AnnotationCommand* store = list.head();
-  AnnotationCommand* book = store->following();
+  AnnotationCommand* book = store->next;
   ASSERT_TRUE(editor.moveCommandAfter(store, book));
   EXPECT_EQ(ClipboardText(), "the user's text");
   EXPECT_EQ(Comments(), std::string("[OPEN1]=") + kOpenBook + " [OPEN2]=" + kOpenStore);
@@ -121,8 +120,8 @@ TEST_F(CommentEditorTest, MovingACommandKeepsTheUsersClipboardAndReportsTheShift
   EXPECT_EQ(editor.shiftBetween(), -5);
   list.moveEntries(store, book, editor.shift(), editor.shiftBetween(), editor.blockLength(), true);
   EXPECT_EQ(list.head(), book);
-  EXPECT_EQ(book->position(), 0);
-  EXPECT_EQ(store->position(), 5);
+  EXPECT_EQ(book->position, 0);
+  EXPECT_EQ(store->position, 5);
   EXPECT_EQ(Entries(), "0:C 5:C");
 
   ASSERT_TRUE(editor.moveCommandBefore(store, book));
@@ -135,7 +134,7 @@ TEST_F(CommentEditorTest, DeletingAsksTheEditorsAndReportsTheShiftOfTheMarksBehi
         kRepeatStock + ">r <ENDREP|" + kRepeatStock + "><ENDMAST|M:r:Shop:Book:shop:Shop:Store:N=Stock:>\r<OPEN|" +
         kOpenBook + ">\r");
   PairedCommandList list = Read();
-  AnnotationCommand* repeat = list.head()->following()->following();
+  AnnotationCommand* repeat = list.head()->next->next;
   ASSERT_TRUE(repeat->isRepeat());
   int mode = -1;
   editors.confirm = -1;
@@ -149,7 +148,7 @@ TEST_F(CommentEditorTest, DeletingAsksTheEditorsAndReportsTheShiftOfTheMarksBehi
   EXPECT_EQ(editor.shift(), -4);
   list.removeCommandEntries(repeat, editor.shift(), mode);
   EXPECT_EQ(list.count(), 2);
-  EXPECT_EQ(list.head()->following()->position(), 5);
+  EXPECT_EQ(list.head()->next->position, 5);
 }
 
 TEST_F(CommentEditorTest, NewAndChangedCommandsComeFromTheEditors) {
@@ -160,7 +159,7 @@ TEST_F(CommentEditorTest, NewAndChangedCommandsComeFromTheEditors) {
   EXPECT_EQ(Comments(), std::string("[OPEN1]=") + kOpenStore + " [OPEN2]=" + kOpenBook);
   auto made = editor.takeCommandStart();
   ASSERT_TRUE(made);
-  EXPECT_EQ(made->position(), 2);
+  EXPECT_EQ(made->position, 2);
   EXPECT_EQ(TextOf(app->GetUserInitials()), "US");
 
   editors.openText = "C:b2:Shop:Book:Code=^Ashop:Shop:Store::StoreName";
@@ -168,7 +167,7 @@ TEST_F(CommentEditorTest, NewAndChangedCommandsComeFromTheEditors) {
   list.shiftFrom(made.release(), editor.shift());
   AnnotationCommand* changed = &list.current();
   ASSERT_TRUE(editor.editCommand(changed, 0));
-  EXPECT_EQ(std::string(changed->text().c_str()), editors.openText);
+  EXPECT_EQ(std::string(changed->textString().c_str()), editors.openText);
   EXPECT_EQ(editor.shift(), 0);
 
   editors.openText.clear();  // cancelled

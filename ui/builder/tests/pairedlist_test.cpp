@@ -10,7 +10,6 @@
 
 using namespace buildertest;
 using doctest::ScriptDialogs;
-using vorm::builder::AnnotationCommand;
 using vorm::builder::PairedCommandList;
 
 namespace {
@@ -19,8 +18,8 @@ class PairedListTest : public BuilderTest {
  protected:
   std::string Tags(const PairedCommandList& list) {
     std::string out;
-    for (AnnotationCommand* e = list.head(); e != nullptr; e = e->following())
-      out += std::string(1, e->tag()) + (e->isEnd() ? "/" : "") + "@" + std::to_string(e->position()) + " ";
+    for (AnnotationCommand* e = list.head(); e != nullptr; e = e->next)
+      out += std::string(1, e->tag()) + (e->isEnd ? "/" : "") + "@" + std::to_string(e->position) + " ";
     return out;
   }
   PairedCommandList Read() { return PairedCommandList(app->GetActiveDocument()->GetComments()); }
@@ -36,13 +35,13 @@ TEST_F(PairedListTest, AWellFormedTemplatePairsEveryMarkWithoutABox) {
   PairedCommandList list = Read();
   EXPECT_EQ(std::string(list.report().c_str()), "M40190");
   AnnotationCommand* open = list.head();
-  AnnotationCommand* master = open->following();
-  AnnotationCommand* outer = master->following()->following();
-  AnnotationCommand* inner = outer->following();
-  EXPECT_EQ(open->partner(), open);
-  EXPECT_EQ(inner->partner(), inner->following()) << "the innermost pair first";
-  EXPECT_EQ(outer->partner(), inner->following()->following());
-  EXPECT_EQ(master->partner()->position(), 8);
+  AnnotationCommand* master = open->next;
+  AnnotationCommand* outer = master->next->next;
+  AnnotationCommand* inner = outer->next;
+  EXPECT_EQ(open->partner, open);
+  EXPECT_EQ(inner->partner, inner->next) << "the innermost pair first";
+  EXPECT_EQ(outer->partner, inner->next->next);
+  EXPECT_EQ(master->partner->position, 8);
 }
 
 TEST_F(PairedListTest, MarksWithoutAPartnerAreReportedOnceAndLeaveTheList) {
@@ -88,7 +87,7 @@ TEST_F(PairedListTest, RemovingARepeatsMarksShiftsTheInsideByTwoAndTheRestByFour
   Build("<MASTER|" + kMaster + "><REPEAT|" + kRepeatStock + "><OPEN|" + std::string(kOpenBook) + "><ENDREP|" +
         kRepeatStock + "><ENDMAST|" + kMaster + "><OPEN|" + kOpenStore + ">");
   PairedCommandList list = Read();
-  list.removeCommandEntries(list.head()->following(), 0, 0);
+  list.removeCommandEntries(list.head()->next, 0, 0);
   EXPECT_EQ(Tags(list), "C@0 C@1 ");
 
   Build("<LIMIT|S:l:Shop:Thing:t:Shop:Thing::>ab<ENDLIM|S:l:Shop:Thing:t:Shop:Thing::><OPEN|" +
