@@ -37,7 +37,8 @@ void BuilderTest::SetUp() {
   // Message texts read "M<number>", inserts after blanks, so tests can see
   // which message was used.
   std::string lines;
-  for (unsigned id : {40036u, 40037u, 55208u, 55210u}) lines += std::to_string(id) + "\tM" + std::to_string(id) + " %1 %2\n";
+  for (unsigned id : {40036u, 40037u, 55208u, 55210u, 54800u, 54801u, 54802u, 54803u, 54804u, 54805u, 54806u, 54807u,
+                      54808u, 54809u, 54810u, 54811u}) lines += std::to_string(id) + "\tM" + std::to_string(id) + " %1 %2\n";
   for (unsigned id = 40100; id < 40600; ++id) lines += std::to_string(id) + "\tM" + std::to_string(id) + "\n";
   for (unsigned id = 55200; id < 55210; ++id)
     if (id != 55208) lines += std::to_string(id) + "\tM" + std::to_string(id) + "\n";
