@@ -32,18 +32,33 @@
 # Messages, and the names of settings, keys, files and help topics.
 40001	Errors were marked in the document. Add a summary with a link to each error to the messages?
 40007	(%1)
+40026	The template has unsaved changes. They must be saved before a report is generated. Save them now?
+40027	The document has unsaved changes. They must be saved before it is generated. Save them now?
 40033	Messages of generating %1
 40034	Messages of upgrading %1
 40035	Messages of converting the links of %1
 40036	The attribute %1 cannot be found on the class reached along the path.
 40037	The many-valued relation %1 cannot be found on the class reached along the path.
+40046	The folder %1 named by an OPEN command does not exist.
 40048	Changed values of generating %1
+40065	Generating the document
+40069	The object of a REPEAT could not be written as a LINK.
+40075	The commands around this element could not be bound.
+40089	Evaluating REPEAT 
+40090	This DISPLAY has no value:
+40093	Writing the document
+40094	Writing the report
+40095	Preparing the template
 40106	Recording the table formats
 40107	Restoring the table formats
+40113	Generating the report
+40134	The MASTER that this OMIT or OTHERWISE names was not found or could not be evaluated.
+40142	The LIMIT could not be evaluated.
 40144	Converted links of %1
 40147	add a command
 40148	The document holds comments that are not Vorm commands. Do you still want to 
 40149	The document has no comments, so it holds no commands to generate.
+40150	This document is a generated report; generate its template instead.
 40151	The document is read-only. Save it under another name first.
 40152	The document has never been saved. Save it first.
 40153	No command can be found at the cursor.
@@ -69,11 +84,18 @@
 40188	The settings file %1 is missing. Please run the set-up program again.
 40189	The start of the region that ends at the cursor cannot be found.
 40190	Every command of the template is paired.
+40191	The OPEN command at position %1 cannot be read.
+40192	The OPEN command last used for the domain %1 cannot be read.
 40193	The command at the cursor is a LINK command; use Edit Link to change it.
 40194	The word processor refused a command of the add-in. Some results in this document may be incomplete.
 40196	The domain library returned the argument %1, which class %2 does not take.
 40198	%1 in line %2.
+40199	A MASTER section of a template holds LINK regions; a report cannot be generated from it.
+40206	The LIMIT command cannot be read.
+40207	The LINK names an object that was not found.
+40208	The OPEN command of this LINK cannot be read.
 40209	The bound object is not of the class the command names.
+40210	The REPEAT command cannot be read.
 40211	The attribute %1 is already defined.
 40212	The relation %1 cannot be evaluated: its attribute is not defined.
 40213	An object of class %1 cannot stand for an object of class %2.
@@ -83,6 +105,7 @@
 40220	No document identifier was given.
 40221	No document name was given.
 40223	No window shows the document.
+40224	the LINK holds no object.
 40227	%1 is not a command reference.
 40231	The query could not be removed
 40234	The document could not be saved:
@@ -117,6 +140,7 @@
 40280	The output file %1 of a command could not be read.
 40281	The command %1 failed.
 40282	The domain extension file %1 could not be read:\n%2
+40283	The element lies in a region that its LIMIT leaves out.
 40285	The DISPLAY command has no element in the document.
 40288	The command is not an OPEN command.
 40289	The command is not a DISPLAY command.
@@ -128,11 +152,21 @@
 40302	The class has no attribute named 
 40319	No object was given.
 40323	Only a selection can be put inside a new command.
+40326	The element lies inside a REPEAT region; choose it in a generated section instead.
 40331	The keyword %1 is already an attribute of the class.
 40332	A class of the domain %1 cannot be tested against a class of the domain %2.
 40333	the command holds a query of another kind.
 40334	Keyword attributes can be defined only on attributes of type String.
+40335	A MASTER section ended that was not begun.
+40336	A LINK region stands outside a MASTER section.
 40338	The matching command mark was not found.
+40339	Another MASTER begins before this MASTER section ends.
+40344	This LIMIT has no ENDLIM.
+40345	A REPEAT stands directly inside a LINK region, or the LINK region has no end.
+40346	This MASTER section does not end after its REPEAT.
+40347	This region has no end.
+40348	This ENDLIM has no LIMIT.
+40349	This ENDLINK has no LINK.
 40352	An N step must be the last step of the relation path.
 40354	No command element was given.
 40355	The domain library of %1 has no Query function.
@@ -145,10 +179,12 @@
 40366	There is no further comment.
 40367	This works at the cursor only; a selection is not allowed.
 40368	The command mark is neither a start nor an end mark.
+40372	This MASTER is not followed by a REPEAT.
 40374	Please select the text first.
 40383	the word processor did not open it as one of its documents.
 40384	The REPEAT, LIMIT, LINK or MASTER command has no element in the document.
 40385	The marked text is not an OPEN command.
+40386	The OPEN command could not open its object.
 40387	The neighbour of the OPEN command is not a command element.
 40388	The neighbour of the DISPLAY command is not a command element.
 40389	A legacy domain cannot deliver a value of this attribute's type.
@@ -163,7 +199,9 @@
 40405	The object has no arguments.
 40406	A persistent id must be of type string or filename.
 40407	The object is undefined.
+40408	The REPEAT has no LINK object
 40412	A REPEAT command cannot span table rows.
+40415	A REPEAT must stand directly inside a MASTER section.
 40417	The first argument of the object is not a file name of the %1 domain.
 40418	The document could not be saved.
 40419	The object text fits neither constructor of its class.
@@ -178,15 +216,19 @@
 40432	A REPEAT command can span a table of at most two rows.
 40433	%1 does not have exactly one object related by %2.
 40435	No temporary file could be made for the output of %1.
+40439	The LIMIT could not be evaluated.
 40440	The OPEN command could not be evaluated
+40441	The REPEAT could not be evaluated:
 40443	The file %1 could not be opened.
 40444	No further domain library can be bound: %1 would be one more than 32.
+40445	The LIMIT has no end:
 40448	The path leads to no object of the expected class.
 40449	The operator is not valid here.
 40450	The tested value is undefined.
 40453	The object cannot be made this way.
 40454	The element holds no command text.
 40455	The element is of an unknown class.
+40458	This command cannot stand here.
 40459	The MASTER section was not generated.
 40460	The value %1 does not end with %2.
 40461	The object has no arguments to write.
@@ -254,6 +296,7 @@
 40524	An error occurred.
 40525	The value is not valid.
 40534	The web-page generator (Lindel.Lindelerate) could not be created. It may not be installed.
+40535	Generation ends.
 40536	The program could not be started: 
 40537	The file's status could not be read.
 40538	VORM_HOME is not set: the legacy domains of the domains folder are not loaded.
@@ -267,6 +310,7 @@
 52004	Source left
 52005	The link to an error could not be made.
 52006	Message
+52007	Loading the domains' schemas...
 54601	Choose a file or folder
 54602	Choose a folder
 54615	Attribute
@@ -390,47 +434,3 @@
 60033	Web Pages
 60034	Settings
 60037	Remote Reports
-40026	The template has unsaved changes. They must be saved before a report is generated. Save them now?
-40027	The document has unsaved changes. They must be saved before it is generated. Save them now?
-40046	The folder %1 named by an OPEN command does not exist.
-40065	Generating the document
-40069	The object of a REPEAT could not be written as a LINK.
-40075	The commands around this element could not be bound.
-40089	Evaluating REPEAT 
-40090	This DISPLAY has no value:
-40093	Writing the document
-40094	Writing the report
-40095	Preparing the template
-40113	Generating the report
-40134	The MASTER that this OMIT or OTHERWISE names was not found or could not be evaluated.
-40142	The LIMIT could not be evaluated.
-40150	This document is a generated report; generate its template instead.
-40191	The OPEN command at position %1 cannot be read.
-40192	The OPEN command last used for the domain %1 cannot be read.
-40199	A MASTER section of a template holds LINK regions; a report cannot be generated from it.
-40206	The LIMIT command cannot be read.
-40207	The LINK names an object that was not found.
-40208	The OPEN command of this LINK cannot be read.
-40210	The REPEAT command cannot be read.
-40224	the LINK holds no object.
-40283	The element lies in a region that its LIMIT leaves out.
-40326	The element lies inside a REPEAT region; choose it in a generated section instead.
-40335	A MASTER section ended that was not begun.
-40336	A LINK region stands outside a MASTER section.
-40339	Another MASTER begins before this MASTER section ends.
-40344	This LIMIT has no ENDLIM.
-40345	A REPEAT stands directly inside a LINK region, or the LINK region has no end.
-40346	This MASTER section does not end after its REPEAT.
-40347	This region has no end.
-40348	This ENDLIM has no LIMIT.
-40349	This ENDLINK has no LINK.
-40372	This MASTER is not followed by a REPEAT.
-40386	The OPEN command could not open its object.
-40408	The REPEAT has no LINK object
-40415	A REPEAT must stand directly inside a MASTER section.
-40439	The LIMIT could not be evaluated.
-40441	The REPEAT could not be evaluated:
-40445	The LIMIT has no end:
-40458	This command cannot stand here.
-40535	Generation ends.
-52007	Loading the domains' schemas...
