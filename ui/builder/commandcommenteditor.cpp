@@ -261,6 +261,7 @@ bool CommandCommentEditor::writeCommand(const VormString& text, int& noted, int&
       DefaultParagraphFont(after, after + 1);
     }
     Cursor(after + 1);
+    if (!status.isOk()) status.show();
     return status.isOk();
   }
   if (command.isRepeat()) {

@@ -11,6 +11,15 @@
 
 namespace buildertest {
 
+Frame::Frame() { CreateEx(0, AfxWndClass(), "Frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 500), nullptr, 0); }
+
+Frame::~Frame() { DestroyWindow(); }
+
+BOOL Frame::OnCommand(WPARAM wParam, LPARAM) {
+  commands.push_back(LOWORD(wParam));
+  return TRUE;
+}
+
 int ScriptedEditors::addOpenCommand() {
   calls.push_back("open");
   if (openText.empty()) return 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/tests/document_support.h"
+#include "platform/mfc/wnd.h"
 #include "platform/testsupport/test_clipboard.h"
 #include "ui/builder/commandeditors.h"
 
@@ -18,6 +19,16 @@ inline constexpr const char* kOpenBook = "C:b:Shop:Book:Code=^Ashop:Shop:Store::
 inline constexpr const char* kShowTitle = "F:b:Shop:Book::Title:SAAA:";
 inline constexpr const char* kShowPicture = "F:t:Shop:Thing::Picture:GSA:";
 inline constexpr const char* kRepeatStock = "R:r:Shop:Book:shop:Shop:Store:N=Stock:";
+inline const std::string kMasterStock = "M:r:Shop:Book:shop:Shop:Store:N=Stock:";
+
+// A frame for the builder's panes: it notes the commands they send.
+class Frame : public CWnd {
+ public:
+  Frame();
+  ~Frame() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  std::vector<UINT> commands;
+};
 
 using vorm::testing::ClipboardText;
 using vorm::testing::SetClipboardText;

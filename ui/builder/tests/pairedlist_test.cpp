@@ -25,13 +25,12 @@ class PairedListTest : public BuilderTest {
   PairedCommandList Read() { return PairedCommandList(app->GetActiveDocument()->GetComments()); }
 };
 
-const std::string kMaster = "M:r:Shop:Book:shop:Shop:Store:N=Stock:";
 
 TEST_F(PairedListTest, AWellFormedTemplatePairsEveryMarkWithoutABox) {
   const std::string limit = "S:l:Shop:Thing:t:Shop:Thing::";
-  Build("<OPEN|" + std::string(kOpenStore) + "><MASTER|" + kMaster + "><REPEAT|" + kRepeatStock + "><LIMIT|" + limit +
+  Build("<OPEN|" + std::string(kOpenStore) + "><MASTER|" + kMasterStock + "><REPEAT|" + kRepeatStock + "><LIMIT|" + limit +
         "><LIMIT|" + limit + "><ENDLIM|" + limit + "><ENDLIM|" + limit + "><ENDREP|" + kRepeatStock + "><ENDMAST|" +
-        kMaster + ">");
+        kMasterStock + ">");
   PairedCommandList list = Read();
   EXPECT_EQ(std::string(list.report().c_str()), "M40190");
   AnnotationCommand* open = list.head();
@@ -52,7 +51,7 @@ TEST_F(PairedListTest, MarksWithoutAPartnerAreReportedOnceAndLeaveTheList) {
   } cases[] = {
       {"<ENDLIM|S:l:Shop:Thing:t:Shop:Thing::><OPEN|" + std::string(kOpenStore) + ">", "C@1 ", "M55207"},
       {"<LIMIT|S:l:Shop:Thing:t:Shop:Thing::>a<OPEN|" + std::string(kOpenStore) + ">", "C@2 ", "M55208"},
-      {"<MASTER|" + kMaster + ">x<ENDMAST|" + kMaster + ">", "", "M55203"},
+      {"<MASTER|" + kMasterStock + ">x<ENDMAST|" + kMasterStock + ">", "", "M55203"},
       {"<REPEAT|" + std::string(kRepeatStock) + ">x<ENDREP|" + kRepeatStock + ">", "", "M55206"},
   };
   for (const Case& c : cases) {
@@ -84,8 +83,8 @@ TEST_F(PairedListTest, SkippingLinksEndsAtTheListsEndWhenALinkHasNoEnd) {
 }
 
 TEST_F(PairedListTest, RemovingARepeatsMarksShiftsTheInsideByTwoAndTheRestByFour) {
-  Build("<MASTER|" + kMaster + "><REPEAT|" + kRepeatStock + "><OPEN|" + std::string(kOpenBook) + "><ENDREP|" +
-        kRepeatStock + "><ENDMAST|" + kMaster + "><OPEN|" + kOpenStore + ">");
+  Build("<MASTER|" + kMasterStock + "><REPEAT|" + kRepeatStock + "><OPEN|" + std::string(kOpenBook) + "><ENDREP|" +
+        kRepeatStock + "><ENDMAST|" + kMasterStock + "><OPEN|" + kOpenStore + ">");
   PairedCommandList list = Read();
   list.removeCommandEntries(list.head()->next, 0, 0);
   EXPECT_EQ(Tags(list), "C@0 C@1 ");

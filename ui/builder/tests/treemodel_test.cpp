@@ -19,15 +19,14 @@ using vorm::builder::CommandTreeModel;
 
 namespace {
 
-const std::string kMaster = "M:r:Shop:Book:shop:Shop:Store:N=Stock:";
 
 class TreeModelTest : public BuilderTest {
  protected:
   // OPEN shop, then MASTER/REPEAT r holding a DISPLAY, then the ends.
   void BuildTemplate() {
-    Build("<OPEN|" + std::string(kOpenStore) + ">\r<MASTER|" + kMaster + "><REPEAT|" + kRepeatStock +
+    Build("<OPEN|" + std::string(kOpenStore) + ">\r<MASTER|" + kMasterStock + "><REPEAT|" + kRepeatStock +
           ">r <DISPLAY|" + kShowTitle + ">x<ENDDISP|" + kShowTitle + ">\r<ENDREP|" + kRepeatStock + "><ENDMAST|" +
-          kMaster + ">\r");
+          kMasterStock + ">\r");
   }
   // "type:removed" of every item of a pass.
   std::string Pass(bool merge) {
