@@ -175,4 +175,18 @@ TEST_F(CommentEditorTest, NewAndChangedCommandsComeFromTheEditors) {
   EXPECT_EQ(editors.calls, (std::vector<std::string>{"open", "connector", "open"}));
 }
 
+TEST_F(CommentEditorTest, ACancelledOmitTakesTheBlankItPutBeforeTheRepeatOutAgain) {
+  Build("<MASTER|" + kMasterStock + "><REPEAT|" + kRepeatStock + ">r <ENDREP|" + kRepeatStock + "><ENDMAST|" +
+        kMasterStock + ">\rafter");
+  const std::string before = MainText();
+  SetClipboardText("the user's text");
+  PairedCommandList list = Read();
+  AnnotationCommand* masterEnd = list.head()->partner;
+  ASSERT_TRUE(masterEnd != nullptr && masterEnd->isMaster() && masterEnd->isEnd);
+  EXPECT_FALSE(editor.createCommand(masterEnd, 9));
+  EXPECT_EQ(editors.calls, std::vector<std::string>{"omit"});
+  EXPECT_EQ(MainText(), before);
+  EXPECT_EQ(ClipboardText(), "the user's text");
+}
+
 }  // namespace
