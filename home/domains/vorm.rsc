@@ -53,6 +53,18 @@
 40069	The object of a REPEAT could not be written as a LINK.
 40075	The commands around this element could not be bound.
 40076	This picture has no value:
+40026	The template has unsaved changes. They must be saved before a report is generated. Save them now?
+40027	The document has unsaved changes. They must be saved before it is generated. Save them now?
+40033	Messages of generating %1
+40034	Messages of upgrading %1
+40035	Messages of converting the links of %1
+40036	The attribute %1 cannot be found on the class reached along the path.
+40037	The many-valued relation %1 cannot be found on the class reached along the path.
+40046	The folder %1 named by an OPEN command does not exist.
+40048	Changed values of generating %1
+40065	Generating the document
+40069	The object of a REPEAT could not be written as a LINK.
+40075	The commands around this element could not be bound.
 40089	Evaluating REPEAT 
 40090	This DISPLAY has no value:
 40093	Writing the document
@@ -76,6 +88,7 @@
 40156	The file %1 already exists. Do you want to replace it?
 40157	The document holds no command marks.
 40158	The command at the cursor is of no known kind.
+40159	The first command mark of the document closes a region that was never opened.
 40160	Extended help failed.
 40161	Extended help is not available.
 40162	The command could not be removed.
@@ -87,8 +100,11 @@
 40178	A command cannot be added inside a DISPLAY command.
 40179	A new command cannot be put around this selection.
 40180	The selection holds no command. Generate it all the same?
+40184	Some commands of this template are not paired and are left out of the command tree
 40185	The home folder (VORM_HOME) or the user-data folder (USER_DATA) is not set. Please run the set-up program again.
 40188	The settings file %1 is missing. Please run the set-up program again.
+40189	The start of the region that ends at the cursor cannot be found.
+40190	Every command of the template is paired.
 40191	The OPEN command at position %1 cannot be read.
 40192	The OPEN command last used for the domain %1 cannot be read.
 40193	The command at the cursor is a LINK command; use Edit Link to change it.
@@ -175,6 +191,8 @@
 40339	Another MASTER begins before this MASTER section ends.
 40342	This ENDDISP has no DISPLAY.
 40343	This DISPLAY has no ENDDISP.
+40338	The matching command mark was not found.
+40339	Another MASTER begins before this MASTER section ends.
 40344	This LIMIT has no ENDLIM.
 40345	A REPEAT stands directly inside a LINK region, or the LINK region has no end.
 40346	This MASTER section does not end after its REPEAT.
@@ -398,6 +416,17 @@
 55006	Report Templates for %1
 55007	Click OK to generate the report from your copy of the template.
 55008	This wizard takes you from a sample template to a generated document in four steps.
+55200	MASTER and REPEAT regions that do not enclose each other:
+55201	ends right after a REPEAT end that has no start
+55202	holds a REPEAT that has no end
+55203	is not followed by a REPEAT
+55204	is followed by a MASTER end that has no start
+55205	stands in a MASTER that has no end
+55206	does not stand in a MASTER
+55207	End marks without a start:
+55208	%1 without an end ( %2 )
+55209	The command editors of the command builder are not available.
+55210	No single-valued relation is named %1 on the path.
 55300	The data-services core reported an error 
 55301	The data-services core KDVICore.Session could not be created. It may not be installed or registered.
 55302	An unexpected error occurred in the data-services domain 
@@ -443,8 +472,12 @@
 55435	The template uses the WOA domain, from which no web page can be generated.
 55436	The bridge wrote the picture outside the picture folder: 
 55437	The bridge's picture answer has no units per inch.
+56000	OPEN
+56001	DISPLAY
 56002	REPEAT
 56003	LIMIT
+56004	MASTER
+56005	Command
 56008	.
 56020	The word processor reported an unexpected error; the command was not completed.
 56021	VormReport

@@ -65,7 +65,12 @@
   /* The number of the bookmark around the start in the Bookmarks collection, 0 none. */ \
   VORM_WORD_GET(LONG, BookmarkID)                                                      \
   /* A Style object; set with a style name, a built-in style number or a Style. */    \
-  VORM_WORD_PROP_VARIANT(Style)
+  VORM_WORD_PROP_VARIANT(Style)                                                        \
+  /* The text with its formatting and the objects it holds (comments, fields,        \
+     pictures); setting it replaces this span by a copy of another range of the      \
+     same document, without the clipboard. */                                        \
+  VORM_WORD_GET_OBJECT(struct Range, FormattedText)                                    \
+  VORM_WORD_PUT_OBJECT(struct Range, FormattedText)
 
 namespace Word {
 

@@ -536,6 +536,26 @@ HRESULT RangeBase<T, Itf>::put_Style(VARIANT* v) {
   });
 }
 
+template <class T, class Itf>
+HRESULT RangeBase<T, Itf>::get_FormattedText(Word::Range** v) {
+  return Safely([&] { Give(v, NewRange(&spanDoc(), spanStory(), spanStart(), spanEnd())); });
+}
+
+template <class T, class Itf>
+HRESULT RangeBase<T, Itf>::put_FormattedText(Word::Range* v) {
+  return Safely([&] {
+    CDocument& d = spanDoc();
+    const SpanArg source = RangeOf(v, d, "FormattedText");
+    // The copy is taken before anything changes, so a source that overlaps
+    // this span is copied as it was.
+    const FragmentPtr copy = d.model().copy(source.story, source.start, source.end);
+    const Story story = spanStory();
+    const int32_t pos = clear();
+    const auto [start, end] = d.paste(story, pos, copy);
+    place(story, start, end);
+  });
+}
+
 // The dispatch rows of the members above, for interface I of class C.
 #define VORM_TEXT_RANGE_DISPATCH(C, I)                                                   \
   DispGet<C, &I::get_Start>("Start", 1), DispPut<C, &I::put_Start>("Start", 1),          \
@@ -565,7 +585,9 @@ HRESULT RangeBase<T, Itf>::put_Style(VARIANT* v) {
       DispGet<C, &I::get_LanguageID>("LanguageID", 31), DispPut<C, &I::put_LanguageID>("LanguageID", 31), \
       DispGet<C, &I::get_BookmarkID>("BookmarkID", 32),                                  \
       DispGet<C, &I::get_Style>("Style", 33), DispPut<C, &I::put_Style>("Style", 33),    \
-      DispGet<C, &I::get_Rows>("Rows", 34)
+      DispGet<C, &I::get_Rows>("Rows", 34),                                              \
+      DispGet<C, &I::get_FormattedText>("FormattedText", 35),                            \
+      DispPut<C, &I::put_FormattedText>("FormattedText", 35)
 
 template class RangeBase<CRange, Word::Range>;
 template class RangeBase<CSelection, Word::Selection>;

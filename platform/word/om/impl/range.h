@@ -81,6 +81,8 @@ class RangeBase : public Object<T, Itf>, public TextSpan {
   HRESULT get_BookmarkID(LONG* v) override;
   HRESULT get_Style(VARIANT* v) override;
   HRESULT put_Style(VARIANT* v) override;
+  HRESULT get_FormattedText(Word::Range** v) override;
+  HRESULT put_FormattedText(Word::Range* v) override;
 
   IUnknown* spanObject() override { return static_cast<Itf*>(this); }
 

@@ -1,0 +1,51 @@
+// The schema list pane shows the model's entries with the images of the
+// commands they suggest, fits its column, and remembers the entry the user
+// picked.
+#include <gtest/gtest.h>
+
+#include "domains/domainhandle.h"
+#include "platform/win/useractions.h"
+#include "ui/builder/schemapanes.h"
+#include "ui/builder/tests/builder_support.h"
+
+using namespace buildertest;
+using namespace vorm::builder;
+
+namespace {
+
+TEST_F(BuilderTest, TheListPaneShowsEntriesWithTheirImagesAndRemembersThePickedOne) {
+  Frame frame;
+  auto* pane = new TVListFormView;
+  ASSERT_TRUE(pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 400), &frame, 2));
+  ASSERT_TRUE(pane->initView());
+  pane->setFrame(&frame);
+
+  SchemaListModel model;
+  VormStatus status;
+  model.fill(VormClass(VormDomainHandle("Shop", status), "Book", status), {"Writer"});
+  for (const SchemaListEntry* entry = model.next(); entry != nullptr; entry = model.next()) pane->addEntry(entry);
+  CListCtrl& list = pane->list();
+  ASSERT_EQ(list.GetItemCount(), static_cast<int>(model.entries().size()));
+  LVITEMA row{};
+  row.mask = LVIF_IMAGE;
+  row.iItem = 0;
+  list.GetItem(&row);
+  EXPECT_EQ(row.iImage, 7) << "the way back";
+
+  pane->setHeading("Person");
+  EXPECT_EQ(std::string(pane->heading().c_str()), "Person");
+  pane->fitColumn(-1);
+  int widest = list.GetStringWidth("Person");
+  for (int i = 0; i < list.GetItemCount(); ++i) widest = std::max(widest, list.GetStringWidth(list.GetItemText(i, 0).c_str()));
+  EXPECT_EQ(list.GetColumnWidth(0), widest + 50);
+
+  ASSERT_TRUE(vorm::win::user::SelectItem(list.GetSafeHwnd(), 1));
+  EXPECT_EQ(pane->selectedEntry(), model.entries()[1].get());
+
+  ASSERT_TRUE(pane->clear());
+  EXPECT_EQ(list.GetItemCount(), 0);
+  EXPECT_EQ(pane->selectedEntry(), nullptr);
+  pane->DestroyWindow();
+}
+
+}  // namespace
