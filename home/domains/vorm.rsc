@@ -40,6 +40,8 @@
 40033	Messages of generating %1
 40034	Messages of upgrading %1
 40035	Messages of converting the links of %1
+40036	The attribute %1 cannot be found on the class reached along the path.
+40037	The many-valued relation %1 cannot be found on the class reached along the path.
 40039	The current folder cannot be read.
 40041	A folder setting is not set (VORM_HOME, VORM_RESOURCE or USER_DATA). Please run the set-up program again.
 40046	The file or folder %1 does not exist.
@@ -53,18 +55,6 @@
 40069	The object of a REPEAT could not be written as a LINK.
 40075	The commands around this element could not be bound.
 40076	This picture has no value:
-40026	The template has unsaved changes. They must be saved before a report is generated. Save them now?
-40027	The document has unsaved changes. They must be saved before it is generated. Save them now?
-40033	Messages of generating %1
-40034	Messages of upgrading %1
-40035	Messages of converting the links of %1
-40036	The attribute %1 cannot be found on the class reached along the path.
-40037	The many-valued relation %1 cannot be found on the class reached along the path.
-40046	The folder %1 named by an OPEN command does not exist.
-40048	Changed values of generating %1
-40065	Generating the document
-40069	The object of a REPEAT could not be written as a LINK.
-40075	The commands around this element could not be bound.
 40089	Evaluating REPEAT 
 40090	This DISPLAY has no value:
 40093	Writing the document
@@ -191,8 +181,6 @@
 40339	Another MASTER begins before this MASTER section ends.
 40342	This ENDDISP has no DISPLAY.
 40343	This DISPLAY has no ENDDISP.
-40338	The matching command mark was not found.
-40339	Another MASTER begins before this MASTER section ends.
 40344	This LIMIT has no ENDLIM.
 40345	A REPEAT stands directly inside a LINK region, or the LINK region has no end.
 40346	This MASTER section does not end after its REPEAT.
