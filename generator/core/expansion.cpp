@@ -32,6 +32,7 @@
 #include "document/commentcommands.h"
 #include "platform/word/om/comments.h"
 #include "platform/word/om/range.h"
+#include "wordops/wordcursor.h"
 #include "wordops/wordselection.h"
 
 namespace vorm::generator {
@@ -491,6 +492,11 @@ void VormDocumentGenerator::finishExpansion() {
   VormStatus entered;
   report_->switchToReport(entered);
   if (reportMode_ && !failed_ && !cancelled_) fixLinkComments();
+  if (cancelled_) {
+    // What was written stays, under a line that says the report stops short.
+    TypeParagraph();
+    InsertTextAfterSelection(LoadResourceString(kMsgReportCancelled), 0);
+  }
   report_->removeTemplatePart();
   report_->finishReport();
 }

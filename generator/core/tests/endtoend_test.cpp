@@ -8,6 +8,7 @@
 #include "document/documentmap.h"
 #include "document/gendoc.h"
 #include "generator/core/generator.h"
+#include "generator/core/generatorseams.h"
 #include "generator/core/tests/generatortest.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/word/om/application.h"
@@ -106,6 +107,36 @@ TEST_F(EndToEndTest, NestedSectionsKeepTheOrderOfTheOuterObjects) {
   EXPECT_EQ(text,
             "Books{C}/{C}Book alpha:{C} T1{C} B1{C} N1{C} B2/{C}Book Beta:{C} T1{C} B1{C} N1{C} B2/"
             "{C}Book Gamma:{C} T1{C} B1{C} N1{C} B2/End//");
+}
+
+// A progress window whose Cancel is pressed once the run has polled it
+// a given number of times.
+class CancellingProgress : public ProgressWindow {
+ public:
+  static inline int pollsBeforeCancel = 0;
+  static inline int polls = 0;
+  void open() override {}
+  void close() override {}
+  void setText(const VormString&) override {}
+  void report(const VormString&, int) override {}
+  bool cancelRequested() const override { return ++polls > pollsBeforeCancel; }
+};
+
+TEST_F(EndToEndTest, ACancelledRunLeavesAReportThatSaysSo) {
+  SetProgressWindowFactory([]() -> std::unique_ptr<ProgressWindow> { return std::make_unique<CancellingProgress>(); });
+  // Enough polls to get through the preparation and into the blocks.
+  CancellingProgress::polls = 0;
+  CancellingProgress::pollsBeforeCancel = 1000;
+  const std::string whole = GenerateReportOf(kTemplate);
+  const int needed = CancellingProgress::polls;
+  ASSERT_GT(needed, 4);
+  CancellingProgress::polls = 0;
+  CancellingProgress::pollsBeforeCancel = needed / 2;
+  const std::string text = GenerateReportOf(kTemplate);
+  SetProgressWindowFactory(nullptr);
+  EXPECT_EQ(whole.find("cancelled"), std::string::npos) << whole;
+  EXPECT_NE(text.find("/M61001/"), std::string::npos) << text;
+  EXPECT_EQ(text.rfind("Stock of the store", 0), 0u) << text;
 }
 
 // The template with one text replaced.
