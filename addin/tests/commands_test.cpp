@@ -89,7 +89,7 @@ TEST_F(Commands, GeneratingChecksTheActiveDocumentFirst) {
       // The generator runs: the fixture's OPEN names a domain that is not
       // registered here, so the run ends before any report is made.
       {Kind::WithCommands, GenerateReport, "GenerateReport", "The OPEN command could not be evaluated", "", "Generation ends."},
-      {Kind::WithCommands, GenerateBatch, "GenerateBatch", "GenerateBatch is not available: this build does not have generating within the document"},
+      {Kind::WithCommands, GenerateBatch, "GenerateBatch", "The OPEN command could not be evaluated", "", "Generation ends."},
       // The cursor at the start lies before every command: the whole text.
       {Kind::WithCommands, GenerateSection, "GenerateSection", "GenerateSection is not available: this build does not have the generation dialog",
        "The selection holds no command. Generate it all the same?"},
