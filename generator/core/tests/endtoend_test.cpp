@@ -55,6 +55,17 @@ class EndToEndTest : public GeneratorTest {
     app->GetDocuments()->Open(&file);
     return MainText();
   }
+  // Generates the active document within itself, as Generate Batch does.
+  void GenerateInPlace() {
+    ResetDocumentMap();
+    VormStatus status;
+    VormGenDoc document;
+    GetActiveVormGenDoc(document, status);
+    VormDocumentGenerator generator(document, report);
+    result = generator.generate(kModeDocument, "");
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    EXPECT_TRUE(report.markers.empty()) << report.markers.front();
+  }
   std::string folder;
   VormStatus result;
 };
@@ -145,17 +156,7 @@ TEST_F(EndToEndTest, InTheDocumentEachBlockIsFramedByItsObjectAndTheSectionStays
   Build(kTemplate);
   folder = vorm::testing::NewFolder("batch");
   ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
-  const auto generateInPlace = [&] {
-    ResetDocumentMap();
-    VormStatus status;
-    VormGenDoc document;
-    GetActiveVormGenDoc(document, status);
-    VormDocumentGenerator generator(document, report);
-    result = generator.generate(kModeDocument, "");
-    EXPECT_TRUE(result.isOk()) << result.getText().str();
-    EXPECT_TRUE(report.markers.empty()) << report.markers.front();
-  };
-  generateInPlace();
+  GenerateInPlace();
   const std::string text = MainText();
   const std::string marks = Comments();
   EXPECT_EQ(text,
@@ -181,7 +182,7 @@ TEST_F(EndToEndTest, InTheDocumentEachBlockIsFramedByItsObjectAndTheSectionStays
   EXPECT_TRUE(std::filesystem::exists(folder + "/StockPrev.docx"));
   // A second run finds the blocks by their LINK regions and writes them
   // again where they stand.
-  generateInPlace();
+  GenerateInPlace();
   EXPECT_EQ(MainText(), text);
   EXPECT_EQ(Comments(), marks);
 }
@@ -196,17 +197,7 @@ TEST_F(EndToEndTest, InTheDocumentATableRowSectionGivesARowPerBlockAndRunsAgain)
              "<ENDMAST|" + master + ">End\r");
   folder = vorm::testing::NewFolder("batch-table");
   ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
-  const auto generateInPlace = [&] {
-    ResetDocumentMap();
-    VormStatus status;
-    VormGenDoc document;
-    GetActiveVormGenDoc(document, status);
-    VormDocumentGenerator generator(document, report);
-    result = generator.generate(kModeDocument, "");
-    EXPECT_TRUE(result.isOk()) << result.getText().str();
-    EXPECT_TRUE(report.markers.empty()) << report.markers.front();
-  };
-  generateInPlace();
+  GenerateInPlace();
   const std::string text = MainText();
   const std::string marks = Comments();
   // A row per block, framed by its LINK marks; the template's row stays
@@ -217,9 +208,24 @@ TEST_F(EndToEndTest, InTheDocumentATableRowSectionGivesARowPerBlockAndRunsAgain)
   EXPECT_NE(marks.find("[LINK21]=Shop:Book:Code=B2"), std::string::npos) << marks;
   EXPECT_NE(marks.find("[ENDLINK26]=Shop:Book:Code=B2 [REPEAT27]"), std::string::npos) << marks;
   EXPECT_TRUE(Hidden(static_cast<int>(app->GetActiveDocument()->GetComments()->Item(27)->GetReference()->GetStart()) + 2));
-  generateInPlace();
+  GenerateInPlace();
   EXPECT_EQ(MainText(), text);
   EXPECT_EQ(Comments(), marks);
+}
+
+TEST_F(EndToEndTest, InTheDocumentASelectedSectionIsGeneratedAloneWithTheOpensBeforeIt) {
+  const std::string section = Section("r:Shop:Thing:shop:Shop:Store:N=Stock:", Display("F:r:Shop:Thing::Code:SAAA:"));
+  Build("Store<OPEN|C:shop:Shop:Store:StoreName=^SMain>\rFirst " + section + "\rSecond " + section + "\r");
+  folder = vorm::testing::NewFolder("batch-section");
+  ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+  // The second section, from its MASTER mark to its end mark.
+  Word::CommentsPtr comments = app->GetActiveDocument()->GetComments();
+  const auto markAt = [&](LONG index) { return static_cast<int>(comments->Item(index)->GetReference()->GetStart()); };
+  ASSERT_EQ(comments->GetCount(), 13);
+  Select(markAt(8), markAt(13) + 1);
+  GenerateInPlace();
+  EXPECT_EQ(MainText(), "Store{C}/First {C}{C}{C}x{C}{C}{C}/Second {C}{C}{C}T1{C}{C}{C}{C}B1{C}{C}{C}{C}N1{C}{C}{C}{C}B2{C}{C}"
+                        "{C}{C}x{C}{C}{C}//");
 }
 
 // The template with one text replaced.
