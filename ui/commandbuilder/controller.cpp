@@ -135,7 +135,6 @@ CommandBuilderController::CommandBuilderController(CommandBuilderRegistry* owner
     UINT id;
     void (CommandBuilderController::*handler)();
   } commands[] = {
-      {kCmdEdit, nullptr},
       {kCmdDelete, &CommandBuilderController::deleteSelected},
       {kCmdUseListEntry, &CommandBuilderController::useListEntry},
       {kCmdTreeSelection, &CommandBuilderController::selectCurrentCommand},
@@ -148,8 +147,7 @@ CommandBuilderController::CommandBuilderController(CommandBuilderRegistry* owner
       {kCmdExpandAll, &CommandBuilderController::expandAll},
       {kCmdAbout, &CommandBuilderController::about},
   };
-  for (const auto& command : commands)
-    if (command.handler != nullptr) MapCommand(command.id, [this, h = command.handler] { (this->*h)(); });
+  for (const auto& command : commands) MapCommand(command.id, [this, h = command.handler] { (this->*h)(); });
   MapCommand(kCmdEdit, [this] {
     editSelected(0);
     g_listRefreshRequested = true;
@@ -220,15 +218,19 @@ int CommandBuilderController::open(int showCommand) {
     }
     g_window = frame->GetSafeHwnd();
   }
-  std::string caption = title_.str();
-  if (!documentName_.isEmpty()) caption += " - [" + documentName_.str() + "]";
-  frame_->SetWindowText(caption);
+  showCaption();
   frame_->ShowWindow(SW_SHOWNOACTIVATE);
   // A frame whose panes took the focus while it was hidden is active
   // already, without its activation work: it is done now that it shows.
   if (::GetActiveWindow() == frame_->GetSafeHwnd()) frame_->SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);
   else frame_->SetActiveWindow();
   return 0;
+}
+
+void CommandBuilderController::showCaption() {
+  std::string caption = title_.str();
+  if (!documentName_.isEmpty()) caption += " - [" + documentName_.str() + "]";
+  if (frame_ != nullptr) frame_->SetWindowText(caption);
 }
 
 bool CommandBuilderController::setUpFrame() {
@@ -453,6 +455,10 @@ void CommandBuilderController::exportTree() {
       saved.show();
       return;
     }
+    // The template has its name now: the window goes with it.
+    documentName_ = GetActiveDocumentName(false);
+    documentFullName_ = GetActiveDocumentName(true);
+    showCaption();
   }
   VormMessageDocument text(FormatResourceString(kMsgBuilderExportTitle, documentName_));
   VormStatus status = text.writeLine(VormString(treeView_->treeAsText()), 1);

@@ -78,6 +78,7 @@ class CommandBuilderController : public CCmdTarget {
 
  private:
   bool setUpFrame();
+  void showCaption();
   void rebuild();
   void fillTree();
   void mergeTree();

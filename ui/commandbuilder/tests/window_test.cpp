@@ -12,6 +12,7 @@
 #include "base/resources.h"
 #include "platform/mfc/framedriver.h"
 #include "platform/testsupport/test_dialogs.h"
+#include "platform/testsupport/test_text.h"
 #include "platform/win/useractions.h"
 #include "platform/word/om/document.h"
 #include "ui/builder/commandtreemodel.h"
@@ -199,6 +200,94 @@ TEST_F(WindowTest, SingleValuedRelationsAreNavigatedAndStepsBackAreTaken) {
   Use("Go back to Book");
   EXPECT_TRUE(controller->listPath().empty());
   EXPECT_EQ(Heading(), "Schema of b");
+}
+
+TEST_F(WindowTest, CommandsDeleteCreateAndMergeWhatChangedInTheDocument) {
+  Build(kTemplate);
+  Open();
+  // The DISPLAY inside the REPEAT goes; its text stays.
+  Pick({1, 0});
+  editors.confirm = 0;
+  Frame().SendMessage(WM_COMMAND, kCmdDelete, 0);
+  EXPECT_EQ(Comments().find("[DISPLAY"), std::string::npos) << Comments();
+  std::string shown = TreePane().treeAsText();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 2) << shown;
+
+  // A new OPEN after the selected one, written by its editor.
+  Pick({0});
+  editors.openText = kOpenBook;
+  Frame().SendMessage(WM_COMMAND, kCmdNewOpen, 0);
+  EXPECT_NE(Comments().find(std::string("[OPEN2]=") + kOpenBook), std::string::npos) << Comments();
+  ASSERT_NE(TreePane().selectedItem(), nullptr);
+  EXPECT_EQ(TreePane().selectedItem()->type, kItemOpen);
+
+  // A command the user wrote in the document meanwhile joins on refresh.
+  const long end = app->GetActiveDocument()->GetContent()->GetEnd();
+  AddComment(static_cast<int>(end - 1), "OPEN", "C:p:Shop:Person:Name=^SAnn");
+  Frame().SendMessage(WM_COMMAND, kCmdRefresh, 0);
+  shown = TreePane().treeAsText();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 4) << shown;
+}
+
+TEST_F(WindowTest, ADropMovesTheCommandInTheDocument) {
+  Build("<OPEN|" + std::string(kOpenStore) + ">\r<OPEN|" + kOpenBook + ">\r");
+  Open();
+  HTREEITEM first = Tree().GetRootItem();
+  HTREEITEM second = Tree().GetNextSiblingItem(first);
+  CRect from, to;
+  ASSERT_TRUE(Tree().GetItemRect(second, &from, TRUE));
+  ASSERT_TRUE(Tree().GetItemRect(first, &to, TRUE));
+  const POINT press = from.CenterPoint();
+  const POINT upper{to.CenterPoint().x, to.top + 1};
+  namespace user = vorm::win::user;
+  user::Mouse(Tree().GetSafeHwnd(), WM_LBUTTONDOWN, press, MK_LBUTTON);
+  user::Mouse(Tree().GetSafeHwnd(), WM_MOUSEMOVE, POINT{press.x + 20, press.y - 5}, MK_LBUTTON);
+  user::Mouse(Tree().GetSafeHwnd(), WM_MOUSEMOVE, upper, MK_LBUTTON);
+  user::Mouse(Tree().GetSafeHwnd(), WM_LBUTTONUP, upper);
+  EXPECT_EQ(Comments().rfind(std::string("[OPEN1]=") + kOpenBook, 0), 0u) << Comments();
+}
+
+TEST_F(WindowTest, HelpOpensTheTopicOfTheSelectedCommandsKind) {
+  Build(kTemplate);
+  Open();
+  struct Case {
+    std::initializer_list<int> pick;
+    const char* topic;
+  } cases[] = {{{0}, "OPEN Command"}, {{1}, "REPEAT Command"}, {{1, 0}, "DISPLAY Command"}};
+  for (const Case& c : cases) {
+    Pick(c.pick);
+    auto dialogs = vorm::testing::ScriptDialogs(std::string("messagebox ok text \"topic ") + c.topic + ".\"\n");
+    Frame().SendMessage(WM_COMMAND, kCmdHelp, 0);
+    EXPECT_EQ(dialogs->RemainingAnswers(), 0u) << c.topic;
+  }
+  // A template without commands: the window's own topic.
+  controller.reset();
+  NewDocument("Report\r");
+  Open();
+  auto dialogs = vorm::testing::ScriptDialogs("messagebox ok text \"topic Command Builder.\"\n");
+  Frame().SendMessage(WM_COMMAND, kCmdHelp, 0);
+  EXPECT_EQ(dialogs->RemainingAnswers(), 0u);
+}
+
+TEST_F(WindowTest, TheTreeIsExportedOnlyFromASavedTemplate) {
+  Build(kTemplate);
+  Open();
+  const long documents = app->GetDocuments()->GetCount();
+  auto dialogs = vorm::testing::ScriptDialogs("messagebox no text \"never been saved\"\n");
+  Frame().SendMessage(WM_COMMAND, kCmdExportTree, 0);
+  EXPECT_EQ(app->GetDocuments()->GetCount(), documents) << "declined: nothing is written";
+
+  const std::string path = vorm::testing::NewFolder("export") + "/built.docx";
+  dialogs = vorm::testing::ScriptDialogs("messagebox yes text \"never been saved\"\nfile " + path + "\n");
+  Frame().SendMessage(WM_COMMAND, kCmdExportTree, 0);
+  EXPECT_EQ(dialogs->RemainingAnswers(), 0u);
+  ASSERT_EQ(app->GetDocuments()->GetCount(), documents + 1);
+  EXPECT_EQ(GetActiveDocumentName(true).str(), path) << "the template's window is active again";
+  EXPECT_EQ(controller->documentFullName().str(), path) << "the window follows its template's new name";
+  _variant_t last(static_cast<long>(documents + 1));
+  const std::string written = vorm::testing::TextOf(app->GetDocuments()->Item(&last)->GetContent()->GetText());
+  EXPECT_NE(written.find("Command tree of"), std::string::npos) << written;
+  EXPECT_NE(written.find("\t"), std::string::npos) << "the DISPLAY one level down: " << written;
 }
 
 class RegistryTest : public WindowTest {
