@@ -172,14 +172,17 @@ TEST_F(WindowTest, ListEntriesMakeDisplaysAndRepeatsWithFreeNamesAndTheChosenSub
   auto dialogs = vorm::testing::ScriptDialogs(
       "dialog 1507 title \"Choose a Class\"\n  select 1703 Book\n  click ok\n"
       "dialog 1507\n  select 1703 Book\n  click ok\n"
-      "dialog 1507\n  select 1703 Book\n  click ok\n");
-  for (int i = 0; i < 3; ++i) {
+      "dialog 1507\n  select 1703 Book\n  click ok\n"
+      "dialog 1507\n  click cancel\n");
+  for (int i = 0; i < 4; ++i) {
     Pick({0});
     Use("Stock");
   }
   EXPECT_EQ(dialogs->RemainingAnswers(), 0u);
   const std::string comments = Comments();
-  for (const char* name : {"R:Book:Shop:Book:shop:", "R:Stock:Shop:Book:shop:", "R:Book2:Shop:Book:shop:"})
+  // Cancelled: the relation's own class.
+  for (const char* name :
+       {"R:Book:Shop:Book:shop:", "R:Stock:Shop:Book:shop:", "R:Book2:Shop:Book:shop:", "R:Thing:Shop:Thing:shop:"})
     EXPECT_NE(comments.find(name), std::string::npos) << name << " in " << comments;
 }
 
@@ -330,6 +333,20 @@ TEST_F(RegistryTest, OneWindowPerTemplateOnlyTheActiveOneShowsAndClosingItDelete
   ASSERT_NE(a->frame(), nullptr);
   const std::string shownAgain = a->frame()->treeView()->treeAsText();
   EXPECT_EQ(std::count(shownAgain.begin(), shownAgain.end(), '\n'), 3) << shownAgain;
+}
+
+TEST_F(RegistryTest, ActivatingAWindowWhileAnotherTemplateIsActiveBringsThatTemplatesWindow) {
+  MakeTemplate(kTemplate);
+  CommandBuilderController* a = CommandBuilders().openForActiveDocument();
+  ASSERT_NE(a, nullptr);
+  MakeTemplate("<OPEN|" + std::string(kOpenStore) + ">\r");
+  // The user comes back to the first template's window from the second template.
+  ::SendMessageA(a->frame()->GetSafeHwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
+  ASSERT_EQ(CommandBuilders().controllers().size(), 2u);
+  CommandBuilderController* b = CommandBuilders().controllers().back().get();
+  EXPECT_EQ(b->documentFullName().str(), GetActiveDocumentName(true).str());
+  EXPECT_TRUE(b->isWindowVisible());
+  EXPECT_FALSE(a->isWindowVisible());
 }
 
 TEST_F(RegistryTest, ADocumentThatIsNoTemplateIsRefused) {
