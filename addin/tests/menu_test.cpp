@@ -112,7 +112,8 @@ TEST_F(Menu, EachButtonRunsWhatItsNumberStandsFor) {
       {5, "GenerateSection is not available: this build does not have the generation dialog", "Generate it all the same?"},
       {6, noMacros},
       {7, ""},
-      {8, "the section wizard"},
+      // The report made by button 4 is active: no template to build commands in.
+      {8, "templates of the system only"},
       {9, "", "", "dialog 415 title \"Add a Command\"\n  click cancel\n"},
       {12, "A template's commands are its comments"},
       {13, "the link editor"},

@@ -116,7 +116,11 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
       {"call GenerateSection", "GenerateSection is not available: this build does not have the generation dialog", "Generate it all the same?"},
       {"call GenerateBatch", "Generation ends.", "", "messagebox ok text \"The OPEN command could not be evaluated\"\n"},
       {"call RefreshDomains", ""},
-      {"call SectionWizard", "the section wizard"},
+      // The sample's REPEATs stand without a MASTER: the window says so first.
+      // It leaves the command it showed selected; the calls after it start
+      // from a cursor at the top again.
+      {"call SectionWizard\nselect 0 0", "", "",
+       "messagebox ok text \"not paired\"\ndialog 131 title \"Command Builder\"\n  click cancel\n"},
       {"call AddVormCommand", "", "", "dialog 415 title \"Add a Command\"\n  click cancel\n"},
       // The sample's domain is not registered here, so its OPEN does not read.
       {"call ModifyVormCommand", "", "",
