@@ -142,5 +142,10 @@ class EditorContext {
   SourceEntry pending_;
 };
 
+// The path text of an attribute reached from `first` (a source name or
+// "Self"): `first`, the alias of each to-one step, the attribute's alias,
+// joined by the path separator; is-a steps are not shown.
+VormString ReferencePathText(const VormString& first, const RelationPath& path, const VormAttribute& attribute);
+
 // Writes the log line of a failed schema look-up.
 void LogSchemaFailure(const VormStatus& status, int line);

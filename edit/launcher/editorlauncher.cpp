@@ -6,6 +6,7 @@
 #include "document/cursorhelpers.h"
 #include "document/elementlookup.h"
 #include "domains/domainhandle.h"
+#include "edit/limit/stipulatoreditor.h"
 #include "edit/open/connectoreditor.h"
 #include "ui/dialogs/commanddialogs.h"
 #include "wordops/wordcursor.h"
@@ -46,7 +47,17 @@ int EditorLauncher::runConnectorEditor(int promptMode, CWnd* parent) {
 }
 
 int EditorLauncher::runFieldEditor(CWnd*) { ThrowNotBuilt("the DISPLAY editor"); }
-int EditorLauncher::runStipulatorEditor(CWnd*) { ThrowNotBuilt("the LIMIT editor"); }
+int EditorLauncher::runStipulatorEditor(CWnd* parent) {
+  VormStipulatorEditor editor(parent);
+  return editor.run();
+}
+
+int EditorLauncher::addLimitCommand(CWnd* parent) {
+  prepareRegionSelection();
+  const int result = runStipulatorEditor(parent);
+  finishRegionSelection(result, RegionKind::Limit);
+  return result;
+}
 int EditorLauncher::runReplicatorEditor(CWnd*) { ThrowNotBuilt("the REPEAT editor"); }
 
 int EditorLauncher::addOpenCommand(CWnd* parent) {
@@ -66,7 +77,7 @@ int EditorLauncher::addCommand() {
     case kAddRepeat:
       return runReplicatorEditor(nullptr);
     default:
-      return runStipulatorEditor(nullptr);
+      return addLimitCommand(nullptr);
   }
 }
 
