@@ -16,23 +16,15 @@
 
 #include <memory>
 
-#include "commands/path.h"
-#include "domains/class.h"
-#include "edit/condition/regiondialog.h"
+#include "edit/condition/regioneditor.h"
 
 class CWnd;
-class EditorContext;
 class LimitCommandDialog;
-class RegionTextStore;
-class VormPredicateEditor;
-class VormStatus;
 
-class VormStipulatorEditor : public RegionDialogOwner {
+class VormStipulatorEditor : public RegionEditor {
  public:
   explicit VormStipulatorEditor(CWnd* parent);
   ~VormStipulatorEditor() override;
-  VormStipulatorEditor(const VormStipulatorEditor&) = delete;
-  VormStipulatorEditor& operator=(const VormStipulatorEditor&) = delete;
 
   // 1 when the dialog ended with OK.
   int run();
@@ -45,23 +37,11 @@ class VormStipulatorEditor : public RegionDialogOwner {
   void showHelp() override;
 
  private:
-  void reset(VormStatus& status);
-  void fillSources(VormStatus& status);
-  void setSource(const VormString& name, VormStatus& status, bool quiet);
+  void reset(VormStatus& status) override;
+  void loadCommand(const VormString& text, VormStatus& status) override;
   void fillChildren(HTREEITEM item);
   void fillClassChoices(VormStatus& status);
-  void loadCommand(const VormString& text, VormStatus& status);
-  void showPath(VormStatus& status);
-  bool resolveContextPath(VormString& domain, VormString& alias, RelationPath& chain);
 
   std::unique_ptr<LimitCommandDialog> dialog_;
-  std::unique_ptr<EditorContext> context_;
-  std::unique_ptr<VormPredicateEditor> predicates_;
-  std::unique_ptr<RegionTextStore> store_;
-  VormString classAlias_;
   VormString name_;
-  VormClass class_;
-  VormString sourceName_;
-  VormClass sourceClass_;
-  RelationPath path_;
 };
