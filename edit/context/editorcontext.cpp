@@ -67,13 +67,13 @@ void LogSchemaFailure(const VormStatus& status, int line) {
 VormString ReferencePathText(const VormString& first, const RelationPath& path, const VormAttribute& attribute) {
   const VormString separator = LoadResourceString(kResPathSeparator);
   VormString text = first;
-  for (std::uint32_t s = 0; s < path.Length(); ++s) {
-    if (path.ItemAt(s).getKind() != VormRelation::Unary) continue;
-    text.append(separator);
-    text.append(path.ItemAt(s).getAlias());
-  }
-  text.append(separator);
-  text.append(attribute.getAlias());
+  auto add = [&](const VormString& name) {
+    if (!text.isEmpty()) text.append(separator);
+    text.append(name);
+  };
+  for (std::uint32_t s = 0; s < path.Length(); ++s)
+    if (path.ItemAt(s).getKind() == VormRelation::Unary) add(path.ItemAt(s).getAlias());
+  add(attribute.getAlias());
   return text;
 }
 

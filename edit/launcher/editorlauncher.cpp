@@ -8,6 +8,7 @@
 #include "domains/domainhandle.h"
 #include "edit/limit/stipulatoreditor.h"
 #include "edit/open/connectoreditor.h"
+#include "edit/repeat/replicatoreditor.h"
 #include "ui/dialogs/commanddialogs.h"
 #include "wordops/wordcursor.h"
 #include "wordops/wordextras.h"
@@ -58,7 +59,17 @@ int EditorLauncher::addLimitCommand(CWnd* parent) {
   finishRegionSelection(result, RegionKind::Limit);
   return result;
 }
-int EditorLauncher::runReplicatorEditor(CWnd*) { ThrowNotBuilt("the REPEAT editor"); }
+int EditorLauncher::runReplicatorEditor(CWnd* parent) {
+  VormReplicatorEditor editor(parent);
+  return editor.run();
+}
+
+int EditorLauncher::addRepeatCommand(CWnd* parent) {
+  prepareRegionSelection();
+  const int result = runReplicatorEditor(parent);
+  finishRegionSelection(result, RegionKind::Repeat);
+  return result;
+}
 
 int EditorLauncher::addOpenCommand(CWnd* parent) {
   const int result = runConnectorEditor(kPromptNone, parent);
@@ -75,7 +86,7 @@ int EditorLauncher::addCommand() {
     case kAddDisplay:
       return runFieldEditor(nullptr);
     case kAddRepeat:
-      return runReplicatorEditor(nullptr);
+      return addRepeatCommand(nullptr);
     default:
       return addLimitCommand(nullptr);
   }

@@ -36,6 +36,7 @@ class EditorLauncher {
   int addOpenCommand(CWnd* parent = nullptr);
   // A new LIMIT or REPEAT region around the selection (see prepareRegionSelection).
   int addLimitCommand(CWnd* parent = nullptr);
+  int addRepeatCommand(CWnd* parent = nullptr);
   // When nothing is selected, a blank after the cursor, selected.
   void selectBlankAtCursor();
 
