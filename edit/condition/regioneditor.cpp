@@ -1,12 +1,15 @@
 // RegionEditor; see regioneditor.h.
 #include "edit/condition/regioneditor.h"
 
+#include <iostream>
+
 #include "base/messagebox.h"
 #include "base/messageids.h"
 #include "base/status.h"
 #include "edit/condition/predicateeditor.h"
 #include "edit/condition/regiontextstore.h"
 #include "edit/context/editorcontext.h"
+#include "domains/domainhandle.h"
 
 RegionEditor::RegionEditor() : context_(std::make_unique<EditorContext>()) {}
 
@@ -131,4 +134,72 @@ bool RegionEditor::fillClasses(const VormString& domain, const VormString& alias
   while (context_->nextRelation(subclass)) regionDialog_->addClass(subclass);
   regionDialog_->selectClass(alias);
   return true;
+}
+
+void RegionEditor::onExpand(HTREEITEM item) {
+  VormStatus status;
+  takeItemPath(item, status);
+  if (!status.isOk()) {
+    status.show();
+    return;
+  }
+  VormString domain, alias;
+  RelationPath chain;
+  if (resolveContextPath(domain, alias, chain))
+    fillBranch(item, domain, alias);
+  else
+    regionDialog_->sourceTree().insertItem(item, VormString(kInvalidItem), false);
+}
+
+void RegionEditor::markInvalid(HTREEITEM item, const char* where, const VormStatus& status) {
+  std::cerr << where << ": schema error status: " << status.getCodeMessage().str() << ": " << status.getText().str()
+            << std::endl;
+  regionDialog_->sourceTree().insertItem(item, VormString(kInvalidItem), false);
+}
+
+void RegionEditor::onSelectLeaf(HTREEITEM item) {
+  VormStatus status;
+  takeItemPath(item, status);
+  if (status.isOk()) onPathChosen(status);
+  if (!status.isOk()) status.show();
+}
+
+bool RegionEditor::bindReachedClass(RelationPath& chain, VormStatus& status) {
+  regionDialog_->clearClasses();
+  VormString domain, alias;
+  if (!resolveContextPath(domain, alias, chain)) {
+    classAlias_ = VormString();
+    class_ = VormClass();
+    VormStatus cleared;
+    context_->setSelfClass(VormString(), VormString(), cleared);
+    status = VormStatus(kStatusSourceNotFound, kMsgPathNotResolved);
+    return false;
+  }
+  context_->setSelfClass(domain, alias, status);
+  if (status.isOk()) class_ = context_->lookupClass(domain, alias, status, __LINE__);
+  if (!status.isOk()) return false;
+  classAlias_ = fillClasses(domain, alias) ? alias : VormString();
+  return true;
+}
+
+void RegionEditor::bindSelfClass(const VormString& alias, VormStatus& status) {
+  VormString domain, reached;
+  RelationPath chain;
+  if (resolveContextPath(domain, reached, chain))
+    context_->setSelfClass(domain, alias, status);
+  else
+    status = VormStatus(kStatusEditorError, kMsgClassNotOnPath);
+}
+
+void RegionEditor::takeChosenClass(VormStatus& status) {
+  const VormString chosen = regionDialog_->chosenClass();
+  if (chosen.str() != class_.getAlias().str()) {
+    const VormString domain = class_.getDomain().getName();
+    context_->setSelfClass(domain, chosen, status);
+    if (status.isOk()) class_ = context_->lookupClass(domain, chosen, status, __LINE__);
+    if (!status.isOk()) return;
+  }
+  VormString domain, alias;
+  RelationPath chain;
+  if (!resolveContextPath(domain, alias, chain)) status = VormStatus(kStatusEvaluationFailed, kMsgNoClassChosen);
 }

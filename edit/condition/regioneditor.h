@@ -64,6 +64,28 @@ class RegionEditor : public RegionDialogOwner {
   // The reached class and its subclasses in the class choice.
   bool fillClasses(const VormString& domain, const VormString& alias);
 
+  // A branch of the source tree opens: its source is bound, its path taken
+  // and `fillBranch` lists the children of the class it reaches; a path
+  // that leads nowhere shows an "Invalid" leaf.
+  void onExpand(HTREEITEM item) override;
+  virtual void fillBranch(HTREEITEM item, const VormString& domain, const VormString& alias) = 0;
+  // The "Invalid" leaf of a branch whose relations cannot be listed, and
+  // the log line saying why.
+  void markInvalid(HTREEITEM item, const char* where, const VormStatus& status);
+  // A leaf of the source tree is chosen: `onPathChosen` with the leaf's path.
+  void onSelectLeaf(HTREEITEM item) override;
+  virtual void onPathChosen(VormStatus& status) = 0;
+  // The class reached by the context's path becomes the self class and the
+  // editor's class, with its subclasses offered; false (kMsgPathNotResolved)
+  // when the path leads nowhere.
+  bool bindReachedClass(RelationPath& chain, VormStatus& status);
+  // The class chosen (or stored) as the self class in the domain the path
+  // reaches; kMsgClassNotOnPath when it does not resolve.
+  void bindSelfClass(const VormString& alias, VormStatus& status);
+  // On OK: the class chosen, when it is not the editor's class, becomes
+  // it; the path must still resolve (kMsgNoClassChosen).
+  void takeChosenClass(VormStatus& status);
+
   VormRegionDialog* regionDialog_ = nullptr;
   std::unique_ptr<EditorContext> context_;
   std::unique_ptr<VormPredicateEditor> predicates_;

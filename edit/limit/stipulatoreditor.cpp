@@ -1,7 +1,6 @@
 // VormStipulatorEditor; see stipulatoreditor.h.
 #include "edit/limit/stipulatoreditor.h"
 
-#include <iostream>
 
 #include "base/helptopics.h"
 #include "base/messageids.h"
@@ -43,30 +42,12 @@ void VormStipulatorEditor::reset(VormStatus& status) {
   dialog_->selectCondition(0);
 }
 
-void VormStipulatorEditor::onExpand(HTREEITEM item) {
-  VormStatus status;
-  takeItemPath(item, status);
-  if (!status.isOk()) {
-    status.show();
-    return;
-  }
-  fillChildren(item);
-}
-
-void VormStipulatorEditor::fillChildren(HTREEITEM item) {
+void VormStipulatorEditor::fillBranch(HTREEITEM item, const VormString& domain, const VormString& alias) {
   VormPathTree& tree = dialog_->sourceTree();
-  VormString domain, alias;
-  RelationPath chain;
-  if (!resolveContextPath(domain, alias, chain)) {
-    tree.insertItem(item, VormString(kInvalidItem), false);
-    return;
-  }
   VormStatus status;
   context_->startUnaryRelations(domain, alias, status);
   if (!status.isOk()) {
-    std::cerr << "VormStipulatorEditor::buildSelectMenu: schema error status: " << status.getCodeMessage().str()
-              << ": " << status.getText().str() << std::endl;
-    tree.insertItem(item, VormString(kInvalidItem), false);
+    markInvalid(item, "VormStipulatorEditor::buildSelectMenu", status);
     return;
   }
   tree.insertItem(item, VormString(kSelfName), false);
@@ -74,35 +55,10 @@ void VormStipulatorEditor::fillChildren(HTREEITEM item) {
   while (context_->nextRelation(relation)) tree.insertItem(item, relation, true);
 }
 
-void VormStipulatorEditor::onSelectLeaf(HTREEITEM item) {
-  VormStatus status;
-  takeItemPath(item, status);
-  if (status.isOk()) fillClassChoices(status);
-  if (!status.isOk()) status.show();
-}
-
-void VormStipulatorEditor::fillClassChoices(VormStatus& status) {
-  dialog_->clearClasses();
-  VormString domain, alias;
+void VormStipulatorEditor::onPathChosen(VormStatus& status) {
   RelationPath chain;
-  if (!resolveContextPath(domain, alias, chain)) {
-    classAlias_ = VormString();
-    class_ = VormClass();
-    VormStatus cleared;
-    context_->setSelfClass(VormString(), VormString(), cleared);
-    status = VormStatus(kStatusSourceNotFound, kMsgPathNotResolved);
-    return;
-  }
-  context_->setSelfClass(domain, alias, status);
-  if (!status.isOk()) return;
-  class_ = context_->lookupClass(domain, alias, status, __LINE__);
-  if (!status.isOk()) return;
-  if (fillClasses(domain, alias)) {
-    classAlias_ = alias;
-    dialog_->setName(VormString());
-  } else {
-    classAlias_ = VormString();
-  }
+  if (!bindReachedClass(chain, status)) return;
+  if (!classAlias_.isEmpty()) dialog_->setName(VormString());
   path_ = chain;
   predicates_->refillTrees();
 }
@@ -111,13 +67,8 @@ void VormStipulatorEditor::onClassChosen() {
   const VormString chosen = dialog_->chosenClass();
   // The reached class needs no name of its own; a subclass is named after itself.
   dialog_->setName(chosen.str() != classAlias_.str() ? chosen : VormString());
-  VormString domain, alias;
-  RelationPath chain;
   VormStatus status;
-  if (resolveContextPath(domain, alias, chain))
-    context_->setSelfClass(domain, chosen, status);
-  else
-    status = VormStatus(kStatusEditorError, kMsgClassNotOnPath);
+  bindSelfClass(chosen, status);
   if (!status.isOk()) status.show();
 }
 
@@ -143,12 +94,7 @@ void VormStipulatorEditor::loadCommand(const VormString& text, VormStatus& statu
   if (!status.isOk()) return;
   const VormString alias = limit.getClass().getAlias();
   dialog_->selectClass(alias);
-  VormString domain, reached;
-  RelationPath chain;
-  if (resolveContextPath(domain, reached, chain))
-    context_->setSelfClass(domain, alias, status);
-  else
-    status = VormStatus(kStatusEditorError, kMsgClassNotOnPath);
+  bindSelfClass(alias, status);
   if (!status.isOk()) return;
   class_ = limit.getClass();
   dialog_->setName(limit.getName());
@@ -168,16 +114,7 @@ void VormStipulatorEditor::apply() {
     status = VormStatus(kStatusEditorError, kMsgNoSourceChosen);
   else if (classAlias_.isEmpty() || !IsUsable(class_))
     status = VormStatus(kStatusEvaluationFailed, kMsgNoClassChosen);
-  const VormString chosen = dialog_->chosenClass();
-  if (status.isOk() && chosen.str() != class_.getAlias().str()) {
-    const VormString domain = class_.getDomain().getName();
-    context_->setSelfClass(domain, chosen, status);
-    if (status.isOk()) class_ = context_->lookupClass(domain, chosen, status, __LINE__);
-  }
-  VormString domain, alias;
-  RelationPath chain;
-  if (status.isOk() && !resolveContextPath(domain, alias, chain))
-    status = VormStatus(kStatusEvaluationFailed, kMsgNoClassChosen);
+  if (status.isOk()) takeChosenClass(status);
   std::unique_ptr<Predicate> condition;
   if (status.isOk() && dialog_->conditionShown()) condition = predicates_->makePredicate(status);
   VormString text;

@@ -30,8 +30,6 @@ class VormStipulatorEditor : public RegionEditor {
   int run();
 
   void initDialog() override;
-  void onExpand(HTREEITEM item) override;
-  void onSelectLeaf(HTREEITEM item) override;
   void onClassChosen() override;
   void apply() override;
   void showHelp() override;
@@ -39,8 +37,8 @@ class VormStipulatorEditor : public RegionEditor {
  private:
   void reset(VormStatus& status) override;
   void loadCommand(const VormString& text, VormStatus& status) override;
-  void fillChildren(HTREEITEM item);
-  void fillClassChoices(VormStatus& status);
+  void fillBranch(HTREEITEM item, const VormString& domain, const VormString& alias) override;
+  void onPathChosen(VormStatus& status) override;
 
   std::unique_ptr<LimitCommandDialog> dialog_;
   VormString name_;

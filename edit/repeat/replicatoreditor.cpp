@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+
 #include "base/helptopics.h"
 #include "base/messagebox.h"
 #include "base/messageids.h"
@@ -16,11 +17,6 @@
 namespace {
 
 bool IsUsable(const VormClass& cls) { return !cls.isNull() && cls != VormClass::undefinedClass(); }
-
-void LogSchemaError(const char* where, const VormStatus& status) {
-  std::cerr << where << ": schema error status: " << status.getCodeMessage().str() << ": " << status.getText().str()
-            << std::endl;
-}
 
 // "Repeat a <class> recursively, using <source>.<relation>...".
 VormString RecursionSummary(const Replicator& step) {
@@ -66,24 +62,8 @@ void VormReplicatorEditor::reset(VormStatus& status) {
   dialog_->setRecursionSummary(VormString());
 }
 
-void VormReplicatorEditor::onExpand(HTREEITEM item) {
-  VormStatus status;
-  takeItemPath(item, status);
-  if (!status.isOk()) {
-    status.show();
-    return;
-  }
-  buildSelectMenu(item);
-}
-
-void VormReplicatorEditor::buildSelectMenu(HTREEITEM item) {
+void VormReplicatorEditor::fillBranch(HTREEITEM item, const VormString& domain, const VormString& alias) {
   VormPathTree& tree = dialog_->sourceTree();
-  VormString domain, alias;
-  RelationPath chain;
-  if (!resolveContextPath(domain, alias, chain)) {
-    tree.insertItem(item, VormString(kInvalidItem), false);
-    return;
-  }
   VormStatus status;
   context_->startNaryRelations(domain, alias, status);
   if (status.isOk()) {
@@ -92,8 +72,7 @@ void VormReplicatorEditor::buildSelectMenu(HTREEITEM item) {
     context_->startUnaryRelations(domain, alias, status);
   }
   if (!status.isOk()) {
-    LogSchemaError("VormReplicatorEditor::buildSelectMenu", status);
-    tree.insertItem(item, VormString(kInvalidItem), false);
+    markInvalid(item, "VormReplicatorEditor::buildSelectMenu", status);
     return;
   }
   // Only to-one steps that lead on to a to-many relation.
@@ -101,34 +80,17 @@ void VormReplicatorEditor::buildSelectMenu(HTREEITEM item) {
   while (context_->nextRelation(relation, true)) tree.insertItem(item, relation, true);
 }
 
-void VormReplicatorEditor::onSelectLeaf(HTREEITEM item) {
-  VormStatus status;
-  takeItemPath(item, status);
+void VormReplicatorEditor::onPathChosen(VormStatus& status) {
   const std::vector<VormString>& names = context_->pathItems();
   relationName_ = names.empty() ? VormString() : names.back();
-  if (status.isOk()) onRelationChosen(status);
-  if (!status.isOk()) status.show();
-}
-
-void VormReplicatorEditor::onRelationChosen(VormStatus& status) {
-  dialog_->clearClasses();
-  VormString domain, alias;
   RelationPath chain;
-  if (!resolveContextPath(domain, alias, chain)) {
-    classAlias_ = VormString();
-    class_ = VormClass();
-    VormStatus cleared;
-    context_->setSelfClass(VormString(), VormString(), cleared);
-    status = VormStatus(kStatusSourceNotFound, kMsgPathNotResolved);
-    return;
+  if (!bindReachedClass(chain, status)) return;
+  // A class without a subclass list is still offered alone.
+  if (classAlias_.isEmpty()) {
+    classAlias_ = class_.getAlias();
+    dialog_->addClass(classAlias_);
+    dialog_->selectClass(classAlias_);
   }
-  context_->setSelfClass(domain, alias, status);
-  if (!status.isOk()) return;
-  class_ = context_->lookupClass(domain, alias, status, __LINE__);
-  if (!status.isOk()) return;
-  if (!fillClasses(domain, alias)) dialog_->addClass(alias);
-  dialog_->selectClass(alias);
-  classAlias_ = alias;
   dialog_->setName(makeRepeatName());
   path_ = chain;
   predicates_->refillTrees();
@@ -149,13 +111,8 @@ VormString VormReplicatorEditor::makeRepeatName() const {
 
 void VormReplicatorEditor::onClassChosen() {
   classAlias_ = dialog_->chosenClass();
-  VormString domain, alias;
-  RelationPath chain;
   VormStatus status;
-  if (resolveContextPath(domain, alias, chain))
-    context_->setSelfClass(domain, classAlias_, status);
-  else
-    status = VormStatus(kStatusEditorError, kMsgClassNotOnPath);
+  bindSelfClass(classAlias_, status);
   if (!status.isOk()) status.show();
   dialog_->setName(makeRepeatName());
 }
@@ -170,20 +127,8 @@ std::unique_ptr<Replicator> VormReplicatorEditor::buildReplicator(VormStatus& st
     status = VormStatus(kStatusEditorError, kMsgNoSourceChosen);
   else if (classAlias_.isEmpty() || !IsUsable(class_))
     status = VormStatus(kStatusEvaluationFailed, kMsgNoClassChosen);
+  if (status.isOk()) takeChosenClass(status);
   if (!status.isOk()) return nullptr;
-  const VormString chosen = dialog_->chosenClass();
-  if (chosen.str() != class_.getAlias().str()) {
-    const VormString domain = class_.getDomain().getName();
-    context_->setSelfClass(domain, chosen, status);
-    if (status.isOk()) class_ = context_->lookupClass(domain, chosen, status, __LINE__);
-    if (!status.isOk()) return nullptr;
-  }
-  VormString domain, alias;
-  RelationPath chain;
-  if (!resolveContextPath(domain, alias, chain)) {
-    status = VormStatus(kStatusEvaluationFailed, kMsgNoClassChosen);
-    return nullptr;
-  }
   std::unique_ptr<Predicate> condition;
   std::optional<KeyList> keys;
   if (dialog_->conditionShown()) {
@@ -245,12 +190,7 @@ void VormReplicatorEditor::loadCommand(const VormString& text, VormStatus& statu
   const VormString alias = repeat->getClass().getAlias();
   dialog_->selectClass(alias);
   classAlias_ = alias;
-  VormString domain, reached;
-  RelationPath chain;
-  if (resolveContextPath(domain, reached, chain))
-    context_->setSelfClass(domain, alias, status);
-  else
-    status = VormStatus(kStatusEditorError, kMsgClassNotOnPath);
+  bindSelfClass(alias, status);
   if (!status.isOk()) return;
   class_ = repeat->getClass();
   dialog_->setName(repeat->getName());
@@ -305,7 +245,8 @@ void VormReplicatorEditor::buildSortMenu(HTREEITEM parent) {
     context_->startUnaryRelations(domain, alias, status);
   }
   if (!status.isOk()) {
-    LogSchemaError("VormOrderingEditor::buildSelectMenu", status);
+    std::cerr << "VormOrderingEditor::buildSelectMenu: schema status:" << status.getCodeMessage().str() << ": "
+              << status.getText().str() << std::endl;
     tree->insertItem(nullptr, VormString(kInvalidItem), false);
     return;
   }

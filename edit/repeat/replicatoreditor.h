@@ -30,8 +30,6 @@ class VormReplicatorEditor : public RegionEditor, public OrderingOwner {
   int run();
 
   void initDialog() override;
-  void onExpand(HTREEITEM item) override;
-  void onSelectLeaf(HTREEITEM item) override;
   void onClassChosen() override;
   void apply() override;
   void showHelp() override;
@@ -43,8 +41,8 @@ class VormReplicatorEditor : public RegionEditor, public OrderingOwner {
  private:
   void reset(VormStatus& status) override;
   void loadCommand(const VormString& text, VormStatus& status) override;
-  void buildSelectMenu(HTREEITEM item);
-  void onRelationChosen(VormStatus& status);
+  void fillBranch(HTREEITEM item, const VormString& domain, const VormString& alias) override;
+  void onPathChosen(VormStatus& status) override;
   VormString makeRepeatName() const;
   bool isSourceName(const VormString& name) const;
   std::unique_ptr<Replicator> buildReplicator(VormStatus& status);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/messageids.h"
+#include "base/settingstore.h"
 #include "edit/context/commandtextstore.h"
 #include "edit/launcher/editorlauncher.h"
 #include "edit/tests/edit_support.h"
@@ -212,6 +213,40 @@ TEST_F(LimitEditorTest, ASubclassChosenNamesTheLimitAndThePathFollowsTheRelation
             1);
   const std::string comments = Comments();
   EXPECT_NE(comments.find("[LIMIT3]=S:Book:Shop:Book:item:Shop:Thing::"), std::string::npos) << comments;
+}
+
+TEST_F(LimitEditorTest, AnIsRowTestsTheClassAndCannotBeAskedFor) {
+  PersonTemplate();
+  EXPECT_EQ(Add("dialog 429\n"
+                "  set 1665 ann\n"
+                "  cell 1666 0 1 IS\n"
+                "  cell 1666 0 3\n"
+                "  cell 1666 0 0 Self\n"
+                "  cell 1666 0 2 Person\n"
+                "  click ok\n"
+                "messagebox ok text \"" + Message(kMsgIsCannotBePrompted) + "\"\n"),
+            1);
+  const std::string comments = Comments();
+  const std::string limit = "S:ann:Shop:Person:p:Shop:Person::C:Shop:Person";
+  ASSERT_NE(comments.find("[LIMIT2]=" + limit), std::string::npos) << comments;
+  // It reads back into the same row.
+  Select(2, 2);
+  EXPECT_EQ(Modify("dialog 429\n  click ok\n"), 1);
+  EXPECT_EQ(Comments(), comments);
+}
+
+TEST_F(LimitEditorTest, WithoutThePromptColumnTheGridHasThreeColumns) {
+  BindSettingOverride(VormString("HelmswayApplication"), VormString("true"));
+  PersonTemplate();
+  auto driver = Edit(kEditorModeAdding, "dialog 429\n  click cancel\n",
+                     [&] { EditorLauncher().addLimitCommand(nullptr); });
+  const auto transcript = driver->Transcript();
+  ASSERT_FALSE(transcript.empty());
+  for (const auto& control : transcript.front().controls)
+    if (control.id == 1666) {
+      ASSERT_EQ(control.items.size(), 1u);
+      EXPECT_EQ(control.items[0], "Click here to add | = | Click here to add");
+    }
 }
 
 }  // namespace

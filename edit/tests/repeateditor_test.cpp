@@ -157,5 +157,25 @@ TEST_F(RepeatEditorTest, AStoredRepeatThatCannotBeShownIsReportedAndChangesNothi
   }
 }
 
+TEST_F(RepeatEditorTest, AddCommandReachesTheRepeatAndLimitEditorsByTheKindChosen) {
+  struct Case {
+    int radio;
+    const char* editor;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {1203, "dialog 427\n  tree 1663 shop Stock\n  click ok\n", "[REPEAT3]=R:Thing:"},
+      {1652, "dialog 429\n  set 1665 main\n  click ok\n", "[LIMIT2]=S:main:Shop:Store:shop:Shop:Store::"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.radio);
+    StoreTemplate();
+    EditorLauncher launcher;
+    Edit(kEditorModeAdding, "dialog 415\n  radio " + std::to_string(c.radio) + "\n  click ok\n" + c.editor,
+         [&] { EXPECT_EQ(launcher.addCommand(), 1); });
+    EXPECT_NE(Comments().find(c.expected), std::string::npos) << Comments();
+  }
+}
+
 }  // namespace
 }  // namespace edittest
