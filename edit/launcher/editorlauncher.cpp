@@ -59,6 +59,14 @@ int EditorLauncher::addLimitCommand(CWnd* parent) {
   finishRegionSelection(result, RegionKind::Limit);
   return result;
 }
+
+int EditorLauncher::addSpecialLimit(bool omit) {
+  prepareRegionSelection();
+  const int result = VormStipulatorEditor(nullptr).buildSpecial(omit) ? 1 : 0;
+  finishRegionSelection(result, RegionKind::Limit);
+  return result;
+}
+
 int EditorLauncher::runReplicatorEditor(CWnd* parent) {
   VormReplicatorEditor editor(parent);
   return editor.run();
@@ -78,7 +86,8 @@ int EditorLauncher::addOpenCommand(CWnd* parent) {
 }
 
 int EditorLauncher::addCommand() {
-  switch (CommandKindChooser().run()) {
+  const int kind = CommandKindChooser().run();
+  switch (kind) {
     case kAddOpen:
       return addOpenCommand(nullptr);
     case kAddCancelled:
@@ -87,6 +96,9 @@ int EditorLauncher::addCommand() {
       return runFieldEditor(nullptr);
     case kAddRepeat:
       return addRepeatCommand(nullptr);
+    case kAddOmit:
+    case kAddOtherwise:
+      return addSpecialLimit(kind == kAddOmit);
     default:
       return addLimitCommand(nullptr);
   }

@@ -5,6 +5,7 @@
 #include "base/helptopics.h"
 #include "base/messageids.h"
 #include "base/status.h"
+#include "commands/replicator.h"
 #include "commands/stipulator.h"
 #include "domains/domainhandle.h"
 #include "edit/condition/predicateeditor.h"
@@ -15,6 +16,45 @@
 namespace {
 
 bool IsUsable(const VormClass& cls) { return !cls.isNull() && cls != VormClass::undefinedClass(); }
+
+// The first REPEAT among the element's children.
+bool FindRepeatAmongChildren(VormElement& element, VormElement& found) {
+  VormStatus status;
+  VormElement child;
+  element.getFirstChild(child, status);
+  while (status.isOk() && !child.isNull()) {
+    if (child.isReplicator()) {
+      found = child;
+      return true;
+    }
+    VormElement next;
+    child.getNextSibling(next, status);
+    child = next;
+  }
+  return false;
+}
+
+// The nearest REPEAT at or before the element: itself, else within its
+// last child (a LINK is not looked into), else before it.
+bool FindPrecedingRepeat(VormElement element, VormElement& found) {
+  VormStatus status;
+  while (status.isOk() && !element.isNull()) {
+    if (element.isReplicator()) {
+      found = element;
+      return true;
+    }
+    if (element.isNodeElement() && !element.isLink()) {
+      VormStatus inner;
+      VormElement last;
+      element.getLastChild(last, inner);
+      if (inner.isOk() && !last.isNull() && FindPrecedingRepeat(last, found)) return true;
+    }
+    VormElement previous;
+    element.getPreviousSibling(previous, status);
+    element = previous;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -126,6 +166,55 @@ void VormStipulatorEditor::apply() {
     return;
   }
   dialog_->setCloseFlag(true);
+}
+
+bool VormStipulatorEditor::buildSpecial(bool omit) {
+  VormStatus status;
+  int situation = 0;
+  VormElement element;
+  GetElementAtCursor(element, status, 0, true, true, situation);
+  VormElement repeat;
+  bool found = false;
+  if (status.isOk() && omit) {
+    found = FindRepeatAmongChildren(element, repeat);
+  } else if (status.isOk()) {
+    VormStatus walked;
+    VormElement previous;
+    element.getPreviousSibling(previous, walked);
+    found = walked.isOk() && FindPrecedingRepeat(previous, repeat);
+  }
+  if (!found) {
+    VormStatus(kStatusSourceNotFound, omit ? kMsgOmitWithoutRepeat : kMsgOtherwiseWithoutRepeat).show();
+    return false;
+  }
+  const VormString text = repeat.getCommandText(status);
+  if (!status.isOk()) {
+    status.setText(kMsgRepeatTextNotRead);
+    status.show();
+    return false;
+  }
+  Replicator named(status, text);
+  if (!status.isOk()) {
+    status.setText(kMsgRepeatTextNotParsed);
+    status.show();
+    return false;
+  }
+  // The LIMIT names the REPEAT as its source and class, twice.
+  VormString part = named.getName();
+  part.append(":");
+  part.append(named.getClass().getDomain().getName());
+  part.append(":");
+  part.append(named.getClass().getName());
+  VormString limit(omit ? "S:Omit_" : "S:Otherwise_");
+  limit.append(part);
+  limit.append(":");
+  limit.append(part);
+  limit.append(omit ? ":..OMIT" : ":..OTHERWISE");
+  VormNodeElement node = element.asNodeElement(status);
+  if (status.isOk()) node.setStipulatorText(status, limit, false);
+  if (status.isOk()) return true;
+  status.show();
+  return false;
 }
 
 void VormStipulatorEditor::showHelp() { ShowHelpTopic(kResTopicLimitCommand); }

@@ -28,6 +28,11 @@ class VormStipulatorEditor : public RegionEditor {
 
   // 1 when the dialog ended with OK.
   int run();
+  // Without the dialog: wraps the selection in an OMIT (a REPEAT among the
+  // selection's children) or an OTHERWISE (the REPEAT before it) for that
+  // REPEAT. False, with the reason shown, when there is none or its text
+  // cannot be read.
+  bool buildSpecial(bool omit);
 
   void initDialog() override;
   void onClassChosen() override;

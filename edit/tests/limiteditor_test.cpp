@@ -249,5 +249,51 @@ TEST_F(LimitEditorTest, WithoutThePromptColumnTheGridHasThreeColumns) {
     }
 }
 
+TEST_F(LimitEditorTest, OmitAndOtherwiseAreWrittenForTheRepeatTheyFollow) {
+  const std::string repeat = "R:Thing:Shop:Thing:shop:Shop:Store:N=Stock:";
+  const std::string layout = "<OPEN|C:shop:Shop:Store:StoreName=^SMain>a<REPEAT|" + repeat + ">Items\r<ENDREP|" +
+                             repeat + ">b\rz\r";
+  struct Case {
+    int radio;
+    int start, end;
+    const char* expected;
+  };
+  // OMIT: the selection holds the REPEAT; OTHERWISE: the REPEAT stands before it.
+  const Case cases[] = {
+      {1653, 1, 11, "S:Omit_Thing:Shop:Thing:Thing:Shop:Thing:..OMIT"},
+      {1654, 12, 13, "S:Otherwise_Thing:Shop:Thing:Thing:Shop:Thing:..OTHERWISE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    Build(layout);
+    Select(c.start, c.end);
+    EditorLauncher launcher;
+    Edit(kEditorModeAdding, "dialog 415\n  radio " + std::to_string(c.radio) + "\n  click ok\n",
+         [&] { EXPECT_EQ(launcher.addCommand(), 1); });
+    EXPECT_NE(Comments().find(std::string("=") + c.expected), std::string::npos) << Comments();
+  }
+}
+
+TEST_F(LimitEditorTest, OmitAndOtherwiseWithoutARepeatAreRefusedAndChangeNothing) {
+  struct Case {
+    int radio;
+    unsigned reason;
+  };
+  const Case cases[] = {{1653, kMsgOmitWithoutRepeat}, {1654, kMsgOtherwiseWithoutRepeat}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.radio);
+    Build("Report\r");
+    Select(0, 6);
+    const std::string text = MainText();
+    EditorLauncher launcher;
+    Edit(kEditorModeAdding,
+         "dialog 415\n  radio " + std::to_string(c.radio) + "\n  click ok\n"
+         "messagebox ok text \"" + Message(c.reason) + "\"\n",
+         [&] { EXPECT_EQ(launcher.addCommand(), 0); });
+    EXPECT_EQ(Comments(), "");
+    EXPECT_EQ(MainText(), text);
+  }
+}
+
 }  // namespace
 }  // namespace edittest

@@ -108,6 +108,7 @@
 40198	%1 in line %2.
 40199	A MASTER section of a template holds LINK regions; a report cannot be generated from it.
 40202	The two sides of a comparison are of different types.
+40203	The REPEAT command that the OMIT or OTHERWISE is for cannot be read.
 40205	The DISPLAY command cannot be read.
 40206	The LIMIT command cannot be read.
 40207	The LINK names an object that was not found.
@@ -212,6 +213,7 @@
 40356	The domain library returned no object for %1 of domain %2.
 40357	The domain library returned no picture for %1 of domain %2.
 40358	The command needs a name.
+40359	An OMIT command needs a REPEAT command inside the selection.
 40360	no document was given.
 40362	The document is not open.
 40363	The chosen class cannot be reached along the chosen relations.
@@ -220,6 +222,8 @@
 40366	There is no further comment.
 40367	This works at the cursor only; a selection is not allowed.
 40368	The command mark is neither a start nor an end mark.
+40369	An OTHERWISE command needs a REPEAT command before the selection.
+40370	The text of the REPEAT command cannot be read from the document.
 40372	This MASTER is not followed by a REPEAT.
 40373	Enter a name for the repeated objects.
 40374	Please select the text first.
