@@ -58,13 +58,17 @@ class FolvanEditorTest : public doctest::DocumentTest {
     SetEditorMode(kEditorModeIdle);
     DocumentTest::TearDown();
   }
+  // The file-system domain's name as the dialogs show it; empty when it is not registered.
+  static std::string FolvanAlias() {
+    VormStatus status;
+    VormDomainHandle folvan("Folvan", status);
+    return status.isOk() ? folvan.getAlias().str() : std::string();
+  }
 };
 
 TEST_F(FolvanEditorTest, AnOpenOnAFileIsAddedChangedAndDeleted) {
-  VormStatus status;
-  VormDomainHandle folvan("Folvan", status);
-  ASSERT_TRUE(status.isOk());
-  const std::string domain = folvan.getAlias().str();
+  const std::string domain = FolvanAlias();
+  ASSERT_FALSE(domain.empty());
   NewDocument("Files\r");
   EditorLauncher launcher;
   Select(0, 0);
@@ -89,10 +93,8 @@ TEST_F(FolvanEditorTest, AnOpenOnAFileIsAddedChangedAndDeleted) {
 }
 
 TEST_F(FolvanEditorTest, ARepeatOverTheContentsOfADirectoryIsAddedAndChanged) {
-  VormStatus status;
-  VormDomainHandle folvan("Folvan", status);
-  ASSERT_TRUE(status.isOk());
-  const std::string domain = folvan.getAlias().str();
+  const std::string domain = FolvanAlias();
+  ASSERT_FALSE(domain.empty());
   NewDocument("Files\r");
   EditorLauncher launcher;
   Select(0, 0);
