@@ -114,9 +114,15 @@ BOOL VormConditionDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, L
       if (static_cast<int>(wParam) >= 0 && predicates_)
         predicates_->onConditionEdit(grid_.cellText(static_cast<int>(wParam), kConditionAttributeColumn));
       return TRUE;
-    case kGridMsgOperatorChosen:
+    case kGridMsgOperatorChosen: {
       if (predicates_) predicates_->onOperatorChosen();
+      // The row's attribute and value are checked against what the new
+      // operator offers; what it does not offer waits for input again.
+      const int row = static_cast<int>(wParam);
+      grid_.transferCell(kConditionAttributeColumn, row, kTransferLoad);
+      grid_.transferCell(kConditionValueColumn, row, kTransferLoad);
       return TRUE;
+    }
     default:
       break;
   }

@@ -235,6 +235,25 @@ TEST_F(LimitEditorTest, AnIsRowTestsTheClassAndCannotBeAskedFor) {
   EXPECT_EQ(Comments(), comments);
 }
 
+TEST_F(LimitEditorTest, ChangingARowToIsAsksForWhatIsOffersAgain) {
+  PersonTemplate();
+  // Self.Age is no choice of an IS row: the row is incomplete until both cells are picked again.
+  EXPECT_EQ(Add("dialog 429\n"
+                "  set 1665 ann\n"
+                "  cell 1666 0 0 Self Age\n"
+                "  cell 1666 0 2 Literal\n"
+                "  cell 1666 0 2 18\n"
+                "  cell 1666 0 1 IS\n"
+                "  click ok\n"
+                "  cell 1666 0 0 Self\n"
+                "  cell 1666 0 2 Person\n"
+                "  click ok\n"
+                "messagebox ok text \"" + Message(kMsgConditionRowIncomplete) + "\"\n"),
+            1);
+  EXPECT_NE(Comments().find("[LIMIT2]=S:ann:Shop:Person:p:Shop:Person::C:Shop:Person"), std::string::npos)
+      << Comments();
+}
+
 TEST_F(LimitEditorTest, WithoutThePromptColumnTheGridHasThreeColumns) {
   BindSettingOverride(VormString("HelmswayApplication"), VormString("true"));
   PersonTemplate();
