@@ -2,11 +2,13 @@
 // command, the delete confirmations and the domain refresh go to the
 // editors' own launcher; the MASTER scope question is the dialogs'. What is
 // not built yet (the generation dialog, the link editor and link adjusting,
-// the section wizard, visiting sources) refuses with the not-available
-// status, thrown so the command's wrapper shows it.
+// the section wizard) refuses with the not-available status, thrown so the
+// command's wrapper shows it. Visiting sources is the generator's: a
+// failed visit is thrown the same way.
 #include "addin/standins/editorservices.h"
 
 #include "addin/commandwrapper.h"
+#include "addin/generatorservices.h"
 #include "edit/launcher/editorlauncher.h"
 #include "ui/dialogs/commanddialogs.h"
 
@@ -31,7 +33,11 @@ void EditorLauncher::runLinkEditor() { ThrowNotAvailable("the link editor"); }
 void EditorLauncher::runAdjustLinks() { ThrowNotAvailable("adjusting links"); }
 void EditorLauncher::refreshDomains() { Editors().refreshDomains(); }
 void EditorLauncher::runSectionWizard() { ThrowNotAvailable("the section wizard"); }
-void EditorLauncher::visitSource() { ThrowNotAvailable("visiting sources"); }
+void EditorLauncher::visitSource() {
+  VormStatus status;
+  VisitSourceAtCursor(status);
+  if (!status.isOk()) throw status;
+}
 int EditorLauncher::confirmDeleteOpen() { return Editors().confirmDeleteOpen(); }
 int EditorLauncher::confirmDeleteDisplay() { return Editors().confirmDeleteDisplay(); }
 int EditorLauncher::confirmDeleteRepeat() { return Editors().confirmDeleteRepeat(); }

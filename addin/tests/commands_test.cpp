@@ -1,6 +1,6 @@
 // The exported commands: the checks of the active document before
-// generating, the questions before upgrading and editing, the commands of
-// subsystems not in this build saying so, the domain refresh, showing the
+// generating, the questions before upgrading and editing, visiting the
+// source at the cursor, the commands of subsystems not in this build saying so, the domain refresh, showing the
 // commands as text, help, and a failure of the word processor.
 #include "addin/commands.h"
 #include "addin/tests/shell_support.h"
@@ -53,6 +53,13 @@ class Commands : public ShellTest {
         Saved(AppendCommands);
         return;
     }
+  }
+  // The texts of the active document's comments, "|" after each.
+  std::string CommentTexts() {
+    std::string texts;
+    Word::CommentsPtr comments = app->GetActiveDocument()->GetComments();
+    for (LONG i = 1; i <= comments->GetCount(); ++i) texts += TextOf(comments->Item(i)->GetRange()->GetText()) + "|";
+    return texts;
   }
   void Saved(const std::function<void(vorm::word::Document&)>& build) {
     Open(SystemDocument("saved.docx", build));
@@ -109,9 +116,13 @@ TEST_F(Commands, UpgradingAsksFirst) {
   Prepare(Kind::WithCommands);
   Answer("messagebox no text \"Upgrade it now?\"\n");
   UpgradeDocument();
+  // The upgrade runs: the fixture's OPEN names a domain that is not
+  // registered here, so its schemas cannot be loaded and nothing is rewritten.
   Answer("messagebox yes text \"Upgrade it now?\"\n"
-         "messagebox ok text \"UpgradeDocument is not available: this build does not have upgrading documents\"\n");
+         "messagebox ok text \"The OPEN command at position 6 cannot be read.\"\n");
+  const std::string before = CommentTexts();
   UpgradeDocument();
+  EXPECT_EQ(CommentTexts(), before);
   const auto shown = Transcript();
   ASSERT_GE(shown.size(), 1u);
   EXPECT_EQ(shown[0].style & (MB_TYPEMASK | MB_ICONMASK), static_cast<UINT>(MB_YESNO | MB_ICONWARNING));
@@ -152,7 +163,6 @@ TEST_F(Commands, CommandsOfSubsystemsNotBuiltSaySo) {
   } cases[] = {
       {SectionWizard, "SectionWizard is not available: this build does not have the section wizard"},
       {EditVormLink, "EditVormLink is not available: this build does not have the link editor"},
-      {VisitSource, "VisitSource is not available: this build does not have visiting sources"},
       {AdjustVormLinks, "AdjustVormLinks is not available: this build does not have adjusting links"},
   };
   for (const Case& c : cases) {
@@ -160,6 +170,16 @@ TEST_F(Commands, CommandsOfSubsystemsNotBuiltSaySo) {
     Answer(std::string("messagebox ok text \"") + c.says + "\"\n");
     EXPECT_EQ(c.command(), 0);
   }
+}
+
+TEST_F(Commands, VisitingTheSourceAtTheCursorSaysWhyNothingIsShown) {
+  Prepare(Kind::WithCommands);
+  // Before every command: the whole document, which no LINK encloses.
+  EXPECT_EQ(VisitSource(), 1);
+  // Inside the REPEAT, after its mark.
+  app->GetSelection()->SetRange(9, 9);
+  Answer("messagebox ok text \"A REPEAT has no source object of its own to show\"\n");
+  EXPECT_EQ(VisitSource(), 0);
 }
 
 TEST_F(Commands, TheAboutOptionsAndGettingStartedDialogsOpenFromTheirCommands) {

@@ -10,7 +10,7 @@
 #include "domains/object.h"
 #include "generator/core/tests/generatortest.h"
 #include "generator/process/documentprocess.h"
-#include "generator/process/tests/messagetexts.h"
+#include "generator/process/tests/processsupport.h"
 #include "platform/com/comdef.h"
 
 namespace gentest {
@@ -94,21 +94,6 @@ class RecordingErrors : public VormMessageReport {
     lines_.push_back(name.str() + " " + std::to_string(status.getCode()));
   }
   std::vector<std::string>& lines_;
-};
-
-// A window that records its lines and presses Cancel after so many.
-class RecordingWindow : public ProgressWindow {
- public:
-  explicit RecordingWindow(int cancelAfter = -1) : cancelAfter_(cancelAfter) {}
-  void open() override {}
-  void close() override {}
-  void setText(const VormString&) override {}
-  void report(const VormString& text, int) override { lines.push_back(text.str()); }
-  bool cancelRequested() const override { return cancelAfter_ >= 0 && static_cast<int>(lines.size()) >= cancelAfter_; }
-  std::vector<std::string> lines;
-
- private:
-  int cancelAfter_;
 };
 
 class ProcessTest : public GeneratorTest {

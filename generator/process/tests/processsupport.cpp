@@ -1,5 +1,5 @@
 // Writes the message table of the tests and loads it.
-#include "generator/process/tests/messagetexts.h"
+#include "generator/process/tests/processsupport.h"
 
 #include <gtest/gtest.h>
 
