@@ -15,6 +15,7 @@
 #include "generator/core/annotationcommandlist.h"
 #include "generator/core/bindingcontext.h"
 #include "generator/core/dynamicschemas.h"
+#include "generator/passes/documentpath.h"
 #include "platform/win/messagebox.h"
 #include "wordops/wordcursor.h"
 
@@ -24,15 +25,6 @@ namespace {
 
 constexpr const char* kNoLinkText = "Source object link not found";
 constexpr const char* kRepeatMarkPart = "REP";
-
-// The current document path for the time of one visit.
-class DocumentPath {
- public:
-  explicit DocumentPath(const VormString& path) { SetCurrentDocumentPath(path); }
-  DocumentPath(const DocumentPath&) = delete;
-  DocumentPath& operator=(const DocumentPath&) = delete;
-  ~DocumentPath() { SetCurrentDocumentPath(""); }
-};
 
 void Show(VormStatus& status, const VormObject& object, const VormElement* select) {
   if (select != nullptr) {
