@@ -103,7 +103,8 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
        "messagebox no text \"Start a new command in its place?\"\n"},
       {"call DeleteVormCommand", "", "", "dialog 426 title \"Delete OPEN Command\"\n  click cancel\n"},
       {"call EditVormLink", "the link editor"},
-      {"call VisitSource", "visiting sources"},
+      // At the start of the template, which no LINK encloses: nothing to show.
+      {"call VisitSource", ""},
       {"call AdjustVormLinks", "adjusting links"},
       {"call SelElement", ""},
       {"call ShowCommands", "A template's commands are its comments"},

@@ -7,7 +7,6 @@
 
 #include <iostream>
 
-#include "base/messagebox.h"
 #include "base/messageids.h"
 #include "base/resources.h"
 #include "base/system/timers.h"
@@ -28,11 +27,11 @@ namespace {
 
 constexpr int kGraphicAttributeType = 4;
 
-VormString TitleOf(unsigned message, const VormGenDoc& document) {
+// A report's title: its heading immediately followed by the document's file name.
+VormString WithFileName(VormString heading, const VormGenDoc& document) {
   VormStatus status;
-  VormString title = LoadResourceString(message);
-  title.append(document.getDocumentFilename(status));
-  return title;
+  heading.append(document.getDocumentFilename(status));
+  return heading;
 }
 
 // What the pass changes in the word processor and the process-wide state,
@@ -255,8 +254,8 @@ void VormAbstractDocumentProcess::processField(VormFieldElement& element) {
 }
 
 VormDocumentProcess::VormDocumentProcess(const VormGenDoc& document)
-    : VormDocumentProcess(document, std::make_unique<VormUpgradeReport>(TitleOf(kMsgUpdateChangesTitle, document)),
-                          std::make_unique<VormMessageReport>(TitleOf(kMsgUpdateMessagesTitle, document))) {}
+    : VormDocumentProcess(document, std::make_unique<VormUpgradeReport>(WithFileName(LoadResourceString(kMsgUpdateChangesTitle), document)),
+                          std::make_unique<VormMessageReport>(WithFileName(LoadResourceString(kMsgUpdateMessagesTitle), document))) {}
 
 VormDocumentProcess::VormDocumentProcess(const VormGenDoc& document, std::unique_ptr<VormUpgradeReport> updates,
                                          std::unique_ptr<VormMessageReport> errors)
@@ -289,43 +288,6 @@ void VormDocumentProcess::updateTextField(const Field& field, VormFieldElement& 
   }
   const VormString text = value.toString();
   if (text.str() != element.valueText().str()) updates_->changed(element, text, VormObject::undefinedObject());
-}
-
-VormStatus RunDocumentProcessAtCursor() {
-  VormStatus status;
-  VormGenDoc document;
-  GetActiveVormGenDoc(document, status);
-  if (!status.isOk()) {
-    status.show();
-    return status;
-  }
-  VormStatus result;
-  std::unique_ptr<VormDocumentProcess> process;
-  {
-    WordOperation operation(false, true);
-    VormElement element;
-    VormStatus lookup;
-    if (HasSelection()) {
-      int mode = 0;
-      GetElementAtCursor(element, lookup, 0, false, true, mode);
-    } else {
-      element = document.getHighestLevelElement(lookup);
-    }
-    std::unique_ptr<ProgressWindow> window = NewProgressWindow();
-    window->open();
-    process = std::make_unique<VormDocumentProcess>(document);
-    result = process->run(element, window.get());
-    window->close();
-  }
-  if (process->hasUpdateEntries()) process->showUpdateReport();
-  if (process->hasErrorEntries()) {
-    if (AskYesNo(kMsgAddErrorSummary)) process->showErrorReport();
-  } else if (!result.isOk()) {
-    result.show();
-  } else {
-    ShowInformation(process->wasStopped() ? kMsgProcessStopped : kMsgProcessFinished);
-  }
-  return result;
 }
 
 }  // namespace vorm::generator

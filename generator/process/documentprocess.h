@@ -132,10 +132,4 @@ class VormDocumentProcess : public VormAbstractDocumentProcess {
   std::unique_ptr<VormUpgradeReport> updates_;
 };
 
-// The generator dialog's road into the process: the element at the cursor
-// (the whole document when nothing is selected) is checked with a progress
-// window of the installed kind, then the reports are shown and the result
-// told as the user expects. The run's status (already shown when failed).
-VormStatus RunDocumentProcessAtCursor();
-
 }  // namespace vorm::generator
