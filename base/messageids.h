@@ -599,6 +599,23 @@ inline constexpr unsigned kMsgBrowseForFolder = 54672;
 inline constexpr unsigned kResPathSeparator = 56008;
 inline constexpr unsigned kResTopicOpenPrompt = 60004;
 inline constexpr unsigned kResTopicOpenEditor = 60005;
+// The DISPLAY-command editor.
+inline constexpr unsigned kMsgOfSourceInsert = 40247;
+inline constexpr unsigned kMsgNoSourceInScope = 40284;
+inline constexpr unsigned kMsgFieldClassNotSource = 40291;
+inline constexpr unsigned kMsgFieldHasNoAttribute = 40301;
+inline constexpr unsigned kMsgFieldTextEmpty = 40313;
+inline constexpr unsigned kMsgFieldPathMissing = 40314;
+inline constexpr unsigned kMsgPictureHeightInvalid = 40316;
+inline constexpr unsigned kMsgChosenAttributeMissing = 40321;
+inline constexpr unsigned kMsgPictureWidthInvalid = 40330;
+inline constexpr unsigned kMsgFormatNotForType = 40350;
+inline constexpr unsigned kMsgSourceNotInScope = 40428;
+inline constexpr unsigned kMsgDisplayKindUnknown = 40447;
+inline constexpr unsigned kMsgDisplayEditorTitle = 54005;
+inline constexpr unsigned kResTopicDisplayEditor = 60003;
+inline constexpr unsigned kMsgDisplayNotRead = 61200;
+inline constexpr unsigned kMsgNoDisplayAtCursor = 61201;
 // The About and options dialogs, the getting-started wizard and the report
 // template chooser.
 inline constexpr unsigned kMsgFolderSettingMissing = 40041;

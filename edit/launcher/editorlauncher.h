@@ -34,6 +34,8 @@ class EditorLauncher {
   int runAddCommand() { return addCommand(); }
   // A new OPEN at the selection, followed by a paragraph mark.
   int addOpenCommand(CWnd* parent = nullptr);
+  // A new DISPLAY at the selection, followed by a paragraph mark.
+  int addDisplayCommand(CWnd* parent = nullptr);
   // When nothing is selected, a blank after the cursor, selected.
   void selectBlankAtCursor();
 
