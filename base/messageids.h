@@ -616,6 +616,19 @@ inline constexpr unsigned kMsgDisplayEditorTitle = 54005;
 inline constexpr unsigned kResTopicDisplayEditor = 60003;
 inline constexpr unsigned kMsgDisplayNotRead = 61200;
 inline constexpr unsigned kMsgNoDisplayAtCursor = 61201;
+// The LINK dialogs and the generation road of the editors.
+inline constexpr unsigned kMsgProcessFinished = 40002;
+inline constexpr unsigned kMsgProcessStopped = 40003;
+inline constexpr unsigned kMsgLinksAdjusted = 40010;
+inline constexpr unsigned kMsgNoLinkObjectNamed = 40011;
+inline constexpr unsigned kMsgLinksNotAdjusted = 40013;
+inline constexpr unsigned kMsgChooseLinkObject = 40014;
+inline constexpr unsigned kMsgNoDocumentForLinks = 40015;
+inline constexpr unsigned kMsgEditLinkTitle = 54008;
+inline constexpr unsigned kMsgAdjustingLinks = 54010;
+inline constexpr unsigned kMsgAdjustLinksTitle = 54011;
+inline constexpr unsigned kMsgNotBuiltYet = 61202;
+inline constexpr unsigned kMsgGoToRecordedPlace = 61203;
 // The About and options dialogs, the getting-started wizard and the report
 // template chooser.
 inline constexpr unsigned kMsgFolderSettingMissing = 40041;

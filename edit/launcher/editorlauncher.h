@@ -55,6 +55,16 @@ class EditorLauncher {
   // Cleans every registered domain.
   void refreshDomains();
 
+  // The generator dialog, then the generation or the document process
+  // over the command at the cursor (generatorroad.cpp).
+  void generateDocument();
+  void runDocumentProcess();
+  // Visits the source of the generated text at the cursor.
+  void visitSource();
+  // The LINK dialogs; 1 when the dialog ended with OK.
+  int editLink();
+  int adjustLinks();
+
  private:
   struct RegionSelection {
     bool hadSelection = false;

@@ -31,7 +31,14 @@
 590	RemoteReportWizard
 # Messages, and the names of settings, keys, files and help topics.
 40001	Errors were marked in the document. Add a summary with a link to each error to the messages?
+40002	The document process has finished.
+40003	The document process stopped before the end of the selection.
 40007	(%1)
+40010	The links of the document were adjusted.
+40011	No object in the list is named %1.
+40013	The links were not adjusted: %1
+40014	Choose an object from the list first.
+40015	No document is active, so no links were adjusted.
 40020	The command cannot be shown as it is stored. Start a new command in its place?
 40026	The template has unsaved changes. They must be saved before a report is generated. Save them now?
 40027	The document has unsaved changes. They must be saved before it is generated. Save them now?
@@ -353,6 +360,9 @@
 54002	Delete REPEAT Command
 54003	Delete LIMIT Command
 54005	DISPLAY Command
+54008	Edit LINK Command
+54010	Adjusting links
+54011	Adjust LINK Commands
 54601	Choose a file or folder
 54602	Choose a folder
 54603	Enter a value for every argument: the report cannot be generated without them.
@@ -542,3 +552,5 @@
 60037	Remote Reports
 61200	The DISPLAY command could not be read.
 61201	There is no DISPLAY command at the cursor.
+61202	This build does not have %1 yet.
+61203	The work stopped at a place in the document. Go there?
