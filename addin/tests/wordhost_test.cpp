@@ -89,10 +89,11 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
       {"call VormHelp", "There is no help for the topic Contents."},
       {"call VormOptions", "", "", "dialog 500 title Options\n  click cancel\n"},
       {"call GettingStarted", "", "", "dialog 1502 title \"Getting Started: Welcome\"\n  click cancel\n"},
-      {"call GenerateDoc", "GenerateDoc is not available: this build does not have the generation dialog"},
+      // Generating within the document is not built: the generator dialog says so.
+      {"call GenerateDoc", "Generating within the document", "", "dialog 412\n  click ok\n"},
       // The sample's domain is not registered here: the run ends before a report.
       {"call GenerateReport", "Generation ends.", "", "messagebox ok text \"The OPEN command could not be evaluated\"\n"},
-      {"call GenerateSection", "GenerateSection is not available: this build does not have the generation dialog", "Generate it all the same?"},
+      {"call GenerateSection", "Generating within the document", "Generate it all the same?", "dialog 412\n  click ok\n"},
       {"call GenerateBatch", "GenerateBatch is not available: this build does not have generating within the document"},
       {"call RefreshDomains", ""},
       {"call SectionWizard", "the section wizard"},
@@ -102,9 +103,9 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
        "messagebox ok text \"The OPEN command could not be read.\"\n"
        "messagebox no text \"Start a new command in its place?\"\n"},
       {"call DeleteVormCommand", "", "", "dialog 426 title \"Delete OPEN Command\"\n  click cancel\n"},
-      {"call EditVormLink", "the link editor"},
+      {"call EditVormLink", "the link editing of the generator"},
       {"call VisitSource", "visiting sources"},
-      {"call AdjustVormLinks", "adjusting links"},
+      {"call AdjustVormLinks", "the link converter", "", "dialog 432\n  click ok\n"},
       {"call SelElement", ""},
       {"call ShowCommands", "A template's commands are its comments"},
       {"call OnExtHelp", "The class identifier text is not valid."},  // the suite library is not registered here
@@ -165,7 +166,8 @@ TEST_F(WordHostProgram, PlaysTheDemo) {
             ERROR_SUCCESS);
   Outcome o = Run(script,
                   "messagebox ok text \"A template's commands are its comments\"\n"
-                  "messagebox ok text \"This build does not have the DISPLAY editor yet.\"\n"
+                  // The sample's domain is not registered here: the DISPLAY editor finds no source.
+                  "messagebox ok text \"No source is in scope here\"\n"
                   "messagebox ok text \"nothing to delete\"\n"
                   "messagebox ok text \"GenerateBatch is not available\"\n"
                   "messagebox ok text \"mGenerateWebPage is not available: this build does not have the web-page "
