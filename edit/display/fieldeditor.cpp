@@ -278,13 +278,41 @@ void VormFieldEditor::onExpand(HTREEITEM item) {
 
 void VormFieldEditor::onSelect(HTREEITEM item) {
   bindItem(item);
-  VormString domain, type;
-  bool many = false;
   RelationPath chain;
   VormAttribute reached;
-  if (!context_->resolvePath(kPathFromContext, domain, type, many, chain, &reached)) return;
+  if (!resolveLeaf(chain, reached)) return;
   attribute_ = reached;
-  if (!IsEmptyAttribute(attribute_)) selectAttribute(true);
+  selectAttribute(true);
+}
+
+bool VormFieldEditor::resolveLeaf(RelationPath& chain, VormAttribute& attribute) {
+  VormString domain, type;
+  bool many = false;
+  if (context_->resolvePath(kPathFromContext, domain, type, many, chain, &attribute))
+    return !IsEmptyAttribute(attribute);
+  // The context's walk reaches only the attribute types a condition can
+  // compare; a DISPLAY shows any, so the leaf is looked up in the class
+  // its relations reach.
+  std::vector<VormString> names = context_->pathItems();
+  if (names.empty()) return false;
+  const VormString leaf = names.back();
+  names.pop_back();
+  context_->setPath(names);
+  VormString cls;
+  const bool reached = context_->resolvePath(kPathFromContext, domain, cls, many, chain, nullptr);
+  names.push_back(leaf);
+  context_->setPath(names);
+  if (!reached) return false;
+  VormStatus status;
+  const VormClass found = context_->lookupClass(domain, cls, status, __LINE__);
+  if (!status.isOk()) return false;
+  const KQ_TCollection<VormAttribute>& attributes = found.getAttributes();
+  for (std::uint32_t i = 0; i < attributes.Length(); ++i) {
+    if (attributes[i].getAlias().str() != leaf.str()) continue;
+    attribute = attributes[i];
+    return true;
+  }
+  return false;
 }
 
 void VormFieldEditor::replaceModifier(const Modifier& modifier) { modifier_.reset(modifier.clone()); }
@@ -330,11 +358,9 @@ void VormFieldEditor::loadCommand(const VormString& text, VormStatus& status) {
   for (std::uint32_t i = 0; i < path_.Length(); ++i)
     if (path_.ItemAt(i).getKind() == VormRelation::Unary) context_->addPathItem(path_.ItemAt(i).getAlias());
   context_->addPathItem(attribute_.getAlias());
-  VormString domain, type;
-  bool many = false;
   RelationPath chain;
   VormAttribute reached;
-  if (!context_->resolvePath(kPathFromContext, domain, type, many, chain, &reached)) {
+  if (!resolveLeaf(chain, reached)) {
     status = VormStatus(kStatusSourceNotFound, kMsgFieldPathMissing);
     return;
   }
@@ -427,14 +453,10 @@ void VormFieldEditor::apply() {
   dialog_->setClosing(false);
   VormStatus status;
   HTREEITEM leaf = dialog_->tree().selectedLeaf();
-  VormString domain, type;
-  bool many = false;
   RelationPath chain;
   VormAttribute reached;
   if (leaf) bindItem(leaf);
-  if (!leaf || !context_->resolvePath(kPathFromContext, domain, type, many, chain, &reached) ||
-      IsEmptyAttribute(reached))
-    status = VormStatus(kStatusEvaluationFailed, kMsgChosenAttributeMissing);
+  if (!leaf || !resolveLeaf(chain, reached)) status = VormStatus(kStatusEvaluationFailed, kMsgChosenAttributeMissing);
   if (status.isOk()) getModifierValues(status);
   VormString text;
   if (status.isOk()) text = Field(sourceName_, class_, reached, chain, *modifier_, trailing_ ? &*trailing_ : nullptr).writeImage(status);

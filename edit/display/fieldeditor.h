@@ -93,6 +93,9 @@ class VormFieldEditor {
   void setSource(const VormString& name, VormStatus& status);
   void fillChildren(HTREEITEM item);
   void bindItem(HTREEITEM item);
+  // The attribute the context's path reaches, with the relations on the
+  // way; false when the schema has no such path any more.
+  bool resolveLeaf(RelationPath& chain, VormAttribute& attribute);
   void selectAttribute(bool replace);
   void loadCommand(const VormString& text, VormStatus& status);
   void showPath();

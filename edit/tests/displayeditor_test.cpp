@@ -14,6 +14,7 @@
 #include "edit/display/displaydialog.h"
 #include "edit/launcher/editorlauncher.h"
 #include "edit/tests/edit_support.h"
+#include "domains/domain.h"
 #include "platform/word/model/document.h"
 #include "platform/word/om/application.h"
 #include "platform/word/om/document.h"
@@ -51,6 +52,22 @@ void UsePlaceholderPicture() {
   static PlaceholderHome home;
   home.bind();
 }
+
+// Chain: links that each lead to the next, so attribute paths can be as
+// deep as a test wants.
+class ChainDomain : public VormStandardDomain {
+ public:
+  explicit ChainDomain(VormStatus& status) : VormStandardDomain(status, "Chain") {}
+  void makeSchema(VormStatus& status) override {
+    status = OkStatus();
+    KQ_TUnboundedCollection<VormAttribute> arguments;
+    arguments.Append(VormAttribute("Name", 2, VormClass::undefinedClass()));
+    KQ_TUnboundedCollection<VormClass> none;
+    VormClass link = addClass("Link", arguments, none, nullptr);
+    addAttribute("Name", link, 2, nullptr);
+    addUnaryRelation(link, "Next", link, nullptr);
+  }
+};
 
 struct Snapshot {
   std::string text, comments;
@@ -381,6 +398,39 @@ TEST_F(DisplayEditorTest, AStoredLinkKindIsShownOnTheButtonsThatStandForIt) {
       EXPECT_EQ(Control(*driver, id).check, on ? BST_CHECKED : BST_UNCHECKED) << id;
     }
   }
+}
+
+TEST_F(DisplayEditorTest, AnAttributePathMayBeDeeperThanAHundredAndTwentyEightSteps) {
+  VormStatus status;
+  new ChainDomain(status);
+  ASSERT_TRUE(status.isOk());
+  constexpr int kSteps = 150;
+  std::string steps;
+  for (int i = 0; i < kSteps; ++i) steps += std::string(i ? "." : "") + "U=Next";
+  const std::string stored = "F:c:Chain:Link:" + steps + ":Name:SAAA:";
+  Build("<OPEN|C:c:Chain:Link:Name=^Sfirst>Report <DISPLAY|" + stored + ">x<ENDDISP|" + stored + ">\r");
+  // Changed, the tree opens along the whole path and the command keeps it.
+  Select(9, 9);
+  std::shared_ptr<vorm::win::ScriptedDriver> driver;
+  EXPECT_EQ(Modify("dialog 404\n  radio 1603\n  click ok\n", &driver), 1);
+  const auto tree = Control(*driver, kDisplayTree);
+  ASSERT_GE(tree.selection, 0);
+  const std::string& selected = tree.items[static_cast<size_t>(tree.selection)];
+  EXPECT_EQ(std::count(selected.begin(), selected.end(), '>'), kSteps + 1);
+  const std::string changed = "F:c:Chain:Link:" + steps + ":Name:SUAA:";
+  EXPECT_EQ(Comments(), "[OPEN1]=C:c:Chain:Link:Name=^Sfirst [DISPLAY2]=" + changed + " [ENDDISP3]=" + changed);
+}
+
+TEST_F(DisplayEditorTest, AnAttributeWithoutAFormatKeepsThePageAndSaysSoInTheLog) {
+  Build(std::string(kStore) + kStockStart + "item\r" + kStockEnd + "\r");
+  Select(4, 4);
+  testing::internal::CaptureStdout();
+  std::shared_ptr<vorm::win::ScriptedDriver> driver;
+  // A number first, then a file name: the number's page stays.
+  EXPECT_EQ(Add("dialog 404\n  tree 1608 r Price\n  tree 1608 r Manual\n  click ok\n", &driver), 1);
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_NE(log.find("VormFieldEditor::selectAttribute: unknown type\n"), std::string::npos) << log;
+  EXPECT_NE(Comments().find("[DISPLAY3]=F:r:Shop:Thing::Manual:NIA:"), std::string::npos) << Comments();
 }
 
 }  // namespace
