@@ -599,6 +599,36 @@ inline constexpr unsigned kMsgBrowseForFolder = 54672;
 inline constexpr unsigned kResPathSeparator = 56008;
 inline constexpr unsigned kResTopicOpenPrompt = 60004;
 inline constexpr unsigned kResTopicOpenEditor = 60005;
+// The DISPLAY-command editor.
+inline constexpr unsigned kMsgOfSourceInsert = 40247;
+inline constexpr unsigned kMsgNoSourceInScope = 40284;
+inline constexpr unsigned kMsgFieldClassNotSource = 40291;
+inline constexpr unsigned kMsgFieldHasNoAttribute = 40301;
+inline constexpr unsigned kMsgFieldTextEmpty = 40313;
+inline constexpr unsigned kMsgFieldPathMissing = 40314;
+inline constexpr unsigned kMsgPictureHeightInvalid = 40316;
+inline constexpr unsigned kMsgChosenAttributeMissing = 40321;
+inline constexpr unsigned kMsgPictureWidthInvalid = 40330;
+inline constexpr unsigned kMsgFormatNotForType = 40350;
+inline constexpr unsigned kMsgSourceNotInScope = 40428;
+inline constexpr unsigned kMsgDisplayKindUnknown = 40447;
+inline constexpr unsigned kMsgDisplayEditorTitle = 54005;
+inline constexpr unsigned kResTopicDisplayEditor = 60003;
+inline constexpr unsigned kMsgDisplayNotRead = 61200;
+inline constexpr unsigned kMsgNoDisplayAtCursor = 61201;
+// The LINK dialogs and the generation road of the editors.
+inline constexpr unsigned kMsgProcessFinished = 40002;
+inline constexpr unsigned kMsgProcessStopped = 40003;
+inline constexpr unsigned kMsgLinksAdjusted = 40010;
+inline constexpr unsigned kMsgNoLinkObjectNamed = 40011;
+inline constexpr unsigned kMsgLinksNotAdjusted = 40013;
+inline constexpr unsigned kMsgChooseLinkObject = 40014;
+inline constexpr unsigned kMsgNoDocumentForLinks = 40015;
+inline constexpr unsigned kMsgEditLinkTitle = 54008;
+inline constexpr unsigned kMsgAdjustingLinks = 54010;
+inline constexpr unsigned kMsgAdjustLinksTitle = 54011;
+inline constexpr unsigned kMsgNotBuiltYet = 61202;
+inline constexpr unsigned kMsgGoToRecordedPlace = 61203;
 // The About and options dialogs, the getting-started wizard and the report
 // template chooser.
 inline constexpr unsigned kMsgFolderSettingMissing = 40041;
@@ -643,9 +673,6 @@ inline constexpr unsigned kResTopicReportTemplates = 60020;
 
 // The document process, the upgrade pass, the link converter and source
 // visiting.
-inline constexpr unsigned kMsgProcessStopped = 40002;
-inline constexpr unsigned kMsgProcessFinished = 40003;
-inline constexpr unsigned kMsgLinksAdjusted = 40010;
 inline constexpr unsigned kMsgProcessObjectAdded = 40055;
 inline constexpr unsigned kMsgLinkImageTooLong = 40056;
 inline constexpr unsigned kMsgOpenPathConverted = 40057;
@@ -698,7 +725,6 @@ inline constexpr unsigned kMsgRelinkNotALink = 40201;
 inline constexpr unsigned kMsgFieldSourceNotBound = 40222;
 inline constexpr unsigned kMsgNoSourceOfLimit = 40238;
 inline constexpr unsigned kMsgPrefixListsDiffer = 40266;
-inline constexpr unsigned kMsgEmptyFieldText = 40284;
 inline constexpr unsigned kMsgPrefixFileNotRead = 40299;
 inline constexpr unsigned kMsgProcessNotOnRepeatOrOpen = 40317;
 inline constexpr unsigned kMsgNoSourceOfRepeat = 40340;
@@ -709,3 +735,5 @@ inline constexpr unsigned kMsgProcessSelectElement = 40422;
 inline constexpr unsigned kMsgPrefixLineInvalid = 40429;
 inline constexpr unsigned kMsgNoSourceOfElement = 40451;
 inline constexpr unsigned kMsgUpgradeProgressTitle = 52008;
+// Numbers of this range are the generator passes' own.
+inline constexpr unsigned kMsgEmptyFieldText = 61400;

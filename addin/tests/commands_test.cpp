@@ -82,6 +82,7 @@ TEST_F(Commands, GeneratingChecksTheActiveDocumentFirst) {
     const char* says;       // "" when nothing is shown
     const char* asks = "";  // a question answered Yes first
     const char* then = "";  // shown after `says`
+    const char* dialog = "";  // the answers of a dialog it opens first
   } cases[] = {
       {Kind::ReadOnly, GenerateDoc, "GenerateDoc", "read-only"},
       {Kind::ReadOnly, GenerateBatch, "GenerateBatch", "read-only"},
@@ -92,19 +93,21 @@ TEST_F(Commands, GeneratingChecksTheActiveDocumentFirst) {
       {Kind::Placeholders, GenerateSection, "GenerateSection", "placeholder commands"},
       {Kind::NoComments, GenerateDoc, "GenerateDoc", "no comments"},
       {Kind::NoComments, GenerateBatch, "GenerateBatch", ""},
-      {Kind::WithCommands, GenerateDoc, "GenerateDoc", "GenerateDoc is not available: this build does not have the generation dialog"},
+      // The generator dialog opens; generating within the document is not built.
+      {Kind::WithCommands, GenerateDoc, "GenerateDoc", "Generating within the document", "", "", "dialog 412\n  click ok\n"},
       // The generator runs: the fixture's OPEN names a domain that is not
       // registered here, so the run ends before any report is made.
       {Kind::WithCommands, GenerateReport, "GenerateReport", "The OPEN command could not be evaluated", "", "Generation ends."},
       {Kind::WithCommands, GenerateBatch, "GenerateBatch", "GenerateBatch is not available: this build does not have generating within the document"},
       // The cursor at the start lies before every command: the whole text.
-      {Kind::WithCommands, GenerateSection, "GenerateSection", "GenerateSection is not available: this build does not have the generation dialog",
-       "The selection holds no command. Generate it all the same?"},
+      {Kind::WithCommands, GenerateSection, "GenerateSection", "Generating within the document",
+       "The selection holds no command. Generate it all the same?", "", "dialog 412\n  click ok\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Prepare(c.kind);
     if (*c.asks) Answer(std::string("messagebox yes text \"") + c.asks + "\"\n");
+    if (*c.dialog) Answer(c.dialog);
     if (*c.says) Answer(std::string("messagebox ok text \"") + c.says + "\"\n");
     if (*c.then) Answer(std::string("messagebox ok text \"") + c.then + "\"\n");
     c.command();
@@ -162,8 +165,6 @@ TEST_F(Commands, CommandsOfSubsystemsNotBuiltSaySo) {
     const char* says;
   } cases[] = {
       {SectionWizard, "SectionWizard is not available: this build does not have the section wizard"},
-      {EditVormLink, "EditVormLink is not available: this build does not have the link editor"},
-      {AdjustVormLinks, "AdjustVormLinks is not available: this build does not have adjusting links"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
@@ -179,7 +180,27 @@ TEST_F(Commands, VisitingTheSourceAtTheCursorSaysWhyNothingIsShown) {
   // Inside the REPEAT, after its mark.
   app->GetSelection()->SetRange(9, 9);
   Answer("messagebox ok text \"A REPEAT has no source object of its own to show\"\n");
-  EXPECT_EQ(VisitSource(), 0);
+  EXPECT_EQ(VisitSource(), 1);
+}
+
+TEST_F(Commands, TheLinkCommandsReachTheGeneratorThroughTheEditors) {
+  Prepare(Kind::WithCommands);
+  struct Case {
+    int (*command)();
+    const char* answers;
+  } cases[] = {
+      // The cursor stands at the start, on no LINK.
+      {EditVormLink, "messagebox ok text \"The command at the cursor is not a LINK.\"\n"},
+      // Prefix files of no name cannot be read.
+      {AdjustVormLinks,
+       "dialog 432 title \"Adjust LINK Commands\"\n  click ok\n"
+       "messagebox ok text \"The links were not adjusted: \"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    Answer(c.answers);
+    EXPECT_EQ(c.command(), 1);
+  }
 }
 
 TEST_F(Commands, TheAboutOptionsAndGettingStartedDialogsOpenFromTheirCommands) {
@@ -293,7 +314,8 @@ TEST_F(CommandsAtTheCursor, ModifyingAndDeletingReachTheEditorOfTheCommandsKind)
     LONG start, end;
     const char* answers;
   } cases[] = {
-      {ModifyVormCommand, 16, 16, "messagebox ok text \"This build does not have the DISPLAY editor yet.\"\n"},
+      // The fixture's OPEN names a domain not registered here: no source is in scope.
+      {ModifyVormCommand, 16, 16, "messagebox ok text \"No source is in scope here\"\n"},
       {DeleteVormCommand, 16, 16, "dialog 426 title \"Delete DISPLAY Command\"\n  click cancel\n"},
       {ModifyVormCommand, 27, 27, "messagebox ok text \"is a LINK command; use Edit Link\"\n"},
       {DeleteVormCommand, 27, 27, "messagebox ok text \"is a LINK command; use Edit Link\"\n"},

@@ -6,11 +6,13 @@
 #include "document/cursorhelpers.h"
 #include "document/elementlookup.h"
 #include "domains/domainhandle.h"
+#include "edit/display/fieldeditor.h"
 #include "edit/open/connectoreditor.h"
 #include "ui/dialogs/commanddialogs.h"
 #include "wordops/wordcursor.h"
 #include "wordops/wordextras.h"
 #include "wordops/wordmoves.h"
+#include "wordops/wordtableinfo.h"
 
 namespace {
 
@@ -30,6 +32,9 @@ VormString TextAt(long start, long end) {
   return GetSelectionText();
 }
 
+// A DISPLAY in one column of a table stays in its cell's line.
+bool SelectionInOneTableColumn() { return SelectionIsInTable() && SelectionStartColumn() == SelectionEndColumn(); }
+
 void InsertAt(long position, const char* text) {
   SetSelectionRange(position, position);
   InsertTextAfterSelection(VormString(text), 0);
@@ -45,12 +50,21 @@ int EditorLauncher::runConnectorEditor(int promptMode, CWnd* parent) {
   return editor.run();
 }
 
-int EditorLauncher::runFieldEditor(CWnd*) { ThrowNotBuilt("the DISPLAY editor"); }
+int EditorLauncher::runFieldEditor(CWnd* parent) {
+  VormFieldEditor editor(parent);
+  return editor.run();
+}
 int EditorLauncher::runStipulatorEditor(CWnd*) { ThrowNotBuilt("the LIMIT editor"); }
 int EditorLauncher::runReplicatorEditor(CWnd*) { ThrowNotBuilt("the REPEAT editor"); }
 
 int EditorLauncher::addOpenCommand(CWnd* parent) {
   const int result = runConnectorEditor(kPromptNone, parent);
+  if (result == 1) InsertTextAfterSelection(VormString(kParagraphMark), 0);
+  return result;
+}
+
+int EditorLauncher::addDisplayCommand(CWnd* parent) {
+  const int result = runFieldEditor(parent);
   if (result == 1) InsertTextAfterSelection(VormString(kParagraphMark), 0);
   return result;
 }
@@ -62,7 +76,7 @@ int EditorLauncher::addCommand() {
     case kAddCancelled:
       return 0;
     case kAddDisplay:
-      return runFieldEditor(nullptr);
+      return SelectionInOneTableColumn() ? runFieldEditor(nullptr) : addDisplayCommand(nullptr);
     case kAddRepeat:
       return runReplicatorEditor(nullptr);
     default:

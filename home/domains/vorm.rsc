@@ -31,10 +31,14 @@
 590	RemoteReportWizard
 # Messages, and the names of settings, keys, files and help topics.
 40001	Errors were marked in the document. Add a summary with a link to each error to the messages?
-40002	The document process was stopped before it checked every command.
-40003	The document process has checked every command.
+40002	The document process has finished.
+40003	The document process stopped before the end of the selection.
 40007	(%1)
-40010	The links of the document have been adjusted.
+40010	The links of the document were adjusted.
+40011	No object in the list is named %1.
+40013	The links were not adjusted: %1
+40014	Choose an object from the list first.
+40015	No document is active, so no links were adjusted.
 40020	The command cannot be shown as it is stored. Start a new command in its place?
 40026	The template has unsaved changes. They must be saved before a report is generated. Save them now?
 40027	The document has unsaved changes. They must be saved before it is generated. Save them now?
@@ -181,6 +185,7 @@
 40240	The class %1 is not defined in the domain %2.
 40243	The OPEN command has no element in the document.
 40246	The object text "%1" is not of the form domain:class:arguments.
+40247	 is not the class of the source %1.
 40249	The domain library %1 was not found in %2.
 40250	The domain library %1 in %2 could not be loaded.
 40252	The commands of the document could not be read.
@@ -208,26 +213,33 @@
 40281	The command %1 failed.
 40282	The domain extension file %1 could not be read:\n%2
 40283	The element lies in a region that its LIMIT leaves out.
-40284	The DISPLAY command has no text.
+40284	No source is in scope here: add an OPEN command before the cursor first.
 40285	The DISPLAY command has no element in the document.
 40288	The command is not an OPEN command.
 40289	The command is not a DISPLAY command.
 40290	The command is not a REPEAT, LIMIT, LINK or MASTER command.
+40291	The class %1 of the command
 40293	No file name was given.
 40294	The marked text is not a DISPLAY command.
 40295	The marked text is not a REPEAT, LIMIT, LINK or MASTER command.
 40297	The picture format is missing or not known.
 40299	The prefix file %1 cannot be used: %2
+40301	The DISPLAY command names no attribute.
 40302	The class has no attribute named 
 40303	The chosen class is not in its domain.
 40304	An argument of the command is not one of its class; the domain may no longer have it.
 40310	The domain of the chosen class is not loaded.
 40312	An OPEN command cannot be placed here.
 40317	The document process cannot start at a REPEAT or OPEN command; select its region instead.
+40313	The DISPLAY command has no text.
+40314	The attribute path of the DISPLAY command is not in the schema; the domain may no longer have it.
+40316	The picture height must be a number greater than 0.
 40318	The OPEN command could not be read.
 40319	No object was given.
+40321	The chosen attribute is not in the schema; the domain may no longer have it.
 40323	Only a selection can be put inside a new command.
 40326	The element lies inside a REPEAT region; choose it in a generated section instead.
+40330	The picture width must be a number greater than 0.
 40331	The keyword %1 is already an attribute of the class.
 40332	A class of the domain %1 cannot be tested against a class of the domain %2.
 40333	the command holds a query of another kind.
@@ -246,6 +258,7 @@
 40347	This region has no end.
 40348	This ENDLIM has no LIMIT.
 40349	This ENDLINK has no LINK.
+40350	The format does not fit the attribute's type; choose the attribute again.
 40352	An N step must be the last step of the relation path.
 40354	No command element was given.
 40355	The domain library of %1 has no Query function.
@@ -298,6 +311,7 @@
 40425	The picture size unit is missing.
 40426	The picture file name is missing.
 40429	A line of the prefix file is empty or does not begin with "/": 
+40428	This source is not in scope here: 
 40430	The command completed.
 40431	Syntax error in %1 at line %2.
 40432	A REPEAT command can span a table of at most two rows.
@@ -309,6 +323,7 @@
 40443	The file %1 could not be opened.
 40444	No further domain library can be bound: %1 would be one more than 32.
 40445	The LIMIT has no end:
+40447	It is not known whether the DISPLAY command shows a text or a picture.
 40448	The path leads to no object of the expected class.
 40449	The operator is not valid here.
 40450	The tested value is undefined.
@@ -406,6 +421,10 @@
 54001	Delete DISPLAY Command
 54002	Delete REPEAT Command
 54003	Delete LIMIT Command
+54005	DISPLAY Command
+54008	Edit LINK Command
+54010	Adjusting links
+54011	Adjust LINK Commands
 54601	Choose a file or folder
 54602	Choose a folder
 54603	Enter a value for every argument: the report cannot be generated without them.
@@ -566,6 +585,7 @@
 58143	A template's commands are its comments: their marks, such as [REPEAT2] and [ENDREP3], show where each command starts and ends.
 58144	VormWord
 60000	Contents
+60003	DISPLAY Command
 60004	OPEN Command
 60005	OPEN Command
 60006	Generating Reports
@@ -592,3 +612,8 @@
 60034	Settings
 60036	 Copyright Halvern Software.
 60037	Remote Reports
+61200	The DISPLAY command could not be read.
+61201	There is no DISPLAY command at the cursor.
+61202	This build does not have %1 yet.
+61203	The work stopped at a place in the document. Go there?
+61400	The DISPLAY command has no text.
