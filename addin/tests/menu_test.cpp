@@ -112,7 +112,8 @@ TEST_F(Menu, EachButtonRunsWhatItsNumberStandsFor) {
       {8, "the section wizard"},
       {9, "", "", "dialog 415 title \"Add a Command\"\n  click cancel\n"},
       {12, "A template's commands are its comments"},
-      {13, "the link editing of the generator"},
+      // Edit Link at the start of the document, on no LINK.
+      {13, "The command at the cursor is not a LINK."},
       {16, "", "", "dialog 500 title Options\n  click cancel\n"},
       {17, "There is no help for the topic Contents."},
       {18, "There is no help for the topic Getting Started."},

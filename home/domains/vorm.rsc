@@ -230,10 +230,10 @@
 40304	An argument of the command is not one of its class; the domain may no longer have it.
 40310	The domain of the chosen class is not loaded.
 40312	An OPEN command cannot be placed here.
-40317	The document process cannot start at a REPEAT or OPEN command; select its region instead.
 40313	The DISPLAY command has no text.
 40314	The attribute path of the DISPLAY command is not in the schema; the domain may no longer have it.
 40316	The picture height must be a number greater than 0.
+40317	The document process cannot start at a REPEAT or OPEN command; select its region instead.
 40318	The OPEN command could not be read.
 40319	No object was given.
 40321	The chosen attribute is not in the schema; the domain may no longer have it.
@@ -310,8 +310,8 @@
 40424	The picture width or height is missing.
 40425	The picture size unit is missing.
 40426	The picture file name is missing.
-40429	A line of the prefix file is empty or does not begin with "/": 
 40428	This source is not in scope here: 
+40429	A line of the prefix file is empty or does not begin with "/": 
 40430	The command completed.
 40431	Syntax error in %1 at line %2.
 40432	A REPEAT command can span a table of at most two rows.

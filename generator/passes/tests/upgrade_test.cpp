@@ -65,6 +65,15 @@ TEST_F(UpgradeTest, CommandsAreWrittenBackInTheirCurrentFormAndThoseThatDoNotRea
   EXPECT_EQ(window.positions.back(), 100);
 }
 
+TEST_F(UpgradeTest, ASecondUpgradeShowsItsProgressFromTheStart) {
+  RecordingWindow first;
+  EXPECT_TRUE(Upgrade(Template(), first).isOk());
+  RecordingWindow second;
+  EXPECT_TRUE(Upgrade(Template(), second).isOk());
+  EXPECT_EQ(second.positions, first.positions);
+  EXPECT_GT(second.positions.size(), 2u);
+}
+
 TEST_F(UpgradeTest, DecliningTheSummaryForgetsTheMarkers) {
   RecordingWindow window;
   EXPECT_TRUE(Upgrade(Template(), window, "messagebox no\n").isOk());
