@@ -139,9 +139,9 @@ int UpgradeDocument() {
     VormStatus status;
     VormGenDoc document;
     GetActiveVormGenDoc(document, status);
-    VormDocumentGenerator generator(document, 0, 0, 0, 1);
-    generator.upgrade(status);
-    if (status.getCode() == kStatusNotAvailable) ThrowNotAvailable("upgrading documents");
+    if (!status.isOk()) throw status;
+    status = UpgradeActiveTemplate(document);
+    if (!status.isOk()) throw status;
     return 1;
   });
 }

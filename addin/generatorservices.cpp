@@ -7,18 +7,25 @@
 #include <memory>
 
 #include "document/gendoc.h"
+#include "domains/object.h"
+#include "edit/links/generatorwork.h"
 #include "edit/open/connectoreditor.h"
 #include "edit/open/opendialog.h"
 #include "ui/dialogs/progresswindow.h"
+#include "generator/passes/linkconverter.h"
+#include "generator/passes/sourcevisit.h"
+#include "generator/process/documentprocess.h"
 #include "ui/wizards/reportgeneration.h"
 
 namespace vorm::addin {
 
 namespace {
 
-// The progress window of the dialogs, on its own thread, for a run.
-class DialogProgressWindow : public vorm::generator::ProgressWindow {
+// A progress window of the dialogs (on its own thread) as the generator
+// sees it; the reporter is the caller's.
+class ReporterWindow : public vorm::generator::ProgressWindow {
  public:
+  explicit ReporterWindow(ProgressReporter& reporter) : reporter_(reporter) {}
   void open() override {
     VormStatus status;
     reporter_.openWindow(status);
@@ -38,7 +45,16 @@ class DialogProgressWindow : public vorm::generator::ProgressWindow {
   }
 
  private:
-  ProgressReporter reporter_;
+  ProgressReporter& reporter_;
+};
+
+// The same over a reporter of its own, for a run.
+struct OwnedReporter {
+  ProgressReporter reporter;
+};
+class DialogProgressWindow : private OwnedReporter, public ReporterWindow {
+ public:
+  DialogProgressWindow() : ReporterWindow(reporter) {}
 };
 
 std::unique_ptr<vorm::generator::ProgressWindow> NewDialogProgressWindow() {
@@ -63,18 +79,86 @@ void GenerateActiveTemplate(VormStatus& status) {
   generator.generate(status, vorm::generator::kModeReport, VormString());
 }
 
+// The generator's work in the document itself, as the editors' launcher
+// and LINK dialogs ask for it. The first recorded place of a run is its
+// update (or message) report, the second its error (or change) report.
+class ProcessWork : public DocumentProcessWork {
+ public:
+  explicit ProcessWork(const VormGenDoc& document) : process_(document) {}
+  void run(VormStatus& status, const VormElement& element, ProgressReporter& progress) override {
+    ReporterWindow window(progress);
+    status = process_.run(element, &window);
+  }
+  bool completed() const override { return !process_.wasStopped(); }
+  bool hasFirstPlace() const override { return process_.hasUpdateEntries(); }
+  void selectFirstPlace(VormStatus& status) override { status = process_.showUpdateReport(); }
+  bool hasSecondPlace() const override { return process_.hasErrorEntries(); }
+  void selectSecondPlace(VormStatus& status) override { status = process_.showErrorReport(); }
+
+ private:
+  vorm::generator::VormDocumentProcess process_;
+};
+
+// The first conversion takes one typed pair of prefixes, the other two
+// files of them; the second text holds the old prefixes, the first the new.
+class ConversionWork : public LinkConversionWork {
+ public:
+  explicit ConversionWork(const VormGenDoc& document) : converter_(document) {}
+  void convert(VormStatus& status, ProgressReporter& progress, const VormString& secondText,
+               const VormString& firstText, bool flag, bool firstConversion) override {
+    ReporterWindow window(progress);
+    if (firstConversion)
+      converter_.convertWithPair(&window, secondText, firstText, flag, status);
+    else
+      converter_.convertWithFiles(&window, secondText, firstText, flag, status);
+  }
+  bool hasFirstPlace() const override { return converter_.hasMessages(); }
+  void selectFirstPlace(VormStatus& status) override { converter_.showMessages(status); }
+  bool hasSecondPlace() const override { return converter_.hasChanges(); }
+  void selectSecondPlace(VormStatus& status) override { converter_.showChanges(status); }
+
+ private:
+  vorm::generator::VormLinkConverter converter_;
+};
+
+class RelinkWork : public LinkEditWork {
+ public:
+  explicit RelinkWork(const VormGenDoc& document) : relinker_(document) {}
+  void findCandidates(VormStatus& status, const VormElement& element, VormObjectSet& objects,
+                      VormString& text) override {
+    status = relinker_.listCandidates(element, objects, text);
+  }
+  void relink(VormStatus& status, const VormElement& element, const VormObject& object) override {
+    status = relinker_.relink(element, object);
+  }
+
+ private:
+  vorm::generator::VormLinkRelinker relinker_;
+};
+
+GeneratorWork TheGeneratorsWork() {
+  GeneratorWork work;
+  work.newDocumentProcess = [](const VormGenDoc& document) { return std::make_unique<ProcessWork>(document); };
+  work.newLinkConverter = [](const VormGenDoc& document) { return std::make_unique<ConversionWork>(document); };
+  work.newLinkEditContext = [](const VormGenDoc& document) { return std::make_unique<RelinkWork>(document); };
+  work.visitSourceAtCursor = vorm::generator::VisitSourceAtCursor;
+  return work;
+}
+
 }  // namespace
 
 void InstallGeneratorServices() {
   vorm::generator::SetProgressWindowFactory(NewDialogProgressWindow);
   vorm::generator::SetOpenCommandEditor(&openEditor);
   vorm::ui::SetReportGenerator(GenerateActiveTemplate);
+  SetGeneratorWork(TheGeneratorsWork());
 }
 
 void UninstallGeneratorServices() {
   vorm::generator::SetProgressWindowFactory(nullptr);
   vorm::generator::SetOpenCommandEditor(nullptr);
   vorm::ui::SetReportGenerator(nullptr);
+  SetGeneratorWork(GeneratorWork{});
 }
 
 }  // namespace vorm::addin

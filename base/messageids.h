@@ -665,6 +665,34 @@ inline constexpr unsigned kMsgConditionNotInRows = 61100;
 inline constexpr unsigned kMsgPromptNeedsText = 61101;
 inline constexpr unsigned kMsgNoRegionAtCursor = 61102;
 inline constexpr unsigned kMsgDropHiddenParts = 61103;
+// The DISPLAY-command editor (with kMsgStoredClassDiffers, kMsgOfSourceInScope
+// and kMsgSourceNotInScope of the region editors).
+inline constexpr unsigned kMsgNoFieldSource = 40284;
+inline constexpr unsigned kMsgFieldHasNoAttribute = 40301;
+inline constexpr unsigned kMsgFieldTextEmpty = 40313;
+inline constexpr unsigned kMsgFieldPathMissing = 40314;
+inline constexpr unsigned kMsgPictureHeightInvalid = 40316;
+inline constexpr unsigned kMsgChosenAttributeMissing = 40321;
+inline constexpr unsigned kMsgPictureWidthInvalid = 40330;
+inline constexpr unsigned kMsgFormatNotForType = 40350;
+inline constexpr unsigned kMsgDisplayKindUnknown = 40447;
+inline constexpr unsigned kMsgDisplayEditorTitle = 54005;
+inline constexpr unsigned kResTopicDisplayEditor = 60003;
+inline constexpr unsigned kMsgDisplayNotRead = 61200;
+inline constexpr unsigned kMsgNoDisplayAtCursor = 61201;
+// The LINK dialogs and the generation road of the editors.
+inline constexpr unsigned kMsgProcessFinished = 40002;
+inline constexpr unsigned kMsgProcessStopped = 40003;
+inline constexpr unsigned kMsgLinksAdjusted = 40010;
+inline constexpr unsigned kMsgNoLinkObjectNamed = 40011;
+inline constexpr unsigned kMsgLinksNotAdjusted = 40013;
+inline constexpr unsigned kMsgChooseLinkObject = 40014;
+inline constexpr unsigned kMsgNoDocumentForLinks = 40015;
+inline constexpr unsigned kMsgEditLinkTitle = 54008;
+inline constexpr unsigned kMsgAdjustingLinks = 54010;
+inline constexpr unsigned kMsgAdjustLinksTitle = 54011;
+inline constexpr unsigned kMsgNotBuiltYet = 61202;
+inline constexpr unsigned kMsgGoToRecordedPlace = 61203;
 // The About and options dialogs, the getting-started wizard and the report
 // template chooser.
 inline constexpr unsigned kMsgFolderSettingMissing = 40041;
@@ -708,3 +736,70 @@ inline constexpr unsigned kResTopicOptions = 60019;
 inline constexpr unsigned kResTopicReportTemplates = 60020;
 // The last line of a report whose generation the user cancelled.
 inline constexpr unsigned kMsgReportCancelled = 61001;
+
+// The document process, the upgrade pass, the link converter and source
+// visiting.
+inline constexpr unsigned kMsgProcessObjectAdded = 40055;
+inline constexpr unsigned kMsgLinkImageTooLong = 40056;
+inline constexpr unsigned kMsgOpenPathConverted = 40057;
+inline constexpr unsigned kMsgLinkPathConverted = 40058;
+inline constexpr unsigned kMsgProcessSectionRemoved = 40062;
+inline constexpr unsigned kMsgProcessDone = 40063;
+inline constexpr unsigned kMsgOpenWithoutArguments = 40066;
+inline constexpr unsigned kMsgLinkWithoutArguments = 40067;
+inline constexpr unsigned kMsgProcessFieldNotEvaluated = 40077;
+inline constexpr unsigned kMsgProcessChildrenNotListed = 40079;
+inline constexpr unsigned kMsgLinkDocumentNameNotRead = 40080;
+inline constexpr unsigned kMsgProcessLinkTextNotRead = 40082;
+inline constexpr unsigned kMsgProcessSiblingNotReached = 40084;
+inline constexpr unsigned kMsgConvertingOpen = 40091;
+inline constexpr unsigned kMsgConvertingLink = 40092;
+inline constexpr unsigned kMsgProcessStarting = 40096;
+inline constexpr unsigned kMsgProcessOpenBeforeRepeat = 40097;
+inline constexpr unsigned kMsgProcessNamedRepeatNotRead = 40098;
+inline constexpr unsigned kMsgProcessFieldNotRead = 40099;
+inline constexpr unsigned kMsgProcessRepeatNotRead = 40100;
+inline constexpr unsigned kMsgProcessLimitNotRead = 40101;
+inline constexpr unsigned kMsgLinkConversionDone = 40102;
+inline constexpr unsigned kMsgConversionNotReported = 40103;
+inline constexpr unsigned kMsgProcessCheckingCommands = 40108;
+inline constexpr unsigned kMsgWalkingLinks = 40110;
+inline constexpr unsigned kMsgProcessRepeatStarted = 40112;
+inline constexpr unsigned kMsgLinkConversionStarting = 40118;
+inline constexpr unsigned kMsgUpgradeOpenNotRead = 40121;
+inline constexpr unsigned kMsgUpgradeDisplayNotRead = 40122;
+inline constexpr unsigned kMsgUpgradeLinkNotRead = 40123;
+inline constexpr unsigned kMsgUpgradeMasterNotRead = 40124;
+inline constexpr unsigned kMsgUpgradeRepeatNotRead = 40125;
+inline constexpr unsigned kMsgUpgradeLimitNotRead = 40126;
+inline constexpr unsigned kMsgProcessNamedRepeatNotEvaluated = 40127;
+inline constexpr unsigned kMsgProcessRepeatNotEvaluated = 40128;
+inline constexpr unsigned kMsgProcessLimitNotEvaluated = 40129;
+inline constexpr unsigned kMsgProcessFieldTextNotRead = 40130;
+inline constexpr unsigned kMsgProcessNamedRepeatTextNotRead = 40131;
+inline constexpr unsigned kMsgProcessRepeatTextNotRead = 40132;
+inline constexpr unsigned kMsgProcessLimitTextNotRead = 40133;
+inline constexpr unsigned kMsgProcessNamedRepeatNotFound = 40135;
+inline constexpr unsigned kMsgProcessPictureOnText = 40136;
+inline constexpr unsigned kMsgOpenNotWritten = 40137;
+inline constexpr unsigned kMsgLinkNotRead = 40139;
+inline constexpr unsigned kMsgOpenNotReplaced = 40140;
+inline constexpr unsigned kMsgLinkNotReplaced = 40141;
+inline constexpr unsigned kMsgUpgradingCommands = 40143;
+inline constexpr unsigned kMsgSourceNotShown = 40181;
+inline constexpr unsigned kMsgRelinkNotALink = 40201;
+inline constexpr unsigned kMsgFieldSourceNotBound = 40222;
+inline constexpr unsigned kMsgNoSourceOfLimit = 40238;
+inline constexpr unsigned kMsgPrefixListsDiffer = 40266;
+inline constexpr unsigned kMsgPrefixFileNotRead = 40299;
+inline constexpr unsigned kMsgProcessNotOnRepeatOrOpen = 40317;
+inline constexpr unsigned kMsgNoSourceOfRepeat = 40340;
+inline constexpr unsigned kMsgProcessNoElement = 40375;
+inline constexpr unsigned kMsgRelinkNoLinkAtCursor = 40413;
+inline constexpr unsigned kMsgRelinkNoRepeat = 40414;
+inline constexpr unsigned kMsgProcessSelectElement = 40422;
+inline constexpr unsigned kMsgPrefixLineInvalid = 40429;
+inline constexpr unsigned kMsgNoSourceOfElement = 40451;
+inline constexpr unsigned kMsgUpgradeProgressTitle = 52008;
+// Numbers of this range are the generator passes' own.
+inline constexpr unsigned kMsgEmptyFieldText = 61400;

@@ -1,10 +1,9 @@
-// The add-in's launcher of the command editors: the OPEN editor, adding a
-// command, the delete confirmations and the domain refresh go to the
-// editors' own launcher; the MASTER scope question is the dialogs'; the
-// section wizard is the command-builder window. What is not built yet (the
-// generation dialog, the link editor and link adjusting, visiting sources)
-// refuses with the not-available status, thrown so the command's wrapper
-// shows it.
+// The add-in's launcher of the command editors: the editors, adding a
+// command, the delete confirmations, the domain refresh, the generator
+// dialog, the LINK dialogs and visiting sources go to the editors' own
+// launcher (which says what of the generator's in-place work this build
+// lacks); the MASTER scope question is the dialogs'; the section wizard is
+// the command-builder window.
 #include "addin/standins/editorservices.h"
 
 #include "addin/commandwrapper.h"
@@ -23,20 +22,20 @@ namespace {
 
 }  // namespace
 
-void EditorLauncher::runGenerateDialog() { ThrowNotAvailable("the generation dialog"); }
+void EditorLauncher::runGenerateDialog() { Editors().generateDocument(); }
 void EditorLauncher::runConnectorEditor() { Editors().runConnectorEditor(); }
 void EditorLauncher::runFieldEditor() { Editors().runFieldEditor(); }
 void EditorLauncher::runReplicatorEditor() { Editors().runReplicatorEditor(); }
 void EditorLauncher::runStipulatorEditor() { Editors().runStipulatorEditor(); }
 void EditorLauncher::runAddCommand() { Editors().runAddCommand(); }
-void EditorLauncher::runLinkEditor() { ThrowNotAvailable("the link editor"); }
-void EditorLauncher::runAdjustLinks() { ThrowNotAvailable("adjusting links"); }
+void EditorLauncher::runLinkEditor() { Editors().editLink(); }
+void EditorLauncher::runAdjustLinks() { Editors().adjustLinks(); }
 void EditorLauncher::refreshDomains() {
   Editors().refreshDomains();
   vorm::commandbuilder::RefreshCommandBuilders();
 }
 void EditorLauncher::runSectionWizard() { vorm::commandbuilder::RunCommandBuilder(); }
-void EditorLauncher::visitSource() { ThrowNotAvailable("visiting sources"); }
+void EditorLauncher::visitSource() { Editors().visitSource(); }
 int EditorLauncher::confirmDeleteOpen() { return Editors().confirmDeleteOpen(); }
 int EditorLauncher::confirmDeleteDisplay() { return Editors().confirmDeleteDisplay(); }
 int EditorLauncher::confirmDeleteRepeat() { return Editors().confirmDeleteRepeat(); }

@@ -1,8 +1,9 @@
 // The launcher of the command editors that the add-in's commands run. The
-// OPEN editor, adding a command, the delete confirmations, the MASTER scope
-// question, the domain refresh and the section wizard (the command-builder
-// window) are the editors' and the dialogs'; the rest refuses with the not-available status (thrown, so the command's
-// wrapper shows it) until it is built.
+// editors, adding a command, the delete confirmations, the MASTER scope
+// question, the domain refresh, the generator dialog, the LINK dialogs,
+// visiting sources and the section wizard (the command-builder window) are
+// the editors' and the dialogs'; the rest refuses with the not-available
+// status (thrown, so the command's wrapper shows it) until it is built.
 #pragma once
 
 class VormStatus;

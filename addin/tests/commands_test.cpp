@@ -1,6 +1,6 @@
 // The exported commands: the checks of the active document before
-// generating, the questions before upgrading and editing, the commands of
-// subsystems not in this build saying so, the domain refresh, showing the
+// generating, the questions before upgrading and editing, visiting the
+// source at the cursor, the commands of subsystems not in this build saying so, the domain refresh, showing the
 // commands as text, help, and a failure of the word processor.
 #include "addin/commands.h"
 #include "addin/tests/shell_support.h"
@@ -54,6 +54,13 @@ class Commands : public ShellTest {
         return;
     }
   }
+  // The texts of the active document's comments, "|" after each.
+  std::string CommentTexts() {
+    std::string texts;
+    Word::CommentsPtr comments = app->GetActiveDocument()->GetComments();
+    for (LONG i = 1; i <= comments->GetCount(); ++i) texts += TextOf(comments->Item(i)->GetRange()->GetText()) + "|";
+    return texts;
+  }
   void Saved(const std::function<void(vorm::word::Document&)>& build) {
     Open(SystemDocument("saved.docx", build));
     app->GetActiveDocument()->Save();
@@ -75,6 +82,7 @@ TEST_F(Commands, GeneratingChecksTheActiveDocumentFirst) {
     const char* says;       // "" when nothing is shown
     const char* asks = "";  // a question answered Yes first
     const char* then = "";  // shown after `says`
+    const char* dialog = "";  // the answers of a dialog it opens first
   } cases[] = {
       {Kind::ReadOnly, GenerateDoc, "GenerateDoc", "read-only"},
       {Kind::ReadOnly, GenerateBatch, "GenerateBatch", "read-only"},
@@ -85,19 +93,21 @@ TEST_F(Commands, GeneratingChecksTheActiveDocumentFirst) {
       {Kind::Placeholders, GenerateSection, "GenerateSection", "placeholder commands"},
       {Kind::NoComments, GenerateDoc, "GenerateDoc", "no comments"},
       {Kind::NoComments, GenerateBatch, "GenerateBatch", ""},
-      {Kind::WithCommands, GenerateDoc, "GenerateDoc", "GenerateDoc is not available: this build does not have the generation dialog"},
+      // The generator dialog opens; cancelled, nothing is generated.
+      {Kind::WithCommands, GenerateDoc, "GenerateDoc", "", "", "", "dialog 412\n  click cancel\n"},
       // The generator runs: the fixture's OPEN names a domain that is not
       // registered here, so the run ends before any report is made.
       {Kind::WithCommands, GenerateReport, "GenerateReport", "The OPEN command could not be evaluated", "", "Generation ends."},
       {Kind::WithCommands, GenerateBatch, "GenerateBatch", "The OPEN command could not be evaluated", "", "Generation ends."},
       // The cursor at the start lies before every command: the whole text.
-      {Kind::WithCommands, GenerateSection, "GenerateSection", "GenerateSection is not available: this build does not have the generation dialog",
-       "The selection holds no command. Generate it all the same?"},
+      {Kind::WithCommands, GenerateSection, "GenerateSection", "",
+       "The selection holds no command. Generate it all the same?", "", "dialog 412\n  click cancel\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Prepare(c.kind);
     if (*c.asks) Answer(std::string("messagebox yes text \"") + c.asks + "\"\n");
+    if (*c.dialog) Answer(c.dialog);
     if (*c.says) Answer(std::string("messagebox ok text \"") + c.says + "\"\n");
     if (*c.then) Answer(std::string("messagebox ok text \"") + c.then + "\"\n");
     c.command();
@@ -109,9 +119,13 @@ TEST_F(Commands, UpgradingAsksFirst) {
   Prepare(Kind::WithCommands);
   Answer("messagebox no text \"Upgrade it now?\"\n");
   UpgradeDocument();
+  // The upgrade runs: the fixture's OPEN names a domain that is not
+  // registered here, so its schemas cannot be loaded and nothing is rewritten.
   Answer("messagebox yes text \"Upgrade it now?\"\n"
-         "messagebox ok text \"UpgradeDocument is not available: this build does not have upgrading documents\"\n");
+         "messagebox ok text \"The OPEN command at position 6 cannot be read.\"\n");
+  const std::string before = CommentTexts();
   UpgradeDocument();
+  EXPECT_EQ(CommentTexts(), before);
   const auto shown = Transcript();
   ASSERT_GE(shown.size(), 1u);
   EXPECT_EQ(shown[0].style & (MB_TYPEMASK | MB_ICONMASK), static_cast<UINT>(MB_YESNO | MB_ICONWARNING));
@@ -144,23 +158,6 @@ TEST_F(Commands, EditingADocumentWithForeignCommentsAsksFirst) {
   DeleteVormCommand();
 }
 
-TEST_F(Commands, CommandsOfSubsystemsNotBuiltSaySo) {
-  Prepare(Kind::WithCommands);
-  struct Case {
-    int (*command)();
-    const char* says;
-  } cases[] = {
-      {EditVormLink, "EditVormLink is not available: this build does not have the link editor"},
-      {VisitSource, "VisitSource is not available: this build does not have visiting sources"},
-      {AdjustVormLinks, "AdjustVormLinks is not available: this build does not have adjusting links"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.says);
-    Answer(std::string("messagebox ok text \"") + c.says + "\"\n");
-    EXPECT_EQ(c.command(), 0);
-  }
-}
-
 TEST_F(Commands, TheSectionWizardOpensTheTemplatesCommandBuilderWindow) {
   Prepare(Kind::WithCommands);
   // The shell's sample REPEAT has no MASTER: the window says so, and shows the rest.
@@ -173,6 +170,36 @@ TEST_F(Commands, TheSectionWizardOpensTheTemplatesCommandBuilderWindow) {
   const auto tree = std::find_if(controls.begin(), controls.end(), [](const auto& c) { return c.id == 1663; });
   ASSERT_NE(tree, controls.end());
   EXPECT_FALSE(tree->items.empty()) << "the template's commands are in the tree";
+}
+
+TEST_F(Commands, VisitingTheSourceAtTheCursorSaysWhyNothingIsShown) {
+  Prepare(Kind::WithCommands);
+  // Before every command: the whole document, which no LINK encloses.
+  EXPECT_EQ(VisitSource(), 1);
+  // Inside the REPEAT, after its mark.
+  app->GetSelection()->SetRange(9, 9);
+  Answer("messagebox ok text \"A REPEAT has no source object of its own to show\"\n");
+  EXPECT_EQ(VisitSource(), 1);
+}
+
+TEST_F(Commands, TheLinkCommandsReachTheGeneratorThroughTheEditors) {
+  Prepare(Kind::WithCommands);
+  struct Case {
+    int (*command)();
+    const char* answers;
+  } cases[] = {
+      // The cursor stands at the start, on no LINK.
+      {EditVormLink, "messagebox ok text \"The command at the cursor is not a LINK.\"\n"},
+      // Prefix files of no name cannot be read.
+      {AdjustVormLinks,
+       "dialog 432 title \"Adjust LINK Commands\"\n  click ok\n"
+       "messagebox ok text \"The links were not adjusted: \"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    Answer(c.answers);
+    EXPECT_EQ(c.command(), 1);
+  }
 }
 
 TEST_F(Commands, TheAboutOptionsAndGettingStartedDialogsOpenFromTheirCommands) {
@@ -286,7 +313,8 @@ TEST_F(CommandsAtTheCursor, ModifyingAndDeletingReachTheEditorOfTheCommandsKind)
     LONG start, end;
     const char* answers;
   } cases[] = {
-      {ModifyVormCommand, 16, 16, "messagebox ok text \"This build does not have the DISPLAY editor yet.\"\n"},
+      // The fixture's OPEN names a domain not registered here: no source is in scope.
+      {ModifyVormCommand, 16, 16, "messagebox ok text \"No source is in scope here\"\n"},
       {DeleteVormCommand, 16, 16, "dialog 426 title \"Delete DISPLAY Command\"\n  click cancel\n"},
       {ModifyVormCommand, 27, 27, "messagebox ok text \"is a LINK command; use Edit Link\"\n"},
       {DeleteVormCommand, 27, 27, "messagebox ok text \"is a LINK command; use Edit Link\"\n"},

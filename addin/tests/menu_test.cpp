@@ -109,14 +109,15 @@ TEST_F(Menu, EachButtonRunsWhatItsNumberStandsFor) {
       // The report is made of the document as generated in place, which the
       // errors marked in it left changed; errors are marked in the report too.
       {4, "", "The template has unsaved changes", "messagebox no text \"Errors were marked in the document\"\n"},
-      {5, "GenerateSection is not available: this build does not have the generation dialog", "Generate it all the same?"},
+      {5, "", "Generate it all the same?", "dialog 412\n  click cancel\n"},
       {6, noMacros},
       {7, ""},
       // The report made by button 4 is active: no template to build commands in.
       {8, "templates of the system only"},
       {9, "", "", "dialog 415 title \"Add a Command\"\n  click cancel\n"},
       {12, "A template's commands are its comments"},
-      {13, "the link editor"},
+      // Edit Link at the start of the document, on no LINK.
+      {13, "The command at the cursor is not a LINK."},
       {16, "", "", "dialog 500 title Options\n  click cancel\n"},
       {17, "There is no help for the topic Contents."},
       {18, "There is no help for the topic Getting Started."},

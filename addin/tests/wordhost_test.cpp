@@ -110,10 +110,11 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
       {"call VormHelp", "There is no help for the topic Contents."},
       {"call VormOptions", "", "", "dialog 500 title Options\n  click cancel\n"},
       {"call GettingStarted", "", "", "dialog 1502 title \"Getting Started: Welcome\"\n  click cancel\n"},
-      {"call GenerateDoc", "GenerateDoc is not available: this build does not have the generation dialog"},
+      // Generating within the document is not built: the generator dialog says so.
+      {"call GenerateDoc", "", "", "dialog 412\n  click cancel\n"},
       // The sample's domain is not registered here: the run ends before a report.
       {"call GenerateReport", "Generation ends.", "", "messagebox ok text \"The OPEN command could not be evaluated\"\n"},
-      {"call GenerateSection", "GenerateSection is not available: this build does not have the generation dialog", "Generate it all the same?"},
+      {"call GenerateSection", "", "Generate it all the same?", "dialog 412\n  click cancel\n"},
       {"call GenerateBatch", "Generation ends.", "", "messagebox ok text \"The OPEN command could not be evaluated\"\n"},
       {"call RefreshDomains", ""},
       // The sample's REPEATs stand without a MASTER: the window says so first.
@@ -127,9 +128,10 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
        "messagebox ok text \"The OPEN command could not be read.\"\n"
        "messagebox no text \"Start a new command in its place?\"\n"},
       {"call DeleteVormCommand", "", "", "dialog 426 title \"Delete OPEN Command\"\n  click cancel\n"},
-      {"call EditVormLink", "the link editor"},
-      {"call VisitSource", "visiting sources"},
-      {"call AdjustVormLinks", "adjusting links"},
+      {"call EditVormLink", "The command at the cursor is not a LINK."},
+      // At the start of the template, which no LINK encloses: nothing to show.
+      {"call VisitSource", ""},
+      {"call AdjustVormLinks", "The links were not adjusted: ", "", "dialog 432\n  click ok\n"},
       {"call SelElement", ""},
       {"call ShowCommands", "A template's commands are its comments"},
       {"call OnExtHelp", "The class identifier text is not valid."},  // the suite library is not registered here
@@ -190,7 +192,8 @@ TEST_F(WordHostProgram, PlaysTheDemo) {
             ERROR_SUCCESS);
   Outcome o = Run(script,
                   "messagebox ok text \"A template's commands are its comments\"\n"
-                  "messagebox ok text \"This build does not have the DISPLAY editor yet.\"\n"
+                  // The sample's domain is not registered here: the DISPLAY editor finds no source.
+                  "messagebox ok text \"No source is in scope here\"\n"
                   "messagebox ok text \"nothing to delete\"\n"
                   // The file-system domain is not registered here: the
                   // report and the batch run each end when the sample's

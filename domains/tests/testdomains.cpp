@@ -40,7 +40,10 @@ class ShopObject_ : public VormAbstractObject {
   }
   VormAbstractObject* clone() const override { return new ShopObject_(*this); }
   VormAbstractObject* castTo(const VormClass& cls) override { return cls_.isKindOf(cls) ? this : nullptr; }
-  void display(VormStatus& status) override { status = OkStatus(); }
+  void display(VormStatus& status) override {
+    ShopDomain::displayed().push_back(key_);
+    status = OkStatus();
+  }
   void makeConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>& list) override {
     const ShopRecord* record = ShopDomain::current() ? ShopDomain::current()->record(key_) : nullptr;
     if (record == nullptr) {
@@ -308,6 +311,11 @@ ShopDomain::~ShopDomain() {
 }
 
 ShopDomain* ShopDomain::current() { return CurrentShop(); }
+
+std::vector<std::string>& ShopDomain::displayed() {
+  static std::vector<std::string> keys;
+  return keys;
+}
 
 const ShopRecord* ShopDomain::record(const std::string& key) const {
   auto found = records_.find(key);

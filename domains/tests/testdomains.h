@@ -40,6 +40,8 @@ class ShopDomain : public VormStandardDomain {
   void makeSchema(VormStatus& status) override;
 
   static ShopDomain* current();
+  // The keys of the objects shown (display), oldest first; tests clear it.
+  static std::vector<std::string>& displayed();
   const ShopRecord* record(const std::string& key) const;
   const std::map<std::string, ShopRecord>& records() const { return records_; }
 

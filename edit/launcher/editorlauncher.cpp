@@ -6,6 +6,7 @@
 #include "document/cursorhelpers.h"
 #include "document/elementlookup.h"
 #include "domains/domainhandle.h"
+#include "edit/display/fieldeditor.h"
 #include "edit/limit/stipulatoreditor.h"
 #include "edit/open/connectoreditor.h"
 #include "edit/repeat/replicatoreditor.h"
@@ -13,6 +14,7 @@
 #include "wordops/wordcursor.h"
 #include "wordops/wordextras.h"
 #include "wordops/wordmoves.h"
+#include "wordops/wordtableinfo.h"
 
 namespace {
 
@@ -31,6 +33,9 @@ VormString TextAt(long start, long end) {
   SetSelectionRange(start, end);
   return GetSelectionText();
 }
+
+// A DISPLAY in one column of a table stays in its cell's line.
+bool SelectionInOneTableColumn() { return SelectionIsInTable() && SelectionStartColumn() == SelectionEndColumn(); }
 
 void InsertAt(long position, const char* text) {
   SetSelectionRange(position, position);
@@ -54,7 +59,10 @@ int EditorLauncher::runConnectorEditor(int promptMode, CWnd* parent) {
   return editor.run();
 }
 
-int EditorLauncher::runFieldEditor(CWnd*) { ThrowNotBuilt("the DISPLAY editor"); }
+int EditorLauncher::runFieldEditor(CWnd* parent) {
+  VormFieldEditor editor(parent);
+  return editor.run();
+}
 int EditorLauncher::runStipulatorEditor(CWnd* parent) {
   VormStipulatorEditor editor(parent);
   return editor.run();
@@ -92,6 +100,12 @@ int EditorLauncher::addOpenCommand(CWnd* parent) {
   return result;
 }
 
+int EditorLauncher::addDisplayCommand(CWnd* parent) {
+  const int result = runFieldEditor(parent);
+  if (result == 1) InsertTextAfterSelection(VormString(kParagraphMark), 0);
+  return result;
+}
+
 int EditorLauncher::addCommand() {
   const int kind = CommandKindChooser().run();
   switch (kind) {
@@ -100,7 +114,7 @@ int EditorLauncher::addCommand() {
     case kAddCancelled:
       return 0;
     case kAddDisplay:
-      return runFieldEditor(nullptr);
+      return SelectionInOneTableColumn() ? runFieldEditor(nullptr) : addDisplayCommand(nullptr);
     case kAddRepeat:
       return addRepeatCommand(nullptr);
     case kAddOmit:

@@ -39,6 +39,8 @@ class EditorLauncher {
   int addRepeatCommand(CWnd* parent = nullptr);
   // An OMIT or OTHERWISE for the REPEAT in or before the selection.
   int addSpecialLimit(bool omit);
+  // A new DISPLAY at the selection, followed by a paragraph mark.
+  int addDisplayCommand(CWnd* parent = nullptr);
   // When nothing is selected, a blank after the cursor, selected.
   void selectBlankAtCursor();
 
@@ -57,6 +59,16 @@ class EditorLauncher {
 
   // Cleans every registered domain.
   void refreshDomains();
+
+  // The generator dialog, then the generation or the document process
+  // over the command at the cursor (generatorroad.cpp).
+  void generateDocument();
+  void runDocumentProcess();
+  // Visits the source of the generated text at the cursor.
+  void visitSource();
+  // The LINK dialogs; 1 when the dialog ended with OK.
+  int editLink();
+  int adjustLinks();
 
  private:
   struct RegionSelection {

@@ -1,6 +1,6 @@
-// The OPEN editor over the file-system domain Folvan as the add-in meets
-// it: served by the data-services core through its adapter, over the
-// sample files of examples/files.
+// The OPEN and DISPLAY editors over the file-system domain Folvan as the
+// add-in meets it: served by the data-services core through its adapter,
+// over the sample files of examples/files.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -115,6 +115,24 @@ TEST_F(FolvanEditorTest, ARepeatOverTheContentsOfADirectoryIsAddedAndChanged) {
           [&] { EXPECT_EQ(launcher.runReplicatorEditor(nullptr), 1); });
   EXPECT_NE(Comments().find("=Q:entry:Folvan:DirectoryObject:dir:Folvan:Directory:N=Contents:"), std::string::npos)
       << Comments();
+}
+
+TEST_F(FolvanEditorTest, ADisplayOfAFilesAttributeIsAdded) {
+  const std::string domain = FolvanAlias();
+  ASSERT_FALSE(domain.empty());
+  NewDocument("Files\r");
+  EditorLauncher launcher;
+  Select(0, 0);
+  RunEdit(kEditorModeAdding,
+          "dialog 408\n  tree 1626 \"" + domain + "\" File\n  set 1665 notes\n  cell 1030 0 2 \"" + kSample +
+              "/notes.txt\"\n  click ok\n",
+          [&] { EXPECT_EQ(launcher.addOpenCommand(nullptr), 1); });
+  RunEdit(kEditorModeAdding, "dialog 404\n  tree 1608 notes Extension\n  click ok\n",
+          [&] { EXPECT_EQ(launcher.addDisplayCommand(nullptr), 1); });
+  const std::string comments = Comments();
+  EXPECT_NE(comments.find("[DISPLAY2]=F:notes:Folvan:File::Extension:SAAA: [ENDDISP3]"), std::string::npos)
+      << comments;
+  EXPECT_EQ(MainText(), "{C}/{C}<notes.Extension>{C}/Files//");
 }
 
 }  // namespace

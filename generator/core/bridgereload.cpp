@@ -1,8 +1,13 @@
 // The bridge domains' reload over the domain registry.
 #include "generator/core/bridgereload.h"
 
+#include "base/messageids.h"
+#include "base/resources.h"
 #include "domains/domainhandle.h"
+#include "generator/core/annotationcommandlist.h"
+#include "platform/win/registry.h"
 #include "remote/bridge/loader.h"
+#include "remote/bridge/session.h"
 
 namespace vorm::generator {
 
@@ -20,7 +25,26 @@ bool FirstBridgeDomain(VormString& name) {
   return false;
 }
 
+// A bridge class registered under the classes root means the remote data
+// bridge is installed.
+bool BridgeInstalled() {
+  HKEY key = nullptr;
+  const VormString progId = LoadResourceString(kResBridgeProgId);
+  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, progId.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  RegCloseKey(key);
+  return true;
+}
+
 }  // namespace
+
+void PrepareBridgeDomains(AnnotationCommandList& list, VormStatus& status) {
+  if (!BridgeInstalled() || !HasWoaOpen(list)) return;
+  const bool usable = !remote::IsBridgeSessionLost() && remote::IsMonikerBridgeSession();
+  if (usable && HasFlaggedDomains()) return;
+  ReloadFlaggedDomains();
+  if (!usable) remote::ConnectBridgeByMoniker(status);
+  if (status.isOk()) ReloadAllRemoteDomains(status);
+}
 
 bool HasFlaggedDomains() {
   VormString name;

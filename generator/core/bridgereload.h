@@ -8,6 +8,8 @@
 
 #include "base/status.h"
 
+class AnnotationCommandList;
+
 namespace vorm::generator {
 
 // True when a registered domain is served by the bridge.
@@ -16,5 +18,10 @@ bool HasFlaggedDomains();
 void ReloadFlaggedDomains();
 // Loads the bridge's domains again; on failure none stays registered.
 void ReloadAllRemoteDomains(VormStatus& status);
+// Before commands of the list are read: when the bridge is installed and an
+// OPEN of the list is on its domain, a bridge that is not usable is bound
+// again through its moniker, and its domains are loaded again unless they
+// are registered and the bridge is usable.
+void PrepareBridgeDomains(AnnotationCommandList& list, VormStatus& status);
 
 }  // namespace vorm::generator

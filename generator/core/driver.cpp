@@ -44,27 +44,6 @@ bool SettingIsTrue(const char* name) { return ToUpper(EnvironmentVariable(name).
 
 int SettingNumber(const char* name) { return StringToInt(EnvironmentVariable(name).getValue()); }
 
-// A bridge class registered under the classes root means the remote data
-// bridge is installed.
-bool BridgeInstalled() {
-  HKEY key = nullptr;
-  const VormString progId = LoadResourceString(kResBridgeProgId);
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, progId.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  RegCloseKey(key);
-  return true;
-}
-
-// An OPEN on the bridge's domain needs a usable bridge with its domains
-// registered: bound through its moniker, domains loaded again.
-void PrepareBridge(AnnotationCommandList& list, VormStatus& status) {
-  if (!BridgeInstalled() || !HasWoaOpen(list)) return;
-  const bool usable = !remote::IsBridgeSessionLost() && remote::IsMonikerBridgeSession();
-  if (usable && HasFlaggedDomains()) return;
-  ReloadFlaggedDomains();
-  if (!usable) remote::ConnectBridgeByMoniker(status);
-  if (status.isOk()) ReloadAllRemoteDomains(status);
-}
-
 // The run's Word operation bracket. However the run ends, every bracket
 // opened inside it is closed too (a step that raised leaves its own open),
 // so the outermost close puts back the user's settings and clipboard.
@@ -211,7 +190,7 @@ VormStatus VormDocumentGenerator::generate(int mode, const VormString& locator, 
     Word::CommentsPtr comments;
     GetActiveDocumentComments(comments);
     AnnotationCommandList checks(comments, false);
-    PrepareBridge(checks, status_);
+    PrepareBridgeDomains(checks, status_);
     if (!status_.isOk()) return status_;
   }
   progress_ = NewProgressWindow();

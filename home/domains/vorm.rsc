@@ -31,7 +31,14 @@
 590	RemoteReportWizard
 # Messages, and the names of settings, keys, files and help topics.
 40001	Errors were marked in the document. Add a summary with a link to each error to the messages?
+40002	The document process has finished.
+40003	The document process stopped before the end of the selection.
 40007	(%1)
+40010	The links of the document were adjusted.
+40011	No object in the list is named %1.
+40013	The links were not adjusted: %1
+40014	Choose an object from the list first.
+40015	No document is active, so no links were adjusted.
 40019	The LIMIT command cannot be shown as it is stored. Start a new LIMIT command in its place?
 40020	The command cannot be shown as it is stored. Start a new command in its place?
 40021	The REPEAT command cannot be shown as it is stored. Start a new REPEAT command in its place?
@@ -60,20 +67,67 @@
 40052	Getting Started: Generate the Report
 40053	The selected comparison is not complete. Complete it or delete the row.
 40054	The selected sort key is not an attribute of the repeated class. Choose another or delete the row.
+40055	New object: 
+40056	the new link text would be longer than 255 characters; the LINK is left as it was.
+40057	Converted the file names of OPEN 
+40058	Converted a LINK of class %1 to ...%2
+40062	This LINK section's object is no longer selected by its REPEAT:
+40063	The document process is done.
 40065	Generating the document
+40066	the OPEN command has no arguments.
+40067	the LINK names an object without arguments.
 40069	The object of a REPEAT could not be written as a LINK.
 40075	The commands around this element could not be bound.
 40076	This picture has no value:
+40077	The DISPLAY command cannot be evaluated.
+40079	The commands inside this region cannot be listed.
+40080	The name of the document cannot be read.
+40082	The text of the LINK command cannot be read.
+40084	The command before this one cannot be reached; the process stops.
 40089	Evaluating REPEAT 
 40090	This DISPLAY has no value:
+40091	Converting OPEN
+40092	Converting LINK
 40093	Writing the document
 40094	Writing the report
 40095	Preparing the template
+40096	Starting the document process
+40097	An OPEN command stands between the LINK sections of this REPEAT.
+40098	The REPEAT that this OMIT or OTHERWISE names cannot be read.
+40099	The DISPLAY command cannot be read.
+40100	The REPEAT command cannot be read.
+40101	The LIMIT command cannot be read.
+40102	The link conversion is done.
+40103	The change could not be written into the list of converted links.
 40106	Recording the table formats
 40107	Restoring the table formats
+40108	Checking the commands of the document
+40110	Converting the file names of the document's commands
+40112	Checking the sections of REPEAT
 40113	Generating the report
+40118	Starting the link conversion
+40121	The OPEN command cannot be read, so it was not upgraded.
+40122	The DISPLAY command cannot be read, so it was not upgraded.
+40123	The LINK names no object that can be found, so it was not upgraded.
+40124	The MASTER command cannot be read, so it was not upgraded.
+40125	The REPEAT command cannot be read, so it was not upgraded.
+40126	The LIMIT command cannot be read, so it was not upgraded.
+40127	The REPEAT that this OMIT or OTHERWISE names cannot be evaluated.
+40128	The REPEAT cannot be evaluated: 
+40129	The LIMIT cannot be evaluated.
+40130	The text of the DISPLAY command cannot be read.
+40131	The text of the REPEAT that this OMIT or OTHERWISE names cannot be read.
+40132	The text of the REPEAT command cannot be read.
+40133	The text of the LIMIT command cannot be read.
 40134	The MASTER that this OMIT or OTHERWISE names was not found or could not be evaluated.
+40135	The REPEAT that this OMIT or OTHERWISE names cannot be found.
+40136	A DISPLAY of a picture stands where a text is shown; it is not checked.
+40137	the converted OPEN command cannot be written.
+40139	the LINK text names no object.
+40140	The converted OPEN command could not be written into the document:
+40141	The converted LINK could not be written into the document:
 40142	The LIMIT could not be evaluated.
+40143	Upgrading the commands
 40144	Converted links of %1
 40147	add a command
 40148	The document holds comments that are not Vorm commands. Do you still want to 
@@ -99,6 +153,7 @@
 40178	A command cannot be added inside a DISPLAY command.
 40179	A new command cannot be put around this selection.
 40180	The selection holds no command. Generate it all the same?
+40181	No source object can be shown for the place at the cursor.
 40184	Some commands of this template are not paired and are left out of the command tree
 40185	The home folder (VORM_HOME) or the user-data folder (USER_DATA) is not set. Please run the set-up program again.
 40188	The settings file %1 is missing. Please run the set-up program again.
@@ -111,6 +166,7 @@
 40196	The domain library returned the argument %1, which class %2 does not take.
 40198	%1 in line %2.
 40199	A MASTER section of a template holds LINK regions; a report cannot be generated from it.
+40201	Only a LINK can be pointed to another object.
 40202	The two sides of a comparison are of different types.
 40203	The REPEAT command that the OMIT or OTHERWISE is for cannot be read.
 40205	The DISPLAY command cannot be read.
@@ -128,6 +184,7 @@
 40219	No open document has the identifier %1.
 40220	No document identifier was given.
 40221	No document name was given.
+40222	The command whose object this DISPLAY shows was not found before it.
 40223	No window shows the document.
 40224	the LINK holds no object.
 40227	%1 is not a command reference.
@@ -135,6 +192,7 @@
 40234	The document could not be saved:
 40235	Commands cannot be found while the print preview is shown.
 40236	The document window could not be activated
+40238	A LIMIT has no source object of its own to show.
 40239	An argument does not match the class's argument list.
 40240	The class %1 is not defined in the domain %2.
 40243	The OPEN command has no element in the document.
@@ -154,6 +212,7 @@
 40263	The command element is empty.
 40264	The command has no end mark.
 40265	The command has no start mark.
+40266	The lists of old and new path prefixes are not of the same length.
 40268	The document cannot be changed: it is not open.
 40271	The command has no relation path.
 40272	No command shell is set.
@@ -167,6 +226,7 @@
 40281	The command %1 failed.
 40282	The domain extension file %1 could not be read:\n%2
 40283	The element lies in a region that its LIMIT leaves out.
+40284	No source is in scope here: add an OPEN command before the cursor first.
 40285	The DISPLAY command has no element in the document.
 40288	The command is not an OPEN command.
 40289	The command is not a DISPLAY command.
@@ -176,6 +236,8 @@
 40294	The marked text is not a DISPLAY command.
 40295	The marked text is not a REPEAT, LIMIT, LINK or MASTER command.
 40297	The picture format is missing or not known.
+40299	The prefix file %1 cannot be used: %2
+40301	The DISPLAY command names no attribute.
 40302	The class has no attribute named 
 40303	The chosen class is not in its domain.
 40304	An argument of the command is not one of its class; the domain may no longer have it.
@@ -185,10 +247,15 @@
 40310	The domain of the chosen class is not loaded.
 40311	An attribute of the condition cannot be found.
 40312	An OPEN command cannot be placed here.
+40313	The DISPLAY command has no text.
+40314	The attribute path of the DISPLAY command is not in the schema; the domain may no longer have it.
 40315	The objects have no class yet, so Self cannot be tested.
+40316	The picture height must be a number greater than 0.
+40317	The document process cannot start at a REPEAT or OPEN command; select its region instead.
 40318	The OPEN command could not be read.
 40319	No object was given.
 40320	A comparison of the condition is not valid:
+40321	The chosen attribute is not in the schema; the domain may no longer have it.
 40322	Choose the class of the objects.
 40323	Only a selection can be put inside a new command.
 40325	The chosen relations do not lead to a class.
@@ -196,6 +263,7 @@
 40327	The classes of %1 cannot be listed.
 40328	Choose the source the objects are reached from.
 40329	The command cannot be shown as it is stored (class %1; class chosen: %2).
+40330	The picture width must be a number greater than 0.
 40331	The keyword %1 is already an attribute of the class.
 40332	A class of the domain %1 cannot be tested against a class of the domain %2.
 40333	the command holds a query of another kind.
@@ -205,6 +273,7 @@
 40337	The command text is longer than 32766 characters; it was not written.
 40338	The matching command mark was not found.
 40339	Another MASTER begins before this MASTER section ends.
+40340	A REPEAT has no source object of its own to show; select one of its LINK sections.
 40342	This ENDDISP has no DISPLAY.
 40343	This DISPLAY has no ENDDISP.
 40344	This LIMIT has no ENDLIM.
@@ -213,6 +282,7 @@
 40347	This region has no end.
 40348	This ENDLIM has no LIMIT.
 40349	This ENDLINK has no LINK.
+40350	The format does not fit the attribute's type; choose the attribute again.
 40352	An N step must be the last step of the relation path.
 40354	No command element was given.
 40355	The domain library of %1 has no Query function.
@@ -233,6 +303,7 @@
 40372	This MASTER is not followed by a REPEAT.
 40373	Enter a name for the repeated objects.
 40374	Please select the text first.
+40375	No element to process was found at the cursor
 40376	No OPEN, REPEAT or LIMIT command before the cursor names objects to start from.
 40377	A command name cannot contain a blank.
 40378	The name of the repeated objects must not contain a blank.
@@ -259,17 +330,21 @@
 40407	The object is undefined.
 40408	The REPEAT has no LINK object
 40412	A REPEAT command cannot span table rows.
+40413	The command at the cursor is not a LINK.
+40414	No REPEAT follows this LINK in its region.
 40415	A REPEAT must stand directly inside a MASTER section.
 40417	The first argument of the object is not a file name of the %1 domain.
 40418	The document could not be saved.
 40419	The object text fits neither constructor of its class.
 40420	The selection starts at the end mark of a command.
 40421	No document is active.
+40422	Select a region of the document, or nothing for the whole document.
 40423	This operation is not supported.
 40424	The picture width or height is missing.
 40425	The picture size unit is missing.
 40426	The picture file name is missing.
 40428	The source %1 is not in scope at the cursor.
+40429	A line of the prefix file is empty or does not begin with "/": 
 40430	The command completed.
 40431	Syntax error in %1 at line %2.
 40432	A REPEAT command can span a table of at most two rows.
@@ -281,9 +356,11 @@
 40443	The file %1 could not be opened.
 40444	No further domain library can be bound: %1 would be one more than 32.
 40445	The LIMIT has no end:
+40447	It is not known whether the DISPLAY command shows a text or a picture.
 40448	The path leads to no object of the expected class.
 40449	The operator is not valid here.
 40450	The tested value is undefined.
+40451	This element has no source object to show.
 40453	The object cannot be made this way.
 40454	The element holds no command text.
 40455	The element is of an unknown class.
@@ -374,11 +451,16 @@
 52005	The link to an error could not be made.
 52006	Message
 52007	Loading the domains' schemas...
+52008	Upgrading the document
 54000	Delete OPEN Command
 54001	Delete DISPLAY Command
 54002	Delete REPEAT Command
 54003	Delete LIMIT Command
+54005	DISPLAY Command
 54006	REPEAT Command
+54008	Edit LINK Command
+54010	Adjusting links
+54011	Adjust LINK Commands
 54601	Choose a file or folder
 54602	Choose a folder
 54603	Enter a value for every argument: the report cannot be generated without them.
@@ -555,6 +637,7 @@
 58143	A template's commands are its comments: their marks, such as [REPEAT2] and [ENDREP3], show where each command starts and ends.
 58144	VormWord
 60000	Contents
+60003	DISPLAY Command
 60004	OPEN Command
 60005	OPEN Command
 60006	Generating Reports
@@ -592,3 +675,8 @@
 61101	Only a text attribute can be compared with a value asked for when the document is generated.
 61102	There is no command of this kind at the cursor.
 61103	The condition, sort keys and recursion of this REPEAT are folded away and will be dropped. Drop them?
+61200	The DISPLAY command could not be read.
+61201	There is no DISPLAY command at the cursor.
+61202	This build does not have %1 yet.
+61203	The work stopped at a place in the document. Go there?
+61400	The DISPLAY command has no text.

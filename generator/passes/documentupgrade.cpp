@@ -1,0 +1,182 @@
+// The upgrade walk over the template's command list.
+#include "generator/passes/documentupgrade.h"
+
+#include <string>
+
+#include "base/messagebox.h"
+#include "base/messageids.h"
+#include "base/resources.h"
+#include "base/settings.h"
+#include "base/stringfunctions.h"
+#include "commands/connector.h"
+#include "commands/field.h"
+#include "commands/replicator.h"
+#include "commands/stipulator.h"
+#include "document/commentcommands.h"
+#include "document/cursorhelpers.h"
+#include "document/wordoperation.h"
+#include "domains/object.h"
+#include "generator/core/annotationcommandlist.h"
+#include "generator/core/bridgereload.h"
+#include "generator/core/dynamicschemas.h"
+#include "generator/core/messagereportadapter.h"
+#include "generator/reports/messagereport.h"
+
+namespace vorm::generator {
+
+namespace {
+
+constexpr const char* kTableInfo = "TABLEINFO";
+constexpr int kProgressSpan = 80;
+constexpr int kProgressBase = 20;
+
+// The new stored text of one command; false (the status set) when it does
+// not read. `message` names the failure for the error report.
+bool UpgradedText(const AnnotationCommand& entry, VormString& result, unsigned& message, VormStatus& status) {
+  std::string text = entry.textString().str();
+  if (entry.isMaster() || entry.isRepeat()) {
+    std::string tableInfo;
+    const size_t info = text.find(kTableInfo);
+    if (info != std::string::npos) {
+      tableInfo = text.substr(info);
+      text.resize(info);
+    }
+    message = entry.isMaster() ? kMsgUpgradeMasterNotRead : kMsgUpgradeRepeatNotRead;
+    if (entry.isMaster() && !text.empty()) text[0] = 'R';
+    Replicator repeat(status, VormString(text));
+    if (!status.isOk()) return false;
+    std::string image = repeat.writeImage(status).str();
+    if (!status.isOk()) return false;
+    if (entry.isMaster() && !image.empty()) image[0] = 'M';
+    result = VormString(image + tableInfo);
+    return true;
+  }
+  if (entry.isLink()) {
+    message = kMsgUpgradeLinkNotRead;
+    const VormObject object(entry.textString(), status);
+    if (!status.isOk() || object.isUndefined()) {
+      if (status.isOk()) status = VormStatus(kStatusInvalidObject, kMsgUpgradeLinkNotRead);
+      return false;
+    }
+    result = object.writeImage(status);
+    return status.isOk();
+  }
+  if (entry.isLimit()) {
+    message = kMsgUpgradeLimitNotRead;
+    const Stipulator limit(status, entry.textString());
+    if (status.isOk()) result = limit.writeImage(status);
+    return status.isOk();
+  }
+  if (entry.isDisplay()) {
+    message = kMsgUpgradeDisplayNotRead;
+    const Field field(status, entry.textString());
+    if (status.isOk()) result = field.writeImage(status);
+    return status.isOk();
+  }
+  message = kMsgUpgradeOpenNotRead;
+  const Connector open(status, entry.textString());
+  if (status.isOk()) result = open.writeImage(status);
+  return status.isOk();
+}
+
+// The progress of the walk, shown when it grew (or after every command when
+// the improved generation is off).
+class UpgradeProgress {
+ public:
+  explicit UpgradeProgress(ProgressWindow& window)
+      : window_(window), improve_(ToUpper(EnvironmentVariable("EnableVormImprove").getValue()) != "FALSE") {}
+  void step(int done, int count) {
+    const int value = count > 0 ? done * kProgressSpan / count : kProgressSpan;
+    if (improve_ && value <= last_) return;
+    last_ = value;
+    window_.report(LoadResourceString(kMsgUpgradingCommands), value + kProgressBase);
+  }
+
+ private:
+  ProgressWindow& window_;
+  bool improve_;
+  // Per run: a later upgrade shows its progress from the start again.
+  int last_ = 0;
+};
+
+void RewriteEntries(AnnotationCommandList& list, const VormString& path, ErrorReport& errors,
+                    ProgressWindow& window, VormStatus& status) {
+  UpgradeProgress progress(window);
+  int done = 0;
+  for (AnnotationCommand* entry = list.head(); entry != nullptr && !window.cancelRequested(); entry = entry->next) {
+    ++done;
+    if (entry->isEmpty() || entry->isEnd) {
+      progress.step(done, list.count());
+      continue;
+    }
+    status = OkStatus();
+    if (entry->isLink()) SetCurrentDocumentPath(path);
+    VormString text;
+    unsigned message = 0;
+    if (UpgradedText(*entry, text, message, status)) {
+      // A command already in its current form is left alone.
+      if (text == entry->textString()) {
+        progress.step(done, list.count());
+        continue;
+      }
+      SetCommentTextAt(status, entry->position, text);
+      if (!entry->isOpen() && entry->partner != nullptr) SetCommentTextAt(status, entry->partner->position, text);
+    } else {
+      // The command's failure is the marker's; the run goes on as a success.
+      errors.markError(status, LoadResourceString(message), entry->position, false);
+      status = OkStatus();
+    }
+    progress.step(done, list.count());
+  }
+}
+
+}  // namespace
+
+VormStatus UpgradeDocumentCommands(const VormGenDoc& document, ErrorReport& errors, ProgressWindow& window) {
+  window.open();
+  window.setText(LoadResourceString(kMsgUpgradeProgressTitle));
+  struct Closing {
+    ProgressWindow& window;
+    ~Closing() { window.close(); }
+  } closing{window};
+  VormStatus status;
+  if (window.cancelRequested()) return status;
+  VormStatus ignored;
+  const VormString path = document.getDocumentFilename(ignored);
+  {
+    WordOperation operation(false, true);
+    GoToTarget("\\EndOfDoc");
+    RememberCommentsBeforeCursor();
+    AnnotationCommandList list(RememberedComments(), true);
+    PrepareBridgeDomains(list, status);
+    if (!status.isOk()) return status;
+    VormStatus schemas;
+    LoadDynamicSchemas(list, schemas, true);
+    if (!schemas.isOk()) {
+      // The caller shows the failure; a remote report that was not prepared
+      // has said so already.
+      if (schemas.getCode() != kStatusRemoteReportNotPrepared) status = schemas;
+    } else {
+      RewriteEntries(list, path, errors, window, status);
+      SetCurrentDocumentPath("");
+      if (errors.hasEntries()) {
+        if (AskYesNo(kMsgAddErrorSummary))
+          errors.writeErrorSummary(path, VormString());
+        else
+          errors.clearEntries();
+      }
+    }
+  }
+  GoToTarget("\\StartOfDoc");
+  return status;
+}
+
+VormStatus UpgradeActiveTemplate(const VormGenDoc& document) {
+  VormStatus ignored;
+  VormMessageReport report(FormatResourceString(kMsgUpgradeMessagesTitle, document.getDocumentFilename(ignored)));
+  MessageReportAdapter errors(report);
+  const std::unique_ptr<ProgressWindow> window = NewProgressWindow();
+  return UpgradeDocumentCommands(document, errors, *window);
+}
+
+}  // namespace vorm::generator

@@ -1,0 +1,235 @@
+// The document process over documents in generated form on the Shop test
+// domain: what it lists as changed, added and deleted, where it refuses to
+// start, LIMIT regions, errors of single commands, cancelling, and what it
+// gives back when a step fails.
+#include <gtest/gtest.h>
+
+#include "document/documentmap.h"
+#include "document/elementlookup.h"
+#include "document/wordoperation.h"
+#include "domains/object.h"
+#include "generator/core/tests/generatortest.h"
+#include "generator/process/documentprocess.h"
+#include "generator/process/tests/processsupport.h"
+#include "platform/com/comdef.h"
+
+namespace gentest {
+namespace {
+
+using namespace vorm::generator;
+
+constexpr const char* kOpen = "<OPEN|C:shop:Shop:Store:StoreName=^SMain>";
+constexpr const char* kRepeat = "R:r:Shop:Thing:shop:Shop:Store:N=Stock:";
+constexpr const char* kMaster = "M:r:Shop:Thing:shop:Shop:Store:N=Stock:";
+constexpr const char* kTitle = "F:r:Shop:Thing::Title:SUAA:";
+
+// A LINK section over the object with the title text shown.
+std::string Section(const std::string& image, const std::string& shown) {
+  return "<LINK|" + image + ">Item <DISPLAY|" + kTitle + ">" + shown + "<ENDDISP|" + kTitle + ">\r<ENDLINK|" + image +
+         ">";
+}
+
+// The generated form of a MASTER section over the store's stock.
+std::string Generated(const std::string& sections, const std::string& after = "End\r") {
+  return std::string("Stock") + kOpen + "\r<MASTER|" + kMaster + ">" + sections + "<REPEAT|" + kRepeat +
+         ">Item <DISPLAY|" + kTitle + ">title<ENDDISP|" + kTitle + ">\r<ENDREP|" + kRepeat + "><ENDMAST|" +
+         kMaster + ">" + after;
+}
+
+// The document position of the first mark with these initials.
+int MarkAt(const std::string& layout, const std::string& initials) {
+  int position = 0;
+  for (size_t i = 0; i < layout.size();) {
+    if (layout[i] == '<') {
+      if (layout.compare(i + 1, initials.size() + 1, initials + "|") == 0) return position;
+      i = layout.find('>', i) + 1;
+    } else {
+      ++i;
+    }
+    ++position;
+  }
+  return -1;
+}
+
+class RecordingUpdates : public VormUpgradeReport {
+ public:
+  explicit RecordingUpdates(std::vector<std::string>& lines) : lines_(lines) {}
+  VormStatus changed(VormFieldElement& element, const VormString& newText, const VormObject&) override {
+    lines_.push_back("changed " + element.valueText().str() + " -> " + newText.str());
+    return OkStatus();
+  }
+  VormStatus added(const VormObject& object) override {
+    VormStatus status;
+    lines_.push_back("added " + object.writeImage(status).str());
+    return OkStatus();
+  }
+  VormStatus deleted(VormAbstractVormElement& element) override {
+    VormStatus status;
+    lines_.push_back("deleted " + static_cast<VormNodeElement&>(element).getCommandText(status).str());
+    return OkStatus();
+  }
+
+ private:
+  std::vector<std::string>& lines_;
+};
+
+// Error lines as "<message> <status code>", notes as "note <message>".
+class RecordingErrors : public VormMessageReport {
+ public:
+  explicit RecordingErrors(std::vector<std::string>& lines) : lines_(lines) {}
+  void writeStatus(const VormStatus& status, const VormString& name) override { add(status, name); }
+  void writeNodeStatus(const VormStatus& status, const VormString& name, VormAbstractVormElement&) override {
+    add(status, name);
+  }
+  void writeElementStatus(const VormStatus& status, const VormString& name, VormElement&) override {
+    add(status, name);
+  }
+  void writeNodeMessage(const VormString& name, VormAbstractVormElement&) override {
+    lines_.push_back("note " + name.str());
+  }
+  void markError(const VormStatus& status, const VormString& name, int, bool) override { add(status, name); }
+
+ private:
+  void add(const VormStatus& status, const VormString& name) {
+    lines_.push_back(name.str() + " " + std::to_string(status.getCode()));
+  }
+  std::vector<std::string>& lines_;
+};
+
+class ProcessTest : public GeneratorTest {
+ protected:
+  void SetUp() override {
+    GeneratorTest::SetUp();
+    LoadGeneratorMessageTexts();
+  }
+  // Builds the document, saved, and runs a process over the element: the
+  // whole document, or the command whose mark has these initials.
+  template <typename Process = VormDocumentProcess>
+  VormStatus Run(const std::string& layout, const std::string& initials = "", ProgressWindow* window = nullptr) {
+    Build(layout);
+    const std::string folder = vorm::testing::NewFolder("process");
+    _variant_t name((folder + "/Stock.docx").c_str());
+    app->GetActiveDocument()->SaveAs(&name);
+    ResetDocumentMap();
+    before = MainText();
+    VormStatus status;
+    VormGenDoc document;
+    GetActiveVormGenDoc(document, status);
+    EXPECT_TRUE(status.isOk());
+    const int at = initials.empty() ? 0 : MarkAt(layout, initials);
+    Select(at, initials.empty() ? at : at + 1);
+    // As the add-in does: the bracket opens on the user's selection.
+    WordOperation operation;
+    VormElement element;
+    if (initials.empty()) {
+      element = document.getHighestLevelElement(status);
+    } else {
+      int mode = 0;
+      GetElementAtCursor(element, status, 0, false, true, mode);
+    }
+    EXPECT_TRUE(status.isOk()) << status.getText().str();
+    Process process(document, std::make_unique<RecordingUpdates>(updates), std::make_unique<RecordingErrors>(errors));
+    const VormStatus result = process.run(element, window);
+    stopped = process.wasStopped();
+    return result;
+  }
+  std::vector<std::string> updates;
+  std::vector<std::string> errors;
+  std::string before;
+  bool stopped = false;
+};
+
+TEST_F(ProcessTest, SectionsAndValuesThatDifferAreListedAndTheDocumentStaysAsItWas) {
+  // LAMP is shown as the object gives it, alpha is not; T2 is no longer in
+  // stock; N1 and B2 have no section.
+  const std::string layout = Generated(Section("Shop:Thing:Code=T1", "LAMP") + Section("Shop:Book:Code=B1", "alpha") +
+                                       Section("Shop:Thing:Code=T2", "ODD"));
+  const VormStatus result = Run(layout);
+  EXPECT_TRUE(result.isOk()) << result.getText().str();
+  // The section of T2 is still walked, with its own object bound.
+  EXPECT_EQ(updates, (std::vector<std::string>{"deleted Shop:Thing:Code=T2", "added Shop:Novel:Code=N1",
+                                               "added Shop:Book:Code=B2", "changed ODD -> ODD, NAME: 50% OFF",
+                                               "changed alpha -> ALPHA"}));
+  // This kind of process makes no sections: their LINK text cannot be written.
+  EXPECT_EQ(errors, (std::vector<std::string>{"M40069 12", "M40069 12"}));
+  EXPECT_EQ(MainText(), before);
+  EXPECT_EQ(app->GetActiveDocument()->GetBookmarks()->GetCount(), 0);
+  EXPECT_EQ(GetCurrentDocumentPath(), "");
+}
+
+TEST_F(ProcessTest, ARegionIsCheckedWithTheCommandsAroundItBound) {
+  const std::string layout = Generated(Section("Shop:Book:Code=B1", "Alpha"));
+  EXPECT_TRUE(Run(layout, "LINK").isOk());
+  EXPECT_EQ(updates, (std::vector<std::string>{"changed Alpha -> ALPHA"}));
+}
+
+TEST_F(ProcessTest, ItDoesNotStartOnARepeatOrAnOpen) {
+  for (const char* initials : {"REPEAT", "OPEN"}) {
+    updates.clear();
+    const VormStatus result = Run(Generated(Section("Shop:Book:Code=B1", "alpha")), initials);
+    EXPECT_EQ(result.getCode(), kStatusNoContext) << initials;
+    EXPECT_EQ(result.getText(), "M40317") << initials;
+    EXPECT_TRUE(updates.empty()) << initials;
+  }
+}
+
+TEST_F(ProcessTest, CancelBeforeTheStartChangesNothing) {
+  RecordingWindow window(1);
+  const VormStatus result = Run(Generated(Section("Shop:Book:Code=B1", "alpha")), "", &window);
+  EXPECT_TRUE(result.isOk());
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(window.lines, (std::vector<std::string>{"M40096", "M40063"}));
+  EXPECT_TRUE(updates.empty());
+}
+
+TEST_F(ProcessTest, LimitRegions) {
+  struct Case {
+    const char* what;
+    std::string limit;
+    std::vector<std::string> updates;
+    std::vector<std::string> errors;
+  } cases[] = {
+      {"a LIMIT that selects its object", "S:l:Shop:Store:shop:Shop:Store::", {"changed x -> MAIN"}, {}},
+      {"a LIMIT that selects nothing", "S:l:Shop:Store:shop:Shop:Store::==A:Shop:Store::StoreName:SOther", {}, {}},
+      {"an OMIT whose REPEAT is not inside", "S:nowhere:Shop:Thing:x:Shop:Thing:..OMIT", {}, {"M40135 42"}},
+  };
+  for (const Case& c : cases) {
+    updates.clear();
+    errors.clear();
+    const std::string display = "F:l:Shop:Store::StoreName:SUAA:";
+    const std::string layout = std::string("Stock") + kOpen + "\r<LIMIT|" + c.limit + "><DISPLAY|" + display + ">x<ENDDISP|" +
+                               display + ">\r<ENDLIM|" + c.limit + ">End\r";
+    EXPECT_TRUE(Run(layout).isOk()) << c.what;
+    EXPECT_EQ(updates, c.updates) << c.what;
+    EXPECT_EQ(errors, c.errors) << c.what;
+  }
+}
+
+TEST_F(ProcessTest, ACommandThatDoesNotReadIsAnErrorLineAndTheWalkGoesOn) {
+  const std::string bad = "<DISPLAY|F:bad>1<ENDDISP|F:bad>";
+  const std::string layout = Generated(Section("Shop:Book:Code=B1", "alpha"), bad + "End\r");
+  EXPECT_TRUE(Run(layout).isOk());
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.front(), "M40099 35");
+  EXPECT_NE(std::find(updates.begin(), updates.end(), "changed alpha -> ALPHA"), updates.end());
+}
+
+// A process whose report of a deleted section fails in the word processor.
+class FailingProcess : public VormDocumentProcess {
+ public:
+  using VormDocumentProcess::VormDocumentProcess;
+
+ protected:
+  void removeSection(const VormElement&, VormNodeElement&) override { throw _com_error(E_FAIL); }
+};
+
+TEST_F(ProcessTest, AStepThatFailsLeavesNoBookmarkNorDocumentPathBehind) {
+  const std::string layout = Generated(Section("Shop:Thing:Code=T2", "ODD"));
+  EXPECT_THROW(Run<FailingProcess>(layout), _com_error);
+  EXPECT_EQ(app->GetActiveDocument()->GetBookmarks()->GetCount(), 0);
+  EXPECT_EQ(GetCurrentDocumentPath(), "");
+  EXPECT_EQ(MainText(), before);
+}
+
+}  // namespace
+}  // namespace gentest
