@@ -86,15 +86,15 @@ TEST_F(Commands, GeneratingChecksTheActiveDocumentFirst) {
       {Kind::Placeholders, GenerateSection, "GenerateSection", "placeholder commands"},
       {Kind::NoComments, GenerateDoc, "GenerateDoc", "no comments"},
       {Kind::NoComments, GenerateBatch, "GenerateBatch", ""},
-      // The generator dialog opens; generating within the document is not built.
-      {Kind::WithCommands, GenerateDoc, "GenerateDoc", "Generating within the document", "", "", "dialog 412\n  click ok\n"},
+      // The generator dialog opens; cancelled, nothing is generated.
+      {Kind::WithCommands, GenerateDoc, "GenerateDoc", "", "", "", "dialog 412\n  click cancel\n"},
       // The generator runs: the fixture's OPEN names a domain that is not
       // registered here, so the run ends before any report is made.
       {Kind::WithCommands, GenerateReport, "GenerateReport", "The OPEN command could not be evaluated", "", "Generation ends."},
-      {Kind::WithCommands, GenerateBatch, "GenerateBatch", "GenerateBatch is not available: this build does not have generating within the document"},
+      {Kind::WithCommands, GenerateBatch, "GenerateBatch", "The OPEN command could not be evaluated", "", "Generation ends."},
       // The cursor at the start lies before every command: the whole text.
-      {Kind::WithCommands, GenerateSection, "GenerateSection", "Generating within the document",
-       "The selection holds no command. Generate it all the same?", "", "dialog 412\n  click ok\n"},
+      {Kind::WithCommands, GenerateSection, "GenerateSection", "",
+       "The selection holds no command. Generate it all the same?", "", "dialog 412\n  click cancel\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -110,12 +110,12 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
       {"call VormHelp", "There is no help for the topic Contents."},
       {"call VormOptions", "", "", "dialog 500 title Options\n  click cancel\n"},
       {"call GettingStarted", "", "", "dialog 1502 title \"Getting Started: Welcome\"\n  click cancel\n"},
-      // Generating within the document is not built: the generator dialog says so.
-      {"call GenerateDoc", "Generating within the document", "", "dialog 412\n  click ok\n"},
+      // The generator dialog opens; cancelled, nothing is generated.
+      {"call GenerateDoc", "", "", "dialog 412\n  click cancel\n"},
       // The sample's domain is not registered here: the run ends before a report.
       {"call GenerateReport", "Generation ends.", "", "messagebox ok text \"The OPEN command could not be evaluated\"\n"},
-      {"call GenerateSection", "Generating within the document", "Generate it all the same?", "dialog 412\n  click ok\n"},
-      {"call GenerateBatch", "GenerateBatch is not available: this build does not have generating within the document"},
+      {"call GenerateSection", "", "Generate it all the same?", "dialog 412\n  click cancel\n"},
+      {"call GenerateBatch", "Generation ends.", "", "messagebox ok text \"The OPEN command could not be evaluated\"\n"},
       {"call RefreshDomains", ""},
       {"call SectionWizard", "the section wizard"},
       {"call AddVormCommand", "", "", "dialog 415 title \"Add a Command\"\n  click cancel\n"},
@@ -190,13 +190,18 @@ TEST_F(WordHostProgram, PlaysTheDemo) {
                   // The sample's domain is not registered here: the DISPLAY editor finds no source.
                   "messagebox ok text \"No source is in scope here\"\n"
                   "messagebox ok text \"nothing to delete\"\n"
-                  "messagebox ok text \"GenerateBatch is not available\"\n"
+                  // The file-system domain is not registered here: the
+                  // report and the batch run each end when the sample's
+                  // OPEN cannot be evaluated.
+                  "messagebox yes text \"The template has unsaved changes\"\n"
+                  "messagebox ok text \"The OPEN command could not be evaluated\"\n"
+                  "messagebox ok text \"Generation ends.\"\n"
+                  "messagebox ok text \"The OPEN command could not be evaluated\"\n"
+                  "messagebox ok text \"Generation ends.\"\n"
                   "messagebox ok text \"mGenerateWebPage is not available: this build does not have the web-page "
                   "generator\"\n"
                   "messagebox ok text \"There is no help for the topic REPEAT Command.\"\n"
                   "messagebox ok text \"The class identifier text is not valid.\"\n"  // no suite library registered here
-                  // Not saved, so no report: the run ends before it starts.
-                  "messagebox no text \"The template has unsaved changes\"\n"
                   "dialog 400 title \"About Vorm\"\n  click ok\n",
                   "sample.docx");
   RegDeleteTreeA(HKEY_CURRENT_USER, vorm::word::host::kFileLocationsKey);

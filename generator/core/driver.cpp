@@ -171,14 +171,6 @@ VormStatus VormDocumentGenerator::generate(int mode, const VormString& locator, 
   unmatchedMode_ = unmatchedMode;
   fieldChangeLines_ = fieldChangeLines;
   status_ = OkStatus();
-  if (mode == kModeDocument) {
-    // Generating in the document itself (batch mode, the generator dialog)
-    // needs the carry-over of regions as hidden text, which this build does
-    // not write: said, rather than a run that writes nothing.
-    status_ = VormStatus(kStatusNotAvailable, "Generating within the document (batch mode) is not available yet.");
-    std::cerr << status_.getText().str() << std::endl;
-    return status_;
-  }
   if (IsGeneratedReport()) {
     ShowResourceMessage(kMsgGeneratedReportRefused, MB_OK | MB_ICONINFORMATION);
     return status_;
@@ -242,7 +234,7 @@ void VormDocumentGenerator::runGeneration(const VormElement&, bool) {
   // same-document road the template's text stays at the start of the
   // report, and the commands are those of that part.
   int end = StoryEndPosition();
-  if (reportMode_) {
+  {
     report_ = std::make_unique<VormReportDocument>(mode_);
     report_->switchToReport(status_);
     report_->switchToTemplate();

@@ -554,3 +554,4 @@
 61201	There is no DISPLAY command at the cursor.
 61202	This build does not have %1 yet.
 61203	The work stopped at a place in the document. Go there?
+61001	Generating was cancelled: this report holds only what was written before.

@@ -8,9 +8,12 @@
 #include "document/documentmap.h"
 #include "document/gendoc.h"
 #include "generator/core/generator.h"
+#include "generator/core/generatorseams.h"
 #include "generator/core/tests/generatortest.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/word/om/application.h"
+#include "platform/word/om/comments.h"
+#include "platform/word/om/range.h"
 #include "platform/word/om/documents.h"
 #include "wordops/worddocuments.h"
 
@@ -106,6 +109,117 @@ TEST_F(EndToEndTest, NestedSectionsKeepTheOrderOfTheOuterObjects) {
   EXPECT_EQ(text,
             "Books{C}/{C}Book alpha:{C} T1{C} B1{C} N1{C} B2/{C}Book Beta:{C} T1{C} B1{C} N1{C} B2/"
             "{C}Book Gamma:{C} T1{C} B1{C} N1{C} B2/End//");
+}
+
+// A progress window whose Cancel is pressed once the run has polled it
+// a given number of times.
+class CancellingProgress : public ProgressWindow {
+ public:
+  static inline int pollsBeforeCancel = 0;
+  static inline int polls = 0;
+  void open() override {}
+  void close() override {}
+  void setText(const VormString&) override {}
+  void report(const VormString&, int) override {}
+  bool cancelRequested() const override { return ++polls > pollsBeforeCancel; }
+};
+
+TEST_F(EndToEndTest, ACancelledRunLeavesAReportThatSaysSo) {
+  SetProgressWindowFactory([]() -> std::unique_ptr<ProgressWindow> { return std::make_unique<CancellingProgress>(); });
+  // Enough polls to get through the preparation and into the blocks.
+  CancellingProgress::polls = 0;
+  CancellingProgress::pollsBeforeCancel = 1000;
+  const std::string whole = GenerateReportOf(kTemplate);
+  const int needed = CancellingProgress::polls;
+  ASSERT_GT(needed, 4);
+  CancellingProgress::polls = 0;
+  CancellingProgress::pollsBeforeCancel = needed / 2;
+  const std::string text = GenerateReportOf(kTemplate);
+  SetProgressWindowFactory(nullptr);
+  EXPECT_EQ(whole.find("cancelled"), std::string::npos) << whole;
+  EXPECT_NE(text.find("/M61001/"), std::string::npos) << text;
+  EXPECT_EQ(text.rfind("Stock of the store", 0), 0u) << text;
+}
+
+TEST_F(EndToEndTest, InTheDocumentEachBlockIsFramedByItsObjectAndTheSectionStaysForTheNextRun) {
+  Build(kTemplate);
+  folder = vorm::testing::NewFolder("batch");
+  ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+  const auto generateInPlace = [&] {
+    ResetDocumentMap();
+    VormStatus status;
+    VormGenDoc document;
+    GetActiveVormGenDoc(document, status);
+    VormDocumentGenerator generator(document, report);
+    result = generator.generate(kModeDocument, "");
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    EXPECT_TRUE(report.markers.empty()) << report.markers.front();
+  };
+  generateInPlace();
+  const std::string text = MainText();
+  const std::string marks = Comments();
+  EXPECT_EQ(text,
+            "Stock of the store{C}/{C}{C}Item {C}LAMP{C} costs {C}12{C}/{C}{C}Item {C}ALPHA{C} costs {C}10{C}/"
+            "{C}{C}Item {C}BETA{C} costs {C}8{C}/{C}{C}Item {C}GAMMA{C} costs {C}10{C}/"
+            "{C}{C}Item {C}title{C} costs {C}0{C}/{C}{C}End of list//");
+  // Each block is a LINK region naming its object; the REPEAT region
+  // follows, hidden, for the next run.
+  for (const char* image : {"[LINK3]=Shop:Thing:Code=T1", "[ENDLINK8]=Shop:Thing:Code=T1", "[LINK21]=Shop:Book:Code=B2",
+                            "[REPEAT27]=R:r:Shop:Thing", "[ENDMAST33]=M:r:Shop:Thing"})
+    EXPECT_NE(marks.find(image), std::string::npos) << image << " in " << marks;
+  const auto markOf = [&](const char* initials) {
+    Word::CommentsPtr comments = app->GetActiveDocument()->GetComments();
+    for (LONG i = 1; i <= comments->GetCount(); ++i)
+      if (std::string(static_cast<const char*>(comments->Item(i)->GetInitial())) == initials)
+        return static_cast<int>(comments->Item(i)->GetReference()->GetStart());
+    return -1;
+  };
+  ASSERT_GE(markOf("LINK"), 0);
+  ASSERT_GE(markOf("REPEAT"), 0);
+  EXPECT_FALSE(Hidden(markOf("LINK") + 2));
+  EXPECT_TRUE(Hidden(markOf("REPEAT") + 2));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/StockPrev.docx"));
+  // A second run finds the blocks by their LINK regions and writes them
+  // again where they stand.
+  generateInPlace();
+  EXPECT_EQ(MainText(), text);
+  EXPECT_EQ(Comments(), marks);
+}
+
+TEST_F(EndToEndTest, InTheDocumentATableRowSectionGivesARowPerBlockAndRunsAgain) {
+  const std::string repeat = "r:Shop:Thing:shop:Shop:Store:N=Stock:";
+  const std::string master = "M:" + repeat + "TABLEINFO:A:1:";
+  BuildTable("Stock<OPEN|C:shop:Shop:Store:StoreName=^SMain>\rThings<MASTER|" + master + ">\r",
+             {{"Title", "Price"},
+              {"<REPEAT|R:" + repeat + ">" + Display("F:r:Shop:Thing::Title:SAAA:"),
+               Display("F:r:Shop:Thing::Price:NIA:") + "<ENDREP|R:" + repeat + ">"}},
+             "<ENDMAST|" + master + ">End\r");
+  folder = vorm::testing::NewFolder("batch-table");
+  ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+  const auto generateInPlace = [&] {
+    ResetDocumentMap();
+    VormStatus status;
+    VormGenDoc document;
+    GetActiveVormGenDoc(document, status);
+    VormDocumentGenerator generator(document, report);
+    result = generator.generate(kModeDocument, "");
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    EXPECT_TRUE(report.markers.empty()) << report.markers.front();
+  };
+  generateInPlace();
+  const std::string text = MainText();
+  const std::string marks = Comments();
+  // A row per block, framed by its LINK marks; the template's row stays
+  // below them, hidden, for the next run.
+  EXPECT_EQ(text,
+            "Stock{C}/Things{C}/Title#Price##{C}{C}Lamp{C}#{C}12{C}{C}##{C}{C}alpha{C}#{C}10{C}{C}##"
+            "{C}{C}Beta{C}#{C}8{C}{C}##{C}{C}Gamma{C}#{C}10{C}{C}##{C}{C}x{C}#{C}x{C}{C}##{C}End//");
+  EXPECT_NE(marks.find("[LINK21]=Shop:Book:Code=B2"), std::string::npos) << marks;
+  EXPECT_NE(marks.find("[ENDLINK26]=Shop:Book:Code=B2 [REPEAT27]"), std::string::npos) << marks;
+  EXPECT_TRUE(Hidden(static_cast<int>(app->GetActiveDocument()->GetComments()->Item(27)->GetReference()->GetStart()) + 2));
+  generateInPlace();
+  EXPECT_EQ(MainText(), text);
+  EXPECT_EQ(Comments(), marks);
 }
 
 // The template with one text replaced.
