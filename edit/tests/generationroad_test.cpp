@@ -137,8 +137,8 @@ TEST_F(GenerationRoadTest, TheGeneratorDialogGeneratesOrRunsTheProcessOrNothing)
   // Cancelled: nothing runs.
   Edit(kEditorModeIdle, "dialog 412\n  check 1638 on\n  click cancel\n", [&] { launcher.generateDocument(); });
   EXPECT_EQ(record.processes, 0);
-  // OK: the generator works in the document itself.
-  Edit(kEditorModeIdle, "dialog 412\n  click ok\nmessagebox ok text \"Generating within the document\"\n",
+  // OK: the generator works in the document itself, which it would save first.
+  Edit(kEditorModeIdle, "dialog 412\n  click ok\nmessagebox no text \"must be saved before it is generated\"\n",
        [&] { launcher.generateDocument(); });
   EXPECT_EQ(record.processes, 0);
   // The first option asks for the document process instead.
