@@ -550,8 +550,8 @@
 60034	Settings
 60036	 Copyright Halvern Software.
 60037	Remote Reports
+61001	Generating was cancelled: this report holds only what was written before.
 61200	The DISPLAY command could not be read.
 61201	There is no DISPLAY command at the cursor.
 61202	This build does not have %1 yet.
 61203	The work stopped at a place in the document. Go there?
-61001	Generating was cancelled: this report holds only what was written before.
