@@ -109,6 +109,7 @@ TEST_F(Menu, EachButtonRunsWhatItsNumberStandsFor) {
       // The report is made of the document as generated in place, which the
       // errors marked in it left changed; errors are marked in the report too.
       {4, "", "The template has unsaved changes", "messagebox no text \"Errors were marked in the document\"\n"},
+      // The generator dialog opens; cancelled, nothing is generated.
       {5, "", "Generate it all the same?", "dialog 412\n  click cancel\n"},
       {6, noMacros},
       {7, ""},

@@ -110,7 +110,7 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
       {"call VormHelp", "There is no help for the topic Contents."},
       {"call VormOptions", "", "", "dialog 500 title Options\n  click cancel\n"},
       {"call GettingStarted", "", "", "dialog 1502 title \"Getting Started: Welcome\"\n  click cancel\n"},
-      // Generating within the document is not built: the generator dialog says so.
+      // The generator dialog opens; cancelled, nothing is generated.
       {"call GenerateDoc", "", "", "dialog 412\n  click cancel\n"},
       // The sample's domain is not registered here: the run ends before a report.
       {"call GenerateReport", "Generation ends.", "", "messagebox ok text \"The OPEN command could not be evaluated\"\n"},

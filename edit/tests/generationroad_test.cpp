@@ -12,8 +12,11 @@
 #include "edit/launcher/editorlauncher.h"
 #include "edit/links/generatorwork.h"
 #include "edit/tests/edit_support.h"
+#include "platform/testsupport/test_dialogs.h"
 #include "ui/dialogs/generatoroptionsdialog.h"
 #include "ui/dialogs/linkdialogs.h"
+#include "platform/word/om/application.h"
+#include "platform/word/om/document.h"
 
 namespace edittest {
 namespace {
@@ -273,6 +276,25 @@ TEST_F(GenerationRoadTest, AdjustingLinksHandsOverTheDialogsChoicesAndSaysHowItW
     EXPECT_EQ(record.firstSelected, c.firstSelected);
     EXPECT_EQ(record.secondSelected, c.secondSelected);
   }
+}
+
+TEST_F(GenerationRoadTest, AdjustingLinksWithoutADocumentSaysSoAndStillCloses) {
+  Install();
+  NewDocument("text\r");
+  _variant_t discard(0L);
+  while (app->GetDocuments()->GetCount() > 0) {
+    _variant_t first(1L);
+    app->GetDocuments()->Item(&first)->Close(&discard);
+  }
+  EditorLauncher launcher;
+  int result = -1;
+  // No block of Word edits either: it needs a document.
+  auto driver = vorm::testing::ScriptDialogs("dialog 432\n  click ok\nmessagebox ok text \"" +
+                                             Message(kMsgNoDocumentForLinks) + "\"\n");
+  result = launcher.adjustLinks();
+  EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
+  EXPECT_EQ(result, 1);
+  EXPECT_TRUE(record.converted.empty());
 }
 
 }  // namespace
