@@ -1,0 +1,203 @@
+// Reports generated over each kind of remote domain, started in the test
+// process as the add-in starts them: the file-system domain of the data
+// services, the bridge's domains and a legacy domain, each opened by an OPEN
+// and read by a DISPLAY, log-ins refused once and then answered from an
+// answers file. The password of a log-in must show in nothing the run
+// leaves behind: the saved report's parts, any other file written beside
+// it, the log and the settings file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "base/resources.h"
+#include "base/settings.h"
+#include "base/settingstore.h"
+#include "document/documentmap.h"
+#include "domains/domainhandle.h"
+#include "document/gendoc.h"
+#include "generator/core/generator.h"
+#include "generator/core/tests/generatortest.h"
+#include "platform/bridge/fixture.h"
+#include "platform/com/runtime.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/win/driver_scripted.h"
+#include "platform/win/modules.h"
+#include "platform/win/registry.h"
+#include "platform/word/docx/package.h"
+#include "platform/word/om/application.h"
+#include "platform/word/om/documents.h"
+#include "remote/bridge/credentials.h"
+#include "remote/bridge/loader.h"
+#include "remote/kdvi/locate.h"
+#include "remote/kdvi/startup.h"
+#include "remote/kdvi/tests/kdvi_fixture.h"
+#include "remote/legacy/domainstartup.h"
+#include "wordops/worddocuments.h"
+
+namespace gentest {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vorm::generator;
+
+// The passwords of the bridge fixture's Modelling and of the test adapter.
+constexpr const char* kBridgeSecret = "s3cret-Pw";
+constexpr const char* kShelfSecret = "secret";
+const std::string kSample = VORM_SOURCE_DIR "/examples/files";
+
+std::string Display(const std::string& field) { return "<DISPLAY|" + field + ">x<ENDDISP|" + field + ">"; }
+
+std::string LoginEntry(const std::string& user, const std::string& password) {
+  return "dialog 487\n  set 1728 \"" + user + "\"\n  set 1729 \"" + password + "\"\n  click ok\n";
+}
+
+// The log-in refused once, then given again with the right password.
+std::string RefusedThenAnswered(const std::string& user, const std::string& password, const std::string& refusal) {
+  return LoginEntry(user, "wrong") + "messagebox ok" + refusal + "\n" + LoginEntry(user, password);
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Every part of a saved document; any other file as it is.
+std::string Contents(const fs::path& file) {
+  if (file.extension() != ".docx") return ReadAll(file.string());
+  const auto package = vorm::word::docx::Package::Read(file.string());
+  std::string text;
+  for (const std::string& part : package.partNames()) text += "[" + part + "]\n" + package.data(part) + "\n";
+  return text;
+}
+
+class RemoteReportTest : public GeneratorTest {
+ protected:
+  void SetUp() override {
+    GeneratorTest::SetUp();
+    // The shipped messages: the log-in's refusal is answered by its text.
+    ASSERT_TRUE(vorm::base::LoadResourceStrings(VORM_SOURCE_DIR "/home/domains/vorm.rsc"));
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    home = vorm::testing::NewFolder("home");
+    fs::create_directories(home + "/domains/kdvi");
+    setenv("VORM_HOME", home.c_str(), 1);
+    BindSettingOverride("VORM_HOME", VormString(home));
+    fs::create_directories(std::getenv("USER_DATA"));
+    vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, VormRegistryKey, "USER_DATA", std::getenv("USER_DATA"));
+    // The data services with the file-system adapter and the test adapter
+    // "Shelf", whose libraries want the password "secret".
+    for (const char* library : {VORM_KDVI_CORE, VORM_SCRIPTING, VORM_IMAGING, VORM_FOLVAN, VORM_KDVI_TEST_ADAPTER})
+      ASSERT_EQ(vorm::kdvitest::RegisterLibrary(library), S_OK) << library;
+    // The bridge, fed from its test fixture.
+    ASSERT_EQ(vorm::kdvitest::RegisterLibrary(VORM_BRIDGE_SERVER), S_OK);
+    vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, vorm::bridge::kBridgeKey, vorm::bridge::kFixtureValue,
+                                   VORM_BRIDGE_FIXTURES "/bridge.json");
+    // The legacy Orchard library and its description file.
+    fs::create_symlink(VORM_ORCHARD_LIBRARY, home + "/domains/" + vorm::win::LinuxLibraryName("Orchard.DLL"));
+    fs::copy_file(VORM_LEGACY_DATA "/orchard.dom", home + "/domains/orchard.dom");
+
+    log = std::make_unique<std::ostringstream>();
+    saved = std::cerr.rdbuf(log->rdbuf());
+    VormStatus status;
+    vorm::kdvi::StartDataServiceDomains(status);
+    ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+    vorm::remote::StartBridgeDomains(status);
+    ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+    KQ_TUnboundedCollection<VormStatus> statuses;
+    vorm::remote::LoadRegisteredDomains(statuses);
+    ASSERT_EQ(statuses.Length(), 0u) << statuses.ItemAt(0)->getText();
+  }
+  void TearDown() override {
+    if (saved != nullptr) std::cerr.rdbuf(saved);
+    CleanAllDomains();
+    vorm::kdvi::StopDataServiceDomains();
+    vorm::testing::ResetDomains();
+    vorm::remote::StopBridgeDomains();
+    vorm::remote::ForgetBridgeCredentials();
+    vorm::base::ResetSettingOverrides();
+    CoUninitialize();
+    GeneratorTest::TearDown();
+  }
+
+  // Builds the template, saves it and generates its report with the log-in
+  // answered from an answers file; the report's main text.
+  std::string Generate(const std::string& layout, const std::string& login) {
+    Build(layout);
+    folder = vorm::testing::NewFolder("remote");
+    EXPECT_TRUE(SaveActiveDocumentAs((folder + "/Remote.docx").c_str(), 0).isOk());
+    ResetDocumentMap();
+    const std::string answers = vorm::testing::WriteFile(vorm::testing::NewFolder("answers") + "/login.answers", login);
+    driver = vorm::win::ScriptedDriver::FromFile(answers);
+    vorm::win::SetDialogDriver(driver);
+    VormStatus status;
+    VormGenDoc document;
+    GetActiveVormGenDoc(document, status);
+    VormDocumentGenerator generator(document, report);
+    result = generator.generate(kModeReport, "");
+    const std::string path = folder + "/RemoteRpt.docx";
+    if (!fs::exists(path)) return "<no report>";
+    _variant_t file(path.c_str());
+    app->GetDocuments()->Open(&file);
+    return MainText();
+  }
+
+  std::string home;
+  std::string folder;
+  VormStatus result;
+  std::shared_ptr<vorm::win::ScriptedDriver> driver;
+  std::unique_ptr<std::ostringstream> log;
+  std::streambuf* saved = nullptr;
+};
+
+const std::string kTemplate =
+    "File<OPEN|C:f:Folvan:File:FilePath=^S" + kSample + "/notes.txt> " + Display("F:f:Folvan:File::SimpleName:SAAA:") +
+    "\rBox<OPEN|C:b:Archive:Box:Name=^SBlue> " + Display("F:b:Archive:Box::Label:SAAA:") +
+    "\rGarden<OPEN|C:g:Orchard:Garden:Name=^SNorth Field> " + Display("F:g:Orchard:Garden::Name:SAAA:") +
+    "\rElement<OPEN|C:m:Modelling:Element:Id=^SE-1> " + Display("F:m:Modelling:Element::Name:SAAA:") +
+    "\rEnd\r";
+
+TEST_F(RemoteReportTest, AnOpenOverEachKindOfRemoteDomainFillsTheReport) {
+  const std::string text = Generate(kTemplate, RefusedThenAnswered("ann", kBridgeSecret, " text \"refused the log-in\""));
+  EXPECT_TRUE(result.isOk()) << result.getText().str();
+  for (const std::string& marker : report.markers) ADD_FAILURE() << marker;
+  EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
+  EXPECT_EQ(text, "File{C} notes.txt/Box{C} Blue box/Garden{C} North Field/Element{C} Wall/End//");
+}
+
+std::string Section(const std::string& repeat, const std::string& body) {
+  return "<MASTER|M:" + repeat + "><REPEAT|R:" + repeat + ">" + body + "<ENDREP|R:" + repeat + "><ENDMAST|M:" + repeat +
+         ">";
+}
+
+TEST_F(RemoteReportTest, ThePasswordShowsInNothingTheRunLeaves) {
+  // A block per book of the logged-in library: each block's LINK names its
+  // object, whose image carries the log-in masked.
+  const std::string text =
+      Generate("Library<OPEN|C:l:Shelf:Library:Name=^SCity>\r" +
+                   Section("r:Shelf:Book:l:Shelf:Library:N=Books:", Display("F:r:Shelf:Book::Title:SAAA:") + "\r") +
+                   "End\r",
+               RefusedThenAnswered("reader", kShelfSecret, ""));
+  ASSERT_TRUE(result.isOk()) << result.getText().str();
+  for (const std::string& marker : report.markers) ADD_FAILURE() << marker;
+  EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
+  EXPECT_EQ(text, "Library{C}/{C}Dune/{C}Emma/{C}Ulysses/End//");
+  std::string everything = log->str() + driver->TranscriptText();
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file()) everything += Contents(entry.path());
+  const std::string ini = SettingsDirectory().str() + "/vorm.ini";
+  if (fs::exists(ini)) everything += ReadAll(ini);
+  // The report's own parts were read, and its LINKs name the books.
+  for (const char* part : {"[word/document.xml]", "[word/comments.xml]", "[docProps/core.xml]", "[docProps/custom.xml]"})
+    EXPECT_NE(everything.find(part), std::string::npos) << part;
+  EXPECT_NE(everything.find("Password='****'"), std::string::npos) << everything;
+  EXPECT_EQ(everything.find(kShelfSecret), std::string::npos) << everything;
+  EXPECT_EQ(everything.find("wrong"), std::string::npos) << everything;
+}
+
+}  // namespace
+}  // namespace gentest
