@@ -142,13 +142,21 @@ void WriteOurTemplate(const fs::path& path, const fs::path& data) {
   WriteDocument(path, "Records of the file<OPEN|C:f:Folvan:File:FilePath=^S" + data.string() + ">", cells, after);
 }
 
+// A docxtemplater tag.
+std::string Tag(const std::string& name) {
+  std::string tag = "{";
+  tag += name;
+  tag += '}';
+  return tag;
+}
+
 // The yardstick's template: the same report as docxtemplater loops.
 void WriteTheirTemplate(const fs::path& path) {
   std::vector<std::string> cells = {"{#records}{Position}"};
-  for (int f = 1; f <= kFields; ++f) cells.push_back("{" + FieldName(f) + "}");
+  for (int f = 1; f <= kFields; ++f) cells.push_back(Tag(FieldName(f)));
   cells.back() += "{/records}";
   std::string after = "{#records}\rRecord {Position}";
-  for (int f = 1; f <= kFields; ++f) after += ", " + FieldName(f) + " {" + FieldName(f) + "}";
+  for (int f = 1; f <= kFields; ++f) after += ", " + FieldName(f) + " " + Tag(FieldName(f));
   after += "\r{/records}\rEnd of the records";
   WriteDocument(path, "Records of the file", cells, after);
 }
