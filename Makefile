@@ -23,7 +23,8 @@ release: deps
 demo: release
 	scripts/demo $(RELEASE)
 
-testbuild: deps
+testbuild:
+	@scripts/install-deps --test
 	cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORM_SANITIZE=ON -DVORM_TESTS=ON
 	cmake --build $(TESTBUILD) -j $(JOBS)
 

@@ -640,3 +640,5 @@ inline constexpr unsigned kResTemplatePathSettingName = 54668;
 inline constexpr unsigned kResMaxRepeatSettingName = 54669;
 inline constexpr unsigned kResTopicOptions = 60019;
 inline constexpr unsigned kResTopicReportTemplates = 60020;
+// The last line of a report whose generation the user cancelled.
+inline constexpr unsigned kMsgReportCancelled = 61001;

@@ -1,6 +1,8 @@
 #include "addin/templates/templatecontent.h"
 
+#include <algorithm>
 #include <ctime>
+#include <vector>
 
 #include "platform/word/docx/package.h"
 #include "platform/word/host/templates.h"
@@ -120,26 +122,99 @@ void WriteHomeTemplates(const std::string& homeFolder) {
   for (const std::string& name : WizardTemplateNames()) WriteTemplate(homeFolder + "/" + name, "", "vorm.dot");
 }
 
+namespace {
+
+// A mark of the sample: its place in the text without marks, its order
+// among marks at one place, and the comment's initials and text.
+struct SampleMark {
+  int position;
+  int order;
+  std::string initials, text;
+};
+
+// The text of a layout without its "<INITIALS|text>" marks, which go to
+// `marks` at `base` plus their place in that text.
+std::string WithoutMarks(const std::string& layout, int base, std::vector<SampleMark>& marks) {
+  std::string plain;
+  for (size_t i = 0; i < layout.size();) {
+    if (layout[i] == '<') {
+      const size_t bar = layout.find('|', i), close = layout.find('>', i);
+      marks.push_back({base + static_cast<int>(plain.size()), 0, layout.substr(i + 1, bar - i - 1),
+                       layout.substr(bar + 1, close - bar - 1)});
+      i = close + 1;
+    } else {
+      plain += layout[i++];
+    }
+  }
+  return plain;
+}
+
+// The sample's commands, in the form the command classes store: over the
+// file-system domain, with paths relative to the folder the word
+// processor runs in (the examples folder, which holds the files folder).
+const std::string kParts = "C:parts:Folvan:File:File.FilePath=^Sfiles\\x2Fdata\\x2Fparts\\x2Edat";
+const std::string kRows = "row:Folvan:FileRecord:parts:Folvan:File:N=Records:";
+const std::string kRowsTable = "M:" + kRows + "TABLEINFO:A:1:";
+const std::string kParagraphs = "part:Folvan:FileRecord:parts:Folvan:File:N=Records:";
+const std::string kSteel = "S:steel:Folvan:FileRecord:part:Folvan:FileRecord::==A:Folvan:FileRecord::Field03:Ssteel";
+const std::string kFolder = "C:data:Folvan:Directory:Directory.DirectoryPath=^Sfiles\\x2Fdata";
+const std::string kFiles = "file:Folvan:File:data:Folvan:Directory:N=Contents:";
+const std::string kKeys = "key:Folvan:FileRecord:file:Folvan:File:N=Records:";
+const std::string kLogo = "C:logo:Folvan:File:File.FilePath=^Sfiles\\x2Fpictures\\x2Flogo\\x2Epng";
+
+std::string Display(const std::string& field, const std::string& placeholder) {
+  return "<DISPLAY|" + field + ">" + placeholder + "<ENDDISP|" + field + ">";
+}
+std::string Section(const std::string& repeat, const std::string& body) {
+  return "<MASTER|M:" + repeat + "><REPEAT|R:" + repeat + ">" + body + "<ENDREP|R:" + repeat + "><ENDMAST|M:" +
+         repeat + ">";
+}
+
+}  // namespace
+
 void WriteSampleTemplate(const std::string& path, const std::string& macroTemplate) {
   using vorm::word::Story;
+  const std::string before = "Parts and files\r"
+                             "The parts of parts.dat<OPEN|" + kParts + ">:<MASTER|" + kRowsTable + ">\r";
+  const std::vector<std::vector<std::string>> cells = {
+      {"Key", "Part", "Material", "Count", "Line"},
+      {"<REPEAT|R:" + kRows + ">" + Display("F:row:Folvan:FileRecord::UniqueKey:SAAA:", "key"),
+       Display("F:row:Folvan:FileRecord::Field02:SAAA:", "part"),
+       Display("F:row:Folvan:FileRecord::Field03:SUAA:", "material"),
+       Display("F:row:Folvan:FileRecord::Field04:SAAA:", "count"),
+       Display("F:row:Folvan:FileRecord::Position:SAAA:", "0") + "<ENDREP|R:" + kRows + ">"}};
+  const std::string after =
+      "<ENDMAST|" + kRowsTable + ">Each part:\r" +
+      Section(kParagraphs, "Part " + Display("F:part:Folvan:FileRecord::Field02:SAAA:", "name") + " (" +
+                               Display("F:part:Folvan:FileRecord::UniqueKey:SAAA:", "key") + ")<LIMIT|" + kSteel +
+                               ">, made of steel<ENDLIM|" + kSteel + ">\r") +
+      "The data files<OPEN|" + kFolder + ">:\r" +
+      Section(kFiles, "File " + Display("F:file:Folvan:File::SimpleName:SAAA:", "name") + " holds" +
+                          Section(kKeys, " " + Display("F:key:Folvan:FileRecord::UniqueKey:SAAA:", "key")) + "\r") +
+      "The logo<OPEN|" + kLogo + ">: " + Display("F:logo:Folvan:File::Image:GAA:", "picture") + "\r" +
+      "End of the report\r";
+
   auto document = vorm::word::Document::New();
-  auto end = [&] { return document->length(Story::Main) - 1; };
-  auto text = [&](const std::string& t) { document->insertText(Story::Main, end(), t); };
-  auto command = [&](const char* keyword, const std::string& stored) {
-    const int32_t at = end();
-    document->addComment(at, at, stored, "Vorm", keyword);
-  };
-  text("Files of a folder\r");
-  text("The folder ");
-  command("OPEN", "C:Folder:Folvan:DirectoryObject:Path=\".\"");
-  text(" holds:\r");
-  command("REPEAT", "R:Files:Folvan:File:Folder.Files");
-  text("File ");
-  command("DISPLAY", "D:Name:Folvan:File:Files.Name");
-  text("name");
-  command("ENDDISP", "D:Name:Folvan:File:Files.Name");
-  text("\r");
-  command("ENDREP", "R:Files:Folvan:File:Folder.Files");
+  std::vector<SampleMark> marks, ignored;
+  const std::string head = WithoutMarks(before, 0, marks);
+  const std::string tail = WithoutMarks(after, 0, ignored);
+  document->insertText(Story::Main, 0, head + tail);
+  const int rows = static_cast<int>(cells.size()), columns = static_cast<int>(cells[0].size());
+  const vorm::word::ObjectId table =
+      document->addTable(Story::Main, static_cast<int32_t>(head.size()), rows, columns);
+  for (int r = rows; r >= 1; --r)
+    for (int c = columns; c >= 1; --c)
+      document->insertText(Story::Main, document->cell(table, r, c).start, WithoutMarks(cells[r - 1][c - 1], 0, ignored));
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c <= columns; ++c)
+      WithoutMarks(cells[r - 1][c - 1], document->cell(table, r, c).start, marks);
+  WithoutMarks(after, document->length(Story::Main) - 1 - static_cast<int>(tail.size()), marks);
+  for (size_t i = 0; i < marks.size(); ++i) marks[i].order = static_cast<int>(i);
+  // From the end, so that no mark moves the places of those still to come.
+  std::sort(marks.begin(), marks.end(), [](const SampleMark& a, const SampleMark& b) {
+    return a.position != b.position ? a.position > b.position : a.order > b.order;
+  });
+  for (const SampleMark& m : marks) document->addComment(m.position, m.position, m.text, "Vorm", m.initials);
   document->setAttachedTemplate(macroTemplate);
   SaveStamped(*document, path);
 }

@@ -35,7 +35,21 @@ TEST(ShippedTemplates, AreWhatTheirGeneratorWrites) {
   }
   auto sample = vorm::word::Document::Open(SourceFolder("examples/sample.docx"));
   EXPECT_EQ(sample->attachedTemplate(), "../home/vorm.dot");
-  EXPECT_EQ(sample->commentCount(), 5);
+  const std::string written = vorm::testing::NewFolder("sample") + "/sample.docx";
+  templates::WriteSampleTemplate(written, "../home/vorm.dot");
+  auto expected = vorm::word::Document::Open(written);
+  using vorm::word::Story;
+  EXPECT_EQ(sample->text(Story::Main, 0, sample->length(Story::Main)),
+            expected->text(Story::Main, 0, expected->length(Story::Main)));
+  ASSERT_EQ(sample->commentCount(), expected->commentCount());
+  EXPECT_EQ(sample->text(Story::Comments, 0, sample->length(Story::Comments)),
+            expected->text(Story::Comments, 0, expected->length(Story::Comments)));
+  for (int32_t i = 1; i <= sample->commentCount(); ++i) {
+    const auto mine = sample->comment(sample->commentAt(i));
+    const auto theirs = expected->comment(expected->commentAt(i));
+    EXPECT_EQ(mine.initials, theirs.initials) << i;
+    EXPECT_EQ(mine.reference, theirs.reference) << i;
+  }
 }
 
 TEST(ShippedTemplates, AreTemplatesOrDocumentsAsSavedWithTheirMacrosRelated) {

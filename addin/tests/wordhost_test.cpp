@@ -5,7 +5,11 @@
 // either do their work or say why not.
 #include <sys/stat.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "addin/tests/shell_support.h"
 #include "platform/testsupport/test_folders.h"
@@ -32,8 +36,12 @@ class WordHostProgram : public ::testing::Test {
     library = LoadLibraryA((vorm::testing::BuildLibraryFolder() + "/libVormWord.so").c_str());
     ASSERT_TRUE(library);
     ASSERT_EQ(Entry("DllRegisterServer")(), S_OK);  // in this test's registry, which the program shares
+    // The file-system domain is left out unless a test registers it: other
+    // tests of this program may have registered it in the shared registry.
+    RegisterDataServices(false);
   }
   void TearDown() override {
+    RegisterDataServices(false);
     if (library) {
       Entry("DllUnregisterServer")();
       FreeLibrary(library);
@@ -42,6 +50,19 @@ class WordHostProgram : public ::testing::Test {
   }
   using Server = HRESULT (*)();
   Server Entry(const char* name) { return reinterpret_cast<Server>(GetProcAddress(library, name)); }
+
+  // Registers (or unregisters) the servers of the file-system domain as the
+  // set-up program does.
+  static void RegisterDataServices(bool on) {
+    for (const char* server : {"libKDVICore.so", "libVormScripting.so", "libVormImaging.so", "libQYXFolvan.so"}) {
+      HMODULE module = LoadLibraryA((vorm::testing::BuildLibraryFolder() + "/" + server).c_str());
+      ASSERT_TRUE(module) << server;
+      auto entry = reinterpret_cast<Server>(GetProcAddress(module, on ? "DllRegisterServer" : "DllUnregisterServer"));
+      ASSERT_TRUE(entry) << server;
+      if (on) ASSERT_EQ(entry(), S_OK) << server;
+      else entry();
+    }
+  }
 
   // Runs the program in the examples folder with a script and its answers.
   Outcome Run(const std::string& script, const std::string& answers, const std::string& arguments) {
@@ -140,13 +161,13 @@ TEST_F(WordHostProgram, ShowsTheCommandsAsTextFromAScriptAndHidesThemAgain) {
   vorm::word::TextOptions visible;
   visible.includeHidden = false;
   auto shown = vorm::word::Document::Open(root + "/examples/shown.docx");
-  EXPECT_EQ(shown->fieldCount(Story::Main), 5);
+  auto sample = vorm::word::Document::Open(root + "/examples/sample.docx");
+  EXPECT_EQ(shown->fieldCount(Story::Main), sample->commentCount());
   const std::string text = shown->text(Story::Main, 0, shown->length(Story::Main), visible);
-  EXPECT_EQ(ShowText(text),
-            "Files of a folder/The folder [OPEN1] holds:/[REPEAT2]File [DISPLAY3]name[ENDDISP4]/[ENDREP5]/");
+  EXPECT_EQ(ShowText(text).rfind("Parts and files/The parts of parts.dat[OPEN1]:[MASTER2]/Key", 0), 0u) << ShowText(text);
   auto hidden = vorm::word::Document::Open(root + "/examples/hidden.docx");
   EXPECT_EQ(hidden->fieldCount(Story::Main), 0);
-  EXPECT_EQ(hidden->length(Story::Main), 53);
+  EXPECT_EQ(hidden->length(Story::Main), sample->length(Story::Main));
 }
 
 TEST_F(WordHostProgram, PlaysTheDemo) {
@@ -188,6 +209,72 @@ TEST_F(WordHostProgram, AWizardTemplateGivesANewTemplateOnVormDot) {
                   "dialog 400 title \"About Vorm\"\n  click ok\n", "");
   EXPECT_EQ(o.status, 0) << o.output;
   EXPECT_NE(LogText().find("***Vorm Word DLL Initializing"), std::string::npos);
+}
+
+// The lines of a text file, without a byte-order mark or carriage returns.
+std::vector<std::string> LinesOf(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (lines.empty() && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+TEST_F(WordHostProgram, GeneratesTheSampleReportWhichAnotherWordProcessorReads) {
+  std::filesystem::copy(SourceFolder("examples/files"), root + "/examples/files",
+                        std::filesystem::copy_options::recursive);
+  RegisterDataServices(true);
+  Outcome o = Run("click \"&Vorm\" \"&Generate Report\"\nquit nosave\n", "", "sample.docx");
+  ASSERT_EQ(o.status, 0) << o.output;
+  const std::string report = root + "/examples/sampleRpt.docx";
+  ASSERT_TRUE(std::filesystem::exists(report)) << o.output;
+
+  // Another word processor reads it: LibreOffice (installed by the test
+  // set-up) turns it into text, one line per paragraph and table cell.
+  const std::string out = vorm::testing::NewFolder("converted");
+  const std::string command = "cd '" + out + "' && soffice -env:UserInstallation=file://" + out +
+                              "/profile --headless --convert-to txt:Text --outdir '" + out + "' '" + report +
+                              "' >convert.log 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << "soffice failed: see " << out << "/convert.log";
+  const std::vector<std::string> lines = LinesOf(out + "/sampleRpt.txt");
+
+  // What the data says, row by row: the table's heading and a row per
+  // record of parts.dat, then a paragraph per record.
+  std::vector<std::string> expected = {"Parts and files", "The parts of parts.dat:", "Key", "Part", "Material",
+                                       "Count", "Line"};
+  std::vector<std::string> paragraphs = {"Each part:"};
+  int line = 0;
+  for (const std::string& record : LinesOf(SourceFolder("examples/files/data/parts.dat"))) {
+    if (record.empty() || record[0] == '#') continue;
+    // Comma-separated; a quoted field may hold commas.
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (char c : record) {
+      if (c == '"') quoted = !quoted;
+      else if (c == ',' && !quoted) fields.emplace_back();
+      else fields.back() += c;
+    }
+    ASSERT_EQ(fields.size(), 4u) << record;
+    expected.insert(expected.end(), {fields[0], fields[1], Upper(fields[2]), fields[3], std::to_string(++line)});
+    paragraphs.push_back("Part " + fields[1] + " (" + fields[0] + ")" + (fields[2] == "steel" ? ", made of steel" : ""));
+  }
+  expected.insert(expected.end(), paragraphs.begin(), paragraphs.end());
+  expected.insert(expected.end(), {"The data files:", "File parts.dat holds P-100 P-200 P-300 P-400",
+                                   "File regions.tsv holds Oslo\tnorth Napoli\tsouth Bergen\tnorth",
+                                   "File staff.txt holds anna bruno chiara"});
+  ASSERT_GE(lines.size(), expected.size() + 2);
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
+  // The picture stands in its paragraph; the template's last line follows.
+  EXPECT_EQ(lines[expected.size()].rfind("The logo:", 0), 0u);
+  EXPECT_EQ(lines[expected.size() + 1], "End of the report");
 }
 
 }  // namespace

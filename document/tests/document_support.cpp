@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "document/tests/document_support.h"
 
 #include <cstring>
@@ -31,6 +32,7 @@ void LoadMessageTexts() {
     const bool inserts = id == kMsgOverwriteQuestion || id == kMsgNoNameForId || id == kMsgNotAReference;
     lines += std::to_string(id) + "\tM" + std::to_string(id) + (inserts ? " %1" : "") + "\n";
   }
+  for (unsigned id = 61000; id < 61100; ++id) lines += std::to_string(id) + "\tM" + std::to_string(id) + "\n";
   // The names and values the library reads from its resources.
   lines += "54664\tGenSuffix\n56021\tVormReport\n56023\tYes\n";
   const std::string path = vorm::testing::WriteFile(vorm::testing::NewFolder("messages") + "/vorm.rsc", lines);
@@ -95,21 +97,10 @@ std::string DocumentTest::MainText() {
 }
 
 _DocumentPtr DocumentTest::BuildTable(const std::string& before, int rows, int columns, const std::string& after) {
-  auto model = vorm::word::Document::New();
-  using vorm::word::Story;
-  model->insertText(Story::Main, 0, before + after);
-  const vorm::word::ObjectId table =
-      model->addTable(Story::Main, static_cast<int32_t>(before.size()), rows, columns);
-  for (int r = rows; r >= 1; --r)
-    for (int c = columns; c >= 1; --c)
-      model->insertText(Story::Main, model->cell(table, r, c).start, "r" + std::to_string(r) + "c" + std::to_string(c));
-  const std::string path = vorm::testing::NewFolder("built") + "/table.docx";
-  model->saveAs(path);
-  _variant_t file(path.c_str());
-  _DocumentPtr doc = app->GetDocuments()->Open(&file);
-  Select(0, 0);
-  ResetDocumentMap();
-  return doc;
+  std::vector<std::vector<std::string>> cells(static_cast<size_t>(rows));
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c <= columns; ++c) cells[r - 1].push_back("r" + std::to_string(r) + "c" + std::to_string(c));
+  return BuildTable(before, cells, after);
 }
 
 bool DocumentTest::Hidden(int position) {
@@ -159,5 +150,68 @@ _DocumentPtr DocumentTest::Build(const std::string& layout) {
   return doc;
 }
 
+
+namespace {
+
+struct TableMark {
+  int position;  // in the plain text, before any mark is added
+  int order;     // the mark's place in the layout, for marks at one position
+  std::string initials, text;
+};
+
+// The text of a layout without its "<INITIALS|text>" marks; the marks go
+// to `marks` at `base` plus their place in that text.
+std::string WithoutMarks(const std::string& layout, int base, std::vector<TableMark>& marks) {
+  std::string plain;
+  for (size_t i = 0; i < layout.size();) {
+    if (layout[i] == '<') {
+      const size_t bar = layout.find('|', i), close = layout.find('>', i);
+      marks.push_back({base + static_cast<int>(plain.size()), static_cast<int>(marks.size()),
+                       layout.substr(i + 1, bar - i - 1), layout.substr(bar + 1, close - bar - 1)});
+      i = close + 1;
+    } else {
+      plain += layout[i++];
+    }
+  }
+  return plain;
+}
+
+}  // namespace
+
+_DocumentPtr DocumentTest::BuildTable(const std::string& before, const std::vector<std::vector<std::string>>& cells,
+                                      const std::string& after) {
+  using vorm::word::Story;
+  auto model = vorm::word::Document::New();
+  std::vector<TableMark> marks, ignored;
+  const std::string head = WithoutMarks(before, 0, marks);
+  const std::string tail = WithoutMarks(after, 0, ignored);
+  model->insertText(Story::Main, 0, head + tail);
+  const int rows = static_cast<int>(cells.size()), columns = static_cast<int>(cells[0].size());
+  const vorm::word::ObjectId table = model->addTable(Story::Main, static_cast<int32_t>(head.size()), rows, columns);
+  for (int r = rows; r >= 1; --r)
+    for (int c = columns; c >= 1; --c)
+      model->insertText(Story::Main, model->cell(table, r, c).start, WithoutMarks(cells[r - 1][c - 1], 0, ignored));
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c <= columns; ++c) {
+      std::vector<TableMark> inCell;
+      WithoutMarks(cells[r - 1][c - 1], model->cell(table, r, c).start, inCell);
+      for (TableMark& m : inCell) marks.push_back({m.position, static_cast<int>(marks.size()), m.initials, m.text});
+    }
+  std::vector<TableMark> afterMarks;
+  WithoutMarks(after, model->length(Story::Main) - 1 - static_cast<int>(tail.size()), afterMarks);
+  for (TableMark& m : afterMarks) marks.push_back({m.position, static_cast<int>(marks.size()), m.initials, m.text});
+  // From the end, so that no mark moves the places of those still to come.
+  std::sort(marks.begin(), marks.end(), [](const TableMark& a, const TableMark& b) {
+    return a.position != b.position ? a.position > b.position : a.order > b.order;
+  });
+  for (const TableMark& m : marks) model->addComment(m.position, m.position, m.text, "Vorm", m.initials);
+  const std::string path = vorm::testing::NewFolder("built") + "/marked-table.docx";
+  model->saveAs(path);
+  _variant_t file(path.c_str());
+  _DocumentPtr doc = app->GetDocuments()->Open(&file);
+  Select(0, 0);
+  ResetDocumentMap();
+  return doc;
+}
 
 }  // namespace doctest

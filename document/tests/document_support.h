@@ -55,6 +55,10 @@ class DocumentTest : public ::testing::Test {
   // A new document: the paragraphs `before` (ending in "\r"), a table whose
   // cells hold "r<row>c<column>", then `after`.
   _DocumentPtr BuildTable(const std::string& before, int rows, int columns, const std::string& after);
+  // The same with the cells' texts given, row by row; `before`, `after` and
+  // each cell may hold marks as in Build.
+  _DocumentPtr BuildTable(const std::string& before, const std::vector<std::vector<std::string>>& cells,
+                          const std::string& after);
   SelectionPtr Sel() { return app->GetSelection(); }
   void Select(int start, int end) { Sel()->SetRange(start, end); }
   std::pair<long, long> Selected() { return {Sel()->GetStart(), Sel()->GetEnd()}; }

@@ -292,6 +292,9 @@ void VormDocumentGenerator::evaluateLimitRegion() {
 
 void VormDocumentGenerator::setCurrentSource(AnnotationCommand* master, AnnotationCommand* repeat,
                                              const Replicator& repeatCommand) {
+  // The outer section goes on inserting where it stopped, after the LINK
+  // region whose inner section starts here.
+  currentSource_.insertionPoint = insertionPoint_;
   savedSources_.push_back(std::move(currentSource_));
   currentSource_ = SourceRecord{master, repeat, std::make_unique<Replicator>(repeatCommand)};
   insertionPoint_ = master;

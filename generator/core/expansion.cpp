@@ -5,8 +5,9 @@
 // bound.
 //
 // This build writes reports in the report modes without optimised report
-// generation (OptimizeReportGeneration off): table sections, in-place
-// blocks and batch-mode carry-overs are left to the block cache's road.
+// generation (OptimizeReportGeneration off): a section that repeats a table
+// row gets a row per block; in-place blocks and batch-mode carry-overs are
+// left to the block cache's road.
 #include <iostream>
 #include <vector>
 
@@ -21,11 +22,17 @@
 #include "generator/core/commandlookups.h"
 #include "generator/core/generator.h"
 #include "generator/output/blockend.h"
+#include "generator/output/displaypicture.h"
+#include "base/settings.h"
+#include "document/checks.h"
+#include "wordops/worddocuments.h"
 #include "generator/output/reportdocument.h"
+#include "generator/output/tablerows.h"
 #include "generator/output/wordsteps.h"
 #include "document/commentcommands.h"
 #include "platform/word/om/comments.h"
 #include "platform/word/om/range.h"
+#include "wordops/wordcursor.h"
 #include "wordops/wordselection.h"
 
 namespace vorm::generator {
@@ -39,6 +46,64 @@ VormString WithCommand(unsigned message, const AnnotationCommand& entry) {
 }
 
 }  // namespace
+
+VormDocumentGenerator::TableSection VormDocumentGenerator::TableSectionOf(const AnnotationCommand& master) {
+  TableSection table;
+  const std::string text = master.textString().str();
+  const size_t info = text.find("TABLEINFO");
+  if (info == std::string::npos) return table;
+  table.rowForm = info + 12 < text.size() && text[info + 12] == '1';
+  table.rowInTable = TableColumnAt(master.repeatStart) > 0;
+  return table;
+}
+
+// A block of a table section is copied into a row of its own, cell by
+// cell. The first block brings the text before the table, the heading rows
+// and the template's row, emptied; every later one appends an empty row
+// after the previous block's. (The word processor's own way pastes and
+// deletes rows around the cursor and leans on how its paste joins rows to
+// a table; emptying and appending rows reaches the same report.)
+void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, bool first) {
+  const int repeatStart = master.repeatStart;
+  VormStatus entered;
+  if (first) {
+    const int rowEnd = PositionAfterRow(repeatStart);
+    Select(master.position + 1, rowEnd);
+    CopySelection();
+    report_->switchToReport(entered);
+    Paste();
+    // The cursor stands after the pasted table; two back is the last
+    // cell's mark of the template's row.
+    tableBlockEnd_ = ClearRowAt(Cursor() - 2);
+  } else {
+    report_->switchToReport(entered);
+    tableBlockEnd_ = AppendRowAfter(tableBlockEnd_);
+  }
+  MoveTo(tableBlockEnd_);
+  report_->switchToTemplate();
+  copyPosition_ = repeatStart;
+}
+
+void VormDocumentGenerator::noteTableBlockEnd() {
+  VormStatus entered;
+  report_->switchToReport(entered);
+  tableBlockEnd_ = Cursor();
+  report_->switchToTemplate();
+}
+
+// After the last block the report goes on after its table.
+void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, bool anyBlock) {
+  VormStatus entered;
+  if (!anyBlock) {
+    // No object: nothing of the table, but the text before it stays.
+    copyTo(TableStartAt(master.repeatStart), pendingSecond_);
+    pendingSecond_ = false;
+    return;
+  }
+  report_->switchToReport(entered);
+  MoveTo(PositionAfterRow(tableBlockEnd_));
+  report_->switchToTemplate();
+}
 
 void VormDocumentGenerator::setReportDocument(std::unique_ptr<VormReportDocument> report) {
   report_ = std::move(report);
@@ -227,6 +292,8 @@ bool VormDocumentGenerator::expandMaster() {
   AnnotationCommand* repeat = repeatOfMaster(master);
   list.next(true);
   const int repeatStart = master->repeatStart;
+  const TableSection table = TableSectionOf(*master);
+  bool firstBlock = true;
   if (IsLinkStartEntry(list.current())) {
     VormStatus parse;
     auto section = std::make_unique<Replicator>(parse, MasterAsRepeatText(master->textString()));
@@ -252,8 +319,13 @@ bool VormDocumentGenerator::expandMaster() {
       bindings_.push(SourceBinding(active, object, 0));
       copyPosition_ = reportMode_ ? master->position + 1 : repeatStart + 1;
       if (reportMode_ && copyPosition_ < repeatStart) copyPosition_ = repeatStart;
+      if (reportMode_ && table.rowInTable) {
+        startTableBlock(*master, firstBlock);
+        firstBlock = false;
+      }
       const int length = master->repeatEnd - repeatStart - (reportMode_ ? 0 : 1);
       const bool written = expandLinkBody(reportMode_ ? repeatStart : repeatStart + 1, length, false, master);
+      if (reportMode_ && table.rowInTable) noteTableBlockEnd();
       logSourceEntered(object, link);
       bindings_.pop(1);
       if (!written && !status_.isOk()) return false;
@@ -271,6 +343,7 @@ bool VormDocumentGenerator::expandMaster() {
     fail(kStatusDocumentNotGenerated, kMsgMasterEndMissing, master->position);
     return false;
   }
+  if (reportMode_ && table.rowInTable) endTableSection(*master, !firstBlock);
   // A report writes nothing of the REPEAT region itself.
   list.skipRegion(true);
   copyPosition_ = list.current().position + 1;
@@ -331,9 +404,43 @@ void VormDocumentGenerator::expandDisplay() {
     copyPosition_ = q;
     return;
   }
-  writeFieldValue(start, field, p, q);
+  if (field.getAttribute().getType() == VormValue::Graphic) writeFieldPicture(field, p, q);
+  else writeFieldValue(start, field, p, q);
   copyPosition_ = reportMode_ ? q + 1 : q;
   list.next(true);
+}
+
+// A picture DISPLAY: the template between its marks names the picture (a
+// lone character is a picture shown as itself: the placeholder stands in
+// for its name); the domain writes the value's picture into a file of its
+// own, which goes into the report in place of the region.
+void VormDocumentGenerator::writeFieldPicture(const Field& field, int start, int regionEnd) {
+  copyTo(reportMode_ ? start : start + 1, pendingFirst_);
+  pendingFirst_ = false;
+  VormString text = RangeText(start + 1, regionEnd);
+  if (text.length() == 1) text = PlaceholderPicturePath();
+  if (text.isEmpty()) return;
+  const VormDomainHandle domain = field.getClass().getDomain();
+  const PictureDomain kind = domain.isKdviDomain()     ? PictureDomain::DataServices
+                             : domain.isDaskinDomain() ? PictureDomain::Bridge
+                                                       : PictureDomain::Local;
+  VormGraphic graphic(VormString(), VormGraphic::Wmf, GraphicSize(1.0f, 1.0f, Inches));
+  ChoosePictureFile(graphic, kind,
+                    PictureBaseName(GetActiveDocumentFullName(), EnvironmentVariable("GenSuffix").getValue()));
+  VormStatus evaluation;
+  VormString link;
+  const VormValue value = field.evaluate(evaluation, bindings_.bindings(), &graphic, link);
+  if (!evaluation.isOk()) {
+    VormStatus entered;
+    report_->switchToReport(entered);
+    errorReport_.markError(evaluation, VormString(LoadResourceString(kMsgPictureNotEvaluated).str() + " " + text.str()),
+                           Cursor(), true);
+    report_->switchToTemplate();
+    return;
+  }
+  const PictureFormatRecord placement;
+  const VormStatus written = WriteDisplayPicture(*report_, text, value.getGraphic(), placement, false, 0);
+  if (!written.isOk()) errorReport_.markError(written, LoadResourceString(kMsgPictureNotEvaluated), Cursor(), true);
 }
 
 void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Field& field, int start, int regionEnd) {
@@ -385,6 +492,11 @@ void VormDocumentGenerator::finishExpansion() {
   VormStatus entered;
   report_->switchToReport(entered);
   if (reportMode_ && !failed_ && !cancelled_) fixLinkComments();
+  if (cancelled_) {
+    // What was written stays, under a line that says the report stops short.
+    TypeParagraph();
+    InsertTextAfterSelection(LoadResourceString(kMsgReportCancelled), 0);
+  }
   report_->removeTemplatePart();
   report_->finishReport();
 }

@@ -120,6 +120,20 @@ class VormDocumentGenerator : public VormAbstractGenerator {
 
  private:
   friend class ReportExpansion;
+  // What a MASTER's text and marks say of its table: the repeated row
+  // lies in a table; the TABLEINFO form repeats two rows.
+  struct TableSection {
+    bool rowInTable = false;
+    bool rowForm = false;
+  };
+  static TableSection TableSectionOf(const AnnotationCommand& master);
+  void startTableBlock(const AnnotationCommand& master, bool first);
+  void noteTableBlockEnd();
+  void writeFieldPicture(const Field& field, int start, int regionEnd);
+  void endTableSection(const AnnotationCommand& master, bool anyBlock);
+  // The report position where the last block of a table section ended.
+  int tableBlockEnd_ = 0;
+
   struct SourceRecord {
     AnnotationCommand* insertionPoint = nullptr;
     AnnotationCommand* repeat = nullptr;

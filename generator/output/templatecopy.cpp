@@ -180,6 +180,9 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
   } else {
     const TableExtent table = TableAt(end);
     int cursor = pos;
+    // Finding the table moved the cursor; a copy inside one row goes on
+    // from the range's start.
+    MoveTo(pos);
     if (!startPlace.inTable()) {
       if (pos < table.start && !copyRange(status, pos, table.start).isOk()) return status;
       MoveTo(table.start);

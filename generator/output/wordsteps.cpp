@@ -9,6 +9,7 @@
 #include "platform/word/om/tables.h"
 #include "wordops/wordapplication.h"
 #include "wordops/wordhelpers.h"
+#include "wordops/wordtableinfo.h"
 
 namespace vorm::generator {
 
@@ -52,6 +53,11 @@ bool HiddenAt(int position) { return RangeOf(position, position + 1)->GetFont()-
 
 void SetHiddenAt(int position, bool hidden) {
   RangeOf(position, position + 1)->GetFont()->PutHidden(hidden ? -1 : 0);
+}
+
+int TableColumnAt(int position) {
+  MoveTo(position);
+  return SelectionStartColumn();
 }
 
 }  // namespace vorm::generator

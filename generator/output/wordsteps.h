@@ -31,5 +31,8 @@ char CharacterAt(int position);
 bool HiddenAt(int position);
 // Hides (or shows) the character at `position`; the selection is not moved.
 void SetHiddenAt(int position, bool hidden);
+// The table column (from 1) of the cell that holds `position`, 0 or less
+// outside tables; the cursor is left at `position`.
+int TableColumnAt(int position);
 
 }  // namespace vorm::generator

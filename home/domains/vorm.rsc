@@ -526,3 +526,4 @@
 60034	Settings
 60036	 Copyright Halvern Software.
 60037	Remote Reports
+61001	Generating was cancelled: this report holds only what was written before.

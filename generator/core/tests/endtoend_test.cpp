@@ -8,6 +8,7 @@
 #include "document/documentmap.h"
 #include "document/gendoc.h"
 #include "generator/core/generator.h"
+#include "generator/core/generatorseams.h"
 #include "generator/core/tests/generatortest.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/word/om/application.h"
@@ -33,6 +34,10 @@ class EndToEndTest : public GeneratorTest {
   // main text as the word processor reads it from the file.
   std::string GenerateReportOf(const std::string& layout, const char* dialogs = "") {
     Build(layout);
+    return GenerateBuilt(dialogs);
+  }
+  // Saves the active document as the template and generates its report.
+  std::string GenerateBuilt(const char* dialogs = "") {
     folder = vorm::testing::NewFolder("e2e");
     EXPECT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
     ResetDocumentMap();
@@ -68,6 +73,70 @@ TEST_F(EndToEndTest, AMasterSectionBecomesOneBlockPerObjectWithItsValues) {
   for (const char* image : {"=Shop:Thing:Code=T1", "=Shop:Book:Code=B1", "=Shop:Novel:Code=N1", "=Shop:Book:Code=B2"})
     blocks += marks.find(image) != std::string::npos ? 1 : 0;
   EXPECT_EQ(blocks, 4u) << marks;
+}
+
+// MASTER and REPEAT as a template holds them around a region.
+std::string Section(const std::string& repeat, const std::string& body) {
+  return "<MASTER|M:" + repeat + "><REPEAT|R:" + repeat + ">" + body + "<ENDREP|R:" + repeat + "><ENDMAST|M:" + repeat +
+         ">";
+}
+std::string Display(const std::string& field) { return "<DISPLAY|" + field + ">x<ENDDISP|" + field + ">"; }
+
+TEST_F(EndToEndTest, ATableRowSectionGivesOneRowPerObjectUnderItsHeading) {
+  const std::string repeat = "r:Shop:Thing:shop:Shop:Store:N=Stock:";
+  const std::string master = "M:" + repeat + "TABLEINFO:A:1:";
+  BuildTable("Stock<OPEN|C:shop:Shop:Store:StoreName=^SMain>\rThings<MASTER|" + master + ">\r",
+             {{"Title", "Price"},
+              {"<REPEAT|R:" + repeat + ">" + Display("F:r:Shop:Thing::Title:SAAA:"),
+               Display("F:r:Shop:Thing::Price:NIA:") + "<ENDREP|R:" + repeat + ">"}},
+             "<ENDMAST|" + master + ">End\r");
+  const std::string text = GenerateBuilt();
+  EXPECT_TRUE(result.isOk()) << result.getText().str();
+  EXPECT_TRUE(report.markers.empty()) << report.markers.front();
+  EXPECT_EQ(text, "Stock{C}/Things/Title#Price##{C}Lamp#12##{C}alpha#10##{C}Beta#8##{C}Gamma#10##End//");
+}
+
+TEST_F(EndToEndTest, NestedSectionsKeepTheOrderOfTheOuterObjects) {
+  const std::string inner = Section("o:Shop:Thing:shop:Shop:Store:N=Stock:", " " + Display("F:o:Shop:Thing::Code:SAAA:"));
+  Build("Books<OPEN|C:shop:Shop:Store:StoreName=^SMain>\r" +
+        Section("b:Shop:Book:shop:Shop:Store:N=Stock:", "Book " + Display("F:b:Shop:Book::Title:SAAA:") + ":" + inner +
+                                                             "\r") +
+        "End\r");
+  const std::string text = GenerateBuilt();
+  EXPECT_TRUE(result.isOk()) << result.getText().str();
+  EXPECT_EQ(text,
+            "Books{C}/{C}Book alpha:{C} T1{C} B1{C} N1{C} B2/{C}Book Beta:{C} T1{C} B1{C} N1{C} B2/"
+            "{C}Book Gamma:{C} T1{C} B1{C} N1{C} B2/End//");
+}
+
+// A progress window whose Cancel is pressed once the run has polled it
+// a given number of times.
+class CancellingProgress : public ProgressWindow {
+ public:
+  static inline int pollsBeforeCancel = 0;
+  static inline int polls = 0;
+  void open() override {}
+  void close() override {}
+  void setText(const VormString&) override {}
+  void report(const VormString&, int) override {}
+  bool cancelRequested() const override { return ++polls > pollsBeforeCancel; }
+};
+
+TEST_F(EndToEndTest, ACancelledRunLeavesAReportThatSaysSo) {
+  SetProgressWindowFactory([]() -> std::unique_ptr<ProgressWindow> { return std::make_unique<CancellingProgress>(); });
+  // Enough polls to get through the preparation and into the blocks.
+  CancellingProgress::polls = 0;
+  CancellingProgress::pollsBeforeCancel = 1000;
+  const std::string whole = GenerateReportOf(kTemplate);
+  const int needed = CancellingProgress::polls;
+  ASSERT_GT(needed, 4);
+  CancellingProgress::polls = 0;
+  CancellingProgress::pollsBeforeCancel = needed / 2;
+  const std::string text = GenerateReportOf(kTemplate);
+  SetProgressWindowFactory(nullptr);
+  EXPECT_EQ(whole.find("cancelled"), std::string::npos) << whole;
+  EXPECT_NE(text.find("/M61001/"), std::string::npos) << text;
+  EXPECT_EQ(text.rfind("Stock of the store", 0), 0u) << text;
 }
 
 // The template with one text replaced.

@@ -1,0 +1,24 @@
+// Rows of the report's tables for the blocks of a MASTER section that
+// repeats a table row: the repeated row is emptied for the first block and
+// an empty row is appended after it for each later one, so that every
+// block's text is copied into a row of its own, cell by cell. Each works on
+// the active document at a position inside the row and raises the word
+// processor's failure as _com_error (a position outside every table is
+// such a failure).
+#pragma once
+
+namespace vorm::generator {
+
+// Empties every cell of the row that holds `position` (text, marks and
+// pictures; the cells and their formats stay); the start of its first cell.
+int ClearRowAt(int position);
+// Appends an empty row, formatted like it, after the row that holds
+// `position`; the start of the new row's first cell.
+int AppendRowAfter(int position);
+// The position just after the row that holds `position` (after its row
+// mark): after the table when it is the last row.
+int PositionAfterRow(int position);
+// The start of the table that holds `position`.
+int TableStartAt(int position);
+
+}  // namespace vorm::generator
