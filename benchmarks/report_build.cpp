@@ -122,24 +122,30 @@ void WriteDocument(const fs::path& path, const std::string& heading, const std::
 
 std::string FieldName(int i) { return "Field0" + std::to_string(i); }
 
-// Our template: the commands as the word processor stores them.
+// Our template: the commands as the word processor stores them. The table's
+// section is a MASTER that carries the table's format (TABLEINFO) before
+// the table and ends after it, with the REPEAT from the row's first cell to
+// its last; the paragraphs' section is a MASTER/REPEAT around a paragraph.
 void WriteOurTemplate(const fs::path& path, const fs::path& data) {
   auto section = [](const char* alias) {
     return std::string(":") + alias + ":Folvan:FileRecord:f:Folvan:File:N=Records:";
   };
-  auto display = [](const char* alias, const std::string& attribute, const char* format, const char* sample) {
-    const std::string text = std::string("F:") + alias + ":Folvan:FileRecord::" + attribute + ":" + format + ":";
+  auto display = [](const char* alias, const std::string& attribute, const char* sample) {
+    const std::string text = std::string("F:") + alias + ":Folvan:FileRecord::" + attribute + ":SAAA:";
     return "<DISPLAY|" + text + ">" + sample + "<ENDDISP|" + text + ">";
   };
-  const std::string row = section("r"), para = section("p");
+  const std::string row = section("r"), table = "M" + row + "TABLEINFO:A:1:", para = section("p");
   std::vector<std::string> cells;
-  cells.push_back("<MASTER|M" + row + "><REPEAT|R" + row + ">" + display("r", "Position", "SAAA", "0"));
-  for (int f = 1; f <= kFields; ++f) cells.push_back(display("r", FieldName(f), "SAAA", "x"));
-  cells.back() += "<ENDREP|R" + row + "><ENDMAST|M" + row + ">";
-  std::string after = "<MASTER|M" + para + "><REPEAT|R" + para + ">Record " + display("p", "Position", "SAAA", "0");
-  for (int f = 1; f <= kFields; ++f) after += ", " + FieldName(f) + " " + display("p", FieldName(f), "SAAA", "x");
+  cells.push_back("<REPEAT|R" + row + ">" + display("r", "Position", "0"));
+  for (int f = 1; f <= kFields; ++f) cells.push_back(display("r", FieldName(f), "x"));
+  cells.back() += "<ENDREP|R" + row + ">";
+  std::string after = (g_rows ? "<ENDMAST|" + table + ">" : std::string()) + "<MASTER|M" + para + "><REPEAT|R" +
+                      para + ">Record " + display("p", "Position", "0");
+  for (int f = 1; f <= kFields; ++f) after += ", " + FieldName(f) + " " + display("p", FieldName(f), "x");
   after += "\r<ENDREP|R" + para + "><ENDMAST|M" + para + ">End of the records";
-  WriteDocument(path, "Records of the file<OPEN|C:f:Folvan:File:FilePath=^S" + data.string() + ">", cells, after);
+  std::string heading = "Records of the file<OPEN|C:f:Folvan:File:FilePath=^S" + data.string() + ">";
+  if (g_rows) heading += "<MASTER|" + table + ">";
+  WriteDocument(path, heading, cells, after);
 }
 
 // A docxtemplater tag.
