@@ -159,6 +159,10 @@ class Reader {
   xmlDoc* doc_ = nullptr;  // the part being read
   std::string part_;
   std::map<std::string, docx::Relationship> rels_;
+  // Markup of rows and cells read once and shared by every row or cell
+  // that repeats it, as rows added like another share theirs.
+  SharedText shared(std::string xml);
+  std::unordered_map<std::string, SharedText> sharedMarkup_;
   std::map<std::string, xmlNode*> commentNodes_;
   std::set<std::string> usedComments_;
   std::map<std::string, Node*> pendingScopes_;
@@ -479,6 +483,16 @@ void Reader::streamedTable(Builder& b, x::ElementStream& stream, xmlNode* tbl, i
   endTable(b, t);
 }
 
+SharedText Reader::shared(std::string xml) {
+  if (xml.empty()) return SharedText();
+  auto it = sharedMarkup_.find(xml);
+  if (it == sharedMarkup_.end()) {
+    SharedText text(xml);
+    it = sharedMarkup_.emplace(std::move(xml), std::move(text)).first;
+  }
+  return it->second;
+}
+
 Table* Reader::beginTable(Builder& b, xmlNode* tbl) {
   // A table begins a paragraph of its own: one that would follow another
   // table or inline content directly gets an empty paragraph before it.
@@ -553,13 +567,13 @@ void Reader::tableRow(Builder& b, Table* t, xmlNode* tr) {
   if (cells.empty()) return;
   Row* row = d_.make<Row>();
   row->table = t;
-  row->attrs = AttributesText(doc_, tr);
-  if (xmlNode* trPr = x::Child(tr, x::kW, "trPr")) row->trPr = x::Dump(doc_, trPr);
-  if (xmlNode* ex = x::Child(tr, x::kW, "tblPrEx")) row->tblPrEx = x::Dump(doc_, ex);
+  row->attrs = shared(AttributesText(doc_, tr));
+  if (xmlNode* trPr = x::Child(tr, x::kW, "trPr")) row->trPr = shared(x::Dump(doc_, trPr));
+  if (xmlNode* ex = x::Child(tr, x::kW, "tblPrEx")) row->tblPrEx = shared(x::Dump(doc_, ex));
   for (xmlNode* tc : cells) {
     Cell* cell = d_.make<Cell>();
     cell->row = row;
-    if (xmlNode* tcPr = x::Child(tc, x::kW, "tcPr")) cell->tcPr = x::Dump(doc_, tcPr);
+    if (xmlNode* tcPr = x::Child(tc, x::kW, "tcPr")) cell->tcPr = shared(x::Dump(doc_, tcPr));
     const size_t from = b.nodes.size();
     FieldScope fields(b);
     for (xmlNode* c = tc->children; c; c = c->next)
