@@ -45,7 +45,7 @@ void GenerateActiveDocument(int mode) {
   GetActiveVormGenDoc(document, status);
   VormDocumentGenerator generator(document, 0, 0, 0, 0);
   generator.generate(status, mode, VormString());
-  // Generating within the document is not built yet: the command says so.
+  // A way of generating this build lacks: the command says so.
   if (status.getCode() == kStatusNotAvailable) ThrowNotAvailable("generating within the document");
 }
 

@@ -24,6 +24,9 @@
 #include "platform/mfc/dialogtemplate.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/window.h"
+#include "ui/builder/commandeditors.h"
+#include "ui/commandbuilder/launchereditors.h"
+#include "ui/commandbuilder/registry.h"
 #include "ui/dialogs/wordwindow.h"
 
 namespace vorm::addin {
@@ -102,6 +105,8 @@ void RunSharedSteps() {
   vorm::ui::SetWordWindowUpdates(std::make_unique<DocumentWordWindow>());
   // What the generator calls of the dialogs and the editors.
   InstallGeneratorServices();
+  // The command builder runs the editors through its own launcher.
+  vorm::builder::SetCommandBuilderEditors(&vorm::commandbuilder::BuilderEditors());
   // Summary information of a document open in Word comes from Word itself.
   vorm::base::SetOpenDocumentSummaryReader(&OpenDocumentSummaryFromWord);
   LoadStartupDomains(status);
@@ -246,6 +251,10 @@ void wdAutoRemove() {
     CommandBuilderWindowHandle = nullptr;
     DestroyWindow(window);
   }
+  ShutDownStep("ReleaseCommandBuilders", [] {
+    vorm::commandbuilder::ReleaseCommandBuilders();
+    vorm::builder::SetCommandBuilderEditors(nullptr);
+  });
   ShutDownStep("CleanAllDomains", [] { CleanAllDomains(); });
   ShutDownStep("DestroyAllDomains", [] { DestroyAllDomains(); });
   ShutDownStep("ReleaseDataServicesSession", [] { ReleaseDataServicesSession(); });

@@ -1,13 +1,15 @@
 // The add-in's launcher of the command editors: the OPEN editor, adding a
 // command, the delete confirmations and the domain refresh go to the
-// editors' own launcher; the MASTER scope question is the dialogs'. What is
-// not built yet (the generation dialog, the link editor and link adjusting,
-// the section wizard, visiting sources) refuses with the not-available
-// status, thrown so the command's wrapper shows it.
+// editors' own launcher; the MASTER scope question is the dialogs'; the
+// section wizard is the command-builder window. What is not built yet (the
+// generation dialog, the link editor and link adjusting, visiting sources)
+// refuses with the not-available status, thrown so the command's wrapper
+// shows it.
 #include "addin/standins/editorservices.h"
 
 #include "addin/commandwrapper.h"
 #include "edit/launcher/editorlauncher.h"
+#include "ui/commandbuilder/registry.h"
 #include "ui/dialogs/commanddialogs.h"
 
 namespace vorm::addin {
@@ -29,8 +31,11 @@ void EditorLauncher::runStipulatorEditor() { Editors().runStipulatorEditor(); }
 void EditorLauncher::runAddCommand() { Editors().runAddCommand(); }
 void EditorLauncher::runLinkEditor() { ThrowNotAvailable("the link editor"); }
 void EditorLauncher::runAdjustLinks() { ThrowNotAvailable("adjusting links"); }
-void EditorLauncher::refreshDomains() { Editors().refreshDomains(); }
-void EditorLauncher::runSectionWizard() { ThrowNotAvailable("the section wizard"); }
+void EditorLauncher::refreshDomains() {
+  Editors().refreshDomains();
+  vorm::commandbuilder::RefreshCommandBuilders();
+}
+void EditorLauncher::runSectionWizard() { vorm::commandbuilder::RunCommandBuilder(); }
 void EditorLauncher::visitSource() { ThrowNotAvailable("visiting sources"); }
 int EditorLauncher::confirmDeleteOpen() { return Editors().confirmDeleteOpen(); }
 int EditorLauncher::confirmDeleteDisplay() { return Editors().confirmDeleteDisplay(); }

@@ -1,7 +1,7 @@
 // The launcher of the command editors that the add-in's commands run. The
 // OPEN editor, adding a command, the delete confirmations, the MASTER scope
-// question and the domain refresh are the editors' and the dialogs'; the
-// rest refuses with the not-available status (thrown, so the command's
+// question, the domain refresh and the section wizard (the command-builder
+// window) are the editors' and the dialogs'; the rest refuses with the not-available status (thrown, so the command's
 // wrapper shows it) until it is built.
 #pragma once
 

@@ -89,7 +89,7 @@ TEST_F(Commands, GeneratingChecksTheActiveDocumentFirst) {
       // The generator runs: the fixture's OPEN names a domain that is not
       // registered here, so the run ends before any report is made.
       {Kind::WithCommands, GenerateReport, "GenerateReport", "The OPEN command could not be evaluated", "", "Generation ends."},
-      {Kind::WithCommands, GenerateBatch, "GenerateBatch", "GenerateBatch is not available: this build does not have generating within the document"},
+      {Kind::WithCommands, GenerateBatch, "GenerateBatch", "The OPEN command could not be evaluated", "", "Generation ends."},
       // The cursor at the start lies before every command: the whole text.
       {Kind::WithCommands, GenerateSection, "GenerateSection", "GenerateSection is not available: this build does not have the generation dialog",
        "The selection holds no command. Generate it all the same?"},
@@ -150,7 +150,6 @@ TEST_F(Commands, CommandsOfSubsystemsNotBuiltSaySo) {
     int (*command)();
     const char* says;
   } cases[] = {
-      {SectionWizard, "SectionWizard is not available: this build does not have the section wizard"},
       {EditVormLink, "EditVormLink is not available: this build does not have the link editor"},
       {VisitSource, "VisitSource is not available: this build does not have visiting sources"},
       {AdjustVormLinks, "AdjustVormLinks is not available: this build does not have adjusting links"},
@@ -160,6 +159,20 @@ TEST_F(Commands, CommandsOfSubsystemsNotBuiltSaySo) {
     Answer(std::string("messagebox ok text \"") + c.says + "\"\n");
     EXPECT_EQ(c.command(), 0);
   }
+}
+
+TEST_F(Commands, TheSectionWizardOpensTheTemplatesCommandBuilderWindow) {
+  Prepare(Kind::WithCommands);
+  // The shell's sample REPEAT has no MASTER: the window says so, and shows the rest.
+  Answer("messagebox ok text \"not paired\"\n"
+         "dialog 131 title \"Command Builder\"\n  click cancel\n");
+  EXPECT_EQ(SectionWizard(), 1);
+  const auto shown = Transcript();
+  ASSERT_EQ(shown.size(), 2u);
+  const auto& controls = shown[1].controls;
+  const auto tree = std::find_if(controls.begin(), controls.end(), [](const auto& c) { return c.id == 1663; });
+  ASSERT_NE(tree, controls.end());
+  EXPECT_FALSE(tree->items.empty()) << "the template's commands are in the tree";
 }
 
 TEST_F(Commands, TheAboutOptionsAndGettingStartedDialogsOpenFromTheirCommands) {

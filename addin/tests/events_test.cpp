@@ -136,7 +136,8 @@ TEST_F(Events, WizardTemplatesStartWhatTheyStandFor) {
     const char* dialog = "";  // the answers of a dialog it opens
   } cases[] = {
       {"vorm.wiz", true, ""},
-      {"vorm create template.wiz", true, "the section wizard"},
+      // The new template's command-builder window opens; the person closes it.
+      {"vorm create template.wiz", true, "", "dialog 131 title \"Command Builder\"\n  click cancel\n"},
       // These two close the empty documents, their own among them.
       {"vorm getting started.wiz", false, "", "dialog 1502 title \"Getting Started: Welcome\"\n  click cancel\n"},
       {"vorm remote report.wiz", false, "could not be created"},  // no web-page generator registered

@@ -103,13 +103,17 @@ TEST_F(Menu, EachButtonRunsWhatItsNumberStandsFor) {
   } cases[] = {
       {1, "", "", "dialog 1502 title \"Getting Started: Welcome\"\n  click cancel\n"},
       {2, noMacros},
-      {3, "GenerateBatch is not available: this build does not have generating within the document"},
-      // The report is made; the shell's test domain marks errors in it.
-      {4, "", "", "messagebox no text \"Errors were marked in the document\"\n"},
+      // The document is generated in place; the shell's test domain marks
+      // errors in it.
+      {3, "", "", "messagebox no text \"Errors were marked in the document\"\n"},
+      // The report is made of the document as generated in place, which the
+      // errors marked in it left changed; errors are marked in the report too.
+      {4, "", "The template has unsaved changes", "messagebox no text \"Errors were marked in the document\"\n"},
       {5, "GenerateSection is not available: this build does not have the generation dialog", "Generate it all the same?"},
       {6, noMacros},
       {7, ""},
-      {8, "the section wizard"},
+      // The report made by button 4 is active: no template to build commands in.
+      {8, "templates of the system only"},
       {9, "", "", "dialog 415 title \"Add a Command\"\n  click cancel\n"},
       {12, "A template's commands are its comments"},
       {13, "the link editor"},
@@ -183,8 +187,11 @@ TEST_F(Menu, GeneratingAWebPageSavesNothingWithoutTheGenerator) {
 TEST_F(Menu, TheBatchButtonKeepsItsParameterAfterTheFirstClick) {
   OpenTemplateWithCommands();
   EXPECT_EQ(TextOf(addIn->buttons[3]->GetParameter()), "VormMacros:GenerateBatch");
-  Answer("messagebox ok text \"GenerateBatch is not available\"\n"
-         "messagebox ok text \"GenerateBatch is not available\"\n");
+  // Each click generates in the document; the fixture's OPEN names a domain
+  // that is not registered here, so each run ends with its messages.
+  const std::string batchRun = "messagebox ok text \"The OPEN command could not be evaluated\"\n"
+                               "messagebox ok text \"Generation ends.\"\n";
+  Answer(batchRun + batchRun);
   TemplatePtr attached(app->GetActiveDocument()->GetAttachedTemplate());
   attached->PutSaved(VARIANT_FALSE);
   Click(3);
@@ -194,7 +201,7 @@ TEST_F(Menu, TheBatchButtonKeepsItsParameterAfterTheFirstClick) {
   // Bound again for another document, the button still means the same.
   Open(SystemDocument("other.docx", [](vorm::word::Document& d) { AppendCommands(d); }));
   app->GetActiveDocument()->Save();
-  Answer("messagebox ok text \"GenerateBatch is not available\"\n");
+  Answer(batchRun);
   Click(3);
 }
 

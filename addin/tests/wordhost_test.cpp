@@ -114,9 +114,13 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
       // The sample's domain is not registered here: the run ends before a report.
       {"call GenerateReport", "Generation ends.", "", "messagebox ok text \"The OPEN command could not be evaluated\"\n"},
       {"call GenerateSection", "GenerateSection is not available: this build does not have the generation dialog", "Generate it all the same?"},
-      {"call GenerateBatch", "GenerateBatch is not available: this build does not have generating within the document"},
+      {"call GenerateBatch", "Generation ends.", "", "messagebox ok text \"The OPEN command could not be evaluated\"\n"},
       {"call RefreshDomains", ""},
-      {"call SectionWizard", "the section wizard"},
+      // The sample's REPEATs stand without a MASTER: the window says so first.
+      // It leaves the command it showed selected; the calls after it start
+      // from a cursor at the top again.
+      {"call SectionWizard\nselect 0 0", "", "",
+       "messagebox ok text \"not paired\"\ndialog 131 title \"Command Builder\"\n  click cancel\n"},
       {"call AddVormCommand", "", "", "dialog 415 title \"Add a Command\"\n  click cancel\n"},
       // The sample's domain is not registered here, so its OPEN does not read.
       {"call ModifyVormCommand", "", "",
@@ -188,13 +192,18 @@ TEST_F(WordHostProgram, PlaysTheDemo) {
                   "messagebox ok text \"A template's commands are its comments\"\n"
                   "messagebox ok text \"This build does not have the DISPLAY editor yet.\"\n"
                   "messagebox ok text \"nothing to delete\"\n"
-                  "messagebox ok text \"GenerateBatch is not available\"\n"
+                  // The file-system domain is not registered here: the
+                  // report and the batch run each end when the sample's
+                  // OPEN cannot be evaluated.
+                  "messagebox yes text \"The template has unsaved changes\"\n"
+                  "messagebox ok text \"The OPEN command could not be evaluated\"\n"
+                  "messagebox ok text \"Generation ends.\"\n"
+                  "messagebox ok text \"The OPEN command could not be evaluated\"\n"
+                  "messagebox ok text \"Generation ends.\"\n"
                   "messagebox ok text \"mGenerateWebPage is not available: this build does not have the web-page "
                   "generator\"\n"
                   "messagebox ok text \"There is no help for the topic REPEAT Command.\"\n"
                   "messagebox ok text \"The class identifier text is not valid.\"\n"  // no suite library registered here
-                  // Not saved, so no report: the run ends before it starts.
-                  "messagebox no text \"The template has unsaved changes\"\n"
                   "dialog 400 title \"About Vorm\"\n  click ok\n",
                   "sample.docx");
   RegDeleteTreeA(HKEY_CURRENT_USER, vorm::word::host::kFileLocationsKey);

@@ -34,7 +34,7 @@ void LoadMessageTexts() {
   }
   for (unsigned id = 61000; id < 61100; ++id) lines += std::to_string(id) + "\tM" + std::to_string(id) + "\n";
   // The names and values the library reads from its resources.
-  lines += "54664\tGenSuffix\n56021\tVormReport\n56023\tYes\n";
+  lines += "54664\tGenSuffix\n56021\tVormReport\n56022\tBatch\n56023\tYes\n";
   const std::string path = vorm::testing::WriteFile(vorm::testing::NewFolder("messages") + "/vorm.rsc", lines);
   ASSERT_TRUE(vorm::base::LoadResourceStrings(path));
 }

@@ -35,6 +35,13 @@ void InsertAt(long position, const char* text) {
   InsertTextAfterSelection(VormString(text), 0);
 }
 
+// Takes the blank at the position out of the document itself: the user's
+// clipboard keeps what the user put there.
+void RemoveBlankAt(long position) {
+  SetSelectionRange(position, position + 1);
+  DeleteAtSelection(kCharacterUnit, 1);
+}
+
 }  // namespace
 
 EditorLauncher::EditorLauncher() = default;
@@ -110,8 +117,7 @@ void EditorLauncher::finishRegionSelection(int result, RegionKind kind) {
   const long extra = kind == RegionKind::Repeat ? 2 : 1;
   const long p = GetSelectionStart();
   if (!region_.hadSelection) {
-    SetSelectionRange(p, p + 1);
-    CutSelection();
+    RemoveBlankAt(p);
     if (result == 1) {
       MoveSelectionRightBy(kCharacterUnit, extra, false);
       InsertTextAfterSelection(VormString(kParagraphMark), 0);
@@ -122,14 +128,12 @@ void EditorLauncher::finishRegionSelection(int result, RegionKind kind) {
   long end = p + region_.length;
   if (result != 1) {
     if (region_.paddedBlank) {
-      SetSelectionRange(p, p + 1);
-      CutSelection();
+      RemoveBlankAt(p);
     }
     return;
   }
   if (region_.paddedBlank) {
-    SetSelectionRange(p, p + 1);
-    CutSelection();
+    RemoveBlankAt(p);
     --end;
   }
   if (TextAt(end - 1, end).str() != kParagraphMark) {

@@ -12,6 +12,7 @@
 #include "edit/launcher/editorlauncher.h"
 #include "edit/open/opendialog.h"
 #include "edit/tests/edit_support.h"
+#include "platform/testsupport/test_clipboard.h"
 
 namespace edittest {
 namespace {
@@ -163,6 +164,14 @@ TEST_F(ContextTest, ARegionAroundACommandAtTheVeryStartGetsABlankThatGoesAgain) 
   Build("<OPEN|C:a:Shop:Store:StoreName=^SMain>text\r");
   const std::string before = MainText();
   EditorLauncher launcher;
+  // The blanks go inside the document: the user's clipboard keeps its text.
+  vorm::testing::SetClipboardText("the user's text");
+  Edit(kEditorModeAdding, "", [&] {
+    Select(3, 3);
+    launcher.prepareRegionSelection();
+    launcher.finishRegionSelection(0, RegionKind::Repeat);
+  });
+  EXPECT_EQ(MainText(), before);
   // The OPEN's mark stands at position 0: nothing before it.
   Edit(kEditorModeAdding, "", [&] {
     Select(0, 1);
@@ -178,6 +187,7 @@ TEST_F(ContextTest, ARegionAroundACommandAtTheVeryStartGetsABlankThatGoesAgain) 
   });
   // Accepted: the blank is gone and a paragraph mark closes the region.
   EXPECT_EQ(MainText().rfind("{C}/", 0), 0u) << MainText();
+  EXPECT_EQ(vorm::testing::ClipboardText(), "the user's text");
 }
 
 TEST_F(ContextTest, DeletingAnOpenAlwaysKeepsTheTextAndARegionAsTheUserChose) {

@@ -13,6 +13,8 @@
 #include "document/clipboardkeeper.h"
 #include "document/commentcommands.h"
 #include "document/documentmap.h"
+#include "document/elementhandle.h"
+#include "document/wordelement.h"
 #include "document/wordoperation.h"
 #include "domains/domainhandle.h"
 #include "generator/core/activesections.h"
@@ -28,6 +30,7 @@
 #include "platform/win/registry.h"
 #include "remote/bridge/session.h"
 #include "wordops/wordapplication.h"
+#include "wordops/wordcursor.h"
 #include "wordops/worddocstate.h"
 #include "wordops/worddocuments.h"
 #include "wordops/wordextras.h"
@@ -171,14 +174,6 @@ VormStatus VormDocumentGenerator::generate(int mode, const VormString& locator, 
   unmatchedMode_ = unmatchedMode;
   fieldChangeLines_ = fieldChangeLines;
   status_ = OkStatus();
-  if (mode == kModeDocument) {
-    // Generating in the document itself (batch mode, the generator dialog)
-    // needs the carry-over of regions as hidden text, which this build does
-    // not write: said, rather than a run that writes nothing.
-    status_ = VormStatus(kStatusNotAvailable, "Generating within the document (batch mode) is not available yet.");
-    std::cerr << status_.getText().str() << std::endl;
-    return status_;
-  }
   if (IsGeneratedReport()) {
     ShowResourceMessage(kMsgGeneratedReportRefused, MB_OK | MB_ICONINFORMATION);
     return status_;
@@ -201,8 +196,17 @@ VormStatus VormDocumentGenerator::generate(int mode, const VormString& locator, 
   WordStateKeeper wordState;
   RunBracket operation;
   KeepUserClipboard();
+  // In the document, the command element around a selection is generated
+  // alone; a bare cursor, or a selection in no command, generates it all.
   VormElement element;
-  const bool wholeDocument = true;
+  bool wholeDocument = true;
+  if (mode == kModeDocument && GetSelectionStart() < GetSelectionEnd()) {
+    VormStatus found;
+    int elementMode = 0;
+    GetElementAtCursor(element, found, 0, false, true, elementMode);
+    VormStatus word;
+    wholeDocument = !found.isOk() || element.getWordElement(word).isSelection() || !word.isOk();
+  }
   {
     Word::CommentsPtr comments;
     GetActiveDocumentComments(comments);
@@ -224,7 +228,7 @@ VormStatus VormDocumentGenerator::generate(int mode, const VormString& locator, 
   return status_;
 }
 
-void VormDocumentGenerator::runGeneration(const VormElement&, bool) {
+void VormDocumentGenerator::runGeneration(const VormElement& element, bool wholeDocument) {
   progressText_ = LoadResourceString(reportMode_ ? kMsgGeneratingReport : kMsgGeneratingDocument);
   progress_->setText(progressText_);
   progressText_ = LoadResourceString(reportMode_ ? kMsgGenerateProgressReport : kMsgGenerateProgressDocument);
@@ -241,15 +245,22 @@ void VormDocumentGenerator::runGeneration(const VormElement&, bool) {
   // The report is named and opened before the list is read: in the
   // same-document road the template's text stays at the start of the
   // report, and the commands are those of that part.
+  int start = 0;
   int end = StoryEndPosition();
-  if (reportMode_) {
-    report_ = std::make_unique<VormReportDocument>(mode_);
-    report_->switchToReport(status_);
-    report_->switchToTemplate();
-    if (report_->sameDocument()) end = report_->reportStart();
+  report_ = std::make_unique<VormReportDocument>(mode_);
+  report_->switchToReport(status_);
+  report_->switchToTemplate();
+  if (report_->sameDocument()) end = report_->reportStart();
+  if (!wholeDocument && status_.isOk()) {
+    // One element: its commands alone, bound to those before it.
+    VormStatus word;
+    const VorWordGenericVormElement range = element.getWordElement(word);
+    start = range.startPosition();
+    end = range.endPosition() + 1;
+    if (start > 0) status_ = bindings_.bindAtCursor(element);
   }
   if (status_.isOk() && !isCancelled()) {
-    RememberCommentInRange(status_, 0, end);
+    RememberCommentInRange(status_, start, end);
     commandList_ = std::make_unique<AnnotationCommandList>(RememberedComments(), true);
     if (!SettingIsTrue("NoMinimizeOnGenerate")) {
       hideWord_ = true;

@@ -21,6 +21,7 @@
 #include "generator/core/activesections.h"
 #include "generator/core/commandlookups.h"
 #include "generator/core/generator.h"
+#include "generator/output/blockcache.h"
 #include "generator/output/blockend.h"
 #include "generator/output/displaypicture.h"
 #include "base/settings.h"
@@ -57,13 +58,25 @@ VormDocumentGenerator::TableSection VormDocumentGenerator::TableSectionOf(const 
   return table;
 }
 
+// The rows an earlier run wrote into the document above the template's
+// row: from the first LINK region the document holds to that row.
+int VormDocumentGenerator::RowsWrittenBefore(const AnnotationCommand& master) {
+  for (AnnotationCommand* entry = master.next; entry && !entry->equals(master); entry = entry->next) {
+    if (entry->isRepeat()) break;
+    if (!IsLinkStartEntry(*entry) || !(entry->matched || entry->unmatchedMark0 || entry->unmatchedMark1)) continue;
+    if (TableColumnAt(entry->position) <= 0) break;
+    return RowNumberAt(master.repeatStart) - RowNumberAt(entry->position);
+  }
+  return 0;
+}
+
 // A block of a table section is copied into a row of its own, cell by
 // cell. The first block brings the text before the table, the heading rows
 // and the template's row, emptied; every later one appends an empty row
 // after the previous block's. (The word processor's own way pastes and
 // deletes rows around the cursor and leans on how its paste joins rows to
 // a table; emptying and appending rows reaches the same report.)
-void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, bool first) {
+void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, bool first, int oldRows) {
   const int repeatStart = master.repeatStart;
   VormStatus entered;
   if (first) {
@@ -73,8 +86,9 @@ void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, boo
     report_->switchToReport(entered);
     Paste();
     // The cursor stands after the pasted table; two back is the last
-    // cell's mark of the template's row.
-    tableBlockEnd_ = ClearRowAt(Cursor() - 2);
+    // cell's mark of the template's row. The rows an earlier run wrote
+    // above it are written again block by block.
+    tableBlockEnd_ = DeleteRowsAbove(ClearRowAt(Cursor() - 2), oldRows);
   } else {
     report_->switchToReport(entered);
     tableBlockEnd_ = AppendRowAfter(tableBlockEnd_);
@@ -100,9 +114,64 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
     pendingSecond_ = false;
     return;
   }
+  if (!reportMode_) {
+    // The document keeps the template's row, hidden, below the blocks, for
+    // the next run.
+    report_->switchToReport(entered);
+    tableBlockEnd_ = AppendRowAfter(tableBlockEnd_);
+    MoveTo(tableBlockEnd_);
+    report_->switchToTemplate();
+    copyPosition_ = master.repeatStart;
+    copyTo(master.repeatEnd + 1, false);
+    report_->switchToReport(entered);
+    HideRowAt(tableBlockEnd_, true);
+    report_->switchToTemplate();
+  }
   report_->switchToReport(entered);
   MoveTo(PositionAfterRow(tableBlockEnd_));
   report_->switchToTemplate();
+}
+
+// In the document a new block is framed by the marks of its REPEAT,
+// copied with their comments and retagged as the block's LINK and ENDLINK,
+// which name its object: the next run finds the block by them.
+void VormDocumentGenerator::openLinkRegion(const AnnotationCommand& link, int repeatStart) {
+  copyPosition_ = repeatStart;
+  retagCopiedMark(repeatStart, "LINK", link.textString());
+}
+
+void VormDocumentGenerator::closeLinkRegion(const AnnotationCommand& link, int repeatEnd) {
+  if (copyPosition_ < repeatEnd) copyTo(repeatEnd, false);
+  copyPosition_ = repeatEnd;
+  retagCopiedMark(repeatEnd, "ENDLINK", link.textString());
+  pendingFirst_ = false;
+}
+
+void VormDocumentGenerator::retagCopiedMark(int mark, const char* initials, const VormString& text) {
+  if (!copyTo(mark + 1, false)) return;
+  VormStatus entered;
+  report_->switchToReport(entered);
+  SetCommentAtCursor(VormString(initials), text);
+  report_->switchToTemplate();
+}
+
+// A region whose object left the set goes into the document as hidden
+// text, so that nothing a user wrote in it is lost.
+void VormDocumentGenerator::carryOverLeftRegion(const AnnotationCommand& link) {
+  if (!link.unmatchedMark0) {
+    copyPosition_ = link.position + link.repeatExtent + 1;
+    return;
+  }
+  if (copyPosition_ < link.position) copyTo(link.position, pendingFirst_);
+  CopyHiddenRenumbered(*report_, link.position, link.repeatExtent, 1, true, false, 0);
+  copyPosition_ = link.position + link.repeatExtent + 1;
+}
+
+void VormDocumentGenerator::reportSectionProgress() {
+  if (!progress_) return;
+  AnnotationCommandList& list = *commandList_;
+  const int steps = list.count() > 0 ? list.steps() * 80 / list.count() + 20 : 20;
+  progress_->report(progressText_, steps);
 }
 
 void VormDocumentGenerator::setReportDocument(std::unique_ptr<VormReportDocument> report) {
@@ -294,6 +363,7 @@ bool VormDocumentGenerator::expandMaster() {
   const int repeatStart = master->repeatStart;
   const TableSection table = TableSectionOf(*master);
   bool firstBlock = true;
+  const int oldRows = table.rowInTable ? RowsWrittenBefore(*master) : 0;
   if (IsLinkStartEntry(list.current())) {
     VormStatus parse;
     auto section = std::make_unique<Replicator>(parse, MasterAsRepeatText(master->textString()));
@@ -308,9 +378,31 @@ bool VormDocumentGenerator::expandMaster() {
       if (isCancelled()) return false;
       AnnotationCommand* link = &list.current();
       if (!link->matched && (link->unmatchedMark0 || link->unmatchedMark1)) {
-        // A region whose object left the set: a report leaves it out.
+        // A region whose object left the set: a report leaves it out; the
+        // document keeps it hidden when asked to.
+        if (!reportMode_) {
+          if (table.rowInTable) copyPosition_ = link->position + link->repeatExtent + 1;
+          else carryOverLeftRegion(*link);
+        }
         list.skipRegion(true);
         logSourceLeft(link->textString(), link);
+        continue;
+      }
+      if (!reportMode_ && link->matched) {
+        // A block an earlier run wrote into this document: written again
+        // where it stands.
+        const VormObject object = objectOfCommandText(link->textString(), link->position);
+        bindings_.push(SourceBinding(active, object, 0));
+        if (table.rowInTable) {
+          startTableBlock(*master, firstBlock, oldRows);
+          firstBlock = false;
+        }
+        copyPosition_ = link->position;
+        const bool written = expandLinkBody(link->position, link->repeatExtent, true, master);
+        if (table.rowInTable) noteTableBlockEnd();
+        bindings_.pop(1);
+        if (!written) return false;
+        reportSectionProgress();
         continue;
       }
       const VormObject object = link->textString() != kDummyLinkText
@@ -319,20 +411,19 @@ bool VormDocumentGenerator::expandMaster() {
       bindings_.push(SourceBinding(active, object, 0));
       copyPosition_ = reportMode_ ? master->position + 1 : repeatStart + 1;
       if (reportMode_ && copyPosition_ < repeatStart) copyPosition_ = repeatStart;
-      if (reportMode_ && table.rowInTable) {
-        startTableBlock(*master, firstBlock);
+      if (table.rowInTable) {
+        startTableBlock(*master, firstBlock, oldRows);
         firstBlock = false;
       }
+      if (!reportMode_) openLinkRegion(*link, repeatStart);
       const int length = master->repeatEnd - repeatStart - (reportMode_ ? 0 : 1);
       const bool written = expandLinkBody(reportMode_ ? repeatStart : repeatStart + 1, length, false, master);
-      if (reportMode_ && table.rowInTable) noteTableBlockEnd();
+      if (!reportMode_ && written) closeLinkRegion(*link, master->repeatEnd);
+      if (table.rowInTable) noteTableBlockEnd();
       logSourceEntered(object, link);
       bindings_.pop(1);
       if (!written && !status_.isOk()) return false;
-      if (progress_) {
-        const int steps = list.count() > 0 ? list.steps() * 80 / list.count() + 20 : 20;
-        progress_->report(progressText_, steps);
-      }
+      reportSectionProgress();
     }
     if (!PopActiveSection()) {
       status_ = VormStatus(kStatusInvalidCommandContext, "");
@@ -343,8 +434,19 @@ bool VormDocumentGenerator::expandMaster() {
     fail(kStatusDocumentNotGenerated, kMsgMasterEndMissing, master->position);
     return false;
   }
-  if (reportMode_ && table.rowInTable) endTableSection(*master, !firstBlock);
-  // A report writes nothing of the REPEAT region itself.
+  if (table.rowInTable) endTableSection(*master, !firstBlock);
+  // A report writes nothing of the REPEAT region itself; the document keeps
+  // it, hidden, with the section's end mark, for the next run.
+  if (!reportMode_ && table.rowInTable) {
+    AnnotationCommand* end = &list.current();
+    list.skipRegion(true);
+    copyPosition_ = list.current().position;
+    copyTo(copyPosition_ + 1, false);
+    list.setCurrent(end);
+  } else if (!reportMode_) {
+    if (copyPosition_ < repeatStart) copyTo(repeatStart, pendingFirst_);
+    CopyHiddenRenumbered(*report_, repeatStart, master->repeatExtent, 1, true, false, 0);
+  }
   list.skipRegion(true);
   copyPosition_ = list.current().position + 1;
   if (!list.current().isEmpty()) list.next(true);

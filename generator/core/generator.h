@@ -127,8 +127,14 @@ class VormDocumentGenerator : public VormAbstractGenerator {
     bool rowForm = false;
   };
   static TableSection TableSectionOf(const AnnotationCommand& master);
-  void startTableBlock(const AnnotationCommand& master, bool first);
+  void startTableBlock(const AnnotationCommand& master, bool first, int oldRows);
+  static int RowsWrittenBefore(const AnnotationCommand& master);
   void noteTableBlockEnd();
+  void openLinkRegion(const AnnotationCommand& link, int repeatStart);
+  void closeLinkRegion(const AnnotationCommand& link, int repeatEnd);
+  void retagCopiedMark(int mark, const char* initials, const VormString& text);
+  void carryOverLeftRegion(const AnnotationCommand& link);
+  void reportSectionProgress();
   void writeFieldPicture(const Field& field, int start, int regionEnd);
   void endTableSection(const AnnotationCommand& master, bool anyBlock);
   // The report position where the last block of a table section ended.

@@ -5,6 +5,7 @@
 
 #include "generator/output/wordsteps.h"
 #include "platform/word/om/application.h"
+#include "platform/word/om/font.h"
 #include "platform/word/om/range.h"
 #include "platform/word/om/selection.h"
 #include "platform/word/om/tables.h"
@@ -59,5 +60,23 @@ int AppendRowAfter(int position) {
 int PositionAfterRow(int position) { return RowAt(position).row->GetRange()->GetEnd(); }
 
 int TableStartAt(int position) { return RowAt(position).table->GetRange()->GetStart(); }
+
+int RowNumberAt(int position) { return RowAt(position).row->GetIndex(); }
+
+int DeleteRowsAbove(int position, int count) {
+  RowPlace place = RowAt(position);
+  for (int i = 0; i < count; ++i) {
+    const LONG row = place.row->GetIndex();
+    if (row <= 1) break;
+    place.table->GetRows()->Item(row - 1)->Delete();
+    place = RowAt(place.table->Cell(row - 1, 1)->GetRange()->GetStart());
+  }
+  return FirstCellStart(place, place.row->GetIndex());
+}
+
+void HideRowAt(int position, bool hidden) {
+  Word::RangePtr range = RowAt(position).row->GetRange();
+  range->GetFont()->PutHidden(hidden ? -1 : 0);
+}
 
 }  // namespace vorm::generator

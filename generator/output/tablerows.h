@@ -20,5 +20,12 @@ int AppendRowAfter(int position);
 int PositionAfterRow(int position);
 // The start of the table that holds `position`.
 int TableStartAt(int position);
+// The number (from 1) of the row that holds `position` in its table.
+int RowNumberAt(int position);
+// Deletes the `count` rows just above the row that holds `position`; the
+// start of that row's first cell afterwards.
+int DeleteRowsAbove(int position, int count);
+// Makes the text of the row that holds `position` hidden (or shown).
+void HideRowAt(int position, bool hidden);
 
 }  // namespace vorm::generator

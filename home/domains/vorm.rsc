@@ -44,6 +44,10 @@
 40037	The many-valued relation %1 cannot be found on the class reached along the path.
 40039	The current folder cannot be read.
 40041	A folder setting is not set (VORM_HOME, VORM_RESOURCE or USER_DATA). Please run the set-up program again.
+40042	The edit pane of the command builder could not be set up.
+40043	The schema list pane of the command builder could not be set up.
+40044	The command builder window could not be set up.
+40045	The command tree pane of the command builder could not be set up.
 40046	The file or folder %1 does not exist.
 40047	Generate MASTER Section
 40048	Changed values of generating %1
@@ -164,6 +168,8 @@
 40302	The class has no attribute named 
 40303	The chosen class is not in its domain.
 40304	An argument of the command is not one of its class; the domain may no longer have it.
+40305	The class of the list entry cannot be found in its domain.
+40306	The domain of the list entry cannot be found.
 40310	The domain of the chosen class is not loaded.
 40312	An OPEN command cannot be placed here.
 40318	The OPEN command could not be read.
@@ -257,6 +263,7 @@
 40460	The value %1 does not end with %2.
 40461	The object has no arguments to write.
 40462	Vorm is working
+40463	The command builder works on templates of the system only; this document is not one, or it is a generated report.
 40464	The list is not valid.
 40465	The element could not be changed.
 40466	The request is not valid.
@@ -319,6 +326,7 @@
 40523	A command or a file operation failed.
 40524	An error occurred.
 40525	The value is not valid.
+40527	The template has never been saved. Save it now, before its command tree is written?
 40534	The web-page generator (Lindel.Lindelerate) could not be created. It may not be installed.
 40535	Generation ends.
 40536	The program could not be started: 
@@ -404,6 +412,12 @@
 55006	Report Templates for %1
 55007	Click OK to generate the report from your copy of the template.
 55008	This wizard takes you from a sample template to a generated document in four steps.
+55100	Command Builder
+55101	Classes that can be opened
+55102	Schema of %1
+55103	Command tree of %1
+55104	Choose a Class
+55106	The relation %1 reaches objects of these classes. Which one should the REPEAT go over?
 55200	MASTER and REPEAT regions that do not enclose each other:
 55201	ends right after a REPEAT end that has no start
 55202	holds a REPEAT that has no end
@@ -508,6 +522,12 @@
 60009	Commands
 60010	Commands
 60011	MASTER Command
+60012	Command Builder
+60013	OPEN Command
+60014	DISPLAY Command
+60015	REPEAT Command
+60016	LIMIT Command
+60017	LIMIT Command
 60018	Prompted Values
 60019	Options
 60020	Report Templates

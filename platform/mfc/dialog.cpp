@@ -62,19 +62,7 @@ bool CDialog::CreateModalWindow(HWND owner) {
   return true;
 }
 
-void CDialog::PumpWaiting() {
-  MSG msg;
-  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      ::PostQuitMessage(static_cast<int>(msg.wParam));
-      return;
-    }
-    if (!AfxGetThread()->PreTranslateMessage(&msg)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageA(&msg);
-    }
-  }
-}
+void CDialog::PumpWaiting() { vorm::mfc::PumpWaitingMessages(); }
 
 INT_PTR CDialog::DoModal() {
   if (m_hWnd) return -1;  // already running

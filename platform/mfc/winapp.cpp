@@ -170,3 +170,17 @@ int AfxMessageBox(LPCSTR text, UINT type, UINT) {
     if (CWnd* main = AfxGetMainWnd()) owner = main->m_hWnd;
   return ::MessageBoxA(owner, text, AfxGetApp()->m_pszAppName, type);
 }
+
+void vorm::mfc::PumpWaitingMessages() {
+  MSG msg;
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    if (!AfxGetThread()->PreTranslateMessage(&msg)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    }
+  }
+}

@@ -85,3 +85,11 @@ CWnd* AfxGetMainWnd();
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
 int AfxMessageBox(LPCSTR text, UINT type = MB_OK, UINT helpId = 0);
+
+namespace vorm::mfc {
+
+// Handles what waits in the calling thread's queue, as its message loop
+// would (pre-translation first); a WM_QUIT found is posted again and ends it.
+void PumpWaitingMessages();
+
+}  // namespace vorm::mfc

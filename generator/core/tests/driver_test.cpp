@@ -70,16 +70,6 @@ TEST_F(DriverTest, EveryRequestStartsWithNoSectionLeftOpen) {
   EXPECT_EQ(ActiveSectionCount(), 0);
 }
 
-TEST_F(DriverTest, GeneratingWithinTheDocumentSaysItIsNotAvailableAndChangesNothing) {
-  Build("Store <OPEN|C:shop:Shop:Store:StoreName=^SMain> items\r");
-  const VormGenDoc document = SavedTemplate();
-  const std::string before = MainText();
-  auto dialogs = doctest::ScriptDialogs();
-  VormDocumentGenerator generator(document, report);
-  EXPECT_EQ(generator.generate(kModeDocument, "").getCode(), kStatusNotAvailable);
-  EXPECT_EQ(MainText(), before);
-}
-
 TEST_F(DriverTest, ARunThatFailsGivesBackWhatItChangedInTheWordProcessor) {
   Build("Store <OPEN|C:shop:Shop:Store:StoreName=^SMain> items\r");
   const VormGenDoc document = SavedTemplate();

@@ -12,6 +12,8 @@
 #include "generator/core/tests/generatortest.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/word/om/application.h"
+#include "platform/word/om/comments.h"
+#include "platform/word/om/range.h"
 #include "platform/word/om/documents.h"
 #include "wordops/worddocuments.h"
 
@@ -52,6 +54,17 @@ class EndToEndTest : public GeneratorTest {
     _variant_t file(path.c_str());
     app->GetDocuments()->Open(&file);
     return MainText();
+  }
+  // Generates the active document within itself, as Generate Batch does.
+  void GenerateInPlace() {
+    ResetDocumentMap();
+    VormStatus status;
+    VormGenDoc document;
+    GetActiveVormGenDoc(document, status);
+    VormDocumentGenerator generator(document, report);
+    result = generator.generate(kModeDocument, "");
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    EXPECT_TRUE(report.markers.empty()) << report.markers.front();
   }
   std::string folder;
   VormStatus result;
@@ -137,6 +150,82 @@ TEST_F(EndToEndTest, ACancelledRunLeavesAReportThatSaysSo) {
   EXPECT_EQ(whole.find("cancelled"), std::string::npos) << whole;
   EXPECT_NE(text.find("/M61001/"), std::string::npos) << text;
   EXPECT_EQ(text.rfind("Stock of the store", 0), 0u) << text;
+}
+
+TEST_F(EndToEndTest, InTheDocumentEachBlockIsFramedByItsObjectAndTheSectionStaysForTheNextRun) {
+  Build(kTemplate);
+  folder = vorm::testing::NewFolder("batch");
+  ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+  GenerateInPlace();
+  const std::string text = MainText();
+  const std::string marks = Comments();
+  EXPECT_EQ(text,
+            "Stock of the store{C}/{C}{C}Item {C}LAMP{C} costs {C}12{C}/{C}{C}Item {C}ALPHA{C} costs {C}10{C}/"
+            "{C}{C}Item {C}BETA{C} costs {C}8{C}/{C}{C}Item {C}GAMMA{C} costs {C}10{C}/"
+            "{C}{C}Item {C}title{C} costs {C}0{C}/{C}{C}End of list//");
+  // Each block is a LINK region naming its object; the REPEAT region
+  // follows, hidden, for the next run.
+  for (const char* image : {"[LINK3]=Shop:Thing:Code=T1", "[ENDLINK8]=Shop:Thing:Code=T1", "[LINK21]=Shop:Book:Code=B2",
+                            "[REPEAT27]=R:r:Shop:Thing", "[ENDMAST33]=M:r:Shop:Thing"})
+    EXPECT_NE(marks.find(image), std::string::npos) << image << " in " << marks;
+  const auto markOf = [&](const char* initials) {
+    Word::CommentsPtr comments = app->GetActiveDocument()->GetComments();
+    for (LONG i = 1; i <= comments->GetCount(); ++i)
+      if (std::string(static_cast<const char*>(comments->Item(i)->GetInitial())) == initials)
+        return static_cast<int>(comments->Item(i)->GetReference()->GetStart());
+    return -1;
+  };
+  ASSERT_GE(markOf("LINK"), 0);
+  ASSERT_GE(markOf("REPEAT"), 0);
+  EXPECT_FALSE(Hidden(markOf("LINK") + 2));
+  EXPECT_TRUE(Hidden(markOf("REPEAT") + 2));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/StockPrev.docx"));
+  // A second run finds the blocks by their LINK regions and writes them
+  // again where they stand.
+  GenerateInPlace();
+  EXPECT_EQ(MainText(), text);
+  EXPECT_EQ(Comments(), marks);
+}
+
+TEST_F(EndToEndTest, InTheDocumentATableRowSectionGivesARowPerBlockAndRunsAgain) {
+  const std::string repeat = "r:Shop:Thing:shop:Shop:Store:N=Stock:";
+  const std::string master = "M:" + repeat + "TABLEINFO:A:1:";
+  BuildTable("Stock<OPEN|C:shop:Shop:Store:StoreName=^SMain>\rThings<MASTER|" + master + ">\r",
+             {{"Title", "Price"},
+              {"<REPEAT|R:" + repeat + ">" + Display("F:r:Shop:Thing::Title:SAAA:"),
+               Display("F:r:Shop:Thing::Price:NIA:") + "<ENDREP|R:" + repeat + ">"}},
+             "<ENDMAST|" + master + ">End\r");
+  folder = vorm::testing::NewFolder("batch-table");
+  ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+  GenerateInPlace();
+  const std::string text = MainText();
+  const std::string marks = Comments();
+  // A row per block, framed by its LINK marks; the template's row stays
+  // below them, hidden, for the next run.
+  EXPECT_EQ(text,
+            "Stock{C}/Things{C}/Title#Price##{C}{C}Lamp{C}#{C}12{C}{C}##{C}{C}alpha{C}#{C}10{C}{C}##"
+            "{C}{C}Beta{C}#{C}8{C}{C}##{C}{C}Gamma{C}#{C}10{C}{C}##{C}{C}x{C}#{C}x{C}{C}##{C}End//");
+  EXPECT_NE(marks.find("[LINK21]=Shop:Book:Code=B2"), std::string::npos) << marks;
+  EXPECT_NE(marks.find("[ENDLINK26]=Shop:Book:Code=B2 [REPEAT27]"), std::string::npos) << marks;
+  EXPECT_TRUE(Hidden(static_cast<int>(app->GetActiveDocument()->GetComments()->Item(27)->GetReference()->GetStart()) + 2));
+  GenerateInPlace();
+  EXPECT_EQ(MainText(), text);
+  EXPECT_EQ(Comments(), marks);
+}
+
+TEST_F(EndToEndTest, InTheDocumentASelectedSectionIsGeneratedAloneWithTheOpensBeforeIt) {
+  const std::string section = Section("r:Shop:Thing:shop:Shop:Store:N=Stock:", Display("F:r:Shop:Thing::Code:SAAA:"));
+  Build("Store<OPEN|C:shop:Shop:Store:StoreName=^SMain>\rFirst " + section + "\rSecond " + section + "\r");
+  folder = vorm::testing::NewFolder("batch-section");
+  ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+  // The second section, from its MASTER mark to its end mark.
+  Word::CommentsPtr comments = app->GetActiveDocument()->GetComments();
+  const auto markAt = [&](LONG index) { return static_cast<int>(comments->Item(index)->GetReference()->GetStart()); };
+  ASSERT_EQ(comments->GetCount(), 13);
+  Select(markAt(8), markAt(13) + 1);
+  GenerateInPlace();
+  EXPECT_EQ(MainText(), "Store{C}/First {C}{C}{C}x{C}{C}{C}/Second {C}{C}{C}T1{C}{C}{C}{C}B1{C}{C}{C}{C}N1{C}{C}{C}{C}B2{C}{C}"
+                        "{C}{C}x{C}{C}{C}//");
 }
 
 // The template with one text replaced.
