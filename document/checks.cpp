@@ -159,8 +159,14 @@ void ShowWordApplication() {
   app->Activate();
 }
 
-void SetFontFromLanguageId() {
-  if (ToUpper(EnvironmentVariable("SetFontFromLanguageId").getValue()) != "TRUE") return;
+bool FontFromLanguageIdWanted() {
+  return ToUpper(EnvironmentVariable("SetFontFromLanguageId").getValue()) == "TRUE";
+}
+
+void SetFontFromLanguageId() { SetFontFromLanguageId(FontFromLanguageIdWanted()); }
+
+void SetFontFromLanguageId(bool wanted) {
+  if (!wanted) return;
   if (MaxCharacterBytes() <= 1) return;
   if (g_commentFontName.isEmpty()) g_commentFontName = FindFontForLanguage(UserDefaultLanguage());
   if (!g_commentFontName.isEmpty()) SetSelectionFontName(g_commentFontName);

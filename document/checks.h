@@ -59,6 +59,10 @@ void ShowWordApplication();
 // character set: the selection gets the font that shows the user's default
 // language (looked up once and kept for the process).
 void SetFontFromLanguageId();
+// The same when `wanted` (the setting as read once by the caller).
+void SetFontFromLanguageId(bool wanted);
+// Whether the SetFontFromLanguageId setting is TRUE.
+bool FontFromLanguageIdWanted();
 
 // The legacy bookmark command: add the bookmark at a position, go to it,
 // delete it.

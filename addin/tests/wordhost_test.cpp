@@ -120,7 +120,7 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
       // It leaves the command it showed selected; the calls after it start
       // from a cursor at the top again.
       {"call SectionWizard\nselect 0 0", "", "",
-       "messagebox ok text \"not paired\"\ndialog 131 title \"Command Builder\"\n  click cancel\n"},
+       "dialog 131 title \"Command Builder\"\n  click cancel\n"},
       {"call AddVormCommand", "", "", "dialog 415 title \"Add a Command\"\n  click cancel\n"},
       // The sample's domain is not registered here, so its OPEN does not read.
       {"call ModifyVormCommand", "", "",

@@ -44,6 +44,13 @@ void CommandTextStore::replaceText(const VormString& text, VormStatus& status) {
   if (status.isOk()) text_ = text;
 }
 
+void CommandTextStore::storeText(const VormString& text, VormStatus& status) {
+  if (mode(status) == kStoreNewCommand)
+    insertText(text, status);
+  else
+    replaceText(text, status);
+}
+
 void CommandTextStore::detach(VormStatus& status) {
   removeFromDocument(status);
   if (!status.isOk()) return;

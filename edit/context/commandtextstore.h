@@ -39,6 +39,8 @@ class CommandTextStore {
   // nothing written. Written as new: the store then changes that command.
   void insertText(const VormString& text, VormStatus& status);
   void replaceText(const VormString& text, VormStatus& status);
+  // insertText or replaceText, as the mode says.
+  void storeText(const VormString& text, VormStatus& status);
   void detach(VormStatus& status);
   VormString text() const { return text_; }
 

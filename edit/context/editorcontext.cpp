@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "base/messageids.h"
+#include "base/resources.h"
 #include "base/status.h"
 #include "commands/connector.h"
 #include "commands/replicator.h"
@@ -61,6 +62,19 @@ Mark MarkOf(const std::string& initials) {
 void LogSchemaFailure(const VormStatus& status, int line) {
   std::cout << "Unsuccessful schema status: " << status.getText().str() << " file: " << kSourceFile
             << " , line: " << line << std::endl;
+}
+
+VormString ReferencePathText(const VormString& first, const RelationPath& path, const VormAttribute& attribute) {
+  const VormString separator = LoadResourceString(kResPathSeparator);
+  VormString text = first;
+  auto add = [&](const VormString& name) {
+    if (!text.isEmpty()) text.append(separator);
+    text.append(name);
+  };
+  for (std::uint32_t s = 0; s < path.Length(); ++s)
+    if (path.ItemAt(s).getKind() == VormRelation::Unary) add(path.ItemAt(s).getAlias());
+  add(attribute.getAlias());
+  return text;
 }
 
 EditorContext::EditorContext() = default;

@@ -142,5 +142,11 @@ class EditorContext {
   SourceEntry pending_;
 };
 
+// The path text of an attribute reached from `first` (a source name or
+// "Self"): `first`, the alias of each to-one step, the attribute's alias,
+// joined by the path separator; is-a steps are not shown. An empty
+// `first` starts the text at the first step.
+VormString ReferencePathText(const VormString& first, const RelationPath& path, const VormAttribute& attribute);
+
 // Writes the log line of a failed schema look-up.
 void LogSchemaFailure(const VormStatus& status, int line);

@@ -6,7 +6,9 @@
 #include "document/cursorhelpers.h"
 #include "document/elementlookup.h"
 #include "domains/domainhandle.h"
+#include "edit/limit/stipulatoreditor.h"
 #include "edit/open/connectoreditor.h"
+#include "edit/repeat/replicatoreditor.h"
 #include "ui/dialogs/commanddialogs.h"
 #include "wordops/wordcursor.h"
 #include "wordops/wordextras.h"
@@ -53,8 +55,36 @@ int EditorLauncher::runConnectorEditor(int promptMode, CWnd* parent) {
 }
 
 int EditorLauncher::runFieldEditor(CWnd*) { ThrowNotBuilt("the DISPLAY editor"); }
-int EditorLauncher::runStipulatorEditor(CWnd*) { ThrowNotBuilt("the LIMIT editor"); }
-int EditorLauncher::runReplicatorEditor(CWnd*) { ThrowNotBuilt("the REPEAT editor"); }
+int EditorLauncher::runStipulatorEditor(CWnd* parent) {
+  VormStipulatorEditor editor(parent);
+  return editor.run();
+}
+
+int EditorLauncher::addLimitCommand(CWnd* parent) {
+  prepareRegionSelection();
+  const int result = runStipulatorEditor(parent);
+  finishRegionSelection(result, RegionKind::Limit);
+  return result;
+}
+
+int EditorLauncher::addSpecialLimit(bool omit) {
+  prepareRegionSelection();
+  const int result = VormStipulatorEditor(nullptr).buildSpecial(omit) ? 1 : 0;
+  finishRegionSelection(result, RegionKind::Limit);
+  return result;
+}
+
+int EditorLauncher::runReplicatorEditor(CWnd* parent) {
+  VormReplicatorEditor editor(parent);
+  return editor.run();
+}
+
+int EditorLauncher::addRepeatCommand(CWnd* parent) {
+  prepareRegionSelection();
+  const int result = runReplicatorEditor(parent);
+  finishRegionSelection(result, RegionKind::Repeat);
+  return result;
+}
 
 int EditorLauncher::addOpenCommand(CWnd* parent) {
   const int result = runConnectorEditor(kPromptNone, parent);
@@ -63,7 +93,8 @@ int EditorLauncher::addOpenCommand(CWnd* parent) {
 }
 
 int EditorLauncher::addCommand() {
-  switch (CommandKindChooser().run()) {
+  const int kind = CommandKindChooser().run();
+  switch (kind) {
     case kAddOpen:
       return addOpenCommand(nullptr);
     case kAddCancelled:
@@ -71,9 +102,12 @@ int EditorLauncher::addCommand() {
     case kAddDisplay:
       return runFieldEditor(nullptr);
     case kAddRepeat:
-      return runReplicatorEditor(nullptr);
+      return addRepeatCommand(nullptr);
+    case kAddOmit:
+    case kAddOtherwise:
+      return addSpecialLimit(kind == kAddOmit);
     default:
-      return runStipulatorEditor(nullptr);
+      return addLimitCommand(nullptr);
   }
 }
 

@@ -34,6 +34,11 @@ class EditorLauncher {
   int runAddCommand() { return addCommand(); }
   // A new OPEN at the selection, followed by a paragraph mark.
   int addOpenCommand(CWnd* parent = nullptr);
+  // A new LIMIT or REPEAT region around the selection (see prepareRegionSelection).
+  int addLimitCommand(CWnd* parent = nullptr);
+  int addRepeatCommand(CWnd* parent = nullptr);
+  // An OMIT or OTHERWISE for the REPEAT in or before the selection.
+  int addSpecialLimit(bool omit);
   // When nothing is selected, a blank after the cursor, selected.
   void selectBlankAtCursor();
 

@@ -184,7 +184,6 @@ void VormConnectorEditor::showClassArguments(const VormString& domainAlias, cons
 
 void VormConnectorEditor::showConnectorArguments(VormStatus& status) {
   dialog_->clearRows();
-  const VormString separator = PathSeparator();
   for (std::uint32_t i = 0; i < assignments_.Length() && status.isOk(); ++i) {
     const Assignment& assignment = assignments_[i];
     const VormAttribute attribute = assignment.getAttribute();
@@ -198,15 +197,7 @@ void VormConnectorEditor::showConnectorArguments(VormStatus& status) {
       status = VormStatus(kStatusUnusableArgument, kMsgArgumentNotInClass);
       break;
     }
-    VormString text = value.getSourceName();
-    const RelationPath path = value.getPath();
-    for (std::uint32_t s = 0; s < path.Length(); ++s) {
-      if (path.ItemAt(s).getKind() != VormRelation::Unary) continue;
-      text.append(separator);
-      text.append(path.ItemAt(s).getAlias());
-    }
-    text.append(separator);
-    text.append(value.getAttribute().getAlias());
+    const VormString text = ReferencePathText(value.getSourceName(), value.getPath(), value.getAttribute());
     dialog_->addArgumentRow(row, attribute.getAlias(), text, kReferenceValueKind);
   }
   dialog_->sizeColumns();
@@ -350,10 +341,8 @@ void VormConnectorEditor::accept() {
   if (status.isOk()) {
     if (useCommandText_)
       commandText_ = text;
-    else if (store_->mode(status) == kStoreNewCommand)
-      store_->insertText(text, status);
     else
-      store_->replaceText(text, status);
+      store_->storeText(text, status);
   }
   if (!status.isOk()) {
     status.show();

@@ -58,13 +58,17 @@ class FolvanEditorTest : public doctest::DocumentTest {
     SetEditorMode(kEditorModeIdle);
     DocumentTest::TearDown();
   }
+  // The file-system domain's name as the dialogs show it; empty when it is not registered.
+  static std::string FolvanAlias() {
+    VormStatus status;
+    VormDomainHandle folvan("Folvan", status);
+    return status.isOk() ? folvan.getAlias().str() : std::string();
+  }
 };
 
 TEST_F(FolvanEditorTest, AnOpenOnAFileIsAddedChangedAndDeleted) {
-  VormStatus status;
-  VormDomainHandle folvan("Folvan", status);
-  ASSERT_TRUE(status.isOk());
-  const std::string domain = folvan.getAlias().str();
+  const std::string domain = FolvanAlias();
+  ASSERT_FALSE(domain.empty());
   NewDocument("Files\r");
   EditorLauncher launcher;
   Select(0, 0);
@@ -86,6 +90,31 @@ TEST_F(FolvanEditorTest, AnOpenOnAFileIsAddedChangedAndDeleted) {
   DeleteOpenAtCursor(launcher);
   EXPECT_EQ(Comments(), "");
   EXPECT_EQ(MainText(), "/Files//");
+}
+
+TEST_F(FolvanEditorTest, ARepeatOverTheContentsOfADirectoryIsAddedAndChanged) {
+  const std::string domain = FolvanAlias();
+  ASSERT_FALSE(domain.empty());
+  NewDocument("Files\r");
+  EditorLauncher launcher;
+  Select(0, 0);
+  RunEdit(kEditorModeAdding,
+          "dialog 408\n  tree 1626 \"" + domain + "\" Directory\n  set 1665 dir\n  cell 1030 0 2 \"" + kSample +
+              "\"\n  click ok\n",
+          [&] { EXPECT_EQ(launcher.addOpenCommand(nullptr), 1); });
+  Select(2, 7);
+  RunEdit(kEditorModeAdding, "dialog 427\n  tree 1663 dir Contents\n  set 1665 entry\n  click ok\n",
+          [&] { EXPECT_EQ(launcher.addRepeatCommand(nullptr), 1); });
+  const std::string added = Comments();
+  EXPECT_NE(added.find("=R:entry:Folvan:DirectoryObject:dir:Folvan:Directory:N=Contents:"), std::string::npos)
+      << added;
+  // Changed, it keeps its relation and takes the nested form.
+  // The OPEN, its paragraph mark, the MASTER the REPEAT stands in, then the REPEAT's own mark.
+  Select(4, 4);
+  RunEdit(kEditorModeChanging, "dialog 427\n  check 1710 on\n  click ok\n",
+          [&] { EXPECT_EQ(launcher.runReplicatorEditor(nullptr), 1); });
+  EXPECT_NE(Comments().find("=Q:entry:Folvan:DirectoryObject:dir:Folvan:Directory:N=Contents:"), std::string::npos)
+      << Comments();
 }
 
 }  // namespace

@@ -342,7 +342,10 @@ bool VormDocumentGenerator::addElement(const VormObject& object, AnnotationComma
     mark(kMsgLinkImageNotWritten, repeat->position);
     return false;
   }
-  if (bridge) link.setObject(object);
+  // The block's object goes with its LINK entry, so that writing the block
+  // does not have to find it again from its image (which costs a look-up
+  // in the domain per block).
+  link.setObject(object);
   list.setCurrent(insertionPoint_);
   AnnotationCommand* point = insertionPoint_;
   VormStatus local;

@@ -405,9 +405,9 @@ bool VormDocumentGenerator::expandMaster() {
         reportSectionProgress();
         continue;
       }
-      const VormObject object = link->textString() != kDummyLinkText
-                                    ? objectOfCommandText(link->textString(), master->position)
-                                    : link->boundObject();
+      const VormObject object = link->textString() == kDummyLinkText || !link->boundObject().isUndefined()
+                                    ? link->boundObject()
+                                    : objectOfCommandText(link->textString(), master->position);
       bindings_.push(SourceBinding(active, object, 0));
       copyPosition_ = reportMode_ ? master->position + 1 : repeatStart + 1;
       if (reportMode_ && copyPosition_ < repeatStart) copyPosition_ = repeatStart;

@@ -60,7 +60,11 @@ VormString Joined(const VormString& folder, const VormString& name) {
 }  // namespace
 
 VormReportDocument::VormReportDocument(int mode)
-    : mode_(mode), improve_(SettingOnUnlessFalse("EnableVormImprove")), optimize_(SettingTrue("OptimizeReportGeneration")) {}
+    : mode_(mode),
+      improve_(SettingOnUnlessFalse("EnableVormImprove")),
+      optimize_(SettingTrue("OptimizeReportGeneration")),
+      paraReplacement_(EnvironmentVariable("ParaReplacementChar").getValue()),
+      fontFromLanguage_(FontFromLanguageIdWanted()) {}
 
 VormReportDocument::~VormReportDocument() = default;
 

@@ -157,6 +157,9 @@ class VormReportDocument {
   int mode_;
   bool improve_ = true;
   bool optimize_ = false;
+  // Settings every value written needs, read once for the run.
+  VormString paraReplacement_;
+  bool fontFromLanguage_ = false;
   VormString reportName_;
   VormString reportPath_;
   VormString templateName_;

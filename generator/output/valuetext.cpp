@@ -165,7 +165,7 @@ VormStatus VormReportDocument::writeValueText(VormStatus& status, const VormStri
                                               const VormString& linkTarget, int placeholderLength,
                                               const ValueCommandFacts& command, int regionEnd) {
   const int p0 = Cursor();
-  const VormString replacement = EnvironmentVariable("ParaReplacementChar").getValue();
+  const VormString& replacement = paraReplacement_;
   int breakStart = 0, breakEnd = 0;
   ParagraphBreak brk;
   if (!command.inTableMaster && !isHtml && !text.isEmpty() && FindLineBreak(text, breakStart, breakEnd))
@@ -200,7 +200,7 @@ VormStatus VormReportDocument::writeValueText(VormStatus& status, const VormStri
     }
   }
   Select(p0 - shift, g - shift);
-  SetFontFromLanguageId();
+  SetFontFromLanguageId(fontFromLanguage_);
   MoveTo(g - shift);
 
   if (!linkTarget.isEmpty() && !text.isEmpty()) {

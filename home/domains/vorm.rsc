@@ -32,10 +32,13 @@
 # Messages, and the names of settings, keys, files and help topics.
 40001	Errors were marked in the document. Add a summary with a link to each error to the messages?
 40007	(%1)
+40019	The LIMIT command cannot be shown as it is stored. Start a new LIMIT command in its place?
 40020	The command cannot be shown as it is stored. Start a new command in its place?
+40021	The REPEAT command cannot be shown as it is stored. Start a new REPEAT command in its place?
 40026	The template has unsaved changes. They must be saved before a report is generated. Save them now?
 40027	The document has unsaved changes. They must be saved before it is generated. Save them now?
 40030	Every argument needs a value.
+40031	Enter a name for the objects.
 40032	Enter a name for the command.
 40033	Messages of generating %1
 40034	Messages of upgrading %1
@@ -55,6 +58,8 @@
 40050	Getting Started: Choose a Template
 40051	Getting Started: Save Your Copy
 40052	Getting Started: Generate the Report
+40053	The selected comparison is not complete. Complete it or delete the row.
+40054	The selected sort key is not an attribute of the repeated class. Choose another or delete the row.
 40065	Generating the document
 40069	The object of a REPEAT could not be written as a LINK.
 40075	The commands around this element could not be bound.
@@ -106,6 +111,8 @@
 40196	The domain library returned the argument %1, which class %2 does not take.
 40198	%1 in line %2.
 40199	A MASTER section of a template holds LINK regions; a report cannot be generated from it.
+40202	The two sides of a comparison are of different types.
+40203	The REPEAT command that the OMIT or OTHERWISE is for cannot be read.
 40205	The DISPLAY command cannot be read.
 40206	The LIMIT command cannot be read.
 40207	The LINK names an object that was not found.
@@ -116,6 +123,7 @@
 40212	The relation %1 cannot be evaluated: its attribute is not defined.
 40213	An object of class %1 cannot stand for an object of class %2.
 40215	A domain named %1 is registered already.
+40216	An OMIT or OTHERWISE command is written by the add-in and cannot be changed in this dialog.
 40218	No open document has this identifier.
 40219	No open document has the identifier %1.
 40220	No document identifier was given.
@@ -130,7 +138,9 @@
 40239	An argument does not match the class's argument list.
 40240	The class %1 is not defined in the domain %2.
 40243	The OPEN command has no element in the document.
+40245	A comparison names something that cannot be found from its source.
 40246	The object text "%1" is not of the form domain:class:arguments.
+40247	of the source %1 in scope.
 40249	The domain library %1 was not found in %2.
 40250	The domain library %1 in %2 could not be loaded.
 40252	The commands of the document could not be read.
@@ -161,6 +171,7 @@
 40288	The command is not an OPEN command.
 40289	The command is not a DISPLAY command.
 40290	The command is not a REPEAT, LIMIT, LINK or MASTER command.
+40291	The stored class %1 is not the class
 40293	No file name was given.
 40294	The marked text is not a DISPLAY command.
 40295	The marked text is not a REPEAT, LIMIT, LINK or MASTER command.
@@ -170,12 +181,21 @@
 40304	An argument of the command is not one of its class; the domain may no longer have it.
 40305	The class of the list entry cannot be found in its domain.
 40306	The domain of the list entry cannot be found.
+40307	A sort key does not lead to an attribute of the repeated class.
 40310	The domain of the chosen class is not loaded.
+40311	An attribute of the condition cannot be found.
 40312	An OPEN command cannot be placed here.
+40315	The objects have no class yet, so Self cannot be tested.
 40318	The OPEN command could not be read.
 40319	No object was given.
+40320	A comparison of the condition is not valid:
+40322	Choose the class of the objects.
 40323	Only a selection can be put inside a new command.
+40325	The chosen relations do not lead to a class.
 40326	The element lies inside a REPEAT region; choose it in a generated section instead.
+40327	The classes of %1 cannot be listed.
+40328	Choose the source the objects are reached from.
+40329	The command cannot be shown as it is stored (class %1; class chosen: %2).
 40331	The keyword %1 is already an attribute of the class.
 40332	A class of the domain %1 cannot be tested against a class of the domain %2.
 40333	the command holds a query of another kind.
@@ -199,16 +219,25 @@
 40356	The domain library returned no object for %1 of domain %2.
 40357	The domain library returned no picture for %1 of domain %2.
 40358	The command needs a name.
+40359	An OMIT command needs a REPEAT command inside the selection.
 40360	no document was given.
 40362	The document is not open.
+40363	The chosen class cannot be reached along the chosen relations.
 40364	There is no command mark at the cursor.
 40365	No command was found at the cursor.
 40366	There is no further comment.
 40367	This works at the cursor only; a selection is not allowed.
 40368	The command mark is neither a start nor an end mark.
+40369	An OTHERWISE command needs a REPEAT command before the selection.
+40370	The text of the REPEAT command cannot be read from the document.
 40372	This MASTER is not followed by a REPEAT.
+40373	Enter a name for the repeated objects.
 40374	Please select the text first.
+40376	No OPEN, REPEAT or LIMIT command before the cursor names objects to start from.
 40377	A command name cannot contain a blank.
+40378	The name of the repeated objects must not contain a blank.
+40379	The LIMIT name must not contain a blank.
+40380	Enter a name for the LIMIT command.
 40383	the word processor did not open it as one of its documents.
 40384	The REPEAT, LIMIT, LINK or MASTER command has no element in the document.
 40385	The marked text is not an OPEN command.
@@ -240,6 +269,7 @@
 40424	The picture width or height is missing.
 40425	The picture size unit is missing.
 40426	The picture file name is missing.
+40428	The source %1 is not in scope at the cursor.
 40430	The command completed.
 40431	Syntax error in %1 at line %2.
 40432	A REPEAT command can span a table of at most two rows.
@@ -348,6 +378,7 @@
 54001	Delete DISPLAY Command
 54002	Delete REPEAT Command
 54003	Delete LIMIT Command
+54006	REPEAT Command
 54601	Choose a file or folder
 54602	Choose a folder
 54603	Enter a value for every argument: the report cannot be generated without them.
@@ -357,6 +388,11 @@
 54607	Write the generation log into a new document
 54608	Keep the template's commands in the generated document
 54609	Ask before replacing an earlier generated document
+54610	Sort by
+54611	Numeric
+54612	Text
+54613	Reverse
+54614	Ignore case
 54615	Attribute
 54616	Operator
 54617	Value
@@ -368,9 +404,12 @@
 54623	Add a Command
 54624	About Vorm
 54625	Vorm generates Word documents from templates and the data of your tools.
+54626	Prompt
 54627	Values for %2 %1
 54628	Type the value of each comparison.
 54629	Every comparison needs a value.
+54632	The value of this comparison is asked for when the document is generated. Clear its prompt mark to give a value.
+54633	An IS comparison cannot be asked for when the document is generated.
 54634	Build 
 54635	File
 54636	Version
@@ -480,6 +519,8 @@
 56003	LIMIT
 56004	MASTER
 56005	Command
+56006	Yes
+56007	No
 56008	.
 56020	The word processor reported an unexpected error; the command was not completed.
 56021	VormReport
@@ -547,3 +588,7 @@
 60036	 Copyright Halvern Software.
 60037	Remote Reports
 61001	Generating was cancelled: this report holds only what was written before.
+61100	This condition mixes AND and OR, or uses NOT, IN or parentheses, so it cannot be shown as rows of comparisons.
+61101	Only a text attribute can be compared with a value asked for when the document is generated.
+61102	There is no command of this kind at the cursor.
+61103	The condition, sort keys and recursion of this REPEAT are folded away and will be dropped. Drop them?

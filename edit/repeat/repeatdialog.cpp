@@ -1,0 +1,136 @@
+// VormReplicatorDialog; see repeatdialog.h. The layout is registered when
+// a dialog is made, so no static initialiser runs first.
+#include "edit/repeat/repeatdialog.h"
+
+#include "base/messagebox.h"
+#include "base/messageids.h"
+#include "edit/controls/pathtree.h"
+#include "platform/mfc/dialogtemplate.h"
+#include "ui/dialogs/windowutils.h"
+
+namespace {
+
+constexpr const char* kAddRecursion = "Add";
+constexpr const char* kModifyRecursion = "Modify";
+
+void RegisterRepeatTemplate() {
+  vorm::mfc::DialogTemplates::Register(kRepeatDialogTemplate, [](vorm::mfc::DialogTemplate& t) {
+    t.title = "REPEAT Command";
+    t.rect = {0, 0, 640, 600};
+    t.Static(kRepeatPrompt, "Select objects to REPEAT", {10, 10, 250, 26});
+    t.Tree(kRegionSourceTree, {10, 28, 250, 220});
+    t.Static(1660, "Class:", {260, 28, 330, 44});
+    t.ComboBox(kRegionClassCombo, {335, 26, 630, 200});
+    t.Static(1661, "Name:", {260, 60, 330, 76});
+    t.Edit(kRegionNameEdit, {335, 58, 630, 78});
+    t.CheckBox(kRepeatNestedCheck, "Nested", {260, 90, 400, 106});
+    t.CheckBox(kRegionConditionCheck, "Condition and sort keys", {260, 112, 460, 128});
+    t.Static(1647, "Recursion:", {260, 150, 330, 166});
+    t.Edit(kRepeatRecursionSummary, {335, 148, 560, 168}, ES_AUTOHSCROLL | ES_READONLY);
+    t.Button(kRepeatRecursionButton, kAddRecursion, {565, 146, 630, 170});
+    t.Static(kRepeatConditionLabel, "Only when:", {10, 230, 200, 246});
+    t.Static(kRepeatConnectorLabel, "Join the comparisons with:", {260, 230, 460, 246});
+    t.ComboBox(kConnectorCombo, {465, 228, 630, 300});
+    t.List(kConditionGridId, {10, 250, 630, 380}, LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDRAWFIXED);
+    t.Static(kRepeatSortLabel, "Sort by:", {10, 390, 200, 406});
+    t.CheckBox(kRepeatUniqueCheck, "Unique", {260, 390, 400, 406});
+    t.List(kRepeatSortGrid, {10, 410, 630, 560}, LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDRAWFIXED);
+    t.DefaultButton(IDOK, "&OK", {380, 568, 460, 592});
+    t.Button(IDCANCEL, "Cancel", {465, 568, 545, 592});
+    t.Button(kDialogHelpButton, "Help", {550, 568, 630, 592});
+  });
+}
+
+}  // namespace
+
+VormReplicatorDialog::VormReplicatorDialog(CWnd* parent, RegionDialogOwner* owner, OrderingOwner* ordering)
+    : VormRegionDialog(kRepeatDialogTemplate, parent, owner), ordering_(ordering) {
+  RegisterRepeatTemplate();
+  MapCommand(kRegionConditionCheck, [this] { showSections(conditionShown()); });
+  MapCommand(kDialogHelpButton, [this] {
+    owner_->showHelp();
+    refreezeWordWindow();
+  });
+}
+
+VormReplicatorDialog::~VormReplicatorDialog() = default;
+
+BOOL VormReplicatorDialog::OnInitDialog() {
+  PushWaitCursor();
+  VormRegionDialog::OnInitDialog();
+  bindRegionControls();
+  sortGrid_.SubclassDlgItem(kRepeatSortGrid, this);
+  GetDlgItem(IDOK)->EnableWindow(FALSE);
+  GetDlgItem(kRegionConditionCheck)->EnableWindow(FALSE);
+  // Editing the recursion step is not offered here; a stored one is kept.
+  GetDlgItem(kRepeatRecursionButton)->EnableWindow(FALSE);
+  clearClasses();
+  setNested(false);
+  showSections(false);
+  owner_->initDialog();
+  PopWaitCursor(true);
+  return TRUE;
+}
+
+void VormReplicatorDialog::resetSortKeys() {
+  sortGrid_.reset();
+  sortGrid_.setupColumns();
+}
+
+void VormReplicatorDialog::setRecursionSummary(const VormString& text) {
+  SetDlgItemText(kRepeatRecursionSummary, text.c_str());
+  SetDlgItemText(kRepeatRecursionButton, text.isEmpty() ? kAddRecursion : kModifyRecursion);
+}
+
+void VormReplicatorDialog::showSections(bool shown) {
+  CheckDlgButton(kRegionConditionCheck, shown ? BST_CHECKED : BST_UNCHECKED);
+  for (VormRowGrid* grid : {static_cast<VormRowGrid*>(&conditionGrid()), static_cast<VormRowGrid*>(&sortGrid_)}) {
+    if (shown)
+      grid->afterEdit();
+    else
+      grid->removePlaceholderRows();
+    grid->autoSizeColumns();
+  }
+  for (int id : {kRepeatConditionLabel, kRepeatConnectorLabel, kConnectorCombo, kConditionGridId, kRepeatSortLabel,
+                 kRepeatUniqueCheck, kRepeatSortGrid})
+    GetDlgItem(id)->ShowWindow(shown ? SW_SHOW : SW_HIDE);
+}
+
+BOOL VormReplicatorDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message == kGridMsgBranchOpening && static_cast<int>(wParam) == kSortKeyTree) {
+    auto* tree = reinterpret_cast<VormPathTree*>(lParam);
+    if (tree && tree->pendingExpansion()) ordering_->onSortTreeExpanding(tree->pendingExpansion());
+    return TRUE;
+  }
+  if (message == kGridMsgLeafSelected && static_cast<int>(wParam) == kSortKeyTree) return TRUE;
+  if (message == kGridMsgEditing && reinterpret_cast<VormOrderingGrid*>(lParam) == &sortGrid_) {
+    if (static_cast<int>(wParam) >= 0) ordering_->refillSortTree();
+    return TRUE;
+  }
+  return VormRegionDialog::OnWndMsg(message, wParam, lParam, result);
+}
+
+void VormReplicatorDialog::OnOK() {
+  VormPathTree* sortTree = sortGrid_.tree();
+  // The first OK only closes an open key editor.
+  if (conditionShown() && sortTree && sortTree->IsWindowVisible()) {
+    sortGrid_.finishEdit(kSortAttributeColumn);
+    return;
+  }
+  if (!checkBeforeApply()) return;
+  const int invalid = sortGrid_.firstInvalidRow(0, 0, true);
+  if (invalid >= 0) {
+    sortGrid_.selectRow(invalid);
+    ShowResourceMessage(kMsgSortKeyRowInvalid, MB_ICONEXCLAMATION);
+    return;
+  }
+  conditionGrid().removePlaceholderRows();
+  sortGrid_.removePlaceholderRows();
+  close_ = false;
+  owner_->apply();
+  if (close_) {
+    EndDialog(IDOK);
+    return;
+  }
+  if (conditionShown()) showSections(true);
+}

@@ -1,0 +1,63 @@
+// VormReplicatorDialog: the window of the REPEAT editor. The tree of the
+// sources in scope with their relations (to-one relations as branches,
+// to-many relations as the leaves to repeat over), the class of the
+// repeated objects or a subclass, their name, the nested form, and a
+// lower part that folds away with a check box: the condition grid with its
+// connector, the sort-key grid with the unique check box, and the summary
+// of the recursion step of a chained REPEAT. The dialog lays out and reads
+// its controls; every decision is its owner's.
+//
+// OK refuses an empty name (kMsgEnterObjectsName), an incomplete condition
+// row (kMsgConditionRowIncomplete) and a sort key that does not lead to an
+// attribute (kMsgSortKeyRowInvalid), and stays open when the owner does
+// not accept.
+#pragma once
+
+#include "edit/condition/regiondialog.h"
+#include "edit/repeat/orderinggrid.h"
+
+inline constexpr UINT kRepeatDialogTemplate = 427;
+inline constexpr int kRepeatNestedCheck = 1710;
+inline constexpr int kRepeatSortGrid = 1669;
+inline constexpr int kRepeatUniqueCheck = 1680;
+inline constexpr int kRepeatRecursionSummary = 1731;
+inline constexpr int kRepeatRecursionButton = 1042;
+inline constexpr int kRepeatConditionLabel = 1672;
+inline constexpr int kRepeatConnectorLabel = 1695;
+inline constexpr int kRepeatSortLabel = 1673;
+inline constexpr int kRepeatPrompt = 1732;
+
+// What the sort-key grid reports, for the REPEAT editor.
+class OrderingOwner {
+ public:
+  virtual ~OrderingOwner() = default;
+  virtual void refillSortTree() = 0;
+  virtual void onSortTreeExpanding(HTREEITEM item) = 0;
+};
+
+class VormReplicatorDialog : public VormRegionDialog {
+ public:
+  VormReplicatorDialog(CWnd* parent, RegionDialogOwner* owner, OrderingOwner* ordering);
+  ~VormReplicatorDialog() override;
+
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+  VormOrderingGrid& sortGrid() { return sortGrid_; }
+  // Sets up the sort-key grid afresh, emptied.
+  void resetSortKeys();
+  // Sets the lower part's check box and folds or unfolds it.
+  void showSections(bool shown);
+  bool nested() const { return IsDlgButtonChecked(kRepeatNestedCheck) == BST_CHECKED; }
+  void setNested(bool on) { CheckDlgButton(kRepeatNestedCheck, on ? BST_CHECKED : BST_UNCHECKED); }
+  bool unique() const { return IsDlgButtonChecked(kRepeatUniqueCheck) == BST_CHECKED; }
+  void setUnique(bool on) { CheckDlgButton(kRepeatUniqueCheck, on ? BST_CHECKED : BST_UNCHECKED); }
+  void setRecursionSummary(const VormString& text);
+
+ protected:
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+ private:
+  OrderingOwner* ordering_;
+  VormOrderingGrid sortGrid_;
+};

@@ -1,0 +1,181 @@
+// The REPEAT editor over a real template and the test domain Shop: adding
+// a REPEAT with a condition and sort keys through the launcher, changing
+// one, the name it proposes, what is refused, and what folding the lower
+// part away does to a stored condition, keys and unique flag.
+#include <gtest/gtest.h>
+
+#include "base/messageids.h"
+#include "edit/context/commandtextstore.h"
+#include "edit/launcher/editorlauncher.h"
+#include "edit/tests/edit_support.h"
+
+namespace edittest {
+namespace {
+
+constexpr const char* kOpen = "C:shop:Shop:Store:StoreName=^SMain";
+constexpr const char* kStock = "R:Thing:Shop:Thing:shop:Shop:Store:N=Stock:";
+// Title is "Lamp"; sorted by price as a number, then by title in reverse.
+constexpr const char* kLampByPrice = "==A:Shop:Thing::Title:SLamp::FN:Shop:Thing::Price,FR:Shop:Thing::Title";
+
+class RepeatEditorTest : public EditorTest {
+ protected:
+  void StoreTemplate() {
+    Build(std::string("<OPEN|") + kOpen + ">Items\r");
+    Select(1, 6);
+  }
+  // A stored REPEAT around "Items"; the cursor on it.
+  void StoredRepeat(const std::string& text) {
+    Build(std::string("<OPEN|") + kOpen + "><REPEAT|" + text + ">Items\r<ENDREP|" + text + ">\r");
+    Select(2, 2);
+  }
+  std::string RepeatText() {
+    const std::string comments = Comments();
+    const size_t at = comments.find("[REPEAT");
+    if (at == std::string::npos) return comments;
+    const size_t start = comments.find('=', at) + 1;
+    return comments.substr(start, comments.find(' ', start) - start);
+  }
+  int Add(const std::string& script) {
+    EditorLauncher launcher;
+    int result = -1;
+    Edit(kEditorModeAdding, script, [&] { result = launcher.addRepeatCommand(nullptr); });
+    return result;
+  }
+  int Modify(const std::string& script) {
+    EditorLauncher launcher;
+    int result = -1;
+    Edit(kEditorModeChanging, script, [&] { result = launcher.runReplicatorEditor(nullptr); });
+    return result;
+  }
+};
+
+TEST_F(RepeatEditorTest, AddWritesTheRelationTheConditionAndTheSortKeys) {
+  StoreTemplate();
+  EXPECT_EQ(Add("dialog 427\n"
+                "  tree 1663 shop Stock\n"
+                "  check 1657 on\n"
+                "  cell 1666 0 0 Self Heading\n"
+                "  cell 1666 0 2 Literal\n"
+                "  cell 1666 0 2 Lamp\n"
+                "  cell 1669 0 0 Price\n"
+                "  cell 1669 0 1\n"
+                "  cell 1669 1 0 Heading\n"
+                "  cell 1669 1 2\n"
+                "  click ok\n"),
+            1);
+  EXPECT_EQ(RepeatText(), std::string(kStock) + kLampByPrice);
+  EXPECT_EQ(MainText(), "{C}{C}{C}Items/{C}{C}//");
+}
+
+TEST_F(RepeatEditorTest, ChangingTheNameKeepsTheConditionAndTheKeysInTheirOrder) {
+  StoredRepeat(std::string(kStock) + kLampByPrice);
+  EXPECT_EQ(Modify("dialog 427\n  set 1665 thing\n  check 1710 on\n  click ok\n"), 1);
+  EXPECT_EQ(RepeatText(), std::string("Q:thing:Shop:Thing:shop:Shop:Store:N=Stock:") + kLampByPrice);
+}
+
+TEST_F(RepeatEditorTest, TheProposedNameIsTheClassThenTheRelationThenNothing) {
+  struct Case {
+    const char* openName;
+    const char* expected;
+  };
+  // A name already in scope is not proposed again.
+  const Case cases[] = {{"shop", "R:Thing:"}, {"Thing", "R:Stock:"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.openName);
+    Build(std::string("<OPEN|C:") + c.openName + ":Shop:Store:StoreName=^SMain>Items\r");
+    Select(1, 6);
+    EXPECT_EQ(Add(std::string("dialog 427\n  tree 1663 ") + c.openName + " Stock\n  click ok\n"), 1);
+    EXPECT_EQ(RepeatText().rfind(c.expected, 0), 0u) << RepeatText();
+  }
+  // Both taken: the name stays empty and OK asks for one.
+  Build("<OPEN|C:Thing:Shop:Store:StoreName=^SMain><OPEN|C:Stock:Shop:Store:StoreName=^SMain>Items\r");
+  Select(2, 7);
+  EXPECT_EQ(Add("dialog 427\n  tree 1663 Thing Stock\n  click ok\n  set 1665 \"a b\"\n  click ok\n"
+                "  set 1665 items\n  click ok\n"
+                "messagebox ok text \"" + Message(kMsgEnterObjectsName) + "\"\n"
+                "messagebox ok text \"" + Message(kMsgRepeatNameHasBlank) + "\"\n"),
+            1);
+  EXPECT_EQ(RepeatText().rfind("R:items:Shop:Thing:Thing:", 0), 0u) << RepeatText();
+}
+
+TEST_F(RepeatEditorTest, FoldingAwayAStoredConditionAsksBeforeDroppingIt) {
+  StoredRepeat(std::string(kStock) + kLampByPrice);
+  const std::string before = Comments();
+  // No keeps the dialog open; Cancel then leaves the REPEAT as it was.
+  EXPECT_EQ(Modify("dialog 427\n  check 1657 off\n  click ok\n  click cancel\n"
+                   "messagebox no text \"" + Message(kMsgDropHiddenParts) + "\"\n"),
+            0);
+  EXPECT_EQ(Comments(), before);
+  EXPECT_EQ(Modify("dialog 427\n  check 1657 off\n  click ok\n"
+                   "messagebox yes text \"" + Message(kMsgDropHiddenParts) + "\"\n"),
+            1);
+  EXPECT_EQ(RepeatText(), kStock);
+}
+
+TEST_F(RepeatEditorTest, TheUniqueFlagIsKeptWithoutKeys) {
+  StoreTemplate();
+  EXPECT_EQ(Add("dialog 427\n  tree 1663 shop Stock\n  check 1657 on\n  check 1680 on\n  click ok\n"), 1);
+  EXPECT_EQ(RepeatText(), std::string(kStock) + ":U:");
+  // The new REPEAT stands in a MASTER: the cursor goes after the REPEAT's own mark.
+  Select(3, 3);
+  auto driver = Edit(kEditorModeChanging, "dialog 427\n  set 1665 again\n  click ok\n",
+                     [&] { EditorLauncher().runReplicatorEditor(nullptr); });
+  EXPECT_EQ(RepeatText(), "R:again:Shop:Thing:shop:Shop:Store:N=Stock::U:");
+}
+
+TEST_F(RepeatEditorTest, CancelLeavesTheDocumentExactlyAsItWas) {
+  StoreTemplate();
+  EXPECT_EQ(Add("dialog 427\n  tree 1663 shop Stock\n  check 1657 on\n  cell 1669 0 0 Price\n  click cancel\n"), 0);
+  EXPECT_EQ(Comments(), std::string("[OPEN1]=") + kOpen);
+  EXPECT_EQ(MainText(), "{C}Items//");
+  StoredRepeat(std::string(kStock) + kLampByPrice);
+  const std::string text = MainText(), comments = Comments();
+  EXPECT_EQ(Modify("dialog 427\n  set 1665 other\n  cell 1669 0 2\n  click cancel\n"), 0);
+  EXPECT_EQ(MainText(), text);
+  EXPECT_EQ(Comments(), comments);
+}
+
+TEST_F(RepeatEditorTest, AStoredRepeatThatCannotBeShownIsReportedAndChangesNothing) {
+  struct Case {
+    std::string text;
+    unsigned reason;
+  };
+  const Case cases[] = {
+      {"R:broken", kMsgStoredRegionNotRead},
+      {std::string(kStock) + "N==A:Shop:Thing::Title:SLamp", kMsgConditionNotInRows},
+      // A source that is not in scope at the cursor.
+      {"R:Thing:Shop:Thing:other:Shop:Store:N=Stock:", kMsgSourceNotInScope},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    StoredRepeat(c.text);
+    const std::string before = Comments();
+    EXPECT_EQ(Modify("messagebox ok text \"" + Message(c.reason).substr(0, Message(c.reason).find('%')) + "\"\n"
+                     "messagebox no text \"" + Message(kMsgRepeatContinueWithNew) + "\"\n"),
+              0);
+    EXPECT_EQ(Comments(), before);
+  }
+}
+
+TEST_F(RepeatEditorTest, AddCommandReachesTheRepeatAndLimitEditorsByTheKindChosen) {
+  struct Case {
+    int radio;
+    const char* editor;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {1203, "dialog 427\n  tree 1663 shop Stock\n  click ok\n", "[REPEAT3]=R:Thing:"},
+      {1652, "dialog 429\n  set 1665 main\n  click ok\n", "[LIMIT2]=S:main:Shop:Store:shop:Shop:Store::"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.radio);
+    StoreTemplate();
+    EditorLauncher launcher;
+    Edit(kEditorModeAdding, "dialog 415\n  radio " + std::to_string(c.radio) + "\n  click ok\n" + c.editor,
+         [&] { EXPECT_EQ(launcher.addCommand(), 1); });
+    EXPECT_NE(Comments().find(c.expected), std::string::npos) << Comments();
+  }
+}
+
+}  // namespace
+}  // namespace edittest
