@@ -32,6 +32,7 @@ test: testbuild
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: release
+	@scripts/install-deps --bench
 	scripts/bench $(RELEASE)
 
 fuzzbuild:

@@ -27,8 +27,7 @@
 #include <vector>
 
 #include "platform/com/atl/module.h"
-#include "platform/com/runtime.h"
-#include "platform/win/modules.h"
+#include "benchmarks/servers.h"
 #include "remote/kdvi_interfaces.h"
 
 namespace {
@@ -38,10 +37,10 @@ VORM_DEFINE_THIS_MODULE(g_module)
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using vorm::bench::Seconds;
 
 namespace {
 
-const char* const kServers[] = {"libKDVICore.so", "libVormScripting.so", "libVormImaging.so", "libQYXFolvan.so"};
 
 double PeakMiB() {
   struct rusage ru;
@@ -49,7 +48,6 @@ double PeakMiB() {
   return ru.ru_maxrss / 1024.0;
 }
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
 // Processor time of the process so far, in the kernel (system calls) and out of it.
 void CpuSeconds(double& user, double& system) {
@@ -59,13 +57,6 @@ void CpuSeconds(double& user, double& system) {
   system = ru.ru_stime.tv_sec + ru.ru_stime.tv_usec / 1e6;
 }
 
-fs::path LibraryFolder() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "lib"; }
-
-void Register(const fs::path& library) {
-  HMODULE module = LoadLibraryA(library.c_str());
-  auto entry = module ? reinterpret_cast<HRESULT (*)()>(GetProcAddress(module, "DllRegisterServer")) : nullptr;
-  if (!entry || FAILED(entry())) throw std::runtime_error("cannot register " + library.string());
-}
 
 // `count` empty files in a folder of their own, and a delimited file of
 // `count` records with a header.
@@ -150,7 +141,7 @@ int main(int argc, char** argv) {
   try {
     fs::create_directories(root / "registry");
     setenv("VORM_REGISTRY", (root / "registry").c_str(), 1);
-    for (const char* server : kServers) Register(LibraryFolder() / server);
+    vorm::bench::RegisterServers();
     for (int count : sizes) MakeData(root, count);
     for (int count : sizes) {
       std::fflush(stdout);

@@ -13,7 +13,9 @@
 //   word_build [model|om] [keep] [rows...]   default: both, 1000 10000 100000
 //
 // "keep" leaves the saved documents in the temporary folder, to open them
-// in another word processor.
+// in another word processor. The model's document is also opened again in a
+// child process of its own, as generation opens the report it saved: the
+// time and peak memory of reading it.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,7 +59,19 @@ void Report(const char* variant, int rows, double build, double save, double bui
               variant, rows, build, save, build / rows * 1e6, builtPeak, peak, peak * 1024.0 / rows,
               std::filesystem::file_size(path) / (1024.0 * 1024.0), checks);
   if (g_keep) std::printf("      kept %s\n", path.c_str());
-  else std::filesystem::remove(path);
+}
+
+// Opens a saved report again, as generation does to show it: the time and
+// the peak memory of reading it.
+int RunOpen(int rows, const std::string& path) {
+  const auto start = Clock::now();
+  auto doc = Document::Open(path);
+  const auto opened = Clock::now();
+  std::printf("open  %8d rows  open  %8.3f s                 per row %7.2f us  peak opened %6.1f MiB"
+              "             (%5.2f KB/row)\n",
+              rows, Seconds(start, opened), Seconds(start, opened) / rows * 1e6, PeakMiB(),
+              PeakMiB() * 1024.0 / rows);
+  return doc->length(Story::Main) > rows ? 0 : 1;
 }
 
 int RunModel(int rows, const std::string& folder) {
@@ -180,6 +194,20 @@ int main(int argc, char** argv) {
       int status = 0;
       waitpid(pid, &status, 0);
       if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
+      // The model's report read back, in a child of its own too.
+      const std::string path = folder + (variant == "om" ? "/word_build_om_" : "/word_build_") + std::to_string(rows) + ".docx";
+      if (variant == "model") {
+        std::fflush(stdout);
+        const pid_t reader = fork();
+        if (reader == 0) {
+          const int rc = RunOpen(rows, path);
+          std::fflush(stdout);
+          _exit(rc);
+        }
+        waitpid(reader, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 1;
+      }
+      if (!g_keep) std::filesystem::remove(path);
     }
   }
   return 0;

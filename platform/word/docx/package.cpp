@@ -200,6 +200,18 @@ void Package::remove(const std::string& part) {
   if (overrides_.erase(part)) typesChanged_ = true;
 }
 
+void Package::forget(const std::string& part) {
+  auto it = parts_.find(part);
+  if (it != parts_.end()) it->second = Part{};
+}
+
+std::string Package::take(const std::string& part) {
+  data(part);
+  std::string bytes = std::move(parts_[part].bytes);
+  forget(part);
+  return bytes;
+}
+
 std::string Package::contentType(const std::string& part) const {
   auto o = overrides_.find(part);
   if (o != overrides_.end()) return o->second;

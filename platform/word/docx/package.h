@@ -76,6 +76,11 @@ class Package {
   // goes into the file as it is, and is only expanded if someone reads it.
   void setDeflated(const std::string& part, DeflatedPart data, const std::string& contentType = "");
   void remove(const std::string& part);
+  // Lets go of the bytes of a part that has been read and is written anew
+  // before the package is written again; the part stays listed, empty.
+  void forget(const std::string& part);
+  // The bytes of a part, handed over: the part is left as forget leaves it.
+  std::string take(const std::string& part);
   std::string contentType(const std::string& part) const;
   std::vector<std::string> partNames() const { return order_; }
 

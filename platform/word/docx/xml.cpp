@@ -1,6 +1,7 @@
 #include "platform/word/docx/xml.h"
 
 #include <libxml/parser.h>
+#include <libxml/xmlreader.h>
 #include <libxml/xmlsave.h>
 
 #include <cstring>
@@ -40,7 +41,17 @@ struct Parsed {
   std::string message;
 };
 
-Parsed ParseOnce(const std::string& data, const std::string& partName, bool huge) {
+// Content handlers that build nothing, for a parse that only checks.
+void NoStart(void*, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int, const xmlChar**) {}
+void NoEnd(void*, const xmlChar*, const xmlChar*, const xmlChar*) {}
+void NoText(void*, const xmlChar*, int) {}
+void NoInstruction(void*, const xmlChar*, const xmlChar*) {}
+void NoComment(void*, const xmlChar*) {}
+void NoReference(void*, const xmlChar*) {}
+
+// Parses `data`; without `buildTree` the document holds no node, and only
+// the errors count.
+Parsed ParseOnce(const std::string& data, const std::string& partName, bool huge, bool buildTree = true) {
   Parsed out;
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (!ctxt) {
@@ -51,6 +62,16 @@ Parsed ParseOnce(const std::string& data, const std::string& partName, bool huge
   ctxt->_private = &state;
   ctxt->sax->internalSubset = RefuseDoctype;
   ctxt->sax->externalSubset = RefuseDoctype;
+  if (!buildTree) {
+    ctxt->sax->startElementNs = NoStart;
+    ctxt->sax->endElementNs = NoEnd;
+    ctxt->sax->characters = NoText;
+    ctxt->sax->ignorableWhitespace = NoText;
+    ctxt->sax->cdataBlock = NoText;
+    ctxt->sax->processingInstruction = NoInstruction;
+    ctxt->sax->comment = NoComment;
+    ctxt->sax->reference = NoReference;
+  }
   const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | (huge ? XML_PARSE_HUGE : 0);
   xmlDoc* doc = xmlCtxtReadMemory(ctxt, data.data(), static_cast<int>(data.size()), partName.c_str(), nullptr, options);
   out.doctype = state.doctype || (doc && (doc->intSubset || doc->extSubset));
@@ -74,16 +95,29 @@ Parsed ParseOnce(const std::string& data, const std::string& partName, bool huge
 
 }  // namespace
 
-DocPtr Parse(const std::string& data, const std::string& fileName, const std::string& partName) {
+namespace {
+
+// Parses as Parse does, with or without the tree; throws its errors. Tells
+// whether the size limits had to be lifted.
+DocPtr ParseChecked(const std::string& data, const std::string& fileName, const std::string& partName,
+                    bool buildTree, bool* huge) {
   if (data.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
     throw WordError(WordError::Kind::BadFile, fileName + ": part " + partName + " is too large to read");
-  Parsed p = ParseOnce(data, partName, false);
-  if (p.sizeLimit) p = ParseOnce(data, partName, true);
+  Parsed p = ParseOnce(data, partName, false, buildTree);
+  *huge = p.sizeLimit;
+  if (p.sizeLimit) p = ParseOnce(data, partName, true, buildTree);
   if (p.doctype)
     throw WordError(WordError::Kind::BadFile, fileName + ": part " + partName +
                                                   " has a document type declaration, which document parts never have");
   if (!p.doc) throw WordError(WordError::Kind::BadFile, fileName + ": part " + partName + " is malformed XML: " + p.message);
-  DocPtr doc(p.doc);
+  return DocPtr(p.doc);
+}
+
+}  // namespace
+
+DocPtr Parse(const std::string& data, const std::string& fileName, const std::string& partName) {
+  bool huge = false;
+  DocPtr doc = ParseChecked(data, fileName, partName, true, &huge);
   if (!xmlDocGetRootElement(doc.get()))
     throw WordError(WordError::Kind::BadFile, fileName + ": part " + partName + " has no root element");
   return doc;
@@ -191,6 +225,63 @@ std::string StartTagOf(xmlDoc* doc, xmlNode* root) {
     s += '"';
   }
   return s;
+}
+
+ElementStream::ElementStream(std::string data, const std::string& fileName, const std::string& partName)
+    : data_(std::move(data)), fileName_(fileName), partName_(partName) {
+  const std::string& text = data_;
+  // The checking pass builds nothing: every error Parse would give comes
+  // from it, before the caller has read anything.
+  // Parse lifts libxml2's size limits for a part that runs into them; the
+  // check keeps no text, so it never meets the limit on one text, and the
+  // stream, which keeps it, has them lifted from the start.
+  bool huge = false;
+  ParseChecked(text, fileName, partName, false, &huge);
+  const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE;
+  reader_ = xmlReaderForMemory(text.data(), static_cast<int>(text.size()), partName.c_str(), nullptr, options);
+  if (!reader_) fail();
+}
+
+ElementStream::~ElementStream() {
+  if (reader_) xmlFreeTextReader(reader_);
+}
+
+void ElementStream::fail() const {
+  throw WordError(WordError::Kind::BadFile, fileName_ + ": part " + partName_ + " could not be read");
+}
+
+xmlDoc* ElementStream::doc() const { return xmlTextReaderCurrentDoc(reader_); }
+
+xmlNode* ElementStream::next(int depth) {
+  for (;;) {
+    if (!pending_) {
+      // Past the subtree of the element last given when asked for its
+      // sibling or an outer element, into it when asked for its children.
+      const bool over = current_ && depth <= depth_;
+      current_ = false;
+      const int rc = over ? xmlTextReaderNext(reader_) : xmlTextReaderRead(reader_);
+      if (rc < 0) fail();
+      if (rc == 0) return nullptr;
+    }
+    pending_ = false;
+    const int at = xmlTextReaderDepth(reader_);
+    if (at < depth) {
+      // It belongs to an outer level: kept for the call that asks for it.
+      pending_ = true;
+      return nullptr;
+    }
+    if (at == depth && xmlTextReaderNodeType(reader_) == XML_READER_TYPE_ELEMENT) {
+      current_ = true;
+      depth_ = depth;
+      return xmlTextReaderCurrentNode(reader_);
+    }
+  }
+}
+
+xmlNode* ElementStream::expand() {
+  xmlNode* n = current_ ? xmlTextReaderExpand(reader_) : nullptr;
+  if (!n) fail();
+  return n;
 }
 
 }  // namespace vorm::word::xml

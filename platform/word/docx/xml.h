@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+struct _xmlTextReader;
+
 namespace vorm::word::xml {
 
 inline constexpr const char* kW = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
@@ -28,6 +30,37 @@ using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
 // or expanded); network access stays off; libxml2's size limits are lifted
 // only for a part that needs it.
 DocPtr Parse(const std::string& data, const std::string& fileName, const std::string& partName);
+
+// A part read element by element, for parts that may be too large to hold
+// as a whole tree besides what is built from them: it is checked first as
+// Parse checks it (the same errors, before anything is read), then read as
+// a stream in which an element's subtree is built only when asked for and
+// freed once the stream has moved past it.
+class ElementStream {
+ public:
+  // The stream keeps `data` while it reads it.
+  ElementStream(std::string data, const std::string& fileName, const std::string& partName);
+  ~ElementStream();
+  ElementStream(const ElementStream&) = delete;
+  ElementStream& operator=(const ElementStream&) = delete;
+
+  // The document the elements belong to, for serialising them.
+  xmlDoc* doc() const;
+  // The next element at `depth` (0 is the root): the first child of the
+  // element last given when deeper, else its next sibling; null once the
+  // element that holds them ends. Only the start tag is read.
+  xmlNode* next(int depth);
+  // The element last given with its whole subtree.
+  xmlNode* expand();
+
+ private:
+  [[noreturn]] void fail() const;
+  std::string data_, fileName_, partName_;
+  ::_xmlTextReader* reader_ = nullptr;
+  int depth_ = -1;         // of the element last given
+  bool current_ = false;   // the reader stands on the element last given
+  bool pending_ = false;   // the reader stands on a node no call has taken yet
+};
 
 // True when `n` is an element named `local` in namespace `ns`.
 bool Is(const xmlNode* n, const char* ns, const char* local);

@@ -469,6 +469,7 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
     Node* after = t.locate(s, true);
     Node* before = after ? PieceTree::Prev(after) : t.last();
     RepairBlocks(d, story, before ? before : after, after, lastMarkPfmt, lastMarkFmt);
+    JoinAlikeTextAt(t, s);
   }
 }
 

@@ -192,6 +192,20 @@ Node* ParagraphEndAt(const PieceTree& t, int32_t pos) {
   return t.select(kParaEnds, t.rank(kParaEnds, pos));
 }
 
+void JoinAlikeTextAt(PieceTree& t, int32_t pos) {
+  if (pos <= 0 || pos >= t.length()) return;
+  int32_t off = 0;
+  Node* n = t.locate(pos, true, &off);
+  if (!n || off != 0 || n->kind != PieceKind::Text) return;
+  Node* prev = PieceTree::Prev(n);
+  if (!prev || prev->kind != PieceKind::Text || prev->fmt != n->fmt ||
+      static_cast<size_t>(prev->own() + n->own()) > kMaxTextPiece)
+    return;
+  t.joinText(prev, n);
+  t.remove(n);
+  t.freeNode(n);
+}
+
 void RepairBlocks(DocImpl& d, Story s, Node* from, Node* to, uint32_t pfmt, uint32_t fmt) {
   PieceTree& t = d.tree(s);
   Node* n = from ? from : t.first();

@@ -48,6 +48,13 @@ std::u32string NormalizedText(const std::string& utf8);
 std::vector<Node*> TextNodes(PieceTree& t, const std::u32string& s, uint32_t fmt, uint32_t pfmt);
 // Paragraph format of the paragraph holding `pos`.
 Node* ParagraphEndAt(const PieceTree& t, int32_t pos);
+
+// Joins the text piece that begins at `pos` into the text piece before it
+// when both have one format and fit in one piece. Edits that leave alike
+// text side by side (a mark deleted between two stretches, text pasted
+// beside text) call it at their edges, so that a document grown by many
+// such edits keeps one piece where one does.
+void JoinAlikeTextAt(PieceTree& t, int32_t pos);
 // Inserts paragraph marks where a table would otherwise follow inline
 // content or another table directly, between `from` and `to` (inclusive, either may be null for the ends).
 void RepairBlocks(DocImpl& d, Story s, Node* from, Node* to, uint32_t pfmt, uint32_t fmt);

@@ -671,6 +671,10 @@ int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fr
   if (Node* pe = ParagraphEndAt(t, PieceTree::Position(last))) pfmt = pe->pfmt, fmt = pe->fmt;
   Node* before = PieceTree::Prev(first);
   RepairBlocks(d, story, before ? before : first, PieceTree::Next(last), pfmt, fmt);
+  // Text pasted beside alike text joins it, at the end first so that
+  // `first` still stands for the start.
+  JoinAlikeTextAt(t, PieceTree::Position(last) + last->own());
+  JoinAlikeTextAt(t, PieceTree::Position(first));
   return inserted;
 }
 

@@ -136,6 +136,17 @@ class Reader {
   void inlineElement(Builder& b, xmlNode* c, const RevisionContext& rev);
   void run(Builder& b, xmlNode* r, const RevisionContext& rev);
   void table(Builder& b, xmlNode* tbl);
+  // A table in parts, for a table read as a stream: its start (from the
+  // start tag alone), its properties, its rows, its end.
+  Table* beginTable(Builder& b, xmlNode* tbl);
+  void tableProperties(Table* t, xmlNode* tblPr);
+  // The rows among the children of `parent` (the table, or a control or
+  // custom markup wrapping rows).
+  void tableRows(Builder& b, Table* t, xmlNode* parent);
+  void tableRow(Builder& b, Table* t, xmlNode* tr);
+  void endTable(Builder& b, Table* t);
+  // A table of the body met as a stream: only one row at a time is a tree.
+  void streamedTable(Builder& b, x::ElementStream& stream, xmlNode* tbl, int depth);
   void raw(Builder& b, xmlNode* c, bool inRun, char32_t ch = 0);
   void picture(Builder& b, xmlNode* drawing, uint32_t fmt);
   void fieldFromCode(Builder& b, const std::string& code, uint32_t fmt, xmlNode* resultParent,
@@ -148,6 +159,10 @@ class Reader {
   xmlDoc* doc_ = nullptr;  // the part being read
   std::string part_;
   std::map<std::string, docx::Relationship> rels_;
+  // Markup of rows and cells read once and shared by every row or cell
+  // that repeats it, as rows added like another share theirs.
+  SharedText shared(std::string xml);
+  std::unordered_map<std::string, SharedText> sharedMarkup_;
   std::map<std::string, xmlNode*> commentNodes_;
   std::set<std::string> usedComments_;
   std::map<std::string, Node*> pendingScopes_;
@@ -440,6 +455,45 @@ void Reader::picture(Builder& b, xmlNode* drawing, uint32_t fmt) {
 }
 
 void Reader::table(Builder& b, xmlNode* tbl) {
+  Table* t = beginTable(b, tbl);
+  if (xmlNode* tblPr = x::Child(tbl, x::kW, "tblPr")) tableProperties(t, tblPr);
+  if (xmlNode* grid = x::Child(tbl, x::kW, "tblGrid")) t->tblGrid = x::Dump(doc_, grid);
+  tableRows(b, t, tbl);
+  endTable(b, t);
+}
+
+void Reader::streamedTable(Builder& b, x::ElementStream& stream, xmlNode* tbl, int depth) {
+  Table* t = beginTable(b, tbl);
+  bool properties = false, grid = false;
+  for (xmlNode* c = stream.next(depth + 1); c; c = stream.next(depth + 1)) {
+    if (x::Is(c, x::kW, "tblPr") && !properties) {
+      tableProperties(t, stream.expand());
+      properties = true;
+    } else if (x::Is(c, x::kW, "tblGrid") && !grid) {
+      t->tblGrid = x::Dump(doc_, stream.expand());
+      grid = true;
+    } else if (x::Is(c, x::kW, "tr")) {
+      tableRow(b, t, stream.expand());
+    } else if (x::Is(c, x::kW, "sdt")) {
+      if (xmlNode* content = x::Child(stream.expand(), x::kW, "sdtContent")) tableRows(b, t, content);
+    } else if (x::Is(c, x::kW, "customXml")) {
+      tableRows(b, t, stream.expand());
+    }
+  }
+  endTable(b, t);
+}
+
+SharedText Reader::shared(std::string xml) {
+  if (xml.empty()) return SharedText();
+  auto it = sharedMarkup_.find(xml);
+  if (it == sharedMarkup_.end()) {
+    SharedText text(xml);
+    it = sharedMarkup_.emplace(std::move(xml), std::move(text)).first;
+  }
+  return it->second;
+}
+
+Table* Reader::beginTable(Builder& b, xmlNode* tbl) {
   // A table begins a paragraph of its own: one that would follow another
   // table or inline content directly gets an empty paragraph before it.
   for (auto it = b.nodes.rbegin(); it != b.nodes.rend(); ++it) {
@@ -450,106 +504,110 @@ void Reader::table(Builder& b, xmlNode* tbl) {
   }
   Table* t = d_.make<Table>();
   t->story = b.story;
-  const size_t startIndex = b.nodes.size();
   t->start = b.special(PieceKind::TableStart, 0, 0, t);
   t->attrs = AttributesText(doc_, tbl);
-  if (xmlNode* tblPr = x::Child(tbl, x::kW, "tblPr")) {
-    for (xmlNode* c = tblPr->children; c; c = c->next) {
-      if (c->type != XML_ELEMENT_NODE) continue;
-      const std::string n = reinterpret_cast<const char*>(c->name);
-      if (x::Is(c, x::kW, "tblBorders")) {
-        t->hasBorders = true;
-        static const char* const sides[6] = {"top", "left", "bottom", "right", "insideH", "insideV"};
-        for (xmlNode* k = c->children; k; k = k->next) {
-          if (k->type != XML_ELEMENT_NODE) continue;
-          int side = -1;
-          for (int i = 0; i < 6; ++i)
-            if (x::Is(k, x::kW, sides[i])) side = i;
-          if (x::Is(k, x::kW, "start")) side = 1;
-          if (x::Is(k, x::kW, "end")) side = 3;
-          if (side < 0) {
-            t->bordersOther += x::Dump(doc_, k);
-            continue;
-          }
-          BorderSpec s;
-          s.val = x::Attr(k, x::kW, "val");
-          s.sz = std::atoi(x::Attr(k, x::kW, "sz").c_str());
-          s.color = x::Attr(k, x::kW, "color");
-          s.space = x::Attr(k, x::kW, "space");
-          t->borders[side] = s;
+  return t;
+}
+
+void Reader::tableProperties(Table* t, xmlNode* tblPr) {
+  for (xmlNode* c = tblPr->children; c; c = c->next) {
+    if (c->type != XML_ELEMENT_NODE) continue;
+    const std::string n = reinterpret_cast<const char*>(c->name);
+    if (x::Is(c, x::kW, "tblBorders")) {
+      t->hasBorders = true;
+      static const char* const sides[6] = {"top", "left", "bottom", "right", "insideH", "insideV"};
+      for (xmlNode* k = c->children; k; k = k->next) {
+        if (k->type != XML_ELEMENT_NODE) continue;
+        int side = -1;
+        for (int i = 0; i < 6; ++i)
+          if (x::Is(k, x::kW, sides[i])) side = i;
+        if (x::Is(k, x::kW, "start")) side = 1;
+        if (x::Is(k, x::kW, "end")) side = 3;
+        if (side < 0) {
+          t->bordersOther += x::Dump(doc_, k);
+          continue;
         }
-      } else if (x::Is(c, x::kW, "tblLayout")) {
-        t->layout = x::Attr(c, x::kW, "type");
-      } else {
-        t->tblPr.emplace_back(n, x::Dump(doc_, c));
+        BorderSpec s;
+        s.val = x::Attr(k, x::kW, "val");
+        s.sz = std::atoi(x::Attr(k, x::kW, "sz").c_str());
+        s.color = x::Attr(k, x::kW, "color");
+        s.space = x::Attr(k, x::kW, "space");
+        t->borders[side] = s;
       }
+    } else if (x::Is(c, x::kW, "tblLayout")) {
+      t->layout = x::Attr(c, x::kW, "type");
+    } else {
+      t->tblPr.emplace_back(n, x::Dump(doc_, c));
     }
   }
-  if (xmlNode* grid = x::Child(tbl, x::kW, "tblGrid")) t->tblGrid = x::Dump(doc_, grid);
+}
 
-  std::vector<xmlNode*> rows;
-  std::function<void(xmlNode*)> collectRows = [&](xmlNode* parent) {
+void Reader::tableRows(Builder& b, Table* t, xmlNode* parent) {
+  for (xmlNode* c = parent->children; c; c = c->next) {
+    if (c->type != XML_ELEMENT_NODE) continue;
+    if (x::Is(c, x::kW, "tr")) tableRow(b, t, c);
+    else if (x::Is(c, x::kW, "sdt")) {
+      if (xmlNode* content = x::Child(c, x::kW, "sdtContent")) tableRows(b, t, content);
+    } else if (x::Is(c, x::kW, "customXml")) tableRows(b, t, c);
+  }
+}
+
+void Reader::tableRow(Builder& b, Table* t, xmlNode* tr) {
+  std::vector<xmlNode*> cells;
+  std::function<void(xmlNode*)> collectCells = [&](xmlNode* parent) {
     for (xmlNode* c = parent->children; c; c = c->next) {
       if (c->type != XML_ELEMENT_NODE) continue;
-      if (x::Is(c, x::kW, "tr")) rows.push_back(c);
+      if (x::Is(c, x::kW, "tc")) cells.push_back(c);
       else if (x::Is(c, x::kW, "sdt")) {
-        if (xmlNode* content = x::Child(c, x::kW, "sdtContent")) collectRows(content);
-      } else if (x::Is(c, x::kW, "customXml")) collectRows(c);
+        if (xmlNode* content = x::Child(c, x::kW, "sdtContent")) collectCells(content);
+      } else if (x::Is(c, x::kW, "customXml")) collectCells(c);
     }
   };
-  collectRows(tbl);
-  for (xmlNode* tr : rows) {
-    std::vector<xmlNode*> cells;
-    std::function<void(xmlNode*)> collectCells = [&](xmlNode* parent) {
-      for (xmlNode* c = parent->children; c; c = c->next) {
-        if (c->type != XML_ELEMENT_NODE) continue;
-        if (x::Is(c, x::kW, "tc")) cells.push_back(c);
-        else if (x::Is(c, x::kW, "sdt")) {
-          if (xmlNode* content = x::Child(c, x::kW, "sdtContent")) collectCells(content);
-        } else if (x::Is(c, x::kW, "customXml")) collectCells(c);
-      }
-    };
-    collectCells(tr);
-    if (cells.empty()) continue;
-    Row* row = d_.make<Row>();
-    row->table = t;
-    row->attrs = AttributesText(doc_, tr);
-    if (xmlNode* trPr = x::Child(tr, x::kW, "trPr")) row->trPr = x::Dump(doc_, trPr);
-    if (xmlNode* ex = x::Child(tr, x::kW, "tblPrEx")) row->tblPrEx = x::Dump(doc_, ex);
-    for (xmlNode* tc : cells) {
-      Cell* cell = d_.make<Cell>();
-      cell->row = row;
-      if (xmlNode* tcPr = x::Child(tc, x::kW, "tcPr")) cell->tcPr = x::Dump(doc_, tcPr);
-      const size_t from = b.nodes.size();
-      FieldScope fields(b);
-      for (xmlNode* c = tc->children; c; c = c->next)
-        if (c->type == XML_ELEMENT_NODE && !x::Is(c, x::kW, "tcPr")) block(b, c);
-      fields.close();
-      // The cell's last paragraph mark is its cell mark; zero-width markup
-      // after that paragraph stays inside the cell.
-      size_t last = b.nodes.size();
-      while (last > from && IsZeroWidth(b.nodes[last - 1]->kind)) --last;
-      Node* mark;
-      if (last > from && b.nodes[last - 1]->kind == PieceKind::ParaMark) {
-        mark = b.nodes[last - 1];
-        mark->kind = PieceKind::CellMark;
-        mark->ch = chars::kCellMark;
-        std::rotate(b.nodes.begin() + static_cast<long>(last - 1), b.nodes.begin() + static_cast<long>(last), b.nodes.end());
-      } else {
-        mark = b.special(PieceKind::CellMark, chars::kCellMark, 0, nullptr);
-      }
-      mark->obj = cell;
-      cell->mark = mark;
-      row->cells.push_back(cell);
+  collectCells(tr);
+  if (cells.empty()) return;
+  Row* row = d_.make<Row>();
+  row->table = t;
+  row->attrs = shared(AttributesText(doc_, tr));
+  if (xmlNode* trPr = x::Child(tr, x::kW, "trPr")) row->trPr = shared(x::Dump(doc_, trPr));
+  if (xmlNode* ex = x::Child(tr, x::kW, "tblPrEx")) row->tblPrEx = shared(x::Dump(doc_, ex));
+  for (xmlNode* tc : cells) {
+    Cell* cell = d_.make<Cell>();
+    cell->row = row;
+    if (xmlNode* tcPr = x::Child(tc, x::kW, "tcPr")) cell->tcPr = shared(x::Dump(doc_, tcPr));
+    const size_t from = b.nodes.size();
+    FieldScope fields(b);
+    for (xmlNode* c = tc->children; c; c = c->next)
+      if (c->type == XML_ELEMENT_NODE && !x::Is(c, x::kW, "tcPr")) block(b, c);
+    fields.close();
+    // The cell's last paragraph mark is its cell mark; zero-width markup
+    // after that paragraph stays inside the cell.
+    size_t last = b.nodes.size();
+    while (last > from && IsZeroWidth(b.nodes[last - 1]->kind)) --last;
+    Node* mark;
+    if (last > from && b.nodes[last - 1]->kind == PieceKind::ParaMark) {
+      mark = b.nodes[last - 1];
+      mark->kind = PieceKind::CellMark;
+      mark->ch = chars::kCellMark;
+      std::rotate(b.nodes.begin() + static_cast<long>(last - 1), b.nodes.begin() + static_cast<long>(last), b.nodes.end());
+    } else {
+      mark = b.special(PieceKind::CellMark, chars::kCellMark, 0, nullptr);
     }
-    row->mark = b.special(PieceKind::RowMark, chars::kCellMark, 0, row);
-    row->index = t->rows.size();
-    t->rows.push_back(row);
+    mark->obj = cell;
+    cell->mark = mark;
+    row->cells.push_back(cell);
   }
+  row->mark = b.special(PieceKind::RowMark, chars::kCellMark, 0, row);
+  row->index = t->rows.size();
+  t->rows.push_back(row);
+}
+
+void Reader::endTable(Builder& b, Table* t) {
   t->indexedUpTo = t->rows.size();
   if (t->rows.empty()) {
-    for (size_t i = startIndex; i < b.nodes.size(); ++i) b.tree().freeNode(b.nodes[i]);
-    b.nodes.resize(startIndex);
+    // A table without rows is left out, with what was read of it.
+    const auto start = std::find(b.nodes.rbegin(), b.nodes.rend(), t->start).base() - 1;
+    for (auto it = start; it != b.nodes.end(); ++it) b.tree().freeNode(*it);
+    b.nodes.erase(start, b.nodes.end());
     d_.destroy(t);
     return;
   }
@@ -609,6 +667,9 @@ void Reader::load() {
   x::DocPtr comments;
   if (!d_.commentsPart.empty()) {
     comments = x::Parse(d_.pkg.data(d_.commentsPart), file, d_.commentsPart);
+    // The stories are written anew on every save: the read bytes of their
+    // parts, the largest of a large document, are not kept beside them.
+    d_.pkg.forget(d_.commentsPart);
     commentsDoc_ = comments.get();
     xmlNode* root = xmlDocGetRootElement(commentsDoc_);
     // Its start tag is written back around the comments: it must be theirs.
@@ -619,28 +680,37 @@ void Reader::load() {
       if (x::Is(c, x::kW, "comment")) commentNodes_[x::Attr(c, x::kW, "id")] = c;
   }
 
-  x::DocPtr main = x::Parse(d_.pkg.data(d_.mainPart), file, d_.mainPart);
-  doc_ = main.get();
+  // The main part, the largest by far, is read as a stream: only one block
+  // of it is a tree at a time, beside the story built from the blocks before.
+  x::ElementStream main(d_.pkg.take(d_.mainPart), file, d_.mainPart);
+  doc_ = main.doc();
   part_ = d_.mainPart;
   rels_ = relsOf(d_.mainPart);
-  xmlNode* root = xmlDocGetRootElement(doc_);
-  xmlNode* body = x::Child(root, x::kW, "body");
-  if (!x::Is(root, x::kW, "document") || !body)
-    throw WordError(WordError::Kind::BadFile, file + ": " + d_.mainPart + " is not a word-processing document");
+  auto notADocument = [&] {
+    return WordError(WordError::Kind::BadFile, file + ": " + d_.mainPart + " is not a word-processing document");
+  };
+  xmlNode* root = main.next(0);
+  if (!x::Is(root, x::kW, "document")) throw notADocument();
   d_.docStartTag = x::StartTagOf(doc_, root);
-  for (xmlNode* c = root->children; c && c != body; c = c->next)
-    if (c->type == XML_ELEMENT_NODE) d_.beforeBody += x::Dump(doc_, c);
+  xmlNode* body = nullptr;
+  for (xmlNode* c = main.next(1); c && !body; c = body ? c : main.next(1)) {
+    if (x::Is(c, x::kW, "body")) body = c;
+    else d_.beforeBody += x::Dump(doc_, main.expand());
+  }
+  if (!body) throw notADocument();
   d_.bodyAttrs = AttributesText(doc_, body);
   Builder b{d_, Story::Main, {}, {}, {}};
-  xmlNode* lastElement = nullptr;
-  for (xmlNode* c = body->children; c; c = c->next)
-    if (c->type == XML_ELEMENT_NODE) lastElement = c;
   FieldScope fields(b);
-  for (xmlNode* c = body->children; c; c = c->next) {
-    if (c->type != XML_ELEMENT_NODE) continue;
-    if (c == lastElement && x::Is(c, x::kW, "sectPr")) d_.finalSectPr = x::Dump(doc_, c);
-    else block(b, c);
+  // The body's own section properties are its last element; one met
+  // before another element is no block and is left out.
+  std::string sectPr;
+  for (xmlNode* c = main.next(2); c; c = main.next(2)) {
+    sectPr.clear();
+    if (x::Is(c, x::kW, "tbl")) streamedTable(b, main, c, 2);
+    else if (x::Is(c, x::kW, "sectPr")) sectPr = x::Dump(doc_, main.expand());
+    else block(b, main.expand());
   }
+  d_.finalSectPr = sectPr;
   EndWithParagraph(b, 0);
   fields.close();
   finishStory(b);
@@ -670,6 +740,7 @@ void Reader::load() {
 
 void LoadFromPackage(DocImpl& d) {
   Reader(d).load();
+
   LoadStyles(d);
 }
 

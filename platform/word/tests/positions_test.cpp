@@ -6,6 +6,7 @@
 
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_text.h"
+#include "platform/word/docx/package.h"
 #include "platform/word/model/check.h"
 #include "platform/word/model/document.h"
 #include "platform/word/model/fragment.h"
@@ -549,4 +550,51 @@ TEST(WordPositions, CopyFromTableIntoTableMakesTwoTables) {
   EXPECT_EQ(e->text(Story::Main, e->cell(tables[0], 1, 1).start, e->cell(tables[0], 1, 1).end), "x");
   EXPECT_EQ(e->text(Story::Main, e->cell(tables[1], 1, 1).start, e->cell(tables[1], 1, 1).end), "y");
   EXPECT_EQ(e->text(Story::Main, e->table(tables[0]).end, e->table(tables[1]).start), "mid\r");
+}
+
+// Text left beside text of its format, by deleting what stood between or
+// by pasting it there, becomes one stretch: a report built of many such
+// edits writes one w:t where the text is one, and its text is unchanged.
+TEST(WordPositions, AlikeTextJoinsAfterDeletionsAndPastes) {
+  struct Case {
+    const char* what;
+    std::function<void(Document&)> edit;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {"a comment mark deleted between two stretches",
+       [](Document& d) {
+         d.insertText(Story::Main, 0, "ab");
+         const ObjectId c = d.addComment(2, 2, "note", "A", "A");
+         d.insertText(Story::Main, 3, "cd");
+         d.deleteComment(c);
+       },
+       "abcd/"},
+      {"a range deleted across a field",
+       [](Document& d) {
+         d.insertText(Story::Main, 0, "abcd");
+         d.addField(Story::Main, 2, 2, " PAGE ", "1");
+         d.deleteRange(Story::Main, 2, d.length(Story::Main) - 3);
+       },
+       "abcd/"},
+      {"text pasted between two stretches of its format",
+       [](Document& d) {
+         d.insertText(Story::Main, 0, "ad\rbc");
+         d.insertFragment(Story::Main, 1, d.copy(Story::Main, 3, 5));
+         d.deleteRange(Story::Main, 4, d.length(Story::Main) - 1);
+       },
+       "abcd/"},
+  };
+  const std::string folder = vorm::testing::NewFolder("join");
+  for (const Case& c : cases) {
+    auto d = Document::New();
+    c.edit(*d);
+    EXPECT_EQ(ModelFaults(*d), "") << c.what;
+    EXPECT_EQ(Main(*d), c.text) << c.what;
+    d->saveAs(folder + "/join.docx");
+    const std::string xml = docx::Package::Read(folder + "/join.docx").data("word/document.xml");
+    size_t stretches = 0;
+    for (size_t at = xml.find("<w:t "); at != std::string::npos; at = xml.find("<w:t ", at + 1)) ++stretches;
+    EXPECT_EQ(stretches, 1u) << c.what << ": " << xml;
+  }
 }

@@ -171,6 +171,24 @@ TEST(WordRoundTrip, FormattingWeTypeIsWrittenAndOtherPropertiesKept) {
   EXPECT_EQ(r->characterFormat(Story::Main, c.reference, c.reference + 1).style, "CommentReference");
 }
 
+// A document at `path` whose main part holds `body` (the children of
+// w:body), after `beforeBody` (children of w:document before the body),
+// and no comments. The path.
+std::string WriteBody(const std::string& path, const std::string& body, const std::string& beforeBody = "") {
+  docx::Package p = docx::Package::Read(Data("comments-rich-para.docx"));
+  p.remove("word/comments.xml");
+  p.set("word/document.xml",
+        "<?xml version=\"1.0\"?><w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">" +
+            beforeBody + "<w:body>" + body + "</w:body></w:document>");
+  std::vector<docx::Relationship> rels;
+  for (const auto& r : p.relationships("word/document.xml"))
+    if (r.type != docx::reltype::kComments) rels.push_back(r);
+  p.setRelationships("word/document.xml", rels);
+  p.Write(path);
+  return path;
+}
+
 // Fields whose characters do not pair up are mended as they are read, the
 // way the word processor mends them: a field left open closes at the end of
 // the paragraph it began in (a separator after that goes), fields begun in
@@ -208,23 +226,65 @@ TEST(WordRoundTrip, DamagedFieldsAndAdjacentTablesAreMendedAsTheyAreRead) {
   };
   const std::string folder = vorm::testing::NewFolder("mend");
   for (const Case& c : cases) {
-    docx::Package p = docx::Package::Read(Data("comments-rich-para.docx"));
-    p.remove("word/comments.xml");
-    p.set("word/document.xml",
-          "<?xml version=\"1.0\"?><w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
-          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><w:body>" +
-              c.body + "</w:body></w:document>");
-    std::vector<docx::Relationship> rels;
-    for (const auto& r : p.relationships("word/document.xml"))
-      if (r.type != docx::reltype::kComments) rels.push_back(r);
-    p.setRelationships("word/document.xml", rels);
-    const std::string path = folder + "/mend.docx";
-    p.Write(path);
-    auto d = Document::Open(path);
+    auto d = Document::Open(WriteBody(folder + "/mend.docx", c.body));
     EXPECT_EQ(ModelFaults(*d), "") << c.what;
     TextOptions codes;
     codes.showFieldCodes = true;
     EXPECT_EQ(ShowText(d->text(Story::Main, 0, d->length(Story::Main), codes)), c.codes) << c.what;
     EXPECT_EQ(ShowText(d->text(Story::Main, 0, d->length(Story::Main))), c.results) << c.what;
   }
+}
+
+// The main part is read as a stream, a table of the body row by row: rows
+// wrapped in content controls or custom markup, tables without rows, tables
+// in cells, markup between blocks, content before the body and the section
+// properties read as a whole document would be.
+TEST(WordRoundTrip, TheBodyReadAsAStreamGivesTheWholeDocument) {
+  auto text = [](const char* t) { return std::string("<w:p><w:r><w:t>") + t + "</w:t></w:r></w:p>"; };
+  auto row = [](const std::string& inner) { return "<w:tr><w:tc>" + inner + "</w:tc></w:tr>"; };
+  const std::string props = "<w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr><w:tblGrid><w:gridCol/></w:tblGrid>";
+  struct Case {
+    const char* what;
+    std::string body;
+    const char* text;
+    std::vector<int> rows;  // of each table
+  };
+  const std::vector<Case> cases = {
+      {"rows in a content control and in custom markup",
+       "<w:tbl>" + props + row(text("a")) + "<w:sdt><w:sdtPr/><w:sdtContent>" + row(text("b")) +
+           "</w:sdtContent></w:sdt><w:customXml w:element=\"x\">" + row(text("c")) + "</w:customXml></w:tbl>" +
+           text("after"),
+       "a##b##c##after/", {3}},
+      {"a table without rows, and an empty one", "<w:tbl>" + props + "</w:tbl><w:tbl/>" + text("x"), "x/", {}},
+      {"a table in a cell",
+       "<w:tbl>" + props + row("<w:tbl>" + row(text("in")) + "</w:tbl>" + text("out")) + "</w:tbl>" + text("z"),
+       "in##out##z/", {1}},
+      {"comments, instructions and spaces between blocks",
+       text("1") + "\n  <!-- note -->\n<?pi x?>" + "<w:tbl>\n" + props + "\n" + row(text("2")) + "\n</w:tbl>\n" +
+           text("3"),
+       "1/2##3/", {1}},
+      {"a section break that is not the last element is no block",
+       text("1") + "<w:sectPr><w:pgSz w:w=\"100\"/></w:sectPr>" + text("2"), "1/2/", {}},
+  };
+  const std::string folder = vorm::testing::NewFolder("stream");
+  for (const Case& c : cases) {
+    auto d = Document::Open(WriteBody(folder + "/stream.docx", c.body));
+    EXPECT_EQ(ModelFaults(*d), "") << c.what;
+    EXPECT_EQ(ShowText(d->text(Story::Main, 0, d->length(Story::Main))), c.text) << c.what;
+    std::vector<int> rows;
+    for (ObjectId id : d->tablesIn(Story::Main, 0, d->length(Story::Main))) rows.push_back(d->table(id).rows);
+    EXPECT_EQ(rows, c.rows) << c.what;
+  }
+
+  // What stands before the body and the body's own section properties are
+  // written back; the stories are written anew although their read bytes
+  // were let go.
+  const std::string before = "<w:background w:color=\"FF0000\"/>";
+  const std::string last = "<w:sectPr><w:pgSz w:w=\"12240\" w:h=\"15840\"/></w:sectPr>";
+  auto d = Document::Open(WriteBody(folder + "/whole.docx", text("one") + text("two") + last, before));
+  d->saveAs(folder + "/again.docx");
+  const std::string xml = docx::Package::Read(folder + "/again.docx").data("word/document.xml");
+  EXPECT_NE(xml.find(before), std::string::npos) << xml;
+  EXPECT_NE(xml.find(last + "</w:body>"), std::string::npos) << xml;
+  EXPECT_EQ(ShowText(Document::Open(folder + "/again.docx")->text(Story::Main, 0, 8)), "one/two/");
 }

@@ -1,0 +1,411 @@
+// Generates the report of a delimited data file, a table row and a paragraph
+// per record, through the system's own road, and renders the same report
+// from the same records with docxtemplater as a yardstick; prints both
+// times, both peak memories and their ratios.
+//
+// Our road: the data-services core and the file-system adapter serve the
+// file's records, the generator expands a template whose commands are
+// stored as comments (an OPEN of the file, a MASTER/REPEAT over its
+// Records around a table row of DISPLAYs, another around a paragraph of
+// DISPLAYs), the word-processor layer builds the report and saves it as
+// .docx. The yardstick: a Node.js script (report_docxtemplater.js) that
+// reads the same file and fills a template with the same table row and
+// paragraph as docxtemplater loops.
+//
+//   report_build [ours|theirs] [paragraphs] [keep] [inline] [records...]
+//                                      default: both sides, 1000 10000 100000
+//
+// "paragraphs" leaves the table out of both templates, to measure the
+// paragraph road alone; "keep" leaves the reports in the temporary folder;
+// "inline" runs our side in this process (for a profiler; no peak memory).
+// Each side and size runs in a child process, so that its time is measured
+// from its start to its end and its peak memory is its own. The servers are
+// registered into a registry of the benchmark's own in the temporary folder;
+// nothing of the user's registry or folders is touched. The yardstick's
+// modules are looked for in build/bench/node_modules beside the build
+// (installed by `make bench`); without them its side is skipped with a
+// message. Fails with a message and exit code 1 when our road fails: the
+// run's status, its markers, or a report whose block count is wrong.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/resources.h"
+#include "document/documentmap.h"
+#include "document/gendoc.h"
+#include "domains/domain.h"
+#include "generator/core/generator.h"
+#include "platform/com/atl/module.h"
+#include "benchmarks/servers.h"
+#include "platform/word/host/host.h"
+#include "platform/word/model/document.h"
+#include "platform/word/om/impl/interfaces.h"
+#include "remote/kdvi/startup.h"
+#include "wordops/wordapplication.h"
+
+namespace {
+vorm::atl::Module g_module(std::span<const vorm::atl::ObjectMapEntry>{});
+}
+VORM_DEFINE_THIS_MODULE(g_module)
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using vorm::bench::ExecutableFolder;
+using vorm::bench::Seconds;
+
+namespace {
+
+constexpr int kFields = 3;  // Field01..Field03, besides the record's Position
+
+bool g_keep = false;
+bool g_inline = false;  // "inline": no child processes, for profilers
+bool g_rows = true;  // "paragraphs" leaves the table out of both templates
+
+
+fs::path SourceFolder() { return VORM_SOURCE_DIR; }
+
+fs::path DataFile(const fs::path& root, int records) { return root / ("records-" + std::to_string(records) + ".dat"); }
+
+// `records` records of a key and two text fields, with a header; the
+// yardstick reads the same file.
+void MakeData(const fs::path& root, int records) {
+  std::ofstream out(DataFile(root, records));
+  out << "#FIELD_DELIMITER ,\n#KEY_FIELDS 1\n";
+  for (int i = 1; i <= records; ++i) out << "K" << i << ",name of record " << i << "," << i * 7 << "\n";
+}
+
+// Types `layout` at `pos` of the main story: "<INITIALS|text>" stands for
+// a comment mark with those initials and that text, as the commands of a
+// template are stored. The position after it.
+int32_t Type(vorm::word::Document& doc, int32_t pos, const std::string& layout) {
+  using vorm::word::Story;
+  for (size_t i = 0; i < layout.size();) {
+    if (layout[i] == '<') {
+      const size_t bar = layout.find('|', i), close = layout.find('>', i);
+      doc.addComment(pos, pos, layout.substr(bar + 1, close - bar - 1), "Vorm", layout.substr(i + 1, bar - i - 1));
+      pos += 1;
+      i = close + 1;
+    } else {
+      const size_t next = std::min(layout.find('<', i), layout.size());
+      pos += doc.insertText(Story::Main, pos, layout.substr(i, next - i));
+      i = next;
+    }
+  }
+  return pos;
+}
+
+// A document of a heading, a table of one row of `cells` and the
+// paragraphs `after`, each typed by Type.
+void WriteDocument(const fs::path& path, const std::string& heading, const std::vector<std::string>& cells,
+                   const std::string& after) {
+  using vorm::word::Story;
+  auto doc = vorm::word::Document::New();
+  Type(*doc, 0, heading + "\r");
+  if (g_rows) {
+    const vorm::word::ObjectId table =
+        doc->addTable(Story::Main, doc->length(Story::Main) - 1, 1, static_cast<int32_t>(cells.size()));
+    for (size_t c = cells.size(); c >= 1; --c)
+      Type(*doc, doc->cell(table, 1, static_cast<int32_t>(c)).start, cells[c - 1]);
+  }
+  Type(*doc, doc->length(Story::Main) - 1, after);
+  doc->saveAs(path.string());
+}
+
+std::string FieldName(int i) { return "Field0" + std::to_string(i); }
+
+// Our template: the commands as the word processor stores them. The table's
+// section is a MASTER that carries the table's format (TABLEINFO) before
+// the table and ends after it, with the REPEAT from the row's first cell to
+// its last; the paragraphs' section is a MASTER/REPEAT around a paragraph.
+void WriteOurTemplate(const fs::path& path, const fs::path& data) {
+  auto section = [](const char* alias) {
+    return std::string(":") + alias + ":Folvan:FileRecord:f:Folvan:File:N=Records:";
+  };
+  auto display = [](const char* alias, const std::string& attribute, const char* sample) {
+    const std::string text = std::string("F:") + alias + ":Folvan:FileRecord::" + attribute + ":SAAA:";
+    return "<DISPLAY|" + text + ">" + sample + "<ENDDISP|" + text + ">";
+  };
+  const std::string row = section("r"), table = "M" + row + "TABLEINFO:A:1:", para = section("p");
+  std::vector<std::string> cells;
+  cells.push_back("<REPEAT|R" + row + ">" + display("r", "Position", "0"));
+  for (int f = 1; f <= kFields; ++f) cells.push_back(display("r", FieldName(f), "x"));
+  cells.back() += "<ENDREP|R" + row + ">";
+  std::string after = (g_rows ? "<ENDMAST|" + table + ">" : std::string()) + "<MASTER|M" + para + "><REPEAT|R" +
+                      para + ">Record " + display("p", "Position", "0");
+  for (int f = 1; f <= kFields; ++f) after += ", " + FieldName(f) + " " + display("p", FieldName(f), "x");
+  after += "\r<ENDREP|R" + para + "><ENDMAST|M" + para + ">End of the records";
+  std::string heading = "Records of the file<OPEN|C:f:Folvan:File:FilePath=^S" + data.string() + ">";
+  if (g_rows) heading += "<MASTER|" + table + ">";
+  WriteDocument(path, heading, cells, after);
+}
+
+// A docxtemplater tag.
+std::string Tag(const std::string& name) {
+  std::string tag = "{";
+  tag += name;
+  tag += '}';
+  return tag;
+}
+
+// The yardstick's template: the same report as docxtemplater loops.
+void WriteTheirTemplate(const fs::path& path) {
+  std::vector<std::string> cells = {"{#records}{Position}"};
+  for (int f = 1; f <= kFields; ++f) cells.push_back(Tag(FieldName(f)));
+  cells.back() += "{/records}";
+  std::string after = "{#records}\rRecord {Position}";
+  for (int f = 1; f <= kFields; ++f) after += ", " + FieldName(f) + " " + Tag(FieldName(f));
+  after += "\r{/records}\rEnd of the records";
+  WriteDocument(path, "Records of the file", cells, after);
+}
+
+// Counts the run's markers: a report with any is not the report asked for.
+class MarkerCount : public vorm::generator::ErrorReport {
+ public:
+  void markError(const VormStatus&, const VormString& text, int position, bool) override {
+    note(std::to_string(position) + ": " + text.c_str());
+  }
+  void writeElementStatus(const VormStatus&, const VormString& text, const VormElement&) override {
+    note(text.c_str());
+  }
+  bool hasEntries() const override { return count != 0; }
+  void clearEntries() override { count = 0; }
+  void writeErrorSummary(const VormString&, const VormString&) override {}
+
+  int count = 0;
+  std::string first;
+
+ private:
+  void note(const std::string& text) {
+    if (count++ == 0) first = text;
+  }
+};
+
+// The saved report holds one table row and one paragraph a record: its
+// table's rows, and its paragraphs of a record ("Record " and a number).
+int CheckReport(const fs::path& path, int records) {
+  using vorm::word::Story;
+  auto doc = vorm::word::Document::Open(path.string());
+  const int32_t length = doc->length(Story::Main);
+  const std::vector<vorm::word::ObjectId> tables = doc->tablesIn(Story::Main, 0, length);
+  const int rows = tables.size() == 1 ? doc->table(tables[0]).rows : tables.empty() && !g_rows ? records : -1;
+  const std::string text = doc->text(Story::Main, 0, length);
+  int paragraphs = 0;
+  for (size_t at = text.find("Record "); at != std::string::npos; at = text.find("Record ", at + 1)) ++paragraphs;
+  if (rows != records || paragraphs != records)
+    throw std::runtime_error(path.string() + ": " + std::to_string(rows) + " table rows and " +
+                             std::to_string(paragraphs) + " record paragraphs for " + std::to_string(records) +
+                             " records");
+  return 0;
+}
+
+// A child's measure: wall time from its start to its end, and its peak
+// resident memory.
+struct Measure {
+  double seconds = 0;
+  double peakMiB = 0;
+};
+
+// Runs `body` in a child process; nothing when it fails.
+template <class Body>
+std::optional<Measure> InChild(Body body) {
+  std::fflush(stdout);
+  const auto start = Clock::now();
+  if (g_inline) {
+    if (body() != 0) return std::nullopt;
+    return Measure{Seconds(start, Clock::now()), 0};
+  }
+  const pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  struct rusage ru {};
+  wait4(pid, &status, 0, &ru);
+  const auto end = Clock::now();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return Measure{Seconds(start, end), ru.ru_maxrss / 1024.0};
+}
+
+// Our road in this (child) process: the servers registered in the
+// benchmark's registry, the domains started as the add-in starts them,
+// the word processor started in the process, the template opened and its
+// report generated and saved.
+int RunOurs(const fs::path& root, int records) {
+  const fs::path folder = root / ("ours-" + std::to_string(records));
+  fs::create_directories(folder);
+  const fs::path tpl = folder / "Records.docx";
+  fs::copy_file(root / "Records.docx", tpl);
+  if (!vorm::base::LoadResourceStrings((SourceFolder() / "home/domains/vorm.rsc").string()))
+    throw std::runtime_error("no message texts");
+  if (FAILED(CoInitialize(nullptr))) throw std::runtime_error("no COM");
+  VormStatus status;
+  vorm::kdvi::StartDataServiceDomains(status);
+  if (!status.isOk()) throw std::runtime_error("domains: " + std::string(status.getText().c_str()));
+  vorm::word::host::StartOptions options;
+  options.loadAddIns = false;
+  Word::_Application* raw = nullptr;
+  if (FAILED(vorm::word::host::StartApplication(&raw, options))) throw std::runtime_error("no word processor");
+  Word::_ApplicationPtr app;
+  app.Attach(raw);
+  AttachWordApplication(IDispatchPtr(app));
+  _variant_t file(tpl.c_str());
+  app->GetDocuments()->Open(&file);
+  ResetDocumentMap();
+
+  const auto start = Clock::now();
+  VormGenDoc document;
+  GetActiveVormGenDoc(document, status);
+  if (!status.isOk()) throw std::runtime_error("template: " + std::string(status.getText().c_str()));
+  MarkerCount markers;
+  {
+    vorm::generator::VormDocumentGenerator generator(document, markers);
+    status = generator.generate(vorm::generator::kModeReport, "");
+  }
+  const auto done = Clock::now();
+  if (!status.isOk())
+    throw std::runtime_error("generation: status " + std::to_string(status.getCode()) + " " +
+                             status.getText().c_str());
+  if (markers.count)
+    throw std::runtime_error(std::to_string(markers.count) + " markers, the first: " + markers.first);
+  std::printf("      ours %7d records: generated and saved in %8.3f s (%6.2f us a record)\n", records,
+              Seconds(start, done), Seconds(start, done) / records * 1e6);
+  return 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The report our road saved beside the template.
+fs::path ReportOf(const fs::path& folder) {
+  for (const fs::directory_entry& e : fs::directory_iterator(folder))
+    if (e.path().extension() == ".docx" && e.path().filename() != "Records.docx") return e.path();
+  throw std::runtime_error("no report in " + folder.string());
+}
+
+fs::path NodeModules() { return ExecutableFolder().parent_path().parent_path() / "bench" / "node_modules"; }
+
+// The yardstick in a child process of its own: node with the script.
+int RunTheirs(const fs::path& root, int records) {
+  const fs::path script = SourceFolder() / "benchmarks" / "report_docxtemplater.js";
+  const std::string out = (root / ("theirs-" + std::to_string(records) + ".docx")).string();
+  const std::string data = DataFile(root, records).string(), tpl = (root / "Template.docx").string();
+  setenv("NODE_PATH", NodeModules().c_str(), 1);
+  execlp("node", "node", script.c_str(), tpl.c_str(), data.c_str(), out.c_str(), static_cast<char*>(nullptr));
+  std::perror("report_build: node");
+  return 1;
+}
+
+// Runs a side's body, reporting a failure as its message.
+template <class Body>
+int Guarded(const char* side, Body body) {
+  try {
+    const int rc = body();
+    std::fflush(stdout);
+    return rc;
+  } catch (const _com_error& e) {
+    const _bstr_t d = e.Description();
+    std::fprintf(stderr, "report_build (%s): 0x%08X %s\n", side, static_cast<unsigned>(e.Error()),
+                 d.length() ? static_cast<const char*>(d) : "");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "report_build (%s): %s\n", side, e.what());
+  }
+  return 1;
+}
+
+void Print(const char* side, int records, const Measure& m) {
+  std::printf("%-6s %7d records  %8.3f s  %7.2f us a record  peak %7.1f MiB (%5.2f KB a record)\n", side, records,
+              m.seconds, m.seconds / records * 1e6, m.peakMiB, m.peakMiB * 1024.0 / records);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<int> sizes;
+  bool ours = false, theirs = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "ours") ours = true;
+    else if (arg == "theirs") theirs = true;
+    else if (arg == "keep") g_keep = true;
+    else if (arg == "paragraphs") g_rows = false;
+    else if (arg == "inline") g_inline = true;
+    else sizes.push_back(std::atoi(argv[i]));
+  }
+  if (sizes.empty()) sizes = {1000, 10000, 100000};
+  if (!ours && !theirs) ours = theirs = true;
+  if (theirs && !fs::exists(NodeModules() / "docxtemplater")) {
+    std::printf("docxtemplater is not installed in %s (make bench installs it): its side is skipped\n",
+                NodeModules().c_str());
+    theirs = false;
+  }
+  const fs::path root = fs::temp_directory_path() / ("report_build-" + std::to_string(getpid()));
+  int rc = 0;
+  try {
+    fs::create_directories(root / "registry");
+    fs::create_directories(root / "home" / "domains" / "kdvi");
+    fs::create_directories(root / "userdata");
+    setenv("VORM_REGISTRY", (root / "registry").c_str(), 1);
+    setenv("VORM_HOME", (root / "home").c_str(), 1);
+    setenv("USER_DATA", (root / "userdata").c_str(), 1);
+    setenv("VORM_DIALOGS", "noninteractive", 1);
+    for (int records : sizes) MakeData(root, records);
+    WriteTheirTemplate(root / "Template.docx");
+    if (ours) {
+      // The servers are registered by a child, so that none is loaded in
+      // this process and every measured child starts as small as it can.
+      const auto registered = InChild([] {
+        return Guarded("register", [] {
+          vorm::bench::RegisterServers();
+          return 0;
+        });
+      });
+      if (!registered) throw std::runtime_error("the servers could not be registered");
+    }
+    for (int records : sizes) {
+      std::optional<Measure> mine, yard;
+      if (ours) {
+        WriteOurTemplate(root / "Records.docx", DataFile(root, records));
+        mine = InChild([&] { return Guarded("ours", [&] { return RunOurs(root, records); }); });
+        fs::remove(root / "Records.docx");
+        const fs::path folder = root / ("ours-" + std::to_string(records));
+        // Read back in a child too, so that this process stays small.
+        if (mine && !InChild([&] { return Guarded("check", [&] { return CheckReport(ReportOf(folder), records); }); }))
+          mine.reset();
+        if (mine) {
+          Print("ours", records, *mine);
+          if (g_keep) std::printf("       kept %s\n", ReportOf(folder).c_str());
+          else fs::remove_all(folder);
+        } else {
+          std::printf("ours   %7d records  failed (see above)\n", records);
+          rc = 1;
+        }
+      }
+      if (theirs) {
+        yard = InChild([&] { return RunTheirs(root, records); });
+        if (yard) {
+          Print("theirs", records, *yard);
+          if (g_keep) std::printf("       kept %s\n", (root / ("theirs-" + std::to_string(records) + ".docx")).c_str());
+        } else {
+          std::printf("theirs %7d records  failed (see above)\n", records);
+          rc = 1;
+        }
+      }
+      if (mine && yard)
+        std::printf("       %7d records  ours/theirs: time %5.2f, peak memory %5.2f\n", records,
+                    mine->seconds / yard->seconds, mine->peakMiB / yard->peakMiB);
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "report_build: %s\n", e.what());
+    rc = 1;
+  }
+  if (!g_keep) fs::remove_all(root);
+  return rc;
+}
