@@ -227,6 +227,14 @@ void VormDocumentGenerator::runGeneration(const VormElement& element, bool whole
   int start = 0;
   int end = StoryEndPosition();
   report_ = std::make_unique<VormReportDocument>(mode_);
+  if (optimizeReport_) {
+    // The optimised road (blocks pasted in runs from the block cache,
+    // values written in place) is not built: the report is written the
+    // plain way, which the report document must then expect too.
+    std::cerr << "OptimizeReportGeneration is set; this build writes the report block by block." << std::endl;
+    report_->setOptimize(false);
+    optimizeReport_ = false;
+  }
   report_->switchToReport(status_);
   report_->switchToTemplate();
   if (report_->sameDocument()) end = report_->reportStart();

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "base/settingstore.h"
 #include "document/documentmap.h"
 #include "document/gendoc.h"
 #include "generator/core/generator.h"
@@ -226,6 +227,16 @@ TEST_F(EndToEndTest, InTheDocumentASelectedSectionIsGeneratedAloneWithTheOpensBe
   GenerateInPlace();
   EXPECT_EQ(MainText(), "Store{C}/First {C}{C}{C}x{C}{C}{C}/Second {C}{C}{C}T1{C}{C}{C}{C}B1{C}{C}{C}{C}N1{C}{C}{C}{C}B2{C}{C}"
                         "{C}{C}x{C}{C}{C}//");
+}
+
+TEST_F(EndToEndTest, TheOptimisedRoadSettingLeavesTheReportWhole) {
+  BindSettingOverride("OptimizeReportGeneration", "TRUE");
+  const std::string text = GenerateReportOf(kTemplate);
+  vorm::base::ResetSettingOverrides();
+  EXPECT_TRUE(result.isOk()) << result.getText().str();
+  EXPECT_EQ(text,
+            "Stock of the store{C}/{C}Item LAMP costs 12/{C}Item ALPHA costs 10/{C}Item BETA costs 8/"
+            "{C}Item GAMMA costs 10/End of list//");
 }
 
 // The template with one text replaced.
