@@ -56,6 +56,7 @@ class EndToEndTest : public GeneratorTest {
     app->GetDocuments()->Open(&file);
     return MainText();
   }
+  void BuildStockTable();
   // Generates the active document within itself, as Generate Batch does.
   void GenerateInPlace() {
     ResetDocumentMap();
@@ -96,7 +97,9 @@ std::string Section(const std::string& repeat, const std::string& body) {
 }
 std::string Display(const std::string& field) { return "<DISPLAY|" + field + ">x<ENDDISP|" + field + ">"; }
 
-TEST_F(EndToEndTest, ATableRowSectionGivesOneRowPerObjectUnderItsHeading) {
+// A table with a heading row and a row that a MASTER/REPEAT repeats for
+// each thing of the store's stock.
+void EndToEndTest::BuildStockTable() {
   const std::string repeat = "r:Shop:Thing:shop:Shop:Store:N=Stock:";
   const std::string master = "M:" + repeat + "TABLEINFO:A:1:";
   BuildTable("Stock<OPEN|C:shop:Shop:Store:StoreName=^SMain>\rThings<MASTER|" + master + ">\r",
@@ -104,6 +107,10 @@ TEST_F(EndToEndTest, ATableRowSectionGivesOneRowPerObjectUnderItsHeading) {
               {"<REPEAT|R:" + repeat + ">" + Display("F:r:Shop:Thing::Title:SAAA:"),
                Display("F:r:Shop:Thing::Price:NIA:") + "<ENDREP|R:" + repeat + ">"}},
              "<ENDMAST|" + master + ">End\r");
+}
+
+TEST_F(EndToEndTest, ATableRowSectionGivesOneRowPerObjectUnderItsHeading) {
+  BuildStockTable();
   const std::string text = GenerateBuilt();
   EXPECT_TRUE(result.isOk()) << result.getText().str();
   EXPECT_TRUE(report.markers.empty()) << report.markers.front();
@@ -189,13 +196,7 @@ TEST_F(EndToEndTest, InTheDocumentEachBlockIsFramedByItsObjectAndTheSectionStays
 }
 
 TEST_F(EndToEndTest, InTheDocumentATableRowSectionGivesARowPerBlockAndRunsAgain) {
-  const std::string repeat = "r:Shop:Thing:shop:Shop:Store:N=Stock:";
-  const std::string master = "M:" + repeat + "TABLEINFO:A:1:";
-  BuildTable("Stock<OPEN|C:shop:Shop:Store:StoreName=^SMain>\rThings<MASTER|" + master + ">\r",
-             {{"Title", "Price"},
-              {"<REPEAT|R:" + repeat + ">" + Display("F:r:Shop:Thing::Title:SAAA:"),
-               Display("F:r:Shop:Thing::Price:NIA:") + "<ENDREP|R:" + repeat + ">"}},
-             "<ENDMAST|" + master + ">End\r");
+  BuildStockTable();
   folder = vorm::testing::NewFolder("batch-table");
   ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
   GenerateInPlace();
