@@ -58,6 +58,18 @@ class FolvanEditorTest : public doctest::DocumentTest {
     SetEditorMode(kEditorModeIdle);
     DocumentTest::TearDown();
   }
+  // A new document that starts with an OPEN named `name` of a Folvan class,
+  // added through the OPEN editor with `path` as its argument.
+  void AddOpenInNewDocument(EditorLauncher& launcher, const char* cls, const char* name, const std::string& path) {
+    const std::string domain = FolvanAlias();
+    ASSERT_FALSE(domain.empty());
+    NewDocument("Files\r");
+    Select(0, 0);
+    RunEdit(kEditorModeAdding,
+            "dialog 408\n  tree 1626 \"" + domain + "\" " + cls + "\n  set 1665 " + name + "\n  cell 1030 0 2 \"" +
+                path + "\"\n  click ok\n",
+            [&] { EXPECT_EQ(launcher.addOpenCommand(nullptr), 1); });
+  }
   // The file-system domain's name as the dialogs show it; empty when it is not registered.
   static std::string FolvanAlias() {
     VormStatus status;
@@ -93,15 +105,8 @@ TEST_F(FolvanEditorTest, AnOpenOnAFileIsAddedChangedAndDeleted) {
 }
 
 TEST_F(FolvanEditorTest, ARepeatOverTheContentsOfADirectoryIsAddedAndChanged) {
-  const std::string domain = FolvanAlias();
-  ASSERT_FALSE(domain.empty());
-  NewDocument("Files\r");
   EditorLauncher launcher;
-  Select(0, 0);
-  RunEdit(kEditorModeAdding,
-          "dialog 408\n  tree 1626 \"" + domain + "\" Directory\n  set 1665 dir\n  cell 1030 0 2 \"" + kSample +
-              "\"\n  click ok\n",
-          [&] { EXPECT_EQ(launcher.addOpenCommand(nullptr), 1); });
+  AddOpenInNewDocument(launcher, "Directory", "dir", kSample);
   Select(2, 7);
   RunEdit(kEditorModeAdding, "dialog 427\n  tree 1663 dir Contents\n  set 1665 entry\n  click ok\n",
           [&] { EXPECT_EQ(launcher.addRepeatCommand(nullptr), 1); });
@@ -118,15 +123,8 @@ TEST_F(FolvanEditorTest, ARepeatOverTheContentsOfADirectoryIsAddedAndChanged) {
 }
 
 TEST_F(FolvanEditorTest, ADisplayOfAFilesAttributeIsAdded) {
-  const std::string domain = FolvanAlias();
-  ASSERT_FALSE(domain.empty());
-  NewDocument("Files\r");
   EditorLauncher launcher;
-  Select(0, 0);
-  RunEdit(kEditorModeAdding,
-          "dialog 408\n  tree 1626 \"" + domain + "\" File\n  set 1665 notes\n  cell 1030 0 2 \"" + kSample +
-              "/notes.txt\"\n  click ok\n",
-          [&] { EXPECT_EQ(launcher.addOpenCommand(nullptr), 1); });
+  AddOpenInNewDocument(launcher, "File", "notes", kSample + "/notes.txt");
   RunEdit(kEditorModeAdding, "dialog 404\n  tree 1608 notes Extension\n  click ok\n",
           [&] { EXPECT_EQ(launcher.addDisplayCommand(nullptr), 1); });
   const std::string comments = Comments();
