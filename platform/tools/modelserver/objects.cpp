@@ -184,7 +184,7 @@ class SearchObject final : public Object<IJYLElementSearch> {
     });
   }
   HRESULT raw_NewCriteria(long, long, IJYLSearchCriteria** criteria) override {
-    return Out(criteria, Make<IJYLSearchCriteria, CriteriaObject>());
+    return Guard(kIid, [&] { return Out(criteria, Make<IJYLSearchCriteria, CriteriaObject>()); });
   }
   // The fixture lists what a search about an element finds, under the key
   // "SearchResult" of that element.
@@ -267,6 +267,8 @@ class ElementObject final : public Dispatchless<IJYLModelObject>, public ISuppor
 
   HRESULT QueryInterface(REFIID riid, void** out) override;
   ULONG AddRef() override { return ++references_; }
+  // QueryInterface's answer; throws bad_alloc when a tear-off cannot be made.
+  HRESULT Answer(REFIID riid, void** out);
   ULONG Release() override;
   HRESULT InterfaceSupportsErrorInfo(REFIID) override { return S_OK; }
   // A look-up under the model's lock, which may find the object on its way
@@ -277,9 +279,13 @@ class ElementObject final : public Dispatchless<IJYLModelObject>, public ISuppor
   const ModelRef& model() const { return model_; }
 
   HRESULT get_Guid(BSTR* guid) override { return OutText(guid, entry_.guid); }
-  HRESULT get_Kind(IJYLKind** kind) override { return Out(kind, Make<IJYLKind, KindObject>(entry_.kind)); }
+  HRESULT get_Kind(IJYLKind** kind) override {
+    return Guard(kIid, [&] { return Out(kind, Make<IJYLKind, KindObject>(entry_.kind)); });
+  }
   HRESULT get_CanUnload(VARIANT_BOOL* canUnload) override { return Bool(kIid, "CanUnload", canUnload); }
-  HRESULT get_Unit(IJYLUnit** unit) override { return Out(unit, Make<IJYLUnit, UnitObject>()); }
+  HRESULT get_Unit(IJYLUnit** unit) override {
+    return Guard(kIid, [&] { return Out(unit, Make<IJYLUnit, UnitObject>()); });
+  }
   HRESULT get_Parent(IJYLModelObject** parent) override {
     return Guard(kIid, [&] {
       return Out(parent, entry_.container.empty() ? IJYLModelObjectPtr() : model_->ModelObject(entry_.container));
@@ -451,6 +457,14 @@ IUnknown* ElementObject::TearOffFor(REFIID riid) {
 HRESULT ElementObject::QueryInterface(REFIID riid, void** out) {
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
+  try {
+    return Answer(riid, out);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+HRESULT ElementObject::Answer(REFIID riid, void** out) {
   if (riid == IUnknown::iid || riid == IJYLModelObject::iid || riid == kElementSelfIid) {
     *out = static_cast<IJYLModelObject*>(this);
   } else if (riid == ISupportErrorInfo::iid) {
@@ -478,7 +492,7 @@ const nlohmann::json* ElementObject::Value(const char* key) const {
 }
 
 HRESULT ElementObject::Text(REFIID iid, const char* key, BSTR* out) {
-  return Guard(kIid, [&] {
+  return Guard(iid, [&] {
     const nlohmann::json* value = Value(key);
     if (value == nullptr || value->is_null()) return OutText(out, "");
     return OutText(out, value->is_string() ? value->get<std::string>() : value->dump());
@@ -486,7 +500,7 @@ HRESULT ElementObject::Text(REFIID iid, const char* key, BSTR* out) {
 }
 
 HRESULT ElementObject::Bool(REFIID iid, const char* key, VARIANT_BOOL* out) {
-  return Guard(kIid, [&] {
+  return Guard(iid, [&] {
     const nlohmann::json* value = Value(key);
     const bool set = value != nullptr && (value->is_boolean() ? value->get<bool>() : value->get<long>() != 0);
     return OutValue(out, set ? VARIANT_TRUE : VARIANT_FALSE);
@@ -494,21 +508,21 @@ HRESULT ElementObject::Bool(REFIID iid, const char* key, VARIANT_BOOL* out) {
 }
 
 HRESULT ElementObject::Long(REFIID iid, const char* key, long* out) {
-  return Guard(kIid, [&] {
+  return Guard(iid, [&] {
     const nlohmann::json* value = Value(key);
     return OutValue(out, value == nullptr ? 0L : value->get<long>());
   });
 }
 
 HRESULT ElementObject::Real(REFIID iid, const char* key, double* out) {
-  return Guard(kIid, [&] {
+  return Guard(iid, [&] {
     const nlohmann::json* value = Value(key);
     return OutValue(out, value == nullptr ? 0.0 : value->get<double>());
   });
 }
 
 HRESULT ElementObject::Variant(REFIID iid, const char* key, VARIANT* out) {
-  return Guard(kIid, [&] {
+  return Guard(iid, [&] {
     if (out == nullptr) return E_POINTER;
     const nlohmann::json* value = Value(key);
     _variant_t result;
@@ -531,7 +545,7 @@ HRESULT ElementObject::Variant(REFIID iid, const char* key, VARIANT* out) {
 }
 
 HRESULT ElementObject::Element(REFIID iid, const char* key, IDispatch** out) {
-  return Guard(kIid, [&] {
+  return Guard(iid, [&] {
     const nlohmann::json* value = Value(key);
     std::string id = value != nullptr && value->is_string() ? value->get<std::string>() : "";
     if (value == nullptr && std::string(key) == "Container") id = entry_.container;
@@ -541,7 +555,7 @@ HRESULT ElementObject::Element(REFIID iid, const char* key, IDispatch** out) {
 }
 
 HRESULT ElementObject::Elements(REFIID iid, const char* key, IJYLElementCollection** out) {
-  return Guard(kIid, [&] {
+  return Guard(iid, [&] {
     const nlohmann::json* value = Value(key);
     if (value != nullptr && value->is_null()) return Out(out, IJYLElementCollectionPtr());
     return Out(out, MakeElementCollection(model_, value == nullptr ? std::vector<std::string>() : Ids(*value)));
@@ -549,7 +563,7 @@ HRESULT ElementObject::Elements(REFIID iid, const char* key, IJYLElementCollecti
 }
 
 HRESULT ElementObject::Reference(REFIID iid, const char* key, IJYLReference** out) {
-  return Guard(kIid, [&] {
+  return Guard(iid, [&] {
     const nlohmann::json* value = Value(key);
     if (value == nullptr || value->is_null()) return Out(out, IJYLReferencePtr());
     return Out(out, Make<IJYLReference, ReferenceObject>(model_, *value));
@@ -557,7 +571,7 @@ HRESULT ElementObject::Reference(REFIID iid, const char* key, IJYLReference** ou
 }
 
 HRESULT ElementObject::References(REFIID iid, const char* key, IJYLReferenceCollection** out) {
-  return Guard(kIid, [&] {
+  return Guard(iid, [&] {
     const nlohmann::json* value = Value(key);
     if (value != nullptr && value->is_null()) return Out(out, IJYLReferenceCollectionPtr());
     std::vector<nlohmann::json> items;
@@ -567,7 +581,7 @@ HRESULT ElementObject::References(REFIID iid, const char* key, IJYLReferenceColl
 }
 
 HRESULT ElementObject::Document(REFIID iid, const char* key, IJYLModelDocument** out) {
-  return Guard(kIid, [&] {
+  return Guard(iid, [&] {
     Value(key);
     return Out(out, model_->Document());
   });
@@ -582,12 +596,12 @@ PointList ElementObject::PointsOf(const char* key) const {
 }
 
 HRESULT ElementObject::Points(REFIID iid, const char* key, IJYLPointCollection** out) {
-  return Guard(kIid, [&] { return Out(out, Make<IJYLPointCollection, PointCollection>(PointsOf(key))); });
+  return Guard(iid, [&] { return Out(out, Make<IJYLPointCollection, PointCollection>(PointsOf(key))); });
 }
 
 // The fixture gives each scope's list: {"2": [...], "3": [...]}.
 HRESULT ElementObject::Scoped(REFIID iid, const char* key, long scope, IJYLElementCollection** out) {
-  return Guard(kIid, [&] {
+  return Guard(iid, [&] {
     const nlohmann::json* value = Value(key);
     std::vector<std::string> ids;
     if (value != nullptr) {
@@ -600,7 +614,7 @@ HRESULT ElementObject::Scoped(REFIID iid, const char* key, long scope, IJYLEleme
 
 // "PointX" and "PointY" read the coordinates of the connector's points.
 HRESULT ElementObject::PointCoordinate(REFIID iid, const char* key, long index, long* out) {
-  return Guard(kIid, [&] {
+  return Guard(iid, [&] {
     Value(key);
     const PointList points = PointsOf("Points");
     const auto& [x, y] = points[Position(index, points.size())];

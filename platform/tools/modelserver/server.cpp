@@ -47,7 +47,7 @@ class SessionObject final : public Object<IJYLSession> {
 class ModelServerObject final : public Object<IJYLModelServer> {
  public:
   HRESULT raw_OpenSession(BSTR, BSTR, BSTR, long, IJYLSession** session) override {
-    return Out(session, Make<IJYLSession, SessionObject>());
+    return Guard(kIid, [&] { return Out(session, Make<IJYLSession, SessionObject>()); });
   }
   HRESULT raw_OpenModel(BSTR path, IJYLModelDocument** document) override {
     return Guard(kIid, [&] {
@@ -60,9 +60,13 @@ class ModelServerObject final : public Object<IJYLModelServer> {
   }
 };
 
+HRESULT NewServer(REFIID iid, IJYLModelServer** server) {
+  return Guard(iid, [&] { return Out(server, Make<IJYLModelServer, ModelServerObject>()); });
+}
+
 class ServerHostObject final : public Object<IJYLServerHost> {
  public:
-  HRESULT get_Server(IJYLModelServer** server) override { return Out(server, Make<IJYLModelServer, ModelServerObject>()); }
+  HRESULT get_Server(IJYLModelServer** server) override { return NewServer(kIid, server); }
 };
 
 // The explorer shows every element under its container; the fixture may
@@ -134,7 +138,7 @@ class ServerClass : public vorm::atl::ObjectRoot,
   VORM_END_INTERFACE_TABLE()
 
   HRESULT InterfaceSupportsErrorInfo(REFIID) override { return S_OK; }
-  HRESULT get_Server(IJYLModelServer** server) override { return Out(server, Make<IJYLModelServer, ModelServerObject>()); }
+  HRESULT get_Server(IJYLModelServer** server) override { return NewServer(IJYLServerClass::iid, server); }
 };
 
 class Application : public vorm::atl::ObjectRoot,
@@ -161,12 +165,14 @@ class Application : public vorm::atl::ObjectRoot,
     running_ = false;
     return RevokeActiveObject(cookie_, nullptr);
   }
-  HRESULT get_ServerHost(IJYLServerHost** host) override { return Out(host, Make<IJYLServerHost, ServerHostObject>()); }
+  HRESULT get_ServerHost(IJYLServerHost** host) override {
+    return Guard(IZeltApplication::iid, [&] { return Out(host, Make<IJYLServerHost, ServerHostObject>()); });
+  }
   HRESULT get_ModelExplorer(IModelExplorer** explorer) override {
-    return Out(explorer, Make<IModelExplorer, ExplorerObject>());
+    return Guard(IZeltApplication::iid, [&] { return Out(explorer, Make<IModelExplorer, ExplorerObject>()); });
   }
   HRESULT get_DiagramRenderer(IZeltDiagramRender** renderer) override {
-    return Out(renderer, Make<IZeltDiagramRender, RendererObject>());
+    return Guard(IZeltApplication::iid, [&] { return Out(renderer, Make<IZeltDiagramRender, RendererObject>()); });
   }
 
  private:

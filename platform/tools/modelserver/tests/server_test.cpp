@@ -317,6 +317,9 @@ TEST_F(ModelServerTest, FailuresNamedByTheFixtureAnswerTheirCodeWithErrorInforma
   BSTR description = nullptr;
   info->GetDescription(&description);
   EXPECT_EQ(Text(description), "The model server cannot read Name of m");
+  GUID where{};
+  info->GetGUID(&where);
+  EXPECT_EQ(where, IUMLNamedModelElement::iid) << "the error names the interface whose member failed";
   info->Release();
 
   long number = 0;
