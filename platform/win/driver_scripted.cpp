@@ -352,10 +352,19 @@ void ScriptedDriver::RunDialog(DialogView& dialog) {
     failure = "unexpected " + name + (t.text.empty() ? "" : " " + Quote(t.text)) + "; " + reason;
   } else {
     RunningSteps run{&e.steps, &e.stepLines, 0, index};
-    {
-      std::lock_guard<std::mutex> lock(state_->mutex);
-      state_->running.push_back(&run);
-    }
+    // Listed while its steps run, however they end.
+    struct Listed {
+      State& state;
+      RunningSteps* run;
+      Listed(State& s, RunningSteps* r) : state(s), run(r) {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        state.running.push_back(run);
+      }
+      ~Listed() {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        state.running.erase(std::find(state.running.begin(), state.running.end(), run));
+      }
+    } listed(*state_, &run);
     while (run.next < e.steps.size() && failure.empty()) {
       const size_t i = run.next++;
       // A password typed by the script stays out of the transcript and
@@ -374,10 +383,6 @@ void ScriptedDriver::RunDialog(DialogView& dialog) {
       record(step);
       std::string why = dialog.Apply(e.steps[i]);
       if (!why.empty()) failure = at + why;
-    }
-    {
-      std::lock_guard<std::mutex> lock(state_->mutex);
-      state_->running.erase(std::find(state_->running.begin(), state_->running.end(), &run));
     }
     if (failure.empty() && !dialog.Ended())
       failure = "line " + std::to_string(e.line) + ": " + name + " did not end after its steps";
