@@ -58,9 +58,10 @@ int AddVormCommand() {
         Tell(kMsgNoCommandAroundSelection);
         return 0;
       }
-      PrepareSelectionForCommand();
+      const long blank = PrepareSelectionForCommand();
       WordOperation operation(false, false);
-      EditorLauncherHandle->runAddCommand();
+      // Nothing added: the blank put before the selected command goes again.
+      if (EditorLauncherHandle->runAddCommand() == 0) RemoveCommandPadding(blank);
       operation.end(false, false);
     } else {
       if (SelectionInDisplay()) {

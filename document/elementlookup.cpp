@@ -5,6 +5,7 @@
 #include "wordops/wordcommands.h"
 #include "wordops/wordcursor.h"
 #include "wordops/wordextras.h"
+#include "wordops/wordmoves.h"
 #include "wordops/wordselection.h"
 #include "base/messageids.h"
 #include "base/status.h"
@@ -167,7 +168,7 @@ bool CursorIsInCommand() {
   return inCommand;
 }
 
-void PrepareSelectionForCommand() {
+long PrepareSelectionForCommand() {
   WordOperation operation;
   const WordSelectionRange remembered = WordSelectionRange::current();
   VormStatus status;
@@ -178,10 +179,23 @@ void PrepareSelectionForCommand() {
     InsertText(" ");
     SelectRange(status, remembered.start(), remembered.end() + 1);
     operation.end(false, false);
-    return;
+    return remembered.start();
   }
   operation.end(true, false);
   remembered.select(status);
+  return -1;
+}
+
+void RemoveCommandPadding(long blank) {
+  if (blank < 0 || GetDocumentRangeText(blank, blank + 1).str() != " ") return;
+  WordOperation operation;
+  const LONG end = GetSelectionEnd();
+  VormStatus status;
+  SelectRange(status, static_cast<int>(blank), static_cast<int>(blank) + 1);
+  DeleteAtSelection(1, 1);
+  // The selection ran to the end of the command after the blank.
+  SelectRange(status, static_cast<int>(blank), static_cast<int>(end > blank ? end - 1 : blank));
+  operation.end(false, false);
 }
 
 bool SelectionFitsOneElement() {

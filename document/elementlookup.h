@@ -32,8 +32,11 @@ void BareCursorSearch(VormStatus& status, VormWordMarker& start, VormWordMarker&
 bool CursorIsInCommand();
 // When the selection starts at a command's start mark, a blank is put
 // there and taken into the selection, so a new command does not nest
-// against the old one's mark.
-void PrepareSelectionForCommand();
+// against the old one's mark. Answers where the blank went, or -1.
+long PrepareSelectionForCommand();
+// An add that wrote nothing takes that blank out again and selects what
+// was selected before it, so the document is exactly as it was.
+void RemoveCommandPadding(long blank);
 // Both ends of the selection lie in the same element (OPEN commands count
 // as their enclosing region).
 bool SelectionFitsOneElement();

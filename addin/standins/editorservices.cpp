@@ -27,7 +27,7 @@ void EditorLauncher::runConnectorEditor() { Editors().runConnectorEditor(); }
 void EditorLauncher::runFieldEditor() { Editors().runFieldEditor(); }
 void EditorLauncher::runReplicatorEditor() { Editors().runReplicatorEditor(); }
 void EditorLauncher::runStipulatorEditor() { Editors().runStipulatorEditor(); }
-void EditorLauncher::runAddCommand() { Editors().runAddCommand(); }
+int EditorLauncher::runAddCommand() { return Editors().runAddCommand(); }
 void EditorLauncher::runLinkEditor() { Editors().editLink(); }
 void EditorLauncher::runAdjustLinks() { Editors().adjustLinks(); }
 void EditorLauncher::refreshDomains() {

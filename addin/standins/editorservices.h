@@ -17,7 +17,8 @@ class EditorLauncher {
   void runFieldEditor();
   void runReplicatorEditor();
   void runStipulatorEditor();
-  void runAddCommand();
+  // 1 when a command was added, 0 when not.
+  int runAddCommand();
   void runLinkEditor();
   void runAdjustLinks();
   void refreshDomains();

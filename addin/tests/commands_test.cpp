@@ -372,5 +372,27 @@ TEST_F(Commands, AFailureOfTheWordProcessorGivesItsMessage) {
   EXPECT_EQ(CommandsVisible(), 0);
 }
 
+TEST_F(Commands, TheCommandTheBuilderShowedLastStaysTheOneToChangeAfterACancelledAdd) {
+  Prepare(Kind::WithCommands);
+  // The window selects the command at the cursor, the OPEN, and leaves it so.
+  Answer("messagebox ok text \"not paired\"\n"
+         "dialog 131 title \"Command Builder\"\n  click cancel\n"
+         "dialog 415 title \"Add a Command\"\n  click cancel\n"
+         "messagebox ok text \"The OPEN command could not be read.\"\n"
+         "messagebox no text \"Start a new command in its place?\"\n");
+  EXPECT_EQ(SectionWizard(), 1);
+  Word::SelectionPtr selection = app->GetSelection();
+  const LONG start = selection->GetStart(), end = selection->GetEnd();
+  EXPECT_EQ(end - start, 1) << "the OPEN's mark";
+  const std::string text = TextOf(app->GetActiveDocument()->GetContent()->GetText());
+  // Adding around it, cancelled, leaves the text and the selection as they were.
+  AddVormCommand();
+  EXPECT_EQ(TextOf(app->GetActiveDocument()->GetContent()->GetText()), text);
+  EXPECT_EQ(selection->GetStart(), start);
+  EXPECT_EQ(selection->GetEnd(), end);
+  // So Modify finds the OPEN, whose stored text the shell's domain cannot read.
+  ModifyVormCommand();
+}
+
 }  // namespace
 }  // namespace shelltest

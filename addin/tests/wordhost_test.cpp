@@ -118,9 +118,9 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
       {"call GenerateBatch", "Generation ends.", "", "messagebox ok text \"The OPEN command could not be evaluated\"\n"},
       {"call RefreshDomains", ""},
       // The sample's REPEATs stand without a MASTER: the window says so first.
-      // It leaves the command it showed selected; the calls after it start
-      // from a cursor at the top again.
-      {"call SectionWizard\nselect 0 0", "", "",
+      // It leaves the command it showed selected: the OPEN, which the calls
+      // after it work on.
+      {"call SectionWizard", "", "",
        "dialog 131 title \"Command Builder\"\n  click cancel\n"},
       {"call AddVormCommand", "", "", "dialog 415 title \"Add a Command\"\n  click cancel\n"},
       // The sample's domain is not registered here, so its OPEN does not read.

@@ -53,10 +53,14 @@ void RegionEditor::fillSources(VormStatus& status, const VormString* only) {
   VormPathTree& tree = regionDialog_->sourceTree();
   tree.clear();
   const SourceEntry* first = nullptr;
-  for (const SourceEntry& entry : context_->sources()) {
-    if (only && entry.name.str() != only->str()) continue;
-    tree.insertItem(nullptr, entry.name, true);
-    if (!first) first = &entry;
+  if (only) {
+    first = findSource(*only);
+    if (first) tree.insertItem(nullptr, first->name, true);
+  } else {
+    for (const SourceEntry& entry : context_->sources()) {
+      tree.insertItem(nullptr, entry.name, true);
+      if (!first) first = &entry;
+    }
   }
   if (!first) {
     status = VormStatus(kStatusSourceNotFound, kMsgNoSourceInScope);
@@ -65,11 +69,17 @@ void RegionEditor::fillSources(VormStatus& status, const VormString* only) {
   setSource(VormString(first->name), status);
 }
 
-void RegionEditor::setSource(const VormString& name, VormStatus& status) {
-  context_->resetObjects(false, status);
+const SourceEntry* RegionEditor::findSource(const VormString& name) const {
+  // Sources come outermost first: a name given again is the inner one.
   const SourceEntry* found = nullptr;
   for (const SourceEntry& entry : context_->sources())
-    if (!found && entry.name.str() == name.str()) found = &entry;
+    if (entry.name.str() == name.str()) found = &entry;
+  return found;
+}
+
+void RegionEditor::setSource(const VormString& name, VormStatus& status) {
+  context_->resetObjects(false, status);
+  const SourceEntry* found = findSource(name);
   if (found) {
     context_->setContextClass(found->domain, found->classAlias, status);
     if (status.isOk()) sourceClass_ = context_->lookupClass(found->domain, found->classAlias, status, __LINE__);

@@ -19,6 +19,7 @@
 
 class EditorContext;
 class RegionTextStore;
+struct SourceEntry;
 class VormPredicateEditor;
 class VormStatus;
 
@@ -48,8 +49,10 @@ class RegionEditor : public RegionDialogOwner {
   // The sources in scope as top-level branches of the tree, the first one
   // bound; with `only`, just the source of that name.
   void fillSources(VormStatus& status, const VormString* only = nullptr);
-  // Binds the source of that name; kMsgSourceNotInScope when it is none.
+  // Binds the source of that name (the innermost of that name);
+  // kMsgSourceNotInScope when it is none.
   void setSource(const VormString& name, VormStatus& status);
+  const SourceEntry* findSource(const VormString& name) const;
   // Binds the source of an item's top-level ancestor and puts the names
   // below it into the context's path (without a trailing "Self").
   void takeItemPath(HTREEITEM item, VormStatus& status);

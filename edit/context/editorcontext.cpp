@@ -313,6 +313,11 @@ void EditorContext::setPendingSource(const SourceEntry& entry) {
   hasPending_ = true;
 }
 
+void EditorContext::clearPendingSource() {
+  pending_ = SourceEntry{};
+  hasPending_ = false;
+}
+
 int EditorContext::establish(int kind, const VormString& text) {
   VormStatus status;
   VormString name, domain, alias;

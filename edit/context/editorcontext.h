@@ -88,7 +88,10 @@ class EditorContext {
   void setSelfClass(const VormString& domain, const VormString& cls, VormStatus& status);
 
   // Sources in scope at the cursor.
+  // A source that is not in the document yet joins the sources in scope
+  // (listed last) until it is cleared.
   void setPendingSource(const SourceEntry& entry);
+  void clearPendingSource();
   // With `rebuild` the list is read again from the template; always
   // rewinds to the first entry.
   void resetObjects(bool rebuild, VormStatus& status);

@@ -12,12 +12,21 @@ namespace {
 
 constexpr const char* kAddRecursion = "Add";
 constexpr const char* kModifyRecursion = "Modify";
+constexpr const char* kRepeatCaption = "REPEAT Command";
+constexpr const char* kRecursionCaption = ": Recursion";
+constexpr const char* kRepeatPromptText = "Select objects to REPEAT";
+constexpr const char* kRecursionPromptText = "Select recursive relationships";
+
+// Shown for the REPEAT only; hidden while its recursion step is edited.
+constexpr int kRepeatOnlyControls[] = {kRepeatRecursionButton, kRepeatRecursionSummary, kRepeatRecursionNote,
+                                       kRepeatRecursionLabel,  kRegionNameEdit,          kRegionConditionCheck,
+                                       kRepeatNestedCheck};
 
 void RegisterRepeatTemplate() {
   vorm::mfc::DialogTemplates::Register(kRepeatDialogTemplate, [](vorm::mfc::DialogTemplate& t) {
-    t.title = "REPEAT Command";
+    t.title = kRepeatCaption;
     t.rect = {0, 0, 640, 600};
-    t.Static(kRepeatPrompt, "Select objects to REPEAT", {10, 10, 250, 26});
+    t.Static(kRepeatPrompt, kRepeatPromptText, {10, 10, 250, 26});
     t.Tree(kRegionSourceTree, {10, 28, 250, 220});
     t.Static(1660, "Class:", {260, 28, 330, 44});
     t.ComboBox(kRegionClassCombo, {335, 26, 630, 200});
@@ -25,9 +34,11 @@ void RegisterRepeatTemplate() {
     t.Edit(kRegionNameEdit, {335, 58, 630, 78});
     t.CheckBox(kRepeatNestedCheck, "Nested", {260, 90, 400, 106});
     t.CheckBox(kRegionConditionCheck, "Condition and sort keys", {260, 112, 460, 128});
-    t.Static(1647, "Recursion:", {260, 150, 330, 166});
+    t.Static(kRepeatRecursionLabel, "Recursion:", {260, 150, 330, 166});
     t.Edit(kRepeatRecursionSummary, {335, 148, 560, 168}, ES_AUTOHSCROLL | ES_READONLY);
     t.Button(kRepeatRecursionButton, kAddRecursion, {565, 146, 630, 170});
+    t.Static(kRepeatRecursionNote, "Each object found is repeated again along these relations.",
+             {260, 174, 630, 190});
     t.Static(kRepeatConditionLabel, "Only when:", {10, 230, 200, 246});
     t.Static(kRepeatConnectorLabel, "Join the comparisons with:", {260, 230, 460, 246});
     t.ComboBox(kConnectorCombo, {465, 228, 630, 300});
@@ -35,6 +46,7 @@ void RegisterRepeatTemplate() {
     t.Static(kRepeatSortLabel, "Sort by:", {10, 390, 200, 406});
     t.CheckBox(kRepeatUniqueCheck, "Unique", {260, 390, 400, 406});
     t.List(kRepeatSortGrid, {10, 410, 630, 560}, LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDRAWFIXED);
+    t.Button(kRepeatRemoveRecursion, "&Remove", {295, 568, 375, 592});
     t.DefaultButton(IDOK, "&OK", {380, 568, 460, 592});
     t.Button(IDCANCEL, "Cancel", {465, 568, 545, 592});
     t.Button(kDialogHelpButton, "Help", {550, 568, 630, 592});
@@ -47,6 +59,12 @@ VormReplicatorDialog::VormReplicatorDialog(CWnd* parent, RegionDialogOwner* owne
     : VormRegionDialog(kRepeatDialogTemplate, parent, owner), ordering_(ordering) {
   RegisterRepeatTemplate();
   MapCommand(kRegionConditionCheck, [this] { showSections(conditionShown()); });
+  MapCommand(kRepeatRecursionButton, [this] { onRecursionButton(); });
+  MapCommand(kRepeatRemoveRecursion, [this] {
+    if (!recursionMode_) return;
+    setRecursionMode(false);
+    ordering_->removeRecursion();
+  });
   MapCommand(kDialogHelpButton, [this] {
     owner_->showHelp();
     refreezeWordWindow();
@@ -62,8 +80,7 @@ BOOL VormReplicatorDialog::OnInitDialog() {
   sortGrid_.SubclassDlgItem(kRepeatSortGrid, this);
   GetDlgItem(IDOK)->EnableWindow(FALSE);
   GetDlgItem(kRegionConditionCheck)->EnableWindow(FALSE);
-  // Editing the recursion step is not offered here; a stored one is kept.
-  GetDlgItem(kRepeatRecursionButton)->EnableWindow(FALSE);
+  GetDlgItem(kRepeatRemoveRecursion)->ShowWindow(SW_HIDE);
   clearClasses();
   setNested(false);
   showSections(false);
@@ -110,7 +127,64 @@ BOOL VormReplicatorDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, 
   return VormRegionDialog::OnWndMsg(message, wParam, lParam, result);
 }
 
+bool VormReplicatorDialog::validateGrids() {
+  const int condition = conditionGrid().firstInvalidRow(0, 0, false);
+  if (condition >= 0) {
+    conditionGrid().selectRow(condition);
+    ShowResourceMessage(kMsgConditionRowIncomplete, MB_ICONEXCLAMATION);
+    return false;
+  }
+  conditionGrid().removePlaceholderRows();
+  const int key = sortGrid_.firstInvalidRow(0, 0, true);
+  if (key >= 0) {
+    sortGrid_.selectRow(key);
+    ShowResourceMessage(kMsgSortKeyRowInvalid, MB_ICONEXCLAMATION);
+    return false;
+  }
+  sortGrid_.removePlaceholderRows();
+  return true;
+}
+
+void VormReplicatorDialog::onRecursionButton() {
+  if (recursionMode_) return;
+  // An open cell editor ends first, as a click elsewhere would end it.
+  if (conditionShown()) {
+    conditionGrid().finishOpenEdit();
+    if (VormPathTree* sortTree = sortGrid_.tree(); sortTree && sortTree->IsWindowVisible())
+      sortGrid_.finishEdit(kSortAttributeColumn);
+  }
+  const bool valid = validateGrids();
+  if (conditionShown()) showSections(true);
+  if (valid && ordering_->enterRecursion()) setRecursionMode(true);
+}
+
+void VormReplicatorDialog::setRecursionMode(bool on) {
+  recursionMode_ = on;
+  for (int id : kRepeatOnlyControls) GetDlgItem(id)->ShowWindow(on ? SW_HIDE : SW_SHOW);
+  GetDlgItem(kRepeatRemoveRecursion)->ShowWindow(on ? SW_SHOW : SW_HIDE);
+  SetDlgItemText(IDOK, on ? "&Accept" : "&OK");
+  SetDlgItemText(kRepeatPrompt, on ? kRecursionPromptText : kRepeatPromptText);
+  std::string caption = getTitle().isEmpty() ? kRepeatCaption : getTitle().str();
+  SetWindowText((on ? caption + kRecursionCaption : caption).c_str());
+}
+
+void VormReplicatorDialog::OnCancel() {
+  if (!recursionMode_) {
+    VormRegionDialog::OnCancel();
+    return;
+  }
+  setRecursionMode(false);
+  ordering_->cancelRecursion();
+}
+
 void VormReplicatorDialog::OnOK() {
+  if (recursionMode_) {
+    // Back to the REPEAT once the step is taken; a step that does not build
+    // keeps the dialog on it.
+    if (validateGrids() && ordering_->acceptRecursion()) setRecursionMode(false);
+    else showSections(true);
+    return;
+  }
   VormPathTree* sortTree = sortGrid_.tree();
   // The first OK only closes an open key editor.
   if (conditionShown() && sortTree && sortTree->IsWindowVisible()) {

@@ -4,8 +4,11 @@
 // repeated objects or a subclass, their name, the nested form, and a
 // lower part that folds away with a check box: the condition grid with its
 // connector, the sort-key grid with the unique check box, and the summary
-// of the recursion step of a chained REPEAT. The dialog lays out and reads
-// its controls; every decision is its owner's.
+// of the recursion step of a chained REPEAT with the button that adds or
+// changes it. While the recursion step is edited the same controls show the
+// step: OK accepts it, Cancel goes back to the REPEAT and button 10 removes
+// the step. The dialog lays out and reads its controls; every decision is
+// its owner's.
 //
 // OK refuses an empty name (kMsgEnterObjectsName), an incomplete condition
 // row (kMsgConditionRowIncomplete) and a sort key that does not lead to an
@@ -27,12 +30,23 @@ inline constexpr int kRepeatConnectorLabel = 1695;
 inline constexpr int kRepeatSortLabel = 1673;
 inline constexpr int kRepeatPrompt = 1732;
 
-// What the sort-key grid reports, for the REPEAT editor.
+inline constexpr int kRepeatRemoveRecursion = 10;
+inline constexpr int kRepeatRecursionLabel = 1647;
+inline constexpr int kRepeatRecursionNote = 1733;
+
+// What the sort-key grid reports, and the editing of the recursion step,
+// for the REPEAT editor.
 class OrderingOwner {
  public:
   virtual ~OrderingOwner() = default;
   virtual void refillSortTree() = 0;
   virtual void onSortTreeExpanding(HTREEITEM item) = 0;
+  // The dialog turns to the recursion step only when this answers true.
+  virtual bool enterRecursion() = 0;
+  // The dialog turns back to the REPEAT only when this answers true.
+  virtual bool acceptRecursion() = 0;
+  virtual void cancelRecursion() = 0;
+  virtual void removeRecursion() = 0;
 };
 
 class VormReplicatorDialog : public VormRegionDialog {
@@ -53,11 +67,23 @@ class VormReplicatorDialog : public VormRegionDialog {
   bool unique() const { return IsDlgButtonChecked(kRepeatUniqueCheck) == BST_CHECKED; }
   void setUnique(bool on) { CheckDlgButton(kRepeatUniqueCheck, on ? BST_CHECKED : BST_UNCHECKED); }
   void setRecursionSummary(const VormString& text);
+  bool recursionMode() const { return recursionMode_; }
+  void OnCancel() override;
 
  protected:
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
  private:
+  // Incomplete condition rows and sort keys that lead to no attribute are
+  // selected and reported; false then. Otherwise their placeholder rows go.
+  bool validateGrids();
+  // The dialog edits the recursion step (on) or the REPEAT again (off):
+  // what belongs to the REPEAT alone is hidden meanwhile, OK accepts the
+  // step and Cancel goes back to the REPEAT.
+  void setRecursionMode(bool on);
+  void onRecursionButton();
+
   OrderingOwner* ordering_;
   VormOrderingGrid sortGrid_;
+  bool recursionMode_ = false;
 };

@@ -1,8 +1,8 @@
 // VormReplicatorEditor; see replicatoreditor.h.
 #include "edit/repeat/replicatoreditor.h"
 
+#include <ctime>
 #include <iostream>
-
 
 #include "base/helptopics.h"
 #include "base/messagebox.h"
@@ -47,11 +47,14 @@ int VormReplicatorEditor::run() { return dialog_->DoModal() == IDOK ? 1 : 0; }
 void VormReplicatorEditor::initDialog() { startEditing(VormNodeElement::Repeat, kMsgRepeatContinueWithNew); }
 
 void VormReplicatorEditor::reset(VormStatus& status) {
-  stored_.reset();
+  // A recursion step starts from the REPEAT alone, which stays as it is.
+  VormString own;
+  if (recursionMode_ && stored_) own = stored_->getName();
+  else stored_.reset();
   dialog_->sourceTree().clear();
-  fillSources(status);
+  fillSources(status, recursionMode_ ? &own : nullptr);
   if (!status.isOk()) return;
-  dialog_->openSource(VormString());
+  dialog_->openSource(own);
   dialog_->showSections(false);
   dialog_->resetConditions();
   dialog_->initConditions();
@@ -68,7 +71,10 @@ void VormReplicatorEditor::fillBranch(HTREEITEM item, const VormString& domain, 
   context_->startNaryRelations(domain, alias, status);
   if (status.isOk()) {
     VormString relation;
-    while (context_->nextRelationTo(relation, VormString(), VormString())) tree.insertItem(item, relation, false);
+    // A recursion step goes on only to objects of the REPEAT's class.
+    const VormString target = recursionMode_ ? recursionClass_ : VormString();
+    while (context_->nextRelationTo(relation, recursionMode_ ? domain : VormString(), target))
+      tree.insertItem(item, relation, false);
     context_->startUnaryRelations(domain, alias, status);
   }
   if (!status.isOk()) {
@@ -91,6 +97,8 @@ void VormReplicatorEditor::onPathChosen(VormStatus& status) {
     dialog_->addClass(classAlias_);
     dialog_->selectClass(classAlias_);
   }
+  if (recursionMode_) offerRecursionClasses(status);
+  if (!status.isOk()) return;
   dialog_->setName(makeRepeatName());
   path_ = chain;
   predicates_->refillTrees();
@@ -103,7 +111,35 @@ bool VormReplicatorEditor::isSourceName(const VormString& name) const {
   return false;
 }
 
+void VormReplicatorEditor::offerRecursionClasses(VormStatus& status) {
+  const VormString reached = classAlias_;
+  const VormString domain = class_.getDomain().getName();
+  dialog_->clearClasses();
+  dialog_->addClass(recursionClass_);
+  if (reached.str() == recursionClass_.str()) {
+    VormStatus listed;
+    context_->startSubclasses(domain, reached, listed);
+    VormString subclass;
+    while (listed.isOk() && context_->nextRelation(subclass)) dialog_->addClass(subclass);
+  }
+  dialog_->selectClass(recursionClass_);
+  classAlias_ = recursionClass_;
+  bindSelfClass(recursionClass_, status);
+  if (status.isOk()) class_ = context_->lookupClass(domain, recursionClass_, status, __LINE__);
+}
+
 VormString VormReplicatorEditor::makeRepeatName() const {
+  if (recursionMode_) {
+    // Steps are named apart by the time they were made.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[16] = {};
+    std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &local);
+    VormString name = classAlias_;
+    name.append(stamp);
+    return name;
+  }
   if (!isSourceName(classAlias_)) return classAlias_;
   if (!isSourceName(relationName_)) return relationName_;
   return VormString();
@@ -131,7 +167,8 @@ std::unique_ptr<Replicator> VormReplicatorEditor::buildReplicator(VormStatus& st
   if (!status.isOk()) return nullptr;
   std::unique_ptr<Predicate> condition;
   std::optional<KeyList> keys;
-  if (dialog_->conditionShown()) {
+  // A recursion step always has its condition and keys.
+  if (dialog_->conditionShown() || recursionMode_) {
     condition = predicates_->makePredicate(status);
     if (!status.isOk()) return nullptr;
     keys = readKeys(status);
@@ -155,7 +192,10 @@ void VormReplicatorEditor::apply() {
   if (repeat) {
     const Replicator* step = shown && stored_ && stored_->isChained() ? stored_->getNext() : nullptr;
     if (step) {
-      repeat->setNext(*step);
+      // The step starts from this REPEAT, under the name it has now.
+      Replicator next(*step);
+      next.setSourceName(repeat->getName());
+      repeat->setNext(next);
       text = repeat->writeChainImage(status);
     } else {
       text = repeat->writeImage(status);
@@ -177,8 +217,10 @@ void VormReplicatorEditor::loadCommand(const VormString& text, VormStatus& statu
                         dialog_->chosenClass());
     return;
   }
-  fillSources(status);
-  if (status.isOk()) setSource(repeat->getSourceName(), status);
+  // A recursion step starts from the REPEAT, whatever it was called when stored.
+  const VormString source = recursionMode_ && stored_ ? stored_->getName() : repeat->getSourceName();
+  fillSources(status, recursionMode_ ? &source : nullptr);
+  if (status.isOk()) setSource(source, status);
   if (status.isOk()) checkStoredSource(repeat->getStartClass(), status);
   if (!status.isOk()) return;
   path_ = repeat->getPath();
@@ -200,10 +242,98 @@ void VormReplicatorEditor::loadCommand(const VormString& text, VormStatus& statu
     dialog_->selectCondition(0);
   }
   if (repeat->hasKeys()) loadKeys(repeat->getKeys());
+  if (recursionMode_) {
+    dialog_->showSections(true);
+    return;
+  }
   const Replicator* step = repeat->isChained() ? repeat->getNext() : nullptr;
   dialog_->setRecursionSummary(step ? RecursionSummary(*step) : VormString());
   if (repeat->hasCondition() || repeat->hasKeys() || step) dialog_->showSections(true);
   stored_ = std::move(repeat);
+}
+
+// ---------------------------------------------------------------- recursion
+
+bool VormReplicatorEditor::enterRecursion() {
+  recursionMode_ = true;
+  context_->truncatePath(0);
+  VormStatus status;
+  std::unique_ptr<Replicator> repeat = buildReplicator(status);
+  if (!repeat) {
+    recursionMode_ = false;
+    status.show();
+    return false;
+  }
+  if (stored_ && stored_->isChained() && stored_->getNext()) repeat->setNext(*stored_->getNext());
+  stored_ = std::move(repeat);
+  recursionClass_ = stored_->getClass().getAlias();
+  context_->setPendingSource(
+      SourceEntry{kScopeRepeat, stored_->getName(), sourceClass_.getDomain().getName(), recursionClass_});
+  reset(status);
+  if (status.isOk() && stored_->getNext()) {
+    const VormString stepText = stored_->getNext()->writeImage(status);
+    if (status.isOk()) loadCommand(stepText, status);
+    if (!status.isOk()) {
+      // A step that no longer fits the REPEAT is made afresh.
+      status.show();
+      status = OkStatus();
+      reset(status);
+    }
+  }
+  if (!status.isOk()) {
+    status.show();
+    cancelRecursion();
+    return false;
+  }
+  dialog_->showSections(true);
+  return true;
+}
+
+bool VormReplicatorEditor::acceptRecursion() {
+  context_->truncatePath(0);
+  VormStatus status;
+  std::unique_ptr<Replicator> step = buildReplicator(status);
+  VormString text;
+  if (step) {
+    Replicator chained(*stored_);
+    chained.setNext(*step);
+    text = chained.writeChainImage(status);
+  }
+  if (!status.isOk()) {
+    status.show();
+    return false;
+  }
+  recursionMode_ = false;
+  context_->clearPendingSource();
+  showRepeat(text);
+  return true;
+}
+
+void VormReplicatorEditor::cancelRecursion() {
+  recursionMode_ = false;
+  context_->clearPendingSource();
+  if (!stored_) return;
+  VormStatus status;
+  const VormString text = stored_->isChained() ? stored_->writeChainImage(status) : stored_->writeImage(status);
+  if (status.isOk()) showRepeat(text);
+  else status.show();
+}
+
+void VormReplicatorEditor::removeRecursion() {
+  recursionMode_ = false;
+  context_->clearPendingSource();
+  if (!stored_) return;
+  VormStatus status;
+  const VormString text = stored_->writeImage(status);
+  if (status.isOk()) showRepeat(text);
+  else status.show();
+}
+
+void VormReplicatorEditor::showRepeat(const VormString& text) {
+  VormStatus status;
+  reset(status);
+  if (status.isOk()) loadCommand(text, status);
+  if (!status.isOk()) status.show();
 }
 
 void VormReplicatorEditor::showHelp() { ShowHelpTopic(kResTopicRepeatCommand); }

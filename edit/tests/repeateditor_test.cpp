@@ -4,6 +4,8 @@
 // part away does to a stored condition, keys and unique flag.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "base/messageids.h"
 #include "edit/context/commandtextstore.h"
 #include "edit/launcher/editorlauncher.h"
@@ -121,6 +123,87 @@ TEST_F(RepeatEditorTest, TheUniqueFlagIsKeptWithoutKeys) {
   auto driver = Edit(kEditorModeChanging, "dialog 427\n  set 1665 again\n  click ok\n",
                      [&] { EditorLauncher().runReplicatorEditor(nullptr); });
   EXPECT_EQ(RepeatText(), "R:again:Shop:Thing:shop:Shop:Store:N=Stock::U:");
+}
+
+TEST_F(RepeatEditorTest, TheRowMenuOfTheGridsInsertsAndDeletesRows) {
+  StoreTemplate();
+  std::shared_ptr<vorm::win::ScriptedDriver> driver;
+  // A key goes in before the title, then the price goes; the condition
+  // grid, holding only the row for the next entry, offers only Insert.
+  driver = Edit(kEditorModeAdding,
+                "dialog 427\n"
+                "  tree 1663 shop Stock\n"
+                "  check 1657 on\n"
+                "  cell 1669 0 0 Price\n"
+                "  cell 1669 1 0 Heading\n"
+                "  rclick 1669 #1\n"
+                "  menu 4000\n"
+                "  cell 1669 1 0 Code\n"
+                "  rclick 1669 #0\n"
+                "  menu 4001\n"
+                "  rclick 1666 #0\n"
+                "  menu cancel\n"
+                "  click ok\n",
+                [] { EXPECT_EQ(EditorLauncher().addRepeatCommand(nullptr), 1); });
+  const std::string keys = RepeatText().substr(std::string(kStock).size());
+  EXPECT_EQ(keys.find("Price"), std::string::npos) << keys;
+  ASSERT_NE(keys.find("::Code"), std::string::npos) << keys;
+  EXPECT_LT(keys.find("::Code"), keys.find("::Title")) << keys;
+  std::vector<std::vector<int>> menus;
+  for (const vorm::win::TranscriptEntry& shown : driver->Transcript()) {
+    if (shown.kind != "menu") continue;
+    menus.emplace_back();
+    for (const vorm::win::ControlState& item : shown.controls) menus.back().push_back(item.id);
+  }
+  EXPECT_EQ(menus, (std::vector<std::vector<int>>{{4000, 4001}, {4000, 4001}, {4000}}));
+}
+
+TEST_F(RepeatEditorTest, ARecursionStepIsEditedInTheDialogAndChainedToTheRepeat) {
+  StoreTemplate();
+  // Books, then again the books of each book's writer.
+  EXPECT_EQ(Add("dialog 427\n"
+                "  tree 1663 shop Stock\n"
+                "  select 1664 Book\n"
+                "  click 1042\n"
+                "  tree 1663 Book Writer Books\n"
+                "  click ok\n"
+                "  click ok\n"),
+            1);
+  const std::string text = RepeatText();
+  const size_t bar = text.find('|');
+  ASSERT_NE(bar, std::string::npos) << text;
+  EXPECT_EQ(text.substr(0, bar), "R:Book:Shop:Book:shop:Shop:Store:N=Stock:");
+  EXPECT_TRUE(std::regex_match(text.substr(bar + 1), std::regex("Book[0-9]{14}:Shop:Book:Book:Shop:Book:.*Books.*")))
+      << text;
+}
+
+TEST_F(RepeatEditorTest, AStoredRecursionStepIsChangedKeptOrRemoved) {
+  const std::string repeat = "R:Book:Shop:Book:shop:Shop:Store:N=Stock:";
+  const std::string step = "Book1:Shop:Book:Book:Shop:Book:U=Author.N=Books:";
+  struct Case {
+    std::string steps;
+    int result;
+    std::string expected;
+  } cases[] = {
+      // Cancel on the step goes back to the REPEAT, which OK then keeps.
+      {"  click 1042\n  click cancel\n  click ok\n", 1, repeat + "|" + step},
+      {"  click 1042\n  click 10\n  click ok\n", 1, repeat},
+      {"  click 1042\n  cell 1669 0 0 Pages\n  click ok\n  click ok\n", 1,
+       repeat + "|" + step + "::F:Shop:Book::Pages"},
+      // The step starts from the REPEAT under its new name.
+      {"  set 1665 Volume\n  click ok\n", 1,
+       "R:Volume:Shop:Book:shop:Shop:Store:N=Stock:|Book1:Shop:Book:Volume:Shop:Book:U=Author.N=Books:"},
+      // An incomplete condition row keeps the dialog on the REPEAT.
+      {"  cell 1666 0 0 Self Heading\n  click 1042\n  click cancel\n"
+       "messagebox ok text \"" + Message(kMsgConditionRowIncomplete) + "\"\n",
+       0, repeat + "|" + step},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    StoredRepeat(repeat + "|" + step);
+    EXPECT_EQ(Modify("dialog 427\n" + c.steps), c.result);
+    EXPECT_EQ(RepeatText(), c.expected);
+  }
 }
 
 TEST_F(RepeatEditorTest, CancelLeavesTheDocumentExactlyAsItWas) {

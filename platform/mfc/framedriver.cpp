@@ -158,6 +158,7 @@ class FrameView : public vorm::win::DialogView {
   }
 
   std::string applyNow(const ControlAction& action) {
+    if (action.kind == ControlAction::Kind::ChooseMenu) return vorm::win::ApplyControlAction(hwnd_, action);
     const std::string name = "control " + std::to_string(action.id);
     if (HWND control = FindControl(hwnd_, action.id))
       return vorm::win::ApplyControlAction(::GetParent(control), action);

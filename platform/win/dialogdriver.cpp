@@ -126,6 +126,14 @@ std::string Describe(const ControlAction& action) {
       for (const auto& p : action.path) out += " " + Quote(p);
       return out;
     }
+    case ControlAction::Kind::RightClick: {
+      std::string out = "rclick " + id;
+      if (action.index >= 0) out += " #" + std::to_string(action.index);
+      for (const auto& p : action.path) out += " " + Quote(p);
+      return out;
+    }
+    case ControlAction::Kind::ChooseMenu:
+      return action.id ? "menu " + id : "menu cancel";
   }
   return "";
 }
@@ -137,6 +145,16 @@ std::string DescribeShown(const ControlAction& action, const std::vector<Control
   return Describe(action);
 }
 
+namespace {
+
+// "#N", unquoted: an item by its index from 0.
+bool IsListIndex(const Token& item) {
+  return !item.quoted && item.text.size() > 1 && item.text[0] == '#' &&
+         item.text.find_first_not_of("0123456789", 1) == std::string::npos;
+}
+
+}  // namespace
+
 bool ParseControlAction(const std::string& line, ControlAction& action, std::string& error) {
   std::vector<Token> t;
   if (!detail::Tokenize(line, t, error)) return false;
@@ -146,6 +164,17 @@ bool ParseControlAction(const std::string& line, ControlAction& action, std::str
   }
   const std::string verb = t[0].quoted ? "" : t[0].text;
   action = ControlAction{};
+  if (verb == "menu") {
+    // The popup menu the step before opened: a command, or dismissed.
+    action.kind = ControlAction::Kind::ChooseMenu;
+    if (t.size() == 2 && IsKeyword(t[1], "cancel")) return true;
+    const bool digits = t.size() == 2 && t[1].text.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || !ParseId(t[1], action.id) || action.id <= 0) {
+      error = "menu needs a command id or cancel";
+      return false;
+    }
+    return true;
+  }
   if (t.size() < 2 || !ParseId(t[1], action.id)) {
     error = "\"" + t[0].text + "\" needs a control id";
     return false;
@@ -185,8 +214,7 @@ bool ParseControlAction(const std::string& line, ControlAction& action, std::str
     }
     action.kind = ControlAction::Kind::Select;
     const Token& item = t[2];
-    if (!item.quoted && item.text.size() > 1 && item.text[0] == '#' &&
-        item.text.find_first_not_of("0123456789", 1) == std::string::npos) {
+    if (IsListIndex(item)) {
       action.index = std::atoi(item.text.c_str() + 1);
     } else {
       action.text = item.text;
@@ -219,7 +247,16 @@ bool ParseControlAction(const std::string& line, ControlAction& action, std::str
     for (size_t i = 4; i < t.size(); ++i) action.path.push_back(t[i].text);
     return true;
   }
-  error = "unknown step \"" + t[0].text + "\" (set, check, radio, select, tree, cell, click, dblclick)";
+  if (verb == "rclick") {
+    action.kind = ControlAction::Kind::RightClick;
+    if (t.size() == 3 && IsListIndex(t[2])) {
+      action.index = std::atoi(t[2].text.c_str() + 1);
+      return true;
+    }
+    for (size_t i = 2; i < t.size(); ++i) action.path.push_back(t[i].text);
+    return true;
+  }
+  error = "unknown step \"" + t[0].text + "\" (set, check, radio, select, tree, cell, click, dblclick, rclick, menu)";
   return false;
 }
 
@@ -358,6 +395,93 @@ HWND FindDialogControl(HWND dialog, int id) {
 
 }  // namespace
 
+namespace {
+
+// What one control shows.
+ControlState DescribeControl(HWND c) {
+  ControlState s;
+  s.id = GetDlgCtrlID(c);
+  s.kind = KindOfControl(c);
+  s.text = WindowText(c);
+  LONG style = GetWindowLongA(c, GWL_STYLE);
+  s.enabled = !(style & WS_DISABLED);
+  s.visible = (style & WS_VISIBLE) != 0;
+  switch (s.kind) {
+    case ControlKind::Edit:
+      if (style & ES_PASSWORD) {
+        s.password = true;
+        s.text = std::string(CharacterCount(s.text), '*');
+      }
+      break;
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton:
+      s.check = static_cast<int>(SendMessageA(c, BM_GETCHECK, 0, 0));
+      break;
+    case ControlKind::ListBox: {
+      int n = static_cast<int>(SendMessageA(c, LB_GETCOUNT, 0, 0));
+      for (int i = 0; i < n; ++i) s.items.push_back(ListText(c, LB_GETTEXTLEN, LB_GETTEXT, i));
+      s.selection = static_cast<int>(SendMessageA(c, LB_GETCURSEL, 0, 0));
+      break;
+    }
+    case ControlKind::ComboBox: {
+      int n = static_cast<int>(SendMessageA(c, CB_GETCOUNT, 0, 0));
+      for (int i = 0; i < n; ++i) s.items.push_back(ListText(c, CB_GETLBTEXTLEN, CB_GETLBTEXT, i));
+      s.selection = static_cast<int>(SendMessageA(c, CB_GETCURSEL, 0, 0));
+      break;
+    }
+    case ControlKind::TabControl: {
+      int n = static_cast<int>(SendMessageA(c, TCM_GETITEMCOUNT, 0, 0));
+      for (int i = 0; i < n; ++i) {
+        char buffer[256] = {};
+        TCITEMA item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = buffer;
+        item.cchTextMax = sizeof buffer;
+        SendMessageA(c, TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        s.items.push_back(buffer);
+      }
+      s.selection = static_cast<int>(SendMessageA(c, TCM_GETCURSEL, 0, 0));
+      break;
+    }
+    case ControlKind::ListView: {
+      int rows = static_cast<int>(SendMessageA(c, LVM_GETITEMCOUNT, 0, 0));
+      HWND header = reinterpret_cast<HWND>(SendMessageA(c, LVM_GETHEADER, 0, 0));
+      int columns = std::max(1, static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)));
+      for (int r = 0; r < rows; ++r) {
+        std::string row;
+        for (int col = 0; col < columns; ++col) {
+          char buffer[1024] = {};
+          LVITEMA item{};
+          item.iSubItem = col;
+          item.pszText = buffer;
+          item.cchTextMax = sizeof buffer;
+          SendMessageA(c, LVM_GETITEMTEXTA, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(&item));
+          row += (col ? " | " : "") + std::string(buffer);
+        }
+        s.items.push_back(row);
+      }
+      s.selection = static_cast<int>(SendMessageA(c, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+      break;
+    }
+    case ControlKind::TreeView:
+      TreeItems(c, TreeNext(c, TVGN_ROOT, nullptr), "", TreeNext(c, TVGN_CARET, nullptr), s);
+      break;
+    case ControlKind::ProgressBar: {
+      PBRANGE range{};
+      SendMessageA(c, PBM_GETRANGE, 0, reinterpret_cast<LPARAM>(&range));
+      s.low = range.iLow;
+      s.high = range.iHigh;
+      s.position = static_cast<int>(SendMessageA(c, PBM_GETPOS, 0, 0));
+      break;
+    }
+    default:
+      break;
+  }
+  return s;
+}
+
+}  // namespace
+
 std::vector<ControlState> DescribeControls(HWND dialog) {
   std::vector<ControlState> out;
   for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
@@ -369,95 +493,20 @@ std::vector<ControlState> DescribeControls(HWND dialog) {
       }
       continue;
     }
-    ControlState s;
-    s.id = GetDlgCtrlID(c);
-    s.kind = KindOfControl(c);
-    s.text = WindowText(c);
-    LONG style = GetWindowLongA(c, GWL_STYLE);
-    s.enabled = !(style & WS_DISABLED);
-    s.visible = (style & WS_VISIBLE) != 0;
-    switch (s.kind) {
-      case ControlKind::Edit:
-        if (style & ES_PASSWORD) {
-          s.password = true;
-          s.text = std::string(CharacterCount(s.text), '*');
-        }
-        break;
-      case ControlKind::CheckBox:
-      case ControlKind::RadioButton:
-        s.check = static_cast<int>(SendMessageA(c, BM_GETCHECK, 0, 0));
-        break;
-      case ControlKind::ListBox: {
-        int n = static_cast<int>(SendMessageA(c, LB_GETCOUNT, 0, 0));
-        for (int i = 0; i < n; ++i) s.items.push_back(ListText(c, LB_GETTEXTLEN, LB_GETTEXT, i));
-        s.selection = static_cast<int>(SendMessageA(c, LB_GETCURSEL, 0, 0));
-        break;
-      }
-      case ControlKind::ComboBox: {
-        int n = static_cast<int>(SendMessageA(c, CB_GETCOUNT, 0, 0));
-        for (int i = 0; i < n; ++i) s.items.push_back(ListText(c, CB_GETLBTEXTLEN, CB_GETLBTEXT, i));
-        s.selection = static_cast<int>(SendMessageA(c, CB_GETCURSEL, 0, 0));
-        break;
-      }
-      case ControlKind::TabControl: {
-        int n = static_cast<int>(SendMessageA(c, TCM_GETITEMCOUNT, 0, 0));
-        for (int i = 0; i < n; ++i) {
-          char buffer[256] = {};
-          TCITEMA item{};
-          item.mask = TCIF_TEXT;
-          item.pszText = buffer;
-          item.cchTextMax = sizeof buffer;
-          SendMessageA(c, TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-          s.items.push_back(buffer);
-        }
-        s.selection = static_cast<int>(SendMessageA(c, TCM_GETCURSEL, 0, 0));
-        break;
-      }
-      case ControlKind::ListView: {
-        int rows = static_cast<int>(SendMessageA(c, LVM_GETITEMCOUNT, 0, 0));
-        HWND header = reinterpret_cast<HWND>(SendMessageA(c, LVM_GETHEADER, 0, 0));
-        int columns = std::max(1, static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)));
-        for (int r = 0; r < rows; ++r) {
-          std::string row;
-          for (int col = 0; col < columns; ++col) {
-            char buffer[1024] = {};
-            LVITEMA item{};
-            item.iSubItem = col;
-            item.pszText = buffer;
-            item.cchTextMax = sizeof buffer;
-            SendMessageA(c, LVM_GETITEMTEXTA, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(&item));
-            row += (col ? " | " : "") + std::string(buffer);
-          }
-          s.items.push_back(row);
-        }
-        s.selection = static_cast<int>(SendMessageA(c, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-        break;
-      }
-      case ControlKind::TreeView:
-        TreeItems(c, TreeNext(c, TVGN_ROOT, nullptr), "", TreeNext(c, TVGN_CARET, nullptr), s);
-        break;
-      case ControlKind::ProgressBar: {
-        PBRANGE range{};
-        SendMessageA(c, PBM_GETRANGE, 0, reinterpret_cast<LPARAM>(&range));
-        s.low = range.iLow;
-        s.high = range.iHigh;
-        s.position = static_cast<int>(SendMessageA(c, PBM_GETPOS, 0, 0));
-        break;
-      }
-      default:
-        break;
-    }
-    out.push_back(s);
+    out.push_back(DescribeControl(c));
   }
   return out;
 }
 
-std::string SelectTreeItemByPath(HWND tree, const std::vector<std::string>& path) {
+namespace {
+
+// The tree item reached by the texts from the top, opening the items on the
+// way (their owner may fill them only then); "" or why not.
+std::string FindTreeItemByPath(HWND tree, const std::vector<std::string>& path, HTREEITEM& found,
+                               std::string& walked) {
   HTREEITEM parent = nullptr;
-  HTREEITEM found = nullptr;
-  std::string walked;
+  found = nullptr;
   for (const std::string& text : path) {
-    // Open the parent first: its owner may fill it only then.
     if (parent && !(SendMessageA(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(parent), TVIS_EXPANDED) & TVIS_EXPANDED))
       user::ExpandTreeItem(tree, parent, true);
     found = nullptr;
@@ -471,12 +520,72 @@ std::string SelectTreeItemByPath(HWND tree, const std::vector<std::string>& path
     if (!found) return "has no item " + Quote(walked);
     parent = found;
   }
+  return "";
+}
+
+// The row of a list box or list view named by #index or by its text (a
+// list view row by its first column); -1 with the reason when none.
+int FindListRow(HWND list, const ControlAction& action, std::string& why) {
+  const ControlState shown = DescribeControl(list);
+  const bool listView = shown.kind == ControlKind::ListView;
+  if (action.index >= 0) {
+    if (action.index < static_cast<int>(shown.items.size())) return action.index;
+    why = "has no item #" + std::to_string(action.index);
+    return -1;
+  }
+  const std::string& text = action.kind == ControlAction::Kind::Select ? action.text : action.path.front();
+  for (size_t i = 0; i < shown.items.size(); ++i)
+    if (shown.items[i].substr(0, listView ? shown.items[i].find(" | ") : std::string::npos) == text)
+      return static_cast<int>(i);
+  why = "has no item " + Quote(text);
+  return -1;
+}
+
+}  // namespace
+
+std::string SelectTreeItemByPath(HWND tree, const std::vector<std::string>& path) {
+  HTREEITEM found = nullptr;
+  std::string walked;
+  std::string why = FindTreeItemByPath(tree, path, found, walked);
+  if (!why.empty()) return why;
   // An owner may end its edit as soon as a leaf is chosen, hiding the tree.
   if (user::SelectTreeItem(tree, found, TVC_BYMOUSE) || !IsWindowVisible(tree)) return "";
   return "did not select " + Quote(walked);
 }
 
+std::string RightClickControl(HWND control, const ControlAction& action) {
+  if (action.path.empty() && action.index < 0) {
+    // Below and right of the items, where no row is hit by the label.
+    RECT r{};
+    GetClientRect(control, &r);
+    const POINT corner{std::max(0, static_cast<int>(r.right) - 2), std::max(0, static_cast<int>(r.bottom) - 2)};
+    return user::RightClickAt(control, corner) ? "" : "did not take the right click";
+  }
+  switch (KindOfControl(control)) {
+    case ControlKind::TreeView: {
+      if (action.index >= 0) return "names its items by their texts from the top";
+      HTREEITEM item = nullptr;
+      std::string walked;
+      std::string why = FindTreeItemByPath(control, action.path, item, walked);
+      if (!why.empty()) return why;
+      return user::RightClickTreeItem(control, item) ? "" : "did not take the right click on " + Quote(walked);
+    }
+    case ControlKind::ListBox:
+    case ControlKind::ListView: {
+      if (action.path.size() > 1) return "names a row by one text or #index";
+      std::string why;
+      const int row = FindListRow(control, action, why);
+      if (row < 0) return why;
+      return user::RightClickItem(control, row) ? "" : "did not take the right click on row #" + std::to_string(row);
+    }
+    default:
+      return std::string("is a ") + ControlKindName(KindOfControl(control)) + ", not a tree or a list";
+  }
+}
+
 std::string ApplyControlAction(HWND dialog, const ControlAction& action) {
+  // A driver answers a menu when it opens; a menu step left over had none.
+  if (action.kind == ControlAction::Kind::ChooseMenu) return "no popup menu is open";
   HWND c = FindDialogControl(dialog, action.id);
   std::string name = "control " + std::to_string(action.id);
   if (!c) return "there is no " + name;
@@ -519,21 +628,17 @@ std::string ApplyControlAction(HWND dialog, const ControlAction& action) {
       if (kind != ControlKind::ListBox && kind != ControlKind::ComboBox && kind != ControlKind::ListView &&
           kind != ControlKind::TabControl)
         return name + " is a " + kindName + ", not a list";
-      int index = action.index;
-      ControlState shown;
-      for (const ControlState& s : DescribeControls(dialog))
-        if (s.id == action.id) shown = s;
-      if (index < 0) {
-        for (size_t i = 0; i < shown.items.size() && index < 0; ++i) {
-          // A list view row is found by its first column.
-          std::string first = shown.items[i].substr(0, kind == ControlKind::ListView ? shown.items[i].find(" | ") : std::string::npos);
-          if (first == action.text) index = static_cast<int>(i);
-        }
-        if (index < 0) return name + " has no item " + Quote(action.text);
-      }
-      if (index >= static_cast<int>(shown.items.size())) return name + " has no item #" + std::to_string(index);
+      std::string why;
+      const int index = FindListRow(c, action, why);
+      if (index < 0) return name + " " + why;
       return user::SelectItem(c, index) ? "" : name + " did not select item #" + std::to_string(index);
     }
+    case ControlAction::Kind::RightClick: {
+      std::string why = RightClickControl(c, action);
+      return why.empty() ? "" : name + " " + why;
+    }
+    case ControlAction::Kind::ChooseMenu:
+      break;
     case ControlAction::Kind::SelectTreePath: {
       if (kind != ControlKind::TreeView) return name + " is a " + kindName + ", not a tree";
       std::string why = SelectTreeItemByPath(c, action.path);

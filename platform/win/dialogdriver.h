@@ -63,14 +63,28 @@ struct ControlState {
 
 // One thing a user does to a control.
 struct ControlAction {
-  enum class Kind { SetText, SetCheck, ChooseRadio, Select, SelectTreePath, Click, EditCell, DoubleClick };
+  enum class Kind {
+    SetText,
+    SetCheck,
+    ChooseRadio,
+    Select,
+    SelectTreePath,
+    Click,
+    EditCell,
+    DoubleClick,
+    RightClick,
+    ChooseMenu,
+  };
   Kind kind = Kind::Click;
-  int id = 0;
+  int id = 0;        // the control; ChooseMenu: the command, 0 to dismiss the menu
   std::string text;  // SetText; Select by text
-  int index = -1;    // Select by index (when >= 0)
+  int index = -1;    // Select and RightClick by index (when >= 0)
   bool on = true;    // SetCheck
-  std::vector<std::string> path;  // SelectTreePath: item texts from the top; EditCell: the value
-  int row = -1, column = -1;      // EditCell
+  // SelectTreePath: item texts from the top; EditCell: the value;
+  // RightClick: a tree item's texts from the top, or a list row's text
+  // (none: the control's empty space).
+  std::vector<std::string> path;
+  int row = -1, column = -1;  // EditCell
 };
 // The action in the script language ("set 1728 alice", "click 1").
 std::string Describe(const ControlAction& action);
@@ -114,6 +128,10 @@ std::string ApplyCellAction(HWND dialog, const ControlAction& action);
 // Opens a tree's items along the texts from the top (their owner may fill
 // them only then) and selects the last by mouse; "" or why not.
 std::string SelectTreeItemByPath(HWND tree, const std::vector<std::string>& path);
+// A right click on a tree item (reached as above), a list row, or, with
+// neither, the control's empty space; the control tells its owner as a
+// person's click would, and a context menu may open. "" or why not.
+std::string RightClickControl(HWND control, const ControlAction& action);
 ControlKind KindOfControl(HWND control);
 
 struct MessageBoxRequest {

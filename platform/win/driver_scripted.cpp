@@ -30,9 +30,20 @@ struct ScriptedDriver::Entry {
   int cancelAt = -1;  // progress: cancel once the bar reaches this position
 };
 
+// A dialog whose steps are being done: the next step to do, which a popup
+// menu opened by the step before may take.
+struct RunningSteps {
+  const std::vector<ControlAction>* steps = nullptr;
+  const std::vector<int>* lines = nullptr;
+  size_t next = 0;
+  size_t transcript = 0;  // the dialog's transcript entry
+};
+
 struct ScriptedDriver::State {
   mutable std::mutex mutex;
   std::deque<Entry> entries;
+  // Innermost last: a step may open another dialog.
+  std::vector<RunningSteps*> running;
   std::vector<TranscriptEntry> transcript;
   std::map<const DialogView*, size_t> open;
   // Progress windows to cancel: the position and the script line.
@@ -340,13 +351,33 @@ void ScriptedDriver::RunDialog(DialogView& dialog) {
   if (!expected) {
     failure = "unexpected " + name + (t.text.empty() ? "" : " " + Quote(t.text)) + "; " + reason;
   } else {
-    for (size_t i = 0; i < e.steps.size() && failure.empty(); ++i) {
+    RunningSteps run{&e.steps, &e.stepLines, 0, index};
+    // Listed while its steps run, however they end.
+    struct Listed {
+      State& state;
+      RunningSteps* run;
+      Listed(State& s, RunningSteps* r) : state(s), run(r) {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        state.running.push_back(run);
+      }
+      ~Listed() {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        state.running.erase(std::find(state.running.begin(), state.running.end(), run));
+      }
+    } listed(*state_, &run);
+    while (run.next < e.steps.size() && failure.empty()) {
+      const size_t i = run.next++;
       // A password typed by the script stays out of the transcript and
       // out of failure messages, which reach logs.
       std::string step = DescribeShown(e.steps[i], t.controls);
       std::string at = "line " + std::to_string(e.stepLines[i]) + ": " + name + ": " + step + ": ";
       if (dialog.Ended()) {
         failure = at + "the dialog had already ended";
+        break;
+      }
+      // Menu steps are taken by the menu the step before opened.
+      if (e.steps[i].kind == ControlAction::Kind::ChooseMenu) {
+        failure = at + "no popup menu opened for it";
         break;
       }
       record(step);
@@ -492,7 +523,19 @@ UINT ScriptedDriver::ChoosePopupCommand(const PopupMenuRequest& request) {
     std::lock_guard<std::mutex> lock(state_->mutex);
     Entry e;
     std::string reason;
-    if (TakeNext(state_->entries, static_cast<int>(Entry::Kind::Menu), "", "", -1, e, reason)) {
+    // The dialog step after the one that opened the menu, else an entry.
+    RunningSteps* run = state_->running.empty() ? nullptr : state_->running.back();
+    const bool stepped = run && run->next < run->steps->size() &&
+                         (*run->steps)[run->next].kind == ControlAction::Kind::ChooseMenu;
+    if (stepped) {
+      const ControlAction& step = (*run->steps)[run->next];
+      e.line = (*run->lines)[run->next];
+      e.cancel = step.id == 0;
+      e.command = static_cast<UINT>(step.id);
+      state_->transcript[run->transcript].steps.push_back(Describe(step));
+      ++run->next;
+    }
+    if (stepped || TakeNext(state_->entries, static_cast<int>(Entry::Kind::Menu), "", "", -1, e, reason)) {
       if (!e.cancel) {
         auto it = std::find_if(request.items.begin(), request.items.end(),
                                [&](const MenuChoice& c) { return c.id == e.command; });

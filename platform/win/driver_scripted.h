@@ -31,13 +31,22 @@
 //                             texts, a check box on or off) and end the edit
 //         dblclick ID         double-click control ID (an edit box that
 //                             opens a picker)
+//         rclick ID [ITEM...] right-click the tree item reached by these
+//                             texts from the top, or the row of list or
+//                             grid ID by its text or #N; without an item,
+//                             the control's empty space
+//         menu ID | menu cancel
+//                             the popup menu the step before opened
+//                             returns command ID, or is dismissed
 //         click ID            click button ID (ok, cancel, yes, no also name
 //                             the standard buttons)
 //       A dialog that has not ended after its steps is cancelled, which is
 //       an error.
 //   file PATH | file cancel       the file picker returns PATH
 //   folder PATH | folder cancel   the folder picker returns PATH
-//   menu ID | menu cancel         the popup menu returns command ID
+//   menu ID | menu cancel         the popup menu returns command ID (a menu
+//                                 that a dialog step opens takes the
+//                                 dialog's next step when it is a menu step)
 //   progress [ID] [title PART] [cancel at POSITION]
 //       The next progress window (optionally only with template ID and a
 //       caption containing PART); with `cancel at`, its Cancel is pressed

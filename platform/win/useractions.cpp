@@ -261,11 +261,16 @@ bool ExpandTreeItem(HWND tree, HTREEITEM item, bool expand) {
                       reinterpret_cast<LPARAM>(item)) != 0;
 }
 
-bool SelectTreeItem(HWND tree, HTREEITEM item, UINT cause) {
-  if (!Reachable(tree) || !item) return false;
-  if (cause == TVC_UNKNOWN)
-    return SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)) && Caret(tree) == item;
-  // Open the collapsed parents, top first, as a person clicks their buttons.
+bool RightClickItem(HWND control, int index) {
+  if (!Reachable(control)) return false;
+  POINT p{};
+  return ItemPoint(control, index, p) && RightClickAt(control, p);
+}
+
+namespace {
+
+// Opens the collapsed parents, top first, as a person clicks their buttons.
+bool OpenParents(HWND tree, HTREEITEM item) {
   std::vector<HTREEITEM> parents;
   for (HTREEITEM p = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_PARENT,
                                                               reinterpret_cast<LPARAM>(item)));
@@ -275,13 +280,36 @@ bool SelectTreeItem(HWND tree, HTREEITEM item, UINT cause) {
     if (!(SendMessageA(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(p), TVIS_EXPANDED) & TVIS_EXPANDED) &&
         !ExpandTreeItem(tree, p, true))
       return false;
-  if (!SendMessageA(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item))) return false;
+  return SendMessageA(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item)) != 0;
+}
+
+// Where a person points at a tree item: the start of its label, shown.
+bool TreeItemPoint(HWND tree, HTREEITEM item, POINT& p) {
+  if (!OpenParents(tree, item)) return false;
+  RECT r{};
+  std::memcpy(&r, &item, sizeof item);
+  if (!SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r))) return false;
+  p = POINT{r.left + 1, (r.top + r.bottom) / 2};
+  return true;
+}
+
+}  // namespace
+
+bool RightClickTreeItem(HWND tree, HTREEITEM item) {
+  if (!Reachable(tree) || !item) return false;
+  POINT p{};
+  return TreeItemPoint(tree, item, p) && RightClickAt(tree, p);
+}
+
+bool SelectTreeItem(HWND tree, HTREEITEM item, UINT cause) {
+  if (!Reachable(tree) || !item) return false;
+  if (cause == TVC_UNKNOWN)
+    return SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item)) && Caret(tree) == item;
   if (cause == TVC_BYMOUSE) {
-    RECT r{};
-    std::memcpy(&r, &item, sizeof item);
-    if (!SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r))) return false;
-    return ClickAt(tree, POINT{r.left + 1, (r.top + r.bottom) / 2}) && Caret(tree) == item;
+    POINT p{};
+    return TreeItemPoint(tree, item, p) && ClickAt(tree, p) && Caret(tree) == item;
   }
+  if (!OpenParents(tree, item)) return false;
   if (!Focus(tree)) return false;
   if (!Caret(tree)) PressKey(tree, VK_HOME);
   int count = static_cast<int>(SendMessageA(tree, TVM_GETCOUNT, 0, 0));

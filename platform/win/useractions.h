@@ -35,6 +35,11 @@ bool Close(HWND window);
 // Selects an item of a list box, combo box, list view or tab control.
 bool SelectItem(HWND control, int index);
 bool DoubleClickItem(HWND control, int index);
+// A right click on an item of a list box or list view, or on a tree item's
+// label (its collapsed parents opened first); the control tells its owner
+// and may open its context menu.
+bool RightClickItem(HWND control, int index);
+bool RightClickTreeItem(HWND tree, HTREEITEM item);
 // Selects a tree item: TVC_BYMOUSE clicks its label, TVC_BYKEYBOARD moves to
 // it with the arrow keys (passing the items between), TVC_UNKNOWN selects it
 // from code. Collapsed parents are first expanded as a user would.

@@ -502,6 +502,13 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return FALSE;
     }
+    case WM_RBUTTONUP: {
+      // A right click asks for the context menu, at the screen point.
+      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ClientToScreen(hwnd, &p);
+      SendMessageA(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(p.x, p.y));
+      return 0;
+    }
     case WM_CONTEXTMENU: {
       HWND parent = GetParent(hwnd);
       if (parent && (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))

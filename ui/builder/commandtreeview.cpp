@@ -10,6 +10,7 @@
 #include "commands/stipulator.h"
 #include "generator/core/annotationcommand.h"
 #include "platform/mfc/dialogtemplate.h"
+#include "platform/mfc/menu.h"
 #include "ui/builder/commandtypes.h"
 
 namespace vorm::builder {
@@ -491,6 +492,21 @@ void TVTreeFormView::OnSize(UINT type, int cx, int cy) {
   ShowScrollBar(SB_BOTH, FALSE);
   if (tree_.GetSafeHwnd() != nullptr && cx > 10 && cy > 10)
     tree_.MoveWindow(kMargin, kMargin, cx - 2 * kMargin, cy - 2 * kMargin);
+}
+
+void TVTreeFormView::OnContextMenu(CWnd*, CPoint point) {
+  if (frame_ == nullptr || tree_.GetSafeHwnd() == nullptr) return;
+  CPoint local = point;
+  tree_.ScreenToClient(&local);
+  UINT flags = 0;
+  HTREEITEM item = tree_.HitTest(local, &flags);
+  const bool onCommand =
+      item != nullptr && (flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON)) != 0;
+  if (onCommand) tree_.SelectItem(item);
+  CMenu menu;
+  if (!menu.LoadMenu(kTreeMenuResource)) return;
+  CMenu* popup = menu.GetSubMenu(onCommand ? kTreeMenuOnCommand : kTreeMenuElsewhere);
+  if (popup != nullptr) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, frame_);
 }
 
 BOOL TVTreeFormView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {

@@ -33,6 +33,11 @@ inline constexpr UINT kTreeControlId = 1663;
 inline constexpr UINT kCmdTreeSelectionChanged = 32839;
 inline constexpr UINT kCmdTreeDoubleClick = 32010;
 inline constexpr UINT kCmdTreeDropped = 4007;
+// The context menu: sub-menus of the window's menu, one over a command and
+// one elsewhere in the tree.
+inline constexpr UINT kTreeMenuResource = 131;
+inline constexpr int kTreeMenuOnCommand = 0;
+inline constexpr int kTreeMenuElsewhere = 2;
 
 // Freezes a pane (`enable` false: its control's window updates locked, the
 // pane disabled) or lets it go again; `frozen` keeps the state, so the two
@@ -119,6 +124,11 @@ class TVTreeFormView : public CFormView {
  protected:
   void OnSize(UINT type, int cx, int cy) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  // Over a command: selects it (quietly: the selection is not announced)
+  // and offers the commands on it; elsewhere the commands on the tree. The
+  // frame owns the menu, so what is chosen reaches it as the menu bar's
+  // commands do.
+  void OnContextMenu(CWnd* wnd, CPoint point) override;
 
  private:
   void send(UINT command);

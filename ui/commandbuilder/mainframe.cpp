@@ -48,6 +48,9 @@ int Share(int size, double share) { return static_cast<int>(static_cast<double>(
 
 }  // namespace
 
+static_assert(kCommandBuilderResource == vorm::builder::kTreeMenuResource,
+              "the tree's context menu is the window's own menu");
+
 void TVMainFrame::RegisterResources() {
   static const bool registered = [] {
     // Sub-menu 0 is the tree's menu on a command, sub-menu 2 its menu elsewhere.

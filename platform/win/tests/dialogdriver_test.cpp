@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -77,9 +78,16 @@ class TestDialog : public DialogView {
   bool refuseCancel = false;
   std::set<int> endingButtons{IDOK, IDCANCEL};
 
+  // What the dialog does when one of its controls asks for a context menu.
+  std::function<void(HWND control, POINT screen)> onContextMenu;
+
  private:
   static LRESULT Proc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     auto* self = reinterpret_cast<TestDialog*>(GetWindowLongPtrA(h, GWLP_USERDATA));
+    if (m == WM_CONTEXTMENU && self->onContextMenu) {
+      self->onContextMenu(reinterpret_cast<HWND>(wp), POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+      return 0;
+    }
     if (m == WM_COMMAND && HIWORD(wp) == BN_CLICKED && self->endingButtons.count(LOWORD(wp))) {
       if (!(LOWORD(wp) == IDCANCEL && self->refuseCancel)) self->End(LOWORD(wp));
       return 0;
@@ -164,6 +172,7 @@ TEST(AnswersScriptTest, ErrorsNameTheLine) {
       {"file", "line 1: file needs a path or cancel"},
       {"window 3", "line 1: unknown command \"window\""},
       {"progress 1500 cancel after 3", "line 1: progress takes [ID] [title PART] [cancel at POSITION]"},
+      {"dialog\n  menu ok", "line 2: menu needs a command id or cancel"},
   };
   for (const Case& c : cases) {
     ScriptedDriver driver;
@@ -176,7 +185,8 @@ TEST(AnswersScriptTest, ErrorsNameTheLine) {
 
 TEST(AnswersScriptTest, StepsReadBackAsWritten) {
   for (const char* step : {"set 1728 \"two words\"", "check 3 off", "radio 4", "select 5 #2", "select 5 \"#2\"",
-                           "tree 6 \"Root\" \"Child\"", "click 1"}) {
+                           "tree 6 \"Root\" \"Child\"", "click 1", "rclick 6 \"Root\" \"Child\"", "rclick 7 #3",
+                           "rclick 7", "menu 32010", "menu cancel"}) {
     ControlAction action;
     std::string error;
     ASSERT_TRUE(ParseControlAction(step, action, error)) << step << ": " << error;
@@ -297,6 +307,106 @@ TEST_F(ScriptedDialogTest, StepsThatCannotBeDoneFailAndCancel) {
     std::string failure = OnlyFailure(*driver);
     EXPECT_TRUE(Contains(failure, c.failure)) << c.step << " gave: " << failure;
     EXPECT_TRUE(Contains(failure, "line ")) << failure;
+  }
+}
+
+TEST_F(ScriptedDialogTest, ARightClickOpensTheControlsMenuWhichTheNextStepAnswers) {
+  TestDialog dialog(77, "Commands");
+  HWND tree = dialog.Add(WC_TREEVIEWA, 1008, TVS_HASBUTTONS, "", 80);
+  AddTreeItem(tree, AddTreeItem(tree, TVI_ROOT, "Root"), "Child");
+  HWND rows = dialog.Add(WC_LISTVIEWA, 1009, LVS_REPORT, "", 60);
+  LVCOLUMNA column{};
+  column.mask = LVCF_WIDTH;
+  column.cx = 150;
+  SendMessageA(rows, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
+  for (const char* text : {"alpha", "beta"}) {
+    LVITEMA item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = static_cast<int>(SendMessageA(rows, LVM_GETITEMCOUNT, 0, 0));
+    item.pszText = const_cast<LPSTR>(text);
+    SendMessageA(rows, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  }
+  HWND list = dialog.Add(WC_LISTBOXA, 1010, LBS_NOTIFY, "", 40);
+  SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("one"));
+  dialog.Add(WC_EDITA, 1011);
+  dialog.Add(WC_BUTTONA, IDOK, BS_DEFPUSHBUTTON, "OK");
+  dialog.Add(WC_BUTTONA, IDCANCEL, 0, "Cancel");
+  // The owner's menu names what was under the click; the command chosen is noted.
+  std::vector<std::string> chosen;
+  dialog.onContextMenu = [&](HWND control, POINT screen) {
+    POINT local = screen;
+    ScreenToClient(control, &local);
+    std::string under = "nothing";
+    if (control == tree) {
+      TVHITTESTINFO hit{};
+      hit.pt = local;
+      if (HTREEITEM item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+          item && (hit.flags & TVHT_ONITEMLABEL))
+        under = "tree item";
+    } else if (control == rows) {
+      under = "row " + std::to_string(SendMessageA(rows, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    } else if (control == list) {
+      under = "list";
+    }
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 32010, "&Edit");
+    AppendMenuA(menu, MF_STRING, 4016, "Expand all");
+    const UINT command = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, dialog.hwnd, nullptr));
+    DestroyMenu(menu);
+    chosen.push_back(under + " " + std::to_string(command));
+  };
+  auto driver = Script(
+      "dialog 77\n"
+      "  rclick 1008 Root Child\n"
+      "  menu 32010\n"
+      "  rclick 1009 beta\n"
+      "  menu cancel\n"
+      "  rclick 1009 #0\n"
+      "  menu 4016\n"
+      "  rclick 1010 one\n"
+      "  menu 32010\n"
+      "  rclick 1008\n"
+      "  menu 4016\n"
+      "  click ok\n");
+  driver->RunDialog(dialog);
+  EXPECT_FALSE(driver->Failed()) << driver->Failures().front();
+  EXPECT_EQ(dialog.EndCode(), IDOK);
+  EXPECT_EQ(chosen, (std::vector<std::string>{"tree item 32010", "row 1 0", "row 0 4016", "list 32010",
+                                               "nothing 4016"}));
+  const auto transcript = driver->Transcript();
+  ASSERT_GE(transcript.size(), 1u);
+  EXPECT_EQ(transcript[0].steps[0], "rclick 1008 \"Root\" \"Child\"");
+  EXPECT_EQ(transcript[0].steps[1], "menu 32010");
+  EXPECT_EQ(transcript.size(), 6u) << "each menu is recorded as shown";
+  EXPECT_EQ(transcript[1].kind, "menu");
+
+  // A menu step with no menu open, an item that is not there, a control
+  // that has no items: each fails and names its line.
+  struct Case {
+    const char* steps;
+    const char* failure;
+  } cases[] = {
+      {"  menu 32010\n", "line 2: dialog 77 \"Commands\": menu 32010: no popup menu opened for it"},
+      {"  rclick 1008 Root Missing\n", "control 1008 has no item \"Root > Missing\""},
+      {"  rclick 1009 gamma\n", "control 1009 has no item \"gamma\""},
+      {"  rclick 1011 x\n", "control 1011 is a edit, not a tree or a list"},
+      {"  rclick 1008 Root\n  menu 9\n", "popup menu: command 9 is not in the menu"},
+  };
+  for (const Case& c : cases) {
+    TestDialog again(77, "Commands");
+    AddTreeItem(again.Add(WC_TREEVIEWA, 1008, 0, "", 40), TVI_ROOT, "Root");
+    again.Add(WC_LISTVIEWA, 1009, LVS_REPORT, "", 40);
+    again.Add(WC_EDITA, 1011);
+    again.Add(WC_BUTTONA, IDCANCEL, 0, "Cancel");
+    again.onContextMenu = dialog.onContextMenu;
+    tree = GetDlgItem(again.hwnd, 1008);
+    auto failing = Script(std::string("dialog 77\n") + c.steps + "  click ok\n");
+    failing->RunDialog(again);
+    EXPECT_EQ(again.EndCode(), IDCANCEL) << c.steps;
+    const auto failures = failing->Failures();
+    ASSERT_FALSE(failures.empty()) << c.steps;
+    EXPECT_TRUE(Contains(failures.front(), c.failure)) << c.steps << " gave: " << failures.front();
   }
 }
 

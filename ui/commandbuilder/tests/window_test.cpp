@@ -24,6 +24,9 @@
 #include "ui/commandbuilder/framehooks.h"
 #include "ui/commandbuilder/mainframe.h"
 #include "ui/commandbuilder/registry.h"
+#include "document/cursorhelpers.h"
+#include "document/elementlookup.h"
+#include "document/wordelement.h"
 #include "wordops/worddocuments.h"
 
 using namespace buildertest;
@@ -381,6 +384,87 @@ TEST_F(RegistryTest, TheWindowIsDrivenThroughTheDialogDriverUntilItIsClosed) {
   EXPECT_TRUE(has(1663, nullptr)) << "the tree";
   EXPECT_TRUE(has(1030, nullptr)) << "the list";
   EXPECT_TRUE(has(kCmdNewOpen, "Command > New OPEN"));
+}
+
+TEST_F(RegistryTest, TheTreesContextMenuWorksOnTheCommandUnderThePointerOrOnTheWholeTree) {
+  MakeTemplate(kTemplate);
+  CommandBuilderController* window = CommandBuilders().openForActiveDocument();
+  ASSERT_NE(window, nullptr);
+  CommandTreeCtrl& tree = window->frame()->treeView()->tree();
+  HTREEITEM repeat = tree.GetNextSiblingItem(tree.GetRootItem());
+  const std::string repeatText = vorm::win::Quote(tree.GetItemText(repeat));
+  const std::string displayText = vorm::win::Quote(tree.GetItemText(tree.GetChildItem(repeat)));
+  editors.confirm = 0;
+  // The OPEN is selected; the DISPLAY under the pointer is deleted, then
+  // the tree's own menu gives the pairing report.
+  ASSERT_EQ(window->frame()->treeView()->selectedItem()->type, kItemOpen);
+  auto dialogs = vorm::testing::ScriptDialogs(
+      "dialog 131\n"
+      "  rclick 1663 " + repeatText + " " + displayText + "\n"
+      "  menu 32011\n"
+      "  rclick 1663\n"
+      "  menu 4009\n"
+      "  click cancel\n"
+      "messagebox ok\n");
+  vorm::mfc::DriveFrame(*window->frame());
+  EXPECT_EQ(dialogs->RemainingAnswers(), 0u);
+  EXPECT_EQ(Comments().find("[DISPLAY"), std::string::npos) << Comments();
+  EXPECT_NE(Comments().find("[REPEAT"), std::string::npos) << Comments();
+  EXPECT_NE(std::find(editors.calls.begin(), editors.calls.end(), "delete display"), editors.calls.end());
+
+  // Over a command its commands, with their states; elsewhere the tree's.
+  std::vector<std::vector<int>> menus;
+  std::vector<int> disabled;
+  for (const vorm::win::TranscriptEntry& shown : dialogs->Transcript()) {
+    if (shown.kind != "menu") continue;
+    menus.emplace_back();
+    for (const vorm::win::ControlState& item : shown.controls) {
+      menus.back().push_back(item.id);
+      if (!item.enabled) disabled.push_back(item.id);
+    }
+  }
+  EXPECT_EQ(menus, (std::vector<std::vector<int>>{
+                       {kCmdNewOpen, kCmdNewDisplay, kCmdNewRepeat, kCmdNewLimit, kCmdNewOmit, kCmdNewOtherwise,
+                        kCmdEdit, kCmdDelete},
+                       {kCmdNewOpen, kCmdRefresh, kCmdExpandAll, kCmdReport, kCmdExportTree}}));
+  EXPECT_EQ(disabled, (std::vector<int>{kCmdNewOmit, kCmdNewOtherwise})) << "only a REPEAT takes them";
+}
+
+TEST_F(RegistryTest, AfterTheWindowClosesTheCommandItShowedLastIsTheCommandAtTheCursor) {
+  struct Case {
+    std::vector<int> pick;  // indexes from the top
+    const char* name;
+    bool (VorWordGenericVormElement::*kind)() const;
+  } cases[] = {{{0}, "OPEN", &VorWordGenericVormElement::isConnector},
+               {{1}, "REPEAT", &VorWordGenericVormElement::isReplicator},
+               {{1, 0}, "DISPLAY", &VorWordGenericVormElement::isField}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeTemplate(kTemplate);
+    CommandBuilderController* window = CommandBuilders().openForActiveDocument();
+    ASSERT_NE(window, nullptr);
+    CommandTreeCtrl& tree = window->frame()->treeView()->tree();
+    std::string path;
+    HTREEITEM item = nullptr;
+    for (int index : c.pick) {
+      item = item == nullptr ? tree.GetRootItem() : tree.GetChildItem(item);
+      for (int i = 0; i < index; ++i) item = tree.GetNextSiblingItem(item);
+      path += " " + vorm::win::Quote(tree.GetItemText(item));
+    }
+    auto dialogs = vorm::testing::ScriptDialogs("dialog 131\n  tree 1663" + path + "\n  click cancel\n");
+    vorm::mfc::DriveFrame(*window->frame());
+    EXPECT_EQ(dialogs->RemainingAnswers(), 0u);
+    EXPECT_TRUE(CommandBuilders().controllers().empty());
+    // What Modify Command finds there: the command the window showed.
+    EXPECT_TRUE(!HasSelection() || CursorIsInCommand()) << "a selection that is exactly one command";
+    VormStatus status;
+    int mode = 0;
+    std::unique_ptr<VorWordGenericVormElement> found = FindElementAtCursor(status, 0, true, true, mode);
+    ASSERT_TRUE(status.isOk() && found != nullptr);
+    if (found->isMaster()) found->toLastChild(status);
+    EXPECT_TRUE(((*found).*c.kind)()) << found->annotationText().str();
+    ReleaseCommandBuilders();
+  }
 }
 
 }  // namespace
