@@ -35,7 +35,7 @@ AnnotationCommand::AnnotationCommand(const char* text) {
   } else {
     return;
   }
-  text_ = value;
+  text_ = std::make_shared<const std::string>(value);
 }
 
 AnnotationCommand::AnnotationCommand(const AnnotationCommand& other) {
@@ -70,5 +70,5 @@ void AnnotationCommand::copyContent(const AnnotationCommand& other) {
 }
 
 bool AnnotationCommand::equals(const AnnotationCommand& other) const {
-  return text_ && other.text_ && tag_ == other.tag_ && *text_ == *other.text_;
+  return text_ && other.text_ && tag_ == other.tag_ && (text_ == other.text_ || *text_ == *other.text_);
 }

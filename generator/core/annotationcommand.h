@@ -7,7 +7,7 @@
 // callers test with isEmpty.
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "domains/object.h"
@@ -48,7 +48,7 @@ class AnnotationCommand {
   const char* text() const { return tag_ != 0 && text_ ? text_->c_str() : nullptr; }
   VormString textString() const { return text_ ? VormString(*text_) : VormString(); }
   // Replaces the text; the letter stays.
-  void setText(const VormString& text) { text_ = text.str(); }
+  void setText(const VormString& text) { text_ = std::make_shared<const std::string>(text.str()); }
   bool textContains(const char* part) const { return contains(part); }
 
   const VormObject& boundObject() const { return boundObject_; }
@@ -84,7 +84,9 @@ class AnnotationCommand {
   void copyContent(const AnnotationCommand& other);
 
   char tag_ = 0;
-  std::optional<std::string> text_;
+  // Shared between an entry and its copies: the walk copies a REPEAT
+  // region's entries once per object, and their texts never change in place.
+  std::shared_ptr<const std::string> text_;
   VormObject boundObject_;
 };
 

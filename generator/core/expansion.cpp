@@ -594,6 +594,10 @@ void VormDocumentGenerator::finishExpansion() {
   VormStatus entered;
   report_->switchToReport(entered);
   if (reportMode_ && !failed_ && !cancelled_) fixLinkComments();
+  // Nothing reads the command list from here on. Its entries (a copy of the
+  // REPEAT region per object, with the objects they hold) go before the
+  // saved report is opened again, so the two never take memory together.
+  commandList_->clear();
   if (cancelled_) {
     // What was written stays, under a line that says the report stops short.
     TypeParagraph();

@@ -27,21 +27,27 @@ const std::string& ShownName(const Def& def) {
 }
 const std::string& ShownName(const FormatDef& def) { return def.word; }
 
-// The members of a type and its base types, the root type's first.
+// The members of a type and its base types, the root type's first; one
+// collection per type and kind while the domain is open.
 template <class C, class T, class Def, class Member>
-_com_ptr_t<C> MemberList(Domain& domain, short typeId, const std::vector<Def> TypeDef::*members, Member member) {
-  std::vector<_com_ptr_t<T>> items;
-  std::vector<std::string> names;
-  domain.type(typeId);
-  std::vector<const TypeDef*> chain = domain.model().chain(typeId);
-  for (auto type = chain.rbegin(); type != chain.rend(); ++type) {
-    for (const Def& def : (*type)->*members) {
-      items.push_back((domain.*member)((*type)->id, def.id));
-      names.push_back(ShownName(def));
+_com_ptr_t<C> MemberList(Domain& domain, short typeId, const std::vector<Def> TypeDef::*members, Member member,
+                         long kind) {
+  IUnknownPtr list = domain.memberList(typeId, kind, [&] {
+    std::vector<_com_ptr_t<T>> items;
+    std::vector<std::string> names;
+    std::vector<const TypeDef*> chain = domain.model().chain(typeId);
+    for (auto type = chain.rbegin(); type != chain.rend(); ++type) {
+      for (const Def& def : (*type)->*members) {
+        items.push_back((domain.*member)((*type)->id, def.id));
+        names.push_back(ShownName(def));
+      }
     }
-  }
-  return Make<C, ListObject<C, T>>(std::move(items), std::move(names));
+    return IUnknownPtr(Make<C, ListObject<C, T>>(std::move(items), std::move(names)));
+  });
+  return _com_ptr_t<C>(list);
 }
+
+enum MemberListKind : long { PropertyList = 1, RelationshipList = 2, FormatList = 3 };
 
 }  // namespace
 
@@ -88,7 +94,7 @@ HRESULT TypeObject::raw_GetLocatorTemplate(long kind, IArtifactLocator** locator
 HRESULT TypeObject::get_Properties(IPropertyCollection** properties) {
   return Guard(IArtifactType::iid, [&] {
     return Give(
-        MemberList<IPropertyCollection, IProperty>(*domain_, id_, &TypeDef::properties, &Domain::propertyObject),
+        MemberList<IPropertyCollection, IProperty>(*domain_, id_, &TypeDef::properties, &Domain::propertyObject, PropertyList),
         properties);
   });
 }
@@ -96,7 +102,7 @@ HRESULT TypeObject::get_Properties(IPropertyCollection** properties) {
 HRESULT TypeObject::get_Relationships(long, IRelationshipCollection** relationships) {
   return Guard(IArtifactType::iid, [&] {
     return Give(MemberList<IRelationshipCollection, IRelationship>(*domain_, id_, &TypeDef::relationships,
-                                                                   &Domain::relationshipObject),
+                                                                   &Domain::relationshipObject, RelationshipList),
                 relationships);
   });
 }
@@ -104,7 +110,7 @@ HRESULT TypeObject::get_Relationships(long, IRelationshipCollection** relationsh
 HRESULT TypeObject::get_PictureFormats(IPictureFormatCollection** formats) {
   return Guard(IArtifactType::iid, [&] {
     return Give(
-        MemberList<IPictureFormatCollection, IPictureFormat>(*domain_, id_, &TypeDef::formats, &Domain::formatObject),
+        MemberList<IPictureFormatCollection, IPictureFormat>(*domain_, id_, &TypeDef::formats, &Domain::formatObject, FormatList),
         formats);
   });
 }

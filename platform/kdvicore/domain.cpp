@@ -101,6 +101,7 @@ void Domain::end() {
   // The client objects hold the domain: dropping them here ends the cycle.
   typeObjects_.clear();
   memberObjects_.clear();
+  memberLists_.clear();
   checker_ = nullptr;
   container_ = nullptr;
   instance_ = nullptr;
@@ -166,6 +167,15 @@ IPropertyPtr Domain::propertyObject(short typeId, short propertyId) {
     return IUnknownPtr(Make<IProperty, PropertyObject>(MemberRef{shared_from_this(), typeId, propertyId, property.name},
                                                        property.name));
   });
+}
+
+IUnknownPtr Domain::memberList(short typeId, long kind, const std::function<IUnknownPtr()>& make) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  checkOpen();
+  type(typeId);
+  IUnknownPtr& held = memberLists_[(static_cast<long>(typeId) << 24) | (kind << 16)];
+  if (!held) held = make();
+  return held;
 }
 
 IRelationshipPtr Domain::relationshipObject(short typeId, short relationshipId) {

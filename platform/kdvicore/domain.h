@@ -10,6 +10,7 @@
 // so that the next request tries again.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -82,6 +83,11 @@ class Domain : public std::enable_shared_from_this<Domain> {
   IRelationshipPtr relationshipObject(short typeId, short relationshipId);
   IPictureFormatPtr formatObject(short typeId, short formatId);
   IDomainPtr domainObject();
+  // A type's member collection of one kind (its own and its base types'
+  // members), made by `make` on first use and kept while the domain is open:
+  // a type's members do not change once they are registered, and a report
+  // asks for them once per value it reads.
+  IUnknownPtr memberList(short typeId, long kind, const std::function<IUnknownPtr()>& make);
 
   // Locating (locate.cpp).
   IArtifactPtr resolve(const LocatorText& text);
@@ -123,6 +129,7 @@ class Domain : public std::enable_shared_from_this<Domain> {
   TypeModel model_;
   std::vector<IArtifactTypePtr> typeObjects_;
   std::unordered_map<long, IUnknownPtr> memberObjects_;  // (type, kind, id) -> object
+  std::unordered_map<long, IUnknownPtr> memberLists_;    // (type, kind) -> collection
   std::unordered_map<IUnknown*, ArtifactObject*> artifacts_;
   std::unordered_map<std::string, ArtifactObject*> bySegment_;
 };
