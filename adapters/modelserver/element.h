@@ -122,6 +122,11 @@ class CElement : public FRWInternalCOMObject {
   bool ReadReferences(FRWArtifactAdapterCollection* result) {
     return MakeReferencesDataSource(InvokeForObject(Level<C>(), C::kOwnIid, Slot), result);
   }
+  // A list the server gives by scope (bits: 1 own, 2 inherited, 4 realized).
+  template <class C, int Slot, long Scope>
+  bool ReadScoped(FRWArtifactAdapterCollection* result) {
+    return MakeElementsDataSource(InvokeForObject(Level<C>(), C::kOwnIid, Slot, Scope), result);
+  }
   template <class C, int Slot, const IID& Filter>
   bool ReadFiltered(FRWArtifactAdapterCollection* result) {
     WalkElements(InvokeForObject(Level<C>(), C::kOwnIid, Slot), &Filter, result);

@@ -8,9 +8,8 @@ namespace zeltpask {
 namespace {
 
 // Slots of the package's and the classifier's collections of nested elements.
-constexpr int kPackagePackages = 88;
-constexpr int kPackageClassifiers = 90;
-constexpr int kClassifierClassifiers = 110;
+constexpr int kPackagePackages = 85;
+constexpr int kPackageClassifiers = 86;
 
 }  // namespace
 
@@ -22,21 +21,13 @@ IUnknownPtr CPackage::GetNestedClassifierCollection() {
   return InvokeForObject(Level<CPackage>(), IID_Package, kPackageClassifiers);
 }
 
-IUnknownPtr CClassifier::GetNestedClassifierCollection() {
-  return InvokeForObject(Level<CClassifier>(), IID_Classifier, kClassifierClassifiers);
-}
+// The model server offers no collection of a classifier's own classifiers.
+IUnknownPtr CClassifier::GetNestedClassifierCollection() { return nullptr; }
 
-ZP_NO_MEMBERS(Package)
 const std::vector<LocatorEntry>& CPackage::Locators() { return CNamedModelElement::QualifiedNameLocators(); }
-ZP_REGISTER(Package)
 
-ZP_NO_MEMBERS(Classifier)
-ZP_NO_LOCATORS(Classifier)
-ZP_REGISTER(Classifier)
 
-ZP_NO_MEMBERS(Class)
 const std::vector<LocatorEntry>& CClass::Locators() { return CNamedModelElement::QualifiedNameLocators(); }
-ZP_REGISTER(Class)
 
 // The two types that wrap no model-server object.
 
