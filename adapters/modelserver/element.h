@@ -90,7 +90,7 @@ class CElement : public FRWInternalCOMObject {
   }
   template <class C, int Slot>
   HRESULT ReadLong(VARIANT* value) {
-    return DeliverValue(value, _variant_t(InvokeForValue<long>(Level<C>(), C::kOwnIid, Slot)));
+    return DeliverValue(value, _variant_t(static_cast<int>(InvokeForValue<long>(Level<C>(), C::kOwnIid, Slot)), VT_I4));
   }
   template <class C, int Slot>
   HRESULT ReadShort(VARIANT* value) {

@@ -92,8 +92,9 @@ class JYLDataSource : public FRWDataSource {
 
 }  // namespace
 
-IUnknownPtr ResolveReference(IUnknown* reference) {
-  if (reference == nullptr) return nullptr;
+IUnknownPtr ResolveReference(IUnknown* object) {
+  const IUnknownPtr reference = QueryOptional(object, IID_Reference);
+  if (!reference) return nullptr;
   try {
     return ResolveChecked(reference);
   } catch (const _com_error& error) {

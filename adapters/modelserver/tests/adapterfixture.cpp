@@ -37,8 +37,11 @@ void AdapterFixture::SetUp() {
   ASSERT_EQ(instance_->SetCore(static_cast<ITypeRegistrar*>(core_)), S_OK);
   ITypeContainer* container = instance_;
   ASSERT_EQ(container->RegisterTypes(static_cast<ITypeRegistrar*>(core_)), S_OK);
+  core_->refused = refuse_;
   for (long i = 1; i <= static_cast<long>(core_->TypeCount()); ++i)
-    ASSERT_EQ(container->RegisterTypeMembers(i), S_OK) << i;
+    memberResults_.push_back(container->RegisterTypeMembers(i));
+  if (refuse_.empty())
+    for (HRESULT hr : memberResults_) ASSERT_EQ(hr, S_OK);
 
   session_ = &world_.Make();
   session_->On(IID_Session, slot::kSessionBeginAction, [this](void** a) {
@@ -50,7 +53,13 @@ void AdapterFixture::SetUp() {
     return S_OK;
   });
   server_ = &world_.Make();
-  server_->Object(IID_ModelServer, slot::kServerOpenSession, session_->As(IID_Session));
+  // OpenSession (client, application, password, flags, session).
+  server_->On(IID_ModelServer, slot::kServerOpenSession, [this](void** a) {
+    IUnknown* session = session_->As(IID_Session);
+    session->AddRef();
+    *static_cast<IUnknown**>(a[4]) = session;
+    return S_OK;
+  });
   FakeObject& host = world_.Make().Object(IID_ServerHost, slot::kServerHostServer, server_->As(IID_ModelServer));
   explorer_ = &world_.Make().Answer(IID_ModelExplorer);
   application_ = &world_.Make();
@@ -76,7 +85,7 @@ void AdapterFixture::TearDown() {
   kept_.clear();
   if (instance_) {
     instance_->DisconnectServer();
-    static_cast<IAdapterInstance*>(instance_)->Release();
+    EXPECT_EQ(static_cast<IAdapterInstance*>(instance_)->Release(), 0u) << "the adapter instance is still held";
   }
   RunTool(false);
   if (core_) static_cast<ITypeRegistrar*>(core_)->Release();
@@ -116,6 +125,12 @@ Outcome Attempt(F body) {
 
 }  // namespace
 
+std::vector<std::string> AdapterFixture::TypesOf(const std::vector<FRWInternalObject*>& objects) {
+  std::vector<std::string> types;
+  for (FRWInternalObject* object : objects) types.push_back(TypeOf(object));
+  return types;
+}
+
 Outcome AdapterFixture::Read(FRWInternalObject* object, const std::string& property) {
   return Attempt([&](Outcome& outcome) {
     const auto [declaring, id] = core_->FindProperty(TypeOf(object), property);
@@ -143,6 +158,9 @@ std::vector<FRWInternalObject*> AdapterFixture::Related(FRWInternalObject* objec
       if (item == nullptr) item = instance_->ResolveReference(reference);
       kept_.emplace_back(item);
       related.push_back(item);
+      // The core takes the artifact adapter that handing the item out made, and lets it go.
+      if (FRWArtifactAdapter* adapter = item ? item->GetArtifactAdapter() : nullptr)
+        IUnknownPtr held(static_cast<IArtifactAdapter*>(adapter));
     }
   });
   if (failure) *failure = outcome;

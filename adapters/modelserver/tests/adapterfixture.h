@@ -39,14 +39,19 @@ class AdapterFixture : public ::testing::Test {
   // The internal object the adapter makes for an element, kept alive by the fixture.
   FRWInternalObject* ObjectFor(FakeObject& element);
   std::string TypeOf(FRWInternalObject* object);
+  std::vector<std::string> TypesOf(const std::vector<FRWInternalObject*>& objects);
   Outcome Read(FRWInternalObject* object, const std::string& property);
-  // The related objects as "Type:Name" (Name read through "Name" when the
-  // type has it, else the type alone); `failure` gets a failing outcome.
+  // The related objects; `failure` gets a failing outcome (else a failure fails the test).
   std::vector<FRWInternalObject*> Related(FRWInternalObject* object, const std::string& relationship,
                                           Outcome* failure = nullptr);
 
   // A named element with NamedModelElement's name (slot 64).
   FakeObject& Named(const char16_t* kind, const char16_t* name, std::initializer_list<IID> interfaces = {});
+
+  // Type names the core refuses members of (set before SetUp).
+  std::vector<std::string> refuse_;
+  // The result of each type's member registration, by type index from 1.
+  std::vector<HRESULT> memberResults_;
 
   FakeWorld world_;
   RecordingCore* core_ = nullptr;
