@@ -66,6 +66,8 @@ void AdapterFixture::SetUp() {
   application_->Object(IID_ToolApplication, slot::kApplicationServerHost, host.As(IID_ServerHost));
   application_->Object(IID_ToolApplication, slot::kApplicationModelExplorer, explorer_->As(IID_ModelExplorer));
   RunTool(true);
+  instance_->InitializeServer();
+  ASSERT_TRUE(instance_->IsConnected());
 }
 
 void AdapterFixture::RunTool(bool running) {
@@ -81,7 +83,21 @@ void AdapterFixture::RunTool(bool running) {
   ASSERT_EQ(table->Register(0, application_->Unknown(), moniker, &rotCookie_), S_OK);
 }
 
+// The core holds the artifact adapter that handing an object out made, as
+// long as the test runs.
+void AdapterFixture::Hold(FRWInternalObject* object) {
+  if (FRWArtifactAdapter* adapter = object ? object->GetArtifactAdapter() : nullptr)
+    artifacts_.emplace_back(static_cast<IArtifactAdapter*>(adapter));
+}
+
+FRWInternalObject* AdapterFixture::Keep(FRWInternalObject* object) {
+  kept_.emplace_back(object);
+  Hold(object);
+  return object;
+}
+
 void AdapterFixture::TearDown() {
+  artifacts_.clear();
   kept_.clear();
   if (instance_) {
     instance_->DisconnectServer();
@@ -96,6 +112,7 @@ FRWInternalObject* AdapterFixture::ObjectFor(FakeObject& element) {
   FRWInternalObjectReference reference;
   FRWInternalObject* object = instance_->TypeForElement(element.As(IID_UMLElement), reference);
   kept_.emplace_back(object);
+  Hold(object);
   return object;
 }
 
@@ -158,9 +175,7 @@ std::vector<FRWInternalObject*> AdapterFixture::Related(FRWInternalObject* objec
       if (item == nullptr) item = instance_->ResolveReference(reference);
       kept_.emplace_back(item);
       related.push_back(item);
-      // The core takes the artifact adapter that handing the item out made, and lets it go.
-      if (FRWArtifactAdapter* adapter = item ? item->GetArtifactAdapter() : nullptr)
-        IUnknownPtr held(static_cast<IArtifactAdapter*>(adapter));
+      Hold(item);
     }
   });
   if (failure) *failure = outcome;

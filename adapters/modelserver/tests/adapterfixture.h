@@ -63,8 +63,14 @@ class AdapterFixture : public ::testing::Test {
   FakeObject* explorer_ = nullptr;
   std::vector<std::string> actions_;  // "begin QYX Data Access", "end"
 
+  // Keeps an object (and the artifact adapter handing it out made) for the test.
+  FRWInternalObject* Keep(FRWInternalObject* object);
+
  private:
+  void Hold(FRWInternalObject* object);
+
   DWORD rotCookie_ = 0;
+  std::vector<IUnknownPtr> artifacts_;
   std::vector<FRWObjectReference<FRWInternalObject>> kept_;
 };
 

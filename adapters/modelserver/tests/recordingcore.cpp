@@ -193,9 +193,55 @@ HRESULT RecordingCore::RegisterTypeTextB(short typeId, long value, BSTR text, lo
   return RegisterTypeTextA(typeId, value, text, success);
 }
 
+namespace {
+
+// A locator sink that records what the adapter writes into it and knows no
+// artifact yet (so the adapter makes its object itself).
+class RecordingSink : public vorm::atl::ObjectRoot, public ILocatorSink {
+ public:
+  VORM_BEGIN_INTERFACE_TABLE(RecordingSink)
+  VORM_INTERFACE(ILocatorSink)
+  VORM_END_INTERFACE_TABLE()
+
+  void Init(std::vector<std::string>* lines) { lines_ = lines; }
+  HRESULT ReadValue(long* value) override {
+    *value = 0;
+    return S_OK;
+  }
+  HRESULT SetKeyValue(long, VARIANT) override { return S_OK; }
+  HRESULT SetArgumentValue(BSTR name, VARIANT value) override {
+    _variant_t text(value);
+    text.ChangeType(VT_BSTR);
+    lines_->push_back(Narrow(name) + "=" + Narrow(text.bstrVal));
+    return S_OK;
+  }
+  HRESULT FindArgument(BSTR, long* value) override {
+    *value = 0;
+    return S_OK;
+  }
+  HRESULT ReadText(BSTR* text) override {
+    *text = nullptr;
+    return S_OK;
+  }
+  HRESULT SinkCall8(IUnknown** object) override {
+    *object = nullptr;
+    return E_NOTIMPL;
+  }
+  HRESULT GetArtifactSink(IArtifactSink** sink) override {
+    *sink = nullptr;
+    return S_OK;
+  }
+
+ private:
+  std::vector<std::string>* lines_ = nullptr;
+};
+
+}  // namespace
+
 HRESULT RecordingCore::CreateLocatorSink(BSTR, long, IUnknown** sink) {
-  *sink = nullptr;
-  return E_NOTIMPL;
+  auto* created = new vorm::atl::ComObject<RecordingSink>();
+  created->Init(&locatorWrites);
+  return created->QueryInterface(IUnknown::iid, reinterpret_cast<void**>(sink));
 }
 
 HRESULT RecordingCore::GetTraceLevel(long* level) {

@@ -65,6 +65,8 @@ class RecordingCore : public vorm::atl::ObjectRoot, public ITypeRegistrar, publi
   std::vector<std::string> traces;
   std::vector<std::string> errors;
   std::vector<std::string> refused;
+  // What the adapter wrote into the locator sinks it asked for ("Path=...").
+  std::vector<std::string> locatorWrites;
   long traceLevel = 1;
 
  private:
