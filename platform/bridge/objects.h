@@ -12,27 +12,13 @@
 
 #include "platform/bridge/client_interfaces.h"
 #include "platform/bridge/fixture.h"
+#include "platform/com/atl/dispatchless.h"
 
 namespace vorm::bridge {
 
 inline constexpr CLSID CLSID_BridgeSession = VORM_GUID("{AB27C3F9-46F8-487E-ACBD-75CA841EA8B2}");
 
-// IDispatch without type information: clients bind by vtable slot.
-template <class I>
-class Dispatchless : public I {
- public:
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    if (count == nullptr) return E_POINTER;
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-    if (info != nullptr) *info = nullptr;
-    return E_NOTIMPL;
-  }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
-};
+using vorm::atl::Dispatchless;
 
 // One domain of a session: its fixture part, the log-in it accepted last,
 // the change reports not yet acknowledged, and one artifact object per

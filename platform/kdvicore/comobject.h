@@ -18,6 +18,7 @@
 #include <tuple>
 #include <type_traits>
 
+#include "platform/com/atl/dispatchless.h"
 #include "platform/com/comdef.h"
 #include "platform/com/interfaces.h"
 
@@ -66,22 +67,7 @@ HRESULT Guard(REFIID iid, F&& body) {
 void LockModule();
 void UnlockModule();
 
-// IDispatch without type information.
-template <class I>
-class Dispatchless : public I {
- public:
-  HRESULT GetTypeInfoCount(UINT* count) override {
-    if (count == nullptr) return E_POINTER;
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-    if (info != nullptr) *info = nullptr;
-    return E_NOTIMPL;
-  }
-  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
-};
+using vorm::atl::Dispatchless;
 
 // Every method of the core's objects leaves error information on failure.
 class ReportsErrors : public ISupportErrorInfo {

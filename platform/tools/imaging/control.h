@@ -23,9 +23,12 @@
 // takes the first page only (first page 0, count 0 or 1) and as stored
 // (bits per pixel 0).
 //
-// A metafile (WMF or EMF, told by its content) is not loaded: Load raises
-// the COM error 0x800A4EB2, by which a client knows to keep the file as it
-// is. A file that cannot be read, or holds no picture, gives a result code.
+// An enhanced metafile whose drawing is bitmaps (as the tools of this
+// platform write them) is loaded as a picture the size of its bounds, its
+// format EMF. Any other metafile (WMF or EMF, told by its content) is not
+// loaded: Load raises the COM error 0x800A4EB2, by which a client knows to
+// keep the file as it is. A file that cannot be read, or holds no picture,
+// gives a result code.
 #pragma once
 
 #include "platform/com/guid.h"

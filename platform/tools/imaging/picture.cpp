@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <mutex>
 
 #include "platform/win/files.h"
@@ -128,6 +131,79 @@ bool ApplyBitsPerPixel(Magick::Image& image, const std::string& coder, SHORT bit
   }
 }
 
+// An enhanced metafile whose drawing is bitmaps only (24-bit, uncompressed,
+// as the tools of this platform record them) is drawn into a white picture
+// the size of its bounds. Any other metafile gives null: the control keeps
+// it as it is, having no drawing of its own for vector records.
+std::unique_ptr<Magick::Image> DrawBitmapMetafile(const std::string& bytes) {
+  auto u32 = [&](size_t at) {
+    uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+  };
+  auto i32 = [&](size_t at) { return static_cast<int32_t>(u32(at)); };
+  constexpr size_t kHeaderFields = 88;  // up to the header's reference-device size
+  constexpr uint32_t kEmrEof = 14, kEmrStretchDIBits = 81;
+  constexpr size_t kStretchFixedSize = 80;
+  if (bytes.size() < kHeaderFields) return nullptr;
+  const int64_t left = i32(8), top = i32(12), width = int64_t{i32(16)} - left + 1,
+                height = int64_t{i32(20)} - top + 1;
+  if (width <= 0 || height <= 0 || static_cast<double>(width) * static_cast<double>(height) > kLargestArea)
+    return nullptr;
+  std::unique_ptr<Magick::Image> canvas;
+  size_t bitmaps = 0;
+  try {
+    canvas = std::make_unique<Magick::Image>(Magick::Geometry(static_cast<size_t>(width), static_cast<size_t>(height)),
+                                             Magick::Color("white"));
+    for (size_t at = u32(4); at + 8 <= bytes.size();) {
+      const uint32_t type = u32(at), size = u32(at + 4);
+      if (size < 8 || size % 4 != 0 || size > bytes.size() - at) return nullptr;
+      if (type == kEmrEof) break;
+      if (type != kEmrStretchDIBits || size < kStretchFixedSize) return nullptr;
+      const uint32_t infoAt = u32(at + 48), infoSize = u32(at + 52), bitsAt = u32(at + 56), bitsSize = u32(at + 60);
+      if (infoSize < sizeof(BITMAPINFOHEADER) || infoAt > size - sizeof(BITMAPINFOHEADER) || bitsAt > size ||
+          bitsSize > size - bitsAt)
+        return nullptr;
+      BITMAPINFOHEADER info;
+      std::memcpy(&info, bytes.data() + at + infoAt, sizeof info);
+      const int64_t columns = info.biWidth, rows = info.biHeight < 0 ? -int64_t{info.biHeight} : info.biHeight;
+      const size_t rowBytes = (static_cast<size_t>(columns) * 3 + 3) & ~size_t{3};
+      if (info.biBitCount != 24 || info.biCompression != BI_RGB || columns <= 0 || rows <= 0 ||
+          static_cast<double>(columns) * static_cast<double>(rows) > kLargestArea ||
+          rowBytes * static_cast<size_t>(rows) > bitsSize)
+        return nullptr;
+      // Magick wants the rows top down and without their padding.
+      std::string pixels(static_cast<size_t>(columns * rows * 3), '\0');
+      for (int64_t y = 0; y < rows; ++y) {
+        const int64_t from = info.biHeight < 0 ? y : rows - 1 - y;
+        std::memcpy(pixels.data() + y * columns * 3, bytes.data() + at + bitsAt + static_cast<size_t>(from) * rowBytes,
+                    static_cast<size_t>(columns * 3));
+      }
+      Magick::Image bitmap(static_cast<size_t>(columns), static_cast<size_t>(rows), "BGR", Magick::CharPixel,
+                           pixels.data());
+      const int64_t destWidth = i32(at + 72), destHeight = i32(at + 76);
+      if (destWidth <= 0 || destHeight <= 0) return nullptr;
+      if (destWidth != columns || destHeight != rows) {
+        Magick::Geometry size(static_cast<size_t>(destWidth), static_cast<size_t>(destHeight));
+        size.aspect(true);
+        bitmap.sample(size);
+      }
+      canvas->composite(bitmap, static_cast<ssize_t>(i32(at + 24) - left), static_cast<ssize_t>(i32(at + 28) - top),
+                        Magick::OverCompositeOp);
+      ++bitmaps;
+      at += size;
+    }
+    if (bitmaps == 0) return nullptr;
+    canvas->type(Magick::TrueColorType);
+    canvas->resolutionUnits(Magick::PixelsPerInchResolution);
+    canvas->density(Magick::Geometry(static_cast<size_t>(kDefaultPixelsPerInch),
+                                     static_cast<size_t>(kDefaultPixelsPerInch)));
+  } catch (const Magick::Exception&) {
+    return nullptr;
+  }
+  return canvas;
+}
+
 }  // namespace
 
 Picture::Picture() { StartMagick(); }
@@ -159,6 +235,13 @@ Result Picture::Load(const std::string& path, bool* metafile) {
   std::string bytes;
   if (!ReadBytes(path, &bytes)) return kCannotOpen;
   const PictureFileType type = vorm::win::PictureTypeOfBytes(std::string_view(bytes).substr(0, 64));
+  if (type == PictureFileType::Emf) {
+    if (std::unique_ptr<Magick::Image> drawn = DrawBitmapMetafile(bytes)) {
+      image_ = std::move(drawn);
+      format_ = kFormatEmf;
+      return kSucceeded;
+    }
+  }
   if (type == PictureFileType::Wmf || type == PictureFileType::Emf) {
     *metafile = true;
     return kUnsupportedFormat;

@@ -45,11 +45,12 @@ namespace ModelServer {
 inline constexpr CLSID CLSID_JYLServer = VORM_GUID("{3E6F1C2A-9B47-4D85-A0C3-7D12E58B64F9}");
 inline constexpr const char* kJYLServerProgId = "ModelServer.JYLServer";
 
-// While a server object lives, the running tool's application is found in
-// the running-object table under an item moniker with this item and the
-// delimiter "!".
-inline constexpr const wchar_t* kRunningToolItem = L"{37A09F32-8DA6-4CD8-BA46-30DE452EE319}";
-inline constexpr const wchar_t* kRunningToolDelimiter = L"!";
+// The running tool's application. While the tool runs it is found in the
+// running-object table under the item moniker "!" + its class identifier.
+inline constexpr CLSID CLSID_ZeltApplication = VORM_GUID("{37A09F32-8DA6-4CD8-BA46-30DE452EE319}");
+inline constexpr const char* kZeltApplicationProgId = "Zelt.Application";
+inline constexpr const char16_t* kRunningToolItem = u"{37A09F32-8DA6-4CD8-BA46-30DE452EE319}";
+inline constexpr const char16_t* kRunningToolDelimiter = u"!";
 
 // A model "file" is the JSON fixture that describes the model (see the
 // server's README.md); opening the same path twice gives the same document.
@@ -336,10 +337,12 @@ struct IJYLServerHost : IDispatch {
   virtual HRESULT get_Server(IJYLModelServer** server) = 0;  // 8
 };
 
-// The running tool, found in the running-object table.
+// The running tool, found in the running-object table. Creating the
+// application (CLSID_ZeltApplication) starts the tool: it enters itself in
+// the table until Quit.
 struct IZeltApplication : IDispatch {
   static constexpr IID iid = VORM_GUID("{19A614CE-99C9-40DF-BD6C-FEDC3A8D5858}");
-  VORM_MS_PLACEHOLDER(7)
+  virtual HRESULT raw_Quit() = 0;  // 7
   VORM_MS_PLACEHOLDER(8)
   virtual HRESULT get_ServerHost(IJYLServerHost** host) = 0;  // 9
   VORM_MS_PLACEHOLDER(10)
@@ -831,36 +834,43 @@ struct IUMLEnumerationLiteral : IUMLNamedModelElement {
   VORM_MS_MEMBERS_IUMLEnumerationLiteral(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
 };
 
-// IUMLEvent: no slots of its own.
-#define VORM_MS_MEMBERS_IUMLEvent(M, P)
+// IUMLEvent: slots 84-84.
+#define VORM_MS_MEMBERS_IUMLEvent(M, P) \
+  M(84, Elements, Parameters, Parameters)
 struct IUMLEvent : IUMLNamedModelElement {
   static constexpr IID iid = VORM_GUID("{3AE74A20-C3D1-4881-BEA5-5EAE3EA68D68}");
   VORM_MS_MEMBERS_IUMLEvent(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
 };
 
-// IUMLCallEvent: no slots of its own.
-#define VORM_MS_MEMBERS_IUMLCallEvent(M, P)
+// IUMLCallEvent: slots 85-85.
+#define VORM_MS_MEMBERS_IUMLCallEvent(M, P) \
+  M(85, Reference, Operation, Operation)
 struct IUMLCallEvent : IUMLEvent {
   static constexpr IID iid = VORM_GUID("{411CD182-918A-4861-A5FF-F1E894BB47FE}");
   VORM_MS_MEMBERS_IUMLCallEvent(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
 };
 
-// IUMLChangeEvent: no slots of its own.
-#define VORM_MS_MEMBERS_IUMLChangeEvent(M, P)
+// IUMLChangeEvent: slots 85-86.
+#define VORM_MS_MEMBERS_IUMLChangeEvent(M, P) \
+  M(85, Text, ChangeString, ChangeString) \
+  M(86, Element, ChangeExpression, ChangeExpression)
 struct IUMLChangeEvent : IUMLEvent {
   static constexpr IID iid = VORM_GUID("{7944881D-86D4-4FBF-93E8-68BE24875514}");
   VORM_MS_MEMBERS_IUMLChangeEvent(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
 };
 
-// IUMLSignalEvent: no slots of its own.
-#define VORM_MS_MEMBERS_IUMLSignalEvent(M, P)
+// IUMLSignalEvent: slots 85-85.
+#define VORM_MS_MEMBERS_IUMLSignalEvent(M, P) \
+  M(85, References, Signals, Signals)
 struct IUMLSignalEvent : IUMLEvent {
   static constexpr IID iid = VORM_GUID("{B8A2CDAE-2002-4F0C-B8B2-84911C08B60F}");
   VORM_MS_MEMBERS_IUMLSignalEvent(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
 };
 
-// IUMLTimeEvent: no slots of its own.
-#define VORM_MS_MEMBERS_IUMLTimeEvent(M, P)
+// IUMLTimeEvent: slots 85-86.
+#define VORM_MS_MEMBERS_IUMLTimeEvent(M, P) \
+  M(85, Text, WhenString, WhenString) \
+  M(86, Element, When, When)
 struct IUMLTimeEvent : IUMLEvent {
   static constexpr IID iid = VORM_GUID("{32A4404B-16C7-461F-A4F5-A364F2BD39B0}");
   VORM_MS_MEMBERS_IUMLTimeEvent(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
@@ -946,8 +956,10 @@ struct IUMLInteractionEvent : IUMLNamedModelElement {
   VORM_MS_MEMBERS_IUMLInteractionEvent(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
 };
 
-// IUMLGlobalAction: no slots of its own.
-#define VORM_MS_MEMBERS_IUMLGlobalAction(M, P)
+// IUMLGlobalAction: slots 84-85.
+#define VORM_MS_MEMBERS_IUMLGlobalAction(M, P) \
+  M(84, Text, GuardCondition, GuardCondition) \
+  M(85, References, Lifelines, Lifelines)
 struct IUMLGlobalAction : IUMLInteractionEvent {
   static constexpr IID iid = VORM_GUID("{4FD5449B-C20E-4762-A0AE-F14746B6397A}");
   VORM_MS_MEMBERS_IUMLGlobalAction(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
@@ -968,7 +980,7 @@ struct IUMLSingleLifelineEvent : IUMLInteractionEvent {
 // IUMLCoregion: slots 89-92.
 #define VORM_MS_MEMBERS_IUMLCoregion(M, P) \
   P(89) \
-  M(90, Text, Value, Value) \
+  P(90) \
   P(91) \
   M(92, References, Events, Events)
 struct IUMLCoregion : IUMLSingleLifelineEvent {
@@ -976,15 +988,18 @@ struct IUMLCoregion : IUMLSingleLifelineEvent {
   VORM_MS_MEMBERS_IUMLCoregion(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
 };
 
-// IUMLLocalAction: no slots of its own.
-#define VORM_MS_MEMBERS_IUMLLocalAction(M, P)
+// IUMLLocalAction: slots 89-90.
+#define VORM_MS_MEMBERS_IUMLLocalAction(M, P) \
+  M(89, Text, Action, Action) \
+  M(90, Reference, Activator, Activator)
 struct IUMLLocalAction : IUMLSingleLifelineEvent {
   static constexpr IID iid = VORM_GUID("{0568ADEC-6406-4840-B93C-B020DCC4117A}");
   VORM_MS_MEMBERS_IUMLLocalAction(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
 };
 
-// IUMLLocalState: no slots of its own.
-#define VORM_MS_MEMBERS_IUMLLocalState(M, P)
+// IUMLLocalState: slots 89-89.
+#define VORM_MS_MEMBERS_IUMLLocalState(M, P) \
+  M(89, Reference, State, State)
 struct IUMLLocalState : IUMLSingleLifelineEvent {
   static constexpr IID iid = VORM_GUID("{58E015F1-1F27-4747-9D94-725166615A82}");
   VORM_MS_MEMBERS_IUMLLocalState(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
@@ -1308,47 +1323,47 @@ struct IUMLRelationship : IUMLNamedModelElement {
 
 // IUMLAssociation: slots 85-132.
 #define VORM_MS_MEMBERS_IUMLAssociation(M, P) \
-  M(85, Text, End1Aggregation, End1Aggregation) \
-  M(86, Text, End1Changeability, End1Changeability) \
+  M(85, Long, End1Aggregation, End1Aggregation) \
+  M(86, Long, End1Changeability, End1Changeability) \
   M(87, Text, End1InitialValueExpression, End1InitialValueExpression) \
   M(88, Bool, End1IsNavigable, End1IsNavigable) \
   M(89, Text, End1Multiplicity, End1Multiplicity) \
   M(90, Text, End1Name, End1Name) \
-  M(91, Text, End1Ordering, End1Ordering) \
-  M(92, Text, End1OwnerScope, End1OwnerScope) \
+  M(91, Long, End1Ordering, End1Ordering) \
+  M(92, Long, End1OwnerScope, End1OwnerScope) \
   M(93, Text, End1Stereotype, End1Stereotype) \
   M(94, Text, End1SupplierName, End1SupplierName) \
-  M(95, Text, End1TargetScope, End1TargetScope) \
+  M(95, Long, End1TargetScope, End1TargetScope) \
   M(96, Text, End1TypeExpression, End1TypeExpression) \
-  M(97, Text, End1Visibility, End1Visibility) \
-  M(98, Text, End2Aggregation, End2Aggregation) \
-  M(99, Text, End2Changeability, End2Changeability) \
+  M(97, Long, End1Visibility, End1Visibility) \
+  M(98, Long, End2Aggregation, End2Aggregation) \
+  M(99, Long, End2Changeability, End2Changeability) \
   M(100, Text, End2InitialValueExpression, End2InitialValueExpression) \
   M(101, Bool, End2IsNavigable, End2IsNavigable) \
   M(102, Text, End2Multiplicity, End2Multiplicity) \
   M(103, Text, End2Name, End2Name) \
-  M(104, Text, End2Ordering, End2Ordering) \
-  M(105, Text, End2OwnerScope, End2OwnerScope) \
+  M(104, Long, End2Ordering, End2Ordering) \
+  M(105, Long, End2OwnerScope, End2OwnerScope) \
   M(106, Text, End2Stereotype, End2Stereotype) \
   M(107, Text, End2SupplierName, End2SupplierName) \
-  M(108, Text, End2TargetScope, End2TargetScope) \
+  M(108, Long, End2TargetScope, End2TargetScope) \
   M(109, Text, End2TypeExpression, End2TypeExpression) \
-  M(110, Text, End2Visibility, End2Visibility) \
+  M(110, Long, End2Visibility, End2Visibility) \
   M(111, Bool, IsDerived, IsDerived) \
   M(112, Long, Kind, Kind) \
   M(113, Long, NameDirection, NameDirection) \
   M(114, Long, Persistence, Persistence) \
-  M(115, Text, PrimaryEndAggregation, PrimaryEndAggregation) \
-  M(116, Text, PrimaryEndChangeability, PrimaryEndChangeability) \
+  M(115, Long, PrimaryEndAggregation, PrimaryEndAggregation) \
+  M(116, Long, PrimaryEndChangeability, PrimaryEndChangeability) \
   M(117, Text, PrimaryEndInitialValueExpression, PrimaryEndInitialValueExpression) \
   M(118, Bool, PrimaryEndIsNavigable, PrimaryEndIsNavigable) \
   M(119, Text, PrimaryEndMultiplicity, PrimaryEndMultiplicity) \
   M(120, Text, PrimaryEndName, PrimaryEndName) \
-  M(121, Text, PrimaryEndOwnerScope, PrimaryEndOwnerScope) \
+  M(121, Long, PrimaryEndOwnerScope, PrimaryEndOwnerScope) \
   M(122, Text, PrimaryEndStereotype, PrimaryEndStereotype) \
   M(123, Text, PrimaryEndSupplierName, PrimaryEndSupplierName) \
   M(124, Text, PrimaryEndTypeExpression, PrimaryEndTypeExpression) \
-  M(125, Text, PrimaryEndVisibility, PrimaryEndVisibility) \
+  M(125, Long, PrimaryEndVisibility, PrimaryEndVisibility) \
   M(126, Bool, IsBinary, IsBinary) \
   M(127, Bool, IsDirected, IsDirected) \
   M(128, Element, PrimaryAssociationEnd, PrimaryAssociationEnd) \
@@ -1710,7 +1725,7 @@ struct IUMLNoteAttachment : IUMLSimpleRelationship {
   VORM_MS_MEMBERS_IUMLNoteAttachment(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
 };
 
-// IUMLTransition: slots 85-101.
+// IUMLTransition: slots 85-91.
 #define VORM_MS_MEMBERS_IUMLTransition(M, P) \
   M(85, Text, ActionString, ActionString) \
   M(86, Text, GuardCondition, GuardCondition) \
@@ -1718,52 +1733,55 @@ struct IUMLNoteAttachment : IUMLSimpleRelationship {
   M(88, Element, Action, Action) \
   M(89, Reference, From, From) \
   M(90, Reference, To, To) \
-  M(91, Elements, Triggers, Triggers) \
-  M(92, Elements, Parameters, Parameters) \
-  M(93, Reference, Operation, Operation) \
-  M(94, Text, ChangeString, ChangeString) \
-  M(95, Element, ChangeExpression, ChangeExpression) \
-  M(96, References, Signals, Signals) \
-  M(97, Text, WhenString, WhenString) \
-  M(98, Element, When, When) \
-  M(99, References, Lifelines, Lifelines) \
-  M(100, Reference, Activator, Activator) \
-  M(101, Reference, State, State)
+  M(91, Elements, Triggers, Triggers)
 struct IUMLTransition : IUMLRelationship {
   static constexpr IID iid = VORM_GUID("{8E22D412-E565-4351-AE11-FC73047A9CD5}");
   VORM_MS_MEMBERS_IUMLTransition(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
 };
 
-// IUMLSimpleValue: no slots of its own.
-#define VORM_MS_MEMBERS_IUMLSimpleValue(M, P)
+// IUMLSimpleValue: slots 84-88.
+#define VORM_MS_MEMBERS_IUMLSimpleValue(M, P) \
+  P(84) \
+  P(85) \
+  P(86) \
+  P(87) \
+  M(88, Text, ValueAsString, ValueAsString)
 struct IUMLSimpleValue : IUMLNamedModelElement {
   static constexpr IID iid = VORM_GUID("{10C82460-F32A-4373-928E-3B85A82031D9}");
   VORM_MS_MEMBERS_IUMLSimpleValue(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
 };
 
-// IUMLBooleanValue: no slots of its own.
-#define VORM_MS_MEMBERS_IUMLBooleanValue(M, P)
+// IUMLBooleanValue: slots 89-90.
+#define VORM_MS_MEMBERS_IUMLBooleanValue(M, P) \
+  P(89) \
+  M(90, Bool, Value, Value)
 struct IUMLBooleanValue : IUMLSimpleValue {
   static constexpr IID iid = VORM_GUID("{DB2E6943-EC97-4269-BFA5-1D59CA2809BC}");
   VORM_MS_MEMBERS_IUMLBooleanValue(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
 };
 
-// IUMLIntegerValue: no slots of its own.
-#define VORM_MS_MEMBERS_IUMLIntegerValue(M, P)
+// IUMLIntegerValue: slots 89-90.
+#define VORM_MS_MEMBERS_IUMLIntegerValue(M, P) \
+  P(89) \
+  M(90, Long, Value, Value)
 struct IUMLIntegerValue : IUMLSimpleValue {
   static constexpr IID iid = VORM_GUID("{D7BAA0D4-5913-4CCE-9ED7-C47E92391364}");
   VORM_MS_MEMBERS_IUMLIntegerValue(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
 };
 
-// IUMLRealValue: no slots of its own.
-#define VORM_MS_MEMBERS_IUMLRealValue(M, P)
+// IUMLRealValue: slots 89-90.
+#define VORM_MS_MEMBERS_IUMLRealValue(M, P) \
+  P(89) \
+  M(90, Real, Value, Value)
 struct IUMLRealValue : IUMLSimpleValue {
   static constexpr IID iid = VORM_GUID("{4CAF5380-E392-468C-9C49-9FA58274D4EB}");
   VORM_MS_MEMBERS_IUMLRealValue(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
 };
 
-// IUMLStringValue: no slots of its own.
-#define VORM_MS_MEMBERS_IUMLStringValue(M, P)
+// IUMLStringValue: slots 89-90.
+#define VORM_MS_MEMBERS_IUMLStringValue(M, P) \
+  P(89) \
+  M(90, Text, Value, Value)
 struct IUMLStringValue : IUMLSimpleValue {
   static constexpr IID iid = VORM_GUID("{74FD3B30-D1C4-48DA-A1D2-93EE9422FE0F}");
   VORM_MS_MEMBERS_IUMLStringValue(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)

@@ -280,6 +280,39 @@ TEST_F(ImagingControlTest, DrawsIntoTheBlankPictureThroughItsDeviceContext) {
   EXPECT_GT(Magick::ColorRGB(drawn.pixelColor(3, 1)).red(), 0.9);
 }
 
+// The metafiles this platform's tools write hold their drawing as a bitmap:
+// such a metafile is loaded as that picture, so it can be saved in the
+// bitmap formats.
+TEST_F(ImagingControlTest, AnEnhancedMetafileHoldingABitmapIsLoadedAsItsPicture) {
+  // 3 x 2 pixels, bottom row first: blue, blue, blue; then red, white, green.
+  const unsigned char bits[] = {255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 0, 0,
+                                0, 0, 255, 255, 255, 255, 0, 255, 0, 0, 0, 0};
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 3, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  HDC display = GetDC(nullptr);
+  const RECT frame{0, 0, 100, 100};
+  HDC recorder = CreateEnhMetaFileA(display, nullptr, &frame, nullptr);
+  ASSERT_EQ(StretchDIBits(recorder, 0, 0, 6, 4, 0, 0, 3, 2, bits, &info, DIB_RGB_COLORS, SRCCOPY), 2);
+  HENHMETAFILE metafile = CloseEnhMetaFile(recorder);
+  const std::string emf = folder_ + "/drawing.emf";
+  DeleteEnhMetaFile(CopyEnhMetaFileA(metafile, emf.c_str()));
+  DeleteEnhMetaFile(metafile);
+  ReleaseDC(nullptr, display);
+
+  ASSERT_EQ(Load(emf), 0);
+  EXPECT_EQ(static_cast<short>(Get(control_, kFormat)), 116) << "the format of the content: EMF";
+  EXPECT_NEAR(Inches(kWidth), 6.0f / 96, 0.001) << "drawn at the size the record asks";
+  EXPECT_NEAR(Inches(kHeight), 4.0f / 96, 0.001);
+  ASSERT_EQ(Save(folder_ + "/drawing.png", 75, 24), 0);
+  Magick::Image png = ReadBack(folder_ + "/drawing.png");
+  const struct {
+    ssize_t x, y;
+    const char* colour;
+  } pixels[] = {{0, 0, "red"}, {2, 1, "white"}, {5, 0, "lime"}, {0, 3, "blue"}, {5, 3, "blue"}};
+  for (const auto& p : pixels)
+    EXPECT_EQ(png.pixelColor(p.x, p.y), Magick::Color(p.colour)) << p.x << "," << p.y;
+}
+
 TEST_F(ImagingControlTest, FilesThatAreNotPicturesAreAnsweredWithCodesOrTheMetafileError) {
   const std::string text = vorm::testing::WriteFile(folder_ + "/notes.png", "these are notes, not a picture");
   const std::string garbage = vorm::testing::WriteFile(folder_ + "/broken.png", "\x89PNG\r\n\x1a\nbroken");

@@ -1,0 +1,704 @@
+// The element objects and what hangs on them: element interfaces served as
+// tear-offs from the member lists of client_interfaces.h, collections,
+// references, points, documents, kinds, units and searches.
+#include "platform/tools/modelserver/objects.h"
+
+#include <filesystem>
+#include <new>
+#include <optional>
+#include <utility>
+
+#include "platform/com/atl/error.h"
+#include "platform/com/atl/module.h"
+#include "platform/com/oleauto.h"
+
+namespace vorm::modelserver {
+
+HRESULT Report(HRESULT hr, const std::string& text, REFIID iid) {
+  return vorm::atl::ReportError(ModelServer::CLSID_JYLServer, text, iid, hr);
+}
+
+std::string Narrow(BSTR text) {
+  if (text == nullptr) return {};
+  _bstr_t copy(text, true);
+  const char* narrow = copy;
+  return narrow != nullptr ? narrow : "";
+}
+
+BSTR Widen(const std::string& text) { return _bstr_t(text.c_str()).copy(); }
+
+namespace {
+
+// Asked of our own objects only: the element object behind an interface.
+constexpr IID kElementSelfIid = VORM_GUID("{B6F0E0A4-2C5D-4E8B-9F17-6A3D2C4E1B90}");
+
+long Position(long index, size_t count) {
+  if (index < 1 || static_cast<size_t>(index) > count)
+    throw ServerError(E_INVALIDARG, "No item at position " + std::to_string(index) + " of a collection of " +
+                                        std::to_string(count));
+  return index - 1;
+}
+
+// Collections count from 1.
+class ElementCollection final : public Object<IJYLElementCollection> {
+ public:
+  ElementCollection(ModelRef model, std::vector<std::string> ids) : model_(std::move(model)), ids_(std::move(ids)) {}
+  HRESULT get_Item(long index, IDispatch** element) override {
+    return Guard(kIid, [&] { return Out(element, model_->Element(ids_[Position(index, ids_.size())])); });
+  }
+  HRESULT get_Count(long* count) override { return OutValue(count, static_cast<long>(ids_.size())); }
+
+ private:
+  ModelRef model_;
+  std::vector<std::string> ids_;
+};
+
+class KindObject final : public Object<IJYLKind> {
+ public:
+  explicit KindObject(std::string name) : name_(std::move(name)) {}
+  HRESULT get_Name(BSTR* name) override { return OutText(name, name_); }
+
+ private:
+  std::string name_;
+};
+
+// Closing a unit is accepted and changes nothing: the fixture stays loaded.
+class UnitObject final : public Object<IJYLUnit> {
+ public:
+  HRESULT raw_CloseEx(long) override { return S_OK; }
+};
+
+class PointObject final : public Object<IJYLPoint> {
+ public:
+  PointObject(long x, long y) : x_(x), y_(y) {}
+  HRESULT get_Coordinates(long* x, long* y) override {
+    if (x == nullptr || y == nullptr) return E_POINTER;
+    *x = x_;
+    *y = y_;
+    return S_OK;
+  }
+
+ private:
+  long x_, y_;
+};
+
+using PointList = std::vector<std::pair<long, long>>;
+
+class PointCollection final : public Object<IJYLPointCollection> {
+ public:
+  explicit PointCollection(PointList points) : points_(std::move(points)) {}
+  HRESULT get_Item(long index, IJYLPoint** point) override {
+    return Guard(kIid, [&] {
+      const auto& [x, y] = points_[Position(index, points_.size())];
+      return Out(point, Make<IJYLPoint, PointObject>(x, y));
+    });
+  }
+  HRESULT get_Count(long* count) override { return OutValue(count, static_cast<long>(points_.size())); }
+
+ private:
+  PointList points_;
+};
+
+// A reference in the fixture: an element id (state 2), or an object with
+// "element", "state", "text" and "broken" (its element cannot be found).
+class ReferenceObject final : public Object<IJYLReference> {
+ public:
+  ReferenceObject(ModelRef model, const nlohmann::json& value) : model_(std::move(model)) {
+    if (value.is_string()) {
+      element_ = value.get<std::string>();
+    } else {
+      element_ = value.value("element", std::string());
+      state_ = value.value("state", static_cast<long>(kReferenceResolvable));
+      broken_ = value.value("broken", false);
+      text_ = value.value("text", std::string());
+    }
+    if (text_.empty()) text_ = element_;
+  }
+  HRESULT get_State(long* state) override { return OutValue(state, state_); }
+  HRESULT get_Text(BSTR* text) override { return OutText(text, text_); }
+  HRESULT get_ModelDocument(IJYLModelDocument** document) override {
+    return Guard(kIid, [&] { return Out(document, model_->Document()); });
+  }
+  HRESULT get_Element(IDispatch** element) override {
+    return Guard(kIid, [&] {
+      if (state_ == kReferenceEmpty || state_ == kReferenceDangling) return Out(element, IDispatchPtr());
+      if (broken_ || model_->fixture().Find(element_) == nullptr)
+        throw ServerError(E_FAIL, "The reference [" + text_ + "] cannot be resolved");
+      return Out(element, model_->Element(element_));
+    });
+  }
+
+ protected:
+  // A reference in the state "is the element" answers as that element.
+  HRESULT QueryOther(REFIID riid, void** out) override {
+    if (riid != IJYLModelObject::iid || state_ != kReferenceIsElement || model_->fixture().Find(element_) == nullptr)
+      return E_NOINTERFACE;
+    *out = model_->ModelObject(element_).Detach();
+    return S_OK;
+  }
+
+ private:
+  ModelRef model_;
+  std::string element_;
+  std::string text_;
+  long state_ = kReferenceResolvable;
+  bool broken_ = false;
+};
+
+class ReferenceCollection final : public Object<IJYLReferenceCollection> {
+ public:
+  ReferenceCollection(ModelRef model, std::vector<nlohmann::json> items)
+      : model_(std::move(model)), items_(std::move(items)) {}
+  HRESULT get_Item(long index, IJYLReference** reference) override {
+    return Guard(kIid, [&] {
+      return Out(reference, Make<IJYLReference, ReferenceObject>(model_, items_[Position(index, items_.size())]));
+    });
+  }
+  HRESULT get_Count(long* count) override { return OutValue(count, static_cast<long>(items_.size())); }
+
+ private:
+  ModelRef model_;
+  std::vector<nlohmann::json> items_;
+};
+
+// The criteria only record what they were told: the search answers the
+// subject's fixture list whatever they say.
+class CriteriaObject final : public Object<IJYLSearchCriteria> {
+ public:
+  HRESULT raw_Restrict(long) override { return S_OK; }
+  HRESULT raw_RestrictFurther(long, long, long) override { return S_OK; }
+};
+
+class SearchObject final : public Object<IJYLElementSearch> {
+ public:
+  explicit SearchObject(ModelRef model) : model_(std::move(model)) {}
+  HRESULT raw_FindElements(BSTR name, long, long, IJYLElementCollection** found) override {
+    return Guard(kIid, [&] {
+      const std::string wanted = Narrow(name);
+      std::vector<std::string> ids;
+      for (const ElementEntry& entry : model_->fixture().elements) {
+        auto fqn = entry.values.find("FullyQualifiedName");
+        if (fqn != entry.values.end() && fqn->is_string() && fqn->get<std::string>() == wanted) ids.push_back(entry.id);
+      }
+      return Out(found, MakeElementCollection(model_, std::move(ids)));
+    });
+  }
+  HRESULT raw_NewCriteria(long, long, IJYLSearchCriteria** criteria) override {
+    return Guard(kIid, [&] { return Out(criteria, Make<IJYLSearchCriteria, CriteriaObject>()); });
+  }
+  // The fixture lists what a search about an element finds, under the key
+  // "SearchResult" of that element.
+  HRESULT raw_Search(IJYLModelObject* subject, IJYLSearchCriteria* criteria, IJYLElementCollection** found) override {
+    return Guard(kIid, [&] {
+      if (criteria == nullptr) throw ServerError(E_POINTER, "A search needs its criteria");
+      std::vector<std::string> ids;
+      if (const ElementEntry* entry = EntryOf(subject)) {
+        auto listed = entry->values.find("SearchResult");
+        if (listed != entry->values.end()) ids = listed->get<std::vector<std::string>>();
+      }
+      return Out(found, MakeElementCollection(model_, std::move(ids)));
+    });
+  }
+
+ private:
+  ModelRef model_;
+};
+
+class DocumentObject final : public Object<IJYLModelDocument> {
+ public:
+  explicit DocumentObject(ModelRef model) : model_(std::move(model)) {}
+  HRESULT get_Path(BSTR* path) override { return OutText(path, model_->fixture().path); }
+  HRESULT get_RootElement(IDispatch** model) override {
+    return Guard(kIid, [&] { return Out(model, model_->Element(model_->fixture().root)); });
+  }
+  HRESULT get_IsLoaded(VARIANT_BOOL* loaded) override {
+    return OutValue(loaded, model_->loaded() ? VARIANT_TRUE : VARIANT_FALSE);
+  }
+  HRESULT raw_Load() override {
+    return Guard(kIid, [&] {
+      model_->CheckFailure("Load");
+      model_->Load();
+      return S_OK;
+    });
+  }
+  HRESULT raw_FindByGuid(BSTR guid, IDispatch** element) override {
+    return Guard(kIid, [&] {
+      const std::string wanted = Narrow(guid);
+      for (const ElementEntry& entry : model_->fixture().elements)
+        if (entry.guid == wanted) return Out(element, model_->Element(entry.id));
+      throw ServerError(E_FAIL, "The model has no element with the GUID " + wanted);
+      return S_OK;
+    });
+  }
+
+ protected:
+  HRESULT QueryOther(REFIID riid, void** out) override {
+    if (riid != IJYLElementSearch::iid) return E_NOINTERFACE;
+    *out = Make<IJYLElementSearch, SearchObject>(model_).Detach();
+    return S_OK;
+  }
+
+ private:
+  ModelRef model_;
+};
+
+// ---------------------------------------------------------------------------
+// Element interfaces as tear-offs
+
+// What every tear-off is to its element object, which owns it.
+class TearOff {
+ public:
+  virtual ~TearOff() = default;
+  virtual IUnknown* Interface() = 0;
+};
+
+}  // namespace
+
+// One element of the model. Its identity (IUnknown) and IJYLModelObject are
+// its own; each element interface it answers is a tear-off made at the
+// first request and kept for the object's life; the tear-offs count on it.
+class ElementObject final : public Dispatchless<IJYLModelObject>, public ISupportErrorInfo {
+ public:
+  static constexpr const IID& kIid = IJYLModelObject::iid;
+  ElementObject(ModelRef model, const ElementEntry& entry);
+  ~ElementObject() { vorm::atl::ThisModule().Unlock(); }
+  ElementObject(const ElementObject&) = delete;
+  ElementObject& operator=(const ElementObject&) = delete;
+
+  HRESULT QueryInterface(REFIID riid, void** out) override;
+  ULONG AddRef() override { return ++references_; }
+  // QueryInterface's answer; throws bad_alloc when a tear-off cannot be made.
+  HRESULT Answer(REFIID riid, void** out);
+  ULONG Release() override;
+  HRESULT InterfaceSupportsErrorInfo(REFIID) override { return S_OK; }
+  // A look-up under the model's lock, which may find the object on its way
+  // out: it comes back to life.
+  void Revive() { ++references_; }
+
+  const ElementEntry& entry() const { return entry_; }
+  const ModelRef& model() const { return model_; }
+
+  HRESULT get_Guid(BSTR* guid) override { return OutText(guid, entry_.guid); }
+  HRESULT get_Kind(IJYLKind** kind) override {
+    return Guard(kIid, [&] { return Out(kind, Make<IJYLKind, KindObject>(entry_.kind)); });
+  }
+  HRESULT get_CanUnload(VARIANT_BOOL* canUnload) override { return Bool(kIid, "CanUnload", canUnload); }
+  HRESULT get_Unit(IJYLUnit** unit) override {
+    return Guard(kIid, [&] { return Out(unit, Make<IJYLUnit, UnitObject>()); });
+  }
+  HRESULT get_Parent(IJYLModelObject** parent) override {
+    return Guard(kIid, [&] {
+      return Out(parent, entry_.container.empty() ? IJYLModelObjectPtr() : model_->ModelObject(entry_.container));
+    });
+  }
+  HRESULT get_ContainedElements(IJYLElementCollection** elements) override {
+    return Guard(kIid, [&] { return Out(elements, MakeElementCollection(model_, entry_.children)); });
+  }
+
+  // The readings of the member kinds, by fixture key.
+  HRESULT Text(REFIID iid, const char* key, BSTR* out);
+  HRESULT Bool(REFIID iid, const char* key, VARIANT_BOOL* out);
+  HRESULT Long(REFIID iid, const char* key, long* out);
+  HRESULT Real(REFIID iid, const char* key, double* out);
+  HRESULT Variant(REFIID iid, const char* key, VARIANT* out);
+  HRESULT Element(REFIID iid, const char* key, IDispatch** out);
+  HRESULT Elements(REFIID iid, const char* key, IJYLElementCollection** out);
+  HRESULT Reference(REFIID iid, const char* key, IJYLReference** out);
+  HRESULT References(REFIID iid, const char* key, IJYLReferenceCollection** out);
+  HRESULT Document(REFIID iid, const char* key, IJYLModelDocument** out);
+  HRESULT Points(REFIID iid, const char* key, IJYLPointCollection** out);
+  HRESULT Scoped(REFIID iid, const char* key, long scope, IJYLElementCollection** out);
+  HRESULT PointCoordinate(REFIID iid, const char* key, long index, long* out);
+
+ private:
+  // The fixture value of `key` (null when absent), after the failure the
+  // fixture names for it.
+  const nlohmann::json* Value(const char* key) const;
+  bool Answers(REFIID riid) const;
+  IUnknown* TearOffFor(REFIID riid);
+  PointList PointsOf(const char* key) const;
+
+  ModelRef model_;
+  const ElementEntry& entry_;
+  std::atomic<ULONG> references_{1};
+  std::mutex tearOffLock_;
+  std::map<GUID, std::unique_ptr<TearOff>> tearOffs_;
+};
+
+namespace {
+
+template <class T>
+class Impl_IDispatch : public Dispatchless<T>, public TearOff {
+ public:
+  explicit Impl_IDispatch(ElementObject* owner) : owner_(owner) {}
+  HRESULT QueryInterface(REFIID riid, void** out) override { return owner_->QueryInterface(riid, out); }
+  ULONG AddRef() override { return owner_->AddRef(); }
+  ULONG Release() override { return owner_->Release(); }
+  IUnknown* Interface() override { return static_cast<T*>(this); }
+
+ protected:
+  ElementObject* owner_;
+};
+
+#define VORM_MS_SERVE(slot, kind, op, key) VORM_MS_SERVE_##kind(op, key)
+#define VORM_MS_SERVE_OUT(op, key, Reader, Type) \
+  HRESULT get_##op(Type out) override { return this->owner_->Reader(kLevelIid, #key, out); }
+#define VORM_MS_SERVE_Text(op, key) VORM_MS_SERVE_OUT(op, key, Text, BSTR*)
+#define VORM_MS_SERVE_Bool(op, key) VORM_MS_SERVE_OUT(op, key, Bool, VARIANT_BOOL*)
+#define VORM_MS_SERVE_Long(op, key) VORM_MS_SERVE_OUT(op, key, Long, long*)
+#define VORM_MS_SERVE_Real(op, key) VORM_MS_SERVE_OUT(op, key, Real, double*)
+#define VORM_MS_SERVE_Variant(op, key) VORM_MS_SERVE_OUT(op, key, Variant, VARIANT*)
+#define VORM_MS_SERVE_Element(op, key) VORM_MS_SERVE_OUT(op, key, Element, IDispatch**)
+#define VORM_MS_SERVE_Elements(op, key) VORM_MS_SERVE_OUT(op, key, Elements, IJYLElementCollection**)
+#define VORM_MS_SERVE_Reference(op, key) VORM_MS_SERVE_OUT(op, key, Reference, IJYLReference**)
+#define VORM_MS_SERVE_References(op, key) VORM_MS_SERVE_OUT(op, key, References, IJYLReferenceCollection**)
+#define VORM_MS_SERVE_Document(op, key) VORM_MS_SERVE_OUT(op, key, Document, IJYLModelDocument**)
+#define VORM_MS_SERVE_Points(op, key) VORM_MS_SERVE_OUT(op, key, Points, IJYLPointCollection**)
+#define VORM_MS_SERVE_Scoped(op, key)                                     \
+  HRESULT raw_##op(long scope, IJYLElementCollection** out) override { \
+    return this->owner_->Scoped(kLevelIid, #key, scope, out);          \
+  }
+#define VORM_MS_SERVE_PointCoordinate(op, key)                  \
+  HRESULT get_##op(long index, long* out) override {            \
+    return this->owner_->PointCoordinate(kLevelIid, #key, index, out); \
+  }
+#define VORM_MS_SKIP(slot)
+
+// One class template per interface level, deriving from its base level's:
+// Impl_IUMLClass<IUMLClass> serves every level from IUMLElement down.
+#define VORM_MS_LEVEL(I, B)                                      \
+  template <class T>                                             \
+  class Impl_##I : public Impl_##B<T> {                          \
+   public:                                                       \
+    using Impl_##B<T>::Impl_##B;                                 \
+                                                                 \
+   private:                                                      \
+    static constexpr const IID& kLevelIid = I::iid;              \
+                                                                 \
+   public:                                                       \
+    VORM_MS_MEMBERS_##I(VORM_MS_SERVE, VORM_MS_SKIP)             \
+  };
+VORM_MS_ELEMENT_INTERFACES(VORM_MS_LEVEL)
+#undef VORM_MS_LEVEL
+
+struct InterfaceInfo {
+  const char* name;  // without its "IUML"
+  const IID* iid;
+  const char* base;  // "IDispatch" at the root
+  TearOff* (*make)(ElementObject* owner);
+};
+
+#define VORM_MS_INFO(I, B) \
+  InterfaceInfo{#I + 4, &I::iid, #B + 4, [](ElementObject* owner) -> TearOff* { return new Impl_##I<I>(owner); }},
+const InterfaceInfo kInterfaces[] = {VORM_MS_ELEMENT_INTERFACES(VORM_MS_INFO)};
+#undef VORM_MS_INFO
+
+const InterfaceInfo* InfoByName(const std::string& name) {
+  for (const InterfaceInfo& info : kInterfaces)
+    if (name == info.name) return &info;
+  return nullptr;
+}
+
+const InterfaceInfo* InfoByIid(REFIID iid) {
+  for (const InterfaceInfo& info : kInterfaces)
+    if (*info.iid == iid) return &info;
+  return nullptr;
+}
+
+// Whether an interface named `start` is, or derives from, `wanted`.
+bool Reaches(const InterfaceInfo* start, const InterfaceInfo* wanted) {
+  for (const InterfaceInfo* step = start; step != nullptr; step = InfoByName(step->base))
+    if (step == wanted) return true;
+  return false;
+}
+
+std::vector<std::string> Ids(const nlohmann::json& list) {
+  if (!list.is_array()) throw ServerError(DISP_E_TYPEMISMATCH, "The model holds no list where one is asked for");
+  return list.get<std::vector<std::string>>();
+}
+
+}  // namespace
+
+ElementObject::ElementObject(ModelRef model, const ElementEntry& entry) : model_(std::move(model)), entry_(entry) {
+  vorm::atl::ThisModule().Lock();
+}
+
+ULONG ElementObject::Release() {
+  const ModelRef model = model_;  // the state outlives this object's last step
+  ULONG left = 0;
+  {
+    std::lock_guard<std::mutex> hold(model->lock());
+    left = --references_;
+    if (left == 0) model->Forget(entry_.id);
+  }
+  if (left == 0) delete this;
+  return left;
+}
+
+bool ElementObject::Answers(REFIID riid) const {
+  const InterfaceInfo* wanted = InfoByIid(riid);
+  if (wanted == nullptr) return false;
+  if (entry_.interfaces.empty()) {
+    const InterfaceInfo* own = InfoByName(entry_.kind);
+    return Reaches(own != nullptr ? own : InfoByName("Element"), wanted);
+  }
+  for (const std::string& name : entry_.interfaces)
+    if (Reaches(InfoByName(name), wanted)) return true;
+  return false;
+}
+
+IUnknown* ElementObject::TearOffFor(REFIID riid) {
+  std::lock_guard<std::mutex> hold(tearOffLock_);
+  auto& slot = tearOffs_[riid];
+  if (!slot) slot.reset(InfoByIid(riid)->make(this));
+  return slot->Interface();
+}
+
+HRESULT ElementObject::QueryInterface(REFIID riid, void** out) {
+  if (out == nullptr) return E_POINTER;
+  *out = nullptr;
+  try {
+    return Answer(riid, out);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+HRESULT ElementObject::Answer(REFIID riid, void** out) {
+  if (riid == IUnknown::iid || riid == IJYLModelObject::iid || riid == kElementSelfIid) {
+    *out = static_cast<IJYLModelObject*>(this);
+  } else if (riid == ISupportErrorInfo::iid) {
+    *out = static_cast<ISupportErrorInfo*>(this);
+  } else if (riid == IDispatch::iid) {
+    *out = TearOffFor(IUMLElement::iid);
+  } else if (riid == IJYLElementSearch::iid && entry_.id == model_->fixture().root) {
+    *out = Make<IJYLElementSearch, SearchObject>(model_).Detach();
+    return S_OK;
+  } else if (Answers(riid)) {
+    *out = TearOffFor(riid);
+  } else {
+    return E_NOINTERFACE;
+  }
+  AddRef();
+  return S_OK;
+}
+
+const nlohmann::json* ElementObject::Value(const char* key) const {
+  auto failure = entry_.failures.find(key);
+  if (failure != entry_.failures.end())
+    throw ServerError(failure->second, "The model server cannot read " + std::string(key) + " of " + entry_.id);
+  auto found = entry_.values.find(key);
+  return found == entry_.values.end() ? nullptr : &*found;
+}
+
+HRESULT ElementObject::Text(REFIID iid, const char* key, BSTR* out) {
+  return Guard(iid, [&] {
+    const nlohmann::json* value = Value(key);
+    if (value == nullptr || value->is_null()) return OutText(out, "");
+    return OutText(out, value->is_string() ? value->get<std::string>() : value->dump());
+  });
+}
+
+HRESULT ElementObject::Bool(REFIID iid, const char* key, VARIANT_BOOL* out) {
+  return Guard(iid, [&] {
+    const nlohmann::json* value = Value(key);
+    const bool set = value != nullptr && (value->is_boolean() ? value->get<bool>() : value->get<long>() != 0);
+    return OutValue(out, set ? VARIANT_TRUE : VARIANT_FALSE);
+  });
+}
+
+HRESULT ElementObject::Long(REFIID iid, const char* key, long* out) {
+  return Guard(iid, [&] {
+    const nlohmann::json* value = Value(key);
+    return OutValue(out, value == nullptr ? 0L : value->get<long>());
+  });
+}
+
+HRESULT ElementObject::Real(REFIID iid, const char* key, double* out) {
+  return Guard(iid, [&] {
+    const nlohmann::json* value = Value(key);
+    return OutValue(out, value == nullptr ? 0.0 : value->get<double>());
+  });
+}
+
+HRESULT ElementObject::Variant(REFIID iid, const char* key, VARIANT* out) {
+  return Guard(iid, [&] {
+    if (out == nullptr) return E_POINTER;
+    const nlohmann::json* value = Value(key);
+    _variant_t result;
+    if (value == nullptr) {
+    } else if (value->is_null()) {
+      result.ChangeType(VT_NULL);
+    } else if (value->is_boolean()) {
+      result = _variant_t(value->get<bool>());
+    } else if (value->is_number_integer()) {
+      result = _variant_t(value->get<long>());
+    } else if (value->is_number()) {
+      result = _variant_t(value->get<double>());
+    } else {
+      result = _variant_t(value->get<std::string>().c_str());
+    }
+    VariantInit(out);
+    *out = result.Detach();
+    return S_OK;
+  });
+}
+
+HRESULT ElementObject::Element(REFIID iid, const char* key, IDispatch** out) {
+  return Guard(iid, [&] {
+    const nlohmann::json* value = Value(key);
+    std::string id = value != nullptr && value->is_string() ? value->get<std::string>() : "";
+    if (value == nullptr && std::string(key) == "Container") id = entry_.container;
+    if (value == nullptr && std::string(key) == "Model") id = model_->fixture().root;
+    return Out(out, id.empty() ? IDispatchPtr() : model_->Element(id));
+  });
+}
+
+HRESULT ElementObject::Elements(REFIID iid, const char* key, IJYLElementCollection** out) {
+  return Guard(iid, [&] {
+    const nlohmann::json* value = Value(key);
+    if (value != nullptr && value->is_null()) return Out(out, IJYLElementCollectionPtr());
+    return Out(out, MakeElementCollection(model_, value == nullptr ? std::vector<std::string>() : Ids(*value)));
+  });
+}
+
+HRESULT ElementObject::Reference(REFIID iid, const char* key, IJYLReference** out) {
+  return Guard(iid, [&] {
+    const nlohmann::json* value = Value(key);
+    if (value == nullptr || value->is_null()) return Out(out, IJYLReferencePtr());
+    return Out(out, Make<IJYLReference, ReferenceObject>(model_, *value));
+  });
+}
+
+HRESULT ElementObject::References(REFIID iid, const char* key, IJYLReferenceCollection** out) {
+  return Guard(iid, [&] {
+    const nlohmann::json* value = Value(key);
+    if (value != nullptr && value->is_null()) return Out(out, IJYLReferenceCollectionPtr());
+    std::vector<nlohmann::json> items;
+    if (value != nullptr) items = value->get<std::vector<nlohmann::json>>();
+    return Out(out, Make<IJYLReferenceCollection, ReferenceCollection>(model_, std::move(items)));
+  });
+}
+
+HRESULT ElementObject::Document(REFIID iid, const char* key, IJYLModelDocument** out) {
+  return Guard(iid, [&] {
+    Value(key);
+    return Out(out, model_->Document());
+  });
+}
+
+PointList ElementObject::PointsOf(const char* key) const {
+  PointList points;
+  const nlohmann::json* value = Value(key);
+  if (value == nullptr) return points;
+  for (const auto& point : *value) points.emplace_back(point.at(0).get<long>(), point.at(1).get<long>());
+  return points;
+}
+
+HRESULT ElementObject::Points(REFIID iid, const char* key, IJYLPointCollection** out) {
+  return Guard(iid, [&] { return Out(out, Make<IJYLPointCollection, PointCollection>(PointsOf(key))); });
+}
+
+// The fixture gives each scope's list: {"2": [...], "3": [...]}.
+HRESULT ElementObject::Scoped(REFIID iid, const char* key, long scope, IJYLElementCollection** out) {
+  return Guard(iid, [&] {
+    const nlohmann::json* value = Value(key);
+    std::vector<std::string> ids;
+    if (value != nullptr) {
+      auto list = value->find(std::to_string(scope));
+      if (list != value->end()) ids = Ids(*list);
+    }
+    return Out(out, MakeElementCollection(model_, std::move(ids)));
+  });
+}
+
+// "PointX" and "PointY" read the coordinates of the connector's points.
+HRESULT ElementObject::PointCoordinate(REFIID iid, const char* key, long index, long* out) {
+  return Guard(iid, [&] {
+    Value(key);
+    const PointList points = PointsOf("Points");
+    const auto& [x, y] = points[Position(index, points.size())];
+    return OutValue(out, std::string(key) == "PointY" ? y : x);
+  });
+}
+
+// ---------------------------------------------------------------------------
+
+ModelState::ModelState(std::shared_ptr<const ModelFixture> fixture)
+    : fixture_(std::move(fixture)), loaded_(fixture_->loaded) {}
+
+ElementObject* ModelState::Find(const std::string& id) {
+  auto found = live_.find(id);
+  return found == live_.end() ? nullptr : found->second;
+}
+
+IJYLModelObjectPtr ModelState::ModelObject(const std::string& id) {
+  const ElementEntry* entry = fixture_->Find(id);
+  if (entry == nullptr) throw ServerError(E_FAIL, "The model has no element " + id);
+  std::lock_guard<std::mutex> hold(lock_);
+  if (ElementObject* live = Find(id)) {
+    live->Revive();
+    return IJYLModelObjectPtr(static_cast<IJYLModelObject*>(live), false);
+  }
+  auto* created = new ElementObject(shared_from_this(), *entry);
+  live_[id] = created;
+  return IJYLModelObjectPtr(static_cast<IJYLModelObject*>(created), false);
+}
+
+IDispatchPtr ModelState::Element(const std::string& id) {
+  IDispatchPtr element;
+  const HRESULT hr = ModelObject(id)->QueryInterface(IDispatch::iid, reinterpret_cast<void**>(&element));
+  if (FAILED(hr)) throw ServerError(hr, "The element " + id + " answers no element interface");
+  return element;
+}
+
+IJYLModelDocumentPtr ModelState::Document() { return Make<IJYLModelDocument, DocumentObject>(shared_from_this()); }
+
+bool ModelState::loaded() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return loaded_;
+}
+
+void ModelState::Load() {
+  std::lock_guard<std::mutex> hold(lock_);
+  loaded_ = true;
+}
+
+void ModelState::CheckFailure(const std::string& operation) const {
+  auto failure = fixture_->failures.find(operation);
+  if (failure != fixture_->failures.end())
+    throw ServerError(failure->second, "The model server refuses " + operation + " for " + fixture_->path);
+}
+
+void ModelState::Forget(const std::string& id) { live_.erase(id); }
+
+ModelRef OpenModelState(const std::string& path) {
+  static std::mutex lock;
+  static std::map<std::string, std::weak_ptr<ModelState>> open;
+  std::error_code error;
+  std::filesystem::path full = std::filesystem::weakly_canonical(path, error);
+  const std::string key = error ? path : full.string();
+  std::lock_guard<std::mutex> hold(lock);
+  if (ModelRef model = open[key].lock()) return model;
+  auto model = std::make_shared<ModelState>(LoadModelFixture(key));
+  open[key] = model;
+  return model;
+}
+
+const ElementEntry* EntryOf(IUnknown* object, ModelRef* model) {
+  if (object == nullptr) return nullptr;
+  IJYLModelObject* self = nullptr;
+  if (FAILED(object->QueryInterface(kElementSelfIid, reinterpret_cast<void**>(&self))) || self == nullptr)
+    return nullptr;
+  auto* element = static_cast<ElementObject*>(self);
+  if (model != nullptr) *model = element->model();
+  const ElementEntry* entry = &element->entry();
+  self->Release();  // the model keeps the entry for as long as the caller's object lives
+  return entry;
+}
+
+IJYLElementCollectionPtr MakeElementCollection(const ModelRef& model, std::vector<std::string> ids) {
+  return Make<IJYLElementCollection, ElementCollection>(model, std::move(ids));
+}
+
+}  // namespace vorm::modelserver
