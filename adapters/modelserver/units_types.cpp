@@ -314,47 +314,47 @@ ZP_NO_LOCATORS(Reception)
 ZP_REGISTER(Reception)
 
 ZP_MEMBERS(Association,
-           R::Property(u"End1Aggregation", VT_BSTR, &CElement::ReadText<CAssociation, 85>),
-           R::Property(u"End1Changeability", VT_BSTR, &CElement::ReadText<CAssociation, 86>),
+           R::Property(u"End1Aggregation", VT_BSTR, &CElement::ReadEnum<CAssociation, 85, &VariantFromAggregationKind>),
+           R::Property(u"End1Changeability", VT_BSTR, &CElement::ReadEnum<CAssociation, 86, &VariantFromChangeabilityKind>),
            R::Property(u"End1InitialValueExpression", VT_BSTR, &CElement::ReadText<CAssociation, 87>),
            R::Property(u"End1IsNavigable", VT_BOOL, &CElement::ReadBool<CAssociation, 88>),
            R::Property(u"End1Multiplicity", VT_BSTR, &CElement::ReadText<CAssociation, 89>),
            R::Property(u"End1Name", VT_BSTR, &CElement::ReadText<CAssociation, 90>),
-           R::Property(u"End1Ordering", VT_BSTR, &CElement::ReadText<CAssociation, 91>),
-           R::Property(u"End1OwnerScope", VT_BSTR, &CElement::ReadText<CAssociation, 92>),
+           R::Property(u"End1Ordering", VT_BSTR, &CElement::ReadEnum<CAssociation, 91, &VariantFromOrderingKind>),
+           R::Property(u"End1OwnerScope", VT_BSTR, &CElement::ReadEnum<CAssociation, 92, &VariantFromScopeKind>),
            R::Property(u"End1Stereotype", VT_BSTR, &CElement::ReadText<CAssociation, 93>),
            R::Property(u"End1SupplierName", VT_BSTR, &CElement::ReadText<CAssociation, 94>),
-           R::Property(u"End1TargetScope", VT_BSTR, &CElement::ReadText<CAssociation, 95>),
+           R::Property(u"End1TargetScope", VT_BSTR, &CElement::ReadEnum<CAssociation, 95, &VariantFromScopeKind>),
            R::Property(u"End1TypeExpression", VT_BSTR, &CElement::ReadText<CAssociation, 96>),
-           R::Property(u"End1Visibility", VT_BSTR, &CElement::ReadText<CAssociation, 97>),
-           R::Property(u"End2Aggregation", VT_BSTR, &CElement::ReadText<CAssociation, 98>),
-           R::Property(u"End2Changeability", VT_BSTR, &CElement::ReadText<CAssociation, 99>),
+           R::Property(u"End1Visibility", VT_BSTR, &CElement::ReadEnum<CAssociation, 97, &VariantFromVisibilityKind>),
+           R::Property(u"End2Aggregation", VT_BSTR, &CElement::ReadEnum<CAssociation, 98, &VariantFromAggregationKind>),
+           R::Property(u"End2Changeability", VT_BSTR, &CElement::ReadEnum<CAssociation, 99, &VariantFromChangeabilityKind>),
            R::Property(u"End2InitialValueExpression", VT_BSTR, &CElement::ReadText<CAssociation, 100>),
            R::Property(u"End2IsNavigable", VT_BOOL, &CElement::ReadBool<CAssociation, 101>),
            R::Property(u"End2Multiplicity", VT_BSTR, &CElement::ReadText<CAssociation, 102>),
            R::Property(u"End2Name", VT_BSTR, &CElement::ReadText<CAssociation, 103>),
-           R::Property(u"End2Ordering", VT_BSTR, &CElement::ReadText<CAssociation, 104>),
-           R::Property(u"End2OwnerScope", VT_BSTR, &CElement::ReadText<CAssociation, 105>),
+           R::Property(u"End2Ordering", VT_BSTR, &CElement::ReadEnum<CAssociation, 104, &VariantFromOrderingKind>),
+           R::Property(u"End2OwnerScope", VT_BSTR, &CElement::ReadEnum<CAssociation, 105, &VariantFromScopeKind>),
            R::Property(u"End2Stereotype", VT_BSTR, &CElement::ReadText<CAssociation, 106>),
            R::Property(u"End2SupplierName", VT_BSTR, &CElement::ReadText<CAssociation, 107>),
-           R::Property(u"End2TargetScope", VT_BSTR, &CElement::ReadText<CAssociation, 108>),
+           R::Property(u"End2TargetScope", VT_BSTR, &CElement::ReadEnum<CAssociation, 108, &VariantFromScopeKind>),
            R::Property(u"End2TypeExpression", VT_BSTR, &CElement::ReadText<CAssociation, 109>),
-           R::Property(u"End2Visibility", VT_BSTR, &CElement::ReadText<CAssociation, 110>),
+           R::Property(u"End2Visibility", VT_BSTR, &CElement::ReadEnum<CAssociation, 110, &VariantFromVisibilityKind>),
            R::Property(u"IsDerived", VT_BOOL, &CElement::ReadBool<CAssociation, 111>),
            R::Property(u"Kind", VT_BSTR, &CElement::ReadEnum<CAssociation, 112, &VariantFromAssociationKind>),
            R::Property(u"NameDirection", VT_BSTR, &CElement::ReadEnum<CAssociation, 113, &VariantFromDirectionKind>),
            R::Property(u"Persistence", VT_BSTR, &CElement::ReadEnum<CAssociation, 114, &VariantFromPersistenceKind>),
-           R::Property(u"PrimaryEndAggregation", VT_BSTR, &CElement::ReadText<CAssociation, 115>),
-           R::Property(u"PrimaryEndChangeability", VT_BSTR, &CElement::ReadText<CAssociation, 116>),
+           R::Property(u"PrimaryEndAggregation", VT_BSTR, &CElement::ReadEnum<CAssociation, 115, &VariantFromAggregationKind>),
+           R::Property(u"PrimaryEndChangeability", VT_BSTR, &CElement::ReadEnum<CAssociation, 116, &VariantFromChangeabilityKind>),
            R::Property(u"PrimaryEndInitialValueExpression", VT_BSTR, &CElement::ReadText<CAssociation, 117>),
            R::Property(u"PrimaryEndIsNavigable", VT_BOOL, &CElement::ReadBool<CAssociation, 118>),
            R::Property(u"PrimaryEndMultiplicity", VT_BSTR, &CElement::ReadText<CAssociation, 119>),
            R::Property(u"PrimaryEndName", VT_BSTR, &CElement::ReadText<CAssociation, 120>),
-           R::Property(u"PrimaryEndOwnerScope", VT_BSTR, &CElement::ReadText<CAssociation, 121>),
+           R::Property(u"PrimaryEndOwnerScope", VT_BSTR, &CElement::ReadEnum<CAssociation, 121, &VariantFromScopeKind>),
            R::Property(u"PrimaryEndStereotype", VT_BSTR, &CElement::ReadText<CAssociation, 122>),
            R::Property(u"PrimaryEndSupplierName", VT_BSTR, &CElement::ReadText<CAssociation, 123>),
            R::Property(u"PrimaryEndTypeExpression", VT_BSTR, &CElement::ReadText<CAssociation, 124>),
-           R::Property(u"PrimaryEndVisibility", VT_BSTR, &CElement::ReadText<CAssociation, 125>),
+           R::Property(u"PrimaryEndVisibility", VT_BSTR, &CElement::ReadEnum<CAssociation, 125, &VariantFromVisibilityKind>),
            R::Property(u"IsBinary", VT_BOOL, &CElement::ReadBool<CAssociation, 126>),
            R::Property(u"IsDirected", VT_BOOL, &CElement::ReadBool<CAssociation, 127>),
            R::Relationship(u"PrimaryAssociationEnd", u"AssociationEnd", 1, false, &CElement::ReadElement<CAssociation, 128>),
@@ -586,35 +586,47 @@ ZP_MEMBERS(Transition,
 ZP_NO_LOCATORS(Transition)
 ZP_REGISTER(Transition)
 
-ZP_NO_MEMBERS(Event)
+ZP_MEMBERS(Event,
+           R::Relationship(u"Parameters", u"Parameter", 1, true, &CElement::ReadElements<CEvent, 84>))
 ZP_NO_LOCATORS(Event)
 ZP_REGISTER(Event)
 
-ZP_NO_MEMBERS(CallEvent)
+ZP_MEMBERS(CallEvent,
+           R::Relationship(u"Operation", u"Operation", 1, false, &CElement::ReadReference<CCallEvent, 85>))
 ZP_NO_LOCATORS(CallEvent)
 ZP_REGISTER(CallEvent)
 
-ZP_NO_MEMBERS(ChangeEvent)
+ZP_MEMBERS(ChangeEvent,
+           R::Property(u"ChangeString", VT_BSTR, &CElement::ReadText<CChangeEvent, 85>),
+           R::Relationship(u"ChangeExpression", u"Expression", 1, false, &CElement::ReadElement<CChangeEvent, 86>))
 ZP_NO_LOCATORS(ChangeEvent)
 ZP_REGISTER(ChangeEvent)
 
-ZP_NO_MEMBERS(SignalEvent)
+ZP_MEMBERS(SignalEvent,
+           R::Relationship(u"Signals", u"Signal", 1, true, &CElement::ReadReferences<CSignalEvent, 85>))
 ZP_NO_LOCATORS(SignalEvent)
 ZP_REGISTER(SignalEvent)
 
-ZP_NO_MEMBERS(TimeEvent)
+ZP_MEMBERS(TimeEvent,
+           R::Property(u"WhenString", VT_BSTR, &CElement::ReadText<CTimeEvent, 85>),
+           R::Relationship(u"When", u"Expression", 1, false, &CElement::ReadElement<CTimeEvent, 86>))
 ZP_NO_LOCATORS(TimeEvent)
 ZP_REGISTER(TimeEvent)
 
-ZP_NO_MEMBERS(GlobalAction)
+ZP_MEMBERS(GlobalAction,
+           R::Property(u"GuardCondition", VT_BSTR, &CElement::ReadText<CGlobalAction, 84>),
+           R::Relationship(u"Lifelines", u"Lifeline", 1, true, &CElement::ReadReferences<CGlobalAction, 85>))
 ZP_NO_LOCATORS(GlobalAction)
 ZP_REGISTER(GlobalAction)
 
-ZP_NO_MEMBERS(LocalAction)
+ZP_MEMBERS(LocalAction,
+           R::Property(u"Action", VT_BSTR, &CElement::ReadText<CLocalAction, 89>),
+           R::Relationship(u"Activator", u"Message", 3, false, &CElement::ReadReference<CLocalAction, 90>))
 ZP_NO_LOCATORS(LocalAction)
 ZP_REGISTER(LocalAction)
 
-ZP_NO_MEMBERS(LocalState)
+ZP_MEMBERS(LocalState,
+           R::Relationship(u"State", u"State", 1, false, &CElement::ReadReference<CLocalState, 89>))
 ZP_NO_LOCATORS(LocalState)
 ZP_REGISTER(LocalState)
 
@@ -714,23 +726,28 @@ ZP_MEMBERS(Coregion,
 ZP_NO_LOCATORS(Coregion)
 ZP_REGISTER(Coregion)
 
-ZP_NO_MEMBERS(SimpleValue)
+ZP_MEMBERS(SimpleValue,
+           R::Property(u"ValueAsString", VT_BSTR, &CElement::ReadText<CSimpleValue, 88>))
 ZP_NO_LOCATORS(SimpleValue)
 ZP_REGISTER(SimpleValue)
 
-ZP_NO_MEMBERS(StringValue)
+ZP_MEMBERS(StringValue,
+           R::Property(u"Value", VT_BSTR, &CElement::ReadText<CStringValue, 90>))
 ZP_NO_LOCATORS(StringValue)
 ZP_REGISTER(StringValue)
 
-ZP_NO_MEMBERS(BooleanValue)
+ZP_MEMBERS(BooleanValue,
+           R::Property(u"Value", VT_BOOL, &CElement::ReadBool<CBooleanValue, 90>))
 ZP_NO_LOCATORS(BooleanValue)
 ZP_REGISTER(BooleanValue)
 
-ZP_NO_MEMBERS(IntegerValue)
+ZP_MEMBERS(IntegerValue,
+           R::Property(u"Value", VT_I4, &CElement::ReadLong<CIntegerValue, 90>))
 ZP_NO_LOCATORS(IntegerValue)
 ZP_REGISTER(IntegerValue)
 
-ZP_NO_MEMBERS(RealValue)
+ZP_MEMBERS(RealValue,
+           R::Property(u"Value", VT_R8, &CElement::ReadReal<CRealValue, 90>))
 ZP_NO_LOCATORS(RealValue)
 ZP_REGISTER(RealValue)
 

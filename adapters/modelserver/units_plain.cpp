@@ -1,6 +1,5 @@
-// Type units whose own members are not served yet: they register with
-// their base types' members alone (their tables hold only the end entry),
-// so the core knows every type and reads what their bases answer.
+// The types that add no member of their own (their tables hold only the
+// end entry): the core sees them with their base types' members.
 #include "adapters/modelserver/classtree.h"
 
 namespace zeltpask {
