@@ -141,7 +141,38 @@ ZP_LEVEL(ListCompartmentView, SubShapeView, "{983AFFEE-DEED-42B2-B029-C8D9FA6F57
 ZP_LEVEL(NameCompartmentView, SubShapeView, "{81814AF0-AA56-429E-B82E-98CE37EFE4ED}")
 ZP_LEVEL(ListElementView, View, "{C3E3CDDF-9925-4B7F-B2D9-3514AFE6ACC0}")
 
-ZP_LEVEL(Diagram, NamedModelElement, "{C9DAC474-B77B-4835-9BA1-3517C4E5434F}")
+inline constexpr IID IID_Diagram = VORM_GUID("{C9DAC474-B77B-4835-9BA1-3517C4E5434F}");
+class CDiagram : public TypeLevel<CNamedModelElement, IID_Diagram> {
+  ZP_TYPE_UNIT(Diagram, u"NamedModelElement")
+ public:
+  // A new binding forgets the rectangle of the last picture.
+  HRESULT SetNativeObject(IUnknown* object) override;
+
+  // The picture formats: the diagram drawn by the running tool's renderer
+  // into the target (or the file the parameters name), answering the
+  // framework's result text.
+  _bstr_t RenderWMF(const _bstr_t& file, const _bstr_t& parameters) { return GetDiagram("WMF", file, parameters); }
+  _bstr_t RenderEMF(const _bstr_t& file, const _bstr_t& parameters) { return GetDiagram("EMF", file, parameters); }
+  _bstr_t RenderJPG(const _bstr_t& file, const _bstr_t& parameters) { return GetDiagram("JPG", file, parameters); }
+  _bstr_t RenderBMP(const _bstr_t& file, const _bstr_t& parameters) { return GetDiagram("BMP", file, parameters); }
+  _bstr_t RenderPNG(const _bstr_t& file, const _bstr_t& parameters) { return GetDiagram("PNG", file, parameters); }
+  _bstr_t RenderASIS(const _bstr_t& file, const _bstr_t& parameters) { return RenderWMF(file, parameters); }
+  _bstr_t GetDiagram(const char* format, _bstr_t file, const _bstr_t& parameters);
+
+  // The rectangle the renderer reported for the last picture (0 before one).
+  HRESULT GetOriginX(VARIANT* value);
+  HRESULT GetOriginY(VARIANT* value);
+  HRESULT GetExtentX(VARIANT* value);
+  HRESULT GetExtentY(VARIANT* value);
+  // The model elements the diagram's views show.
+  bool GetContainedModelElements(FRWArtifactAdapterCollection* result);
+
+ private:
+  // Draws the diagram into `path`; false when the renderer drew nothing.
+  bool RenderToFile(const _bstr_t& path);
+
+  long left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+};
 ZP_PLAIN(StateDiagram, Diagram)
 ZP_PLAIN(ActivityDiagram, StateDiagram)
 

@@ -12,7 +12,7 @@ namespace zeltpask {
 ZP_MEMBERS(Package,
            R::Property(u"IsTopLevel", VT_BOOL, &CElement::ReadBool<CPackage, 84>),
            R::Relationship(u"Packages", u"Package", 1, true, &CElement::ReadElements<CPackage, 85>),
-           R::Relationship(u"Subsystems", u"Subsystem", 3, true, &CNestedModelElement::ReadNestedKind<&IID_Subsystem>),
+           R::Relationship(u"Subsystems", u"Subsystem", 1, true, &CNestedModelElement::ReadNestedKind<&IID_Subsystem>),
            R::Relationship(u"Classes", u"Class", 1, true, &CNestedModelElement::ReadNestedKind<&IID_Class>),
            R::Relationship(u"Components", u"Component", 1, true, &CNestedModelElement::ReadNestedKind<&IID_Component>),
            R::Relationship(u"Interfaces", u"Interface", 1, true, &CNestedModelElement::ReadNestedKind<&IID_Interface>),
@@ -37,7 +37,7 @@ ZP_REGISTER(Package)
 ZP_MEMBERS(Subsystem,
            R::Relationship(u"Packages", u"Package", 1, true, &CElement::ReadElements<CSubsystem, 100>),
            R::Relationship(u"Subsystems", u"Subsystem", 1, true, &CNestedModelElement::ReadNestedKind<&IID_Subsystem>),
-           R::Relationship(u"Classes", u"Class", 3, true, &CNestedModelElement::ReadNestedKind<&IID_Class>),
+           R::Relationship(u"Classes", u"Class", 1, true, &CNestedModelElement::ReadNestedKind<&IID_Class>),
            R::Relationship(u"Interfaces", u"Interface", 1, true, &CNestedModelElement::ReadNestedKind<&IID_Interface>),
            R::Relationship(u"Actors", u"Actor", 1, true, &CNestedModelElement::ReadNestedKind<&IID_Actor>),
            R::Relationship(u"UseCases", u"UseCase", 1, true, &CNestedModelElement::ReadNestedKind<&IID_UseCase>),
@@ -127,7 +127,7 @@ ZP_REGISTER(TaggedValueSet)
 ZP_MEMBERS(TemplateArgument,
            R::Property(u"PseudoCollections", VT_BSTR, &CElement::ReadText<CTemplateArgument, 42>),
            R::Relationship(u"TemplateParameter", u"TemplateParameter", 3, false, &CElement::ReadReference<CTemplateArgument, 43>),
-           R::Relationship(u"OwnedElements", u"NamedModelElement", 3, true, &CElement::ReadReferences<CTemplateArgument, 44>),
+           R::Relationship(u"OwnedElements", u"NamedModelElement", 1, true, &CElement::ReadReferences<CTemplateArgument, 44>),
            R::Relationship(u"Values", u"NamedModelElement", 3, true, &CElement::ReadReferences<CTemplateArgument, 45>))
 ZP_NO_LOCATORS(TemplateArgument)
 ZP_REGISTER(TemplateArgument)
@@ -135,7 +135,7 @@ ZP_REGISTER(TemplateArgument)
 ZP_MEMBERS(TemplateParameter,
            R::Property(u"Multiplicity", VT_BSTR, &CElement::ReadText<CTemplateParameter, 84>),
            R::Relationship(u"DefaultValue", u"TemplateArgument", 1, false, &CElement::ReadElement<CTemplateParameter, 85>),
-           R::Relationship(u"Value", u"NamedModelElement", 3, false, &CElement::ReadReference<CTemplateParameter, 86>))
+           R::Relationship(u"Value", u"NamedModelElement", 1, false, &CElement::ReadReference<CTemplateParameter, 86>))
 ZP_NO_LOCATORS(TemplateParameter)
 ZP_REGISTER(TemplateParameter)
 
@@ -144,7 +144,6 @@ ZP_NO_LOCATORS(TypeExpression)
 ZP_REGISTER(TypeExpression)
 
 ZP_MEMBERS(Note,
-           R::Relationship(u"LinkedDiagram", u"Diagram", 1, false, &CElement::ReadReference<CNote, 84>),
            R::Relationship(u"NoteAttachments", u"NoteAttachment", 1, true, &CElement::ReadElements<CNote, 85>))
 ZP_NO_LOCATORS(Note)
 ZP_REGISTER(Note)
@@ -196,7 +195,6 @@ ZP_MEMBERS(Class,
            R::Relationship(u"UseCases", u"UseCase", 1, true, &CNestedModelElement::ReadNestedKind<&IID_UseCase>),
            R::Relationship(u"Enumerations", u"Enumeration", 1, true, &CNestedModelElement::ReadNestedKind<&IID_Enumeration>),
            R::Relationship(u"Artifacts", u"Artifact", 1, true, &CNestedModelElement::ReadNestedKind<&IID_Artifact>),
-           R::Relationship(u"OwnedInheritableDiagrams", u"Diagram", 1, true, &CElement::ReadElements<CClass, 102>),
            R::Relationship(u"TemplateParameters", u"TemplateParameter", 1, true, &CElement::ReadElements<CClass, 103>),
            R::Relationship(u"Realizations", u"Realization", 1, true, &CElement::ReadElements<CClass, 104>))
 
@@ -258,7 +256,7 @@ ZP_REGISTER(Artifact)
 ZP_MEMBERS(TypeUsage,
            R::Property(u"DefaultValueExpression", VT_BSTR, &CElement::ReadText<CTypeUsage, 91>),
            R::Property(u"TypeExpression", VT_BSTR, &CElement::ReadText<CTypeUsage, 92>),
-           R::Relationship(u"DefaultValue", u"TypeExpression", 3, false, &CElement::ReadReference<CTypeUsage, 93>),
+           R::Relationship(u"DefaultValue", u"TypeExpression", 1, false, &CElement::ReadReference<CTypeUsage, 93>),
            R::Relationship(u"Type", u"TypeExpression", 1, false, &CElement::ReadElement<CTypeUsage, 94>))
 ZP_NO_LOCATORS(TypeUsage)
 ZP_REGISTER(TypeUsage)
@@ -308,7 +306,7 @@ ZP_REGISTER(Operation)
 ZP_MEMBERS(Reception,
            R::Property(u"IsPolymorphic", VT_BOOL, &CElement::ReadBool<CReception, 84>),
            R::Property(u"Specification", VT_BSTR, &CElement::ReadText<CReception, 85>),
-           R::Relationship(u"Type", u"Expression", 3, false, &CElement::ReadReference<CReception, 86>),
+           R::Relationship(u"Type", u"Expression", 1, false, &CElement::ReadReference<CReception, 86>),
            R::Relationship(u"SignalType", u"Signal", 3, false, &CElement::ReadReference<CReception, 87>))
 ZP_NO_LOCATORS(Reception)
 ZP_REGISTER(Reception)
@@ -368,7 +366,7 @@ ZP_REGISTER(Association)
 ZP_MEMBERS(AssociationEnd,
            R::Property(u"Aggregation", VT_BSTR, &CElement::ReadEnum<CAssociationEnd, 107, &VariantFromAggregationKind>),
            R::Relationship(u"Association", u"Association", 1, false, &CElement::ReadElement<CAssociationEnd, 108>),
-           R::Relationship(u"OtherAssociationEnd", u"AssociationEnd", 3, false, &CElement::ReadReference<CAssociationEnd, 109>))
+           R::Relationship(u"OtherAssociationEnd", u"AssociationEnd", 1, false, &CElement::ReadReference<CAssociationEnd, 109>))
 ZP_NO_LOCATORS(AssociationEnd)
 ZP_REGISTER(AssociationEnd)
 
@@ -459,29 +457,29 @@ ZP_NO_LOCATORS(Argument)
 ZP_REGISTER(Argument)
 
 ZP_MEMBERS(CallAction,
-           R::Relationship(u"CalledOperation", u"Operation", 1, false, &CElement::ReadReference<CCallAction, 89>))
+           R::Relationship(u"CalledOperation", u"Operation", 3, false, &CElement::ReadReference<CCallAction, 89>))
 ZP_NO_LOCATORS(CallAction)
 ZP_REGISTER(CallAction)
 
 ZP_MEMBERS(CreateAction,
-           R::Relationship(u"Constructor", u"Operation", 1, false, &CElement::ReadReference<CCreateAction, 89>),
+           R::Relationship(u"Constructor", u"Operation", 3, false, &CElement::ReadReference<CCreateAction, 89>),
            R::Relationship(u"Instantiation", u"Class", 3, false, &CElement::ReadReference<CCreateAction, 90>))
 ZP_NO_LOCATORS(CreateAction)
 ZP_REGISTER(CreateAction)
 
 ZP_MEMBERS(ReplyAction,
-           R::Relationship(u"Signal", u"Signal", 1, false, &CElement::ReadReference<CReplyAction, 89>))
+           R::Relationship(u"Signal", u"Signal", 3, false, &CElement::ReadReference<CReplyAction, 89>))
 ZP_NO_LOCATORS(ReplyAction)
 ZP_REGISTER(ReplyAction)
 
 ZP_MEMBERS(SendAction,
-           R::Relationship(u"Signal", u"Signal", 1, false, &CElement::ReadReference<CSendAction, 89>))
+           R::Relationship(u"Signal", u"Signal", 3, false, &CElement::ReadReference<CSendAction, 89>))
 ZP_NO_LOCATORS(SendAction)
 ZP_REGISTER(SendAction)
 
 ZP_MEMBERS(StateVertex,
            R::Relationship(u"AdjacentTransitions", u"Transition", 1, true, &CElement::ReadElements<CStateVertex, 84>),
-           R::Relationship(u"IncomingTransitions", u"Transition", 3, true, &CElement::ReadReferences<CStateVertex, 85>),
+           R::Relationship(u"IncomingTransitions", u"Transition", 1, true, &CElement::ReadReferences<CStateVertex, 85>),
            R::Relationship(u"OutgoingTransitions", u"Transition", 1, true, &CElement::ReadElements<CStateVertex, 86>))
 ZP_NO_LOCATORS(StateVertex)
 ZP_REGISTER(StateVertex)
@@ -489,7 +487,7 @@ ZP_REGISTER(StateVertex)
 ZP_MEMBERS(State,
            R::Relationship(u"DeferrableEvents", u"Event", 1, true, &CElement::ReadElements<CState, 87>),
            R::Relationship(u"EntryActions", u"Action", 1, true, &CElement::ReadElements<CState, 88>),
-           R::Relationship(u"ExitActions", u"Action", 3, true, &CElement::ReadReferences<CState, 89>),
+           R::Relationship(u"ExitActions", u"Action", 1, true, &CElement::ReadReferences<CState, 89>),
            R::Relationship(u"DoActivities", u"Action", 1, true, &CElement::ReadElements<CState, 90>),
            R::Relationship(u"Internals", u"Transition", 1, true, &CElement::ReadElements<CState, 91>))
 ZP_NO_LOCATORS(State)
@@ -498,7 +496,7 @@ ZP_REGISTER(State)
 ZP_MEMBERS(CompositeState,
            R::Property(u"IsConcurrent", VT_BOOL, &CElement::ReadBool<CCompositeState, 92>),
            R::Relationship(u"NestedTransitions", u"Transition", 1, true, &CElement::ReadElements<CCompositeState, 93>),
-           R::Relationship(u"Subvertices", u"StateVertex", 3, true, &CElement::ReadReferences<CCompositeState, 94>))
+           R::Relationship(u"Subvertices", u"StateVertex", 1, true, &CElement::ReadReferences<CCompositeState, 94>))
 ZP_NO_LOCATORS(CompositeState)
 ZP_REGISTER(CompositeState)
 
@@ -516,17 +514,17 @@ ZP_NO_LOCATORS(PseudoState)
 ZP_REGISTER(PseudoState)
 
 ZP_MEMBERS(ProxyState,
-           R::Relationship(u"State", u"State", 1, false, &CElement::ReadReference<CProxyState, 87>))
+           R::Relationship(u"State", u"State", 3, false, &CElement::ReadReference<CProxyState, 87>))
 ZP_NO_LOCATORS(ProxyState)
 ZP_REGISTER(ProxyState)
 
 ZP_MEMBERS(StubState,
-           R::Relationship(u"ReferencedState", u"StateVertex", 1, false, &CElement::ReadReference<CStubState, 87>))
+           R::Relationship(u"ReferencedState", u"StateVertex", 3, false, &CElement::ReadReference<CStubState, 87>))
 ZP_NO_LOCATORS(StubState)
 ZP_REGISTER(StubState)
 
 ZP_MEMBERS(SubmachineState,
-           R::Relationship(u"Submachine", u"StateMachine", 1, false, &CElement::ReadReference<CSubmachineState, 92>),
+           R::Relationship(u"Submachine", u"StateMachine", 3, false, &CElement::ReadReference<CSubmachineState, 92>),
            R::Relationship(u"Subvertices", u"StubState", 1, true, &CElement::ReadElements<CSubmachineState, 93>))
 ZP_NO_LOCATORS(SubmachineState)
 ZP_REGISTER(SubmachineState)
@@ -534,7 +532,7 @@ ZP_REGISTER(SubmachineState)
 ZP_MEMBERS(SubactivityState,
            R::Property(u"DynamicMultiplicity", VT_BSTR, &CElement::ReadText<CSubactivityState, 94>),
            R::Property(u"IsDynamic", VT_BOOL, &CElement::ReadBool<CSubactivityState, 95>),
-           R::Relationship(u"DynamicArguments", u"Expression", 3, false, &CElement::ReadReference<CSubactivityState, 96>))
+           R::Relationship(u"DynamicArguments", u"Expression", 1, false, &CElement::ReadReference<CSubactivityState, 96>))
 ZP_NO_LOCATORS(SubactivityState)
 ZP_REGISTER(SubactivityState)
 
@@ -562,14 +560,14 @@ ZP_REGISTER(ActivityGraph)
 ZP_MEMBERS(Activity,
            R::Property(u"DynamicMultiplicity", VT_BSTR, &CElement::ReadText<CActivity, 95>),
            R::Property(u"IsDynamic", VT_BOOL, &CElement::ReadBool<CActivity, 96>),
-           R::Relationship(u"DynamicArguments", u"Expression", 3, false, &CElement::ReadElement<CActivity, 97>),
+           R::Relationship(u"DynamicArguments", u"Expression", 1, false, &CElement::ReadElement<CActivity, 97>),
            R::Relationship(u"OwningActivityGraph", u"ActivityGraph", 3, false, &CElement::ReadReference<CActivity, 98>),
            R::Relationship(u"StateVariables", u"Attribute", 1, true, &CElement::ReadElements<CActivity, 99>))
 ZP_NO_LOCATORS(Activity)
 ZP_REGISTER(Activity)
 
 ZP_MEMBERS(Partition,
-           R::Relationship(u"Instance", u"Instance", 1, false, &CElement::ReadReference<CPartition, 84>),
+           R::Relationship(u"Instance", u"Instance", 3, false, &CElement::ReadReference<CPartition, 84>),
            R::Relationship(u"Type", u"Classifier", 3, false, &CElement::ReadReference<CPartition, 85>),
            R::Relationship(u"Contents", u"NamedModelElement", 3, true, &CElement::ReadReferences<CPartition, 86>))
 ZP_NO_LOCATORS(Partition)
@@ -592,7 +590,7 @@ ZP_NO_LOCATORS(Event)
 ZP_REGISTER(Event)
 
 ZP_MEMBERS(CallEvent,
-           R::Relationship(u"Operation", u"Operation", 1, false, &CElement::ReadReference<CCallEvent, 85>))
+           R::Relationship(u"Operation", u"Operation", 3, false, &CElement::ReadReference<CCallEvent, 85>))
 ZP_NO_LOCATORS(CallEvent)
 ZP_REGISTER(CallEvent)
 
@@ -603,7 +601,7 @@ ZP_NO_LOCATORS(ChangeEvent)
 ZP_REGISTER(ChangeEvent)
 
 ZP_MEMBERS(SignalEvent,
-           R::Relationship(u"Signals", u"Signal", 1, true, &CElement::ReadReferences<CSignalEvent, 85>))
+           R::Relationship(u"Signals", u"Signal", 3, true, &CElement::ReadReferences<CSignalEvent, 85>))
 ZP_NO_LOCATORS(SignalEvent)
 ZP_REGISTER(SignalEvent)
 
@@ -626,7 +624,7 @@ ZP_NO_LOCATORS(LocalAction)
 ZP_REGISTER(LocalAction)
 
 ZP_MEMBERS(LocalState,
-           R::Relationship(u"State", u"State", 1, false, &CElement::ReadReference<CLocalState, 89>))
+           R::Relationship(u"State", u"State", 3, false, &CElement::ReadReference<CLocalState, 89>))
 ZP_NO_LOCATORS(LocalState)
 ZP_REGISTER(LocalState)
 
@@ -798,15 +796,6 @@ ZP_MEMBERS(Link,
 ZP_NO_LOCATORS(Link)
 ZP_REGISTER(Link)
 
-ZP_MEMBERS(Diagram,
-           R::Property(u"Type", VT_BSTR, &CElement::ReadEnum<CDiagram, 90, &VariantFromDiagramKind>),
-           R::Property(u"UseAliasName", VT_BOOL, &CElement::ReadBool<CDiagram, 92>),
-           R::Relationship(u"Context", u"NamedModelElement", 3, false, &CElement::ReadReference<CDiagram, 96>),
-           R::Relationship(u"LocalStyles", u"Style", 1, true, &CElement::ReadElements<CDiagram, 100>),
-           R::Relationship(u"Children", u"View", 1, true, &CElement::ReadElements<CDiagram, 94>))
-ZP_NO_LOCATORS(Diagram)
-ZP_REGISTER(Diagram)
-
 ZP_MEMBERS(View,
            R::Property(u"FactoryHint", VT_BSTR, &CElement::ReadText<CView, 58>),
            R::Property(u"IsVisible", VT_BOOL, &CElement::ReadBool<CView, 60>),
@@ -892,5 +881,7 @@ ZP_MEMBERS(OnLineView,
            R::Property(u"IsPercentage", VT_BOOL, &CElement::ReadBool<COnLineView, 84>))
 ZP_NO_LOCATORS(OnLineView)
 ZP_REGISTER(OnLineView)
+
+// Diagram: diagram.cpp.
 
 }  // namespace zeltpask

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "adapters/modelserver/tests/adapterfixture.h"
 #include "adapters/modelserver/typemap.h"
@@ -30,9 +29,15 @@ TEST_F(Registration, TheWholeRegistrationMatchesItsListing) {
   if (getenv("VORM_UPDATE_LISTINGS")) std::ofstream(kListing) << actual;
   std::ifstream in(kListing);
   ASSERT_TRUE(in) << kListing;
-  std::stringstream expected;
-  expected << in.rdbuf();
-  EXPECT_EQ(actual, expected.str());
+  std::vector<std::string> expected;
+  for (std::string line; std::getline(in, line);) expected.push_back(line);
+  const std::vector<std::string>& lines = core_->lines;
+  size_t same = 0;
+  while (same < lines.size() && same < expected.size() && lines[same] == expected[same]) ++same;
+  EXPECT_EQ(same, expected.size()) << "first difference at line " << same + 1 << ": "
+                                   << (same < lines.size() ? lines[same] : "<end>") << " / listed: "
+                                   << (same < expected.size() ? expected[same] : "<end>");
+  EXPECT_EQ(lines.size(), expected.size());
 }
 
 TEST_F(Registration, TypesAreDeclaredInMapOrderWithTheTwoWithoutFactoryLast) {
@@ -73,6 +78,45 @@ TEST_F(Registration, NoMemberIsWritable) {
     if (line.rfind("  property ", 0) == 0) EXPECT_NE(line.find("writable=0"), std::string::npos) << line;
     if (line.rfind("  relationship ", 0) == 0)
       EXPECT_NE(line.find("settable=0"), std::string::npos) << line;
+  }
+}
+
+}  // namespace
+}  // namespace zptest
+
+namespace zptest {
+namespace {
+
+using namespace zeltpask;
+
+// The core refuses Constraint's "Body", and every locator.
+class RefusedRegistration : public AdapterFixture {
+ protected:
+  RefusedRegistration() { refuse_ = {"Body", "locator"}; }
+
+  HRESULT MembersOf(const std::string& type) { return memberResults_[core_->TypeId(type) - RecordingCore::kTypeIdBase]; }
+};
+
+TEST_F(RefusedRegistration, ARefusedMemberFailsItsTypeAndEveryLaterReadSaysSo) {
+  EXPECT_EQ(MembersOf("Constraint"), static_cast<HRESULT>(0x80048000 + kFRWMsgTypeRegistration));
+  EXPECT_EQ(MembersOf("Element"), static_cast<HRESULT>(0x80048000 + kFRWMsgGenericError));
+  EXPECT_EQ(MembersOf("Class"), static_cast<HRESULT>(0x80048000 + kFRWMsgGenericError));
+  EXPECT_EQ(MembersOf("Actor"), S_OK);
+  // Nothing after the refused member was declared.
+  for (const std::string& line : core_->lines) EXPECT_EQ(line.find("Constraint.ConstrainedElements"), std::string::npos);
+  // A member of the half-described type answers with the registration's failure.
+  FakeObject& rule = Named(u"Rule", u"R", {IID_Constraint});
+  FRWInternalObject* object = ObjectFor(rule);
+  VARIANT value;
+  VariantInit(&value);
+  try {
+    object->GetProperty(u"Body", core_->TypeId("Constraint"), 1, &value);
+    ADD_FAILURE() << "no failure";
+  } catch (const FRWException& e) {
+    EXPECT_EQ(e.GetCode(), kFRWMsgTypeRegistration);
+    EXPECT_NE(std::string(e.GetMessageText()).find("The members of type Constraint could not be registered."),
+              std::string::npos)
+        << e.GetMessageText();
   }
 }
 
