@@ -24,10 +24,13 @@ IUnknownPtr CPackage::GetNestedClassifierCollection() {
 // The model server offers no collection of a classifier's own classifiers.
 IUnknownPtr CClassifier::GetNestedClassifierCollection() { return nullptr; }
 
-const std::vector<LocatorEntry>& CPackage::Locators() { return CNamedModelElement::QualifiedNameLocators(); }
+// The qualified-name locator is NamedModelElement's alone: the data-services
+// core keys a locator by a property of the type itself, and a package or a
+// class located through NamedModelElement comes back under its own type.
+ZP_NO_LOCATORS(Package)
 
 
-const std::vector<LocatorEntry>& CClass::Locators() { return CNamedModelElement::QualifiedNameLocators(); }
+ZP_NO_LOCATORS(Class)
 
 // The two types that wrap no model-server object.
 
