@@ -42,6 +42,8 @@ class ModelRoad : public ::testing::Test {
   }
   void TearDown() override {
     session_ = nullptr;
+    // The tool stays in the running-object table until it quits.
+    if (tool_) tool_->raw_Quit();
     tool_ = nullptr;
     CoUninitialize();
   }
@@ -73,7 +75,7 @@ class ModelRoad : public ::testing::Test {
   }
 
   ICoreSessionPtr session_;
-  IUnknownPtr tool_;
+  _com_ptr_t<IZeltApplication> tool_;
 };
 
 TEST_F(ModelRoad, AModelIsFoundByItsPathAndWalkedThroughItsRelationships) {

@@ -100,7 +100,7 @@ class RefusedRegistration : public AdapterFixture {
 TEST_F(RefusedRegistration, ARefusedMemberFailsItsTypeAndEveryLaterReadSaysSo) {
   EXPECT_EQ(MembersOf("Constraint"), static_cast<HRESULT>(0x80048000 + kFRWMsgTypeRegistration));
   EXPECT_EQ(MembersOf("Element"), static_cast<HRESULT>(0x80048000 + kFRWMsgGenericError));
-  EXPECT_EQ(MembersOf("Class"), static_cast<HRESULT>(0x80048000 + kFRWMsgGenericError));
+  EXPECT_EQ(MembersOf("Model"), static_cast<HRESULT>(0x80048000 + kFRWMsgGenericError));
   EXPECT_EQ(MembersOf("Actor"), S_OK);
   // Nothing after the refused member was declared.
   for (const std::string& line : core_->lines) EXPECT_EQ(line.find("Constraint.ConstrainedElements"), std::string::npos);
