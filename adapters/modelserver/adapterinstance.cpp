@@ -1,0 +1,328 @@
+// The model-server adapter's instance (adapterinstance.h).
+#include "adapters/modelserver/adapterinstance.h"
+
+#include "adapters/modelserver/classtree.h"
+#include "adapters/modelserver/enumtexts.h"
+#include "adapters/modelserver/messages.h"
+#include "adapters/modelserver/serverids.h"
+#include "adapters/modelserver/typemap.h"
+#include "platform/com/runtime.h"
+
+namespace zeltpask {
+namespace {
+
+constexpr long kActionKind = 1;
+constexpr long kActionFlags = 0;
+constexpr long kSessionFlags = 0;
+constexpr DWORD kAnyServerContext = CLSCTX_ALL;
+
+}  // namespace
+
+CZeltPaskAdapterInstance::CZeltPaskAdapterInstance()
+    : FRWAdapterInstance(OwnStrings()), graphics_(std::make_unique<FRWGraphicsExport>()) {
+  SetTypesAtInstanceOnly(true);
+}
+
+CZeltPaskAdapterInstance::~CZeltPaskAdapterInstance() { DisconnectServer(); }
+
+CZeltPaskAdapterInstance* CZeltPaskAdapterInstance::GetInstance() {
+  return dynamic_cast<CZeltPaskAdapterInstance*>(FRWAdapterInstance::GetInstance());
+}
+
+CZeltPaskAdapterInstance& Instance() {
+  CZeltPaskAdapterInstance* instance = CZeltPaskAdapterInstance::GetInstance();
+  if (instance == nullptr) _com_issue_error(E_POINTER);
+  return *instance;
+}
+
+HRESULT CZeltPaskAdapterInstance::RegisterTypes(FRWTypeDeclarationTable& table) {
+  DeclareTypes(table);
+  return S_OK;
+}
+
+void CZeltPaskAdapterInstance::OnBeginAccess() {
+  InitializeServer();
+  BeginDataAccess();
+}
+
+void CZeltPaskAdapterInstance::OnEndAccess() {
+  EndDataAccess();
+  DisconnectServer();
+}
+
+void CZeltPaskAdapterInstance::OnDisconnect() {
+  DisconnectServer();
+  ResetInternalObjectInstanceCount();
+}
+
+bool CZeltPaskAdapterInstance::IsConnected() {
+  std::lock_guard lock(mutex_);
+  return server_ != nullptr;
+}
+
+void CZeltPaskAdapterInstance::FindRunningTool() {
+  application_ = nullptr;
+  _com_ptr_t<IRunningObjectTable> table;
+  _com_ptr_t<IMoniker> moniker;
+  if (FAILED(GetRunningObjectTable(0, &table)) || FAILED(CreateItemMoniker(u"!", kToolItem, &moniker))) return;
+  IUnknown* running = nullptr;
+  if (FAILED(table->GetObject(moniker, &running)) || running == nullptr) return;
+  const IUnknownPtr object(running, false);
+  application_ = QueryOptional(object, IID_ToolApplication);
+}
+
+void CZeltPaskAdapterInstance::InitializeServer() {
+  std::lock_guard lock(mutex_);
+  if (server_) return;
+  if (IsTracing()) Trace(u"Initializing Mox Application objects (CZeltPaskAdapterInstance::InitializeServer)");
+  IUnknownPtr server;
+  try {
+    FindRunningTool();
+    if (application_) {
+      const IUnknownPtr host = InvokeForObject(application_, IID_ToolApplication, slot::kApplicationServerHost);
+      server = InvokeForObject(host, IID_ServerHost, slot::kServerHostServer);
+      renderer_ = nullptr;
+      explorer_ = nullptr;
+    } else {
+      CLSID clsid{};
+      IUnknown* serverClass = nullptr;
+      if (SUCCEEDED(CLSIDFromProgID(_bstr_t(kServerProgId), &clsid)) &&
+          SUCCEEDED(CoCreateInstance(clsid, nullptr, kAnyServerContext, IID_ServerClass,
+                                     reinterpret_cast<void**>(&serverClass)))) {
+        const IUnknownPtr owner(serverClass, false);
+        server = InvokeForObject(owner, IID_ServerClass, slot::kServerClassServer);
+      }
+    }
+    if (!server) return;
+    IUnknownPtr session = InvokeForObject(server, IID_ModelServer, slot::kServerOpenSession,
+                                          vorm::com::Raw(_bstr_t(kClientName)), vorm::com::Raw(_bstr_t(kClientName)),
+                                          vorm::com::Raw(_bstr_t(u"")), kSessionFlags);
+    // A server without a session is not a connection: the next request tries again.
+    if (!session) return;
+    server_ = server;
+    session_ = session;
+  } catch (const _com_error& error) {
+    if (IsTracing()) TraceError(FRWException::FromComError(error).GetMessage().c_str());
+  }
+}
+
+void CZeltPaskAdapterInstance::EndAction() {
+  Invoke(session_, IID_Session, slot::kSessionEndAction);
+}
+
+void CZeltPaskAdapterInstance::DisconnectServer() {
+  std::lock_guard lock(mutex_);
+  if (IsTracing()) Trace(u"Disconnecting Mox Application objects (CZeltPaskAdapterInstance::DisconnectServer)");
+  models_.clear();
+  if (depth_ > 0) {
+    depth_ = 0;
+    // The server may already be gone; the connection is dropped all the same.
+    if (session_ && FAILED(CallSlot(session_, slot::kSessionEndAction)) && IsTracing())
+      TraceError(u"Ending the open model-server action failed while disconnecting.");
+  }
+  graphics_->Release();
+  application_ = nullptr;
+  server_ = nullptr;
+  session_ = nullptr;
+  renderer_ = nullptr;
+  explorer_ = nullptr;
+}
+
+IUnknownPtr CZeltPaskAdapterInstance::GetApplication() {
+  InitializeServer();
+  std::lock_guard lock(mutex_);
+  return application_;
+}
+
+IUnknownPtr CZeltPaskAdapterInstance::GetServer() {
+  InitializeServer();
+  std::lock_guard lock(mutex_);
+  return server_;
+}
+
+IUnknownPtr CZeltPaskAdapterInstance::GetSession() {
+  std::lock_guard lock(mutex_);
+  return session_;
+}
+
+IUnknownPtr CZeltPaskAdapterInstance::GetDiagramRenderer() {
+  const IUnknownPtr application = GetApplication();
+  std::lock_guard lock(mutex_);
+  if (!renderer_) {
+    if (!application) throw FRWException(kMsgToolNotRunning);
+    renderer_ = InvokeForObject(application, IID_ToolApplication, slot::kApplicationDiagramRenderer);
+  }
+  return renderer_;
+}
+
+IUnknownPtr CZeltPaskAdapterInstance::GetModelExplorer() {
+  const IUnknownPtr application = GetApplication();
+  std::lock_guard lock(mutex_);
+  if (!explorer_) {
+    if (!application) throw FRWException(kMsgToolNotRunning);
+    explorer_ = InvokeForObject(application, IID_ToolApplication, slot::kApplicationModelExplorer);
+  }
+  return explorer_;
+}
+
+void CZeltPaskAdapterInstance::BeginDataAccess() {
+  std::lock_guard lock(mutex_);
+  if (depth_ == 0) {
+    try {
+      Invoke(session_, IID_Session, slot::kSessionBeginAction, kActionKind, vorm::com::Raw(_bstr_t(kDataAccessAction)),
+             kActionFlags);
+    } catch (const _com_error&) {
+      throw;
+    } catch (const std::exception&) {
+      throw FRWException(kMsgServerLocked);
+    }
+  }
+  ++depth_;
+}
+
+void CZeltPaskAdapterInstance::EndDataAccess() {
+  std::lock_guard lock(mutex_);
+  if (depth_ <= 0) return;
+  if (--depth_ == 0 && session_ && FAILED(CallSlot(session_, slot::kSessionEndAction)) && IsTracing())
+    TraceError(u"Ending the model-server action failed.");
+}
+
+void CZeltPaskAdapterInstance::SuspendDataAccess() {
+  std::lock_guard lock(mutex_);
+  if (depth_ > 0) EndAction();
+}
+
+void CZeltPaskAdapterInstance::ResumeDataAccess() {
+  std::lock_guard lock(mutex_);
+  if (depth_ > 0)
+    Invoke(session_, IID_Session, slot::kSessionBeginAction, kActionKind, vorm::com::Raw(_bstr_t(kResumedAction)),
+           kActionFlags);
+}
+
+long CZeltPaskAdapterInstance::AccessDepth() {
+  std::lock_guard lock(mutex_);
+  return depth_;
+}
+
+IUnknownPtr CZeltPaskAdapterInstance::OpenModel(const _bstr_t& path) {
+  const IUnknownPtr server = GetServer();
+  SuspendDataAccess();
+  IUnknownPtr document;
+  try {
+    document = InvokeForObject(server, IID_ModelServer, slot::kServerOpenModel, vorm::com::Raw(path));
+  } catch (const _com_error& error) {
+    ResumeDataAccess();
+    throw FRWException::FromComError(error);
+  }
+  ResumeDataAccess();
+  return document;
+}
+
+IUnknown* CZeltPaskAdapterInstance::Identity(IUnknown* model) {
+  const IUnknownPtr identity = QueryOptional(model, IUnknown::iid);
+  return identity.GetInterfacePtr();  // the object lives on in the caller's hands
+}
+
+FRWObjectReference<CModel> CZeltPaskAdapterInstance::FindModelObject(IUnknown* model) {
+  std::lock_guard lock(mutex_);
+  if (models_.empty()) return {};
+  const auto it = models_.find(Identity(model));
+  return it == models_.end() ? FRWObjectReference<CModel>() : FRWObjectReference<CModel>(it->second);
+}
+
+FRWObjectReference<CModel> CZeltPaskAdapterInstance::GetModelObject(IUnknown* model) {
+  FRWObjectReference<CModel> found = FindModelObject(model);
+  if (found) return found;
+  FRWInternalObjectReference reference;
+  reference.SetContainerPointer(this);
+  if (!reference.SetNativeByTypeName(CModel::Descriptor().name, model, nullptr, this)) return {};
+  return FRWObjectReference<CModel>(dynamic_cast<CModel*>(ResolveReference(reference)));
+}
+
+void CZeltPaskAdapterInstance::RegisterModel(CModel* object, IUnknown* model) {
+  std::lock_guard lock(mutex_);
+  models_.emplace(Identity(model), object);
+}
+
+void CZeltPaskAdapterInstance::UnregisterModel(IUnknown* model, CModel* object) {
+  std::lock_guard lock(mutex_);
+  const auto it = models_.find(Identity(model));
+  if (it != models_.end() && it->second == object) models_.erase(it);
+}
+
+size_t CZeltPaskAdapterInstance::OpenModelCount() {
+  std::lock_guard lock(mutex_);
+  return models_.size();
+}
+
+FRWInternalObject* CZeltPaskAdapterInstance::CreateForElement(const TypeMapEntry& entry, IUnknown* element,
+                                                              FRWInternalObjectReference& reference) {
+  FRWObjectReference<FRWInternalObject> object(entry.type ? entry.type->CreateObject() : nullptr);
+  auto* bound = dynamic_cast<CElement*>(object.Get());
+  if (bound == nullptr) _com_issue_error(E_POINTER);
+  bound->SetNativeObject(element);
+  reference.Clear();
+  reference.SetContainerPointer(this);
+  reference.SetTypeById(entry.typeId, bound, nullptr, nullptr);
+  bound->Attach(reference);
+  return bound;
+}
+
+namespace {
+
+// The entry a refined kind becomes for this element; null to keep it.
+const TypeMapEntry* Refine(const std::u16string& kind, IUnknown* element) {
+  if (kind == u"Diagram") {
+    const IUnknownPtr diagram = QueryOptional(element, IID_Diagram);
+    if (!diagram) return nullptr;
+    const long diagramKind = InvokeForValue<long>(diagram, IID_Diagram, 90);
+    if (diagramKind == kDiagramKindStatechart) return FindTypeMapEntry(u"StateDiagram");
+    if (diagramKind == kDiagramKindActivity) return FindTypeMapEntry(u"ActivityDiagram");
+    return nullptr;
+  }
+  if (kind == u"PositionalGeneralView") {
+    if (!QueryOptional(element, IID_PositionalGeneralView)) return nullptr;
+    const IUnknownPtr view = QueryOptional(element, IID_View);
+    const IUnknownPtr shown = ResolveReference(InvokeForObject(view, IID_View, 62));
+    if (QueryOptional(AsUmlElement(shown), IID_Partition)) return FindTypeMapEntry(u"SwimlaneView");
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+FRWInternalObject* CZeltPaskAdapterInstance::TypeForElement(IUnknown* element, FRWInternalObjectReference& reference) {
+  const _bstr_t kindText = ElementKindName(element);
+  const std::u16string kind(static_cast<const OLECHAR*>(kindText));
+  const TypeMapEntry* entry = FindTypeMapEntry(kind);
+  if (entry == nullptr) {
+    FRWException unsupported(kMsgUnsupportedKind, kindText);
+    TraceError(unsupported.GetMessage().c_str());
+    throw unsupported;
+  }
+  if (!entry->direct) {
+    if (kind == u"Model") {
+      const IUnknownPtr model = QueryOptional(element, IID_Model);
+      if (model) {
+        FRWObjectReference<CModel> object = GetModelObject(model);
+        if (!object) _com_issue_error(E_POINTER);
+        reference.Clear();
+        reference.SetContainerPointer(this);
+        if (object->GetType())
+          reference.SetFromObject(object);
+        else
+          reference.SetTypeById(entry->typeId, object, nullptr, nullptr);
+        return object;
+      }
+    } else if (const TypeMapEntry* refined = Refine(kind, element)) {
+      entry = refined;
+    }
+  }
+  return CreateForElement(*entry, element, reference);
+}
+
+QYXReadActionCreator::QYXReadActionCreator() : instance_(&Instance()) { instance_->BeginDataAccess(); }
+
+QYXReadActionCreator::~QYXReadActionCreator() { instance_->EndDataAccess(); }
+
+}  // namespace zeltpask

@@ -1,0 +1,157 @@
+// From model-server elements and references to internal objects
+// (resolve.h), and the lazy data sources over the server's collections.
+#include "adapters/modelserver/resolve.h"
+
+#include <vector>
+
+#include "adapters/framework/frwexception.h"
+#include "adapters/modelserver/adapterinstance.h"
+#include "adapters/modelserver/classtree.h"
+#include "adapters/modelserver/messages.h"
+#include "adapters/modelserver/serverids.h"
+#include "adapters/modelserver/typemap.h"
+
+namespace zeltpask {
+namespace {
+
+constexpr long kReferenceIsElement = 1;
+constexpr long kReferenceEmpty = 0;
+constexpr long kReferenceUnset = 5;
+
+void TraceError(const FRWException& e) {
+  CZeltPaskAdapterInstance* instance = CZeltPaskAdapterInstance::GetInstance();
+  if (instance) instance->TraceError(e.GetMessage().c_str());
+}
+
+IUnknownPtr ResolveChecked(IUnknown* reference) {
+  const long state = InvokeForValue<long>(reference, IID_Reference, slot::kReferenceState);
+  if (state == kReferenceIsElement) {
+    IUnknownPtr element = QueryOptional(reference, IID_ModelObject);
+    if (element) return element;
+  }
+  if (state == kReferenceEmpty || state == kReferenceUnset) return nullptr;
+  const IUnknownPtr document = InvokeForObject(reference, IID_Reference, slot::kReferenceDocument);
+  if (!document) _com_issue_error(E_POINTER);
+  if (InvokeForValue<VARIANT_BOOL>(document, IID_ModelDocument, slot::kDocumentIsLoaded) == 0)
+    Invoke(document, IID_ModelDocument, slot::kDocumentLoad);
+  return InvokeForObject(reference, IID_Reference, slot::kReferenceElement);
+}
+
+// The reference's text for the error line; a reference that cannot tell it
+// must not replace the error being reported.
+_bstr_t ReferenceText(IUnknown* reference) {
+  BSTR text = nullptr;
+  if (FAILED(CallSlot(reference, slot::kReferenceText, &text))) return _bstr_t("?");
+  return _bstr_t(text, false);
+}
+
+// Adds an object that TypeForElement made or found.
+void AddResolved(FRWInternalObject* object, FRWInternalObjectReference& reference,
+                 FRWArtifactAdapterCollection* result) {
+  if (object == nullptr) return;
+  if (object->GetType() != nullptr)
+    result->AddObject(object);
+  else
+    result->AddNewObject(reference.GetType(), object);
+}
+
+// A data source over one server collection. The served items are indexed
+// when the core counts, so the count and the items agree: an item of a
+// kind without type is never counted and never handed out.
+class JYLDataSource : public FRWDataSource {
+ public:
+  JYLDataSource(IUnknown* collection, bool references) : collection_(collection), references_(references) {}
+
+  long GetCount() override {
+    served_.clear();
+    const long count = CollectionCount(collection_);
+    for (long i = 1; i <= count; ++i)
+      if (IsServedElement(ElementAt(i))) served_.push_back(i);
+    counted_ = true;
+    return static_cast<long>(served_.size());
+  }
+  bool GetAt(long index, FRWInternalObjectReference& reference) override {
+    if (!counted_) GetCount();
+    if (index < 0 || index >= static_cast<long>(served_.size())) return false;
+    const IUnknownPtr element = ElementAt(served_[index]);
+    if (!IsServedElement(element)) return false;
+    return Instance().TypeForElement(element, reference) != nullptr;
+  }
+
+ private:
+  IUnknownPtr ElementAt(long position) {
+    const IUnknownPtr item = CollectionItem(collection_, position);
+    return AsUmlElement(references_ ? ResolveReference(item) : item);
+  }
+
+  IUnknownPtr collection_;
+  bool references_;
+  bool counted_ = false;
+  std::vector<long> served_;
+};
+
+}  // namespace
+
+IUnknownPtr ResolveReference(IUnknown* object) {
+  const IUnknownPtr reference = QueryOptional(object, IID_Reference);
+  if (!reference) return nullptr;
+  try {
+    return ResolveChecked(reference);
+  } catch (const _com_error& error) {
+    CZeltPaskAdapterInstance* instance = CZeltPaskAdapterInstance::GetInstance();
+    if (instance && instance->IsTracing()) TraceError(FRWException(kMsgUnresolvedReference, ReferenceText(reference)));
+    throw FRWException::FromComError(error);
+  }
+}
+
+IUnknownPtr AsUmlElement(IUnknown* object) { return QueryOptional(object, IID_UMLElement); }
+
+bool IsServedElement(IUnknown* element) {
+  if (element == nullptr || !QueryOptional(element, IID_ModelObject)) return false;
+  const _bstr_t kind = ElementKindName(element);
+  if (FindTypeMapEntry(static_cast<const OLECHAR*>(kind)) != nullptr) return true;
+  TraceError(FRWException(kMsgUnsupportedKind, kind));
+  return false;
+}
+
+bool ResolveElementInto(IUnknown* element, FRWArtifactAdapterCollection* result) {
+  if (element == nullptr) return false;
+  if (!IsServedElement(element)) return true;
+  FRWInternalObjectReference reference;
+  AddResolved(Instance().TypeForElement(element, reference), reference, result);
+  return true;
+}
+
+void AddElementToCollection(IUnknown* element, FRWArtifactAdapterCollection* result) {
+  ResolveElementInto(element, result);
+}
+
+bool MakeElementsDataSource(IUnknown* collection, FRWArtifactAdapterCollection* result) {
+  result->SetDataSource(new JYLDataSource(collection, false));
+  return true;
+}
+
+bool MakeReferencesDataSource(IUnknown* collection, FRWArtifactAdapterCollection* result) {
+  result->SetDataSource(new JYLDataSource(collection, true));
+  return true;
+}
+
+long CollectionCount(IUnknown* collection) {
+  if (collection == nullptr) return 0;
+  return InvokeForValue<long>(collection, IID_ElementCollection, slot::kCollectionCount);
+}
+
+IUnknownPtr CollectionItem(IUnknown* collection, long index) {
+  return InvokeForObject(collection, IID_ElementCollection, slot::kCollectionItem, index);
+}
+
+void WalkElements(IUnknown* collection, const IID* filter, FRWArtifactAdapterCollection* result) {
+  const long count = CollectionCount(collection);
+  for (long i = 1; i <= count; ++i) {
+    IUnknownPtr item = CollectionItem(collection, i);
+    if (filter != nullptr) item = QueryOptional(item, *filter);
+    if (item) ResolveElementInto(AsUmlElement(item), result);
+  }
+}
+
+}  // namespace zeltpask

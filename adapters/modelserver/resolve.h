@@ -1,0 +1,48 @@
+// Turning what the model server hands out (elements, references, element
+// and reference collections) into the adapter's internal objects.
+//
+// An element whose kind the adapter serves no type for is skipped the same
+// way everywhere: a collection's count leaves it out, a walk passes over
+// it and a single relationship answers nothing; each skip writes message
+// 291 to the core's log. Only a direct request for such an element (a
+// locator) fails with 291.
+#pragma once
+
+#include "adapters/framework/collection.h"
+#include "platform/com/comdef.h"
+
+namespace zeltpask {
+
+// The element a reference designates, or null (states 0 and 5, or none
+// given); loads the referenced model once when it is not loaded. A COM
+// error keeps its HRESULT and description in the FRWException it becomes.
+IUnknownPtr ResolveReference(IUnknown* reference);
+
+// The object's IUMLElement, or null when it has none.
+IUnknownPtr AsUmlElement(IUnknown* object);
+
+// Whether the adapter serves the element's kind (false for null, for an
+// element without kind, and for kinds of no type, after tracing 291).
+bool IsServedElement(IUnknown* element);
+
+// Adds the internal object of a served element to `result`: the existing
+// object as it is, a new one under its type. False for a null element;
+// true otherwise, also when the element was skipped.
+bool ResolveElementInto(IUnknown* element, FRWArtifactAdapterCollection* result);
+void AddElementToCollection(IUnknown* element, FRWArtifactAdapterCollection* result);
+
+// Installs a lazy data source over an element or reference collection; a
+// null collection reads as empty.
+bool MakeElementsDataSource(IUnknown* collection, FRWArtifactAdapterCollection* result);
+bool MakeReferencesDataSource(IUnknown* collection, FRWArtifactAdapterCollection* result);
+
+// Element collections: the count (0 for null) and the item at a 1-based index.
+long CollectionCount(IUnknown* collection);
+IUnknownPtr CollectionItem(IUnknown* collection, long index);
+
+// Walks a collection in order and adds the served items that answer
+// `filter` (every item when null). Items without the filter interface or
+// IUMLElement are passed over.
+void WalkElements(IUnknown* collection, const IID* filter, FRWArtifactAdapterCollection* result);
+
+}  // namespace zeltpask

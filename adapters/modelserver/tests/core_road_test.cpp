@@ -1,0 +1,141 @@
+// The road every report over a model takes: the data-services core
+// KDVICore.Session serving the domain "Mox" through this adapter, over the
+// model server of the build and its example model (examples/modelserver),
+// driven through the client interfaces the add-in includes. The servers are
+// registered from the build into the test's own registry.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/com/runtime.h"
+#include "platform/tools/modelserver/client_interfaces.h"
+#include "platform/win/modules.h"
+#include "platform/win/picturefile.h"
+#include "remote/kdvi_interfaces.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kModel = VORM_SOURCE_DIR "/examples/modelserver/shop.json";
+
+HRESULT RegisterLibrary(const char* path) {
+  HMODULE library = LoadLibraryA(path);
+  if (library == nullptr) return E_FAIL;
+  auto entry = reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, "DllRegisterServer"));
+  return entry != nullptr ? entry() : E_FAIL;
+}
+
+std::string Text(const _bstr_t& text) { return text.length() ? static_cast<const char*>(text) : ""; }
+
+class ModelRoad : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    for (const char* library : {VORM_KDVI_CORE, VORM_MODEL_SERVER, VORM_IMAGING, VORM_ZELTPASK})
+      ASSERT_EQ(RegisterLibrary(library), S_OK) << library;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    ASSERT_EQ(session_.CreateInstance(u"KDVICore.Session"), S_OK);
+  }
+  void TearDown() override {
+    session_ = nullptr;
+    // The tool stays in the running-object table until it quits.
+    if (tool_) tool_->raw_Quit();
+    tool_ = nullptr;
+    CoUninitialize();
+  }
+
+  // Starts the modelling tool, which offers the diagram renderer.
+  void StartTool() { ASSERT_EQ(tool_.CreateInstance(u"Zelt.Application"), S_OK); }
+
+  IArtifactPtr Model() {
+    return session_->ResolveLocator(_bstr_t(("Mox|Model(Path='" + kModel + "')").c_str()));
+  }
+  static std::string Value(const IArtifactPtr& artifact, const char* property) {
+    IPropertyPtr p = artifact->GetType()->GetProperties()->GetItem(_variant_t(property));
+    _variant_t value = artifact->GetPropertyValue(p);
+    if (value.vt == VT_EMPTY) return {};
+    value.ChangeType(VT_BSTR);
+    return Text(_bstr_t(value));
+  }
+  static std::vector<IArtifactPtr> Related(const IArtifactPtr& artifact, const char* relationship) {
+    IRelationshipPtr r = artifact->GetType()->GetRelationships(0)->GetItem(_variant_t(relationship));
+    IArtifactCollectionPtr related = artifact->GetRelatedArtifacts(r, nullptr, 0);
+    std::vector<IArtifactPtr> items;
+    for (long i = 0; i < related->GetCount(); ++i) items.push_back(related->GetItem(_variant_t(i)));
+    return items;
+  }
+  static std::vector<std::string> Names(const std::vector<IArtifactPtr>& artifacts) {
+    std::vector<std::string> names;
+    for (const IArtifactPtr& a : artifacts) names.push_back(Value(a, "Name"));
+    return names;
+  }
+
+  ICoreSessionPtr session_;
+  _com_ptr_t<IZeltApplication> tool_;
+};
+
+TEST_F(ModelRoad, AModelIsFoundByItsPathAndWalkedThroughItsRelationships) {
+  IArtifactPtr model = Model();
+  ASSERT_TRUE(model);
+  EXPECT_EQ(Text(model->GetType()->GetName()), "Model");
+  EXPECT_EQ(Value(model, "Name"), "Shop");
+  EXPECT_EQ(Value(model, "Kind"), "0 - STANDARD");
+  EXPECT_EQ(Value(model, "Path"), kModel);
+  const std::vector<IArtifactPtr> packages = Related(model, "Packages");
+  ASSERT_FALSE(packages.empty());
+  EXPECT_EQ(Value(packages.front(), "Name"), "Orders");
+  const std::vector<IArtifactPtr> classes = Related(packages.front(), "Classes");
+  ASSERT_FALSE(classes.empty());
+  EXPECT_EQ(Value(classes.front(), "Name"), "Order");
+  EXPECT_EQ(Value(classes.front(), "Visibility"), "0 - PUBLIC");
+  EXPECT_FALSE(Related(classes.front(), "Attributes").empty());
+  // The container of a top-level package is the model itself.
+  EXPECT_EQ(Value(Related(packages.front(), "Container").front(), "Name"), "Shop");
+}
+
+TEST_F(ModelRoad, AnElementIsFoundByItsQualifiedName) {
+  IArtifactPtr order =
+      session_->ResolveLocator(_bstr_t(("Mox|Model(Path='" + kModel + "')|NamedModelElement(FullyQualifiedName='Orders::Order')").c_str()));
+  ASSERT_TRUE(order);
+  EXPECT_EQ(Text(order->GetType()->GetName()), "Class");
+  EXPECT_EQ(Value(order, "FullyQualifiedName"), "Shop::Orders::Order");
+}
+
+TEST_F(ModelRoad, ADiagramPictureIsWrittenInEachFormat) {
+  StartTool();
+  IArtifactPtr model = Model();
+  ASSERT_TRUE(model);
+  std::vector<IArtifactPtr> diagrams = Related(model, "OwnedDiagrams");
+  ASSERT_FALSE(diagrams.empty());
+  IArtifactPtr diagram = diagrams.front();
+  IPictureFormatCollectionPtr formats = diagram->GetType()->GetPictureFormats();
+  const fs::path out = fs::temp_directory_path() / ("model-road-" + std::to_string(getpid()));
+  fs::create_directories(out);
+  using vorm::win::PictureFileType;
+  const struct {
+    const char* format;
+    PictureFileType written;
+  } cases[] = {{"EMF", PictureFileType::Emf}, {"WMF", PictureFileType::Wmf}, {"ASIS", PictureFileType::Wmf},
+               {"PNG", PictureFileType::Png}, {"JPG", PictureFileType::Jpeg}, {"BMP", PictureFileType::Bmp}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    const fs::path target = out / (std::string("diagram.") + c.format);
+    const std::string request = "File(Path='" + target.string() + "')";
+    const std::string result =
+        Text(diagram->RenderPicture(formats->GetItem(_variant_t(c.format)), _bstr_t(request.c_str())));
+    ASSERT_TRUE(fs::exists(target)) << result;
+    EXPECT_GT(fs::file_size(target), 100u) << result;
+    EXPECT_EQ(vorm::win::PictureTypeOfFile(target.string()), c.written) << result;
+  }
+  EXPECT_NE(Value(diagram, "ExtentX"), "0");
+  // No drawing of ours is left in the temporary folder.
+  for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+    EXPECT_NE(entry.path().filename().string().rfind("QYX", 0), 0u) << entry.path();
+  fs::remove_all(out);
+}
+
+}  // namespace

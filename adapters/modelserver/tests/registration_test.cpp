@@ -1,0 +1,124 @@
+// What the adapter declares to the core: the whole registration as one
+// listing (tests/data/registration.txt), the order of the type map, the
+// kinds that share a type, and what a refused member or locator does.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "adapters/modelserver/tests/adapterfixture.h"
+#include "adapters/modelserver/typemap.h"
+
+namespace zptest {
+namespace {
+
+using namespace zeltpask;
+
+const std::string kListing = VORM_SOURCE_DIR "/adapters/modelserver/tests/data/registration.txt";
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+using Registration = AdapterFixture;
+
+// Regenerate with VORM_UPDATE_LISTINGS=1 after a deliberate change, and read the difference.
+TEST_F(Registration, TheWholeRegistrationMatchesItsListing) {
+  const std::string actual = Joined(core_->lines);
+  if (getenv("VORM_UPDATE_LISTINGS")) std::ofstream(kListing) << actual;
+  std::ifstream in(kListing);
+  ASSERT_TRUE(in) << kListing;
+  std::vector<std::string> expected;
+  for (std::string line; std::getline(in, line);) expected.push_back(line);
+  const std::vector<std::string>& lines = core_->lines;
+  size_t same = 0;
+  while (same < lines.size() && same < expected.size() && lines[same] == expected[same]) ++same;
+  EXPECT_EQ(same, expected.size()) << "first difference at line " << same + 1 << ": "
+                                   << (same < lines.size() ? lines[same] : "<end>") << " / listed: "
+                                   << (same < expected.size() ? expected[same] : "<end>");
+  EXPECT_EQ(lines.size(), expected.size());
+}
+
+TEST_F(Registration, TypesAreDeclaredInMapOrderWithTheTwoWithoutFactoryLast) {
+  ASSERT_EQ(core_->TypeCount(), 169u);
+  EXPECT_EQ(core_->lines.front(), "type Element base -");
+  std::vector<std::string> types;
+  for (const std::string& line : core_->lines)
+    if (line.rfind("type ", 0) == 0) types.push_back(line);
+  EXPECT_EQ(types[166], "type Model base Package");
+  EXPECT_EQ(types[167], "type TaggedValueCategory base -");
+  EXPECT_EQ(types[168], "type UMLPoint base -");
+  // Every base is declared before the types derived from it.
+  for (const char* chain : {"Diagram", "StateDiagram", "ActivityDiagram"}) EXPECT_NE(core_->TypeId(chain), 0);
+  EXPECT_LT(core_->TypeId("Diagram"), core_->TypeId("StateDiagram"));
+  EXPECT_LT(core_->TypeId("StateDiagram"), core_->TypeId("ActivityDiagram"));
+  EXPECT_EQ(core_->TypeId("Blob"), 0);
+}
+
+TEST_F(Registration, KindsThatShareATypeFindItsEntry) {
+  const struct {
+    const char16_t* kind;
+    const char16_t* type;
+  } cases[] = {{u"BooleanTaggedValue", u"TaggedValue"}, {u"BlobTaggedValue", u"TaggedValue"},
+               {u"ReferencesTaggedValue", u"TaggedValue"}, {u"Rule", u"Constraint"},
+               {u"Class", u"Class"}, {u"Model", u"Model"}};
+  for (const auto& c : cases) {
+    const TypeMapEntry* entry = FindTypeMapEntry(c.kind);
+    ASSERT_NE(entry, nullptr) << Narrow(c.kind);
+    EXPECT_EQ(std::u16string(entry->descriptor().name), c.type);
+  }
+  EXPECT_EQ(FindTypeMapEntry(u""), nullptr);
+  EXPECT_EQ(FindTypeMapEntry(u"Blob"), nullptr);
+  EXPECT_EQ(FindTypeMapEntry(static_cast<const OLECHAR*>(nullptr)), nullptr);
+}
+
+TEST_F(Registration, NoMemberIsWritable) {
+  for (const std::string& line : core_->lines) {
+    if (line.rfind("  property ", 0) == 0) EXPECT_NE(line.find("writable=0"), std::string::npos) << line;
+    if (line.rfind("  relationship ", 0) == 0)
+      EXPECT_NE(line.find("settable=0"), std::string::npos) << line;
+  }
+}
+
+}  // namespace
+}  // namespace zptest
+
+namespace zptest {
+namespace {
+
+using namespace zeltpask;
+
+// The core refuses Constraint's "Body", and every locator.
+class RefusedRegistration : public AdapterFixture {
+ protected:
+  RefusedRegistration() { refuse_ = {"Body", "locator"}; }
+
+  HRESULT MembersOf(const std::string& type) { return memberResults_[core_->TypeId(type) - RecordingCore::kTypeIdBase]; }
+};
+
+TEST_F(RefusedRegistration, ARefusedMemberFailsItsTypeAndEveryLaterReadSaysSo) {
+  EXPECT_EQ(MembersOf("Constraint"), static_cast<HRESULT>(0x80048000 + kFRWMsgTypeRegistration));
+  EXPECT_EQ(MembersOf("Element"), static_cast<HRESULT>(0x80048000 + kFRWMsgGenericError));
+  EXPECT_EQ(MembersOf("Model"), static_cast<HRESULT>(0x80048000 + kFRWMsgGenericError));
+  EXPECT_EQ(MembersOf("Actor"), S_OK);
+  // Nothing after the refused member was declared.
+  for (const std::string& line : core_->lines) EXPECT_EQ(line.find("Constraint.ConstrainedElements"), std::string::npos);
+  // A member of the half-described type answers with the registration's failure.
+  FakeObject& rule = Named(u"Rule", u"R", {IID_Constraint});
+  FRWInternalObject* object = ObjectFor(rule);
+  VARIANT value;
+  VariantInit(&value);
+  try {
+    object->GetProperty(u"Body", core_->TypeId("Constraint"), 1, &value);
+    ADD_FAILURE() << "no failure";
+  } catch (const FRWException& e) {
+    EXPECT_EQ(e.GetCode(), kFRWMsgTypeRegistration);
+    EXPECT_NE(std::string(e.GetMessageText()).find("The members of type Constraint could not be registered."),
+              std::string::npos)
+        << e.GetMessageText();
+  }
+}
+
+}  // namespace
+}  // namespace zptest
