@@ -66,16 +66,9 @@ function(vorm_module name)
   endif()
 endfunction()
 
-# vorm_test(<name> SOURCES ... [DEPS ...])
-# One GoogleTest program per subsystem or layer. Its main gives each test
-# process a registry folder and a user-data folder of its own and a scripted
-# dialog driver, so no test ever touches the user's settings or waits on a dialog.
-function(vorm_test name)
-  if(NOT VORM_TESTS)
-    return()
-  endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+# The flags of test code, shared by the test programs and the test libraries
+# they link, so a library's objects are built as the programs' own would be.
+function(_vorm_test_flags name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${VORM_WARNINGS})
   if(VORM_SANITIZE)
@@ -83,7 +76,65 @@ function(vorm_test name)
     # costs more build time than it saves at run time.
     target_compile_options(${name} PRIVATE -O0)
   endif()
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} vorm_testsupport GTest::gtest GTest::gmock)
+endfunction()
+
+# vorm_test_library(<name> [OBJECT] SOURCES ... [DEPS ...])
+# Test code that several test programs share (fixtures, test domains, the
+# word processor's entry point): compiled once, with the test programs'
+# flags, and linked by each program that names it in DEPS. A static library
+# gives a program only the objects it uses; an OBJECT library puts all of
+# its objects into every program, for code that nothing in the program calls
+# (an entry point found at run time). A test program that still lists one of
+# these sources links the library instead of compiling the source again.
+function(vorm_test_library name)
+  if(NOT VORM_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "OBJECT" "" "SOURCES;DEPS" ${ARGN})
+  if(ARG_OBJECT)
+    add_library(${name} OBJECT ${ARG_SOURCES})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+  endif()
+  _vorm_test_flags(${name})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} vorm_testsupport GTest::gtest GTest::gmock)
+  foreach(source ${ARG_SOURCES})
+    get_filename_component(source ${source} ABSOLUTE)
+    set_property(GLOBAL PROPERTY VORM_TEST_LIBRARY_OF:${source} ${name})
+  endforeach()
+endfunction()
+
+# vorm_test(<name> SOURCES ... [DEPS ...])
+# One GoogleTest program per subsystem or layer. Its main gives each test
+# process a registry folder and a user-data folder of its own and a scripted
+# dialog driver, so no test ever touches the user's settings or waits on a dialog.
+# Code shared with other test programs belongs in a vorm_test_library; a test
+# that runs the word processor in its process links vorm_word_dispatch (the
+# entry point the add-in looks up), vorm_word_host and vorm_word_testsupport.
+function(vorm_test name)
+  if(NOT VORM_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  set(sources "")
+  set(shared "")
+  foreach(source ${ARG_SOURCES})
+    get_filename_component(path ${source} ABSOLUTE)
+    get_property(library GLOBAL PROPERTY VORM_TEST_LIBRARY_OF:${path})
+    if(library)
+      list(APPEND shared ${library})
+    else()
+      list(APPEND sources ${source})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES shared)
+  if(shared AND ARG_DEPS)
+    # An OBJECT library linked twice would bring its objects twice.
+    list(REMOVE_ITEM shared ${ARG_DEPS})
+  endif()
+  add_executable(${name} ${sources})
+  _vorm_test_flags(${name})
+  target_link_libraries(${name} PRIVATE ${shared} ${ARG_DEPS} vorm_testsupport GTest::gtest GTest::gmock)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
@@ -103,7 +154,8 @@ function(vorm_fuzzer name)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     add_dependencies(fuzzers fuzz_${name})
   elseif(VORM_TESTS)
-    add_executable(fuzz_${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/support/replay_main.cpp)
+    add_executable(fuzz_${name} ${ARG_SOURCES})
+    target_link_libraries(fuzz_${name} PRIVATE vorm_fuzzreplay)
     add_test(NAME fuzz_${name} COMMAND fuzz_${name} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name} ${ARG_REPLAY})
     set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT 300)
   else()
