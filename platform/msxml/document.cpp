@@ -4,11 +4,8 @@
 // A load that fails leaves an empty document and the reason in parseError;
 // load answers VARIANT_FALSE then, never a failing HRESULT. A save that
 // cannot write fails with the system's reason and leaves the file as it was.
-#include <fcntl.h>
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -18,6 +15,7 @@
 #include "platform/com/atl/coclass.h"
 #include "platform/com/atl/module.h"
 #include "platform/msxml/nodes.h"
+#include "platform/win/settingsfile.h"
 
 namespace vorm::msxml {
 namespace {
@@ -112,40 +110,31 @@ ParseFault FaultOf(const xmlError* error, const std::string& bytes, const std::s
   return fault;
 }
 
-void WriteFile(const std::string& name, const std::string& text, const std::string& encoding) {
-  auto fail = [&](const std::string& why) {
-    throw DomError(E_ACCESSDENIED, "The document cannot be saved to \"" + name + "\": " + why);
-  };
-  xmlCharEncodingHandlerPtr encoder = nullptr;
-  if (!encoding.empty() && xmlStrcasecmp(BAD_CAST encoding.c_str(), BAD_CAST "UTF-8") != 0) {
-    encoder = xmlFindCharEncodingHandler(encoding.c_str());
-    if (!encoder) fail("the encoding " + encoding + " is not known");
-  }
-  std::string temporary = name + ".XXXXXX";
-  int fd = mkstemp(temporary.data());
-  if (fd < 0) fail(std::strerror(errno));
-  // A new file gets the mode an ordinary one would; a replaced one keeps its own.
-  struct stat existing;
-  mode_t mode = 0;
-  if (stat(name.c_str(), &existing) == 0) {
-    mode = existing.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  fchmod(fd, mode);
-  xmlOutputBufferPtr out = xmlOutputBufferCreateFd(fd, encoder);
-  int written = out ? xmlOutputBufferWrite(out, static_cast<int>(text.size()), text.c_str()) : -1;
-  int closed = out ? xmlOutputBufferClose(out) : -1;
-  int saved = errno;
-  bool ok = written >= 0 && closed >= 0 && fsync(fd) == 0;
-  if (close(fd) != 0) ok = false;
-  if (!ok || std::rename(temporary.c_str(), name.c_str()) != 0) {
-    if (ok) saved = errno;
-    unlink(temporary.c_str());
-    fail(saved ? std::strerror(saved) : "the text could not be written");
-  }
+int AppendBytes(void* context, const char* bytes, int length) {
+  static_cast<std::string*>(context)->append(bytes, static_cast<std::size_t>(length));
+  return length;
+}
+
+// The text (UTF-8) in the encoding given; a character the encoding lacks
+// becomes a character reference.
+std::string Encoded(const std::string& text, const std::string& encoding) {
+  if (encoding.empty() || xmlStrcasecmp(BAD_CAST encoding.c_str(), BAD_CAST "UTF-8") == 0) return text;
+  xmlCharEncodingHandlerPtr encoder = xmlFindCharEncodingHandler(encoding.c_str());
+  if (!encoder) throw DomError(E_FAIL, "The encoding " + encoding + " is not known");
+  std::string bytes;
+  xmlOutputBufferPtr out = xmlOutputBufferCreateIO(&AppendBytes, nullptr, &bytes, encoder);
+  if (!out) throw std::bad_alloc();
+  int written = xmlOutputBufferWrite(out, static_cast<int>(text.size()), text.c_str());
+  if (xmlOutputBufferClose(out) < 0 || written < 0)
+    throw DomError(E_FAIL, "The document cannot be written in the encoding " + encoding);
+  return bytes;
+}
+
+// The file is replaced whole or not at all.
+void WriteFile(const std::string& name, const std::string& bytes) {
+  int error = vorm::win::detail::ReplaceFileContent(name, bytes, nullptr);
+  if (error != 0)
+    throw DomError(E_ACCESSDENIED, "The document cannot be saved to \"" + name + "\": " + std::strerror(error));
 }
 
 }  // namespace
@@ -244,7 +233,7 @@ class DocumentObject : public NodeObject<IXMLDOMDocument>,
     return Guard(IXMLDOMDocument::iid, [&] {
       std::string name = FileNameOf(destination);
       std::string encoding = tree_->declaration() ? Utf8(tree_->doc()->encoding) : "";
-      WriteFile(name, Markup(tree_->docNode(), tree_->declaration(), encoding), encoding);
+      WriteFile(name, Encoded(Markup(tree_->docNode(), tree_->declaration(), encoding), encoding));
       return S_OK;
     });
   }

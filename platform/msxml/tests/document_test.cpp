@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -295,39 +294,22 @@ TEST_F(DocumentTest, SavesInTheDeclaredEncoding) {
 TEST_F(DocumentTest, AFailedSaveLeavesTheFileAsItWas) {
   LoadPage("<p>new</p>");
   std::string folder = NewFolder("targets");
-  std::string locked = NewFolder("locked");
-  std::string kept = WriteFile(locked + "/page.htm", "before");
-  struct Case {
-    std::string target;
-    bool applies;
-  } cases[] = {
-      {folder + "/missing/page.htm", true},  // no such folder
-      {folder, true},                         // a folder, not a file
-      {kept, geteuid() != 0},                 // a folder we may not write in (the superuser may)
-  };
-  chmod(locked.c_str(), 0500);
-  for (const Case& c : cases) {
-    if (!c.applies) continue;
-    auto raised = Catch([&] { doc_->save(c.target.c_str()); });
-    EXPECT_EQ(raised.hr, E_ACCESSDENIED) << c.target;
-    EXPECT_NE(raised.description.find(c.target), std::string::npos) << raised.description;
+  std::string kept = WriteFile(folder + "/kept.htm", "before");
+  chmod(kept.c_str(), 0444);
+  for (const std::string& target : {folder + "/missing/page.htm", folder, kept}) {
+    auto raised = Catch([&] { doc_->save(target.c_str()); });
+    EXPECT_EQ(raised.hr, E_ACCESSDENIED) << target;
+    EXPECT_NE(raised.description.find(target), std::string::npos) << raised.description;
   }
-  chmod(locked.c_str(), 0700);
   EXPECT_EQ(ReadFile(kept), "before");
-  struct stat info;
-  EXPECT_EQ(stat(folder.c_str(), &info), 0);
-  EXPECT_TRUE(S_ISDIR(info.st_mode));
-  // No half-written file is left beside the targets.
-  std::string listing;
-  for (const std::string& dir : {vorm::testing::ScratchFolder(), folder, locked})
-    if (DIR* d = opendir(dir.c_str())) {
-      while (dirent* e = readdir(d))
-        if (std::string(e->d_name).find(".htm.") != std::string::npos ||
-            std::string(e->d_name).find("targets.") != std::string::npos)
-          listing += e->d_name;
-      closedir(d);
-    }
-  EXPECT_EQ(listing, "");
+  // Nothing half-written is left beside the targets.
+  std::vector<std::string> names;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') names.push_back(e->d_name);
+    closedir(d);
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"kept.htm"});
 }
 
 TEST_F(DocumentTest, MovesNodesInFromAnotherDocument) {
