@@ -685,3 +685,10 @@
 61203	The work stopped at a place in the document. Go there?
 61400	The DISPLAY command has no text.
 62101	The formatted text of a DISPLAY command could not be read
+62001	The web page could not be read
+62002	The XML document object (MSXML.DOMDocument) could not be created.
+62003	Errors in the generation of 
+62004	Generating the web page
+62005	Errors occurred while the web page was generated. Open the list of errors? (No opens the page.)
+62006	This build cannot %1 yet.
+62007	The web page could not be saved: %1

@@ -328,8 +328,11 @@ inline std::string PatternLiteral(const std::string& text);
 // ---- wrappers -------------------------------------------------------------
 
 namespace detail {
-inline VARIANT_BOOL ReadBool(IUnknown* object, REFIID iid, HRESULT hr, VARIANT_BOOL value) {
-  vorm::com::CheckResult(hr, object, iid);
+// Calls `call` (which answers an HRESULT and fills `value`), then reads the value.
+template <class F>
+VARIANT_BOOL ReadBool(IUnknown* object, REFIID iid, F&& call) {
+  VARIANT_BOOL value = VARIANT_FALSE;
+  vorm::com::CheckResult(call(&value), object, iid);
   return value;
 }
 inline VARIANT AsVariant(const _variant_t& value) { return static_cast<const VARIANT&>(value); }
@@ -369,8 +372,7 @@ inline IXMLDOMNodePtr IXMLDOMNode::appendChild(IXMLDOMNode* newChild) {
   return Read(this, &IXMLDOMNode::raw_appendChild, newChild);
 }
 inline VARIANT_BOOL IXMLDOMNode::hasChildNodes() {
-  VARIANT_BOOL has = VARIANT_FALSE;
-  return detail::ReadBool(this, iid, raw_hasChildNodes(&has), has);
+  return detail::ReadBool(this, iid, [&](VARIANT_BOOL* out) { return raw_hasChildNodes(out); });
 }
 inline IXMLDOMDocumentPtr IXMLDOMNode::GetownerDocument() { return Read(this, &IXMLDOMNode::get_ownerDocument); }
 inline IXMLDOMNodePtr IXMLDOMNode::cloneNode(VARIANT_BOOL deep) {
@@ -428,26 +430,22 @@ inline IXMLDOMAttributePtr IXMLDOMDocument::createAttribute(const _bstr_t& name)
   return Read(this, &IXMLDOMDocument::raw_createAttribute, Raw(name));
 }
 inline VARIANT_BOOL IXMLDOMDocument::load(const _variant_t& source) {
-  VARIANT_BOOL loaded = VARIANT_FALSE;
-  return detail::ReadBool(this, iid, raw_load(detail::AsVariant(source), &loaded), loaded);
+  return detail::ReadBool(this, iid, [&](VARIANT_BOOL* out) { return raw_load(detail::AsVariant(source), out); });
 }
 inline IXMLDOMParseErrorPtr IXMLDOMDocument::GetparseError() { return Read(this, &IXMLDOMDocument::get_parseError); }
 inline _bstr_t IXMLDOMDocument::Geturl() { return Read(this, &IXMLDOMDocument::get_url); }
 inline VARIANT_BOOL IXMLDOMDocument::Getasync() {
-  VARIANT_BOOL async = VARIANT_FALSE;
-  return detail::ReadBool(this, iid, get_async(&async), async);
+  return detail::ReadBool(this, iid, [&](VARIANT_BOOL* out) { return get_async(out); });
 }
 inline void IXMLDOMDocument::Putasync(VARIANT_BOOL async) { CheckResult(put_async(async), this, iid); }
 inline VARIANT_BOOL IXMLDOMDocument::loadXML(const _bstr_t& xml) {
-  VARIANT_BOOL loaded = VARIANT_FALSE;
-  return detail::ReadBool(this, iid, raw_loadXML(Raw(xml), &loaded), loaded);
+  return detail::ReadBool(this, iid, [&](VARIANT_BOOL* out) { return raw_loadXML(Raw(xml), out); });
 }
 inline void IXMLDOMDocument::save(const _variant_t& destination) {
   CheckResult(raw_save(detail::AsVariant(destination)), this, iid);
 }
 inline VARIANT_BOOL IXMLDOMDocument::GetpreserveWhiteSpace() {
-  VARIANT_BOOL preserve = VARIANT_FALSE;
-  return detail::ReadBool(this, iid, get_preserveWhiteSpace(&preserve), preserve);
+  return detail::ReadBool(this, iid, [&](VARIANT_BOOL* out) { return get_preserveWhiteSpace(out); });
 }
 inline void IXMLDOMDocument::PutpreserveWhiteSpace(VARIANT_BOOL preserve) {
   CheckResult(put_preserveWhiteSpace(preserve), this, iid);
