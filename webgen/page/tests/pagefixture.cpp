@@ -147,6 +147,16 @@ void PageTest::BuildAndGenerate() {
   Generate();
 }
 
+std::string PageTest::VisibleText(const NodePtr& node) {
+  if (IsTextNode(node)) return NodeText(node);
+  if (!IsElement(node)) return "";
+  const std::string style = Attribute(node, "style").value_or("");
+  if (style.find("display:none") != std::string::npos) return "";
+  std::string text;
+  for (const NodePtr& child : Children(node)) text += VisibleText(child);
+  return text;
+}
+
 NodePtr PageTest::Root() { return DocumentRoot(document_); }
 NodePtr PageTest::Body() { return SelectFirst(Root(), "body"); }
 std::vector<NodePtr> PageTest::Nodes(const std::string& pattern) { return Select(Root(), pattern); }

@@ -62,6 +62,8 @@ class PageTest : public ::testing::Test {
   std::vector<NodePtr> Nodes(const std::string& pattern);
   // The texts of the nodes selected, joined by "|".
   std::string Texts(const std::string& pattern);
+  // The text a browser shows of a node: without what is hidden.
+  static std::string VisibleText(const NodePtr& node);
   std::string Query(const NodePtr& node) { return QueryText(node).value_or("<none>"); }
 
   DocumentPtr document_;
