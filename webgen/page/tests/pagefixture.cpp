@@ -87,7 +87,10 @@ std::unique_ptr<Document> BuildDocument(const std::string& markup) {
     const size_t close = markup.find('}', bar);
     const std::string keyword = markup.substr(i + 1, bar - i - 1);
     const std::string text = markup.substr(bar + 1, close - bar - 1);
-    if (keyword == "DATE") {
+    if (keyword == "PICTURE") {
+      doc->addPicture(Story::Main, at, text, false, true);
+      ++at;
+    } else if (keyword == "DATE") {
       at += doc->insertText(Story::Main, at, "x");
       doc->addField(Story::Main, at - 1, at, "DATE \\@ \"" + text + "\"", "1/1/2000");
       at = doc->length(Story::Main) - 1;

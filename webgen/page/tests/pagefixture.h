@@ -29,7 +29,8 @@ class RecordingReport : public PageReport {
 // A template in a small markup: plain text (with "\r" for paragraph ends)
 // and commands "{KEYWORD|stored text}", each a comment whose initials are
 // the keyword (OPEN, DISPLAY, MASTER, REPEAT, ENDREP, ...), inserted where
-// it stands; "{DATE|picture}" is a DATE field with that picture.
+// it stands; "{DATE|picture}" is a DATE field with that picture,
+// "{PICTURE|file}" an inline picture of that file.
 struct Template {
   std::string markup;
 };
