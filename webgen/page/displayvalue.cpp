@@ -235,12 +235,16 @@ void PageWalk::writeFormattedText(const NodePtr& span, const std::string& fileNa
       copied.push_back(source);
     SetAttribute(image, "src", "./" + NameOf(imageFolder_) + "/" + name);
   }
-  // The domain wrote the text and its pictures into a temporary folder:
-  // the pictures taken from there go, and the folder when nothing else is left.
-  for (const fs::path& source : copied)
-    if (source.parent_path().string().find("tmp") != std::string::npos) fs::remove(source, error);
-  if (!copied.empty() && copied.back().parent_path().string().find("tmp") != std::string::npos)
-    fs::remove(copied.back().parent_path(), error);  // refused while not empty
+  // A domain that wrote the text and its pictures into the temporary
+  // folder leaves them to us: the pictures copied from there go, and their
+  // folder when nothing else is left in it. Nothing else is deleted.
+  const fs::path temporary = fs::temp_directory_path(error);
+  for (const fs::path& source : copied) {
+    if (temporary.empty() || !IsInside(source, temporary)) continue;
+    fs::remove(source, error);
+    if (!fs::equivalent(source.parent_path(), temporary, error))
+      fs::remove(source.parent_path(), error);  // refused while not empty
+  }
   const NodePtr body = SelectFirst(loadedRoot, "body");
   if (body)
     for (const NodePtr& child : Children(body)) Append(span, child);
