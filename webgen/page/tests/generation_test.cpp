@@ -63,6 +63,18 @@ TEST_F(GenerationTest, GeneratingAgainKeepsRemovesAndAddsInstancesInOrder) {
   EXPECT_EQ(Nodes("//*[@VormQuery='" + std::string(kRepeatStock) + "']").size(), 1u);
 }
 
+// An instance whose object cannot be written as an image would pass for a
+// second template: it does not stay in the page.
+TEST_F(GenerationTest, AFailedInstanceIsRemoved) {
+  SetStock("T1,X9");  // X9 names no record: an undefined object
+  LoadTemplate(StockPage());
+  BuildAndGenerate();
+  ASSERT_EQ(report_.records.size(), 1u);
+  EXPECT_EQ(report_.records[0].rfind(LoadResourceString(kMsgLinkImageNotWritten).str(), 0), 0u) << report_.records[0];
+  EXPECT_EQ(Nodes("//*[@VormQuery='" + std::string(kRepeatStock) + "']").size(), 1u);
+  EXPECT_EQ(Texts(kShownTitles), "Lamp");
+}
+
 TEST_F(GenerationTest, RepeatWithoutObjectsShowsNothing) {
   SetStock("");
   LoadTemplate(StockPage());
