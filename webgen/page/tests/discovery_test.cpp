@@ -38,6 +38,17 @@ TEST_F(DiscoveryTest, CommentsBecomeCommandSpansAndMarksGo) {
   EXPECT_EQ(Nodes("//*[@VormQuery]").size(), 4u);
 }
 
+TEST_F(DiscoveryTest, AnOpenAloneKeepsItsParagraphWithABreak) {
+  LoadTemplate(std::string("{OPEN|") + kOpenStore + "}\rStock");
+  BuildSpans();
+  const NodePtr open = SelectFirst(Root(), "//*[@VormQuery]");
+  ASSERT_TRUE(open);
+  const NodePtr paragraph = Parent(open);
+  EXPECT_TRUE(IsNamed(paragraph, "p"));
+  ASSERT_EQ(ChildCount(paragraph), 2);
+  EXPECT_TRUE(IsNamed(LastChild(paragraph), "br"));
+}
+
 TEST_F(DiscoveryTest, RangeInsideOneParagraphStaysInline) {
   LoadTemplate(std::string("{OPEN|") + kOpenStore + "}Items: " + RepeatedSection(std::string("{DISPLAY|") + kTitle + "}<r.Title>") +
                " done.");

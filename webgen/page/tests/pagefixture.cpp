@@ -68,18 +68,14 @@ void PageTest::SetStock(const std::string& stock, const std::string& extraRecord
   ASSERT_TRUE(status.isOk()) << status.getText();
 }
 
-namespace {
-
-// Builds the document of a template markup.
-std::unique_ptr<Document> BuildDocument(const std::string& markup) {
-  std::unique_ptr<Document> doc = Document::New();
-  int32_t at = 0;
+int32_t PageTest::InsertMarkup(Document& doc, int32_t at, const std::string& markup) {
+  const int32_t first = at;
   size_t i = 0;
   while (i < markup.size()) {
     if (markup[i] != '{') {
       const size_t next = markup.find('{', i);
       const std::string text = markup.substr(i, next == std::string::npos ? std::string::npos : next - i);
-      at += doc->insertText(Story::Main, at, text);
+      at += doc.insertText(Story::Main, at, text);
       i = next == std::string::npos ? markup.size() : next;
       continue;
     }
@@ -88,27 +84,31 @@ std::unique_ptr<Document> BuildDocument(const std::string& markup) {
     const std::string keyword = markup.substr(i + 1, bar - i - 1);
     const std::string text = markup.substr(bar + 1, close - bar - 1);
     if (keyword == "PICTURE") {
-      doc->addPicture(Story::Main, at, text, false, true);
+      doc.addPicture(Story::Main, at, text, false, true);
       ++at;
     } else if (keyword == "DATE") {
-      at += doc->insertText(Story::Main, at, "x");
-      doc->addField(Story::Main, at - 1, at, "DATE \\@ \"" + text + "\"", "1/1/2000");
-      at = doc->length(Story::Main) - 1;
+      const int32_t before = doc.length(Story::Main);
+      at += doc.insertText(Story::Main, at, "x");
+      doc.addField(Story::Main, at - 1, at, "DATE \\@ \"" + text + "\"", "1/1/2000");
+      at += doc.length(Story::Main) - before - 1;
     } else {
-      doc->addComment(at, at, text, "Vorm", keyword);
+      doc.addComment(at, at, text, "Vorm", keyword);
       ++at;
     }
     i = close + 1;
   }
-  return doc;
+  return at - first;
 }
 
-}  // namespace
-
 std::string PageTest::LoadTemplate(const std::string& markup, const std::string& name) {
-  const std::unique_ptr<Document> doc = BuildDocument(markup);
+  const std::unique_ptr<Document> doc = Document::New();
+  InsertMarkup(*doc, 0, markup);
+  return LoadDocument(*doc, name);
+}
+
+std::string PageTest::LoadDocument(const Document& doc, const std::string& name) {
   path_ = vorm::testing::NewFolder("web") + "/" + name;
-  vorm::word::SaveAsWebPage(*doc, path_);
+  vorm::word::SaveAsWebPage(doc, path_);
   VormStatus status;
   EXPECT_TRUE(ConvertWordHtml(path_, status)) << status.getText();
   Reload();

@@ -13,6 +13,10 @@
 #include "webgen/page/pagedom.h"
 #include "webgen/page/pagereport.h"
 
+namespace vorm::word {
+class Document;
+}
+
 namespace vorm::webgen::testing {
 
 // Records and log lines kept for the test to read.
@@ -36,6 +40,12 @@ struct Template {
 };
 
 class PageTest : public ::testing::Test {
+ public:
+  // Inserts a template markup into the document at `at`; the positions inserted.
+  static int32_t InsertMarkup(vorm::word::Document& doc, int32_t at, const std::string& markup);
+  // The text a browser shows of a node: without what is hidden.
+  static std::string VisibleText(const NodePtr& node);
+
  protected:
   static void SetUpTestSuite();
   void SetUp() override;
@@ -43,6 +53,8 @@ class PageTest : public ::testing::Test {
 
   // Writes the template as a web page, converts and loads it; the path.
   std::string LoadTemplate(const std::string& markup, const std::string& name = "page.htm");
+  // Saves the document as a web page, converts and loads it; the path.
+  std::string LoadDocument(const vorm::word::Document& doc, const std::string& name = "page.htm");
   // Loads a page written by hand (XML), as a converted page is.
   std::string LoadXml(const std::string& xml, const std::string& name = "page.htm");
   // Command discovery; fails the test when it does not succeed.
@@ -63,8 +75,6 @@ class PageTest : public ::testing::Test {
   std::vector<NodePtr> Nodes(const std::string& pattern);
   // The texts of the nodes selected, joined by "|".
   std::string Texts(const std::string& pattern);
-  // The text a browser shows of a node: without what is hidden.
-  static std::string VisibleText(const NodePtr& node);
   std::string Query(const NodePtr& node) { return QueryText(node).value_or("<none>"); }
 
   DocumentPtr document_;
