@@ -17,12 +17,10 @@
 #include "base/messageids.h"
 #include "base/status.h"
 #include "base/userdata.h"
-#include "platform/com/atl/coclass.h"
-#include "platform/com/atl/dispatch.h"
-#include "platform/com/atl/module.h"
 #include "platform/com/runtime.h"
 #include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_servers.h"
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
 #include "remote/kdvi/locate.h"
@@ -33,29 +31,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// An XML document class of the test, so that the start-up can make its
-// document object before the real one is there.
-constexpr CLSID CLSID_TestXmlDocument = VORM_GUID("{0D6E4C1A-7B2F-4E59-A3C8-91F2B5D7E604}");
-
-class CTestXmlDocument : public vorm::atl::ObjectRoot,
-                         public vorm::atl::DispatchImpl<CTestXmlDocument, IDispatch>,
-                         public vorm::atl::CoClass<CTestXmlDocument, &CLSID_TestXmlDocument> {
- public:
-  VORM_BEGIN_INTERFACE_TABLE(CTestXmlDocument)
-  VORM_INTERFACE(IDispatch)
-  VORM_END_INTERFACE_TABLE()
-  static const vorm::atl::DispMember* DispatchTable() {
-    static const vorm::atl::DispMember table[] = {{}};
-    return table;
-  }
-};
-
-const vorm::atl::ObjectMapEntry kObjects[] = {
-    vorm::atl::ObjectEntry<CTestXmlDocument>(CLSID_TestXmlDocument,
-                                             {"MSXML.DOMDocument.test", "MSXML.DOMDocument", "test", "Apartment"}),
-};
-vorm::atl::Module g_module(kObjects);
 
 const char kProductKey[] = "SOFTWARE\\Halvern Software\\VormWord";
 
@@ -101,14 +76,10 @@ class LindelTest : public ::testing::Test {
     lindel = nullptr;
     unsetenv("VORM_HOME");
     unsetenv("VORM_RESOURCE");
-    vorm::atl::ThisModule().RevokeClassObjects();
     for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) RegDeleteTreeA(root, kProductKey);
     CoUninitialize();
   }
-  static void OfferXmlDocument() {
-    ASSERT_EQ(vorm::atl::ThisModule().RegisterClassObjects(CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE), S_OK);
-    ASSERT_EQ(vorm::atl::RegisterClassKeys(CLSID_TestXmlDocument, kObjects[0].registration, ""), S_OK);
-  }
+  static void OfferXmlDocument() { ASSERT_TRUE(vorm::testing::RegisterBuildServer("libMSXML.so")); }
   LONG Init() {
     LONG success = -1;
     EXPECT_EQ(lindel->Init(&success), S_OK);
@@ -348,6 +319,38 @@ TEST(ErrorReport, TheErrorPageLiesBesideThePage) {
   for (const Case& c : cases) EXPECT_EQ(vorm::webgen::ErrorPagePath(c.page), c.errors) << c.page;
 }
 
+TEST(ErrorPage, HoldsAHeadingAndOneParagraphPerRecordInTheTemplatesDivision) {
+  ASSERT_EQ(CoInitialize(nullptr), S_OK);
+  ASSERT_TRUE(vorm::testing::RegisterBuildServer("libMSXML.so"));
+  const std::string home = vorm::testing::NewFolder("errhome");
+  fs::copy_file(std::string(VORM_SOURCE_DIR) + "/home/errreport.htm", home + "/errreport.htm");
+  setenv("VORM_HOME", home.c_str(), 1);
+  const std::string pages = vorm::testing::NewFolder("errpages");
+  vorm::webgen::ErrorReport report(pages + "/report.htm");
+  report.addText("first <failure> & more");
+  report.addText("second");
+  report.writePage(pages + "/reportERR.htm", false);
+  const std::string page = vorm::testing::ReadFile(pages + "/reportERR.htm");
+  const size_t heading = page.find("report.htm</p>");
+  const size_t first = page.find("<p>first &lt;failure&gt; &amp; more</p>");
+  const size_t second = page.find("<p>second</p>");
+  EXPECT_NE(heading, std::string::npos) << page;
+  EXPECT_LT(heading, first) << page;
+  EXPECT_LT(first, second) << page;
+
+  // A template without a body division: an interactive request shows the
+  // records, an unattended one shows nothing; no page is written either way.
+  vorm::testing::WriteFile(home + "/errreport.htm", "<html><body><p/></body></html>");
+  report.writePage(pages + "/quietERR.htm", false);
+  auto dialogs = vorm::testing::ScriptDialogs("messagebox ok text \"first\"\nmessagebox ok text \"second\"\n");
+  report.writePage(pages + "/shownERR.htm", true);
+  EXPECT_FALSE(fs::exists(pages + "/quietERR.htm"));
+  EXPECT_FALSE(fs::exists(pages + "/shownERR.htm"));
+  EXPECT_EQ(dialogs->Transcript().size(), 2u);
+  unsetenv("VORM_HOME");
+  CoUninitialize();
+}
+
 // ------------------------------------------------------------- the requests
 
 TEST(ObjectIdLogin, ComesOffByNameAndNeverTravelsOn) {
@@ -429,5 +432,3 @@ TEST(PagePostProcessing, OnlyWebPagesAreOpenedInTheBrowser) {
 }
 
 }  // namespace
-
-VORM_DEFINE_THIS_MODULE(g_module)
