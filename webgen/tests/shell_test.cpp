@@ -58,7 +58,7 @@ class SavedOutput {
 class LindelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
     HMODULE library = LoadLibraryA(VORM_LINDEL);
     ASSERT_NE(library, nullptr);
     auto registerServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, "DllRegisterServer"));
@@ -79,7 +79,15 @@ class LindelTest : public ::testing::Test {
     for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) RegDeleteTreeA(root, kProductKey);
     CoUninitialize();
   }
-  static void OfferXmlDocument() { ASSERT_TRUE(vorm::testing::RegisterBuildServer("libMSXML.so")); }
+  // The document class registered, or taken away (a test process may have
+  // registered it before).
+  static void OfferXmlDocument(bool offer = true) {
+    HMODULE library = LoadLibraryA((vorm::testing::BuildLibraryFolder() + "/libMSXML.so").c_str());
+    ASSERT_NE(library, nullptr);
+    auto entry = reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, offer ? "DllRegisterServer" : "DllUnregisterServer"));
+    ASSERT_NE(entry, nullptr);
+    entry();
+  }
   LONG Init() {
     LONG success = -1;
     EXPECT_EQ(lindel->Init(&success), S_OK);
@@ -186,12 +194,14 @@ TEST_F(LindelTest, RegistryStringsReachOnlyTheProductsKey) {
   RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Halvern Software\\VormWordX");
 }
 
-// The document object outlives Clean: this test runs before any that makes one.
+// The document object outlives Clean: this test runs before any that makes
+// one (the end-to-end tests of webpage_test.cpp come after this file's).
 TEST_F(LindelTest, InitWritesALogOfItsOwnThatStartsEmptyAndRunsAgainAfterHalfAStart) {
   const std::string log = LogPath();
   fs::create_directories(fs::path(log).parent_path());
   vorm::testing::WriteFile(log, std::string(4000, 'x') + "\n");
   SavedOutput saved;
+  OfferXmlDocument(false);
   // No document object yet: the start-up stops at the end, with its log open.
   vorm::testing::ScriptDialogs("messagebox ok text \"MSXML.DOMDocument\"\n");
   EXPECT_EQ(Init(), 0);
@@ -320,7 +330,7 @@ TEST(ErrorReport, TheErrorPageLiesBesideThePage) {
 }
 
 TEST(ErrorPage, HoldsAHeadingAndOneParagraphPerRecordInTheTemplatesDivision) {
-  ASSERT_EQ(CoInitialize(nullptr), S_OK);
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
   ASSERT_TRUE(vorm::testing::RegisterBuildServer("libMSXML.so"));
   const std::string home = vorm::testing::NewFolder("errhome");
   fs::copy_file(std::string(VORM_SOURCE_DIR) + "/home/errreport.htm", home + "/errreport.htm");
