@@ -24,6 +24,7 @@
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
 #include "remote/kdvi/locate.h"
+#include "webgen/tests/savedoutput.h"
 #include "webgen/shell/errorreport.h"
 #include "webgen/shell/log.h"
 #include "webgen/shell/requests.h"
@@ -36,23 +37,7 @@ const char kProductKey[] = "SOFTWARE\\Halvern Software\\VormWord";
 
 std::string Utf8(BSTR text) { return text ? static_cast<const char*>(_bstr_t(text, true)) : std::string(); }
 
-// Standard output and error of the process, put back after a test that let
-// the start-up send them into the generator's log.
-class SavedOutput {
- public:
-  SavedOutput() : out_(::dup(1)), err_(::dup(2)) {}
-  ~SavedOutput() {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    ::dup2(out_, 1);
-    ::dup2(err_, 2);
-    ::close(out_);
-    ::close(err_);
-  }
-
- private:
-  int out_, err_;
-};
+using webgentest::SavedOutput;
 
 // libLindel.so registered in the test's registry and one object of its class.
 class LindelTest : public ::testing::Test {

@@ -28,6 +28,7 @@
 #include "platform/word/om/application.h"
 #include "platform/word/om/document.h"
 #include "platform/word/om/documents.h"
+#include "webgen/tests/savedoutput.h"
 
 namespace fs = std::filesystem;
 
@@ -95,23 +96,7 @@ size_t Count(const std::string& text, const std::string& word) {
   return count;
 }
 
-// Standard output and error, put back after the start-up sent them into the
-// generator's log; what the log got is printed with the test's output.
-class SavedOutput {
- public:
-  SavedOutput() : out_(::dup(1)), err_(::dup(2)) {}
-  ~SavedOutput() {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    ::dup2(out_, 1);
-    ::dup2(err_, 2);
-    ::close(out_);
-    ::close(err_);
-  }
-
- private:
-  int out_, err_;
-};
+using webgentest::SavedOutput;
 
 class WebGeneration : public ::testing::Test {
  protected:
