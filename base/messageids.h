@@ -822,3 +822,6 @@ inline constexpr unsigned kMsgWebPageProgress = 62004;
 inline constexpr unsigned kMsgOpenErrorPage = 62005;
 inline constexpr unsigned kMsgWebPageStepNotAvailable = 62006;
 inline constexpr unsigned kMsgWebPageNotSaved = 62007;
+inline constexpr unsigned kMsgOpenArgumentsNotAsked = 62008;
+inline constexpr unsigned kMsgTooManySchemaDomains = 62009;
+inline constexpr unsigned kMsgConditionNotAsked = 62010;

@@ -692,3 +692,6 @@
 62005	Errors occurred while the web page was generated. Open the list of errors? (No opens the page.)
 62006	This build cannot %1 yet.
 62007	The web page could not be saved: %1
+62008	The OPEN command %1 leaves arguments empty, and nobody can be asked for them in an unattended generation.
+62009	The page opens more than 32 external domains: the schema of %1 and of the domains after it is not loaded.
+62010	The condition of %1 asks for values, and nobody can be asked for them in an unattended generation; it keeps its prompt marks.

@@ -8,7 +8,7 @@
 #include "base/settings.h"
 #include "platform/win/messagebox.h"
 #include "webgen/shell/log.h"
-#include "webgen/shell/pagework.h"
+#include "webgen/shell/pagedocument.h"
 
 namespace vorm::webgen {
 namespace {
@@ -33,11 +33,7 @@ void ErrorReport::addStatus(const VormStatus& status, const VormString& context)
   addText(record);
 }
 
-void ErrorReport::addStatusMessage(const VormStatus& status, unsigned messageId) {
-  addStatus(status, LoadResourceString(messageId));
-}
-
-void ErrorReport::addMessage(unsigned messageId) { addText(LoadResourceString(messageId)); }
+void ErrorReport::log(const VormString& text, int level) { LogMessage(text, level); }
 
 void ErrorReport::writePage(const std::string& target, bool interactive) const {
   VormString templatePath = EnvironmentVariable(LoadResourceString(kResHomeVariable)).getValue();

@@ -15,20 +15,21 @@
 
 #include "base/status.h"
 #include "base/vormstring.h"
+#include "webgen/page/pagereport.h"
 
 namespace vorm::webgen {
 
-class ErrorReport {
+class ErrorReport : public PageReport {
  public:
   explicit ErrorReport(std::string pagePath);
 
   // Logs the text (error level) and keeps it as a record.
-  void addText(const VormString& text);
+  void addText(const VormString& text) override;
   // "<context>: <code's message>: <status text>", without the context and
   // its ": " when the context is empty.
-  void addStatus(const VormStatus& status, const VormString& context);
-  void addStatusMessage(const VormStatus& status, unsigned messageId);
-  void addMessage(unsigned messageId);
+  void addStatus(const VormStatus& status, const VormString& context) override;
+  // A line of the levelled log.
+  void log(const VormString& text, int level) override;
 
   bool hasRecords() const { return !records_.empty(); }
   const std::vector<VormString>& records() const { return records_; }

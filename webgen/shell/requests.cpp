@@ -17,8 +17,11 @@
 #include "ui/dialogs/windowutils.h"
 #include "webgen/shell/errorreport.h"
 #include "webgen/shell/log.h"
-#include "webgen/shell/pagework.h"
+#include "webgen/page/queryspanbuilder.h"
+#include "webgen/shell/pagedocument.h"
+#include "webgen/shell/pagegenerator.h"
 #include "webgen/shell/startup.h"
+#include "webgen/wordhtml/wordhtml.h"
 
 namespace vorm::webgen {
 namespace {
@@ -143,6 +146,8 @@ class RequestProgress {
   RequestProgress(const RequestProgress&) = delete;
   RequestProgress& operator=(const RequestProgress&) = delete;
 
+  // The reporter while the window is open, for the generation's own reports.
+  ProgressReporter* reporter() { return open() ? &reporter_ : nullptr; }
   void report(int position) {
     VormStatus status;
     if (open()) reporter_.reportMessage(status, kMsgGenerateProgressStart, position);
@@ -160,13 +165,18 @@ class RequestProgress {
   ProgressReporter reporter_;
 };
 
-// Load, else convert and load again. The parse error of the last load, or
-// the conversion's status, says why it failed.
-bool LoadOrConvert(IDispatch* document, const std::string& fileName, std::string& parseError,
+// Load, else convert Word's HTML and load again. The parse error of the
+// last load, or the conversion's status, says why it failed.
+bool LoadOrConvert(MSXML::IXMLDOMDocument* document, const std::string& fileName, std::string& parseError,
                    VormStatus& conversion) {
-  if (LoadPageDocument(document, fileName, parseError)) return true;
-  ConvertWordHtml(fileName, conversion);
-  return conversion.isOk() && LoadPageDocument(document, fileName, parseError);
+  if (LoadTemplateDocument(document, fileName, parseError)) return true;
+  ConvertWordHtml(fileName, conversion, true);
+  return conversion.isOk() && LoadTemplateDocument(document, fileName, parseError);
+}
+
+VormString ComErrorText(const _com_error& error) {
+  const _bstr_t description = error.Description();
+  return VormString(description.length() ? static_cast<const char*>(description) : error.ErrorMessage());
 }
 
 void ReportGenerationErrors(const ErrorReport& report, const GenerationRequest& request) {
@@ -177,9 +187,9 @@ void ReportGenerationErrors(const ErrorReport& report, const GenerationRequest& 
   OpenInShell(openErrors ? errorPage : request.fileName);
 }
 
-// The steps that need a document; false when the request ends early.
-bool RunSteps(IDispatch* document, const GenerationRequest& request, ErrorReport& report, RequestProgress& progress,
-              VormStatus& status) {
+// The steps that need the document; the generation status.
+VormStatus RunSteps(const MSXML::IXMLDOMDocumentPtr& document, const GenerationRequest& request, ErrorReport& report,
+                    RequestProgress& progress) {
   std::string parseError;
   VormStatus conversion;
   if (!LoadOrConvert(document, request.fileName, parseError, conversion)) {
@@ -189,25 +199,35 @@ bool RunSteps(IDispatch* document, const GenerationRequest& request, ErrorReport
       record.append(": ");
       record.append(parseError.c_str());
       report.addText(record);
-    } else {
-      report.addStatus(conversion, prefix);
+      return VormStatus(kStatusUnreadableFile, parseError.c_str());
     }
-    status = conversion.isOk() ? VormStatus(kStatusUnreadableFile, parseError.c_str()) : conversion;
-    return false;
+    report.addStatus(conversion, prefix);
+    return conversion;
   }
   progress.report(kProgressPrepared);
-  BuildQuerySpans(document, status);
-  if (!status.isOk()) {
+  VormStatus status;
+  QuerySpanBuilder spans(document);
+  if (!spans.BuildQuerySpans(status)) {
     report.addStatus(status, VormString());
-    return false;
+    return status;
   }
   progress.report(kProgressSpansBuilt);
-  PageGenerationInput input{document, request.fileName, request.domainName, request.objectIds, request.interactive};
-  RunPageGeneration(input, report, status);
+  PageGenerator generator(document, report, progress.reporter(), request.interactive);
+  if (!request.objectIds.empty()) {
+    generator.SetObjectIds(request.objectIds);
+    generator.SetDomainName(request.domainName);
+  }
+  generator.setPagePath(request.fileName);
+  // Formatted text that a domain hands over as Word's HTML is read the way the page is.
+  generator.setFormattedTextConverter(
+      [](const std::string& fileName, VormStatus& converted) { return ConvertWordHtml(fileName, converted, true); });
+  generator.RewriteHeadLinks();
+  generator.DeleteTemporaryImages();
+  status = generator.RunGeneration();
   VormStatus saved;
   SavePageDocument(document, saved);
   if (!saved.isOk()) report.addText(FormatResourceString(kMsgWebPageNotSaved, saved.getText()));
-  return true;
+  return status;
 }
 
 }  // namespace
@@ -251,12 +271,18 @@ void GeneratePage(const GenerationRequest& request) {
   VormStatus status;
   {
     RequestProgress progress(request.interactive);
-    IDispatchPtr document = SharedDocument();
+    MSXML::IXMLDOMDocumentPtr document = SharedDocument();
     if (!document) {
       report.addMessage(kMsgXmlDocumentNotCreated);
       status = VormStatus(kStatusNotAvailable, kMsgXmlDocumentNotCreated);
     } else {
-      RunSteps(document, request, report, progress, status);
+      try {
+        status = RunSteps(document, request, report, progress);
+      } catch (const _com_error& error) {
+        // A document failure ends the generation; it is the page's error, not the caller's.
+        status = VormStatus(kStatusCommandFailed, ComErrorText(error));
+        report.addStatus(status, VormString());
+      }
     }
   }  // the window goes before the error page and the question
   if (report.hasRecords()) {
@@ -268,7 +294,7 @@ void GeneratePage(const GenerationRequest& request) {
 }
 
 bool ConvertToXml(const std::string& fileName) {
-  IDispatchPtr document = SharedDocument();
+  MSXML::IXMLDOMDocumentPtr document = SharedDocument();
   if (!document) return false;
   std::string parseError;
   VormStatus conversion;
@@ -284,14 +310,14 @@ bool ConvertToXml(const std::string& fileName) {
 bool BuildCommandSpans(const std::string& fileName) {
   if (!ConvertToXml(fileName)) return false;
   VormStatus status;
-  BuildQuerySpans(SharedDocument(), status);
-  if (!status.isOk()) LogMessage(status.getText(), kLogError);
+  QuerySpanBuilder spans(SharedDocument());
+  if (!spans.BuildQuerySpans(status)) LogMessage(status.getText(), kLogError);
   return status.isOk();
 }
 
 bool MergePages(const std::string& inFileName, const std::string& outFileName, long index) {
   if (!ConvertToXml(outFileName)) return false;
-  IDispatchPtr source = NewXmlDocument();
+  MSXML::IXMLDOMDocumentPtr source = NewXmlDocument();
   std::string parseError;
   VormStatus status;
   if (!source || !LoadOrConvert(source, inFileName, parseError, status)) return false;

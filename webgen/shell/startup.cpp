@@ -17,11 +17,11 @@
 #include "remote/kdvi/startup.h"
 #include "remote/legacy/domainstartup.h"
 #include "webgen/shell/log.h"
+#include "webgen/shell/pagegenerator.h"
 
 namespace vorm::webgen {
 namespace {
 
-constexpr const char* kXmlDocumentProgId = "MSXML.DOMDocument";
 constexpr const char* kLogFileName = "lindel.log";
 constexpr const char* kSamplesFolder = "samples";
 
@@ -31,7 +31,7 @@ struct StartupState {
   bool resourcesLoaded = false;
   bool logOpen = false;
   bool domainsLoaded = false;
-  IDispatchPtr document;
+  MSXML::IXMLDOMDocumentPtr document;
 };
 
 // Never destroyed by the exit handlers: the library's application object
@@ -117,6 +117,7 @@ void ShutDown() {
   CleanAllDomains();
   DestroyAllDomains();
   vorm::kdvi::StopDataServiceDomains();
+  ForgetLoadedSchemas();
   state.domainsLoaded = false;
   CloseLog();
   vorm::base::ResetResourceStrings();
@@ -130,11 +131,11 @@ void CleanDomains() {
   if (State().started) CleanAllDomains();
 }
 
-IDispatchPtr SharedDocument() { return State().document; }
+MSXML::IXMLDOMDocumentPtr SharedDocument() { return State().document; }
 
-IDispatchPtr NewXmlDocument() {
-  IDispatchPtr document;
-  if (FAILED(document.CreateInstance(kXmlDocumentProgId, nullptr, CLSCTX_ALL))) return nullptr;
+MSXML::IXMLDOMDocumentPtr NewXmlDocument() {
+  MSXML::IXMLDOMDocumentPtr document;
+  if (FAILED(document.CreateInstance(MSXML::kDOMDocumentProgId, nullptr, CLSCTX_ALL))) return nullptr;
   return document;
 }
 

@@ -13,7 +13,7 @@
 // All of it runs on the caller's thread; nothing is locked.
 #pragma once
 
-#include "platform/com/comdef.h"
+#include "platform/msxml/msxml.h"
 
 namespace vorm::webgen {
 
@@ -27,9 +27,9 @@ bool IsStarted();
 void CleanDomains();
 
 // The XML document object of the process; null until a start-up made it.
-IDispatchPtr SharedDocument();
+MSXML::IXMLDOMDocumentPtr SharedDocument();
 // Creates a new XML document object; null when the class cannot be made.
-IDispatchPtr NewXmlDocument();
+MSXML::IXMLDOMDocumentPtr NewXmlDocument();
 
 // Loads vorm.rsc from <VORM_HOME>/domains, else from the VORM_RESOURCE
 // folder, never from the current folder. False, after a message naming the

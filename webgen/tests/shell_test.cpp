@@ -17,15 +17,14 @@
 #include "base/messageids.h"
 #include "base/status.h"
 #include "base/userdata.h"
-#include "platform/com/atl/coclass.h"
-#include "platform/com/atl/dispatch.h"
-#include "platform/com/atl/module.h"
 #include "platform/com/runtime.h"
 #include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_servers.h"
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
 #include "remote/kdvi/locate.h"
+#include "webgen/tests/savedoutput.h"
 #include "webgen/shell/errorreport.h"
 #include "webgen/shell/log.h"
 #include "webgen/shell/requests.h"
@@ -34,56 +33,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// An XML document class of the test, so that the start-up can make its
-// document object before the real one is there.
-constexpr CLSID CLSID_TestXmlDocument = VORM_GUID("{0D6E4C1A-7B2F-4E59-A3C8-91F2B5D7E604}");
-
-class CTestXmlDocument : public vorm::atl::ObjectRoot,
-                         public vorm::atl::DispatchImpl<CTestXmlDocument, IDispatch>,
-                         public vorm::atl::CoClass<CTestXmlDocument, &CLSID_TestXmlDocument> {
- public:
-  VORM_BEGIN_INTERFACE_TABLE(CTestXmlDocument)
-  VORM_INTERFACE(IDispatch)
-  VORM_END_INTERFACE_TABLE()
-  static const vorm::atl::DispMember* DispatchTable() {
-    static const vorm::atl::DispMember table[] = {{}};
-    return table;
-  }
-};
-
-const vorm::atl::ObjectMapEntry kObjects[] = {
-    vorm::atl::ObjectEntry<CTestXmlDocument>(CLSID_TestXmlDocument,
-                                             {"MSXML.DOMDocument.test", "MSXML.DOMDocument", "test", "Apartment"}),
-};
-vorm::atl::Module g_module(kObjects);
-
 const char kProductKey[] = "SOFTWARE\\Halvern Software\\VormWord";
 
 std::string Utf8(BSTR text) { return text ? static_cast<const char*>(_bstr_t(text, true)) : std::string(); }
 
-// Standard output and error of the process, put back after a test that let
-// the start-up send them into the generator's log.
-class SavedOutput {
- public:
-  SavedOutput() : out_(::dup(1)), err_(::dup(2)) {}
-  ~SavedOutput() {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    ::dup2(out_, 1);
-    ::dup2(err_, 2);
-    ::close(out_);
-    ::close(err_);
-  }
-
- private:
-  int out_, err_;
-};
+using webgentest::SavedOutput;
 
 // libLindel.so registered in the test's registry and one object of its class.
 class LindelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
     HMODULE library = LoadLibraryA(VORM_LINDEL);
     ASSERT_NE(library, nullptr);
     auto registerServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, "DllRegisterServer"));
@@ -101,13 +61,17 @@ class LindelTest : public ::testing::Test {
     lindel = nullptr;
     unsetenv("VORM_HOME");
     unsetenv("VORM_RESOURCE");
-    vorm::atl::ThisModule().RevokeClassObjects();
     for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) RegDeleteTreeA(root, kProductKey);
     CoUninitialize();
   }
-  static void OfferXmlDocument() {
-    ASSERT_EQ(vorm::atl::ThisModule().RegisterClassObjects(CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE), S_OK);
-    ASSERT_EQ(vorm::atl::RegisterClassKeys(CLSID_TestXmlDocument, kObjects[0].registration, ""), S_OK);
+  // The document class registered, or taken away (a test process may have
+  // registered it before).
+  static void OfferXmlDocument(bool offer = true) {
+    HMODULE library = LoadLibraryA((vorm::testing::BuildLibraryFolder() + "/libMSXML.so").c_str());
+    ASSERT_NE(library, nullptr);
+    auto entry = reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, offer ? "DllRegisterServer" : "DllUnregisterServer"));
+    ASSERT_NE(entry, nullptr);
+    entry();
   }
   LONG Init() {
     LONG success = -1;
@@ -215,12 +179,14 @@ TEST_F(LindelTest, RegistryStringsReachOnlyTheProductsKey) {
   RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Halvern Software\\VormWordX");
 }
 
-// The document object outlives Clean: this test runs before any that makes one.
+// The document object outlives Clean: this test runs before any that makes
+// one (the end-to-end tests of webpage_test.cpp come after this file's).
 TEST_F(LindelTest, InitWritesALogOfItsOwnThatStartsEmptyAndRunsAgainAfterHalfAStart) {
   const std::string log = LogPath();
   fs::create_directories(fs::path(log).parent_path());
   vorm::testing::WriteFile(log, std::string(4000, 'x') + "\n");
   SavedOutput saved;
+  OfferXmlDocument(false);
   // No document object yet: the start-up stops at the end, with its log open.
   vorm::testing::ScriptDialogs("messagebox ok text \"MSXML.DOMDocument\"\n");
   EXPECT_EQ(Init(), 0);
@@ -348,6 +314,38 @@ TEST(ErrorReport, TheErrorPageLiesBesideThePage) {
   for (const Case& c : cases) EXPECT_EQ(vorm::webgen::ErrorPagePath(c.page), c.errors) << c.page;
 }
 
+TEST(ErrorPage, HoldsAHeadingAndOneParagraphPerRecordInTheTemplatesDivision) {
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  ASSERT_TRUE(vorm::testing::RegisterBuildServer("libMSXML.so"));
+  const std::string home = vorm::testing::NewFolder("errhome");
+  fs::copy_file(std::string(VORM_SOURCE_DIR) + "/home/errreport.htm", home + "/errreport.htm");
+  setenv("VORM_HOME", home.c_str(), 1);
+  const std::string pages = vorm::testing::NewFolder("errpages");
+  vorm::webgen::ErrorReport report(pages + "/report.htm");
+  report.addText("first <failure> & more");
+  report.addText("second");
+  report.writePage(pages + "/reportERR.htm", false);
+  const std::string page = vorm::testing::ReadFile(pages + "/reportERR.htm");
+  const size_t heading = page.find("report.htm</p>");
+  const size_t first = page.find("<p>first &lt;failure&gt; &amp; more</p>");
+  const size_t second = page.find("<p>second</p>");
+  EXPECT_NE(heading, std::string::npos) << page;
+  EXPECT_LT(heading, first) << page;
+  EXPECT_LT(first, second) << page;
+
+  // A template without a body division: an interactive request shows the
+  // records, an unattended one shows nothing; no page is written either way.
+  vorm::testing::WriteFile(home + "/errreport.htm", "<html><body><p/></body></html>");
+  report.writePage(pages + "/quietERR.htm", false);
+  auto dialogs = vorm::testing::ScriptDialogs("messagebox ok text \"first\"\nmessagebox ok text \"second\"\n");
+  report.writePage(pages + "/shownERR.htm", true);
+  EXPECT_FALSE(fs::exists(pages + "/quietERR.htm"));
+  EXPECT_FALSE(fs::exists(pages + "/shownERR.htm"));
+  EXPECT_EQ(dialogs->Transcript().size(), 2u);
+  unsetenv("VORM_HOME");
+  CoUninitialize();
+}
+
 // ------------------------------------------------------------- the requests
 
 TEST(ObjectIdLogin, ComesOffByNameAndNeverTravelsOn) {
@@ -429,5 +427,3 @@ TEST(PagePostProcessing, OnlyWebPagesAreOpenedInTheBrowser) {
 }
 
 }  // namespace
-
-VORM_DEFINE_THIS_MODULE(g_module)
