@@ -9,6 +9,7 @@
 #include "platform/testsupport/test_folders.h"
 #include "webgen/page/datepicture.h"
 #include "webgen/page/hiddenmarking.h"
+#include "webgen/page/pagetext.h"
 #include "webgen/page/pagewalk.h"
 #include "webgen/page/tests/pagefixture.h"
 
@@ -119,7 +120,9 @@ TEST_F(GenerationTest, LimitRegionsShowOrHide) {
     const std::string shown = VisibleText(Body());
     EXPECT_EQ(shown.find("limited words") != std::string::npos, c.shown) << c.page << " over " << c.stock << ": " << shown;
     // Hidden with the region, an OMIT's REPEAT made no instance.
-    if (!c.shown && c.page.rfind("{LIMIT", 0) == 0) EXPECT_TRUE(Nodes("//span[starts-with(@VormQuery,'Shop:')]").empty());
+    if (!c.shown && c.page.rfind("{LIMIT", 0) == 0) {
+      EXPECT_TRUE(Nodes("//span[starts-with(@VormQuery,'Shop:')]").empty());
+    }
   }
 }
 
@@ -132,6 +135,31 @@ TEST_F(GenerationTest, PlainLimitInsideInstancesShowsForItsObjectsOnly) {
   BuildAndGenerate();
   EXPECT_TRUE(report_.records.empty()) << report_.records[0];
   EXPECT_EQ(VisibleText(Body()), "TopLampalphaBeta a novelGammaEnd");
+}
+
+// A "Q" REPEAT names each instance after its object; a link DISPLAY of
+// that object points at the name.
+TEST_F(GenerationTest, LinkDisplaysPointAtTheirObjectsInstance) {
+  const std::string repeat = std::string("Q") + (kRepeatStock + 1);
+  std::string master = repeat;
+  master[0] = 'M';
+  const std::string link = "X:r:Shop:Thing::Title:SAAA01:";
+  SetStock("T1,B1");
+  LoadTemplate(std::string("{OPEN|") + kOpenStore + "}Stock\r{MASTER|" + master + "}{REPEAT|" + repeat + "}{DISPLAY|" +
+               link + "}<r.Title>\r{ENDREP|" + repeat + "}{ENDMAST|" + master + "}End");
+  BuildAndGenerate();
+  EXPECT_TRUE(report_.records.empty()) << report_.records[0];
+  const std::vector<NodePtr> instances = Nodes("//span[starts-with(@VormQuery,'Shop:')]");
+  ASSERT_EQ(instances.size(), 2u);
+  for (const NodePtr& instance : instances) {
+    const std::string name = MakeAnchorName(Query(instance));
+    EXPECT_EQ(Attribute(FirstChild(instance), "name").value_or(""), name);
+    const NodePtr display = SelectFirst(instance, ".//span[starts-with(@VormQuery,'X:')]");
+    ASSERT_TRUE(display);
+    EXPECT_TRUE(IsNamed(Parent(display), "a"));
+    EXPECT_EQ(Attribute(Parent(display), "href").value_or(""), "#" + name);
+  }
+  EXPECT_EQ(VisibleText(Body()), "StockLampalphaEnd");
 }
 
 TEST_F(GenerationTest, LineBreaksOfAValueStayInsideTheSpan) {
