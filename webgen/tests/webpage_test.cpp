@@ -230,4 +230,38 @@ TEST_F(WebGeneration, TheAddInsGenerateWebPageFillsThePageAndOpensIt) {
   EXPECT_EQ(vorm::testing::ReadFile(opened), page + "\n");
 }
 
+// The generated page in a real browser: Chromium, headless, renders it to a
+// picture of the window's size and runs its scripts; the text it shows holds
+// the generated values.
+TEST_F(WebGeneration, RendersInAHeadlessBrowser) {
+  const char* const browser = "/usr/bin/chromium";
+  if (!fs::exists(browser)) GTEST_SKIP() << "Chromium is not installed (scripts/install-deps --test installs it)";
+  SaveTemplateAsWebPage();
+  Generate();
+  const std::string shot = root + "/page.png", dom = root + "/page.dom", profile = root + "/browser";
+  const std::string common = std::string("timeout 120 ") + browser +
+                             " --headless --no-sandbox --disable-gpu --hide-scrollbars --user-data-dir='" + profile +
+                             "' --window-size=800,600 ";
+  ASSERT_EQ(std::system((common + "--screenshot='" + shot + "' 'file://" + page + "' >/dev/null 2>&1").c_str()), 0);
+  ASSERT_EQ(std::system((common + "--dump-dom 'file://" + page + "' >'" + dom + "' 2>/dev/null").c_str()), 0);
+
+  // The picture: a PNG whose header says 800 by 600.
+  const std::string png = vorm::testing::ReadFile(shot);
+  ASSERT_GT(png.size(), 24u);
+  ASSERT_EQ(png.substr(1, 3), "PNG");
+  const auto number = [&](size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  EXPECT_EQ(number(16), 800);
+  EXPECT_EQ(number(20), 600);
+  // A page with text and a table is more than one colour.
+  EXPECT_GT(png.size(), 5000u);
+
+  // The text the browser built, scripts run.
+  const std::string rendered = vorm::testing::ReadFile(dom);
+  for (const char* shown : {"parts.dat", "regions.tsv", "staff.txt", "P-100", "Bracket"})
+    EXPECT_NE(rendered.find(shown), std::string::npos) << shown << "\n" << rendered.substr(0, 2000);
+}
+
 }  // namespace
