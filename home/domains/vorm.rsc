@@ -684,7 +684,6 @@
 61202	This build does not have %1 yet.
 61203	The work stopped at a place in the document. Go there?
 61400	The DISPLAY command has no text.
-62101	The formatted text of a DISPLAY command could not be read
 62001	The web page could not be read
 62002	The XML document object (MSXML.DOMDocument) could not be created.
 62003	Errors in the generation of 
@@ -695,3 +694,4 @@
 62008	The OPEN command %1 leaves arguments empty, and nobody can be asked for them in an unattended generation.
 62009	The page opens more than 32 external domains: the schema of %1 and of the domains after it is not loaded.
 62010	The condition of %1 asks for values, and nobody can be asked for them in an unattended generation; it keeps its prompt marks.
+62101	The formatted text of a DISPLAY command could not be read
