@@ -16,6 +16,7 @@
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
 #include "platform/testsupport/test_servers.h"
+#include "platform/win/modules.h"
 #include "platform/win/registry.h"
 
 namespace fs = std::filesystem;
@@ -134,6 +135,41 @@ TEST_F(LauncherRun, OpensANewDocumentFromTheWizardTemplate) {
   EXPECT_EQ(run.output.find("secret"), std::string::npos) << run.output;
   // Nobody took the locator: the launcher took it back.
   EXPECT_EQ(Value(HKEY_CURRENT_USER, "LOCATOR"), "");
+}
+
+// With the add-in and the web-page generator registered: the add-in starts
+// in the launcher's process and gets the new document from the wizard
+// template (its remote-report wizard may show the masked locator and say
+// that the tracker's domain is not registered here; those answers are
+// ready). The run ends well, and no password is kept or written anywhere.
+TEST_F(LauncherRun, HandsTheLocatorWithItsLoginToTheAddIn) {
+  for (const char* server : {"libMSXML.so", "libLindel.so"}) ASSERT_TRUE(vorm::testing::RegisterBuildServer(server));
+  HMODULE addIn = LoadLibraryA((vorm::testing::BuildLibraryFolder() + "/libVormWord.so").c_str());
+  ASSERT_NE(addIn, nullptr);
+  using Entry = HRESULT (*)();
+  ASSERT_EQ(reinterpret_cast<Entry>(GetProcAddress(addIn, "DllRegisterServer"))(), S_OK);
+  fs::remove_all(home);
+  fs::copy(std::string(VORM_SOURCE_DIR) + "/home", home, fs::copy_options::recursive);
+  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_CURRENT_USER, kProductKey, "VORM_HOME", home), ERROR_SUCCESS);
+  const std::string answers = vorm::testing::WriteFile(
+      vorm::testing::NewFolder("answers") + "/remote.answers",
+      "messagebox ok text \"LocatorStr: Murrel:DEF1:Path=Top,UserName=ann,Password=********\"\n"
+      "messagebox ok text \"Murrel was not found.\"\n");
+  setenv("VORM_ANSWERS", answers.c_str(), 1);
+  setenv("VORM_HOME", home.c_str(), 1);
+  setenv("DebugArea", "VORMWORD", 1);
+  setenv(kPasswordVariable, "secret", 1);
+  const vorm::testing::ProgramRun run = vorm::testing::RunBuildProgram("vormreport", "DEF1 'Top : x' ann");
+  unsetenv("VORM_ANSWERS");
+  unsetenv("VORM_HOME");
+  unsetenv("DebugArea");
+  reinterpret_cast<Entry>(GetProcAddress(addIn, "DllUnregisterServer"))();
+
+  EXPECT_EQ(run.status, kExitOk) << run.output;
+  EXPECT_EQ(Value(HKEY_CURRENT_USER, "LOCATOR"), "");
+  const std::string log = vorm::testing::ReadFile(std::string(std::getenv("USER_DATA")) + "/logs/vorm.log");
+  EXPECT_NE(log.find("***Vorm Word DLL Initializing"), std::string::npos) << run.output << log;
+  EXPECT_EQ((run.output + log).find("secret"), std::string::npos) << run.output << log;
 }
 
 }  // namespace

@@ -203,12 +203,14 @@ bool PageGenerator::BindOpenArguments() {
 
 void PageGenerator::LoadDomainSchemas() {
   std::vector<std::string> prepared;
+  int position = 0;
   for (const CommandSpan& command : CommandSpans(document())) {
     if (command.kind != CommandKind::Open) continue;
+    ++position;
     VormStatus status;
     Connector connector(status, VormString(command.text.c_str()));
     if (!status.isOk()) {
-      errors_.addStatusMessage(status, kMsgOpenNotReadAt);
+      errors_.addStatus(status, FormatResourceString(kMsgOpenNotReadAt, VormString(std::to_string(position).c_str())));
       return;
     }
     VormDomainHandle domain = connector.getClass().getDomain();

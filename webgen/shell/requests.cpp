@@ -285,6 +285,7 @@ void GeneratePage(const GenerationRequest& request) {
       }
     }
   }  // the window goes before the error page and the question
+  ScheduleShutDownAtExit();
   if (report.hasRecords()) {
     ReportGenerationErrors(report, request);
   } else if (status.isOk() && request.interactive) {

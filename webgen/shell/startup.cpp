@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <iostream>
 
 #include "base/messagebox.h"
@@ -66,6 +67,21 @@ void PrepareFoldersAndLog() {
   }
 }
 
+void DestroyDomains() {
+  if (!State().domainsLoaded) return;
+  CleanAllDomains();
+  DestroyAllDomains();
+  vorm::kdvi::StopDataServiceDomains();
+  ForgetLoadedSchemas();
+  State().domainsLoaded = false;
+}
+
+void ShutDownAtExit() {
+  ShutDown();
+  DestroyDomains();  // after a start-up that stopped half-way
+  ReleaseSharedDocument();
+}
+
 void LoadDomainDefinitions() {
   if (State().domainsLoaded) return;
   vorm::base::SetRegisteredDomainsLoader(&RegisteredDomains);
@@ -107,6 +123,7 @@ bool StartUp() {
     return false;
   }
   state.started = true;
+  ScheduleShutDownAtExit();
   return true;
 }
 
@@ -114,11 +131,7 @@ void ShutDown() {
   StartupState& state = State();
   if (!state.started) return;
   std::cerr << "***Vorm for Word lindel.dll Unloading" << std::endl;
-  CleanAllDomains();
-  DestroyAllDomains();
-  vorm::kdvi::StopDataServiceDomains();
-  ForgetLoadedSchemas();
-  state.domainsLoaded = false;
+  DestroyDomains();
   CloseLog();
   vorm::base::ResetResourceStrings();
   state.resourcesLoaded = false;
@@ -140,6 +153,10 @@ MSXML::IXMLDOMDocumentPtr NewXmlDocument() {
 }
 
 void ReleaseSharedDocument() { State().document = nullptr; }
+
+void ScheduleShutDownAtExit() {
+  if (State().domainsLoaded || State().document) std::atexit(&ShutDownAtExit);
+}
 
 void ResetStartupState() {
   ShutDown();

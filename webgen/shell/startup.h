@@ -36,6 +36,12 @@ MSXML::IXMLDOMDocumentPtr NewXmlDocument();
 // last place tried, when it is found nowhere or cannot be read.
 bool LoadResourceLibrary();
 
+// A caller that never calls Clean (the add-in lets go of the object at the
+// end of each operation) still gets its domains destroyed and the document
+// released when the process ends. Exit handlers run in the reverse order of
+// their registration, so the shut-down is scheduled again after each piece
+// of work: it then runs before the end of anything that work made.
+void ScheduleShutDownAtExit();
 // Lets go of the document object (the library is unloaded).
 void ReleaseSharedDocument();
 // Shuts down, releases the document object and forgets every step. For tests.

@@ -27,6 +27,7 @@
 #include "webgen/tests/savedoutput.h"
 #include "webgen/shell/errorreport.h"
 #include "webgen/shell/log.h"
+#include "webgen/shell/pagegenerator.h"
 #include "webgen/shell/requests.h"
 
 namespace fs = std::filesystem;
@@ -344,6 +345,18 @@ TEST(ErrorPage, HoldsAHeadingAndOneParagraphPerRecordInTheTemplatesDivision) {
   EXPECT_EQ(dialogs->Transcript().size(), 2u);
   unsetenv("VORM_HOME");
   CoUninitialize();
+}
+
+TEST(GenerationDriver, RecursiveRepeatsAreAlwaysBounded) {
+  struct Case {
+    const char* setting;
+    int limit;
+  } cases[] = {
+      {"", vorm::webgen::kDefaultMaxRecursionLevel},   {"0", vorm::webgen::kDefaultMaxRecursionLevel},
+      {"abc", vorm::webgen::kDefaultMaxRecursionLevel}, {"-3", vorm::webgen::kDefaultMaxRecursionLevel},
+      {"5", 5},                                         {"200", 200},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vorm::webgen::RecursionLimitFromSetting(c.setting), c.limit) << c.setting;
 }
 
 // ------------------------------------------------------------- the requests

@@ -23,7 +23,9 @@
 #include "platform/com/runtime.h"
 #include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_processes.h"
 #include "platform/testsupport/test_servers.h"
+#include "platform/win/modules.h"
 #include "platform/win/registry.h"
 #include "platform/word/om/application.h"
 #include "platform/word/om/document.h"
@@ -190,6 +192,76 @@ TEST_F(WebGeneration, FillsThePageOverTheFileSystemDomainAndKeepsItsInstancesInS
   EXPECT_EQ(Count(text, "regions.tsv"), 0u) << text;
   for (const char* name : {"File parts.dat holds", "File staff.txt holds", "File added.txt holds new"})
     EXPECT_EQ(Count(text, name), 1u) << name << "\n" << text;
+}
+
+// The add-in's Generate Web Page, clicked in the word processor's menu: the
+// add-in saves the template as a web page and has Lindel.Lindelerate fill
+// it, which then hands the page to the desktop's opener.
+TEST_F(WebGeneration, TheAddInsGenerateWebPageFillsThePageAndOpensIt) {
+  HMODULE addIn = LoadLibraryA((vorm::testing::BuildLibraryFolder() + "/libVormWord.so").c_str());
+  ASSERT_NE(addIn, nullptr);
+  using Entry = HRESULT (*)();
+  ASSERT_EQ(reinterpret_cast<Entry>(GetProcAddress(addIn, "DllRegisterServer"))(), S_OK);
+  // The desktop's opener of this run records what it was given.
+  const std::string tools = vorm::testing::NewFolder("opener");
+  const std::string opened = tools + "/opened.txt";
+  vorm::testing::WriteFile(tools + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened + "'\n");
+  fs::permissions(tools + "/xdg-open", fs::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (tools + ":" + path).c_str(), 1);
+
+  const std::string folder = root + "/examples";
+  vorm::testing::WriteFile(folder + "/run.script", "addin ../home/vormmacros.dot\nclick \"&Vorm\" \"Generate &Web Page\"\nquit\n");
+  // A record of the sample's logo makes the generator ask whether to open the
+  // list of errors; No opens the page.
+  vorm::testing::WriteFile(folder + "/run.answers", "messagebox no text \"Open the list of errors\"\n");
+  const vorm::testing::ProgramRun run =
+      vorm::testing::RunBuildProgram("wordhost", "--answers run.answers --script run.script sample.docx", folder);
+  setenv("PATH", path.c_str(), 1);
+  reinterpret_cast<Entry>(GetProcAddress(addIn, "DllUnregisterServer"))();
+  EXPECT_EQ(run.status, 0) << run.output;
+
+  HtmlPage html(page);
+  ASSERT_TRUE(html.read());
+  const std::string text = html.visibleText();
+  for (const char* name : {"File parts.dat holds", "File regions.tsv holds", "File staff.txt holds"})
+    EXPECT_EQ(Count(text, name), 1u) << name << "\n" << text << "\n" << run.output;
+  for (int attempt = 0; attempt < 50 && !fs::exists(opened); ++attempt) ::usleep(100000);
+  EXPECT_EQ(vorm::testing::ReadFile(opened), page + "\n");
+}
+
+// The generated page in a real browser: Chromium, headless, renders it to a
+// picture of the window's size and runs its scripts; the text it shows holds
+// the generated values.
+TEST_F(WebGeneration, RendersInAHeadlessBrowser) {
+  const char* const browser = "/usr/bin/chromium";
+  if (!fs::exists(browser)) GTEST_SKIP() << "Chromium is not installed (scripts/install-deps --test installs it)";
+  SaveTemplateAsWebPage();
+  Generate();
+  const std::string shot = root + "/page.png", dom = root + "/page.dom", profile = root + "/browser";
+  const std::string common = std::string("timeout 120 ") + browser +
+                             " --headless --no-sandbox --disable-gpu --hide-scrollbars --user-data-dir='" + profile +
+                             "' --window-size=800,600 ";
+  ASSERT_EQ(std::system((common + "--screenshot='" + shot + "' 'file://" + page + "' >/dev/null 2>&1").c_str()), 0);
+  ASSERT_EQ(std::system((common + "--dump-dom 'file://" + page + "' >'" + dom + "' 2>/dev/null").c_str()), 0);
+
+  // The picture: a PNG whose header says 800 by 600.
+  const std::string png = vorm::testing::ReadFile(shot);
+  ASSERT_GT(png.size(), 24u);
+  ASSERT_EQ(png.substr(1, 3), "PNG");
+  const auto number = [&](size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  EXPECT_EQ(number(16), 800);
+  EXPECT_EQ(number(20), 600);
+  // A page with text and a table is more than one colour.
+  EXPECT_GT(png.size(), 5000u);
+
+  // The text the browser built, scripts run.
+  const std::string rendered = vorm::testing::ReadFile(dom);
+  for (const char* shown : {"parts.dat", "regions.tsv", "staff.txt", "P-100", "Bracket"})
+    EXPECT_NE(rendered.find(shown), std::string::npos) << shown << "\n" << rendered.substr(0, 2000);
 }
 
 }  // namespace
