@@ -1,7 +1,7 @@
 #include "addin/macrolibrary.h"
 
 #include "addin/commandwrapper.h"
-#include "addin/lindelerate.h"
+#include "base/lindelerate.h"
 #include "wordops/worddocuments.h"
 #include "base/messagebox.h"
 #include "base/messageids.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "addin/commandwrapper.h"
-#include "addin/lindelerate.h"
+#include "base/lindelerate.h"
 #include "addin/generatorservices.h"
 #include "addin/remoteservices.h"
 #include "ui/wizards/templatechooser.h"

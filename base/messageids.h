@@ -801,5 +801,27 @@ inline constexpr unsigned kMsgProcessSelectElement = 40422;
 inline constexpr unsigned kMsgPrefixLineInvalid = 40429;
 inline constexpr unsigned kMsgNoSourceOfElement = 40451;
 inline constexpr unsigned kMsgUpgradeProgressTitle = 52008;
+// The web-page generator's page passes: a MASTER span without its REPEAT
+// span, a comment that command discovery could not handle, a DISPLAY mark
+// outside any comment reference (%1: the mark), a date or time field that
+// could not be written.
+inline constexpr unsigned kMsgMasterSpanWithoutRepeat = 40528;
+inline constexpr unsigned kMsgCommentNotHandled = 40530;
+inline constexpr unsigned kMsgDisplayOutsideReference = 40625;
+inline constexpr unsigned kMsgDateFieldNotWritten = 40700;
+// A DISPLAY of formatted text whose file reads neither as XML nor after
+// the conversion of Word's HTML.
+inline constexpr unsigned kMsgFormattedTextNotLoaded = 62101;
 // Numbers of this range are the generator passes' own.
 inline constexpr unsigned kMsgEmptyFieldText = 61400;
+// The web-page generator's shell (Lindel): its requests, error page and start-up.
+inline constexpr unsigned kMsgWebPageNotLoaded = 62001;
+inline constexpr unsigned kMsgXmlDocumentNotCreated = 62002;
+inline constexpr unsigned kMsgErrorPageHeading = 62003;
+inline constexpr unsigned kMsgWebPageProgress = 62004;
+inline constexpr unsigned kMsgOpenErrorPage = 62005;
+inline constexpr unsigned kMsgWebPageStepNotAvailable = 62006;
+inline constexpr unsigned kMsgWebPageNotSaved = 62007;
+inline constexpr unsigned kMsgOpenArgumentsNotAsked = 62008;
+inline constexpr unsigned kMsgTooManySchemaDomains = 62009;
+inline constexpr unsigned kMsgConditionNotAsked = 62010;

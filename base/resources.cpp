@@ -61,8 +61,12 @@ bool LoadResourceLibraryFrom(const VormString& home, const VormString& resourceF
     candidate.append(fileName);
   }
   if (candidate.isEmpty() || !std::filesystem::is_regular_file(candidate.str(), error)) {
+    if (resourceFolder.isEmpty()) {
+      if (candidate.isEmpty()) candidate = fileName;
+      return false;
+    }
     candidate = resourceFolder;
-    if (!candidate.isEmpty()) candidate.append('/');
+    candidate.append('/');
     candidate.append(fileName);
     if (!std::filesystem::is_regular_file(candidate.str(), error)) return false;
   }

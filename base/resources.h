@@ -24,8 +24,10 @@ namespace vorm::base {
 // loaded texts unchanged, when the file cannot be read.
 bool LoadResourceStrings(const std::string& path);
 // Finds the resource library: `home`/domains/vorm.rsc, else
-// `resourceFolder`/vorm.rsc (vorm.rsc alone when that folder is empty), and
-// loads it. `candidate` receives the last path tried.
+// `resourceFolder`/vorm.rsc, and loads it. Never the bare name from the
+// current folder: the texts are data of the installation, and a file planted
+// where a program happens to run must not supply them. `candidate` receives
+// the last path tried (the bare name when neither folder is given).
 bool LoadResourceLibraryFrom(const VormString& home, const VormString& resourceFolder, VormString& candidate);
 // Forgets the loaded texts (the library's own table stays). For tests.
 void ResetResourceStrings();

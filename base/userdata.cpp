@@ -102,11 +102,12 @@ bool PrepareUserDataFolders(VormStatus&) {
   return true;
 }
 
-void RedirectOutputToLog(VormStatus&) {
+void RedirectOutputToLog(VormStatus& status) { RedirectOutputToNamedLog(status, LoadResourceString(kResLogFileName)); }
+
+void RedirectOutputToNamedLog(VormStatus&, const VormString& fileName) {
   VormString userData = Setting(kResUserDataVariable);
-  if (userData.isEmpty()) return;
-  VormString path = Joined(Joined(StripTrailingSeparator(WithPathSeparators(userData)), "logs"),
-                           LoadResourceString(kResLogFileName));
+  if (userData.isEmpty() || fileName.isEmpty()) return;
+  VormString path = Joined(Joined(StripTrailingSeparator(WithPathSeparators(userData)), "logs"), fileName);
   // Each run starts a new log: an old, longer log would otherwise keep its
   // tail after this run's lines.
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

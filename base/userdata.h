@@ -24,6 +24,9 @@ bool PrepareUserDataFolders(VormStatus& status);
 // empty. Nothing happens without a user-data folder or when the file cannot
 // be opened. The status is not written.
 void RedirectOutputToLog(VormStatus& status);
+// The same into <user data>/logs/<fileName>: for a deliverable with a log of
+// its own in the same process.
+void RedirectOutputToNamedLog(VormStatus& status, const VormString& fileName);
 // Loads the registered domains and then the domain extensions; each failure
 // is logged and shown. `status` receives the result of the extensions.
 void LoadStartupDomains(VormStatus& status);

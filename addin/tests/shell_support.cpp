@@ -7,7 +7,7 @@
 #include <iostream>
 
 #include "addin/commands.h"
-#include "addin/lindelerate.h"
+#include "base/lindelerate.h"
 #include "addin/remoteservices.h"
 #include "addin/startup.h"
 #include "wordops/commandblock.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "base/messageids.h"
@@ -56,6 +57,23 @@ TEST_F(ResourceTest, LoadsTheLibraryFromHomeOrTheResourceFolder) {
   EXPECT_FALSE(vorm::base::LoadResourceLibraryFrom(VormString(nowhere), VormString(nowhere), candidate));
   EXPECT_EQ(candidate.str(), nowhere + "/vorm.rsc");
   EXPECT_EQ(MessageCaption().str(), "Vorm");  // a failed load keeps what was loaded
+}
+
+TEST_F(ResourceTest, NeverLoadsTheLibraryFromTheCurrentFolder) {
+  // A vorm.rsc where the program happens to run is no part of the installation.
+  const std::string planted = vorm::testing::NewFolder("planted");
+  WriteLibrary(planted, "40524\tplanted\n");
+  const std::string nowhere = vorm::testing::NewFolder("nothing");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(planted);
+  VormString candidate;
+  const bool bare = vorm::base::LoadResourceLibraryFrom(VormString(), VormString(), candidate);
+  const bool homeOnly = vorm::base::LoadResourceLibraryFrom(VormString(nowhere), VormString(), candidate);
+  std::filesystem::current_path(before);
+  EXPECT_FALSE(bare);
+  EXPECT_FALSE(homeOnly);
+  EXPECT_EQ(candidate.str(), nowhere + "/domains/vorm.rsc");
+  EXPECT_NE(LoadResourceString(40524).str(), "planted");
 }
 
 TEST(FormatMessageText, Inserts) {

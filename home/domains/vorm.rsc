@@ -434,6 +434,8 @@
 40524	An error occurred.
 40525	The value is not valid.
 40527	The template has never been saved. Save it now, before its command tree is written?
+40528	A MASTER command of the page is not followed by its REPEAT command.
+40530	The comment could not be turned into a command of the page.
 40534	The web-page generator (Lindel.Lindelerate) could not be created. It may not be installed.
 40535	Generation ends.
 40536	The program could not be started: 
@@ -441,8 +443,10 @@
 40538	VORM_HOME is not set: the legacy domains of the domains folder are not loaded.
 40539	No templates are offered for %1: %2
 40624	The remote report could not be prepared.
+40625	The DISPLAY command %1 does not stand in a comment reference of the page.
 40640	%1 is open in the word processor with unsaved changes, and the new report would replace it. Discard those changes and go on?
 40641	The report was not generated: %1 is open with unsaved changes.
+40700	A date or time field of the page could not be written.
 52000	Changes of updating 
 52001	Messages of updating 
 52002	Value
@@ -680,3 +684,14 @@
 61202	This build does not have %1 yet.
 61203	The work stopped at a place in the document. Go there?
 61400	The DISPLAY command has no text.
+62001	The web page could not be read
+62002	The XML document object (MSXML.DOMDocument) could not be created.
+62003	Errors in the generation of 
+62004	Generating the web page
+62005	Errors occurred while the web page was generated. Open the list of errors? (No opens the page.)
+62006	This build cannot %1 yet.
+62007	The web page could not be saved: %1
+62008	The OPEN command %1 leaves arguments empty, and nobody can be asked for them in an unattended generation.
+62009	The page opens more than 32 external domains: the schema of %1 and of the domains after it is not loaded.
+62010	The condition of %1 asks for values, and nobody can be asked for them in an unattended generation; it keeps its prompt marks.
+62101	The formatted text of a DISPLAY command could not be read

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "apps/vormsetup/setup.h"
+#include "base/lindelerate.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
 #include "platform/com/comdef.h"
@@ -254,6 +255,32 @@ TEST(VormSetup, RegistersTheDataServicesRoad) {
   EXPECT_FALSE(vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, key, "Name", name));
   CLSID clsid{};
   EXPECT_TRUE(FAILED(CLSIDFromProgID(u"KDVICore.Session", &clsid)));
+  CoUninitialize();
+}
+#endif
+
+#ifdef VORM_LINDEL
+TEST(VormSetup, RegistersTheWebPageGeneratorThatTheAddInCreates) {
+  const std::string libdir = vorm::testing::NewFolder("lindellib");
+  fs::create_symlink(VORM_LINDEL, libdir + "/libLindel.so");
+  SetupOptions options = Options(libdir);
+  std::ostringstream out;
+  ASSERT_TRUE(RunSetup(options, out).ok) << out.str();
+  EXPECT_NE(out.str().find("Lindel.Lindelerate"), std::string::npos) << out.str();
+
+  ASSERT_EQ(CoInitialize(nullptr), S_OK);
+  {
+    ILindeleratePtr lindel;
+    ASSERT_EQ(lindel.CreateInstance(kLindelerateProgId), S_OK);
+    // Set-up wrote the installation folder where the add-in's readers find it.
+    BSTR home = nullptr;
+    ASSERT_EQ(lindel->GetRegString(_bstr_t("HKLM"), _bstr_t(vorm::setup::kVormKey), _bstr_t("VORM_HOME"), &home), S_OK);
+    EXPECT_EQ(std::string(static_cast<const char*>(_bstr_t(home, false))), options.homeFolder);
+  }
+  options.unregister = true;
+  ASSERT_TRUE(RunSetup(options, out).ok) << out.str();
+  CLSID clsid{};
+  EXPECT_TRUE(FAILED(CLSIDFromProgID(u"Lindel.Lindelerate", &clsid)));
   CoUninitialize();
 }
 #endif

@@ -1,12 +1,19 @@
-// The web-page generator's COM class as the add-in calls it: created by its
-// ProgID for one operation and released at its end. The interface's slots
-// follow IDispatch's in this order; every method answers S_OK and reports
-// through its out value.
+// The web-page generator's COM class, the contract between the add-in, which
+// creates it by its ProgID for one operation, and libLindel.so, which serves
+// it. It lives here, below both, so that the two sides compile against one
+// declaration and cannot drift apart slot by slot. Header only: no code.
+//
+// The interface's slots follow IDispatch's in this order; its dispatch
+// identifiers are the positions 1 to 11. Every method answers S_OK and
+// reports through its out value; a failure inside is the server's to record.
 #pragma once
 
 #include "platform/com/comdef.h"
 
 inline constexpr const char* kLindelerateProgId = "Lindel.Lindelerate";
+inline constexpr const char* kLindelerateVersionProgId = "Lindel.Lindelerate.1";
+inline constexpr CLSID CLSID_Lindelerate = VORM_GUID("{45B15E68-B780-4E3C-B986-CF1DCFBB601D}");
+inline constexpr GUID LIBID_LINDELLib = VORM_GUID("{DED5213A-9CD7-4C4A-BC27-072229692E93}");
 
 struct ILindelerate : IDispatch {
   static constexpr IID iid = VORM_GUID("{CD42F93F-EE9F-40D0-904D-BE1467ACF49D}");

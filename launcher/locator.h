@@ -1,0 +1,38 @@
+// The remote-report locator the launcher hands to the add-in:
+//
+//   Murrel:<record>:Path=<path>,UserName=<user>,Password=<password>
+//
+// "Murrel" is the change-request tracker's domain; the path is the record
+// path up to its first ":" without trailing blanks, with "<prefix>::" in
+// front when a path prefix is given. A value that holds a "," or "|" (or
+// begins with a quote) is written quoted, 'value' with \' and \\ inside, so
+// that no field can add or replace an item of the locator. The password is
+// written last and never quoted: everything after "Password=" is the
+// password. A record identifier that holds a separator (":", ",", "|", "=")
+// is refused.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorm::launcher {
+
+struct ReportFields {
+  std::string record;      // the record identifier
+  std::string recordPath;  // the record path, cut at its first ":"
+  std::string user;
+  std::string password;
+  std::string pathPrefix;  // optional
+};
+
+// The fields of a Windows-style command-line text: the texts between the
+// first five pairs of double quotes; missing fields are empty.
+ReportFields FieldsFromQuotedText(const std::string& text);
+// The fields of an argument list, in order; missing fields are empty.
+ReportFields FieldsFromArguments(const std::vector<std::string>& arguments);
+
+// The locator, or nothing when the record identifier cannot be written into one.
+std::optional<std::string> BuildLocatorString(const ReportFields& fields);
+
+}  // namespace vorm::launcher

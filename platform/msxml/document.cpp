@@ -1,0 +1,332 @@
+// The class MSXML.DOMDocument: load and save of files and texts, the parse
+// error of the last load, node creation, and the server's module.
+//
+// A load that fails leaves an empty document and the reason in parseError;
+// load answers VARIANT_FALSE then, never a failing HRESULT. A save that
+// cannot write fails with the system's reason and leaves the file as it was.
+#include <libxml/parser.h>
+#include <libxml/xmlsave.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/com/atl/coclass.h"
+#include "platform/com/atl/module.h"
+#include "platform/msxml/nodes.h"
+#include "platform/win/settingsfile.h"
+
+namespace vorm::msxml {
+namespace {
+
+// Parse-error codes of our own: a failure of the parser carries its own
+// code added to kParserFault; a file that cannot be read is kUnreadableFile.
+constexpr long kParserFault = static_cast<long>(0xC00CE000u);
+constexpr long kUnreadableFile = static_cast<long>(0x800C0006u);
+
+struct ParseFault {
+  long code = 0;
+  std::string url;
+  std::string reason;
+  std::string source;
+  long line = 0;
+  long position = 0;
+  long filePosition = 0;
+};
+
+class ParseErrorObject : public vorm::atl::ObjectRoot, public Dispatch<ParseErrorObject, IXMLDOMParseError>,
+                         public ReportsErrors {
+ public:
+  VORM_BEGIN_INTERFACE_TABLE(ParseErrorObject)
+  VORM_INTERFACE(IXMLDOMParseError)
+  VORM_INTERFACE2(IDispatch, IXMLDOMParseError)
+  VORM_INTERFACE(ISupportErrorInfo)
+  VORM_END_INTERFACE_TABLE()
+
+  ParseFault fault;
+
+  HRESULT get_errorCode(long* code) override { return Number(code, fault.code); }
+  HRESULT get_url(BSTR* url) override { return Text(url, fault.url); }
+  HRESULT get_reason(BSTR* reason) override { return Text(reason, fault.reason); }
+  HRESULT get_srcText(BSTR* text) override { return Text(text, fault.source); }
+  HRESULT get_line(long* line) override { return Number(line, fault.line); }
+  HRESULT get_linepos(long* position) override { return Number(position, fault.position); }
+  HRESULT get_filepos(long* position) override { return Number(position, fault.filePosition); }
+
+ private:
+  static HRESULT Number(long* out, long value) {
+    if (!out) return E_POINTER;
+    *out = value;
+    return S_OK;
+  }
+  static HRESULT Text(BSTR* out, const std::string& value) {
+    if (!out) return E_POINTER;
+    return Guard(IXMLDOMParseError::iid, [&] { return (*out = MakeBstr(value), S_OK); });
+  }
+};
+
+bool StartsWithDeclaration(const std::string& bytes) {
+  std::size_t start = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+  return bytes.compare(start, 5, "<?xml") == 0;
+}
+
+// Drops the text nodes of white space only, except where xml:space says to keep them.
+void DropWhiteSpace(xmlNodePtr node) {
+  xmlNodePtr child = node->children;
+  while (child) {
+    xmlNodePtr next = child->next;
+    if (child->type == XML_TEXT_NODE && IsWhiteSpace(Utf8(child->content))) {
+      xmlUnlinkNode(child);
+      xmlFreeNode(child);
+    } else if (child->type == XML_ELEMENT_NODE && xmlNodeGetSpacePreserve(child) != 1) {
+      DropWhiteSpace(child);
+    }
+    child = next;
+  }
+}
+
+void NoOutput(void*, xmlErrorPtr) {}
+
+ParseFault FaultOf(const xmlError* error, const std::string& bytes, const std::string& url) {
+  ParseFault fault;
+  fault.url = url;
+  fault.code = kParserFault + (error ? error->code : 0);
+  fault.reason = error && error->message ? error->message : "The text is not well-formed XML";
+  while (!fault.reason.empty() && (fault.reason.back() == '\n' || fault.reason.back() == ' ')) fault.reason.pop_back();
+  if (!error || error->line <= 0) return fault;
+  fault.line = error->line;
+  fault.position = error->int2 > 0 ? error->int2 : 1;
+  std::size_t lineStart = 0;
+  for (long line = 1; line < fault.line && lineStart != std::string::npos; ++line) {
+    lineStart = bytes.find('\n', lineStart);
+    if (lineStart != std::string::npos) ++lineStart;
+  }
+  if (lineStart == std::string::npos) return fault;
+  std::size_t lineEnd = bytes.find('\n', lineStart);
+  fault.source = bytes.substr(lineStart, lineEnd == std::string::npos ? std::string::npos : lineEnd - lineStart);
+  if (!fault.source.empty() && fault.source.back() == '\r') fault.source.pop_back();
+  fault.filePosition = static_cast<long>(lineStart) + fault.position - 1;
+  return fault;
+}
+
+int AppendBytes(void* context, const char* bytes, int length) {
+  static_cast<std::string*>(context)->append(bytes, static_cast<std::size_t>(length));
+  return length;
+}
+
+// The text (UTF-8) in the encoding given; a character the encoding lacks
+// becomes a character reference.
+std::string Encoded(const std::string& text, const std::string& encoding) {
+  if (encoding.empty() || xmlStrcasecmp(BAD_CAST encoding.c_str(), BAD_CAST "UTF-8") == 0) return text;
+  xmlCharEncodingHandlerPtr encoder = xmlFindCharEncodingHandler(encoding.c_str());
+  if (!encoder) throw DomError(E_FAIL, "The encoding " + encoding + " is not known");
+  std::string bytes;
+  xmlOutputBufferPtr out = xmlOutputBufferCreateIO(&AppendBytes, nullptr, &bytes, encoder);
+  if (!out) throw std::bad_alloc();
+  int written = xmlOutputBufferWrite(out, static_cast<int>(text.size()), text.c_str());
+  if (xmlOutputBufferClose(out) < 0 || written < 0)
+    throw DomError(E_FAIL, "The document cannot be written in the encoding " + encoding);
+  return bytes;
+}
+
+// The file is replaced whole or not at all.
+void WriteFile(const std::string& name, const std::string& bytes) {
+  int error = vorm::win::detail::ReplaceFileContent(name, bytes, nullptr);
+  if (error != 0)
+    throw DomError(E_ACCESSDENIED, "The document cannot be saved to \"" + name + "\": " + std::strerror(error));
+}
+
+}  // namespace
+
+class DocumentObject : public NodeObject<IXMLDOMDocument>,
+                       public vorm::atl::CoClass<DocumentObject, &CLSID_DOMDocument> {
+ public:
+  VORM_BEGIN_INTERFACE_TABLE(DocumentObject)
+  VORM_INTERFACE(IXMLDOMDocument)
+  VORM_INTERFACE(IXMLDOMNode)
+  VORM_INTERFACE2(IDispatch, IXMLDOMDocument)
+  VORM_INTERFACE(ISupportErrorInfo)
+  VORM_INTERFACE_FUNCTION(kNodeCoreIid, &AnswerCore<DocumentObject>)
+  VORM_END_INTERFACE_TABLE()
+
+  HRESULT FinalConstruct() {
+    try {
+      Use(std::make_shared<Tree>(nullptr));
+    } catch (const std::bad_alloc&) {
+      return E_OUTOFMEMORY;
+    }
+    return S_OK;
+  }
+
+  IXMLDOMDocument* Owner() const override { return const_cast<DocumentObject*>(this); }
+
+  HRESULT get_documentElement(IXMLDOMElement** element) override {
+    VORM_MSXML_CHECK_OUT(element);
+    return Guard(IXMLDOMDocument::iid, [&] {
+      IXMLDOMNodePtr root(Wrap(xmlDocGetRootElement(tree_->doc())), false);
+      if (!root) return S_FALSE;
+      return root->QueryInterface(IXMLDOMElement::iid, reinterpret_cast<void**>(element));
+    });
+  }
+  HRESULT putref_documentElement(IXMLDOMElement* element) override {
+    return Guard(IXMLDOMDocument::iid, [&] {
+      if (!element) throw DomError(E_INVALIDARG, "No element was given");
+      IXMLDOMNodePtr old(Wrap(xmlDocGetRootElement(tree_->doc())), false);
+      if (old == element) return S_OK;
+      if (old) IXMLDOMNodePtr(RemoveChild(old), false);
+      VARIANT none;
+      none.vt = VT_EMPTY;
+      IXMLDOMNodePtr(InsertBefore(element, none), false);
+      return S_OK;
+    });
+  }
+  HRESULT raw_createElement(BSTR tagName, IXMLDOMElement** element) override {
+    VORM_MSXML_CHECK_OUT(element);
+    return Guard(IXMLDOMDocument::iid, [&] {
+      std::string name = CheckName(Utf8Of(tagName));
+      return Created(xmlNewDocNode(tree_->doc(), nullptr, BAD_CAST name.c_str(), nullptr), element);
+    });
+  }
+  HRESULT raw_createTextNode(BSTR data, IXMLDOMText** text) override {
+    VORM_MSXML_CHECK_OUT(text);
+    return Guard(IXMLDOMDocument::iid, [&] { return Created(xmlNewDocText(tree_->doc(), BAD_CAST Utf8Of(data).c_str()), text); });
+  }
+  HRESULT raw_createComment(BSTR data, IXMLDOMComment** comment) override {
+    VORM_MSXML_CHECK_OUT(comment);
+    return Guard(IXMLDOMDocument::iid, [&] { return Created(xmlNewDocComment(tree_->doc(), BAD_CAST Utf8Of(data).c_str()), comment); });
+  }
+  HRESULT raw_createAttribute(BSTR name, IXMLDOMAttribute** attribute) override {
+    VORM_MSXML_CHECK_OUT(attribute);
+    return Guard(IXMLDOMDocument::iid, [&] {
+      std::string text = CheckName(Utf8Of(name));
+      auto* made = xmlNewDocProp(tree_->doc(), BAD_CAST text.c_str(), nullptr);
+      return Created(reinterpret_cast<xmlNodePtr>(made), attribute);
+    });
+  }
+
+  HRESULT raw_load(VARIANT source, VARIANT_BOOL* loaded) override {
+    if (loaded) *loaded = VARIANT_FALSE;
+    return Guard(IXMLDOMDocument::iid, [&] {
+      std::string name = FileNameOf(source);
+      url_ = Utf8Of(source.vt == VT_BSTR ? source.bstrVal : nullptr);
+      std::ifstream file(name, std::ios::binary);
+      std::string bytes;
+      if (file) bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+      if (!file && !file.eof()) {
+        Use(std::make_shared<Tree>(nullptr));
+        fault_ = ParseFault{kUnreadableFile, url_, "The file \"" + name + "\" cannot be read: " +
+                                                       std::strerror(errno ? errno : ENOENT)};
+        return S_FALSE;
+      }
+      return Answer(loaded, Parse(bytes, name, nullptr));
+    });
+  }
+  HRESULT raw_loadXML(BSTR xml, VARIANT_BOOL* loaded) override {
+    if (loaded) *loaded = VARIANT_FALSE;
+    return Guard(IXMLDOMDocument::iid, [&] {
+      url_.clear();
+      return Answer(loaded, Parse(Utf8Of(xml), "", "UTF-8"));
+    });
+  }
+  HRESULT raw_save(VARIANT destination) override {
+    return Guard(IXMLDOMDocument::iid, [&] {
+      std::string name = FileNameOf(destination);
+      std::string encoding = tree_->declaration() ? Utf8(tree_->doc()->encoding) : "";
+      WriteFile(name, Encoded(Markup(tree_->docNode(), tree_->declaration(), encoding), encoding));
+      return S_OK;
+    });
+  }
+  HRESULT get_parseError(IXMLDOMParseError** error) override {
+    VORM_MSXML_CHECK_OUT(error);
+    return Guard(IXMLDOMDocument::iid, [&] {
+      vorm::atl::ComObject<ParseErrorObject>* object = nullptr;
+      HRESULT hr = vorm::atl::ComObject<ParseErrorObject>::CreateInstance(&object);
+      if (FAILED(hr)) return hr;
+      object->fault = fault_;
+      object->AddRef();
+      *error = object;
+      return S_OK;
+    });
+  }
+  HRESULT get_url(BSTR* url) override {
+    VORM_MSXML_CHECK_OUT(url);
+    return Guard(IXMLDOMDocument::iid, [&] { return (*url = MakeBstr(url_), S_OK); });
+  }
+  HRESULT get_async(VARIANT_BOOL* async) override { return Flag(async, async_); }
+  HRESULT put_async(VARIANT_BOOL async) override {
+    async_ = async != VARIANT_FALSE;
+    return S_OK;
+  }
+  HRESULT get_preserveWhiteSpace(VARIANT_BOOL* preserve) override { return Flag(preserve, preserve_); }
+  HRESULT put_preserveWhiteSpace(VARIANT_BOOL preserve) override {
+    preserve_ = preserve != VARIANT_FALSE;
+    return S_OK;
+  }
+
+ private:
+  static HRESULT Flag(VARIANT_BOOL* out, bool value) {
+    if (!out) return E_POINTER;
+    *out = value ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+  }
+  static HRESULT Answer(VARIANT_BOOL* out, bool value) {
+    if (out) *out = value ? VARIANT_TRUE : VARIANT_FALSE;
+    return value ? S_OK : S_FALSE;
+  }
+  // A new node standing outside the tree, as interface I.
+  template <class I>
+  HRESULT Created(xmlNodePtr node, I** out) {
+    if (!node) throw std::bad_alloc();
+    tree_->Detached(node);
+    IXMLDOMNodePtr object(Wrap(node), false);
+    return object->QueryInterface(I::iid, reinterpret_cast<void**>(out));
+  }
+  // Makes `tree` the document's; node objects of the former tree keep theirs.
+  void Use(std::shared_ptr<Tree> tree) {
+    Unbind();
+    xmlNodePtr node = tree->docNode();
+    NodeCore::Bind(std::move(tree), nullptr, node);
+  }
+
+  bool Parse(const std::string& bytes, const std::string& url, const char* encoding) {
+    std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> context(xmlNewParserCtxt(), xmlFreeParserCtxt);
+    if (!context) throw std::bad_alloc();
+    context->sax->serror = &NoOutput;
+    // No network, no outside DTDs or entities: a page names nothing we fetch.
+    int options = XML_PARSE_NODICT | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    xmlDocPtr doc = xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()),
+                                      url.empty() ? nullptr : url.c_str(), encoding, options);
+    if (!doc || !context->wellFormed) {
+      if (doc) xmlFreeDoc(doc);
+      fault_ = FaultOf(xmlCtxtGetLastError(context.get()), bytes, url_);
+      Use(std::make_shared<Tree>(nullptr));
+      return false;
+    }
+    if (!preserve_) DropWhiteSpace(reinterpret_cast<xmlNodePtr>(doc));
+    fault_ = ParseFault{};
+    Use(std::make_shared<Tree>(doc, StartsWithDeclaration(bytes)));
+    return true;
+  }
+
+  std::string url_;
+  ParseFault fault_;
+  bool async_ = true;
+  bool preserve_ = false;
+};
+
+namespace {
+
+const vorm::atl::ObjectMapEntry kObjects[] = {
+    vorm::atl::ObjectEntry<DocumentObject>(
+        CLSID_DOMDocument, {"MSXML.DOMDocument.1", "MSXML.DOMDocument", "XML DOM Document", "Both"}),
+};
+
+}  // namespace
+
+vorm::atl::Module g_module(kObjects);
+
+}  // namespace vorm::msxml
+
+VORM_DEFINE_THIS_MODULE(vorm::msxml::g_module)
+VORM_DEFINE_SERVER_EXPORTS(vorm::msxml::g_module)

@@ -1,0 +1,345 @@
+// MSXML.DOMDocument created by its ProgID, as the web-page generator creates
+// it: loading and saving pages, selections in the old pattern dialect, and
+// the node operations the generator's passes perform on a page.
+#include <gtest/gtest.h>
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/msxml/msxml.h"
+#include "platform/testsupport/test_errors.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_servers.h"
+#include "platform/testsupport/test_text.h"
+
+namespace {
+
+using namespace MSXML;
+using vorm::testing::Catch;
+using vorm::testing::NewFolder;
+using vorm::testing::ReadFile;
+using vorm::testing::TextOf;
+using vorm::testing::WriteFile;
+
+// A page in the shape our conversion of a word processor's HTML gives:
+// declared prefixes, white space between blocks, a comment reference,
+// a comment list, a VML picture with its image, a field comment.
+const char* const kPage =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+    "<html xmlns:v=\"urn:schemas-microsoft-com:vml\" xmlns:o=\"urn:schemas-microsoft-com:office:office\">\n"
+    "<head>\n  <link rel=\"File-List\" href=\"page_files/filelist.xml\"/>\n</head>\n"
+    "<body style=\"tab-interval:.5in\">\n"
+    "<div class=\"Section1\">\n"
+    "  <p class=\"MsoNormal\">Hello <span class=\"MsoCommentReference\"><span>"
+    "<a style=\"x\">&#160;</a><a class=\"msocomanchor\" href=\"#_msocom_1\">[REPEAT1]</a>"
+    "<span style=\"mso-special-character:comment\">&#160;</span></span></span>world<o:p></o:p></p>\n"
+    "  <p class=\"MsoNormal\"><!--list=true-->first<br/>second</p>\n"
+    "  <p><span><v:shape style=\"width:144pt;height:72pt\"><v:imagedata src=\"page_files/image001.gif\"/></v:shape>"
+    "<img width=\"192\" height=\"96\" src=\"page_files/image002.gif\"/></span></p>\n"
+    "  <p><!--[if supportFields]>DATE \\@ &quot;M/d/yyyy&quot;<![endif]-->12/5/2026</p>\n"
+    "  <div><div><div><p class=\"MsoCommentText\">[REPEAT1]R:Files</p></div></div></div>\n"
+    "</div>\n"
+    "</body>\n"
+    "</html>\n";
+
+std::string Text(const _bstr_t& text) { return TextOf(text); }
+
+// The names (or, for text nodes, the texts) of a list's nodes, joined by "|".
+std::string Names(const IXMLDOMNodeListPtr& list) {
+  std::string names;
+  for (long i = 0; i < list->Getlength(); ++i) {
+    IXMLDOMNodePtr node = list->Getitem(i);
+    if (!names.empty()) names += "|";
+    names += node->GetnodeType() == NODE_TEXT ? "'" + Text(node->Gettext()) + "'" : Text(node->GetnodeName());
+  }
+  return names;
+}
+
+class DocumentTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(vorm::testing::RegisterBuildServer("libMSXML.so")); }
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    ASSERT_EQ(doc_.CreateInstance(kDOMDocumentProgId), S_OK);
+  }
+  void TearDown() override {
+    doc_ = nullptr;
+    CoUninitialize();
+  }
+
+  // Writes `text` to a new file and loads it.
+  std::string LoadPage(const std::string& text, const std::string& name = "page.htm") {
+    std::string path = WriteFile(NewFolder("page") + "/" + name, text);
+    EXPECT_EQ(doc_->load(path.c_str()), VARIANT_TRUE) << Text(doc_->GetparseError()->Getreason());
+    return path;
+  }
+  IXMLDOMElementPtr Root() { return doc_->GetdocumentElement(); }
+  IXMLDOMElementPtr Element(const char* pattern) { return Root()->selectSingleNode(pattern); }
+
+  IXMLDOMDocumentPtr doc_;
+};
+
+TEST_F(DocumentTest, LoadsAPageWithoutItsBlankTextNodes) {
+  std::string path = LoadPage(kPage);
+  EXPECT_EQ(Text(doc_->Geturl()), path);
+  EXPECT_EQ(doc_->GetparseError()->GeterrorCode(), 0);
+  EXPECT_EQ(Text(Root()->GetnodeName()), "html");
+  // Only the elements remain between the blocks, as the passes count them.
+  EXPECT_EQ(Names(Root()->GetchildNodes()), "head|body");
+  EXPECT_EQ(Names(Element("body/div")->GetchildNodes()), "p|p|p|p|div");
+  // Text with content keeps its blanks.
+  EXPECT_EQ(Names(Element("body/div/p")->GetchildNodes()), "'Hello '|span|'world'|o:p");
+}
+
+TEST_F(DocumentTest, SelectsWithTheOldPatternDialect) {
+  LoadPage(kPage);
+  struct Case {
+    const char* pattern;
+    const char* found;
+  } cases[] = {
+      {"body/div//a[@class='msocomanchor']", "a"},
+      {"body/div/div//div/p[@class='MsoCommentText']", "p"},
+      {".//comment()[0]", "#comment|#comment"},  // the first below each parent
+      {"body/div/p[1]", "p"},
+      {"body/div/p[0]/span/span/a", "a|a"},
+      {"body/div/p[0]/span/span/a[1]", "a"},
+      {".//v:shape[@style]", "v:shape"},
+      {".//v:imagedata", "v:imagedata"},
+      {".//w:bordertop[@type]", ""},
+      {"head/link[@href]", "link"},
+      {"body//img", "img"},
+      {"body/div/p[0]//*[text() != '']", "span|span|a|a|span"},  // text() is the element's text
+      {"body/div/p[0]/textNode()", "'Hello '|'world'"},
+      {".//p[@class $and$ .//br]", "p"},
+      {"body/div/p[. = 'first second']", ""},
+      {"body/div/p[. = 'firstsecond']", "p"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Names(Root()->selectNodes(c.pattern)), c.found) << c.pattern;
+  EXPECT_EQ(Text(Root()->selectSingleNode(".//comment()[0]")->GetnodeValue()), "list=true");
+  EXPECT_FALSE(Root()->selectSingleNode(".//table"));
+}
+
+TEST_F(DocumentTest, SelectsInAPageWithADefaultNamespace) {
+  LoadPage("<html xmlns=\"http://www.w3.org/TR/REC-html40\"><body><div><p>a</p></div></body></html>");
+  EXPECT_EQ(Names(Root()->selectNodes("body/div/p")), "p");
+  EXPECT_EQ(Names(doc_->selectNodes("//p")), "p");
+}
+
+TEST_F(DocumentTest, ABadPatternFailsWithItsReason) {
+  LoadPage(kPage);
+  for (const char* pattern : {"body[", "p[@a='x", "p[$not$ @a]", "count(p)"}) {
+    auto raised = Catch([&] { Root()->selectNodes(pattern); });
+    EXPECT_EQ(raised.hr, E_FAIL) << pattern;
+    EXPECT_NE(raised.description.find(pattern), std::string::npos) << raised.description;
+  }
+}
+
+TEST_F(DocumentTest, AFailedLoadSaysWhyAndWhere) {
+  std::string path = WriteFile(NewFolder("bad") + "/bad.htm", "<html>\n<body><p class=x>text</p></body></html>");
+  EXPECT_EQ(doc_->load(path.c_str()), VARIANT_FALSE);
+  IXMLDOMParseErrorPtr error = doc_->GetparseError();
+  EXPECT_NE(error->GeterrorCode(), 0);
+  EXPECT_EQ(error->Getline(), 2);
+  EXPECT_GT(error->Getlinepos(), 1);
+  EXPECT_EQ(Text(error->GetsrcText()), "<body><p class=x>text</p></body></html>");
+  EXPECT_EQ(Text(error->Geturl()), path);
+  EXPECT_FALSE(Text(error->Getreason()).empty());
+  EXPECT_FALSE(doc_->GetdocumentElement());
+
+  EXPECT_EQ(doc_->load((NewFolder("none") + "/missing.htm").c_str()), VARIANT_FALSE);
+  EXPECT_NE(Text(doc_->GetparseError()->Getreason()).find("missing.htm"), std::string::npos);
+  EXPECT_EQ(doc_->loadXML("<a><b/></a>"), VARIANT_TRUE);
+  EXPECT_EQ(doc_->GetparseError()->GeterrorCode(), 0);
+}
+
+TEST_F(DocumentTest, NodesAreTheSameObjectEachTime) {
+  LoadPage(kPage);
+  IXMLDOMNodePtr first = Element("body/div")->GetfirstChild();
+  IXMLDOMNodePtr selected = Root()->selectSingleNode("body/div/p");
+  EXPECT_TRUE(first == selected);
+  EXPECT_TRUE(selected->GetparentNode() == Element("body/div"));
+  EXPECT_TRUE(Root()->GetparentNode() == doc_);
+  EXPECT_TRUE(first->GetownerDocument() == doc_);
+  EXPECT_FALSE(Element("head")->GetpreviousSibling());
+}
+
+TEST_F(DocumentTest, MovesInsertsAndRemovesNodes) {
+  LoadPage("<r><a/><b/><c/></r>");
+  IXMLDOMElementPtr r = Root();
+  IXMLDOMNodeListPtr children = r->GetchildNodes();
+  IXMLDOMNodePtr a = children->Getitem(0), b = children->Getitem(1), c = children->Getitem(2);
+  r->insertBefore(c, _variant_t(static_cast<IUnknown*>(a)));  // a move
+  EXPECT_EQ(Names(children), "c|a|b");                        // the list follows
+  r->insertBefore(c, vtMissing);                              // to the end
+  EXPECT_EQ(Names(children), "a|b|c");
+  r->removeChild(b);
+  EXPECT_EQ(children->Getlength(), 2);
+  EXPECT_FALSE(b->GetparentNode());
+  a->appendChild(b);  // a removed node can come back
+  EXPECT_EQ(Text(r->Getxml()), "<r><a><b></b></a><c></c></r>");
+  IXMLDOMNodePtr text = doc_->createTextNode("t");
+  IXMLDOMNodePtr old = r->replaceChild(text, c);
+  EXPECT_TRUE(old == c);
+  EXPECT_EQ(Text(r->Getxml()), "<r><a><b></b></a>t</r>");
+  // A text node next to another stays a node of its own.
+  r->appendChild(doc_->createTextNode("u"));
+  EXPECT_EQ(r->GetchildNodes()->Getlength(), 3);
+  EXPECT_EQ(Text(r->Gettext()), "tu");
+}
+
+TEST_F(DocumentTest, RefusesImpossibleInsertions) {
+  LoadPage("<r><a><b/></a><c/></r>");
+  IXMLDOMNodePtr a = Element("a"), b = Element("a/b"), c = Element("c");
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+    HRESULT hr;
+  } cases[] = {
+      {"into itself", [&] { b->appendChild(a); }, E_INVALIDARG},
+      {"before a stranger", [&] { Root()->insertBefore(c, _variant_t(static_cast<IUnknown*>(b))); }, E_INVALIDARG},
+      {"remove a stranger", [&] { Root()->removeChild(b); }, E_INVALIDARG},
+      {"a second root", [&] { doc_->appendChild(doc_->createElement("x")); }, E_FAIL},
+      {"into a text", [&] { doc_->createTextNode("t")->appendChild(c); }, E_FAIL},
+      {"no node", [&] { Root()->appendChild(nullptr); }, E_INVALIDARG},
+  };
+  for (const Case& each : cases) {
+    auto raised = Catch(each.call);
+    EXPECT_EQ(raised.hr, each.hr) << each.what;
+    EXPECT_FALSE(raised.description.empty()) << each.what;
+  }
+  EXPECT_EQ(Text(Root()->Getxml()), "<r><a><b></b></a><c></c></r>");
+}
+
+TEST_F(DocumentTest, ClonesDeepAndShallow) {
+  LoadPage(kPage);
+  IXMLDOMNodePtr p = Element("body/div/p");
+  IXMLDOMElementPtr shallow = p->cloneNode(VARIANT_FALSE);
+  EXPECT_EQ(Text(shallow->Getxml()), "<p class=\"MsoNormal\"></p>");
+  EXPECT_FALSE(shallow->GetparentNode());
+  IXMLDOMNodePtr deep = p->cloneNode(VARIANT_TRUE);
+  Element("body/div")->insertBefore(deep, _variant_t(static_cast<IUnknown*>(p)));
+  EXPECT_EQ(Text(deep->Getxml()), Text(p->Getxml()));
+  // A copy of a prefixed element inserted into the page writes no second declaration.
+  IXMLDOMNodePtr shape = Root()->selectSingleNode(".//v:shape")->cloneNode(VARIANT_TRUE);
+  Element("body/div")->appendChild(shape);
+  EXPECT_EQ(Text(shape->Getxml()).rfind("<v:shape style=\"width:144pt;height:72pt\">", 0), 0u);
+  EXPECT_EQ(Text(doc_->Getxml()).find("xmlns:v", Text(doc_->Getxml()).find("<body")), std::string::npos);
+}
+
+TEST_F(DocumentTest, ReadsAndWritesAttributesAndTexts) {
+  LoadPage(kPage);
+  IXMLDOMElementPtr p = Element("body/div/p");
+  EXPECT_EQ(Text(_bstr_t(p->getAttribute("class"))), "MsoNormal");
+  EXPECT_EQ(p->getAttribute("VormQuery").vt, VT_NULL);
+  p->setAttribute("VormQuery", "R:Files a&b <\"c\">");
+  EXPECT_EQ(Text(_bstr_t(p->getAttribute("VormQuery"))), "R:Files a&b <\"c\">");
+  p->setAttribute("style", 12L);
+  p->removeAttribute("class");
+  p->removeAttribute("class");  // not there: no error
+  IXMLDOMNamedNodeMapPtr attributes = p->Getattributes();
+  EXPECT_EQ(attributes->Getlength(), 2);
+  EXPECT_EQ(Text(attributes->Getitem(0)->GetnodeName()), "VormQuery");
+  EXPECT_EQ(Text(attributes->getNamedItem("style")->Gettext()), "12");
+  EXPECT_FALSE(attributes->getNamedItem("class"));
+  attributes->removeNamedItem("style");
+  EXPECT_EQ(p->getAttribute("style").vt, VT_NULL);
+
+  EXPECT_EQ(Text(p->Gettext()), "Hello \xC2\xA0[REPEAT1]\xC2\xA0world");
+  p->Puttext("one & two");
+  EXPECT_EQ(Text(p->Getxml()), "<p VormQuery=\"R:Files a&amp;b &lt;&quot;c&quot;>\">one &amp; two</p>");
+  p->Puttext("");
+  EXPECT_FALSE(p->hasChildNodes());
+
+  IXMLDOMNodePtr comment = Root()->selectSingleNode("body/div/p[3]/comment()");
+  EXPECT_EQ(Text(comment->GetnodeName()), "#comment");
+  EXPECT_EQ(Text(comment->Gettext()).find("[if supportFields]>DATE"), 0u);
+  IXMLDOMNodePtr result = comment->GetnextSibling();
+  EXPECT_EQ(result->GetnodeType(), NODE_TEXT);
+  result->Puttext("1/1/2027");
+  EXPECT_EQ(Text(comment->GetparentNode()->Gettext()), "1/1/2027");
+  EXPECT_EQ(Text(doc_->createComment("c")->Getxml()), "<!--c-->");
+}
+
+TEST_F(DocumentTest, SavesOverTheFileItWasLoadedFrom) {
+  std::string path = LoadPage(kPage);
+  IXMLDOMElementPtr span = doc_->createElement("span");
+  span->setAttribute("VormQuery", "F:Files:Name");
+  Element("body/div")->appendChild(span);
+  doc_->save(doc_->Geturl());
+  std::string saved = ReadFile(path);
+  EXPECT_EQ(saved.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<html xmlns:v=", 0), 0u) << saved;
+  // Empty elements that may hold content are written open and closed, so a
+  // browser reading the page as HTML keeps its structure; br and img stay empty.
+  EXPECT_NE(saved.find("<span VormQuery=\"F:Files:Name\"></span>"), std::string::npos);
+  EXPECT_NE(saved.find("first<br/>second"), std::string::npos);
+  EXPECT_NE(saved.find("<o:p></o:p>"), std::string::npos);
+  EXPECT_NE(saved.find("&#160;") == std::string::npos ? saved.find("\xC2\xA0") : 0, std::string::npos);
+  // What was saved loads again to the same document.
+  IXMLDOMDocumentPtr again(kDOMDocumentProgId);
+  ASSERT_EQ(again->load(path.c_str()), VARIANT_TRUE);
+  EXPECT_EQ(Text(again->Getxml()), Text(doc_->Getxml()));
+}
+
+TEST_F(DocumentTest, SavesInTheDeclaredEncoding) {
+  std::string path = LoadPage("<?xml version=\"1.0\" encoding=\"windows-1252\"?><p>caf\xE9</p>");
+  IXMLDOMElementPtr p = Root();
+  p->Puttext(_bstr_t(u"caf\u00E9 \u20AC \u4E2D"));
+  doc_->save(path.c_str());
+  // é and € exist in the code page; the ideograph does not and becomes a reference.
+  EXPECT_EQ(ReadFile(path), "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<p>caf\xE9 \x80 &#20013;</p>\n");
+}
+
+TEST_F(DocumentTest, AFailedSaveLeavesTheFileAsItWas) {
+  LoadPage("<p>new</p>");
+  std::string folder = NewFolder("targets");
+  std::string kept = WriteFile(folder + "/kept.htm", "before");
+  chmod(kept.c_str(), 0444);
+  for (const std::string& target : {folder + "/missing/page.htm", folder, kept}) {
+    auto raised = Catch([&] { doc_->save(target.c_str()); });
+    EXPECT_EQ(raised.hr, E_ACCESSDENIED) << target;
+    EXPECT_NE(raised.description.find(target), std::string::npos) << raised.description;
+  }
+  EXPECT_EQ(ReadFile(kept), "before");
+  // Nothing half-written is left beside the targets.
+  std::vector<std::string> names;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') names.push_back(e->d_name);
+    closedir(d);
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"kept.htm"});
+}
+
+TEST_F(DocumentTest, MovesNodesInFromAnotherDocument) {
+  // The page merge: the children of one page's body division go into another's.
+  std::string target = LoadPage("<html xmlns:o=\"urn:o\"><body><div><p>one</p></div></body></html>");
+  {
+    IXMLDOMDocumentPtr source(kDOMDocumentProgId);
+    ASSERT_EQ(source->loadXML("<html xmlns:o=\"urn:o\"><body><div><p>two<o:p/></p><p>three</p></div></body></html>"),
+              VARIANT_TRUE);
+    IXMLDOMNodePtr from = source->GetdocumentElement()->selectSingleNode("body/div");
+    IXMLDOMNodePtr to = Element("body/div");
+    while (IXMLDOMNodePtr child = from->GetfirstChild()) to->insertBefore(child, vtMissing);
+    EXPECT_FALSE(from->hasChildNodes());
+  }  // the source document is gone; the moved nodes stay whole
+  IXMLDOMNodePtr moved = Root()->selectSingleNode("body/div/p[1]");
+  EXPECT_TRUE(moved->GetownerDocument() == doc_);
+  EXPECT_EQ(Names(Root()->selectNodes(".//o:p")), "o:p");
+  doc_->save(target.c_str());
+  EXPECT_EQ(ReadFile(target), "<html xmlns:o=\"urn:o\"><body><div><p>one</p><p>two<o:p></o:p></p><p>three</p></div>"
+                              "</body></html>\n");
+}
+
+TEST_F(DocumentTest, NodesOutliveAReload) {
+  LoadPage(kPage);
+  IXMLDOMNodePtr p = Element("body/div/p");
+  IXMLDOMNodeListPtr children = Root()->GetchildNodes();
+  LoadPage("<other/>");
+  EXPECT_EQ(Text(p->GetnodeName()), "p");
+  EXPECT_EQ(Names(children), "head|body");
+  EXPECT_EQ(Text(Root()->GetnodeName()), "other");
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+// Trees, node texts, insertion and markup (tree.h).
+#include "platform/msxml/tree.h"
+
+#include <cstring>
+#include <set>
+#include <utility>
+
+namespace vorm::msxml {
+
+Tree::Tree(xmlDocPtr doc, bool declaration)
+    : doc_(doc ? doc : xmlNewDoc(BAD_CAST "1.0")), declaration_(doc ? declaration : false) {
+  if (!doc_) throw std::bad_alloc();
+}
+
+Tree::~Tree() {
+  for (xmlNodePtr node : detached_) xmlFreeNode(node);
+  xmlFreeDoc(doc_);
+}
+
+void Tree::Detached(xmlNodePtr node) { detached_.insert(node); }
+
+void Tree::Keep(std::shared_ptr<Tree> other) {
+  for (const auto& kept : kept_)
+    if (kept == other) return;
+  kept_.push_back(std::move(other));
+}
+
+std::string Utf8(const xmlChar* text) { return text ? reinterpret_cast<const char*>(text) : ""; }
+
+std::string QualifiedName(xmlNodePtr node) {
+  std::string name = Utf8(node->name);
+  if (node->type != XML_ELEMENT_NODE && node->type != XML_ATTRIBUTE_NODE) return name;
+  if (node->ns && node->ns->prefix) return Utf8(node->ns->prefix) + ":" + name;
+  return name;
+}
+
+bool IsWhiteSpace(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+namespace {
+
+void CollectText(xmlNodePtr node, std::string& out) {
+  for (xmlNodePtr child = node->children; child; child = child->next) {
+    if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE)
+      out += Utf8(child->content);
+    else if (child->type == XML_ELEMENT_NODE)
+      CollectText(child, out);
+  }
+}
+
+}  // namespace
+
+std::string NodeText(xmlNodePtr node) {
+  if (node->type == XML_ELEMENT_NODE || node->type == XML_DOCUMENT_NODE) {
+    std::string text;
+    CollectText(node, text);
+    std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return "";
+    std::size_t last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+  }
+  if (node->type == XML_ATTRIBUTE_NODE) {
+    xmlChar* value = xmlNodeGetContent(node);
+    std::string text = Utf8(value);
+    xmlFree(value);
+    return text;
+  }
+  return Utf8(node->content);
+}
+
+bool HoldsChildren(xmlNodePtr node) { return node->type == XML_ELEMENT_NODE || node->type == XML_DOCUMENT_NODE; }
+
+void LinkBefore(xmlNodePtr parent, xmlNodePtr node, xmlNodePtr ref) {
+  if (node->doc != parent->doc) xmlSetTreeDoc(node, parent->doc);
+  node->parent = parent;
+  if (ref) {
+    node->next = ref;
+    node->prev = ref->prev;
+    if (ref->prev)
+      ref->prev->next = node;
+    else
+      parent->children = node;
+    ref->prev = node;
+  } else {
+    node->next = nullptr;
+    node->prev = parent->last;
+    if (parent->last)
+      parent->last->next = node;
+    else
+      parent->children = node;
+    parent->last = node;
+  }
+}
+
+namespace {
+
+// Elements of HTML that never have content.
+bool IsVoidElement(xmlNodePtr node) {
+  static const std::set<std::string> kVoid = {"area", "base", "basefont", "br",   "col",   "embed", "frame", "hr",
+                                              "img",  "input", "isindex", "link", "meta", "param", "source", "wbr"};
+  if (node->ns && node->ns->prefix) return false;
+  return kVoid.count(Utf8(node->name)) != 0;
+}
+
+void Escape(std::string& out, const std::string& text, bool attribute) {
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += attribute ? ">" : "&gt;"; break;
+      case '"': out += attribute ? "&quot;" : "\""; break;
+      case '\n': out += attribute ? "&#10;" : "\n"; break;
+      case '\r': out += "&#13;"; break;
+      case '\t': out += attribute ? "&#9;" : "\t"; break;
+      default: out += c;
+    }
+  }
+}
+
+class Writer {
+ public:
+  std::string out;
+
+  // The declarations in force where `node` stands, so that its markup does
+  // not declare again what its ancestors declare.
+  void EnterScopeOf(xmlNodePtr node) {
+    std::vector<xmlNodePtr> ancestors;
+    for (xmlNodePtr up = node->parent; up && up->type == XML_ELEMENT_NODE; up = up->parent) ancestors.push_back(up);
+    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it)
+      for (xmlNsPtr ns = (*it)->nsDef; ns; ns = ns->next) scope_.emplace_back(Utf8(ns->prefix), Utf8(ns->href));
+  }
+
+  void Node(xmlNodePtr node) {
+    switch (node->type) {
+      case XML_ELEMENT_NODE: Element(node); break;
+      case XML_TEXT_NODE: Escape(out, Utf8(node->content), false); break;
+      case XML_CDATA_SECTION_NODE: out += "<![CDATA[" + Utf8(node->content) + "]]>"; break;
+      case XML_COMMENT_NODE: out += "<!--" + Utf8(node->content) + "-->"; break;
+      case XML_PI_NODE:
+        out += "<?" + Utf8(node->name);
+        if (node->content && *node->content) out += " " + Utf8(node->content);
+        out += "?>";
+        break;
+      case XML_ENTITY_REF_NODE: out += "&" + Utf8(node->name) + ";"; break;
+      case XML_ATTRIBUTE_NODE: Escape(out, NodeText(node), false); break;
+      case XML_DTD_NODE: Doctype(reinterpret_cast<xmlDtdPtr>(node)); break;
+      case XML_DOCUMENT_NODE:
+        for (xmlNodePtr child = node->children; child; child = child->next) {
+          Node(child);
+          out += "\n";
+        }
+        break;
+      default: break;
+    }
+  }
+
+ private:
+  void Doctype(xmlDtdPtr dtd) {
+    out += "<!DOCTYPE " + Utf8(dtd->name);
+    if (dtd->ExternalID)
+      out += " PUBLIC \"" + Utf8(dtd->ExternalID) + "\"" + (dtd->SystemID ? " \"" + Utf8(dtd->SystemID) + "\"" : "");
+    else if (dtd->SystemID)
+      out += " SYSTEM \"" + Utf8(dtd->SystemID) + "\"";
+    out += ">";
+  }
+
+  // Whether `prefix` is bound to `href` in the scope written so far.
+  bool Bound(const std::string& prefix, const std::string& href) const {
+    if (prefix == "xml") return true;
+    for (auto it = scope_.rbegin(); it != scope_.rend(); ++it)
+      if (it->first == prefix) return it->second == href;
+    return prefix.empty() && href.empty();
+  }
+  void Declare(xmlNsPtr ns) {
+    if (!ns) return;
+    std::string prefix = Utf8(ns->prefix);
+    std::string href = Utf8(ns->href);
+    if (Bound(prefix, href)) return;
+    out += prefix.empty() ? " xmlns=\"" : " xmlns:" + prefix + "=\"";
+    Escape(out, href, true);
+    out += "\"";
+    scope_.emplace_back(prefix, href);
+  }
+
+  void Element(xmlNodePtr node) {
+    std::size_t scope = scope_.size();
+    std::string name = QualifiedName(node);
+    out += "<" + name;
+    for (xmlNsPtr ns = node->nsDef; ns; ns = ns->next) Declare(ns);
+    // A namespace the element or an attribute uses but no ancestor declares
+    // (a node moved or copied out of its declaration's reach).
+    if (node->ns) Declare(node->ns);
+    for (xmlAttrPtr a = node->properties; a; a = a->next)
+      if (a->ns && a->ns->prefix) Declare(a->ns);
+    for (xmlAttrPtr a = node->properties; a; a = a->next) {
+      out += " " + QualifiedName(reinterpret_cast<xmlNodePtr>(a)) + "=\"";
+      Escape(out, NodeText(reinterpret_cast<xmlNodePtr>(a)), true);
+      out += "\"";
+    }
+    if (!node->children && IsVoidElement(node)) {
+      out += "/>";
+    } else {
+      out += ">";
+      for (xmlNodePtr child = node->children; child; child = child->next) Node(child);
+      out += "</" + name + ">";
+    }
+    scope_.resize(scope);
+  }
+
+  std::vector<std::pair<std::string, std::string>> scope_;
+};
+
+}  // namespace
+
+std::string Markup(xmlNodePtr node, bool declaration, const std::string& encoding) {
+  Writer writer;
+  if (node->type == XML_DOCUMENT_NODE && declaration) {
+    writer.out += "<?xml version=\"1.0\"";
+    if (!encoding.empty()) writer.out += " encoding=\"" + encoding + "\"";
+    writer.out += "?>\n";
+  }
+  writer.EnterScopeOf(node);
+  writer.Node(node);
+  return writer.out;
+}
+
+}  // namespace vorm::msxml

@@ -1,0 +1,311 @@
+// DISPLAY values and pictures in the page: the image folder, text values
+// with line breaks and links, formatted text with its pictures, and
+// pictures exported into VML shapes (see pagewalk.h).
+#include <filesystem>
+#include <system_error>
+
+#include "base/messageids.h"
+#include "base/system/graphic.h"
+#include "commands/field.h"
+#include "platform/win/gdi.h"
+#include "webgen/page/hiddenmarking.h"
+#include "webgen/page/pagetext.h"
+#include "webgen/page/pagewalk.h"
+#include "webgen/page/queryspanbuilder.h"
+
+namespace fs = std::filesystem;
+
+namespace vorm::webgen {
+
+namespace {
+
+constexpr int kShowLinkName = 0x40;
+constexpr int kBlankAsNotNamed = 0x02;
+constexpr int kLinkToValueOff = 0x10;
+constexpr const char* kCopyPrefix = "newimage";
+
+// The folder part of a path, up to and including its last "/" (or "\").
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) slash = path.rfind('\\');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+void RemoveChildren(const NodePtr& node) {
+  for (NodePtr child = FirstChild(node); child; child = FirstChild(node)) Detach(child);
+}
+
+// "./<folder>/<file>" for a picture file, blanks as "%20".
+std::string RelativePictureSource(const std::string& file) {
+  const std::string folder = FolderOf(file);
+  std::string source = "./" + NameOf(folder.empty() ? "" : folder.substr(0, folder.size() - 1)) + "/" + NameOf(file);
+  for (size_t at = source.find(' '); at != std::string::npos; at = source.find(' ', at + 3)) source.replace(at, 1, "%20");
+  return source;
+}
+
+// The display's resolution in pixels per inch.
+void ScreenResolution(int& horizontal, int& vertical) {
+  HDC screen = GetDC(nullptr);
+  horizontal = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+  vertical = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+  if (screen) ReleaseDC(nullptr, screen);
+  constexpr int kUsualResolution = 96;
+  if (horizontal <= 0) horizontal = kUsualResolution;
+  if (vertical <= 0) vertical = kUsualResolution;
+}
+
+// The name of the next copy of a picture with extension `extension` in the
+// folder: "new" + the source's name for the first, then "newimage" with
+// the next number in three digits.
+std::string NextCopyName(const std::string& folder, const std::string& source, const std::string& extension) {
+  int highest = -1;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(kCopyPrefix, 0) != 0 || name.size() <= extension.size() + 1 ||
+        name.compare(name.size() - extension.size() - 1, std::string::npos, "." + extension) != 0)
+      continue;
+    highest = std::max(highest, std::atoi(name.c_str() + std::string(kCopyPrefix).size()));
+  }
+  if (highest < 0) return "new" + NameOf(source);
+  char number[16];
+  std::snprintf(number, sizeof number, "%03d", highest + 1);
+  return std::string(kCopyPrefix) + number + "." + extension;
+}
+
+// Whether `path` lies inside `folder` (after resolving "..").
+bool IsInside(const fs::path& path, const fs::path& folder) {
+  std::error_code error;
+  const fs::path inner = fs::weakly_canonical(path, error);
+  const fs::path outer = fs::weakly_canonical(folder, error);
+  if (error) return false;
+  const std::string a = inner.string();
+  const std::string b = outer.string() + "/";
+  return a.compare(0, b.size(), b) == 0;
+}
+
+}  // namespace
+
+// ---- the image folder ----
+
+void PageWalk::RewriteHeadLinks() {
+  const std::string pageFolder = FolderOf(pagePath_);
+  const NodePtr link = SelectFirst(DocumentRoot(document_), "head/link[@href]");
+  std::string href = Attribute(Checked(link), "href").value_or("");
+  if (href.rfind("./", 0) == 0)
+    href.erase(0, 2);
+  else if (href.rfind('/', 0) == 0)
+    href.erase(0, 1);
+  const size_t last = href.rfind('/');
+  href = last == std::string::npos ? "" : href.substr(0, last);
+  for (size_t at = href.find("%20"); at != std::string::npos; at = href.find("%20", at + 1)) href.replace(at, 3, " ");
+  imageFolder_ = pageFolder + href;
+}
+
+void PageWalk::DeleteTemporaryImages() {
+  std::error_code error;
+  if (imageFolder_.empty() || !fs::is_directory(imageFolder_, error)) return;
+  for (const fs::directory_entry& entry : fs::directory_iterator(imageFolder_, error)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_regular_file(error) && name.rfind(kCopyPrefix, 0) == 0 && entry.path().extension() == ".gif")
+      fs::remove(entry.path(), error);
+  }
+}
+
+// ---- text values ----
+
+void PageWalk::WriteDisplayValue(const VormObject& current, const NodePtr& span, const Field& field) {
+  VormStatus status;
+  VormString linkTarget;
+  const VormValue value = field.evaluate(status, context_.bindings(), nullptr, linkTarget);
+  const int kind = field.getModifier().getKind();
+  const bool formatted = field.getAttribute().getName().indexOf("FormattedText") >= 0;
+  std::string text;
+  if (value.getType() == VormValue::Undefined) {
+    if (!status.isOk() && status.getCode() != kStatusRegionUnavailable) {
+      generationStatus_ = status;
+      VormStatus imageStatus;
+      VormString context = LoadResourceString(kMsgFieldNotEvaluated);
+      context.append(" ");
+      context.append(field.writeImage(imageStatus));
+      report_.addStatus(status, context);
+      return;
+    }
+  } else {
+    text = value.toString().str();
+  }
+  if (formatted) {
+    writeFormattedText(span, text);
+    return;
+  }
+  const std::string linkName = (kind & kShowLinkName) ? LinkDisplayName(text) : "";
+  RemoveChildren(span);
+  std::string shown = text;
+  if ((kind & kShowLinkName) && !linkName.empty())
+    shown = linkName;
+  else if ((kind & kBlankAsNotNamed) && IsBlank(text))
+    shown = "-Not-Named-";
+  if (shown.find_first_of("\r\n") == std::string::npos)
+    SetNodeText(span, shown);
+  else
+    writeLines(span, shown);
+  if (linkTarget.isEmpty() || shown.empty()) return;
+  std::string href;
+  if ((kind & 7) == 1) href = "#" + MakeAnchorName(linkTarget.str());
+  if ((kind & 3) == 3 && !(kind & kLinkToValueOff)) href = MakeHyperlinkUrl(text);
+  SetAttribute(Parent(span), "href", href);
+}
+
+void PageWalk::writeLines(const NodePtr& span, const std::string& text) {
+  std::vector<std::string> parts(1);
+  for (char c : text) {
+    if (c == '\n' || c == '\r')
+      parts.emplace_back();
+    else
+      parts.back() += c;
+  }
+  // Every part stands in the span: the first and the last as text, the
+  // others as spans, each break as a "br" (the last part after the last
+  // break, not inside it, so that browsers show it).
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (!parts[i].empty()) {
+      if (i == 0 || i + 1 == parts.size())
+        Append(span, NewText(span, parts[i]));
+      else {
+        const NodePtr line = NewElement(span, "span");
+        SetNodeText(line, parts[i]);
+        Append(span, line);
+      }
+    }
+    if (i + 1 < parts.size()) Append(span, NewElement(span, "br"));
+  }
+}
+
+// ---- formatted text ----
+
+void PageWalk::setFormattedTextConverter(FormattedTextConverter converter) { converter_ = std::move(converter); }
+
+void PageWalk::writeFormattedText(const NodePtr& span, const std::string& fileName) {
+  SetNodeText(span, "");
+  if (fileName.empty()) return;
+  DocumentPtr loaded(MSXML::kDOMDocumentProgId);
+  std::string parseError;
+  bool ok = loaded->load(_variant_t(fileName.c_str())) != VARIANT_FALSE;
+  if (!ok && converter_) {
+    VormStatus converted;
+    if (converter_(fileName, converted)) ok = loaded->load(_variant_t(fileName.c_str())) != VARIANT_FALSE;
+    if (!converted.isOk()) generationStatus_ = converted;
+  }
+  if (!ok) {
+    if (generationStatus_.isOk()) generationStatus_ = VormStatus(kStatusCommandFailed, VormString(fileName));
+    VormString context = LoadResourceString(kMsgFormattedTextNotLoaded);
+    context.append(": ");
+    context.append(Utf8(loaded->GetparseError()->Getreason()));
+    report_.addStatus(generationStatus_, context);
+    return;
+  }
+  RemoveAttribute(span, "style");
+  RemoveChildren(span);
+  const NodePtr loadedRoot = DocumentRoot(loaded);
+  const fs::path sourceFolder = FolderOf(fileName).empty() ? fs::path(".") : fs::path(FolderOf(fileName));
+  std::error_code error;
+  std::vector<fs::path> copied;
+  for (const NodePtr& image : Select(loadedRoot, ".//img[@src]")) {
+    const std::string src = Attribute(image, "src").value_or("");
+    const size_t dot = src.rfind('.');
+    const std::string extension = dot == std::string::npos ? "" : src.substr(dot + 1);
+    const fs::path source = sourceFolder / src;
+    if (!IsInside(source, sourceFolder)) {
+      report_.addText(VormString("A picture outside the formatted text's folder is not copied: " + src));
+      continue;
+    }
+    fs::create_directories(imageFolder_, error);
+    const std::string name = NextCopyName(imageFolder_, src, extension);
+    fs::copy_file(source, fs::path(imageFolder_) / name, fs::copy_options::overwrite_existing, error);
+    if (error)
+      report_.addText(VormString("The picture " + source.string() + " could not be copied: " + error.message()));
+    else
+      copied.push_back(source);
+    SetAttribute(image, "src", "./" + NameOf(imageFolder_) + "/" + name);
+  }
+  // A domain that wrote the text and its pictures into the temporary
+  // folder leaves them to us: the pictures copied from there go, and their
+  // folder when nothing else is left in it. Nothing else is deleted.
+  const fs::path temporary = fs::temp_directory_path(error);
+  for (const fs::path& source : copied) {
+    if (temporary.empty() || !IsInside(source, temporary)) continue;
+    fs::remove(source, error);
+    if (!fs::equivalent(source.parent_path(), temporary, error))
+      fs::remove(source.parent_path(), error);  // refused while not empty
+  }
+  const NodePtr body = SelectFirst(loadedRoot, "body");
+  if (body)
+    for (const NodePtr& child : Children(body)) Append(span, child);
+}
+
+// ---- pictures ----
+
+void PageWalk::ConvertVmlShapes(const NodePtr& span, const Field& field) {
+  try {
+    const int sizeOption = field.getModifier().getSizeMode();
+    const std::string border = SelectFirst(span, ".//w:bordertop[@type]") ? "1" : "0";
+    const NodePtr shape = SelectFirst(span, ".//v:shape[@style]");
+    const NodePtr image = Next(Checked(shape));
+    const PictureBox box = TemplateBoxOf(Attribute(shape, "style").value_or(""));
+
+    const VormGraphic target(VormString(imageFolder_), VormGraphic::Jpg, GraphicSize(0, 0, Inches));
+    VormString linkTarget;
+    const VormValue value = field.evaluate(generationStatus_, context_.bindings(), &target, linkTarget);
+    if (!generationStatus_.isOk()) {
+      report_.addStatusMessage(generationStatus_, kMsgPictureNotEvaluated);
+      HideElement(span);
+      return;
+    }
+    ShowElement(span);
+    const VormGraphic picture = value.getGraphic();
+    const std::string source = RelativePictureSource(picture.getFilename().str());
+    const NodePtr data = SelectFirst(span, ".//v:imagedata");
+    if (data) {
+      RemoveAttribute(data, "cropbottom");
+      RemoveAttribute(data, "cropright");
+      SetAttribute(data, "src", source);
+    }
+    SetAttribute(image, "src", source);
+
+    const GraphicSize size = picture.getSize().convertTo(Inches);
+    if (size.getWidth() > 0 && size.getHeight() > 0 && (sizeOption == 0 || sizeOption == 1)) {
+      PictureBox shown{size.getWidth(), size.getHeight()};
+      if (sizeOption == 1) shown = FitIntoBox(shown, box);
+      int horizontal = 0;
+      int vertical = 0;
+      ScreenResolution(horizontal, vertical);
+      SetAttribute(shape, "style",
+                   "width:" + FormatStyleNumber(shown.width * 72) + "pt;height:" + FormatStyleNumber(shown.height * 72) + "pt");
+      SetAttribute(image, "width", FormatStyleNumber(shown.width * horizontal));
+      SetAttribute(image, "height", FormatStyleNumber(shown.height * vertical));
+      SetAttribute(image, "border", border);
+    }
+    if (IsNamed(image, "img")) {
+      if (IsNamed(Next(image), "SCRIPT")) Detach(Next(image));
+      RemoveAttribute(image, "style");
+      const std::string script = ImageScriptText(Utf8(image->Getxml()));
+      const NodePtr holder = NewElement(image, "SCRIPT");
+      InsertAfter(image, holder);
+      Append(holder, NewComment(image, script));
+      HideElement(image);
+    }
+  } catch (const _com_error&) {
+    generationStatus_ = VormStatus(kStatusNotAvailable, kMsgPictureNotEvaluated);
+    report_.addStatus(generationStatus_, "");
+    HideElement(span);
+  }
+}
+
+}  // namespace vorm::webgen

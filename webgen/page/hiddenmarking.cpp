@@ -1,0 +1,128 @@
+// Hidden marking and list renumbering (see hiddenmarking.h).
+#include "webgen/page/hiddenmarking.h"
+
+#include <charconv>
+
+#include "webgen/page/pagetext.h"
+
+namespace vorm::webgen {
+
+namespace {
+
+constexpr const char* kListPattern = ".//span[@VormQuery]/span[@VormQuery]/ol[@start >= 1 $and$ @type]";
+constexpr const char* kListChild = "./ol[@start >= 1 $and$ @type]";
+
+// The style, or nothing when it is absent or cannot be read.
+std::optional<std::string> ReadStyle(const NodePtr& element) {
+  try {
+    return Attribute(element, "style");
+  } catch (const _com_error&) {
+    return std::nullopt;
+  }
+}
+
+// A loose text becomes a hidden span holding it, so that it can be hidden.
+void HideText(const NodePtr& text) {
+  const NodePtr span = NewElement(text, "span");
+  InsertBefore(Parent(text), span, text);
+  SetNodeText(span, NodeText(text));
+  Detach(text);
+  HideElement(span);
+}
+
+void Apply(const NodePtr& element, bool hide) {
+  if (hide)
+    HideElement(element);
+  else
+    ShowElement(element);
+}
+
+NodePtr InnermostList(NodePtr list) {
+  for (NodePtr inner = SelectFirst(list, kListChild); inner; inner = SelectFirst(list, kListChild)) list = inner;
+  return list;
+}
+
+int ReadStart(const NodePtr& list) {
+  const std::string text = Attribute(InnermostList(list), "start").value_or("");
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
+void WriteStart(const NodePtr& list, int value) {
+  SetAttribute(InnermostList(list), "start", std::to_string(value));
+}
+
+}  // namespace
+
+bool IsHiddenElement(const NodePtr& element) { return HasHiddenMarker(ReadStyle(element).value_or("")); }
+
+void HideElement(const NodePtr& element) {
+  const std::optional<std::string> style = ReadStyle(element);
+  SetAttribute(element, "style", style ? HiddenStyle(*style) : std::string(kHiddenMarker));
+}
+
+void ShowElement(const NodePtr& element) {
+  const std::optional<std::string> style = Attribute(element, "style");
+  if (style) SetAttribute(element, "style", ShownStyle(*style));
+}
+
+void SetSubtreeHidden(const NodePtr& element, bool hide) {
+  for (const NodePtr& span : Select(element, ".//span[@VormQuery]")) Apply(span, hide);
+  for (const NodePtr& holder : Select(element, ".//*[text() != '']")) Apply(holder, hide);
+  if (hide)
+    for (const NodePtr& text : Select(element, ".//textNode()"))
+      if (ChildCount(Parent(text)) > 1) HideText(text);
+  Apply(element, hide);
+}
+
+void SetChildrenHidden(const NodePtr& element, bool hide) {
+  for (const NodePtr& child : Children(element)) {
+    if (IsTextNode(child)) {
+      if (hide) HideText(child);
+      continue;
+    }
+    if (!IsElement(child)) continue;
+    std::optional<std::string> command;
+    try {
+      command = QueryText(child);
+    } catch (const _com_error&) {
+      SetSubtreeHidden(child, hide);
+      continue;
+    }
+    if (!command)
+      SetSubtreeHidden(child, hide);
+    else if (command->rfind("F:", 0) == 0 || command->rfind("X:", 0) == 0)
+      Apply(child, hide);
+    else
+      SetChildrenHidden(child, hide);
+  }
+}
+
+void RenumberLists(const NodePtr& node) {
+  const NodePtr first = SelectFirst(node, kListPattern);
+  if (!first) return;
+  const bool firstHidden = IsHiddenElement(first);
+  const NodePtr span = Parent(first);
+  int counter = ReadStart(first);
+  RenumberListsWithin(span);
+  if (!firstHidden) ++counter;
+  for (NodePtr sibling = Next(span); sibling; sibling = sibling->GetnextSibling()) {
+    if (!IsElement(sibling)) continue;
+    const NodePtr list = SelectFirst(sibling, kListChild);
+    if (list && !IsHiddenElement(list)) WriteStart(list, counter++);
+    RenumberListsWithin(sibling);
+  }
+}
+
+void RenumberListsWithin(const NodePtr& node) {
+  const std::vector<NodePtr> lists = Select(node, kListPattern);
+  if (lists.empty()) return;
+  int value = ReadStart(lists[0]) - (IsHiddenElement(lists[0]) ? 1 : 0);
+  for (size_t i = 1; i < lists.size(); ++i) {
+    if (IsHiddenElement(lists[i])) continue;
+    WriteStart(lists[i], ++value);
+  }
+}
+
+}  // namespace vorm::webgen

@@ -1,0 +1,31 @@
+// Hiding and showing page content with one recognisable marker in the
+// "style" attribute, so that a generated page keeps its templates (REPEAT
+// templates, LIMIT regions that do not apply, table template rows) and can
+// be generated again; and the renumbering of the numbered lists that
+// repeated content produces.
+//
+// Failure: DOM errors raise _com_error, except reading a "style", which
+// counts an unreadable style as absent.
+#pragma once
+
+#include "webgen/page/pagedom.h"
+
+namespace vorm::webgen {
+
+bool IsHiddenElement(const NodePtr& element);
+void HideElement(const NodePtr& element);
+void ShowElement(const NodePtr& element);
+// A region: its command spans, its elements with text, its loose texts
+// (wrapped into hidden spans when hiding) and the element itself.
+void SetSubtreeHidden(const NodePtr& element, bool hide);
+// The children of a command span: DISPLAY spans as a whole, nested command
+// spans by their children, anything else as a region.
+void SetChildrenHidden(const NodePtr& element, bool hide);
+
+// Numbers on the lists of consecutive instances below `node` (the first
+// list directly in a command span inside a command span, and the lists of
+// that span's following siblings).
+void RenumberLists(const NodePtr& node);
+void RenumberListsWithin(const NodePtr& node);
+
+}  // namespace vorm::webgen

@@ -1,0 +1,158 @@
+// Helpers over the page's document object model (see pagedom.h).
+#include "webgen/page/pagedom.h"
+
+#include <strings.h>
+
+#include <cctype>
+
+namespace vorm::webgen {
+
+using MSXML::IXMLDOMNode;
+
+IXMLDOMNode* Checked(const NodePtr& node) {
+  if (!node) _com_issue_error(E_POINTER);
+  return node.GetInterfacePtr();
+}
+
+std::string Utf8(const _bstr_t& text) {
+  const char* narrow = text;
+  return narrow ? narrow : "";
+}
+
+std::string NodeText(const NodePtr& node) { return Utf8(Checked(node)->Gettext()); }
+void SetNodeText(const NodePtr& node, const std::string& text) { Checked(node)->Puttext(_bstr_t(text.c_str())); }
+std::string NodeName(const NodePtr& node) { return Utf8(Checked(node)->GetnodeName()); }
+bool IsElement(const NodePtr& node) { return node && node->GetnodeType() == MSXML::NODE_ELEMENT; }
+bool IsTextNode(const NodePtr& node) { return node && node->GetnodeType() == MSXML::NODE_TEXT; }
+
+bool IsNamed(const NodePtr& node, const char* name) {
+  return IsElement(node) && strcasecmp(NodeName(node).c_str(), name) == 0;
+}
+
+bool IsParagraphElement(const NodePtr& node) {
+  if (!IsElement(node)) return false;
+  const std::string name = NodeName(node);
+  if (strcasecmp(name.c_str(), "p") == 0) return true;
+  if (name.size() < 2 || (name[0] != 'h' && name[0] != 'H')) return false;
+  int level = 0;
+  for (size_t i = 1; i < name.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+    level = level * 10 + (name[i] - '0');
+    if (level > 1000) return true;  // any large number is still above 0
+  }
+  return level > 0;
+}
+
+std::optional<std::string> Attribute(const NodePtr& node, const char* name) {
+  MSXML::IXMLDOMElementPtr element(Checked(node));
+  if (!element) return std::nullopt;
+  const _variant_t value = element->getAttribute(name);
+  if (value.vt == VT_NULL || value.vt == VT_EMPTY) return std::nullopt;
+  return Utf8(_bstr_t(value));
+}
+
+std::optional<std::string> QueryTextIfAny(const NodePtr& node) {
+  try {
+    return node ? QueryText(node) : std::nullopt;
+  } catch (const _com_error&) {
+    return std::nullopt;
+  }
+}
+
+void SetAttribute(const NodePtr& node, const char* name, const std::string& value) {
+  ElementPtr element(Checked(node));
+  if (!element) _com_issue_error(E_NOINTERFACE);
+  element->setAttribute(name, _variant_t(value.c_str()));
+}
+
+void RemoveAttribute(const NodePtr& node, const char* name) {
+  ElementPtr element(Checked(node));
+  if (!element) _com_issue_error(E_NOINTERFACE);
+  element->removeAttribute(name);
+}
+
+std::vector<NodePtr> Select(const NodePtr& from, const std::string& pattern) {
+  MSXML::IXMLDOMNodeListPtr list = Checked(from)->selectNodes(pattern.c_str());
+  std::vector<NodePtr> nodes;
+  const long count = list->Getlength();
+  nodes.reserve(static_cast<size_t>(count));
+  for (long i = 0; i < count; ++i) nodes.push_back(list->Getitem(i));
+  return nodes;
+}
+
+NodePtr SelectFirst(const NodePtr& from, const std::string& pattern) {
+  return Checked(from)->selectSingleNode(pattern.c_str());
+}
+
+std::vector<NodePtr> Children(const NodePtr& node) {
+  std::vector<NodePtr> children;
+  for (NodePtr child = Checked(node)->GetfirstChild(); child; child = child->GetnextSibling())
+    children.push_back(child);
+  return children;
+}
+
+long ChildCount(const NodePtr& node) { return Checked(node)->GetchildNodes()->Getlength(); }
+
+NodePtr Parent(const NodePtr& node) { return Checked(node)->GetparentNode(); }
+NodePtr Next(const NodePtr& node) { return Checked(node)->GetnextSibling(); }
+NodePtr Previous(const NodePtr& node) { return Checked(node)->GetpreviousSibling(); }
+NodePtr FirstChild(const NodePtr& node) { return Checked(node)->GetfirstChild(); }
+NodePtr LastChild(const NodePtr& node) { return Checked(node)->GetlastChild(); }
+
+NodePtr Copy(const NodePtr& node, bool deep) { return Checked(node)->cloneNode(deep ? VARIANT_TRUE : VARIANT_FALSE); }
+
+void InsertBefore(const NodePtr& parent, const NodePtr& node, const NodePtr& before) {
+  if (before)
+    Checked(parent)->insertBefore(Checked(node), _variant_t(static_cast<IUnknown*>(before.GetInterfacePtr())));
+  else
+    Checked(parent)->appendChild(Checked(node));
+}
+
+void InsertAfter(const NodePtr& after, const NodePtr& node) { InsertBefore(Parent(after), node, Next(after)); }
+
+void Append(const NodePtr& parent, const NodePtr& node) { Checked(parent)->appendChild(Checked(node)); }
+
+void Detach(const NodePtr& node) {
+  if (!node) return;
+  const NodePtr parent = node->GetparentNode();
+  if (parent) parent->removeChild(node);
+}
+
+void Wrap(const NodePtr& node, const NodePtr& wrapper) {
+  InsertBefore(Parent(node), wrapper, node);
+  Append(wrapper, node);
+}
+
+namespace {
+
+MSXML::IXMLDOMDocumentPtr DocumentOf(const NodePtr& node) {
+  MSXML::IXMLDOMDocumentPtr document(Checked(node));
+  if (!document) document = node->GetownerDocument();
+  if (!document) _com_issue_error(E_POINTER);
+  return document;
+}
+
+}  // namespace
+
+NodePtr NewElement(const NodePtr& anyNodeOfPage, const char* name) {
+  const MSXML::IXMLDOMElementPtr element = DocumentOf(anyNodeOfPage)->createElement(name);
+  return NodePtr(static_cast<IXMLDOMNode*>(element.GetInterfacePtr()));
+}
+
+NodePtr NewComment(const NodePtr& anyNodeOfPage, const std::string& text) {
+  const MSXML::IXMLDOMCommentPtr comment = DocumentOf(anyNodeOfPage)->createComment(text.c_str());
+  return NodePtr(static_cast<IXMLDOMNode*>(comment.GetInterfacePtr()));
+}
+
+NodePtr NewText(const NodePtr& anyNodeOfPage, const std::string& text) {
+  const MSXML::IXMLDOMTextPtr node = DocumentOf(anyNodeOfPage)->createTextNode(text.c_str());
+  return NodePtr(static_cast<IXMLDOMNode*>(node.GetInterfacePtr()));
+}
+
+NodePtr DocumentRoot(const DocumentPtr& document) {
+  if (!document) _com_issue_error(E_POINTER);
+  const ElementPtr root = document->GetdocumentElement();
+  return NodePtr(static_cast<IXMLDOMNode*>(root.GetInterfacePtr()));
+}
+
+}  // namespace vorm::webgen

@@ -1,0 +1,230 @@
+// The command-span walk, LIMIT regions, REPEAT expansion and instances
+// (see pagewalk.h). DISPLAY values, pictures and date fields live in their
+// own files.
+#include "webgen/page/pagewalk.h"
+
+#include <unordered_map>
+
+#include "base/messageids.h"
+#include "commands/field.h"
+#include "commands/replicator.h"
+#include "commands/stipulator.h"
+#include "ui/dialogs/progresswindow.h"
+#include "webgen/page/commandkind.h"
+#include "webgen/page/hiddenmarking.h"
+#include "webgen/page/pagetext.h"
+
+namespace vorm::webgen {
+
+namespace {
+
+constexpr const char* kCommandSpans = ".//*[@VormQuery]";
+constexpr const char* kTableMarker = "TABLEINFO:A:";
+
+// The position of the table marker when the MASTER text names a table
+// REPEAT (a marker after its first character); npos otherwise.
+size_t TableMarkerAt(const std::string& masterText) {
+  const size_t at = masterText.find(kTableMarker);
+  return at != std::string::npos && at > 0 ? at : std::string::npos;
+}
+
+}  // namespace
+
+PageWalk::PageWalk(DocumentPtr document, PageReport& report, ProgressReporter* progress)
+    : document_(std::move(document)), report_(report), progress_(progress) {}
+
+PageWalk::~PageWalk() = default;
+
+// ---- the body pass ----
+
+void PageWalk::countMasterBlocks(const NodePtr& body) {
+  blockCount_ = 0;
+  for (const NodePtr& child : Children(body)) {
+    for (const NodePtr& block : Children(child)) {
+      const std::optional<std::string> own = QueryTextIfAny(block);
+      bool counts = own && ClassifySpanText(*own) == CommandKind::Master;
+      if (!counts && IsElement(block))
+        for (const NodePtr& span : Select(block, ".//span[@VormQuery]"))
+          if (ClassifySpanText(QueryText(span).value_or("")) == CommandKind::Master) {
+            counts = true;
+            break;
+          }
+      if (counts) ++blockCount_;
+    }
+  }
+}
+
+bool PageWalk::ProcessBody() {
+  const NodePtr root = DocumentRoot(document_);
+  const NodePtr body = SelectFirst(root, "body");
+  countMasterBlocks(Checked(body));
+  blocksDone_ = 0;
+  int opens = 0;
+  ProcessCommandSpans(VormObject(), body, opens, true, false);
+  context_.popBindings(opens);
+  const NodePtr generated = SelectFirst(root, "body");
+  ExpandDateTimeFields(generated);
+  RenumberLists(generated);
+  return true;
+}
+
+// ---- command spans ----
+
+bool PageWalk::ProcessCommandSpans(const VormObject& current, const NodePtr& node, int& openCount, bool topLevel,
+                                   bool countFlag) {
+  const std::vector<NodePtr> spans = Select(node, kCommandSpans);
+  VormStatus status;
+  for (size_t index = 0; index < spans.size(); ++index) {
+    const NodePtr& span = spans[index];
+    const std::string text = QueryText(span).value_or("");
+    bool done = true;
+    switch (ClassifySpanText(text)) {
+      case CommandKind::Open:
+        report_.log("Processing OPEN", PageReport::kDebugLine);
+        status = OkStatus();
+        openCount += context_.openConnector(VormString(text), status);
+        done = status.isOk();
+        break;
+      case CommandKind::Display:
+        done = ProcessDisplaySpan(current, span, text);
+        break;
+      case CommandKind::Master:
+        done = processMaster(spans, index, text, topLevel, countFlag);
+        break;
+      case CommandKind::Limit:
+        index += Select(span, kCommandSpans).size();
+        done = EvaluateLimit(span, text, topLevel, countFlag);
+        break;
+      default:  // REPEAT spans go with their MASTER; LINK spans are instances
+        break;
+    }
+    if (done) continue;
+    if (!status.isOk()) {
+      report_.addStatusMessage(status, kMsgOpenNotEvaluated);
+      generationStatus_ = status;
+    }
+    return false;
+  }
+  return true;
+}
+
+bool PageWalk::processMaster(const std::vector<NodePtr>& spans, size_t& index, const std::string& text, bool topLevel,
+                             bool countFlag) {
+  const NodePtr master = spans[index];
+  const size_t inside = Select(master, kCommandSpans).size();
+  // The REPEAT template follows the MASTER span; instances of an earlier
+  // generation (their text an object image) stand before it, each with the
+  // command spans of its content.
+  NodePtr repeat;
+  std::string repeatText;
+  for (size_t next = index + 1; next < spans.size() && next <= index + inside;) {
+    const std::optional<std::string> candidate = QueryTextIfAny(spans[next]);
+    if (candidate && ClassifySpanText(*candidate) == CommandKind::Link && !candidate->empty()) {
+      next += 1 + Select(spans[next], kCommandSpans).size();
+      continue;
+    }
+    if (candidate && (StartsWith(*candidate, "Q") || StartsWith(*candidate, "R"))) {
+      repeat = spans[next];
+      repeatText = *candidate;
+    }
+    break;
+  }
+  if (!repeat) {
+    report_.addMessage(kMsgMasterSpanWithoutRepeat);
+    return false;
+  }
+  index += inside;
+  VormStatus countStatus;
+  const Replicator replicator(countStatus, VormString(repeatText));
+  return EvaluateRepeat(master, repeat, text, topLevel, replicator.getCount() > 0 || countFlag);
+}
+
+bool PageWalk::ProcessDisplaySpan(const VormObject& current, const NodePtr& span, const std::string& text) {
+  const Field field(generationStatus_, VormString(text));
+  if (!generationStatus_.isOk()) {
+    report_.addStatusMessage(generationStatus_, kMsgFieldNotReadable);
+    return false;
+  }
+  if (field.getAttribute().getType() == VormValue::Graphic)
+    ConvertVmlShapes(span, field);
+  else
+    WriteDisplayValue(current, span, field);
+  return true;
+}
+
+// ---- LIMIT regions ----
+
+bool PageWalk::EvaluateLimit(const NodePtr& span, const std::string& text, bool topLevel, bool countFlag) {
+  const Stipulator limit(generationStatus_, VormString(text));
+  if (!generationStatus_.isOk()) return false;
+  VormObjectSet objects;
+  if (!limit.isOmit() && !limit.isOtherwise()) {
+    VormStatus status;
+    objects = limit.evaluate(status, context_.bindings(), false);
+    if (!status.isOk() && status.getCode() != kStatusRegionUnavailable) {
+      generationStatus_ = status;
+      report_.addStatusMessage(status, kMsgProcessLimitNotEvaluated);
+      return false;
+    }
+  } else {
+    const auto fail = [&](const VormStatus& status, unsigned message) {
+      generationStatus_ = status;
+      report_.addStatusMessage(status, message);
+      return false;
+    };
+    const VormStatus notFound(kStatusNotAvailable, VormString(text));
+    // The MASTER span whose REPEAT decides: the OTHERWISE's previous
+    // sibling, else the first found below a node from here backwards.
+    NodePtr master;
+    NodePtr start = span;
+    if (limit.isOtherwise()) {
+      start = Previous(span);
+      const std::optional<std::string> before = QueryTextIfAny(start);
+      if (before && StartsWith(*before, "M:")) master = start;
+    }
+    std::string masterText;
+    while (!master) {
+      if (!start) return fail(notFound, kMsgOmitMasterNotFound);
+      for (const NodePtr& candidate : Select(start, ".//span[@VormQuery]")) {
+        const std::optional<std::string> candidateText = QueryTextIfAny(candidate);
+        if (!candidateText) return fail(notFound, kMsgOmitMasterNotFound);
+        if (StartsWith(*candidateText, "M:")) {
+          master = candidate;
+          break;
+        }
+      }
+      if (!master) start = Previous(start) ? Previous(start) : Parent(start);
+    }
+    const std::optional<std::string> read = QueryTextIfAny(master);
+    if (!read) return fail(notFound, kMsgOmitMasterNotFound);
+    masterText = *read;
+    NodePtr templateSpan =
+        LastChild(TableMarkerAt(masterText) != std::string::npos ? SelectFirst(master, "./table") : master);
+    if (limit.isOtherwise()) {
+      while (templateSpan && !QueryTextIfAny(templateSpan)) templateSpan = templateSpan->GetpreviousSibling();
+      if (!templateSpan) return fail(notFound, kMsgOmitMasterNotFound);
+    }
+    const std::optional<std::string> repeatText = QueryTextIfAny(templateSpan);
+    if (!repeatText) return fail(VormStatus(kStatusNotAvailable, "VormQuery attribute"), kMsgProcessNamedRepeatNotEvaluated);
+    const Replicator replicator(generationStatus_, VormString(*repeatText));
+    if (generationStatus_.isOk()) objects = replicator.evaluate(generationStatus_, context_.bindings(), false);
+    if (!generationStatus_.isOk()) return fail(generationStatus_, kMsgProcessNamedRepeatNotEvaluated);
+  }
+
+  const bool any = objects.Length() > 0;
+  const bool show = limit.isOtherwise() ? !any : any;
+  if (!show) {
+    SetChildrenHidden(span, true);
+    return true;
+  }
+  const bool plain = !limit.isOmit() && !limit.isOtherwise();
+  const int own = plain ? context_.pushBinding(SourceBinding(limit, *objects.ItemAt(0), 0)) : 0;
+  SetChildrenHidden(span, false);
+  int opens = 0;
+  ProcessCommandSpans(VormObject(), span, opens, topLevel, countFlag);
+  context_.popBindings(opens);
+  context_.popBindings(own);
+  return true;
+}
+
+}  // namespace vorm::webgen

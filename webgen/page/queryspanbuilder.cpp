@@ -1,0 +1,541 @@
+// Command discovery and command range wrapping (see queryspanbuilder.h).
+#include "webgen/page/queryspanbuilder.h"
+
+#include <strings.h>
+
+#include <map>
+
+#include "base/messageids.h"
+#include "base/resources.h"
+#include "commands/modifier.h"
+#include "domains/value.h"
+
+namespace vorm::webgen {
+
+namespace {
+
+constexpr const char* kAnchorPattern = "body/div//a[@class='msocomanchor']";
+constexpr const char* kCommentPattern = "body/div/div//div/p[@class='MsoCommentText']";
+constexpr const char* kAnchorBelow = ".//span/a[@class='msocomanchor']";
+
+// One comment: its anchor in the text and its paragraph in the list.
+struct CommentPair {
+  NodePtr anchor;
+  NodePtr paragraph;
+};
+
+bool EqualNoCase(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+
+// The comment number an anchor's id ("_anchor_N") or a comment division's
+// id ("_com_N") carries; "" when it has none.
+std::string NumberAfter(const std::optional<std::string>& id, const char* prefix) {
+  if (!id || !StartsWith(*id, prefix)) return "";
+  return id->substr(std::string(prefix).size());
+}
+
+std::string AnchorNumber(const NodePtr& anchor) {
+  std::string number = NumberAfter(Attribute(anchor, "id"), "_anchor_");
+  if (number.empty()) number = NumberAfter(Attribute(anchor, "href"), "#_msocom_");
+  return number;
+}
+
+std::string CommentNumber(const NodePtr& paragraph) {
+  for (NodePtr node = Parent(paragraph); node; node = node->GetparentNode()) {
+    const std::string number = NumberAfter(Attribute(node, "id"), "_com_");
+    if (!number.empty()) return number;
+  }
+  return "";
+}
+
+// Anchors and comment paragraphs paired by the comment number both carry,
+// in the anchors' order. A page whose anchors or comments lack the numbers
+// is paired by position, the n-th anchor with the n-th comment.
+std::vector<CommentPair> PairComments(const std::vector<NodePtr>& anchors, const std::vector<NodePtr>& comments) {
+  std::map<std::string, NodePtr> byNumber;
+  bool numbered = true;
+  for (const NodePtr& paragraph : comments) {
+    const std::string number = CommentNumber(paragraph);
+    numbered = numbered && !number.empty() && byNumber.emplace(number, paragraph).second;
+  }
+  for (const NodePtr& anchor : anchors) numbered = numbered && !AnchorNumber(anchor).empty();
+  std::vector<CommentPair> pairs;
+  if (numbered) {
+    for (const NodePtr& anchor : anchors) {
+      const auto found = byNumber.find(AnchorNumber(anchor));
+      if (found != byNumber.end()) pairs.push_back({anchor, found->second});
+    }
+    return pairs;
+  }
+  for (size_t i = 0; i < anchors.size() && i < comments.size(); ++i) pairs.push_back({anchors[i], comments[i]});
+  return pairs;
+}
+
+// Removes the anchor and its neighbours (the reference link before it and
+// the special character after it).
+void RemoveAnchorWithNeighbours(const NodePtr& anchor) {
+  const NodePtr before = Previous(anchor);
+  const NodePtr after = Next(anchor);
+  Detach(before);
+  Detach(after);
+  Detach(anchor);
+}
+
+// A shallow copy of the node without its `attribute`.
+NodePtr CopyWithout(const NodePtr& node, const char* attribute) {
+  const NodePtr copy = Copy(node, false);
+  if (IsElement(copy)) RemoveAttribute(copy, attribute);
+  return copy;
+}
+
+// The nearest "td" at or above `from`; null when there is none.
+NodePtr EnclosingCell(NodePtr from) {
+  while (from && !IsNamed(from, "td")) from = from->GetparentNode();
+  return from;
+}
+
+std::string AnchorWithText(const char* prefix, const std::string& mark) {
+  return std::string(prefix) + "[. = " + MSXML::PatternLiteral(mark) + "]";
+}
+
+// The modifier of a stored DISPLAY text: the part between its last two ":".
+int ModifierKindOf(const std::string& command) {
+  const size_t last = command.rfind(':');
+  if (last == std::string::npos || last == 0) return 0;
+  const size_t before = command.rfind(':', last - 1);
+  if (before == std::string::npos) return 0;
+  VormStatus status;
+  VormString image(command.substr(before + 1, last - before - 1));
+  GeneralModifier modifier(status, image, VormValue::String);
+  return status.isOk() ? modifier.getKind() : 0;
+}
+
+bool EndsWith(const std::string& text, const char* suffix) {
+  const std::string end(suffix);
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The element of a text DISPLAY that shows its placeholder "<source.…>",
+// from `first` on through its following siblings. Word may split a
+// placeholder over several elements: the first keeps it, the rest go.
+NodePtr FindPlaceholder(const NodePtr& first, const std::string& prefix) {
+  const std::string text = NodeText(first);
+  if (StartsWith(text, "<") && !EndsWith(text, ">")) {
+    for (NodePtr node = Next(first); node;) {
+      const NodePtr after = node->GetnextSibling();
+      const bool closes = EndsWith(NodeText(node), ">");
+      Detach(node);
+      if (closes) break;
+      node = after;
+    }
+  }
+  for (NodePtr node = first; node; node = node->GetnextSibling()) {
+    if (!IsElement(node)) continue;
+    const std::string shown = NodeText(node);
+    const size_t at = prefix.empty() ? std::string::npos : shown.find(prefix);
+    if (at == std::string::npos) continue;
+    const size_t close = shown.find('>', at);
+    const std::string placeholder = shown.substr(at, close == std::string::npos ? std::string::npos : close - at + 1);
+    const NodePtr only = ChildCount(node) == 1 ? FirstChild(node) : NodePtr();
+    if (EqualNoCase(shown, placeholder) && !IsElement(only)) return node;
+    const NodePtr inner = SelectFirst(node, ".//span[. = " + MSXML::PatternLiteral(placeholder) + "]");
+    return inner ? inner : node;
+  }
+  return first;
+}
+
+// The state of one discovery run over the page.
+class Discovery {
+ public:
+  Discovery(const NodePtr& root, std::vector<CommentPair> pairs) : root_(root), pairs_(std::move(pairs)) {}
+
+  // Handles every comment; false when the discovery had to stop.
+  bool run(VormStatus& status);
+
+ private:
+  struct Nodes {
+    NodePtr anchor, s, t, u;
+  };
+
+  bool handle(size_t i, VormStatus& status);
+  Nodes locate(NodePtr anchor);
+  void handleOpen(const std::string& command, Nodes& n);
+  bool handleDisplay(const std::string& command, const std::string& mark, Nodes& n, VormStatus& status);
+  void handleStart(size_t i, CommandKind kind, const std::string& command, Nodes& n);
+  void removeMark(const Nodes& n, bool addBreak);
+  void removeComment(const NodePtr& paragraph);
+
+  // Range wrapping.
+  void wrapRange(size_t i, CommandKind kind, const std::string& command, NodePtr t, NodePtr u, NodePtr up,
+                 const NodePtr& span);
+  NodePtr splitAtEndMarker(const NodePtr& et, const NodePtr& endAnchor, const std::string& endMark, CommandKind kind);
+
+  NodePtr root_;
+  std::vector<CommentPair> pairs_;
+  NodePtr savedSplit_;
+  bool tableFlag_ = false;
+};
+
+bool Discovery::run(VormStatus& status) {
+  for (size_t i = 0; i < pairs_.size(); ++i) {
+    const std::string mark = NodeText(pairs_[i].anchor);
+    try {
+      if (!handle(i, status)) return false;
+    } catch (const _com_error& error) {
+      status = VormStatus(kStatusCommandFailed, VormString(mark + ":" + Utf8(error.Description())));
+      return true;
+    } catch (const std::exception&) {
+      status = VormStatus(kStatusCommandFailed, VormString(mark + ":" + LoadResourceString(kMsgCommentNotHandled).str()));
+      return true;
+    }
+  }
+  return true;
+}
+
+Discovery::Nodes Discovery::locate(NodePtr anchor) {
+  Nodes n;
+  n.anchor = anchor;
+  n.s = Parent(anchor);
+  const auto fromSplit = [&] {
+    n.anchor = SelectFirst(savedSplit_, kAnchorBelow);
+    n.s = Parent(n.anchor);
+  };
+  if (!n.s) fromSplit();
+  n.t = Parent(n.s);
+  if (!n.t) {
+    fromSplit();
+    n.t = Parent(n.s);
+  }
+  n.u = Parent(n.t);
+  if (!IsCommentReference(n.t)) {
+    n.t = n.u;
+    n.u = Parent(n.t);
+  }
+  return n;
+}
+
+bool Discovery::handle(size_t i, VormStatus& status) {
+  const std::string mark = NodeText(pairs_[i].anchor);
+  const std::string command = CommentCommandText(mark, pairs_[i].paragraph);
+  const CommandKind kind = ClassifyCommandComment(command, mark);
+  if (kind == CommandKind::None) return true;
+  Nodes n = locate(pairs_[i].anchor);
+  if (kind == CommandKind::Open) {
+    handleOpen(command, n);
+  } else if (kind == CommandKind::Display) {
+    if (!handleDisplay(command, mark, n, status)) return false;
+  } else if (IsRangeStart(kind)) {
+    handleStart(i, kind, command, n);
+  } else {
+    removeMark(n, kind == CommandKind::EndRepeat || kind == CommandKind::EndLimit || kind == CommandKind::EndLink);
+  }
+  removeComment(pairs_[i].paragraph);
+  return true;
+}
+
+void Discovery::handleOpen(const std::string& command, Nodes& n) {
+  // Several marks share this reference: the later ones live on in a copy.
+  if (ChildCount(n.s) > 3) {
+    const NodePtr copy = Copy(n.t, true);
+    InsertAfter(n.t, copy);
+    RemoveAnchorWithNeighbours(SelectFirst(copy, kAnchorBelow));
+    savedSplit_ = copy;
+  }
+  RemoveAttribute(n.t, "class");
+  SetAttribute(n.t, kQueryAttribute, command);
+  Detach(FirstChild(n.t));
+  const NodePtr parent = Parent(n.t);
+  if (ChildCount(parent) == 1) Append(parent, NewElement(parent, "br"));
+}
+
+bool Discovery::handleDisplay(const std::string& command, const std::string& mark, Nodes& n, VormStatus& status) {
+  while (n.u && !IsCommentReference(n.t)) {
+    n.t = n.u;
+    n.u = n.t->GetparentNode();
+  }
+  if (!n.u) {
+    status = VormStatus(kStatusCommandFailed, kMsgDisplayOutsideReference, VormString(mark));
+    return false;
+  }
+  const bool graphic = command.find(":GAA") != std::string::npos || command.find(":GSA") != std::string::npos;
+  std::string prefix;
+  if (StartsWith(command, "F:") || StartsWith(command, "X:")) prefix = "<" + command.substr(2, command.find(':', 2) - 2) + ".";
+
+  const bool bookmark = Attribute(n.u, "style").value_or("").find("mso-bookmark:") != std::string::npos;
+  NodePtr next = Next(n.t);
+  if (bookmark && !next) next = Next(n.u);
+
+  NodePtr element = next;
+  if (IsTextNode(next)) {
+    element = NewElement(next, "span");
+    InsertBefore(Parent(next), element, next);
+    SetNodeText(element, NodeText(next));
+    Detach(next);
+  } else if (graphic && (IsNamed(next, "v:shape") || IsNamed(next, "v:shapetype"))) {
+    const NodePtr holder = CopyWithout(n.t, "class");
+    InsertBefore(Parent(next), holder, next);
+    Append(holder, next);
+    if (IsNamed(next, "v:shapetype") && Next(holder)) Append(holder, Next(holder));
+    if (IsNamed(Next(holder), "img")) Append(holder, Next(holder));
+    element = holder;
+  } else if (!graphic && IsElement(next)) {
+    element = FindPlaceholder(next, prefix);
+  }
+  if (graphic) {
+    const NodePtr image = SelectFirst(element, ".//img");
+    if (image && Parent(image)) element = Parent(image);
+  }
+  SetAttribute(element, kQueryAttribute, command);
+
+  if (StartsWith(command, "X:") || (!graphic && ModifierKindOf(command) != 0))
+    Wrap(element, CopyWithout(Previous(n.anchor), "style"));
+  Detach(n.t);
+  return true;
+}
+
+
+void Discovery::handleStart(size_t i, CommandKind kind, const std::string& command, Nodes& n) {
+  if (kind == CommandKind::Master && command.find("TABLEINFO:A:", 1) != std::string::npos) tableFlag_ = true;
+  if (kind == CommandKind::Repeat && tableFlag_) n.u = Parent(EnclosingCell(Parent(n.u)));
+  const NodePtr span = CopyWithout(n.t, "class");
+  SetAttribute(span, kQueryAttribute, command);
+  wrapRange(i, kind, command, n.t, n.u, Parent(n.u), span);
+  if (kind == CommandKind::Repeat && StartsWith(command, "Q"))
+    InsertBefore(Parent(n.u), CopyWithout(Previous(n.anchor), "style"), n.u);
+  removeMark(n, true);
+  if (kind == CommandKind::Repeat) tableFlag_ = false;
+}
+
+void Discovery::removeMark(const Nodes& n, bool addBreak) {
+  RemoveAnchorWithNeighbours(n.anchor);
+  if (ChildCount(n.s) != 0) return;
+  const NodePtr holder = Parent(n.t);
+  Detach(n.t);
+  if (addBreak && holder && ChildCount(holder) == 0 && IsParagraphElement(holder))
+    Append(holder, NewElement(holder, "br"));
+}
+
+void Discovery::removeComment(const NodePtr& paragraph) {
+  const NodePtr block = Parent(Parent(paragraph));
+  const NodePtr list = Parent(block);
+  Detach(block);
+  if (list && ChildCount(list) == 1) Detach(FirstChild(list));
+}
+
+CommandKind EndKindOf(CommandKind start) {
+  switch (start) {
+    case CommandKind::Master:
+      return CommandKind::EndMaster;
+    case CommandKind::Repeat:
+      return CommandKind::EndRepeat;
+    case CommandKind::Limit:
+      return CommandKind::EndLimit;
+    default:
+      return CommandKind::None;
+  }
+}
+
+// A "span" or "li" that carries no command: a range boundary climbs over it.
+bool IsPlainWrapper(const NodePtr& node) {
+  return (IsNamed(node, "span") || IsNamed(node, "li")) && !QueryText(node);
+}
+
+// Moves `first` and the siblings after it into `target`, up to but not
+// including `stop` (to the last sibling when `stop` is not among them).
+void MoveSiblingsInto(NodePtr first, const NodePtr& stop, const NodePtr& target) {
+  while (first && !(first == stop)) {
+    const NodePtr after = first->GetnextSibling();
+    Append(target, first);
+    first = after;
+  }
+}
+
+// A list paragraph, as the Word-HTML conversion marks it: its first comment
+// says "list=true".
+bool IsListParagraph(const NodePtr& node) {
+  const NodePtr comment = SelectFirst(node, ".//comment()[0]");
+  return comment && strcasecmp(NodeText(comment).c_str(), "list=true") == 0;
+}
+
+void Discovery::wrapRange(size_t i, CommandKind kind, const std::string& command, NodePtr t, NodePtr u, NodePtr up,
+                          const NodePtr& span) {
+  const std::string startMark = NodeText(pairs_[i].anchor);
+  const CommandKind endKind = EndKindOf(kind);
+  size_t end = i + 1;
+  for (; end < pairs_.size(); ++end) {
+    const std::string mark = NodeText(pairs_[end].anchor);
+    if (CommentCommandText(mark, pairs_[end].paragraph) == command && ClassifyCommandComment(command, mark) == endKind)
+      break;
+  }
+  if (end >= pairs_.size()) return;
+  const NodePtr endAnchor = pairs_[end].anchor;
+  const std::string endMark = NodeText(endAnchor);
+  const std::string startPattern = AnchorWithText(".//span/a", startMark);
+  const std::string endPattern = AnchorWithText(".//span/a", endMark);
+
+  NodePtr et = Parent(Parent(endAnchor));
+  NodePtr eu = Parent(et);
+  if (!IsCommentReference(et)) {
+    et = eu;
+    eu = Parent(et);
+  }
+  if (kind == CommandKind::Repeat && tableFlag_) {
+    eu = Parent(EnclosingCell(Parent(eu)));
+  } else {
+    while (!SelectFirst(Parent(eu), startPattern) && !IsNamed(Parent(eu), "body")) {
+      et = eu;
+      eu = Parent(eu);
+    }
+    if (IsPlainWrapper(eu)) {
+      et = eu;
+      eu = Parent(eu);
+    }
+  }
+  while (!SelectFirst(up, endPattern) && !IsNamed(up, "body")) {
+    t = u;
+    u = up;
+    up = Parent(u);
+  }
+  if (IsPlainWrapper(u)) {
+    t = u;
+    u = up;
+    up = Parent(u);
+  }
+
+  const bool list = IsListParagraph(u);
+  const bool commandHolder = QueryText(u).has_value();
+  if (!list && !commandHolder && !(FirstChild(u) == t) && !SelectFirst(u, endPattern)) {
+    const NodePtr rest = Copy(u, false);
+    InsertAfter(u, rest);
+    MoveSiblingsInto(t, NodePtr(), rest);
+    u = rest;
+  }
+  if (!tableFlag_ && !list && (!(FirstChild(u) == t) || commandHolder)) {
+    InsertBefore(u, span, t);
+    MoveSiblingsInto(Next(span), et, span);
+    Append(span, splitAtEndMarker(et, endAnchor, endMark, kind));
+    return;
+  }
+  InsertBefore(up, span, u);
+  MoveSiblingsInto(u, eu, span);
+  const NodePtr lastPart = Copy(eu, false);
+  for (NodePtr child = FirstChild(eu); child; child = FirstChild(eu)) {
+    if (child == et) {
+      Append(lastPart, splitAtEndMarker(et, endAnchor, endMark, kind));
+      break;
+    }
+    Append(lastPart, child);
+  }
+  Append(span, lastPart);
+  if (ChildCount(eu) == 0) Detach(eu);
+}
+
+NodePtr Discovery::splitAtEndMarker(const NodePtr& et, const NodePtr& endAnchor, const std::string& endMark,
+                                    CommandKind kind) {
+  const NodePtr es = Parent(endAnchor);
+  const std::string holding = AnchorWithText(".//a", endMark);
+  long before = 0;
+  NodePtr branch = FirstChild(et);
+  while (branch && !(branch == es) && !SelectFirst(branch, holding)) {
+    ++before;
+    branch = branch->GetnextSibling();
+  }
+  // The nodes between the branch and the anchor's parent, found along the
+  // children that hold the anchor (as a rule the first ones).
+  std::vector<NodePtr> path;
+  for (NodePtr node = branch; node && !(node == es);) {
+    path.push_back(node);
+    NodePtr next = FirstChild(node);
+    while (next && !(next == es) && !SelectFirst(next, holding)) next = next->GetnextSibling();
+    node = next;
+  }
+
+  const NodePtr part = Copy(es, false);
+  for (NodePtr child = FirstChild(es); child && !(child == endAnchor); child = FirstChild(es)) Append(part, child);
+  for (int moves = 0; moves < 2 && FirstChild(es); ++moves) Append(part, FirstChild(es));
+  // An ENDMAST mark right after the ENDREP mark belongs to the REPEAT too.
+  if (kind == CommandKind::Repeat && ChildCount(es) > 1 && StartsWith(NodeText(Children(es)[1]), "[ENDMAST"))
+    for (int moves = 0; moves < 3 && FirstChild(es); ++moves) Append(part, FirstChild(es));
+
+  const NodePtr result = Copy(et, false);
+  for (long moved = 0; moved < before && FirstChild(et); ++moved) Append(result, FirstChild(et));
+  NodePtr tip = result;
+  for (const NodePtr& node : path) {
+    const NodePtr copy = Copy(node, false);
+    Append(tip, copy);
+    tip = copy;
+  }
+  Append(tip, part);
+  if (ChildCount(es) == 0) {
+    Detach(FirstChild(et));
+    if (ChildCount(et) == 0) Detach(et);
+  }
+  return result;
+}
+
+}  // namespace
+
+}  // namespace vorm::webgen
+
+namespace vorm::webgen {
+
+std::string CommentCommandText(const std::string& mark, const NodePtr& paragraph) {
+  if (ChildCount(paragraph) <= 2) return NodeText(LastChild(paragraph));
+  std::string text = NodeText(paragraph);
+  if (!mark.empty() && StartsWith(text, mark.c_str()))
+    text.erase(0, mark.size());
+  else if (!mark.empty() && EndsWith(text, mark.c_str()))
+    text.erase(text.size() - mark.size());
+  return text;
+}
+
+bool IsCommentReference(const NodePtr& node) {
+  return IsElement(node) && Attribute(node, "class").value_or("") == "MsoCommentReference";
+}
+
+std::string ImageScriptText(const std::string& imageMarkup) {
+  std::string escaped;
+  for (char c : imageMarkup) {
+    if (c == '\\' || c == '"') escaped += '\\';
+    if (c == '\r' || c == '\n') {
+      escaped += ' ';
+      continue;
+    }
+    escaped += c;
+  }
+  return "\rdocument.write(\"<![if !vml]>" + escaped + "<![endif]>\")\r// ";
+}
+
+void WriteImageScripts(const NodePtr& root) {
+  for (const NodePtr& image : Select(root, "body//img")) {
+    const NodePtr parent = Parent(image);
+    const NodePtr previous = Previous(image);
+    if (!IsNamed(previous, "v:shape")) continue;
+    if (ClassifySpanText(QueryText(parent).value_or("")) == CommandKind::Display) continue;
+    const NodePtr script = NewElement(image, "SCRIPT");
+    Append(script, NewComment(image, ImageScriptText(Utf8(image->Getxml()))));
+    InsertBefore(parent, script, Next(image));
+    Detach(image);
+  }
+}
+
+bool QuerySpanBuilder::BuildQuerySpans(VormStatus& status) {
+  status = OkStatus();
+  try {
+    if (!document_) _com_issue_error(E_POINTER);
+    const MSXML::IXMLDOMElementPtr element = document_->GetdocumentElement();
+    const NodePtr root(static_cast<MSXML::IXMLDOMNode*>(element.GetInterfacePtr()));
+    Discovery discovery(root, PairComments(Select(root, kAnchorPattern), Select(root, kCommentPattern)));
+    if (!discovery.run(status)) return false;
+    WriteImageScripts(root);
+    if (!status.isOk()) return false;
+    document_->save(_variant_t(document_->Geturl()));
+  } catch (const _com_error& error) {
+    // Outside the comments: the page has no document element, or it
+    // cannot be selected from or saved.
+    status = VormStatus(kStatusCommandFailed, VormString(Utf8(error.Description())));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vorm::webgen

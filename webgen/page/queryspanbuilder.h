@@ -1,0 +1,52 @@
+// Command discovery: turns the Word comments of a page that Word saved as
+// HTML (and that was made well-formed XML) into command spans. Each comment
+// leaves an anchor ("a" of class msocomanchor, its text the mark such as
+// "[REPEAT3]") in the text and a paragraph of class MsoCommentText in the
+// comment list; the builder pairs the two by the comment's number, marks
+// the element an OPEN or DISPLAY stands on with "VormQuery" = the stored
+// command, wraps the range of a MASTER, REPEAT, LIMIT or LINK between its
+// start and end marks into a new span carrying the command, and removes the
+// marks and the comment list. Then the plain-image alternatives of VML
+// pictures become scripts, and the page is saved over its file.
+//
+// Failure: a DOM error while one comment is handled stops the discovery
+// with status kStatusCommandFailed (the mark and the error's description);
+// a DISPLAY that stands in no comment reference stops it with message
+// kMsgDisplayOutsideReference. The page is then not saved.
+#pragma once
+
+#include <string>
+
+#include "base/status.h"
+#include "webgen/page/commandkind.h"
+#include "webgen/page/pagedom.h"
+
+namespace vorm::webgen {
+
+class QuerySpanBuilder {
+ public:
+  explicit QuerySpanBuilder(DocumentPtr document) : document_(std::move(document)) {}
+
+  const DocumentPtr& document() const { return document_; }
+  // Builds the spans and saves the page to the URL it was loaded from.
+  // True when the status is OK.
+  bool BuildQuerySpans(VormStatus& status);
+
+ private:
+  DocumentPtr document_;
+};
+
+// The stored command of a comment paragraph: its last child's text when it
+// has at most two children, else its text without the mark at its start
+// or end.
+std::string CommentCommandText(const std::string& mark, const NodePtr& paragraph);
+// An element whose class is exactly "MsoCommentReference".
+bool IsCommentReference(const NodePtr& node);
+// Every "img" that follows a VML shape outside a DISPLAY span becomes a
+// script that writes the image only where VML is not shown.
+void WriteImageScripts(const NodePtr& root);
+// The text of such a script for the markup of an image (double quotes
+// inside it are removed, so that the script string cannot be ended early).
+std::string ImageScriptText(const std::string& imageMarkup);
+
+}  // namespace vorm::webgen

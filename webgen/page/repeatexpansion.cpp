@@ -1,0 +1,427 @@
+// REPEAT expansion and its instances: tables, earlier instances kept or
+// removed, recursion levels (see pagewalk.h).
+#include <unordered_map>
+
+#include "base/messageids.h"
+#include "commands/field.h"
+#include "commands/replicator.h"
+#include "commands/stipulator.h"
+#include "ui/dialogs/progresswindow.h"
+#include "webgen/page/commandkind.h"
+#include "webgen/page/hiddenmarking.h"
+#include "webgen/page/pagetext.h"
+#include "webgen/page/pagewalk.h"
+
+namespace vorm::webgen {
+
+namespace {
+
+constexpr const char* kTableMarker = "TABLEINFO:A:";
+constexpr int kProgressRange = 90;
+constexpr int kProgressStart = 10;
+
+long IndexInParent(const NodePtr& node) {
+  long index = 0;
+  for (NodePtr before = Previous(node); before; before = before->GetpreviousSibling()) ++index;
+  return index;
+}
+
+NodePtr ChildAt(const NodePtr& parent, long index) { return Checked(parent)->GetchildNodes()->Getitem(index); }
+
+NodePtr PreviousElement(NodePtr node) {
+  for (node = Previous(node); node && !IsElement(node); node = node->GetpreviousSibling()) {
+  }
+  return node;
+}
+
+std::string BottomBorderOf(const std::string& style) {
+  const size_t at = style.find("border-bottom");
+  if (at == std::string::npos) return "";
+  const size_t end = style.find(';', at);
+  return end == std::string::npos ? "" : style.substr(at, end - at + 1);
+}
+
+// Gives the cell the heading's bottom border in place of its own.
+void TakeHeadingBorder(const NodePtr& cell, size_t column, const std::vector<std::string>& headingBorders) {
+  std::string style = Attribute(cell, "style").value_or("");
+  const size_t at = style.find("border-bottom");
+  if (at == std::string::npos) return;
+  const size_t end = style.find(';', at);
+  style.replace(at, end == std::string::npos ? std::string::npos : end - at,
+                column < headingBorders.size() ? headingBorders[column] : "");
+  SetAttribute(cell, "style", style);
+}
+
+void TakeHeadingBorders(const std::vector<NodePtr>& cells, const std::vector<std::string>& headingBorders) {
+  for (size_t column = 0; column < cells.size(); ++column) TakeHeadingBorder(cells[column], column, headingBorders);
+}
+
+std::vector<NodePtr> RowCells(const NodePtr& holder, const char* rowPattern) {
+  const NodePtr row = SelectFirst(holder, rowPattern);
+  return row ? Select(row, "./td[@style]") : std::vector<NodePtr>();
+}
+
+// The text that opens message 40441: the REPEAT's source and the first
+// relation of its path.
+VormString RelationText(const Replicator& replicator) {
+  const RelationPath path = replicator.getPath();
+  VormString text = LoadResourceString(kMsgRepeatNotEvaluated);
+  text.append(replicator.getSourceName());
+  text.append(".");
+  if (!path.IsEmpty()) text.append(path.ItemAt(0).getName());
+  return text;
+}
+
+// The related objects by the text of their images, for finding the
+// instances of an earlier generation.
+class InstanceTable {
+ public:
+  explicit InstanceTable(const VormObjectSet& related) : related_(related), child_(related.Length(), -1) {
+    for (std::uint32_t i = 0; i < related.Length(); ++i) {
+      VormStatus status;
+      const VormString image = related.ItemAt(i)->writeImage(status);
+      if (status.isOk()) byImage_.emplace(image.str(), i);
+    }
+  }
+
+  // The index of the related object an instance's image names; -1 when it
+  // names none, or an object that no longer exists.
+  int find(const std::string& image) const {
+    VormStatus status;
+    const VormObject object(VormString(image), status);
+    if (object.isUndefined()) return -1;
+    const VormString written = object.writeImage(status);
+    const auto found = status.isOk() ? byImage_.find(written.str()) : byImage_.end();
+    if (found != byImage_.end()) return static_cast<int>(found->second);
+    return related_.Location(object);
+  }
+
+  // Binds the object to the instance at `child`; an object bound before
+  // keeps its first instance.
+  void bind(int object, long child) {
+    if (child_[object] < 0) child_[object] = child;
+  }
+  long childOf(std::uint32_t object) const { return child_[object]; }
+
+ private:
+  const VormObjectSet& related_;
+  std::vector<long> child_;
+  std::unordered_map<std::string, std::uint32_t> byImage_;
+};
+
+}  // namespace
+
+bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, const std::string& masterText,
+                              bool topLevel, bool countFlag) {
+  ResetInsertIndex();
+  const size_t markerAt = masterText.find(kTableMarker);
+  const bool table = markerAt != std::string::npos && markerAt > 0;
+  const bool heading = table && masterText.compare(markerAt + std::string(kTableMarker).size(), 1, "1") == 0;
+  const NodePtr region = table ? SelectFirst(master, "./table") : master;
+
+  const std::string repeatText = QueryText(repeat).value_or("");
+  const Replicator replicator(generationStatus_, VormString(repeatText));
+  if (!generationStatus_.isOk()) {
+    report_.addStatusMessage(generationStatus_, kMsgRepeatNotRead);
+    return false;
+  }
+  VormStatus status;
+  VormObjectSet related = replicator.evaluate(status, context_.bindings(), true);
+  if (!status.isOk()) {
+    if (status.getCode() != kStatusRegionUnavailable) {
+      generationStatus_ = status;
+      report_.addStatus(status, RelationText(replicator));
+      return false;
+    }
+    related = VormObjectSet();
+  }
+
+  std::vector<NodePtr> children = Children(Checked(region));
+  bool closingRow = false;
+  NodePtr styleRow;
+  std::vector<std::string> savedStyles;
+  if (table && !children.empty()) {
+    for (const NodePtr& cell : Select(children.back(), ".//td[@style]"))
+      if (Attribute(cell, "style").value_or("").find("border:none") != std::string::npos) closingRow = true;
+    styleRow = closingRow && children.size() > 1 ? children[children.size() - 2] : children.back();
+    for (const NodePtr& cell : Select(styleRow, ".//td[@style]"))
+      savedStyles.push_back(Attribute(cell, "style").value_or(""));
+  }
+
+  // Instances of an earlier generation: kept while their object is still
+  // related, removed otherwise.
+  InstanceTable instances(related);
+  bool existing = false;
+  for (long i = 0; i < static_cast<long>(children.size()); ++i) {
+    const std::optional<std::string> image = QueryTextIfAny(children[i]);
+    if (!image || ClassifySpanText(*image) != CommandKind::Link) continue;
+    const int object = instances.find(*image);
+    if (object >= 0) {
+      instances.bind(object, i);
+      existing = true;
+      continue;
+    }
+    RemoveNode(children[i]);
+    children.erase(children.begin() + i);
+    --i;
+  }
+
+  const bool linkTarget = StartsWith(repeatText, "Q");
+  std::vector<std::string> headingBorders;
+  if (table)
+    for (const NodePtr& cell : RowCells(region, "./tr"))
+      headingBorders.push_back(BottomBorderOf(Attribute(cell, "style").value_or("")));
+  if (table && !headingBorders.empty() && existing && closingRow)
+    TakeHeadingBorders(Select(styleRow, ".//td[@style]"), headingBorders);
+  if (topLevel) ++blocksDone_;
+
+  const std::uint32_t count = related.Length();
+  if (count > 0) {
+    if (!table) {
+      SetChildrenHidden(repeat, false);
+    } else if (!savedStyles.empty()) {
+      const std::vector<NodePtr> cells = Select(repeat, ".//td[@style]");
+      for (size_t j = 0; j < cells.size() && j < savedStyles.size(); ++j) {
+        SetAttribute(cells[j], "style", savedStyles[j]);
+        if (IsElement(FirstChild(cells[j]))) ShowElement(FirstChild(cells[j]));
+      }
+    }
+    for (const NodePtr& inner : Select(repeat, ".//table")) ShowElement(inner);
+  }
+
+  bool answer = true;
+  int progressSum = 0;
+  long inserted = 0;
+  for (std::uint32_t k = 0; k < count; ++k) {
+    const VormObject& object = *related.ItemAt(k);
+    progressSum += kProgressRange;
+    // A walk that starts at the top without counting the body's blocks
+    // has no share to report.
+    if (topLevel && progress_ && blockCount_ > 0) {
+      VormStatus shown;
+      const int position = progressSum / (blockCount_ * static_cast<int>(count)) +
+                           (blocksDone_ * kProgressRange - kProgressRange) / blockCount_ + kProgressStart;
+      progress_->report(shown, "Generating Web Page", position);
+    }
+    NodePtr instance;
+    if (instances.childOf(k) >= 0) {
+      const long at = instances.childOf(k) + inserted;
+      SetInsertIndex(static_cast<int>(at));
+      instance = ChildAt(region, at);
+    } else {
+      ++inserted;
+      if (!EvaluateQuerySpan(object, region, repeat, instance, linkTarget, existing, heading, countFlag) || !instance) {
+        answer = false;
+        break;
+      }
+      if (table && !headingBorders.empty()) TakeHeadingBorders(RowCells(instance, "./tr"), headingBorders);
+    }
+    const int own = context_.pushBinding(SourceBinding(replicator, object, 0));
+    int opens = 0;
+    answer = ProcessCommandSpans(object, instance, opens, false, countFlag);
+    context_.popBindings(opens);
+    context_.popBindings(own);
+  }
+
+  if (!table) {
+    SetChildrenHidden(repeat, true);
+    for (const NodePtr& inner : Select(repeat, ".//table")) HideElement(inner);
+  } else if (count == 0) {
+    SetChildrenHidden(region, true);
+  } else {
+    // The template row disappears and the last instance takes its borders,
+    // so that the table keeps its closing border.
+    std::vector<std::string> remembered;
+    for (const NodePtr& cell : RowCells(repeat, "./tr")) {
+      remembered.push_back(Attribute(cell, "style").value_or(""));
+      SetAttribute(cell, "style", "border:none;");
+      for (const NodePtr& inner : Children(cell))
+        if (IsElement(inner)) HideElement(inner);
+    }
+    const NodePtr last = PreviousElement(repeat);
+    const std::vector<NodePtr> lastCells = last ? RowCells(last, "./tr") : std::vector<NodePtr>();
+    for (size_t k = 0; k < lastCells.size() && k < remembered.size(); ++k)
+      if (Attribute(lastCells[k], "style").value_or("").find("border:none") == std::string::npos)
+        SetAttribute(lastCells[k], "style", remembered[k]);
+  }
+  return answer;
+}
+
+// ---- recursion levels ----
+
+double PageWalk::tabInterval() {
+  try {
+    const NodePtr root = DocumentRoot(document_);
+    return TabIntervalOf(Attribute(SelectFirst(root, "body"), "style").value_or(""));
+  } catch (const _com_error&) {
+    return TabIntervalOf("");
+  }
+}
+
+void PageWalk::indentNode(const NodePtr& node, double interval) {
+  if (IsParagraphElement(node)) {
+    std::optional<std::string> style;
+    try {
+      style = Attribute(node, "style");
+    } catch (const _com_error&) {
+    }
+    SetAttribute(node, "style",
+                 style ? IndentedStyle(*style, interval) : "margin-left:" + FormatStyleNumber(interval) + "in");
+    return;
+  }
+  try {
+    for (const NodePtr& child : Children(node))
+      if (IsElement(child)) indentNode(child, interval);
+  } catch (const _com_error&) {
+    // A subtree that cannot be walked keeps its indentation.
+  }
+}
+
+namespace {
+
+// The spans of a level whose commands name the previous level `from` now
+// name the new level `to`.
+void RenameLevelReferences(const NodePtr& levelSpan, const VormString& from, const VormString& to) {
+  for (const NodePtr& span : Select(levelSpan, ".//span[@VormQuery]")) {
+    const std::string text = QueryText(span).value_or("");
+    VormStatus status;
+    VormString renamed;
+    switch (ClassifySpanText(text)) {
+      case CommandKind::Display: {
+        Field field(status, VormString(text));
+        if (!status.isOk() || !(field.getSourceName() == from)) continue;
+        field.setSourceName(to);
+        renamed = field.writeImage(status);
+        break;
+      }
+      case CommandKind::Master:
+      case CommandKind::Repeat: {
+        const bool master = StartsWith(text, "M");
+        std::string asRepeat = text;
+        if (master) asRepeat[0] = 'R';
+        Replicator repeat(status, VormString(asRepeat));
+        if (!status.isOk() || !(repeat.getSourceName() == from)) continue;
+        repeat.setSourceName(to);
+        renamed = repeat.writeImage(status);
+        if (master && !renamed.isEmpty()) *renamed.at(0) = 'M';
+        break;
+      }
+      case CommandKind::Limit: {
+        if (text.find("OMIT") != std::string::npos || text.find("OTHERWISE") != std::string::npos) continue;
+        Stipulator limit(status, VormString(text));
+        if (!status.isOk() || !(limit.getName() == from)) continue;
+        limit.setName(to);
+        renamed = limit.writeImage(status);
+        break;
+      }
+      default:
+        continue;
+    }
+    if (status.isOk()) SetAttribute(span, kQueryAttribute, renamed.str());
+  }
+}
+
+// Whether the object is already the current object of an enclosing
+// binding: a recursion that met it again would never end.
+bool IsBoundAlready(const BindingStack& bindings, const VormObject& object) {
+  for (std::uint32_t i = 0; i < bindings.Depth(); ++i)
+    if (bindings.ItemAt(i)->getObject() == object) return true;
+  return false;
+}
+
+}  // namespace
+
+void PageWalk::buildLevelBlock(const VormObject& object, const NodePtr& clone, const NodePtr& region,
+                               const NodePtr& templateSpan) {
+  VormStatus status;
+  const Replicator repeat(status, VormString(QueryText(templateSpan).value_or("")));
+  if (!status.isOk() || !(repeat.isChained() || repeat.hasCount())) return;
+  const int level = repeat.getCount();
+  if (maxRecursionLevel_ >= 1 && level >= maxRecursionLevel_) return;
+  if (IsBoundAlready(context_.bindings(), object)) {
+    report_.log(VormString("Recursion stops at an object met before: " + object.writeImage(status).str()), PageReport::kWarningLine);
+    return;
+  }
+  const int next = level + 1;
+  const VormString previousName = repeat.getName();
+  VormString levelName;
+  VormString image;
+  if (level > 0) {
+    Replicator deeper(repeat);
+    deeper.setSourceName(previousName);
+    levelName = NextLevelName(previousName.str(), level, next);
+    deeper.setName(levelName);
+    deeper.setCount(next);
+    image = deeper.writeImage(status);
+  } else {
+    Replicator successor(*repeat.getNext());
+    levelName = "Sub" + successor.getSourceName().str() + std::to_string(next);
+    successor.setName(levelName);
+    successor.setCount(next);
+    image = successor.writeImage(status);
+  }
+  if (!status.isOk() || image.isEmpty()) return;
+
+  const NodePtr block = Copy(region, false);
+  const NodePtr levelSpan = Copy(templateSpan, true);
+  SetAttribute(levelSpan, kQueryAttribute, image.str());
+  std::string masterImage = image.str();
+  masterImage[0] = 'M';
+  SetAttribute(block, kQueryAttribute, masterImage);
+  Append(block, levelSpan);
+  const double interval = tabInterval();
+  for (const NodePtr& child : Children(levelSpan)) indentNode(child, interval);
+  RenameLevelReferences(levelSpan, previousName, levelName);
+  Append(clone, block);
+}
+
+// ---- instances ----
+
+void PageWalk::RemoveNode(const NodePtr& node) { Detach(node); }
+
+bool PageWalk::EvaluateQuerySpan(const VormObject& object, const NodePtr& region, const NodePtr& templateSpan,
+                                 NodePtr& instance, bool linkTarget, bool existing, bool heading, bool countFlag) {
+  instance = NodePtr();
+  const NodePtr clone = Copy(templateSpan, true);
+  NodePtr before;
+  if (insertIndex_ >= 0) {
+    const NodePtr after = ChildAt(region, insertIndex_);
+    before = after ? Next(after) : NodePtr();
+    ++insertIndex_;
+  } else if (existing) {
+    before = FirstChild(region);
+    if (heading && before) before = Next(before);
+  } else {
+    before = templateSpan;
+  }
+  buildLevelBlock(object, clone, region, templateSpan);
+  InsertBefore(region, clone, before);
+  // The next new instance goes after this one, so that new objects keep
+  // the order of the related objects.
+  if (insertIndex_ < 0 && existing) SetInsertIndex(static_cast<int>(IndexInParent(clone)));
+
+  const VormString image = object.writeImage(workStatus_);
+  if (!workStatus_.isOk()) {
+    // An instance without its object could not be told from the template
+    // by the next generation.
+    report_.addStatusMessage(workStatus_, kMsgLinkImageNotWritten);
+    RemoveNode(clone);
+    return false;
+  }
+  SetAttribute(clone, kQueryAttribute, image.str());
+  if (linkTarget) {
+    const std::string name = MakeAnchorName(image.str());
+    const NodePtr first = FirstChild(clone);
+    if (IsNamed(first, "tr") && SelectFirst(first, "//a")) {
+      const NodePtr anchor = NewElement(first, "a");
+      SetAttribute(anchor, "name", name);
+      Append(first, anchor);
+    } else {
+      SetAttribute(first, "name", name);
+    }
+  }
+  instance = clone;
+  return true;
+}
+
+}  // namespace vorm::webgen

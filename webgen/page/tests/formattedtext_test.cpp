@@ -1,0 +1,103 @@
+// DISPLAY values of formatted text: the domain answers the name of an HTML
+// file, whose body goes into the span and whose pictures are copied into
+// the page's picture folder. Pictures outside the file's folder are not
+// taken, a copy that fails is reported, and only the copied pictures of a
+// temporary folder are removed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "domains/domain.h"
+#include "platform/testsupport/test_folders.h"
+#include "webgen/page/tests/pagefixture.h"
+
+namespace fs = std::filesystem;
+
+namespace vorm::webgen::testing {
+namespace {
+
+// A note: one HTML file, its formatted text.
+class NoteObject : public VormAbstractObject {
+ public:
+  NoteObject(const VormClass& cls, const VormString& path) : cls_(cls), path_(path) {}
+  VormClass getClass(VormStatus& status) override {
+    status = OkStatus();
+    return cls_;
+  }
+  VormAbstractObject* clone() const override { return new NoteObject(*this); }
+  VormAbstractObject* castTo(const VormClass& cls) override { return cls_.isKindOf(cls) ? this : nullptr; }
+  void display(VormStatus& status) override { status = OkStatus(); }
+  void makeConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>& list) override {
+    status = OkStatus();
+    list.Append(VormAttributeValue(*cls_.getConstructorArguments().ItemAt(0), VormValue(path_, true)));
+  }
+  const VormString& path() const { return path_; }
+
+ private:
+  VormClass cls_;
+  VormString path_;
+};
+
+VormObject MakeNote(VormStatus& status, const VormClass& cls, const KQ_TCollection<VormAttributeValue>& arguments) {
+  status = OkStatus();
+  return VormObject(NoteObject(cls, arguments.Length() > 0 ? arguments.ItemAt(0)->toString() : VormString()));
+}
+
+VormValue FormattedTextOf(VormAbstractObject& object, VormStatus& status) {
+  status = OkStatus();
+  return VormValue(static_cast<NoteObject&>(object).path(), false);
+}
+
+class NotesDomain : public VormStandardDomain {
+ public:
+  explicit NotesDomain(VormStatus& status) : VormStandardDomain(status, "Notes") {}
+  void makeSchema(VormStatus& status) override {
+    status = OkStatus();
+    KQ_TUnboundedCollection<VormAttribute> arguments;
+    arguments.Append(VormAttribute("Filename", VormValue::Filename, VormClass::undefinedClass()));
+    const VormClass note = addClass("Note", arguments, KQ_TUnboundedCollection<VormClass>(), MakeNote);
+    addAttribute("FormattedText", note, VormValue::String, FormattedTextOf);
+  }
+};
+
+using FormattedTextTest = PageTest;
+
+TEST_F(FormattedTextTest, TheTextAndItsPicturesComeIntoThePage) {
+  VormStatus status;
+  new NotesDomain(status);
+  const fs::path notes = fs::temp_directory_path() / fs::path(::vorm::testing::NewFolder("notes")).filename();
+  fs::create_directories(notes / "inner");
+  ::vorm::testing::WriteFile((notes / "inner" / "pic.png").string(), "png");
+  ::vorm::testing::WriteFile((notes / "outside.png").string(), "secret");
+  ::vorm::testing::WriteFile((notes / "inner" / "keep.txt").string(), "keep");
+  const std::string note = ::vorm::testing::WriteFile(
+      (notes / "inner" / "note.htm").string(),
+      "<html><body><p>Rich <b>text</b></p><img src=\"pic.png\"/><img src=\"../outside.png\"/>"
+      "<img src=\"missing.png\"/></body></html>");
+
+  LoadTemplate("{OPEN|C:n:Notes:Note:Filename=^S" + note + "}Note: {DISPLAY|F:n:Notes:Note::FormattedText:SAAA:}<n.FormattedText>");
+  BuildAndGenerate();
+
+  EXPECT_EQ(VisibleText(Body()), "Note: Rich text");
+  const std::string folder = fs::path(path_).parent_path() / "page_files";
+  const std::vector<NodePtr> images = Nodes("//img");
+  ASSERT_EQ(images.size(), 3u);
+  EXPECT_EQ(Attribute(images[0], "src").value_or(""), "./page_files/newpic.png");
+  EXPECT_EQ(::vorm::testing::ReadFile(folder + "/newpic.png"), "png");
+  // Outside its folder: not copied, left as it was, reported.
+  EXPECT_EQ(Attribute(images[1], "src").value_or(""), "../outside.png");
+  EXPECT_FALSE(fs::exists(folder + "/newoutside.png"));
+  ASSERT_EQ(report_.records.size(), 2u);
+  EXPECT_NE(report_.records[0].find("../outside.png"), std::string::npos) << report_.records[0];
+  // A copy that fails is reported.
+  EXPECT_NE(report_.records[1].find("missing.png"), std::string::npos) << report_.records[1];
+  // Of the temporary folder only the copied picture went.
+  EXPECT_FALSE(fs::exists(notes / "inner" / "pic.png"));
+  EXPECT_TRUE(fs::exists(notes / "inner" / "keep.txt"));
+  EXPECT_TRUE(fs::exists(note));
+  EXPECT_TRUE(fs::exists(notes / "outside.png"));
+  fs::remove_all(notes);
+}
+
+}  // namespace
+}  // namespace vorm::webgen::testing

@@ -1,0 +1,190 @@
+// The body pass over pages our word-processor layer saves: REPEAT
+// instances with their DISPLAY values, templates kept hidden, generation
+// again after the data changed, LIMIT regions, line breaks and dates.
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "base/messageids.h"
+#include "platform/testsupport/test_folders.h"
+#include "webgen/page/datepicture.h"
+#include "webgen/page/hiddenmarking.h"
+#include "webgen/page/pagetext.h"
+#include "webgen/page/pagewalk.h"
+#include "webgen/page/tests/pagefixture.h"
+
+namespace vorm::webgen::testing {
+namespace {
+
+using GenerationTest = PageTest;
+
+std::string StockPage() {
+  return std::string("{OPEN|") + kOpenStore + "}Stock\r" + RepeatedSection(std::string("{DISPLAY|") + kTitle + "}<r.Title>") +
+         "\rEnd";
+}
+
+// The titles shown by the instances (LINK spans), in page order.
+constexpr const char* kShownTitles = "//span[@VormQuery][starts-with(@VormQuery,'Shop:')]//span[@VormQuery]";
+
+TEST_F(GenerationTest, RepeatMakesOneInstancePerObjectAndHidesItsTemplate) {
+  LoadTemplate(StockPage());
+  BuildAndGenerate();
+  EXPECT_TRUE(report_.records.empty()) << report_.records[0];
+  EXPECT_EQ(Texts(kShownTitles), "Lamp|alpha|Beta|Gamma");
+  const std::vector<NodePtr> instances = Nodes("//span[starts-with(@VormQuery,'Shop:')]");
+  ASSERT_EQ(instances.size(), 4u);
+  for (const NodePtr& instance : instances) EXPECT_FALSE(IsHiddenElement(instance));
+  // The template follows its instances, hidden with its content.
+  const NodePtr repeat = SelectFirst(Root(), "//*[@VormQuery='" + std::string(kRepeatStock) + "']");
+  ASSERT_TRUE(repeat);
+  EXPECT_EQ(Previous(repeat), instances.back());
+  const NodePtr templateTitle = SelectFirst(repeat, ".//span[@VormQuery]");
+  EXPECT_TRUE(IsHiddenElement(templateTitle));
+  EXPECT_EQ(NodeText(templateTitle), "<r.Title>");
+  EXPECT_NE(NodeText(Body()).find("End"), std::string::npos);
+}
+
+TEST_F(GenerationTest, GeneratingAgainKeepsRemovesAndAddsInstancesInOrder) {
+  LoadTemplate(StockPage());
+  BuildAndGenerate();
+  const std::vector<NodePtr> first = Nodes("//span[starts-with(@VormQuery,'Shop:')]");
+  ASSERT_EQ(first.size(), 4u);
+  const std::string keptImage = Query(first[2]);  // N1
+
+  // B1 left the store; T2 and B3 came in before the others.
+  SetStock("T2,B3,T1,N1,B2", "Book|B3|Code=B3|Title=Delta|Price=3|InStock=T|Pages=5|Version=1\n");
+  Reload();
+  Generate();
+  EXPECT_TRUE(report_.records.empty()) << report_.records[0];
+  EXPECT_EQ(Texts(kShownTitles), "Odd, name: 50% off|Delta|Lamp|Beta|Gamma");
+  const std::vector<NodePtr> second = Nodes("//span[starts-with(@VormQuery,'Shop:')]");
+  ASSERT_EQ(second.size(), 5u);
+  EXPECT_EQ(Query(second[3]), keptImage);
+  // Only one template: the kept instances were not taken for it.
+  EXPECT_EQ(Nodes("//*[@VormQuery='" + std::string(kRepeatStock) + "']").size(), 1u);
+}
+
+// An instance whose object cannot be written as an image would pass for a
+// second template: it does not stay in the page.
+TEST_F(GenerationTest, AFailedInstanceIsRemoved) {
+  SetStock("T1,X9");  // X9 names no record: an undefined object
+  LoadTemplate(StockPage());
+  BuildAndGenerate();
+  ASSERT_EQ(report_.records.size(), 1u);
+  EXPECT_EQ(report_.records[0].rfind(LoadResourceString(kMsgLinkImageNotWritten).str(), 0), 0u) << report_.records[0];
+  EXPECT_EQ(Nodes("//*[@VormQuery='" + std::string(kRepeatStock) + "']").size(), 1u);
+  EXPECT_EQ(Texts(kShownTitles), "Lamp");
+}
+
+TEST_F(GenerationTest, RepeatWithoutObjectsShowsNothing) {
+  SetStock("");
+  LoadTemplate(StockPage());
+  BuildAndGenerate();
+  EXPECT_TRUE(report_.records.empty()) << report_.records[0];
+  EXPECT_TRUE(Nodes("//span[starts-with(@VormQuery,'Shop:')]").empty());
+  EXPECT_TRUE(IsHiddenElement(SelectFirst(Root(), "//span[@VormQuery='" + std::string(kTitle) + "']")));
+}
+
+TEST_F(GenerationTest, MasterWithoutItsRepeatIsReported) {
+  LoadXml(std::string(R"(<?xml version="1.0" encoding="utf-8"?>
+<html><head><link rel="File-List" href="p_files/filelist.xml"/></head><body><div><span VormQuery=")") +
+          kMasterStock + R"("><span VormQuery=")" + kTitle + R"(">x</span></span></div></body></html>)");
+  Generate();
+  ASSERT_EQ(report_.records.size(), 1u);
+  EXPECT_EQ(report_.records[0], LoadResourceString(kMsgMasterSpanWithoutRepeat).str());
+}
+
+// A LIMIT region is shown or hidden by its own objects (plain) or by the
+// objects of a MASTER's REPEAT (OTHERWISE after it, OMIT around it).
+TEST_F(GenerationTest, LimitRegionsShowOrHide) {
+  const std::string otherwise = "S:o:Shop:Thing:shop:Shop:Store:..OTHERWISE";
+  const std::string omit = "S:m:Shop:Thing:shop:Shop:Store:..OMIT";
+  const std::string section = RepeatedSection(std::string("{DISPLAY|") + kTitle + "}<r.Title>");
+  struct Case {
+    std::string page;
+    const char* stock;
+    bool shown;
+  };
+  const Case cases[] = {
+      {section + "{LIMIT|" + otherwise + "}limited words{ENDLIM|" + otherwise + "}", "", true},
+      {section + "{LIMIT|" + otherwise + "}limited words{ENDLIM|" + otherwise + "}", "T1", false},
+      {"{LIMIT|" + omit + "}limited words\r" + section + "{ENDLIM|" + omit + "}", "", false},
+      {"{LIMIT|" + omit + "}limited words\r" + section + "{ENDLIM|" + omit + "}", "T1", true},
+  };
+  for (const Case& c : cases) {
+    SetStock(c.stock);
+    report_.records.clear();
+    LoadTemplate(std::string("{OPEN|") + kOpenStore + "}Top\r" + c.page + "\rEnd");
+    BuildAndGenerate();
+    EXPECT_TRUE(report_.records.empty()) << c.page << ": " << report_.records[0];
+    const std::string shown = VisibleText(Body());
+    EXPECT_EQ(shown.find("limited words") != std::string::npos, c.shown) << c.page << " over " << c.stock << ": " << shown;
+    // Hidden with the region, an OMIT's REPEAT made no instance.
+    if (!c.shown && c.page.rfind("{LIMIT", 0) == 0) {
+      EXPECT_TRUE(Nodes("//span[starts-with(@VormQuery,'Shop:')]").empty());
+    }
+  }
+}
+
+TEST_F(GenerationTest, PlainLimitInsideInstancesShowsForItsObjectsOnly) {
+  const std::string novel = "S:n:Shop:Novel:r:Shop:Thing::";
+  LoadTemplate(std::string("{OPEN|") + kOpenStore + "}Top\r" +
+               RepeatedSection(std::string("{DISPLAY|") + kTitle + "}<r.Title>{LIMIT|" + novel + "} a novel{ENDLIM|" +
+                               novel + "}") +
+               "\rEnd");
+  BuildAndGenerate();
+  EXPECT_TRUE(report_.records.empty()) << report_.records[0];
+  EXPECT_EQ(VisibleText(Body()), "TopLampalphaBeta a novelGammaEnd");
+}
+
+// A "Q" REPEAT names each instance after its object; a link DISPLAY of
+// that object points at the name.
+TEST_F(GenerationTest, LinkDisplaysPointAtTheirObjectsInstance) {
+  const std::string repeat = std::string("Q") + (kRepeatStock + 1);
+  std::string master = repeat;
+  master[0] = 'M';
+  const std::string link = "X:r:Shop:Thing::Title:SAAA01:";
+  SetStock("T1,B1");
+  LoadTemplate(std::string("{OPEN|") + kOpenStore + "}Stock\r{MASTER|" + master + "}{REPEAT|" + repeat + "}{DISPLAY|" +
+               link + "}<r.Title>\r{ENDREP|" + repeat + "}{ENDMAST|" + master + "}End");
+  BuildAndGenerate();
+  EXPECT_TRUE(report_.records.empty()) << report_.records[0];
+  const std::vector<NodePtr> instances = Nodes("//span[starts-with(@VormQuery,'Shop:')]");
+  ASSERT_EQ(instances.size(), 2u);
+  for (const NodePtr& instance : instances) {
+    const std::string name = MakeAnchorName(Query(instance));
+    EXPECT_EQ(Attribute(FirstChild(instance), "name").value_or(""), name);
+    const NodePtr display = SelectFirst(instance, ".//span[starts-with(@VormQuery,'X:')]");
+    ASSERT_TRUE(display);
+    EXPECT_TRUE(IsNamed(Parent(display), "a"));
+    EXPECT_EQ(Attribute(Parent(display), "href").value_or(""), "#" + name);
+  }
+  EXPECT_EQ(VisibleText(Body()), "StockLampalphaEnd");
+}
+
+TEST_F(GenerationTest, LineBreaksOfAValueStayInsideTheSpan) {
+  const std::string file = ::vorm::testing::WriteFile(::vorm::testing::NewFolder("text") + "/note.txt", "one\ntwo\n\nthree");
+  LoadTemplate("{OPEN|C:f:Folvan:FileObject:Filename=^S" + file + "}Note: {DISPLAY|F:f:Folvan:FileObject::Text:SAAA:}<f.Text>");
+  BuildAndGenerate();
+  EXPECT_TRUE(report_.records.empty()) << report_.records[0];
+  const NodePtr display = SelectFirst(Root(), "//span[starts-with(@VormQuery,'F:')]");
+  ASSERT_TRUE(display);
+  std::string shape;
+  for (const NodePtr& child : Children(display))
+    shape += (IsTextNode(child) ? "'" + NodeText(child) + "'" : NodeName(child) + "(" + NodeText(child) + ")") + " ";
+  // The text after the last break follows it, it is not put inside the "br".
+  EXPECT_EQ(shape, "'one' br() span(two) br() br() 'three' ");
+}
+
+TEST_F(GenerationTest, DateFieldsShowTheCurrentDate) {
+  LoadTemplate("Printed {DATE|M/d/yyyy} today");
+  BuildAndGenerate();
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  EXPECT_NE(NodeText(Body()).find(FormatDatePicture("M/d/yyyy", local)), std::string::npos) << NodeText(Body());
+  EXPECT_EQ(NodeText(Body()).find("1/1/2000"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorm::webgen::testing

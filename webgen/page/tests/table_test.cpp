@@ -1,0 +1,84 @@
+// A REPEAT over table rows: one row per object after the heading row, the
+// template row emptied and borderless, the last row carrying the table's
+// closing border; generated again after the data changed.
+#include <gtest/gtest.h>
+
+#include "platform/word/model/document.h"
+#include "webgen/page/hiddenmarking.h"
+#include "webgen/page/tests/pagefixture.h"
+
+namespace vorm::webgen::testing {
+namespace {
+
+using vorm::word::Document;
+using vorm::word::Story;
+
+using TableTest = PageTest;
+
+constexpr const char* kTableMaster = "M:r:Shop:Thing:shop:Shop:Store:N=Stock:TABLEINFO:A:1:";
+constexpr const char* kCode = "F:r:Shop:Thing::Code:SAAA:";
+
+// "Things:" with the MASTER mark, a table with a heading row and a
+// template row, and the ENDMAST mark after it.
+std::unique_ptr<Document> TableTemplate() {
+  std::unique_ptr<Document> doc = Document::New();
+  int32_t at = PageTest::InsertMarkup(*doc, 0, std::string("{OPEN|") + kOpenStore + "}Things:{MASTER|" + kTableMaster + "}\r");
+  const vorm::word::ObjectId table = doc->addTable(Story::Main, at, 2, 2);
+  const std::string cells[2][2] = {
+      {"Title", "Code"},
+      {std::string("{REPEAT|") + kRepeatStock + "}{DISPLAY|" + kTitle + "}<r.Title>{ENDDISP|" + kTitle + "}",
+       std::string("{DISPLAY|") + kCode + "}<r.Code>{ENDDISP|" + kCode + "}{ENDREP|" + kRepeatStock + "}"},
+  };
+  for (int row = 2; row >= 1; --row)
+    for (int column = 2; column >= 1; --column)
+      PageTest::InsertMarkup(*doc, doc->cell(table, row, column).start, cells[row - 1][column - 1]);
+  PageTest::InsertMarkup(*doc, doc->table(table).end, std::string("{ENDMAST|") + kTableMaster + "}End");
+  return doc;
+}
+
+// The visible cell texts of each row of the table, rows joined by "|".
+std::string Rows(const NodePtr& table) {
+  std::string rows;
+  for (const NodePtr& row : Select(table, ".//tr")) {
+    const std::string text = PageTest::VisibleText(row);
+    if (!text.empty()) rows += (rows.empty() ? "" : "|") + text;
+  }
+  return rows;
+}
+
+TEST_F(TableTest, RowsPerObjectAfterTheHeadingAndAgainAfterAChange) {
+  LoadDocument(*TableTemplate());
+  BuildAndGenerate();
+  EXPECT_TRUE(report_.records.empty()) << report_.records[0];
+  const NodePtr master = SelectFirst(Root(), "//*[@VormQuery='" + std::string(kTableMaster) + "']");
+  ASSERT_TRUE(master);
+  const NodePtr table = SelectFirst(master, "./table");
+  ASSERT_TRUE(table);
+  EXPECT_EQ(Rows(table), "TitleCode|LampT1|alphaB1|BetaN1|GammaB2");
+  // The template row stays, borderless and empty to the eye.
+  const NodePtr templateRow = SelectFirst(table, "./span[@VormQuery='" + std::string(kRepeatStock) + "']/tr");
+  ASSERT_TRUE(templateRow);
+  for (const NodePtr& cell : Select(templateRow, "./td")) EXPECT_EQ(Attribute(cell, "style").value_or(""), "border:none;");
+  EXPECT_EQ(VisibleText(templateRow), "");
+
+  // B1 and B2 left the store, T2 came: T1 and N1 keep their rows.
+  SetStock("T1,T2,N1");
+  Reload();
+  Generate();
+  EXPECT_TRUE(report_.records.empty()) << report_.records[0];
+  const NodePtr again = SelectFirst(Root(), "//*[@VormQuery='" + std::string(kTableMaster) + "']/table");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(Rows(again), "TitleCode|LampT1|Odd, name: 50% offT2|BetaN1");
+  EXPECT_EQ(Select(again, ".//span[@VormQuery='" + std::string(kRepeatStock) + "']").size(), 1u);
+}
+
+TEST_F(TableTest, NoObjectsHideTheWholeTable) {
+  SetStock("");
+  LoadDocument(*TableTemplate());
+  BuildAndGenerate();
+  EXPECT_TRUE(report_.records.empty()) << report_.records[0];
+  EXPECT_EQ(VisibleText(Body()), "Things:End");
+}
+
+}  // namespace
+}  // namespace vorm::webgen::testing

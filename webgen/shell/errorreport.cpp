@@ -1,0 +1,59 @@
+#include "webgen/shell/errorreport.h"
+
+#include <utility>
+
+#include "base/messagebox.h"
+#include "base/messageids.h"
+#include "base/resources.h"
+#include "base/settings.h"
+#include "platform/win/messagebox.h"
+#include "webgen/shell/log.h"
+#include "webgen/shell/pagedocument.h"
+
+namespace vorm::webgen {
+namespace {
+
+constexpr const char* kErrorPageTemplate = "/errreport.htm";
+
+}  // namespace
+
+ErrorReport::ErrorReport(std::string pagePath) : pagePath_(std::move(pagePath)) {}
+
+void ErrorReport::addText(const VormString& text) {
+  LogMessage(text, kLogError);
+  records_.push_back(text);
+}
+
+void ErrorReport::addStatus(const VormStatus& status, const VormString& context) {
+  VormString record = context;
+  if (!record.isEmpty()) record.append(": ");
+  record.append(status.getCodeMessage());
+  record.append(": ");
+  record.append(status.getText());
+  addText(record);
+}
+
+void ErrorReport::log(const VormString& text, int level) { LogMessage(text, level); }
+
+void ErrorReport::writePage(const std::string& target, bool interactive) const {
+  VormString templatePath = EnvironmentVariable(LoadResourceString(kResHomeVariable)).getValue();
+  templatePath.append(kErrorPageTemplate);
+  VormString heading = LoadResourceString(kMsgErrorPageHeading);
+  heading.append(pagePath_.c_str());
+  VormStatus status;
+  WriteErrorPage(templatePath.str(), heading, records_, target, status);
+  if (status.isOk()) return;
+  LogMessage(status.getText(), kLogError);
+  if (!interactive) return;
+  for (const VormString& record : records_) ShowMessage(record.c_str(), MB_OK);
+}
+
+std::string ErrorPagePath(const std::string& pagePath) {
+  const size_t dot = pagePath.rfind('.');
+  const size_t slash = pagePath.find_last_of('/');
+  const bool hasExtension = dot != std::string::npos && dot > 0 && (slash == std::string::npos || dot > slash + 1);
+  if (!hasExtension) return pagePath + "ERR";
+  return pagePath.substr(0, dot) + "ERR" + pagePath.substr(dot);
+}
+
+}  // namespace vorm::webgen

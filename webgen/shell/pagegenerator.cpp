@@ -1,0 +1,286 @@
+#include "webgen/shell/pagegenerator.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "base/messagebox.h"
+#include "base/messageids.h"
+#include "base/resources.h"
+#include "base/settings.h"
+#include "commands/connector.h"
+#include "commands/replicator.h"
+#include "commands/stipulator.h"
+#include "domains/domainhandle.h"
+#include "domains/object.h"
+#include "edit/open/connectoreditor.h"
+#include "generator/prompts/promptcontroller.h"
+#include "platform/win/messagebox.h"
+#include "ui/dialogs/progresswindow.h"
+#include "webgen/page/commandkind.h"
+#include "webgen/page/pagedom.h"
+#include "webgen/shell/errorreport.h"
+#include "webgen/shell/log.h"
+
+namespace vorm::webgen {
+namespace {
+
+constexpr const char* kCommandSpans = ".//span[@VormQuery]";
+constexpr const char* kRecursionSetting = "MaxRecursionLevel";
+constexpr const char* kWordDomain = "Word";
+constexpr const char* kModelDomain = "Mox";
+constexpr int kProgressPassesDone = 10;
+constexpr int kPromptGeneration = 1;
+
+// The OPEN text each external domain's schema was last loaded with, for
+// the life of the start-up: a later request with the same arguments skips
+// the load.
+std::map<std::string, std::string>& LoadedSchemas() {
+  static std::map<std::string, std::string> loaded;
+  return loaded;
+}
+
+struct CommandSpan {
+  NodePtr span;
+  std::string text;
+  CommandKind kind;
+};
+
+std::vector<CommandSpan> CommandSpans(const DocumentPtr& document) {
+  std::vector<CommandSpan> spans;
+  const NodePtr body = SelectFirst(DocumentRoot(document), "body");
+  for (const NodePtr& span : Select(Checked(body), kCommandSpans)) {
+    const std::string text = QueryText(span).value_or("");
+    spans.push_back({span, text, ClassifySpanText(text)});
+  }
+  return spans;
+}
+
+// Each item name=value of the text gets the name of the argument at its
+// place; items beyond the last argument are dropped, items without "=" skipped.
+std::string RenameLocatorItems(const std::string& text, const KQ_TCollection<VormAttribute>& arguments) {
+  std::string renamed;
+  size_t from = 0;
+  for (std::uint32_t i = 0; i < arguments.Length() && from <= text.size(); ++i) {
+    const size_t comma = text.find(',', from);
+    const std::string item = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+    from = comma == std::string::npos ? text.size() + 1 : comma + 1;
+    const size_t equals = item.find('=');
+    if (equals == std::string::npos) continue;
+    if (!renamed.empty()) renamed += ",";
+    renamed += arguments.ItemAt(i)->getName().str() + item.substr(equals);
+  }
+  return renamed;
+}
+
+// Binds the connector's arguments from a locator part "domain:class:items".
+// True when every item read as an argument of the class.
+bool BindFromLocator(Connector& connector, const std::string& part) {
+  const size_t domainEnd = part.find(':');
+  if (domainEnd == std::string::npos) return false;
+  const size_t classEnd = part.find(':', domainEnd + 1);
+  if (classEnd == std::string::npos) return false;
+  const VormClass cls = connector.getClass();
+  if (part.substr(0, domainEnd) != cls.getDomain().getName().str()) return false;
+  const KQ_TUnboundedCollection<VormAttribute>& arguments = cls.getConnectorArguments();
+  VormString rest(RenameLocatorItems(part.substr(classEnd + 1), arguments).c_str());
+  KQ_TUnboundedCollection<Assignment> assignments;
+  while (!rest.isEmpty()) {
+    VormStatus status;
+    Assignment assignment(status, rest, arguments);
+    if (!status.isOk()) return false;
+    assignments.Append(assignment);
+  }
+  connector.setAssignments(assignments);
+  return true;
+}
+
+bool SameAssignments(Connector& remembered, Connector& current) {
+  KQ_TUnboundedCollection<Assignment>& old = remembered.getAssignments();
+  KQ_TUnboundedCollection<Assignment>& now = current.getAssignments();
+  for (std::uint32_t i = 0; i < old.Length(); ++i) {
+    bool found = false;
+    for (std::uint32_t j = 0; j < now.Length() && !found; ++j) found = *old.ItemAt(i) == *now.ItemAt(j);
+    if (!found) return false;
+  }
+  return true;
+}
+
+bool IsExistingPath(const VormString& path) {
+  std::error_code error;
+  return std::filesystem::exists(path.str(), error);
+}
+
+}  // namespace
+
+int RecursionLimitFromSetting(const std::string& value) {
+  const long level = std::strtol(value.c_str(), nullptr, 10);
+  return level > 0 ? static_cast<int>(level) : kDefaultMaxRecursionLevel;
+}
+
+void ForgetLoadedSchemas() { LoadedSchemas().clear(); }
+
+PageGenerator::PageGenerator(DocumentPtr document, ErrorReport& report, ProgressReporter* progress, bool interactive)
+    : PageWalk(std::move(document), report, progress), errors_(report), interactive_(interactive) {}
+
+VormStatus PageGenerator::RunGeneration() {
+  pageUrl_ = Utf8(document()->Geturl());
+  SetCurrentDocumentPath(VormString(pagePath().c_str()));
+  RefreshAllDomains();
+  if (!BindOpenArguments()) {
+    if (!generationStatus().isOk() && generationStatus().getCode() != kStatusCancelled)
+      errors_.addStatus(generationStatus(), VormString());
+    return generationStatus();
+  }
+  LoadDomainSchemas();
+  if (!generationStatus().isOk()) return generationStatus();
+  PromptConditionValues();
+  if (progress()) {
+    VormStatus status;
+    progress()->reportMessage(status, kMsgGenerateProgressStart, kProgressPassesDone);
+  }
+  setMaxRecursionLevel(RecursionLimitFromSetting(EnvironmentVariable(kRecursionSetting).getValue().str()));
+  ProcessBody();
+  RefreshDomainByName(kWordDomain);
+  return generationStatus();
+}
+
+std::string PageGenerator::LocatorPartFor(const std::string& className) const {
+  const size_t at = objectIds_.find(className);
+  if (at == std::string::npos) return {};
+  const size_t bar = objectIds_.find('|');
+  if (bar == std::string::npos || bar == 0) return objectIds_;
+  if (at < bar) return objectIds_.substr(0, bar);
+  const size_t next = objectIds_.find('|', at);
+  return objectIds_.substr(0, objectIds_.find(':')) + ":" +
+         objectIds_.substr(at, next == std::string::npos ? std::string::npos : next - at);
+}
+
+void PageGenerator::WriteCommand(const NodePtr& span, const std::string& text) {
+  SetAttribute(span, kQueryAttribute, text);
+}
+
+bool PageGenerator::BindOpenArguments() {
+  for (const CommandSpan& command : CommandSpans(document())) {
+    if (command.kind != CommandKind::Open) continue;
+    VormStatus status;
+    Connector connector(status, VormString(command.text.c_str()));
+    if (!status.isOk()) {
+      generationStatus() = status;
+      return false;
+    }
+    if (connector.countEmptyTextArguments() == 0) continue;
+    std::string text;
+    bool bound = false;
+    if (!objectIds_.empty()) {
+      const std::string part = LocatorPartFor(connector.getClass().getName().str());
+      if (!part.empty() && BindFromLocator(connector, part)) {
+        VormStatus image;
+        text = connector.writeImage(image).str();
+        bound = image.isOk();
+      }
+    }
+    if (!bound) {
+      VormString edited(command.text.c_str());
+      if (!interactive_) {
+        // Nobody is there to fill the arguments in.
+        generationStatus() = VormStatus(kStatusNotAvailable, kMsgOpenArgumentsNotAsked, connector.getName());
+        return false;
+      }
+      if (!PromptOpenArguments(edited, kPromptGeneration)) {
+        if (generationStatus().isOk()) generationStatus().setCode(kStatusCancelled);
+        return false;
+      }
+      text = edited.str();
+    }
+    WriteCommand(command.span, text);
+    document()->save(_variant_t(pageUrl_.c_str()));
+  }
+  return true;
+}
+
+void PageGenerator::LoadDomainSchemas() {
+  std::vector<std::string> prepared;
+  int position = 0;
+  for (const CommandSpan& command : CommandSpans(document())) {
+    if (command.kind != CommandKind::Open) continue;
+    ++position;
+    VormStatus status;
+    Connector connector(status, VormString(command.text.c_str()));
+    if (!status.isOk()) {
+      errors_.addStatus(status, FormatResourceString(kMsgOpenNotReadAt, VormString(std::to_string(position).c_str())));
+      return;
+    }
+    VormDomainHandle domain = connector.getClass().getDomain();
+    const std::string name = domain.getName().str();
+    if (name == kModelDomain) continue;
+    if (!domain.isExternal() || name.find(kWordDomain) != std::string::npos || connector.countEmptyTextArguments() != 0 ||
+        connector.getAssignments().IsEmpty())
+      continue;
+    const VormString folder = connector.getArgumentPath();
+    if (!folder.isEmpty() && !IsExistingPath(folder)) {
+      generationStatus() = VormStatus(kStatusFileRefused, kMsgArgumentPathMissing, folder);
+      errors_.addText(generationStatus().getText());
+      return;
+    }
+    if (std::find(prepared.begin(), prepared.end(), name) != prepared.end()) continue;
+    if (prepared.size() == kMaxSchemaDomains) {
+      // Said, not dropped quietly: the OPENs of this domain go on without a schema load.
+      errors_.addText(FormatResourceString(kMsgTooManySchemaDomains, VormString(name.c_str())));
+      return;
+    }
+    prepared.push_back(name);
+    auto remembered = LoadedSchemas().find(name);
+    if (remembered != LoadedSchemas().end()) {
+      VormStatus old;
+      Connector previous(old, VormString(remembered->second.c_str()));
+      if (old.isOk() && SameAssignments(previous, connector)) continue;
+    }
+    VormStatus loaded;
+    connector.resolveArguments(loaded);
+    if (loaded.getCode() == kStatusCancelled) {
+      generationStatus() = loaded;
+      return;
+    }
+    if (!loaded.isOk()) {
+      errors_.addStatusMessage(loaded, kMsgOpenNotEvaluated);
+      continue;
+    }
+    LoadedSchemas()[name] = command.text;
+  }
+}
+
+void PageGenerator::PromptConditionValues() {
+  for (const CommandSpan& command : CommandSpans(document())) {
+    if (command.kind != CommandKind::Repeat && command.kind != CommandKind::Limit) continue;
+    VormStatus status;
+    const VormString text(command.text.c_str());
+    std::string rewritten;
+    const auto ask = [&](auto& parsed, auto write) {
+      if (!status.isOk()) return;
+      VormPromptController prompts(parsed);
+      if (!prompts.hasPrompts()) return;
+      if (!interactive_) {
+        errors_.addText(FormatResourceString(kMsgConditionNotAsked, parsed.getName()));
+        return;
+      }
+      prompts.runDialog();
+      VormStatus image;
+      rewritten = write(parsed, image).str();
+    };
+    if (command.kind == CommandKind::Repeat) {
+      Replicator repeat(status, text);
+      ask(repeat, [](Replicator& r, VormStatus& image) { return r.writeChainImage(image); });
+    } else {
+      Stipulator limit(status, text);
+      ask(limit, [](Stipulator& l, VormStatus& image) { return l.writeImage(image); });
+    }
+    if (rewritten.empty()) continue;
+    WriteCommand(command.span, rewritten);
+    document()->save(_variant_t(pageUrl_.c_str()));
+  }
+}
+
+}  // namespace vorm::webgen

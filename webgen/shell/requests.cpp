@@ -1,0 +1,353 @@
+#include "webgen/shell/requests.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "base/messagebox.h"
+#include "base/messageids.h"
+#include "base/resources.h"
+#include "base/status.h"
+#include "platform/win/messagebox.h"
+#include "platform/win/settingsfile.h"
+#include "remote/kdvi/locate.h"
+#include "ui/dialogs/progresswindow.h"
+#include "ui/dialogs/windowutils.h"
+#include "webgen/shell/errorreport.h"
+#include "webgen/shell/log.h"
+#include "webgen/page/queryspanbuilder.h"
+#include "webgen/shell/pagedocument.h"
+#include "webgen/shell/pagegenerator.h"
+#include "webgen/shell/startup.h"
+#include "webgen/wordhtml/wordhtml.h"
+
+namespace vorm::webgen {
+namespace {
+
+constexpr int kProgressPrepared = 1;
+constexpr int kProgressSpansBuilt = 5;
+
+// ------------------------------------------------------------- the login
+
+struct LocatorItem {
+  size_t begin = 0;  // at its ","
+  size_t end = 0;    // past its value
+  std::string name;
+  std::string value;
+};
+
+std::string Unquoted(const std::string& quoted) {
+  std::string value;
+  for (size_t i = 1; i < quoted.size(); ++i) {
+    if (quoted[i] == '\\' && i + 1 < quoted.size()) {
+      value.push_back(quoted[++i]);
+    } else if (quoted[i] == '\'') {
+      break;
+    } else {
+      value.push_back(quoted[i]);
+    }
+  }
+  return value;
+}
+
+// The items after the first ",", each from its "," to the next "," that is
+// not inside a quoted value.
+std::vector<LocatorItem> ItemsAfterFirst(const std::string& text) {
+  std::vector<size_t> commas;
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '\\') ++i;
+      else if (c == '\'') quoted = false;
+    } else if (c == '\'' && i > 0 && text[i - 1] == '=') {
+      quoted = true;
+    } else if (c == ',') {
+      commas.push_back(i);
+    }
+  }
+  std::vector<LocatorItem> items;
+  for (size_t k = 0; k < commas.size(); ++k) {
+    LocatorItem item;
+    item.begin = commas[k];
+    item.end = k + 1 < commas.size() ? commas[k + 1] : text.size();
+    const std::string body = text.substr(item.begin + 1, item.end - item.begin - 1);
+    const size_t equals = body.find('=');
+    item.name = body.substr(0, equals);
+    item.value = equals == std::string::npos ? std::string() : body.substr(equals + 1);
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+bool IsNamed(const LocatorItem& item, const char* name) { return strcasecmp(item.name.c_str(), name) == 0; }
+
+// ------------------------------------------------------- page post-processing
+
+void InsertAfterEach(std::string& text, const std::string& marker, const std::string& insert) {
+  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) {
+    const size_t close = text.find('>', at);
+    if (close == std::string::npos) break;
+    text.insert(close + 1, insert);
+    at = close + 1 + insert.size();
+  }
+}
+
+void RemoveAll(std::string& text, const std::string& marker) {
+  for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) text.erase(at, marker.size());
+}
+
+// Only blanks after the last "</html>" go: whatever else follows is kept.
+void CutAfterLastHtmlEnd(std::string& text) {
+  static const std::string kEnd = "</html>";
+  const size_t end = text.rfind(kEnd);
+  if (end == std::string::npos) return;
+  const size_t tail = end + kEnd.size();
+  if (text.find_first_not_of(" \t\r\n", tail) == std::string::npos) text.erase(tail);
+}
+
+bool EndsWithIgnoringCase(const std::string& text, const char* suffix) {
+  const size_t n = std::char_traits<char>::length(suffix);
+  return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, suffix) == 0;
+}
+
+// ------------------------------------------------------------ the request
+
+// The login of one request: handed to the data-service domains for their
+// first connection, and forgotten when the request ends, used or not.
+class RequestLogin {
+ public:
+  RequestLogin(const std::string& domain, const std::string& user, const std::string& password) {
+    vorm::kdvi::SetPendingLoginDomain(domain.c_str());
+    vorm::kdvi::SetPendingLoginUser(user.c_str());
+    vorm::kdvi::SetPendingLoginPassword(password.c_str());
+  }
+  ~RequestLogin() {
+    vorm::kdvi::SetPendingLoginDomain("");
+    vorm::kdvi::SetPendingLoginUser("");
+    vorm::kdvi::SetPendingLoginPassword("");
+  }
+  RequestLogin(const RequestLogin&) = delete;
+  RequestLogin& operator=(const RequestLogin&) = delete;
+};
+
+// The progress window of an interactive request; nothing for an unattended one.
+class RequestProgress {
+ public:
+  explicit RequestProgress(bool interactive) : interactive_(interactive) {
+    if (!interactive_) return;
+    VormStatus status;
+    reporter_.setText(LoadResourceString(kMsgWebPageProgress));
+    reporter_.openWindow(status);
+  }
+  ~RequestProgress() { close(); }
+  RequestProgress(const RequestProgress&) = delete;
+  RequestProgress& operator=(const RequestProgress&) = delete;
+
+  // The reporter while the window is open, for the generation's own reports.
+  ProgressReporter* reporter() { return open() ? &reporter_ : nullptr; }
+  void report(int position) {
+    VormStatus status;
+    if (open()) reporter_.reportMessage(status, kMsgGenerateProgressStart, position);
+  }
+  void close() {
+    VormStatus status;
+    if (open()) reporter_.closeWindow(status);
+    closed_ = true;
+  }
+
+ private:
+  bool open() const { return interactive_ && !closed_; }
+  bool interactive_;
+  bool closed_ = false;
+  ProgressReporter reporter_;
+};
+
+// Load, else convert Word's HTML and load again. The parse error of the
+// last load, or the conversion's status, says why it failed.
+bool LoadOrConvert(MSXML::IXMLDOMDocument* document, const std::string& fileName, std::string& parseError,
+                   VormStatus& conversion) {
+  if (LoadTemplateDocument(document, fileName, parseError)) return true;
+  ConvertWordHtml(fileName, conversion, true);
+  return conversion.isOk() && LoadTemplateDocument(document, fileName, parseError);
+}
+
+VormString ComErrorText(const _com_error& error) {
+  const _bstr_t description = error.Description();
+  return VormString(description.length() ? static_cast<const char*>(description) : error.ErrorMessage());
+}
+
+void ReportGenerationErrors(const ErrorReport& report, const GenerationRequest& request) {
+  const std::string errorPage = ErrorPagePath(request.fileName);
+  report.writePage(errorPage, request.interactive);
+  if (!request.interactive) return;
+  const bool openErrors = ShowResourceMessage(kMsgOpenErrorPage, MB_YESNO | MB_ICONQUESTION) == IDYES;
+  OpenInShell(openErrors ? errorPage : request.fileName);
+}
+
+// The steps that need the document; the generation status.
+VormStatus RunSteps(const MSXML::IXMLDOMDocumentPtr& document, const GenerationRequest& request, ErrorReport& report,
+                    RequestProgress& progress) {
+  std::string parseError;
+  VormStatus conversion;
+  if (!LoadOrConvert(document, request.fileName, parseError, conversion)) {
+    const VormString prefix = LoadResourceString(kMsgWebPageNotLoaded);
+    if (conversion.isOk()) {
+      VormString record = prefix;
+      record.append(": ");
+      record.append(parseError.c_str());
+      report.addText(record);
+      return VormStatus(kStatusUnreadableFile, parseError.c_str());
+    }
+    report.addStatus(conversion, prefix);
+    return conversion;
+  }
+  progress.report(kProgressPrepared);
+  VormStatus status;
+  QuerySpanBuilder spans(document);
+  if (!spans.BuildQuerySpans(status)) {
+    report.addStatus(status, VormString());
+    return status;
+  }
+  progress.report(kProgressSpansBuilt);
+  PageGenerator generator(document, report, progress.reporter(), request.interactive);
+  if (!request.objectIds.empty()) {
+    generator.SetObjectIds(request.objectIds);
+    generator.SetDomainName(request.domainName);
+  }
+  generator.setPagePath(request.fileName);
+  // Formatted text that a domain hands over as Word's HTML is read the way the page is.
+  generator.setFormattedTextConverter(
+      [](const std::string& fileName, VormStatus& converted) { return ConvertWordHtml(fileName, converted, true); });
+  generator.RewriteHeadLinks();
+  generator.DeleteTemporaryImages();
+  status = generator.RunGeneration();
+  VormStatus saved;
+  SavePageDocument(document, saved);
+  if (!saved.isOk()) report.addText(FormatResourceString(kMsgWebPageNotSaved, saved.getText()));
+  return status;
+}
+
+}  // namespace
+
+bool TakeLogin(std::string& objectIds, std::string& user, std::string& password) {
+  bool userFound = false;
+  std::vector<std::pair<size_t, size_t>> cuts;
+  for (const LocatorItem& item : ItemsAfterFirst(objectIds)) {
+    if (IsNamed(item, "UserName")) {
+      user = !item.value.empty() && item.value[0] == '\'' ? Unquoted(item.value) : item.value;
+      userFound = true;
+      cuts.emplace_back(item.begin, item.end);
+    } else if (IsNamed(item, "Password")) {
+      const bool quoted = !item.value.empty() && item.value[0] == '\'';
+      const size_t valueAt = item.begin + 1 + item.name.size() + 1;
+      password = quoted ? Unquoted(item.value) : objectIds.substr(std::min(valueAt, objectIds.size()));
+      cuts.emplace_back(item.begin, quoted ? item.end : objectIds.size());
+      if (!quoted) break;  // the rest of the text is the password
+    }
+  }
+  for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut) objectIds.erase(cut->first, cut->second - cut->first);
+  if (!userFound) {
+    user.clear();
+    password.clear();
+  }
+  return userFound;
+}
+
+void GenerateFromObjectIds(GenerationRequest request) {
+  std::string user, password;
+  if (TakeLogin(request.objectIds, user, password)) {
+    RequestLogin login(request.domainName, user, password);
+    GeneratePage(request);
+    return;
+  }
+  GeneratePage(request);
+}
+
+void GeneratePage(const GenerationRequest& request) {
+  ErrorReport report(request.fileName);
+  VormStatus status;
+  {
+    RequestProgress progress(request.interactive);
+    MSXML::IXMLDOMDocumentPtr document = SharedDocument();
+    if (!document) {
+      report.addMessage(kMsgXmlDocumentNotCreated);
+      status = VormStatus(kStatusNotAvailable, kMsgXmlDocumentNotCreated);
+    } else {
+      try {
+        status = RunSteps(document, request, report, progress);
+      } catch (const _com_error& error) {
+        // A document failure ends the generation; it is the page's error, not the caller's.
+        status = VormStatus(kStatusCommandFailed, ComErrorText(error));
+        report.addStatus(status, VormString());
+      }
+    }
+  }  // the window goes before the error page and the question
+  ScheduleShutDownAtExit();
+  if (report.hasRecords()) {
+    ReportGenerationErrors(report, request);
+  } else if (status.isOk() && request.interactive) {
+    FixNonBreakingSpaces(request.fileName);
+    OpenInShell(request.fileName);
+  }
+}
+
+bool ConvertToXml(const std::string& fileName) {
+  MSXML::IXMLDOMDocumentPtr document = SharedDocument();
+  if (!document) return false;
+  std::string parseError;
+  VormStatus conversion;
+  if (LoadOrConvert(document, fileName, parseError, conversion)) return true;
+  VormString text = LoadResourceString(kMsgWebPageNotLoaded);
+  text.append(": ");
+  text.append(conversion.isOk() ? parseError.c_str() : conversion.getText().c_str());
+  LogMessage(text, kLogError);
+  ShowMessage(text.c_str(), MB_OK);
+  return false;
+}
+
+bool BuildCommandSpans(const std::string& fileName) {
+  if (!ConvertToXml(fileName)) return false;
+  VormStatus status;
+  QuerySpanBuilder spans(SharedDocument());
+  if (!spans.BuildQuerySpans(status)) LogMessage(status.getText(), kLogError);
+  return status.isOk();
+}
+
+bool MergePages(const std::string& inFileName, const std::string& outFileName, long index) {
+  if (!ConvertToXml(outFileName)) return false;
+  MSXML::IXMLDOMDocumentPtr source = NewXmlDocument();
+  std::string parseError;
+  VormStatus status;
+  if (!source || !LoadOrConvert(source, inFileName, parseError, status)) return false;
+  MergePageBodies(SharedDocument(), source, index, status);
+  if (status.isOk()) SavePageDocument(SharedDocument(), status);
+  if (!status.isOk()) LogMessage(status.getText(), kLogError);
+  return status.isOk();
+}
+
+bool FixNonBreakingSpaces(const std::string& fileName) {
+  std::string text;
+  if (vorm::win::detail::ReadFileContent(fileName, text, nullptr) != 0) return false;
+  InsertAfterEach(text, " nbsp=\"True\"", "<![if !supportEmptyParas]>&nbsp;<![endif]>");
+  RemoveAll(text, "<!-- nbsp=\"True\"-->");
+  RemoveAll(text, " nbsp=\"True\"");
+  InsertAfterEach(text, "<!--nbsp;-->", "&nbsp;");
+  RemoveAll(text, "<!--nbsp;-->");
+  CutAfterLastHtmlEnd(text);
+  return vorm::win::detail::ReplaceFileContent(fileName, text, nullptr) == 0;
+}
+
+bool OpenInShell(const std::string& path) {
+  if (!EndsWithIgnoringCase(path, ".htm") && !EndsWithIgnoringCase(path, ".html")) {
+    VormString line("Not opened in a browser: ");
+    line.append(path.c_str());
+    LogMessage(line, kLogWarning);
+    return false;
+  }
+  return ShellOpen(VormString(path.c_str()));
+}
+
+}  // namespace vorm::webgen

@@ -1,0 +1,167 @@
+#include "webgen/shell/startup.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "base/messagebox.h"
+#include "base/messageids.h"
+#include "base/resources.h"
+#include "base/settings.h"
+#include "base/status.h"
+#include "base/userdata.h"
+#include "domains/domainhandle.h"
+#include "domains/extensionfile.h"
+#include "platform/win/files.h"
+#include "platform/win/messagebox.h"
+#include "remote/kdvi/startup.h"
+#include "remote/legacy/domainstartup.h"
+#include "webgen/shell/log.h"
+#include "webgen/shell/pagegenerator.h"
+
+namespace vorm::webgen {
+namespace {
+
+constexpr const char* kLogFileName = "lindel.log";
+constexpr const char* kSamplesFolder = "samples";
+
+// What the start-up has done so far.
+struct StartupState {
+  bool started = false;
+  bool resourcesLoaded = false;
+  bool logOpen = false;
+  bool domainsLoaded = false;
+  MSXML::IXMLDOMDocumentPtr document;
+};
+
+// Never destroyed by the exit handlers: the library's application object
+// lets go of the document itself when the library is unloaded.
+StartupState& State() {
+  static StartupState* const state = new StartupState;
+  return *state;
+}
+
+VormString Setting(unsigned nameId) { return EnvironmentVariable(LoadResourceString(nameId)).getValue(); }
+
+// The data-service domains and the legacy ones; this build serves no
+// remote-bridge domains.
+void RegisteredDomains(KQ_TUnboundedCollection<VormStatus>& statuses) {
+  vorm::remote::RemoteDomainLoaders loaders;
+  loaders.loadDataServiceDomains = &vorm::kdvi::StartDataServiceDomains;
+  vorm::remote::SetRemoteDomainLoaders(loaders);
+  vorm::remote::LoadRegisteredDomains(statuses);
+}
+
+void PrepareFoldersAndLog() {
+  VormStatus status;
+  if (PrepareUserDataFolders(status)) {
+    VormString samples = Setting(kResUserDataVariable);
+    samples.append('/');
+    samples.append(kSamplesFolder);
+    CreateDirectoryA(samples.c_str(), nullptr);  // already there is fine
+  }
+  if (!State().logOpen) {
+    RedirectOutputToNamedLog(status, kLogFileName);
+    State().logOpen = LogFileDescriptor >= 0;
+  }
+}
+
+void DestroyDomains() {
+  if (!State().domainsLoaded) return;
+  CleanAllDomains();
+  DestroyAllDomains();
+  vorm::kdvi::StopDataServiceDomains();
+  ForgetLoadedSchemas();
+  State().domainsLoaded = false;
+}
+
+void ShutDownAtExit() {
+  ShutDown();
+  DestroyDomains();  // after a start-up that stopped half-way
+  ReleaseSharedDocument();
+}
+
+void LoadDomainDefinitions() {
+  if (State().domainsLoaded) return;
+  vorm::base::SetRegisteredDomainsLoader(&RegisteredDomains);
+  vorm::base::SetDomainExtensionsLoader(&LoadDomainExtensions);
+  VormStatus status;
+  LoadStartupDomains(status);
+  State().domainsLoaded = true;
+}
+
+void CloseLog() {
+  if (!State().logOpen) return;
+  std::cerr.flush();
+  ::close(LogFileDescriptor);
+  LogFileDescriptor = -1;
+  State().logOpen = false;
+}
+
+}  // namespace
+
+bool LoadResourceLibrary() {
+  VormString candidate;
+  if (vorm::base::LoadResourceLibraryFrom(Setting(kResHomeVariable), Setting(kResResourceVariable), candidate))
+    return true;
+  ShowFormattedMessage(kMsgCannotLoad, candidate.c_str(), MB_OK | MB_ICONERROR);
+  return false;
+}
+
+bool StartUp() {
+  StartupState& state = State();
+  if (state.started) return true;
+  if (!state.resourcesLoaded && !(state.resourcesLoaded = LoadResourceLibrary())) return false;
+  PrepareFoldersAndLog();
+  std::cerr << "***Vorm for Word lindel.dll Initializing" << std::endl;
+  LoadDomainDefinitions();
+  if (!state.document) state.document = NewXmlDocument();
+  if (!state.document) {
+    LogMessage(LoadResourceString(kMsgXmlDocumentNotCreated), kLogCritical);
+    ShowResourceMessage(kMsgXmlDocumentNotCreated, MB_OK | MB_ICONERROR);
+    return false;
+  }
+  state.started = true;
+  ScheduleShutDownAtExit();
+  return true;
+}
+
+void ShutDown() {
+  StartupState& state = State();
+  if (!state.started) return;
+  std::cerr << "***Vorm for Word lindel.dll Unloading" << std::endl;
+  DestroyDomains();
+  CloseLog();
+  vorm::base::ResetResourceStrings();
+  state.resourcesLoaded = false;
+  state.started = false;
+}
+
+bool IsStarted() { return State().started; }
+
+void CleanDomains() {
+  if (State().started) CleanAllDomains();
+}
+
+MSXML::IXMLDOMDocumentPtr SharedDocument() { return State().document; }
+
+MSXML::IXMLDOMDocumentPtr NewXmlDocument() {
+  MSXML::IXMLDOMDocumentPtr document;
+  if (FAILED(document.CreateInstance(MSXML::kDOMDocumentProgId, nullptr, CLSCTX_ALL))) return nullptr;
+  return document;
+}
+
+void ReleaseSharedDocument() { State().document = nullptr; }
+
+void ScheduleShutDownAtExit() {
+  if (State().domainsLoaded || State().document) std::atexit(&ShutDownAtExit);
+}
+
+void ResetStartupState() {
+  ShutDown();
+  CloseLog();
+  State() = StartupState();
+}
+
+}  // namespace vorm::webgen

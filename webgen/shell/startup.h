@@ -1,0 +1,50 @@
+// The web-page generator's process-wide state and its life: the start-up
+// that `Init` runs (resource library, user-data folders, its own log, the
+// domains, the one XML document of the process), the shut-down of `Clean`,
+// and the domain refresh.
+//
+// The start-up can be run again after it failed half-way: each step that
+// registers or opens something remembers that it did and is not repeated, so
+// the domains are never registered twice and the log is never reopened. A
+// step's failure is shown (a message box; the dialog driver decides whether
+// anyone sees it) and logged; only a missing resource library or document
+// object leaves the generator unstarted.
+//
+// All of it runs on the caller's thread; nothing is locked.
+#pragma once
+
+#include "platform/msxml/msxml.h"
+
+namespace vorm::webgen {
+
+// The start-up: true when the generator is (or already was) started.
+bool StartUp();
+// The shut-down: domains destroyed, the log closed, the texts forgotten. The
+// document object is kept for the next start-up. Nothing when not started.
+void ShutDown();
+bool IsStarted();
+// Every registered domain drops its cached objects; nothing when not started.
+void CleanDomains();
+
+// The XML document object of the process; null until a start-up made it.
+MSXML::IXMLDOMDocumentPtr SharedDocument();
+// Creates a new XML document object; null when the class cannot be made.
+MSXML::IXMLDOMDocumentPtr NewXmlDocument();
+
+// Loads vorm.rsc from <VORM_HOME>/domains, else from the VORM_RESOURCE
+// folder, never from the current folder. False, after a message naming the
+// last place tried, when it is found nowhere or cannot be read.
+bool LoadResourceLibrary();
+
+// A caller that never calls Clean (the add-in lets go of the object at the
+// end of each operation) still gets its domains destroyed and the document
+// released when the process ends. Exit handlers run in the reverse order of
+// their registration, so the shut-down is scheduled again after each piece
+// of work: it then runs before the end of anything that work made.
+void ScheduleShutDownAtExit();
+// Lets go of the document object (the library is unloaded).
+void ReleaseSharedDocument();
+// Shuts down, releases the document object and forgets every step. For tests.
+void ResetStartupState();
+
+}  // namespace vorm::webgen

@@ -1,0 +1,442 @@
+// The web-page generator's shell: the deliverable's registration and COM
+// class, its start-up (resource texts from the installation only, a log of
+// its own that starts empty, a half-done start-up that runs again cleanly),
+// registry strings confined to the product's key, the levelled log, the
+// error report, the login of object ids and the page's post-processing.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "base/lindelerate.h"
+#include "base/messageids.h"
+#include "base/status.h"
+#include "base/userdata.h"
+#include "platform/com/runtime.h"
+#include "platform/testsupport/test_dialogs.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_servers.h"
+#include "platform/win/modules.h"
+#include "platform/win/registry.h"
+#include "remote/kdvi/locate.h"
+#include "webgen/tests/savedoutput.h"
+#include "webgen/shell/errorreport.h"
+#include "webgen/shell/log.h"
+#include "webgen/shell/pagegenerator.h"
+#include "webgen/shell/requests.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kProductKey[] = "SOFTWARE\\Halvern Software\\VormWord";
+
+std::string Utf8(BSTR text) { return text ? static_cast<const char*>(_bstr_t(text, true)) : std::string(); }
+
+using webgentest::SavedOutput;
+
+// libLindel.so registered in the test's registry and one object of its class.
+class LindelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    HMODULE library = LoadLibraryA(VORM_LINDEL);
+    ASSERT_NE(library, nullptr);
+    auto registerServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, "DllRegisterServer"));
+    ASSERT_NE(registerServer, nullptr);
+    ASSERT_EQ(registerServer(), S_OK);
+    ASSERT_EQ(lindel.CreateInstance(kLindelerateProgId), S_OK);
+    home = vorm::testing::NewFolder("home");
+    fs::create_directories(home + "/domains");
+    fs::copy_file(std::string(VORM_SOURCE_DIR) + "/home/domains/vorm.rsc", home + "/domains/vorm.rsc");
+    fs::copy_file(std::string(VORM_SOURCE_DIR) + "/home/vorm.ini", home + "/vorm.ini");
+    setenv("VORM_HOME", home.c_str(), 1);
+  }
+  void TearDown() override {
+    if (lindel) lindel->Clean();
+    lindel = nullptr;
+    unsetenv("VORM_HOME");
+    unsetenv("VORM_RESOURCE");
+    for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) RegDeleteTreeA(root, kProductKey);
+    CoUninitialize();
+  }
+  // The document class registered, or taken away (a test process may have
+  // registered it before).
+  static void OfferXmlDocument(bool offer = true) {
+    HMODULE library = LoadLibraryA((vorm::testing::BuildLibraryFolder() + "/libMSXML.so").c_str());
+    ASSERT_NE(library, nullptr);
+    auto entry = reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, offer ? "DllRegisterServer" : "DllUnregisterServer"));
+    ASSERT_NE(entry, nullptr);
+    entry();
+  }
+  LONG Init() {
+    LONG success = -1;
+    EXPECT_EQ(lindel->Init(&success), S_OK);
+    return success;
+  }
+  std::string GetRegString(const char* root, const char* key, const char* value) {
+    BSTR text = nullptr;
+    EXPECT_EQ(lindel->GetRegString(_bstr_t(root), _bstr_t(key), _bstr_t(value), &text), S_OK);
+    return Utf8(_bstr_t(text, false));
+  }
+  static std::string LogPath() { return std::string(std::getenv("USER_DATA")) + "/logs/lindel.log"; }
+
+  ILindeleratePtr lindel;
+  std::string home;
+};
+
+TEST_F(LindelTest, RegistersItsClassForAutomation) {
+  const std::string classKey = "CLSID\\{45B15E68-B780-4E3C-B986-CF1DCFBB601D}";
+  std::string value;
+  EXPECT_TRUE(vorm::win::ReadRegistryString(HKEY_CLASSES_ROOT, classKey, "", value));
+  EXPECT_EQ(value, "Lindelerate Class");
+  EXPECT_TRUE(vorm::win::ReadRegistryString(HKEY_CLASSES_ROOT, classKey + "\\TypeLib", "", value));
+  EXPECT_EQ(value, "{DED5213A-9CD7-4C4A-BC27-072229692E93}");
+  EXPECT_TRUE(vorm::win::ReadRegistryString(HKEY_CLASSES_ROOT, "Lindel.Lindelerate\\CurVer", "", value));
+  EXPECT_EQ(value, "Lindel.Lindelerate.1");
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, (classKey + "\\Programmable").c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+  RegCloseKey(key);
+
+  // Late binding reaches the methods by name, as scripts call them.
+  IDispatchPtr dispatch(lindel);
+  DISPID id = 0;
+  LPOLESTR name = const_cast<LPOLESTR>(u"GetRegString");
+  ASSERT_EQ(dispatch->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), S_OK);
+  EXPECT_EQ(id, 10);
+}
+
+TEST_F(LindelTest, MethodsBeforeInitAnswerZeroAndTouchNothing) {
+  const std::string page = vorm::testing::WriteFile(vorm::testing::NewFolder("early") + "/page.htm", "<html/>");
+  LONG success = -1;
+  const _bstr_t file(page.c_str()), empty("");
+  EXPECT_EQ(lindel->Generate(file, &success), S_OK);
+  EXPECT_EQ(success, 0);
+  success = -1;
+  EXPECT_EQ(lindel->ConvertToXML(file, &success), S_OK);
+  EXPECT_EQ(success, 0);
+  success = -1;
+  EXPECT_EQ(lindel->BuildVormNode(file, &success), S_OK);
+  EXPECT_EQ(success, 0);
+  success = -1;
+  EXPECT_EQ(lindel->Merging(file, file, empty, 0, &success), S_OK);
+  EXPECT_EQ(success, 0);
+  success = -1;
+  EXPECT_EQ(lindel->GenerateFromObjectIds(file, _bstr_t("Dom"), _bstr_t("Dom:C:a=1,UserName=u,Password=p"), &success),
+            S_OK);
+  EXPECT_EQ(success, 0);
+  EXPECT_EQ(lindel->GenerateFromLink(file, empty, empty, &success), S_OK);
+  EXPECT_EQ(lindel->RefreshDomains(), S_OK);
+  EXPECT_EQ(lindel->Clean(), S_OK);
+  EXPECT_EQ(vorm::testing::ReadFile(page), "<html/>");
+}
+
+TEST_F(LindelTest, RegistryStringsReachOnlyTheProductsKey) {
+  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_CURRENT_USER, kProductKey, "LOCATOR", "Murrel:1"), ERROR_SUCCESS);
+  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, std::string(kProductKey) + "\\Sub", "V", "deep"),
+            ERROR_SUCCESS);
+  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_CURRENT_USER, "SOFTWARE\\Other", "Secret", "theirs"), ERROR_SUCCESS);
+  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_CURRENT_USER, "SOFTWARE\\Halvern Software\\VormWordX", "V", "near"),
+            ERROR_SUCCESS);
+  struct Case {
+    const char* root;
+    const char* key;
+    const char* value;
+    const char* expected;
+  } cases[] = {
+      {"HKCU", kProductKey, "LOCATOR", "Murrel:1"},
+      {"HKEY_CURRENT_USER", "software\\halvern software\\vormword", "LOCATOR", "Murrel:1"},
+      {"HKLM", "SOFTWARE\\Halvern Software\\VormWord\\Sub", "V", "deep"},
+      {"hkcu", kProductKey, "LOCATOR", ""},                    // roots are named exactly
+      {"HKEY_PERFORMANCE_DATA", kProductKey, "LOCATOR", ""},  // not a root of the table
+      {"HKCU", kProductKey, "Missing", ""},
+      {"HKCU", "SOFTWARE\\Other", "Secret", ""},  // someone else's key
+      {"HKCU", "SOFTWARE\\Halvern Software\\VormWordX", "V", ""},
+      {"HKCU", "SOFTWARE\\Halvern Software", "", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GetRegString(c.root, c.key, c.value), c.expected) << c.root << " " << c.key;
+
+  const auto set = [&](const char* root, const char* key, const char* value, const char* data) {
+    EXPECT_EQ(lindel->SetRegString(_bstr_t(root), _bstr_t(key), _bstr_t(value), _bstr_t(data)), S_OK);
+  };
+  set("HKCU", kProductKey, "LOCATOR", "Murrel:2");
+  set("HKCU", "SOFTWARE\\Other", "Secret", "overwritten");
+  set("HKCU", "SOFTWARE\\Halvern Software\\VormWord\\Missing", "V", "x");
+  set("HKCU ", kProductKey, "LOCATOR", "Murrel:3");
+  std::string value;
+  EXPECT_TRUE(vorm::win::ReadRegistryString(HKEY_CURRENT_USER, kProductKey, "LOCATOR", value));
+  EXPECT_EQ(value, "Murrel:2");
+  EXPECT_TRUE(vorm::win::ReadRegistryString(HKEY_CURRENT_USER, "SOFTWARE\\Other", "Secret", value));
+  EXPECT_EQ(value, "theirs");
+  HKEY key = nullptr;
+  EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Halvern Software\\VormWord\\Missing", 0, KEY_READ, &key),
+            ERROR_SUCCESS);
+  RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Other");
+  RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Halvern Software\\VormWordX");
+}
+
+// The document object outlives Clean: this test runs before any that makes
+// one (the end-to-end tests of webpage_test.cpp come after this file's).
+TEST_F(LindelTest, InitWritesALogOfItsOwnThatStartsEmptyAndRunsAgainAfterHalfAStart) {
+  const std::string log = LogPath();
+  fs::create_directories(fs::path(log).parent_path());
+  vorm::testing::WriteFile(log, std::string(4000, 'x') + "\n");
+  SavedOutput saved;
+  OfferXmlDocument(false);
+  // No document object yet: the start-up stops at the end, with its log open.
+  vorm::testing::ScriptDialogs("messagebox ok text \"MSXML.DOMDocument\"\n");
+  EXPECT_EQ(Init(), 0);
+  const std::string first = vorm::testing::ReadFile(log);
+  EXPECT_EQ(first.find('x'), std::string::npos) << "the old log's tail is kept";
+  EXPECT_NE(first.find("***Vorm for Word lindel.dll Initializing"), std::string::npos);
+
+  // Again, with the document class there: the log goes on in the same file.
+  OfferXmlDocument();
+  EXPECT_EQ(Init(), 1);
+  lindel->Clean();
+  const std::string both = vorm::testing::ReadFile(log);
+  size_t count = 0;
+  for (size_t at = both.find("Initializing"); at != std::string::npos; at = both.find("Initializing", at + 1)) ++count;
+  EXPECT_EQ(count, 2u) << both;
+  EXPECT_NE(both.find("lindel.dll Unloading"), std::string::npos);
+  EXPECT_TRUE(fs::is_directory(std::string(std::getenv("USER_DATA")) + "/samples"));
+}
+
+TEST_F(LindelTest, InitLoadsTheTextsFromTheInstallationOnly) {
+  OfferXmlDocument();
+  SavedOutput saved;
+  // Neither folder set: a vorm.rsc in the current folder is not taken.
+  unsetenv("VORM_HOME");
+  const fs::path before = fs::current_path();
+  fs::current_path(home + "/domains");
+  auto dialogs = vorm::testing::ScriptDialogs("messagebox ok text \"vorm.rsc does not exist\"\n");
+  const LONG fromCurrentFolder = Init();
+  fs::current_path(before);
+  EXPECT_EQ(fromCurrentFolder, 0);
+
+  // The resource folder alone is enough.
+  setenv("VORM_RESOURCE", (home + "/domains").c_str(), 1);
+  vorm::testing::ScriptDialogs("messagebox ok\nmessagebox ok\n");  // no home: folders and settings not prepared
+  EXPECT_EQ(Init(), 1);
+  EXPECT_EQ(Init(), 1);  // a second Init changes nothing
+}
+
+// ------------------------------------------------------------------ the log
+
+class LogTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kProductKey);
+    vorm::webgen::ResetLogLevel();
+  }
+  // What the log writes with debugLevel at `setting` (none when null).
+  static std::string Written(const char* setting) {
+    if (setting)
+      vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, kProductKey, "debugLevel", setting);
+    else
+      RegDeleteTreeA(HKEY_LOCAL_MACHINE, kProductKey);
+    vorm::webgen::ResetLogLevel();
+    const std::string file = vorm::testing::NewFolder("log") + "/err.txt";
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    FILE* target = std::fopen(file.c_str(), "w");
+    ::dup2(::fileno(target), 2);
+    for (int level = 0; level <= 5; ++level) vorm::webgen::LogMessage(VormString("line"), level);
+    std::cerr.flush();
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::fclose(target);
+    return vorm::testing::ReadFile(file);
+  }
+};
+
+TEST_F(LogTest, TheSettingChoosesTheLevelsWritten) {
+  struct Case {
+    const char* setting;
+    const char* labels;  // the labels written, in order
+  } cases[] = {
+      {nullptr, "IC"},
+      {"5", "IICEWND"},  // the first line says which level was set
+      {"2", "IICE"},
+      {"0", "II"},
+      {"abc", "II"},
+      {"-1", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string text = Written(c.setting);
+    std::string labels;
+    static const struct {
+      const char* label;
+      char letter;
+    } kLabels[] = {{" Informational: ", 'I'}, {" Critical error: ", 'C'}, {" Error: ", 'E'},
+                   {" Warning: ", 'W'},       {" Notice: ", 'N'},         {" Debug: ", 'D'}};
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+      for (const auto& l : kLabels)
+        if (line.find(l.label) != std::string::npos) labels.push_back(l.letter);
+    EXPECT_EQ(labels, c.labels) << (c.setting ? c.setting : "none") << "\n" << text;
+    if (c.setting && std::string(c.setting) == "5") {
+      EXPECT_NE(text.find(" Informational: Setting debug level to 5\n"), std::string::npos) << text;
+    }
+  }
+}
+
+// --------------------------------------------------------- the error report
+
+TEST(ErrorReport, RecordsStatusesWithAndWithoutContext) {
+  vorm::webgen::ErrorReport report("page.htm");
+  EXPECT_FALSE(report.hasRecords());
+  report.addText("plain");
+  report.addStatus(VormStatus(kStatusNotAvailable, "missing"), "Step");
+  report.addStatus(VormStatus(kStatusNotAvailable, "missing"), "");
+  ASSERT_EQ(report.records().size(), 3u);
+  const std::string codeMessage = VormStatus(kStatusNotAvailable, "").getCodeMessage().str();
+  EXPECT_EQ(report.records()[0].str(), "plain");
+  EXPECT_EQ(report.records()[1].str(), "Step: " + codeMessage + ": missing");
+  EXPECT_EQ(report.records()[2].str(), codeMessage + ": missing");
+}
+
+TEST(ErrorReport, TheErrorPageLiesBesideThePage) {
+  struct Case {
+    const char* page;
+    const char* errors;
+  } cases[] = {
+      {"report.htm", "reportERR.htm"},
+      {"report", "reportERR"},
+      {"/pages/a.b/report", "/pages/a.b/reportERR"},
+      {"/pages/report.final.html", "/pages/report.finalERR.html"},
+      {".htm", ".htmERR"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vorm::webgen::ErrorPagePath(c.page), c.errors) << c.page;
+}
+
+TEST(ErrorPage, HoldsAHeadingAndOneParagraphPerRecordInTheTemplatesDivision) {
+  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+  ASSERT_TRUE(vorm::testing::RegisterBuildServer("libMSXML.so"));
+  const std::string home = vorm::testing::NewFolder("errhome");
+  fs::copy_file(std::string(VORM_SOURCE_DIR) + "/home/errreport.htm", home + "/errreport.htm");
+  setenv("VORM_HOME", home.c_str(), 1);
+  const std::string pages = vorm::testing::NewFolder("errpages");
+  vorm::webgen::ErrorReport report(pages + "/report.htm");
+  report.addText("first <failure> & more");
+  report.addText("second");
+  report.writePage(pages + "/reportERR.htm", false);
+  const std::string page = vorm::testing::ReadFile(pages + "/reportERR.htm");
+  const size_t heading = page.find("report.htm</p>");
+  const size_t first = page.find("<p>first &lt;failure&gt; &amp; more</p>");
+  const size_t second = page.find("<p>second</p>");
+  EXPECT_NE(heading, std::string::npos) << page;
+  EXPECT_LT(heading, first) << page;
+  EXPECT_LT(first, second) << page;
+
+  // A template without a body division: an interactive request shows the
+  // records, an unattended one shows nothing; no page is written either way.
+  vorm::testing::WriteFile(home + "/errreport.htm", "<html><body><p/></body></html>");
+  report.writePage(pages + "/quietERR.htm", false);
+  auto dialogs = vorm::testing::ScriptDialogs("messagebox ok text \"first\"\nmessagebox ok text \"second\"\n");
+  report.writePage(pages + "/shownERR.htm", true);
+  EXPECT_FALSE(fs::exists(pages + "/quietERR.htm"));
+  EXPECT_FALSE(fs::exists(pages + "/shownERR.htm"));
+  EXPECT_EQ(dialogs->Transcript().size(), 2u);
+  unsetenv("VORM_HOME");
+  CoUninitialize();
+}
+
+TEST(GenerationDriver, RecursiveRepeatsAreAlwaysBounded) {
+  struct Case {
+    const char* setting;
+    int limit;
+  } cases[] = {
+      {"", vorm::webgen::kDefaultMaxRecursionLevel},   {"0", vorm::webgen::kDefaultMaxRecursionLevel},
+      {"abc", vorm::webgen::kDefaultMaxRecursionLevel}, {"-3", vorm::webgen::kDefaultMaxRecursionLevel},
+      {"5", 5},                                         {"200", 200},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vorm::webgen::RecursionLimitFromSetting(c.setting), c.limit) << c.setting;
+}
+
+// ------------------------------------------------------------- the requests
+
+TEST(ObjectIdLogin, ComesOffByNameAndNeverTravelsOn) {
+  struct Case {
+    const char* ids;
+    bool taken;
+    const char* rest;
+    const char* user;
+    const char* password;
+  } cases[] = {
+      {"Dom:Cls:a=1,b=2", false, "Dom:Cls:a=1,b=2", "", ""},
+      {"Dom:Cls:a=1,UserName=ann,Password=secret", true, "Dom:Cls:a=1", "ann", "secret"},
+      {"Dom:Cls:a=1,UserName=ann,Password=", true, "Dom:Cls:a=1", "ann", ""},
+      {"Dom:Cls:a=1,UserName=a=b,Password=x", true, "Dom:Cls:a=1", "a=b", "x"},
+      // An unquoted password runs to the end, whatever it holds.
+      {"Dom:Cls:a=1,UserName=ann,Password=a,b:c|d=e", true, "Dom:Cls:a=1", "ann", "a,b:c|d=e"},
+      // Quoted values may hold the separators; items are found by name only.
+      {"Dom:Cls:Path='x,UserName=eve',UserName='ann',Password='p\\'w'", true, "Dom:Cls:Path='x,UserName=eve'", "ann",
+       "p'w"},
+      // A password before the user name runs to the end: no login, nothing kept.
+      {"Dom:Cls:a=1,Password=secret,UserName=ann", false, "Dom:Cls:a=1", "", ""},
+      // A password without a user name is no login, and is dropped all the same.
+      {"Dom:Cls:a=1,Password=secret", false, "Dom:Cls:a=1", "", ""},
+      {"Dom:Cls:a=1,username=ann,PASSWORD=x", true, "Dom:Cls:a=1", "ann", "x"},
+  };
+  for (const Case& c : cases) {
+    std::string ids = c.ids, user, password;
+    EXPECT_EQ(vorm::webgen::TakeLogin(ids, user, password), c.taken) << c.ids;
+    EXPECT_EQ(ids, c.rest) << c.ids;
+    EXPECT_EQ(user, c.user) << c.ids;
+    EXPECT_EQ(password, c.password) << c.ids;
+  }
+}
+
+TEST(ObjectIdLogin, LastsForItsRequestOnly) {
+  const std::string page = vorm::testing::WriteFile(vorm::testing::NewFolder("login") + "/page.htm", "<html/>");
+  vorm::webgen::GenerateFromObjectIds({page, "Dom", "Dom:Cls:a=1,UserName=ann,Password=secret", false});
+  VormString domain, user, password;
+  vorm::kdvi::PeekPendingLogin(domain, user, password);
+  EXPECT_TRUE(domain.isEmpty());
+  EXPECT_TRUE(user.isEmpty());
+  EXPECT_TRUE(password.isEmpty());
+}
+
+TEST(PagePostProcessing, ResolvesTheMarkersAndCutsOnlyBlanksAfterTheLastHtmlEnd) {
+  const std::string folder = vorm::testing::NewFolder("nbsp");
+  struct Case {
+    const char* text;
+    const char* fixed;
+  } cases[] = {
+      {"<p class=x><!-- nbsp=\"True\"-->text</p>", "<p class=x><![if !supportEmptyParas]>&nbsp;<![endif]>text</p>"},
+      {"<p nbsp=\"True\">a</p>", "<p><![if !supportEmptyParas]>&nbsp;<![endif]>a</p>"},
+      {"<span><!--nbsp;--></span><b><!--nbsp;--></b>", "<span>&nbsp;</span><b>&nbsp;</b>"},
+      {"<html><body/></html>\n\n  \n", "<html><body/></html>"},
+      {"<html><body/></html>\n<!-- kept -->\n", "<html><body/></html>\n<!-- kept -->\n"},
+      {"<html><body><p>&lt;/html&gt;</p></body></html>  ", "<html><body><p>&lt;/html&gt;</p></body></html>"},
+      {"no end at all  ", "no end at all  "},
+  };
+  for (const Case& c : cases) {
+    const std::string file = vorm::testing::WriteFile(folder + "/page.htm", c.text);
+    ASSERT_TRUE(vorm::webgen::FixNonBreakingSpaces(file)) << c.text;
+    EXPECT_EQ(vorm::testing::ReadFile(file), c.fixed) << c.text;
+  }
+  EXPECT_FALSE(vorm::webgen::FixNonBreakingSpaces(folder + "/missing.htm"));
+  EXPECT_FALSE(fs::exists(folder + "/missing.htm"));
+  // Replaced through a new file: a reader holding the old one keeps it whole.
+  const std::string file = vorm::testing::WriteFile(folder + "/swap.htm", "<html/>  ");
+  struct stat before {};
+  ::stat(file.c_str(), &before);
+  ASSERT_TRUE(vorm::webgen::FixNonBreakingSpaces(file));
+  struct stat after {};
+  ::stat(file.c_str(), &after);
+  EXPECT_NE(before.st_ino, after.st_ino);
+}
+
+TEST(PagePostProcessing, OnlyWebPagesAreOpenedInTheBrowser) {
+  for (const char* path : {"/tmp/x.exe", "/tmp/page.htm.sh", "/tmp/page", "/tmp/htm"})
+    EXPECT_FALSE(vorm::webgen::OpenInShell(path)) << path;
+}
+
+}  // namespace

@@ -1,0 +1,267 @@
+// The web-page generator end to end through its COM class: the sample
+// template, saved as a web page by the word processor of the build, is
+// generated over the file-system domain (the files of examples/files) by
+// Lindel.Lindelerate, read back with an HTML parser, and generated again
+// after the data changed: the instances of files still there are kept, the
+// one of a file removed goes, a file added gets one.
+#include <gtest/gtest.h>
+#include <libxml/HTMLparser.h>
+#include <libxml/xpath.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/lindelerate.h"
+#include "platform/com/runtime.h"
+#include "platform/testsupport/test_dialogs.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_processes.h"
+#include "platform/testsupport/test_servers.h"
+#include "platform/win/modules.h"
+#include "platform/win/registry.h"
+#include "platform/word/om/application.h"
+#include "platform/word/om/document.h"
+#include "platform/word/om/documents.h"
+#include "webgen/tests/savedoutput.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kServers[] = {"libMSXML.so",        "libLindel.so",      "libKDVICore.so",        "libVormScripting.so",
+                                "libVormImaging.so",  "libQYXFolvan.so",   "libVormWordProcessor.so"};
+
+// The texts a reader sees of the elements a pattern selects (what a style
+// hides is left out), read by libxml2's HTML parser as a browser reads the page.
+class HtmlPage {
+ public:
+  explicit HtmlPage(const std::string& path)
+      : doc_(htmlReadFile(path.c_str(), "utf-8", HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_RECOVER)) {}
+  ~HtmlPage() {
+    if (doc_) xmlFreeDoc(doc_);
+  }
+  HtmlPage(const HtmlPage&) = delete;
+  HtmlPage& operator=(const HtmlPage&) = delete;
+
+  bool read() const { return doc_ != nullptr; }
+  // The visible text of the whole body, each run of white space one blank.
+  std::string visibleText() const {
+    std::string text;
+    xmlNode* body = find(xmlDocGetRootElement(doc_), "body");
+    collect(body, text);
+    std::string single;
+    for (char c : text) {
+      const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+      if (blank && !single.empty() && single.back() == ' ') continue;
+      single.push_back(blank ? ' ' : c);
+    }
+    return single;
+  }
+
+ private:
+  static xmlNode* find(xmlNode* node, const char* name) {
+    for (xmlNode* n = node; n; n = n->next) {
+      if (n->type == XML_ELEMENT_NODE && xmlStrcasecmp(n->name, BAD_CAST name) == 0) return n;
+      if (xmlNode* inner = find(n->children, name)) return inner;
+    }
+    return nullptr;
+  }
+  static bool hidden(xmlNode* node) {
+    xmlChar* style = xmlGetProp(node, BAD_CAST "style");
+    const bool none = style && std::string(reinterpret_cast<char*>(style)).find("display:none") != std::string::npos;
+    xmlFree(style);
+    return none;
+  }
+  static void collect(xmlNode* node, std::string& text) {
+    for (xmlNode* n = node ? node->children : nullptr; n; n = n->next) {
+      if (n->type == XML_TEXT_NODE) text += reinterpret_cast<const char*>(n->content);
+      if (n->type == XML_ELEMENT_NODE && !hidden(n) && xmlStrcasecmp(n->name, BAD_CAST "script") != 0) {
+        collect(n, text);
+        text += ' ';
+      }
+    }
+  }
+  xmlDoc* doc_;
+};
+
+size_t Count(const std::string& text, const std::string& word) {
+  size_t count = 0;
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++count;
+  return count;
+}
+
+using webgentest::SavedOutput;
+
+class WebGeneration : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved = std::make_unique<SavedOutput>();
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    for (const char* server : kServers) ASSERT_TRUE(vorm::testing::RegisterBuildServer(server)) << server;
+    root = vorm::testing::NewFolder("web");
+    fs::copy(std::string(VORM_SOURCE_DIR) + "/home", root + "/home", fs::copy_options::recursive);
+    fs::create_directories(root + "/examples");
+    fs::copy(std::string(VORM_SOURCE_DIR) + "/examples/files", root + "/examples/files", fs::copy_options::recursive);
+    fs::copy_file(std::string(VORM_SOURCE_DIR) + "/examples/sample.docx", root + "/examples/sample.docx");
+    setenv("VORM_HOME", (root + "/home").c_str(), 1);
+    page = root + "/examples/sample.htm";
+  }
+  void TearDown() override {
+    if (lindel) lindel->Clean();
+    lindel = nullptr;
+    unsetenv("VORM_HOME");
+    CoUninitialize();
+    saved.reset();
+    if (HasFailure())
+      std::cerr << vorm::testing::ReadFile(std::string(std::getenv("USER_DATA")) + "/logs/lindel.log");
+  }
+
+  // The word processor saves the template as a web page beside it.
+  void SaveTemplateAsWebPage() {
+    Word::_ApplicationPtr app;
+    ASSERT_EQ(app.CreateInstance("Word.Application"), S_OK);
+    _variant_t source((root + "/examples/sample.docx").c_str()), target(page.c_str()), html(8L);
+    Word::_DocumentPtr document = app->GetDocuments()->Open(&source);
+    document->SaveAs(&target, &html);
+    _variant_t no(false);
+    document->Close(&no);
+  }
+
+  // One unattended request. Its error page may hold only the record of the
+  // sample's logo, whose picture this build's file-system domain does not
+  // give as a value yet.
+  void Generate() {
+    if (!lindel) {
+      ASSERT_EQ(lindel.CreateInstance(kLindelerateProgId), S_OK);
+      LONG ready = 0;
+      ASSERT_EQ(lindel->Init(&ready), S_OK);
+      ASSERT_EQ(ready, 1);
+    }
+    LONG success = -1;
+    // The sample's paths are relative to the folder the word processor runs in.
+    const fs::path before = fs::current_path();
+    fs::current_path(root + "/examples");
+    const HRESULT hr = lindel->GenerateFromLink(_bstr_t(page.c_str()), _bstr_t(""), _bstr_t(""), &success);
+    fs::current_path(before);
+    ASSERT_EQ(hr, S_OK);
+    EXPECT_EQ(success, 0);
+    const std::string errors = root + "/examples/sampleERR.htm";
+    if (!fs::exists(errors)) return;
+    const std::string text = vorm::testing::ReadFile(errors);
+    // The heading paragraph, then the records.
+    EXPECT_EQ(Count(text, "<p>"), 1 + Count(text, "This picture has no value")) << text;
+    fs::remove(errors);
+  }
+
+  std::string root;
+  std::string page;
+  ILindeleratePtr lindel;
+  std::unique_ptr<SavedOutput> saved;
+};
+
+TEST_F(WebGeneration, FillsThePageOverTheFileSystemDomainAndKeepsItsInstancesInStepWithTheData) {
+  SaveTemplateAsWebPage();
+  ASSERT_TRUE(fs::exists(page));
+  Generate();
+  {
+    HtmlPage html(page);
+    ASSERT_TRUE(html.read());
+    const std::string text = html.visibleText();
+    // One instance per file of files/data, each with its name.
+    for (const char* name : {"File parts.dat holds", "File regions.tsv holds", "File staff.txt holds"})
+      EXPECT_EQ(Count(text, name), 1u) << name << "\n" << text;
+    // The table of the parts file has a row per record, the template row hidden.
+    for (const char* key : {"P-100", "P-200", "P-300", "P-400"}) EXPECT_GE(Count(text, key), 1u) << key;
+  }
+
+  // The data changes: a file goes, another comes; the page is generated again.
+  fs::remove(root + "/examples/files/data/regions.tsv");
+  vorm::testing::WriteFile(root + "/examples/files/data/added.txt", "new\n");
+  Generate();
+  HtmlPage again(page);
+  ASSERT_TRUE(again.read());
+  const std::string text = again.visibleText();
+  EXPECT_EQ(Count(text, "regions.tsv"), 0u) << text;
+  for (const char* name : {"File parts.dat holds", "File staff.txt holds", "File added.txt holds new"})
+    EXPECT_EQ(Count(text, name), 1u) << name << "\n" << text;
+}
+
+// The add-in's Generate Web Page, clicked in the word processor's menu: the
+// add-in saves the template as a web page and has Lindel.Lindelerate fill
+// it, which then hands the page to the desktop's opener.
+TEST_F(WebGeneration, TheAddInsGenerateWebPageFillsThePageAndOpensIt) {
+  HMODULE addIn = LoadLibraryA((vorm::testing::BuildLibraryFolder() + "/libVormWord.so").c_str());
+  ASSERT_NE(addIn, nullptr);
+  using Entry = HRESULT (*)();
+  ASSERT_EQ(reinterpret_cast<Entry>(GetProcAddress(addIn, "DllRegisterServer"))(), S_OK);
+  // The desktop's opener of this run records what it was given.
+  const std::string tools = vorm::testing::NewFolder("opener");
+  const std::string opened = tools + "/opened.txt";
+  vorm::testing::WriteFile(tools + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened + "'\n");
+  fs::permissions(tools + "/xdg-open", fs::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (tools + ":" + path).c_str(), 1);
+
+  const std::string folder = root + "/examples";
+  vorm::testing::WriteFile(folder + "/run.script", "addin ../home/vormmacros.dot\nclick \"&Vorm\" \"Generate &Web Page\"\nquit\n");
+  // A record of the sample's logo makes the generator ask whether to open the
+  // list of errors; No opens the page.
+  vorm::testing::WriteFile(folder + "/run.answers", "messagebox no text \"Open the list of errors\"\n");
+  const vorm::testing::ProgramRun run =
+      vorm::testing::RunBuildProgram("wordhost", "--answers run.answers --script run.script sample.docx", folder);
+  setenv("PATH", path.c_str(), 1);
+  reinterpret_cast<Entry>(GetProcAddress(addIn, "DllUnregisterServer"))();
+  EXPECT_EQ(run.status, 0) << run.output;
+
+  HtmlPage html(page);
+  ASSERT_TRUE(html.read());
+  const std::string text = html.visibleText();
+  for (const char* name : {"File parts.dat holds", "File regions.tsv holds", "File staff.txt holds"})
+    EXPECT_EQ(Count(text, name), 1u) << name << "\n" << text << "\n" << run.output;
+  for (int attempt = 0; attempt < 50 && !fs::exists(opened); ++attempt) ::usleep(100000);
+  EXPECT_EQ(vorm::testing::ReadFile(opened), page + "\n");
+}
+
+// The generated page in a real browser: Chromium, headless, renders it to a
+// picture of the window's size and runs its scripts; the text it shows holds
+// the generated values.
+TEST_F(WebGeneration, RendersInAHeadlessBrowser) {
+  const char* const browser = "/usr/bin/chromium";
+  if (!fs::exists(browser)) GTEST_SKIP() << "Chromium is not installed (scripts/install-deps --test installs it)";
+  SaveTemplateAsWebPage();
+  Generate();
+  const std::string shot = root + "/page.png", dom = root + "/page.dom", profile = root + "/browser";
+  const std::string common = std::string("timeout 120 ") + browser +
+                             " --headless --no-sandbox --disable-gpu --hide-scrollbars --user-data-dir='" + profile +
+                             "' --window-size=800,600 ";
+  ASSERT_EQ(std::system((common + "--screenshot='" + shot + "' 'file://" + page + "' >/dev/null 2>&1").c_str()), 0);
+  ASSERT_EQ(std::system((common + "--dump-dom 'file://" + page + "' >'" + dom + "' 2>/dev/null").c_str()), 0);
+
+  // The picture: a PNG whose header says 800 by 600.
+  const std::string png = vorm::testing::ReadFile(shot);
+  ASSERT_GT(png.size(), 24u);
+  ASSERT_EQ(png.substr(1, 3), "PNG");
+  const auto number = [&](size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  EXPECT_EQ(number(16), 800);
+  EXPECT_EQ(number(20), 600);
+  // A page with text and a table is more than one colour.
+  EXPECT_GT(png.size(), 5000u);
+
+  // The text the browser built, scripts run.
+  const std::string rendered = vorm::testing::ReadFile(dom);
+  for (const char* shown : {"parts.dat", "regions.tsv", "staff.txt", "P-100", "Bracket"})
+    EXPECT_NE(rendered.find(shown), std::string::npos) << shown << "\n" << rendered.substr(0, 2000);
+}
+
+}  // namespace

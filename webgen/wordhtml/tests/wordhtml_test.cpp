@@ -1,0 +1,184 @@
+// The conversion of Word's HTML into XML: each rule on a small page, the
+// file handling, and the pages our word-processor layer saves, which must
+// load into the XML document after conversion with their comments in place.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "base/messageids.h"
+#include "platform/msxml/msxml.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_servers.h"
+#include "platform/testsupport/test_text.h"
+#include "platform/word/html/web_page.h"
+#include "platform/word/model/document.h"
+#include "webgen/wordhtml/wordhtml.h"
+
+namespace {
+
+using vorm::testing::NewFolder;
+using vorm::testing::ReadFile;
+using vorm::testing::WriteFile;
+using vorm::webgen::ConvertWordHtml;
+using vorm::webgen::ConvertWordHtmlText;
+using vorm::webgen::LoadTemplateDocument;
+
+const std::string kUtf8Declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+
+// The converted text of a page without a charset, its declaration taken off.
+std::string Converted(const std::string& page, bool keepVml = true) {
+  std::string text = ConvertWordHtmlText(page, keepVml);
+  EXPECT_EQ(text.rfind(kUtf8Declaration, 0), 0u) << text;
+  return text.substr(kUtf8Declaration.size());
+}
+
+TEST(WordHtmlTest, ConvertsEachConstruct) {
+  struct Case {
+    const char* what;
+    const char* page;
+    const char* xml;
+  } cases[] = {
+      {"non-breaking space kept", "a&nbsp;b", "a&#160;b"},
+      {"space before o:p marked", "x&nbsp;</o:p>", "x<!--nbsp;--></o:p>"},
+      {"empty paragraph", "<p class=MsoNormal><![if !supportEmptyParas]>&nbsp;<![endif]><o:p></o:p></p>",
+       "<p class=\"MsoNormal\"><!-- nbsp=\"True\"--><o:p></o:p></p>"},
+      {"paragraph closed by a cell", "<td><p class=MsoNormal>x</td>", "<td><p class=\"MsoNormal\"/>x</td>"},
+      {"paragraph with its end tag", "<p class=MsoNormal>x</p>", "<p class=\"MsoNormal\">x</p>"},
+      {"break before a start tag", "a<br>b<span>c</span>", "a<br/>b<span>c</span>"},
+      {"break with its end tag", "<br></br>", "<br></br>"},
+      {"last break", "x<br clear=all>", "x<br clear=\"all\"/>"},
+      {"image", "<img width=96 src=\"a.gif\">", "<img width=\"96\" src=\"a.gif\"/>"},
+      {"closed image", "<img src='a.gif'/>", "<img src='a.gif'/>"},
+      {"meta, link and hr", "<meta name=x><link rel=File-List href=\"f.xml\"><hr size=2>",
+       "<meta name=\"x\"/><link rel=\"File-List\" href=\"f.xml\"/><hr size=\"2\"/>"},
+      {"quoted value with >", "<a title=\"a>b\">x</a>", "<a title=\"a>b\">x</a>"},
+      {"list paragraph", "<p class=MsoNormal><![if !supportLists]>1.<![endif]>Item</p>",
+       "<p class=\"MsoNormal\"><!--list=true-->1.Item</p>"},
+      {"placeholder marks", "&laquo;Name&raquo;", "&lt;&lt;Name&gt;&gt;"},
+      {"other entities", "&middot; &copy; &amp; &lt; &gt; &quot; &#65; &bogus; a & b",
+       "&#183; &#169; &amp; &lt; &gt; &quot; &#65; &bogus; a & b"},
+      {"comment copied", "<!-- a > b <br> -->", "<!-- a > b <br> -->"},
+      {"math properties", "<!--[if gte mso 9]><xml><m:mathPr>--x--</m:mathPr></xml><![endif]-->",
+       "<!--[if gte mso 9]><xml><></xml><![endif]-->"},
+      {"picture with VML",
+       "<span><!--[if gte vml 1]><v:shape style='width:1pt'><v:imagedata src=\"i.gif\"/></v:shape><![endif]-->"
+       "<![if !vml]><img src=\"i.gif\"><![endif]></span>",
+       "<span><v:shape style='width:1pt'><v:imagedata src=\"i.gif\"/></v:shape><img src=\"i.gif\"/></span>"},
+      {"script", "<head><script>x</script>",
+       "<head><style id=\"dynCom\" type=\"text/css\"><!-- --></style><script>x</script>"},
+      {"script after its style",
+       "<head><style id=\"dynCom\" type=\"text/css\"><!-- --></style><script>x</script>",
+       "<head><style id=\"dynCom\" type=\"text/css\"><!-- --></style><script>x</script>"},
+      {"OPEN span", "<div><span VormQuery=\"C:src:D:C:\">x</span></div>",
+       "<div><span VormQuery=\"C:src:D:C:\"/>x</div>"},
+      {"file ends inside a tag", "<p class=abc", "<p class=\"abc"},
+      {"blank lines after the page", "<html></html>\r\n\r\n", "<html></html>"},
+      {"text after the page", "<html></html>\n<!-- tail -->\n", "<html></html>\n<!-- tail -->\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Converted(c.page), c.xml) << c.what;
+  EXPECT_EQ(Converted("<!--[if gte vml 1]><v:shape></v:shape><![endif]--><![if !vml]><img src=\"i.gif\"><![endif]>",
+                      false),
+            "<img src=\"i.gif\"/>");
+}
+
+TEST(WordHtmlTest, DeclaresTheEncodingOnce) {
+  struct Case {
+    std::string page;
+    std::string start;
+  } cases[] = {
+      {"<meta http-equiv=Content-Type content=\"text/html; charset=windows-1252\"><p>caf\xE9</p>",
+       "<?xml version=\"1.0\" encoding=\"windows-1252\"?><meta"},
+      {"<meta content='text/html; charset=utf-8'>", "<?xml version=\"1.0\" encoding=\"utf-8\"?><meta"},
+      {"<p>caf\xE9</p>", "<?xml version=\"1.0\" encoding=\"windows-1252\"?><p>"},
+      {"\xEF\xBB\xBF<p>caf\xC3\xA9</p>", "<?xml version=\"1.0\" encoding=\"utf-8\"?><p>"},
+      {"<?xml version=\"1.0\" encoding=\"utf-8\"?><p/>", "<?xml version=\"1.0\" encoding=\"utf-8\"?><p/>"},
+  };
+  for (const Case& c : cases) {
+    std::string text = ConvertWordHtmlText(c.page, true);
+    EXPECT_EQ(text.rfind(c.start, 0), 0u) << text;
+    EXPECT_EQ(text.find("<?xml", 1), std::string::npos) << text;
+  }
+}
+
+TEST(WordHtmlTest, RewritesTheFileWholeOrNotAtAll) {
+  std::string folder = NewFolder("convert");
+  std::string page = WriteFile(folder + "/page.htm", "<html><body><p class=x>a&nbsp;b<br></p></body></html>\n\n");
+  chmod(page.c_str(), 0640);
+  VormStatus status(kStatusError, "earlier");
+  EXPECT_TRUE(ConvertWordHtml(page, status));
+  EXPECT_TRUE(status.isOk());
+  EXPECT_EQ(ReadFile(page), kUtf8Declaration + "<html><body><p class=\"x\">a&#160;b<br/></p></body></html>");
+  struct stat info;
+  ASSERT_EQ(stat(page.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+
+  EXPECT_FALSE(ConvertWordHtml(folder + "/missing.htm", status));
+  EXPECT_EQ(status.getCode(), kStatusDocumentNotOpened);
+  EXPECT_EQ(status.getText().str(), "");
+
+  std::string locked = WriteFile(folder + "/locked.htm", "<p class=x>");
+  chmod(locked.c_str(), 0444);
+  EXPECT_FALSE(ConvertWordHtml(locked, status));
+  EXPECT_EQ(status.getCode(), kStatusCommandFailed);
+  EXPECT_NE(status.getText().str().find("locked.htm"), std::string::npos);
+  EXPECT_EQ(ReadFile(locked), "<p class=x>");
+}
+
+class WordPageTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(vorm::testing::RegisterBuildServer("libMSXML.so")); }
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    ASSERT_EQ(doc_.CreateInstance(MSXML::kDOMDocumentProgId), S_OK);
+  }
+  void TearDown() override {
+    doc_ = nullptr;
+    CoUninitialize();
+  }
+  MSXML::IXMLDOMDocumentPtr doc_;
+};
+
+TEST_F(WordPageTest, ABrokenPageSaysWhereItBreaks) {
+  std::string page = WriteFile(NewFolder("broken") + "/page.htm", "<html>\n<p class=x>a</p></html>");
+  std::string error;
+  EXPECT_FALSE(LoadTemplateDocument(doc_, page, error));
+  EXPECT_NE(error.find("\nError on line 2, position "), std::string::npos) << error;
+  EXPECT_NE(error.find(" in \"" + page + "\".\nSource text: <p class=x>a</p></html>"), std::string::npos) << error;
+}
+
+TEST_F(WordPageTest, PagesOurWordProcessorSavesLoadAfterConversion) {
+  for (const char* name : {"commands.docx", "having-images.docx", "comments-rich-para.docx", "tbl-having-tables.docx",
+                           "tbl-cell-props.docx", "par-hyperlinks.docx", "hdr-header-footer.docx"}) {
+    SCOPED_TRACE(name);
+    auto document = vorm::word::Document::Open(std::string(VORM_WORD_TEST_DATA) + "/" + name);
+    std::string page = NewFolder("web") + "/page.htm";
+    vorm::word::SaveAsWebPage(*document, page);
+    std::string error;
+    EXPECT_FALSE(LoadTemplateDocument(doc_, page, error));  // Word's HTML is no XML
+    VormStatus status;
+    ASSERT_TRUE(ConvertWordHtml(page, status));
+    ASSERT_TRUE(LoadTemplateDocument(doc_, page, error)) << error;
+    MSXML::IXMLDOMElementPtr root = doc_->GetdocumentElement();
+    EXPECT_TRUE(root->selectSingleNode("head/link[@href]"));
+    MSXML::IXMLDOMNodeListPtr anchors = root->selectNodes("body/div//a[@class='msocomanchor']");
+    MSXML::IXMLDOMNodeListPtr comments = root->selectNodes("body/div/div//div/p[@class='MsoCommentText']");
+    EXPECT_EQ(anchors->Getlength(), document->commentCount());
+    EXPECT_EQ(comments->Getlength(), anchors->Getlength());
+    for (long i = 0; i < anchors->Getlength(); ++i) {
+      MSXML::IXMLDOMNodePtr anchor = anchors->Getitem(i);
+      // The anchor stands between one node on each side, in its comment reference.
+      EXPECT_EQ(anchor->GetparentNode()->GetchildNodes()->Getlength(), 3);
+      MSXML::IXMLDOMElementPtr reference = anchor->GetparentNode()->GetparentNode();
+      EXPECT_EQ(vorm::testing::TextOf(_bstr_t(reference->getAttribute("class"))), "MsoCommentReference");
+    }
+    MSXML::IXMLDOMNodeListPtr shapes = root->selectNodes("//v:shape");
+    for (long i = 0; i < shapes->Getlength(); ++i)
+      EXPECT_EQ(vorm::testing::TextOf(shapes->Getitem(i)->GetnextSibling()->GetnodeName()), "img");
+    // Converting a converted page changes nothing.
+    std::string once = ReadFile(page);
+    EXPECT_EQ(ConvertWordHtmlText(once, true), once);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,272 @@
+// The load of a template page and the conversion of Word's HTML into XML
+// (wordhtml.h). The conversion scans the page once: tags are copied with
+// their attribute values quoted and the elements HTML leaves open closed,
+// downlevel conditionals dropped (some leave a marker), comments copied,
+// entities rewritten.
+#include "webgen/wordhtml/wordhtml.h"
+
+#include <libxml/HTMLparser.h>
+#include <strings.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "base/messageids.h"
+#include "platform/msxml/msxml.h"
+#include "platform/win/settingsfile.h"
+
+namespace vorm::webgen {
+namespace {
+
+// The block Word's comment scripts need in front of a script; it is written
+// once, so a page converted again does not get a second one.
+constexpr std::string_view kCommentStyle = "<style id=\"dynCom\" type=\"text/css\"><!-- --></style>";
+constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"";
+
+bool At(const std::string& text, std::size_t p, std::string_view what) { return text.compare(p, what.size(), what) == 0; }
+
+bool IsValidUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    unsigned char c = text[i];
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + extra >= text.size() + (extra == 0)) return false;
+    for (int k = 1; k <= extra; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 2) return false;
+    i += 1 + extra;
+  }
+  return true;
+}
+
+class Converter {
+ public:
+  Converter(const std::string& in, bool keepVml) : in_(in), keepVml_(keepVml) {}
+
+  std::string Run() {
+    out_.reserve(in_.size() + in_.size() / 8);
+    while (p_ < in_.size()) {
+      char c = in_[p_];
+      if (c == '<')
+        Tag();
+      else if (c == '&')
+        Entity();
+      else
+        out_ += in_[p_++];
+    }
+    Finish();
+    return std::move(out_);
+  }
+
+ private:
+  void Entity() {
+    if (At(in_, p_ + 1, "nbsp;")) {
+      // Before "</o:p>" Word's empty run: a marker the post-processing turns
+      // back into "&nbsp;". After an empty paragraph's marker: nothing.
+      if (At(in_, p_ + 6, "</o:p>"))
+        out_ += "<!--nbsp;-->";
+      else if (!dropNbsp_)
+        out_ += "&#160;";
+      dropNbsp_ = false;
+      p_ += 6;
+    } else if (At(in_, p_ + 1, "laquo;")) {
+      out_ += "&lt;&lt;";
+      p_ += 7;
+    } else if (At(in_, p_ + 1, "raquo;")) {
+      out_ += "&gt;&gt;";
+      p_ += 7;
+    } else {
+      NamedEntity();
+    }
+    dropNbsp_ = false;
+  }
+
+  // "&name;": the five of XML as they are, an HTML entity as a character
+  // reference; anything else passes unchanged.
+  void NamedEntity() {
+    std::size_t end = p_ + 1;
+    while (end < in_.size() && std::isalnum(static_cast<unsigned char>(in_[end]))) ++end;
+    if (end < in_.size() && in_[end] == ';' && end > p_ + 1) {
+      std::string name = in_.substr(p_ + 1, end - p_ - 1);
+      bool own = name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
+      const htmlEntityDesc* entity = own ? nullptr : htmlEntityLookup(BAD_CAST name.c_str());
+      if (entity) {
+        out_ += "&#" + std::to_string(entity->value) + ";";
+        p_ = end + 1;
+        return;
+      }
+    }
+    out_ += '&';
+    ++p_;
+  }
+
+  void Tag() {
+    std::size_t start = p_;
+    dropNbsp_ = false;
+    if (At(in_, p_ + 1, "![")) return Downlevel(start);
+    if (At(in_, p_ + 1, "!--")) return Comment();
+    if (At(in_, p_ + 1, "script") && !CommentStyleBefore(start)) out_ += kCommentStyle;
+    if (At(in_, p_ + 1, "span VormQuery=\"C:")) openSpan_ = true;
+    out_ += '<';
+    ++p_;
+    while (p_ < in_.size() && in_[p_] != '>') {
+      char c = in_[p_++];
+      out_ += c;
+      if (c == '=') Value();
+    }
+    if (p_ >= in_.size()) return;  // the file ends inside the tag
+    bool closed = in_[p_ - 1] == '/' || !SelfClosing(start);
+    out_ += closed ? ">" : "/>";
+    ++p_;
+    openSpan_ = false;
+  }
+
+  // An attribute value after "=": copied up to its own quote, or quoted.
+  void Value() {
+    if (p_ >= in_.size()) return;
+    char quote = in_[p_];
+    if (quote == '"' || quote == '\'') {
+      std::size_t end = in_.find(quote, p_ + 1);
+      std::size_t stop = end == std::string::npos ? in_.size() : end + 1;
+      out_.append(in_, p_, stop - p_);
+      p_ = stop;
+      return;
+    }
+    out_ += '"';
+    while (p_ < in_.size() && !std::strchr(" \r\n>", in_[p_])) out_ += in_[p_++];
+    if (p_ < in_.size()) out_ += '"';
+  }
+
+  bool SelfClosing(std::size_t start) {
+    auto name = [&](std::string_view n) { return At(in_, start + 1, n); };
+    if (name("meta") || name("link") || name("hr") || name("img")) return true;
+    if (openSpan_) {
+      ++openSpans_;
+      return true;
+    }
+    std::size_t next = in_.find('<', p_ + 1);
+    bool endTag = next != std::string::npos && At(in_, next + 1, "/");
+    if (name("p ")) return endTag && !At(in_, next, "</p");
+    if (name("br")) return next == std::string::npos || !endTag || !At(in_, next, "</br");
+    return false;
+  }
+
+  bool CommentStyleBefore(std::size_t start) const {
+    if (start < kCommentStyle.size()) return false;
+    std::size_t gt = in_.rfind('>', start - 1);
+    if (gt == std::string::npos || gt + 1 < kCommentStyle.size()) return false;
+    return At(in_, gt + 1 - kCommentStyle.size(), kCommentStyle);
+  }
+
+  // "<![if ...]>" and "<![endif]>": dropped, leaving the list and
+  // empty-paragraph markers.
+  void Downlevel(std::size_t start) {
+    std::size_t gt = in_.find('>', start);
+    bool afterTag = start > 0 && in_[start - 1] == '>';
+    if (At(in_, start, "<![if !supportLists]>") && afterTag) out_ += "<!--list=true-->";
+    p_ = gt == std::string::npos ? in_.size() : gt + 1;
+    if (At(in_, p_, "&nbsp") && afterTag) {
+      out_ += "<!-- nbsp=\"True\"-->";
+      dropNbsp_ = true;
+    }
+  }
+
+  void Comment() {
+    if (At(in_, p_ + 1, "!--[if gte vml 1]>")) {
+      if (keepVml_) {
+        p_ += 19;
+      } else {
+        std::size_t end = in_.find("-->", p_);
+        p_ = end == std::string::npos ? in_.size() : end + 3;
+      }
+      return;
+    }
+    out_ += '<';
+    ++p_;
+    while (p_ + 2 < in_.size()) {
+      if (At(in_, p_, "-->")) {
+        out_ += "-->";
+        p_ += 3;
+        return;
+      }
+      // Word's math properties inside a conditional comment carry "--".
+      if (At(in_, p_, "m:mathPr")) {
+        std::size_t second = in_.find("m:mathPr", p_ + 8);
+        if (second != std::string::npos) {
+          p_ = second + 8;
+          continue;
+        }
+      }
+      out_ += in_[p_++];
+    }
+  }
+
+  void Finish() {
+    if (out_.rfind("\xEF\xBB\xBF", 0) == 0) out_.erase(0, 3);
+    if (out_.find(kDeclaration) == std::string::npos) out_.insert(0, std::string(kDeclaration) + Encoding() + "\"?>");
+    if (openSpans_ > 0) {
+      std::size_t div = out_.find("</div>");
+      if (div != std::string::npos && div >= 7 && strncasecmp(out_.c_str() + div - 7, "</span>", 7) == 0)
+        out_.erase(div - 7, 7);
+    }
+    std::size_t html = out_.rfind("</html>");
+    if (html != std::string::npos && out_.find_first_not_of(" \t\r\n", html + 7) == std::string::npos)
+      out_.resize(html + 7);
+  }
+
+  // The page's charset; without one, UTF-8 when the bytes are UTF-8, else
+  // the western code page Word writes by default.
+  std::string Encoding() const {
+    std::size_t at = out_.find("charset=");
+    if (at == std::string::npos) return IsValidUtf8(out_) ? "utf-8" : "windows-1252";
+    at += 8;
+    std::size_t end = out_.find_first_of("\"'>; \t\r\n", at);
+    return out_.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  }
+
+  const std::string& in_;
+  bool keepVml_;
+  std::string out_;
+  std::size_t p_ = 0;
+  bool openSpan_ = false;  // the tag being copied is an OPEN command span
+  int openSpans_ = 0;      // OPEN spans made self-closing
+  bool dropNbsp_ = false;  // the next "&nbsp;" stands for an empty paragraph
+};
+
+std::string Narrow(const _bstr_t& text) { return text.length() ? static_cast<const char*>(text) : ""; }
+
+}  // namespace
+
+bool LoadTemplateDocument(MSXML::IXMLDOMDocument* document, const std::string& fileName, std::string& errorText) {
+  errorText.clear();
+  if (document->load(_variant_t(fileName.c_str())) != VARIANT_FALSE) return true;
+  MSXML::IXMLDOMParseErrorPtr error = document->GetparseError();
+  errorText = Narrow(error->Getreason());
+  if (error->Getline() > 0) {
+    errorText += "\nError on line " + std::to_string(error->Getline()) + ", position " +
+                 std::to_string(error->Getlinepos()) + " in \"" + Narrow(error->Geturl()) + "\".\n";
+    errorText += "Source text: " + Narrow(error->GetsrcText());
+  }
+  return false;
+}
+
+std::string ConvertWordHtmlText(const std::string& page, bool keepVml) { return Converter(page, keepVml).Run(); }
+
+bool ConvertWordHtml(const std::string& fileName, VormStatus& status, bool keepVml) {
+  status = OkStatus();
+  std::string page;
+  int error = vorm::win::detail::ReadFileContent(fileName, page, nullptr);
+  if (error == ENOENT) {
+    status = VormStatus(kStatusDocumentNotOpened, "");
+    return false;
+  }
+  if (error == 0) error = vorm::win::detail::ReplaceFileContent(fileName, ConvertWordHtmlText(page, keepVml), nullptr);
+  if (error != 0) {
+    status = VormStatus(kStatusCommandFailed, VormString(fileName + ": " + std::strerror(error)));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vorm::webgen

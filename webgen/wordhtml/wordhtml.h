@@ -1,0 +1,42 @@
+// Reading a page the word processor saved as HTML into the XML document:
+// the load with its error text, and the conversion that rewrites such a
+// page, byte by byte, into text an XML parser accepts. What later passes
+// need of Word's markup stays as markers: "<!--list=true-->" where a list
+// paragraph's downlevel bullet was, `<!-- nbsp="True"-->` for an empty
+// paragraph, "<!--nbsp;-->" for a non-breaking space before "</o:p>", and
+// the VML pictures (with keepVml).
+//
+// Entities become character references (the five of XML stay as they are),
+// so the page reads in any encoding; a non-breaking space in the text is
+// kept as "&#160;". Word's guillemets around a placeholder become "<<" and
+// ">>" (as "&lt;&lt;" and "&gt;&gt;").
+//
+// The file is replaced whole (a new file renamed over it) or left as it
+// was; the blank lines after the last "</html>" are cut, nothing else.
+#pragma once
+
+#include <string>
+
+#include "base/status.h"
+
+namespace MSXML {
+struct IXMLDOMDocument;
+}
+
+namespace vorm::webgen {
+
+// Loads `fileName` into `document`; false when the parser refused it, with
+// `errorText` = the reason, then (when the line is known) "Error on line L,
+// position P in "URL".\n" and "Source text: TEXT".
+bool LoadTemplateDocument(MSXML::IXMLDOMDocument* document, const std::string& fileName, std::string& errorText);
+
+// Rewrites the file as well-formed XML; true when it was rewritten. The
+// status is reset first; a file that does not exist gives
+// kStatusDocumentNotOpened with an empty text, any other failure to read or
+// write it kStatusCommandFailed with the system's reason.
+bool ConvertWordHtml(const std::string& fileName, VormStatus& status, bool keepVml = true);
+
+// The conversion of a page's text alone.
+std::string ConvertWordHtmlText(const std::string& page, bool keepVml);
+
+}  // namespace vorm::webgen
