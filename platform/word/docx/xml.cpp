@@ -237,20 +237,40 @@ ElementStream::ElementStream(std::string data, const std::string& fileName, cons
   // stream, which keeps it, has them lifted from the start.
   bool huge = false;
   ParseChecked(text, fileName, partName, false, &huge);
+  open();
+}
+
+void ElementStream::open() {
   const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE;
-  reader_ = xmlReaderForMemory(text.data(), static_cast<int>(text.size()), partName.c_str(), nullptr, options);
+  reader_ = xmlReaderForMemory(data_.data(), static_cast<int>(data_.size()), partName_.c_str(), nullptr, options);
   if (!reader_) fail();
 }
 
-ElementStream::~ElementStream() {
+void ElementStream::restart() {
+  close();
+  depth_ = -1;
+  current_ = pending_ = false;
+  open();
+}
+
+ElementStream::~ElementStream() { close(); }
+
+void ElementStream::close() {
   if (reader_) xmlFreeTextReader(reader_);
+  reader_ = nullptr;
+  // A reader whose document was asked for leaves it to the caller.
+  if (doc_) xmlFreeDoc(doc_);
+  doc_ = nullptr;
 }
 
 void ElementStream::fail() const {
   throw WordError(WordError::Kind::BadFile, fileName_ + ": part " + partName_ + " could not be read");
 }
 
-xmlDoc* ElementStream::doc() const { return xmlTextReaderCurrentDoc(reader_); }
+xmlDoc* ElementStream::doc() {
+  if (!doc_) doc_ = xmlTextReaderCurrentDoc(reader_);
+  return doc_;
+}
 
 xmlNode* ElementStream::next(int depth) {
   for (;;) {

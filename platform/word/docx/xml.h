@@ -45,18 +45,26 @@ class ElementStream {
   ElementStream& operator=(const ElementStream&) = delete;
 
   // The document the elements belong to, for serialising them.
-  xmlDoc* doc() const;
+  xmlDoc* doc();
   // The next element at `depth` (0 is the root): the first child of the
   // element last given when deeper, else its next sibling; null once the
   // element that holds them ends. Only the start tag is read.
   xmlNode* next(int depth);
   // The element last given with its whole subtree.
   xmlNode* expand();
+  // Reads the part again from its start (it is not checked again); the
+  // elements given before belong to the old reading and are gone.
+  void restart();
+  // The part's bytes, for a reader that needs it whole after all.
+  const std::string& data() const { return data_; }
 
  private:
   [[noreturn]] void fail() const;
+  void open();
+  void close();
   std::string data_, fileName_, partName_;
   ::_xmlTextReader* reader_ = nullptr;
+  xmlDoc* doc_ = nullptr;  // once asked for, ours to free
   int depth_ = -1;         // of the element last given
   bool current_ = false;   // the reader stands on the element last given
   bool pending_ = false;   // the reader stands on a node no call has taken yet
