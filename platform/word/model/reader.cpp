@@ -635,6 +635,16 @@ void Reader::finishStory(Builder& b) {
 
 namespace {
 
+// A story's part, read as a stream. The stories are written anew on every
+// save: the read bytes of their parts, the largest of a large document, are
+// not kept beside them, and a part kept compressed is expanded only as it
+// is read.
+std::unique_ptr<x::ElementStream> StreamOf(docx::Package& pkg, const std::string& part, const std::string& file) {
+  docx::DeflatedPart packed;
+  if (pkg.takeDeflated(part, &packed)) return std::make_unique<x::ElementStream>(std::move(packed), file, part);
+  return std::make_unique<x::ElementStream>(pkg.take(part), file, part);
+}
+
 void DropUnusedScopes(PieceTree& t, std::vector<Node*>& nodes) {
   size_t out = 0;
   for (Node* n : nodes) {
@@ -691,7 +701,8 @@ void Reader::readMain() {
   const std::string& file = d_.fileName;
   // The main part, the largest by far, is read as a stream: only one block
   // of it is a tree at a time, beside the story built from the blocks before.
-  x::ElementStream main(d_.pkg.take(d_.mainPart), file, d_.mainPart);
+  const std::unique_ptr<x::ElementStream> stream = StreamOf(d_.pkg, d_.mainPart, file);
+  x::ElementStream& main = *stream;
   doc_ = main.doc();
   part_ = d_.mainPart;
   rels_ = relsOf(d_.mainPart);
@@ -731,9 +742,7 @@ void Reader::readMain() {
 
 void Reader::readCommentHeads() {
   const std::string& file = d_.fileName;
-  // The stories are written anew on every save: the read bytes of their
-  // parts, the largest of a large document, are not kept beside them.
-  comments_ = std::make_unique<x::ElementStream>(d_.pkg.take(d_.commentsPart), file, d_.commentsPart);
+  comments_ = StreamOf(d_.pkg, d_.commentsPart, file);
   xmlNode* root = comments_->next(0);
   // Its start tag is written back around the comments: it must be theirs.
   if (!x::Is(root, x::kW, "comments"))
@@ -773,7 +782,7 @@ void Reader::readCommentTexts(Builder& cb) {
     return;
   }
   // In another order the part is read whole, as the marks ask for its comments.
-  x::DocPtr whole = x::Parse(comments_->data(), d_.fileName, d_.commentsPart);
+  x::DocPtr whole = x::Parse(comments_->bytes(), d_.fileName, d_.commentsPart);
   doc_ = whole.get();
   std::vector<xmlNode*> byOrdinal;
   for (xmlNode* c = xmlDocGetRootElement(doc_)->children; c; c = c->next)
