@@ -91,4 +91,51 @@ std::string Inflate(const DeflatedPart& part) {
   return out;
 }
 
+struct InflateStream::State {
+  const DeflatedPart& part;
+  z_stream z{};
+  uint64_t out = 0;
+  uint32_t crc = 0;
+  bool ended = false;
+  explicit State(const DeflatedPart& p) : part(p) {}
+  ~State() { inflateEnd(&z); }
+};
+
+InflateStream::InflateStream(const DeflatedPart& part) {
+  auto s = std::make_unique<State>(part);
+  const int rc = inflateInit2(&s->z, -MAX_WBITS);
+  if (rc != Z_OK) Fail("cannot read a compressed part", rc);
+  s->z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(part.bytes.data()));
+  s->z.avail_in = static_cast<uInt>(part.bytes.size());
+  s->crc = static_cast<uint32_t>(crc32(0, nullptr, 0));
+  s_ = std::move(s);
+}
+
+InflateStream::~InflateStream() = default;
+
+size_t InflateStream::read(char* out, size_t size) {
+  State& s = *s_;
+  if (s.ended || size == 0) return 0;
+  for (;;) {
+    // Never more than the part claims: a damaged part cannot run on.
+    const uint64_t left = s.part.size - s.out;
+    const uInt room = static_cast<uInt>(std::min<uint64_t>({size, left + 1, uint64_t{1} << 30}));
+    s.z.next_out = reinterpret_cast<Bytef*>(out);
+    s.z.avail_out = room;
+    const int rc = inflate(&s.z, Z_NO_FLUSH);
+    const size_t got = room - s.z.avail_out;
+    s.out += got;
+    s.crc = static_cast<uint32_t>(crc32(s.crc, reinterpret_cast<const Bytef*>(out), static_cast<uInt>(got)));
+    if (s.out > s.part.size) Fail("a compressed part expands to more than it claims", rc);
+    if (rc == Z_STREAM_END) {
+      s.ended = true;
+      if (s.out != s.part.size || s.crc != s.part.crc) Fail("a compressed part does not match its size and CRC", rc);
+      return got;
+    }
+    if (rc != Z_OK) Fail("cannot read a compressed part", rc);
+    if (got > 0) return got;
+    if (s.z.avail_in == 0) Fail("a compressed part ends too soon", rc);
+  }
+}
+
 }  // namespace vorm::word::docx

@@ -43,4 +43,22 @@ class DeflateStream {
 // The bytes of a deflated part.
 std::string Inflate(const DeflatedPart& part);
 
+// The bytes of a deflated part read piece by piece, so that a large part is
+// never expanded whole. The part must outlive the stream. Data that does not
+// expand to the part's size and CRC-32 is an Io WordError when it is met.
+class InflateStream {
+ public:
+  explicit InflateStream(const DeflatedPart& part);
+  ~InflateStream();
+  InflateStream(const InflateStream&) = delete;
+  InflateStream& operator=(const InflateStream&) = delete;
+
+  // Up to `size` next bytes into `out`; 0 once the part has been read whole.
+  size_t read(char* out, size_t size);
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
+
 }  // namespace vorm::word::docx

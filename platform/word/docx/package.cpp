@@ -86,6 +86,48 @@ const char* MainContentType(MainKind kind) {
   return kMainTypes[0].contentType;
 }
 
+namespace {
+
+// A large deflated entry whose directory gives its sizes and CRC.
+bool KeepsCompressed(const zip_stat_t& st) {
+  const zip_uint64_t needed = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC |
+                              ZIP_STAT_ENCRYPTION_METHOD;
+  return (st.valid & needed) == needed && st.comp_method == ZIP_CM_DEFLATE &&
+         st.encryption_method == ZIP_EM_NONE && st.size >= Package::kKeepCompressedFrom;
+}
+
+// The entry's compressed bytes, checked as libzip checks what it expands:
+// they must expand to the size and CRC the directory gives.
+DeflatedPart ReadCompressed(zip_t* za, zip_uint64_t index, const zip_stat_t& st, const std::string& path,
+                            const std::string& part) {
+  zip_file_t* f = zip_fopen_index(za, index, ZIP_FL_COMPRESSED);
+  if (!f) Bad(path, "cannot read zip entry " + part + " (" + zip_strerror(za) + ")");
+  DeflatedPart p;
+  p.size = st.size;
+  p.crc = st.crc;
+  p.bytes.reserve(static_cast<size_t>(std::min<zip_uint64_t>(st.comp_size, kMostReserved)));
+  char buf[65536];
+  zip_int64_t got;
+  while ((got = zip_fread(f, buf, sizeof buf)) > 0) {
+    p.bytes.append(buf, static_cast<size_t>(got));
+    if (p.bytes.size() > st.comp_size) break;
+  }
+  std::string ferr = got < 0 ? zip_error_strerror(zip_file_get_error(f)) : "";
+  zip_fclose(f);
+  if (got < 0) Bad(path, "damaged or truncated zip entry " + part + " (" + ferr + ")");
+  if (p.bytes.size() != st.comp_size) Bad(path, "truncated zip entry " + part);
+  try {
+    InflateStream in(p);
+    while (in.read(buf, sizeof buf) > 0) {
+    }
+  } catch (const WordError& e) {
+    Bad(path, "damaged or truncated zip entry " + part + " (" + e.what() + ")");
+  }
+  return p;
+}
+
+}  // namespace
+
 Package Package::Read(const std::string& path, uint64_t maxPartSize) {
   Package pkg;
   pkg.fileName_ = path;
@@ -112,6 +154,12 @@ Package Package::Read(const std::string& path, uint64_t maxPartSize) {
     const std::string tooLarge = "part " + part + " expands to more than " + std::to_string(maxPartSize) +
                                  " bytes, more than a document part may hold";
     if ((st.valid & ZIP_STAT_SIZE) && st.size > maxPartSize) Bad(path, tooLarge);
+    if (!pkg.parts_.count(part)) pkg.order_.push_back(part);
+    if (KeepsCompressed(st)) {
+      DeflatedPart packed = ReadCompressed(za, static_cast<zip_uint64_t>(i), st, path, part);
+      pkg.parts_[part] = Part{std::move(packed.bytes), true, packed.size, packed.crc};
+      continue;
+    }
     zip_file_t* f = zip_fopen_index(za, i, 0);
     if (!f) Bad(path, "cannot read zip entry " + part + " (" + zip_strerror(za) + ")");
     std::string bytes;
@@ -132,7 +180,6 @@ Package Package::Read(const std::string& path, uint64_t maxPartSize) {
     zip_fclose(f);
     if (got < 0) Bad(path, "damaged or truncated zip entry " + part + " (" + ferr + ")");
     if ((st.valid & ZIP_STAT_SIZE) && bytes.size() != st.size) Bad(path, "truncated zip entry " + part);
-    if (!pkg.parts_.count(part)) pkg.order_.push_back(part);
     pkg.parts_[part] = Part{std::move(bytes)};
   }
   if (!pkg.has(kContentTypes)) Bad(path, "not a document package (no [Content_Types].xml)");
@@ -203,6 +250,15 @@ void Package::remove(const std::string& part) {
 void Package::forget(const std::string& part) {
   auto it = parts_.find(part);
   if (it != parts_.end()) it->second = Part{};
+}
+
+bool Package::takeDeflated(const std::string& part, DeflatedPart* out) {
+  auto it = parts_.find(part);
+  if (it == parts_.end() || !it->second.deflated) return false;
+  Part& p = it->second;
+  *out = DeflatedPart{std::move(p.bytes), p.size, p.crc};
+  p = Part{};
+  return true;
 }
 
 std::string Package::take(const std::string& part) {

@@ -1,6 +1,7 @@
 // An OOXML package: the parts of a zip file with their content types and
-// relationships. Parts are kept as the bytes read; a part nobody replaces is
-// written back byte for byte. A file is recognised by its content, not its
+// relationships. Parts are kept as the bytes read (a large compressed part
+// as its compressed bytes, expanded when it is read); a part nobody replaces
+// is written back byte for byte. A file is recognised by its content, not its
 // name: a zip holding [Content_Types].xml whose package relationships lead
 // to a main document part.
 #pragma once
@@ -56,6 +57,9 @@ class Package {
   // The most a part may expand to when read: a part that would take more
   // (a zip bomb, or no document at all) is refused rather than read into memory.
   static constexpr uint64_t kMaxPartSize = uint64_t{1} << 30;
+  // A deflated part at least this large is kept compressed as it was read
+  // (checked against its size and CRC first), and expanded when it is read.
+  static constexpr uint64_t kKeepCompressedFrom = uint64_t{1} << 18;
 
   // Reads a package; any fault is a WordError naming the file and the problem.
   static Package Read(const std::string& path, uint64_t maxPartSize = kMaxPartSize);
@@ -81,6 +85,9 @@ class Package {
   void forget(const std::string& part);
   // The bytes of a part, handed over: the part is left as forget leaves it.
   std::string take(const std::string& part);
+  // The same for a part still kept compressed (a large part read from a
+  // file, or one written compressed), which stays so; false for any other.
+  bool takeDeflated(const std::string& part, DeflatedPart* out);
   std::string contentType(const std::string& part) const;
   std::vector<std::string> partNames() const { return order_; }
 

@@ -34,6 +34,13 @@ bool HitSizeLimit(const xmlError* e) {
   return e && (e->code == XML_ERR_INTERNAL_ERROR || e->code == XML_ERR_NO_MEMORY);
 }
 
+// What a parse reads: a part's bytes, or its compressed bytes expanded as
+// they are read.
+struct Source {
+  const std::string* plain = nullptr;
+  const docx::DeflatedPart* packed = nullptr;
+};
+
 struct Parsed {
   xmlDoc* doc = nullptr;
   bool doctype = false;
@@ -51,7 +58,7 @@ void NoReference(void*, const xmlChar*) {}
 
 // Parses `data`; without `buildTree` the document holds no node, and only
 // the errors count.
-Parsed ParseOnce(const std::string& data, const std::string& partName, bool huge, bool buildTree = true) {
+Parsed ParseOnce(const Source& source, const std::string& partName, bool huge, bool buildTree = true) {
   Parsed out;
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (!ctxt) {
@@ -73,12 +80,25 @@ Parsed ParseOnce(const std::string& data, const std::string& partName, bool huge
     ctxt->sax->reference = NoReference;
   }
   const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | (huge ? XML_PARSE_HUGE : 0);
-  xmlDoc* doc = xmlCtxtReadMemory(ctxt, data.data(), static_cast<int>(data.size()), partName.c_str(), nullptr, options);
+  xmlDoc* doc = nullptr;
+  std::string inputError;
+  if (source.plain) {
+    const std::string& data = *source.plain;
+    doc = xmlCtxtReadMemory(ctxt, data.data(), static_cast<int>(data.size()), partName.c_str(), nullptr, options);
+  } else {
+    ElementStream::Input input(*source.packed);
+    doc = xmlCtxtReadIO(ctxt, ElementStream::Input::Read, nullptr, &input, partName.c_str(), nullptr, options);
+    inputError = input.error;
+  }
   out.doctype = state.doctype || (doc && (doc->intSubset || doc->extSubset));
-  // A prefix that is not declared is only a namespace error to libxml2, yet
-  // its elements would be read as foreign markup and written back under a
-  // root that declares the prefix, where they mean something else.
-  if (!doc || !ctxt->wellFormed || !ctxt->nsWellFormed || out.doctype) {
+  if (!inputError.empty()) {
+    out.message = inputError;
+    if (doc) xmlFreeDoc(doc);
+    doc = nullptr;
+  } else if (!doc || !ctxt->wellFormed || !ctxt->nsWellFormed || out.doctype) {
+    // A prefix that is not declared is only a namespace error to libxml2, yet
+    // its elements would be read as foreign markup and written back under a
+    // root that declares the prefix, where they mean something else.
     const xmlError* e = xmlCtxtGetLastError(ctxt);
     out.sizeLimit = !huge && !out.doctype && HitSizeLimit(e);
     out.message = e && e->message ? e->message : "not well-formed";
@@ -99,13 +119,13 @@ namespace {
 
 // Parses as Parse does, with or without the tree; throws its errors. Tells
 // whether the size limits had to be lifted.
-DocPtr ParseChecked(const std::string& data, const std::string& fileName, const std::string& partName,
+DocPtr ParseChecked(const Source& source, const std::string& fileName, const std::string& partName,
                     bool buildTree, bool* huge) {
-  if (data.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
+  if (source.plain && source.plain->size() > static_cast<size_t>(std::numeric_limits<int>::max()))
     throw WordError(WordError::Kind::BadFile, fileName + ": part " + partName + " is too large to read");
-  Parsed p = ParseOnce(data, partName, false, buildTree);
+  Parsed p = ParseOnce(source, partName, false, buildTree);
   *huge = p.sizeLimit;
-  if (p.sizeLimit) p = ParseOnce(data, partName, true, buildTree);
+  if (p.sizeLimit) p = ParseOnce(source, partName, true, buildTree);
   if (p.doctype)
     throw WordError(WordError::Kind::BadFile, fileName + ": part " + partName +
                                                   " has a document type declaration, which document parts never have");
@@ -117,7 +137,7 @@ DocPtr ParseChecked(const std::string& data, const std::string& fileName, const 
 
 DocPtr Parse(const std::string& data, const std::string& fileName, const std::string& partName) {
   bool huge = false;
-  DocPtr doc = ParseChecked(data, fileName, partName, true, &huge);
+  DocPtr doc = ParseChecked(Source{&data}, fileName, partName, true, &huge);
   if (!xmlDocGetRootElement(doc.get()))
     throw WordError(WordError::Kind::BadFile, fileName + ": part " + partName + " has no root element");
   return doc;
@@ -227,30 +247,74 @@ std::string StartTagOf(xmlDoc* doc, xmlNode* root) {
   return s;
 }
 
+int ElementStream::Input::Read(void* self, char* buffer, int size) {
+  auto* input = static_cast<Input*>(self);
+  try {
+    return static_cast<int>(input->in.read(buffer, static_cast<size_t>(size)));
+  } catch (const WordError& e) {
+    input->error = e.what();
+    return -1;
+  }
+}
+
 ElementStream::ElementStream(std::string data, const std::string& fileName, const std::string& partName)
     : data_(std::move(data)), fileName_(fileName), partName_(partName) {
-  const std::string& text = data_;
   // The checking pass builds nothing: every error Parse would give comes
   // from it, before the caller has read anything.
   // Parse lifts libxml2's size limits for a part that runs into them; the
   // check keeps no text, so it never meets the limit on one text, and the
   // stream, which keeps it, has them lifted from the start.
   bool huge = false;
-  ParseChecked(text, fileName, partName, false, &huge);
+  ParseChecked(Source{&data_}, fileName, partName, false, &huge);
+  open();
+}
+
+ElementStream::ElementStream(docx::DeflatedPart packed, const std::string& fileName, const std::string& partName)
+    : packed_(std::make_unique<docx::DeflatedPart>(std::move(packed))), fileName_(fileName), partName_(partName) {
+  bool huge = false;
+  ParseChecked(Source{nullptr, packed_.get()}, fileName, partName, false, &huge);
+  open();
+}
+
+void ElementStream::open() {
   const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE;
-  reader_ = xmlReaderForMemory(text.data(), static_cast<int>(text.size()), partName.c_str(), nullptr, options);
+  if (packed_) {
+    input_ = std::make_unique<Input>(*packed_);
+    reader_ = xmlReaderForIO(Input::Read, nullptr, input_.get(), partName_.c_str(), nullptr, options);
+  } else {
+    reader_ = xmlReaderForMemory(data_.data(), static_cast<int>(data_.size()), partName_.c_str(), nullptr, options);
+  }
   if (!reader_) fail();
 }
 
-ElementStream::~ElementStream() {
+void ElementStream::restart() {
+  close();
+  input_.reset();
+  depth_ = -1;
+  current_ = pending_ = false;
+  open();
+}
+
+std::string ElementStream::bytes() const { return packed_ ? docx::Inflate(*packed_) : data_; }
+
+ElementStream::~ElementStream() { close(); }
+
+void ElementStream::close() {
   if (reader_) xmlFreeTextReader(reader_);
+  reader_ = nullptr;
+  // A reader whose document was asked for leaves it to the caller.
+  if (doc_) xmlFreeDoc(doc_);
+  doc_ = nullptr;
 }
 
 void ElementStream::fail() const {
   throw WordError(WordError::Kind::BadFile, fileName_ + ": part " + partName_ + " could not be read");
 }
 
-xmlDoc* ElementStream::doc() const { return xmlTextReaderCurrentDoc(reader_); }
+xmlDoc* ElementStream::doc() {
+  if (!doc_) doc_ = xmlTextReaderCurrentDoc(reader_);
+  return doc_;
+}
 
 xmlNode* ElementStream::next(int depth) {
   for (;;) {

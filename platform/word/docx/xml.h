@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/word/docx/deflate.h"
+
 struct _xmlTextReader;
 
 namespace vorm::word::xml {
@@ -40,23 +42,45 @@ class ElementStream {
  public:
   // The stream keeps `data` while it reads it.
   ElementStream(std::string data, const std::string& fileName, const std::string& partName);
+  // The same over a part kept compressed, which is expanded as it is read
+  // (and again for each pass), never whole.
+  ElementStream(docx::DeflatedPart packed, const std::string& fileName, const std::string& partName);
   ~ElementStream();
   ElementStream(const ElementStream&) = delete;
   ElementStream& operator=(const ElementStream&) = delete;
 
   // The document the elements belong to, for serialising them.
-  xmlDoc* doc() const;
+  xmlDoc* doc();
   // The next element at `depth` (0 is the root): the first child of the
   // element last given when deeper, else its next sibling; null once the
   // element that holds them ends. Only the start tag is read.
   xmlNode* next(int depth);
   // The element last given with its whole subtree.
   xmlNode* expand();
+  // Reads the part again from its start (it is not checked again); the
+  // elements given before belong to the old reading and are gone.
+  void restart();
+  // The part's bytes, for a reader that needs it whole after all.
+  std::string bytes() const;
+
+  // libxml2's input over a compressed part; a damaged part ends it with an error.
+  struct Input {
+    explicit Input(const docx::DeflatedPart& part) : in(part) {}
+    static int Read(void* self, char* buffer, int size);
+    docx::InflateStream in;
+    std::string error;
+  };
 
  private:
   [[noreturn]] void fail() const;
-  std::string data_, fileName_, partName_;
+  void open();
+  void close();
+  std::string data_;
+  std::unique_ptr<docx::DeflatedPart> packed_;  // instead of data_
+  std::unique_ptr<Input> input_;
+  std::string fileName_, partName_;
   ::_xmlTextReader* reader_ = nullptr;
+  xmlDoc* doc_ = nullptr;  // once asked for, ours to free
   int depth_ = -1;         // of the element last given
   bool current_ = false;   // the reader stands on the element last given
   bool pending_ = false;   // the reader stands on a node no call has taken yet

@@ -90,7 +90,6 @@ struct Cell : Obj {
   Row* row = nullptr;
   Node* mark = nullptr;
   SharedText tcPr;  // XML, "" none
-  SharedText note;  // WordBasic's text of the cell; not saved
 };
 
 struct Row : Obj {
@@ -167,6 +166,10 @@ struct DocImpl {
 
   // Bookmarks by lower-case name.
   std::map<std::string, Bookmark*> bookmarksByName;
+
+  // WordBasic's texts of cells, by cell; not saved. Few cells have one, so
+  // they are kept here rather than on every cell.
+  std::unordered_map<ObjectId, std::string> cellNotes;
 
   // Pictures copied in from other documents: (source package, part) -> our part.
   std::map<std::pair<const void*, std::string>, std::string> importedMedia;

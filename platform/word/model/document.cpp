@@ -624,7 +624,7 @@ std::vector<FormatRun> Document::formatRuns(Story story, int32_t start, int32_t 
     const int32_t own = n->own() - off;
     if (own > 0) {
       if (!paraEnd || PieceTree::Position(paraEnd) < pos) paraEnd = ParagraphEndAt(t, pos);
-      const std::pair<uint32_t, uint32_t> key{n->fmt, paraEnd ? paraEnd->pfmt : 0u};
+      const std::pair<uint32_t, uint32_t> key{uint32_t{n->fmt}, paraEnd ? uint32_t{paraEnd->pfmt} : 0u};
       const int32_t take = std::min(own, end - pos);
       if (!out.empty() && key == current) {
         out.back().end += take;

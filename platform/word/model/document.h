@@ -62,9 +62,14 @@
 //     once), compressing the document and comments parts as they are
 //     written (deflate level 1, see docx/deflate.h), so a large part never
 //     stands whole in memory uncompressed.
-//   A piece costs about a hundred bytes, and a report row (a paragraph with
-//   a comment and a field, and a table row of three cells) makes about
-//   seventeen of them: most of a document's memory is its pieces.
+//   - Reading does the same the other way: a large part stays compressed as
+//     it was read, and the document and comments parts are read as streams,
+//     expanded as they go, one paragraph, table row or comment a tree at a
+//     time.
+//   A piece costs 72 bytes (32-bit links between pieces, see piece_tree.h),
+//   and a report row (a paragraph with a comment and a field, and a table row
+//   of three cells) makes about eighteen of them: most of a document's
+//   memory is its pieces.
 //
 // Structure
 //   Every edit keeps, and reading establishes: fields nest, and each keeps

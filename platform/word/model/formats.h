@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/word/docx/error.h"
+
 namespace vorm::word::model {
 
 // Kept properties: element local name and its XML, in document order.
@@ -55,6 +57,8 @@ struct ParaFormat {
   size_t hash() const;
 };
 
+inline constexpr size_t kMaxFormats = size_t{1} << 24;
+
 template <class T>
 class FormatTable {
  public:
@@ -64,6 +68,9 @@ class FormatTable {
     auto range = index_.equal_range(h);
     for (auto it = range.first; it != range.second; ++it)
       if (items_[it->second] == f) return it->second;
+    // A piece keeps a format id in 24 bits.
+    if (items_.size() >= kMaxFormats)
+      throw WordError(WordError::Kind::InvalidOperation, "the document has more different formats than it can hold");
     items_.push_back(f);
     const uint32_t id = static_cast<uint32_t>(items_.size() - 1);
     index_.emplace(h, id);

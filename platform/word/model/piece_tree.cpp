@@ -1,6 +1,8 @@
 #include "platform/word/model/piece_tree.h"
 
 #include <algorithm>
+#include <mutex>
+#include <new>
 
 #include "platform/word/model/utf8.h"
 
@@ -15,7 +17,38 @@
 
 namespace vorm::word::model {
 
+Node* pieces::g_chunks[pieces::kChunkNumbers];
+static_assert(sizeof(Node) == 72, "a piece grew: most of a large document's memory is its pieces");
+
 namespace {
+
+// Chunk numbers are shared by the stories of every document of the process.
+std::mutex g_chunkLock;
+std::vector<uint32_t> g_freeChunkNumbers;
+uint32_t g_nextChunkNumber = 1;
+
+uint32_t TakeChunkNumber(Node* chunk) {
+  std::lock_guard<std::mutex> lock(g_chunkLock);
+  uint32_t number;
+  if (!g_freeChunkNumbers.empty()) {
+    number = g_freeChunkNumbers.back();
+    g_freeChunkNumbers.pop_back();
+  } else if (g_nextChunkNumber < pieces::kChunkNumbers) {
+    // Room for every number given out, so that giving one back cannot fail.
+    g_freeChunkNumbers.reserve(g_nextChunkNumber);
+    number = g_nextChunkNumber++;
+  } else {
+    throw std::bad_alloc();
+  }
+  pieces::g_chunks[number] = chunk;
+  return number;
+}
+
+void ReleaseChunkNumber(uint32_t number) {
+  std::lock_guard<std::mutex> lock(g_chunkLock);
+  pieces::g_chunks[number] = nullptr;
+  g_freeChunkNumbers.push_back(number);
+}
 
 int FieldDelta(PieceKind k) { return k == PieceKind::FieldBegin ? 1 : k == PieceKind::FieldEnd ? -1 : 0; }
 int TableDelta(PieceKind k) { return k == PieceKind::TableStart ? 1 : k == PieceKind::TableEnd ? -1 : 0; }
@@ -69,9 +102,9 @@ void AppendNarrow(std::string& out, std::u32string_view s) {
 // Where a story's pieces and text live.
 struct PieceTree::Store {
   std::vector<std::unique_ptr<Node[]>> chunks;
+  std::vector<uint32_t> numbers;   // of the chunks
   size_t chunkSize = 0, used = 0;  // size of the last chunk, nodes handed out of it
-  Node* free = nullptr;            // pieces given back, linked through `r`
-  uint32_t prioState = 0x9E3779B9u;
+  uint32_t free = 0;               // pieces given back, linked through `r`
   std::string narrow;              // text of one-byte pieces
   std::u32string wide;             // text of the others
   size_t narrowWaste = 0, wideWaste = 0;  // characters no piece uses any more
@@ -79,34 +112,37 @@ struct PieceTree::Store {
   ~Store() {
     // Pieces given back are poisoned; the chunks go back whole.
     for (size_t i = 0; i < chunks.size(); ++i) VORM_UNPOISON(chunks[i].get(), ChunkSize(i) * sizeof(Node));
+    for (uint32_t number : numbers) ReleaseChunkNumber(number);
   }
-  static size_t ChunkSize(size_t index) { return std::min<size_t>(size_t{64} << std::min<size_t>(index, 6), 4096); }
+  static size_t ChunkSize(size_t index) {
+    return std::min<size_t>(size_t{64} << std::min<size_t>(index, 6), pieces::kMaxChunk);
+  }
 
   Node* alloc() {
     if (free) {
-      Node* n = free;
+      Node* n = pieces::At(free);
       VORM_UNPOISON(n, sizeof(Node));
-      free = n->r;
+      free = n->r.number();
       return n;
     }
     if (used == chunkSize) {
-      chunkSize = ChunkSize(chunks.size());
-      chunks.push_back(std::make_unique<Node[]>(chunkSize));
+      const size_t size = ChunkSize(chunks.size());
+      auto chunk = std::make_unique<Node[]>(size);
+      numbers.reserve(numbers.size() + 1);
+      chunks.reserve(chunks.size() + 1);
+      const uint32_t number = TakeChunkNumber(chunk.get());
+      numbers.push_back(number);
+      for (size_t i = 0; i < size; ++i) chunk[i].self = (number << pieces::kChunkBits) | static_cast<uint32_t>(i);
+      chunks.push_back(std::move(chunk));
+      chunkSize = size;
       used = 0;
     }
     return &chunks.back()[used++];
   }
   void release(Node* n) {
-    n->r = free;
-    free = n;
+    n->r = Link::Of(free);
+    free = n->self;
     VORM_POISON(n, sizeof(Node));
-  }
-  // Deterministic, so a document builds the same tree on every run.
-  uint32_t priority() {
-    prioState ^= prioState << 13;
-    prioState ^= prioState >> 17;
-    prioState ^= prioState << 5;
-    return prioState;
   }
   void waste(const Node* n, size_t count) { (n->wide ? wideWaste : narrowWaste) += count; }
   bool atEnd(const Node* n) const {
@@ -120,9 +156,10 @@ PieceTree::~PieceTree() = default;
 
 Node* PieceTree::newNode(PieceKind kind) {
   Node* n = store_->alloc();
+  const uint32_t self = n->self;
   *n = Node{};
+  n->self = self;
   n->kind = kind;
-  n->prio = store_->priority();
   Update(n);
   return n;
 }
@@ -311,22 +348,22 @@ void PieceTree::Update(Node* n) {
   if (slot >= 0) n->cnt[slot] = 1;
   // Suffix maxima, combined right to left: right subtree, own piece, left subtree.
   int32_t fs = 0, fm = 0, ts = 0, tm = 0;
-  if (n->r) {
-    fs = n->r->fSum, fm = n->r->fMax, ts = n->r->tSum, tm = n->r->tMax;
-    n->len += n->r->len;
-    for (int i = 0; i < kCountSlots; ++i) n->cnt[i] += n->r->cnt[i];
+  if (const Node* r = n->r) {
+    fs = r->fSum, fm = r->fMax, ts = r->tSum, tm = r->tMax;
+    n->len += r->len;
+    for (int i = 0; i < kCountSlots; ++i) n->cnt[i] += r->cnt[i];
   }
   fs += FieldDelta(n->kind);
   fm = std::max(fm, fs);
   ts += TableDelta(n->kind);
   tm = std::max(tm, ts);
-  if (n->l) {
-    fm = std::max(fm, fs + n->l->fMax);
-    fs += n->l->fSum;
-    tm = std::max(tm, ts + n->l->tMax);
-    ts += n->l->tSum;
-    n->len += n->l->len;
-    for (int i = 0; i < kCountSlots; ++i) n->cnt[i] += n->l->cnt[i];
+  if (const Node* l = n->l) {
+    fm = std::max(fm, fs + l->fMax);
+    fs += l->fSum;
+    tm = std::max(tm, ts + l->tMax);
+    ts += l->tSum;
+    n->len += l->len;
+    for (int i = 0; i < kCountSlots; ++i) n->cnt[i] += l->cnt[i];
   }
   n->fSum = fs, n->fMax = fm, n->tSum = ts, n->tMax = tm;
 }
@@ -348,29 +385,39 @@ Node* PieceTree::last() const {
 }
 
 Node* PieceTree::Next(const Node* n) {
-  if (n->r) {
-    Node* m = n->r;
-    while (m->l) m = m->l;
+  if (Node* m = n->r) {
+    for (Node* l = m->l; l; l = l->l) m = l;
     return m;
   }
-  while (n->p && n->p->r == n) n = n->p;
-  return n->p;
+  Node* p = n->p;
+  while (p && p->r.leadsTo(n)) {
+    n = p;
+    p = p->p;
+  }
+  return p;
 }
 
 Node* PieceTree::Prev(const Node* n) {
-  if (n->l) {
-    Node* m = n->l;
-    while (m->r) m = m->r;
+  if (Node* m = n->l) {
+    for (Node* r = m->r; r; r = r->r) m = r;
     return m;
   }
-  while (n->p && n->p->l == n) n = n->p;
-  return n->p;
+  Node* p = n->p;
+  while (p && p->l.leadsTo(n)) {
+    n = p;
+    p = p->p;
+  }
+  return p;
 }
 
 int32_t PieceTree::Position(const Node* n) {
-  int32_t pos = n->l ? n->l->len : 0;
-  for (; n->p; n = n->p)
-    if (n->p->r == n) pos += (n->p->l ? n->p->l->len : 0) + n->p->own();
+  const Node* l = n->l;
+  int32_t pos = l ? l->len : 0;
+  for (const Node* p = n->p; p; n = p, p = p->p) {
+    if (!p->r.leadsTo(n)) continue;
+    const Node* pl = p->l;
+    pos += (pl ? pl->len : 0) + p->own();
+  }
   return pos;
 }
 
@@ -379,7 +426,8 @@ Node* PieceTree::locate(int32_t pos, bool zeroLeft, int32_t* off) const {
   Node* best = nullptr;
   int32_t bestOff = 0;
   while (t) {
-    const int32_t ll = t->l ? t->l->len : 0;
+    Node* const left = t->l;
+    const int32_t ll = left ? left->len : 0;
     const int32_t own = t->own();
     bool goesRight;  // this piece lies at or after the boundary
     if (pos < ll) goesRight = true;
@@ -391,7 +439,7 @@ Node* PieceTree::locate(int32_t pos, bool zeroLeft, int32_t* off) const {
     if (goesRight) {
       best = t;
       bestOff = 0;
-      t = t->l;
+      t = left;
     } else {
       pos -= ll + own;
       t = t->r;
@@ -436,7 +484,7 @@ std::pair<Node*, Node*> PieceTree::split(Node* t, int32_t pos, bool zeroLeft) {
 Node* PieceTree::Merge(Node* a, Node* b) {
   if (!a) return b;
   if (!b) return a;
-  if (a->prio >= b->prio) {
+  if (a->prio() >= b->prio()) {
     Node* m = Merge(a->r, b);
     a->r = m;
     m->p = a;
@@ -462,7 +510,7 @@ Node* PieceTree::Build(const std::vector<Node*>& nodes) {
     n->l = n->r = n->p = nullptr;
     Node* lastPopped = nullptr;
     Node* top = last;
-    while (top && top->prio < n->prio) {
+    while (top && top->prio() < n->prio()) {
       lastPopped = top;
       top = top->p;
     }
@@ -500,7 +548,8 @@ void PieceTree::insert(int32_t pos, Node* sub, bool zeroLeft) {
   Node* parent = nullptr;
   bool left = false;
   Node* t = root_;
-  while (t && t->prio >= sub->prio) {
+  const uint32_t subPrio = sub->prio();
+  while (t && t->prio() >= subPrio) {
     const int32_t ll = t->l ? t->l->len : 0;
     const int32_t own = t->own();
     if (pos < ll || (pos == ll && (own > 0 || !zeroLeft))) {
@@ -624,12 +673,13 @@ int32_t PieceTree::rank(int slot, int32_t pos) const {
 }
 
 int32_t PieceTree::RankOf(int slot, const Node* n) {
-  int32_t count = n->l ? n->l->cnt[slot] : 0;
-  for (; n->p; n = n->p) {
-    if (n->p->r == n) {
-      count += n->p->l ? n->p->l->cnt[slot] : 0;
-      if (SlotOf(n->p->kind) == slot) ++count;
-    }
+  const Node* l = n->l;
+  int32_t count = l ? l->cnt[slot] : 0;
+  for (const Node* p = n->p; p; n = p, p = p->p) {
+    if (!p->r.leadsTo(n)) continue;
+    const Node* pl = p->l;
+    count += pl ? pl->cnt[slot] : 0;
+    if (SlotOf(p->kind) == slot) ++count;
   }
   return count;
 }

@@ -11,8 +11,16 @@
 // end of the piece last written extends it in place; other changes to a
 // piece's text write it anew at the end of the buffer, and the buffer is
 // compacted once most of it is no longer used. Internal to the model.
+//
+// Pieces are most of a large document's memory, so they are kept small:
+// chunks are numbered process-wide, the tree's links are 32-bit numbers of
+// pieces (chunk and place in it) rather than pointers, a piece's treap
+// priority is a hash of its number, format ids share a word with the kind,
+// and the comment marks of the main story and the comment text marks of the
+// comments story share a counter: 72 bytes a piece.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,7 +53,17 @@ enum class PieceKind : uint8_t {
 inline bool IsZeroWidth(PieceKind k) { return k >= PieceKind::TableStart; }
 
 // Aggregate counters kept per subtree.
-enum CountSlot : int { kParaEnds, kCommentMarks, kCommentTexts, kFieldBegins, kPictures, kRowMarks, kCountSlots };
+// Comment marks stand only in the main story and comment text marks only in
+// the comments story (check.h), so they count in one slot.
+enum CountSlot : int {
+  kParaEnds,
+  kCommentMarks,
+  kCommentTexts = kCommentMarks,
+  kFieldBegins,
+  kPictures,
+  kRowMarks,
+  kCountSlots
+};
 
 // The counter a piece of this kind adds to, -1 for none.
 inline int SlotOf(PieceKind k) {
@@ -67,20 +85,55 @@ struct TextSpan {
   int32_t size;
 };
 
+struct Node;
+
+// The number of a piece: its chunk's number above kChunkBits, its place in
+// the chunk below. 0 is no piece (chunk number 0 is never given out).
+namespace pieces {
+inline constexpr int kChunkBits = 12;
+inline constexpr uint32_t kMaxChunk = uint32_t{1} << kChunkBits;  // pieces in the largest chunk
+inline constexpr uint32_t kChunkNumbers = uint32_t{1} << (32 - kChunkBits);
+extern Node* g_chunks[kChunkNumbers];  // written when a chunk is made, under a lock
+inline Node* At(uint32_t number);
+}  // namespace pieces
+
+// A link of the tree, read and written as a pointer to the piece.
+class Link {
+ public:
+  Link() = default;
+  Link(std::nullptr_t) {}
+  inline Link(Node* n);
+  operator Node*() const { return pieces::At(n_); }
+  Node* operator->() const { return pieces::At(n_); }
+  // Whether the link leads to `n`, without reading the piece it leads to.
+  inline bool leadsTo(const Node* n) const;
+  // The piece's number, and a link to a number, for the free list, whose
+  // pieces are not to be read.
+  uint32_t number() const { return n_; }
+  static Link Of(uint32_t number) {
+    Link l;
+    l.n_ = number;
+    return l;
+  }
+
+ private:
+  uint32_t n_ = 0;
+};
+
 struct Node {
-  Node* l = nullptr;
-  Node* r = nullptr;
-  Node* p = nullptr;
+  Link l, r, p;
+  uint32_t self = 0;  // this piece's number, set when its chunk is made
   union {
     void* obj = nullptr;  // the object the piece belongs to; text pieces have none
     TextSpan span;        // text pieces
   };
-  uint32_t prio = 0;
-  uint32_t fmt = 0;     // run format id
-  uint32_t pfmt = 0;    // paragraph format id (paragraph and cell marks)
-  PieceKind kind = PieceKind::Text;
-  uint8_t ch = 0;       // the character of a one-character piece (all are below 128)
-  bool wide = false;    // text pieces: kept four bytes a character
+  // Format ids stay below 2^24 (formats.h), which leaves room for the kind,
+  // the character and the width beside them.
+  uint32_t fmt : 24 = 0;   // run format id
+  PieceKind kind : 8 = PieceKind::Text;
+  uint32_t pfmt : 24 = 0;  // paragraph format id (paragraph and cell marks)
+  uint32_t ch : 7 = 0;     // the character of a one-character piece (all are below 128)
+  uint32_t wide : 1 = 0;   // text pieces: kept four bytes a character
   // Subtree aggregates.
   int32_t len = 0;
   int32_t cnt[kCountSlots] = {};
@@ -91,7 +144,22 @@ struct Node {
     if (kind == PieceKind::Text) return span.size;
     return IsZeroWidth(kind) ? 0 : 1;
   }
+  // The treap priority: fixed by the number, so a document builds the same
+  // tree on every run.
+  uint32_t prio() const {
+    uint32_t h = self * 0x9E3779B1u;
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    return h;
+  }
 };
+
+Link::Link(Node* n) : n_(n ? n->self : 0) {}
+bool Link::leadsTo(const Node* n) const { return n_ == (n ? n->self : 0); }
+
+// Chunk number 0 stands for no chunk: number 0 reads as null without a test.
+Node* pieces::At(uint32_t number) { return g_chunks[number >> kChunkBits] + (number & (kMaxChunk - 1)); }
 
 // The characters of a text piece, read in place. Valid until the story's
 // text changes.

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <set>
+#include <memory>
 
 #include "platform/word/docx/image_info.h"
 #include "platform/word/model/doc_impl.h"
@@ -163,12 +163,22 @@ class Reader {
   // that repeats it, as rows added like another share theirs.
   SharedText shared(std::string xml);
   std::unordered_map<std::string, SharedText> sharedMarkup_;
-  std::map<std::string, xmlNode*> commentNodes_;
-  std::set<std::string> usedComments_;
+  // The comments part is read as a stream too: first the start tags of
+  // its comments (what a reference in the main part needs), then, once the
+  // main part has given the order of the marks, each comment's text.
+  void readCommentHeads();
+  void readMain();
+  void readCommentTexts(Builder& cb);
+  void commentText(Builder& cb, Comment* cm, xmlNode* source);
+  struct CommentHead {
+    size_t ordinal = 0;  // among the part's comments; the last of an id counts
+    std::string author, initials, date, attrs;
+  };
+  std::unique_ptr<x::ElementStream> comments_;
+  std::unordered_map<std::string, CommentHead> commentHeads_;  // by w:id, until a reference takes it
   std::map<std::string, Node*> pendingScopes_;
   std::vector<Comment*> commentOrder_;
-  std::map<Comment*, xmlNode*> commentSource_;
-  xmlDoc* commentsDoc_ = nullptr;
+  std::vector<size_t> commentOrdinals_;  // of each comment of commentOrder_
   uint32_t annotationFmt_ = 0;
   bool sawAnnotationRef_ = false;
 };
@@ -363,14 +373,16 @@ void Reader::run(Builder& b, xmlNode* r, const RevisionContext& rev) {
     } else if (n == "commentReference") {
       if (b.story != Story::Main) continue;
       const std::string id = x::Attr(c, x::kW, "id");
-      auto it = commentNodes_.find(id);
-      if (it == commentNodes_.end() || usedComments_.count(id)) continue;
-      usedComments_.insert(id);
+      // A comment is referred to once: a later reference to it is dropped.
+      auto it = commentHeads_.find(id);
+      if (it == commentHeads_.end()) continue;
+      CommentHead head = std::move(it->second);
+      commentHeads_.erase(it);
       Comment* cm = d_.make<Comment>();
-      cm->author = x::Attr(it->second, x::kW, "author");
-      cm->initials = x::Attr(it->second, x::kW, "initials");
-      cm->date = x::Attr(it->second, x::kW, "date");
-      cm->attrs = AttributesText(commentsDoc_, it->second, {"id", "author", "initials", "date"});
+      cm->author = std::move(head.author);
+      cm->initials = std::move(head.initials);
+      cm->date = std::move(head.date);
+      cm->attrs = std::move(head.attrs);
       cm->mark = b.special(PieceKind::CommentMark, chars::kCommentMark, fmt, cm);
       auto scope = pendingScopes_.find(id);
       if (scope != pendingScopes_.end()) {
@@ -379,7 +391,7 @@ void Reader::run(Builder& b, xmlNode* r, const RevisionContext& rev) {
         pendingScopes_.erase(scope);
       }
       commentOrder_.push_back(cm);
-      commentSource_[cm] = it->second;
+      commentOrdinals_.push_back(head.ordinal);
     } else if (n == "annotationRef") {
       if (b.story == Story::Comments && !sawAnnotationRef_) {
         sawAnnotationRef_ = true;
@@ -623,6 +635,16 @@ void Reader::finishStory(Builder& b) {
 
 namespace {
 
+// A story's part, read as a stream. The stories are written anew on every
+// save: the read bytes of their parts, the largest of a large document, are
+// not kept beside them, and a part kept compressed is expanded only as it
+// is read.
+std::unique_ptr<x::ElementStream> StreamOf(docx::Package& pkg, const std::string& part, const std::string& file) {
+  docx::DeflatedPart packed;
+  if (pkg.takeDeflated(part, &packed)) return std::make_unique<x::ElementStream>(std::move(packed), file, part);
+  return std::make_unique<x::ElementStream>(pkg.take(part), file, part);
+}
+
 void DropUnusedScopes(PieceTree& t, std::vector<Node*>& nodes) {
   size_t out = 0;
   for (Node* n : nodes) {
@@ -664,25 +686,23 @@ void Reader::load() {
     if (r.type == docx::reltype::kStyles) d_.stylesPart = target;
   }
 
-  x::DocPtr comments;
-  if (!d_.commentsPart.empty()) {
-    comments = x::Parse(d_.pkg.data(d_.commentsPart), file, d_.commentsPart);
-    // The stories are written anew on every save: the read bytes of their
-    // parts, the largest of a large document, are not kept beside them.
-    d_.pkg.forget(d_.commentsPart);
-    commentsDoc_ = comments.get();
-    xmlNode* root = xmlDocGetRootElement(commentsDoc_);
-    // Its start tag is written back around the comments: it must be theirs.
-    if (!x::Is(root, x::kW, "comments"))
-      throw WordError(WordError::Kind::BadFile, file + ": " + d_.commentsPart + " is not a comments part");
-    d_.commentsStartTag = x::StartTagOf(commentsDoc_, root);
-    for (xmlNode* c = root->children; c; c = c->next)
-      if (x::Is(c, x::kW, "comment")) commentNodes_[x::Attr(c, x::kW, "id")] = c;
-  }
+  if (!d_.commentsPart.empty()) readCommentHeads();
 
+  readMain();
+
+  Builder cb{d_, Story::Comments, {}, {}, {}};
+  if (comments_) readCommentTexts(cb);
+  comments_.reset();
+  finishStory(cb);
+  d_.tree(Story::Comments).insert(0, PieceTree::Build(cb.nodes), true);
+}
+
+void Reader::readMain() {
+  const std::string& file = d_.fileName;
   // The main part, the largest by far, is read as a stream: only one block
   // of it is a tree at a time, beside the story built from the blocks before.
-  x::ElementStream main(d_.pkg.take(d_.mainPart), file, d_.mainPart);
+  const std::unique_ptr<x::ElementStream> stream = StreamOf(d_.pkg, d_.mainPart, file);
+  x::ElementStream& main = *stream;
   doc_ = main.doc();
   part_ = d_.mainPart;
   rels_ = relsOf(d_.mainPart);
@@ -716,26 +736,71 @@ void Reader::load() {
   finishStory(b);
   DropUnusedScopes(b.tree(), b.nodes);
   d_.tree(Story::Main).insert(0, PieceTree::Build(b.nodes), true);
+  // The part's bytes go with the stream, before the comments are read.
+  doc_ = nullptr;
+}
 
-  Builder cb{d_, Story::Comments, {}, {}, {}};
-  if (commentsDoc_) {
-    doc_ = commentsDoc_;
-    part_ = d_.commentsPart;
-    rels_ = relsOf(d_.commentsPart);
-    for (Comment* cm : commentOrder_) {
-      sawAnnotationRef_ = false;
-      annotationFmt_ = 0;
-      const size_t from = cb.nodes.size();
-      cm->textMark = cb.special(PieceKind::CommentText, chars::kCommentMark, 0, cm);
-      FieldScope fields(cb);
-      blocks(cb, commentSource_[cm]);
-      cm->textMark->fmt = annotationFmt_;
-      EndWithParagraph(cb, from + 1);
-      fields.close();
-    }
+void Reader::readCommentHeads() {
+  const std::string& file = d_.fileName;
+  comments_ = StreamOf(d_.pkg, d_.commentsPart, file);
+  xmlNode* root = comments_->next(0);
+  // Its start tag is written back around the comments: it must be theirs.
+  if (!x::Is(root, x::kW, "comments"))
+    throw WordError(WordError::Kind::BadFile, file + ": " + d_.commentsPart + " is not a comments part");
+  xmlDoc* doc = comments_->doc();
+  d_.commentsStartTag = x::StartTagOf(doc, root);
+  size_t ordinal = 0;
+  for (xmlNode* c = comments_->next(1); c; c = comments_->next(1)) {
+    if (!x::Is(c, x::kW, "comment")) continue;
+    CommentHead& head = commentHeads_[x::Attr(c, x::kW, "id")];
+    head.ordinal = ordinal++;
+    head.author = x::Attr(c, x::kW, "author");
+    head.initials = x::Attr(c, x::kW, "initials");
+    head.date = x::Attr(c, x::kW, "date");
+    head.attrs = AttributesText(doc, c, {"id", "author", "initials", "date"});
   }
-  finishStory(cb);
-  d_.tree(Story::Comments).insert(0, PieceTree::Build(cb.nodes), true);
+}
+
+void Reader::readCommentTexts(Builder& cb) {
+  part_ = d_.commentsPart;
+  rels_ = relsOf(d_.commentsPart);
+  commentHeads_.clear();
+  if (std::is_sorted(commentOrdinals_.begin(), commentOrdinals_.end())) {
+    // The usual case, and what our own saving writes: the comments stand in
+    // the order of their marks, so one comment at a time is a tree.
+    comments_->restart();
+    doc_ = comments_->doc();
+    comments_->next(0);
+    size_t ordinal = 0, k = 0;
+    for (xmlNode* c = comments_->next(1); c && k < commentOrder_.size(); c = comments_->next(1)) {
+      if (!x::Is(c, x::kW, "comment")) continue;
+      if (ordinal++ == commentOrdinals_[k]) {
+        commentText(cb, commentOrder_[k], comments_->expand());
+        ++k;
+      }
+    }
+    return;
+  }
+  // In another order the part is read whole, as the marks ask for its comments.
+  x::DocPtr whole = x::Parse(comments_->bytes(), d_.fileName, d_.commentsPart);
+  doc_ = whole.get();
+  std::vector<xmlNode*> byOrdinal;
+  for (xmlNode* c = xmlDocGetRootElement(doc_)->children; c; c = c->next)
+    if (x::Is(c, x::kW, "comment")) byOrdinal.push_back(c);
+  for (size_t k = 0; k < commentOrder_.size(); ++k) commentText(cb, commentOrder_[k], byOrdinal[commentOrdinals_[k]]);
+  doc_ = nullptr;
+}
+
+void Reader::commentText(Builder& cb, Comment* cm, xmlNode* source) {
+  sawAnnotationRef_ = false;
+  annotationFmt_ = 0;
+  const size_t from = cb.nodes.size();
+  cm->textMark = cb.special(PieceKind::CommentText, chars::kCommentMark, 0, cm);
+  FieldScope fields(cb);
+  blocks(cb, source);
+  cm->textMark->fmt = annotationFmt_;
+  EndWithParagraph(cb, from + 1);
+  fields.close();
 }
 
 void LoadFromPackage(DocImpl& d) {

@@ -333,11 +333,14 @@ void Document::setCellValue(ObjectId table, int32_t row, int32_t column, CellVal
 }
 
 std::string Document::cellNote(ObjectId table, int32_t row, int32_t column) const {
-  return CellAt(*d_, table, row, column)->note.str();
+  auto it = d_->cellNotes.find(CellAt(*d_, table, row, column)->id);
+  return it == d_->cellNotes.end() ? std::string() : it->second;
 }
 
 void Document::setCellNote(ObjectId table, int32_t row, int32_t column, const std::string& text) {
-  CellAt(*d_, table, row, column)->note = text;
+  const ObjectId cell = CellAt(*d_, table, row, column)->id;
+  if (text.empty()) d_->cellNotes.erase(cell);
+  else d_->cellNotes[cell] = text;
 }
 
 }  // namespace vorm::word

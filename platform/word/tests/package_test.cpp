@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "platform/testsupport/test_folders.h"
 #include "platform/word/docx/package.h"
@@ -216,4 +218,57 @@ TEST(WordPackage, AVeryLongRunOfTextReadsWhole) {
   p.Write(path);
   auto doc = Document::Open(path);
   EXPECT_EQ(doc->length(Story::Main), static_cast<int32_t>(text.size()) + 1);
+}
+
+// A large part is kept compressed as it was read and expanded only as it is
+// read: a long document with comments reads back the same, before and after
+// saving it again, and damage inside such a part is found when the package
+// is read, as it is in a part read whole.
+TEST(WordPackage, LargePartsKeptCompressedReadBackWholeAndTheirDamageIsFound) {
+  auto doc = Document::New();
+  for (int i = 0; i < 3000; ++i) {
+    const int32_t end = doc->length(Story::Main) - 1;
+    doc->insertText(Story::Main, end, "Paragraph " + std::to_string(i) + " of a long document\r");
+    doc->addComment(end, end + 9, "comment " + std::to_string(i), "Vorm", "V");
+  }
+  const std::string path = Scratch("large.docx");
+  doc->saveAs(path);
+  for (const char* part : {"word/document.xml", "word/comments.xml"})
+    ASSERT_GT(Package::Read(path).data(part).size(), Package::kKeepCompressedFrom) << part;
+  auto same = [&](const std::string& file) {
+    auto back = Document::Open(file);
+    for (Story story : {Story::Main, Story::Comments})
+      EXPECT_EQ(back->text(story, 0, back->length(story)), doc->text(story, 0, doc->length(story))) << file;
+    EXPECT_EQ(back->commentCount(), 3000) << file;
+    EXPECT_EQ(back->comment(back->commentAt(3000)).reference, doc->comment(doc->commentAt(3000)).reference) << file;
+    return back;
+  };
+  const std::string again = Scratch("again.docx");
+  same(path)->saveAs(again);
+  same(again);
+
+  // One byte changed inside the compressed main part.
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  auto u16 = [&](size_t at) { return static_cast<size_t>(static_cast<unsigned char>(bytes[at])) |
+                                     static_cast<size_t>(static_cast<unsigned char>(bytes[at + 1])) << 8; };
+  size_t data = std::string::npos;
+  for (size_t h = bytes.find("PK\x03\x04"); h != std::string::npos; h = bytes.find("PK\x03\x04", h + 4)) {
+    if (bytes.compare(h + 30, u16(h + 26), "word/document.xml") == 0) data = h + 30 + u16(h + 26) + u16(h + 28);
+  }
+  ASSERT_NE(data, std::string::npos);
+  bytes[data + 1000] = static_cast<char>(bytes[data + 1000] ^ 0x55);
+  const std::string damaged = Scratch("damaged.docx");
+  std::ofstream(damaged, std::ios::binary) << bytes;
+  try {
+    Document::Open(damaged);
+    FAIL() << "opened";
+  } catch (const WordError& e) {
+    EXPECT_EQ(e.kind(), WordError::Kind::BadFile);
+    EXPECT_NE(std::string(e.what()).find("damaged or truncated zip entry word/document.xml"), std::string::npos)
+        << e.what();
+  }
 }

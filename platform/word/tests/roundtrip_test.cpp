@@ -288,3 +288,63 @@ TEST(WordRoundTrip, TheBodyReadAsAStreamGivesTheWholeDocument) {
   EXPECT_NE(xml.find(last + "</w:body>"), std::string::npos) << xml;
   EXPECT_EQ(ShowText(Document::Open(folder + "/again.docx")->text(Story::Main, 0, 8)), "one/two/");
 }
+
+// The comments part is read as a stream too, each comment's text in the
+// order of the marks: comments standing in another order, a comment given
+// twice (the last counts), a reference to no comment, a second reference to
+// one, and a comment no mark refers to read as a whole part would be.
+TEST(WordRoundTrip, CommentsReadAsAStreamFollowTheirMarks) {
+  const std::string ns = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+  auto ref = [](const char* id) {
+    return std::string("<w:r><w:t>x</w:t></w:r><w:r><w:commentReference w:id=\"") + id + "\"/></w:r>";
+  };
+  auto comment = [](const char* id, const char* author, const std::string& inner) {
+    return std::string("<w:comment w:id=\"") + id + "\" w:author=\"" + author + "\" w:initials=\"" + author +
+           "\">" + inner + "</w:comment>";
+  };
+  auto para = [](const char* t) { return std::string("<w:p><w:r><w:t>") + t + "</w:t></w:r></w:p>"; };
+  const std::string field = "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>PAGE</w:instrText>"
+                            "</w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
+  const std::string table = "<w:tbl><w:tr><w:tc>" + para("cell") + "</w:tc></w:tr></w:tbl>" + para("after");
+  struct Case {
+    const char* what;
+    std::string body, comments;
+    const char* text;     // the comments story
+    const char* authors;  // of the comments in order
+  };
+  const std::vector<Case> cases = {
+      {"in the order of the marks, with a field and a table",
+       "<w:p>" + ref("1") + ref("2") + "</w:p>", comment("1", "A", field) + comment("2", "B", table),
+       "\x05{PAGE}/\x05/cell##after/", "AB"},
+      {"in the other order", "<w:p>" + ref("2") + ref("1") + ref("3") + "</w:p>",
+       comment("1", "A", para("one")) + comment("3", "C", para("three")) + comment("2", "B", para("two")),
+       "\x05two/\x05one/\x05three/", "BAC"},
+      {"given twice, the last counts", "<w:p>" + ref("1") + ref("2") + "</w:p>",
+       comment("1", "A", para("first")) + comment("2", "B", para("two")) + comment("1", "Z", para("last")),
+       "\x05last/\x05two/", "ZB"},
+      {"a reference to no comment, a second reference and a comment without one",
+       "<w:p>" + ref("1") + ref("9") + ref("1") + ref("2") + "</w:p>",
+       comment("1", "A", para("one")) + comment("5", "E", para("five")) + comment("2", "B", para("two")),
+       "\x05one/\x05two/", "AB"},
+  };
+  const std::string folder = vorm::testing::NewFolder("comments");
+  for (const Case& c : cases) {
+    docx::Package p = docx::Package::Read(Data("comments-rich-para.docx"));
+    p.set("word/document.xml", "<?xml version=\"1.0\"?><w:document " + ns + "><w:body>" + c.body +
+                                   "</w:body></w:document>");
+    p.set("word/comments.xml", "<?xml version=\"1.0\"?><w:comments " + ns + ">" + c.comments + "</w:comments>");
+    p.Write(folder + "/c.docx");
+    auto d = Document::Open(folder + "/c.docx");
+    EXPECT_EQ(ModelFaults(*d), "") << c.what;
+    TextOptions codes;
+    codes.showFieldCodes = true;
+    EXPECT_EQ(ShowText(d->text(Story::Comments, 0, d->length(Story::Comments), codes)), ShowText(std::string(c.text)))
+        << c.what;
+    std::string authors;
+    for (int i = 1; i <= d->commentCount(); ++i) authors += d->comment(d->commentAt(i)).author;
+    EXPECT_EQ(authors, c.authors) << c.what;
+    // Saved and read again, the comments stand in the order of their marks.
+    d->saveAs(folder + "/again.docx");
+    EXPECT_EQ(Summary(*Document::Open(folder + "/again.docx")), Summary(*d)) << c.what;
+  }
+}
