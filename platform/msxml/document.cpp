@@ -9,8 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/com/atl/coclass.h"
 #include "platform/com/atl/module.h"
@@ -210,13 +208,11 @@ class DocumentObject : public NodeObject<IXMLDOMDocument>,
     return Guard(IXMLDOMDocument::iid, [&] {
       std::string name = FileNameOf(source);
       url_ = Utf8Of(source.vt == VT_BSTR ? source.bstrVal : nullptr);
-      std::ifstream file(name, std::ios::binary);
       std::string bytes;
-      if (file) bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-      if (!file && !file.eof()) {
+      int error = vorm::win::detail::ReadFileContent(name, bytes, nullptr);
+      if (error != 0) {
         Use(std::make_shared<Tree>(nullptr));
-        fault_ = ParseFault{kUnreadableFile, url_, "The file \"" + name + "\" cannot be read: " +
-                                                       std::strerror(errno ? errno : ENOENT)};
+        fault_ = ParseFault{kUnreadableFile, url_, "The file \"" + name + "\" cannot be read: " + std::strerror(error)};
         return S_FALSE;
       }
       return Answer(loaded, Parse(bytes, name, nullptr));

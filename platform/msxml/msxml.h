@@ -131,8 +131,14 @@ struct IXMLDOMNode : IDispatch {
   IXMLDOMDocumentPtr GetownerDocument();
   IXMLDOMNodePtr cloneNode(VARIANT_BOOL deep);
   _bstr_t GetnodeTypeString();
+  // An element's (or the document's) text is the text of its text and CDATA
+  // descendants with the white space at both ends cut off; any other node's
+  // text is its value, as it is.
   _bstr_t Gettext();
+  // An element's children are replaced by one text node (none for "").
   void Puttext(const _bstr_t& text);
+  // The markup of the node as it stands in its document. Elements without
+  // content are written "<x></x>", except HTML's empty elements ("<br/>").
   _bstr_t Getxml();
   IXMLDOMNodeListPtr selectNodes(const _bstr_t& pattern);
   // A pattern that matches nothing gives a null pointer (no error).

@@ -584,6 +584,7 @@ IXMLDOMNode* NodeCore::InsertBefore(IXMLDOMNode* child, const VARIANT& ref) {
       xmlUnlinkNode(node);
     else
       inserted.tree()->Attached(node);
+    inserted.tree()->Changed();  // the tree it leaves, when that is another one
     if (inserted.tree() != tree_) {
       tree_->Keep(inserted.tree());
       RebindSubtree(node, tree_, Owner());

@@ -157,7 +157,10 @@ class NodeObject : public vorm::atl::ObjectRoot, public Dispatch<NodeObject<I>, 
   }
   HRESULT get_parentNode(IXMLDOMNode** parent) override {
     VORM_MSXML_CHECK_OUT(parent);
-    return Guard(I::iid, [&] { return Answer(parent, Wrap(node_->parent)); });
+    // An attribute belongs to its element but is not its child.
+    return Guard(I::iid, [&] {
+      return Answer(parent, node_->type == XML_ATTRIBUTE_NODE ? nullptr : Wrap(node_->parent));
+    });
   }
   HRESULT get_childNodes(IXMLDOMNodeList** children) override {
     VORM_MSXML_CHECK_OUT(children);

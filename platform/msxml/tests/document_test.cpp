@@ -242,6 +242,7 @@ TEST_F(DocumentTest, ReadsAndWritesAttributesAndTexts) {
   EXPECT_EQ(attributes->Getlength(), 2);
   EXPECT_EQ(Text(attributes->Getitem(0)->GetnodeName()), "VormQuery");
   EXPECT_EQ(Text(attributes->getNamedItem("style")->Gettext()), "12");
+  EXPECT_FALSE(attributes->getNamedItem("style")->GetparentNode());
   EXPECT_FALSE(attributes->getNamedItem("class"));
   attributes->removeNamedItem("style");
   EXPECT_EQ(p->getAttribute("style").vt, VT_NULL);
