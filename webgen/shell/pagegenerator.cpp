@@ -147,15 +147,22 @@ VormStatus PageGenerator::RunGeneration() {
   return generationStatus();
 }
 
+// The object of the OPEN's class: the first object names its class after
+// the domain, the later ones first. The class must match whole: a class
+// name inside another object's values or class names is no object of it.
 std::string PageGenerator::LocatorPartFor(const std::string& className) const {
-  const size_t at = objectIds_.find(className);
-  if (at == std::string::npos) return {};
-  const size_t bar = objectIds_.find('|');
-  if (bar == std::string::npos || bar == 0) return objectIds_;
-  if (at < bar) return objectIds_.substr(0, bar);
-  const size_t next = objectIds_.find('|', at);
-  return objectIds_.substr(0, objectIds_.find(':')) + ":" +
-         objectIds_.substr(at, next == std::string::npos ? std::string::npos : next - at);
+  const size_t domainEnd = objectIds_.find(':');
+  if (domainEnd == std::string::npos) return {};
+  const std::string domain = objectIds_.substr(0, domainEnd);
+  size_t from = domainEnd + 1;
+  while (from <= objectIds_.size()) {
+    const size_t bar = objectIds_.find('|', from);
+    const std::string object = objectIds_.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
+    const size_t classEnd = object.find(':');
+    if (classEnd != std::string::npos && object.substr(0, classEnd) == className) return domain + ":" + object;
+    from = bar == std::string::npos ? objectIds_.size() + 1 : bar + 1;
+  }
+  return {};
 }
 
 void PageGenerator::WriteCommand(const NodePtr& span, const std::string& text) {
