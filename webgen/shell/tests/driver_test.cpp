@@ -5,14 +5,17 @@
 // domains' schemas are loaded, once, and what their failures report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/messageids.h"
+#include "base/resources.h"
 #include "commands/connector.h"
 #include "commands/remoteschema.h"
 #include "domains/tests/testdomains.h"
+#include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
 #include "webgen/page/tests/pagefixture.h"
 #include "webgen/shell/errorreport.h"
@@ -116,6 +119,31 @@ TEST_F(DriverTest, AnUnreadableOpenEndsTheRunWithARecord) {
   EXPECT_FALSE(status.isOk());
   ASSERT_EQ(report->records().size(), 1u);
   EXPECT_NE(report->records()[0].str().find(status.getText().str()), std::string::npos) << report->records()[0];
+}
+
+// ------------------------------------------------------ the prompted values
+
+constexpr const char* kPromptedLimit = "S:l:Shop:Thing:t:Shop:Thing::==A:Shop:Thing::Title:S\\x06";
+constexpr const char* kFixedLimit = "S:l:Shop:Thing:t:Shop:Thing::==A:Shop:Thing::Title:SLamp";
+
+TEST_F(DriverTest, AnsweredConditionValuesAreWrittenIntoThePage) {
+  LoadCommands({kBoundStore, kPromptedLimit, kFixedLimit});
+  auto dialogs = vorm::testing::ScriptDialogs("dialog 1508\n  select 1735 #0\n  set 1701 \"Lamp\"\n  click ok\n");
+  Run("", true);
+  EXPECT_FALSE(dialogs->Failed()) << dialogs->TranscriptText();
+  EXPECT_EQ(dialogs->Transcript().size(), 1u);
+  EXPECT_EQ(SavedCommands(), std::string(kBoundStore) + "|" + kFixedLimit + "|" + kFixedLimit);
+}
+
+TEST_F(DriverTest, AnUnattendedRequestReportsTheValuesItCannotAsk) {
+  LoadCommands({kBoundStore, kPromptedLimit, kFixedLimit});
+  // The body walk reports these loose LIMITs too; the prompt is reported once.
+  Run("", false);
+  const std::string notAsked = FormatResourceString(kMsgConditionNotAsked, VormString("l")).str();
+  EXPECT_EQ(std::count_if(report->records().begin(), report->records().end(),
+                          [&](const VormString& record) { return record.str().find(notAsked) != std::string::npos; }),
+            1);
+  EXPECT_EQ(SavedCommands(), std::string(kBoundStore) + "|" + kPromptedLimit + "|" + kFixedLimit);
 }
 
 // ------------------------------------------------------- the schema loads
