@@ -66,9 +66,13 @@ TEST_F(DriverTest, ObjectIdsBindTheOpenOfTheirDomainAndClassOnly) {
       // Filled arguments are left alone, whatever the ids say.
       {kBoundStore, "", 0, kBoundStore},
       {kBoundStore, "Shop:Store:StoreName=Other", 0, kBoundStore},
-      // Items are bound by place, whatever their names.
-      {kEmptyStore, "Shop:Store:key=Main", 0, kBoundStore},
+      // Items that name every argument (in any case) are bound by name,
+      // other items left out; else they are bound by place.
       {kEmptyStore, "Shop:Store:StoreName=Main", 0, kBoundStore},
+      {kEmptyStore, "Shop:Store:Code=S1,StoreName=Main", 0, kBoundStore},
+      {kEmptyStore, "Shop:Store:code=S1,storename=Main", 0, kBoundStore},
+      {kEmptyStore, "Shop:Store:key=Main", 0, kBoundStore},
+      {kEmptyStore, "Shop:Store:key=Main,Code=S1", 0, kBoundStore},
       // Of several objects, the OPEN takes the one of its class.
       {kEmptyStore, "Shop:Person:Name=Ann|Store:key=Main", 0, kBoundStore},
       {kEmptyStore, "Shop:Store:key=Main|Person:Name=Ann", 0, kBoundStore},
