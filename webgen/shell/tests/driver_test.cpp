@@ -27,7 +27,7 @@ namespace {
 constexpr const char* kEmptyStore = "C:shop:Shop:Store:StoreName=^S";
 constexpr const char* kBoundStore = "C:shop:Shop:Store:StoreName=^SMain";
 
-class DriverTest : public PageTest {
+class DriverPassTest : public PageTest {
  protected:
   // A page with one paragraph holding a span per command.
   void LoadCommands(const std::vector<std::string>& commands) {
@@ -56,7 +56,7 @@ class DriverTest : public PageTest {
   std::unique_ptr<ErrorReport> report;
 };
 
-TEST_F(DriverTest, ObjectIdsBindTheOpenOfTheirDomainAndClassOnly) {
+TEST_F(DriverPassTest, ObjectIdsBindTheOpenOfTheirDomainAndClassOnly) {
   struct Case {
     const char* open;
     const char* ids;
@@ -97,7 +97,7 @@ TEST_F(DriverTest, ObjectIdsBindTheOpenOfTheirDomainAndClassOnly) {
   }
 }
 
-TEST_F(DriverTest, EachOpenTakesItsOwnObject) {
+TEST_F(DriverPassTest, EachOpenTakesItsOwnObject) {
   const std::string person = "C:p:Shop:Person:Name=^S";
   LoadCommands({kEmptyStore, person});
   const VormStatus status = Run("Shop:Person:Name=Ann|Store:key=Main", false);
@@ -105,7 +105,7 @@ TEST_F(DriverTest, EachOpenTakesItsOwnObject) {
   EXPECT_EQ(SavedCommands(), std::string(kBoundStore) + "|C:p:Shop:Person:Name=^SAnn");
 }
 
-TEST_F(DriverTest, AClassWithConstructorArgumentsOnlyIsBoundToThem) {
+TEST_F(DriverPassTest, AClassWithConstructorArgumentsOnlyIsBoundToThem) {
   VormStatus status;
   new vorm::testing::FlaggedDomain(status, "Files", false, false, false);
   LoadCommands({"C:r:Files:Root:Filename="});
@@ -117,7 +117,7 @@ TEST_F(DriverTest, AClassWithConstructorArgumentsOnlyIsBoundToThem) {
   EXPECT_EQ(saved.getArgumentPath().str(), "/data/a.txt");
 }
 
-TEST_F(DriverTest, AnUnreadableOpenEndsTheRunWithARecord) {
+TEST_F(DriverPassTest, AnUnreadableOpenEndsTheRunWithARecord) {
   LoadCommands({"C:x:Shop:Nothing:Name=^S", "F:r:Shop:Thing::Title:SAAA:"});
   const VormStatus status = Run("", false);
   EXPECT_FALSE(status.isOk());
@@ -130,7 +130,7 @@ TEST_F(DriverTest, AnUnreadableOpenEndsTheRunWithARecord) {
 constexpr const char* kPromptedLimit = "S:l:Shop:Thing:t:Shop:Thing::==A:Shop:Thing::Title:S\\x06";
 constexpr const char* kFixedLimit = "S:l:Shop:Thing:t:Shop:Thing::==A:Shop:Thing::Title:SLamp";
 
-TEST_F(DriverTest, AnsweredConditionValuesAreWrittenIntoThePage) {
+TEST_F(DriverPassTest, AnsweredConditionValuesAreWrittenIntoThePage) {
   LoadCommands({kBoundStore, kPromptedLimit, kFixedLimit});
   auto dialogs = vorm::testing::ScriptDialogs("dialog 1508\n  select 1735 #0\n  set 1701 \"Lamp\"\n  click ok\n");
   Run("", true);
@@ -139,7 +139,7 @@ TEST_F(DriverTest, AnsweredConditionValuesAreWrittenIntoThePage) {
   EXPECT_EQ(SavedCommands(), std::string(kBoundStore) + "|" + kFixedLimit + "|" + kFixedLimit);
 }
 
-TEST_F(DriverTest, AnUnattendedRequestReportsTheValuesItCannotAsk) {
+TEST_F(DriverPassTest, AnUnattendedRequestReportsTheValuesItCannotAsk) {
   LoadCommands({kBoundStore, kPromptedLimit, kFixedLimit});
   // The body walk reports these loose LIMITs too; the prompt is reported once.
   Run("", false);
@@ -164,10 +164,10 @@ void CountingLoader(const VormClass& cls, const KQ_TCollection<VormAttributeValu
   status = cls.getDomain().getName().str() == "Broken" ? VormStatus(kStatusNotAvailable, "schema") : OkStatus();
 }
 
-class SchemaTest : public DriverTest {
+class SchemaLoadTest : public DriverPassTest {
  protected:
   void SetUp() override {
-    DriverTest::SetUp();
+    DriverPassTest::SetUp();
     RemoteSchemaServices services;
     services.loadLegacySchema = CountingLoader;
     SetRemoteSchemaServices(services);
@@ -178,7 +178,7 @@ class SchemaTest : public DriverTest {
   void TearDown() override {
     SetRemoteSchemaServices(RemoteSchemaServices());
     ForgetLoadedSchemas();
-    DriverTest::TearDown();
+    DriverPassTest::TearDown();
   }
   static void AddExternalDomain(const std::string& name) {
     VormStatus status;
@@ -191,7 +191,7 @@ class SchemaTest : public DriverTest {
   std::string folder;
 };
 
-TEST_F(SchemaTest, EachExternalDomainLoadsOnceAndAgainOnlyWithOtherArguments) {
+TEST_F(SchemaLoadTest, EachExternalDomainLoadsOnceAndAgainOnlyWithOtherArguments) {
   AddExternalDomain("Ext");
   AddExternalDomain("Other");
   LoadCommands({Open("Ext", folder), Open("Other", folder), Open("Ext", folder), kBoundStore});
@@ -209,7 +209,7 @@ TEST_F(SchemaTest, EachExternalDomainLoadsOnceAndAgainOnlyWithOtherArguments) {
   EXPECT_EQ(Loads(), std::vector<std::string>{"Ext"});
 }
 
-TEST_F(SchemaTest, AMissingFileEndsTheRunAndAFailedLoadIsRecorded) {
+TEST_F(SchemaLoadTest, AMissingFileEndsTheRunAndAFailedLoadIsRecorded) {
   AddExternalDomain("Ext");
   AddExternalDomain("Broken");
   LoadCommands({Open("Broken", folder), Open("Ext", folder)});
@@ -227,7 +227,7 @@ TEST_F(SchemaTest, AMissingFileEndsTheRunAndAFailedLoadIsRecorded) {
   EXPECT_TRUE(Loads().empty());
 }
 
-TEST_F(SchemaTest, DomainsBeyondTheLimitAreReportedNotLoaded) {
+TEST_F(SchemaLoadTest, DomainsBeyondTheLimitAreReportedNotLoaded) {
   std::vector<std::string> opens;
   for (size_t i = 0; i <= kMaxSchemaDomains; ++i) {
     AddExternalDomain("Ext" + std::to_string(i));
