@@ -1,9 +1,12 @@
 #include "webgen/shell/pagegenerator.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "base/messagebox.h"
@@ -75,8 +78,35 @@ std::string RenameLocatorItems(const std::string& text, const KQ_TCollection<Vor
   return renamed;
 }
 
-// Binds the connector's arguments from a locator part "domain:class:items".
-// True when every item read as an argument of the class.
+// The items named by the arguments, as "argument=value" in the arguments'
+// order, when every argument has an item of its name or its second name
+// (in any case); "" otherwise. Other items are left out.
+std::string NamedLocatorItems(const std::string& text, const KQ_TCollection<VormAttribute>& arguments) {
+  std::vector<std::pair<std::string, std::string>> items;
+  for (size_t from = 0; from <= text.size();) {
+    const size_t comma = text.find(',', from);
+    const std::string item = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+    from = comma == std::string::npos ? text.size() + 1 : comma + 1;
+    const size_t equals = item.find('=');
+    if (equals != std::string::npos) items.emplace_back(item.substr(0, equals), item.substr(equals));
+  }
+  std::string named;
+  for (std::uint32_t i = 0; i < arguments.Length(); ++i) {
+    const VormAttribute& argument = *arguments.ItemAt(i);
+    const auto names = [&](const std::string& name) {
+      return strcasecmp(name.c_str(), argument.getName().c_str()) == 0 ||
+             strcasecmp(name.c_str(), argument.getAlias().c_str()) == 0;
+    };
+    const auto item = std::find_if(items.begin(), items.end(), [&](const auto& it) { return names(it.first); });
+    if (item == items.end()) return {};
+    named += (named.empty() ? "" : ",") + argument.getName().str() + item->second;
+  }
+  return named;
+}
+
+// Binds the connector's arguments from a locator part "domain:class:items":
+// by name when the items name every argument, else by place. True when
+// every item read as an argument of the class.
 bool BindFromLocator(Connector& connector, const std::string& part) {
   const size_t domainEnd = part.find(':');
   if (domainEnd == std::string::npos) return false;
@@ -85,7 +115,9 @@ bool BindFromLocator(Connector& connector, const std::string& part) {
   const VormClass cls = connector.getClass();
   if (part.substr(0, domainEnd) != cls.getDomain().getName().str()) return false;
   const KQ_TUnboundedCollection<VormAttribute>& arguments = cls.getConnectorArguments();
-  VormString rest(RenameLocatorItems(part.substr(classEnd + 1), arguments).c_str());
+  const std::string items = part.substr(classEnd + 1);
+  const std::string named = NamedLocatorItems(items, arguments);
+  VormString rest((named.empty() ? RenameLocatorItems(items, arguments) : named).c_str());
   KQ_TUnboundedCollection<Assignment> assignments;
   while (!rest.isEmpty()) {
     VormStatus status;
@@ -147,15 +179,22 @@ VormStatus PageGenerator::RunGeneration() {
   return generationStatus();
 }
 
+// The object of the OPEN's class: the first object names its class after
+// the domain, the later ones first. The class must match whole: a class
+// name inside another object's values or class names is no object of it.
 std::string PageGenerator::LocatorPartFor(const std::string& className) const {
-  const size_t at = objectIds_.find(className);
-  if (at == std::string::npos) return {};
-  const size_t bar = objectIds_.find('|');
-  if (bar == std::string::npos || bar == 0) return objectIds_;
-  if (at < bar) return objectIds_.substr(0, bar);
-  const size_t next = objectIds_.find('|', at);
-  return objectIds_.substr(0, objectIds_.find(':')) + ":" +
-         objectIds_.substr(at, next == std::string::npos ? std::string::npos : next - at);
+  const size_t domainEnd = objectIds_.find(':');
+  if (domainEnd == std::string::npos) return {};
+  const std::string domain = objectIds_.substr(0, domainEnd);
+  size_t from = domainEnd + 1;
+  while (from <= objectIds_.size()) {
+    const size_t bar = objectIds_.find('|', from);
+    const std::string object = objectIds_.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
+    const size_t classEnd = object.find(':');
+    if (classEnd != std::string::npos && object.substr(0, classEnd) == className) return domain + ":" + object;
+    from = bar == std::string::npos ? objectIds_.size() + 1 : bar + 1;
+  }
+  return {};
 }
 
 void PageGenerator::WriteCommand(const NodePtr& span, const std::string& text) {

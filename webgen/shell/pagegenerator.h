@@ -3,9 +3,10 @@
 // body's command spans and answers the generation status.
 //
 //   1. OPEN arguments the template leaves empty are bound from the request's
-//      object ids (domain:class:items, further objects after "|"), positionally
-//      to the class's connector arguments; otherwise the OPEN editor asks
-//      for them. The span's command is rewritten and the page saved.
+//      object ids (domain:class:items, further objects after "|"): by name
+//      when the items name every connector argument of the class, else by
+//      place; otherwise the OPEN editor asks for them. A login in the ids
+//      never reaches a command: the request takes it off before. The span's command is rewritten and the page saved.
 //   2. The dynamic schema of every external domain is loaded once per run,
 //      with the arguments of its first fully bound OPEN; a domain whose
 //      schema was loaded with the same arguments before is skipped.

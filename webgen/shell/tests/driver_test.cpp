@@ -1,0 +1,245 @@
+// The generation driver's passes before the body walk, over small pages
+// whose command spans are written by hand: which OPEN arguments the object
+// ids bind (and to which OPEN), what an unattended request reports when
+// nothing binds, the page saved with the bound commands; and which external
+// domains' schemas are loaded, once, and what their failures report.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/messageids.h"
+#include "base/resources.h"
+#include "commands/connector.h"
+#include "commands/remoteschema.h"
+#include "domains/tests/testdomains.h"
+#include "platform/testsupport/test_dialogs.h"
+#include "platform/testsupport/test_folders.h"
+#include "webgen/page/tests/pagefixture.h"
+#include "webgen/shell/errorreport.h"
+#include "webgen/shell/pagegenerator.h"
+
+namespace vorm::webgen::testing {
+namespace {
+
+constexpr const char* kEmptyStore = "C:shop:Shop:Store:StoreName=^S";
+constexpr const char* kBoundStore = "C:shop:Shop:Store:StoreName=^SMain";
+
+class DriverPassTest : public PageTest {
+ protected:
+  // A page with one paragraph holding a span per command.
+  void LoadCommands(const std::vector<std::string>& commands) {
+    std::string body;
+    for (const std::string& command : commands) body += "<span VormQuery=\"" + command + "\">x</span>";
+    LoadXml("<html><head></head><body><p>" + body + "</p></body></html>");
+  }
+  VormStatus Run(const std::string& objectIds, bool interactive) {
+    report = std::make_unique<ErrorReport>(path_);
+    PageGenerator generator(document_, *report, nullptr, interactive);
+    generator.setPagePath(path_);
+    if (!objectIds.empty()) {
+      generator.SetObjectIds(objectIds);
+      generator.SetDomainName("Shop");
+    }
+    return generator.RunGeneration();
+  }
+  // The commands of the page on disk, joined by "|".
+  std::string SavedCommands() {
+    Reload();
+    std::string texts;
+    for (const NodePtr& span : Nodes("//span[@VormQuery]")) texts += (texts.empty() ? "" : "|") + Query(span);
+    return texts;
+  }
+
+  std::unique_ptr<ErrorReport> report;
+};
+
+TEST_F(DriverPassTest, ObjectIdsBindTheOpenOfTheirDomainAndClassOnly) {
+  struct Case {
+    const char* open;
+    const char* ids;
+    int code;  // 0: the run succeeds
+    const char* saved;
+  } cases[] = {
+      // Filled arguments are left alone, whatever the ids say.
+      {kBoundStore, "", 0, kBoundStore},
+      {kBoundStore, "Shop:Store:StoreName=Other", 0, kBoundStore},
+      // Items that name every argument (in any case) are bound by name,
+      // other items left out; else they are bound by place.
+      {kEmptyStore, "Shop:Store:StoreName=Main", 0, kBoundStore},
+      {kEmptyStore, "Shop:Store:Code=S1,StoreName=Main", 0, kBoundStore},
+      {kEmptyStore, "Shop:Store:code=S1,storename=Main", 0, kBoundStore},
+      {kEmptyStore, "Shop:Store:key=Main", 0, kBoundStore},
+      {kEmptyStore, "Shop:Store:key=Main,Code=S1", 0, kBoundStore},
+      // Of several objects, the OPEN takes the one of its class.
+      {kEmptyStore, "Shop:Person:Name=Ann|Store:key=Main", 0, kBoundStore},
+      {kEmptyStore, "Shop:Store:key=Main|Person:Name=Ann", 0, kBoundStore},
+      // Another domain's or another class's object binds nothing, and
+      // nobody is there to ask.
+      {kEmptyStore, "", kStatusNotAvailable, kEmptyStore},
+      {kEmptyStore, "Folvan:Store:key=Main", kStatusNotAvailable, kEmptyStore},
+      {kEmptyStore, "Shop:Person:Name=Ann", kStatusNotAvailable, kEmptyStore},
+      // The class name inside another object's values or class names is
+      // no object of that class.
+      {kEmptyStore, "Shop:Person:Name=Store", kStatusNotAvailable, kEmptyStore},
+      {kEmptyStore, "Shop:Storehouse:key=Main", kStatusNotAvailable, kEmptyStore},
+      {kEmptyStore, "Shop:Person:Name=Store|Store:key=Main", 0, kBoundStore},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.open) + " with " + c.ids);
+    LoadCommands({c.open});
+    const VormStatus status = Run(c.ids, false);
+    EXPECT_EQ(status.isOk() ? 0 : status.getCode(), c.code) << status.getText();
+    EXPECT_EQ(report->records().size(), c.code ? 1u : 0u);
+    EXPECT_EQ(SavedCommands(), c.saved);
+  }
+}
+
+TEST_F(DriverPassTest, EachOpenTakesItsOwnObject) {
+  const std::string person = "C:p:Shop:Person:Name=^S";
+  LoadCommands({kEmptyStore, person});
+  const VormStatus status = Run("Shop:Person:Name=Ann|Store:key=Main", false);
+  EXPECT_TRUE(status.isOk()) << status.getText() << (report->hasRecords() ? report->records()[0].str() : "");
+  EXPECT_EQ(SavedCommands(), std::string(kBoundStore) + "|C:p:Shop:Person:Name=^SAnn");
+}
+
+TEST_F(DriverPassTest, AClassWithConstructorArgumentsOnlyIsBoundToThem) {
+  VormStatus status;
+  new vorm::testing::FlaggedDomain(status, "Files", false, false, false);
+  LoadCommands({"C:r:Files:Root:Filename="});
+  EXPECT_TRUE(Run("Files:Root:path=/data/a.txt", false).isOk());
+  EXPECT_TRUE(report->records().empty());
+  VormStatus read;
+  Connector saved(read, VormString(SavedCommands().c_str()));
+  ASSERT_TRUE(read.isOk()) << read.getText();
+  EXPECT_EQ(saved.getArgumentPath().str(), "/data/a.txt");
+}
+
+TEST_F(DriverPassTest, AnUnreadableOpenEndsTheRunWithARecord) {
+  LoadCommands({"C:x:Shop:Nothing:Name=^S", "F:r:Shop:Thing::Title:SAAA:"});
+  const VormStatus status = Run("", false);
+  EXPECT_FALSE(status.isOk());
+  ASSERT_EQ(report->records().size(), 1u);
+  EXPECT_NE(report->records()[0].str().find(status.getText().str()), std::string::npos) << report->records()[0];
+}
+
+// ------------------------------------------------------ the prompted values
+
+constexpr const char* kPromptedLimit = "S:l:Shop:Thing:t:Shop:Thing::==A:Shop:Thing::Title:S\\x06";
+constexpr const char* kFixedLimit = "S:l:Shop:Thing:t:Shop:Thing::==A:Shop:Thing::Title:SLamp";
+
+TEST_F(DriverPassTest, AnsweredConditionValuesAreWrittenIntoThePage) {
+  LoadCommands({kBoundStore, kPromptedLimit, kFixedLimit});
+  auto dialogs = vorm::testing::ScriptDialogs("dialog 1508\n  select 1735 #0\n  set 1701 \"Lamp\"\n  click ok\n");
+  Run("", true);
+  EXPECT_FALSE(dialogs->Failed()) << dialogs->TranscriptText();
+  EXPECT_EQ(dialogs->Transcript().size(), 1u);
+  EXPECT_EQ(SavedCommands(), std::string(kBoundStore) + "|" + kFixedLimit + "|" + kFixedLimit);
+}
+
+TEST_F(DriverPassTest, AnUnattendedRequestReportsTheValuesItCannotAsk) {
+  LoadCommands({kBoundStore, kPromptedLimit, kFixedLimit});
+  // The body walk reports these loose LIMITs too; the prompt is reported once.
+  Run("", false);
+  const std::string notAsked = FormatResourceString(kMsgConditionNotAsked, VormString("l")).str();
+  EXPECT_EQ(std::count_if(report->records().begin(), report->records().end(),
+                          [&](const VormString& record) { return record.str().find(notAsked) != std::string::npos; }),
+            1);
+  EXPECT_EQ(SavedCommands(), std::string(kBoundStore) + "|" + kPromptedLimit + "|" + kFixedLimit);
+}
+
+// ------------------------------------------------------- the schema loads
+
+// The schema loads of external domains, counted by domain; a domain named
+// "Broken" fails to load.
+std::vector<std::string>& Loads() {
+  static std::vector<std::string> loads;
+  return loads;
+}
+
+void CountingLoader(const VormClass& cls, const KQ_TCollection<VormAttributeValue>&, int, VormStatus& status) {
+  Loads().push_back(cls.getDomain().getName().str());
+  status = cls.getDomain().getName().str() == "Broken" ? VormStatus(kStatusNotAvailable, "schema") : OkStatus();
+}
+
+class SchemaLoadTest : public DriverPassTest {
+ protected:
+  void SetUp() override {
+    DriverPassTest::SetUp();
+    RemoteSchemaServices services;
+    services.loadLegacySchema = CountingLoader;
+    SetRemoteSchemaServices(services);
+    Loads().clear();
+    ForgetLoadedSchemas();
+    folder = vorm::testing::NewFolder("data");
+  }
+  void TearDown() override {
+    SetRemoteSchemaServices(RemoteSchemaServices());
+    ForgetLoadedSchemas();
+    DriverPassTest::TearDown();
+  }
+  static void AddExternalDomain(const std::string& name) {
+    VormStatus status;
+    new vorm::testing::FlaggedDomain(status, VormString(name.c_str()), true, false, false);
+    ASSERT_TRUE(status.isOk()) << status.getText();
+  }
+  static std::string Open(const std::string& domain, const std::string& path) {
+    return "C:r:" + domain + ":Root:Filename=" + path;
+  }
+  std::string folder;
+};
+
+TEST_F(SchemaLoadTest, EachExternalDomainLoadsOnceAndAgainOnlyWithOtherArguments) {
+  AddExternalDomain("Ext");
+  AddExternalDomain("Other");
+  LoadCommands({Open("Ext", folder), Open("Other", folder), Open("Ext", folder), kBoundStore});
+  EXPECT_TRUE(Run("", false).isOk());
+  EXPECT_TRUE(report->records().empty());
+  EXPECT_EQ(Loads(), (std::vector<std::string>{"Ext", "Other"}));
+
+  // A later request with the same arguments loads nothing; changed ones load again.
+  Loads().clear();
+  EXPECT_TRUE(Run("", false).isOk());
+  EXPECT_TRUE(Loads().empty());
+  const std::string elsewhere = vorm::testing::NewFolder("elsewhere");
+  LoadCommands({Open("Ext", elsewhere), Open("Other", folder)});
+  EXPECT_TRUE(Run("", false).isOk());
+  EXPECT_EQ(Loads(), std::vector<std::string>{"Ext"});
+}
+
+TEST_F(SchemaLoadTest, AMissingFileEndsTheRunAndAFailedLoadIsRecorded) {
+  AddExternalDomain("Ext");
+  AddExternalDomain("Broken");
+  LoadCommands({Open("Broken", folder), Open("Ext", folder)});
+  EXPECT_TRUE(Run("", false).isOk());
+  ASSERT_EQ(report->records().size(), 1u);
+  EXPECT_EQ(Loads(), (std::vector<std::string>{"Broken", "Ext"}));
+
+  Loads().clear();
+  ForgetLoadedSchemas();
+  LoadCommands({Open("Ext", folder + "/missing.dat"), Open("Broken", folder)});
+  const VormStatus status = Run("", false);
+  EXPECT_EQ(status.getCode(), kStatusFileRefused);
+  ASSERT_EQ(report->records().size(), 1u);
+  EXPECT_NE(report->records()[0].str().find("missing.dat"), std::string::npos) << report->records()[0];
+  EXPECT_TRUE(Loads().empty());
+}
+
+TEST_F(SchemaLoadTest, DomainsBeyondTheLimitAreReportedNotLoaded) {
+  std::vector<std::string> opens;
+  for (size_t i = 0; i <= kMaxSchemaDomains; ++i) {
+    AddExternalDomain("Ext" + std::to_string(i));
+    opens.push_back(Open("Ext" + std::to_string(i), folder));
+  }
+  LoadCommands(opens);
+  EXPECT_TRUE(Run("", false).isOk());
+  EXPECT_EQ(Loads().size(), kMaxSchemaDomains);
+  ASSERT_EQ(report->records().size(), 1u);
+  EXPECT_NE(report->records()[0].str().find("Ext" + std::to_string(kMaxSchemaDomains)), std::string::npos)
+      << report->records()[0];
+}
+
+}  // namespace
+}  // namespace vorm::webgen::testing
