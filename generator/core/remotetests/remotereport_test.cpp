@@ -20,6 +20,7 @@
 #include "domains/domainhandle.h"
 #include "document/gendoc.h"
 #include "generator/core/generator.h"
+#include "generator/core/remotetests/remotedomainstest.h"
 #include "generator/core/tests/generatortest.h"
 #include "platform/bridge/fixture.h"
 #include "platform/com/runtime.h"
@@ -76,19 +77,10 @@ std::string Contents(const fs::path& file) {
   return text;
 }
 
-class RemoteReportTest : public GeneratorTest {
+class RemoteReportTest : public RemoteDomainsTest {
  protected:
   void SetUp() override {
-    GeneratorTest::SetUp();
-    // The shipped messages: the log-in's refusal is answered by its text.
-    ASSERT_TRUE(vorm::base::LoadResourceStrings(VORM_SOURCE_DIR "/home/domains/vorm.rsc"));
-    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-    home = vorm::testing::NewFolder("home");
-    fs::create_directories(home + "/domains/kdvi");
-    setenv("VORM_HOME", home.c_str(), 1);
-    BindSettingOverride("VORM_HOME", VormString(home));
-    fs::create_directories(std::getenv("USER_DATA"));
-    vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, VormRegistryKey, "USER_DATA", std::getenv("USER_DATA"));
+    ASSERT_NO_FATAL_FAILURE(RemoteDomainsTest::SetUp());
     // The data services with the file-system adapter and the test adapter
     // "Shelf", whose libraries want the password "secret".
     for (const char* library : {VORM_KDVI_CORE, VORM_SCRIPTING, VORM_IMAGING, VORM_FOLVAN, VORM_KDVI_TEST_ADAPTER})
@@ -101,57 +93,34 @@ class RemoteReportTest : public GeneratorTest {
     fs::create_symlink(VORM_ORCHARD_LIBRARY, home + "/domains/" + vorm::win::LinuxLibraryName("Orchard.DLL"));
     fs::copy_file(VORM_LEGACY_DATA "/orchard.dom", home + "/domains/orchard.dom");
 
-    log = std::make_unique<std::ostringstream>();
-    saved = std::cerr.rdbuf(log->rdbuf());
+    ASSERT_NO_FATAL_FAILURE(StartDataServices());
     VormStatus status;
-    vorm::kdvi::StartDataServiceDomains(status);
-    ASSERT_TRUE(status.isOk()) << status.getText().c_str();
     vorm::remote::StartBridgeDomains(status);
     ASSERT_TRUE(status.isOk()) << status.getText().c_str();
     KQ_TUnboundedCollection<VormStatus> statuses;
     vorm::remote::LoadRegisteredDomains(statuses);
     ASSERT_EQ(statuses.Length(), 0u) << statuses.ItemAt(0)->getText();
   }
-  void TearDown() override {
-    if (saved != nullptr) std::cerr.rdbuf(saved);
-    CleanAllDomains();
-    vorm::kdvi::StopDataServiceDomains();
-    vorm::testing::ResetDomains();
+  void StopOtherServers() override {
     vorm::remote::StopBridgeDomains();
     vorm::remote::ForgetBridgeCredentials();
-    vorm::base::ResetSettingOverrides();
-    CoUninitialize();
-    GeneratorTest::TearDown();
   }
 
   // Builds the template, saves it and generates its report with the log-in
   // answered from an answers file; the report's main text.
   std::string Generate(const std::string& layout, const std::string& login) {
     Build(layout);
-    folder = vorm::testing::NewFolder("remote");
-    EXPECT_TRUE(SaveActiveDocumentAs((folder + "/Remote.docx").c_str(), 0).isOk());
-    ResetDocumentMap();
     const std::string answers = vorm::testing::WriteFile(vorm::testing::NewFolder("answers") + "/login.answers", login);
     driver = vorm::win::ScriptedDriver::FromFile(answers);
     vorm::win::SetDialogDriver(driver);
-    VormStatus status;
-    VormGenDoc document;
-    GetActiveVormGenDoc(document, status);
-    VormDocumentGenerator generator(document, report);
-    result = generator.generate(kModeReport, "");
-    const std::string path = folder + "/RemoteRpt.docx";
-    if (!fs::exists(path)) return "<no report>";
+    const std::string path = GenerateSaved("Remote");
+    if (path.empty()) return "<no report>";
     _variant_t file(path.c_str());
     app->GetDocuments()->Open(&file);
     return MainText();
   }
 
-  std::string home;
-  std::string folder;
-  VormStatus result;
   std::shared_ptr<vorm::win::ScriptedDriver> driver;
-  std::unique_ptr<std::ostringstream> log;
-  std::streambuf* saved = nullptr;
 };
 
 const std::string kTemplate =
