@@ -178,9 +178,8 @@ void VorWordGenericVormElement::setCommandText(VormStatus& status, const VormStr
   if (kind_ != MarkerOpen) SetCommentTextAt(status, end_, text);
 }
 
-void VorWordGenericVormElement::setTableCommandText(VormStatus& status, const VormString& text) {
-  WordOperation operation;
-  VormString master = MasterText(text);
+void VorWordGenericVormElement::setMasterText(VormStatus& status, const VormString& repeatText) {
+  VormString master = MasterText(repeatText);
   const int info = annotation_.indexOf("TABLEINFO");
   if (info >= 0) {
     VormString kept = annotation_;
@@ -189,6 +188,12 @@ void VorWordGenericVormElement::setTableCommandText(VormStatus& status, const Vo
   }
   SetCommentTextAt(status, start_, master);
   SetCommentTextAt(status, end_, master);
+  if (status.isOk()) annotation_ = master;
+}
+
+void VorWordGenericVormElement::setTableCommandText(VormStatus& status, const VormString& text) {
+  WordOperation operation;
+  setMasterText(status, text);
   VormStatus walk;
   std::unique_ptr<VorWordGenericVormElement> repeat(std::as_const(*this).toLastChild(walk));
   if (repeat) repeat->setCommandText(status, text);
@@ -196,10 +201,19 @@ void VorWordGenericVormElement::setTableCommandText(VormStatus& status, const Vo
 
 void VorWordGenericVormElement::retag(VormStatus& status, int kind, const VormString& text) {
   WordOperation operation;
+  // The MASTER a REPEAT was wrapped in carries the REPEAT's text: left
+  // behind, it would still hold the old condition and keys.
+  std::unique_ptr<VorWordGenericVormElement> master;
+  if (kind_ == MarkerRepeat && kind == MarkerRepeat) {
+    VormStatus lookup;
+    master = std::as_const(*this).toParent(lookup);
+    if (master && !IsWrappingMaster(*master, annotation_)) master.reset();
+  }
   ReplaceCommandComment(status, end_, kind, true, text);
   ReplaceCommandComment(status, start_, kind, false, text);
   kind_ = kind;
   annotation_ = text;
+  if (master && status.isOk()) master->setMasterText(status, text);
 }
 
 void VorWordGenericVormElement::retagBeforeEnd(VormStatus& status, int kind, const VormString& text) {

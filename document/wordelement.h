@@ -117,6 +117,8 @@ class VorWordGenericVormElement : public VormWordObject {
   // A table REPEAT (the element is its MASTER): the MASTER comments get the
   // text with "M" and the kept TABLEINFO, the REPEAT's comments the text.
   void setTableCommandText(VormStatus& status, const VormString& text);
+  // A MASTER's comments get a REPEAT's text with "M", keeping any TABLEINFO.
+  void setMasterText(VormStatus& status, const VormString& repeatText);
   // Gives both comments the keywords of another kind and a new text.
   void retag(VormStatus& status, int kind, const VormString& text);
   // The same for the comment at end - 2 and the start comment; the element

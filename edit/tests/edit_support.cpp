@@ -67,9 +67,17 @@ std::shared_ptr<vorm::win::ScriptedDriver> RunEdit(int mode, const std::string& 
 }
 
 void DeleteOpenAtCursor(EditorLauncher& launcher) {
-  RunEdit(kEditorModeIdle, "dialog 426\n  click ok\n", [&] {
+  DeleteCommandAtCursor([&] {
     const int choice = launcher.confirmDeleteOpen();
-    ASSERT_EQ(choice, 0);
+    EXPECT_EQ(choice, 0);
+    return choice;
+  });
+}
+
+void DeleteCommandAtCursor(const std::function<int()>& confirm) {
+  RunEdit(kEditorModeIdle, "dialog 426\n  click ok\n", [&] {
+    const int choice = confirm();
+    ASSERT_GE(choice, 0);
     VormStatus status;
     int mode = 0;
     auto element = FindElementAtCursor(status, 0, true, true, mode);

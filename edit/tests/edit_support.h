@@ -25,6 +25,9 @@ std::shared_ptr<vorm::win::ScriptedDriver> RunEdit(int mode, const std::string& 
 // Deletes the OPEN at the cursor as the add-in's Delete Command does: the
 // confirmation (answered OK), then the command's removal.
 void DeleteOpenAtCursor(EditorLauncher& launcher);
+// The same for any command: `confirm` runs the kind's confirmation
+// (answered OK) and its choice says whether the enclosed text goes too.
+void DeleteCommandAtCursor(const std::function<int()>& confirm);
 
 class EditorTest : public doctest::DocumentTest {
  protected:

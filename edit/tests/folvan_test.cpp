@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/resources.h"
 #include "base/settings.h"
@@ -131,6 +134,81 @@ TEST_F(FolvanEditorTest, ADisplayOfAFilesAttributeIsAdded) {
   EXPECT_NE(comments.find("[DISPLAY2]=F:notes:Folvan:File::Extension:SAAA: [ENDDISP3]"), std::string::npos)
       << comments;
   EXPECT_EQ(MainText(), "{C}/{C}<notes.Extension>{C}/Files//");
+}
+
+// One editing session over a directory: every command added, changed and
+// one deleted through the editors, the template's comments read back after
+// each round as exactly those commands.
+TEST_F(FolvanEditorTest, ASessionOverADirectoryReadsBackAsTheCommandsItWrote) {
+  const std::string object = ":Folvan:DirectoryObject:";
+  const std::string contents = "entry" + object + "dir:Folvan:Directory:N=Contents:";
+  // Entries whose extension is txt, by simple name, then by extension in reverse.
+  const std::string txtByName = contents + "==A" + object + ":Extension:Stxt::F" + object + ":SimpleName,FR" + object +
+                                ":Extension";
+  const std::string datByName =
+      contents + "==A" + object + ":Extension:Sdat::F" + object + ":SimpleName,F" + object + ":Extension";
+  const std::string notesOnly = "S:notes" + object + "entry" + object + ":==A" + object + ":SimpleName:Snotes\\x2Etxt";
+  const std::string partsOnly = "S:parts" + object + "entry" + object + ":==A" + object + ":SimpleName:Sparts\\x2Edat";
+  const auto display = [&](const char* format) { return "F:entry" + object + ":SimpleName:" + format + ":"; };
+  // The comments as the dialogs wrote them, numbered in document order.
+  const auto stored = [&](const std::string& open, const std::string& repeat, const std::string& limit,
+                          const std::string& field) {
+    std::vector<std::pair<std::string, std::string>> marks = {
+        {"OPEN", open}, {"MASTER", "M:" + repeat}, {"REPEAT", "R:" + repeat}};
+    if (!limit.empty()) marks.insert(marks.end(), {{"LIMIT", limit}, {"ENDLIM", limit}});
+    marks.insert(marks.end(), {{"DISPLAY", field}, {"ENDDISP", field}, {"ENDREP", "R:" + repeat},
+                               {"ENDMAST", "M:" + repeat}});
+    std::string text;
+    for (size_t i = 0; i < marks.size(); ++i)
+      text += (i ? " [" : "[") + marks[i].first + std::to_string(i + 1) + "]=" + marks[i].second;
+    return text;
+  };
+
+  EditorLauncher launcher;
+  AddOpenInNewDocument(launcher, "Directory", "dir", kSample);
+  const std::string open = Comments().substr(std::string("[OPEN1]=").size());
+  ASSERT_EQ(open.rfind("C:dir:Folvan:Directory:Directory.DirectoryPath=^S", 0), 0u) << open;
+  Select(2, 7);
+  RunEdit(kEditorModeAdding,
+          "dialog 427\n  tree 1663 dir Contents\n  set 1665 entry\n  check 1657 on\n"
+          "  cell 1666 0 0 Self Extension\n  cell 1666 0 2 Literal\n  cell 1666 0 2 txt\n"
+          "  cell 1669 0 0 SimpleName\n  cell 1669 1 0 Extension\n  cell 1669 1 2\n  click ok\n",
+          [&] { EXPECT_EQ(launcher.addRepeatCommand(nullptr), 1); });
+  // After "Files", before its paragraph mark: inside the REPEAT.
+  Select(9, 9);
+  RunEdit(kEditorModeAdding, "dialog 404\n  tree 1608 entry SimpleName\n  radio 1602\n  click ok\n",
+          [&] { EXPECT_EQ(launcher.addDisplayCommand(nullptr), 1); });
+  Select(4, 9);
+  RunEdit(kEditorModeAdding,
+          "dialog 429\n  tree 1663 entry Self\n  set 1665 notes\n  cell 1666 0 0 Self SimpleName\n"
+          "  cell 1666 0 2 Literal\n  cell 1666 0 2 notes.txt\n  click ok\n",
+          [&] { EXPECT_EQ(launcher.addLimitCommand(nullptr), 1); });
+  EXPECT_EQ(Comments(), stored(open, txtByName, notesOnly, display("SCAA")));
+  EXPECT_EQ(MainText(), "{C}/{C}{C}{C}Files/{C}/{C}<entry.SimpleName>{C}//{C}{C}//");
+
+  // Each changed in turn, the cursor just inside it.
+  Select(1, 1);
+  RunEdit(kEditorModeChanging, "dialog 408\n  cell 1030 0 2 \"" + kSample + "/data\"\n  click ok\n",
+          [&] { EXPECT_EQ(launcher.runConnectorEditor(kPromptNone, nullptr), 1); });
+  Select(4, 4);
+  RunEdit(kEditorModeChanging,
+          "dialog 427\n  cell 1666 0 2 Literal\n  cell 1666 0 2 dat\n  cell 1669 1 2\n  click ok\n",
+          [&] { EXPECT_EQ(launcher.runReplicatorEditor(nullptr), 1); });
+  Select(14, 14);
+  RunEdit(kEditorModeChanging, "dialog 404\n  radio 1603\n  check 1605 on\n  click ok\n",
+          [&] { EXPECT_EQ(launcher.runFieldEditor(nullptr), 1); });
+  Select(5, 5);
+  RunEdit(kEditorModeChanging,
+          "dialog 429\n  set 1665 parts\n  cell 1666 0 2 Literal\n  cell 1666 0 2 parts.dat\n  click ok\n",
+          [&] { EXPECT_EQ(launcher.runStipulatorEditor(nullptr), 1); });
+  const std::string openData = open + "\\x2Fdata";
+  EXPECT_EQ(Comments(), stored(openData, datByName, partsOnly, display("SUNA")));
+
+  // The LIMIT goes; what it enclosed stays in the REPEAT.
+  Select(5, 5);
+  DeleteCommandAtCursor([&] { return launcher.confirmDeleteLimit(); });
+  EXPECT_EQ(Comments(), stored(openData, datByName, "", display("SUNA")));
+  EXPECT_EQ(MainText(), "{C}/{C}{C}Files//{C}<entry.SimpleName>{C}//{C}{C}//");
 }
 
 }  // namespace
