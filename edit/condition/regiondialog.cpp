@@ -9,6 +9,11 @@ VormRegionDialog::VormRegionDialog(UINT templateId, CWnd* parent, RegionDialogOw
   MapNotify(TVN_SELCHANGED, kRegionSourceTree, [this](NMHDR*, LRESULT*) { onTreeSelection(); });
   MapNotify(TVN_ITEMEXPANDING, kRegionSourceTree, [this](NMHDR*, LRESULT*) { onTreeExpanding(); });
   MapControl(CBN_SELCHANGE, kRegionClassCombo, [this] { owner_->onClassChosen(); });
+  // Help keeps the word processor's window frozen behind the dialog.
+  MapCommand(kDialogHelpButton, [this] {
+    owner_->showHelp();
+    refreezeWordWindow();
+  });
 }
 
 VormRegionDialog::~VormRegionDialog() = default;

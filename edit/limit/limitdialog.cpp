@@ -34,10 +34,6 @@ LimitCommandDialog::LimitCommandDialog(CWnd* parent, RegionDialogOwner* owner)
     : VormRegionDialog(kLimitDialogTemplate, parent, owner) {
   RegisterLimitTemplate();
   MapCommand(kRegionConditionCheck, [this] { showCondition(conditionShown()); });
-  MapCommand(kDialogHelpButton, [this] {
-    owner_->showHelp();
-    refreezeWordWindow();
-  });
 }
 
 LimitCommandDialog::~LimitCommandDialog() = default;

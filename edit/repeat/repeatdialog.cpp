@@ -65,10 +65,6 @@ VormReplicatorDialog::VormReplicatorDialog(CWnd* parent, RegionDialogOwner* owne
     setRecursionMode(false);
     ordering_->removeRecursion();
   });
-  MapCommand(kDialogHelpButton, [this] {
-    owner_->showHelp();
-    refreezeWordWindow();
-  });
 }
 
 VormReplicatorDialog::~VormReplicatorDialog() = default;
