@@ -135,6 +135,11 @@ function(vorm_test name)
   add_executable(${name} ${sources})
   _vorm_test_flags(${name})
   target_link_libraries(${name} PRIVATE ${shared} ${ARG_DEPS} vorm_testsupport GTest::gtest GTest::gmock)
+  # Every test is a process of its own, and a position-independent program
+  # relocates its whole data (with the sanitizers' descriptors of every
+  # global) at each start; a program at a fixed address starts about a
+  # quarter faster.
+  target_link_options(${name} PRIVATE -no-pie)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
