@@ -60,6 +60,10 @@ _bstr_t NonNullText(const _bstr_t& text) {
   return _bstr_t(SysAllocString(u""), false);
 }
 
+std::u16string TextOf(const _bstr_t& text) {
+  return text.length() ? std::u16string(static_cast<const OLECHAR*>(text)) : std::u16string();
+}
+
 // CElement
 
 CElement::~CElement() = default;
