@@ -321,7 +321,8 @@ const std::vector<LocatorEntry>& CNamedModelElement::QualifiedNameLocators() {
 
 bool CNestedModelElement::GetNestedElements(FRWArtifactAdapterCollection* result) {
   WalkElements(GetNestedPackageCollection(), nullptr, result);
-  WalkElements(GetNestedClassifierCollection(), nullptr, result);
+  // A classifier's collection is everything it contains: only its classifiers are nested elements.
+  WalkElements(GetNestedClassifierCollection(), &IID_Classifier, result);
   return true;
 }
 

@@ -26,8 +26,13 @@ IUnknownPtr CSubsystem::GetNestedPackageCollection() {
   return InvokeForObject(Level<CSubsystem>(), IID_Subsystem, kSubsystemPackages);
 }
 
-// The model server offers no collection of a classifier's own classifiers.
-IUnknownPtr CClassifier::GetNestedClassifierCollection() { return nullptr; }
+// The model server keeps no list of a classifier's own classifiers: they are
+// among the elements it contains, which the readers filter by kind.
+IUnknownPtr CClassifier::GetNestedClassifierCollection() {
+  const IUnknownPtr object = ModelObject();
+  if (!object) _com_issue_error(E_POINTER);
+  return InvokeForObject(object, IID_ModelObject, slot::kObjectContained);
+}
 
 // The qualified-name locator is NamedModelElement's alone: the data-services
 // core keys a locator by a property of the type itself, and a package or a

@@ -2,7 +2,7 @@
 // the server: what the views of a diagram or a swimlane show, by kind; a
 // state vertex's owning state machine, activity graph and swimlanes; a
 // connector's bend points and the point locator; a tagged value's display
-// name and value text; a subsystem's nested elements.
+// name and value text; a classifier's nested elements.
 #include <gtest/gtest.h>
 
 #include "adapters/framework/arguments.h"
@@ -251,13 +251,24 @@ TEST_F(Computed, ATaggedValuesTextsDependOnItsDefinitionAndKind) {
   EXPECT_EQ(Read(bad, "ValueAsString").hr, DISP_E_TYPEMISMATCH);
 }
 
-TEST_F(Computed, ASubsystemsNestedElementsAreItsPackagesFirst) {
+TEST_F(Computed, AClassifiersNestedElementsAreTheClassifiersItContainsAfterAnySubsystemsPackages) {
+  FakeObject& invoices = Named(u"Package", u"Invoices", {IID_Package});
+  FakeObject& ledger = Named(u"Class", u"Ledger", {IID_Classifier, IID_Class});
+  FakeObject& total = Named(u"Attribute", u"total", {IID_Attribute});
   FakeObject& subsystem = Named(u"Subsystem", u"Billing", {IID_Classifier, IID_Subsystem});
-  subsystem.Object(IID_Subsystem, 100,
-                   world_.Collection({&Named(u"Package", u"Invoices", {IID_Package})}).As(IID_ElementCollection));
+  subsystem.Object(IID_Subsystem, 100, world_.Collection({&invoices}).As(IID_ElementCollection));
+  subsystem.Object(IID_ModelObject, slot::kObjectContained,
+                   world_.Collection({&invoices, &total, &ledger}).As(IID_ElementCollection));
   FRWInternalObject* object = ObjectFor(subsystem);
-  EXPECT_EQ(Names(Related(object, "NestedElements")), std::vector<std::string>{"Invoices"});
+  EXPECT_EQ(Names(Related(object, "NestedElements")), (std::vector<std::string>{"Invoices", "Ledger"}));
   EXPECT_EQ(Names(Related(object, "Packages")), std::vector<std::string>{"Invoices"});
+  EXPECT_EQ(Names(Related(object, "Classes")), std::vector<std::string>{"Ledger"});
+  EXPECT_EQ(Names(Related(object, "Classifiers")), std::vector<std::string>{"Ledger"});
+  // A class holds no packages: its nested elements are the classes in it.
+  FakeObject& outer = Named(u"Class", u"Outer", {IID_Classifier, IID_Class});
+  outer.Object(IID_ModelObject, slot::kObjectContained, world_.Collection({&total, &ledger}).As(IID_ElementCollection));
+  EXPECT_EQ(Names(Related(ObjectFor(outer), "NestedElements")), std::vector<std::string>{"Ledger"});
+  EXPECT_EQ(Names(Related(ObjectFor(outer), "Classes")), std::vector<std::string>{"Ledger"});
 }
 
 }  // namespace
