@@ -54,12 +54,12 @@ void LogSkipped(const std::u16string& why) {
   }
 }
 
-// A name the log can show for an element: its qualified name when it has one.
-std::u16string OwnerText(IUnknown* element) {
-  const IUnknownPtr named = QueryOptional(element, IID_NamedModelElement);
-  if (!named) return u"?";
+// A text for the log: what the slot of the interface answers, else "?";
+// a failing read must not fail the request it reports on.
+std::u16string LogText(IUnknown* object, REFIID iid, int slot) {
+  const IUnknownPtr level = QueryOptional(object, iid);
   BSTR text = nullptr;
-  if (FAILED(CallSlot(named.GetInterfacePtr(), kNamedQualifiedName, &text))) return u"?";
+  if (!level || FAILED(CallSlot(level.GetInterfacePtr(), slot, &text))) return u"?";
   return TextOf(_bstr_t(text, false));
 }
 
@@ -69,13 +69,13 @@ IUnknownPtr TaggedValueWithDefinition(IUnknown* item, long position, IUnknown* o
   const IUnknownPtr value = QueryOptional(item, IID_TaggedValue);
   if (!value) {
     LogSkipped(u"item " + TextOf(_bstr_t(std::to_string(position).c_str())) + u" of the tagged values of [" +
-               OwnerText(owner) + u"] is no tagged value");
+               LogText(owner, IID_NamedModelElement, kNamedQualifiedName) + u"] is no tagged value");
     return nullptr;
   }
   definition = CTaggedValue::TagDefinitionOf(value);
   if (!definition) {
-    LogSkipped(u"the tagged value [" + TextOf(InvokeForText(value, IID_TaggedValue, kTaggedValueName)) + u"] of [" +
-               OwnerText(owner) + u"] has no tag definition");
+    LogSkipped(u"the tagged value [" + LogText(value, IID_TaggedValue, kTaggedValueName) + u"] of [" +
+               LogText(owner, IID_NamedModelElement, kNamedQualifiedName) + u"] has no tag definition");
     return nullptr;
   }
   return value;
