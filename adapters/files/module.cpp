@@ -4,19 +4,19 @@
 //   HKEY_LOCAL_MACHINE\SOFTWARE\Halvern Software\KDVI\Adapters\Folvan
 //     Name "Folvan", ConnectData "{2BECF0C4-AFE0-4085-A91F-F28718F9FBB1}"
 // Writing the key again keeps the adapter's settings there (settings.h);
-// unregistration removes the key with them.
+// unregistration removes the key with them, and the parent keys only when
+// nothing else is left in them (adaptermodule.h).
 #include "adapters/files/adapterinstance.h"
-#include "adapters/files/settings.h"
+#include "adapters/framework/adaptermodule.h"
 #include "platform/com/atl/module.h"
-#include "platform/win/registry.h"
 
 namespace {
 
 using folvan::CFolvanAdapterInstance;
 
+// The adapter key's name under the adapters' key (settings.h reads it whole).
+constexpr const char* kAdapterKey = "Folvan";
 constexpr const char* kAdapterName = "Folvan";
-constexpr const char* kNameValue = "Name";
-constexpr const char* kConnectDataValue = "ConnectData";
 constexpr const char* kConnectData = "{2BECF0C4-AFE0-4085-A91F-F28718F9FBB1}";
 
 const vorm::atl::ObjectMapEntry kObjects[] = {
@@ -37,34 +37,10 @@ class CFolvanApp {
 
 CFolvanApp theApp;
 
-HRESULT RegisterAdapterKey() {
-  LONG result = vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, folvan::kAdapterKey, kNameValue, kAdapterName);
-  if (result == ERROR_SUCCESS)
-    result = vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, folvan::kAdapterKey, kConnectDataValue, kConnectData);
-  return HRESULT_FROM_WIN32(result);
-}
-
-HRESULT UnregisterAdapterKey() {
-  const LONG result = RegDeleteTreeA(HKEY_LOCAL_MACHINE, folvan::kAdapterKey);
-  return result == ERROR_FILE_NOT_FOUND ? S_OK : HRESULT_FROM_WIN32(result);
-}
+HRESULT WriteKeys() { return WriteAdapterKey(kAdapterKey, kAdapterName, kConnectData); }
+HRESULT RemoveKeys() { return RemoveAdapterKey(kAdapterKey); }
 
 }  // namespace
 
 VORM_DEFINE_THIS_MODULE(g_module)
-
-#define VORM_EXPORT extern "C" [[gnu::visibility("default")]]
-
-VORM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object) {
-  return g_module.DllGetClassObject(clsid, riid, object);
-}
-VORM_EXPORT HRESULT DllCanUnloadNow() { return g_module.DllCanUnloadNow(); }
-VORM_EXPORT HRESULT DllRegisterServer() {
-  const HRESULT hr = g_module.DllRegisterServer();
-  return FAILED(hr) ? hr : RegisterAdapterKey();
-}
-VORM_EXPORT HRESULT DllUnregisterServer() {
-  const HRESULT classes = g_module.DllUnregisterServer();
-  const HRESULT adapter = UnregisterAdapterKey();
-  return FAILED(classes) ? classes : adapter;
-}
+FRW_DEFINE_ADAPTER_EXPORTS(g_module, WriteKeys, RemoveKeys)

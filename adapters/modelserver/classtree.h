@@ -9,6 +9,8 @@
 #pragma once
 
 #include <map>
+#include <mutex>
+#include <string>
 
 #include "adapters/modelserver/element.h"
 
@@ -80,7 +82,13 @@ ZP_LEVEL(Enumeration, DataType, "{EECE2CC3-4A59-4F63-B960-9A474AA63EA3}")
 ZP_LEVEL(Interface, Classifier, "{0ECC5B08-461B-46FC-91CF-500DC7F4CB74}")
 ZP_LEVEL(Node, Classifier, "{35B9FAD1-ECDF-4364-B831-4849746ECCA4}")
 ZP_LEVEL(Signal, Classifier, "{E1C80B6D-A0EE-4A14-8437-7CBA38A02EA1}")
-ZP_LEVEL(Subsystem, Classifier, "{576E5673-D593-4A7A-837E-AAD087C0EDB1}")
+inline constexpr IID IID_Subsystem = VORM_GUID("{576E5673-D593-4A7A-837E-AAD087C0EDB1}");
+class CSubsystem : public TypeLevel<CClassifier, IID_Subsystem> {
+  ZP_TYPE_UNIT(Subsystem, u"Classifier")
+ public:
+  // A subsystem also owns packages: they come first among its nested elements.
+  IUnknownPtr GetNestedPackageCollection() override;
+};
 ZP_LEVEL(UseCase, Classifier, "{BD9C8D06-AE4F-4D59-81D4-F0AFC4203E95}")
 
 class CPackage : public TypeLevel<CNestedModelElement, IID_Package> {
@@ -102,31 +110,54 @@ class CModel : public TypeLevel<CPackage, IID_Model> {
   HRESULT GetPath(VARIANT* value);
   static bool LocateByPath(FRWArguments& arguments, FRWInternalObjectReference& result);
   static long PutLocatorArguments(FRWInternalObjectReference& reference, FRWLocatorSink& sink);
-  // The model's tag-definition categories, read once (null when the model
-  // has no interface).
-  CTagDefinitionCategoryCache* GetTagDefinitionCategoryCache();
+  // The model's tag-definition categories, read on first use and kept; a
+  // failed read leaves none, so the next request reads again.
+  FRWObjectReference<CTagDefinitionCategoryCache> GetTagDefinitionCategoryCache();
 
  private:
   IUnknownPtr registeredAs_;  // the key under which the open-model map holds this object
+  std::mutex cacheMutex_;     // elements of one model may ask from several threads
   FRWObjectReference<CTagDefinitionCategoryCache> cache_;
 };
 
-// Tag definition -> category name, from the model's profiles.
+// Tag definition -> category name, read once from the model's profiles:
+// every visible tag definition of every tagged-value set that the user
+// interface shows, under the set's category name; a definition listed in
+// two sets keeps the first. Keyed by the definition's COM identity, each
+// key held for the cache's life. A server failure while reading raises.
 class CTagDefinitionCategoryCache : public FRWBaseObject {
  public:
   explicit CTagDefinitionCategoryCache(IUnknown* model);
-  // The category of a tag definition; empty when it is not cached.
+  // The category of a tag definition; empty (and traced) when it is not cached.
   _bstr_t GetCategoryName(IUnknown* tagDefinition) const;
   size_t Size() const { return categories_.size(); }
 
  private:
+  void Enter(IUnknown* tagDefinition, const _bstr_t& category);
+
   std::map<IUnknown*, _bstr_t> categories_;
   std::vector<IUnknownPtr> held_;
 };
 
+// Whether a tag definition's values are shown (its kind is no blob and it
+// is not hidden); E_POINTER for none.
+bool IsCachedTagDefinition(IUnknown* tagDefinition);
+// A tagged-value set's category: its user-interface category name, else its
+// display name, else its name.
+_bstr_t TaggedValueSetCategoryName(IUnknown* set);
+
 // Views and diagrams.
 ZP_LEVEL(View, ExtensibleElement, "{A148F2B1-296A-4F28-952A-2D0A6CD20334}")
-ZP_LEVEL(ConnectorView, View, "{C1F16201-527E-46EB-A830-26A07A0AC906}")
+inline constexpr IID IID_ConnectorView = VORM_GUID("{C1F16201-527E-46EB-A830-26A07A0AC906}");
+class CConnectorView : public TypeLevel<CView, IID_ConnectorView> {
+  ZP_TYPE_UNIT(ConnectorView, u"View")
+ public:
+  // The bend points, each a new "UMLPoint" in the server's order.
+  bool GetPoints(FRWArtifactAdapterCollection* result);
+  // The coordinates of the point with an index, as the server counts it.
+  long GetPointX(long index);
+  long GetPointY(long index);
+};
 ZP_LEVEL(ContainerView, View, "{9B9598AB-0063-4241-A09A-35B721C0AF86}")
 ZP_LEVEL(OnLineView, ContainerView, "{DFAA8E6D-16AF-4D69-BB07-906CA3BF2720}")
 ZP_LEVEL(PositionalGeneralView, ContainerView, "{EE5D7633-0F9F-4A67-BEB1-93D9154AB71F}")
@@ -164,8 +195,6 @@ class CDiagram : public TypeLevel<CNamedModelElement, IID_Diagram> {
   HRESULT GetOriginY(VARIANT* value);
   HRESULT GetExtentX(VARIANT* value);
   HRESULT GetExtentY(VARIANT* value);
-  // The model elements the diagram's views show.
-  bool GetContainedModelElements(FRWArtifactAdapterCollection* result);
 
  private:
   // Draws the diagram into `path`; false when the renderer drew nothing.
@@ -279,7 +308,19 @@ ZP_LEVEL(RealValue, SimpleValue, "{4CAF5380-E392-468C-9C49-9FA58274D4EB}")
 ZP_LEVEL(StringValue, SimpleValue, "{74FD3B30-D1C4-48DA-A1D2-93EE9422FE0F}")
 ZP_LEVEL(StateMachine, NamedModelElement, "{C12D1326-A778-46B9-9D3B-3EE8153A425C}")
 ZP_LEVEL(ActivityGraph, StateMachine, "{79730456-E63B-4095-BE63-B465DDEC8178}")
-ZP_LEVEL(StateVertex, NamedModelElement, "{E1690FC9-2D01-4AB6-B5B1-8F399D4D0BF2}")
+inline constexpr IID IID_StateVertex = VORM_GUID("{E1690FC9-2D01-4AB6-B5B1-8F399D4D0BF2}");
+class CStateVertex : public TypeLevel<CNamedModelElement, IID_StateVertex> {
+  ZP_TYPE_UNIT(StateVertex, u"NamedModelElement")
+ public:
+  // The nearest container of the vertex that is a state machine, or null.
+  IUnknownPtr FindOwningStateMachine();
+  bool GetOwningStateMachine(FRWArtifactAdapterCollection* result);
+  // The owning state machine when it is an activity graph.
+  bool GetOwningActivityGraph(FRWArtifactAdapterCollection* result);
+  // The partitions a search of the enclosing activity graph finds for the
+  // vertex; none outside an activity graph.
+  bool GetSwimlanes(FRWArtifactAdapterCollection* result);
+};
 ZP_LEVEL(Decision, StateVertex, "{51FFEEB9-C79E-404A-9D00-5C1DAC115F12}")
 ZP_LEVEL(InitialState, StateVertex, "{B15D1925-131C-4B18-BB36-3C60D324FECC}")
 ZP_LEVEL(ProxyState, StateVertex, "{FEFC6580-BC16-4328-8F53-39A8E245E4BF}")
@@ -312,7 +353,18 @@ ZP_LEVEL(TypeExpression, Expression, "{F0DDED7B-1550-409D-BB22-281643F690E8}")
 ZP_LEVEL(URL, Expression, "{3F55DCB2-3DBB-410C-9AFA-5C4C0CB244D3}")
 ZP_LEVEL(Profile, Element, "{5A3CD088-FB03-4138-891D-8244DCE4FEFC}")
 ZP_LEVEL(TagDefinition, Element, "{617BA2C8-2BCF-4BB9-B545-1CC5C54EF605}")
-ZP_LEVEL(TaggedValue, Element, "{DFEDEE47-A3DC-4381-8455-C4B88CC79502}")
+inline constexpr IID IID_TaggedValue = VORM_GUID("{DFEDEE47-A3DC-4381-8455-C4B88CC79502}");
+class CTaggedValue : public TypeLevel<CElement, IID_TaggedValue> {
+  ZP_TYPE_UNIT(TaggedValue, u"Element")
+ public:
+  // The tag definition's display name, else the tagged value's own.
+  HRESULT GetDisplayName(VARIANT* value);
+  // The value as text: empty for references, "<number> - <text>" for an
+  // enumeration, else the tool's text.
+  HRESULT GetValueAsString(VARIANT* value);
+  // A tagged value's tag definition (its definition interface), or null.
+  static IUnknownPtr TagDefinitionOf(IUnknown* taggedValue);
+};
 ZP_LEVEL(TaggedValueLiteral, Element, "{47DE7A66-FDB0-4E3F-BE84-DFAB4B55CE78}")
 ZP_LEVEL(TaggedValueSet, Element, "{372E548B-EA5C-4DEE-968C-9075DC2D5C58}")
 ZP_LEVEL(Stereotype, TaggedValueSet, "{D59CDC1C-913C-42A7-92B2-9AE82F81EC69}")
@@ -320,32 +372,58 @@ ZP_LEVEL(Style, TaggedValueSet, "{23931527-2F4B-4BF7-B6A7-1600B5581CD3}")
 ZP_LEVEL(Workspace, Element, "{0264613F-0F59-468B-BC55-ED6DF3B5E646}")
 
 // Two types that wrap no model-server object; only the adapter makes them.
+
+// The visible tagged values of one extensible element that share a
+// category name. Made afresh for every request from the element's tagged
+// values and its model's category cache, so a change in the model shows at
+// the next request.
 class CTaggedValueCategory : public FRWInternalObject {
  public:
-  CTaggedValueCategory(_bstr_t name) : name_(std::move(name)) {}
+  CTaggedValueCategory(FRWObjectReference<CExtensibleElement> element, _bstr_t name)
+      : element_(std::move(element)), name_(std::move(name)) {}
   static const TypeDescriptor& Descriptor();
   static std::span<const TypeEntry<CTaggedValueCategory>> Members();
   static const std::vector<LocatorEntry>& Locators();
   static void Register(FRWTypeRegistration& registration) { RegisterUnit<CTaggedValueCategory>(registration); }
 
-  void Add(IUnknown* taggedValue) { values_.emplace_back(taggedValue); }
+  // The element is the category's context.
+  void GetContextReference(FRWInternalObjectReference& reference) override;
+
+  void AddTaggedValue(IUnknown* taggedValue) { values_.emplace_back(taggedValue); }
   bool HasTaggedValues() const { return !values_.empty(); }
+  const _bstr_t& Name() const { return name_; }
   HRESULT GetName(VARIANT* value);
   bool GetVisibleTaggedValues(FRWArtifactAdapterCollection* result);
   static bool LocateByName(FRWInternalObject* context, FRWArguments& arguments, FRWInternalObjectReference& result);
 
  private:
+  FRWObjectReference<CExtensibleElement> element_;
   _bstr_t name_;
   std::vector<IUnknownPtr> values_;
 };
 
+// Category name -> category, ordered by code unit (so case-sensitive).
+using TaggedValueCategoryMap = std::map<std::u16string, FRWObjectReference<CTaggedValueCategory>>;
+
+// Fills the map with the categories of the element's visible tagged values.
+// A tagged value without its interface or its tag definition is left out
+// and written to the log; a server failure raises.
+void BuildTaggedValueCategories(CExtensibleElement* element, TaggedValueCategoryMap& categories);
+
+// A bend point of a connector view: a snapshot of its coordinates, made
+// anew for every read.
 class CUMLPoint : public FRWInternalObject {
  public:
   CUMLPoint(long x, long y) : x_(x), y_(y) {}
   static const TypeDescriptor& Descriptor();
   static std::span<const TypeEntry<CUMLPoint>> Members();
   static const std::vector<LocatorEntry>& Locators() { return NoLocators(); }
-  static void Register(FRWTypeRegistration& registration) { RegisterUnit<CUMLPoint>(registration); }
+  // The members, then the point locator on connector views; a core that
+  // refuses the locator leaves the type with its members alone.
+  static void Register(FRWTypeRegistration& registration);
+  // The point of the connector with an index (the "Index" argument).
+  static bool LocateOnConnector(FRWInternalObject* context, FRWArguments& arguments,
+                                FRWInternalObjectReference& result);
   HRESULT GetX(VARIANT* value) { return DeliverValue(value, _variant_t(x_)); }
   HRESULT GetY(VARIANT* value) { return DeliverValue(value, _variant_t(y_)); }
 

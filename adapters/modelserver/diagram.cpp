@@ -96,16 +96,6 @@ HRESULT CDiagram::GetExtentY(VARIANT* value) {
   return DeliverValue(value, _variant_t(static_cast<int>(bottom_ - top_), VT_I4));
 }
 
-bool CDiagram::GetContainedModelElements(FRWArtifactAdapterCollection* result) {
-  const IUnknownPtr children = InvokeForObject(Level<CDiagram>(), IID_Diagram, 94);
-  const long count = CollectionCount(children);
-  for (long i = 1; i <= count; ++i) {
-    const IUnknownPtr view = QueryOptional(CollectionItem(children, i), IID_View);
-    if (view) ResolveElementInto(AsUmlElement(ResolveReference(InvokeForObject(view, IID_View, 62))), result);
-  }
-  return true;
-}
-
 bool CDiagram::RenderToFile(const _bstr_t& path) {
   CZeltPaskAdapterInstance& instance = Instance();
   const IUnknownPtr renderer = instance.GetDiagramRenderer();
@@ -211,8 +201,36 @@ ZP_MEMBERS(Diagram,
            R::Relationship(u"ConnectorViews", u"ConnectorView", kModeElements, true,
                            &CElement::ReadFiltered<CDiagram, 94, IID_ConnectorView>),
            R::Relationship(u"ContainedModelElements", u"Element", kModeElements, true,
-                           &CDiagram::GetContainedModelElements))
+                           &CElement::ReadViewed<CDiagram, 94, IID_UMLElement>))
 ZP_NO_LOCATORS(Diagram)
 ZP_REGISTER(Diagram)
+
+// State and activity diagrams: what their views show, by kind. An activity
+// is a state vertex too, but is listed only among the activities.
+
+ZP_MEMBERS(StateDiagram,
+           R::Relationship(u"NestedStates", u"StateVertex", kModeElements, true,
+                           &CElement::ReadViewed<CDiagram, 94, IID_StateVertex, &IID_Activity>),
+           R::Relationship(u"NestedTransitions", u"Transition", kModeElements, true,
+                           &CElement::ReadViewed<CDiagram, 94, IID_Transition>))
+ZP_NO_LOCATORS(StateDiagram)
+ZP_REGISTER(StateDiagram)
+
+ZP_MEMBERS(ActivityDiagram,
+           R::Relationship(u"NestedActivities", u"Activity", kModeElements, true,
+                           &CElement::ReadViewed<CDiagram, 94, IID_Activity>),
+           R::Relationship(u"NestedSwimlaneViews", u"SwimlaneView", kModeElements, true,
+                           &CElement::ReadViewed<CDiagram, 94, IID_Partition>))
+ZP_NO_LOCATORS(ActivityDiagram)
+ZP_REGISTER(ActivityDiagram)
+
+// The swimlane's child views: what they show, as for activity diagrams.
+ZP_MEMBERS(SwimlaneView,
+           R::Relationship(u"NestedActivities", u"Activity", kModeElements, true,
+                           &CElement::ReadViewed<CContainerView, 78, IID_Activity>),
+           R::Relationship(u"NestedStates", u"StateVertex", kModeElements, true,
+                           &CElement::ReadViewed<CContainerView, 78, IID_StateVertex, &IID_Activity>))
+ZP_NO_LOCATORS(SwimlaneView)
+ZP_REGISTER(SwimlaneView)
 
 }  // namespace zeltpask

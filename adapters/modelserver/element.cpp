@@ -60,6 +60,10 @@ _bstr_t NonNullText(const _bstr_t& text) {
   return _bstr_t(SysAllocString(u""), false);
 }
 
+std::u16string TextOf(const _bstr_t& text) {
+  return text.length() ? std::u16string(static_cast<const OLECHAR*>(text)) : std::u16string();
+}
+
 // CElement
 
 CElement::~CElement() = default;
@@ -317,7 +321,8 @@ const std::vector<LocatorEntry>& CNamedModelElement::QualifiedNameLocators() {
 
 bool CNestedModelElement::GetNestedElements(FRWArtifactAdapterCollection* result) {
   WalkElements(GetNestedPackageCollection(), nullptr, result);
-  WalkElements(GetNestedClassifierCollection(), nullptr, result);
+  // A classifier's collection is everything it contains: only its classifiers are nested elements.
+  WalkElements(GetNestedClassifierCollection(), &IID_Classifier, result);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "adapters/framework/references.h"
@@ -27,6 +28,8 @@ inline constexpr IID IID_UMLElement = VORM_GUID("{CEDF3EE8-AF71-4BA1-9944-82D549
 HRESULT DeliverValue(VARIANT* out, const _variant_t& value);
 // A text that is never null (a missing text reads as the empty text).
 _bstr_t NonNullText(const _bstr_t& text);
+// The text as a string to compare and join (a missing text is empty).
+std::u16string TextOf(const _bstr_t& text);
 
 class CModel;
 
@@ -130,6 +133,16 @@ class CElement : public FRWInternalCOMObject {
   template <class C, int Slot, const IID& Filter>
   bool ReadFiltered(FRWArtifactAdapterCollection* result) {
     WalkElements(InvokeForObject(Level<C>(), C::kOwnIid, Slot), &Filter, result);
+    return true;
+  }
+  // The elements that a collection of views shows (a diagram's or a
+  // container view's children) answering Want and not Without; E_POINTER
+  // when the server gives no collection.
+  template <class C, int Slot, const IID& Want, const IID* Without = nullptr>
+  bool ReadViewed(FRWArtifactAdapterCollection* result) {
+    const IUnknownPtr views = InvokeForObject(Level<C>(), C::kOwnIid, Slot);
+    if (!views) _com_issue_error(E_POINTER);
+    WalkViewedElements(views, Want, Without, result);
     return true;
   }
 

@@ -5,9 +5,8 @@
 //   HKEY_LOCAL_MACHINE\SOFTWARE\Halvern Software\KDVI\Adapters\Zelt8
 //     Name "Mox", ConnectData "QYXZeltPask.QYXZeltPaskAdapterInstance"
 // Unregistration removes the class and the adapter key whole, and the
-// parent keys only when nothing else is left in them.
-#include <string>
-
+// parent keys only when nothing else is left in them (adaptermodule.h).
+#include "adapters/framework/adaptermodule.h"
 #include "adapters/modelserver/adapterinstance.h"
 #include "platform/com/atl/module.h"
 #include "platform/win/registry.h"
@@ -16,10 +15,7 @@ namespace {
 
 using zeltpask::CZeltPaskAdapterInstance;
 
-constexpr const char* kAdapterKey = "SOFTWARE\\Halvern Software\\KDVI\\Adapters\\Zelt8";
-// Parents of the adapter key, innermost first, removed only when empty.
-constexpr const char* kParentKeys[] = {"SOFTWARE\\Halvern Software\\KDVI\\Adapters",
-                                       "SOFTWARE\\Halvern Software\\KDVI", "SOFTWARE\\Halvern Software"};
+constexpr const char* kAdapterKey = "Zelt8";
 constexpr const char* kAdapterName = "Mox";
 constexpr const char* kClassKey = "CLSID\\{679DF0B0-03A2-4D5E-B656-66C4B76A919A}\\Programmable";
 
@@ -41,43 +37,17 @@ class CZeltPaskApp {
 
 CZeltPaskApp theApp;
 
-HRESULT RegisterKeys() {
+HRESULT WriteKeys() {
   HKEY programmable = nullptr;
-  LONG result = RegCreateKeyA(HKEY_CLASSES_ROOT, kClassKey, &programmable);
-  if (result == ERROR_SUCCESS) RegCloseKey(programmable);
-  if (result == ERROR_SUCCESS)
-    result = vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, kAdapterKey, "Name", kAdapterName);
-  if (result == ERROR_SUCCESS)
-    result = vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, kAdapterKey, "ConnectData",
-                                            zeltpask::kVersionIndependentProgId);
-  return HRESULT_FROM_WIN32(result);
+  const LONG result = RegCreateKeyA(HKEY_CLASSES_ROOT, kClassKey, &programmable);
+  if (result != ERROR_SUCCESS) return HRESULT_FROM_WIN32(result);
+  RegCloseKey(programmable);
+  return WriteAdapterKey(kAdapterKey, kAdapterName, zeltpask::kVersionIndependentProgId);
 }
 
-HRESULT UnregisterAdapterKey() {
-  const LONG result = RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAdapterKey);
-  if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) return HRESULT_FROM_WIN32(result);
-  // A parent that still holds another adapter refuses (it has subkeys) and stays.
-  for (const char* parent : kParentKeys)
-    if (RegDeleteKeyA(HKEY_LOCAL_MACHINE, parent) != ERROR_SUCCESS) break;
-  return S_OK;
-}
+HRESULT RemoveKeys() { return RemoveAdapterKey(kAdapterKey); }
 
 }  // namespace
 
 VORM_DEFINE_THIS_MODULE(g_module)
-
-#define VORM_EXPORT extern "C" [[gnu::visibility("default")]]
-
-VORM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object) {
-  return g_module.DllGetClassObject(clsid, riid, object);
-}
-VORM_EXPORT HRESULT DllCanUnloadNow() { return g_module.DllCanUnloadNow(); }
-VORM_EXPORT HRESULT DllRegisterServer() {
-  const HRESULT hr = g_module.DllRegisterServer();
-  return FAILED(hr) ? hr : RegisterKeys();
-}
-VORM_EXPORT HRESULT DllUnregisterServer() {
-  const HRESULT classes = g_module.DllUnregisterServer();
-  const HRESULT adapter = UnregisterAdapterKey();
-  return FAILED(classes) ? classes : adapter;
-}
+FRW_DEFINE_ADAPTER_EXPORTS(g_module, WriteKeys, RemoveKeys)

@@ -17,6 +17,7 @@ namespace {
 constexpr long kReferenceIsElement = 1;
 constexpr long kReferenceEmpty = 0;
 constexpr long kReferenceUnset = 5;
+constexpr int kViewModelReference = 62;
 
 void TraceError(const FRWException& e) {
   CZeltPaskAdapterInstance* instance = CZeltPaskAdapterInstance::GetInstance();
@@ -151,6 +152,18 @@ void WalkElements(IUnknown* collection, const IID* filter, FRWArtifactAdapterCol
     IUnknownPtr item = CollectionItem(collection, i);
     if (filter != nullptr) item = QueryOptional(item, *filter);
     if (item) ResolveElementInto(AsUmlElement(item), result);
+  }
+}
+
+void WalkViewedElements(IUnknown* views, const IID& want, const IID* without, FRWArtifactAdapterCollection* result) {
+  const long count = CollectionCount(views);
+  for (long i = 1; i <= count; ++i) {
+    const IUnknownPtr view = QueryOptional(CollectionItem(views, i), IID_View);
+    if (!view) continue;
+    const IUnknownPtr element = ResolveReference(InvokeForObject(view, IID_View, kViewModelReference));
+    if (!QueryOptional(element, want)) continue;
+    if (without != nullptr && QueryOptional(element, *without)) continue;
+    ResolveElementInto(AsUmlElement(element), result);
   }
 }
 

@@ -45,4 +45,10 @@ IUnknownPtr CollectionItem(IUnknown* collection, long index);
 // IUMLElement are passed over.
 void WalkElements(IUnknown* collection, const IID* filter, FRWArtifactAdapterCollection* result);
 
+// Walks a collection of views in order and adds the element each view shows
+// (its model reference) when it answers `want` and not `without` (when
+// given). Items that are no views, and views that show nothing, are passed
+// over.
+void WalkViewedElements(IUnknown* views, const IID& want, const IID* without, FRWArtifactAdapterCollection* result);
+
 }  // namespace zeltpask

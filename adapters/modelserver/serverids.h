@@ -39,6 +39,9 @@ inline constexpr IID IID_Reference = VORM_GUID("{28002792-1265-4C3C-A216-4DCFEC9
 inline constexpr IID IID_ElementCollection = VORM_GUID("{6FE4AD4E-937E-44FB-8276-3AFD50107B50}");
 inline constexpr IID IID_Unit = VORM_GUID("{5D5C84E8-D836-487E-9AB3-94C4FB883472}");
 inline constexpr IID IID_ModelLookup = VORM_GUID("{90A99D8F-302F-47DC-ABC4-4998ED8D5B9A}");
+inline constexpr IID IID_SearchCriteria = VORM_GUID("{2B7AE846-1694-400C-AEDD-9AF309E0FAFE}");
+inline constexpr IID IID_Point = VORM_GUID("{627B8BB0-5C0C-40F2-B398-B045FD573303}");
+inline constexpr IID IID_PointCollection = VORM_GUID("{54FD70C0-176B-4695-8059-B2B5737DBA7B}");
 
 namespace slot {
 inline constexpr int kDocumentPath = 7;
@@ -64,6 +67,10 @@ inline constexpr int kExplorerGetNodes = 12;
 inline constexpr int kExplorerFlags = 14;
 inline constexpr int kExplorerLabel = 19;
 inline constexpr int kLookupFind = 7;
+inline constexpr int kLookupNewCriteria = 8;
+inline constexpr int kLookupSearch = 9;
+inline constexpr int kCriteriaRestrict = 7;
+inline constexpr int kPointCoordinates = 7;
 // IUMLElement
 inline constexpr int kElementContainer = 8;
 inline constexpr int kElementModel = 9;

@@ -95,6 +95,7 @@ inline constexpr long kRelativeLocator = 2;
 inline constexpr long kLocateByGuid = 5;
 inline constexpr long kLocateByName = 10;
 inline constexpr long kLocateByPath = 15;
+inline constexpr long kLocateCategoryByName = 5;
 
 struct LocatorEntry {
   LocatorKind kind = LocatorKind::End;

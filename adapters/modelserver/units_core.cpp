@@ -46,7 +46,9 @@ ZP_MEMBERS(ExtensibleElement,
                            &CElement::ReadElements<X, 26>),
            R::Relationship(u"AppliedTaggedValueSets", u"TaggedValueSet", kModeElements, true,
                            &CElement::ReadElements<X, 28>),
-           R::Relationship(u"TaggedValues", u"TaggedValue", kModeElements, true, &CElement::ReadElements<X, 41>))
+           R::Relationship(u"TaggedValues", u"TaggedValue", kModeElements, true, &CElement::ReadElements<X, 41>),
+           R::Relationship(u"VisibleTaggedValueCategories", u"TaggedValueCategory", kModeElements, true,
+                           &CExtensibleElement::GetVisibleTaggedValueCategories))
 ZP_NO_LOCATORS(ExtensibleElement)
 ZP_REGISTER(ExtensibleElement)
 

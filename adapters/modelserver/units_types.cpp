@@ -95,6 +95,8 @@ ZP_REGISTER(TagDefinition)
 
 ZP_MEMBERS(TaggedValue,
            R::Property(u"Name", VT_BSTR, &CElement::ReadText<CTaggedValue, 14>, kFlagName),
+           R::Property(u"DisplayName", VT_BSTR, &CTaggedValue::GetDisplayName),
+           R::Property(u"ValueAsString", VT_BSTR, &CTaggedValue::GetValueAsString),
            R::Property(u"IsADefault", VT_BOOL, &CElement::ReadBool<CTaggedValue, 15>),
            R::Relationship(u"TagDefinition", u"TagDefinition", 3, false, &CElement::ReadReference<CTaggedValue, 16>),
            R::Relationship(u"Definition", u"TagDefinition", 1, false, &CElement::ReadElement<CTaggedValue, 17>))
@@ -139,11 +141,13 @@ ZP_MEMBERS(TemplateParameter,
 ZP_NO_LOCATORS(TemplateParameter)
 ZP_REGISTER(TemplateParameter)
 
-ZP_NO_MEMBERS(TypeExpression)
+ZP_MEMBERS(TypeExpression,
+           R::Relationship(u"Types", u"NamedModelElement", 3, true, &CElement::ReadReferences<CTypeExpression, 17>))
 ZP_NO_LOCATORS(TypeExpression)
 ZP_REGISTER(TypeExpression)
 
 ZP_MEMBERS(Note,
+           R::Relationship(u"LinkedDiagram", u"Diagram", 3, false, &CElement::ReadReference<CNote, 84>),
            R::Relationship(u"NoteAttachments", u"NoteAttachment", 1, true, &CElement::ReadElements<CNote, 85>))
 ZP_NO_LOCATORS(Note)
 ZP_REGISTER(Note)
@@ -153,7 +157,7 @@ ZP_MEMBERS(Text,
 ZP_NO_LOCATORS(Text)
 ZP_REGISTER(Text)
 
-ZP_NO_MEMBERS(URL)
+ZP_MEMBERS(URL, R::Property(u"Title", VT_BSTR, &CElement::ReadText<CURL, 17>))
 ZP_NO_LOCATORS(URL)
 ZP_REGISTER(URL)
 
@@ -195,6 +199,7 @@ ZP_MEMBERS(Class,
            R::Relationship(u"UseCases", u"UseCase", 1, true, &CNestedModelElement::ReadNestedKind<&IID_UseCase>),
            R::Relationship(u"Enumerations", u"Enumeration", 1, true, &CNestedModelElement::ReadNestedKind<&IID_Enumeration>),
            R::Relationship(u"Artifacts", u"Artifact", 1, true, &CNestedModelElement::ReadNestedKind<&IID_Artifact>),
+           R::Relationship(u"OwnedInheritableDiagrams", u"Diagram", 1, true, &CElement::ReadElements<CClass, 102>),
            R::Relationship(u"TemplateParameters", u"TemplateParameter", 1, true, &CElement::ReadElements<CClass, 103>),
            R::Relationship(u"Realizations", u"Realization", 1, true, &CElement::ReadElements<CClass, 104>))
 
@@ -478,9 +483,11 @@ ZP_NO_LOCATORS(SendAction)
 ZP_REGISTER(SendAction)
 
 ZP_MEMBERS(StateVertex,
+           R::Relationship(u"OwningStateMachine", u"StateMachine", 3, false, &CStateVertex::GetOwningStateMachine),
            R::Relationship(u"AdjacentTransitions", u"Transition", 1, true, &CElement::ReadElements<CStateVertex, 84>),
            R::Relationship(u"IncomingTransitions", u"Transition", 1, true, &CElement::ReadReferences<CStateVertex, 85>),
-           R::Relationship(u"OutgoingTransitions", u"Transition", 1, true, &CElement::ReadElements<CStateVertex, 86>))
+           R::Relationship(u"OutgoingTransitions", u"Transition", 1, true, &CElement::ReadElements<CStateVertex, 86>),
+           R::Relationship(u"Swimlanes", u"Partition", 1, true, &CStateVertex::GetSwimlanes))
 ZP_NO_LOCATORS(StateVertex)
 ZP_REGISTER(StateVertex)
 
@@ -532,7 +539,8 @@ ZP_REGISTER(SubmachineState)
 ZP_MEMBERS(SubactivityState,
            R::Property(u"DynamicMultiplicity", VT_BSTR, &CElement::ReadText<CSubactivityState, 94>),
            R::Property(u"IsDynamic", VT_BOOL, &CElement::ReadBool<CSubactivityState, 95>),
-           R::Relationship(u"DynamicArguments", u"Expression", 1, false, &CElement::ReadReference<CSubactivityState, 96>))
+           R::Relationship(u"DynamicArguments", u"Expression", 1, false, &CElement::ReadReference<CSubactivityState, 96>),
+           R::Relationship(u"OwningActivityGraph", u"ActivityGraph", 3, false, &CStateVertex::GetOwningActivityGraph))
 ZP_NO_LOCATORS(SubactivityState)
 ZP_REGISTER(SubactivityState)
 
@@ -561,7 +569,7 @@ ZP_MEMBERS(Activity,
            R::Property(u"DynamicMultiplicity", VT_BSTR, &CElement::ReadText<CActivity, 95>),
            R::Property(u"IsDynamic", VT_BOOL, &CElement::ReadBool<CActivity, 96>),
            R::Relationship(u"DynamicArguments", u"Expression", 1, false, &CElement::ReadElement<CActivity, 97>),
-           R::Relationship(u"OwningActivityGraph", u"ActivityGraph", 3, false, &CElement::ReadReference<CActivity, 98>),
+           R::Relationship(u"OwningActivityGraph", u"ActivityGraph", 3, false, &CStateVertex::GetOwningActivityGraph),
            R::Relationship(u"StateVariables", u"Attribute", 1, true, &CElement::ReadElements<CActivity, 99>))
 ZP_NO_LOCATORS(Activity)
 ZP_REGISTER(Activity)
@@ -842,7 +850,8 @@ ZP_MEMBERS(ConnectorView,
            R::Relationship(u"FromView", u"View", 3, false, &CElement::ReadReference<CConnectorView, 81>),
            R::Relationship(u"ToView", u"View", 3, false, &CElement::ReadReference<CConnectorView, 87>),
            R::Relationship(u"BoundByEndViews", u"BoundView", 1, true, &CElement::ReadElements<CConnectorView, 79>),
-           R::Relationship(u"Labels", u"OnLineView", 1, true, &CElement::ReadElements<CConnectorView, 85>))
+           R::Relationship(u"Labels", u"OnLineView", 1, true, &CElement::ReadElements<CConnectorView, 85>),
+           R::Relationship(u"Points", u"UMLPoint", 1, true, &CConnectorView::GetPoints))
 ZP_NO_LOCATORS(ConnectorView)
 ZP_REGISTER(ConnectorView)
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,48 @@ TEST_F(ModelRoad, AnElementIsFoundByItsQualifiedName) {
   ASSERT_TRUE(order);
   EXPECT_EQ(Text(order->GetType()->GetName()), "Class");
   EXPECT_EQ(Value(order, "FullyQualifiedName"), "Shop::Orders::Order");
+}
+
+TEST_F(ModelRoad, TheMembersTheAdapterWorksOutAnswerThroughTheCore) {
+  IArtifactPtr model = Model();
+  ASSERT_TRUE(model);
+  // Tagged values grouped by the category of their tag definition's set.
+  const std::vector<IArtifactPtr> categories = Related(model, "VisibleTaggedValueCategories");
+  ASSERT_EQ(Names(categories), std::vector<std::string>{"Documentation"});
+  const std::vector<IArtifactPtr> values = Related(categories.front(), "VisibleTaggedValues");
+  ASSERT_EQ(values.size(), 1u);
+  EXPECT_EQ(Value(values.front(), "ValueAsString"), "Ann");
+  IArtifactPtr order = session_->ResolveLocator(
+      _bstr_t(("Mox|Model(Path='" + kModel + "')|NamedModelElement(FullyQualifiedName='Orders::Order')").c_str()));
+  ASSERT_TRUE(order);
+  const std::vector<IArtifactPtr> planning = Related(order, "VisibleTaggedValueCategories");
+  ASSERT_EQ(Names(planning), std::vector<std::string>{"Planning"});
+  const IArtifactPtr priority = Related(planning.front(), "VisibleTaggedValues").front();
+  EXPECT_EQ(Value(priority, "ValueAsString"), "2 - High");
+  EXPECT_EQ(Value(priority, "DisplayName"), "Priority");
+
+  // The diagrams list what their views show; vertices find their machine and lanes.
+  std::map<std::string, IArtifactPtr> diagrams;
+  for (const IArtifactPtr& diagram : Related(model, "OwnedDiagrams")) diagrams[Value(diagram, "Name")] = diagram;
+  ASSERT_EQ(diagrams.count("Order lifecycle"), 1u);
+  ASSERT_EQ(diagrams.count("Fulfilment"), 1u);
+  const std::vector<IArtifactPtr> states = Related(diagrams["Order lifecycle"], "NestedStates");
+  EXPECT_EQ(Names(states), (std::vector<std::string>{"start", "Open", "Shipped", "done"}));
+  EXPECT_EQ(Related(diagrams["Order lifecycle"], "NestedTransitions").size(), 3u);
+  EXPECT_EQ(Names(Related(states[1], "OwningStateMachine")), std::vector<std::string>{"Order lifecycle"});
+  const IArtifactPtr fulfilment = diagrams["Fulfilment"];
+  EXPECT_EQ(Names(Related(fulfilment, "NestedSwimlaneViews")), (std::vector<std::string>{"Sales", "Store"}));
+  const std::vector<IArtifactPtr> activities = Related(fulfilment, "NestedActivities");
+  ASSERT_EQ(Names(activities), (std::vector<std::string>{"Check payment", "Pack goods"}));
+  EXPECT_EQ(Names(Related(activities.front(), "Swimlanes")), std::vector<std::string>{"Sales"});
+  EXPECT_EQ(Names(Related(activities.front(), "OwningActivityGraph")), std::vector<std::string>{"Fulfilment"});
+  // A connector's bend points.
+  const std::vector<IArtifactPtr> connectors = Related(fulfilment, "ConnectorViews");
+  ASSERT_EQ(connectors.size(), 1u);
+  std::vector<std::string> points;
+  for (const IArtifactPtr& point : Related(connectors.front(), "Points"))
+    points.push_back(Value(point, "x") + "," + Value(point, "y"));
+  EXPECT_EQ(points, (std::vector<std::string>{"200,105", "240,105", "240,205", "280,205"}));
 }
 
 TEST_F(ModelRoad, ADiagramPictureIsWrittenInEachFormat) {

@@ -68,6 +68,13 @@ TEST(ZeltPaskModule, RegistrationWritesTheClassAndTheAdapterKeyAndRemovesOnlyIts
   ASSERT_EQ(unreg(), S_OK);
   EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software"));
   EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE"));
+
+  // A parent that holds a setting of its own keeps it, and so do the keys above.
+  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software\\KDVI", "Version", "5"), 0);
+  ASSERT_EQ(reg(), S_OK);
+  ASSERT_EQ(unreg(), S_OK);
+  EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software\\KDVI\\Adapters"));
+  EXPECT_EQ(Registry(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software\\KDVI", "Version"), "5");
 }
 
 }  // namespace

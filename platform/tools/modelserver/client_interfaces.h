@@ -248,7 +248,7 @@ struct IJYLUnit : IDispatch {
   virtual HRESULT raw_CloseEx(long how) = 0;  // 34
 };
 
-// Answered by model documents and by models.
+// Answered by model documents, by models and by activity graphs.
 struct IJYLElementSearch : IDispatch {
   static constexpr IID iid = VORM_GUID("{90A99D8F-302F-47DC-ABC4-4998ED8D5B9A}");
   // The elements whose fully qualified name is `name` (with the adapter's
@@ -415,15 +415,17 @@ struct IUMLExpression : IUMLElement {
   VORM_MS_MEMBERS_IUMLExpression(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
 };
 
-// IUMLTypeExpression: no slots of its own.
-#define VORM_MS_MEMBERS_IUMLTypeExpression(M, P)
+// IUMLTypeExpression: slots 17-17.
+#define VORM_MS_MEMBERS_IUMLTypeExpression(M, P) \
+  M(17, References, Types, Types)
 struct IUMLTypeExpression : IUMLExpression {
   static constexpr IID iid = VORM_GUID("{F0DDED7B-1550-409D-BB22-281643F690E8}");
   VORM_MS_MEMBERS_IUMLTypeExpression(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
 };
 
-// IUMLURL: no slots of its own.
-#define VORM_MS_MEMBERS_IUMLURL(M, P)
+// IUMLURL: slots 17-17.
+#define VORM_MS_MEMBERS_IUMLURL(M, P) \
+  M(17, Text, Title, Title)
 struct IUMLURL : IUMLExpression {
   static constexpr IID iid = VORM_GUID("{3F55DCB2-3DBB-410C-9AFA-5C4C0CB244D3}");
   VORM_MS_MEMBERS_IUMLURL(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
@@ -2277,12 +2279,16 @@ struct IUMLTagDefinition : IUMLElement {
   VORM_MS_MEMBERS_IUMLTagDefinition(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
 };
 
-// IUMLTaggedValue: slots 14-17.
+// IUMLTaggedValue: slots 14-20. The value as the model holds it (slot 19)
+// and as the tool shows it (slot 20).
 #define VORM_MS_MEMBERS_IUMLTaggedValue(M, P) \
   M(14, Text, Name, Name) \
   M(15, Bool, IsADefault, IsADefault) \
   M(16, Reference, TagDefinition, TagDefinition) \
-  M(17, Element, Definition, Definition)
+  M(17, Element, Definition, Definition) \
+  M(18, Text, DisplayName, DisplayName) \
+  M(19, Variant, Value, Value) \
+  M(20, Text, ValueText, ValueText)
 struct IUMLTaggedValue : IUMLElement {
   static constexpr IID iid = VORM_GUID("{DFEDEE47-A3DC-4381-8455-C4B88CC79502}");
   VORM_MS_MEMBERS_IUMLTaggedValue(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)

@@ -471,7 +471,8 @@ HRESULT ElementObject::Answer(REFIID riid, void** out) {
     *out = static_cast<ISupportErrorInfo*>(this);
   } else if (riid == IDispatch::iid) {
     *out = TearOffFor(IUMLElement::iid);
-  } else if (riid == IJYLElementSearch::iid && entry_.id == model_->fixture().root) {
+  } else if (riid == IJYLElementSearch::iid &&
+             (entry_.id == model_->fixture().root || Answers(IUMLActivityGraph::iid))) {
     *out = Make<IJYLElementSearch, SearchObject>(model_).Detach();
     return S_OK;
   } else if (Answers(riid)) {

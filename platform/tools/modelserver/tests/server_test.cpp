@@ -140,6 +140,7 @@ TEST_F(ModelServerTest, AnElementAnswersTheInterfacesOfItsKindAndTheirBases) {
       {"count", IUMLIntegerValue::iid, true},    {"count", IUMLSimpleValue::iid, true},
       {"count", IUMLRealValue::iid, false},      {"shop", IUMLModel::iid, true},
       {"shop", IJYLElementSearch::iid, true},    {"Order", IJYLElementSearch::iid, false},
+      {"fulfilmentGraph", IJYLElementSearch::iid, true},
   };
   for (const Case& c : cases) {
     IDispatchPtr element = Element(c.id);

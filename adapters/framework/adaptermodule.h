@@ -1,0 +1,41 @@
+// What every adapter library does when it is registered or removed: the
+// adapter key under which the data-services core finds it,
+//   HKEY_LOCAL_MACHINE\SOFTWARE\Halvern Software\KDVI\Adapters\<key>
+//     Name <the domain's name>, ConnectData <what the core creates>
+// and the four exports of the library (class object, unloading, and
+// registration of its classes followed by the adapter key).
+//
+// Writing the key again keeps other values an adapter stores there (its
+// settings). Removing it removes the key whole, then each parent that is
+// left empty; a key that is not there is no failure. Failures answer the
+// registry's error as an HRESULT.
+#pragma once
+
+#include <string>
+
+#include "platform/com/atl/module.h"
+
+// The key of all adapters, and the key of one.
+inline constexpr const char* kFRWAdaptersKey = "SOFTWARE\\Halvern Software\\KDVI\\Adapters";
+std::string FRWAdapterKey(const char* key);
+
+HRESULT WriteAdapterKey(const char* key, const char* name, const char* connectData);
+HRESULT RemoveAdapterKey(const char* key);
+
+// The exports of an adapter library whose COM module is `module`; `writeKeys`
+// and `removeKeys` (HRESULT()) add and take away what it registers beyond
+// its classes. Unregistering removes the classes even when the keys fail.
+#define FRW_DEFINE_ADAPTER_EXPORTS(module, writeKeys, removeKeys)                                                   \
+  extern "C" [[gnu::visibility("default")]] HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object) { \
+    return (module).DllGetClassObject(clsid, riid, object);                                                         \
+  }                                                                                                                 \
+  extern "C" [[gnu::visibility("default")]] HRESULT DllCanUnloadNow() { return (module).DllCanUnloadNow(); }        \
+  extern "C" [[gnu::visibility("default")]] HRESULT DllRegisterServer() {                                           \
+    const HRESULT hr = (module).DllRegisterServer();                                                                \
+    return FAILED(hr) ? hr : (writeKeys)();                                                                         \
+  }                                                                                                                 \
+  extern "C" [[gnu::visibility("default")]] HRESULT DllUnregisterServer() {                                         \
+    const HRESULT classes = (module).DllUnregisterServer();                                                         \
+    const HRESULT keys = (removeKeys)();                                                                            \
+    return FAILED(classes) ? classes : keys;                                                                        \
+  }
