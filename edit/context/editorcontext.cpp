@@ -14,6 +14,7 @@
 #include "domains/domainhandle.h"
 #include "platform/word/om/comments.h"
 #include "platform/word/om/range.h"
+#include "wordops/worddocuments.h"
 #include "wordops/wordhelpers.h"
 
 const char* const kComparisonOperatorNames[11] = {"x", "", "=", "!=", "<", "<=", ">", ">=", "LIKE", "NOT LIKE", "IS"};
@@ -23,6 +24,27 @@ namespace {
 constexpr const char* kSourceFile = "edit/Edcontxt";
 constexpr const char* kWoaDomain = "WOA";
 constexpr const char* kStereotype = "Stereotype";
+
+// The web-page generator asks for OPEN arguments with no document of the
+// word processor open (none may be connected at all): then there is no
+// selection to keep and no command around the cursor.
+bool HasWordDocument() { return !GetActiveDocumentName(false).isEmpty(); }
+
+// Saves the user's selection before a walk of the template's commands;
+// false (and a log line) when it could not be saved.
+bool KeepSelection(const char* operation) {
+  VormStatus saved;
+  SaveSelection(saved);
+  if (!saved.isOk())
+    std::cout << "EditorContext::" << operation << ": saveTextSelection Failed: " << saved.getText().str() << std::endl;
+  return saved.isOk();
+}
+
+void GiveSelectionBack(bool saved) {
+  if (!saved) return;
+  VormStatus restored;
+  RestoreSavedSelection(restored);
+}
 
 const KQ_TCollection<VormRelation>& UnaryOf(const VormClass& c) { return c.getUnaryRelations(); }
 const KQ_TCollection<VormRelation>& NaryOf(const VormClass& c) { return c.getNaryRelations(); }
@@ -406,17 +428,13 @@ void EditorContext::collectScope(VormStatus& status) {
 void EditorContext::resetObjects(bool rebuild, VormStatus& status) {
   status = OkStatus();
   if (rebuild) {
-    VormStatus saved;
-    SaveSelection(saved);
-    if (!saved.isOk())
-      std::cout << "EditorContext::resetObjects: saveTextSelection Failed: " << saved.getText().str() << std::endl;
     sources_.clear();
-    collectScope(status);
-    if (hasPending_) sources_.push_back(pending_);
-    if (saved.isOk()) {
-      VormStatus restored;
-      RestoreSavedSelection(restored);
+    if (HasWordDocument()) {
+      const bool saved = KeepSelection("resetObjects");
+      collectScope(status);
+      GiveSelectionBack(saved);
     }
+    if (hasPending_) sources_.push_back(pending_);
   }
   sourceIndex_ = 0;
 }
@@ -433,10 +451,8 @@ bool EditorContext::nextSource(int& kind, VormString& name, VormString& domain, 
 
 void EditorContext::getDynamicSchema(VormStatus& status) {
   status = OkStatus();
-  VormStatus saved;
-  SaveSelection(saved);
-  if (!saved.isOk())
-    std::cout << "EditorContext::getDynamicSchema: saveTextSelection Failed: " << saved.getText().str() << std::endl;
+  if (!HasWordDocument()) return;
+  const bool saved = KeepSelection("getDynamicSchema");
   RememberAllComments();
   Word::CommentsPtr comments = RememberedComments();
   const LONG count = comments ? vorm::wordops::CountOrZero([&] { return comments->GetCount(); }) : 0;
@@ -451,8 +467,5 @@ void EditorContext::getDynamicSchema(VormStatus& status) {
     open.resolveArguments(status);
     if (status.getCode() == kStatusNotImplemented) status = OkStatus();
   }
-  if (saved.isOk()) {
-    VormStatus restored;
-    RestoreSavedSelection(restored);
-  }
+  GiveSelectionBack(saved);
 }

@@ -22,13 +22,6 @@ constexpr const char* kParagraphMark = "\r";
 constexpr const char* kBlank = " ";
 constexpr long kCharacterUnit = 1;
 
-[[noreturn]] void ThrowNotBuilt(const char* what) {
-  VormString text("This build does not have ");
-  text.append(what);
-  text.append(" yet.");
-  throw VormStatus(kStatusNotImplemented, text);
-}
-
 VormString TextAt(long start, long end) {
   SetSelectionRange(start, end);
   return GetSelectionText();
@@ -68,18 +61,26 @@ int EditorLauncher::runStipulatorEditor(CWnd* parent) {
   return editor.run();
 }
 
-int EditorLauncher::addLimitCommand(CWnd* parent) {
+int EditorLauncher::addRegion(RegionKind kind, const std::function<int()>& run) {
   prepareRegionSelection();
-  const int result = runStipulatorEditor(parent);
-  finishRegionSelection(result, RegionKind::Limit);
+  int result = 0;
+  try {
+    result = run();
+  } catch (const VormStatus&) {
+    // A refusing editor leaves the text as a cancelled one does.
+    finishRegionSelection(0, kind);
+    throw;
+  }
+  finishRegionSelection(result, kind);
   return result;
 }
 
+int EditorLauncher::addLimitCommand(CWnd* parent) {
+  return addRegion(RegionKind::Limit, [&] { return runStipulatorEditor(parent); });
+}
+
 int EditorLauncher::addSpecialLimit(bool omit) {
-  prepareRegionSelection();
-  const int result = VormStipulatorEditor(nullptr).buildSpecial(omit) ? 1 : 0;
-  finishRegionSelection(result, RegionKind::Limit);
-  return result;
+  return addRegion(RegionKind::Limit, [omit] { return VormStipulatorEditor(nullptr).buildSpecial(omit) ? 1 : 0; });
 }
 
 int EditorLauncher::runReplicatorEditor(CWnd* parent) {
@@ -88,10 +89,7 @@ int EditorLauncher::runReplicatorEditor(CWnd* parent) {
 }
 
 int EditorLauncher::addRepeatCommand(CWnd* parent) {
-  prepareRegionSelection();
-  const int result = runReplicatorEditor(parent);
-  finishRegionSelection(result, RegionKind::Repeat);
-  return result;
+  return addRegion(RegionKind::Repeat, [&] { return runReplicatorEditor(parent); });
 }
 
 int EditorLauncher::addOpenCommand(CWnd* parent) {

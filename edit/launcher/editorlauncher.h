@@ -7,9 +7,11 @@
 //
 // Cancelled dialogs are not failures: nothing further is inserted. A
 // failure of the word processor is raised as _com_error and ends the
-// command; an editor that this build does not have throws a VormStatus that
-// says so.
+// command; an editor's refusal thrown as a VormStatus goes up to the
+// caller, which shows it.
 #pragma once
+
+#include <functional>
 
 class CWnd;
 
@@ -34,7 +36,9 @@ class EditorLauncher {
   int runAddCommand() { return addCommand(); }
   // A new OPEN at the selection, followed by a paragraph mark.
   int addOpenCommand(CWnd* parent = nullptr);
-  // A new LIMIT or REPEAT region around the selection (see prepareRegionSelection).
+  // A new LIMIT or REPEAT region around the selection (see prepareRegionSelection);
+  // an editor's refusal (a VormStatus) takes the region's blank out again
+  // and goes up.
   int addLimitCommand(CWnd* parent = nullptr);
   int addRepeatCommand(CWnd* parent = nullptr);
   // An OMIT or OTHERWISE for the REPEAT in or before the selection.
@@ -71,6 +75,9 @@ class EditorLauncher {
   int adjustLinks();
 
  private:
+  // Runs a region's editor between the preparation and the finish of the selection.
+  int addRegion(RegionKind kind, const std::function<int()>& run);
+
   struct RegionSelection {
     bool hadSelection = false;
     bool paddedBlank = false;

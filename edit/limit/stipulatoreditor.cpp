@@ -17,7 +17,15 @@ namespace {
 
 bool IsUsable(const VormClass& cls) { return !cls.isNull() && cls != VormClass::undefinedClass(); }
 
-// The first REPEAT among the element's children.
+bool IsMaster(const VormElement& element) {
+  if (!element.isNodeElement()) return false;
+  VormStatus status;
+  const VormNodeElement node = element.asNodeElement(status);
+  return status.isOk() && node.isKindOf(VormNodeElement::Master);
+}
+
+// The first REPEAT among the element's children. A REPEAT stands in its
+// MASTER (the REPEAT editor writes both), so a MASTER child is looked into.
 bool FindRepeatAmongChildren(VormElement& element, VormElement& found) {
   VormStatus status;
   VormElement child;
@@ -27,6 +35,7 @@ bool FindRepeatAmongChildren(VormElement& element, VormElement& found) {
       found = child;
       return true;
     }
+    if (IsMaster(child) && FindRepeatAmongChildren(child, found)) return true;
     VormElement next;
     child.getNextSibling(next, status);
     child = next;

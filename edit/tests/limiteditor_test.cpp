@@ -269,22 +269,28 @@ TEST_F(LimitEditorTest, WithoutThePromptColumnTheGridHasThreeColumns) {
 }
 
 TEST_F(LimitEditorTest, OmitAndOtherwiseAreWrittenForTheRepeatTheyFollow) {
-  const std::string repeat = "R:Thing:Shop:Thing:shop:Shop:Store:N=Stock:";
-  const std::string layout = "<OPEN|C:shop:Shop:Store:StoreName=^SMain>a<REPEAT|" + repeat + ">Items\r<ENDREP|" +
-                             repeat + ">b\rz\r";
+  const std::string repeat = "Thing:Shop:Thing:shop:Shop:Store:N=Stock:";
+  const std::string open = "<OPEN|C:shop:Shop:Store:StoreName=^SMain>a";
+  const std::string bare = open + "<REPEAT|R:" + repeat + ">Items\r<ENDREP|R:" + repeat + ">b\rz\r";
+  // As the REPEAT editor writes it: in its MASTER.
+  const std::string inMaster = open + "<MASTER|M:" + repeat + "><REPEAT|R:" + repeat + ">Items\r<ENDREP|R:" + repeat +
+                               "><ENDMAST|M:" + repeat + ">b\rz\r";
   struct Case {
+    const std::string& layout;
     int radio;
     int start, end;
     const char* expected;
   };
   // OMIT: the selection holds the REPEAT; OTHERWISE: the REPEAT stands before it.
   const Case cases[] = {
-      {1653, 1, 11, "S:Omit_Thing:Shop:Thing:Thing:Shop:Thing:..OMIT"},
-      {1654, 12, 13, "S:Otherwise_Thing:Shop:Thing:Thing:Shop:Thing:..OTHERWISE"},
+      {bare, 1653, 1, 11, "S:Omit_Thing:Shop:Thing:Thing:Shop:Thing:..OMIT"},
+      {bare, 1654, 12, 13, "S:Otherwise_Thing:Shop:Thing:Thing:Shop:Thing:..OTHERWISE"},
+      {inMaster, 1653, 1, 13, "S:Omit_Thing:Shop:Thing:Thing:Shop:Thing:..OMIT"},
+      {inMaster, 1654, 14, 15, "S:Otherwise_Thing:Shop:Thing:Thing:Shop:Thing:..OTHERWISE"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
-    Build(layout);
+    Build(c.layout);
     Select(c.start, c.end);
     EditorLauncher launcher;
     Edit(kEditorModeAdding, "dialog 415\n  radio " + std::to_string(c.radio) + "\n  click ok\n",

@@ -3,10 +3,8 @@
 
 #include <functional>
 
-#include "base/messageids.h"
 #include "base/status.h"
 #include "edit/launcher/editorlauncher.h"
-#include "wordops/wordcursor.h"
 
 namespace vorm::commandbuilder {
 
@@ -19,8 +17,8 @@ constexpr int kCancelled = -1;
   return launcher;
 }
 
-// An editor this build does not have refuses with a status: shown here,
-// so the builder sees a cancelled editor and writes nothing.
+// An editor's refusal is a status: shown here, so the builder sees a
+// cancelled editor and writes nothing.
 int Shown(const std::function<int()>& run, int refused) {
   try {
     return run();
@@ -28,27 +26,6 @@ int Shown(const std::function<int()>& run, int refused) {
     status.show();
     return refused;
   }
-}
-
-// A region editor between the launcher's preparation and finish of the
-// selection; the finish also runs when the editor refuses, so the blank
-// put in for the region goes again.
-int AddRegion(RegionKind kind, const std::function<int()>& run) {
-  Launcher().prepareRegionSelection();
-  int result = 0;
-  try {
-    result = run();
-  } catch (const VormStatus& status) {
-    Launcher().finishRegionSelection(0, kind);
-    status.show();
-    return 0;
-  }
-  Launcher().finishRegionSelection(result, kind);
-  return result;
-}
-
-[[noreturn]] int NotBuilt(const char* what) {
-  throw VormStatus(kStatusNotImplemented, VormString(std::string("This build does not have ") + what + " yet."));
 }
 
 }  // namespace
@@ -63,30 +40,24 @@ int LauncherEditors::addOpenCommand() {
 }
 
 int LauncherEditors::addDisplayCommand() {
-  return Shown(
-      [] {
-        // A new DISPLAY is followed by a paragraph mark, as a new OPEN is.
-        const int result = Launcher().runFieldEditor(nullptr);
-        if (result == 1) InsertTextAfterSelection(VormString("\r"), 0);
-        return result;
-      },
-      0);
+  return Shown([] { return Launcher().addDisplayCommand(nullptr); }, 0);
 }
 
+// The launcher takes the region's blank out again also when an editor refuses.
 int LauncherEditors::addRepeatCommand() {
-  return AddRegion(RegionKind::Repeat, [] { return Launcher().runReplicatorEditor(nullptr); });
+  return Shown([] { return Launcher().addRepeatCommand(nullptr); }, 0);
 }
 
 int LauncherEditors::addLimitCommand() {
-  return AddRegion(RegionKind::Limit, [] { return Launcher().runStipulatorEditor(nullptr); });
+  return Shown([] { return Launcher().addLimitCommand(nullptr); }, 0);
 }
 
 int LauncherEditors::addOmitCommand() {
-  return AddRegion(RegionKind::Limit, [] { return NotBuilt("the OMIT form of the LIMIT editor"); });
+  return Shown([] { return Launcher().addSpecialLimit(true); }, 0);
 }
 
 int LauncherEditors::addOtherwiseCommand() {
-  return AddRegion(RegionKind::Limit, [] { return NotBuilt("the OTHERWISE form of the LIMIT editor"); });
+  return Shown([] { return Launcher().addSpecialLimit(false); }, 0);
 }
 
 int LauncherEditors::runConnectorEditor(int promptMode) {

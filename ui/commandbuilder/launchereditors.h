@@ -3,7 +3,7 @@
 // declares (ui/builder/commandeditors.h). The add-in registers it at
 // start-up.
 //
-// An editor that this build does not have says so in a message and writes
+// An editor's refusal (a VormStatus) is shown in a message and writes
 // nothing; a region's blank is taken out again also then. The word
 // processor's failures go up as _com_error.
 #pragma once

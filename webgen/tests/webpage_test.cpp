@@ -16,6 +16,8 @@
 #include <memory>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +30,10 @@
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
 #include "platform/word/om/application.h"
+#include "platform/word/om/comments.h"
 #include "platform/word/om/document.h"
 #include "platform/word/om/documents.h"
+#include "platform/word/om/range.h"
 #include "webgen/tests/savedoutput.h"
 
 namespace fs = std::filesystem;
@@ -115,6 +119,7 @@ class WebGeneration : public ::testing::Test {
     page = root + "/examples/sample.htm";
   }
   void TearDown() override {
+    if (path) setenv("PATH", path->c_str(), 1);
     if (lindel) lindel->Clean();
     lindel = nullptr;
     unsetenv("VORM_HOME");
@@ -124,12 +129,14 @@ class WebGeneration : public ::testing::Test {
       std::cerr << vorm::testing::ReadFile(std::string(std::getenv("USER_DATA")) + "/logs/lindel.log");
   }
 
-  // The word processor saves the template as a web page beside it.
-  void SaveTemplateAsWebPage() {
+  // The word processor saves the template as a web page beside it, after
+  // `change` when one is given.
+  void SaveTemplateAsWebPage(const std::function<void(Word::_DocumentPtr&)>& change = {}) {
     Word::_ApplicationPtr app;
     ASSERT_EQ(app.CreateInstance("Word.Application"), S_OK);
     _variant_t source((root + "/examples/sample.docx").c_str()), target(page.c_str()), html(8L);
     Word::_DocumentPtr document = app->GetDocuments()->Open(&source);
+    if (change) change(document);
     document->SaveAs(&target, &html);
     _variant_t no(false);
     document->Close(&no);
@@ -139,18 +146,10 @@ class WebGeneration : public ::testing::Test {
   // sample's logo, whose picture this build's file-system domain does not
   // give as a value yet.
   void Generate() {
-    if (!lindel) {
-      ASSERT_EQ(lindel.CreateInstance(kLindelerateProgId), S_OK);
-      LONG ready = 0;
-      ASSERT_EQ(lindel->Init(&ready), S_OK);
-      ASSERT_EQ(ready, 1);
-    }
+    Start();
     LONG success = -1;
-    // The sample's paths are relative to the folder the word processor runs in.
-    const fs::path before = fs::current_path();
-    fs::current_path(root + "/examples");
-    const HRESULT hr = lindel->GenerateFromLink(_bstr_t(page.c_str()), _bstr_t(""), _bstr_t(""), &success);
-    fs::current_path(before);
+    const HRESULT hr =
+        InExamples([&] { return lindel->GenerateFromLink(_bstr_t(page.c_str()), _bstr_t(""), _bstr_t(""), &success); });
     ASSERT_EQ(hr, S_OK);
     EXPECT_EQ(success, 0);
     const std::string errors = root + "/examples/sampleERR.htm";
@@ -161,8 +160,36 @@ class WebGeneration : public ::testing::Test {
     fs::remove(errors);
   }
 
+  void Start() {
+    if (lindel) return;
+    ASSERT_EQ(lindel.CreateInstance(kLindelerateProgId), S_OK);
+    LONG ready = 0;
+    ASSERT_EQ(lindel->Init(&ready), S_OK);
+    ASSERT_EQ(ready, 1);
+  }
+  // The sample's paths are relative to the folder the word processor runs in.
+  HRESULT InExamples(const std::function<HRESULT()>& request) {
+    const fs::path before = fs::current_path();
+    fs::current_path(root + "/examples");
+    const HRESULT hr = request();
+    fs::current_path(before);
+    return hr;
+  }
+  // The desktop's opener of this test records what it was given, in the
+  // file whose path is answered, until the test ends.
+  std::string RecordOpenedPages() {
+    const std::string tools = vorm::testing::NewFolder("opener");
+    const std::string opened = tools + "/opened.txt";
+    vorm::testing::WriteFile(tools + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened + "'\n");
+    fs::permissions(tools + "/xdg-open", fs::perms::owner_all);
+    path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (tools + ":" + *path).c_str(), 1);
+    return opened;
+  }
+
   std::string root;
   std::string page;
+  std::optional<std::string> path;  // PATH before RecordOpenedPages
   ILindeleratePtr lindel;
   std::unique_ptr<SavedOutput> saved;
 };
@@ -202,13 +229,7 @@ TEST_F(WebGeneration, TheAddInsGenerateWebPageFillsThePageAndOpensIt) {
   ASSERT_NE(addIn, nullptr);
   using Entry = HRESULT (*)();
   ASSERT_EQ(reinterpret_cast<Entry>(GetProcAddress(addIn, "DllRegisterServer"))(), S_OK);
-  // The desktop's opener of this run records what it was given.
-  const std::string tools = vorm::testing::NewFolder("opener");
-  const std::string opened = tools + "/opened.txt";
-  vorm::testing::WriteFile(tools + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened + "'\n");
-  fs::permissions(tools + "/xdg-open", fs::perms::owner_all);
-  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  setenv("PATH", (tools + ":" + path).c_str(), 1);
+  const std::string opened = RecordOpenedPages();
 
   const std::string folder = root + "/examples";
   vorm::testing::WriteFile(folder + "/run.script", "addin ../home/vormmacros.dot\nclick \"&Vorm\" \"Generate &Web Page\"\nquit\n");
@@ -217,7 +238,6 @@ TEST_F(WebGeneration, TheAddInsGenerateWebPageFillsThePageAndOpensIt) {
   vorm::testing::WriteFile(folder + "/run.answers", "messagebox no text \"Open the list of errors\"\n");
   const vorm::testing::ProgramRun run =
       vorm::testing::RunBuildProgram("wordhost", "--answers run.answers --script run.script sample.docx", folder);
-  setenv("PATH", path.c_str(), 1);
   reinterpret_cast<Entry>(GetProcAddress(addIn, "DllUnregisterServer"))();
   EXPECT_EQ(run.status, 0) << run.output;
 
@@ -228,6 +248,38 @@ TEST_F(WebGeneration, TheAddInsGenerateWebPageFillsThePageAndOpensIt) {
     EXPECT_EQ(Count(text, name), 1u) << name << "\n" << text << "\n" << run.output;
   for (int attempt = 0; attempt < 50 && !fs::exists(opened); ++attempt) ::usleep(100000);
   EXPECT_EQ(vorm::testing::ReadFile(opened), page + "\n");
+}
+
+// An interactive request whose OPEN leaves its file empty asks for it in
+// the OPEN editor, although no document of the word processor is open in
+// the generator, keeps the answer in the page and fills the page with the
+// records of the file named.
+TEST_F(WebGeneration, AnInteractiveRequestAsksForAnEmptyOpenArgumentAndUsesTheAnswer) {
+  const std::string parts = "C:parts:Folvan:File:File.FilePath=^S";
+  SaveTemplateAsWebPage([&](Word::_DocumentPtr& document) {
+    Word::CommentsPtr comments = document->GetComments();
+    for (LONG i = 1; i <= comments->GetCount(); ++i) {
+      Word::RangePtr text = comments->Item(i)->GetRange();
+      if (std::string(static_cast<const char*>(text->GetText())).rfind(parts, 0) == 0) text->PutText(parts.c_str());
+    }
+  });
+  // The page goes to the desktop's opener at the end: this test's records it.
+  RecordOpenedPages();
+  // The sample's logo makes the generator ask whether to open the list of
+  // errors; No opens the page.
+  auto dialogs = vorm::testing::ScriptDialogs(
+      "dialog 408\n  cell 1030 0 2 files/data/parts.dat\n  click ok\n"
+      "messagebox no text \"Open the list of errors\"\n");
+  Start();
+  LONG success = -1;
+  ASSERT_EQ(InExamples([&] { return lindel->Generate(_bstr_t(page.c_str()), &success); }), S_OK);
+  EXPECT_EQ(dialogs->RemainingAnswers(), 0u) << dialogs->TranscriptText();
+
+  HtmlPage html(page);
+  ASSERT_TRUE(html.read());
+  const std::string text = html.visibleText();
+  for (const char* key : {"P-100", "P-200", "P-300", "P-400"}) EXPECT_GE(Count(text, key), 1u) << key << "\n" << text;
+  EXPECT_NE(vorm::testing::ReadFile(page).find(parts + "files\\x2Fdata\\x2Fparts\\x2Edat"), std::string::npos);
 }
 
 // The generated page in a real browser: Chromium, headless, renders it to a

@@ -1,6 +1,7 @@
-// The builder's own editors over a template: the window's New LIMIT and New
-// REPEAT wrap the selection in commands written by the real editors, and
-// the template's comments read back as those commands.
+// The builder's own editors over a template: the window's New LIMIT, New
+// REPEAT, New OMIT and New OTHERWISE wrap the selection in commands written
+// by the real editors, and the template's comments read back as those
+// commands.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,9 +9,15 @@
 #include "base/resources.h"
 #include "document/wordoperation.h"
 #include "edit/context/commandtextstore.h"
+#include "platform/mfc/framedriver.h"
 #include "platform/testsupport/test_dialogs.h"
+#include "platform/win/dialogdriver.h"
+#include "ui/builder/commandtreeview.h"
 #include "ui/builder/tests/builder_support.h"
+#include "ui/commandbuilder/controller.h"
 #include "ui/commandbuilder/launchereditors.h"
+#include "ui/commandbuilder/mainframe.h"
+#include "ui/commandbuilder/registry.h"
 
 namespace {
 
@@ -23,6 +30,10 @@ class BuilderEditorsTest : public BuilderTest {
     BuilderTest::SetUp();
     // The editors' messages as the user reads them.
     ASSERT_TRUE(vorm::base::LoadResourceStrings(VORM_SOURCE_DIR "/home/domains/vorm.rsc"));
+  }
+  void TearDown() override {
+    vorm::commandbuilder::ReleaseCommandBuilders();
+    BuilderTest::TearDown();
   }
   // Runs one of the builder's editors as adding, with its dialog scripted.
   int Add(const std::string& script, int (vorm::commandbuilder::LauncherEditors::*add)()) {
@@ -63,6 +74,42 @@ TEST_F(BuilderEditorsTest, NewLimitAndNewRepeatWrapTheSelectionInCommandsOfTheRe
             1);
   EXPECT_NE(Comments().find("=R:book:Shop:Book:p:Shop:Person:N=Books:"), std::string::npos) << Comments();
   EXPECT_NE(Comments().find("=M:book:Shop:Book:p:Shop:Person:N=Books:"), std::string::npos) << Comments();
+}
+
+// From the tree's menu over a REPEAT: an OMIT wraps its MASTER region, an
+// OTHERWISE follows it; both name the REPEAT, and no dialog is asked.
+TEST_F(BuilderEditorsTest, NewOmitAndNewOtherwiseFromTheTreesMenuAreWrittenForTheRepeat) {
+  using namespace vorm::commandbuilder;
+  struct Case {
+    UINT command;
+    const char* limit;
+    const char* text;  // the OMIT keeps the blank the builder put before the MASTER
+  } cases[] = {
+      {kCmdNewOmit, "S:Omit_r:Shop:Book:r:Shop:Book:..OMIT", "{C}/{C} {C}{C}r/{C}{C}/{C}/after//"},
+      {kCmdNewOtherwise, "S:Otherwise_r:Shop:Book:r:Shop:Book:..OTHERWISE", "{C}/{C}{C}r/{C}{C}{C}{C}//after//"},
+  };
+  vorm::builder::SetCommandBuilderEditors(&BuilderEditors());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    ResetCommandBuilderState();
+    Word::_DocumentPtr document =
+        Build("<OPEN|" + std::string(kOpenStore) + ">\r<MASTER|" + kMasterStock + "><REPEAT|" + kRepeatStock +
+              ">r\r<ENDREP|" + kRepeatStock + "><ENDMAST|" + kMasterStock + ">\rafter\r");
+    _variant_t attached("vorm.dot");
+    document->PutAttachedTemplate(&attached);
+    CommandBuilderController* window = CommandBuilders().openForActiveDocument();
+    ASSERT_NE(window, nullptr);
+    vorm::builder::CommandTreeCtrl& tree = window->frame()->treeView()->tree();
+    const std::string repeat = vorm::win::Quote(tree.GetItemText(tree.GetNextSiblingItem(tree.GetRootItem())));
+    auto dialogs = vorm::testing::ScriptDialogs("dialog 131\n  rclick 1663 " + repeat + "\n  menu " +
+                                                std::to_string(c.command) + "\n  click cancel\n");
+    vorm::mfc::DriveFrame(*window->frame());
+    EXPECT_EQ(dialogs->RemainingAnswers(), 0u) << dialogs->TranscriptText();
+    EXPECT_NE(Comments().find(std::string("=") + c.limit), std::string::npos) << Comments();
+    EXPECT_NE(Comments().find("[ENDLIM"), std::string::npos) << Comments();
+    EXPECT_EQ(MainText(), c.text);
+    ReleaseCommandBuilders();
+  }
 }
 
 }  // namespace

@@ -125,6 +125,44 @@ TEST_F(DriverPassTest, AnUnreadableOpenEndsTheRunWithARecord) {
   EXPECT_NE(report->records()[0].str().find(status.getText().str()), std::string::npos) << report->records()[0];
 }
 
+// An interactive request asks for an argument left empty in the OPEN
+// editor, without a word-processor document behind it; the page is
+// generated with the answer, and a cancelled question ends the run
+// quietly with the page as it was.
+TEST_F(DriverPassTest, AnInteractiveRequestAsksForAnEmptyOpenArgumentInTheOpenEditor) {
+  struct Case {
+    const char* answers;
+    bool answered;
+  } cases[] = {
+      {"dialog 408\n  cell 1030 0 2 Main\n  click ok\n", true},
+      {"dialog 408\n  click cancel\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    LoadTemplate(std::string("{OPEN|") + kEmptyStore + "}Stock\r" +
+                 RepeatedSection(std::string("{DISPLAY|") + kTitle + "}<r.Title>") + "\rEnd");
+    BuildSpans();
+    auto dialogs = vorm::testing::ScriptDialogs(c.answers);
+    const VormStatus status = Run("", true);
+    EXPECT_FALSE(dialogs->Failed()) << dialogs->TranscriptText();
+    EXPECT_EQ(dialogs->RemainingAnswers(), 0u) << dialogs->TranscriptText();
+    EXPECT_TRUE(report->records().empty()) << report->records()[0].str();
+    // The instances of the store the answer named, with their titles.
+    const std::string titles = Texts("//span[@VormQuery][starts-with(@VormQuery,'Shop:')]//span[@VormQuery]");
+    // The page on disk, as the question left it.
+    const std::string saved = SavedCommands();
+    const std::string open = saved.substr(0, saved.find('|'));
+    if (c.answered) {
+      EXPECT_TRUE(status.isOk()) << status.getText();
+      EXPECT_EQ(open, kBoundStore);
+      EXPECT_EQ(titles, "Lamp|alpha|Beta|Gamma");
+    } else {
+      EXPECT_EQ(status.getCode(), kStatusCancelled);
+      EXPECT_EQ(open, kEmptyStore);
+    }
+  }
+}
+
 // ------------------------------------------------------ the prompted values
 
 constexpr const char* kPromptedLimit = "S:l:Shop:Thing:t:Shop:Thing::==A:Shop:Thing::Title:S\\x06";
