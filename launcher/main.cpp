@@ -1,11 +1,49 @@
 // vormreport: see launcher.h.
+//
+// The add-in and the web-page generator that start in this process send its
+// standard output and error to their logs; the launcher's own messages keep
+// to the standard error it was started with.
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "launcher/launcher.h"
 
+namespace {
+
+// Writes to a file descriptor of its own.
+class DescriptorBuffer : public std::streambuf {
+ public:
+  explicit DescriptorBuffer(int fd) : fd_(fd) {}
+
+ protected:
+  int overflow(int c) override {
+    if (c == traits_type::eof()) return traits_type::not_eof(c);
+    const char byte = static_cast<char>(c);
+    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+  }
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+    std::streamsize done = 0;
+    while (done < count) {
+      const ssize_t written = ::write(fd_, bytes + done, static_cast<size_t>(count - done));
+      if (written <= 0) break;
+      done += written;
+    }
+    return done;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  const int console = ::dup(STDERR_FILENO);
+  DescriptorBuffer buffer(console < 0 ? STDERR_FILENO : console);
+  std::ostream err(&buffer);
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  return vorm::launcher::RunLauncher(arguments, std::cout, std::cerr);
+  return vorm::launcher::RunLauncher(arguments, std::cout, err);
 }
