@@ -1,11 +1,15 @@
-// The launcher: the locator it builds from its fields (cut path, prefix,
-// quoted values, refused record identifiers), its command line, and the
-// program run against the word processor of the build: the installation
-// folder found and copied, the wizard template opened, failures said on
-// standard error with their exit codes, and no password left in LOCATOR or
-// printed anywhere.
+// The launcher: the locator it builds from its fields or is given (cut
+// path, prefix, quoted values, refused record identifiers and locators),
+// its command line, and the program run against the word processor of the
+// build: the installation folder found and copied, failures said on its
+// standard error with their exit codes, and, with the add-in and the
+// web-page generator, the remote report end to end over the file-system
+// domain (a web page, or a document) and over the data-services test
+// adapter, whose login is handed over in process and never stands in
+// LOCATOR or is printed anywhere.
 #include <gtest/gtest.h>
 #include <libxml/HTMLparser.h>
+#include <zip.h>
 
 #include <atomic>
 #include <cctype>
@@ -202,10 +206,10 @@ TEST_F(LauncherRun, HandsTheLocatorWithItsLoginToTheAddIn) {
 }
 
 // The remote report end to end over the file-system domain: the launcher
-// with a locator and a login starts the word processor in its process, the
-// add-in takes the locator, the user picks the domain's template as a web
-// page, and the web-page generator fills it with the files of the folder
-// the locator names.
+// with a locator (and a login) starts the word processor in its process,
+// the add-in takes the locator, the user picks the domain's template (as a
+// web page, which the web-page generator fills, or as a document), and the
+// report shows the files of the folder the locator names.
 class RemoteReportRun : public LauncherRun {
  protected:
   void SetUp() override {
@@ -374,6 +378,30 @@ TEST_F(RemoteReportRun, TheLoginReachesTheDomainWithoutPassingThroughTheRegistry
     EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
     fs::remove(errors);
   }
+}
+
+// Without the web-page box ticked, the report is a document of the word
+// processor: the locator binds the template's OPEN, and the report is saved
+// beside the pages.
+TEST_F(RemoteReportRun, GeneratesTheDocumentReportOfTheObjectsTheLocatorNames) {
+  const vorm::testing::ProgramRun run = Run("--locator 'Folvan:Directory:DirectoryPath=" + data + "'",
+                                            "dialog 458\n  select 1030 \"Files of a folder\"\n  click ok\n");
+  EXPECT_EQ(run.status, kExitOk) << run.output;
+  const std::string report = pages + "/folder-filesRpt.doc";
+  ASSERT_TRUE(fs::exists(report)) << run.output;
+  int error = 0;
+  zip_t* archive = zip_open(report.c_str(), ZIP_RDONLY, &error);
+  ASSERT_NE(archive, nullptr);
+  zip_stat_t info;
+  ASSERT_EQ(zip_stat(archive, "word/document.xml", 0, &info), 0);
+  std::string body(info.size, '\0');
+  zip_file_t* part = zip_fopen(archive, "word/document.xml", 0);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(zip_fread(part, body.data(), info.size), static_cast<zip_int64_t>(info.size));
+  zip_fclose(part);
+  zip_close(archive);
+  for (const char* shown : {"first.txt", "second.txt", "alpha", "gamma"})
+    EXPECT_NE(body.find(shown), std::string::npos) << shown;
 }
 
 }  // namespace
