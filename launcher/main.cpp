@@ -1,15 +1,20 @@
 // vormreport: see launcher.h.
 //
 // The add-in and the web-page generator that start in this process send its
-// standard output and error to their logs; the launcher's own messages keep
-// to the standard error it was started with.
+// standard output and error to their logs; the launcher's own messages, and
+// the dialogs of a run on a terminal, keep to the standard error it was
+// started with.
 #include <unistd.h>
 
+#include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "launcher/launcher.h"
+#include "platform/win/dialogdriver.h"
+#include "platform/win/driver_terminal.h"
 
 namespace {
 
@@ -43,6 +48,8 @@ class DescriptorBuffer : public std::streambuf {
 int main(int argc, char** argv) {
   const int console = ::dup(STDERR_FILENO);
   DescriptorBuffer buffer(console < 0 ? STDERR_FILENO : console);
+  if (console >= 0 && std::strcmp(vorm::win::CurrentDialogDriver()->Name(), "terminal") == 0)
+    vorm::win::SetDialogDriver(std::make_shared<vorm::win::TerminalDriver>(STDIN_FILENO, console));
   std::ostream err(&buffer);
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   return vorm::launcher::RunLauncher(arguments, std::cout, err);

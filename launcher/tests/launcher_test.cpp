@@ -12,6 +12,8 @@
 #include <zip.h>
 
 #include <atomic>
+#include <sys/wait.h>
+
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -328,6 +330,21 @@ TEST_F(RemoteReportRun, ItsMessagesStayOnItsStandardError) {
   ASSERT_EQ(reinterpret_cast<ServerEntry>(GetProcAddress(lindel, "DllRegisterServer"))(), S_OK);
   EXPECT_EQ(run.status, kExitReportNotStarted) << run.output;
   EXPECT_NE(run.output.find("did not start the remote report"), std::string::npos) << run.output;
+}
+
+// Run from a terminal, the report's dialogs are shown on the terminal, not
+// in the add-in's log.
+TEST_F(RemoteReportRun, OnATerminalItsDialogsStayOnTheTerminal) {
+  unsetenv("VORM_ANSWERS");
+  const std::string command = "printf 'cancel\\n' | VORM_DIALOGS=terminal script -qec \"" + vorm::testing::BuildProgramFolder() +
+                              "/vormreport --locator 'Folvan:Directory:DirectoryPath=" + data + "'\" /dev/null 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string shown;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) shown.append(buffer, n);
+  EXPECT_EQ(WEXITSTATUS(pclose(pipe)), kExitOk) << shown;
+  EXPECT_NE(shown.find("Report Templates for Folvan"), std::string::npos) << shown;
 }
 
 // The launcher hands the login to the add-in in its process: the password
