@@ -176,9 +176,6 @@ int RunReport(Word::_Application* app, const ReportLocator& locator, std::ostrea
     system->PutPrivateProfileString(_bstr_t(""), _bstr_t(kUserKey), _bstr_t(kHomeValue), _bstr_t(home.c_str()));
   }
 
-  // A login that cannot be handed over is not written anywhere: without the
-  // add-in no report starts, which the check after the new document says.
-  if (locator.login) HandOverLogin(locator);
   system->PutPrivateProfileString(_bstr_t(""), _bstr_t(kUserKey), _bstr_t(kLocatorValue),
                                   _bstr_t(locator.objects.c_str()));
   LocatorCleanup cleanup(locator.objects);
@@ -189,6 +186,9 @@ int RunReport(Word::_Application* app, const ReportLocator& locator, std::ostrea
     Say(err, "The installation file \"" + wizard + "\" is missing.");
     return kExitTemplateMissing;
   }
+  // A login that cannot be handed over is not written anywhere: without the
+  // add-in no report starts, which the check after the new document says.
+  if (locator.login) HandOverLogin(locator);
   _variant_t templatePath(wizard.c_str());
   Word::_DocumentPtr document;
   Word::DocumentsPtr documents = app->GetDocuments();
