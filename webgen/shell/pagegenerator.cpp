@@ -136,8 +136,10 @@ bool BindFromLocator(Connector& connector, const std::string& part) {
 // project, a model): the object of the domain's root class that `value`
 // names becomes the domain's root, and its classes the domain's. The
 // data-services domains install that resolver in the command model's
-// remote-schema services when they start (the bridge domains too, but this
-// build loads none). False for other domains, or when nothing was found.
+// remote-schema services when they start: it locates the object through the
+// data-services core (logging in as any locate does) and rebinds the domain
+// to it. The bridge domains install one too, but this build loads none.
+// False for other domains, or when nothing was found.
 bool OpenDataServicesRoot(const VormDomainHandle& domain, const VormString& value) {
   const RemoteSchemaServices& services = GetRemoteSchemaServices();
   const auto resolve = domain.isKdviDomain()     ? services.resolveKdviOpenClass
