@@ -4,6 +4,7 @@
 // standard output and error to their logs; the launcher's own messages, and
 // the dialogs of a run on a terminal, keep to the standard error it was
 // started with.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -46,7 +47,7 @@ class DescriptorBuffer : public std::streambuf {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int console = ::dup(STDERR_FILENO);
+  const int console = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);  // not handed to programs it starts
   DescriptorBuffer buffer(console < 0 ? STDERR_FILENO : console);
   if (console >= 0 && std::strcmp(vorm::win::CurrentDialogDriver()->Name(), "terminal") == 0)
     vorm::win::SetDialogDriver(std::make_shared<vorm::win::TerminalDriver>(STDIN_FILENO, console));
