@@ -1,5 +1,6 @@
 #include "addin/remotereport.h"
 
+#include <optional>
 #include <string>
 
 #include "addin/commandwrapper.h"
@@ -57,6 +58,28 @@ void ForgetUserLocator() {
   if (RegOpenKeyExA(HKEY_CURRENT_USER, kLocatorKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
   RegDeleteValueA(key, kLocatorValue);
   RegCloseKey(key);
+}
+
+struct HandedOverLogin {
+  std::string user, password;
+};
+
+std::optional<HandedOverLogin>& PendingHandOver() {
+  static std::optional<HandedOverLogin> login;
+  return login;
+}
+
+// The handed-over login, taken: it serves one report whatever becomes of it.
+std::optional<HandedOverLogin> TakeHandedOverLogin() {
+  std::optional<HandedOverLogin> login;
+  login.swap(PendingHandOver());
+  return login;
+}
+
+// The login at the end of a locator without one of its own.
+void AddLogin(VormString& locator, const std::optional<HandedOverLogin>& login) {
+  if (!login || locator.isEmpty() || locator.str().find(kUserNameTag) != std::string::npos) return;
+  locator = VormString(locator.str() + kUserNameTag + "=" + login->user + kPasswordTag + "=" + login->password);
 }
 
 bool CreateLindel(ILindeleratePtr& lindel) {
@@ -117,6 +140,10 @@ bool TakeLoginData(VormString& locator, VormString& user, VormString& password) 
   return true;
 }
 
+void HandOverRemoteReportLogin(const char* user, const char* password) {
+  PendingHandOver() = HandedOverLogin{user ? user : "", password ? password : ""};
+}
+
 VormString MaskedLocator(const VormString& locator) {
   const std::string& text = locator.str();
   const size_t at = text.find(kPasswordTag);
@@ -144,6 +171,7 @@ VormString RemoteReportKeyword(const VormDomainHandle& domain, VormString rest) 
 }
 
 void StartRemoteReport() {
+  const std::optional<HandedOverLogin> login = TakeHandedOverLogin();
   ILindeleratePtr lindel;
   if (!CreateLindel(lindel)) return;
   VormString locator;
@@ -158,6 +186,7 @@ void StartRemoteReport() {
     return;  // a text that cannot become a COM string
   }
   lindel = nullptr;
+  AddLogin(locator, login);
   RemoteReportWizard(locator.c_str());
   CloseBlankDocuments();
 }

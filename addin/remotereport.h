@@ -16,6 +16,13 @@ namespace vorm::addin {
 // The add-in's registry key, under which LOCATOR lies.
 extern const char kLocatorKey[];
 
+// A login handed over in this process by the program that starts the
+// remote report (the launcher, which runs the word processor in its own
+// process), so that the password never stands in LOCATOR: the next
+// StartRemoteReport puts it at the end of the locator it reads, unless that
+// locator carries a login of its own. It is used once.
+void HandOverRemoteReportLogin(const char* user, const char* password);
+
 // Reads the locator (HKEY_CURRENT_USER first, then HKEY_LOCAL_MACHINE)
 // through the web-page generator, takes the current user's value out of the
 // registry once read, runs the wizard with it and closes the empty default

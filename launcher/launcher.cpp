@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/com/runtime.h"
+#include "platform/win/modules.h"
 #include "platform/win/registry.h"
 #include "platform/word/om/application.h"
 #include "platform/word/om/document.h"
@@ -25,12 +26,18 @@ constexpr const char* kHomeValue = "VORM_HOME";
 constexpr const char* kLocatorValue = "LOCATOR";
 constexpr const char* kWizardTemplate = "vorm remote report.wiz";
 constexpr const char* kWordProgId = "Word.Application";
+// The add-in's library, and its entry that takes the report's login.
+constexpr const char* kAddInModule = "libVormWord.so";
+constexpr const char* kHandOverEntry = "HandOverRemoteReportLogin";
 
 constexpr const char* kUsage =
     "Usage: vormreport RECORD [PATH [USER [PASSWORD [PREFIX]]]]\n"
     "       vormreport '\"RECORD\" \"PATH\" \"USER\" \"PASSWORD\" \"PREFIX\"'\n"
+    "       vormreport --locator LOCATOR [--user USER]\n"
     "\n"
-    "Starts the remote report of a change-request record in the word processor.\n"
+    "Starts the remote report of a change-request record in the word processor,\n"
+    "or, with --locator, the remote report of the objects a locator names in any\n"
+    "registered domain.\n"
     "\n"
     "  RECORD    the record identifier\n"
     "  PATH      the record path (cut at its first \":\")\n"
@@ -38,12 +45,23 @@ constexpr const char* kUsage =
     "  PASSWORD  its password; when empty, the environment variable\n"
     "            VORMREPORT_PASSWORD, else a prompt when run from a terminal\n"
     "  PREFIX    a path prefix, put before the path with \"::\"\n"
+    "  LOCATOR   DOMAIN:CLASS:NAME=VALUE[,NAME=VALUE...][|CLASS:NAME=VALUE...]\n"
+    "  USER      with --locator: the user name of the domain's login; the\n"
+    "            password comes from VORMREPORT_PASSWORD or the prompt\n"
     "\n"
     "Exit codes: 0 the report was started, 2 bad arguments, 3 no word processor,\n"
     "4 no installation folder, 5 the wizard template is missing, 6 the new\n"
-    "document could not be made, 7 the word processor failed.\n";
+    "document could not be made, 7 the word processor failed, 8 no add-in\n"
+    "started the report.\n";
+
+constexpr long kDoNotSaveChanges = 0;
 
 void Say(std::ostream& err, const std::string& text) { err << "vormreport: " << text << std::endl; }
+
+std::string ErrorText(const _com_error& error) {
+  const _bstr_t description = error.Description();
+  return description.length() ? static_cast<const char*>(description) : error.ErrorMessage();
+}
 
 std::string ReadHiddenLine(const std::string& prompt) {
   std::cerr << prompt << std::flush;
@@ -61,13 +79,17 @@ std::string ReadHiddenLine(const std::string& prompt) {
   return line;
 }
 
-void FillPassword(ReportFields& fields) {
-  if (!fields.password.empty()) return;
-  if (const char* given = std::getenv(kPasswordVariable); given && *given) {
-    fields.password = given;
-    return;
-  }
-  if (::isatty(STDIN_FILENO)) fields.password = ReadHiddenLine("Password for " + fields.user + ": ");
+std::string PasswordOf(const std::string& user, const std::string& given) {
+  if (!given.empty()) return given;
+  if (const char* set = std::getenv(kPasswordVariable); set && *set) return set;
+  if (::isatty(STDIN_FILENO)) return ReadHiddenLine("Password for " + user + ": ");
+  return {};
+}
+
+int UsageError(std::ostream& err, const std::string& text) {
+  Say(err, text);
+  err << kUsage;
+  return kExitUsage;
 }
 
 // COM for the program's run, and the word processor's objects let go of
@@ -102,6 +124,11 @@ std::string ProfileString(Word::System* system, const char* section, const char*
   return static_cast<const char*>(system->GetPrivateProfileString(_bstr_t(""), _bstr_t(section), _bstr_t(key)));
 }
 
+bool LocatorStillHolds(const std::string& written) {
+  std::string value;
+  return vorm::win::ReadRegistryString(HKEY_CURRENT_USER, kProductKey, kLocatorValue, value) && value == written;
+}
+
 // Removes the user's LOCATOR when it still holds what this run wrote: the
 // add-in normally took it away already; a run that stopped early must not
 // leave a login behind.
@@ -109,9 +136,7 @@ class LocatorCleanup {
  public:
   explicit LocatorCleanup(std::string written) : written_(std::move(written)) {}
   ~LocatorCleanup() {
-    std::string value;
-    if (!vorm::win::ReadRegistryString(HKEY_CURRENT_USER, kProductKey, kLocatorValue, value) || value != written_)
-      return;
+    if (!LocatorStillHolds(written_)) return;
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, kProductKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
     RegDeleteValueA(key, kLocatorValue);
@@ -124,7 +149,20 @@ class LocatorCleanup {
   std::string written_;
 };
 
-int RunReport(Word::_Application* app, const std::string& locator, std::ostream& err) {
+// The word processor runs in this process, and the add-in in it: the login
+// goes to the add-in directly, so that the password never stands in the
+// registry. False when the add-in is not loaded here.
+bool HandOverLogin(const ReportLocator& locator) {
+  HMODULE addIn = GetModuleHandleA(kAddInModule);
+  if (addIn == nullptr) return false;
+  using HandOver = void (*)(const char* user, const char* password);
+  const auto handOver = reinterpret_cast<HandOver>(GetProcAddress(addIn, kHandOverEntry));
+  if (handOver == nullptr) return false;
+  handOver(locator.user.c_str(), locator.password.c_str());
+  return true;
+}
+
+int RunReport(Word::_Application* app, const ReportLocator& locator, std::ostream& err) {
   app->PutVisible(VARIANT_TRUE);
   Word::SystemPtr system = app->GetSystem();
   std::string home = ProfileString(system, kUserKey, kHomeValue);
@@ -138,8 +176,9 @@ int RunReport(Word::_Application* app, const std::string& locator, std::ostream&
     system->PutPrivateProfileString(_bstr_t(""), _bstr_t(kUserKey), _bstr_t(kHomeValue), _bstr_t(home.c_str()));
   }
 
-  system->PutPrivateProfileString(_bstr_t(""), _bstr_t(kUserKey), _bstr_t(kLocatorValue), _bstr_t(locator.c_str()));
-  LocatorCleanup cleanup(locator);
+  system->PutPrivateProfileString(_bstr_t(""), _bstr_t(kUserKey), _bstr_t(kLocatorValue),
+                                  _bstr_t(locator.objects.c_str()));
+  LocatorCleanup cleanup(locator.objects);
 
   const std::string wizard = (std::filesystem::path(home) / kWizardTemplate).string();
   std::error_code error;
@@ -147,6 +186,9 @@ int RunReport(Word::_Application* app, const std::string& locator, std::ostream&
     Say(err, "The installation file \"" + wizard + "\" is missing.");
     return kExitTemplateMissing;
   }
+  // A login that cannot be handed over is not written anywhere: without the
+  // add-in no report starts, which the check after the new document says.
+  if (locator.login) HandOverLogin(locator);
   _variant_t templatePath(wizard.c_str());
   Word::_DocumentPtr document;
   Word::DocumentsPtr documents = app->GetDocuments();
@@ -155,62 +197,81 @@ int RunReport(Word::_Application* app, const std::string& locator, std::ostream&
     Say(err, "Could not create a new document with " + std::string(kWizardTemplate) + ".");
     return kExitDocumentNotCreated;
   }
+  // The add-in takes the locator away when it starts the report.
+  if (LocatorStillHolds(locator.objects)) {
+    Say(err, "The add-in did not start the remote report: it is not installed or not registered.");
+    return kExitReportNotStarted;
+  }
   return kExitOk;
 }
 
 }  // namespace
 
-int StartRemoteReport(const ReportFields& fields, std::ostream& err) {
-  const std::optional<std::string> locator = BuildLocatorString(fields);
-  if (!locator) {
-    Say(err, "The record identifier \"" + fields.record + "\" holds a separator (: , | =).");
-    return kExitUsage;
-  }
+int StartRemoteReport(const ReportLocator& locator, std::ostream& err) {
   ComScope com;
   Word::_ApplicationPtr app = AttachToWord();
   if (!app) {
     Say(err, "Vorm will not start since the word processor (Word.Application) is not installed.");
     return kExitNoWordProcessor;
   }
+  int code = kExitOk;
   try {
-    return RunReport(app, *locator, err);
+    code = RunReport(app, locator, err);
   } catch (const _com_error& error) {
-    const _bstr_t description = error.Description();
-    Say(err, std::string("The word processor failed: ") +
-                 (description.length() ? static_cast<const char*>(description) : error.ErrorMessage()));
-    return kExitWordProcessorFailed;
+    Say(err, "The word processor failed: " + ErrorText(error));
+    code = kExitWordProcessorFailed;
   }
+  // The word processor runs in this process and cannot outlive it: it is
+  // quit as a user quits it, so that the add-in shuts down and writes its
+  // log. The report is saved by then; documents left open are not.
+  try {
+    _variant_t doNotSave(static_cast<long>(kDoNotSaveChanges));
+    app->Quit(&doNotSave);
+  } catch (const _com_error& error) {
+    Say(err, "The word processor did not quit: " + ErrorText(error));
+  }
+  return code;
 }
 
 int RunLauncher(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   std::vector<std::string> positional;
-  for (const std::string& argument : arguments) {
+  std::optional<std::string> locator, user;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
     if (argument == "--help" || argument == "-h") {
       out << kUsage;
       return kExitOk;
     }
-    if (argument.size() > 1 && argument[0] == '-' && argument[1] == '-') {
-      Say(err, "unknown option " + argument);
-      err << kUsage;
-      return kExitUsage;
+    if (argument == "--locator" || argument == "--user") {
+      if (i + 1 == arguments.size()) return UsageError(err, argument + " needs a value");
+      (argument == "--locator" ? locator : user) = arguments[++i];
+      continue;
     }
+    if (argument.size() > 1 && argument[0] == '-' && argument[1] == '-')
+      return UsageError(err, "unknown option " + argument);
     positional.push_back(argument);
   }
-  if (positional.size() > 5) {
-    Say(err, "at most five fields are given");
-    err << kUsage;
-    return kExitUsage;
+  if (locator) {
+    if (!positional.empty()) return UsageError(err, "a locator is given with --locator alone");
+    if (!IsReportLocator(*locator))
+      // Not repeated: a locator that carries a login would show its password.
+      return UsageError(err, "the locator does not read as DOMAIN:CLASS:NAME=VALUE,... without a login "
+                             "(the login is given with --user)");
+    const std::string name = user.value_or("");
+    return StartRemoteReport(GivenLocator(*locator, name, name.empty() ? "" : PasswordOf(name, "")), err);
   }
+  if (user) return UsageError(err, "--user goes with --locator; the record's user is its third field");
+  if (positional.size() > 5) return UsageError(err, "at most five fields are given");
   ReportFields fields = positional.size() == 1 && positional[0].find('"') != std::string::npos
                             ? FieldsFromQuotedText(positional[0])
                             : FieldsFromArguments(positional);
-  if (fields.record.empty()) {
-    Say(err, "no record identifier given");
-    err << kUsage;
+  if (fields.record.empty()) return UsageError(err, "no record identifier given");
+  if (!TrackerLocator(fields)) {
+    Say(err, "The record identifier \"" + fields.record + "\" holds a separator (: , | =).");
     return kExitUsage;
   }
-  FillPassword(fields);
-  return StartRemoteReport(fields, err);
+  fields.password = PasswordOf(fields.user, fields.password);
+  return StartRemoteReport(*TrackerLocator(fields), err);
 }
 
 }  // namespace vorm::launcher

@@ -6,16 +6,20 @@
 // locator into the user's LOCATOR value and opens a new document from the
 // wizard template "vorm remote report.wiz" of the installation folder. The
 // add-in takes it from there: it reads LOCATOR back, removes it and runs its
-// remote-report wizard.
+// remote-report wizard. The locator is the change-request tracker's, made
+// from a record's fields, or one of any domain given whole (--locator).
 //
 // The password comes from the command line, else from the environment
 // variable VORMREPORT_PASSWORD, else from a prompt without echo when
-// standard input is a terminal. It is never printed, and LOCATOR never
-// keeps it: whatever the add-in did, the launcher removes the value it wrote
-// before it ends.
+// standard input is a terminal. It is never printed and never written to
+// the registry: the word processor runs in this process, and the login is
+// handed to its add-in directly.
 //
-// Failures are messages on standard error and a non-zero exit code (below);
-// the word processor is left running.
+// Failures are messages on standard error and a non-zero exit code (below).
+// What becomes of the report after the add-in took it (a template chosen or
+// not, a login refused, errors in the page) the add-in and the web-page
+// generator tell the user themselves. The word processor ends with the
+// process: it is quit when the report has run.
 #pragma once
 
 #include <iosfwd>
@@ -34,6 +38,7 @@ enum ExitCode : int {
   kExitTemplateMissing = 5,      // the wizard template is not in the installation folder
   kExitDocumentNotCreated = 6,   // the word processor refused the new document
   kExitWordProcessorFailed = 7,  // a call of the word processor failed
+  kExitReportNotStarted = 8,     // no add-in took the locator
 };
 
 inline constexpr const char* kPasswordVariable = "VORMREPORT_PASSWORD";
@@ -42,7 +47,7 @@ inline constexpr const char* kPasswordVariable = "VORMREPORT_PASSWORD";
 // messages to `err`.
 int RunLauncher(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
-// The report with these fields (the password already filled in).
-int StartRemoteReport(const ReportFields& fields, std::ostream& err);
+// The report of this locator and its login.
+int StartRemoteReport(const ReportLocator& locator, std::ostream& err);
 
 }  // namespace vorm::launcher

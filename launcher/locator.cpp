@@ -33,7 +33,45 @@ void SetField(ReportFields& fields, size_t index, const std::string& value) {
   if (index < std::size(slots)) *slots[index] = value;
 }
 
+bool IsName(const std::string& text) { return !text.empty() && text.find_first_of(":,|='\" ") == std::string::npos; }
+
+// "<class>:<item>,<item>...", each item "name=value" with a name.
+bool IsLocatorObject(const std::string& object) {
+  const size_t colon = object.find(':');
+  if (colon == std::string::npos || !IsName(object.substr(0, colon))) return false;
+  const std::string items = object.substr(colon + 1);
+  for (size_t from = 0; from <= items.size();) {
+    const size_t comma = items.find(',', from);
+    const std::string item = items.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+    if (item.find('=') == 0 || item.find('=') == std::string::npos) return false;
+    from = comma == std::string::npos ? items.size() + 1 : comma + 1;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool IsReportLocator(const std::string& locator) {
+  const size_t colon = locator.find(':');
+  if (colon == std::string::npos || !IsName(locator.substr(0, colon))) return false;
+  if (locator.find(",UserName") != std::string::npos || locator.find(",Password") != std::string::npos) return false;
+  const std::string objects = locator.substr(colon + 1);
+  for (size_t from = 0; from <= objects.size();) {
+    const size_t bar = objects.find('|', from);
+    if (!IsLocatorObject(objects.substr(from, bar == std::string::npos ? std::string::npos : bar - from))) return false;
+    from = bar == std::string::npos ? objects.size() + 1 : bar + 1;
+  }
+  return true;
+}
+
+std::string ReportLocator::text() const {
+  return login ? objects + ",UserName=" + user + ",Password=" + password : objects;
+}
+
+ReportLocator GivenLocator(const std::string& locator, const std::string& user, const std::string& password) {
+  if (user.empty()) return {locator};
+  return {locator, true, ItemValue(user), password};
+}
 
 ReportFields FieldsFromQuotedText(const std::string& text) {
   ReportFields fields;
@@ -55,12 +93,18 @@ ReportFields FieldsFromArguments(const std::vector<std::string>& arguments) {
   return fields;
 }
 
-std::optional<std::string> BuildLocatorString(const ReportFields& fields) {
+std::optional<ReportLocator> TrackerLocator(const ReportFields& fields) {
   if (fields.record.find_first_of(":,|=") != std::string::npos) return std::nullopt;
   std::string path = TrimmedRight(fields.recordPath.substr(0, fields.recordPath.find(':')));
   if (!fields.pathPrefix.empty()) path = fields.pathPrefix + "::" + path;
-  return std::string(kTrackerDomain) + ":" + fields.record + ":Path=" + ItemValue(path) +
-         ",UserName=" + ItemValue(fields.user) + ",Password=" + fields.password;
+  return ReportLocator{std::string(kTrackerDomain) + ":" + fields.record + ":Path=" + ItemValue(path), true,
+                       ItemValue(fields.user), fields.password};
+}
+
+std::optional<std::string> BuildLocatorString(const ReportFields& fields) {
+  const std::optional<ReportLocator> locator = TrackerLocator(fields);
+  if (!locator) return std::nullopt;
+  return locator->text();
 }
 
 }  // namespace vorm::launcher

@@ -10,6 +10,9 @@
 // written last and never quoted: everything after "Password=" is the
 // password. A record identifier that holds a separator (":", ",", "|", "=")
 // is refused.
+//
+// A locator of another domain may also be given whole; the login is then
+// put at its end the same way.
 #pragma once
 
 #include <optional>
@@ -32,7 +35,29 @@ ReportFields FieldsFromQuotedText(const std::string& text);
 // The fields of an argument list, in order; missing fields are empty.
 ReportFields FieldsFromArguments(const std::vector<std::string>& arguments);
 
-// The locator, or nothing when the record identifier cannot be written into one.
+// A locator and the login that goes at its end.
+struct ReportLocator {
+  std::string objects;  // "<domain>:<class>:<items>", further objects after "|"
+  bool login = false;
+  std::string user;  // as the locator holds it (quoted when needed)
+  std::string password;
+  // The whole text: the objects, then ",UserName=<user>,Password=<password>".
+  std::string text() const;
+};
+
+// The tracker's locator, or nothing when the record identifier cannot be
+// written into one.
+std::optional<ReportLocator> TrackerLocator(const ReportFields& fields);
+// Its whole text.
 std::optional<std::string> BuildLocatorString(const ReportFields& fields);
+
+// A locator of any domain given whole, "<domain>:<class>:<items>" with
+// further objects "|<class>:<items>", each item "name=value": true when it
+// reads so. It may not carry a login of its own (",UserName", ",Password"):
+// the login is added by GivenLocator.
+bool IsReportLocator(const std::string& locator);
+// A locator given whole with its login (the user quoted like the fields
+// above); no login when no user is given.
+ReportLocator GivenLocator(const std::string& locator, const std::string& user, const std::string& password);
 
 }  // namespace vorm::launcher

@@ -92,6 +92,10 @@ VORM_EXPORT int CommandsVisible() { return vorm::addin::CommandsVisible(); }
 VORM_EXPORT void SetShowCommands(short show) { vorm::addin::SetShowCommands(show != 0); }
 VORM_EXPORT void QYXHelp(const char* topicName) { vorm::addin::QYXHelp(topicName); }
 VORM_EXPORT void RemoteReportWizard(const char* locator) { vorm::addin::RemoteReportWizard(locator); }
+// The launcher's in-process hand-over of the remote report's login.
+VORM_EXPORT void HandOverRemoteReportLogin(const char* user, const char* password) {
+  vorm::addin::HandOverRemoteReportLogin(user, password);
+}
 
 // The macro library's code (vormmacros.dot).
 VORM_EXPORT int mSaveAsWebPage() { return vorm::addin::mSaveAsWebPage(); }

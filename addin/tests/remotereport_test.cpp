@@ -133,6 +133,31 @@ TEST_F(RemoteReport, TheLocatorIsReadOnceAndNotKeptForTheUser) {
   EXPECT_TRUE(HasLocator(HKEY_LOCAL_MACHINE));
 }
 
+// The launcher hands the login over in process; LOCATOR holds none. It
+// goes to the end of the next locator read, once, and never replaces a
+// locator's own login.
+TEST_F(RemoteReport, AHandedOverLoginJoinsTheNextLocatorOnly) {
+  FakeLindel::Register();
+  setenv("DebugArea", "VORMWORD", 1);
+  struct Run {
+    const char* handedUser;  // nullptr: nothing handed over
+    const char* locator;
+    const char* traced;
+  } runs[] = {
+      {"ann", "Nowhere:Alpha:1", "Nowhere:Alpha:1,UserName=ann,Password=********"},
+      {nullptr, "Nowhere:Alpha:1", "Nowhere:Alpha:1"},
+      {"ann", "Nowhere:Alpha:1,UserName=bob,Password=x", "Nowhere:Alpha:1,UserName=bob,Password=********"},
+      {nullptr, "Nowhere:Alpha:1", "Nowhere:Alpha:1"},
+  };
+  for (const Run& run : runs) {
+    if (run.handedUser) HandOverRemoteReportLogin(run.handedUser, "secret");
+    SetLocator(HKEY_CURRENT_USER, run.locator);
+    Answer(std::string("messagebox ok text \"LocatorStr: ") + run.traced + "\"\n" +
+           "messagebox ok text \"Nowhere was not found.\"\n");
+    StartRemoteReport();
+  }
+}
+
 TEST_F(RemoteReport, TheWebPageRoadHasThePageFilled) {
   FakeLindel::Register();
   const std::string pages = vorm::testing::NewFolder("pages");

@@ -1,15 +1,28 @@
-// The launcher: the locator it builds from its fields (cut path, prefix,
-// quoted values, refused record identifiers), its command line, and the
-// program run against the word processor of the build: the installation
-// folder found and copied, the wizard template opened, failures said on
-// standard error with their exit codes, and no password left in LOCATOR or
-// printed anywhere.
+// The launcher: the locator it builds from its fields or is given (cut
+// path, prefix, quoted values, refused record identifiers and locators),
+// its command line, and the program run against the word processor of the
+// build: the installation folder found and copied, failures said on its
+// standard error with their exit codes, and, with the add-in and the
+// web-page generator, the remote report end to end over the file-system
+// domain (a web page, or a document) and over the data-services test
+// adapter, whose login is handed over in process and never stands in
+// LOCATOR or is printed anywhere.
 #include <gtest/gtest.h>
+#include <libxml/HTMLparser.h>
+#include <zip.h>
 
+#include <atomic>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "launcher/launcher.h"
 #include "launcher/locator.h"
@@ -50,6 +63,21 @@ TEST(Locator, IsBuiltFromTheFields) {
     EXPECT_FALSE(BuildLocatorString({record, "p", "u", "x", ""})) << record;
 }
 
+TEST(Locator, AGivenLocatorIsCheckedAndGetsItsLogin) {
+  for (const char* good : {"Folvan:Directory:DirectoryPath=/data", "Shop:Alpha:a=1,b=|Beta:c=x:y"})
+    EXPECT_TRUE(IsReportLocator(good)) << good;
+  for (const char* bad : {"", "Folvan", "Folvan:Directory", "Folvan:Directory:", "Folvan:Directory:=x",
+                          "Folvan:Directory:path", ":Directory:a=1", "Fol van:Directory:a=1", "Shop:Alpha:a=1|",
+                          "Shop:Alpha:a=1,UserName=ann", "Shop:Alpha:a=1,Password=x"})
+    EXPECT_FALSE(IsReportLocator(bad)) << bad;
+  EXPECT_EQ(GivenLocator("Shop:Alpha:a=1", "", "x").text(), "Shop:Alpha:a=1");
+  const ReportLocator located = GivenLocator("Shop:Alpha:a=1", "ann,Password=guess", "p,w");
+  EXPECT_EQ(located.objects, "Shop:Alpha:a=1");
+  EXPECT_EQ(located.text(), "Shop:Alpha:a=1,UserName='ann,Password=guess',Password=p,w");
+  // The tracker's locator keeps its login apart too: only the objects go to LOCATOR.
+  EXPECT_EQ(TrackerLocator({"D1", "Top", "ann", "secret", ""})->objects, "Murrel:D1:Path=Top");
+}
+
 TEST(Locator, FieldsComeFromQuotedTextOrArguments) {
   const ReportFields quoted =
       FieldsFromQuotedText(R"("DEF00001" "Project\Sub : extra" "ann" "" "Repo" "ignored")");
@@ -78,6 +106,11 @@ TEST(LauncherArguments, HelpAndBadArguments) {
       {{"--password", "x"}, kExitUsage, "unknown option --password"},
       {{"a", "b", "c", "d", "e", "f"}, kExitUsage, "at most five"},
       {{"D:1", "p", "u", "secret"}, kExitUsage, "separator"},
+      {{"--locator"}, kExitUsage, "--locator needs a value"},
+      {{"--locator", "Folvan"}, kExitUsage, "does not read as"},
+      {{"--locator", "Folvan:Directory:DirectoryPath=/x,Password=secret"}, kExitUsage, "does not read as"},
+      {{"--locator", "Folvan:Directory:DirectoryPath=/x", "extra"}, kExitUsage, "--locator alone"},
+      {{"--user", "ann", "D1"}, kExitUsage, "--user goes with --locator"},
   };
   for (const Case& c : cases) {
     std::ostringstream out, err;
@@ -126,14 +159,16 @@ TEST_F(LauncherRun, SaysWhatIsMissingAndLeavesNoLogin) {
   EXPECT_EQ(run.output.find("secret"), std::string::npos) << run.output;
 }
 
-TEST_F(LauncherRun, OpensANewDocumentFromTheWizardTemplate) {
+// The new document comes from the wizard template, but without the add-in
+// nobody takes the locator: the run says so, and the launcher takes it back.
+TEST_F(LauncherRun, SaysWhenNoAddInStartedTheReport) {
   fs::copy_file(std::string(VORM_SOURCE_DIR) + "/home/vorm remote report.wiz", home + "/vorm remote report.wiz");
   ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_CURRENT_USER, kProductKey, "VORM_HOME", home), ERROR_SUCCESS);
   const vorm::testing::ProgramRun run =
       vorm::testing::RunBuildProgram("vormreport", "'\"DEF1\" \"Top\" \"ann\" \"secret\" \"\"'");
-  EXPECT_EQ(run.status, kExitOk) << run.output;
+  EXPECT_EQ(run.status, kExitReportNotStarted) << run.output;
+  EXPECT_NE(run.output.find("did not start the remote report"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("secret"), std::string::npos) << run.output;
-  // Nobody took the locator: the launcher took it back.
   EXPECT_EQ(Value(HKEY_CURRENT_USER, "LOCATOR"), "");
 }
 
@@ -170,6 +205,220 @@ TEST_F(LauncherRun, HandsTheLocatorWithItsLoginToTheAddIn) {
   const std::string log = vorm::testing::ReadFile(std::string(std::getenv("USER_DATA")) + "/logs/vorm.log");
   EXPECT_NE(log.find("***Vorm Word DLL Initializing"), std::string::npos) << run.output << log;
   EXPECT_EQ((run.output + log).find("secret"), std::string::npos) << run.output << log;
+}
+
+// The remote report end to end over the file-system domain: the launcher
+// with a locator (and a login) starts the word processor in its process,
+// the add-in takes the locator, the user picks the domain's template (as a
+// web page, which the web-page generator fills, or as a document), and the
+// report shows the files of the folder the locator names.
+class RemoteReportRun : public LauncherRun {
+ protected:
+  void SetUp() override {
+    LauncherRun::SetUp();
+    for (const char* server : {"libMSXML.so", "libLindel.so", "libKDVICore.so", "libVormScripting.so",
+                               "libVormImaging.so", "libQYXFolvan.so"})
+      ASSERT_TRUE(vorm::testing::RegisterBuildServer(server)) << server;
+    addIn = LoadLibraryA((vorm::testing::BuildLibraryFolder() + "/libVormWord.so").c_str());
+    ASSERT_NE(addIn, nullptr);
+    ASSERT_EQ(Entry("DllRegisterServer")(), S_OK);
+    fs::remove_all(home);
+    fs::copy(std::string(VORM_SOURCE_DIR) + "/home", home, fs::copy_options::recursive);
+    fs::create_directories(home + "/template/Folvan");
+    fs::copy_file(std::string(VORM_SOURCE_DIR) + "/launcher/tests/data/folder-files.doc",
+                  home + "/template/Folvan/folder-files.doc");
+    ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_CURRENT_USER, kProductKey, "VORM_HOME", home), ERROR_SUCCESS);
+    data = vorm::testing::NewFolder("data");
+    vorm::testing::WriteFile(data + "/first.txt", "alpha\nbeta\n");
+    vorm::testing::WriteFile(data + "/second.txt", "gamma\n");
+    pages = vorm::testing::NewFolder("pages");
+    // The desktop's opener of this run records what it was given.
+    const std::string tools = vorm::testing::NewFolder("opener");
+    opened = tools + "/opened.txt";
+    vorm::testing::WriteFile(tools + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened + "'\n");
+    fs::permissions(tools + "/xdg-open", fs::perms::owner_all);
+    path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (tools + ":" + path).c_str(), 1);
+    setenv("GeneratedRptDir", pages.c_str(), 1);
+    setenv("VORM_HOME", home.c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("PATH", path.c_str(), 1);
+    for (const char* name : {"GeneratedRptDir", "VORM_HOME", "VORM_ANSWERS"}) unsetenv(name);
+    if (addIn) Entry("DllUnregisterServer")();
+    LauncherRun::TearDown();
+  }
+  using ServerEntry = HRESULT (*)();
+  ServerEntry Entry(const char* name) { return reinterpret_cast<ServerEntry>(GetProcAddress(addIn, name)); }
+  vorm::testing::ProgramRun Run(const std::string& arguments, const std::string& answers) {
+    const std::string file = vorm::testing::WriteFile(vorm::testing::NewFolder("answers") + "/run.answers", answers);
+    setenv("VORM_ANSWERS", file.c_str(), 1);
+    return vorm::testing::RunBuildProgram("vormreport", arguments);
+  }
+
+  HMODULE addIn = nullptr;
+  std::string data, pages, opened, path;
+};
+
+// The texts a reader sees in the page, read by libxml2's HTML parser as a
+// browser reads it (what a style hides is left out, a "br" is "|", a
+// paragraph ends in a blank), each run of blanks one blank.
+std::string VisibleText(const std::string& page) {
+  htmlDocPtr html = htmlReadFile(page.c_str(), nullptr, HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
+  if (html == nullptr) return "<unreadable>";
+  std::string text;
+  std::function<void(xmlNodePtr)> collect = [&](xmlNodePtr node) {
+    for (xmlNodePtr child = node->children; child; child = child->next) {
+      if (child->type == XML_TEXT_NODE) text += reinterpret_cast<const char*>(child->content);
+      if (child->type != XML_ELEMENT_NODE) continue;
+      if (xmlStrcasecmp(child->name, BAD_CAST "br") == 0) text += "|";
+      xmlChar* style = xmlGetProp(child, BAD_CAST "style");
+      const bool hidden = style && std::strstr(reinterpret_cast<char*>(style), "display:none");
+      xmlFree(style);
+      if (hidden || xmlStrcasecmp(child->name, BAD_CAST "head") == 0) continue;
+      collect(child);
+      if (xmlStrcasecmp(child->name, BAD_CAST "p") == 0) text += " ";
+    }
+  };
+  collect(xmlDocGetRootElement(html));
+  xmlFreeDoc(html);
+  std::string single;
+  for (char c : text) {
+    const bool blank = std::isspace(static_cast<unsigned char>(c));
+    if (!(blank && !single.empty() && single.back() == ' ')) single.push_back(blank ? ' ' : c);
+  }
+  return single;
+}
+
+constexpr const char* kChooseAsWebPage =
+    "dialog 458\n  select 1030 \"Files of a folder\"\n  check 1723 on\n  click ok\n";
+
+TEST_F(RemoteReportRun, GeneratesTheWebPageOfTheObjectsTheLocatorNames) {
+  setenv(kPasswordVariable, "secret", 1);
+  const vorm::testing::ProgramRun run =
+      Run("--locator 'Folvan:Directory:DirectoryPath=" + data + "' --user ann", kChooseAsWebPage);
+  EXPECT_EQ(run.status, kExitOk) << run.output;
+  const std::string page = pages + "/folder-files.htm";
+  ASSERT_TRUE(fs::exists(page)) << run.output;
+  EXPECT_FALSE(fs::exists(pages + "/folder-filesERR.htm")) << vorm::testing::ReadFile(pages + "/folder-filesERR.htm");
+  // An instance per file, with its lines as lines.
+  const std::string text = VisibleText(page);
+  EXPECT_NE(text.find("File first.txt holds: alpha|beta|"), std::string::npos) << text;
+  EXPECT_NE(text.find("File second.txt holds: gamma|"), std::string::npos) << text;
+  EXPECT_EQ(text.find("File name holds"), std::string::npos) << "the template is hidden: " << text;
+  // The page went to the desktop's opener; the locator is gone.
+  EXPECT_EQ(vorm::testing::ReadFile(opened), page + "\n");
+  EXPECT_EQ(Value(HKEY_CURRENT_USER, "LOCATOR"), "");
+  const std::string logs = std::string(std::getenv("USER_DATA")) + "/logs/";
+  for (const std::string& written : {run.output, vorm::testing::ReadFile(page), vorm::testing::ReadFile(logs + "vorm.log"),
+                                     vorm::testing::ReadFile(logs + "lindel.log")})
+    EXPECT_EQ(written.find("secret"), std::string::npos) << written;
+}
+
+// The add-in that starts with the word processor sends the process's
+// standard output and error to its log; the launcher's own messages still
+// reach the standard error it was started with.
+// Here the add-in cannot read the locator: the web-page generator, which
+// reads it, is not registered.
+TEST_F(RemoteReportRun, ItsMessagesStayOnItsStandardError) {
+  HMODULE lindel = LoadLibraryA((vorm::testing::BuildLibraryFolder() + "/libLindel.so").c_str());
+  ASSERT_NE(lindel, nullptr);
+  using ServerEntry = HRESULT (*)();
+  ASSERT_EQ(reinterpret_cast<ServerEntry>(GetProcAddress(lindel, "DllUnregisterServer"))(), S_OK);
+  const vorm::testing::ProgramRun run = Run("--locator 'Folvan:Directory:DirectoryPath=" + data + "'",
+                                            "messagebox ok text \"could not be created\"\n");
+  ASSERT_EQ(reinterpret_cast<ServerEntry>(GetProcAddress(lindel, "DllRegisterServer"))(), S_OK);
+  EXPECT_EQ(run.status, kExitReportNotStarted) << run.output;
+  EXPECT_NE(run.output.find("did not start the remote report"), std::string::npos) << run.output;
+}
+
+// Run from a terminal, the report's dialogs are shown on the terminal, not
+// in the add-in's log.
+TEST_F(RemoteReportRun, OnATerminalItsDialogsStayOnTheTerminal) {
+  unsetenv("VORM_ANSWERS");
+  const std::string command = "printf 'cancel\\n' | VORM_DIALOGS=terminal script -qec \"" + vorm::testing::BuildProgramFolder() +
+                              "/vormreport --locator 'Folvan:Directory:DirectoryPath=" + data + "'\" /dev/null 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string shown;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) shown.append(buffer, n);
+  EXPECT_EQ(WEXITSTATUS(pclose(pipe)), kExitOk) << shown;
+  EXPECT_NE(shown.find("Report Templates for Folvan"), std::string::npos) << shown;
+}
+
+// The launcher hands the login to the add-in in its process: the password
+// never stands in LOCATOR (which a watcher of the registry's file would
+// see while the add-in has not taken it yet), and still reaches the domain,
+// whose libraries want a login. A wrong one is refused: the report asks
+// for the login again, and the page's error list says why it is empty.
+TEST_F(RemoteReportRun, TheLoginReachesTheDomainWithoutPassingThroughTheRegistry) {
+  using ServerEntry = HRESULT (*)();
+  HMODULE adapter = LoadLibraryA(VORM_KDVI_TEST_ADAPTER);
+  ASSERT_NE(adapter, nullptr);
+  ASSERT_EQ(reinterpret_cast<ServerEntry>(GetProcAddress(adapter, "DllRegisterServer"))(), S_OK);
+  fs::create_directories(home + "/template/Shelf");
+  fs::copy_file(std::string(VORM_SOURCE_DIR) + "/launcher/tests/data/library-books.doc",
+                home + "/template/Shelf/library-books.doc");
+  const std::string choose = "dialog 458\n  select 1030 \"Books of a library\"\n  check 1723 on\n  click ok\n";
+  struct Case {
+    const char* password;
+    std::string answers;
+    const char* shown;  // in the page, or in its error list
+  } cases[] = {
+      {"secret", choose, "Book Dune Book Emma Book Ulysses"},
+      {"wrong", choose + "dialog 487\n  click cancel\ndialog 487\n  click cancel\nmessagebox no text \"Errors occurred\"\n",
+       "The log-in was cancelled."},
+  };
+  const std::string hive = std::string(std::getenv("VORM_REGISTRY")) + "/HKEY_CURRENT_USER.reg";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.password);
+    setenv(kPasswordVariable, c.password, 1);
+    std::atomic<bool> running{true};
+    std::string seen;  // what the watcher saw of LOCATOR
+    std::thread watcher([&] {
+      while (running) {
+        const std::string file = vorm::testing::ReadFile(hive);
+        const size_t at = file.find("\"LOCATOR\"=");
+        if (at != std::string::npos) seen += file.substr(at, file.find('\n', at) - at) + "\n";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+    const vorm::testing::ProgramRun run = Run("--locator 'Shelf:Library:Name=City' --user ann", c.answers);
+    running = false;
+    watcher.join();
+    EXPECT_EQ(run.status, kExitOk) << run.output;
+    EXPECT_EQ(seen.find(c.password), std::string::npos) << seen;
+    const std::string page = pages + "/library-books.htm";
+    const std::string errors = pages + "/library-booksERR.htm";
+    const std::string shown = VisibleText(page) + (fs::exists(errors) ? VisibleText(errors) : "");
+    EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+    fs::remove(errors);
+  }
+}
+
+// Without the web-page box ticked, the report is a document of the word
+// processor: the locator binds the template's OPEN, and the report is saved
+// beside the pages.
+TEST_F(RemoteReportRun, GeneratesTheDocumentReportOfTheObjectsTheLocatorNames) {
+  const vorm::testing::ProgramRun run = Run("--locator 'Folvan:Directory:DirectoryPath=" + data + "'",
+                                            "dialog 458\n  select 1030 \"Files of a folder\"\n  click ok\n");
+  EXPECT_EQ(run.status, kExitOk) << run.output;
+  const std::string report = pages + "/folder-filesRpt.doc";
+  ASSERT_TRUE(fs::exists(report)) << run.output;
+  int error = 0;
+  zip_t* archive = zip_open(report.c_str(), ZIP_RDONLY, &error);
+  ASSERT_NE(archive, nullptr);
+  zip_stat_t info;
+  ASSERT_EQ(zip_stat(archive, "word/document.xml", 0, &info), 0);
+  std::string body(info.size, '\0');
+  zip_file_t* part = zip_fopen(archive, "word/document.xml", 0);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(zip_fread(part, body.data(), info.size), static_cast<zip_int64_t>(info.size));
+  zip_fclose(part);
+  zip_close(archive);
+  for (const char* shown : {"first.txt", "second.txt", "alpha", "gamma"})
+    EXPECT_NE(body.find(shown), std::string::npos) << shown;
 }
 
 }  // namespace

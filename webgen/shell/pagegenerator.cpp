@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "base/resources.h"
 #include "base/settings.h"
 #include "commands/connector.h"
+#include "commands/remoteschema.h"
 #include "commands/replicator.h"
 #include "commands/stipulator.h"
 #include "domains/domainhandle.h"
@@ -129,6 +131,42 @@ bool BindFromLocator(Connector& connector, const std::string& part) {
   return true;
 }
 
+// Opens the root object of a data-services domain whose classes depend on
+// what is opened (the tracker's database, a requirements or test-manager
+// project, a model): the object of the domain's root class that `value`
+// names becomes the domain's root, and its classes the domain's. The
+// data-services domains install that resolver in the command model's
+// remote-schema services when they start: it locates the object through the
+// data-services core (logging in as any locate does) and rebinds the domain
+// to it. The bridge domains install one too, but this build loads none.
+// False for other domains, or when nothing was found.
+bool OpenDataServicesRoot(const VormDomainHandle& domain, const VormString& value) {
+  const RemoteSchemaServices& services = GetRemoteSchemaServices();
+  const auto resolve = domain.isKdviDomain()     ? services.resolveKdviOpenClass
+                       : domain.isDaskinDomain() ? services.resolveDaskinOpenClass
+                                                 : nullptr;
+  return resolve != nullptr && resolve(domain, value);
+}
+
+// The root that object ids "domain:class:name=value,..." name with the
+// value of their first item, opened in their domain; false when the ids do
+// not read so, the value is empty or the domain is not registered.
+bool ResolveLocatorDomain(const std::string& objectIds) {
+  const size_t domainEnd = objectIds.find(':');
+  if (domainEnd == std::string::npos) return false;
+  const size_t classEnd = objectIds.find(':', domainEnd + 1);
+  if (classEnd == std::string::npos) return false;
+  const std::string items = objectIds.substr(classEnd + 1);
+  const std::string first = items.substr(0, items.find(','));
+  const size_t equals = first.find('=');
+  if (equals == std::string::npos || equals + 1 == first.size()) return false;
+  VormStatus status;
+  VormDomainHandle domain;
+  domain.lookup(VormString(objectIds.substr(0, domainEnd).c_str()), status);
+  if (!status.isOk()) return false;
+  return OpenDataServicesRoot(domain, VormString(first.substr(equals + 1).c_str()));
+}
+
 bool SameAssignments(Connector& remembered, Connector& current) {
   KQ_TUnboundedCollection<Assignment>& old = remembered.getAssignments();
   KQ_TUnboundedCollection<Assignment>& now = current.getAssignments();
@@ -205,19 +243,25 @@ bool PageGenerator::BindOpenArguments() {
   for (const CommandSpan& command : CommandSpans(document())) {
     if (command.kind != CommandKind::Open) continue;
     VormStatus status;
-    Connector connector(status, VormString(command.text.c_str()));
+    auto connector = std::make_unique<Connector>(status, VormString(command.text.c_str()));
+    // An OPEN whose class only the opened root makes known reads once the
+    // object ids' root is open.
+    if (!status.isOk() && !objectIds_.empty() && ResolveLocatorDomain(objectIds_)) {
+      status = VormStatus();
+      connector = std::make_unique<Connector>(status, VormString(command.text.c_str()));
+    }
     if (!status.isOk()) {
       generationStatus() = status;
       return false;
     }
-    if (connector.countEmptyTextArguments() == 0) continue;
+    if (connector->countEmptyTextArguments() == 0) continue;
     std::string text;
     bool bound = false;
     if (!objectIds_.empty()) {
-      const std::string part = LocatorPartFor(connector.getClass().getName().str());
-      if (!part.empty() && BindFromLocator(connector, part)) {
+      const std::string part = LocatorPartFor(connector->getClass().getName().str());
+      if (!part.empty() && BindFromLocator(*connector, part)) {
         VormStatus image;
-        text = connector.writeImage(image).str();
+        text = connector->writeImage(image).str();
         bound = image.isOk();
       }
     }
@@ -225,7 +269,7 @@ bool PageGenerator::BindOpenArguments() {
       VormString edited(command.text.c_str());
       if (!interactive_) {
         // Nobody is there to fill the arguments in.
-        generationStatus() = VormStatus(kStatusNotAvailable, kMsgOpenArgumentsNotAsked, connector.getName());
+        generationStatus() = VormStatus(kStatusNotAvailable, kMsgOpenArgumentsNotAsked, connector->getName());
         return false;
       }
       if (!PromptOpenArguments(edited, kPromptGeneration)) {

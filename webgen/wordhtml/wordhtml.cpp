@@ -110,7 +110,15 @@ class Converter {
     if (At(in_, p_ + 1, "span VormQuery=\"C:")) openSpan_ = true;
     out_ += '<';
     ++p_;
+    // End tags, declarations ("<!DOCTYPE ...>") and processing
+    // instructions hold no attributes.
+    const bool attributes = p_ < in_.size() && !std::strchr("/!?", in_[p_]);
+    while (p_ < in_.size() && !IsNameEnd(in_[p_])) out_ += in_[p_++];
     while (p_ < in_.size() && in_[p_] != '>') {
+      if (attributes && !IsNameEnd(in_[p_]) && in_[p_] != '"' && in_[p_] != '\'') {
+        Attribute();
+        continue;
+      }
       char c = in_[p_++];
       out_ += c;
       if (c == '=') Value();
@@ -120,6 +128,24 @@ class Converter {
     out_ += closed ? ">" : "/>";
     ++p_;
     openSpan_ = false;
+  }
+
+  static bool IsNameEnd(char c) { return std::strchr(" \t\r\n/>=", c) != nullptr; }
+
+  // An attribute: its name, then its value after "="; HTML's attribute
+  // without a value ("<td nowrap>") gets its own name as value, the form
+  // XML reads and browsers take for the same.
+  void Attribute() {
+    const std::size_t start = p_;
+    while (p_ < in_.size() && !IsNameEnd(in_[p_])) ++p_;
+    const std::string name = in_.substr(start, p_ - start);
+    out_ += name;
+    if (p_ < in_.size() && in_[p_] == '=') {
+      out_ += in_[p_++];
+      Value();
+    } else {
+      out_ += "=\"" + name + "\"";
+    }
   }
 
   // An attribute value after "=": copied up to its own quote, or quoted.

@@ -33,8 +33,9 @@ namespace {
 std::mutex g_mutex;
 WordHost* g_running = nullptr;
 // Hosts that quit: they keep their application until the next start, since
-// Quit returns through it.
-std::vector<WordHost*> g_retired;
+// Quit returns through it. The list is never destroyed, so a host that quit
+// just before the process ends is still held, not lost, when it ends.
+std::vector<WordHost*>& g_retired = *new std::vector<WordHost*>;
 
 constexpr const char* kWindowClass = "VormWordHost";
 

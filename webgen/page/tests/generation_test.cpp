@@ -1,7 +1,10 @@
 // The body pass over pages our word-processor layer saves: REPEAT
 // instances with their DISPLAY values, templates kept hidden, generation
-// again after the data changed, LIMIT regions, line breaks and dates.
+// again after the data changed, LIMIT regions, line breaks (also as a
+// browser's parser reads them) and dates.
 #include <gtest/gtest.h>
+#include <libxml/HTMLparser.h>
+#include <libxml/xpath.h>
 
 #include <ctime>
 
@@ -167,13 +170,38 @@ TEST_F(GenerationTest, LineBreaksOfAValueStayInsideTheSpan) {
   LoadTemplate("{OPEN|C:f:Folvan:FileObject:Filename=^S" + file + "}Note: {DISPLAY|F:f:Folvan:FileObject::Text:SAAA:}<f.Text>");
   BuildAndGenerate();
   EXPECT_TRUE(report_.records.empty()) << report_.records[0];
-  const NodePtr display = SelectFirst(Root(), "//span[starts-with(@VormQuery,'F:')]");
-  ASSERT_TRUE(display);
-  std::string shape;
-  for (const NodePtr& child : Children(display))
-    shape += (IsTextNode(child) ? "'" + NodeText(child) + "'" : NodeName(child) + "(" + NodeText(child) + ")") + " ";
+  const auto shape = [&] {
+    const NodePtr display = SelectFirst(Root(), "//span[starts-with(@VormQuery,'F:')]");
+    std::string children;
+    for (const NodePtr& child : display ? Children(display) : std::vector<NodePtr>())
+      children += (IsTextNode(child) ? "'" + NodeText(child) + "'" : NodeName(child) + "(" + NodeText(child) + ")") + " ";
+    return children;
+  };
   // The text after the last break follows it, it is not put inside the "br".
-  EXPECT_EQ(shape, "'one' br() span(two) br() br() 'three' ");
+  EXPECT_EQ(shape(), "'one' br() span(two) br() br() 'three' ");
+  // Generated again from the page it generated.
+  Reload();
+  Generate();
+  EXPECT_EQ(shape(), "'one' br() span(two) br() br() 'three' ");
+
+  // A browser's parser reads the page's lines the same way.
+  htmlDocPtr html = htmlReadFile(path_.c_str(), nullptr, HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
+  ASSERT_NE(html, nullptr);
+  xmlXPathContextPtr context = xmlXPathNewContext(html);
+  xmlXPathObjectPtr found = xmlXPathEvalExpression(BAD_CAST "//span[starts-with(@vormquery,'F:')]", context);
+  ASSERT_TRUE(found && found->nodesetval && found->nodesetval->nodeNr == 1);
+  std::string read;
+  for (xmlNodePtr child = found->nodesetval->nodeTab[0]->children; child; child = child->next) {
+    xmlChar* text = xmlNodeGetContent(child);
+    read += child->type == XML_TEXT_NODE ? "'" + std::string(reinterpret_cast<char*>(text)) + "' "
+                                         : std::string(reinterpret_cast<const char*>(child->name)) + "(" +
+                                               reinterpret_cast<char*>(text) + ") ";
+    xmlFree(text);
+  }
+  EXPECT_EQ(read, "'one' br() span(two) br() br() 'three' ");
+  xmlXPathFreeObject(found);
+  xmlXPathFreeContext(context);
+  xmlFreeDoc(html);
 }
 
 TEST_F(GenerationTest, DateFieldsShowTheCurrentDate) {

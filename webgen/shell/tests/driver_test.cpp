@@ -188,6 +188,67 @@ TEST_F(DriverPassTest, AnUnattendedRequestReportsTheValuesItCannotAsk) {
   EXPECT_EQ(SavedCommands(), std::string(kBoundStore) + "|" + kPromptedLimit + "|" + kFixedLimit);
 }
 
+// ------------------------------------------------- a root the ids open
+
+// The roots asked for by value; "root" makes the class Folder (argument
+// Path) known in the domain, as a data-services domain rooted at a
+// database or project gets its classes from it.
+std::vector<std::string>& RootsAsked() {
+  static std::vector<std::string> asked;
+  return asked;
+}
+
+bool OpenFolderRoot(const VormDomainHandle& domain, const VormString& value) {
+  RootsAsked().push_back(value.str());
+  if (value.str() != "root") return false;
+  VormStatus known;
+  VormClass(domain, "Folder", known);
+  if (known.isOk()) return true;
+  KQ_TUnboundedCollection<VormAttribute> arguments;
+  arguments.Append(VormAttribute("Path", VormValue::String, VormClass::undefinedClass()));
+  KQ_TUnboundedCollection<VormClass> none;
+  domain.getDomain()->addRemoteClass("Folder", arguments, arguments, arguments, true, none, "", "", nullptr, nullptr);
+  return true;
+}
+
+TEST_F(DriverPassTest, AnOpenOfAClassTheRootMakesKnownReadsOnceTheIdsRootIsOpen) {
+  VormStatus status;
+  new vorm::testing::FlaggedDomain(status, "Data", true, true, false);
+  ASSERT_TRUE(status.isOk());
+  RemoteSchemaServices services;
+  services.resolveKdviOpenClass = OpenFolderRoot;
+  services.loadKdviClassSchema = [](const VormClass&, const KQ_TCollection<VormAttributeValue>&, int,
+                                    VormStatus& loaded) { loaded = OkStatus(); };
+  SetRemoteSchemaServices(services);
+  constexpr const char* kEmptyFolder = "C:d:Data:Folder:Path=^S";
+  struct Case {
+    const char* ids;
+    std::vector<std::string> asked;
+    const char* saved;  // nullptr: the run fails with the OPEN's own status
+  } cases[] = {
+      // Ids that do not name a root of a registered domain open none.
+      {"", {}, nullptr},
+      {"Data:Folder:Path=", {}, nullptr},
+      {"Data:Folder", {}, nullptr},
+      {"Nowhere:Folder:Path=root", {}, nullptr},
+      {"Data:Folder:Path=elsewhere", {"elsewhere"}, nullptr},
+      // The first item's value names the root; the OPEN then reads and binds.
+      {"Data:Folder:Path=root,Mode=r", {"root"}, "C:d:Data:Folder:Path=^Sroot"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ids);
+    RootsAsked().clear();
+    LoadCommands({kEmptyFolder});
+    const VormStatus run = Run(c.ids, false);
+    EXPECT_EQ(RootsAsked(), c.asked);
+    EXPECT_EQ(SavedCommands(), c.saved ? c.saved : kEmptyFolder);
+    if (c.saved) continue;
+    EXPECT_FALSE(run.isOk());
+    EXPECT_EQ(report->records().size(), 1u);
+  }
+  SetRemoteSchemaServices(RemoteSchemaServices());
+}
+
 // ------------------------------------------------------- the schema loads
 
 // The schema loads of external domains, counted by domain; a domain named

@@ -2,6 +2,8 @@
 // file handling, and the pages our word-processor layer saves, which must
 // load into the XML document after conversion with their comments in place.
 #include <gtest/gtest.h>
+#include <libxml/HTMLparser.h>
+#include <libxml/xpath.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -72,6 +74,12 @@ TEST(WordHtmlTest, ConvertsEachConstruct) {
        "<head><style id=\"dynCom\" type=\"text/css\"><!-- --></style><script>x</script>"},
       {"OPEN span", "<div><span VormQuery=\"C:src:D:C:\">x</span></div>",
        "<div><span VormQuery=\"C:src:D:C:\"/>x</div>"},
+      {"attribute without a value", "<td nowrap valign=top>x</td>", "<td nowrap=\"nowrap\" valign=\"top\">x</td>"},
+      {"value-less attribute last", "<td class=x nowrap><p class=y>a</p>",
+       "<td class=\"x\" nowrap=\"nowrap\"><p class=\"y\">a</p>"},
+      {"closed tag with one", "<input type=checkbox checked/>", "<input type=\"checkbox\" checked=\"checked\"/>"},
+      {"declaration copied", "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\">",
+       "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\">"},
       {"file ends inside a tag", "<p class=abc", "<p class=\"abc"},
       {"blank lines after the page", "<html></html>\r\n\r\n", "<html></html>"},
       {"text after the page", "<html></html>\n<!-- tail -->\n", "<html></html>\n<!-- tail -->\n"},
@@ -145,6 +153,32 @@ TEST_F(WordPageTest, ABrokenPageSaysWhereItBreaks) {
   EXPECT_FALSE(LoadTemplateDocument(doc_, page, error));
   EXPECT_NE(error.find("\nError on line 2, position "), std::string::npos) << error;
   EXPECT_NE(error.find(" in \"" + page + "\".\nSource text: <p class=x>a</p></html>"), std::string::npos) << error;
+}
+
+// A page of a word processor that writes HTML's attributes without a value
+// loads after conversion, and the page saved from the document loads again
+// (as a generated page does when it is generated again) and still reads in
+// a browser's parser with the attribute set.
+TEST_F(WordPageTest, AttributesWithoutAValueSurviveASecondLoad) {
+  const std::string page = WriteFile(NewFolder("nowrap") + "/page.htm",
+                                     "<html><body><table><tr><td nowrap valign=top><p class=MsoNormal>a</td>"
+                                     "<td>b</td></tr></table></body></html>");
+  std::string error;
+  VormStatus status;
+  ASSERT_TRUE(ConvertWordHtml(page, status));
+  ASSERT_TRUE(LoadTemplateDocument(doc_, page, error)) << error;
+  doc_->save(_variant_t(page.c_str()));
+  ASSERT_TRUE(LoadTemplateDocument(doc_, page, error)) << error << "\n" << ReadFile(page);
+  EXPECT_TRUE(doc_->GetdocumentElement()->selectSingleNode("//td[@nowrap='nowrap']")) << ReadFile(page);
+
+  htmlDocPtr html = htmlReadFile(page.c_str(), nullptr, HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
+  ASSERT_NE(html, nullptr);
+  xmlXPathContextPtr context = xmlXPathNewContext(html);
+  xmlXPathObjectPtr cells = xmlXPathEvalExpression(BAD_CAST "//td[@nowrap]", context);
+  EXPECT_EQ(cells && cells->nodesetval ? cells->nodesetval->nodeNr : 0, 1);
+  xmlXPathFreeObject(cells);
+  xmlXPathFreeContext(context);
+  xmlFreeDoc(html);
 }
 
 TEST_F(WordPageTest, PagesOurWordProcessorSavesLoadAfterConversion) {
