@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 
 #include "platform/word/docx/error.h"
 
@@ -177,12 +179,31 @@ std::string Text(const xmlNode* n) {
   return s;
 }
 
+namespace {
+
+struct BufferFree {
+  void operator()(xmlBuffer* b) const { xmlBufferFree(b); }
+};
+
+// A buffer made anew for every element dumped cost more than the dump: a
+// reader dumps the properties of every row and cell, so each thread keeps
+// one (a large one is given back once used).
+xmlBuffer* DumpBuffer() {
+  constexpr int kKeptSize = 64 * 1024;
+  thread_local std::unique_ptr<xmlBuffer, BufferFree> buffer;
+  if (buffer && xmlBufferLength(buffer.get()) > kKeptSize) buffer.reset();
+  if (!buffer) buffer.reset(xmlBufferCreateSize(1024));
+  if (!buffer) throw std::bad_alloc();
+  xmlBufferEmpty(buffer.get());
+  return buffer.get();
+}
+
+}  // namespace
+
 std::string Dump(xmlDoc* doc, xmlNode* n) {
-  xmlBufferPtr buf = xmlBufferCreate();
+  xmlBuffer* buf = DumpBuffer();
   xmlNodeDump(buf, doc, n, 0, 0);
-  std::string s(reinterpret_cast<const char*>(xmlBufferContent(buf)), xmlBufferLength(buf));
-  xmlBufferFree(buf);
-  return s;
+  return std::string(reinterpret_cast<const char*>(xmlBufferContent(buf)), xmlBufferLength(buf));
 }
 
 void AppendEscapedText(std::string& out, std::string_view s) {
