@@ -4,8 +4,12 @@
 #include <libxml/xmlreader.h>
 #include <libxml/xmlsave.h>
 
+#include <cctype>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
+#include <string_view>
 
 #include "platform/word/docx/error.h"
 
@@ -177,12 +181,31 @@ std::string Text(const xmlNode* n) {
   return s;
 }
 
+namespace {
+
+struct BufferFree {
+  void operator()(xmlBuffer* b) const { xmlBufferFree(b); }
+};
+
+// A buffer made anew for every element dumped cost more than the dump: a
+// reader dumps the properties of every row and cell, so each thread keeps
+// one (a large one is given back once used).
+xmlBuffer* DumpBuffer() {
+  constexpr int kKeptSize = 64 * 1024;
+  thread_local std::unique_ptr<xmlBuffer, BufferFree> buffer;
+  if (buffer && xmlBufferLength(buffer.get()) > kKeptSize) buffer.reset();
+  if (!buffer) buffer.reset(xmlBufferCreateSize(1024));
+  if (!buffer) throw std::bad_alloc();
+  xmlBufferEmpty(buffer.get());
+  return buffer.get();
+}
+
+}  // namespace
+
 std::string Dump(xmlDoc* doc, xmlNode* n) {
-  xmlBufferPtr buf = xmlBufferCreate();
+  xmlBuffer* buf = DumpBuffer();
   xmlNodeDump(buf, doc, n, 0, 0);
-  std::string s(reinterpret_cast<const char*>(xmlBufferContent(buf)), xmlBufferLength(buf));
-  xmlBufferFree(buf);
-  return s;
+  return std::string(reinterpret_cast<const char*>(xmlBufferContent(buf)), xmlBufferLength(buf));
 }
 
 void AppendEscapedText(std::string& out, std::string_view s) {
@@ -257,23 +280,81 @@ int ElementStream::Input::Read(void* self, char* buffer, int size) {
   }
 }
 
+namespace {
+
+// Whether a part's prolog (what stands before its root element) is plainly
+// free of a document type declaration: in `head`, its first bytes, past a
+// byte order mark, white space, the XML declaration, processing
+// instructions and comments, the root's start tag begins. Anything else
+// (another encoding, a prolog longer than `head`) is not plain.
+bool PlainProlog(std::string_view head) {
+  size_t i = head.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  while (i < head.size()) {
+    const char c = head[i];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      ++i;
+      continue;
+    }
+    if (c != '<' || i + 1 >= head.size()) return false;
+    const unsigned char next = static_cast<unsigned char>(head[i + 1]);
+    size_t end = std::string_view::npos;
+    if (next == '?') end = head.find("?>", i + 2);
+    else if (head.substr(i, 4) == "<!--") end = head.find("-->", i + 4);
+    else return std::isalpha(next) || next == '_' || next >= 0x80;
+    if (end == std::string_view::npos) return false;
+    i = end + (next == '?' ? 2 : 3);
+  }
+  return false;
+}
+
+}  // namespace
+
+// A part is read once: Parse's check, a pass of its own over the whole
+// part, is made only for a part that may declare a document type (refused
+// before any of it is read, so that nothing is ever expanded from it) or
+// once the reading meets an error (for Parse's message).
+// Parse lifts libxml2's size limits for a part that runs into them; the
+// stream has them lifted from the start.
 ElementStream::ElementStream(std::string data, const std::string& fileName, const std::string& partName)
     : data_(std::move(data)), fileName_(fileName), partName_(partName) {
-  // The checking pass builds nothing: every error Parse would give comes
-  // from it, before the caller has read anything.
-  // Parse lifts libxml2's size limits for a part that runs into them; the
-  // check keeps no text, so it never meets the limit on one text, and the
-  // stream, which keeps it, has them lifted from the start.
-  bool huge = false;
-  ParseChecked(Source{&data_}, fileName, partName, false, &huge);
+  if (data_.size() > static_cast<size_t>(std::numeric_limits<int>::max()) || !PlainProlog(head())) check();
   open();
 }
 
 ElementStream::ElementStream(docx::DeflatedPart packed, const std::string& fileName, const std::string& partName)
     : packed_(std::make_unique<docx::DeflatedPart>(std::move(packed))), fileName_(fileName), partName_(partName) {
-  bool huge = false;
-  ParseChecked(Source{nullptr, packed_.get()}, fileName, partName, false, &huge);
+  if (!PlainProlog(head())) check();
   open();
+}
+
+std::string ElementStream::head() const {
+  constexpr size_t kHead = 4096;
+  if (!packed_) return data_.substr(0, kHead);
+  std::string bytes(kHead, '\0');
+  size_t got = 0;
+  try {
+    docx::InflateStream in(*packed_);
+    for (size_t n = 1; n != 0 && got < kHead; got += n) n = in.read(bytes.data() + got, kHead - got);
+  } catch (const WordError&) {
+    got = 0;  // a damaged part is not plain: the check tells what is wrong
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
+void ElementStream::check() const {
+  bool huge = false;
+  ParseChecked(packed_ ? Source{nullptr, packed_.get()} : Source{&data_}, fileName_, partName_, false, &huge);
+}
+
+void ElementStream::NoteError(void* self, xmlError* error) {
+  if (error && error->level >= XML_ERR_ERROR) static_cast<ElementStream*>(self)->damaged_ = true;
+}
+
+void ElementStream::checkWhenDamaged() {
+  if (!damaged_ || checked_) return;
+  check();  // throws Parse's error
+  checked_ = true;  // what the reader met, Parse lets pass
 }
 
 void ElementStream::open() {
@@ -285,6 +366,7 @@ void ElementStream::open() {
     reader_ = xmlReaderForMemory(data_.data(), static_cast<int>(data_.size()), partName_.c_str(), nullptr, options);
   }
   if (!reader_) fail();
+  xmlTextReaderSetStructuredErrorHandler(reader_, NoteError, this);
 }
 
 void ElementStream::restart() {
@@ -293,6 +375,17 @@ void ElementStream::restart() {
   depth_ = -1;
   current_ = pending_ = false;
   open();
+}
+
+void ElementStream::finish() {
+  int rc = 1;
+  while (rc == 1) {
+    rc = current_ ? xmlTextReaderNext(reader_) : xmlTextReaderRead(reader_);
+    current_ = false;
+  }
+  checkWhenDamaged();
+  if (rc < 0) fail();
+  pending_ = false;
 }
 
 std::string ElementStream::bytes() const { return packed_ ? docx::Inflate(*packed_) : data_; }
@@ -324,6 +417,7 @@ xmlNode* ElementStream::next(int depth) {
       const bool over = current_ && depth <= depth_;
       current_ = false;
       const int rc = over ? xmlTextReaderNext(reader_) : xmlTextReaderRead(reader_);
+      checkWhenDamaged();
       if (rc < 0) fail();
       if (rc == 0) return nullptr;
     }
@@ -344,6 +438,7 @@ xmlNode* ElementStream::next(int depth) {
 
 xmlNode* ElementStream::expand() {
   xmlNode* n = current_ ? xmlTextReaderExpand(reader_) : nullptr;
+  checkWhenDamaged();
   if (!n) fail();
   return n;
 }

@@ -34,10 +34,13 @@ using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
 DocPtr Parse(const std::string& data, const std::string& fileName, const std::string& partName);
 
 // A part read element by element, for parts that may be too large to hold
-// as a whole tree besides what is built from them: it is checked first as
-// Parse checks it (the same errors, before anything is read), then read as
-// a stream in which an element's subtree is built only when asked for and
-// freed once the stream has moved past it.
+// as a whole tree besides what is built from them: a stream in which an
+// element's subtree is built only when asked for and freed once the stream
+// has moved past it. It gives the errors Parse gives: a part whose prolog
+// is not plainly free of a document type declaration is checked as Parse
+// checks it before anything is read; any other part is read at once, and
+// when the reading meets an error the part is checked then, so that the
+// error is Parse's (what was read before it has been given by then).
 class ElementStream {
  public:
   // The stream keeps `data` while it reads it.
@@ -60,6 +63,9 @@ class ElementStream {
   // Reads the part again from its start (it is not checked again); the
   // elements given before belong to the old reading and are gone.
   void restart();
+  // Reads the rest of the part, for the errors it may hold past what was
+  // asked for (the root's end, what follows it).
+  void finish();
   // The part's bytes, for a reader that needs it whole after all.
   std::string bytes() const;
 
@@ -75,6 +81,13 @@ class ElementStream {
   [[noreturn]] void fail() const;
   void open();
   void close();
+  // Parse's check of the whole part: throws its error, if it finds one.
+  void check() const;
+  // After each step of the reader: a part in which it met an error is checked.
+  void checkWhenDamaged();
+  // The part's first bytes, for a look at its prolog.
+  std::string head() const;
+  static void NoteError(void* self, xmlError* error);
   std::string data_;
   std::unique_ptr<docx::DeflatedPart> packed_;  // instead of data_
   std::unique_ptr<Input> input_;
@@ -84,6 +97,8 @@ class ElementStream {
   int depth_ = -1;         // of the element last given
   bool current_ = false;   // the reader stands on the element last given
   bool pending_ = false;   // the reader stands on a node no call has taken yet
+  bool damaged_ = false;   // the reader met an error
+  bool checked_ = false;   // the part passed Parse's check
 };
 
 // True when `n` is an element named `local` in namespace `ns`.

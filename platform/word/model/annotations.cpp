@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 #include "platform/word/model/doc_impl.h"
@@ -117,6 +118,12 @@ void Document::deleteComment(ObjectId id) {
   deleteRange(Story::Main, p, p + 1);
 }
 
+std::pair<int32_t, int32_t> model::CommentTextExtent(const DocImpl& d, const Comment* c) {
+  const PieceTree& ct = d.tree(Story::Comments);
+  Node* next = ct.select(kCommentTexts, PieceTree::RankOf(kCommentTexts, c->textMark) + 1);
+  return {PieceTree::Position(c->textMark) + 1, (next ? PieceTree::Position(next) : ct.length()) - 1};
+}
+
 CommentInfo Document::comment(ObjectId id) const {
   const DocImpl& d = *d_;
   Comment* c = d.get<Comment>(id, "comment");
@@ -129,10 +136,7 @@ CommentInfo Document::comment(ObjectId id) const {
   info.reference = PieceTree::Position(c->mark);
   info.scopeStart = c->scope ? PieceTree::Position(c->scope) : info.reference;
   info.scopeEnd = info.reference;
-  const PieceTree& ct = d.tree(Story::Comments);
-  info.textStart = PieceTree::Position(c->textMark) + 1;
-  Node* next = ct.select(kCommentTexts, PieceTree::RankOf(kCommentTexts, c->textMark) + 1);
-  info.textEnd = (next ? PieceTree::Position(next) : ct.length()) - 1;
+  std::tie(info.textStart, info.textEnd) = CommentTextExtent(d, c);
   info.markText = "[" + c->initials + std::to_string(info.index) + "]";
   return info;
 }

@@ -10,6 +10,9 @@ Node* CharNode(const PieceTree& t, int32_t pos, int32_t* off) { return t.locate(
 
 std::vector<Field*> EnclosingFields(const PieceTree& t, int32_t pos) {
   std::vector<Field*> out;
+  // Edits ask this at every boundary they touch; a story without fields
+  // (most reports) answers without a walk.
+  if (!t.root() || t.root()->cnt[kFieldBegins] == 0) return out;
   const Node* boundary = t.locate(pos, true);
   for (Node* b = t.lastUnmatched(false, boundary); b; b = t.lastUnmatched(false, b))
     out.push_back(static_cast<Field*>(b->obj));

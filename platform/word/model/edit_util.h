@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/word/model/doc_impl.h"
@@ -70,6 +71,9 @@ void FreeNodes(DocImpl& d, Story story, std::vector<Node*>& nodes);
 void Collect(Node* t, std::vector<Node*>& out);
 // Removes a comment's text from the comments story.
 void RemoveCommentText(DocImpl& d, Comment* c);
+// Where a comment's text begins and ends in the comments story (its final
+// paragraph mark stands at the end).
+std::pair<int32_t, int32_t> CommentTextExtent(const DocImpl& d, const Comment* c);
 // wdLineStyle numbers <-> border line words ("single", "dotted", ...; 0 is
 // "nil"; an unknown word reads as single, an unknown number writes as single).
 int LineStyleOf(const std::string& val);

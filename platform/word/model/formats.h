@@ -7,6 +7,7 @@
 #include <libxml/tree.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -59,6 +60,9 @@ struct ParaFormat {
 
 inline constexpr size_t kMaxFormats = size_t{1} << 24;
 
+// Entries are never changed or removed once interned, so an id means the
+// same format for the table's whole life, and a copied range can share an
+// entry instead of copying it.
 template <class T>
 class FormatTable {
  public:
@@ -67,19 +71,20 @@ class FormatTable {
     const size_t h = f.hash();
     auto range = index_.equal_range(h);
     for (auto it = range.first; it != range.second; ++it)
-      if (items_[it->second] == f) return it->second;
+      if (*items_[it->second] == f) return it->second;
     // A piece keeps a format id in 24 bits.
     if (items_.size() >= kMaxFormats)
       throw WordError(WordError::Kind::InvalidOperation, "the document has more different formats than it can hold");
-    items_.push_back(f);
+    items_.push_back(std::make_shared<const T>(f));
     const uint32_t id = static_cast<uint32_t>(items_.size() - 1);
     index_.emplace(h, id);
     return id;
   }
-  const T& operator[](uint32_t id) const { return items_[id]; }
+  const T& operator[](uint32_t id) const { return *items_[id]; }
+  const std::shared_ptr<const T>& shared(uint32_t id) const { return items_[id]; }
 
  private:
-  std::vector<T> items_;
+  std::vector<std::shared_ptr<const T>> items_;
   std::unordered_multimap<size_t, uint32_t> index_;
 };
 

@@ -92,10 +92,54 @@ std::shared_ptr<Obj> CloneAs(const Obj* o) {
   return c;
 }
 
-}  // namespace
+// The objects of the copied pieces, each once and in order, with how many
+// of its pieces were copied and its index among the fragment's objects. A
+// copy between two commands holds a handful of objects, so sorted vectors
+// serve it without an allocation per object, and a large copy in n log n.
+class CopiedObjects {
+ public:
+  explicit CopiedObjects(const std::vector<Node*>& nodes) {
+    for (const Node* n : nodes)
+      if (n->kind != PieceKind::Text && n->obj) objs_.push_back(static_cast<const Obj*>(n->obj));
+    std::sort(objs_.begin(), objs_.end());
+    for (size_t i = 0; i < objs_.size();) {
+      size_t j = i;
+      while (j < objs_.size() && objs_[j] == objs_[i]) ++j;
+      counts_.push_back(static_cast<int>(j - i));
+      objs_[counts_.size() - 1] = objs_[i];
+      i = j;
+    }
+    objs_.resize(counts_.size());
+    index_.assign(objs_.size(), -1);
+  }
+  // How many of the copied pieces carry `o`.
+  int count(const Obj* o) const {
+    const size_t k = find(o);
+    return k < objs_.size() ? counts_[k] : 0;
+  }
+  // Index of `o` in the fragment's objects, adding `clone` the first time.
+  int index(Fragment& frag, const Obj* o, std::shared_ptr<Obj> clone) {
+    int& at = index_[find(o)];
+    if (at < 0) {
+      frag.objects.push_back(std::move(clone));
+      at = static_cast<int>(frag.objects.size() - 1);
+    }
+    return at;
+  }
 
-FragmentPtr Document::copy(Story story, int32_t start, int32_t end) const {
-  const DocImpl& d = *d_;
+ private:
+  size_t find(const Obj* o) const {
+    const auto it = std::lower_bound(objs_.begin(), objs_.end(), o);
+    return it != objs_.end() && *it == o ? static_cast<size_t>(it - objs_.begin()) : objs_.size();
+  }
+  std::vector<const Obj*> objs_;
+  std::vector<int> counts_;
+  std::vector<int> index_;
+};
+
+// Document::copy's fragment, still open to changes (a comment's text gets
+// its mark). Of the document it changes only the cache of media bytes.
+std::shared_ptr<Fragment> CopyFragment(DocImpl& d, Story story, int32_t start, int32_t end) {
   d.checkRange(story, start, end);
   const PieceTree& t = d.tree(story);
   int32_t s = start, e = end;
@@ -105,7 +149,6 @@ FragmentPtr Document::copy(Story story, int32_t start, int32_t end) const {
   // Pieces in the range with their positions.
   std::vector<Node*> nodes;
   std::vector<int32_t> starts;
-  std::vector<int32_t> offs;
   {
     // Zero-width anchors at either end come along; those whose partner lies
     // outside are left out below.
@@ -132,14 +175,11 @@ FragmentPtr Document::copy(Story story, int32_t start, int32_t end) const {
       n = PieceTree::Next(n);
     }
   }
-  std::set<const Obj*> present;
-  std::map<const Obj*, int> count;
-  for (Node* n : nodes)
-    if (n->kind != PieceKind::Text && n->obj) ++count[static_cast<const Obj*>(n->obj)];
+  CopiedObjects copied(nodes);
   std::set<const Table*> wholeTables;
   std::set<const Row*> wholeRows;
   for (Node* n : nodes) {
-    if (n->kind == PieceKind::TableStart && count[static_cast<const Obj*>(n->obj)] == 2)
+    if (n->kind == PieceKind::TableStart && copied.count(static_cast<const Obj*>(n->obj)) == 2)
       wholeTables.insert(static_cast<const Table*>(n->obj));
     if (n->kind == PieceKind::RowMark) {
       Row* r = static_cast<Row*>(n->obj);
@@ -153,16 +193,11 @@ FragmentPtr Document::copy(Story story, int32_t start, int32_t end) const {
     if (!wholeTables.count(r->table)) looseRowStarts.push_back(RowStart(r->table, const_cast<Row*>(r)));
   std::sort(looseRowStarts.begin(), looseRowStarts.end());
   size_t nextRowStart = 0;
-  std::map<const Obj*, int> index;
-  auto objIndex = [&](const Obj* o, std::shared_ptr<Obj> clone) {
-    auto it = index.find(o);
-    if (it != index.end()) return it->second;
-    frag->objects.push_back(std::move(clone));
-    return index[o] = static_cast<int>(frag->objects.size() - 1);
-  };
+  auto objIndex = [&](const Obj* o, std::shared_ptr<Obj> clone) { return copied.index(*frag, o, std::move(clone)); };
   auto keepFormats = [&](const Node* n) {
-    frag->runs.emplace(n->fmt, d.runs[n->fmt]);
-    if (n->kind == PieceKind::ParaMark || n->kind == PieceKind::CellMark) frag->paras.emplace(n->pfmt, d.paras[n->pfmt]);
+    frag->runs.emplace(n->fmt, d.runs.shared(n->fmt));
+    if (n->kind == PieceKind::ParaMark || n->kind == PieceKind::CellMark)
+      frag->paras.emplace(n->pfmt, d.paras.shared(n->pfmt));
   };
   for (size_t i = 0; i < nodes.size(); ++i) {
     Node* n = nodes[i];
@@ -224,7 +259,7 @@ FragmentPtr Document::copy(Story story, int32_t start, int32_t end) const {
       case PieceKind::BookmarkStart:
       case PieceKind::BookmarkEnd: {
         const Bookmark* b = static_cast<const Bookmark*>(n->obj);
-        if (count[b] != 2) continue;
+        if (copied.count(b) != 2) continue;
         auto clone = std::make_shared<Bookmark>(*b);
         clone->start = clone->end = nullptr;
         item.obj = objIndex(b, clone);
@@ -232,7 +267,7 @@ FragmentPtr Document::copy(Story story, int32_t start, int32_t end) const {
       }
       case PieceKind::CommentScope: {
         const Comment* c = static_cast<const Comment*>(n->obj);
-        if (!count.count(c) || count[c] < 2) continue;  // its mark lies outside
+        if (copied.count(c) < 2) continue;  // its mark lies outside
         item.obj = objIndex(c, std::make_shared<Comment>(*c));
         break;
       }
@@ -242,15 +277,14 @@ FragmentPtr Document::copy(Story story, int32_t start, int32_t end) const {
         clone->mark = clone->textMark = clone->scope = nullptr;
         item.obj = objIndex(c, clone);
         if (!frag->commentTexts.count(item.obj)) {
-          CommentInfo info = comment(c->id);
           // Text, final paragraph mark included; the text mark's format goes with the comment.
-          auto text = copy(Story::Comments, info.textStart, info.textEnd + 1);
-          auto withMark = std::make_shared<Fragment>(*text);
+          const auto [textStart, textEnd] = CommentTextExtent(d, c);
+          auto withMark = CopyFragment(d, Story::Comments, textStart, textEnd + 1);
           Fragment::Item head;
           head.kind = PieceKind::CommentText;
           head.ch = chars::kCommentMark;
           head.fmt = c->textMark->fmt;
-          withMark->runs.emplace(head.fmt, d.runs[head.fmt]);
+          withMark->runs.emplace(head.fmt, d.runs.shared(head.fmt));
           withMark->items.insert(withMark->items.begin(), head);
           frag->commentTexts[item.obj] = withMark;
         }
@@ -272,7 +306,7 @@ FragmentPtr Document::copy(Story story, int32_t start, int32_t end) const {
         clone->node = nullptr;
         item.obj = objIndex(p, clone);
         if (!p->mediaPart.empty()) {
-          auto& cached = d_->mediaCache[p->mediaPart];
+          auto& cached = d.mediaCache[p->mediaPart];
           if (!cached) cached = std::make_shared<const std::string>(d.pkg.data(p->mediaPart));
           frag->media[item.obj] = cached;
         }
@@ -298,6 +332,10 @@ FragmentPtr Document::copy(Story story, int32_t start, int32_t end) const {
   return frag;
 }
 
+}  // namespace
+
+FragmentPtr Document::copy(Story story, int32_t start, int32_t end) const { return CopyFragment(*d_, story, start, end); }
+
 namespace {
 
 // The table's own properties and borders, without its rows or identity.
@@ -320,14 +358,14 @@ class Paster {
     auto it = runMap_.find(id);
     if (it != runMap_.end()) return it->second;
     auto src = f_.runs.find(id);
-    return runMap_[id] = src == f_.runs.end() ? 0 : d_.runs.intern(src->second);
+    return runMap_[id] = src == f_.runs.end() ? 0 : d_.runs.intern(*src->second);
   }
   uint32_t para(uint32_t id) {
     if (same_) return id;
     auto it = paraMap_.find(id);
     if (it != paraMap_.end()) return it->second;
     auto src = f_.paras.find(id);
-    return paraMap_[id] = src == f_.paras.end() ? 0 : d_.paras.intern(src->second);
+    return paraMap_[id] = src == f_.paras.end() ? 0 : d_.paras.intern(*src->second);
   }
 
   // Builds the pieces; rows at the top level go to `rowsTarget` (may be a new table).

@@ -34,8 +34,9 @@ class Fragment {
   std::string text() const;
 
   uint64_t sourceSerial = 0;  // the document it was copied from
-  std::map<uint32_t, model::RunFormat> runs;
-  std::map<uint32_t, model::ParaFormat> paras;
+  // The source's formats, shared with it (its entries never change).
+  std::map<uint32_t, std::shared_ptr<const model::RunFormat>> runs;
+  std::map<uint32_t, std::shared_ptr<const model::ParaFormat>> paras;
   std::vector<Item> items;
   std::vector<std::shared_ptr<model::Obj>> objects;  // copies with no pieces
   std::map<int, FragmentPtr> commentTexts;           // comment object index -> its text and final mark

@@ -731,6 +731,7 @@ void Reader::readMain() {
     else block(b, main.expand());
   }
   d_.finalSectPr = sectPr;
+  main.finish();
   EndWithParagraph(b, 0);
   fields.close();
   finishStory(b);
@@ -759,6 +760,7 @@ void Reader::readCommentHeads() {
     head.date = x::Attr(c, x::kW, "date");
     head.attrs = AttributesText(doc, c, {"id", "author", "initials", "date"});
   }
+  comments_->finish();
 }
 
 void Reader::readCommentTexts(Builder& cb) {

@@ -89,6 +89,25 @@ TEST(WordPackage, BadInputGivesAClearErrorNamingFileAndProblem) {
                        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
                        "<w:body><w:p><w:r><w:t>&x;</w:t></w:r></w:p></w:body></w:document>");
                })},
+      // Read as a stream, a part is looked at whole all the same: past the
+      // root's end, behind a long prolog, deep inside a paragraph.
+      {"content after the document's end", "malformed XML",
+       rewrite("comments-rich-para.docx",
+               [](Package& p) { p.set("word/document.xml", p.data("word/document.xml") + std::string(5000, ' ') + "<w:p/>"); })},
+      {"document type declaration behind a long comment", "document type declaration",
+       rewrite("comments-rich-para.docx",
+               [](Package& p) {
+                 const std::string xml = p.data("word/document.xml");
+                 p.set("word/document.xml", "<?xml version=\"1.0\"?><!--" + std::string(10000, 'x') +
+                                                "--><!DOCTYPE d [<!ENTITY x \"x\">]>" + xml.substr(xml.find("<w:document")));
+               })},
+      {"undeclared prefix inside a paragraph", "Namespace prefix",
+       rewrite("comments-rich-para.docx",
+               [](Package& p) {
+                 std::string xml = p.data("word/document.xml");
+                 xml.insert(xml.find("<w:r>"), "<x:unknown/>");
+                 p.set("word/document.xml", xml);
+               })},
       {"relationship to a missing part", "missing part word/settings.xml",
        rewrite("comments-rich-para.docx", [](Package& p) { p.remove("word/settings.xml"); })},
       {"picture without its media part", "word/media/image1.png",

@@ -598,3 +598,72 @@ TEST(WordPositions, AlikeTextJoinsAfterDeletionsAndPastes) {
     EXPECT_EQ(stretches, 1u) << c.what << ": " << xml;
   }
 }
+
+// A copied range takes a comment, a bookmark or a table only with the
+// pieces that make it whole: a comment with its mark (its scope too when the
+// range holds the scope's start), a bookmark with both ends, a table with its
+// start and end. Checked in a document of many such objects, pasted into
+// another document, so that each object is told apart from its neighbours.
+TEST(WordPositions, CopiesKeepTheObjectsWhosePiecesTheyHold) {
+  constexpr int kItems = 150;
+  auto d = Document::New();
+  // Item i: "w<i> " with a comment over its word, and a bookmark b<i> over
+  // the whole item; then a table.
+  std::vector<int32_t> itemStart;
+  for (int i = 0; i < kItems; ++i) {
+    const int32_t at = d->length(Story::Main) - 1;
+    itemStart.push_back(at);
+    const std::string word = "w" + std::to_string(i);
+    d->insertText(Story::Main, at, word + " ");
+    d->addComment(at, at + static_cast<int32_t>(word.size()), "c" + std::to_string(i), "A", "A");
+    d->addBookmark("b" + std::to_string(i), Story::Main, at, d->length(Story::Main) - 1);
+  }
+  const int32_t itemsEnd = d->length(Story::Main) - 1;
+  d->insertText(Story::Main, itemsEnd, "\r");
+  const ObjectId table = d->addTable(Story::Main, d->length(Story::Main) - 1, 2, 1);
+  d->insertText(Story::Main, d->cell(table, 1, 1).start, "t");
+  const int32_t tableEnd = d->table(table).end;
+  ASSERT_EQ(ModelFaults(*d), "");
+
+  struct Case {
+    const char* what;
+    int32_t start, end;
+    int scoped;                         // comments pasted with their scope
+    int firstBookmark, lastBookmark;    // b<i> pasted; none when first > last
+    size_t tables;
+  };
+  const std::vector<Case> cases = {
+      {"one whole item", itemStart[1], itemStart[2], 1, 1, 1, 0},
+      {"an item without its word's first character", itemStart[1] + 1, itemStart[2], 0, 1, 0, 0},
+      {"two items and the next one's word", itemStart[1], itemStart[3] + 2, 2, 1, 2, 0},
+      {"the last items", itemStart[kItems - 3], itemsEnd, 3, kItems - 3, kItems - 1, 0},
+      {"every item and the table", 0, tableEnd, kItems, 0, kItems - 1, 1},
+  };
+  for (const Case& c : cases) {
+    auto e = Document::New();
+    e->insertFragment(Story::Main, 0, d->copy(Story::Main, c.start, c.end));
+    EXPECT_EQ(ModelFaults(*e), "") << c.what;
+    EXPECT_EQ(ShowText(e->text(Story::Main, 0, e->length(Story::Main) - 1)), ShowText(d->text(Story::Main, c.start, c.end)))
+        << c.what;
+    const std::vector<ObjectId> sources = d->commentsIn(c.start, c.end);
+    ASSERT_EQ(static_cast<size_t>(e->commentCount()), sources.size()) << c.what;
+    int scoped = 0;
+    for (int k = 1; k <= e->commentCount(); ++k) {
+      const CommentInfo got = e->comment(e->commentAt(k));
+      const CommentInfo from = d->comment(sources[static_cast<size_t>(k - 1)]);
+      // Each comment brings its own text, in the order of the marks.
+      EXPECT_EQ(e->text(Story::Comments, got.textStart, got.textEnd),
+                d->text(Story::Comments, from.textStart, from.textEnd))
+          << c.what << ", comment " << k;
+      if (got.scopeStart == got.scopeEnd) continue;
+      ++scoped;
+      EXPECT_EQ(e->text(Story::Main, got.scopeStart, got.scopeEnd), d->text(Story::Main, from.scopeStart, from.scopeEnd))
+          << c.what << ", comment " << k;
+    }
+    EXPECT_EQ(scoped, c.scoped) << c.what;
+    for (int i = 0; i < kItems; ++i)
+      EXPECT_EQ(e->bookmarkExists("b" + std::to_string(i)), i >= c.firstBookmark && i <= c.lastBookmark)
+          << c.what << ", bookmark b" << i;
+    EXPECT_EQ(e->tablesIn(Story::Main, 0, e->length(Story::Main)).size(), c.tables) << c.what;
+  }
+}

@@ -39,6 +39,19 @@ std::string Bytes(HANDLE data) {
   return bytes;
 }
 
+// The rich format's number and this process's id, looked up once: a copy
+// and a paste between two commands of a report would otherwise ask for
+// both every time.
+UINT RichFormat() {
+  static const UINT format = vorm::win::RichFragmentClipboardFormat();
+  return format;
+}
+
+const std::string& TokenPrefix() {
+  static const std::string prefix = "vorm-fragment " + std::to_string(getpid()) + " ";
+  return prefix;
+}
+
 class Open {
  public:
   Open() {
@@ -51,23 +64,25 @@ class Open {
 
 void Put(const std::string& utf8Text, const FragmentPtr& fragment) {
   static uint64_t serial = 0;
+  FragmentPtr previous;  // freed after the lock is let go
   std::lock_guard<std::mutex> lock(g_mutex);
-  const std::string token = "vorm-fragment " + std::to_string(getpid()) + " " + std::to_string(++serial);
+  std::string token = TokenPrefix() + std::to_string(++serial);
   std::u16string text = vorm::win::ToUtf16(utf8Text, CP_UTF8);
   text.push_back(u'\0');
   Open open;
   EmptyClipboard();
   SetClipboardData(CF_UNICODETEXT, Block(text.data(), text.size() * sizeof(char16_t)));
-  SetClipboardData(vorm::win::RichFragmentClipboardFormat(), Block(token.data(), token.size()));
+  SetClipboardData(RichFormat(), Block(token.data(), token.size()));
+  previous = std::move(g_fragment);
   g_fragment = fragment;
-  g_token = token;
+  g_token = std::move(token);
 }
 
 Content Get() {
   std::lock_guard<std::mutex> lock(g_mutex);
   Content c;
   Open open;
-  if (HANDLE rich = GetClipboardData(vorm::win::RichFragmentClipboardFormat()); rich && Bytes(rich) == g_token)
+  if (HANDLE rich = GetClipboardData(RichFormat()); rich && Bytes(rich) == g_token)
     c.fragment = g_fragment;
   if (HANDLE text = GetClipboardData(CF_UNICODETEXT)) {
     const std::string bytes = Bytes(text);

@@ -203,13 +203,18 @@ HRESULT RangeBase<T, Itf>::get_Information(LONG type, VARIANT* v) {
       if (!m.tableContaining(story, pos)) return std::nullopt;
       return m.cellAt(story, pos);
     };
+    // A row or column number of the cell at `pos`, -1 outside tables.
+    auto number = [&](int32_t pos, int32_t CellInfo::*member) {
+      const std::optional<CellInfo> c = cell(pos);
+      return Number(c ? (*c).*member : -1);
+    };
     _variant_t r;
     switch (type) {
       case Word::wdWithInTable: r = _variant_t(m.tableContaining(story, s) != 0); break;
-      case Word::wdStartOfRangeRowNumber: r = Number(cell(s) ? cell(s)->row : -1); break;
-      case Word::wdEndOfRangeRowNumber: r = Number(cell(last) ? cell(last)->row : -1); break;
-      case Word::wdStartOfRangeColumnNumber: r = Number(cell(s) ? cell(s)->column : -1); break;
-      case Word::wdEndOfRangeColumnNumber: r = Number(cell(last) ? cell(last)->column : -1); break;
+      case Word::wdStartOfRangeRowNumber: r = number(s, &CellInfo::row); break;
+      case Word::wdEndOfRangeRowNumber: r = number(last, &CellInfo::row); break;
+      case Word::wdStartOfRangeColumnNumber: r = number(s, &CellInfo::column); break;
+      case Word::wdEndOfRangeColumnNumber: r = number(last, &CellInfo::column); break;
       case Word::wdMaximumNumberOfRows:
       case Word::wdMaximumNumberOfColumns: {
         const ObjectId t = m.tableContaining(story, s);
@@ -221,7 +226,11 @@ HRESULT RangeBase<T, Itf>::get_Information(LONG type, VARIANT* v) {
         r = Number(type == Word::wdMaximumNumberOfRows ? info.rows : info.columns);
         break;
       }
-      case Word::wdAtEndOfRowMarker: r = _variant_t(cell(s) && cell(s)->atRowEnd); break;
+      case Word::wdAtEndOfRowMarker: {
+        const std::optional<CellInfo> c = cell(s);
+        r = _variant_t(c && c->atRowEnd);
+        break;
+      }
       case Word::wdZoomPercentage: r = Number(d.window().zoom); break;
       case Word::wdRevisionMarking: r = _variant_t(m.trackRevisions()); break;
       case Word::wdInCommentPane: r = _variant_t(story == Story::Comments); break;
