@@ -4,10 +4,11 @@
 // sections written block by block, DISPLAY values written, OPEN commands
 // bound.
 //
-// This build writes reports in the report modes without optimised report
-// generation (OptimizeReportGeneration off): a section that repeats a table
-// row gets a row per block; in-place blocks and batch-mode carry-overs are
-// left to the block cache's road.
+// A section that repeats a table row gets a row per block. With optimised
+// report generation (OptimizeReportGeneration, report modes) a section's
+// blocks are pasted from the block cache first and the commands inside them
+// are expanded where they stand in the report (pastedblocks.cpp); the text
+// before each command is then stepped over instead of copied.
 #include <iostream>
 #include <vector>
 
@@ -213,9 +214,11 @@ bool VormDocumentGenerator::expandCommand(int& count) {
     // The text before a MASTER or LIMIT mark.
     const int end = reportMode_ ? mark : mark + (entry->isMaster() ? 1 : 0);
     if (end > copyPosition_) {
-      if (!copyTo(end, reportMode_ ? pendingSecond_ : pendingFirst_)) return false;
+      if (!transferTo(*entry, end, reportMode_ ? pendingSecond_ : pendingFirst_)) return false;
       (reportMode_ ? pendingSecond_ : pendingFirst_) = false;
     }
+    // In place the report's copy of the mark goes, as a copy leaves it out.
+    if (inPlace(*entry)) dropReportCopyTo(mark + 1);
   }
   if (entry->isLimit()) {
     copyPosition_ = reportMode_ ? mark + 1 : mark;
@@ -226,6 +229,7 @@ bool VormDocumentGenerator::expandCommand(int& count) {
       return false;
     }
     if (entry->omitted) {
+      if (inPlace(*entry)) dropReportCopyTo(end.position + 1);
       copyPosition_ = end.position + 1;
       list.skipRegion(true);
       return true;
@@ -283,10 +287,11 @@ void VormDocumentGenerator::expandOpen(int& count) {
   const bool keepMark = !reportMode_ || (local.isOk() && open.countEmptyTextArguments() == 0 &&
                                          !open.hasComputedArguments());
   const int end = keepMark ? mark + 1 : mark;
-  if (copyPosition_ < end && !copyTo(end, pendingFirst_)) {
+  if (copyPosition_ < end && !transferTo(*entry, end, pendingFirst_)) {
     markText(LoadResourceString(kMsgSaveRefused), 0);
     return;
   }
+  if (inPlace(*entry) && !keepMark) dropReportCopyTo(mark + 1);
   pendingFirst_ = false;
   copyPosition_ = mark + 1;
   list.next(true);
@@ -313,7 +318,8 @@ void VormDocumentGenerator::expandLimit() {
   bindings_.pop(count);
   AnnotationCommand& end = list.current();
   if (!end.isEmpty() && status_.isOk()) {
-    copyTo(reportMode_ ? end.position : end.position + 1, false);
+    transferTo(*start, reportMode_ ? end.position : end.position + 1, false);
+    if (inPlace(*start)) dropReportCopyTo(end.position + 1);
     copyPosition_ = end.position + 1;
   }
   if (plain) bindings_.pop(1);
@@ -364,6 +370,11 @@ bool VormDocumentGenerator::expandMaster() {
   const TableSection table = TableSectionOf(*master);
   bool firstBlock = true;
   const int oldRows = table.rowInTable ? RowsWrittenBefore(*master) : 0;
+  // Optimised: every block is in the report before the first is expanded.
+  const bool pasted = pastesBlocks();
+  int rowStart = repeatStart;
+  if (pasted && table.rowInTable) rowStart = pasteSectionRows(*master);
+  else if (pasted) pasteSectionBlocks(*master);
   if (IsLinkStartEntry(list.current())) {
     VormStatus parse;
     auto section = std::make_unique<Replicator>(parse, MasterAsRepeatText(master->textString()));
@@ -411,7 +422,10 @@ bool VormDocumentGenerator::expandMaster() {
       bindings_.push(SourceBinding(active, object, 0));
       copyPosition_ = reportMode_ ? master->position + 1 : repeatStart + 1;
       if (reportMode_ && copyPosition_ < repeatStart) copyPosition_ = repeatStart;
-      if (table.rowInTable) {
+      if (pasted) {
+        copyPosition_ = rowStart;
+        firstBlock = false;
+      } else if (table.rowInTable) {
         startTableBlock(*master, firstBlock, oldRows);
         firstBlock = false;
       }
@@ -419,7 +433,7 @@ bool VormDocumentGenerator::expandMaster() {
       const int length = master->repeatEnd - repeatStart - (reportMode_ ? 0 : 1);
       const bool written = expandLinkBody(reportMode_ ? repeatStart : repeatStart + 1, length, false, master);
       if (!reportMode_ && written) closeLinkRegion(*link, master->repeatEnd);
-      if (table.rowInTable) noteTableBlockEnd();
+      if (table.rowInTable && !pasted) noteTableBlockEnd();
       logSourceEntered(object, link);
       bindings_.pop(1);
       if (!written && !status_.isOk()) return false;
@@ -434,7 +448,9 @@ bool VormDocumentGenerator::expandMaster() {
     fail(kStatusDocumentNotGenerated, kMsgMasterEndMissing, master->position);
     return false;
   }
-  if (table.rowInTable) endTableSection(*master, !firstBlock);
+  // Pasted rows leave the report behind the table; with none, the text
+  // before the table still goes in.
+  if (table.rowInTable && !(pasted && (!firstBlock || master->insideMaster))) endTableSection(*master, !firstBlock);
   // A report writes nothing of the REPEAT region itself; the document keeps
   // it, hidden, with the section's end mark, for the next run.
   if (!reportMode_ && table.rowInTable) {
@@ -458,13 +474,23 @@ bool VormDocumentGenerator::expandLinkBody(int start, int length, bool existingR
   AnnotationCommand* link = &list.current();
   list.next(true);
   int count = 0;
+  bool nested = false;
+  int nestedLevel = 0;
   while (!list.current().isEmpty() && !list.current().equals(*link)) {
     if (isCancelled()) break;
+    if (list.current().isMaster() && !list.current().isEnd) {
+      nested = true;
+      if (const AnnotationCommand* repeat = repeatOfMaster(&list.current())) nestedLevel = repeat->recursionLevel;
+    }
     if (!expandCommand(count) || !status_.isOk()) break;
   }
   const int end = start + length;
-  if (copyPosition_ < end + (existingRegion ? 1 : 0)) copyTo(end, false);
-  if (!existingRegion && paraMarkerAfterRepeat_ && status_.isOk()) {
+  if (pastesBlocks() && !existingRegion) {
+    if (status_.isOk() && !cancelled_) stepOverPastedBlock(master, end, nested, nestedLevel);
+  } else if (copyPosition_ < end + (existingRegion ? 1 : 0)) {
+    copyTo(end, false);
+  }
+  if (!pastesBlocks() && !existingRegion && paraMarkerAfterRepeat_ && status_.isOk()) {
     BlockEnd block;
     block.end = end;
     WriteBlockParagraphEnd(*report_, block);
@@ -493,9 +519,10 @@ void VormDocumentGenerator::expandDisplay() {
     // A DISPLAY that does not read is an error of one command, not of the
     // run: it is marked and left out, and the template text around it
     // still goes into the report.
-    copyTo(reportMode_ ? p : p + 1, pendingFirst_);
+    transferTo(*start, reportMode_ ? p : p + 1, pendingFirst_);
     pendingFirst_ = false;
     errorReport_.markError(parse, WithCommand(kMsgFieldNotReadable, *start), p, false);
+    if (inPlace(*start)) dropReportCopyTo(end->equals(*start) ? q + 1 : q);
     copyPosition_ = end->equals(*start) ? q + 1 : q;
     if (end->equals(*start)) list.next(true);
     return;
@@ -506,7 +533,7 @@ void VormDocumentGenerator::expandDisplay() {
     copyPosition_ = q;
     return;
   }
-  if (field.getAttribute().getType() == VormValue::Graphic) writeFieldPicture(field, p, q);
+  if (field.getAttribute().getType() == VormValue::Graphic) writeFieldPicture(*start, field, p, q);
   else writeFieldValue(start, field, p, q);
   copyPosition_ = reportMode_ ? q + 1 : q;
   list.next(true);
@@ -516,12 +543,17 @@ void VormDocumentGenerator::expandDisplay() {
 // lone character is a picture shown as itself: the placeholder stands in
 // for its name); the domain writes the value's picture into a file of its
 // own, which goes into the report in place of the region.
-void VormDocumentGenerator::writeFieldPicture(const Field& field, int start, int regionEnd) {
-  copyTo(reportMode_ ? start : start + 1, pendingFirst_);
+void VormDocumentGenerator::writeFieldPicture(const AnnotationCommand& entry, const Field& field, int start,
+                                              int regionEnd) {
+  transferTo(entry, reportMode_ ? start : start + 1, pendingFirst_);
   pendingFirst_ = false;
+  const bool inPlaceRegion = inPlace(entry);
   VormString text = RangeText(start + 1, regionEnd);
   if (text.length() == 1) text = PlaceholderPicturePath();
-  if (text.isEmpty()) return;
+  if (text.isEmpty()) {
+    if (inPlaceRegion) dropReportCopyTo(regionEnd + 1);
+    return;
+  }
   const VormDomainHandle domain = field.getClass().getDomain();
   const PictureDomain kind = domain.isKdviDomain()     ? PictureDomain::DataServices
                              : domain.isDaskinDomain() ? PictureDomain::Bridge
@@ -533,6 +565,7 @@ void VormDocumentGenerator::writeFieldPicture(const Field& field, int start, int
   VormString link;
   const VormValue value = field.evaluate(evaluation, bindings_.bindings(), &graphic, link);
   if (!evaluation.isOk()) {
+    if (inPlaceRegion) dropReportCopyTo(regionEnd + 1);
     VormStatus entered;
     report_->switchToReport(entered);
     errorReport_.markError(evaluation, VormString(LoadResourceString(kMsgPictureNotEvaluated).str() + " " + text.str()),
@@ -541,7 +574,8 @@ void VormDocumentGenerator::writeFieldPicture(const Field& field, int start, int
     return;
   }
   const PictureFormatRecord placement;
-  const VormStatus written = WriteDisplayPicture(*report_, text, value.getGraphic(), placement, false, 0);
+  const VormStatus written = WriteDisplayPicture(*report_, text, value.getGraphic(), placement, inPlaceRegion,
+                                                 regionEnd + 1 - start);
   if (!written.isOk()) errorReport_.markError(written, LoadResourceString(kMsgPictureNotEvaluated), Cursor(), true);
 }
 
@@ -552,7 +586,7 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
   size_t marks = 0;
   while (marks < placeholder.size() && placeholder[marks] == '\r') ++marks;
   const int d = marks < placeholder.size() ? 2 + static_cast<int>(marks) : 2;
-  copyTo(start + d, pendingFirst_);
+  transferTo(*entry, start + d, pendingFirst_);
   pendingFirst_ = false;
   VormStatus evaluation;
   VormString link;
@@ -562,7 +596,9 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
     // No value: the placeholder goes and a marker in the report says why.
     VormStatus entered;
     report_->switchToReport(entered);
-    Select(Cursor() - d, Cursor());
+    // In place the rest of the region's copy goes too.
+    const int rest = inPlace(*entry) ? regionEnd + 1 - (start + d) : 0;
+    Select(Cursor() - d, Cursor() + (rest > 0 ? rest : 0));
     DeleteSelection();
     VormStatus image;
     const VormString message(LoadResourceString(kMsgFieldNotEvaluated).str() + " " + field.writeText(image).str());

@@ -230,15 +230,91 @@ TEST_F(EndToEndTest, InTheDocumentASelectedSectionIsGeneratedAloneWithTheOpensBe
                         "{C}{C}x{C}{C}{C}//");
 }
 
-TEST_F(EndToEndTest, TheOptimisedRoadSettingLeavesTheReportWhole) {
-  BindSettingOverride("OptimizeReportGeneration", "TRUE");
-  const std::string text = GenerateReportOf(kTemplate);
-  vorm::base::ResetSettingOverrides();
-  EXPECT_TRUE(result.isOk()) << result.getText().str();
-  EXPECT_EQ(text,
-            "Stock of the store{C}/{C}Item LAMP costs 12/{C}Item ALPHA costs 10/{C}Item BETA costs 8/"
-            "{C}Item GAMMA costs 10/End of list//");
+// The optimised road (blocks pasted in runs, values written where they
+// stand) writes the report the plain road writes, whatever the section.
+struct RoadCase {
+  const char* what;
+  // The template's layout; empty for the stock table.
+  std::string layout;
+  // Settings of both runs, and those of the optimised run alone.
+  std::vector<std::pair<const char*, const char*>> settings;
+  std::vector<std::pair<const char*, const char*>> optimised;
+  // What the report must hold (null: the plain road's text, whatever it is).
+  const char* expected;
+};
+
+const std::string kOpenMain = "<OPEN|C:shop:Shop:Store:StoreName=^SMain>";
+
+// Books, and in each book a section over `innerSection` (alias o).
+std::string Nested(const std::string& innerSection) {
+  const std::string inner = Section(innerSection, " " + Display("F:o:Shop:Thing::Code:SAAA:"));
+  return "Books" + kOpenMain + "\r" +
+         Section("b:Shop:Book:shop:Shop:Store:N=Stock:", "Book " + Display("F:b:Shop:Book::Title:SAAA:") + ":" + inner +
+                                                              "\r") +
+         "End\r";
 }
+
+std::string WithLimit() {
+  const std::string cheap = "S:l:Shop:Thing:r:Shop:Thing::<A:Shop:Thing::Price:N10";
+  return "Stock" + kOpenMain + "\r" +
+         Section("r:Shop:Thing:shop:Shop:Store:N=Stock:", "Item " + Display("F:r:Shop:Thing::Title:SUAA:") + "<LIMIT|" +
+                                                              cheap + "> cheap " + Display("F:r:Shop:Thing::Price:NIA:") +
+                                                              "<ENDLIM|" + cheap + ">\r") +
+         "End\r";
+}
+
+const RoadCase kRoadCases[] = {
+    {"paragraphs", kTemplate, {}, {},
+     "Stock of the store{C}/{C}Item LAMP costs 12/{C}Item ALPHA costs 10/{C}Item BETA costs 8/"
+     "{C}Item GAMMA costs 10/End of list//"},
+    {"runs of three and the rest", kTemplate, {}, {{"MaxNumRepeatBlocks", "3"}}, nullptr},
+    {"no run length: one block a run", kTemplate, {}, {{"MaxNumRepeatBlocks", "0"}}, nullptr},
+    {"a paragraph end after each block", kTemplate, {{"ParaMarkerAfterRepeat", "TRUE"}}, {{"MaxNumRepeatBlocks", "2"}},
+     nullptr},
+    {"a table row", "", {}, {{"MaxNumRepeatBlocks", "3"}},
+     "Stock{C}/Things/Title#Price##{C}Lamp#12##{C}alpha#10##{C}Beta#8##{C}Gamma#10##End//"},
+    {"a nested section", Nested("o:Shop:Thing:shop:Shop:Store:N=Stock:"), {}, {{"MaxNumRepeatBlocks", "2"}},
+     "Books{C}/{C}Book alpha:{C} T1{C} B1{C} N1{C} B2/{C}Book Beta:{C} T1{C} B1{C} N1{C} B2/"
+     "{C}Book Gamma:{C} T1{C} B1{C} N1{C} B2/End//"},
+    {"a LIMIT in each block", WithLimit(), {}, {{"MaxNumRepeatBlocks", "3"}},
+     "Stock{C}/{C}Item LAMP/{C}Item ALPHA/{C}Item BETA cheap 8/{C}Item GAMMA/End//"},
+};
+
+class BothRoads : public EndToEndTest, public ::testing::WithParamInterface<int> {
+ protected:
+  // The report's text and comments, generated with the case's settings.
+  std::pair<std::string, std::string> Generate(const RoadCase& c, bool optimised) {
+    for (const auto& [name, value] : c.settings) BindSettingOverride(name, value);
+    if (optimised) {
+      BindSettingOverride("OptimizeReportGeneration", "TRUE");
+      for (const auto& [name, value] : c.optimised) BindSettingOverride(name, value);
+    }
+    if (c.layout.empty()) BuildStockTable();
+    else Build(c.layout);
+    const std::string text = GenerateBuilt();
+    const std::string comments = Comments();
+    vorm::base::ResetSettingOverrides();
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    EXPECT_TRUE(report.markers.empty()) << report.markers.front();
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+    return {text, comments};
+  }
+};
+
+TEST_P(BothRoads, WriteTheSameReport) {
+  const RoadCase& c = kRoadCases[GetParam()];
+  SCOPED_TRACE(c.what);
+  const auto plain = Generate(c, false);
+  const auto optimised = Generate(c, true);
+  if (c.expected) EXPECT_EQ(plain.first, c.expected);
+  EXPECT_EQ(optimised.first, plain.first);
+  // The blocks' comments name the same objects in the same order.
+  EXPECT_EQ(optimised.second, plain.second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, BothRoads,
+                         ::testing::Range(0, static_cast<int>(sizeof kRoadCases / sizeof kRoadCases[0])));
 
 // The template with one text replaced.
 std::string With(std::string layout, const std::string& from, const std::string& to) {
