@@ -35,6 +35,7 @@
 #include "platform/word/om/comments.h"
 #include "platform/word/om/range.h"
 #include "wordops/wordcursor.h"
+#include "wordops/wordextras.h"
 #include "wordops/wordselection.h"
 
 namespace vorm::generator {
@@ -436,7 +437,7 @@ bool VormDocumentGenerator::expandMaster() {
       if (table.rowInTable && !pasted) noteTableBlockEnd();
       logSourceEntered(object, link);
       bindings_.pop(1);
-      if (!written && !status_.isOk()) return false;
+      if (!written && (!status_.isOk() || cancelled_)) return false;
       reportSectionProgress();
     }
     if (!PopActiveSection()) {
@@ -497,6 +498,9 @@ bool VormDocumentGenerator::expandLinkBody(int start, int length, bool existingR
     report_->switchToTemplate();
   }
   bindings_.pop(count);
+  // A cancel leaves the walk inside the region: nothing after it may read
+  // the list as if the region had ended.
+  if (cancelled_) return false;
   if (list.current().isEmpty()) {
     if (status_.isOk()) fail(kStatusDocumentNotGenerated, kMsgRepeatInsideLink, link->position);
     return false;
@@ -634,6 +638,17 @@ void VormDocumentGenerator::finishExpansion() {
   // REPEAT region per object, with the objects they hold) go before the
   // saved report is opened again, so the two never take memory together.
   commandList_->clear();
+  if ((cancelled_ || failed_) && pastesBlocks()) {
+    // Pasted blocks the expansion did not reach hold the template's
+    // commands, not values: they go.
+    const int at = Cursor();
+    const int last = static_cast<int>(StoryEndPosition()) - 1;
+    if (last > at) {
+      Select(at, last);
+      DeleteSelection();
+      MoveTo(at);
+    }
+  }
   if (cancelled_) {
     // What was written stays, under a line that says the report stops short.
     TypeParagraph();

@@ -145,19 +145,28 @@ class CancellingProgress : public ProgressWindow {
 
 TEST_F(EndToEndTest, ACancelledRunLeavesAReportThatSaysSo) {
   SetProgressWindowFactory([]() -> std::unique_ptr<ProgressWindow> { return std::make_unique<CancellingProgress>(); });
-  // Enough polls to get through the preparation and into the blocks.
-  CancellingProgress::polls = 0;
-  CancellingProgress::pollsBeforeCancel = 1000;
-  const std::string whole = GenerateReportOf(kTemplate);
-  const int needed = CancellingProgress::polls;
-  ASSERT_GT(needed, 4);
-  CancellingProgress::polls = 0;
-  CancellingProgress::pollsBeforeCancel = needed / 2;
-  const std::string text = GenerateReportOf(kTemplate);
+  for (const bool optimised : {false, true}) {
+    SCOPED_TRACE(optimised ? "optimised" : "plain");
+    if (optimised) BindSettingOverride("OptimizeReportGeneration", "TRUE");
+    // Enough polls to get through the preparation and into the blocks.
+    CancellingProgress::polls = 0;
+    CancellingProgress::pollsBeforeCancel = 1000;
+    const std::string whole = GenerateReportOf(kTemplate);
+    const int needed = CancellingProgress::polls;
+    ASSERT_GT(needed, 4);
+    CancellingProgress::polls = 0;
+    CancellingProgress::pollsBeforeCancel = needed / 2;
+    const std::string text = GenerateReportOf(kTemplate);
+    vorm::base::ResetSettingOverrides();
+    EXPECT_EQ(whole.find("cancelled"), std::string::npos) << whole;
+    EXPECT_NE(text.find("/M61001/"), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("Stock of the store", 0), 0u) << text;
+    // No block the run did not reach is left with the template's text.
+    EXPECT_EQ(text.find("title"), std::string::npos) << text;
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+  }
   SetProgressWindowFactory(nullptr);
-  EXPECT_EQ(whole.find("cancelled"), std::string::npos) << whole;
-  EXPECT_NE(text.find("/M61001/"), std::string::npos) << text;
-  EXPECT_EQ(text.rfind("Stock of the store", 0), 0u) << text;
 }
 
 TEST_F(EndToEndTest, InTheDocumentEachBlockIsFramedByItsObjectAndTheSectionStaysForTheNextRun) {
