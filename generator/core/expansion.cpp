@@ -376,6 +376,17 @@ bool VormDocumentGenerator::expandMaster() {
   int rowStart = repeatStart;
   if (pasted && table.rowInTable) rowStart = pasteSectionRows(*master);
   else if (pasted) pasteSectionBlocks(*master);
+  // The section's blocks are read through their gaps while it is written.
+  struct OpenGaps {
+    std::vector<const BlockGaps*>* stack = nullptr;
+    ~OpenGaps() {
+      if (stack) stack->pop_back();
+    }
+  } openGaps;
+  if (pasted) {
+    openGaps_.push_back(&gapsOf(*master, rowStart, table.rowInTable));
+    openGaps.stack = &openGaps_;
+  }
   if (IsLinkStartEntry(list.current())) {
     VormStatus parse;
     auto section = std::make_unique<Replicator>(parse, MasterAsRepeatText(master->textString()));
@@ -583,13 +594,19 @@ void VormDocumentGenerator::writeFieldPicture(const AnnotationCommand& entry, co
   if (!written.isOk()) errorReport_.markError(written, LoadResourceString(kMsgPictureNotEvaluated), Cursor(), true);
 }
 
-void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Field& field, int start, int regionEnd) {
-  // The placeholder: the DISPLAY's mark and the first character of its
-  // text (after any paragraph marks it starts with).
+int VormDocumentGenerator::PlaceholderLength(int start, int regionEnd) {
+  // The DISPLAY's mark and the first character of its text (after any
+  // paragraph marks it starts with).
   const std::string placeholder = RangeText(start + 1, regionEnd).str();
   size_t marks = 0;
   while (marks < placeholder.size() && placeholder[marks] == '\r') ++marks;
-  const int d = marks < placeholder.size() ? 2 + static_cast<int>(marks) : 2;
+  return marks < placeholder.size() ? 2 + static_cast<int>(marks) : 2;
+}
+
+void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Field& field, int start, int regionEnd) {
+  const int d = PlaceholderLength(start, regionEnd);
+  // A pasted block may hold only the placeholder's first character.
+  const bool inGap = inPlace(*entry) && valueInGap(start);
   transferTo(*entry, start + d, pendingFirst_);
   pendingFirst_ = false;
   VormStatus evaluation;
@@ -601,8 +618,8 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
     VormStatus entered;
     report_->switchToReport(entered);
     // In place the rest of the region's copy goes too.
-    const int rest = inPlace(*entry) ? regionEnd + 1 - (start + d) : 0;
-    Select(Cursor() - d, Cursor() + (rest > 0 ? rest : 0));
+    const int rest = inPlace(*entry) && !inGap ? regionEnd + 1 - (start + d) : 0;
+    Select(Cursor() - (inGap ? 1 : d), Cursor() + (rest > 0 ? rest : 0));
     DeleteSelection();
     VormStatus image;
     const VormString message(LoadResourceString(kMsgFieldNotEvaluated).str() + " " + field.writeText(image).str());
@@ -614,14 +631,14 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
   const std::string attribute = field.getAttribute().getName().str();
   ValueCommandFacts facts;
   facts.inTableMaster = entry->inTableMaster != 0;
-  facts.insideMaster = entry->insideMaster;
+  facts.insideMaster = entry->insideMaster && !inGap;
   facts.markPosition = start;
   VormStatus entered;
   report_->switchToReport(entered);
   VormStatus written;
   report_->writeValueText(written, text, attribute.find("FormattedText") != std::string::npos,
-                          attribute.find("HTMLDocumentation") != std::string::npos, reportMode_, false, link, d,
-                          facts, regionEnd);
+                          attribute.find("HTMLDocumentation") != std::string::npos, reportMode_, false, link,
+                          inGap ? 1 : d, facts, regionEnd);
   report_->switchToTemplate();
 }
 

@@ -13,6 +13,7 @@
 // is put back on that path too.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -22,9 +23,9 @@
 #include "generator/core/annotationcommandlist.h"
 #include "generator/core/bindingcontext.h"
 #include "generator/core/generatorseams.h"
+#include "generator/output/blockcache.h"
 
 class Field;
-class VormBlockCache;
 class VormMessageReport;
 class VormReportDocument;
 
@@ -168,6 +169,24 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // After a pasted block's inner commands: moves over the rest of it.
   void stepOverPastedBlock(AnnotationCommand* master, int end, bool nestedSection, int nestedLevel);
   std::unique_ptr<VormBlockCache> blockCache_;
+  // What each block pasted from a REPEAT region leaves out of the template
+  // (by the region's block key): the marks and placeholder of each value,
+  // but for one placeholder character that keeps the value's format, and a
+  // table row's REPEAT end mark. Prepared blocks then hold no comment a
+  // value would delete again. The gaps of the blocks being expanded are
+  // stacked, innermost last.
+  const BlockGaps& gapsOf(AnnotationCommand& master, int key, bool row);
+  std::map<int, BlockGaps> gaps_;
+  std::vector<const BlockGaps*> openGaps_;
+  // The distance of a template position from the start of the innermost
+  // pasted block's copy, plus the block's key: template positions minus
+  // the gaps before them.
+  int inCopy(int position) const;
+  // The value DISPLAY at `position` lies in a gap of the innermost block.
+  bool valueInGap(int position) const;
+  // The DISPLAY's placeholder: its mark, leading paragraph marks and the
+  // first character of its text.
+  static int PlaceholderLength(int start, int regionEnd);
 
   struct SourceRecord {
     AnnotationCommand* insertionPoint = nullptr;

@@ -9,6 +9,9 @@
 //
 // Failure: as the plain road's; the word processor's failures are raised as
 // _com_error and end the request.
+#include <algorithm>
+
+#include "commands/field.h"
 #include "generator/core/generator.h"
 #include "generator/output/blockcache.h"
 #include "generator/output/blockend.h"
@@ -25,9 +28,56 @@ VormBlockCache& VormDocumentGenerator::blockCache() {
   return *blockCache_;
 }
 
+int VormDocumentGenerator::inCopy(int position) const {
+  if (openGaps_.empty()) return position;
+  int result = position;
+  for (const auto& [from, to] : *openGaps_.back()) {
+    if (from >= position) break;
+    result -= std::min(to, position) - from;
+  }
+  return result;
+}
+
+bool VormDocumentGenerator::valueInGap(int position) const {
+  if (openGaps_.empty()) return false;
+  for (const auto& gap : *openGaps_.back())
+    if (gap.first == position) return true;
+  return false;
+}
+
+const BlockGaps& VormDocumentGenerator::gapsOf(AnnotationCommand& master, int key, bool row) {
+  auto known = gaps_.find(key);
+  if (known != gaps_.end()) return known->second;
+  BlockGaps& gaps = gaps_[key];
+  AnnotationCommand* repeat = repeatOfMaster(&master);
+  if (!repeat) return gaps;
+  for (AnnotationCommand* entry = repeat->next; entry && !entry->equals(*repeat); entry = entry->next) {
+    // A nested section's commands belong to its own blocks.
+    if (entry->isMaster() && !entry->isEnd) {
+      AnnotationCommand& end = matchingEnd(entry);
+      if (end.isEmpty()) break;
+      entry = &end;
+      continue;
+    }
+    if (!entry->isDisplay() || entry->isEnd) continue;
+    const AnnotationCommand& end = matchingEnd(entry);
+    if (end.isEmpty()) break;
+    VormStatus parse;
+    Field field(parse, entry->textString());
+    // Pictures and commands that do not read keep their region.
+    if (!parse.isOk() || field.getAttribute().getType() == VormValue::Graphic) continue;
+    const int p = entry->position, q = end.position;
+    const int d = PlaceholderLength(p, q);
+    gaps.emplace_back(p, p + d - 1);
+    if (p + d < q + 1) gaps.emplace_back(p + d, q + 1);
+  }
+  if (row) gaps.emplace_back(master.repeatEnd, master.repeatEnd + 1);
+  return gaps;
+}
+
 void VormDocumentGenerator::stepReportTo(int end) {
   if (end <= copyPosition_) return;
-  report_->shiftReportRange(end - copyPosition_);
+  report_->shiftReportRange(inCopy(end) - inCopy(copyPosition_));
   copyPosition_ = end;
 }
 
@@ -36,7 +86,7 @@ void VormDocumentGenerator::dropReportCopyTo(int end) {
   VormStatus entered;
   report_->switchToReport(entered);
   const int at = Cursor();
-  Select(at, at + end - copyPosition_);
+  Select(at, at + inCopy(end) - inCopy(copyPosition_));
   DeleteSelection();
   MoveTo(at);
   report_->switchToTemplate();
@@ -69,7 +119,8 @@ void VormDocumentGenerator::pasteSectionBlocks(AnnotationCommand& master) {
   report_->switchToReport(entered);
   int pasted = 0;
   if (count > 0) {
-    blockCache().pasteBlocks(count, master.repeatStart, length, false, master.inTableMaster != 0);
+    blockCache().pasteBlocks(count, master.repeatStart, length, false, master.inTableMaster != 0,
+                             gapsOf(master, master.repeatStart, false));
     pasted = count * blockCache().findBlocks(master.repeatStart)->length;
   }
   if (master.insideMaster) {
@@ -114,7 +165,9 @@ int VormDocumentGenerator::pasteSectionRows(AnnotationCommand& master) {
   VormStatus entered;
   report_->switchToReport(entered);
   // A block is the whole row without the REPEAT's end mark.
-  blockCache().pasteTableBlocks(count, rowStart, master.repeatEnd - rowStart, rowEnd);
+  BlockGaps values = gapsOf(master, rowStart, true);
+  values.pop_back();  // the cache leaves the REPEAT's end mark out itself
+  blockCache().pasteTableBlocks(count, rowStart, master.repeatEnd - rowStart, rowEnd, values);
   const int at = Cursor();
   const int behind = at + count * blockCache().findBlocks(rowStart)->length;
   Select(behind, behind + copiedTo - rowStart);
@@ -127,20 +180,18 @@ int VormDocumentGenerator::pasteSectionRows(AnnotationCommand& master) {
 void VormDocumentGenerator::stepOverPastedBlock(AnnotationCommand* master, int end, bool nestedSection,
                                                 int nestedLevel) {
   if (master && TableSectionOf(*master).rowInTable) {
-    // The row's copy lost the REPEAT's end mark: the rest of the row
-    // behind it is one character shorter in the report.
-    const int rowEnd = PositionAfterRow(master->repeatStart);
-    if (end >= copyPosition_) {
-      report_->shiftReportRange(end - copyPosition_ + rowEnd - end - 1);
-      copyPosition_ = rowEnd;
-    }
+    // The rest of the row, without the REPEAT's end mark.
+    stepReportTo(PositionAfterRow(master->repeatStart));
     return;
   }
   BlockEnd block;
   block.end = end;
   block.nestedSection = nestedSection;
   block.nestedLevel = nestedLevel;
-  copyPosition_ = StepOverPreparedBlock(*report_, block, copyPosition_, paraMarkerAfterRepeat_, false, false);
+  // The step is counted in the block's copy, without its gaps.
+  const int from = end - (inCopy(end) - inCopy(copyPosition_));
+  StepOverPreparedBlock(*report_, block, from, paraMarkerAfterRepeat_, false, false);
+  if (end > copyPosition_) copyPosition_ = end;
   report_->switchToTemplate();
 }
 
