@@ -497,6 +497,7 @@ bool VormDocumentGenerator::expandLinkBody(int start, int length, bool existingR
     if (!expandCommand(count) || !status_.isOk()) break;
   }
   const int end = start + length;
+  const int before = copyPosition_;
   if (pastesBlocks() && !existingRegion) {
     if (status_.isOk() && !cancelled_) stepOverPastedBlock(master, end, nested, nestedLevel);
   } else if (copyPosition_ < end + (existingRegion ? 1 : 0)) {
@@ -505,6 +506,9 @@ bool VormDocumentGenerator::expandLinkBody(int start, int length, bool existingR
   if (!pastesBlocks() && !existingRegion && paraMarkerAfterRepeat_ && status_.isOk()) {
     BlockEnd block;
     block.end = end;
+    block.nestedSection = nested;
+    block.nestedLevel = nestedLevel;
+    block.copied = copyPosition_ > before ? copyPosition_ - before : 0;
     WriteBlockParagraphEnd(*report_, block);
     report_->switchToTemplate();
   }

@@ -285,6 +285,8 @@ const RoadCase kRoadCases[] = {
     {"a nested section", Nested("o:Shop:Thing:shop:Shop:Store:N=Stock:"), {}, {{"MaxNumRepeatBlocks", "2"}},
      "Books{C}/{C}Book alpha:{C} T1{C} B1{C} N1{C} B2/{C}Book Beta:{C} T1{C} B1{C} N1{C} B2/"
      "{C}Book Gamma:{C} T1{C} B1{C} N1{C} B2/End//"},
+    {"a nested section, a paragraph end after each block", Nested("o:Shop:Thing:shop:Shop:Store:N=Stock:"),
+     {{"ParaMarkerAfterRepeat", "TRUE"}}, {{"MaxNumRepeatBlocks", "2"}}, nullptr},
     {"a LIMIT in each block", WithLimit(), {}, {{"MaxNumRepeatBlocks", "3"}},
      "Stock{C}/{C}Item LAMP/{C}Item ALPHA/{C}Item BETA cheap 8/{C}Item GAMMA/End//"},
 };
