@@ -287,6 +287,13 @@ const RoadCase kRoadCases[] = {
      "{C}Book Gamma:{C} T1{C} B1{C} N1{C} B2/End//"},
     {"a nested section, a paragraph end after each block", Nested("o:Shop:Thing:shop:Shop:Store:N=Stock:"),
      {{"ParaMarkerAfterRepeat", "TRUE"}}, {{"MaxNumRepeatBlocks", "2"}}, nullptr},
+    {"an OPEN in each block",
+     "Stock" + kOpenMain + "\r" +
+         Section("r:Shop:Thing:shop:Shop:Store:N=Stock:", "Item " + Display("F:r:Shop:Thing::Code:SAAA:") +
+                                                              " of <OPEN|C:s:Shop:Store:StoreName=^SMain>" +
+                                                              Display("F:s:Shop:Store::StoreName:SAAA:") + "\r") +
+         "End\r",
+     {}, {{"MaxNumRepeatBlocks", "3"}}, "Stock{C}/{C}Item T1 of {C}Main/{C}Item B1 of {C}Main/{C}Item N1 of {C}Main/{C}Item B2 of {C}Main/End//"},
     {"a LIMIT in each block", WithLimit(), {}, {{"MaxNumRepeatBlocks", "3"}},
      "Stock{C}/{C}Item LAMP/{C}Item ALPHA/{C}Item BETA cheap 8/{C}Item GAMMA/End//"},
 };
