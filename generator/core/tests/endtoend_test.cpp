@@ -3,6 +3,7 @@
 // DISPLAYs, generated into a report whose text is read back from its file.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "base/settingstore.h"
@@ -16,6 +17,7 @@
 #include "platform/word/om/comments.h"
 #include "platform/word/om/range.h"
 #include "platform/word/om/documents.h"
+#include "platform/word/om/font.h"
 #include "wordops/worddocuments.h"
 
 namespace gentest {
@@ -333,6 +335,38 @@ TEST_P(BothRoads, WriteTheSameReport) {
 
 INSTANTIATE_TEST_SUITE_P(Sections, BothRoads,
                          ::testing::Range(0, static_cast<int>(sizeof kRoadCases / sizeof kRoadCases[0])));
+
+// The document's text, one character a position.
+std::string RawText(Word::_ApplicationPtr app) {
+  return static_cast<const char*>(app->GetActiveDocument()->GetContent()->GetText());
+}
+
+Word::FontPtr FontAt(Word::_ApplicationPtr app, size_t start, size_t length) {
+  _variant_t s(static_cast<long>(start)), e(static_cast<long>(start + length));
+  return app->GetActiveDocument()->Range(&s, &e)->GetFont();
+}
+
+TEST_F(EndToEndTest, AValueTakesTheFormatOfItsPlaceholderOnBothRoads) {
+  for (const bool optimised : {false, true}) {
+    SCOPED_TRACE(optimised ? "optimised" : "plain");
+    if (optimised) BindSettingOverride("OptimizeReportGeneration", "TRUE");
+    Build(kTemplate);
+    const size_t placeholder = RawText(app).find("title");
+    ASSERT_NE(placeholder, std::string::npos);
+    FontAt(app, placeholder, 5)->PutBold(1);
+    GenerateBuilt();
+    vorm::base::ResetSettingOverrides();
+    const std::string text = RawText(app);
+    for (const char* value : {"LAMP", "GAMMA"}) {
+      const size_t at = text.find(value);
+      ASSERT_NE(at, std::string::npos) << text;
+      EXPECT_NE(FontAt(app, at, strlen(value))->GetBold(), 0) << value;
+      EXPECT_EQ(FontAt(app, at - 6, 5)->GetBold(), 0) << "the text before " << value;
+    }
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+  }
+}
 
 // The template with one text replaced.
 std::string With(std::string layout, const std::string& from, const std::string& to) {
