@@ -503,7 +503,9 @@ bool VormDocumentGenerator::expandLinkBody(int start, int length, bool existingR
   } else if (copyPosition_ < end + (existingRegion ? 1 : 0)) {
     copyTo(end, false);
   }
-  if (!pastesBlocks() && !existingRegion && paraMarkerAfterRepeat_ && status_.isOk()) {
+  // A table section's block ends with its row: no paragraph end follows.
+  const bool tableSection = master && master->textContains("TABLEINFO");
+  if (!pastesBlocks() && !existingRegion && !tableSection && paraMarkerAfterRepeat_ && status_.isOk()) {
     BlockEnd block;
     block.end = end;
     block.nestedSection = nested;

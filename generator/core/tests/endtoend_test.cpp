@@ -284,6 +284,8 @@ const RoadCase kRoadCases[] = {
      nullptr},
     {"a table row", "", {}, {{"MaxNumRepeatBlocks", "3"}},
      "Stock{C}/Things/Title#Price##{C}Lamp#12##{C}alpha#10##{C}Beta#8##{C}Gamma#10##End//"},
+    {"a table row, ParaMarkerAfterRepeat set", "", {{"ParaMarkerAfterRepeat", "TRUE"}}, {},
+     "Stock{C}/Things/Title#Price##{C}Lamp#12##{C}alpha#10##{C}Beta#8##{C}Gamma#10##End//"},
     {"a nested section", Nested("o:Shop:Thing:shop:Shop:Store:N=Stock:"), {}, {{"MaxNumRepeatBlocks", "2"}},
      "Books{C}/{C}Book alpha:{C} T1{C} B1{C} N1{C} B2/{C}Book Beta:{C} T1{C} B1{C} N1{C} B2/"
      "{C}Book Gamma:{C} T1{C} B1{C} N1{C} B2/End//"},
