@@ -12,12 +12,16 @@
 // reads the same file and fills a template with the same table row and
 // paragraph as docxtemplater loops.
 //
-//   report_build [ours|theirs] [paragraphs] [keep] [inline] [records...]
+//   report_build [ours|theirs] [paragraphs] [keep] [inline] [plain] [runs=N] [records...]
 //                                      default: both sides, 1000 10000 100000
 //
 // "paragraphs" leaves the table out of both templates, to measure the
 // paragraph road alone; "keep" leaves the reports in the temporary folder;
 // "inline" runs our side in this process (for a profiler; no peak memory).
+// Our side runs as a user who wants speed sets it up: optimised report
+// generation (OptimizeReportGeneration TRUE), blocks pasted in runs of
+// MaxNumRepeatBlocks (100, or N with "runs=N"); "plain" measures the road
+// without those settings, one copy from the template per piece of text.
 // Each side and size runs in a child process, so that its time is measured
 // from its start to its end and its peak memory is its own. The servers are
 // registered into a registry of the benchmark's own in the temporary folder;
@@ -69,6 +73,8 @@ constexpr int kFields = 3;  // Field01..Field03, besides the record's Position
 bool g_keep = false;
 bool g_inline = false;  // "inline": no child processes, for profilers
 bool g_rows = true;  // "paragraphs" leaves the table out of both templates
+bool g_plain = false;  // "plain": our side without optimised report generation
+int g_runs = 100;  // "runs=N": MaxNumRepeatBlocks of the optimised road
 
 
 fs::path SourceFolder() { return VORM_SOURCE_DIR; }
@@ -337,6 +343,8 @@ int main(int argc, char** argv) {
     else if (arg == "keep") g_keep = true;
     else if (arg == "paragraphs") g_rows = false;
     else if (arg == "inline") g_inline = true;
+    else if (arg == "plain") g_plain = true;
+    else if (arg.rfind("runs=", 0) == 0) g_runs = std::atoi(arg.c_str() + 5);
     else sizes.push_back(std::atoi(argv[i]));
   }
   if (sizes.empty()) sizes = {1000, 10000, 100000};
@@ -356,6 +364,16 @@ int main(int argc, char** argv) {
     setenv("VORM_HOME", (root / "home").c_str(), 1);
     setenv("USER_DATA", (root / "userdata").c_str(), 1);
     setenv("VORM_DIALOGS", "noninteractive", 1);
+    // The settings are read from the environment when neither the registry
+    // nor the settings file has them.
+    if (ours && !g_plain) {
+      setenv("OptimizeReportGeneration", "TRUE", 1);
+      setenv("MaxNumRepeatBlocks", std::to_string(g_runs).c_str(), 1);
+      std::printf("ours: optimised road (OptimizeReportGeneration TRUE, MaxNumRepeatBlocks %d)\n", g_runs);
+    } else if (ours) {
+      unsetenv("OptimizeReportGeneration");
+      std::printf("ours: plain road (OptimizeReportGeneration off)\n");
+    }
     for (int records : sizes) MakeData(root, records);
     WriteTheirTemplate(root / "Template.docx");
     if (ours) {

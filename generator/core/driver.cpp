@@ -24,6 +24,7 @@
 #include "generator/core/messagereportadapter.h"
 #include "generator/reports/messagereport.h"
 #include "generator/core/wordstate.h"
+#include "generator/output/blockcache.h"
 #include "generator/output/reportdocument.h"
 #include "platform/win/messagebox.h"
 #include "platform/word/om/impl/interfaces.h"
@@ -119,10 +120,6 @@ VormDocumentGenerator::VormDocumentGenerator(const VormGenDoc& document, int tra
 
 void VormDocumentGenerator::generate(VormStatus& status, int mode, const VormString& locator) {
   status = generate(mode, locator);
-}
-
-void VormDocumentGenerator::upgrade(VormStatus& status) {
-  status = VormStatus(kStatusNotAvailable, "Upgrading documents is not available in this build.");
 }
 
 VormDocumentGenerator::~VormDocumentGenerator() {
@@ -227,13 +224,12 @@ void VormDocumentGenerator::runGeneration(const VormElement& element, bool whole
   int start = 0;
   int end = StoryEndPosition();
   report_ = std::make_unique<VormReportDocument>(mode_);
-  if (optimizeReport_) {
-    // The optimised road (blocks pasted in runs from the block cache,
-    // values written in place) is not built: the report is written the
-    // plain way, which the report document must then expect too.
-    std::cerr << "OptimizeReportGeneration is set; this build writes the report block by block." << std::endl;
-    report_->setOptimize(false);
-    optimizeReport_ = false;
+  if (optimizeReport_ && reportMode_ && SettingIsTrue("OptimizeMasterTableGeneration")) {
+    // Table sections are pasted row by row like any other block; turning
+    // their tables into text first is not available.
+    std::cerr << "OptimizeMasterTableGeneration is set; turning master tables into text is not available, "
+                 "their rows are pasted as they are."
+              << std::endl;
   }
   report_->switchToReport(status_);
   report_->switchToTemplate();

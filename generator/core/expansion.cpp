@@ -4,10 +4,11 @@
 // sections written block by block, DISPLAY values written, OPEN commands
 // bound.
 //
-// This build writes reports in the report modes without optimised report
-// generation (OptimizeReportGeneration off): a section that repeats a table
-// row gets a row per block; in-place blocks and batch-mode carry-overs are
-// left to the block cache's road.
+// A section that repeats a table row gets a row per block. With optimised
+// report generation (OptimizeReportGeneration, report modes) a section's
+// blocks are pasted from the block cache first and the commands inside them
+// are expanded where they stand in the report (pastedblocks.cpp); the text
+// before each command is then stepped over instead of copied.
 #include <iostream>
 #include <vector>
 
@@ -34,6 +35,7 @@
 #include "platform/word/om/comments.h"
 #include "platform/word/om/range.h"
 #include "wordops/wordcursor.h"
+#include "wordops/wordextras.h"
 #include "wordops/wordselection.h"
 
 namespace vorm::generator {
@@ -213,9 +215,11 @@ bool VormDocumentGenerator::expandCommand(int& count) {
     // The text before a MASTER or LIMIT mark.
     const int end = reportMode_ ? mark : mark + (entry->isMaster() ? 1 : 0);
     if (end > copyPosition_) {
-      if (!copyTo(end, reportMode_ ? pendingSecond_ : pendingFirst_)) return false;
+      if (!transferTo(*entry, end, reportMode_ ? pendingSecond_ : pendingFirst_)) return false;
       (reportMode_ ? pendingSecond_ : pendingFirst_) = false;
     }
+    // In place the report's copy of the mark goes, as a copy leaves it out.
+    if (inPlace(*entry)) dropReportCopyTo(mark + 1);
   }
   if (entry->isLimit()) {
     copyPosition_ = reportMode_ ? mark + 1 : mark;
@@ -226,6 +230,7 @@ bool VormDocumentGenerator::expandCommand(int& count) {
       return false;
     }
     if (entry->omitted) {
+      if (inPlace(*entry)) dropReportCopyTo(end.position + 1);
       copyPosition_ = end.position + 1;
       list.skipRegion(true);
       return true;
@@ -283,10 +288,11 @@ void VormDocumentGenerator::expandOpen(int& count) {
   const bool keepMark = !reportMode_ || (local.isOk() && open.countEmptyTextArguments() == 0 &&
                                          !open.hasComputedArguments());
   const int end = keepMark ? mark + 1 : mark;
-  if (copyPosition_ < end && !copyTo(end, pendingFirst_)) {
+  if (copyPosition_ < end && !transferTo(*entry, end, pendingFirst_)) {
     markText(LoadResourceString(kMsgSaveRefused), 0);
     return;
   }
+  if (inPlace(*entry) && !keepMark) dropReportCopyTo(mark + 1);
   pendingFirst_ = false;
   copyPosition_ = mark + 1;
   list.next(true);
@@ -313,7 +319,8 @@ void VormDocumentGenerator::expandLimit() {
   bindings_.pop(count);
   AnnotationCommand& end = list.current();
   if (!end.isEmpty() && status_.isOk()) {
-    copyTo(reportMode_ ? end.position : end.position + 1, false);
+    transferTo(*start, reportMode_ ? end.position : end.position + 1, false);
+    if (inPlace(*start)) dropReportCopyTo(end.position + 1);
     copyPosition_ = end.position + 1;
   }
   if (plain) bindings_.pop(1);
@@ -364,6 +371,22 @@ bool VormDocumentGenerator::expandMaster() {
   const TableSection table = TableSectionOf(*master);
   bool firstBlock = true;
   const int oldRows = table.rowInTable ? RowsWrittenBefore(*master) : 0;
+  // Optimised: every block is in the report before the first is expanded.
+  const bool pasted = pastesBlocks();
+  int rowStart = repeatStart;
+  if (pasted && table.rowInTable) rowStart = pasteSectionRows(*master);
+  else if (pasted) pasteSectionBlocks(*master);
+  // The section's blocks are read through their gaps while it is written.
+  struct OpenGaps {
+    std::vector<const BlockGaps*>* stack = nullptr;
+    ~OpenGaps() {
+      if (stack) stack->pop_back();
+    }
+  } openGaps;
+  if (pasted) {
+    openGaps_.push_back(&gapsOf(*master, rowStart, table.rowInTable));
+    openGaps.stack = &openGaps_;
+  }
   if (IsLinkStartEntry(list.current())) {
     VormStatus parse;
     auto section = std::make_unique<Replicator>(parse, MasterAsRepeatText(master->textString()));
@@ -411,7 +434,10 @@ bool VormDocumentGenerator::expandMaster() {
       bindings_.push(SourceBinding(active, object, 0));
       copyPosition_ = reportMode_ ? master->position + 1 : repeatStart + 1;
       if (reportMode_ && copyPosition_ < repeatStart) copyPosition_ = repeatStart;
-      if (table.rowInTable) {
+      if (pasted) {
+        copyPosition_ = rowStart;
+        firstBlock = false;
+      } else if (table.rowInTable) {
         startTableBlock(*master, firstBlock, oldRows);
         firstBlock = false;
       }
@@ -419,10 +445,10 @@ bool VormDocumentGenerator::expandMaster() {
       const int length = master->repeatEnd - repeatStart - (reportMode_ ? 0 : 1);
       const bool written = expandLinkBody(reportMode_ ? repeatStart : repeatStart + 1, length, false, master);
       if (!reportMode_ && written) closeLinkRegion(*link, master->repeatEnd);
-      if (table.rowInTable) noteTableBlockEnd();
+      if (table.rowInTable && !pasted) noteTableBlockEnd();
       logSourceEntered(object, link);
       bindings_.pop(1);
-      if (!written && !status_.isOk()) return false;
+      if (!written && (!status_.isOk() || cancelled_)) return false;
       reportSectionProgress();
     }
     if (!PopActiveSection()) {
@@ -434,7 +460,9 @@ bool VormDocumentGenerator::expandMaster() {
     fail(kStatusDocumentNotGenerated, kMsgMasterEndMissing, master->position);
     return false;
   }
-  if (table.rowInTable) endTableSection(*master, !firstBlock);
+  // Pasted rows leave the report behind the table; with none, the text
+  // before the table still goes in.
+  if (table.rowInTable && !(pasted && (!firstBlock || master->insideMaster))) endTableSection(*master, !firstBlock);
   // A report writes nothing of the REPEAT region itself; the document keeps
   // it, hidden, with the section's end mark, for the next run.
   if (!reportMode_ && table.rowInTable) {
@@ -458,19 +486,38 @@ bool VormDocumentGenerator::expandLinkBody(int start, int length, bool existingR
   AnnotationCommand* link = &list.current();
   list.next(true);
   int count = 0;
+  bool nested = false;
+  int nestedLevel = 0;
   while (!list.current().isEmpty() && !list.current().equals(*link)) {
     if (isCancelled()) break;
+    if (list.current().isMaster() && !list.current().isEnd) {
+      nested = true;
+      if (const AnnotationCommand* repeat = repeatOfMaster(&list.current())) nestedLevel = repeat->recursionLevel;
+    }
     if (!expandCommand(count) || !status_.isOk()) break;
   }
   const int end = start + length;
-  if (copyPosition_ < end + (existingRegion ? 1 : 0)) copyTo(end, false);
-  if (!existingRegion && paraMarkerAfterRepeat_ && status_.isOk()) {
+  const int before = copyPosition_;
+  if (pastesBlocks() && !existingRegion) {
+    if (status_.isOk() && !cancelled_) stepOverPastedBlock(master, end, nested, nestedLevel);
+  } else if (copyPosition_ < end + (existingRegion ? 1 : 0)) {
+    copyTo(end, false);
+  }
+  // A table section's block ends with its row: no paragraph end follows.
+  const bool tableSection = master && master->textContains("TABLEINFO");
+  if (!pastesBlocks() && !existingRegion && !tableSection && paraMarkerAfterRepeat_ && status_.isOk()) {
     BlockEnd block;
     block.end = end;
+    block.nestedSection = nested;
+    block.nestedLevel = nestedLevel;
+    block.copied = copyPosition_ > before ? copyPosition_ - before : 0;
     WriteBlockParagraphEnd(*report_, block);
     report_->switchToTemplate();
   }
   bindings_.pop(count);
+  // A cancel leaves the walk inside the region: nothing after it may read
+  // the list as if the region had ended.
+  if (cancelled_) return false;
   if (list.current().isEmpty()) {
     if (status_.isOk()) fail(kStatusDocumentNotGenerated, kMsgRepeatInsideLink, link->position);
     return false;
@@ -493,9 +540,10 @@ void VormDocumentGenerator::expandDisplay() {
     // A DISPLAY that does not read is an error of one command, not of the
     // run: it is marked and left out, and the template text around it
     // still goes into the report.
-    copyTo(reportMode_ ? p : p + 1, pendingFirst_);
+    transferTo(*start, reportMode_ ? p : p + 1, pendingFirst_);
     pendingFirst_ = false;
     errorReport_.markError(parse, WithCommand(kMsgFieldNotReadable, *start), p, false);
+    if (inPlace(*start)) dropReportCopyTo(end->equals(*start) ? q + 1 : q);
     copyPosition_ = end->equals(*start) ? q + 1 : q;
     if (end->equals(*start)) list.next(true);
     return;
@@ -506,7 +554,7 @@ void VormDocumentGenerator::expandDisplay() {
     copyPosition_ = q;
     return;
   }
-  if (field.getAttribute().getType() == VormValue::Graphic) writeFieldPicture(field, p, q);
+  if (field.getAttribute().getType() == VormValue::Graphic) writeFieldPicture(*start, field, p, q);
   else writeFieldValue(start, field, p, q);
   copyPosition_ = reportMode_ ? q + 1 : q;
   list.next(true);
@@ -516,12 +564,17 @@ void VormDocumentGenerator::expandDisplay() {
 // lone character is a picture shown as itself: the placeholder stands in
 // for its name); the domain writes the value's picture into a file of its
 // own, which goes into the report in place of the region.
-void VormDocumentGenerator::writeFieldPicture(const Field& field, int start, int regionEnd) {
-  copyTo(reportMode_ ? start : start + 1, pendingFirst_);
+void VormDocumentGenerator::writeFieldPicture(const AnnotationCommand& entry, const Field& field, int start,
+                                              int regionEnd) {
+  transferTo(entry, reportMode_ ? start : start + 1, pendingFirst_);
   pendingFirst_ = false;
+  const bool inPlaceRegion = inPlace(entry);
   VormString text = RangeText(start + 1, regionEnd);
   if (text.length() == 1) text = PlaceholderPicturePath();
-  if (text.isEmpty()) return;
+  if (text.isEmpty()) {
+    if (inPlaceRegion) dropReportCopyTo(regionEnd + 1);
+    return;
+  }
   const VormDomainHandle domain = field.getClass().getDomain();
   const PictureDomain kind = domain.isKdviDomain()     ? PictureDomain::DataServices
                              : domain.isDaskinDomain() ? PictureDomain::Bridge
@@ -533,6 +586,7 @@ void VormDocumentGenerator::writeFieldPicture(const Field& field, int start, int
   VormString link;
   const VormValue value = field.evaluate(evaluation, bindings_.bindings(), &graphic, link);
   if (!evaluation.isOk()) {
+    if (inPlaceRegion) dropReportCopyTo(regionEnd + 1);
     VormStatus entered;
     report_->switchToReport(entered);
     errorReport_.markError(evaluation, VormString(LoadResourceString(kMsgPictureNotEvaluated).str() + " " + text.str()),
@@ -541,18 +595,25 @@ void VormDocumentGenerator::writeFieldPicture(const Field& field, int start, int
     return;
   }
   const PictureFormatRecord placement;
-  const VormStatus written = WriteDisplayPicture(*report_, text, value.getGraphic(), placement, false, 0);
+  const VormStatus written = WriteDisplayPicture(*report_, text, value.getGraphic(), placement, inPlaceRegion,
+                                                 regionEnd + 1 - start);
   if (!written.isOk()) errorReport_.markError(written, LoadResourceString(kMsgPictureNotEvaluated), Cursor(), true);
 }
 
-void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Field& field, int start, int regionEnd) {
-  // The placeholder: the DISPLAY's mark and the first character of its
-  // text (after any paragraph marks it starts with).
+int VormDocumentGenerator::PlaceholderLength(int start, int regionEnd) {
+  // The DISPLAY's mark and the first character of its text (after any
+  // paragraph marks it starts with).
   const std::string placeholder = RangeText(start + 1, regionEnd).str();
   size_t marks = 0;
   while (marks < placeholder.size() && placeholder[marks] == '\r') ++marks;
-  const int d = marks < placeholder.size() ? 2 + static_cast<int>(marks) : 2;
-  copyTo(start + d, pendingFirst_);
+  return marks < placeholder.size() ? 2 + static_cast<int>(marks) : 2;
+}
+
+void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Field& field, int start, int regionEnd) {
+  const int d = PlaceholderLength(start, regionEnd);
+  // A pasted block may hold only the placeholder's first character.
+  const bool inGap = inPlace(*entry) && valueInGap(start);
+  transferTo(*entry, start + d, pendingFirst_);
   pendingFirst_ = false;
   VormStatus evaluation;
   VormString link;
@@ -562,7 +623,9 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
     // No value: the placeholder goes and a marker in the report says why.
     VormStatus entered;
     report_->switchToReport(entered);
-    Select(Cursor() - d, Cursor());
+    // In place the rest of the region's copy goes too.
+    const int rest = inPlace(*entry) && !inGap ? regionEnd + 1 - (start + d) : 0;
+    Select(Cursor() - (inGap ? 1 : d), Cursor() + (rest > 0 ? rest : 0));
     DeleteSelection();
     VormStatus image;
     const VormString message(LoadResourceString(kMsgFieldNotEvaluated).str() + " " + field.writeText(image).str());
@@ -574,14 +637,14 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
   const std::string attribute = field.getAttribute().getName().str();
   ValueCommandFacts facts;
   facts.inTableMaster = entry->inTableMaster != 0;
-  facts.insideMaster = entry->insideMaster;
+  facts.insideMaster = entry->insideMaster && !inGap;
   facts.markPosition = start;
   VormStatus entered;
   report_->switchToReport(entered);
   VormStatus written;
   report_->writeValueText(written, text, attribute.find("FormattedText") != std::string::npos,
-                          attribute.find("HTMLDocumentation") != std::string::npos, reportMode_, false, link, d,
-                          facts, regionEnd);
+                          attribute.find("HTMLDocumentation") != std::string::npos, reportMode_, false, link,
+                          inGap ? 1 : d, facts, regionEnd);
   report_->switchToTemplate();
 }
 
@@ -598,6 +661,17 @@ void VormDocumentGenerator::finishExpansion() {
   // REPEAT region per object, with the objects they hold) go before the
   // saved report is opened again, so the two never take memory together.
   commandList_->clear();
+  if ((cancelled_ || failed_) && pastesBlocks()) {
+    // Pasted blocks the expansion did not reach hold the template's
+    // commands, not values: they go.
+    const int at = Cursor();
+    const int last = static_cast<int>(StoryEndPosition()) - 1;
+    if (last > at) {
+      Select(at, last);
+      DeleteSelection();
+      MoveTo(at);
+    }
+  }
   if (cancelled_) {
     // What was written stays, under a line that says the report stops short.
     TypeParagraph();

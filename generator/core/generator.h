@@ -13,6 +13,7 @@
 // is put back on that path too.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "generator/core/annotationcommandlist.h"
 #include "generator/core/bindingcontext.h"
 #include "generator/core/generatorseams.h"
+#include "generator/output/blockcache.h"
 
 class Field;
 class VormMessageReport;
@@ -66,9 +68,6 @@ class VormDocumentGenerator : public VormAbstractGenerator {
                       bool fieldChangeLines = false);
   // The add-in's form of the call: the run's result goes into `status`.
   void generate(VormStatus& status, int mode, const VormString& locator);
-  // Upgrading older documents is not part of this library: refuses with
-  // kStatusNotAvailable.
-  void upgrade(VormStatus& status);
 
   // The passes, public for the expansion and for tests over a list built by hand.
   void setCommandList(std::unique_ptr<AnnotationCommandList> list);
@@ -135,10 +134,59 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void retagCopiedMark(int mark, const char* initials, const VormString& text);
   void carryOverLeftRegion(const AnnotationCommand& link);
   void reportSectionProgress();
-  void writeFieldPicture(const Field& field, int start, int regionEnd);
+  void writeFieldPicture(const AnnotationCommand& entry, const Field& field, int start, int regionEnd);
   void endTableSection(const AnnotationCommand& master, bool anyBlock);
   // The report position where the last block of a table section ended.
   int tableBlockEnd_ = 0;
+
+  // Optimised report generation (OptimizeReportGeneration in a report
+  // mode): a MASTER section's blocks are pasted into the report in runs
+  // from the block cache, and the commands inside them are expanded where
+  // they stand in the report's copy instead of being copied one piece at a
+  // time. The report's insertion range then moves over that copy in step
+  // with the copy position in the template.
+  bool pastesBlocks() const { return optimizeReport_ && reportMode_; }
+  // The command stands inside a pasted block.
+  bool inPlace(const AnnotationCommand& entry) const { return pastesBlocks() && entry.insideMaster; }
+  VormBlockCache& blockCache();
+  // Moves the report's insertion range over the report's copy of the
+  // template up to `end`; the copy position follows.
+  void stepReportTo(int end);
+  // Deletes the report's copy of the template from the copy position up to
+  // `end` (at the insertion range); the copy position becomes `end`.
+  void dropReportCopyTo(int end);
+  // The text before a command: stepped over in place, copied otherwise.
+  bool transferTo(const AnnotationCommand& entry, int end, bool hideFirstParagraph);
+  // The regions of a section that become blocks.
+  int newBlockCount(AnnotationCommand& master);
+  // Pastes the blocks of the section that starts at `master` (the report's
+  // insertion range at its mark); a section inside a block loses the copy
+  // of its own template that the block brought along.
+  void pasteSectionBlocks(AnnotationCommand& master);
+  // The same for a section that repeats a table row; the template start of
+  // the row (each block's start).
+  int pasteSectionRows(AnnotationCommand& master);
+  // After a pasted block's inner commands: moves over the rest of it.
+  void stepOverPastedBlock(AnnotationCommand* master, int end, bool nestedSection, int nestedLevel);
+  std::unique_ptr<VormBlockCache> blockCache_;
+  // What each block pasted from a REPEAT region leaves out of the template
+  // (by the region's block key): the marks and placeholder of each value,
+  // but for one placeholder character that keeps the value's format, and a
+  // table row's REPEAT end mark. Prepared blocks then hold no comment a
+  // value would delete again. The gaps of the blocks being expanded are
+  // stacked, innermost last.
+  const BlockGaps& gapsOf(AnnotationCommand& master, int key, bool row);
+  std::map<int, BlockGaps> gaps_;
+  std::vector<const BlockGaps*> openGaps_;
+  // The distance of a template position from the start of the innermost
+  // pasted block's copy, plus the block's key: template positions minus
+  // the gaps before them.
+  int inCopy(int position) const;
+  // The value DISPLAY at `position` lies in a gap of the innermost block.
+  bool valueInGap(int position) const;
+  // The DISPLAY's placeholder: its mark, leading paragraph marks and the
+  // first character of its text.
+  static int PlaceholderLength(int start, int regionEnd);
 
   struct SourceRecord {
     AnnotationCommand* insertionPoint = nullptr;

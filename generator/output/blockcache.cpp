@@ -92,7 +92,7 @@ void VormBlockCache::fillRun(BlockCacheEntry& entry) {
 }
 
 template <class Trim>
-const BlockCacheEntry& VormBlockCache::prepare(int key, int length, int copied, Trim&& trim) {
+const BlockCacheEntry& VormBlockCache::prepare(int key, int length, int copied, const BlockGaps& gaps, Trim&& trim) {
   if (const BlockCacheEntry* found = findBlocks(key)) return *found;
   const int cursor = Cursor();
   startScratchArea();
@@ -104,6 +104,12 @@ const BlockCacheEntry& VormBlockCache::prepare(int key, int length, int copied, 
   CopySelection();
   MoveTo(entry.start);
   Paste();
+  // The gaps go from the last, so that the earlier ones stay where they are.
+  for (auto gap = gaps.rbegin(); gap != gaps.rend(); ++gap) {
+    Select(entry.start + gap->first - key, entry.start + gap->second - key);
+    DeleteSelection();
+    entry.length -= gap->second - gap->first;
+  }
   trim(entry);
   fillRun(entry);
   entries_.push_back(entry);
@@ -121,18 +127,24 @@ void DeleteCharacter(int position) {
 
 }  // namespace
 
-const BlockCacheEntry& VormBlockCache::prepareBlocks(int key, int length, bool row, bool replacement) {
-  return prepare(key, length, length + (row ? 1 : 0), [&](BlockCacheEntry& entry) {
+const BlockCacheEntry& VormBlockCache::prepareBlocks(int key, int length, bool row, bool replacement,
+                                                     const BlockGaps& gaps) {
+  return prepare(key, length, length + (row ? 1 : 0), gaps, [&](BlockCacheEntry& entry) {
     if (row)
-      DeleteCharacter(entry.start + length);
+      DeleteCharacter(entry.start + entry.length);
     else if (paraMarkerAfterRepeat_)
-      entry.length += addParagraphEnd(key + length, entry.start + length, replacement);
+      entry.length += addParagraphEnd(key + length, entry.start + entry.length, replacement);
   });
 }
 
-const BlockCacheEntry& VormBlockCache::prepareTableBlocks(int key, int offset, int end) {
+const BlockCacheEntry& VormBlockCache::prepareTableBlocks(int key, int offset, int end, const BlockGaps& gaps) {
   const int length = end - key - 1;
-  return prepare(key, length, length + 1, [&](BlockCacheEntry& entry) { DeleteCharacter(entry.start + offset); });
+  return prepare(key, length, length + 1, gaps, [&](BlockCacheEntry& entry) {
+    int removed = 0;
+    for (const auto& gap : gaps)
+      if (gap.second <= key + offset) removed += gap.second - gap.first;
+    DeleteCharacter(entry.start + offset - removed);
+  });
 }
 
 void VormBlockCache::pasteRun(const BlockCacheEntry& entry, int blocks, int runs, int cursor, int step) {
@@ -145,16 +157,16 @@ void VormBlockCache::pasteRun(const BlockCacheEntry& entry, int blocks, int runs
   }
 }
 
-void VormBlockCache::pasteBlocks(int count, int key, int length, bool row, bool replacement) {
-  const BlockCacheEntry entry = prepareBlocks(key, length, row, replacement);
+void VormBlockCache::pasteBlocks(int count, int key, int length, bool row, bool replacement, const BlockGaps& gaps) {
+  const BlockCacheEntry entry = prepareBlocks(key, length, row, replacement, gaps);
   const int c = Cursor();
   pasteRun(entry, copies_, count / copies_, c, 0);
   pasteRun(entry, count % copies_, 1, c, 0);
   MoveTo(c);
 }
 
-void VormBlockCache::pasteTableBlocks(int count, int key, int offset, int end) {
-  const BlockCacheEntry entry = prepareTableBlocks(key, offset, end);
+void VormBlockCache::pasteTableBlocks(int count, int key, int offset, int end, const BlockGaps& gaps) {
+  const BlockCacheEntry entry = prepareTableBlocks(key, offset, end, gaps);
   const int c = Cursor();
   const int runLength = copies_ * entry.length;
   const int runs = count / copies_;

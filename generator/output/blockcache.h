@@ -17,11 +17,15 @@
 // raised as _com_error.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "base/vormstring.h"
 
 class VormReportDocument;
+
+// Template ranges [first, second) a prepared block leaves out.
+using BlockGaps = std::vector<std::pair<int, int>>;
 
 struct BlockCacheEntry {
   // Template start of the REPEAT region: the key.
@@ -45,14 +49,16 @@ class VormBlockCache {
   // more for a table row, whose copy then loses its last character); with
   // ParaMarkerAfterRepeat a paragraph end follows each block: the
   // replacement text with `replacement`, else the template's own.
-  const BlockCacheEntry& prepareBlocks(int key, int length, bool row, bool replacement);
+  // The copy leaves out the template ranges `gaps` (inside the block,
+  // ascending, not overlapping).
+  const BlockCacheEntry& prepareBlocks(int key, int length, bool row, bool replacement, const BlockGaps& gaps = {});
   // The same for a table section's blocks: length end - key - 1; the
   // character at `offset` of the copy is removed.
-  const BlockCacheEntry& prepareTableBlocks(int key, int offset, int end);
+  const BlockCacheEntry& prepareTableBlocks(int key, int offset, int end, const BlockGaps& gaps = {});
   // Pastes `count` blocks at the report cursor (preparing the run on first
   // use); the cursor stays in front of them.
-  void pasteBlocks(int count, int key, int length, bool row, bool replacement);
-  void pasteTableBlocks(int count, int key, int offset, int end);
+  void pasteBlocks(int count, int key, int length, bool row, bool replacement, const BlockGaps& gaps = {});
+  void pasteTableBlocks(int count, int key, int offset, int end, const BlockGaps& gaps = {});
   // The entry of that key, or null.
   const BlockCacheEntry* findBlocks(int key) const;
 
@@ -65,7 +71,7 @@ class VormBlockCache {
   // A new entry: `copied` template characters from the key pasted into the
   // scratch area, trimmed by `trim`, then repeated into a run.
   template <class Trim>
-  const BlockCacheEntry& prepare(int key, int length, int copied, Trim&& trim);
+  const BlockCacheEntry& prepare(int key, int length, int copied, const BlockGaps& gaps, Trim&& trim);
   // Repeats the first block of the entry behind itself until the run holds
   // every copy, and moves the report part behind the grown scratch area.
   void fillRun(BlockCacheEntry& entry);

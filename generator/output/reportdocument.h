@@ -106,10 +106,6 @@ class VormReportDocument {
   int mode() const { return mode_; }
   bool improve() const { return improve_; }
   bool optimize() const { return optimize_; }
-  // Whether the report is written by the optimised road (its blocks pasted
-  // from the block cache, values written in place); a caller that writes it
-  // the plain way turns it off.
-  void setOptimize(bool on) { optimize_ = on; }
   // Same-document mode is in force.
   bool sameDocument() const { return improve_ || (optimize_ && mode_ != kBatchMode); }
   const VormString& reportName() const { return reportName_; }

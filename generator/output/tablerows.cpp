@@ -59,6 +59,8 @@ int AppendRowAfter(int position) {
 
 int PositionAfterRow(int position) { return RowAt(position).row->GetRange()->GetEnd(); }
 
+int RowStartAt(int position) { return RowAt(position).row->GetRange()->GetStart(); }
+
 int TableStartAt(int position) { return RowAt(position).table->GetRange()->GetStart(); }
 
 int RowNumberAt(int position) { return RowAt(position).row->GetIndex(); }

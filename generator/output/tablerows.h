@@ -18,6 +18,8 @@ int AppendRowAfter(int position);
 // The position just after the row that holds `position` (after its row
 // mark): after the table when it is the last row.
 int PositionAfterRow(int position);
+// The start of the row that holds `position` (its first cell's start).
+int RowStartAt(int position);
 // The start of the table that holds `position`.
 int TableStartAt(int position);
 // The number (from 1) of the row that holds `position` in its table.

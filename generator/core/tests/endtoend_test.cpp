@@ -3,6 +3,7 @@
 // DISPLAYs, generated into a report whose text is read back from its file.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "base/settingstore.h"
@@ -16,6 +17,7 @@
 #include "platform/word/om/comments.h"
 #include "platform/word/om/range.h"
 #include "platform/word/om/documents.h"
+#include "platform/word/om/font.h"
 #include "wordops/worddocuments.h"
 
 namespace gentest {
@@ -145,19 +147,28 @@ class CancellingProgress : public ProgressWindow {
 
 TEST_F(EndToEndTest, ACancelledRunLeavesAReportThatSaysSo) {
   SetProgressWindowFactory([]() -> std::unique_ptr<ProgressWindow> { return std::make_unique<CancellingProgress>(); });
-  // Enough polls to get through the preparation and into the blocks.
-  CancellingProgress::polls = 0;
-  CancellingProgress::pollsBeforeCancel = 1000;
-  const std::string whole = GenerateReportOf(kTemplate);
-  const int needed = CancellingProgress::polls;
-  ASSERT_GT(needed, 4);
-  CancellingProgress::polls = 0;
-  CancellingProgress::pollsBeforeCancel = needed / 2;
-  const std::string text = GenerateReportOf(kTemplate);
+  for (const bool optimised : {false, true}) {
+    SCOPED_TRACE(optimised ? "optimised" : "plain");
+    if (optimised) BindSettingOverride("OptimizeReportGeneration", "TRUE");
+    // Enough polls to get through the preparation and into the blocks.
+    CancellingProgress::polls = 0;
+    CancellingProgress::pollsBeforeCancel = 1000;
+    const std::string whole = GenerateReportOf(kTemplate);
+    const int needed = CancellingProgress::polls;
+    ASSERT_GT(needed, 4);
+    CancellingProgress::polls = 0;
+    CancellingProgress::pollsBeforeCancel = needed / 2;
+    const std::string text = GenerateReportOf(kTemplate);
+    vorm::base::ResetSettingOverrides();
+    EXPECT_EQ(whole.find("cancelled"), std::string::npos) << whole;
+    EXPECT_NE(text.find("/M61001/"), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("Stock of the store", 0), 0u) << text;
+    // No block the run did not reach is left with the template's text.
+    EXPECT_EQ(text.find("title"), std::string::npos) << text;
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+  }
   SetProgressWindowFactory(nullptr);
-  EXPECT_EQ(whole.find("cancelled"), std::string::npos) << whole;
-  EXPECT_NE(text.find("/M61001/"), std::string::npos) << text;
-  EXPECT_EQ(text.rfind("Stock of the store", 0), 0u) << text;
 }
 
 TEST_F(EndToEndTest, InTheDocumentEachBlockIsFramedByItsObjectAndTheSectionStaysForTheNextRun) {
@@ -230,14 +241,133 @@ TEST_F(EndToEndTest, InTheDocumentASelectedSectionIsGeneratedAloneWithTheOpensBe
                         "{C}{C}x{C}{C}{C}//");
 }
 
-TEST_F(EndToEndTest, TheOptimisedRoadSettingLeavesTheReportWhole) {
-  BindSettingOverride("OptimizeReportGeneration", "TRUE");
-  const std::string text = GenerateReportOf(kTemplate);
-  vorm::base::ResetSettingOverrides();
-  EXPECT_TRUE(result.isOk()) << result.getText().str();
-  EXPECT_EQ(text,
-            "Stock of the store{C}/{C}Item LAMP costs 12/{C}Item ALPHA costs 10/{C}Item BETA costs 8/"
-            "{C}Item GAMMA costs 10/End of list//");
+// The optimised road (blocks pasted in runs, values written where they
+// stand) writes the report the plain road writes, whatever the section.
+struct RoadCase {
+  const char* what;
+  // The template's layout; empty for the stock table.
+  std::string layout;
+  // Settings of both runs, and those of the optimised run alone.
+  std::vector<std::pair<const char*, const char*>> settings;
+  std::vector<std::pair<const char*, const char*>> optimised;
+  // What the report must hold (null: the plain road's text, whatever it is).
+  const char* expected;
+};
+
+const std::string kOpenMain = "<OPEN|C:shop:Shop:Store:StoreName=^SMain>";
+
+// Books, and in each book a section over `innerSection` (alias o).
+std::string Nested(const std::string& innerSection) {
+  const std::string inner = Section(innerSection, " " + Display("F:o:Shop:Thing::Code:SAAA:"));
+  return "Books" + kOpenMain + "\r" +
+         Section("b:Shop:Book:shop:Shop:Store:N=Stock:", "Book " + Display("F:b:Shop:Book::Title:SAAA:") + ":" + inner +
+                                                              "\r") +
+         "End\r";
+}
+
+std::string WithLimit() {
+  const std::string cheap = "S:l:Shop:Thing:r:Shop:Thing::<A:Shop:Thing::Price:N10";
+  return "Stock" + kOpenMain + "\r" +
+         Section("r:Shop:Thing:shop:Shop:Store:N=Stock:", "Item " + Display("F:r:Shop:Thing::Title:SUAA:") + "<LIMIT|" +
+                                                              cheap + "> cheap " + Display("F:r:Shop:Thing::Price:NIA:") +
+                                                              "<ENDLIM|" + cheap + ">\r") +
+         "End\r";
+}
+
+const RoadCase kRoadCases[] = {
+    {"paragraphs", kTemplate, {}, {},
+     "Stock of the store{C}/{C}Item LAMP costs 12/{C}Item ALPHA costs 10/{C}Item BETA costs 8/"
+     "{C}Item GAMMA costs 10/End of list//"},
+    {"runs of three and the rest", kTemplate, {}, {{"MaxNumRepeatBlocks", "3"}}, nullptr},
+    {"no run length: one block a run", kTemplate, {}, {{"MaxNumRepeatBlocks", "0"}}, nullptr},
+    {"a paragraph end after each block", kTemplate, {{"ParaMarkerAfterRepeat", "TRUE"}}, {{"MaxNumRepeatBlocks", "2"}},
+     nullptr},
+    {"a table row", "", {}, {{"MaxNumRepeatBlocks", "3"}},
+     "Stock{C}/Things/Title#Price##{C}Lamp#12##{C}alpha#10##{C}Beta#8##{C}Gamma#10##End//"},
+    {"a table row, ParaMarkerAfterRepeat set", "", {{"ParaMarkerAfterRepeat", "TRUE"}}, {},
+     "Stock{C}/Things/Title#Price##{C}Lamp#12##{C}alpha#10##{C}Beta#8##{C}Gamma#10##End//"},
+    {"a nested section", Nested("o:Shop:Thing:shop:Shop:Store:N=Stock:"), {}, {{"MaxNumRepeatBlocks", "2"}},
+     "Books{C}/{C}Book alpha:{C} T1{C} B1{C} N1{C} B2/{C}Book Beta:{C} T1{C} B1{C} N1{C} B2/"
+     "{C}Book Gamma:{C} T1{C} B1{C} N1{C} B2/End//"},
+    {"a nested section, a paragraph end after each block", Nested("o:Shop:Thing:shop:Shop:Store:N=Stock:"),
+     {{"ParaMarkerAfterRepeat", "TRUE"}}, {{"MaxNumRepeatBlocks", "2"}}, nullptr},
+    {"an OPEN in each block",
+     "Stock" + kOpenMain + "\r" +
+         Section("r:Shop:Thing:shop:Shop:Store:N=Stock:", "Item " + Display("F:r:Shop:Thing::Code:SAAA:") +
+                                                              " of <OPEN|C:s:Shop:Store:StoreName=^SMain>" +
+                                                              Display("F:s:Shop:Store::StoreName:SAAA:") + "\r") +
+         "End\r",
+     {}, {{"MaxNumRepeatBlocks", "3"}}, "Stock{C}/{C}Item T1 of {C}Main/{C}Item B1 of {C}Main/{C}Item N1 of {C}Main/{C}Item B2 of {C}Main/End//"},
+    {"a LIMIT in each block", WithLimit(), {}, {{"MaxNumRepeatBlocks", "3"}},
+     "Stock{C}/{C}Item LAMP/{C}Item ALPHA/{C}Item BETA cheap 8/{C}Item GAMMA/End//"},
+};
+
+class BothRoads : public EndToEndTest, public ::testing::WithParamInterface<int> {
+ protected:
+  // The report's text and comments, generated with the case's settings.
+  std::pair<std::string, std::string> Generate(const RoadCase& c, bool optimised) {
+    for (const auto& [name, value] : c.settings) BindSettingOverride(name, value);
+    if (optimised) {
+      BindSettingOverride("OptimizeReportGeneration", "TRUE");
+      for (const auto& [name, value] : c.optimised) BindSettingOverride(name, value);
+    }
+    if (c.layout.empty()) BuildStockTable();
+    else Build(c.layout);
+    const std::string text = GenerateBuilt();
+    const std::string comments = Comments();
+    vorm::base::ResetSettingOverrides();
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    EXPECT_TRUE(report.markers.empty()) << report.markers.front();
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+    return {text, comments};
+  }
+};
+
+TEST_P(BothRoads, WriteTheSameReport) {
+  const RoadCase& c = kRoadCases[GetParam()];
+  SCOPED_TRACE(c.what);
+  const auto plain = Generate(c, false);
+  const auto optimised = Generate(c, true);
+  if (c.expected) EXPECT_EQ(plain.first, c.expected);
+  EXPECT_EQ(optimised.first, plain.first);
+  // The blocks' comments name the same objects in the same order.
+  EXPECT_EQ(optimised.second, plain.second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, BothRoads,
+                         ::testing::Range(0, static_cast<int>(sizeof kRoadCases / sizeof kRoadCases[0])));
+
+// The document's text, one character a position.
+std::string RawText(Word::_ApplicationPtr app) {
+  return static_cast<const char*>(app->GetActiveDocument()->GetContent()->GetText());
+}
+
+Word::FontPtr FontAt(Word::_ApplicationPtr app, size_t start, size_t length) {
+  _variant_t s(static_cast<long>(start)), e(static_cast<long>(start + length));
+  return app->GetActiveDocument()->Range(&s, &e)->GetFont();
+}
+
+TEST_F(EndToEndTest, AValueTakesTheFormatOfItsPlaceholderOnBothRoads) {
+  for (const bool optimised : {false, true}) {
+    SCOPED_TRACE(optimised ? "optimised" : "plain");
+    if (optimised) BindSettingOverride("OptimizeReportGeneration", "TRUE");
+    Build(kTemplate);
+    const size_t placeholder = RawText(app).find("title");
+    ASSERT_NE(placeholder, std::string::npos);
+    FontAt(app, placeholder, 5)->PutBold(1);
+    GenerateBuilt();
+    vorm::base::ResetSettingOverrides();
+    const std::string text = RawText(app);
+    for (const char* value : {"LAMP", "GAMMA"}) {
+      const size_t at = text.find(value);
+      ASSERT_NE(at, std::string::npos) << text;
+      EXPECT_NE(FontAt(app, at, strlen(value))->GetBold(), 0) << value;
+      EXPECT_EQ(FontAt(app, at - 6, 5)->GetBold(), 0) << "the text before " << value;
+    }
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+  }
 }
 
 // The template with one text replaced.

@@ -1,0 +1,198 @@
+// Optimised report generation: a MASTER section's blocks go into the report
+// in runs pasted from the block cache (a run prepared once per REPEAT
+// region), and the commands inside a block are then expanded where they
+// stand in the report's copy. The report and the template are one document
+// (the template part before the report part), so template positions are
+// read directly; the report's insertion range moves over the copy in step
+// with the copy position, and what the commands write or remove in the
+// report moves it further.
+//
+// Failure: as the plain road's; the word processor's failures are raised as
+// _com_error and end the request.
+#include <algorithm>
+
+#include "commands/field.h"
+#include "generator/core/generator.h"
+#include "generator/output/blockcache.h"
+#include "generator/output/blockend.h"
+#include "generator/output/reportdocument.h"
+#include "generator/output/tablerows.h"
+#include "generator/output/wordsteps.h"
+
+namespace vorm::generator {
+
+VormBlockCache& VormDocumentGenerator::blockCache() {
+  if (!blockCache_)
+    blockCache_ =
+        std::make_unique<VormBlockCache>(*report_, maxNumRepeatBlocks_, paraMarkerAfterRepeat_, paraReplacementChar_);
+  return *blockCache_;
+}
+
+int VormDocumentGenerator::inCopy(int position) const {
+  if (openGaps_.empty()) return position;
+  int result = position;
+  for (const auto& [from, to] : *openGaps_.back()) {
+    if (from >= position) break;
+    result -= std::min(to, position) - from;
+  }
+  return result;
+}
+
+bool VormDocumentGenerator::valueInGap(int position) const {
+  if (openGaps_.empty()) return false;
+  for (const auto& gap : *openGaps_.back())
+    if (gap.first == position) return true;
+  return false;
+}
+
+const BlockGaps& VormDocumentGenerator::gapsOf(AnnotationCommand& master, int key, bool row) {
+  auto known = gaps_.find(key);
+  if (known != gaps_.end()) return known->second;
+  BlockGaps& gaps = gaps_[key];
+  AnnotationCommand* repeat = repeatOfMaster(&master);
+  if (!repeat) return gaps;
+  for (AnnotationCommand* entry = repeat->next; entry && !entry->equals(*repeat); entry = entry->next) {
+    // A nested section's commands belong to its own blocks.
+    if (entry->isMaster() && !entry->isEnd) {
+      AnnotationCommand& end = matchingEnd(entry);
+      if (end.isEmpty()) break;
+      entry = &end;
+      continue;
+    }
+    if (!entry->isDisplay() || entry->isEnd) continue;
+    const AnnotationCommand& end = matchingEnd(entry);
+    if (end.isEmpty()) break;
+    VormStatus parse;
+    Field field(parse, entry->textString());
+    // Pictures and commands that do not read keep their region.
+    if (!parse.isOk() || field.getAttribute().getType() == VormValue::Graphic) continue;
+    const int p = entry->position, q = end.position;
+    const int d = PlaceholderLength(p, q);
+    gaps.emplace_back(p, p + d - 1);
+    if (p + d < q + 1) gaps.emplace_back(p + d, q + 1);
+  }
+  if (row) gaps.emplace_back(master.repeatEnd, master.repeatEnd + 1);
+  return gaps;
+}
+
+void VormDocumentGenerator::stepReportTo(int end) {
+  if (end <= copyPosition_) return;
+  report_->shiftReportRange(inCopy(end) - inCopy(copyPosition_));
+  copyPosition_ = end;
+}
+
+void VormDocumentGenerator::dropReportCopyTo(int end) {
+  if (end <= copyPosition_) return;
+  VormStatus entered;
+  report_->switchToReport(entered);
+  const int at = Cursor();
+  Select(at, at + inCopy(end) - inCopy(copyPosition_));
+  DeleteSelection();
+  MoveTo(at);
+  report_->switchToTemplate();
+  copyPosition_ = end;
+}
+
+bool VormDocumentGenerator::transferTo(const AnnotationCommand& entry, int end, bool hideFirstParagraph) {
+  if (!inPlace(entry)) return copyTo(end, hideFirstParagraph);
+  stepReportTo(end);
+  return true;
+}
+
+int VormDocumentGenerator::newBlockCount(AnnotationCommand& master) {
+  // As the section loop decides: a region whose object left the set
+  // writes nothing in a report.
+  int count = 0;
+  for (AnnotationCommand* link = master.next; link && link->isLink() && !link->isEnd;) {
+    if (link->matched || !(link->unmatchedMark0 || link->unmatchedMark1)) ++count;
+    AnnotationCommand& end = matchingEnd(link);
+    if (end.isEmpty()) break;
+    link = end.next;
+  }
+  return count;
+}
+
+void VormDocumentGenerator::pasteSectionBlocks(AnnotationCommand& master) {
+  const int count = newBlockCount(master);
+  const int length = master.repeatEnd - master.repeatStart;
+  VormStatus entered;
+  report_->switchToReport(entered);
+  int pasted = 0;
+  if (count > 0) {
+    blockCache().pasteBlocks(count, master.repeatStart, length, false, master.inTableMaster != 0,
+                             gapsOf(master, master.repeatStart, false));
+    pasted = count * blockCache().findBlocks(master.repeatStart)->length;
+  }
+  if (master.insideMaster) {
+    // The block around this section brought the section's own template
+    // along, up to its end mark, behind the pasted blocks (its mark is
+    // gone already).
+    const int at = Cursor();
+    const int extent = matchingEnd(&master).position - master.position;
+    Select(at + pasted, at + pasted + extent);
+    DeleteSelection();
+    MoveTo(at);
+  }
+  report_->switchToTemplate();
+}
+
+int VormDocumentGenerator::pasteSectionRows(AnnotationCommand& master) {
+  const int rowStart = RowStartAt(master.repeatStart);
+  const int rowEnd = PositionAfterRow(master.repeatStart);
+  const int sectionEnd = matchingEnd(&master).position + 1;
+  const int count = newBlockCount(master);
+  if (count == 0) {
+    // The text before the table stays; a section outside any block gets it
+    // from the plain road's end of a table section.
+    if (master.insideMaster) {
+      stepReportTo(TableStartAt(master.repeatStart));
+      dropReportCopyTo(sectionEnd);
+    }
+    return rowStart;
+  }
+  // The text before the repeated row (heading rows included) and the row
+  // itself go first; a section inside a block has them, and the rest of its
+  // template, from the block's copy. The blocks are pasted above that row,
+  // which then goes with whatever of the section's template follows it.
+  int copiedTo = sectionEnd;
+  if (master.insideMaster) {
+    stepReportTo(rowStart);
+  } else {
+    if (!copyTo(rowEnd, false)) return rowStart;
+    report_->shiftReportRange(rowStart - rowEnd);
+    copiedTo = rowEnd;
+  }
+  VormStatus entered;
+  report_->switchToReport(entered);
+  // A block is the whole row without the REPEAT's end mark.
+  BlockGaps values = gapsOf(master, rowStart, true);
+  values.pop_back();  // the cache leaves the REPEAT's end mark out itself
+  blockCache().pasteTableBlocks(count, rowStart, master.repeatEnd - rowStart, rowEnd, values);
+  const int at = Cursor();
+  const int behind = at + count * blockCache().findBlocks(rowStart)->length;
+  Select(behind, behind + copiedTo - rowStart);
+  DeleteSelection();
+  MoveTo(at);
+  report_->switchToTemplate();
+  return rowStart;
+}
+
+void VormDocumentGenerator::stepOverPastedBlock(AnnotationCommand* master, int end, bool nestedSection,
+                                                int nestedLevel) {
+  if (master && TableSectionOf(*master).rowInTable) {
+    // The rest of the row, without the REPEAT's end mark.
+    stepReportTo(PositionAfterRow(master->repeatStart));
+    return;
+  }
+  BlockEnd block;
+  block.end = end;
+  block.nestedSection = nestedSection;
+  block.nestedLevel = nestedLevel;
+  // The step is counted in the block's copy, without its gaps.
+  const int from = end - (inCopy(end) - inCopy(copyPosition_));
+  StepOverPreparedBlock(*report_, block, from, paraMarkerAfterRepeat_, false, false);
+  if (end > copyPosition_) copyPosition_ = end;
+  report_->switchToTemplate();
+}
+
+}  // namespace vorm::generator
