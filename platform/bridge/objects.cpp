@@ -338,21 +338,29 @@ class Type : public Object<IBridgeType> {
     return Out(locator, MakeLocator(domain_->entry().name, segments));
   }
   HRESULT get_Properties(IBridgePropertyCollection** properties) override {
-    std::vector<std::pair<std::string, std::string>> names;
-    std::vector<RelationshipEntry> unused;
-    CollectMembers(domain_->entry(), entry_, names, unused);
-    std::vector<IBridgePropertyPtr> items;
-    for (const auto& [name, declaredBy] : names) items.push_back(Make<IBridgeProperty, Property>(domain_, name, declaredBy));
-    return Out(properties, Make<IBridgePropertyCollection, List<IBridgePropertyCollection, IBridgeProperty>>(items));
+    return Guard(IBridgeType::iid, [&] {
+      failIfUnreadable("properties");
+      std::vector<std::pair<std::string, std::string>> names;
+      std::vector<RelationshipEntry> unused;
+      CollectMembers(domain_->entry(), entry_, names, unused);
+      std::vector<IBridgePropertyPtr> items;
+      for (const auto& [name, declaredBy] : names)
+        items.push_back(Make<IBridgeProperty, Property>(domain_, name, declaredBy));
+      return Out(properties, Make<IBridgePropertyCollection, List<IBridgePropertyCollection, IBridgeProperty>>(items));
+    });
   }
   HRESULT get_Relationships(long, IBridgeRelationshipCollection** relationships) override {
-    std::vector<std::pair<std::string, std::string>> unused;
-    std::vector<RelationshipEntry> entries;
-    CollectMembers(domain_->entry(), entry_, unused, entries);
-    std::vector<IBridgeRelationshipPtr> items;
-    for (const RelationshipEntry& each : entries) items.push_back(Make<IBridgeRelationship, Relationship>(domain_, each));
-    return Out(relationships,
-               Make<IBridgeRelationshipCollection, List<IBridgeRelationshipCollection, IBridgeRelationship>>(items));
+    return Guard(IBridgeType::iid, [&] {
+      failIfUnreadable("relationships");
+      std::vector<std::pair<std::string, std::string>> unused;
+      std::vector<RelationshipEntry> entries;
+      CollectMembers(domain_->entry(), entry_, unused, entries);
+      std::vector<IBridgeRelationshipPtr> items;
+      for (const RelationshipEntry& each : entries)
+        items.push_back(Make<IBridgeRelationship, Relationship>(domain_, each));
+      return Out(relationships,
+                 Make<IBridgeRelationshipCollection, List<IBridgeRelationshipCollection, IBridgeRelationship>>(items));
+    });
   }
   HRESULT get_BaseTypes(IBridgeTypeCollection** bases) override {
     return Guard(IBridgeType::iid, [&] { return Out(bases, MakeTypes(domain_, entry_.bases)); });
@@ -365,6 +373,13 @@ class Type : public Object<IBridgeType> {
   }
 
  private:
+  // A collection the fixture marks unreadable fails as a bridge would.
+  void failIfUnreadable(const std::string& collection) const {
+    for (const std::string& each : entry_.unreadable)
+      if (each == collection)
+        throw BridgeError(E_FAIL, "The bridge cannot read the " + collection + " of type '" + entry_.name + "'");
+  }
+
   DomainRef domain_;
   const TypeEntry& entry_;
 };
