@@ -11,6 +11,7 @@
 #include "platform/bridge/locatortext.h"
 #include "platform/com/atl/error.h"
 #include "platform/com/atl/module.h"
+#include "platform/com/atl/text.h"
 #include "platform/com/oleauto.h"
 #include "platform/com/vardate.h"
 
@@ -45,28 +46,10 @@ HRESULT Guard(REFIID iid, F&& body) {
   }
 }
 
-std::string Narrow(BSTR text) {
-  if (text == nullptr) return {};
-  _bstr_t copy(text, true);
-  const char* narrow = copy;
-  return narrow != nullptr ? narrow : "";
-}
-BSTR Widen(const std::string& text) { return _bstr_t(text.c_str()).copy(); }
-
-std::string ValueText(const VARIANT& value) {
-  if (value.vt == VT_EMPTY || value.vt == VT_NULL) return {};
-  if (value.vt == VT_BSTR) return Narrow(value.bstrVal);
-  if (value.vt == VT_BOOL) return value.boolVal ? "True" : "False";
-  _variant_t text;
-  if (FAILED(VariantChangeType(&text.GetVARIANT(), &value, 0, VT_BSTR))) return {};
-  return Narrow(text.bstrVal);
-}
-
-std::optional<long> IndexOf(const VARIANT& index) {
-  _variant_t number;
-  if (index.vt == VT_BSTR || FAILED(VariantChangeType(&number.GetVARIANT(), &index, 0, VT_I4))) return std::nullopt;
-  return number.lVal;
-}
+using vorm::atl::IndexOf;
+using vorm::atl::Narrow;
+using vorm::atl::ValueText;
+using vorm::atl::Widen;
 
 HRESULT Out(BSTR* out, const std::string& text) {
   if (out == nullptr) return E_POINTER;

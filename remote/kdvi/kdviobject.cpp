@@ -140,12 +140,7 @@ void VormKDVIObject::makeConstructorArguments(VormStatus& status, KQ_TCollection
 }
 
 void VormKDVIObject::convertFileNameArguments(KQ_TCollection<VormAttributeValue>& list, bool relative) {
-  for (std::uint32_t i = 0; i < list.Length(); ++i) {
-    const VormAttributeValue& item = *list.ItemAt(i);
-    if (!item.attribute().isFileNameKind()) continue;
-    VormAttribute attribute = item.getAttribute();
-    list.Replace(i, VormAttributeValue(ConvertFileName(item.toString(), relative), attribute));
-  }
+  ConvertFileNameKindArguments(list, relative);
 }
 
 VormAttributeValue VormKDVIObject::getAttributeValue(VormStatus& status, const VormAttribute& attribute) {
