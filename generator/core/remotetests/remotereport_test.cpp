@@ -195,7 +195,8 @@ TEST_F(RemoteReportTest, ABridgeOpenWhoseKeyNamesNoFileIsRefusedBeforeTheBridgeI
   // No log-in is asked for: only the offer of an error summary comes.
   Generate(ModelReport("/models/plan.mdl"), "messagebox no\n");
   EXPECT_EQ(result.getCode(), kStatusUnusableArgument);
-  EXPECT_EQ(result.getText(), VormStatus(0, kMsgArgumentPathMissing, "/models/plan.mdl").getText());
+  EXPECT_EQ(result.getText(),
+            VormStatus(kStatusUnusableArgument, kMsgArgumentPathMissing, "/models/plan.mdl").getText());
   EXPECT_EQ(driver->RemainingAnswers(), 0u);
   EXPECT_FALSE(driver->Failed()) << driver->TranscriptText();
 }

@@ -152,7 +152,8 @@ TEST_F(FolvanRoadTest, AnOpenThatFindsAnObjectOfAnotherClassNamesBoth) {
   VormObject object(file, arguments, status, VormObject::ConnectorMode);
   EXPECT_TRUE(object.isUndefined());
   EXPECT_EQ(status.getCode(), kStatusNotOfClass);
-  EXPECT_EQ(status.getText(), VormStatus(0, kMsgNotExternalObject, "Directory", "File").getText());
+  EXPECT_EQ(status.getText(),
+            VormStatus(kStatusNotOfClass, kMsgNotExternalObject, "Directory", "File").getText());
   EXPECT_NE(log.text().find(status.getText().str()), std::string::npos) << log.text();
 
   // A subclass found for its base class stands for it.
