@@ -568,6 +568,15 @@ void ConvertFileNameArguments(KQ_TCollection<VormAttributeValue>& list, bool rel
   }
 }
 
+void ConvertFileNameKindArguments(KQ_TCollection<VormAttributeValue>& list, bool relative) {
+  for (std::uint32_t i = 0; i < list.Length(); ++i) {
+    const VormAttributeValue& item = *list.ItemAt(i);
+    if (!item.attribute().isFileNameKind()) continue;
+    VormAttribute attribute = item.getAttribute();
+    list.Replace(i, VormAttributeValue(ConvertFileName(item.toString(), relative), attribute));
+  }
+}
+
 VormString ConvertFileName(const VormString& text, bool relative) {
   return relative ? MakeRelativePath(GetCurrentDocumentFolder(), text)
                   : MakeAbsolutePath(GetCurrentDocumentFolder(), text);

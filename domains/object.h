@@ -149,6 +149,9 @@ void ParseObjectImage(const VormString& image, VormDomainHandle& domain, VormCla
 VormString WriteRelativeObjectImage(const VormDomainHandle& domain, const VormClass& cls,
                                     const KQ_TCollection<VormAttributeValue>& arguments, const VormString& objectId);
 void ConvertFileNameArguments(KQ_TCollection<VormAttributeValue>& list, bool relative);
+// The same for every argument of a file-name kind (VormAttribute::isFileNameKind,
+// also the argument kinds of outside types), each keeping its attribute.
+void ConvertFileNameKindArguments(KQ_TCollection<VormAttributeValue>& list, bool relative);
 VormString ConvertFileName(const VormString& text, bool relative);
 VormString ArgumentText(const VormAttributeValue& value);
 unsigned HashObject(const VormObject& object);

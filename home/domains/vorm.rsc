@@ -588,6 +588,8 @@
 55420	while making the attribute 
 55421	while making the relation 
 55422	while reading the locator arguments of the class 
+55424	while collecting the members of the class 
+55425	while walking the types of the bridge domain 
 55427	while loading the classes of the bridge domain 
 55428	No object of the remote data bridge answers to 
 55429	is missing from the bridge's answer.

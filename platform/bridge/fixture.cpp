@@ -39,7 +39,7 @@ std::vector<SegmentEntry> Segments(const json& node, const char* key) {
 
 TypeEntry ReadType(const json& t) {
   TypeEntry type{Text(t, "name"), Texts(t, "bases"), Texts(t, "properties"), {}, Texts(t, "pictureFormats"),
-                Segments(t, "connector"), Segments(t, "constructor")};
+                Segments(t, "connector"), Segments(t, "constructor"), Texts(t, "unreadable")};
   for (const json& r : t.value("relationships", json::array()))
     type.relationships.push_back({Text(r, "name"), r.value("multiplicity", 0L), Text(r, "target"),
                                   Text(r, "declaredBy", type.name)});

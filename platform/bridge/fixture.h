@@ -49,6 +49,7 @@ struct TypeEntry {
   std::vector<std::string> pictureFormats;
   std::vector<SegmentEntry> connector;    // locator template of kind 2
   std::vector<SegmentEntry> constructor;  // of kind 1; none when empty
+  std::vector<std::string> unreadable;    // "properties", "relationships": asking for them fails
 };
 
 struct PictureEntry {

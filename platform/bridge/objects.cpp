@@ -11,6 +11,7 @@
 #include "platform/bridge/locatortext.h"
 #include "platform/com/atl/error.h"
 #include "platform/com/atl/module.h"
+#include "platform/com/atl/text.h"
 #include "platform/com/oleauto.h"
 #include "platform/com/vardate.h"
 
@@ -45,28 +46,10 @@ HRESULT Guard(REFIID iid, F&& body) {
   }
 }
 
-std::string Narrow(BSTR text) {
-  if (text == nullptr) return {};
-  _bstr_t copy(text, true);
-  const char* narrow = copy;
-  return narrow != nullptr ? narrow : "";
-}
-BSTR Widen(const std::string& text) { return _bstr_t(text.c_str()).copy(); }
-
-std::string ValueText(const VARIANT& value) {
-  if (value.vt == VT_EMPTY || value.vt == VT_NULL) return {};
-  if (value.vt == VT_BSTR) return Narrow(value.bstrVal);
-  if (value.vt == VT_BOOL) return value.boolVal ? "True" : "False";
-  _variant_t text;
-  if (FAILED(VariantChangeType(&text.GetVARIANT(), &value, 0, VT_BSTR))) return {};
-  return Narrow(text.bstrVal);
-}
-
-std::optional<long> IndexOf(const VARIANT& index) {
-  _variant_t number;
-  if (index.vt == VT_BSTR || FAILED(VariantChangeType(&number.GetVARIANT(), &index, 0, VT_I4))) return std::nullopt;
-  return number.lVal;
-}
+using vorm::atl::IndexOf;
+using vorm::atl::Narrow;
+using vorm::atl::ValueText;
+using vorm::atl::Widen;
 
 HRESULT Out(BSTR* out, const std::string& text) {
   if (out == nullptr) return E_POINTER;
@@ -338,21 +321,29 @@ class Type : public Object<IBridgeType> {
     return Out(locator, MakeLocator(domain_->entry().name, segments));
   }
   HRESULT get_Properties(IBridgePropertyCollection** properties) override {
-    std::vector<std::pair<std::string, std::string>> names;
-    std::vector<RelationshipEntry> unused;
-    CollectMembers(domain_->entry(), entry_, names, unused);
-    std::vector<IBridgePropertyPtr> items;
-    for (const auto& [name, declaredBy] : names) items.push_back(Make<IBridgeProperty, Property>(domain_, name, declaredBy));
-    return Out(properties, Make<IBridgePropertyCollection, List<IBridgePropertyCollection, IBridgeProperty>>(items));
+    return Guard(IBridgeType::iid, [&] {
+      failIfUnreadable("properties");
+      std::vector<std::pair<std::string, std::string>> names;
+      std::vector<RelationshipEntry> unused;
+      CollectMembers(domain_->entry(), entry_, names, unused);
+      std::vector<IBridgePropertyPtr> items;
+      for (const auto& [name, declaredBy] : names)
+        items.push_back(Make<IBridgeProperty, Property>(domain_, name, declaredBy));
+      return Out(properties, Make<IBridgePropertyCollection, List<IBridgePropertyCollection, IBridgeProperty>>(items));
+    });
   }
   HRESULT get_Relationships(long, IBridgeRelationshipCollection** relationships) override {
-    std::vector<std::pair<std::string, std::string>> unused;
-    std::vector<RelationshipEntry> entries;
-    CollectMembers(domain_->entry(), entry_, unused, entries);
-    std::vector<IBridgeRelationshipPtr> items;
-    for (const RelationshipEntry& each : entries) items.push_back(Make<IBridgeRelationship, Relationship>(domain_, each));
-    return Out(relationships,
-               Make<IBridgeRelationshipCollection, List<IBridgeRelationshipCollection, IBridgeRelationship>>(items));
+    return Guard(IBridgeType::iid, [&] {
+      failIfUnreadable("relationships");
+      std::vector<std::pair<std::string, std::string>> unused;
+      std::vector<RelationshipEntry> entries;
+      CollectMembers(domain_->entry(), entry_, unused, entries);
+      std::vector<IBridgeRelationshipPtr> items;
+      for (const RelationshipEntry& each : entries)
+        items.push_back(Make<IBridgeRelationship, Relationship>(domain_, each));
+      return Out(relationships,
+                 Make<IBridgeRelationshipCollection, List<IBridgeRelationshipCollection, IBridgeRelationship>>(items));
+    });
   }
   HRESULT get_BaseTypes(IBridgeTypeCollection** bases) override {
     return Guard(IBridgeType::iid, [&] { return Out(bases, MakeTypes(domain_, entry_.bases)); });
@@ -365,6 +356,13 @@ class Type : public Object<IBridgeType> {
   }
 
  private:
+  // A collection the fixture marks unreadable fails as a bridge would.
+  void failIfUnreadable(const std::string& collection) const {
+    for (const std::string& each : entry_.unreadable)
+      if (each == collection)
+        throw BridgeError(E_FAIL, "The bridge cannot read the " + collection + " of type '" + entry_.name + "'");
+  }
+
   DomainRef domain_;
   const TypeEntry& entry_;
 };

@@ -30,28 +30,4 @@ void CheckAdapter(HRESULT hr, const std::string& domain, const char* call) {
 void LockModule() { vorm::atl::ThisModule().Lock(); }
 void UnlockModule() { vorm::atl::ThisModule().Unlock(); }
 
-std::string Narrow(BSTR text) {
-  if (text == nullptr) return {};
-  _bstr_t copy(text, true);
-  const char* narrow = copy;
-  return narrow != nullptr ? narrow : "";
-}
-
-BSTR Widen(const std::string& text) { return _bstr_t(text.c_str()).copy(); }
-
-std::string ValueText(const VARIANT& value) {
-  if (value.vt == VT_EMPTY || value.vt == VT_NULL) return {};
-  if (value.vt == VT_BSTR) return Narrow(value.bstrVal);
-  _variant_t text;
-  if (FAILED(VariantChangeType(&text.GetVARIANT(), &value, 0, VT_BSTR))) return {};
-  return Narrow(text.bstrVal);
-}
-
-std::optional<long> IndexOf(const VARIANT& index) {
-  if (index.vt == VT_BSTR) return std::nullopt;
-  _variant_t number;
-  if (FAILED(VariantChangeType(&number.GetVARIANT(), &index, 0, VT_I4))) return std::nullopt;
-  return number.lVal;
-}
-
 }  // namespace vorm::kdvi

@@ -19,6 +19,7 @@
 #include <type_traits>
 
 #include "platform/com/atl/dispatchless.h"
+#include "platform/com/atl/text.h"
 #include "platform/com/comdef.h"
 #include "platform/com/interfaces.h"
 
@@ -156,13 +157,10 @@ HRESULT AnswerOwn(T* self, REFIID riid, void** out) {
   return S_OK;
 }
 
-// Texts at the COM boundary.
-std::string Narrow(BSTR text);
-BSTR Widen(const std::string& text);
-// A value as text: the platform's conversion to a string; empty for VT_EMPTY
-// and VT_NULL.
-std::string ValueText(const VARIANT& value);
-// The index of a collection item: a VARIANT holding a number.
-std::optional<long> IndexOf(const VARIANT& index);
+// Texts and indexes at the COM boundary, as every server of ours reads them.
+using vorm::atl::IndexOf;
+using vorm::atl::Narrow;
+using vorm::atl::ValueText;
+using vorm::atl::Widen;
 
 }  // namespace vorm::kdvi

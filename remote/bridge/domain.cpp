@@ -296,12 +296,7 @@ void VormDaskinObject::makeConstructorArguments(VormStatus& status, KQ_TCollecti
 // File-name arguments relative to, or absolute from, the current document's
 // folder; the object's own fields play no part.
 void VormDaskinObject::convertFileNameArguments(KQ_TCollection<VormAttributeValue>& list, bool relative) {
-  for (std::uint32_t i = 0; i < list.Length(); ++i) {
-    const VormAttributeValue& item = *list.ItemAt(i);
-    if (!item.attribute().isFileNameKind()) continue;
-    VormAttribute attribute = item.getAttribute();
-    list.Replace(i, VormAttributeValue(ConvertFileName(item.toString(), relative), attribute));
-  }
+  ConvertFileNameKindArguments(list, relative);
 }
 
 VormAttributeValue VormDaskinObject::getAttributeValue(const VormAttribute& attribute, VormStatus& status) {

@@ -92,9 +92,14 @@ class SchemaLoad {
                           ((types ? "theArtifactTypes is empty, domain " : "theArtifactTypes is NULL, domain: ") + name).c_str());
       return;
     }
-    std::set<std::string> visited;
     std::vector<IBridgeTypePtr> list;
-    for (long i = 0; i < types->GetCount(); ++i) VisitType(types->GetItem(_variant_t(i)), visited, list);
+    try {
+      std::set<std::string> visited;
+      for (long i = 0; i < types->GetCount(); ++i) VisitType(types->GetItem(_variant_t(i)), visited, list);
+    } catch (const _com_error& error) {
+      status = MemberError(error, kMsgBridgeWalkingTypes, name);
+      return;
+    }
     std::vector<std::pair<VormClass, IBridgeTypePtr>> made;
     for (const IBridgeTypePtr& type : list) {
       VormClass cls;
@@ -148,9 +153,17 @@ class SchemaLoad {
       ShowAndReset(failed, where + "." + kImageAttribute);
     }
     const bool inherits = type->GetBaseTypes() && type->GetBaseTypes()->GetCount() > 0;
-    IBridgePropertyCollectionPtr properties = type->GetProperties();
-    for (const IBridgePropertyPtr& property :
-         OrderMembers<IBridgePropertyPtr>(domain_.aliases(), cls.getName(), properties.GetInterfacePtr())) {
+    // Properties that cannot be listed are shown and left out; the class
+    // keeps its other members.
+    std::vector<IBridgePropertyPtr> properties;
+    try {
+      IBridgePropertyCollectionPtr collection = type->GetProperties();
+      properties = OrderMembers<IBridgePropertyPtr>(domain_.aliases(), cls.getName(), collection.GetInterfacePtr());
+    } catch (const _com_error& error) {
+      VormStatus failed = MemberError(error, kMsgBridgeCollectingMembers, cls.getName().c_str());
+      ShowAndReset(failed, where + " Properties");
+    }
+    for (const IBridgePropertyPtr& property : properties) {
       std::string name;
       try {
         name = Text(property->GetName());
@@ -163,9 +176,16 @@ class SchemaLoad {
       }
     }
     // Only a relationship list that cannot be read ends the whole load.
-    IBridgeRelationshipCollectionPtr relationships = type->GetRelationships(0);
-    for (const IBridgeRelationshipPtr& relationship :
-         OrderMembers<IBridgeRelationshipPtr>(domain_.aliases(), cls.getName(), relationships.GetInterfacePtr())) {
+    std::vector<IBridgeRelationshipPtr> relationships;
+    try {
+      IBridgeRelationshipCollectionPtr collection = type->GetRelationships(0);
+      relationships =
+          OrderMembers<IBridgeRelationshipPtr>(domain_.aliases(), cls.getName(), collection.GetInterfacePtr());
+    } catch (const _com_error& error) {
+      status = MemberError(error, kMsgBridgeCollectingMembers, cls.getName().c_str());
+      return;
+    }
+    for (const IBridgeRelationshipPtr& relationship : relationships) {
       std::string name;
       try {
         name = Text(relationship->GetName());

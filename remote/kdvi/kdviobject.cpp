@@ -5,6 +5,7 @@
 #include "domains/domainhandle.h"
 #include "remote/kdvi/attributes.h"
 #include "remote/kdvi/comtext.h"
+#include "remote/kdvi/credentials.h"
 #include "remote/kdvi/locate.h"
 #include "remote/kdvi/related.h"
 #include "remote/kdvi/values.h"
@@ -14,6 +15,20 @@ namespace vorm::kdvi {
 namespace {
 
 constexpr const char* kUndefinedId = "undefined";
+
+// The class of the artifact's type in the asked class's domain; the asked
+// class when the type has no class there or cannot be read.
+VormClass ClassOfArtifact(IArtifact* artifact, const VormClass& asked) {
+  VormClass found = asked;
+  try {
+    VormStatus lookup;
+    GetArtifactClass(lookup, artifact, asked.getDomain(), found);
+    if (!lookup.isOk()) return asked;
+  } catch (const _com_error&) {
+    return asked;
+  }
+  return found;
+}
 
 }  // namespace
 
@@ -37,21 +52,21 @@ VormKDVIObject::VormKDVIObject(VormStatus& status, const VormClass& cls,
   status = OkStatus();
   LocatedArtifact located = LoadArtifact(mode, cls, arguments, status);
   if (status.isOk() && located.artifact) {
-    class_ = cls;
-    idText_ = located.requestText;
-    artifact_ = located.artifact;
     // An OPEN on a base class (the file system's DirectoryObject) opens an
     // object of the class its type has, so that tests of its class (a file
-    // or a folder) see what it is.
-    try {
-      VormStatus lookup;
-      VormClass refined = cls;
-      GetArtifactClass(lookup, artifact_, cls.getDomain(), refined);
-      if (lookup.isOk() && refined.isKindOf(cls)) class_ = refined;
-    } catch (const _com_error&) {
-      // The class asked for stays.
+    // or a folder) see what it is. An object of another class (a folder
+    // asked for as a file) is refused here, where the OPEN can name both
+    // classes, rather than at the first member the class does not have.
+    VormClass found = ClassOfArtifact(located.artifact, cls);
+    if (found.isKindOf(cls)) {
+      class_ = found;
+      idText_ = located.requestText;
+      artifact_ = located.artifact;
+      return;
     }
-    return;
+    status = VormStatus(kStatusNotOfClass, kMsgNotExternalObject, found.getName(), cls.getName());
+    Log("*** VormKDVIObject: OPEN " + MaskPasswordText(located.requestText).str() + ": " + status.getText().str() +
+        "\n");
   }
   idText_ = kUndefinedId;
   setStatus(status);
@@ -125,12 +140,7 @@ void VormKDVIObject::makeConstructorArguments(VormStatus& status, KQ_TCollection
 }
 
 void VormKDVIObject::convertFileNameArguments(KQ_TCollection<VormAttributeValue>& list, bool relative) {
-  for (std::uint32_t i = 0; i < list.Length(); ++i) {
-    const VormAttributeValue& item = *list.ItemAt(i);
-    if (!item.attribute().isFileNameKind()) continue;
-    VormAttribute attribute = item.getAttribute();
-    list.Replace(i, VormAttributeValue(ConvertFileName(item.toString(), relative), attribute));
-  }
+  ConvertFileNameKindArguments(list, relative);
 }
 
 VormAttributeValue VormKDVIObject::getAttributeValue(VormStatus& status, const VormAttribute& attribute) {

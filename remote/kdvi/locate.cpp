@@ -70,6 +70,11 @@ bool MinimizeSpace() {
   return minimize;
 }
 
+bool& FormattedTextAsHtml() {
+  static bool asHtml = false;
+  return asHtml;
+}
+
 bool IsLoginRefusal(HRESULT hr) { return hr == E_ACCESSDENIED || hr == E_PENDING; }
 
 VormString DomainText(const VormClass& cls) {
@@ -231,6 +236,8 @@ LoginPrompt::~LoginPrompt() = default;
 
 void SetLoginPromptFactory(LoginPromptFactory factory) { PromptFactory() = std::move(factory); }
 
+void SetFormattedTextAsHtml(bool asHtml) { FormattedTextAsHtml() = asHtml; }
+
 void SetPendingLoginDomain(const char* domain) { Pending().domain = VormString(domain); }
 void SetPendingLoginUser(const char* user) { Pending().user = VormString(user); }
 void SetPendingLoginPassword(const char* password) { Pending().password = VormString(password); }
@@ -339,7 +346,7 @@ void FillLocatorArguments(IArtifactLocator* locator, const KQ_TCollection<VormAt
     VormString name = Text(argument->GetName());
     long kind = argument->GetKind();
     if (sourceName == kWordSource && typeName == "Document" && name == "Format") {
-      argument->PutValue(_variant_t("Clipboard"));
+      argument->PutValue(_variant_t(FormattedTextAsHtml() ? "HTML" : "Clipboard"));
     } else if (sourceName == kTrackerDomain && typeName == kTrackerDatabaseType && name == "MinimizeSpace") {
       argument->PutValue(_variant_t(MinimizeSpace()));
     } else if (kind == ArgumentUserName && !user.isEmpty()) {

@@ -48,6 +48,11 @@ VormString BuildLocatorText(const VormClass& cls, const KQ_TCollection<VormAttri
                             const VormString& baseFolder, const VormString& user, const VormString& password);
 VormString GetLoginKey(IArtifactLocator* locatorTemplate, long kind);
 
+// Word documents are asked for in the format the host takes formatted text
+// in: "Clipboard" for the add-in (the default), "HTML" files for the
+// web-page generator.
+void SetFormattedTextAsHtml(bool asHtml);
+
 // The log-in a remote report hands over, used by the first request of its
 // domain.
 void SetPendingLoginDomain(const char* domain);

@@ -23,6 +23,13 @@ namespace vorm::legacy {
 namespace {
 
 const char kUndefinedKey[] = "undefined";
+const char kFormattedText[] = "FormattedText";
+const char kHtmlFormat[] = " wdFormatHTML";
+
+bool& FormattedTextAsHtml() {
+  static bool asHtml = false;
+  return asHtml;
+}
 
 void Log(const char* operation, const std::string& text) {
   std::cerr << "*** VormRemoteObject::" << operation << ": " << text << std::endl;
@@ -248,8 +255,11 @@ void VormRemoteObject::convertFileNameArguments(KQ_TCollection<VormAttributeValu
 
 VormAttributeValue VormRemoteObject::getAttributeValue(VormStatus& status, const VormAttribute& attribute) {
   status = OkStatus();
+  std::string request = attribute.getName().str() + " " + key_.str();
+  if (FormattedTextAsHtml() && attribute.getName().str().find(kFormattedText) != std::string::npos)
+    request += kHtmlFormat;
   QueryReply reply;
-  if (!Ask(attribute.getClass(), attribute.getName().str() + " " + key_.str(), reply, status)) {
+  if (!Ask(attribute.getClass(), request, reply, status)) {
     Log("getAttributeValue", "Bad status from query: " + status.getText().str());
     return VormAttributeValue();
   }
@@ -393,6 +403,8 @@ void VormRemoteObject::getSchema(const VormClass& cls, const KQ_TCollection<Vorm
   if (!status.isOk())
     std::cerr << status.getCodeMessage().c_str() << ": " << status.getText().c_str() << std::endl;
 }
+
+void SetFormattedTextAsHtml(bool asHtml) { FormattedTextAsHtml() = asHtml; }
 
 void ResetDynamicSchemaReader() { DynamicSchemaReader().reset(); }
 

@@ -73,6 +73,11 @@ class VormRemoteObject : public VormAbstractObject {
   VormString key_;
 };
 
+// The web-page generator asks for formatted text ("FormattedText"
+// attributes) as the name of an HTML file; the add-in, by default, as text
+// it pastes.
+void SetFormattedTextAsHtml(bool asHtml);
+
 // Forgets the process-wide reader of "#GetSchema#" files, for tests.
 void ResetDynamicSchemaReader();
 

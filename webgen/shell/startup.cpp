@@ -15,8 +15,10 @@
 #include "domains/extensionfile.h"
 #include "platform/win/files.h"
 #include "platform/win/messagebox.h"
+#include "remote/kdvi/locate.h"
 #include "remote/kdvi/startup.h"
 #include "remote/legacy/domainstartup.h"
+#include "remote/legacy/remoteobject.h"
 #include "webgen/shell/log.h"
 #include "webgen/shell/pagegenerator.h"
 
@@ -45,8 +47,11 @@ StartupState& State() {
 VormString Setting(unsigned nameId) { return EnvironmentVariable(LoadResourceString(nameId)).getValue(); }
 
 // The data-service domains and the legacy ones; this build serves no
-// remote-bridge domains.
+// remote-bridge domains. Formatted text comes as HTML files, which the page
+// takes in.
 void RegisteredDomains(KQ_TUnboundedCollection<VormStatus>& statuses) {
+  vorm::kdvi::SetFormattedTextAsHtml(true);
+  vorm::legacy::SetFormattedTextAsHtml(true);
   vorm::remote::RemoteDomainLoaders loaders;
   loaders.loadDataServiceDomains = &vorm::kdvi::StartDataServiceDomains;
   vorm::remote::SetRemoteDomainLoaders(loaders);

@@ -13,6 +13,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "base/messageids.h"
 #include "base/resources.h"
 #include "base/settings.h"
 #include "base/settingstore.h"
@@ -88,7 +89,7 @@ class RemoteReportTest : public RemoteDomainsTest {
     // The bridge, fed from its test fixture.
     ASSERT_EQ(vorm::kdvitest::RegisterLibrary(VORM_BRIDGE_SERVER), S_OK);
     vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, vorm::bridge::kBridgeKey, vorm::bridge::kFixtureValue,
-                                   VORM_BRIDGE_FIXTURES "/bridge.json");
+                                   BridgeFixture().c_str());
     // The legacy Orchard library and its description file.
     fs::create_symlink(VORM_ORCHARD_LIBRARY, home + "/domains/" + vorm::win::LinuxLibraryName("Orchard.DLL"));
     fs::copy_file(VORM_LEGACY_DATA "/orchard.dom", home + "/domains/orchard.dom");
@@ -101,6 +102,8 @@ class RemoteReportTest : public RemoteDomainsTest {
     vorm::remote::LoadRegisteredDomains(statuses);
     ASSERT_EQ(statuses.Length(), 0u) << statuses.ItemAt(0)->getText();
   }
+  // The bridge's fixture file, read when its session starts.
+  virtual std::string BridgeFixture() { return VORM_BRIDGE_FIXTURES "/bridge.json"; }
   void StopOtherServers() override {
     vorm::remote::StopBridgeDomains();
     vorm::remote::ForgetBridgeCredentials();
@@ -136,6 +139,66 @@ TEST_F(RemoteReportTest, AnOpenOverEachKindOfRemoteDomainFillsTheReport) {
   for (const std::string& marker : report.markers) ADD_FAILURE() << marker;
   EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
   EXPECT_EQ(text, "File{C} notes.txt/Box{C} Blue box/Garden{C} North Field/Element{C} Wall/End//");
+}
+
+// The bridge's fixture with the model's key naming a file that exists.
+class BridgeModelFileTest : public RemoteReportTest {
+ protected:
+  std::string BridgeFixture() override {
+    const std::string models = vorm::testing::NewFolder("models");
+    model = vorm::testing::WriteFile(models + "/plan.mdl", "model");
+    std::string fixture = ReadAll(VORM_BRIDGE_FIXTURES "/bridge.json");
+    const std::string key = "/models/plan.mdl";
+    fixture.replace(fixture.find(key), key.size(), model);
+    fs::copy_file(VORM_BRIDGE_FIXTURES "/plan.png", models + "/plan.png");
+    return vorm::testing::WriteFile(models + "/bridge.json", fixture);
+  }
+
+  std::string model;
+};
+
+std::string ModelReport(const std::string& path) {
+  return "Model<OPEN|C:m:Modelling:Model:Path=^S" + path + "> " + Display("F:m:Modelling:Model::Size:SAAA:") +
+         "\rEnd\r";
+}
+
+TEST_F(BridgeModelFileTest, ABridgeOpenWhoseKeyIsAFileNameLoadsItsSchemaAndFillsTheReport) {
+  // The key as the OPEN editor writes it beside the template: relative to
+  // the template's folder, a sibling of the model's.
+  const std::string relative = "../" + fs::path(model).parent_path().filename().string() + "/plan.mdl";
+  const std::string text =
+      Generate(ModelReport(relative), RefusedThenAnswered("ann", kBridgeSecret, " text \"refused the log-in\""));
+  EXPECT_TRUE(result.isOk()) << result.getText().str();
+  for (const std::string& marker : report.markers) ADD_FAILURE() << marker;
+  EXPECT_EQ(text, "Model{C} 7/End//") << driver->TranscriptText();
+  const std::string again = Generate(ModelReport(relative), "");
+  EXPECT_TRUE(result.isOk()) << result.getText().str();
+  EXPECT_EQ(again, "Model{C} 7/End//") << driver->TranscriptText();
+}
+
+// The sample the set-up program gives a fresh installation's bridge.
+class ShippedBridgeSampleTest : public RemoteReportTest {
+ protected:
+  std::string BridgeFixture() override { return VORM_SOURCE_DIR "/home/bridge/sample.json"; }
+};
+
+TEST_F(ShippedBridgeSampleTest, AnOpenByTheSamplesPlainKeysFillsTheReport) {
+  // Its keys are names, not files: nothing on the disk is looked for.
+  const std::string text =
+      Generate("Box<OPEN|C:b:Archive:Box:Name=^SBlue> " + Display("F:b:Archive:Box::Label:SAAA:") + "\rEnd\r", "");
+  EXPECT_TRUE(result.isOk()) << result.getText().str();
+  for (const std::string& marker : report.markers) ADD_FAILURE() << marker;
+  EXPECT_EQ(text, "Box{C} Blue box/End//");
+}
+
+TEST_F(RemoteReportTest, ABridgeOpenWhoseKeyNamesNoFileIsRefusedBeforeTheBridgeIsAsked) {
+  // No log-in is asked for: only the offer of an error summary comes.
+  Generate(ModelReport("/models/plan.mdl"), "messagebox no\n");
+  EXPECT_EQ(result.getCode(), kStatusUnusableArgument);
+  EXPECT_EQ(result.getText(),
+            VormStatus(kStatusUnusableArgument, kMsgArgumentPathMissing, "/models/plan.mdl").getText());
+  EXPECT_EQ(driver->RemainingAnswers(), 0u);
+  EXPECT_FALSE(driver->Failed()) << driver->TranscriptText();
 }
 
 std::string Section(const std::string& repeat, const std::string& body) {

@@ -2,6 +2,7 @@
 
 #include "platform/com/atl/coclass.h"
 #include "platform/com/atl/comptr.h"
+#include "platform/com/atl/text.h"
 #include "platform/com/errorinfo.h"
 #include "platform/com/runtime.h"
 #include "platform/com/tests/com_fixture.h"
@@ -338,6 +339,30 @@ TEST_F(AtlTest, ErrorsReachTheCallerThroughErrorInfo) {
 
   EXPECT_EQ(CProbe::Error("no code given"), DISP_E_EXCEPTION);
   EXPECT_EQ(TakeErrorDescription(), "no code given");
+}
+
+TEST(ServerText, ValuesAndIndexesAtTheBoundaryReadTheSameInEveryServer) {
+  EXPECT_EQ(Narrow(nullptr), "");
+  BSTR wide = Widen("Blue box");
+  EXPECT_EQ(Narrow(wide), "Blue box");
+  SysFreeString(wide);
+  const struct {
+    _variant_t value;
+    const char* text;
+  } values[] = {
+      {_variant_t(), ""},
+      {_variant_t(7L), "7"},
+      {_variant_t(true), "True"},
+      {_variant_t(false), "False"},
+      {_variant_t("x"), "x"},
+  };
+  for (const auto& v : values) EXPECT_EQ(ValueText(v.value), v.text) << v.text;
+  VARIANT null;
+  VariantInit(&null);
+  null.vt = VT_NULL;
+  EXPECT_EQ(ValueText(null), "");
+  EXPECT_EQ(IndexOf(_variant_t(static_cast<short>(2))), 2L);
+  EXPECT_EQ(IndexOf(_variant_t("2")), std::nullopt) << "a text is no index";
 }
 
 }  // namespace

@@ -18,15 +18,6 @@ HRESULT Report(HRESULT hr, const std::string& text, REFIID iid) {
   return vorm::atl::ReportError(ModelServer::CLSID_JYLServer, text, iid, hr);
 }
 
-std::string Narrow(BSTR text) {
-  if (text == nullptr) return {};
-  _bstr_t copy(text, true);
-  const char* narrow = copy;
-  return narrow != nullptr ? narrow : "";
-}
-
-BSTR Widen(const std::string& text) { return _bstr_t(text.c_str()).copy(); }
-
 namespace {
 
 // Asked of our own objects only: the element object behind an interface.

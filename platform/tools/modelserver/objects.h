@@ -19,6 +19,7 @@
 
 #include "platform/tools/modelserver/client_interfaces.h"
 #include "platform/com/atl/dispatchless.h"
+#include "platform/com/atl/text.h"
 #include "platform/com/atl/module.h"
 #include "platform/tools/modelserver/fixture.h"
 
@@ -51,8 +52,8 @@ HRESULT Guard(REFIID iid, F&& body) {
   }
 }
 
-std::string Narrow(BSTR text);
-BSTR Widen(const std::string& text);
+using vorm::atl::Narrow;
+using vorm::atl::Widen;
 
 using vorm::atl::Dispatchless;
 

@@ -65,6 +65,14 @@ constexpr const char* kFixture = R"({"domains": [
    "artifacts": [
      {"id": "main", "type": "MurqDatabase", "keys": {"Name": "a.mdl"}, "values": {"Name": "Main"},
       "types": ["MurqDatabase"]}]},
+  {"name": "Sealed", "description": "A type whose properties the bridge cannot list",
+   "types": [{"name": "Bin", "properties": ["Label"], "unreadable": ["properties"],
+              "relationships": [{"name": "Next", "multiplicity": 0, "target": "Bin"}]}],
+   "artifacts": []},
+  {"name": "Tangled", "description": "A type whose base the bridge does not know",
+   "types": [{"name": "Knot", "bases": ["Ghost"], "properties": ["Label"]}], "artifacts": []},
+  {"name": "Loose", "description": "A type whose relationships the bridge cannot list",
+   "types": [{"name": "Loop", "properties": ["Label"], "unreadable": ["relationships"]}], "artifacts": []},
   {"name": "Gorvane", "description": "Test projects",
    "login": {"userName": "ann", "password": "pw"},
    "types": [
@@ -151,6 +159,36 @@ TEST_F(BridgeSchemaTest, TypesBecomeClassesOrderedAndNamedByTheAliasFile) {
   EXPECT_EQ(Names(bottom.getUnaryRelations()), (std::vector<std::string>{"Up"}));
   EXPECT_EQ(Names(bottom.getNaryRelations()), (std::vector<std::string>{"Below"}));
   EXPECT_EQ(std::string(bottom.findOwnUnaryRelation("Up", status).getAlias().c_str()), "Upward");
+}
+
+TEST_F(BridgeSchemaTest, ListsTheBridgeCannotGiveAreReportedAsWhatWasBeingDone) {
+  const std::string collecting = LoadResourceString(kMsgBridgeCollectingMembers).c_str();
+  const std::string walking = LoadResourceString(kMsgBridgeWalkingTypes).c_str();
+  struct Case {
+    const char* domain;
+    const char* cls;
+    std::string shown;  // the one warning, by its opening words
+    bool loads;
+  };
+  const Case cases[] = {
+      // Properties that cannot be listed are left out; the class stays.
+      {"Sealed", "Bin", collecting + "Bin", true},
+      // A walk of the types or a relationship list that fails ends the load.
+      {"Tangled", "Knot", walking + "Tangled", false},
+      {"Loose", "Loop", collecting + "Loop", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.domain);
+    auto driver = vorm::testing::ScriptDialogs("messagebox ok text \"" + c.shown + "\"\n");
+    VormStatus status;
+    VormClass cls(Domain(c.domain), c.cls, status);
+    EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
+    EXPECT_FALSE(driver->Failed()) << driver->TranscriptText();
+    EXPECT_EQ(status.isOk(), c.loads) << status.getText().c_str();
+    if (!c.loads) continue;
+    EXPECT_TRUE(cls.getAttributes().IsEmpty());
+    EXPECT_EQ(Names(cls.getUnaryRelations()), (std::vector<std::string>{"Next"}));
+  }
 }
 
 TEST_F(BridgeSchemaTest, ACleanForgetsTheLoadedOpenAndTheClasses) {

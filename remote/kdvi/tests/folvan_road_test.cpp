@@ -6,11 +6,14 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/messageids.h"
 #include "base/system/graphic.h"
 #include "domains/attribute.h"
 #include "commands/remoteschema.h"
 #include "domains/relation.h"
 #include "remote/kdvi/attributes.h"
+#include "remote/kdvi/locate.h"
+#include "remote/kdvi/session.h"
 #include "remote/kdvi/tests/kdvi_fixture.h"
 
 namespace fs = std::filesystem;
@@ -129,6 +132,34 @@ TEST_F(FolvanRoadTest, TheFileNameArgumentOfTheDomainCodeReachesTheAdapter) {
   ASSERT_TRUE(status.isOk()) << status.getText().c_str();
   EXPECT_EQ(notes.getClass(status), Class("Folvan", "File"));
   EXPECT_EQ(Value(notes, "SimpleName", status), "notes.txt");
+}
+
+TEST_F(FolvanRoadTest, AnOpenThatFindsAnObjectOfAnotherClassNamesBoth) {
+  // The adapter itself refuses a folder's path as a file's; the core's
+  // answer kept for the file's locator can still be the folder.
+  VormStatus status;
+  VormObject data = Open(Class("Folvan", "Directory"), kSample + "/data", status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  IArtifactPtr folder(data.getKdviArtifact(), false);
+  ASSERT_TRUE(folder);
+  const VormClass file = Class("Folvan", "File");
+  KQ_TUnboundedCollection<VormAttributeValue> arguments;
+  arguments.Append(Argument(file, "FilePath", kSample + "/data", VormValue::String));
+  const VormString request = vorm::kdvi::BuildLocatorText(file, arguments, 2, "", "", "");
+  vorm::kdvi::KDVIObjectCache::instance().add(request, folder, true);
+
+  CapturedLog log;
+  VormObject object(file, arguments, status, VormObject::ConnectorMode);
+  EXPECT_TRUE(object.isUndefined());
+  EXPECT_EQ(status.getCode(), kStatusNotOfClass);
+  EXPECT_EQ(status.getText(),
+            VormStatus(kStatusNotOfClass, kMsgNotExternalObject, "Directory", "File").getText());
+  EXPECT_NE(log.text().find(status.getText().str()), std::string::npos) << log.text();
+
+  // A subclass found for its base class stands for it.
+  VormObject either = Open(Class("Folvan", "DirectoryObject"), kSample + "/data", status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_EQ(either.getClass(status), Class("Folvan", "Directory"));
 }
 
 TEST_F(FolvanRoadTest, ArgumentsOutOfTheLocatorsOrderAreUsedAndReported) {

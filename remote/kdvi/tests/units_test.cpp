@@ -1,6 +1,7 @@
 // The parts of the data-services domains that stand without the core's
 // answers: masking of passwords, the text of core values, the artifact
-// cache's keys and limits, and the picture files' names and folders.
+// cache's keys and limits, the picture files' names and folders, and the
+// format a Word document is asked for in.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,9 +13,11 @@
 #include "platform/win/registry.h"
 #include "base/system/graphic.h"
 #include "domains/attribute.h"
+#include "platform/com/atl/dispatchless.h"
 #include "platform/testsupport/test_folders.h"
 #include "remote/kdvi/attributes.h"
 #include "remote/kdvi/credentials.h"
+#include "remote/kdvi/locate.h"
 #include "remote/kdvi/session.h"
 #include "remote/kdvi/tests/kdvi_fixture.h"
 #include "remote/kdvi/values.h"
@@ -25,6 +28,99 @@ namespace vorm::kdvitest {
 namespace {
 
 using vorm::kdvi::KDVIObjectCache;
+
+// A counted object of interface I, made with one reference.
+template <class I>
+class Counted : public vorm::atl::Dispatchless<I> {
+ public:
+  virtual ~Counted() = default;
+  HRESULT QueryInterface(REFIID riid, void** out) override {
+    *out = riid == IUnknown::iid || riid == IDispatch::iid || riid == I::iid ? static_cast<I*>(this) : nullptr;
+    if (*out == nullptr) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return ++references_; }
+  ULONG Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+ private:
+  ULONG references_ = 1;
+};
+
+HRESULT OutText(BSTR* out, const char* text) {
+  *out = _bstr_t(text).copy();
+  return S_OK;
+}
+
+// The Word source's locator template of a document: its one argument
+// "Format", which the host fills.
+class FormatArgument : public Counted<IArgument> {
+ public:
+  HRESULT get_Name(BSTR* name) override { return OutText(name, "Format"); }
+  HRESULT get_TypeName(BSTR* name) override { return OutText(name, "Document"); }
+  HRESULT get_IsKey(long* key) override { return *key = 0, S_OK; }
+  HRESULT get_Value(VARIANT* value) override { return VariantCopy(value, &value_.GetVARIANT()); }
+  HRESULT put_Value(VARIANT value) override { return value_ = value, S_OK; }
+  HRESULT get_DefaultValue(VARIANT* value) override { return VariantInit(value), S_OK; }
+  HRESULT get_Kind(long* kind) override { return *kind = 0, S_OK; }
+  std::string value() const { return value_.vt == VT_BSTR ? static_cast<const char*>(_bstr_t(value_)) : ""; }
+
+ private:
+  _variant_t value_;
+};
+
+class OneArgument : public Counted<IArgumentCollection> {
+ public:
+  explicit OneArgument(IArgument* argument) : argument_(argument) {}
+  HRESULT get_Count(long* count) override { return *count = 1, S_OK; }
+  HRESULT get_Item(VARIANT, IArgument** argument) override {
+    *argument = IArgumentPtr(argument_).Detach();
+    return S_OK;
+  }
+
+ private:
+  IArgumentPtr argument_;
+};
+
+class WordSource : public Counted<ILocatorSource> {
+ public:
+  HRESULT get_Name(BSTR* name) override { return OutText(name, "Word"); }
+};
+
+class DocumentLocator : public Counted<IArtifactLocator> {
+ public:
+  explicit DocumentLocator(IArgument* argument) : arguments_(new OneArgument(argument), false) {}
+  HRESULT get_Source(ILocatorSource** source) override {
+    *source = new WordSource;
+    return S_OK;
+  }
+  HRESULT get_Next(IArtifactLocator** next) override { return *next = nullptr, S_OK; }
+  HRESULT raw_GetText(long, BSTR* text) override { return OutText(text, "Word|Document(Format='')"); }
+  HRESULT get_Arguments(IArgumentCollection** arguments) override {
+    *arguments = IArgumentCollectionPtr(arguments_).Detach();
+    return S_OK;
+  }
+
+ private:
+  IArgumentCollectionPtr arguments_;
+};
+
+TEST(WordDocumentFormatTest, AWordDocumentIsAskedForInTheFormatItsHostTakes) {
+  for (const bool asHtml : {false, true}) {
+    SCOPED_TRACE(asHtml);
+    vorm::kdvi::SetFormattedTextAsHtml(asHtml);
+    auto* format = new FormatArgument;
+    IArgumentPtr held(format, false);
+    IArtifactLocatorPtr locator(new DocumentLocator(format), false);
+    vorm::kdvi::FillLocatorArguments(locator, KQ_TUnboundedCollection<VormAttributeValue>(), "", "", "");
+    EXPECT_EQ(format->value(), asHtml ? "HTML" : "Clipboard");
+  }
+  vorm::kdvi::SetFormattedTextAsHtml(false);
+}
 
 TEST(MaskPasswordTextTest, EveryPasswordInAnyCaseAndSegmentIsMaskedWhole) {
   struct Case {

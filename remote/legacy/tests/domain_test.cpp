@@ -98,6 +98,29 @@ TEST_F(LegacyDomain, AnOpenedObjectDeliversEachKindOfValue) {
   EXPECT_EQ(arguments.ItemAt(0)->toString(), "North Field");
 }
 
+TEST_F(LegacyDomain, FormattedTextIsAskedForAsHtmlWhereTheHostTakesHtml) {
+  VormStatus status;
+  VormObject garden = open("North Field", status);
+  ASSERT_TRUE(status.isOk()) << status.getText();
+  const struct {
+    bool asHtml;
+    const char* request;
+    const char* text;
+  } cases[] = {
+      {false, "NotesFormattedText Garden\\x3eNorth\\x20Field\n", "Notes of North Field"},
+      {true, "NotesFormattedText Garden\\x3eNorth\\x20Field wdFormatHTML\n", "notes/North Field.htm"},
+  };
+  for (const auto& c : cases) {
+    vorm::legacy::SetFormattedTextAsHtml(c.asHtml);
+    ForgetRequests();
+    VormAttributeValue value = garden.getAttributeValue(attribute("Garden", "NotesFormattedText"), status);
+    EXPECT_TRUE(status.isOk()) << status.getText();
+    EXPECT_EQ(Requests(), c.request);
+    EXPECT_EQ(value.toString(), c.text);
+  }
+  vorm::legacy::SetFormattedTextAsHtml(false);
+}
+
 TEST_F(LegacyDomain, RelationsLeadToObjectsOfTheirClasses) {
   VormStatus status;
   VormObject garden = open("North Field", status);

@@ -147,6 +147,11 @@ Answer GardenAttribute(const Garden& garden, const std::string& attribute, const
   if (attribute == "Area") return Answer{garden.area};
   if (attribute == "Planted") return Answer{garden.planted};
   if (attribute == "Map") return Answer{garden.map};
+  // Formatted text: an HTML file when asked for in that format, else text.
+  if (attribute == "NotesFormattedText") {
+    const bool html = !rest.empty() && rest[0] == "wdFormatHTML";
+    return Answer{(html ? "notes/" : "Notes of ") + std::string(garden.name) + (html ? ".htm" : "")};
+  }
   const std::string plan = "plans/" + std::string(garden.name) + ".png";
   if (attribute == "Plan") return Answer{rest.empty() ? plan : Escape(plan) + " png 4 3 0"};
   if (attribute == "Keeper") return *garden.keeper ? Answer{Key({"Person", garden.keeper})} : Answer{""};
