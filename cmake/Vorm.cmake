@@ -104,18 +104,30 @@ function(vorm_test_library name)
   endforeach()
 endfunction()
 
-# vorm_test(<name> SOURCES ... [DEPS ...])
+# Test programs compile as unity builds: most of a test source's compile
+# time goes into the same GoogleTest and project headers, so merging a few
+# sources into one translation unit parses them once per batch instead of
+# once per file. Batches of 8 cut the test compile time by about two fifths;
+# 4 saved less, and 16 saved little more while merging more sources that clash.
+option(VORM_UNITY "Compile test programs as unity builds" ${VORM_SANITIZE})
+set(VORM_UNITY_BATCH_SIZE 8 CACHE STRING "Test sources merged into one unity translation unit")
+
+# vorm_test(<name> [NO_UNITY] SOURCES ... [DEPS ...] [UNITY_SKIP ...])
 # One GoogleTest program per subsystem or layer. Its main gives each test
 # process a registry folder and a user-data folder of its own and a scripted
 # dialog driver, so no test ever touches the user's settings or waits on a dialog.
 # Code shared with other test programs belongs in a vorm_test_library; a test
 # that runs the word processor in its process links vorm_word_dispatch (the
 # entry point the add-in looks up), vorm_word_host and vorm_word_testsupport.
+# Sources that do not compile or behave differently when merged (helpers of
+# the same name in anonymous namespaces, local macros, using-directives) are
+# listed in UNITY_SKIP (they are also in SOURCES) and compile on their own;
+# NO_UNITY keeps the whole program out of the unity build.
 function(vorm_test name)
   if(NOT VORM_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY" "" "SOURCES;DEPS;UNITY_SKIP" ${ARGN})
   set(sources "")
   set(shared "")
   foreach(source ${ARG_SOURCES})
@@ -140,6 +152,19 @@ function(vorm_test name)
   # global) at each start; a program at a fixed address starts about a
   # quarter faster.
   target_link_options(${name} PRIVATE -no-pie)
+  if(VORM_UNITY AND NOT ARG_NO_UNITY)
+    set_target_properties(${name} PROPERTIES
+      UNITY_BUILD ON
+      UNITY_BUILD_BATCH_SIZE ${VORM_UNITY_BATCH_SIZE})
+    # A merged source counts as an included file, so GCC warns about every
+    # fixture in an anonymous namespace that a test derives from.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
+    if(ARG_UNITY_SKIP)
+      set_source_files_properties(${ARG_UNITY_SKIP} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
