@@ -72,6 +72,13 @@ class AnnotationCommand {
   bool isEnd = false;
   bool pictureBorder = false;
   bool insideMaster = false;
+
+ private:
+  // Beside the flags, where it takes no room of its own: a long report
+  // holds hundreds of thousands of entries.
+  char tag_ = 0;
+
+ public:
   AnnotationCommand* partner = nullptr;
 
   // List links, owned by the list.
@@ -83,7 +90,6 @@ class AnnotationCommand {
   bool contains(const char* part) const { return text_ && text_->find(part) != std::string::npos; }
   void copyContent(const AnnotationCommand& other);
 
-  char tag_ = 0;
   // Shared between an entry and its copies: the walk copies a REPEAT
   // region's entries once per object, and their texts never change in place.
   std::shared_ptr<const std::string> text_;

@@ -342,15 +342,9 @@ bool VormDocumentGenerator::addElement(const VormObject& object, AnnotationComma
     mark(kMsgLinkImageNotWritten, repeat->position);
     return false;
   }
-  // The block's object goes with its LINK entry, so that writing the block
-  // does not have to find it again from its image (which costs a look-up
-  // in the domain per block).
-  link.setObject(object);
   list.setCurrent(insertionPoint_);
   AnnotationCommand* point = insertionPoint_;
-  VormStatus local;
-  Replicator repeatCommand(local, repeat->textString());
-  if (local.isOk() && (repeatCommand.isChained() || repeatCommand.getCount() > 0)) {
+  if (repeatRecurses(*repeat)) {
     copyRecursiveRepeat(repeat, master);
     link.isLeaf = false;
   } else {
@@ -366,12 +360,27 @@ bool VormDocumentGenerator::addElement(const VormObject& object, AnnotationComma
   AnnotationCommand* start = point ? point->next : list.head();
   list.setCurrent(start);
   list.replaceCurrent(link);
+  // The block's object goes with its LINK start, so that writing the block
+  // does not have to find it again from its image (which costs a look-up
+  // in the domain per block). Only the start is read for it: one copy of
+  // the object per block, not one per entry.
+  start->setObject(object);
   start->partner = end;
   end->partner = start;
   list.setCurrent(end);
   newLinkStart = start;
   insertionPoint_ = end;
   return true;
+}
+
+bool VormDocumentGenerator::repeatRecurses(const AnnotationCommand& repeat) const {
+  // The section being evaluated already holds its REPEAT read; reading the
+  // text again per object would give the same answer.
+  if (currentSource_.repeat == &repeat && currentSource_.repeatCommand)
+    return currentSource_.repeatCommand->isChained() || currentSource_.repeatCommand->getCount() > 0;
+  VormStatus local;
+  Replicator repeatCommand(local, repeat.textString());
+  return local.isOk() && (repeatCommand.isChained() || repeatCommand.getCount() > 0);
 }
 
 void VormDocumentGenerator::copyRegionAfterCurrent(AnnotationCommand* repeat) {

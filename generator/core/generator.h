@@ -206,6 +206,9 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   bool limitKeepsRegion(AnnotationCommand* start, VormObject& first, bool& plain);
   void copyRecursiveRepeat(AnnotationCommand* repeat, AnnotationCommand* master);
   void copyRegionAfterCurrent(AnnotationCommand* repeat);
+  // A REPEAT whose copies carry a nested level (chained, or a recursion
+  // level above zero).
+  bool repeatRecurses(const AnnotationCommand& repeat) const;
   bool expandCommand(int& count);
   bool expandMaster();
   bool expandLinkBody(int start, int length, bool existingRegion, AnnotationCommand* master);

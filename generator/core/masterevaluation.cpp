@@ -19,7 +19,9 @@ namespace {
 // the per-object loop makes one lookup instead of walking the section.
 class LinkTable {
  public:
+  // Report sections hold no LINK regions: no image is made for them.
   AnnotationCommand* find(const VormObject& object) const {
+    if (buckets_.empty()) return nullptr;
     auto range = buckets_.equal_range(hash(object));
     for (auto it = range.first; it != range.second; ++it)
       if (it->second.first == object) return it->second.second;

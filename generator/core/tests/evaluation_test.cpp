@@ -87,6 +87,27 @@ TEST_F(WalkTest, AMasterSectionGetsOneLinkRegionPerObjectInSetOrder) {
   EXPECT_EQ(walk.commandList()->count(), 7 + 4 * 4);
 }
 
+TEST_F(WalkTest, EachNewLinkStartCarriesTheObjectItsTextNames) {
+  VormDocumentGenerator& walk = over(ListOf({kOpen, kMaster, kRepeat, kRepeat + std::string("/"),
+                                             kMaster + std::string("/")}),
+                                     1);
+  walk.checkStructure();
+  walk.evaluateCommands();
+  ASSERT_TRUE(walk.status().isOk()) << walk.status().getText().str();
+  int starts = 0;
+  for (AnnotationCommand* entry = walk.commandList()->head(); entry; entry = entry->next) {
+    if (!entry->isLink() || entry->isEnd) continue;
+    ++starts;
+    VormStatus status;
+    ASSERT_FALSE(entry->boundObject().isUndefined()) << entry->textString().str();
+    EXPECT_EQ(entry->boundObject().writeImage(status).str(), entry->textString().str());
+    ASSERT_NE(entry->partner, nullptr);
+    EXPECT_TRUE(entry->partner->isEnd);
+    EXPECT_TRUE(entry->partner->equals(*entry));
+  }
+  EXPECT_EQ(starts, 4);
+}
+
 TEST_F(WalkTest, RegionsOfADocumentAreKeptMatchedOrMarkedWhenTheirObjectLeft) {
   // The first pass writes the regions; a second pass over them adds none.
   auto list = ListOf({kOpen, kMaster, kRepeat, "R:r:Shop:Thing:shop:Shop:Store:N=Stock:/",
