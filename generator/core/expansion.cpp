@@ -9,6 +9,7 @@
 // blocks are pasted from the block cache first and the commands inside them
 // are expanded where they stand in the report (pastedblocks.cpp); the text
 // before each command is then stepped over instead of copied.
+#include <functional>
 #include <iostream>
 #include <vector>
 
@@ -35,6 +36,8 @@
 #include "platform/word/om/comments.h"
 #include "platform/word/om/range.h"
 #include "wordops/wordcursor.h"
+#include "wordops/worddocstate.h"
+#include "wordops/wordhelpers.h"
 #include "wordops/wordextras.h"
 #include "wordops/wordselection.h"
 
@@ -94,6 +97,8 @@ void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, boo
   } else {
     report_->switchToReport(entered);
     tableBlockEnd_ = AppendRowAfter(tableBlockEnd_);
+    // The row before may be one kept hidden; this one is shown.
+    HideRowAt(tableBlockEnd_, false);
   }
   MoveTo(tableBlockEnd_);
   report_->switchToTemplate();
@@ -140,9 +145,11 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
 void VormDocumentGenerator::openLinkRegion(const AnnotationCommand& link, int repeatStart) {
   copyPosition_ = repeatStart;
   retagCopiedMark(repeatStart, "LINK", link.textString());
+  ++copyDepth_;
 }
 
 void VormDocumentGenerator::closeLinkRegion(const AnnotationCommand& link, int repeatEnd) {
+  --copyDepth_;
   if (copyPosition_ < repeatEnd) copyTo(repeatEnd, false);
   copyPosition_ = repeatEnd;
   retagCopiedMark(repeatEnd, "ENDLINK", link.textString());
@@ -158,15 +165,65 @@ void VormDocumentGenerator::retagCopiedMark(int mark, const char* initials, cons
 }
 
 // A region whose object left the set goes into the document as hidden
-// text, so that nothing a user wrote in it is lost.
+// text, so that nothing a user wrote in it is lost: when the evaluation
+// marked it to be kept, and always when changes are shown as revisions
+// (then it arrives as one, unless it lies inside a block being written).
+bool VormDocumentGenerator::keepsLeftRegion(const AnnotationCommand& link) const {
+  return link.unmatchedMark0 || leftRegionTracked();
+}
+
+bool VormDocumentGenerator::leftRegionTracked() const { return fieldChangeLines_ && copyDepth_ == 0; }
+
+void VormDocumentGenerator::trackedInReport(bool tracked, const std::function<void()>& work) {
+  VormStatus entered;
+  bool track = false;
+  if (tracked) {
+    report_->switchToReport(entered);
+    track = !GetActiveDocumentFlag();
+    if (track) SetActiveDocumentFlag(true);
+    report_->switchToTemplate();
+  }
+  const auto untrack = [&] {
+    if (!track) return;
+    report_->switchToReport(entered);
+    SetActiveDocumentFlag(false);
+    report_->switchToTemplate();
+  };
+  vorm::wordops::UndoOnFailure(work, untrack);
+  untrack();
+}
+
 void VormDocumentGenerator::carryOverLeftRegion(const AnnotationCommand& link) {
-  if (!link.unmatchedMark0) {
-    copyPosition_ = link.position + link.repeatExtent + 1;
+  const int after = link.position + link.repeatExtent + 1;
+  if (!keepsLeftRegion(link)) {
+    copyPosition_ = after;
     return;
   }
   if (copyPosition_ < link.position) copyTo(link.position, pendingFirst_);
-  CopyHiddenRenumbered(*report_, link.position, link.repeatExtent, 1, true, false, 0);
-  copyPosition_ = link.position + link.repeatExtent + 1;
+  trackedInReport(leftRegionTracked(),
+                  [&] { CopyHiddenRenumbered(*report_, link.position, link.repeatExtent, 1, true, false, 0); });
+  copyPosition_ = after;
+}
+
+// The same for a region that is a row of a table section: the row stays
+// among the section's rows, in list order, with its text hidden.
+void VormDocumentGenerator::carryOverLeftRow(const AnnotationCommand& master, const AnnotationCommand& link,
+                                             bool& firstBlock, int oldRows) {
+  if (!keepsLeftRegion(link)) {
+    copyPosition_ = link.position + link.repeatExtent + 1;
+    return;
+  }
+  startTableBlock(master, firstBlock, oldRows);
+  firstBlock = false;
+  copyPosition_ = link.position;
+  const int rowStart = tableBlockEnd_;
+  trackedInReport(leftRegionTracked(), [&] { copyTo(link.position + link.repeatExtent, false); });
+  noteTableBlockEnd();
+  VormStatus entered;
+  report_->switchToReport(entered);
+  HideRowAt(tableBlockEnd_, true);
+  RemoveListNumbers(rowStart, tableBlockEnd_);
+  report_->switchToTemplate();
 }
 
 void VormDocumentGenerator::reportSectionProgress() {
@@ -211,7 +268,9 @@ bool VormDocumentGenerator::expandCommand(int& count) {
   AnnotationCommandList& list = *commandList_;
   AnnotationCommand* entry = &list.current();
   const int mark = entry->position;
-  if (entry->isMaster() || entry->isLimit()) {
+  if (entry->isMaster() && mark < copyPosition_ && recursionLevelOf(*entry) > 0) {
+    if (!finishBlockBeforeLevel(*entry)) return false;
+  } else if (entry->isMaster() || entry->isLimit()) {
     // The text before a MASTER or LIMIT mark.
     const int end = reportMode_ ? mark : mark + (entry->isMaster() ? 1 : 0);
     if (end > copyPosition_) {
@@ -263,6 +322,42 @@ bool VormDocumentGenerator::expandCommand(int& count) {
   markCommand(kMsgCommandOutOfPlace, *entry);
   list.next(true);
   return true;
+}
+
+int VormDocumentGenerator::recursionLevelOf(AnnotationCommand& master) {
+  const AnnotationCommand* repeat = repeatOfMaster(&master);
+  return repeat ? repeat->recursionLevel : 0;
+}
+
+// A section of a deeper recursion level is written behind the block that
+// holds it, from the template's section again: its MASTER stands before the
+// copy position, at the mark of the section it repeats. The rest of the
+// block goes first; the copy position then returns to that mark.
+bool VormDocumentGenerator::finishBlockBeforeLevel(AnnotationCommand& master) {
+  const int end = master.repeatEnd;
+  if (inPlace(master)) {
+    stepOverPastedBlock(&master, end, false, 0);
+  } else {
+    const int before = copyPosition_;
+    if (!copyTo(end, pendingFirst_)) return false;
+    writeBlockParagraphEnd(&master, end, false, 0, copyPosition_ - before);
+  }
+  pendingFirst_ = false;
+  copyPosition_ = master.position;
+  return true;
+}
+
+void VormDocumentGenerator::writeBlockParagraphEnd(const AnnotationCommand* master, int end, bool nested,
+                                                   int nestedLevel, int copied) {
+  // A table section's block ends with its row: no paragraph end follows.
+  if (!paraMarkerAfterRepeat_ || (master && master->textContains("TABLEINFO"))) return;
+  BlockEnd block;
+  block.end = end;
+  block.nestedSection = nested;
+  block.nestedLevel = nestedLevel;
+  block.copied = copied;
+  WriteBlockParagraphEnd(*report_, block);
+  report_->switchToTemplate();
 }
 
 void VormDocumentGenerator::expandOpen(int& count) {
@@ -404,7 +499,7 @@ bool VormDocumentGenerator::expandMaster() {
         // A region whose object left the set: a report leaves it out; the
         // document keeps it hidden when asked to.
         if (!reportMode_) {
-          if (table.rowInTable) copyPosition_ = link->position + link->repeatExtent + 1;
+          if (table.rowInTable) carryOverLeftRow(*master, *link, firstBlock, oldRows);
           else carryOverLeftRegion(*link);
         }
         list.skipRegion(true);
@@ -445,6 +540,7 @@ bool VormDocumentGenerator::expandMaster() {
       const int length = master->repeatEnd - repeatStart - (reportMode_ ? 0 : 1);
       const bool written = expandLinkBody(reportMode_ ? repeatStart : repeatStart + 1, length, false, master);
       if (!reportMode_ && written) closeLinkRegion(*link, master->repeatEnd);
+      else if (!reportMode_) --copyDepth_;
       if (table.rowInTable && !pasted) noteTableBlockEnd();
       logSourceEntered(object, link);
       bindings_.pop(1);
@@ -498,22 +594,16 @@ bool VormDocumentGenerator::expandLinkBody(int start, int length, bool existingR
   }
   const int end = start + length;
   const int before = copyPosition_;
+  // A block whose deeper recursion level was written behind it got its end
+  // before that level.
+  const bool ended = nested && nestedLevel > 0;
   if (pastesBlocks() && !existingRegion) {
-    if (status_.isOk() && !cancelled_) stepOverPastedBlock(master, end, nested, nestedLevel);
+    if (status_.isOk() && !cancelled_ && !ended) stepOverPastedBlock(master, end, nested, nestedLevel);
   } else if (copyPosition_ < end + (existingRegion ? 1 : 0)) {
     copyTo(end, false);
   }
-  // A table section's block ends with its row: no paragraph end follows.
-  const bool tableSection = master && master->textContains("TABLEINFO");
-  if (!pastesBlocks() && !existingRegion && !tableSection && paraMarkerAfterRepeat_ && status_.isOk()) {
-    BlockEnd block;
-    block.end = end;
-    block.nestedSection = nested;
-    block.nestedLevel = nestedLevel;
-    block.copied = copyPosition_ > before ? copyPosition_ - before : 0;
-    WriteBlockParagraphEnd(*report_, block);
-    report_->switchToTemplate();
-  }
+  if (!pastesBlocks() && !existingRegion && !ended && status_.isOk())
+    writeBlockParagraphEnd(master, end, nested, nestedLevel, copyPosition_ > before ? copyPosition_ - before : 0);
   bindings_.pop(count);
   // A cancel leaves the walk inside the region: nothing after it may read
   // the list as if the region had ended.

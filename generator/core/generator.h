@@ -13,6 +13,7 @@
 // is put back on that path too.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -132,7 +133,12 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void openLinkRegion(const AnnotationCommand& link, int repeatStart);
   void closeLinkRegion(const AnnotationCommand& link, int repeatEnd);
   void retagCopiedMark(int mark, const char* initials, const VormString& text);
+  bool keepsLeftRegion(const AnnotationCommand& link) const;
+  bool leftRegionTracked() const;
+  // Runs `work` with the report's revision tracking on when `tracked`.
+  void trackedInReport(bool tracked, const std::function<void()>& work);
   void carryOverLeftRegion(const AnnotationCommand& link);
+  void carryOverLeftRow(const AnnotationCommand& master, const AnnotationCommand& link, bool& firstBlock, int oldRows);
   void reportSectionProgress();
   void writeFieldPicture(const AnnotationCommand& entry, const Field& field, int start, int regionEnd);
   void endTableSection(const AnnotationCommand& master, bool anyBlock);
@@ -210,6 +216,12 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // level above zero).
   bool repeatRecurses(const AnnotationCommand& repeat) const;
   bool expandCommand(int& count);
+  // The recursion level of the REPEAT of the section at `master`.
+  int recursionLevelOf(AnnotationCommand& master);
+  bool finishBlockBeforeLevel(AnnotationCommand& master);
+  // With ParaMarkerAfterRepeat, the template's paragraph end after a block
+  // (ending at `end`) goes behind it in the report.
+  void writeBlockParagraphEnd(const AnnotationCommand* master, int end, bool nested, int nestedLevel, int copied);
   bool expandMaster();
   bool expandLinkBody(int start, int length, bool existingRegion, AnnotationCommand* master);
   void expandLimit();

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "base/settingstore.h"
 #include "document/documentmap.h"
@@ -18,6 +19,7 @@
 #include "platform/word/om/range.h"
 #include "platform/word/om/documents.h"
 #include "platform/word/om/font.h"
+#include "platform/word/om/windows.h"
 #include "wordops/worddocuments.h"
 
 namespace gentest {
@@ -241,6 +243,18 @@ TEST_F(EndToEndTest, InTheDocumentASelectedSectionIsGeneratedAloneWithTheOpensBe
                         "{C}{C}x{C}{C}{C}//");
 }
 
+// The Shop domain again, over its data with `from` replaced by `to`.
+void ReplaceShopData(const std::string& from, const std::string& to) {
+  vorm::testing::ResetDomains();
+  std::string data = vorm::testing::ShopData();
+  data.replace(data.find(from), from.size(), to);
+  const std::string path = vorm::testing::NewFolder("shop-changed") + "/shop.dat";
+  std::ofstream(path) << data;
+  VormStatus status;
+  new vorm::testing::ShopDomain(status, path);  // the domain registry owns it
+  ASSERT_TRUE(status.isOk());
+}
+
 // The optimised road (blocks pasted in runs, values written where they
 // stand) writes the report the plain road writes, whatever the section.
 struct RoadCase {
@@ -252,6 +266,8 @@ struct RoadCase {
   std::vector<std::pair<const char*, const char*>> optimised;
   // What the report must hold (null: the plain road's text, whatever it is).
   const char* expected;
+  // A change of the Shop domain's data for both runs: text replaced, new text.
+  std::pair<std::string, std::string> data;
 };
 
 const std::string kOpenMain = "<OPEN|C:shop:Shop:Store:StoreName=^SMain>";
@@ -272,6 +288,17 @@ std::string WithLimit() {
                                                               cheap + "> cheap " + Display("F:r:Shop:Thing::Price:NIA:") +
                                                               "<ENDLIM|" + cheap + ">\r") +
          "End\r";
+}
+
+// The last book gets an author, so that every book leads on to the books
+// of its author.
+const std::pair<std::string, std::string> kEveryBookHasAnAuthor{"Pages=50|", "Pages=50|Author=P1|"};
+
+// Books of the store and, under each book, level by level, the books of
+// its author, down to MaxRecursionLevel.
+std::string Recursive() {
+  const std::string repeat = "v:Shop:Book:shop:Shop:Store:N=Stock:|b1:Shop:Book:v:Shop:Book:U=Author.N=Books:";
+  return "Books" + kOpenMain + "\r" + Section(repeat, "Book " + Display("F:v:Shop:Book::Title:SAAA:") + "\r") + "End\r";
 }
 
 const RoadCase kRoadCases[] = {
@@ -300,12 +327,24 @@ const RoadCase kRoadCases[] = {
      {}, {{"MaxNumRepeatBlocks", "3"}}, "Stock{C}/{C}Item T1 of {C}Main/{C}Item B1 of {C}Main/{C}Item N1 of {C}Main/{C}Item B2 of {C}Main/End//"},
     {"a LIMIT in each block", WithLimit(), {}, {{"MaxNumRepeatBlocks", "3"}},
      "Stock{C}/{C}Item LAMP/{C}Item ALPHA/{C}Item BETA cheap 8/{C}Item GAMMA/End//"},
+    {"a recursive REPEAT", Recursive(), {{"MaxRecursionLevel", "2"}}, {{"MaxNumRepeatBlocks", "2"}},
+     // alpha leads to alpha; Beta to Beta and Gamma; Gamma to alpha.
+     "Books{C}/{C}Book alpha/{C}Book alpha/{C}Book alpha/{C}Book Beta/{C}Book Beta/{C}Book Beta/{C}Book Gamma/"
+     "{C}Book Gamma/{C}Book alpha/{C}Book Gamma/{C}Book alpha/{C}Book alpha/End//",
+     kEveryBookHasAnAuthor},
+    {"a recursive REPEAT, a paragraph end after each block", Recursive(),
+     {{"MaxRecursionLevel", "2"}, {"ParaMarkerAfterRepeat", "TRUE"}}, {{"MaxNumRepeatBlocks", "2"}},
+     // Each block's paragraph end follows its own text, before its deeper level.
+     "Books{C}/{C}Book alpha//{C}Book alpha//{C}Book alpha//{C}Book Beta//{C}Book Beta//{C}Book Beta//"
+     "{C}Book Gamma//{C}Book Gamma//{C}Book alpha//{C}Book Gamma//{C}Book alpha//{C}Book alpha//End//",
+     kEveryBookHasAnAuthor},
 };
 
 class BothRoads : public EndToEndTest, public ::testing::WithParamInterface<int> {
  protected:
   // The report's text and comments, generated with the case's settings.
   std::pair<std::string, std::string> Generate(const RoadCase& c, bool optimised) {
+    if (!c.data.first.empty()) ReplaceShopData(c.data.first, c.data.second);
     for (const auto& [name, value] : c.settings) BindSettingOverride(name, value);
     if (optimised) {
       BindSettingOverride("OptimizeReportGeneration", "TRUE");
@@ -337,6 +376,74 @@ TEST_P(BothRoads, WriteTheSameReport) {
 
 INSTANTIATE_TEST_SUITE_P(Sections, BothRoads,
                          ::testing::Range(0, static_cast<int>(sizeof kRoadCases / sizeof kRoadCases[0])));
+
+// Where `text` first stands in the active document, hidden text included;
+// -1 when it does not.
+int PositionOf(Word::_ApplicationPtr app, const std::string& text) {
+  Word::ViewPtr view = app->GetActiveWindow()->GetView();
+  const VARIANT_BOOL shown = view->GetShowHiddenText();
+  view->PutShowHiddenText(VARIANT_TRUE);
+  const std::string raw = static_cast<const char*>(app->GetActiveDocument()->GetContent()->GetText());
+  view->PutShowHiddenText(shown);
+  const size_t at = raw.find(text);
+  return at == std::string::npos ? -1 : static_cast<int>(at);
+}
+
+// A document generated once, then again after an object left the set: the
+// block of that object stays, hidden, or goes, as the evaluation marked its
+// region and as changes are shown.
+TEST_F(EndToEndTest, InTheDocumentTheBlockOfAnObjectThatLeftStaysHiddenOrGoes) {
+  struct Case {
+    const char* what;
+    bool table;
+    int unmatchedMode;
+    bool fieldChangeLines;
+    bool kept;
+  } cases[] = {
+      {"paragraphs, marked to keep", false, 0, false, true},
+      {"paragraphs, marked to drop", false, 1, false, false},
+      {"paragraphs, marked to drop, changes shown", false, 1, true, true},
+      {"table rows, marked to keep", true, 0, false, true},
+      {"table rows, marked to drop", true, 1, false, false},
+      {"table rows, marked to drop, changes shown", true, 1, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vorm::testing::ResetDomains();
+    vorm::testing::MakeShopDomain();
+    if (c.table) BuildStockTable();
+    else Build(kTemplate);
+    folder = vorm::testing::NewFolder("left");
+    ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+    GenerateInPlace();
+    const std::string lamp = c.table ? "Lamp" : "LAMP";
+    const std::string gamma = c.table ? "Gamma" : "GAMMA";
+    ASSERT_GE(PositionOf(app, lamp), 0);
+    // The lamp leaves the store's stock.
+    ReplaceShopData("Stock=T1,B1,N1,B2", "Stock=B1,N1,B2");
+    ResetDocumentMap();
+    VormStatus status;
+    VormGenDoc document;
+    GetActiveVormGenDoc(document, status);
+    {
+      VormDocumentGenerator generator(document, report);
+      result = generator.generate(kModeDocument, "", false, c.unmatchedMode, c.fieldChangeLines);
+    }
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    EXPECT_TRUE(report.markers.empty()) << report.markers.front();
+    const int at = PositionOf(app, lamp);
+    EXPECT_EQ(at >= 0, c.kept) << MainText();
+    if (at >= 0) EXPECT_TRUE(Hidden(at)) << MainText();
+    // The other objects' blocks are written again, visible, after it.
+    const int other = PositionOf(app, gamma);
+    ASSERT_GE(other, 0) << MainText();
+    EXPECT_FALSE(Hidden(other));
+    if (at >= 0) EXPECT_LT(at, other);
+    EXPECT_EQ(app->GetActiveDocument()->GetTrackRevisions(), VARIANT_FALSE);
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+  }
+}
 
 // The document's text, one character a position.
 std::string RawText(Word::_ApplicationPtr app) {
