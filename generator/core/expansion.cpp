@@ -299,7 +299,10 @@ bool VormDocumentGenerator::expandCommand(int& count) {
   }
   if (entry->isMaster()) {
     copyPosition_ = mark + 1;
-    return expandMaster();
+    const ReportMark sectionStart = noteReportMark();
+    if (!expandMaster()) return false;
+    indentRecursionLevel(*entry, sectionStart);
+    return true;
   }
   if (entry->isLink()) {
     const VormObject object = objectOfCommandText(entry->textString(), mark);
@@ -358,6 +361,37 @@ void VormDocumentGenerator::writeBlockParagraphEnd(const AnnotationCommand* mast
   block.copied = copied;
   WriteBlockParagraphEnd(*report_, block);
   report_->switchToTemplate();
+}
+
+VormDocumentGenerator::ReportMark VormDocumentGenerator::noteReportMark() {
+  ReportMark mark;
+  VormStatus entered;
+  report_->switchToReport(entered);
+  mark.cursor = Cursor();
+  mark.reportStart = report_->reportStart();
+  report_->switchToTemplate();
+  return mark;
+}
+
+// The paragraphs a recursive REPEAT's deeper level wrote sit one list level
+// deeper than those of the level above; the deeper levels inside them have
+// been indented by their own sections already. The report cursor stays
+// where the section left it: the text after the section goes on there.
+bool VormDocumentGenerator::indentRecursionLevel(const AnnotationCommand& master, const ReportMark& sectionStart) {
+  if (!recursionIndent_ || (pastesBlocks() && master.objectCount == 0)) return false;
+  VormStatus parse;
+  const Replicator repeat(parse, MasterAsRepeatText(master.textString()));
+  if (!parse.isOk() || repeat.getCount() <= 0) return false;
+  VormStatus entered;
+  report_->switchToReport(entered);
+  const int end = Cursor();
+  // Blocks prepared meanwhile in the block cache's scratch area, before the
+  // report's text, moved the section's start.
+  const int start = sectionStart.cursor + report_->reportStart() - sectionStart.reportStart;
+  if (start < end) IndentListParagraphs(start, end);
+  MoveTo(end);
+  report_->switchToTemplate();
+  return true;
 }
 
 void VormDocumentGenerator::expandOpen(int& count) {

@@ -216,6 +216,16 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // level above zero).
   bool repeatRecurses(const AnnotationCommand& repeat) const;
   bool expandCommand(int& count);
+  // Where the report stood before a section was written.
+  struct ReportMark {
+    int cursor = 0;
+    int reportStart = 0;
+  };
+  ReportMark noteReportMark();
+  // RecursionIndent: the section written since `sectionStart`, when its
+  // REPEAT is a deeper recursion level, goes one list level deeper. Whether
+  // it did.
+  bool indentRecursionLevel(const AnnotationCommand& master, const ReportMark& sectionStart);
   // The recursion level of the REPEAT of the section at `master`.
   int recursionLevelOf(AnnotationCommand& master);
   bool finishBlockBeforeLevel(AnnotationCommand& master);

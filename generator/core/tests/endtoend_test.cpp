@@ -3,6 +3,7 @@
 // DISPLAYs, generated into a report whose text is read back from its file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,9 @@
 #include "platform/word/om/comments.h"
 #include "platform/word/om/range.h"
 #include "platform/word/om/documents.h"
+#include "platform/word/model/document.h"
 #include "platform/word/om/font.h"
+#include "platform/word/om/listformat.h"
 #include "platform/word/om/windows.h"
 #include "wordops/worddocuments.h"
 
@@ -377,15 +380,21 @@ TEST_P(BothRoads, WriteTheSameReport) {
 INSTANTIATE_TEST_SUITE_P(Sections, BothRoads,
                          ::testing::Range(0, static_cast<int>(sizeof kRoadCases / sizeof kRoadCases[0])));
 
-// Where `text` first stands in the active document, hidden text included;
-// -1 when it does not.
-int PositionOf(Word::_ApplicationPtr app, const std::string& text) {
+// The active document's text, one character a position, hidden text
+// included.
+std::string TextWithHidden(Word::_ApplicationPtr app) {
   Word::ViewPtr view = app->GetActiveWindow()->GetView();
   const VARIANT_BOOL shown = view->GetShowHiddenText();
   view->PutShowHiddenText(VARIANT_TRUE);
   const std::string raw = static_cast<const char*>(app->GetActiveDocument()->GetContent()->GetText());
   view->PutShowHiddenText(shown);
-  const size_t at = raw.find(text);
+  return raw;
+}
+
+// Where `text` first stands in the active document, hidden text included;
+// -1 when it does not.
+int PositionOf(Word::_ApplicationPtr app, const std::string& text) {
+  const size_t at = TextWithHidden(app).find(text);
   return at == std::string::npos ? -1 : static_cast<int>(at);
 }
 
@@ -440,6 +449,79 @@ TEST_F(EndToEndTest, InTheDocumentTheBlockOfAnObjectThatLeftStaysHiddenOrGoes) {
     EXPECT_FALSE(Hidden(other));
     if (at >= 0) EXPECT_LT(at, other);
     EXPECT_EQ(app->GetActiveDocument()->GetTrackRevisions(), VARIANT_FALSE);
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+  }
+}
+
+// The paragraphs of the active document that hold text, each as its last
+// word and its list level: "Books:1 alpha:1 alpha:2".
+std::string ListLevels(Word::_ApplicationPtr app) {
+  Word::_DocumentPtr document = app->GetActiveDocument();
+  const std::string raw = TextWithHidden(app);
+  std::string out;
+  for (size_t start = 0; start < raw.size();) {
+    const size_t end = std::min(raw.find('\r', start), raw.size());
+    std::string word;
+    for (size_t i = start; i < end; ++i) {
+      if (raw[i] == ' ') word.clear();
+      else if (static_cast<unsigned char>(raw[i]) >= ' ') word += raw[i];
+    }
+    if (!word.empty()) {
+      _variant_t at(static_cast<long>(start));
+      const long level = document->Range(&at, &at)->GetListFormat()->GetListLevelNumber();
+      out += (out.empty() ? "" : " ") + word + ":" + std::to_string(level);
+    }
+    start = end + 1;
+  }
+  return out;
+}
+
+// The active document again, with every paragraph at the first level of a
+// list.
+void ListEveryParagraph(Word::_ApplicationPtr app) {
+  const std::string path = vorm::testing::NewFolder("listed") + "/listed.docx";
+  ASSERT_TRUE(SaveActiveDocumentAs(path.c_str(), 0).isOk());
+  _variant_t no(0);
+  app->GetActiveDocument()->Close(&no);
+  auto model = vorm::word::Document::Open(path);
+  vorm::word::ParagraphFormat listed;
+  listed.listId = 1;
+  listed.listLevel = 1;
+  model->applyParagraphFormat(vorm::word::Story::Main, 0, model->length(vorm::word::Story::Main), listed);
+  model->saveAs(path);
+  _variant_t file(path.c_str());
+  app->GetDocuments()->Open(&file);
+}
+
+TEST_F(EndToEndTest, ADeeperRecursionLevelIsOneListLevelDeeperWhenAsked) {
+  const char* indented =
+      "Books:1 alpha:1 alpha:2 alpha:3 Beta:1 Beta:2 Beta:3 Gamma:3 Gamma:2 alpha:3 Gamma:1 alpha:2 alpha:3 End:1";
+  const char* flat =
+      "Books:1 alpha:1 alpha:1 alpha:1 Beta:1 Beta:1 Beta:1 Gamma:1 Gamma:1 alpha:1 Gamma:1 alpha:1 alpha:1 End:1";
+  struct Case {
+    bool optimised;
+    const char* recursionIndent;
+    const char* levels;
+  } cases[] = {
+      {false, "TRUE", indented},
+      {true, "TRUE", indented},
+      {false, "FALSE", flat},
+      {true, "FALSE", flat},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.optimised ? "optimised, " : "plain, ") + c.recursionIndent);
+    ReplaceShopData(kEveryBookHasAnAuthor.first, kEveryBookHasAnAuthor.second);
+    BindSettingOverride("MaxRecursionLevel", "2");
+    BindSettingOverride("RecursionIndent", c.recursionIndent);
+    if (c.optimised) BindSettingOverride("OptimizeReportGeneration", "TRUE");
+    Build(Recursive());
+    ListEveryParagraph(app);
+    GenerateBuilt();
+    vorm::base::ResetSettingOverrides();
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    EXPECT_TRUE(report.markers.empty()) << report.markers.front();
+    EXPECT_EQ(ListLevels(app), c.levels);
     _variant_t no(0);
     app->GetActiveDocument()->Close(&no);
   }
