@@ -39,6 +39,9 @@ class ReportExpansion;
 // remote report also binds a locator handed over by the launcher.
 enum GenerationMode { kModeDocument = 0, kModeReport = 1, kModeRemoteReport = 2 };
 
+// The deepest level of a recursive REPEAT when MaxRecursionLevel sets none.
+inline constexpr int kDefaultMaxRecursionLevel = 32;
+
 // The operations through which MASTER evaluation and the expansion change
 // the command list and report on it, in the order the passes know them.
 class VormAbstractGenerator {

@@ -527,6 +527,27 @@ TEST_F(EndToEndTest, ADeeperRecursionLevelIsOneListLevelDeeperWhenAsked) {
   }
 }
 
+TEST_F(EndToEndTest, ARecursionThatLeadsBackToItsObjectEndsAtTheDeepestLevel) {
+  // alpha's author wrote alpha alone: each level leads to alpha again.
+  struct Case {
+    const char* setting;
+    int blocks;
+  } cases[] = {{"3", 4}, {"", kDefaultMaxRecursionLevel + 1}, {"0", kDefaultMaxRecursionLevel + 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    ReplaceShopData("Stock=T1,B1,N1,B2", "Stock=B1");
+    BindSettingOverride("MaxRecursionLevel", c.setting);
+    const std::string text = GenerateReportOf(Recursive());
+    vorm::base::ResetSettingOverrides();
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    int blocks = 0;
+    for (size_t at = text.find("Book alpha"); at != std::string::npos; at = text.find("Book alpha", at + 1)) ++blocks;
+    EXPECT_EQ(blocks, c.blocks) << text;
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+  }
+}
+
 // The document's text, one character a position.
 std::string RawText(Word::_ApplicationPtr app) {
   return static_cast<const char*>(app->GetActiveDocument()->GetContent()->GetText());
