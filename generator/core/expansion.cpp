@@ -34,7 +34,10 @@
 #include "generator/output/wordsteps.h"
 #include "document/commentcommands.h"
 #include "platform/word/om/comments.h"
+#include "platform/word/om/document.h"
+#include "platform/word/om/application.h"
 #include "platform/word/om/range.h"
+#include "wordops/wordapplication.h"
 #include "wordops/wordcursor.h"
 #include "wordops/worddocstate.h"
 #include "wordops/wordhelpers.h"
@@ -341,9 +344,16 @@ bool VormDocumentGenerator::finishBlockBeforeLevel(AnnotationCommand& master) {
   if (inPlace(master)) {
     stepOverPastedBlock(&master, end, false, 0);
   } else {
+    const int from = reportMode_ ? 0 : noteReportMark().cursor;
     const int before = copyPosition_;
     if (!copyTo(end, pendingFirst_)) return false;
     writeBlockParagraphEnd(&master, end, false, 0, copyPosition_ - before);
+    if (!reportMode_) {
+      // The document keeps the level's MASTER mark, with the level's text.
+      copyPosition_ = master.position;
+      if (!copyTo(master.position + 1, false)) return false;
+      rewritePastedComments(from, master);
+    }
   }
   pendingFirst_ = false;
   copyPosition_ = master.position;
@@ -603,7 +613,10 @@ bool VormDocumentGenerator::expandMaster() {
     list.setCurrent(end);
   } else if (!reportMode_) {
     if (copyPosition_ < repeatStart) copyTo(repeatStart, pendingFirst_);
+    const int from = noteReportMark().cursor;
     CopyHiddenRenumbered(*report_, repeatStart, master->repeatExtent, 1, true, false, 0);
+    // A deeper recursion level's REPEAT region carries that level's texts.
+    if (recursionLevelOf(*master) > 0) rewritePastedComments(from, entryAfterRegion(&list.current()));
   }
   list.skipRegion(true);
   copyPosition_ = list.current().position + 1;
@@ -678,10 +691,27 @@ void VormDocumentGenerator::expandDisplay() {
     copyPosition_ = q;
     return;
   }
+  // In the document a deeper recursion level's DISPLAY takes its end mark
+  // along, and both marks get the level's own command text.
+  const bool ownText = !reportMode_ && start->recursionLevel > 0;
+  const int from = ownText ? noteReportMark().cursor : 0;
   if (field.getAttribute().getType() == VormValue::Graphic) writeFieldPicture(*start, field, p, q);
   else writeFieldValue(start, field, p, q);
   copyPosition_ = reportMode_ ? q + 1 : q;
+  if (ownText && copyTo(q + 1, false)) rewritePastedComments(from, *end);
   list.next(true);
+}
+
+void VormDocumentGenerator::rewritePastedComments(int from, const AnnotationCommand& last) {
+  VormStatus entered;
+  report_->switchToReport(entered);
+  Word::_DocumentPtr document = CurrentWordApplication()->GetActiveDocument();
+  _variant_t start(from), end(Cursor());
+  Word::CommentsPtr comments = document->Range(&start, &end)->GetComments();
+  const AnnotationCommand* entry = &last;
+  for (LONG i = comments->GetCount(); i >= 1 && entry; --i, entry = entry->previous)
+    comments->Item(i)->GetRange()->PutText(_bstr_t(entry->textString().c_str()));
+  report_->switchToTemplate();
 }
 
 // A picture DISPLAY: the template between its marks names the picture (a

@@ -225,6 +225,10 @@ class VormDocumentGenerator : public VormAbstractGenerator {
     int reportStart = 0;
   };
   ReportMark noteReportMark();
+  // The comments pasted into the report from `from` to its cursor get the
+  // texts of the command list's entries: the last one `last`'s, each one
+  // before it the text of the entry before.
+  void rewritePastedComments(int from, const AnnotationCommand& last);
   // RecursionIndent: the section written since `sectionStart`, when its
   // REPEAT is a deeper recursion level, goes one list level deeper. Whether
   // it did.

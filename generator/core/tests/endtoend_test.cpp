@@ -548,6 +548,33 @@ TEST_F(EndToEndTest, ARecursionThatLeadsBackToItsObjectEndsAtTheDeepestLevel) {
   }
 }
 
+TEST_F(EndToEndTest, InTheDocumentARecursiveRepeatKeepsEachLevelsCommandsAndRunsAgain) {
+  ReplaceShopData(kEveryBookHasAnAuthor.first, kEveryBookHasAnAuthor.second);
+  BindSettingOverride("MaxRecursionLevel", "2");
+  Build(Recursive());
+  folder = vorm::testing::NewFolder("batch-recursive");
+  ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+  GenerateInPlace();
+  const std::string text = MainText();
+  const std::string marks = Comments();
+  // Each deeper level opens with its own MASTER mark, and its marks carry
+  // the level's texts, so that the next run reads the levels back.
+  for (const char* mark : {"[LINK3]=Shop:Book:Code=B1 [DISPLAY4]=F:v:Shop:Book::Title:SAAA: [ENDDISP5]=F:v:",
+                           "[MASTER6]=M:Subv1:Shop:Book:^1:v:Shop:Book:U=Author.N=Books: [LINK7]=Shop:Book:Code=B1 "
+                           "[DISPLAY8]=F:Subv1:Shop:Book::Title:SAAA: [ENDDISP9]=F:Subv1:",
+                           "[ENDLINK20]=Shop:Book:Code=B1 [REPEAT21]=R:Subv1:Shop:Book:^1:v:Shop:Book:U=Author.N=Books: "
+                           "[DISPLAY22]=F:Subv1:Shop:Book::Title:SAAA: [ENDDISP23]=F:Subv1:Shop:Book::Title:SAAA: "
+                           "[ENDREP24]=R:Subv1:Shop:Book:^1:v:Shop:Book:U=Author.N=Books: "
+                           "[ENDMAST25]=M:Subv1:Shop:Book:^1:v:Shop:Book:U=Author.N=Books: [ENDLINK26]=Shop:Book:Code=B1"})
+    EXPECT_NE(marks.find(mark), std::string::npos) << mark << " in " << marks;
+  EXPECT_EQ(text.rfind("Books{C}/{C}{C}Book {C}alpha{C}/{C}{C}Book {C}alpha{C}/{C}{C}Book {C}alpha{C}/", 0), 0u)
+      << text;
+  GenerateInPlace();
+  vorm::base::ResetSettingOverrides();
+  EXPECT_EQ(MainText(), text);
+  EXPECT_EQ(Comments(), marks);
+}
+
 // The document's text, one character a position.
 std::string RawText(Word::_ApplicationPtr app) {
   return static_cast<const char*>(app->GetActiveDocument()->GetContent()->GetText());
