@@ -10,6 +10,8 @@
 // are expanded where they stand in the report (pastedblocks.cpp); the text
 // before each command is then stepped over instead of copied.
 #include <functional>
+#include <optional>
+#include <utility>
 #include <iostream>
 #include <vector>
 
@@ -302,10 +304,7 @@ bool VormDocumentGenerator::expandCommand(int& count) {
   }
   if (entry->isMaster()) {
     copyPosition_ = mark + 1;
-    const ReportMark sectionStart = noteReportMark();
-    if (!expandMaster()) return false;
-    indentRecursionLevel(*entry, sectionStart);
-    return true;
+    return expandMaster();
   }
   if (entry->isLink()) {
     const VormObject object = objectOfCommandText(entry->textString(), mark);
@@ -343,11 +342,13 @@ bool VormDocumentGenerator::finishBlockBeforeLevel(AnnotationCommand& master) {
   const int end = master.repeatEnd;
   if (inPlace(master)) {
     stepOverPastedBlock(&master, end, false, 0);
+    if (recursionIndent_) deeperLevelStart_ = noteReportMark();
   } else {
     const int from = reportMode_ ? 0 : noteReportMark().cursor;
     const int before = copyPosition_;
     if (!copyTo(end, pendingFirst_)) return false;
     writeBlockParagraphEnd(&master, end, false, 0, copyPosition_ - before);
+    if (recursionIndent_) deeperLevelStart_ = noteReportMark();
     if (!reportMode_) {
       // The document keeps the level's MASTER mark, with the level's text.
       copyPosition_ = master.position;
@@ -383,25 +384,30 @@ VormDocumentGenerator::ReportMark VormDocumentGenerator::noteReportMark() {
   return mark;
 }
 
-// The paragraphs a recursive REPEAT's deeper level wrote sit one list level
-// deeper than those of the level above; the deeper levels inside them have
-// been indented by their own sections already. The report cursor stays
-// where the section left it: the text after the section goes on there.
-bool VormDocumentGenerator::indentRecursionLevel(const AnnotationCommand& master, const ReportMark& sectionStart) {
-  if (!recursionIndent_ || (pastesBlocks() && master.objectCount == 0)) return false;
-  VormStatus parse;
-  const Replicator repeat(parse, MasterAsRepeatText(master.textString()));
-  if (!parse.isOk() || repeat.getCount() <= 0) return false;
+int VormDocumentGenerator::reportPositionOf(const ReportMark& mark) const {
+  // Blocks prepared meanwhile in the block cache's scratch area, before the
+  // report's text, moved what followed.
+  return mark.cursor + report_->reportStart() - mark.reportStart;
+}
+
+int VormDocumentGenerator::blockIndent(AnnotationCommand& master) {
+  return recursionIndent_ ? recursionLevelOf(master) : 0;
+}
+
+// A block of a recursive REPEAT's level L sits L list levels deeper than
+// the template's paragraphs: one level deeper than the level above it. Only
+// the block's own paragraphs move, up to a deeper level written behind them
+// (which moves by its own number), so that a block written again where it
+// stands in the document keeps the levels it has.
+void VormDocumentGenerator::indentBlock(const ReportMark& blockStart, int levels) {
   VormStatus entered;
   report_->switchToReport(entered);
-  const int end = Cursor();
-  // Blocks prepared meanwhile in the block cache's scratch area, before the
-  // report's text, moved the section's start.
-  const int start = sectionStart.cursor + report_->reportStart() - sectionStart.reportStart;
-  if (start < end) IndentListParagraphs(start, end);
-  MoveTo(end);
+  const int cursor = Cursor(), selectionEnd = SelectionEnd();
+  const int start = reportPositionOf(blockStart);
+  const int end = deeperLevelStart_ ? reportPositionOf(*deeperLevelStart_) : cursor;
+  if (start < end) IndentListParagraphs(start, end, levels);
+  Select(cursor, selectionEnd);
   report_->switchToTemplate();
-  return true;
 }
 
 void VormDocumentGenerator::expandOpen(int& count) {
@@ -580,9 +586,14 @@ bool VormDocumentGenerator::expandMaster() {
         startTableBlock(*master, firstBlock, oldRows);
         firstBlock = false;
       }
+      const int indent = blockIndent(*master);
+      const ReportMark blockStart = indent > 0 ? noteReportMark() : ReportMark();
+      const std::optional<ReportMark> outerLevel = std::exchange(deeperLevelStart_, std::nullopt);
       if (!reportMode_) openLinkRegion(*link, repeatStart);
       const int length = master->repeatEnd - repeatStart - (reportMode_ ? 0 : 1);
       const bool written = expandLinkBody(reportMode_ ? repeatStart : repeatStart + 1, length, false, master);
+      if (written && indent > 0) indentBlock(blockStart, indent);
+      deeperLevelStart_ = outerLevel;
       if (!reportMode_ && written) closeLinkRegion(*link, master->repeatEnd);
       else if (!reportMode_) --copyDepth_;
       if (table.rowInTable && !pasted) noteTableBlockEnd();

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/status.h"
@@ -219,20 +220,27 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // level above zero).
   bool repeatRecurses(const AnnotationCommand& repeat) const;
   bool expandCommand(int& count);
-  // Where the report stood before a section was written.
+  // A report position, with the report's start at the time: the block
+  // cache's scratch area before the report's text may grow after it.
   struct ReportMark {
     int cursor = 0;
     int reportStart = 0;
   };
   ReportMark noteReportMark();
+  int reportPositionOf(const ReportMark& mark) const;
   // The comments pasted into the report from `from` to its cursor get the
   // texts of the command list's entries: the last one `last`'s, each one
   // before it the text of the entry before.
   void rewritePastedComments(int from, const AnnotationCommand& last);
-  // RecursionIndent: the section written since `sectionStart`, when its
-  // REPEAT is a deeper recursion level, goes one list level deeper. Whether
-  // it did.
-  bool indentRecursionLevel(const AnnotationCommand& master, const ReportMark& sectionStart);
+  // RecursionIndent: the number of list levels a block of the section at
+  // `master` goes deeper (its REPEAT's recursion level), 0 without the
+  // setting.
+  int blockIndent(AnnotationCommand& master);
+  // Indents the block written since `blockStart` by `levels`.
+  void indentBlock(const ReportMark& blockStart, int levels);
+  // Where the report stood when the block being written finished its own
+  // text and a deeper recursion level began behind it.
+  std::optional<ReportMark> deeperLevelStart_;
   // The recursion level of the REPEAT of the section at `master`.
   int recursionLevelOf(AnnotationCommand& master);
   bool finishBlockBeforeLevel(AnnotationCommand& master);

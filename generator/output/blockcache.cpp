@@ -213,9 +213,10 @@ void RemoveListNumbers(int start, int end) {
   EachParagraph(start, end, [] { RemoveParagraphNumbers(); });
 }
 
-void IndentListParagraphs(int start, int end) {
-  EachParagraph(start, end, [] {
-    if (CharacterAt(Cursor()) != '\r') IndentListKeepHidden();
+void IndentListParagraphs(int start, int end, int levels) {
+  EachParagraph(start, end, [levels] {
+    if (CharacterAt(Cursor()) == '\r') return;
+    for (int i = 0; i < levels; ++i) IndentListKeepHidden();
   });
 }
 

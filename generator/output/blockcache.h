@@ -104,9 +104,9 @@ void CopyHiddenRenumbered(VormReportDocument& report, int start, int length, int
 // range [start, end); the cursor ends at `end`.
 void RemoveListNumbers(int start, int end);
 // Puts every list paragraph of the range that is not empty (does not start
-// with its paragraph mark) one list level deeper; hidden text stays
+// with its paragraph mark) `levels` list levels deeper; hidden text stays
 // hidden. The cursor ends at `end`.
-void IndentListParagraphs(int start, int end);
+void IndentListParagraphs(int start, int end, int levels);
 // Adds, after the table row that holds the report cursor, a new row of the
 // same form; the caller puts the cursor back.
 void AddTableRow();

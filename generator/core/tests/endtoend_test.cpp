@@ -454,8 +454,8 @@ TEST_F(EndToEndTest, InTheDocumentTheBlockOfAnObjectThatLeftStaysHiddenOrGoes) {
   }
 }
 
-// The paragraphs of the active document that hold text, each as its last
-// word and its list level: "Books:1 alpha:1 alpha:2".
+// The paragraphs of the active document that hold visible text, each as
+// its last word and its list level: "Books:1 alpha:1 alpha:2".
 std::string ListLevels(Word::_ApplicationPtr app) {
   Word::_DocumentPtr document = app->GetActiveDocument();
   const std::string raw = TextWithHidden(app);
@@ -463,12 +463,13 @@ std::string ListLevels(Word::_ApplicationPtr app) {
   for (size_t start = 0; start < raw.size();) {
     const size_t end = std::min(raw.find('\r', start), raw.size());
     std::string word;
+    size_t last = start;
     for (size_t i = start; i < end; ++i) {
       if (raw[i] == ' ') word.clear();
-      else if (static_cast<unsigned char>(raw[i]) >= ' ') word += raw[i];
+      else if (static_cast<unsigned char>(raw[i]) >= ' ') word += raw[i], last = i;
     }
-    if (!word.empty()) {
-      _variant_t at(static_cast<long>(start));
+    _variant_t at(static_cast<long>(start)), from(static_cast<long>(last)), to(static_cast<long>(last + 1));
+    if (!word.empty() && !document->Range(&from, &to)->GetFont()->GetHidden()) {
       const long level = document->Range(&at, &at)->GetListFormat()->GetListLevelNumber();
       out += (out.empty() ? "" : " ") + word + ":" + std::to_string(level);
     }
@@ -492,6 +493,8 @@ void ListEveryParagraph(Word::_ApplicationPtr app) {
   model->saveAs(path);
   _variant_t file(path.c_str());
   app->GetDocuments()->Open(&file);
+  // A selection would make a run in the document generate that part alone.
+  app->GetSelection()->SetRange(0, 0);
 }
 
 TEST_F(EndToEndTest, ADeeperRecursionLevelIsOneListLevelDeeperWhenAsked) {
@@ -499,25 +502,35 @@ TEST_F(EndToEndTest, ADeeperRecursionLevelIsOneListLevelDeeperWhenAsked) {
       "Books:1 alpha:1 alpha:2 alpha:3 Beta:1 Beta:2 Beta:3 Gamma:3 Gamma:2 alpha:3 Gamma:1 alpha:2 alpha:3 End:1";
   const char* flat =
       "Books:1 alpha:1 alpha:1 alpha:1 Beta:1 Beta:1 Beta:1 Gamma:1 Gamma:1 alpha:1 Gamma:1 alpha:1 alpha:1 End:1";
+  enum Road { kPlain, kOptimised, kDocument };
   struct Case {
-    bool optimised;
+    Road road;
     const char* recursionIndent;
     const char* levels;
   } cases[] = {
-      {false, "TRUE", indented},
-      {true, "TRUE", indented},
-      {false, "FALSE", flat},
-      {true, "FALSE", flat},
+      {kPlain, "TRUE", indented},     {kOptimised, "TRUE", indented},  {kDocument, "TRUE", indented},
+      {kPlain, "FALSE", flat},        {kOptimised, "FALSE", flat},     {kDocument, "FALSE", flat},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.optimised ? "optimised, " : "plain, ") + c.recursionIndent);
+    SCOPED_TRACE(std::string(c.road == kPlain ? "plain, " : c.road == kOptimised ? "optimised, " : "document, ") +
+                 c.recursionIndent);
     ReplaceShopData(kEveryBookHasAnAuthor.first, kEveryBookHasAnAuthor.second);
     BindSettingOverride("MaxRecursionLevel", "2");
     BindSettingOverride("RecursionIndent", c.recursionIndent);
-    if (c.optimised) BindSettingOverride("OptimizeReportGeneration", "TRUE");
+    if (c.road == kOptimised) BindSettingOverride("OptimizeReportGeneration", "TRUE");
     Build(Recursive());
     ListEveryParagraph(app);
-    GenerateBuilt();
+    if (c.road == kDocument) {
+      // A name of its own: the templates of the report runs are still open.
+      folder = vorm::testing::NewFolder("batch-indent");
+      ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Levels.docx").c_str(), 0).isOk());
+      GenerateInPlace();
+      EXPECT_EQ(ListLevels(app), c.levels);
+      // Blocks written again where they stand keep their levels.
+      GenerateInPlace();
+    } else {
+      GenerateBuilt();
+    }
     vorm::base::ResetSettingOverrides();
     EXPECT_TRUE(result.isOk()) << result.getText().str();
     EXPECT_TRUE(report.markers.empty()) << report.markers.front();
