@@ -289,6 +289,9 @@ inline constexpr unsigned kMsgMasterNotGenerated = 40459;
 // holds unsaved changes (the question, and the run's status after a No).
 inline constexpr unsigned kMsgDiscardOpenReport = 40640;
 inline constexpr unsigned kMsgOpenReportKept = 40641;
+// Another open document has the template's name in another folder: windows
+// are found by name, so the run stops.
+inline constexpr unsigned kMsgSameNameOpenElsewhere = 62800;
 inline constexpr unsigned kMsgProgressTitle = 40462;
 inline constexpr unsigned kMsgValueEndsOtherwise = 40460;
 inline constexpr unsigned kMsgNoArgumentsToWrite = 40461;

@@ -52,6 +52,13 @@ bool FindOpenDocument(const char* fullName, int& index) {
   return false;
 }
 
+bool OpenDocumentHasChanges(const char* fullName) {
+  int index = 0;
+  if (!FindOpenDocument(fullName, index)) return false;
+  _variant_t at = Long(index);
+  return CurrentWordApplication()->GetDocuments()->Item(&at)->GetSaved() == VARIANT_FALSE;
+}
+
 void ListOpenDocuments(std::vector<VormString>& names) {
   Word::DocumentsPtr docs = CurrentWordApplication()->GetDocuments();
   const LONG n = CountOrZero([&] { return docs->GetCount(); });

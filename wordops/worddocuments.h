@@ -19,6 +19,9 @@ VormString GetActiveDocumentName(bool full);
 // True and the document's 1-based index when an open document has that
 // full name, else false and index 0.
 bool FindOpenDocument(const char* fullName, int& index);
+// True when the open document of that full name holds unsaved changes;
+// false when it is saved or not open.
+bool OpenDocumentHasChanges(const char* fullName);
 // Appends the full name of every open document, in Word's order.
 void ListOpenDocuments(std::vector<VormString>& names);
 // The name of the template the active document is attached to; "" when

@@ -17,6 +17,9 @@
 // table's extent and size TableRangeAt and TableSizeAt.
 #include "generator/output/reportdocument.h"
 
+#include <filesystem>
+#include <vector>
+
 #include "base/messagebox.h"
 #include "base/messageids.h"
 #include "base/resources.h"
@@ -27,6 +30,7 @@
 #include "domains/object.h"
 #include "generator/output/reportnaming.h"
 #include "generator/output/wordsteps.h"
+#include "platform/win/messagebox.h"
 #include "wordops/wordcommands.h"
 #include "wordops/worddocstate.h"
 #include "wordops/worddocuments.h"
@@ -101,7 +105,8 @@ VormStatus VormReportDocument::nameReport() {
   reportPath_ = Joined(reportFolder(), reportName_);
   const VormString copyPath = Joined(GetCurrentDocumentFolder(), names.copyName);
 
-  VormStatus status = turnTemplateIntoReport(reportPath_, copyPath);
+  VormStatus status = refuseNameOpenElsewhere(GetActiveDocumentFullName());
+  if (status.isOk()) status = turnTemplateIntoReport(reportPath_, copyPath);
   if (!status.isOk()) {
     // The report stays unnamed: a later switch starts again.
     reportName_.clear();
@@ -112,6 +117,22 @@ VormStatus VormReportDocument::nameReport() {
   GoToTarget("\\EndOfDoc");
   prepareReportPart();
   markAsReport();
+  return OkStatus();
+}
+
+VormStatus VormReportDocument::refuseNameOpenElsewhere(const VormString& path) const {
+  namespace fs = std::filesystem;
+  const fs::path ours = fs::path(path.str()).lexically_normal();
+  const VormString name = ToLower(VormString(ours.filename().string()));
+  std::vector<VormString> open;
+  ListOpenDocuments(open);
+  for (const VormString& other : open) {
+    const fs::path otherPath = fs::path(other.str()).lexically_normal();
+    if (otherPath == ours || ToLower(VormString(otherPath.filename().string())) != name) continue;
+    if (mode_ != kBatchMode && !OpenDocumentHasChanges(other.c_str())) continue;
+    ShowFormattedMessage(kMsgSameNameOpenElsewhere, other.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    return VormStatus(kStatusDocumentNotGenerated, kMsgSameNameOpenElsewhere, other);
+  }
   return OkStatus();
 }
 

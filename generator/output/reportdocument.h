@@ -137,6 +137,16 @@ class VormReportDocument {
   // it holds unsaved changes the user is asked first; a No keeps it and is
   // returned as a cancelled status.
   VormStatus closeReplacedDocument(const VormString& name, const VormString& thenActivate);
+  // Windows are found by their document's name: another open document of
+  // the template's name, kept in another folder, can be taken for the
+  // template. In the document (the template saved as its previous copy and
+  // opened again by name) it always is; in a report it may be closed in the
+  // template's place. Such a document stops the run before anything is
+  // saved or closed when the mode is the document's or it holds unsaved
+  // changes: the user is told which (kMsgSameNameOpenElsewhere), and it is
+  // the status. An earlier report of the report's name is the one the new
+  // report replaces (asked when it holds changes).
+  VormStatus refuseNameOpenElsewhere(const VormString& templatePath) const;
   VormStatus turnTemplateIntoReport(const VormString& reportFolder, const VormString& copyPath);
   void prepareReportPart();
   void markAsReport();

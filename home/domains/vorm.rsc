@@ -697,3 +697,4 @@
 62009	The page opens more than 32 external domains: the schema of %1 and of the domains after it is not loaded.
 62010	The condition of %1 asks for values, and nobody can be asked for them in an unattended generation; it keeps its prompt marks.
 62101	The formatted text of a DISPLAY command could not be read
+62800	The document was not generated: %1 is open and has the name of this document, in another folder. Close it and generate again.

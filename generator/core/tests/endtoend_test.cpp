@@ -371,7 +371,9 @@ TEST_P(BothRoads, WriteTheSameReport) {
   SCOPED_TRACE(c.what);
   const auto plain = Generate(c, false);
   const auto optimised = Generate(c, true);
-  if (c.expected) EXPECT_EQ(plain.first, c.expected);
+  if (c.expected) {
+    EXPECT_EQ(plain.first, c.expected);
+  }
   EXPECT_EQ(optimised.first, plain.first);
   // The blocks' comments name the same objects in the same order.
   EXPECT_EQ(optimised.second, plain.second);
@@ -442,12 +444,16 @@ TEST_F(EndToEndTest, InTheDocumentTheBlockOfAnObjectThatLeftStaysHiddenOrGoes) {
     EXPECT_TRUE(report.markers.empty()) << report.markers.front();
     const int at = PositionOf(app, lamp);
     EXPECT_EQ(at >= 0, c.kept) << MainText();
-    if (at >= 0) EXPECT_TRUE(Hidden(at)) << MainText();
+    if (at >= 0) {
+      EXPECT_TRUE(Hidden(at)) << MainText();
+    }
     // The other objects' blocks are written again, visible, after it.
     const int other = PositionOf(app, gamma);
     ASSERT_GE(other, 0) << MainText();
     EXPECT_FALSE(Hidden(other));
-    if (at >= 0) EXPECT_LT(at, other);
+    if (at >= 0) {
+      EXPECT_LT(at, other);
+    }
     EXPECT_EQ(app->GetActiveDocument()->GetTrackRevisions(), VARIANT_FALSE);
     _variant_t no(0);
     app->GetActiveDocument()->Close(&no);
@@ -713,6 +719,46 @@ TEST_F(EndToEndTest, TheAddinsRunMarksAValueThatFailsInTheReportAndSummarisesIt)
     marked = marked || std::string(static_cast<const char*>(bookmarks->Item(&index)->GetName())).rfind("VormError", 0) == 0;
   }
   EXPECT_TRUE(marked);
+}
+
+// Windows are found by name: a document of the template's name open from
+// another folder stops the run when it would be taken for the template (in
+// the document) or when it holds changes, and keeps them.
+TEST_F(EndToEndTest, ADocumentOfTheSameNameInAnotherFolderStopsTheRunAndKeepsItsChanges) {
+  struct Case {
+    int mode;
+    bool changed;
+  };
+  for (const Case c : {Case{kModeDocument, false}, Case{kModeDocument, true}, Case{kModeReport, true}}) {
+    SCOPED_TRACE(std::string(c.mode == kModeReport ? "report" : "document") + (c.changed ? ", changed" : ""));
+    const std::string other = vorm::testing::NewFolder("other") + "/Stock.docx";
+    NewDocument("precious\r");
+    ASSERT_TRUE(SaveActiveDocumentAs(other.c_str(), 0).isOk());
+    if (c.changed) app->GetSelection()->TypeText("more ");
+    Build(kTemplate);
+    folder = vorm::testing::NewFolder("ours");
+    ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+    const std::string before = MainText();
+    ResetDocumentMap();
+    VormStatus status;
+    VormGenDoc document;
+    GetActiveVormGenDoc(document, status);
+    auto driver = doctest::ScriptDialogs("messagebox ok\n");
+    VormDocumentGenerator generator(document, report);
+    result = generator.generate(c.mode, "");
+    EXPECT_EQ(result.getCode(), kStatusDocumentNotGenerated);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/StockRpt.docx"));
+    EXPECT_EQ(MainText(), before);
+    int index = 0;
+    ASSERT_TRUE(FindOpenDocument(other.c_str(), index));
+    _variant_t at(static_cast<long>(index));
+    Word::_DocumentPtr kept = app->GetDocuments()->Item(&at);
+    EXPECT_EQ(kept->GetSaved() == VARIANT_FALSE, c.changed);
+    EXPECT_EQ(std::string(static_cast<const char*>(kept->GetContent()->GetText())),
+              c.changed ? "more precious\r\r" : "precious\r\r");
+    _variant_t discard(0L);
+    kept->Close(&discard);
+  }
 }
 
 }  // namespace
