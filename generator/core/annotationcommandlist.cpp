@@ -194,6 +194,26 @@ void AnnotationCommandList::removeCurrent() {
   delete gone;
 }
 
+void AnnotationCommandList::releaseWritten(AnnotationCommand* start, AnnotationCommand* end) {
+  if (!start || !end || start == end) return;
+  AnnotationCommand* reached = start->next;
+  while (reached && reached != end) reached = reached->next;
+  if (reached != end) return;
+  for (AnnotationCommand* entry = start->next; entry != end;) {
+    AnnotationCommand* following = entry->next;
+    if (entry->isLink() && !entry->isEnd) {
+      entry->partner = nullptr;
+      entry->setObject(VormObject());
+    } else {
+      if (entry == current_) current_ = end;
+      unlink(entry);
+      delete entry;
+    }
+    entry = following;
+  }
+  for (AnnotationCommand* kept : {start, end}) kept->setObject(VormObject());
+}
+
 void AnnotationCommandList::truncateAtCurrent() {
   if (!current_) return;
   AnnotationCommand* last = current_->previous;

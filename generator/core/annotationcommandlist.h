@@ -50,6 +50,15 @@ class AnnotationCommandList {
   // Appends (takes ownership).
   void append(AnnotationCommand* entry);
 
+  // Drops the entries between `start` and `end` (a region whose block is
+  // written: the walk never comes back to it) but the LINK starts, which
+  // the report's block comments are named from; their ends go, so they lose
+  // their partner. Every kept entry of the region lets its object go. Nothing
+  // changes when `end` does not follow `start`. The dropped entries still
+  // count in count() and displayCount(), as the walk's steps over them do.
+  void releaseWritten(AnnotationCommand* start, AnnotationCommand* end);
+
+  // Entries of the list, and those released behind the walk.
   int count() const { return count_; }
   int steps() const { return steps_; }
   int displayCount() const { return displayCount_; }

@@ -95,6 +95,38 @@ TEST_F(ListTest, EditsKeepCountsAndLinks) {
   EXPECT_EQ(list->tail(), &list->current());
 }
 
+TEST_F(ListTest, AWrittenRegionKeepsOnlyItsLinkStartsAndItsCounts) {
+  auto list = ListOf({"M:m", "Shop:Thing:Code=T1", "R:x", "F:f", "F:f/", "M:n", "Shop:Book:Code=B1", "F:g", "F:g/",
+                      "Shop:Book:Code=B1/", "M:n/", "R:x/", "Shop:Thing:Code=T1/", "M:m/"});
+  AnnotationCommand* start = list->head()->next;
+  AnnotationCommand* end = list->tail()->previous;
+  start->partner = end;
+  AnnotationCommand* inner = start->next->next->next->next->next;
+  ASSERT_EQ(inner->textString(), "Shop:Book:Code=B1");
+  inner->partner = inner->next->next->next;
+  VormStatus read;
+  inner->setObject(VormObject(VormString("Shop:Book:Code=B1"), read));
+  ASSERT_FALSE(inner->boundObject().isUndefined());
+  list->setCurrent(start->next->next);
+  const int count = list->count();
+  const int displays = list->displayCount();
+
+  // An end that does not follow the start changes nothing.
+  list->releaseWritten(end, start);
+  EXPECT_EQ(list->count(), count);
+  EXPECT_EQ(Entries(*list).size(), 14u);
+
+  list->releaseWritten(start, end);
+  EXPECT_EQ(Entries(*list), (std::vector<std::string>{"M:m", "Shop:Thing:Code=T1", "Shop:Book:Code=B1",
+                                                      "Shop:Thing:Code=T1/end", "M:m/end"}));
+  EXPECT_EQ(start->partner, end);
+  EXPECT_EQ(inner->partner, nullptr);
+  EXPECT_TRUE(inner->boundObject().isUndefined());
+  EXPECT_EQ(&list->current(), end);
+  EXPECT_EQ(list->count(), count);
+  EXPECT_EQ(list->displayCount(), displays);
+}
+
 TEST_F(ListTest, DummyAndWoaScansKeepAListWithoutCurrentSo) {
   auto list = ListOf({"R:x", "<DUMMY>", "C:s:WOA:Thing:A=^Sx", "F:f"});
   EXPECT_TRUE(HasDummyCommands(*list));
