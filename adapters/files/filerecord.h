@@ -16,6 +16,12 @@ class CFileRecord : public FRWInternalCOMObject {
 
   CFileRecord() = default;
   CFileRecord(CFile* file, const DataRecord& record);
+  // A record shared by the readings of its file: the `index`-th record read.
+  CFileRecord(CFile* file, const DataRecord& record, size_t sharedIndex);
+  ~CFileRecord() override;
+
+  // Whether this object stands for the record as `read` now.
+  bool Reads(const DataRecord& read) const;
 
   static void Register(FRWTypeRegistration& registration);
 
@@ -37,6 +43,8 @@ class CFileRecord : public FRWInternalCOMObject {
 
   DataRecord record_;
   FRWObjectReference<CFile> file_;
+  static constexpr size_t kNotShared = static_cast<size_t>(-1);
+  size_t sharedIndex_ = kNotShared;
 };
 
 }  // namespace folvan
