@@ -400,7 +400,10 @@ void VormDocumentGenerator::copyRecursiveRepeat(AnnotationCommand* repeat, Annot
   Replicator level(local, repeat->textString());
   if (!local.isOk()) return;
   const int current = level.getCount();
-  if (maxRecursionLevel_ > 0 && current >= maxRecursionLevel_) return;
+  // Without a limit of its own, a relation that leads back to objects it
+  // came from would add levels until memory ran out.
+  const int limit = maxRecursionLevel_ > 0 ? maxRecursionLevel_ : kDefaultMaxRecursionLevel;
+  if (current >= limit) return;
   list.previous();
   const int next = current + 1;
   VormString oldName;

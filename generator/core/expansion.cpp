@@ -10,6 +10,9 @@
 // are expanded where they stand in the report (pastedblocks.cpp); the text
 // before each command is then stepped over instead of copied.
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <iostream>
 #include <vector>
 
@@ -34,8 +37,13 @@
 #include "generator/output/wordsteps.h"
 #include "document/commentcommands.h"
 #include "platform/word/om/comments.h"
+#include "platform/word/om/document.h"
+#include "platform/word/om/application.h"
 #include "platform/word/om/range.h"
+#include "wordops/wordapplication.h"
 #include "wordops/wordcursor.h"
+#include "wordops/worddocstate.h"
+#include "wordops/wordhelpers.h"
 #include "wordops/wordextras.h"
 #include "wordops/wordselection.h"
 
@@ -95,6 +103,8 @@ void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, boo
   } else {
     report_->switchToReport(entered);
     tableBlockEnd_ = AppendRowAfter(tableBlockEnd_);
+    // The row before may be one kept hidden; this one is shown.
+    HideRowAt(tableBlockEnd_, false);
   }
   MoveTo(tableBlockEnd_);
   report_->switchToTemplate();
@@ -141,9 +151,11 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
 void VormDocumentGenerator::openLinkRegion(const AnnotationCommand& link, int repeatStart) {
   copyPosition_ = repeatStart;
   retagCopiedMark(repeatStart, "LINK", link.textString());
+  ++copyDepth_;
 }
 
 void VormDocumentGenerator::closeLinkRegion(const AnnotationCommand& link, int repeatEnd) {
+  --copyDepth_;
   if (copyPosition_ < repeatEnd) copyTo(repeatEnd, false);
   copyPosition_ = repeatEnd;
   retagCopiedMark(repeatEnd, "ENDLINK", link.textString());
@@ -159,15 +171,65 @@ void VormDocumentGenerator::retagCopiedMark(int mark, const char* initials, cons
 }
 
 // A region whose object left the set goes into the document as hidden
-// text, so that nothing a user wrote in it is lost.
+// text, so that nothing a user wrote in it is lost: when the evaluation
+// marked it to be kept, and always when changes are shown as revisions
+// (then it arrives as one, unless it lies inside a block being written).
+bool VormDocumentGenerator::keepsLeftRegion(const AnnotationCommand& link) const {
+  return link.unmatchedMark0 || leftRegionTracked();
+}
+
+bool VormDocumentGenerator::leftRegionTracked() const { return fieldChangeLines_ && copyDepth_ == 0; }
+
+void VormDocumentGenerator::trackedInReport(bool tracked, const std::function<void()>& work) {
+  VormStatus entered;
+  bool track = false;
+  if (tracked) {
+    report_->switchToReport(entered);
+    track = !GetActiveDocumentFlag();
+    if (track) SetActiveDocumentFlag(true);
+    report_->switchToTemplate();
+  }
+  const auto untrack = [&] {
+    if (!track) return;
+    report_->switchToReport(entered);
+    SetActiveDocumentFlag(false);
+    report_->switchToTemplate();
+  };
+  vorm::wordops::UndoOnFailure(work, untrack);
+  untrack();
+}
+
 void VormDocumentGenerator::carryOverLeftRegion(const AnnotationCommand& link) {
-  if (!link.unmatchedMark0) {
-    copyPosition_ = link.position + link.repeatExtent + 1;
+  const int after = link.position + link.repeatExtent + 1;
+  if (!keepsLeftRegion(link)) {
+    copyPosition_ = after;
     return;
   }
   if (copyPosition_ < link.position) copyTo(link.position, pendingFirst_);
-  CopyHiddenRenumbered(*report_, link.position, link.repeatExtent, 1, true, false, 0);
-  copyPosition_ = link.position + link.repeatExtent + 1;
+  trackedInReport(leftRegionTracked(),
+                  [&] { CopyHiddenRenumbered(*report_, link.position, link.repeatExtent, 1, true, false, 0); });
+  copyPosition_ = after;
+}
+
+// The same for a region that is a row of a table section: the row stays
+// among the section's rows, in list order, with its text hidden.
+void VormDocumentGenerator::carryOverLeftRow(const AnnotationCommand& master, const AnnotationCommand& link,
+                                             bool& firstBlock, int oldRows) {
+  if (!keepsLeftRegion(link)) {
+    copyPosition_ = link.position + link.repeatExtent + 1;
+    return;
+  }
+  startTableBlock(master, firstBlock, oldRows);
+  firstBlock = false;
+  copyPosition_ = link.position;
+  const int rowStart = tableBlockEnd_;
+  trackedInReport(leftRegionTracked(), [&] { copyTo(link.position + link.repeatExtent, false); });
+  noteTableBlockEnd();
+  VormStatus entered;
+  report_->switchToReport(entered);
+  HideRowAt(tableBlockEnd_, true);
+  RemoveListNumbers(rowStart, tableBlockEnd_);
+  report_->switchToTemplate();
 }
 
 void VormDocumentGenerator::reportSectionProgress() {
@@ -212,7 +274,9 @@ bool VormDocumentGenerator::expandCommand(int& count) {
   AnnotationCommandList& list = *commandList_;
   AnnotationCommand* entry = &list.current();
   const int mark = entry->position;
-  if (entry->isMaster() || entry->isLimit()) {
+  if (entry->isMaster() && mark < copyPosition_ && recursionLevelOf(*entry) > 0) {
+    if (!finishBlockBeforeLevel(*entry)) return false;
+  } else if (entry->isMaster() || entry->isLimit()) {
     // The text before a MASTER or LIMIT mark.
     const int end = reportMode_ ? mark : mark + (entry->isMaster() ? 1 : 0);
     if (end > copyPosition_) {
@@ -264,6 +328,87 @@ bool VormDocumentGenerator::expandCommand(int& count) {
   markCommand(kMsgCommandOutOfPlace, *entry);
   list.next(true);
   return true;
+}
+
+int VormDocumentGenerator::recursionLevelOf(AnnotationCommand& master) {
+  const AnnotationCommand* repeat = repeatOfMaster(&master);
+  return repeat ? repeat->recursionLevel : 0;
+}
+
+// A section of a deeper recursion level is written behind the block that
+// holds it, from the template's section again: its MASTER stands before the
+// copy position, at the mark of the section it repeats. The rest of the
+// block goes first; the copy position then returns to that mark.
+bool VormDocumentGenerator::finishBlockBeforeLevel(AnnotationCommand& master) {
+  const int end = master.repeatEnd;
+  if (inPlace(master)) {
+    stepOverPastedBlock(&master, end, false, 0);
+    if (recursionIndent_) deeperLevelStart_ = noteReportMark();
+  } else {
+    const int from = reportMode_ ? 0 : noteReportMark().cursor;
+    const int before = copyPosition_;
+    if (!copyTo(end, pendingFirst_)) return false;
+    writeBlockParagraphEnd(&master, end, false, 0, copyPosition_ - before);
+    if (recursionIndent_) deeperLevelStart_ = noteReportMark();
+    if (!reportMode_) {
+      // The document keeps the level's MASTER mark, with the level's text.
+      copyPosition_ = master.position;
+      if (!copyTo(master.position + 1, false)) return false;
+      rewritePastedComments(from, master);
+    }
+  }
+  pendingFirst_ = false;
+  copyPosition_ = master.position;
+  return true;
+}
+
+void VormDocumentGenerator::writeBlockParagraphEnd(const AnnotationCommand* master, int end, bool nested,
+                                                   int nestedLevel, int copied) {
+  // A table section's block ends with its row: no paragraph end follows.
+  if (!paraMarkerAfterRepeat_ || (master && master->textContains("TABLEINFO"))) return;
+  BlockEnd block;
+  block.end = end;
+  block.nestedSection = nested;
+  block.nestedLevel = nestedLevel;
+  block.copied = copied;
+  WriteBlockParagraphEnd(*report_, block);
+  report_->switchToTemplate();
+}
+
+VormDocumentGenerator::ReportMark VormDocumentGenerator::noteReportMark() {
+  ReportMark mark;
+  VormStatus entered;
+  report_->switchToReport(entered);
+  mark.cursor = Cursor();
+  mark.reportStart = report_->reportStart();
+  report_->switchToTemplate();
+  return mark;
+}
+
+int VormDocumentGenerator::reportPositionOf(const ReportMark& mark) const {
+  // Blocks prepared meanwhile in the block cache's scratch area, before the
+  // report's text, moved what followed.
+  return mark.cursor + report_->reportStart() - mark.reportStart;
+}
+
+int VormDocumentGenerator::blockIndent(AnnotationCommand& master) {
+  return recursionIndent_ ? recursionLevelOf(master) : 0;
+}
+
+// A block of a recursive REPEAT's level L sits L list levels deeper than
+// the template's paragraphs: one level deeper than the level above it. Only
+// the block's own paragraphs move, up to a deeper level written behind them
+// (which moves by its own number), so that a block written again where it
+// stands in the document keeps the levels it has.
+void VormDocumentGenerator::indentBlock(const ReportMark& blockStart, int levels) {
+  VormStatus entered;
+  report_->switchToReport(entered);
+  const int cursor = Cursor(), selectionEnd = SelectionEnd();
+  const int start = reportPositionOf(blockStart);
+  const int end = deeperLevelStart_ ? reportPositionOf(*deeperLevelStart_) : cursor;
+  if (start < end) IndentListParagraphs(start, end, levels);
+  Select(cursor, selectionEnd);
+  report_->switchToTemplate();
 }
 
 void VormDocumentGenerator::expandOpen(int& count) {
@@ -405,7 +550,7 @@ bool VormDocumentGenerator::expandMaster() {
         // A region whose object left the set: a report leaves it out; the
         // document keeps it hidden when asked to.
         if (!reportMode_) {
-          if (table.rowInTable) copyPosition_ = link->position + link->repeatExtent + 1;
+          if (table.rowInTable) carryOverLeftRow(*master, *link, firstBlock, oldRows);
           else carryOverLeftRegion(*link);
         }
         list.skipRegion(true);
@@ -443,10 +588,16 @@ bool VormDocumentGenerator::expandMaster() {
         startTableBlock(*master, firstBlock, oldRows);
         firstBlock = false;
       }
+      const int indent = blockIndent(*master);
+      const ReportMark blockStart = indent > 0 ? noteReportMark() : ReportMark();
+      const std::optional<ReportMark> outerLevel = std::exchange(deeperLevelStart_, std::nullopt);
       if (!reportMode_) openLinkRegion(*link, repeatStart);
       const int length = master->repeatEnd - repeatStart - (reportMode_ ? 0 : 1);
       const bool written = expandLinkBody(reportMode_ ? repeatStart : repeatStart + 1, length, false, master);
+      if (written && indent > 0) indentBlock(blockStart, indent);
+      deeperLevelStart_ = outerLevel;
       if (!reportMode_ && written) closeLinkRegion(*link, master->repeatEnd);
+      else if (!reportMode_) --copyDepth_;
       if (table.rowInTable && !pasted) noteTableBlockEnd();
       logSourceEntered(object, link);
       bindings_.pop(1);
@@ -478,7 +629,10 @@ bool VormDocumentGenerator::expandMaster() {
     list.setCurrent(end);
   } else if (!reportMode_) {
     if (copyPosition_ < repeatStart) copyTo(repeatStart, pendingFirst_);
+    const int from = noteReportMark().cursor;
     CopyHiddenRenumbered(*report_, repeatStart, master->repeatExtent, 1, true, false, 0);
+    // A deeper recursion level's REPEAT region carries that level's texts.
+    if (recursionLevelOf(*master) > 0) rewritePastedComments(from, entryAfterRegion(&list.current()));
   }
   list.skipRegion(true);
   copyPosition_ = list.current().position + 1;
@@ -503,22 +657,16 @@ bool VormDocumentGenerator::expandLinkBody(int start, int length, bool existingR
   }
   const int end = start + length;
   const int before = copyPosition_;
+  // A block whose deeper recursion level was written behind it got its end
+  // before that level.
+  const bool ended = nested && nestedLevel > 0;
   if (pastesBlocks() && !existingRegion) {
-    if (status_.isOk() && !cancelled_) stepOverPastedBlock(master, end, nested, nestedLevel);
+    if (status_.isOk() && !cancelled_ && !ended) stepOverPastedBlock(master, end, nested, nestedLevel);
   } else if (copyPosition_ < end + (existingRegion ? 1 : 0)) {
     copyTo(end, false);
   }
-  // A table section's block ends with its row: no paragraph end follows.
-  const bool tableSection = master && master->textContains("TABLEINFO");
-  if (!pastesBlocks() && !existingRegion && !tableSection && paraMarkerAfterRepeat_ && status_.isOk()) {
-    BlockEnd block;
-    block.end = end;
-    block.nestedSection = nested;
-    block.nestedLevel = nestedLevel;
-    block.copied = copyPosition_ > before ? copyPosition_ - before : 0;
-    WriteBlockParagraphEnd(*report_, block);
-    report_->switchToTemplate();
-  }
+  if (!pastesBlocks() && !existingRegion && !ended && status_.isOk())
+    writeBlockParagraphEnd(master, end, nested, nestedLevel, copyPosition_ > before ? copyPosition_ - before : 0);
   bindings_.pop(count);
   // A cancel leaves the walk inside the region: nothing after it may read
   // the list as if the region had ended.
@@ -559,10 +707,27 @@ void VormDocumentGenerator::expandDisplay() {
     copyPosition_ = q;
     return;
   }
+  // In the document a deeper recursion level's DISPLAY takes its end mark
+  // along, and both marks get the level's own command text.
+  const bool ownText = !reportMode_ && start->recursionLevel > 0;
+  const int from = ownText ? noteReportMark().cursor : 0;
   if (field.getAttribute().getType() == VormValue::Graphic) writeFieldPicture(*start, field, p, q);
   else writeFieldValue(start, field, p, q);
   copyPosition_ = reportMode_ ? q + 1 : q;
+  if (ownText && copyTo(q + 1, false)) rewritePastedComments(from, *end);
   list.next(true);
+}
+
+void VormDocumentGenerator::rewritePastedComments(int from, const AnnotationCommand& last) {
+  VormStatus entered;
+  report_->switchToReport(entered);
+  Word::_DocumentPtr document = CurrentWordApplication()->GetActiveDocument();
+  _variant_t start(from), end(Cursor());
+  Word::CommentsPtr comments = document->Range(&start, &end)->GetComments();
+  const AnnotationCommand* entry = &last;
+  for (LONG i = comments->GetCount(); i >= 1 && entry; --i, entry = entry->previous)
+    comments->Item(i)->GetRange()->PutText(_bstr_t(entry->textString().c_str()));
+  report_->switchToTemplate();
 }
 
 // A picture DISPLAY: the template between its marks names the picture (a

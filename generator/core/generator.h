@@ -13,8 +13,10 @@
 // is put back on that path too.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/status.h"
@@ -37,6 +39,9 @@ class ReportExpansion;
 // the document itself; a report is written into a report document; a
 // remote report also binds a locator handed over by the launcher.
 enum GenerationMode { kModeDocument = 0, kModeReport = 1, kModeRemoteReport = 2 };
+
+// The deepest level of a recursive REPEAT when MaxRecursionLevel sets none.
+inline constexpr int kDefaultMaxRecursionLevel = 32;
 
 // The operations through which MASTER evaluation and the expansion change
 // the command list and report on it, in the order the passes know them.
@@ -132,7 +137,12 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void openLinkRegion(const AnnotationCommand& link, int repeatStart);
   void closeLinkRegion(const AnnotationCommand& link, int repeatEnd);
   void retagCopiedMark(int mark, const char* initials, const VormString& text);
+  bool keepsLeftRegion(const AnnotationCommand& link) const;
+  bool leftRegionTracked() const;
+  // Runs `work` with the report's revision tracking on when `tracked`.
+  void trackedInReport(bool tracked, const std::function<void()>& work);
   void carryOverLeftRegion(const AnnotationCommand& link);
+  void carryOverLeftRow(const AnnotationCommand& master, const AnnotationCommand& link, bool& firstBlock, int oldRows);
   void reportSectionProgress();
   void writeFieldPicture(const AnnotationCommand& entry, const Field& field, int start, int regionEnd);
   void endTableSection(const AnnotationCommand& master, bool anyBlock);
@@ -210,6 +220,33 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // level above zero).
   bool repeatRecurses(const AnnotationCommand& repeat) const;
   bool expandCommand(int& count);
+  // A report position, with the report's start at the time: the block
+  // cache's scratch area before the report's text may grow after it.
+  struct ReportMark {
+    int cursor = 0;
+    int reportStart = 0;
+  };
+  ReportMark noteReportMark();
+  int reportPositionOf(const ReportMark& mark) const;
+  // The comments pasted into the report from `from` to its cursor get the
+  // texts of the command list's entries: the last one `last`'s, each one
+  // before it the text of the entry before.
+  void rewritePastedComments(int from, const AnnotationCommand& last);
+  // RecursionIndent: the number of list levels a block of the section at
+  // `master` goes deeper (its REPEAT's recursion level), 0 without the
+  // setting.
+  int blockIndent(AnnotationCommand& master);
+  // Indents the block written since `blockStart` by `levels`.
+  void indentBlock(const ReportMark& blockStart, int levels);
+  // Where the report stood when the block being written finished its own
+  // text and a deeper recursion level began behind it.
+  std::optional<ReportMark> deeperLevelStart_;
+  // The recursion level of the REPEAT of the section at `master`.
+  int recursionLevelOf(AnnotationCommand& master);
+  bool finishBlockBeforeLevel(AnnotationCommand& master);
+  // With ParaMarkerAfterRepeat, the template's paragraph end after a block
+  // (ending at `end`) goes behind it in the report.
+  void writeBlockParagraphEnd(const AnnotationCommand* master, int end, bool nested, int nestedLevel, int copied);
   bool expandMaster();
   bool expandLinkBody(int start, int length, bool existingRegion, AnnotationCommand* master);
   void expandLimit();

@@ -102,12 +102,14 @@ bool VormDocumentGenerator::transferTo(const AnnotationCommand& entry, int end, 
 int VormDocumentGenerator::newBlockCount(AnnotationCommand& master) {
   // As the section loop decides: a region whose object left the set
   // writes nothing in a report.
+  // A region is passed whole: the blocks of a recursive REPEAT's deeper
+  // levels lie inside it and may name the same objects.
   int count = 0;
   for (AnnotationCommand* link = master.next; link && link->isLink() && !link->isEnd;) {
     if (link->matched || !(link->unmatchedMark0 || link->unmatchedMark1)) ++count;
-    AnnotationCommand& end = matchingEnd(link);
-    if (end.isEmpty()) break;
-    link = end.next;
+    AnnotationCommand& after = entryAfterRegion(link);
+    if (after.isEmpty()) break;
+    link = &after;
   }
   return count;
 }
@@ -123,7 +125,9 @@ void VormDocumentGenerator::pasteSectionBlocks(AnnotationCommand& master) {
                              gapsOf(master, master.repeatStart, false));
     pasted = count * blockCache().findBlocks(master.repeatStart)->length;
   }
-  if (master.insideMaster) {
+  // A section of a deeper recursion level is no part of the block around
+  // it: it is pasted behind that block.
+  if (master.insideMaster && recursionLevelOf(master) == 0) {
     // The block around this section brought the section's own template
     // along, up to its end mark, behind the pasted blocks (its mark is
     // gone already).

@@ -191,14 +191,33 @@ void CopyHidden(VormReportDocument& report, int start, int length, int extra) {
   report.switchToTemplate();
 }
 
-void RemoveListNumbers(int start, int end) {
+namespace {
+
+// Calls `each` with the cursor in every paragraph of [start, end) in turn
+// (paragraph by paragraph, so table cells one by one); the cursor ends at
+// `end`.
+template <class Each>
+void EachParagraph(int start, int end, Each each) {
   MoveTo(start);
   for (int previous = -1; Cursor() < end && Cursor() != previous;) {
     previous = Cursor();
-    RemoveParagraphNumbers();
+    each();
     MoveSelectionDown(1, false);
   }
   MoveTo(end);
+}
+
+}  // namespace
+
+void RemoveListNumbers(int start, int end) {
+  EachParagraph(start, end, [] { RemoveParagraphNumbers(); });
+}
+
+void IndentListParagraphs(int start, int end, int levels) {
+  EachParagraph(start, end, [levels] {
+    if (CharacterAt(Cursor()) == '\r') return;
+    for (int i = 0; i < levels; ++i) IndentListKeepHidden();
+  });
 }
 
 void CopyHiddenRenumbered(VormReportDocument& report, int start, int length, int extra, bool renumber,

@@ -103,6 +103,10 @@ void CopyHiddenRenumbered(VormReportDocument& report, int start, int length, int
 // Removes the list numbers of every paragraph of the active document's
 // range [start, end); the cursor ends at `end`.
 void RemoveListNumbers(int start, int end);
+// Puts every list paragraph of the range that is not empty (does not start
+// with its paragraph mark) `levels` list levels deeper; hidden text stays
+// hidden. The cursor ends at `end`.
+void IndentListParagraphs(int start, int end, int levels);
 // Adds, after the table row that holds the report cursor, a new row of the
 // same form; the caller puts the cursor back.
 void AddTableRow();

@@ -3,8 +3,10 @@
 // DISPLAYs, generated into a report whose text is read back from its file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "base/settingstore.h"
 #include "document/documentmap.h"
@@ -17,7 +19,10 @@
 #include "platform/word/om/comments.h"
 #include "platform/word/om/range.h"
 #include "platform/word/om/documents.h"
+#include "platform/word/model/document.h"
 #include "platform/word/om/font.h"
+#include "platform/word/om/listformat.h"
+#include "platform/word/om/windows.h"
 #include "wordops/worddocuments.h"
 
 namespace gentest {
@@ -270,6 +275,18 @@ TEST_F(EndToEndTest, InTheDocumentASelectedSectionIsGeneratedAloneWithTheOpensBe
                         "{C}{C}x{C}{C}{C}//");
 }
 
+// The Shop domain again, over its data with `from` replaced by `to`.
+void ReplaceShopData(const std::string& from, const std::string& to) {
+  vorm::testing::ResetDomains();
+  std::string data = vorm::testing::ShopData();
+  data.replace(data.find(from), from.size(), to);
+  const std::string path = vorm::testing::NewFolder("shop-changed") + "/shop.dat";
+  std::ofstream(path) << data;
+  VormStatus status;
+  new vorm::testing::ShopDomain(status, path);  // the domain registry owns it
+  ASSERT_TRUE(status.isOk());
+}
+
 // The optimised road (blocks pasted in runs, values written where they
 // stand) writes the report the plain road writes, whatever the section.
 struct RoadCase {
@@ -281,6 +298,8 @@ struct RoadCase {
   std::vector<std::pair<const char*, const char*>> optimised;
   // What the report must hold (null: the plain road's text, whatever it is).
   const char* expected;
+  // A change of the Shop domain's data for both runs: text replaced, new text.
+  std::pair<std::string, std::string> data;
 };
 
 const std::string kOpenMain = "<OPEN|C:shop:Shop:Store:StoreName=^SMain>";
@@ -301,6 +320,17 @@ std::string WithLimit() {
                                                               cheap + "> cheap " + Display("F:r:Shop:Thing::Price:NIA:") +
                                                               "<ENDLIM|" + cheap + ">\r") +
          "End\r";
+}
+
+// The last book gets an author, so that every book leads on to the books
+// of its author.
+const std::pair<std::string, std::string> kEveryBookHasAnAuthor{"Pages=50|", "Pages=50|Author=P1|"};
+
+// Books of the store and, under each book, level by level, the books of
+// its author, down to MaxRecursionLevel.
+std::string Recursive() {
+  const std::string repeat = "v:Shop:Book:shop:Shop:Store:N=Stock:|b1:Shop:Book:v:Shop:Book:U=Author.N=Books:";
+  return "Books" + kOpenMain + "\r" + Section(repeat, "Book " + Display("F:v:Shop:Book::Title:SAAA:") + "\r") + "End\r";
 }
 
 const RoadCase kRoadCases[] = {
@@ -329,12 +359,24 @@ const RoadCase kRoadCases[] = {
      {}, {{"MaxNumRepeatBlocks", "3"}}, "Stock{C}/{C}Item T1 of {C}Main/{C}Item B1 of {C}Main/{C}Item N1 of {C}Main/{C}Item B2 of {C}Main/End//"},
     {"a LIMIT in each block", WithLimit(), {}, {{"MaxNumRepeatBlocks", "3"}},
      "Stock{C}/{C}Item LAMP/{C}Item ALPHA/{C}Item BETA cheap 8/{C}Item GAMMA/End//"},
+    {"a recursive REPEAT", Recursive(), {{"MaxRecursionLevel", "2"}}, {{"MaxNumRepeatBlocks", "2"}},
+     // alpha leads to alpha; Beta to Beta and Gamma; Gamma to alpha.
+     "Books{C}/{C}Book alpha/{C}Book alpha/{C}Book alpha/{C}Book Beta/{C}Book Beta/{C}Book Beta/{C}Book Gamma/"
+     "{C}Book Gamma/{C}Book alpha/{C}Book Gamma/{C}Book alpha/{C}Book alpha/End//",
+     kEveryBookHasAnAuthor},
+    {"a recursive REPEAT, a paragraph end after each block", Recursive(),
+     {{"MaxRecursionLevel", "2"}, {"ParaMarkerAfterRepeat", "TRUE"}}, {{"MaxNumRepeatBlocks", "2"}},
+     // Each block's paragraph end follows its own text, before its deeper level.
+     "Books{C}/{C}Book alpha//{C}Book alpha//{C}Book alpha//{C}Book Beta//{C}Book Beta//{C}Book Beta//"
+     "{C}Book Gamma//{C}Book Gamma//{C}Book alpha//{C}Book Gamma//{C}Book alpha//{C}Book alpha//End//",
+     kEveryBookHasAnAuthor},
 };
 
 class BothRoads : public EndToEndTest, public ::testing::WithParamInterface<int> {
  protected:
   // The report's text and comments, generated with the case's settings.
   std::pair<std::string, std::string> Generate(const RoadCase& c, bool optimised) {
+    if (!c.data.first.empty()) ReplaceShopData(c.data.first, c.data.second);
     for (const auto& [name, value] : c.settings) BindSettingOverride(name, value);
     if (optimised) {
       BindSettingOverride("OptimizeReportGeneration", "TRUE");
@@ -366,6 +408,214 @@ TEST_P(BothRoads, WriteTheSameReport) {
 
 INSTANTIATE_TEST_SUITE_P(Sections, BothRoads,
                          ::testing::Range(0, static_cast<int>(sizeof kRoadCases / sizeof kRoadCases[0])));
+
+// The active document's text, one character a position, hidden text
+// included.
+std::string TextWithHidden(Word::_ApplicationPtr app) {
+  Word::ViewPtr view = app->GetActiveWindow()->GetView();
+  const VARIANT_BOOL shown = view->GetShowHiddenText();
+  view->PutShowHiddenText(VARIANT_TRUE);
+  const std::string raw = static_cast<const char*>(app->GetActiveDocument()->GetContent()->GetText());
+  view->PutShowHiddenText(shown);
+  return raw;
+}
+
+// Where `text` first stands in the active document, hidden text included;
+// -1 when it does not.
+int PositionOf(Word::_ApplicationPtr app, const std::string& text) {
+  const size_t at = TextWithHidden(app).find(text);
+  return at == std::string::npos ? -1 : static_cast<int>(at);
+}
+
+// A document generated once, then again after an object left the set: the
+// block of that object stays, hidden, or goes, as the evaluation marked its
+// region and as changes are shown.
+TEST_F(EndToEndTest, InTheDocumentTheBlockOfAnObjectThatLeftStaysHiddenOrGoes) {
+  struct Case {
+    const char* what;
+    bool table;
+    int unmatchedMode;
+    bool fieldChangeLines;
+    bool kept;
+  } cases[] = {
+      {"paragraphs, marked to keep", false, 0, false, true},
+      {"paragraphs, marked to drop", false, 1, false, false},
+      {"paragraphs, marked to drop, changes shown", false, 1, true, true},
+      {"table rows, marked to keep", true, 0, false, true},
+      {"table rows, marked to drop", true, 1, false, false},
+      {"table rows, marked to drop, changes shown", true, 1, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vorm::testing::ResetDomains();
+    vorm::testing::MakeShopDomain();
+    if (c.table) BuildStockTable();
+    else Build(kTemplate);
+    folder = vorm::testing::NewFolder("left");
+    ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+    GenerateInPlace();
+    const std::string lamp = c.table ? "Lamp" : "LAMP";
+    const std::string gamma = c.table ? "Gamma" : "GAMMA";
+    ASSERT_GE(PositionOf(app, lamp), 0);
+    // The lamp leaves the store's stock.
+    ReplaceShopData("Stock=T1,B1,N1,B2", "Stock=B1,N1,B2");
+    ResetDocumentMap();
+    VormStatus status;
+    VormGenDoc document;
+    GetActiveVormGenDoc(document, status);
+    {
+      VormDocumentGenerator generator(document, report);
+      result = generator.generate(kModeDocument, "", false, c.unmatchedMode, c.fieldChangeLines);
+    }
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    EXPECT_TRUE(report.markers.empty()) << report.markers.front();
+    const int at = PositionOf(app, lamp);
+    EXPECT_EQ(at >= 0, c.kept) << MainText();
+    if (at >= 0) EXPECT_TRUE(Hidden(at)) << MainText();
+    // The other objects' blocks are written again, visible, after it.
+    const int other = PositionOf(app, gamma);
+    ASSERT_GE(other, 0) << MainText();
+    EXPECT_FALSE(Hidden(other));
+    if (at >= 0) EXPECT_LT(at, other);
+    EXPECT_EQ(app->GetActiveDocument()->GetTrackRevisions(), VARIANT_FALSE);
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+  }
+}
+
+// The paragraphs of the active document that hold visible text, each as
+// its last word and its list level: "Books:1 alpha:1 alpha:2".
+std::string ListLevels(Word::_ApplicationPtr app) {
+  Word::_DocumentPtr document = app->GetActiveDocument();
+  const std::string raw = TextWithHidden(app);
+  std::string out;
+  for (size_t start = 0; start < raw.size();) {
+    const size_t end = std::min(raw.find('\r', start), raw.size());
+    std::string word;
+    size_t last = start;
+    for (size_t i = start; i < end; ++i) {
+      if (raw[i] == ' ') word.clear();
+      else if (static_cast<unsigned char>(raw[i]) >= ' ') word += raw[i], last = i;
+    }
+    _variant_t at(static_cast<long>(start)), from(static_cast<long>(last)), to(static_cast<long>(last + 1));
+    if (!word.empty() && !document->Range(&from, &to)->GetFont()->GetHidden()) {
+      const long level = document->Range(&at, &at)->GetListFormat()->GetListLevelNumber();
+      out += (out.empty() ? "" : " ") + word + ":" + std::to_string(level);
+    }
+    start = end + 1;
+  }
+  return out;
+}
+
+// The active document again, with every paragraph at the first level of a
+// list.
+void ListEveryParagraph(Word::_ApplicationPtr app) {
+  const std::string path = vorm::testing::NewFolder("listed") + "/listed.docx";
+  ASSERT_TRUE(SaveActiveDocumentAs(path.c_str(), 0).isOk());
+  _variant_t no(0);
+  app->GetActiveDocument()->Close(&no);
+  auto model = vorm::word::Document::Open(path);
+  vorm::word::ParagraphFormat listed;
+  listed.listId = 1;
+  listed.listLevel = 1;
+  model->applyParagraphFormat(vorm::word::Story::Main, 0, model->length(vorm::word::Story::Main), listed);
+  model->saveAs(path);
+  _variant_t file(path.c_str());
+  app->GetDocuments()->Open(&file);
+  // A selection would make a run in the document generate that part alone.
+  app->GetSelection()->SetRange(0, 0);
+}
+
+TEST_F(EndToEndTest, ADeeperRecursionLevelIsOneListLevelDeeperWhenAsked) {
+  const char* indented =
+      "Books:1 alpha:1 alpha:2 alpha:3 Beta:1 Beta:2 Beta:3 Gamma:3 Gamma:2 alpha:3 Gamma:1 alpha:2 alpha:3 End:1";
+  const char* flat =
+      "Books:1 alpha:1 alpha:1 alpha:1 Beta:1 Beta:1 Beta:1 Gamma:1 Gamma:1 alpha:1 Gamma:1 alpha:1 alpha:1 End:1";
+  enum Road { kPlain, kOptimised, kDocument };
+  struct Case {
+    Road road;
+    const char* recursionIndent;
+    const char* levels;
+  } cases[] = {
+      {kPlain, "TRUE", indented},     {kOptimised, "TRUE", indented},  {kDocument, "TRUE", indented},
+      {kPlain, "FALSE", flat},        {kOptimised, "FALSE", flat},     {kDocument, "FALSE", flat},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.road == kPlain ? "plain, " : c.road == kOptimised ? "optimised, " : "document, ") +
+                 c.recursionIndent);
+    ReplaceShopData(kEveryBookHasAnAuthor.first, kEveryBookHasAnAuthor.second);
+    BindSettingOverride("MaxRecursionLevel", "2");
+    BindSettingOverride("RecursionIndent", c.recursionIndent);
+    if (c.road == kOptimised) BindSettingOverride("OptimizeReportGeneration", "TRUE");
+    Build(Recursive());
+    ListEveryParagraph(app);
+    if (c.road == kDocument) {
+      // A name of its own: the templates of the report runs are still open.
+      folder = vorm::testing::NewFolder("batch-indent");
+      ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Levels.docx").c_str(), 0).isOk());
+      GenerateInPlace();
+      EXPECT_EQ(ListLevels(app), c.levels);
+      // Blocks written again where they stand keep their levels.
+      GenerateInPlace();
+    } else {
+      GenerateBuilt();
+    }
+    vorm::base::ResetSettingOverrides();
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    EXPECT_TRUE(report.markers.empty()) << report.markers.front();
+    EXPECT_EQ(ListLevels(app), c.levels);
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+  }
+}
+
+TEST_F(EndToEndTest, ARecursionThatLeadsBackToItsObjectEndsAtTheDeepestLevel) {
+  // alpha's author wrote alpha alone: each level leads to alpha again.
+  struct Case {
+    const char* setting;
+    int blocks;
+  } cases[] = {{"3", 4}, {"", kDefaultMaxRecursionLevel + 1}, {"0", kDefaultMaxRecursionLevel + 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    ReplaceShopData("Stock=T1,B1,N1,B2", "Stock=B1");
+    BindSettingOverride("MaxRecursionLevel", c.setting);
+    const std::string text = GenerateReportOf(Recursive());
+    vorm::base::ResetSettingOverrides();
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    int blocks = 0;
+    for (size_t at = text.find("Book alpha"); at != std::string::npos; at = text.find("Book alpha", at + 1)) ++blocks;
+    EXPECT_EQ(blocks, c.blocks) << text;
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+  }
+}
+
+TEST_F(EndToEndTest, InTheDocumentARecursiveRepeatKeepsEachLevelsCommandsAndRunsAgain) {
+  ReplaceShopData(kEveryBookHasAnAuthor.first, kEveryBookHasAnAuthor.second);
+  BindSettingOverride("MaxRecursionLevel", "2");
+  Build(Recursive());
+  folder = vorm::testing::NewFolder("batch-recursive");
+  ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+  GenerateInPlace();
+  const std::string text = MainText();
+  const std::string marks = Comments();
+  // Each deeper level opens with its own MASTER mark, and its marks carry
+  // the level's texts, so that the next run reads the levels back.
+  for (const char* mark : {"[LINK3]=Shop:Book:Code=B1 [DISPLAY4]=F:v:Shop:Book::Title:SAAA: [ENDDISP5]=F:v:",
+                           "[MASTER6]=M:Subv1:Shop:Book:^1:v:Shop:Book:U=Author.N=Books: [LINK7]=Shop:Book:Code=B1 "
+                           "[DISPLAY8]=F:Subv1:Shop:Book::Title:SAAA: [ENDDISP9]=F:Subv1:",
+                           "[ENDLINK20]=Shop:Book:Code=B1 [REPEAT21]=R:Subv1:Shop:Book:^1:v:Shop:Book:U=Author.N=Books: "
+                           "[DISPLAY22]=F:Subv1:Shop:Book::Title:SAAA: [ENDDISP23]=F:Subv1:Shop:Book::Title:SAAA: "
+                           "[ENDREP24]=R:Subv1:Shop:Book:^1:v:Shop:Book:U=Author.N=Books: "
+                           "[ENDMAST25]=M:Subv1:Shop:Book:^1:v:Shop:Book:U=Author.N=Books: [ENDLINK26]=Shop:Book:Code=B1"})
+    EXPECT_NE(marks.find(mark), std::string::npos) << mark << " in " << marks;
+  EXPECT_EQ(text.rfind("Books{C}/{C}{C}Book {C}alpha{C}/{C}{C}Book {C}alpha{C}/{C}{C}Book {C}alpha{C}/", 0), 0u)
+      << text;
+  GenerateInPlace();
+  vorm::base::ResetSettingOverrides();
+  EXPECT_EQ(MainText(), text);
+  EXPECT_EQ(Comments(), marks);
+}
 
 // The document's text, one character a position.
 std::string RawText(Word::_ApplicationPtr app) {

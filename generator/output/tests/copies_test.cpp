@@ -9,7 +9,9 @@
 #include "generator/output/displaypicture.h"
 #include "generator/output/reportdocument.h"
 #include "generator/output/tests/output_support.h"
+#include "platform/word/model/document.h"
 #include "platform/word/om/application.h"
+#include "platform/word/om/listformat.h"
 #include "platform/word/om/selection.h"
 #include "wordops/wordapplication.h"
 
@@ -89,6 +91,41 @@ TEST_F(CopiesTest, AHiddenCopyIsHiddenInTheReport) {
   EXPECT_EQ(Report(report).substr(0, 6), "Hidden");
   _variant_t s(report.reportStart()), e(report.reportStart() + 6);
   EXPECT_NE(app->GetActiveDocument()->Range(&s, &e)->GetFont()->GetHidden(), 0);
+}
+
+TEST_F(CopiesTest, ListParagraphsIndentCellByCellAndEmptyOnesStay) {
+  using vorm::word::Story;
+  auto model = vorm::word::Document::New();
+  model->insertText(Story::Main, 0, "one\r\rtwo\rafter\r");
+  const vorm::word::ObjectId table = model->addTable(Story::Main, 9, 2, 2);
+  for (int r = 2; r >= 1; --r)
+    for (int c = 2; c >= 1; --c)
+      model->insertText(Story::Main, model->cell(table, r, c).start, "r" + std::to_string(r) + "c" + std::to_string(c));
+  vorm::word::ParagraphFormat listed;
+  listed.listId = 1;
+  listed.listLevel = 1;
+  model->applyParagraphFormat(Story::Main, 0, model->length(Story::Main), listed);
+  const std::string path = folder + "/listed.docx";
+  model->saveAs(path);
+  _variant_t file(path.c_str());
+  _DocumentPtr document = app->GetDocuments()->Open(&file);
+  const std::string text = static_cast<const char*>(document->GetContent()->GetText());
+  const auto levelAt = [&](size_t position) {
+    _variant_t at(static_cast<long>(position));
+    return document->Range(&at, &at)->GetListFormat()->GetListLevelNumber();
+  };
+  const size_t after = text.find("after");
+  // From the empty paragraph to the end of the table.
+  IndentListParagraphs(4, static_cast<int>(after), 2);
+  EXPECT_EQ(app->GetSelection()->GetStart(), static_cast<long>(after));
+  struct Expected {
+    const char* what;
+    size_t position;
+    long level;
+  } expected[] = {{"before the range", 0, 1}, {"empty", 4, 1},           {"two", 5, 3},
+                  {"r1c1", text.find("r1c1"), 3}, {"r1c2", text.find("r1c2"), 3}, {"r2c1", text.find("r2c1"), 3},
+                  {"r2c2", text.find("r2c2"), 3}, {"after the range", after, 1}};
+  for (const Expected& e : expected) EXPECT_EQ(levelAt(e.position), e.level) << e.what;
 }
 
 TEST_F(CopiesTest, APictureIsLinkedOrStoredAndItsParagraphBreakGoesOnRequest) {
