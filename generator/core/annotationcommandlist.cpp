@@ -196,22 +196,20 @@ void AnnotationCommandList::removeCurrent() {
 
 void AnnotationCommandList::releaseWritten(AnnotationCommand* start, AnnotationCommand* end) {
   if (!start || !end || start == end) return;
+  bool nested = false;
   AnnotationCommand* reached = start->next;
-  while (reached && reached != end) reached = reached->next;
+  for (; reached && reached != end; reached = reached->next) nested = nested || (reached->isLink() && !reached->isEnd);
   if (reached != end) return;
+  start->setObject(VormObject());
+  end->setObject(VormObject());
+  if (nested) return;
   for (AnnotationCommand* entry = start->next; entry != end;) {
     AnnotationCommand* following = entry->next;
-    if (entry->isLink() && !entry->isEnd) {
-      entry->partner = nullptr;
-      entry->setObject(VormObject());
-    } else {
-      if (entry == current_) current_ = end;
-      unlink(entry);
-      delete entry;
-    }
+    if (entry == current_) current_ = end;
+    unlink(entry);
+    delete entry;
     entry = following;
   }
-  for (AnnotationCommand* kept : {start, end}) kept->setObject(VormObject());
 }
 
 void AnnotationCommandList::truncateAtCurrent() {

@@ -50,12 +50,13 @@ class AnnotationCommandList {
   // Appends (takes ownership).
   void append(AnnotationCommand* entry);
 
-  // Drops the entries between `start` and `end` (a region whose block is
-  // written: the walk never comes back to it) but the LINK starts, which
-  // the report's block comments are named from; their ends go, so they lose
-  // their partner. Every kept entry of the region lets its object go. Nothing
-  // changes when `end` does not follow `start`. The dropped entries still
-  // count in count() and displayCount(), as the walk's steps over them do.
+  // A region whose block is written (the walk never comes back to it):
+  // `start` and `end` let their objects go, and the entries between them
+  // are dropped unless they hold a LINK region of their own (a nested
+  // section, whose LINK starts name the report's block comments and which
+  // walks over the list pass by its MASTER entries). Nothing changes when
+  // `end` does not follow `start`. Dropped entries still count in count()
+  // and displayCount(), as the walk's steps over them do.
   void releaseWritten(AnnotationCommand* start, AnnotationCommand* end);
 
   // Entries of the list, and those released behind the walk.

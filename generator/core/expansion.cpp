@@ -571,7 +571,6 @@ bool VormDocumentGenerator::expandMaster() {
         if (table.rowInTable) noteTableBlockEnd();
         bindings_.pop(1);
         if (!written) return false;
-        list.releaseWritten(link, link->partner);
         reportSectionProgress();
         continue;
       }
@@ -603,8 +602,9 @@ bool VormDocumentGenerator::expandMaster() {
       bindings_.pop(1);
       if (!written && (!status_.isOk() || cancelled_)) return false;
       // A report's blocks hold a copy of the REPEAT region and an object
-      // each: let them go as they are written, not all at the end.
-      if (written) list.releaseWritten(link, link->partner);
+      // each: they go as they are written, not all at the end. (A document
+      // generated within itself reads its levels' regions again later.)
+      if (written && reportMode_) list.releaseWritten(link, link->partner);
       reportSectionProgress();
     }
     if (!PopActiveSection()) {
