@@ -2,7 +2,10 @@
 // (datafile.h). A record is reached through its File's Records, or located
 // relative to a File by its unique key or its position; each keeps its own
 // copy of the record as it was read and its File as its context artifact.
-// The file is read anew for every request: nothing is cached.
+// The file is read anew for every request; a reading through Records hands
+// out the object of a record still held from an earlier reading when the
+// record reads the same (sections over one file share their records), and
+// a new object otherwise.
 #pragma once
 
 #include "adapters/files/datafile.h"
