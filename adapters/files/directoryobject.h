@@ -11,6 +11,10 @@
 // are empty and the members that need the file system answer E_POINTER.
 #pragma once
 
+#include <mutex>
+#include <vector>
+
+#include "adapters/files/datafile.h"
 #include "adapters/framework/collection.h"
 #include "adapters/framework/registration.h"
 #include "platform/tools/scripting/scripting_interfaces.h"
@@ -21,6 +25,8 @@ inline constexpr const OLECHAR* kDirectoryObjectType = u"DirectoryObject";
 inline constexpr const OLECHAR* kDirectoryType = u"Directory";
 inline constexpr const OLECHAR* kFileType = u"File";
 inline constexpr const OLECHAR* kFileRecordType = u"FileRecord";
+
+class CFileRecord;
 
 class CDirectoryObject : public FRWInternalCOMObject {
  public:
@@ -96,6 +102,19 @@ class CFile : public CDirectoryObject {
 
   // The runtime's object for the file (null before it is attached).
   Scripting::IFilePtr RuntimeFile() const { return file_; }
+
+  // The `index`-th record of a reading of the file: the object of the same
+  // record still held from an earlier reading, so that sections over the
+  // same file share their records, else a new one (filerecord.cpp).
+  FRWObjectReference<CFileRecord> SharedRecord(size_t index, const DataRecord& read);
+  // A shared record going: its place is free again.
+  void ForgetRecord(size_t index, const CFileRecord* record);
+
+ private:
+  std::mutex recordsLock_;
+  // Not owned: each record leaves its place when it is destroyed, and holds
+  // the file until then.
+  std::vector<CFileRecord*> sharedRecords_;
 };
 
 // Argument `number` of a locator as a value of `type`, converted when it is

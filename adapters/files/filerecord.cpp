@@ -75,6 +75,18 @@ std::array<PropertyEntry<CFileRecord>, sizeof...(I)> FieldEntries(std::index_seq
 
 CFileRecord::CFileRecord(CFile* file, const DataRecord& record) : record_(record), file_(file) {}
 
+CFileRecord::CFileRecord(CFile* file, const DataRecord& record, size_t sharedIndex)
+    : record_(record), file_(file), sharedIndex_(sharedIndex) {}
+
+CFileRecord::~CFileRecord() {
+  if (file_ && sharedIndex_ != kNotShared) file_->ForgetRecord(sharedIndex_, this);
+}
+
+bool CFileRecord::Reads(const DataRecord& read) const {
+  return record_.GetPosition() == read.GetPosition() && record_.GetText() == read.GetText() &&
+         record_.GetUniqueKey() == read.GetUniqueKey();
+}
+
 void CFileRecord::Register(FRWTypeRegistration& registration) {
   using T = CFileRecord;
   static const std::array<PropertyEntry<T>, 4 + kFieldProperties> properties = [] {
@@ -120,11 +132,30 @@ bool CFile::GetRecords(FRWArtifactAdapterCollection* result) {
   DataFile data(DataFilePath(*this));
   const short recordType = LookupTypeId(kFileRecordType);
   if (!data.IsOpen()) throw FRWException(kMsgNoRecords, Path());
-  while (data.ReadNextRecord()) {
-    FRWObjectReference<CFileRecord> record(new CFileRecord(this, data.CurrentRecord()));
-    result->AddObjectOfTypeId(recordType, record);
-  }
+  for (size_t index = 0; data.ReadNextRecord(); ++index)
+    result->AddObjectOfTypeId(recordType, SharedRecord(index, data.CurrentRecord()));
   return true;
+}
+
+FRWObjectReference<CFileRecord> CFile::SharedRecord(size_t index, const DataRecord& read) {
+  std::lock_guard<std::mutex> lock(recordsLock_);
+  if (index >= sharedRecords_.size()) sharedRecords_.resize(index + 1, nullptr);
+  CFileRecord*& place = sharedRecords_[index];
+  FRWObjectReference<CFileRecord> record;
+  if (place && place->Reads(read) && place->TryRetain()) {
+    record.Assign(place, false);
+    return record;
+  }
+  // A record read anew (or changed in the file since) takes the place; one
+  // still held elsewhere keeps its object, but is no longer shared.
+  record = new CFileRecord(this, read, index);
+  place = record.Get();
+  return record;
+}
+
+void CFile::ForgetRecord(size_t index, const CFileRecord* record) {
+  std::lock_guard<std::mutex> lock(recordsLock_);
+  if (index < sharedRecords_.size() && sharedRecords_[index] == record) sharedRecords_[index] = nullptr;
 }
 
 }  // namespace folvan

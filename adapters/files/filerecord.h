@@ -2,7 +2,10 @@
 // (datafile.h). A record is reached through its File's Records, or located
 // relative to a File by its unique key or its position; each keeps its own
 // copy of the record as it was read and its File as its context artifact.
-// The file is read anew for every request: nothing is cached.
+// The file is read anew for every request; a reading through Records hands
+// out the object of a record still held from an earlier reading when the
+// record reads the same (sections over one file share their records), and
+// a new object otherwise.
 #pragma once
 
 #include "adapters/files/datafile.h"
@@ -16,6 +19,12 @@ class CFileRecord : public FRWInternalCOMObject {
 
   CFileRecord() = default;
   CFileRecord(CFile* file, const DataRecord& record);
+  // A record shared by the readings of its file: the `index`-th record read.
+  CFileRecord(CFile* file, const DataRecord& record, size_t sharedIndex);
+  ~CFileRecord() override;
+
+  // Whether this object stands for the record as `read` now.
+  bool Reads(const DataRecord& read) const;
 
   static void Register(FRWTypeRegistration& registration);
 
@@ -37,6 +46,8 @@ class CFileRecord : public FRWInternalCOMObject {
 
   DataRecord record_;
   FRWObjectReference<CFile> file_;
+  static constexpr size_t kNotShared = static_cast<size_t>(-1);
+  size_t sharedIndex_ = kNotShared;
 };
 
 }  // namespace folvan

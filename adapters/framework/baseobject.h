@@ -25,6 +25,14 @@ class FRWBaseObject {
     return left;
   }
   long RefCount() const { return refs_; }
+  // Retains an object that is still held somewhere; false for one whose
+  // last holder let it go (it is being destroyed), which must not be used.
+  bool TryRetain() {
+    long count = refs_.load();
+    while (count != 0)
+      if (refs_.compare_exchange_weak(count, count + 1)) return true;
+    return false;
+  }
 
  private:
   std::atomic<long> refs_{0};

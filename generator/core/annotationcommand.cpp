@@ -5,6 +5,9 @@
 
 #include "domains/domainhandle.h"
 
+// The flags share a word with the ints: a copy is 88 bytes, a 96-byte heap chunk.
+static_assert(sizeof(AnnotationCommand) <= 88, "a command entry grew: reports hold one per command per object");
+
 namespace {
 
 bool IsStoredLetter(char c) { return std::strchr("MRQSFXCN", c) != nullptr && c != 0; }

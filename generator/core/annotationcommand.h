@@ -64,18 +64,19 @@ class AnnotationCommand {
   int repeatExtent = -1;
   int objectCount = 0;
   int recursionLevel = 0;
-  bool omitted = false;
-  bool matched = false;
-  bool unmatchedMark1 = false;
-  bool unmatchedMark0 = false;
-  bool isLeaf = true;
-  bool isEnd = false;
-  bool pictureBorder = false;
-  bool insideMaster = false;
+  // A bit each: a long report holds a copy of the REPEAT region's entries
+  // per object, hundreds of thousands of them.
+  bool omitted : 1 = false;
+  bool matched : 1 = false;
+  bool unmatchedMark1 : 1 = false;
+  bool unmatchedMark0 : 1 = false;
+  bool isLeaf : 1 = true;
+  bool isEnd : 1 = false;
+  bool pictureBorder : 1 = false;
+  bool insideMaster : 1 = false;
 
  private:
-  // Beside the flags, where it takes no room of its own: a long report
-  // holds hundreds of thousands of entries.
+  // Beside the flags, where it takes no room of its own.
   char tag_ = 0;
 
  public:

@@ -194,6 +194,24 @@ void AnnotationCommandList::removeCurrent() {
   delete gone;
 }
 
+void AnnotationCommandList::releaseWritten(AnnotationCommand* start, AnnotationCommand* end) {
+  if (!start || !end || start == end) return;
+  bool nested = false;
+  AnnotationCommand* reached = start->next;
+  for (; reached && reached != end; reached = reached->next) nested = nested || (reached->isLink() && !reached->isEnd);
+  if (reached != end) return;
+  start->setObject(VormObject());
+  end->setObject(VormObject());
+  if (nested) return;
+  for (AnnotationCommand* entry = start->next; entry != end;) {
+    AnnotationCommand* following = entry->next;
+    if (entry == current_) current_ = end;
+    unlink(entry);
+    delete entry;
+    entry = following;
+  }
+}
+
 void AnnotationCommandList::truncateAtCurrent() {
   if (!current_) return;
   AnnotationCommand* last = current_->previous;

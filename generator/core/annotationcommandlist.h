@@ -50,6 +50,16 @@ class AnnotationCommandList {
   // Appends (takes ownership).
   void append(AnnotationCommand* entry);
 
+  // A region whose block is written (the walk never comes back to it):
+  // `start` and `end` let their objects go, and the entries between them
+  // are dropped unless they hold a LINK region of their own (a nested
+  // section, whose LINK starts name the report's block comments and which
+  // walks over the list pass by its MASTER entries). Nothing changes when
+  // `end` does not follow `start`. Dropped entries still count in count()
+  // and displayCount(), as the walk's steps over them do.
+  void releaseWritten(AnnotationCommand* start, AnnotationCommand* end);
+
+  // Entries of the list, and those released behind the walk.
   int count() const { return count_; }
   int steps() const { return steps_; }
   int displayCount() const { return displayCount_; }

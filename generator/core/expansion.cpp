@@ -9,6 +9,7 @@
 // blocks are pasted from the block cache first and the commands inside them
 // are expanded where they stand in the report (pastedblocks.cpp); the text
 // before each command is then stepped over instead of copied.
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -600,6 +601,10 @@ bool VormDocumentGenerator::expandMaster() {
       logSourceEntered(object, link);
       bindings_.pop(1);
       if (!written && (!status_.isOk() || cancelled_)) return false;
+      // A report's blocks hold a copy of the REPEAT region and an object
+      // each: they go as they are written, not all at the end. (A document
+      // generated within itself reads its levels' regions again later.)
+      if (written && reportMode_) list.releaseWritten(link, link->partner);
       reportSectionProgress();
     }
     if (!PopActiveSection()) {
@@ -850,24 +855,27 @@ void VormDocumentGenerator::fixLinkComments() {
   // Each block of a report starts with the comment of its REPEAT's mark;
   // in document order those comments stand for the LINK regions of the
   // command list, which name the block's object.
-  std::vector<VormString> links;
-  for (AnnotationCommand* entry = commandList_->head(); entry; entry = entry->next)
-    if (entry->isLink() && !entry->isEnd && !entry->matched && entry->textString() != kDummyLinkText)
-      links.push_back(entry->textString());
+  const auto nextLink = [](AnnotationCommand* entry) {
+    for (; entry; entry = entry->next)
+      if (entry->isLink() && !entry->isEnd && !entry->matched && std::strcmp(entry->text(), kDummyLinkText) != 0)
+        return entry;
+    return entry;
+  };
+  AnnotationCommand* link = nextLink(commandList_->head());
   Word::CommentsPtr comments;
   GetActiveDocumentComments(comments);
   if (!comments) return;
   const int from = report_->sameDocument() ? report_->reportStart() : 0;
-  size_t next = 0;
   const LONG total = comments->GetCount();
-  for (LONG i = 1; i <= total && next < links.size(); ++i) {
+  for (LONG i = 1; i <= total && link; ++i) {
     if (isCancelled()) return;
     Word::CommentPtr comment = comments->Item(i);
     if (comment->GetReference()->GetStart() < from) continue;
     Word::RangePtr text = comment->GetRange();
     const std::string value(static_cast<const char*>(text->GetText()));
     if (value.empty() || (value[0] != 'R' && value[0] != 'Q')) continue;
-    text->PutText(_bstr_t(links[next++].c_str()));
+    text->PutText(_bstr_t(link->text()));
+    link = nextLink(link->next);
   }
 }
 

@@ -160,6 +160,37 @@ TEST_F(RecordsTest, AnOverlongRecordEndsTheRequestWithItsMessage) {
   EXPECT_TRUE(session_.Locate("File(FilePath='" + path + "')|FileRecord(Position=1)") != nullptr);
 }
 
+TEST_F(RecordsTest, ReadingsOfAFileShareTheRecordsStillHeldAndNotTheChangedOnes) {
+  const std::string folder = vorm::testing::NewFolder("shared");
+  const std::string path = vorm::testing::WriteFile(folder + "/shared.dat", "a 1\nb 2\nc 3\n");
+  IArtifactAdapterPtr file = File(path);
+  std::vector<IArtifactAdapterPtr> first = session_.Related(file, "Records");
+  ASSERT_EQ(first.size(), 3u);
+  std::vector<IArtifactAdapterPtr> second = session_.Related(file, "Records");
+  ASSERT_EQ(second.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(first[i].GetInterfacePtr(), second[i].GetInterfacePtr()) << i;
+
+  // A record changed in the file, and one more: new objects with the new
+  // text, while the unchanged records stay shared.
+  vorm::testing::WriteFile(path, "a 1\nb 20\nc 3\nd 4\n");
+  std::vector<IArtifactAdapterPtr> third = session_.Related(file, "Records");
+  ASSERT_EQ(third.size(), 4u);
+  EXPECT_EQ(third[0].GetInterfacePtr(), first[0].GetInterfacePtr());
+  EXPECT_NE(third[1].GetInterfacePtr(), first[1].GetInterfacePtr());
+  EXPECT_EQ(session_.Text(third[1], "Field02"), "20");
+  EXPECT_EQ(session_.Text(first[1], "Field02"), "2");
+  EXPECT_EQ(session_.Text(third[3], "Field02"), "4");
+
+  // Records nobody holds any more are read anew.
+  first.clear();
+  second.clear();
+  third.clear();
+  const std::vector<IArtifactAdapterPtr> fourth = session_.Related(file, "Records");
+  ASSERT_EQ(fourth.size(), 4u);
+  EXPECT_EQ(session_.Text(fourth[1], "Field02"), "20");
+  EXPECT_EQ(session_.Text(fourth[2], "UniqueKey"), "c");
+}
+
 TEST_F(RecordsTest, FilesWhoseNamesAreNoValidUtf8KeepTheirBytes) {
   for (const std::string& name : {std::string("Grüße ☃.dat"), std::string("latin") + char(0xE9) + ".dat"}) {
     const std::string folder = vorm::testing::NewFolder("names");

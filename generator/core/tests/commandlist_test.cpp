@@ -95,6 +95,47 @@ TEST_F(ListTest, EditsKeepCountsAndLinks) {
   EXPECT_EQ(list->tail(), &list->current());
 }
 
+TEST_F(ListTest, AWrittenRegionDropsItsEntriesUnlessItHoldsASectionOfItsOwn) {
+  // The region from the second entry to the last but one, with or without
+  // a nested section.
+  const std::vector<std::string> leaf = {"M:m", "Shop:Thing:Code=T1", "F:f", "F:f/", "F:g", "F:g/",
+                                         "Shop:Thing:Code=T1/", "M:m/"};
+  const std::vector<std::string> nested = {"M:m", "Shop:Thing:Code=T1", "F:f", "F:f/", "M:n", "Shop:Book:Code=B1",
+                                           "F:g", "F:g/", "Shop:Book:Code=B1/", "M:n/", "Shop:Thing:Code=T1/", "M:m/"};
+  struct Case {
+    const std::vector<std::string>* texts;
+    std::vector<std::string> after;
+  } cases[] = {
+      {&leaf, {"M:m", "Shop:Thing:Code=T1", "Shop:Thing:Code=T1/end", "M:m/end"}},
+      {&nested, {}},
+  };
+  for (const Case& c : cases) {
+    auto list = ListOf(*c.texts);
+    AnnotationCommand* start = list->head()->next;
+    AnnotationCommand* end = list->tail()->previous;
+    VormStatus read;
+    start->setObject(VormObject(VormString("Shop:Thing:Code=T1"), read));
+    ASSERT_FALSE(start->boundObject().isUndefined());
+    list->setCurrent(start->next);
+    const int count = list->count();
+    const int displays = list->displayCount();
+
+    // An end that does not follow the start changes nothing.
+    list->releaseWritten(end, start);
+    EXPECT_EQ(Entries(*list).size(), c.texts->size());
+    EXPECT_FALSE(start->boundObject().isUndefined());
+
+    list->releaseWritten(start, end);
+    const std::vector<std::string> whole = Entries(*ListOf(*c.texts));
+    EXPECT_EQ(Entries(*list), c.after.empty() ? whole : c.after) << c.texts->size();
+    EXPECT_TRUE(start->boundObject().isUndefined());
+    EXPECT_EQ(start->next == end, !c.after.empty());
+    if (!c.after.empty()) EXPECT_EQ(&list->current(), end);
+    EXPECT_EQ(list->count(), count);
+    EXPECT_EQ(list->displayCount(), displays);
+  }
+}
+
 TEST_F(ListTest, DummyAndWoaScansKeepAListWithoutCurrentSo) {
   auto list = ListOf({"R:x", "<DUMMY>", "C:s:WOA:Thing:A=^Sx", "F:f"});
   EXPECT_TRUE(HasDummyCommands(*list));

@@ -137,6 +137,35 @@ TEST_F(EndToEndTest, NestedSectionsKeepTheOrderOfTheOuterObjects) {
             "{C}Book Gamma:{C} T1{C} B1{C} N1{C} B2/End//");
 }
 
+// The objects the comments of a report name, by their codes, in order.
+std::string CodesIn(const std::string& comments) {
+  std::string codes;
+  for (size_t at = comments.find("Code="); at != std::string::npos; at = comments.find("Code=", at + 1)) {
+    const size_t end = comments.find_first_of(" :", at);
+    codes += (codes.empty() ? "" : " ") + comments.substr(at + 5, end == std::string::npos ? end : end - at - 5);
+  }
+  return codes;
+}
+
+TEST_F(EndToEndTest, EveryBlockOfNestedSectionsIsNamedInOrderOnBothRoads) {
+  const std::string inner = Section("o:Shop:Thing:shop:Shop:Store:N=Stock:", " " + Display("F:o:Shop:Thing::Code:SAAA:"));
+  for (const bool optimised : {false, true}) {
+    SCOPED_TRACE(optimised ? "optimised" : "plain");
+    if (optimised) BindSettingOverride("OptimizeReportGeneration", "TRUE");
+    Build("Books<OPEN|C:shop:Shop:Store:StoreName=^SMain>\r" +
+          Section("b:Shop:Book:shop:Shop:Store:N=Stock:",
+                  "Book " + Display("F:b:Shop:Book::Title:SAAA:") + ":" + inner + "\r") +
+          "End\r");
+    GenerateBuilt();
+    vorm::base::ResetSettingOverrides();
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    // Each book's block, then the blocks of the things inside it.
+    EXPECT_EQ(CodesIn(Comments()), "B1 T1 B1 N1 B2 N1 T1 B1 N1 B2 B2 T1 B1 N1 B2") << Comments();
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+  }
+}
+
 // A progress window whose Cancel is pressed once the run has polled it
 // a given number of times.
 class CancellingProgress : public ProgressWindow {
