@@ -16,6 +16,15 @@ namespace {
 
 constexpr size_t kMaxText = 512;
 
+// The text of an element: in place when it is one text node, as most are.
+std::string_view TextOf(const xmlNode* n, std::string& copy) {
+  const xmlNode* c = n->children;
+  if (!c) return {};
+  if (!c->next && c->type == XML_TEXT_NODE && c->content) return reinterpret_cast<const char*>(c->content);
+  copy = x::Text(n);
+  return copy;
+}
+
 struct RevisionContext {
   std::string kind, attrs;
 };
@@ -338,7 +347,8 @@ void Reader::run(Builder& b, xmlNode* r, const RevisionContext& rev) {
     }
     if (n == "rPr" || n == "lastRenderedPageBreak") continue;
     if (n == "t" || n == "delText" || n == "instrText" || n == "delInstrText") {
-      b.text(Utf8ToU32(x::Text(c)), fmt);
+      std::string copy;
+      b.text(Utf8ToU32(TextOf(c, copy)), fmt);
     } else if (n == "tab") {
       b.text(U"\t", fmt);
     } else if (n == "br") {
