@@ -10,6 +10,7 @@
 
 #include "platform/testsupport/test_folders.h"
 #include "platform/word/docx/package.h"
+#include "platform/word/docx/xml.h"
 #include "platform/word/model/document.h"
 
 namespace fs = std::filesystem;
@@ -289,5 +290,35 @@ TEST(WordPackage, LargePartsKeptCompressedReadBackWholeAndTheirDamageIsFound) {
     EXPECT_EQ(e.kind(), WordError::Kind::BadFile);
     EXPECT_NE(std::string(e.what()).find("damaged or truncated zip entry word/document.xml"), std::string::npos)
         << e.what();
+  }
+}
+
+// Markup kept as read is written back as libxml2 writes it, whether it is
+// plain (elements and attributes with nothing to escape) or not.
+TEST(WordPackage, KeptMarkupIsWrittenAsLibxml2WritesIt) {
+  const char* const fragments[] = {
+      "<w:tcPr><w:tcW w:w=\"2250\" w:type=\"dxa\"/><w:vMerge/></w:tcPr>",
+      "<w:rPr><w:b/><w:color w:val=\"FF0000\" other=\"1\"/></w:rPr>",
+      "<w:t xml:space=\"preserve\"> two  words </w:t>",
+      "<w:t>a &amp; b &lt; c &gt; d</w:t>",
+      "<w:p w:x=\"a &quot;quoted&quot; &amp; tab&#9;line&#10;\"/>",
+      "<w:t>caf\xC3\xA9 \xE2\x82\xAC</w:t>",
+      "<w:p w:x=\"caf\xC3\xA9\"/>",
+      "<w:p xmlns:x=\"urn:x\"><x:y x:z=\"1\"/></w:p>",
+      "<w:p><!-- note --><w:r/><?pi data?></w:p>",
+      "<w:p><![CDATA[a < b]]></w:p>",
+      "<w:p><w:r>text<w:t/>tail</w:r></w:p>",
+      "<plain a=\"1\"><inner/></plain>",
+  };
+  for (const char* fragment : fragments) {
+    const std::string xml = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><root xmlns:w=\"") + xml::kW +
+                            "\">" + fragment + "</root>";
+    xml::DocPtr doc = xml::Parse(xml, "test", "part");
+    xmlNode* n = xmlDocGetRootElement(doc.get())->children;
+    xmlBuffer* buffer = xmlBufferCreate();
+    xmlNodeDump(buffer, doc.get(), n, 0, 0);
+    const std::string expected(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
+    xmlBufferFree(buffer);
+    EXPECT_EQ(xml::Dump(doc.get(), n), expected) << fragment;
   }
 }
