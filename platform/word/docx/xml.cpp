@@ -163,7 +163,29 @@ xmlNode* Child(const xmlNode* parent, const char* ns, const char* local) {
   return nullptr;
 }
 
+// Read from the attribute's node: xmlGetNsProp copies each value it gives,
+// and the reader asks for several of every element.
 std::string Attr(const xmlNode* n, const char* ns, const char* local, bool* has) {
+  const bool defaults = n && n->doc && n->doc->intSubset;  // a declared default is xmlGetNsProp's to find
+  for (const xmlAttr* a = n && !defaults ? n->properties : nullptr; a; a = a->next) {
+    if (std::strcmp(reinterpret_cast<const char*>(a->name), local) != 0) continue;
+    const bool inNs = ns ? a->ns && a->ns->href && std::strcmp(reinterpret_cast<const char*>(a->ns->href), ns) == 0
+                         : a->ns == nullptr;
+    if (!inNs) continue;
+    if (has) *has = true;
+    const xmlNode* v = a->children;
+    if (!v) return {};
+    if (!v->next && (v->type == XML_TEXT_NODE || v->type == XML_CDATA_SECTION_NODE) && v->content)
+      return reinterpret_cast<const char*>(v->content);
+    xmlChar* all = xmlNodeListGetString(n->doc, v, 1);
+    std::string s(all ? reinterpret_cast<const char*>(all) : "");
+    xmlFree(all);
+    return s;
+  }
+  if (!defaults) {
+    if (has) *has = false;
+    return {};
+  }
   xmlChar* v = ns ? xmlGetNsProp(n, reinterpret_cast<const xmlChar*>(local), reinterpret_cast<const xmlChar*>(ns))
                   : xmlGetNoNsProp(n, reinterpret_cast<const xmlChar*>(local));
   if (has) *has = v != nullptr;

@@ -322,3 +322,26 @@ TEST(WordPackage, KeptMarkupIsWrittenAsLibxml2WritesIt) {
     EXPECT_EQ(xml::Dump(doc.get(), n), expected) << fragment;
   }
 }
+
+// Attributes are read as libxml2 gives them: by namespace, with references
+// expanded, empty and missing ones told apart.
+TEST(WordPackage, AttributesReadAsLibxml2ReadsThem) {
+  const std::string xml = std::string("<?xml version=\"1.0\"?><w:p xmlns:w=\"") + xml::kW +
+                          "\" xmlns:x=\"urn:x\" w:a=\"in w\" a=\"plain\" x:a=\"in x\" w:e=\"\""
+                          " w:q=\"x &amp; &#9;&lt;y&#x20AC;\"/>";
+  xml::DocPtr doc = xml::Parse(xml, "test", "part");
+  xmlNode* n = xmlDocGetRootElement(doc.get());
+  const struct {
+    const char* ns;
+    const char* name;
+  } cases[] = {{xml::kW, "a"}, {nullptr, "a"}, {"urn:x", "a"}, {xml::kW, "e"}, {xml::kW, "q"}, {xml::kW, "none"},
+               {"urn:none", "a"}};
+  for (const auto& c : cases) {
+    xmlChar* v = c.ns ? xmlGetNsProp(n, BAD_CAST c.name, BAD_CAST c.ns) : xmlGetNoNsProp(n, BAD_CAST c.name);
+    const std::string expected = v ? reinterpret_cast<const char*>(v) : "";
+    bool has = !v;
+    EXPECT_EQ(xml::Attr(n, c.ns, c.name, &has), expected) << c.name;
+    EXPECT_EQ(has, v != nullptr) << c.name;
+    xmlFree(v);
+  }
+}
