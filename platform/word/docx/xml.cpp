@@ -163,7 +163,29 @@ xmlNode* Child(const xmlNode* parent, const char* ns, const char* local) {
   return nullptr;
 }
 
+// Read from the attribute's node: xmlGetNsProp copies each value it gives,
+// and the reader asks for several of every element.
 std::string Attr(const xmlNode* n, const char* ns, const char* local, bool* has) {
+  const bool defaults = n && n->doc && n->doc->intSubset;  // a declared default is xmlGetNsProp's to find
+  for (const xmlAttr* a = n && !defaults ? n->properties : nullptr; a; a = a->next) {
+    if (std::strcmp(reinterpret_cast<const char*>(a->name), local) != 0) continue;
+    const bool inNs = ns ? a->ns && a->ns->href && std::strcmp(reinterpret_cast<const char*>(a->ns->href), ns) == 0
+                         : a->ns == nullptr;
+    if (!inNs) continue;
+    if (has) *has = true;
+    const xmlNode* v = a->children;
+    if (!v) return {};
+    if (!v->next && (v->type == XML_TEXT_NODE || v->type == XML_CDATA_SECTION_NODE) && v->content)
+      return reinterpret_cast<const char*>(v->content);
+    xmlChar* all = xmlNodeListGetString(n->doc, v, 1);
+    std::string s(all ? reinterpret_cast<const char*>(all) : "");
+    xmlFree(all);
+    return s;
+  }
+  if (!defaults) {
+    if (has) *has = false;
+    return {};
+  }
   xmlChar* v = ns ? xmlGetNsProp(n, reinterpret_cast<const xmlChar*>(local), reinterpret_cast<const xmlChar*>(ns))
                   : xmlGetNoNsProp(n, reinterpret_cast<const xmlChar*>(local));
   if (has) *has = v != nullptr;
@@ -202,7 +224,66 @@ xmlBuffer* DumpBuffer() {
 
 }  // namespace
 
+namespace {
+
+// Text that libxml2 writes as it stands, in content and in attribute values
+// alike: ASCII with nothing to escape.
+bool PlainText(const xmlChar* s) {
+  for (; *s; ++s)
+    if (*s >= 0x80 || *s == '<' || *s == '>' || *s == '&' || *s == '"' || *s == '\n' || *s == '\r' || *s == '\t')
+      return false;
+  return true;
+}
+
+void AppendName(std::string& out, const xmlNs* ns, const xmlChar* name) {
+  if (ns && ns->prefix) {
+    out += reinterpret_cast<const char*>(ns->prefix);
+    out += ':';
+  }
+  out += reinterpret_cast<const char*>(name);
+}
+
+// The markup the reader keeps (properties of rows and cells, mostly) is
+// elements with plain attributes: written here as xmlNodeDump writes it,
+// for a fraction of its cost. False, with `out` partly written, for anything
+// else (namespace declarations, escaping, comments, entities), which
+// xmlNodeDump writes.
+bool DumpPlain(const xmlNode* n, std::string& out) {
+  if (n->type == XML_TEXT_NODE) {
+    if (!n->content || !PlainText(n->content)) return false;
+    out += reinterpret_cast<const char*>(n->content);
+    return true;
+  }
+  if (n->type != XML_ELEMENT_NODE || n->nsDef) return false;
+  out += '<';
+  AppendName(out, n->ns, n->name);
+  for (const xmlAttr* a = n->properties; a; a = a->next) {
+    const xmlNode* v = a->children;
+    if (v && (v->next || v->type != XML_TEXT_NODE || !v->content || !PlainText(v->content))) return false;
+    out += ' ';
+    AppendName(out, a->ns, a->name);
+    out += "=\"";
+    if (v) out += reinterpret_cast<const char*>(v->content);
+    out += '"';
+  }
+  if (!n->children) {
+    out += "/>";
+    return true;
+  }
+  out += '>';
+  for (const xmlNode* c = n->children; c; c = c->next)
+    if (!DumpPlain(c, out)) return false;
+  out += "</";
+  AppendName(out, n->ns, n->name);
+  out += '>';
+  return true;
+}
+
+}  // namespace
+
 std::string Dump(xmlDoc* doc, xmlNode* n) {
+  std::string plain;
+  if (DumpPlain(n, plain)) return plain;
   xmlBuffer* buf = DumpBuffer();
   xmlNodeDump(buf, doc, n, 0, 0);
   return std::string(reinterpret_cast<const char*>(xmlBufferContent(buf)), xmlBufferLength(buf));

@@ -16,6 +16,15 @@ namespace {
 
 constexpr size_t kMaxText = 512;
 
+// The text of an element: in place when it is one text node, as most are.
+std::string_view TextOf(const xmlNode* n, std::string& copy) {
+  const xmlNode* c = n->children;
+  if (!c) return {};
+  if (!c->next && c->type == XML_TEXT_NODE && c->content) return reinterpret_cast<const char*>(c->content);
+  copy = x::Text(n);
+  return copy;
+}
+
 struct RevisionContext {
   std::string kind, attrs;
 };
@@ -163,22 +172,22 @@ class Reader {
   // that repeats it, as rows added like another share theirs.
   SharedText shared(std::string xml);
   std::unordered_map<std::string, SharedText> sharedMarkup_;
-  // The comments part is read as a stream too: first the start tags of
-  // its comments (what a reference in the main part needs), then, once the
-  // main part has given the order of the marks, each comment's text.
-  void readCommentHeads();
-  void readMain();
-  void readCommentTexts(Builder& cb);
+  // The comments part is read after the main part, as a stream in one
+  // pass: the main part gives the marks' comments in their order, and where
+  // the part holds them in that order (what our own saving writes) one
+  // comment at a time is a tree. A part in another order, or with a comment
+  // given twice, is read again whole.
+  void readMain(Builder& b);
+  void readComments(Builder& cb);
+  bool readCommentsInOrder(Builder& cb, x::ElementStream& stream);
+  void readCommentsWhole(Builder& cb, const std::string& bytes);
+  void forgetCommentTexts(Builder& cb, ObjectId firstObject);
+  void dropMissingComments(Builder& b);
+  void takeComment(Builder& cb, Comment* cm, xmlNode* source);
   void commentText(Builder& cb, Comment* cm, xmlNode* source);
-  struct CommentHead {
-    size_t ordinal = 0;  // among the part's comments; the last of an id counts
-    std::string author, initials, date, attrs;
-  };
-  std::unique_ptr<x::ElementStream> comments_;
-  std::unordered_map<std::string, CommentHead> commentHeads_;  // by w:id, until a reference takes it
+  std::unordered_map<std::string, size_t> referenced_;  // w:id -> index in commentOrder_
   std::map<std::string, Node*> pendingScopes_;
   std::vector<Comment*> commentOrder_;
-  std::vector<size_t> commentOrdinals_;  // of each comment of commentOrder_
   uint32_t annotationFmt_ = 0;
   bool sawAnnotationRef_ = false;
 };
@@ -338,7 +347,8 @@ void Reader::run(Builder& b, xmlNode* r, const RevisionContext& rev) {
     }
     if (n == "rPr" || n == "lastRenderedPageBreak") continue;
     if (n == "t" || n == "delText" || n == "instrText" || n == "delInstrText") {
-      b.text(Utf8ToU32(x::Text(c)), fmt);
+      std::string copy;
+      b.text(Utf8ToU32(TextOf(c, copy)), fmt);
     } else if (n == "tab") {
       b.text(U"\t", fmt);
     } else if (n == "br") {
@@ -371,27 +381,20 @@ void Reader::run(Builder& b, xmlNode* r, const RevisionContext& rev) {
         }
       }
     } else if (n == "commentReference") {
-      if (b.story != Story::Main) continue;
-      const std::string id = x::Attr(c, x::kW, "id");
+      if (b.story != Story::Main || d_.commentsPart.empty()) continue;
       // A comment is referred to once: a later reference to it is dropped.
-      auto it = commentHeads_.find(id);
-      if (it == commentHeads_.end()) continue;
-      CommentHead head = std::move(it->second);
-      commentHeads_.erase(it);
+      // Its author and text come with the comments part, read after this one.
+      const auto [it, fresh] = referenced_.try_emplace(x::Attr(c, x::kW, "id"), commentOrder_.size());
+      if (!fresh) continue;
       Comment* cm = d_.make<Comment>();
-      cm->author = std::move(head.author);
-      cm->initials = std::move(head.initials);
-      cm->date = std::move(head.date);
-      cm->attrs = std::move(head.attrs);
       cm->mark = b.special(PieceKind::CommentMark, chars::kCommentMark, fmt, cm);
-      auto scope = pendingScopes_.find(id);
+      auto scope = pendingScopes_.find(it->first);
       if (scope != pendingScopes_.end()) {
         cm->scope = scope->second;
         cm->scope->obj = cm;
         pendingScopes_.erase(scope);
       }
       commentOrder_.push_back(cm);
-      commentOrdinals_.push_back(head.ordinal);
     } else if (n == "annotationRef") {
       if (b.story == Story::Comments && !sawAnnotationRef_) {
         sawAnnotationRef_ = true;
@@ -686,18 +689,20 @@ void Reader::load() {
     if (r.type == docx::reltype::kStyles) d_.stylesPart = target;
   }
 
-  if (!d_.commentsPart.empty()) readCommentHeads();
-
-  readMain();
+  Builder b{d_, Story::Main, {}, {}, {}};
+  readMain(b);
 
   Builder cb{d_, Story::Comments, {}, {}, {}};
-  if (comments_) readCommentTexts(cb);
-  comments_.reset();
+  if (!d_.commentsPart.empty()) readComments(cb);
   finishStory(cb);
   d_.tree(Story::Comments).insert(0, PieceTree::Build(cb.nodes), true);
+
+  dropMissingComments(b);
+  DropUnusedScopes(b.tree(), b.nodes);
+  d_.tree(Story::Main).insert(0, PieceTree::Build(b.nodes), true);
 }
 
-void Reader::readMain() {
+void Reader::readMain(Builder& b) {
   const std::string& file = d_.fileName;
   // The main part, the largest by far, is read as a stream: only one block
   // of it is a tree at a time, beside the story built from the blocks before.
@@ -719,7 +724,6 @@ void Reader::readMain() {
   }
   if (!body) throw notADocument();
   d_.bodyAttrs = AttributesText(doc_, body);
-  Builder b{d_, Story::Main, {}, {}, {}};
   FieldScope fields(b);
   // The body's own section properties are its last element; one met
   // before another element is no block and is left out.
@@ -735,62 +739,98 @@ void Reader::readMain() {
   EndWithParagraph(b, 0);
   fields.close();
   finishStory(b);
-  DropUnusedScopes(b.tree(), b.nodes);
-  d_.tree(Story::Main).insert(0, PieceTree::Build(b.nodes), true);
   // The part's bytes go with the stream, before the comments are read.
   doc_ = nullptr;
 }
 
-void Reader::readCommentHeads() {
+void Reader::readComments(Builder& cb) {
   const std::string& file = d_.fileName;
-  comments_ = StreamOf(d_.pkg, d_.commentsPart, file);
-  xmlNode* root = comments_->next(0);
+  const std::unique_ptr<x::ElementStream> stream = StreamOf(d_.pkg, d_.commentsPart, file);
+  xmlNode* root = stream->next(0);
   // Its start tag is written back around the comments: it must be theirs.
   if (!x::Is(root, x::kW, "comments"))
     throw WordError(WordError::Kind::BadFile, file + ": " + d_.commentsPart + " is not a comments part");
-  xmlDoc* doc = comments_->doc();
-  d_.commentsStartTag = x::StartTagOf(doc, root);
-  size_t ordinal = 0;
-  for (xmlNode* c = comments_->next(1); c; c = comments_->next(1)) {
-    if (!x::Is(c, x::kW, "comment")) continue;
-    CommentHead& head = commentHeads_[x::Attr(c, x::kW, "id")];
-    head.ordinal = ordinal++;
-    head.author = x::Attr(c, x::kW, "author");
-    head.initials = x::Attr(c, x::kW, "initials");
-    head.date = x::Attr(c, x::kW, "date");
-    head.attrs = AttributesText(doc, c, {"id", "author", "initials", "date"});
-  }
-  comments_->finish();
-}
-
-void Reader::readCommentTexts(Builder& cb) {
+  d_.commentsStartTag = x::StartTagOf(stream->doc(), root);
   part_ = d_.commentsPart;
   rels_ = relsOf(d_.commentsPart);
-  commentHeads_.clear();
-  if (std::is_sorted(commentOrdinals_.begin(), commentOrdinals_.end())) {
-    // The usual case, and what our own saving writes: the comments stand in
-    // the order of their marks, so one comment at a time is a tree.
-    comments_->restart();
-    doc_ = comments_->doc();
-    comments_->next(0);
-    size_t ordinal = 0, k = 0;
-    for (xmlNode* c = comments_->next(1); c && k < commentOrder_.size(); c = comments_->next(1)) {
-      if (!x::Is(c, x::kW, "comment")) continue;
-      if (ordinal++ == commentOrdinals_[k]) {
-        commentText(cb, commentOrder_[k], comments_->expand());
-        ++k;
-      }
-    }
-    return;
+  const ObjectId firstObject = d_.nextId;
+  if (readCommentsInOrder(cb, *stream)) return;
+  // What the stream built goes: the part is read again whole.
+  forgetCommentTexts(cb, firstObject);
+  readCommentsWhole(cb, stream->bytes());
+}
+
+bool Reader::readCommentsInOrder(Builder& cb, x::ElementStream& stream) {
+  doc_ = stream.doc();
+  size_t next = 0;  // the mark whose comment comes next
+  for (xmlNode* c = stream.next(1); c; c = stream.next(1)) {
+    if (!x::Is(c, x::kW, "comment")) continue;
+    auto it = referenced_.find(x::Attr(c, x::kW, "id"));
+    if (it == referenced_.end()) continue;  // no mark refers to it
+    // Out of order, or given again (the last of an id counts).
+    if (it->second != next) return false;
+    takeComment(cb, commentOrder_[next++], stream.expand());
   }
-  // In another order the part is read whole, as the marks ask for its comments.
-  x::DocPtr whole = x::Parse(comments_->bytes(), d_.fileName, d_.commentsPart);
-  doc_ = whole.get();
-  std::vector<xmlNode*> byOrdinal;
-  for (xmlNode* c = xmlDocGetRootElement(doc_)->children; c; c = c->next)
-    if (x::Is(c, x::kW, "comment")) byOrdinal.push_back(c);
-  for (size_t k = 0; k < commentOrder_.size(); ++k) commentText(cb, commentOrder_[k], byOrdinal[commentOrdinals_[k]]);
+  stream.finish();
   doc_ = nullptr;
+  return true;
+}
+
+void Reader::readCommentsWhole(Builder& cb, const std::string& bytes) {
+  x::DocPtr whole = x::Parse(bytes, d_.fileName, d_.commentsPart);
+  doc_ = whole.get();
+  std::vector<xmlNode*> byMark(commentOrder_.size(), nullptr);
+  for (xmlNode* c = xmlDocGetRootElement(doc_)->children; c; c = c->next) {
+    if (!x::Is(c, x::kW, "comment")) continue;
+    auto it = referenced_.find(x::Attr(c, x::kW, "id"));
+    if (it != referenced_.end()) byMark[it->second] = c;
+  }
+  for (size_t k = 0; k < commentOrder_.size(); ++k)
+    if (byMark[k]) takeComment(cb, commentOrder_[k], byMark[k]);
+  doc_ = nullptr;
+}
+
+void Reader::forgetCommentTexts(Builder& cb, ObjectId firstObject) {
+  for (Node* n : cb.nodes) cb.tree().freeNode(n);
+  cb.nodes.clear();
+  cb.fieldStack.clear();
+  cb.openBookmarks.clear();
+  for (auto it = d_.bookmarksByName.begin(); it != d_.bookmarksByName.end();)
+    it = it->second->id >= firstObject ? d_.bookmarksByName.erase(it) : std::next(it);
+  for (ObjectId id = firstObject; id < d_.objects.size(); ++id) d_.objects[id].reset();
+  for (Comment* cm : commentOrder_) cm->textMark = nullptr;
+}
+
+// A mark whose comment the comments part does not hold is dropped, with its
+// comment's scope.
+void Reader::dropMissingComments(Builder& b) {
+  bool any = false;
+  for (Comment* cm : commentOrder_) {
+    if (cm->textMark) continue;
+    if (cm->scope) cm->scope->obj = nullptr;
+    cm->mark->obj = nullptr;
+    any = true;
+  }
+  if (!any) return;
+  size_t out = 0;
+  for (Node* n : b.nodes) {
+    if (n->kind == PieceKind::CommentMark && !n->obj) {
+      b.tree().freeNode(n);
+      continue;
+    }
+    b.nodes[out++] = n;
+  }
+  b.nodes.resize(out);
+  for (Comment* cm : commentOrder_)
+    if (!cm->textMark) d_.destroy(cm);
+}
+
+void Reader::takeComment(Builder& cb, Comment* cm, xmlNode* source) {
+  cm->author = x::Attr(source, x::kW, "author");
+  cm->initials = x::Attr(source, x::kW, "initials");
+  cm->date = x::Attr(source, x::kW, "date");
+  cm->attrs = AttributesText(doc_, source, {"id", "author", "initials", "date"});
+  commentText(cb, cm, source);
 }
 
 void Reader::commentText(Builder& cb, Comment* cm, xmlNode* source) {

@@ -2,9 +2,10 @@
 
 namespace vorm::word::model {
 
-std::u32string Utf8ToU32(const std::string& s) {
-  std::u32string out;
-  out.reserve(s.size());
+std::u32string Utf8ToU32(std::string_view s) {
+  // Never more code points than bytes: written in place, then cut to size.
+  std::u32string out(s.size(), U'\0');
+  char32_t* to = out.data();
   size_t i = 0;
   const size_t n = s.size();
   while (i < n) {
@@ -12,7 +13,7 @@ std::u32string Utf8ToU32(const std::string& s) {
     char32_t cp;
     int extra;
     if (c < 0x80) {
-      out.push_back(c);
+      *to++ = c;
       ++i;
       continue;
     } else if ((c & 0xE0) == 0xC0) {
@@ -22,12 +23,12 @@ std::u32string Utf8ToU32(const std::string& s) {
     } else if ((c & 0xF8) == 0xF0) {
       cp = c & 0x07, extra = 3;
     } else {
-      out.push_back(0xFFFD);
+      *to++ = 0xFFFD;
       ++i;
       continue;
     }
     if (i + static_cast<size_t>(extra) >= n) {
-      out.push_back(0xFFFD);
+      *to++ = 0xFFFD;
       break;
     }
     bool ok = true;
@@ -40,13 +41,14 @@ std::u32string Utf8ToU32(const std::string& s) {
       cp = (cp << 6) | (cc & 0x3F);
     }
     if (!ok) {
-      out.push_back(0xFFFD);
+      *to++ = 0xFFFD;
       ++i;
       continue;
     }
-    out.push_back(cp);
+    *to++ = cp;
     i += static_cast<size_t>(extra) + 1;
   }
+  out.resize(static_cast<size_t>(to - out.data()));
   return out;
 }
 

@@ -3,11 +3,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace vorm::word::model {
 
 // Malformed sequences become U+FFFD.
-std::u32string Utf8ToU32(const std::string& s);
+std::u32string Utf8ToU32(std::string_view s);
 std::string U32ToUtf8(const std::u32string& s);
 
 inline void AppendUtf8(std::string& out, char32_t c) {

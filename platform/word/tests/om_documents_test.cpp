@@ -1,6 +1,7 @@
 // Documents through the object model: opening (and refusing bad files
 // without touching them), saving, closing, documents made from templates,
 // document properties and round trips.
+#include <chrono>
 #include <filesystem>
 
 #include "platform/win/driver_scripted.h"
@@ -198,6 +199,15 @@ TEST_F(OmTest, ClosingSavesAsAskedAndLeavesDeletedObjects) {
   _variant_t no(0), yes(-1);
   discard->Close(&no);
   save->Close(&yes);
+  // A document without changes since its save is not written again.
+  _DocumentPtr unchanged = NewDocument("three");
+  const std::string unchangedPath = folder + "/unchanged.docx";
+  _variant_t unchangedFile(unchangedPath.c_str());
+  unchanged->SaveAs(&unchangedFile);
+  const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+  std::filesystem::last_write_time(unchangedPath, longAgo);
+  unchanged->Close(&yes);
+  EXPECT_EQ(std::filesystem::last_write_time(unchangedPath), longAgo);
   EXPECT_EQ(app->GetDocuments()->GetCount(), 0);
   EXPECT_EQ(Catch([&] { kept->GetText(); }).hr, vorm::word::om::kErrObjectDeleted);
   EXPECT_EQ(Catch([&] { discard->GetName(); }).hr, vorm::word::om::kErrObjectDeleted);

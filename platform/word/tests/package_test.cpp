@@ -10,6 +10,7 @@
 
 #include "platform/testsupport/test_folders.h"
 #include "platform/word/docx/package.h"
+#include "platform/word/docx/xml.h"
 #include "platform/word/model/document.h"
 
 namespace fs = std::filesystem;
@@ -289,5 +290,58 @@ TEST(WordPackage, LargePartsKeptCompressedReadBackWholeAndTheirDamageIsFound) {
     EXPECT_EQ(e.kind(), WordError::Kind::BadFile);
     EXPECT_NE(std::string(e.what()).find("damaged or truncated zip entry word/document.xml"), std::string::npos)
         << e.what();
+  }
+}
+
+// Markup kept as read is written back as libxml2 writes it, whether it is
+// plain (elements and attributes with nothing to escape) or not.
+TEST(WordPackage, KeptMarkupIsWrittenAsLibxml2WritesIt) {
+  const char* const fragments[] = {
+      "<w:tcPr><w:tcW w:w=\"2250\" w:type=\"dxa\"/><w:vMerge/></w:tcPr>",
+      "<w:rPr><w:b/><w:color w:val=\"FF0000\" other=\"1\"/></w:rPr>",
+      "<w:t xml:space=\"preserve\"> two  words </w:t>",
+      "<w:t>a &amp; b &lt; c &gt; d</w:t>",
+      "<w:p w:x=\"a &quot;quoted&quot; &amp; tab&#9;line&#10;\"/>",
+      "<w:t>caf\xC3\xA9 \xE2\x82\xAC</w:t>",
+      "<w:p w:x=\"caf\xC3\xA9\"/>",
+      "<w:p xmlns:x=\"urn:x\"><x:y x:z=\"1\"/></w:p>",
+      "<w:p><!-- note --><w:r/><?pi data?></w:p>",
+      "<w:p><![CDATA[a < b]]></w:p>",
+      "<w:p><w:r>text<w:t/>tail</w:r></w:p>",
+      "<plain a=\"1\"><inner/></plain>",
+  };
+  for (const char* fragment : fragments) {
+    const std::string xml = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><root xmlns:w=\"") + xml::kW +
+                            "\">" + fragment + "</root>";
+    xml::DocPtr doc = xml::Parse(xml, "test", "part");
+    xmlNode* n = xmlDocGetRootElement(doc.get())->children;
+    xmlBuffer* buffer = xmlBufferCreate();
+    xmlNodeDump(buffer, doc.get(), n, 0, 0);
+    const std::string expected(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
+    xmlBufferFree(buffer);
+    EXPECT_EQ(xml::Dump(doc.get(), n), expected) << fragment;
+  }
+}
+
+// Attributes are read as libxml2 gives them: by namespace, with references
+// expanded, empty and missing ones told apart.
+TEST(WordPackage, AttributesReadAsLibxml2ReadsThem) {
+  const std::string xml = std::string("<?xml version=\"1.0\"?><w:p xmlns:w=\"") + xml::kW +
+                          "\" xmlns:x=\"urn:x\" w:a=\"in w\" a=\"plain\" x:a=\"in x\" w:e=\"\""
+                          " w:q=\"x &amp; &#9;&lt;y&#x20AC;\"/>";
+  xml::DocPtr doc = xml::Parse(xml, "test", "part");
+  xmlNode* n = xmlDocGetRootElement(doc.get());
+  const struct {
+    const char* ns;
+    const char* name;
+  } cases[] = {{xml::kW, "a"}, {nullptr, "a"}, {"urn:x", "a"}, {xml::kW, "e"}, {xml::kW, "q"}, {xml::kW, "none"},
+               {"urn:none", "a"}};
+  for (const auto& c : cases) {
+    xmlChar* v = c.ns ? xmlGetNsProp(n, BAD_CAST c.name, BAD_CAST c.ns) : xmlGetNoNsProp(n, BAD_CAST c.name);
+    const std::string expected = v ? reinterpret_cast<const char*>(v) : "";
+    bool has = !v;
+    EXPECT_EQ(xml::Attr(n, c.ns, c.name, &has), expected) << c.name;
+    EXPECT_EQ(has, v != nullptr) << c.name;
+    xmlFree(v);
   }
 }

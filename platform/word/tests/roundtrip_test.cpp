@@ -291,8 +291,9 @@ TEST(WordRoundTrip, TheBodyReadAsAStreamGivesTheWholeDocument) {
 
 // The comments part is read as a stream too, each comment's text in the
 // order of the marks: comments standing in another order, a comment given
-// twice (the last counts), a reference to no comment, a second reference to
-// one, and a comment no mark refers to read as a whole part would be.
+// twice (the last counts, and what was read of the first goes), a reference
+// to no comment, a second reference to one, and a comment no mark refers to
+// read as a whole part would be.
 TEST(WordRoundTrip, CommentsReadAsAStreamFollowTheirMarks) {
   const std::string ns = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
   auto ref = [](const char* id) {
@@ -303,6 +304,10 @@ TEST(WordRoundTrip, CommentsReadAsAStreamFollowTheirMarks) {
            "\">" + inner + "</w:comment>";
   };
   auto para = [](const char* t) { return std::string("<w:p><w:r><w:t>") + t + "</w:t></w:r></w:p>"; };
+  auto marked = [](const char* t) {
+    return std::string("<w:p><w:bookmarkStart w:id=\"7\" w:name=\"mark\"/><w:r><w:t>") + t +
+           "</w:t></w:r><w:bookmarkEnd w:id=\"7\"/></w:p>";
+  };
   const std::string field = "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>PAGE</w:instrText>"
                             "</w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
   const std::string table = "<w:tbl><w:tr><w:tc>" + para("cell") + "</w:tc></w:tr></w:tbl>" + para("after");
@@ -326,6 +331,11 @@ TEST(WordRoundTrip, CommentsReadAsAStreamFollowTheirMarks) {
        "<w:p>" + ref("1") + ref("9") + ref("1") + ref("2") + "</w:p>",
        comment("1", "A", para("one")) + comment("5", "E", para("five")) + comment("2", "B", para("two")),
        "\x05one/\x05two/", "AB"},
+      {"references after the last comment", "<w:p>" + ref("1") + ref("2") + ref("3") + "</w:p>",
+       comment("1", "A", para("one")), "\x05one/", "A"},
+      {"given twice with the same bookmark in each", "<w:p>" + ref("1") + ref("2") + "</w:p>",
+       comment("1", "A", marked("first")) + comment("2", "B", para("two")) + comment("1", "Z", marked("last")),
+       "\x05last/\x05two/", "ZB"},
   };
   const std::string folder = vorm::testing::NewFolder("comments");
   for (const Case& c : cases) {
@@ -343,6 +353,8 @@ TEST(WordRoundTrip, CommentsReadAsAStreamFollowTheirMarks) {
     std::string authors;
     for (int i = 1; i <= d->commentCount(); ++i) authors += d->comment(d->commentAt(i)).author;
     EXPECT_EQ(authors, c.authors) << c.what;
+    for (const BookmarkInfo& b : d->bookmarks())
+      EXPECT_EQ(d->text(b.story, b.start, b.end), "last") << c.what;
     // Saved and read again, the comments stand in the order of their marks.
     d->saveAs(folder + "/again.docx");
     EXPECT_EQ(Summary(*Document::Open(folder + "/again.docx")), Summary(*d)) << c.what;

@@ -11,6 +11,7 @@
 #include "platform/word/model/check.h"
 #include "platform/word/model/document.h"
 #include "platform/word/model/fragment.h"
+#include "platform/word/model/utf8.h"
 
 using namespace vorm::word;
 
@@ -251,4 +252,22 @@ TEST(WordStoryText, StructureHoldsThroughRandomEditsOfTablesFieldsAndPastes) {
     }
   }
   EXPECT_LT(refused, 600) << "most edits are made";
+}
+
+// Text read from a file: each code point once, every malformed or cut
+// sequence one replacement character, nothing past the end.
+TEST(WordStoryText, Utf8ReadsCodePointsAndReplacesMalformedSequences) {
+  const struct {
+    const char* what;
+    std::string in;
+    std::u32string out;
+  } cases[] = {
+      {"empty", "", U""},
+      {"one to four bytes", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z", U"a\u00E9\u20AC\U0001F600z"},
+      {"a lone continuation byte", "a\x80" "b", U"a\uFFFDb"},
+      {"a lead byte without its continuation", "\xC3" "ab", U"\uFFFDab"},
+      {"cut short at the end", "ab\xE2\x82", U"ab\uFFFD"},
+      {"a byte no sequence begins with", "\xFF" "a", U"\uFFFDa"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(model::Utf8ToU32(c.in), c.out) << c.what;
 }

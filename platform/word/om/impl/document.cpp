@@ -541,7 +541,9 @@ HRESULT CDocument::raw_Close(VARIANT* SaveChanges, VARIANT*, VARIANT*) {
     Ref<CDocument> keep(this);
     if (!app().beforeClose(this)) Fail(kErrCommandFailed, "Command failed: closing \"" + name_ + "\" was cancelled.");
     if (!isOpen()) return;  // a sink closed it already
-    const bool save = option == Word::wdPromptToSaveChanges ? !saved() && askToSave() : option != Word::wdDoNotSaveChanges;
+    // A document without changes since it was opened or saved is not written
+    // again, whatever the option: there is nothing to save.
+    const bool save = !saved() && (option == Word::wdPromptToSaveChanges ? askToSave() : option != Word::wdDoNotSaveChanges);
     if (save) {
       const HRESULT hr = raw_Save();
       if (FAILED(hr)) throw Failure(hr, "Command failed: the document \"" + name_ + "\" could not be saved, so it stays open.");
