@@ -199,6 +199,7 @@ bool VormDocumentGenerator::copyTo(int end, bool hideFirstParagraph) {
 void VormDocumentGenerator::expandCommands() {
   AnnotationCommandList& list = *commandList_;
   list.reset();
+  fieldReadings_.clear();
   int count = 0;
   while (!list.current().isEmpty()) {
     if (isCancelled()) break;
@@ -535,8 +536,8 @@ void VormDocumentGenerator::expandDisplay() {
   const int q = end->isEmpty() ? p + 1 : end->position;
   if (isCancelled()) return;
   VormStatus parse;
-  Field field(parse, start->textString());
-  if (!parse.isOk()) {
+  const Field* field = fieldReadings_.read(parse, start->text() != nullptr ? start->text() : "");
+  if (field == nullptr) {
     // A DISPLAY that does not read is an error of one command, not of the
     // run: it is marked and left out, and the template text around it
     // still goes into the report.
@@ -554,8 +555,8 @@ void VormDocumentGenerator::expandDisplay() {
     copyPosition_ = q;
     return;
   }
-  if (field.getAttribute().getType() == VormValue::Graphic) writeFieldPicture(*start, field, p, q);
-  else writeFieldValue(start, field, p, q);
+  if (field->getAttribute().getType() == VormValue::Graphic) writeFieldPicture(*start, *field, p, q);
+  else writeFieldValue(start, *field, p, q);
   copyPosition_ = reportMode_ ? q + 1 : q;
   list.next(true);
 }

@@ -22,6 +22,7 @@
 #include "document/gendoc.h"
 #include "generator/core/annotationcommandlist.h"
 #include "generator/core/bindingcontext.h"
+#include "generator/core/fieldreadings.h"
 #include "generator/core/generatorseams.h"
 #include "generator/output/blockcache.h"
 
@@ -187,6 +188,7 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // The DISPLAY's placeholder: its mark, leading paragraph marks and the
   // first character of its text.
   static int PlaceholderLength(int start, int regionEnd);
+  FieldReadings fieldReadings_;
 
   struct SourceRecord {
     AnnotationCommand* insertionPoint = nullptr;
