@@ -200,6 +200,7 @@ void VormDocumentGenerator::expandCommands() {
   AnnotationCommandList& list = *commandList_;
   list.reset();
   fieldReadings_.clear();
+  placeholderLengths_.clear();
   int count = 0;
   while (!list.current().isEmpty()) {
     if (isCancelled()) break;
@@ -602,12 +603,16 @@ void VormDocumentGenerator::writeFieldPicture(const AnnotationCommand& entry, co
 }
 
 int VormDocumentGenerator::PlaceholderLength(int start, int regionEnd) {
+  const auto region = std::make_pair(start, regionEnd);
+  if (auto known = placeholderLengths_.find(region); known != placeholderLengths_.end()) return known->second;
   // The DISPLAY's mark and the first character of its text (after any
   // paragraph marks it starts with).
   const std::string placeholder = RangeText(start + 1, regionEnd).str();
   size_t marks = 0;
   while (marks < placeholder.size() && placeholder[marks] == '\r') ++marks;
-  return marks < placeholder.size() ? 2 + static_cast<int>(marks) : 2;
+  const int length = marks < placeholder.size() ? 2 + static_cast<int>(marks) : 2;
+  placeholderLengths_.emplace(region, length);
+  return length;
 }
 
 void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Field& field, int start, int regionEnd) {

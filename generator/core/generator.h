@@ -15,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/status.h"
@@ -186,8 +187,11 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // The value DISPLAY at `position` lies in a gap of the innermost block.
   bool valueInGap(int position) const;
   // The DISPLAY's placeholder: its mark, leading paragraph marks and the
-  // first character of its text.
-  static int PlaceholderLength(int start, int regionEnd);
+  // first character of its text. Read once per region and expansion: the
+  // template does not change while it is expanded, and the copies of a
+  // DISPLAY made per object share its region.
+  int PlaceholderLength(int start, int regionEnd);
+  std::map<std::pair<int, int>, int> placeholderLengths_;
   FieldReadings fieldReadings_;
 
   struct SourceRecord {
