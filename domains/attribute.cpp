@@ -40,7 +40,27 @@ VormAttribute::VormAttribute(const VormString& name, const VormClass& cls, const
   for (std::uint32_t i = 0; i < arguments.Length(); ++i) scriptArguments_->Append(*arguments.ItemAt(i));
 }
 
-VormAttribute::VormAttribute(const VormAttribute& other) { *this = other; }
+// Member by member rather than through assignment: attributes are copied
+// with every value read, and assignment first builds the undefined one.
+VormAttribute::VormAttribute(const VormAttribute& other)
+    : name_(other.name_),
+      alias_(other.alias_),
+      aka_(other.aka_),
+      type_(other.type_),
+      valueKind_(other.valueKind_),
+      class_(other.class_),
+      argumentFlag_(other.argumentFlag_),
+      evaluator_(other.evaluator_),
+      graphicEvaluator_(other.graphicEvaluator_),
+      keywordFlag_(other.keywordFlag_),
+      base_(other.keywordFlag_ && other.base_ ? std::make_unique<VormAttribute>(*other.base_) : nullptr),
+      startKeyword_(other.startKeyword_),
+      endKeyword_(other.endKeyword_),
+      scriptFlag_(other.scriptFlag_),
+      scriptName_(other.scriptName_),
+      scriptArguments_(other.scriptFlag_ && other.scriptArguments_
+                           ? std::make_unique<KQ_TUnboundedCollection<VormAttribute>>(*other.scriptArguments_)
+                           : nullptr) {}
 
 VormAttribute::~VormAttribute() = default;
 

@@ -205,6 +205,19 @@ IProperty* VormClass::getKdviProperty(const VormString& name) const {
   return properties->GetItem(_variant_t(name.c_str())).Detach();
 }
 
+IProperty* VormClass::findKdviProperty(const VormString& name) const {
+  VormClassDefinition* d = definition();
+  if (auto found = d->kdviProperties.find(name.str()); found != d->kdviProperties.end()) return found->second.get();
+  if (d->kdviType == nullptr) return nullptr;
+  IPropertyCollectionPtr properties = d->kdviType->GetProperties();
+  if (!properties) return nullptr;
+  IProperty* property = nullptr;
+  if (FAILED(properties->get_Item(_variant_t(name.c_str()), &property)) || property == nullptr) return nullptr;
+  // Only what was found is kept: a name not found may be found later.
+  return d->kdviProperties.emplace(name.str(), std::unique_ptr<IProperty, VormClassDefinition::PropertyRelease>(property))
+      .first->second.get();
+}
+
 IBridgeRelationship* VormClass::getBridgeRelationship(const VormString& name) const {
   IBridgeType* type = definition()->bridgeType;
   if (type == nullptr) return nullptr;

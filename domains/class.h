@@ -103,6 +103,10 @@ class VormClass {
   IBridgeType* getBridgeType() const;
   IRelationship* getKdviRelationship(const VormString& name) const;
   IProperty* getKdviProperty(const VormString& name) const;
+  // The property of the class's type by that name, looked up once and kept
+  // with the class (a report reads the same attributes of every object);
+  // null when the type has none. Not counted: the class holds it.
+  IProperty* findKdviProperty(const VormString& name) const;
   IBridgeRelationship* getBridgeRelationship(const VormString& name) const;
   IBridgeProperty* getBridgeProperty(const VormString& name) const;
 

@@ -15,7 +15,10 @@ VormClassDefinition::~VormClassDefinition() {
   setBridgeType(nullptr);
 }
 
+void VormClassDefinition::PropertyRelease::operator()(IProperty* property) const { property->Release(); }
+
 void VormClassDefinition::setKdviType(IArtifactType* type) {
+  kdviProperties.clear();
   if (type != nullptr) type->AddRef();
   if (kdviType != nullptr) kdviType->Release();
   kdviType = type;

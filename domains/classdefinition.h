@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "base/kq/collection.h"
 #include "base/vormstring.h"
@@ -54,6 +56,12 @@ class VormClassDefinition {
   VormObjectFactory factory = nullptr;
   IArtifactType* kdviType = nullptr;
   IBridgeType* bridgeType = nullptr;
+  // Properties of kdviType found by name (VormClass::findKdviProperty);
+  // emptied whenever the type is replaced.
+  struct PropertyRelease {
+    void operator()(IProperty* property) const;
+  };
+  std::unordered_map<std::string, std::unique_ptr<IProperty, PropertyRelease>> kdviProperties;
 
  private:
   std::shared_ptr<VormClassLink> link_;

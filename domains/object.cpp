@@ -1,7 +1,10 @@
 #include "domains/object.h"
 
+#include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/messageids.h"
@@ -64,7 +67,16 @@ void ReportUndefined(const char* line, VormStatus& status) {
 
 namespace vorm::domains {
 
-bool IsPasswordName(const VormString& name) { return ToUpper(name) == "PASSWORD"; }
+namespace {
+constexpr std::string_view kPasswordName = "PASSWORD";
+}  // namespace
+
+bool IsPasswordName(const VormString& name) { return ToUpper(name) == kPasswordName.data(); }
+
+bool MentionsPasswordName(std::string_view text) {
+  auto sameLetter = [](char c, char upper) { return std::toupper(static_cast<unsigned char>(c)) == upper; };
+  return std::search(text.begin(), text.end(), kPasswordName.begin(), kPasswordName.end(), sameLetter) != text.end();
+}
 
 }  // namespace vorm::domains
 

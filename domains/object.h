@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "base/kq/collection.h"
 #include "base/status.h"
@@ -164,5 +165,8 @@ namespace vorm::domains {
 // A name of an argument that carries a secret ("Password", any case): its
 // value is never shown, logged or written.
 bool IsPasswordName(const VormString& name);
+// Whether a password name could stand anywhere in a text (the word in any
+// case); false means no part of the text is one, so it needs no masking.
+bool MentionsPasswordName(std::string_view text);
 
 }  // namespace vorm::domains

@@ -1,3 +1,5 @@
+// Timer accounts (timers.h). Failure: none; a pop of an empty stack or a
+// second push of the same account is written to standard error.
 #include "base/system/timers.h"
 
 #include <sys/resource.h>
@@ -22,19 +24,57 @@ std::int32_t Ticks(const timeval& time) {
   return Wrap(static_cast<std::uint32_t>(hundredNanoseconds / 166667));
 }
 
-TimerValue RealClock() {
+std::int64_t RealWallMicroseconds() {
   timeval wall{};
   gettimeofday(&wall, nullptr);
-  std::uint64_t milliseconds = static_cast<std::uint64_t>(wall.tv_sec) * 1000 + static_cast<std::uint64_t>(wall.tv_usec) / 1000;
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return TimerValue(Wrap(static_cast<std::uint32_t>(milliseconds)), Ticks(usage.ru_utime), Ticks(usage.ru_stime));
+  return static_cast<std::int64_t>(wall.tv_sec) * 1000000 + wall.tv_usec;
 }
 
-TimerValue (*currentClock)() = RealClock;
+vorm::base::ProcessorTicks RealProcessorTicks() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return {Ticks(usage.ru_utime), Ticks(usage.ru_stime)};
+}
+
+std::int64_t (*wallSource)() = RealWallMicroseconds;
+vorm::base::ProcessorTicks (*processorSource)() = RealProcessorTicks;
+
+// The processor time as last read, and in which millisecond.
+struct ProcessorReading {
+  std::int32_t milliseconds = 0;
+  vorm::base::ProcessorTicks ticks;
+  bool read = false;
+};
+
+ProcessorReading& LastReading() {
+  static ProcessorReading reading;
+  return reading;
+}
+
+TimerValue ReadClock(bool fresh) {
+  // Reading the processor time is a system call of a few microseconds, and
+  // a MASTER section switches accounts twice per object. A switch reads it
+  // again only in a new millisecond of the wall clock, and else reuses the
+  // last reading: the processor time used since then goes to the account
+  // whose interval takes in the turn of the millisecond, just as the wall
+  // clock's millisecond does. Each account is so charged its share in the
+  // mean, and the sums stay exact.
+  const std::int32_t milliseconds = Wrap(static_cast<std::uint32_t>(static_cast<std::uint64_t>(wallSource()) / 1000));
+  ProcessorReading& last = LastReading();
+  if (fresh || !last.read || milliseconds != last.milliseconds) last = {milliseconds, processorSource(), true};
+  return TimerValue(milliseconds, last.ticks.user, last.ticks.kernel);
+}
+
+TimerValue RealClock() { return ReadClock(true); }
+
+// The clock of account switches; null is the real one.
+TimerValue (*currentClock)() = nullptr;
+
+TimerValue SwitchClock() { return currentClock != nullptr ? currentClock() : ReadClock(false); }
+TimerValue ExactClock() { return currentClock != nullptr ? currentClock() : RealClock(); }
 
 struct Accounts {
-  Accounts() : table(HashString) { start = lastSwitch = currentClock(); }
+  Accounts() : table(HashString) { start = lastSwitch = ExactClock(); }
   KQ_TTable<VormString, TimerValue, 31> table;
   KQ_TUnboundedStack<TimerValue*> stack;
   TimerValue start, lastSwitch, now;
@@ -47,7 +87,7 @@ Accounts& State() {
 }
 
 void ChargeTop(Accounts& a) {
-  a.now = currentClock();
+  a.now = SwitchClock();
   if (!a.stack.IsEmpty()) *a.stack.Top() += a.now - a.lastSwitch;
   a.lastSwitch = a.now;
 }
@@ -80,7 +120,7 @@ void Line(const VormString& name, const VormString& elapsed, const VormString& e
 TimerValue::TimerValue(std::int32_t milliseconds, std::int32_t userTicks, std::int32_t kernelTicks)
     : milliseconds_(milliseconds), processTimes_{userTicks, kernelTicks, 0, 0} {}
 
-TimerValue TimerValue::now() { return currentClock(); }
+TimerValue TimerValue::now() { return ExactClock(); }
 
 bool TimerValue::operator==(const TimerValue& other) const {
   return milliseconds_ == other.milliseconds_ && processTimes_[0] == other.processTimes_[0] &&
@@ -123,7 +163,7 @@ void resetAccounts() {
   Accounts& a = State();
   a.table.Clear();
   a.stack.Clear();
-  a.start = a.lastSwitch = currentClock();
+  a.start = a.lastSwitch = ExactClock();
   a.lastPushed.clear();
 }
 
@@ -155,13 +195,13 @@ void switchAccount(const VormString& name) {
 
 void chargeCurrentAccount() {
   Accounts& a = State();
-  a.now = currentClock();
+  a.now = ExactClock();
   if (!a.stack.IsEmpty()) *a.stack.Top() += a.now - a.lastSwitch;
 }
 
 void reportAccounts() {
   Accounts& a = State();
-  a.now = currentClock();
+  a.now = ExactClock();
   TimerValue total = a.now - a.start;
   Line("ACCOUNT", "ELAPSED", "(%)", "CPU", "(%)");
   for (std::uint32_t b = 0; b < a.table.BucketCount(); ++b) {
@@ -179,7 +219,13 @@ void reportAccounts() {
 
 namespace vorm::base {
 
-void SetTimerClock(TimerValue (*newClock)()) { currentClock = newClock != nullptr ? newClock : RealClock; }
+void SetTimerClock(TimerValue (*newClock)()) { currentClock = newClock; }
+
+void SetClockSources(std::int64_t (*wallMicroseconds)(), ProcessorTicks (*processorTicks)()) {
+  wallSource = wallMicroseconds != nullptr ? wallMicroseconds : RealWallMicroseconds;
+  processorSource = processorTicks != nullptr ? processorTicks : RealProcessorTicks;
+  LastReading() = ProcessorReading{};
+}
 
 TimerValue AccountValue(const VormString& name) {
   const TimerValue* value = State().table.ValueOf(name);

@@ -1,5 +1,7 @@
 // Timer accounts: where a generation spends its time. Open accounts form a
-// stack; the time that passes is charged to the account on top. At the end
+// stack; the time that passes is charged to the account on top (a switch
+// reads the processor time again only in a new millisecond of the wall
+// clock, see the .cpp). At the end
 // `reportAccounts` prints every account with its wall-clock and processor
 // time and its share of the run.
 #pragma once
@@ -61,6 +63,14 @@ namespace vorm::base {
 
 // Replaces the clock of the accounts (null restores the real one). For tests.
 void SetTimerClock(TimerValue (*clock)());
+// The process's user and kernel time in ticks of 1/60 second.
+struct ProcessorTicks {
+  std::int32_t user = 0;
+  std::int32_t kernel = 0;
+};
+// Replaces what the real clock reads: the wall clock in microseconds and
+// the processor time (null restores either). For tests.
+void SetClockSources(std::int64_t (*wallMicroseconds)(), ProcessorTicks (*processorTicks)());
 // The time charged to an account so far; zero for an unknown name.
 TimerValue AccountValue(const VormString& name);
 

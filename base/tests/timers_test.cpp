@@ -128,3 +128,60 @@ TEST(TimerValue, NowReadsTheWallClockAndTheProcessorTime) {
   EXPECT_GE(spent.processorSeconds(), 0.25f - 2.0f / 60);
   EXPECT_LE(spent.processorSeconds(), static_cast<float>(used) + 2.0f / 60);
 }
+
+namespace {
+
+// Wall-clock microseconds moved by hand, and the processor time used,
+// which moves only while the test says it is busy; how often it was read.
+std::int64_t wallMicroseconds = 0;
+std::int64_t busyMicroseconds = 0;
+int processorReads = 0;
+std::int64_t FakeWall() { return wallMicroseconds; }
+vorm::base::ProcessorTicks FakeProcessor() {
+  ++processorReads;
+  return {static_cast<std::int32_t>(busyMicroseconds * 60 / 1000000), 0};
+}
+void Spend(std::int64_t microseconds, bool busy) {
+  wallMicroseconds += microseconds;
+  if (busy) busyMicroseconds += microseconds;
+}
+
+}  // namespace
+
+TEST(TimerAccountSwitches, ReadTheProcessorTimeOncePerMillisecondAndChargeEachAccountItsShare) {
+  wallMicroseconds = 5'000'000'250;
+  busyMicroseconds = 0;
+  vorm::base::SetClockSources(FakeWall, FakeProcessor);
+  resetAccounts();
+  processorReads = 0;
+  // 6,000 turns of 700 microseconds, busy all the while: 24,000 switches
+  // in 4.2 seconds.
+  for (int i = 0; i < 6000; ++i) {
+    pushAccount("Short");
+    Spend(300, true);
+    popAccount();
+    pushAccount("Long");
+    Spend(400, true);
+    popAccount();
+  }
+  pushAccount("Waiting");
+  Spend(50'000, false);
+  popAccount();
+  chargeCurrentAccount();
+  EXPECT_LE(processorReads, 4200 + 50 + 2);
+  const TimerValue shortCharge = vorm::base::AccountValue("Short");
+  const TimerValue longCharge = vorm::base::AccountValue("Long");
+  const TimerValue waitingCharge = vorm::base::AccountValue("Waiting");
+  constexpr float kTick = 1.0f / 60;
+  // The sums are the whole busy time; each account has three sevenths or
+  // four of it, as of the wall clock, and waiting costs no processor time.
+  EXPECT_NEAR(shortCharge.processorSeconds() + longCharge.processorSeconds() + waitingCharge.processorSeconds(), 4.2f,
+              kTick);
+  EXPECT_NEAR(shortCharge.processorSeconds() / 4.2f, 3.0f / 7, 0.03f);
+  EXPECT_NEAR(shortCharge.milliseconds(), 1800, 5);
+  EXPECT_NEAR(longCharge.milliseconds(), 2400, 5);
+  EXPECT_EQ(waitingCharge.milliseconds(), 50);
+  EXPECT_LE(waitingCharge.processorSeconds(), kTick);
+  resetAccounts();
+  vorm::base::SetClockSources(nullptr, nullptr);
+}

@@ -262,6 +262,8 @@ bool VormDocumentGenerator::copyTo(int end, bool hideFirstParagraph) {
 void VormDocumentGenerator::expandCommands() {
   AnnotationCommandList& list = *commandList_;
   list.reset();
+  fieldReadings_.clear();
+  placeholderLengths_.clear();
   int count = 0;
   while (!list.current().isEmpty()) {
     if (isCancelled()) break;
@@ -688,8 +690,8 @@ void VormDocumentGenerator::expandDisplay() {
   const int q = end->isEmpty() ? p + 1 : end->position;
   if (isCancelled()) return;
   VormStatus parse;
-  Field field(parse, start->textString());
-  if (!parse.isOk()) {
+  const Field* field = fieldReadings_.read(parse, start->text() != nullptr ? start->text() : "");
+  if (field == nullptr) {
     // A DISPLAY that does not read is an error of one command, not of the
     // run: it is marked and left out, and the template text around it
     // still goes into the report.
@@ -711,8 +713,8 @@ void VormDocumentGenerator::expandDisplay() {
   // along, and both marks get the level's own command text.
   const bool ownText = !reportMode_ && start->recursionLevel > 0;
   const int from = ownText ? noteReportMark().cursor : 0;
-  if (field.getAttribute().getType() == VormValue::Graphic) writeFieldPicture(*start, field, p, q);
-  else writeFieldValue(start, field, p, q);
+  if (field->getAttribute().getType() == VormValue::Graphic) writeFieldPicture(*start, *field, p, q);
+  else writeFieldValue(start, *field, p, q);
   copyPosition_ = reportMode_ ? q + 1 : q;
   if (ownText && copyTo(q + 1, false)) rewritePastedComments(from, *end);
   list.next(true);
@@ -771,12 +773,16 @@ void VormDocumentGenerator::writeFieldPicture(const AnnotationCommand& entry, co
 }
 
 int VormDocumentGenerator::PlaceholderLength(int start, int regionEnd) {
+  const auto region = std::make_pair(start, regionEnd);
+  if (auto known = placeholderLengths_.find(region); known != placeholderLengths_.end()) return known->second;
   // The DISPLAY's mark and the first character of its text (after any
   // paragraph marks it starts with).
   const std::string placeholder = RangeText(start + 1, regionEnd).str();
   size_t marks = 0;
   while (marks < placeholder.size() && placeholder[marks] == '\r') ++marks;
-  return marks < placeholder.size() ? 2 + static_cast<int>(marks) : 2;
+  const int length = marks < placeholder.size() ? 2 + static_cast<int>(marks) : 2;
+  placeholderLengths_.emplace(region, length);
+  return length;
 }
 
 void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Field& field, int start, int regionEnd) {

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/status.h"
@@ -24,6 +25,7 @@
 #include "document/gendoc.h"
 #include "generator/core/annotationcommandlist.h"
 #include "generator/core/bindingcontext.h"
+#include "generator/core/fieldreadings.h"
 #include "generator/core/generatorseams.h"
 #include "generator/output/blockcache.h"
 
@@ -195,8 +197,12 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // The value DISPLAY at `position` lies in a gap of the innermost block.
   bool valueInGap(int position) const;
   // The DISPLAY's placeholder: its mark, leading paragraph marks and the
-  // first character of its text.
-  static int PlaceholderLength(int start, int regionEnd);
+  // first character of its text. Read once per region and expansion: the
+  // template does not change while it is expanded, and the copies of a
+  // DISPLAY made per object share its region.
+  int PlaceholderLength(int start, int regionEnd);
+  std::map<std::pair<int, int>, int> placeholderLengths_;
+  FieldReadings fieldReadings_;
 
   struct SourceRecord {
     AnnotationCommand* insertionPoint = nullptr;

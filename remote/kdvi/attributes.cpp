@@ -1,6 +1,7 @@
 // Attribute values and pictures of artifacts (attributes.h).
 #include "remote/kdvi/attributes.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,16 +102,6 @@ VormStatus AttributeFailure(const VormAttribute& attribute) {
   return VormStatus(kStatusNotAvailable, kMsgAttributeNotRead, DomainOfAttribute(attribute), attribute.getName());
 }
 
-IPropertyPtr FindProperty(IArtifactType* type, const VormString& name) {
-  if (type == nullptr) return IPropertyPtr();
-  IPropertyCollectionPtr properties = type->GetProperties();
-  if (!properties) return IPropertyPtr();
-  IProperty* property = nullptr;
-  HRESULT hr = properties->get_Item(_variant_t(name.c_str()), &property);
-  if (FAILED(hr)) return IPropertyPtr();
-  return IPropertyPtr(property, false);
-}
-
 }  // namespace
 
 const char* FormatWord(int formatCode) {
@@ -133,10 +124,8 @@ void GetAttributeValue(IArtifact* artifact, const VormAttribute& attribute, Vorm
     IPropertyPtr property;
     // The tracker's record types share property names with their own
     // meanings: always read from the artifact's own type there.
-    if (!(ToUpper(DomainOfAttribute(attribute)) == kTrackerDomain)) {
-      IArtifactTypePtr classType(attribute.getClass().getKdviType(), false);
-      property = FindProperty(classType, attribute.getName());
-    }
+    if (strcasecmp(DomainOfAttribute(attribute).c_str(), kTrackerDomain) != 0)
+      property = IPropertyPtr(attribute.getClass().findKdviProperty(attribute.getName()));
     if (!property) property = artifact->GetType()->GetProperties()->GetItem(_variant_t(attribute.getName().c_str()));
     CoreValueText text = VariantToText(artifact->GetPropertyValue(property));
     VormValue result(text.text, false);

@@ -128,6 +128,9 @@ std::vector<std::string> Segments(const std::string& s) {
 }  // namespace
 
 VormString MaskPasswordText(const VormString& text) {
+  // Most texts (every object image of a domain without log-ins) name no
+  // password: they are not rewritten.
+  if (!vorm::domains::MentionsPasswordName(text.str())) return text;
   return VormString(RewriteArguments(text.str(), [](const std::string& name) -> std::optional<std::string> {
     if (!vorm::domains::IsPasswordName(VormString(name))) return std::nullopt;
     return Quoted(kMaskedPassword);

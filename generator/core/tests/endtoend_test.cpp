@@ -715,6 +715,18 @@ TEST_F(EndToEndTest, CommandsThatDoNotPairFailTheRunAndLeaveTheTemplateAsItWas) 
   EXPECT_NE(again.find("Item {C}title{C} costs"), std::string::npos) << again;
 }
 
+TEST_F(EndToEndTest, ADisplayThatDoesNotReadIsMarkedInEveryBlockAndTheOtherValuesStay) {
+  // The section's DISPLAYs are read once for all blocks; one that does not
+  // read is still marked in each block.
+  const std::string text = GenerateReportOf(With(kTemplate, "F:r:Shop:Thing::Price:NIA:", "F:r:Shop:Thing::NoSuch:NIA:"),
+                                            "messagebox yes\n");
+  EXPECT_TRUE(result.isOk()) << result.getText().str();
+  ASSERT_EQ(report.markers.size(), 4u);
+  for (const std::string& marker : report.markers) EXPECT_NE(marker.find("40205"), std::string::npos) << marker;
+  for (const char* title : {"LAMP", "ALPHA", "BETA", "GAMMA"})
+    EXPECT_NE(text.find(std::string("Item ") + title + " costs"), std::string::npos) << text;
+}
+
 TEST_F(EndToEndTest, TheAddinsRunMarksAValueThatFailsInTheReportAndSummarisesIt) {
   // A DISPLAY of a book's author inside a section over things: no value
   // can be read, and each block is marked in the report.

@@ -138,6 +138,10 @@ TEST(MaskPasswordTextTest, EveryPasswordInAnyCaseAndSegmentIsMaskedWhole) {
       // A value that merely mentions the word is left alone.
       {"A|T(Note='Password=x')", "A|T(Note='Password=x')"},
       {"A|T(Name='City')", "A|T(Name='City')"},
+      // Names that only hold the word are no password names.
+      {"A|T(OldPassword='x', PASSWORDS='y')", "A|T(OldPassword='x', PASSWORDS='y')"},
+      {"A|T(Old='x')|PassWord(Password='y')", "A|T(Old='x')|PassWord(Password='****')"},
+      {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(vorm::kdvi::MaskPasswordText(c.text), c.masked) << c.text;
 }
