@@ -302,14 +302,22 @@ const RoadCase kRoadCases[] = {
      "Stock{C}/{C}Item LAMP/{C}Item ALPHA/{C}Item BETA cheap 8/{C}Item GAMMA/End//"},
 };
 
+// The plain road; the optimised road; the optimised road with master
+// tables (table sections' rows pasted as text and turned back into tables).
+enum class Road { kPlain, kOptimised, kMasterTables };
+
 class BothRoads : public EndToEndTest, public ::testing::WithParamInterface<int> {
  protected:
   // The report's text and comments, generated with the case's settings.
-  std::pair<std::string, std::string> Generate(const RoadCase& c, bool optimised) {
+  std::pair<std::string, std::string> Generate(const RoadCase& c, Road road) {
     for (const auto& [name, value] : c.settings) BindSettingOverride(name, value);
-    if (optimised) {
+    if (road != Road::kPlain) {
       BindSettingOverride("OptimizeReportGeneration", "TRUE");
       for (const auto& [name, value] : c.optimised) BindSettingOverride(name, value);
+    }
+    if (road == Road::kMasterTables) {
+      BindSettingOverride("OptimizeMasterTableGeneration", "TRUE");
+      BindSettingOverride("ParaReplacementChar", "~");
     }
     if (c.layout.empty()) BuildStockTable();
     else Build(c.layout);
@@ -327,12 +335,17 @@ class BothRoads : public EndToEndTest, public ::testing::WithParamInterface<int>
 TEST_P(BothRoads, WriteTheSameReport) {
   const RoadCase& c = kRoadCases[GetParam()];
   SCOPED_TRACE(c.what);
-  const auto plain = Generate(c, false);
-  const auto optimised = Generate(c, true);
-  if (c.expected) EXPECT_EQ(plain.first, c.expected);
-  EXPECT_EQ(optimised.first, plain.first);
-  // The blocks' comments name the same objects in the same order.
-  EXPECT_EQ(optimised.second, plain.second);
+  const auto plain = Generate(c, Road::kPlain);
+  if (c.expected) {
+    EXPECT_EQ(plain.first, c.expected);
+  }
+  for (const Road road : {Road::kOptimised, Road::kMasterTables}) {
+    SCOPED_TRACE(road == Road::kOptimised ? "optimised" : "master tables");
+    const auto other = Generate(c, road);
+    EXPECT_EQ(other.first, plain.first);
+    // The blocks' comments name the same objects in the same order.
+    EXPECT_EQ(other.second, plain.second);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sections, BothRoads,
