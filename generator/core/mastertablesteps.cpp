@@ -54,7 +54,7 @@ void VormDocumentGenerator::prepareMasterTables() {
   const VormString separator = EnvironmentVariable("FieldSeparatorChar").getValue();
   masterTableText_.separator = separator.isEmpty() ? kDefaultSeparator : separator.c_str()[0];
   if (paraReplacementChar_.isEmpty()) {
-    std::cerr << LoadResourceString(kMsgMasterTablesNeedReplacement).str() << std::endl;
+    std::cerr << "--- " << LoadResourceString(kMsgMasterTablesNeedReplacement).str() << std::endl;
     return;
   }
   VormStatus remembered;
@@ -78,7 +78,7 @@ void VormDocumentGenerator::prepareMasterTables() {
     int moved = 0;
     if (!RepeatsOneRow(*entry, *repeat) ||
         !PrepareMasterTable(repeat->position + shift, masterTableText_, saved, moved)) {
-      std::cerr << FormatResourceString(kMsgMasterTableNotPrepared, entry->textString()).str() << std::endl;
+      std::cerr << "--- " << FormatResourceString(kMsgMasterTableNotPrepared, entry->textString()).str() << std::endl;
       continue;
     }
     saved.number = static_cast<int>(savedTables_.size()) + 1;
@@ -88,6 +88,7 @@ void VormDocumentGenerator::prepareMasterTables() {
   }
   report_->shiftTemplatePart(shift);
   MoveTo(0);
+  std::cerr << "--- Master tables turned into text: " << savedTables_.size() << std::endl;
 }
 
 const SavedTable* VormDocumentGenerator::savedTable(int number) const {

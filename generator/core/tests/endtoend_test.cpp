@@ -5,7 +5,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
+#include "base/charbuffer.h"
 #include "base/settingstore.h"
 #include "document/documentmap.h"
 #include "document/gendoc.h"
@@ -18,6 +20,8 @@
 #include "platform/word/om/range.h"
 #include "platform/word/om/documents.h"
 #include "platform/word/om/font.h"
+#include "platform/word/om/tables.h"
+#include "wordops/wordcommands.h"
 #include "wordops/worddocuments.h"
 
 namespace gentest {
@@ -321,7 +325,14 @@ class BothRoads : public EndToEndTest, public ::testing::WithParamInterface<int>
     }
     if (c.layout.empty()) BuildStockTable();
     else Build(c.layout);
+    ::testing::internal::CaptureStderr();
     const std::string text = GenerateBuilt();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    // The stock table's section is the only TABLEINFO section of the cases.
+    if (road == Road::kMasterTables) {
+      const std::string prepared = c.layout.empty() ? "1" : "0";
+      EXPECT_NE(log.find("--- Master tables turned into text: " + prepared + "\n"), std::string::npos) << log;
+    }
     const std::string comments = Comments();
     vorm::base::ResetSettingOverrides();
     EXPECT_TRUE(result.isOk()) << result.getText().str();
@@ -350,6 +361,75 @@ TEST_P(BothRoads, WriteTheSameReport) {
 
 INSTANTIATE_TEST_SUITE_P(Sections, BothRoads,
                          ::testing::Range(0, static_cast<int>(sizeof kRoadCases / sizeof kRoadCases[0])));
+
+// Each row's height and its cells' shadings, as "height:shading,shading".
+std::vector<std::string> RowFormats(Word::_ApplicationPtr app) {
+  std::vector<std::string> out;
+  Word::TablePtr table = app->GetActiveDocument()->GetTables()->Item(1);
+  for (LONG r = 1; r <= table->GetRows()->GetCount(); ++r) {
+    std::string row;
+    for (LONG c = 1; c <= table->GetColumns()->GetCount(); ++c) {
+      const LONG at = table->Cell(r, c)->GetRange()->GetStart();
+      app->GetSelection()->SetRange(at, at);
+      short v[7] = {};
+      CharBuffer note;
+      short width = 0, shading = 0;
+      if (c == 1) WordBasicGetRowFormat(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+      WordBasicReadCellValues(note, width, shading);
+      row += (c == 1 ? std::to_string(v[1]) + ":" : ",") + std::to_string(shading);
+    }
+    out.push_back(row);
+  }
+  return out;
+}
+
+// A value whose text holds a paragraph mark, in a table whose heading row
+// and repeated row carry formats of their own: the master tables' road
+// writes the report the row road writes, the mark inside its cell.
+TEST_F(EndToEndTest, MasterTablesKeepAValuesParagraphMarkInItsCellAndTheTablesFormat) {
+  vorm::testing::ResetDomains();
+  const std::string data = vorm::testing::NewFolder("shop-lines") + "/shop.dat";
+  std::string records = vorm::testing::ShopData();
+  records.replace(records.find("Title=Lamp"), 10, "Title=Lamp\rshade");
+  std::ofstream(data) << records;
+  VormStatus made;
+  // The domain registry owns its domains (and destroys them on reset).
+  new vorm::testing::ShopDomain(made, data);
+  ASSERT_TRUE(made.isOk());
+  std::vector<std::string> texts;
+  std::vector<std::vector<std::string>> formats;
+  for (const bool masterTables : {false, true}) {
+    SCOPED_TRACE(masterTables ? "master tables" : "rows");
+    BindSettingOverride("OptimizeReportGeneration", "TRUE");
+    BindSettingOverride("ParaReplacementChar", "~");
+    if (masterTables) BindSettingOverride("OptimizeMasterTableGeneration", "TRUE");
+    BuildStockTable();
+    Word::TablePtr table = app->GetActiveDocument()->GetTables()->Item(1);
+    for (LONG r = 1; r <= 2; ++r) {
+      for (LONG c = 1; c <= 2; ++c) {
+        const LONG at = table->Cell(r, c)->GetRange()->GetStart();
+        app->GetSelection()->SetRange(at, at);
+        if (c == 1) WordBasicSetRowFormat(2, static_cast<short>(200 * r + 100), 0, 0, 0, 0, 0);
+        WordBasicWriteCellValues(VormString(), 0, static_cast<short>(r + 2));
+      }
+    }
+    ::testing::internal::CaptureStderr();
+    texts.push_back(GenerateBuilt());
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    vorm::base::ResetSettingOverrides();
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    EXPECT_TRUE(report.markers.empty()) << report.markers.front();
+    // The table section took the road asked for.
+    EXPECT_EQ(log.find("--- Master tables turned into text: 1\n") != std::string::npos, masterTables) << log;
+    formats.push_back(RowFormats(app));
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+  }
+  EXPECT_EQ(texts[0], "Stock{C}/Things/Title#Price##{C}Lamp/shade#12##{C}alpha#10##{C}Beta#8##{C}Gamma#10##End//");
+  EXPECT_EQ(texts[1], texts[0]);
+  EXPECT_EQ(formats[0], (std::vector<std::string>{"300:3,3", "500:4,4", "500:4,4", "500:4,4", "500:4,4"}));
+  EXPECT_EQ(formats[1], formats[0]);
+}
 
 // The document's text, one character a position.
 std::string RawText(Word::_ApplicationPtr app) {
