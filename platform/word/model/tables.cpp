@@ -60,10 +60,16 @@ Table* NewTable(DocImpl& d, Story story, int columns) {
   return tb;
 }
 
-Cell* NewCell(DocImpl& d, Row* row, int columns) {
+// The properties of a new table's cells: an even share of the width. One
+// text, shared by every cell.
+SharedText NewCellProperties(int columns) {
+  return "<w:tcPr><w:tcW w:w=\"" + std::to_string(9000 / columns) + "\" w:type=\"dxa\"/></w:tcPr>";
+}
+
+Cell* NewCell(DocImpl& d, Row* row, const SharedText& properties) {
   Cell* cell = d.make<Cell>();
   cell->row = row;
-  cell->tcPr = "<w:tcPr><w:tcW w:w=\"" + std::to_string(9000 / columns) + "\" w:type=\"dxa\"/></w:tcPr>";
+  cell->tcPr = properties;
   return cell;
 }
 
@@ -138,6 +144,7 @@ ObjectId Document::paragraphsToTable(Story story, int32_t first, int32_t last, c
 
   d.touch();
   Table* tb = NewTable(d, story, static_cast<int>(columns));
+  const SharedText cellProperties = NewCellProperties(static_cast<int>(columns));
   tb->start = t.newNode(PieceKind::TableStart);
   tb->start->obj = tb;
   t.insertBefore(start, PieceTree::Build({tb->start}));
@@ -149,7 +156,7 @@ ObjectId Document::paragraphsToTable(Story story, int32_t first, int32_t last, c
     Row* row = d.make<Row>();
     row->table = tb;
     row->index = r;
-    for (size_t c = 0; c < columns; ++c) row->cells.push_back(NewCell(d, row, static_cast<int>(columns)));
+    for (size_t c = 0; c < columns; ++c) row->cells.push_back(NewCell(d, row, cellProperties));
     Node* paragraph = line.mark;
     const uint32_t pfmt = paragraph->pfmt;
     Cell* lastCell = row->cells.back();
@@ -194,6 +201,7 @@ ObjectId Document::addTable(Story story, int32_t pos, int32_t rows, int32_t colu
   const uint32_t fmt = pe ? pe->fmt : 0;
   d.touch();
   Table* tb = NewTable(d, story, columns);
+  const SharedText cellProperties = NewCellProperties(columns);
   std::vector<Node*> nodes;
   tb->start = t.newNode(PieceKind::TableStart);
   tb->start->obj = tb;
@@ -202,7 +210,7 @@ ObjectId Document::addTable(Story story, int32_t pos, int32_t rows, int32_t colu
     Row* row = d.make<Row>();
     row->table = tb;
     for (int c = 0; c < columns; ++c) {
-      Cell* cell = NewCell(d, row, columns);
+      Cell* cell = NewCell(d, row, cellProperties);
       cell->mark = Mark(t, PieceKind::CellMark, fmt, pfmt, cell);
       row->cells.push_back(cell);
       nodes.push_back(cell->mark);
