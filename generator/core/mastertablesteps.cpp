@@ -36,14 +36,17 @@ bool InTable(int position) { return TableColumnAt(position) > 0; }
 
 // The section's REPEAT and its end share one row, the section's own marks
 // lie outside that table, and no section starts inside the REPEAT region.
-bool RepeatsOneRow(const AnnotationCommand& master, const AnnotationCommand& repeat) {
+// The entries' positions are those before the tables before them were
+// prepared, which moved them by `shift`.
+bool RepeatsOneRow(const AnnotationCommand& master, const AnnotationCommand& repeat, int shift) {
   const AnnotationCommand* repeatEnd = repeat.partner;
   if (!repeatEnd || !master.partner) return false;
   for (const AnnotationCommand* entry = repeat.next; entry && entry != repeatEnd; entry = entry->next)
     if (entry->isMaster()) return false;
-  if (!InTable(repeat.position) || !InTable(repeatEnd->position)) return false;
-  if (InTable(master.position) || InTable(master.partner->position)) return false;
-  return RowStartAt(repeat.position) == RowStartAt(repeatEnd->position);
+  const int start = repeat.position + shift, end = repeatEnd->position + shift;
+  if (!InTable(start) || !InTable(end)) return false;
+  if (InTable(master.position + shift) || InTable(master.partner->position + shift)) return false;
+  return RowStartAt(start) == RowStartAt(end);
 }
 
 }  // namespace
@@ -76,7 +79,7 @@ void VormDocumentGenerator::prepareMasterTables() {
     if (!repeat || !repeat->isRepeat() || repeat->isEnd) continue;
     SavedTable saved;
     int moved = 0;
-    if (!RepeatsOneRow(*entry, *repeat) ||
+    if (!RepeatsOneRow(*entry, *repeat, shift) ||
         !PrepareMasterTable(repeat->position + shift, masterTableText_, saved, moved)) {
       std::cerr << "--- " << FormatResourceString(kMsgMasterTableNotPrepared, entry->textString()).str() << std::endl;
       continue;

@@ -62,7 +62,26 @@ class EndToEndTest : public GeneratorTest {
     app->GetDocuments()->Open(&file);
     return MainText();
   }
-  void BuildStockTable();
+  // `tail` follows the section's end.
+  void BuildStockTable(const std::string& tail = "End\r");
+  // Generates the built template on the optimised road, its table sections'
+  // rows pasted as rows or, with `masterTables`, as text; the report's text.
+  // The run must succeed without markers and, with master tables, turn
+  // `tables` tables into text.
+  std::string GenerateOnTableRoad(bool masterTables, int tables) {
+    BindSettingOverride("OptimizeReportGeneration", "TRUE");
+    BindSettingOverride("ParaReplacementChar", "~");
+    if (masterTables) BindSettingOverride("OptimizeMasterTableGeneration", "TRUE");
+    ::testing::internal::CaptureStderr();
+    const std::string text = GenerateBuilt();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    vorm::base::ResetSettingOverrides();
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    EXPECT_TRUE(report.markers.empty()) << report.markers.front();
+    const std::string prepared = "--- Master tables turned into text: " + std::to_string(tables) + "\n";
+    EXPECT_EQ(log.find(prepared) != std::string::npos, masterTables) << log;
+    return text;
+  }
   // Generates the active document within itself, as Generate Batch does.
   void GenerateInPlace() {
     ResetDocumentMap();
@@ -105,14 +124,14 @@ std::string Display(const std::string& field) { return "<DISPLAY|" + field + ">x
 
 // A table with a heading row and a row that a MASTER/REPEAT repeats for
 // each thing of the store's stock.
-void EndToEndTest::BuildStockTable() {
+void EndToEndTest::BuildStockTable(const std::string& tail) {
   const std::string repeat = "r:Shop:Thing:shop:Shop:Store:N=Stock:";
   const std::string master = "M:" + repeat + "TABLEINFO:A:1:";
   BuildTable("Stock<OPEN|C:shop:Shop:Store:StoreName=^SMain>\rThings<MASTER|" + master + ">\r",
              {{"Title", "Price"},
               {"<REPEAT|R:" + repeat + ">" + Display("F:r:Shop:Thing::Title:SAAA:"),
                Display("F:r:Shop:Thing::Price:NIA:") + "<ENDREP|R:" + repeat + ">"}},
-             "<ENDMAST|" + master + ">End\r");
+             "<ENDMAST|" + master + ">" + tail);
 }
 
 TEST_F(EndToEndTest, ATableRowSectionGivesOneRowPerObjectUnderItsHeading) {
@@ -400,9 +419,6 @@ TEST_F(EndToEndTest, MasterTablesKeepAValuesParagraphMarkInItsCellAndTheTablesFo
   std::vector<std::vector<std::string>> formats;
   for (const bool masterTables : {false, true}) {
     SCOPED_TRACE(masterTables ? "master tables" : "rows");
-    BindSettingOverride("OptimizeReportGeneration", "TRUE");
-    BindSettingOverride("ParaReplacementChar", "~");
-    if (masterTables) BindSettingOverride("OptimizeMasterTableGeneration", "TRUE");
     BuildStockTable();
     Word::TablePtr table = app->GetActiveDocument()->GetTables()->Item(1);
     for (LONG r = 1; r <= 2; ++r) {
@@ -413,14 +429,7 @@ TEST_F(EndToEndTest, MasterTablesKeepAValuesParagraphMarkInItsCellAndTheTablesFo
         WordBasicWriteCellValues(VormString(), 0, static_cast<short>(r + 2));
       }
     }
-    ::testing::internal::CaptureStderr();
-    texts.push_back(GenerateBuilt());
-    const std::string log = ::testing::internal::GetCapturedStderr();
-    vorm::base::ResetSettingOverrides();
-    EXPECT_TRUE(result.isOk()) << result.getText().str();
-    EXPECT_TRUE(report.markers.empty()) << report.markers.front();
-    // The table section took the road asked for.
-    EXPECT_EQ(log.find("--- Master tables turned into text: 1\n") != std::string::npos, masterTables) << log;
+    texts.push_back(GenerateOnTableRoad(masterTables, 1));
     formats.push_back(RowFormats(app));
     _variant_t no(0);
     app->GetActiveDocument()->Close(&no);
@@ -429,6 +438,43 @@ TEST_F(EndToEndTest, MasterTablesKeepAValuesParagraphMarkInItsCellAndTheTablesFo
   EXPECT_EQ(texts[1], texts[0]);
   EXPECT_EQ(formats[0], (std::vector<std::string>{"300:3,3", "500:4,4", "500:4,4", "500:4,4", "500:4,4"}));
   EXPECT_EQ(formats[1], formats[0]);
+}
+
+// Two table-row sections: each table is turned into text, numbered in
+// document order, and becomes a table again after its own section.
+TEST_F(EndToEndTest, EachMasterTableBecomesATableAgainAfterItsOwnSection) {
+  const std::string repeat = "c:Shop:Thing:shop:Shop:Store:N=Stock:", master = "M:" + repeat + "TABLEINFO:A:1:";
+  const std::string tail = "Codes<MASTER|" + master + ">\r<REPEAT|R:" + repeat + ">" +
+                           Display("F:c:Shop:Thing::Code:SAAA:") + "<ENDREP|R:" + repeat + ">\r<ENDMAST|" + master +
+                           ">End\r";
+  std::vector<std::string> texts;
+  for (const bool masterTables : {false, true}) {
+    SCOPED_TRACE(masterTables ? "master tables" : "rows");
+    BuildStockTable(tail);
+    // The second section's row, from its REPEAT's mark to the paragraph
+    // mark after its end mark, made a table of one cell.
+    Word::CommentsPtr comments = app->GetActiveDocument()->GetComments();
+    LONG from = -1, to = -1;
+    for (LONG i = 1; i <= comments->GetCount(); ++i) {
+      const std::string text = static_cast<const char*>(comments->Item(i)->GetRange()->GetText());
+      const LONG at = comments->Item(i)->GetReference()->GetStart();
+      if (text == "R:" + repeat) (from < 0 ? from : to) = at;
+    }
+    ASSERT_GT(to, from);
+    app->GetSelection()->SetRange(from, to + 2);
+    InsertCharCommand127('`');
+    ASSERT_EQ(app->GetActiveDocument()->GetTables()->GetCount(), 2);
+    texts.push_back(GenerateOnTableRoad(masterTables, 2));
+    Word::TablesPtr tables = app->GetActiveDocument()->GetTables();
+    ASSERT_EQ(tables->GetCount(), 2) << texts.back();
+    EXPECT_EQ(tables->Item(1)->GetRows()->GetCount(), 5);
+    EXPECT_EQ(tables->Item(2)->GetRows()->GetCount(), 4);
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+  }
+  EXPECT_EQ(texts[0], "Stock{C}/Things/Title#Price##{C}Lamp#12##{C}alpha#10##{C}Beta#8##{C}Gamma#10##Codes/"
+                      "{C}T1##{C}B1##{C}N1##{C}B2##End//");
+  EXPECT_EQ(texts[1], texts[0]);
 }
 
 // The document's text, one character a position.
