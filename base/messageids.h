@@ -741,6 +741,12 @@ inline constexpr unsigned kResTopicOptions = 60019;
 inline constexpr unsigned kResTopicReportTemplates = 60020;
 // The last line of a report whose generation the user cancelled.
 inline constexpr unsigned kMsgReportCancelled = 61001;
+// Master tables of optimised report generation: the setting that needs a
+// paragraph replacement, a table section whose table stays a table (%1: the
+// MASTER's text), and a table whose text could not be turned back.
+inline constexpr unsigned kMsgMasterTablesNeedReplacement = 62700;
+inline constexpr unsigned kMsgMasterTableNotPrepared = 62701;
+inline constexpr unsigned kMsgMasterTableNotRestored = 62702;
 
 // The document process, the upgrade pass, the link converter and source
 // visiting.

@@ -12,7 +12,7 @@
 // reads the same file and fills a template with the same table row and
 // paragraph as docxtemplater loops.
 //
-//   report_build [ours|theirs] [paragraphs] [keep] [inline] [plain] [runs=N] [records...]
+//   report_build [ours|theirs] [paragraphs] [keep] [inline] [plain] [nomastertables] [runs=N] [records...]
 //                                      default: both sides, 1000 10000 100000
 //
 // "paragraphs" leaves the table out of both templates, to measure the
@@ -20,8 +20,11 @@
 // "inline" runs our side in this process (for a profiler; no peak memory).
 // Our side runs as a user who wants speed sets it up: optimised report
 // generation (OptimizeReportGeneration TRUE), blocks pasted in runs of
-// MaxNumRepeatBlocks (100, or N with "runs=N"); "plain" measures the road
-// without those settings, one copy from the template per piece of text.
+// MaxNumRepeatBlocks (100, or N with "runs=N"), and the table's rows pasted
+// as text and turned back into a table (OptimizeMasterTableGeneration TRUE,
+// with "~" as ParaReplacementChar); "nomastertables" leaves the table's
+// rows to be pasted as rows; "plain" measures the road without those
+// settings, one copy from the template per piece of text.
 // Each side and size runs in a child process, so that its time is measured
 // from its start to its end and its peak memory is its own. The servers are
 // registered into a registry of the benchmark's own in the temporary folder;
@@ -74,6 +77,7 @@ bool g_keep = false;
 bool g_inline = false;  // "inline": no child processes, for profilers
 bool g_rows = true;  // "paragraphs" leaves the table out of both templates
 bool g_plain = false;  // "plain": our side without optimised report generation
+bool g_masterTables = true;  // "nomastertables": the table's rows pasted as rows
 int g_runs = 100;  // "runs=N": MaxNumRepeatBlocks of the optimised road
 
 
@@ -344,6 +348,7 @@ int main(int argc, char** argv) {
     else if (arg == "paragraphs") g_rows = false;
     else if (arg == "inline") g_inline = true;
     else if (arg == "plain") g_plain = true;
+    else if (arg == "nomastertables") g_masterTables = false;
     else if (arg.rfind("runs=", 0) == 0) g_runs = std::atoi(arg.c_str() + 5);
     else sizes.push_back(std::atoi(argv[i]));
   }
@@ -369,9 +374,17 @@ int main(int argc, char** argv) {
     if (ours && !g_plain) {
       setenv("OptimizeReportGeneration", "TRUE", 1);
       setenv("MaxNumRepeatBlocks", std::to_string(g_runs).c_str(), 1);
-      std::printf("ours: optimised road (OptimizeReportGeneration TRUE, MaxNumRepeatBlocks %d)\n", g_runs);
+      if (g_masterTables) {
+        setenv("OptimizeMasterTableGeneration", "TRUE", 1);
+        setenv("ParaReplacementChar", "~", 1);
+      } else {
+        unsetenv("OptimizeMasterTableGeneration");
+      }
+      std::printf("ours: optimised road (OptimizeReportGeneration TRUE, MaxNumRepeatBlocks %d), master tables %s\n",
+                  g_runs, g_masterTables ? "on (OptimizeMasterTableGeneration TRUE, ParaReplacementChar ~)" : "off");
     } else if (ours) {
       unsetenv("OptimizeReportGeneration");
+      unsetenv("OptimizeMasterTableGeneration");
       std::printf("ours: plain road (OptimizeReportGeneration off)\n");
     }
     for (int records : sizes) MakeData(root, records);

@@ -224,16 +224,13 @@ void VormDocumentGenerator::runGeneration(const VormElement& element, bool whole
   int start = 0;
   int end = StoryEndPosition();
   report_ = std::make_unique<VormReportDocument>(mode_);
-  if (optimizeReport_ && reportMode_ && SettingIsTrue("OptimizeMasterTableGeneration")) {
-    // Table sections are pasted row by row like any other block; turning
-    // their tables into text first is not available.
-    std::cerr << "OptimizeMasterTableGeneration is set; turning master tables into text is not available, "
-                 "their rows are pasted as they are."
-              << std::endl;
-  }
+  const bool masterTables = optimizeReport_ && reportMode_ && SettingIsTrue("OptimizeMasterTableGeneration");
   report_->switchToReport(status_);
   report_->switchToTemplate();
-  if (report_->sameDocument()) end = report_->reportStart();
+  if (report_->sameDocument()) {
+    if (masterTables && status_.isOk()) prepareMasterTables();
+    end = report_->reportStart();
+  }
   if (!wholeDocument && status_.isOk()) {
     // One element: its commands alone, bound to those before it.
     VormStatus word;
@@ -245,6 +242,7 @@ void VormDocumentGenerator::runGeneration(const VormElement& element, bool whole
   if (status_.isOk() && !isCancelled()) {
     RememberCommentInRange(status_, start, end);
     commandList_ = std::make_unique<AnnotationCommandList>(RememberedComments(), true);
+    NumberMasterTables(*commandList_, savedTables_);
     if (!SettingIsTrue("NoMinimizeOnGenerate")) {
       hideWord_ = true;
       CurrentWordApplication()->PutVisible(VARIANT_FALSE);

@@ -307,7 +307,9 @@ bool VormDocumentGenerator::expandCommand(int& count) {
   }
   if (entry->isMaster()) {
     copyPosition_ = mark + 1;
-    return expandMaster();
+    if (!expandMaster()) return false;
+    restoreMasterTable(*entry);
+    return status_.isOk();
   }
   if (entry->isLink()) {
     const VormObject object = objectOfCommandText(entry->textString(), mark);
@@ -521,8 +523,11 @@ bool VormDocumentGenerator::expandMaster() {
   const int oldRows = table.rowInTable ? RowsWrittenBefore(*master) : 0;
   // Optimised: every block is in the report before the first is expanded.
   const bool pasted = pastesBlocks();
+  // A prepared master table's rows are paragraphs, one a block.
+  const bool textRows = pasted && master->tableMaster;
   int rowStart = repeatStart;
-  if (pasted && table.rowInTable) rowStart = pasteSectionRows(*master);
+  if (textRows) rowStart = pasteSectionTextRows(*master);
+  else if (pasted && table.rowInTable) rowStart = pasteSectionRows(*master);
   else if (pasted) pasteSectionBlocks(*master);
   // The section's blocks are read through their gaps while it is written.
   struct OpenGaps {
@@ -532,7 +537,7 @@ bool VormDocumentGenerator::expandMaster() {
     }
   } openGaps;
   if (pasted) {
-    openGaps_.push_back(&gapsOf(*master, rowStart, table.rowInTable));
+    openGaps_.push_back(&gapsOf(*master, rowStart, table.rowInTable || textRows));
     openGaps.stack = &openGaps_;
   }
   if (IsLinkStartEntry(list.current())) {

@@ -28,6 +28,7 @@
 #include "generator/core/fieldreadings.h"
 #include "generator/core/generatorseams.h"
 #include "generator/output/blockcache.h"
+#include "generator/tables/mastertables.h"
 
 class Field;
 class VormMessageReport;
@@ -180,6 +181,26 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   int pasteSectionRows(AnnotationCommand& master);
   // After a pasted block's inner commands: moves over the rest of it.
   void stepOverPastedBlock(AnnotationCommand* master, int end, bool nestedSection, int nestedLevel);
+
+  // Master tables (OptimizeMasterTableGeneration on the optimised road;
+  // mastertablesteps.cpp): the tables of the template part's TABLEINFO
+  // sections are turned into text before the command list is read, the
+  // rows of such a section are pasted as paragraphs, and the section's text
+  // becomes a table again once the section is written.
+  void prepareMasterTables();
+  // The record of that table number (from 1); null for 0 or a number above
+  // the list's length.
+  const SavedTable* savedTable(int number) const;
+  // Pastes the blocks of a prepared section behind the text before its
+  // table and its heading rows; the template start of the repeated row.
+  int pasteSectionTextRows(AnnotationCommand& master);
+  // After a prepared section was written: its text becomes a table again.
+  void restoreMasterTable(const AnnotationCommand& master);
+  std::vector<SavedTable> savedTables_;
+  MasterTableText masterTableText_;
+  // The report position of the prepared section's table text, -1 when no
+  // section waits for its table.
+  int masterTableStart_ = -1;
   std::unique_ptr<VormBlockCache> blockCache_;
   // What each block pasted from a REPEAT region leaves out of the template
   // (by the region's block key): the marks and placeholder of each value,
@@ -310,5 +331,10 @@ class VormDocumentGenerator : public VormAbstractGenerator {
 // The new name of a recursion level's REPEAT: the old name without its
 // trailing level number, followed by the new level.
 VormString RecursionName(const VormString& oldName, int level);
+
+// Marks the TABLEINFO sections whose MASTER marks the saved tables name:
+// `tableMaster` and `tableNumber` on the start and end entry, and
+// `inTableMaster` on the MASTER and DISPLAY entries between them.
+void NumberMasterTables(AnnotationCommandList& list, const std::vector<SavedTable>& tables);
 
 }  // namespace vorm::generator

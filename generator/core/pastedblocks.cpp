@@ -188,6 +188,11 @@ void VormDocumentGenerator::stepOverPastedBlock(AnnotationCommand* master, int e
     stepReportTo(PositionAfterRow(master->repeatStart));
     return;
   }
+  if (const SavedTable* saved = master && master->tableMaster ? savedTable(master->tableNumber) : nullptr) {
+    // The rest of the row's paragraph.
+    stepReportTo(saved->rowEnd);
+    return;
+  }
   BlockEnd block;
   block.end = end;
   block.nestedSection = nestedSection;

@@ -128,6 +128,13 @@ class VormReportDocument {
     reportStart_ += distance;
     shiftReportRange(distance);
   }
+  // The template part itself grew or shrank (same-document mode, before
+  // the report part holds anything): the report part, its anchor and its
+  // insertion range move with it.
+  void shiftTemplatePart(int distance) {
+    reportAnchor_ += distance;
+    shiftReportPart(distance);
+  }
 
  private:
   // Activates the window of an open document by name; false when none shows

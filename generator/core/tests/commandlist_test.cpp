@@ -2,6 +2,7 @@
 // stop at an END that does not pair, and the walks over the list.
 #include <gtest/gtest.h>
 
+#include "generator/core/generator.h"
 #include "generator/core/tests/generatortest.h"
 
 namespace gentest {
@@ -24,6 +25,39 @@ TEST_F(ListTest, CommentTextsGiveTheirLettersOrAreDropped) {
     EXPECT_EQ(entry.isEmpty(), c.tag == 0) << c.text;
   }
   EXPECT_TRUE(AnnotationCommand(nullptr).isEmpty());
+}
+
+// Master tables: the sections whose MASTER marks the saved tables name are
+// numbered in document order; the commands inside them are marked, those of
+// other sections are not.
+TEST_F(ListTest, MasterTableSectionsAreNumberedFromOneInDocumentOrder) {
+  const auto section = [](const std::string& master, const std::string& inner) {
+    return "<MASTER|" + master + "><REPEAT|R:r:Shop:Thing:s:Shop:Store:N=Stock:>" + inner +
+           "<ENDREP|R:r:Shop:Thing:s:Shop:Store:N=Stock:><ENDMAST|" + master + ">";
+  };
+  const std::string display = "<DISPLAY|F:r:Shop:Thing::Code:SAAA:>x<ENDDISP|F:r:Shop:Thing::Code:SAAA:>";
+  const std::string table = "M:r:Shop:Thing:s:Shop:Store:N=Stock:TABLEINFO:A:1:";
+  Build("a" + section(table, display) + "b" + section("M:r:Shop:Thing:s:Shop:Store:N=Stock:", display) + "c" +
+        section(table + " ", display) + "\r");
+  std::unique_ptr<AnnotationCommandList> list = ListOfDocument(true);
+  std::vector<AnnotationCommand*> masters;
+  for (AnnotationCommand* entry = list->head(); entry; entry = entry->next)
+    if (entry->isMaster() && !entry->isEnd) masters.push_back(entry);
+  ASSERT_EQ(masters.size(), 3u);
+  std::vector<vorm::generator::SavedTable> tables(2);
+  tables[0].number = 1;
+  tables[0].masterPosition = masters[0]->position;
+  tables[1].number = 2;
+  tables[1].masterPosition = masters[2]->position;
+  vorm::generator::NumberMasterTables(*list, tables);
+  // Per entry: letter, end, tableMaster, tableNumber, inTableMaster.
+  std::vector<std::string> marks;
+  for (AnnotationCommand* entry = list->head(); entry; entry = entry->next)
+    marks.push_back(std::string(1, entry->tag()) + (entry->isEnd ? "/" : "") + std::to_string(entry->tableMaster) +
+                    std::to_string(entry->tableNumber) + std::to_string(entry->inTableMaster));
+  EXPECT_EQ(marks, (std::vector<std::string>{"M110", "R000", "F001", "F/001", "R/000", "M/110",
+                                             "M000", "R000", "F000", "F/000", "R/000", "M/000",
+                                             "M120", "R000", "F001", "F/001", "R/000", "M/120"}));
 }
 
 TEST_F(ListTest, RegionsPairInnermostFirstAndCarryTheirMarks) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/charbuffer.h"
 #include "base/settingstore.h"
 #include "document/documentmap.h"
 #include "document/gendoc.h"
@@ -22,7 +23,9 @@
 #include "platform/word/model/document.h"
 #include "platform/word/om/font.h"
 #include "platform/word/om/listformat.h"
+#include "platform/word/om/tables.h"
 #include "platform/word/om/windows.h"
+#include "wordops/wordcommands.h"
 #include "wordops/worddocuments.h"
 
 namespace gentest {
@@ -63,7 +66,26 @@ class EndToEndTest : public GeneratorTest {
     app->GetDocuments()->Open(&file);
     return MainText();
   }
-  void BuildStockTable();
+  // `tail` follows the section's end.
+  void BuildStockTable(const std::string& tail = "End\r");
+  // Generates the built template on the optimised road, its table sections'
+  // rows pasted as rows or, with `masterTables`, as text; the report's text.
+  // The run must succeed without markers and, with master tables, turn
+  // `tables` tables into text.
+  std::string GenerateOnTableRoad(bool masterTables, int tables) {
+    BindSettingOverride("OptimizeReportGeneration", "TRUE");
+    BindSettingOverride("ParaReplacementChar", "~");
+    if (masterTables) BindSettingOverride("OptimizeMasterTableGeneration", "TRUE");
+    ::testing::internal::CaptureStderr();
+    const std::string text = GenerateBuilt();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    vorm::base::ResetSettingOverrides();
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    EXPECT_TRUE(report.markers.empty()) << report.markers.front();
+    const std::string prepared = "--- Master tables turned into text: " + std::to_string(tables) + "\n";
+    EXPECT_EQ(log.find(prepared) != std::string::npos, masterTables) << log;
+    return text;
+  }
   // Generates the active document within itself, as Generate Batch does.
   void GenerateInPlace() {
     ResetDocumentMap();
@@ -106,14 +128,14 @@ std::string Display(const std::string& field) { return "<DISPLAY|" + field + ">x
 
 // A table with a heading row and a row that a MASTER/REPEAT repeats for
 // each thing of the store's stock.
-void EndToEndTest::BuildStockTable() {
+void EndToEndTest::BuildStockTable(const std::string& tail) {
   const std::string repeat = "r:Shop:Thing:shop:Shop:Store:N=Stock:";
   const std::string master = "M:" + repeat + "TABLEINFO:A:1:";
   BuildTable("Stock<OPEN|C:shop:Shop:Store:StoreName=^SMain>\rThings<MASTER|" + master + ">\r",
              {{"Title", "Price"},
               {"<REPEAT|R:" + repeat + ">" + Display("F:r:Shop:Thing::Title:SAAA:"),
                Display("F:r:Shop:Thing::Price:NIA:") + "<ENDREP|R:" + repeat + ">"}},
-             "<ENDMAST|" + master + ">End\r");
+             "<ENDMAST|" + master + ">" + tail);
 }
 
 TEST_F(EndToEndTest, ATableRowSectionGivesOneRowPerObjectUnderItsHeading) {
@@ -372,19 +394,34 @@ const RoadCase kRoadCases[] = {
      kEveryBookHasAnAuthor},
 };
 
+// The plain road; the optimised road; the optimised road with master
+// tables (table sections' rows pasted as text and turned back into tables).
+enum class Road { kPlain, kOptimised, kMasterTables };
+
 class BothRoads : public EndToEndTest, public ::testing::WithParamInterface<int> {
  protected:
   // The report's text and comments, generated with the case's settings.
-  std::pair<std::string, std::string> Generate(const RoadCase& c, bool optimised) {
+  std::pair<std::string, std::string> Generate(const RoadCase& c, Road road) {
     if (!c.data.first.empty()) ReplaceShopData(c.data.first, c.data.second);
     for (const auto& [name, value] : c.settings) BindSettingOverride(name, value);
-    if (optimised) {
+    if (road != Road::kPlain) {
       BindSettingOverride("OptimizeReportGeneration", "TRUE");
       for (const auto& [name, value] : c.optimised) BindSettingOverride(name, value);
     }
+    if (road == Road::kMasterTables) {
+      BindSettingOverride("OptimizeMasterTableGeneration", "TRUE");
+      BindSettingOverride("ParaReplacementChar", "~");
+    }
     if (c.layout.empty()) BuildStockTable();
     else Build(c.layout);
+    ::testing::internal::CaptureStderr();
     const std::string text = GenerateBuilt();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    // The stock table's section is the only TABLEINFO section of the cases.
+    if (road == Road::kMasterTables) {
+      const std::string prepared = c.layout.empty() ? "1" : "0";
+      EXPECT_NE(log.find("--- Master tables turned into text: " + prepared + "\n"), std::string::npos) << log;
+    }
     const std::string comments = Comments();
     vorm::base::ResetSettingOverrides();
     EXPECT_TRUE(result.isOk()) << result.getText().str();
@@ -398,14 +435,17 @@ class BothRoads : public EndToEndTest, public ::testing::WithParamInterface<int>
 TEST_P(BothRoads, WriteTheSameReport) {
   const RoadCase& c = kRoadCases[GetParam()];
   SCOPED_TRACE(c.what);
-  const auto plain = Generate(c, false);
-  const auto optimised = Generate(c, true);
+  const auto plain = Generate(c, Road::kPlain);
   if (c.expected) {
     EXPECT_EQ(plain.first, c.expected);
   }
-  EXPECT_EQ(optimised.first, plain.first);
-  // The blocks' comments name the same objects in the same order.
-  EXPECT_EQ(optimised.second, plain.second);
+  for (const Road road : {Road::kOptimised, Road::kMasterTables}) {
+    SCOPED_TRACE(road == Road::kOptimised ? "optimised" : "master tables");
+    const auto other = Generate(c, road);
+    EXPECT_EQ(other.first, plain.first);
+    // The blocks' comments name the same objects in the same order.
+    EXPECT_EQ(other.second, plain.second);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sections, BothRoads,
@@ -621,6 +661,102 @@ TEST_F(EndToEndTest, InTheDocumentARecursiveRepeatKeepsEachLevelsCommandsAndRuns
   vorm::base::ResetSettingOverrides();
   EXPECT_EQ(MainText(), text);
   EXPECT_EQ(Comments(), marks);
+}
+
+// Each row's height and its cells' shadings, as "height:shading,shading".
+std::vector<std::string> RowFormats(Word::_ApplicationPtr app) {
+  std::vector<std::string> out;
+  Word::TablePtr table = app->GetActiveDocument()->GetTables()->Item(1);
+  for (LONG r = 1; r <= table->GetRows()->GetCount(); ++r) {
+    std::string row;
+    for (LONG c = 1; c <= table->GetColumns()->GetCount(); ++c) {
+      const LONG at = table->Cell(r, c)->GetRange()->GetStart();
+      app->GetSelection()->SetRange(at, at);
+      short v[7] = {};
+      CharBuffer note;
+      short width = 0, shading = 0;
+      if (c == 1) WordBasicGetRowFormat(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+      WordBasicReadCellValues(note, width, shading);
+      row += (c == 1 ? std::to_string(v[1]) + ":" : ",") + std::to_string(shading);
+    }
+    out.push_back(row);
+  }
+  return out;
+}
+
+// A value whose text holds a paragraph mark, in a table whose heading row
+// and repeated row carry formats of their own: the master tables' road
+// writes the report the row road writes, the mark inside its cell.
+TEST_F(EndToEndTest, MasterTablesKeepAValuesParagraphMarkInItsCellAndTheTablesFormat) {
+  vorm::testing::ResetDomains();
+  const std::string data = vorm::testing::NewFolder("shop-lines") + "/shop.dat";
+  std::string records = vorm::testing::ShopData();
+  records.replace(records.find("Title=Lamp"), 10, "Title=Lamp\rshade");
+  std::ofstream(data) << records;
+  VormStatus made;
+  // The domain registry owns its domains (and destroys them on reset).
+  new vorm::testing::ShopDomain(made, data);
+  ASSERT_TRUE(made.isOk());
+  std::vector<std::string> texts;
+  std::vector<std::vector<std::string>> formats;
+  for (const bool masterTables : {false, true}) {
+    SCOPED_TRACE(masterTables ? "master tables" : "rows");
+    BuildStockTable();
+    Word::TablePtr table = app->GetActiveDocument()->GetTables()->Item(1);
+    for (LONG r = 1; r <= 2; ++r) {
+      for (LONG c = 1; c <= 2; ++c) {
+        const LONG at = table->Cell(r, c)->GetRange()->GetStart();
+        app->GetSelection()->SetRange(at, at);
+        if (c == 1) WordBasicSetRowFormat(2, static_cast<short>(200 * r + 100), 0, 0, 0, 0, 0);
+        WordBasicWriteCellValues(VormString(), 0, static_cast<short>(r + 2));
+      }
+    }
+    texts.push_back(GenerateOnTableRoad(masterTables, 1));
+    formats.push_back(RowFormats(app));
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+  }
+  EXPECT_EQ(texts[0], "Stock{C}/Things/Title#Price##{C}Lamp/shade#12##{C}alpha#10##{C}Beta#8##{C}Gamma#10##End//");
+  EXPECT_EQ(texts[1], texts[0]);
+  EXPECT_EQ(formats[0], (std::vector<std::string>{"300:3,3", "500:4,4", "500:4,4", "500:4,4", "500:4,4"}));
+  EXPECT_EQ(formats[1], formats[0]);
+}
+
+// Two table-row sections: each table is turned into text, numbered in
+// document order, and becomes a table again after its own section.
+TEST_F(EndToEndTest, EachMasterTableBecomesATableAgainAfterItsOwnSection) {
+  const std::string repeat = "c:Shop:Thing:shop:Shop:Store:N=Stock:", master = "M:" + repeat + "TABLEINFO:A:1:";
+  const std::string tail = "Codes<MASTER|" + master + ">\r<REPEAT|R:" + repeat + ">" +
+                           Display("F:c:Shop:Thing::Code:SAAA:") + "<ENDREP|R:" + repeat + ">\r<ENDMAST|" + master +
+                           ">End\r";
+  std::vector<std::string> texts;
+  for (const bool masterTables : {false, true}) {
+    SCOPED_TRACE(masterTables ? "master tables" : "rows");
+    BuildStockTable(tail);
+    // The second section's row, from its REPEAT's mark to the paragraph
+    // mark after its end mark, made a table of one cell.
+    Word::CommentsPtr comments = app->GetActiveDocument()->GetComments();
+    LONG from = -1, to = -1;
+    for (LONG i = 1; i <= comments->GetCount(); ++i) {
+      const std::string text = static_cast<const char*>(comments->Item(i)->GetRange()->GetText());
+      const LONG at = comments->Item(i)->GetReference()->GetStart();
+      if (text == "R:" + repeat) (from < 0 ? from : to) = at;
+    }
+    ASSERT_GT(to, from);
+    app->GetSelection()->SetRange(from, to + 2);
+    InsertCharCommand127('`');
+    ASSERT_EQ(app->GetActiveDocument()->GetTables()->GetCount(), 2);
+    texts.push_back(GenerateOnTableRoad(masterTables, 2));
+    Word::TablesPtr tables = app->GetActiveDocument()->GetTables();
+    ASSERT_EQ(tables->GetCount(), 2) << texts.back();
+    EXPECT_EQ(tables->Item(1)->GetRows()->GetCount(), 5);
+    EXPECT_EQ(tables->Item(2)->GetRows()->GetCount(), 4);
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+  }
+  EXPECT_EQ(texts[0], "Stock{C}/Things/Title#Price##{C}Lamp#12##{C}alpha#10##{C}Beta#8##{C}Gamma#10##Codes/"
+                      "{C}T1##{C}B1##{C}N1##{C}B2##End//");
+  EXPECT_EQ(texts[1], texts[0]);
 }
 
 // The document's text, one character a position.

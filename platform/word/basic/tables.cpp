@@ -65,6 +65,19 @@ std::pair<int32_t, int32_t> TextToTable(om::CDocument& doc, Story story, int32_t
   const int32_t last = m.paragraphRange(story, end > start ? end - 1 : start).second;
   if (m.tableContaining(story, first) || m.tableContaining(story, last - 1) || !m.tablesIn(story, first, last).empty())
     Refuse(kCommandFailed, "the selection already holds a table");
+  // Paragraphs of one shape, not joining a table before them, become a
+  // table where they stand: nothing is copied, however many rows they are.
+  const ObjectId above = first > 0 ? m.tableContaining(story, first - 1) : 0;
+  const bool afterTable = above != 0 && m.table(above).end == first;
+  if (sep[0] != U'\r' && !afterTable && last < m.length(story)) {
+    const int32_t rowsBefore = m.length(story);
+    if (const ObjectId made = m.paragraphsToTable(story, first, last, sep[0])) {
+      const int32_t grown = m.length(story) - rowsBefore;
+      doc.shift(story, last, last, last + grown);
+      const TableInfo t = m.table(made);
+      return {t.start, t.end};
+    }
+  }
   // Cells: [from, to) stretches of each paragraph, split at the separator
   // outside fields.
   std::vector<std::vector<FragmentPtr>> rows;

@@ -391,6 +391,13 @@ class Document {
 
   // Tables.
   ObjectId addTable(Story story, int32_t pos, int32_t rows, int32_t columns);
+  // Turns the whole paragraphs of [first, last) into a table where they
+  // stand: each paragraph a row, its cells split at `separator` outside
+  // fields (the separator goes, what the cells hold stays as it is). Every
+  // paragraph must give the same number of cells (1 to 63) and none may lie
+  // in a table; otherwise nothing changes and 0 is returned. Each row is one
+  // position longer than its paragraph was.
+  ObjectId paragraphsToTable(Story story, int32_t first, int32_t last, char32_t separator);
   ObjectId tableContaining(Story story, int32_t pos) const;  // innermost; 0 when none
   std::vector<ObjectId> tablesIn(Story story, int32_t start, int32_t end) const;
   TableInfo table(ObjectId id) const;

@@ -45,7 +45,142 @@ CellInfo InfoOf(Table* t, Row* r, Cell* c, bool atRowEnd) {
   return info;
 }
 
+// A new table's object with the properties of a table the word processor
+// inserts: automatic width, single borders, `columns` even columns.
+Table* NewTable(DocImpl& d, Story story, int columns) {
+  Table* tb = d.make<Table>();
+  tb->story = story;
+  const int width = 9000 / columns;
+  tb->tblPr.emplace_back("tblW", "<w:tblW w:w=\"0\" w:type=\"auto\"/>");
+  tb->hasBorders = true;
+  for (auto& b : tb->borders) b = BorderSpec{"single", 4, "auto", "0"};
+  tb->tblGrid = "<w:tblGrid>";
+  for (int c = 0; c < columns; ++c) tb->tblGrid += "<w:gridCol w:w=\"" + std::to_string(width) + "\"/>";
+  tb->tblGrid += "</w:tblGrid>";
+  return tb;
+}
+
+// The properties of a new table's cells: an even share of the width. One
+// text, shared by every cell.
+SharedText NewCellProperties(int columns) {
+  return "<w:tcPr><w:tcW w:w=\"" + std::to_string(9000 / columns) + "\" w:type=\"dxa\"/></w:tcPr>";
+}
+
+Cell* NewCell(DocImpl& d, Row* row, const SharedText& properties) {
+  Cell* cell = d.make<Cell>();
+  cell->row = row;
+  cell->tcPr = properties;
+  return cell;
+}
+
+// Puts `mark` in place of the character at `offset` of the text piece `n`.
+// Characters of `n` before `offset` stay where they are.
+void ReplaceCharacter(PieceTree& t, Node* n, int32_t offset, Node* mark) {
+  const int32_t size = t.text(n).size();
+  if (size == 1) {
+    t.insertBefore(n, PieceTree::Build({mark}));
+    t.remove(n);
+    t.freeNode(n);
+  } else if (offset == 0) {
+    t.eraseText(n, 0, 1);
+    t.insertBefore(n, PieceTree::Build({mark}));
+  } else if (offset == size - 1) {
+    t.eraseText(n, offset, 1);
+    t.insertAfter(n, PieceTree::Build({mark}));
+  } else {
+    Node* tail = t.cutText(n, offset);
+    t.eraseText(tail, 0, 1);
+    t.insertAfter(n, PieceTree::Build({mark, tail}));
+  }
+}
+
+// One paragraph of a range turned into a table: its separators (piece and
+// offset) and its paragraph mark.
+struct RowText {
+  std::vector<std::pair<Node*, int32_t>> separators;
+  Node* mark = nullptr;
+};
+
 }  // namespace
+
+ObjectId Document::paragraphsToTable(Story story, int32_t first, int32_t last, char32_t separator) {
+  DocImpl& d = *d_;
+  d.checkRange(story, first, last);
+  PieceTree& t = d.tree(story);
+  if (first >= last || EnclosingTable(t, first)) return 0;
+  int32_t off = 0;
+  Node* const start = t.locate(first, true, &off);
+  if (!start || off != 0) return 0;
+  std::vector<RowText> lines(1);
+  int depth = 0;
+  int32_t pos = first;
+  for (Node* n = start; n && pos < last; pos += n->own(), n = PieceTree::Next(n)) {
+    switch (n->kind) {
+      case PieceKind::Text:
+        for (int32_t i = 0; depth == 0 && i < n->span.size; ++i)
+          if (t.charAt(n, i) == separator) lines.back().separators.emplace_back(n, i);
+        break;
+      case PieceKind::FieldBegin: ++depth; break;
+      case PieceKind::FieldEnd: depth = depth > 0 ? depth - 1 : 0; break;
+      case PieceKind::ParaMark:
+        if (n->obj) return 0;
+        lines.back().mark = n;
+        lines.emplace_back();
+        break;
+      case PieceKind::CellMark:
+      case PieceKind::RowMark:
+      case PieceKind::TableStart:
+      case PieceKind::TableEnd: return 0;
+      default: break;
+    }
+  }
+  // Whole paragraphs only: the range ends with a paragraph mark.
+  if (pos != last || !lines.back().separators.empty()) return 0;
+  lines.pop_back();
+  if (lines.empty()) return 0;
+  const size_t columns = lines.front().separators.size() + 1;
+  for (const RowText& line : lines)
+    if (line.separators.size() + 1 != columns || columns > 63) return 0;
+
+  d.touch();
+  Table* tb = NewTable(d, story, static_cast<int>(columns));
+  const SharedText cellProperties = NewCellProperties(static_cast<int>(columns));
+  tb->start = t.newNode(PieceKind::TableStart);
+  tb->start->obj = tb;
+  t.insertBefore(start, PieceTree::Build({tb->start}));
+  tb->rows.resize(lines.size());
+  // From the last row back: the pieces and offsets noted before every
+  // earlier separator stay valid.
+  for (size_t r = lines.size(); r-- > 0;) {
+    const RowText& line = lines[r];
+    Row* row = d.make<Row>();
+    row->table = tb;
+    row->index = r;
+    for (size_t c = 0; c < columns; ++c) row->cells.push_back(NewCell(d, row, cellProperties));
+    Node* paragraph = line.mark;
+    const uint32_t pfmt = paragraph->pfmt;
+    Cell* lastCell = row->cells.back();
+    lastCell->mark = Mark(t, PieceKind::CellMark, paragraph->fmt, pfmt, lastCell);
+    row->mark = Mark(t, PieceKind::RowMark, 0, 0, row);
+    t.insertBefore(paragraph, PieceTree::Build({lastCell->mark, row->mark}));
+    t.remove(paragraph);
+    t.freeNode(paragraph);
+    for (size_t k = line.separators.size(); k-- > 0;) {
+      const auto [piece, offset] = line.separators[k];
+      Cell* cell = row->cells[k];
+      cell->mark = Mark(t, PieceKind::CellMark, piece->fmt, pfmt, cell);
+      ReplaceCharacter(t, piece, offset, cell->mark);
+    }
+    tb->rows[r] = row;
+  }
+  tb->indexedUpTo = tb->rows.size();
+  tb->end = t.newNode(PieceKind::TableEnd);
+  tb->end->obj = tb;
+  t.insertAfter(tb->rows.back()->mark, PieceTree::Build({tb->end}));
+  RepairBlocks(d, story, tb->start, tb->start, tb->rows.front()->cells.front()->mark->pfmt,
+               tb->rows.front()->cells.front()->mark->fmt);
+  return tb->id;
+}
 
 ObjectId Document::addTable(Story story, int32_t pos, int32_t rows, int32_t columns) {
   DocImpl& d = *d_;
@@ -65,15 +200,8 @@ ObjectId Document::addTable(Story story, int32_t pos, int32_t rows, int32_t colu
   const uint32_t pfmt = pe ? pe->pfmt : 0;
   const uint32_t fmt = pe ? pe->fmt : 0;
   d.touch();
-  Table* tb = d.make<Table>();
-  tb->story = story;
-  const int width = 9000 / columns;
-  tb->tblPr.emplace_back("tblW", "<w:tblW w:w=\"0\" w:type=\"auto\"/>");
-  tb->hasBorders = true;
-  for (auto& b : tb->borders) b = BorderSpec{"single", 4, "auto", "0"};
-  tb->tblGrid = "<w:tblGrid>";
-  for (int c = 0; c < columns; ++c) tb->tblGrid += "<w:gridCol w:w=\"" + std::to_string(width) + "\"/>";
-  tb->tblGrid += "</w:tblGrid>";
+  Table* tb = NewTable(d, story, columns);
+  const SharedText cellProperties = NewCellProperties(columns);
   std::vector<Node*> nodes;
   tb->start = t.newNode(PieceKind::TableStart);
   tb->start->obj = tb;
@@ -82,9 +210,7 @@ ObjectId Document::addTable(Story story, int32_t pos, int32_t rows, int32_t colu
     Row* row = d.make<Row>();
     row->table = tb;
     for (int c = 0; c < columns; ++c) {
-      Cell* cell = d.make<Cell>();
-      cell->row = row;
-      cell->tcPr = "<w:tcPr><w:tcW w:w=\"" + std::to_string(width) + "\" w:type=\"dxa\"/></w:tcPr>";
+      Cell* cell = NewCell(d, row, cellProperties);
       cell->mark = Mark(t, PieceKind::CellMark, fmt, pfmt, cell);
       row->cells.push_back(cell);
       nodes.push_back(cell->mark);

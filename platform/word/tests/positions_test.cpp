@@ -667,3 +667,51 @@ TEST(WordPositions, CopiesKeepTheObjectsWhosePiecesTheyHold) {
     EXPECT_EQ(e->tablesIn(Story::Main, 0, e->length(Story::Main)).size(), c.tables) << c.what;
   }
 }
+
+// Paragraphs of one shape become a table where they stand: separators turn
+// into cell marks, paragraph marks into a cell and a row mark; a separator
+// inside a field and what the cells hold stay.
+TEST(WordPositions, ParagraphsBecomeATableWhereTheyStand) {
+  auto d = Document::New();
+  d->insertText(Story::Main, 0, "top\ra|b\rc|d\rend");
+  d->addField(Story::Main, 8, 9, "QUOTE x|y", "c");
+  d->addComment(6, 7, "note", "Ann", "A");
+  ASSERT_EQ(Main(*d, true), "top/a|b{C}/{QUOTE x|y}|d/end/");
+  const int32_t first = 4, last = d->length(Story::Main) - 4;
+  const ObjectId t = d->paragraphsToTable(Story::Main, first, last, U'|');
+  ASSERT_NE(t, 0u);
+  EXPECT_EQ(Main(*d, true), "top/a#b{C}##{QUOTE x|y}#d##end/");
+  const TableInfo info = d->table(t);
+  EXPECT_EQ(info.start, first);
+  EXPECT_EQ(info.end, last + 2) << "one position more a row";
+  EXPECT_EQ(info.rows, 2);
+  EXPECT_EQ(info.columns, 2);
+  EXPECT_EQ(d->text(Story::Main, d->cell(t, 1, 2).start, d->cell(t, 1, 2).end), "b\x05");
+  EXPECT_EQ(Marks(*d), std::vector<std::string>{"[A1]"});
+  EXPECT_EQ(ModelFaults(*d), "");
+  const std::string path = vorm::testing::NewFolder("in-place") + "/table.docx";
+  d->saveAs(path);
+  auto back = Document::Open(path);
+  EXPECT_EQ(Main(*back), Main(*d));
+  EXPECT_EQ(ModelFaults(*back), "");
+
+  // What cannot become a table that way is left as it is.
+  struct Case {
+    const char* what;
+    const char* text;
+    int32_t first, last;
+  } cases[] = {
+      {"rows of different shapes", "a|b\rc\rz", 0, 6},
+      {"a range that ends inside a paragraph", "a|b\rc|d\rz", 0, 6},
+      {"an empty range", "a|b\rz", 2, 2},
+  };
+  for (const Case& c : cases) {
+    auto other = Document::New();
+    other->insertText(Story::Main, 0, c.text);
+    const std::string before = Main(*other);
+    EXPECT_EQ(other->paragraphsToTable(Story::Main, c.first, c.last, U'|'), 0u) << c.what;
+    EXPECT_EQ(Main(*other), before) << c.what;
+  }
+  EXPECT_EQ(d->paragraphsToTable(Story::Main, d->cell(t, 1, 1).start, d->cell(t, 2, 2).end, U'|'), 0u)
+      << "a range in a table";
+}

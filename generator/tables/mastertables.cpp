@@ -1,0 +1,201 @@
+// Turning a master table into text and back, with its saved format. The
+// word processor's own table commands do the conversions (cells split at
+// the separator it keeps, which is set for the call and given back); the
+// format values go through its row and cell format commands.
+#include "generator/tables/mastertables.h"
+
+#include <string>
+
+#include "base/charbuffer.h"
+#include "platform/word/om/application.h"
+#include "platform/word/om/borders.h"
+#include "platform/word/om/document.h"
+#include "platform/word/om/find.h"
+#include "platform/word/om/range.h"
+#include "platform/word/om/selection.h"
+#include "platform/word/om/tables.h"
+#include "wordops/commandblock.h"
+#include "wordops/wordapplication.h"
+#include "wordops/wordcommands.h"
+#include "wordops/wordcursor.h"
+#include "wordops/wordtableinfo.h"
+
+namespace vorm::generator {
+
+namespace {
+
+constexpr LONG kBorderSides = 6;
+
+Word::TablePtr TableAt(int position) {
+  _variant_t at(static_cast<long>(position));
+  Word::TablesPtr tables = CurrentWordApplication()->GetActiveDocument()->Range(&at, &at)->GetTables();
+  return tables->GetCount() > 0 ? tables->Item(1) : Word::TablePtr();
+}
+
+int CellStart(const Word::TablePtr& table, LONG row, LONG column) {
+  return static_cast<int>(table->Cell(row, column)->GetRange()->GetStart());
+}
+
+// Carets doubled, so that the word processor's find takes the text as it is.
+VormString LiteralFindText(const VormString& text) {
+  std::string out;
+  for (const char c : text.str()) {
+    out.push_back(c);
+    if (c == '^') out.push_back('^');
+  }
+  return VormString(out);
+}
+
+// Paragraph marks in a table's range text; cell and row ends read "\r\a".
+bool HoldsParagraphMark(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\a')) return true;
+  return false;
+}
+
+SavedRowFormat ReadRowFormat(const Word::TablePtr& table, LONG row, LONG columns) {
+  SavedRowFormat format;
+  SetSelectionRange(CellStart(table, row, 1), CellStart(table, row, 1));
+  short* v = format.values;
+  WordBasicGetRowFormat(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+  format.heading = table->GetRows()->Item(row)->GetHeadingFormat();
+  for (LONG column = 1; column <= columns; ++column) {
+    const int at = CellStart(table, row, column);
+    SetSelectionRange(at, at);
+    CharBuffer note;
+    SavedCellFormat cell;
+    WordBasicReadCellValues(note, cell.width, cell.shading);
+    format.cells.push_back(cell);
+  }
+  return format;
+}
+
+bool SameFormat(const SavedRowFormat& a, const SavedRowFormat& b) {
+  for (int i = 0; i < 7; ++i)
+    if (a.values[i] != b.values[i]) return false;
+  if (a.heading != b.heading || a.cells.size() != b.cells.size()) return false;
+  for (size_t i = 0; i < a.cells.size(); ++i)
+    if (a.cells[i].width != b.cells[i].width || a.cells[i].shading != b.cells[i].shading) return false;
+  return true;
+}
+
+void WriteRowFormat(const Word::TablePtr& table, LONG row, const SavedRowFormat& format) {
+  SetSelectionRange(CellStart(table, row, 1), CellStart(table, row, 1));
+  const short* v = format.values;
+  WordBasicSetRowFormat(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+  table->GetRows()->Item(row)->PutHeadingFormat(format.heading);
+  LONG column = 1;
+  for (const SavedCellFormat& cell : format.cells) {
+    const int at = CellStart(table, row, column++);
+    SetSelectionRange(at, at);
+    WordBasicWriteCellValues(VormString(), cell.width, cell.shading);
+  }
+}
+
+// Runs one of the table commands with `separator` as the cell separator the
+// word processor keeps, and gives the kept one back; false when it refused.
+template <class Command>
+bool WithSeparator(char separator, Command&& command) {
+  const char kept = WordBasicGetChar();
+  command(separator);
+  const bool done = LastWordCommandResult() == 0;
+  WordBasicInsert(kept);
+  return done;
+}
+
+}  // namespace
+
+void ReplaceInSelection(const VormString& find, const VormString& replacement) {
+  Word::FindPtr finder = CurrentWordApplication()->GetSelection()->GetFind();
+  finder->ClearFormatting();
+  finder->GetReplacement()->ClearFormatting();
+  _variant_t text(find.c_str()), with(replacement.c_str()), off(false), forward(true);
+  _variant_t stop(static_cast<long>(Word::wdFindStop)), all(static_cast<long>(Word::wdReplaceAll));
+  finder->Execute(&text, &off, &off, &off, &off, &off, &forward, &stop, &off, &with, &all);
+}
+
+bool PrepareMasterTable(int repeatPosition, const MasterTableText& text, SavedTable& saved, int& shift) {
+  Word::TablePtr table = TableAt(repeatPosition);
+  if (!table) return false;
+  Word::RangePtr range = table->GetRange();
+  const int start = static_cast<int>(range->GetStart());
+  const int end = static_cast<int>(range->GetEnd());
+  const std::string content(static_cast<const char*>(range->GetText()));
+  const bool marks = HoldsParagraphMark(content);
+  if (content.find(text.separator) != std::string::npos || (marks && text.paraReplacement.isEmpty()) ||
+      (!text.paraReplacement.isEmpty() && content.find(text.paraReplacement.str()) != std::string::npos))
+    return false;
+  const LONG rows = table->GetRows()->GetCount();
+  const LONG columns = table->GetColumns()->GetCount();
+  SetSelectionRange(repeatPosition, repeatPosition);
+  saved.repeatedRow = SelectionStartRow();
+  saved.rows.clear();
+  try {
+    for (LONG row = 1; row <= rows; ++row) saved.rows.push_back(ReadRowFormat(table, row, columns));
+  } catch (const _com_error&) {
+    // A row with fewer cells: its text would not come back as the same row.
+    return false;
+  }
+  for (LONG side = 0; side < kBorderSides; ++side) {
+    Word::BorderPtr border = table->GetBorders()->Item(-1 - side);
+    saved.borders[side] = {border->GetLineStyle(), border->GetLineWidth()};
+  }
+  saved.autoFit = table->GetAllowAutoFit() != VARIANT_FALSE;
+  if (marks) {
+    SetSelectionRange(start, end);
+    ReplaceInSelection("^p", LiteralFindText(text.paraReplacement));
+  }
+  // The rows' extents in the text form: one position fewer than the row,
+  // whose cell marks become separators and its row mark a paragraph mark.
+  saved.tableStart = start;
+  int rowStart = start;
+  for (LONG row = 1; row <= rows; ++row) {
+    Word::RangePtr rowRange = table->GetRows()->Item(row)->GetRange();
+    const int length = static_cast<int>(rowRange->GetEnd() - rowRange->GetStart()) - 1;
+    if (row == saved.repeatedRow) {
+      saved.rowStart = rowStart;
+      saved.rowEnd = rowStart + length;
+    }
+    rowStart += length;
+  }
+  SetSelectionRange(start, start);
+  if (!WithSeparator(text.separator, InsertCharCommand128)) {
+    if (marks) {
+      SetSelectionRange(start, static_cast<int>(table->GetRange()->GetEnd()));
+      ReplaceInSelection(LiteralFindText(text.paraReplacement), "^p");
+    }
+    return false;
+  }
+  shift = rowStart - end;
+  return true;
+}
+
+int RestoreMasterTable(const SavedTable& saved, int start, int end, const MasterTableText& text) {
+  SetSelectionRange(start, end);
+  if (!WithSeparator(text.separator, InsertCharCommand127)) return -1;
+  if (!text.paraReplacement.isEmpty()) ReplaceInSelection(LiteralFindText(text.paraReplacement), "^p");
+  Word::TablePtr table = TableAt(start);
+  if (!table || saved.rows.empty()) return -1;
+  const LONG rows = table->GetRows()->GetCount();
+  const LONG columns = table->GetColumns()->GetCount();
+  // What a new row shows already is not written again: a plain table's
+  // thousands of block rows cost nothing here.
+  const SavedRowFormat fresh = ReadRowFormat(table, 1, columns);
+  const size_t repeated = static_cast<size_t>(saved.repeatedRow - 1);
+  for (LONG row = 1; row <= rows; ++row) {
+    const size_t index = static_cast<size_t>(row - 1);
+    const SavedRowFormat& format = saved.rows[index < repeated ? index : repeated];
+    if (!SameFormat(format, fresh)) WriteRowFormat(table, row, format);
+  }
+  for (LONG side = 0; side < kBorderSides; ++side) {
+    Word::BorderPtr border = table->GetBorders()->Item(-1 - side);
+    border->PutLineStyle(saved.borders[side].style);
+    if (saved.borders[side].style != 0) border->PutLineWidth(saved.borders[side].width);
+  }
+  table->PutAllowAutoFit(saved.autoFit ? VARIANT_TRUE : VARIANT_FALSE);
+  const int after = static_cast<int>(table->GetRange()->GetEnd());
+  SetSelectionRange(after, after);
+  return after;
+}
+
+}  // namespace vorm::generator

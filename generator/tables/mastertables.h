@@ -1,0 +1,92 @@
+// Master tables of optimised report generation: the table of a MASTER
+// section that repeats one table row is turned into text before the passes,
+// so that its blocks are pasted as paragraphs (one paragraph a row) instead
+// of table rows, and turned back into a table once the section is written.
+//
+// Turning a table into text loses what the rows and cells carry besides
+// their text; the record kept here holds the values that the word
+// processor's text-to-table does not give back, and the restoration writes
+// them back in one fixed order:
+// - per row: the row format (height rule, height, indent, alignment, no
+//   break, cell spacing and borders) and the heading flag;
+// - per cell of the row: the width and the shading;
+// - for the table: its six border sides (line style and width) and
+//   whether it may fit itself to its contents.
+// The rows above the repeated row get their own values back, every block
+// row those of the repeated row.
+//
+// Paragraph marks inside the cells would end rows in the text form: they
+// are replaced by the paragraph replacement text before and put back
+// after. A table whose text already holds the separator or the replacement
+// cannot be turned back safely and is not prepared.
+//
+// Failure: the word processor's refusals raise _com_error, which ends the
+// run. Word's user-interface thread only; the active document is worked on.
+#pragma once
+
+#include <vector>
+
+#include "base/vormstring.h"
+
+namespace vorm::generator {
+
+struct SavedCellFormat {
+  short width = 0;
+  short shading = 0;
+};
+
+struct SavedRowFormat {
+  // WordBasic's row format: height rule, height, indent, alignment, no
+  // break, cell spacing, and the borders.
+  short values[7] = {};
+  long heading = 0;
+  std::vector<SavedCellFormat> cells;
+};
+
+struct SavedBorder {
+  long style = 0;
+  long width = 0;
+};
+
+struct SavedTable {
+  // From 1, in document order.
+  int number = 0;
+  // Template positions after the preparation: the MASTER's mark, the start
+  // of the table's text, and the repeated row's paragraph [rowStart, rowEnd).
+  int masterPosition = 0;
+  int tableStart = 0;
+  int rowStart = 0;
+  int rowEnd = 0;
+  // The repeated row's number in the table (rows above it are headings).
+  int repeatedRow = 1;
+  std::vector<SavedRowFormat> rows;
+  SavedBorder borders[6];
+  bool autoFit = false;
+};
+
+// The characters that stand in for cell ends and paragraph marks while a
+// master table is text.
+struct MasterTableText {
+  char separator = '`';
+  VormString paraReplacement;
+};
+
+// Saves the table that holds `repeatPosition` (the REPEAT's mark, in the
+// repeated row), replaces its paragraph marks and turns it into text.
+// False, with nothing changed, for a table that cannot be prepared (rows of
+// different lengths, or text that already holds the separator or the
+// replacement). `saved` gets the positions and the record; `shift` the
+// change of the document's length (negative).
+bool PrepareMasterTable(int repeatPosition, const MasterTableText& text, SavedTable& saved, int& shift);
+
+// Turns the paragraphs of [start, end) of the active document back into a
+// table, the replacement text back into paragraph marks, and writes the
+// saved values back. Returns the position after the table.
+int RestoreMasterTable(const SavedTable& saved, int start, int end, const MasterTableText& text);
+
+// The word processor's find and replace over the selection, every match
+// replaced; texts are literal (carets are escaped), but for "^p" in
+// `replacement`, which stands for a paragraph mark.
+void ReplaceInSelection(const VormString& find, const VormString& replacement);
+
+}  // namespace vorm::generator

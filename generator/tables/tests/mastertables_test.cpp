@@ -1,0 +1,143 @@
+// Master tables: a table turned into text (paragraph marks in its cells
+// replaced, cells split by the separator) and back, with the format values
+// of its rows, cells and borders; the tables that cannot take that road.
+#include <gtest/gtest.h>
+
+#include "base/charbuffer.h"
+#include "generator/reports/tests/reports_support.h"
+#include "generator/tables/mastertables.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/word/model/document.h"
+#include "platform/word/om/application.h"
+#include "platform/word/om/borders.h"
+#include "platform/word/om/document.h"
+#include "platform/word/om/documents.h"
+#include "platform/word/om/range.h"
+#include "platform/word/om/selection.h"
+#include "platform/word/om/tables.h"
+#include "wordops/wordcommands.h"
+
+using namespace reportstest;
+using vorm::generator::MasterTableText;
+using vorm::generator::PrepareMasterTable;
+using vorm::generator::RestoreMasterTable;
+using vorm::generator::SavedTable;
+
+namespace {
+
+class MasterTableTest : public WordTest {
+ protected:
+  // "x", a table whose cells hold `cells` row by row, then "y".
+  void OpenTable(const std::vector<std::vector<std::string>>& cells) {
+    auto model = vorm::word::Document::New();
+    using vorm::word::Story;
+    model->insertText(Story::Main, 0, "x\ry");
+    const int rows = static_cast<int>(cells.size()), columns = static_cast<int>(cells[0].size());
+    const vorm::word::ObjectId table = model->addTable(Story::Main, 2, rows, columns);
+    for (int r = rows; r >= 1; --r)
+      for (int c = columns; c >= 1; --c) model->insertText(Story::Main, model->cell(table, r, c).start, cells[r - 1][c - 1]);
+    const std::string path = vorm::testing::NewFolder("master") + "/table.docx";
+    model->saveAs(path);
+    _variant_t file(path.c_str());
+    app->GetDocuments()->Open(&file);
+  }
+  Word::TablePtr Table() { return app->GetActiveDocument()->GetTables()->Item(1); }
+  long CellStart(long row, long column) { return Table()->Cell(row, column)->GetRange()->GetStart(); }
+  // Every row's format and its cells' widths and shadings, as text.
+  std::vector<std::string> Formats() {
+    std::vector<std::string> out;
+    const long rows = Table()->GetRows()->GetCount(), columns = Table()->GetColumns()->GetCount();
+    for (long r = 1; r <= rows; ++r) {
+      Sel()->SetRange(CellStart(r, 1), CellStart(r, 1));
+      short v[7] = {};
+      WordBasicGetRowFormat(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+      std::string row;
+      for (short value : v) row += std::to_string(value) + ",";
+      row += "h" + std::to_string(Table()->GetRows()->Item(r)->GetHeadingFormat());
+      for (long c = 1; c <= columns; ++c) {
+        Sel()->SetRange(CellStart(r, c), CellStart(r, c));
+        CharBuffer note;
+        short width = 0, shading = 0;
+        WordBasicReadCellValues(note, width, shading);
+        row += " " + std::to_string(width) + "/" + std::to_string(shading);
+      }
+      out.push_back(row);
+    }
+    return out;
+  }
+  void FormatRow(long row, short height, short shading) {
+    Sel()->SetRange(CellStart(row, 1), CellStart(row, 1));
+    WordBasicSetRowFormat(2, height, 0, 1, 1, 0, 1);
+    for (long c = 1; c <= Table()->GetColumns()->GetCount(); ++c) {
+      Sel()->SetRange(CellStart(row, c), CellStart(row, c));
+      WordBasicWriteCellValues(VormString(), static_cast<short>(1000 + 100 * c), shading);
+    }
+  }
+};
+
+TEST_F(MasterTableTest, ATableBecomesTextAndComesBackWithItsFormatsAndBlockRows) {
+  OpenTable({{"Title", "Price"}, {"a\rb", "12"}});
+  FormatRow(1, 400, 3);
+  FormatRow(2, 300, 5);
+  Table()->GetRows()->Item(1)->PutHeadingFormat(-1);
+  Word::BorderPtr top = Table()->GetBorders()->Item(-1);
+  top->PutLineStyle(1);
+  top->PutLineWidth(12);
+  const std::vector<std::string> formats = Formats();
+
+  MasterTableText text;
+  text.paraReplacement = "^";  // a caret, which the word processor's find takes as a code
+  SavedTable saved;
+  int shift = 0;
+  ASSERT_TRUE(PrepareMasterTable(static_cast<int>(CellStart(2, 1)), text, saved, shift));
+  EXPECT_EQ(MainText(), "x/Title`Price/a^b`12/y/");
+  EXPECT_EQ(app->GetActiveDocument()->GetTables()->GetCount(), 0);
+  EXPECT_EQ(shift, -2) << "one position fewer a row";
+  EXPECT_EQ(saved.repeatedRow, 2);
+  EXPECT_EQ(saved.tableStart, 2);
+  EXPECT_EQ(saved.rowStart, 14);
+  EXPECT_EQ(saved.rowEnd, 21);
+
+  // Two blocks of the repeated row, as the expansion pastes them.
+  Sel()->SetRange(saved.rowStart, saved.rowEnd);
+  Sel()->Copy();
+  Sel()->SetRange(saved.rowEnd, saved.rowEnd);
+  Sel()->Paste();
+  const int end = saved.rowEnd + (saved.rowEnd - saved.rowStart);
+  const int after = RestoreMasterTable(saved, saved.tableStart, end, text);
+  EXPECT_EQ(MainText(), "x/Title#Price##a/b#12##a/b#12##y/");
+  EXPECT_EQ(after, end + 3);
+  ASSERT_EQ(Table()->GetRows()->GetCount(), 3);
+  const std::vector<std::string> restored = Formats();
+  EXPECT_EQ(restored[0], formats[0]);
+  EXPECT_EQ(restored[1], formats[1]);
+  EXPECT_EQ(restored[2], formats[1]) << "a block row is formatted as the repeated row";
+  EXPECT_EQ(Table()->GetBorders()->Item(-1)->GetLineStyle(), 1);
+  EXPECT_EQ(Table()->GetBorders()->Item(-1)->GetLineWidth(), 12);
+}
+
+TEST_F(MasterTableTest, TablesWhoseTextCouldNotComeBackStayTables) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<std::string>> cells;
+    const char* replacement;
+  } cases[] = {
+      {"a cell holds the separator", {{"a`b", "c"}}, "~"},
+      {"a cell holds the replacement", {{"a~b", "c"}}, "~"},
+      {"a paragraph mark and no replacement", {{"a\rb", "c"}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenTable(c.cells);
+    const std::string before = MainText();
+    MasterTableText text;
+    text.paraReplacement = c.replacement;
+    SavedTable saved;
+    int shift = 0;
+    EXPECT_FALSE(PrepareMasterTable(static_cast<int>(CellStart(1, 1)), text, saved, shift));
+    EXPECT_EQ(MainText(), before);
+    EXPECT_EQ(app->GetActiveDocument()->GetTables()->GetCount(), 1);
+  }
+}
+
+}  // namespace
