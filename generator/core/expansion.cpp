@@ -42,6 +42,7 @@
 #include "platform/word/om/range.h"
 #include "wordops/wordapplication.h"
 #include "wordops/wordcursor.h"
+#include "wordops/wordcommands.h"
 #include "wordops/worddocstate.h"
 #include "wordops/wordhelpers.h"
 #include "wordops/wordextras.h"
@@ -148,10 +149,14 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
 // In the document a new block is framed by the marks of its REPEAT,
 // copied with their comments and retagged as the block's LINK and ENDLINK,
 // which name its object: the next run finds the block by them.
+// When changes are shown as revisions (change lines), what the outermost
+// block writes is marked as inserted: revision marking is on from its LINK
+// to its ENDLINK.
 void VormDocumentGenerator::openLinkRegion(const AnnotationCommand& link, int repeatStart) {
   copyPosition_ = repeatStart;
   retagCopiedMark(repeatStart, "LINK", link.textString());
   ++copyDepth_;
+  if (fieldChangeLines_ && copyDepth_ == 1) WordBasicCommand197(1);
 }
 
 void VormDocumentGenerator::closeLinkRegion(const AnnotationCommand& link, int repeatEnd) {
@@ -160,6 +165,7 @@ void VormDocumentGenerator::closeLinkRegion(const AnnotationCommand& link, int r
   copyPosition_ = repeatEnd;
   retagCopiedMark(repeatEnd, "ENDLINK", link.textString());
   pendingFirst_ = false;
+  if (fieldChangeLines_ && copyDepth_ == 0) SetActiveDocumentFlag(false);
 }
 
 void VormDocumentGenerator::retagCopiedMark(int mark, const char* initials, const VormString& text) {
@@ -837,6 +843,11 @@ void VormDocumentGenerator::finishExpansion() {
   }
   VormStatus entered;
   report_->switchToReport(entered);
+  if (fieldChangeLines_ && copyDepth_ > 0) {
+    // A run that stopped inside a block leaves no revision marking on.
+    SetActiveDocumentFlag(false);
+    copyDepth_ = 0;
+  }
   if (reportMode_ && !failed_ && !cancelled_) fixLinkComments();
   // Nothing reads the command list from here on. Its entries (a copy of the
   // REPEAT region per object, with the objects they hold) go before the

@@ -20,6 +20,7 @@
 #include "platform/word/om/comments.h"
 #include "platform/word/om/range.h"
 #include "platform/word/om/documents.h"
+#include "platform/word/docx/package.h"
 #include "platform/word/model/document.h"
 #include "platform/word/om/font.h"
 #include "platform/word/om/listformat.h"
@@ -935,6 +936,38 @@ TEST_F(EndToEndTest, ADocumentOfTheSameNameInAnotherFolderStopsTheRunAndKeepsIts
               c.changed ? "more precious\r\r" : "precious\r\r");
     _variant_t discard(0L);
     kept->Close(&discard);
+  }
+}
+
+// With change lines, what a new block writes into the document is marked
+// as inserted; without them nothing is; revision marking is off after.
+TEST_F(EndToEndTest, InTheDocumentChangeLinesMarkTheNewBlocksAsInserted) {
+  for (const bool changeLines : {false, true}) {
+    SCOPED_TRACE(changeLines ? "change lines" : "none");
+    Build(kTemplate);
+    folder = vorm::testing::NewFolder("lines");
+    const std::string path = folder + "/Stock.docx";
+    ASSERT_TRUE(SaveActiveDocumentAs(path.c_str(), 0).isOk());
+    ResetDocumentMap();
+    VormStatus status;
+    VormGenDoc document;
+    GetActiveVormGenDoc(document, status);
+    {
+      VormDocumentGenerator generator(document, report);
+      result = generator.generate(kModeDocument, "", false, 0, changeLines);
+    }
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    EXPECT_EQ(app->GetActiveDocument()->GetTrackRevisions(), VARIANT_FALSE);
+    _variant_t file(path.c_str());
+    app->GetActiveDocument()->SaveAs(&file);
+    const std::string xml = vorm::word::docx::Package::Read(path).data("word/document.xml");
+    const size_t lamp = xml.find(">LAMP<");
+    ASSERT_NE(lamp, std::string::npos);
+    const size_t inserted = xml.rfind("<w:ins ", lamp);
+    const size_t closed = xml.rfind("</w:ins>", lamp);
+    EXPECT_EQ(inserted != std::string::npos && (closed == std::string::npos || closed < inserted), changeLines);
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
   }
 }
 
