@@ -241,7 +241,9 @@ TEST_F(OpenEditorTest, ThePromptRoadAsksOnlyForTheArgumentsAndGivesTheTextBack) 
   const auto transcript = driver->Transcript();
   ASSERT_FALSE(transcript.empty());
   for (const auto& control : transcript.front().controls)
-    if (control.id == 1626 || control.id == 1665) EXPECT_FALSE(control.visible) << control.id;
+    if (control.id == 1626 || control.id == 1665) {
+      EXPECT_FALSE(control.visible) << control.id;
+    }
 }
 
 TEST_F(OpenEditorTest, ThePromptRoadCannotBeCancelledWhenTheGenerationNeedsTheAnswer) {
@@ -255,7 +257,9 @@ TEST_F(OpenEditorTest, ThePromptRoadCannotBeCancelledWhenTheGenerationNeedsTheAn
   const auto transcript = driver->Transcript();
   ASSERT_FALSE(transcript.empty());
   for (const auto& control : transcript.front().controls)
-    if (control.id == IDCANCEL) EXPECT_FALSE(control.enabled);
+    if (control.id == IDCANCEL) {
+      EXPECT_FALSE(control.enabled);
+    }
 }
 
 TEST_F(OpenEditorTest, ThePromptRoadEndsAtOnceForACommandWithoutArguments) {

@@ -241,8 +241,9 @@ TEST_F(CoreRoadTest, PicturesRenderInEachFormat) {
     EXPECT_GT(fs::file_size(target), 0u);
     EXPECT_EQ(vorm::win::PictureTypeOfFile(target.string()), written);
     EXPECT_NE(result.find(std::string("Type='") + kind + "'"), std::string::npos) << result;
-    if (written != PictureFileType::Png || std::string(format) == "PNG")
+    if (written != PictureFileType::Png || std::string(format) == "PNG") {
       EXPECT_NE(result.find("Width='128'"), std::string::npos) << result;
+    }
   }
   // A file that is not a picture gives the framework's message, and the
   // session goes on.

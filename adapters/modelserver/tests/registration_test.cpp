@@ -75,9 +75,12 @@ TEST_F(Registration, KindsThatShareATypeFindItsEntry) {
 
 TEST_F(Registration, NoMemberIsWritable) {
   for (const std::string& line : core_->lines) {
-    if (line.rfind("  property ", 0) == 0) EXPECT_NE(line.find("writable=0"), std::string::npos) << line;
-    if (line.rfind("  relationship ", 0) == 0)
+    if (line.rfind("  property ", 0) == 0) {
+      EXPECT_NE(line.find("writable=0"), std::string::npos) << line;
+    }
+    if (line.rfind("  relationship ", 0) == 0) {
       EXPECT_NE(line.find("settable=0"), std::string::npos) << line;
+    }
   }
 }
 

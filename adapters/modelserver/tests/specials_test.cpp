@@ -209,7 +209,9 @@ TEST_F(Specials, AQualifiedNameIsLookedUpInsideTheModel) {
     ASSERT_FALSE(lookups_.empty());
     EXPECT_EQ(lookups_.front(), c.looked);
     EXPECT_EQ(outcome.message, c.message) << c.looked << " " << outcome.text;
-    if (c.found) EXPECT_EQ(TypeOf(found), "Class");
+    if (c.found) {
+      EXPECT_EQ(TypeOf(found), "Class");
+    }
   }
   // Every bracket the locator opened is closed: only the one the held artifacts keep stays open.
   const auto begun = std::count(actions_.begin(), actions_.end(), "begin QYX Data Access");
