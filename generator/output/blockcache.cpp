@@ -27,6 +27,15 @@ namespace {
 // Two paragraph marks open the scratch area: the run lies between them.
 constexpr int kScratchFrame = 2;
 
+// The longest run the scratch area holds, in characters: a very large
+// MaxNumRepeatBlocks would otherwise prepare copies beyond any section's
+// need and overflow the positions. A run this long already makes the
+// clipboard's share of a block negligible.
+constexpr int kMaxRunCharacters = 1 << 20;
+
+// The copies of a block of `length` characters that one run holds.
+int CopiesInRun(int wanted, int length) { return std::clamp(wanted, 1, std::max(1, kMaxRunCharacters / std::max(1, length))); }
+
 }  // namespace
 
 VormBlockCache::VormBlockCache(VormReportDocument& report, int maxNumRepeatBlocks, bool paraMarkerAfterRepeat,
@@ -79,14 +88,20 @@ int VormBlockCache::addParagraphEnd(int blockEnd, int at, bool replacement) {
 }
 
 void VormBlockCache::fillRun(BlockCacheEntry& entry) {
-  Select(entry.start, entry.start + entry.length);
-  CopySelection();
-  for (int i = 1; i < copies_; ++i) {
-    MoveTo(entry.start + i * entry.length);
+  // The run doubles behind itself, then takes the rest: a handful of pastes
+  // however many copies it holds.
+  const int copies = CopiesInRun(copies_, entry.length);
+  int held = 1;
+  while (held < copies) {
+    const int more = std::min(held, copies - held);
+    Select(entry.start, entry.start + more * entry.length);
+    CopySelection();
+    MoveTo(entry.start + held * entry.length);
     Paste();
+    held += more;
   }
-  entry.copies = copies_;
-  const int grown = copies_ * entry.length + kScratchFrame;
+  entry.copies = copies;
+  const int grown = copies * entry.length + kScratchFrame;
   scratch_ += grown;
   report_.shiftReportPart(grown);
 }
@@ -114,7 +129,7 @@ const BlockCacheEntry& VormBlockCache::prepare(int key, int length, int copied, 
   fillRun(entry);
   entries_.push_back(entry);
   // The report's cursor moved with the report part.
-  MoveTo(cursor + copies_ * entry.length + kScratchFrame);
+  MoveTo(cursor + entry.copies * entry.length + kScratchFrame);
   return entries_.back();
 }
 
@@ -160,18 +175,18 @@ void VormBlockCache::pasteRun(const BlockCacheEntry& entry, int blocks, int runs
 void VormBlockCache::pasteBlocks(int count, int key, int length, bool row, bool replacement, const BlockGaps& gaps) {
   const BlockCacheEntry entry = prepareBlocks(key, length, row, replacement, gaps);
   const int c = Cursor();
-  pasteRun(entry, copies_, count / copies_, c, 0);
-  pasteRun(entry, count % copies_, 1, c, 0);
+  pasteRun(entry, entry.copies, count / entry.copies, c, 0);
+  pasteRun(entry, count % entry.copies, 1, c, 0);
   MoveTo(c);
 }
 
 void VormBlockCache::pasteTableBlocks(int count, int key, int offset, int end, const BlockGaps& gaps) {
   const BlockCacheEntry entry = prepareTableBlocks(key, offset, end, gaps);
   const int c = Cursor();
-  const int runLength = copies_ * entry.length;
-  const int runs = count / copies_;
-  pasteRun(entry, copies_, runs, c, runLength);
-  pasteRun(entry, count % copies_, 1, c + runs * runLength, 0);
+  const int runLength = entry.copies * entry.length;
+  const int runs = count / entry.copies;
+  pasteRun(entry, entry.copies, runs, c, runLength);
+  pasteRun(entry, count % entry.copies, 1, c + runs * runLength, 0);
   MoveTo(c);
 }
 

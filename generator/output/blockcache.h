@@ -34,14 +34,16 @@ struct BlockCacheEntry {
   int start = 0;
   // One block's length in the scratch area.
   int length = 0;
-  // Copies prepared.
+  // Copies prepared: MaxNumRepeatBlocks, fewer for a block so long that
+  // the run would pass its bound.
   int copies = 0;
 };
 
 class VormBlockCache {
  public:
   // `maxNumRepeatBlocks` below 1 is taken as 1 (a run holds at least one
-  // block); `paraReplacement` is ParaReplacementChar.
+  // block), and a run holds no more copies than fit in about a million
+  // characters; `paraReplacement` is ParaReplacementChar.
   VormBlockCache(VormReportDocument& report, int maxNumRepeatBlocks, bool paraMarkerAfterRepeat,
                  const VormString& paraReplacement);
 
@@ -62,7 +64,6 @@ class VormBlockCache {
   // The entry of that key, or null.
   const BlockCacheEntry* findBlocks(int key) const;
 
-  int copiesPerRun() const { return copies_; }
   // -1 until the first block is prepared.
   int scratchPosition() const { return scratch_; }
 

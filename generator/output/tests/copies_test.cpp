@@ -1,6 +1,8 @@
 // Copies from the template into the report: text ranges with and without
 // the field separator, hidden copies, pictures, the block cache's runs and
 // the paragraph end behind a block.
+#include <climits>
+
 #include "base/settingstore.h"
 #include "base/system/graphic.h"
 #include "document/checks.h"
@@ -174,7 +176,8 @@ TEST_F(CopiesTest, BlockCachePastesWholeRunsAndTheRest) {
   struct Case {
     int maxBlocks;
     int count;
-  } cases[] = {{5, 12}, {5, 5}, {5, 3}, {0, 3}, {-2, 2}};
+    int copies;  // in a run
+  } cases[] = {{5, 12, 5}, {5, 5, 5}, {5, 3, 5}, {0, 3, 1}, {-2, 2, 1}, {INT_MAX, 3, (1 << 20) / 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.maxBlocks) + " x " + std::to_string(c.count));
     Set("OptimizeReportGeneration", "TRUE");
@@ -184,12 +187,14 @@ TEST_F(CopiesTest, BlockCachePastesWholeRunsAndTheRest) {
     report.switchToReport(status);
     // A value of MaxNumRepeatBlocks below 1 is taken as 1.
     VormBlockCache cache(report, c.maxBlocks, false, "");
-    EXPECT_EQ(cache.copiesPerRun(), c.maxBlocks < 1 ? 1 : c.maxBlocks);
     const int before = static_cast<int>(app->GetSelection()->GetStart());
     cache.pasteBlocks(c.count, 0, 2, false, false);
     const int cursor = static_cast<int>(app->GetSelection()->GetStart());
+    // A huge MaxNumRepeatBlocks prepares a run of about a million characters.
+    ASSERT_NE(cache.findBlocks(0), nullptr);
+    EXPECT_EQ(cache.findBlocks(0)->copies, c.copies);
     // The cursor stays in front of the pasted blocks, behind the scratch area.
-    EXPECT_EQ(cursor, before + cache.copiesPerRun() * 2 + 2);
+    EXPECT_EQ(cursor, before + c.copies * 2 + 2);
     EXPECT_EQ(report.reportStart(), cursor);
     const std::string text = MainText().substr(static_cast<size_t>(cursor));
     std::string blocks;
