@@ -280,16 +280,14 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
   if (s >= e) return;
   d.touch();
 
+  int32_t startOff = 0;
+  Node* const startNode = t.locate(s, true, &startOff);
   // Fast path: a stretch of one text piece.
-  {
-    int32_t off = 0;
-    Node* n = t.locate(s, true, &off);
-    if (n && n->kind == PieceKind::Text && off + (e - s) <= n->own()) {
-      const bool whole = off == 0 && e - s == n->own();
-      if (!whole) {
-        t.eraseText(n, off, e - s);
-        return;
-      }
+  if (startNode && startNode->kind == PieceKind::Text && startOff + (e - s) <= startNode->own()) {
+    const bool whole = startOff == 0 && e - s == startNode->own();
+    if (!whole) {
+      t.eraseText(startNode, startOff, e - s);
+      return;
     }
   }
 
@@ -299,10 +297,12 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
   std::set<const Node*> protectedMarks;
   std::vector<Comment*> deadComments;
   uint32_t lastMarkPfmt = 0, lastMarkFmt = 0;
+  // Bookmarks with both ends inside go.
+  std::set<const Bookmark*> deadBookmarks;
   {
-    int32_t off = 0;
-    Node* n = t.locate(s, true, &off);
-    int32_t pos = s - off;
+    Node* n = startNode;
+    int32_t pos = s - startOff;
+    std::map<const Bookmark*, int> seen;
     while (n && pos < e) {
       switch (n->kind) {
         case PieceKind::RowMark: {
@@ -319,26 +319,17 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
           lastMarkFmt = n->fmt;
           if (story == Story::Comments && IsCommentsFinalMark(n)) protectedMarks.insert(n);
           break;
+        case PieceKind::BookmarkStart:
+        case PieceKind::BookmarkEnd:
+          if (++seen[static_cast<const Bookmark*>(n->obj)] == 2) deadBookmarks.insert(static_cast<const Bookmark*>(n->obj));
+          break;
         default: break;
       }
       pos += n->own();
       n = PieceTree::Next(n);
     }
   }
-  // Bookmarks with both ends inside go; so do tables that lose every row.
-  std::set<const Bookmark*> deadBookmarks;
-  {
-    int32_t off = 0;
-    Node* n = t.locate(s, true, &off);
-    int32_t pos = s - off;
-    std::map<const Bookmark*, int> seen;
-    while (n && pos < e) {
-      if (n->kind == PieceKind::BookmarkStart || n->kind == PieceKind::BookmarkEnd)
-        if (++seen[static_cast<const Bookmark*>(n->obj)] == 2) deadBookmarks.insert(static_cast<const Bookmark*>(n->obj));
-      pos += n->own();
-      n = PieceTree::Next(n);
-    }
-  }
+  // So do tables that lose every row.
   std::set<const Table*> deadTables;
   for (const Table* tb : touchedTables) {
     bool all = true;

@@ -58,27 +58,31 @@ void AddLength(Node* n, int32_t delta) {
   for (; n; n = n->p) n->len += delta;
 }
 
-// The sums of pieces joining a tree, for the pieces above where they join.
-class Added {
+// The sums of pieces joining or leaving a tree, for the pieces above where
+// they join or leave.
+class Moved {
  public:
-  explicit Added(const Node* sub) : len_(sub->len), nests_(sub->fSum || sub->fMax || sub->tSum || sub->tMax) {
+  explicit Moved(const Node* sub) : len_(sub->len), nests_(sub->fSum || sub->fMax || sub->tSum || sub->tMax) {
     for (int i = 0; i < kCountSlots; ++i) cnt_[i] = sub->cnt[i];
   }
   // Pieces that open or close nothing leave every suffix sum above them as
-  // it was, so adding suffices; otherwise the nesting maxima are worked out
-  // again.
-  void applyFrom(Node* n) const {
+  // it was, so adding (or taking away) suffices; otherwise the nesting
+  // maxima are worked out again.
+  void addTo(Node* n) const { apply(n, 1); }
+  void takeFrom(Node* n) const { apply(n, -1); }
+
+ private:
+  void apply(Node* n, int32_t sign) const {
     if (nests_) {
       PieceTree::Refresh(n);
       return;
     }
     for (; n; n = n->p) {
-      n->len += len_;
-      for (int i = 0; i < kCountSlots; ++i) n->cnt[i] += cnt_[i];
+      n->len += sign * len_;
+      for (int i = 0; i < kCountSlots; ++i) n->cnt[i] += sign * cnt_[i];
     }
   }
 
- private:
   int32_t len_;
   bool nests_;
   int32_t cnt_[kCountSlots];
@@ -216,11 +220,44 @@ void PieceTree::appendUtf8(std::string& out, const Node* n, int32_t from, int32_
   }
 }
 
+namespace {
+
+// Puts `s` in place of `skip` characters of a piece's text at `from` in
+// `buf`, moving the `tail` characters after them. The room must be there:
+// the text gets no longer, or it ends the buffer, which then grows.
+template <class Buf>
+void ReplaceInPlace(Buf& buf, size_t from, size_t skip, size_t tail, std::u32string_view s) {
+  using Char = typename Buf::value_type;
+  const size_t oldEnd = from + skip + tail;
+  if (s.size() > skip) buf.resize(buf.size() + (s.size() - skip));
+  Char* d = buf.data();
+  std::char_traits<Char>::move(d + from + s.size(), d + from + skip, tail);
+  std::transform(s.begin(), s.end(), d + from, [](char32_t c) { return static_cast<Char>(c); });
+  // A piece that ended the buffer leaves no unused characters behind it.
+  if (s.size() < skip && oldEnd == buf.size()) buf.resize(buf.size() - (skip - s.size()));
+}
+
+}  // namespace
+
 void PieceTree::rewrite(Node* n, int32_t keep, int32_t skip, std::u32string_view s) {
   Store& st = *store_;
   const bool wide = n->wide || !FitsNarrow(s);
   const int32_t tail = n->span.size - keep - skip;
   const size_t newSize = static_cast<size_t>(keep + tail) + s.size();
+  const int32_t delta = static_cast<int32_t>(newSize) - n->span.size;
+  // No other piece uses a piece's characters, so text that fits where the
+  // old text was, or a piece that ends the buffer, is written in place:
+  // filling the values of a pasted block moves each piece once at most.
+  if (wide == static_cast<bool>(n->wide) && (delta <= 0 || st.atEnd(n))) {
+    const bool atEnd = st.atEnd(n);
+    const size_t from = n->span.at + static_cast<size_t>(keep);
+    if (wide) ReplaceInPlace(st.wide, from, static_cast<size_t>(skip), static_cast<size_t>(tail), s);
+    else ReplaceInPlace(st.narrow, from, static_cast<size_t>(skip), static_cast<size_t>(tail), s);
+    if (delta < 0 && !atEnd) st.waste(n, static_cast<size_t>(-delta));
+    n->span.size = static_cast<int32_t>(newSize);
+    AddLength(n, delta);
+    return;
+  }
   // Room first, so that reading the old text from the same buffer stays valid.
   if (wide) st.wide.reserve(st.wide.size() + newSize);
   else st.narrow.reserve(st.narrow.size() + newSize);
@@ -241,7 +278,6 @@ void PieceTree::rewrite(Node* n, int32_t keep, int32_t skip, std::u32string_view
   else AppendNarrow(st.narrow, s);
   copyOld(keep + skip, tail);
   st.waste(n, static_cast<size_t>(n->span.size));
-  const int32_t delta = static_cast<int32_t>(newSize) - n->span.size;
   n->wide = wide;
   n->span.at = static_cast<uint32_t>(at);
   n->span.size = static_cast<int32_t>(newSize);
@@ -330,12 +366,15 @@ void PieceTree::compactIfWasteful() {
       n->span.at = static_cast<uint32_t>(at);
     }
   }
+  // The packed text goes back into the buffer it came from, which keeps its
+  // size: a story that is being written grows again at once, and a buffer
+  // given up here would be allocated (and its pages faulted in) anew.
   if (narrowWasteful) {
-    st.narrow = std::move(narrow);
+    st.narrow.assign(narrow);
     st.narrowWaste = 0;
   }
   if (wideWasteful) {
-    st.wide = std::move(wide);
+    st.wide.assign(wide);
     st.wideWaste = 0;
   }
 }
@@ -566,7 +605,7 @@ void PieceTree::insert(int32_t pos, Node* sub, bool zeroLeft) {
     parent = t;
     t = left ? t->l : t->r;
   }
-  const Added added(sub);
+  const Moved added(sub);
   auto [a, b] = split(t, pos, zeroLeft);
   Node* joined = Merge(Merge(a, sub), b);
   if (!parent) {
@@ -575,7 +614,7 @@ void PieceTree::insert(int32_t pos, Node* sub, bool zeroLeft) {
   }
   (left ? parent->l : parent->r) = joined;
   joined->p = parent;
-  added.applyFrom(parent);
+  added.addTo(parent);
 }
 
 void PieceTree::insertBefore(Node* at, Node* sub) {
@@ -632,9 +671,40 @@ void PieceTree::insertAfter(Node* at, Node* sub) {
 }
 
 Node* PieceTree::detach(int32_t s, int32_t e) {
-  auto [a, rest] = split(root_, s, true);
+  // Go down while the whole range lies on one side of the piece met: only
+  // the subtree that holds it is split and merged, and the pieces above it
+  // lose the detached pieces' sums, so a small deletion costs little more
+  // than the walk down.
+  Node* parent = nullptr;
+  bool left = false;
+  Node* t = root_;
+  int32_t base = 0;  // position of the first character of t's subtree
+  while (t) {
+    const int32_t at = base + (t->l ? t->l->len : 0);
+    const int32_t own = t->own();
+    if (s >= at + own) {
+      // Wholly before the range (zero-width pieces at s stay before it).
+      base = at + own;
+      left = false;
+    } else if (e <= at) {
+      // Wholly after it (zero-width pieces at e stay after it).
+      left = true;
+    } else {
+      break;
+    }
+    parent = t;
+    t = left ? t->l : t->r;
+  }
+  auto [a, rest] = split(t, s - base, true);
   auto [mid, b] = split(rest, e - s, false);
-  setRoot(Merge(a, b));
+  Node* joined = Merge(a, b);
+  if (!parent) {
+    setRoot(joined);
+    return mid;
+  }
+  (left ? parent->l : parent->r) = joined;
+  if (joined) joined->p = parent;
+  if (mid) Moved(mid).takeFrom(parent);
   return mid;
 }
 

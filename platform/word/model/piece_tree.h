@@ -7,10 +7,12 @@
 // story's own and go back to a free list, so a piece costs no allocation of
 // its own; the text of every text piece lives in one buffer of the story (a
 // byte per character while the piece's characters fit in one, four
-// otherwise), and a piece is an offset and a length into it. Typing at the
-// end of the piece last written extends it in place; other changes to a
-// piece's text write it anew at the end of the buffer, and the buffer is
-// compacted once most of it is no longer used. Internal to the model.
+// otherwise), and a piece is an offset and a length into it; no two pieces
+// share characters. A change to a piece's text is made in place when the
+// text gets no longer or the piece ends the buffer; otherwise the piece is
+// written anew at the end of the buffer. Once most of the buffer is no
+// longer used, the text is packed into the same buffer, which keeps its
+// size. Internal to the model.
 //
 // Pieces are most of a large document's memory, so they are kept small:
 // chunks are numbered process-wide, the tree's links are 32-bit numbers of
@@ -198,7 +200,8 @@ class PieceTree {
   char32_t charAt(const Node* n, int32_t i) const { return text(n)[i]; }
   void appendTo(std::u32string& out, const Node* n, int32_t from, int32_t count) const;
   void appendUtf8(std::string& out, const Node* n, int32_t from, int32_t count) const;
-  // Changes the text of a piece, in the tree or not; the lengths above it follow.
+  // Changes the text of a piece, in the tree or not; the lengths above it
+  // follow. Text must not point into this story's own buffer.
   void insertText(Node* n, int32_t at, std::u32string_view s);
   void eraseText(Node* n, int32_t at, int32_t count);
   // Cuts a text piece at `at`: the piece keeps the head, the returned new
@@ -206,7 +209,7 @@ class PieceTree {
   Node* cutText(Node* n, int32_t at);
   // Moves the text of `next` to the end of `n`; `next` is left empty.
   void joinText(Node* n, Node* next);
-  // Writes the text buffer anew once most of it is unused. Only between
+  // Packs the text buffer once most of it is unused. Only between
   // edits: every text piece of the story must be in the tree.
   void compactIfWasteful();
 

@@ -1,0 +1,259 @@
+// The piece table of a story on its own, against a plain list of pieces:
+// detaching a range keeps the order, the cuts and the side each zero-width
+// piece goes to, and leaves every subtree's sums (lengths, counts, field and
+// table nesting) those of its pieces, wherever in the tree the range lies;
+// a piece's text stays right while it is rewritten in place, moved to the
+// end of the buffer and packed with the rest.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/word/model/piece_tree.h"
+
+using namespace vorm::word::model;
+
+namespace {
+
+// A piece as the list keeps it: its kind and, for text, its characters.
+struct Item {
+  PieceKind kind;
+  std::u32string text;
+  int32_t own() const {
+    if (kind == PieceKind::Text) return static_cast<int32_t>(text.size());
+    return IsZeroWidth(kind) ? 0 : 1;
+  }
+  bool operator==(const Item&) const = default;
+};
+
+void PrintTo(const Item& it, std::ostream* os) {
+  if (it.kind != PieceKind::Text) {
+    *os << "<" << static_cast<int>(it.kind) << ">";
+    return;
+  }
+  for (char32_t c : it.text) *os << static_cast<char>(c);
+}
+
+void AddItems(const PieceTree& t, const Node* n, std::vector<Item>& out) {
+  if (!n) return;
+  AddItems(t, n->l, out);
+  Item it{n->kind, {}};
+  if (n->kind == PieceKind::Text) t.appendTo(it.text, n, 0, n->span.size);
+  out.push_back(it);
+  AddItems(t, n->r, out);
+}
+
+std::vector<Item> Items(const PieceTree& t, const Node* sub) {
+  std::vector<Item> out;
+  AddItems(t, sub, out);
+  return out;
+}
+
+// The sums of a run of pieces, worked out from the pieces themselves.
+struct Sums {
+  int32_t len = 0, cnt[kCountSlots] = {}, fSum = 0, fMax = 0, tSum = 0, tMax = 0;
+};
+
+Sums SumsOf(const std::vector<const Node*>& run) {
+  Sums s;
+  for (auto it = run.rbegin(); it != run.rend(); ++it) {
+    const Node* n = *it;
+    s.len += n->own();
+    if (SlotOf(n->kind) >= 0) ++s.cnt[SlotOf(n->kind)];
+    s.fSum += n->kind == PieceKind::FieldBegin ? 1 : n->kind == PieceKind::FieldEnd ? -1 : 0;
+    s.tSum += n->kind == PieceKind::TableStart ? 1 : n->kind == PieceKind::TableEnd ? -1 : 0;
+    s.fMax = std::max(s.fMax, s.fSum);
+    s.tMax = std::max(s.tMax, s.tSum);
+  }
+  return s;
+}
+
+// Every subtree's sums against its pieces and the links both ways; "" when
+// all hold. (The heap order of the priorities is no invariant: the tail of
+// a text piece cut by a split takes the place of the piece it comes from.)
+std::string TreeFaults(const Node* n, const Node* parent, std::vector<const Node*>& run) {
+  if (!n) return "";
+  if (!n->p.leadsTo(parent)) return "a piece's parent link is wrong";
+  const size_t from = run.size();
+  if (std::string f = TreeFaults(n->l, n, run); !f.empty()) return f;
+  run.push_back(n);
+  if (std::string f = TreeFaults(n->r, n, run); !f.empty()) return f;
+  const Sums s = SumsOf(std::vector<const Node*>(run.begin() + static_cast<long>(from), run.end()));
+  if (n->len != s.len) return "a subtree's length is wrong";
+  for (int i = 0; i < kCountSlots; ++i)
+    if (n->cnt[i] != s.cnt[i]) return "a subtree's count is wrong";
+  if (n->fSum != s.fSum || n->fMax != s.fMax || n->tSum != s.tSum || n->tMax != s.tMax)
+    return "a subtree's nesting sums are wrong";
+  return "";
+}
+
+std::string TreeFaults(const PieceTree& t) {
+  std::vector<const Node*> run;
+  return TreeFaults(t.root(), nullptr, run);
+}
+
+// What detaching [s, e) takes from `list` and what it leaves there.
+std::vector<Item> DetachFromList(std::vector<Item>& list, int32_t s, int32_t e) {
+  std::vector<Item> before, mid, after;
+  int32_t pos = 0;
+  for (const Item& it : list) {
+    const int32_t own = it.own();
+    if (s >= pos + own) {
+      before.push_back(it);  // zero-width pieces at s stay before the range
+    } else if (e <= pos) {
+      after.push_back(it);  // and those at e after it
+    } else {
+      // A text piece may be cut at either end.
+      const int32_t a = std::max(s, pos) - pos, b = std::min(e, pos + own) - pos;
+      if (a > 0) before.push_back(Item{it.kind, it.text.substr(0, static_cast<size_t>(a))});
+      mid.push_back(it.kind == PieceKind::Text ? Item{it.kind, it.text.substr(static_cast<size_t>(a), static_cast<size_t>(b - a))} : it);
+      if (b < own) after.push_back(Item{it.kind, it.text.substr(static_cast<size_t>(b))});
+    }
+    pos += own;
+  }
+  list = before;
+  list.insert(list.end(), after.begin(), after.end());
+  return mid;
+}
+
+// Text pieces cut and put side by side read as one list of pieces; join
+// neighbouring text to compare lists made by different cuts.
+std::vector<Item> Joined(const std::vector<Item>& items) {
+  std::vector<Item> out;
+  for (const Item& it : items) {
+    if (it.kind == PieceKind::Text && it.text.empty()) continue;
+    if (it.kind == PieceKind::Text && !out.empty() && out.back().kind == PieceKind::Text) out.back().text += it.text;
+    else out.push_back(it);
+  }
+  return out;
+}
+
+void FreeAll(PieceTree& t, Node* sub) {
+  if (!sub) return;
+  FreeAll(t, sub->l);
+  FreeAll(t, sub->r);
+  t.freeNode(sub);
+}
+
+}  // namespace
+
+// Ranges of every size at random places of a story of text, marks,
+// anchors, fields and tables: small ones deep in the tree as well as large
+// ones across its root, empty ones on anchors, ones that cut a text piece
+// at one end, at both or not at all.
+TEST(WordPieceTree, DetachTakesTheRangeAndKeepsEverySubtreesSums) {
+  const PieceKind kinds[] = {PieceKind::Text,       PieceKind::Text,          PieceKind::ParaMark,
+                             PieceKind::FieldBegin, PieceKind::FieldEnd,      PieceKind::TableStart,
+                             PieceKind::TableEnd,   PieceKind::BookmarkStart, PieceKind::CommentText,
+                             PieceKind::Picture};
+  std::mt19937 rng(5);
+  auto pick = [&](int32_t n) { return static_cast<int32_t>(rng() % static_cast<uint32_t>(n)); };
+  PieceTree t;
+  std::vector<Item> list;
+  auto addPieces = [&](int count) {
+    std::vector<Node*> nodes;
+    for (int i = 0; i < count; ++i) {
+      const PieceKind k = kinds[pick(static_cast<int32_t>(std::size(kinds)))];
+      Item it{k, {}};
+      if (k == PieceKind::Text) {
+        for (int32_t c = 1 + pick(6); c > 0; --c) it.text += static_cast<char32_t>(U'a' + pick(26));
+        nodes.push_back(t.newText(it.text, 0));
+      } else {
+        nodes.push_back(t.newNode(k));
+      }
+      list.push_back(it);
+    }
+    t.insert(t.length(), PieceTree::Build(nodes), true);  // after anchors at the end
+  };
+  addPieces(400);
+  ASSERT_EQ(TreeFaults(t), "");
+  for (int step = 0; step < 600; ++step) {
+    const int32_t len = t.length();
+    const int32_t s = pick(len + 1);
+    const int32_t size = pick(4) == 0 ? pick(len - s + 1) : std::min(len - s, pick(8));
+    const std::vector<Item> expectMid = DetachFromList(list, s, s + size);
+    Node* mid = t.detach(s, s + size);
+    ASSERT_EQ(Joined(Items(t, mid)), Joined(expectMid)) << "step " << step << ": [" << s << ", " << s + size << ")";
+    ASSERT_EQ(Joined(Items(t, t.root())), Joined(list)) << "step " << step;
+    ASSERT_EQ(TreeFaults(t), "") << "step " << step << ": [" << s << ", " << s + size << ")";
+    FreeAll(t, mid);
+    if (t.length() < 200) addPieces(100);
+  }
+}
+
+// Values written into pieces as generation writes them (a placeholder
+// taken out of a piece, a value put in its place), pieces rewritten
+// wider, typed at, cut and erased at either end, until the buffer has been
+// packed several times: every piece reads as a plain copy of it does.
+TEST(WordPieceTree, TextStaysRightWhileRewrittenInPlaceMovedAndPacked) {
+  std::mt19937 rng(9);
+  auto pick = [&](int32_t n) { return static_cast<int32_t>(rng() % static_cast<uint32_t>(n)); };
+  auto letters = [&](int32_t n, bool wide) {
+    std::u32string s;
+    for (int32_t i = 0; i < n; ++i) s += wide && pick(8) == 0 ? U'\u20ac' : static_cast<char32_t>(U'a' + pick(26));
+    return s;
+  };
+  PieceTree t;
+  std::vector<Node*> nodes;
+  std::vector<std::u32string> expect;
+  for (int i = 0; i < 60; ++i) {
+    expect.push_back(letters(20 + pick(400), false));
+    nodes.push_back(t.newText(expect.back(), 0));
+  }
+  t.insert(0, PieceTree::Build(nodes), false);
+  for (int step = 0; step < 20000; ++step) {
+    const size_t i = static_cast<size_t>(pick(static_cast<int32_t>(nodes.size())));
+    Node* n = nodes[i];
+    std::u32string& text = expect[i];
+    const int32_t size = static_cast<int32_t>(text.size());
+    const int32_t at = pick(size + 1);
+    switch (pick(5)) {
+      case 0:
+      case 1: {  // a value in place of a placeholder
+        const int32_t gone = std::min(size - at, pick(12));
+        const std::u32string value = letters(pick(16), step % 7 == 0);
+        t.eraseText(n, at, gone);
+        t.insertText(n, at, value);
+        text.replace(static_cast<size_t>(at), static_cast<size_t>(gone), value);
+        break;
+      }
+      case 2: {  // typed at the end or erased at an end
+        if (pick(2)) {
+          const std::u32string more = letters(1 + pick(5), false);
+          t.insertText(n, size, more);
+          text += more;
+        } else if (size > 2) {
+          const bool head = pick(2);
+          t.eraseText(n, head ? 0 : size - 1, 1);
+          text.erase(head ? 0 : text.size() - 1, 1);
+        }
+        break;
+      }
+      case 3: {  // cut and joined again
+        if (size < 2) break;
+        Node* tail = t.cutText(n, at);
+        t.joinText(n, tail);
+        t.freeNode(tail);
+        break;
+      }
+      default: {  // kept short enough to stay one piece
+        if (size > 500) {
+          t.eraseText(n, 100, size - 200);
+          text.erase(100, static_cast<size_t>(size - 200));
+        }
+      }
+    }
+    if (step % 50 == 0) t.compactIfWasteful();
+    if (step % 1000 == 999 || step % 50 == 0) {
+      for (size_t k = 0; k < nodes.size(); ++k) {
+        std::u32string got;
+        t.appendTo(got, nodes[k], 0, nodes[k]->span.size);
+        ASSERT_EQ(got, expect[k]) << "step " << step << " piece " << k;
+      }
+      ASSERT_EQ(TreeFaults(t), "") << "step " << step;
+    }
+  }
+}
