@@ -17,20 +17,16 @@
 
 #include "base/messageids.h"
 #include "base/resources.h"
-#include "base/settings.h"
 #include "document/commentcommands.h"
 #include "generator/core/generator.h"
 #include "generator/output/reportdocument.h"
 #include "generator/output/tablerows.h"
 #include "generator/output/wordsteps.h"
+#include "generator/tables/tableinfoconverter.h"
 
 namespace vorm::generator {
 
 namespace {
-
-// The field separator of master tables when FieldSeparatorChar is empty,
-// as the TABLEINFO converter of the document process has it.
-constexpr char kDefaultSeparator = '`';
 
 bool InTable(int position) { return TableColumnAt(position) > 0; }
 
@@ -54,8 +50,7 @@ bool RepeatsOneRow(const AnnotationCommand& master, const AnnotationCommand& rep
 void VormDocumentGenerator::prepareMasterTables() {
   savedTables_.clear();
   masterTableText_.paraReplacement = paraReplacementChar_;
-  const VormString separator = EnvironmentVariable("FieldSeparatorChar").getValue();
-  masterTableText_.separator = separator.isEmpty() ? kDefaultSeparator : separator.c_str()[0];
+  masterTableText_.separator = TableFieldSeparator();
   if (paraReplacementChar_.isEmpty()) {
     std::cerr << "--- " << LoadResourceString(kMsgMasterTablesNeedReplacement).str() << std::endl;
     return;

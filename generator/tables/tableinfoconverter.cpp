@@ -30,6 +30,12 @@ char SettingCharacter(const char* name, char fallback) {
   return value.isEmpty() ? fallback : value.c_str()[0];
 }
 
+}  // namespace
+
+char TableFieldSeparator() { return SettingCharacter("FieldSeparatorChar", kDefaultFieldSeparator); }
+
+namespace {
+
 // The kind field of a TABLEINFO text ("Table", "Row", or "" before a
 // capture). Only that field counts: a command text may say "Row" elsewhere.
 VormString TableInfoKind(const VormString& text) {
@@ -137,7 +143,7 @@ const VormString& SelectionEndBookmark() {
 }
 
 TableInfoConverter::TableInfoConverter()
-    : fieldSeparator_(SettingCharacter("FieldSeparatorChar", kDefaultFieldSeparator)),
+    : fieldSeparator_(TableFieldSeparator()),
       softReturnAlias_(SettingCharacter("SoftReturnAliasChar", kDefaultSoftReturnAlias)) {
   savedSeparator_ = WordBasicGetChar();
   WordBasicInsert(fieldSeparator_);

@@ -24,6 +24,10 @@
 
 class VormElement;
 
+// The character that separates a table's cells while the table is text:
+// the first of FieldSeparatorChar, '`' when it is empty.
+char TableFieldSeparator();
+
 class TableInfoConverter {
  public:
   // Reads FieldSeparatorChar (default '`') and SoftReturnAliasChar (default
