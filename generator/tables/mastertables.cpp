@@ -176,6 +176,11 @@ int RestoreMasterTable(const SavedTable& saved, int start, int end, const Master
   if (!text.paraReplacement.isEmpty()) ReplaceInSelection(LiteralFindText(text.paraReplacement), "^p");
   Word::TablePtr table = TableAt(start);
   if (!table || saved.rows.empty()) return -1;
+  if (text.rightToLeft) {
+    Word::RangePtr cells = table->GetRange();
+    SetSelectionRange(static_cast<int>(cells->GetStart()), static_cast<int>(cells->GetEnd()));
+    CurrentWordApplication()->GetSelection()->RtlPara();
+  }
   const LONG rows = table->GetRows()->GetCount();
   const LONG columns = table->GetColumns()->GetCount();
   // What a new row shows already is not written again: a plain table's

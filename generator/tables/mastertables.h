@@ -69,6 +69,8 @@ struct SavedTable {
 struct MasterTableText {
   char separator = '`';
   VormString paraReplacement;
+  // The restored table's paragraphs read right to left.
+  bool rightToLeft = false;
 };
 
 // Saves the table that holds `repeatPosition` (the REPEAT's mark, in the

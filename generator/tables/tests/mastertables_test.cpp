@@ -141,3 +141,29 @@ TEST_F(MasterTableTest, TablesWhoseTextCouldNotComeBackStayTables) {
 }
 
 }  // namespace
+
+TEST_F(MasterTableTest, TheRestoredTablesParagraphsReadRightToLeftWhenAsked) {
+  for (const bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft);
+    OpenTable({{"Title", "Price"}, {"a", "12"}});
+    MasterTableText text;
+    text.paraReplacement = "~";
+    text.rightToLeft = rightToLeft;
+    SavedTable saved;
+    int shift = 0;
+    ASSERT_TRUE(PrepareMasterTable(static_cast<int>(CellStart(2, 1)), text, saved, shift));
+    const int after = RestoreMasterTable(saved, saved.tableStart, saved.rowEnd, text);
+    ASSERT_GT(after, 0);
+    const std::string path = vorm::testing::NewFolder("rtl") + "/restored.docx";
+    _variant_t file(path.c_str());
+    app->GetActiveDocument()->SaveAs(&file);
+    auto model = vorm::word::Document::Open(path);
+    using vorm::word::Story;
+    // "x", every paragraph of the table (read together: mixed would read as unset), "y".
+    EXPECT_EQ(model->paragraphFormat(Story::Main, 0, 0).rightToLeft, false);
+    EXPECT_EQ(model->paragraphFormat(Story::Main, saved.tableStart, after - 1).rightToLeft, rightToLeft);
+    const int32_t last = model->length(Story::Main) - 1;
+    EXPECT_EQ(model->paragraphFormat(Story::Main, last, last).rightToLeft, false);
+    app->GetActiveDocument()->Close();
+  }
+}

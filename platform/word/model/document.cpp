@@ -520,6 +520,18 @@ CharacterFormat Effective(const DocImpl& d, uint32_t fmt, uint32_t pfmt) {
   return c;
 }
 
+// The first position at or after `pos` that is no row's end mark: a row's
+// end belongs to no paragraph, and the paragraph after the table is not the
+// table's.
+int32_t PastRowMarks(const PieceTree& t, int32_t pos) {
+  while (pos < t.length()) {
+    const Node* n = t.locate(pos, true);
+    if (!n || n->kind != PieceKind::RowMark) break;
+    ++pos;
+  }
+  return pos;
+}
+
 template <class T>
 void Merge(std::optional<T>& acc, const std::optional<T>& v, bool first) {
   if (first) acc = v;
@@ -751,11 +763,13 @@ ParagraphFormat Document::paragraphFormat(Story story, int32_t start, int32_t en
     p.style = pf.style.value_or(d.defaultParaStyle);
     p.listLevel = pf.numId && *pf.numId != 0 ? pf.ilvl.value_or(0) + 1 : 0;
     p.listId = pf.numId.value_or(0);
+    p.rightToLeft = pf.bidi.value_or(false);
     Merge(acc.style, p.style, first);
     Merge(acc.listLevel, p.listLevel, first);
     Merge(acc.listId, p.listId, first);
+    Merge(acc.rightToLeft, p.rightToLeft, first);
     first = false;
-    pos = PieceTree::Position(m) + 1;
+    pos = PastRowMarks(t, PieceTree::Position(m) + 1);
     if (pos >= end) break;
   }
   return acc;
@@ -789,8 +803,9 @@ void Document::applyParagraphFormat(Story story, int32_t start, int32_t end, con
       else pf.numId = *changes.listId;
       if (!pf.ilvl && *changes.listId > 0) pf.ilvl = 0;
     }
+    if (changes.rightToLeft) pf.bidi = *changes.rightToLeft;
     m->pfmt = d.paras.intern(pf);
-    pos = PieceTree::Position(m) + 1;
+    pos = PastRowMarks(t, PieceTree::Position(m) + 1);
     if (pos >= end) break;
   }
 }

@@ -151,6 +151,7 @@ struct ParagraphFormat {
   std::optional<std::string> style;  // paragraph style id
   std::optional<int> listLevel;      // 0 not in a list, else 1-based level
   std::optional<int> listId;         // numbering instance (numId), 0 none
+  std::optional<bool> rightToLeft;   // the paragraph's own reading order (a style's is not read)
 };
 
 struct TextOptions {

@@ -66,7 +66,7 @@ size_t RunFormat::hash() const {
 
 size_t ParaFormat::hash() const {
   size_t h = 1;
-  MixOpt(h, style), MixOpt(h, numId), MixOpt(h, ilvl);
+  MixOpt(h, style), MixOpt(h, numId), MixOpt(h, ilvl), MixOpt(h, bidi);
   Mix(h, std::hash<std::string>{}(attrs));
   for (const auto& [k, v] : other) Mix(h, std::hash<std::string>{}(v));
   return h;
@@ -176,6 +176,7 @@ ParaFormat ReadParaFormat(xmlDoc* doc, xmlNode* pPr, RunFormat* markRun) {
     const std::string n = Name(c);
     const bool isW = std::strcmp(x::NsOf(c), x::kW) == 0;
     if (isW && n == "pStyle") f.style = x::Attr(c, x::kW, "val");
+    else if (isW && n == "bidi") f.bidi = OnOff(c);
     else if (isW && n == "rPr" && markRun) *markRun = ReadRunFormat(doc, c);
     else if (isW && n == "numPr") {
       xmlNode* ilvl = x::Child(c, x::kW, "ilvl");
@@ -198,6 +199,7 @@ ParaFormat ReadParaFormat(xmlDoc* doc, xmlNode* pPr, RunFormat* markRun) {
 std::string WriteParaFormat(const ParaFormat& f, const RunFormat& markRun) {
   KeptProps items = f.other;
   if (f.style) items.emplace_back("pStyle", ValXml("pStyle", *f.style));
+  if (f.bidi) items.emplace_back("bidi", OnOffXml("bidi", *f.bidi));
   if (f.numId || f.ilvl) {
     std::string s = "<w:numPr>";
     if (f.ilvl) s += ValXml("ilvl", std::to_string(*f.ilvl));

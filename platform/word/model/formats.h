@@ -52,6 +52,7 @@ struct RunFormat {
 struct ParaFormat {
   std::optional<std::string> style;  // pStyle (style id)
   std::optional<int> numId, ilvl;    // numPr
+  std::optional<bool> bidi;          // right-to-left reading order
   KeptProps other;
   std::string attrs;  // attributes of w:p, as XML attribute text
   bool operator==(const ParaFormat&) const = default;

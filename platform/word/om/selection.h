@@ -27,6 +27,8 @@ struct Selection : IDispatch {
   VORM_WORD_METHOD_TEXT(TypeText, Text)
   VORM_WORD_METHOD0(TypeParagraph)
   VORM_WORD_METHOD0(TypeBackspace)
+  // The paragraphs the selection touches read right to left.
+  VORM_WORD_METHOD0(RtlPara)
   // Selects the field before (wholly) or after the selection; null when there is none.
   virtual HRESULT raw_PreviousField(Field** field) = 0;
   virtual HRESULT raw_NextField(Field** field) = 0;

@@ -350,3 +350,45 @@ TEST_F(OmTest, FindAndReplaceAllWithSpecialCharacters) {
   _variant_t bad("^q");
   EXPECT_EQ(Catch([&] { f->Execute(&bad); }).hr, vorm::word::om::kErrBadParameter);
 }
+
+TEST_F(OmTest, RightToLeftParagraphsAreWrittenAndReadBack) {
+  // Paragraphs touched by the selection read right to left, and only they:
+  // the paragraph after a table is not the table's last row's. Each
+  // stretch is read together, so mixed paragraphs would read as unset.
+  struct Stretch {
+    int start, end;  // -1: the table's start or end, -2: the last paragraph
+    bool rightToLeft;
+  };
+  struct Case {
+    const char* what;
+    bool table;
+    std::vector<Stretch> expected;
+  } cases[] = {
+      {"from inside the first paragraph into the second", false, {{0, 7, true}, {8, 8, false}}},
+      {"the whole table", true, {{0, 0, false}, {-1, -1, true}, {-2, -2, false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    _DocumentPtr doc = c.table ? Open(TableDocumentFile()) : NewDocument("one\rtwo\rthree");
+    int tableStart = 0, tableEnd = 0;
+    if (c.table) {
+      RangePtr cells = doc->GetTables()->Item(1)->GetRange();
+      tableStart = cells->GetStart(), tableEnd = cells->GetEnd();
+      Select(tableStart, tableEnd);
+    } else {
+      Select(1, 5);
+    }
+    Sel()->RtlPara();
+    _variant_t file(vorm::testing::NewFolder("rtl").append("/rtl.docx").c_str());
+    doc->SaveAs(&file);
+    doc->Close();
+    auto model = vorm::word::Document::Open(std::string(_bstr_t(file)));
+    const vorm::word::Story main = vorm::word::Story::Main;
+    const int last = model->length(main) - 1;
+    for (const Stretch& e : c.expected) {
+      const int start = e.start == -1 ? tableStart : e.start == -2 ? last : e.start;
+      const int end = e.end == -1 ? tableEnd - 1 : e.end == -2 ? last : e.end;
+      EXPECT_EQ(model->paragraphFormat(main, start, end).rightToLeft, e.rightToLeft) << start << ".." << end;
+    }
+  }
+}

@@ -872,6 +872,14 @@ HRESULT CSelection::raw_TypeParagraph() {
   return Safely([&] { typeText("\r"); });
 }
 
+HRESULT CSelection::raw_RtlPara() {
+  return Safely([&] {
+    ParagraphFormat p;
+    p.rightToLeft = true;
+    spanDoc().model().applyParagraphFormat(spanStory(), spanStart(), spanEnd(), p);
+  });
+}
+
 HRESULT CSelection::raw_TypeBackspace() {
   return Safely([&] {
     CDocument& d = spanDoc();
@@ -934,6 +942,7 @@ const atl::DispMember* CSelection::DispatchTable() {
       DispMethod<CSelection, &S::raw_TypeBackspace>("TypeBackspace", 49),
       DispMethodResult<CSelection, &S::raw_PreviousField>("PreviousField", 50),
       DispMethodResult<CSelection, &S::raw_NextField>("NextField", 51),
+      DispMethod<CSelection, &S::raw_RtlPara>("RtlPara", 52),
       {}};
   return table;
 }

@@ -139,6 +139,7 @@ class CSelection : public RangeBase<CSelection, Word::Selection> {
   HRESULT raw_TypeText(BSTR text) override;
   HRESULT raw_TypeParagraph() override;
   HRESULT raw_TypeBackspace() override;
+  HRESULT raw_RtlPara() override;
   HRESULT raw_PreviousField(Word::Field** field) override;
   HRESULT raw_NextField(Word::Field** field) override;
 
