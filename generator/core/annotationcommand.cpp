@@ -69,6 +69,7 @@ void AnnotationCommand::copyContent(const AnnotationCommand& other) {
   isEnd = other.isEnd;
   pictureBorder = other.pictureBorder;
   insideMaster = other.insideMaster;
+  walksRepeat = other.walksRepeat;
   partner = other.partner;
 }
 

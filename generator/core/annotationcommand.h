@@ -74,6 +74,9 @@ class AnnotationCommand {
   bool isEnd : 1 = false;
   bool pictureBorder : 1 = false;
   bool insideMaster : 1 = false;
+  // A LINK start whose block holds no copy of its REPEAT region: the
+  // expansion walks the section's own REPEAT region for it.
+  bool walksRepeat : 1 = false;
 
  private:
   // Beside the flags, where it takes no room of its own.

@@ -212,6 +212,11 @@ void AnnotationCommandList::releaseWritten(AnnotationCommand* start, AnnotationC
   }
 }
 
+void AnnotationCommandList::countWalkedRegion(int entries, int displays) {
+  count_ += entries;
+  displayCount_ += displays;
+}
+
 void AnnotationCommandList::truncateAtCurrent() {
   if (!current_) return;
   AnnotationCommand* last = current_->previous;

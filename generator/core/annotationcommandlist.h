@@ -59,6 +59,12 @@ class AnnotationCommandList {
   // and displayCount(), as the walk's steps over them do.
   void releaseWritten(AnnotationCommand* start, AnnotationCommand* end);
 
+  // A block that walks its section's REPEAT region instead of a copy of
+  // its own: the region's `entries` inner entries (`displays` of them
+  // DISPLAYs) count in count() and displayCount() as a copy's would, as
+  // the walk's steps over them do.
+  void countWalkedRegion(int entries, int displays);
+
   // Entries of the list, and those released behind the walk.
   int count() const { return count_; }
   int steps() const { return steps_; }
