@@ -401,10 +401,6 @@ int VormDocumentGenerator::reportPositionOf(const ReportMark& mark) const {
   return mark.cursor + report_->reportStart() - mark.reportStart;
 }
 
-int VormDocumentGenerator::blockIndent(AnnotationCommand& master) {
-  return recursionIndent_ ? recursionLevelOf(master) : 0;
-}
-
 // A block of a recursive REPEAT's level L sits L list levels deeper than
 // the template's paragraphs: one level deeper than the level above it. Only
 // the block's own paragraphs move, up to a deeper level written behind them
@@ -556,6 +552,9 @@ bool VormDocumentGenerator::expandMaster() {
     }
     PushActiveSection(std::move(section));
     const Replicator& active = *InnermostActiveSection();
+    // Every block of the section goes as deep as its REPEAT's level: read
+    // once, not by a walk over the section's regions per block.
+    const int indent = recursionIndent_ && repeat ? repeat->recursionLevel : 0;
     while (IsLinkStartEntry(list.current())) {
       if (isCancelled()) return false;
       AnnotationCommand* link = &list.current();
@@ -600,7 +599,6 @@ bool VormDocumentGenerator::expandMaster() {
         startTableBlock(*master, firstBlock, oldRows);
         firstBlock = false;
       }
-      const int indent = blockIndent(*master);
       const ReportMark blockStart = indent > 0 ? noteReportMark() : ReportMark();
       const std::optional<ReportMark> outerLevel = std::exchange(deeperLevelStart_, std::nullopt);
       if (!reportMode_) openLinkRegion(*link, repeatStart);

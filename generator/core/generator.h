@@ -264,10 +264,6 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // texts of the command list's entries: the last one `last`'s, each one
   // before it the text of the entry before.
   void rewritePastedComments(int from, const AnnotationCommand& last);
-  // RecursionIndent: the number of list levels a block of the section at
-  // `master` goes deeper (its REPEAT's recursion level), 0 without the
-  // setting.
-  int blockIndent(AnnotationCommand& master);
   // Indents the block written since `blockStart` by `levels`.
   void indentBlock(const ReportMark& blockStart, int levels);
   // Where the report stood when the block being written finished its own
