@@ -80,5 +80,6 @@ void AnnotationCommand::copyContent(const AnnotationCommand& other) {
 }
 
 bool AnnotationCommand::equals(const AnnotationCommand& other) const {
-  return text_ && other.text_ && tag_ == other.tag_ && (text_ == other.text_ || std::strcmp(text_.get(), other.text_.get()) == 0);
+  if (!text_ || !other.text_ || tag_ != other.tag_) return false;
+  return text_ == other.text_ || std::strcmp(text_.get(), other.text_.get()) == 0;
 }
