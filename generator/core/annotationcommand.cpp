@@ -38,7 +38,13 @@ AnnotationCommand::AnnotationCommand(const char* text) {
   } else {
     return;
   }
-  text_ = std::make_shared<const std::string>(value);
+  text_ = SharedText(value);
+}
+
+std::shared_ptr<const char[]> AnnotationCommand::SharedText(const std::string& value) {
+  auto text = std::make_shared<char[]>(value.size() + 1);
+  std::memcpy(text.get(), value.c_str(), value.size() + 1);
+  return text;
 }
 
 AnnotationCommand::AnnotationCommand(const AnnotationCommand& other) {
@@ -69,9 +75,11 @@ void AnnotationCommand::copyContent(const AnnotationCommand& other) {
   isEnd = other.isEnd;
   pictureBorder = other.pictureBorder;
   insideMaster = other.insideMaster;
+  walksRepeat = other.walksRepeat;
   partner = other.partner;
 }
 
 bool AnnotationCommand::equals(const AnnotationCommand& other) const {
-  return text_ && other.text_ && tag_ == other.tag_ && (text_ == other.text_ || *text_ == *other.text_);
+  if (!text_ || !other.text_ || tag_ != other.tag_) return false;
+  return text_ == other.text_ || std::strcmp(text_.get(), other.text_.get()) == 0;
 }

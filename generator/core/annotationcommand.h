@@ -7,6 +7,7 @@
 // callers test with isEmpty.
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -45,10 +46,10 @@ class AnnotationCommand {
 
   char tag() const { return tag_; }
   // The text, or null for an entry without a letter.
-  const char* text() const { return tag_ != 0 && text_ ? text_->c_str() : nullptr; }
-  VormString textString() const { return text_ ? VormString(*text_) : VormString(); }
+  const char* text() const { return tag_ != 0 && text_ ? text_.get() : nullptr; }
+  VormString textString() const { return text_ ? VormString(text_.get()) : VormString(); }
   // Replaces the text; the letter stays.
-  void setText(const VormString& text) { text_ = std::make_shared<const std::string>(text.str()); }
+  void setText(const VormString& text) { text_ = SharedText(text.str()); }
   bool textContains(const char* part) const { return contains(part); }
 
   const VormObject& boundObject() const { return boundObject_; }
@@ -64,8 +65,9 @@ class AnnotationCommand {
   int repeatExtent = -1;
   int objectCount = 0;
   int recursionLevel = 0;
-  // A bit each: a long report holds a copy of the REPEAT region's entries
-  // per object, hundreds of thousands of them.
+  // A bit each: a long report holds a LINK start and end per object (and,
+  // where the region is evaluated per block, a copy of its entries),
+  // hundreds of thousands of them.
   bool omitted : 1 = false;
   bool matched : 1 = false;
   bool unmatchedMark1 : 1 = false;
@@ -74,6 +76,9 @@ class AnnotationCommand {
   bool isEnd : 1 = false;
   bool pictureBorder : 1 = false;
   bool insideMaster : 1 = false;
+  // A LINK start whose block holds no copy of its REPEAT region: the
+  // expansion walks the section's own REPEAT region for it.
+  bool walksRepeat : 1 = false;
 
  private:
   // Beside the flags, where it takes no room of its own.
@@ -88,12 +93,14 @@ class AnnotationCommand {
 
  private:
   bool is(char letter) const { return text_ && tag_ == letter; }
-  bool contains(const char* part) const { return text_ && text_->find(part) != std::string::npos; }
+  bool contains(const char* part) const { return text_ && std::strstr(text_.get(), part) != nullptr; }
   void copyContent(const AnnotationCommand& other);
 
-  // Shared between an entry and its copies: the walk copies a REPEAT
-  // region's entries once per object, and their texts never change in place.
-  std::shared_ptr<const std::string> text_;
+  // One allocation with its count, shared between an entry and its copies
+  // (their texts never change in place): a long report holds a LINK text
+  // per object.
+  static std::shared_ptr<const char[]> SharedText(const std::string& value);
+  std::shared_ptr<const char[]> text_;
   VormObject boundObject_;
 };
 

@@ -210,6 +210,15 @@ void AnnotationCommandList::releaseWritten(AnnotationCommand* start, AnnotationC
     delete entry;
     entry = following;
   }
+  if (!start->walksRepeat || end == current_) return;
+  start->partner = nullptr;
+  unlink(end);
+  delete end;
+}
+
+void AnnotationCommandList::countWalkedRegion(int entries, int displays) {
+  count_ += entries;
+  displayCount_ += displays;
 }
 
 void AnnotationCommandList::truncateAtCurrent() {

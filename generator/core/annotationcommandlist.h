@@ -51,13 +51,25 @@ class AnnotationCommandList {
   void append(AnnotationCommand* entry);
 
   // A region whose block is written (the walk never comes back to it):
-  // `start` and `end` let their objects go, and the entries between them
-  // are dropped unless they hold a LINK region of their own (a nested
-  // section, whose LINK starts name the report's block comments and which
-  // walks over the list pass by its MASTER entries). Nothing changes when
-  // `end` does not follow `start`. Dropped entries still count in count()
-  // and displayCount(), as the walk's steps over them do.
+  // `start` and `end` let their objects go, and the entries after `start`
+  // up to `end` are dropped unless they hold a LINK region of their own (a
+  // nested section, whose LINK starts name the report's block comments and
+  // which walks over the list pass by its MASTER entries). `start` stays,
+  // its text naming the block. A block that walked its section's REPEAT
+  // region (`walksRepeat`) loses `end` too, and `start` its partner, unless
+  // `end` is the current entry (a walk stopped inside the region stands
+  // there); the walks that pass a section's regions again (a recursion
+  // level's) pass only regions with copies of their own. Nothing changes
+  // when `end` does not follow `start`.
+  // Dropped entries still count in count() and displayCount(), as the
+  // walk's steps over them do.
   void releaseWritten(AnnotationCommand* start, AnnotationCommand* end);
+
+  // A block that walks its section's REPEAT region instead of a copy of
+  // its own: the region's `entries` inner entries (`displays` of them
+  // DISPLAYs) count in count() and displayCount() as a copy's would, as
+  // the walk's steps over them do.
+  void countWalkedRegion(int entries, int displays);
 
   // Entries of the list, and those released behind the walk.
   int count() const { return count_; }

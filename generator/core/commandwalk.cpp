@@ -344,7 +344,22 @@ bool VormDocumentGenerator::addElement(const VormObject& object, AnnotationComma
   }
   list.setCurrent(insertionPoint_);
   AnnotationCommand* point = insertionPoint_;
-  if (repeatRecurses(*repeat)) {
+  const bool recurses = repeatRecurses(*repeat);
+  if (!recurses && repeat->isLeaf) {
+    // A region of values only reads the same for every object, and neither
+    // evaluation nor expansion marks its entries per block: the block walks
+    // the section's own region instead of a copy of it, which a long report
+    // would hold once per object.
+    link.walksRepeat = true;
+    list.insertAfterCurrent(std::make_unique<AnnotationCommand>(link).release());
+    AnnotationCommand* start = &list.current();
+    link.walksRepeat = false;
+    link.isEnd = true;
+    list.insertAfterCurrent(std::make_unique<AnnotationCommand>(link).release());
+    countRegionWalk(*repeat);
+    return pairNewLinkRegion(object, start, newLinkStart);
+  }
+  if (recurses) {
     copyRecursiveRepeat(repeat, master);
     link.isLeaf = false;
   } else {
@@ -360,6 +375,14 @@ bool VormDocumentGenerator::addElement(const VormObject& object, AnnotationComma
   AnnotationCommand* start = point ? point->next : list.head();
   list.setCurrent(start);
   list.replaceCurrent(link);
+  list.setCurrent(end);
+  return pairNewLinkRegion(object, start, newLinkStart);
+}
+
+bool VormDocumentGenerator::pairNewLinkRegion(const VormObject& object, AnnotationCommand* start,
+                                              AnnotationCommand*& newLinkStart) {
+  AnnotationCommandList& list = *commandList_;
+  AnnotationCommand* end = &list.current();
   // The block's object goes with its LINK start, so that writing the block
   // does not have to find it again from its image (which costs a look-up
   // in the domain per block). Only the start is read for it: one copy of
@@ -367,10 +390,19 @@ bool VormDocumentGenerator::addElement(const VormObject& object, AnnotationComma
   start->setObject(object);
   start->partner = end;
   end->partner = start;
-  list.setCurrent(end);
   newLinkStart = start;
   insertionPoint_ = end;
   return true;
+}
+
+void VormDocumentGenerator::countRegionWalk(const AnnotationCommand& repeat) {
+  int entries = 0;
+  int displays = 0;
+  for (const AnnotationCommand* entry = repeat.next; entry && !entry->equals(repeat); entry = entry->next) {
+    ++entries;
+    if (entry->isDisplay()) ++displays;
+  }
+  commandList_->countWalkedRegion(entries, displays);
 }
 
 bool VormDocumentGenerator::repeatRecurses(const AnnotationCommand& repeat) const {

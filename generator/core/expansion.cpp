@@ -401,10 +401,6 @@ int VormDocumentGenerator::reportPositionOf(const ReportMark& mark) const {
   return mark.cursor + report_->reportStart() - mark.reportStart;
 }
 
-int VormDocumentGenerator::blockIndent(AnnotationCommand& master) {
-  return recursionIndent_ ? recursionLevelOf(master) : 0;
-}
-
 // A block of a recursive REPEAT's level L sits L list levels deeper than
 // the template's paragraphs: one level deeper than the level above it. Only
 // the block's own paragraphs move, up to a deeper level written behind them
@@ -556,6 +552,9 @@ bool VormDocumentGenerator::expandMaster() {
     }
     PushActiveSection(std::move(section));
     const Replicator& active = *InnermostActiveSection();
+    // Every block of the section goes as deep as its REPEAT's level: read
+    // once, not by a walk over the section's regions per block.
+    const int indent = recursionIndent_ && repeat ? repeat->recursionLevel : 0;
     while (IsLinkStartEntry(list.current())) {
       if (isCancelled()) return false;
       AnnotationCommand* link = &list.current();
@@ -600,12 +599,11 @@ bool VormDocumentGenerator::expandMaster() {
         startTableBlock(*master, firstBlock, oldRows);
         firstBlock = false;
       }
-      const int indent = blockIndent(*master);
       const ReportMark blockStart = indent > 0 ? noteReportMark() : ReportMark();
       const std::optional<ReportMark> outerLevel = std::exchange(deeperLevelStart_, std::nullopt);
       if (!reportMode_) openLinkRegion(*link, repeatStart);
       const int length = master->repeatEnd - repeatStart - (reportMode_ ? 0 : 1);
-      const bool written = expandLinkBody(reportMode_ ? repeatStart : repeatStart + 1, length, false, master);
+      const bool written = expandLinkBody(reportMode_ ? repeatStart : repeatStart + 1, length, false, master, repeat);
       if (written && indent > 0) indentBlock(blockStart, indent);
       deeperLevelStart_ = outerLevel;
       if (!reportMode_ && written) closeLinkRegion(*link, master->repeatEnd);
@@ -653,14 +651,20 @@ bool VormDocumentGenerator::expandMaster() {
   return true;
 }
 
-bool VormDocumentGenerator::expandLinkBody(int start, int length, bool existingRegion, AnnotationCommand* master) {
+bool VormDocumentGenerator::expandLinkBody(int start, int length, bool existingRegion, AnnotationCommand* master,
+                                           AnnotationCommand* repeat) {
   AnnotationCommandList& list = *commandList_;
   AnnotationCommand* link = &list.current();
+  // A block without a copy of its REPEAT region walks the section's own,
+  // up to the REPEAT's end.
+  AnnotationCommand* region = link->walksRepeat && repeat && link->partner ? repeat : nullptr;
+  if (region) list.setCurrent(region);
+  AnnotationCommand* walked = region ? region : link;
   list.next(true);
   int count = 0;
   bool nested = false;
   int nestedLevel = 0;
-  while (!list.current().isEmpty() && !list.current().equals(*link)) {
+  while (!list.current().isEmpty() && !list.current().equals(*walked)) {
     if (isCancelled()) break;
     if (list.current().isMaster() && !list.current().isEnd) {
       nested = true;
@@ -687,6 +691,14 @@ bool VormDocumentGenerator::expandLinkBody(int start, int length, bool existingR
   if (list.current().isEmpty()) {
     if (status_.isOk()) fail(kStatusDocumentNotGenerated, kMsgRepeatInsideLink, link->position);
     return false;
+  }
+  if (region) {
+    // The walk goes on from the block's own end, where a walk over a copy
+    // of the region would stand: past it when the region ended, at it when
+    // a command stopped the walk short.
+    const bool ended = list.current().equals(*region);
+    list.setCurrent(link->partner);
+    if (!ended) return true;
   }
   list.next(true);
   if (existingRegion) pendingFirst_ = false;

@@ -241,6 +241,11 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void evaluateLinkRegion();
   void evaluateLimitRegion();
   bool limitKeepsRegion(AnnotationCommand* start, VormObject& first, bool& plain);
+  // Pairs the new LINK region from `start` to the current entry (its end)
+  // and binds the block's object; the walk goes on inserting after it.
+  bool pairNewLinkRegion(const VormObject& object, AnnotationCommand* start, AnnotationCommand*& newLinkStart);
+  // Counts the inner entries of the REPEAT region a new block walks.
+  void countRegionWalk(const AnnotationCommand& repeat);
   void copyRecursiveRepeat(AnnotationCommand* repeat, AnnotationCommand* master);
   void copyRegionAfterCurrent(AnnotationCommand* repeat);
   // A REPEAT whose copies carry a nested level (chained, or a recursion
@@ -259,10 +264,6 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // texts of the command list's entries: the last one `last`'s, each one
   // before it the text of the entry before.
   void rewritePastedComments(int from, const AnnotationCommand& last);
-  // RecursionIndent: the number of list levels a block of the section at
-  // `master` goes deeper (its REPEAT's recursion level), 0 without the
-  // setting.
-  int blockIndent(AnnotationCommand& master);
   // Indents the block written since `blockStart` by `levels`.
   void indentBlock(const ReportMark& blockStart, int levels);
   // Where the report stood when the block being written finished its own
@@ -275,7 +276,10 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // (ending at `end`) goes behind it in the report.
   void writeBlockParagraphEnd(const AnnotationCommand* master, int end, bool nested, int nestedLevel, int copied);
   bool expandMaster();
-  bool expandLinkBody(int start, int length, bool existingRegion, AnnotationCommand* master);
+  // Writes the block of the current LINK start; `repeat` is the section's
+  // REPEAT start, whose region a block that holds no copy of it walks.
+  bool expandLinkBody(int start, int length, bool existingRegion, AnnotationCommand* master,
+                      AnnotationCommand* repeat = nullptr);
   void expandLimit();
   void expandDisplay();
   void expandOpen(int& count);

@@ -138,19 +138,30 @@ TEST_F(ListTest, AWrittenRegionDropsItsEntriesUnlessItHoldsASectionOfItsOwn) {
                                            "F:g", "F:g/", "Shop:Book:Code=B1/", "M:n/", "Shop:Thing:Code=T1/", "M:m/"};
   struct Case {
     const std::vector<std::string>* texts;
+    // The block walked its section's REPEAT region.
+    bool walksRepeat;
+    // The walk stands inside the region (a command stopped it short), or
+    // past its end as after a written block.
+    bool walkInside;
     std::vector<std::string> after;
   } cases[] = {
-      {&leaf, {"M:m", "Shop:Thing:Code=T1", "Shop:Thing:Code=T1/end", "M:m/end"}},
-      {&nested, {}},
+      {&leaf, false, false, {"M:m", "Shop:Thing:Code=T1", "Shop:Thing:Code=T1/end", "M:m/end"}},
+      {&leaf, false, true, {"M:m", "Shop:Thing:Code=T1", "Shop:Thing:Code=T1/end", "M:m/end"}},
+      {&leaf, true, true, {"M:m", "Shop:Thing:Code=T1", "Shop:Thing:Code=T1/end", "M:m/end"}},
+      {&leaf, true, false, {"M:m", "Shop:Thing:Code=T1", "M:m/end"}},
+      {&nested, false, false, {}},
   };
   for (const Case& c : cases) {
     auto list = ListOf(*c.texts);
     AnnotationCommand* start = list->head()->next;
     AnnotationCommand* end = list->tail()->previous;
+    start->partner = end;
+    start->walksRepeat = c.walksRepeat;
     VormStatus read;
     start->setObject(VormObject(VormString("Shop:Thing:Code=T1"), read));
     ASSERT_FALSE(start->boundObject().isUndefined());
-    list->setCurrent(start->next);
+    AnnotationCommand* walk = c.walkInside ? start->next : list->tail();
+    list->setCurrent(walk);
     const int count = list->count();
     const int displays = list->displayCount();
 
@@ -163,8 +174,10 @@ TEST_F(ListTest, AWrittenRegionDropsItsEntriesUnlessItHoldsASectionOfItsOwn) {
     const std::vector<std::string> whole = Entries(*ListOf(*c.texts));
     EXPECT_EQ(Entries(*list), c.after.empty() ? whole : c.after) << c.texts->size();
     EXPECT_TRUE(start->boundObject().isUndefined());
-    EXPECT_EQ(start->next == end, !c.after.empty());
-    if (!c.after.empty()) EXPECT_EQ(&list->current(), end);
+    // The start never names an entry that is gone.
+    const bool endGone = c.walksRepeat && !c.walkInside;
+    EXPECT_EQ(start->partner, endGone ? nullptr : end);
+    EXPECT_EQ(&list->current(), c.walkInside ? end : walk);
     EXPECT_EQ(list->count(), count);
     EXPECT_EQ(list->displayCount(), displays);
   }

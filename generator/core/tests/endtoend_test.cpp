@@ -323,6 +323,8 @@ struct RoadCase {
   const char* expected;
   // A change of the Shop domain's data for both runs: text replaced, new text.
   std::pair<std::string, std::string> data;
+  // What follows the stock table's section.
+  std::string tableTail = "End\r";
 };
 
 const std::string kOpenMain = "<OPEN|C:shop:Shop:Store:StoreName=^SMain>";
@@ -368,6 +370,12 @@ const RoadCase kRoadCases[] = {
      "Stock{C}/Things/Title#Price##{C}Lamp#12##{C}alpha#10##{C}Beta#8##{C}Gamma#10##End//"},
     {"a table row, ParaMarkerAfterRepeat set", "", {{"ParaMarkerAfterRepeat", "TRUE"}}, {},
      "Stock{C}/Things/Title#Price##{C}Lamp#12##{C}alpha#10##{C}Beta#8##{C}Gamma#10##End//"},
+    {"a table row, then a paragraph section", "", {}, {{"MaxNumRepeatBlocks", "3"}},
+     "Stock{C}/Things/Title#Price##{C}Lamp#12##{C}alpha#10##{C}Beta#8##{C}Gamma#10##"
+     "{C}Item T1/{C}Item B1/{C}Item N1/{C}Item B2/End//",
+     {},
+     Section("r:Shop:Thing:shop:Shop:Store:N=Stock:", "Item " + Display("F:r:Shop:Thing::Code:SAAA:") + "\r") +
+         "End\r"},
     {"a nested section", Nested("o:Shop:Thing:shop:Shop:Store:N=Stock:"), {}, {{"MaxNumRepeatBlocks", "2"}},
      "Books{C}/{C}Book alpha:{C} T1{C} B1{C} N1{C} B2/{C}Book Beta:{C} T1{C} B1{C} N1{C} B2/"
      "{C}Book Gamma:{C} T1{C} B1{C} N1{C} B2/End//"},
@@ -413,7 +421,7 @@ class BothRoads : public EndToEndTest, public ::testing::WithParamInterface<int>
       BindSettingOverride("OptimizeMasterTableGeneration", "TRUE");
       BindSettingOverride("ParaReplacementChar", "~");
     }
-    if (c.layout.empty()) BuildStockTable();
+    if (c.layout.empty()) BuildStockTable(c.tableTail);
     else Build(c.layout);
     ::testing::internal::CaptureStderr();
     const std::string text = GenerateBuilt();

@@ -78,13 +78,69 @@ TEST_F(WalkTest, AMasterSectionGetsOneLinkRegionPerObjectInSetOrder) {
   const char* keys[] = {"T1", "B1", "N1", "B2"};
   for (size_t i = 0; i < found.size(); ++i) EXPECT_NE(found[i].find(keys[i]), std::string::npos) << found[i];
   EXPECT_EQ(walk.commandList()->head()->next->objectCount, 4);
-  // Each region is a copy of the REPEAT's body, closed by its own end entry.
+  // The regions come before the section's REPEAT, which the expansion
+  // finds behind them; each is closed by its own end entry.
   AnnotationCommand* link = walk.commandList()->head()->next->next;
-  EXPECT_TRUE(link->isLink());
-  EXPECT_TRUE(link->next->isDisplay());
-  EXPECT_TRUE(link->next->next->isDisplay());
-  EXPECT_TRUE(link->next->next->next->isLink() && link->next->next->next->isEnd);
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(link->isLink() && !link->isEnd);
+    ASSERT_NE(link->partner, nullptr);
+    EXPECT_TRUE(link->partner->isEnd && link->partner->equals(*link));
+    link = link->partner->next;
+  }
+  EXPECT_TRUE(link->isRepeat() && !link->isEnd);
+  EXPECT_EQ(walk.repeatOfMaster(walk.commandList()->head()->next), link);
+  // The regions' commands count as entries of the list, as the walk's steps over them do.
   EXPECT_EQ(walk.commandList()->count(), 7 + 4 * 4);
+  EXPECT_EQ(walk.commandList()->displayCount(), 2 + 4 * 2);
+}
+
+// A region of values only is walked from the section's REPEAT for every
+// block; a region whose commands are evaluated or renamed per block (a
+// LIMIT, an OPEN, a nested section, a deeper recursion level) gets a copy
+// of its own.
+TEST_F(WalkTest, OnlyARegionOfValuesIsWalkedInPlaceOfACopy) {
+  const std::string limit = "S:l:Shop:Thing:r:Shop:Thing::<A:Shop:Thing::Price:N10";
+  const std::string recursive = "R:v:Shop:Book:shop:Shop:Store:N=Stock:|b1:Shop:Book:v:Shop:Book:U=Author.N=Books:";
+  const std::string recursiveMaster = "M" + recursive.substr(1);
+  struct Case {
+    const char* what;
+    std::vector<std::string> list;
+    // The entries of each new LINK region between its start and its end.
+    int inner;
+  } cases[] = {
+      {"values", {kOpen, kMaster, kRepeat, kTitle, kTitle + std::string("/"), kRepeat + std::string("/"),
+                  kMaster + std::string("/")}, 0},
+      {"a LIMIT", {kOpen, kMaster, kRepeat, limit, limit + "/", kRepeat + std::string("/"), kMaster + std::string("/")},
+       2},
+      {"an OPEN", {kOpen, kMaster, kRepeat, "C:s:Shop:Store:StoreName=^SMain", kRepeat + std::string("/"),
+                   kMaster + std::string("/")}, 1},
+      {"a recursion", {kOpen, recursiveMaster, recursive, "F:v:Shop:Book::Title:SAAA:", "F:v:Shop:Book::Title:SAAA:/",
+                       recursive + "/", recursiveMaster + "/"}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    report.clearEntries();
+    VormDocumentGenerator& walk = over(ListOf(c.list), 1);
+    walk.setMaxRecursionLevel(1);
+    walk.checkStructure();
+    walk.evaluateCommands();
+    // The test data leave a book without an author, whose deeper level does
+    // not evaluate; the first book's region is made before.
+    if (c.inner >= 0) {
+      ASSERT_TRUE(walk.status().isOk()) << walk.status().getText().str();
+    }
+    AnnotationCommand* link = walk.commandList()->head()->next->next;
+    ASSERT_TRUE(link->isLink() && !link->isEnd);
+    int inner = 0;
+    for (AnnotationCommand* entry = link->next; entry && entry != link->partner; entry = entry->next) ++inner;
+    EXPECT_EQ(link->walksRepeat, c.inner == 0);
+    // A recursion level copies the region and a nested section of the next level.
+    if (c.inner < 0) {
+      EXPECT_GT(inner, 2);
+    } else {
+      EXPECT_EQ(inner, c.inner);
+    }
+  }
 }
 
 TEST_F(WalkTest, EachNewLinkStartCarriesTheObjectItsTextNames) {
