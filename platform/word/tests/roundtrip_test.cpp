@@ -370,6 +370,37 @@ TEST(WordRoundTrip, CommentsReadAsAStreamFollowTheirMarks) {
   }
 }
 
+// Saving numbers the comments from 0 in the order their scopes or marks
+// come in the main text, whatever ids they were read with, and gives a
+// comment's scope, mark and text the same number.
+TEST(WordRoundTrip, SavedCommentsAreNumberedInTheOrderTheyAreMet) {
+  auto ref = [](const std::string& id) {
+    return "<w:r><w:t>x</w:t></w:r><w:r><w:commentReference w:id=\"" + id + "\"/></w:r>";
+  };
+  auto start = [](const std::string& id) { return "<w:commentRangeStart w:id=\"" + id + "\"/>"; };
+  auto comment = [](const std::string& id, const std::string& author) {
+    return "<w:comment w:id=\"" + id + "\" w:author=\"" + author + "\"><w:p><w:r><w:t>" + author +
+           "</w:t></w:r></w:p></w:comment>";
+  };
+  // A's scope holds B's mark; C comes last, D has gone.
+  const std::string folder = vorm::testing::NewFolder("comment-numbers");
+  auto d = OpenWithComments(folder, "<w:p>" + start("a") + ref("b") + ref("d") + ref("a") + ref("7") + "</w:p>",
+                            comment("7", "C") + comment("a", "A") + comment("b", "B") + comment("d", "D"));
+  d->deleteComment(d->commentAt(2));
+  d->saveAs(folder + "/again.docx");
+  const docx::Package p = docx::Package::Read(folder + "/again.docx");
+  std::string ids;
+  const std::string main = p.data("word/document.xml");
+  for (size_t at = main.find("<w:comment"); at != std::string::npos; at = main.find("<w:comment", at + 1))
+    ids += main.substr(at + 10, main.find(' ', at) - at - 10) + main.substr(main.find("w:id=\"", at) + 6, 1) + " ";
+  EXPECT_EQ(ids, "RangeStart0 Reference1 RangeEnd0 Reference0 Reference2 ") << main;
+  std::string texts;
+  const std::string comments = p.data("word/comments.xml");
+  for (size_t at = comments.find("<w:comment "); at != std::string::npos; at = comments.find("<w:comment ", at + 1))
+    texts += comments.substr(comments.find("w:id=\"", at) + 6, 1) + comments.substr(comments.find("w:author=\"", at) + 10, 1);
+  EXPECT_EQ(texts, "1B0A2C") << comments;
+}
+
 // Comment ids are text: numbers far apart or out of order, ids that are no
 // numbers, numbers written with leading zeros (another id than without),
 // ids longer than any number kept, an id whose scope starts twice (the later
