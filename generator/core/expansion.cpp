@@ -899,13 +899,24 @@ void VormDocumentGenerator::fixLinkComments() {
   Word::CommentsPtr comments;
   GetActiveDocumentComments(comments);
   if (!comments) return;
-  const int from = report_->sameDocument() ? report_->reportStart() : 0;
   const LONG total = comments->GetCount();
+  // Comments are numbered in the order of their marks: the report's first
+  // one (past the template's, when both share the document) is found by
+  // halving, not by asking every comment where its mark stands.
+  LONG first = 1;
+  if (report_->sameDocument() && report_->reportStart() > 0) {
+    const int from = report_->reportStart();
+    for (LONG last = total + 1; first < last;) {
+      const LONG middle = first + (last - first) / 2;
+      if (comments->Item(middle)->GetReference()->GetStart() < from) first = middle + 1;
+      else last = middle;
+    }
+  }
+  // A cancel is looked for at every comment, the template's too.
   for (LONG i = 1; i <= total && link; ++i) {
     if (isCancelled()) return;
-    Word::CommentPtr comment = comments->Item(i);
-    if (comment->GetReference()->GetStart() < from) continue;
-    Word::RangePtr text = comment->GetRange();
+    if (i < first) continue;
+    Word::RangePtr text = comments->Item(i)->GetRange();
     const std::string value(static_cast<const char*>(text->GetText()));
     if (value.empty() || (value[0] != 'R' && value[0] != 'Q')) continue;
     text->PutText(_bstr_t(link->text()));

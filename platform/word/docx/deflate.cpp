@@ -88,6 +88,8 @@ std::string Inflate(const DeflatedPart& part) {
   const bool whole = rc == Z_STREAM_END && z.total_out == part.size;
   inflateEnd(&z);
   if (!whole) Fail("cannot read a compressed part", rc);
+  const uLong crc = crc32_z(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(out.data()), out.size());
+  if (crc != part.crc) Fail("a compressed part does not match its size and CRC", rc);
   return out;
 }
 
@@ -136,6 +138,21 @@ size_t InflateStream::read(char* out, size_t size) {
     if (got > 0) return got;
     if (s.z.avail_in == 0) Fail("a compressed part ends too soon", rc);
   }
+}
+
+void CheckDeflated(const DeflatedPart& part, const std::string& file, const std::string& name) {
+  try {
+    InflateStream in(part);
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) > 0) {
+    }
+  } catch (const WordError& e) {
+    throw DamagedEntry(file, name, e);
+  }
+}
+
+WordError DamagedEntry(const std::string& file, const std::string& name, const WordError& cause) {
+  return WordError(WordError::Kind::BadFile, file + ": damaged or truncated zip entry " + name + " (" + cause.what() + ")");
 }
 
 }  // namespace vorm::word::docx

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/word/docx/error.h"
+
 namespace vorm::word::docx {
 
 // The zip entry of a part, compressed (raw deflate) with its size and CRC-32.
@@ -40,8 +42,16 @@ class DeflateStream {
   std::unique_ptr<State> s_;
 };
 
-// The bytes of a deflated part.
+// The bytes of a deflated part; an Io WordError when they do not expand to
+// its size and CRC-32.
 std::string Inflate(const DeflatedPart& part);
+
+// Expands a part only to check it, piece by piece: a part that does not
+// expand to its size and CRC-32 is DamagedEntry's error.
+void CheckDeflated(const DeflatedPart& part, const std::string& file, const std::string& name);
+// The BadFile error of a zip entry `name` of `file` that does not expand
+// as it should, with the reason `cause` gives.
+WordError DamagedEntry(const std::string& file, const std::string& name, const WordError& cause);
 
 // The bytes of a deflated part read piece by piece, so that a large part is
 // never expanded whole. The part must outlive the stream. Data that does not

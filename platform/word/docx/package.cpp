@@ -96,10 +96,11 @@ bool KeepsCompressed(const zip_stat_t& st) {
          st.encryption_method == ZIP_EM_NONE && st.size >= Package::kKeepCompressedFrom;
 }
 
-// The entry's compressed bytes, checked as libzip checks what it expands:
-// they must expand to the size and CRC the directory gives.
+// The entry's compressed bytes, checked (now, or when they are read) as
+// libzip checks what it expands: they must expand to the size and CRC the
+// directory gives.
 DeflatedPart ReadCompressed(zip_t* za, zip_uint64_t index, const zip_stat_t& st, const std::string& path,
-                            const std::string& part) {
+                            const std::string& part, Package::Check check) {
   zip_file_t* f = zip_fopen_index(za, index, ZIP_FL_COMPRESSED);
   if (!f) Bad(path, "cannot read zip entry " + part + " (" + zip_strerror(za) + ")");
   DeflatedPart p;
@@ -116,19 +117,13 @@ DeflatedPart ReadCompressed(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
   zip_fclose(f);
   if (got < 0) Bad(path, "damaged or truncated zip entry " + part + " (" + ferr + ")");
   if (p.bytes.size() != st.comp_size) Bad(path, "truncated zip entry " + part);
-  try {
-    InflateStream in(p);
-    while (in.read(buf, sizeof buf) > 0) {
-    }
-  } catch (const WordError& e) {
-    Bad(path, "damaged or truncated zip entry " + part + " (" + e.what() + ")");
-  }
+  if (check == Package::Check::Now) CheckDeflated(p, path, part);
   return p;
 }
 
 }  // namespace
 
-Package Package::Read(const std::string& path, uint64_t maxPartSize) {
+Package Package::Read(const std::string& path, uint64_t maxPartSize, Check check) {
   Package pkg;
   pkg.fileName_ = path;
   int err = 0;
@@ -156,8 +151,8 @@ Package Package::Read(const std::string& path, uint64_t maxPartSize) {
     if ((st.valid & ZIP_STAT_SIZE) && st.size > maxPartSize) Bad(path, tooLarge);
     if (!pkg.parts_.count(part)) pkg.order_.push_back(part);
     if (KeepsCompressed(st)) {
-      DeflatedPart packed = ReadCompressed(za, static_cast<zip_uint64_t>(i), st, path, part);
-      pkg.parts_[part] = Part{std::move(packed.bytes), true, packed.size, packed.crc};
+      DeflatedPart packed = ReadCompressed(za, static_cast<zip_uint64_t>(i), st, path, part, check);
+      pkg.parts_[part] = Part{std::move(packed.bytes), true, packed.size, packed.crc, check == Check::WhenRead};
       continue;
     }
     zip_file_t* f = zip_fopen_index(za, i, 0);
@@ -209,9 +204,32 @@ const std::string& Package::data(const std::string& part) const {
   Part& p = it->second;
   if (p.deflated) {
     DeflatedPart packed{std::move(p.bytes), p.size, p.crc};
-    p = Part{Inflate(packed)};
+    std::string bytes;
+    try {
+      bytes = Inflate(packed);
+    } catch (const WordError& e) {
+      p.bytes = std::move(packed.bytes);
+      if (!p.unchecked) throw;
+      throw DamagedEntry(fileName_, part, e);
+    }
+    p = Part{std::move(bytes)};
   }
   return p.bytes;
+}
+
+void Package::checkParts() const {
+  for (auto& [name, p] : parts_) {
+    if (!p.unchecked) continue;
+    DeflatedPart packed{std::move(p.bytes), p.size, p.crc};
+    try {
+      CheckDeflated(packed, fileName_, name);
+    } catch (const WordError&) {
+      p.bytes = std::move(packed.bytes);
+      throw;
+    }
+    p.bytes = std::move(packed.bytes);
+    p.unchecked = false;
+  }
 }
 
 void Package::set(const std::string& part, std::string bytes, const std::string& contentType) {
@@ -434,6 +452,8 @@ struct Package::PackedReader {
 };
 
 void Package::Write(const std::string& path) const {
+  // A part is never written on unchecked, damage and all.
+  checkParts();
   namespace fs = std::filesystem;
   fs::path target(path);
   fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");

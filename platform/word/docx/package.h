@@ -58,11 +58,21 @@ class Package {
   // (a zip bomb, or no document at all) is refused rather than read into memory.
   static constexpr uint64_t kMaxPartSize = uint64_t{1} << 30;
   // A deflated part at least this large is kept compressed as it was read
-  // (checked against its size and CRC first), and expanded when it is read.
+  // (checked against its size and CRC), and expanded when it is read.
   static constexpr uint64_t kKeepCompressedFrom = uint64_t{1} << 18;
 
+  // When a part kept compressed is checked against its size and CRC: as
+  // the package is read, or only as the part is read (expanded whole, or
+  // taken by a reader that expands it to its end, which checks it then),
+  // which spares a large part a pass of its own. A package read so must be
+  // given checkParts() once its reader is done.
+  enum class Check { Now, WhenRead };
+
   // Reads a package; any fault is a WordError naming the file and the problem.
-  static Package Read(const std::string& path, uint64_t maxPartSize = kMaxPartSize);
+  static Package Read(const std::string& path, uint64_t maxPartSize = kMaxPartSize, Check check = Check::Now);
+  // Checks the parts still kept compressed that nobody has read yet; a
+  // damaged one is a BadFile WordError, as Read gives it.
+  void checkParts() const;
 
   // Writes the package to `path` through a new file beside it that is then
   // renamed over the target, so a failed save leaves the old file intact.
@@ -87,6 +97,7 @@ class Package {
   std::string take(const std::string& part);
   // The same for a part still kept compressed (a large part read from a
   // file, or one written compressed), which stays so; false for any other.
+  // A part read with Check::WhenRead is checked by the reader it goes to.
   bool takeDeflated(const std::string& part, DeflatedPart* out);
   std::string contentType(const std::string& part) const;
   std::vector<std::string> partNames() const { return order_; }
@@ -119,6 +130,7 @@ class Package {
     bool deflated = false;  // `bytes` are raw deflate data of `size` bytes with `crc`
     uint64_t size = 0;
     uint32_t crc = 0;
+    bool unchecked = false;  // read with Check::WhenRead, and not read since
   };
   struct PackedReader;
   std::string contentTypesXml() const;

@@ -424,6 +424,9 @@ std::string ElementStream::head() const {
 }
 
 void ElementStream::check() const {
+  // A compressed part that fails to read may be a damaged zip entry rather
+  // than bad markup: that is what its error says then.
+  if (packed_) docx::CheckDeflated(*packed_, fileName_, partName_);
   bool huge = false;
   ParseChecked(packed_ ? Source{nullptr, packed_.get()} : Source{&data_}, fileName_, partName_, false, &huge);
 }
@@ -467,9 +470,26 @@ void ElementStream::finish() {
   checkWhenDamaged();
   if (rc < 0) fail();
   pending_ = false;
+  // The compressed part is read to its end, where its size and CRC are checked.
+  if (input_) {
+    try {
+      char rest[4096];
+      while (input_->in.read(rest, sizeof rest) > 0) {
+      }
+    } catch (const WordError& e) {
+      throw docx::DamagedEntry(fileName_, partName_, e);
+    }
+  }
 }
 
-std::string ElementStream::bytes() const { return packed_ ? docx::Inflate(*packed_) : data_; }
+std::string ElementStream::bytes() const {
+  if (!packed_) return data_;
+  try {
+    return docx::Inflate(*packed_);
+  } catch (const WordError& e) {
+    throw docx::DamagedEntry(fileName_, partName_, e);
+  }
+}
 
 ElementStream::~ElementStream() { close(); }
 
@@ -482,6 +502,7 @@ void ElementStream::close() {
 }
 
 void ElementStream::fail() const {
+  if (packed_) docx::CheckDeflated(*packed_, fileName_, partName_);  // a damaged zip entry says so
   throw WordError(WordError::Kind::BadFile, fileName_ + ": part " + partName_ + " could not be read");
 }
 

@@ -64,9 +64,12 @@ class ElementStream {
   // elements given before belong to the old reading and are gone.
   void restart();
   // Reads the rest of the part, for the errors it may hold past what was
-  // asked for (the root's end, what follows it).
+  // asked for (the root's end, what follows it); a compressed part is read
+  // to its end, where its size and CRC-32 are checked.
   void finish();
-  // The part's bytes, for a reader that needs it whole after all.
+  // The part's bytes, for a reader that needs it whole after all. A
+  // compressed part that does not expand as it should is a damaged zip
+  // entry (a BadFile WordError), here as in every error of the stream.
   std::string bytes() const;
 
   // libxml2's input over a compressed part; a damaged part ends it with an error.

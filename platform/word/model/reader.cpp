@@ -3,10 +3,12 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "platform/word/docx/image_info.h"
 #include "platform/word/model/doc_impl.h"
 #include "platform/word/model/edit_util.h"
+#include "platform/word/model/id_table.h"
 
 namespace vorm::word::model {
 
@@ -185,8 +187,8 @@ class Reader {
   void dropMissingComments(Builder& b);
   void takeComment(Builder& cb, Comment* cm, xmlNode* source);
   void commentText(Builder& cb, Comment* cm, xmlNode* source);
-  std::unordered_map<std::string, size_t> referenced_;  // w:id -> index in commentOrder_
-  std::map<std::string, Node*> pendingScopes_;
+  IdTable<size_t> referenced_;  // w:id -> index in commentOrder_
+  IdTable<Node*> pendingScopes_;  // scopes whose marks are still to come
   std::vector<Comment*> commentOrder_;
   uint32_t annotationFmt_ = 0;
   bool sawAnnotationRef_ = false;
@@ -247,7 +249,7 @@ void Reader::inlines(Builder& b, xmlNode* parent, const RevisionContext& rev) {
 
 void Reader::inlineElement(Builder& b, xmlNode* c, const RevisionContext& rev) {
   const bool isW = std::strcmp(x::NsOf(c), x::kW) == 0;
-  const std::string n = reinterpret_cast<const char*>(c->name);
+  const std::string_view n = reinterpret_cast<const char*>(c->name);
   if (!isW) {
     if (std::strcmp(x::NsOf(c), "http://schemas.openxmlformats.org/officeDocument/2006/math") == 0) raw(b, c, false, 0);
     else raw(b, c, false);
@@ -282,7 +284,7 @@ void Reader::inlineElement(Builder& b, xmlNode* c, const RevisionContext& rev) {
     return fieldFromCode(b, x::Attr(c, x::kW, "instr"), 0, c, rev, lock == "1" || lock == "true" || lock == "on");
   }
   if (n == "ins" || n == "del" || n == "moveTo" || n == "moveFrom") {
-    RevisionContext inner{n == "moveTo" ? "ins" : n == "moveFrom" ? "del" : n, AttributesText(doc_, c)};
+    RevisionContext inner{std::string(n == "moveTo" ? "ins" : n == "moveFrom" ? "del" : n), AttributesText(doc_, c)};
     return inlines(b, c, inner);
   }
   if (n == "smartTag" || n == "customXml" || n == "dir" || n == "bdo") return inlines(b, c, rev);
@@ -314,7 +316,10 @@ void Reader::inlineElement(Builder& b, xmlNode* c, const RevisionContext& rev) {
     return;
   }
   if (n == "commentRangeStart") {
-    if (b.story == Story::Main) pendingScopes_[x::Attr(c, x::kW, "id")] = b.special(PieceKind::CommentScope, 0, 0, nullptr);
+    if (b.story != Story::Main) return;
+    // A later start of the same id counts; the earlier one is dropped unused.
+    Node* scope = b.special(PieceKind::CommentScope, 0, 0, nullptr);
+    *pendingScopes_.tryEmplace(x::Attr(c, x::kW, "id"), scope).first = scope;
     return;
   }
   if (n == "commentRangeEnd") return;  // the scope ends at the mark
@@ -340,7 +345,7 @@ void Reader::run(Builder& b, xmlNode* r, const RevisionContext& rev) {
   for (xmlNode* c = r->children; c; c = c->next) {
     if (c->type != XML_ELEMENT_NODE) continue;
     const bool isW = std::strcmp(x::NsOf(c), x::kW) == 0;
-    const std::string n = reinterpret_cast<const char*>(c->name);
+    const std::string_view n = reinterpret_cast<const char*>(c->name);
     if (!isW) {
       raw(b, c, true);
       continue;
@@ -384,15 +389,14 @@ void Reader::run(Builder& b, xmlNode* r, const RevisionContext& rev) {
       if (b.story != Story::Main || d_.commentsPart.empty()) continue;
       // A comment is referred to once: a later reference to it is dropped.
       // Its author and text come with the comments part, read after this one.
-      const auto [it, fresh] = referenced_.try_emplace(x::Attr(c, x::kW, "id"), commentOrder_.size());
-      if (!fresh) continue;
+      const std::string id = x::Attr(c, x::kW, "id");
+      if (!referenced_.tryEmplace(id, commentOrder_.size()).second) continue;
       Comment* cm = d_.make<Comment>();
       cm->mark = b.special(PieceKind::CommentMark, chars::kCommentMark, fmt, cm);
-      auto scope = pendingScopes_.find(it->first);
-      if (scope != pendingScopes_.end()) {
-        cm->scope = scope->second;
+      if (Node** scope = pendingScopes_.find(id)) {
+        cm->scope = *scope;
         cm->scope->obj = cm;
-        pendingScopes_.erase(scope);
+        pendingScopes_.erase(id);
       }
       commentOrder_.push_back(cm);
     } else if (n == "annotationRef") {
@@ -765,10 +769,10 @@ bool Reader::readCommentsInOrder(Builder& cb, x::ElementStream& stream) {
   size_t next = 0;  // the mark whose comment comes next
   for (xmlNode* c = stream.next(1); c; c = stream.next(1)) {
     if (!x::Is(c, x::kW, "comment")) continue;
-    auto it = referenced_.find(x::Attr(c, x::kW, "id"));
-    if (it == referenced_.end()) continue;  // no mark refers to it
+    const size_t* mark = referenced_.find(x::Attr(c, x::kW, "id"));
+    if (!mark) continue;  // no mark refers to it
     // Out of order, or given again (the last of an id counts).
-    if (it->second != next) return false;
+    if (*mark != next) return false;
     takeComment(cb, commentOrder_[next++], stream.expand());
   }
   stream.finish();
@@ -782,8 +786,7 @@ void Reader::readCommentsWhole(Builder& cb, const std::string& bytes) {
   std::vector<xmlNode*> byMark(commentOrder_.size(), nullptr);
   for (xmlNode* c = xmlDocGetRootElement(doc_)->children; c; c = c->next) {
     if (!x::Is(c, x::kW, "comment")) continue;
-    auto it = referenced_.find(x::Attr(c, x::kW, "id"));
-    if (it != referenced_.end()) byMark[it->second] = c;
+    if (const size_t* mark = referenced_.find(x::Attr(c, x::kW, "id"))) byMark[*mark] = c;
   }
   for (size_t k = 0; k < commentOrder_.size(); ++k)
     if (byMark[k]) takeComment(cb, commentOrder_[k], byMark[k]);
@@ -853,8 +856,11 @@ void LoadFromPackage(DocImpl& d) {
 
 void LoadDocument(DocImpl& d, const std::string& path) {
   d.fileName = path;
-  d.pkg = docx::Package::Read(path);
+  // The large parts are checked as they are read, not in a pass of their
+  // own beforehand; those nobody read are checked once the reading is done.
+  d.pkg = docx::Package::Read(path, docx::Package::kMaxPartSize, docx::Package::Check::WhenRead);
   LoadFromPackage(d);
+  d.pkg.checkParts();
 }
 
 }  // namespace vorm::word::model

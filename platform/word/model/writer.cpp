@@ -2,10 +2,12 @@
 // written by hand, and compressed as it goes in chunks of a few hundred
 // kilobytes: a report of a hundred thousand rows must save in a fraction of
 // a second without holding its hundred megabytes of markup.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/word/docx/deflate.h"
 #include "platform/word/model/doc_impl.h"
@@ -56,7 +58,10 @@ class RelsBuilder {
 struct SaveState {
   explicit SaveState(const DocImpl& d) : d(d) {}
   const DocImpl& d;
-  std::unordered_map<const Comment*, int> commentIds;
+  // Comments are numbered as they are met; by object id, as a report has a
+  // comment or two for every record.
+  std::vector<int> commentIds;
+  int commentsNumbered = 0;
   std::map<const Bookmark*, int> bookmarkIds;
   int docPrId = 4000;
   std::vector<std::string> runXml;  // by run format id
@@ -64,8 +69,10 @@ struct SaveState {
   std::unordered_map<uint64_t, std::string> paraXml;  // by paragraph and mark run format ids
 
   int commentId(const Comment* c) {
-    auto [it, added] = commentIds.emplace(c, static_cast<int>(commentIds.size()));
-    return it->second;
+    if (c->id >= commentIds.size()) commentIds.resize(std::max<size_t>(c->id + 1, d.objects.size()), -1);
+    int& id = commentIds[c->id];
+    if (id < 0) id = commentsNumbered++;
+    return id;
   }
   // w:rPr of a run format, without its revision wrapper.
   const std::string& runProps(uint32_t fmt) {

@@ -23,6 +23,17 @@ std::string Data(const std::string& name) { return std::string(VORM_WORD_TEST_DA
 
 std::string Scratch(const std::string& name) { return vorm::testing::NewFolder("pkg") + "/" + name; }
 
+// A document whose main and comments parts are large enough to be kept compressed.
+std::unique_ptr<Document> LongDocumentWithComments() {
+  auto doc = Document::New();
+  for (int i = 0; i < 3000; ++i) {
+    const int32_t end = doc->length(Story::Main) - 1;
+    doc->insertText(Story::Main, end, "Paragraph " + std::to_string(i) + " of a long document\r");
+    doc->addComment(end, end + 9, "comment " + std::to_string(i), "Vorm", "V");
+  }
+  return doc;
+}
+
 }  // namespace
 
 TEST(WordPackage, DocumentIsRecognisedByContentWhateverItsName) {
@@ -245,12 +256,7 @@ TEST(WordPackage, AVeryLongRunOfTextReadsWhole) {
 // saving it again, and damage inside such a part is found when the package
 // is read, as it is in a part read whole.
 TEST(WordPackage, LargePartsKeptCompressedReadBackWholeAndTheirDamageIsFound) {
-  auto doc = Document::New();
-  for (int i = 0; i < 3000; ++i) {
-    const int32_t end = doc->length(Story::Main) - 1;
-    doc->insertText(Story::Main, end, "Paragraph " + std::to_string(i) + " of a long document\r");
-    doc->addComment(end, end + 9, "comment " + std::to_string(i), "Vorm", "V");
-  }
+  auto doc = LongDocumentWithComments();
   const std::string path = Scratch("large.docx");
   doc->saveAs(path);
   for (const char* part : {"word/document.xml", "word/comments.xml"})
@@ -290,6 +296,75 @@ TEST(WordPackage, LargePartsKeptCompressedReadBackWholeAndTheirDamageIsFound) {
     EXPECT_EQ(e.kind(), WordError::Kind::BadFile);
     EXPECT_NE(std::string(e.what()).find("damaged or truncated zip entry word/document.xml"), std::string::npos)
         << e.what();
+  }
+}
+
+// A document's large parts are checked against their sizes and CRCs as
+// they are read rather than in a pass of their own: damage to the bytes or
+// to the CRC of the main part, the comments part or a large part nobody
+// reads is still refused when the document is opened, as when the package
+// alone is read, naming the damaged entry.
+TEST(WordPackage, DamageToLargePartsIsFoundWhereverTheyAreChecked) {
+  auto doc = LongDocumentWithComments();
+  const std::string path = Scratch("large.docx");
+  doc->saveAs(path);
+  {
+    Package pkg = Package::Read(path);
+    docx::DeflateStream z;
+    for (int i = 0; i < 30000; ++i) z.write("<x n=\"" + std::to_string(i) + "\"/>");
+    pkg.setDeflated("word/unread.xml", z.finish(), "application/xml");
+    pkg.Write(path);
+  }
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_NO_THROW(Document::Open(path));
+
+  auto u16 = [&](size_t at) {
+    return static_cast<size_t>(static_cast<unsigned char>(bytes[at])) |
+           static_cast<size_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+  };
+  // Where an entry's data, its local CRC and its directory CRC stand.
+  struct Entry {
+    size_t data = std::string::npos, localCrc = 0, directoryCrc = 0;
+  };
+  auto entry = [&](const std::string& name) {
+    Entry e;
+    for (size_t h = bytes.find("PK\x03\x04"); h != std::string::npos; h = bytes.find("PK\x03\x04", h + 4))
+      if (bytes.compare(h + 30, u16(h + 26), name) == 0) e.data = h + 30 + u16(h + 26) + u16(h + 28), e.localCrc = h + 14;
+    for (size_t h = bytes.find("PK\x01\x02"); h != std::string::npos; h = bytes.find("PK\x01\x02", h + 4))
+      if (bytes.compare(h + 46, u16(h + 28), name) == 0) e.directoryCrc = h + 16;
+    return e;
+  };
+  for (const std::string part : {"word/document.xml", "word/comments.xml", "word/unread.xml"}) {
+    const Entry e = entry(part);
+    ASSERT_NE(e.data, std::string::npos) << part;
+    ASSERT_NE(e.directoryCrc, 0u) << part;
+    for (const bool crcOnly : {false, true}) {
+      std::string damaged = bytes;
+      if (crcOnly) {
+        for (size_t at : {e.localCrc, e.directoryCrc})
+          if (damaged.compare(at, 4, std::string(4, '\0')) != 0) damaged[at] = static_cast<char>(damaged[at] ^ 0x01);
+      } else {
+        damaged[e.data + 1000] = static_cast<char>(damaged[e.data + 1000] ^ 0x55);
+      }
+      const std::string file = Scratch("damaged.docx");
+      std::ofstream(file, std::ios::binary) << damaged;
+      const std::string what = part + (crcOnly ? ", its CRC" : ", its bytes");
+      for (const bool whole : {true, false}) {
+        try {
+          if (whole) Document::Open(file);
+          else Package::Read(file);
+          ADD_FAILURE() << what << ": read";
+        } catch (const WordError& err) {
+          EXPECT_EQ(err.kind(), WordError::Kind::BadFile) << what;
+          EXPECT_NE(std::string(err.what()).find("damaged or truncated zip entry " + part), std::string::npos)
+              << what << ": " << err.what();
+        }
+      }
+    }
   }
 }
 

@@ -289,13 +289,27 @@ TEST(WordRoundTrip, TheBodyReadAsAStreamGivesTheWholeDocument) {
   EXPECT_EQ(ShowText(Document::Open(folder + "/again.docx")->text(Story::Main, 0, 8)), "one/two/");
 }
 
+namespace {
+
+// A document of the body's markup `body` and the comments part's `comments`.
+std::unique_ptr<Document> OpenWithComments(const std::string& folder, const std::string& body,
+                                           const std::string& comments) {
+  const std::string ns = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+  docx::Package p = docx::Package::Read(Data("comments-rich-para.docx"));
+  p.set("word/document.xml", "<?xml version=\"1.0\"?><w:document " + ns + "><w:body>" + body + "</w:body></w:document>");
+  p.set("word/comments.xml", "<?xml version=\"1.0\"?><w:comments " + ns + ">" + comments + "</w:comments>");
+  p.Write(folder + "/c.docx");
+  return Document::Open(folder + "/c.docx");
+}
+
+}  // namespace
+
 // The comments part is read as a stream too, each comment's text in the
 // order of the marks: comments standing in another order, a comment given
 // twice (the last counts, and what was read of the first goes), a reference
 // to no comment, a second reference to one, and a comment no mark refers to
 // read as a whole part would be.
 TEST(WordRoundTrip, CommentsReadAsAStreamFollowTheirMarks) {
-  const std::string ns = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
   auto ref = [](const char* id) {
     return std::string("<w:r><w:t>x</w:t></w:r><w:r><w:commentReference w:id=\"") + id + "\"/></w:r>";
   };
@@ -339,12 +353,7 @@ TEST(WordRoundTrip, CommentsReadAsAStreamFollowTheirMarks) {
   };
   const std::string folder = vorm::testing::NewFolder("comments");
   for (const Case& c : cases) {
-    docx::Package p = docx::Package::Read(Data("comments-rich-para.docx"));
-    p.set("word/document.xml", "<?xml version=\"1.0\"?><w:document " + ns + "><w:body>" + c.body +
-                                   "</w:body></w:document>");
-    p.set("word/comments.xml", "<?xml version=\"1.0\"?><w:comments " + ns + ">" + c.comments + "</w:comments>");
-    p.Write(folder + "/c.docx");
-    auto d = Document::Open(folder + "/c.docx");
+    auto d = OpenWithComments(folder, c.body, c.comments);
     EXPECT_EQ(ModelFaults(*d), "") << c.what;
     TextOptions codes;
     codes.showFieldCodes = true;
@@ -356,6 +365,92 @@ TEST(WordRoundTrip, CommentsReadAsAStreamFollowTheirMarks) {
     for (const BookmarkInfo& b : d->bookmarks())
       EXPECT_EQ(d->text(b.story, b.start, b.end), "last") << c.what;
     // Saved and read again, the comments stand in the order of their marks.
+    d->saveAs(folder + "/again.docx");
+    EXPECT_EQ(Summary(*Document::Open(folder + "/again.docx")), Summary(*d)) << c.what;
+  }
+}
+
+// Saving numbers the comments from 0 in the order their scopes or marks
+// come in the main text, whatever ids they were read with, and gives a
+// comment's scope, mark and text the same number.
+TEST(WordRoundTrip, SavedCommentsAreNumberedInTheOrderTheyAreMet) {
+  auto ref = [](const std::string& id) {
+    return "<w:r><w:t>x</w:t></w:r><w:r><w:commentReference w:id=\"" + id + "\"/></w:r>";
+  };
+  auto start = [](const std::string& id) { return "<w:commentRangeStart w:id=\"" + id + "\"/>"; };
+  auto comment = [](const std::string& id, const std::string& author) {
+    return "<w:comment w:id=\"" + id + "\" w:author=\"" + author + "\"><w:p><w:r><w:t>" + author +
+           "</w:t></w:r></w:p></w:comment>";
+  };
+  // A's scope holds B's mark; C comes last, D has gone.
+  const std::string folder = vorm::testing::NewFolder("comment-numbers");
+  auto d = OpenWithComments(folder, "<w:p>" + start("a") + ref("b") + ref("d") + ref("a") + ref("7") + "</w:p>",
+                            comment("7", "C") + comment("a", "A") + comment("b", "B") + comment("d", "D"));
+  d->deleteComment(d->commentAt(2));
+  d->saveAs(folder + "/again.docx");
+  const docx::Package p = docx::Package::Read(folder + "/again.docx");
+  std::string ids;
+  const std::string main = p.data("word/document.xml");
+  for (size_t at = main.find("<w:comment"); at != std::string::npos; at = main.find("<w:comment", at + 1))
+    ids += main.substr(at + 10, main.find(' ', at) - at - 10) + main.substr(main.find("w:id=\"", at) + 6, 1) + " ";
+  EXPECT_EQ(ids, "RangeStart0 Reference1 RangeEnd0 Reference0 Reference2 ") << main;
+  std::string texts;
+  const std::string comments = p.data("word/comments.xml");
+  for (size_t at = comments.find("<w:comment "); at != std::string::npos; at = comments.find("<w:comment ", at + 1))
+    texts += comments.substr(comments.find("w:id=\"", at) + 6, 1) + comments.substr(comments.find("w:author=\"", at) + 10, 1);
+  EXPECT_EQ(texts, "1B0A2C") << comments;
+}
+
+// Comment ids are text: numbers far apart or out of order, ids that are no
+// numbers, numbers written with leading zeros (another id than without),
+// ids longer than any number kept, an id whose scope starts twice (the later
+// start counts) and marks or scopes whose comments are missing.
+TEST(WordRoundTrip, CommentIdsMatchMarksScopesAndCommentsAsText) {
+  auto ref = [](const std::string& id) {
+    return "<w:r><w:t>x</w:t></w:r><w:r><w:commentReference w:id=\"" + id + "\"/></w:r>";
+  };
+  auto start = [](const std::string& id) { return "<w:commentRangeStart w:id=\"" + id + "\"/>"; };
+  auto text = [](const std::string& t) { return "<w:r><w:t>" + t + "</w:t></w:r>"; };
+  auto comment = [](const std::string& id, const std::string& author) {
+    return "<w:comment w:id=\"" + id + "\" w:author=\"" + author + "\"><w:p><w:r><w:t>" + author +
+           "</w:t></w:r></w:p></w:comment>";
+  };
+  struct Case {
+    const char* what;
+    std::string body, comments;
+    const char* authors;  // of the comments in the order of their marks
+    const char* scopes;   // the commented text of each (none without a scope), "|" after each
+  };
+  const std::vector<Case> cases = {
+      {"numbers far apart and out of order",
+       start("100000") + text("a") + ref("7") + ref("100000") + start("3") + text("b") + ref("3"),
+       comment("3", "C") + comment("100000", "B") + comment("7", "A"), "ABC", "|ax\x05x|bx|"},
+      {"ids that are no numbers beside numbers",
+       ref("a") + start("-1") + text("m") + ref("-1") + ref("1") + ref("+2") + ref("b1"),
+       comment("a", "A") + comment("-1", "B") + comment("1", "C") + comment("+2", "D") + comment("b1", "E"), "ABCDE", "|mx||||"},
+      {"leading zeros make other ids", start("01") + text("z") + ref("1") + ref("01") + ref("001") + ref("0"),
+       comment("001", "C") + comment("0", "D") + comment("1", "A") + comment("01", "B"), "ABCD", "|zx\x05x|||"},
+      {"ids longer than any number kept, one given twice",
+       ref("12345678901") + ref("1234567890") + ref("12345678901"),
+       comment("1234567890", "B") + comment("12345678901", "A"), "AB", "||"},
+      {"a scope that starts twice",
+       start("5") + text("ab") + start("5") + text("cd") + "<w:commentRangeEnd w:id=\"5\"/>" + ref("5"),
+       comment("5", "A"), "A", "cdx|"},
+      {"marks and scopes without comments", start("2") + text("q") + ref("2") + ref("4") + start("x") + ref("x"),
+       comment("4", "A"), "A", "|"},
+  };
+  const std::string folder = vorm::testing::NewFolder("comment-ids");
+  for (const Case& c : cases) {
+    auto d = OpenWithComments(folder, "<w:p>" + c.body + "</w:p>", c.comments);
+    EXPECT_EQ(ModelFaults(*d), "") << c.what;
+    std::string authors, scopes;
+    for (int i = 1; i <= d->commentCount(); ++i) {
+      const CommentInfo info = d->comment(d->commentAt(i));
+      authors += info.author;
+      scopes += d->text(Story::Main, info.scopeStart, info.reference) + "|";
+    }
+    EXPECT_EQ(authors, c.authors) << c.what;
+    EXPECT_EQ(scopes, c.scopes) << c.what;
     d->saveAs(folder + "/again.docx");
     EXPECT_EQ(Summary(*Document::Open(folder + "/again.docx")), Summary(*d)) << c.what;
   }
