@@ -260,9 +260,7 @@ void PieceTree::appendTo(std::u32string& out, const Node* n, int32_t from, int32
     return;
   }
   const char* s = store_->narrow.at(n->span.at + static_cast<size_t>(from));
-  const size_t at = out.size();
-  out.resize(at + static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) out[at + static_cast<size_t>(i)] = static_cast<unsigned char>(s[i]);
+  for (int32_t i = 0; i < count; ++i) out.push_back(static_cast<unsigned char>(s[i]));
 }
 
 void PieceTree::appendUtf8(std::string& out, const Node* n, int32_t from, int32_t count) const {
