@@ -2,6 +2,7 @@
 // Document holds. Shared by the model's reader, writer and edit code only.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <optional>
 #include <memory>
@@ -136,7 +137,9 @@ struct DocImpl {
   FormatTable<RunFormat> runs;
   FormatTable<ParaFormat> paras;
   // Objects by id; ids are never reused, so a slot stays empty once its object goes.
-  std::vector<std::unique_ptr<Obj>> objects;
+  // A deque: a report adds objects by the hundred thousand, and a vector
+  // would copy them all (into fresh memory twice the size) as it grows.
+  std::deque<std::unique_ptr<Obj>> objects;
   ObjectId nextId = 1;
   uint64_t serial;  // tells fragments which document they came from
   std::map<std::string, std::shared_ptr<const std::string>> mediaCache;  // media bytes handed to fragments
@@ -184,7 +187,7 @@ struct DocImpl {
     auto o = std::make_unique<T>();
     o->id = nextId++;
     T* raw = o.get();
-    if (objects.size() <= raw->id) objects.resize(raw->id + 1);
+    if (objects.size() <= raw->id) objects.resize(static_cast<size_t>(raw->id) + 1);
     objects[raw->id] = std::move(o);
     return raw;
   }
