@@ -199,8 +199,10 @@ VormStatus VormReportDocument::writeValueText(VormStatus& status, const VormStri
       DeleteSelection();
     }
   }
-  Select(p0 - shift, g - shift);
-  SetFontFromLanguageId(fontFromLanguage_);
+  if (fontFromLanguage_) {
+    Select(p0 - shift, g - shift);
+    SetFontFromLanguageId(true);
+  }
   MoveTo(g - shift);
 
   if (!linkTarget.isEmpty() && !text.isEmpty()) {

@@ -137,7 +137,7 @@ CommentInfo Document::comment(ObjectId id) const {
   info.scopeStart = c->scope ? PieceTree::Position(c->scope) : info.reference;
   info.scopeEnd = info.reference;
   std::tie(info.textStart, info.textEnd) = CommentTextExtent(d, c);
-  info.markText = "[" + c->initials + std::to_string(info.index) + "]";
+  info.markText = "[" + c->initials.str() + std::to_string(info.index) + "]";
   return info;
 }
 
@@ -372,8 +372,8 @@ FieldInfo Document::field(ObjectId id) const {
   info.resultEnd = info.end - 1;
   FieldTexts(d, f, info.code, info.result);
   info.type = FieldTypeOf(info.code);
-  info.locked = f->beginAttrs.find("fldLock=\"1\"") != std::string::npos ||
-                f->beginAttrs.find("fldLock=\"true\"") != std::string::npos;
+  info.locked = f->beginAttrs.str().find("fldLock=\"1\"") != std::string::npos ||
+                f->beginAttrs.str().find("fldLock=\"true\"") != std::string::npos;
   return info;
 }
 

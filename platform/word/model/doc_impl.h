@@ -2,10 +2,12 @@
 // Document holds. Shared by the model's reader, writer and edit code only.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <optional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -23,13 +25,19 @@ struct Obj {
   ObjectId id = 0;
 };
 
-// Markup kept as read, shared by the copies that repeat it: a row added
-// like another takes its properties without copying them.
+// Text kept as read or as given, shared by the copies that repeat it: a row
+// added like another takes its properties without copying them, and the
+// comments of a report share their author and date. Equal values made one
+// after another share one copy too (the last few values are remembered), so
+// that the objects of a document read or built in a loop do not each hold
+// their own.
 class SharedText {
  public:
   SharedText() = default;
-  SharedText(std::string s) : p_(s.empty() ? nullptr : std::make_shared<const std::string>(std::move(s))) {}
+  SharedText(std::string s) : p_(Share(std::move(s))) {}
+  SharedText(const char* s) : SharedText(std::string(s)) {}
   operator const std::string&() const { return p_ ? *p_ : Empty(); }
+  operator std::string_view() const { return str(); }
   const std::string& str() const { return *this; }
   bool empty() const { return !p_; }
 
@@ -38,12 +46,22 @@ class SharedText {
     static const std::string empty;
     return empty;
   }
+  static std::shared_ptr<const std::string> Share(std::string s) {
+    if (s.empty()) return nullptr;
+    thread_local std::shared_ptr<const std::string> recent[4];
+    thread_local size_t next = 0;
+    for (const auto& r : recent)
+      if (r && *r == s) return r;
+    auto made = std::make_shared<const std::string>(std::move(s));
+    recent[next++ % std::size(recent)] = made;
+    return made;
+  }
   std::shared_ptr<const std::string> p_;
 };
 
 struct Comment : Obj {
-  std::string author, initials, date;
-  std::string attrs;  // other attributes of w:comment, as XML text
+  SharedText author, initials, date;
+  SharedText attrs;  // other attributes of w:comment, as XML text
   Node* mark = nullptr;      // main story
   Node* textMark = nullptr;  // comments story
   Node* scope = nullptr;     // zero-width scope start in the main story, may be null
@@ -54,7 +72,7 @@ struct Field : Obj {
   Node* begin = nullptr;
   Node* sep = nullptr;  // null when the field has no result part
   Node* end = nullptr;
-  std::string beginAttrs;  // attributes of the begin fldChar besides its type (fldLock, dirty)
+  SharedText beginAttrs;  // attributes of the begin fldChar besides its type (fldLock, dirty)
   std::string beginInner;  // children of the begin fldChar (form field data)
 };
 
@@ -136,7 +154,9 @@ struct DocImpl {
   FormatTable<RunFormat> runs;
   FormatTable<ParaFormat> paras;
   // Objects by id; ids are never reused, so a slot stays empty once its object goes.
-  std::vector<std::unique_ptr<Obj>> objects;
+  // A deque: a report adds objects by the hundred thousand, and a vector
+  // would copy them all (into fresh memory twice the size) as it grows.
+  std::deque<std::unique_ptr<Obj>> objects;
   ObjectId nextId = 1;
   uint64_t serial;  // tells fragments which document they came from
   std::map<std::string, std::shared_ptr<const std::string>> mediaCache;  // media bytes handed to fragments
@@ -184,7 +204,7 @@ struct DocImpl {
     auto o = std::make_unique<T>();
     o->id = nextId++;
     T* raw = o.get();
-    if (objects.size() <= raw->id) objects.resize(raw->id + 1);
+    if (objects.size() <= raw->id) objects.resize(static_cast<size_t>(raw->id) + 1);
     objects[raw->id] = std::move(o);
     return raw;
   }

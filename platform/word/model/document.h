@@ -48,9 +48,10 @@
 //   Generation inserts tens of thousands of small things near a cursor, so
 //   an edit must cost the same however long the document grows:
 //   - Pieces come from chunks of their story and go back to a free list; a
-//     piece's text is an offset and length into one buffer of the story (a
-//     byte a character when it fits). Typing at the end of the piece last
-//     written grows it in place; the buffer is compacted once mostly unused.
+//     piece's text is an offset and length into the story's text, kept in
+//     blocks that never move (a byte a character when it fits). Typing at
+//     the end of the piece last written grows it in place; the text is
+//     packed once mostly unused.
 //   - New pieces are built into a small tree in linear time (no allocation)
 //     and join the story where their priority places them: only the subtree
 //     at that depth is split and merged, and the pieces above take the new

@@ -1,8 +1,10 @@
 #include "platform/word/model/piece_tree.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <new>
+#include <type_traits>
 
 #include "platform/word/model/utf8.h"
 
@@ -94,12 +96,63 @@ bool FitsNarrow(std::u32string_view s) {
   return true;
 }
 
-void AppendNarrow(std::string& out, std::u32string_view s) {
-  const size_t at = out.size();
-  out.resize(at + s.size());
-  char* d = out.data() + at;
-  for (char32_t c : s) *d++ = static_cast<char>(c);
+template <class Char>
+void Put(Char* d, std::u32string_view s) {
+  for (char32_t c : s) *d++ = static_cast<Char>(c);
 }
+
+// Text of one width in blocks that never move: the text grows without being
+// copied, and each block's pages are touched once, when written. A piece's
+// characters stand in one block (or in one allocation of several blocks for
+// a piece longer than a block), so a place in the text is an offset: its
+// block above kBlockBits, the character in it below. Characters left at the
+// end of a block that a new piece did not fit are never used.
+template <class Char>
+class TextBlocks {
+ public:
+  // 64 KiB a block either way: below the allocator's threshold for mapping
+  // memory of its own, so blocks given back are used again.
+  static constexpr uint32_t kBlockBits = sizeof(Char) == 1 ? 16 : 14;
+  static constexpr size_t kBlockSize = size_t{1} << kBlockBits;
+
+  // The offset past the last character written.
+  size_t size() const { return end_; }
+  // Null at the end of the last block, where only empty text stands.
+  Char* at(size_t offset) {
+    const size_t block = offset >> kBlockBits;
+    return block < index_.size() ? index_[block] + (offset & (kBlockSize - 1)) : nullptr;
+  }
+  const Char* at(size_t offset) const { return const_cast<TextBlocks*>(this)->at(offset); }
+  // How many characters can follow the last one in the same block.
+  size_t room() const { return (index_.size() << kBlockBits) - end_; }
+  // Room for `count` characters after the last; returns their offset.
+  // `skipped` receives the characters left unused at the end of a block.
+  size_t append(size_t count, size_t& skipped) {
+    skipped = 0;
+    if (count > room()) {
+      skipped = room();
+      const size_t blocks = std::max<size_t>(1, (count + kBlockSize - 1) / kBlockSize);
+      // Offsets are 32-bit (TextSpan).
+      if (((index_.size() + blocks) << kBlockBits) > (size_t{1} << 32)) throw std::bad_alloc();
+      auto memory = std::make_unique_for_overwrite<Char[]>(blocks * kBlockSize);
+      index_.reserve(index_.size() + blocks);
+      owned_.reserve(owned_.size() + 1);
+      for (size_t i = 0; i < blocks; ++i) index_.push_back(memory.get() + i * kBlockSize);
+      owned_.push_back(std::move(memory));
+      end_ = (index_.size() - blocks) << kBlockBits;
+    }
+    const size_t offset = end_;
+    end_ += count;
+    return offset;
+  }
+  // The last `count` characters written are no longer used.
+  void dropLast(size_t count) { end_ -= count; }
+
+ private:
+  std::vector<Char*> index_;                   // start of each block
+  std::vector<std::unique_ptr<Char[]>> owned_;  // one per allocation
+  size_t end_ = 0;
+};
 
 }  // namespace
 
@@ -109,8 +162,8 @@ struct PieceTree::Store {
   std::vector<uint32_t> numbers;   // of the chunks
   size_t chunkSize = 0, used = 0;  // size of the last chunk, nodes handed out of it
   uint32_t free = 0;               // pieces given back, linked through `r`
-  std::string narrow;              // text of one-byte pieces
-  std::u32string wide;             // text of the others
+  TextBlocks<char> narrow;         // text of one-byte pieces
+  TextBlocks<char32_t> wide;       // text of the others
   size_t narrowWaste = 0, wideWaste = 0;  // characters no piece uses any more
 
   ~Store() {
@@ -152,6 +205,15 @@ struct PieceTree::Store {
   bool atEnd(const Node* n) const {
     return n->span.at + static_cast<size_t>(n->span.size) == (n->wide ? wide.size() : narrow.size());
   }
+  // How much a piece that ends the text can grow where it stands.
+  size_t roomAfter(const Node* n) const { return n->wide ? wide.room() : narrow.room(); }
+  // Room for `count` characters of a width after the last; returns their offset.
+  uint32_t place(bool isWide, size_t count) {
+    size_t skipped = 0;
+    const size_t at = isWide ? wide.append(count, skipped) : narrow.append(count, skipped);
+    (isWide ? wideWaste : narrowWaste) += skipped;
+    return static_cast<uint32_t>(at);
+  }
 };
 
 PieceTree::PieceTree() : store_(std::make_unique<Store>()) {}
@@ -173,13 +235,9 @@ Node* PieceTree::newText(std::u32string_view text, uint32_t fmt) {
   n->fmt = fmt;
   Store& st = *store_;
   n->wide = !FitsNarrow(text);
-  if (n->wide) {
-    n->span.at = static_cast<uint32_t>(st.wide.size());
-    st.wide.append(text);
-  } else {
-    n->span.at = static_cast<uint32_t>(st.narrow.size());
-    AppendNarrow(st.narrow, text);
-  }
+  n->span.at = st.place(n->wide, text.size());
+  if (n->wide) Put(st.wide.at(n->span.at), text);
+  else Put(st.narrow.at(n->span.at), text);
   n->span.size = static_cast<int32_t>(text.size());
   Update(n);
   return n;
@@ -191,26 +249,28 @@ void PieceTree::freeNode(Node* n) {
 }
 
 TextRef PieceTree::text(const Node* n) const {
-  if (n->wide) return TextRef(nullptr, store_->wide.data() + n->span.at, n->span.size);
-  return TextRef(store_->narrow.data() + n->span.at, nullptr, n->span.size);
+  if (n->wide) return TextRef(nullptr, store_->wide.at(n->span.at), n->span.size);
+  return TextRef(store_->narrow.at(n->span.at), nullptr, n->span.size);
 }
 
 void PieceTree::appendTo(std::u32string& out, const Node* n, int32_t from, int32_t count) const {
+  if (count <= 0) return;
   if (n->wide) {
-    out.append(store_->wide, n->span.at + static_cast<size_t>(from), static_cast<size_t>(count));
+    out.append(store_->wide.at(n->span.at + static_cast<size_t>(from)), static_cast<size_t>(count));
     return;
   }
-  const char* s = store_->narrow.data() + n->span.at + from;
+  const char* s = store_->narrow.at(n->span.at + static_cast<size_t>(from));
   for (int32_t i = 0; i < count; ++i) out.push_back(static_cast<unsigned char>(s[i]));
 }
 
 void PieceTree::appendUtf8(std::string& out, const Node* n, int32_t from, int32_t count) const {
+  if (count <= 0) return;
   if (n->wide) {
-    const char32_t* s = store_->wide.data() + n->span.at + from;
+    const char32_t* s = store_->wide.at(n->span.at + static_cast<size_t>(from));
     for (int32_t i = 0; i < count; ++i) AppendUtf8(out, s[i]);
     return;
   }
-  const char* s = store_->narrow.data() + n->span.at + from;
+  const char* s = store_->narrow.at(n->span.at + static_cast<size_t>(from));
   const char* end = s + count;
   while (s < end) {
     const char* run = s;
@@ -222,19 +282,20 @@ void PieceTree::appendUtf8(std::string& out, const Node* n, int32_t from, int32_
 
 namespace {
 
-// Puts `s` in place of `skip` characters of a piece's text at `from` in
-// `buf`, moving the `tail` characters after them. The room must be there:
-// the text gets no longer, or it ends the buffer, which then grows.
-template <class Buf>
-void ReplaceInPlace(Buf& buf, size_t from, size_t skip, size_t tail, std::u32string_view s) {
-  using Char = typename Buf::value_type;
-  const size_t oldEnd = from + skip + tail;
-  if (s.size() > skip) buf.resize(buf.size() + (s.size() - skip));
-  Char* d = buf.data();
-  std::char_traits<Char>::move(d + from + s.size(), d + from + skip, tail);
-  std::transform(s.begin(), s.end(), d + from, [](char32_t c) { return static_cast<Char>(c); });
-  // A piece that ended the buffer leaves no unused characters behind it.
-  if (s.size() < skip && oldEnd == buf.size()) buf.resize(buf.size() - (skip - s.size()));
+// Puts `s` in place of `skip` characters of a piece's text at `from`,
+// moving the `tail` characters after them. The room must be there: the text
+// gets no longer, or the piece ends the text and its block has room.
+template <class Char>
+void ReplaceInPlace(TextBlocks<Char>& buf, size_t from, size_t skip, size_t tail, std::u32string_view s) {
+  if (skip == 0 && s.empty()) return;
+  const bool atEnd = from + skip + tail == buf.size();
+  size_t skipped = 0;
+  if (s.size() > skip) buf.append(s.size() - skip, skipped);
+  Char* d = buf.at(from);
+  std::char_traits<Char>::move(d + s.size(), d + skip, tail);
+  Put(d, s);
+  // A piece that ended the text leaves no unused characters behind it.
+  if (s.size() < skip && atEnd) buf.dropLast(skip - s.size());
 }
 
 }  // namespace
@@ -245,11 +306,13 @@ void PieceTree::rewrite(Node* n, int32_t keep, int32_t skip, std::u32string_view
   const int32_t tail = n->span.size - keep - skip;
   const size_t newSize = static_cast<size_t>(keep + tail) + s.size();
   const int32_t delta = static_cast<int32_t>(newSize) - n->span.size;
+  const bool atEnd = st.atEnd(n);
   // No other piece uses a piece's characters, so text that fits where the
-  // old text was, or a piece that ends the buffer, is written in place:
-  // filling the values of a pasted block moves each piece once at most.
-  if (wide == static_cast<bool>(n->wide) && (delta <= 0 || st.atEnd(n))) {
-    const bool atEnd = st.atEnd(n);
+  // old text was, or a piece that ends the text with room behind it, is
+  // written in place: filling the values of a pasted block moves each piece
+  // once at most.
+  if (wide == static_cast<bool>(n->wide) &&
+      (delta <= 0 || (atEnd && static_cast<size_t>(delta) <= st.roomAfter(n)))) {
     const size_t from = n->span.at + static_cast<size_t>(keep);
     if (wide) ReplaceInPlace(st.wide, from, static_cast<size_t>(skip), static_cast<size_t>(tail), s);
     else ReplaceInPlace(st.narrow, from, static_cast<size_t>(skip), static_cast<size_t>(tail), s);
@@ -258,28 +321,31 @@ void PieceTree::rewrite(Node* n, int32_t keep, int32_t skip, std::u32string_view
     AddLength(n, delta);
     return;
   }
-  // Room first, so that reading the old text from the same buffer stays valid.
-  if (wide) st.wide.reserve(st.wide.size() + newSize);
-  else st.narrow.reserve(st.narrow.size() + newSize);
-  const size_t at = wide ? st.wide.size() : st.narrow.size();
-  auto copyOld = [&](int32_t from, int32_t count) {
-    if (count <= 0) return;
+  // Written anew after the last text; the old text stays where it is (blocks
+  // never move) and is read from there.
+  const uint32_t at = st.place(wide, newSize);
+  auto copyOld = [&](int32_t from, int32_t count, auto* d) {
+    using Char = std::remove_pointer_t<decltype(d)>;
+    if (count <= 0) return d;
     if (n->wide) {
-      st.wide.append(st.wide.data() + n->span.at + from, static_cast<size_t>(count));
-    } else if (wide) {
-      const char* c = st.narrow.data() + n->span.at + from;
-      for (int32_t i = 0; i < count; ++i) st.wide.push_back(static_cast<unsigned char>(c[i]));
+      if constexpr (sizeof(Char) == sizeof(char32_t))
+        std::copy_n(st.wide.at(n->span.at + static_cast<size_t>(from)), count, d);
     } else {
-      st.narrow.append(st.narrow.data() + n->span.at + from, static_cast<size_t>(count));
+      const char* c = st.narrow.at(n->span.at + static_cast<size_t>(from));
+      for (int32_t i = 0; i < count; ++i) d[i] = static_cast<Char>(static_cast<unsigned char>(c[i]));
     }
+    return d + count;
   };
-  copyOld(0, keep);
-  if (wide) st.wide.append(s);
-  else AppendNarrow(st.narrow, s);
-  copyOld(keep + skip, tail);
+  auto write = [&](auto* d) {
+    d = copyOld(0, keep, d);
+    Put(d, s);
+    copyOld(keep + skip, tail, d + s.size());
+  };
+  if (wide) write(st.wide.at(at));
+  else write(st.narrow.at(at));
   st.waste(n, static_cast<size_t>(n->span.size));
   n->wide = wide;
-  n->span.at = static_cast<uint32_t>(at);
+  n->span.at = at;
   n->span.size = static_cast<int32_t>(newSize);
   AddLength(n, delta);
 }
@@ -287,10 +353,11 @@ void PieceTree::rewrite(Node* n, int32_t keep, int32_t skip, std::u32string_view
 void PieceTree::insertText(Node* n, int32_t at, std::u32string_view s) {
   if (s.empty()) return;
   Store& st = *store_;
-  if (at == n->span.size && st.atEnd(n) && (n->wide || FitsNarrow(s))) {
+  if (at == n->span.size && st.atEnd(n) && (n->wide || FitsNarrow(s)) && s.size() <= st.roomAfter(n)) {
     // Typing at the end of the piece last written: its text grows in place.
-    if (n->wide) st.wide.append(s);
-    else AppendNarrow(st.narrow, s);
+    const uint32_t to = st.place(n->wide, s.size());
+    if (n->wide) Put(st.wide.at(to), s);
+    else Put(st.narrow.at(to), s);
     n->span.size += static_cast<int32_t>(s.size());
     AddLength(n, static_cast<int32_t>(s.size()));
     return;
@@ -330,8 +397,11 @@ Node* PieceTree::cutText(Node* n, int32_t at) {
 void PieceTree::joinText(Node* n, Node* next) {
   const int32_t moved = next->span.size;
   if (moved == 0) return;
-  if (n->wide == next->wide && n->span.at + static_cast<uint32_t>(n->span.size) == next->span.at) {
-    // Neighbours in the buffer, as a cut piece and its tail are.
+  const size_t end = n->span.at + static_cast<size_t>(n->span.size);
+  const size_t block = n->wide ? TextBlocks<char32_t>::kBlockSize : TextBlocks<char>::kBlockSize;
+  // Neighbours in the text, as a cut piece and its tail are; never across
+  // the end of a block, as the next block may stand elsewhere in memory.
+  if (n->wide == next->wide && end == next->span.at && (n->span.size == 0 || end % block != 0)) {
     n->span.size += moved;
     AddLength(n, moved);
   } else {
@@ -344,38 +414,43 @@ void PieceTree::joinText(Node* n, Node* next) {
   AddLength(next, -moved);
 }
 
+namespace {
+
+// Moves a piece's text into `to`, after its last text.
+template <class Char>
+void PackText(TextBlocks<Char>& to, size_t& skippedTotal, const TextBlocks<Char>& from, TextSpan& span) {
+  size_t skipped = 0;
+  const size_t at = to.append(static_cast<size_t>(span.size), skipped);
+  skippedTotal += skipped;
+  if (span.size > 0) std::copy_n(from.at(span.at), span.size, to.at(at));
+  span.at = static_cast<uint32_t>(at);
+}
+
+}  // namespace
+
 void PieceTree::compactIfWasteful() {
   Store& st = *store_;
   constexpr size_t kSlack = 1 << 16;
   const bool narrowWasteful = st.narrowWaste > kSlack && st.narrowWaste * 2 > st.narrow.size();
   const bool wideWasteful = st.wideWaste > kSlack && st.wideWaste * 2 > st.wide.size();
   if (!narrowWasteful && !wideWasteful) return;
-  std::string narrow;
-  std::u32string wide;
-  if (narrowWasteful) narrow.reserve(st.narrow.size() - st.narrowWaste);
-  if (wideWasteful) wide.reserve(st.wide.size() - st.wideWaste);
+  // Packed into new blocks; the old ones go back to the allocator, which
+  // hands them out again, so packing faults in few fresh pages.
+  TextBlocks<char> narrow;
+  TextBlocks<char32_t> wide;
+  size_t narrowSkipped = 0, wideSkipped = 0;
   for (Node* n = first(); n; n = Next(n)) {
     if (n->kind != PieceKind::Text) continue;
-    if (n->wide && wideWasteful) {
-      const size_t at = wide.size();
-      wide.append(st.wide, n->span.at, static_cast<size_t>(n->span.size));
-      n->span.at = static_cast<uint32_t>(at);
-    } else if (!n->wide && narrowWasteful) {
-      const size_t at = narrow.size();
-      narrow.append(st.narrow, n->span.at, static_cast<size_t>(n->span.size));
-      n->span.at = static_cast<uint32_t>(at);
-    }
+    if (n->wide && wideWasteful) PackText(wide, wideSkipped, st.wide, n->span);
+    else if (!n->wide && narrowWasteful) PackText(narrow, narrowSkipped, st.narrow, n->span);
   }
-  // The packed text goes back into the buffer it came from, which keeps its
-  // size: a story that is being written grows again at once, and a buffer
-  // given up here would be allocated (and its pages faulted in) anew.
   if (narrowWasteful) {
-    st.narrow.assign(narrow);
-    st.narrowWaste = 0;
+    st.narrow = std::move(narrow);
+    st.narrowWaste = narrowSkipped;
   }
   if (wideWasteful) {
-    st.wide.assign(wide);
-    st.wideWaste = 0;
+    st.wide = std::move(wide);
+    st.wideWaste = wideSkipped;
   }
 }
 

@@ -5,14 +5,15 @@
 //
 // A story owns its pieces and their text. Pieces come from chunks of the
 // story's own and go back to a free list, so a piece costs no allocation of
-// its own; the text of every text piece lives in one buffer of the story (a
-// byte per character while the piece's characters fit in one, four
-// otherwise), and a piece is an offset and a length into it; no two pieces
-// share characters. A change to a piece's text is made in place when the
-// text gets no longer or the piece ends the buffer; otherwise the piece is
-// written anew at the end of the buffer. Once most of the buffer is no
-// longer used, the text is packed into the same buffer, which keeps its
-// size. Internal to the model.
+// its own; the text of every text piece lives in the story's text (a byte
+// per character while the piece's characters fit in one, four otherwise),
+// and a piece is an offset and a length into it; no two pieces share
+// characters. The text is kept in blocks of 64 KiB that never move, so it
+// grows without being copied and its memory is touched once. A change to a
+// piece's text is made in place when the text gets no longer or the piece
+// ends the text with room behind it in its block; otherwise the piece is
+// written anew after the last text. Once most of the text is no longer
+// used, it is packed into new blocks. Internal to the model.
 //
 // Pieces are most of a large document's memory, so they are kept small:
 // chunks are numbered process-wide, the tree's links are 32-bit numbers of

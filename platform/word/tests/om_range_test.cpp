@@ -2,6 +2,9 @@
 // ranges that follow edits, text with and without field codes and hidden
 // text, information in tables, deletion, typing, find and replace, and the
 // errors of positions out of range.
+#include <cctype>
+#include <random>
+
 #include "platform/word/model/document.h"
 #include "platform/word/tests/om_support.h"
 
@@ -390,5 +393,43 @@ TEST_F(OmTest, RightToLeftParagraphsAreWrittenAndReadBack) {
       const int end = e.end == -1 ? tableEnd - 1 : e.end == -2 ? last : e.end;
       EXPECT_EQ(model->paragraphFormat(main, start, end).rightToLeft, e.rightToLeft) << start << ".." << end;
     }
+  }
+}
+
+// A search over a long range reads it a piece at a time: matches that
+// straddle where one piece ends and the next begins, whole words at those
+// places and case folding all find what one pass over the whole text finds.
+TEST_F(OmTest, ReplaceAllOverALongRangeFindsWhatOnePassFinds) {
+  std::mt19937 rng(5);
+  std::string text;
+  for (int i = 0; i < 70000; ++i) text += "abA _"[rng() % 5];
+  struct Case {
+    const char* pattern;
+    bool matchCase, wholeWord;
+  };
+  const Case cases[] = {{"aba", false, false}, {"aba", true, false}, {"ab", false, true}, {"a", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    // One pass over the whole text, as the word processor matches.
+    const std::string p = c.pattern;
+    auto fold = [&](char ch) { return c.matchCase ? ch : static_cast<char>(std::tolower(ch)); };
+    auto word = [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; };
+    std::string expected;
+    for (size_t i = 0; i < text.size();) {
+      bool ok = i + p.size() <= text.size();
+      for (size_t k = 0; ok && k < p.size(); ++k) ok = fold(text[i + k]) == fold(p[k]);
+      if (ok && c.wholeWord) ok = !(i > 0 && word(text[i - 1])) && !(i + p.size() < text.size() && word(text[i + p.size()]));
+      if (ok) {
+        expected += '#';
+        i += p.size();
+      } else {
+        expected += text[i++];
+      }
+    }
+    _DocumentPtr doc = NewDocument(text);
+    _variant_t what(c.pattern), with("#"), all(2), matchCase(c.matchCase), wholeWord(c.wholeWord);
+    doc->GetContent()->GetFind()->Execute(&what, &matchCase, &wholeWord, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr, &with, &all);
+    ASSERT_EQ(MainText(doc), expected + "/");
   }
 }

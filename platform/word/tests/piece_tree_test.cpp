@@ -2,8 +2,9 @@
 // detaching a range keeps the order, the cuts and the side each zero-width
 // piece goes to, and leaves every subtree's sums (lengths, counts, field and
 // table nesting) those of its pieces, wherever in the tree the range lies;
-// a piece's text stays right while it is rewritten in place, moved to the
-// end of the buffer and packed with the rest.
+// a piece's text stays right while it is rewritten in place, moved after
+// the last text and packed with the rest, and across the ends of the blocks
+// the text is kept in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -255,5 +256,58 @@ TEST(WordPieceTree, TextStaysRightWhileRewrittenInPlaceMovedAndPacked) {
       }
       ASSERT_EQ(TreeFaults(t), "") << "step " << step;
     }
+  }
+}
+
+// The text is kept in blocks of 64 KiB: a piece longer than a block, a piece
+// that fills a block to its last character and then grows, and two pieces
+// that are neighbours in the text across a block's end, joined, all read
+// back as written.
+TEST(WordPieceTree, TextReadsRightAcrossTheEndsOfItsBlocks) {
+  constexpr int32_t kNarrowBlock = 1 << 16, kWideBlock = 1 << 14;
+  auto run = [](int32_t size, char32_t first) {
+    std::u32string s;
+    for (int32_t i = 0; i < size; ++i) s += static_cast<char32_t>(first + static_cast<char32_t>(i % 23));
+    return s;
+  };
+  auto read = [](const PieceTree& t, const Node* n) {
+    std::u32string got;
+    t.appendTo(got, n, 0, n->span.size);
+    return got;
+  };
+  for (const bool wide : {false, true}) {
+    SCOPED_TRACE(wide ? "wide" : "narrow");
+    const int32_t block = wide ? kWideBlock : kNarrowBlock;
+    const char32_t first = wide ? U'\u0410' : U'a';
+    PieceTree t;
+    // Three blocks and a half: the rest of the fourth block is left.
+    std::u32string longText = run(3 * block + block / 2, first);
+    Node* longPiece = t.newText(longText, 0);
+    // Fills the fourth block to its last character.
+    std::u32string fillText = run(block - block / 2, first + 1);
+    Node* fill = t.newText(fillText, 0);
+    // Starts the next block: the neighbour of `fill` in the text.
+    std::u32string nextText = run(10, first + 2);
+    Node* next = t.newText(nextText, 0);
+    EXPECT_EQ(read(t, longPiece), longText);
+    EXPECT_EQ(t.text(longPiece)[3 * block + 7], longText[static_cast<size_t>(3 * block + 7)]);
+
+    t.joinText(fill, next);
+    fillText += nextText;
+    EXPECT_EQ(read(t, fill), fillText);
+    EXPECT_EQ(next->span.size, 0);
+
+    // The piece last written grows in place while its block has room, and
+    // moves when it has none.
+    Node* tail = t.newText(run(block - 20, first + 3), 0);
+    std::u32string tailText = read(t, tail);
+    for (int i = 0; i < 8; ++i) {
+      const std::u32string more = run(7, first + 4);
+      t.insertText(tail, tail->span.size, more);
+      tailText += more;
+      ASSERT_EQ(read(t, tail), tailText) << "typed " << i;
+    }
+    EXPECT_EQ(read(t, longPiece), longText);
+    EXPECT_EQ(read(t, fill), fillText);
   }
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_text.h"
@@ -454,4 +456,36 @@ TEST(WordRoundTrip, CommentIdsMatchMarksScopesAndCommentsAsText) {
     d->saveAs(folder + "/again.docx");
     EXPECT_EQ(Summary(*Document::Open(folder + "/again.docx")), Summary(*d)) << c.what;
   }
+}
+
+// Comments made one after another share equal authors, initials and dates;
+// each keeps its own values however they alternate, in copies pasted
+// elsewhere and in the document saved and read again.
+TEST(WordRoundTrip, CommentsKeepTheirOwnAuthorsAndDatesWhileSharingThem) {
+  auto d = Document::New();
+  d->insertText(Story::Main, 0, "x");
+  std::vector<std::string> expected;
+  for (int i = 0; i < 40; ++i) {
+    const std::string author = "Author of the report number " + std::to_string(i % 7);
+    const std::string initials = "A" + std::to_string(i % 5);
+    const std::string date = "2026-12-14T10:00:0" + std::to_string(i % 3) + "Z";
+    const int32_t at = d->length(Story::Main) - 1;
+    d->addComment(at, at, "text", author, initials, date);
+    expected.push_back(author + "|" + initials + "|" + date);
+  }
+  // The first ten marks (after the "x") copied to the end.
+  d->insertFragment(Story::Main, d->length(Story::Main) - 1, d->copy(Story::Main, 1, 11));
+  expected.insert(expected.end(), expected.begin(), expected.begin() + 10);
+  auto values = [](const Document& doc) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= doc.commentCount(); ++i) {
+      const CommentInfo c = doc.comment(doc.commentAt(i));
+      out.push_back(c.author + "|" + c.initials + "|" + c.date);
+    }
+    return out;
+  };
+  EXPECT_EQ(values(*d), expected);
+  const std::string path = vorm::testing::NewFolder("shared") + "/comments.docx";
+  d->saveAs(path);
+  EXPECT_EQ(values(*Document::Open(path)), expected);
 }

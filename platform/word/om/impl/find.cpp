@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 
 #include "platform/word/om/impl/interfaces.h"
@@ -152,25 +153,38 @@ class CFind : public Object<CFind, Word::Find> {
     return true;
   }
 
+  // Where `pattern` stands in [from, to), left to right, without overlaps.
+  // The range is read a window at a time: the text of a report's table can
+  // run to millions of characters, four bytes each when read.
   std::vector<int32_t> matches(const Document& m, Story story, int32_t from, int32_t to, const std::u32string& pattern) {
+    constexpr int32_t kWindow = 1 << 14;
     std::vector<int32_t> out;
-    if (to - from < static_cast<int32_t>(pattern.size())) return out;
-    const std::u32string text = m.characters(story, from, to);
-    const size_t n = pattern.size();
-    for (size_t i = 0; i + n <= text.size();) {
-      bool ok = true;
-      for (size_t k = 0; k < n && ok; ++k)
-        ok = matchCase_ ? text[i + k] == pattern[k] : Fold(text[i + k]) == Fold(pattern[k]);
-      if (ok && wholeWord_) {
-        const bool before = i > 0 && WordChar(text[i - 1]);
-        const bool after = i + n < text.size() && WordChar(text[i + n]);
-        ok = !before && !after;
-      }
-      if (ok) {
-        out.push_back(from + static_cast<int32_t>(i));
-        i += n;
-      } else {
-        ++i;
+    const int32_t n = static_cast<int32_t>(pattern.size());
+    int32_t i = from;  // where the next match may begin
+    while (i + n <= to) {
+      // The window's text, with the character before its first place and
+      // the characters after its last one that a match there needs.
+      const int32_t last = std::min(to - n, i + kWindow);
+      const int32_t lo = i > from ? i - 1 : from;
+      const int32_t hi = std::min(to, last + n + 1);
+      const std::u32string text = m.characters(story, lo, hi);
+      auto at = [&](int32_t p) { return text[static_cast<size_t>(p - lo)]; };
+      while (i <= last) {
+        bool ok = true;
+        for (int32_t k = 0; k < n && ok; ++k)
+          ok = matchCase_ ? at(i + k) == pattern[static_cast<size_t>(k)]
+                          : Fold(at(i + k)) == Fold(pattern[static_cast<size_t>(k)]);
+        if (ok && wholeWord_) {
+          const bool before = i > from && WordChar(at(i - 1));
+          const bool after = i + n < to && WordChar(at(i + n));
+          ok = !before && !after;
+        }
+        if (ok) {
+          out.push_back(i);
+          i += n;
+        } else {
+          ++i;
+        }
       }
     }
     return out;
