@@ -169,19 +169,12 @@ bool ArtifactObject::isLocated() {
 
 std::shared_ptr<const WrittenLocator> ArtifactObject::written(long kind) {
   std::lock_guard<std::mutex> lock(mutex_);
-  for (const std::shared_ptr<const WrittenLocator>& each : written_)
-    if (each->kind == kind) return each;
-  return nullptr;
+  return written_ && written_->kind == kind ? written_ : nullptr;
 }
 
 void ArtifactObject::keepWritten(std::shared_ptr<const WrittenLocator> written) {
   std::lock_guard<std::mutex> lock(mutex_);
-  for (std::shared_ptr<const WrittenLocator>& each : written_)
-    if (each->kind == written->kind) {
-      each = std::move(written);
-      return;
-    }
-  written_.push_back(std::move(written));
+  written_ = std::move(written);
 }
 
 IArtifactPtr ArtifactObject::container() {

@@ -7,7 +7,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/kdvicore/comobject.h"
 #include "platform/kdvicore/domain.h"
@@ -29,8 +28,8 @@ class ArtifactObject final : public Object<Dispatchless<IArtifact>, ReportsError
   void adopt(IArtifact* container, const Located* located);
   std::optional<Located> located();
   bool isLocated();
-  // Its locator text of a kind as last written (Domain::locatorTextOf), or
-  // none; keepWritten replaces the one of the same kind.
+  // Its locator text of a kind as kept (Domain::locatorTextOf), or none;
+  // one text is kept, the one last written.
   std::shared_ptr<const WrittenLocator> written(long kind);
   void keepWritten(std::shared_ptr<const WrittenLocator> written);
   // The artifact containing this one, or none.
@@ -71,7 +70,7 @@ class ArtifactObject final : public Object<Dispatchless<IArtifact>, ReportsError
   // Only artifacts found by a locator text have one: most (reached through
   // relationships) take no room for it.
   std::unique_ptr<const Located> located_;
-  std::vector<std::shared_ptr<const WrittenLocator>> written_;
+  std::shared_ptr<const WrittenLocator> written_;
 };
 
 }  // namespace vorm::kdvi

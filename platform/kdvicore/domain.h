@@ -59,8 +59,8 @@ struct Located {
 
 // An artifact's locator text of one kind as written, with what it was
 // written from: the values of its own segment's keys and the text of its
-// container's locator. While those stay the same the text does too, so it
-// is written once and checked, not written again, on later requests.
+// container's locator. While those stay the same the text does too, so a
+// kept one is checked, not written again, on later requests.
 struct WrittenLocator {
   long kind = 0;
   short locatorType = 0;
@@ -109,8 +109,9 @@ class Domain : public std::enable_shared_from_this<Domain> {
   std::shared_ptr<LocatorChain> templateFor(short typeId, long kind);
   // An artifact's own locator.
   std::shared_ptr<LocatorChain> locatorOf(ArtifactObject& artifact, long kind);
-  // The text of an artifact's own locator: the text of locatorOf, written
-  // again only when a key value or the container's text changed.
+  // The text of an artifact's own locator: the text of locatorOf. A
+  // container's text is kept and written again only when a key value or
+  // its own container's text changed.
   std::shared_ptr<const std::string> locatorTextOf(ArtifactObject& artifact, long kind);
   // The artifact the core holds for a locator segment a sink was given.
   IArtifactAdapterPtr heldArtifact(short typeId, const std::string& segmentText);

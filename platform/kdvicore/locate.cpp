@@ -238,9 +238,16 @@ std::shared_ptr<const std::string> Domain::locatorTextOf(ArtifactObject& artifac
   return locatorTextAt(artifact, kind, 0);
 }
 
+// Only a container's text is kept (asked below the top): the texts of
+// everything inside it are written on it. The others' texts are written
+// afresh, which costs little on a kept container text and keeps the many
+// records of a report from holding one each.
 std::shared_ptr<const std::string> Domain::locatorTextAt(ArtifactObject& artifact, long kind, int depth) {
   std::shared_ptr<const WrittenLocator> written = artifact.written(kind);
-  if (!written || !stillWritten(artifact, *written, depth)) written = writeLocator(artifact, kind, depth);
+  if (!written || !stillWritten(artifact, *written, depth)) {
+    written = writeLocator(artifact, kind, depth);
+    if (depth > 0) artifact.keepWritten(written);
+  }
   return std::shared_ptr<const std::string>(written, &written->text);
 }
 
@@ -279,7 +286,6 @@ std::shared_ptr<const WrittenLocator> Domain::writeLocator(ArtifactObject& artif
     }
   }
   written->text = (written->outer ? *written->outer : name()) + "|" + WriteSegment(segment);
-  artifact.keepWritten(written);
   return written;
 }
 

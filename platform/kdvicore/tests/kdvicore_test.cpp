@@ -299,8 +299,9 @@ TEST_F(CoreTest, LocatorTextsAndTemplatesRoundTrip) {
   EXPECT_FALSE(Type("Publication")->GetLocatorTemplate(LocatorConnect)) << "an abstract type without locators";
 }
 
-// Locator texts are kept with the artifact, but not past a change of what
-// identifies it: a key the tool changes shows in the next text.
+// A container's locator text is kept, but not past a change of what
+// identifies it: a key the tool changes, of the artifact or of its
+// container, shows in the next text.
 TEST_F(CoreTest, LocatorTextsFollowKeysThatChange) {
   IArtifactPtr city = Resolve(kCity);
   IArtifactPtr emma = city->GetRelatedArtifacts(Relationship(city, "Books"), nullptr, 0)->GetItem(_variant_t(1));
@@ -318,6 +319,13 @@ TEST_F(CoreTest, LocatorTextsFollowKeysThatChange) {
   State().recoded.clear();
   EXPECT_EQ(Text(emma->GetLocatorText(LocatorIdentity)), kCity + "|Book(Code='B2')");
   EXPECT_EQ(Text(city->GetLocatorText(LocatorIdentity)), kCity);
+
+  State().recoded["City"] = "Town";
+  const std::string town = "Shelf|Library(Name='Town', UserName='reader', Password='secret')";
+  EXPECT_EQ(Text(emma->GetLocatorText(LocatorIdentity)), town + "|Book(Code='B2')");
+  EXPECT_EQ(Text(city->GetLocatorText(LocatorIdentity)), town);
+  State().recoded.clear();
+  EXPECT_EQ(Text(emma->GetLocatorText(LocatorIdentity)), kCity + "|Book(Code='B2')");
 }
 
 TEST_F(CoreTest, PropertiesPicturesStatesAndDetails) {

@@ -230,7 +230,10 @@ class LibraryArtifact final : public ArtifactBase {
     return S_OK;
   }
   HRESULT GetProperty(short typeId, short propertyId, VARIANT* value) override {
-    if (typeId == g_ids.library && propertyId == g_ids.name) return Put(value, name_.c_str());
+    if (typeId == g_ids.library && propertyId == g_ids.name) {
+      auto recoded = g_state.recoded.find(name_);
+      return Put(value, (recoded != g_state.recoded.end() ? recoded->second : name_).c_str());
+    }
     return Fail(E_FAIL, "Libraries have no property " + std::to_string(typeId) + "/" + std::to_string(propertyId));
   }
   HRESULT GetRelatedArtifacts(short typeId, short elementTypeId, short relationshipId, IUnknown* filter, long value,

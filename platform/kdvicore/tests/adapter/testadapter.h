@@ -30,8 +30,9 @@ inline constexpr const char* kShelfProgId = "KDVITest.ShelfAdapter";
 struct AdapterState {
   std::vector<std::string> calls;  // "SetCore(core)", "RegisterTypes", "Members(2)", ...
   long resourceState = 0;          // what every artifact reports as its resource state
-  // Codes the tool changed under live books: the code a book of the first
-  // code reports from then on.
+  // Keys the tool changed under live artifacts: the code a book of the
+  // first code, or the name a library of the first name, reports from then
+  // on.
   std::map<std::string, std::string> recoded;
   int liveInstances = 0;
 };
