@@ -182,6 +182,7 @@ void RefreshDomain(const VormString& domain, VormStatus& status) {
 }
 
 void CleanDomain(const VormString& domain, VormStatus& status) {
+  ForgetIdentifierShapes();
   try {
     KDVIObjectCache::instance().cleanDomain(domain);
   } catch (const _com_error& error) {
@@ -191,6 +192,9 @@ void CleanDomain(const VormString& domain, VormStatus& status) {
   }
 }
 
-void ClearArtifactCache() { KDVIObjectCache::instance().clear(); }
+void ClearArtifactCache() {
+  ForgetIdentifierShapes();
+  KDVIObjectCache::instance().clear();
+}
 
 }  // namespace vorm::kdvi

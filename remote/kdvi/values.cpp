@@ -102,6 +102,10 @@ class PasswordShapes {
     auto it = shapes_.find(shape);
     return it != shapes_.end() ? std::optional<bool>(it->second) : std::nullopt;
   }
+  void clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    shapes_.clear();
+  }
   void remember(const std::string& shape, bool password) {
     std::lock_guard<std::mutex> lock(mutex_);
     // A few shapes a domain; a bound all the same for a tool with many.
@@ -156,6 +160,8 @@ VormString GetObjectID(VormStatus& status, IArtifact* artifact) {
   bool password = true;
   return WorkOutObjectID(status, artifact, password);
 }
+
+void ForgetIdentifierShapes() { Shapes().clear(); }
 
 VormString CurrentObjectID(VormStatus& status, IArtifact* artifact) {
   if (artifact == nullptr) return GetObjectID(status, artifact);

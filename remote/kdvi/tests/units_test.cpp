@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "remote/kdvi/attributes.h"
 #include "remote/kdvi/credentials.h"
 #include "remote/kdvi/locate.h"
+#include "remote/kdvi/related.h"
 #include "remote/kdvi/session.h"
 #include "remote/kdvi/tests/kdvi_fixture.h"
 #include "remote/kdvi/values.h"
@@ -195,8 +197,11 @@ TEST(ObjectIdTest, AnIdentifierComesFromTheTextOnlyWhereNoPasswordArgumentCanBe)
       {"Vault|Safe(", "k2", "Vault|Safe(Key='****')", 4},
       {"Plain|Item(Path='/e.txt', Password='secret')", "", "Plain|Item(Path='/e.txt', Password='****')", 5},
       {"Plain|Item(Path='/f.txt', Password='secret')", "", "Plain|Item(Path='/f.txt', Password='****')", 6},
+      // After a clean (below) the shapes are learnt again.
+      {"Plain|Item(Path='/g.txt')", "", "Plain|Item(Path='/g.txt')", 7},
   };
   for (const Step& step : steps) {
+    if (&step == &steps[std::size(steps) - 1]) vorm::kdvi::ClearArtifactCache();
     SCOPED_TRACE(step.prefix + std::string(step.key));
     artifact->prefix = step.prefix;
     artifact->key = step.key;
