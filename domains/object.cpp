@@ -255,17 +255,12 @@ VormAttributeValue VormObject::getAttributeValue(const VormAttribute& attribute,
     return VormAttributeValue();
   }
   if (attribute.isScript()) return evaluateScriptAttribute(attribute, status);
-  VormObject local;
-  staticGetLocalObject(local, attribute.getClass(), *this, status);
-  if (!status.isOk()) return VormAttributeValue();
-  if (local.isUndefined()) {
-    status = VormStatus(kStatusNotAvailable, kMsgUndefinedObject);
-    return VormAttributeValue();
-  }
-  if (!attribute.isKeyword())
-    return attribute.getClass().getDomain().getAttributeValue(attribute, *local.get(), status);
+  VormObject made;
+  VormAbstractObject* local = localObject(attribute.getClass(), made, status);
+  if (local == nullptr) return VormAttributeValue();
+  if (!attribute.isKeyword()) return attribute.getClass().getDomain().getAttributeValue(attribute, *local, status);
   const VormAttribute& base = attribute.getBaseAttribute();
-  VormAttributeValue source = base.getClass().getDomain().getAttributeValue(base, *local.get(), status);
+  VormAttributeValue source = base.getClass().getDomain().getAttributeValue(base, *local, status);
   if (!status.isOk()) return VormAttributeValue();
   return evaluateKeywordAttribute(source, attribute);
 }
@@ -282,14 +277,10 @@ VormAttributeValue VormObject::getGraphicAttributeValue(const VormAttribute& att
     status = VormStatus(kStatusCommandFailed, kMsgNotSupported);
     return VormAttributeValue();
   }
-  VormObject local;
-  staticGetLocalObject(local, attribute.getClass(), *this, status);
-  if (!status.isOk()) return VormAttributeValue();
-  if (local.isUndefined()) {
-    status = VormStatus(kStatusNotAvailable, kMsgUndefinedObject);
-    return VormAttributeValue();
-  }
-  return attribute.getClass().getDomain().getGraphicAttributeValue(attribute, *local.get(), graphic, status);
+  VormObject made;
+  VormAbstractObject* local = localObject(attribute.getClass(), made, status);
+  if (local == nullptr) return VormAttributeValue();
+  return attribute.getClass().getDomain().getGraphicAttributeValue(attribute, *local, graphic, status);
 }
 
 VormObject VormObject::getUnaryRelatedObject(const VormRelation& relation, VormStatus& status) const {
@@ -298,10 +289,9 @@ VormObject VormObject::getUnaryRelatedObject(const VormRelation& relation, VormS
     ReportUndefined("***ERROR - getUnaryRelatedObject called with undefined object", status);
     return VormObject();
   }
-  VormObject local;
-  staticGetLocalObject(local, relation.getFromClass(), *this, status);
-  if (!status.isOk() || local.isUndefined()) {
-    if (status.isOk()) status = VormStatus(kStatusNotAvailable, kMsgUndefinedObject);
+  VormObject made;
+  VormAbstractObject* local = localObject(relation.getFromClass(), made, status);
+  if (local == nullptr) {
     std::cerr << "***Bad status in getUnaryRelatedObject:" << status.getText().c_str() << " - returning null object**"
               << std::endl;
     return VormObject();
@@ -311,7 +301,7 @@ VormObject VormObject::getUnaryRelatedObject(const VormRelation& relation, VormS
     evaluator->getUnaryRelatedObject(status, relation, *this, result);
     return result;
   }
-  return relation.getFromClass().getDomain().getUnaryRelatedObject(relation, *local.get(), status);
+  return relation.getFromClass().getDomain().getUnaryRelatedObject(relation, *local, status);
 }
 
 VormObjectSet& VormObject::getNaryRelatedObjects(VormObjectSet& result, const VormRelation& relation,
@@ -323,10 +313,9 @@ VormObjectSet& VormObject::getNaryRelatedObjects(VormObjectSet& result, const Vo
     ReportUndefined("***ERROR - getNaryRelatedObjects called with undefined object", status);
     return result;
   }
-  VormObject local;
-  staticGetLocalObject(local, relation.getFromClass(), *this, status);
-  if (!status.isOk() || local.isUndefined()) {
-    if (status.isOk()) status = VormStatus(kStatusNotAvailable, kMsgUndefinedObject);
+  VormObject made;
+  VormAbstractObject* local = localObject(relation.getFromClass(), made, status);
+  if (local == nullptr) {
     std::cerr << "*** Bad status in getNaryRelatedObjects: " << status.getText().c_str() << " - returning empty set**"
               << std::endl;
     return result;
@@ -334,11 +323,22 @@ VormObjectSet& VormObject::getNaryRelatedObjects(VormObjectSet& result, const Vo
   if (const VormRelationEvaluator* evaluator = relation.getEvaluatorObject()) {
     evaluator->getNaryRelatedObjects(status, relation, *this, result);
   } else {
-    relation.getFromClass().getDomain().getNaryRelatedObjects(result, relation, *local.get(), status, text1, text2);
+    relation.getFromClass().getDomain().getNaryRelatedObjects(result, relation, *local, status, text1, text2);
   }
   // A failure leaves nothing half-filled behind.
   if (!status.isOk()) result.Clear();
   return result;
+}
+
+VormAbstractObject* VormObject::localObject(const VormClass& target, VormObject& made, VormStatus& status) const {
+  status = OkStatus();
+  VormStatus classStatus;
+  // The common case, asked per value: the object itself, not a copy of it.
+  if (!object_->getClass(classStatus).getDomain().isExternal() || target.getDomain().isExternal())
+    return object_.get();
+  staticGetLocalObject(made, target, *this, status);
+  if (status.isOk() && made.isUndefined()) status = VormStatus(kStatusNotAvailable, kMsgUndefinedObject);
+  return status.isOk() ? made.get() : nullptr;
 }
 
 VormString VormObject::writeImage(VormStatus& status) const {

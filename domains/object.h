@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "base/kq/collection.h"
 #include "base/status.h"
@@ -61,12 +62,17 @@ class VormObject {
 
   VormObject() = default;
   VormObject(const VormObject& other);
+  // A move hands the object over; the source is left undefined.
+  VormObject(VormObject&& other) noexcept = default;
   explicit VormObject(const VormAbstractObject& object);
+  // Takes the object made for it; null gives the undefined object.
+  explicit VormObject(std::unique_ptr<VormAbstractObject> object) : object_(std::move(object)) {}
   // Makes an object of the class from its constructor arguments.
   VormObject(const VormClass& cls, const KQ_TCollection<VormAttributeValue>& arguments, VormStatus& status, int mode);
   // Reads an object image.
   VormObject(const VormString& image, VormStatus& status);
   VormObject& operator=(const VormObject& other);
+  VormObject& operator=(VormObject&& other) noexcept = default;
   ~VormObject();
 
   static const VormObject& undefinedObject();
@@ -97,6 +103,11 @@ class VormObject {
   VormAttributeValue evaluateKeywordAttribute(const VormValue& source, const VormAttribute& attribute) const;
 
  private:
+  // The object a member of `target`'s class is asked of: this one, or one
+  // made into `made` when the member belongs to another kind of domain
+  // (staticGetLocalObject); null with the status when none can be made.
+  VormAbstractObject* localObject(const VormClass& target, VormObject& made, VormStatus& status) const;
+
   std::unique_ptr<VormAbstractObject> object_;
 };
 

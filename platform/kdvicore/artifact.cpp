@@ -154,12 +154,27 @@ ArtifactObject::~ArtifactObject() { domain_->forget(this); }
 void ArtifactObject::adopt(IArtifact* container, const Located* located) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (container != nullptr && !container_) container_ = container;
-  if (located != nullptr && !located_) located_ = *located;
+  if (located != nullptr && !located_) located_ = std::make_unique<const Located>(*located);
 }
 
 std::optional<Located> ArtifactObject::located() {
   std::lock_guard<std::mutex> lock(mutex_);
-  return located_;
+  return located_ ? std::optional<Located>(*located_) : std::nullopt;
+}
+
+bool ArtifactObject::isLocated() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return located_ != nullptr;
+}
+
+std::shared_ptr<const WrittenLocator> ArtifactObject::written(long kind) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return written_ && written_->kind == kind ? written_ : nullptr;
+}
+
+void ArtifactObject::keepWritten(std::shared_ptr<const WrittenLocator> written) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  written_ = std::move(written);
 }
 
 IArtifactPtr ArtifactObject::container() {
@@ -239,8 +254,7 @@ HRESULT ArtifactObject::raw_GetLocator(long kind, IArtifactLocator** locator) {
 HRESULT ArtifactObject::raw_GetLocatorText(long kind, BSTR* text) {
   return Guard(IArtifact::iid, [&] {
     if (text == nullptr) return E_POINTER;
-    std::shared_ptr<LocatorChain> chain = domain_->locatorOf(*this, kind);
-    *text = Widen(ChainText(*chain, chain->segments.size()));
+    *text = Widen(*domain_->locatorTextOf(*this, kind));
     return S_OK;
   });
 }

@@ -27,6 +27,11 @@ class ArtifactObject final : public Object<Dispatchless<IArtifact>, ReportsError
   // Learns the container and the locator segment, unless known already.
   void adopt(IArtifact* container, const Located* located);
   std::optional<Located> located();
+  bool isLocated();
+  // Its locator text of a kind as kept (Domain::locatorTextOf), or none;
+  // one text is kept, the one last written.
+  std::shared_ptr<const WrittenLocator> written(long kind);
+  void keepWritten(std::shared_ptr<const WrittenLocator> written);
   // The artifact containing this one, or none.
   IArtifactPtr container();
   // The text of a property's value, or none when the type chain has none.
@@ -62,7 +67,10 @@ class ArtifactObject final : public Object<Dispatchless<IArtifact>, ReportsError
   short typeId_;
   std::mutex mutex_;
   IArtifactPtr container_;
-  std::optional<Located> located_;
+  // Only artifacts found by a locator text have one: most (reached through
+  // relationships) take no room for it.
+  std::unique_ptr<const Located> located_;
+  std::shared_ptr<const WrittenLocator> written_;
 };
 
 }  // namespace vorm::kdvi

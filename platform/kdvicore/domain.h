@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/kdvicore/adapter_interfaces.h"
@@ -54,6 +55,19 @@ struct Located {
   long locatorId = 0;
   short typeId = 0;
   LocatorSegment segment;
+};
+
+// An artifact's locator text of one kind as written, with what it was
+// written from: the values of its own segment's keys and the text of its
+// container's locator. While those stay the same the text does too, so a
+// kept one is checked, not written again, on later requests.
+struct WrittenLocator {
+  long kind = 0;
+  short locatorType = 0;
+  bool located = false;                             // whether a located segment gave values
+  std::vector<std::pair<short, _variant_t>> keys;  // key property id, value read
+  std::shared_ptr<const std::string> outer;       // none for an absolute locator
+  std::string text;
 };
 
 class Domain : public std::enable_shared_from_this<Domain> {
@@ -95,6 +109,10 @@ class Domain : public std::enable_shared_from_this<Domain> {
   std::shared_ptr<LocatorChain> templateFor(short typeId, long kind);
   // An artifact's own locator.
   std::shared_ptr<LocatorChain> locatorOf(ArtifactObject& artifact, long kind);
+  // The text of an artifact's own locator: the text of locatorOf. A
+  // container's text is kept and written again only when a key value or
+  // its own container's text changed.
+  std::shared_ptr<const std::string> locatorTextOf(ArtifactObject& artifact, long kind);
   // The artifact the core holds for a locator segment a sink was given.
   IArtifactAdapterPtr heldArtifact(short typeId, const std::string& segmentText);
 
@@ -115,6 +133,14 @@ class Domain : public std::enable_shared_from_this<Domain> {
   void ensureMembers(short id);
   std::shared_ptr<LocatorChain> templateAt(short typeId, long kind, int depth);
   std::shared_ptr<LocatorChain> locatorAt(ArtifactObject& artifact, long kind, int depth);
+  std::shared_ptr<const std::string> locatorTextAt(ArtifactObject& artifact, long kind, int depth);
+  std::shared_ptr<const WrittenLocator> writeLocator(ArtifactObject& artifact, long kind, int depth);
+  bool stillWritten(ArtifactObject& artifact, const WrittenLocator& written, int depth);
+  void checkDepth(int depth);
+  LocatorDef ownLocator(ArtifactObject& artifact, long kind, int depth, short& locatorType);
+  ArtifactObject& containerOf(ArtifactObject& artifact);
+  // A key's value as the adapter gives it; empty when it has none.
+  _variant_t keyValue(ArtifactObject& artifact, short locatorType, short propertyId);
   ChainSegment templateSegment(short locatorType, const LocatorDef& locator);
   const LocatorDef& pickLocator(short typeId, const LocatorSegment& given, ArtifactObject* context, short& locatorType);
 

@@ -27,6 +27,29 @@ LocatorSegment Canonical(const std::string& typeName, const LocatorDef& locator,
   return segment;
 }
 
+// Whether two key values write the same text (ValueText).
+bool SameValue(const _variant_t& a, const _variant_t& b) {
+  if (a.vt != b.vt) return ValueText(a) == ValueText(b);
+  switch (a.vt) {
+    case VT_EMPTY:
+    case VT_NULL:
+      return true;
+    case VT_BSTR: {
+      const UINT length = SysStringLen(a.bstrVal);
+      return length == SysStringLen(b.bstrVal) &&
+             std::equal(a.bstrVal, a.bstrVal + length, b.bstrVal);
+    }
+    case VT_I4:
+      return a.lVal == b.lVal;
+    case VT_I2:
+      return a.iVal == b.iVal;
+    case VT_BOOL:
+      return a.boolVal == b.boolVal;
+    default:
+      return ValueText(a) == ValueText(b);
+  }
+}
+
 std::string Names(const LocatorSegment& segment) {
   std::string names;
   for (const LocatorArgument& argument : segment.arguments) names += (names.empty() ? "" : ", ") + argument.name;
@@ -147,6 +170,38 @@ std::shared_ptr<LocatorChain> Domain::templateAt(short typeId, long kind, int de
   return chain;
 }
 
+void Domain::checkDepth(int depth) {
+  if (depth > kMaxDepth) throw CoreError(E_FAIL, "The containers of an artifact of domain '" + name() + "' do not end");
+}
+
+// A copy: the model may grow while the container is asked for.
+LocatorDef Domain::ownLocator(ArtifactObject& artifact, long kind, int depth, short& locatorType) {
+  checkDepth(depth);
+  locatorType = artifact.typeId();
+  const LocatorDef* chosen = chooseLocator(artifact.typeId(), kind, locatorType);
+  if (chosen == nullptr)
+    throw CoreError(E_FAIL, "Artifacts of type '" + model_.find(artifact.typeId())->name + "' have no locator");
+  return *chosen;
+}
+
+// The container holds it (ArtifactObject::container keeps what it found).
+ArtifactObject& Domain::containerOf(ArtifactObject& artifact) {
+  IArtifactPtr container = artifact.container();
+  ArtifactObject* outer = OwnObject<ArtifactObject>(container);
+  if (outer == nullptr)
+    throw CoreError(E_FAIL, "The artifact of type '" + model_.find(artifact.typeId())->name +
+                                "' has no container to be located from");
+  return *outer;
+}
+
+_variant_t Domain::keyValue(ArtifactObject& artifact, short locatorType, short propertyId) {
+  _variant_t value;
+  HRESULT hr = artifact.adapter()->GetProperty(locatorType, propertyId, &value.GetVARIANT());
+  CheckAdapter(hr, name(), "GetProperty");
+  if (hr != S_OK) value.Clear();  // the artifact has no value for it
+  return value;
+}
+
 std::shared_ptr<LocatorChain> Domain::locatorOf(ArtifactObject& artifact, long kind) {
   return locatorAt(artifact, kind, 0);
 }
@@ -154,22 +209,14 @@ std::shared_ptr<LocatorChain> Domain::locatorOf(ArtifactObject& artifact, long k
 // Keys are read from the artifact's properties; other arguments keep the
 // values the artifact was located with.
 std::shared_ptr<LocatorChain> Domain::locatorAt(ArtifactObject& artifact, long kind, int depth) {
-  if (depth > kMaxDepth) throw CoreError(E_FAIL, "The containers of an artifact of domain '" + name() + "' do not end");
-  short locatorType = artifact.typeId();
-  const LocatorDef* chosen = chooseLocator(artifact.typeId(), kind, locatorType);
-  const std::string& typeName = model_.find(artifact.typeId())->name;
-  if (chosen == nullptr) throw CoreError(E_FAIL, "Artifacts of type '" + typeName + "' have no locator");
-  const LocatorDef locator = *chosen;
+  short locatorType = 0;
+  const LocatorDef locator = ownLocator(artifact, kind, depth, locatorType);
   std::shared_ptr<LocatorChain> chain;
   if (locator.absolute) {
     chain = std::make_shared<LocatorChain>();
     chain->domain = name();
   } else {
-    IArtifactPtr container = artifact.container();
-    ArtifactObject* outer = OwnObject<ArtifactObject>(container);
-    if (outer == nullptr)
-      throw CoreError(E_FAIL, "The artifact of type '" + typeName + "' has no container to be located from");
-    chain = locatorAt(*outer, kind, depth + 1);
+    chain = locatorAt(containerOf(artifact), kind, depth + 1);
   }
   ChainSegment segment = templateSegment(locatorType, locator);
   std::optional<Located> located = artifact.located();
@@ -177,10 +224,7 @@ std::shared_ptr<LocatorChain> Domain::locatorAt(ArtifactObject& artifact, long k
   for (std::size_t i = 0; i < locator.arguments.size(); ++i) {
     const ArgumentDef& argument = locator.arguments[i];
     if (argument.key) {
-      _variant_t value;
-      HRESULT hr = artifact.adapter()->GetProperty(locatorType, argument.propertyId, &value.GetVARIANT());
-      CheckAdapter(hr, name(), "GetProperty");
-      if (hr == S_OK) segment.arguments[i].value = value;
+      segment.arguments[i].value = keyValue(artifact, locatorType, argument.propertyId);
     } else if (sameLocator) {
       if (const std::string* given = located->segment.find(argument.name))
         segment.arguments[i].value = _variant_t(given->c_str());
@@ -188,6 +232,61 @@ std::shared_ptr<LocatorChain> Domain::locatorAt(ArtifactObject& artifact, long k
   }
   chain->segments.push_back(std::move(segment));
   return chain;
+}
+
+std::shared_ptr<const std::string> Domain::locatorTextOf(ArtifactObject& artifact, long kind) {
+  return locatorTextAt(artifact, kind, 0);
+}
+
+// Only a container's text is kept (asked below the top): the texts of
+// everything inside it are written on it. The others' texts are written
+// afresh, which costs little on a kept container text and keeps the many
+// records of a report from holding one each.
+std::shared_ptr<const std::string> Domain::locatorTextAt(ArtifactObject& artifact, long kind, int depth) {
+  std::shared_ptr<const WrittenLocator> written = artifact.written(kind);
+  if (!written || !stillWritten(artifact, *written, depth)) {
+    written = writeLocator(artifact, kind, depth);
+    if (depth > 0) artifact.keepWritten(written);
+  }
+  return std::shared_ptr<const std::string>(written, &written->text);
+}
+
+// The keys are read again and the container's text asked again (itself
+// checked the same way): a tool may change what identifies an artifact
+// while it lives, and its text must follow.
+bool Domain::stillWritten(ArtifactObject& artifact, const WrittenLocator& written, int depth) {
+  checkDepth(depth);
+  if (written.located != artifact.isLocated()) return false;
+  for (const auto& [propertyId, kept] : written.keys)
+    if (!SameValue(keyValue(artifact, written.locatorType, propertyId), kept)) return false;
+  return !written.outer || locatorTextAt(containerOf(artifact), written.kind, depth + 1) == written.outer;
+}
+
+// Writes what locatorAt's chain writes, with the container's text as kept.
+std::shared_ptr<const WrittenLocator> Domain::writeLocator(ArtifactObject& artifact, long kind, int depth) {
+  short locatorType = 0;
+  const LocatorDef locator = ownLocator(artifact, kind, depth, locatorType);
+  auto written = std::make_shared<WrittenLocator>();
+  written->kind = kind;
+  written->locatorType = locatorType;
+  if (!locator.absolute) written->outer = locatorTextAt(containerOf(artifact), kind, depth + 1);
+  LocatorSegment segment;
+  segment.type = model_.find(locatorType)->name;
+  std::optional<Located> located = artifact.located();
+  written->located = located.has_value();
+  const bool sameLocator = located && located->locatorId == locator.id && located->typeId == locatorType;
+  for (const ArgumentDef& argument : locator.arguments) {
+    if (argument.key) {
+      _variant_t value = keyValue(artifact, locatorType, argument.propertyId);
+      if (value.vt != VT_EMPTY) segment.arguments.push_back({argument.name, ValueText(value)});
+      written->keys.emplace_back(argument.propertyId, std::move(value));
+    } else if (sameLocator) {
+      if (const std::string* given = located->segment.find(argument.name))
+        segment.arguments.push_back({argument.name, *given});
+    }
+  }
+  written->text = (written->outer ? *written->outer : name()) + "|" + WriteSegment(segment);
+  return written;
 }
 
 }  // namespace vorm::kdvi

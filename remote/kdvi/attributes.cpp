@@ -117,24 +117,34 @@ int FormatCodeOfExtension(const VormString& extension) {
   return VormGraphic::Undefined;
 }
 
-void GetAttributeValue(IArtifact* artifact, const VormAttribute& attribute, VormAttributeValue& value,
-                       VormStatus& status) {
+namespace {
+
+// Throws the core's failure.
+VormAttributeValue ReadAttributeValue(IArtifact* artifact, const VormAttribute& attribute) {
+  if (artifact == nullptr) _com_issue_error(E_POINTER);
+  const VormClass cls = attribute.getClass();
+  IPropertyPtr property;
+  // The tracker's record types share property names with their own
+  // meanings: always read from the artifact's own type there.
+  if (strcasecmp(cls.getDomain().getName().c_str(), kTrackerDomain) != 0)
+    property = IPropertyPtr(cls.findKdviProperty(attribute.getName()));
+  if (!property) property = artifact->GetType()->GetProperties()->GetItem(_variant_t(attribute.getName().c_str()));
+  CoreValueText text = VariantToText(artifact->GetPropertyValue(property));
+  VormAttributeValue value(attribute, VormValue(text.text, false));
+  if (text.isDate) value.setLabel(text.dateSortText);
+  return value;
+}
+
+}  // namespace
+
+VormAttributeValue GetAttributeValue(IArtifact* artifact, const VormAttribute& attribute, VormStatus& status) {
   try {
-    if (artifact == nullptr) _com_issue_error(E_POINTER);
-    IPropertyPtr property;
-    // The tracker's record types share property names with their own
-    // meanings: always read from the artifact's own type there.
-    if (strcasecmp(DomainOfAttribute(attribute).c_str(), kTrackerDomain) != 0)
-      property = IPropertyPtr(attribute.getClass().findKdviProperty(attribute.getName()));
-    if (!property) property = artifact->GetType()->GetProperties()->GetItem(_variant_t(attribute.getName().c_str()));
-    CoreValueText text = VariantToText(artifact->GetPropertyValue(property));
-    VormValue result(text.text, false);
-    value = VormAttributeValue(attribute, result);
-    if (text.isDate) value.setLabel(text.dateSortText);
+    return ReadAttributeValue(artifact, attribute);
   } catch (const _com_error& error) {
     status = AttributeFailure(attribute);
     LogAttributeFailure(attribute, "DISPLAY", Format("Exception message : %s\n", MaskPasswordText(Description(error))));
   }
+  return VormAttributeValue();
 }
 
 VormString PictureFolder(IArtifact* artifact, const VormGraphic& graphic) {

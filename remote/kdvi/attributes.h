@@ -18,8 +18,9 @@
 
 namespace vorm::kdvi {
 
-void GetAttributeValue(IArtifact* artifact, const VormAttribute& attribute, VormAttributeValue& value,
-                       VormStatus& status);
+// The value of the attribute's property; the undefined value and a failing
+// status when it cannot be read.
+VormAttributeValue GetAttributeValue(IArtifact* artifact, const VormAttribute& attribute, VormStatus& status);
 void GetGraphicAttributeValue(IArtifact* artifact, const VormAttribute& attribute, const VormGraphic& requested,
                               VormAttributeValue& value, VormStatus& status);
 

@@ -45,15 +45,19 @@ std::map<std::string, std::string>& UnmaskTable() {
 
 }  // namespace
 
-void MaskLocatorPassword(IArtifactLocator* locator) {
-  if (locator == nullptr) return;
+bool MaskLocatorPassword(IArtifactLocator* locator) {
+  if (locator == nullptr) return false;
   IArgumentCollectionPtr arguments = locator->GetArguments();
-  if (!arguments) return;
+  if (!arguments) return false;
+  bool masked = false;
   for (long i = 0; i < arguments->GetCount(); ++i) {
     IArgumentPtr argument = arguments->GetItem(_variant_t(i));
-    if (vorm::domains::IsPasswordName(Text(argument->GetName())) || argument->GetKind() == ArgumentPassword)
+    if (vorm::domains::IsPasswordName(Text(argument->GetName())) || argument->GetKind() == ArgumentPassword) {
       argument->PutValue(_variant_t(kMaskedPassword));
+      masked = true;
+    }
   }
+  return masked;
 }
 
 namespace {
@@ -135,6 +139,24 @@ VormString MaskPasswordText(const VormString& text) {
     if (!vorm::domains::IsPasswordName(VormString(name))) return std::nullopt;
     return Quoted(kMaskedPassword);
   }));
+}
+
+VormString LocatorShape(const VormString& text) {
+  const std::string& s = text.str();
+  std::string shape;
+  shape.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    if (s[i] == '=') {
+      shape += "=''";
+      for (++i; i < s.size() && s[i] == ' ';) ++i;
+      i = ValueEnd(s, i);
+    } else if (s[i] == '\'' || s[i] == '"') {
+      i = ValueEnd(s, i);
+    } else {
+      shape += s[i++];
+    }
+  }
+  return VormString(shape);
 }
 
 VormString FillLoginText(const VormString& masked, const VormString& user, const VormString& password) {

@@ -16,10 +16,14 @@ namespace vorm::kdvi {
 inline constexpr const char* kMaskedPassword = "****";
 
 // Sets every password argument of the locator (by name in any case, or by
-// the password kind) to "****". Only for a locator the caller owns.
-void MaskLocatorPassword(IArtifactLocator* locator);
+// the password kind) to "****". Only for a locator the caller owns. True
+// when the locator has such an argument (given a value or not).
+bool MaskLocatorPassword(IArtifactLocator* locator);
 // The text with the value of every Password argument replaced by '****'.
 VormString MaskPasswordText(const VormString& text);
+// The text with every value left out ('' in its place): the same for the
+// texts of artifacts located along the same locators.
+VormString LocatorShape(const VormString& text);
 // A masked text with the password (and, when given, the user name) put
 // back in: only for asking the core, never for a text that is kept.
 VormString FillLoginText(const VormString& masked, const VormString& user, const VormString& password);

@@ -105,7 +105,7 @@ void VormKDVIObject::display(VormStatus& status) {
 VormString VormKDVIObject::getObjectId() {
   if (!idText_.isEmpty() || !artifact_) return idText_;
   VormStatus status;
-  VormString id = GetObjectID(status, artifact_);
+  VormString id = CurrentObjectID(status, artifact_);
   if (!status.isOk()) throw status;
   return id;
 }
@@ -145,10 +145,8 @@ void VormKDVIObject::convertFileNameArguments(KQ_TCollection<VormAttributeValue>
 
 VormAttributeValue VormKDVIObject::getAttributeValue(VormStatus& status, const VormAttribute& attribute) {
   status = OkStatus();
-  VormAttributeValue value;
-  if (!artifact_) return value;
-  GetAttributeValue(artifact_, attribute, value, status);
-  return status.isOk() ? value : VormAttributeValue();
+  if (!artifact_) return VormAttributeValue();
+  return GetAttributeValue(artifact_, attribute, status);
 }
 
 VormAttributeValue VormKDVIObject::getGraphicAttributeValue(VormStatus& status, const VormAttribute& attribute,

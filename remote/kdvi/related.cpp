@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "base/messageids.h"
 #include "base/stringfunctions.h"
@@ -144,15 +146,22 @@ void GetNaryRelatedObjects(IArtifact* artifact, const VormRelation& relation, co
       artifacts.push_back(next);
     }
     SortArtifacts(artifacts, sortKeys);
+    // A set's artifacts are mostly of one type: each type's class is
+    // looked up once.
+    std::vector<std::pair<IArtifactTypePtr, VormClass>> classes;
     for (const IArtifactPtr& related : artifacts) {
-      VormClass cls;
-      GetArtifactClass(status, related, domain, cls);
+      IArtifactTypePtr type = related->GetType();
+      auto known = std::find_if(classes.begin(), classes.end(), [&](const auto& each) { return each.first == type; });
+      if (known == classes.end()) {
+        VormClass cls;
+        GetTypeClass(status, type, domain, cls);
+        if (!status.isOk()) return;
+        known = classes.emplace(classes.end(), type, cls);
+      }
+      auto object = std::make_unique<VormKDVIObject>(status, known->second, VormString(), related);
       if (!status.isOk()) return;
-      VormKDVIObject object(status, cls, VormString(), related);
-      if (!status.isOk()) return;
-      VormObject made;
-      object.makeObject(made);
-      result.Append(made);
+      result.Append(VormObject());
+      result.Last() = VormObject(std::move(object));
     }
   } catch (const _com_error& error) {
     status = VormStatus(kStatusNotAvailable, kMsgRelatedNotRead, relation.getName());
@@ -173,6 +182,7 @@ void RefreshDomain(const VormString& domain, VormStatus& status) {
 }
 
 void CleanDomain(const VormString& domain, VormStatus& status) {
+  ForgetIdentifierShapes();
   try {
     KDVIObjectCache::instance().cleanDomain(domain);
   } catch (const _com_error& error) {
@@ -182,6 +192,9 @@ void CleanDomain(const VormString& domain, VormStatus& status) {
   }
 }
 
-void ClearArtifactCache() { KDVIObjectCache::instance().clear(); }
+void ClearArtifactCache() {
+  ForgetIdentifierShapes();
+  KDVIObjectCache::instance().clear();
+}
 
 }  // namespace vorm::kdvi

@@ -12,6 +12,7 @@
 #include "remote/kdvi/comtext.h"
 #include "remote/kdvi/kdvidomain.h"
 #include "remote/kdvi/loader.h"
+#include "remote/kdvi/values.h"
 
 namespace vorm::kdvi {
 
@@ -51,6 +52,7 @@ ICoreSessionPtr GetKDVISession() {
 }
 
 void ReleaseDataServicesSession() {
+  ForgetIdentifierShapes();
   KDVIObjectCache::instance().clear();
   ICoreSessionPtr taken = std::move(Session());
   Session() = nullptr;

@@ -4,8 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "base/messageids.h"
+#include "domains/object.h"
 #include "remote/kdvi/comtext.h"
 #include "remote/kdvi/credentials.h"
 
@@ -86,12 +91,47 @@ VormStatus UnexpectedErrorStatus(unsigned what) {
   return status;
 }
 
-VormString GetObjectID(VormStatus& status, IArtifact* artifact) {
+namespace {
+
+// For each shape of identity locator text met: whether its locators have a
+// password argument (then the identifier is worked out on the locator).
+class PasswordShapes {
+ public:
+  std::optional<bool> find(const std::string& shape) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = shapes_.find(shape);
+    return it != shapes_.end() ? std::optional<bool>(it->second) : std::nullopt;
+  }
+  void clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    shapes_.clear();
+  }
+  void remember(const std::string& shape, bool password) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // A few shapes a domain; a bound all the same for a tool with many.
+    if (shapes_.size() >= kCapacity) shapes_.clear();
+    shapes_[shape] = password;
+  }
+
+ private:
+  static constexpr std::size_t kCapacity = 256;
+  std::mutex mutex_;
+  std::unordered_map<std::string, bool> shapes_;
+};
+
+PasswordShapes& Shapes() {
+  static PasswordShapes shapes;
+  return shapes;
+}
+
+// `password` tells whether the locator had a password argument to mask.
+VormString WorkOutObjectID(VormStatus& status, IArtifact* artifact, bool& password) {
+  password = true;
   try {
     if (artifact == nullptr) _com_issue_error(E_POINTER);
     IArtifactLocatorPtr locator = artifact->GetLocator(LocatorIdentity);
     if (!locator) _com_issue_error(E_POINTER);
-    MaskLocatorPassword(locator);
+    password = MaskLocatorPassword(locator);
     // Masked again as text: a password the core wrote back in clear under
     // another argument kind must not pass either.
     return MaskPasswordText(Text(locator->GetText(LocatorIdentity)));
@@ -112,6 +152,34 @@ VormString GetObjectID(VormStatus& status, IArtifact* artifact) {
                id, domain, MaskPasswordText(Description(error))));
     return VormString();
   }
+}
+
+}  // namespace
+
+VormString GetObjectID(VormStatus& status, IArtifact* artifact) {
+  bool password = true;
+  return WorkOutObjectID(status, artifact, password);
+}
+
+void ForgetIdentifierShapes() { Shapes().clear(); }
+
+VormString CurrentObjectID(VormStatus& status, IArtifact* artifact) {
+  if (artifact == nullptr) return GetObjectID(status, artifact);
+  VormString text;
+  try {
+    text = Text(artifact->GetLocatorText(LocatorIdentity));
+  } catch (const _com_error&) {
+    return GetObjectID(status, artifact);  // which says what failed
+  }
+  const std::string shape = LocatorShape(text).str();
+  const std::optional<bool> password = Shapes().find(shape);
+  if (password && !*password) return text;
+  bool masked = true;
+  VormString id = WorkOutObjectID(status, artifact, masked);
+  // A shape naming a password argument (of any kind) always goes the
+  // locator's road, so MaskPasswordText has nothing to do on the text's.
+  if (status.isOk()) Shapes().remember(shape, masked || vorm::domains::MentionsPasswordName(shape));
+  return id;
 }
 
 void GetTypeClass(VormStatus& status, IArtifactType* type, const VormDomainHandle& domain, VormClass& cls) {

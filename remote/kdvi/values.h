@@ -22,6 +22,14 @@ CoreValueText VariantToText(const _variant_t& value);
 // The artifact's identity locator text with every password shown as "****";
 // "" and a failing status when the core cannot give it.
 VormString GetObjectID(VormStatus& status, IArtifact* artifact);
+// The identifier as GetObjectID gives it, taken from the artifact's
+// identity locator text where that is the same: when the locators it was
+// written along have no password argument, which is learnt once for each
+// shape of text (LocatorShape).
+VormString CurrentObjectID(VormStatus& status, IArtifact* artifact);
+// Forgets the shapes learnt: a domain cleaned or a session ended may come
+// back with other locators.
+void ForgetIdentifierShapes();
 // The first class of the domain named like the type or one of its base
 // types; `cls` is left alone and the status fails when none is.
 void GetTypeClass(VormStatus& status, IArtifactType* type, const VormDomainHandle& domain, VormClass& cls);

@@ -284,6 +284,38 @@ TEST_F(CoreRoadTest, BadRequestsGiveTheAdaptersMessageAndTheSessionGoesOn) {
   }
 }
 
+// What identifies a file-system artifact never changes while it lives: a
+// file keeps the path it was made with and a record its own copy of the
+// record read. A file rewritten gives new record objects (with their own
+// texts) where records changed; renamed, the file keeps its text.
+TEST_F(CoreRoadTest, LocatorTextsStayWithTheObjectsTheAdapterMade) {
+  const fs::path folder = fs::temp_directory_path() / ("core-road-identity-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  std::ofstream(folder / "list.dat") << "a 1\nb 2\n";
+  IArtifactPtr file = Resolve("Folvan|File(FilePath=" + Quoted((folder / "list.dat").string()) + ")");
+  auto text = [](const IArtifactPtr& artifact) { return Text(artifact->GetLocatorText(LocatorIdentity)); };
+  const std::string fileText = text(file);
+  IArtifactCollectionPtr first = Related(file, "Records");
+  ASSERT_EQ(first->GetCount(), 2);
+  IArtifactPtr a = first->GetItem(_variant_t(0L));
+  IArtifactPtr b = first->GetItem(_variant_t(1L));
+  const std::string aText = text(a);
+  EXPECT_EQ(aText.rfind(fileText + "|FileRecord(", 0), 0u) << aText;
+  EXPECT_NE(aText.find("='a"), std::string::npos) << aText;
+
+  std::ofstream(folder / "list.dat") << "c 1\nb 2\n";
+  IArtifactCollectionPtr second = Related(file, "Records");
+  ASSERT_EQ(second->GetCount(), 2);
+  EXPECT_EQ(text(a), aText) << "the record read before keeps its own text";
+  EXPECT_NE(text(second->GetItem(_variant_t(0L))).find("='c"), std::string::npos);
+  EXPECT_EQ(second->GetItem(_variant_t(1L)).GetInterfacePtr(), b.GetInterfacePtr()) << "an unchanged record is shared";
+
+  fs::rename(folder / "list.dat", folder / "renamed.dat");
+  EXPECT_EQ(text(file), fileText);
+  EXPECT_EQ(text(b).rfind(fileText + "|", 0), 0u);
+  fs::remove_all(folder);
+}
+
 TEST_F(CoreRoadTest, AFileThatVanishesBetweenTwoCallsIsAClearError) {
   const fs::path folder = fs::temp_directory_path() / ("core-road-vanish-" + std::to_string(getpid()));
   fs::create_directories(folder);

@@ -59,6 +59,7 @@ class CoreTest : public ::testing::Test {
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
     State().calls.clear();
     State().resourceState = 0;
+    State().recoded.clear();
     HRESULT hr = session_.CreateInstance(u"KDVICore.Session");
     ASSERT_EQ(hr, S_OK);
   }
@@ -296,6 +297,35 @@ TEST_F(CoreTest, LocatorTextsAndTemplatesRoundTrip) {
   for (int i = 0; i < 4; ++i) slots->GetItem(_variant_t(i))->PutValue(_variant_t(values[i]));
   EXPECT_EQ(Property(Resolve(Text(blank->GetText(LocatorConnect))), "Title"), "Emma");
   EXPECT_FALSE(Type("Publication")->GetLocatorTemplate(LocatorConnect)) << "an abstract type without locators";
+}
+
+// A container's locator text is kept, but not past a change of what
+// identifies it: a key the tool changes, of the artifact or of its
+// container, shows in the next text.
+TEST_F(CoreTest, LocatorTextsFollowKeysThatChange) {
+  IArtifactPtr city = Resolve(kCity);
+  IArtifactPtr emma = city->GetRelatedArtifacts(Relationship(city, "Books"), nullptr, 0)->GetItem(_variant_t(1));
+  EXPECT_EQ(Text(emma->GetLocatorText(LocatorIdentity)), kCity + "|Book(Code='B2')");
+  EXPECT_EQ(Text(emma->GetLocatorText(LocatorIdentity)), kCity + "|Book(Code='B2')") << "asked again, unchanged";
+  EXPECT_EQ(Text(emma->GetLocatorText(LocatorConnect)), kCity + "|Book(Code='B2')");
+
+  State().recoded["B2"] = "B2 (revised)";
+  const std::string recoded = kCity + "|Book(Code='B2 (revised)')";
+  EXPECT_EQ(Text(emma->GetLocatorText(LocatorIdentity)), recoded);
+  EXPECT_EQ(Text(emma->GetLocatorText(LocatorConnect)), recoded);
+  EXPECT_EQ(Text(emma->GetLocator(LocatorIdentity)->GetText(LocatorIdentity)), recoded)
+      << "the locator object and the text agree";
+
+  State().recoded.clear();
+  EXPECT_EQ(Text(emma->GetLocatorText(LocatorIdentity)), kCity + "|Book(Code='B2')");
+  EXPECT_EQ(Text(city->GetLocatorText(LocatorIdentity)), kCity);
+
+  State().recoded["City"] = "Town";
+  const std::string town = "Shelf|Library(Name='Town', UserName='reader', Password='secret')";
+  EXPECT_EQ(Text(emma->GetLocatorText(LocatorIdentity)), town + "|Book(Code='B2')");
+  EXPECT_EQ(Text(city->GetLocatorText(LocatorIdentity)), town);
+  State().recoded.clear();
+  EXPECT_EQ(Text(emma->GetLocatorText(LocatorIdentity)), kCity + "|Book(Code='B2')");
 }
 
 TEST_F(CoreTest, PropertiesPicturesStatesAndDetails) {

@@ -340,6 +340,24 @@ TEST_F(LoginTest, AnObjectReachedThroughARelationIsMadeAgainFromItsIdentifier) {
   EXPECT_FALSE(cancelled->Failed()) << TranscriptText(*cancelled);
 }
 
+// An identifier follows what identifies the artifact now: a key the tool
+// changes shows in the next one, still without the password.
+TEST_F(LoginTest, AnIdentifierFollowsAKeyTheToolChanged) {
+  auto state = reinterpret_cast<vorm::kdvitest::AdapterStateFunction>(
+      GetProcAddress(LoadLibraryA(VORM_KDVI_TEST_ADAPTER), vorm::kdvitest::kAdapterStateExport))();
+  VormObject city;
+  VormObjectSet books;
+  ASSERT_NO_FATAL_FAILURE(OpenCityBooks(city, books));
+  const std::string emma = books.ItemAt(1)->getObjectId().str();
+  ASSERT_NE(emma.find("Book(Code='B2')"), std::string::npos) << emma;
+  state->recoded["B2"] = "B7";
+  const std::string recoded = books.ItemAt(1)->getObjectId().str();
+  state->recoded.clear();
+  EXPECT_NE(recoded.find("Book(Code='B7')"), std::string::npos) << recoded;
+  EXPECT_EQ(recoded.find(kSecret), std::string::npos) << recoded;
+  EXPECT_EQ(books.ItemAt(1)->getObjectId().str(), emma);
+}
+
 TEST_F(LoginTest, AnObjectIsShownInItsToolWhenTheToolCanShowIt) {
   auto state = reinterpret_cast<vorm::kdvitest::AdapterStateFunction>(
       GetProcAddress(LoadLibraryA(VORM_KDVI_TEST_ADAPTER), vorm::kdvitest::kAdapterStateExport))();

@@ -1,11 +1,15 @@
 // The parts of the data-services domains that stand without the core's
 // answers: masking of passwords, the text of core values, the artifact
-// cache's keys and limits, the picture files' names and folders, and the
-// format a Word document is asked for in.
+// cache's keys and limits, the picture files' names and folders, the
+// format a Word document is asked for in, and where an object's identifier
+// is taken from.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
 
 #include "base/messageids.h"
 #include "base/resources.h"
@@ -18,6 +22,7 @@
 #include "remote/kdvi/attributes.h"
 #include "remote/kdvi/credentials.h"
 #include "remote/kdvi/locate.h"
+#include "remote/kdvi/related.h"
 #include "remote/kdvi/session.h"
 #include "remote/kdvi/tests/kdvi_fixture.h"
 #include "remote/kdvi/values.h"
@@ -56,20 +61,27 @@ HRESULT OutText(BSTR* out, const char* text) {
   return S_OK;
 }
 
-// The Word source's locator template of a document: its one argument
-// "Format", which the host fills.
-class FormatArgument : public Counted<IArgument> {
+// One plain argument of a locator: the Word source's "Format" of a
+// Document, which the host fills, or an argument of the password kind.
+class TextArgument : public Counted<IArgument> {
  public:
-  HRESULT get_Name(BSTR* name) override { return OutText(name, "Format"); }
-  HRESULT get_TypeName(BSTR* name) override { return OutText(name, "Document"); }
+  TextArgument(const char* name, const char* typeName, long kind, const char* value = nullptr)
+      : name_(name), typeName_(typeName), kind_(kind) {
+    if (value != nullptr) value_ = value;
+  }
+  HRESULT get_Name(BSTR* name) override { return OutText(name, name_); }
+  HRESULT get_TypeName(BSTR* name) override { return OutText(name, typeName_); }
   HRESULT get_IsKey(long* key) override { return *key = 0, S_OK; }
   HRESULT get_Value(VARIANT* value) override { return VariantCopy(value, &value_.GetVARIANT()); }
   HRESULT put_Value(VARIANT value) override { return value_ = value, S_OK; }
   HRESULT get_DefaultValue(VARIANT* value) override { return VariantInit(value), S_OK; }
-  HRESULT get_Kind(long* kind) override { return *kind = 0, S_OK; }
+  HRESULT get_Kind(long* kind) override { return *kind = kind_, S_OK; }
   std::string value() const { return value_.vt == VT_BSTR ? static_cast<const char*>(_bstr_t(value_)) : ""; }
 
  private:
+  const char* name_;
+  const char* typeName_;
+  long kind_;
   _variant_t value_;
 };
 
@@ -109,11 +121,102 @@ class DocumentLocator : public Counted<IArtifactLocator> {
   IArgumentCollectionPtr arguments_;
 };
 
+// An artifact whose identity locator is "<prefix>" or "<prefix>Key='<key>')"
+// with Key an argument of the password kind; it counts the locator objects
+// asked for (the road on which an identifier is worked out).
+class KeyLocator : public Counted<IArtifactLocator> {
+ public:
+  KeyLocator(std::string prefix, const std::string& key)
+      : prefix_(std::move(prefix)),
+        key_(key.empty() ? nullptr : new TextArgument("Key", "Safe", ArgumentPassword, key.c_str())),
+        held_(key_, false) {}
+  HRESULT get_Source(ILocatorSource** source) override { return *source = nullptr, S_OK; }
+  HRESULT get_Next(IArtifactLocator** next) override { return *next = nullptr, S_OK; }
+  HRESULT raw_GetText(long, BSTR* text) override {
+    return OutText(text, (key_ == nullptr ? prefix_ : prefix_ + "Key='" + key_->value() + "')").c_str());
+  }
+  HRESULT get_Arguments(IArgumentCollection** arguments) override {
+    *arguments = key_ == nullptr ? nullptr : new OneArgument(key_);
+    return S_OK;
+  }
+
+ private:
+  std::string prefix_;
+  TextArgument* key_;  // kept alive by the reference below
+  IArgumentPtr held_;
+};
+
+class KeyedArtifact : public Counted<IArtifact> {
+ public:
+  std::string prefix;
+  std::string key;
+  int locatorsMade = 0;
+
+  HRESULT raw_GetLocator(long, IArtifactLocator** locator) override {
+    ++locatorsMade;
+    *locator = new KeyLocator(prefix, key);
+    return S_OK;
+  }
+  HRESULT raw_GetLocatorText(long kind, BSTR* out) override {
+    IArtifactLocatorPtr locator(new KeyLocator(prefix, key), false);
+    return locator->raw_GetText(kind, out);
+  }
+  HRESULT get_Domain(IDomain**) override { return E_NOTIMPL; }
+  HRESULT get_Container(IArtifact**) override { return E_NOTIMPL; }
+  HRESULT get_Type(IArtifactType**) override { return E_NOTIMPL; }
+  HRESULT get_ArtifactTypes(IArtifactTypeCollection**) override { return E_NOTIMPL; }
+  HRESULT get_ChangeState(IArtifactChange**) override { return E_NOTIMPL; }
+  HRESULT get_State(IArtifactState**) override { return E_NOTIMPL; }
+  HRESULT get_Id(BSTR*) override { return E_NOTIMPL; }
+  HRESULT raw_GetPropertyValue(IProperty*, VARIANT*) override { return E_NOTIMPL; }
+  HRESULT raw_GetRelatedArtifacts(IRelationship*, IArtifactFilter*, long, IArtifactCollection**) override {
+    return E_NOTIMPL;
+  }
+  HRESULT raw_RenderPicture(IPictureFormat*, BSTR, BSTR*) override { return E_NOTIMPL; }
+};
+
+// An identifier is the identity locator text with passwords masked. Texts
+// whose locators have no password argument give it themselves, once their
+// shape is known; a password argument of any name keeps its shape on the
+// locator road, so its value never shows.
+TEST(ObjectIdTest, AnIdentifierComesFromTheTextOnlyWhereNoPasswordArgumentCanBe) {
+  auto* artifact = new KeyedArtifact;
+  IArtifactPtr held(artifact, false);
+  struct Step {
+    const char* prefix;
+    const char* key;
+    const char* id;
+    int locatorsMade;
+  };
+  const Step steps[] = {
+      {"Plain|Item(Path='/a.txt')", "", "Plain|Item(Path='/a.txt')", 1},
+      {"Plain|Item(Path='/b.txt')", "", "Plain|Item(Path='/b.txt')", 1},
+      {"Plain|Item(Path='/c.txt', Mode=2)", "", "Plain|Item(Path='/c.txt', Mode=2)", 2},
+      {"Plain|Item(Path='/d,=|.txt', Mode=3)", "", "Plain|Item(Path='/d,=|.txt', Mode=3)", 2},
+      {"Vault|Safe(", "k1", "Vault|Safe(Key='****')", 3},
+      {"Vault|Safe(", "k2", "Vault|Safe(Key='****')", 4},
+      {"Plain|Item(Path='/e.txt', Password='secret')", "", "Plain|Item(Path='/e.txt', Password='****')", 5},
+      {"Plain|Item(Path='/f.txt', Password='secret')", "", "Plain|Item(Path='/f.txt', Password='****')", 6},
+      // After a clean (below) the shapes are learnt again.
+      {"Plain|Item(Path='/g.txt')", "", "Plain|Item(Path='/g.txt')", 7},
+  };
+  for (const Step& step : steps) {
+    if (&step == &steps[std::size(steps) - 1]) vorm::kdvi::ClearArtifactCache();
+    SCOPED_TRACE(step.prefix + std::string(step.key));
+    artifact->prefix = step.prefix;
+    artifact->key = step.key;
+    VormStatus status;
+    EXPECT_EQ(vorm::kdvi::CurrentObjectID(status, artifact), step.id);
+    EXPECT_TRUE(status.isOk());
+    EXPECT_EQ(artifact->locatorsMade, step.locatorsMade);
+  }
+}
+
 TEST(WordDocumentFormatTest, AWordDocumentIsAskedForInTheFormatItsHostTakes) {
   for (const bool asHtml : {false, true}) {
     SCOPED_TRACE(asHtml);
     vorm::kdvi::SetFormattedTextAsHtml(asHtml);
-    auto* format = new FormatArgument;
+    auto* format = new TextArgument("Format", "Document", 0);
     IArgumentPtr held(format, false);
     IArtifactLocatorPtr locator(new DocumentLocator(format), false);
     vorm::kdvi::FillLocatorArguments(locator, KQ_TUnboundedCollection<VormAttributeValue>(), "", "", "");

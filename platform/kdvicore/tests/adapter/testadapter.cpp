@@ -188,7 +188,10 @@ class BookArtifact final : public ArtifactBase {
     if (typeId == g_ids.publication && propertyId == g_ids.title) return Put(value, data_.title.c_str());
     if (typeId == g_ids.publication && propertyId == g_ids.year) return Put(value, data_.year);
     if (typeId == g_ids.book && propertyId == g_ids.pages) return Put(value, data_.pages);
-    if (typeId == g_ids.book && propertyId == g_ids.code) return Put(value, data_.code.c_str());
+    if (typeId == g_ids.book && propertyId == g_ids.code) {
+      auto recoded = g_state.recoded.find(data_.code);
+      return Put(value, (recoded != g_state.recoded.end() ? recoded->second : data_.code).c_str());
+    }
     return Fail(E_FAIL, "Books have no property " + std::to_string(typeId) + "/" + std::to_string(propertyId));
   }
   HRESULT GetRelatedArtifacts(short typeId, short, short relationshipId, IUnknown*, long,
@@ -227,7 +230,10 @@ class LibraryArtifact final : public ArtifactBase {
     return S_OK;
   }
   HRESULT GetProperty(short typeId, short propertyId, VARIANT* value) override {
-    if (typeId == g_ids.library && propertyId == g_ids.name) return Put(value, name_.c_str());
+    if (typeId == g_ids.library && propertyId == g_ids.name) {
+      auto recoded = g_state.recoded.find(name_);
+      return Put(value, (recoded != g_state.recoded.end() ? recoded->second : name_).c_str());
+    }
     return Fail(E_FAIL, "Libraries have no property " + std::to_string(typeId) + "/" + std::to_string(propertyId));
   }
   HRESULT GetRelatedArtifacts(short typeId, short elementTypeId, short relationshipId, IUnknown* filter, long value,

@@ -16,6 +16,7 @@
 // The tests watch the calls the core makes through the library's state.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ inline constexpr const char* kShelfProgId = "KDVITest.ShelfAdapter";
 struct AdapterState {
   std::vector<std::string> calls;  // "SetCore(core)", "RegisterTypes", "Members(2)", ...
   long resourceState = 0;          // what every artifact reports as its resource state
+  // Keys the tool changed under live artifacts: the code a book of the
+  // first code, or the name a library of the first name, reports from then
+  // on.
+  std::map<std::string, std::string> recoded;
   int liveInstances = 0;
 };
 
