@@ -39,12 +39,13 @@ endif()
 # translation unit parses them once per batch instead of once per file.
 # Test programs merge batches of 8 (about two fifths less compile time; 4
 # saved less, 16 little more while merging more sources that clash).
-# Production libraries merge batches of VORM_LIBRARY_UNITY_BATCH_SIZE.
+# Library sources are lighter than their headers: batches of 8 halved their
+# compile time, and 16 saved a third of what was left.
 # The release build keeps one translation unit per source, so a source that
 # only compiles beside its neighbours' includes is still caught there.
 option(VORM_UNITY "Compile test programs and libraries as unity builds" ${VORM_SANITIZE})
 set(VORM_UNITY_BATCH_SIZE 8 CACHE STRING "Test sources merged into one unity translation unit")
-set(VORM_LIBRARY_UNITY_BATCH_SIZE 8 CACHE STRING "Library sources merged into one unity translation unit")
+set(VORM_LIBRARY_UNITY_BATCH_SIZE 16 CACHE STRING "Library sources merged into one unity translation unit")
 
 # Puts a target into the unity build (unless VORM_UNITY is off or the
 # target opted out) in batches of <batch>; the <skip> sources compile on
