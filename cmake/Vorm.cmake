@@ -34,12 +34,45 @@ else()
   set(VORM_NO_UNDEFINED -Wl,--no-undefined)
 endif()
 
-# vorm_library(<name> SOURCES ... [DEPS ...])
+# Unity builds: most of a source's compile time goes into the same project,
+# library and GoogleTest headers, so merging a few sources into one
+# translation unit parses them once per batch instead of once per file.
+# Test programs merge batches of 8 (about two fifths less compile time; 4
+# saved less, 16 little more while merging more sources that clash).
+# Library sources are lighter than their headers: batches of 8 halved their
+# compile time, and 16 saved a third of what was left.
+# The release build keeps one translation unit per source, so a source that
+# only compiles beside its neighbours' includes is still caught there.
+option(VORM_UNITY "Compile test programs and libraries as unity builds" ${VORM_SANITIZE})
+set(VORM_UNITY_BATCH_SIZE 8 CACHE STRING "Test sources merged into one unity translation unit")
+set(VORM_LIBRARY_UNITY_BATCH_SIZE 16 CACHE STRING "Library sources merged into one unity translation unit")
+
+# Puts a target into the unity build (unless VORM_UNITY is off or the
+# target opted out) in batches of <batch>; the <skip> sources compile on
+# their own.
+function(_vorm_unity name no_unity batch skip)
+  if(NOT VORM_UNITY OR no_unity)
+    return()
+  endif()
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+  # A merged source counts as an included file, so GCC warns about every
+  # class in an anonymous namespace that a merged neighbour derives from or holds.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
+  if(skip)
+    set_source_files_properties(${skip} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endfunction()
+
+# vorm_library(<name> [NO_UNITY] SOURCES ... [DEPS ...] [UNITY_SKIP ...])
 # A static layer or subsystem library, position-independent, with the tree's
 # root on its include path (headers are included as "platform/win/registry.h").
+# NO_UNITY and UNITY_SKIP as for vorm_test below.
 function(vorm_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY" "" "SOURCES;DEPS;PRIVATE_DEPS;UNITY_SKIP" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  _vorm_unity(${name} "${ARG_NO_UNITY}" ${VORM_LIBRARY_UNITY_BATCH_SIZE} "${ARG_UNITY_SKIP}")
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${VORM_WARNINGS})
   if(ARG_DEPS)
@@ -50,13 +83,15 @@ function(vorm_library name)
   endif()
 endfunction()
 
-# vorm_module(<name> SOURCES ... [DEPS ...])
+# vorm_module(<name> [NO_UNITY] SOURCES ... [DEPS ...] [UNITY_SKIP ...])
 # A shared library loaded at run time (a COM server, a domain library). The
 # static libraries it links stay private to it: only its own exports are seen
 # by the process, so two deliverables never share each other's copies.
+# NO_UNITY and UNITY_SKIP as for vorm_test below.
 function(vorm_module name)
-  cmake_parse_arguments(ARG "" "OUTPUT_NAME" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY" "OUTPUT_NAME" "SOURCES;DEPS;UNITY_SKIP" ${ARGN})
   add_library(${name} SHARED ${ARG_SOURCES})
+  _vorm_unity(${name} "${ARG_NO_UNITY}" ${VORM_LIBRARY_UNITY_BATCH_SIZE} "${ARG_UNITY_SKIP}")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${VORM_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
@@ -104,14 +139,6 @@ function(vorm_test_library name)
   endforeach()
 endfunction()
 
-# Test programs compile as unity builds: most of a test source's compile
-# time goes into the same GoogleTest and project headers, so merging a few
-# sources into one translation unit parses them once per batch instead of
-# once per file. Batches of 8 cut the test compile time by about two fifths;
-# 4 saved less, and 16 saved little more while merging more sources that clash.
-option(VORM_UNITY "Compile test programs as unity builds" ${VORM_SANITIZE})
-set(VORM_UNITY_BATCH_SIZE 8 CACHE STRING "Test sources merged into one unity translation unit")
-
 # vorm_test(<name> [NO_UNITY] SOURCES ... [DEPS ...] [UNITY_SKIP ...])
 # One GoogleTest program per subsystem or layer. Its main gives each test
 # process a registry folder and a user-data folder of its own and a scripted
@@ -152,19 +179,7 @@ function(vorm_test name)
   # global) at each start; a program at a fixed address starts about a
   # quarter faster.
   target_link_options(${name} PRIVATE -no-pie)
-  if(VORM_UNITY AND NOT ARG_NO_UNITY)
-    set_target_properties(${name} PROPERTIES
-      UNITY_BUILD ON
-      UNITY_BUILD_BATCH_SIZE ${VORM_UNITY_BATCH_SIZE})
-    # A merged source counts as an included file, so GCC warns about every
-    # fixture in an anonymous namespace that a test derives from.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-    endif()
-    if(ARG_UNITY_SKIP)
-      set_source_files_properties(${ARG_UNITY_SKIP} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    endif()
-  endif()
+  _vorm_unity(${name} "${ARG_NO_UNITY}" ${VORM_UNITY_BATCH_SIZE} "${ARG_UNITY_SKIP}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60

@@ -35,6 +35,10 @@ bool CopyField(char (&target)[10], const VormString& field) {
   return true;
 }
 
+// The field separator: the first character of the setting FieldSeparatorChar.
+// File-local: the report generator keeps a function of this name of its own.
+char FieldSeparatorCharacter() { return EnvironmentVariable("FieldSeparatorChar").getValue().c_str()[0]; }
+
 }  // namespace
 
 bool ContainsTableInfo(const VormString& text) { return text.indexOf("TABLEINFO") >= 0; }
@@ -45,8 +49,6 @@ bool TableInfoFlagSet(const VormString& text) {
   const int at = text.indexOf("TABLEINFO");
   return at >= 0 && at + 12 < text.length() && text.c_str()[at + 12] == '1';
 }
-
-char FieldSeparatorCharacter() { return EnvironmentVariable("FieldSeparatorChar").getValue().c_str()[0]; }
 
 void WriteTableInfo(VormStatus& status, int positionA, int positionB, const VormString& text, const VormString& kind) {
   MoveCursorTo(status, positionA);

@@ -56,6 +56,3 @@ void RestoreTableRowFormat(VormStatus& status, const VormString& text);
 // and what was read up to there.
 TableInfoRecord ParseTableInfo(VormStatus& status, const VormString& text);
 void ApplyTableRowFormat(const TableInfoRecord& record);
-
-// The field separator: the first character of the setting FieldSeparatorChar.
-char FieldSeparatorCharacter();
