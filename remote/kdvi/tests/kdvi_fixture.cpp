@@ -11,6 +11,7 @@
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
+#include "remote/alias/aliasfile.h"
 #include "remote/kdvi/locate.h"
 #include "remote/kdvi/startup.h"
 
@@ -48,6 +49,9 @@ void KdviDomainsTest::SetUpDomains(const std::function<void(const std::string& h
   vorm::testing::WriteFile(home + "/domains/kdvi/Attic.als", "[Attic]\nHIDE=\n");
   vorm::testing::WriteFile(home + "/domains/kdvi/Sarv.als", kSarvAliases);
   setenv("VORM_HOME", home.c_str(), 1);
+  // Alias files are looked up in the home folder found first in the
+  // process: each suite has a home of its own.
+  vorm::remote::ResetAliasHome();
   if (more) more(home);
   // The settings file of silent log-ins lives in the user-data folder.
   std::filesystem::create_directories(std::getenv("USER_DATA"));
