@@ -225,6 +225,7 @@ void VormDocumentGenerator::runGeneration(const VormElement& element, bool whole
   int end = StoryEndPosition();
   report_ = std::make_unique<VormReportDocument>(mode_);
   const bool masterTables = optimizeReport_ && reportMode_ && SettingIsTrue("OptimizeMasterTableGeneration");
+  masterTableText_.rightToLeft = SettingIsTrue("IsRTLPara");
   report_->switchToReport(status_);
   report_->switchToTemplate();
   if (report_->sameDocument()) {

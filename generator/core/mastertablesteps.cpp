@@ -17,8 +17,6 @@
 
 #include "base/messageids.h"
 #include "base/resources.h"
-#include "base/settings.h"
-#include "base/stringfunctions.h"
 #include "document/commentcommands.h"
 #include "generator/core/generator.h"
 #include "generator/output/reportdocument.h"
@@ -53,7 +51,6 @@ void VormDocumentGenerator::prepareMasterTables() {
   savedTables_.clear();
   masterTableText_.paraReplacement = paraReplacementChar_;
   masterTableText_.separator = TableFieldSeparator();
-  masterTableText_.rightToLeft = ToUpper(EnvironmentVariable("IsRTLPara").getValue()) == "TRUE";
   if (paraReplacementChar_.isEmpty()) {
     std::cerr << "--- " << LoadResourceString(kMsgMasterTablesNeedReplacement).str() << std::endl;
     return;
