@@ -1,12 +1,15 @@
 // Documents through the object model: opening (and refusing bad files
-// without touching them), saving, closing, documents made from templates,
-// document properties and round trips.
+// without touching them), saving, closing, opening a closed document again,
+// documents made from templates, document properties and round trips.
 #include <chrono>
 #include <filesystem>
+#include <regex>
 
 #include "platform/win/driver_scripted.h"
 #include "platform/win/messagebox.h"
 #include "platform/word/docx/package.h"
+#include "platform/word/model/document.h"
+#include "platform/word/om/impl/document.h"
 #include "platform/word/tests/om_support.h"
 
 namespace fs = std::filesystem;
@@ -20,6 +23,36 @@ std::vector<std::string> FilesIn(const std::string& folder) {
   std::vector<std::string> out;
   for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
   std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The model behind a document of the object model.
+const vorm::word::Document* ModelOf(const _DocumentPtr& doc) {
+  return &static_cast<vorm::word::om::CDocument*>(doc.GetInterfacePtr())->model();
+}
+
+// A part's root start tag with its attributes and namespace declarations
+// in sorted order (their order says nothing), then the rest as written.
+std::string SortedRootTag(const std::string& xml) {
+  const size_t start = xml.find('<', xml.find("?>")), end = xml.find('>', start);
+  if (start == std::string::npos || end == std::string::npos) return xml;
+  const std::string tag = xml.substr(start, end - start);
+  const std::regex attribute(R"re(\S+="[^"]*")re");
+  std::vector<std::string> attributes;
+  for (std::sregex_iterator it(tag.begin(), tag.end(), attribute), last; it != last; ++it) attributes.push_back(it->str());
+  std::sort(attributes.begin(), attributes.end());
+  std::string out = tag.substr(0, tag.find(' '));
+  for (const std::string& a : attributes) out += " " + a;
+  return out + xml.substr(end);
+}
+
+// The stories' parts of a package file: what two documents that hold the
+// same text, marks and formats write alike.
+std::vector<std::string> StoryParts(const std::string& file) {
+  const Package p = Package::Read(file);
+  std::vector<std::string> out;
+  for (const char* part : {"word/document.xml", "word/comments.xml"})
+    out.push_back(p.has(part) ? SortedRootTag(p.data(part)) : "");
   return out;
 }
 
@@ -385,6 +418,13 @@ TEST_F(OmTest, EditedFixturesKeepWhatTheyHoldThroughSaving) {
     doc->Save();
     doc->Close();
     _DocumentPtr again = app->GetDocuments()->Open(&file);
+    // Opened again it is the document the file holds: the file read afresh
+    // writes the same stories.
+    const std::string folder = vorm::testing::NewFolder("reread");
+    vorm::word::Document::Open(path)->saveAs(folder + "/read.docx");
+    _variant_t copy((folder + "/reopened.docx").c_str());
+    again->SaveAs(&copy);
+    EXPECT_EQ(StoryParts(folder + "/reopened.docx"), StoryParts(folder + "/read.docx")) << name;
     EXPECT_EQ(MainText(again), "Start " + text) << name;
     EXPECT_EQ(again->GetComments()->GetCount(), comments) << name;
     EXPECT_EQ(again->GetFields()->GetCount(), fields) << name;
@@ -397,5 +437,58 @@ TEST_F(OmTest, EditedFixturesKeepWhatTheyHoldThroughSaving) {
       if (part == "word/document.xml" || part == "word/comments.xml" || part.rfind("docProps/", 0) == 0) continue;
       EXPECT_EQ(before.data(part), after.data(part)) << name << ": " << part;
     }
+  }
+}
+
+TEST_F(OmTest, AClosedDocumentOpenedAgainIsItsFileAsItIsThen) {
+  struct Case {
+    const char* what;
+    bool close;                                    // saved first, then closed with nothing unsaved
+    std::function<void(const std::string&)> then;  // between closing and opening again
+    const char* text;                              // the document opened again
+    bool keptModel;                                // its model is the closed document's
+  };
+  auto nothing = [](const std::string&) {};
+  const std::vector<Case> cases = {
+      {"saved, closed", true, nothing, "saved changed/", true},
+      {"closed without saving", false, nothing, "saved/", false},
+      {"replaced after closing", true,
+       [](const std::string& path) {
+         auto other = vorm::word::Document::New();
+         other->insertText(vorm::word::Story::Main, 0, "other");
+         other->saveAs(path);
+       },
+       "other/", false},
+      {"written again with the same bytes", true,
+       [](const std::string& path) {
+         const std::string bytes = vorm::testing::ReadFile(path);
+         std::filesystem::remove(path);
+         vorm::testing::WriteFile(path, bytes);
+       },
+       "saved changed/", true},
+      {"another document opened between", true,
+       [&](const std::string&) { Open(CopyOf("commands.docx", "other.docx"))->Close(); }, "saved changed/", false},
+  };
+  for (const Case& c : cases) {
+    const std::string path = vorm::testing::NewFolder("reopen") + "/report.docx";
+    _DocumentPtr doc = NewDocument("saved");
+    _variant_t file(path.c_str());
+    doc->SaveAs(&file);
+    doc->GetContent()->InsertAfter(" changed");
+    if (c.close) doc->Save();
+    const vorm::word::Document* model = ModelOf(doc);
+    _variant_t saving(c.close ? -1 : 0);
+    doc->Close(&saving);
+    c.then(path);
+    _DocumentPtr again = Open(path);
+    EXPECT_EQ(MainText(again), c.text) << c.what;
+    EXPECT_EQ(ModelOf(again) == model, c.keptModel) << c.what;
+    EXPECT_EQ(again->GetSaved(), VARIANT_TRUE) << c.what;
+    // What is written after opening again is saved and read like any edit.
+    again->GetContent()->InsertAfter(" more");
+    again->Save();
+    again->Close();
+    EXPECT_EQ(MainText(Open(path)), std::string(c.text).insert(std::strlen(c.text) - 1, " more")) << c.what;
+    app->GetActiveDocument()->Close();
   }
 }

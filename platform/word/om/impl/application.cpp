@@ -138,23 +138,38 @@ CDocument* CApplication::open(const std::string& file, bool readOnly) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) Fail(kErrFileNotFound, "This file could not be found: " + path);
   if (std::filesystem::is_directory(path, ec)) Fail(kErrCommandFailed, "Command failed: " + path + " is a folder, not a document");
+  std::optional<FileStamp> stamp;
+  std::unique_ptr<Document> model = takeClosedModel(path, stamp);
   // A web page is read into a new document; any other file must be a document package.
-  const bool webPage = IsWebPage(path);
-  std::unique_ptr<Document> model;
+  const bool webPage = !model && IsWebPage(path);
   if (webPage) {
     model = Document::New();
     InsertHtml(*model, Story::Main, 0, ReadAll(path));
-  } else {
+  } else if (!model) {
     model = Document::Open(path);
   }
   const bool ro = readOnly || access(path.c_str(), W_OK) != 0;
   Ref<CDocument> doc(New<CDocument>(this, std::move(model), path, FileNameOf(path), ro, webPage), false);
+  doc->setFileStamp(stamp);
   documents_.push_back(doc);
   active_ = doc.get();  // the caller announces it
   return doc.get();
 }
 
+std::unique_ptr<Document> CApplication::takeClosedModel(const std::string& path, std::optional<FileStamp>& stamp) {
+  std::optional<ClosedModel> kept = std::move(closedModel_);
+  closedModel_.reset();
+  if (!kept || kept->path != path) return nullptr;  // `kept` goes
+  stamp = StampOf(path);
+  if (stamp != kept->stamp) {
+    stamp.reset();
+    return nullptr;
+  }
+  return std::move(kept->model);
+}
+
 CDocument* CApplication::add(const std::string& templateFile) {
+  closedModel_.reset();
   std::unique_ptr<Document> model;
   if (templateFile.empty()) {
     model = Document::New();
@@ -179,6 +194,9 @@ void CApplication::closed(CDocument* doc) {
   Ref<CDocument> keep(doc);
   documents_.erase(std::remove_if(documents_.begin(), documents_.end(), [&](const Ref<CDocument>& d) { return d.get() == doc; }),
                    documents_.end());
+  closedModel_.reset();
+  if (std::unique_ptr<Document> model = doc->releaseUnchangedModel())
+    closedModel_ = ClosedModel{doc->fullName(), *doc->fileStamp(), std::move(model)};
   doc->shutDown();
   if (shownActive_ == doc) shownActive_ = nullptr;
   if (active_ == doc) {

@@ -2,10 +2,14 @@
 // settings and options. Internal to the object model.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/word/model/document.h"
 #include "platform/word/om/application.h"
+#include "platform/word/om/impl/filestamp.h"
 #include "platform/word/om/options.h"
 #include "platform/word/om/impl/object.h"
 
@@ -40,6 +44,14 @@ class CApplication : public Object<CApplication, Word::_Application> {
   // DocumentBeforeClose; false when a sink cancelled the close.
   bool beforeClose(CDocument* doc);
   // Opens, adds and forgets documents.
+  //
+  // A document saved and closed with nothing unsaved keeps its model until
+  // the next document is opened or added: opening the same file again,
+  // while it still holds the bytes that were saved (size and CRC-32), takes
+  // that model back instead of reading the file, which would give the same
+  // document. A generated report is saved, closed and opened again so that
+  // it shows as saved; this spares reading it a second time. Any other open,
+  // or a file changed in the meantime, frees the kept model and reads the file.
   CDocument* open(const std::string& file, bool readOnly);
   CDocument* add(const std::string& templateFile);
   void closed(CDocument* doc);
@@ -104,7 +116,19 @@ class CApplication : public Object<CApplication, Word::_Application> {
 
   static HRESULT QueryExtension(void* object, REFIID riid, void** out);
 
+  // The model of the document closed last, while reopening may take it.
+  struct ClosedModel {
+    std::string path;
+    FileStamp stamp;
+    std::unique_ptr<Document> model;
+  };
+  // The kept model when it is the document of `path` and the file still
+  // holds the bytes it was saved as (their stamp in `stamp`); else null,
+  // and the kept model is freed.
+  std::unique_ptr<Document> takeClosedModel(const std::string& path, std::optional<FileStamp>& stamp);
+
   std::vector<Ref<CDocument>> documents_;
+  std::optional<ClosedModel> closedModel_;
   CDocument* active_ = nullptr;
   int untitled_ = 0;
   std::string caption_ = "Microsoft Word";

@@ -171,6 +171,11 @@ CWindow& CDocument::window() {
 
 bool CDocument::saved() { return !forcedDirty_ && model().changeCount() == savedAt_; }
 
+std::unique_ptr<Document> CDocument::releaseUnchangedModel() {
+  if (!model_ || webPage_ || !saved() || !fileStamp_) return nullptr;
+  return std::move(model_);
+}
+
 void CDocument::shutDown() {
   if (window_) {
     window_->disconnect();
@@ -212,6 +217,7 @@ void CDocument::saveTo(const std::string& path, bool webPage, docx::MainKind kin
   readOnly_ = false;
   forcedDirty_ = false;
   savedAt_ = m.changeCount();
+  fileStamp_ = webPage ? std::nullopt : StampOf(path);
 }
 
 // ---- edits ----

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "platform/word/model/document.h"
 #include "platform/word/om/document.h"
+#include "platform/word/om/impl/filestamp.h"
 #include "platform/word/om/impl/object.h"
 
 namespace vorm::word::om {
@@ -78,6 +80,15 @@ class CDocument : public Object<CDocument, Word::_Document> {
   // Closes the document: the model goes, objects that refer to it answer
   // "Object has been deleted". Called by the application.
   void shutDown();
+  // The stamp of the file this document was last saved to as it wrote it
+  // (or of the file it was opened from, when it was opened from its kept
+  // model); nothing for a document never saved, or saved as a web page.
+  void setFileStamp(std::optional<FileStamp> stamp) { fileStamp_ = stamp; }
+  const std::optional<FileStamp>& fileStamp() const { return fileStamp_; }
+  // On closing: the model, given up when it is the document its file was
+  // written from (stamped, nothing changed since); else null, and the
+  // document keeps its model for shutDown to free.
+  std::unique_ptr<Document> releaseUnchangedModel();
   void forgetApplication() { app_ = nullptr; }
   // Saves to `path` (the document then has that name), as a web page when
   // `webPage`, else as a package of that kind; later saves keep that format.
@@ -173,6 +184,7 @@ class CDocument : public Object<CDocument, Word::_Document> {
   bool forcedDirty_ = false;  // Saved was set to false
   bool webPage_ = false;      // saved as (or opened from) a web page
   uint64_t savedAt_ = 0;
+  std::optional<FileStamp> fileStamp_;
   Ref<CWindow> window_;
   Anchor* anchors_ = nullptr;
 };
