@@ -56,7 +56,7 @@ Word::_Application& App() {
 }
 
 CApplication& AppImpl() {
-  auto* app = dynamic_cast<CApplication*>(&App());
+  CApplication* app = CApplication::Of(&App());
   if (!app) Refuse(kCommandFailed, "the application is not this word processor's");
   return *app;
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <mutex>
 #include <cctype>
 #include <cstring>
 #include <iterator>
@@ -73,12 +74,41 @@ bool IsWebPage(const std::string& path) {
 
 // ---- application ----
 
+namespace {
+
+// The applications alive in this process (one as a rule).
+struct LiveApplications {
+  std::mutex mutex;
+  std::vector<CApplication*> apps;
+};
+
+LiveApplications& Live() {
+  static LiveApplications live;
+  return live;
+}
+
+}  // namespace
+
 CApplication::CApplication() : userName_(LoginName()) {
   userInitials_ = InitialsOf(userName_);
   options_ = Ref<COptions>(New<COptions>(), false);
+  std::lock_guard<std::mutex> lock(Live().mutex);
+  Live().apps.push_back(this);
+}
+
+CApplication* CApplication::Of(Word::_Application* itf) {
+  std::lock_guard<std::mutex> lock(Live().mutex);
+  for (CApplication* app : Live().apps)
+    if (static_cast<Word::_Application*>(app) == itf) return app;
+  return nullptr;
 }
 
 CApplication::~CApplication() {
+  {
+    std::lock_guard<std::mutex> lock(Live().mutex);
+    auto& apps = Live().apps;
+    apps.erase(std::remove(apps.begin(), apps.end(), this), apps.end());
+  }
   for (auto& d : documents_) {
     d->shutDown();
     d->forgetApplication();
@@ -651,7 +681,7 @@ HRESULT CreateWordApplication(Word::_Application** application) {
 }
 
 HRESULT SetApplicationExtension(Word::_Application* application, ApplicationExtension* extension) {
-  auto* app = dynamic_cast<CApplication*>(application);
+  CApplication* app = CApplication::Of(application);
   if (!app) return E_INVALIDARG;
   app->setExtension(extension);
   return S_OK;

@@ -23,6 +23,11 @@ class CApplication : public Object<CApplication, Word::_Application> {
   CApplication();
   ~CApplication();
   static const atl::DispMember* DispatchTable();
+  // The application behind `itf`, null when it is not one of ours. Live
+  // applications are kept in a list, so this costs a comparison or two
+  // where a dynamic_cast would cost a walk of the class hierarchy: the
+  // WordBasic commands ask it on every call.
+  static CApplication* Of(Word::_Application* itf);
 
   VORM_BEGIN_INTERFACE_TABLE(CApplication)
   VORM_INTERFACE(Word::_Application)
