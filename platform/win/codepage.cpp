@@ -127,30 +127,38 @@ std::size_t DecodeUtf8(const unsigned char* p, std::size_t n, char32_t& cp) {
   return len;
 }
 
-// Appends to `out` (or only counts when `out` is null). False on an
-// ill-formed sequence when `strict`.
+// Appends to `out`; false, with `out` as it was, on an ill-formed sequence
+// when `strict`. No byte gives more than one unit (a four-byte sequence
+// gives two, an ill-formed byte one U+FFFD), so `out` grows once by
+// `length` and is cut back to what was written.
 bool Utf8ToUtf16(const char* text, std::size_t length, bool strict, std::u16string& out) {
   auto* p = reinterpret_cast<const unsigned char*>(text);
+  const std::size_t start = out.size();
+  out.resize(start + length);
+  char16_t* o = out.data() + start;
   std::size_t i = 0;
-  out.reserve(out.size() + length);
   while (i < length) {
     if (p[i] < 0x80) {  // runs of ASCII
-      out.push_back(p[i++]);
+      *o++ = p[i++];
       continue;
     }
     char32_t cp;
     i += DecodeUtf8(p + i, length - i, cp);
     if (cp == static_cast<char32_t>(-1)) {
-      if (strict) return false;
-      out.push_back(kReplacement);
+      if (strict) {
+        out.resize(start);
+        return false;
+      }
+      *o++ = kReplacement;
     } else if (cp >= 0x10000) {
       cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+      *o++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+      *o++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
     } else {
-      out.push_back(static_cast<char16_t>(cp));
+      *o++ = static_cast<char16_t>(cp);
     }
   }
+  out.resize(static_cast<std::size_t>(o - out.data()));
   return true;
 }
 
@@ -158,6 +166,16 @@ bool Utf8ToUtf16(const char* text, std::size_t length, bool strict, std::u16stri
 bool Utf16ToUtf8(const char16_t* text, std::size_t length, bool strict, std::string& out) {
   out.reserve(out.size() + length);
   for (std::size_t i = 0; i < length; ++i) {
+    // Runs of ASCII are copied a run at a time.
+    std::size_t run = 0;
+    while (i + run < length && text[i + run] < 0x80) ++run;
+    if (run > 0) {
+      const std::size_t at = out.size();
+      out.resize(at + run);
+      for (std::size_t k = 0; k < run; ++k) out[at + k] = static_cast<char>(text[i + k]);
+      i += run;
+      if (i == length) break;
+    }
     char32_t cp = text[i];
     if (cp >= 0xD800 && cp <= 0xDFFF) {
       if (cp <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
