@@ -263,6 +263,13 @@ void VormDocumentGenerator::runGeneration(const VormElement& element, bool whole
       if (AskYesNo(kMsgAddErrorSummary)) errorReport_.writeErrorSummary(GetActiveDocumentFullName(), "");
       else errorReport_.clearEntries();
     }
+  } else if (cancelled_ && report_) {
+    // Cancelled once the report was made, before its commands were read:
+    // it is finished as any cancelled run's report, saying so, not left
+    // open with the template's text (and its tables turned into text).
+    switchAccount("Post-Generation");
+    finishExpansion();
+    ShowWordApplication();
   }
   chargeCurrentAccount();
   reportAccounts();

@@ -314,7 +314,7 @@ bool VormDocumentGenerator::expandCommand(int& count) {
   if (entry->isMaster()) {
     copyPosition_ = mark + 1;
     if (!expandMaster()) return false;
-    restoreMasterTable(*entry);
+    if (entry->tableMaster) restoreMasterTable();
     return status_.isOk();
   }
   if (entry->isLink()) {
@@ -864,7 +864,7 @@ void VormDocumentGenerator::finishExpansion() {
   // Nothing reads the command list from here on. Its entries (a copy of the
   // REPEAT region per object, with the objects they hold) go before the
   // saved report is opened again, so the two never take memory together.
-  commandList_->clear();
+  if (commandList_) commandList_->clear();
   if ((cancelled_ || failed_) && pastesBlocks()) {
     // Pasted blocks the expansion did not reach hold the template's
     // commands, not values: they go.
@@ -876,6 +876,7 @@ void VormDocumentGenerator::finishExpansion() {
       MoveTo(at);
     }
   }
+  if (cancelled_ || failed_) restoreCutMasterTable();
   if (cancelled_) {
     // What was written stays, under a line that says the report stops short.
     TypeParagraph();

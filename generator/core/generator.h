@@ -195,12 +195,17 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // table and its heading rows; the template start of the repeated row.
   int pasteSectionTextRows(AnnotationCommand& master);
   // After a prepared section was written: its text becomes a table again.
-  void restoreMasterTable(const AnnotationCommand& master);
+  void restoreMasterTable();
+  // A run cancelled or failed inside a prepared section: the rows it wrote
+  // (the last one as far as it got) become the table again; the report
+  // side stays active, at its end.
+  void restoreCutMasterTable();
   std::vector<SavedTable> savedTables_;
   MasterTableText masterTableText_;
   // The report position of the prepared section's table text, -1 when no
   // section waits for its table.
   int masterTableStart_ = -1;
+  int masterTableNumber_ = 0;  // that section's table
   std::unique_ptr<VormBlockCache> blockCache_;
   // What each block pasted from a REPEAT region leaves out of the template
   // (by the region's block key): the marks and placeholder of each value,

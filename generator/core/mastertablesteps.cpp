@@ -111,6 +111,7 @@ void NumberMasterTables(AnnotationCommandList& list, const std::vector<SavedTabl
 int VormDocumentGenerator::pasteSectionTextRows(AnnotationCommand& master) {
   const SavedTable& saved = *savedTable(master.tableNumber);
   masterTableStart_ = -1;
+  masterTableNumber_ = master.tableNumber;
   // The text before the table goes as any template text; the heading rows
   // are pasted as they are, since a copy of text holding the field
   // separator would hop cells.
@@ -139,21 +140,35 @@ int VormDocumentGenerator::pasteSectionTextRows(AnnotationCommand& master) {
   return saved.rowStart;
 }
 
-void VormDocumentGenerator::restoreMasterTable(const AnnotationCommand& master) {
-  if (!pastesBlocks() || !master.tableMaster || masterTableStart_ < 0) return;
-  const SavedTable* saved = savedTable(master.tableNumber);
+void VormDocumentGenerator::restoreMasterTable() {
+  if (!pastesBlocks() || masterTableStart_ < 0) return;
+  const SavedTable* saved = savedTable(masterTableNumber_);
   const int start = masterTableStart_;
   masterTableStart_ = -1;
   if (!saved) return;
   VormStatus entered;
   report_->switchToReport(entered);
   const int end = Cursor();
-  if (RestoreMasterTable(*saved, start, end, masterTableText_) < 0) {
+  const int after = RestoreMasterTable(*saved, start, end, masterTableText_);
+  if (after < 0) {
     MoveTo(end);
     status_ = VormStatus(kStatusDocumentNotGenerated, "");
     errorReport_.markError(status_, LoadResourceString(kMsgMasterTableNotRestored), end, true);
   }
   report_->switchToTemplate();
+}
+
+void VormDocumentGenerator::restoreCutMasterTable() {
+  if (!pastesBlocks() || masterTableStart_ < 0) return;
+  VormStatus entered;
+  report_->switchToReport(entered);
+  // The row the run stopped in ends where it stopped.
+  if (Cursor() > masterTableStart_ && CharacterAt(Cursor() - 1) != '\r') TypeParagraph();
+  report_->switchToTemplate();
+  restoreMasterTable();
+  // The end of the run writes on in the report, after the table.
+  report_->switchToReport(entered);
+  MoveTo(static_cast<int>(StoryEndPosition()) - 1);
 }
 
 }  // namespace vorm::generator

@@ -228,6 +228,42 @@ TEST_F(EndToEndTest, ACancelledRunLeavesAReportThatSaysSo) {
   SetProgressWindowFactory(nullptr);
 }
 
+TEST_F(EndToEndTest, AMasterTableCutShortKeepsTheRowsItWroteAsATable) {
+  SetProgressWindowFactory([]() -> std::unique_ptr<ProgressWindow> { return std::make_unique<CancellingProgress>(); });
+  auto generate = [&](int pollsBeforeCancel) {
+    BindSettingOverride("OptimizeReportGeneration", "TRUE");
+    BindSettingOverride("OptimizeMasterTableGeneration", "TRUE");
+    BindSettingOverride("ParaReplacementChar", "~");
+    CancellingProgress::polls = 0;
+    CancellingProgress::pollsBeforeCancel = pollsBeforeCancel;
+    BuildStockTable();
+    ::testing::internal::CaptureStderr();
+    const std::string text = GenerateBuilt();
+    ::testing::internal::GetCapturedStderr();
+    vorm::base::ResetSettingOverrides();
+    return text;
+  };
+  const std::string whole = generate(1000);
+  const int needed = CancellingProgress::polls;
+  EXPECT_EQ(whole, "Stock{C}/Things/Title#Price##{C}Lamp#12##{C}alpha#10##{C}Beta#8##{C}Gamma#10##End//");
+  app->GetActiveDocument()->Close();
+  // Cancelled at every poll of the run: once the heading is in the report,
+  // the rows written so far are a table again, with no row left as text.
+  for (int polls = 1; polls < needed; ++polls) {
+    SCOPED_TRACE("cancelled after " + std::to_string(polls) + " polls");
+    const std::string text = generate(polls);
+    if (text == "<no report>") continue;  // cancelled before the report was made
+    EXPECT_NE(text.find("/M61001/"), std::string::npos) << text;
+    EXPECT_EQ(text.find('~'), std::string::npos) << text;
+    if (text.find("Title") != std::string::npos) {
+      EXPECT_NE(text.find("Title#Price##"), std::string::npos) << text;
+      EXPECT_EQ(app->GetActiveDocument()->GetTables()->GetCount(), 1) << text;
+    }
+    app->GetActiveDocument()->Close();
+  }
+  SetProgressWindowFactory(nullptr);
+}
+
 TEST_F(EndToEndTest, InTheDocumentEachBlockIsFramedByItsObjectAndTheSectionStaysForTheNextRun) {
   Build(kTemplate);
   folder = vorm::testing::NewFolder("batch");
