@@ -886,6 +886,29 @@ void VormDocumentGenerator::finishExpansion() {
   report_->finishReport();
 }
 
+namespace {
+
+// Whether a comment's text starts with the letter of a command that links
+// its block to an object. Only the first character is read; one that reads
+// as nothing (hidden, a field's bound) leaves the whole text to be read.
+bool StartsAsLink(const Word::RangePtr& text) {
+  const auto isLinkLetter = [](const _bstr_t& value) {
+    const OLECHAR* chars = value;
+    return chars[0] == u'R' || chars[0] == u'Q';
+  };
+  const LONG start = text->GetStart();
+  const LONG end = text->GetEnd();
+  if (start >= end) return false;
+  text->PutEnd(start + 1);
+  const _bstr_t first = text->GetText();
+  text->PutEnd(end);
+  if (first.length() > 0) return isLinkLetter(first);
+  const _bstr_t whole = text->GetText();
+  return whole.length() > 0 && isLinkLetter(whole);
+}
+
+}  // namespace
+
 void VormDocumentGenerator::fixLinkComments() {
   // Each block of a report starts with the comment of its REPEAT's mark;
   // in document order those comments stand for the LINK regions of the
@@ -918,8 +941,7 @@ void VormDocumentGenerator::fixLinkComments() {
     if (isCancelled()) return;
     if (i < first) continue;
     Word::RangePtr text = comments->Item(i)->GetRange();
-    const std::string value(static_cast<const char*>(text->GetText()));
-    if (value.empty() || (value[0] != 'R' && value[0] != 'Q')) continue;
+    if (!StartsAsLink(text)) continue;
     text->PutText(_bstr_t(link->text()));
     link = nextLink(link->next);
   }

@@ -127,6 +127,15 @@ std::size_t DecodeUtf8(const unsigned char* p, std::size_t n, char32_t& cp) {
   return len;
 }
 
+constexpr std::size_t kAsciiBlock = 16;
+
+// Whether a block of bytes is all ASCII, tested without a branch a byte.
+bool IsAscii(const unsigned char* p) {
+  unsigned char bits = 0;
+  for (std::size_t k = 0; k < kAsciiBlock; ++k) bits |= p[k];
+  return bits < 0x80;
+}
+
 // Appends to `out`; false, with `out` as it was, on an ill-formed sequence
 // when `strict`. No byte gives more than one unit (a four-byte sequence
 // gives two, an ill-formed byte one U+FFFD), so `out` grows once by
@@ -138,8 +147,13 @@ bool Utf8ToUtf16(const char* text, std::size_t length, bool strict, std::u16stri
   char16_t* o = out.data() + start;
   std::size_t i = 0;
   while (i < length) {
-    if (p[i] < 0x80) {  // runs of ASCII
-      *o++ = p[i++];
+    if (p[i] < 0x80) {  // runs of ASCII, sixteen bytes at a time while they last
+      while (i + kAsciiBlock <= length && IsAscii(p + i)) {
+        for (std::size_t k = 0; k < kAsciiBlock; ++k) o[k] = p[i + k];
+        o += kAsciiBlock;
+        i += kAsciiBlock;
+      }
+      while (i < length && p[i] < 0x80) *o++ = p[i++];
       continue;
     }
     char32_t cp;

@@ -57,6 +57,9 @@ TEST(CodePage, Utf8RoundTripsNonAsciiText) {
       {"german", "Gr\xC3\xBC\xC3\x9F" "e aus der Stra\xC3\x9F" "e", u"Gr\u00FC\u00DFe aus der Stra\u00DFe"},
       {"japanese", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", u"\u65E5\u672C\u8A9E"},
       {"emoji", "a\xF0\x9F\x98\x80" "b\xF0\x9F\x91\x8D", u"a\xD83D\xDE00" u"b\xD83D\xDC4D"},
+      // Runs of ASCII longer than the blocks they are read in, cut by other characters.
+      {"long runs", "Folvan|File(Path='/tmp/records.dat')\xC3\xBC" "0123456789abcdefg\xF0\x9F\x98\x80" "0123456789abcdef",
+       u"Folvan|File(Path='/tmp/records.dat')\u00FC" u"0123456789abcdefg\xD83D\xDE00" u"0123456789abcdef"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -110,6 +113,7 @@ TEST(CodePage, InvalidUtf8BecomesReplacementOrFailsWhenStrict) {
       {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
       {"beyond U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
       {"stray byte", "x\xFFy", u"x\uFFFDy"},
+      {"stray byte after a long run", "0123456789abcdefghij\xFFy", u"0123456789abcdefghij\uFFFDy"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -119,9 +119,25 @@ void Document::deleteComment(ObjectId id) {
 }
 
 std::pair<int32_t, int32_t> model::CommentTextExtent(const DocImpl& d, const Comment* c) {
+  const int32_t start = PieceTree::Position(c->textMark) + 1;
+  // A comment's text is most often a few pieces up to the next comment's
+  // mark (or the story's end): they are measured one by one; a longer text
+  // is measured from where the next comment's mark stands.
+  constexpr int kPiecesWalked = 16;
+  int32_t length = 0;
+  const Node* n = PieceTree::Next(c->textMark);
+  for (int walked = 0; n && n->kind != PieceKind::CommentText && walked < kPiecesWalked; ++walked) {
+    length += n->own();
+    n = PieceTree::Next(n);
+  }
+  if (!n || n->kind == PieceKind::CommentText) return {start, start + length - 1};
   const PieceTree& ct = d.tree(Story::Comments);
   Node* next = ct.select(kCommentTexts, PieceTree::RankOf(kCommentTexts, c->textMark) + 1);
-  return {PieceTree::Position(c->textMark) + 1, (next ? PieceTree::Position(next) : ct.length()) - 1};
+  return {start, (next ? PieceTree::Position(next) : ct.length()) - 1};
+}
+
+std::pair<int32_t, int32_t> Document::commentText(ObjectId id) const {
+  return CommentTextExtent(*d_, d_->get<Comment>(id, "comment"));
 }
 
 CommentInfo Document::comment(ObjectId id) const {

@@ -159,8 +159,10 @@ std::pair<int32_t, int32_t> Document::paragraphRange(Story story, int32_t pos) c
   return {start, end};
 }
 
-int32_t Document::insertText(Story story, int32_t pos, const std::string& utf8, const CharacterFormat* format) {
-  DocImpl& d = *d_;
+namespace {
+
+// Inserts normalised text at `pos` of a story; the number of positions inserted.
+int32_t InsertChars(DocImpl& d, Story story, int32_t pos, std::u32string_view text, const CharacterFormat* format) {
   d.checkPos(story, pos);
   PieceTree& t = d.tree(story);
   t.compactIfWasteful();
@@ -170,12 +172,11 @@ int32_t Document::insertText(Story story, int32_t pos, const std::string& utf8, 
     throw WordError(WordError::Kind::InvalidOperation, "text cannot be inserted at an end-of-row mark");
   if (story == Story::Comments && (!at || at == t.first()))
     throw WordError(WordError::Kind::InvalidOperation, "text in the comments story belongs inside a comment");
-  const std::u32string text = NormalizedText(utf8);
   if (text.empty()) return 0;
   uint32_t fmt = InheritedFormat(d, story, pos, at, off);
   if (format) fmt = ApplyChanges(d, fmt, *format);
   d.touch();
-  const bool hasMark = text.find(chars::kParagraph) != std::u32string::npos;
+  const bool hasMark = text.find(chars::kParagraph) != std::u32string_view::npos;
   if (!hasMark) {
     if (at && at->kind == PieceKind::Text && at->fmt == fmt && static_cast<size_t>(at->own()) + text.size() <= kMaxTextPiece) {
       t.insertText(at, off, text);
@@ -193,6 +194,70 @@ int32_t Document::insertText(Story story, int32_t pos, const std::string& utf8, 
     if (Node* end = ParagraphEndAt(t, pos)) pfmt = end->pfmt;
   }
   t.insert(pos, PieceTree::Build(TextNodes(t, text, fmt, pfmt)), true);
+  return static_cast<int32_t>(text.size());
+}
+
+// A piece with a position that is not text: what neither joins nor takes
+// text that goes in beside it.
+bool IsSolidMark(const Node* n) { return n && n->kind != PieceKind::Text && !IsZeroWidth(n->kind); }
+
+// The format text put in place of [off, off + count) of text piece `n` takes,
+// when that text stays in `n` as a deletion and an insertion would leave it;
+// nothing when they would leave it elsewhere.
+std::optional<uint32_t> FormatInPlace(DocImpl& d, Story story, int32_t pos, Node* n, int32_t off, int32_t count,
+                                      size_t size, const CharacterFormat* format) {
+  const bool whole = off == 0 && count == n->own();
+  Node* after = PieceTree::Next(n);
+  if (whole) {
+    // What comes in is a piece of its own between marks: its format comes
+    // from the mark before it, which gives one (InheritedFormat).
+    Node* before = PieceTree::Prev(n);
+    // An end-of-row mark takes no text before it.
+    if (!IsSolidMark(before) || !IsSolidMark(after) || before->kind == PieceKind::CommentMark ||
+        EndsParagraph(before->kind) || after->kind == PieceKind::RowMark)
+      return std::nullopt;
+  } else if (off == 0 || (off + count == n->own() && after && !IsSolidMark(after))) {
+    // Text cut at its head takes its format from before it; text cut at its
+    // tail may go after anchors or into the next piece.
+    return std::nullopt;
+  }
+  uint32_t fmt = InheritedFormat(d, story, pos, n, off);
+  if (format) fmt = ApplyChanges(d, fmt, *format);
+  if (!whole && (fmt != n->fmt || static_cast<size_t>(n->own() - count) + size > kMaxTextPiece)) return std::nullopt;
+  return fmt;
+}
+
+}  // namespace
+
+int32_t Document::insertText(Story story, int32_t pos, const std::string& utf8, const CharacterFormat* format) {
+  return InsertChars(*d_, story, pos, NormalizedText(utf8), format);
+}
+
+int32_t Document::insertText(Story story, int32_t pos, std::u32string_view text, const CharacterFormat* format) {
+  if (!NeedsNormalizing(text)) return InsertChars(*d_, story, pos, text, format);
+  return InsertChars(*d_, story, pos, NormalizeInsertedText(text), format);
+}
+
+std::optional<int32_t> Document::replaceInPiece(Story story, int32_t start, int32_t end, std::u32string_view text,
+                                                const CharacterFormat* format) {
+  DocImpl& d = *d_;
+  d.checkRange(story, start, end);
+  std::u32string normalized;
+  if (HasControls(text)) {
+    if (NeedsNormalizing(text)) text = normalized = NormalizeInsertedText(text);
+    if (text.find(chars::kParagraph) != std::u32string_view::npos) return std::nullopt;
+  }
+  if (start == end || text.empty() || text.size() > kMaxTextPiece) return std::nullopt;
+  PieceTree& t = d.tree(story);
+  t.compactIfWasteful();
+  int32_t off = 0;
+  Node* n = t.locate(start, true, &off);
+  if (!n || n->kind != PieceKind::Text || off + (end - start) > n->own()) return std::nullopt;
+  const std::optional<uint32_t> fmt = FormatInPlace(d, story, start, n, off, end - start, text.size(), format);
+  if (!fmt) return std::nullopt;
+  d.touch();
+  t.replaceText(n, off, end - start, text);
+  n->fmt = *fmt;
   return static_cast<int32_t>(text.size());
 }
 

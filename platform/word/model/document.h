@@ -100,6 +100,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/word/docx/error.h"
@@ -291,6 +293,14 @@ class Document {
   // text takes the formatting of the character before it in its paragraph.
   // Returns the number of positions inserted.
   int32_t insertText(Story story, int32_t pos, const std::string& utf8, const CharacterFormat* format = nullptr);
+  int32_t insertText(Story story, int32_t pos, std::u32string_view text, const CharacterFormat* format = nullptr);
+  // Replaces [start, end) with text in one step when the stretch lies inside
+  // one text piece and the text would take its place as deleteRange and then
+  // insertText at `start` leave it: the same characters, format and pieces
+  // around it. Returns the number of positions inserted, or nothing (and
+  // changes nothing) when the caller is to delete and insert.
+  std::optional<int32_t> replaceInPiece(Story story, int32_t start, int32_t end, std::u32string_view text,
+                                        const CharacterFormat* format = nullptr);
   // Deletes [start, end): whole fields it touches, comments whose marks it
   // holds, table rows it covers wholly; cell and row marks of rows it covers
   // in part stay (their cells are emptied); the final paragraph mark stays.
@@ -347,6 +357,9 @@ class Document {
                       const std::string& initials, const std::string& date = "");
   void deleteComment(ObjectId id);
   CommentInfo comment(ObjectId id) const;
+  // Where the comment's text begins and ends in the comments story: the
+  // comment's textStart and textEnd alone.
+  std::pair<int32_t, int32_t> commentText(ObjectId id) const;
   void setCommentInitials(ObjectId id, const std::string& initials);
   void setCommentAuthor(ObjectId id, const std::string& author);
 

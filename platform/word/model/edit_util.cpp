@@ -36,11 +36,11 @@ uint32_t WithoutRevision(DocImpl& d, uint32_t fmt) {
   return d.runs.intern(g);
 }
 
+}  // namespace
+
 bool EndsParagraph(PieceKind k) {
   return k == PieceKind::ParaMark || k == PieceKind::CellMark || k == PieceKind::RowMark;
 }
-
-}  // namespace
 
 uint32_t InheritedFormat(DocImpl& d, Story s, int32_t pos) {
   int32_t off = 0;
@@ -150,7 +150,31 @@ std::u32string NormalizedText(const std::string& utf8) {
   return out;
 }
 
-std::u32string NormalizeInsertedText(const std::u32string& s) {
+namespace {
+
+// Whether a character is dropped from inserted text.
+bool Dropped(char32_t c) {
+  return c < 0x20 && c != chars::kTab && c != chars::kLineBreak && c != chars::kPageBreak && c != chars::kColumnBreak &&
+         c != 30 && c != 31;
+}
+
+}  // namespace
+
+bool HasControls(std::u32string_view s) {
+  // One pass without a branch a character (the compiler widens it).
+  uint32_t any = 0;
+  for (const char32_t c : s) any |= static_cast<uint32_t>(c < 0x20);
+  return any != 0;
+}
+
+bool NeedsNormalizing(std::u32string_view s) {
+  if (!HasControls(s)) return false;
+  for (const char32_t c : s)
+    if (c == '\n' || Dropped(c)) return true;
+  return false;
+}
+
+std::u32string NormalizeInsertedText(std::u32string_view s) {
   std::u32string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size(); ++i) {
@@ -160,8 +184,7 @@ std::u32string NormalizeInsertedText(const std::u32string& s) {
       out.push_back(chars::kParagraph);
     } else if (c == '\n') {
       out.push_back(chars::kParagraph);
-    } else if (c < 0x20 && c != chars::kTab && c != chars::kLineBreak && c != chars::kPageBreak &&
-               c != chars::kColumnBreak && c != 30 && c != 31) {
+    } else if (Dropped(c)) {
       continue;
     } else {
       out.push_back(c);
@@ -170,7 +193,7 @@ std::u32string NormalizeInsertedText(const std::u32string& s) {
   return out;
 }
 
-std::vector<Node*> TextNodes(PieceTree& t, const std::u32string& s, uint32_t fmt, uint32_t pfmt) {
+std::vector<Node*> TextNodes(PieceTree& t, std::u32string_view s, uint32_t fmt, uint32_t pfmt) {
   std::vector<Node*> nodes;
   size_t i = 0;
   while (i < s.size()) {

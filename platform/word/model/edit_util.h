@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,11 +43,17 @@ uint32_t InheritedFormat(DocImpl& d, Story s, int32_t pos, Node* at, int32_t off
 uint32_t ApplyChanges(DocImpl& d, uint32_t base, const CharacterFormat& changes);
 // Normalises inserted text: "\r\n" and "\n" become "\r"; characters that
 // cannot stand in a story are dropped.
-std::u32string NormalizeInsertedText(const std::u32string& s);
+std::u32string NormalizeInsertedText(std::u32string_view s);
+// Whether NormalizeInsertedText would change the text.
+bool NeedsNormalizing(std::u32string_view s);
+// Whether the text holds characters below 32 (paragraph marks among them).
+bool HasControls(std::u32string_view s);
 // The same from UTF-8 text.
 std::u32string NormalizedText(const std::string& utf8);
 // Pieces of story `t` for text with paragraph marks; marks take `pfmt`.
-std::vector<Node*> TextNodes(PieceTree& t, const std::u32string& s, uint32_t fmt, uint32_t pfmt);
+std::vector<Node*> TextNodes(PieceTree& t, std::u32string_view s, uint32_t fmt, uint32_t pfmt);
+// Paragraph, cell and row marks.
+bool EndsParagraph(PieceKind k);
 // Paragraph format of the paragraph holding `pos`.
 Node* ParagraphEndAt(const PieceTree& t, int32_t pos);
 

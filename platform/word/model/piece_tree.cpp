@@ -91,9 +91,10 @@ class Moved {
 };
 
 bool FitsNarrow(std::u32string_view s) {
-  for (char32_t c : s)
-    if (c > 0xFF) return false;
-  return true;
+  // One pass without a branch a character (the compiler widens it).
+  char32_t bits = 0;
+  for (char32_t c : s) bits |= c;
+  return bits <= 0xFF;
 }
 
 template <class Char>

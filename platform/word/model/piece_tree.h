@@ -205,6 +205,8 @@ class PieceTree {
   // follow. Text must not point into this story's own buffer.
   void insertText(Node* n, int32_t at, std::u32string_view s);
   void eraseText(Node* n, int32_t at, int32_t count);
+  // Puts `s` in place of [at, at + count) of a text piece.
+  void replaceText(Node* n, int32_t at, int32_t count, std::u32string_view s) { rewrite(n, at, count, s); }
   // Cuts a text piece at `at`: the piece keeps the head, the returned new
   // piece (not yet in the tree) takes the tail.
   Node* cutText(Node* n, int32_t at);

@@ -122,6 +122,42 @@ TEST_F(OmTest, TheCommentsPaneTakesTheSelectionIntoTheCommentsStory) {
   EXPECT_EQ(Sel()->GetStart(), 6);
 }
 
+// A comment's text put in place of its old text: the ranges after it move
+// by the difference, one collapsed at its start moves along as text typed
+// there moves it, and text
+// beyond ASCII reads back as written (a lone surrogate as U+FFFD).
+TEST_F(OmTest, ACommentsNewTextMovesTheRangesAfterItAndReadsBackAsWritten) {
+  _DocumentPtr doc = NewDocument("abc def");
+  _variant_t t1("R:one"), t2("R:two");
+  doc->GetComments()->Add(doc->Range(&I(3).GetVARIANT(), &I(3).GetVARIANT()), &t1);
+  doc->GetComments()->Add(doc->Range(&I(8).GetVARIANT(), &I(8).GetVARIANT()), &t2);
+  RangePtr first = doc->GetComments()->Item(1)->GetRange();
+  RangePtr second = doc->GetComments()->Item(2)->GetRange();
+  RangePtr typing = doc->GetComments()->Item(1)->GetRange();
+  typing->Collapse(&I(1).GetVARIANT());
+  const LONG start = first->GetStart(), secondStart = second->GetStart();
+  const struct {
+    const char16_t* text;
+    const char* reads;
+    LONG positions;
+  } puts[] = {
+      {u"Folvan|File(Path='a')|Record(Key='K1')", "Folvan|File(Path='a')|Record(Key='K1')", 38},
+      {u"R:\u00e9t\u00e9 \U0001F600", "R:\u00e9t\u00e9 \U0001F600", 7},
+      {u"\xD800x", "\uFFFDx", 2},
+  };
+  for (const auto& put : puts) {
+    SCOPED_TRACE(put.reads);
+    first->PutText(_bstr_t(put.text));
+    EXPECT_EQ(std::string(first->GetText()), put.reads);
+    EXPECT_EQ(first->GetStart(), start);
+    EXPECT_EQ(first->GetEnd(), start + put.positions);
+    EXPECT_EQ(typing->GetStart(), start + put.positions);
+    EXPECT_EQ(second->GetStart(), secondStart + put.positions - 5);
+    EXPECT_EQ(std::string(second->GetText()), "R:two");
+    EXPECT_EQ(std::string(doc->GetComments()->Item(1)->GetRange()->GetText()), put.reads);
+  }
+}
+
 TEST_F(OmTest, RevisionTrackingMarksTypedTextAsInserted) {
   _DocumentPtr doc = NewDocument("base");
   doc->PutTrackRevisions(VARIANT_TRUE);

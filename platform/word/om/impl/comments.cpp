@@ -12,14 +12,15 @@ class CComment : public Object<CComment, Word::Comment> {
   CComment(CDocument* doc, ObjectId id) : doc_(doc), id_(id) {}
   static const atl::DispMember* DispatchTable();
 
-  CommentInfo info() {
+  Document& model() {
     if (!doc_->isOpen()) FailDeleted();
-    return doc_->model().comment(id_);
+    return doc_->model();
   }
+  CommentInfo info() { return model().comment(id_); }
   HRESULT get_Range(Word::Range** v) override {
     return Safely([&] {
-      const CommentInfo c = info();
-      Give(v, NewRange(doc_.get(), Story::Comments, c.textStart, c.textEnd));
+      const auto [start, end] = model().commentText(id_);
+      Give(v, NewRange(doc_.get(), Story::Comments, start, end));
     });
   }
   HRESULT get_Reference(Word::Range** v) override {

@@ -226,15 +226,28 @@ void CDocument::markTracked(Story story, int32_t start, int32_t end) {
   if (tracking_ && start < end) model().markInsertion(story, start, end, app().userName(), NowIso());
 }
 
+int32_t CDocument::insertionPoint(Story story, int32_t pos) {
+  const int32_t len = model().length(story);
+  return story == Story::Main && pos >= len ? len - 1 : pos;
+}
+
+void CDocument::noteInserted(Story story, int32_t pos, int32_t n) {
+  if (n <= 0) return;
+  shift(story, pos, pos, pos + n);
+  markTracked(story, pos, pos + n);
+}
+
 int32_t CDocument::insertText(Story story, int32_t& pos, const std::string& text, const CharacterFormat* format) {
-  Document& m = model();
-  const int32_t len = m.length(story);
-  if (story == Story::Main && pos >= len) pos = len - 1;
-  const int32_t n = m.insertText(story, pos, text, format);
-  if (n > 0) {
-    shift(story, pos, pos, pos + n);
-    markTracked(story, pos, pos + n);
-  }
+  pos = insertionPoint(story, pos);
+  const int32_t n = model().insertText(story, pos, text, format);
+  noteInserted(story, pos, n);
+  return n;
+}
+
+int32_t CDocument::insertText(Story story, int32_t& pos, std::u32string_view text, const CharacterFormat* format) {
+  pos = insertionPoint(story, pos);
+  const int32_t n = model().insertText(story, pos, text, format);
+  noteInserted(story, pos, n);
   return n;
 }
 
@@ -264,6 +277,21 @@ int32_t CDocument::deleteText(Story story, int32_t start, int32_t end) {
 
 std::pair<int32_t, int32_t> CDocument::replaceText(Story story, int32_t start, int32_t end, const std::string& text,
                                                   const CharacterFormat* format) {
+  int32_t pos = start < end ? deleteText(story, start, end) : start;
+  const int32_t n = text.empty() ? 0 : insertText(story, pos, text, format);
+  return {pos, pos + n};
+}
+
+std::pair<int32_t, int32_t> CDocument::replaceText(Story story, int32_t start, int32_t end, std::u32string_view text,
+                                                  const CharacterFormat* format) {
+  if (start < end) {
+    // The anchors move as the deletion and the insertion it stands for move them.
+    if (const std::optional<int32_t> n = model().replaceInPiece(story, start, end, text, format)) {
+      shift(story, start, end, start);
+      noteInserted(story, start, *n);
+      return {start, start + *n};
+    }
+  }
   int32_t pos = start < end ? deleteText(story, start, end) : start;
   const int32_t n = text.empty() ? 0 : insertText(story, pos, text, format);
   return {pos, pos + n};

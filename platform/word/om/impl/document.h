@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/word/model/document.h"
@@ -108,10 +109,14 @@ class CDocument : public Object<CDocument, Word::_Document> {
   // Inserts at `pos` (before the main story's final paragraph mark); `pos`
   // becomes where the text went. Returns the number of positions inserted.
   int32_t insertText(Story story, int32_t& pos, const std::string& text, const CharacterFormat* format = nullptr);
+  int32_t insertText(Story story, int32_t& pos, std::u32string_view text, const CharacterFormat* format = nullptr);
   // Deletes [start, end), stretched over whole fields; returns the start of what went.
   int32_t deleteText(Story story, int32_t start, int32_t end);
   // Replaces [start, end) with text; returns the new text's extent.
   std::pair<int32_t, int32_t> replaceText(Story story, int32_t start, int32_t end, const std::string& text,
+                                          const CharacterFormat* format = nullptr);
+  // The same with text of one piece put in its place in one step where the model can.
+  std::pair<int32_t, int32_t> replaceText(Story story, int32_t start, int32_t end, std::u32string_view text,
                                           const CharacterFormat* format = nullptr);
   // Pastes a fragment at `pos`; returns its extent.
   std::pair<int32_t, int32_t> paste(Story story, int32_t pos, const FragmentPtr& fragment);
@@ -172,6 +177,10 @@ class CDocument : public Object<CDocument, Word::_Document> {
   std::vector<std::pair<int32_t, int32_t>> commentBlocks(int32_t start, int32_t end);
   void noteNewComments(int32_t start, int32_t end);
   void markTracked(Story story, int32_t start, int32_t end);
+  // Where text asked for at `pos` goes: the main story's final mark stays last.
+  int32_t insertionPoint(Story story, int32_t pos);
+  // Moves the anchors past `n` positions inserted at `pos` and tracks them.
+  void noteInserted(Story story, int32_t pos, int32_t n);
   // Asks the user whether to save the changes before closing: true for Yes,
   // false for No; Cancel fails the Close.
   bool askToSave();

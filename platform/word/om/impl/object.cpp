@@ -76,6 +76,31 @@ std::string Utf8(BSTR text) {
   return vorm::win::FromUtf16(std::u16string_view(text, SysStringLen(text)), CP_UTF8);
 }
 
+std::u32string Chars(BSTR text) {
+  if (!text) return {};
+  const std::u16string_view units(text, SysStringLen(text));
+  // Text without surrogates, the usual case, is widened unit by unit.
+  uint32_t surrogates = 0;
+  for (const char16_t u : units) surrogates |= static_cast<uint32_t>((u & 0xF800) == 0xD800);
+  if (surrogates == 0) {
+    std::u32string out(units.size(), U'\0');
+    for (size_t i = 0; i < units.size(); ++i) out[i] = units[i];
+    return out;
+  }
+  constexpr char32_t kReplacement = 0xFFFD;  // a surrogate without its other half
+  std::u32string out;
+  out.reserve(units.size());
+  for (size_t i = 0; i < units.size(); ++i) {
+    char32_t c = units[i];
+    if ((c & 0xF800) == 0xD800) {
+      const bool paired = c <= 0xDBFF && i + 1 < units.size() && (units[i + 1] & 0xFC00) == 0xDC00;
+      c = paired ? 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00) : kReplacement;
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
 BSTR NewBstr(const std::string& utf8) {
   const std::u16string w = vorm::win::ToUtf16(utf8, CP_UTF8);
   BSTR b = SysAllocStringLen(w.data(), static_cast<UINT>(w.size()));

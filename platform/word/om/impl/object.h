@@ -126,6 +126,8 @@ class Ref {
 // Conversions of arguments.
 // Texts of the model and file names are UTF-8 whatever the process code page.
 std::string Utf8(BSTR text);
+// The characters of a text, as Utf8 reads them (a lone surrogate as U+FFFD).
+std::u32string Chars(BSTR text);
 BSTR NewBstr(const std::string& utf8);
 bool IsMissing(const VARIANT* v);            // omitted (or null) optional argument
 // An optional argument as a number, a boolean, a text; `fallback` when omitted.

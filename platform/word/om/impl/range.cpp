@@ -106,8 +106,10 @@ HRESULT RangeBase<T, Itf>::put_Text(BSTR v) {
   return Safely([&] {
     CDocument& d = spanDoc();
     const CharacterFormat* format = nullptr;
-    if (auto* sel = dynamic_cast<CSelection*>(this); sel && sel->hasPending()) format = &sel->pending();
-    const auto [s, e] = d.replaceText(spanStory(), spanStart(), spanEnd(), Utf8(v), format);
+    if constexpr (std::is_same_v<T, CSelection>) {
+      if (static_cast<T*>(this)->hasPending()) format = &static_cast<T*>(this)->pending();
+    }
+    const auto [s, e] = d.replaceText(spanStory(), spanStart(), spanEnd(), Chars(v), format);
     place(spanStory(), s, e);
   });
 }
