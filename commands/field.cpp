@@ -203,15 +203,13 @@ VormValue Field::evaluate(VormStatus& status, const BindingStack& bindings, cons
     VormStatus imageStatus;
     objectImage = object.writeImage(imageStatus);
   }
-  VormAttributeValue value;
-  if (attribute_->getType() != VormValue::Graphic) {
-    value = object.getAttributeValue(*attribute_, status);
-  } else if (graphic != nullptr) {
-    value = object.getGraphicAttributeValue(*attribute_, *graphic, status);
-  } else {
+  const bool picture = attribute_->getType() == VormValue::Graphic;
+  if (picture && graphic == nullptr) {
     status = VormStatus(kStatusInvalidAttribute, "Field");
     return VormValue();
   }
+  const VormAttributeValue value = picture ? object.getGraphicAttributeValue(*attribute_, *graphic, status)
+                                           : object.getAttributeValue(*attribute_, status);
   if (!status.isOk()) return value;
   return modifier_->format(status, value);
 }
