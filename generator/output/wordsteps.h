@@ -9,8 +9,9 @@
 
 namespace vorm::generator {
 
-// The selection reached once for a run of the steps below that all act on
-// it; a run that activates another window reaches it again.
+// Cursor, Select, MoveTo, DeleteSelection and inserting at the cursor on
+// the selection reached once for a run of them; a run that activates another
+// window reaches it again afterwards.
 class SelectionSteps {
  public:
   SelectionSteps();
