@@ -182,8 +182,11 @@ VormValue Field::evaluate(VormStatus& status, const BindingStack& bindings, cons
     status = VormStatus(kStatusInvalidCommandPart, "Field");
     return VormValue();
   }
-  VormObject object;
-  if (!FindBoundObject(bindings, *sourceName_, *class_, object, status)) return VormValue();
+  const VormObject* bound = FindBoundObject(bindings, *sourceName_, *class_, status);
+  if (bound == nullptr) return VormValue();
+  // The bound object is read where its binding holds it; a path's steps
+  // lead to objects of their own.
+  VormObject reached;
   std::uint32_t length = path_->Length();
   for (std::uint32_t i = 0; i < length; ++i) {
     const VormRelation& step = path_->ItemAt(i);
@@ -192,26 +195,26 @@ VormValue Field::evaluate(VormStatus& status, const BindingStack& bindings, cons
       status = VormStatus(kStatusEvaluationFailed, "Field");
       return VormValue();
     }
-    object = object.getUnaryRelatedObject(step, status);
+    reached = bound->getUnaryRelatedObject(step, status);
+    bound = &reached;
     if (!status.isOk()) return VormValue();
-    if (object.isUndefined()) {
+    if (reached.isUndefined()) {
       status = VormStatus(kStatusNotAvailable, kMsgPathLeadsNowhere);
       return VormValue();
     }
   }
+  const VormObject& object = *bound;
   if (modifier_->getKind() != 0) {
     VormStatus imageStatus;
     objectImage = object.writeImage(imageStatus);
   }
-  VormAttributeValue value;
-  if (attribute_->getType() != VormValue::Graphic) {
-    value = object.getAttributeValue(*attribute_, status);
-  } else if (graphic != nullptr) {
-    value = object.getGraphicAttributeValue(*attribute_, *graphic, status);
-  } else {
+  const bool picture = attribute_->getType() == VormValue::Graphic;
+  if (picture && graphic == nullptr) {
     status = VormStatus(kStatusInvalidAttribute, "Field");
     return VormValue();
   }
+  const VormAttributeValue value = picture ? object.getGraphicAttributeValue(*attribute_, *graphic, status)
+                                           : object.getAttributeValue(*attribute_, status);
   if (!status.isOk()) return value;
   return modifier_->format(status, value);
 }

@@ -28,7 +28,7 @@ class Field {
   bool isValid() const;
   VormString getSourceName() const { return sourceName_ ? *sourceName_ : VormString(); }
   VormClass getClass() const { return class_ ? *class_ : VormClass::undefinedClass(); }
-  VormAttribute getAttribute() const { return attribute_ ? *attribute_ : VormAttribute::undefinedAttribute(); }
+  const VormAttribute& getAttribute() const { return attribute_ ? *attribute_ : VormAttribute::undefinedAttribute(); }
   RelationPath getPath() const { return path_ ? *path_ : RelationPath(); }
   GeneralModifier getModifier() const { return modifier_ ? *modifier_ : GeneralModifier(); }
   VormString getTrailingText() const { return trailing_ ? *trailing_ : VormString(); }

@@ -388,7 +388,8 @@ VormValue StringModifier::format(VormStatus& status, const VormValue& value) con
     status = VormStatus(kStatusNotAvailable, "StringModifier");
     return value;
   }
-  VormString text = RemoveLineFeedsAfterReturns(value.toString());
+  VormString text = value.toString();
+  if (text.str().find("\r\n") != std::string::npos) text = RemoveLineFeedsAfterReturns(text);
   if (punctuation_ == 1) text = BlankPunctuation(text);
   if (!ApplyCase(case_, text)) {
     status = VormStatus(kStatusNotAvailable, "StringModifier");

@@ -131,17 +131,24 @@ const SourceBinding* FindBinding(const BindingStack& bindings, const VormString&
   return nullptr;
 }
 
-bool FindBoundObject(const BindingStack& bindings, const VormString& name, const VormClass& startClass,
-                     VormObject& object, VormStatus& status, unsigned mismatchMessage) {
+const VormObject* FindBoundObject(const BindingStack& bindings, const VormString& name, const VormClass& startClass,
+                                  VormStatus& status, unsigned mismatchMessage) {
   const SourceBinding* binding = FindBinding(bindings, name);
   if (binding == nullptr) {
     status = VormStatus(kStatusSourceNotFound, name);
-    return false;
+    return nullptr;
   }
   if (!binding->getSource().getClass().isKindOf(startClass)) {
     status = VormStatus(kStatusEvaluationFailed, "Replicator: ", LoadResourceString(mismatchMessage));
-    return false;
+    return nullptr;
   }
-  object = binding->getObject();
+  return &binding->getObject();
+}
+
+bool FindBoundObject(const BindingStack& bindings, const VormString& name, const VormClass& startClass,
+                     VormObject& object, VormStatus& status, unsigned mismatchMessage) {
+  const VormObject* bound = FindBoundObject(bindings, name, startClass, status, mismatchMessage);
+  if (bound == nullptr) return false;
+  object = *bound;
   return true;
 }

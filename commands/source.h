@@ -110,3 +110,7 @@ const SourceBinding* FindBinding(const BindingStack& bindings, const VormString&
 // `mismatchMessage`) for a command of another class.
 bool FindBoundObject(const BindingStack& bindings, const VormString& name, const VormClass& startClass,
                      VormObject& object, VormStatus& status, unsigned mismatchMessage = kMsgBoundObjectOfOtherClass);
+// The same object where the binding holds it (no copy), null on the same
+// failures; it lives as long as the binding.
+const VormObject* FindBoundObject(const BindingStack& bindings, const VormString& name, const VormClass& startClass,
+                                  VormStatus& status, unsigned mismatchMessage = kMsgBoundObjectOfOtherClass);

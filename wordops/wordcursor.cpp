@@ -69,13 +69,16 @@ void DeleteBookmarkByIndex(LONG index) {
 VormString GetSelectionTextPrefix(int) { return Text(Selection()->GetText()); }
 
 void InsertTextAfterSelection(const VormString& text, int direction) {
-  Word::SelectionPtr sel = Selection();
+  InsertTextAfterSelection(*Selection(), text, direction);
+}
+
+void InsertTextAfterSelection(Word::Selection& selection, const VormString& text, int direction) {
   _variant_t toEnd = Long(0);
-  sel->Collapse(&toEnd);
-  sel->InsertAfter(_bstr_t(text.c_str()));
+  selection.Collapse(&toEnd);
+  selection.InsertAfter(_bstr_t(text.c_str()));
   if (direction != -1) {
     _variant_t way = Long(direction);
-    sel->Collapse(&way);
+    selection.Collapse(&way);
   }
 }
 

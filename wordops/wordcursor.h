@@ -6,6 +6,7 @@
 
 #include "base/vormstring.h"
 #include "platform/win/wintypes.h"
+#include "platform/word/om/wordom.h"
 
 LONG GetSelectionStart();
 LONG GetSelectionEnd();
@@ -26,6 +27,8 @@ VormString GetSelectionTextPrefix(int count);
 // Inserts the text after the selection (which then covers it); a direction
 // other than -1 collapses it that way (1 to the start, 0 to the end).
 void InsertTextAfterSelection(const VormString& text, int direction);
+// The same on the selection the caller holds.
+void InsertTextAfterSelection(Word::Selection& selection, const VormString& text, int direction);
 // True when the selection ends after the end of the main text.
 bool SelectionEndsAfterDocument();
 

@@ -1,5 +1,8 @@
 #include "wordops/wordselection.h"
 
+#include "wordops/commandblock.h"
+#include "wordops/wordapplication.h"
+#include "wordops/wordcommands.h"
 #include "wordops/wordhelpers.h"
 #include "platform/word/om/application.h"
 #include "platform/word/om/borders.h"
@@ -51,6 +54,27 @@ bool SetSelectionStartEnd(LONG start, LONG end) {
   } catch (const _com_error&) {
     return false;
   }
+}
+
+void ExchangeSelectionRange(LONG newStart, LONG newEnd, LONG& start, LONG& end) {
+  Word::_ApplicationPtr app;
+  GetApplicationPtr(app);
+  Word::Selection* reached = nullptr;
+  if (app && FAILED(app->get_Selection(&reached))) reached = nullptr;
+  const Word::SelectionPtr sel(reached, false);
+  const bool read = sel && SUCCEEDED(sel->get_Start(&start)) && SUCCEEDED(sel->get_End(&end));
+  if (!read) {
+    start = WordBasicGetSelStartPos();
+    end = WordBasicGetSelEndPos();
+    WordBasicSetSelRange(newStart, newEnd);
+    return;
+  }
+  // The object model refuses what the command would clamp or turn round.
+  if (newStart > newEnd || FAILED(sel->raw_SetRange(newStart, newEnd))) {
+    WordBasicSetSelRange(newStart, newEnd);
+    return;
+  }
+  StoreWordCommandResult(0);
 }
 
 void CollapseSelectionToStart() {

@@ -19,6 +19,14 @@ LONG GetCursorEndPosition();
 // add-in not connected included), which is not raised.
 bool SetSelectionStartEnd(LONG start, LONG end);
 void CollapseSelectionToStart();
+// Reads the selection's start and end into `start` and `end`, then selects
+// [newStart, newEnd): what WordBasicGetSelStartPos, WordBasicGetSelEndPos
+// and WordBasicSetSelRange do one after the other (a range outside the
+// story or turned round is clamped and ordered by the command), with one
+// reach of the selection instead of three commands whenever the object
+// model takes the range as it is. `LastWordCommandResult` ends as the three
+// commands leave it; never raises.
+void ExchangeSelectionRange(LONG newStart, LONG newEnd, LONG& start, LONG& end);
 
 // Adds a comment with the text at the cursor and hides its mark, which keeps
 // the font size of the text at the cursor; the cursor ends after the mark

@@ -833,7 +833,7 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
     return;
   }
   if (evaluation.isOk()) text = value.toString();
-  const std::string attribute = field.getAttribute().getName().str();
+  const VormString attribute = field.getAttribute().getName();
   ValueCommandFacts facts;
   facts.inTableMaster = entry->inTableMaster != 0;
   facts.insideMaster = entry->insideMaster && !inGap;
@@ -841,8 +841,8 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
   VormStatus entered;
   report_->switchToReport(entered);
   VormStatus written;
-  report_->writeValueText(written, text, attribute.find("FormattedText") != std::string::npos,
-                          attribute.find("HTMLDocumentation") != std::string::npos, reportMode_, false, link,
+  report_->writeValueText(written, text, attribute.str().find("FormattedText") != std::string::npos,
+                          attribute.str().find("HTMLDocumentation") != std::string::npos, reportMode_, false, link,
                           inGap ? 1 : d, facts, regionEnd);
   report_->switchToTemplate();
 }

@@ -31,6 +31,8 @@ std::vector<VormString> SplitLines(const VormString& text) {
 }
 
 VormString ReplaceLineBreaks(const VormString& text, const VormString& replacement) {
+  int start = 0, end = 0;
+  if (!FindLineBreak(text, start, end, 0)) return text;
   const std::vector<VormString> lines = SplitLines(text);
   VormString result = lines.front();
   for (size_t i = 1; i < lines.size(); ++i) {

@@ -36,6 +36,7 @@
 #include "wordops/worddocuments.h"
 #include "wordops/wordextras.h"
 #include "wordops/wordproperties.h"
+#include "wordops/wordselection.h"
 #include "wordops/wordviews.h"
 #include "wordops/wordwindows.h"
 
@@ -206,10 +207,13 @@ VormStatus VormReportDocument::switchToReport(VormStatus& status, bool keepTempl
     // improved mode always remembers where the template side stood.
     const bool remember = !(optimize_ && mode_ != kBatchMode) || !keepTemplatePosition;
     if (remember) {
-      templateSelStart_ = WordBasicGetSelStartPos();
-      templateSelEnd_ = WordBasicGetSelEndPos();
+      LONG start = 0, end = 0;
+      ExchangeSelectionRange(reportSelStart_, reportSelEnd_, start, end);
+      templateSelStart_ = start;
+      templateSelEnd_ = end;
+    } else {
+      WordBasicSetSelRange(reportSelStart_, reportSelEnd_);
     }
-    WordBasicSetSelRange(reportSelStart_, reportSelEnd_);
   } else {
     activate(reportName_);
   }
@@ -219,9 +223,10 @@ VormStatus VormReportDocument::switchToReport(VormStatus& status, bool keepTempl
 
 void VormReportDocument::switchToTemplate() {
   if (sameDocument()) {
-    reportSelStart_ = WordBasicGetSelStartPos();
-    reportSelEnd_ = WordBasicGetSelEndPos();
-    WordBasicSetSelRange(templateSelStart_, templateSelEnd_);
+    LONG start = 0, end = 0;
+    ExchangeSelectionRange(templateSelStart_, templateSelEnd_, start, end);
+    reportSelStart_ = start;
+    reportSelEnd_ = end;
   } else {
     activate(templateName_);
   }

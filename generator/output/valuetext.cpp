@@ -43,8 +43,6 @@ using namespace vorm::generator;
 namespace {
 
 constexpr short kDiscardChanges = 0;
-// InsertTextAfterSelection: collapse to the end of the inserted text.
-constexpr int kCursorAfterText = 0;
 // Bookmark names keep their last 39 significant characters.
 constexpr int kBookmarkNameLength = 39;
 
@@ -94,9 +92,7 @@ ParagraphBreak CopyTemplateParagraphEnd(VormReportDocument& report) {
 }
 
 // Inserts the text at the cursor; the cursor ends behind it.
-void InsertAtCursor(const VormString& text) {
-  if (!text.isEmpty()) InsertTextAfterSelection(text, kCursorAfterText);
-}
+void InsertAtCursor(const VormString& text) { SelectionSteps().insertAtCursor(text); }
 
 // Plain text: one paragraph per line, empty lines as empty paragraphs.
 void WriteLines(const VormString& text, const ParagraphBreak& brk) {
@@ -164,7 +160,10 @@ VormStatus VormReportDocument::writeValueText(VormStatus& status, const VormStri
                                               bool isHtml, bool reportMode, bool changed,
                                               const VormString& linkTarget, int placeholderLength,
                                               const ValueCommandFacts& command, int regionEnd) {
-  const int p0 = Cursor();
+  // The report's selection, reached once for the steps of a value; the
+  // roads that go to the template or another document reach it again.
+  SelectionSteps steps;
+  const int p0 = steps.cursor();
   const VormString& replacement = paraReplacement_;
   int breakStart = 0, breakEnd = 0;
   ParagraphBreak brk;
@@ -179,31 +178,32 @@ VormStatus VormReportDocument::writeValueText(VormStatus& status, const VormStri
   } else if (text.isEmpty()) {
     // Nothing to write.
   } else if (command.inTableMaster) {
-    InsertAtCursor(ReplaceLineBreaks(text, replacement));
+    steps.insertAtCursor(ReplaceLineBreaks(text, replacement));
   } else {
     WritePlainText(text, changed, brk);
   }
-  const int g = Cursor();
+  if (isHtml || brk.copied) steps = SelectionSteps();
+  const int g = steps.cursor();
 
   const int h = reportMode ? placeholderLength : placeholderLength - 1;
   if (h > 0) {
-    Select(p0 - h, p0);
-    DeleteSelection();
+    steps.select(p0 - h, p0);
+    steps.deleteSelection();
   }
   const int shift = h > 0 ? h : 0;
   if (optimize_ && mode_ != kBatchMode && command.insideMaster) {
     // The rest of the command's region came along with the block's copy.
     const int rest = regionEnd - command.markPosition - shift + 1;
     if (rest > 0) {
-      Select(g - shift, g - shift + rest);
-      DeleteSelection();
+      steps.select(g - shift, g - shift + rest);
+      steps.deleteSelection();
     }
   }
   if (fontFromLanguage_) {
-    Select(p0 - shift, g - shift);
+    steps.select(p0 - shift, g - shift);
     SetFontFromLanguageId(true);
   }
-  MoveTo(g - shift);
+  steps.moveTo(g - shift);
 
   if (!linkTarget.isEmpty() && !text.isEmpty()) {
     SetShowFieldCodes(false);

@@ -8,6 +8,7 @@
 #include "platform/word/om/selection.h"
 #include "platform/word/om/tables.h"
 #include "wordops/wordapplication.h"
+#include "wordops/wordcursor.h"
 #include "wordops/wordhelpers.h"
 #include "wordops/wordtableinfo.h"
 
@@ -24,9 +25,24 @@ Word::RangePtr RangeOf(int start, int end) {
 
 }  // namespace
 
-int Cursor() { return static_cast<int>(Sel()->GetStart()); }
+SelectionSteps::SelectionSteps() : selection_(Sel()) {}
+SelectionSteps::~SelectionSteps() = default;
+SelectionSteps::SelectionSteps(SelectionSteps&&) noexcept = default;
+SelectionSteps& SelectionSteps::operator=(SelectionSteps&&) noexcept = default;
+
+int SelectionSteps::cursor() { return static_cast<int>(selection_->GetStart()); }
+void SelectionSteps::select(int start, int end) { selection_->SetRange(start, end); }
+void SelectionSteps::deleteSelection() { selection_->Delete(); }
+
+void SelectionSteps::insertAtCursor(const VormString& text) {
+  // InsertTextAfterSelection's direction: collapse to the end of the text.
+  constexpr int kCursorAfterText = 0;
+  if (!text.isEmpty()) InsertTextAfterSelection(*selection_, text, kCursorAfterText);
+}
+
+int Cursor() { return SelectionSteps().cursor(); }
 int SelectionEnd() { return static_cast<int>(Sel()->GetEnd()); }
-void Select(int start, int end) { Sel()->SetRange(start, end); }
+void Select(int start, int end) { SelectionSteps().select(start, end); }
 
 void CopySelection() {
   KeepUserClipboard();
@@ -34,7 +50,7 @@ void CopySelection() {
 }
 
 void Paste() { Sel()->Paste(); }
-void DeleteSelection() { Sel()->Delete(); }
+void DeleteSelection() { SelectionSteps().deleteSelection(); }
 void CutSelection() {
   KeepUserClipboard();
   Sel()->Cut();

@@ -5,8 +5,31 @@
 #pragma once
 
 #include "base/vormstring.h"
+#include "platform/word/om/wordom.h"
 
 namespace vorm::generator {
+
+// Cursor, Select, MoveTo, DeleteSelection and inserting at the cursor on
+// the selection reached once for a run of them; a run that activates another
+// window reaches it again afterwards.
+class SelectionSteps {
+ public:
+  SelectionSteps();
+  ~SelectionSteps();
+  SelectionSteps(SelectionSteps&&) noexcept;
+  SelectionSteps& operator=(SelectionSteps&&) noexcept;
+
+  int cursor();
+  void select(int start, int end);
+  void moveTo(int position) { select(position, position); }
+  void deleteSelection();
+  // Inserts the text at the cursor, which ends behind it (nothing for an
+  // empty text).
+  void insertAtCursor(const VormString& text);
+
+ private:
+  Word::SelectionPtr selection_;
+};
 
 // Selection.Start.
 int Cursor();

@@ -7,6 +7,7 @@
 #include "wordops/commandblock.h"
 #include "wordops/tests/word_support.h"
 #include "wordops/wordcommands.h"
+#include "wordops/wordselection.h"
 #include "base/charbuffer.h"
 #include "platform/win/driver_scripted.h"
 #include "platform/win/modules.h"
@@ -471,4 +472,45 @@ TEST_F(WordsCommandTest, ACommandWordRefusesIsReportedOnceAndKept) {
   EXPECT_EQ(boxes, 1);
   EXPECT_NE(RegisterHostCommand(99, "NoSuchExport"), 0) << "no library with that id";
   EXPECT_EQ(LastWordCommandResult(), 102) << "the registration keeps the last result";
+}
+
+// ExchangeSelectionRange reads and selects as the three commands do, the
+// positions they clamp or turn round included, and leaves the last result
+// code as they leave it.
+TEST_F(WordsCommandTest, ExchangingTheSelectionAgreesWithTheCommands) {
+  struct Case {
+    const char* what;
+    int fromStart, fromEnd;
+    LONG start, end;
+  };
+  // "Hello world\rSecond" with its final mark: positions 0..19.
+  const std::vector<Case> cases = {
+      {"a collapsed selection to a range", 3, 3, 12, 15},
+      {"a range to a collapsed one", 2, 7, 9, 9},
+      {"past the story's end", 1, 4, 5, 500},
+      {"both past the end", 4, 4, 300, 400},
+      {"turned round", 6, 6, 10, 2},
+  };
+  NewDocument("Hello world\rSecond");
+  for (const Case& c : cases) {
+    Select(c.fromStart, c.fromEnd);
+    const LONG commandStart = WordBasicGetSelStartPos(), commandEnd = WordBasicGetSelEndPos();
+    WordBasicSetSelRange(c.start, c.end);
+    const auto commandSelected = Selected();
+
+    StoreWordCommandResult(9);
+    Select(c.fromStart, c.fromEnd);
+    LONG start = -1, end = -1;
+    ExchangeSelectionRange(c.start, c.end, start, end);
+    EXPECT_EQ(At(start, end), At(commandStart, commandEnd)) << c.what;
+    EXPECT_EQ(Selected(), commandSelected) << c.what;
+    EXPECT_EQ(LastWordCommandResult(), 0) << c.what;
+  }
+}
+
+TEST_F(DispatchTest, ExchangingTheSelectionUnconnectedGoesThroughTheCommands) {
+  LONG start = -1, end = -1;
+  ExchangeSelectionRange(5, 9, start, end);
+  EXPECT_EQ(CallsText(), "33135 ->2; 33136 ->2; 33137 L:5 L:9");
+  EXPECT_EQ(At(start, end), At(0, 0)) << "what the stand-in wrote back";
 }

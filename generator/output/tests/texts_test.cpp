@@ -87,6 +87,9 @@ TEST(LineBreaks, ReplacementIsInsertedWholeAndAnEmptyOneRemovesTheBreak) {
       {"a\nbcd", "<br>", "a<br>bcd"},
       // A setting that is itself a break is not searched again.
       {"a\nb", "\n", "a\nb"},
+      // Without a break the value comes back as it is.
+      {"abc", "|", "abc"},
+      {"", "|", ""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ReplaceLineBreaks(c.text, c.replacement).str(), c.expected) << c.text << " / " << c.replacement;

@@ -55,6 +55,34 @@ TEST_F(OmTest, CommentMarksAreNumberedInOrderThroughInsertsAndDeletes) {
   EXPECT_EQ(MainText(doc), "first second{C} third/");
 }
 
+// A range held on a comment's text follows when an earlier comment goes
+// with its mark, and one held in the main text follows as well; deleting
+// marks while nothing is held in the comments leaves the rest readable.
+TEST_F(OmTest, RangesFollowTheCommentsADeletedMarkTakesAlong) {
+  _DocumentPtr doc = NewDocument("first second third");
+  auto add = [&](int at, const char* text) {
+    _variant_t t(text);
+    return doc->GetComments()->Add(doc->Range(&I(at).GetVARIANT(), &I(at).GetVARIANT()), &t);
+  };
+  add(5, "R:a");
+  add(13, "C:bb");
+  add(20, "D:ccc");
+  {
+    RangePtr held = doc->GetComments()->Item(2)->GetRange();
+    RangePtr after = doc->Range(&I(14).GetVARIANT(), &I(20).GetVARIANT());
+    const std::string words(after->GetText());
+    Select(5, 6);
+    Sel()->Delete();
+    EXPECT_EQ(std::string(held->GetText()), "C:bb");
+    EXPECT_EQ(std::string(after->GetText()), words);
+  }
+  Select(12, 13);
+  Sel()->Delete();
+  EXPECT_EQ(Marks(doc).size(), 1u);
+  EXPECT_EQ(std::string(doc->GetComments()->Item(1)->GetRange()->GetText()), "D:ccc");
+  EXPECT_EQ(MainText(doc), "first second third{C}/");
+}
+
 // The add-in's hidden comment at the cursor: two fields, a comment on the
 // first, both fields deleted, the mark formatted hidden and typing after it visible.
 TEST_F(OmTest, AHiddenCommentIsInsertedTheWayTheAddInDoesIt) {

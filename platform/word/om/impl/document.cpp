@@ -261,13 +261,22 @@ std::vector<std::pair<int32_t, int32_t>> CDocument::commentBlocks(int32_t start,
   return blocks;
 }
 
+bool CDocument::anchored(Story story) const {
+  for (const Anchor* a = anchors_; a; a = a->next_)
+    if (a->story == story) return true;
+  return false;
+}
+
 int32_t CDocument::deleteText(Story story, int32_t start, int32_t end) {
   Document& m = model();
   auto [ws, we] = m.widenToFields(story, start, end);
   const int32_t len = m.length(story);
   if (story == Story::Main && we >= len) we = len - 1;
   if (ws >= we) return std::min(ws, we);
-  const auto blocks = story == Story::Main ? commentBlocks(ws, we) : std::vector<std::pair<int32_t, int32_t>>{};
+  // The comments deleted with their marks move the anchors in the comments
+  // story; without such anchors they are not looked for.
+  const auto blocks = story == Story::Main && anchored(Story::Comments) ? commentBlocks(ws, we)
+                                                                         : std::vector<std::pair<int32_t, int32_t>>{};
   m.deleteRange(story, start, end);
   const int32_t removed = len - m.length(story);
   shift(story, ws, we, we - removed);

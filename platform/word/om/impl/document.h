@@ -175,6 +175,8 @@ class CDocument : public Object<CDocument, Word::_Document> {
  private:
   // The comments story's text blocks of the comments marked in [start, end) of the main story.
   std::vector<std::pair<int32_t, int32_t>> commentBlocks(int32_t start, int32_t end);
+  // Whether an anchor stands in `story`: moving none is no work.
+  bool anchored(Story story) const;
   void noteNewComments(int32_t start, int32_t end);
   void markTracked(Story story, int32_t start, int32_t end);
   // Where text asked for at `pos` goes: the main story's final mark stays last.
