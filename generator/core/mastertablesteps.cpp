@@ -23,6 +23,7 @@
 #include "generator/output/tablerows.h"
 #include "generator/output/wordsteps.h"
 #include "generator/tables/tableinfoconverter.h"
+#include "wordops/wordextras.h"
 
 namespace vorm::generator {
 
