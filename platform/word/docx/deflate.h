@@ -1,6 +1,15 @@
 // A part compressed while it is being written, so that a large part (the
 // document of a long report) never stands whole in memory uncompressed. The
 // package stores the compressed bytes as they will go into the zip file.
+//
+// A large part is compressed in blocks side by side, on threads of the
+// stream's own, while its writer goes on with the next block: each block is
+// compressed on its own, matched against the last 32 KiB before it, and ends
+// on a byte boundary, so that the blocks put end to end make one deflate
+// stream. A part of one block is compressed on the writer's thread, as one
+// plain stream. Errors of a block (zlib's, memory) are thrown on the
+// writer's thread, as WordErrors, by the call that meets them; the threads
+// end with the stream.
 #pragma once
 
 #include <cstddef>
@@ -26,14 +35,34 @@ struct DeflatedPart {
 // faster than the default level 6 for files about an eighth larger.
 inline constexpr int kDeflateLevel = 1;
 
+// How much markup a block gathers before it is handed over for compressing.
+// Each block costs a few bytes more in the file and the matching of the 32 KiB
+// before it; blocks in flight are held uncompressed, a few at a time.
+inline constexpr size_t kDeflateBlock = size_t{1} << 20;
+
+// How many threads compress a part's blocks: one a core this process may
+// run on besides the writer's, at most four; none on a single core. On two
+// cores the writer and one thread keep pace with each other; a second
+// thread would only take the writer's core from it.
+unsigned DeflateThreads();
+
 class DeflateStream {
  public:
-  explicit DeflateStream(int level = kDeflateLevel);
+  // With `threads` 0 every block is compressed on the writer's thread. The
+  // bytes written are the same whatever the number of threads.
+  explicit DeflateStream(int level = kDeflateLevel, unsigned threads = DeflateThreads());
+  // Stops the threads (a block being compressed is finished first).
   ~DeflateStream();
   DeflateStream(const DeflateStream&) = delete;
   DeflateStream& operator=(const DeflateStream&) = delete;
 
   void write(std::string_view data);
+  // The block being gathered: a writer may append its markup there itself
+  // and call flushIfFull() now and then, which spares copying it.
+  std::string& block();
+  // Hands the block over for compressing once it has reached kDeflateBlock;
+  // waits while too many blocks are in flight.
+  void flushIfFull();
   // Ends the stream and hands over the part; the stream is then spent.
   DeflatedPart finish();
 

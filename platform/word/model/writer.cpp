@@ -1,7 +1,7 @@
 // Writing the stories back into the document and comments parts. Output is
-// written by hand, and compressed as it goes in chunks of a few hundred
-// kilobytes: a report of a hundred thousand rows must save in a fraction of
-// a second without holding its hundred megabytes of markup.
+// written by hand, and compressed as it goes in blocks of a megabyte, on
+// threads beside the writer: a report of a hundred thousand rows must save
+// in a fraction of a second without holding its hundred megabytes of markup.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -96,26 +96,15 @@ struct SaveState {
   }
 };
 
-// The markup of a part on its way into the package: compressed whenever a
-// chunk has gathered.
+// The markup of a part on its way into the package, written straight into
+// the compressing stream's block, which is handed over whenever it is full.
 class PartSink {
- public:
-  std::string out;
-  void flushIfLarge() {
-    if (out.size() >= kChunk) flush();
-  }
-  docx::DeflatedPart finish() {
-    flush();
-    return z_.finish();
-  }
+  docx::DeflateStream z_;  // first: `out` is its block
 
- private:
-  static constexpr size_t kChunk = 256 * 1024;
-  void flush() {
-    z_.write(out);
-    out.clear();
-  }
-  docx::DeflateStream z_;
+ public:
+  std::string& out = z_.block();
+  void flushIfLarge() { z_.flushIfFull(); }
+  docx::DeflatedPart finish() { return z_.finish(); }
 };
 
 class StoryWriter {
