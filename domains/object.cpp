@@ -58,6 +58,14 @@ VormString JoinItems(const KQ_TCollection<VormAttributeValue>& items, bool escap
   return VormString(text);
 }
 
+// "domain:class:" and the rest: an object's image, written in one piece.
+VormString ObjectImage(const VormString& domainName, const VormString& className, const VormString& rest) {
+  std::string image;
+  image.reserve(domainName.str().size() + className.str().size() + rest.str().size() + 2);
+  image.append(domainName.str()).append(1, ':').append(className.str()).append(1, ':').append(rest.str());
+  return VormString(image);
+}
+
 void ReportUndefined(const char* line, VormStatus& status) {
   std::cerr << line << std::endl;
   status = VormStatus(kStatusNotAvailable, kMsgUndefinedObject);
@@ -349,36 +357,28 @@ VormString VormObject::writeImage(VormStatus& status) const {
   }
   VormClass cls = object_->getClass(status);
   if (!status.isOk()) return "Undefined";
-  VormString domainName = cls.getDomain().getName();
-  VormString className = cls.getName();
+  const VormString domainName = cls.getDomain().getName();
+  const VormString className = cls.getName();
   // Names holding the separator could not be read back.
-  if (ContainsAnyOf(domainName, ":") || ContainsAnyOf(className, ":")) {
+  if (domainName.str().find(':') != std::string::npos || className.str().find(':') != std::string::npos) {
     status = VormStatus(kStatusUnwritableValue, "VormObject");
     return VormString();
   }
-  VormString image = domainName;
-  image.append(":");
-  image.append(className);
-  image.append(":");
-  if (cls.hasObjectIds()) {
-    image.append(object_->getObjectId());
-    return image;
-  }
+  if (cls.hasObjectIds()) return ObjectImage(domainName, className, object_->getObjectId());
   KQ_TUnboundedCollection<VormAttributeValue> arguments;
   object_->getConstructorArguments(status, arguments);
   if (!status.isOk()) return "Undefined";
   if (arguments.IsEmpty()) {
     status = VormStatus(kStatusCommandFailed, kMsgNoArgumentsToWrite);
-    return image;
+    return ObjectImage(domainName, className, VormString());
   }
   for (std::uint32_t i = 0; i < arguments.Length(); ++i) {
     if (!ItemReadsBack(*arguments.ItemAt(i))) {
       status = VormStatus(kStatusUnwritableValue, "VormObject");
-      return image;
+      return ObjectImage(domainName, className, VormString());
     }
   }
-  image.append(JoinItems(arguments, true));
-  return image;
+  return ObjectImage(domainName, className, JoinItems(arguments, true));
 }
 
 VormString VormObject::getDisplayText(VormStatus& status) const {

@@ -109,6 +109,7 @@ void Domain::end() {
 }
 
 void Domain::ensureMembers(short id) {
+  if (!model_.findInChain(id, [](const TypeDef& type) { return !type.membersRegistered; })) return;
   std::vector<short> ids;
   for (const TypeDef* type : model_.chain(id)) ids.insert(ids.begin(), type->id);
   for (short each : ids) {
@@ -215,24 +216,31 @@ const PropertyDef* Domain::findProperty(short typeId, std::string_view propertyN
   return nullptr;
 }
 
+namespace {
+
+// The locator of the type itself for a kind (Domain::chooseLocator), or null.
+const LocatorDef* PreferredLocator(const TypeDef& type, long kind) {
+  const LocatorDef* absolute = nullptr;
+  const LocatorDef* relative = nullptr;
+  for (const LocatorDef& locator : type.locators) {
+    if (locator.absolute && absolute == nullptr) absolute = &locator;
+    if (!locator.absolute && relative == nullptr) relative = &locator;
+  }
+  return kind == LocatorIdentity ? (relative ? relative : absolute) : (absolute ? absolute : relative);
+}
+
+}  // namespace
+
 const LocatorDef* Domain::chooseLocator(short typeId, long kind, short& locatorType) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   type(typeId);
-  for (const TypeDef* each : model_.chain(typeId)) {
-    const LocatorDef* absolute = nullptr;
-    const LocatorDef* relative = nullptr;
-    for (const LocatorDef& locator : each->locators) {
-      if (locator.absolute && absolute == nullptr) absolute = &locator;
-      if (!locator.absolute && relative == nullptr) relative = &locator;
-    }
-    const LocatorDef* chosen =
-        kind == LocatorIdentity ? (relative ? relative : absolute) : (absolute ? absolute : relative);
-    if (chosen != nullptr) {
-      locatorType = each->id;
-      return chosen;
-    }
-  }
-  return nullptr;
+  const LocatorDef* chosen = nullptr;
+  model_.findInChain(typeId, [&](const TypeDef& each) {
+    chosen = PreferredLocator(each, kind);
+    if (chosen != nullptr) locatorType = each.id;
+    return chosen != nullptr;
+  });
+  return chosen;
 }
 
 IArtifactPtr Domain::wrap(IUnknown* object, IArtifact* container, const Located* located) {

@@ -10,6 +10,7 @@
 // so that the next request tries again.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -112,7 +113,7 @@ class Domain : public std::enable_shared_from_this<Domain> {
   // The text of an artifact's own locator: the text of locatorOf. A
   // container's text is kept and written again only when a key value or
   // its own container's text changed.
-  std::shared_ptr<const std::string> locatorTextOf(ArtifactObject& artifact, long kind);
+  std::string locatorTextOf(ArtifactObject& artifact, long kind);
   // The artifact the core holds for a locator segment a sink was given.
   IArtifactAdapterPtr heldArtifact(short typeId, const std::string& segmentText);
 
@@ -134,18 +135,29 @@ class Domain : public std::enable_shared_from_this<Domain> {
   std::shared_ptr<LocatorChain> templateAt(short typeId, long kind, int depth);
   std::shared_ptr<LocatorChain> locatorAt(ArtifactObject& artifact, long kind, int depth);
   std::shared_ptr<const std::string> locatorTextAt(ArtifactObject& artifact, long kind, int depth);
-  std::shared_ptr<const WrittenLocator> writeLocator(ArtifactObject& artifact, long kind, int depth);
+  std::string writeLocator(ArtifactObject& artifact, long kind, int depth, WrittenLocator* written);
   bool stillWritten(ArtifactObject& artifact, const WrittenLocator& written, int depth);
   void checkDepth(int depth);
-  LocatorDef ownLocator(ArtifactObject& artifact, long kind, int depth, short& locatorType);
+  std::shared_ptr<const LocatorDef> ownLocator(ArtifactObject& artifact, long kind, int depth, short& locatorType);
   ArtifactObject& containerOf(ArtifactObject& artifact);
   // A key's value as the adapter gives it; empty when it has none.
   _variant_t keyValue(ArtifactObject& artifact, short locatorType, short propertyId);
   ChainSegment templateSegment(short locatorType, const LocatorDef& locator);
   const LocatorDef& pickLocator(short typeId, const LocatorSegment& given, ArtifactObject* context, short& locatorType);
 
+  // The locator ownLocator chose last, as copied at a model revision: the
+  // records of a report ask for the same one each.
+  struct ChosenLocator {
+    short typeId = 0;
+    long kind = 0;
+    std::uint64_t revision = 0;
+    short locatorType = 0;
+    std::shared_ptr<const LocatorDef> locator;
+  };
+
   AdapterRegistration registration_;
   std::recursive_mutex mutex_;
+  ChosenLocator chosen_;
   bool loaded_ = false;
   bool ended_ = false;
   IUnknownPtr site_;  // the registrar and log the adapter holds

@@ -174,14 +174,24 @@ void Domain::checkDepth(int depth) {
   if (depth > kMaxDepth) throw CoreError(E_FAIL, "The containers of an artifact of domain '" + name() + "' do not end");
 }
 
-// A copy: the model may grow while the container is asked for.
-LocatorDef Domain::ownLocator(ArtifactObject& artifact, long kind, int depth, short& locatorType) {
+// A copy: the model may grow while the container is asked for. The copy
+// made last serves while the model keeps its revision.
+std::shared_ptr<const LocatorDef> Domain::ownLocator(ArtifactObject& artifact, long kind, int depth,
+                                                     short& locatorType) {
   checkDepth(depth);
-  locatorType = artifact.typeId();
-  const LocatorDef* chosen = chooseLocator(artifact.typeId(), kind, locatorType);
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  load();
+  const short typeId = artifact.typeId();
+  if (chosen_.locator && chosen_.typeId == typeId && chosen_.kind == kind && chosen_.revision == model_.revision()) {
+    locatorType = chosen_.locatorType;
+    return chosen_.locator;
+  }
+  locatorType = typeId;
+  const LocatorDef* chosen = chooseLocator(typeId, kind, locatorType);
   if (chosen == nullptr)
-    throw CoreError(E_FAIL, "Artifacts of type '" + model_.find(artifact.typeId())->name + "' have no locator");
-  return *chosen;
+    throw CoreError(E_FAIL, "Artifacts of type '" + model_.find(typeId)->name + "' have no locator");
+  chosen_ = {typeId, kind, model_.revision(), locatorType, std::make_shared<const LocatorDef>(*chosen)};
+  return chosen_.locator;
 }
 
 // The container holds it (ArtifactObject::container keeps what it found).
@@ -210,7 +220,8 @@ std::shared_ptr<LocatorChain> Domain::locatorOf(ArtifactObject& artifact, long k
 // values the artifact was located with.
 std::shared_ptr<LocatorChain> Domain::locatorAt(ArtifactObject& artifact, long kind, int depth) {
   short locatorType = 0;
-  const LocatorDef locator = ownLocator(artifact, kind, depth, locatorType);
+  const std::shared_ptr<const LocatorDef> chosen = ownLocator(artifact, kind, depth, locatorType);
+  const LocatorDef& locator = *chosen;
   std::shared_ptr<LocatorChain> chain;
   if (locator.absolute) {
     chain = std::make_shared<LocatorChain>();
@@ -234,8 +245,11 @@ std::shared_ptr<LocatorChain> Domain::locatorAt(ArtifactObject& artifact, long k
   return chain;
 }
 
-std::shared_ptr<const std::string> Domain::locatorTextOf(ArtifactObject& artifact, long kind) {
-  return locatorTextAt(artifact, kind, 0);
+// A container's text kept is checked; the others' are written afresh.
+std::string Domain::locatorTextOf(ArtifactObject& artifact, long kind) {
+  std::shared_ptr<const WrittenLocator> written = artifact.written(kind);
+  if (written && stillWritten(artifact, *written, 0)) return written->text;
+  return writeLocator(artifact, kind, 0, nullptr);
 }
 
 // Only a container's text is kept (asked below the top): the texts of
@@ -245,8 +259,10 @@ std::shared_ptr<const std::string> Domain::locatorTextOf(ArtifactObject& artifac
 std::shared_ptr<const std::string> Domain::locatorTextAt(ArtifactObject& artifact, long kind, int depth) {
   std::shared_ptr<const WrittenLocator> written = artifact.written(kind);
   if (!written || !stillWritten(artifact, *written, depth)) {
-    written = writeLocator(artifact, kind, depth);
-    if (depth > 0) artifact.keepWritten(written);
+    auto fresh = std::make_shared<WrittenLocator>();
+    fresh->text = writeLocator(artifact, kind, depth, fresh.get());
+    artifact.keepWritten(fresh);
+    written = std::move(fresh);
   }
   return std::shared_ptr<const std::string>(written, &written->text);
 }
@@ -263,30 +279,45 @@ bool Domain::stillWritten(ArtifactObject& artifact, const WrittenLocator& writte
 }
 
 // Writes what locatorAt's chain writes, with the container's text as kept.
-std::shared_ptr<const WrittenLocator> Domain::writeLocator(ArtifactObject& artifact, long kind, int depth) {
+// `written`, when given, receives what the text was written from.
+std::string Domain::writeLocator(ArtifactObject& artifact, long kind, int depth, WrittenLocator* written) {
   short locatorType = 0;
-  const LocatorDef locator = ownLocator(artifact, kind, depth, locatorType);
-  auto written = std::make_shared<WrittenLocator>();
-  written->kind = kind;
-  written->locatorType = locatorType;
-  if (!locator.absolute) written->outer = locatorTextAt(containerOf(artifact), kind, depth + 1);
-  LocatorSegment segment;
-  segment.type = model_.find(locatorType)->name;
+  const std::shared_ptr<const LocatorDef> chosen = ownLocator(artifact, kind, depth, locatorType);
+  const LocatorDef& locator = *chosen;
+  std::shared_ptr<const std::string> outer;
+  if (!locator.absolute) outer = locatorTextAt(containerOf(artifact), kind, depth + 1);
   std::optional<Located> located = artifact.located();
-  written->located = located.has_value();
   const bool sameLocator = located && located->locatorId == locator.id && located->typeId == locatorType;
+  // Room for the segment of a record or so: one allocation for most.
+  constexpr std::size_t kSegmentRoom = 64;
+  std::string text;
+  text.reserve((outer ? outer->size() : name().size()) + kSegmentRoom);
+  text += outer ? *outer : name();
+  text.push_back('|');
+  text += model_.find(locatorType)->name;
+  text.push_back('(');
+  bool first = true;
+  auto append = [&](const std::string& argumentName, std::string_view value) {
+    AppendArgument(text, first, argumentName, value);
+    first = false;
+  };
   for (const ArgumentDef& argument : locator.arguments) {
     if (argument.key) {
       _variant_t value = keyValue(artifact, locatorType, argument.propertyId);
-      if (value.vt != VT_EMPTY) segment.arguments.push_back({argument.name, ValueText(value)});
-      written->keys.emplace_back(argument.propertyId, std::move(value));
+      if (value.vt != VT_EMPTY) append(argument.name, KeyValueText(value));
+      if (written != nullptr) written->keys.emplace_back(argument.propertyId, std::move(value));
     } else if (sameLocator) {
-      if (const std::string* given = located->segment.find(argument.name))
-        segment.arguments.push_back({argument.name, *given});
+      if (const std::string* given = located->segment.find(argument.name)) append(argument.name, *given);
     }
   }
-  written->text = (written->outer ? *written->outer : name()) + "|" + WriteSegment(segment);
-  return written;
+  text.push_back(')');
+  if (written != nullptr) {
+    written->kind = kind;
+    written->locatorType = locatorType;
+    written->located = located.has_value();
+    written->outer = std::move(outer);
+  }
+  return text;
 }
 
 }  // namespace vorm::kdvi

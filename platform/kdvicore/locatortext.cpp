@@ -153,22 +153,32 @@ std::vector<LocatorSegment> ParseSegments(std::string_view text) {
   return segments;
 }
 
-std::string QuoteValue(std::string_view value) {
-  std::string out = "'";
+void AppendQuoted(std::string& out, std::string_view value) {
+  out.push_back('\'');
   for (char c : value) {
     if (c == '\\' || c == '\'') out.push_back('\\');
     out.push_back(c);
   }
   out.push_back('\'');
+}
+
+std::string QuoteValue(std::string_view value) {
+  std::string out;
+  AppendQuoted(out, value);
   return out;
+}
+
+void AppendArgument(std::string& out, bool first, std::string_view name, std::string_view value) {
+  if (!first) out += ", ";
+  out += name;
+  out.push_back('=');
+  AppendQuoted(out, value);
 }
 
 std::string WriteSegment(const LocatorSegment& segment) {
   std::string out = segment.type + "(";
-  for (std::size_t i = 0; i < segment.arguments.size(); ++i) {
-    if (i > 0) out += ", ";
-    out += segment.arguments[i].name + "=" + QuoteValue(segment.arguments[i].value);
-  }
+  for (std::size_t i = 0; i < segment.arguments.size(); ++i)
+    AppendArgument(out, i == 0, segment.arguments[i].name, segment.arguments[i].value);
   return out + ")";
 }
 

@@ -57,6 +57,11 @@ std::vector<LocatorSegment> ParseSegments(std::string_view text);
 std::string WriteSegment(const LocatorSegment& segment);
 std::string WriteLocatorText(const LocatorText& locator);
 std::string QuoteValue(std::string_view value);
+// QuoteValue's text appended to `out`.
+void AppendQuoted(std::string& out, std::string_view value);
+// One argument of a segment as WriteSegment writes it, behind the type and
+// "(" (`first`: no ", " before it); the segment is closed with ")".
+void AppendArgument(std::string& out, bool first, std::string_view name, std::string_view value);
 
 // Names compared the way the core compares type, argument and domain names
 // given in texts: ignoring the case of ASCII letters.

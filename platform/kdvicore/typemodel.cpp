@@ -1,13 +1,13 @@
 #include "platform/kdvicore/typemodel.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/kdvicore/locatortext.h"
 
 namespace vorm::kdvi {
 namespace {
 
-constexpr std::size_t kMaxChain = 64;
 constexpr std::size_t kMaxMembers = 32000;  // ids are 16-bit
 
 }  // namespace
@@ -39,6 +39,7 @@ short TypeModel::declare(const std::string& name, short baseId, bool abstract) {
   type.baseId = baseId;
   type.abstract = abstract;
   types_.push_back(std::move(type));
+  revision_ = nextRevision();
   byName_.emplace(name, types_.back().id);
   return types_.back().id;
 }
@@ -57,10 +58,17 @@ short TypeModel::lookup(std::string_view name) const {
   return 0;
 }
 
+std::uint64_t TypeModel::nextRevision() {
+  static std::atomic<std::uint64_t> next{0};
+  return ++next;
+}
+
 std::vector<const TypeDef*> TypeModel::chain(short id) const {
   std::vector<const TypeDef*> types;
-  for (const TypeDef* type = find(id); type != nullptr && types.size() < kMaxChain; type = find(type->baseId))
-    types.push_back(type);
+  findInChain(id, [&](const TypeDef& type) {
+    types.push_back(&type);
+    return false;
+  });
   return types;
 }
 
@@ -106,6 +114,7 @@ bool TypeModel::addLocator(short typeId, LocatorDef locator) {
   if (type == nullptr || locator.id <= 0 || type->findLocator(locator.id) != nullptr) return false;
   if (!locator.absolute && find(locator.contextTypeId) == nullptr) return false;
   type->locators.push_back(std::move(locator));
+  revision_ = nextRevision();
   return true;
 }
 
@@ -118,6 +127,7 @@ bool TypeModel::addArgument(short typeId, long locatorId, ArgumentDef argument) 
   auto at = std::find_if(locator->arguments.begin(), locator->arguments.end(),
                          [&](const ArgumentDef& a) { return a.number > argument.number; });
   locator->arguments.insert(at, std::move(argument));
+  revision_ = nextRevision();
   return true;
 }
 

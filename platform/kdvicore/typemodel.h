@@ -7,6 +7,7 @@
 // alone, nearest type first.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,6 +82,7 @@ struct TypeDef {
 class TypeModel {
  public:
   static constexpr short kFirstTypeId = 1;
+  static constexpr std::size_t kMaxChain = 64;
 
   // A new type, or the one of that name already declared; 0 when refused.
   short declare(const std::string& name, short baseId, bool abstract);
@@ -93,6 +95,14 @@ class TypeModel {
   // The type and its base types, the type first. Bounded, so that a base
   // chain the adapter made circular still ends.
   std::vector<const TypeDef*> chain(short id) const;
+  // The first of chain(id) for which `pick` answers true; null when none.
+  template <class Pick>
+  const TypeDef* findInChain(short id, Pick pick) const {
+    std::size_t length = 0;
+    for (const TypeDef* type = find(id); type != nullptr && length < kMaxChain; type = find(type->baseId), ++length)
+      if (pick(*type)) return type;
+    return nullptr;
+  }
   bool isKindOf(short id, short ancestor) const;
 
   // The registrar's entries; each answers 0 (or false) when refused.
@@ -102,7 +112,15 @@ class TypeModel {
   bool addLocator(short typeId, LocatorDef locator);
   bool addArgument(short typeId, long locatorId, ArgumentDef argument);
 
+  // Changes with every new type, locator and locator argument, and no two
+  // models share one: a copy of a locator taken at a revision holds while
+  // the revision stays.
+  std::uint64_t revision() const { return revision_; }
+
  private:
+  static std::uint64_t nextRevision();
+
+  std::uint64_t revision_ = nextRevision();
   std::vector<TypeDef> types_;
   std::unordered_map<std::string, short> byName_;
 };

@@ -20,6 +20,11 @@ inline VormString Text(const _bstr_t& text) {
   return VormString(chars != nullptr ? chars : "");
 }
 
+// Text(text), for the texts read often (object identifiers): a plain ASCII
+// text under the UTF-8 process code page, which the code page's round gives
+// back unchanged, is copied unit by unit.
+VormString PlainText(const _bstr_t& text);
+
 // The error's description, else its system message.
 VormString Description(const _com_error& error);
 

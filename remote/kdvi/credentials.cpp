@@ -3,11 +3,13 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "domains/object.h"
@@ -22,17 +24,15 @@ bool IsNameCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)
 // The end of a value starting at `i`: behind its closing quote for a quoted
 // value (backslash escapes the next character), else at the first ",", ")"
 // or "|".
-std::size_t ValueEnd(const std::string& s, std::size_t i) {
+std::size_t ValueEnd(std::string_view s, std::size_t i) {
   if (i < s.size() && (s[i] == '\'' || s[i] == '"')) {
-    char quote = s[i];
-    for (++i; i < s.size(); ++i) {
-      if (s[i] == '\\') {
-        ++i;
-      } else if (s[i] == quote) {
-        return i + 1;
-      }
+    const char quote = s[i];
+    for (++i;;) {
+      const std::size_t close = s.find(quote, i);
+      const std::size_t escape = s.find('\\', i);
+      if (escape >= close) return close == std::string_view::npos ? s.size() : close + 1;
+      i = escape + 2;
     }
-    return s.size();
   }
   while (i < s.size() && s[i] != ',' && s[i] != ')' && s[i] != '|') ++i;
   return i;
@@ -141,22 +141,49 @@ VormString MaskPasswordText(const VormString& text) {
   }));
 }
 
-VormString LocatorShape(const VormString& text) {
-  const std::string& s = text.str();
-  std::string shape;
-  shape.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
+namespace {
+
+// Hands the shape of `s` (LocatorShape) to `piece` piece by piece, the
+// plain text between values whole; stops when it answers false.
+template <class Piece>
+bool EachShapePiece(std::string_view s, Piece piece) {
+  constexpr std::string_view kEmptyValue = "=''";
+  std::size_t i = 0;
+  while (i < s.size()) {
+    std::size_t stop = i;
+    while (stop < s.size() && s[stop] != '=' && s[stop] != '\'' && s[stop] != '"') ++stop;
+    if (stop > i && !piece(s.substr(i, stop - i))) return false;
+    if (stop == s.size()) break;
+    i = stop;
     if (s[i] == '=') {
-      shape += "=''";
+      if (!piece(kEmptyValue)) return false;
       for (++i; i < s.size() && s[i] == ' ';) ++i;
-      i = ValueEnd(s, i);
-    } else if (s[i] == '\'' || s[i] == '"') {
-      i = ValueEnd(s, i);
-    } else {
-      shape += s[i++];
     }
+    i = ValueEnd(s, i);
   }
+  return true;
+}
+
+}  // namespace
+
+VormString LocatorShape(const VormString& text) {
+  std::string shape;
+  shape.reserve(text.str().size());
+  EachShapePiece(text.str(), [&](std::string_view piece) {
+    shape += piece;
+    return true;
+  });
   return VormString(shape);
+}
+
+bool HasShape(std::string_view text, std::string_view shape) {
+  std::size_t at = 0;
+  const bool same = EachShapePiece(text, [&](std::string_view piece) {
+    if (shape.compare(at, piece.size(), piece) != 0) return false;
+    at += piece.size();
+    return true;
+  });
+  return same && at == shape.size();
 }
 
 VormString FillLoginText(const VormString& masked, const VormString& user, const VormString& password) {

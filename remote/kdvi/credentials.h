@@ -8,6 +8,8 @@
 // is masked whole.
 #pragma once
 
+#include <string_view>
+
 #include "base/vormstring.h"
 #include "remote/kdvi_interfaces.h"
 
@@ -24,6 +26,8 @@ VormString MaskPasswordText(const VormString& text);
 // The text with every value left out ('' in its place): the same for the
 // texts of artifacts located along the same locators.
 VormString LocatorShape(const VormString& text);
+// Whether LocatorShape(text) is `shape`, without writing the text's shape.
+bool HasShape(std::string_view text, std::string_view shape);
 // A masked text with the password (and, when given, the user name) put
 // back in: only for asking the core, never for a text that is kept.
 VormString FillLoginText(const VormString& masked, const VormString& user, const VormString& password);

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "base/messageids.h"
@@ -97,26 +98,38 @@ namespace {
 // password argument (then the identifier is worked out on the locator).
 class PasswordShapes {
  public:
+  // Whether the text has the shape last found without a password argument:
+  // the records of a report share one, which is so checked without writing
+  // the text's shape.
+  bool lastWithoutPassword(std::string_view text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !withoutPassword_.empty() && HasShape(text, withoutPassword_);
+  }
   std::optional<bool> find(const std::string& shape) {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = shapes_.find(shape);
-    return it != shapes_.end() ? std::optional<bool>(it->second) : std::nullopt;
+    if (it == shapes_.end()) return std::nullopt;
+    if (!it->second) withoutPassword_ = shape;
+    return it->second;
   }
   void clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     shapes_.clear();
+    withoutPassword_.clear();
   }
   void remember(const std::string& shape, bool password) {
     std::lock_guard<std::mutex> lock(mutex_);
     // A few shapes a domain; a bound all the same for a tool with many.
     if (shapes_.size() >= kCapacity) shapes_.clear();
     shapes_[shape] = password;
+    if (!password) withoutPassword_ = shape;
   }
 
  private:
   static constexpr std::size_t kCapacity = 256;
   std::mutex mutex_;
   std::unordered_map<std::string, bool> shapes_;
+  std::string withoutPassword_;
 };
 
 PasswordShapes& Shapes() {
@@ -167,10 +180,11 @@ VormString CurrentObjectID(VormStatus& status, IArtifact* artifact) {
   if (artifact == nullptr) return GetObjectID(status, artifact);
   VormString text;
   try {
-    text = Text(artifact->GetLocatorText(LocatorIdentity));
+    text = PlainText(artifact->GetLocatorText(LocatorIdentity));
   } catch (const _com_error&) {
     return GetObjectID(status, artifact);  // which says what failed
   }
+  if (Shapes().lastWithoutPassword(text.str())) return text;
   const std::string shape = LocatorShape(text).str();
   const std::optional<bool> password = Shapes().find(shape);
   if (password && !*password) return text;

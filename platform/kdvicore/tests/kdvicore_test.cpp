@@ -328,6 +328,33 @@ TEST_F(CoreTest, LocatorTextsFollowKeysThatChange) {
   EXPECT_EQ(Text(emma->GetLocatorText(LocatorIdentity)), kCity + "|Book(Code='B2')");
 }
 
+// A record's text is written afresh on each request: key values with quotes,
+// backslashes or letters outside ASCII come out as the locator
+// object writes them.
+TEST_F(CoreTest, LocatorTextsWriteEveryKindOfKeyValue) {
+  IArtifactPtr city = Resolve(kCity);
+  IArtifactPtr emma = city->GetRelatedArtifacts(Relationship(city, "Books"), nullptr, 0)->GetItem(_variant_t(1));
+  struct Case {
+    std::string key;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"B2", "'B2'"},
+      {"it's a \\ b", "'it\\'s a \\\\ b'"},
+      {"\xc3\x89mile", "'\xc3\x89mile'"},
+      {"na\xc3\xafve's", "'na\xc3\xafve\\'s'"},
+      {"", "''"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    State().recoded["B2"] = c.key;
+    const std::string text = Text(emma->GetLocatorText(LocatorIdentity));
+    EXPECT_EQ(text, kCity + "|Book(Code=" + c.written + ")");
+    EXPECT_EQ(text, Text(emma->GetLocator(LocatorIdentity)->GetText(LocatorIdentity)));
+  }
+  State().recoded.clear();
+}
+
 TEST_F(CoreTest, PropertiesPicturesStatesAndDetails) {
   IArtifactPtr emma = Resolve(kCity + "|Book(Code='B2')");
   _variant_t pages = emma->GetPropertyValue(Type("Book")->GetProperties()->GetItem(_variant_t("pages")));

@@ -20,6 +20,7 @@
 #include "platform/com/atl/dispatchless.h"
 #include "platform/testsupport/test_folders.h"
 #include "remote/kdvi/attributes.h"
+#include "remote/kdvi/comtext.h"
 #include "remote/kdvi/credentials.h"
 #include "remote/kdvi/locate.h"
 #include "remote/kdvi/related.h"
@@ -247,6 +248,49 @@ TEST(MaskPasswordTextTest, EveryPasswordInAnyCaseAndSegmentIsMaskedWhole) {
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(vorm::kdvi::MaskPasswordText(c.text), c.masked) << c.text;
+}
+
+// A text has the shape LocatorShape writes for it, and no other: not one
+// that only starts or ends the same.
+TEST(LocatorShapeTest, ATextIsCheckedAgainstAShapeAsItsShapeIsWritten) {
+  struct Case {
+    const char* text;
+    const char* shape;
+  };
+  const Case cases[] = {
+      {"Folvan|File(FilePath='/tmp/a.dat')|FileRecord(UniqueKey='K1')",
+       "Folvan|File(FilePath='')|FileRecord(UniqueKey='')"},
+      {R"(A|T(X = 'it\'s, a)|b', Y="q\"x", Z=12))", "A|T(X ='', Y='', Z='')"},
+      {R"(A|T(X='ends\\')|U())", "A|T(X='')|U()"},
+      {"A|T(X='unclosed, Y='1')", "A|T(X=''1"},
+      {R"(A|T(X='a\)", "A|T(X=''"},
+      {"A|T(X=)|U(Y=,Z=3)", "A|T(X='')|U(Y='',Z='')"},
+      {"A|T('lone')", "A|T()"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(vorm::kdvi::LocatorShape(c.text), c.shape);
+    EXPECT_TRUE(vorm::kdvi::HasShape(c.text, c.shape));
+  }
+  const std::string shape = "A|T(X='')|U(Y='')";
+  for (const char* other : {"A|T(X='1')", "A|T(X='1')|U(Y='2')|V()", "A|T(X='1')|U(Z='2')", "B|T(X='1')|U(Y='2')"})
+    EXPECT_FALSE(vorm::kdvi::HasShape(other, shape)) << other;
+}
+
+// The text of a core string: copied as it is when plain ASCII, else through
+// the process code page, and in both cases up to its first zero.
+TEST(PlainTextTest, APlainTextReadsAsTheCodePageReadsIt) {
+  const std::u16string texts[] = {
+      u"Folvan|File(FilePath='/tmp/a.dat')", u"\u00c9mile|\u65e5\u672c", std::u16string(u"ab\0cd", 5),
+      std::u16string(600, u'x'),           std::u16string(600, u'x') + u"\u00e9", u"",
+  };
+  for (const std::u16string& text : texts) {
+    const _bstr_t wide(SysAllocStringLen(text.data(), static_cast<UINT>(text.size())), false);
+    EXPECT_EQ(vorm::kdvi::PlainText(wide), vorm::kdvi::Text(wide)) << text.size();
+  }
+  EXPECT_EQ(vorm::kdvi::PlainText(_bstr_t()), "");
+  EXPECT_EQ(vorm::kdvi::PlainText(_bstr_t(u"ab\u00e9")), "ab\xc3\xa9");
 }
 
 TEST(LoginTextTest, AMaskedIdentifierTakesALogInBackAndNamesItsLogInPart) {
