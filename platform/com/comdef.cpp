@@ -143,11 +143,15 @@ BSTR AllocOrThrow(const OLECHAR* text, std::size_t length) {
   return b;
 }
 
-BSTR FromNarrow(const char* text) {
-  if (!text) return nullptr;
-  const std::u16string wide = vorm::win::ToUtf16(text);
-  return AllocOrThrow(wide.data(), wide.size());
+// Whether every byte or unit is below 0x80, tested without a branch each.
+template <class Char>
+bool IsAscii(std::basic_string_view<Char> text) {
+  std::make_unsigned_t<Char> bits = 0;
+  for (const Char c : text) bits |= static_cast<std::make_unsigned_t<Char>>(c);
+  return bits < 0x80;
 }
+
+BSTR FromNarrow(const char* text) { return text ? vorm::com::NarrowToBstr(text) : nullptr; }
 
 BSTR FromWide(const OLECHAR* text) {
   if (!text) return nullptr;
@@ -157,6 +161,34 @@ BSTR FromWide(const OLECHAR* text) {
 }
 
 }  // namespace
+
+namespace vorm::com {
+
+// ASCII in UTF-8 is its UTF-16 unit by unit: written straight into the
+// string, without a converted copy first.
+BSTR NarrowToBstr(std::string_view text) {
+  text = text.substr(0, text.find('\0'));
+  if (GetACP() == CP_UTF8 && IsAscii(text)) {
+    BSTR wide = AllocOrThrow(nullptr, text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) wide[i] = static_cast<unsigned char>(text[i]);
+    return wide;
+  }
+  const std::u16string wide = vorm::win::ToUtf16(text);
+  return AllocOrThrow(wide.data(), wide.size());
+}
+
+std::string BstrToNarrow(BSTR text) {
+  std::u16string_view units(text, SysStringLen(text));
+  units = units.substr(0, units.find(u'\0'));
+  if (GetACP() == CP_UTF8 && IsAscii(units)) {
+    std::string narrow(units.size(), '\0');
+    for (std::size_t i = 0; i < units.size(); ++i) narrow[i] = static_cast<char>(units[i]);
+    return narrow;
+  }
+  return vorm::win::FromUtf16(units);
+}
+
+}  // namespace vorm::com
 
 _bstr_t::_bstr_t(const _bstr_t& other) noexcept : data_(other.data_) {
   if (data_) data_->AddRef();

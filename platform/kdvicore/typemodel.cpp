@@ -57,17 +57,27 @@ short TypeModel::lookup(std::string_view name) const {
   return 0;
 }
 
+// The first type of the chain `found` accepts, or null.
+template <class Found>
+const TypeDef* TypeModel::findInChain(short id, Found found) const {
+  std::size_t steps = 0;
+  for (const TypeDef* type = find(id); type != nullptr && steps < kMaxChain; type = find(type->baseId), ++steps)
+    if (found(type)) return type;
+  return nullptr;
+}
+
 std::vector<const TypeDef*> TypeModel::chain(short id) const {
   std::vector<const TypeDef*> types;
-  for (const TypeDef* type = find(id); type != nullptr && types.size() < kMaxChain; type = find(type->baseId))
+  findInChain(id, [&](const TypeDef* type) {
     types.push_back(type);
+    return false;
+  });
   return types;
 }
 
+// Asked for each property read: walks the chain without listing it.
 bool TypeModel::isKindOf(short id, short ancestor) const {
-  for (const TypeDef* type : chain(id))
-    if (type->id == ancestor) return true;
-  return false;
+  return findInChain(id, [ancestor](const TypeDef* type) { return type->id == ancestor; }) != nullptr;
 }
 
 short TypeModel::addProperty(short typeId, const std::string& name, VARTYPE valueType, long flags, bool writable) {

@@ -103,6 +103,9 @@ class TypeModel {
   bool addArgument(short typeId, long locatorId, ArgumentDef argument);
 
  private:
+  template <class Found>
+  const TypeDef* findInChain(short id, Found found) const;
+
   std::vector<TypeDef> types_;
   std::unordered_map<std::string, short> byName_;
 };
