@@ -143,11 +143,10 @@ BSTR AllocOrThrow(const OLECHAR* text, std::size_t length) {
   return b;
 }
 
-// Whether every byte or unit is below 0x80, tested without a branch each.
-template <class Char>
-bool IsAscii(std::basic_string_view<Char> text) {
-  std::make_unsigned_t<Char> bits = 0;
-  for (const Char c : text) bits |= static_cast<std::make_unsigned_t<Char>>(c);
+// Whether every byte is below 0x80, tested without a branch a byte.
+bool IsAscii(std::string_view text) {
+  unsigned char bits = 0;
+  for (const char c : text) bits |= static_cast<unsigned char>(c);
   return bits < 0x80;
 }
 
@@ -178,14 +177,8 @@ BSTR NarrowToBstr(std::string_view text) {
 }
 
 std::string BstrToNarrow(BSTR text) {
-  std::u16string_view units(text, SysStringLen(text));
-  units = units.substr(0, units.find(u'\0'));
-  if (GetACP() == CP_UTF8 && IsAscii(units)) {
-    std::string narrow(units.size(), '\0');
-    for (std::size_t i = 0; i < units.size(); ++i) narrow[i] = static_cast<char>(units[i]);
-    return narrow;
-  }
-  return vorm::win::FromUtf16(units);
+  const std::u16string_view units(text, SysStringLen(text));
+  return vorm::win::FromUtf16(units.substr(0, units.find(u'\0')));
 }
 
 }  // namespace vorm::com
