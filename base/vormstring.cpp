@@ -36,6 +36,7 @@ int StepAt(const std::string& text, int position) {
 
 VormString::VormString(const char* text) : text_(View(text)) {}
 VormString::VormString(const std::string& text) : text_(UpToZero(text)) {}
+VormString::VormString(std::string&& text) : text_(std::move(text)) { text_.resize(UpToZero(text_).size()); }
 VormString::VormString(std::string_view text) : text_(UpToZero(text)) {}
 VormString::VormString(int, const char* text) : text_(View(text)) {}
 VormString::VormString(int) {}

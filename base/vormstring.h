@@ -17,6 +17,7 @@ class VormString {
   VormString() = default;
   VormString(const char* text);  // null gives the empty string
   VormString(const std::string& text);
+  VormString(std::string&& text);  // takes the text's buffer
   VormString(std::string_view text);
   // The length is not consulted: the text is taken up to its zero byte.
   VormString(int length, const char* text);

@@ -196,18 +196,18 @@ std::string DataRecord::BuildUniqueKey(const std::vector<int>& keyFields, char f
     const int index = keyFields[i];
     if (index >= FieldCount()) return kInvalidUniqueKey;
     if (i > 0) key += fieldDelimiter;
-    key += GetField(index);
+    key += FieldView(index);
   }
   return key;
 }
 
-std::string DataRecord::GetField(int index) const {
+std::string_view DataRecord::FieldView(int index) const {
   if (index < 0 || index >= FieldCount()) return kFieldOutOfRange;
   const auto [first, last] = fields_[static_cast<std::size_t>(index)];
   int end = last;
   while (end >= first && text_[static_cast<std::size_t>(end)] == kBlank) --end;
   if (end < first) return {};
-  return text_.substr(static_cast<std::size_t>(first), static_cast<std::size_t>(end - first + 1));
+  return std::string_view(text_).substr(static_cast<std::size_t>(first), static_cast<std::size_t>(end - first + 1));
 }
 
 // ---------------------------------------------------------------- DataFile

@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -59,7 +60,9 @@ class DataRecord {
 
   // Field `index` (from 0) without its trailing blanks; kFieldOutOfRange for
   // an index the record does not have.
-  std::string GetField(int index) const;
+  std::string GetField(int index) const { return std::string(FieldView(index)); }
+  // The same, viewing this record's own text (or kFieldOutOfRange).
+  std::string_view FieldView(int index) const;
   int FieldCount() const { return static_cast<int>(fields_.size()); }
   const std::string& GetText() const { return text_; }
   int GetPosition() const { return position_; }

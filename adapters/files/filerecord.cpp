@@ -105,8 +105,11 @@ void CFileRecord::Register(FRWTypeRegistration& registration) {
   RegisterRecordLocator(registration, kByPosition, LocateRecordByPosition, kByPositionValue, u"Position");
 }
 
-HRESULT CFileRecord::AnswerRecordText(VARIANT* value, const std::string& text) {
-  return AnswerText(value, _bstr_t(text.c_str()));
+HRESULT CFileRecord::AnswerRecordText(VARIANT* value, std::string_view text) {
+  if (!value) return E_POINTER;
+  value->vt = VT_BSTR;
+  value->bstrVal = vorm::com::NarrowToBstr(text);
+  return S_OK;
 }
 
 HRESULT CFileRecord::GetUniqueKey(VARIANT* value) { return AnswerRecordText(value, record_.GetUniqueKey()); }

@@ -35,14 +35,14 @@ class CFileRecord : public FRWInternalCOMObject {
   // Field<n>: the value of field n (from 0), for the properties Field01 to Field30.
   template <int N>
   HRESULT GetField(VARIANT* value) {
-    return AnswerRecordText(value, record_.GetField(N));
+    return AnswerRecordText(value, record_.FieldView(N));
   }
 
   // The owning File.
   void GetContext(FRWInternalObjectReference& reference) override;
 
  private:
-  static HRESULT AnswerRecordText(VARIANT* value, const std::string& text);
+  static HRESULT AnswerRecordText(VARIANT* value, std::string_view text);
 
   DataRecord record_;
   FRWObjectReference<CFile> file_;

@@ -2,6 +2,7 @@
 #include "adapters/framework/artifactadapter.h"
 
 #include <set>
+#include <string>
 
 #include "adapters/framework/adapterinstance.h"
 #include "adapters/framework/collection.h"
@@ -29,10 +30,18 @@ HRESULT QueryArtifact(FRWArtifactAdapter* adapter, IArtifactAdapter** artifact) 
 
 // Copies a fresh value to the caller's out value: a text up to its first
 // zero, anything else as VariantCopy makes it.
+// A text goes out up to its first zero, a null one as the empty text: the
+// getter's own string is handed on when it is that already.
 HRESULT CopyOut(VARIANT* out, VARIANT& fresh) {
   if (fresh.vt == VT_BSTR) {
+    const BSTR text = fresh.bstrVal;
     out->vt = VT_BSTR;
-    out->bstrVal = SysAllocString(fresh.bstrVal ? fresh.bstrVal : u"");
+    if (text && std::char_traits<OLECHAR>::length(text) == SysStringLen(text)) {
+      out->bstrVal = text;
+      fresh.vt = VT_EMPTY;
+      return S_OK;
+    }
+    out->bstrVal = SysAllocString(text ? text : u"");
     return out->bstrVal ? S_OK : E_OUTOFMEMORY;
   }
   return VariantCopy(out, &fresh);

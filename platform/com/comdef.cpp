@@ -143,11 +143,14 @@ BSTR AllocOrThrow(const OLECHAR* text, std::size_t length) {
   return b;
 }
 
-BSTR FromNarrow(const char* text) {
-  if (!text) return nullptr;
-  const std::u16string wide = vorm::win::ToUtf16(text);
-  return AllocOrThrow(wide.data(), wide.size());
+// Whether every byte is below 0x80, tested without a branch a byte.
+bool IsAscii(std::string_view text) {
+  unsigned char bits = 0;
+  for (const char c : text) bits |= static_cast<unsigned char>(c);
+  return bits < 0x80;
 }
+
+BSTR FromNarrow(const char* text) { return text ? vorm::com::NarrowToBstr(text) : nullptr; }
 
 BSTR FromWide(const OLECHAR* text) {
   if (!text) return nullptr;
@@ -157,6 +160,28 @@ BSTR FromWide(const OLECHAR* text) {
 }
 
 }  // namespace
+
+namespace vorm::com {
+
+// ASCII in UTF-8 is its UTF-16 unit by unit: written straight into the
+// string, without a converted copy first.
+BSTR NarrowToBstr(std::string_view text) {
+  text = text.substr(0, text.find('\0'));
+  if (GetACP() == CP_UTF8 && IsAscii(text)) {
+    BSTR wide = AllocOrThrow(nullptr, text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) wide[i] = static_cast<unsigned char>(text[i]);
+    return wide;
+  }
+  const std::u16string wide = vorm::win::ToUtf16(text);
+  return AllocOrThrow(wide.data(), wide.size());
+}
+
+std::string BstrToNarrow(BSTR text) {
+  const std::u16string_view units(text, SysStringLen(text));
+  return vorm::win::FromUtf16(units.substr(0, units.find(u'\0')));
+}
+
+}  // namespace vorm::com
 
 _bstr_t::_bstr_t(const _bstr_t& other) noexcept : data_(other.data_) {
   if (data_) data_->AddRef();

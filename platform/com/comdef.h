@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "platform/com/interfaces.h"
@@ -19,6 +20,18 @@
 
 class _bstr_t;
 class _variant_t;
+
+namespace vorm::com {
+
+// The conversions _bstr_t makes, for texts that need no _bstr_t around
+// them. NarrowToBstr: a new BSTR the caller frees, of the text (process
+// code page) up to its first zero byte; throws _com_error(E_OUTOFMEMORY).
+// BstrToNarrow: the text of a BSTR up to its first zero, in the process code
+// page; "" for a null BSTR.
+BSTR NarrowToBstr(std::string_view text);
+std::string BstrToNarrow(BSTR text);
+
+}  // namespace vorm::com
 
 // Throw _com_error(hr). The -ex form attaches the thread's error
 // information when `object` says (ISupportErrorInfo) that interface `riid`

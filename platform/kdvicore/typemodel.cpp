@@ -72,10 +72,9 @@ std::vector<const TypeDef*> TypeModel::chain(short id) const {
   return types;
 }
 
+// Asked for each property read: walks the chain without listing it.
 bool TypeModel::isKindOf(short id, short ancestor) const {
-  for (const TypeDef* type : chain(id))
-    if (type->id == ancestor) return true;
-  return false;
+  return findInChain(id, [ancestor](const TypeDef& type) { return type.id == ancestor; }) != nullptr;
 }
 
 short TypeModel::addProperty(short typeId, const std::string& name, VARTYPE valueType, long flags, bool writable) {

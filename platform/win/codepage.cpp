@@ -176,8 +176,22 @@ bool Utf8ToUtf16(const char* text, std::size_t length, bool strict, std::u16stri
   return true;
 }
 
-// Lone surrogates become U+FFFD, or fail when `strict`.
+// Whether every unit is ASCII, tested without a branch a unit.
+bool IsAscii(const char16_t* text, std::size_t length) {
+  char16_t bits = 0;
+  for (std::size_t k = 0; k < length; ++k) bits |= text[k];
+  return bits < 0x80;
+}
+
+// Lone surrogates become U+FFFD, or fail when `strict`. A text all of
+// ASCII, the usual one, is copied unit for byte in one go.
 bool Utf16ToUtf8(const char16_t* text, std::size_t length, bool strict, std::string& out) {
+  if (IsAscii(text, length)) {
+    const std::size_t at = out.size();
+    out.resize(at + length);
+    for (std::size_t k = 0; k < length; ++k) out[at + k] = static_cast<char>(text[k]);
+    return true;
+  }
   out.reserve(out.size() + length);
   for (std::size_t i = 0; i < length; ++i) {
     // Runs of ASCII are copied a run at a time.

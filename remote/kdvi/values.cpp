@@ -60,7 +60,7 @@ CoreValueText VariantToText(const _variant_t& value) {
       out.text = v.boolVal != 0 ? "True" : "False";
       break;
     case VT_BSTR:
-      out.text = Text(_bstr_t(v.bstrVal));
+      out.text = VormString(vorm::com::BstrToNarrow(v.bstrVal));
       break;
     case VT_UI1:
       out.text = VormString(std::string(1, static_cast<char>(v.bVal)));
@@ -68,7 +68,7 @@ CoreValueText VariantToText(const _variant_t& value) {
     case VT_DATE: {
       _variant_t converted;
       if (SUCCEEDED(VariantChangeType(&converted.GetVARIANT(), &v, 0, VT_BSTR)))
-        out.text = Text(_bstr_t(converted.GetVARIANT().bstrVal));
+        out.text = VormString(vorm::com::BstrToNarrow(converted.GetVARIANT().bstrVal));
       out.isDate = true;
       out.dateSortText = DateSortText(v.date);
       break;

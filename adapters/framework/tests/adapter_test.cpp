@@ -152,5 +152,29 @@ TEST_F(AdapterTest, BadInputGivesTheAdaptersMessageAndTheSessionGoesOn) {
   EXPECT_EQ(a->GetProperty(TypeId("Document"), 9, &value), S_FALSE);  // no router, the fallback does not answer
 }
 
+// A text property reaches the core up to its first zero, and never as a
+// null string.
+TEST_F(AdapterTest, TextsGoOutUpToTheirFirstZeroAndNeverNull) {
+  Connect();
+  IArtifactAdapterPtr a = LocateInFolder(LocateFolder("/docs"), "a.txt");
+  Node* node = FindNode("/docs/a.txt");
+  ASSERT_TRUE(a && node);
+  const std::string kept = node->text;
+  struct Case {
+    std::string text;
+    std::u16string out;
+  };
+  const Case cases[] = {{"alpha", u"alpha"}, {std::string("ab\0cd", 5), u"ab"}, {"", u""}};
+  for (const Case& c : cases) {
+    node->text = c.text;
+    _variant_t value;
+    ASSERT_EQ(a->GetProperty(TypeId("Document"), PropertyId("Document", "Raw"), &value), S_OK);
+    ASSERT_EQ(value.vt, VT_BSTR);
+    ASSERT_NE(value.bstrVal, nullptr) << c.text;
+    EXPECT_EQ(std::u16string(value.bstrVal, SysStringLen(value.bstrVal)), c.out);
+  }
+  node->text = kept;
+}
+
 }  // namespace
 }  // namespace frwtest

@@ -171,6 +171,15 @@ HRESULT CDocument::PutText(const VARIANT& value) {
   return S_OK;
 }
 
+HRESULT CDocument::GetRaw(VARIANT* value) {
+  value->vt = VT_BSTR;
+  value->bstrVal = nullptr;
+  if (node->text.empty()) return S_OK;
+  value->bstrVal = SysAllocStringLen(nullptr, static_cast<UINT>(node->text.size()));
+  for (std::size_t i = 0; i < node->text.size(); ++i) value->bstrVal[i] = static_cast<unsigned char>(node->text[i]);
+  return S_OK;
+}
+
 bool CDocument::GetParent(FRWInternalObjectReference& result, FRWArguments&) { return SetNode(result, node->parent); }
 
 _bstr_t CDocument::RenderPicture(const _bstr_t& target, const _bstr_t& arguments) {
@@ -192,6 +201,7 @@ bool CDocument::GetProperty(const OLECHAR* name, short, short, VARIANT* value) {
 
 void CDocument::Register(FRWTypeRegistration& registration) {
   registration.RegisterProperty(u"Text", &CDocument::GetText, &CDocument::PutText, VT_BSTR, 0);
+  registration.RegisterProperty(u"Raw", &CDocument::GetRaw, nullptr, VT_BSTR, 0);
   registration.RegisterRelationship<CDocument>(3, u"Parent", u"Folder", nullptr, 0, &CDocument::GetParent, nullptr, 0);
   registration.RegisterGraphicFormat<CDocument>(u"Picture", u"Bitmap", u"PNG", &CDocument::RenderPicture);
   registration.RegisterRelativeLocator(2, u"Folder", LocateInFolder, 0);

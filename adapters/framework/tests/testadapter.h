@@ -52,6 +52,9 @@ class CDocument : public CItem {
  public:
   HRESULT GetText(VARIANT* value);
   HRESULT PutText(const VARIANT& value);
+  // The text as the tool keeps it, zero bytes and all; a null string when
+  // there is none.
+  HRESULT GetRaw(VARIANT* value);
   bool GetParent(FRWInternalObjectReference& result, FRWArguments& arguments);
   _bstr_t RenderPicture(const _bstr_t& target, const _bstr_t& arguments);
   void GetContext(FRWInternalObjectReference& reference) override;

@@ -5,14 +5,9 @@
 
 namespace vorm::atl {
 
-std::string Narrow(BSTR text) {
-  if (text == nullptr) return {};
-  _bstr_t copy(text, true);
-  const char* narrow = copy;
-  return narrow != nullptr ? narrow : "";
-}
+std::string Narrow(BSTR text) { return vorm::com::BstrToNarrow(text); }
 
-BSTR Widen(const std::string& text) { return _bstr_t(text.c_str()).copy(); }
+BSTR Widen(const std::string& text) { return vorm::com::NarrowToBstr(text); }
 
 std::string ValueText(const VARIANT& value) {
   if (value.vt == VT_EMPTY || value.vt == VT_NULL) return {};

@@ -268,6 +268,40 @@ TEST(BstrT, NarrowTextFollowsTheProcessCodePage) {
   vorm::win::SetProcessCodePage(saved);
 }
 
+// The direct conversions give what a _bstr_t between gives: the wide
+// string up to the first zero, the narrow text read back up to its zero.
+TEST(BstrConversions, AgreeWithBstrT) {
+  const std::string cases[] = {"",
+                               "plain ASCII longer than any block of sixteen bytes",
+                               "Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80 after a run of ASCII",
+                               std::string("cut\0here", 8),
+                               "bad \xFF\xC3 bytes"};
+  for (const std::string& text : cases) {
+    BSTR wide = vorm::com::NarrowToBstr(text);
+    const _bstr_t through(text.c_str());
+    ASSERT_NE(wide, nullptr) << text;
+    EXPECT_EQ(std::u16string(wide, SysStringLen(wide)),
+              std::u16string(static_cast<const OLECHAR*>(through), through.length()))
+        << text;
+    EXPECT_EQ(vorm::com::BstrToNarrow(wide), static_cast<const char*>(through)) << text;
+    SysFreeString(wide);
+  }
+  EXPECT_EQ(vorm::com::BstrToNarrow(nullptr), "");
+  BSTR zeroInside = SysAllocStringLen(u"ab\0cd", 5);
+  EXPECT_EQ(vorm::com::BstrToNarrow(zeroInside), "ab");
+  SysFreeString(zeroInside);
+}
+
+TEST(BstrConversions, FollowTheProcessCodePage) {
+  const UINT saved = GetACP();
+  vorm::win::SetProcessCodePage(932);
+  BSTR wide = vorm::com::NarrowToBstr("a\x93\xFA\x96\x7B");
+  EXPECT_EQ(std::u16string(wide, SysStringLen(wide)), u"a\u65E5\u672C");
+  EXPECT_EQ(vorm::com::BstrToNarrow(wide), "a\x93\xFA\x96\x7B");
+  SysFreeString(wide);
+  vorm::win::SetProcessCodePage(saved);
+}
+
 TEST(BstrT, CopiesShareOneString) {
   _bstr_t a("shared");
   _bstr_t b = a;

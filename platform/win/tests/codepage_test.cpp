@@ -88,6 +88,10 @@ TEST(CodePage, MinusOneLengthCountsAndWritesTheZero) {
   char narrow[8];
   ASSERT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"\u00FC\xD83D\xDE00", -1, narrow, 8, nullptr, nullptr), 7);
   EXPECT_STREQ(narrow, "\xC3\xBC\xF0\x9F\x98\x80");
+  // All ASCII, the terminator with it.
+  std::fill(std::begin(narrow), std::end(narrow), '#');
+  ASSERT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"abc", -1, narrow, 8, nullptr, nullptr), 4);
+  EXPECT_EQ(std::string(narrow, 5), std::string("abc\0#", 5));
 }
 
 TEST(CodePage, TooSmallBufferFailsWithInsufficientBuffer) {
