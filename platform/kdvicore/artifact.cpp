@@ -254,7 +254,7 @@ HRESULT ArtifactObject::raw_GetLocator(long kind, IArtifactLocator** locator) {
 HRESULT ArtifactObject::raw_GetLocatorText(long kind, BSTR* text) {
   return Guard(IArtifact::iid, [&] {
     if (text == nullptr) return E_POINTER;
-    *text = WidenText(domain_->locatorTextOf(*this, kind));
+    *text = Widen(domain_->locatorTextOf(*this, kind));
     return S_OK;
   });
 }

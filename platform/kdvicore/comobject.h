@@ -163,11 +163,4 @@ using vorm::atl::Narrow;
 using vorm::atl::ValueText;
 using vorm::atl::Widen;
 
-// Widen and ValueText for the texts written often (locator texts and their
-// key values): a plain ASCII text under the UTF-8 process code page, which
-// the code page's round gives back unchanged, is copied unit by unit; any
-// other text goes that round. Out of memory throws _com_error.
-BSTR WidenText(const std::string& text);
-std::string KeyValueText(const VARIANT& value);
-
 }  // namespace vorm::kdvi

@@ -304,7 +304,7 @@ std::string Domain::writeLocator(ArtifactObject& artifact, long kind, int depth,
   for (const ArgumentDef& argument : locator.arguments) {
     if (argument.key) {
       _variant_t value = keyValue(artifact, locatorType, argument.propertyId);
-      if (value.vt != VT_EMPTY) append(argument.name, KeyValueText(value));
+      if (value.vt != VT_EMPTY) append(argument.name, ValueText(value));
       if (written != nullptr) written->keys.emplace_back(argument.propertyId, std::move(value));
     } else if (sameLocator) {
       if (const std::string* given = located->segment.find(argument.name)) append(argument.name, *given);

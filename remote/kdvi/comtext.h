@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/vormstring.h"
+#include "platform/com/comdef.h"
 #include "remote/kdvi_interfaces.h"
 
 namespace vorm::kdvi {
@@ -15,15 +16,10 @@ namespace vorm::kdvi {
 inline constexpr long kChangeNone = 0;
 inline constexpr long kChangeWholeDomain = 3;
 
+// The string's text in the process code page, up to its first zero.
 inline VormString Text(const _bstr_t& text) {
-  const char* chars = static_cast<const char*>(text);
-  return VormString(chars != nullptr ? chars : "");
+  return VormString(vorm::com::BstrToNarrow(const_cast<OLECHAR*>(static_cast<const OLECHAR*>(text))));
 }
-
-// Text(text), for the texts read often (object identifiers): a plain ASCII
-// text under the UTF-8 process code page, which the code page's round gives
-// back unchanged, is copied unit by unit.
-VormString PlainText(const _bstr_t& text);
 
 // The error's description, else its system message.
 VormString Description(const _com_error& error);

@@ -180,7 +180,7 @@ VormString CurrentObjectID(VormStatus& status, IArtifact* artifact) {
   if (artifact == nullptr) return GetObjectID(status, artifact);
   VormString text;
   try {
-    text = PlainText(artifact->GetLocatorText(LocatorIdentity));
+    text = Text(artifact->GetLocatorText(LocatorIdentity));
   } catch (const _com_error&) {
     return GetObjectID(status, artifact);  // which says what failed
   }

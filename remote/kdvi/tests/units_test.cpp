@@ -278,8 +278,8 @@ TEST(LocatorShapeTest, ATextIsCheckedAgainstAShapeAsItsShapeIsWritten) {
     EXPECT_FALSE(vorm::kdvi::HasShape(other, shape)) << other;
 }
 
-// The text of a core string: copied as it is when plain ASCII, else through
-// the process code page, and in both cases up to its first zero.
+// The text of a core string: as the process code page reads it, up to its
+// first zero, whether plain ASCII or not.
 TEST(PlainTextTest, APlainTextReadsAsTheCodePageReadsIt) {
   const std::u16string texts[] = {
       u"Folvan|File(FilePath='/tmp/a.dat')", u"\u00c9mile|\u65e5\u672c", std::u16string(u"ab\0cd", 5),
@@ -287,10 +287,10 @@ TEST(PlainTextTest, APlainTextReadsAsTheCodePageReadsIt) {
   };
   for (const std::u16string& text : texts) {
     const _bstr_t wide(SysAllocStringLen(text.data(), static_cast<UINT>(text.size())), false);
-    EXPECT_EQ(vorm::kdvi::PlainText(wide), vorm::kdvi::Text(wide)) << text.size();
+    EXPECT_EQ(vorm::kdvi::Text(wide), VormString(static_cast<const char*>(wide))) << text.size();
   }
-  EXPECT_EQ(vorm::kdvi::PlainText(_bstr_t()), "");
-  EXPECT_EQ(vorm::kdvi::PlainText(_bstr_t(u"ab\u00e9")), "ab\xc3\xa9");
+  EXPECT_EQ(vorm::kdvi::Text(_bstr_t()), "");
+  EXPECT_EQ(vorm::kdvi::Text(_bstr_t(u"ab\u00e9")), "ab\xc3\xa9");
 }
 
 TEST(LoginTextTest, AMaskedIdentifierTakesALogInBackAndNamesItsLogInPart) {
