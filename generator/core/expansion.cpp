@@ -58,9 +58,9 @@ VormString WithCommand(unsigned message, const AnnotationCommand& entry) {
   return VormString(LoadResourceString(message).str() + " [" + entry.textString().str() + "]");
 }
 
-// While a block of the document that an earlier run kept hidden is
-// written again (its object is back), what is copied of it is shown;
-// inside it, so is every region written again.
+// While a region of the document that an earlier run kept hidden is
+// written again (its object or its condition is back), what is copied of
+// it is shown; inside it, so is every region written again.
 class ShowingReturned {
  public:
   ShowingReturned(bool& flag, bool returned) : flag_(flag), outer_(flag) { flag = outer_ || returned; }
@@ -72,6 +72,14 @@ class ShowingReturned {
   bool& flag_;
   bool outer_;
 };
+
+// The template range from `start` to `end` lies in one table cell, or
+// begins and ends outside tables.
+bool InOneCell(int start, int end) {
+  const int column = TableColumnAt(start);
+  if (column != TableColumnAt(end)) return false;
+  return column <= 0 || (TableStartAt(start) == TableStartAt(end) && RowNumberAt(start) == RowNumberAt(end));
+}
 
 }  // namespace
 
@@ -328,7 +336,16 @@ bool VormDocumentGenerator::expandCommand(int& count) {
       return false;
     }
     if (entry->omitted) {
-      if (inPlace(*entry)) dropReportCopyTo(end.position + 1);
+      if (inPlace(*entry)) {
+        dropReportCopyTo(end.position + 1);
+      } else if (!reportMode_ && InOneCell(mark, end.position)) {
+        // The document keeps the region, hidden, marks and all: a later
+        // run in which its condition holds shows it again. (A region
+        // across table cells is left out: its cells cannot be pasted
+        // into the report's.)
+        CopyHidden(*report_, mark, end.position + 1 - mark, 0);
+        pendingFirst_ = false;
+      }
       copyPosition_ = end.position + 1;
       list.skipRegion(true);
       return true;
@@ -478,6 +495,11 @@ void VormDocumentGenerator::expandOpen(int& count) {
 void VormDocumentGenerator::expandLimit() {
   AnnotationCommandList& list = *commandList_;
   AnnotationCommand* start = &list.current();
+  // In the document, a region an earlier run left out stands there hidden;
+  // its condition holds now, so it is shown.
+  const AnnotationCommand& limitEnd = matchingEnd(start);
+  const ShowingReturned shown(showingReturned_, !reportMode_ && !limitEnd.isEmpty() &&
+                                                    HiddenRange(start->position, limitEnd.position + 1));
   list.next(true);
   VormStatus local;
   Stipulator limit(local, start->textString());

@@ -248,5 +248,32 @@ TEST_F(RegenerationTest, ARecordThatComesBackIsShownAgain) {
   }
 }
 
+// A LIMIT region left out in one run is kept, hidden, for the next, which
+// shows it when its condition holds then; and the other way round.
+TEST_F(RegenerationTest, ALimitRegionFollowsTheDataFromRunToRun) {
+  const std::string cheap = "S:l:Shop:Thing:r:Shop:Thing::<A:Shop:Thing::Price:N10";
+  Build("Stock" + kMainStore + "\r" +
+        Section(kThingRepeat, "Item " + Display("F:r:Shop:Thing::Title:SUAA:") + "<LIMIT|" + cheap + "> cheap<ENDLIM|" +
+                                  cheap + ">\r") +
+        "End\r");
+  SaveTemplate();
+  const std::string prices = "Title=alpha|Price=10|InStock=F|Pages=100|Author=P1|Version=1.10\n"
+                             "Novel|N1|Code=N1|Title=Beta|Price=8|";
+  const std::string changed = "Title=alpha|Price=5|InStock=F|Pages=100|Author=P1|Version=1.10\n"
+                              "Novel|N1|Code=N1|Title=Beta|Price=20|";
+  const char* before = "Stock/Item LAMP/Item ALPHA/Item BETA cheap/Item GAMMA/End//";
+  const char* after = "Stock/Item LAMP/Item ALPHA cheap/Item BETA/Item GAMMA/End//";
+  Regenerate();
+  EXPECT_EQ(Shown(), before);
+  for (const auto& [data, shown] : {std::make_pair(changed, after), std::make_pair(prices, before)}) {
+    ReplaceShopData(prices, data);
+    for (int run = 1; run <= 2; ++run) {
+      Regenerate();
+      EXPECT_EQ(Unpaired(), "");
+      EXPECT_EQ(Shown(), shown);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gentest
