@@ -3,10 +3,12 @@
 // (reportpictures.h).
 #include "generator/output/reportpictures.h"
 
-#include <stdlib.h>
+#include <fcntl.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +28,8 @@ constexpr const char* kFolderSuffix = ".pictures";
 constexpr const char* kCopyPrefix = "picture-";
 constexpr size_t kHashDigits = 16;
 constexpr size_t kLongestExtension = 4;
+// Before the user's umask.
+constexpr mode_t kNewFileMode = 0666;
 
 // The picture formats the word processor reads, by the bytes they start with.
 struct Signature {
@@ -85,11 +89,15 @@ bool ReadWhole(const std::string& path, std::string& bytes) {
   return !in.bad();
 }
 
-// Writes the bytes under a name of their own in the folder and renames the
-// file to `target`: a reader never sees half a picture.
-bool WriteReplacing(const fs::path& folder, const fs::path& target, const std::string& bytes) {
-  std::string temporary = (folder / ".picture-XXXXXX").string();
-  const int fd = mkstemp(temporary.data());
+// Writes the bytes under a name of their own beside `target` and renames
+// the file to it: a reader never sees half a picture. Made new, with the
+// permissions the user gives new files (as the report has them).
+bool WriteReplacing(const fs::path& target, const std::string& bytes) {
+  const std::string temporary =
+      (target.parent_path() / ("." + target.filename().string() + "." + std::to_string(getpid()) + ".part")).string();
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+  if (fd < 0 && errno == EEXIST && ::unlink(temporary.c_str()) == 0)
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
   if (fd < 0) return false;
   bool written = true;
   for (size_t done = 0; written && done < bytes.size();) {
@@ -133,7 +141,7 @@ VormStatus KeepPictureBesideReport(const VormString& documentPath, const VormStr
   const std::string name = CopyName(bytes, CopyExtension(bytes, picture.str()));
   std::string kept;
   // The same picture kept before is left as it is.
-  if (!(ReadWhole((folder / name).string(), kept) && kept == bytes) && !WriteReplacing(folder, folder / name, bytes))
+  if (!(ReadWhole((folder / name).string(), kept) && kept == bytes) && !WriteReplacing(folder / name, bytes))
     return NotKept(picture, folder);
   link = VormString(folder.filename().string() + "/" + name);
   return OkStatus();

@@ -91,6 +91,8 @@ TEST_F(ReportPicturesTest, TheReportLinksToACopyBesideItThatMovesWithIt) {
   EXPECT_EQ(NameOf(copy).rfind("picture-", 0), 0u) << copy;
   EXPECT_EQ(fs::path(copy).extension().string(), ".png");
   EXPECT_EQ(vorm::testing::ReadFile(copy), vorm::testing::ReadFile(picture));
+  // Whoever may read the report may read its pictures.
+  EXPECT_EQ(fs::status(copy).permissions(), fs::status(folder + "/LogoRpt.docx").permissions());
 
   // The session's temporary files go; the report and its folder move.
   _variant_t no(0);
