@@ -203,6 +203,17 @@ TEST_F(WebGeneration, FillsThePageOverTheFileSystemDomainAndKeepsItsInstancesInS
     // The table of the parts file has a row per record, the template row hidden.
     for (const char* key : {"P-100", "P-200", "P-300", "P-400"}) EXPECT_GE(Count(text, key), 1u) << key;
   }
+  {
+    // The logo's shape shows the picture the domain exported beside the
+    // page in place of the template's (a JPEG, as the page asks for).
+    const std::string markup = vorm::testing::ReadFile(page);
+    const std::string source = "<v:imagedata src=\"./";
+    const size_t at = markup.find(source);
+    ASSERT_NE(at, std::string::npos) << markup;
+    const size_t from = at + source.size();
+    const std::string picture = markup.substr(from, markup.find('"', from) - from);
+    EXPECT_EQ(vorm::testing::ReadFile(root + "/examples/" + picture).substr(0, 2), "\xFF\xD8") << picture;
+  }
 
   // The data changes: a file goes, another comes; the page is generated again.
   fs::remove(root + "/examples/files/data/regions.tsv");
