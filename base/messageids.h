@@ -292,6 +292,9 @@ inline constexpr unsigned kMsgOpenReportKept = 40641;
 // Another open document has the template's name in another folder: windows
 // are found by name, so the run stops.
 inline constexpr unsigned kMsgSameNameOpenElsewhere = 62800;
+// A picture of a report could not be copied into the folder beside it
+// (%1: the picture's file, %2: the folder).
+inline constexpr unsigned kMsgPictureNotKept = 62900;
 inline constexpr unsigned kMsgProgressTitle = 40462;
 inline constexpr unsigned kMsgValueEndsOtherwise = 40460;
 inline constexpr unsigned kMsgNoArgumentsToWrite = 40461;

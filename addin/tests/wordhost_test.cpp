@@ -299,6 +299,29 @@ TEST_F(WordHostProgram, GeneratesTheSampleReportWhichAnotherWordProcessorReads) 
   // The picture stands in its paragraph; the template's last line follows.
   EXPECT_EQ(lines[expected.size()].rfind("The logo:", 0), 0u);
   EXPECT_EQ(lines[expected.size() + 1], "End of the report");
+
+  // The report keeps its picture: moved elsewhere with what stands beside
+  // it, once the session's temporary files are gone, it still shows the
+  // logo, which LibreOffice puts into a PDF of it as an image of the logo's
+  // size (the width and height of the PNG's header).
+  const std::string moved = vorm::testing::NewFolder("moved") + "/reports";
+  std::filesystem::rename(root + "/examples", moved);
+  std::filesystem::remove_all(UserDataFolder() + "/temp");
+  const std::string pdf = "cd '" + out + "' && soffice -env:UserInstallation=file://" + out +
+                          "/profile --headless --convert-to pdf --outdir '" + out + "' '" + moved +
+                          "/sampleRpt.docx' >convert.log 2>&1";
+  ASSERT_EQ(std::system(pdf.c_str()), 0) << "soffice failed: see " << out << "/convert.log";
+  const std::string logo = vorm::testing::ReadFile(SourceFolder("examples/files/pictures/logo.png"));
+  ASSERT_GT(logo.size(), 24u);
+  const auto number = [&](size_t at) {
+    return (static_cast<unsigned char>(logo[at]) << 24) | (static_cast<unsigned char>(logo[at + 1]) << 16) |
+           (static_cast<unsigned char>(logo[at + 2]) << 8) | static_cast<unsigned char>(logo[at + 3]);
+  };
+  const std::string image = "/Subtype/Image/Width " + std::to_string(number(16)) + "/Height " + std::to_string(number(20));
+  const std::string document = vorm::testing::ReadFile(out + "/sampleRpt.pdf");
+  size_t images = 0;
+  for (size_t at = document.find(image); at != std::string::npos; at = document.find(image, at + 1)) ++images;
+  EXPECT_EQ(images, 1u) << "the PDF is " << out << "/sampleRpt.pdf";
 }
 
 // The main text of a document as a reader sees it: hidden text (the

@@ -938,6 +938,8 @@ void VormDocumentGenerator::finishExpansion() {
   }
   report_->removeTemplatePart();
   report_->finishReport();
+  // A report cut short may yet give way to the earlier one: its pictures stay.
+  if (!cancelled_ && !failed_) report_->removeStalePictures();
 }
 
 namespace {

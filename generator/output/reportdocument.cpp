@@ -12,7 +12,8 @@
 // (never asking), Word's documents folder GetWordDocumentFolder, the
 // language font SetFontFromLanguageId, a hyperlink to a bookmark
 // InsertHyperlinkAtSelection, a picture's placement ApplyPictureFormat, a
-// linked picture made part of the document EmbedInlinePicture, the number of
+// linked picture made part of the document EmbedInlinePicture, the files of
+// the linked pictures LinkedPictureFiles, the number of
 // windows GetWindowCount, the table at the selection SelectionHasTable, a
 // table's extent and size TableRangeAt and TableSizeAt.
 #include "generator/output/reportdocument.h"
@@ -29,11 +30,13 @@
 #include "document/cursorhelpers.h"
 #include "domains/object.h"
 #include "generator/output/reportnaming.h"
+#include "generator/output/reportpictures.h"
 #include "generator/output/wordsteps.h"
 #include "platform/win/messagebox.h"
 #include "wordops/wordcommands.h"
 #include "wordops/worddocstate.h"
 #include "wordops/worddocuments.h"
+#include "wordops/wordpictures.h"
 #include "wordops/wordextras.h"
 #include "wordops/wordproperties.h"
 #include "wordops/wordselection.h"
@@ -105,6 +108,10 @@ VormStatus VormReportDocument::nameReport() {
   sourceName_ = document;
   reportPath_ = Joined(reportFolder(), reportName_);
   const VormString copyPath = Joined(GetCurrentDocumentFolder(), names.copyName);
+  // The document the report is made from may stay as its previous copy:
+  // the pictures beside the report that it shows are not stale.
+  keptPictures_.clear();
+  if (std::filesystem::is_directory(ReportPictureFolder(reportPath_).str())) keptPictures_ = LinkedPictureFiles();
 
   VormStatus status = refuseNameOpenElsewhere(GetActiveDocumentFullName());
   if (status.isOk()) status = turnTemplateIntoReport(reportPath_, copyPath);
@@ -291,10 +298,19 @@ void VormReportDocument::finishReport() {
     CloseActiveDocument(kSaveChanges);
     OpenDocumentByName(reportPath_, false);
   }
+  finishedPath_ = reportName_.isEmpty() ? VormString() : GetActiveDocumentFullName();
   reportName_.clear();
   templateName_.clear();
   sourceName_.clear();
   reportPath_.clear();
+}
+
+void VormReportDocument::removeStalePictures() {
+  if (finishedPath_.isEmpty() || !(GetActiveDocumentFullName() == finishedPath_)) return;
+  if (!std::filesystem::is_directory(ReportPictureFolder(finishedPath_).str())) return;
+  std::vector<VormString> linked = LinkedPictureFiles();
+  linked.insert(linked.end(), keptPictures_.begin(), keptPictures_.end());
+  RemoveStalePictures(finishedPath_, linked);
 }
 
 void VormReportDocument::closePreviousCopy() {

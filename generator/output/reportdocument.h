@@ -18,6 +18,8 @@
 // request. Word's user-interface thread only.
 #pragma once
 
+#include <vector>
+
 #include "base/status.h"
 #include "base/vormstring.h"
 
@@ -63,6 +65,11 @@ class VormReportDocument {
   void removeTemplatePart();
   // Saves, closes and reopens the finished report; forgets the names.
   void finishReport();
+  // After a run that made its report whole (called on the finished report,
+  // before the next run): the linked picture copies beside the report
+  // that neither the report nor the document it was made from (which may
+  // be kept as the previous copy) shows any more go (reportpictures.h).
+  void removeStalePictures();
   // Closes the template when it was a previous copy.
   void closePreviousCopy();
   // Closes the active document without saving and reopens the user's
@@ -192,6 +199,12 @@ class VormReportDocument {
   VormString sourceName_;
   bool previousCopy_ = false;
   bool showCopies_ = false;
+  // The pictures beside the report that the document it was made from
+  // links to, read when the report was named.
+  std::vector<VormString> keptPictures_;
+  // Where the report was saved, kept past finishReport for
+  // removeStalePictures.
+  VormString finishedPath_;
   int reportStart_ = 0;
   int templateSelStart_ = 0;
   int templateSelEnd_ = 0;
