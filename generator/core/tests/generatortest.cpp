@@ -2,6 +2,9 @@
 
 #include "base/resources.h"
 #include "document/commentcommands.h"
+#include "document/wordoperation.h"
+#include "edit/context/commandtextstore.h"
+#include "edit/launcher/editorlauncher.h"
 #include "generator/core/activesections.h"
 #include "platform/word/om/impl/interfaces.h"
 
@@ -41,6 +44,29 @@ std::vector<std::string> GeneratorTest::Entries(AnnotationCommandList& list) {
   for (AnnotationCommand* entry = list.head(); entry; entry = entry->next)
     out.push_back(entry->textString().str() + (entry->isEnd ? "/end" : ""));
   return out;
+}
+
+int GeneratorTest::AddOmitOrOtherwise(bool omit, int start, int end) {
+  Select(start, end);
+  SetEditorMode(kEditorModeAdding);
+  int result = 0;
+  {
+    // As the add-in's command does: the bracket opens on the user's selection.
+    WordOperation operation(false, false);
+    result = EditorLauncher().addSpecialLimit(omit);
+    operation.end(false, false);
+  }
+  SetEditorMode(kEditorModeIdle);
+  return result;
+}
+
+int PositionIn(const std::string& layout, const std::string& text) {
+  int position = 0;
+  for (size_t i = 0; i < layout.size(); ++position) {
+    if (layout.compare(i, text.size(), text) == 0) return position;
+    i = layout[i] == '<' ? layout.find('>', i) + 1 : i + 1;
+  }
+  return -1;
 }
 
 std::unique_ptr<AnnotationCommandList> ListOf(const std::vector<std::string>& texts) {

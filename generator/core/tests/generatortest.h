@@ -37,9 +37,17 @@ class GeneratorTest : public doctest::DocumentTest {
   std::unique_ptr<AnnotationCommandList> ListOfDocument(bool readMarks);
   // The list's entries as their texts, "/end" after end entries.
   static std::vector<std::string> Entries(AnnotationCommandList& list);
+  // Writes an OMIT (or an OTHERWISE) around the characters [start, end) of
+  // the active document as the command editors' Add Command does; 1 when
+  // it was written.
+  int AddOmitOrOtherwise(bool omit, int start, int end);
 
   RecordingReport report;
 };
+
+// The document position of the first occurrence of `text` in a layout of
+// Build, where a mark takes one position; -1 when there is none.
+int PositionIn(const std::string& layout, const std::string& text);
 
 // A list built by hand: each text an entry at positions 0, 10, 20, ...; a
 // text ending in "/" is an end entry (without the "/").

@@ -4,6 +4,8 @@
 // gives back when a step fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "document/documentmap.h"
 #include "document/elementlookup.h"
 #include "document/wordoperation.h"
@@ -34,21 +36,6 @@ std::string Generated(const std::string& sections, const std::string& after = "E
   return std::string("Stock") + kOpen + "\r<MASTER|" + kMaster + ">" + sections + "<REPEAT|" + kRepeat +
          ">Item <DISPLAY|" + kTitle + ">title<ENDDISP|" + kTitle + ">\r<ENDREP|" + kRepeat + "><ENDMAST|" +
          kMaster + ">" + after;
-}
-
-// The document position of the first mark with these initials.
-int MarkAt(const std::string& layout, const std::string& initials) {
-  int position = 0;
-  for (size_t i = 0; i < layout.size();) {
-    if (layout[i] == '<') {
-      if (layout.compare(i + 1, initials.size() + 1, initials + "|") == 0) return position;
-      i = layout.find('>', i) + 1;
-    } else {
-      ++i;
-    }
-    ++position;
-  }
-  return -1;
 }
 
 class RecordingUpdates : public VormUpgradeReport {
@@ -107,6 +94,12 @@ class ProcessTest : public GeneratorTest {
   template <typename Process = VormDocumentProcess>
   VormStatus Run(const std::string& layout, const std::string& initials = "", ProgressWindow* window = nullptr) {
     Build(layout);
+    return RunBuilt<Process>(initials.empty() ? -1 : PositionIn(layout, "<" + initials + "|"), window);
+  }
+  // The same over the document as it stands: the whole document, or the
+  // command whose mark stands at `at`.
+  template <typename Process = VormDocumentProcess>
+  VormStatus RunBuilt(int at = -1, ProgressWindow* window = nullptr) {
     const std::string folder = vorm::testing::NewFolder("process");
     _variant_t name((folder + "/Stock.docx").c_str());
     app->GetActiveDocument()->SaveAs(&name);
@@ -116,12 +109,11 @@ class ProcessTest : public GeneratorTest {
     VormGenDoc document;
     GetActiveVormGenDoc(document, status);
     EXPECT_TRUE(status.isOk());
-    const int at = initials.empty() ? 0 : MarkAt(layout, initials);
-    Select(at, initials.empty() ? at : at + 1);
+    Select(at < 0 ? 0 : at, at < 0 ? 0 : at + 1);
     // As the add-in does: the bracket opens on the user's selection.
     WordOperation operation;
     VormElement element;
-    if (initials.empty()) {
+    if (at < 0) {
       element = document.getHighestLevelElement(status);
     } else {
       int mode = 0;
@@ -202,6 +194,59 @@ TEST_F(ProcessTest, LimitRegions) {
     EXPECT_TRUE(Run(layout).isOk()) << c.what;
     EXPECT_EQ(updates, c.updates) << c.what;
     EXPECT_EQ(errors, c.errors) << c.what;
+  }
+}
+
+TEST_F(ProcessTest, OmitAndOtherwiseAreDecidedByTheRepeatTheirSourceNames) {
+  const std::string some = "r:Shop:Thing:shop:Shop:Store:N=Stock:";
+  const std::string none = "r:Shop:Thing:shop:Shop:Store:N=Stock:<A:Shop:Thing::Price:N0.000";
+  struct Case {
+    bool omit;
+    const std::string& repeat;
+    bool entered;
+    // The LIMIT's text as older documents may hold it: named after the
+    // REPEAT. Null: the command editor writes it.
+    const char* older = nullptr;
+  } cases[] = {
+      {true, some, true},
+      {true, none, false},
+      {false, some, false},
+      {false, none, true},
+      {true, some, true, "S:r:Shop:Thing:x:Shop:Thing:..OMIT"},
+      {false, none, true, "S:r:Shop:Thing:x:Shop:Thing:..OTHERWISE"},
+  };
+  const std::string store = "F:shop:Shop:Store::StoreName:SUAA:";
+  const std::string shown = "<DISPLAY|" + store + ">x<ENDDISP|" + store + ">";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.omit ? "OMIT" : "OTHERWISE") + (&c.repeat == &some ? " with things" : " without") +
+                 (c.older ? " named after its REPEAT" : ""));
+    updates.clear();
+    errors.clear();
+    const auto limited = [&](const std::string& region) {
+      return c.older ? "<LIMIT|" + std::string(c.older) + ">" + region + "<ENDLIM|" + c.older + ">" : region;
+    };
+    const std::string section = "<MASTER|M:" + c.repeat + ">" + Section("Shop:Book:Code=B1", "alpha") + "<REPEAT|R:" +
+                                c.repeat + ">Item\r<ENDREP|R:" + c.repeat + "><ENDMAST|M:" + c.repeat + ">";
+    // The OMIT encloses the section, the OTHERWISE follows it; the store's
+    // name shown in either region tells whether it was entered.
+    const std::string layout =
+        std::string("Stock") + kOpen + "\r" +
+        (c.omit ? limited("(" + shown + section + ")") + "\r" : section + limited("Nothing " + shown + ".") + "\r") +
+        "End\r";
+    Build(layout);
+    if (!c.older) {
+      const int start = PositionIn(layout, c.omit ? "(" : "Nothing");
+      ASSERT_EQ(AddOmitOrOtherwise(c.omit, start, PositionIn(layout, c.omit ? ")" : ".") + 1), 1);
+      ASSERT_NE(Comments().find(c.omit ? "=S:Omit_r:Shop:Thing:r:Shop:Thing:..OMIT" : "=S:Otherwise_r:"),
+                std::string::npos)
+          << Comments();
+    }
+    EXPECT_TRUE(RunBuilt().isOk());
+    // The things without a section cannot get one from this kind of process;
+    // no other error, the REPEAT that decides is found.
+    const std::vector<std::string> sectionless(&c.repeat == &some ? 3 : 0, "M40069 12");
+    EXPECT_EQ(errors, sectionless);
+    EXPECT_EQ(std::count(updates.begin(), updates.end(), "changed x -> MAIN"), c.entered ? 1 : 0);
   }
 }
 
