@@ -76,6 +76,13 @@ locale_t UnicodeLetters() {
   return letters;
 }
 
+// Title case differs from upper case for the digraphs (ǆ, ǅ, Ǆ); 0 when the
+// locale has no such map.
+wctrans_t TitleCaseMap(locale_t letters) {
+  static const wctrans_t title = wctrans_l("totitle", letters);
+  return title;
+}
+
 // One character at a time over UTF-8 text by the Unicode classes, written
 // into a new text: a letter's other case may take more or fewer bytes. A
 // byte that is no character is one of no class and passes unchanged.
@@ -100,9 +107,8 @@ class Utf8Walk {
   bool isApostrophe() const { return character_ && (wide_ == '\'' || wide_ == 0x2019); }
   void toUpper() { map(towupper_l(wide_, letters_)); }
   void toLower() { map(towlower_l(wide_, letters_)); }
-  // Title case differs from upper case for the digraphs (ǆ, ǅ, Ǆ).
   void toTitle() {
-    static const wctrans_t title = wctrans_l("totitle", letters_);
+    const wctrans_t title = TitleCaseMap(letters_);
     map(title ? towctrans_l(wide_, title, letters_) : towupper_l(wide_, letters_));
   }
   VormString result() const { return VormString(out_); }
