@@ -161,50 +161,22 @@ TEST_F(EndToEndTest, NestedSectionsKeepTheOrderOfTheOuterObjects) {
 }
 
 TEST_F(EndToEndTest, OmitAndOtherwiseAreDecidedByTheSectionTheirSourceNames) {
-  const std::string some = "r:Shop:Thing:shop:Shop:Store:N=Stock:";
-  const std::string none = "r:Shop:Thing:shop:Shop:Store:N=Stock:<A:Shop:Thing::Price:N0.000";
-  struct Case {
-    bool omit;
-    const std::string& repeat;
-    bool kept;
-    // The LIMIT's text as older documents may hold it: named after the
-    // REPEAT. Null: the command editor writes it.
-    const char* older = nullptr;
-  } cases[] = {
-      {true, some, true},
-      {true, none, false},
-      {false, some, false},
-      {false, none, true},
-      {true, some, true, "S:r:Shop:Thing:x:Shop:Thing:..OMIT"},
-      {false, none, true, "S:r:Shop:Thing:x:Shop:Thing:..OTHERWISE"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.omit ? "OMIT" : "OTHERWISE") + (&c.repeat == &some ? " with things" : " without") +
-                 (c.older ? " named after its REPEAT" : ""));
-    const auto limited = [&](const std::string& region, bool here) {
-      return c.older && here ? "<LIMIT|" + std::string(c.older) + ">" + region + "<ENDLIM|" + c.older + ">" : region;
-    };
+  for (const OmitOrOtherwise& c : OmitAndOtherwiseCases()) {
+    SCOPED_TRACE(c.name());
     // The OMIT encloses the section, the OTHERWISE follows it.
-    const std::string layout =
-        "Stock<OPEN|C:shop:Shop:Store:StoreName=^SMain>\r" +
-        limited("(" + Section(c.repeat, "Item " + Display("F:r:Shop:Thing::Title:SUAA:") + "\r") + ")", c.omit) +
-        "\r" + limited("Nothing in stock", !c.omit) + "\rEnd\r";
-    Build(layout);
-    if (!c.older) {
-      const int start = PositionIn(layout, c.omit ? "(" : "Nothing");
-      ASSERT_EQ(AddOmitOrOtherwise(c.omit, start, c.omit ? PositionIn(layout, ")") + 1 : start + 16), 1);
-      ASSERT_NE(Comments().find(c.omit ? "=S:Omit_r:Shop:Thing:r:Shop:Thing:..OMIT"
-                                       : "=S:Otherwise_r:Shop:Thing:r:Shop:Thing:..OTHERWISE"),
-                std::string::npos)
-          << Comments();
-    }
+    const std::string section = "(" + Section(c.repeat(), "Item " + Display("F:r:Shop:Thing::Title:SUAA:") + "\r") + ")";
+    const std::string layout = "Stock<OPEN|C:shop:Shop:Store:StoreName=^SMain>\r" +
+                               (c.omit ? c.limited(section) : section) + "\r" +
+                               (c.omit ? "Nothing in stock" : c.limited("Nothing in stock")) + "\rEnd\r";
+    const std::string region = c.omit ? "(" : "Nothing in stock";
+    ASSERT_NO_FATAL_FAILURE(BuildWithOmitOrOtherwise(c, layout, region, c.omit ? ")" : region));
 
     const std::string text = GenerateBuilt();
     EXPECT_TRUE(result.isOk()) << result.getText().str();
     EXPECT_TRUE(report.markers.empty()) << report.markers.front();
     // The region's own text, and the section's blocks where they stand.
-    EXPECT_EQ(text.find(c.omit ? "(" : "Nothing in stock") != std::string::npos, c.kept) << text;
-    const bool blocks = &c.repeat == &some && (c.kept || !c.omit);
+    EXPECT_EQ(text.find(region) != std::string::npos, c.kept) << text;
+    const bool blocks = c.things && (c.kept || !c.omit);
     EXPECT_EQ(text.find("{C}Item LAMP/{C}Item ALPHA/{C}Item BETA/{C}Item GAMMA/") != std::string::npos, blocks)
         << text;
     EXPECT_NE(text.find("End"), std::string::npos) << text;

@@ -28,6 +28,26 @@ class RecordingReport : public vorm::generator::ErrorReport {
   int summaries = 0;
 };
 
+// An OMIT or OTHERWISE over a section of the Shop store's stock, and
+// whether its region is kept. The command editor writes it, or `older`
+// holds its text as older documents may hold it: named after the REPEAT.
+struct OmitOrOtherwise {
+  bool omit;
+  bool things;  // the section finds the store's things, or none of them
+  bool kept;
+  const char* older = nullptr;
+
+  // The section's REPEAT text after its tag.
+  std::string repeat() const;
+  // What the case is, for a test's trace.
+  std::string name() const;
+  // The region in the marks of an older LIMIT; as it is for the editor's.
+  std::string limited(const std::string& region) const;
+};
+// Each kind with a section that finds things and one that finds none, and
+// an older one of each kind.
+const std::vector<OmitOrOtherwise>& OmitAndOtherwiseCases();
+
 class GeneratorTest : public doctest::DocumentTest {
  protected:
   void SetUp() override;
@@ -37,10 +57,11 @@ class GeneratorTest : public doctest::DocumentTest {
   std::unique_ptr<AnnotationCommandList> ListOfDocument(bool readMarks);
   // The list's entries as their texts, "/end" after end entries.
   static std::vector<std::string> Entries(AnnotationCommandList& list);
-  // Writes an OMIT (or an OTHERWISE) around the characters [start, end) of
-  // the active document as the command editors' Add Command does; 1 when
-  // it was written.
-  int AddOmitOrOtherwise(bool omit, int start, int end);
+  // Builds the layout with the OMIT or OTHERWISE of the case around its
+  // region, from the text `first` to the text `last`: written there by the
+  // command editors' Add Command, or already in the layout (`older`).
+  void BuildWithOmitOrOtherwise(const OmitOrOtherwise& limit, const std::string& layout,
+                                const std::string& first, const std::string& last);
 
   RecordingReport report;
 };

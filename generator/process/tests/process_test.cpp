@@ -198,55 +198,27 @@ TEST_F(ProcessTest, LimitRegions) {
 }
 
 TEST_F(ProcessTest, OmitAndOtherwiseAreDecidedByTheRepeatTheirSourceNames) {
-  const std::string some = "r:Shop:Thing:shop:Shop:Store:N=Stock:";
-  const std::string none = "r:Shop:Thing:shop:Shop:Store:N=Stock:<A:Shop:Thing::Price:N0.000";
-  struct Case {
-    bool omit;
-    const std::string& repeat;
-    bool entered;
-    // The LIMIT's text as older documents may hold it: named after the
-    // REPEAT. Null: the command editor writes it.
-    const char* older = nullptr;
-  } cases[] = {
-      {true, some, true},
-      {true, none, false},
-      {false, some, false},
-      {false, none, true},
-      {true, some, true, "S:r:Shop:Thing:x:Shop:Thing:..OMIT"},
-      {false, none, true, "S:r:Shop:Thing:x:Shop:Thing:..OTHERWISE"},
-  };
   const std::string store = "F:shop:Shop:Store::StoreName:SUAA:";
   const std::string shown = "<DISPLAY|" + store + ">x<ENDDISP|" + store + ">";
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.omit ? "OMIT" : "OTHERWISE") + (&c.repeat == &some ? " with things" : " without") +
-                 (c.older ? " named after its REPEAT" : ""));
+  for (const OmitOrOtherwise& c : OmitAndOtherwiseCases()) {
+    SCOPED_TRACE(c.name());
     updates.clear();
     errors.clear();
-    const auto limited = [&](const std::string& region) {
-      return c.older ? "<LIMIT|" + std::string(c.older) + ">" + region + "<ENDLIM|" + c.older + ">" : region;
-    };
-    const std::string section = "<MASTER|M:" + c.repeat + ">" + Section("Shop:Book:Code=B1", "alpha") + "<REPEAT|R:" +
-                                c.repeat + ">Item\r<ENDREP|R:" + c.repeat + "><ENDMAST|M:" + c.repeat + ">";
+    const std::string repeat = c.repeat();
+    const std::string section = "<MASTER|M:" + repeat + ">" + Section("Shop:Book:Code=B1", "alpha") + "<REPEAT|R:" +
+                                repeat + ">Item\r<ENDREP|R:" + repeat + "><ENDMAST|M:" + repeat + ">";
     // The OMIT encloses the section, the OTHERWISE follows it; the store's
     // name shown in either region tells whether it was entered.
     const std::string layout =
         std::string("Stock") + kOpen + "\r" +
-        (c.omit ? limited("(" + shown + section + ")") + "\r" : section + limited("Nothing " + shown + ".") + "\r") +
-        "End\r";
-    Build(layout);
-    if (!c.older) {
-      const int start = PositionIn(layout, c.omit ? "(" : "Nothing");
-      ASSERT_EQ(AddOmitOrOtherwise(c.omit, start, PositionIn(layout, c.omit ? ")" : ".") + 1), 1);
-      ASSERT_NE(Comments().find(c.omit ? "=S:Omit_r:Shop:Thing:r:Shop:Thing:..OMIT" : "=S:Otherwise_r:"),
-                std::string::npos)
-          << Comments();
-    }
+        (c.omit ? c.limited("(" + shown + section + ")") : section + c.limited("Nothing " + shown + ".")) + "\rEnd\r";
+    ASSERT_NO_FATAL_FAILURE(BuildWithOmitOrOtherwise(c, layout, c.omit ? "(" : "Nothing", c.omit ? ")" : "."));
     EXPECT_TRUE(RunBuilt().isOk());
     // The things without a section cannot get one from this kind of process;
     // no other error, the REPEAT that decides is found.
-    const std::vector<std::string> sectionless(&c.repeat == &some ? 3 : 0, "M40069 12");
+    const std::vector<std::string> sectionless(c.things ? 3 : 0, "M40069 12");
     EXPECT_EQ(errors, sectionless);
-    EXPECT_EQ(std::count(updates.begin(), updates.end(), "changed x -> MAIN"), c.entered ? 1 : 0);
+    EXPECT_EQ(std::count(updates.begin(), updates.end(), "changed x -> MAIN"), c.kept ? 1 : 0);
   }
 }
 
