@@ -226,6 +226,28 @@ TEST_F(WordHostProgram, AWizardTemplateGivesANewTemplateOnVormDot) {
   EXPECT_NE(LogText().find("***Vorm Word DLL Initializing"), std::string::npos);
 }
 
+TEST_F(WordHostProgram, AMenuCommandBeforeTheAddInStartedStartsItFirst) {
+  // The macro template loaded by hand over a document of another template:
+  // no document event started the add-in.
+  const std::string script = "new\n"
+                             "addin ../home/vorm.dot\n"
+                             "click \"&Vorm\" \"&About Vorm\"\n"
+                             "click \"&Vorm\" \"&Generate Report\"\n"
+                             "quit nosave\n";
+  Outcome o = Run(script,
+                  "dialog 400 title \"About Vorm\"\n  click ok\n"
+                  "messagebox ok text \"The document has no comments\" title VormWord\n",
+                  "");
+  EXPECT_EQ(o.status, 0) << o.output;
+  EXPECT_NE(LogText().find("***Vorm Word DLL Initializing"), std::string::npos) << o.output;
+  // Without its texts the add-in cannot start: each command says so and does nothing.
+  const std::string nowhere = vorm::testing::NewFolder("nowhere");
+  setenv("VORM_HOME", nowhere.c_str(), 1);
+  const std::string missing = "messagebox ok text \"" + nowhere + "/domains/vorm.rsc does not exist\" title VormWord\n";
+  o = Run(script, missing + missing, "");
+  EXPECT_EQ(o.status, 0) << o.output;
+}
+
 // The lines of a text file, without a byte-order mark or carriage returns.
 std::vector<std::string> LinesOf(const std::string& path) {
   std::ifstream in(path);

@@ -140,6 +140,32 @@ TEST_F(EndToEndTest, NestedSectionsKeepTheOrderOfTheOuterObjects) {
             "{C}Book Gamma:{C} T1{C} B1{C} N1{C} B2/End//");
 }
 
+TEST_F(EndToEndTest, OmitAndOtherwiseAreDecidedByTheSectionTheirSourceNames) {
+  for (const OmitOrOtherwise& c : OmitAndOtherwiseCases()) {
+    SCOPED_TRACE(c.name());
+    // The OMIT encloses the section, the OTHERWISE follows it.
+    const std::string section = "(" + Section(c.repeat(), "Item " + Display("F:r:Shop:Thing::Title:SUAA:") + "\r") + ")";
+    const std::string layout = "Stock<OPEN|C:shop:Shop:Store:StoreName=^SMain>\r" +
+                               (c.omit ? c.limited(section) : section) + "\r" +
+                               (c.omit ? "Nothing in stock" : c.limited("Nothing in stock")) + "\rEnd\r";
+    const std::string region = c.omit ? "(" : "Nothing in stock";
+    ASSERT_NO_FATAL_FAILURE(BuildWithOmitOrOtherwise(c, layout, region, c.omit ? ")" : region));
+
+    const std::string text = GenerateBuilt();
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    EXPECT_TRUE(report.markers.empty()) << report.markers.front();
+    // The region's own text, and the section's blocks where they stand.
+    EXPECT_EQ(text.find(region) != std::string::npos, c.kept) << text;
+    const bool blocks = c.things && (c.kept || !c.omit);
+    EXPECT_EQ(text.find("{C}Item LAMP/{C}Item ALPHA/{C}Item BETA/{C}Item GAMMA/") != std::string::npos, blocks)
+        << text;
+    EXPECT_NE(text.find("End"), std::string::npos) << text;
+    report.markers.clear();
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+  }
+}
+
 // The objects the comments of a report name, by their codes, in order.
 std::string CodesIn(const std::string& comments) {
   std::string codes;

@@ -4,6 +4,9 @@
 
 #include "base/resources.h"
 #include "document/commentcommands.h"
+#include "document/wordoperation.h"
+#include "edit/context/commandtextstore.h"
+#include "edit/launcher/editorlauncher.h"
 #include "generator/core/activesections.h"
 #include "platform/word/om/impl/interfaces.h"
 
@@ -84,6 +87,58 @@ void ReplaceShopData(const std::string& from, const std::string& to) {
 }
 
 }  // namespace shop
+
+void GeneratorTest::BuildWithOmitOrOtherwise(const OmitOrOtherwise& limit, const std::string& layout,
+                                             const std::string& first, const std::string& last) {
+  Build(layout);
+  if (limit.older) return;
+  Select(PositionIn(layout, first), PositionIn(layout, last) + static_cast<int>(last.size()));
+  SetEditorMode(kEditorModeAdding);
+  {
+    // As the add-in's command does: the bracket opens on the user's selection.
+    WordOperation operation(false, false);
+    EXPECT_EQ(EditorLauncher().addSpecialLimit(limit.omit), 1);
+    operation.end(false, false);
+  }
+  SetEditorMode(kEditorModeIdle);
+  const std::string written = limit.omit ? "=S:Omit_r:Shop:Thing:r:Shop:Thing:..OMIT"
+                                         : "=S:Otherwise_r:Shop:Thing:r:Shop:Thing:..OTHERWISE";
+  ASSERT_NE(Comments().find(written), std::string::npos) << Comments();
+}
+
+std::string OmitOrOtherwise::repeat() const {
+  return std::string("r:Shop:Thing:shop:Shop:Store:N=Stock:") + (things ? "" : "<A:Shop:Thing::Price:N0.000");
+}
+
+std::string OmitOrOtherwise::name() const {
+  return std::string(omit ? "OMIT" : "OTHERWISE") + (things ? " with things" : " without") +
+         (older ? " named after its REPEAT" : "");
+}
+
+std::string OmitOrOtherwise::limited(const std::string& region) const {
+  return older ? "<LIMIT|" + std::string(older) + ">" + region + "<ENDLIM|" + older + ">" : region;
+}
+
+const std::vector<OmitOrOtherwise>& OmitAndOtherwiseCases() {
+  static const std::vector<OmitOrOtherwise> cases = {
+      {true, true, true},
+      {true, false, false},
+      {false, true, false},
+      {false, false, true},
+      {true, true, true, "S:r:Shop:Thing:x:Shop:Thing:..OMIT"},
+      {false, false, true, "S:r:Shop:Thing:x:Shop:Thing:..OTHERWISE"},
+  };
+  return cases;
+}
+
+int PositionIn(const std::string& layout, const std::string& text) {
+  int position = 0;
+  for (size_t i = 0; i < layout.size(); ++position) {
+    if (layout.compare(i, text.size(), text) == 0) return position;
+    i = layout[i] == '<' ? layout.find('>', i) + 1 : i + 1;
+  }
+  return -1;
+}
 
 std::unique_ptr<AnnotationCommandList> ListOf(const std::vector<std::string>& texts) {
   auto list = std::make_unique<AnnotationCommandList>();
