@@ -25,7 +25,6 @@ namespace {
 
 constexpr float kLayoutPositions[] = {0.625f, 0.75f};
 constexpr const char* kErrorBookmarkPrefix = "VormError";
-constexpr long kParagraphUnit = 4;
 
 // Positions of the word processor count characters, not bytes.
 int CharacterCount(const VormString& text) {
@@ -175,17 +174,18 @@ void VormMessageReport::writeErrorSummary(const VormString& documentFile, const 
 }
 
 void VormMessageReport::writeSummaryLine(const VormString& text, const VormString& file, const VormString& position) {
-  writeLine(text, 0);
+  if (writeLine(text, 0).isError()) return;
+  // A place in no document is not linked: the link would lead nowhere.
+  const long lineStart = writer().lastLineStart();
+  if (file.isEmpty() || lineStart < 0) return;
   // The message document is active now, the cursor at the start of the
   // paragraph after the line: the link covers the line less its prefix
-  // ("<prefix>: ") and its paragraph mark.
+  // ("<prefix>: ") and its paragraph mark, all of its lines when the
+  // message holds several.
   Word::SelectionPtr selection = CurrentWordApplication()->GetSelection();
   const LONG after = selection->GetStart();
-  selection->SetRange(after - 1, after - 1);
-  _variant_t unit(kParagraphUnit);
-  selection->StartOf(&unit);
-  const LONG lineStart = selection->GetStart();
   const int prefix = CharacterCount(LoadResourceString(kMsgReportLinePrefix)) + 2;
+  if (lineStart + prefix >= after - 1) return;
   selection->SetRange(lineStart + prefix, after - 1);
   try {
     InsertHyperlinkAtSelection(ErrorBookmarkName(position), file);

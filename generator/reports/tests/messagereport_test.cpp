@@ -84,6 +84,8 @@ TEST_F(MessageReportTest, TheSummaryLinksEachEntryToItsBookmarkInTheSavedReport)
   report.markError(VormStatus(kStatusError, VormString()), "REPEAT Rows", 40, false);
   report.markError(VormStatus(kStatusError, VormString("no \x08:\x08 picture")), "DISPLAY Logo", 25, false);
   report.markError(VormStatus(kStatusError, VormString("in the template")), "OPEN Files", 3, true);
+  // A message of several lines is linked whole.
+  report.markError(VormStatus(kStatusError, VormString("not found\nsee the log")), "LINK Parts", 40, false);
   const std::string reportFile = SaveActive("planRpt.docx");
   const std::string templateFile = "/templates/plan.docx";
 
@@ -94,7 +96,7 @@ TEST_F(MessageReportTest, TheSummaryLinksEachEntryToItsBookmarkInTheSavedReport)
   EXPECT_EQ(TextOfDocument(messages),
             "Messages of plan//MSG:written during the run//"
             "MSG: DISPLAY Size: no such attribute//MSG: REPEAT Rows//MSG: DISPLAY Logo: no : picture//"
-            "MSG: OPEN Files: in the template//");
+            "MSG: OPEN Files: in the template//MSG: LINK Parts: not found/see the log//");
   EXPECT_EQ(Sel()->GetStart(), 0);
   EXPECT_EQ(Sel()->GetEnd(), messages->GetContent()->GetEnd());
   const std::string messagesFile = SaveActive("messages.docx");
@@ -111,14 +113,15 @@ TEST_F(MessageReportTest, TheSummaryLinksEachEntryToItsBookmarkInTheSavedReport)
       {"REPEAT Rows", reportFile, "VormError40", 40},
       {"DISPLAY Logo: no : picture", reportFile, "VormError25", 25},
       {"OPEN Files: in the template", templateFile, "VormError3", -1},
+      {"LINK Parts: not found/see the log", reportFile, "VormError40", 40},
   };
   Word::HyperlinksPtr links = savedMessages->GetHyperlinks();
-  ASSERT_EQ(links->GetCount(), 4);
-  for (long i = 0; i < 4; ++i) {
+  ASSERT_EQ(links->GetCount(), 5);
+  for (long i = 0; i < 5; ++i) {
     _variant_t at(i + 1);
     Word::HyperlinkPtr link = links->Item(&at);
     const Link& e = expected[i];
-    EXPECT_EQ(TextOf(link->GetRange()->GetText()), e.text) << i;
+    EXPECT_EQ(ShowText(link->GetRange()->GetText()), e.text) << i;
     EXPECT_EQ(TextOf(link->GetAddress()), e.file) << i;
     EXPECT_EQ(TextOf(link->GetSubAddress()), e.bookmark) << i;
     if (e.position < 0) continue;  // the template's bookmark lives in the template
@@ -127,6 +130,16 @@ TEST_F(MessageReportTest, TheSummaryLinksEachEntryToItsBookmarkInTheSavedReport)
     _variant_t name(e.bookmark.c_str());
     EXPECT_EQ(bookmarks->Item(&name)->GetStart(), e.position) << e.bookmark;
   }
+}
+
+TEST_F(MessageReportTest, AnEntryOfNoDocumentIsWrittenWithoutALink) {
+  NewDocument("The template of a run that wrote no report\r");
+  VormMessageReport report("Messages");
+  report.markError(VormStatus(kStatusError, VormString("no such object")), "OPEN Files", 10, false);
+  report.writeErrorSummary("", "");
+  Word::_DocumentPtr messages = app->GetActiveDocument();
+  EXPECT_EQ(TextOfDocument(messages), "Messages//MSG: OPEN Files: no such object//");
+  EXPECT_EQ(messages->GetHyperlinks()->GetCount(), 0);
 }
 
 TEST_F(MessageReportTest, AnEmptySummaryWritesNothing) {
