@@ -260,7 +260,9 @@ void VormDocumentGenerator::runGeneration(const VormElement& element, bool whole
       ShowWordApplication();
       AnnotationCommand& at = commandList_->current();
       errorReport_.markError(status_, "", at.isEmpty() ? 0 : at.position, false);
-      if (AskYesNo(kMsgAddErrorSummary)) errorReport_.writeErrorSummary(GetActiveDocumentFullName(), "");
+      // No report is finished: the marker is in no saved document, and its
+      // line goes without a link.
+      if (AskYesNo(kMsgAddErrorSummary)) errorReport_.writeErrorSummary("", "");
       else errorReport_.clearEntries();
     }
   } else if (cancelled_ && report_) {
@@ -304,9 +306,11 @@ void VormDocumentGenerator::generateBody() {
   ShowWordApplication();
   if (failed_ || cancelled_) SetViewFieldCodes(false);
   if (errorReport_.hasEntries()) {
+    // The run's markers are all in the report, which is the active document
+    // again, saved: the summary's lines lead there.
+    const VormString reportFile = GetActiveDocumentFullName();
     if (AskYesNo(kMsgAddErrorSummary))
-      errorReport_.writeErrorSummary(failedBeforeText_ ? VormString() : GetActiveDocumentFullName(),
-                                     GetActiveDocumentFullName());
+      errorReport_.writeErrorSummary(reportFile, reportFile);
     else
       errorReport_.clearEntries();
   }

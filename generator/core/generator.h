@@ -293,6 +293,13 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // Copies the template from the copy position to `end` into the report;
   // the copy position follows.
   bool copyTo(int end, bool hideFirstParagraph);
+  // Where the report's cursor stands.
+  int reportCursor();
+  // The markers of the template before `to` go into the report, where
+  // `from`-`to` was copied to `reportPosition` (see ErrorReport).
+  void moveMarkersIntoReport(int from, int to, int reportPosition);
+  // A marker at the report's cursor, where the report stands.
+  void markInReport(const VormStatus& status, const VormString& text);
   void markCommand(unsigned message, const AnnotationCommand& entry);
   void runGeneration(const VormElement& element, bool wholeDocument);
   void generateBody();

@@ -3,6 +3,9 @@
 // report.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <utility>
+
 #include "base/messageids.h"
 #include "base/settingstore.h"
 #include "generator/reports/messagereport.h"
@@ -51,6 +54,10 @@ TEST_F(MessageReportTest, LinesOfMessagesAndStatuses) {
 
 TEST_F(MessageReportTest, ErrorEntriesAndTheirBookmarks) {
   NewDocument("0123456789 template text");
+  // An earlier run's bookmark of the same name moves to the new marker.
+  _variant_t ten(10L);
+  _variant_t stale(static_cast<IUnknown*>(app->GetActiveDocument()->Range(&ten, &ten).GetInterfacePtr()));
+  app->GetActiveDocument()->GetBookmarks()->Add("VormError4", &stale);
   VormMessageReport report("Messages");
   EXPECT_FALSE(report.hasErrors());
   report.markError(VormStatus(kStatusError, VormString("no such attribute")), "DISPLAY Size", 4, false);
@@ -74,6 +81,35 @@ TEST_F(MessageReportTest, ErrorEntriesAndTheirBookmarks) {
   }
   // Nothing was written: the message document is not there yet.
   EXPECT_TRUE(report.isEmpty());
+}
+
+// A run copying the document's text elsewhere takes the markers made in
+// it along: each one where its text went, or where the copy stood when its
+// text was left out; the markers of the other document stay.
+TEST_F(MessageReportTest, MarkersOfTheDocumentFollowItsTextOnce) {
+  NewDocument("template part, twenty/copied here: ");
+  VormMessageReport report;
+  const VormStatus failed(kStatusError, VormString("x"));
+  report.markError(failed, "skipped", 2, false);
+  report.markError(failed, "copied", 12, false);
+  report.markError(failed, "later", 18, false);
+  report.markError(failed, "in the report", 30, true);
+  Sel()->SetRange(5, 7);
+  report.moveMarkers(10, 15, 33);
+  EXPECT_EQ(Sel()->GetStart(), 5);
+  EXPECT_EQ(Sel()->GetEnd(), 7);
+  report.moveMarkers(10, 15, 20);  // moved already
+  Word::BookmarksPtr bookmarks = app->GetActiveDocument()->GetBookmarks();
+  for (auto [name, position] : {std::pair{"VormError2", 33}, std::pair{"VormError12", 35}, std::pair{"VormError18", 18},
+                                std::pair{"VormError30", 30}}) {
+    _variant_t at(name);
+    EXPECT_EQ(bookmarks->Item(&at)->GetStart(), position) << name;
+  }
+  EXPECT_TRUE(report.hasMarkersToMove());
+  report.moveMarkers(INT_MAX, INT_MAX, 1);
+  EXPECT_FALSE(report.hasMarkersToMove());
+  _variant_t later("VormError18");
+  EXPECT_EQ(bookmarks->Item(&later)->GetStart(), 1);
 }
 
 TEST_F(MessageReportTest, TheSummaryLinksEachEntryToItsBookmarkInTheSavedReport) {
