@@ -12,6 +12,9 @@
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_clipboard.h"
 #include "platform/word/om/application.h"
+#include "platform/word/om/document.h"
+#include "platform/word/om/range.h"
+#include "platform/word/om/selection.h"
 #include "wordops/worddocuments.h"
 #include "wordops/wordextras.h"
 
@@ -87,6 +90,32 @@ TEST_F(DriverTest, ARunThatFailsGivesBackWhatItChangedInTheWordProcessor) {
   EXPECT_NE(app->GetVisible(), VARIANT_FALSE);
   EXPECT_NE(app->GetScreenUpdating(), VARIANT_FALSE);
   EXPECT_EQ(ClipboardText(), "the user's text");
+}
+
+// The cursor goes back where the run began, in the document the run ends
+// in: a report shorter than the template (its section left out) takes it
+// at its end, and the run leaves nothing behind that the word processor
+// refused.
+TEST_F(DriverTest, TheCursorGoesBackIntoAReportShorterThanTheTemplate) {
+  const std::string limit = "S:l:Shop:Store:shop:Shop:Store::==A:Shop:Store::StoreName:SNowhere";
+  Build("Store <OPEN|C:shop:Shop:Store:StoreName=^SMain> items\r<LIMIT|" + limit +
+        ">a paragraph for another store only, which the report leaves out<ENDLIM|" + limit + ">\rEnd\r");
+  const VormGenDoc document = SavedTemplate();
+  const long end = app->GetActiveDocument()->GetContent()->GetEnd() - 1;
+  app->GetSelection()->SetRange(end, end);
+  auto dialogs = doctest::ScriptDialogs();
+  ::testing::internal::CaptureStderr();
+  VormStatus status;
+  {
+    VormDocumentGenerator generator(document, report);
+    status = generator.generate(kModeReport, "");
+  }
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(status.isOk()) << status.getText().str();
+  EXPECT_EQ(log.find("Word operation"), std::string::npos) << log;
+  EXPECT_EQ(MainText(), "Store {C} items//End//");
+  const long reportEnd = app->GetActiveDocument()->GetContent()->GetEnd() - 1;
+  EXPECT_EQ(app->GetSelection()->GetStart(), reportEnd);
 }
 
 }  // namespace
