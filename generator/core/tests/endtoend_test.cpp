@@ -93,6 +93,22 @@ class EndToEndTest : public GeneratorTest {
     EXPECT_EQ(log.find(prepared) != std::string::npos, masterTables) << log;
     return text;
   }
+  // Builds the template, saves it and generates its report as the add-in
+  // does, into a message report of the run's own, answering Yes to the
+  // summary question.
+  VormStatus GenerateWithMessages(const std::string& layout, const char* folderName) {
+    Build(layout);
+    folder = vorm::testing::NewFolder(folderName);
+    EXPECT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+    ResetDocumentMap();
+    VormStatus status;
+    VormGenDoc document;
+    GetActiveVormGenDoc(document, status);
+    auto driver = doctest::ScriptDialogs("messagebox yes\n");
+    VormDocumentGenerator generator(document, 0, 0, 0, 0);
+    generator.generate(status, kModeReport, "");
+    return status;
+  }
   // Generates the active document within itself, as Generate Batch does.
   void GenerateInPlace() {
     ResetDocumentMap();
@@ -907,18 +923,7 @@ TEST_P(BadCommands, AreMarkedAndTheRunGoesOn) {
 // link covers the line after its prefix.
 TEST_P(BadCommands, TheSummaryLeadsToEachMarkerInTheSavedReport) {
   const BadInput& c = BadInputCase(GetParam());
-  Build(c.layout);
-  folder = vorm::testing::NewFolder("marked");
-  ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
-  ResetDocumentMap();
-  VormStatus status;
-  VormGenDoc document;
-  GetActiveVormGenDoc(document, status);
-  auto driver = doctest::ScriptDialogs("messagebox yes\n");
-  {
-    VormDocumentGenerator generator(document, 0, 0, 0, 0);
-    generator.generate(status, kModeReport, "");
-  }
+  GenerateWithMessages(c.layout, "marked");
   // The summary is in front; the user saves it.
   const std::string messagesFile = folder + "/messages.docx";
   _variant_t messagesPath(messagesFile.c_str());
@@ -986,18 +991,7 @@ TEST_F(EndToEndTest, TheAddinsRunMarksAValueThatFailsInTheReportAndSummarisesIt)
   // A DISPLAY of a book's author inside a section over things: no value
   // can be read, and each block is marked in the report.
   const std::string layout = With(kTemplate, "F:r:Shop:Thing::Price:NIA:", "F:r:Shop:Book:U=Author:Name:SLAA:");
-  Build(layout);
-  folder = vorm::testing::NewFolder("addin");
-  ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
-  ResetDocumentMap();
-  VormStatus status;
-  VormGenDoc document;
-  GetActiveVormGenDoc(document, status);
-  auto driver = doctest::ScriptDialogs("messagebox yes\n");
-  {
-    VormDocumentGenerator generator(document, 0, 0, 0, 0);
-    generator.generate(status, kModeReport, "");
-  }
+  const VormStatus status = GenerateWithMessages(layout, "addin");
   EXPECT_TRUE(status.isOk()) << status.getText().str();
   // The summary is the active document: one line per marker.
   const std::string summary = MainText();
