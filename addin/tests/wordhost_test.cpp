@@ -9,11 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "addin/tests/shell_support.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
+#include "platform/testsupport/test_text.h"
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
 #include "platform/word/docx/package.h"
@@ -241,6 +244,24 @@ std::string Upper(std::string text) {
   return text;
 }
 
+// The records of a delimited data file of the samples: comma-separated
+// fields (a quoted field may hold commas), comment lines left out.
+std::vector<std::vector<std::string>> RecordsOf(const std::string& path) {
+  std::vector<std::vector<std::string>> records;
+  for (const std::string& line : LinesOf(path)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (char c : line) {
+      if (c == '"') quoted = !quoted;
+      else if (c == ',' && !quoted) fields.emplace_back();
+      else fields.back() += c;
+    }
+    records.push_back(fields);
+  }
+  return records;
+}
+
 TEST_F(WordHostProgram, GeneratesTheSampleReportWhichAnotherWordProcessorReads) {
   std::filesystem::copy(SourceFolder("examples/files"), root + "/examples/files",
                         std::filesystem::copy_options::recursive);
@@ -265,17 +286,8 @@ TEST_F(WordHostProgram, GeneratesTheSampleReportWhichAnotherWordProcessorReads) 
                                        "Count", "Line"};
   std::vector<std::string> paragraphs = {"Each part:"};
   int line = 0;
-  for (const std::string& record : LinesOf(SourceFolder("examples/files/data/parts.dat"))) {
-    if (record.empty() || record[0] == '#') continue;
-    // Comma-separated; a quoted field may hold commas.
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (char c : record) {
-      if (c == '"') quoted = !quoted;
-      else if (c == ',' && !quoted) fields.emplace_back();
-      else fields.back() += c;
-    }
-    ASSERT_EQ(fields.size(), 4u) << record;
+  for (const std::vector<std::string>& fields : RecordsOf(SourceFolder("examples/files/data/parts.dat"))) {
+    ASSERT_EQ(fields.size(), 4u) << fields[0];
     expected.insert(expected.end(), {fields[0], fields[1], Upper(fields[2]), fields[3], std::to_string(++line)});
     paragraphs.push_back("Part " + fields[1] + " (" + fields[0] + ")" + (fields[2] == "steel" ? ", made of steel" : ""));
   }
@@ -288,6 +300,83 @@ TEST_F(WordHostProgram, GeneratesTheSampleReportWhichAnotherWordProcessorReads) 
   // The picture stands in its paragraph; the template's last line follows.
   EXPECT_EQ(lines[expected.size()].rfind("The logo:", 0), 0u);
   EXPECT_EQ(lines[expected.size() + 1], "End of the report");
+}
+
+// The main text of a document as a reader sees it: hidden text (the
+// command marks among it) left out; paragraphs end in "/", cells in "#".
+std::string ShownText(const vorm::word::Document& document) {
+  vorm::word::TextOptions shown;
+  shown.includeHidden = false;
+  const int32_t end = document.length(vorm::word::Story::Main);
+  return vorm::testing::ShowText(document.text(vorm::word::Story::Main, 0, end, shown));
+}
+
+// The first command mark of the document that does not pair with its start
+// or end, with its text; empty when every region's marks pair up.
+std::string UnpairedMark(const vorm::word::Document& document) {
+  std::vector<std::pair<std::string, std::string>> open;
+  for (int i = 1; i <= document.commentCount(); ++i) {
+    const vorm::word::CommentInfo c = document.comment(document.commentAt(i));
+    const std::string text = document.text(vorm::word::Story::Comments, c.textStart, c.textEnd);
+    if (c.initials == "OPEN") continue;
+    if (c.initials.rfind("END", 0) != 0) {
+      open.emplace_back(c.initials, text);
+      continue;
+    }
+    const std::string start = c.initials == "ENDMAST" ? "MASTER"
+                              : c.initials == "ENDREP" ? "REPEAT"
+                              : c.initials == "ENDLIM" ? "LIMIT"
+                              : c.initials == "ENDDISP" ? "DISPLAY"
+                                                        : c.initials.substr(3);
+    if (open.empty() || open.back() != std::make_pair(start, text)) return c.markText + " " + text;
+    open.pop_back();
+  }
+  return open.empty() ? "" : open.back().first + " " + open.back().second + " has no end";
+}
+
+// Generate Batch writes the sample within itself again and again while its
+// data changes: a record removed and one added after the first run. Every
+// run pairs the LINK marks of what it writes, the text shown is what the
+// data says, and the copy before the run stays beside it.
+TEST_F(WordHostProgram, GeneratesTheSampleWithinItselfAgainAfterItsDataChanged) {
+  std::filesystem::copy(SourceFolder("examples/files"), root + "/examples/files",
+                        std::filesystem::copy_options::recursive);
+  RegisterDataServices(true);
+  const std::string batch = "click \"&Vorm\" \"Generate &Batch\"\nquit nosave\n";
+  const std::string sample = root + "/examples/sample.docx";
+  const std::string data = root + "/examples/files/data/parts.dat";
+  Outcome o = Run(batch, "", "sample.docx");
+  ASSERT_EQ(o.status, 0) << o.output;
+  // P-200 goes; P-350 comes after P-300.
+  std::string changed;
+  for (const std::string& line : LinesOf(data)) {
+    if (line.rfind("P-200,", 0) == 0) continue;
+    changed += line + "\n";
+    if (line.rfind("P-300,", 0) == 0) changed += "P-350,Spring,steel,8\n";
+  }
+  vorm::testing::WriteFile(data, changed);
+
+  // What the data says: a row and a paragraph per record, and in the list
+  // of the data files the keys of parts.dat.
+  std::string rows, paragraphs, keys;
+  int line = 0;
+  for (const std::vector<std::string>& f : RecordsOf(data)) {
+    rows += f[0] + "#" + f[1] + "#" + Upper(f[2]) + "#" + f[3] + "#" + std::to_string(++line) + "##";
+    paragraphs += "Part " + f[1] + " (" + f[0] + ")" + (f[2] == "steel" ? ", made of steel" : "") + "/";
+    keys += " " + f[0];
+  }
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run) + " after the change");
+    o = Run(batch, "", "sample.docx");
+    ASSERT_EQ(o.status, 0) << o.output;
+    EXPECT_TRUE(std::filesystem::exists(root + "/examples/samplePrev.docx"));
+    auto document = vorm::word::Document::Open(sample);
+    EXPECT_EQ(UnpairedMark(*document), "");
+    const std::string shown = ShownText(*document);
+    const std::string said = "Line##" + rows + "Each part:/" + paragraphs + "The data files:/File parts.dat holds" + keys;
+    EXPECT_NE(shown.find(said + "/"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("End of the report"), std::string::npos) << shown;
+  }
 }
 
 // A run that fails on the sample's data tells the user so through its

@@ -148,7 +148,7 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   bool leftRegionTracked() const;
   // Runs `work` with the report's revision tracking on when `tracked`.
   void trackedInReport(bool tracked, const std::function<void()>& work);
-  void carryOverLeftRegion(const AnnotationCommand& link);
+  void carryOverLeftRegion(AnnotationCommand& link);
   void carryOverLeftRow(const AnnotationCommand& master, const AnnotationCommand& link, bool& firstBlock, int oldRows);
   void reportSectionProgress();
   void writeFieldPicture(const AnnotationCommand& entry, const Field& field, int start, int regionEnd);
@@ -346,6 +346,8 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   bool pendingFirst_ = false;
   bool pendingSecond_ = false;
   int copyDepth_ = 0;
+  // A block written again whose object had left the set and is back.
+  bool showingReturned_ = false;
   AnnotationCommand* insertionPoint_ = nullptr;
   SourceRecord currentSource_;
   std::vector<SourceRecord> savedSources_;

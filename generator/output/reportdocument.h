@@ -86,6 +86,11 @@ class VormReportDocument {
   // Copies the template range [start, end) to the report cursor, following
   // the table structure; with hideCopy the copy's first paragraph is hidden.
   VormStatus copyTemplateRange(VormStatus& status, int start, int end, bool hideCopy);
+  // While set, what copyTemplateRange pastes is shown even where the
+  // template's text is hidden (hidden command marks stay hidden): a new
+  // block of a document generated within itself is written from the REPEAT
+  // region that the run before kept there as hidden text.
+  void setShowCopies(bool show) { showCopies_ = show; }
   // Copies the template cell of `column` from `cursor` into the report cell
   // at the report cursor; cursor moves to the next template cell, lastEnd
   // is the end of the copied content.
@@ -172,6 +177,10 @@ class VormReportDocument {
   int lastColumnOfRow(int cursor);
   void finishRowByCells(int& cursor, int& last);
   void hideCopiedParagraph(int copiedLength);
+  // The report cursor, or -1 when the report cannot be entered.
+  int reportCursor();
+  // Shows what was pasted into the report from `from` to its cursor.
+  void showCopied(int from);
 
   int mode_;
   bool improve_ = true;
@@ -184,6 +193,7 @@ class VormReportDocument {
   VormString templateName_;
   VormString sourceName_;
   bool previousCopy_ = false;
+  bool showCopies_ = false;
   int reportStart_ = 0;
   int templateSelStart_ = 0;
   int templateSelEnd_ = 0;

@@ -37,6 +37,7 @@ namespace gentest {
 namespace {
 
 using namespace vorm::generator;
+using namespace shop;
 using vorm::testing::ShowText;
 using vorm::testing::TextOf;
 
@@ -73,8 +74,6 @@ class EndToEndTest : public GeneratorTest {
     app->GetDocuments()->Open(&file);
     return MainText();
   }
-  // `tail` follows the section's end.
-  void BuildStockTable(const std::string& tail = "End\r");
   // Generates the built template on the optimised road, its table sections'
   // rows pasted as rows or, with `masterTables`, as text; the report's text.
   // The run must succeed without markers and, with master tables, turn
@@ -140,25 +139,6 @@ TEST_F(EndToEndTest, AMasterSectionBecomesOneBlockPerObjectWithItsValues) {
   for (const char* image : {"=Shop:Thing:Code=T1", "=Shop:Book:Code=B1", "=Shop:Novel:Code=N1", "=Shop:Book:Code=B2"})
     blocks += marks.find(image) != std::string::npos ? 1 : 0;
   EXPECT_EQ(blocks, 4u) << marks;
-}
-
-// MASTER and REPEAT as a template holds them around a region.
-std::string Section(const std::string& repeat, const std::string& body) {
-  return "<MASTER|M:" + repeat + "><REPEAT|R:" + repeat + ">" + body + "<ENDREP|R:" + repeat + "><ENDMAST|M:" + repeat +
-         ">";
-}
-std::string Display(const std::string& field) { return "<DISPLAY|" + field + ">x<ENDDISP|" + field + ">"; }
-
-// A table with a heading row and a row that a MASTER/REPEAT repeats for
-// each thing of the store's stock.
-void EndToEndTest::BuildStockTable(const std::string& tail) {
-  const std::string repeat = "r:Shop:Thing:shop:Shop:Store:N=Stock:";
-  const std::string master = "M:" + repeat + "TABLEINFO:A:1:";
-  BuildTable("Stock<OPEN|C:shop:Shop:Store:StoreName=^SMain>\rThings<MASTER|" + master + ">\r",
-             {{"Title", "Price"},
-              {"<REPEAT|R:" + repeat + ">" + Display("F:r:Shop:Thing::Title:SAAA:"),
-               Display("F:r:Shop:Thing::Price:NIA:") + "<ENDREP|R:" + repeat + ">"}},
-             "<ENDMAST|" + master + ">" + tail);
 }
 
 TEST_F(EndToEndTest, ATableRowSectionGivesOneRowPerObjectUnderItsHeading) {
@@ -356,18 +336,6 @@ TEST_F(EndToEndTest, InTheDocumentASelectedSectionIsGeneratedAloneWithTheOpensBe
                         "{C}{C}x{C}{C}{C}//");
 }
 
-// The Shop domain again, over its data with `from` replaced by `to`.
-void ReplaceShopData(const std::string& from, const std::string& to) {
-  vorm::testing::ResetDomains();
-  std::string data = vorm::testing::ShopData();
-  data.replace(data.find(from), from.size(), to);
-  const std::string path = vorm::testing::NewFolder("shop-changed") + "/shop.dat";
-  std::ofstream(path) << data;
-  VormStatus status;
-  new vorm::testing::ShopDomain(status, path);  // the domain registry owns it
-  ASSERT_TRUE(status.isOk());
-}
-
 // The optimised road (blocks pasted in runs, values written where they
 // stand) writes the report the plain road writes, whatever the section.
 struct RoadCase {
@@ -386,15 +354,6 @@ struct RoadCase {
 };
 
 const std::string kOpenMain = "<OPEN|C:shop:Shop:Store:StoreName=^SMain>";
-
-// Books, and in each book a section over `innerSection` (alias o).
-std::string Nested(const std::string& innerSection) {
-  const std::string inner = Section(innerSection, " " + Display("F:o:Shop:Thing::Code:SAAA:"));
-  return "Books" + kOpenMain + "\r" +
-         Section("b:Shop:Book:shop:Shop:Store:N=Stock:", "Book " + Display("F:b:Shop:Book::Title:SAAA:") + ":" + inner +
-                                                              "\r") +
-         "End\r";
-}
 
 std::string WithLimit() {
   const std::string cheap = "S:l:Shop:Thing:r:Shop:Thing::<A:Shop:Thing::Price:N10";

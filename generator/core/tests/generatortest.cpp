@@ -1,5 +1,7 @@
 #include "generator/core/tests/generatortest.h"
 
+#include <fstream>
+
 #include "base/resources.h"
 #include "document/commentcommands.h"
 #include "generator/core/activesections.h"
@@ -42,6 +44,46 @@ std::vector<std::string> GeneratorTest::Entries(AnnotationCommandList& list) {
     out.push_back(entry->textString().str() + (entry->isEnd ? "/end" : ""));
   return out;
 }
+
+void GeneratorTest::BuildStockTable(const std::string& tail) {
+  const std::string repeat = "r:Shop:Thing:shop:Shop:Store:N=Stock:";
+  const std::string master = "M:" + repeat + "TABLEINFO:A:1:";
+  BuildTable("Stock<OPEN|C:shop:Shop:Store:StoreName=^SMain>\rThings<MASTER|" + master + ">\r",
+             {{"Title", "Price"},
+              {"<REPEAT|R:" + repeat + ">" + shop::Display("F:r:Shop:Thing::Title:SAAA:"),
+               shop::Display("F:r:Shop:Thing::Price:NIA:") + "<ENDREP|R:" + repeat + ">"}},
+             "<ENDMAST|" + master + ">" + tail);
+}
+
+namespace shop {
+
+std::string Section(const std::string& repeat, const std::string& body) {
+  return "<MASTER|M:" + repeat + "><REPEAT|R:" + repeat + ">" + body + "<ENDREP|R:" + repeat + "><ENDMAST|M:" + repeat +
+         ">";
+}
+
+std::string Display(const std::string& field) { return "<DISPLAY|" + field + ">x<ENDDISP|" + field + ">"; }
+
+std::string Nested(const std::string& innerSection) {
+  const std::string inner = Section(innerSection, " " + Display("F:o:Shop:Thing::Code:SAAA:"));
+  return "Books<OPEN|C:shop:Shop:Store:StoreName=^SMain>\r" +
+         Section("b:Shop:Book:shop:Shop:Store:N=Stock:", "Book " + Display("F:b:Shop:Book::Title:SAAA:") + ":" + inner +
+                                                              "\r") +
+         "End\r";
+}
+
+void ReplaceShopData(const std::string& from, const std::string& to) {
+  vorm::testing::ResetDomains();
+  std::string data = vorm::testing::ShopData();
+  data.replace(data.find(from), from.size(), to);
+  const std::string path = vorm::testing::NewFolder("shop-changed") + "/shop.dat";
+  std::ofstream(path) << data;
+  VormStatus status;
+  new vorm::testing::ShopDomain(status, path);  // the domain registry owns it
+  ASSERT_TRUE(status.isOk());
+}
+
+}  // namespace shop
 
 std::unique_ptr<AnnotationCommandList> ListOf(const std::vector<std::string>& texts) {
   auto list = std::make_unique<AnnotationCommandList>();

@@ -37,9 +37,27 @@ class GeneratorTest : public doctest::DocumentTest {
   std::unique_ptr<AnnotationCommandList> ListOfDocument(bool readMarks);
   // The list's entries as their texts, "/end" after end entries.
   static std::vector<std::string> Entries(AnnotationCommandList& list);
+  // A table with a heading row and a row that a MASTER/REPEAT repeats for
+  // each thing of the store's stock; `tail` follows the section's end.
+  void BuildStockTable(const std::string& tail = "End\r");
 
   RecordingReport report;
 };
+
+// Pieces of templates over the Shop domain, in the layout of Build.
+namespace shop {
+
+// MASTER and REPEAT as a template holds them around a region.
+std::string Section(const std::string& repeat, const std::string& body);
+// A DISPLAY of the field with the placeholder "x".
+std::string Display(const std::string& field);
+// Books of the store, and in each book a section over `innerSection`
+// (alias o) that shows the code of each thing.
+std::string Nested(const std::string& innerSection);
+// The Shop domain again, over its data with `from` replaced by `to`.
+void ReplaceShopData(const std::string& from, const std::string& to);
+
+}  // namespace shop
 
 // A list built by hand: each text an entry at positions 0, 10, 20, ...; a
 // text ending in "/" is an end entry (without the "/").
