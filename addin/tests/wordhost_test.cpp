@@ -19,6 +19,7 @@
 #include "platform/testsupport/test_text.h"
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
+#include "platform/word/docx/package.h"
 #include "platform/word/host/startup.h"
 #include "platform/word/model/document.h"
 
@@ -421,6 +422,29 @@ TEST_F(WordHostProgram, GeneratesTheSampleWithinItselfAgainAfterItsDataChanged) 
     EXPECT_NE(shown.find(said + "/"), std::string::npos) << shown;
     EXPECT_NE(shown.find("End of the report"), std::string::npos) << shown;
   }
+}
+
+// A run that fails on the sample's data tells the user so through its
+// markers and the summary question, and Generate Report adds nothing that
+// is not so (the command once said the build lacked generating within the
+// document).
+TEST_F(WordHostProgram, AReportThatFailsOnItsDataSaysSoOnlyThroughItsMarkers) {
+  std::filesystem::copy(SourceFolder("examples/files"), root + "/examples/files",
+                        std::filesystem::copy_options::recursive);
+  RegisterDataServices(true);
+  // The section's REPEAT follows a relation that files do not have.
+  const std::string sample = root + "/examples/sample.docx";
+  auto package = vorm::word::docx::Package::Read(sample);
+  std::string comments = package.data("word/comments.xml");
+  const std::string relation = "parts:Folvan:File:N=Records:";
+  for (size_t at = comments.find(relation); at != std::string::npos; at = comments.find(relation, at))
+    comments.replace(at, relation.size(), "parts:Folvan:File:N=Nothing:");
+  package.set("word/comments.xml", comments);
+  package.Write(sample);
+  Outcome o = Run("click \"&Vorm\" \"&Generate Report\"\nquit nosave\n",
+                  "messagebox no text \"Errors were marked in the document\"\n", "sample.docx");
+  EXPECT_EQ(o.status, 0) << o.output;
+  EXPECT_EQ(o.output.find("is not available"), std::string::npos) << o.output;
 }
 
 }  // namespace

@@ -143,12 +143,19 @@ void VormDocumentGenerator::setReportMode(int mode) {
 
 VormStatus VormDocumentGenerator::generate(int mode, const VormString& locator, bool saveAsWebPage,
                                            int unmatchedMode, bool fieldChangeLines) {
-  // Sections an earlier request left open must not bind this one's blocks.
-  ResetActiveSections();
-  setReportMode(mode);
   saveAsWebPage_ = saveAsWebPage;
   unmatchedMode_ = unmatchedMode;
   fieldChangeLines_ = fieldChangeLines;
+  told_ = false;
+  const VormStatus status = checkAndGenerate(mode, locator);
+  if (!status.isOk() && !told_ && status.getCode() != kStatusCancelled) status.show();
+  return status;
+}
+
+VormStatus VormDocumentGenerator::checkAndGenerate(int mode, const VormString& locator) {
+  // Sections an earlier request left open must not bind this one's blocks.
+  ResetActiveSections();
+  setReportMode(mode);
   status_ = OkStatus();
   if (IsGeneratedReport()) {
     ShowResourceMessage(kMsgGeneratedReportRefused, MB_OK | MB_ICONINFORMATION);
@@ -227,6 +234,8 @@ void VormDocumentGenerator::runGeneration(const VormElement& element, bool whole
   const bool masterTables = optimizeReport_ && reportMode_ && SettingIsTrue("OptimizeMasterTableGeneration");
   masterTableText_.rightToLeft = SettingIsTrue("IsRTLPara");
   report_->switchToReport(status_);
+  // Naming the report tells the user why it stops there.
+  if (!status_.isOk()) told_ = true;
   report_->switchToTemplate();
   if (report_->sameDocument()) {
     if (masterTables && status_.isOk()) prepareMasterTables();
@@ -260,7 +269,10 @@ void VormDocumentGenerator::runGeneration(const VormElement& element, bool whole
       ShowWordApplication();
       AnnotationCommand& at = commandList_->current();
       errorReport_.markError(status_, "", at.isEmpty() ? 0 : at.position, false);
-      if (AskYesNo(kMsgAddErrorSummary)) errorReport_.writeErrorSummary(GetActiveDocumentFullName(), "");
+      // No report is finished: the marker is in no saved document, and its
+      // line goes without a link.
+      told_ = true;
+      if (AskYesNo(kMsgAddErrorSummary)) errorReport_.writeErrorSummary("", "");
       else errorReport_.clearEntries();
     }
   } else if (cancelled_ && report_) {
@@ -304,9 +316,12 @@ void VormDocumentGenerator::generateBody() {
   ShowWordApplication();
   if (failed_ || cancelled_) SetViewFieldCodes(false);
   if (errorReport_.hasEntries()) {
+    // The run's markers are all in the report, which is the active document
+    // again, saved: the summary's lines lead there.
+    const VormString reportFile = GetActiveDocumentFullName();
+    told_ = true;
     if (AskYesNo(kMsgAddErrorSummary))
-      errorReport_.writeErrorSummary(failedBeforeText_ ? VormString() : GetActiveDocumentFullName(),
-                                     GetActiveDocumentFullName());
+      errorReport_.writeErrorSummary(reportFile, reportFile);
     else
       errorReport_.clearEntries();
   }

@@ -9,6 +9,7 @@
 // blocks are pasted from the block cache first and the commands inside them
 // are expanded where they stand in the report (pastedblocks.cpp); the text
 // before each command is then stepped over instead of copied.
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -285,17 +286,42 @@ void VormDocumentGenerator::markCommand(unsigned message, const AnnotationComman
 
 bool VormDocumentGenerator::copyTo(int end, bool hideFirstParagraph) {
   if (end <= copyPosition_) return true;
+  const int from = copyPosition_;
+  const int at = errorReport_.hasMarkersToMove() ? reportCursor() : -1;
   VormStatus copied;
   // A new block in the document is shown, whatever the REPEAT region it is
   // written from looks like.
   report_->setShowCopies(!reportMode_ && (copyDepth_ > 0 || showingReturned_));
   report_->copyTemplateRange(copied, copyPosition_, end, hideFirstParagraph);
   copyPosition_ = end;
+  if (at >= 0) moveMarkersIntoReport(from, end, at);
   if (!copied.isOk()) {
     status_ = copied;
     return false;
   }
   return true;
+}
+
+int VormDocumentGenerator::reportCursor() {
+  VormStatus entered;
+  report_->switchToReport(entered);
+  const int cursor = Cursor();
+  report_->switchToTemplate();
+  return cursor;
+}
+
+void VormDocumentGenerator::moveMarkersIntoReport(int from, int to, int reportPosition) {
+  VormStatus entered;
+  report_->switchToReport(entered);
+  errorReport_.moveMarkers(from, to, reportPosition);
+  report_->switchToTemplate();
+}
+
+void VormDocumentGenerator::markInReport(const VormStatus& status, const VormString& text) {
+  VormStatus entered;
+  report_->switchToReport(entered);
+  errorReport_.markError(status, text, Cursor(), true);
+  report_->switchToTemplate();
 }
 
 void VormDocumentGenerator::expandCommands() {
@@ -774,7 +800,7 @@ void VormDocumentGenerator::expandDisplay() {
     // still goes into the report.
     transferTo(*start, reportMode_ ? p : p + 1, pendingFirst_);
     pendingFirst_ = false;
-    errorReport_.markError(parse, WithCommand(kMsgFieldNotReadable, *start), p, false);
+    markInReport(parse, WithCommand(kMsgFieldNotReadable, *start));
     if (inPlace(*start)) dropReportCopyTo(end->equals(*start) ? q + 1 : q);
     copyPosition_ = end->equals(*start) ? q + 1 : q;
     if (end->equals(*start)) list.next(true);
@@ -909,6 +935,9 @@ void VormDocumentGenerator::finishExpansion() {
   }
   VormStatus entered;
   report_->switchToReport(entered);
+  // Markers of template text that never reached the report (a run that
+  // stopped short) stay in the report where it stops.
+  if (errorReport_.hasMarkersToMove()) errorReport_.moveMarkers(INT_MAX, INT_MAX, Cursor());
   if (fieldChangeLines_ && copyDepth_ > 0) {
     // A run that stopped inside a block leaves no revision marking on.
     SetActiveDocumentFlag(false);

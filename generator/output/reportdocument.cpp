@@ -166,7 +166,11 @@ VormStatus VormReportDocument::turnTemplateIntoReport(const VormString& reportPa
   VormStatus status = closeReplacedDocument(replaced, current);
   if (!status.isOk()) return status;
   SaveDocumentConfirmingOverwrite(savePath, status, false);
-  if (!status.isOk()) return status;
+  if (!status.isOk()) {
+    // Said here, as the naming's other refusals are.
+    status.show();
+    return status;
+  }
   OpenDocumentByName(reopenPath, false);
   activate(reportName_);
   return OkStatus();

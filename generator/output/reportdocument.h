@@ -76,7 +76,9 @@ class VormReportDocument {
   // document (unless the template was a previous copy).
   void closeAndReopenDocument();
   // Names the report and turns the template's document into it; called by
-  // switchToReport only (public for the generator's tests).
+  // switchToReport only (public for the generator's tests). Every failure
+  // is put before the user here: a refusal is said, a save the word
+  // processor refused is shown, and a cancel is the user's own answer.
   VormStatus nameReport();
 
   // ---- values (valuetext.cpp) ----

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "base/charbuffer.h"
 #include "base/settingstore.h"
@@ -17,6 +18,9 @@
 #include "generator/core/tests/generatortest.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/word/om/application.h"
+#include "platform/word/om/bookmarks.h"
+#include "platform/word/om/document.h"
+#include "platform/word/om/hyperlinks.h"
 #include "platform/word/om/comments.h"
 #include "platform/word/om/range.h"
 #include "platform/word/om/documents.h"
@@ -34,6 +38,8 @@ namespace {
 
 using namespace vorm::generator;
 using namespace shop;
+using vorm::testing::ShowText;
+using vorm::testing::TextOf;
 
 constexpr const char* kTemplate =
     "Stock of the store<OPEN|C:shop:Shop:Store:StoreName=^SMain>\r"
@@ -85,6 +91,22 @@ class EndToEndTest : public GeneratorTest {
     const std::string prepared = "--- Master tables turned into text: " + std::to_string(tables) + "\n";
     EXPECT_EQ(log.find(prepared) != std::string::npos, masterTables) << log;
     return text;
+  }
+  // Builds the template, saves it and generates its report as the add-in
+  // does, into a message report of the run's own, answering Yes to the
+  // summary question.
+  VormStatus GenerateWithMessages(const std::string& layout, const char* folderName) {
+    Build(layout);
+    folder = vorm::testing::NewFolder(folderName);
+    EXPECT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+    ResetDocumentMap();
+    VormStatus status;
+    VormGenDoc document;
+    GetActiveVormGenDoc(document, status);
+    auto driver = doctest::ScriptDialogs("messagebox yes\n");
+    VormDocumentGenerator generator(document, 0, 0, 0, 0);
+    generator.generate(status, kModeReport, "");
+    return status;
   }
   // Generates the active document within itself, as Generate Batch does.
   void GenerateInPlace() {
@@ -852,9 +874,24 @@ const BadInput& BadInputCase(int index) {
       // the passes: the report is written empty and the errors summarised.
       {"an OPEN whose object cannot be found", With(kTemplate, "StoreName=^SMain", "StoreName=^SNowhere"), "/",
        {"M40440", "M40441"}},
+      // An OPEN that no section uses fails alone: when it is evaluated and
+      // when the report reaches it.
+      {"a second OPEN whose object cannot be found",
+       With(kTemplate, "Stock of the store", "Other<OPEN|C:other:Shop:Store:StoreName=^SNowhere>\rStock of the store"),
+       "Other/Stock of the store{C}/{C}Item LAMP costs 12/{C}Item ALPHA costs 10/{C}Item BETA costs 8/"
+       "{C}Item GAMMA costs 10/End of list//",
+       {"M40440", "M40386"}},
   };
   return cases[index];
 }
+
+// Where each case's markers stand in its report: the text before each
+// marker ends so ("" where the run wrote nothing), and how many places
+// they mark.
+struct MarkedPlaces {
+  const char* after;
+  size_t places;
+} const kMarkedPlaces[] = {{"{C}Item ", 4}, {" costs ", 4}, {"", 2}, {"Other", 1}};
 
 TEST_P(BadCommands, AreMarkedAndTheRunGoesOn) {
   const BadInput& c = BadInputCase(GetParam());
@@ -866,7 +903,49 @@ TEST_P(BadCommands, AreMarkedAndTheRunGoesOn) {
   EXPECT_EQ(report.summaries, 1) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(EndToEnd, BadCommands, ::testing::Values(0, 1, 2));
+// The add-in's run with the message report: every line of the summary
+// links to a bookmark of the saved report where the command failed, and the
+// link covers the line after its prefix.
+TEST_P(BadCommands, TheSummaryLeadsToEachMarkerInTheSavedReport) {
+  const BadInput& c = BadInputCase(GetParam());
+  GenerateWithMessages(c.layout, "marked");
+  // The summary is in front; the user saves it.
+  const std::string messagesFile = folder + "/messages.docx";
+  _variant_t messagesPath(messagesFile.c_str());
+  app->GetActiveDocument()->SaveAs(&messagesPath);
+  const std::string reportFile = folder + "/StockRpt.docx";
+  _variant_t reportPath(reportFile.c_str());
+  Word::_DocumentPtr report = app->GetDocuments()->Open(&reportPath);
+  Word::_DocumentPtr messages = app->GetDocuments()->Open(&messagesPath);
+
+  std::vector<std::string> lines;
+  std::string text = ShowText(messages->GetContent()->GetText());
+  for (size_t at = 0, end; at < text.size(); at = end + 1) {
+    end = text.find('/', at);
+    if (end > at) lines.push_back(text.substr(at, end - at));
+  }
+  Word::HyperlinksPtr links = messages->GetHyperlinks();
+  ASSERT_EQ(links->GetCount(), static_cast<long>(c.messages.size())) << text;
+  ASSERT_EQ(lines.size(), c.messages.size()) << text;
+  std::set<std::string> places;
+  for (long i = 1; i <= links->GetCount(); ++i) {
+    SCOPED_TRACE(lines[i - 1]);
+    _variant_t at(i);
+    Word::HyperlinkPtr link = links->Item(&at);
+    EXPECT_EQ(": " + ShowText(link->GetRange()->GetText()), lines[i - 1]);
+    EXPECT_EQ(TextOf(link->GetAddress()), reportFile);
+    const std::string bookmark = TextOf(link->GetSubAddress());
+    ASSERT_TRUE(report->GetBookmarks()->Exists(bookmark.c_str())) << bookmark;
+    _variant_t name(bookmark.c_str());
+    _variant_t start(0L), end(report->GetBookmarks()->Item(&name)->GetStart());
+    const std::string before = ShowText(report->Range(&start, &end)->GetText());
+    EXPECT_TRUE(before.ends_with(kMarkedPlaces[GetParam()].after)) << before;
+    places.insert(bookmark);
+  }
+  EXPECT_EQ(places.size(), kMarkedPlaces[GetParam()].places);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, BadCommands, ::testing::Values(0, 1, 2, 3));
 
 TEST_F(EndToEndTest, CommandsThatDoNotPairFailTheRunAndLeaveTheTemplateAsItWas) {
   const std::string layout = With(kTemplate, "<ENDREP|R:r:Shop:Thing:shop:Shop:Store:N=Stock:>", "<ENDREP|R:other>");
@@ -897,18 +976,7 @@ TEST_F(EndToEndTest, TheAddinsRunMarksAValueThatFailsInTheReportAndSummarisesIt)
   // A DISPLAY of a book's author inside a section over things: no value
   // can be read, and each block is marked in the report.
   const std::string layout = With(kTemplate, "F:r:Shop:Thing::Price:NIA:", "F:r:Shop:Book:U=Author:Name:SLAA:");
-  Build(layout);
-  folder = vorm::testing::NewFolder("addin");
-  ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
-  ResetDocumentMap();
-  VormStatus status;
-  VormGenDoc document;
-  GetActiveVormGenDoc(document, status);
-  auto driver = doctest::ScriptDialogs("messagebox yes\n");
-  {
-    VormDocumentGenerator generator(document, 0, 0, 0, 0);
-    generator.generate(status, kModeReport, "");
-  }
+  const VormStatus status = GenerateWithMessages(layout, "addin");
   EXPECT_TRUE(status.isOk()) << status.getText().str();
   // The summary is the active document: one line per marker.
   const std::string summary = MainText();
