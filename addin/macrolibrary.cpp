@@ -2,7 +2,9 @@
 
 #include "addin/commandwrapper.h"
 #include "base/lindelerate.h"
+#include "generator/core/annotationcommandlist.h"
 #include "wordops/worddocuments.h"
+#include "wordops/wordselection.h"
 #include "base/messagebox.h"
 #include "base/messageids.h"
 #include "platform/win/messagebox.h"
@@ -15,6 +17,20 @@ namespace {
 // whatever folder the word processor runs in.
 void SaveBesideAsWebPage() { SaveActiveDocumentAsWebPage(false, GetActiveDocumentFullName()); }
 
+// Whether the active document holds blocks generated within it (Generate
+// Batch, the generator dialog), each between LINK marks. The web-page
+// generator wraps no LINK region: such a document gives no page, only a
+// MASTER whose REPEAT it cannot find.
+bool HoldsGeneratedBlocks() {
+  Word::CommentsPtr comments;
+  GetActiveDocumentComments(comments);
+  AnnotationCommandList list(comments);
+  list.reset();
+  for (AnnotationCommand* entry = &list.current(); !entry->isEmpty(); entry = &list.next())
+    if (entry->isLink()) return true;
+  return false;
+}
+
 }  // namespace
 
 int mSaveAsWebPage() {
@@ -26,6 +42,11 @@ int mSaveAsWebPage() {
 
 int mGenerateWebPage() {
   return RunWrapped("mGenerateWebPage", [] {
+    // Refused before anything is written: the page is made from the template.
+    if (HoldsGeneratedBlocks()) {
+      ShowWarning(kMsgWebPageFromGeneratedBlocks);
+      return 0;
+    }
     // The generator first: saving makes the open document the web page, which
     // must not happen for a page nobody can generate.
     ILindeleratePtr lindel;

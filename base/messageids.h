@@ -836,3 +836,5 @@ inline constexpr unsigned kMsgWebPageNotSaved = 62007;
 inline constexpr unsigned kMsgOpenArgumentsNotAsked = 62008;
 inline constexpr unsigned kMsgTooManySchemaDomains = 62009;
 inline constexpr unsigned kMsgConditionNotAsked = 62010;
+// The add-in's Generate Web Page on a document that holds generated blocks.
+inline constexpr unsigned kMsgWebPageFromGeneratedBlocks = 62020;

@@ -250,6 +250,32 @@ TEST_F(WebGeneration, TheAddInsGenerateWebPageFillsThePageAndOpensIt) {
   EXPECT_EQ(vorm::testing::ReadFile(opened), page + "\n");
 }
 
+// A document generated within itself (Generate Batch) holds its blocks
+// between LINK marks, which no page can be made from: Generate Web Page
+// refuses it at once, saying why, and writes no page, no error page and no
+// picture folder.
+TEST_F(WebGeneration, TheAddInRefusesAWebPageOfADocumentGeneratedWithinItself) {
+  HMODULE addIn = LoadLibraryA((vorm::testing::BuildLibraryFolder() + "/libVormWord.so").c_str());
+  ASSERT_NE(addIn, nullptr);
+  using Entry = HRESULT (*)();
+  ASSERT_EQ(reinterpret_cast<Entry>(GetProcAddress(addIn, "DllRegisterServer"))(), S_OK);
+  RecordOpenedPages();
+
+  const std::string folder = root + "/examples";
+  vorm::testing::WriteFile(folder + "/run.script", "addin ../home/vormmacros.dot\n"
+                                                  "click \"&Vorm\" \"Generate &Batch\"\n"
+                                                  "click \"&Vorm\" \"Generate &Web Page\"\n"
+                                                  "quit nosave\n");
+  vorm::testing::WriteFile(folder + "/run.answers",
+                           "messagebox ok text \"The document holds blocks generated within it\"\n");
+  const vorm::testing::ProgramRun run =
+      vorm::testing::RunBuildProgram("wordhost", "--answers run.answers --script run.script sample.docx", folder);
+  reinterpret_cast<Entry>(GetProcAddress(addIn, "DllUnregisterServer"))();
+  EXPECT_EQ(run.status, 0) << run.output;
+  for (const char* written : {"sample.htm", "sampleERR.htm", "sample_files"})
+    EXPECT_FALSE(fs::exists(folder + "/" + written)) << written;
+}
+
 // An interactive request whose OPEN leaves its file empty asks for it in
 // the OPEN editor, although no document of the word processor is open in
 // the generator, keeps the answer in the page and fills the page with the
