@@ -2,7 +2,8 @@
 // registration, the word processor program connects it at start; opening
 // the sample template (based on vorm.dot) initialises it; its menu, the
 // macro library's macros and every exported command run from a script and
-// either do their work or say why not.
+// either do their work or say why not. (The demo as a whole plays in the
+// web-page generator's end-to-end tests, which have every server it needs.)
 #include <sys/stat.h>
 
 #include <cctype>
@@ -15,8 +16,6 @@
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
 #include "platform/win/modules.h"
-#include "platform/win/registry.h"
-#include "platform/word/host/startup.h"
 #include "platform/word/model/document.h"
 
 namespace shelltest {
@@ -174,44 +173,6 @@ TEST_F(WordHostProgram, ShowsTheCommandsAsTextFromAScriptAndHidesThemAgain) {
   auto hidden = vorm::word::Document::Open(root + "/examples/hidden.docx");
   EXPECT_EQ(hidden->fieldCount(Story::Main), 0);
   EXPECT_EQ(hidden->length(Story::Main), sample->length(Story::Main));
-}
-
-TEST_F(WordHostProgram, PlaysTheDemo) {
-  const std::string demo = SourceFolder("examples/demo.script");
-  std::FILE* f = std::fopen(demo.c_str(), "r");
-  ASSERT_TRUE(f);
-  std::string script;
-  char buf[512];
-  while (size_t n = std::fread(buf, 1, sizeof buf, f)) script.append(buf, n);
-  std::fclose(f);
-  // The macro library in the word processor's start-up folder, as the set-up program puts it.
-  const std::string startup = vorm::testing::NewFolder("startup");
-  std::filesystem::create_symlink(root + "/home/vormmacros.dot", startup + "/vormmacros.dot");
-  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_CURRENT_USER, vorm::word::host::kFileLocationsKey,
-                                           vorm::word::host::kStartupPathValue, startup),
-            ERROR_SUCCESS);
-  Outcome o = Run(script,
-                  "messagebox ok text \"A template's commands are its comments\"\n"
-                  // The sample's domain is not registered here: the DISPLAY editor finds no source.
-                  "messagebox ok text \"No source is in scope here\"\n"
-                  "messagebox ok text \"nothing to delete\"\n"
-                  // The file-system domain is not registered here: the
-                  // report and the batch run each end when the sample's
-                  // OPEN cannot be evaluated.
-                  "messagebox yes text \"The template has unsaved changes\"\n"
-                  "messagebox ok text \"The OPEN command could not be evaluated\"\n"
-                  "messagebox ok text \"Generation ends.\"\n"
-                  "messagebox ok text \"The OPEN command could not be evaluated\"\n"
-                  "messagebox ok text \"Generation ends.\"\n"
-                  "messagebox ok text \"mGenerateWebPage is not available: this build does not have the web-page "
-                  "generator\"\n"
-                  "messagebox ok text \"There is no help for the topic REPEAT Command.\"\n"
-                  "messagebox ok text \"The class identifier text is not valid.\"\n"  // no suite library registered here
-                  "dialog 400 title \"About Vorm\"\n  click ok\n",
-                  "sample.docx");
-  RegDeleteTreeA(HKEY_CURRENT_USER, vorm::word::host::kFileLocationsKey);
-  EXPECT_EQ(o.status, 0) << o.output;
-  EXPECT_FALSE(std::filesystem::exists(root + "/examples/sample.htm")) << "no generator, no page";
 }
 
 TEST_F(WordHostProgram, AWizardTemplateGivesANewTemplateOnVormDot) {
