@@ -19,6 +19,15 @@ using vorm::generator::ReloadFlaggedDomains;
 using vorm::generator::UpgradeActiveTemplate;
 using vorm::generator::VormDocumentGenerator;
 
+// Generates the active document in `mode` (a report, within the document, a
+// remote report with `locator` bound) with the generator of the add-in's
+// commands, whose markers go into the run's message report. Answers "" when
+// the run made its report, or generated the document, without an error
+// marked in it; else why not: the run's failing status, the first error it
+// marked, or that it made nothing (it gave up, or the user declined, with
+// the reason shown). The run's status goes into `status`.
+VormString GenerateActiveDocument(int mode, const VormString& locator, VormStatus& status);
+
 // Installs the progress window, the OPEN editor, the getting-started
 // wizard's generation and the generator's work in the document that the
 // editors' launcher and LINK dialogs reach (process, links, source visits); `UninstallGeneratorServices` takes them back at

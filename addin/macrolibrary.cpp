@@ -7,6 +7,7 @@
 #include "wordops/wordselection.h"
 #include "base/messagebox.h"
 #include "base/messageids.h"
+#include "base/resources.h"
 #include "platform/win/messagebox.h"
 
 namespace vorm::addin {
@@ -41,11 +42,11 @@ int mSaveAsWebPage() {
 }
 
 int mGenerateWebPage() {
-  return RunWrapped("mGenerateWebPage", [] {
+  return RunReporting("mGenerateWebPage", [] {
     // Refused before anything is written: the page is made from the template.
     if (HoldsGeneratedBlocks()) {
       ShowWarning(kMsgWebPageFromGeneratedBlocks);
-      return 0;
+      return LoadResourceString(kMsgWebPageFromGeneratedBlocks);
     }
     // The generator first: saving makes the open document the web page, which
     // must not happen for a page nobody can generate.
@@ -54,16 +55,19 @@ int mGenerateWebPage() {
     if (created == REGDB_E_CLASSNOTREG || created == CO_E_CLASSSTRING) ThrowNotAvailable("the web-page generator");
     if (FAILED(created)) {
       ShowResourceMessage(kMsgNoWebPageGenerator, MB_OK | MB_ICONERROR);
-      return 0;
+      return LoadResourceString(kMsgNoWebPageGenerator);
     }
     SaveBesideAsWebPage();
     const VormString page = GetActiveDocumentFullName();
     LONG ready = 0;
     lindel->Init(&ready);
-    if (!ready) return 0;
+    // The generator showed why it did not start.
+    if (!ready) return LoadResourceString(kMsgWebPageGeneratorNotStarted);
+    // What went wrong in the page the generator tells itself: its list of
+    // errors beside the page, and its question.
     LONG ignored = 0;
     lindel->Generate(_bstr_t(page.c_str()), &ignored);
-    return 1;
+    return VormString();
   });
 }
 

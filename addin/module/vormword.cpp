@@ -14,6 +14,7 @@
 #include "addin/startup.h"
 #include "addin/vormwordaddin.h"
 #include "platform/com/atl/module.h"
+#include "platform/com/errorinfo.h"
 
 namespace {
 
@@ -49,6 +50,23 @@ VORM_DEFINE_THIS_MODULE(g_module)
 
 #define VORM_EXPORT extern "C" [[gnu::visibility("default")]]
 
+namespace {
+
+// The commands that do not tell their caller whether they did their work
+// answer without COM error information: what calls inside them left is
+// theirs, and the word processor takes an answer of 0 with error
+// information for a command that failed. (GenerateReport, GenerateBatch and
+// mGenerateWebPage do tell, and leave it when they failed.)
+template <class Answer>
+Answer Plain(Answer answer) {
+  SetErrorInfo(0, nullptr);
+  return answer;
+}
+
+void Plain() { SetErrorInfo(0, nullptr); }
+
+}  // namespace
+
 VORM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object) {
   return g_module.DllGetClassObject(clsid, riid, object);
 }
@@ -67,36 +85,45 @@ VORM_EXPORT HRESULT DllUnregisterServer() {
 VORM_EXPORT short wdAutoOpen(short documentId) { return vorm::addin::wdAutoOpen(documentId); }
 VORM_EXPORT void wdAutoRemove() { vorm::addin::wdAutoRemove(); }
 
-VORM_EXPORT int AboutVorm() { return vorm::addin::AboutVorm(); }
-VORM_EXPORT int VormHelp() { return vorm::addin::VormHelp(); }
-VORM_EXPORT int VormOptions() { return vorm::addin::VormOptions(); }
-VORM_EXPORT int GettingStarted() { return vorm::addin::GettingStarted(); }
-VORM_EXPORT int GenerateDoc() { return vorm::addin::GenerateDoc(); }
+VORM_EXPORT int AboutVorm() { return Plain(vorm::addin::AboutVorm()); }
+VORM_EXPORT int VormHelp() { return Plain(vorm::addin::VormHelp()); }
+VORM_EXPORT int VormOptions() { return Plain(vorm::addin::VormOptions()); }
+VORM_EXPORT int GettingStarted() { return Plain(vorm::addin::GettingStarted()); }
+VORM_EXPORT int GenerateDoc() { return Plain(vorm::addin::GenerateDoc()); }
 VORM_EXPORT int GenerateReport() { return vorm::addin::GenerateReport(); }
-VORM_EXPORT int GenerateSection() { return vorm::addin::GenerateSection(); }
+VORM_EXPORT int GenerateSection() { return Plain(vorm::addin::GenerateSection()); }
 VORM_EXPORT int GenerateBatch() { return vorm::addin::GenerateBatch(); }
-VORM_EXPORT int UpgradeDocument() { return vorm::addin::UpgradeDocument(); }
-VORM_EXPORT int RefreshDomains() { return vorm::addin::RefreshDomains(); }
-VORM_EXPORT int SectionWizard() { return vorm::addin::SectionWizard(); }
-VORM_EXPORT int AddVormCommand() { return vorm::addin::AddVormCommand(); }
-VORM_EXPORT int ModifyVormCommand() { return vorm::addin::ModifyVormCommand(); }
-VORM_EXPORT int DeleteVormCommand() { return vorm::addin::DeleteVormCommand(); }
-VORM_EXPORT int EditVormLink() { return vorm::addin::EditVormLink(); }
-VORM_EXPORT int VisitSource() { return vorm::addin::VisitSource(); }
-VORM_EXPORT int AdjustVormLinks() { return vorm::addin::AdjustVormLinks(); }
-VORM_EXPORT int SelElement() { return vorm::addin::SelElement(); }
-VORM_EXPORT int ShowCommands() { return vorm::addin::ShowCommands(); }
-VORM_EXPORT int OnExtHelp() { return vorm::addin::OnExtHelp(); }
-VORM_EXPORT int CommandsVisible() { return vorm::addin::CommandsVisible(); }
+VORM_EXPORT int UpgradeDocument() { return Plain(vorm::addin::UpgradeDocument()); }
+VORM_EXPORT int RefreshDomains() { return Plain(vorm::addin::RefreshDomains()); }
+VORM_EXPORT int SectionWizard() { return Plain(vorm::addin::SectionWizard()); }
+VORM_EXPORT int AddVormCommand() { return Plain(vorm::addin::AddVormCommand()); }
+VORM_EXPORT int ModifyVormCommand() { return Plain(vorm::addin::ModifyVormCommand()); }
+VORM_EXPORT int DeleteVormCommand() { return Plain(vorm::addin::DeleteVormCommand()); }
+VORM_EXPORT int EditVormLink() { return Plain(vorm::addin::EditVormLink()); }
+VORM_EXPORT int VisitSource() { return Plain(vorm::addin::VisitSource()); }
+VORM_EXPORT int AdjustVormLinks() { return Plain(vorm::addin::AdjustVormLinks()); }
+VORM_EXPORT int SelElement() { return Plain(vorm::addin::SelElement()); }
+VORM_EXPORT int ShowCommands() { return Plain(vorm::addin::ShowCommands()); }
+VORM_EXPORT int OnExtHelp() { return Plain(vorm::addin::OnExtHelp()); }
+VORM_EXPORT int CommandsVisible() { return Plain(vorm::addin::CommandsVisible()); }
 // The macro templates pass Word's 16-bit flag: any non-zero value shows.
-VORM_EXPORT void SetShowCommands(short show) { vorm::addin::SetShowCommands(show != 0); }
-VORM_EXPORT void QYXHelp(const char* topicName) { vorm::addin::QYXHelp(topicName); }
-VORM_EXPORT void RemoteReportWizard(const char* locator) { vorm::addin::RemoteReportWizard(locator); }
+VORM_EXPORT void SetShowCommands(short show) {
+  vorm::addin::SetShowCommands(show != 0);
+  Plain();
+}
+VORM_EXPORT void QYXHelp(const char* topicName) {
+  vorm::addin::QYXHelp(topicName);
+  Plain();
+}
+VORM_EXPORT void RemoteReportWizard(const char* locator) {
+  vorm::addin::RemoteReportWizard(locator);
+  Plain();
+}
 // The launcher's in-process hand-over of the remote report's login.
 VORM_EXPORT void HandOverRemoteReportLogin(const char* user, const char* password) {
   vorm::addin::HandOverRemoteReportLogin(user, password);
 }
 
 // The macro library's code (vormmacros.dot).
-VORM_EXPORT int mSaveAsWebPage() { return vorm::addin::mSaveAsWebPage(); }
+VORM_EXPORT int mSaveAsWebPage() { return Plain(vorm::addin::mSaveAsWebPage()); }
 VORM_EXPORT int mGenerateWebPage() { return vorm::addin::mGenerateWebPage(); }

@@ -253,8 +253,8 @@ TEST_F(WebGeneration, TheAddInsGenerateWebPageFillsThePageAndOpensIt) {
 
 // A document generated within itself (Generate Batch) holds its blocks
 // between LINK marks, which no page can be made from: Generate Web Page
-// refuses it at once, saying why, and writes no page, no error page and no
-// picture folder.
+// refuses it at once, saying why (and its step fails with that reason), and
+// writes no page, no error page and no picture folder.
 TEST_F(WebGeneration, TheAddInRefusesAWebPageOfADocumentGeneratedWithinItself) {
   HMODULE addIn = LoadLibraryA((vorm::testing::BuildLibraryFolder() + "/libVormWord.so").c_str());
   ASSERT_NE(addIn, nullptr);
@@ -272,7 +272,11 @@ TEST_F(WebGeneration, TheAddInRefusesAWebPageOfADocumentGeneratedWithinItself) {
   const vorm::testing::ProgramRun run =
       vorm::testing::RunBuildProgram("wordhost", "--answers run.answers --script run.script sample.docx", folder);
   reinterpret_cast<Entry>(GetProcAddress(addIn, "DllUnregisterServer"))();
-  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("(click \"&Vorm\" \"Generate &Web Page\") failed: The document holds blocks generated "
+                            "within it"),
+            std::string::npos)
+      << run.output;
   for (const char* written : {"sample.htm", "sampleERR.htm", "sample_files"})
     EXPECT_FALSE(fs::exists(folder + "/" + written)) << written;
 }
