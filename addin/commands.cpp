@@ -43,10 +43,10 @@ VormString GenerateInMode(int mode) {
   AnnounceActiveDocument();
   ResetDocumentMap();
   VormStatus status;
-  const VormString failure = GenerateActiveDocument(mode, VormString(), status);
+  const GenerationOutcome outcome = GenerateActiveDocument(mode, VormString(), status);
   // A way of generating this build lacks: the command says so.
   if (status.getCode() == kStatusNotAvailable) ThrowNotAvailable("generating within the document");
-  return failure;
+  return outcome.failure;
 }
 
 // What every generation asks first: a writable, saved document (and, for the

@@ -51,7 +51,7 @@ int RunWrapped(const char* name, const std::function<int()>& body) {
   return 0;
 }
 
-int RunReporting(const char* name, const std::function<VormString()>& body) {
+VormString RunForReason(const char* name, const std::function<VormString()>& body) {
   VormString reason;
   const int done = RunWrapped(name, [&] {
     try {
@@ -62,8 +62,13 @@ int RunReporting(const char* name, const std::function<VormString()>& body) {
     }
     return reason.isEmpty() ? 1 : 0;
   });
-  if (done) return 1;
-  if (reason.isEmpty()) reason = LoadResourceString(kMsgUnexpectedWordError);
+  if (done) return VormString();
+  return reason.isEmpty() ? LoadResourceString(kMsgUnexpectedWordError) : reason;
+}
+
+int RunReporting(const char* name, const std::function<VormString()>& body) {
+  const VormString reason = RunForReason(name, body);
+  if (reason.isEmpty()) return 1;
   vorm::atl::ReportError(CLSID_VormWordAddIn, reason.str());
   return 0;
 }

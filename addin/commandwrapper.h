@@ -22,6 +22,8 @@ int RunWrapped(const char* name, const std::function<int()>& body);
 // as the thread's COM error information, as a failing COM call leaves it,
 // for the word processor to tell whoever ran the command (its script step).
 int RunReporting(const char* name, const std::function<VormString()>& body);
+// The same run, answering the reason itself: "" when the work was done.
+VormString RunForReason(const char* name, const std::function<VormString()>& body);
 
 // What a command that answered `result` leaves its caller: S_OK, or, when
 // it answered 0 and left a failure (RunReporting), DISP_E_EXCEPTION with the

@@ -196,7 +196,7 @@ GeneratorWork TheGeneratorsWork() {
 
 }  // namespace
 
-VormString GenerateActiveDocument(int mode, const VormString& locator, VormStatus& status) {
+GenerationOutcome GenerateActiveDocument(int mode, const VormString& locator, VormStatus& status) {
   ForgetShownMessages();
   VormGenDoc document;
   GetActiveVormGenDoc(document, status);
@@ -206,14 +206,21 @@ VormString GenerateActiveDocument(int mode, const VormString& locator, VormStatu
   CountedMarkers markers(adapter);
   VormDocumentGenerator generator(document, markers);
   generator.generate(status, mode, locator);
+  GenerationOutcome outcome;
+  outcome.made = generator.reportDocument() != nullptr;
   // The first error marked says more than the run's end that it led to.
-  if (markers.count() > 0)
-    return FormatResourceString(kMsgErrorsMarked, VormString(std::to_string(markers.count()).c_str()), markers.first());
-  if (!status.isOk()) return StatusText(status);
-  if (generator.reportDocument()) return VormString();
-  // The run gave up before it began, and said why.
-  const VormString told = FirstShownMessage();
-  return told.isEmpty() ? LoadResourceString(kMsgNothingGenerated) : FormatResourceString(kMsgNothingGeneratedBecause, told);
+  if (markers.count() > 0) {
+    outcome.failure =
+        FormatResourceString(kMsgErrorsMarked, VormString(std::to_string(markers.count()).c_str()), markers.first());
+  } else if (!status.isOk()) {
+    outcome.failure = StatusText(status);
+  } else if (!outcome.made) {
+    // The run gave up before it began, and said why.
+    const VormString told = FirstShownMessage();
+    outcome.failure =
+        told.isEmpty() ? LoadResourceString(kMsgNothingGenerated) : FormatResourceString(kMsgNothingGeneratedBecause, told);
+  }
+  return outcome;
 }
 
 void InstallGeneratorServices() {

@@ -843,3 +843,4 @@ inline constexpr unsigned kMsgNothingGenerated = 62021;
 inline constexpr unsigned kMsgErrorsMarked = 62022;
 inline constexpr unsigned kMsgWebPageGeneratorNotStarted = 62023;
 inline constexpr unsigned kMsgNothingGeneratedBecause = 62024;
+inline constexpr unsigned kMsgNoReportTemplateChosen = 62025;

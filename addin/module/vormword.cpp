@@ -119,9 +119,13 @@ VORM_EXPORT void RemoteReportWizard(const char* locator) {
   vorm::addin::RemoteReportWizard(locator);
   Plain();
 }
-// The launcher's in-process hand-over of the remote report's login.
+// The launcher's in-process hand-over of the remote report's login, and
+// what became of the report.
 VORM_EXPORT void HandOverRemoteReportLogin(const char* user, const char* password) {
   vorm::addin::HandOverRemoteReportLogin(user, password);
+}
+VORM_EXPORT int TakeRemoteReportOutcome(char* reason, int size) {
+  return vorm::addin::TakeRemoteReportOutcome(reason, size);
 }
 
 // The macro library's code (vormmacros.dot).

@@ -701,6 +701,7 @@
 62022	Errors were marked where they occurred (%1); the first: %2
 62023	The web-page generator did not start; it said why, and its log lindel.log holds the details.
 62024	Nothing was generated: %1
+62025	No report template was chosen.
 62101	The formatted text of a DISPLAY command could not be read
 62700	OptimizeMasterTableGeneration is set, but ParaReplacementChar is empty: the rows of table sections are pasted as table rows.
 62701	The table of %1 holds rows of different lengths, the field separator or the paragraph replacement: its rows are pasted as table rows.
