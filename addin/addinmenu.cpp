@@ -15,7 +15,6 @@
 #include "base/messageids.h"
 #include "base/resources.h"
 #include "platform/com/atl/error.h"
-#include "platform/com/errorinfo.h"
 #include "platform/win/messagebox.h"
 #include "platform/word/om/application.h"
 #include "platform/word/om/document.h"
@@ -120,7 +119,7 @@ int RunVormMacro(const char* name) {
     // The macro ran and its command did not do its work: the command told
     // the user, and its failure goes on to whoever clicked.
     if (error.Error() == DISP_E_EXCEPTION) {
-      SetErrorInfo(0, IErrorInfoPtr(error.ErrorInfo(), false));
+      vorm::atl::ReportError(CLSID_VormWordAddIn, Text(error.Description()).str());
       return 0;
     }
     const std::string text = MacroFailureText(name, error);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/com/atl/dispatch.h"
+#include "platform/com/errorinfo.h"
 #include "platform/com/runtime.h"
 #include "platform/win/codepage.h"
 #include "platform/win/registry.h"
