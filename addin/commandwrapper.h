@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "base/status.h"
+#include "base/vormstring.h"
+#include "platform/win/winerror.h"
 
 namespace vorm::addin {
 
