@@ -121,9 +121,47 @@ DeflatedPart ReadCompressed(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
   return p;
 }
 
+// "1 GiB", "16 MiB", else "N bytes".
+std::string SizeText(uint64_t bytes) {
+  if (bytes != 0 && bytes % (uint64_t{1} << 30) == 0) return std::to_string(bytes >> 30) + " GiB";
+  if (bytes != 0 && bytes % (uint64_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+// Holds the parts of a package to its ReadLimits, each part before it is
+// read (at the size its directory entry claims) and while it is read (at
+// what it has given so far).
+class Expansion {
+ public:
+  Expansion(const std::string& path, const ReadLimits& limits) : path_(path), limits_(limits) {}
+
+  void claim(const std::string& part, const zip_stat_t& st) const {
+    if (st.valid & ZIP_STAT_SIZE) check(part, st.size, st);
+  }
+  void check(const std::string& part, uint64_t size, const zip_stat_t& st) const {
+    if (size > limits_.part)
+      Bad(path_, "part " + part + " expands to more than " + SizeText(limits_.part) +
+                     ", more than a document part may hold");
+    const uint64_t ratio = std::max<uint64_t>(limits_.ratio, 1);
+    if ((st.valid & ZIP_STAT_COMP_SIZE) && size > limits_.ratioFrom && size / ratio > st.comp_size)
+      Bad(path_, "part " + part + " expands to more than " + std::to_string(ratio) + " times its " +
+                     std::to_string(st.comp_size) + " bytes in the file, more than a document part larger than " +
+                     SizeText(limits_.ratioFrom) + " may (a zip bomb?)");
+    if (size > limits_.total - std::min(done_, limits_.total))
+      Bad(path_, "the parts expand to more than " + SizeText(limits_.total) + " in all, more than a document may hold");
+  }
+  // A part read, or kept compressed to be expanded to its claimed size.
+  void count(uint64_t size) { done_ += size; }
+
+ private:
+  const std::string& path_;
+  const ReadLimits& limits_;
+  uint64_t done_ = 0;  // what the parts before have expanded to
+};
+
 }  // namespace
 
-Package Package::Read(const std::string& path, uint64_t maxPartSize, Check check) {
+Package Package::Read(const std::string& path, const ReadLimits& limits, Check check) {
   Package pkg;
   pkg.fileName_ = path;
   int err = 0;
@@ -138,6 +176,7 @@ Package Package::Read(const std::string& path, uint64_t maxPartSize, Check check
     zip_t* z;
     ~Closer() { zip_discard(z); }
   } closer{za};
+  Expansion expansion(path, limits);
   const zip_int64_t n = zip_get_num_entries(za, 0);
   for (zip_int64_t i = 0; i < n; ++i) {
     const char* name = zip_get_name(za, i, ZIP_FL_ENC_GUESS);
@@ -146,12 +185,12 @@ Package Package::Read(const std::string& path, uint64_t maxPartSize, Check check
     if (part.empty() || part.back() == '/') continue;
     zip_stat_t st;
     if (zip_stat_index(za, i, 0, &st) != 0) Bad(path, "damaged zip entry " + part);
-    const std::string tooLarge = "part " + part + " expands to more than " + std::to_string(maxPartSize) +
-                                 " bytes, more than a document part may hold";
-    if ((st.valid & ZIP_STAT_SIZE) && st.size > maxPartSize) Bad(path, tooLarge);
+    expansion.claim(part, st);
     if (!pkg.parts_.count(part)) pkg.order_.push_back(part);
     if (KeepsCompressed(st)) {
+      // Its expansion is held to the claimed size when it is read.
       DeflatedPart packed = ReadCompressed(za, static_cast<zip_uint64_t>(i), st, path, part, check);
+      expansion.count(packed.size);
       pkg.parts_[part] = Part{std::move(packed.bytes), true, packed.size, packed.crc, check == Check::WhenRead};
       continue;
     }
@@ -164,17 +203,17 @@ Package Package::Read(const std::string& path, uint64_t maxPartSize, Check check
     if (st.valid & ZIP_STAT_SIZE) bytes.reserve(static_cast<size_t>(std::min<zip_uint64_t>(st.size, kMostReserved)));
     char buf[65536];
     zip_int64_t got;
+    struct EntryCloser {
+      zip_file_t* f;
+      ~EntryCloser() { zip_fclose(f); }
+    } entryCloser{f};
     while ((got = zip_fread(f, buf, sizeof buf)) > 0) {
       bytes.append(buf, static_cast<size_t>(got));
-      if (bytes.size() > maxPartSize) {  // the directory understated it
-        zip_fclose(f);
-        Bad(path, tooLarge);
-      }
+      expansion.check(part, bytes.size(), st);  // the directory may understate it
     }
-    std::string ferr = got < 0 ? zip_error_strerror(zip_file_get_error(f)) : "";
-    zip_fclose(f);
-    if (got < 0) Bad(path, "damaged or truncated zip entry " + part + " (" + ferr + ")");
+    if (got < 0) Bad(path, "damaged or truncated zip entry " + part + " (" + zip_error_strerror(zip_file_get_error(f)) + ")");
     if ((st.valid & ZIP_STAT_SIZE) && bytes.size() != st.size) Bad(path, "truncated zip entry " + part);
+    expansion.count(bytes.size());
     pkg.parts_[part] = Part{std::move(bytes)};
   }
   if (!pkg.has(kContentTypes)) Bad(path, "not a document package (no [Content_Types].xml)");

@@ -3,12 +3,15 @@
 // that never destroy the previous file.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string>
 
 #include "platform/testsupport/test_folders.h"
+#include "platform/word/docx/deflate.h"
 #include "platform/word/docx/package.h"
 #include "platform/word/docx/xml.h"
 #include "platform/word/model/document.h"
@@ -227,14 +230,58 @@ TEST(WordPackage, DamagedCompressedPartIsAnError) {
 }
 
 TEST(WordPackage, APartThatExpandsBeyondTheLimitIsRefusedUnread) {
-  try {
-    Package::Read(Data("comments-rich-para.docx"), 1000);
-    FAIL() << "read";
-  } catch (const WordError& e) {
-    EXPECT_EQ(e.kind(), WordError::Kind::BadFile);
-    EXPECT_NE(std::string(e.what()).find("expands to more than 1000 bytes"), std::string::npos) << e.what();
+  const struct {
+    docx::ReadLimits limits;
+    const char* says;
+  } cases[] = {
+      {{.part = 1000}, "expands to more than 1000 bytes, more than a document part may hold"},
+      {{.total = 4000}, "the parts expand to more than 4000 bytes in all"},
+      {{.ratio = 2, .ratioFrom = 1000}, "expands to more than 2 times its"},
+  };
+  for (const auto& c : cases) {
+    try {
+      Package::Read(Data("comments-rich-para.docx"), c.limits);
+      ADD_FAILURE() << c.says << ": read";
+    } catch (const WordError& e) {
+      EXPECT_EQ(e.kind(), WordError::Kind::BadFile);
+      EXPECT_EQ(std::string(e.what()).rfind(Data("comments-rich-para.docx") + ": ", 0), 0u) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
   }
   EXPECT_NO_THROW(Package::Read(Data("comments-rich-para.docx")));
+}
+
+// A small file whose main part expands a thousandfold to more than the
+// limits let a part that large (a zip bomb) is refused before the part is
+// read, naming the file and the limit.
+TEST(WordPackage, APartThatExpandsFarBeyondItsSizeInTheFileIsRefused) {
+  const docx::ReadLimits limits;
+  Package pkg = Package::Read(Data("comments-rich-para.docx"));
+  docx::DeflateStream z;
+  z.write("<?xml version=\"1.0\"?><w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+          "<w:body>");
+  const std::string paragraph = "<w:p><w:r><w:t>x</w:t></w:r></w:p>";
+  std::string block;
+  while (block.size() < (1u << 20)) block += paragraph;
+  for (uint64_t written = 0; written <= limits.ratioFrom; written += block.size()) z.write(block);
+  z.write("</w:body></w:document>");
+  docx::DeflatedPart bomb = z.finish();
+  ASSERT_GT(bomb.size / bomb.bytes.size(), limits.ratio);
+  pkg.setDeflated("word/document.xml", std::move(bomb));
+  const std::string path = Scratch("bomb.docx");
+  pkg.Write(path);
+  try {
+    Document::Open(path);
+    FAIL() << "opened";
+  } catch (const WordError& e) {
+    EXPECT_EQ(e.kind(), WordError::Kind::BadFile);
+    EXPECT_EQ(std::string(e.what()).rfind(path + ": part word/document.xml expands to more than " +
+                                              std::to_string(limits.ratio) + " times",
+                                          0),
+              0u)
+        << e.what();
+    EXPECT_NE(std::string(e.what()).find("a zip bomb"), std::string::npos) << e.what();
+  }
 }
 
 // A run of text longer than libxml2 takes by default is read whole: the
