@@ -1,6 +1,7 @@
 // The generation driver: the checks and questions before any change, the
 // preparation of the command list, the passes in their order, and what is
 // put back however the run ends.
+#include <filesystem>
 #include <iostream>
 
 #include "base/messagebox.h"
@@ -201,6 +202,12 @@ VormStatus VormDocumentGenerator::generate(int mode, const VormString& locator, 
   locator_ = locator;
   runGeneration(element, wholeDocument);
   operation.close();
+  // In the document the user learns that a run that did not finish left
+  // the document as it was.
+  if (mode == kModeDocument && (cancelled_ || !keptDocument_.isEmpty()))
+    ShowFormattedMessage(cancelled_ ? kMsgCancelledDocumentKept : kMsgFailedDocumentKept,
+                         (keptDocument_.isEmpty() ? GetActiveDocumentName(false) : keptDocument_).c_str(),
+                         MB_OK | MB_ICONINFORMATION);
   return status_;
 }
 
@@ -260,6 +267,7 @@ void VormDocumentGenerator::runGeneration(const VormElement& element, bool whole
       ShowWordApplication();
       AnnotationCommand& at = commandList_->current();
       errorReport_.markError(status_, "", at.isEmpty() ? 0 : at.position, false);
+      discardReport();
       if (AskYesNo(kMsgAddErrorSummary)) errorReport_.writeErrorSummary(GetActiveDocumentFullName(), "");
       else errorReport_.clearEntries();
     }
@@ -270,9 +278,38 @@ void VormDocumentGenerator::runGeneration(const VormElement& element, bool whole
     switchAccount("Post-Generation");
     finishExpansion();
     ShowWordApplication();
+  } else if (report_ && report_->named()) {
+    // Failed once the report was made, before its commands were read.
+    discardReport();
+    if (errorReport_.hasEntries() && AskYesNo(kMsgAddErrorSummary))
+      errorReport_.writeErrorSummary(VormString(), GetActiveDocumentFullName());
+    else
+      errorReport_.clearEntries();
   }
   chargeCurrentAccount();
   reportAccounts();
+}
+
+bool VormDocumentGenerator::discardsReport() const {
+  return mode_ == kModeDocument ? failed_ || cancelled_ || !status_.isOk() : failedBeforeText_;
+}
+
+void VormDocumentGenerator::discardReport() {
+  if (!report_ || !report_->named()) return;
+  // Nothing reads the command list any more (see finishExpansion).
+  if (commandList_) commandList_->clear();
+  if (mode_ == kModeDocument) {
+    keptDocument_ = report_->sourceName();
+    report_->abandon();
+    return;
+  }
+  // Marked before the report's document goes, so the template gets no mark.
+  const bool earlier = std::filesystem::exists(report_->reportPath().str());
+  errorReport_.markError(status_,
+                         earlier ? FormatResourceString(kMsgEarlierReportKept, report_->reportName())
+                                 : LoadResourceString(kMsgNoReportMade),
+                         0, false);
+  report_->abandon();
 }
 
 void VormDocumentGenerator::generateBody() {
