@@ -58,18 +58,22 @@ int WriteAll(int fd, const std::string& content) {
 constexpr char kSaveFileEnd[] = ".tmp";
 constexpr size_t kSaveFileEndLength = sizeof kSaveFileEnd - 1;
 
-// The process number in the name of one of a target's save files
-// (`prefix` is "." NAME "."), or 0 when `entry` is not one.
-pid_t SaveFileOwner(const std::string& entry, const std::string& prefix) {
-  if (entry.size() <= prefix.size() + kSaveFileEndLength || entry.compare(0, prefix.size(), prefix) != 0 ||
+// The process number in the name of one of the save files of the target
+// `name`, or 0 when `entry` is not one. A save file of one of its save files
+// (".." NAME "." PID "." TAG ".tmp." PID "." TAG ".tmp") is one of them too.
+pid_t SaveFileOwner(const std::string& entry, const std::string& name) {
+  const size_t dots = entry.compare(0, 2, "..") == 0 ? 2 : 1;
+  const size_t from = dots + name.size() + 1;
+  if (entry.size() <= from + kSaveFileEndLength || entry.compare(0, 1, ".") != 0 ||
+      entry.compare(dots, name.size(), name) != 0 || entry[from - 1] != '.' ||
       entry.compare(entry.size() - kSaveFileEndLength, kSaveFileEndLength, kSaveFileEnd) != 0)
     return 0;
-  const std::string rest = entry.substr(prefix.size(), entry.size() - prefix.size() - kSaveFileEndLength);
+  const std::string rest = entry.substr(from, entry.size() - from - kSaveFileEndLength);
   const size_t dot = rest.find('.');
   if (dot == 0 || dot > 9 || dot == std::string::npos || dot + 1 == rest.size()) return 0;
   for (size_t i = 0; i < rest.size(); ++i) {
     const auto c = static_cast<unsigned char>(rest[i]);
-    if (i < dot ? !std::isdigit(c) : i > dot && !std::isalnum(c)) return 0;
+    if (i < dot ? !std::isdigit(c) : !std::isalnum(c) && c != '.') return 0;
   }
   return static_cast<pid_t>(std::atol(rest.substr(0, dot).c_str()));
 }
@@ -89,11 +93,11 @@ void SyncFolder(const std::string& folder) {
 
 void RemoveStaleSaveFiles(const std::string& target) {
   const std::string folder = FolderOf(target);
-  const std::string prefix = "." + NameOf(target) + ".";
+  const std::string name = NameOf(target);
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   while (const dirent* entry = ::readdir(dir)) {
-    const pid_t owner = SaveFileOwner(entry->d_name, prefix);
+    const pid_t owner = SaveFileOwner(entry->d_name, name);
     if (owner <= 0 || !ProcessGone(owner)) continue;
     // The lock tells whether a process of another machine still writes it.
     const std::string path = folder + "/" + entry->d_name;

@@ -59,7 +59,9 @@ int ReadFileContent(const std::string& path, std::string& content, FileStamp* st
 // PID the writing process, TAG letters and digits), made exclusively and
 // locked (flock) for as long as this object holds it. Making one first
 // removes the save files of the same target that a process left behind
-// when it ended before putting them in place (RemoveStaleSaveFiles).
+// when it ended before putting them in place (RemoveStaleSaveFiles); a
+// save file of one of them (a file written under a save file's name, as a
+// report is while it is made) counts as the target's too.
 class SaveFile {
  public:
   explicit SaveFile(const std::string& target);

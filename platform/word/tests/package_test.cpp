@@ -209,6 +209,8 @@ TEST(WordPackage, ASaveRemovesTheSaveFilesOfWritersThatDiedAndNoOther) {
   } files[] = {
       {".report.docx." + gone + ".a1B2c3.tmp", false},
       {".report.docx." + gone + ".run.tmp", false},
+      {"..report.docx." + gone + ".run.tmp." + gone + ".a1B2c3.tmp", false},  // the save of a save file
+      {"...report.docx." + gone + ".a1B2c3.tmp", true},
       {".report.docx." + me + ".a1B2c3.tmp", true},   // a live writer's
       {".report.docx." + gone + ".held01.tmp", true},  // locked by a writer on another machine
       {".other.docx." + gone + ".a1B2c3.tmp", true},   // another file's
