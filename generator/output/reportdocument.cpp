@@ -198,11 +198,9 @@ const VormString& VormReportDocument::userPath(const VormString& fullName) const
   return !workingPath_.isEmpty() && fullName == workingPath_ ? reportPath_ : fullName;
 }
 
-void VormReportDocument::saveActiveDocument() {
-  if (workingPath_.isEmpty() || !(GetActiveDocumentFullName() == workingPath_)) {
-    SaveActiveDocument();
-    return;
-  }
+void VormReportDocument::saveReportWhole() {
+  if (workingPath_.isEmpty()) return;
+  if (!(GetActiveDocumentFullName() == workingPath_)) activate(reportWindowName());
   VormStatus status;
   SaveDocumentConfirmingOverwrite(reportPath_, status, false);
   if (!status.isOk()) vorm::wordops::RaiseWordError(E_FAIL, status.getText().c_str());
@@ -311,7 +309,8 @@ void VormReportDocument::removeTemplatePart() {
 void VormReportDocument::finishReport() {
   SetShowAll(false);
   MoveTo(1);
-  if (!IsActiveDocumentReadOnly()) saveActiveDocument();
+  if (!IsActiveDocumentReadOnly() && !(GetActiveDocumentFullName() == workingPath_)) SaveActiveDocument();
+  saveReportWhole();
   if (!reportName_.isEmpty()) {
     if (sameDocument()) {
       activateTemplate();

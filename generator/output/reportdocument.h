@@ -176,9 +176,10 @@ class VormReportDocument {
   // report replaces (asked when it holds changes).
   VormStatus refuseNameOpenElsewhere(const VormString& templatePath) const;
   VormStatus turnTemplateIntoReport(const VormString& reportFolder, const VormString& copyPath);
-  // Saves the active document; the report under its working name is saved
-  // under its own name, which replaces an earlier report whole only now.
-  void saveActiveDocument();
+  // Saves the report, while it goes by its working name, under its own
+  // name, which replaces an earlier report whole only now; the report is
+  // the active document then.
+  void saveReportWhole();
   void prepareReportPart();
   void forgetNames();
   void markAsReport();
