@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "base/charbuffer.h"
 #include "base/settingstore.h"
@@ -58,18 +59,24 @@ class EndToEndTest : public GeneratorTest {
   // The same in the folder of the run before.
   std::string GenerateBuiltInFolder(const char* dialogs = "") {
     EXPECT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+    GenerateActive(kModeReport, dialogs);
+    const std::string path = folder + "/StockRpt.docx";
+    if (!std::filesystem::exists(path)) return "<no report>";
+    _variant_t file(path.c_str());
+    app->GetDocuments()->Open(&file);
+    return MainText();
+  }
+  // Generates the active document in `mode` into `result`, the dialogs
+  // answered from `dialogs`; the driver, for what it was left with.
+  std::shared_ptr<vorm::win::ScriptedDriver> GenerateActive(int mode, const char* dialogs) {
     ResetDocumentMap();
     VormStatus status;
     VormGenDoc document;
     GetActiveVormGenDoc(document, status);
     auto driver = doctest::ScriptDialogs(dialogs);
     VormDocumentGenerator generator(document, report);
-    result = generator.generate(kModeReport, "");
-    const std::string path = folder + "/StockRpt.docx";
-    if (!std::filesystem::exists(path)) return "<no report>";
-    _variant_t file(path.c_str());
-    app->GetDocuments()->Open(&file);
-    return MainText();
+    result = generator.generate(mode, "");
+    return driver;
   }
   // `tail` follows the section's end.
   void BuildStockTable(const std::string& tail = "End\r");
@@ -296,15 +303,7 @@ TEST_F(EndToEndTest, InTheDocumentACancelledOrFailedRunLeavesTheDocumentAsItWas)
     const std::string bytes = vorm::testing::ReadFile(path);
     const std::string text = MainText();
     const LONG open = app->GetDocuments()->GetCount();
-    ResetDocumentMap();
-    VormStatus status;
-    VormGenDoc document;
-    GetActiveVormGenDoc(document, status);
-    auto driver = doctest::ScriptDialogs(dialogs);
-    {
-      VormDocumentGenerator generator(document, report);
-      result = generator.generate(kModeDocument, "");
-    }
+    const auto driver = GenerateActive(kModeDocument, dialogs);
     EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
     EXPECT_TRUE(vorm::testing::ReadFile(path) == bytes) << "the file changed";
     EXPECT_EQ(std::string(static_cast<const char*>(app->GetActiveDocument()->GetFullName())), path);
