@@ -1,6 +1,9 @@
 #include "addin/addinevents.h"
 
+#include <exception>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "addin/addinmenu.h"
 #include "addin/commands.h"
@@ -11,7 +14,11 @@
 #include "wordops/worddocstate.h"
 #include "wordops/wordhelpers.h"
 #include "base/charset/characterhandler.h"
+#include "base/messagebox.h"
+#include "base/resources.h"
 #include "base/status.h"
+#include "platform/com/comdef.h"
+#include "platform/win/messagebox.h"
 #include "platform/word/om/application.h"
 #include "platform/word/om/comments.h"
 #include "platform/word/om/document.h"
@@ -105,24 +112,33 @@ void HideCommandMarks(const Word::_DocumentPtr& document) {
   }
 }
 
-// Keeps a failing handler inside the add-in: the word processor is told
-// nothing, the log gets the reason.
+// Runs a body called by the word processor and keeps its failure inside
+// the add-in: the reason it failed, or nothing.
 template <class Body>
-void Guarded(const char* handler, Body&& body) {
+std::optional<std::string> FailureOf(Body&& body) {
   try {
     body();
+    return std::nullopt;
   } catch (const _com_error& error) {
     const _bstr_t description = error.Description();
-    std::cerr << "*** VormWordAddIn::" << handler << ": "
-              << (description.length() ? static_cast<const char*>(description) : error.ErrorMessage()) << std::endl;
+    return std::string(description.length() ? static_cast<const char*>(description) : error.ErrorMessage());
   } catch (const VormStatus& status) {
-    std::cerr << "*** VormWordAddIn::" << handler << ": " << status.getText().c_str() << std::endl;
+    return status.getText().str();
   } catch (const std::exception& error) {
-    std::cerr << "*** VormWordAddIn::" << handler << ": " << error.what() << std::endl;
-  } catch (...) {  // event dispatch from the word processor: nothing is thrown back at it
-    std::cerr << "*** VormWordAddIn::" << handler << ": an unknown exception" << std::endl;
+    return std::string(error.what());
+  } catch (...) {  // event dispatch and commands of the word processor: nothing is thrown back at it
+    return std::string("an unknown exception");
   }
 }
+
+// A failing handler: the word processor is told nothing, the log gets the reason.
+template <class Body>
+void Guarded(const char* handler, Body&& body) {
+  if (const auto failure = FailureOf(body)) std::cerr << "*** VormWordAddIn::" << handler << ": " << *failure << std::endl;
+}
+
+// The add-in's own text: the resource library may not be loaded.
+constexpr const char* kCannotStart = "The add-in could not start, so the command does not run: %1";
 
 }  // namespace
 
@@ -154,6 +170,27 @@ void RunFirstTimeInitialisation() {
   SelectCharacterHandler();
   LoadResourceLibrary();
   InitializeForDocumentEvent();
+}
+
+bool StartForCommand() {
+  if (StartedAsAddInLibrary) return true;
+  bool ready = false;
+  const auto failure = FailureOf([&] {
+    if (!AddInStarted) SelectCharacterHandler();
+    // Without its texts the add-in would show empty boxes: it does not start
+    // then, and the next command tries again.
+    if (ResourceLibraryHandle.isEmpty() && !LoadResourceLibrary()) return;
+    if (!AddInStarted) {
+      AddInStarted = true;
+      InitializeForDocumentEvent();
+    }
+    ready = true;
+  });
+  if (failure) {
+    std::cerr << "*** VormWordAddIn::StartForCommand: " << *failure << std::endl;
+    ShowMessage(vorm::base::FormatMessageText(kCannotStart, {failure->c_str()}).c_str(), MB_OK | MB_ICONERROR);
+  }
+  return ready;
 }
 
 void PrepareSystemView() {

@@ -11,6 +11,15 @@ namespace vorm::addin {
 // resource library and the start-up of the COM road. AddInStarted is set
 // even when a step fails; each step reports its own failures.
 void RunFirstTimeInitialisation();
+// Readies the add-in for a command that the word processor runs: a command
+// of the macro template's menu may run before any document of the system
+// started the add-in (the template loaded by hand over another document).
+// Runs the first-time initialisation then, once the add-in's texts are
+// loaded; texts that a start could not load are loaded again. False when
+// the command cannot run: the texts cannot be loaded (the loading said why,
+// and the add-in stays unstarted) or the start failed (said here). The
+// add-in-library road started by wdAutoOpen is left as it is.
+bool StartForCommand();
 // The customization context, the comment marks' style and two settings of
 // the word processor, for the active document.
 void PrepareSystemView();

@@ -43,10 +43,9 @@ void GenerateActiveDocument(int mode) {
   VormStatus status;
   VormGenDoc document;
   GetActiveVormGenDoc(document, status);
+  // The generator tells the user why a run fails.
   VormDocumentGenerator generator(document, 0, 0, 0, 0);
   generator.generate(status, mode, VormString());
-  // A way of generating this build lacks: the command says so.
-  if (status.getCode() == kStatusNotAvailable) ThrowNotAvailable("generating within the document");
 }
 
 // What every generation asks first: a writable, saved document (and, for the

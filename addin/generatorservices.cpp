@@ -71,12 +71,14 @@ class PromptingOpenEditor : public vorm::generator::OpenCommandEditor {
 PromptingOpenEditor openEditor;
 
 // The getting-started wizard's last step: a report of the active template.
+// Why a run fails the generator tells the user itself: the wizard only
+// hears of a template it could not take.
 void GenerateActiveTemplate(VormStatus& status) {
   VormGenDoc document;
   GetActiveVormGenDoc(document, status);
   if (!status.isOk()) return;
   VormDocumentGenerator generator(document, 0, 0, 0, 0);
-  generator.generate(status, vorm::generator::kModeReport, VormString());
+  generator.generate(vorm::generator::kModeReport, VormString());
 }
 
 // The generator's work in the document itself, as the editors' launcher

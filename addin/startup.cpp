@@ -35,6 +35,7 @@ VormString ResourceLibraryHandle;
 HWND StartupDialog = nullptr;
 VormString HostWindowClass;
 bool AddInStarted = false;
+bool StartedAsAddInLibrary = false;
 HWND CommandBuilderWindowHandle = nullptr;
 
 namespace {
@@ -230,6 +231,7 @@ short wdAutoOpen(short documentId) {
   StoreHostWindowClass();
   RunSharedSteps();
   CloseStartupDialog();
+  StartedAsAddInLibrary = true;
 
   VormString failed;
   for (unsigned id : kCommandNames) {
@@ -247,6 +249,7 @@ short wdAutoOpen(short documentId) {
 }
 
 void wdAutoRemove() {
+  StartedAsAddInLibrary = false;
   if (HWND window = CommandBuilderWindowHandle) {
     CommandBuilderWindowHandle = nullptr;
     DestroyWindow(window);
@@ -268,6 +271,7 @@ void ResetStartupState() {
   CloseStartupDialog();
   HostWindowClass.clear();
   AddInStarted = false;
+  StartedAsAddInLibrary = false;
   CommandBuilderWindowHandle = nullptr;
 }
 

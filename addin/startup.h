@@ -24,6 +24,8 @@ extern HWND StartupDialog;
 extern VormString HostWindowClass;
 // Set once the first-time initialisation ran; cleared by the Quit handler.
 extern bool AddInStarted;
+// Set once wdAutoOpen started the add-in-library road; cleared by wdAutoRemove.
+extern bool StartedAsAddInLibrary;
 // The command-builder window while it exists (its window sets and clears it).
 extern HWND CommandBuilderWindowHandle;
 

@@ -299,6 +299,9 @@ inline constexpr unsigned kMsgNoReportMade = 62810;
 inline constexpr unsigned kMsgEarlierReportKept = 62811;
 inline constexpr unsigned kMsgCancelledDocumentKept = 62812;
 inline constexpr unsigned kMsgFailedDocumentKept = 62813;
+// A picture of a report could not be copied into the folder beside it
+// (%1: the picture's file, %2: the folder).
+inline constexpr unsigned kMsgPictureNotKept = 62900;
 inline constexpr unsigned kMsgProgressTitle = 40462;
 inline constexpr unsigned kMsgValueEndsOtherwise = 40460;
 inline constexpr unsigned kMsgNoArgumentsToWrite = 40461;

@@ -15,6 +15,7 @@ const std::map<unsigned, std::string>& OwnTable() {
   static const std::map<unsigned, std::string> table = {
       {kResProductName, "VormWord"},
       {kMsgCannotLoad, "%1 does not exist or can not be loaded."},
+      {kMsgBoxCaption, "VormWord"},
       {kResHomeVariable, "VORM_HOME"},
       {kResResourceVariable, "VORM_RESOURCE"},
       {kResRegistryKey, "SOFTWARE\\HALVERN SOFTWARE\\VORMWORD"},

@@ -1,5 +1,8 @@
 #include "base/stringfunctions.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -34,6 +37,8 @@ class ByteWalk {
   bool isPunctuation() const { return AsciiIsPunct(value()); }
   void toUpper() { *text_.at(position_) = KQ_CharToUpper(text_.c_str()[position_]); }
   void toLower() { *text_.at(position_) = KQ_CharToLower(text_.c_str()[position_]); }
+  void toTitle() { toUpper(); }
+  bool isApostrophe() const { return value() == '\''; }
   std::string_view bytes() const { return std::string_view(text_.c_str() + position_, 1); }
 
  private:
@@ -53,6 +58,8 @@ class CursorWalk {
   bool isPunctuation() { return cursor_.isWidePunctuation() != 0; }
   void toUpper() { cursor_.toUpperWide(); }
   void toLower() { cursor_.toLowerWide(); }
+  void toTitle() { toUpper(); }
+  bool isApostrophe() { return value() == '\''; }
   std::string_view bytes() {
     return std::string_view(text_.c_str() + cursor_.bytePosition(), static_cast<size_t>(cursor_.characterLength()));
   }
@@ -60,6 +67,78 @@ class CursorWalk {
  private:
   VormString& text_;
   CharacterCursor cursor_;
+};
+
+// The Unicode letter classes and cases, those of the C.UTF-8 locale; null
+// when the system has none.
+locale_t UnicodeLetters() {
+  static const locale_t letters = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  return letters;
+}
+
+// Title case differs from upper case for the digraphs (ǆ, ǅ, Ǆ); 0 when the
+// locale has no such map.
+wctrans_t TitleCaseMap(locale_t letters) {
+  static const wctrans_t title = wctrans_l("totitle", letters);
+  return title;
+}
+
+// One character at a time over UTF-8 text by the Unicode classes, written
+// into a new text: a letter's other case may take more or fewer bytes. A
+// byte that is no character is one of no class and passes unchanged.
+class Utf8Walk {
+ public:
+  Utf8Walk(const VormString& text, const CharacterHandler& handler, locale_t letters)
+      : text_(text.str()), handler_(handler), letters_(letters) {
+    read();
+  }
+  bool atEnd() const { return position_ >= text_.size(); }
+  void next() {
+    out_.append(current_);
+    position_ += length_;
+    read();
+  }
+  unsigned value() const { return wide_; }
+  bool isSpace() const { return character_ && iswspace_l(wide_, letters_); }
+  bool isAlpha() const { return character_ && iswalpha_l(wide_, letters_); }
+  bool isDigit() const { return character_ && iswdigit_l(wide_, letters_); }
+  bool isPunctuation() const { return character_ && iswpunct_l(wide_, letters_); }
+  // The typographic apostrophe too, as in don’t.
+  bool isApostrophe() const { return character_ && (wide_ == '\'' || wide_ == 0x2019); }
+  void toUpper() { map(towupper_l(wide_, letters_)); }
+  void toLower() { map(towlower_l(wide_, letters_)); }
+  void toTitle() {
+    const wctrans_t title = TitleCaseMap(letters_);
+    map(title ? towctrans_l(wide_, title, letters_) : towupper_l(wide_, letters_));
+  }
+  VormString result() const { return VormString(out_); }
+
+ private:
+  void read() {
+    if (atEnd()) return;
+    char32_t wide = 0;
+    const int length = handler_.toWide(&wide, text_.c_str() + position_);
+    character_ = length > 0;
+    wide_ = character_ ? static_cast<wint_t>(wide) : static_cast<unsigned char>(text_[position_]);
+    length_ = character_ ? static_cast<size_t>(length) : 1;
+    current_.assign(text_, position_, length_);
+  }
+  void map(wint_t wide) {
+    if (!character_ || wide == wide_) return;
+    char bytes[CharacterUnit::MaxBytes];
+    const int length = handler_.toMultiByte(bytes, static_cast<char32_t>(wide));
+    if (length <= 0) return;
+    current_.assign(bytes, static_cast<size_t>(length));
+    wide_ = wide;
+  }
+
+  const std::string& text_;
+  const CharacterHandler& handler_;
+  const locale_t letters_;
+  size_t position_ = 0, length_ = 0;
+  std::string current_, out_;  // the current character as written, and what was written before it
+  wint_t wide_ = 0;
+  bool character_ = false;
 };
 
 template <class Walk>
@@ -74,7 +153,7 @@ void TitleCase(Walk& walk) {
       afterPunctuation = inWord = false;
     } else if (walk.isAlpha()) {
       if (atWordStart || afterPunctuation) {
-        walk.toUpper();
+        walk.toTitle();
         inWord = true;
         atWordStart = afterPunctuation = false;
       } else if (inWord) {
@@ -86,7 +165,7 @@ void TitleCase(Walk& walk) {
       // An apostrophe inside a word (don't) does not start a new one.
       bool opens = AsciiIsSpace(previous) || previous == '(' || previous == '[' || previous == '{' ||
                    previous == ',' || previous == '<';
-      if (!(walk.value() == '\'' && !opens)) afterPunctuation = true;
+      if (!(walk.isApostrophe() && !opens)) afterPunctuation = true;
       atWordStart = inWord = false;
     }
     previous = walk.value();
@@ -219,6 +298,22 @@ VormString ToTitleCase(const VormString& text) {
     TitleCase(walk);
   }
   return copy;
+}
+
+VormString InLetterCase(const VormString& text, LetterCase letterCase) {
+  const CharacterHandler* handler = GetCharacterHandler();
+  const locale_t letters = UnicodeLetters();
+  if (handler == nullptr || handler->maxCharacterBytes() != 4 || letters == static_cast<locale_t>(0)) {
+    if (letterCase == LetterCase::Title) return ToTitleCase(text);
+    return letterCase == LetterCase::Upper ? ToUpper(text) : ToLower(text);
+  }
+  Utf8Walk walk(text, *handler, letters);
+  if (letterCase == LetterCase::Title) {
+    TitleCase(walk);
+  } else {
+    for (; !walk.atEnd(); walk.next()) letterCase == LetterCase::Upper ? walk.toUpper() : walk.toLower();
+  }
+  return walk.result();
 }
 
 VormString CollapseWhiteSpace(const VormString& text) {

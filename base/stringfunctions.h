@@ -5,7 +5,8 @@
 // When the installed character-set handler has characters of more than one
 // byte (MaxCharacterBytes() above 1), the functions that work character by
 // character walk the text with a CharacterCursor, so no character is cut in
-// two. Classes and case are those of the "C" locale either way.
+// two. Classes and case are those of the "C" locale either way, but for
+// InLetterCase on UTF-8 text.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,15 @@ VormString ToUpper(const VormString& text);
 VormString ToLower(const VormString& text);
 // First letter of each word upper case, the following letters lower case.
 VormString ToTitleCase(const VormString& text);
+// The letter cases of a value shown to the user.
+enum class LetterCase { Title, Upper, Lower };
+// The text in that case. With the UTF-8 handler every letter that has a
+// case changes (é, Greek, Cyrillic, ...), and a letter may take more or
+// fewer bytes in its other case (ı becomes I), so positions in the result
+// are not those of the text; bytes that are no UTF-8 character stay as they
+// are. With any other handler, or without one, as ToTitleCase, ToUpper and
+// ToLower.
+VormString InLetterCase(const VormString& text, LetterCase letterCase);
 // Without leading and trailing white space; each inner run becomes one blank,
 // or one line feed when the run holds two line feeds in a row.
 VormString CollapseWhiteSpace(const VormString& text);

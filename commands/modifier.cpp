@@ -77,13 +77,13 @@ bool ApplyCase(int letterCase, VormString& text) {
     case 0:
       return true;
     case 1:
-      text = ToTitleCase(text);
+      text = InLetterCase(text, LetterCase::Title);
       return true;
     case 2:
-      text = ToUpper(text);
+      text = InLetterCase(text, LetterCase::Upper);
       return true;
     case 3:
-      text = ToLower(text);
+      text = InLetterCase(text, LetterCase::Lower);
       return true;
     default:
       return false;

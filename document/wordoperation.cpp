@@ -1,11 +1,13 @@
 #include "document/wordoperation.h"
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 
 #include "wordops/wordapplication.h"
 #include "wordops/wordcommands.h"
 #include "wordops/wordcursor.h"
+#include "wordops/wordextras.h"
 #include "wordops/worddocuments.h"
 #include "wordops/wordhelpers.h"
 #include "wordops/wordmoves.h"
@@ -240,16 +242,26 @@ void ResetWordOperations() {
 
 void StoreUserInitials(VormStatus&) { State().userInitials = GetUserInitials(); }
 
+namespace {
+
+// A remembered position in the active document, which the operation may
+// have made shorter or left for another one (a generation ends in its
+// report): past the last paragraph mark it stops before that mark.
+LONG InActiveStory(LONG position) { return std::clamp<LONG>(position, 0, std::max<LONG>(StoryEndPosition() - 1, 0)); }
+
+}  // namespace
+
 void RestoreOperationSelection() {
-  VormStatus ignored;
-  State().operationSelection.select(ignored);
+  const WordSelectionRange& selection = State().operationSelection;
+  SetSelectionRange(InActiveStory(selection.start()), InActiveStory(selection.end()));
 }
 
 void RestoreOperationCursor() {
-  const LONG start = State().operationSelection.start();
+  const LONG start = InActiveStory(State().operationSelection.start());
   SetSelectionRange(start, start);
   MoveSelectionRightBy(1, 1, false);
-  MoveSelectionLeft(1, false);
+  // Before the last paragraph mark there was nothing to step over.
+  if (GetSelectionStart() > start) MoveSelectionLeft(1, false);
 }
 
 bool IsWordWindowFrozen() { return g_frozen; }

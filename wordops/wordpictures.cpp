@@ -110,6 +110,15 @@ void EmbedInlinePicture() {
   link->BreakLink();
 }
 
+std::vector<VormString> LinkedPictureFiles() {
+  Word::InlineShapesPtr shapes = CurrentWordApplication()->GetActiveDocument()->GetInlineShapes();
+  std::vector<VormString> files;
+  for (LONG i = 1, n = shapes->GetCount(); i <= n; ++i)
+    if (Word::LinkFormatPtr link = shapes->Item(i)->GetLinkFormat())
+      files.emplace_back(static_cast<const char*>(link->GetSourceFullName()));
+  return files;
+}
+
 LONG CountDocumentShapes() {
   try {
     return CurrentWordApplication()->GetActiveDocument()->GetShapes()->GetCount();

@@ -1,10 +1,13 @@
 // Inline pictures at the selection: inserting a picture file, reading and
 // setting the size and cropping of the selection's first picture, turning a
-// linked picture into an embedded one, and counting the document's floating
-// shapes. Sizes and crops are points, scales percent; a value of 0 or less
-// leaves that property as it is. Failures are raised as _com_error, except
+// linked picture into an embedded one; counting the document's floating
+// shapes and listing the files its linked pictures show. Sizes and crops
+// are points, scales percent; a value of 0 or less leaves that property as
+// it is. Failures are raised as _com_error, except
 // the count of the selection's pictures, whose failure counts as none.
 #pragma once
+
+#include <vector>
 
 #include "base/vormstring.h"
 #include "platform/win/wintypes.h"
@@ -23,6 +26,9 @@ void SizeInlinePicture(float width, float height, float scaleX, float scaleY, fl
                        float cropTop, float cropBottom, bool scale, bool proportional);
 // Stores a linked picture in the document and breaks the link.
 void EmbedInlinePicture();
+// The files the active document's linked pictures show, in full, in the
+// order of the pictures.
+std::vector<VormString> LinkedPictureFiles();
 // The active document's floating shapes (not inline pictures); 0 when Word
 // refuses the count.
 LONG CountDocumentShapes();

@@ -7,6 +7,7 @@
 // The word processor of this platform knows one calling convention and
 // plain names: the commands that take an argument are exported under their
 // plain names (QYXHelp, not _QYXHelp@4).
+#include "addin/addinevents.h"
 #include "addin/commands.h"
 #include "addin/macrolibrary.h"
 #include "addin/registration.h"
@@ -67,36 +68,50 @@ VORM_EXPORT HRESULT DllUnregisterServer() {
 VORM_EXPORT short wdAutoOpen(short documentId) { return vorm::addin::wdAutoOpen(documentId); }
 VORM_EXPORT void wdAutoRemove() { vorm::addin::wdAutoRemove(); }
 
-VORM_EXPORT int AboutVorm() { return vorm::addin::AboutVorm(); }
-VORM_EXPORT int VormHelp() { return vorm::addin::VormHelp(); }
-VORM_EXPORT int VormOptions() { return vorm::addin::VormOptions(); }
-VORM_EXPORT int GettingStarted() { return vorm::addin::GettingStarted(); }
-VORM_EXPORT int GenerateDoc() { return vorm::addin::GenerateDoc(); }
-VORM_EXPORT int GenerateReport() { return vorm::addin::GenerateReport(); }
-VORM_EXPORT int GenerateSection() { return vorm::addin::GenerateSection(); }
-VORM_EXPORT int GenerateBatch() { return vorm::addin::GenerateBatch(); }
-VORM_EXPORT int UpgradeDocument() { return vorm::addin::UpgradeDocument(); }
-VORM_EXPORT int RefreshDomains() { return vorm::addin::RefreshDomains(); }
-VORM_EXPORT int SectionWizard() { return vorm::addin::SectionWizard(); }
-VORM_EXPORT int AddVormCommand() { return vorm::addin::AddVormCommand(); }
-VORM_EXPORT int ModifyVormCommand() { return vorm::addin::ModifyVormCommand(); }
-VORM_EXPORT int DeleteVormCommand() { return vorm::addin::DeleteVormCommand(); }
-VORM_EXPORT int EditVormLink() { return vorm::addin::EditVormLink(); }
-VORM_EXPORT int VisitSource() { return vorm::addin::VisitSource(); }
-VORM_EXPORT int AdjustVormLinks() { return vorm::addin::AdjustVormLinks(); }
-VORM_EXPORT int SelElement() { return vorm::addin::SelElement(); }
-VORM_EXPORT int ShowCommands() { return vorm::addin::ShowCommands(); }
-VORM_EXPORT int OnExtHelp() { return vorm::addin::OnExtHelp(); }
-VORM_EXPORT int CommandsVisible() { return vorm::addin::CommandsVisible(); }
+namespace {
+
+// A command of the menu may come before any document of the system started
+// the add-in: it starts it first, or does not run.
+int Command(int (*body)()) { return vorm::addin::StartForCommand() ? body() : 0; }
+
+}  // namespace
+
+VORM_EXPORT int AboutVorm() { return Command(vorm::addin::AboutVorm); }
+VORM_EXPORT int VormHelp() { return Command(vorm::addin::VormHelp); }
+VORM_EXPORT int VormOptions() { return Command(vorm::addin::VormOptions); }
+VORM_EXPORT int GettingStarted() { return Command(vorm::addin::GettingStarted); }
+VORM_EXPORT int GenerateDoc() { return Command(vorm::addin::GenerateDoc); }
+VORM_EXPORT int GenerateReport() { return Command(vorm::addin::GenerateReport); }
+VORM_EXPORT int GenerateSection() { return Command(vorm::addin::GenerateSection); }
+VORM_EXPORT int GenerateBatch() { return Command(vorm::addin::GenerateBatch); }
+VORM_EXPORT int UpgradeDocument() { return Command(vorm::addin::UpgradeDocument); }
+VORM_EXPORT int RefreshDomains() { return Command(vorm::addin::RefreshDomains); }
+VORM_EXPORT int SectionWizard() { return Command(vorm::addin::SectionWizard); }
+VORM_EXPORT int AddVormCommand() { return Command(vorm::addin::AddVormCommand); }
+VORM_EXPORT int ModifyVormCommand() { return Command(vorm::addin::ModifyVormCommand); }
+VORM_EXPORT int DeleteVormCommand() { return Command(vorm::addin::DeleteVormCommand); }
+VORM_EXPORT int EditVormLink() { return Command(vorm::addin::EditVormLink); }
+VORM_EXPORT int VisitSource() { return Command(vorm::addin::VisitSource); }
+VORM_EXPORT int AdjustVormLinks() { return Command(vorm::addin::AdjustVormLinks); }
+VORM_EXPORT int SelElement() { return Command(vorm::addin::SelElement); }
+VORM_EXPORT int ShowCommands() { return Command(vorm::addin::ShowCommands); }
+VORM_EXPORT int OnExtHelp() { return Command(vorm::addin::OnExtHelp); }
+VORM_EXPORT int CommandsVisible() { return Command(vorm::addin::CommandsVisible); }
 // The macro templates pass Word's 16-bit flag: any non-zero value shows.
-VORM_EXPORT void SetShowCommands(short show) { vorm::addin::SetShowCommands(show != 0); }
-VORM_EXPORT void QYXHelp(const char* topicName) { vorm::addin::QYXHelp(topicName); }
-VORM_EXPORT void RemoteReportWizard(const char* locator) { vorm::addin::RemoteReportWizard(locator); }
+VORM_EXPORT void SetShowCommands(short show) {
+  if (vorm::addin::StartForCommand()) vorm::addin::SetShowCommands(show != 0);
+}
+VORM_EXPORT void QYXHelp(const char* topicName) {
+  if (vorm::addin::StartForCommand()) vorm::addin::QYXHelp(topicName);
+}
+VORM_EXPORT void RemoteReportWizard(const char* locator) {
+  if (vorm::addin::StartForCommand()) vorm::addin::RemoteReportWizard(locator);
+}
 // The launcher's in-process hand-over of the remote report's login.
 VORM_EXPORT void HandOverRemoteReportLogin(const char* user, const char* password) {
   vorm::addin::HandOverRemoteReportLogin(user, password);
 }
 
 // The macro library's code (vormmacros.dot).
-VORM_EXPORT int mSaveAsWebPage() { return vorm::addin::mSaveAsWebPage(); }
-VORM_EXPORT int mGenerateWebPage() { return vorm::addin::mGenerateWebPage(); }
+VORM_EXPORT int mSaveAsWebPage() { return Command(vorm::addin::mSaveAsWebPage); }
+VORM_EXPORT int mGenerateWebPage() { return Command(vorm::addin::mGenerateWebPage); }

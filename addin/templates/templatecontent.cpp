@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "platform/word/docx/package.h"
@@ -162,6 +163,11 @@ const std::string kFiles = "file:Folvan:File:data:Folvan:Directory:N=Contents:";
 const std::string kKeys = "key:Folvan:FileRecord:file:Folvan:File:N=Records:";
 const std::string kLogo = "C:logo:Folvan:File:File.FilePath=^Sfiles\\x2Fpictures\\x2Flogo\\x2Epng";
 
+// Where the picture of the logo's DISPLAY goes: one character of the
+// layout, which the picture replaces.
+constexpr char32_t kPictureMark = U'@';
+constexpr const char* kPicturePlace = "@";
+
 std::string Display(const std::string& field, const std::string& placeholder) {
   return "<DISPLAY|" + field + ">" + placeholder + "<ENDDISP|" + field + ">";
 }
@@ -172,7 +178,7 @@ std::string Section(const std::string& repeat, const std::string& body) {
 
 }  // namespace
 
-void WriteSampleTemplate(const std::string& path, const std::string& macroTemplate) {
+void WriteSampleTemplate(const std::string& path, const std::string& macroTemplate, const std::string& logoPicture) {
   using vorm::word::Story;
   const std::string before = "Parts and files\r"
                              "The parts of parts.dat<OPEN|" + kParts + ">:<MASTER|" + kRowsTable + ">\r";
@@ -191,7 +197,7 @@ void WriteSampleTemplate(const std::string& path, const std::string& macroTempla
       "The data files<OPEN|" + kFolder + ">:\r" +
       Section(kFiles, "File " + Display("F:file:Folvan:File::SimpleName:SAAA:", "name") + " holds" +
                           Section(kKeys, " " + Display("F:key:Folvan:FileRecord::UniqueKey:SAAA:", "key")) + "\r") +
-      "The logo<OPEN|" + kLogo + ">: " + Display("F:logo:Folvan:File::Image:GAA:", "picture") + "\r" +
+      "The logo<OPEN|" + kLogo + ">: " + Display("F:logo:Folvan:File::Image:GAA:", kPicturePlace) + "\r" +
       "End of the report\r";
 
   auto document = vorm::word::Document::New();
@@ -215,6 +221,12 @@ void WriteSampleTemplate(const std::string& path, const std::string& macroTempla
     return a.position != b.position ? a.position > b.position : a.order > b.order;
   });
   for (const SampleMark& m : marks) document->addComment(m.position, m.position, m.text, "Vorm", m.initials);
+  // The logo's DISPLAY shows a picture, inserted as a user inserts one:
+  // stored in the document, in place of the placeholder's text.
+  const std::u32string characters = document->characters(Story::Main, 0, document->length(Story::Main));
+  const int32_t picture = static_cast<int32_t>(characters.find(kPictureMark));
+  document->deleteRange(Story::Main, picture, picture + 1);
+  document->addPicture(Story::Main, picture, logoPicture, false, true);
   document->setAttachedTemplate(macroTemplate);
   SaveStamped(*document, path);
 }

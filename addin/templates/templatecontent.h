@@ -26,8 +26,10 @@ const std::vector<std::string>& WizardTemplateNames();
 // time it was written, as a save stamps it.
 void WriteHomeTemplates(const std::string& homeFolder);
 // Writes the sample template: a folder listing in template commands, based
-// on the macro template at `macroTemplate` (as the document refers to it).
-// It is a document (the user opens and generates it), stamped as saved.
-void WriteSampleTemplate(const std::string& path, const std::string& macroTemplate);
+// on the macro template at `macroTemplate` (as the document refers to it),
+// whose logo DISPLAY shows the picture `logoPicture` (stored in it) as its
+// placeholder. It is a document (the user opens and generates it), stamped
+// as saved.
+void WriteSampleTemplate(const std::string& path, const std::string& macroTemplate, const std::string& logoPicture);
 
 }  // namespace vorm::addin::templates

@@ -1,9 +1,11 @@
 // Writes the add-in's shipped templates: vormtemplates HOME [EXAMPLES]
 // writes HOME/vorm.dot, HOME/vormmacros.dot and the wizard templates, and,
 // given EXAMPLES, the sample template EXAMPLES/sample.docx based on
-// ../home/vorm.dot (as the examples folder sits beside home).
+// ../home/vorm.dot (as the examples folder sits beside home), showing
+// EXAMPLES/files/pictures/logo.png in its logo's DISPLAY.
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "addin/templates/templatecontent.h"
 
@@ -15,7 +17,8 @@ int main(int argc, char** argv) {
   try {
     vorm::addin::templates::WriteHomeTemplates(argv[1]);
     if (argc == 3)
-      vorm::addin::templates::WriteSampleTemplate(std::string(argv[2]) + "/sample.docx", "../home/vorm.dot");
+      vorm::addin::templates::WriteSampleTemplate(std::string(argv[2]) + "/sample.docx", "../home/vorm.dot",
+                                                  std::string(argv[2]) + "/files/pictures/logo.png");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vormtemplates: %s\n", e.what());
     return 1;

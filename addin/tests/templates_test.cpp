@@ -36,9 +36,14 @@ TEST(ShippedTemplates, AreWhatTheirGeneratorWrites) {
   auto sample = vorm::word::Document::Open(SourceFolder("examples/sample.docx"));
   EXPECT_EQ(sample->attachedTemplate(), "../home/vorm.dot");
   const std::string written = vorm::testing::NewFolder("sample") + "/sample.docx";
-  templates::WriteSampleTemplate(written, "../home/vorm.dot");
+  templates::WriteSampleTemplate(written, "../home/vorm.dot", SourceFolder("examples/files/pictures/logo.png"));
   auto expected = vorm::word::Document::Open(written);
   using vorm::word::Story;
+  // The logo's DISPLAY shows the logo, stored in the document.
+  const auto pictures = sample->picturesIn(Story::Main, 0, sample->length(Story::Main));
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_FALSE(sample->picture(pictures[0]).linked);
+  EXPECT_EQ(sample->pictureData(pictures[0]).bytes, vorm::testing::ReadFile(SourceFolder("examples/files/pictures/logo.png")));
   EXPECT_EQ(sample->text(Story::Main, 0, sample->length(Story::Main)),
             expected->text(Story::Main, 0, expected->length(Story::Main)));
   ASSERT_EQ(sample->commentCount(), expected->commentCount());

@@ -14,13 +14,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "addin/tests/shell_support.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
+#include "platform/testsupport/test_text.h"
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
+#include "platform/word/docx/package.h"
 #include "platform/word/host/startup.h"
 #include "platform/word/model/document.h"
 
@@ -228,6 +232,28 @@ TEST_F(WordHostProgram, AWizardTemplateGivesANewTemplateOnVormDot) {
   EXPECT_NE(LogText().find("***Vorm Word DLL Initializing"), std::string::npos);
 }
 
+TEST_F(WordHostProgram, AMenuCommandBeforeTheAddInStartedStartsItFirst) {
+  // The macro template loaded by hand over a document of another template:
+  // no document event started the add-in.
+  const std::string script = "new\n"
+                             "addin ../home/vorm.dot\n"
+                             "click \"&Vorm\" \"&About Vorm\"\n"
+                             "click \"&Vorm\" \"&Generate Report\"\n"
+                             "quit nosave\n";
+  Outcome o = Run(script,
+                  "dialog 400 title \"About Vorm\"\n  click ok\n"
+                  "messagebox ok text \"The document has no comments\" title VormWord\n",
+                  "");
+  EXPECT_EQ(o.status, 0) << o.output;
+  EXPECT_NE(LogText().find("***Vorm Word DLL Initializing"), std::string::npos) << o.output;
+  // Without its texts the add-in cannot start: each command says so and does nothing.
+  const std::string nowhere = vorm::testing::NewFolder("nowhere");
+  setenv("VORM_HOME", nowhere.c_str(), 1);
+  const std::string missing = "messagebox ok text \"" + nowhere + "/domains/vorm.rsc does not exist\" title VormWord\n";
+  o = Run(script, missing + missing, "");
+  EXPECT_EQ(o.status, 0) << o.output;
+}
+
 // The lines of a text file, without a byte-order mark or carriage returns.
 std::vector<std::string> LinesOf(const std::string& path) {
   std::ifstream in(path);
@@ -243,6 +269,24 @@ std::vector<std::string> LinesOf(const std::string& path) {
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
+}
+
+// The records of a delimited data file of the samples: comma-separated
+// fields (a quoted field may hold commas), comment lines left out.
+std::vector<std::vector<std::string>> RecordsOf(const std::string& path) {
+  std::vector<std::vector<std::string>> records;
+  for (const std::string& line : LinesOf(path)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (char c : line) {
+      if (c == '"') quoted = !quoted;
+      else if (c == ',' && !quoted) fields.emplace_back();
+      else fields.back() += c;
+    }
+    records.push_back(fields);
+  }
+  return records;
 }
 
 TEST_F(WordHostProgram, GeneratesTheSampleReportWhichAnotherWordProcessorReads) {
@@ -269,17 +313,8 @@ TEST_F(WordHostProgram, GeneratesTheSampleReportWhichAnotherWordProcessorReads) 
                                        "Count", "Line"};
   std::vector<std::string> paragraphs = {"Each part:"};
   int line = 0;
-  for (const std::string& record : LinesOf(SourceFolder("examples/files/data/parts.dat"))) {
-    if (record.empty() || record[0] == '#') continue;
-    // Comma-separated; a quoted field may hold commas.
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (char c : record) {
-      if (c == '"') quoted = !quoted;
-      else if (c == ',' && !quoted) fields.emplace_back();
-      else fields.back() += c;
-    }
-    ASSERT_EQ(fields.size(), 4u) << record;
+  for (const std::vector<std::string>& fields : RecordsOf(SourceFolder("examples/files/data/parts.dat"))) {
+    ASSERT_EQ(fields.size(), 4u) << fields[0];
     expected.insert(expected.end(), {fields[0], fields[1], Upper(fields[2]), fields[3], std::to_string(++line)});
     paragraphs.push_back("Part " + fields[1] + " (" + fields[0] + ")" + (fields[2] == "steel" ? ", made of steel" : ""));
   }
@@ -292,6 +327,129 @@ TEST_F(WordHostProgram, GeneratesTheSampleReportWhichAnotherWordProcessorReads) 
   // The picture stands in its paragraph; the template's last line follows.
   EXPECT_EQ(lines[expected.size()].rfind("The logo:", 0), 0u);
   EXPECT_EQ(lines[expected.size() + 1], "End of the report");
+
+  // The report keeps its picture: moved elsewhere with what stands beside
+  // it, once the session's temporary files are gone, it still shows the
+  // logo, which LibreOffice puts into a PDF of it as an image of the logo's
+  // size (the width and height of the PNG's header).
+  const std::string moved = vorm::testing::NewFolder("moved") + "/reports";
+  std::filesystem::rename(root + "/examples", moved);
+  std::filesystem::remove_all(UserDataFolder() + "/temp");
+  const std::string pdf = "cd '" + out + "' && soffice -env:UserInstallation=file://" + out +
+                          "/profile --headless --convert-to pdf --outdir '" + out + "' '" + moved +
+                          "/sampleRpt.docx' >convert.log 2>&1";
+  ASSERT_EQ(std::system(pdf.c_str()), 0) << "soffice failed: see " << out << "/convert.log";
+  const std::string logo = vorm::testing::ReadFile(SourceFolder("examples/files/pictures/logo.png"));
+  ASSERT_GT(logo.size(), 24u);
+  const auto number = [&](size_t at) {
+    return (static_cast<unsigned char>(logo[at]) << 24) | (static_cast<unsigned char>(logo[at + 1]) << 16) |
+           (static_cast<unsigned char>(logo[at + 2]) << 8) | static_cast<unsigned char>(logo[at + 3]);
+  };
+  const std::string image = "/Subtype/Image/Width " + std::to_string(number(16)) + "/Height " + std::to_string(number(20));
+  const std::string document = vorm::testing::ReadFile(out + "/sampleRpt.pdf");
+  size_t images = 0;
+  for (size_t at = document.find(image); at != std::string::npos; at = document.find(image, at + 1)) ++images;
+  EXPECT_EQ(images, 1u) << "the PDF is " << out << "/sampleRpt.pdf";
+}
+
+// The main text of a document as a reader sees it: hidden text (the
+// command marks among it) left out; paragraphs end in "/", cells in "#".
+std::string ShownText(const vorm::word::Document& document) {
+  vorm::word::TextOptions shown;
+  shown.includeHidden = false;
+  const int32_t end = document.length(vorm::word::Story::Main);
+  return vorm::testing::ShowText(document.text(vorm::word::Story::Main, 0, end, shown));
+}
+
+// The first command mark of the document that does not pair with its start
+// or end, with its text; empty when every region's marks pair up.
+std::string UnpairedMark(const vorm::word::Document& document) {
+  std::vector<std::pair<std::string, std::string>> open;
+  for (int i = 1; i <= document.commentCount(); ++i) {
+    const vorm::word::CommentInfo c = document.comment(document.commentAt(i));
+    const std::string text = document.text(vorm::word::Story::Comments, c.textStart, c.textEnd);
+    if (c.initials == "OPEN") continue;
+    if (c.initials.rfind("END", 0) != 0) {
+      open.emplace_back(c.initials, text);
+      continue;
+    }
+    const std::string start = c.initials == "ENDMAST" ? "MASTER"
+                              : c.initials == "ENDREP" ? "REPEAT"
+                              : c.initials == "ENDLIM" ? "LIMIT"
+                              : c.initials == "ENDDISP" ? "DISPLAY"
+                                                        : c.initials.substr(3);
+    if (open.empty() || open.back() != std::make_pair(start, text)) return c.markText + " " + text;
+    open.pop_back();
+  }
+  return open.empty() ? "" : open.back().first + " " + open.back().second + " has no end";
+}
+
+// Generate Batch writes the sample within itself again and again while its
+// data changes: a record removed and one added after the first run. Every
+// run pairs the LINK marks of what it writes, the text shown is what the
+// data says, and the copy before the run stays beside it.
+TEST_F(WordHostProgram, GeneratesTheSampleWithinItselfAgainAfterItsDataChanged) {
+  std::filesystem::copy(SourceFolder("examples/files"), root + "/examples/files",
+                        std::filesystem::copy_options::recursive);
+  RegisterDataServices(true);
+  const std::string batch = "click \"&Vorm\" \"Generate &Batch\"\nquit nosave\n";
+  const std::string sample = root + "/examples/sample.docx";
+  const std::string data = root + "/examples/files/data/parts.dat";
+  Outcome o = Run(batch, "", "sample.docx");
+  ASSERT_EQ(o.status, 0) << o.output;
+  // P-200 goes; P-350 comes after P-300.
+  std::string changed;
+  for (const std::string& line : LinesOf(data)) {
+    if (line.rfind("P-200,", 0) == 0) continue;
+    changed += line + "\n";
+    if (line.rfind("P-300,", 0) == 0) changed += "P-350,Spring,steel,8\n";
+  }
+  vorm::testing::WriteFile(data, changed);
+
+  // What the data says: a row and a paragraph per record, and in the list
+  // of the data files the keys of parts.dat.
+  std::string rows, paragraphs, keys;
+  int line = 0;
+  for (const std::vector<std::string>& f : RecordsOf(data)) {
+    rows += f[0] + "#" + f[1] + "#" + Upper(f[2]) + "#" + f[3] + "#" + std::to_string(++line) + "##";
+    paragraphs += "Part " + f[1] + " (" + f[0] + ")" + (f[2] == "steel" ? ", made of steel" : "") + "/";
+    keys += " " + f[0];
+  }
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run) + " after the change");
+    o = Run(batch, "", "sample.docx");
+    ASSERT_EQ(o.status, 0) << o.output;
+    EXPECT_TRUE(std::filesystem::exists(root + "/examples/samplePrev.docx"));
+    auto document = vorm::word::Document::Open(sample);
+    EXPECT_EQ(UnpairedMark(*document), "");
+    const std::string shown = ShownText(*document);
+    const std::string said = "Line##" + rows + "Each part:/" + paragraphs + "The data files:/File parts.dat holds" + keys;
+    EXPECT_NE(shown.find(said + "/"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("End of the report"), std::string::npos) << shown;
+  }
+}
+
+// A run that fails on the sample's data tells the user so through its
+// markers and the summary question, and Generate Report adds nothing that
+// is not so (the command once said the build lacked generating within the
+// document).
+TEST_F(WordHostProgram, AReportThatFailsOnItsDataSaysSoOnlyThroughItsMarkers) {
+  std::filesystem::copy(SourceFolder("examples/files"), root + "/examples/files",
+                        std::filesystem::copy_options::recursive);
+  RegisterDataServices(true);
+  // The section's REPEAT follows a relation that files do not have.
+  const std::string sample = root + "/examples/sample.docx";
+  auto package = vorm::word::docx::Package::Read(sample);
+  std::string comments = package.data("word/comments.xml");
+  const std::string relation = "parts:Folvan:File:N=Records:";
+  for (size_t at = comments.find(relation); at != std::string::npos; at = comments.find(relation, at))
+    comments.replace(at, relation.size(), "parts:Folvan:File:N=Nothing:");
+  package.set("word/comments.xml", comments);
+  package.Write(sample);
+  Outcome o = Run("click \"&Vorm\" \"&Generate Report\"\nquit nosave\n",
+                  "messagebox no text \"Errors were marked in the document\"\n", "sample.docx");
+  EXPECT_EQ(o.status, 0) << o.output;
+  EXPECT_EQ(o.output.find("is not available"), std::string::npos) << o.output;
 }
 
 // Starts the word processor program in `folder` on the sample with the

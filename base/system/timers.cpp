@@ -97,15 +97,18 @@ TimerValue* Open(Accounts& a, const VormString& name) {
   return a.table.ValueOf(name);
 }
 
+// A column of the table: the text with blanks up to its width. A text that
+// fills its column, or runs over it, keeps one blank towards the column
+// beside it, so that two columns never run together ("0.016100.00%").
 std::string Left(const VormString& text, size_t width) {
   std::string out = text.str();
-  if (out.size() < width) out.append(width - out.size(), ' ');
+  out.append(out.size() < width ? width - out.size() : 1, ' ');
   return out;
 }
 
 std::string Right(const VormString& text, size_t width) {
   std::string out = text.str();
-  if (out.size() < width) out.insert(0, width - out.size(), ' ');
+  out.insert(0, out.size() < width ? width - out.size() : 1, ' ');
   return out;
 }
 

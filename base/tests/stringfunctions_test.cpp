@@ -127,6 +127,57 @@ TEST(StringFunctions, TitleCase) {
   EXPECT_EQ(S(ToTitleCase(VormString(std::string("\x93\xFA") + "ab cD"))), "\x93\xFA" "Ab Cd");
 }
 
+TEST(StringFunctions, InLetterCaseChangesEveryLetterOfUtf8Text) {
+  using C = LetterCase;
+  struct Case {
+    const char* in;
+    C letterCase;
+    const char* out;
+  } cases[] = {
+      {"hello wORLD 3rd", C::Upper, "HELLO WORLD 3RD"},
+      {"hello wORLD 3rd", C::Lower, "hello world 3rd"},
+      {"hello wORLD o'neil", C::Title, "Hello World O'neil"},
+      // Latin letters with marks.
+      {"Malmö", C::Upper, "MALMÖ"},
+      {"ÉCOLE Ångström", C::Lower, "école ångström"},
+      {"émile zola", C::Title, "Émile Zola"},
+      {"«ÉMILE» (ÖL)", C::Title, "«Émile» (Öl)"},
+      // Greek and Cyrillic.
+      {"αλφα σίγμα", C::Upper, "ΑΛΦΑ ΣΊΓΜΑ"},
+      {"МОСКВА", C::Lower, "москва"},
+      {"москва центр", C::Title, "Москва Центр"},
+      // Letters whose other case takes more or fewer bytes.
+      {"ıſ", C::Upper, "IS"},
+      {"İ", C::Lower, "i"},
+      {"ⱥ-Ⱥ", C::Upper, "Ⱥ-Ⱥ"},
+      {"ⱥ-Ⱥ", C::Lower, "ⱥ-ⱥ"},
+      {"\xF0\x90\x90\xA8", C::Upper, "\xF0\x90\x90\x80"},  // four bytes either way
+      {"ǆemal", C::Title, "ǅemal"},  // the digraph's own title case
+      // The typographic apostrophe inside a word, as the plain one.
+      {"don’t stop", C::Title, "Don’t Stop"},
+      // Bytes that are no UTF-8 character stay, and the letters around them change.
+      {"a\xC3(b\xFF" "c", C::Upper, "A\xC3(B\xFF" "C"},
+      {"ab\xE2\x82", C::Upper, "AB\xE2\x82"},
+      {"\xC3\xB6\xC3", C::Title, "\xC3\x96\xC3"},
+      {"", C::Upper, ""},
+  };
+  HandlerScope scope(Utf8());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(S(InLetterCase(c.in, c.letterCase)), c.out);
+  }
+}
+
+TEST(StringFunctions, InLetterCaseOfOtherCodePagesChangesAToZOnly) {
+  // Without a handler every byte is a character.
+  EXPECT_EQ(S(InLetterCase("malm\xC3\xB6", LetterCase::Upper)), "MALM\xC3\xB6");
+  HandlerScope scope(ShiftJis());
+  const std::string text = std::string(kSjisLowerATrail) + "b";
+  EXPECT_EQ(S(InLetterCase(VormString(text), LetterCase::Upper)), std::string(kSjisLowerATrail) + "B");
+  EXPECT_EQ(S(InLetterCase(VormString(std::string("\x82\x41") + "B"), LetterCase::Lower)), "\x82\x41" "b");
+  EXPECT_EQ(S(InLetterCase(VormString(std::string("\x93\xFA") + "ab cD"), LetterCase::Title)), "\x93\xFA" "Ab Cd");
+}
+
 TEST(StringFunctions, CollapseWhiteSpace) {
   struct Case {
     const char* in;

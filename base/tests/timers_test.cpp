@@ -83,15 +83,28 @@ TEST_F(TimerAccounts, Report) {
   std::vector<std::string> lines;
   for (std::string line; std::getline(report, line);) lines.push_back(line);
   // Accounts come in the table's order: bucket by bucket, the latest binding
-  // of a bucket first. A long name shifts the rest of its line.
+  // of a bucket first. A long name shifts the rest of its line, a blank
+  // after it.
   std::vector<std::string> expected = {
       "ACCOUNT                                 ELAPSED    (%)        CPU    (%)",
       "Generation                                1.500 75.00%      0.500 50.00%",
       "Post-Generation                           0.000  0.00%      0.000  0.00%",
-      std::string(40, 'x') + "      0.500 25.00%      0.500 50.00%",
+      std::string(40, 'x') + "       0.500 25.00%      0.500 50.00%",
       "TOTAL                                     2.000    ---      1.000    ---",
   };
   EXPECT_EQ(lines, expected);
+}
+
+// A text that fills its column is set off from the one before it.
+TEST_F(TimerAccounts, ColumnsNeverRunTogether) {
+  const std::string name(36, 'n');
+  pushAccount(VormString(name));
+  Advance(16, 1);
+  popAccount();
+  ::testing::internal::CaptureStdout();
+  reportAccounts();
+  const std::string report = ::testing::internal::GetCapturedStdout();
+  EXPECT_NE(report.find(name + "       0.016 100.00%      0.016 100.00%\n"), std::string::npos) << report;
 }
 
 TEST_F(TimerAccounts, ZeroTotalGivesZeroShares) {

@@ -5,6 +5,7 @@
 
 #include "base/messageids.h"
 #include "base/system/paths.h"
+#include "base/tests/handler_scope.h"
 #include "commands/field.h"
 #include "commands/replicator.h"
 #include "commands/stipulator.h"
@@ -275,6 +276,28 @@ TEST(ModifierTest, FormatsFollowTheirOptions) {
     VormValue formatted = c.modifier->format(status, c.value);
     EXPECT_EQ(status.getCode(), c.code);
     EXPECT_EQ(formatted.toString(), c.text);
+  }
+}
+
+TEST(ModifierTest, CaseOptionsChangeEveryLetterOfAUtf8Value) {
+  struct Case {
+    std::unique_ptr<Modifier> modifier;
+    const char* value;
+    const char* text;
+  };
+  Case cases[] = {
+      {std::make_unique<StringModifier>(2), "Malmö", "MALMÖ"},
+      {std::make_unique<StringModifier>(1), "émile zola", "Émile Zola"},
+      {std::make_unique<StringModifier>(3), "ÖL ΑΒΓ", "öl αβγ"},
+      {std::make_unique<StringModifier>(2), "ıo", "IO"},
+  };
+  HandlerScope scope(Utf8());
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    VormStatus status;
+    VormValue formatted = c.modifier->format(status, VormValue(VormString(c.value), false));
+    EXPECT_EQ(status.getCode(), kStatusOk);
+    EXPECT_EQ(formatted.toString().str(), c.text);
   }
 }
 

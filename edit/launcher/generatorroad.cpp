@@ -47,12 +47,10 @@ int GeneratorDialogController::run(CWnd* parent) {
     return 1;
   }
   // The generator's arguments in the order of the dialog's options. The
-  // generator reports its own failures, except a generation this build
-  // cannot do, which it only logs: that one is said here.
+  // generator tells the user why a run fails.
   vorm::generator::VormDocumentGenerator generator(document, option(kTraceOption) ? 1 : 0, 0, 0, 0);
-  const VormStatus generated = generator.generate(vorm::generator::kModeDocument, VormString(), false,
-                                                  option(kUnmatchedOption) ? 1 : 0, option(kFieldChangeLinesOption));
-  if (generated.getCode() == kStatusNotAvailable) generated.show();
+  generator.generate(vorm::generator::kModeDocument, VormString(), false, option(kUnmatchedOption) ? 1 : 0,
+                     option(kFieldChangeLinesOption));
   return 1;
 }
 

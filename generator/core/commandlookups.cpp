@@ -106,4 +106,14 @@ bool FindMasterBefore(AnnotationCommandList& list, AnnotationCommand*& out, Vorm
   return found;
 }
 
+bool FindMasterOfLimit(AnnotationCommandList& list, const Stipulator& limit, AnnotationCommand*& out,
+                       VormStatus& status) {
+  const auto find = [&](const VormString& name, VormStatus& found) {
+    return limit.isOmit() ? FindMasterInside(list, out, found, name) : FindMasterBefore(list, out, found, name);
+  };
+  if (find(limit.getSourceName(), status)) return true;
+  VormStatus byOwnName;
+  return limit.getName() != limit.getSourceName() && find(limit.getName(), byOwnName);
+}
+
 }  // namespace vorm::generator

@@ -1,12 +1,14 @@
 // Lookups over the command list shared by the binding walk, the LIMIT
 // regions and the condition prompts: a region entry's partner, whether a
-// REPEAT belongs to the MASTER before it, and the MASTER of a source name.
+// REPEAT belongs to the MASTER before it, and the MASTER of a source name
+// or of an OMIT or OTHERWISE.
 //
 // Failure: "not found" is a false result; the MASTER lookups set
 // kStatusSourceNotFound with the name as text, or a REPEAT parse status.
 #pragma once
 
 #include "base/status.h"
+#include "commands/stipulator.h"
 #include "generator/core/annotationcommandlist.h"
 
 namespace vorm::generator {
@@ -26,5 +28,12 @@ VormString MasterAsRepeatText(const VormString& masterText);
 // is kept.
 bool FindMasterInside(AnnotationCommandList& list, AnnotationCommand*& out, VormStatus& status, const VormString& name);
 bool FindMasterBefore(AnnotationCommandList& list, AnnotationCommand*& out, VormStatus& status, const VormString& name);
+// The MASTER by which an OMIT (inside its region) or an OTHERWISE (before
+// it) decides, from the LIMIT's start entry: the one whose REPEAT the
+// LIMIT's source names. A LIMIT named after the REPEAT itself, as older
+// documents may hold it, finds it by that name when its source names none.
+// Failure as above, naming the source.
+bool FindMasterOfLimit(AnnotationCommandList& list, const Stipulator& limit, AnnotationCommand*& out,
+                       VormStatus& status);
 
 }  // namespace vorm::generator

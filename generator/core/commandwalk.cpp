@@ -223,9 +223,7 @@ bool VormDocumentGenerator::limitKeepsRegion(AnnotationCommand* start, VormObjec
   if (!plain) {
     AnnotationCommand* master = nullptr;
     VormStatus search;
-    const bool found = limit.isOmit() ? FindMasterInside(list, master, search, limit.getName())
-                                      : FindMasterBefore(list, master, search, limit.getName());
-    if (!found) {
+    if (!FindMasterOfLimit(list, limit, master, search)) {
       errorReport_.markError(search, LoadResourceString(kMsgOmitMasterNotFound), start->position, false);
       return false;
     }

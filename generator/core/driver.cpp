@@ -144,12 +144,26 @@ void VormDocumentGenerator::setReportMode(int mode) {
 
 VormStatus VormDocumentGenerator::generate(int mode, const VormString& locator, bool saveAsWebPage,
                                            int unmatchedMode, bool fieldChangeLines) {
-  // Sections an earlier request left open must not bind this one's blocks.
-  ResetActiveSections();
-  setReportMode(mode);
   saveAsWebPage_ = saveAsWebPage;
   unmatchedMode_ = unmatchedMode;
   fieldChangeLines_ = fieldChangeLines;
+  told_ = discarded_ = false;
+  keptDocument_.clear();
+  const VormStatus status = checkAndGenerate(mode, locator);
+  if (!status.isOk() && !told_ && status.getCode() != kStatusCancelled) status.show();
+  // In the document the user learns, last, that a run that did not finish
+  // left the document as it was.
+  if (mode == kModeDocument && (cancelled_ || discarded_))
+    ShowFormattedMessage(cancelled_ ? kMsgCancelledDocumentKept : kMsgFailedDocumentKept,
+                         (discarded_ ? keptDocument_ : GetActiveDocumentName(false)).c_str(),
+                         MB_OK | MB_ICONINFORMATION);
+  return status;
+}
+
+VormStatus VormDocumentGenerator::checkAndGenerate(int mode, const VormString& locator) {
+  // Sections an earlier request left open must not bind this one's blocks.
+  ResetActiveSections();
+  setReportMode(mode);
   status_ = OkStatus();
   if (IsGeneratedReport()) {
     ShowResourceMessage(kMsgGeneratedReportRefused, MB_OK | MB_ICONINFORMATION);
@@ -202,12 +216,6 @@ VormStatus VormDocumentGenerator::generate(int mode, const VormString& locator, 
   locator_ = locator;
   runGeneration(element, wholeDocument);
   operation.close();
-  // In the document the user learns that a run that did not finish left
-  // the document as it was.
-  if (mode == kModeDocument && (cancelled_ || !keptDocument_.isEmpty()))
-    ShowFormattedMessage(cancelled_ ? kMsgCancelledDocumentKept : kMsgFailedDocumentKept,
-                         (keptDocument_.isEmpty() ? GetActiveDocumentName(false) : keptDocument_).c_str(),
-                         MB_OK | MB_ICONINFORMATION);
   return status_;
 }
 
@@ -234,6 +242,8 @@ void VormDocumentGenerator::runGeneration(const VormElement& element, bool whole
   const bool masterTables = optimizeReport_ && reportMode_ && SettingIsTrue("OptimizeMasterTableGeneration");
   masterTableText_.rightToLeft = SettingIsTrue("IsRTLPara");
   report_->switchToReport(status_);
+  // Naming the report tells the user why it stops there.
+  if (!status_.isOk()) told_ = true;
   report_->switchToTemplate();
   if (report_->sameDocument()) {
     if (masterTables && status_.isOk()) prepareMasterTables();
@@ -268,7 +278,10 @@ void VormDocumentGenerator::runGeneration(const VormElement& element, bool whole
       AnnotationCommand& at = commandList_->current();
       errorReport_.markError(status_, "", at.isEmpty() ? 0 : at.position, false);
       discardReport();
-      if (AskYesNo(kMsgAddErrorSummary)) errorReport_.writeErrorSummary(GetActiveDocumentFullName(), "");
+      // No report is finished: the marker is in no saved document, and its
+      // line goes without a link.
+      told_ = true;
+      if (AskYesNo(kMsgAddErrorSummary)) errorReport_.writeErrorSummary("", "");
       else errorReport_.clearEntries();
     }
   } else if (cancelled_ && report_) {
@@ -281,10 +294,11 @@ void VormDocumentGenerator::runGeneration(const VormElement& element, bool whole
   } else if (report_ && report_->named()) {
     // Failed once the report was made, before its commands were read.
     discardReport();
-    if (errorReport_.hasEntries() && AskYesNo(kMsgAddErrorSummary))
-      errorReport_.writeErrorSummary(VormString(), GetActiveDocumentFullName());
-    else
-      errorReport_.clearEntries();
+    if (errorReport_.hasEntries()) {
+      told_ = true;
+      if (AskYesNo(kMsgAddErrorSummary)) errorReport_.writeErrorSummary("", "");
+      else errorReport_.clearEntries();
+    }
   }
   chargeCurrentAccount();
   reportAccounts();
@@ -296,6 +310,7 @@ bool VormDocumentGenerator::discardsReport() const {
 
 void VormDocumentGenerator::discardReport() {
   if (!report_ || !report_->named()) return;
+  discarded_ = true;
   // Nothing reads the command list any more (see finishExpansion).
   if (commandList_) commandList_->clear();
   if (mode_ == kModeDocument) {
@@ -341,9 +356,13 @@ void VormDocumentGenerator::generateBody() {
   ShowWordApplication();
   if (failed_ || cancelled_) SetViewFieldCodes(false);
   if (errorReport_.hasEntries()) {
+    // The run's markers are all in the report, which is the active document
+    // again, saved: the summary's lines lead there. A report not kept took
+    // them along: the lines go without a link.
+    const VormString reportFile = discarded_ ? VormString() : GetActiveDocumentFullName();
+    told_ = true;
     if (AskYesNo(kMsgAddErrorSummary))
-      errorReport_.writeErrorSummary(failedBeforeText_ ? VormString() : GetActiveDocumentFullName(),
-                                     GetActiveDocumentFullName());
+      errorReport_.writeErrorSummary(reportFile, reportFile);
     else
       errorReport_.clearEntries();
   }

@@ -9,6 +9,7 @@
 // blocks are pasted from the block cache first and the commands inside them
 // are expanded where they stand in the report (pastedblocks.cpp); the text
 // before each command is then stepped over instead of copied.
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -58,6 +59,29 @@ VormString WithCommand(unsigned message, const AnnotationCommand& entry) {
   return VormString(LoadResourceString(message).str() + " [" + entry.textString().str() + "]");
 }
 
+// While a region of the document that an earlier run kept hidden is
+// written again (its object or its condition is back), what is copied of
+// it is shown; inside it, so is every region written again.
+class ShowingReturned {
+ public:
+  ShowingReturned(bool& flag, bool returned) : flag_(flag), outer_(flag) { flag = outer_ || returned; }
+  ~ShowingReturned() { flag_ = outer_; }
+  ShowingReturned(const ShowingReturned&) = delete;
+  ShowingReturned& operator=(const ShowingReturned&) = delete;
+
+ private:
+  bool& flag_;
+  bool outer_;
+};
+
+// The template range from `start` to `end` lies in one table cell, or
+// begins and ends outside tables.
+bool InOneCell(int start, int end) {
+  const int column = TableColumnAt(start);
+  if (column != TableColumnAt(end)) return false;
+  return column <= 0 || (TableStartAt(start) == TableStartAt(end) && RowNumberAt(start) == RowNumberAt(end));
+}
+
 }  // namespace
 
 VormDocumentGenerator::TableSection VormDocumentGenerator::TableSectionOf(const AnnotationCommand& master) {
@@ -101,6 +125,8 @@ void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, boo
     // cell's mark of the template's row. The rows an earlier run wrote
     // above it are written again block by block.
     tableBlockEnd_ = DeleteRowsAbove(ClearRowAt(Cursor() - 2), oldRows);
+    // In the document that row is the one the run before kept hidden.
+    if (!reportMode_) HideRowAt(tableBlockEnd_, false);
   } else {
     report_->switchToReport(entered);
     tableBlockEnd_ = AppendRowAfter(tableBlockEnd_);
@@ -160,8 +186,8 @@ void VormDocumentGenerator::openLinkRegion(const AnnotationCommand& link, int re
 }
 
 void VormDocumentGenerator::closeLinkRegion(const AnnotationCommand& link, int repeatEnd) {
-  --copyDepth_;
   if (copyPosition_ < repeatEnd) copyTo(repeatEnd, false);
+  --copyDepth_;
   copyPosition_ = repeatEnd;
   retagCopiedMark(repeatEnd, "ENDLINK", link.textString());
   pendingFirst_ = false;
@@ -205,15 +231,20 @@ void VormDocumentGenerator::trackedInReport(bool tracked, const std::function<vo
   untrack();
 }
 
-void VormDocumentGenerator::carryOverLeftRegion(const AnnotationCommand& link) {
-  const int after = link.position + link.repeatExtent + 1;
+// A left region reaches from its LINK mark up to the command after its
+// ENDLINK mark (the next block's LINK mark, or the section's REPEAT mark),
+// which is not part of it: the next block or the REPEAT region copies that
+// mark itself.
+void VormDocumentGenerator::carryOverLeftRegion(AnnotationCommand& link) {
+  const AnnotationCommand& end = matchingEnd(&link);
+  const int after = end.isEmpty() || !end.next ? link.position + link.repeatExtent : end.next->position;
   if (!keepsLeftRegion(link)) {
     copyPosition_ = after;
     return;
   }
   if (copyPosition_ < link.position) copyTo(link.position, pendingFirst_);
   trackedInReport(leftRegionTracked(),
-                  [&] { CopyHiddenRenumbered(*report_, link.position, link.repeatExtent, 1, true, false, 0); });
+                  [&] { CopyHiddenRenumbered(*report_, link.position, after - link.position, 0, true, false, 0); });
   copyPosition_ = after;
 }
 
@@ -255,14 +286,42 @@ void VormDocumentGenerator::markCommand(unsigned message, const AnnotationComman
 
 bool VormDocumentGenerator::copyTo(int end, bool hideFirstParagraph) {
   if (end <= copyPosition_) return true;
+  const int from = copyPosition_;
+  const int at = errorReport_.hasMarkersToMove() ? reportCursor() : -1;
   VormStatus copied;
+  // A new block in the document is shown, whatever the REPEAT region it is
+  // written from looks like.
+  report_->setShowCopies(!reportMode_ && (copyDepth_ > 0 || showingReturned_));
   report_->copyTemplateRange(copied, copyPosition_, end, hideFirstParagraph);
   copyPosition_ = end;
+  if (at >= 0) moveMarkersIntoReport(from, end, at);
   if (!copied.isOk()) {
     status_ = copied;
     return false;
   }
   return true;
+}
+
+int VormDocumentGenerator::reportCursor() {
+  VormStatus entered;
+  report_->switchToReport(entered);
+  const int cursor = Cursor();
+  report_->switchToTemplate();
+  return cursor;
+}
+
+void VormDocumentGenerator::moveMarkersIntoReport(int from, int to, int reportPosition) {
+  VormStatus entered;
+  report_->switchToReport(entered);
+  errorReport_.moveMarkers(from, to, reportPosition);
+  report_->switchToTemplate();
+}
+
+void VormDocumentGenerator::markInReport(const VormStatus& status, const VormString& text) {
+  VormStatus entered;
+  report_->switchToReport(entered);
+  errorReport_.markError(status, text, Cursor(), true);
+  report_->switchToTemplate();
 }
 
 void VormDocumentGenerator::expandCommands() {
@@ -303,7 +362,16 @@ bool VormDocumentGenerator::expandCommand(int& count) {
       return false;
     }
     if (entry->omitted) {
-      if (inPlace(*entry)) dropReportCopyTo(end.position + 1);
+      if (inPlace(*entry)) {
+        dropReportCopyTo(end.position + 1);
+      } else if (!reportMode_ && InOneCell(mark, end.position)) {
+        // The document keeps the region, hidden, marks and all: a later
+        // run in which its condition holds shows it again. (A region
+        // across table cells is left out: its cells cannot be pasted
+        // into the report's.)
+        CopyHidden(*report_, mark, end.position + 1 - mark, 0);
+        pendingFirst_ = false;
+      }
       copyPosition_ = end.position + 1;
       list.skipRegion(true);
       return true;
@@ -453,6 +521,11 @@ void VormDocumentGenerator::expandOpen(int& count) {
 void VormDocumentGenerator::expandLimit() {
   AnnotationCommandList& list = *commandList_;
   AnnotationCommand* start = &list.current();
+  // In the document, a region an earlier run left out stands there hidden;
+  // its condition holds now, so it is shown.
+  const AnnotationCommand& limitEnd = matchingEnd(start);
+  const ShowingReturned shown(showingReturned_, !reportMode_ && !limitEnd.isEmpty() &&
+                                                    HiddenRange(start->position, limitEnd.position + 1));
   list.next(true);
   VormStatus local;
   Stipulator limit(local, start->textString());
@@ -579,7 +652,14 @@ bool VormDocumentGenerator::expandMaster() {
           firstBlock = false;
         }
         copyPosition_ = link->position;
-        const bool written = expandLinkBody(link->position, link->repeatExtent, true, master);
+        // A block whose object left the set in an earlier run was kept
+        // there, hidden; now that the object is back, so is its block.
+        bool written = false;
+        {
+          const ShowingReturned shown(showingReturned_,
+                                      HiddenRange(link->position, link->position + link->repeatExtent));
+          written = expandLinkBody(link->position, link->repeatExtent, true, master);
+        }
         if (table.rowInTable) noteTableBlockEnd();
         bindings_.pop(1);
         if (!written) return false;
@@ -720,7 +800,7 @@ void VormDocumentGenerator::expandDisplay() {
     // still goes into the report.
     transferTo(*start, reportMode_ ? p : p + 1, pendingFirst_);
     pendingFirst_ = false;
-    errorReport_.markError(parse, WithCommand(kMsgFieldNotReadable, *start), p, false);
+    markInReport(parse, WithCommand(kMsgFieldNotReadable, *start));
     if (inPlace(*start)) dropReportCopyTo(end->equals(*start) ? q + 1 : q);
     copyPosition_ = end->equals(*start) ? q + 1 : q;
     if (end->equals(*start)) list.next(true);
@@ -857,6 +937,9 @@ void VormDocumentGenerator::finishExpansion() {
   }
   VormStatus entered;
   report_->switchToReport(entered);
+  // Markers of template text that never reached the report (a run that
+  // stopped short) stay in the report where it stops.
+  if (errorReport_.hasMarkersToMove()) errorReport_.moveMarkers(INT_MAX, INT_MAX, Cursor());
   if (fieldChangeLines_ && copyDepth_ > 0) {
     // A run that stopped inside a block leaves no revision marking on.
     SetActiveDocumentFlag(false);
@@ -886,6 +969,8 @@ void VormDocumentGenerator::finishExpansion() {
   }
   report_->removeTemplatePart();
   report_->finishReport();
+  // A report cut short may yet give way to the earlier one: its pictures stay.
+  if (!cancelled_ && !failed_) report_->removeStalePictures();
 }
 
 namespace {

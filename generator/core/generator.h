@@ -72,6 +72,10 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   VormDocumentGenerator(const VormDocumentGenerator&) = delete;
   VormDocumentGenerator& operator=(const VormDocumentGenerator&) = delete;
 
+  // A failure the run has not put before the user by then (its markers and
+  // the summary question, the naming of the report and a cancel do) is shown
+  // with its own text before `generate` returns it: the callers show nothing
+  // more of it.
   VormStatus generate(int mode, const VormString& locator, bool saveAsWebPage = false, int unmatchedMode = 0,
                       bool fieldChangeLines = false);
   // The add-in's form of the call: the run's result goes into `status`.
@@ -144,7 +148,7 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   bool leftRegionTracked() const;
   // Runs `work` with the report's revision tracking on when `tracked`.
   void trackedInReport(bool tracked, const std::function<void()>& work);
-  void carryOverLeftRegion(const AnnotationCommand& link);
+  void carryOverLeftRegion(AnnotationCommand& link);
   void carryOverLeftRow(const AnnotationCommand& master, const AnnotationCommand& link, bool& firstBlock, int oldRows);
   void reportSectionProgress();
   void writeFieldPicture(const AnnotationCommand& entry, const Field& field, int start, int regionEnd);
@@ -293,7 +297,15 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // Copies the template from the copy position to `end` into the report;
   // the copy position follows.
   bool copyTo(int end, bool hideFirstParagraph);
+  // Where the report's cursor stands.
+  int reportCursor();
+  // The markers of the template before `to` go into the report, where
+  // `from`-`to` was copied to `reportPosition` (see ErrorReport).
+  void moveMarkersIntoReport(int from, int to, int reportPosition);
+  // A marker at the report's cursor, where the report stands.
+  void markInReport(const VormStatus& status, const VormString& text);
   void markCommand(unsigned message, const AnnotationCommand& entry);
+  VormStatus checkAndGenerate(int mode, const VormString& locator);
   void runGeneration(const VormElement& element, bool wholeDocument);
   void generateBody();
   // A run whose result is not kept: in the document one that was cancelled
@@ -305,6 +317,7 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // no report was made; in the document `generate` tells the user at its
   // end that the document (keptDocument_) was left as it was.
   void discardReport();
+  bool discarded_ = false;
   VormString keptDocument_;
 
   VormGenDoc document_;
@@ -325,6 +338,8 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   bool trace_ = false;
   bool saveAsWebPage_ = false;
   bool failed_ = false;
+  // The user has been told why the run fails.
+  bool told_ = false;
   bool failedBeforeText_ = false;
   int maxRecursionLevel_ = 0;
   bool recursionIndent_ = true;
@@ -342,6 +357,8 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   bool pendingFirst_ = false;
   bool pendingSecond_ = false;
   int copyDepth_ = 0;
+  // A block written again whose object had left the set and is back.
+  bool showingReturned_ = false;
   AnnotationCommand* insertionPoint_ = nullptr;
   SourceRecord currentSource_;
   std::vector<SourceRecord> savedSources_;

@@ -28,6 +28,11 @@ class ErrorReport {
   virtual void clearEntries() = 0;
   // The hyperlinked summary of the entries, into a message document.
   virtual void writeErrorSummary(const VormString& documentFile, const VormString& otherDocumentFile) = 0;
+  // Markers made in the template go into the report with the template's
+  // text: `from`-`to` of the template was copied to `reportPosition` of the
+  // report, the active document (VormMessageReport::moveMarkers).
+  virtual bool hasMarkersToMove() const { return false; }
+  virtual void moveMarkers(int from, int to, int reportPosition) {}
 };
 
 // The progress window of a run.

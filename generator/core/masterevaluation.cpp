@@ -70,8 +70,15 @@ AnnotationCommand* VormDocumentGenerator::repeatOfMaster(AnnotationCommand* mast
 }
 
 AnnotationCommand& VormDocumentGenerator::matchingEnd(AnnotationCommand* start) {
-  for (AnnotationCommand* entry = start->next; entry; entry = entry->next)
-    if (entry->equals(*start) && entry->isEnd) return *entry;
+  // Regions of one text nest when a block holds a section over the objects
+  // of its own section (the same object's LINK inside its outer LINK): an
+  // end closes the innermost start open before it.
+  int inner = 0;
+  for (AnnotationCommand* entry = start->next; entry; entry = entry->next) {
+    if (!entry->equals(*start)) continue;
+    if (!entry->isEnd) ++inner;
+    else if (inner-- == 0) return *entry;
+  }
   return AnnotationCommandList::emptyEntry();
 }
 

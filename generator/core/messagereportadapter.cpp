@@ -25,4 +25,10 @@ void MessageReportAdapter::writeErrorSummary(const VormString& documentFile, con
   report_.writeErrorSummary(documentFile, otherDocumentFile);
 }
 
+bool MessageReportAdapter::hasMarkersToMove() const { return report_.hasMarkersToMove(); }
+
+void MessageReportAdapter::moveMarkers(int from, int to, int reportPosition) {
+  report_.moveMarkers(from, to, reportPosition);
+}
+
 }  // namespace vorm::generator

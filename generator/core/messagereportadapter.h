@@ -20,6 +20,8 @@ class MessageReportAdapter : public ErrorReport {
   bool hasEntries() const override;
   void clearEntries() override;
   void writeErrorSummary(const VormString& documentFile, const VormString& otherDocumentFile) override;
+  bool hasMarkersToMove() const override;
+  void moveMarkers(int from, int to, int reportPosition) override;
 
  private:
   VormMessageReport& report_;

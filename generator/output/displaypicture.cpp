@@ -9,7 +9,9 @@
 #include "document/checks.h"
 #include "document/windowsservices.h"
 #include "generator/output/reportdocument.h"
+#include "generator/output/reportpictures.h"
 #include "generator/output/wordsteps.h"
+#include "wordops/worddocuments.h"
 
 using namespace vorm::generator;
 
@@ -70,14 +72,25 @@ VormStatus WriteDisplayPicture(VormReportDocument& report, const VormString& pic
                                const PictureFormatRecord& placement, bool inPlace, int regionLength) {
   VormStatus status;
   if (!report.switchToReport(status).isOk()) return status;
+  const bool saveGraphics = ToUpper(EnvironmentVariable("SaveGraphics").getValue()) == "TRUE";
+  VormGraphic inserted = picture;
+  if (!saveGraphics) {
+    // Linked: to a copy beside the report, never to the domain's own file.
+    VormString link;
+    status = KeepPictureBesideReport(report.userPath(GetActiveDocumentFullName()), picture.getFilename(), link);
+    if (!status.isOk()) {
+      report.switchToTemplate();
+      return status;
+    }
+    inserted.setFilename(link);
+  }
   if (inPlace) {
     const int at = Cursor();
     Select(at, at + regionLength);
     DeleteSelection();
     TypeParagraph();
   }
-  const bool saveGraphics = ToUpper(EnvironmentVariable("SaveGraphics").getValue()) == "TRUE";
-  report.insertPicture(status, pictureText, picture, saveGraphics, !inPlace, placement);
+  report.insertPicture(status, pictureText, inserted, saveGraphics, !inPlace, placement);
   report.switchToTemplate();
   return status;
 }

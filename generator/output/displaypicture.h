@@ -4,7 +4,8 @@
 // progress position, and writing the evaluated picture into the report.
 // The generator's walk over the DISPLAY's entries (parse, evaluation,
 // error markers) calls these with what they need of its state. Nothing
-// here fails except the word processor, whose failures are raised.
+// here fails except the word processor, whose failures are raised, and the
+// copy of a linked picture beside the report.
 #pragma once
 
 #include "base/status.h"
@@ -42,9 +43,13 @@ int GraphicFlagsOf(int graphicOption);
 int DisplayProgressPosition(int steps, int entries);
 
 // Writes an evaluated picture into the report at the report cursor and
-// returns to the template. In in-place generation (`inPlace`) the report's
-// copy of the DISPLAY region (regionLength characters from the cursor) is
-// deleted first and a new paragraph started, and the paragraph break after
-// the picture is removed again.
+// returns to the template. With SaveGraphics ("TRUE" in any letter case)
+// the picture is stored in the report; without it the report links to a
+// copy of the picture file in the folder beside it (reportpictures.h), and
+// a copy that cannot be made is the failed status, the report unchanged.
+// In in-place generation (`inPlace`) the report's copy of the DISPLAY
+// region (regionLength characters from the cursor) is deleted first and a
+// new paragraph started, and the paragraph break after the picture is
+// removed again.
 VormStatus WriteDisplayPicture(VormReportDocument& report, const VormString& pictureText, const VormGraphic& picture,
                                const PictureFormatRecord& placement, bool inPlace, int regionLength);

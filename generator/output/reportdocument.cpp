@@ -13,7 +13,8 @@
 // (never asking), Word's documents folder GetWordDocumentFolder, the
 // language font SetFontFromLanguageId, a hyperlink to a bookmark
 // InsertHyperlinkAtSelection, a picture's placement ApplyPictureFormat, a
-// linked picture made part of the document EmbedInlinePicture, the number of
+// linked picture made part of the document EmbedInlinePicture, the files of
+// the linked pictures LinkedPictureFiles, the number of
 // windows GetWindowCount, the table at the selection SelectionHasTable, a
 // table's extent and size TableRangeAt and TableSizeAt.
 #include "generator/output/reportdocument.h"
@@ -34,12 +35,14 @@
 #include "document/cursorhelpers.h"
 #include "domains/object.h"
 #include "generator/output/reportnaming.h"
+#include "generator/output/reportpictures.h"
 #include "generator/output/wordsteps.h"
 #include "platform/win/messagebox.h"
 #include "wordops/wordcommands.h"
 #include "wordops/worddocstate.h"
 #include "wordops/wordhelpers.h"
 #include "wordops/worddocuments.h"
+#include "wordops/wordpictures.h"
 #include "wordops/wordextras.h"
 #include "wordops/wordproperties.h"
 #include "wordops/wordselection.h"
@@ -121,6 +124,10 @@ VormStatus VormReportDocument::nameReport() {
   templatePath_ = GetActiveDocumentFullName();
   reportPath_ = Joined(reportFolder(), reportName_);
   const VormString copyPath = Joined(GetCurrentDocumentFolder(), names.copyName);
+  // The document the report is made from may stay as its previous copy:
+  // the pictures beside the report that it shows are not stale.
+  keptPictures_.clear();
+  if (std::filesystem::is_directory(ReportPictureFolder(reportPath_).str())) keptPictures_ = LinkedPictureFiles();
 
   VormStatus status = refuseNameOpenElsewhere(templatePath_);
   if (status.isOk()) status = turnTemplateIntoReport(reportPath_, copyPath);
@@ -177,7 +184,11 @@ VormStatus VormReportDocument::turnTemplateIntoReport(const VormString& reportPa
   VormStatus status = closeReplacedDocument(replaced, current);
   if (!status.isOk()) return status;
   SaveDocumentConfirmingOverwrite(savePath, status, false);
-  if (!status.isOk()) return status;
+  if (!status.isOk()) {
+    // Said here, as the naming's other refusals are.
+    status.show();
+    return status;
+  }
   if (!previousCopy_) {
     // Only the name was wanted: the report's file is written whole at the end.
     workingPath_ = savePath;
@@ -334,6 +345,7 @@ void VormReportDocument::finishReport() {
     CloseActiveDocument(kSaveChanges);
     OpenDocumentByName(reportPath_, false);
   }
+  finishedPath_ = reportName_.isEmpty() ? VormString() : GetActiveDocumentFullName();
   forgetNames();
 }
 
@@ -357,6 +369,14 @@ void VormReportDocument::abandon() {
   if (!replacedPath_.isEmpty()) OpenDocumentByName(replacedPath_, false);
   OpenDocumentByName(templatePath_, false);
   forgetNames();
+}
+
+void VormReportDocument::removeStalePictures() {
+  if (finishedPath_.isEmpty() || !(GetActiveDocumentFullName() == finishedPath_)) return;
+  if (!std::filesystem::is_directory(ReportPictureFolder(finishedPath_).str())) return;
+  std::vector<VormString> linked = LinkedPictureFiles();
+  linked.insert(linked.end(), keptPictures_.begin(), keptPictures_.end());
+  RemoveStalePictures(finishedPath_, linked);
 }
 
 void VormReportDocument::closePreviousCopy() {

@@ -26,6 +26,8 @@
 // request. Word's user-interface thread only.
 #pragma once
 
+#include <vector>
+
 #include "base/status.h"
 #include "base/vormstring.h"
 
@@ -71,6 +73,11 @@ class VormReportDocument {
   void removeTemplatePart();
   // Saves, closes and reopens the finished report; forgets the names.
   void finishReport();
+  // After a run that made its report whole (called on the finished report,
+  // before the next run): the linked picture copies beside the report
+  // that neither the report nor the document it was made from (which may
+  // be kept as the previous copy) shows any more go (reportpictures.h).
+  void removeStalePictures();
   // Closes the template when it was a previous copy.
   void closePreviousCopy();
   // Closes the active document without saving and reopens the user's
@@ -83,7 +90,9 @@ class VormReportDocument {
   // left as it was. Nothing happens before the report is named.
   void abandon();
   // Names the report and turns the template's document into it; called by
-  // switchToReport only (public for the generator's tests).
+  // switchToReport only (public for the generator's tests). Every failure
+  // is put before the user here: a refusal is said, a save the word
+  // processor refused is shown, and a cancel is the user's own answer.
   VormStatus nameReport();
 
   // ---- values (valuetext.cpp) ----
@@ -98,6 +107,11 @@ class VormReportDocument {
   // Copies the template range [start, end) to the report cursor, following
   // the table structure; with hideCopy the copy's first paragraph is hidden.
   VormStatus copyTemplateRange(VormStatus& status, int start, int end, bool hideCopy);
+  // While set, what copyTemplateRange pastes is shown even where the
+  // template's text is hidden (hidden command marks stay hidden): a new
+  // block of a document generated within itself is written from the REPEAT
+  // region that the run before kept there as hidden text.
+  void setShowCopies(bool show) { showCopies_ = show; }
   // Copies the template cell of `column` from `cursor` into the report cell
   // at the report cursor; cursor moves to the next template cell, lastEnd
   // is the end of the copied content.
@@ -196,6 +210,10 @@ class VormReportDocument {
   int lastColumnOfRow(int cursor);
   void finishRowByCells(int& cursor, int& last);
   void hideCopiedParagraph(int copiedLength);
+  // The report cursor, or -1 when the report cannot be entered.
+  int reportCursor();
+  // Shows what was pasted into the report from `from` to its cursor.
+  void showCopied(int from);
 
   int mode_;
   bool improve_ = true;
@@ -215,6 +233,13 @@ class VormReportDocument {
   // an earlier previous copy).
   VormString replacedPath_;
   bool previousCopy_ = false;
+  bool showCopies_ = false;
+  // The pictures beside the report that the document it was made from
+  // links to, read when the report was named.
+  std::vector<VormString> keptPictures_;
+  // Where the report was saved, kept past finishReport for
+  // removeStalePictures.
+  VormString finishedPath_;
   int reportStart_ = 0;
   int templateSelStart_ = 0;
   int templateSelEnd_ = 0;

@@ -129,6 +129,7 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
     switchToReport(ignored);
     switchToTemplate();
   }
+  const int shownFrom = showCopies_ ? reportCursor() : -1;
   TablePlace endPlace = PlaceAt(end);
   TablePlace startPlace = PlaceAt(start);
   int pos = start;
@@ -210,8 +211,24 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
   }
 
   if (last + 1 < end && !copyRange(status, last + 1, end).isOk()) return status;
+  if (shownFrom >= 0) showCopied(shownFrom);
   if (hideCopy) hideCopiedParagraph(end - pos);
   return status;
+}
+
+int VormReportDocument::reportCursor() {
+  VormStatus status;
+  if (!switchToReport(status).isOk()) return -1;
+  const int at = Cursor();
+  switchToTemplate();
+  return at;
+}
+
+void VormReportDocument::showCopied(int from) {
+  VormStatus status;
+  if (!switchToReport(status).isOk()) return;
+  ShowRangeButCommandMarks(from, Cursor());
+  switchToTemplate();
 }
 
 void VormReportDocument::hideCopiedParagraph(int copiedLength) {

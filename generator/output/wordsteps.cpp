@@ -2,9 +2,13 @@
 #include "generator/output/wordsteps.h"
 
 #include "document/clipboardkeeper.h"
+#include <vector>
+
 #include "platform/word/om/application.h"
+#include "platform/word/om/comments.h"
 #include "platform/word/om/document.h"
 #include "platform/word/om/font.h"
+#include "platform/word/om/range.h"
 #include "platform/word/om/selection.h"
 #include "platform/word/om/tables.h"
 #include "wordops/wordapplication.h"
@@ -67,8 +71,31 @@ char CharacterAt(int position) {
 
 bool HiddenAt(int position) { return RangeOf(position, position + 1)->GetFont()->GetHidden() != 0; }
 
+bool HiddenRange(int start, int end) {
+  // The word processor's true (-1); a mix of hidden and shown text reads
+  // as undefined.
+  return start < end && RangeOf(start, end)->GetFont()->GetHidden() == -1;
+}
+
 void SetHiddenAt(int position, bool hidden) {
   RangeOf(position, position + 1)->GetFont()->PutHidden(hidden ? -1 : 0);
+}
+
+void ShowRangeButCommandMarks(int start, int end) {
+  if (start >= end) return;
+  Word::RangePtr range = RangeOf(start, end);
+  Word::FontPtr font = range->GetFont();
+  if (font->GetHidden() == 0) return;
+  // Whether a command's mark shows is the user's choice (show or hide the
+  // commands), not the text's.
+  std::vector<LONG> hiddenMarks;
+  Word::CommentsPtr comments = range->GetComments();
+  for (LONG i = 1; i <= comments->GetCount(); ++i) {
+    Word::RangePtr mark = comments->Item(i)->GetReference();
+    if (mark->GetFont()->GetHidden() != 0) hiddenMarks.push_back(mark->GetStart());
+  }
+  font->PutHidden(0);
+  for (const LONG mark : hiddenMarks) SetHiddenAt(static_cast<int>(mark), true);
 }
 
 int TableColumnAt(int position) {

@@ -52,8 +52,14 @@ void TypeParagraph();
 char CharacterAt(int position);
 // Whether the character at `position` is hidden text.
 bool HiddenAt(int position);
+// Whether every character of [start, end) is hidden text.
+bool HiddenRange(int start, int end);
 // Hides (or shows) the character at `position`; the selection is not moved.
 void SetHiddenAt(int position, bool hidden);
+// Shows the hidden text of [start, end) of the active document, paragraph
+// and cell marks included; hidden command marks stay hidden. The selection
+// is not moved.
+void ShowRangeButCommandMarks(int start, int end);
 // The table column (from 1) of the cell that holds `position`, 0 or less
 // outside tables; the cursor is left at `position`.
 int TableColumnAt(int position);

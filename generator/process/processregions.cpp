@@ -80,6 +80,15 @@ VormElement PreviousOf(const VormElement& element) {
   return previous;
 }
 
+// The REPEAT named `name` by which an OMIT (among its children) or an
+// OTHERWISE (from its previous sibling back) decides.
+bool FindNamedRepeat(const VormElement& limit, bool omit, const VormString& name, VormElement& repeat,
+                     VormStatus& status) {
+  if (omit) return FindReplicatorInside(limit, repeat, status, name);
+  const VormElement previous = PreviousOf(limit);
+  return !previous.isNull() && FindReplicatorBefore(previous, repeat, status, name);
+}
+
 }  // namespace
 
 // The LINK section that holds each object; the first one bound stays.
@@ -252,17 +261,15 @@ void VormAbstractDocumentProcess::evaluateLimit(const VormElement& element, Vorm
 
 void VormAbstractDocumentProcess::evaluateNamedLimit(const Stipulator& limit, const VormElement& element,
                                                      VormNodeElement& node) {
+  // The source names the REPEAT; a LIMIT named after the REPEAT itself, as
+  // older documents may hold it, finds it by that name when the source names none.
+  const VormString name = limit.getSourceName();
   VormElement repeat;
   VormStatus search;
-  bool found = false;
-  if (limit.isOmit()) {
-    found = FindReplicatorInside(element, repeat, search, limit.getName());
-  } else {
-    const VormElement previous = PreviousOf(element);
-    found = !previous.isNull() && FindReplicatorBefore(previous, repeat, search, limit.getName());
-  }
+  const bool found = FindNamedRepeat(element, limit.isOmit(), name, repeat, search) ||
+                     (limit.getName() != name && FindNamedRepeat(element, limit.isOmit(), limit.getName(), repeat, search));
   if (!found) {
-    status_ = VormStatus(kStatusSourceNotFound, limit.getName());
+    status_ = VormStatus(kStatusSourceNotFound, name);
     return lines().reportError(status_, kMsgProcessNamedRepeatNotFound, node);
   }
   const VormString text = repeat.getCommandText(status_);

@@ -2,6 +2,8 @@
 // the hyperlinked error summary.
 #include "generator/reports/messagereport.h"
 
+#include <algorithm>
+
 #include "base/charset/characterhandler.h"
 #include "base/messagebox.h"
 #include "base/messageids.h"
@@ -12,6 +14,7 @@
 #include "generator/reports/hypertextcommand.h"
 #include "platform/win/messagebox.h"
 #include "platform/word/om/application.h"
+#include "platform/word/om/bookmarks.h"
 #include "platform/word/om/document.h"
 #include "platform/word/om/range.h"
 #include "platform/word/om/selection.h"
@@ -25,7 +28,6 @@ namespace {
 
 constexpr float kLayoutPositions[] = {0.625f, 0.75f};
 constexpr const char* kErrorBookmarkPrefix = "VormError";
-constexpr long kParagraphUnit = 4;
 
 // Positions of the word processor count characters, not bytes.
 int CharacterCount(const VormString& text) {
@@ -47,6 +49,16 @@ VormString PositionOf(const VormString& text) {
   for (const char* p = text.c_str(); *p >= '0' && *p <= '9' && position < 100000000; ++p)
     position = position * 10 + (*p - '0');
   return IntToString(position);
+}
+
+// The bookmark of that name at `position` of the active document, moved
+// there when the document has it elsewhere.
+void PutBookmarkAt(const VormString& name, LONG position) {
+  Word::_DocumentPtr document = CurrentWordApplication()->GetActiveDocument();
+  _variant_t at(std::clamp<LONG>(position, 0, document->GetContent()->GetEnd() - 1));
+  Word::RangePtr range = document->Range(&at, &at);
+  _variant_t where(static_cast<IUnknown*>(range.GetInterfacePtr()));
+  document->GetBookmarks()->Add(_bstr_t(name.c_str()), &where);
 }
 
 // With DebugArea exactly "GENERATE" a failed summary link is shown.
@@ -151,7 +163,26 @@ void VormMessageReport::markError(const VormStatus& status, const VormString& na
   errors_.push_back(entry);
 
   SetSelectionRange(position, position);
-  AddBookmarkAtSelection(ErrorBookmarkName(IntToString(position)).c_str());
+  // The first marker at a position places its bookmark (one that an earlier
+  // run left under the name moves here); a later one shares it, wherever
+  // the run has carried it since.
+  const std::pair<int, bool> place(position, inOtherDocument);
+  if (std::find(placed_.begin(), placed_.end(), place) != placed_.end()) return;
+  placed_.push_back(place);
+  PutBookmarkAt(ErrorBookmarkName(IntToString(position)), position);
+  if (!inOtherDocument) toMove_.push_back(position);
+}
+
+void VormMessageReport::moveMarkers(int from, int to, int position) {
+  Word::SelectionPtr selection = CurrentWordApplication()->GetSelection();
+  const LONG start = selection->GetStart();
+  const LONG end = selection->GetEnd();
+  std::erase_if(toMove_, [&](int marked) {
+    if (marked >= to) return false;
+    PutBookmarkAt(ErrorBookmarkName(IntToString(marked)), marked < from ? position : position + (marked - from));
+    return true;
+  });
+  selection->SetRange(start, end);
 }
 
 void VormMessageReport::writeErrorSummary(const VormString& documentFile, const VormString& otherDocumentFile) {
@@ -175,17 +206,18 @@ void VormMessageReport::writeErrorSummary(const VormString& documentFile, const 
 }
 
 void VormMessageReport::writeSummaryLine(const VormString& text, const VormString& file, const VormString& position) {
-  writeLine(text, 0);
+  if (writeLine(text, 0).isError()) return;
+  // A place in no document is not linked: the link would lead nowhere.
+  const long lineStart = writer().lastLineStart();
+  if (file.isEmpty() || lineStart < 0) return;
   // The message document is active now, the cursor at the start of the
   // paragraph after the line: the link covers the line less its prefix
-  // ("<prefix>: ") and its paragraph mark.
+  // ("<prefix>: ") and its paragraph mark, all of its lines when the
+  // message holds several.
   Word::SelectionPtr selection = CurrentWordApplication()->GetSelection();
   const LONG after = selection->GetStart();
-  selection->SetRange(after - 1, after - 1);
-  _variant_t unit(kParagraphUnit);
-  selection->StartOf(&unit);
-  const LONG lineStart = selection->GetStart();
   const int prefix = CharacterCount(LoadResourceString(kMsgReportLinePrefix)) + 2;
+  if (lineStart + prefix >= after - 1) return;
   selection->SetRange(lineStart + prefix, after - 1);
   try {
     InsertHyperlinkAtSelection(ErrorBookmarkName(position), file);

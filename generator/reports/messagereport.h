@@ -12,6 +12,7 @@
 // writes), except while a summary hyperlink is made.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "generator/reports/messagedocument.h"
@@ -47,7 +48,9 @@ class VormMessageReport : public VormMessageDocument {
   virtual void writeNodeStatus(const VormStatus& status, const VormString& name, VormAbstractVormElement& element);
   // Records an error entry and adds the bookmark "VormError<position>" at
   // that position of the active document (a position before its start
-  // counts as 0, one past its last paragraph mark as that mark's).
+  // counts as 0, one past its last paragraph mark as that mark's); a
+  // bookmark an earlier run left under the name moves there, and a second
+  // marker at the position shares the first one's bookmark.
   // `inOtherDocument`: the position is one of the other document (the
   // report, where the template is the document), which the summary links to.
   virtual void markError(const VormStatus& status, const VormString& name, int position, bool inOtherDocument);
@@ -62,6 +65,15 @@ class VormMessageReport : public VormMessageDocument {
   // document, its whole text selected.
   void writeErrorSummary(const VormString& documentFile, const VormString& otherDocumentFile);
 
+  // Markers made in the document being generated (not in the other one)
+  // follow its text when a run copies that text into a report, as the
+  // generator does, whose template part goes at the end of the run: the
+  // bookmark of each one before `to` moves into the active document, to
+  // `position` plus its distance from `from`, or to `position` itself when
+  // it lay before `from`, in text that was left out. Each moves once.
+  bool hasMarkersToMove() const { return !toMove_.empty(); }
+  void moveMarkers(int from, int to, int position);
+
  protected:
   // The prefix of every line and the colon marker.
   static VormString linePrefix();
@@ -75,4 +87,8 @@ class VormMessageReport : public VormMessageDocument {
   void writeSummaryLine(const VormString& text, const VormString& file, const VormString& position);
 
   std::vector<VormString> errors_;
+  // The places of the markers' bookmarks (position, in the other document),
+  // and the positions of those made in the document, not moved yet.
+  std::vector<std::pair<int, bool>> placed_;
+  std::vector<int> toMove_;
 };

@@ -57,6 +57,7 @@ VormStatus VormWordMessageWriter::writeLineWithCommand(const VormString& text, c
 VormStatus VormWordMessageWriter::writeLine(const VormString& text, int returnToCallerFlag) {
   VormStatus status;
   if (!enterDocument(status)) return status;
+  lastLineStart_ = CurrentWordApplication()->GetSelection()->GetStart();
   InsertTextAfterSelection(CleanMessageText(text), 0);
   TypeParagraphAtSelection();
   if (returnToCallerFlag != 0) returnToCaller();

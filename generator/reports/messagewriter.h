@@ -31,6 +31,9 @@ class VormMessageWriter {
   // Brings the message document to the front.
   virtual VormStatus show() = 0;
   virtual VormStatus finishWithArgument(const VormString& argument) = 0;
+  // Where the last line written began in the message document (a line may
+  // hold several paragraphs); -1 before the first.
+  virtual long lastLineStart() const { return -1; }
 };
 
 class VormWordMessageWriter : public VormMessageWriter {
@@ -52,6 +55,7 @@ class VormWordMessageWriter : public VormMessageWriter {
   // document's window.
   VormStatus show() override;
   VormStatus finishWithArgument(const VormString& argument) override;
+  long lastLineStart() const override { return lastLineStart_; }
 
   // The caption of the message document's window; "" before `open`.
   const VormString& documentCaption() const { return documentCaption_; }
@@ -68,6 +72,7 @@ class VormWordMessageWriter : public VormMessageWriter {
   VormString documentCaption_;
   VormString callerCaption_;
   std::vector<float> positions_;
+  long lastLineStart_ = -1;
 };
 
 // The writer of a new message document.

@@ -705,3 +705,4 @@
 62811	No report was made: the run stopped before it wrote any of it. The earlier report %1 was kept as it was.
 62812	Generating was cancelled: %1 was left as it was.
 62813	The document was not generated: %1 was left as it was.
+62900	The picture %1 could not be kept in %2, the folder of the report's pictures.

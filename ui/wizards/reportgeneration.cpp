@@ -18,7 +18,7 @@ void SetReportGenerator(ReportGenerator generator) { Installed() = std::move(gen
 
 void GenerateActiveReport(VormStatus& status) {
   if (!Installed()) {
-    status = VormStatus(kStatusNotAvailable, VormString("The document generator is not available in this build yet."));
+    status = VormStatus(kStatusNotImplemented, VormString("The document generator is not available in this build yet."));
     return;
   }
   Installed()(status);

@@ -142,9 +142,8 @@ class WebGeneration : public ::testing::Test {
     document->Close(&no);
   }
 
-  // One unattended request. Its error page may hold only the record of the
-  // sample's logo, whose picture this build's file-system domain does not
-  // give as a value yet.
+  // One unattended request, which gives no list of errors: every command
+  // of the sample has its value, the logo's picture included.
   void Generate() {
     Start();
     LONG success = -1;
@@ -153,11 +152,7 @@ class WebGeneration : public ::testing::Test {
     ASSERT_EQ(hr, S_OK);
     EXPECT_EQ(success, 0);
     const std::string errors = root + "/examples/sampleERR.htm";
-    if (!fs::exists(errors)) return;
-    const std::string text = vorm::testing::ReadFile(errors);
-    // The heading paragraph, then the records.
-    EXPECT_EQ(Count(text, "<p>"), 1 + Count(text, "This picture has no value")) << text;
-    fs::remove(errors);
+    EXPECT_FALSE(fs::exists(errors)) << vorm::testing::ReadFile(errors);
   }
 
   void Start() {
@@ -208,6 +203,17 @@ TEST_F(WebGeneration, FillsThePageOverTheFileSystemDomainAndKeepsItsInstancesInS
     // The table of the parts file has a row per record, the template row hidden.
     for (const char* key : {"P-100", "P-200", "P-300", "P-400"}) EXPECT_GE(Count(text, key), 1u) << key;
   }
+  {
+    // The logo's shape shows the picture the domain exported beside the
+    // page in place of the template's (a JPEG, as the page asks for).
+    const std::string markup = vorm::testing::ReadFile(page);
+    const std::string source = "<v:imagedata src=\"./";
+    const size_t at = markup.find(source);
+    ASSERT_NE(at, std::string::npos) << markup;
+    const size_t from = at + source.size();
+    const std::string picture = markup.substr(from, markup.find('"', from) - from);
+    EXPECT_EQ(vorm::testing::ReadFile(root + "/examples/" + picture).substr(0, 2), "\xFF\xD8") << picture;
+  }
 
   // The data changes: a file goes, another comes; the page is generated again.
   fs::remove(root + "/examples/files/data/regions.tsv");
@@ -233,9 +239,8 @@ TEST_F(WebGeneration, TheAddInsGenerateWebPageFillsThePageAndOpensIt) {
 
   const std::string folder = root + "/examples";
   vorm::testing::WriteFile(folder + "/run.script", "addin ../home/vormmacros.dot\nclick \"&Vorm\" \"Generate &Web Page\"\nquit\n");
-  // A record of the sample's logo makes the generator ask whether to open the
-  // list of errors; No opens the page.
-  vorm::testing::WriteFile(folder + "/run.answers", "messagebox no text \"Open the list of errors\"\n");
+  // Nothing to answer: a page without errors opens without a question.
+  vorm::testing::WriteFile(folder + "/run.answers", "");
   const vorm::testing::ProgramRun run =
       vorm::testing::RunBuildProgram("wordhost", "--answers run.answers --script run.script sample.docx", folder);
   reinterpret_cast<Entry>(GetProcAddress(addIn, "DllUnregisterServer"))();
@@ -265,11 +270,8 @@ TEST_F(WebGeneration, AnInteractiveRequestAsksForAnEmptyOpenArgumentAndUsesTheAn
   });
   // The page goes to the desktop's opener at the end: this test's records it.
   RecordOpenedPages();
-  // The sample's logo makes the generator ask whether to open the list of
-  // errors; No opens the page.
-  auto dialogs = vorm::testing::ScriptDialogs(
-      "dialog 408\n  cell 1030 0 2 files/data/parts.dat\n  click ok\n"
-      "messagebox no text \"Open the list of errors\"\n");
+  // The OPEN editor asks, and nothing else: the page has no errors.
+  auto dialogs = vorm::testing::ScriptDialogs("dialog 408\n  cell 1030 0 2 files/data/parts.dat\n  click ok\n");
   Start();
   LONG success = -1;
   ASSERT_EQ(InExamples([&] { return lindel->Generate(_bstr_t(page.c_str()), &success); }), S_OK);

@@ -2,6 +2,8 @@
 // gives back to the word processor however a run ends.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 
 #include "document/documentmap.h"
 #include "document/gendoc.h"
@@ -12,6 +14,10 @@
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_clipboard.h"
 #include "platform/word/om/application.h"
+#include "platform/word/om/document.h"
+#include "platform/word/om/documents.h"
+#include "platform/word/om/range.h"
+#include "platform/word/om/selection.h"
 #include "wordops/worddocuments.h"
 #include "wordops/wordextras.h"
 
@@ -21,6 +27,7 @@ namespace {
 using namespace vorm::generator;
 
 using vorm::testing::ClipboardText;
+using vorm::testing::TextOf;
 using vorm::testing::SetClipboardText;
 
 // A progress window whose report fails once the passes have begun, as a
@@ -87,6 +94,60 @@ TEST_F(DriverTest, ARunThatFailsGivesBackWhatItChangedInTheWordProcessor) {
   EXPECT_NE(app->GetVisible(), VARIANT_FALSE);
   EXPECT_NE(app->GetScreenUpdating(), VARIANT_FALSE);
   EXPECT_EQ(ClipboardText(), "the user's text");
+}
+
+// Why a run fails is told once: a refused save of the report by the naming
+// (with the word processor's reason), a failure of the passes by its
+// markers and the summary question, and nothing more by the generator.
+TEST_F(DriverTest, AFailureIsToldOnceWithItsOwnReason) {
+  Build("Store <OPEN|C:shop:Shop:Store:StoreName=^SMain> items\r");
+  VormGenDoc document = SavedTemplate();
+  const std::string folder = std::filesystem::path(TextOf(app->GetActiveDocument()->GetFullName())).parent_path();
+  std::filesystem::create_directory(folder + "/templateRpt.docx");  // no file can be saved there
+  {
+    auto dialogs = doctest::ScriptDialogs("messagebox ok text \"templateRpt.docx\"\n");
+    VormDocumentGenerator generator(document, report);
+    EXPECT_EQ(generator.generate(kModeReport, "").getCode(), kStatusServerError);
+  }
+  // A template of the same name open elsewhere would stop the next run.
+  _variant_t discard(0L);
+  while (app->GetDocuments()->GetCount() > 0) {
+    _variant_t first(1L);
+    app->GetDocuments()->Item(&first)->Close(&discard);
+  }
+  const std::string section = "r:Shop:Thing:shop:Shop:Store:N=Stock:";
+  Build("Store <OPEN|C:shop:Shop:Store:StoreName=^SNowhere>\r<MASTER|M:" + section + "><REPEAT|R:" + section +
+        ">item<ENDREP|R:" + section + "><ENDMAST|M:" + section + ">\r");
+  document = SavedTemplate();
+  auto dialogs = doctest::ScriptDialogs("messagebox no\n");  // the summary question
+  VormDocumentGenerator generator(document, report);
+  EXPECT_EQ(generator.generate(kModeReport, "").getCode(), kStatusSourceNotFound);
+}
+
+// The cursor goes back where the run began, in the document the run ends
+// in: a report shorter than the template (its section left out) takes it
+// at its end, and the run leaves nothing behind that the word processor
+// refused.
+TEST_F(DriverTest, TheCursorGoesBackIntoAReportShorterThanTheTemplate) {
+  const std::string limit = "S:l:Shop:Store:shop:Shop:Store::==A:Shop:Store::StoreName:SNowhere";
+  Build("Store <OPEN|C:shop:Shop:Store:StoreName=^SMain> items\r<LIMIT|" + limit +
+        ">a paragraph for another store only, which the report leaves out<ENDLIM|" + limit + ">\rEnd\r");
+  const VormGenDoc document = SavedTemplate();
+  const long end = app->GetActiveDocument()->GetContent()->GetEnd() - 1;
+  app->GetSelection()->SetRange(end, end);
+  auto dialogs = doctest::ScriptDialogs();
+  ::testing::internal::CaptureStderr();
+  VormStatus status;
+  {
+    VormDocumentGenerator generator(document, report);
+    status = generator.generate(kModeReport, "");
+  }
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(status.isOk()) << status.getText().str();
+  EXPECT_EQ(log.find("Word operation"), std::string::npos) << log;
+  EXPECT_EQ(MainText(), "Store {C} items//End//");
+  const long reportEnd = app->GetActiveDocument()->GetContent()->GetEnd() - 1;
+  EXPECT_EQ(app->GetSelection()->GetStart(), reportEnd);
 }
 
 }  // namespace

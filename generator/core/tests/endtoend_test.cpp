@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 
 #include "base/charbuffer.h"
 #include "base/settingstore.h"
@@ -18,6 +19,9 @@
 #include "generator/core/tests/generatortest.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/word/om/application.h"
+#include "platform/word/om/bookmarks.h"
+#include "platform/word/om/document.h"
+#include "platform/word/om/hyperlinks.h"
 #include "platform/word/om/comments.h"
 #include "platform/word/om/range.h"
 #include "platform/word/om/documents.h"
@@ -34,6 +38,9 @@ namespace gentest {
 namespace {
 
 using namespace vorm::generator;
+using namespace shop;
+using vorm::testing::ShowText;
+using vorm::testing::TextOf;
 
 constexpr const char* kTemplate =
     "Stock of the store<OPEN|C:shop:Shop:Store:StoreName=^SMain>\r"
@@ -78,8 +85,6 @@ class EndToEndTest : public GeneratorTest {
     result = generator.generate(mode, "");
     return driver;
   }
-  // `tail` follows the section's end.
-  void BuildStockTable(const std::string& tail = "End\r");
   // Generates the built template on the optimised road, its table sections'
   // rows pasted as rows or, with `masterTables`, as text; the report's text.
   // The run must succeed without markers and, with master tables, turn
@@ -97,6 +102,22 @@ class EndToEndTest : public GeneratorTest {
     const std::string prepared = "--- Master tables turned into text: " + std::to_string(tables) + "\n";
     EXPECT_EQ(log.find(prepared) != std::string::npos, masterTables) << log;
     return text;
+  }
+  // Builds the template, saves it and generates its report as the add-in
+  // does, into a message report of the run's own, answering Yes to the
+  // summary question.
+  VormStatus GenerateWithMessages(const std::string& layout, const char* folderName) {
+    Build(layout);
+    folder = vorm::testing::NewFolder(folderName);
+    EXPECT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+    ResetDocumentMap();
+    VormStatus status;
+    VormGenDoc document;
+    GetActiveVormGenDoc(document, status);
+    auto driver = doctest::ScriptDialogs("messagebox yes\n");
+    VormDocumentGenerator generator(document, 0, 0, 0, 0);
+    generator.generate(status, kModeReport, "");
+    return status;
   }
   // Generates the active document within itself, as Generate Batch does.
   void GenerateInPlace() {
@@ -142,25 +163,6 @@ std::string With(std::string layout, const std::string& from, const std::string&
   return layout;
 }
 
-// MASTER and REPEAT as a template holds them around a region.
-std::string Section(const std::string& repeat, const std::string& body) {
-  return "<MASTER|M:" + repeat + "><REPEAT|R:" + repeat + ">" + body + "<ENDREP|R:" + repeat + "><ENDMAST|M:" + repeat +
-         ">";
-}
-std::string Display(const std::string& field) { return "<DISPLAY|" + field + ">x<ENDDISP|" + field + ">"; }
-
-// A table with a heading row and a row that a MASTER/REPEAT repeats for
-// each thing of the store's stock.
-void EndToEndTest::BuildStockTable(const std::string& tail) {
-  const std::string repeat = "r:Shop:Thing:shop:Shop:Store:N=Stock:";
-  const std::string master = "M:" + repeat + "TABLEINFO:A:1:";
-  BuildTable("Stock<OPEN|C:shop:Shop:Store:StoreName=^SMain>\rThings<MASTER|" + master + ">\r",
-             {{"Title", "Price"},
-              {"<REPEAT|R:" + repeat + ">" + Display("F:r:Shop:Thing::Title:SAAA:"),
-               Display("F:r:Shop:Thing::Price:NIA:") + "<ENDREP|R:" + repeat + ">"}},
-             "<ENDMAST|" + master + ">" + tail);
-}
-
 TEST_F(EndToEndTest, ATableRowSectionGivesOneRowPerObjectUnderItsHeading) {
   BuildStockTable();
   const std::string text = GenerateBuilt();
@@ -180,6 +182,32 @@ TEST_F(EndToEndTest, NestedSectionsKeepTheOrderOfTheOuterObjects) {
   EXPECT_EQ(text,
             "Books{C}/{C}Book alpha:{C} T1{C} B1{C} N1{C} B2/{C}Book Beta:{C} T1{C} B1{C} N1{C} B2/"
             "{C}Book Gamma:{C} T1{C} B1{C} N1{C} B2/End//");
+}
+
+TEST_F(EndToEndTest, OmitAndOtherwiseAreDecidedByTheSectionTheirSourceNames) {
+  for (const OmitOrOtherwise& c : OmitAndOtherwiseCases()) {
+    SCOPED_TRACE(c.name());
+    // The OMIT encloses the section, the OTHERWISE follows it.
+    const std::string section = "(" + Section(c.repeat(), "Item " + Display("F:r:Shop:Thing::Title:SUAA:") + "\r") + ")";
+    const std::string layout = "Stock<OPEN|C:shop:Shop:Store:StoreName=^SMain>\r" +
+                               (c.omit ? c.limited(section) : section) + "\r" +
+                               (c.omit ? "Nothing in stock" : c.limited("Nothing in stock")) + "\rEnd\r";
+    const std::string region = c.omit ? "(" : "Nothing in stock";
+    ASSERT_NO_FATAL_FAILURE(BuildWithOmitOrOtherwise(c, layout, region, c.omit ? ")" : region));
+
+    const std::string text = GenerateBuilt();
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    EXPECT_TRUE(report.markers.empty()) << report.markers.front();
+    // The region's own text, and the section's blocks where they stand.
+    EXPECT_EQ(text.find(region) != std::string::npos, c.kept) << text;
+    const bool blocks = c.things && (c.kept || !c.omit);
+    EXPECT_EQ(text.find("{C}Item LAMP/{C}Item ALPHA/{C}Item BETA/{C}Item GAMMA/") != std::string::npos, blocks)
+        << text;
+    EXPECT_NE(text.find("End"), std::string::npos) << text;
+    report.markers.clear();
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+  }
 }
 
 // The objects the comments of a report name, by their codes, in order.
@@ -406,18 +434,6 @@ TEST_F(EndToEndTest, InTheDocumentASelectedSectionIsGeneratedAloneWithTheOpensBe
                         "{C}{C}x{C}{C}{C}//");
 }
 
-// The Shop domain again, over its data with `from` replaced by `to`.
-void ReplaceShopData(const std::string& from, const std::string& to) {
-  vorm::testing::ResetDomains();
-  std::string data = vorm::testing::ShopData();
-  data.replace(data.find(from), from.size(), to);
-  const std::string path = vorm::testing::NewFolder("shop-changed") + "/shop.dat";
-  std::ofstream(path) << data;
-  VormStatus status;
-  new vorm::testing::ShopDomain(status, path);  // the domain registry owns it
-  ASSERT_TRUE(status.isOk());
-}
-
 // The optimised road (blocks pasted in runs, values written where they
 // stand) writes the report the plain road writes, whatever the section.
 struct RoadCase {
@@ -436,15 +452,6 @@ struct RoadCase {
 };
 
 const std::string kOpenMain = "<OPEN|C:shop:Shop:Store:StoreName=^SMain>";
-
-// Books, and in each book a section over `innerSection` (alias o).
-std::string Nested(const std::string& innerSection) {
-  const std::string inner = Section(innerSection, " " + Display("F:o:Shop:Thing::Code:SAAA:"));
-  return "Books" + kOpenMain + "\r" +
-         Section("b:Shop:Book:shop:Shop:Store:N=Stock:", "Book " + Display("F:b:Shop:Book::Title:SAAA:") + ":" + inner +
-                                                              "\r") +
-         "End\r";
-}
 
 std::string WithLimit() {
   const std::string cheap = "S:l:Shop:Thing:r:Shop:Thing::<A:Shop:Thing::Price:N10";
@@ -933,9 +940,24 @@ const BadInput& BadInputCase(int index) {
       // the errors are summarised with the reason.
       {"an OPEN whose object cannot be found", With(kTemplate, "StoreName=^SMain", "StoreName=^SNowhere"),
        "<no report>", {"M40440", "M40441", "M62810"}},
+      // An OPEN that no section uses fails alone: when it is evaluated and
+      // when the report reaches it.
+      {"a second OPEN whose object cannot be found",
+       With(kTemplate, "Stock of the store", "Other<OPEN|C:other:Shop:Store:StoreName=^SNowhere>\rStock of the store"),
+       "Other/Stock of the store{C}/{C}Item LAMP costs 12/{C}Item ALPHA costs 10/{C}Item BETA costs 8/"
+       "{C}Item GAMMA costs 10/End of list//",
+       {"M40440", "M40386"}},
   };
   return cases[index];
 }
+
+// Where each case's markers stand in its report: the text before each
+// marker ends so, and how many places they mark (none where the run made
+// no report).
+struct MarkedPlaces {
+  const char* after;
+  size_t places;
+} const kMarkedPlaces[] = {{"{C}Item ", 4}, {" costs ", 4}, {"", 0}, {"Other", 1}};
 
 TEST_P(BadCommands, AreMarkedAndTheRunGoesOn) {
   const BadInput& c = BadInputCase(GetParam());
@@ -947,7 +969,56 @@ TEST_P(BadCommands, AreMarkedAndTheRunGoesOn) {
   EXPECT_EQ(report.summaries, 1) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(EndToEnd, BadCommands, ::testing::Values(0, 1, 2));
+// The add-in's run with the message report: every line of the summary
+// links to a bookmark of the saved report where the command failed, and the
+// link covers the line after its prefix.
+TEST_P(BadCommands, TheSummaryLeadsToEachMarkerInTheSavedReport) {
+  const BadInput& c = BadInputCase(GetParam());
+  GenerateWithMessages(c.layout, "marked");
+  // The summary is in front; the user saves it.
+  const std::string messagesFile = folder + "/messages.docx";
+  _variant_t messagesPath(messagesFile.c_str());
+  app->GetActiveDocument()->SaveAs(&messagesPath);
+  const std::string reportFile = folder + "/StockRpt.docx";
+  Word::_DocumentPtr messages = app->GetDocuments()->Open(&messagesPath);
+  std::vector<std::string> lines;
+  std::string text = ShowText(messages->GetContent()->GetText());
+  for (size_t at = 0, end; at < text.size(); at = end + 1) {
+    end = text.find('/', at);
+    if (end > at) lines.push_back(text.substr(at, end - at));
+  }
+  if (c.text == "<no report>") {
+    // No report was made: the lines lead nowhere, the last says why.
+    EXPECT_FALSE(std::filesystem::exists(reportFile));
+    EXPECT_EQ(messages->GetHyperlinks()->GetCount(), 0) << text;
+    ASSERT_EQ(lines.size(), c.messages.size()) << text;
+    EXPECT_NE(lines.back().find("M62810"), std::string::npos) << text;
+    return;
+  }
+  _variant_t reportPath(reportFile.c_str());
+  Word::_DocumentPtr report = app->GetDocuments()->Open(&reportPath);
+  Word::HyperlinksPtr links = messages->GetHyperlinks();
+  ASSERT_EQ(links->GetCount(), static_cast<long>(c.messages.size())) << text;
+  ASSERT_EQ(lines.size(), c.messages.size()) << text;
+  std::set<std::string> places;
+  for (long i = 1; i <= links->GetCount(); ++i) {
+    SCOPED_TRACE(lines[i - 1]);
+    _variant_t at(i);
+    Word::HyperlinkPtr link = links->Item(&at);
+    EXPECT_EQ(": " + ShowText(link->GetRange()->GetText()), lines[i - 1]);
+    EXPECT_EQ(TextOf(link->GetAddress()), reportFile);
+    const std::string bookmark = TextOf(link->GetSubAddress());
+    ASSERT_TRUE(report->GetBookmarks()->Exists(bookmark.c_str())) << bookmark;
+    _variant_t name(bookmark.c_str());
+    _variant_t start(0L), end(report->GetBookmarks()->Item(&name)->GetStart());
+    const std::string before = ShowText(report->Range(&start, &end)->GetText());
+    EXPECT_TRUE(before.ends_with(kMarkedPlaces[GetParam()].after)) << before;
+    places.insert(bookmark);
+  }
+  EXPECT_EQ(places.size(), kMarkedPlaces[GetParam()].places);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, BadCommands, ::testing::Values(0, 1, 2, 3));
 
 TEST_F(EndToEndTest, CommandsThatDoNotPairFailTheRunAndLeaveTheTemplateAsItWas) {
   const std::string layout = With(kTemplate, "<ENDREP|R:r:Shop:Thing:shop:Shop:Store:N=Stock:>", "<ENDREP|R:other>");
@@ -1024,18 +1095,7 @@ TEST_F(EndToEndTest, TheAddinsRunMarksAValueThatFailsInTheReportAndSummarisesIt)
   // A DISPLAY of a book's author inside a section over things: no value
   // can be read, and each block is marked in the report.
   const std::string layout = With(kTemplate, "F:r:Shop:Thing::Price:NIA:", "F:r:Shop:Book:U=Author:Name:SLAA:");
-  Build(layout);
-  folder = vorm::testing::NewFolder("addin");
-  ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
-  ResetDocumentMap();
-  VormStatus status;
-  VormGenDoc document;
-  GetActiveVormGenDoc(document, status);
-  auto driver = doctest::ScriptDialogs("messagebox yes\n");
-  {
-    VormDocumentGenerator generator(document, 0, 0, 0, 0);
-    generator.generate(status, kModeReport, "");
-  }
+  const VormStatus status = GenerateWithMessages(layout, "addin");
   EXPECT_TRUE(status.isOk()) << status.getText().str();
   // The summary is the active document: one line per marker.
   const std::string summary = MainText();

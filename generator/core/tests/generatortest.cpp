@@ -1,7 +1,12 @@
 #include "generator/core/tests/generatortest.h"
 
+#include <fstream>
+
 #include "base/resources.h"
 #include "document/commentcommands.h"
+#include "document/wordoperation.h"
+#include "edit/context/commandtextstore.h"
+#include "edit/launcher/editorlauncher.h"
 #include "generator/core/activesections.h"
 #include "platform/word/om/impl/interfaces.h"
 
@@ -41,6 +46,98 @@ std::vector<std::string> GeneratorTest::Entries(AnnotationCommandList& list) {
   for (AnnotationCommand* entry = list.head(); entry; entry = entry->next)
     out.push_back(entry->textString().str() + (entry->isEnd ? "/end" : ""));
   return out;
+}
+
+void GeneratorTest::BuildStockTable(const std::string& tail) {
+  const std::string repeat = "r:Shop:Thing:shop:Shop:Store:N=Stock:";
+  const std::string master = "M:" + repeat + "TABLEINFO:A:1:";
+  BuildTable("Stock<OPEN|C:shop:Shop:Store:StoreName=^SMain>\rThings<MASTER|" + master + ">\r",
+             {{"Title", "Price"},
+              {"<REPEAT|R:" + repeat + ">" + shop::Display("F:r:Shop:Thing::Title:SAAA:"),
+               shop::Display("F:r:Shop:Thing::Price:NIA:") + "<ENDREP|R:" + repeat + ">"}},
+             "<ENDMAST|" + master + ">" + tail);
+}
+
+namespace shop {
+
+std::string Section(const std::string& repeat, const std::string& body) {
+  return "<MASTER|M:" + repeat + "><REPEAT|R:" + repeat + ">" + body + "<ENDREP|R:" + repeat + "><ENDMAST|M:" + repeat +
+         ">";
+}
+
+std::string Display(const std::string& field) { return "<DISPLAY|" + field + ">x<ENDDISP|" + field + ">"; }
+
+std::string Nested(const std::string& innerSection) {
+  const std::string inner = Section(innerSection, " " + Display("F:o:Shop:Thing::Code:SAAA:"));
+  return "Books<OPEN|C:shop:Shop:Store:StoreName=^SMain>\r" +
+         Section("b:Shop:Book:shop:Shop:Store:N=Stock:", "Book " + Display("F:b:Shop:Book::Title:SAAA:") + ":" + inner +
+                                                              "\r") +
+         "End\r";
+}
+
+void ReplaceShopData(const std::string& from, const std::string& to) {
+  vorm::testing::ResetDomains();
+  std::string data = vorm::testing::ShopData();
+  data.replace(data.find(from), from.size(), to);
+  const std::string path = vorm::testing::NewFolder("shop-changed") + "/shop.dat";
+  std::ofstream(path) << data;
+  VormStatus status;
+  new vorm::testing::ShopDomain(status, path);  // the domain registry owns it
+  ASSERT_TRUE(status.isOk());
+}
+
+}  // namespace shop
+
+void GeneratorTest::BuildWithOmitOrOtherwise(const OmitOrOtherwise& limit, const std::string& layout,
+                                             const std::string& first, const std::string& last) {
+  Build(layout);
+  if (limit.older) return;
+  Select(PositionIn(layout, first), PositionIn(layout, last) + static_cast<int>(last.size()));
+  SetEditorMode(kEditorModeAdding);
+  {
+    // As the add-in's command does: the bracket opens on the user's selection.
+    WordOperation operation(false, false);
+    EXPECT_EQ(EditorLauncher().addSpecialLimit(limit.omit), 1);
+    operation.end(false, false);
+  }
+  SetEditorMode(kEditorModeIdle);
+  const std::string written = limit.omit ? "=S:Omit_r:Shop:Thing:r:Shop:Thing:..OMIT"
+                                         : "=S:Otherwise_r:Shop:Thing:r:Shop:Thing:..OTHERWISE";
+  ASSERT_NE(Comments().find(written), std::string::npos) << Comments();
+}
+
+std::string OmitOrOtherwise::repeat() const {
+  return std::string("r:Shop:Thing:shop:Shop:Store:N=Stock:") + (things ? "" : "<A:Shop:Thing::Price:N0.000");
+}
+
+std::string OmitOrOtherwise::name() const {
+  return std::string(omit ? "OMIT" : "OTHERWISE") + (things ? " with things" : " without") +
+         (older ? " named after its REPEAT" : "");
+}
+
+std::string OmitOrOtherwise::limited(const std::string& region) const {
+  return older ? "<LIMIT|" + std::string(older) + ">" + region + "<ENDLIM|" + older + ">" : region;
+}
+
+const std::vector<OmitOrOtherwise>& OmitAndOtherwiseCases() {
+  static const std::vector<OmitOrOtherwise> cases = {
+      {true, true, true},
+      {true, false, false},
+      {false, true, false},
+      {false, false, true},
+      {true, true, true, "S:r:Shop:Thing:x:Shop:Thing:..OMIT"},
+      {false, false, true, "S:r:Shop:Thing:x:Shop:Thing:..OTHERWISE"},
+  };
+  return cases;
+}
+
+int PositionIn(const std::string& layout, const std::string& text) {
+  int position = 0;
+  for (size_t i = 0; i < layout.size(); ++position) {
+    if (layout.compare(i, text.size(), text) == 0) return position;
+    i = layout[i] == '<' ? layout.find('>', i) + 1 : i + 1;
+  }
+  return -1;
 }
 
 std::unique_ptr<AnnotationCommandList> ListOf(const std::vector<std::string>& texts) {

@@ -28,6 +28,26 @@ class RecordingReport : public vorm::generator::ErrorReport {
   int summaries = 0;
 };
 
+// An OMIT or OTHERWISE over a section of the Shop store's stock, and
+// whether its region is kept. The command editor writes it, or `older`
+// holds its text as older documents may hold it: named after the REPEAT.
+struct OmitOrOtherwise {
+  bool omit;
+  bool things;  // the section finds the store's things, or none of them
+  bool kept;
+  const char* older = nullptr;
+
+  // The section's REPEAT text after its tag.
+  std::string repeat() const;
+  // What the case is, for a test's trace.
+  std::string name() const;
+  // The region in the marks of an older LIMIT; as it is for the editor's.
+  std::string limited(const std::string& region) const;
+};
+// Each kind with a section that finds things and one that finds none, and
+// an older one of each kind.
+const std::vector<OmitOrOtherwise>& OmitAndOtherwiseCases();
+
 class GeneratorTest : public doctest::DocumentTest {
  protected:
   void SetUp() override;
@@ -37,9 +57,37 @@ class GeneratorTest : public doctest::DocumentTest {
   std::unique_ptr<AnnotationCommandList> ListOfDocument(bool readMarks);
   // The list's entries as their texts, "/end" after end entries.
   static std::vector<std::string> Entries(AnnotationCommandList& list);
+  // A table with a heading row and a row that a MASTER/REPEAT repeats for
+  // each thing of the store's stock; `tail` follows the section's end.
+  void BuildStockTable(const std::string& tail = "End\r");
+
+  // Builds the layout with the OMIT or OTHERWISE of the case around its
+  // region, from the text `first` to the text `last`: written there by the
+  // command editors' Add Command, or already in the layout (`older`).
+  void BuildWithOmitOrOtherwise(const OmitOrOtherwise& limit, const std::string& layout,
+                                const std::string& first, const std::string& last);
 
   RecordingReport report;
 };
+
+// Pieces of templates over the Shop domain, in the layout of Build.
+namespace shop {
+
+// MASTER and REPEAT as a template holds them around a region.
+std::string Section(const std::string& repeat, const std::string& body);
+// A DISPLAY of the field with the placeholder "x".
+std::string Display(const std::string& field);
+// Books of the store, and in each book a section over `innerSection`
+// (alias o) that shows the code of each thing.
+std::string Nested(const std::string& innerSection);
+// The Shop domain again, over its data with `from` replaced by `to`.
+void ReplaceShopData(const std::string& from, const std::string& to);
+
+}  // namespace shop
+
+// The document position of the first occurrence of `text` in a layout of
+// Build, where a mark takes one position; -1 when there is none.
+int PositionIn(const std::string& layout, const std::string& text);
 
 // A list built by hand: each text an entry at positions 0, 10, 20, ...; a
 // text ending in "/" is an end entry (without the "/").

@@ -4,6 +4,8 @@
 // gives back when a step fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "document/documentmap.h"
 #include "document/elementlookup.h"
 #include "document/wordoperation.h"
@@ -34,21 +36,6 @@ std::string Generated(const std::string& sections, const std::string& after = "E
   return std::string("Stock") + kOpen + "\r<MASTER|" + kMaster + ">" + sections + "<REPEAT|" + kRepeat +
          ">Item <DISPLAY|" + kTitle + ">title<ENDDISP|" + kTitle + ">\r<ENDREP|" + kRepeat + "><ENDMAST|" +
          kMaster + ">" + after;
-}
-
-// The document position of the first mark with these initials.
-int MarkAt(const std::string& layout, const std::string& initials) {
-  int position = 0;
-  for (size_t i = 0; i < layout.size();) {
-    if (layout[i] == '<') {
-      if (layout.compare(i + 1, initials.size() + 1, initials + "|") == 0) return position;
-      i = layout.find('>', i) + 1;
-    } else {
-      ++i;
-    }
-    ++position;
-  }
-  return -1;
 }
 
 class RecordingUpdates : public VormUpgradeReport {
@@ -107,6 +94,12 @@ class ProcessTest : public GeneratorTest {
   template <typename Process = VormDocumentProcess>
   VormStatus Run(const std::string& layout, const std::string& initials = "", ProgressWindow* window = nullptr) {
     Build(layout);
+    return RunBuilt<Process>(initials.empty() ? -1 : PositionIn(layout, "<" + initials + "|"), window);
+  }
+  // The same over the document as it stands: the whole document, or the
+  // command whose mark stands at `at`.
+  template <typename Process = VormDocumentProcess>
+  VormStatus RunBuilt(int at = -1, ProgressWindow* window = nullptr) {
     const std::string folder = vorm::testing::NewFolder("process");
     _variant_t name((folder + "/Stock.docx").c_str());
     app->GetActiveDocument()->SaveAs(&name);
@@ -116,12 +109,11 @@ class ProcessTest : public GeneratorTest {
     VormGenDoc document;
     GetActiveVormGenDoc(document, status);
     EXPECT_TRUE(status.isOk());
-    const int at = initials.empty() ? 0 : MarkAt(layout, initials);
-    Select(at, initials.empty() ? at : at + 1);
+    Select(at < 0 ? 0 : at, at < 0 ? 0 : at + 1);
     // As the add-in does: the bracket opens on the user's selection.
     WordOperation operation;
     VormElement element;
-    if (initials.empty()) {
+    if (at < 0) {
       element = document.getHighestLevelElement(status);
     } else {
       int mode = 0;
@@ -202,6 +194,31 @@ TEST_F(ProcessTest, LimitRegions) {
     EXPECT_TRUE(Run(layout).isOk()) << c.what;
     EXPECT_EQ(updates, c.updates) << c.what;
     EXPECT_EQ(errors, c.errors) << c.what;
+  }
+}
+
+TEST_F(ProcessTest, OmitAndOtherwiseAreDecidedByTheRepeatTheirSourceNames) {
+  const std::string store = "F:shop:Shop:Store::StoreName:SUAA:";
+  const std::string shown = "<DISPLAY|" + store + ">x<ENDDISP|" + store + ">";
+  for (const OmitOrOtherwise& c : OmitAndOtherwiseCases()) {
+    SCOPED_TRACE(c.name());
+    updates.clear();
+    errors.clear();
+    const std::string repeat = c.repeat();
+    const std::string section = "<MASTER|M:" + repeat + ">" + Section("Shop:Book:Code=B1", "alpha") + "<REPEAT|R:" +
+                                repeat + ">Item\r<ENDREP|R:" + repeat + "><ENDMAST|M:" + repeat + ">";
+    // The OMIT encloses the section, the OTHERWISE follows it; the store's
+    // name shown in either region tells whether it was entered.
+    const std::string layout =
+        std::string("Stock") + kOpen + "\r" +
+        (c.omit ? c.limited("(" + shown + section + ")") : section + c.limited("Nothing " + shown + ".")) + "\rEnd\r";
+    ASSERT_NO_FATAL_FAILURE(BuildWithOmitOrOtherwise(c, layout, c.omit ? "(" : "Nothing", c.omit ? ")" : "."));
+    EXPECT_TRUE(RunBuilt().isOk());
+    // The things without a section cannot get one from this kind of process;
+    // no other error, the REPEAT that decides is found.
+    const std::vector<std::string> sectionless(c.things ? 3 : 0, "M40069 12");
+    EXPECT_EQ(errors, sectionless);
+    EXPECT_EQ(std::count(updates.begin(), updates.end(), "changed x -> MAIN"), c.kept ? 1 : 0);
   }
 }
 

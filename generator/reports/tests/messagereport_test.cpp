@@ -3,6 +3,9 @@
 // report.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <utility>
+
 #include "base/messageids.h"
 #include "base/settingstore.h"
 #include "generator/reports/messagereport.h"
@@ -51,6 +54,10 @@ TEST_F(MessageReportTest, LinesOfMessagesAndStatuses) {
 
 TEST_F(MessageReportTest, ErrorEntriesAndTheirBookmarks) {
   NewDocument("0123456789 template text");
+  // An earlier run's bookmark of the same name moves to the new marker.
+  _variant_t ten(10L);
+  _variant_t stale(static_cast<IUnknown*>(app->GetActiveDocument()->Range(&ten, &ten).GetInterfacePtr()));
+  app->GetActiveDocument()->GetBookmarks()->Add("VormError4", &stale);
   VormMessageReport report("Messages");
   EXPECT_FALSE(report.hasErrors());
   report.markError(VormStatus(kStatusError, VormString("no such attribute")), "DISPLAY Size", 4, false);
@@ -76,6 +83,35 @@ TEST_F(MessageReportTest, ErrorEntriesAndTheirBookmarks) {
   EXPECT_TRUE(report.isEmpty());
 }
 
+// A run copying the document's text elsewhere takes the markers made in
+// it along: each one where its text went, or where the copy stood when its
+// text was left out; the markers of the other document stay.
+TEST_F(MessageReportTest, MarkersOfTheDocumentFollowItsTextOnce) {
+  NewDocument("template part, twenty/copied here: ");
+  VormMessageReport report;
+  const VormStatus failed(kStatusError, VormString("x"));
+  report.markError(failed, "skipped", 2, false);
+  report.markError(failed, "copied", 12, false);
+  report.markError(failed, "later", 18, false);
+  report.markError(failed, "in the report", 30, true);
+  Sel()->SetRange(5, 7);
+  report.moveMarkers(10, 15, 33);
+  EXPECT_EQ(Sel()->GetStart(), 5);
+  EXPECT_EQ(Sel()->GetEnd(), 7);
+  report.moveMarkers(10, 15, 20);  // moved already
+  Word::BookmarksPtr bookmarks = app->GetActiveDocument()->GetBookmarks();
+  for (auto [name, position] : {std::pair{"VormError2", 33}, std::pair{"VormError12", 35}, std::pair{"VormError18", 18},
+                                std::pair{"VormError30", 30}}) {
+    _variant_t at(name);
+    EXPECT_EQ(bookmarks->Item(&at)->GetStart(), position) << name;
+  }
+  EXPECT_TRUE(report.hasMarkersToMove());
+  report.moveMarkers(INT_MAX, INT_MAX, 1);
+  EXPECT_FALSE(report.hasMarkersToMove());
+  _variant_t later("VormError18");
+  EXPECT_EQ(bookmarks->Item(&later)->GetStart(), 1);
+}
+
 TEST_F(MessageReportTest, TheSummaryLinksEachEntryToItsBookmarkInTheSavedReport) {
   NewDocument("Title of the report\rA paragraph with an error here\rAnother one\r");
   VormMessageReport report("Messages of plan");
@@ -84,6 +120,8 @@ TEST_F(MessageReportTest, TheSummaryLinksEachEntryToItsBookmarkInTheSavedReport)
   report.markError(VormStatus(kStatusError, VormString()), "REPEAT Rows", 40, false);
   report.markError(VormStatus(kStatusError, VormString("no \x08:\x08 picture")), "DISPLAY Logo", 25, false);
   report.markError(VormStatus(kStatusError, VormString("in the template")), "OPEN Files", 3, true);
+  // A message of several lines is linked whole.
+  report.markError(VormStatus(kStatusError, VormString("not found\nsee the log")), "LINK Parts", 40, false);
   const std::string reportFile = SaveActive("planRpt.docx");
   const std::string templateFile = "/templates/plan.docx";
 
@@ -94,7 +132,7 @@ TEST_F(MessageReportTest, TheSummaryLinksEachEntryToItsBookmarkInTheSavedReport)
   EXPECT_EQ(TextOfDocument(messages),
             "Messages of plan//MSG:written during the run//"
             "MSG: DISPLAY Size: no such attribute//MSG: REPEAT Rows//MSG: DISPLAY Logo: no : picture//"
-            "MSG: OPEN Files: in the template//");
+            "MSG: OPEN Files: in the template//MSG: LINK Parts: not found/see the log//");
   EXPECT_EQ(Sel()->GetStart(), 0);
   EXPECT_EQ(Sel()->GetEnd(), messages->GetContent()->GetEnd());
   const std::string messagesFile = SaveActive("messages.docx");
@@ -111,14 +149,15 @@ TEST_F(MessageReportTest, TheSummaryLinksEachEntryToItsBookmarkInTheSavedReport)
       {"REPEAT Rows", reportFile, "VormError40", 40},
       {"DISPLAY Logo: no : picture", reportFile, "VormError25", 25},
       {"OPEN Files: in the template", templateFile, "VormError3", -1},
+      {"LINK Parts: not found/see the log", reportFile, "VormError40", 40},
   };
   Word::HyperlinksPtr links = savedMessages->GetHyperlinks();
-  ASSERT_EQ(links->GetCount(), 4);
-  for (long i = 0; i < 4; ++i) {
+  ASSERT_EQ(links->GetCount(), 5);
+  for (long i = 0; i < 5; ++i) {
     _variant_t at(i + 1);
     Word::HyperlinkPtr link = links->Item(&at);
     const Link& e = expected[i];
-    EXPECT_EQ(TextOf(link->GetRange()->GetText()), e.text) << i;
+    EXPECT_EQ(ShowText(link->GetRange()->GetText()), e.text) << i;
     EXPECT_EQ(TextOf(link->GetAddress()), e.file) << i;
     EXPECT_EQ(TextOf(link->GetSubAddress()), e.bookmark) << i;
     if (e.position < 0) continue;  // the template's bookmark lives in the template
@@ -127,6 +166,16 @@ TEST_F(MessageReportTest, TheSummaryLinksEachEntryToItsBookmarkInTheSavedReport)
     _variant_t name(e.bookmark.c_str());
     EXPECT_EQ(bookmarks->Item(&name)->GetStart(), e.position) << e.bookmark;
   }
+}
+
+TEST_F(MessageReportTest, AnEntryOfNoDocumentIsWrittenWithoutALink) {
+  NewDocument("The template of a run that wrote no report\r");
+  VormMessageReport report("Messages");
+  report.markError(VormStatus(kStatusError, VormString("no such object")), "OPEN Files", 10, false);
+  report.writeErrorSummary("", "");
+  Word::_DocumentPtr messages = app->GetActiveDocument();
+  EXPECT_EQ(TextOfDocument(messages), "Messages//MSG: OPEN Files: no such object//");
+  EXPECT_EQ(messages->GetHyperlinks()->GetCount(), 0);
 }
 
 TEST_F(MessageReportTest, AnEmptySummaryWritesNothing) {

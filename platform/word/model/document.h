@@ -188,7 +188,7 @@ struct PictureInfo {
   int32_t position = 0;
   bool linked = false;             // LinkToFile
   bool savedWithDocument = true;   // the picture's bytes are in the package
-  std::string linkSource;          // file the picture is linked to
+  std::string linkSource;          // file the picture is linked to, in full (linkedFile)
   ObjectId field = 0;              // the INCLUDEPICTURE field around a linked picture
   float width = 0, height = 0;     // points
   float naturalWidth = 0, naturalHeight = 0;  // the picture's own size, 0 when unknown
@@ -384,10 +384,20 @@ class Document {
   static std::string FieldKeyword(int type);
 
   // Inline pictures. A linked picture stands in an INCLUDEPICTURE field.
+  // A picture's file name is kept as given, in the link and in the field's
+  // code: a relative name is relative to the document's folder (see
+  // linkedFile), so a document moved or copied together with the folder of
+  // its linked pictures still shows them.
   ObjectId addPicture(Story story, int32_t pos, const std::string& file, bool linkToFile, bool saveWithDocument);
   int32_t pictureCount(Story story) const;
   std::vector<ObjectId> picturesIn(Story story, int32_t start, int32_t end) const;
   int32_t picturesBefore(Story story, int32_t pos) const;
+  // The picture of the story whose rank is `index` (from 0).
+  ObjectId pictureAt(Story story, int32_t index) const;
+  // The file a picture's link names: file:// dropped, and a relative name
+  // joined to the folder of the document's file (as it stands when the
+  // document has none yet).
+  std::string linkedFile(const std::string& link) const;
   // Makes the result of an INCLUDEPICTURE field the picture of `file`, linked
   // to it (and stored when `saveWithDocument`); a picture already there is
   // reused, so objects that refer to it stay valid.

@@ -72,6 +72,11 @@ void RepairBlocks(DocImpl& d, Story s, Node* from, Node* to, uint32_t pfmt, uint
 const Node* CellEndOf(const PieceTree& t, int32_t pos);
 // Position of a row's first character.
 int32_t RowStart(Table* t, Row* r);
+// A row is hidden when its row mark is hidden text; in the file that is the
+// row's w:trPr/w:hidden. Whether the properties hide the row, and the
+// properties with the row hidden or shown.
+bool RowPropertiesHide(const SharedText& trPr);
+SharedText RowPropertiesHiding(const SharedText& trPr, bool hidden);
 // Frees pieces of a story and the objects only they hold (fields, pictures, kept markup, bookmarks, tables).
 void FreeNodes(DocImpl& d, Story story, std::vector<Node*>& nodes);
 // All pieces of a detached subtree in order.

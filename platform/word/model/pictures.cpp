@@ -1,4 +1,5 @@
-// Inline pictures: embedded in the package or linked through an INCLUDEPICTURE field.
+// Inline pictures: embedded in the package or linked through an INCLUDEPICTURE
+// field; a relative link names a file of the document's folder.
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -29,6 +30,23 @@ std::string FileOfLink(const std::string& target) {
   return target;
 }
 
+// A name that stands on its own: a full path, a drive's or a server's, or
+// an address.
+bool IsFullName(const std::string& file) {
+  return file[0] == '/' || file[0] == '\\' || (file.size() > 1 && file[1] == ':') ||
+         file.find("://") != std::string::npos;
+}
+
+// The file a link names, a relative one joined to the folder of `document`.
+std::string LinkedFileOf(const std::string& document, const std::string& link) {
+  std::string file = FileOfLink(link);
+  if (file.empty() || IsFullName(file)) return file;
+  for (char& c : file)
+    if (c == '\\') c = '/';
+  const size_t slash = document.find_last_of('/');
+  return slash == std::string::npos ? file : document.substr(0, slash + 1) + file;
+}
+
 std::string AddMedia(DocImpl& d, const std::string& bytes, const std::string& ext) {
   const std::string part = d.pkg.uniqueName("word/media", "vorm", "." + ext);
   d.pkg.set(part, bytes, docx::ContentTypeForExtension(ext));
@@ -47,7 +65,7 @@ ObjectId Document::addPicture(Story story, int32_t pos, const std::string& file,
   PieceTree& t = d.tree(story);
   if (Node* at = t.locate(pos, true); at && at->kind == PieceKind::RowMark)
     throw WordError(WordError::Kind::InvalidOperation, "a picture cannot be added at an end-of-row mark");
-  const std::string bytes = ReadPictureFile(file);
+  const std::string bytes = ReadPictureFile(LinkedFileOf(d.fileName, file));
   const docx::ImageInfo info = docx::ReadImageInfo(bytes);
   if (info.extension.empty()) throw WordError(WordError::Kind::BadFile, file + ": not a picture file we can read");
   d.touch();
@@ -110,10 +128,18 @@ int32_t Document::picturesBefore(Story story, int32_t pos) const {
   return d_->tree(story).rank(kPictures, pos);
 }
 
+ObjectId Document::pictureAt(Story story, int32_t index) const {
+  if (index < 0 || index >= pictureCount(story))
+    throw WordError(WordError::Kind::OutOfRange, "there is no picture " + std::to_string(index + 1));
+  return static_cast<Obj*>(d_->tree(story).select(kPictures, index)->obj)->id;
+}
+
+std::string Document::linkedFile(const std::string& link) const { return LinkedFileOf(d_->fileName, link); }
+
 ObjectId Document::setFieldPicture(ObjectId fieldId, const std::string& file, bool saveWithDocument) {
   DocImpl& d = *d_;
   Field* f = d.get<Field>(fieldId, "field");
-  const std::string bytes = ReadPictureFile(file);
+  const std::string bytes = ReadPictureFile(LinkedFileOf(d.fileName, file));
   const docx::ImageInfo info = docx::ReadImageInfo(bytes);
   if (info.extension.empty()) throw WordError(WordError::Kind::BadFile, file + ": not a picture file we can read");
   const FieldInfo fi = field(fieldId);
@@ -153,7 +179,7 @@ PictureInfo Document::picture(ObjectId id) const {
   info.position = PieceTree::Position(p->node);
   info.linked = !p->linkTarget.empty();
   info.savedWithDocument = !p->mediaPart.empty();
-  info.linkSource = FileOfLink(p->linkTarget);
+  info.linkSource = LinkedFileOf(d_->fileName, p->linkTarget);
   for (Field* f : EnclosingFields(d_->tree(p->story), info.position)) {
     if (FieldTypeOf(text(p->story, PieceTree::Position(f->begin) + 1,
                          f->sep ? PieceTree::Position(f->sep) : PieceTree::Position(f->end), TextOptions{true, true})) == 67) {
@@ -210,7 +236,7 @@ void Document::embedPicture(ObjectId id) {
   DocImpl& d = *d_;
   Picture* p = PictureOf(d, id);
   if (p->mediaPart.empty()) {
-    const std::string bytes = ReadPictureFile(FileOfLink(p->linkTarget));
+    const std::string bytes = ReadPictureFile(LinkedFileOf(d.fileName, p->linkTarget));
     const docx::ImageInfo info = docx::ReadImageInfo(bytes);
     p->mediaPart = AddMedia(d, bytes, info.extension.empty() ? "bin" : info.extension);
   }

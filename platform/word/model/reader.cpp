@@ -616,6 +616,11 @@ void Reader::tableRow(Builder& b, Table* t, xmlNode* tr) {
     row->cells.push_back(cell);
   }
   row->mark = b.special(PieceKind::RowMark, chars::kCellMark, 0, row);
+  if (RowPropertiesHide(row->trPr)) {
+    RunFormat hidden;
+    hidden.hidden = true;
+    row->mark->fmt = d_.runs.intern(hidden);
+  }
   row->index = t->rows.size();
   t->rows.push_back(row);
 }

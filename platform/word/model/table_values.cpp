@@ -118,6 +118,20 @@ Cell* CellAt(const DocImpl& d, ObjectId table, int32_t row, int32_t column) {
   return r->cells[static_cast<size_t>(column - 1)];
 }
 
+}  // namespace
+
+bool model::RowPropertiesHide(const SharedText& trPr) {
+  return trPr.str().find("hidden") != std::string::npos && On(Props(trPr, "trPr").child("hidden"));
+}
+
+SharedText model::RowPropertiesHiding(const SharedText& trPr, bool hidden) {
+  Props p(trPr, "trPr");
+  p.set("hidden", hidden ? std::optional<std::string>("<w:hidden/>") : std::nullopt, kTrPrOrder);
+  return p.text();
+}
+
+namespace {
+
 // ---- heights ----
 
 int32_t HeightRule(const Row* r) {

@@ -11,6 +11,7 @@
 
 #include "platform/word/docx/deflate.h"
 #include "platform/word/model/doc_impl.h"
+#include "platform/word/model/edit_util.h"
 
 namespace vorm::word::model {
 
@@ -210,7 +211,10 @@ void StoryWriter::openContainer() {
     out_ += row->attrs;
     out_ += '>';
     out_ += row->tblPrEx;
-    out_ += row->trPr;
+    // The row mark's hidden format is the row's hidden property.
+    const bool hidden = row->mark && d_.runs[row->mark->fmt].hidden.value_or(false);
+    if (hidden == RowPropertiesHide(row->trPr)) out_ += row->trPr;
+    else out_ += RowPropertiesHiding(row->trPr, hidden).str();
     f.rowOpen = true;
     f.cell = 0;
   }

@@ -11,7 +11,10 @@ struct InlineShapes : IDispatch {
   VORM_WORD_GET(LONG, Count)
   VORM_WORD_ITEM(InlineShape)
   // Inserts a picture file; Range (a Range object) is replaced by it, and
-  // omitted means the start of the collection's range.
+  // omitted means the start of the collection's range. A relative file name
+  // is relative to the document's folder once the document has a file, and
+  // a linked picture keeps it so: the document and the folder of its
+  // pictures can move together.
   virtual HRESULT raw_AddPicture(BSTR FileName, VARIANT* LinkToFile, VARIANT* SaveWithDocument, VARIANT* Range,
                                  InlineShape** shape) = 0;
   template <class Q = InlineShape>

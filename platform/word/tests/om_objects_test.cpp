@@ -1,8 +1,10 @@
 // The object model's smaller objects: tables and their borders, inline
 // pictures, bookmarks, hyperlinks, windows and views, styles, list
 // formatting and floating shapes.
+#include <algorithm>
 #include <filesystem>
 
+#include "platform/word/docx/package.h"
 #include "platform/word/model/document.h"
 #include "platform/word/tests/om_support.h"
 
@@ -135,6 +137,48 @@ TEST_F(OmTest, PicturesAreInsertedSizedCroppedAndEmbedded) {
   EXPECT_EQ(again->GetBorders()->GetEnable(), -1);
   EXPECT_EQ(Catch([&] { reread->GetInlineShapes()->AddPicture((folder + "/absent.png").c_str()); }).hr,
             vorm::word::om::kErrFileNotFound);
+}
+
+// A picture linked by a name relative to its document is looked for in the
+// document's folder, whatever the current folder, and keeps that name in
+// the package and in its field: the document and the folder of its
+// pictures move together.
+TEST_F(OmTest, APictureLinkedByARelativeNameMovesWithItsDocument) {
+  namespace fs = std::filesystem;
+  const std::string folder = vorm::testing::NewFolder("relative");
+  fs::create_directories(folder + "/one/pics");
+  fs::copy_file(Data("red-96x48.png"), folder + "/one/pics/red.png");
+  _DocumentPtr doc = NewDocument("Picture here");
+  _variant_t name((folder + "/one/report.docx").c_str());
+  doc->SaveAs(&name);
+  Select(8, 8);
+  _variant_t link(true), save(false), at(Sel()->GetRange().GetInterfacePtr());
+  InlineShapePtr shape = doc->GetInlineShapes()->AddPicture("pics\\red.png", &link, &save, &at);
+  EXPECT_EQ(std::string(shape->GetLinkFormat()->GetSourceFullName()), folder + "/one/pics/red.png");
+  EXPECT_EQ(std::string(doc->GetFields()->Item(1)->GetCode()->GetText()), " INCLUDEPICTURE \"pics/red.png\" \\d ");
+  doc->Save();
+  doc->Close();
+  const auto rels = vorm::word::docx::Package::Read(folder + "/one/report.docx").relationships("word/document.xml");
+  EXPECT_EQ(std::count_if(rels.begin(), rels.end(),
+                          [](const vorm::word::docx::Relationship& r) { return r.external && r.target == "pics/red.png"; }),
+            1);
+
+  fs::rename(folder + "/one", folder + "/two");
+  _DocumentPtr moved = Open(folder + "/two/report.docx");
+  EXPECT_EQ(std::string(moved->GetInlineShapes()->Item(1)->GetLinkFormat()->GetSourceFullName()),
+            folder + "/two/pics/red.png");
+  // Its field reads the picture from there, and so does storing it.
+  EXPECT_NE(moved->GetFields()->Item(1)->Update(), VARIANT_FALSE);
+  InlineShapePtr again = moved->GetInlineShapes()->Item(1);
+  again->GetLinkFormat()->BreakLink();
+  EXPECT_EQ(again->GetType(), 3);
+  // A document without a file yet has no folder: the current one serves.
+  _DocumentPtr unsaved = NewDocument("x");
+  const fs::path before = fs::current_path();
+  fs::current_path(folder + "/two");
+  EXPECT_EQ(std::string(unsaved->GetInlineShapes()->AddPicture("pics/red.png", &link, &save)->GetLinkFormat()->GetSourceFullName()),
+            folder + "/two/pics/red.png");
+  fs::current_path(before);
 }
 
 TEST_F(OmTest, BookmarksByNameNumberAndPosition) {

@@ -489,3 +489,40 @@ TEST(WordRoundTrip, CommentsKeepTheirOwnAuthorsAndDatesWhileSharingThem) {
   d->saveAs(path);
   EXPECT_EQ(values(*Document::Open(path)), expected);
 }
+
+// A row whose text and end mark are hidden is a hidden row: the file says
+// so in the row's properties (w:trPr/w:hidden), which read back as the
+// hidden row mark; shown again, the row loses that property.
+TEST(WordRoundTrip, AHiddenRowStaysHiddenWhenSavedAndShownWhenShownAgain) {
+  auto d = Document::New();
+  d->insertText(Story::Main, 0, "Before\r");
+  const ObjectId table = d->addTable(Story::Main, 7, 3, 2);
+  for (int row = 3; row >= 1; --row)
+    for (int column = 2; column >= 1; --column)
+      d->insertText(Story::Main, d->cell(table, row, column).start,
+                    "r" + std::to_string(row) + "c" + std::to_string(column));
+  CharacterFormat hidden;
+  hidden.hidden = true;
+  d->applyCharacterFormat(Story::Main, d->cell(table, 2, 1).rowStart, d->cell(table, 2, 1).rowEnd, hidden);
+  TextOptions shown;
+  shown.includeHidden = false;
+  const std::string visible = "Before/r1c1#r1c2##r3c1#r3c2##/";
+  EXPECT_EQ(ShowText(d->text(Story::Main, 0, d->length(Story::Main), shown)), visible);
+  const std::string path = vorm::testing::NewFolder("hidden-row") + "/h.docx";
+  d->saveAs(path);
+  const std::string part = docx::Package::Read(path).data("word/document.xml");
+  EXPECT_EQ(part.find("<w:hidden/>"), part.rfind("<w:hidden/>"));
+  ASSERT_NE(part.find("<w:hidden/>"), std::string::npos);
+  EXPECT_LT(part.find("r1c2"), part.find("<w:hidden/>"));
+  EXPECT_LT(part.find("<w:hidden/>"), part.find("r2c1"));
+
+  auto read = Document::Open(path);
+  EXPECT_EQ(ShowText(read->text(Story::Main, 0, read->length(Story::Main), shown)), visible);
+  const ObjectId again = read->tablesIn(Story::Main, 0, read->length(Story::Main)).at(0);
+  hidden.hidden = false;
+  read->applyCharacterFormat(Story::Main, read->cell(again, 2, 1).rowStart, read->cell(again, 2, 1).rowEnd, hidden);
+  read->saveAs(path);
+  EXPECT_EQ(docx::Package::Read(path).data("word/document.xml").find("<w:hidden"), std::string::npos);
+  EXPECT_EQ(ShowText(Document::Open(path)->text(Story::Main, 0, read->length(Story::Main), shown)),
+            "Before/r1c1#r1c2##r2c1#r2c2##r3c1#r3c2##/");
+}

@@ -42,6 +42,14 @@ std::string CallerPath(const std::string& path) {
   return abs.lexically_normal().string();
 }
 
+std::string PictureLinkName(const Document& document, const std::string& name) {
+  std::string link = name;
+  for (char& c : link)
+    if (c == '\\') c = '/';
+  if (link.empty() || link[0] == '/' || document.fileName().empty()) return CallerPath(link);
+  return link;
+}
+
 namespace {
 
 constexpr const char* kLastSaveTime = "Last Save Time";

@@ -205,5 +205,10 @@ std::string FolderOf(const std::string& path);
 std::string FileNameOf(const std::string& path);
 // A path as given by a caller: "\" is accepted as a separator; made absolute.
 std::string CallerPath(const std::string& path);
+// A picture file as a caller names it for a link of `document`: "\" is
+// accepted as a separator; a relative name stays relative to the
+// document's folder once the document has a file, and is made absolute
+// (against the current folder) before.
+std::string PictureLinkName(const Document& document, const std::string& name);
 
 }  // namespace vorm::word::om

@@ -383,9 +383,9 @@ bool UpdateField(CDocument& doc, ObjectId id) {
         doc.setFieldResult(id, "Error! Filename not specified.");
         return false;
       }
-      file = CallerPath(file);
+      file = PictureLinkName(m, file);
       std::error_code ec;
-      if (!std::filesystem::is_regular_file(file, ec)) {
+      if (!std::filesystem::is_regular_file(m.linkedFile(file), ec)) {
         doc.setFieldResult(id, "Error! Not a valid filename.");
         return false;
       }

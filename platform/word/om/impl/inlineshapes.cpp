@@ -1,3 +1,5 @@
+// Inline pictures of the object model: InlineShapes, InlineShape, its
+// PictureFormat and LinkFormat, over the document model's pictures.
 #include <filesystem>
 
 #include "platform/word/om/impl/interfaces.h"
@@ -241,19 +243,17 @@ class CInlineShapes : public Object<CInlineShapes, Word::InlineShapes> {
     return Safely([&] {
       const auto [first, count] = extent();
       if (index < 1 || index > count) Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
-      const Document& m = span_.doc().model();
-      const int32_t len = m.length(span_.story());
-      const auto ids = m.picturesIn(span_.story(), span_.whole() ? 0 : span_.start(), span_.whole() ? len : span_.end());
-      Give(v, NewInlineShape(&span_.doc(), ids[static_cast<size_t>(index - 1)]));
+      Give(v, NewInlineShape(&span_.doc(), span_.doc().model().pictureAt(span_.story(), first + index - 1)));
     });
   }
   HRESULT raw_AddPicture(BSTR FileName, VARIANT* LinkToFile, VARIANT* SaveWithDocument, VARIANT* Range,
                          Word::InlineShape** v) override {
     return Safely([&] {
       CDocument& d = span_.doc();
-      const std::string file = CallerPath(Utf8(FileName));
+      const std::string file = PictureLinkName(d.model(), Utf8(FileName));
+      const std::string full = d.model().linkedFile(file);
       std::error_code ec;
-      if (file.empty() || !std::filesystem::is_regular_file(file, ec)) Fail(kErrFileNotFound, "This file could not be found: " + file);
+      if (file.empty() || !std::filesystem::is_regular_file(full, ec)) Fail(kErrFileNotFound, "This file could not be found: " + full);
       const bool link = BoolArg(LinkToFile, false, "LinkToFile");
       const bool save = BoolArg(SaveWithDocument, false, "SaveWithDocument") || !link;
       SpanArg at{span_.story(), span_.whole() ? 0 : span_.start(), span_.whole() ? 0 : span_.start()};

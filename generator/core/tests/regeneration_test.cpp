@@ -1,0 +1,279 @@
+// A document generated within itself again and again while its data
+// changes between the runs: records removed (first, last, in the middle,
+// two at once), added, reordered, removed and added in one go, and back
+// again. After every run each region mark has its end mark, the text shown
+// is what the data says, the new blocks are shown and the sections are
+// still there for the next run.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "document/documentmap.h"
+#include "document/gendoc.h"
+#include "generator/core/generator.h"
+#include "generator/core/tests/generatortest.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_text.h"
+#include "platform/word/om/application.h"
+#include "platform/word/om/comments.h"
+#include "platform/word/om/document.h"
+#include "platform/word/om/range.h"
+#include "platform/word/om/windows.h"
+#include "wordops/worddocuments.h"
+
+namespace gentest {
+namespace {
+
+using namespace vorm::generator;
+using namespace shop;
+
+// The store's stock as the Shop domain's data holds it.
+constexpr const char* kStock = "Stock=T1,B1,N1,B2";
+
+struct Thing {
+  std::string title;
+  std::string price;
+  bool book;
+};
+
+const std::map<std::string, Thing> kThings = {{"T1", {"Lamp", "12", false}},
+                                              {"B1", {"alpha", "10", true}},
+                                              {"N1", {"Beta", "8", true}},
+                                              {"B2", {"Gamma", "10", true}},
+                                              {"T2", {"Odd, name: 50% off", "1", false}}};
+
+std::vector<std::string> Codes(const std::string& list) {
+  std::vector<std::string> codes;
+  std::stringstream in(list);
+  for (std::string code; std::getline(in, code, ',');) codes.push_back(code);
+  return codes;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+const std::string kMainStore = "<OPEN|C:shop:Shop:Store:StoreName=^SMain>";
+const std::string kThingRepeat = "r:Shop:Thing:shop:Shop:Store:N=Stock:";
+
+class RegenerationTest : public GeneratorTest {
+ public:
+  using GeneratorTest::Build;
+  using GeneratorTest::BuildStockTable;
+
+ protected:
+  void SaveTemplate() {
+    const std::string folder = vorm::testing::NewFolder("regenerated");
+    ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+  }
+  // Generates the active document within itself, as Generate Batch does.
+  void Regenerate() {
+    ResetDocumentMap();
+    VormStatus status;
+    VormGenDoc document;
+    GetActiveVormGenDoc(document, status);
+    VormStatus result;
+    {
+      VormDocumentGenerator generator(document, report);
+      result = generator.generate(kModeDocument, "");
+    }
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    EXPECT_TRUE(report.markers.empty()) << report.markers.front();
+    report.markers.clear();
+  }
+  // The first mark that has no partner, or whose end closes another
+  // region, with the marks around it; empty when every region pairs up.
+  std::string Unpaired() {
+    static const std::map<std::string, std::string> kStartOf = {{"ENDMAST", "MASTER"}, {"ENDREP", "REPEAT"},
+                                                                {"ENDLINK", "LINK"},   {"ENDLIM", "LIMIT"},
+                                                                {"ENDDISP", "DISPLAY"}};
+    Word::CommentsPtr comments = app->GetActiveDocument()->GetComments();
+    std::vector<std::pair<std::string, std::string>> open;
+    for (LONG i = 1; i <= comments->GetCount(); ++i) {
+      const std::string initials = vorm::testing::TextOf(comments->Item(i)->GetInitial());
+      const std::string text = vorm::testing::TextOf(comments->Item(i)->GetRange()->GetText());
+      const auto end = kStartOf.find(initials);
+      if (initials == "OPEN") continue;
+      if (end == kStartOf.end()) {
+        open.emplace_back(initials, text);
+        continue;
+      }
+      if (open.empty() || open.back() != std::make_pair(end->second, text))
+        return "[" + initials + std::to_string(i) + "]=" + text + " closes " +
+               (open.empty() ? "nothing" : "[" + open.back().first + "]=" + open.back().second) + " in " + Comments();
+      open.pop_back();
+    }
+    return open.empty() ? "" : "[" + open.back().first + "]=" + open.back().second + " has no end in " + Comments();
+  }
+  // The text a reader sees: hidden text and the command marks left out.
+  std::string Shown() {
+    Word::ViewPtr view = app->GetActiveWindow()->GetView();
+    const VARIANT_BOOL hidden = view->GetShowHiddenText();
+    view->PutShowHiddenText(VARIANT_FALSE);
+    std::string text = vorm::testing::ShowText(app->GetActiveDocument()->GetContent()->GetText());
+    view->PutShowHiddenText(hidden);
+    for (size_t at = text.find("{C}"); at != std::string::npos; at = text.find("{C}")) text.erase(at, 3);
+    return text;
+  }
+  // Whether the document still holds a REPEAT mark of the template's text.
+  bool HoldsRepeat(const std::string& repeat) { return Comments().find("]=R:" + repeat) != std::string::npos; }
+};
+
+// The sections of the tests: a template and the text it shows for the
+// things of the stock, in the order given.
+struct Layout {
+  const char* what;
+  // Builds the template; the text of its (innermost) REPEAT.
+  std::string (*build)(RegenerationTest&);
+  std::string (*shown)(const std::vector<std::string>& codes);
+};
+
+std::string BuildParagraphs(RegenerationTest& test) {
+  test.Build(
+      "Stock" + kMainStore + "\r" + Section(kThingRepeat, "Item " + Display("F:r:Shop:Thing::Title:SUAA:") + "\r") +
+      "End\r");
+  return kThingRepeat;
+}
+
+std::string ShownParagraphs(const std::vector<std::string>& codes) {
+  std::string text = "Stock/";
+  for (const std::string& code : codes) text += "Item " + Upper(kThings.at(code).title) + "/";
+  return text + "End//";
+}
+
+std::string BuildTableRows(RegenerationTest& test) {
+  test.BuildStockTable();
+  return kThingRepeat;
+}
+
+std::string ShownTableRows(const std::vector<std::string>& codes) {
+  std::string text = "Stock/Things/Title#Price##";
+  for (const std::string& code : codes) text += kThings.at(code).title + "#" + kThings.at(code).price + "##";
+  return text + "End//";
+}
+
+const std::string kInnerRepeat = "o:Shop:Thing:shop:Shop:Store:N=Stock:";
+
+std::string BuildNested(RegenerationTest& test) {
+  test.Build(Nested(kInnerRepeat));
+  return kInnerRepeat;
+}
+
+std::string ShownNested(const std::vector<std::string>& codes) {
+  std::string text = "Books/";
+  for (const std::string& book : codes) {
+    if (!kThings.at(book).book) continue;
+    text += "Book " + kThings.at(book).title + ":";
+    for (const std::string& code : codes) text += " " + code;
+    text += "/";
+  }
+  return text + "End//";
+}
+
+const Layout kLayouts[] = {{"paragraphs", BuildParagraphs, ShownParagraphs},
+                           {"table rows", BuildTableRows, ShownTableRows},
+                           {"nested sections", BuildNested, ShownNested}};
+
+// A change of the stock between the first run and the three after it, and
+// the things the document shows then, in order: blocks written before stay
+// where they stand, a new one follows the block of the thing before it.
+struct Change {
+  const char* what;
+  const char* stock;
+  const char* shown;
+};
+
+const Change kChanges[] = {
+    {"a record removed from the middle", "T1,N1,B2", "T1,N1,B2"},
+    {"the first record removed", "B1,N1,B2", "B1,N1,B2"},
+    {"the last record removed", "T1,B1,N1", "T1,B1,N1"},
+    {"two records removed", "T1,B2", "T1,B2"},
+    {"a record added", "T1,B1,T2,N1,B2", "T1,B1,T2,N1,B2"},
+    {"a record added first", "T2,T1,B1,N1,B2", "T2,T1,B1,N1,B2"},
+    {"a record removed and another added", "T1,T2,N1,B2", "T1,T2,N1,B2"},
+    {"the order changed", "B2,N1,B1,T1", "T1,B1,N1,B2"},
+};
+
+class ChangedData : public RegenerationTest,
+                    public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(ChangedData, IsGeneratedAgainAndAgainWithItsMarksPaired) {
+  const Layout& layout = kLayouts[std::get<0>(GetParam())];
+  const Change& change = kChanges[std::get<1>(GetParam())];
+  SCOPED_TRACE(std::string(layout.what) + ", " + change.what);
+  const std::string repeat = layout.build(*this);
+  SaveTemplate();
+  Regenerate();
+  ASSERT_EQ(Unpaired(), "");
+  ASSERT_EQ(Shown(), layout.shown(Codes("T1,B1,N1,B2")));
+  ReplaceShopData(kStock, std::string("Stock=") + change.stock);
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run) + " after the change");
+    Regenerate();
+    EXPECT_EQ(Unpaired(), "");
+    EXPECT_EQ(Shown(), layout.shown(Codes(change.shown)));
+    EXPECT_TRUE(HoldsRepeat(repeat)) << Comments();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Regeneration, ChangedData,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kLayouts))),
+                                            ::testing::Range(0, static_cast<int>(std::size(kChanges)))));
+
+// A record that left and came back is shown again where its block stood.
+TEST_F(RegenerationTest, ARecordThatComesBackIsShownAgain) {
+  for (const Layout& layout : kLayouts) {
+    SCOPED_TRACE(layout.what);
+    vorm::testing::ResetDomains();
+    vorm::testing::MakeShopDomain();
+    layout.build(*this);
+    SaveTemplate();
+    Regenerate();
+    ReplaceShopData(kStock, "Stock=T1,N1,B2");
+    Regenerate();
+    ASSERT_EQ(Shown(), layout.shown(Codes("T1,N1,B2")));
+    ReplaceShopData(kStock, kStock);
+    Regenerate();
+    EXPECT_EQ(Unpaired(), "");
+    EXPECT_EQ(Shown(), layout.shown(Codes("T1,B1,N1,B2")));
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+  }
+}
+
+// A LIMIT region left out in one run is kept, hidden, for the next, which
+// shows it when its condition holds then; and the other way round.
+TEST_F(RegenerationTest, ALimitRegionFollowsTheDataFromRunToRun) {
+  const std::string cheap = "S:l:Shop:Thing:r:Shop:Thing::<A:Shop:Thing::Price:N10";
+  Build("Stock" + kMainStore + "\r" +
+        Section(kThingRepeat, "Item " + Display("F:r:Shop:Thing::Title:SUAA:") + "<LIMIT|" + cheap + "> cheap<ENDLIM|" +
+                                  cheap + ">\r") +
+        "End\r");
+  SaveTemplate();
+  const std::string prices = "Title=alpha|Price=10|InStock=F|Pages=100|Author=P1|Version=1.10\n"
+                             "Novel|N1|Code=N1|Title=Beta|Price=8|";
+  const std::string changed = "Title=alpha|Price=5|InStock=F|Pages=100|Author=P1|Version=1.10\n"
+                              "Novel|N1|Code=N1|Title=Beta|Price=20|";
+  const char* before = "Stock/Item LAMP/Item ALPHA/Item BETA cheap/Item GAMMA/End//";
+  const char* after = "Stock/Item LAMP/Item ALPHA cheap/Item BETA/Item GAMMA/End//";
+  Regenerate();
+  EXPECT_EQ(Shown(), before);
+  for (const auto& [data, shown] : {std::make_pair(changed, after), std::make_pair(prices, before)}) {
+    ReplaceShopData(prices, data);
+    for (int run = 1; run <= 2; ++run) {
+      Regenerate();
+      EXPECT_EQ(Unpaired(), "");
+      EXPECT_EQ(Shown(), shown);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gentest

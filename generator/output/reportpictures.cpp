@@ -1,0 +1,161 @@
+// The picture folder beside a report: copies named after their content,
+// and the removal of the copies no document links to any more
+// (reportpictures.h).
+#include "generator/output/reportpictures.h"
+
+#include <fcntl.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <system_error>
+
+#include "base/messageids.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFolderSuffix = ".pictures";
+constexpr const char* kCopyPrefix = "picture-";
+constexpr size_t kHashDigits = 16;
+constexpr size_t kLongestExtension = 4;
+// Before the user's umask.
+constexpr mode_t kNewFileMode = 0666;
+
+// The picture formats the word processor reads, by the bytes they start with.
+struct Signature {
+  const char* bytes;
+  size_t length;
+  const char* extension;
+};
+constexpr Signature kSignatures[] = {
+    {"\x89PNG\r\n\x1a\n", 8, "png"}, {"\xFF\xD8\xFF", 3, "jpg"},  {"GIF87a", 6, "gif"},
+    {"GIF89a", 6, "gif"},            {"\xD7\xCD\xC6\x9A", 4, "wmf"}, {"\x01\x00\x09\x00", 4, "wmf"},
+    {"\x02\x00\x09\x00", 4, "wmf"},  {"II*\0", 4, "tif"},          {"MM\0*", 4, "tif"},
+    {"BM", 2, "bmp"},
+};
+// An enhanced metafile says so at this place of its header.
+constexpr size_t kEmfMarkAt = 40;
+
+// The extension of a copy: the format its bytes show, else the source's
+// own extension when it looks like one, else none.
+std::string CopyExtension(const std::string& bytes, const std::string& source) {
+  for (const Signature& s : kSignatures)
+    if (bytes.compare(0, s.length, s.bytes, s.length) == 0) return s.extension;
+  if (bytes.size() >= kEmfMarkAt + 4 && bytes.compare(kEmfMarkAt, 4, " EMF") == 0) return "emf";
+  std::string extension = fs::path(source).extension().string();
+  if (extension.size() < 2 || extension.size() > kLongestExtension + 1) return {};
+  extension.erase(0, 1);
+  for (char& c : extension) {
+    if (std::isalnum(static_cast<unsigned char>(c)) == 0) return {};
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return extension;
+}
+
+// picture-<FNV-1a of the bytes, 16 hex digits>[.extension]
+std::string CopyName(const std::string& bytes, const std::string& extension) {
+  uint64_t hash = 14695981039346656037ULL;
+  for (unsigned char c : bytes) {
+    hash ^= c;
+    hash *= 1099511628211ULL;
+  }
+  char digits[kHashDigits + 1];
+  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+  return kCopyPrefix + std::string(digits) + (extension.empty() ? "" : "." + extension);
+}
+
+bool IsCopyName(const std::string& name) {
+  const size_t prefix = std::char_traits<char>::length(kCopyPrefix);
+  if (name.size() < prefix + kHashDigits || name.compare(0, prefix, kCopyPrefix) != 0) return false;
+  for (size_t i = prefix; i < prefix + kHashDigits; ++i)
+    if (std::isxdigit(static_cast<unsigned char>(name[i])) == 0) return false;
+  return name.size() == prefix + kHashDigits || name[prefix + kHashDigits] == '.';
+}
+
+bool ReadWhole(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// Writes the bytes under a name of their own beside `target` and renames
+// the file to it: a reader never sees half a picture. Made new, with the
+// permissions the user gives new files (as the report has them).
+bool WriteReplacing(const fs::path& target, const std::string& bytes) {
+  const std::string temporary =
+      (target.parent_path() / ("." + target.filename().string() + "." + std::to_string(getpid()) + ".part")).string();
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+  if (fd < 0 && errno == EEXIST && ::unlink(temporary.c_str()) == 0)
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+  if (fd < 0) return false;
+  bool written = true;
+  for (size_t done = 0; written && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    written = n > 0;
+    if (written) done += static_cast<size_t>(n);
+  }
+  written = ::close(fd) == 0 && written;
+  std::error_code ec;
+  if (written) fs::rename(temporary, target, ec);
+  if (!written || ec) {
+    fs::remove(temporary, ec);
+    return false;
+  }
+  return true;
+}
+
+VormStatus NotKept(const VormString& picture, const fs::path& folder) {
+  return VormStatus(kStatusDataNotWritten, kMsgPictureNotKept, picture, VormString(folder.string()));
+}
+
+// A path as the file system has it, for comparing two names of one file.
+fs::path Canonical(const fs::path& path) {
+  std::error_code ec;
+  fs::path canonical = fs::weakly_canonical(path, ec);
+  return ec ? path.lexically_normal() : canonical;
+}
+
+}  // namespace
+
+VormString ReportPictureFolder(const VormString& documentPath) { return VormString(documentPath.str() + kFolderSuffix); }
+
+VormStatus KeepPictureBesideReport(const VormString& documentPath, const VormString& picture, VormString& link) {
+  std::string bytes;
+  if (!ReadWhole(picture.str(), bytes)) return VormStatus(kStatusDataNotRead, kMsgFileNotOpened, picture);
+  const fs::path folder(ReportPictureFolder(documentPath).str());
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec || !fs::is_directory(folder, ec))
+    return VormStatus(kStatusDataNotWritten, kMsgTempFolderNotMade, VormString(folder.string()));
+  const std::string name = CopyName(bytes, CopyExtension(bytes, picture.str()));
+  std::string kept;
+  // The same picture kept before is left as it is.
+  if (!(ReadWhole((folder / name).string(), kept) && kept == bytes) && !WriteReplacing(folder / name, bytes))
+    return NotKept(picture, folder);
+  link = VormString(folder.filename().string() + "/" + name);
+  return OkStatus();
+}
+
+void RemoveStalePictures(const VormString& documentPath, const std::vector<VormString>& linked) {
+  const fs::path folder(ReportPictureFolder(documentPath).str());
+  std::error_code ec;
+  if (!fs::is_directory(fs::symlink_status(folder, ec))) return;
+  std::set<fs::path> kept;
+  for (const VormString& file : linked) kept.insert(Canonical(fs::path(file.str())));
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+    if (!IsCopyName(entry.path().filename().string()) || !fs::is_regular_file(entry.symlink_status(ec))) continue;
+    if (kept.count(Canonical(entry.path())) == 0) fs::remove(entry.path(), ec);
+  }
+  if (fs::is_empty(folder, ec) && !ec) fs::remove(folder, ec);
+}

@@ -1,0 +1,182 @@
+// The pictures a report links to: copies in the folder beside the report,
+// linked by names relative to it, which outlive the domain's own files and
+// move with the report; a report made again leaves no stale copies behind,
+// but keeps those its previous copy shows.
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/settingstore.h"
+#include "base/system/graphic.h"
+#include "document/checks.h"
+#include "domains/object.h"
+#include "generator/output/displaypicture.h"
+#include "generator/output/reportdocument.h"
+#include "generator/output/reportpictures.h"
+#include "generator/output/tests/output_support.h"
+#include "platform/word/om/application.h"
+#include "platform/word/om/documents.h"
+#include "platform/word/om/inlineshapes.h"
+
+namespace outtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReportPicturesTest : public OutputTest {
+ protected:
+  // A picture file of the domain: a one-pixel PNG, `variant` bytes added
+  // after its end so that each variant is a picture of its own. Named as
+  // the data services name theirs: without an extension.
+  std::string DomainPicture(const std::string& name, int variant = 0) {
+    fs::create_directories(folder + "/temp");
+    const std::string path = folder + "/temp/" + name;
+    PictureFile(path);
+    if (variant > 0) vorm::testing::WriteFile(path, vorm::testing::ReadFile(path) + std::string(variant, 'v'));
+    return path;
+  }
+  // The document at `path` opened as the run's current document.
+  void OpenTemplate(const std::string& path) {
+    _variant_t file(path.c_str());
+    app->GetDocuments()->Open(&file);
+    app->GetSelection()->SetRange(0, 0);
+    SetCurrentDocumentPath(path.c_str());
+  }
+  // One run in `mode` over the active document: a DISPLAY picture of each
+  // file, then the end of a run that made its report whole.
+  void Generate(int mode, const std::vector<std::string>& pictures) {
+    VormReportDocument report(mode);
+    VormStatus status;
+    ASSERT_TRUE(report.switchToReport(status).isOk()) << status.getText().str();
+    report.switchToTemplate();
+    for (const std::string& picture : pictures) {
+      const VormGraphic graphic(picture.c_str(), VormGraphic::Png, GraphicSize());
+      const VormStatus written = WriteDisplayPicture(report, "", graphic, PictureFormatRecord(), false, 0);
+      ASSERT_TRUE(written.isOk()) << written.getText().str();
+    }
+    report.switchToReport(status);
+    report.removeTemplatePart();
+    report.finishReport();
+    report.removeStalePictures();
+  }
+  // The files the active document's pictures link to.
+  std::vector<std::string> Links() {
+    std::vector<std::string> links;
+    InlineShapesPtr shapes = app->GetActiveDocument()->GetInlineShapes();
+    for (LONG i = 1; i <= shapes->GetCount(); ++i)
+      if (LinkFormatPtr link = shapes->Item(i)->GetLinkFormat())
+        links.push_back(vorm::testing::TextOf(link->GetSourceFullName()));
+    return links;
+  }
+  static std::set<std::string> FilesIn(const std::string& path) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(path, ec))
+      names.insert(entry.path().filename().string());
+    return names;
+  }
+  static std::string NameOf(const std::string& path) { return fs::path(path).filename().string(); }
+};
+
+TEST_F(ReportPicturesTest, TheReportLinksToACopyBesideItThatMovesWithIt) {
+  SaveTemplate("Logo.docx", "x\r");
+  const std::string picture = DomainPicture("Ab12Cd");
+  Generate(VormReportDocument::kReportMode, {picture});
+  const std::vector<std::string> links = Links();
+  ASSERT_EQ(links.size(), 1u);
+  // The copy is named after its content, with the format its bytes show.
+  const std::string copy = links[0];
+  EXPECT_EQ(fs::path(copy).parent_path().string(), folder + "/LogoRpt.docx.pictures");
+  EXPECT_EQ(NameOf(copy).rfind("picture-", 0), 0u) << copy;
+  EXPECT_EQ(fs::path(copy).extension().string(), ".png");
+  EXPECT_EQ(vorm::testing::ReadFile(copy), vorm::testing::ReadFile(picture));
+  // Whoever may read the report may read its pictures.
+  EXPECT_EQ(fs::status(copy).permissions(), fs::status(folder + "/LogoRpt.docx").permissions());
+
+  // The session's temporary files go; the report and its folder move.
+  _variant_t no(0);
+  app->GetActiveDocument()->Close(&no);
+  fs::remove_all(folder + "/temp");
+  fs::create_directories(folder + "/moved");
+  fs::rename(folder + "/LogoRpt.docx", folder + "/moved/LogoRpt.docx");
+  fs::rename(folder + "/LogoRpt.docx.pictures", folder + "/moved/LogoRpt.docx.pictures");
+  OpenTemplate(folder + "/moved/LogoRpt.docx");
+  const std::vector<std::string> moved = Links();
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0], folder + "/moved/LogoRpt.docx.pictures/" + NameOf(copy));
+  // The word processor reads the picture from there.
+  app->GetActiveDocument()->GetInlineShapes()->Item(1)->GetLinkFormat()->BreakLink();
+  EXPECT_EQ(app->GetActiveDocument()->GetInlineShapes()->Item(1)->GetType(), 3);
+}
+
+TEST_F(ReportPicturesTest, AReportMadeAgainKeepsOnlyThePicturesItShows) {
+  const std::string tpl = SaveTemplate("Chart.docx", "x\r");
+  const std::string pictures = folder + "/ChartRpt.docx.pictures";
+  const std::string first = DomainPicture("first", 1), second = DomainPicture("second", 2);
+  struct Run {
+    const char* what;
+    std::vector<std::string> pictures;
+    const char* saveGraphics;
+    size_t copies;   // picture copies in the folder afterwards
+    bool userFile;   // a file of the user's in the folder before the run
+  } runs[] = {
+      {"the same picture twice is kept once", {first, first}, "", 1, false},
+      {"a new picture replaces the old one; the user's file stays", {second}, "", 1, true},
+      {"stored pictures need no folder", {second}, "true", 0, false},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.what);
+    vorm::base::ResetSettingOverrides();
+    Set("SaveGraphics", run.saveGraphics);
+    std::error_code ec;
+    fs::remove(pictures + "/mine.txt", ec);
+    if (run.userFile) vorm::testing::WriteFile(pictures + "/mine.txt", "notes");
+    OpenTemplate(tpl);
+    Generate(VormReportDocument::kReportMode, run.pictures);
+    const std::vector<std::string> links = Links();
+    std::set<std::string> expected;
+    for (const std::string& link : links) expected.insert(NameOf(link));
+    EXPECT_EQ(expected.size(), run.copies);
+    if (run.userFile) expected.insert("mine.txt");
+    EXPECT_EQ(FilesIn(pictures), expected);
+    EXPECT_EQ(fs::exists(pictures), !expected.empty());
+  }
+}
+
+TEST_F(ReportPicturesTest, ThePicturesOfThePreviousCopyStayUntilItIsReplaced) {
+  // Generated within itself, the document is kept as its previous copy
+  // (GenSuffix unset) before each run.
+  const std::string document = SaveTemplate("Batch.docx", "x\r");
+  const std::string pictures = folder + "/Batch.docx.pictures";
+  std::vector<std::string> shown;
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE(run);
+    OpenTemplate(document);
+    Generate(VormReportDocument::kBatchMode, {DomainPicture("run" + std::to_string(run), run)});
+    const std::vector<std::string> links = Links();
+    ASSERT_EQ(links.size(), 1u);
+    shown.push_back(NameOf(links[0]));
+    // This run's picture and the one of the copy before it.
+    std::set<std::string> expected(shown.end() - (run > 1 ? 2 : 1), shown.end());
+    EXPECT_EQ(FilesIn(pictures), expected);
+  }
+}
+
+TEST_F(ReportPicturesTest, APictureThatCannotBeCopiedIsAFailedStatusAndTheReportStaysAsItWas) {
+  SaveTemplate("Lost.docx", "x\r");
+  VormReportDocument report(VormReportDocument::kReportMode);
+  VormStatus status;
+  ASSERT_TRUE(report.switchToReport(status).isOk());
+  report.switchToTemplate();
+  const VormGraphic gone((folder + "/temp/gone").c_str(), VormGraphic::Png, GraphicSize());
+  const VormStatus written = WriteDisplayPicture(report, "", gone, PictureFormatRecord(), false, 0);
+  EXPECT_FALSE(written.isOk());
+  EXPECT_NE(written.getText().str().find(folder + "/temp/gone"), std::string::npos) << written.getText().str();
+  report.switchToReport(status);
+  EXPECT_EQ(app->GetActiveDocument()->GetInlineShapes()->GetCount(), 0);
+  EXPECT_FALSE(fs::exists(folder + "/LostRpt.docx.pictures"));
+}
+
+}  // namespace
+}  // namespace outtest
