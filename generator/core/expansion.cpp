@@ -856,7 +856,8 @@ void VormDocumentGenerator::writeFieldPicture(const AnnotationCommand& entry, co
                                                        : PictureDomain::Local;
   VormGraphic graphic(VormString(), VormGraphic::Wmf, GraphicSize(1.0f, 1.0f, Inches));
   ChoosePictureFile(graphic, kind,
-                    PictureBaseName(GetActiveDocumentFullName(), EnvironmentVariable("GenSuffix").getValue()));
+                    PictureBaseName(report_->userPath(GetActiveDocumentFullName()),
+                                    EnvironmentVariable("GenSuffix").getValue()));
   VormStatus evaluation;
   VormString link;
   const VormValue value = field.evaluate(evaluation, bindings_.bindings(), &graphic, link);
@@ -929,6 +930,7 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
 
 void VormDocumentGenerator::finishExpansion() {
   if (!report_) return;
+  if (discardsReport()) return discardReport();
   if (!failed_ && !cancelled_ && status_.isOk()) {
     const int tail = report_->reportAnchor() - 1;
     if (tail > copyPosition_) copyTo(tail, pendingFirst_);

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/win/settingsfile.h"
 #include "platform/word/docx/error.h"
 #include "platform/word/docx/xml.h"
 
@@ -490,27 +491,115 @@ struct Package::PackedReader {
   }
 };
 
+namespace {
+
+// The package's new file as libzip writes it: a source that has nothing to
+// read (the package is made anew) and writes, buffered, into the save
+// file, so that no file of libzip's own stands beside it.
+class SaveTarget {
+ public:
+  explicit SaveTarget(int fd) : fd_(fd) { zip_error_init(&error_); }
+  ~SaveTarget() {
+    if (out_) std::fclose(out_);
+    zip_error_fini(&error_);
+  }
+  SaveTarget(const SaveTarget&) = delete;
+  SaveTarget& operator=(const SaveTarget&) = delete;
+
+  static zip_int64_t Callback(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    return static_cast<SaveTarget*>(self)->answer(data, length, command);
+  }
+
+ private:
+  zip_int64_t fail(int zipError) {
+    zip_error_set(&error_, zipError, errno);
+    return -1;
+  }
+  zip_int64_t answer(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    switch (command) {
+      case ZIP_SOURCE_OPEN:
+      case ZIP_SOURCE_CLOSE:
+      case ZIP_SOURCE_READ:
+      case ZIP_SOURCE_SEEK:
+      case ZIP_SOURCE_TELL:
+      case ZIP_SOURCE_FREE:
+        return 0;
+      case ZIP_SOURCE_ROLLBACK_WRITE:
+        if (out_) std::fclose(out_);
+        out_ = nullptr;
+        return 0;
+      case ZIP_SOURCE_STAT: {
+        zip_stat_t* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE;
+        st->size = 0;
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_BEGIN_WRITE: {
+        const int fd = ::dup(fd_);
+        out_ = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+        if (!out_) {
+          if (fd >= 0) ::close(fd);
+          return fail(ZIP_ER_OPEN);
+        }
+        std::setvbuf(out_, nullptr, _IOFBF, kBuffer);
+        return 0;
+      }
+      case ZIP_SOURCE_WRITE:
+        if (std::fwrite(data, 1, static_cast<size_t>(length), out_) != length) return fail(ZIP_ER_WRITE);
+        return static_cast<zip_int64_t>(length);
+      case ZIP_SOURCE_SEEK_WRITE: {
+        const auto* seek = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &error_);
+        if (!seek) return -1;
+        if (::fseeko(out_, static_cast<off_t>(seek->offset), seek->whence) != 0) return fail(ZIP_ER_SEEK);
+        return 0;
+      }
+      case ZIP_SOURCE_TELL_WRITE: {
+        const off_t at = ::ftello(out_);
+        return at < 0 ? fail(ZIP_ER_TELL) : static_cast<zip_int64_t>(at);
+      }
+      case ZIP_SOURCE_COMMIT_WRITE: {
+        const bool written = std::fclose(out_) == 0;
+        out_ = nullptr;
+        return written ? 0 : fail(ZIP_ER_WRITE);
+      }
+      case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&error_, data, length);
+      case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_WRITABLE;
+      default:
+        zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+  }
+
+  static constexpr size_t kBuffer = size_t{1} << 20;
+  int fd_;
+  std::FILE* out_ = nullptr;
+  zip_error_t error_;
+};
+
+}  // namespace
+
 void Package::Write(const std::string& path) const {
   // A part is never written on unchecked, damage and all.
   checkParts();
-  namespace fs = std::filesystem;
-  fs::path target(path);
-  fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string hidden = ".";  // built by appending: "." + name trips a false warning of g++ 12
-  hidden += target.filename().string();
-  hidden += ".XXXXXX";
-  std::string tmpl = (dir / hidden).string();
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) throw WordError(WordError::Kind::Io, path + ": cannot create a file in its folder (" + std::strerror(errno) + ")");
-  ::close(fd);
-  const std::string tmp = tmpl;
-  auto fail = [&](const std::string& what) {
-    ::unlink(tmp.c_str());
-    throw WordError(WordError::Kind::Io, path + ": " + what);
-  };
-  int err = 0;
-  zip_t* za = zip_open(tmp.c_str(), ZIP_TRUNCATE | ZIP_CREATE, &err);
-  if (!za) fail("cannot write the file (" + ZipErrorText(err) + ")");
+  win::detail::SaveFile file(path);
+  if (file.error() != 0)
+    throw WordError(WordError::Kind::Io, path + ": cannot create a file in its folder (" + std::strerror(file.error()) + ")");
+  auto fail = [&](const std::string& what) { throw WordError(WordError::Kind::Io, path + ": " + what); };
+  SaveTarget target(file.fd());
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_function_create(SaveTarget::Callback, &target, &error);
+  zip_t* za = source ? zip_open_from_source(source, ZIP_TRUNCATE | ZIP_CREATE, &error) : nullptr;
+  if (!za) {
+    const std::string e = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    if (source) zip_source_free(source);
+    fail("cannot write the file (" + e + ")");
+  }
+  zip_error_fini(&error);
   const bool haveTypes = typesChanged_ || has(kContentTypes);
   const std::string types = typesChanged_ ? contentTypesXml() : haveTypes ? data(kContentTypes) : std::string();
   auto add = [&](const std::string& name, const std::string& bytes) {
@@ -544,26 +633,12 @@ void Package::Write(const std::string& path) const {
     const Part& part = parts_.at(name);
     ok = part.deflated ? addPacked(name, part) : add(name, part.bytes);
   }
-  if (!ok) {
-    std::string e = zip_strerror(za);
+  if (!ok || zip_close(za) != 0) {
+    const std::string e = zip_strerror(za);
     zip_discard(za);
     fail("cannot write the file (" + e + ")");
   }
-  if (zip_close(za) != 0) {
-    std::string e = zip_strerror(za);
-    zip_discard(za);
-    fail("cannot write the file (" + e + ")");
-  }
-  int rfd = ::open(tmp.c_str(), O_RDONLY);
-  if (rfd >= 0) {
-    ::fsync(rfd);
-    ::close(rfd);
-  }
-  // Keep the permissions of the file we replace.
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0) ::chmod(tmp.c_str(), st.st_mode & 07777);
-  else ::chmod(tmp.c_str(), 0644);
-  if (::rename(tmp.c_str(), path.c_str()) != 0) fail(std::string("cannot replace the file (") + std::strerror(errno) + ")");
+  if (const int err = file.commit()) fail(std::string("cannot replace the file (") + std::strerror(err) + ")");
 }
 
 }  // namespace vorm::word::docx

@@ -1,7 +1,11 @@
 // Reading and saving packages: recognition by content, parts we do not
 // model kept byte for byte, bad input refused with a clear error, and saves
 // that never destroy the previous file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -192,6 +196,40 @@ TEST(WordPackage, FailedSaveLeavesThePreviousFileAndNoLitter) {
   EXPECT_EQ(files, 1);
   doc->save();
   EXPECT_EQ(Document::Open(path)->text(Story::Main, 0, 8), "changed ");
+}
+
+// A save goes through one file of its own beside the target; the save files
+// of the target that a writer left when it died are removed, and no other.
+TEST(WordPackage, ASaveRemovesTheSaveFilesOfWritersThatDiedAndNoOther) {
+  const std::string dir = vorm::testing::NewFolder("stale");
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string gone = std::to_string(ended), me = std::to_string(::getpid());
+  const struct {
+    std::string name;
+    bool stays;
+  } files[] = {
+      {".report.docx." + gone + ".a1B2c3.tmp", false},
+      {".report.docx." + gone + ".run.tmp", false},
+      {"..report.docx." + gone + ".run.tmp." + gone + ".a1B2c3.tmp", false},  // the save of a save file
+      {"...report.docx." + gone + ".a1B2c3.tmp", true},
+      {".report.docx." + me + ".a1B2c3.tmp", true},   // a live writer's
+      {".report.docx." + gone + ".held01.tmp", true},  // locked by a writer on another machine
+      {".other.docx." + gone + ".a1B2c3.tmp", true},   // another file's
+      {".report.docx." + gone + ".a1-B2.tmp", true},   // not a name of ours
+      {"report.docx." + gone + ".a1B2c3.tmp", true},
+  };
+  for (const auto& f : files) vorm::testing::WriteFile(dir + "/" + f.name, "x");
+  const int held = ::open((dir + "/.report.docx." + gone + ".held01.tmp").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  LongDocumentWithComments()->saveAs(dir + "/report.docx");
+  ::close(held);
+  for (const auto& f : files) EXPECT_EQ(fs::exists(dir + "/" + f.name), f.stays) << f.name;
+  int others = 0;
+  for (const auto& e : fs::directory_iterator(dir)) others += e.path().filename().string().find(".report.docx." + me) == 0;
+  EXPECT_EQ(others, 1) << "no save file of this process is left but the one made up above";
+  EXPECT_EQ(Document::Open(dir + "/report.docx")->commentCount(), 3000);
 }
 
 TEST(WordPackage, PartsCompressedWhileWrittenReadBackWholeBeforeAndAfterSaving) {
