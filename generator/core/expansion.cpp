@@ -968,7 +968,14 @@ void VormDocumentGenerator::finishExpansion() {
     InsertTextAfterSelection(LoadResourceString(kMsgReportCancelled), 0);
   }
   report_->removeTemplatePart();
-  report_->finishReport();
+  const VormStatus finished = report_->finishReport();
+  if (!finished.isOk()) {
+    // Its file could not be written: the run fails with the reason, and no
+    // report is kept for the summary to lead to.
+    status_ = finished;
+    failed_ = discarded_ = true;
+    return;
+  }
   // A report cut short may yet give way to the earlier one: its pictures stay.
   if (!cancelled_ && !failed_) report_->removeStalePictures();
 }

@@ -40,7 +40,6 @@
 #include "platform/win/messagebox.h"
 #include "wordops/wordcommands.h"
 #include "wordops/worddocstate.h"
-#include "wordops/wordhelpers.h"
 #include "wordops/worddocuments.h"
 #include "wordops/wordpictures.h"
 #include "wordops/wordextras.h"
@@ -209,13 +208,13 @@ const VormString& VormReportDocument::userPath(const VormString& fullName) const
   return !workingPath_.isEmpty() && fullName == workingPath_ ? reportPath_ : fullName;
 }
 
-void VormReportDocument::saveReportWhole() {
-  if (workingPath_.isEmpty()) return;
+VormStatus VormReportDocument::saveReportWhole() {
+  if (workingPath_.isEmpty()) return OkStatus();
   if (!(GetActiveDocumentFullName() == workingPath_)) activate(reportWindowName());
   VormStatus status;
   SaveDocumentConfirmingOverwrite(reportPath_, status, false);
-  if (!status.isOk()) vorm::wordops::RaiseWordError(E_FAIL, status.getText().c_str());
-  workingPath_.clear();
+  if (status.isOk()) workingPath_.clear();
+  return status;
 }
 
 void VormReportDocument::prepareReportPart() {
@@ -317,11 +316,17 @@ void VormReportDocument::removeTemplatePart() {
   GoToTarget("\\EndOfDoc");
 }
 
-void VormReportDocument::finishReport() {
+VormStatus VormReportDocument::finishReport() {
   SetShowAll(false);
   MoveTo(1);
   if (!IsActiveDocumentReadOnly() && !(GetActiveDocumentFullName() == workingPath_)) SaveActiveDocument();
-  saveReportWhole();
+  VormStatus saved = saveReportWhole();
+  if (!saved.isOk()) {
+    // The report's file could not be written: whatever stood there stays,
+    // and the unsaved report goes as a failed run's does.
+    abandon();
+    return saved;
+  }
   if (!reportName_.isEmpty()) {
     if (sameDocument()) {
       activateTemplate();
@@ -347,6 +352,7 @@ void VormReportDocument::finishReport() {
   }
   finishedPath_ = reportName_.isEmpty() ? VormString() : GetActiveDocumentFullName();
   forgetNames();
+  return OkStatus();
 }
 
 void VormReportDocument::forgetNames() {

@@ -71,8 +71,10 @@ class VormReportDocument {
   void activateTemplate();
   void selectReportAndActivate();
   void removeTemplatePart();
-  // Saves, closes and reopens the finished report; forgets the names.
-  void finishReport();
+  // Saves, closes and reopens the finished report; forgets the names. When
+  // the report's file cannot be written the report is abandoned and the
+  // reason returned.
+  VormStatus finishReport();
   // After a run that made its report whole (called on the finished report,
   // before the next run): the linked picture copies beside the report
   // that neither the report nor the document it was made from (which may
@@ -193,7 +195,7 @@ class VormReportDocument {
   // Saves the report, while it goes by its working name, under its own
   // name, which replaces an earlier report whole only now; the report is
   // the active document then.
-  void saveReportWhole();
+  VormStatus saveReportWhole();
   void prepareReportPart();
   void forgetNames();
   void markAsReport();
