@@ -4,6 +4,7 @@
 #include <string>
 
 #include "addin/commands.h"
+#include "addin/commandwrapper.h"
 #include "addin/generatorservices.h"
 #include "addin/vormwordaddin.h"
 #include "wordops/wordapplication.h"
@@ -13,6 +14,7 @@
 #include "base/messagebox.h"
 #include "base/messageids.h"
 #include "base/resources.h"
+#include "platform/com/atl/error.h"
 #include "platform/win/messagebox.h"
 #include "platform/word/om/application.h"
 #include "platform/word/om/document.h"
@@ -109,19 +111,29 @@ bool BindVormMenu(VormWordAddIn& addIn) {
   return true;
 }
 
-void RunVormMacro(const char* name) {
+int RunVormMacro(const char* name) {
   try {
     CurrentWordApplication()->Run(name);
+    return 1;
   } catch (const _com_error& error) {
-    ShowMessage(MacroFailureText(name, error).c_str(), MB_OK);
+    // The macro ran and its command did not do its work: the command told
+    // the user, and its failure goes on to whoever clicked.
+    if (error.Error() == DISP_E_EXCEPTION) {
+      vorm::atl::ReportError(CLSID_VormWordAddIn, Text(error.Description()).str());
+      return 0;
+    }
+    const std::string text = MacroFailureText(name, error);
+    ShowMessage(text.c_str(), MB_OK);
+    vorm::atl::ReportError(CLSID_VormWordAddIn, text);
+    return 0;
   }
 }
 
-void OnCommandButtonClick(VormWordAddIn& addIn, IDispatch* control, SHORT*) {
+HRESULT OnCommandButtonClick(VormWordAddIn& addIn, IDispatch* control, SHORT*) {
   Office::CommandBarControlPtr button(control);
-  if (!button) return;
+  if (!button) return S_OK;
   const int number = std::atoi(Text(button->GetTag()).c_str());
-  if (number < 1 || number > VormWordAddIn::kButtonCount) return;
+  if (number < 1 || number > VormWordAddIn::kButtonCount) return S_OK;
 
   VormString parameter = Text(button->GetParameter());
   if (parameter.str().rfind(kMacroPrefix, 0) == 0) {
@@ -135,6 +147,8 @@ void OnCommandButtonClick(VormWordAddIn& addIn, IDispatch* control, SHORT*) {
     parameter = addIn.buttonParameters[number];
   }
 
+  // The generating commands tell the word processor whether they did their
+  // work; the others keep what they did to their messages.
   switch (number) {
     case 1: GettingStarted(); break;
     case 2: {
@@ -143,18 +157,15 @@ void OnCommandButtonClick(VormWordAddIn& addIn, IDispatch* control, SHORT*) {
       AnnotationCommandList list(comments);
       if (HasWOADomainCommands(list)) {
         ShowResourceMessage(kMsgNoWebPageFromWoa, MB_OK | MB_ICONWARNING);
-        break;
+        return vorm::atl::ReportError(CLSID_VormWordAddIn, LoadResourceString(kMsgNoWebPageFromWoa).str());
       }
-      RunVormMacro("VORM.mGenerateWebPage");
-      break;
+      return CommandOutcome(RunVormMacro("VORM.mGenerateWebPage"));
     }
     case 3:
-      if (SameName(parameter, "GenerateBatch"))
-        GenerateBatch();
-      else
-        GenerateDoc();
+      if (SameName(parameter, "GenerateBatch")) return CommandOutcome(GenerateBatch());
+      GenerateDoc();
       break;
-    case 4: GenerateReport(); break;
+    case 4: return CommandOutcome(GenerateReport());
     case 5: GenerateSection(); break;
     case 6: RunVormMacro("VORM.mSaveAsWebPage"); break;
     case 7: RefreshDomains(); break;
@@ -175,16 +186,18 @@ void OnCommandButtonClick(VormWordAddIn& addIn, IDispatch* control, SHORT*) {
       QYXHelp(LoadResourceString(kHelpButtonTopics[number - 18]).c_str());
       break;
   }
+  return S_OK;
 }
 
 }  // namespace vorm::addin
 
-void VormWordAddIn::OnButtonClick(IDispatch* control, SHORT* cancelDefault) {
+HRESULT VormWordAddIn::OnButtonClick(IDispatch* control, SHORT* cancelDefault) {
   try {
-    vorm::addin::OnCommandButtonClick(*this, control, cancelDefault);
+    return vorm::addin::OnCommandButtonClick(*this, control, cancelDefault);
   } catch (...) {  // event dispatch from the word processor: nothing is thrown back at it
     // The commands handle their own failures; what is left is the button
     // itself unreadable.
     ShowResourceMessage(kMsgUnexpectedWordError, MB_OK | MB_ICONERROR);
+    return vorm::atl::ReportError(CLSID_VormWordAddIn, LoadResourceString(kMsgUnexpectedWordError).str());
   }
 }

@@ -17,11 +17,17 @@ namespace vorm::addin {
 // it fills the add-in's button slot of that number. The active document's
 // template is then marked as saved, since numbering changed it.
 bool BindVormMenu(VormWordAddIn& addIn);
-// The click of a button; the cancel-default flag is left as it is.
-void OnCommandButtonClick(VormWordAddIn& addIn, IDispatch* control, SHORT* cancelDefault);
-// Runs a macro of the loaded templates; when the word processor cannot run
-// it, a message says why: that vormmacros.dot is not loaded, or, when it is,
-// which macro failed and what the word processor said.
-void RunVormMacro(const char* name);
+// The click of a button; the cancel-default flag is left as it is. S_OK,
+// or, when a generating command (Generate Web Page, Generate Batch,
+// Generate Report) did not do its work, DISP_E_EXCEPTION with the reason
+// as the thread's COM error information, for the word processor.
+HRESULT OnCommandButtonClick(VormWordAddIn& addIn, IDispatch* control, SHORT* cancelDefault);
+// Runs a macro of the loaded templates: 1 when it ran. When the word
+// processor cannot run it, a message says why: that vormmacros.dot is not
+// loaded, or, when it is, which macro failed and what the word processor
+// said. 0 then, and also when the macro's command did not do its work (it
+// told the user itself); the reason is left as the thread's COM error
+// information.
+int RunVormMacro(const char* name);
 
 }  // namespace vorm::addin

@@ -17,6 +17,7 @@
 #include "base/helptopics.h"
 #include "base/messagebox.h"
 #include "base/messageids.h"
+#include "base/resources.h"
 #include "base/status.h"
 #include "document/checks.h"
 #include "document/documentmap.h"
@@ -36,37 +37,38 @@ namespace {
 
 bool ReadOnly() { return IsActiveDocumentReadOnly(); }
 
-// Generation of the active template in one mode, as GenerateReport does it.
-void GenerateActiveDocument(int mode) {
+// Generation of the active template in one mode, as GenerateReport does it:
+// "" when it made its report, else why not.
+VormString GenerateInMode(int mode) {
   AnnounceActiveDocument();
   ResetDocumentMap();
   VormStatus status;
-  VormGenDoc document;
-  GetActiveVormGenDoc(document, status);
-  // The generator tells the user why a run fails.
-  VormDocumentGenerator generator(document, 0, 0, 0, 0);
-  generator.generate(status, mode, VormString());
+  const GenerationOutcome outcome = GenerateActiveDocument(mode, VormString(), status);
+  return outcome.failure;
 }
 
 // What every generation asks first: a writable, saved document (and, for the
 // commands a user starts from the template, the command check and the
-// announcement of the document); then the document map starts afresh.
-bool PassesGenerationChecks(bool fromTemplate) {
+// announcement of the document); then the document map starts afresh. ""
+// when it may go on, else the message it showed.
+VormString GenerationRefusal(bool fromTemplate) {
   if (ReadOnly()) {
     Tell(kMsgDocumentReadOnlySaveAs);
-    return false;
+    return LoadResourceString(kMsgDocumentReadOnlySaveAs);
   }
   if (fromTemplate) {
-    if (!CommandCheckPasses(kMsgPlaceholdersBeforeGenerating)) return false;
+    if (!CommandCheckPasses(kMsgPlaceholdersBeforeGenerating)) return LoadResourceString(kMsgPlaceholdersBeforeGenerating);
     AnnounceActiveDocument();
   }
   if (!DocumentWasSaved()) {
     Tell(kMsgDocumentNeverSaved);
-    return false;
+    return LoadResourceString(kMsgDocumentNeverSaved);
   }
   ResetDocumentMap();
-  return true;
+  return VormString();
 }
+
+bool PassesGenerationChecks(bool fromTemplate) { return GenerationRefusal(fromTemplate).isEmpty(); }
 
 }  // namespace
 
@@ -115,19 +117,16 @@ int GenerateDoc() {
 }
 
 int GenerateReport() {
-  return RunWrapped("GenerateReport", [] {
-    GenerateActiveDocument(1);
-    return 1;
-  });
+  return RunReporting("GenerateReport", [] { return GenerateInMode(vorm::generator::kModeReport); });
 }
 
 int GenerateBatch() {
-  return RunWrapped("GenerateBatch", [] {
-    if (!PassesGenerationChecks(false)) return 0;
-    if (!ActiveDocumentHasComments()) return 0;
+  return RunReporting("GenerateBatch", [] {
+    const VormString refused = GenerationRefusal(false);
+    if (!refused.isEmpty()) return refused;
+    if (!ActiveDocumentHasComments()) return LoadResourceString(kMsgNoCommentsToGenerate);
     CollapseSelectionToStart();
-    GenerateActiveDocument(0);
-    return 1;
+    return GenerateInMode(vorm::generator::kModeDocument);
   });
 }
 

@@ -3,7 +3,10 @@
 // run these. Each checks the active document, sets up the objects of one
 // request on its own stack and hands over to the generator, the command
 // editors or a dialog; every failure ends in a message box, never in an
-// exception leaving the body.
+// exception leaving the body. The generating commands (GenerateReport,
+// GenerateBatch) also tell their caller whether they made their report
+// (RunReporting): 1 when they did without an error marked in it, else 0 with
+// the reason as the thread's COM error information.
 #pragma once
 
 namespace vorm::addin {

@@ -2,10 +2,14 @@
 
 #include <exception>
 
+#include "addin/vormwordaddin.h"
 #include "base/messagebox.h"
 #include "base/messageids.h"
+#include "base/resources.h"
 #include "document/wordoperation.h"
+#include "platform/com/atl/error.h"
 #include "platform/com/comdef.h"
+#include "platform/com/errorinfo.h"
 #include "platform/win/messagebox.h"
 
 namespace vorm::addin {
@@ -45,6 +49,37 @@ int RunWrapped(const char* name, const std::function<int()>& body) {
     ShowResourceMessage(kMsgUnexpectedWordError, MB_OK | MB_ICONERROR);
   }
   return 0;
+}
+
+VormString RunForReason(const char* name, const std::function<VormString()>& body) {
+  VormString reason;
+  const int done = RunWrapped(name, [&] {
+    try {
+      reason = body();
+    } catch (const VormStatus& status) {
+      reason = status.getText().isEmpty() ? status.getCodeMessage() : status.getText();
+      throw;
+    }
+    return reason.isEmpty() ? 1 : 0;
+  });
+  if (done) return VormString();
+  return reason.isEmpty() ? LoadResourceString(kMsgUnexpectedWordError) : reason;
+}
+
+int RunReporting(const char* name, const std::function<VormString()>& body) {
+  const VormString reason = RunForReason(name, body);
+  if (reason.isEmpty()) return 1;
+  vorm::atl::ReportError(CLSID_VormWordAddIn, reason.str());
+  return 0;
+}
+
+HRESULT CommandOutcome(int result) {
+  if (result != 0) return S_OK;
+  IErrorInfo* failure = nullptr;
+  if (GetErrorInfo(0, &failure) != S_OK || !failure) return S_OK;
+  SetErrorInfo(0, failure);
+  failure->Release();
+  return DISP_E_EXCEPTION;
 }
 
 VormStatus NotAvailableStatus(const char* what) {

@@ -5,16 +5,22 @@
 #include "addin/generatorservices.h"
 
 #include <memory>
+#include <string>
 
+#include "base/messagebox.h"
+#include "base/messageids.h"
+#include "base/resources.h"
 #include "document/gendoc.h"
 #include "domains/object.h"
 #include "edit/links/generatorwork.h"
 #include "edit/open/connectoreditor.h"
 #include "edit/open/opendialog.h"
 #include "ui/dialogs/progresswindow.h"
+#include "generator/core/messagereportadapter.h"
 #include "generator/passes/linkconverter.h"
 #include "generator/passes/sourcevisit.h"
 #include "generator/process/documentprocess.h"
+#include "generator/reports/messagereport.h"
 #include "ui/wizards/reportgeneration.h"
 
 namespace vorm::addin {
@@ -79,6 +85,49 @@ void GenerateActiveTemplate(VormStatus& status) {
   if (!status.isOk()) return;
   VormDocumentGenerator generator(document, 0, 0, 0, 0);
   generator.generate(vorm::generator::kModeReport, VormString());
+}
+
+// The run's markers on their way to its message report, counted, with the
+// first one's text: whether the run's output has errors in it.
+class CountedMarkers : public vorm::generator::ErrorReport {
+ public:
+  explicit CountedMarkers(vorm::generator::ErrorReport& report) : report_(report) {}
+  void markError(const VormStatus& status, const VormString& text, int position, bool inOtherDocument) override {
+    note(status, text);
+    report_.markError(status, text, position, inOtherDocument);
+  }
+  void writeElementStatus(const VormStatus& status, const VormString& text, const VormElement& element) override {
+    note(status, text);
+    report_.writeElementStatus(status, text, element);
+  }
+  bool hasEntries() const override { return report_.hasEntries(); }
+  void clearEntries() override { report_.clearEntries(); }
+  void writeErrorSummary(const VormString& documentFile, const VormString& otherDocumentFile) override {
+    report_.writeErrorSummary(documentFile, otherDocumentFile);
+  }
+
+  int count() const { return count_; }
+  const VormString& first() const { return first_; }
+
+ private:
+  void note(const VormStatus& status, const VormString& text) {
+    if (count_++ > 0) return;
+    first_ = text;
+    if (!first_.isEmpty() && !status.getText().isEmpty()) first_.append(": ");
+    first_.append(status.getText());
+  }
+
+  vorm::generator::ErrorReport& report_;
+  int count_ = 0;
+  VormString first_;
+};
+
+// A failed status as the log writes it: its code's message, ": ", its text.
+VormString StatusText(const VormStatus& status) {
+  std::string text = status.getCodeMessage().str();
+  if (status.getText().isEmpty()) return VormString(text);
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return VormString(text + ": " + status.getText().str());
 }
 
 // The generator's work in the document itself, as the editors' launcher
@@ -148,6 +197,33 @@ GeneratorWork TheGeneratorsWork() {
 }
 
 }  // namespace
+
+GenerationOutcome GenerateActiveDocument(int mode, const VormString& locator, VormStatus& status) {
+  ForgetShownMessages();
+  VormGenDoc document;
+  GetActiveVormGenDoc(document, status);
+  VormStatus named;
+  VormMessageReport messages(FormatResourceString(kMsgGenerationMessagesTitle, document.getDocumentFilename(named)));
+  vorm::generator::MessageReportAdapter adapter(messages);
+  CountedMarkers markers(adapter);
+  VormDocumentGenerator generator(document, markers);
+  generator.generate(status, mode, locator);
+  GenerationOutcome outcome;
+  outcome.made = generator.reportDocument() != nullptr;
+  // The first error marked says more than the run's end that it led to.
+  if (markers.count() > 0) {
+    outcome.failure =
+        FormatResourceString(kMsgErrorsMarked, VormString(std::to_string(markers.count()).c_str()), markers.first());
+  } else if (!status.isOk()) {
+    outcome.failure = StatusText(status);
+  } else if (!outcome.made) {
+    // The run gave up before it began, and said why.
+    const VormString told = FirstShownMessage();
+    outcome.failure =
+        told.isEmpty() ? LoadResourceString(kMsgNothingGenerated) : FormatResourceString(kMsgNothingGeneratedBecause, told);
+  }
+  return outcome;
+}
 
 void InstallGeneratorServices() {
   vorm::generator::SetProgressWindowFactory(NewDialogProgressWindow);

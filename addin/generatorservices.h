@@ -19,6 +19,22 @@ using vorm::generator::ReloadFlaggedDomains;
 using vorm::generator::UpgradeActiveTemplate;
 using vorm::generator::VormDocumentGenerator;
 
+// What a run of the generator made.
+struct GenerationOutcome {
+  // The report is there (or the document was generated), whole or not.
+  bool made = false;
+  // "" when it was made without an error marked in it; else why not: the
+  // first error marked, the run's failing status, or why nothing was made
+  // (the run gave up, or the user declined, and said why).
+  VormString failure;
+};
+
+// Generates the active document in `mode` (a report, within the document, a
+// remote report with `locator` bound) with the generator of the add-in's
+// commands, whose markers go into the run's message report. The run's
+// status goes into `status`.
+GenerationOutcome GenerateActiveDocument(int mode, const VormString& locator, VormStatus& status);
+
 // Installs the progress window, the OPEN editor, the getting-started
 // wizard's generation and the generator's work in the document that the
 // editors' launcher and LINK dialogs reach (process, links, source visits); `UninstallGeneratorServices` takes them back at

@@ -9,9 +9,14 @@ namespace vorm::addin {
 // they hold the commands the web-page generator reads).
 int mSaveAsWebPage();
 // Has the web-page generator fill the active document saved as a web page.
-// The generator is created first, so that without it the document stays as
-// it was: a generator that is not installed is not available in this build;
-// one that cannot be created gives kMsgNoWebPageGenerator.
+// A document that holds blocks generated within it is refused before
+// anything is written (kMsgWebPageFromGeneratedBlocks): the page is
+// generated from the template. The generator is created next, so that
+// without it the document stays as it was: a generator that is not
+// installed is not available in this build; one that cannot be created
+// gives kMsgNoWebPageGenerator. It tells its caller whether the generator
+// made the page (RunReporting); what went wrong inside the page the
+// generator tells itself (its list of errors).
 int mGenerateWebPage();
 
 }  // namespace vorm::addin

@@ -1,5 +1,6 @@
 #include "addin/remotereport.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "wordops/wordhelpers.h"
 #include "base/messagebox.h"
 #include "base/messageids.h"
+#include "base/resources.h"
 #include "base/settings.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
@@ -82,6 +84,23 @@ void AddLogin(VormString& locator, const std::optional<HandedOverLogin>& login) 
   locator = VormString(locator.str() + kUserNameTag + "=" + login->user + kPasswordTag + "=" + login->password);
 }
 
+// The last remote report's outcome, until the launcher takes it.
+struct RemoteReportOutcome {
+  int made = -1;  // -1 none since the last take, 0 not made, 1 made
+  std::string reason;
+};
+
+RemoteReportOutcome& LastOutcome() {
+  static RemoteReportOutcome outcome;
+  return outcome;
+}
+
+// "" when the report was made, else why not.
+void RecordOutcome(const VormString& failure) {
+  LastOutcome().made = failure.isEmpty() ? 1 : 0;
+  LastOutcome().reason = failure.str();
+}
+
 bool CreateLindel(ILindeleratePtr& lindel) {
   if (SUCCEEDED(lindel.CreateInstance(kLindelerateProgId))) return true;
   ShowResourceMessage(kMsgNoWebPageGenerator, MB_OK | MB_ICONERROR);
@@ -99,7 +118,9 @@ bool FindRegisteredDomain(const VormString& name, VormDomainHandle& found) {
   return false;
 }
 
-void MakeWebPage(const VormString& domainName, const VormString& locator, const VormString& templatePath) {
+// "" when the web-page generator filled the page (what went wrong inside
+// it the generator tells itself), else why it did not.
+VormString MakeWebPage(const VormString& domainName, const VormString& locator, const VormString& templatePath) {
   VormString folder = EnvironmentVariable("GeneratedRptDir").getValue();
   if (folder.isEmpty()) folder = GetWordDocumentFolder();
   VormString page = folder;
@@ -115,13 +136,14 @@ void MakeWebPage(const VormString& domainName, const VormString& locator, const 
   if (!TemplateDocumentHasText(GetAttachedTemplateName())) OpenWordDocument(templatePath, true);
 
   ILindeleratePtr lindel;
-  if (!CreateLindel(lindel)) return;
+  if (!CreateLindel(lindel)) return LoadResourceString(kMsgNoWebPageGenerator);
   LONG ready = 0;
   lindel->Init(&ready);
-  if (!ready) return;
+  if (!ready) return LoadResourceString(kMsgWebPageGeneratorNotStarted);
   LONG ignored = 0;
   lindel->GenerateFromObjectIds(_bstr_t(pagePath.c_str()), _bstr_t(domainName.c_str()), _bstr_t(locator.c_str()),
                                 &ignored);
+  return VormString();
 }
 
 }  // namespace
@@ -138,6 +160,17 @@ bool TakeLoginData(VormString& locator, VormString& user, VormString& password) 
   password = passwordEquals == std::string::npos ? VormString() : VormString(text.substr(passwordEquals + 1));
   locator = VormString(text.substr(0, userAt));
   return true;
+}
+
+int TakeRemoteReportOutcome(char* reason, int size) {
+  const RemoteReportOutcome outcome = LastOutcome();
+  LastOutcome() = RemoteReportOutcome();
+  if (reason && size > 0) {
+    const size_t kept = std::min(outcome.reason.size(), static_cast<size_t>(size - 1));
+    outcome.reason.copy(reason, kept);
+    reason[kept] = '\0';
+  }
+  return outcome.made;
 }
 
 void HandOverRemoteReportLogin(const char* user, const char* password) {
@@ -204,6 +237,7 @@ void RemoteReportWizard(const char* locatorText) {
   if (!FindRegisteredDomain(domainName, domain)) {
     // Said, not silently dropped: the user asked for this report.
     ShowWarning(kMsgNotFound, domainName);
+    RecordOutcome(FormatResourceString(kMsgNotFound, domainName));
     return;
   }
   // The keyword comes from the items alone: nothing of the login reaches it.
@@ -212,27 +246,22 @@ void RemoteReportWizard(const char* locatorText) {
   const VormString keyword = RemoteReportKeyword(domain, items);
   if (tracing) Trace("KeyWord: ", keyword);
 
-  RunWrapped("RemoteReportWizard", [&] {
+  RecordOutcome(RunForReason("RemoteReportWizard", [&] {
     CurrentWordApplication()->Activate();
     // The chooser looks the domain up by its registered name, whatever
     // letter case the locator gave.
     ReportTemplateChooser chooser(domain.getName(), keyword);
     const int endCode = chooser.run();
     const VormString templatePath = chooser.chosenPath();
-    if (templatePath.isEmpty()) return 0;
-    RunRemoteReport(domainName, locator, endCode, templatePath);
-    return 1;
-  });
+    if (templatePath.isEmpty()) return LoadResourceString(kMsgNoReportTemplateChosen);
+    return RunRemoteReport(domainName, locator, endCode, templatePath);
+  }));
 }
 
-void RunRemoteReport(const VormString& domainName, const VormString& locator, int endCode,
-                     const VormString& templatePath) {
+VormString RunRemoteReport(const VormString& domainName, const VormString& locator, int endCode,
+                           const VormString& templatePath) {
   OpenDocumentByName(templatePath, false);
   ResetDocumentMap();
-  VormStatus status;
-  VormGenDoc document;
-  GetActiveVormGenDoc(document, status);
-  VormDocumentGenerator generator(document, 0, 0, 0, 0);
 
   VormString bound = locator, user, password;
   if (TakeLoginData(bound, user, password)) {
@@ -240,10 +269,11 @@ void RunRemoteReport(const VormString& domainName, const VormString& locator, in
     SetRemoteLoginUser(user.c_str());
     SetRemoteLoginPassword(password.c_str());
   }
-  if (endCode == 1)
-    MakeWebPage(domainName, locator, templatePath);
-  else
-    generator.generate(status, 2, bound);
+  if (endCode == 1) return MakeWebPage(domainName, locator, templatePath);
+  // A report that was made is the user's to read, errors marked or not.
+  VormStatus status;
+  const GenerationOutcome outcome = GenerateActiveDocument(vorm::generator::kModeRemoteReport, bound, status);
+  return outcome.made ? VormString() : outcome.failure;
 }
 
 }  // namespace vorm::addin

@@ -23,6 +23,15 @@ extern const char kLocatorKey[];
 // locator carries a login of its own. It is used once.
 void HandOverRemoteReportLogin(const char* user, const char* password);
 
+// What became of the last remote report of this process, taken (the next
+// call answers -1 until another report ran): 1 when the add-in made it (a
+// document or a web page, whatever errors it holds), 0 when it made none,
+// with the reason, cut to `size` - 1 bytes, in `reason` (the domain is not
+// registered, no template was chosen, the generation made nothing); -1 when
+// no remote report ran since the last call. For the launcher, which runs the
+// word processor in its own process and tells its caller.
+int TakeRemoteReportOutcome(char* reason, int size);
+
 // Reads the locator (HKEY_CURRENT_USER first, then HKEY_LOCAL_MACHINE)
 // through the web-page generator, takes the current user's value out of the
 // registry once read, runs the wizard with it and closes the empty default
@@ -37,8 +46,9 @@ void RemoteReportWizard(const char* locator);
 // What follows the dialog: opens the chosen template and makes the report
 // (end kStatusNothingFurther: a web page filled by the web-page generator; any
 // other: a Word report with the locator bound to the template's OPEN commands).
-void RunRemoteReport(const VormString& domainName, const VormString& locator, int endCode,
-                     const VormString& templatePath);
+// "" when the report was made, else why not.
+VormString RunRemoteReport(const VormString& domainName, const VormString& locator, int endCode,
+                           const VormString& templatePath);
 
 // Takes the login data off the end of a locator holding both ",UserName"
 // and ",Password": true with the user name and the password, the locator

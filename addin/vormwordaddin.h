@@ -65,8 +65,9 @@ class VormWordAddIn : public vorm::atl::ObjectRoot,
   void OnNewDocument(IDispatch** document);
   void OnWindowActivate(IDispatch* document, IDispatch** window);
   void OnWindowDeactivate(IDispatch* document, IDispatch** window);
-  // The click of any button (addinmenu.cpp).
-  void OnButtonClick(IDispatch* control, SHORT* cancelDefault);
+  // The click of any button (addinmenu.cpp): S_OK, or the failure of the
+  // generating command it ran, with its error information.
+  HRESULT OnButtonClick(IDispatch* control, SHORT* cancelDefault);
 
   // First disconnects every button's sink from the control it serves, then
   // connects the sink of each numbered button to its control.

@@ -1,6 +1,7 @@
 #include "base/messagebox.h"
 
 #include <cstring>
+#include <string>
 
 #include "base/resources.h"
 #include "platform/win/messagebox.h"
@@ -8,12 +9,17 @@
 
 namespace {
 
+// The first box without a question since ForgetShownMessages (boxes are
+// shown on the caller's thread).
+std::string firstShown;
+
 // Every box ends here. The owner is made visible first: during a generation
 // the word processor's window may be hidden, and a box must not wait behind
 // an invisible owner.
 int ShowBox(const char* text, unsigned type) {
   HWND owner = GetActiveWindow();
   if (owner != nullptr) ShowWindow(owner, SW_SHOW);
+  if (firstShown.empty() && (type & MB_TYPEMASK) == MB_OK) firstShown = text;
   return MessageBoxA(owner, text, MessageCaption().c_str(), type);
 }
 
@@ -31,6 +37,10 @@ constexpr unsigned Question = MB_ICONQUESTION | MB_YESNO;
 }  // namespace
 
 VormString LoadResourceCString(unsigned id) { return LoadResourceString(id); }
+
+VormString FirstShownMessage() { return VormString(firstShown); }
+
+void ForgetShownMessages() { firstShown.clear(); }
 
 int ShowMessage(const char* text, unsigned type, int) { return ShowBox(text != nullptr ? text : "", type); }
 

@@ -37,6 +37,12 @@ bool AskYesNo(unsigned id);
 bool AskYesNo(unsigned id, const VormString& insert1);
 bool AskYesNo(unsigned id, const VormString& insert1, const VormString& insert2);
 
+// The text of the first box shown since ForgetShownMessages that asked
+// nothing (its only button OK); "" when none was. What a command that gave
+// up told the user, for the command to tell its caller too.
+VormString FirstShownMessage();
+void ForgetShownMessages();
+
 // Appends the pieces of `text` between separators to `array`, empty pieces
 // included, then the rest. An empty separator splits nothing.
 void SplitToStringArray(VormString text, std::vector<VormString>& array, const char* separator);

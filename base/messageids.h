@@ -839,3 +839,11 @@ inline constexpr unsigned kMsgWebPageNotSaved = 62007;
 inline constexpr unsigned kMsgOpenArgumentsNotAsked = 62008;
 inline constexpr unsigned kMsgTooManySchemaDomains = 62009;
 inline constexpr unsigned kMsgConditionNotAsked = 62010;
+// The add-in's Generate Web Page on a document that holds generated blocks.
+inline constexpr unsigned kMsgWebPageFromGeneratedBlocks = 62020;
+// What the add-in's generating commands tell the program that ran them.
+inline constexpr unsigned kMsgNothingGenerated = 62021;
+inline constexpr unsigned kMsgErrorsMarked = 62022;
+inline constexpr unsigned kMsgWebPageGeneratorNotStarted = 62023;
+inline constexpr unsigned kMsgNothingGeneratedBecause = 62024;
+inline constexpr unsigned kMsgNoReportTemplateChosen = 62025;

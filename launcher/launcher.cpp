@@ -26,9 +26,11 @@ constexpr const char* kHomeValue = "VORM_HOME";
 constexpr const char* kLocatorValue = "LOCATOR";
 constexpr const char* kWizardTemplate = "vorm remote report.wiz";
 constexpr const char* kWordProgId = "Word.Application";
-// The add-in's library, and its entry that takes the report's login.
+// The add-in's library, its entry that takes the report's login, and the
+// one that tells what became of the report.
 constexpr const char* kAddInModule = "libVormWord.so";
 constexpr const char* kHandOverEntry = "HandOverRemoteReportLogin";
+constexpr const char* kOutcomeEntry = "TakeRemoteReportOutcome";
 
 constexpr const char* kUsage =
     "Usage: vormreport RECORD [PATH [USER [PASSWORD [PREFIX]]]]\n"
@@ -49,10 +51,19 @@ constexpr const char* kUsage =
     "  USER      with --locator: the user name of the domain's login; the\n"
     "            password comes from VORMREPORT_PASSWORD or the prompt\n"
     "\n"
-    "Exit codes: 0 the report was started, 2 bad arguments, 3 no word processor,\n"
-    "4 no installation folder, 5 the wizard template is missing, 6 the new\n"
-    "document could not be made, 7 the word processor failed, 8 no add-in\n"
-    "started the report.\n";
+    "Exit codes:\n"
+    "  0  the add-in made the report (what went wrong inside it, a login refused\n"
+    "     or errors in a web page, the add-in and the web-page generator tell)\n"
+    "  2  bad arguments\n"
+    "  3  no word processor\n"
+    "  4  no installation folder\n"
+    "  5  the wizard template is missing\n"
+    "  6  the new document could not be made\n"
+    "  7  the word processor failed\n"
+    "  8  no add-in started the report\n"
+    "  9  the add-in made no report: the locator's domain is not registered, no\n"
+    "     template was chosen, or the generation made nothing (the reason is on\n"
+    "     standard error)\n";
 
 constexpr long kDoNotSaveChanges = 0;
 
@@ -86,9 +97,9 @@ std::string PasswordOf(const std::string& user, const std::string& given) {
   return {};
 }
 
+// One line: what is wrong, and where the usage is.
 int UsageError(std::ostream& err, const std::string& text) {
-  Say(err, text);
-  err << kUsage;
+  Say(err, text + " (vormreport --help tells how to call it)");
   return kExitUsage;
 }
 
@@ -162,6 +173,28 @@ bool HandOverLogin(const ReportLocator& locator) {
   return true;
 }
 
+// Without its password: a reason the add-in gives may quote what it was given.
+std::string Masked(std::string text, const std::string& password) {
+  if (password.empty()) return text;
+  for (size_t at = text.find(password); at != std::string::npos; at = text.find(password, at + 8))
+    text.replace(at, password.size(), "********");
+  return text;
+}
+
+// What the add-in made of the report it took: kExitOk when it made it, or
+// cannot say; kExitNothingMade, its reason said, when it made none.
+int ReportOutcome(const ReportLocator& locator, std::ostream& err) {
+  HMODULE addIn = GetModuleHandleA(kAddInModule);
+  if (addIn == nullptr) return kExitOk;
+  using TakeOutcome = int (*)(char* reason, int size);
+  const auto take = reinterpret_cast<TakeOutcome>(GetProcAddress(addIn, kOutcomeEntry));
+  if (take == nullptr) return kExitOk;
+  char reason[2048] = {};
+  if (take(reason, sizeof reason) != 0) return kExitOk;
+  Say(err, "No report was made: " + Masked(reason, locator.password));
+  return kExitNothingMade;
+}
+
 int RunReport(Word::_Application* app, const ReportLocator& locator, std::ostream& err) {
   app->PutVisible(VARIANT_TRUE);
   Word::SystemPtr system = app->GetSystem();
@@ -202,7 +235,7 @@ int RunReport(Word::_Application* app, const ReportLocator& locator, std::ostrea
     Say(err, "The add-in did not start the remote report: it is not installed or not registered.");
     return kExitReportNotStarted;
   }
-  return kExitOk;
+  return ReportOutcome(locator, err);
 }
 
 }  // namespace
@@ -266,10 +299,8 @@ int RunLauncher(const std::vector<std::string>& arguments, std::ostream& out, st
                             ? FieldsFromQuotedText(positional[0])
                             : FieldsFromArguments(positional);
   if (fields.record.empty()) return UsageError(err, "no record identifier given");
-  if (!TrackerLocator(fields)) {
-    Say(err, "The record identifier \"" + fields.record + "\" holds a separator (: , | =).");
-    return kExitUsage;
-  }
+  if (!TrackerLocator(fields))
+    return UsageError(err, "the record identifier \"" + fields.record + "\" holds a separator (: , | =)");
   fields.password = PasswordOf(fields.user, fields.password);
   return StartRemoteReport(*TrackerLocator(fields), err);
 }

@@ -16,8 +16,10 @@
 // handed to its add-in directly.
 //
 // Failures are messages on standard error and a non-zero exit code (below).
-// What becomes of the report after the add-in took it (a template chosen or
-// not, a login refused, errors in the page) the add-in and the web-page
+// A report the add-in took but did not make (its domain is not registered,
+// no template was chosen, the generation made nothing) ends with a code of
+// its own and the add-in's reason; what goes wrong inside a report that was
+// made (a login refused, errors in the page) the add-in and the web-page
 // generator tell the user themselves. The word processor ends with the
 // process: it is quit when the report has run.
 #pragma once
@@ -39,6 +41,7 @@ enum ExitCode : int {
   kExitDocumentNotCreated = 6,   // the word processor refused the new document
   kExitWordProcessorFailed = 7,  // a call of the word processor failed
   kExitReportNotStarted = 8,     // no add-in took the locator
+  kExitNothingMade = 9,          // the add-in took the locator but made no report
 };
 
 inline constexpr const char* kPasswordVariable = "VORMREPORT_PASSWORD";

@@ -15,6 +15,7 @@
 #include "addin/startup.h"
 #include "addin/vormwordaddin.h"
 #include "platform/com/atl/module.h"
+#include "platform/com/errorinfo.h"
 
 namespace {
 
@@ -50,6 +51,23 @@ VORM_DEFINE_THIS_MODULE(g_module)
 
 #define VORM_EXPORT extern "C" [[gnu::visibility("default")]]
 
+namespace {
+
+// The commands that do not tell their caller whether they did their work
+// answer without COM error information: what calls inside them left is
+// theirs, and the word processor takes an answer of 0 with error
+// information for a command that failed. (GenerateReport, GenerateBatch and
+// mGenerateWebPage do tell, and leave it when they failed.)
+template <class Answer>
+Answer Plain(Answer answer) {
+  SetErrorInfo(0, nullptr);
+  return answer;
+}
+
+void Plain() { SetErrorInfo(0, nullptr); }
+
+}  // namespace
+
 VORM_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object) {
   return g_module.DllGetClassObject(clsid, riid, object);
 }
@@ -71,8 +89,11 @@ VORM_EXPORT void wdAutoRemove() { vorm::addin::wdAutoRemove(); }
 namespace {
 
 // A command of the menu may come before any document of the system started
-// the add-in: it starts it first, or does not run.
-int Command(int (*body)()) { return vorm::addin::StartForCommand() ? body() : 0; }
+// the add-in: it starts it first, or does not run. A command that does not
+// tell its caller whether it did its work answers as Plain does.
+int Command(int (*body)()) { return vorm::addin::StartForCommand() ? Plain(body()) : 0; }
+// A generating command tells, and leaves its error information when it failed.
+int Telling(int (*body)()) { return vorm::addin::StartForCommand() ? body() : 0; }
 
 }  // namespace
 
@@ -81,9 +102,9 @@ VORM_EXPORT int VormHelp() { return Command(vorm::addin::VormHelp); }
 VORM_EXPORT int VormOptions() { return Command(vorm::addin::VormOptions); }
 VORM_EXPORT int GettingStarted() { return Command(vorm::addin::GettingStarted); }
 VORM_EXPORT int GenerateDoc() { return Command(vorm::addin::GenerateDoc); }
-VORM_EXPORT int GenerateReport() { return Command(vorm::addin::GenerateReport); }
+VORM_EXPORT int GenerateReport() { return Telling(vorm::addin::GenerateReport); }
 VORM_EXPORT int GenerateSection() { return Command(vorm::addin::GenerateSection); }
-VORM_EXPORT int GenerateBatch() { return Command(vorm::addin::GenerateBatch); }
+VORM_EXPORT int GenerateBatch() { return Telling(vorm::addin::GenerateBatch); }
 VORM_EXPORT int UpgradeDocument() { return Command(vorm::addin::UpgradeDocument); }
 VORM_EXPORT int RefreshDomains() { return Command(vorm::addin::RefreshDomains); }
 VORM_EXPORT int SectionWizard() { return Command(vorm::addin::SectionWizard); }
@@ -100,18 +121,25 @@ VORM_EXPORT int CommandsVisible() { return Command(vorm::addin::CommandsVisible)
 // The macro templates pass Word's 16-bit flag: any non-zero value shows.
 VORM_EXPORT void SetShowCommands(short show) {
   if (vorm::addin::StartForCommand()) vorm::addin::SetShowCommands(show != 0);
+  Plain();
 }
 VORM_EXPORT void QYXHelp(const char* topicName) {
   if (vorm::addin::StartForCommand()) vorm::addin::QYXHelp(topicName);
+  Plain();
 }
 VORM_EXPORT void RemoteReportWizard(const char* locator) {
   if (vorm::addin::StartForCommand()) vorm::addin::RemoteReportWizard(locator);
+  Plain();
 }
-// The launcher's in-process hand-over of the remote report's login.
+// The launcher's in-process hand-over of the remote report's login, and
+// what became of the report.
 VORM_EXPORT void HandOverRemoteReportLogin(const char* user, const char* password) {
   vorm::addin::HandOverRemoteReportLogin(user, password);
+}
+VORM_EXPORT int TakeRemoteReportOutcome(char* reason, int size) {
+  return vorm::addin::TakeRemoteReportOutcome(reason, size);
 }
 
 // The macro library's code (vormmacros.dot).
 VORM_EXPORT int mSaveAsWebPage() { return Command(vorm::addin::mSaveAsWebPage); }
-VORM_EXPORT int mGenerateWebPage() { return Command(vorm::addin::mGenerateWebPage); }
+VORM_EXPORT int mGenerateWebPage() { return Telling(vorm::addin::mGenerateWebPage); }

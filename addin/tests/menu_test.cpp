@@ -45,9 +45,17 @@ class Menu : public ShellTest {
     }));
     app->GetActiveDocument()->Save();
   }
-  void Click(int button) {
-    ASSERT_TRUE(addIn->buttons[button]) << button;
-    addIn->buttons[button]->Execute();
+  // Clicks the button: "" when the click went well, else the description of
+  // its failure (a generating command that did not do its work).
+  std::string Click(int button) {
+    EXPECT_TRUE(addIn->buttons[button]) << button;
+    if (!addIn->buttons[button]) return "no button";
+    try {
+      addIn->buttons[button]->Execute();
+      return "";
+    } catch (const _com_error& error) {
+      return TextOf(error.Description());
+    }
   }
 };
 
@@ -95,20 +103,23 @@ TEST_F(Menu, EachButtonRunsWhatItsNumberStandsFor) {
   ShellDomain* domain = RegisterShellDomain("Shop");
   OpenTemplateWithCommands();
   const std::string noMacros = "Startup macro \\\"vormmacros.dot\\\" required to run this command is not loaded";
+  const std::string marked = "Errors were marked where they occurred";
   struct Case {
     int button;
     std::string says;       // "" when nothing is shown
     std::string asks = "";    // a question answered Yes first
     std::string dialog = "";  // the answers of a dialog it opens
+    std::string fails = "";   // how the click fails: a generating command that did not do its work
   } cases[] = {
       {1, "", "", "dialog 1502 title \"Getting Started: Welcome\"\n  click cancel\n"},
-      {2, noMacros},
+      {2, noMacros, "", "", "Startup macro \"vormmacros.dot\" required to run this command is not loaded"},
       // The document is generated in place; the shell's test domain marks
       // errors in it.
-      {3, "", "", "messagebox no text \"Errors were marked in the document\"\n"},
+      {3, "", "", "messagebox no text \"Errors were marked in the document\"\n", marked},
       // The report is made of the document as generated in place, which the
       // errors marked in it left changed; errors are marked in the report too.
-      {4, "", "The template has unsaved changes", "messagebox no text \"Errors were marked in the document\"\n"},
+      {4, "", "The template has unsaved changes", "messagebox no text \"Errors were marked in the document\"\n",
+       marked},
       // The generator dialog opens; cancelled, nothing is generated.
       {5, "", "Generate it all the same?", "dialog 412\n  click cancel\n"},
       {6, noMacros},
@@ -133,7 +144,11 @@ TEST_F(Menu, EachButtonRunsWhatItsNumberStandsFor) {
     if (!c.asks.empty()) Answer("messagebox yes text \"" + c.asks + "\"\n");
     if (!c.says.empty()) Answer("messagebox ok text \"" + c.says + "\"\n");
     if (!c.dialog.empty()) Answer(c.dialog);
-    Click(c.button);
+    const std::string failure = Click(c.button);
+    if (c.fails.empty())
+      EXPECT_EQ(failure, "");
+    else
+      EXPECT_NE(failure.find(c.fails), std::string::npos) << failure;
   }
   EXPECT_EQ(domain->cleaned, 1);  // button 7 refreshed the domains
 }
@@ -141,7 +156,8 @@ TEST_F(Menu, EachButtonRunsWhatItsNumberStandsFor) {
 TEST_F(Menu, TheWebPageButtonRefusesATemplateOfTheWOADomain) {
   OpenTemplateWithCommands([](vorm::word::Document& d) { AppendComment(d, "OPEN", "C:Site:WOA:Page:Id=\"1\""); });
   Answer("messagebox ok text \"WOA domain\"\n");
-  Click(2);  // and no macro is run, so no "Startup macro" message either
+  // No macro is run, so no "Startup macro" message either; the click fails.
+  EXPECT_NE(Click(2).find("WOA domain"), std::string::npos);
 }
 
 TEST_F(Menu, AMacroLibraryThatIsLoadedButFailsSaysWhichMacroAndWhy) {
@@ -159,10 +175,10 @@ TEST_F(Menu, AMacroLibraryThatIsLoadedButFailsSaysWhichMacroAndWhy) {
          "could not run\"\n"
          "messagebox ok text \"VORM.mTechSupport is not a macro of the active document's template or of a loaded "
          "global template\"\n");
-  Click(6);
+  EXPECT_EQ(Click(6), "");  // Save as Web Page tells the user only
   EXPECT_NE(Shown().find("the library Elsewhere of macro VORM.mSaveAsWebPage is not loaded"), std::string::npos)
       << Shown();
-  Click(32);  // a macro the library does not have
+  EXPECT_EQ(Click(32), "");  // a macro the library does not have
 }
 
 TEST_F(Menu, GeneratingAWebPageSavesNothingWithoutTheGenerator) {
@@ -193,18 +209,19 @@ TEST_F(Menu, TheBatchButtonKeepsItsParameterAfterTheFirstClick) {
   // that is not registered here, so each run ends with its messages.
   const std::string batchRun = "messagebox ok text \"The OPEN command could not be evaluated\"\n"
                                "messagebox ok text \"Generation ends.\"\n";
+  const std::string nothing = "Nothing was generated: The OPEN command could not be evaluated";
   Answer(batchRun + batchRun);
   TemplatePtr attached(app->GetActiveDocument()->GetAttachedTemplate());
   attached->PutSaved(VARIANT_FALSE);
-  Click(3);
+  EXPECT_EQ(Click(3), nothing);
   EXPECT_EQ(TextOf(addIn->buttons[3]->GetParameter()), "");  // taken off the control
   EXPECT_EQ(attached->GetSaved(), VARIANT_TRUE);              // a change of the add-in's, not to be saved
-  Click(3);                                                   // still batch generation, not GenerateDoc
+  EXPECT_EQ(Click(3), nothing);                               // still batch generation, not GenerateDoc
   // Bound again for another document, the button still means the same.
   Open(SystemDocument("other.docx", [](vorm::word::Document& d) { AppendCommands(d); }));
   app->GetActiveDocument()->Save();
   Answer(batchRun);
-  Click(3);
+  EXPECT_EQ(Click(3), nothing);
 }
 
 TEST_F(Menu, AButtonWithoutANumberDoesNothing) {

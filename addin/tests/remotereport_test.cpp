@@ -155,6 +155,11 @@ TEST_F(RemoteReport, AHandedOverLoginJoinsTheNextLocatorOnly) {
     Answer(std::string("messagebox ok text \"LocatorStr: ") + run.traced + "\"\n" +
            "messagebox ok text \"Nowhere was not found.\"\n");
     StartRemoteReport();
+    // The launcher learns that no report was made, and why, once.
+    char reason[64] = {};
+    EXPECT_EQ(TakeRemoteReportOutcome(reason, sizeof reason), 0);
+    EXPECT_STREQ(reason, "Nowhere was not found.");
+    EXPECT_EQ(TakeRemoteReportOutcome(reason, sizeof reason), -1);
   }
 }
 
@@ -164,7 +169,7 @@ TEST_F(RemoteReport, TheWebPageRoadHasThePageFilled) {
   setenv("GeneratedRptDir", pages.c_str(), 1);
   const std::string chosen = SystemDocument("report.docx", AppendCommands);
   const std::string locator = "Shop:Alpha:1,UserName=ann,Password=secret";
-  RunRemoteReport("Shop", locator, 1, chosen);
+  EXPECT_EQ(RunRemoteReport("Shop", locator, 1, chosen).str(), "");
 
   EXPECT_TRUE(std::filesystem::exists(pages + "/report.htm"));
   ASSERT_EQ(FakeLindel::Calls().size(), 2u);
@@ -183,7 +188,8 @@ TEST_F(RemoteReport, TheWordRoadBindsTheLocatorWithoutItsLogin) {
   // The generator runs the remote report with the locator (the shell's test
   // domain marks errors in it); the log-in is handed to the domains.
   Answer("messagebox no text \"Errors were marked in the document\"\n");
-  RunRemoteReport("Shop", "Shop:Alpha:1,UserName=ann,Password=secret", 0, chosen);
+  // The report was made, errors and all: it is the user's to read.
+  EXPECT_EQ(RunRemoteReport("Shop", "Shop:Alpha:1,UserName=ann,Password=secret", 0, chosen).str(), "");
   EXPECT_EQ(RemoteLoginUser().str(), "ann");
 }
 

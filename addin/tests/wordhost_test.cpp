@@ -2,7 +2,9 @@
 // registration, the word processor program connects it at start; opening
 // the sample template (based on vorm.dot) initialises it; its menu, the
 // macro library's macros and every exported command run from a script and
-// either do their work or say why not.
+// either do their work or say why not, and a generation that made no good
+// report fails its step. (The demo as a whole plays in the web-page
+// generator's end-to-end tests, which have every server it needs.)
 #include <sys/stat.h>
 
 #include <cctype>
@@ -68,14 +70,17 @@ class WordHostProgram : public ::testing::Test {
     }
   }
 
-  // Runs the program in the examples folder with a script and its answers.
-  Outcome Run(const std::string& script, const std::string& answers, const std::string& arguments) {
+  // Runs the program in the examples folder with a script and its answers:
+  // what it wrote itself, on its standard output and error.
+  Outcome RunAlone(const std::string& script, const std::string& answers, const std::string& arguments) {
     const std::string folder = root + "/examples";
     vorm::testing::WriteFile(folder + "/run.script", script);
     vorm::testing::WriteFile(folder + "/run.answers", answers);
-    Outcome o =
-        vorm::testing::RunBuildProgram("wordhost", "--answers run.answers --script run.script " + arguments, folder);
-    // Once the add-in started, the program's own output is in the log.
+    return vorm::testing::RunBuildProgram("wordhost", "--answers run.answers --script run.script " + arguments, folder);
+  }
+  // The same, followed by the add-in's log, to show what went wrong.
+  Outcome Run(const std::string& script, const std::string& answers, const std::string& arguments) {
+    Outcome o = RunAlone(script, answers, arguments);
     o.output += LogText();
     return o;
   }
@@ -87,13 +92,10 @@ class WordHostProgram : public ::testing::Test {
 TEST_F(WordHostProgram, OpensTheSampleTemplateWithTheAddInAndItsMenu) {
   Outcome o = Run("addin ../home/vormmacros.dot\n"
                   "click \"&Vorm\" \"Show &Commands\"\n"
-                  "click \"&Vorm\" \"&Generate Report\"\n"
                   "click \"&Vorm\" \"Help &Topics\" \"Commands\"\n"
                   "click \"&Vorm\" \"Save as Web Pa&ge\"\n"
                   "quit\n",
                   "messagebox ok text \"A template's commands are its comments\"\n"
-                  "messagebox ok text \"The OPEN command could not be evaluated\"\n"
-                  "messagebox ok text \"Generation ends.\"\n"
                   "messagebox ok text \"There is no help for the topic Commands.\"\n",
                   "sample.docx");
   EXPECT_EQ(o.status, 0) << o.output;
@@ -116,10 +118,9 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
       {"call GettingStarted", "", "", "dialog 1502 title \"Getting Started: Welcome\"\n  click cancel\n"},
       // The generator dialog opens; cancelled, nothing is generated.
       {"call GenerateDoc", "", "", "dialog 412\n  click cancel\n"},
-      // The sample's domain is not registered here: the run ends before a report.
-      {"call GenerateReport", "Generation ends.", "", "messagebox ok text \"The OPEN command could not be evaluated\"\n"},
+      // (GenerateReport and GenerateBatch fail their step here, where the
+      // sample's domain is not registered: see the test after this one.)
       {"call GenerateSection", "", "Generate it all the same?", "dialog 412\n  click cancel\n"},
-      {"call GenerateBatch", "Generation ends.", "", "messagebox ok text \"The OPEN command could not be evaluated\"\n"},
       {"call RefreshDomains", ""},
       // The sample's REPEATs stand without a MASTER: the window says so first.
       // It leaves the command it showed selected: the OPEN, which the calls
@@ -158,6 +159,40 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
   EXPECT_EQ(o.status, 0) << o.output;
 }
 
+// A generating command that did not make its report fails the step that ran
+// it, whichever way it ran (a button, a macro, the export): the program says
+// why on the standard error it was started with, not in the add-in's log,
+// and ends with 1 without the steps after it.
+TEST_F(WordHostProgram, AGenerationThatMadeNoGoodReportFailsItsStep) {
+  const std::string notEvaluated = "messagebox ok text \"The OPEN command could not be evaluated\"\n"
+                                   "messagebox ok text \"Generation ends.\"\n";
+  struct Case {
+    const char* step;
+    bool domain;  // the file-system domain registered (the sample's files are not there)
+    std::string answers;
+    const char* reason;
+  } cases[] = {
+      {"click \"&Vorm\" \"&Generate Report\"", false, notEvaluated,
+       "Nothing was generated: The OPEN command could not be evaluated"},
+      {"run VORM.GenerateReport", false, notEvaluated, "Nothing was generated: The OPEN command could not be evaluated"},
+      {"call GenerateReport", false, notEvaluated, "Nothing was generated: The OPEN command could not be evaluated"},
+      {"call GenerateBatch", false, notEvaluated, "Nothing was generated: The OPEN command could not be evaluated"},
+      {"click \"&Vorm\" \"&Generate Report\"", true, "messagebox no text \"Errors were marked\"\n",
+       "Errors were marked where they occurred ("},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    RegisterDataServices(c.domain);
+    const Outcome o = RunAlone(std::string(c.step) + "\ncall AboutVorm\nquit nosave\n", c.answers, "sample.docx");
+    const std::string log = LogText();
+    EXPECT_EQ(o.status, 1) << o.output << log;
+    const std::string said = std::string("wordhost: step at line 1 (") + c.step + ") failed: " + c.reason;
+    EXPECT_NE(o.output.find(said), std::string::npos) << o.output << log;
+    EXPECT_EQ(log.find("wordhost:"), std::string::npos) << log;
+    EXPECT_EQ(log.find("About Vorm"), std::string::npos) << "the step after the failure ran: " << log;
+  }
+}
+
 TEST_F(WordHostProgram, ShowsTheCommandsAsTextFromAScriptAndHidesThemAgain) {
   // Opening the sample hid its marks; a number given to the export is its flag.
   Outcome o = Run("call SetShowCommands 1\n"
@@ -178,44 +213,6 @@ TEST_F(WordHostProgram, ShowsTheCommandsAsTextFromAScriptAndHidesThemAgain) {
   auto hidden = vorm::word::Document::Open(root + "/examples/hidden.docx");
   EXPECT_EQ(hidden->fieldCount(Story::Main), 0);
   EXPECT_EQ(hidden->length(Story::Main), sample->length(Story::Main));
-}
-
-TEST_F(WordHostProgram, PlaysTheDemo) {
-  const std::string demo = SourceFolder("examples/demo.script");
-  std::FILE* f = std::fopen(demo.c_str(), "r");
-  ASSERT_TRUE(f);
-  std::string script;
-  char buf[512];
-  while (size_t n = std::fread(buf, 1, sizeof buf, f)) script.append(buf, n);
-  std::fclose(f);
-  // The macro library in the word processor's start-up folder, as the set-up program puts it.
-  const std::string startup = vorm::testing::NewFolder("startup");
-  std::filesystem::create_symlink(root + "/home/vormmacros.dot", startup + "/vormmacros.dot");
-  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_CURRENT_USER, vorm::word::host::kFileLocationsKey,
-                                           vorm::word::host::kStartupPathValue, startup),
-            ERROR_SUCCESS);
-  Outcome o = Run(script,
-                  "messagebox ok text \"A template's commands are its comments\"\n"
-                  // The sample's domain is not registered here: the DISPLAY editor finds no source.
-                  "messagebox ok text \"No source is in scope here\"\n"
-                  "messagebox ok text \"nothing to delete\"\n"
-                  // The file-system domain is not registered here: the
-                  // report and the batch run each end when the sample's
-                  // OPEN cannot be evaluated.
-                  "messagebox yes text \"The template has unsaved changes\"\n"
-                  "messagebox ok text \"The OPEN command could not be evaluated\"\n"
-                  "messagebox ok text \"Generation ends.\"\n"
-                  "messagebox ok text \"The OPEN command could not be evaluated\"\n"
-                  "messagebox ok text \"Generation ends.\"\n"
-                  "messagebox ok text \"mGenerateWebPage is not available: this build does not have the web-page "
-                  "generator\"\n"
-                  "messagebox ok text \"There is no help for the topic REPEAT Command.\"\n"
-                  "messagebox ok text \"The class identifier text is not valid.\"\n"  // no suite library registered here
-                  "dialog 400 title \"About Vorm\"\n  click ok\n",
-                  "sample.docx");
-  RegDeleteTreeA(HKEY_CURRENT_USER, vorm::word::host::kFileLocationsKey);
-  EXPECT_EQ(o.status, 0) << o.output;
-  EXPECT_FALSE(std::filesystem::exists(root + "/examples/sample.htm")) << "no generator, no page";
 }
 
 TEST_F(WordHostProgram, AWizardTemplateGivesANewTemplateOnVormDot) {
@@ -239,7 +236,11 @@ TEST_F(WordHostProgram, AMenuCommandBeforeTheAddInStartedStartsItFirst) {
                   "dialog 400 title \"About Vorm\"\n  click ok\n"
                   "messagebox ok text \"The document has no comments\" title VormWord\n",
                   "");
-  EXPECT_EQ(o.status, 0) << o.output;
+  // The add-in started and answered the click; a document without commands
+  // gives no report, so the script's step fails with the reason.
+  EXPECT_EQ(o.status, 1) << o.output;
+  EXPECT_NE(o.output.find("step at line 4"), std::string::npos) << o.output;
+  EXPECT_NE(o.output.find("The document has no comments"), std::string::npos) << o.output;
   EXPECT_NE(LogText().find("***Vorm Word DLL Initializing"), std::string::npos) << o.output;
   // Without its texts the add-in cannot start: each command says so and does nothing.
   const std::string nowhere = vorm::testing::NewFolder("nowhere");
@@ -443,7 +444,9 @@ TEST_F(WordHostProgram, AReportThatFailsOnItsDataSaysSoOnlyThroughItsMarkers) {
   package.Write(sample);
   Outcome o = Run("click \"&Vorm\" \"&Generate Report\"\nquit nosave\n",
                   "messagebox no text \"Errors were marked in the document\"\n", "sample.docx");
-  EXPECT_EQ(o.status, 0) << o.output;
+  // The report was made with its markers; the script's step says it was not a good one.
+  EXPECT_EQ(o.status, 1) << o.output;
+  EXPECT_NE(o.output.find("Errors were marked where they occurred"), std::string::npos) << o.output;
   EXPECT_EQ(o.output.find("is not available"), std::string::npos) << o.output;
 }
 

@@ -696,6 +696,12 @@
 62008	The OPEN command %1 leaves arguments empty, and nobody can be asked for them in an unattended generation.
 62009	The page opens more than 32 external domains: the schema of %1 and of the domains after it is not loaded.
 62010	The condition of %1 asks for values, and nobody can be asked for them in an unattended generation; it keeps its prompt marks.
+62020	The document holds blocks generated within it, between LINK marks, and no web page can be made from them: generate the web page from the template.
+62021	Nothing was generated.
+62022	Errors were marked where they occurred (%1); the first: %2
+62023	The web-page generator did not start; it said why, and its log lindel.log holds the details.
+62024	Nothing was generated: %1
+62025	No report template was chosen.
 62101	The formatted text of a DISPLAY command could not be read
 62700	OptimizeMasterTableGeneration is set, but ParaReplacementChar is empty: the rows of table sections are pasted as table rows.
 62701	The table of %1 holds rows of different lengths, the field separator or the paragraph replacement: its rows are pasted as table rows.

@@ -11,6 +11,7 @@
 #include <libxml/HTMLparser.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <atomic>
 #include <sys/wait.h>
 
@@ -119,6 +120,12 @@ TEST(LauncherArguments, HelpAndBadArguments) {
     EXPECT_EQ(err.str().find("secret"), std::string::npos);
     if (c.code == kExitOk) {
       EXPECT_NE(out.str().find("Usage: vormreport"), std::string::npos);
+      EXPECT_NE(out.str().find("9  the add-in made no report"), std::string::npos);
+    } else {
+      // One line, which says where the usage is; the usage only for --help.
+      const std::string said = err.str();
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+      EXPECT_NE(err.str().find("vormreport --help"), std::string::npos) << err.str();
     }
   }
 }
@@ -176,7 +183,8 @@ TEST_F(LauncherRun, SaysWhenNoAddInStartedTheReport) {
 // in the launcher's process and gets the new document from the wizard
 // template (its remote-report wizard may show the masked locator and say
 // that the tracker's domain is not registered here; those answers are
-// ready). The run ends well, and no password is kept or written anywhere.
+// ready). No report is made, which the launcher says with its reason and
+// code; no password is kept or written anywhere.
 TEST_F(LauncherRun, HandsTheLocatorWithItsLoginToTheAddIn) {
   for (const char* server : {"libMSXML.so", "libLindel.so"}) ASSERT_TRUE(vorm::testing::RegisterBuildServer(server));
   HMODULE addIn = LoadLibraryA((vorm::testing::BuildLibraryFolder() + "/libVormWord.so").c_str());
@@ -200,7 +208,8 @@ TEST_F(LauncherRun, HandsTheLocatorWithItsLoginToTheAddIn) {
   unsetenv("DebugArea");
   reinterpret_cast<Entry>(GetProcAddress(addIn, "DllUnregisterServer"))();
 
-  EXPECT_EQ(run.status, kExitOk) << run.output;
+  EXPECT_EQ(run.status, kExitNothingMade) << run.output;
+  EXPECT_NE(run.output.find("vormreport: No report was made: Murrel was not found."), std::string::npos) << run.output;
   EXPECT_EQ(Value(HKEY_CURRENT_USER, "LOCATOR"), "");
   const std::string log = vorm::testing::ReadFile(std::string(std::getenv("USER_DATA")) + "/logs/vorm.log");
   EXPECT_NE(log.find("***Vorm Word DLL Initializing"), std::string::npos) << run.output << log;
@@ -333,7 +342,8 @@ TEST_F(RemoteReportRun, ItsMessagesStayOnItsStandardError) {
 }
 
 // Run from a terminal, the report's dialogs are shown on the terminal, not
-// in the add-in's log.
+// in the add-in's log. The user cancels the choice of template: no report
+// is made, which the launcher says.
 TEST_F(RemoteReportRun, OnATerminalItsDialogsStayOnTheTerminal) {
   unsetenv("VORM_ANSWERS");
   const std::string command = "printf 'cancel\\n' | VORM_DIALOGS=terminal script -qec \"" + vorm::testing::BuildProgramFolder() +
@@ -343,8 +353,9 @@ TEST_F(RemoteReportRun, OnATerminalItsDialogsStayOnTheTerminal) {
   std::string shown;
   char buffer[4096];
   for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) shown.append(buffer, n);
-  EXPECT_EQ(WEXITSTATUS(pclose(pipe)), kExitOk) << shown;
+  EXPECT_EQ(WEXITSTATUS(pclose(pipe)), kExitNothingMade) << shown;
   EXPECT_NE(shown.find("Report Templates for Folvan"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("No report was made: No report template was chosen."), std::string::npos) << shown;
 }
 
 // The launcher hands the login to the add-in in its process: the password

@@ -109,6 +109,24 @@ class InstanceTable {
   std::unordered_map<std::string, std::uint32_t> byImage_;
 };
 
+// A table hidden whole by a generation without objects shows again once
+// there are objects, its cells' styles with it.
+void ShowTableHiddenWhole(const NodePtr& region) {
+  if (IsHiddenElement(SelectFirst(region, ".//tr"))) SetChildrenHidden(region, false);
+}
+
+// The template row, hidden after the last generation, shows with its cells'
+// own styles, so that the rows copied from it do.
+void ShowTableTemplate(const NodePtr& repeat, const std::vector<std::string>& savedStyles) {
+  if (const NodePtr templateRow = SelectFirst(repeat, "./tr")) ShowElement(templateRow);
+  if (savedStyles.empty()) return;
+  const std::vector<NodePtr> cells = Select(repeat, ".//td[@style]");
+  for (size_t j = 0; j < cells.size() && j < savedStyles.size(); ++j) {
+    SetAttribute(cells[j], "style", savedStyles[j]);
+    if (IsElement(FirstChild(cells[j]))) ShowElement(FirstChild(cells[j]));
+  }
+}
+
 }  // namespace
 
 bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, const std::string& masterText,
@@ -136,6 +154,7 @@ bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, cons
     related = VormObjectSet();
   }
 
+  if (table && related.Length() > 0) ShowTableHiddenWhole(region);
   std::vector<NodePtr> children = Children(Checked(region));
   bool closingRow = false;
   NodePtr styleRow;
@@ -179,12 +198,8 @@ bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, cons
   if (count > 0) {
     if (!table) {
       SetChildrenHidden(repeat, false);
-    } else if (!savedStyles.empty()) {
-      const std::vector<NodePtr> cells = Select(repeat, ".//td[@style]");
-      for (size_t j = 0; j < cells.size() && j < savedStyles.size(); ++j) {
-        SetAttribute(cells[j], "style", savedStyles[j]);
-        if (IsElement(FirstChild(cells[j]))) ShowElement(FirstChild(cells[j]));
-      }
+    } else {
+      ShowTableTemplate(repeat, savedStyles);
     }
     for (const NodePtr& inner : Select(repeat, ".//table")) ShowElement(inner);
   }
@@ -238,6 +253,9 @@ bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, cons
       for (const NodePtr& inner : Children(cell))
         if (IsElement(inner)) HideElement(inner);
     }
+    // The row goes too: an empty row left showing would take the table's
+    // outer border below the last row, which then shows it twice.
+    if (const NodePtr templateRow = SelectFirst(repeat, "./tr")) HideElement(templateRow);
     const NodePtr last = PreviousElement(repeat);
     const std::vector<NodePtr> lastCells = last ? RowCells(last, "./tr") : std::vector<NodePtr>();
     for (size_t k = 0; k < lastCells.size() && k < remembered.size(); ++k)

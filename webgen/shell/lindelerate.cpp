@@ -39,8 +39,10 @@ void LogFailure(const char* method, const std::string& what) {
 
 // Runs a method's work so that nothing it throws crosses the COM boundary:
 // a COM error, a status or a library exception is logged and answers false.
+// What the work writes goes to the generator's log.
 template <class Work>
 bool Guarded(const char* method, Work&& work) {
+  LogOutputScope log;
   try {
     return work();
   } catch (const _com_error& error) {

@@ -1,7 +1,9 @@
 #include "webgen/shell/startup.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -82,6 +84,7 @@ void DestroyDomains() {
 }
 
 void ShutDownAtExit() {
+  LogOutputScope log;
   ShutDown();
   DestroyDomains();  // after a start-up that stopped half-way
   ReleaseSharedDocument();
@@ -96,9 +99,26 @@ void LoadDomainDefinitions() {
   State().domainsLoaded = true;
 }
 
+void FlushOutput() {
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(stdout);
+  std::fflush(stderr);
+}
+
+// A copy of a standard stream's descriptor, not handed to programs started
+// meanwhile; -1 when it is closed.
+int KeepDescriptor(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
+
+void PutBack(int saved, int fd) {
+  if (saved < 0) return;
+  ::dup2(saved, fd);
+  ::close(saved);
+}
+
 void CloseLog() {
   if (!State().logOpen) return;
-  std::cerr.flush();
+  FlushOutput();
   ::close(LogFileDescriptor);
   LogFileDescriptor = -1;
   State().logOpen = false;
@@ -161,6 +181,21 @@ void ReleaseSharedDocument() { State().document = nullptr; }
 
 void ScheduleShutDownAtExit() {
   if (State().domainsLoaded || State().document) std::atexit(&ShutDownAtExit);
+}
+
+LogOutputScope::LogOutputScope() {
+  FlushOutput();
+  savedOutput_ = KeepDescriptor(STDOUT_FILENO);
+  savedError_ = KeepDescriptor(STDERR_FILENO);
+  if (!State().logOpen) return;
+  ::dup2(LogFileDescriptor, STDOUT_FILENO);
+  ::dup2(LogFileDescriptor, STDERR_FILENO);
+}
+
+LogOutputScope::~LogOutputScope() {
+  FlushOutput();
+  PutBack(savedOutput_, STDOUT_FILENO);
+  PutBack(savedError_, STDERR_FILENO);
 }
 
 void ResetStartupState() {

@@ -3,6 +3,9 @@
 // domains, the one XML document of the process), the shut-down of `Clean`,
 // and the domain refresh.
 //
+// Its log takes the process's standard output and error only while one of
+// its calls runs (LogOutputScope).
+//
 // The start-up can be run again after it failed half-way: each step that
 // registers or opens something remembers that it did and is not repeated, so
 // the domains are never registered twice and the log is never reopened. A
@@ -46,5 +49,22 @@ void ScheduleShutDownAtExit();
 void ReleaseSharedDocument();
 // Shuts down, releases the document object and forgets every step. For tests.
 void ResetStartupState();
+
+// While it lives, the process's standard output and error write into the
+// generator's log (once the start-up opened it); after, they go back to what
+// they were. The generator runs in its caller's process, whose streams are
+// the caller's (the add-in's log, a program's terminal): its own lines go to
+// its log while one of its calls runs, and never take the caller's over.
+class LogOutputScope {
+ public:
+  LogOutputScope();
+  ~LogOutputScope();
+  LogOutputScope(const LogOutputScope&) = delete;
+  LogOutputScope& operator=(const LogOutputScope&) = delete;
+
+ private:
+  int savedOutput_;
+  int savedError_;
+};
 
 }  // namespace vorm::webgen

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -205,6 +206,33 @@ TEST_F(LindelTest, InitWritesALogOfItsOwnThatStartsEmptyAndRunsAgainAfterHalfASt
   EXPECT_EQ(count, 2u) << both;
   EXPECT_NE(both.find("lindel.dll Unloading"), std::string::npos);
   EXPECT_TRUE(fs::is_directory(std::string(std::getenv("USER_DATA")) + "/samples"));
+}
+
+// The generator runs in its caller's process: its lines go to its log while
+// its calls run, and the caller's standard error (the add-in's log, a
+// program's terminal) stays the caller's between them.
+TEST_F(LindelTest, ItsLogTakesTheCallersOutputOnlyWhileItsCallsRun) {
+  OfferXmlDocument();
+  SavedOutput saved;
+  const std::string callers = vorm::testing::NewFolder("caller") + "/stderr.txt";
+  FILE* file = std::fopen(callers.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fflush(stderr);
+  ::dup2(::fileno(file), 2);
+  std::fclose(file);
+  EXPECT_EQ(Init(), 1);
+  std::cerr << "the caller's line" << std::endl;
+  lindel->Clean();
+  std::cerr << "the caller's last line" << std::endl;
+
+  const std::string caller = vorm::testing::ReadFile(callers);
+  const std::string log = vorm::testing::ReadFile(LogPath());
+  EXPECT_NE(caller.find("the caller's line"), std::string::npos) << caller;
+  EXPECT_NE(caller.find("the caller's last line"), std::string::npos) << caller;
+  EXPECT_EQ(caller.find("lindel.dll"), std::string::npos) << caller;
+  EXPECT_NE(log.find("lindel.dll Initializing"), std::string::npos) << log;
+  EXPECT_NE(log.find("lindel.dll Unloading"), std::string::npos) << log;
+  EXPECT_EQ(log.find("caller's"), std::string::npos) << log;
 }
 
 TEST_F(LindelTest, InitLoadsTheTextsFromTheInstallationOnly) {

@@ -34,6 +34,7 @@
 #include "platform/word/om/document.h"
 #include "platform/word/om/documents.h"
 #include "platform/word/om/range.h"
+#include "platform/word/host/startup.h"
 #include "webgen/tests/savedoutput.h"
 
 namespace fs = std::filesystem;
@@ -253,6 +254,82 @@ TEST_F(WebGeneration, TheAddInsGenerateWebPageFillsThePageAndOpensIt) {
     EXPECT_EQ(Count(text, name), 1u) << name << "\n" << text << "\n" << run.output;
   for (int attempt = 0; attempt < 50 && !fs::exists(opened); ++attempt) ::usleep(100000);
   EXPECT_EQ(vorm::testing::ReadFile(opened), page + "\n");
+}
+
+// A document generated within itself (Generate Batch) holds its blocks
+// between LINK marks, which no page can be made from: Generate Web Page
+// refuses it at once, saying why (and its step fails with that reason), and
+// writes no page, no error page and no picture folder.
+TEST_F(WebGeneration, TheAddInRefusesAWebPageOfADocumentGeneratedWithinItself) {
+  HMODULE addIn = LoadLibraryA((vorm::testing::BuildLibraryFolder() + "/libVormWord.so").c_str());
+  ASSERT_NE(addIn, nullptr);
+  using Entry = HRESULT (*)();
+  ASSERT_EQ(reinterpret_cast<Entry>(GetProcAddress(addIn, "DllRegisterServer"))(), S_OK);
+  RecordOpenedPages();
+
+  const std::string folder = root + "/examples";
+  vorm::testing::WriteFile(folder + "/run.script", "addin ../home/vormmacros.dot\n"
+                                                  "click \"&Vorm\" \"Generate &Batch\"\n"
+                                                  "click \"&Vorm\" \"Generate &Web Page\"\n"
+                                                  "quit nosave\n");
+  vorm::testing::WriteFile(folder + "/run.answers",
+                           "messagebox ok text \"The document holds blocks generated within it\"\n");
+  const vorm::testing::ProgramRun run =
+      vorm::testing::RunBuildProgram("wordhost", "--answers run.answers --script run.script sample.docx", folder);
+  reinterpret_cast<Entry>(GetProcAddress(addIn, "DllUnregisterServer"))();
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("(click \"&Vorm\" \"Generate &Web Page\") failed: The document holds blocks generated "
+                            "within it"),
+            std::string::npos)
+      << run.output;
+  for (const char* written : {"sample.htm", "sampleERR.htm", "sample_files"})
+    EXPECT_FALSE(fs::exists(folder + "/" + written)) << written;
+}
+
+// The demo, played as `make demo` plays it: the add-in connected at start,
+// the macro library in the word processor's start-up folder, every dialog
+// taking its default answer. It ends well; the report, the page and the
+// batch run's copy of the template are there; the page is the template's,
+// generated over the sample files; the add-in's log goes on after the page.
+TEST_F(WebGeneration, PlaysTheDemo) {
+  HMODULE addIn = LoadLibraryA((vorm::testing::BuildLibraryFolder() + "/libVormWord.so").c_str());
+  ASSERT_NE(addIn, nullptr);
+  using Entry = HRESULT (*)();
+  ASSERT_EQ(reinterpret_cast<Entry>(GetProcAddress(addIn, "DllRegisterServer"))(), S_OK);
+  RecordOpenedPages();
+  const std::string startup = vorm::testing::NewFolder("startup");
+  fs::create_symlink(root + "/home/vormmacros.dot", startup + "/vormmacros.dot");
+  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_CURRENT_USER, vorm::word::host::kFileLocationsKey,
+                                           vorm::word::host::kStartupPathValue, startup),
+            ERROR_SUCCESS);
+  const std::string folder = root + "/examples";
+  fs::copy_file(std::string(VORM_SOURCE_DIR) + "/examples/demo.script", folder + "/demo.script");
+  setenv("VORM_DIALOGS", "noninteractive", 1);
+  const vorm::testing::ProgramRun run =
+      vorm::testing::RunBuildProgram("wordhost", "--script demo.script sample.docx", folder);
+  unsetenv("VORM_DIALOGS");
+  RegDeleteTreeA(HKEY_CURRENT_USER, vorm::word::host::kFileLocationsKey);
+  reinterpret_cast<Entry>(GetProcAddress(addIn, "DllUnregisterServer"))();
+  const std::string log = vorm::testing::ReadFile(std::string(std::getenv("USER_DATA")) + "/logs/vorm.log");
+  ASSERT_EQ(run.status, 0) << run.output << log;
+
+  for (const char* made : {"sampleRpt.docx", "samplePrev.docx", "sample.htm"})
+    EXPECT_TRUE(fs::exists(folder + "/" + made)) << made;
+  HtmlPage html(page);
+  ASSERT_TRUE(html.read());
+  const std::string text = html.visibleText();
+  for (const char* shown : {"File parts.dat holds", "File regions.tsv holds", "P-100", "P-400", "Bracket"})
+    EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
+  // Its list of errors, when there is one, holds only the record of the
+  // sample's logo, whose picture this build's file-system domain does not
+  // give as a value yet.
+  const std::string errors = folder + "/sampleERR.htm";
+  if (fs::exists(errors)) {
+    const std::string listed = vorm::testing::ReadFile(errors);
+    EXPECT_EQ(Count(listed, "<p>"), 1 + Count(listed, "This picture has no value")) << listed;
+  }
+  // Generate Batch came after the page: its lines are in the add-in's log.
+  EXPECT_NE(log.find("Writing the document"), std::string::npos) << log;
 }
 
 // An interactive request whose OPEN leaves its file empty asks for it in

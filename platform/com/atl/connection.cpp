@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <vector>
+
+#include "platform/com/errorinfo.h"
 
 namespace vorm::atl {
 namespace {
@@ -100,6 +103,8 @@ std::vector<ComPtr<IUnknown>> ConnectionPoint::Sinks() const {
 
 HRESULT ConnectionPoint::FireDispatch(DISPID dispid, VARIANTARG* args, UINT count) {
   if (count && !args) return E_INVALIDARG;
+  HRESULT first = S_OK;
+  IErrorInfo* firstError = nullptr;
   for (const auto& sink : Sinks()) {
     ComPtr<IDispatch> dispatch;
     if (FAILED(sink->QueryInterface(IDispatch::iid, dispatch.ReceiveVoid())) || !dispatch) continue;
@@ -107,9 +112,16 @@ HRESULT ConnectionPoint::FireDispatch(DISPID dispid, VARIANTARG* args, UINT coun
     std::vector<VARIANTARG> reversed(args, args + count);
     std::reverse(reversed.begin(), reversed.end());
     DISPPARAMS params{reversed.data(), nullptr, count, 0};
-    dispatch->Invoke(dispid, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+    const HRESULT hr = dispatch->Invoke(dispid, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+    if (SUCCEEDED(hr) || FAILED(first)) continue;
+    first = hr;
+    if (GetErrorInfo(0, &firstError) != S_OK) firstError = nullptr;
   }
-  return S_OK;
+  if (FAILED(first)) {
+    SetErrorInfo(0, firstError);
+    if (firstError) firstError->Release();
+  }
+  return first;
 }
 
 HRESULT ConnectionPoint::QueryInterface(REFIID riid, void** object) {

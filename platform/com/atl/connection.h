@@ -39,8 +39,11 @@ class ConnectionPoint final : public IConnectionPoint {
 
   // Calls IDispatch::Invoke(dispid, DISPATCH_METHOD) on every sink with
   // `args` in parameter order. By-reference arguments are shared: a sink sees
-  // what an earlier sink wrote (a cancel flag, say). Sinks' failures do not
-  // concern the source and are not reported.
+  // what an earlier sink wrote (a cancel flag, say). A sink's failure does
+  // not stop the others; the answer is S_OK, or the first failure a sink
+  // answered, with that sink's error information left for the caller (a
+  // source whose events may fail, a button's click, reports it; others
+  // ignore it).
   HRESULT FireDispatch(DISPID dispid, VARIANTARG* args, UINT count);
 
   // Calls f(I*) for every sink that answers I (a vtable event interface).

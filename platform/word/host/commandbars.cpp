@@ -19,6 +19,12 @@ class ControlBase : public om::Object<T, Itf>, public ControlCore {
   using om::Object<T, Itf>::Safely;
   Office::CommandBarControl* control() override { return static_cast<Itf*>(this); }
 
+  // A caller that holds the control by the interface all controls share
+  // finds the description of a failure too (a click whose command failed).
+  HRESULT InterfaceSupportsErrorInfo(REFIID riid) override {
+    return riid == Office::CommandBarControl::iid ? S_OK : om::Object<T, Itf>::InterfaceSupportsErrorInfo(riid);
+  }
+
   HRESULT get_Caption(BSTR* v) override { return Text(v, caption); }
   HRESULT put_Caption(BSTR v) override { return SetText(v, caption); }
   HRESULT get_Tag(BSTR* v) override { return Text(v, tag); }
@@ -355,7 +361,9 @@ std::vector<ControlRef> BuildControls(WordHost* host, CBar* parent, const std::v
 
 Office::CommandBars* NewCommandBars(WordHost*, CBar* menuBar) { return Make<CCommandBars>(menuBar); }
 
-// Fires a button's Click; true when a sink cancelled the default action.
+// Fires a button's Click; true when a sink cancelled the default action. A
+// sink that failed (the command the click ran did not do its work) fails
+// the click with its error and description.
 bool FireClick(ControlCore& button) {
   auto* b = dynamic_cast<CButton*>(&button);
   if (!b) return false;
@@ -368,7 +376,11 @@ bool FireClick(ControlCore& button) {
   args[1].vt = VT_BYREF | VT_BOOL;
   args[1].pboolVal = &cancel;
   om::Ref<CButton> keep(b);
-  b->clickEvents.FireDispatch(Office::kCommandBarButtonClick, args, 2);
+  const HRESULT hr = b->clickEvents.FireDispatch(Office::kCommandBarButtonClick, args, 2);
+  if (FAILED(hr)) {
+    const std::string why = TakeErrorDescription();
+    Fail(hr, why.empty() ? "The command of the button \"" + b->caption + "\" failed." : why);
+  }
   return cancel != VARIANT_FALSE;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/com/atl/dispatch.h"
+#include "platform/com/errorinfo.h"
 #include "platform/com/runtime.h"
 #include "platform/win/codepage.h"
 #include "platform/win/registry.h"
@@ -495,6 +496,37 @@ int CallExportedFunction(FARPROC function, const std::string* argument) {
   return call(reinterpret_cast<intptr_t>(at));
 }
 
+namespace {
+
+// The thread's error information, taken; null when there is none.
+IErrorInfoPtr TakeErrorInfo() {
+  IErrorInfo* info = nullptr;
+  if (GetErrorInfo(0, &info) != S_OK) return nullptr;
+  return IErrorInfoPtr(info, false);
+}
+
+std::string DescriptionOf(const IErrorInfoPtr& info) {
+  BSTR text = nullptr;
+  if (!info || FAILED(info->GetDescription(&text))) return {};
+  const std::string description = om::Utf8(text);
+  SysFreeString(text);
+  return description;
+}
+
+}  // namespace
+
+std::string TakeErrorDescription() { return DescriptionOf(TakeErrorInfo()); }
+
+int RunCommandExport(FARPROC function, const std::string* argument) {
+  SetErrorInfo(0, nullptr);
+  const int answer = CallExportedFunction(function, argument);
+  if (answer != 0) return answer;
+  const IErrorInfoPtr failure = TakeErrorInfo();
+  if (!failure) return answer;
+  const std::string why = DescriptionOf(failure);
+  Fail(DISP_E_EXCEPTION, why.empty() ? "The command failed." : why);
+}
+
 bool WordHost::callExport(const MacroDefinition& macro, std::string& reason) {
   HMODULE module = macro.library.empty() ? GetModuleHandleA(nullptr) : GetModuleHandleA(macro.library.c_str());
   if (!module) {
@@ -506,7 +538,7 @@ bool WordHost::callExport(const MacroDefinition& macro, std::string& reason) {
     reason = "no loaded library has the function " + macro.exportName + " that macro " + macro.name + " runs";
     return false;
   }
-  CallExportedFunction(f, macro.argument.empty() ? nullptr : &macro.argument);
+  RunCommandExport(f, macro.argument.empty() ? nullptr : &macro.argument);
   return true;
 }
 
@@ -531,7 +563,7 @@ void WordHost::runMacro(const std::string& name, int depth) {
   if (it != commands_.end()) {
     FARPROC f = GetProcAddress(it->second.first, it->second.second.c_str());
     if (!f) Fail(DISP_E_MEMBERNOTFOUND, "Unable to run the specified macro: " + name + " is no longer loaded.");
-    CallExportedFunction(f, nullptr);
+    RunCommandExport(f, nullptr);
     return;
   }
   Fail(DISP_E_MEMBERNOTFOUND, "Unable to run the specified macro: " + name +

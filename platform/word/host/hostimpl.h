@@ -31,6 +31,18 @@ namespace vorm::word::host {
 // the function's int.
 int CallExportedFunction(FARPROC function, const std::string* argument);
 
+// The description of the thread's error information, taken (cleared); ""
+// when there is none.
+std::string TakeErrorDescription();
+
+// Runs an export as a command: calls it as CallExportedFunction does, with
+// the thread's error information cleared first. An export that answers 0
+// and leaves error information behind failed (a command that tells its
+// caller whether it did its work leaves it so when it did not, as a failing
+// COM call does): raised as om::Failure with DISP_E_EXCEPTION and the
+// information's description. Any other answer is the export's own.
+int RunCommandExport(FARPROC function, const std::string* argument);
+
 class WordHost;
 class CBar;
 
@@ -80,7 +92,8 @@ class CBar : public om::Object<CBar, Office::CommandBar> {
   HRESULT put_Visible(VARIANT_BOOL value) override;
 };
 
-// Fires a button's Click event; true when a sink cancelled its action.
+// Fires a button's Click event; true when a sink cancelled its action. A
+// sink's failure is raised (om::Failure).
 bool FireClick(ControlCore& button);
 // Builds the controls of template menus, owned by the caller.
 std::vector<ControlRef> BuildControls(WordHost* host, CBar* parent, const std::vector<MenuEntry>& entries);

@@ -1,5 +1,8 @@
 #include "platform/word/host/program.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -12,6 +15,7 @@
 #include "platform/com/runtime.h"
 #include "platform/win/dialogdriver.h"
 #include "platform/win/driver_scripted.h"
+#include "platform/win/driver_terminal.h"
 #include "platform/win/modules.h"
 #include "platform/word/host/host.h"
 #include "platform/word/host/hostimpl.h"
@@ -83,9 +87,42 @@ const char kUsage[] =
     "  quit [save|nosave]        quit now (later steps are not run); without a word,\n"
     "                            each document with unsaved changes asks, as close does\n"
     "\n"
-    "Exit status: 0 when every step succeeded; 1 when one failed (the first failure\n"
-    "stops the run; the step, its line and the reason are written to standard\n"
-    "error); 2 for a wrong command line.\n";
+    "A step fails when it cannot be done, when a dialog it shows finds no answer,\n"
+    "and when the command it runs (a button's, a macro's or an exported function)\n"
+    "says that it did not do its work: it answers 0 and leaves COM error\n"
+    "information, whose text is the reason. The add-in's Generate Report, Generate\n"
+    "Batch and Generate Web Page say so when they made nothing, when the report\n"
+    "has errors marked in it, or when they refused the document.\n"
+    "\n"
+    "Exit status: 0 when every step succeeded; 1 when one failed or the word\n"
+    "processor could not start (the first failure stops the run; the step, its\n"
+    "line and the reason are written to standard error: the one the program was\n"
+    "started with, also once an add-in sends the process's output to its log);\n"
+    "2 for a wrong command line.\n";
+
+// Where the program's own messages go: a copy of the standard error it was
+// started with. An add-in that starts in the process sends the process's
+// standard output and error to its log; the program's messages stay for the
+// person or program that ran it.
+FILE* g_messages = nullptr;
+
+FILE* Messages() { return g_messages ? g_messages : stderr; }
+
+// Keeps the copy (not handed to programs started meanwhile); dialogs asked on
+// a terminal keep to it too.
+void KeepStandardError() {
+  if (g_messages) return;
+  const int console = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (console < 0) return;
+  g_messages = ::fdopen(console, "w");
+  if (!g_messages) {
+    ::close(console);
+    return;
+  }
+  std::setvbuf(g_messages, nullptr, _IONBF, 0);
+  if (std::strcmp(vorm::win::CurrentDialogDriver()->Name(), "terminal") == 0)
+    vorm::win::SetDialogDriver(std::make_shared<vorm::win::TerminalDriver>(STDIN_FILENO, console));
+}
 
 class StepFailed : public std::runtime_error {
  public:
@@ -202,7 +239,7 @@ class Session {
       need(1, 2);
       FARPROC f = GetProcAddress(GetModuleHandleA(nullptr), w[1].c_str());
       if (!f) throw StepFailed("no loaded library has the function " + w[1]);
-      CallExportedFunction(f, w.size() == 3 ? &w[2] : nullptr);
+      RunCommandExport(f, w.size() == 3 ? &w[2] : nullptr);
     } else if (verb == "addin") {
       need(1, 1);
       addIn(w[1]);
@@ -366,6 +403,7 @@ bool ParseScript(const std::string& script, std::vector<ScriptStep>& steps, std:
 }
 
 int RunProgram(int argc, char** argv) {
+  KeepStandardError();
   std::vector<std::string> documents, templates, addIns, runs;
   std::string scriptFile, answersFile;
   bool loadAddIns = true;
@@ -373,7 +411,7 @@ int RunProgram(int argc, char** argv) {
     const std::string a = argv[i];
     auto value = [&](std::string& out) {
       if (i + 1 >= argc) {
-        std::fprintf(stderr, "wordhost: %s needs a value\n%s", a.c_str(), kUsage);
+        std::fprintf(Messages(), "wordhost: %s needs a value\n%s", a.c_str(), kUsage);
         return false;
       }
       out = argv[++i];
@@ -399,7 +437,7 @@ int RunProgram(int argc, char** argv) {
     } else if (a == "--no-addins") {
       loadAddIns = false;
     } else if (a.size() > 1 && a[0] == '-' && a != "-") {
-      std::fprintf(stderr, "wordhost: unknown option %s\n\n%s", a.c_str(), kUsage);
+      std::fprintf(Messages(), "wordhost: unknown option %s\n\n%s", a.c_str(), kUsage);
       return 2;
     } else {
       documents.push_back(a);
@@ -410,24 +448,24 @@ int RunProgram(int argc, char** argv) {
   if (!scriptFile.empty()) {
     std::string text, error;
     if (!ReadFile(scriptFile, text)) {
-      std::fprintf(stderr, "wordhost: the script %s cannot be read\n", scriptFile.c_str());
+      std::fprintf(Messages(), "wordhost: the script %s cannot be read\n", scriptFile.c_str());
       return 2;
     }
     if (!ParseScript(text, steps, error)) {
-      std::fprintf(stderr, "wordhost: %s: %s\n", scriptFile.c_str(), error.c_str());
+      std::fprintf(Messages(), "wordhost: %s: %s\n", scriptFile.c_str(), error.c_str());
       return 2;
     }
   }
   if (!answersFile.empty()) {
     std::string text;
     if (!ReadFile(answersFile, text)) {
-      std::fprintf(stderr, "wordhost: the answers file %s cannot be read\n", answersFile.c_str());
+      std::fprintf(Messages(), "wordhost: the answers file %s cannot be read\n", answersFile.c_str());
       return 2;
     }
     auto driver = std::make_shared<vorm::win::ScriptedDriver>();
     std::string error;
     if (!driver->Add(text, error)) {
-      std::fprintf(stderr, "wordhost: %s: %s\n", answersFile.c_str(), error.c_str());
+      std::fprintf(Messages(), "wordhost: %s: %s\n", answersFile.c_str(), error.c_str());
       return 2;
     }
     vorm::win::SetDialogDriver(driver);
@@ -439,7 +477,7 @@ int RunProgram(int argc, char** argv) {
   options.loadAddIns = loadAddIns;
   HRESULT hr = StartApplication(&raw, options);
   if (FAILED(hr)) {
-    std::fprintf(stderr, "wordhost: the word processor could not start (0x%08X)\n", static_cast<unsigned>(hr));
+    std::fprintf(Messages(), "wordhost: the word processor could not start (0x%08X)\n", static_cast<unsigned>(hr));
     return 1;
   }
   Session session(Word::_ApplicationPtr(raw, false));
@@ -458,9 +496,9 @@ int RunProgram(int argc, char** argv) {
       CheckDialogs();
       return true;
     } catch (const _com_error& e) {
-      std::fprintf(stderr, "wordhost: %s failed: %s\n", what.c_str(), Describe(e).c_str());
+      std::fprintf(Messages(), "wordhost: %s failed: %s\n", what.c_str(), Describe(e).c_str());
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "wordhost: %s failed: %s\n", what.c_str(), e.what());
+      std::fprintf(Messages(), "wordhost: %s failed: %s\n", what.c_str(), e.what());
     }
     status = 1;
     return false;
@@ -474,7 +512,7 @@ int RunProgram(int argc, char** argv) {
       if (s.words[0] == "answer") {
         std::string error;
         if (!ScriptedAnswers()->Add(s.answer, error)) {
-          std::fprintf(stderr, "wordhost: %s failed: %s\n", what.c_str(), error.c_str());
+          std::fprintf(Messages(), "wordhost: %s failed: %s\n", what.c_str(), error.c_str());
           status = 1;
           break;
         }

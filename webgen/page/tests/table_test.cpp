@@ -1,6 +1,7 @@
 // A REPEAT over table rows: one row per object after the heading row, the
-// template row emptied and borderless, the last row carrying the table's
-// closing border; generated again after the data changed.
+// template row emptied, borderless and hidden, the last row carrying the
+// table's closing border; generated again after the data changed, and after
+// a generation without objects, which hid the whole table.
 #include <gtest/gtest.h>
 
 #include "platform/word/model/document.h"
@@ -55,11 +56,12 @@ TEST_F(TableTest, RowsPerObjectAfterTheHeadingAndAgainAfterAChange) {
   const NodePtr table = SelectFirst(master, "./table");
   ASSERT_TRUE(table);
   EXPECT_EQ(Rows(table), "TitleCode|LampT1|alphaB1|BetaN1|GammaB2");
-  // The template row stays, borderless and empty to the eye.
+  // The template row stays, borderless and hidden as a whole: an empty row
+  // left showing would draw the table's border a second time below the last.
   const NodePtr templateRow = SelectFirst(table, "./span[@VormQuery='" + std::string(kRepeatStock) + "']/tr");
   ASSERT_TRUE(templateRow);
   for (const NodePtr& cell : Select(templateRow, "./td")) EXPECT_EQ(Attribute(cell, "style").value_or(""), "border:none;");
-  EXPECT_EQ(VisibleText(templateRow), "");
+  EXPECT_TRUE(IsHiddenElement(templateRow));
 
   // B1 and B2 left the store, T2 came: T1 and N1 keep their rows.
   SetStock("T1,T2,N1");
@@ -72,12 +74,20 @@ TEST_F(TableTest, RowsPerObjectAfterTheHeadingAndAgainAfterAChange) {
   EXPECT_EQ(Select(again, ".//span[@VormQuery='" + std::string(kRepeatStock) + "']").size(), 1u);
 }
 
-TEST_F(TableTest, NoObjectsHideTheWholeTable) {
+TEST_F(TableTest, NoObjectsHideTheWholeTableUntilObjectsComeAgain) {
   SetStock("");
   LoadDocument(*TableTemplate());
   BuildAndGenerate();
   EXPECT_TRUE(report_.records.empty()) << report_.records[0];
   EXPECT_EQ(VisibleText(Body()), "Things:End");
+
+  SetStock("T1,N1");
+  Reload();
+  Generate();
+  EXPECT_TRUE(report_.records.empty()) << report_.records[0];
+  const NodePtr table = SelectFirst(Root(), "//*[@VormQuery='" + std::string(kTableMaster) + "']/table");
+  ASSERT_TRUE(table);
+  EXPECT_EQ(Rows(table), "TitleCode|LampT1|BetaN1");
 }
 
 }  // namespace
