@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/com/runtime.h"
+#include "platform/testsupport/test_folders.h"
 #include "platform/tools/modelserver/client_interfaces.h"
 #include "platform/win/modules.h"
 #include "platform/win/picturefile.h"
@@ -104,6 +105,22 @@ TEST_F(ModelRoad, AnElementIsFoundByItsQualifiedName) {
   ASSERT_TRUE(order);
   EXPECT_EQ(Text(order->GetType()->GetName()), "Class");
   EXPECT_EQ(Value(order, "FullyQualifiedName"), "Shop::Orders::Order");
+}
+
+// A reference collection with one reference that cannot be resolved among
+// good ones: the relationship lists the good ones and leaves that one out.
+TEST_F(ModelRoad, OneBrokenReferenceCostsOnlyItsOwnItem) {
+  const std::string folder = vorm::testing::NewFolder("broken");
+  const std::string path = vorm::testing::WriteFile(folder + "/model.json", R"({"model": "m", "elements": [
+      {"id": "m", "kind": "Model", "values": {"Name": "M"}},
+      {"id": "c1", "kind": "Component", "container": "m", "values": {"Name": "C1"}},
+      {"id": "c2", "kind": "Component", "container": "m", "values": {"Name": "C2"}},
+      {"id": "n", "kind": "Node", "container": "m", "values": {"Name": "N",
+       "Residents": ["c1", {"element": "c9", "text": "C9", "broken": true}, "gone", "c2"]}}]})");
+  IArtifactPtr node = session_->ResolveLocator(
+      _bstr_t(("Mox|Model(Path='" + path + "')|NamedModelElement(FullyQualifiedName='N')").c_str()));
+  ASSERT_TRUE(node);
+  EXPECT_EQ(Names(Related(node, "Residents")), (std::vector<std::string>{"C1", "C2"}));
 }
 
 TEST_F(ModelRoad, TheMembersTheAdapterWorksOutAnswerThroughTheCore) {
