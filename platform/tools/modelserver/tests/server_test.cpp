@@ -82,6 +82,21 @@ class ModelServerTest : public ::testing::Test {
     }
     return names;
   }
+  // Opens a model file: "" when it opens, else the error information's
+  // description ("(no error information)" when there is none).
+  std::string OpenFailure(const std::string& path) {
+    IJYLModelDocument* document = nullptr;
+    const HRESULT opened = server->raw_OpenModel(_bstr_t(path.c_str()), &document);
+    if (document != nullptr) document->Release();
+    if (opened == S_OK) return "";
+    EXPECT_EQ(opened, E_FAIL);
+    IErrorInfo* info = nullptr;
+    if (GetErrorInfo(0, &info) != S_OK || info == nullptr) return "(no error information)";
+    BSTR description = nullptr;
+    info->GetDescription(&description);
+    info->Release();
+    return Text(description);
+  }
   std::string WriteModel(const std::string& json) {
     return vorm::testing::WriteFile(vorm::testing::NewFolder("model") + "/model.json", json);
   }
@@ -345,15 +360,8 @@ TEST_F(ModelServerTest, AModelFileThatCannotBeReadFailsToOpenNamingTheFile) {
   };
   for (const auto& c : cases) {
     const std::string path = WriteModel(c.json);
-    IJYLModelDocument* document = nullptr;
-    EXPECT_EQ(server->raw_OpenModel(_bstr_t(path.c_str()), &document), E_FAIL) << c.json;
-    IErrorInfo* info = nullptr;
-    ASSERT_EQ(GetErrorInfo(0, &info), S_OK);
-    ASSERT_NE(info, nullptr);
-    BSTR description = nullptr;
-    info->GetDescription(&description);
-    const std::string said = Text(description);
-    info->Release();
+    const std::string said = OpenFailure(path);
+    ASSERT_FALSE(said.empty()) << c.json;
     EXPECT_NE(said.find(path), std::string::npos) << said;
     EXPECT_NE(said.find(c.says), std::string::npos) << said;
   }
@@ -435,21 +443,11 @@ TEST_F(ModelServerTest, AModelWhoseStoredValuesContradictItsContainmentIsRefused
   };
   for (const auto& c : cases) {
     const std::string path = WriteModel(model(c.package, c.klass));
-    IJYLModelDocument* document = nullptr;
-    const HRESULT opened = server->raw_OpenModel(_bstr_t(path.c_str()), &document);
-    if (document != nullptr) document->Release();
+    const std::string said = OpenFailure(path);
     if (c.says.empty()) {
-      EXPECT_EQ(opened, S_OK) << c.package << c.klass;
+      EXPECT_EQ(said, "") << c.package << c.klass;
       continue;
     }
-    EXPECT_EQ(opened, E_FAIL) << c.package << c.klass;
-    IErrorInfo* info = nullptr;
-    ASSERT_EQ(GetErrorInfo(0, &info), S_OK);
-    ASSERT_NE(info, nullptr);
-    BSTR description = nullptr;
-    info->GetDescription(&description);
-    const std::string said = Text(description);
-    info->Release();
     EXPECT_NE(said.find(path), std::string::npos) << said;
     EXPECT_NE(said.find(c.says), std::string::npos) << said;
   }
