@@ -1,10 +1,13 @@
 // The model-server adapter's instance (adapterinstance.h).
 #include "adapters/modelserver/adapterinstance.h"
 
+#include <string>
+
 #include "adapters/modelserver/classtree.h"
 #include "adapters/modelserver/enumtexts.h"
 #include "adapters/modelserver/messages.h"
 #include "adapters/modelserver/serverids.h"
+#include "adapters/modelserver/settings.h"
 #include "adapters/modelserver/typemap.h"
 #include "platform/com/runtime.h"
 
@@ -71,6 +74,31 @@ void CZeltPaskAdapterInstance::FindRunningTool() {
   application_ = QueryOptional(object, IID_ToolApplication);
 }
 
+// The setting StartTool starts the tool in this process, as a user starts
+// the real one; the tool enters itself in the running-object table.
+void CZeltPaskAdapterInstance::StartTool() {
+  if (!StartToolSetting()) return;
+  CLSID clsid{};
+  IUnknown* tool = nullptr;
+  HRESULT hr = CLSIDFromProgID(_bstr_t(kToolProgId), &clsid);
+  if (SUCCEEDED(hr))
+    hr = CoCreateInstance(clsid, nullptr, kAnyServerContext, IID_ToolApplication, reinterpret_cast<void**>(&tool));
+  if (FAILED(hr)) {
+    const std::u16string why = FRWException::FromComError(_com_error(hr)).GetMessage();
+    TraceError((u"The setting StartTool could not start the modelling tool Zelt.Application: " + why).c_str());
+    return;
+  }
+  application_ = IUnknownPtr(tool, false);
+  startedTool_ = true;
+}
+
+void CZeltPaskAdapterInstance::QuitStartedTool() {
+  if (!startedTool_) return;
+  startedTool_ = false;
+  if (application_ && FAILED(CallSlot(application_, slot::kApplicationQuit)) && IsTracing())
+    TraceError(u"The modelling tool the adapter started did not quit.");
+}
+
 void CZeltPaskAdapterInstance::InitializeServer() {
   std::lock_guard lock(mutex_);
   if (server_) return;
@@ -78,6 +106,7 @@ void CZeltPaskAdapterInstance::InitializeServer() {
   IUnknownPtr server;
   try {
     FindRunningTool();
+    if (!application_) StartTool();
     if (application_) {
       const IUnknownPtr host = InvokeForObject(application_, IID_ToolApplication, slot::kApplicationServerHost);
       server = InvokeForObject(host, IID_ServerHost, slot::kServerHostServer);
@@ -121,6 +150,7 @@ void CZeltPaskAdapterInstance::DisconnectServer() {
       TraceError(u"Ending the open model-server action failed while disconnecting.");
   }
   graphics_->Release();
+  QuitStartedTool();
   application_ = nullptr;
   server_ = nullptr;
   session_ = nullptr;

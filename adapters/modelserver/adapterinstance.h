@@ -3,7 +3,9 @@
 // It declares the adapter's types (typemap.h), holds the connection to the
 // model server (the running tool's server, else one created by ProgID) with
 // its client session, brackets all reading in one server action, and keeps
-// the map of open models to their CModel objects.
+// the map of open models to their CModel objects. With the setting
+// StartTool (settings.h) it starts the tool when the tool is not running,
+// and quits it again when it disconnects.
 //
 // The connection lives from the first artifact adapter to the last
 // (OnBeginAccess, OnEndAccess) or until the core disconnects. A server
@@ -91,10 +93,15 @@ class CZeltPaskAdapterInstance : public FRWAdapterInstance,
   // The identity key of a model interface (its IUnknown).
   static IUnknown* Identity(IUnknown* model);
   void FindRunningTool();
+  // The tool started by the setting StartTool when it is not running; the
+  // adapter quits it again when it disconnects.
+  void StartTool();
+  void QuitStartedTool();
   void EndAction();
 
   std::recursive_mutex mutex_;
   IUnknownPtr application_;
+  bool startedTool_ = false;
   IUnknownPtr server_;
   IUnknownPtr session_;
   IUnknownPtr renderer_;

@@ -31,7 +31,8 @@ const FRWStringEntry kStrings[] = {
     {kStrUnknownValue, "Unknown"},
     {kMsgDiagramFailed, "Error getting Diagram."},
     {kMsgToolNotRunning,
-     "The Halvern Mox is not running.  This functionality is not available unless the Mox is running."},
+     "The Halvern Zelt modelling tool is not running.  This functionality is not available unless Zelt is running "
+     "(the setting StartTool of the Mox adapter starts it)."},
     {281, "SIMPLE"}, {282, "AGGREGATION"}, {283, "COMPOSITION"},
     {kMsgNoSuchPackage, "Package '%1' does not exist in model '%2'."},
     {kMsgNoSuchElement, "The model element specified by '%1' does not exist."},

@@ -56,9 +56,17 @@ void AddResolved(FRWInternalObject* object, FRWInternalObjectReference& referenc
     result->AddNewObject(reference.GetType(), object);
 }
 
-// A data source over one server collection. The served items are indexed
-// when the core counts, so the count and the items agree: an item of a
-// kind without type is never counted and never handed out.
+// A data source over one server collection.
+//
+// Over elements, the served items are indexed when the core counts, so the
+// count and the items agree: an item of a kind without type is never
+// counted and never handed out.
+//
+// Over references, counting resolves nothing: each reference is resolved
+// when its item is reached, and one that designates nothing, cannot be
+// resolved or designates a kind without type is written to the core's log
+// and answers no object, which the core leaves out. One broken reference
+// thus costs its own item, not the whole relationship.
 class JYLDataSource : public FRWDataSource {
  public:
   JYLDataSource(IUnknown* collection, bool references) : collection_(collection), references_(references) {}
@@ -67,22 +75,34 @@ class JYLDataSource : public FRWDataSource {
     served_.clear();
     const long count = CollectionCount(collection_);
     for (long i = 1; i <= count; ++i)
-      if (IsServedElement(ElementAt(i))) served_.push_back(i);
+      if (references_ || IsServedElement(AsUmlElement(CollectionItem(collection_, i)))) served_.push_back(i);
     counted_ = true;
     return static_cast<long>(served_.size());
   }
   bool GetAt(long index, FRWInternalObjectReference& reference) override {
     if (!counted_) GetCount();
     if (index < 0 || index >= static_cast<long>(served_.size())) return false;
-    const IUnknownPtr element = ElementAt(served_[index]);
+    if (references_) return ReferenceAt(served_[index], reference);
+    const IUnknownPtr element = AsUmlElement(CollectionItem(collection_, served_[index]));
     if (!IsServedElement(element)) return false;
     return Instance().TypeForElement(element, reference) != nullptr;
   }
 
  private:
-  IUnknownPtr ElementAt(long position) {
+  // The item of the reference at `position`; an item without object (the
+  // reference left unset) when it gives no served element.
+  bool ReferenceAt(long position, FRWInternalObjectReference& reference) {
     const IUnknownPtr item = CollectionItem(collection_, position);
-    return AsUmlElement(references_ ? ResolveReference(item) : item);
+    IUnknownPtr element;
+    try {
+      element = AsUmlElement(ResolveReference(item));
+    } catch (const FRWException& unresolved) {  // the server's error names the reference
+      TraceError(unresolved);
+      return true;
+    }
+    if (!IsServedElement(element)) return true;
+    Instance().TypeForElement(element, reference);
+    return true;
   }
 
   IUnknownPtr collection_;

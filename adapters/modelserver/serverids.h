@@ -18,8 +18,10 @@ inline constexpr IID IID_DiagramRender = VORM_GUID("{0E3502C7-8BC4-4FBC-84D6-0F2
 // The item under which the running tool enters itself in the running-object table.
 inline constexpr const char16_t* kToolItem = u"{37A09F32-8DA6-4CD8-BA46-30DE452EE319}";
 inline constexpr const char* kServerProgId = "ModelServer.JYLServer";
+inline constexpr const char* kToolProgId = "Zelt.Application";
 
 namespace slot {
+inline constexpr int kApplicationQuit = 7;
 inline constexpr int kApplicationServerHost = 9;
 inline constexpr int kApplicationModelExplorer = 13;
 inline constexpr int kApplicationDiagramRenderer = 14;

@@ -524,5 +524,52 @@ TEST_F(WordHostProgram, AReportKilledAtAnyPointKeepsTheEarlierReportWhole) {
     EXPECT_EQ(entry.path().filename().string().find(".sampleRpt.docx."), std::string::npos) << entry.path();
 }
 
+// A report that holds a diagram over the example model: only the running
+// modelling tool draws diagrams, and the model-server adapter's setting
+// StartTool has the adapter start the tool in the word processor's process.
+TEST_F(WordHostProgram, GeneratesAReportWithADiagramWhenTheSettingStartsTheModellingTool) {
+  const std::string folder = root + "/examples/modelserver";
+  std::filesystem::copy(SourceFolder("examples/modelserver"), folder, std::filesystem::copy_options::recursive);
+  const auto registerModelServers = [](const char* entry) {
+    for (const char* server : {"libKDVICore.so", "libVormImaging.so", "libJYLModelServer.so", "libQYXZeltPask.so"}) {
+      HMODULE module = LoadLibraryA((vorm::testing::BuildLibraryFolder() + "/" + server).c_str());
+      ASSERT_TRUE(module) << server;
+      ASSERT_EQ(reinterpret_cast<Server>(GetProcAddress(module, entry))(), S_OK) << server << " " << entry;
+    }
+  };
+  registerModelServers("DllRegisterServer");
+  setenv("SaveGraphics", "TRUE", 1);  // the picture is stored in the report
+  const std::string report = folder + "/shopRpt.docx";
+  const auto generate = [&](const std::string& answers) {
+    vorm::testing::WriteFile(folder + "/run.answers", answers);
+    Outcome o = vorm::testing::RunBuildProgram("wordhost", "--answers run.answers --script shop.script shop.docx", folder);
+    o.output += LogText();
+    return o;
+  };
+
+  // The tool is not running: the picture is refused, naming the tool.
+  Outcome refused = generate("messagebox no text \"Errors were marked in the document\"\n");
+  EXPECT_EQ(refused.status, 1) << refused.output;
+  EXPECT_NE(refused.output.find("The Halvern Zelt modelling tool is not running."), std::string::npos)
+      << refused.output;
+
+  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software\\KDVI\\Adapters\\Zelt8",
+                                           "StartTool", "1"),
+            ERROR_SUCCESS);
+  std::filesystem::remove(report);
+  Outcome drawn = generate("");
+  unsetenv("SaveGraphics");
+  registerModelServers("DllUnregisterServer");
+  ASSERT_EQ(drawn.status, 0) << drawn.output;
+  // The saved report holds the drawing as a placeable metafile.
+  const auto package = vorm::word::docx::Package::Read(report);
+  std::string drawing;
+  for (const std::string& part : package.partNames())
+    if (part.rfind("word/media/", 0) == 0) drawing = package.data(part);
+  ASSERT_GT(drawing.size(), 100u) << drawn.output;
+  EXPECT_EQ(drawing.substr(0, 4), std::string("\xD7\xCD\xC6\x9A"));
+  EXPECT_EQ(drawn.output.find("not running"), std::string::npos) << drawn.output;
+}
+
 }  // namespace
 }  // namespace shelltest

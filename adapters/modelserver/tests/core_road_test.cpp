@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "platform/com/runtime.h"
+#include "platform/testsupport/test_folders.h"
 #include "platform/tools/modelserver/client_interfaces.h"
 #include "platform/win/modules.h"
 #include "platform/win/picturefile.h"
+#include "platform/win/registry.h"
 #include "remote/kdvi_interfaces.h"
 
 namespace fs = std::filesystem;
@@ -106,6 +108,22 @@ TEST_F(ModelRoad, AnElementIsFoundByItsQualifiedName) {
   EXPECT_EQ(Value(order, "FullyQualifiedName"), "Shop::Orders::Order");
 }
 
+// A reference collection with one reference that cannot be resolved among
+// good ones: the relationship lists the good ones and leaves that one out.
+TEST_F(ModelRoad, OneBrokenReferenceCostsOnlyItsOwnItem) {
+  const std::string folder = vorm::testing::NewFolder("broken");
+  const std::string path = vorm::testing::WriteFile(folder + "/model.json", R"({"model": "m", "elements": [
+      {"id": "m", "kind": "Model", "values": {"Name": "M"}},
+      {"id": "c1", "kind": "Component", "container": "m", "values": {"Name": "C1"}},
+      {"id": "c2", "kind": "Component", "container": "m", "values": {"Name": "C2"}},
+      {"id": "n", "kind": "Node", "container": "m", "values": {"Name": "N",
+       "Residents": ["c1", {"element": "c9", "text": "C9", "broken": true}, "gone", "c2"]}}]})");
+  IArtifactPtr node = session_->ResolveLocator(
+      _bstr_t(("Mox|Model(Path='" + path + "')|NamedModelElement(FullyQualifiedName='N')").c_str()));
+  ASSERT_TRUE(node);
+  EXPECT_EQ(Names(Related(node, "Residents")), (std::vector<std::string>{"C1", "C2"}));
+}
+
 TEST_F(ModelRoad, TheMembersTheAdapterWorksOutAnswerThroughTheCore) {
   IArtifactPtr model = Model();
   ASSERT_TRUE(model);
@@ -179,6 +197,57 @@ TEST_F(ModelRoad, ADiagramPictureIsWrittenInEachFormat) {
   for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
     EXPECT_NE(entry.path().filename().string().rfind("QYX", 0), 0u) << entry.path();
   fs::remove_all(out);
+}
+
+// Only the running tool draws diagrams. Without it a picture fails with the
+// message that names the tool; with the setting StartTool the adapter starts
+// the tool itself and quits it again when its connection ends.
+TEST_F(ModelRoad, TheSettingStartToolStartsTheToolForDiagramPictures) {
+  const fs::path target = fs::path(vorm::testing::NewFolder("started")) / "diagram.emf";
+  const auto render = [&]() -> std::string {
+    IArtifactPtr diagram = Related(Model(), "OwnedDiagrams").front();
+    IPictureFormatPtr emf = diagram->GetType()->GetPictureFormats()->GetItem(_variant_t("EMF"));
+    try {
+      diagram->RenderPicture(emf, _bstr_t(("File(Path='" + target.string() + "')").c_str()));
+      return "drawn";
+    } catch (const _com_error& e) {
+      return Text(e.Description());
+    }
+  };
+  const auto running = [] {
+    IUnknown* tool = nullptr;
+    if (FAILED(GetActiveObject(ModelServer::CLSID_ZeltApplication, nullptr, &tool))) return false;
+    tool->Release();
+    return true;
+  };
+  const std::string refused = render();
+  EXPECT_NE(refused.find("The Halvern Zelt modelling tool is not running."), std::string::npos) << refused;
+  EXPECT_NE(refused.find("StartTool"), std::string::npos) << refused;
+  EXPECT_FALSE(fs::exists(target));
+
+  const char* key = "SOFTWARE\\Halvern Software\\KDVI\\Adapters\\Zelt8";
+  for (const char* on : {"1", "true"}) {
+    SCOPED_TRACE(on);
+    ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, key, "StartTool", on), ERROR_SUCCESS);
+    EXPECT_EQ(render(), "drawn");
+    EXPECT_TRUE(fs::exists(target));
+    fs::remove(target);
+    // The connection ended with the last artifact: the tool quit with it.
+    EXPECT_FALSE(running());
+  }
+  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, key, "StartTool", "0"), ERROR_SUCCESS);
+  EXPECT_NE(render().find("is not running"), std::string::npos);
+
+  // A tool the user started stays when the connection ends.
+  StartTool();
+  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, key, "StartTool", "1"), ERROR_SUCCESS);
+  EXPECT_EQ(render(), "drawn");
+  EXPECT_TRUE(running());
+
+  HKEY settings = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_SET_VALUE, &settings), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValueA(settings, "StartTool"), ERROR_SUCCESS);  // the other tests start the tool themselves
+  RegCloseKey(settings);
 }
 
 }  // namespace

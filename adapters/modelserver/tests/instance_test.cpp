@@ -99,7 +99,8 @@ TEST_F(Connection, TheRendererAndTheExplorerNeedTheRunningTool) {
     } catch (const FRWException& e) {
       EXPECT_EQ(e.GetCode(), kMsgToolNotRunning);
       EXPECT_STREQ(e.GetMessageText(),
-                   "The Halvern Mox is not running.  This functionality is not available unless the Mox is running.");
+                   "The Halvern Zelt modelling tool is not running.  This functionality is not available unless Zelt "
+                   "is running (the setting StartTool of the Mox adapter starts it).");
     }
   };
   expectNotRunning([this] { instance_->GetModelExplorer(); });

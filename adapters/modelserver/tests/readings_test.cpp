@@ -150,9 +150,10 @@ TEST_F(Readings, AReferenceCollectionResolvesItsItemsInOrder) {
                                               &world_.Reference(2, &second, &document)});
   FakeObject& box = Named(u"Class", u"Box");
   box.Object(IID_ExtensibleElement, 20, references.As(IID_ElementCollection));
-  // The reference in state 5 designates nothing and is left out.
+  // The reference in state 5 designates nothing: its item answers no object,
+  // which the core leaves out.
   EXPECT_EQ(TypesOf(Related(ObjectFor(box), "TaggedValueSetReferences")),
-            (std::vector<std::string>{"Style", "TaggedValueSet", "Stereotype"}));
+            (std::vector<std::string>{"Style", "TaggedValueSet", "<none>", "Stereotype"}));
   EXPECT_EQ(document.Calls(IID_ModelDocument, slot::kDocumentLoad), 0);
 }
 

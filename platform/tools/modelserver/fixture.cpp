@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/tools/modelserver/containment.h"
+
 namespace vorm::modelserver {
 namespace {
 
@@ -121,6 +123,7 @@ std::shared_ptr<const ModelFixture> ParseModelFixture(const std::string& text, c
       step = model->Find(step->container);
     }
   }
+  DeriveFromContainment(*model);
   return model;
 }
 

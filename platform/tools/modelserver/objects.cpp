@@ -14,6 +14,7 @@
 #include "platform/com/atl/module.h"
 #include "platform/com/oleauto.h"
 #include "platform/win/winerror.h"
+#include "platform/tools/modelserver/containment.h"
 
 namespace vorm::modelserver {
 
@@ -379,32 +380,18 @@ VORM_MS_ELEMENT_INTERFACES(VORM_MS_LEVEL)
 struct InterfaceInfo {
   const char* name;  // without its "IUML"
   const IID* iid;
-  const char* base;  // "IDispatch" at the root
   TearOff* (*make)(ElementObject* owner);
 };
 
 #define VORM_MS_INFO(I, B) \
-  InterfaceInfo{#I + 4, &I::iid, #B + 4, [](ElementObject* owner) -> TearOff* { return new Impl_##I<I>(owner); }},
+  InterfaceInfo{#I + 4, &I::iid, [](ElementObject* owner) -> TearOff* { return new Impl_##I<I>(owner); }},
 const InterfaceInfo kInterfaces[] = {VORM_MS_ELEMENT_INTERFACES(VORM_MS_INFO)};
 #undef VORM_MS_INFO
-
-const InterfaceInfo* InfoByName(const std::string& name) {
-  for (const InterfaceInfo& info : kInterfaces)
-    if (name == info.name) return &info;
-  return nullptr;
-}
 
 const InterfaceInfo* InfoByIid(REFIID iid) {
   for (const InterfaceInfo& info : kInterfaces)
     if (*info.iid == iid) return &info;
   return nullptr;
-}
-
-// Whether an interface named `start` is, or derives from, `wanted`.
-bool Reaches(const InterfaceInfo* start, const InterfaceInfo* wanted) {
-  for (const InterfaceInfo* step = start; step != nullptr; step = InfoByName(step->base))
-    if (step == wanted) return true;
-  return false;
 }
 
 std::vector<std::string> Ids(const nlohmann::json& list) {
@@ -444,14 +431,7 @@ ULONG ElementObject::Release() {
 
 bool ElementObject::Answers(REFIID riid) const {
   const InterfaceInfo* wanted = InfoByIid(riid);
-  if (wanted == nullptr) return false;
-  if (entry_.interfaces.empty()) {
-    const InterfaceInfo* own = InfoByName(entry_.kind);
-    return Reaches(own != nullptr ? own : InfoByName("Element"), wanted);
-  }
-  for (const std::string& name : entry_.interfaces)
-    if (Reaches(InfoByName(name), wanted)) return true;
-  return false;
+  return wanted != nullptr && AnswersInterface(entry_, wanted->name);
 }
 
 IUnknown* ElementObject::TearOffFor(REFIID riid) {

@@ -2,7 +2,8 @@
 // position in the shape of the element it shows (a class box with its
 // attributes and operations, an actor, a use case, a state, a swimlane, a
 // lifeline, ...), each connector view as a line through its points with the
-// arrow head of its element's kind. The drawing is made with cairo in
+// arrow head of its element's kind, cut where it enters the boxes of the
+// views it connects, so that it never runs over their text. The drawing is made with cairo in
 // memory and recorded, as one bitmap, into an enhanced metafile, the
 // renderer's own format; the picture export turns that into the others.
 #include "platform/tools/modelserver/renderer.h"
@@ -12,8 +13,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win/gdi.h"
@@ -38,11 +42,15 @@ struct Box {
   double x = 0, y = 0, width = 0, height = 0;
 };
 
+using Point = std::pair<double, double>;
+
 struct View {
   const ElementEntry* entry = nullptr;  // the view
   const ElementEntry* shows = nullptr;  // the element it shows, if any
   Box box;                              // positional views
-  std::vector<std::pair<double, double>> points;  // connector views
+  std::vector<Point> points;            // connector views
+  const ElementEntry* from = nullptr;   // connector views: the views they join, if given
+  const ElementEntry* to = nullptr;
 };
 
 double Number(const ElementEntry& entry, const char* key) {
@@ -64,8 +72,10 @@ std::vector<std::string> IdsOf(const ElementEntry& entry, const char* key) {
   return ids;
 }
 
-const ElementEntry* Shown(const ModelFixture& model, const ElementEntry& view) {
-  auto reference = view.values.find("ModelReference");
+// The element a reference member of the view designates: an id, or an
+// object with one under "element".
+const ElementEntry* Referenced(const ModelFixture& model, const ElementEntry& view, const char* key) {
+  auto reference = view.values.find(key);
   if (reference == view.values.end()) return nullptr;
   if (reference->is_string()) return model.Find(reference->get<std::string>());
   if (reference->is_object() && reference->contains("element") && (*reference)["element"].is_string())
@@ -91,13 +101,15 @@ std::vector<View> ViewsOf(const ModelFixture& model, const ElementEntry& diagram
     if (entry == nullptr) continue;
     View view;
     view.entry = entry;
-    view.shows = Shown(model, *entry);
+    view.shows = Referenced(model, *entry, "ModelReference");
     auto points = entry->values.find("Points");
     if (points != entry->values.end() && points->is_array()) {
       for (const auto& point : *points)
         if (point.is_array() && point.size() == 2 && point[0].is_number() && point[1].is_number())
           view.points.emplace_back(point[0].get<double>(), point[1].get<double>());
       if (view.points.size() < 2) continue;
+      view.from = Referenced(model, *entry, "FromView");
+      view.to = Referenced(model, *entry, "ToView");
     } else {
       view.box = {Number(*entry, "PositionX"), Number(*entry, "PositionY"), Number(*entry, "ExtentX"),
                   Number(*entry, "ExtentY")};
@@ -315,11 +327,59 @@ void DrawShape(Canvas& c, const ModelFixture& model, const View& view) {
   DrawClassifier(c, model, view);
 }
 
+bool Inside(const Box& b, const Point& p) {
+  return p.first >= b.x && p.first <= b.x + b.width && p.second >= b.y && p.second <= b.y + b.height;
+}
+
+// Where the segment from `inside`, a point of the box, towards `outside`
+// crosses the box's edge.
+Point Exit(const Box& b, const Point& inside, const Point& outside) {
+  const double dx = outside.first - inside.first, dy = outside.second - inside.second;
+  double t = 1;
+  if (dx > 0) t = std::min(t, (b.x + b.width - inside.first) / dx);
+  if (dx < 0) t = std::min(t, (b.x - inside.first) / dx);
+  if (dy > 0) t = std::min(t, (b.y + b.height - inside.second) / dy);
+  if (dy < 0) t = std::min(t, (b.y - inside.second) / dy);
+  return {inside.first + t * dx, inside.second + t * dy};
+}
+
+// A line that starts inside the box starts where it leaves it: the points
+// inside are dropped and the last of them moves to the box's edge. A line
+// that never leaves the box stays as it is.
+std::vector<Point> LeavingBox(std::vector<Point> points, const Box& box) {
+  if (!Inside(box, points.front())) return points;
+  size_t last = 0;
+  while (last + 1 < points.size() && Inside(box, points[last + 1])) ++last;
+  if (last + 1 == points.size()) return points;
+  points[last] = Exit(box, points[last], points[last + 1]);
+  points.erase(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(last));
+  return points;
+}
+
+const Box* BoxOf(const std::vector<View>& views, const ElementEntry* joined) {
+  for (const View& view : views)
+    if (view.entry == joined && view.points.empty()) return &view.box;
+  return nullptr;
+}
+
+// The connector's line cut at the edges of the boxes it joins, so that it
+// stops at them instead of running over what they hold.
+std::vector<Point> LineBetweenBoxes(const View& connector, const std::vector<View>& views) {
+  std::vector<Point> points = connector.points;
+  if (const Box* from = BoxOf(views, connector.from)) points = LeavingBox(std::move(points), *from);
+  if (const Box* to = BoxOf(views, connector.to)) {
+    std::reverse(points.begin(), points.end());
+    points = LeavingBox(std::move(points), *to);
+    std::reverse(points.begin(), points.end());
+  }
+  return points;
+}
+
 // The head at the last point: an open triangle for generalizations and
 // realizations, a filled one for transitions, messages and flows, none
 // for plain links.
-void DrawConnector(Canvas& c, const View& view) {
-  const auto& points = view.points;
+void DrawConnector(Canvas& c, const View& view, const std::vector<View>& views) {
+  const std::vector<Point> points = LineBetweenBoxes(view, views);
   cairo_t* cr = c.context();
   c.Ink();
   cairo_move_to(cr, points[0].first, points[0].second);
@@ -439,7 +499,7 @@ DrawnRectangle RenderDiagram(const ModelFixture& model, const ElementEntry& diag
     for (const View& view : views)
       if (view.points.empty() && (Kind(view) == "Partition") == lanes) DrawShape(canvas, model, view);
   for (const View& view : views)
-    if (!view.points.empty()) DrawConnector(canvas, view);
+    if (!view.points.empty()) DrawConnector(canvas, view, views);
   WriteMetafile(path, surface.get(), width, height);
   return drawn;
 }

@@ -4,9 +4,12 @@
 // tell apart (nothing to draw, a request the renderer does not serve).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/com/comdef.h"
 #include "platform/com/runtime.h"
@@ -28,6 +31,42 @@ std::string Bytes(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
+
+std::uint32_t Word(const std::string& bytes, size_t at) {
+  std::uint32_t value = 0;
+  for (size_t i = 4; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes.at(at + i));
+  return value;
+}
+
+// The drawing a metafile of the renderer holds as its one bitmap (the
+// StretchDIBits record's 24-bit rows, bottom-up).
+class Drawing {
+ public:
+  explicit Drawing(const std::string& emf) {
+    constexpr std::uint32_t kStretchDIBits = 81;
+    for (size_t at = 0; at + 8 <= emf.size() && Word(emf, at + 4) >= 8; at += Word(emf, at + 4)) {
+      if (Word(emf, at) != kStretchDIBits) continue;
+      const size_t info = at + Word(emf, at + 48);
+      width_ = static_cast<int>(Word(emf, info + 4));
+      height_ = static_cast<int>(Word(emf, info + 8));
+      bits_ = emf.substr(at + Word(emf, at + 56), Word(emf, at + 60));
+    }
+  }
+  // The darkest channel of the pixel at (x, y) counted from the top left:
+  // 0 for ink, 255 for white.
+  int Darkest(int x, int y) const {
+    const size_t row = (static_cast<size_t>(width_) * 3 + 3) & ~size_t{3};
+    const size_t at = static_cast<size_t>(height_ - 1 - y) * row + static_cast<size_t>(x) * 3;
+    return std::min({Channel(at), Channel(at + 1), Channel(at + 2)});
+  }
+  int width() const { return width_; }
+
+ private:
+  int Channel(size_t at) const { return static_cast<unsigned char>(bits_.at(at)); }
+
+  int width_ = 0, height_ = 0;
+  std::string bits_;
+};
 
 class RendererTest : public ::testing::Test {
  protected:
@@ -177,6 +216,45 @@ TEST_F(RendererTest, AViewBeyondTheCoordinatesOfADiagramIsRefused) {
     EXPECT_EQ(Render(Diagram(diagram), path, &drawn), DISP_E_OVERFLOW) << diagram;
     EXPECT_FALSE(std::ifstream(path).good()) << diagram;
   }
+}
+
+// A connector joining two class boxes from points inside them is drawn
+// from edge to edge: it leaves the boxes' insides, and the text they hold,
+// clear, whether its views are named by id or by reference.
+TEST_F(RendererTest, ConnectorLinesStopAtTheEdgesOfTheBoxesTheyJoin) {
+  model = vorm::testing::WriteFile(folder + "/joined.json", R"({"model": "m", "elements": [
+    {"id": "m", "kind": "Model"},
+    {"id": "A", "kind": "Class", "container": "m", "values": {"Name": "A"}},
+    {"id": "B", "kind": "Class", "container": "m", "values": {"Name": "B"}},
+    {"id": "ab", "kind": "Association", "container": "m"},
+    {"id": "d", "kind": "Diagram", "container": "m", "values": {"Children": ["vA", "vB", "vAB"]}},
+    {"id": "vA", "kind": "PositionalGeneralView", "container": "d",
+     "values": {"ModelReference": "A", "PositionX": 0, "PositionY": 0, "ExtentX": 100, "ExtentY": 100}},
+    {"id": "vB", "kind": "PositionalGeneralView", "container": "d",
+     "values": {"ModelReference": "B", "PositionX": 300, "PositionY": 0, "ExtentX": 100, "ExtentY": 100}},
+    {"id": "vAB", "kind": "ConnectorView", "container": "d",
+     "values": {"ModelReference": "ab", "FromView": "vA", "ToView": {"element": "vB", "state": 2},
+                "Points": [[20, 70], [50, 70], [200, 70], [380, 70]]}}]})");
+  TearDown();
+  SetUp();
+  const std::string path = folder + "/joined.emf";
+  Drawn drawn;
+  ASSERT_EQ(Render(Diagram("d"), path, &drawn), S_OK);
+  const Drawing drawing(Bytes(path));
+  ASSERT_EQ(drawing.width(), 420);
+  // The line runs along y = 70, row 80 of the picture (a margin of 10);
+  // a pixel at x shows the diagram's x - 10.
+  const auto darkest = [&](int x) {
+    return std::min({drawing.Darkest(x + 10, 79), drawing.Darkest(x + 10, 80), drawing.Darkest(x + 10, 81)});
+  };
+  std::vector<int> inked, clear;
+  for (int x = 3; x <= 397; ++x) {
+    const bool inside = x <= 97 || x >= 303;
+    if (inside && darkest(x) < 200) inked.push_back(x);
+    if (x >= 110 && x <= 290 && darkest(x) >= 128) clear.push_back(x);
+  }
+  EXPECT_EQ(inked, std::vector<int>()) << "ink inside the boxes";
+  EXPECT_EQ(clear, std::vector<int>()) << "no line between the boxes";
 }
 
 }  // namespace

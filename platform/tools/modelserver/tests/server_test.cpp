@@ -82,6 +82,21 @@ class ModelServerTest : public ::testing::Test {
     }
     return names;
   }
+  // Opens a model file: "" when it opens, else the error information's
+  // description ("(no error information)" when there is none).
+  std::string OpenFailure(const std::string& path) {
+    IJYLModelDocument* document = nullptr;
+    const HRESULT opened = server->raw_OpenModel(_bstr_t(path.c_str()), &document);
+    if (document != nullptr) document->Release();
+    if (opened == S_OK) return "";
+    EXPECT_EQ(opened, E_FAIL);
+    IErrorInfo* info = nullptr;
+    if (GetErrorInfo(0, &info) != S_OK || info == nullptr) return "(no error information)";
+    BSTR description = nullptr;
+    info->GetDescription(&description);
+    info->Release();
+    return Text(description);
+  }
   std::string WriteModel(const std::string& json) {
     return vorm::testing::WriteFile(vorm::testing::NewFolder("model") + "/model.json", json);
   }
@@ -356,20 +371,97 @@ TEST_F(ModelServerTest, AModelFileThatCannotBeReadFailsToOpenNamingTheFile) {
   };
   for (const auto& c : cases) {
     const std::string path = WriteModel(c.json);
-    IJYLModelDocument* document = nullptr;
-    EXPECT_EQ(server->raw_OpenModel(_bstr_t(path.c_str()), &document), E_FAIL) << c.json;
-    IErrorInfo* info = nullptr;
-    ASSERT_EQ(GetErrorInfo(0, &info), S_OK);
-    ASSERT_NE(info, nullptr);
-    BSTR description = nullptr;
-    info->GetDescription(&description);
-    const std::string said = Text(description);
-    info->Release();
+    const std::string said = OpenFailure(path);
+    ASSERT_FALSE(said.empty()) << c.json;
     EXPECT_NE(said.find(path), std::string::npos) << said;
     EXPECT_NE(said.find(c.says), std::string::npos) << said;
   }
   IJYLModelDocument* document = nullptr;
   EXPECT_EQ(server->raw_OpenModel(_bstr_t("/nowhere/model.json"), &document), E_FAIL);
+}
+
+// A model file may leave out what the containment decides (qualified names,
+// the member lists of packages and classifiers): the server works it out.
+TEST_F(ModelServerTest, QualifiedNamesAndMemberListsFollowTheContainment) {
+  const std::string path = WriteModel(R"({"model": "m", "elements": [
+      {"id": "m", "kind": "Model", "values": {"Name": "M"}},
+      {"id": "p", "kind": "Package", "container": "m", "values": {"Name": "P"}},
+      {"id": "c", "kind": "Class", "container": "p", "values": {"Name": "C"}},
+      {"id": "u", "kind": "UseCase", "container": "p", "values": {"Name": "U"}},
+      {"id": "a", "kind": "Attribute", "container": "c", "values": {"Name": "a"}},
+      {"id": "o", "kind": "Operation", "container": "c", "values": {"Name": "o"}},
+      {"id": "q", "kind": "Package", "container": "p", "values": {"Name": "Q"}},
+      {"id": "n", "kind": "Note", "container": "p"}]})");
+  IJYLModelDocumentPtr document = Open(path);
+  const struct {
+    std::string id;
+    std::string qualified;
+  } names[] = {{"m", "M"}, {"p", "M::P"}, {"c", "M::P::C"}, {"a", "M::P::C::a"}, {"o", "M::P::C::o"}};
+  for (const auto& n : names) {
+    BSTR text = nullptr;
+    ASSERT_EQ(As<IUMLNamedModelElement>(Find(document, "{" + n.id + "}"))->get_FullyQualifiedName(&text), S_OK);
+    EXPECT_EQ(Text(text), n.qualified) << n.id;
+  }
+  const auto listed = [&](HRESULT (*read)(IUnknown*, IJYLElementCollection**), const std::string& id) {
+    IJYLElementCollection* raw = nullptr;
+    EXPECT_EQ(read(Find(document, "{" + id + "}"), &raw), S_OK) << id;
+    return raw != nullptr ? Names(IJYLElementCollectionPtr(raw, false)) : std::vector<std::string>{};
+  };
+  using List = std::vector<std::string>;
+  EXPECT_EQ(listed([](IUnknown* e, IJYLElementCollection** out) { return As<IUMLPackage>(e)->get_Packages(out); }, "p"),
+            (List{"Q"}));
+  EXPECT_EQ(listed([](IUnknown* e, IJYLElementCollection** out) { return As<IUMLPackage>(e)->get_Classifiers(out); }, "p"),
+            (List{"C", "U"}));
+  EXPECT_EQ(listed([](IUnknown* e, IJYLElementCollection** out) { return As<IUMLPackage>(e)->get_Packages(out); }, "m"),
+            (List{"P"}));
+  EXPECT_EQ(listed([](IUnknown* e, IJYLElementCollection** out) { return As<IUMLClassifier>(e)->get_Attributes(out); }, "c"),
+            (List{"a"}));
+  EXPECT_EQ(listed([](IUnknown* e, IJYLElementCollection** out) { return As<IUMLClassifier>(e)->get_Operations(out); }, "c"),
+            (List{"o"}));
+
+  // A search by qualified name finds the element by the derived name.
+  IJYLElementSearchPtr search = As<IJYLElementSearch>(Find(document, "{m}"));
+  ASSERT_NE(search, nullptr);
+  IJYLElementCollection* found = nullptr;
+  ASSERT_EQ(search->raw_FindElements(_bstr_t("M::P::C::o"), -1, 105, &found), S_OK);
+  EXPECT_EQ(Names(IJYLElementCollectionPtr(found, false)), (List{"o"}));
+}
+
+// A file whose stored values say otherwise than its containment is refused,
+// naming the element; stored values that agree (in any order) are kept.
+TEST_F(ModelServerTest, AModelWhoseStoredValuesContradictItsContainmentIsRefused) {
+  const auto model = [](const std::string& package, const std::string& klass) {
+    return R"({"model": "m", "elements": [{"id": "m", "kind": "Model", "values": {"Name": "M"}},
+        {"id": "p", "kind": "Package", "container": "m", "values": {"Name": "P")" + package + R"(}},
+        {"id": "c", "kind": "Class", "container": "p", "values": {"Name": "C")" + klass + R"(}},
+        {"id": "d", "kind": "Class", "container": "p", "values": {"Name": "D"}},
+        {"id": "a", "kind": "Attribute", "container": "c", "values": {"Name": "a"}}]})";
+  };
+  const struct {
+    std::string package;
+    std::string klass;
+    std::string says;  // empty: the file is read
+  } cases[] = {
+      {"", R"(, "FullyQualifiedName": "M::Q::C")", "element c has the qualified name \"M::Q::C\" where its containers give \"M::P::C\""},
+      {"", R"(, "FullyQualifiedName": "M::P::C")", ""},
+      {R"(, "Classifiers": ["c"])", "", "element p contains the Classifier d but leaves it out of its Classifiers"},
+      {R"(, "Classifiers": ["d", "c"])", "", ""},
+      {R"(, "Classifiers": ["c", "d", "a"])", "", "element p lists a among its Classifiers, but a is no Classifier it contains"},
+      {R"(, "Classifiers": ["c", "d", "c"])", "", "element p lists c twice among its Classifiers"},
+      {R"(, "Packages": ["c"])", "", "element p lists c among its Packages"},
+      {"", R"(, "Attributes": null)", "element c has no Attributes (null) but contains the Attribute a"},
+      {"", R"(, "Operations": null)", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string path = WriteModel(model(c.package, c.klass));
+    const std::string said = OpenFailure(path);
+    if (c.says.empty()) {
+      EXPECT_EQ(said, "") << c.package << c.klass;
+      continue;
+    }
+    EXPECT_NE(said.find(path), std::string::npos) << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+  }
 }
 
 // The running tool: found in the running-object table under its item
