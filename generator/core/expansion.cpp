@@ -82,7 +82,28 @@ bool InOneCell(int start, int end) {
   return column <= 0 || (TableStartAt(start) == TableStartAt(end) && RowNumberAt(start) == RowNumberAt(end));
 }
 
+bool IsParagraphMark(int position) { return position >= 0 && RangeText(position, position + 1).str() == "\r"; }
+
 }  // namespace
+
+// A LIMIT region that ends with a paragraph mark of its own and has its end
+// mark on a paragraph by itself (as the LIMIT editor writes it) holds that
+// paragraph's end: in the report the paragraph mark after the end mark is
+// spare. An omitted region that began a paragraph leaves none either.
+bool VormDocumentGenerator::spareParagraphAfterLimit(int start, int endMark, bool omitted) {
+  if (!reportMode_ || !IsParagraphMark(endMark - 1) || !IsParagraphMark(endMark + 1)) return false;
+  return !omitted || start == 0 || IsParagraphMark(start - 1);
+}
+
+// Passes over the template's spare paragraph mark before `end`: in place
+// the report's copy of it goes.
+void VormDocumentGenerator::skipSpareParagraph(const AnnotationCommand& limit, int end) {
+  if (inPlace(limit)) {
+    dropReportCopyTo(end);
+  } else {
+    copyPosition_ = end;
+  }
+}
 
 VormDocumentGenerator::TableSection VormDocumentGenerator::TableSectionOf(const AnnotationCommand& master) {
   TableSection table;
@@ -373,6 +394,7 @@ bool VormDocumentGenerator::expandCommand(int& count) {
         pendingFirst_ = false;
       }
       copyPosition_ = end.position + 1;
+      if (spareParagraphAfterLimit(mark, end.position, true)) skipSpareParagraph(*entry, end.position + 2);
       list.skipRegion(true);
       return true;
     }
@@ -547,6 +569,7 @@ void VormDocumentGenerator::expandLimit() {
     transferTo(*start, reportMode_ ? end.position : end.position + 1, false);
     if (inPlace(*start)) dropReportCopyTo(end.position + 1);
     copyPosition_ = end.position + 1;
+    if (spareParagraphAfterLimit(start->position, end.position, false)) skipSpareParagraph(*start, end.position + 2);
   }
   if (plain) bindings_.pop(1);
   if (end.isEmpty()) {

@@ -290,6 +290,8 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   bool expandLinkBody(int start, int length, bool existingRegion, AnnotationCommand* master,
                       AnnotationCommand* repeat = nullptr);
   void expandLimit();
+  bool spareParagraphAfterLimit(int start, int endMark, bool omitted);
+  void skipSpareParagraph(const AnnotationCommand& limit, int end);
   void expandDisplay();
   void expandOpen(int& count);
   void writeFieldValue(AnnotationCommand* entry, const Field& field, int start, int regionEnd);

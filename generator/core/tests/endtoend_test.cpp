@@ -176,12 +176,14 @@ TEST_F(EndToEndTest, OmitAndOtherwiseAreDecidedByTheSectionTheirSourceNames) {
     const std::string text = GenerateBuilt();
     EXPECT_TRUE(result.isOk()) << result.getText().str();
     EXPECT_TRUE(report.markers.empty()) << report.markers.front();
-    // The region's own text, and the section's blocks where they stand.
-    EXPECT_EQ(text.find(region) != std::string::npos, c.kept) << text;
-    const bool blocks = c.things && (c.kept || !c.omit);
-    EXPECT_EQ(text.find("{C}Item LAMP/{C}Item ALPHA/{C}Item BETA/{C}Item GAMMA/") != std::string::npos, blocks)
-        << text;
-    EXPECT_NE(text.find("End"), std::string::npos) << text;
+    // The section's paragraph with its blocks, and the paragraph after it,
+    // each where it stands when kept: a region leaves no empty paragraph,
+    // whether the editor wrote it (ending it with a paragraph mark of its
+    // own, its end mark on a paragraph by itself) or not.
+    const std::string blocks = c.things ? "{C}Item LAMP/{C}Item ALPHA/{C}Item BETA/{C}Item GAMMA/" : "";
+    const bool sectionKept = !c.omit || c.kept, nothingKept = c.omit || c.kept;
+    EXPECT_EQ(text, "Stock{C}/" + (sectionKept ? "(" + blocks + ")/" : "") + (nothingKept ? "Nothing in stock/" : "") +
+                        "End//");
     report.markers.clear();
     _variant_t no(0);
     app->GetActiveDocument()->Close(&no);
