@@ -167,8 +167,12 @@ void VormDocumentGenerator::noteTableBlockEnd() {
 }
 
 // After the last block the report goes on after its table.
-void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, bool anyBlock) {
+void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, bool anyBlock, int oldRows) {
   VormStatus entered;
+  if (!anyBlock && !reportMode_) {
+    keepEmptyTableSection(master, oldRows);
+    return;
+  }
   if (!anyBlock) {
     // No object: nothing of the table, but the text before it stays.
     copyTo(TableStartAt(master.repeatStart), pendingSecond_);
@@ -191,6 +195,23 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
   report_->switchToReport(entered);
   MoveTo(PositionAfterRow(tableBlockEnd_));
   report_->switchToTemplate();
+}
+
+// A document whose table section found no object keeps the table up to the
+// template's row, that row hidden, for the next run; the rows an earlier
+// run wrote above it go.
+void VormDocumentGenerator::keepEmptyTableSection(const AnnotationCommand& master, int oldRows) {
+  const int rowEnd = PositionAfterRow(master.repeatStart);
+  Select(master.position + 1, rowEnd);
+  CopySelection();
+  VormStatus entered;
+  report_->switchToReport(entered);
+  Paste();
+  const int row = DeleteRowsAbove(Cursor() - 2, oldRows);
+  HideRowAt(row, true);
+  MoveTo(PositionAfterRow(row));
+  report_->switchToTemplate();
+  copyPosition_ = rowEnd;
 }
 
 // In the document a new block is framed by the marks of its REPEAT,
@@ -732,7 +753,7 @@ bool VormDocumentGenerator::expandMaster() {
   }
   // Pasted rows leave the report behind the table; with none, the text
   // before the table still goes in.
-  if (table.rowInTable && !(pasted && (!firstBlock || master->insideMaster))) endTableSection(*master, !firstBlock);
+  if (table.rowInTable && !(pasted && (!firstBlock || master->insideMaster))) endTableSection(*master, !firstBlock, oldRows);
   // A report writes nothing of the REPEAT region itself; the document keeps
   // it, hidden, with the section's end mark, for the next run.
   if (!reportMode_ && table.rowInTable) {

@@ -152,7 +152,8 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void carryOverLeftRow(const AnnotationCommand& master, const AnnotationCommand& link, bool& firstBlock, int oldRows);
   void reportSectionProgress();
   void writeFieldPicture(const AnnotationCommand& entry, const Field& field, int start, int regionEnd);
-  void endTableSection(const AnnotationCommand& master, bool anyBlock);
+  void endTableSection(const AnnotationCommand& master, bool anyBlock, int oldRows);
+  void keepEmptyTableSection(const AnnotationCommand& master, int oldRows);
   // The report position where the last block of a table section ended.
   int tableBlockEnd_ = 0;
 

@@ -155,6 +155,9 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
       startPlace = TablePlace();
     }
   }
+  // A range that ends where a table begins holds nothing of it: the report
+  // gets the text before the table and no row.
+  if (endPlace.inTable() && !startPlace.inTable() && end == TableAt(end).start) endPlace = TablePlace();
 
   if (!endPlace.inTable()) {
     if (startPlace.inTable() && start != 0) {

@@ -403,6 +403,10 @@ std::string Recursive() {
   return "Books" + kOpenMain + "\r" + Section(repeat, "Book " + Display("F:v:Shop:Book::Title:SAAA:") + "\r") + "End\r";
 }
 
+const std::pair<std::string, std::string> kNoStock{"Stock=T1,B1,N1,B2", "Stock="};
+// An OTHERWISE after the stock's section, as the LIMIT editor writes it.
+const std::string kOtherwise = "S:Otherwise_r:Shop:Thing:r:Shop:Thing:..OTHERWISE";
+
 const RoadCase kRoadCases[] = {
     {"paragraphs", kTemplate, {}, {},
      "Stock of the store{C}/{C}Item LAMP costs 12/{C}Item ALPHA costs 10/{C}Item BETA costs 8/"
@@ -435,6 +439,15 @@ const RoadCase kRoadCases[] = {
      {}, {{"MaxNumRepeatBlocks", "3"}}, "Stock{C}/{C}Item T1 of {C}Main/{C}Item B1 of {C}Main/{C}Item N1 of {C}Main/{C}Item B2 of {C}Main/End//"},
     {"a LIMIT in each block", WithLimit(), {}, {{"MaxNumRepeatBlocks", "3"}},
      "Stock{C}/{C}Item LAMP/{C}Item ALPHA/{C}Item BETA cheap 8/{C}Item GAMMA/End//"},
+    // A store without stock: each section writes nothing of itself, a table
+    // section nothing of its table, and what the OTHERWISE after it holds
+    // is written.
+    {"paragraphs over no thing", kTemplate, {}, {}, "Stock of the store{C}/End of list//", kNoStock},
+    {"a table row over no thing", "", {}, {}, "Stock{C}/Things/End//", kNoStock},
+    {"a table row over no thing, then its OTHERWISE", "", {}, {}, "Stock{C}/Things/Nothing in stock/End//", kNoStock,
+     "<LIMIT|" + kOtherwise + ">Nothing in stock\r<ENDLIM|" + kOtherwise + ">\rEnd\r"},
+    {"a nested section over no thing", Nested("o:Shop:Thing:shop:Shop:Store:N=Stock:"), {}, {}, "Books{C}/End//",
+     kNoStock},
     {"a recursive REPEAT", Recursive(), {{"MaxRecursionLevel", "2"}}, {{"MaxNumRepeatBlocks", "2"}},
      // alpha leads to alpha; Beta to Beta and Gamma; Gamma to alpha.
      "Books{C}/{C}Book alpha/{C}Book alpha/{C}Book alpha/{C}Book Beta/{C}Book Beta/{C}Book Beta/{C}Book Gamma/"

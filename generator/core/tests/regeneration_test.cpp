@@ -199,6 +199,7 @@ const Change kChanges[] = {
     {"a record added first", "T2,T1,B1,N1,B2", "T2,T1,B1,N1,B2"},
     {"a record removed and another added", "T1,T2,N1,B2", "T1,T2,N1,B2"},
     {"the order changed", "B2,N1,B1,T1", "T1,B1,N1,B2"},
+    {"every record removed", "", ""},
 };
 
 class ChangedData : public RegenerationTest,
@@ -227,24 +228,29 @@ INSTANTIATE_TEST_SUITE_P(Regeneration, ChangedData,
                          ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kLayouts))),
                                             ::testing::Range(0, static_cast<int>(std::size(kChanges)))));
 
-// A record that left and came back is shown again where its block stood.
+// A record that left and came back is shown again where its block stood;
+// so are all of them after a run that found none, also when that run was
+// the first.
 TEST_F(RegenerationTest, ARecordThatComesBackIsShownAgain) {
+  const std::vector<std::vector<std::string>> runs = {
+      {"T1,B1,N1,B2", "T1,N1,B2", "T1,B1,N1,B2"}, {"T1,B1,N1,B2", "", "T1,B1,N1,B2"}, {"", "T1,B1,N1,B2"}};
   for (const Layout& layout : kLayouts) {
-    SCOPED_TRACE(layout.what);
-    vorm::testing::ResetDomains();
-    vorm::testing::MakeShopDomain();
-    layout.build(*this);
-    SaveTemplate();
-    Regenerate();
-    ReplaceShopData(kStock, "Stock=T1,N1,B2");
-    Regenerate();
-    ASSERT_EQ(Shown(), layout.shown(Codes("T1,N1,B2")));
-    ReplaceShopData(kStock, kStock);
-    Regenerate();
-    EXPECT_EQ(Unpaired(), "");
-    EXPECT_EQ(Shown(), layout.shown(Codes("T1,B1,N1,B2")));
-    _variant_t no(0);
-    app->GetActiveDocument()->Close(&no);
+    for (const std::vector<std::string>& stocks : runs) {
+      SCOPED_TRACE(std::string(layout.what) + ", a run over " + (stocks[0].empty() ? "nothing" : stocks[0]) + " first");
+      vorm::testing::MakeShopDomain();
+      layout.build(*this);
+      SaveTemplate();
+      for (const std::string& stock : stocks) {
+        SCOPED_TRACE("a run over " + (stock.empty() ? "nothing" : stock));
+        ReplaceShopData(kStock, "Stock=" + stock);
+        Regenerate();
+        EXPECT_EQ(Unpaired(), "");
+        EXPECT_EQ(Shown(), layout.shown(Codes(stock)));
+        EXPECT_TRUE(HoldsRepeat(kThingRepeat) || HoldsRepeat(kInnerRepeat)) << Comments();
+      }
+      _variant_t no(0);
+      app->GetActiveDocument()->Close(&no);
+    }
   }
 }
 
