@@ -82,6 +82,13 @@ bool InOneCell(int start, int end) {
   return column <= 0 || (TableStartAt(start) == TableStartAt(end) && RowNumberAt(start) == RowNumberAt(end));
 }
 
+// The LINK region holds a section of its own.
+bool HoldsSection(const AnnotationCommand& link) {
+  for (const AnnotationCommand* entry = link.next; entry && !entry->equals(link); entry = entry->next)
+    if (entry->isMaster()) return true;
+  return false;
+}
+
 bool IsParagraphMark(int position) { return position >= 0 && RangeText(position, position + 1).str() == "\r"; }
 
 }  // namespace
@@ -496,6 +503,19 @@ void VormDocumentGenerator::writeBlockParagraphEnd(const AnnotationCommand* mast
   report_->switchToTemplate();
 }
 
+// A block that ends with a paragraph mark of its own had the paragraph end
+// written behind it hidden (WriteBlockParagraphEnd). Shown again when its
+// object came back, it keeps that paragraph end hidden. The report cursor
+// stands behind the block's ENDLINK mark.
+void VormDocumentGenerator::hideReturnedParagraphEnd(const AnnotationCommand& master) {
+  if (!paraMarkerAfterRepeat_ || master.textContains("TABLEINFO")) return;
+  VormStatus entered;
+  report_->switchToReport(entered);
+  const int endMark = Cursor() - 1;
+  if (CharacterAt(endMark - 1) == '\r' && CharacterAt(endMark - 2) == '\r') SetHiddenAt(endMark - 1, true);
+  report_->switchToTemplate();
+}
+
 VormDocumentGenerator::ReportMark VormDocumentGenerator::noteReportMark() {
   ReportMark mark;
   VormStatus entered;
@@ -702,7 +722,9 @@ bool VormDocumentGenerator::expandMaster() {
         {
           const ShowingReturned shown(showingReturned_,
                                       HiddenRange(link->position, link->position + link->repeatExtent));
+          const bool holdsSection = HoldsSection(*link);
           written = expandLinkBody(link->position, link->repeatExtent, true, master);
+          if (written && showingReturned_ && !holdsSection) hideReturnedParagraphEnd(*master);
         }
         if (table.rowInTable) noteTableBlockEnd();
         bindings_.pop(1);

@@ -285,6 +285,7 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // With ParaMarkerAfterRepeat, the template's paragraph end after a block
   // (ending at `end`) goes behind it in the report.
   void writeBlockParagraphEnd(const AnnotationCommand* master, int end, bool nested, int nestedLevel, int copied);
+  void hideReturnedParagraphEnd(const AnnotationCommand& master);
   bool expandMaster();
   // Writes the block of the current LINK start; `repeat` is the section's
   // REPEAT start, whose region a block that holds no copy of it walks.

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/settingstore.h"
 #include "document/documentmap.h"
 #include "document/gendoc.h"
 #include "generator/core/generator.h"
@@ -177,9 +178,18 @@ std::string ShownNested(const std::vector<std::string>& codes) {
   return text + "End//";
 }
 
+// With ParaMarkerAfterRepeat a paragraph end is written behind each block;
+// one that ends with a paragraph mark of its own has it hidden. (Last of
+// the layouts: the setting holds for the rest of the test.)
+std::string BuildParagraphsWithEnds(RegenerationTest& test) {
+  BindSettingOverride("ParaMarkerAfterRepeat", "TRUE");
+  return BuildParagraphs(test);
+}
+
 const Layout kLayouts[] = {{"paragraphs", BuildParagraphs, ShownParagraphs},
                            {"table rows", BuildTableRows, ShownTableRows},
-                           {"nested sections", BuildNested, ShownNested}};
+                           {"nested sections", BuildNested, ShownNested},
+                           {"paragraphs, a paragraph end after each block", BuildParagraphsWithEnds, ShownParagraphs}};
 
 // A change of the stock between the first run and the three after it, and
 // the things the document shows then, in order: blocks written before stay
