@@ -935,6 +935,7 @@ void VormDocumentGenerator::writeFieldPicture(const AnnotationCommand& entry, co
     report_->switchToTemplate();
     return;
   }
+  if (kind != PictureDomain::Local) domainPictures_.push_back(value.getGraphic().getFilename());
   const PictureFormatRecord placement;
   const VormStatus written = WriteDisplayPicture(*report_, text, value.getGraphic(), placement, inPlaceRegion,
                                                  regionEnd + 1 - start);

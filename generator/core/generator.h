@@ -152,6 +152,11 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void carryOverLeftRow(const AnnotationCommand& master, const AnnotationCommand& link, bool& firstBlock, int oldRows);
   void reportSectionProgress();
   void writeFieldPicture(const AnnotationCommand& entry, const Field& field, int start, int regionEnd);
+  // The picture files the domains drew for this run into the user-data
+  // folder's temp folder: the report holds or links to its own copies, so
+  // they go when the run ends.
+  std::vector<VormString> domainPictures_;
+  void removeDomainPictures();
   void endTableSection(const AnnotationCommand& master, bool anyBlock, int oldRows);
   void keepEmptyTableSection(const AnnotationCommand& master, int oldRows);
   // The report position where the last block of a table section ended.
