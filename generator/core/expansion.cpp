@@ -45,6 +45,7 @@
 #include "wordops/wordcursor.h"
 #include "wordops/wordcommands.h"
 #include "wordops/worddocstate.h"
+#include "wordops/wordformat.h"
 #include "wordops/wordhelpers.h"
 #include "wordops/wordextras.h"
 #include "wordops/wordselection.h"
@@ -87,6 +88,11 @@ bool HoldsSection(const AnnotationCommand& link) {
   for (const AnnotationCommand* entry = link.next; entry && !entry->equals(link); entry = entry->next)
     if (entry->isMaster()) return true;
   return false;
+}
+
+// The template range from `start` to `end` lies in one row of a table.
+bool InOneRow(int start, int end) {
+  return TableColumnAt(start) > 0 && TableStartAt(start) == TableStartAt(end) && RowNumberAt(start) == RowNumberAt(end);
 }
 
 bool IsParagraphMark(int position) { return position >= 0 && RangeText(position, position + 1).str() == "\r"; }
@@ -415,11 +421,16 @@ bool VormDocumentGenerator::expandCommand(int& count) {
         dropReportCopyTo(end.position + 1);
       } else if (!reportMode_ && InOneCell(mark, end.position)) {
         // The document keeps the region, hidden, marks and all: a later
-        // run in which its condition holds shows it again. (A region
-        // across table cells is left out: its cells cannot be pasted
-        // into the report's.)
+        // run in which its condition holds shows it again.
         CopyHidden(*report_, mark, end.position + 1 - mark, 0);
         pendingFirst_ = false;
+      } else if (!reportMode_ && InOneRow(mark, end.position)) {
+        // Across the cells of a row it is copied cell by cell, as a kept
+        // one is, and then hidden. (A region across rows is left out.)
+        const int from = reportCursor();
+        copyTo(end.position + 1, pendingFirst_);
+        pendingFirst_ = false;
+        hideReportSince(from);
       }
       copyPosition_ = end.position + 1;
       if (spareParagraphAfterLimit(mark, end.position, true)) skipSpareParagraph(*entry, end.position + 2);
@@ -513,6 +524,16 @@ void VormDocumentGenerator::hideReturnedParagraphEnd(const AnnotationCommand& ma
   report_->switchToReport(entered);
   const int endMark = Cursor() - 1;
   if (CharacterAt(endMark - 1) == '\r' && CharacterAt(endMark - 2) == '\r') SetHiddenAt(endMark - 1, true);
+  report_->switchToTemplate();
+}
+
+void VormDocumentGenerator::hideReportSince(int from) {
+  VormStatus entered;
+  report_->switchToReport(entered);
+  const int cursor = Cursor();
+  Select(from, cursor);
+  SetSelectionHidden(true);
+  MoveTo(cursor);
   report_->switchToTemplate();
 }
 

@@ -291,6 +291,8 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // (ending at `end`) goes behind it in the report.
   void writeBlockParagraphEnd(const AnnotationCommand* master, int end, bool nested, int nestedLevel, int copied);
   void hideReturnedParagraphEnd(const AnnotationCommand& master);
+  // Hides what the report got from `from` up to its cursor.
+  void hideReportSince(int from);
   bool expandMaster();
   // Writes the block of the current LINK start; `repeat` is the section's
   // REPEAT start, whose region a block that holds no copy of it walks.

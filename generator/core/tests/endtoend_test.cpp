@@ -518,6 +518,47 @@ TEST_P(BothRoads, WriteTheSameReport) {
 INSTANTIATE_TEST_SUITE_P(Sections, BothRoads,
                          ::testing::Range(0, static_cast<int>(sizeof kRoadCases / sizeof kRoadCases[0])));
 
+// Commands in a table outside every section: the report enters the table
+// where the text before it ends and writes each cell of the row in turn,
+// values and LIMIT regions across cells included; a region left out leaves
+// its cells empty.
+TEST_F(EndToEndTest, CommandsInTheCellsOfATableAreWrittenCellByCell) {
+  const std::string otherwise = "S:Otherwise_r:Shop:Thing:r:Shop:Thing:..OTHERWISE";
+  const std::string region = "<LIMIT|" + otherwise + ">No";
+  const std::string regionEnd = "stock<ENDLIM|" + otherwise + ">";
+  struct Case {
+    const char* what;
+    std::vector<std::string> row;
+    const char* stock;
+    const char* expected;
+  } cases[] = {
+      {"a value", {"a", "b " + Display("F:shop:Shop:Store::StoreName:SAAA:"), "z"}, "T1", "a#b Main#z##"},
+      {"a region from the first cell, kept", {region, regionEnd}, "", "No#stock##"},
+      {"a region from the first cell, left out", {region, regionEnd}, "T1", "##"},
+      {"a region from the second cell, kept", {"a", region, regionEnd}, "", "a#No#stock##"},
+      {"a region from the second cell, left out", {"a", region, regionEnd}, "T1", "a###"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReplaceShopData("Stock=T1,B1,N1,B2", std::string("Stock=") + c.stock);
+    BuildTable("Stock" + kOpenMain + "\r" +
+                   Section("r:Shop:Thing:shop:Shop:Store:N=Stock:", Display("F:r:Shop:Thing::Code:SAAA:") + "\r") +
+                   "Table\r",
+               {c.row, std::vector<std::string>(c.row.size(), "c")}, "End\r");
+    const std::string text = GenerateBuilt();
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    EXPECT_TRUE(report.markers.empty()) << report.markers.front();
+    const std::string blocks = *c.stock ? "{C}T1/" : "";
+    std::string next;
+    for (size_t cell = 0; cell < c.row.size(); ++cell) next += "c#";
+    // (The rows after the one entered are copied into a table of their own.)
+    EXPECT_EQ(text.rfind("Stock{C}/" + blocks + "Table/" + c.expected, 0), 0u) << text;
+    EXPECT_NE(text.find(next + "#End//"), std::string::npos) << text;
+    _variant_t no(0);
+    while (app->GetDocuments()->GetCount() > 0) app->GetActiveDocument()->Close(&no);
+  }
+}
+
 // The active document's text, one character a position, hidden text
 // included.
 std::string TextWithHidden(Word::_ApplicationPtr app) {

@@ -291,5 +291,33 @@ TEST_F(RegenerationTest, ALimitRegionFollowsTheDataFromRunToRun) {
   }
 }
 
+// The same for an OTHERWISE region across the cells of a table row, from
+// its first cell or from a later one: left out, it stays in its row,
+// hidden, marks and all.
+TEST_F(RegenerationTest, ALimitRegionAcrossTheCellsOfARowFollowsTheDataFromRunToRun) {
+  const std::string otherwise = "S:Otherwise_r:Shop:Thing:r:Shop:Thing:..OTHERWISE";
+  const std::string region = "<LIMIT|" + otherwise + ">No", regionEnd = "stock<ENDLIM|" + otherwise + ">";
+  for (const std::vector<std::string>& row : {std::vector<std::string>{region, regionEnd, "z"}, {"a", region, regionEnd}}) {
+    SCOPED_TRACE(row[0] == "a" ? "from the second cell" : "from the first cell");
+    vorm::testing::MakeShopDomain();
+    BuildTable("Stock" + kMainStore + "\r" + Section(kThingRepeat, Display("F:r:Shop:Thing::Code:SAAA:") + "\r") +
+                   "Table\r",
+               {row, {"c", "d", "e"}}, "End\r");
+    SaveTemplate();
+    for (const char* stock : {"T1", "", "T1,B1", ""}) {
+      SCOPED_TRACE(std::string("a run over ") + (*stock ? stock : "nothing"));
+      ReplaceShopData(kStock, std::string("Stock=") + stock);
+      Regenerate();
+      EXPECT_EQ(Unpaired(), "");
+      EXPECT_NE(Comments().find("=" + otherwise), std::string::npos) << Comments();
+      const std::string shown = Shown();
+      EXPECT_EQ(shown.find("No#stock#") != std::string::npos, !*stock) << shown;
+      EXPECT_NE(shown.find("c#d#e##End"), std::string::npos) << shown;
+    }
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+  }
+}
+
 }  // namespace
 }  // namespace gentest
