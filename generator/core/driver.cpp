@@ -27,6 +27,7 @@
 #include "generator/core/wordstate.h"
 #include "generator/output/blockcache.h"
 #include "generator/output/reportdocument.h"
+#include "generator/output/reportpictures.h"
 #include "platform/win/messagebox.h"
 #include "platform/word/om/impl/interfaces.h"
 #include "platform/win/registry.h"
@@ -216,7 +217,14 @@ VormStatus VormDocumentGenerator::checkAndGenerate(int mode, const VormString& l
   locator_ = locator;
   runGeneration(element, wholeDocument);
   operation.close();
+  removeDomainPictures();
   return status_;
+}
+
+void VormDocumentGenerator::removeDomainPictures() {
+  const VormString userData = EnvironmentVariable(LoadResourceString(kResUserDataVariable)).getValue();
+  if (!userData.isEmpty()) RemoveDomainPictures(VormString(userData.str() + "/temp"), domainPictures_);
+  domainPictures_.clear();
 }
 
 void VormDocumentGenerator::runGeneration(const VormElement& element, bool wholeDocument) {

@@ -45,6 +45,7 @@
 #include "wordops/wordcursor.h"
 #include "wordops/wordcommands.h"
 #include "wordops/worddocstate.h"
+#include "wordops/wordformat.h"
 #include "wordops/wordhelpers.h"
 #include "wordops/wordextras.h"
 #include "wordops/wordselection.h"
@@ -82,7 +83,40 @@ bool InOneCell(int start, int end) {
   return column <= 0 || (TableStartAt(start) == TableStartAt(end) && RowNumberAt(start) == RowNumberAt(end));
 }
 
+// The LINK region holds a section of its own.
+bool HoldsSection(const AnnotationCommand& link) {
+  for (const AnnotationCommand* entry = link.next; entry && !entry->equals(link); entry = entry->next)
+    if (entry->isMaster()) return true;
+  return false;
+}
+
+// The template range from `start` to `end` lies in one row of a table.
+bool InOneRow(int start, int end) {
+  return TableColumnAt(start) > 0 && TableStartAt(start) == TableStartAt(end) && RowNumberAt(start) == RowNumberAt(end);
+}
+
+bool IsParagraphMark(int position) { return position >= 0 && RangeText(position, position + 1).str() == "\r"; }
+
 }  // namespace
+
+// A LIMIT region that ends with a paragraph mark of its own and has its end
+// mark on a paragraph by itself (as the LIMIT editor writes it) holds that
+// paragraph's end: in the report the paragraph mark after the end mark is
+// spare. An omitted region that began a paragraph leaves none either.
+bool VormDocumentGenerator::spareParagraphAfterLimit(int start, int endMark, bool omitted) {
+  if (!reportMode_ || !IsParagraphMark(endMark - 1) || !IsParagraphMark(endMark + 1)) return false;
+  return !omitted || start == 0 || IsParagraphMark(start - 1);
+}
+
+// Passes over the template's spare paragraph mark before `end`: in place
+// the report's copy of it goes.
+void VormDocumentGenerator::skipSpareParagraph(const AnnotationCommand& limit, int end) {
+  if (inPlace(limit)) {
+    dropReportCopyTo(end);
+  } else {
+    copyPosition_ = end;
+  }
+}
 
 VormDocumentGenerator::TableSection VormDocumentGenerator::TableSectionOf(const AnnotationCommand& master) {
   TableSection table;
@@ -146,8 +180,12 @@ void VormDocumentGenerator::noteTableBlockEnd() {
 }
 
 // After the last block the report goes on after its table.
-void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, bool anyBlock) {
+void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, bool anyBlock, int oldRows) {
   VormStatus entered;
+  if (!anyBlock && !reportMode_) {
+    keepEmptyTableSection(master, oldRows);
+    return;
+  }
   if (!anyBlock) {
     // No object: nothing of the table, but the text before it stays.
     copyTo(TableStartAt(master.repeatStart), pendingSecond_);
@@ -170,6 +208,23 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
   report_->switchToReport(entered);
   MoveTo(PositionAfterRow(tableBlockEnd_));
   report_->switchToTemplate();
+}
+
+// A document whose table section found no object keeps the table up to the
+// template's row, that row hidden, for the next run; the rows an earlier
+// run wrote above it go.
+void VormDocumentGenerator::keepEmptyTableSection(const AnnotationCommand& master, int oldRows) {
+  const int rowEnd = PositionAfterRow(master.repeatStart);
+  Select(master.position + 1, rowEnd);
+  CopySelection();
+  VormStatus entered;
+  report_->switchToReport(entered);
+  Paste();
+  const int row = DeleteRowsAbove(Cursor() - 2, oldRows);
+  HideRowAt(row, true);
+  MoveTo(PositionAfterRow(row));
+  report_->switchToTemplate();
+  copyPosition_ = rowEnd;
 }
 
 // In the document a new block is framed by the marks of its REPEAT,
@@ -366,13 +421,19 @@ bool VormDocumentGenerator::expandCommand(int& count) {
         dropReportCopyTo(end.position + 1);
       } else if (!reportMode_ && InOneCell(mark, end.position)) {
         // The document keeps the region, hidden, marks and all: a later
-        // run in which its condition holds shows it again. (A region
-        // across table cells is left out: its cells cannot be pasted
-        // into the report's.)
+        // run in which its condition holds shows it again.
         CopyHidden(*report_, mark, end.position + 1 - mark, 0);
         pendingFirst_ = false;
+      } else if (!reportMode_ && InOneRow(mark, end.position)) {
+        // Across the cells of a row it is copied cell by cell, as a kept
+        // one is, and then hidden. (A region across rows is left out.)
+        const int from = reportCursor();
+        copyTo(end.position + 1, pendingFirst_);
+        pendingFirst_ = false;
+        hideReportSince(from);
       }
       copyPosition_ = end.position + 1;
+      if (spareParagraphAfterLimit(mark, end.position, true)) skipSpareParagraph(*entry, end.position + 2);
       list.skipRegion(true);
       return true;
     }
@@ -450,6 +511,29 @@ void VormDocumentGenerator::writeBlockParagraphEnd(const AnnotationCommand* mast
   block.nestedLevel = nestedLevel;
   block.copied = copied;
   WriteBlockParagraphEnd(*report_, block);
+  report_->switchToTemplate();
+}
+
+// A block that ends with a paragraph mark of its own had the paragraph end
+// written behind it hidden (WriteBlockParagraphEnd). Shown again when its
+// object came back, it keeps that paragraph end hidden. The report cursor
+// stands behind the block's ENDLINK mark.
+void VormDocumentGenerator::hideReturnedParagraphEnd(const AnnotationCommand& master) {
+  if (!paraMarkerAfterRepeat_ || master.textContains("TABLEINFO")) return;
+  VormStatus entered;
+  report_->switchToReport(entered);
+  const int endMark = Cursor() - 1;
+  if (CharacterAt(endMark - 1) == '\r' && CharacterAt(endMark - 2) == '\r') SetHiddenAt(endMark - 1, true);
+  report_->switchToTemplate();
+}
+
+void VormDocumentGenerator::hideReportSince(int from) {
+  VormStatus entered;
+  report_->switchToReport(entered);
+  const int cursor = Cursor();
+  Select(from, cursor);
+  SetSelectionHidden(true);
+  MoveTo(cursor);
   report_->switchToTemplate();
 }
 
@@ -547,6 +631,7 @@ void VormDocumentGenerator::expandLimit() {
     transferTo(*start, reportMode_ ? end.position : end.position + 1, false);
     if (inPlace(*start)) dropReportCopyTo(end.position + 1);
     copyPosition_ = end.position + 1;
+    if (spareParagraphAfterLimit(start->position, end.position, false)) skipSpareParagraph(*start, end.position + 2);
   }
   if (plain) bindings_.pop(1);
   if (end.isEmpty()) {
@@ -658,7 +743,9 @@ bool VormDocumentGenerator::expandMaster() {
         {
           const ShowingReturned shown(showingReturned_,
                                       HiddenRange(link->position, link->position + link->repeatExtent));
+          const bool holdsSection = HoldsSection(*link);
           written = expandLinkBody(link->position, link->repeatExtent, true, master);
+          if (written && showingReturned_ && !holdsSection) hideReturnedParagraphEnd(*master);
         }
         if (table.rowInTable) noteTableBlockEnd();
         bindings_.pop(1);
@@ -709,7 +796,7 @@ bool VormDocumentGenerator::expandMaster() {
   }
   // Pasted rows leave the report behind the table; with none, the text
   // before the table still goes in.
-  if (table.rowInTable && !(pasted && (!firstBlock || master->insideMaster))) endTableSection(*master, !firstBlock);
+  if (table.rowInTable && !(pasted && (!firstBlock || master->insideMaster))) endTableSection(*master, !firstBlock, oldRows);
   // A report writes nothing of the REPEAT region itself; the document keeps
   // it, hidden, with the section's end mark, for the next run.
   if (!reportMode_ && table.rowInTable) {
@@ -870,6 +957,7 @@ void VormDocumentGenerator::writeFieldPicture(const AnnotationCommand& entry, co
     report_->switchToTemplate();
     return;
   }
+  if (kind != PictureDomain::Local) domainPictures_.push_back(value.getGraphic().getFilename());
   const PictureFormatRecord placement;
   const VormStatus written = WriteDisplayPicture(*report_, text, value.getGraphic(), placement, inPlaceRegion,
                                                  regionEnd + 1 - start);

@@ -152,7 +152,13 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void carryOverLeftRow(const AnnotationCommand& master, const AnnotationCommand& link, bool& firstBlock, int oldRows);
   void reportSectionProgress();
   void writeFieldPicture(const AnnotationCommand& entry, const Field& field, int start, int regionEnd);
-  void endTableSection(const AnnotationCommand& master, bool anyBlock);
+  // The picture files the domains drew for this run into the user-data
+  // folder's temp folder: the report holds or links to its own copies, so
+  // they go when the run ends.
+  std::vector<VormString> domainPictures_;
+  void removeDomainPictures();
+  void endTableSection(const AnnotationCommand& master, bool anyBlock, int oldRows);
+  void keepEmptyTableSection(const AnnotationCommand& master, int oldRows);
   // The report position where the last block of a table section ended.
   int tableBlockEnd_ = 0;
 
@@ -284,12 +290,17 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // With ParaMarkerAfterRepeat, the template's paragraph end after a block
   // (ending at `end`) goes behind it in the report.
   void writeBlockParagraphEnd(const AnnotationCommand* master, int end, bool nested, int nestedLevel, int copied);
+  void hideReturnedParagraphEnd(const AnnotationCommand& master);
+  // Hides what the report got from `from` up to its cursor.
+  void hideReportSince(int from);
   bool expandMaster();
   // Writes the block of the current LINK start; `repeat` is the section's
   // REPEAT start, whose region a block that holds no copy of it walks.
   bool expandLinkBody(int start, int length, bool existingRegion, AnnotationCommand* master,
                       AnnotationCommand* repeat = nullptr);
   void expandLimit();
+  bool spareParagraphAfterLimit(int start, int endMark, bool omitted);
+  void skipSpareParagraph(const AnnotationCommand& limit, int end);
   void expandDisplay();
   void expandOpen(int& count);
   void writeFieldValue(AnnotationCommand* entry, const Field& field, int start, int regionEnd);

@@ -121,8 +121,15 @@ class VormReportDocument {
   // Copies the template row at position into the report and removes the
   // report's row at the cursor.
   void copyTableRow(int position, int reportCursor, bool extend);
-  // Replaces the report's row at the cursor by the template's row at position.
+  // Replaces the report's row at the cursor by the template's row at
+  // position; a report outside every table gets that row, emptied, with
+  // the cursor at its first cell.
   void replaceReportRow(int position);
+  // A copy from `start`, in a row of a template table, into a report that
+  // has not entered the table (the copy before ended where the table
+  // begins): the report gets the row, emptied, and its cursor goes to the
+  // cell of `column`.
+  void enterReportRow(int start, int column);
   VormStatus pasteAtReport(VormStatus& status);
   // Inserts the picture file of `graphic` at the cursor, linked (or stored,
   // with savePicture), and gives it the placement read from the template's

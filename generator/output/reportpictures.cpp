@@ -159,3 +159,18 @@ void RemoveStalePictures(const VormString& documentPath, const std::vector<VormS
   }
   if (fs::is_empty(folder, ec) && !ec) fs::remove(folder, ec);
 }
+
+void RemoveDomainPictures(const VormString& tempFolder, const std::vector<VormString>& files) {
+  if (tempFolder.isEmpty()) return;
+  const fs::path temp = Canonical(fs::path(tempFolder.str()));
+  std::error_code ec;
+  for (const VormString& name : files) {
+    const fs::path file = Canonical(fs::path(name.str()));
+    const fs::path folder = file.parent_path();
+    const fs::path inside = folder.lexically_relative(temp);
+    if (name.isEmpty() || inside.empty() || *inside.begin() == ".." || *inside.begin() == ".") continue;
+    if (!fs::is_regular_file(fs::symlink_status(fs::path(name.str()), ec))) continue;
+    fs::remove(file, ec);
+    if (fs::is_empty(folder, ec) && !ec) fs::remove(folder, ec);
+  }
+}

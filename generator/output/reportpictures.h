@@ -37,3 +37,10 @@ VormStatus KeepPictureBesideReport(const VormString& documentPath, const VormStr
 // Files of other names are the user's and stay. Failures to remove are
 // passed over: a stale copy is no loss.
 void RemoveStalePictures(const VormString& documentPath, const std::vector<VormString>& linked);
+
+// Removes the picture files a run's domains wrote into `tempFolder` (the
+// user-data folder's temp folder, where the data services and the bridge
+// draw pictures) once the report no longer needs them, and the folder of
+// each when that leaves it empty. A file outside `tempFolder`, a link, or a
+// folder that is not empty stays. Failures to remove are passed over.
+void RemoveDomainPictures(const VormString& tempFolder, const std::vector<VormString>& files);

@@ -8,6 +8,7 @@
 // copy with that status; the word processor's failures are raised.
 #include "base/settings.h"
 #include "generator/output/reportdocument.h"
+#include "generator/output/tablerows.h"
 #include "generator/output/wordsteps.h"
 #include "base/system/graphic.h"
 #include "document/checks.h"
@@ -132,6 +133,7 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
   const int shownFrom = showCopies_ ? reportCursor() : -1;
   TablePlace endPlace = PlaceAt(end);
   TablePlace startPlace = PlaceAt(start);
+  if (startPlace.inTable() && start != 0) enterReportRow(start, startPlace.column);
   int pos = start;
   int last = pos - 1;
 
@@ -155,6 +157,9 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
       startPlace = TablePlace();
     }
   }
+  // A range that ends where a table begins holds nothing of it: the report
+  // gets the text before the table and no row.
+  if (endPlace.inTable() && !startPlace.inTable() && end == TableAt(end).start) endPlace = TablePlace();
 
   if (!endPlace.inTable()) {
     if (startPlace.inTable() && start != 0) {
@@ -291,13 +296,34 @@ void PasteRowReplacing(int doomed) {
 
 }  // namespace
 
+void VormReportDocument::enterReportRow(int start, int column) {
+  VormStatus status;
+  switchToReport(status);
+  const bool inTable = SelectionIsInTable();
+  switchToTemplate();
+  if (inTable) return;
+  replaceReportRow(start);
+  switchToReport(status);
+  MoveSelectionRight(static_cast<short>(column - 1), false);
+  switchToTemplate();
+  MoveTo(start);
+}
+
 void VormReportDocument::replaceReportRow(int position) {
   MoveTo(position);
   WordBasicCommand140();
   CopySelection();
   VormStatus status;
   switchToReport(status);
-  PasteRowReplacing(Cursor());
+  if (SelectionIsInTable()) {
+    PasteRowReplacing(Cursor());
+  } else {
+    // The report enters the table here: the template's row, emptied, takes
+    // the cells copied next.
+    const int at = Cursor();
+    Paste();
+    MoveTo(ClearRowAt(at));
+  }
   switchToTemplate();
   MoveTo(position);
 }

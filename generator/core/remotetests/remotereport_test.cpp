@@ -206,6 +206,29 @@ std::string Section(const std::string& repeat, const std::string& body) {
          ">";
 }
 
+// The file-system domain draws a picture into the user-data folder's temp
+// folder; the report links to its own copy beside it, so the drawn file
+// goes when the run ends, run after run.
+TEST_F(RemoteReportTest, APictureDrawnForTheReportLeavesNothingInTheTempFolder) {
+  const std::string image = "F:logo:Folvan:File::Image:GAA:";
+  const std::string layout = "Logo<OPEN|C:logo:Folvan:File:FilePath=^S" + kSample + "/pictures/logo.png> <DISPLAY|" +
+                             image + ">x<ENDDISP|" + image + ">\rEnd\r";
+  const fs::path drawn = fs::path(std::getenv("USER_DATA")) / "temp/Folvan/Remote.images";
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    Generate(layout, "");
+    ASSERT_TRUE(result.isOk()) << result.getText().str();
+    for (const std::string& marker : report.markers) ADD_FAILURE() << marker;
+    report.markers.clear();
+    size_t copies = 0;
+    for (const auto& entry : fs::directory_iterator(folder + "/RemoteRpt.docx.pictures")) copies += entry.is_regular_file();
+    EXPECT_EQ(copies, 1u);
+    EXPECT_FALSE(fs::exists(drawn)) << drawn;
+    _variant_t no(0);
+    while (app->GetDocuments()->GetCount() > 0) app->GetActiveDocument()->Close(&no);
+  }
+}
+
 TEST_F(RemoteReportTest, ThePasswordShowsInNothingTheRunLeaves) {
   // A block per book of the logged-in library: each block's LINK names its
   // object, whose image carries the log-in masked.

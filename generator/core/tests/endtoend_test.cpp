@@ -198,12 +198,14 @@ TEST_F(EndToEndTest, OmitAndOtherwiseAreDecidedByTheSectionTheirSourceNames) {
     const std::string text = GenerateBuilt();
     EXPECT_TRUE(result.isOk()) << result.getText().str();
     EXPECT_TRUE(report.markers.empty()) << report.markers.front();
-    // The region's own text, and the section's blocks where they stand.
-    EXPECT_EQ(text.find(region) != std::string::npos, c.kept) << text;
-    const bool blocks = c.things && (c.kept || !c.omit);
-    EXPECT_EQ(text.find("{C}Item LAMP/{C}Item ALPHA/{C}Item BETA/{C}Item GAMMA/") != std::string::npos, blocks)
-        << text;
-    EXPECT_NE(text.find("End"), std::string::npos) << text;
+    // The section's paragraph with its blocks, and the paragraph after it,
+    // each where it stands when kept: a region leaves no empty paragraph,
+    // whether the editor wrote it (ending it with a paragraph mark of its
+    // own, its end mark on a paragraph by itself) or not.
+    const std::string blocks = c.things ? "{C}Item LAMP/{C}Item ALPHA/{C}Item BETA/{C}Item GAMMA/" : "";
+    const bool sectionKept = !c.omit || c.kept, nothingKept = c.omit || c.kept;
+    EXPECT_EQ(text, "Stock{C}/" + (sectionKept ? "(" + blocks + ")/" : "") + (nothingKept ? "Nothing in stock/" : "") +
+                        "End//");
     report.markers.clear();
     _variant_t no(0);
     app->GetActiveDocument()->Close(&no);
@@ -473,6 +475,10 @@ std::string Recursive() {
   return "Books" + kOpenMain + "\r" + Section(repeat, "Book " + Display("F:v:Shop:Book::Title:SAAA:") + "\r") + "End\r";
 }
 
+const std::pair<std::string, std::string> kNoStock{"Stock=T1,B1,N1,B2", "Stock="};
+// An OTHERWISE after the stock's section, as the LIMIT editor writes it.
+const std::string kOtherwise = "S:Otherwise_r:Shop:Thing:r:Shop:Thing:..OTHERWISE";
+
 const RoadCase kRoadCases[] = {
     {"paragraphs", kTemplate, {}, {},
      "Stock of the store{C}/{C}Item LAMP costs 12/{C}Item ALPHA costs 10/{C}Item BETA costs 8/"
@@ -505,6 +511,15 @@ const RoadCase kRoadCases[] = {
      {}, {{"MaxNumRepeatBlocks", "3"}}, "Stock{C}/{C}Item T1 of {C}Main/{C}Item B1 of {C}Main/{C}Item N1 of {C}Main/{C}Item B2 of {C}Main/End//"},
     {"a LIMIT in each block", WithLimit(), {}, {{"MaxNumRepeatBlocks", "3"}},
      "Stock{C}/{C}Item LAMP/{C}Item ALPHA/{C}Item BETA cheap 8/{C}Item GAMMA/End//"},
+    // A store without stock: each section writes nothing of itself, a table
+    // section nothing of its table, and what the OTHERWISE after it holds
+    // is written.
+    {"paragraphs over no thing", kTemplate, {}, {}, "Stock of the store{C}/End of list//", kNoStock},
+    {"a table row over no thing", "", {}, {}, "Stock{C}/Things/End//", kNoStock},
+    {"a table row over no thing, then its OTHERWISE", "", {}, {}, "Stock{C}/Things/Nothing in stock/End//", kNoStock,
+     "<LIMIT|" + kOtherwise + ">Nothing in stock\r<ENDLIM|" + kOtherwise + ">\rEnd\r"},
+    {"a nested section over no thing", Nested("o:Shop:Thing:shop:Shop:Store:N=Stock:"), {}, {}, "Books{C}/End//",
+     kNoStock},
     {"a recursive REPEAT", Recursive(), {{"MaxRecursionLevel", "2"}}, {{"MaxNumRepeatBlocks", "2"}},
      // alpha leads to alpha; Beta to Beta and Gamma; Gamma to alpha.
      "Books{C}/{C}Book alpha/{C}Book alpha/{C}Book alpha/{C}Book Beta/{C}Book Beta/{C}Book Beta/{C}Book Gamma/"
@@ -574,6 +589,47 @@ TEST_P(BothRoads, WriteTheSameReport) {
 
 INSTANTIATE_TEST_SUITE_P(Sections, BothRoads,
                          ::testing::Range(0, static_cast<int>(sizeof kRoadCases / sizeof kRoadCases[0])));
+
+// Commands in a table outside every section: the report enters the table
+// where the text before it ends and writes each cell of the row in turn,
+// values and LIMIT regions across cells included; a region left out leaves
+// its cells empty.
+TEST_F(EndToEndTest, CommandsInTheCellsOfATableAreWrittenCellByCell) {
+  const std::string otherwise = "S:Otherwise_r:Shop:Thing:r:Shop:Thing:..OTHERWISE";
+  const std::string region = "<LIMIT|" + otherwise + ">No";
+  const std::string regionEnd = "stock<ENDLIM|" + otherwise + ">";
+  struct Case {
+    const char* what;
+    std::vector<std::string> row;
+    const char* stock;
+    const char* expected;
+  } cases[] = {
+      {"a value", {"a", "b " + Display("F:shop:Shop:Store::StoreName:SAAA:"), "z"}, "T1", "a#b Main#z##"},
+      {"a region from the first cell, kept", {region, regionEnd}, "", "No#stock##"},
+      {"a region from the first cell, left out", {region, regionEnd}, "T1", "##"},
+      {"a region from the second cell, kept", {"a", region, regionEnd}, "", "a#No#stock##"},
+      {"a region from the second cell, left out", {"a", region, regionEnd}, "T1", "a###"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReplaceShopData("Stock=T1,B1,N1,B2", std::string("Stock=") + c.stock);
+    BuildTable("Stock" + kOpenMain + "\r" +
+                   Section("r:Shop:Thing:shop:Shop:Store:N=Stock:", Display("F:r:Shop:Thing::Code:SAAA:") + "\r") +
+                   "Table\r",
+               {c.row, std::vector<std::string>(c.row.size(), "c")}, "End\r");
+    const std::string text = GenerateBuilt();
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    EXPECT_TRUE(report.markers.empty()) << report.markers.front();
+    const std::string blocks = *c.stock ? "{C}T1/" : "";
+    std::string next;
+    for (size_t cell = 0; cell < c.row.size(); ++cell) next += "c#";
+    // (The rows after the one entered are copied into a table of their own.)
+    EXPECT_EQ(text.rfind("Stock{C}/" + blocks + "Table/" + c.expected, 0), 0u) << text;
+    EXPECT_NE(text.find(next + "#End//"), std::string::npos) << text;
+    _variant_t no(0);
+    while (app->GetDocuments()->GetCount() > 0) app->GetActiveDocument()->Close(&no);
+  }
+}
 
 // The active document's text, one character a position, hidden text
 // included.

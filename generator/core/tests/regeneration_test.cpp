@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/settingstore.h"
 #include "document/documentmap.h"
 #include "document/gendoc.h"
 #include "generator/core/generator.h"
@@ -177,9 +178,18 @@ std::string ShownNested(const std::vector<std::string>& codes) {
   return text + "End//";
 }
 
+// With ParaMarkerAfterRepeat a paragraph end is written behind each block;
+// one that ends with a paragraph mark of its own has it hidden. (Last of
+// the layouts: the setting holds for the rest of the test.)
+std::string BuildParagraphsWithEnds(RegenerationTest& test) {
+  BindSettingOverride("ParaMarkerAfterRepeat", "TRUE");
+  return BuildParagraphs(test);
+}
+
 const Layout kLayouts[] = {{"paragraphs", BuildParagraphs, ShownParagraphs},
                            {"table rows", BuildTableRows, ShownTableRows},
-                           {"nested sections", BuildNested, ShownNested}};
+                           {"nested sections", BuildNested, ShownNested},
+                           {"paragraphs, a paragraph end after each block", BuildParagraphsWithEnds, ShownParagraphs}};
 
 // A change of the stock between the first run and the three after it, and
 // the things the document shows then, in order: blocks written before stay
@@ -199,6 +209,7 @@ const Change kChanges[] = {
     {"a record added first", "T2,T1,B1,N1,B2", "T2,T1,B1,N1,B2"},
     {"a record removed and another added", "T1,T2,N1,B2", "T1,T2,N1,B2"},
     {"the order changed", "B2,N1,B1,T1", "T1,B1,N1,B2"},
+    {"every record removed", "", ""},
 };
 
 class ChangedData : public RegenerationTest,
@@ -227,24 +238,29 @@ INSTANTIATE_TEST_SUITE_P(Regeneration, ChangedData,
                          ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kLayouts))),
                                             ::testing::Range(0, static_cast<int>(std::size(kChanges)))));
 
-// A record that left and came back is shown again where its block stood.
+// A record that left and came back is shown again where its block stood;
+// so are all of them after a run that found none, also when that run was
+// the first.
 TEST_F(RegenerationTest, ARecordThatComesBackIsShownAgain) {
+  const std::vector<std::vector<std::string>> runs = {
+      {"T1,B1,N1,B2", "T1,N1,B2", "T1,B1,N1,B2"}, {"T1,B1,N1,B2", "", "T1,B1,N1,B2"}, {"", "T1,B1,N1,B2"}};
   for (const Layout& layout : kLayouts) {
-    SCOPED_TRACE(layout.what);
-    vorm::testing::ResetDomains();
-    vorm::testing::MakeShopDomain();
-    layout.build(*this);
-    SaveTemplate();
-    Regenerate();
-    ReplaceShopData(kStock, "Stock=T1,N1,B2");
-    Regenerate();
-    ASSERT_EQ(Shown(), layout.shown(Codes("T1,N1,B2")));
-    ReplaceShopData(kStock, kStock);
-    Regenerate();
-    EXPECT_EQ(Unpaired(), "");
-    EXPECT_EQ(Shown(), layout.shown(Codes("T1,B1,N1,B2")));
-    _variant_t no(0);
-    app->GetActiveDocument()->Close(&no);
+    for (const std::vector<std::string>& stocks : runs) {
+      SCOPED_TRACE(std::string(layout.what) + ", a run over " + (stocks[0].empty() ? "nothing" : stocks[0]) + " first");
+      vorm::testing::MakeShopDomain();
+      layout.build(*this);
+      SaveTemplate();
+      for (const std::string& stock : stocks) {
+        SCOPED_TRACE("a run over " + (stock.empty() ? "nothing" : stock));
+        ReplaceShopData(kStock, "Stock=" + stock);
+        Regenerate();
+        EXPECT_EQ(Unpaired(), "");
+        EXPECT_EQ(Shown(), layout.shown(Codes(stock)));
+        EXPECT_TRUE(HoldsRepeat(kThingRepeat) || HoldsRepeat(kInnerRepeat)) << Comments();
+      }
+      _variant_t no(0);
+      app->GetActiveDocument()->Close(&no);
+    }
   }
 }
 
@@ -272,6 +288,34 @@ TEST_F(RegenerationTest, ALimitRegionFollowsTheDataFromRunToRun) {
       EXPECT_EQ(Unpaired(), "");
       EXPECT_EQ(Shown(), shown);
     }
+  }
+}
+
+// The same for an OTHERWISE region across the cells of a table row, from
+// its first cell or from a later one: left out, it stays in its row,
+// hidden, marks and all.
+TEST_F(RegenerationTest, ALimitRegionAcrossTheCellsOfARowFollowsTheDataFromRunToRun) {
+  const std::string otherwise = "S:Otherwise_r:Shop:Thing:r:Shop:Thing:..OTHERWISE";
+  const std::string region = "<LIMIT|" + otherwise + ">No", regionEnd = "stock<ENDLIM|" + otherwise + ">";
+  for (const std::vector<std::string>& row : {std::vector<std::string>{region, regionEnd, "z"}, {"a", region, regionEnd}}) {
+    SCOPED_TRACE(row[0] == "a" ? "from the second cell" : "from the first cell");
+    vorm::testing::MakeShopDomain();
+    BuildTable("Stock" + kMainStore + "\r" + Section(kThingRepeat, Display("F:r:Shop:Thing::Code:SAAA:") + "\r") +
+                   "Table\r",
+               {row, {"c", "d", "e"}}, "End\r");
+    SaveTemplate();
+    for (const char* stock : {"T1", "", "T1,B1", ""}) {
+      SCOPED_TRACE(std::string("a run over ") + (*stock ? stock : "nothing"));
+      ReplaceShopData(kStock, std::string("Stock=") + stock);
+      Regenerate();
+      EXPECT_EQ(Unpaired(), "");
+      EXPECT_NE(Comments().find("=" + otherwise), std::string::npos) << Comments();
+      const std::string shown = Shown();
+      EXPECT_EQ(shown.find("No#stock#") != std::string::npos, !*stock) << shown;
+      EXPECT_NE(shown.find("c#d#e##End"), std::string::npos) << shown;
+    }
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
   }
 }
 

@@ -259,6 +259,20 @@ TEST_F(CopiesTest, WholeTablesCopyAndAReportRowIsReplacedByATemplateRow) {
   EXPECT_EQ(Report(report), "before/r2c1#r2c2##r2c1#r2c2##after//");
 }
 
+TEST_F(CopiesTest, ARangeEndingWhereATableBeginsCopiesTheTextBeforeItAndNoRow) {
+  VormReportDocument report(VormReportDocument::kReportMode);
+  SaveTableTemplate("Before.docx", "before\r", 2, 2, "after\r");
+  VormStatus status;
+  ASSERT_TRUE(report.switchToReport(status).isOk());
+  report.switchToTemplate();
+  // Up to the first cell's start: the word processor is asked for no row
+  // (a refused command would show its warning).
+  EXPECT_TRUE(report.copyTemplateRange(status, 0, 7, false).isOk());
+  report.switchToReport(status);
+  EXPECT_EQ(Report(report), "before//");
+  EXPECT_EQ(app->GetActiveDocument()->GetTables()->GetCount(), 1);
+}
+
 TEST_F(CopiesTest, AnAddedRowFollowsTheRowOfTheCursor) {
   VormReportDocument report(VormReportDocument::kReportMode);
   CopyTableTemplate(report, "Grow.docx", "", "end\r");

@@ -30,8 +30,8 @@ class ReportPicturesTest : public OutputTest {
   // after its end so that each variant is a picture of its own. Named as
   // the data services name theirs: without an extension.
   std::string DomainPicture(const std::string& name, int variant = 0) {
-    fs::create_directories(folder + "/temp");
     const std::string path = folder + "/temp/" + name;
+    fs::create_directories(fs::path(path).parent_path());
     PictureFile(path);
     if (variant > 0) vorm::testing::WriteFile(path, vorm::testing::ReadFile(path) + std::string(variant, 'v'));
     return path;
@@ -176,6 +176,31 @@ TEST_F(ReportPicturesTest, APictureThatCannotBeCopiedIsAFailedStatusAndTheReport
   report.switchToReport(status);
   EXPECT_EQ(app->GetActiveDocument()->GetInlineShapes()->GetCount(), 0);
   EXPECT_FALSE(fs::exists(folder + "/LostRpt.docx.pictures"));
+}
+
+// What the domains drew into the temp folder for a run goes when it ends,
+// with the folders it leaves empty; nothing else there or elsewhere does.
+TEST_F(ReportPicturesTest, TheRunsDomainPicturesGoFromTheTempFolderAndNothingElse) {
+  const std::string temp = folder + "/temp";
+  const std::string drawn = DomainPicture("Folvan/Stock.images/Ab12Cd");
+  const std::string another = DomainPicture("Archive/Stock.images/Ef34Gh");
+  const std::string older = DomainPicture("Archive/Stock.images/Ij56Kl");  // not this run's
+  const std::string loose = DomainPicture("loose");                       // in no domain's folder
+  const std::string own = folder + "/logo.png";                            // the user's, outside
+  PictureFile(own);
+  fs::create_directories(temp + "/Folvan/Link.images");
+  const std::string link = temp + "/Folvan/Link.images/picture";
+  fs::create_symlink(own, link);
+  RemoveDomainPictures(temp.c_str(), {drawn.c_str(), another.c_str(), loose.c_str(), own.c_str(), link.c_str(),
+                                      (temp + "/Folvan/Stock.images/../../../logo.png").c_str(), ""});
+  EXPECT_FALSE(fs::exists(drawn));
+  EXPECT_FALSE(fs::exists(temp + "/Folvan/Stock.images"));
+  EXPECT_TRUE(fs::exists(temp + "/Folvan"));
+  EXPECT_FALSE(fs::exists(another));
+  EXPECT_TRUE(fs::exists(older));
+  EXPECT_TRUE(fs::exists(loose));
+  EXPECT_TRUE(fs::exists(own));
+  EXPECT_TRUE(fs::is_symlink(link));
 }
 
 }  // namespace
