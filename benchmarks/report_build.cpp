@@ -12,12 +12,14 @@
 // reads the same file and fills a template with the same table row and
 // paragraph as docxtemplater loops.
 //
-//   report_build [ours|theirs] [paragraphs] [keep] [inline] [plain] [nomastertables] [runs=N] [records...]
+//   report_build [ours|theirs] [paragraphs] [keep] [inline] [nocheck] [plain] [nomastertables] [runs=N] [records...]
 //                                      default: both sides, 1000 10000 100000
 //
 // "paragraphs" leaves the table out of both templates, to measure the
 // paragraph road alone; "keep" leaves the reports in the temporary folder;
-// "inline" runs our side in this process (for a profiler; no peak memory).
+// "inline" runs our side in this process (for a profiler; no peak memory);
+// "nocheck" leaves out reading our report back to check it (with "inline",
+// for a heap profiler, whose peak would otherwise be that reading).
 // Our side runs as a user who wants speed sets it up: optimised report
 // generation (OptimizeReportGeneration TRUE), blocks pasted in runs of
 // MaxNumRepeatBlocks (100, or N with "runs=N"), and the table's rows pasted
@@ -75,6 +77,7 @@ constexpr int kFields = 3;  // Field01..Field03, besides the record's Position
 
 bool g_keep = false;
 bool g_inline = false;  // "inline": no child processes, for profilers
+bool g_check = true;  // "nocheck" leaves the check of our report out
 bool g_rows = true;  // "paragraphs" leaves the table out of both templates
 bool g_plain = false;  // "plain": our side without optimised report generation
 bool g_masterTables = true;  // "nomastertables": the table's rows pasted as rows
@@ -347,6 +350,7 @@ int main(int argc, char** argv) {
     else if (arg == "keep") g_keep = true;
     else if (arg == "paragraphs") g_rows = false;
     else if (arg == "inline") g_inline = true;
+    else if (arg == "nocheck") g_check = false;
     else if (arg == "plain") g_plain = true;
     else if (arg == "nomastertables") g_masterTables = false;
     else if (arg.rfind("runs=", 0) == 0) g_runs = std::atoi(arg.c_str() + 5);
@@ -408,7 +412,7 @@ int main(int argc, char** argv) {
         fs::remove(root / "Records.docx");
         const fs::path folder = root / ("ours-" + std::to_string(records));
         // Read back in a child too, so that this process stays small.
-        if (mine && !InChild([&] { return Guarded("check", [&] { return CheckReport(ReportOf(folder), records); }); }))
+        if (mine && g_check && !InChild([&] { return Guarded("check", [&] { return CheckReport(ReportOf(folder), records); }); }))
           mine.reset();
         if (mine) {
           Print("ours", records, *mine);

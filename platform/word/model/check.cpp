@@ -270,7 +270,7 @@ class StoryCheck {
       if (root->len != own_) fault("the story's length is not the sum of its pieces");
       for (int i = 0; i < kCountSlots; ++i)
         if (root->cnt[i] != counts_[i]) fault("the story's counts are not those of its pieces");
-      if (root->fSum != 0 || root->tSum != 0) fault("the story's nesting sums are not balanced");
+      if (PieceTree::NestingSum(root, false) != 0 || PieceTree::NestingSum(root, true) != 0) fault("the story's nesting sums are not balanced");
     }
     if (story_ == Story::Main && lastPositioned_ != PieceKind::ParaMark)
       fault("the main story does not end with a paragraph mark");

@@ -2,6 +2,7 @@
 // Document holds. Shared by the model's reader, writer and edit code only.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/word/docx/package.h"
@@ -36,27 +38,51 @@ class SharedText {
   SharedText() = default;
   SharedText(std::string s) : p_(Share(std::move(s))) {}
   SharedText(const char* s) : SharedText(std::string(s)) {}
-  operator const std::string&() const { return p_ ? *p_ : Empty(); }
+  SharedText(const SharedText& other) : p_(Acquire(other.p_)) {}
+  SharedText(SharedText&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  SharedText& operator=(SharedText other) noexcept {
+    std::swap(p_, other.p_);
+    return *this;
+  }
+  ~SharedText() { Release(p_); }
+  operator const std::string&() const { return p_ ? p_->text : Empty(); }
   operator std::string_view() const { return str(); }
   const std::string& str() const { return *this; }
   bool empty() const { return !p_; }
 
  private:
+  // The text with its count of holders: a pointer a holder, half of a
+  // shared_ptr, as the objects holding these are many.
+  struct Block {
+    explicit Block(std::string s) : text(std::move(s)) {}
+    std::atomic<uint32_t> holders{1};
+    const std::string text;
+  };
+  static Block* Acquire(Block* b) {
+    if (b) b->holders.fetch_add(1, std::memory_order_relaxed);
+    return b;
+  }
+  static void Release(Block* b) {
+    if (b && b->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete b;
+  }
   static const std::string& Empty() {
     static const std::string empty;
     return empty;
   }
-  static std::shared_ptr<const std::string> Share(std::string s) {
+  static Block* Share(std::string s) {
     if (s.empty()) return nullptr;
-    thread_local std::shared_ptr<const std::string> recent[4];
-    thread_local size_t next = 0;
-    for (const auto& r : recent)
-      if (r && *r == s) return r;
-    auto made = std::make_shared<const std::string>(std::move(s));
-    recent[next++ % std::size(recent)] = made;
-    return made;
+    thread_local struct Recent {
+      SharedText texts[4];
+      size_t next = 0;
+    } recent;
+    for (const SharedText& r : recent.texts)
+      if (r.p_ && r.p_->text == s) return Acquire(r.p_);
+    SharedText made;
+    made.p_ = new Block(std::move(s));
+    recent.texts[recent.next++ % std::size(recent.texts)] = made;
+    return std::exchange(made.p_, nullptr);
   }
-  std::shared_ptr<const std::string> p_;
+  Block* p_ = nullptr;
 };
 
 struct Comment : Obj {

@@ -20,7 +20,7 @@
 namespace vorm::word::model {
 
 Node* pieces::g_chunks[pieces::kChunkNumbers];
-static_assert(sizeof(Node) == 72, "a piece grew: most of a large document's memory is its pieces");
+static_assert(sizeof(Node) == 64, "a piece grew: most of a large document's memory is its pieces");
 
 namespace {
 
@@ -54,6 +54,40 @@ void ReleaseChunkNumber(uint32_t number) {
 
 int FieldDelta(PieceKind k) { return k == PieceKind::FieldBegin ? 1 : k == PieceKind::FieldEnd ? -1 : 0; }
 int TableDelta(PieceKind k) { return k == PieceKind::TableStart ? 1 : k == PieceKind::TableEnd ? -1 : 0; }
+
+// A subtree's nesting figures: the sum of its pieces' +1 and -1, and the
+// largest sum of a suffix of them (0 for none).
+struct Nest {
+  int32_t sum = 0, max = 0;
+};
+
+// Combined right to left, as suffixes are: the right subtree, the piece
+// itself, the left subtree.
+Nest Combine(const Nest& left, int delta, const Nest& right) {
+  Nest out = right;
+  out.sum += delta;
+  out.max = std::max(out.max, out.sum);
+  out.max = std::max(out.max, out.sum + left.max);
+  out.sum += left.sum;
+  return out;
+}
+
+// The figures of `n`'s subtree. Those kept as kDeep are worked out from
+// the subtrees below; a subtree of fewer than 32,768 pieces always has its
+// own, so few pieces are visited.
+Nest Nesting(const Node* n, bool tables) {
+  if (!n) return {};
+  const int16_t sum = tables ? n->tSum : n->fSum, max = tables ? n->tMax : n->fMax;
+  if (sum != Node::kDeep) return {sum, max};
+  return Combine(Nesting(n->l, tables), tables ? TableDelta(n->kind) : FieldDelta(n->kind), Nesting(n->r, tables));
+}
+
+// Keeps figures in 16 bits, or kDeep when they do not fit.
+void Keep(const Nest& nest, int16_t& sum, int16_t& max) {
+  const bool fits = nest.sum > INT16_MIN && nest.sum <= INT16_MAX && nest.max <= INT16_MAX;
+  sum = fits ? static_cast<int16_t>(nest.sum) : Node::kDeep;
+  max = fits ? static_cast<int16_t>(nest.max) : Node::kDeep;
+}
 
 // Text changes move only lengths: counts and nesting belong to other pieces.
 void AddLength(Node* n, int32_t delta) {
@@ -461,26 +495,16 @@ void PieceTree::Update(Node* n) {
   for (int i = 0; i < kCountSlots; ++i) n->cnt[i] = 0;
   const int slot = SlotOf(n->kind);
   if (slot >= 0) n->cnt[slot] = 1;
-  // Suffix maxima, combined right to left: right subtree, own piece, left subtree.
-  int32_t fs = 0, fm = 0, ts = 0, tm = 0;
   if (const Node* r = n->r) {
-    fs = r->fSum, fm = r->fMax, ts = r->tSum, tm = r->tMax;
     n->len += r->len;
     for (int i = 0; i < kCountSlots; ++i) n->cnt[i] += r->cnt[i];
   }
-  fs += FieldDelta(n->kind);
-  fm = std::max(fm, fs);
-  ts += TableDelta(n->kind);
-  tm = std::max(tm, ts);
   if (const Node* l = n->l) {
-    fm = std::max(fm, fs + l->fMax);
-    fs += l->fSum;
-    tm = std::max(tm, ts + l->tMax);
-    ts += l->tSum;
     n->len += l->len;
     for (int i = 0; i < kCountSlots; ++i) n->cnt[i] += l->cnt[i];
   }
-  n->fSum = fs, n->fMax = fm, n->tSum = ts, n->tMax = tm;
+  Keep(Combine(Nesting(n->l, false), FieldDelta(n->kind), Nesting(n->r, false)), n->fSum, n->fMax);
+  Keep(Combine(Nesting(n->l, true), TableDelta(n->kind), Nesting(n->r, true)), n->tSum, n->tMax);
 }
 
 void PieceTree::Refresh(Node* n) {
@@ -851,8 +875,8 @@ Node* PieceTree::select(int slot, int32_t k) const {
 
 namespace {
 
-int32_t Sum(const Node* n, bool tables) { return n ? (tables ? n->tSum : n->fSum) : 0; }
-int32_t Max(const Node* n, bool tables) { return n ? (tables ? n->tMax : n->fMax) : 0; }
+int32_t Sum(const Node* n, bool tables) { return Nesting(n, tables).sum; }
+int32_t Max(const Node* n, bool tables) { return Nesting(n, tables).max; }
 int32_t Delta(const Node* n, bool tables) { return tables ? TableDelta(n->kind) : FieldDelta(n->kind); }
 
 // Searches subtree `t` right to left for the piece where the running suffix
@@ -873,6 +897,9 @@ Node* Descend(Node* t, bool tables, int32_t need) {
 }
 
 }  // namespace
+
+int32_t PieceTree::NestingSum(const Node* n, bool tables) { return Sum(n, tables); }
+int32_t PieceTree::NestingMax(const Node* n, bool tables) { return Max(n, tables); }
 
 Node* PieceTree::lastUnmatched(bool tables, const Node* boundary) const {
   int32_t need = 1;

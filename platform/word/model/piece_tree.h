@@ -19,8 +19,9 @@
 // chunks are numbered process-wide, the tree's links are 32-bit numbers of
 // pieces (chunk and place in it) rather than pointers, a piece's treap
 // priority is a hash of its number, format ids share a word with the kind,
-// and the comment marks of the main story and the comment text marks of the
-// comments story share a counter: 72 bytes a piece.
+// the comment marks of the main story and the comment text marks of the
+// comments story share a counter, and the nesting figures are 16 bits
+// wide: 64 bytes a piece.
 #pragma once
 
 #include <cstddef>
@@ -140,8 +141,13 @@ struct Node {
   // Subtree aggregates.
   int32_t len = 0;
   int32_t cnt[kCountSlots] = {};
-  int32_t fSum = 0, fMax = 0;  // field nesting: +1 begin, -1 end; max suffix sum
-  int32_t tSum = 0, tMax = 0;  // table nesting: +1 start, -1 end
+  // Field nesting (+1 begin, -1 end: the sum and the max suffix sum) and
+  // table nesting (+1 start, -1 end), in 16 bits: a subtree whose figures
+  // do not fit (pieces nested tens of thousands deep) holds kDeep and they
+  // are worked out from its subtrees when read (Nesting in the .cpp).
+  int16_t fSum = 0, fMax = 0;
+  int16_t tSum = 0, tMax = 0;
+  static constexpr int16_t kDeep = INT16_MIN;
 
   int32_t own() const {
     if (kind == PieceKind::Text) return span.size;
@@ -254,6 +260,10 @@ class PieceTree {
   // The last opening piece before `boundary` (null: the end) whose closing
   // piece is not before `boundary`: the innermost enclosing field or table.
   Node* lastUnmatched(bool tables, const Node* boundary) const;
+  // The nesting figures of the fields (or tables) in `n`'s subtree: the
+  // sum of their +1 and -1, and the largest sum of a suffix.
+  static int32_t NestingSum(const Node* n, bool tables);
+  static int32_t NestingMax(const Node* n, bool tables);
 
  private:
   // The new piece holding the tail of a text piece from `at`; the piece

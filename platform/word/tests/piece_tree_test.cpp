@@ -86,7 +86,8 @@ std::string TreeFaults(const Node* n, const Node* parent, std::vector<const Node
   if (n->len != s.len) return "a subtree's length is wrong";
   for (int i = 0; i < kCountSlots; ++i)
     if (n->cnt[i] != s.cnt[i]) return "a subtree's count is wrong";
-  if (n->fSum != s.fSum || n->fMax != s.fMax || n->tSum != s.tSum || n->tMax != s.tMax)
+  if (PieceTree::NestingSum(n, false) != s.fSum || PieceTree::NestingMax(n, false) != s.fMax ||
+      PieceTree::NestingSum(n, true) != s.tSum || PieceTree::NestingMax(n, true) != s.tMax)
     return "a subtree's nesting sums are wrong";
   return "";
 }
@@ -182,6 +183,47 @@ TEST(WordPieceTree, DetachTakesTheRangeAndKeepsEverySubtreesSums) {
     ASSERT_EQ(TreeFaults(t), "") << "step " << step << ": [" << s << ", " << s + size << ")";
     FreeAll(t, mid);
     if (t.length() < 200) addPieces(100);
+  }
+}
+
+// Fields and tables nested deeper than a piece's 16-bit figures reach: the
+// subtrees' figures, and the enclosing field or table found at each depth,
+// stay right, before and after a range is taken out of the middle.
+TEST(WordPieceTree, NestingDeeperThanAPiecesFiguresStaysRight) {
+  constexpr int kDepth = 40000;
+  for (const bool tables : {false, true}) {
+    const PieceKind open = tables ? PieceKind::TableStart : PieceKind::FieldBegin;
+    const PieceKind close = tables ? PieceKind::TableEnd : PieceKind::FieldEnd;
+    PieceTree t;
+    // Each opening and closing piece is followed by a character of text.
+    std::vector<Node*> nodes, opens, closes, after;
+    for (int i = 0; i < kDepth; ++i) {
+      opens.push_back(nodes.emplace_back(t.newNode(open)));
+      nodes.push_back(t.newText(U"a", 0));
+    }
+    Node* middle = nodes.emplace_back(t.newText(U"x", 0));
+    for (int i = 0; i < kDepth; ++i) {
+      closes.push_back(nodes.emplace_back(t.newNode(close)));
+      after.push_back(nodes.emplace_back(t.newText(U"b", 0)));
+    }
+    nodes.push_back(t.newNode(PieceKind::ParaMark));
+    t.insert(0, PieceTree::Build(nodes), true);
+    ASSERT_EQ(TreeFaults(t), "") << "tables " << tables;
+    // Some subtrees hold more of the opening pieces than their figures can.
+    int deep = 0;
+    for (const Node* n : nodes) deep += (tables ? n->tSum : n->fSum) == Node::kDeep;
+    EXPECT_GT(deep, 0);
+    EXPECT_EQ(t.lastUnmatched(tables, middle), opens.back());
+    for (int k : {0, 1, 17, 32766, 32767, 32768, 39998}) {
+      EXPECT_EQ(t.lastUnmatched(tables, closes[k]), opens[kDepth - 1 - k]) << "tables " << tables << ", end " << k;
+      EXPECT_EQ(t.lastUnmatched(tables, opens[k]), k == 0 ? nullptr : opens[k - 1]) << "tables " << tables;
+    }
+    EXPECT_EQ(t.lastUnmatched(tables, nullptr), nullptr);
+    // The innermost 100 levels go, with the text around them.
+    const int32_t from = PieceTree::Position(opens[kDepth - 100]) - 1;
+    FreeAll(t, t.detach(from, PieceTree::Position(after[99]) + 1));
+    ASSERT_EQ(TreeFaults(t), "") << "tables " << tables;
+    EXPECT_EQ(t.lastUnmatched(tables, closes[100]), opens[kDepth - 101]);
   }
 }
 
