@@ -11,6 +11,7 @@
 // are empty and the members that need the file system answer E_POINTER.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -103,18 +104,22 @@ class CFile : public CDirectoryObject {
   // The runtime's object for the file (null before it is attached).
   Scripting::IFilePtr RuntimeFile() const { return file_; }
 
-  // The `index`-th record of a reading of the file: the object of the same
-  // record still held from an earlier reading, so that sections over the
-  // same file share their records, else a new one (filerecord.cpp).
-  FRWObjectReference<CFileRecord> SharedRecord(size_t index, const DataRecord& read);
+  // Record `index` of a reading of the file: the object of the same record
+  // still held from an earlier reading, so that sections over the same file
+  // share their records, else a new one (filerecord.cpp).
+  FRWObjectReference<CFileRecord> SharedRecord(size_t index, const std::shared_ptr<const RecordTable>& reading);
   // A shared record going: its place is free again.
   void ForgetRecord(size_t index, const CFileRecord* record);
+  // The table of a new reading, or the one of the reading before while it
+  // is held and holds the same records.
+  std::shared_ptr<const RecordTable> KeepReading(std::shared_ptr<const RecordTable> reading);
 
  private:
   std::mutex recordsLock_;
   // Not owned: each record leaves its place when it is destroyed, and holds
   // the file until then.
   std::vector<CFileRecord*> sharedRecords_;
+  std::weak_ptr<const RecordTable> lastReading_;
 };
 
 // Argument `number` of a locator as a value of `type`, converted when it is
