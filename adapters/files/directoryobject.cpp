@@ -3,6 +3,14 @@
 // pictures.cpp, records in filerecord.cpp.
 #include "adapters/files/directoryobject.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "adapters/files/adapterinstance.h"
 #include "adapters/files/documents.h"
 #include "adapters/files/messages.h"
@@ -89,6 +97,46 @@ void ForEachItem(IUnknown* enumerator, Add add) {
     if (item.vt != VT_DISPATCH && item.vt != VT_UNKNOWN) _com_issue_error(DISP_E_TYPEMISMATCH);
     add(item.vt == VT_DISPATCH ? static_cast<IUnknown*>(item.pdispVal) : item.punkVal);
   }
+}
+
+// A folder as the file system knows it, whatever path reaches it.
+struct FolderIdentity {
+  dev_t device;
+  ino_t inode;
+  bool operator==(const FolderIdentity&) const = default;
+};
+
+std::optional<FolderIdentity> IdentityOf(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FolderIdentity{st.st_dev, st.st_ino};
+}
+
+// The folders a walk down to `path` went through, as its path names them:
+// the folder itself, its parent, and so on up to the first folder of the path.
+std::vector<FolderIdentity> FoldersOnThePath(const std::string& path) {
+  std::vector<FolderIdentity> folders;
+  for (std::filesystem::path folder(path);; folder = folder.parent_path()) {
+    if (const std::optional<FolderIdentity> identity = IdentityOf(folder.empty() ? "." : folder.string()))
+      folders.push_back(*identity);
+    if (folder.empty() || folder == folder.parent_path()) return folders;
+  }
+}
+
+// Whether a sub-folder is a symbolic link back to a folder the walk to its
+// parent went through: entering it would lead round the same folders
+// without end. `onThePath` is filled at the first link met.
+bool LeadsBack(const _bstr_t& folderPath, const _bstr_t& parentPath, std::optional<std::vector<FolderIdentity>>& onThePath) {
+  const std::optional<std::string> path = PathBytes(folderPath);
+  struct stat st;
+  if (!path || ::lstat(path->c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+  const std::optional<FolderIdentity> target = IdentityOf(*path);
+  if (!target) return false;
+  if (!onThePath) {
+    const std::optional<std::string> parent = PathBytes(parentPath);
+    onThePath = parent ? FoldersOnThePath(*parent) : std::vector<FolderIdentity>();
+  }
+  return std::find(onThePath->begin(), onThePath->end(), *target) != onThePath->end();
 }
 
 }  // namespace
@@ -220,9 +268,11 @@ bool CDirectory::GetContents(FRWArtifactAdapterCollection* result) {
   if (!folder_) _com_issue_error(E_POINTER);
   const short directoryType = LookupTypeId(kDirectoryType);
   const short fileType = LookupTypeId(kFileType);
+  std::optional<std::vector<FolderIdentity>> onThePath;
   ForEachItem(folder_->GetSubFolders()->Get_NewEnum(), [&](IUnknown* item) {
     IFolderPtr folder(item);
     if (!folder) _com_issue_error(E_NOINTERFACE);
+    if (LeadsBack(folder->GetPath(), Path(), onThePath)) return;
     result->AddObjectOfTypeId(directoryType, MakeDirectory(folder));
   });
   ForEachItem(folder_->GetFiles()->Get_NewEnum(), [&](IUnknown* item) {

@@ -75,7 +75,10 @@ class CDirectory : public CDirectoryObject {
   static void Register(FRWTypeRegistration& registration);
 
   HRESULT GetDirectoryPath(VARIANT* value);
-  // Every sub-folder, then every file, in the file system's order.
+  // Every sub-folder, then every file, in the file system's order. A
+  // sub-folder that is a symbolic link to this folder or to one above it on
+  // its path is left out: a walk down the contents would go round it
+  // without end.
   bool GetContents(FRWArtifactAdapterCollection* result);
 };
 
