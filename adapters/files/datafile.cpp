@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -25,13 +26,17 @@ class DataFile::Reader {
   static constexpr int kEnd = -1;
   static constexpr int kError = -2;
 
-  // Null when the path cannot be opened or is not a regular file. Opening
-  // does not block, should the path name a pipe.
-  static std::unique_ptr<Reader> Open(const std::string& path) {
+  // Null when the path cannot be opened or is not a regular file, with the
+  // reason in `why`. Opening does not block, should the path name a pipe.
+  static std::unique_ptr<Reader> Open(const std::string& path, std::string& why) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+      why = std::strerror(errno);
+      return nullptr;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      why = "it is not a regular file";
       ::close(fd);
       return nullptr;
     }
@@ -327,7 +332,8 @@ bool DataFile::Open(const std::string& fileName) {
   fileName_ = fileName;
   recordCounter_ = 0;
   current_ = DataRecord();
-  reader_ = Reader::Open(fileName);
+  openFailure_.clear();
+  reader_ = Reader::Open(fileName, openFailure_);
   if (!reader_) return false;
   open_ = true;
   reader_->SkipByteOrderMark();

@@ -179,6 +179,9 @@ class DataFile {
   // stay from one open to the next.
   bool Open(const std::string& fileName);
   bool IsOpen() const { return open_; }
+  // Why the last Open failed (the system's reason); empty after one that
+  // did not.
+  const std::string& OpenFailure() const { return openFailure_; }
   void Close();
 
   // The next record as the current one; false at the end of the file.
@@ -221,6 +224,7 @@ class DataFile {
   int recordCounter_ = 0;
   DataSettings settings_;
   DataRecord current_;
+  std::string openFailure_;
   std::string line_;  // the line or record being read, kept to reuse its room
   std::unique_ptr<Reader> reader_;
 };

@@ -31,6 +31,7 @@ constexpr long kLocatorNumber = 1;
 constexpr long kKeyPosition = 1;
 constexpr long kAbsoluteLocatorValue = 15;
 constexpr BYTE kKeyFlag = 1;
+constexpr const char* kPathArgument = "path";
 
 // The absolute locator of a type, keyed by one of its path properties. A
 // locator the core refuses is left out.
@@ -51,6 +52,18 @@ FRWObjectReference<CDirectoryObject> MakeDirectory(IFolder* folder) {
   return object;
 }
 
+// What a path names that is neither a regular file nor a folder; null when
+// it names nothing.
+const char* OtherKindAt(const _bstr_t& path) {
+  const std::optional<std::string> bytes = PathBytes(path);
+  struct stat st;
+  if (!bytes || bytes->empty() || ::stat(bytes->c_str(), &st) != 0) return nullptr;
+  if (S_ISFIFO(st.st_mode)) return "a named pipe";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  return "of a kind that cannot be read";
+}
+
 // A new File or Directory for the path; the runtime's answer about files is
 // asked first.
 FRWObjectReference<CDirectoryObject> ResolvePath(const _bstr_t& path) {
@@ -58,6 +71,7 @@ FRWObjectReference<CDirectoryObject> ResolvePath(const _bstr_t& path) {
   if (!service) _com_issue_error(E_POINTER);
   if (service->FileExists(path)) return MakeFile(service->GetFile(path));
   if (service->FolderExists(path)) return MakeDirectory(service->GetFolder(path));
+  if (const char* kind = OtherKindAt(path)) throw FRWException(kMsgNeitherFileNorFolder, path, kind);
   throw FRWException(kMsgNoSuchPath, path);
 }
 
@@ -66,18 +80,18 @@ bool Bind(FRWInternalObjectReference& result, CDirectoryObject* object) {
 }
 
 bool LocateDirectoryObject(FRWArguments& arguments, FRWInternalObjectReference& result) {
-  return Bind(result, ResolvePath(ArgumentText(arguments, kKeyPosition)));
+  return Bind(result, ResolvePath(ArgumentText(arguments, kKeyPosition, kPathArgument)));
 }
 
 bool LocateDirectory(FRWArguments& arguments, FRWInternalObjectReference& result) {
-  const _bstr_t path = ArgumentText(arguments, kKeyPosition);
+  const _bstr_t path = ArgumentText(arguments, kKeyPosition, kPathArgument);
   FRWObjectReference<CDirectoryObject> object = ResolvePath(path);
   if (object->IsFile()) throw FRWException(kMsgNotADirectory, path);
   return Bind(result, object);
 }
 
 bool LocateFile(FRWArguments& arguments, FRWInternalObjectReference& result) {
-  const _bstr_t path = ArgumentText(arguments, kKeyPosition);
+  const _bstr_t path = ArgumentText(arguments, kKeyPosition, kPathArgument);
   FRWObjectReference<CDirectoryObject> object = ResolvePath(path);
   if (!object->IsFile()) throw FRWException(kMsgNotAFile, path);
   return Bind(result, object);
@@ -139,22 +153,51 @@ bool LeadsBack(const _bstr_t& folderPath, const _bstr_t& parentPath, std::option
   return std::find(onThePath->begin(), onThePath->end(), *target) != onThePath->end();
 }
 
+// The reason a COM error of the runtime gives, without the path it may end
+// with; empty when it gives none.
+std::string Reason(const _com_error& error, const _bstr_t& path) {
+  const _bstr_t description = error.Description();
+  std::string reason = description.length() ? static_cast<const char*>(description) : "";
+  const char* pathText = path;
+  const std::string suffix = std::string(": ") + (pathText ? pathText : "");
+  if (reason.size() > suffix.size() && reason.compare(reason.size() - suffix.size(), suffix.size(), suffix) == 0)
+    reason.resize(reason.size() - suffix.size());
+  return reason;
+}
+
+// A value as a message quotes it: its text in quotation marks, or what kind
+// of value it is when it has no text.
+std::string ValueText(const _variant_t& value) {
+  try {
+    _variant_t text;
+    text.ChangeType(VT_BSTR, &value);
+    const _bstr_t held(text);
+    const char* bytes = held;
+    return "\"" + std::string(bytes ? bytes : "") + "\"";
+  } catch (const _com_error&) {
+    return "a value of type " + std::to_string(value.vt);
+  }
+}
+
 }  // namespace
 
-_variant_t Argument(FRWArguments& arguments, long number, VARTYPE type) {
+_variant_t Argument(FRWArguments& arguments, long number, VARTYPE type, const char* what, const _bstr_t* file) {
   _variant_t value = arguments.GetArgument(number);
   if (value.vt == type) return value;
+  const _variant_t given = value;
   try {
     value.ChangeType(type);
-  } catch (const _com_error& error) {
-    // The core reports a bare conversion failure without a text; the
-    // framework's message names it.
-    throw FRWException::FromComError(error);
+  } catch (const _com_error&) {
+    const char* wanted = type == VT_I4 ? "a whole number" : "a text";
+    if (file) throw FRWException(kMsgWrongValueInFile, what, *file, ValueText(given), wanted);
+    throw FRWException(kMsgWrongValue, what, ValueText(given), wanted);
   }
   return value;
 }
 
-_bstr_t ArgumentText(FRWArguments& arguments, long number) { return _bstr_t(Argument(arguments, number, VT_BSTR)); }
+_bstr_t ArgumentText(FRWArguments& arguments, long number, const char* what, const _bstr_t* file) {
+  return _bstr_t(Argument(arguments, number, VT_BSTR, what, file));
+}
 
 HRESULT AnswerText(VARIANT* value, const _bstr_t& text) {
   if (!value) return E_POINTER;
@@ -317,7 +360,9 @@ HRESULT CFile::GetText(VARIANT* value) {
     if (!stream) throw FRWException(kMsgCannotOpen, Path());
     text = stream->ReadAll();
   } catch (const _com_error& error) {
-    throw FRWException::WithCode(FRWException::FromComError(error), kMsgReadFailed, Path());
+    const std::string reason = Reason(error, Path());
+    if (reason.empty()) throw FRWException::WithCode(FRWException::FromComError(error), kMsgReadFailed, Path());
+    throw FRWException(kMsgReadFailedBecause, Path(), reason);
   }
   return AnswerText(value, text);
 }

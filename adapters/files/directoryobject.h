@@ -125,12 +125,14 @@ class CFile : public CDirectoryObject {
   std::weak_ptr<const RecordTable> lastReading_;
 };
 
-// Argument `number` of a locator as a value of `type`, converted when it is
-// of another; a value that cannot be converted raises the framework's
-// message 501 with the conversion's error.
-_variant_t Argument(FRWArguments& arguments, long number, VARTYPE type);
+// Argument `number` of a locator as a value of `type` (VT_BSTR or VT_I4),
+// converted when it is of another; a value that cannot be converted raises
+// a message that names the argument (`what`), the value, the kind wanted
+// and, for a record's locator, the file (`file`, else null).
+_variant_t Argument(FRWArguments& arguments, long number, VARTYPE type, const char* what,
+                    const _bstr_t* file = nullptr);
 // The same as text.
-_bstr_t ArgumentText(FRWArguments& arguments, long number);
+_bstr_t ArgumentText(FRWArguments& arguments, long number, const char* what, const _bstr_t* file = nullptr);
 
 // A COM string value for a property; an empty text when there is none.
 HRESULT AnswerText(VARIANT* value, const _bstr_t& text);

@@ -72,7 +72,7 @@ bool Bind(FRWInternalObjectReference& result, CFileRecord* record) {
 
 bool LocateRecordByKey(FRWInternalObject* context, FRWArguments& arguments, FRWInternalObjectReference& result) {
   CFile& file = ContextFile(context);
-  const _bstr_t key = ArgumentText(arguments, kKeyPosition);
+  const _bstr_t key = ArgumentText(arguments, kKeyPosition, "UniqueKey", &file.Path());
   const char* keyText = key;
   DataFile data(DataFilePath(file));
   if (!data.FindRecordByKey(keyText ? keyText : ""))
@@ -84,7 +84,7 @@ bool LocateRecordByKey(FRWInternalObject* context, FRWArguments& arguments, FRWI
 
 bool LocateRecordByPosition(FRWInternalObject* context, FRWArguments& arguments, FRWInternalObjectReference& result) {
   CFile& file = ContextFile(context);
-  const long position = Argument(arguments, kKeyPosition, VT_I4).lVal;
+  const long position = Argument(arguments, kKeyPosition, VT_I4, "Position", &file.Path()).lVal;
   DataFile data(DataFilePath(file));
   if (!data.FindRecordByPosition(position))
     throw FRWException(kMsgNoRecordAtPosition, position, file.Path());
@@ -175,7 +175,10 @@ void CFileRecord::GetContext(FRWInternalObjectReference& reference) {
 bool CFile::GetRecords(FRWArtifactAdapterCollection* result) {
   DataFile data(DataFilePath(*this));
   const short recordType = LookupTypeId(kFileRecordType);
-  if (!data.IsOpen()) throw FRWException(kMsgNoRecords, Path());
+  if (!data.IsOpen()) {
+    if (data.OpenFailure().empty()) throw FRWException(kMsgNoRecords, Path());
+    throw FRWException(kMsgNoRecordsBecause, Path(), data.OpenFailure());
+  }
   result->SetDataSource(new RecordSource(this, KeepReading(data.ReadRecords()), recordType));
   return true;
 }

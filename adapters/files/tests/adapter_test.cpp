@@ -347,8 +347,7 @@ TEST_F(AdapterTest, AFileThatVanishesBetweenTwoCallsGivesAMessage) {
   std::filesystem::remove_all(folder + "/projects/beta");
   Failure failure;
   session_.Property(file, "Text", &failure);
-  EXPECT_EQ(failure.description.rfind("Failed reading text from file: " + folder + "/notes.txt -\n", 0), 0u)
-      << failure.description;
+  EXPECT_EQ(failure.description, "Failed reading text from file: " + folder + "/notes.txt: File not found");
   failure = {};
   EXPECT_TRUE(session_.Related(directory, "Contents", &failure).empty());
   EXPECT_TRUE(FAILED(failure.hr));

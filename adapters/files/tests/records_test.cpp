@@ -139,7 +139,8 @@ TEST_F(RecordsTest, RecordsThatAreNotThereGiveNumberedMessages) {
   EXPECT_TRUE(session_.LocateWith(session_.TypeId("FileRecord"), 2, {_variant_t(_bstr_t("second"))}, &failure,
                                   partsFile) == nullptr);
   EXPECT_TRUE(FAILED(failure.hr));
-  EXPECT_EQ(failure.description.rfind("Internal COM error. 0x80020005", 0), 0u) << failure.description;
+  EXPECT_EQ(failure.description,
+            "Wrong value for the Position of a record of file " + parts + ": \"second\" is not a whole number");
   // Still answering.
   EXPECT_TRUE(session_.Locate(file + "|FileRecord(Position=1)") != nullptr);
 }
