@@ -283,7 +283,7 @@ HRESULT ArtifactObject::get_Type(IArtifactType** type) {
 HRESULT ArtifactObject::get_ArtifactTypes(IArtifactTypeCollection** types) {
   return Guard(IArtifact::iid, [&] {
     if (types == nullptr) return E_POINTER;
-    *types = MakeTypeList(*domain_).Detach();
+    *types = MakeTypeList(*domain_, domain_->typesOf(adapter_)).Detach();
     return S_OK;
   });
 }

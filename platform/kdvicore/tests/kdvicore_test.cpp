@@ -408,3 +408,29 @@ TEST_F(CoreTest, TheLastSessionEndsTheAdapters) {
 }
 
 }  // namespace
+
+namespace {
+
+// A library declares types of its own: it offers them beside the domain's,
+// which it declares again, and registers their members; the domain and the
+// books, which declare none, offer the domain's.
+TEST_F(CoreTest, AnArtifactThatProvidesTypesOffersItsOwn) {
+  IArtifactPtr city = Resolve(kCity);
+  IArtifactTypeCollectionPtr own = city->GetArtifactTypes();
+  EXPECT_EQ(Names(own.GetInterfacePtr()), (std::vector<std::string>{"Publication", "Book", "Library", "Room"}));
+  EXPECT_TRUE(Called("LibraryTypes(City)"));
+  IArtifactTypePtr room = own->GetItem(_variant_t("Room"));
+  EXPECT_EQ(Names(room->GetProperties().GetInterfacePtr()), (std::vector<std::string>{"Floor"}));
+  EXPECT_TRUE(Called("LibraryMembers(4)"));
+  // The types declared again are the domain's.
+  EXPECT_EQ(own->GetItem(_variant_t("Book")).GetInterfacePtr(), Type("Book").GetInterfacePtr());
+
+  const std::vector<std::string> domainTypes{"Publication", "Book", "Library"};
+  EXPECT_EQ(Names(Domain("Shelf")->GetArtifactTypes().GetInterfacePtr()), domainTypes);
+  IArtifactPtr book = Resolve(kCity + "|Book(Code='B1')");
+  EXPECT_EQ(Names(book->GetArtifactTypes().GetInterfacePtr()), domainTypes);
+  // Asked again, the library declares the same types.
+  EXPECT_EQ(Names(city->GetArtifactTypes().GetInterfacePtr()), (std::vector<std::string>{"Publication", "Book", "Library", "Room"}));
+}
+
+}  // namespace
