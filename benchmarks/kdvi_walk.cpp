@@ -12,7 +12,9 @@
 //
 // For the records it prints the file's size, the time until the first
 // record was read (the request for Records, then the first item), the time
-// per record of the whole walk and the peak memory. A record is a line of
+// per record of the whole walk and the peak memory. Beside each time it
+// prints the processor time the process spent, which a machine busy with
+// other work changes less. A record is a line of
 // about a hundred bytes: a key, a name, a number and a description.
 //
 // The core, the adapter and the servers it creates are registered from the
@@ -60,6 +62,14 @@ double SystemSeconds() {
   struct rusage ru;
   getrusage(RUSAGE_SELF, &ru);
   return ru.ru_stime.tv_sec + ru.ru_stime.tv_usec / 1e6;
+}
+
+// Processor time of the process so far, in the kernel and out of it: what
+// the walk cost, whatever else shares the machine.
+double ProcessorSeconds() {
+  struct rusage ru;
+  getrusage(RUSAGE_SELF, &ru);
+  return ru.ru_utime.tv_sec + ru.ru_utime.tv_usec / 1e6 + ru.ru_stime.tv_sec + ru.ru_stime.tv_usec / 1e6;
 }
 
 fs::path FolderOf(const fs::path& root, int count) { return root / ("files-" + std::to_string(count)); }
@@ -123,13 +133,14 @@ bool WalkContents(int count, const fs::path& root) {
   IArtifactPtr directory =
       session->ResolveLocator(("Folvan|Directory(DirectoryPath=" + Quoted(FolderOf(root, count)) + ")").c_str());
   static const char* const kProperties[3] = {"SimpleName", "Extension", "Path"};
-  const double system0 = SystemSeconds();
+  const double system0 = SystemSeconds(), processor0 = ProcessorSeconds();
   const auto start = Clock::now();
   const long files = Walk(Related(directory, "Contents"), kProperties, [] {});
   const auto done = Clock::now();
-  const double seconds = Seconds(start, done);
-  std::printf("%8d  Contents %8ld files   %8.3f s %6.2f us each (%5.2f in system calls)   peak %7.1f MiB\n", count,
-              files, seconds, seconds / files * 1e6, (SystemSeconds() - system0) / files * 1e6, PeakMiB());
+  const double seconds = Seconds(start, done), processor = ProcessorSeconds() - processor0;
+  std::printf("%8d  Contents %8ld files   %8.3f s %6.2f us each (processor %6.2f, %5.2f in system calls)   peak %7.1f MiB\n",
+              count, files, seconds, seconds / files * 1e6, processor / files * 1e6,
+              (SystemSeconds() - system0) / files * 1e6, PeakMiB());
   return files == count;
 }
 
@@ -138,14 +149,20 @@ bool WalkRecords(int count, const fs::path& root) {
   const fs::path records = RecordsOf(root, count);
   IArtifactPtr file = session->ResolveLocator(("Folvan|File(FilePath=" + Quoted(records) + ")").c_str());
   static const char* const kProperties[3] = {"UniqueKey", "Position", "Field02"};
+  const double processor0 = ProcessorSeconds();
+  double processorFirst = 0;
   const auto start = Clock::now();
   Clock::time_point first;
-  const long rows = Walk(Related(file, "Records"), kProperties, [&] { first = Clock::now(); });
+  const long rows = Walk(Related(file, "Records"), kProperties, [&] {
+    first = Clock::now();
+    processorFirst = ProcessorSeconds() - processor0;
+  });
   const auto done = Clock::now();
-  const double seconds = Seconds(start, done);
-  std::printf("%8d  Records  %8ld records %7.1f MiB file   first after %8.3f s   %8.3f s %6.2f us each   peak %7.1f MiB\n",
-              count, rows, fs::file_size(records) / 1048576.0, Seconds(start, first), seconds, seconds / rows * 1e6,
-              PeakMiB());
+  const double seconds = Seconds(start, done), processor = ProcessorSeconds() - processor0;
+  std::printf("%8d  Records  %8ld records %7.1f MiB file   first after %7.3f s (processor %7.3f s)   %8.3f s %6.2f us "
+              "each (processor %6.2f)   peak %7.1f MiB\n",
+              count, rows, fs::file_size(records) / 1048576.0, Seconds(start, first), processorFirst, seconds,
+              seconds / rows * 1e6, processor / rows * 1e6, PeakMiB());
   return rows == count;
 }
 

@@ -55,6 +55,19 @@ class DataFile::Reader {
     Byte();
     return '\n';
   }
+  // The bytes from here up to the next `delimiter` or carriage return, or
+  // to the end of what is buffered, passed; empty when one of those is
+  // next. Lets a record be taken a run of bytes at a time.
+  std::string_view Run(char delimiter) {
+    if (next_ == filled_ && !Fill()) return {};
+    const char* const begin = buffer_.data() + next_;
+    const char* const end = buffer_.data() + filled_;
+    const char* stop = static_cast<const char*>(std::memchr(begin, delimiter, static_cast<std::size_t>(end - begin)));
+    if (stop == nullptr) stop = end;
+    if (const void* cr = std::memchr(begin, '\r', static_cast<std::size_t>(stop - begin))) stop = static_cast<const char*>(cr);
+    next_ += static_cast<std::size_t>(stop - begin);
+    return std::string_view(begin, static_cast<std::size_t>(stop - begin));
+  }
   bool AtEnd() { return Peek() == kEnd; }
   std::int64_t Offset() const { return bufferOffset_ + static_cast<std::int64_t>(next_); }
   // The file's size when it was opened.
@@ -318,6 +331,11 @@ void DataFile::FailTooLong() {
 DataFile::Read DataFile::ReadUntil(char delimiter, std::string& text) {
   text.clear();
   for (;;) {
+    if (const std::string_view run = reader_->Run(delimiter); !run.empty()) {
+      if (text.size() + run.size() > kMaxRecordLength) return Read::kTooLong;
+      text.append(run);
+      continue;
+    }
     const int c = reader_->Get();
     if (c == Reader::kError) return Read::kFailed;
     if (c == Reader::kEnd) return text.empty() ? Read::kEnd : Read::kLine;

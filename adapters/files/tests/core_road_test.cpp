@@ -20,6 +20,7 @@
 #include "platform/com/runtime.h"
 #include "platform/win/modules.h"
 #include "platform/win/picturefile.h"
+#include "platform/win/registry.h"
 #include "remote/kdvi_interfaces.h"
 
 namespace fs = std::filesystem;
@@ -339,6 +340,15 @@ TEST_F(CoreRoadTest, AFileThatVanishesBetweenTwoCallsIsAClearError) {
 }  // namespace
 namespace {
 
+void SetTextLimit(DWORD limit) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software\\KDVI\\Adapters\\Folvan", 0, nullptr, 0,
+                            KEY_SET_VALUE, nullptr, &key, nullptr),
+            0);
+  EXPECT_EQ(RegSetValueExA(key, "TextLimit", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&limit), sizeof limit), 0);
+  RegCloseKey(key);
+}
+
 // A file nobody but its owner may read, for the scope of the object: the
 // test reads it as the user "nobody" when it runs as root, whom no mode
 // keeps out.
@@ -399,6 +409,13 @@ TEST_F(CoreRoadTest, FailuresNameTheirReasonAndTheFile) {
     EXPECT_EQ(vorm::testing::TakeErrorDescription(),
               "Failure occurred retrieving records from file " + list + ": Permission denied");
   }
+  // The adapter's limit on a file's text, with the file's size.
+  SetTextLimit(4);
+  _variant_t value;
+  EXPECT_TRUE(FAILED(artifact->raw_GetPropertyValue(text, &value)));
+  EXPECT_EQ(vorm::testing::TakeErrorDescription(),
+            "File too large to read as text: " + list + " (8 bytes; the limit is 4 bytes)");
+  SetTextLimit(0);
   fs::remove_all(folder);
 }
 
