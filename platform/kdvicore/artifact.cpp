@@ -283,7 +283,9 @@ HRESULT ArtifactObject::get_Type(IArtifactType** type) {
 HRESULT ArtifactObject::get_ArtifactTypes(IArtifactTypeCollection** types) {
   return Guard(IArtifact::iid, [&] {
     if (types == nullptr) return E_POINTER;
-    *types = MakeTypeList(*domain_, domain_->typesOf(adapter_)).Detach();
+    std::lock_guard<std::recursive_mutex> lock(domain_->mutex());
+    if (!types_) types_ = std::make_unique<const std::vector<short>>(domain_->typesOf(adapter_));
+    *types = MakeTypeList(*domain_, *types_).Detach();
     return S_OK;
   });
 }

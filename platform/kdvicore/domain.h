@@ -96,7 +96,7 @@ class Domain : public std::enable_shared_from_this<Domain> {
   std::vector<short> domainTypes();
   // The types an artifact offers: when its adapter provides types of its
   // own, those it declares (the domain's types it declares again, then its
-  // own), asked of it once per call; else the domain's types.
+  // own), asked of it at each call; else the domain's types.
   std::vector<short> typesOf(IArtifactAdapter* adapter);
   // A type the registrar was asked to declare (every declaration, the ones
   // that give a type already known included).

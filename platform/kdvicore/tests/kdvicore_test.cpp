@@ -2,6 +2,7 @@
 // interfaces, over the test adapter "Shelf" (adapter/testadapter.h).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -429,8 +430,10 @@ TEST_F(CoreTest, AnArtifactThatProvidesTypesOffersItsOwn) {
   EXPECT_EQ(Names(Domain("Shelf")->GetArtifactTypes().GetInterfacePtr()), domainTypes);
   IArtifactPtr book = Resolve(kCity + "|Book(Code='B1')");
   EXPECT_EQ(Names(book->GetArtifactTypes().GetInterfacePtr()), domainTypes);
-  // Asked again, the library declares the same types.
-  EXPECT_EQ(Names(city->GetArtifactTypes().GetInterfacePtr()), (std::vector<std::string>{"Publication", "Book", "Library", "Room"}));
+  // Asked again, the library is not asked to declare them again.
+  EXPECT_EQ(Names(city->GetArtifactTypes().GetInterfacePtr()),
+            (std::vector<std::string>{"Publication", "Book", "Library", "Room"}));
+  EXPECT_EQ(std::count(State().calls.begin(), State().calls.end(), "LibraryTypes(City)"), 1);
 }
 
 }  // namespace
