@@ -2,9 +2,11 @@
 // input is the file. Every record is read with every field; a record that
 // is too long must close the reader with its message, never read past its
 // room. Then the file is read again from the start and must deliver the same
-// records, a record must be found again by its position, and a search for
-// its key must find the first record of that key.
+// records, read all at once into one table they must be the same again, a
+// record must be found again by its position, and a search for its key must
+// find the first record of that key.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,24 @@ Seen SeenOf(const DataRecord& record) {
   if (record.GetField(record.FieldCount()) != folvan::kFieldOutOfRange)
     vorm::fuzz::Fail("a field past the last one is not the out-of-range marker");
   return seen;
+}
+
+Seen SeenOf(const folvan::RecordView& record, const folvan::DataSettings& settings) {
+  Seen seen{std::string(record.Text()), record.UniqueKey(settings), {}, record.Position()};
+  for (int i = 0; i < record.FieldCount(); ++i) seen.fields.push_back(record.GetField(i));
+  return seen;
+}
+
+// Every record read into one table; false when the length message ended it.
+bool ReadTable(DataFile& file, std::vector<Seen>& records) {
+  try {
+    const std::shared_ptr<folvan::RecordTable> table = file.ReadRecords();
+    for (std::size_t i = 0; i < table->Count(); ++i) records.push_back(SeenOf(table->Record(i), table->Settings()));
+  } catch (const FRWException& e) {
+    if (e.GetCode() != folvan::kMsgRecordTooLong) vorm::fuzz::Fail("a table read failed with another message");
+    return false;
+  }
+  return true;
 }
 
 // Every record; `tooLong` tells whether reading ended with the length message.
@@ -66,6 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!file.Open(path)) vorm::fuzz::Fail("the file does not open again");
     bool again = false;
     if (ReadAll(file, again) != first || again != tooLong) vorm::fuzz::Fail("a second read delivers other records");
+    if (!file.Open(path)) vorm::fuzz::Fail("the file does not open again");
+    std::vector<Seen> table;
+    if (ReadTable(file, table) == tooLong || (!tooLong && table != first))
+      vorm::fuzz::Fail("the records read into one table are other records");
   } catch (const FRWException& e) {
     // The header alone was too long.
     if (e.GetCode() != folvan::kMsgRecordTooLong) vorm::fuzz::Fail("opening failed with another message");

@@ -5,9 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <span>
+#include <string_view>
 
 #include "adapters/files/messages.h"
 #include "adapters/framework/frwexception.h"
@@ -22,17 +26,21 @@ class DataFile::Reader {
   static constexpr int kEnd = -1;
   static constexpr int kError = -2;
 
-  // Null when the path cannot be opened or is not a regular file. Opening
-  // does not block, should the path name a pipe.
-  static std::unique_ptr<Reader> Open(const std::string& path) {
+  // Null when the path cannot be opened or is not a regular file, with the
+  // reason in `why`. Opening does not block, should the path name a pipe.
+  static std::unique_ptr<Reader> Open(const std::string& path, std::string& why) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+      why = std::strerror(errno);
+      return nullptr;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      why = "it is not a regular file";
       ::close(fd);
       return nullptr;
     }
-    return std::unique_ptr<Reader>(new Reader(fd));
+    return std::unique_ptr<Reader>(new Reader(fd, static_cast<std::int64_t>(st.st_size)));
   }
   ~Reader() { ::close(fd_); }
   Reader(const Reader&) = delete;
@@ -47,8 +55,33 @@ class DataFile::Reader {
     Byte();
     return '\n';
   }
+  // The bytes from here up to the next `delimiter` or carriage return, or
+  // to the end of what is buffered, passed; empty when one of those is
+  // next. Lets a record be taken a run of bytes at a time.
+  std::string_view Run(char delimiter) {
+    if (next_ == filled_ && !Fill()) return {};
+    const char* const begin = buffer_.data() + next_;
+    const char* const end = buffer_.data() + filled_;
+    const char* stop = static_cast<const char*>(std::memchr(begin, delimiter, static_cast<std::size_t>(end - begin)));
+    if (stop == nullptr) stop = end;
+    if (const void* cr = std::memchr(begin, '\r', static_cast<std::size_t>(stop - begin))) stop = static_cast<const char*>(cr);
+    next_ += static_cast<std::size_t>(stop - begin);
+    return std::string_view(begin, static_cast<std::size_t>(stop - begin));
+  }
   bool AtEnd() { return Peek() == kEnd; }
   std::int64_t Offset() const { return bufferOffset_ + static_cast<std::int64_t>(next_); }
+  // The file's size when it was opened.
+  std::int64_t Size() const { return size_; }
+  // Passes a UTF-8 byte-order mark at the start of the file.
+  void SkipByteOrderMark() {
+    for (char c : kByteOrderMark) {
+      if (Peek() != static_cast<unsigned char>(c)) {
+        Seek(0);
+        return;
+      }
+      Byte();
+    }
+  }
   bool Seek(std::int64_t offset) {
     if (::lseek(fd_, offset, SEEK_SET) != offset) return false;
     bufferOffset_ = offset;
@@ -57,7 +90,9 @@ class DataFile::Reader {
   }
 
  private:
-  explicit Reader(int fd) : fd_(fd) {}
+  static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+  Reader(int fd, std::int64_t size) : fd_(fd), size_(size) {}
 
   int Peek() {
     if (next_ == filled_ && !Fill()) return failed_ ? kError : kEnd;
@@ -86,6 +121,7 @@ class DataFile::Reader {
   }
 
   int fd_;
+  std::int64_t size_;
   std::array<char, 65536> buffer_{};
   std::size_t next_ = 0, filled_ = 0;
   std::int64_t bufferOffset_ = 0;
@@ -178,36 +214,102 @@ bool StartsWith(const std::string& text, std::size_t pos, const char* word) {
   return text.compare(pos, std::char_traits<char>::length(word), word) == 0;
 }
 
+// The quote that closes a quoted field opened before `from`: the next
+// quote character that is not doubled; the text's end when there is none.
+std::size_t ClosingQuote(std::string_view text, std::size_t from, char quote, bool& doubled) {
+  for (;;) {
+    const std::size_t found = text.find(quote, from);
+    if (found == std::string_view::npos) return text.size();
+    if (found + 1 >= text.size() || text[found + 1] != quote) return found;
+    doubled = true;
+    from = found + 2;
+  }
+}
+
 }  // namespace
 
-// ---------------------------------------------------------------- DataRecord
+// ---------------------------------------------------------------- RecordView
 
-DataRecord::DataRecord(std::string text, int position, std::vector<FieldSpan> fields,
-                       const std::optional<std::vector<int>>& keyFields, char fieldDelimiter)
-    : text_(std::move(text)), position_(position), fields_(std::move(fields)) {
-  uniqueKey_ = keyFields ? BuildUniqueKey(*keyFields, fieldDelimiter) : GetField(0);
+std::string_view RecordView::Field(int index, std::string& room) const {
+  if (index < 0 || index >= FieldCount()) return kFieldOutOfRange;
+  const FieldSpan& span = fields_[static_cast<std::size_t>(index)];
+  std::string_view value = text_.substr(span.First(), span.End() - span.First());
+  if (span.DoubledQuotes()) {
+    room.clear();
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      room.push_back(value[i]);
+      if (value[i] == quote_ && i + 1 < value.size() && value[i + 1] == quote_) ++i;
+    }
+    value = room;
+  }
+  while (!value.empty() && value.back() == kBlank) value.remove_suffix(1);
+  return value;
+}
+
+std::string RecordView::GetField(int index) const {
+  std::string room;
+  return std::string(Field(index, room));
 }
 
 // A record with fewer fields than there are key fields uses as many key
 // fields as it has fields.
-std::string DataRecord::BuildUniqueKey(const std::vector<int>& keyFields, char fieldDelimiter) const {
-  std::string key;
+std::string RecordView::UniqueKey(const DataSettings& settings) const {
+  if (!settings.keyFields) return GetField(0);
+  const std::vector<int>& keyFields = *settings.keyFields;
+  std::string key, room;
   for (std::size_t i = 0; i < fields_.size() && i < keyFields.size(); ++i) {
     const int index = keyFields[i];
     if (index >= FieldCount()) return kInvalidUniqueKey;
-    if (i > 0) key += fieldDelimiter;
-    key += FieldView(index);
+    if (i > 0) key += settings.fieldDelimiter;
+    key += Field(index, room);
   }
   return key;
 }
 
-std::string_view DataRecord::FieldView(int index) const {
-  if (index < 0 || index >= FieldCount()) return kFieldOutOfRange;
-  const auto [first, last] = fields_[static_cast<std::size_t>(index)];
-  int end = last;
-  while (end >= first && text_[static_cast<std::size_t>(end)] == kBlank) --end;
-  if (end < first) return {};
-  return std::string_view(text_).substr(static_cast<std::size_t>(first), static_cast<std::size_t>(end - first + 1));
+// ---------------------------------------------------------------- DataRecord
+
+DataRecord::DataRecord(std::string text, int position, std::span<const FieldSpan> fields,
+                       const DataSettings& settings)
+    : text_(std::move(text)), position_(position), fields_(fields.begin(), fields.end()), quote_(settings.quote) {
+  uniqueKey_ = View().UniqueKey(settings);
+}
+
+// ---------------------------------------------------------------- RecordTable
+
+RecordTable::RecordTable(DataSettings settings, int firstPosition)
+    : settings_(std::move(settings)), firstPosition_(firstPosition) {}
+
+RecordTable::RecordTable(const DataRecord& record, DataSettings settings)
+    : RecordTable(std::move(settings), record.GetPosition()) {
+  const RecordView view = record.View();
+  Append(view.Text(), view.Fields());
+}
+
+void RecordTable::Reserve(std::size_t textBytes, std::size_t records, std::size_t fields) {
+  texts_.reserve(textBytes);
+  textEnds_.reserve(records);
+  fieldEnds_.reserve(records);
+  fields_.reserve(fields);
+}
+
+void RecordTable::Append(std::string_view text, std::span<const FieldSpan> fields) {
+  texts_.append(text);
+  textEnds_.push_back(texts_.size());
+  fields_.insert(fields_.end(), fields.begin(), fields.end());
+  fieldEnds_.push_back(fields_.size());
+}
+
+RecordView RecordTable::Record(std::size_t index) const {
+  const std::uint64_t textStart = index == 0 ? 0 : textEnds_[index - 1];
+  const std::uint64_t fieldStart = index == 0 ? 0 : fieldEnds_[index - 1];
+  return RecordView(std::string_view(texts_).substr(textStart, textEnds_[index] - textStart),
+                    std::span<const FieldSpan>(fields_).subspan(fieldStart, fieldEnds_[index] - fieldStart),
+                    firstPosition_ + static_cast<int>(index), settings_.quote);
+}
+
+bool RecordTable::SameRecords(const RecordTable& other) const {
+  return settings_ == other.settings_ && firstPosition_ == other.firstPosition_ && textEnds_ == other.textEnds_ &&
+         texts_ == other.texts_;
 }
 
 // ---------------------------------------------------------------- DataFile
@@ -229,6 +331,11 @@ void DataFile::FailTooLong() {
 DataFile::Read DataFile::ReadUntil(char delimiter, std::string& text) {
   text.clear();
   for (;;) {
+    if (const std::string_view run = reader_->Run(delimiter); !run.empty()) {
+      if (text.size() + run.size() > kMaxRecordLength) return Read::kTooLong;
+      text.append(run);
+      continue;
+    }
     const int c = reader_->Get();
     if (c == Reader::kError) return Read::kFailed;
     if (c == Reader::kEnd) return text.empty() ? Read::kEnd : Read::kLine;
@@ -243,9 +350,11 @@ bool DataFile::Open(const std::string& fileName) {
   fileName_ = fileName;
   recordCounter_ = 0;
   current_ = DataRecord();
-  reader_ = Reader::Open(fileName);
+  openFailure_.clear();
+  reader_ = Reader::Open(fileName, openFailure_);
   if (!reader_) return false;
   open_ = true;
+  reader_->SkipByteOrderMark();
   return ReadHeader();
 }
 
@@ -275,7 +384,7 @@ bool DataFile::ApplyHeaderLine(const std::string& line) {
   std::size_t pos = line.find_first_not_of(kBlank);
   if (pos == std::string::npos || line[pos] != kHeaderMark) return false;
   ++pos;
-  char* const settings[] = {&fieldDelimiter_, &recordDelimiter_, &quote_};
+  char* const settings[] = {&settings_.fieldDelimiter, &settings_.recordDelimiter, &settings_.quote};
   const char* const words[] = {"FIELD_DELIMITER", "RECORD_DELIMITER", "QUOTE_DELIMITER"};
   for (std::size_t i = 0; i < std::size(words); ++i) {
     if (!StartsWith(line, pos, words[i])) continue;
@@ -285,13 +394,13 @@ bool DataFile::ApplyHeaderLine(const std::string& line) {
   }
   if (!StartsWith(line, pos, "KEY_FIELDS")) return false;
   TakeToken(line, pos);
-  keyFields_ = ReadKeyFields(line, pos);
+  settings_.keyFields = ReadKeyFields(line, pos);
   return true;
 }
 
-bool DataFile::ReadNextRecord() {
+bool DataFile::ReadRecordText() {
   if (!open_ || reader_->AtEnd()) return false;
-  switch (ReadUntil(recordDelimiter_, line_)) {
+  switch (ReadUntil(settings_.recordDelimiter, line_)) {
     case Read::kEnd:
       return false;
     case Read::kTooLong:
@@ -301,14 +410,42 @@ bool DataFile::ReadNextRecord() {
       break;
   }
   ++recordCounter_;
-  current_ = DataRecord(line_, recordCounter_, Split(line_), keyFields_, fieldDelimiter_);
   return true;
 }
 
-std::vector<DataRecord::FieldSpan> DataFile::Split(const std::string& text) const {
-  std::vector<DataRecord::FieldSpan> fields;
+bool DataFile::ReadNextRecord() {
+  if (!ReadRecordText()) return false;
+  FieldSpan fields[kMaxFields];
+  current_ = DataRecord(line_, recordCounter_, std::span(fields, Split(line_, fields)), settings_);
+  return true;
+}
+
+// Once the first records have shown how long a record is and how many
+// fields it has, room is made for the rest of the file at once, so that the
+// table does not grow by copies of itself.
+std::shared_ptr<RecordTable> DataFile::ReadRecords() {
+  constexpr std::size_t kSample = 1024;
+  auto table = std::make_shared<RecordTable>(settings_, recordCounter_ + 1);
+  if (!open_) return table;
+  const std::int64_t start = reader_->Offset();
+  const auto left = static_cast<std::size_t>(std::max<std::int64_t>(reader_->Size() - start, 0));
+  table->Reserve(left, 0, 0);
+  FieldSpan fields[kMaxFields];
+  while (ReadRecordText()) {
+    table->Append(line_, std::span(fields, Split(line_, fields)));
+    if (table->Count() != kSample) continue;
+    const auto read = static_cast<std::size_t>(std::max<std::int64_t>(reader_->Offset() - start, 1));
+    const std::size_t records = left / read * kSample + left % read * kSample / read + kSample;
+    table->Reserve(left, records + records / 8, (table->FieldSpans() / kSample + 1) * (records + records / 8));
+  }
+  return table;
+}
+
+int DataFile::Split(std::string_view text, FieldSpan* fields) const {
+  int count = 0;
   const std::size_t n = text.size();
-  const bool passLineFeeds = recordDelimiter_ != '\n' && fieldDelimiter_ != '\n' && quote_ != '\n';
+  const DataSettings& s = settings_;
+  const bool passLineFeeds = s.recordDelimiter != '\n' && s.fieldDelimiter != '\n' && s.quote != '\n';
   std::size_t pos = 0;
   while (pos < n) {
     if (passLineFeeds) {
@@ -316,22 +453,20 @@ std::vector<DataRecord::FieldSpan> DataFile::Split(const std::string& text) cons
     }
     while (pos < n && text[pos] == kBlank) ++pos;
     std::size_t first = pos, end = n;
-    if (pos < n && text[pos] == quote_) {
+    bool doubled = false;
+    if (pos < n && text[pos] == s.quote) {
       first = pos + 1;
-      const std::size_t close = text.find(quote_, first);
-      end = close == std::string::npos ? n : close;
-      pos = close == std::string::npos ? n : close + 1;
+      end = ClosingQuote(text, first, s.quote, doubled);
+      pos = end == n ? n : end + 1;
     } else {
-      const std::size_t delimiter = text.find(fieldDelimiter_, pos);
-      end = delimiter == std::string::npos ? n : delimiter;
+      end = std::min(text.find(s.fieldDelimiter, pos), n);
       pos = end;
     }
-    if (pos < n && text[pos] == fieldDelimiter_) ++pos;
-    if (fields.size() < static_cast<std::size_t>(kMaxFields))
-      fields.emplace_back(static_cast<int>(first), static_cast<int>(end) - 1);
+    if (pos < n && text[pos] == s.fieldDelimiter) ++pos;
+    if (count < kMaxFields) fields[count++] = FieldSpan(first, end, doubled);
     if (pos >= n) break;
   }
-  return fields;
+  return count;
 }
 
 bool DataFile::FindRecordByKey(const std::string& key) {

@@ -17,21 +17,30 @@
 // Files are read as the platform's text mode reads them: bytes, with a
 // carriage return before a line feed dropped. Texts are UTF-8 (the process
 // code page) and stay byte strings: the delimiters are ASCII, which no byte
-// of a multi-byte character can be taken for.
+// of a multi-byte character can be taken for. A UTF-8 byte-order mark at the
+// start of the file is no part of it: the first header line (or the first
+// record) begins after it. In a quoted field two quote characters in a row
+// stand for one quote character of the value ("He said ""hi""").
 //
 // A header line or a record holds at most kMaxRecordLength characters; a
 // longer one, or a failed read, closes the file and raises FRWException
 // kMsgRecordTooLong. A file that cannot be opened, or that is not a regular
 // file (a device or a pipe is never opened for reading, so nothing blocks),
 // leaves the reader closed.
+//
+// A reader hands out one record at a time (DataRecord), or every record
+// left at once (RecordTable): then their texts lie one after the other in
+// one buffer and their fields are offsets into it, so that a file of
+// millions of records costs little more than its own size.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace folvan {
@@ -44,37 +53,116 @@ inline constexpr int kMaxFields = 30;
 inline constexpr const char* kFieldOutOfRange = "<FIELD INDEX OUT OF RANGE>";
 inline constexpr const char* kInvalidUniqueKey = "<INVALID UNIQUE KEY>";
 
+// What the header of a file set: how its records are split and keyed.
+struct DataSettings {
+  char fieldDelimiter = ' ';
+  char recordDelimiter = '\n';
+  char quote = '"';
+  // The 0-based key fields; none (not the same as an empty list) when no
+  // KEY_FIELDS line was read.
+  std::optional<std::vector<int>> keyFields;
+
+  bool operator==(const DataSettings&) const = default;
+};
+
+// Where a field lies in its record's text: its first byte and the byte after
+// its last, and whether it holds doubled quote characters (a quoted field
+// that has them stands for a value with single ones). A record is at most
+// kMaxRecordLength bytes, so 15 bits hold an offset.
+class FieldSpan {
+ public:
+  FieldSpan() = default;
+  FieldSpan(std::size_t first, std::size_t end, bool doubledQuotes)
+      : first_(static_cast<std::uint16_t>(first)),
+        end_(static_cast<std::uint16_t>(end | (doubledQuotes ? kDoubled : 0))) {}
+  std::size_t First() const { return first_; }
+  std::size_t End() const { return end_ & ~kDoubled; }
+  bool DoubledQuotes() const { return (end_ & kDoubled) != 0; }
+  bool operator==(const FieldSpan&) const = default;
+
+ private:
+  static constexpr std::uint16_t kDoubled = 0x8000;
+  std::uint16_t first_ = 0, end_ = 0;
+};
+
+// One record seen through its text and its fields, wherever they are kept.
+class RecordView {
+ public:
+  RecordView(std::string_view text, std::span<const FieldSpan> fields, int position, char quote)
+      : text_(text), fields_(fields), position_(position), quote_(quote) {}
+
+  std::string_view Text() const { return text_; }
+  int Position() const { return position_; }
+  int FieldCount() const { return static_cast<int>(fields_.size()); }
+  std::span<const FieldSpan> Fields() const { return fields_; }
+  // Field `index` (from 0) without its trailing blanks, its doubled quotes
+  // made single; kFieldOutOfRange for an index the record does not have.
+  // The view is of the text, or of `room` when the value differs from it.
+  std::string_view Field(int index, std::string& room) const;
+  std::string GetField(int index) const;
+  // Without key fields the value of field 0, else the values of the key
+  // fields joined by the field delimiter.
+  std::string UniqueKey(const DataSettings& settings) const;
+
+ private:
+  std::string_view text_;
+  std::span<const FieldSpan> fields_;
+  int position_;
+  char quote_;
+};
+
 class DataRecord {
  public:
-  // A field's first and last byte in the text; last = first - 1 when empty.
-  using FieldSpan = std::pair<int, int>;
-
   DataRecord() = default;
-  // Builds the unique key: without key fields the value of field 0, else
-  // the values of the key fields joined by the field delimiter.
-  DataRecord(std::string text, int position, std::vector<FieldSpan> fields,
-             const std::optional<std::vector<int>>& keyFields, char fieldDelimiter);
+  // Builds the unique key.
+  DataRecord(std::string text, int position, std::span<const FieldSpan> fields, const DataSettings& settings);
   virtual ~DataRecord() = default;
   DataRecord(const DataRecord&) = default;
   DataRecord& operator=(const DataRecord&) = default;
 
-  // Field `index` (from 0) without its trailing blanks; kFieldOutOfRange for
-  // an index the record does not have.
-  std::string GetField(int index) const { return std::string(FieldView(index)); }
-  // The same, viewing this record's own text (or kFieldOutOfRange).
-  std::string_view FieldView(int index) const;
+  RecordView View() const { return RecordView(text_, fields_, position_, quote_); }
+  // Field `index` (from 0) as RecordView::Field gives it.
+  std::string GetField(int index) const { return View().GetField(index); }
   int FieldCount() const { return static_cast<int>(fields_.size()); }
   const std::string& GetText() const { return text_; }
   int GetPosition() const { return position_; }
   const std::string& GetUniqueKey() const { return uniqueKey_; }
 
  private:
-  std::string BuildUniqueKey(const std::vector<int>& keyFields, char fieldDelimiter) const;
-
   std::string text_;
   int position_ = 0;
   std::vector<FieldSpan> fields_;
+  char quote_ = '"';
   std::string uniqueKey_;
+};
+
+// The records of one reading, in file order, with the settings they were
+// read with. Record i's position is the first position plus i.
+class RecordTable {
+ public:
+  RecordTable(DataSettings settings, int firstPosition);
+  // A table of the one record.
+  RecordTable(const DataRecord& record, DataSettings settings);
+
+  // Room for that much text, that many records and fields in all.
+  void Reserve(std::size_t textBytes, std::size_t records, std::size_t fields);
+  void Append(std::string_view text, std::span<const FieldSpan> fields);
+
+  std::size_t Count() const { return textEnds_.size(); }
+  std::size_t TextBytes() const { return texts_.size(); }
+  std::size_t FieldSpans() const { return fields_.size(); }
+  RecordView Record(std::size_t index) const;
+  const DataSettings& Settings() const { return settings_; }
+  // Whether both hold the same records, read with the same settings.
+  bool SameRecords(const RecordTable& other) const;
+
+ private:
+  DataSettings settings_;
+  int firstPosition_;
+  std::string texts_;
+  std::vector<std::uint64_t> textEnds_;   // where record i's text ends in texts_
+  std::vector<std::uint64_t> fieldEnds_;  // where record i's fields end in fields_
+  std::vector<FieldSpan> fields_;
 };
 
 class DataFile {
@@ -91,11 +179,17 @@ class DataFile {
   // stay from one open to the next.
   bool Open(const std::string& fileName);
   bool IsOpen() const { return open_; }
+  // Why the last Open failed (the system's reason); empty after one that
+  // did not.
+  const std::string& OpenFailure() const { return openFailure_; }
   void Close();
 
   // The next record as the current one; false at the end of the file.
   bool ReadNextRecord();
   const DataRecord& CurrentRecord() const { return current_; }
+  // Every record left, read to the end of the file; the current record
+  // stays as it was.
+  std::shared_ptr<RecordTable> ReadRecords();
 
   // Reads on to the first record whose unique key is `key` (compared byte by
   // byte, case-sensitively).
@@ -105,12 +199,11 @@ class DataFile {
   bool FindRecordByPosition(int position);
 
   const std::string& FileName() const { return fileName_; }
-  char FieldDelimiter() const { return fieldDelimiter_; }
-  char RecordDelimiter() const { return recordDelimiter_; }
-  char QuoteCharacter() const { return quote_; }
-  // The 0-based key fields; none (not the same as an empty list) when no
-  // KEY_FIELDS line was read.
-  const std::optional<std::vector<int>>& KeyFields() const { return keyFields_; }
+  const DataSettings& Settings() const { return settings_; }
+  char FieldDelimiter() const { return settings_.fieldDelimiter; }
+  char RecordDelimiter() const { return settings_.recordDelimiter; }
+  char QuoteCharacter() const { return settings_.quote; }
+  const std::optional<std::vector<int>>& KeyFields() const { return settings_.keyFields; }
 
  private:
   class Reader;
@@ -119,18 +212,20 @@ class DataFile {
   Read ReadUntil(char delimiter, std::string& text);
   bool ReadHeader();
   bool ApplyHeaderLine(const std::string& line);
+  // Reads the next record's text into the line buffer and counts it; false
+  // at the end of the file.
+  bool ReadRecordText();
   [[noreturn]] void FailTooLong();
-  std::vector<DataRecord::FieldSpan> Split(const std::string& text) const;
+  // Splits `text` into `fields` (room for kMaxFields); the number kept.
+  int Split(std::string_view text, FieldSpan* fields) const;
 
   std::string fileName_;
   bool open_ = false;
   int recordCounter_ = 0;
-  char fieldDelimiter_ = ' ';
-  char recordDelimiter_ = '\n';
-  char quote_ = '"';
+  DataSettings settings_;
   DataRecord current_;
+  std::string openFailure_;
   std::string line_;  // the line or record being read, kept to reuse its room
-  std::optional<std::vector<int>> keyFields_;
   std::unique_ptr<Reader> reader_;
 };
 

@@ -3,6 +3,14 @@
 // pictures.cpp, records in filerecord.cpp.
 #include "adapters/files/directoryobject.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "adapters/files/adapterinstance.h"
 #include "adapters/files/documents.h"
 #include "adapters/files/messages.h"
@@ -23,6 +31,7 @@ constexpr long kLocatorNumber = 1;
 constexpr long kKeyPosition = 1;
 constexpr long kAbsoluteLocatorValue = 15;
 constexpr BYTE kKeyFlag = 1;
+constexpr const char* kPathArgument = "path";
 
 // The absolute locator of a type, keyed by one of its path properties. A
 // locator the core refuses is left out.
@@ -43,6 +52,18 @@ FRWObjectReference<CDirectoryObject> MakeDirectory(IFolder* folder) {
   return object;
 }
 
+// What a path names that is neither a regular file nor a folder; null when
+// it names nothing.
+const char* OtherKindAt(const _bstr_t& path) {
+  const std::optional<std::string> bytes = PathBytes(path);
+  struct stat st;
+  if (!bytes || bytes->empty() || ::stat(bytes->c_str(), &st) != 0) return nullptr;
+  if (S_ISFIFO(st.st_mode)) return "a named pipe";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  return "of a kind that cannot be read";
+}
+
 // A new File or Directory for the path; the runtime's answer about files is
 // asked first.
 FRWObjectReference<CDirectoryObject> ResolvePath(const _bstr_t& path) {
@@ -50,6 +71,7 @@ FRWObjectReference<CDirectoryObject> ResolvePath(const _bstr_t& path) {
   if (!service) _com_issue_error(E_POINTER);
   if (service->FileExists(path)) return MakeFile(service->GetFile(path));
   if (service->FolderExists(path)) return MakeDirectory(service->GetFolder(path));
+  if (const char* kind = OtherKindAt(path)) throw FRWException(kMsgNeitherFileNorFolder, path, kind);
   throw FRWException(kMsgNoSuchPath, path);
 }
 
@@ -58,18 +80,18 @@ bool Bind(FRWInternalObjectReference& result, CDirectoryObject* object) {
 }
 
 bool LocateDirectoryObject(FRWArguments& arguments, FRWInternalObjectReference& result) {
-  return Bind(result, ResolvePath(ArgumentText(arguments, kKeyPosition)));
+  return Bind(result, ResolvePath(ArgumentText(arguments, kKeyPosition, kPathArgument)));
 }
 
 bool LocateDirectory(FRWArguments& arguments, FRWInternalObjectReference& result) {
-  const _bstr_t path = ArgumentText(arguments, kKeyPosition);
+  const _bstr_t path = ArgumentText(arguments, kKeyPosition, kPathArgument);
   FRWObjectReference<CDirectoryObject> object = ResolvePath(path);
   if (object->IsFile()) throw FRWException(kMsgNotADirectory, path);
   return Bind(result, object);
 }
 
 bool LocateFile(FRWArguments& arguments, FRWInternalObjectReference& result) {
-  const _bstr_t path = ArgumentText(arguments, kKeyPosition);
+  const _bstr_t path = ArgumentText(arguments, kKeyPosition, kPathArgument);
   FRWObjectReference<CDirectoryObject> object = ResolvePath(path);
   if (!object->IsFile()) throw FRWException(kMsgNotAFile, path);
   return Bind(result, object);
@@ -91,22 +113,91 @@ void ForEachItem(IUnknown* enumerator, Add add) {
   }
 }
 
+// A folder as the file system knows it, whatever path reaches it.
+struct FolderIdentity {
+  dev_t device;
+  ino_t inode;
+  bool operator==(const FolderIdentity&) const = default;
+};
+
+std::optional<FolderIdentity> IdentityOf(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FolderIdentity{st.st_dev, st.st_ino};
+}
+
+// The folders a walk down to `path` went through, as its path names them:
+// the folder itself, its parent, and so on up to the first folder of the path.
+std::vector<FolderIdentity> FoldersOnThePath(const std::string& path) {
+  std::vector<FolderIdentity> folders;
+  for (std::filesystem::path folder(path);; folder = folder.parent_path()) {
+    if (const std::optional<FolderIdentity> identity = IdentityOf(folder.empty() ? "." : folder.string()))
+      folders.push_back(*identity);
+    if (folder.empty() || folder == folder.parent_path()) return folders;
+  }
+}
+
+// Whether a sub-folder is a symbolic link back to a folder the walk to its
+// parent went through: entering it would lead round the same folders
+// without end. `onThePath` is filled at the first link met.
+bool LeadsBack(const _bstr_t& folderPath, const _bstr_t& parentPath, std::optional<std::vector<FolderIdentity>>& onThePath) {
+  const std::optional<std::string> path = PathBytes(folderPath);
+  struct stat st;
+  if (!path || ::lstat(path->c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+  const std::optional<FolderIdentity> target = IdentityOf(*path);
+  if (!target) return false;
+  if (!onThePath) {
+    const std::optional<std::string> parent = PathBytes(parentPath);
+    onThePath = parent ? FoldersOnThePath(*parent) : std::vector<FolderIdentity>();
+  }
+  return std::find(onThePath->begin(), onThePath->end(), *target) != onThePath->end();
+}
+
+// The reason a COM error of the runtime gives, without the path it may end
+// with; empty when it gives none.
+std::string Reason(const _com_error& error, const _bstr_t& path) {
+  const _bstr_t description = error.Description();
+  std::string reason = description.length() ? static_cast<const char*>(description) : "";
+  const char* pathText = path;
+  const std::string suffix = std::string(": ") + (pathText ? pathText : "");
+  if (reason.size() > suffix.size() && reason.compare(reason.size() - suffix.size(), suffix.size(), suffix) == 0)
+    reason.resize(reason.size() - suffix.size());
+  return reason;
+}
+
+// A value as a message quotes it: its text in quotation marks, or what kind
+// of value it is when it has no text.
+std::string ValueText(const _variant_t& value) {
+  try {
+    _variant_t text;
+    text.ChangeType(VT_BSTR, &value);
+    const _bstr_t held(text);
+    const char* bytes = held;
+    return "\"" + std::string(bytes ? bytes : "") + "\"";
+  } catch (const _com_error&) {
+    return "a value of type " + std::to_string(value.vt);
+  }
+}
+
 }  // namespace
 
-_variant_t Argument(FRWArguments& arguments, long number, VARTYPE type) {
+_variant_t Argument(FRWArguments& arguments, long number, VARTYPE type, const char* what, const _bstr_t* file) {
   _variant_t value = arguments.GetArgument(number);
   if (value.vt == type) return value;
+  const _variant_t given = value;
   try {
     value.ChangeType(type);
-  } catch (const _com_error& error) {
-    // The core reports a bare conversion failure without a text; the
-    // framework's message names it.
-    throw FRWException::FromComError(error);
+  } catch (const _com_error&) {
+    const char* wanted = type == VT_I4 ? "a whole number" : "a text";
+    if (file) throw FRWException(kMsgWrongValueInFile, what, *file, ValueText(given), wanted);
+    throw FRWException(kMsgWrongValue, what, ValueText(given), wanted);
   }
   return value;
 }
 
-_bstr_t ArgumentText(FRWArguments& arguments, long number) { return _bstr_t(Argument(arguments, number, VT_BSTR)); }
+_bstr_t ArgumentText(FRWArguments& arguments, long number, const char* what, const _bstr_t* file) {
+  return _bstr_t(Argument(arguments, number, VT_BSTR, what, file));
+}
 
 HRESULT AnswerText(VARIANT* value, const _bstr_t& text) {
   if (!value) return E_POINTER;
@@ -220,9 +311,11 @@ bool CDirectory::GetContents(FRWArtifactAdapterCollection* result) {
   if (!folder_) _com_issue_error(E_POINTER);
   const short directoryType = LookupTypeId(kDirectoryType);
   const short fileType = LookupTypeId(kFileType);
+  std::optional<std::vector<FolderIdentity>> onThePath;
   ForEachItem(folder_->GetSubFolders()->Get_NewEnum(), [&](IUnknown* item) {
     IFolderPtr folder(item);
     if (!folder) _com_issue_error(E_NOINTERFACE);
+    if (LeadsBack(folder->GetPath(), Path(), onThePath)) return;
     result->AddObjectOfTypeId(directoryType, MakeDirectory(folder));
   });
   ForEachItem(folder_->GetFiles()->Get_NewEnum(), [&](IUnknown* item) {
@@ -267,7 +360,9 @@ HRESULT CFile::GetText(VARIANT* value) {
     if (!stream) throw FRWException(kMsgCannotOpen, Path());
     text = stream->ReadAll();
   } catch (const _com_error& error) {
-    throw FRWException::WithCode(FRWException::FromComError(error), kMsgReadFailed, Path());
+    const std::string reason = Reason(error, Path());
+    if (reason.empty()) throw FRWException::WithCode(FRWException::FromComError(error), kMsgReadFailed, Path());
+    throw FRWException(kMsgReadFailedBecause, Path(), reason);
   }
   return AnswerText(value, text);
 }

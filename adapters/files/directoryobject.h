@@ -11,6 +11,7 @@
 // are empty and the members that need the file system answer E_POINTER.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -74,7 +75,10 @@ class CDirectory : public CDirectoryObject {
   static void Register(FRWTypeRegistration& registration);
 
   HRESULT GetDirectoryPath(VARIANT* value);
-  // Every sub-folder, then every file, in the file system's order.
+  // Every sub-folder, then every file, in the file system's order. A
+  // sub-folder that is a symbolic link to this folder or to one above it on
+  // its path is left out: a walk down the contents would go round it
+  // without end.
   bool GetContents(FRWArtifactAdapterCollection* result);
 };
 
@@ -103,26 +107,32 @@ class CFile : public CDirectoryObject {
   // The runtime's object for the file (null before it is attached).
   Scripting::IFilePtr RuntimeFile() const { return file_; }
 
-  // The `index`-th record of a reading of the file: the object of the same
-  // record still held from an earlier reading, so that sections over the
-  // same file share their records, else a new one (filerecord.cpp).
-  FRWObjectReference<CFileRecord> SharedRecord(size_t index, const DataRecord& read);
+  // Record `index` of a reading of the file: the object of the same record
+  // still held from an earlier reading, so that sections over the same file
+  // share their records, else a new one (filerecord.cpp).
+  FRWObjectReference<CFileRecord> SharedRecord(size_t index, const std::shared_ptr<const RecordTable>& reading);
   // A shared record going: its place is free again.
   void ForgetRecord(size_t index, const CFileRecord* record);
+  // The table of a new reading, or the one of the reading before while it
+  // is held and holds the same records.
+  std::shared_ptr<const RecordTable> KeepReading(std::shared_ptr<const RecordTable> reading);
 
  private:
   std::mutex recordsLock_;
   // Not owned: each record leaves its place when it is destroyed, and holds
   // the file until then.
   std::vector<CFileRecord*> sharedRecords_;
+  std::weak_ptr<const RecordTable> lastReading_;
 };
 
-// Argument `number` of a locator as a value of `type`, converted when it is
-// of another; a value that cannot be converted raises the framework's
-// message 501 with the conversion's error.
-_variant_t Argument(FRWArguments& arguments, long number, VARTYPE type);
+// Argument `number` of a locator as a value of `type` (VT_BSTR or VT_I4),
+// converted when it is of another; a value that cannot be converted raises
+// a message that names the argument (`what`), the value, the kind wanted
+// and, for a record's locator, the file (`file`, else null).
+_variant_t Argument(FRWArguments& arguments, long number, VARTYPE type, const char* what,
+                    const _bstr_t* file = nullptr);
 // The same as text.
-_bstr_t ArgumentText(FRWArguments& arguments, long number);
+_bstr_t ArgumentText(FRWArguments& arguments, long number, const char* what, const _bstr_t* file = nullptr);
 
 // A COM string value for a property; an empty text when there is none.
 HRESULT AnswerText(VARIANT* value, const _bstr_t& text);

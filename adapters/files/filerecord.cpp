@@ -1,7 +1,10 @@
 // File records (filerecord.h) and the Records relationship of File.
 #include "adapters/files/filerecord.h"
 
+#include <algorithm>
 #include <array>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -29,32 +32,63 @@ CFile& ContextFile(FRWInternalObject* context) {
   return *file;
 }
 
+// The data file's current record as a record of its own, and the file closed.
+FRWObjectReference<CFileRecord> MakeFileRecord(CFile& file, DataFile& data) {
+  auto table = std::make_shared<const RecordTable>(data.CurrentRecord(), data.Settings());
+  data.Close();
+  return FRWObjectReference<CFileRecord>(new CFileRecord(&file, std::move(table), 0, false));
+}
+
+// The records of one reading as the items of a Records request: a record's
+// object is made (or the one still held handed over) when the core asks
+// for that item, so a file of millions of records costs its table and the
+// objects the core holds.
+class RecordSource : public FRWDataSource {
+ public:
+  RecordSource(CFile* file, std::shared_ptr<const RecordTable> reading, short typeId)
+      : file_(file), reading_(std::move(reading)), typeId_(typeId) {}
+
+  long GetCount() override { return static_cast<long>(reading_->Count()); }
+  bool GetAt(long index, FRWInternalObjectReference& reference) override {
+    if (index < 0 || static_cast<size_t>(index) >= reading_->Count()) return false;
+    FRWObjectReference<CFileRecord> record = file_->SharedRecord(static_cast<size_t>(index), reading_);
+    if (!reference.SetTypeById(typeId_, record, nullptr, reference.GetContainer())) {
+      reference.Clear();
+      return true;
+    }
+    record->Attach(reference);
+    return true;
+  }
+
+ private:
+  FRWObjectReference<CFile> file_;
+  std::shared_ptr<const RecordTable> reading_;
+  short typeId_;
+};
+
 bool Bind(FRWInternalObjectReference& result, CFileRecord* record) {
   return result.SetTypeByName(kFileRecordType, record);
 }
 
 bool LocateRecordByKey(FRWInternalObject* context, FRWArguments& arguments, FRWInternalObjectReference& result) {
   CFile& file = ContextFile(context);
-  const _bstr_t key = ArgumentText(arguments, kKeyPosition);
+  const _bstr_t key = ArgumentText(arguments, kKeyPosition, "UniqueKey", &file.Path());
   const char* keyText = key;
   DataFile data(DataFilePath(file));
   if (!data.FindRecordByKey(keyText ? keyText : ""))
     throw FRWException(kMsgNoRecordWithKey, key, file.Path());
-  FRWObjectReference<CFileRecord> record(new CFileRecord(&file, data.CurrentRecord()));
-  data.Close();
+  FRWObjectReference<CFileRecord> record = MakeFileRecord(file, data);
   record->SetNativeObject(file.RuntimeFile());
   return Bind(result, record);
 }
 
 bool LocateRecordByPosition(FRWInternalObject* context, FRWArguments& arguments, FRWInternalObjectReference& result) {
   CFile& file = ContextFile(context);
-  const long position = Argument(arguments, kKeyPosition, VT_I4).lVal;
+  const long position = Argument(arguments, kKeyPosition, VT_I4, "Position", &file.Path()).lVal;
   DataFile data(DataFilePath(file));
   if (!data.FindRecordByPosition(position))
     throw FRWException(kMsgNoRecordAtPosition, position, file.Path());
-  FRWObjectReference<CFileRecord> record(new CFileRecord(&file, data.CurrentRecord()));
-  data.Close();
-  return Bind(result, record);
+  return Bind(result, MakeFileRecord(file, data));
 }
 
 void RegisterRecordLocator(FRWTypeRegistration& registration, long number, FRWRelativeLocator locate, long value,
@@ -73,18 +107,22 @@ std::array<PropertyEntry<CFileRecord>, sizeof...(I)> FieldEntries(std::index_seq
 
 }  // namespace
 
-CFileRecord::CFileRecord(CFile* file, const DataRecord& record) : record_(record), file_(file) {}
-
-CFileRecord::CFileRecord(CFile* file, const DataRecord& record, size_t sharedIndex)
-    : record_(record), file_(file), sharedIndex_(sharedIndex) {}
+CFileRecord::CFileRecord(CFile* file, std::shared_ptr<const RecordTable> table, size_t index, bool shared)
+    : table_(std::move(table)), index_(index), file_(file), shared_(shared) {}
 
 CFileRecord::~CFileRecord() {
-  if (file_ && sharedIndex_ != kNotShared) file_->ForgetRecord(sharedIndex_, this);
+  if (file_ && shared_) file_->ForgetRecord(index_, this);
 }
 
-bool CFileRecord::Reads(const DataRecord& read) const {
-  return record_.GetPosition() == read.GetPosition() && record_.GetText() == read.GetText() &&
-         record_.GetUniqueKey() == read.GetUniqueKey();
+RecordView CFileRecord::View() const {
+  return table_ ? table_->Record(index_) : RecordView({}, {}, 0, DataSettings().quote);
+}
+
+bool CFileRecord::Reads(const RecordTable& table, size_t index) const {
+  if (!table_) return false;
+  if (table_.get() == &table) return index_ == index;
+  const RecordView mine = View(), read = table.Record(index);
+  return mine.Position() == read.Position() && mine.Text() == read.Text() && table_->Settings() == table.Settings();
 }
 
 void CFileRecord::Register(FRWTypeRegistration& registration) {
@@ -112,13 +150,16 @@ HRESULT CFileRecord::AnswerRecordText(VARIANT* value, std::string_view text) {
   return S_OK;
 }
 
-HRESULT CFileRecord::GetUniqueKey(VARIANT* value) { return AnswerRecordText(value, record_.GetUniqueKey()); }
-HRESULT CFileRecord::GetText(VARIANT* value) { return AnswerRecordText(value, record_.GetText()); }
+// A record made by the type's factory alone has an empty key.
+HRESULT CFileRecord::GetUniqueKey(VARIANT* value) {
+  return AnswerRecordText(value, table_ ? View().UniqueKey(table_->Settings()) : std::string());
+}
+HRESULT CFileRecord::GetText(VARIANT* value) { return AnswerRecordText(value, View().Text()); }
 
 HRESULT CFileRecord::GetPosition(VARIANT* value) {
   if (!value) return E_POINTER;
   value->vt = VT_I4;
-  value->lVal = record_.GetPosition();
+  value->lVal = View().Position();
   return S_OK;
 }
 
@@ -134,24 +175,33 @@ void CFileRecord::GetContext(FRWInternalObjectReference& reference) {
 bool CFile::GetRecords(FRWArtifactAdapterCollection* result) {
   DataFile data(DataFilePath(*this));
   const short recordType = LookupTypeId(kFileRecordType);
-  if (!data.IsOpen()) throw FRWException(kMsgNoRecords, Path());
-  for (size_t index = 0; data.ReadNextRecord(); ++index)
-    result->AddObjectOfTypeId(recordType, SharedRecord(index, data.CurrentRecord()));
+  if (!data.IsOpen()) {
+    if (data.OpenFailure().empty()) throw FRWException(kMsgNoRecords, Path());
+    throw FRWException(kMsgNoRecordsBecause, Path(), data.OpenFailure());
+  }
+  result->SetDataSource(new RecordSource(this, KeepReading(data.ReadRecords()), recordType));
   return true;
 }
 
-FRWObjectReference<CFileRecord> CFile::SharedRecord(size_t index, const DataRecord& read) {
+std::shared_ptr<const RecordTable> CFile::KeepReading(std::shared_ptr<const RecordTable> reading) {
+  std::lock_guard<std::mutex> lock(recordsLock_);
+  if (std::shared_ptr<const RecordTable> last = lastReading_.lock(); last && last->SameRecords(*reading)) return last;
+  lastReading_ = reading;
+  return reading;
+}
+
+FRWObjectReference<CFileRecord> CFile::SharedRecord(size_t index, const std::shared_ptr<const RecordTable>& reading) {
   std::lock_guard<std::mutex> lock(recordsLock_);
   if (index >= sharedRecords_.size()) sharedRecords_.resize(index + 1, nullptr);
   CFileRecord*& place = sharedRecords_[index];
   FRWObjectReference<CFileRecord> record;
-  if (place && place->Reads(read) && place->TryRetain()) {
+  if (place && place->Reads(*reading, index) && place->TryRetain()) {
     record.Assign(place, false);
     return record;
   }
   // A record read anew (or changed in the file since) takes the place; one
   // still held elsewhere keeps its object, but is no longer shared.
-  record = new CFileRecord(this, read, index);
+  record = new CFileRecord(this, reading, index, true);
   place = record.Get();
   return record;
 }

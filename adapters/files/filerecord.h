@@ -1,12 +1,19 @@
 // FileRecord: one record of a File read as a delimited data file
 // (datafile.h). A record is reached through its File's Records, or located
-// relative to a File by its unique key or its position; each keeps its own
-// copy of the record as it was read and its File as its context artifact.
-// The file is read anew for every request; a reading through Records hands
+// relative to a File by its unique key or its position; each keeps the
+// record as it was read and its File as its context artifact.
+//
+// The file is read anew for every request. A reading through Records keeps
+// its records in one table (RecordTable) and makes a record's object only
+// when the core asks for that item; the object holds the table. It hands
 // out the object of a record still held from an earlier reading when the
-// record reads the same (sections over one file share their records), and
-// a new object otherwise.
+// record reads the same, with the same header settings (sections over one
+// file share their records), and a new object otherwise. A reading that
+// finds the file as the reading before it found it shares that reading's
+// table.
 #pragma once
+
+#include <memory>
 
 #include "adapters/files/datafile.h"
 #include "adapters/files/directoryobject.h"
@@ -18,13 +25,15 @@ class CFileRecord : public FRWInternalCOMObject {
   static constexpr int kFieldProperties = 30;
 
   CFileRecord() = default;
-  CFileRecord(CFile* file, const DataRecord& record);
-  // A record shared by the readings of its file: the `index`-th record read.
-  CFileRecord(CFile* file, const DataRecord& record, size_t sharedIndex);
+  // Record `index` of `table`, a reading of `file`. A shared record is the
+  // file's record at that index for later readings while it lives
+  // (CFile::SharedRecord).
+  CFileRecord(CFile* file, std::shared_ptr<const RecordTable> table, size_t index, bool shared);
   ~CFileRecord() override;
 
-  // Whether this object stands for the record as `read` now.
-  bool Reads(const DataRecord& read) const;
+  // Whether this object stands for record `index` of `table`: the same
+  // position and text, read with the same header settings.
+  bool Reads(const RecordTable& table, size_t index) const;
 
   static void Register(FRWTypeRegistration& registration);
 
@@ -35,7 +44,8 @@ class CFileRecord : public FRWInternalCOMObject {
   // Field<n>: the value of field n (from 0), for the properties Field01 to Field30.
   template <int N>
   HRESULT GetField(VARIANT* value) {
-    return AnswerRecordText(value, record_.FieldView(N));
+    std::string room;
+    return AnswerRecordText(value, View().Field(N, room));
   }
 
   // The owning File.
@@ -43,11 +53,13 @@ class CFileRecord : public FRWInternalCOMObject {
 
  private:
   static HRESULT AnswerRecordText(VARIANT* value, std::string_view text);
+  // The record; an empty one for a record the type's factory made.
+  RecordView View() const;
 
-  DataRecord record_;
+  std::shared_ptr<const RecordTable> table_;
+  size_t index_ = 0;
   FRWObjectReference<CFile> file_;
-  static constexpr size_t kNotShared = static_cast<size_t>(-1);
-  size_t sharedIndex_ = kNotShared;
+  bool shared_ = false;
 };
 
 }  // namespace folvan

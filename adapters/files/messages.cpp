@@ -18,6 +18,14 @@ const FRWStringEntry kStrings[] = {
     {kMsgTextTooLarge, "File too large to read as text: %1 (%2 bytes; the limit is %3 bytes)"},
     {kMsgNotADocument, "Will not open %1: %2"},
     {kMsgViewerFailed, "Cannot start the document viewer \"%1\" for %2"},
+    {kMsgWrongValueInFile, "Wrong value for the %1 of a record of file %2: %3 is not %4"},
+    {kMsgWrongValue, "Wrong value for the %1: %2 is not %3"},
+    {kMsgReadFailedBecause, "Failed reading text from file: %1: %2"},
+    {kMsgNoRecordsBecause, "Failure occurred retrieving records from file %1: %2"},
+    {kMsgNoPicture,
+     "No picture can be made of %1: the imaging control reads none from it (it holds no picture, one of a format it "
+     "does not know, or one too large)"},
+    {kMsgNeitherFileNorFolder, "Neither a file nor a directory: %1 is %2"},
 };
 
 }  // namespace

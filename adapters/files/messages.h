@@ -22,6 +22,13 @@ constexpr unsigned long kMsgNoRecordAtPosition = 1010; // position, path
 constexpr unsigned long kMsgTextTooLarge = 1011;       // path, size, limit
 constexpr unsigned long kMsgNotADocument = 1012;       // path, why
 constexpr unsigned long kMsgViewerFailed = 1013;       // viewer, path
+// Failures that name their reason beside the file.
+constexpr unsigned long kMsgWrongValueInFile = 1014;   // what, path, value, kind wanted
+constexpr unsigned long kMsgWrongValue = 1015;         // what, value, kind wanted
+constexpr unsigned long kMsgReadFailedBecause = 1016;  // path, reason
+constexpr unsigned long kMsgNoRecordsBecause = 1017;   // path, reason
+constexpr unsigned long kMsgNoPicture = 1018;          // path
+constexpr unsigned long kMsgNeitherFileNorFolder = 1019;  // path, what it is
 
 // The adapter's own string table, in the form the framework's resource
 // holder takes.

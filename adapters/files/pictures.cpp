@@ -3,6 +3,7 @@
 // the written file, its size and its type in its result text. The exporter
 // is made for one request and discarded.
 #include "adapters/files/directoryobject.h"
+#include "adapters/files/messages.h"
 #include "adapters/framework/frwexception.h"
 #include "adapters/framework/graphicsexport.h"
 #include "adapters/framework/messages.h"
@@ -12,9 +13,16 @@ namespace {
 
 using Export = _bstr_t (FRWGraphicsExport::*)(const _bstr_t& target, const _bstr_t& arguments);
 
+// A file the imaging control reads no picture from gets a message that
+// names it, instead of the exporter's bare "Generic error occurred".
 _bstr_t Render(const _bstr_t& path, Export write, const _bstr_t& target, const _bstr_t& arguments) {
   FRWGraphicsExport exporter;
-  exporter.Open(path);
+  try {
+    exporter.Open(path);
+  } catch (const FRWException& error) {
+    if (error.GetCode() != kFRWMsgGenericError) throw;
+    throw FRWException(kMsgNoPicture, path);
+  }
   return (exporter.*write)(target, arguments);
 }
 

@@ -1,6 +1,10 @@
 #include "platform/kdvicore/artifact.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/kdvicore/clientobjects.h"
 #include "platform/kdvicore/siteobjects.h"
@@ -8,7 +12,47 @@
 namespace vorm::kdvi {
 namespace {
 
-using Artifacts = std::shared_ptr<const std::vector<IArtifactPtr>>;
+// What a collection of related artifacts hands out: the artifacts made
+// already (once a filter or an order has looked at each), or the adapter's
+// collection, whose items become artifacts only when they are asked for, so
+// that a relationship of millions of items costs nothing before its first
+// item and only the artifacts the client holds after.
+class RelatedItems {
+ public:
+  explicit RelatedItems(std::vector<IArtifactPtr> made) : made_(std::move(made)), count_(made_.size()) {}
+  RelatedItems(std::shared_ptr<Domain> domain, IArtifactAdapterCollectionPtr items, long count)
+      : domain_(std::move(domain)), items_(std::move(items)), count_(static_cast<std::size_t>(std::max(count, 0L))) {}
+
+  std::size_t size() const { return count_; }
+  // Throws the adapter's failure, or the core's when the adapter hands out
+  // no artifact for an index it counted.
+  IArtifactPtr at(std::size_t index) const {
+    if (!items_) return made_[index];
+    IArtifactAdapter* item = nullptr;
+    CheckAdapter(items_->Item(static_cast<long>(index), &item), domain_->name(), "IArtifactAdapterCollection::Item");
+    IUnknownPtr holder(item, false);
+    if (!holder)
+      throw CoreError(E_POINTER, "The adapter of domain '" + domain_->name() + "' gave no artifact at index " +
+                                     std::to_string(index) + " of " + std::to_string(count_));
+    return domain_->wrap(holder, nullptr, nullptr);
+  }
+  // Every item, made.
+  std::vector<IArtifactPtr> all() const {
+    if (!items_) return made_;
+    std::vector<IArtifactPtr> items;
+    items.reserve(count_);
+    for (std::size_t i = 0; i < count_; ++i) items.push_back(at(i));
+    return items;
+  }
+
+ private:
+  std::vector<IArtifactPtr> made_;
+  std::shared_ptr<Domain> domain_;
+  IArtifactAdapterCollectionPtr items_;
+  std::size_t count_;
+};
+
+using Artifacts = std::shared_ptr<const RelatedItems>;
 
 class IteratorObject final : public Object<Dispatchless<IArtifactIterator>, ReportsErrors> {
  public:
@@ -19,11 +63,14 @@ class IteratorObject final : public Object<Dispatchless<IArtifactIterator>, Repo
     return S_OK;
   }
   HRESULT raw_Next(IArtifact** artifact) override {
-    if (artifact == nullptr) return E_POINTER;
-    *artifact = nullptr;
-    if (next_ >= items_->size()) return S_FALSE;
-    *artifact = IArtifactPtr((*items_)[next_++]).Detach();
-    return S_OK;
+    return Guard(IArtifactIterator::iid, [&] {
+      if (artifact == nullptr) return E_POINTER;
+      *artifact = nullptr;
+      if (next_ >= items_->size()) return S_FALSE;
+      *artifact = items_->at(next_).Detach();
+      ++next_;
+      return S_OK;
+    });
   }
 
  private:
@@ -46,7 +93,7 @@ class CollectionObject final : public Object<Dispatchless<IArtifactCollection>, 
       std::optional<long> at = IndexOf(index);
       if (!at || *at < 0 || static_cast<std::size_t>(*at) >= items_->size())
         throw CoreError(E_INVALIDARG, "No artifact at that index among " + std::to_string(items_->size()));
-      *artifact = IArtifactPtr((*items_)[static_cast<std::size_t>(*at)]).Detach();
+      *artifact = items_->at(static_cast<std::size_t>(*at)).Detach();
       return S_OK;
     });
   }
@@ -236,7 +283,9 @@ HRESULT ArtifactObject::get_Type(IArtifactType** type) {
 HRESULT ArtifactObject::get_ArtifactTypes(IArtifactTypeCollection** types) {
   return Guard(IArtifact::iid, [&] {
     if (types == nullptr) return E_POINTER;
-    *types = MakeTypeList(*domain_).Detach();
+    std::lock_guard<std::recursive_mutex> lock(domain_->mutex());
+    if (!types_) types_ = std::make_unique<const std::vector<short>>(domain_->typesOf(adapter_));
+    *types = MakeTypeList(*domain_, *types_).Detach();
     return S_OK;
   });
 }
@@ -332,20 +381,19 @@ HRESULT ArtifactObject::raw_GetRelatedArtifacts(IRelationship* relationship, IAr
     CheckAdapter(adapter_->GetRelatedArtifacts(own.ref().typeId, elementType, own.ref().id, passed, value, &raw),
                  domain_->name(), "GetRelatedArtifacts");
     IArtifactAdapterCollectionPtr collection(raw, false);
-    auto items = std::make_shared<std::vector<IArtifactPtr>>();
     long count = 0;
     if (collection) CheckAdapter(collection->GetCount(&count), domain_->name(), "IArtifactAdapterCollection::GetCount");
-    for (long i = 0; i < count; ++i) {
-      IArtifactAdapter* item = nullptr;
-      CheckAdapter(collection->Item(i, &item), domain_->name(), "IArtifactAdapterCollection::Item");
-      IUnknownPtr holder(item, false);
-      if (holder) items->push_back(domain_->wrap(holder, nullptr, nullptr));
+    auto lazy = std::make_shared<const RelatedItems>(domain_, collection, collection ? count : 0);
+    if (!tree && keys.empty()) {
+      *artifacts = Make<IArtifactCollection, CollectionObject>(Artifacts(lazy)).Detach();
+      return S_OK;
     }
+    std::vector<IArtifactPtr> items = lazy->all();
     // The adapter may have applied filter and order already; applying them
     // again changes nothing then.
     if (tree) {
       FilterSubject subject;
-      std::erase_if(*items, [&](const IArtifactPtr& artifact) {
+      std::erase_if(items, [&](const IArtifactPtr& artifact) {
         ArtifactObject* each = OwnObject<ArtifactObject>(artifact);
         subject.property = [each](const std::string& name) { return each->propertyText(name); };
         subject.isKindOf = [each](const std::string& type) {
@@ -362,7 +410,7 @@ HRESULT ArtifactObject::raw_GetRelatedArtifacts(IRelationship* relationship, IAr
     }
     if (!keys.empty()) {
       std::vector<std::pair<std::vector<std::string>, IArtifactPtr>> rows;
-      for (const IArtifactPtr& artifact : *items) {
+      for (const IArtifactPtr& artifact : items) {
         std::vector<std::string> values;
         for (const SortKey& key : keys)
           values.push_back(OwnObject<ArtifactObject>(artifact)->propertyText(key.property).value_or(""));
@@ -375,10 +423,11 @@ HRESULT ArtifactObject::raw_GetRelatedArtifacts(IRelationship* relationship, IAr
         }
         return false;
       });
-      items->clear();
-      for (auto& row : rows) items->push_back(row.second);
+      items.clear();
+      for (auto& row : rows) items.push_back(row.second);
     }
-    *artifacts = Make<IArtifactCollection, CollectionObject>(Artifacts(items)).Detach();
+    *artifacts =
+        Make<IArtifactCollection, CollectionObject>(std::make_shared<const RelatedItems>(std::move(items))).Detach();
     return S_OK;
   });
 }

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/kdvicore/comobject.h"
 #include "platform/kdvicore/domain.h"
@@ -71,6 +72,8 @@ class ArtifactObject final : public Object<Dispatchless<IArtifact>, ReportsError
   // relationships) take no room for it.
   std::unique_ptr<const Located> located_;
   std::shared_ptr<const WrittenLocator> written_;
+  // The types it offers, once asked for: an artifact declares its own once.
+  std::unique_ptr<const std::vector<short>> types_;
 };
 
 }  // namespace vorm::kdvi

@@ -60,17 +60,16 @@ HRESULT DomainObject::get_Description(BSTR* text) { return GiveText(domain_->reg
 HRESULT DomainObject::get_ArtifactTypes(IArtifactTypeCollection** types) {
   return Guard(IDomain::iid, [&] {
     domain_->load();
-    return Give(MakeTypeList(*domain_), types);
+    return Give(MakeTypeList(*domain_, domain_->domainTypes()), types);
   });
 }
 
-IArtifactTypeCollectionPtr MakeTypeList(Domain& domain) {
+IArtifactTypeCollectionPtr MakeTypeList(Domain& domain, const std::vector<short>& ids) {
   std::vector<IArtifactTypePtr> items;
   std::vector<std::string> names;
   {
     std::lock_guard<std::recursive_mutex> lock(domain.mutex());
-    for (std::size_t i = 0; i < domain.model().size(); ++i) {
-      short id = static_cast<short>(TypeModel::kFirstTypeId + i);
+    for (short id : ids) {
       items.push_back(domain.typeObject(id));
       names.push_back(domain.model().find(id)->name);
     }

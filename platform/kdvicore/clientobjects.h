@@ -70,8 +70,8 @@ class DomainObject final : public Object<Dispatchless<IDomain>, ReportsErrors> {
   std::shared_ptr<Domain> domain_;
 };
 
-// The types of a domain, for IDomain and IArtifact.
-IArtifactTypeCollectionPtr MakeTypeList(Domain& domain);
+// The domain's types of those ids, in that order, for IDomain and IArtifact.
+IArtifactTypeCollectionPtr MakeTypeList(Domain& domain, const std::vector<short>& ids);
 
 class TypeObject final : public Object<Dispatchless<IArtifactType>, ReportsErrors> {
  public:

@@ -1,5 +1,6 @@
 #include "platform/kdvicore/domain.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -82,6 +83,8 @@ void Domain::load() {
   site_ = site;
   instance_ = instance;
   container_ = container;
+  domainTypeCount_ = model_.size();
+  ownTypeContainers_.clear();
   checker_ = checker;
   loaded_ = true;
 }
@@ -116,10 +119,48 @@ void Domain::ensureMembers(short id) {
     TypeDef* type = model_.find(each);
     if (type == nullptr || type->membersRegistered) continue;
     type->membersRegistered = true;
-    HRESULT hr = container_->RegisterTypeMembers(each - TypeModel::kFirstTypeId + 1);
+    const auto own = ownTypeContainers_.find(each);
+    ITypeContainer* container = own != ownTypeContainers_.end() ? own->second.GetInterfacePtr() : container_.GetInterfacePtr();
+    HRESULT hr = container->RegisterTypeMembers(each - TypeModel::kFirstTypeId + 1);
     if (FAILED(hr)) model_.find(each)->membersRegistered = false;
     CheckAdapter(hr, name(), "RegisterTypeMembers");
   }
+}
+
+std::vector<short> Domain::domainTypes() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  load();
+  std::vector<short> ids;
+  for (std::size_t i = 0; i < domainTypeCount_; ++i) ids.push_back(static_cast<short>(TypeModel::kFirstTypeId + i));
+  return ids;
+}
+
+void Domain::noteDeclared(short id) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  if (declaring_ != nullptr && id > 0 && std::find(declaring_->begin(), declaring_->end(), id) == declaring_->end())
+    declaring_->push_back(id);
+}
+
+// The artifact declares its types through the domain's registrar, so that a
+// type it declares again keeps the domain's id and its own types get ids no
+// other type has; the members of its own types are asked of it.
+std::vector<short> Domain::typesOf(IArtifactAdapter* adapter) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  load();
+  ITypeContainerPtr container;
+  if (adapter != nullptr) adapter->QueryInterface(ITypeContainer::iid, reinterpret_cast<void**>(&container));
+  BOOL provides = FALSE;
+  if (container) CheckAdapter(container->ProvidesTypes(&provides), name(), "ProvidesTypes");
+  if (!provides) return domainTypes();
+  std::vector<short> declared;
+  const std::size_t known = model_.size();
+  declaring_ = &declared;
+  const HRESULT hr = container->RegisterTypes(site_);
+  declaring_ = nullptr;
+  for (std::size_t i = known; i < model_.size(); ++i)
+    ownTypeContainers_[static_cast<short>(TypeModel::kFirstTypeId + i)] = container;
+  CheckAdapter(hr, name(), "RegisterTypes of an artifact");
+  return declared;
 }
 
 const TypeDef& Domain::type(short id) {

@@ -92,6 +92,16 @@ class Domain : public std::enable_shared_from_this<Domain> {
   const TypeDef& type(short id);
   const TypeDef& typeNamed(std::string_view name);
 
+  // The types the adapter declared for the domain, in order of declaration.
+  std::vector<short> domainTypes();
+  // The types an artifact offers: when its adapter provides types of its
+  // own, those it declares (the domain's types it declares again, then its
+  // own), asked of it at each call; else the domain's types.
+  std::vector<short> typesOf(IArtifactAdapter* adapter);
+  // A type the registrar was asked to declare (every declaration, the ones
+  // that give a type already known included).
+  void noteDeclared(short id);
+
   // Client objects, one per type or member while the domain is open.
   IArtifactTypePtr typeObject(short id);
   IPropertyPtr propertyObject(short typeId, short propertyId);
@@ -163,6 +173,10 @@ class Domain : public std::enable_shared_from_this<Domain> {
   IUnknownPtr site_;  // the registrar and log the adapter holds
   IAdapterInstance2Ptr instance_;
   ITypeContainerPtr container_;
+  std::size_t domainTypeCount_ = 0;  // the types the adapter instance declared
+  // The artifact whose own types these are registers their members.
+  std::unordered_map<short, ITypeContainerPtr> ownTypeContainers_;
+  std::vector<short>* declaring_ = nullptr;  // the ids a pass of own types declared
   ITypeContainer2Ptr checker_;
   TypeModel model_;
   std::vector<IArtifactTypePtr> typeObjects_;

@@ -20,8 +20,11 @@ class RegistrarSite final : public Object<ITypeRegistrar, IAdapterLog> {
   explicit RegistrarSite(std::weak_ptr<Domain> domain) : domain_(std::move(domain)) {}
 
   HRESULT DeclareType(BSTR name, short baseTypeId, BYTE abstractType, BYTE, short* typeId) override {
-    return Registering(typeId,
-                       [&](TypeModel& model) { return model.declare(Narrow(name), baseTypeId, abstractType != 0); });
+    const HRESULT hr = Registering(
+        typeId, [&](TypeModel& model) { return model.declare(Narrow(name), baseTypeId, abstractType != 0); });
+    if (SUCCEEDED(hr) && typeId != nullptr)
+      if (std::shared_ptr<Domain> domain = domain_.lock()) domain->noteDeclared(*typeId);
+    return hr;
   }
   HRESULT RegisterProperty(short typeId, BSTR name, VARTYPE valueType, long flags, long, long writable, long,
                            short* propertyId) override {

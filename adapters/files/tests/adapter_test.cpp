@@ -3,7 +3,9 @@
 // contents and parents, and what a request that cannot be answered gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -248,6 +250,56 @@ TEST_F(AdapterTest, ContentsListsFoldersFirstAndParentsLeadUpToTheRoot) {
   EXPECT_EQ(session_.Text(parents[0], "Path"), "/");
 }
 
+// Links that lead back to a folder on the way down are left out of the
+// contents, so that a walk over every level ends; other links to folders
+// are listed as folders.
+TEST_F(AdapterTest, ContentsLeaveOutLinksBackToAFolderOnTheWayDown) {
+  namespace fs = std::filesystem;
+  const fs::path root = vorm::testing::NewFolder("links");
+  fs::create_directories(root / "a" / "b");
+  fs::create_directories(root / "c");
+  fs::create_directory_symlink(root, root / "a" / "up");
+  fs::create_directory_symlink(".", root / "a" / "self");
+  fs::create_directory_symlink("../..", root / "a" / "b" / "loop");
+  fs::create_directory_symlink(root / "c", root / "a" / "other");
+  fs::create_directory_symlink(root / "a", root / "c" / "back");
+  fs::create_directory_symlink(root / "missing", root / "a" / "dangling");
+  struct Case {
+    std::string folder;
+    std::vector<std::string> contents;
+  };
+  const Case cases[] = {
+      {"a", {"Directory b", "Directory other"}},
+      {"a/b", {}},
+      {"a/other", {}},  // its link back leads to a
+      {"c", {"Directory back"}},
+      {"c/back", {"Directory b"}},  // other leads to c
+  };
+  for (const Case& c : cases) {
+    const std::string path = (root / c.folder).string();
+    IArtifactAdapterPtr folder = session_.Locate("Directory(DirectoryPath='" + path + "')");
+    ASSERT_TRUE(folder != nullptr) << path;
+    std::vector<std::string> names = Names(session_.Related(folder, "Contents"), "SimpleName");
+    std::erase(names, "File dangling");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, c.contents) << c.folder;
+  }
+
+  // A walk over every level ends, and reaches each folder once on each path.
+  std::vector<std::string> walked;
+  const std::function<void(IArtifactAdapter*, int)> walk = [&](IArtifactAdapter* folder, int depth) {
+    ASSERT_LT(depth, 10);
+    for (const IArtifactAdapterPtr& item : session_.Related(folder, "Contents")) {
+      if (session_.TypeOf(item) != "Directory") continue;
+      walked.push_back(session_.Text(item, "Path").substr(root.string().size()));
+      walk(item, depth + 1);
+    }
+  };
+  walk(session_.Locate("Directory(DirectoryPath='" + root.string() + "')"), 0);
+  std::sort(walked.begin(), walked.end());
+  EXPECT_EQ(walked, (std::vector<std::string>{"/a", "/a/b", "/a/other", "/c", "/c/back", "/c/back/b"}));
+}
+
 TEST_F(AdapterTest, RequestsThatCannotBeAnsweredGiveNumberedMessagesAndTheAdapterGoesOn) {
   const std::string notes = Samples("notes.txt");
   struct Case {
@@ -295,8 +347,7 @@ TEST_F(AdapterTest, AFileThatVanishesBetweenTwoCallsGivesAMessage) {
   std::filesystem::remove_all(folder + "/projects/beta");
   Failure failure;
   session_.Property(file, "Text", &failure);
-  EXPECT_EQ(failure.description.rfind("Failed reading text from file: " + folder + "/notes.txt -\n", 0), 0u)
-      << failure.description;
+  EXPECT_EQ(failure.description, "Failed reading text from file: " + folder + "/notes.txt: File not found");
   failure = {};
   EXPECT_TRUE(session_.Related(directory, "Contents", &failure).empty());
   EXPECT_TRUE(FAILED(failure.hr));

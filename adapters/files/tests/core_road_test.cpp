@@ -4,6 +4,9 @@
 // (remote/kdvi_interfaces.h; collections count from 0) over the sample
 // folder examples/files. The
 // servers are registered from the build into the test's own registry.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include "platform/com/runtime.h"
 #include "platform/win/modules.h"
 #include "platform/win/picturefile.h"
+#include "platform/win/registry.h"
 #include "remote/kdvi_interfaces.h"
 
 namespace fs = std::filesystem;
@@ -245,13 +249,13 @@ TEST_F(CoreRoadTest, PicturesRenderInEachFormat) {
       EXPECT_NE(result.find("Width='128'"), std::string::npos) << result;
     }
   }
-  // A file that is not a picture gives the framework's message, and the
+  // A file that is not a picture gives a message that names it, and the
   // session goes on.
   IArtifactPtr text = Resolve("Folvan|File(FilePath=" + Quoted(kSample + "/pictures/not-a-picture.png") + ")");
   BSTR result = nullptr;
   const std::string request = "File(Path=" + Quoted((out / "text.png").string()) + ")";
   EXPECT_TRUE(FAILED(text->raw_RenderPicture(formats->GetItem(_variant_t("PNG")), _bstr_t(request.c_str()), &result)));
-  EXPECT_NE(vorm::testing::TakeErrorDescription().find("Generic error occurred"), std::string::npos);
+  EXPECT_EQ(vorm::testing::TakeErrorDescription().rfind("No picture can be made of " + kSample + "/pictures/not-a-picture.png: ", 0), 0u);
   EXPECT_FALSE(fs::exists(out / "text.png"));
   EXPECT_TRUE(Resolve("Folvan|File(FilePath=" + Quoted(kSample + "/pictures/photo.jpg") + ")"));
   fs::remove_all(out);
@@ -330,6 +334,88 @@ TEST_F(CoreRoadTest, AFileThatVanishesBetweenTwoCallsIsAClearError) {
   EXPECT_NE(vorm::testing::TakeErrorDescription().find("Failure occurred retrieving records"), std::string::npos);
   EXPECT_TRUE(FAILED(longFile->raw_GetRelatedArtifacts(records, nullptr, 0, &none)));
   EXPECT_NE(vorm::testing::TakeErrorDescription().find("Record longer than buffer size"), std::string::npos);
+  fs::remove_all(folder);
+}
+
+}  // namespace
+namespace {
+
+void SetTextLimit(DWORD limit) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software\\KDVI\\Adapters\\Folvan", 0, nullptr, 0,
+                            KEY_SET_VALUE, nullptr, &key, nullptr),
+            0);
+  EXPECT_EQ(RegSetValueExA(key, "TextLimit", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&limit), sizeof limit), 0);
+  RegCloseKey(key);
+}
+
+// A file nobody but its owner may read, for the scope of the object: the
+// test reads it as the user "nobody" when it runs as root, whom no mode
+// keeps out.
+class Unreadable {
+ public:
+  explicit Unreadable(const fs::path& path) : path_(path) {
+    fs::permissions(path_.parent_path(), fs::perms::all);
+    fs::permissions(path_, fs::perms::none);
+    if (::geteuid() == 0) asRoot_ = ::seteuid(kNobody) == 0;
+  }
+  ~Unreadable() {
+    if (asRoot_) ::seteuid(0);
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+  }
+  Unreadable(const Unreadable&) = delete;
+  Unreadable& operator=(const Unreadable&) = delete;
+
+ private:
+  static constexpr uid_t kNobody = 65534;
+  fs::path path_;
+  bool asRoot_ = false;
+};
+
+// Every failure says what went wrong and names the file.
+TEST_F(CoreRoadTest, FailuresNameTheirReasonAndTheFile) {
+  const fs::path folder = fs::temp_directory_path() / ("core-road-reasons-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  std::ofstream(folder / "list.dat") << "a 1\nb 2\n";
+  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+  const std::string list = (folder / "list.dat").string(), pipe = (folder / "pipe").string();
+  const std::string file = "Folvan|File(FilePath=" + Quoted(list) + ")";
+  struct Case {
+    std::string text, message;
+  };
+  const Case cases[] = {
+      {file + "|FileRecord(Position='third')",
+       "Wrong value for the Position of a record of file " + list + ": \"third\" is not a whole number"},
+      {"Folvan|File(FilePath=" + Quoted(pipe) + ")", "Neither a file nor a directory: " + pipe + " is a named pipe"},
+      {"Folvan|DirectoryObject(Path=" + Quoted(pipe) + ")",
+       "Neither a file nor a directory: " + pipe + " is a named pipe"},
+  };
+  for (const Case& c : cases) {
+    std::string message;
+    EXPECT_TRUE(FAILED(Refusal(c.text, message))) << c.text;
+    EXPECT_EQ(message, c.message) << c.text;
+  }
+
+  IArtifactPtr artifact = Resolve(file);
+  IPropertyPtr text = artifact->GetType()->GetProperties()->GetItem(_variant_t("Text"));
+  IRelationshipPtr records = artifact->GetType()->GetRelationships(0)->GetItem(_variant_t("Records"));
+  {
+    const Unreadable unreadable(list);
+    _variant_t value;
+    EXPECT_TRUE(FAILED(artifact->raw_GetPropertyValue(text, &value)));
+    EXPECT_EQ(vorm::testing::TakeErrorDescription(), "Failed reading text from file: " + list + ": Permission denied");
+    IArtifactCollection* none = nullptr;
+    EXPECT_TRUE(FAILED(artifact->raw_GetRelatedArtifacts(records, nullptr, 0, &none)));
+    EXPECT_EQ(vorm::testing::TakeErrorDescription(),
+              "Failure occurred retrieving records from file " + list + ": Permission denied");
+  }
+  // The adapter's limit on a file's text, with the file's size.
+  SetTextLimit(4);
+  _variant_t value;
+  EXPECT_TRUE(FAILED(artifact->raw_GetPropertyValue(text, &value)));
+  EXPECT_EQ(vorm::testing::TakeErrorDescription(),
+            "File too large to read as text: " + list + " (8 bytes; the limit is 4 bytes)");
+  SetTextLimit(0);
   fs::remove_all(folder);
 }
 

@@ -46,11 +46,27 @@ Seen SeenOf(const DataRecord& record) {
   return seen;
 }
 
+Seen SeenOf(const RecordView& record, const DataSettings& settings) {
+  Seen seen{{}, record.UniqueKey(settings), record.Position()};
+  for (int i = 0; i < record.FieldCount(); ++i) seen.fields.push_back(record.GetField(i));
+  return seen;
+}
+
 std::vector<Seen> ReadAll(const std::string& path) {
   DataFile file(path);
   EXPECT_TRUE(file.IsOpen()) << path;
   std::vector<Seen> records;
   while (file.ReadNextRecord()) records.push_back(SeenOf(file.CurrentRecord()));
+  return records;
+}
+
+// The same records read all at once into one table.
+std::vector<Seen> ReadTable(const std::string& path) {
+  DataFile file(path);
+  EXPECT_TRUE(file.IsOpen()) << path;
+  const std::shared_ptr<RecordTable> table = file.ReadRecords();
+  std::vector<Seen> records;
+  for (std::size_t i = 0; i < table->Count(); ++i) records.push_back(SeenOf(table->Record(i), table->Settings()));
   return records;
 }
 
@@ -133,8 +149,22 @@ TEST(DataFileTest, SplittingAndKeys) {
       {"#FIELD_DELIMITER ,\r\nCR,LF\r\nend\r\n", {{{"CR", "LF"}, "CR", 1}, {{"end"}, "end", 2}}},
       {"#FIELD_DELIMITER ,\nGrüße,☃ x ,naïve\n", {{{"Grüße", "☃ x", "naïve"}, "Grüße", 1}}},
       {"#FIELD_DELIMITER ,\n", {}},
+      // A byte-order mark before the first line is no part of the file.
+      {"\xEF\xBB\xBF#FIELD_DELIMITER ,\n#KEY_FIELDS 2\na,b\n", {{{"a", "b"}, "b", 1}}},
+      {"\xEF\xBB\xBF" "a b\n", {{{"a", "b"}, "a", 1}}},
+      {"\xEF\xBB\xBF", {}},
+      {"\xEF\xBB" "a b\n", {{{"\xEF\xBB" "a", "b"}, "\xEF\xBB" "a", 1}}},
+      {"a \xEF\xBB\xBF" "b\n", {{{"a", "\xEF\xBB\xBF" "b"}, "a", 1}}},
+      // Two quote characters in a quoted field stand for one.
+      {"#FIELD_DELIMITER ,\n\"He said \"\"hi\"\"\",x\n", {{{"He said \"hi\"", "x"}, "He said \"hi\"", 1}}},
+      {"#FIELD_DELIMITER ,\n\"\"\"\",\"a\"\"\"\"b \",\"\"\n", {{{"\"", "a\"\"b", ""}, "\"", 1}}},
+      {"#FIELD_DELIMITER ,\nplain\"\"text,\"open \"\"\n", {{{"plain\"\"text", "open \""}, "plain\"\"text", 1}}},
+      {"#QUOTE_DELIMITER \\x27\n'it''s' x\n", {{{"it's", "x"}, "it's", 1}}},
   };
-  for (const Case& c : cases) EXPECT_EQ(ReadAll(Write(c.content)), c.records) << c.content;
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadAll(Write(c.content)), c.records) << c.content;
+    EXPECT_EQ(ReadTable(Write(c.content)), c.records) << c.content;
+  }
 }
 
 TEST(DataFileTest, FieldsBeyondThirtyAreDroppedAndIndexesOutOfRangeAnswerAMarker) {

@@ -93,7 +93,8 @@ TEST_F(PicturesTest, AFileThatIsNoPictureGivesAMessage) {
     const std::string target = out_ + "/never-" + format;
     session_.Picture(text, format, target, "", &failure);
     EXPECT_TRUE(FAILED(failure.hr)) << format;
-    EXPECT_EQ(failure.description, "Generic error occurred") << format;
+    EXPECT_EQ(failure.description.rfind("No picture can be made of " + Samples("pictures/not-a-picture.png") + ": ", 0), 0u)
+        << failure.description;
     EXPECT_FALSE(std::filesystem::exists(target)) << format;
   }
   // Still answering.

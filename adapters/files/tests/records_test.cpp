@@ -139,7 +139,8 @@ TEST_F(RecordsTest, RecordsThatAreNotThereGiveNumberedMessages) {
   EXPECT_TRUE(session_.LocateWith(session_.TypeId("FileRecord"), 2, {_variant_t(_bstr_t("second"))}, &failure,
                                   partsFile) == nullptr);
   EXPECT_TRUE(FAILED(failure.hr));
-  EXPECT_EQ(failure.description.rfind("Internal COM error. 0x80020005", 0), 0u) << failure.description;
+  EXPECT_EQ(failure.description,
+            "Wrong value for the Position of a record of file " + parts + ": \"second\" is not a whole number");
   // Still answering.
   EXPECT_TRUE(session_.Locate(file + "|FileRecord(Position=1)") != nullptr);
 }
@@ -189,6 +190,34 @@ TEST_F(RecordsTest, ReadingsOfAFileShareTheRecordsStillHeldAndNotTheChangedOnes)
   ASSERT_EQ(fourth.size(), 4u);
   EXPECT_EQ(session_.Text(fourth[1], "Field02"), "20");
   EXPECT_EQ(session_.Text(fourth[2], "UniqueKey"), "c");
+}
+
+// A header line changed while the records are held: each record keeps its
+// position, its text and its key, but is split otherwise, so the reading
+// after the change gets records of its own.
+TEST_F(RecordsTest, AChangedHeaderGivesNewRecordsThoughTheirTextsStayTheSame) {
+  struct Case {
+    std::string before, after, field02Before, field02After;
+  };
+  const Case cases[] = {
+      {"#FIELD_DELIMITER ,\n", "#FIELD_DELIMITER ;\n", "x;y", ",x"},
+      {"#FIELD_DELIMITER ,\n#QUOTE_DELIMITER '\n", "#FIELD_DELIMITER ,\n#QUOTE_DELIMITER x\n", "x;y", ";y"},
+  };
+  const std::string records = "\"k\",x;y\n\"k2\",z\n";
+  for (const Case& c : cases) {
+    const std::string path = vorm::testing::WriteFile(vorm::testing::NewFolder("header") + "/h.dat", c.before + records);
+    IArtifactAdapterPtr file = File(path);
+    const std::vector<IArtifactAdapterPtr> held = session_.Related(file, "Records");
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(session_.Text(held[0], "Field02"), c.field02Before) << c.before;
+    vorm::testing::WriteFile(path, c.after + records);
+    const std::vector<IArtifactAdapterPtr> read = session_.Related(file, "Records");
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_NE(read[0].GetInterfacePtr(), held[0].GetInterfacePtr()) << c.after;
+    EXPECT_EQ(session_.Text(read[0], "Field02"), c.field02After) << c.after;
+    EXPECT_EQ(session_.Text(read[0], "UniqueKey"), session_.Text(held[0], "UniqueKey")) << c.after;
+    EXPECT_EQ(session_.Text(held[0], "Field02"), c.field02Before) << c.before;
+  }
 }
 
 TEST_F(RecordsTest, FilesWhoseNamesAreNoValidUtf8KeepTheirBytes) {

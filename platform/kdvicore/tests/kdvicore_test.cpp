@@ -2,6 +2,7 @@
 // interfaces, over the test adapter "Shelf" (adapter/testadapter.h).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -405,6 +406,34 @@ TEST_F(CoreTest, TheLastSessionEndsTheAdapters) {
   IArtifactType* type = nullptr;
   EXPECT_EQ(city->get_Type(&type), E_UNEXPECTED);
   EXPECT_NE(vorm::testing::TakeErrorDescription().find("has ended"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A library declares types of its own: it offers them beside the domain's,
+// which it declares again, and registers their members; the domain and the
+// books, which declare none, offer the domain's.
+TEST_F(CoreTest, AnArtifactThatProvidesTypesOffersItsOwn) {
+  IArtifactPtr city = Resolve(kCity);
+  IArtifactTypeCollectionPtr own = city->GetArtifactTypes();
+  EXPECT_EQ(Names(own.GetInterfacePtr()), (std::vector<std::string>{"Publication", "Book", "Library", "Room"}));
+  EXPECT_TRUE(Called("LibraryTypes(City)"));
+  IArtifactTypePtr room = own->GetItem(_variant_t("Room"));
+  EXPECT_EQ(Names(room->GetProperties().GetInterfacePtr()), (std::vector<std::string>{"Floor"}));
+  EXPECT_TRUE(Called("LibraryMembers(4)"));
+  // The types declared again are the domain's.
+  EXPECT_EQ(own->GetItem(_variant_t("Book")).GetInterfacePtr(), Type("Book").GetInterfacePtr());
+
+  const std::vector<std::string> domainTypes{"Publication", "Book", "Library"};
+  EXPECT_EQ(Names(Domain("Shelf")->GetArtifactTypes().GetInterfacePtr()), domainTypes);
+  IArtifactPtr book = Resolve(kCity + "|Book(Code='B1')");
+  EXPECT_EQ(Names(book->GetArtifactTypes().GetInterfacePtr()), domainTypes);
+  // Asked again, the library is not asked to declare them again.
+  EXPECT_EQ(Names(city->GetArtifactTypes().GetInterfacePtr()),
+            (std::vector<std::string>{"Publication", "Book", "Library", "Room"}));
+  EXPECT_EQ(std::count(State().calls.begin(), State().calls.end(), "LibraryTypes(City)"), 1);
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ struct Ids {
   short publication = 0, book = 0, library = 0;
   short title = 0, year = 0, pages = 0, code = 0, name = 0;
   short books = 0, bookLibrary = 0, png = 0;
+  short room = 0, floor = 0;  // declared by a library
 } g_ids;
 
 class ArtifactBase : public Counted<IArtifactAdapter, ITypeContainer, ITypeContainer2> {
@@ -270,6 +271,30 @@ class LibraryArtifact final : public ArtifactBase {
     return S_FALSE;
   }
 
+  // A library declares the domain's types again and one of its own, Room.
+  HRESULT ProvidesTypes(BOOL* provides) override {
+    *provides = TRUE;
+    return S_OK;
+  }
+  HRESULT RegisterTypes(IUnknown* core) override {
+    Log("LibraryTypes(" + name_ + ")");
+    registrar_ = nullptr;
+    if (core != nullptr) core->QueryInterface(ITypeRegistrar::iid, reinterpret_cast<void**>(&registrar_));
+    if (!registrar_) return E_POINTER;
+    short ignored = 0;
+    for (const char* type : {"Publication", "Book", "Library"}) registrar_->DeclareType(_bstr_t(type), 0, 0, 0, &ignored);
+    registrar_->DeclareType(_bstr_t("Room"), 0, 0, 0, &g_ids.room);
+    return g_ids.room ? S_OK : E_FAIL;
+  }
+  HRESULT RegisterTypeMembers(long typeIndex) override {
+    Log("LibraryMembers(" + std::to_string(typeIndex) + ")");
+    short base = 0;
+    registrar_->GetTypeIdBase(&base);
+    if (static_cast<short>(base + typeIndex - 1) == g_ids.room)
+      registrar_->RegisterProperty(g_ids.room, _bstr_t("Floor"), VT_I4, 0, -1, 0, 0, &g_ids.floor);
+    return S_OK;
+  }
+
   // One adapter per book while it lives.
   IArtifactAdapterPtr book(const BookData& data) {
     if (auto it = books_.find(data.code); it != books_.end())
@@ -283,6 +308,7 @@ class LibraryArtifact final : public ArtifactBase {
  private:
   std::string name_;
   std::map<std::string, BookArtifact*> books_;
+  ITypeRegistrarPtr registrar_;
 };
 
 BookArtifact::BookArtifact(LibraryArtifact* library, BookData data)

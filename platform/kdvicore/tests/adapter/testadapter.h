@@ -6,7 +6,9 @@
 //                           picture format PNG; located inside a Library
 //                           by the key Code
 //   Library:                Name; relationship Books (many); located by
-//                           the key Name with UserName and Password
+//                           the key Name with UserName and Password;
+//                           provides types: the three above and its own
+//   Room (a library's):     Floor
 //
 // Libraries "City" (books B1 Dune 1965 412, B2 Emma 1815 474, B3 Ulysses
 // 1922 730) and "Broken" (every locate fails with E_FAIL). The password is
