@@ -192,8 +192,24 @@ void PageWalk::WriteDisplayValue(const VormObject& current, const NodePtr& span,
   if (linkTarget.isEmpty() || shown.empty()) return;
   std::string href;
   if ((kind & 7) == 1) href = "#" + MakeAnchorName(linkTarget.str());
-  if ((kind & 3) == 3 && !(kind & kLinkToValueOff)) href = MakeHyperlinkUrl(text);
+  if ((kind & 3) == 3 && !(kind & kLinkToValueOff)) {
+    // A value from a data source that the browser would run: no link, and
+    // never one made into a file link either.
+    if (vorm::base::IsScriptAddress(text)) {
+      refuseLink(span, field, vorm::base::HtmlAddressScheme(text));
+      return;
+    }
+    href = MakeHyperlinkUrl(text);
+  }
   SetAttribute(Parent(span), "href", href);
+}
+
+void PageWalk::refuseLink(const NodePtr& span, const Field& field, const std::string& scheme) {
+  RemoveAttribute(Parent(span), "href");
+  VormStatus imageStatus;
+  VormString record("This DISPLAY's value is a script (\"" + scheme + ":\"); it is shown without its link: ");
+  record.append(field.writeImage(imageStatus));
+  report_.addText(record);
 }
 
 void PageWalk::writeLines(const NodePtr& span, const std::string& text) {

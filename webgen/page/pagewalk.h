@@ -115,6 +115,8 @@ class PageWalk {
                        const NodePtr& templateSpan);
   void writeFormattedText(const NodePtr& span, const std::string& fileName);
   void writeLines(const NodePtr& span, const std::string& text);
+  // Leaves the span's value without a link and says why.
+  void refuseLink(const NodePtr& span, const Field& field, const std::string& scheme);
 
   DocumentPtr document_;
   PageReport& report_;
