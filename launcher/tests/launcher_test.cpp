@@ -110,6 +110,9 @@ TEST(LauncherArguments, HelpAndBadArguments) {
       {{"--locator"}, kExitUsage, "--locator needs a value"},
       {{"--locator", "Folvan"}, kExitUsage, "does not read as"},
       {{"--locator", "Folvan:Directory:DirectoryPath=/x,Password=secret"}, kExitUsage, "does not read as"},
+      // A quote left open would take the login put after it into the value.
+      {{"--locator", "Folvan:Directory:DirectoryPath='unterminated"}, kExitUsage, "does not read as"},
+      {{"--locator", "Folvan:Directory:DirectoryPath='unterminated", "--user", "ann"}, kExitUsage, "does not read as"},
       {{"--locator", "Folvan:Directory:DirectoryPath=/x", "extra"}, kExitUsage, "--locator alone"},
       {{"--user", "ann", "D1"}, kExitUsage, "--user goes with --locator"},
   };
