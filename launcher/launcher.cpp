@@ -90,9 +90,19 @@ std::string ReadHiddenLine(const std::string& prompt) {
   return line;
 }
 
-std::string PasswordOf(const std::string& user, const std::string& given) {
+// The password of VORMREPORT_PASSWORD, taken out of the environment: every
+// program the run starts (the browser given the page, a viewer, the help)
+// would inherit it otherwise. Called before anything is started.
+std::string TakePasswordVariable() {
+  const char* set = std::getenv(kPasswordVariable);
+  std::string password = set ? set : "";
+  ::unsetenv(kPasswordVariable);
+  return password;
+}
+
+std::string PasswordOf(const std::string& user, const std::string& given, const std::string& fromEnvironment) {
   if (!given.empty()) return given;
-  if (const char* set = std::getenv(kPasswordVariable); set && *set) return set;
+  if (!fromEnvironment.empty()) return fromEnvironment;
   if (::isatty(STDIN_FILENO)) return ReadHiddenLine("Password for " + user + ": ");
   return {};
 }
@@ -267,6 +277,7 @@ int StartRemoteReport(const ReportLocator& locator, std::ostream& err) {
 }
 
 int RunLauncher(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  const std::string environmentPassword = TakePasswordVariable();
   std::vector<std::string> positional;
   std::optional<std::string> locator, user;
   for (size_t i = 0; i < arguments.size(); ++i) {
@@ -291,7 +302,7 @@ int RunLauncher(const std::vector<std::string>& arguments, std::ostream& out, st
       return UsageError(err, "the locator does not read as DOMAIN:CLASS:NAME=VALUE,... without a login "
                              "(the login is given with --user)");
     const std::string name = user.value_or("");
-    return StartRemoteReport(GivenLocator(*locator, name, name.empty() ? "" : PasswordOf(name, "")), err);
+    return StartRemoteReport(GivenLocator(*locator, name, name.empty() ? "" : PasswordOf(name, "", environmentPassword)), err);
   }
   if (user) return UsageError(err, "--user goes with --locator; the record's user is its third field");
   if (positional.size() > 5) return UsageError(err, "at most five fields are given");
@@ -301,7 +312,7 @@ int RunLauncher(const std::vector<std::string>& arguments, std::ostream& out, st
   if (fields.record.empty()) return UsageError(err, "no record identifier given");
   if (!TrackerLocator(fields))
     return UsageError(err, "the record identifier \"" + fields.record + "\" holds a separator (: , | =)");
-  fields.password = PasswordOf(fields.user, fields.password);
+  fields.password = PasswordOf(fields.user, fields.password, environmentPassword);
   return StartRemoteReport(*TrackerLocator(fields), err);
 }
 

@@ -13,7 +13,9 @@
 // variable VORMREPORT_PASSWORD, else from a prompt without echo when
 // standard input is a terminal. It is never printed and never written to
 // the registry: the word processor runs in this process, and the login is
-// handed to its add-in directly.
+// handed to its add-in directly. The variable is taken out of the
+// environment as soon as it is read, before anything is started, so that
+// no program the run starts inherits it.
 //
 // Failures are messages on standard error and a non-zero exit code (below).
 // A report the add-in took but did not make (its domain is not registered,

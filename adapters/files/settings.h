@@ -4,8 +4,9 @@
 //   HKEY_LOCAL_MACHINE\SOFTWARE\Halvern Software\KDVI\Adapters\Folvan
 //     DocumentViewer  (string)  the program that shows a file for a File's
 //                               details: a name looked up in PATH or a full
-//                               path, started with the file's path as its one
-//                               argument; default "xdg-open"
+//                               path, started with the path of a private copy
+//                               of the file as its one argument (documents.h);
+//                               default "xdg-open"
 //     TextLimit       (number)  the largest file, in bytes, whose Text is
 //                               read; default 16 MiB (16777216)
 //

@@ -1,5 +1,5 @@
-// HTML values made safe: parse without network, drop what runs or loads,
-// write the page back out.
+// HTML values made safe: parse without network, drop what runs or loads
+// (base/htmlrules.h), write the page back out.
 #include "generator/output/htmlsanitizer.h"
 
 #include <libxml/HTMLparser.h>
@@ -11,89 +11,25 @@
 #include <cstring>
 #include <memory>
 
+#include "base/htmlrules.h"
 #include "platform/win/codepage.h"
 
 namespace {
 
 const char kEmptyPage[] = "<html><body></body></html>";
 
-// Elements that run code, embed or fetch other content, or change how the
-// page is read.
-const char* const kDroppedElements[] = {"script", "noscript", "iframe", "frame", "frameset", "object", "embed",
-                                        "applet", "link", "meta", "base", "style", "form", "input", "button",
-                                        "select", "textarea", "svg", "math", "audio", "video", "source", "track",
-                                        "img", "image", "param", "template", "portal"};
-
-// Attributes whose value the reader would load.
-const char* const kLoadingAttributes[] = {"src", "srcset", "background", "lowsrc", "dynsrc", "data", "codebase",
-                                          "action", "formaction", "poster", "longdesc", "usemap", "ping", "xmlns"};
-
-// Attributes that hold an address.
-const char* const kAddressAttributes[] = {"href", "xlink:href", "cite"};
-
-const char* const kSafeSchemes[] = {"http", "https", "ftp", "mailto"};
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-bool OneOf(const std::string& name, const char* const* list, size_t count) {
-  return std::any_of(list, list + count, [&](const char* item) { return name == item; });
-}
-
-template <size_t N>
-bool OneOf(const std::string& name, const char* const (&list)[N]) {
-  return OneOf(name, list, N);
-}
-
-// The address's scheme, with the blanks and control characters a browser
-// would pass over taken out first ("java\tscript:" is javascript:); "" when
-// it has none (a relative address or a fragment).
-std::string SchemeOf(const std::string& address) {
-  std::string compact;
-  for (char c : address)
-    if (static_cast<unsigned char>(c) > ' ') compact += c;
-  const size_t colon = compact.find(':');
-  if (colon == std::string::npos) return "";
-  const std::string scheme = Lower(compact.substr(0, colon));
-  const bool plain = std::all_of(scheme.begin(), scheme.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
-  });
-  // A colon after a path or query character belongs to a relative address.
-  return plain ? scheme : "";
-}
-
-bool SafeAddress(const std::string& address) {
-  const std::string scheme = SchemeOf(address);
-  return scheme.empty() || OneOf(scheme, kSafeSchemes);
-}
-
-bool SafeStyle(const std::string& style) {
-  std::string compact;
-  for (char c : Lower(style))
-    if (!std::isspace(static_cast<unsigned char>(c)) && c != '\\') compact += c;
-  return compact.find("url(") == std::string::npos && compact.find("expression(") == std::string::npos &&
-         compact.find("@import") == std::string::npos && compact.find("behavior") == std::string::npos &&
-         compact.find("-moz-binding") == std::string::npos;
-}
-
 bool KeepAttribute(const xmlAttr* attribute) {
-  const std::string name = Lower(reinterpret_cast<const char*>(attribute->name));
-  if (name.rfind("on", 0) == 0 || OneOf(name, kLoadingAttributes)) return false;
   xmlChar* raw = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(attribute));
   const std::string value = raw ? reinterpret_cast<const char*>(raw) : "";
   xmlFree(raw);
-  if (OneOf(name, kAddressAttributes)) return SafeAddress(value);
-  if (name == "style") return SafeStyle(value);
-  return true;
+  return vorm::base::IsSafeHtmlAttribute(reinterpret_cast<const char*>(attribute->name), value);
 }
 
 void Clean(xmlNode* node) {
   for (xmlNode* child = node->children; child != nullptr;) {
     xmlNode* next = child->next;
     const bool element = child->type == XML_ELEMENT_NODE;
-    const bool dropped = (element && OneOf(Lower(reinterpret_cast<const char*>(child->name)), kDroppedElements)) ||
+    const bool dropped = (element && vorm::base::IsUnsafeHtmlElement(reinterpret_cast<const char*>(child->name))) ||
                          child->type == XML_PI_NODE || child->type == XML_ENTITY_REF_NODE;
     if (dropped) {
       xmlUnlinkNode(child);

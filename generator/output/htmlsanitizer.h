@@ -3,13 +3,11 @@
 // with libxml2's HTML parser without network access; what is left is its
 // text with formatting, tables, lists and ordinary links.
 //
-// Removed: scripts and other active or embedding elements (script, iframe,
-// frame, object, embed, applet, form controls, link, meta, base, style),
-// event-handler attributes (on...), attributes that load a resource (src,
-// background, data, action, ...), style attributes that load or compute
-// (url(, expression(), and links whose scheme is not http, https, ftp or
-// mailto (javascript:, vbscript:, data:, file:, ...). Never fails: text that
-// cannot be read at all gives an empty page.
+// Removed: what the rules of base/htmlrules.h drop (scripts and other
+// active or embedding elements, event handlers, attributes that load,
+// styles that load or compute, links whose scheme is not http, https, ftp
+// or mailto), processing instructions, entity references and the document
+// type. Never fails: text that cannot be read at all gives an empty page.
 #pragma once
 
 #include <string>

@@ -116,6 +116,9 @@ TEST(LauncherArguments, HelpAndBadArguments) {
       {{"--locator"}, kExitUsage, "--locator needs a value"},
       {{"--locator", "Folvan"}, kExitUsage, "does not read as"},
       {{"--locator", "Folvan:Directory:DirectoryPath=/x,Password=secret"}, kExitUsage, "does not read as"},
+      // A quote left open would take the login put after it into the value.
+      {{"--locator", "Folvan:Directory:DirectoryPath='unterminated"}, kExitUsage, "does not read as"},
+      {{"--locator", "Folvan:Directory:DirectoryPath='unterminated", "--user", "ann"}, kExitUsage, "does not read as"},
       {{"--locator", "Folvan:Directory:DirectoryPath=/x", "extra"}, kExitUsage, "--locator alone"},
       {{"--user", "ann", "D1"}, kExitUsage, "--user goes with --locator"},
   };
@@ -247,10 +250,13 @@ class RemoteReportRun : public LauncherRun {
     vorm::testing::WriteFile(data + "/first.txt", "alpha\nbeta\n");
     vorm::testing::WriteFile(data + "/second.txt", "gamma\n");
     pages = vorm::testing::NewFolder("pages");
-    // The desktop's opener of this run records what it was given.
+    // The desktop's opener of this run records what it was given, and the
+    // environment it was started with.
     const std::string tools = vorm::testing::NewFolder("opener");
     opened = tools + "/opened.txt";
-    vorm::testing::WriteFile(tools + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened + "'\n");
+    openerEnvironment = tools + "/environment.txt";
+    vorm::testing::WriteFile(tools + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened + "'\nenv > '" +
+                                                      openerEnvironment + "'\n");
     fs::permissions(tools + "/xdg-open", fs::perms::owner_all);
     path = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (tools + ":" + path).c_str(), 1);
@@ -272,7 +278,7 @@ class RemoteReportRun : public LauncherRun {
   }
 
   HMODULE addIn = nullptr;
-  std::string data, pages, opened, path;
+  std::string data, pages, opened, openerEnvironment, path;
 };
 
 // The texts a reader sees in the page, read by libxml2's HTML parser as a
@@ -321,11 +327,15 @@ TEST_F(RemoteReportRun, GeneratesTheWebPageOfTheObjectsTheLocatorNames) {
   EXPECT_NE(text.find("File first.txt holds: alpha|beta|"), std::string::npos) << text;
   EXPECT_NE(text.find("File second.txt holds: gamma|"), std::string::npos) << text;
   EXPECT_EQ(text.find("File name holds"), std::string::npos) << "the template is hidden: " << text;
-  // The page went to the desktop's opener; the locator is gone.
+  // The page went to the desktop's opener; the locator is gone, and the
+  // password was taken out of the environment before anything was started.
   EXPECT_EQ(vorm::testing::ReadFile(opened), page + "\n");
+  const std::string environment = vorm::testing::ReadFile(openerEnvironment);
+  EXPECT_NE(environment.find("GeneratedRptDir="), std::string::npos) << environment;
+  EXPECT_EQ(environment.find(kPasswordVariable), std::string::npos) << environment;
   EXPECT_EQ(Value(HKEY_CURRENT_USER, "LOCATOR"), "");
   const std::string logs = std::string(std::getenv("USER_DATA")) + "/logs/";
-  for (const std::string& written : {run.output, vorm::testing::ReadFile(page), vorm::testing::ReadFile(logs + "vorm.log"),
+  for (const std::string& written : {run.output, vorm::testing::ReadFile(page), environment, vorm::testing::ReadFile(logs + "vorm.log"),
                                      vorm::testing::ReadFile(logs + "lindel.log")})
     EXPECT_EQ(written.find("secret"), std::string::npos) << written;
 }

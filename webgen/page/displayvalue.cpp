@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/htmlrules.h"
 #include "base/messageids.h"
 #include "base/system/graphic.h"
 #include "commands/field.h"
@@ -91,6 +92,38 @@ bool IsInside(const fs::path& path, const fs::path& folder) {
   return a.compare(0, b.size(), b) == 0;
 }
 
+void DropUnsafeAttributes(const NodePtr& element, bool picture) {
+  const MSXML::IXMLDOMNamedNodeMapPtr attributes = Checked(element)->Getattributes();
+  for (long i = attributes ? attributes->Getlength() - 1 : -1; i >= 0; --i) {
+    const NodePtr attribute = attributes->Getitem(i);
+    const std::string name = NodeName(attribute);
+    // A picture's source is the copy's beside the page, or none (below).
+    if (picture && name == "src") continue;
+    if (!vorm::base::IsSafeHtmlAttribute(name, NodeText(attribute))) RemoveAttribute(element, name.c_str());
+  }
+}
+
+// Formatted text comes from a data source: what would run or load in the
+// page goes, by the rules the report's HTML values follow. Its pictures
+// stay, to be copied beside the page.
+void DropUnsafeMarkup(const NodePtr& node) {
+  for (const NodePtr& child : Children(node)) {
+    const MSXML::DOMNodeType type = child->GetnodeType();
+    if (type == MSXML::NODE_PROCESSING_INSTRUCTION || type == MSXML::NODE_ENTITY_REFERENCE) {
+      Detach(child);
+      continue;
+    }
+    if (type != MSXML::NODE_ELEMENT) continue;
+    const bool picture = IsNamed(child, "img");
+    if (!picture && vorm::base::IsUnsafeHtmlElement(NodeName(child))) {
+      Detach(child);
+      continue;
+    }
+    DropUnsafeAttributes(child, picture);
+    DropUnsafeMarkup(child);
+  }
+}
+
 }  // namespace
 
 // ---- the image folder ----
@@ -159,8 +192,24 @@ void PageWalk::WriteDisplayValue(const VormObject& current, const NodePtr& span,
   if (linkTarget.isEmpty() || shown.empty()) return;
   std::string href;
   if ((kind & 7) == 1) href = "#" + MakeAnchorName(linkTarget.str());
-  if ((kind & 3) == 3 && !(kind & kLinkToValueOff)) href = MakeHyperlinkUrl(text);
+  if ((kind & 3) == 3 && !(kind & kLinkToValueOff)) {
+    // A value from a data source that the browser would run: no link, and
+    // never one made into a file link either.
+    if (vorm::base::IsScriptAddress(text)) {
+      refuseLink(span, field, vorm::base::HtmlAddressScheme(text));
+      return;
+    }
+    href = MakeHyperlinkUrl(text);
+  }
   SetAttribute(Parent(span), "href", href);
+}
+
+void PageWalk::refuseLink(const NodePtr& span, const Field& field, const std::string& scheme) {
+  RemoveAttribute(Parent(span), "href");
+  VormStatus imageStatus;
+  VormString record("This DISPLAY's value is a script (\"" + scheme + ":\"); it is shown without its link: ");
+  record.append(field.writeImage(imageStatus));
+  report_.addText(record);
 }
 
 void PageWalk::writeLines(const NodePtr& span, const std::string& text) {
@@ -214,6 +263,7 @@ void PageWalk::writeFormattedText(const NodePtr& span, const std::string& fileNa
   RemoveAttribute(span, "style");
   RemoveChildren(span);
   const NodePtr loadedRoot = DocumentRoot(loaded);
+  DropUnsafeMarkup(loadedRoot);
   const fs::path sourceFolder = FolderOf(fileName).empty() ? fs::path(".") : fs::path(FolderOf(fileName));
   std::error_code error;
   std::vector<fs::path> copied;
@@ -224,6 +274,7 @@ void PageWalk::writeFormattedText(const NodePtr& span, const std::string& fileNa
     const fs::path source = sourceFolder / src;
     if (!IsInside(source, sourceFolder)) {
       report_.addText(VormString("A picture outside the formatted text's folder is not copied: " + src));
+      RemoveAttribute(image, "src");
       continue;
     }
     fs::create_directories(imageFolder_, error);

@@ -27,7 +27,8 @@ std::string FormatStyleNumber(double value);
 // is left.
 std::string LinkDisplayName(const std::string& value);
 // The URL of a link value: URLs stay, pages become "file://" links, mail
-// addresses "mailto:" links, anything else a "file://" link.
+// addresses "mailto:" links, anything else a "file://" link. A value that
+// is a script (base/htmlrules.h) gets no link at all: the caller refuses it.
 std::string MakeHyperlinkUrl(const std::string& text);
 
 // A style with the hidden marker in front (a style Word already hid stays

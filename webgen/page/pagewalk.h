@@ -1,7 +1,8 @@
 // The walk that turns a template page into a generated page, after command
 // discovery has put each command on a span ("VormQuery"): OPEN spans bind
 // their objects, DISPLAY spans get their values (text, line breaks, links,
-// formatted text, pictures), each MASTER span has its REPEAT expanded into
+// formatted text without what would run or load, base/htmlrules.h;
+// pictures), each MASTER span has its REPEAT expanded into
 // one instance per related object (kept, removed or added against the
 // instances of an earlier generation), LIMIT regions are shown or hidden;
 // then date fields are written and numbered lists renumbered.
@@ -114,6 +115,8 @@ class PageWalk {
                        const NodePtr& templateSpan);
   void writeFormattedText(const NodePtr& span, const std::string& fileName);
   void writeLines(const NodePtr& span, const std::string& text);
+  // Leaves the span's value without a link and says why.
+  void refuseLink(const NodePtr& span, const Field& field, const std::string& scheme);
 
   DocumentPtr document_;
   PageReport& report_;

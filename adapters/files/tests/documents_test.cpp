@@ -1,6 +1,6 @@
 // A File's whole text and its details: the text limit, what is no regular
-// file, and the document viewer, which gets the path as its one argument
-// and is never handed a program.
+// file, and the document viewer, which gets a private copy of the checked
+// file as its one argument and is never handed a program.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,7 +127,10 @@ class ShowDetailsTest : public DocumentsTest {
   std::string record_, viewer_;
 };
 
-TEST_F(ShowDetailsTest, TheViewerGetsThePathAsItsOneArgument) {
+// The viewer gets the bytes that were checked: a copy under the file's
+// name in a folder of its own that only this user may enter, which no
+// change of the file after the check reaches.
+TEST_F(ShowDetailsTest, TheViewerGetsACopyOfTheCheckedFileAsItsOneArgument) {
   for (const std::string& name : {std::string("plain.txt"), std::string("two words; touch injected $(id) `id`.txt"),
                                   std::string("-dash 'quote\" Grüße.pdf"), std::string("bad") + char(0xFF) + ".txt"}) {
     std::filesystem::remove(record_);
@@ -139,7 +142,20 @@ TEST_F(ShowDetailsTest, TheViewerGetsThePathAsItsOneArgument) {
     EXPECT_TRUE(can);
     const Failure failure = Show(file);
     EXPECT_EQ(failure.hr, S_OK) << failure.description;
-    EXPECT_EQ(Recorded(), "1\n" + path + "\n") << name;
+    const std::string recorded = Recorded();
+    ASSERT_EQ(recorded.rfind("1\n", 0), 0u) << recorded;
+    const std::filesystem::path copy = recorded.substr(2, recorded.size() - 3);
+    vorm::testing::WriteFile(path, "[Desktop Entry]\nExec=id\n");  // swapped after the check
+    EXPECT_EQ(copy.filename().string(), name);
+    EXPECT_NE(copy.parent_path(), std::filesystem::path(folder_));
+    EXPECT_EQ(vorm::testing::ReadFile(copy.string()), "a document\n") << name;
+    struct stat folder {}, copied {};
+    ASSERT_EQ(::stat(copy.parent_path().c_str(), &folder), 0);
+    ASSERT_EQ(::stat(copy.c_str(), &copied), 0);
+    EXPECT_EQ(folder.st_mode & 07777, 0700u);
+    EXPECT_EQ(folder.st_uid, ::getuid());
+    EXPECT_EQ(copied.st_mode & 07777, 0400u);
+    if (copy.parent_path() != std::filesystem::path(folder_)) std::filesystem::remove_all(copy.parent_path());
   }
   EXPECT_FALSE(std::filesystem::exists(folder_ + "/injected"));
   EXPECT_FALSE(std::filesystem::exists("injected"));
@@ -159,13 +175,26 @@ TEST_F(ShowDetailsTest, ProgramsAndWhatIsNoRegularFileAreNotHandedToTheViewer) {
   const std::string script = vorm::testing::WriteFile(folder_ + "/notes.odt", "#!/bin/sh\nid\n");
   const std::string launcher = vorm::testing::WriteFile(folder_ + "/open.txt", "[Desktop Entry]\nExec=id\n");
   const std::string windows = vorm::testing::WriteFile(folder_ + "/setup.doc", "MZ\x90");
+  // A launcher's readers pass over what may stand before its section.
+  const std::string commented =
+      vorm::testing::WriteFile(folder_ + "/commented.txt", "# a note\n[Desktop Entry]\nType=Application\nExec=id\n");
+  const std::string blank = vorm::testing::WriteFile(folder_ + "/blank.txt", "\n\n[Desktop Entry]\nExec=id\n");
+  const std::string marked = vorm::testing::WriteFile(folder_ + "/marked.txt", "\xEF\xBB\xBF[Desktop Entry]\nExec=id\n");
+  const std::string deep = vorm::testing::WriteFile(
+      folder_ + "/deep.txt", "#" + std::string(3000, 'x') + "\n[Desktop Entry]\nExec=id\n");
+  // A launcher by its name, whatever it holds.
+  const std::string named = vorm::testing::WriteFile(folder_ + "/notes.desktop", "just words\n");
+  const std::string upper = vorm::testing::WriteFile(folder_ + "/Notes.DeskTop", "just words\n");
   struct Case {
     std::string path, why;
   };
   const Case cases[] = {
       {executable, "it may be run as a program"}, {elf, "its content is a program"},
       {script, "its content is a program"},      {launcher, "its content is a program"},
-      {windows, "its content is a program"},
+      {windows, "its content is a program"},     {commented, "its content is a program"},
+      {blank, "its content is a program"},       {marked, "its content is a program"},
+      {deep, "its content is a program"},        {named, "it is a desktop launcher"},
+      {upper, "it is a desktop launcher"},
   };
   for (const Case& c : cases) {
     IArtifactAdapterPtr file = Locate(c.path);

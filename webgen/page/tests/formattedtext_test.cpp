@@ -1,8 +1,8 @@
 // DISPLAY values of formatted text: the domain answers the name of an HTML
-// file, whose body goes into the span and whose pictures are copied into
-// the page's picture folder. Pictures outside the file's folder are not
-// taken, a copy that fails is reported, and only the copied pictures of a
-// temporary folder are removed.
+// file, whose body goes into the span without what would run or load, and
+// whose pictures are copied into the page's picture folder. Pictures
+// outside the file's folder are not taken, a copy that fails is reported,
+// and only the copied pictures of a temporary folder are removed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -84,8 +84,8 @@ TEST_F(FormattedTextTest, TheTextAndItsPicturesComeIntoThePage) {
   ASSERT_EQ(images.size(), 3u);
   EXPECT_EQ(Attribute(images[0], "src").value_or(""), "./page_files/newpic.png");
   EXPECT_EQ(::vorm::testing::ReadFile(folder + "/newpic.png"), "png");
-  // Outside its folder: not copied, left as it was, reported.
-  EXPECT_EQ(Attribute(images[1], "src").value_or(""), "../outside.png");
+  // Outside its folder: not copied, nor loaded from there by the page, reported.
+  EXPECT_FALSE(Attribute(images[1], "src"));
   EXPECT_FALSE(fs::exists(folder + "/newoutside.png"));
   ASSERT_EQ(report_.records.size(), 2u);
   EXPECT_NE(report_.records[0].find("../outside.png"), std::string::npos) << report_.records[0];
@@ -96,6 +96,42 @@ TEST_F(FormattedTextTest, TheTextAndItsPicturesComeIntoThePage) {
   EXPECT_TRUE(fs::exists(notes / "inner" / "keep.txt"));
   EXPECT_TRUE(fs::exists(note));
   EXPECT_TRUE(fs::exists(notes / "outside.png"));
+  fs::remove_all(notes);
+}
+
+// The formatted text comes from a data source: what would run or load in
+// the page goes, by the rules the report's HTML values follow; its text,
+// formatting, ordinary links and pictures stay.
+TEST_F(FormattedTextTest, WhatWouldRunOrLoadStaysOutOfThePage) {
+  VormStatus status;
+  new NotesDomain(status);
+  const fs::path notes = fs::temp_directory_path() / fs::path(::vorm::testing::NewFolder("notes")).filename();
+  fs::create_directories(notes);
+  ::vorm::testing::WriteFile((notes / "pic.png").string(), "png");
+  const std::string note = ::vorm::testing::WriteFile(
+      (notes / "note.htm").string(),
+      "<html><head><script>alert('head')</script></head><body onload=\"alert('body')\">"
+      "<p onclick=\"alert('p')\" style=\"color:red\">Safe <b>bold</b> <a href=\"javascript:alert('link')\">bad</a> "
+      "<a href=\" JaVa&#9;ScRiPt:alert('tab')\">tab</a> <a href=\"http://example.org/\">good</a></p>"
+      "<script>alert('script')</script><iframe src=\"http://evil.example/\"/>"
+      "<div style=\"background:url(http://evil.example/x.png)\">styled</div>"
+      "<img src=\"pic.png\" onerror=\"alert('img')\"/><img src=\"//evil.example/pixel.gif\"/>"
+      "<object data=\"http://evil.example/x.swf\"/><form action=\"http://evil.example/\"><input value=\"x\"/></form>"
+      "<?evil alert('pi')?><svg onload=\"alert('svg')\"/></body></html>");
+
+  LoadTemplate("{OPEN|C:n:Notes:Note:Filename=^S" + note + "}Note: {DISPLAY|F:n:Notes:Note::FormattedText:SAAA:}<n.FormattedText>");
+  BuildAndGenerate();
+
+  EXPECT_EQ(VisibleText(Body()), "Note: Safe boldbadtabgoodstyled");
+  const std::string page = ::vorm::testing::ReadFile(path_);
+  for (const char* gone : {"alert", "evil", "script", "iframe", "object", "form", "input", "svg", "onerror"})
+    EXPECT_EQ(page.find(gone), std::string::npos) << gone << " in " << page;
+  EXPECT_EQ(Texts("//a/@href"), "http://example.org/");
+  EXPECT_EQ(Texts("//p[b]/@style"), "color:red");
+  const std::vector<NodePtr> images = Nodes("//img");
+  ASSERT_EQ(images.size(), 2u);
+  EXPECT_EQ(Attribute(images[0], "src").value_or(""), "./page_files/newpic.png");
+  EXPECT_FALSE(Attribute(images[1], "src"));
   fs::remove_all(notes);
 }
 

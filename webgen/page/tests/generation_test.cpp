@@ -1,13 +1,15 @@
 // The body pass over pages our word-processor layer saves: REPEAT
 // instances with their DISPLAY values, templates kept hidden, generation
-// again after the data changed, LIMIT regions, line breaks (also as a
-// browser's parser reads them) and dates.
+// again after the data changed, LIMIT regions, links to values (never to a
+// script), line breaks (also as a browser's parser reads them) and dates.
 #include <gtest/gtest.h>
 #include <libxml/HTMLparser.h>
 #include <libxml/xpath.h>
 
 #include <ctime>
+#include <optional>
 
+#include "base/htmlrules.h"
 #include "base/messageids.h"
 #include "platform/testsupport/test_folders.h"
 #include "webgen/page/datepicture.h"
@@ -163,6 +165,47 @@ TEST_F(GenerationTest, LinkDisplaysPointAtTheirObjectsInstance) {
     EXPECT_EQ(Attribute(Parent(display), "href").value_or(""), "#" + name);
   }
   EXPECT_EQ(VisibleText(Body()), "StockLampalphaEnd");
+}
+
+// A DISPLAY that links to its value: a web address stays, a file becomes a
+// file link, an address that is a script of its own is refused, with a
+// record in the error report, and the value is shown without a link.
+TEST_F(GenerationTest, LinksToTheValueRefuseScripts) {
+  const std::string folder = ::vorm::testing::NewFolder("links");
+  struct Case {
+    const char* value;
+    const char* href;  // nothing: no link, and a record naming the scheme
+    const char* scheme;
+  } cases[] = {
+      {"http://example.org/page", "http://example.org/page", ""},
+      {"notes.htm", "file://notes.htm", ""},
+      {"javascript:alert(1)", nullptr, "javascript"},
+      {" JavaScript:alert(1)", nullptr, "javascript"},
+      {"java\tscript:alert(1).htm", nullptr, "javascript"},
+      {"VBScript:MsgBox(1)", nullptr, "vbscript"},
+      {"data:text/html,<script>alert(1)</script>", nullptr, "data"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    report_.records.clear();
+    const std::string file = ::vorm::testing::WriteFile(folder + "/link.txt", c.value);
+    LoadTemplate("{OPEN|C:f:Folvan:FileObject:Filename=^S" + file + "}Link: {DISPLAY|F:f:Folvan:FileObject::Text:SAAA03:}<f.Text>");
+    BuildAndGenerate();
+    const NodePtr display = SelectFirst(Root(), "//span[starts-with(@VormQuery,'F:')]");
+    ASSERT_TRUE(display);
+    EXPECT_EQ(NodeText(display), std::string(c.value).substr(c.value[0] == ' '));
+    const std::optional<std::string> href = Attribute(Parent(display), "href");
+    if (c.href) {
+      EXPECT_EQ(href.value_or("<none>"), c.href);
+      EXPECT_TRUE(report_.records.empty()) << report_.records[0];
+      continue;
+    }
+    EXPECT_FALSE(href) << *href;
+    ASSERT_EQ(report_.records.size(), 1u);
+    EXPECT_NE(report_.records[0].find(std::string("\"") + c.scheme + ":\""), std::string::npos) << report_.records[0];
+    EXPECT_NE(report_.records[0].find("F:f:Folvan:FileObject::Text:SAAA03:"), std::string::npos) << report_.records[0];
+    for (const NodePtr& link : Nodes("//@href")) EXPECT_EQ(vorm::base::HtmlAddressScheme(NodeText(link)), "") << NodeText(link);
+  }
 }
 
 TEST_F(GenerationTest, LineBreaksOfAValueStayInsideTheSpan) {
