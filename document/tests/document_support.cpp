@@ -32,7 +32,12 @@ void LoadMessageTexts() {
     const bool inserts = id == kMsgOverwriteQuestion || id == kMsgNoNameForId || id == kMsgNotAReference;
     lines += std::to_string(id) + "\tM" + std::to_string(id) + (inserts ? " %1" : "") + "\n";
   }
-  for (unsigned id = 61000; id < 61100; ++id) lines += std::to_string(id) + "\tM" + std::to_string(id) + "\n";
+  for (unsigned id = 61000; id < 61100; ++id) {
+    const char* inserts = id == kMsgCancelledAtCommandInBlock                              ? " %1 %2"
+                          : id == kMsgReportCancelled || id == kMsgCancelledAtCommand ? " %1"
+                                                                                        : "";
+    lines += std::to_string(id) + "\tM" + std::to_string(id) + inserts + "\n";
+  }
   // The names and values the library reads from its resources.
   lines += "54664\tGenSuffix\n56021\tVormReport\n56022\tBatch\n56023\tYes\n";
   const std::string path = vorm::testing::WriteFile(vorm::testing::NewFolder("messages") + "/vorm.rsc", lines);
