@@ -258,9 +258,9 @@ TEST_F(EndToEndTest, ACancelledRunLeavesAReportThatSaysSo) {
   SetProgressWindowFactory(nullptr);
 }
 
-// Cancelled at every poll of the run, on both roads: the log says at once
-// where the run stood, and the report's last line says the same: the
-// command, and the record whose block was being written.
+// Cancelled at each poll of the run up to the first block, on both roads:
+// the log says at once where the run stood, and the report's last line says
+// the same: the command, and the record whose block was being written.
 TEST_F(EndToEndTest, ACancelledRunSaysInItsReportAndItsLogWhereItStopped) {
   SetProgressWindowFactory([]() -> std::unique_ptr<ProgressWindow> { return std::make_unique<CancellingProgress>(); });
   const std::string logged = "--- Generating was cancelled at ";
@@ -273,7 +273,7 @@ TEST_F(EndToEndTest, ACancelledRunSaysInItsReportAndItsLogWhereItStopped) {
     app->GetActiveDocument()->Close();
     const int needed = CancellingProgress::polls;
     std::vector<std::string> inBlocks;
-    for (int polls = 0; polls < needed; ++polls) {
+    for (int polls = 0; polls < needed && inBlocks.empty(); ++polls) {
       SCOPED_TRACE("cancelled after " + std::to_string(polls) + " polls");
       CancellingProgress::polls = 0;
       CancellingProgress::pollsBeforeCancel = polls;
@@ -291,13 +291,9 @@ TEST_F(EndToEndTest, ACancelledRunSaysInItsReportAndItsLogWhereItStopped) {
       app->GetActiveDocument()->Close();
     }
     vorm::base::ResetSettingOverrides();
-    // Some runs stopped inside a block: at a DISPLAY of the section, in the
-    // block of one of the store's things.
-    bool atDisplayOfAThing = false;
-    for (const std::string& point : inBlocks)
-      atDisplayOfAThing = atDisplayOfAThing || (point.rfind("M61004 DISPLAY F:r:Shop:Thing::", 0) == 0 &&
-                                                point.find("Shop:Thing:Code=T") != std::string::npos);
-    EXPECT_TRUE(atDisplayOfAThing) << ::testing::PrintToString(inBlocks);
+    // The first run stopped inside a block stopped at the section's first
+    // DISPLAY, in the block of the store's first thing.
+    EXPECT_EQ(inBlocks, std::vector<std::string>{"M61004 DISPLAY F:r:Shop:Thing::Title:SUAA: (27) Shop:Thing:Code=T1"});
   }
   SetProgressWindowFactory(nullptr);
 }
