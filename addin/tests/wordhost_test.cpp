@@ -453,11 +453,11 @@ TEST_F(WordHostProgram, AReportThatFailsOnItsDataSaysSoOnlyThroughItsMarkers) {
 
 // A person at a terminal: the word processor runs on a terminal of its own
 // with no answers given, so its dialogs come there: Show Commands' message
-// box, the About box (a dialog that waits for its steps), the question
-// whether to save the template the script changed, and the report's
-// progress as a bar redrawn in place. What is typed at each prompt is the
-// answer taken. The add-in's log goes to its file, and nothing shown on the
-// terminal goes there.
+// box, the About box (a dialog that waits for its steps; it shows the build
+// and the versions of the libraries), the question whether to save the
+// template the script changed, and the report's progress as a bar redrawn
+// in place. What is typed at each prompt is the answer taken. The add-in's
+// log goes to its file, and nothing shown on the terminal goes there.
 TEST_F(WordHostProgram, AtATerminalShowsItsDialogsAndTakesTheAnswersTypedThere) {
   std::filesystem::copy(SourceFolder("examples/files"), root + "/examples/files",
                         std::filesystem::copy_options::recursive);
@@ -489,6 +489,13 @@ TEST_F(WordHostProgram, AtATerminalShowsItsDialogsAndTakesTheAnswersTypedThere) 
     const std::string typed[] = {"ok", "ok", c.answer};
     for (int i = 0; i < 3; ++i) {
       ASSERT_TRUE(session.WaitFor(prompts[i][0])) << session.Screen() << LogText();
+      if (i == 1) {
+        // The About box shows the build, the last part of the version the
+        // add-in's library carries, and the version of each library.
+        const std::string version = VORM_VERSION;
+        ASSERT_TRUE(session.WaitFor("\"Build " + version.substr(version.rfind('.') + 1) + "\"")) << session.Screen();
+        ASSERT_TRUE(session.WaitFor("libvormword.so | " + version)) << session.Screen();
+      }
       ASSERT_TRUE(session.WaitFor(prompts[i][1])) << session.Screen();
       session.Type(typed[i]);
     }

@@ -1,5 +1,5 @@
-// The pseudo-terminal session: forkpty starts the program with the
-// terminal's far end as its controlling terminal and standard streams.
+// The pseudo-terminal session: the program starts with the terminal's far
+// end as its controlling terminal and standard streams.
 #include "platform/testsupport/test_terminal.h"
 
 #include <poll.h>
@@ -7,7 +7,9 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utmp.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -55,9 +57,18 @@ TerminalSession::TerminalSession(const std::string& program, const std::vector<s
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<std::string> variables = Environment(environment);
   const std::vector<char*> argv = Pointers(words), envp = Pointers(variables);
-  pid_ = ::forkpty(&master_, nullptr, nullptr, nullptr);
-  if (pid_ != 0) return;
+  int terminal = -1;
+  if (::openpty(&master_, &terminal, nullptr, nullptr, nullptr) != 0) return;
+  pid_ = ::fork();
+  if (pid_ != 0) {
+    // The test keeps the terminal's far end open too: what the program wrote
+    // last stays readable after it ended, the terminal never hanging up.
+    slave_ = terminal;
+    return;
+  }
   // The child: nothing that allocates, the test process having threads.
+  ::close(master_);
+  if (::login_tty(terminal) != 0) ::_exit(126);
   if (!folder.empty() && ::chdir(folder.c_str()) != 0) ::_exit(126);
   ::execve(path.c_str(), argv.data(), envp.data());
   ::_exit(127);
@@ -69,19 +80,20 @@ TerminalSession::~TerminalSession() {
     ::waitpid(pid_, nullptr, 0);
   }
   if (master_ >= 0) ::close(master_);
+  if (slave_ >= 0) ::close(slave_);
 }
 
-bool TerminalSession::ReadSome(int milliseconds) {
+TerminalSession::Read TerminalSession::ReadSome(int milliseconds) {
   pollfd waiting{master_, POLLIN, 0};
   const int ready = ::poll(&waiting, 1, milliseconds);
-  if (ready < 0) return errno == EINTR;
-  if (ready == 0) return true;
+  if (ready < 0) return errno == EINTR ? Read::Nothing : Read::Ended;
+  if (ready == 0) return Read::Nothing;
   char buffer[4096];
   const ssize_t n = ::read(master_, buffer, sizeof buffer);
-  if (n < 0 && errno == EINTR) return true;
-  if (n <= 0) return false;  // EIO: the program and its terminal are gone
+  if (n < 0 && errno == EINTR) return Read::Nothing;
+  if (n <= 0) return Read::Ended;
   screen_.append(buffer, static_cast<size_t>(n));
-  return true;
+  return Read::Some;
 }
 
 bool TerminalSession::WaitFor(const std::string& text, int seconds) {
@@ -93,7 +105,7 @@ bool TerminalSession::WaitFor(const std::string& text, int seconds) {
       return true;
     }
     const int left = MillisecondsLeft(deadline);
-    if (left == 0 || !ReadSome(left)) return false;
+    if (left == 0 || ReadSome(left) == Read::Ended) return false;
   }
 }
 
@@ -110,12 +122,16 @@ void TerminalSession::Type(const std::string& line) {
 
 int TerminalSession::Finish(int seconds) {
   const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
-  while (MillisecondsLeft(deadline) > 0 && ReadSome(MillisecondsLeft(deadline))) {
-  }
   int status = 0;
-  pid_t ended = 0;
-  while ((ended = ::waitpid(pid_, &status, WNOHANG)) == 0 && MillisecondsLeft(deadline) > 0) ::usleep(20000);
-  if (ended != pid_) return -1;  // the destructor ends it
+  bool ended = false;
+  // Until the program has ended and what it wrote last has been read.
+  while (MillisecondsLeft(deadline) > 0) {
+    const Read read = ReadSome(std::min(100, MillisecondsLeft(deadline)));
+    if (read == Read::Some) continue;
+    if (ended || read == Read::Ended) break;
+    ended = ::waitpid(pid_, &status, WNOHANG) == pid_;
+  }
+  if (!ended && ::waitpid(pid_, &status, WNOHANG) != pid_) return -1;  // the destructor ends it
   pid_ = -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

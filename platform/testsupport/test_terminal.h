@@ -34,11 +34,13 @@ class TerminalSession {
   const std::string& Screen() const { return screen_; }
 
  private:
-  // Reads what the program wrote within `milliseconds`; false at its end.
-  bool ReadSome(int milliseconds);
+  enum class Read { Some, Nothing, Ended };
+  // Reads what the program wrote within `milliseconds`.
+  Read ReadSome(int milliseconds);
 
   pid_t pid_ = -1;
   int master_ = -1;
+  int slave_ = -1;  // the program's end, kept open
   std::string screen_;
   size_t seen_ = 0;  // where the next wait looks from
 };
