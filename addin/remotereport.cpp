@@ -62,6 +62,34 @@ void ForgetUserLocator() {
   RegCloseKey(key);
 }
 
+// Where `tag` stands in the text from `from` on, outside the quoted values
+// of its items (a value beginning with a quote after its "=", in which a
+// backslash keeps the next character); npos when it does not.
+size_t FindUnquoted(const std::string& text, const std::string& tag, size_t from) {
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (quoted) {
+      if (text[i] == '\\') ++i;
+      else if (text[i] == '\'') quoted = false;
+    } else if (text[i] == '\'' && i > 0 && text[i - 1] == '=') {
+      quoted = true;
+    } else if (i >= from && text.compare(i, tag.size(), tag) == 0) {
+      return i;
+    }
+  }
+  return std::string::npos;
+}
+
+// A value as the launcher writes it: quoted ('...' with \' and \\ inside)
+// or as it is.
+std::string Unquoted(const std::string& value) {
+  if (value.empty() || value[0] != '\'') return value;
+  std::string text;
+  for (size_t i = 1; i < value.size() && value[i] != '\''; ++i)
+    text.push_back(value[i] == '\\' && i + 1 < value.size() ? value[++i] : value[i]);
+  return text;
+}
+
 struct HandedOverLogin {
   std::string user, password;
 };
@@ -80,7 +108,7 @@ std::optional<HandedOverLogin> TakeHandedOverLogin() {
 
 // The login at the end of a locator without one of its own.
 void AddLogin(VormString& locator, const std::optional<HandedOverLogin>& login) {
-  if (!login || locator.isEmpty() || locator.str().find(kUserNameTag) != std::string::npos) return;
+  if (!login || locator.isEmpty() || FindUnquoted(locator.str(), kUserNameTag, 0) != std::string::npos) return;
   locator = VormString(locator.str() + kUserNameTag + "=" + login->user + kPasswordTag + "=" + login->password);
 }
 
@@ -150,14 +178,15 @@ VormString MakeWebPage(const VormString& domainName, const VormString& locator, 
 
 bool TakeLoginData(VormString& locator, VormString& user, VormString& password) {
   const std::string& text = locator.str();
-  const size_t userAt = text.find(kUserNameTag);
+  const size_t userAt = FindUnquoted(text, kUserNameTag, 0);
   if (userAt == std::string::npos) return false;
-  const size_t passwordAt = text.find(kPasswordTag, userAt);
+  const size_t passwordAt = FindUnquoted(text, kPasswordTag, userAt);
   if (passwordAt == std::string::npos) return false;
   const size_t userEquals = text.find('=', userAt);
-  user = userEquals < passwordAt ? VormString(text.substr(userEquals + 1, passwordAt - userEquals - 1)) : VormString();
+  user = userEquals < passwordAt ? VormString(Unquoted(text.substr(userEquals + 1, passwordAt - userEquals - 1)))
+                                 : VormString();
   const size_t passwordEquals = text.find('=', passwordAt);
-  password = passwordEquals == std::string::npos ? VormString() : VormString(text.substr(passwordEquals + 1));
+  password = passwordEquals == std::string::npos ? VormString() : VormString(Unquoted(text.substr(passwordEquals + 1)));
   locator = VormString(text.substr(0, userAt));
   return true;
 }

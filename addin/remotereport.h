@@ -51,8 +51,9 @@ VormString RunRemoteReport(const VormString& domainName, const VormString& locat
                            const VormString& templatePath);
 
 // Takes the login data off the end of a locator holding both ",UserName"
-// and ",Password": true with the user name and the password, the locator
-// cut before ",UserName"; false (nothing changed) otherwise.
+// and ",Password" outside its quoted values: true with the user name and
+// the password (read unquoted when quoted), the locator cut before
+// ",UserName"; false (nothing changed) otherwise.
 bool TakeLoginData(VormString& locator, VormString& user, VormString& password);
 // The locator as traces show it: the password replaced by asterisks.
 VormString MaskedLocator(const VormString& locator);

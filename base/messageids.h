@@ -292,6 +292,13 @@ inline constexpr unsigned kMsgOpenReportKept = 40641;
 // Another open document has the template's name in another folder: windows
 // are found by name, so the run stops.
 inline constexpr unsigned kMsgSameNameOpenElsewhere = 62800;
+// A run whose result is not kept: a report that failed before it wrote any
+// of it (none before it, or the earlier one %1 kept), and a run in the
+// document that was cancelled or failed (%1 the document, left as it was).
+inline constexpr unsigned kMsgNoReportMade = 62810;
+inline constexpr unsigned kMsgEarlierReportKept = 62811;
+inline constexpr unsigned kMsgCancelledDocumentKept = 62812;
+inline constexpr unsigned kMsgFailedDocumentKept = 62813;
 // A picture of a report could not be copied into the folder beside it
 // (%1: the picture's file, %2: the folder).
 inline constexpr unsigned kMsgPictureNotKept = 62900;

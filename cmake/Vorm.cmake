@@ -55,6 +55,7 @@ function(_vorm_unity name no_unity batch skip)
     return()
   endif()
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+  set_property(GLOBAL APPEND PROPERTY VORM_UNITY_TARGETS ${name})
   # A merged source counts as an included file, so GCC warns about every
   # class in an anonymous namespace that a merged neighbour derives from or holds.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -63,6 +64,50 @@ function(_vorm_unity name no_unity batch skip)
   if(skip)
     set_source_files_properties(${skip} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
+endfunction()
+
+# A unity batch hides a source that compiles only beside its neighbours'
+# includes, and the release build, which compiles every source alone, has no
+# tests. So a unity build also compiles the sources of one of its unity
+# targets one by one, without linking them (vorm_alone_check): the target
+# that the commit being built picks, so that successive commits go through
+# them all at the cost of one target a build. VORM_ALONE_CHECK names
+# another target, or OFF for none.
+set(VORM_ALONE_CHECK "" CACHE STRING "Unity target whose sources are also compiled one by one (empty: chosen by the commit; OFF: none)")
+
+function(vorm_alone_check)
+  get_property(targets GLOBAL PROPERTY VORM_UNITY_TARGETS)
+  if(NOT targets OR VORM_ALONE_CHECK STREQUAL "OFF")
+    return()
+  endif()
+  set(target ${VORM_ALONE_CHECK})
+  if(NOT target)
+    execute_process(COMMAND git rev-parse HEAD WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+      OUTPUT_VARIABLE commit OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE failed)
+    list(LENGTH targets count)
+    set(index 0)
+    if(NOT failed AND commit MATCHES "^[0-9a-f]+$")
+      string(SUBSTRING ${commit} 0 7 head)
+      math(EXPR index "0x${head} % ${count}")
+    endif()
+    list(GET targets ${index} target)
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(folder ${target} SOURCE_DIR)
+  set(files "")
+  foreach(source ${sources})
+    get_filename_component(source ${source} ABSOLUTE BASE_DIR ${folder})
+    if(source MATCHES "\\.cpp$")
+      list(APPEND files ${source})
+    endif()
+  endforeach()
+  # The target's own flags, include folders and definitions, with those its
+  # libraries give it.
+  add_library(vorm_alone_check OBJECT ${files})
+  foreach(property INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS)
+    set_property(TARGET vorm_alone_check PROPERTY ${property} "$<TARGET_PROPERTY:${target},${property}>")
+  endforeach()
+  message(STATUS "Compiled one by one as well: the sources of ${target}")
 endfunction()
 
 # vorm_library(<name> [NO_UNITY] SOURCES ... [DEPS ...] [UNITY_SKIP ...])

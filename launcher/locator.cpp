@@ -13,11 +13,8 @@ std::string TrimmedRight(std::string text) {
   return text;
 }
 
-// The value as an item of the locator: as it is, or quoted when it could
-// end its item or the object.
-std::string ItemValue(const std::string& value) {
-  const bool quote = value.find_first_of(",|") != std::string::npos || (!value.empty() && value[0] == '\'');
-  if (!quote) return value;
+// 'value', with \' and \\ inside.
+std::string Quoted(const std::string& value) {
   std::string quoted = "'";
   for (char c : value) {
     if (c == '\'' || c == '\\') quoted.push_back('\\');
@@ -25,6 +22,19 @@ std::string ItemValue(const std::string& value) {
   }
   quoted.push_back('\'');
   return quoted;
+}
+
+// The value as an item of the locator: as it is, or quoted when it could
+// end its item or the object, or holds a quote (a reader takes "='" for
+// the start of a quoted value wherever it stands).
+std::string ItemValue(const std::string& value) {
+  return value.find_first_of(",|'") != std::string::npos ? Quoted(value) : value;
+}
+
+// The password as the last item: as it is, since it runs to the end of the
+// text, unless its first character would make it read as a quoted value.
+std::string PasswordValue(const std::string& password) {
+  return !password.empty() && password[0] == '\'' ? Quoted(password) : password;
 }
 
 void SetField(ReportFields& fields, size_t index, const std::string& value) {
@@ -49,11 +59,28 @@ bool IsLocatorObject(const std::string& object) {
   return true;
 }
 
+// Quotes as the readers of a locator take them: a quote right after an
+// item's "=" opens a quoted value (a backslash in it keeps the next
+// character), which ends at its closing quote before a ",", a "|" or the
+// end. True when every quote of the text belongs to such a value and each
+// is closed, so that a login put after the locator stays outside them.
+bool QuotesClosed(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\'') continue;
+    if (i == 0 || text[i - 1] != '=') return false;
+    for (++i; i < text.size() && text[i] != '\''; ++i)
+      if (text[i] == '\\') ++i;
+    if (i >= text.size()) return false;
+    if (i + 1 < text.size() && text[i + 1] != ',' && text[i + 1] != '|') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool IsReportLocator(const std::string& locator) {
   const size_t colon = locator.find(':');
-  if (colon == std::string::npos || !IsName(locator.substr(0, colon))) return false;
+  if (colon == std::string::npos || !IsName(locator.substr(0, colon)) || !QuotesClosed(locator)) return false;
   if (locator.find(",UserName") != std::string::npos || locator.find(",Password") != std::string::npos) return false;
   const std::string objects = locator.substr(colon + 1);
   for (size_t from = 0; from <= objects.size();) {
@@ -70,7 +97,7 @@ std::string ReportLocator::text() const {
 
 ReportLocator GivenLocator(const std::string& locator, const std::string& user, const std::string& password) {
   if (user.empty()) return {locator};
-  return {locator, true, ItemValue(user), password};
+  return {locator, true, ItemValue(user), PasswordValue(password)};
 }
 
 ReportFields FieldsFromQuotedText(const std::string& text) {
@@ -98,7 +125,7 @@ std::optional<ReportLocator> TrackerLocator(const ReportFields& fields) {
   std::string path = TrimmedRight(fields.recordPath.substr(0, fields.recordPath.find(':')));
   if (!fields.pathPrefix.empty()) path = fields.pathPrefix + "::" + path;
   return ReportLocator{std::string(kTrackerDomain) + ":" + fields.record + ":Path=" + ItemValue(path), true,
-                       ItemValue(fields.user), fields.password};
+                       ItemValue(fields.user), PasswordValue(fields.password)};
 }
 
 std::optional<std::string> BuildLocatorString(const ReportFields& fields) {

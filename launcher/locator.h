@@ -4,12 +4,12 @@
 //
 // "Murrel" is the change-request tracker's domain; the path is the record
 // path up to its first ":" without trailing blanks, with "<prefix>::" in
-// front when a path prefix is given. A value that holds a "," or "|" (or
-// begins with a quote) is written quoted, 'value' with \' and \\ inside, so
-// that no field can add or replace an item of the locator. The password is
-// written last and never quoted: everything after "Password=" is the
-// password. A record identifier that holds a separator (":", ",", "|", "=")
-// is refused.
+// front when a path prefix is given. A value that holds a ",", "|" or a
+// quote is written quoted, 'value' with \' and \\ inside, so that no field
+// can add or replace an item of the locator. The password is written last
+// and as it is (everything after "Password=" is the password), quoted only
+// when it begins with a quote. A record identifier that holds a separator
+// (":", ",", "|", "=") is refused.
 //
 // A locator of another domain may also be given whole; the login is then
 // put at its end the same way.
@@ -40,7 +40,7 @@ struct ReportLocator {
   std::string objects;  // "<domain>:<class>:<items>", further objects after "|"
   bool login = false;
   std::string user;  // as the locator holds it (quoted when needed)
-  std::string password;
+  std::string password;  // the same
   // The whole text: the objects, then ",UserName=<user>,Password=<password>".
   std::string text() const;
 };
@@ -53,8 +53,9 @@ std::optional<std::string> BuildLocatorString(const ReportFields& fields);
 
 // A locator of any domain given whole, "<domain>:<class>:<items>" with
 // further objects "|<class>:<items>", each item "name=value": true when it
-// reads so. It may not carry a login of its own (",UserName", ",Password"):
-// the login is added by GivenLocator.
+// reads so. A value holding a quote must be quoted as above. It may not
+// carry a login of its own (",UserName", ",Password"): the login is added
+// by GivenLocator.
 bool IsReportLocator(const std::string& locator);
 // A locator given whole with its login (the user quoted like the fields
 // above); no login when no user is given.

@@ -113,19 +113,22 @@ TEST_F(Menu, EachButtonRunsWhatItsNumberStandsFor) {
   } cases[] = {
       {1, "", "", "dialog 1502 title \"Getting Started: Welcome\"\n  click cancel\n"},
       {2, noMacros, "", "", "Startup macro \"vormmacros.dot\" required to run this command is not loaded"},
-      // The document is generated in place; the shell's test domain marks
-      // errors in it.
-      {3, "", "", "messagebox no text \"Errors were marked in the document\"\n", marked},
-      // The report is made of the document as generated in place, which the
-      // errors marked in it left changed; errors are marked in the report too.
-      {4, "", "The template has unsaved changes", "messagebox no text \"Errors were marked in the document\"\n",
+      // The document is generated in place; its REPEAT stands in no MASTER,
+      // which fails the run: the errors are marked, and the document is
+      // left as it was.
+      {3, "", "",
+       "messagebox no text \"Errors were marked in the document\"\n"
+       "messagebox ok text \"The document was not generated: commands.docx was left as it was.\"\n",
        marked},
+      // A report of the document fails the same way before any of it is
+      // written: none is made.
+      {4, "", "", "messagebox no text \"Errors were marked in the document\"\n", marked},
       // The generator dialog opens; cancelled, nothing is generated.
       {5, "", "Generate it all the same?", "dialog 412\n  click cancel\n"},
       {6, noMacros},
       {7, ""},
-      // The report made by button 4 is active: no template to build commands in.
-      {8, "templates of the system only"},
+      // The template is active: the command builder says what it leaves out.
+      {8, "Some commands of this template are not paired", "", "dialog 131 title \"Command Builder\"\n  click cancel\n"},
       {9, "", "", "dialog 415 title \"Add a Command\"\n  click cancel\n"},
       {12, "A template's commands are its comments"},
       // Edit Link at the start of the document, on no LINK.

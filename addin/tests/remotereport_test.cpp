@@ -33,6 +33,10 @@ TEST(RemoteLocator, LoginDataComesOffItsEnd) {
       {"Shop:Alpha:1,UserName=ann,Password=a,b:c|d=e", true, "Shop:Alpha:1", "ann", "a,b:c|d=e"},
       {"Shop:Alpha:1,UserName=ann", false, "Shop:Alpha:1,UserName=ann", "", ""},
       {"Shop:Alpha:1,Password=x,UserName=ann", false, "Shop:Alpha:1,Password=x,UserName=ann", "", ""},
+      // Quoted values, as the launcher writes a value holding a separator or a quote.
+      {"M:D1:Path='a,UserName=eve',UserName=ann,Password=x", true, "M:D1:Path='a,UserName=eve'", "ann", "x"},
+      {"M:D1:Path=Top,UserName='ann,Password=guess',Password=x", true, "M:D1:Path=Top", "ann,Password=guess", "x"},
+      {"M:D1:Path=Top,UserName='it\\'s',Password='\\'x'", true, "M:D1:Path=Top", "it's", "'x"},
   };
   for (const Case& c : cases) {
     VormString locator(c.locator), user, password;

@@ -5,9 +5,14 @@
 // either do their work or say why not, and a generation that made no good
 // report fails its step. (The demo as a whole plays in the web-page
 // generator's end-to-end tests, which have every server it needs.)
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -519,6 +524,75 @@ TEST_F(WordHostProgram, AtATerminalShowsItsDialogsAndTakesTheAnswersTypedThere) 
     for (const char* shown : {"commands are its comments", "About Vorm", "Save them now?", "wordhost:", "] 100%"})
       EXPECT_EQ(log.find(shown), std::string::npos) << shown << " went into the log: " << log;
   }
+}
+
+// Starts the word processor program in `folder` on the sample with the
+// script and answers written there (standard output and error into
+// `output`), without waiting for it.
+pid_t StartWordHost(const std::string& folder, const std::string& output) {
+  const std::string program = vorm::testing::BuildProgramFolder() + "/wordhost";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(folder.c_str()) != 0) ::_exit(126);
+    const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    ::execl(program.c_str(), "wordhost", "--answers", "run.answers", "--script", "run.script", "sample.docx",
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// Whether the folder holds a file of a save under way beside `name`, not
+// counting the report's working copy.
+bool SaveUnderWay(const std::string& folder, const std::string& name) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string file = entry.path().filename().string();
+    if (file.rfind("." + name + ".", 0) == 0 && file.find(".run.tmp") == std::string::npos) return true;
+  }
+  return false;
+}
+
+// A long report over an earlier one, killed at points spread over its run
+// and in the middle of a save: the earlier report stays whole each time. A
+// run that finishes replaces it, and its save leaves no file of the killed
+// runs beside it.
+TEST_F(WordHostProgram, AReportKilledAtAnyPointKeepsTheEarlierReportWhole) {
+  std::filesystem::copy(SourceFolder("examples/files"), root + "/examples/files",
+                        std::filesystem::copy_options::recursive);
+  RegisterDataServices(true);
+  const std::string script = "click \"&Vorm\" \"&Generate Report\"\nquit nosave\n";
+  Outcome first = Run(script, "", "sample.docx");
+  ASSERT_EQ(first.status, 0) << first.output;
+  const std::string folder = root + "/examples", report = folder + "/sampleRpt.docx";
+  const std::string earlier = vorm::testing::ReadFile(report);
+  ASSERT_FALSE(earlier.empty());
+  // Enough records for a run of several seconds.
+  std::string records = "#FIELD_DELIMITER ,\n#KEY_FIELDS 1\n";
+  for (int i = 0; i < 3000; ++i) records += "K-" + std::to_string(i) + ",Part " + std::to_string(i) + ",steel,1\n";
+  vorm::testing::WriteFile(folder + "/files/data/parts.dat", records);
+  // Milliseconds after the start; -1: as soon as a save is under way.
+  for (const int after : {300, 1000, 2500, 5000, -1}) {
+    SCOPED_TRACE("killed " + (after < 0 ? std::string("in a save") : "after " + std::to_string(after) + " ms"));
+    const pid_t pid = StartWordHost(folder, folder + "/killed.log");
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsed = [&] { return std::chrono::steady_clock::now() - start; };
+    while (after < 0 ? !SaveUnderWay(folder, "sampleRpt.docx") && elapsed() < std::chrono::minutes(3)
+                     : elapsed() < std::chrono::milliseconds(after))
+      ::usleep(200);
+    ASSERT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the run ended before it was killed";
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    EXPECT_TRUE(vorm::testing::ReadFile(report) == earlier) << "the earlier report changed";
+  }
+  Outcome done = Run(script, "", "sample.docx");
+  ASSERT_EQ(done.status, 0) << done.output;
+  auto written = vorm::word::Document::Open(report);
+  const std::string text = written->text(vorm::word::Story::Main, 0, written->length(vorm::word::Story::Main));
+  EXPECT_NE(text.find("Part Part 2999 (K-2999)"), std::string::npos);
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    EXPECT_EQ(entry.path().filename().string().find(".sampleRpt.docx."), std::string::npos) << entry.path();
 }
 
 }  // namespace

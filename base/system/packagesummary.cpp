@@ -8,8 +8,10 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "base/system/rootstorage.h"
 #include "base/system/summaryinfodoc.h"
@@ -33,10 +35,36 @@ struct XmlDocRelease {
   void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };
 
+// The part at a target of the package's own relationships (from the
+// package's root, "/" first or not), walked to folder by folder; null when
+// a step is missing, is no folder, or leaves the package. (The library's
+// own opening of a relationship leaks when a step is no folder.)
+GsfInput* OpenTarget(GsfInfile* package, const std::string& target) {
+  GObjectPtr<GsfInput> held;
+  GsfInfile* folder = package;
+  GsfInput* found = nullptr;
+  for (size_t from = 0; from <= target.size();) {
+    const size_t slash = std::min(target.find('/', from), target.size());
+    const std::string step = target.substr(from, slash - from);
+    from = slash + 1;
+    if (step.empty() || step == ".") continue;
+    if (step == ".." || (found && !GSF_IS_INFILE(found))) return nullptr;
+    if (found) {
+      held.reset(found);
+      folder = GSF_INFILE(found);
+    }
+    found = gsf_infile_child_by_name(folder, step.c_str());
+    if (!found) return nullptr;
+  }
+  return found;
+}
+
 // The bytes of the part the package's own relationship of `type` names;
 // empty when there is none.
 std::string ReadRelatedPart(GsfInfile* package, const char* type) {
-  GObjectPtr<GsfInput> part(gsf_open_pkg_open_rel_by_type(GSF_INPUT(package), type, nullptr));
+  GsfOpenPkgRel* relationship = gsf_open_pkg_lookup_rel_by_type(GSF_INPUT(package), type);
+  if (!relationship || gsf_open_pkg_rel_is_extern(relationship)) return {};
+  GObjectPtr<GsfInput> part(OpenTarget(package, gsf_open_pkg_rel_get_target(relationship)));
   if (!part) return {};
   gsf_off_t size = gsf_input_size(part.get());
   if (size <= 0) return {};

@@ -1,6 +1,7 @@
 // The generation driver: the checks and questions before any change, the
 // preparation of the command list, the passes in their order, and what is
 // put back however the run ends.
+#include <filesystem>
 #include <iostream>
 
 #include "base/messagebox.h"
@@ -146,9 +147,16 @@ VormStatus VormDocumentGenerator::generate(int mode, const VormString& locator, 
   saveAsWebPage_ = saveAsWebPage;
   unmatchedMode_ = unmatchedMode;
   fieldChangeLines_ = fieldChangeLines;
-  told_ = false;
+  told_ = discarded_ = false;
+  keptDocument_.clear();
   const VormStatus status = checkAndGenerate(mode, locator);
   if (!status.isOk() && !told_ && status.getCode() != kStatusCancelled) status.show();
+  // In the document the user learns, last, that a run that did not finish
+  // left the document as it was.
+  if (mode == kModeDocument && (cancelled_ || discarded_))
+    ShowFormattedMessage(cancelled_ ? kMsgCancelledDocumentKept : kMsgFailedDocumentKept,
+                         (discarded_ ? keptDocument_ : GetActiveDocumentName(false)).c_str(),
+                         MB_OK | MB_ICONINFORMATION);
   return status;
 }
 
@@ -269,6 +277,7 @@ void VormDocumentGenerator::runGeneration(const VormElement& element, bool whole
       ShowWordApplication();
       AnnotationCommand& at = commandList_->current();
       errorReport_.markError(status_, "", at.isEmpty() ? 0 : at.position, false);
+      discardReport();
       // No report is finished: the marker is in no saved document, and its
       // line goes without a link.
       told_ = true;
@@ -282,9 +291,40 @@ void VormDocumentGenerator::runGeneration(const VormElement& element, bool whole
     switchAccount("Post-Generation");
     finishExpansion();
     ShowWordApplication();
+  } else if (report_ && report_->named()) {
+    // Failed once the report was made, before its commands were read.
+    discardReport();
+    if (errorReport_.hasEntries()) {
+      told_ = true;
+      if (AskYesNo(kMsgAddErrorSummary)) errorReport_.writeErrorSummary("", "");
+      else errorReport_.clearEntries();
+    }
   }
   chargeCurrentAccount();
   reportAccounts();
+}
+
+bool VormDocumentGenerator::discardsReport() const {
+  return mode_ == kModeDocument ? failed_ || cancelled_ || !status_.isOk() : failedBeforeText_;
+}
+
+void VormDocumentGenerator::discardReport() {
+  if (!report_ || !report_->named()) return;
+  discarded_ = true;
+  // Nothing reads the command list any more (see finishExpansion).
+  if (commandList_) commandList_->clear();
+  if (mode_ == kModeDocument) {
+    keptDocument_ = report_->sourceName();
+    report_->abandon();
+    return;
+  }
+  // Marked before the report's document goes, so the template gets no mark.
+  const bool earlier = std::filesystem::exists(report_->reportPath().str());
+  errorReport_.markError(status_,
+                         earlier ? FormatResourceString(kMsgEarlierReportKept, report_->reportName())
+                                 : LoadResourceString(kMsgNoReportMade),
+                         0, false);
+  report_->abandon();
 }
 
 void VormDocumentGenerator::generateBody() {
@@ -317,8 +357,9 @@ void VormDocumentGenerator::generateBody() {
   if (failed_ || cancelled_) SetViewFieldCodes(false);
   if (errorReport_.hasEntries()) {
     // The run's markers are all in the report, which is the active document
-    // again, saved: the summary's lines lead there.
-    const VormString reportFile = GetActiveDocumentFullName();
+    // again, saved: the summary's lines lead there. A report not kept took
+    // them along: the lines go without a link.
+    const VormString reportFile = discarded_ ? VormString() : GetActiveDocumentFullName();
     told_ = true;
     if (AskYesNo(kMsgAddErrorSummary))
       errorReport_.writeErrorSummary(reportFile, reportFile);

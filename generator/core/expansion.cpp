@@ -857,7 +857,8 @@ void VormDocumentGenerator::writeFieldPicture(const AnnotationCommand& entry, co
                                                        : PictureDomain::Local;
   VormGraphic graphic(VormString(), VormGraphic::Wmf, GraphicSize(1.0f, 1.0f, Inches));
   ChoosePictureFile(graphic, kind,
-                    PictureBaseName(GetActiveDocumentFullName(), EnvironmentVariable("GenSuffix").getValue()));
+                    PictureBaseName(report_->userPath(GetActiveDocumentFullName()),
+                                    EnvironmentVariable("GenSuffix").getValue()));
   VormStatus evaluation;
   VormString link;
   const VormValue value = field.evaluate(evaluation, bindings_.bindings(), &graphic, link);
@@ -930,6 +931,7 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
 
 void VormDocumentGenerator::finishExpansion() {
   if (!report_) return;
+  if (discardsReport()) return discardReport();
   if (!failed_ && !cancelled_ && status_.isOk()) {
     const int tail = report_->reportAnchor() - 1;
     if (tail > copyPosition_) copyTo(tail, pendingFirst_);
@@ -967,7 +969,14 @@ void VormDocumentGenerator::finishExpansion() {
     InsertTextAfterSelection(FormatResourceString(kMsgReportCancelled, cancelPoint_), 0);
   }
   report_->removeTemplatePart();
-  report_->finishReport();
+  const VormStatus finished = report_->finishReport();
+  if (!finished.isOk()) {
+    // Its file could not be written: the run fails with the reason, and no
+    // report is kept for the summary to lead to.
+    status_ = finished;
+    failed_ = discarded_ = true;
+    return;
+  }
   // A report cut short may yet give way to the earlier one: its pictures stay.
   if (!cancelled_ && !failed_) report_->removeStalePictures();
 }

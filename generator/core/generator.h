@@ -323,6 +323,17 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   VormStatus checkAndGenerate(int mode, const VormString& locator);
   void runGeneration(const VormElement& element, bool wholeDocument);
   void generateBody();
+  // A run whose result is not kept: in the document one that was cancelled
+  // or failed, which leaves the document as it was; in a report one that
+  // failed before it wrote any of the report, which leaves an earlier
+  // report as it was.
+  bool discardsReport() const;
+  // Abandons the report document. In a report the run's messages say why
+  // no report was made; in the document `generate` tells the user at its
+  // end that the document (keptDocument_) was left as it was.
+  void discardReport();
+  bool discarded_ = false;
+  VormString keptDocument_;
 
   VormGenDoc document_;
   std::unique_ptr<VormMessageReport> ownReport_;

@@ -77,7 +77,7 @@ VormStatus WriteDisplayPicture(VormReportDocument& report, const VormString& pic
   if (!saveGraphics) {
     // Linked: to a copy beside the report, never to the domain's own file.
     VormString link;
-    status = KeepPictureBesideReport(GetActiveDocumentFullName(), picture.getFilename(), link);
+    status = KeepPictureBesideReport(report.userPath(GetActiveDocumentFullName()), picture.getFilename(), link);
     if (!status.isOk()) {
       report.switchToTemplate();
       return status;

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/win/codepage.h"
+
 namespace {
 
 const char kEmptyPage[] = "<html><body></body></html>";
@@ -116,10 +118,15 @@ void IgnoreParseMessage(void*, const xmlError*) {}
 
 }  // namespace
 
-std::string SafeHtmlPage(const std::string& html) {
-  if (std::all_of(html.begin(), html.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }) ||
-      html.size() > static_cast<size_t>(INT32_MAX))
+std::string SafeHtmlPage(const std::string& value) {
+  if (std::all_of(value.begin(), value.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }) ||
+      value.size() > static_cast<size_t>(INT32_MAX))
     return kEmptyPage;
+  // Bytes that are not UTF-8 become U+FFFD: the parser keeps them in its
+  // tree, and the page written from it would end at the first of them,
+  // without the rest of the value.
+  const std::string html = vorm::win::FromUtf16(vorm::win::ToUtf16(value, CP_UTF8), CP_UTF8);
+  if (html.size() > static_cast<size_t>(INT32_MAX)) return kEmptyPage;
   xmlStructuredErrorFunc oldHandler = xmlStructuredError;
   void* oldContext = xmlStructuredErrorContext;
   xmlSetStructuredErrorFunc(nullptr, reinterpret_cast<xmlStructuredErrorFunc>(&IgnoreParseMessage));

@@ -4,7 +4,8 @@
 // Windows are found by name (a missing one is passed over); saving the
 // report is the one step whose failure is returned. An open document that
 // the new report would replace is never thrown away with unsaved changes
-// without the user's Yes.
+// without the user's Yes, and the file of an earlier report is replaced
+// only by the finished report.
 //
 // The word-processor steps go through the add-in's operations under their
 // own names: activating a document's window by name is
@@ -18,7 +19,11 @@
 // table's extent and size TableRangeAt and TableSizeAt.
 #include "generator/output/reportdocument.h"
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "base/messagebox.h"
@@ -65,6 +70,15 @@ VormString Joined(const VormString& folder, const VormString& name) {
   return path;
 }
 
+// The report's working path: a save file of the report's, named as the word
+// processor's saves name theirs (".NAME.PID.TAG.tmp"), so that one a killed
+// run left behind is removed by the next save beside the report.
+VormString WorkingPathOf(const VormString& reportPath) {
+  const std::filesystem::path path(reportPath.str());
+  const std::string name = "." + path.filename().string() + "." + std::to_string(::getpid()) + ".run.tmp";
+  return VormString((path.parent_path() / name).string());
+}
+
 }  // namespace
 
 VormReportDocument::VormReportDocument(int mode)
@@ -106,6 +120,7 @@ VormStatus VormReportDocument::nameReport() {
   templateName_ = names.templateName;
   reportName_ = names.reportName;
   sourceName_ = document;
+  templatePath_ = GetActiveDocumentFullName();
   reportPath_ = Joined(reportFolder(), reportName_);
   const VormString copyPath = Joined(GetCurrentDocumentFolder(), names.copyName);
   // The document the report is made from may stay as its previous copy:
@@ -113,7 +128,7 @@ VormStatus VormReportDocument::nameReport() {
   keptPictures_.clear();
   if (std::filesystem::is_directory(ReportPictureFolder(reportPath_).str())) keptPictures_ = LinkedPictureFiles();
 
-  VormStatus status = refuseNameOpenElsewhere(GetActiveDocumentFullName());
+  VormStatus status = refuseNameOpenElsewhere(templatePath_);
   if (status.isOk()) status = turnTemplateIntoReport(reportPath_, copyPath);
   if (!status.isOk()) {
     // The report stays unnamed: a later switch starts again.
@@ -150,18 +165,20 @@ VormStatus VormReportDocument::closeReplacedDocument(const VormString& name, con
     activate(thenActivate);
     return VormStatus(kStatusCancelled, kMsgOpenReportKept, name);
   }
+  replacedPath_ = GetActiveDocumentFullName();
   CloseActiveDocument(kDiscardChanges);
   activate(thenActivate);
   return OkStatus();
 }
 
 VormStatus VormReportDocument::turnTemplateIntoReport(const VormString& reportPath, const VormString& copyPath) {
-  // Without a previous copy the template is saved as the report and opened
-  // again from its file; with one, the document is saved as the previous
-  // copy (which serves as the template) and the report file opened again.
+  // Without a previous copy the template becomes the report under its
+  // working name and is opened again from its file; with one, the document
+  // is saved as the previous copy (which serves as the template) and the
+  // report file, not written before the run's end, opened again.
   const VormString& replaced = previousCopy_ ? templateName_ : reportName_;
   const VormString& current = previousCopy_ ? reportName_ : templateName_;
-  const VormString& savePath = previousCopy_ ? copyPath : reportPath;
+  const VormString savePath = previousCopy_ ? copyPath : WorkingPathOf(reportPath);
   const VormString& reopenPath = previousCopy_ ? reportPath : copyPath;
   VormStatus status = closeReplacedDocument(replaced, current);
   if (!status.isOk()) return status;
@@ -171,9 +188,33 @@ VormStatus VormReportDocument::turnTemplateIntoReport(const VormString& reportPa
     status.show();
     return status;
   }
+  if (!previousCopy_) {
+    // Only the name was wanted: the report's file is written whole at the end.
+    workingPath_ = savePath;
+    std::error_code ignored;
+    std::filesystem::remove(savePath.str(), ignored);
+  }
   OpenDocumentByName(reopenPath, false);
-  activate(reportName_);
+  activate(reportWindowName());
   return OkStatus();
+}
+
+VormString VormReportDocument::reportWindowName() const {
+  if (workingPath_.isEmpty()) return reportName_;
+  return VormString(std::filesystem::path(workingPath_.str()).filename().string());
+}
+
+const VormString& VormReportDocument::userPath(const VormString& fullName) const {
+  return !workingPath_.isEmpty() && fullName == workingPath_ ? reportPath_ : fullName;
+}
+
+VormStatus VormReportDocument::saveReportWhole() {
+  if (workingPath_.isEmpty()) return OkStatus();
+  if (!(GetActiveDocumentFullName() == workingPath_)) activate(reportWindowName());
+  VormStatus status;
+  SaveDocumentConfirmingOverwrite(reportPath_, status, false);
+  if (status.isOk()) workingPath_.clear();
+  return status;
 }
 
 void VormReportDocument::prepareReportPart() {
@@ -226,7 +267,7 @@ VormStatus VormReportDocument::switchToReport(VormStatus& status, bool keepTempl
       WordBasicSetSelRange(reportSelStart_, reportSelEnd_);
     }
   } else {
-    activate(reportName_);
+    activate(reportWindowName());
   }
   status = OkStatus();
   return status;
@@ -266,7 +307,7 @@ void VormReportDocument::activateTemplate() { activate(templateName_); }
 
 void VormReportDocument::selectReportAndActivate() {
   WordBasicSetSelRange(reportSelStart_, reportSelEnd_);
-  activate(reportName_);
+  activate(reportWindowName());
 }
 
 void VormReportDocument::removeTemplatePart() {
@@ -275,10 +316,17 @@ void VormReportDocument::removeTemplatePart() {
   GoToTarget("\\EndOfDoc");
 }
 
-void VormReportDocument::finishReport() {
+VormStatus VormReportDocument::finishReport() {
   SetShowAll(false);
   MoveTo(1);
-  if (!IsActiveDocumentReadOnly()) SaveActiveDocument();
+  if (!IsActiveDocumentReadOnly() && !(GetActiveDocumentFullName() == workingPath_)) SaveActiveDocument();
+  VormStatus saved = saveReportWhole();
+  if (!saved.isOk()) {
+    // The report's file could not be written: whatever stood there stays,
+    // and the unsaved report goes as a failed run's does.
+    abandon();
+    return saved;
+  }
   if (!reportName_.isEmpty()) {
     if (sameDocument()) {
       activateTemplate();
@@ -303,10 +351,30 @@ void VormReportDocument::finishReport() {
     OpenDocumentByName(reportPath_, false);
   }
   finishedPath_ = reportName_.isEmpty() ? VormString() : GetActiveDocumentFullName();
+  forgetNames();
+  return OkStatus();
+}
+
+void VormReportDocument::forgetNames() {
   reportName_.clear();
   templateName_.clear();
   sourceName_.clear();
   reportPath_.clear();
+  templatePath_.clear();
+  workingPath_.clear();
+  replacedPath_.clear();
+}
+
+void VormReportDocument::abandon() {
+  if (!named()) return;
+  if (activate(reportWindowName())) CloseActiveDocument(kDiscardChanges);
+  // The template side may hold what the run did to it, and with a previous
+  // copy it goes by that copy's name: it closes too, and the template's
+  // file is opened again, last, so that it is the active document.
+  if (activate(templateName_)) CloseActiveDocument(kDiscardChanges);
+  if (!replacedPath_.isEmpty()) OpenDocumentByName(replacedPath_, false);
+  OpenDocumentByName(templatePath_, false);
+  forgetNames();
 }
 
 void VormReportDocument::removeStalePictures() {

@@ -11,6 +11,14 @@
 // two-document mode the template and the report are two open documents and
 // switching activates the other one's window.
 //
+// The report's own file is written once, when the report is whole: from the
+// first switch until then the report's document goes by a working name
+// beside it (a save file of the report's, present on disk only for the
+// moment of that first save), so an earlier report survives a run that is
+// cancelled, fails or is killed. A run whose result is not kept is
+// abandoned: its documents close unsaved and the user's files stay as they
+// were.
+//
 // It also writes DISPLAY values into the report (writeValueText) and copies
 // template text, table rows and pictures (copyTemplateRange and the row
 // operations). Saving the report is the one failure reported as a status;
@@ -63,8 +71,10 @@ class VormReportDocument {
   void activateTemplate();
   void selectReportAndActivate();
   void removeTemplatePart();
-  // Saves, closes and reopens the finished report; forgets the names.
-  void finishReport();
+  // Saves, closes and reopens the finished report; forgets the names. When
+  // the report's file cannot be written the report is abandoned and the
+  // reason returned.
+  VormStatus finishReport();
   // After a run that made its report whole (called on the finished report,
   // before the next run): the linked picture copies beside the report
   // that neither the report nor the document it was made from (which may
@@ -75,6 +85,12 @@ class VormReportDocument {
   // Closes the active document without saving and reopens the user's
   // document (unless the template was a previous copy).
   void closeAndReopenDocument();
+  // A run whose result is not kept: the report's document and the template
+  // side close unsaved, the template is opened again from its file (which
+  // the run never wrote) and is the active document, and an open document
+  // the report would have replaced is opened again. The report's file is
+  // left as it was. Nothing happens before the report is named.
+  void abandon();
   // Names the report and turns the template's document into it; called by
   // switchToReport only (public for the generator's tests). Every failure
   // is put before the user here: a refusal is said, a save the word
@@ -122,7 +138,14 @@ class VormReportDocument {
   bool optimize() const { return optimize_; }
   // Same-document mode is in force.
   bool sameDocument() const { return improve_ || (optimize_ && mode_ != kBatchMode); }
+  bool named() const { return !reportName_.isEmpty(); }
   const VormString& reportName() const { return reportName_; }
+  // The name of the report's window: its working name until it is saved
+  // under its own.
+  VormString reportWindowName() const;
+  // The file the user knows a document of the run by: the report's path for
+  // the report under its working name, else `fullName` itself.
+  const VormString& userPath(const VormString& fullName) const;
   const VormString& reportPath() const { return reportPath_; }
   const VormString& templateName() const { return templateName_; }
   const VormString& sourceName() const { return sourceName_; }
@@ -169,7 +192,12 @@ class VormReportDocument {
   // report replaces (asked when it holds changes).
   VormStatus refuseNameOpenElsewhere(const VormString& templatePath) const;
   VormStatus turnTemplateIntoReport(const VormString& reportFolder, const VormString& copyPath);
+  // Saves the report, while it goes by its working name, under its own
+  // name, which replaces an earlier report whole only now; the report is
+  // the active document then.
+  VormStatus saveReportWhole();
   void prepareReportPart();
+  void forgetNames();
   void markAsReport();
   // The report folder of the mode.
   VormString reportFolder() const;
@@ -199,6 +227,13 @@ class VormReportDocument {
   VormString reportPath_;
   VormString templateName_;
   VormString sourceName_;
+  // The template's file, as it was open when the report was named.
+  VormString templatePath_;
+  // The report's working path until it is saved under its own name.
+  VormString workingPath_;
+  // An open document that naming the report closed (an earlier report, or
+  // an earlier previous copy).
+  VormString replacedPath_;
   bool previousCopy_ = false;
   bool showCopies_ = false;
   // The pictures beside the report that the document it was made from

@@ -248,7 +248,7 @@ VormString VormHtmlTransfer::writeTemporaryFile(const std::string& page) {
 }
 
 void VormHtmlTransfer::insertHtml(const VormString& text) {
-  reportName_ = report_.reportName();
+  reportName_ = report_.reportWindowName();
   // The report is current: its insertion range is the selection.
   start_ = Cursor();
   end_ = SelectionEnd();

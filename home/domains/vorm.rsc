@@ -710,4 +710,8 @@
 62701	The table of %1 holds rows of different lengths, the field separator or the paragraph replacement: its rows are pasted as table rows.
 62702	The text of a table section's rows could not be turned back into a table.
 62800	The document was not generated: %1 is open and has the name of this document, in another folder. Close it and generate again.
+62810	No report was made: the run stopped before it wrote any of it.
+62811	No report was made: the run stopped before it wrote any of it. The earlier report %1 was kept as it was.
+62812	Generating was cancelled: %1 was left as it was.
+62813	The document was not generated: %1 was left as it was.
 62900	The picture %1 could not be kept in %2, the folder of the report's pictures.

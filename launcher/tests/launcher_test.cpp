@@ -53,6 +53,9 @@ TEST(Locator, IsBuiltFromTheFields) {
       {{"D1", "a,UserName=eve", "ann", "x", ""}, "Murrel:D1:Path='a,UserName=eve',UserName=ann,Password=x"},
       {{"D1", "it's\\here|x", "ann", "x", ""}, "Murrel:D1:Path='it\\'s\\\\here|x',UserName=ann,Password=x"},
       {{"D1", "Top", "ann,Password=guess", "x", ""}, "Murrel:D1:Path=Top,UserName='ann,Password=guess',Password=x"},
+      // A quote anywhere: a reader takes "='" for the start of a quoted value.
+      {{"D1", "a='b", "ann", "x", ""}, "Murrel:D1:Path='a=\\'b',UserName=ann,Password=x"},
+      {{"D1", "Top", "ann", "'x", ""}, "Murrel:D1:Path=Top,UserName=ann,Password='\\'x'"},
       {{"D1", "", "", "", ""}, "Murrel:D1:Path=,UserName=,Password="},
   };
   for (const Case& c : cases) {
@@ -65,11 +68,14 @@ TEST(Locator, IsBuiltFromTheFields) {
 }
 
 TEST(Locator, AGivenLocatorIsCheckedAndGetsItsLogin) {
-  for (const char* good : {"Folvan:Directory:DirectoryPath=/data", "Shop:Alpha:a=1,b=|Beta:c=x:y"})
+  for (const char* good : {"Folvan:Directory:DirectoryPath=/data", "Shop:Alpha:a=1,b=|Beta:c=x:y",
+                           "Shop:Alpha:a='it\\'s'|Beta:c='\\\\'"})
     EXPECT_TRUE(IsReportLocator(good)) << good;
   for (const char* bad : {"", "Folvan", "Folvan:Directory", "Folvan:Directory:", "Folvan:Directory:=x",
                           "Folvan:Directory:path", ":Directory:a=1", "Fol van:Directory:a=1", "Shop:Alpha:a=1|",
-                          "Shop:Alpha:a=1,UserName=ann", "Shop:Alpha:a=1,Password=x"})
+                          "Shop:Alpha:a=1,UserName=ann", "Shop:Alpha:a=1,Password=x",
+                          // a quote the readers would take for the start of a value that never ends
+                          "Shop:Alpha:a='x", "Shop:Alpha:a=it's", "Shop:Alpha:a='x'y", "Shop:Alpha:a='x\\'"})
     EXPECT_FALSE(IsReportLocator(bad)) << bad;
   EXPECT_EQ(GivenLocator("Shop:Alpha:a=1", "", "x").text(), "Shop:Alpha:a=1");
   const ReportLocator located = GivenLocator("Shop:Alpha:a=1", "ann,Password=guess", "p,w");

@@ -1,5 +1,7 @@
 #include "platform/bridge/fixture.h"
 
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +15,35 @@ std::string Text(const json& node, const char* key, const std::string& fallback 
   if (it == node.end() || it->is_null()) return fallback;
   if (!it->is_string()) throw FixtureError(std::string("'") + key + "' must be a text");
   return it->get<std::string>();
+}
+
+// A whole number: absent or null is `fallback`; a fraction, a text or a
+// number beyond a long is refused, where the library would cut the fraction
+// off or give a number that has nothing to do with the one written.
+long Number(const json& node, const char* key, long fallback = 0) {
+  auto it = node.find(key);
+  if (it == node.end() || it->is_null()) return fallback;
+  const bool fits = it->is_number_integer() && (!it->is_number_unsigned() ||
+                                                it->get<std::uint64_t>() <= static_cast<std::uint64_t>(LONG_MAX));
+  if (!fits) throw FixtureError(std::string("'") + key + "' must be a whole number");
+  return it->get<long>();
+}
+
+// An artifact's value as a session answers it (README.md): VT_I4 holds a
+// whole number of 32 bits, VT_DATE the text of a date.
+void CheckValue(const std::string& name, const json& value) {
+  if (value.is_number_integer()) {
+    const bool fits = value.is_number_unsigned() ? value.get<std::uint64_t>() <= INT32_MAX
+                                                 : value.get<std::int64_t>() >= INT32_MIN &&
+                                                       value.get<std::int64_t>() <= INT32_MAX;
+    if (!fits) throw FixtureError("the value of '" + name + "' is a whole number beyond 32 bits");
+  } else if (value.is_object()) {
+    auto date = value.find("date");
+    if (date == value.end() || !date->is_string())
+      throw FixtureError("the value of '" + name + "' is an object without the text of a date");
+  } else if (value.is_array()) {
+    for (const json& item : value) CheckValue(name, item);
+  }
 }
 
 std::vector<std::string> Texts(const json& node, const char* key) {
@@ -31,7 +62,7 @@ std::vector<SegmentEntry> Segments(const json& node, const char* key) {
     SegmentEntry segment{Text(s, "name"), Text(s, "source"), {}};
     for (const json& a : s.value("arguments", json::array()))
       segment.arguments.push_back(
-          {Text(a, "name"), Text(a, "type", segment.name), a.value("key", false), a.value("kind", 0L), Text(a, "default")});
+          {Text(a, "name"), Text(a, "type", segment.name), a.value("key", false), Number(a, "kind"), Text(a, "default")});
     segments.push_back(std::move(segment));
   }
   return segments;
@@ -41,7 +72,7 @@ TypeEntry ReadType(const json& t) {
   TypeEntry type{Text(t, "name"), Texts(t, "bases"), Texts(t, "properties"), {}, Texts(t, "pictureFormats"),
                 Segments(t, "connector"), Segments(t, "constructor"), Texts(t, "unreadable")};
   for (const json& r : t.value("relationships", json::array()))
-    type.relationships.push_back({Text(r, "name"), r.value("multiplicity", 0L), Text(r, "target"),
+    type.relationships.push_back({Text(r, "name"), Number(r, "multiplicity"), Text(r, "target"),
                                   Text(r, "declaredBy", type.name)});
   return type;
 }
@@ -55,6 +86,7 @@ ArtifactEntry ReadArtifact(const json& a) {
   const json keys = a.value("keys", json::object());
   for (const auto& [key, value] : keys.items()) artifact.keys[key] = value.get<std::string>();
   artifact.values = a.value("values", json::object());
+  for (const auto& [name, value] : artifact.values.items()) CheckValue(name, value);
   const json related = a.value("related", json::object());
   for (const auto& [name, ids] : related.items())
     artifact.related[name] = ids.get<std::vector<std::string>>();
@@ -63,14 +95,14 @@ ArtifactEntry ReadArtifact(const json& a) {
     PictureEntry picture;
     picture.file = Text(*p, "file");
     if (p->contains("answerPath")) picture.answerPath = Text(*p, "answerPath");
-    if (p->contains("unitsPerInch")) picture.unitsPerInch = (*p)["unitsPerInch"].get<long>();
-    picture.width = p->value("width", 0L);
-    picture.height = p->value("height", 0L);
+    if (p->contains("unitsPerInch")) picture.unitsPerInch = Number(*p, "unitsPerInch");
+    picture.width = Number(*p, "width");
+    picture.height = Number(*p, "height");
     artifact.picture = picture;
   }
   if (auto c = a.find("change"); c != a.end()) {
-    artifact.changed = c->value("changed", 0L);
-    artifact.changeKind = c->value("kind", 0L);
+    artifact.changed = Number(*c, "changed");
+    artifact.changeKind = Number(*c, "kind");
   }
   if (a.contains("details")) artifact.details = a["details"].get<bool>();
   return artifact;

@@ -4,6 +4,7 @@
 // A load that fails leaves an empty document and the reason in parseError;
 // load answers VARIANT_FALSE then, never a failing HRESULT. A save that
 // cannot write fails with the system's reason and leaves the file as it was.
+#include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
 
@@ -128,6 +129,17 @@ std::string Encoded(const std::string& text, const std::string& encoding) {
   return bytes;
 }
 
+// The document in its declared encoding, unless that encoding cannot be
+// told from the bytes of the declaration itself (UTF-7 writes "<" as
+// "+ADw-"): a file no parser could read again is written in UTF-8 instead.
+std::string SavedBytes(xmlNodePtr document, bool declaration, const std::string& declared) {
+  const std::string bytes = Encoded(Markup(document, declaration, declared), declared);
+  if (declared.empty() || bytes.size() < 4 ||
+      xmlDetectCharEncoding(reinterpret_cast<const unsigned char*>(bytes.data()), 4) != XML_CHAR_ENCODING_NONE)
+    return bytes;
+  return Markup(document, declaration, "UTF-8");
+}
+
 // The file is replaced whole or not at all.
 void WriteFile(const std::string& name, const std::string& bytes) {
   int error = vorm::win::detail::ReplaceFileContent(name, bytes, nullptr);
@@ -229,7 +241,7 @@ class DocumentObject : public NodeObject<IXMLDOMDocument>,
     return Guard(IXMLDOMDocument::iid, [&] {
       std::string name = FileNameOf(destination);
       std::string encoding = tree_->declaration() ? Utf8(tree_->doc()->encoding) : "";
-      WriteFile(name, Encoded(Markup(tree_->docNode(), tree_->declaration(), encoding), encoding));
+      WriteFile(name, SavedBytes(tree_->docNode(), tree_->declaration(), encoding));
       return S_OK;
     });
   }

@@ -2,6 +2,8 @@
 #include "platform/msxml/tree.h"
 
 #include <cstring>
+#include <memory>
+#include <new>
 #include <set>
 #include <utility>
 
@@ -160,6 +162,16 @@ class Writer {
       out += " PUBLIC \"" + Utf8(dtd->ExternalID) + "\"" + (dtd->SystemID ? " \"" + Utf8(dtd->SystemID) + "\"" : "");
     else if (dtd->SystemID)
       out += " SYSTEM \"" + Utf8(dtd->SystemID) + "\"";
+    // The internal subset too: the document's entity references name its
+    // declarations, and markup without them would not load again.
+    if (dtd->children) {
+      out += " [";
+      std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> declarations(xmlBufferCreate(), &xmlBufferFree);
+      if (!declarations) throw std::bad_alloc();
+      for (xmlNodePtr declaration = dtd->children; declaration; declaration = declaration->next)
+        xmlNodeDump(declarations.get(), dtd->doc, declaration, 0, 0);
+      out += Utf8(xmlBufferContent(declarations.get())) + "]";
+    }
     out += ">";
   }
 

@@ -26,6 +26,11 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// Whether a name read from the file is the name a caller gives. Names are
+// read trimmed, so a given name is trimmed too: a key written with blanks
+// around it is found again by the same name.
+bool SameAsGiven(std::string_view fileName, std::string_view given) { return SameName(fileName, Trim(given)); }
+
 // One line of a profile file, with what it means. `raw` is kept so that
 // untouched lines are written back byte for byte.
 struct Line {
@@ -114,7 +119,7 @@ struct Range {
 std::vector<Range> FindSections(const Profile& p, std::string_view name) {
   std::vector<Range> found;
   for (size_t i = 0; i < p.lines.size(); ++i) {
-    if (p.lines[i].kind != Line::kSection || !SameName(p.lines[i].name, name)) continue;
+    if (p.lines[i].kind != Line::kSection || !SameAsGiven(p.lines[i].name, name)) continue;
     size_t end = i + 1;
     while (end < p.lines.size() && p.lines[end].kind != Line::kSection) ++end;
     found.push_back({i, end});
@@ -124,7 +129,7 @@ std::vector<Range> FindSections(const Profile& p, std::string_view name) {
 
 const Line* FindEntry(const Profile& p, const Range& section, std::string_view key) {
   for (size_t i = section.header + 1; i < section.end; ++i)
-    if (p.lines[i].kind == Line::kEntry && SameName(p.lines[i].name, key)) return &p.lines[i];
+    if (p.lines[i].kind == Line::kEntry && SameAsGiven(p.lines[i].name, key)) return &p.lines[i];
   return nullptr;
 }
 
@@ -286,7 +291,7 @@ BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LP
       for (auto it = sections.rbegin(); it != sections.rend(); ++it) {
         for (size_t i = it->end; i-- > it->header;) {
           const Line& line = p.lines[i];
-          const bool drop = !keyName || (line.kind == Line::kEntry && SameName(line.name, keyName));
+          const bool drop = !keyName || (line.kind == Line::kEntry && SameAsGiven(line.name, keyName));
           if (drop) {
             p.lines.erase(p.lines.begin() + std::ptrdiff_t(i));
             changed = true;
@@ -305,7 +310,7 @@ BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LP
     for (size_t i = section.header + 1; i < section.end; ++i) {
       Line& line = p.lines[i];
       if (line.kind != Line::kEntry) continue;
-      if (SameName(line.name, keyName)) {
+      if (SameAsGiven(line.name, keyName)) {
         if (line.hasValue && line.value == Trim(value)) return false;
         line = NewLine(p, line.name + "=" + value);  // the file's spelling of the key stays
         return true;

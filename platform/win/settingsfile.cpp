@@ -1,12 +1,16 @@
+// Locks, reads and whole-file replacement of settings files and packages.
 #include "platform/win/settingsfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 
 namespace vorm::win::detail {
@@ -51,7 +55,109 @@ int WriteAll(int fd, const std::string& content) {
   return 0;
 }
 
+constexpr char kSaveFileEnd[] = ".tmp";
+constexpr size_t kSaveFileEndLength = sizeof kSaveFileEnd - 1;
+
+// The process number in the name of one of the save files of the target
+// `name`, or 0 when `entry` is not one. A save file of one of its save files
+// (".." NAME "." PID "." TAG ".tmp." PID "." TAG ".tmp") is one of them too.
+pid_t SaveFileOwner(const std::string& entry, const std::string& name) {
+  const size_t dots = entry.compare(0, 2, "..") == 0 ? 2 : 1;
+  const size_t from = dots + name.size() + 1;
+  if (entry.size() <= from + kSaveFileEndLength || entry.compare(0, 1, ".") != 0 ||
+      entry.compare(dots, name.size(), name) != 0 || entry[from - 1] != '.' ||
+      entry.compare(entry.size() - kSaveFileEndLength, kSaveFileEndLength, kSaveFileEnd) != 0)
+    return 0;
+  const std::string rest = entry.substr(from, entry.size() - from - kSaveFileEndLength);
+  const size_t dot = rest.find('.');
+  if (dot == 0 || dot > 9 || dot == std::string::npos || dot + 1 == rest.size()) return 0;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    const auto c = static_cast<unsigned char>(rest[i]);
+    if (i < dot ? !std::isdigit(c) : !std::isalnum(c) && c != '.') return 0;
+  }
+  return static_cast<pid_t>(std::atol(rest.substr(0, dot).c_str()));
+}
+
+// No process of that number runs on this machine.
+bool ProcessGone(pid_t pid) { return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+void SyncFolder(const std::string& folder) {
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+}
+
 }  // namespace
+
+void RemoveStaleSaveFiles(const std::string& target) {
+  const std::string folder = FolderOf(target);
+  const std::string name = NameOf(target);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const pid_t owner = SaveFileOwner(entry->d_name, name);
+    if (owner <= 0 || !ProcessGone(owner)) continue;
+    // The lock tells whether a process of another machine still writes it.
+    const std::string path = folder + "/" + entry->d_name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+    ::close(fd);  // releases the lock
+  }
+  ::closedir(dir);
+}
+
+SaveFile::SaveFile(const std::string& target) : target_(target) {
+  RemoveStaleSaveFiles(target);
+  const std::string pattern =
+      FolderOf(target) + "/." + NameOf(target) + "." + std::to_string(::getpid()) + ".XXXXXX" + kSaveFileEnd;
+  // A cleaner on another machine could take the file in the moment before
+  // it is locked: a file whose name no longer leads to it is made again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    std::string path = pattern;
+    fd_ = ::mkostemps(path.data(), static_cast<int>(kSaveFileEndLength), O_CLOEXEC);
+    if (fd_ < 0) {
+      error_ = errno;
+      return;
+    }
+    path_ = path;
+    struct stat opened, named;
+    if (::flock(fd_, LOCK_EX) == 0 && ::fstat(fd_, &opened) == 0 && ::stat(path_.c_str(), &named) == 0 &&
+        opened.st_ino == named.st_ino && opened.st_dev == named.st_dev)
+      return;
+    discard();
+  }
+  error_ = EAGAIN;
+}
+
+SaveFile::~SaveFile() { discard(); }
+
+void SaveFile::discard() {
+  if (fd_ < 0) return;
+  ::unlink(path_.c_str());
+  ::close(fd_);
+  fd_ = -1;
+}
+
+int SaveFile::commit() {
+  if (fd_ < 0) return error_ ? error_ : EBADF;
+  struct stat old;
+  const mode_t mode = ::stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+  int err = 0;
+  if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0 || ::rename(path_.c_str(), target_.c_str()) != 0) err = errno;
+  if (err != 0) {
+    discard();
+    return err;
+  }
+  // Renamed while locked: no cleaner took it on the way.
+  ::close(fd_);
+  fd_ = -1;
+  SyncFolder(FolderOf(target_));
+  return 0;
+}
 
 int StampFile(const std::string& path, FileStamp& stamp) {
   stamp = FileStamp{};
@@ -125,19 +231,9 @@ int ReplaceFileContent(const std::string& path, const std::string& content, File
   if (existed && !(old.st_mode & S_IWUSR)) return EACCES;
   if (existed && ::access(path.c_str(), W_OK) != 0) return errno;
 
-  static std::atomic<unsigned> counter{0};
-  const std::string folder = FolderOf(path);
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = folder + "/." + NameOf(path) + "." + std::to_string(::getpid()) + "." + std::to_string(++counter) + ".tmp";
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return errno;
-  }
-  if (fd < 0) return EEXIST;
-
-  int err = WriteAll(fd, content);
-  if (err == 0 && existed && ::fchmod(fd, old.st_mode & 07777) != 0) err = errno;
+  SaveFile file(path);
+  if (file.error() != 0) return file.error();
+  int err = WriteAll(file.fd(), content);
   if (err == 0) {
     // Readers recognise a new version by its stamp; a strictly later
     // modification time keeps two quick writes apart even when the file
@@ -150,21 +246,10 @@ int ReplaceFileContent(const std::string& path, const std::string& content, File
       now.tv_nsec = long(next % 1000000000);
     }
     const timespec times[2] = {now, now};
-    if (::futimens(fd, times) != 0) err = errno;
+    if (::futimens(file.fd(), times) != 0) err = errno;
   }
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-  if (err != 0) {
-    ::unlink(temp.c_str());
-    return err;
-  }
-  // Make the rename itself durable.
-  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
+  if (err == 0) err = file.commit();
+  if (err != 0) return err;
   if (stamp) StampFile(path, *stamp);
   return 0;
 }

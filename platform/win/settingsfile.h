@@ -1,5 +1,6 @@
-// File plumbing shared by the registry hives and the profile files: locking
-// between processes, whole-file reads, and atomic replacement.
+// File plumbing shared by the registry hives, the profile files and the
+// word processor's packages: locking between processes, whole-file reads,
+// and atomic replacement through a save file of the writer's own.
 //
 // Each settings file `F` in folder `D` has a companion lock file `D/.F.lock`
 // (the settings file itself cannot carry the lock, since a write replaces it
@@ -53,7 +54,46 @@ class FileLock {
 // `stamp` describes the version read.
 int ReadFileContent(const std::string& path, std::string& content, FileStamp* stamp);
 
-// Replaces `path` by a file holding `content`: a temporary file in the same
+// A file written whole beside `target` and then put in its place. It is
+// `.NAME.PID.TAG.tmp` in the target's folder (NAME the target's file name,
+// PID the writing process, TAG letters and digits), made exclusively and
+// locked (flock) for as long as this object holds it. Making one first
+// removes the save files of the same target that a process left behind
+// when it ended before putting them in place (RemoveStaleSaveFiles); a
+// save file of one of them (a file written under a save file's name, as a
+// report is while it is made) counts as the target's too.
+class SaveFile {
+ public:
+  explicit SaveFile(const std::string& target);
+  // A file not put in place is removed.
+  ~SaveFile();
+  SaveFile(const SaveFile&) = delete;
+  SaveFile& operator=(const SaveFile&) = delete;
+  // 0 when the file is open for writing, else the errno value of the failure.
+  int error() const { return error_; }
+  int fd() const { return fd_; }
+  const std::string& path() const { return path_; }
+  // Flushes the file to disk, gives it the permission bits of the file it
+  // replaces (0644 for a new one), renames it over the target and makes the
+  // rename durable. Returns 0 or an errno value; a file that could not be
+  // put in place is removed.
+  int commit();
+
+ private:
+  void discard();
+  std::string target_;
+  std::string path_;
+  int fd_ = -1;
+  int error_ = 0;
+};
+
+// Removes the save files of `target` (as SaveFile names them) whose process
+// is gone: one that no process on this machine of that number runs and whose
+// lock no process holds, so that the file of a live writer, here or on
+// another machine sharing the folder, is never touched.
+void RemoveStaleSaveFiles(const std::string& target);
+
+// Replaces `path` by a file holding `content`: a save file in the same
 // folder, flushed to disk, renamed over the old one. An existing file keeps
 // its permission bits. One whose owner may not write it (read-only, for
 // root too) or that this process may not write is refused (EACCES). Returns 0 or an errno value; `stamp` receives the

@@ -133,7 +133,9 @@ VormRemoteDomain* CreateLegacyDomain(VormStatus& status, const VormString& name,
   status = OkStatus();
   VormStatus lookup;
   GetDomainRegistry().findDomain(lookup, name);
-  if (lookup.isOk()) {
+  // The registry's placeholder answers to "Undefined" without being listed:
+  // a domain of that name would not be registered, and so be nobody's.
+  if (lookup.isOk() || name == "Undefined") {
     status = VormStatus(kStatusDomainNotCreated, kMsgDomainExists, name);
     return nullptr;
   }

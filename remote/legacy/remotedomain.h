@@ -55,7 +55,8 @@ class VormRemoteDomain : public VormAbstractDomain {
 };
 
 // A new registered legacy domain, or null with kStatusDomainNotCreated when
-// a domain answers to that name already. The registry owns the domain.
+// a domain answers to that name already (the undefined placeholder answers
+// to "Undefined"). The registry owns the domain.
 VormRemoteDomain* CreateLegacyDomain(VormStatus& status, const VormString& name, const VormString& version);
 
 }  // namespace vorm::legacy

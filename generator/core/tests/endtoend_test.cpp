@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,19 +63,29 @@ class EndToEndTest : public GeneratorTest {
   // Saves the active document as the template and generates its report.
   std::string GenerateBuilt(const char* dialogs = "") {
     folder = vorm::testing::NewFolder("e2e");
+    return GenerateBuiltInFolder(dialogs);
+  }
+  // The same in the folder of the run before.
+  std::string GenerateBuiltInFolder(const char* dialogs = "") {
     EXPECT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+    GenerateActive(kModeReport, dialogs);
+    const std::string path = folder + "/StockRpt.docx";
+    if (!std::filesystem::exists(path)) return "<no report>";
+    _variant_t file(path.c_str());
+    app->GetDocuments()->Open(&file);
+    return MainText();
+  }
+  // Generates the active document in `mode` into `result`, the dialogs
+  // answered from `dialogs`; the driver, for what it was left with.
+  std::shared_ptr<vorm::win::ScriptedDriver> GenerateActive(int mode, const char* dialogs) {
     ResetDocumentMap();
     VormStatus status;
     VormGenDoc document;
     GetActiveVormGenDoc(document, status);
     auto driver = doctest::ScriptDialogs(dialogs);
     VormDocumentGenerator generator(document, report);
-    result = generator.generate(kModeReport, "");
-    const std::string path = folder + "/StockRpt.docx";
-    if (!std::filesystem::exists(path)) return "<no report>";
-    _variant_t file(path.c_str());
-    app->GetDocuments()->Open(&file);
-    return MainText();
+    result = generator.generate(mode, "");
+    return driver;
   }
   // Generates the built template on the optimised road, its table sections'
   // rows pasted as rows or, with `masterTables`, as text; the report's text.
@@ -121,6 +132,10 @@ class EndToEndTest : public GeneratorTest {
     EXPECT_TRUE(result.isOk()) << result.getText().str();
     EXPECT_TRUE(report.markers.empty()) << report.markers.front();
   }
+  void CloseAll() {
+    _variant_t no(0);
+    while (app->GetDocuments()->GetCount() > 0) app->GetActiveDocument()->Close(&no);
+  }
   std::string folder;
   VormStatus result;
 };
@@ -141,6 +156,13 @@ TEST_F(EndToEndTest, AMasterSectionBecomesOneBlockPerObjectWithItsValues) {
   for (const char* image : {"=Shop:Thing:Code=T1", "=Shop:Book:Code=B1", "=Shop:Novel:Code=N1", "=Shop:Book:Code=B2"})
     blocks += marks.find(image) != std::string::npos ? 1 : 0;
   EXPECT_EQ(blocks, 4u) << marks;
+}
+
+// The template with one text replaced.
+std::string With(std::string layout, const std::string& from, const std::string& to) {
+  for (size_t at = layout.find(from); at != std::string::npos; at = layout.find(from, at + to.size()))
+    layout.replace(at, from.size(), to);
+  return layout;
 }
 
 TEST_F(EndToEndTest, ATableRowSectionGivesOneRowPerObjectUnderItsHeading) {
@@ -331,6 +353,56 @@ TEST_F(EndToEndTest, AMasterTableCutShortKeepsTheRowsItWroteAsATable) {
     }
     app->GetActiveDocument()->Close();
   }
+  SetProgressWindowFactory(nullptr);
+}
+
+// Generating in the document, cancelled at any poll of the run or failing,
+// leaves the document's file byte for byte as it was and the document open
+// as it was, saved, and no other document open; the user is told.
+TEST_F(EndToEndTest, InTheDocumentACancelledOrFailedRunLeavesTheDocumentAsItWas) {
+  SetProgressWindowFactory([]() -> std::unique_ptr<ProgressWindow> { return std::make_unique<CancellingProgress>(); });
+  // Generates `layout` in place, cancelled after `polls` polls; what the
+  // file and the open document hold afterwards must be what they held before.
+  auto generate = [&](const std::string& layout, int polls, const char* dialogs) {
+    CancellingProgress::polls = 0;
+    CancellingProgress::pollsBeforeCancel = polls;
+    Build(layout);
+    folder = vorm::testing::NewFolder("batch-kept");
+    const std::string path = folder + "/Stock.docx";
+    EXPECT_TRUE(SaveActiveDocumentAs(path.c_str(), 0).isOk());
+    const std::string bytes = vorm::testing::ReadFile(path);
+    const std::string text = MainText();
+    const LONG open = app->GetDocuments()->GetCount();
+    const auto driver = GenerateActive(kModeDocument, dialogs);
+    EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
+    EXPECT_TRUE(vorm::testing::ReadFile(path) == bytes) << "the file changed";
+    EXPECT_EQ(std::string(static_cast<const char*>(app->GetActiveDocument()->GetFullName())), path);
+    EXPECT_EQ(MainText(), text);
+    EXPECT_NE(app->GetActiveDocument()->GetSaved(), VARIANT_FALSE);
+    EXPECT_EQ(app->GetDocuments()->GetCount(), open);
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+  };
+  // A whole run polls this often.
+  CancellingProgress::polls = 0;
+  CancellingProgress::pollsBeforeCancel = 100000;
+  Build(kTemplate);
+  folder = vorm::testing::NewFolder("batch-whole");
+  ASSERT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
+  GenerateInPlace();
+  const int needed = CancellingProgress::polls;
+  ASSERT_GT(needed, 4);
+  app->GetActiveDocument()->Close();
+  for (int polls = 1; polls < needed; ++polls) {
+    SCOPED_TRACE("cancelled after " + std::to_string(polls) + " polls");
+    generate(kTemplate, polls, "messagebox ok text \"M62812 Stock.docx\"\n");
+  }
+  // A run that fails: the REPEAT over a store that is not there cannot be
+  // evaluated. The summary is declined, then the user is told.
+  SCOPED_TRACE("failed");
+  generate(With(kTemplate, "StoreName=^SMain", "StoreName=^SNowhere"), 100000,
+           "messagebox no\nmessagebox ok text \"M62813 Stock.docx\"\n");
+  EXPECT_FALSE(result.isOk());
   SetProgressWindowFactory(nullptr);
 }
 
@@ -885,13 +957,6 @@ TEST_F(EndToEndTest, AValueTakesTheFormatOfItsPlaceholderOnBothRoads) {
   }
 }
 
-// The template with one text replaced.
-std::string With(std::string layout, const std::string& from, const std::string& to) {
-  for (size_t at = layout.find(from); at != std::string::npos; at = layout.find(from, at + to.size()))
-    layout.replace(at, from.size(), to);
-  return layout;
-}
-
 // Each case is a run of its own: the word processor starts afresh for it.
 struct BadInput {
   const char* what;
@@ -913,9 +978,10 @@ const BadInput& BadInputCase(int index) {
        "End of list//",
        {"M40205", "M40205", "M40205", "M40205"}},
       // The REPEAT over the missing object cannot be evaluated, which ends
-      // the passes: the report is written empty and the errors summarised.
-      {"an OPEN whose object cannot be found", With(kTemplate, "StoreName=^SMain", "StoreName=^SNowhere"), "/",
-       {"M40440", "M40441"}},
+      // the passes before any of the report is written: none is made, and
+      // the errors are summarised with the reason.
+      {"an OPEN whose object cannot be found", With(kTemplate, "StoreName=^SMain", "StoreName=^SNowhere"),
+       "<no report>", {"M40440", "M40441", "M62810"}},
       // An OPEN that no section uses fails alone: when it is evaluated and
       // when the report reaches it.
       {"a second OPEN whose object cannot be found",
@@ -928,12 +994,12 @@ const BadInput& BadInputCase(int index) {
 }
 
 // Where each case's markers stand in its report: the text before each
-// marker ends so ("" where the run wrote nothing), and how many places
-// they mark.
+// marker ends so, and how many places they mark (none where the run made
+// no report).
 struct MarkedPlaces {
   const char* after;
   size_t places;
-} const kMarkedPlaces[] = {{"{C}Item ", 4}, {" costs ", 4}, {"", 2}, {"Other", 1}};
+} const kMarkedPlaces[] = {{"{C}Item ", 4}, {" costs ", 4}, {"", 0}, {"Other", 1}};
 
 TEST_P(BadCommands, AreMarkedAndTheRunGoesOn) {
   const BadInput& c = BadInputCase(GetParam());
@@ -956,16 +1022,23 @@ TEST_P(BadCommands, TheSummaryLeadsToEachMarkerInTheSavedReport) {
   _variant_t messagesPath(messagesFile.c_str());
   app->GetActiveDocument()->SaveAs(&messagesPath);
   const std::string reportFile = folder + "/StockRpt.docx";
-  _variant_t reportPath(reportFile.c_str());
-  Word::_DocumentPtr report = app->GetDocuments()->Open(&reportPath);
   Word::_DocumentPtr messages = app->GetDocuments()->Open(&messagesPath);
-
   std::vector<std::string> lines;
   std::string text = ShowText(messages->GetContent()->GetText());
   for (size_t at = 0, end; at < text.size(); at = end + 1) {
     end = text.find('/', at);
     if (end > at) lines.push_back(text.substr(at, end - at));
   }
+  if (c.text == "<no report>") {
+    // No report was made: the lines lead nowhere, the last says why.
+    EXPECT_FALSE(std::filesystem::exists(reportFile));
+    EXPECT_EQ(messages->GetHyperlinks()->GetCount(), 0) << text;
+    ASSERT_EQ(lines.size(), c.messages.size()) << text;
+    EXPECT_NE(lines.back().find("M62810"), std::string::npos) << text;
+    return;
+  }
+  _variant_t reportPath(reportFile.c_str());
+  Word::_DocumentPtr report = app->GetDocuments()->Open(&reportPath);
   Word::HyperlinksPtr links = messages->GetHyperlinks();
   ASSERT_EQ(links->GetCount(), static_cast<long>(c.messages.size())) << text;
   ASSERT_EQ(lines.size(), c.messages.size()) << text;
@@ -1000,6 +1073,52 @@ TEST_F(EndToEndTest, CommandsThatDoNotPairFailTheRunAndLeaveTheTemplateAsItWas) 
   app->GetDocuments()->Open(&file);
   const std::string again = MainText();
   EXPECT_NE(again.find("Item {C}title{C} costs"), std::string::npos) << again;
+}
+
+// A report run that fails before it writes any of the report keeps the
+// earlier report byte for byte, without asking, and the messages say why
+// no report was made; without an earlier report none is written.
+TEST_F(EndToEndTest, AReportThatFailsBeforeItsTextKeepsTheEarlierReport) {
+  const std::string section = "M:r:Shop:Thing:shop:Shop:Store:N=Stock:";
+  const struct {
+    const char* what;
+    std::string layout;
+  } cases[] = {
+      {"a REPEAT without its MASTER", With(With(kTemplate, "<MASTER|" + section + ">", ""), "<ENDMAST|" + section + ">", "")},
+      {"an OPEN of a store that is not there", With(kTemplate, "StoreName=^SMain", "StoreName=^SNowhere")},
+  };
+  for (const bool optimised : {false, true}) {
+    for (const auto& c : cases) {
+      for (const bool earlier : {true, false}) {
+        SCOPED_TRACE(std::string(c.what) + (optimised ? ", optimised" : "") + (earlier ? ", over a report" : ""));
+        if (optimised) BindSettingOverride("OptimizeReportGeneration", "TRUE");
+        folder = vorm::testing::NewFolder("kept");
+        report.markers.clear();
+        std::string before, beforeText = "<no report>";
+        if (earlier) {
+          Build(kTemplate);
+          beforeText = GenerateBuiltInFolder();
+          ASSERT_TRUE(result.isOk()) << result.getText().str();
+          CloseAll();
+          before = vorm::testing::ReadFile(folder + "/StockRpt.docx");
+        }
+        report.markers.clear();
+        report.summaries = 0;
+        Build(c.layout);
+        EXPECT_EQ(GenerateBuiltInFolder("messagebox yes\n"), beforeText);
+        vorm::base::ResetSettingOverrides();
+        EXPECT_FALSE(result.isOk());
+        if (earlier) EXPECT_TRUE(vorm::testing::ReadFile(folder + "/StockRpt.docx") == before) << "the report changed";
+        // The summary says why there is no report.
+        EXPECT_EQ(report.summaries, 1);
+        const std::string why = earlier ? "M62811 StockRpt.docx" : "M62810";
+        std::string markers;
+        for (const std::string& marker : report.markers) markers += marker + "\n";
+        EXPECT_NE(markers.find(why), std::string::npos) << markers;
+        CloseAll();
+      }
+    }
+  }
 }
 
 TEST_F(EndToEndTest, ADisplayThatDoesNotReadIsMarkedInEveryBlockAndTheOtherValuesStay) {

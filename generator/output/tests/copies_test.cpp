@@ -230,7 +230,7 @@ TEST_F(CopiesTest, APageBreakAfterABlockIsNotCarriedAndLeavesTheReportCurrent) {
   // Block "Blk", then the page break that ends its paragraph.
   Start(report, "Blk\f");
   WriteBlockAndItsEnd(report);
-  EXPECT_EQ(ActiveName(), "TplRpt.docx");
+  EXPECT_EQ(ActiveName(), report.reportWindowName().str());
   EXPECT_EQ(MainText(), "Blk/");
   EXPECT_EQ(TextOf("Tpl.docx"), ShowText(std::string("Blk\f\r")));
 }

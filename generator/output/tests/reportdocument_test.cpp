@@ -1,7 +1,10 @@
 // The report document in the word processor: naming the report and turning
 // the template into it, switching between the two sides, and the open
 // earlier report that the new one would replace.
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "base/messageids.h"
 #include "base/settingstore.h"
@@ -9,6 +12,7 @@
 #include "document/wordoperation.h"
 #include "generator/output/reportdocument.h"
 #include "generator/output/tests/output_support.h"
+#include "platform/testsupport/test_folders.h"
 #include "wordops/wordproperties.h"
 
 namespace outtest {
@@ -42,7 +46,7 @@ TEST_F(ReportDocumentTest, OptionsFollowTheirSettings) {
   }
 }
 
-TEST_F(ReportDocumentTest, FirstSwitchSavesTheTemplateAsTheReportAndKeepsTheTemplateFile) {
+TEST_F(ReportDocumentTest, FirstSwitchTurnsTheTemplateIntoTheReportAndKeepsTheTemplateFile) {
   const std::string path = SaveTemplate("Sales.docx", "Hello\rWorld");
   VormReportDocument report(VormReportDocument::kReportMode);
   VormStatus status;
@@ -50,8 +54,13 @@ TEST_F(ReportDocumentTest, FirstSwitchSavesTheTemplateAsTheReportAndKeepsTheTemp
 
   EXPECT_EQ(report.reportName().str(), "SalesRpt.docx");
   EXPECT_EQ(report.reportPath().str(), folder + "/SalesRpt.docx");
-  EXPECT_TRUE(std::filesystem::exists(folder + "/SalesRpt.docx"));
-  EXPECT_EQ(ActiveName(), "SalesRpt.docx");
+  // The report goes by a working name; nothing is written beside the
+  // template until the report is whole.
+  EXPECT_EQ(report.reportWindowName().str().rfind(".SalesRpt.docx.", 0), 0u) << report.reportWindowName().str();
+  EXPECT_EQ(ActiveName(), report.reportWindowName().str());
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path().filename());
+  EXPECT_EQ(files, std::vector<std::string>{"Sales.docx"});
   // Same-document mode: the template's copy, then one new empty paragraph
   // where the report grows.
   EXPECT_EQ(MainText(), "Hello/World//");
@@ -81,13 +90,14 @@ TEST_F(ReportDocumentTest, TwoDocumentModeEmptiesTheReportAndSwitchesWindows) {
   Set("GenSuffix", "Gen");
   VormStatus status;
   ASSERT_TRUE(report.switchToReport(status).isOk());
-  EXPECT_EQ(ActiveName(), "PlanGen.docx");
+  const std::string working = report.reportWindowName().str();
+  EXPECT_EQ(ActiveName(), working);
   EXPECT_EQ(MainText(), "/");
   EXPECT_EQ(GetCustomDocumentProperty("VormReport").str(), "Batch");
   report.switchToTemplate();
   EXPECT_EQ(ActiveName(), "Plan.docx");
   report.switchToReport(status);
-  EXPECT_EQ(ActiveName(), "PlanGen.docx");
+  EXPECT_EQ(ActiveName(), working);
 
   // The finished report is saved, closed and shown again from its file.
   app->GetSelection()->TypeText(_bstr_t("Out"));
@@ -101,6 +111,7 @@ TEST_F(ReportDocumentTest, TwoDocumentModeEmptiesTheReportAndSwitchesWindows) {
 TEST_F(ReportDocumentTest, AnEarlierReportWithUnsavedChangesIsOnlyReplacedAfterAYes) {
   // The earlier report is open and the user has typed into it.
   SaveTemplate("SalesRpt.docx", "earlier report");
+  const std::string earlier = vorm::testing::ReadFile(folder + "/SalesRpt.docx");
   app->GetSelection()->TypeText(_bstr_t("edited "));
   SaveTemplate("Sales.docx", "template");
 
@@ -120,8 +131,10 @@ TEST_F(ReportDocumentTest, AnEarlierReportWithUnsavedChangesIsOnlyReplacedAfterA
     VormReportDocument report(VormReportDocument::kReportMode);
     VormStatus status;
     ASSERT_TRUE(report.switchToReport(status).isOk());
-    EXPECT_EQ(ActiveName(), "SalesRpt.docx");
+    EXPECT_EQ(ActiveName(), report.reportWindowName().str());
     EXPECT_EQ(MainText(), "template//");
+    // Its file stays until the new report is saved whole.
+    EXPECT_TRUE(vorm::testing::ReadFile(folder + "/SalesRpt.docx") == earlier);
   }
 }
 
@@ -133,6 +146,49 @@ TEST_F(ReportDocumentTest, AnUnchangedEarlierReportIsReplacedWithoutAQuestion) {
   VormStatus status;
   ASSERT_TRUE(report.switchToReport(status).isOk());
   EXPECT_EQ(MainText(), "template//");
+}
+
+// A run whose result is not kept: its documents close unsaved, the files
+// are as they were, and the documents open before are open again, the
+// template active.
+TEST_F(ReportDocumentTest, AnAbandonedRunLeavesTheFilesAndDocumentsAsTheyWere) {
+  const struct {
+    int mode;
+    const char* earlier;  // the file the run would replace, open before the run
+    const char* after;    // what that file holds after it
+  } cases[] = {{VormReportDocument::kReportMode, "SalesRpt.docx", "earlier/"},
+               // The generator's own copy of the document is made anew when
+               // the run starts.
+               {VormReportDocument::kBatchMode, "SalesPrev.docx", "template/"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.earlier);
+    folder = vorm::testing::NewFolder("abandoned");
+    SaveTemplate(c.earlier, "earlier");
+    const std::string path = SaveTemplate("Sales.docx", "template");
+    const std::string earlier = vorm::testing::ReadFile(folder + "/" + c.earlier);
+    const std::string bytes = vorm::testing::ReadFile(path);
+    const LONG open = app->GetDocuments()->GetCount();
+    VormReportDocument report(c.mode);
+    VormStatus status;
+    ASSERT_TRUE(report.switchToReport(status).isOk());
+    app->GetSelection()->TypeText(_bstr_t("written"));
+    report.switchToTemplate();
+    report.abandon();
+    EXPECT_FALSE(report.named());
+    EXPECT_EQ(ActiveName(), "Sales.docx");
+    EXPECT_EQ(MainText(), "template/");
+    EXPECT_EQ(app->GetDocuments()->GetCount(), open);
+    EXPECT_EQ(TextOf(c.earlier), c.after);
+    EXPECT_TRUE(vorm::testing::ReadFile(path) == bytes);
+    if (c.mode == VormReportDocument::kReportMode)
+      EXPECT_TRUE(vorm::testing::ReadFile(folder + "/" + c.earlier) == earlier);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path().filename());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"Sales.docx", c.earlier})) << "no file of the run is left";
+    _variant_t no(0);
+    while (app->GetDocuments()->GetCount() > 0) app->GetActiveDocument()->Close(&no);
+  }
 }
 
 TEST_F(ReportDocumentTest, EndOfASameDocumentRunLeavesOnlyTheReportSaved) {

@@ -127,7 +127,7 @@ TEST_F(ValueTextTest, HtmlValuesArriveWithoutActiveContentAndLeaveNoTemporaryFil
   EXPECT_EQ(text.find("javascript"), std::string::npos) << text;
   EXPECT_EQ(text.find("document.write"), std::string::npos) << text;
   EXPECT_EQ(app->GetActiveDocument()->GetFields()->GetCount(), 0) << text;
-  EXPECT_EQ(ActiveName(), "ValuesRpt.docx");
+  EXPECT_EQ(ActiveName(), report.reportWindowName().str());
   const std::string temp = std::string(getenv("USER_DATA")) + "/temp/HTML";
   ASSERT_TRUE(std::filesystem::is_directory(temp));
   EXPECT_TRUE(std::filesystem::is_empty(temp));

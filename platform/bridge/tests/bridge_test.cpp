@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/bridge/client_interfaces.h"
 #include "platform/bridge/fixture.h"
@@ -215,8 +216,22 @@ TEST_F(BridgeServerTest, BindsBySessionMonikerOnceTheServerIsLoaded) {
 }
 
 TEST_F(BridgeServerTest, ASessionWithoutAReadableFixtureIsNotCreated) {
-  const std::string broken = vorm::testing::WriteFile(vorm::testing::NewFolder("broken") + "/bad.json", "{\"domains\": [");
-  for (const std::string& path : {std::string("/nonexistent/bridge.json"), broken}) {
+  // Beside a file cut short, values a session could not answer as their
+  // kind says: they are refused with the fixture, not when they are read.
+  auto artifact = [](const std::string& members) {
+    return R"({"domains": [{"name": "D", "types": [{"name": "T"}], "artifacts": [{"id": "a", "type": "T", )" +
+           members + "}]}]}";
+  };
+  const std::string folder = vorm::testing::NewFolder("broken");
+  std::vector<std::string> paths = {"/nonexistent/bridge.json"};
+  int n = 0;
+  for (const std::string& text : {std::string("{\"domains\": ["), std::string(R"({"domains": [{"n": 1E400}]})"),
+                                  artifact(R"("values": {"Created": {"date": 5}})"),
+                                  artifact(R"("values": {"Tags": [{"when": "2003-07-14"}]})"),
+                                  artifact(R"("values": {"Size": 5000000000})"),
+                                  artifact(R"("change": {"changed": 1e300})")})
+    paths.push_back(vorm::testing::WriteFile(folder + "/bad" + std::to_string(++n) + ".json", text));
+  for (const std::string& path : paths) {
     UseFixture(path);
     IDaskinSessionPtr other;
     EXPECT_TRUE(FAILED(other.CreateInstance(kBridgeProgId))) << path;

@@ -83,7 +83,9 @@ std::shared_ptr<const ModelFixture> ParseModelFixture(const std::string& text, c
   nlohmann::json document;
   try {
     document = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& error) {
+  } catch (const nlohmann::json::exception& error) {
+    // Not only a syntax error: a number too large for its type is the
+    // library's out_of_range.
     Fail(path, std::string("it is not JSON (") + error.what() + ")");
   }
   if (!document.is_object()) Fail(path, "it is not a JSON object");

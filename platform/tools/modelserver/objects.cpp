@@ -3,6 +3,8 @@
 // references, points, documents, kinds, units and searches.
 #include "platform/tools/modelserver/objects.h"
 
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -11,6 +13,7 @@
 #include "platform/com/atl/error.h"
 #include "platform/com/atl/module.h"
 #include "platform/com/oleauto.h"
+#include "platform/win/winerror.h"
 
 namespace vorm::modelserver {
 
@@ -99,7 +102,8 @@ class ReferenceObject final : public Object<IJYLReference> {
       element_ = value.get<std::string>();
     } else {
       element_ = value.value("element", std::string());
-      state_ = value.value("state", static_cast<long>(kReferenceResolvable));
+      auto state = value.find("state");
+      state_ = WholeNumber(state == value.end() ? nullptr : &*state, kReferenceResolvable);
       broken_ = value.value("broken", false);
       text_ = value.value("text", std::string());
     }
@@ -410,6 +414,18 @@ std::vector<std::string> Ids(const nlohmann::json& list) {
 
 }  // namespace
 
+long WholeNumber(const nlohmann::json* value, long fallback) {
+  if (value == nullptr) return fallback;
+  // A long holds [-2^63, 2^63); a fraction is cut off, as the library does.
+  constexpr double kBound = 9223372036854775808.0;
+  const bool fits = value->is_number_float()
+                        ? value->get<double>() >= -kBound && value->get<double>() < kBound
+                        : !value->is_number_unsigned() ||
+                              value->get<std::uint64_t>() <= static_cast<std::uint64_t>(LONG_MAX);
+  if (!fits) throw ServerError(DISP_E_OVERFLOW, "The model holds a number too large for its member: " + value->dump());
+  return value->get<long>();
+}
+
 ElementObject::ElementObject(ModelRef model, const ElementEntry& entry) : model_(std::move(model)), entry_(entry) {
   vorm::atl::ThisModule().Lock();
 }
@@ -494,7 +510,7 @@ HRESULT ElementObject::Text(REFIID iid, const char* key, BSTR* out) {
 HRESULT ElementObject::Bool(REFIID iid, const char* key, VARIANT_BOOL* out) {
   return Guard(iid, [&] {
     const nlohmann::json* value = Value(key);
-    const bool set = value != nullptr && (value->is_boolean() ? value->get<bool>() : value->get<long>() != 0);
+    const bool set = value != nullptr && (value->is_boolean() ? value->get<bool>() : WholeNumber(value) != 0);
     return OutValue(out, set ? VARIANT_TRUE : VARIANT_FALSE);
   });
 }
@@ -502,7 +518,7 @@ HRESULT ElementObject::Bool(REFIID iid, const char* key, VARIANT_BOOL* out) {
 HRESULT ElementObject::Long(REFIID iid, const char* key, long* out) {
   return Guard(iid, [&] {
     const nlohmann::json* value = Value(key);
-    return OutValue(out, value == nullptr ? 0L : value->get<long>());
+    return OutValue(out, WholeNumber(value));
   });
 }
 
@@ -524,7 +540,7 @@ HRESULT ElementObject::Variant(REFIID iid, const char* key, VARIANT* out) {
     } else if (value->is_boolean()) {
       result = _variant_t(value->get<bool>());
     } else if (value->is_number_integer()) {
-      result = _variant_t(value->get<long>());
+      result = _variant_t(WholeNumber(value));
     } else if (value->is_number()) {
       result = _variant_t(value->get<double>());
     } else {
@@ -583,7 +599,7 @@ PointList ElementObject::PointsOf(const char* key) const {
   PointList points;
   const nlohmann::json* value = Value(key);
   if (value == nullptr) return points;
-  for (const auto& point : *value) points.emplace_back(point.at(0).get<long>(), point.at(1).get<long>());
+  for (const auto& point : *value) points.emplace_back(WholeNumber(&point.at(0)), WholeNumber(&point.at(1)));
   return points;
 }
 

@@ -160,6 +160,11 @@ class ModelState : public std::enable_shared_from_this<ModelState> {
 
 using ModelRef = std::shared_ptr<ModelState>;
 
+// A fixture value read as a whole number: `fallback` when there is none;
+// a number beyond a long is DISP_E_OVERFLOW, a value of another kind the
+// JSON library's type error (which Guard answers as DISP_E_TYPEMISMATCH).
+long WholeNumber(const nlohmann::json* value, long fallback = 0);
+
 // The model state of a fixture file: the one already open for that path,
 // else a new one. Throws FixtureError.
 ModelRef OpenModelState(const std::string& path);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/win/gdi.h"
+#include "platform/win/winerror.h"
 
 namespace vorm::modelserver {
 namespace {
@@ -29,6 +30,9 @@ constexpr double kPixelsPerInch = 96;
 constexpr double kHundredthsOfMmPerInch = 2540;
 constexpr double kLineHeight = 15;
 constexpr double kFontSize = 12;
+// The rectangle a drawing reports is in 32-bit numbers: no view lies
+// further from the origin.
+constexpr double kFarthest = 2147483647;
 
 struct Box {
   double x = 0, y = 0, width = 0, height = 0;
@@ -69,6 +73,17 @@ const ElementEntry* Shown(const ModelFixture& model, const ElementEntry& view) {
   return nullptr;
 }
 
+bool Within(double x, double y) { return std::fabs(x) <= kFarthest && std::fabs(y) <= kFarthest; }
+
+// Whether every corner and point of the view lies within the coordinates a
+// drawing reports.
+bool WithinReach(const View& view) {
+  if (!view.points.empty())
+    return std::all_of(view.points.begin(), view.points.end(), [](const auto& p) { return Within(p.first, p.second); });
+  const Box& b = view.box;
+  return Within(b.x, b.y) && Within(b.x + b.width, b.y + b.height);
+}
+
 std::vector<View> ViewsOf(const ModelFixture& model, const ElementEntry& diagram) {
   std::vector<View> views;
   for (const std::string& id : IdsOf(diagram, "Children")) {
@@ -88,6 +103,9 @@ std::vector<View> ViewsOf(const ModelFixture& model, const ElementEntry& diagram
                   Number(*entry, "ExtentY")};
       if (view.box.width <= 0 || view.box.height <= 0) continue;
     }
+    if (!WithinReach(view))
+      throw RenderError(DISP_E_OVERFLOW, "The view " + entry->id + " of the diagram " + diagram.id +
+                                             " lies beyond the coordinates a drawing holds");
     views.push_back(view);
   }
   return views;

@@ -3,7 +3,8 @@
 // holds the drawing as one bitmap.
 //
 // Fails with a RenderError: DV_E_FORMATETC when the diagram has no view to
-// draw, E_FAIL when the file cannot be written.
+// draw, DISP_E_OVERFLOW when a view lies beyond the 32-bit coordinates of
+// the reported rectangle, E_FAIL when the file cannot be written.
 #pragma once
 
 #include <stdexcept>

@@ -82,7 +82,11 @@ class ExplorerObject final : public Object<IModelExplorer> {
     });
   }
   HRESULT get_Flags(IJYLModelObject* element, long* flags) override {
-    return Guard(kIid, [&] { return OutValue(flags, Entry(element).values.value("ExplorerFlags", 0L)); });
+    return Guard(kIid, [&] {
+      const nlohmann::json& values = Entry(element).values;
+      auto found = values.find("ExplorerFlags");
+      return OutValue(flags, WholeNumber(found == values.end() ? nullptr : &*found));
+    });
   }
   HRESULT get_Label(IJYLModelObject* element, BSTR* label) override {
     return Guard(kIid, [&] {

@@ -87,6 +87,7 @@ TEST_F(ProfileTest, ReadingKeys) {
       {"Intl", "Late", "dflt", "dflt"},            // later sections of the same name are not read
       {"Intl", "Missing", "dflt \t ", "dflt \t"},  // trailing blanks of the default go
       {"Other", "key", "", "value"},               // section names are trimmed
+      {" Other\t", "key ", "", "value"},           // and so are the names given
       {"Nowhere", "key", nullptr, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(Get(c.section, c.key, c.fallback), c.expected) << c.section << "/" << c.key;

@@ -1,9 +1,13 @@
 #include "platform/win/registry.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -578,6 +582,60 @@ TEST_F(RegistryTest, ConcurrentProcessesLoseNoWrites) {
     const std::string file = entry.path().filename().string();
     EXPECT_TRUE(file == "HKEY_CURRENT_USER.reg" || file == ".HKEY_CURRENT_USER.reg.lock") << file;
   }
+}
+
+// A process that ended of itself: its number runs nothing.
+pid_t EndedProcess() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  ::waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+TEST_F(RegistryTest, WritersKilledHalfwayLeaveNoSaveFileOnceTheNextWriteIsDone) {
+  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_CURRENT_USER, "Killed", "v", std::string(20000, 'x')), ERROR_SUCCESS);
+  // Killed at moments spread over their writes, or as soon as a save file
+  // shows that one is writing the hive.
+  const auto writing = [&] {
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+      if (entry.path().extension() == ".tmp") return true;
+    return false;
+  };
+  for (int k = 0; k < 30; ++k) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      for (int i = 0;; ++i)
+        vorm::win::WriteRegistryString(HKEY_CURRENT_USER, "Killed", "v", std::string(20000, 'x') + std::to_string(i));
+    }
+    if (k % 2) {
+      ::usleep(3000 + 700 * k);
+    } else {
+      for (int polls = 0; polls < 20000 && !writing(); ++polls) ::usleep(50);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+  // The save file of a live writer of this machine (this process), and one
+  // whose writer runs elsewhere, on a machine sharing the folder: its
+  // number runs nothing here, but it holds the file's lock.
+  const std::string prefix = folder_ + "/.HKEY_CURRENT_USER.reg.";
+  const std::string live = WriteFile(prefix + std::to_string(::getpid()) + ".live01.tmp", "x");
+  const std::string elsewhere = WriteFile(prefix + std::to_string(EndedProcess()) + ".else01.tmp", "x");
+  const int held = ::open(elsewhere.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  DropCache();
+  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_CURRENT_USER, "After", "v", "1"), ERROR_SUCCESS);
+  ::close(held);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) left.push_back(entry.path().string());
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected = {HiveFile("HKEY_CURRENT_USER"), folder_ + "/.HKEY_CURRENT_USER.reg.lock", live,
+                                       elsewhere};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+  std::string value;
+  EXPECT_TRUE(vorm::win::ReadRegistryString(HKEY_CURRENT_USER, "Killed", "v", value));
+  EXPECT_EQ(value.rfind(std::string(20000, 'x'), 0), 0u);
 }
 
 TEST_F(RegistryTest, ConcurrentThreadsLoseNoWrites) {

@@ -76,9 +76,12 @@ ImageInfo ReadImageInfo(const std::string& b) {
   if (b.size() >= 10 && (b.compare(0, 6, "GIF87a") == 0 || b.compare(0, 6, "GIF89a") == 0))
     return Pixels("gif", Le16(b, 6), Le16(b, 8));
   if (b.size() >= 26 && b[0] == 'B' && b[1] == 'M') {
-    double dx = Le32(b, 38) * 0.0254, dy = Le32(b, 42) * 0.0254;
-    if (b.size() < 46) dx = dy = 96;
-    int32_t h = Le32(b, 22);
+    // The resolution only when the header is long enough to hold it.
+    double dx = 96, dy = 96;
+    if (b.size() >= 46) dx = Le32(b, 38) * 0.0254, dy = Le32(b, 42) * 0.0254;
+    // A negative height stands for rows from the top down; as a double even
+    // the least 32-bit number has its opposite.
+    const double h = Le32(b, 22);
     return Pixels("bmp", Le32(b, 18), h < 0 ? -h : h, dx > 1 ? dx : 96, dy > 1 ? dy : 96);
   }
   if (b.size() >= 22 && Le32(b, 0) == static_cast<int32_t>(0x9AC6CDD7)) {
@@ -101,7 +104,7 @@ ImageInfo ReadImageInfo(const std::string& b) {
   }
   if (b.size() >= 88 && Le32(b, 0) == 1 && b.compare(40, 4, " EMF") == 0) {
     // Frame in hundredths of a millimetre.
-    double w = Le32(b, 32) - Le32(b, 24), h = Le32(b, 36) - Le32(b, 28);
+    const double w = double(Le32(b, 32)) - Le32(b, 24), h = double(Le32(b, 36)) - Le32(b, 28);
     ImageInfo info;
     info.extension = "emf";
     if (w > 0 && h > 0) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/win/settingsfile.h"
 #include "platform/word/docx/error.h"
 #include "platform/word/docx/xml.h"
 
@@ -121,9 +122,47 @@ DeflatedPart ReadCompressed(zip_t* za, zip_uint64_t index, const zip_stat_t& st,
   return p;
 }
 
+// "1 GiB", "16 MiB", else "N bytes".
+std::string SizeText(uint64_t bytes) {
+  if (bytes != 0 && bytes % (uint64_t{1} << 30) == 0) return std::to_string(bytes >> 30) + " GiB";
+  if (bytes != 0 && bytes % (uint64_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+// Holds the parts of a package to its ReadLimits, each part before it is
+// read (at the size its directory entry claims) and while it is read (at
+// what it has given so far).
+class Expansion {
+ public:
+  Expansion(const std::string& path, const ReadLimits& limits) : path_(path), limits_(limits) {}
+
+  void claim(const std::string& part, const zip_stat_t& st) const {
+    if (st.valid & ZIP_STAT_SIZE) check(part, st.size, st);
+  }
+  void check(const std::string& part, uint64_t size, const zip_stat_t& st) const {
+    if (size > limits_.part)
+      Bad(path_, "part " + part + " expands to more than " + SizeText(limits_.part) +
+                     ", more than a document part may hold");
+    const uint64_t ratio = std::max<uint64_t>(limits_.ratio, 1);
+    if ((st.valid & ZIP_STAT_COMP_SIZE) && size > limits_.ratioFrom && size / ratio > st.comp_size)
+      Bad(path_, "part " + part + " expands to more than " + std::to_string(ratio) + " times its " +
+                     std::to_string(st.comp_size) + " bytes in the file, more than a document part larger than " +
+                     SizeText(limits_.ratioFrom) + " may (a zip bomb?)");
+    if (size > limits_.total - std::min(done_, limits_.total))
+      Bad(path_, "the parts expand to more than " + SizeText(limits_.total) + " in all, more than a document may hold");
+  }
+  // A part read, or kept compressed to be expanded to its claimed size.
+  void count(uint64_t size) { done_ += size; }
+
+ private:
+  const std::string& path_;
+  const ReadLimits& limits_;
+  uint64_t done_ = 0;  // what the parts before have expanded to
+};
+
 }  // namespace
 
-Package Package::Read(const std::string& path, uint64_t maxPartSize, Check check) {
+Package Package::Read(const std::string& path, const ReadLimits& limits, Check check) {
   Package pkg;
   pkg.fileName_ = path;
   int err = 0;
@@ -138,6 +177,7 @@ Package Package::Read(const std::string& path, uint64_t maxPartSize, Check check
     zip_t* z;
     ~Closer() { zip_discard(z); }
   } closer{za};
+  Expansion expansion(path, limits);
   const zip_int64_t n = zip_get_num_entries(za, 0);
   for (zip_int64_t i = 0; i < n; ++i) {
     const char* name = zip_get_name(za, i, ZIP_FL_ENC_GUESS);
@@ -146,12 +186,12 @@ Package Package::Read(const std::string& path, uint64_t maxPartSize, Check check
     if (part.empty() || part.back() == '/') continue;
     zip_stat_t st;
     if (zip_stat_index(za, i, 0, &st) != 0) Bad(path, "damaged zip entry " + part);
-    const std::string tooLarge = "part " + part + " expands to more than " + std::to_string(maxPartSize) +
-                                 " bytes, more than a document part may hold";
-    if ((st.valid & ZIP_STAT_SIZE) && st.size > maxPartSize) Bad(path, tooLarge);
+    expansion.claim(part, st);
     if (!pkg.parts_.count(part)) pkg.order_.push_back(part);
     if (KeepsCompressed(st)) {
+      // Its expansion is held to the claimed size when it is read.
       DeflatedPart packed = ReadCompressed(za, static_cast<zip_uint64_t>(i), st, path, part, check);
+      expansion.count(packed.size);
       pkg.parts_[part] = Part{std::move(packed.bytes), true, packed.size, packed.crc, check == Check::WhenRead};
       continue;
     }
@@ -164,17 +204,17 @@ Package Package::Read(const std::string& path, uint64_t maxPartSize, Check check
     if (st.valid & ZIP_STAT_SIZE) bytes.reserve(static_cast<size_t>(std::min<zip_uint64_t>(st.size, kMostReserved)));
     char buf[65536];
     zip_int64_t got;
+    struct EntryCloser {
+      zip_file_t* f;
+      ~EntryCloser() { zip_fclose(f); }
+    } entryCloser{f};
     while ((got = zip_fread(f, buf, sizeof buf)) > 0) {
       bytes.append(buf, static_cast<size_t>(got));
-      if (bytes.size() > maxPartSize) {  // the directory understated it
-        zip_fclose(f);
-        Bad(path, tooLarge);
-      }
+      expansion.check(part, bytes.size(), st);  // the directory may understate it
     }
-    std::string ferr = got < 0 ? zip_error_strerror(zip_file_get_error(f)) : "";
-    zip_fclose(f);
-    if (got < 0) Bad(path, "damaged or truncated zip entry " + part + " (" + ferr + ")");
+    if (got < 0) Bad(path, "damaged or truncated zip entry " + part + " (" + zip_error_strerror(zip_file_get_error(f)) + ")");
     if ((st.valid & ZIP_STAT_SIZE) && bytes.size() != st.size) Bad(path, "truncated zip entry " + part);
+    expansion.count(bytes.size());
     pkg.parts_[part] = Part{std::move(bytes)};
   }
   if (!pkg.has(kContentTypes)) Bad(path, "not a document package (no [Content_Types].xml)");
@@ -451,27 +491,115 @@ struct Package::PackedReader {
   }
 };
 
+namespace {
+
+// The package's new file as libzip writes it: a source that has nothing to
+// read (the package is made anew) and writes, buffered, into the save
+// file, so that no file of libzip's own stands beside it.
+class SaveTarget {
+ public:
+  explicit SaveTarget(int fd) : fd_(fd) { zip_error_init(&error_); }
+  ~SaveTarget() {
+    if (out_) std::fclose(out_);
+    zip_error_fini(&error_);
+  }
+  SaveTarget(const SaveTarget&) = delete;
+  SaveTarget& operator=(const SaveTarget&) = delete;
+
+  static zip_int64_t Callback(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    return static_cast<SaveTarget*>(self)->answer(data, length, command);
+  }
+
+ private:
+  zip_int64_t fail(int zipError) {
+    zip_error_set(&error_, zipError, errno);
+    return -1;
+  }
+  zip_int64_t answer(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    switch (command) {
+      case ZIP_SOURCE_OPEN:
+      case ZIP_SOURCE_CLOSE:
+      case ZIP_SOURCE_READ:
+      case ZIP_SOURCE_SEEK:
+      case ZIP_SOURCE_TELL:
+      case ZIP_SOURCE_FREE:
+        return 0;
+      case ZIP_SOURCE_ROLLBACK_WRITE:
+        if (out_) std::fclose(out_);
+        out_ = nullptr;
+        return 0;
+      case ZIP_SOURCE_STAT: {
+        zip_stat_t* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE;
+        st->size = 0;
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_BEGIN_WRITE: {
+        const int fd = ::dup(fd_);
+        out_ = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+        if (!out_) {
+          if (fd >= 0) ::close(fd);
+          return fail(ZIP_ER_OPEN);
+        }
+        std::setvbuf(out_, nullptr, _IOFBF, kBuffer);
+        return 0;
+      }
+      case ZIP_SOURCE_WRITE:
+        if (std::fwrite(data, 1, static_cast<size_t>(length), out_) != length) return fail(ZIP_ER_WRITE);
+        return static_cast<zip_int64_t>(length);
+      case ZIP_SOURCE_SEEK_WRITE: {
+        const auto* seek = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &error_);
+        if (!seek) return -1;
+        if (::fseeko(out_, static_cast<off_t>(seek->offset), seek->whence) != 0) return fail(ZIP_ER_SEEK);
+        return 0;
+      }
+      case ZIP_SOURCE_TELL_WRITE: {
+        const off_t at = ::ftello(out_);
+        return at < 0 ? fail(ZIP_ER_TELL) : static_cast<zip_int64_t>(at);
+      }
+      case ZIP_SOURCE_COMMIT_WRITE: {
+        const bool written = std::fclose(out_) == 0;
+        out_ = nullptr;
+        return written ? 0 : fail(ZIP_ER_WRITE);
+      }
+      case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&error_, data, length);
+      case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_WRITABLE;
+      default:
+        zip_error_set(&error_, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+  }
+
+  static constexpr size_t kBuffer = size_t{1} << 20;
+  int fd_;
+  std::FILE* out_ = nullptr;
+  zip_error_t error_;
+};
+
+}  // namespace
+
 void Package::Write(const std::string& path) const {
   // A part is never written on unchecked, damage and all.
   checkParts();
-  namespace fs = std::filesystem;
-  fs::path target(path);
-  fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string hidden = ".";  // built by appending: "." + name trips a false warning of g++ 12
-  hidden += target.filename().string();
-  hidden += ".XXXXXX";
-  std::string tmpl = (dir / hidden).string();
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) throw WordError(WordError::Kind::Io, path + ": cannot create a file in its folder (" + std::strerror(errno) + ")");
-  ::close(fd);
-  const std::string tmp = tmpl;
-  auto fail = [&](const std::string& what) {
-    ::unlink(tmp.c_str());
-    throw WordError(WordError::Kind::Io, path + ": " + what);
-  };
-  int err = 0;
-  zip_t* za = zip_open(tmp.c_str(), ZIP_TRUNCATE | ZIP_CREATE, &err);
-  if (!za) fail("cannot write the file (" + ZipErrorText(err) + ")");
+  win::detail::SaveFile file(path);
+  if (file.error() != 0)
+    throw WordError(WordError::Kind::Io, path + ": cannot create a file in its folder (" + std::strerror(file.error()) + ")");
+  auto fail = [&](const std::string& what) { throw WordError(WordError::Kind::Io, path + ": " + what); };
+  SaveTarget target(file.fd());
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_function_create(SaveTarget::Callback, &target, &error);
+  zip_t* za = source ? zip_open_from_source(source, ZIP_TRUNCATE | ZIP_CREATE, &error) : nullptr;
+  if (!za) {
+    const std::string e = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    if (source) zip_source_free(source);
+    fail("cannot write the file (" + e + ")");
+  }
+  zip_error_fini(&error);
   const bool haveTypes = typesChanged_ || has(kContentTypes);
   const std::string types = typesChanged_ ? contentTypesXml() : haveTypes ? data(kContentTypes) : std::string();
   auto add = [&](const std::string& name, const std::string& bytes) {
@@ -505,26 +633,12 @@ void Package::Write(const std::string& path) const {
     const Part& part = parts_.at(name);
     ok = part.deflated ? addPacked(name, part) : add(name, part.bytes);
   }
-  if (!ok) {
-    std::string e = zip_strerror(za);
+  if (!ok || zip_close(za) != 0) {
+    const std::string e = zip_strerror(za);
     zip_discard(za);
     fail("cannot write the file (" + e + ")");
   }
-  if (zip_close(za) != 0) {
-    std::string e = zip_strerror(za);
-    zip_discard(za);
-    fail("cannot write the file (" + e + ")");
-  }
-  int rfd = ::open(tmp.c_str(), O_RDONLY);
-  if (rfd >= 0) {
-    ::fsync(rfd);
-    ::close(rfd);
-  }
-  // Keep the permissions of the file we replace.
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0) ::chmod(tmp.c_str(), st.st_mode & 07777);
-  else ::chmod(tmp.c_str(), 0644);
-  if (::rename(tmp.c_str(), path.c_str()) != 0) fail(std::string("cannot replace the file (") + std::strerror(errno) + ")");
+  if (const int err = file.commit()) fail(std::string("cannot replace the file (") + std::strerror(err) + ")");
 }
 
 }  // namespace vorm::word::docx

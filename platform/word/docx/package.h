@@ -50,13 +50,31 @@ enum class MainKind { Document, Template, MacroEnabledDocument, MacroEnabledTemp
 // The content type of a main document part of that kind.
 const char* MainContentType(MainKind kind);
 
+// What reading a package lets its parts expand to. A file whose parts would
+// take more (a zip bomb, or no document at all) is refused before they are
+// read into memory, with a BadFile error that names the file and the limit.
+// The limits hold for what the zip directory claims and for what an entry
+// gives as it is read, so a claim that understates gains nothing. Our own
+// reports stay inside them: the benchmark's report of a million records
+// expands to 1.61 GiB, its main part to 844 MB (22 times its size in the
+// file) and its comments part to 887 MB (63 times); a document of another
+// word processor's shrinks less. Deflate shrinks repeated markup about a
+// thousandfold at most.
+struct ReadLimits {
+  // The most one part may expand to.
+  uint64_t part = uint64_t{1} << 30;
+  // The most all parts together may expand to.
+  uint64_t total = uint64_t{4} << 30;
+  // The most a part that expands to more than `ratioFrom` may expand to per
+  // byte it takes in the file. A smaller part may shrink further (a few
+  // repeated lines) and costs little whatever it shrinks to.
+  uint64_t ratio = 150;
+  uint64_t ratioFrom = uint64_t{16} << 20;
+};
+
 class Package {
  public:
   Package() = default;
-
-  // The most a part may expand to when read: a part that would take more
-  // (a zip bomb, or no document at all) is refused rather than read into memory.
-  static constexpr uint64_t kMaxPartSize = uint64_t{1} << 30;
   // A deflated part at least this large is kept compressed as it was read
   // (checked against its size and CRC), and expanded when it is read.
   static constexpr uint64_t kKeepCompressedFrom = uint64_t{1} << 18;
@@ -69,7 +87,7 @@ class Package {
   enum class Check { Now, WhenRead };
 
   // Reads a package; any fault is a WordError naming the file and the problem.
-  static Package Read(const std::string& path, uint64_t maxPartSize = kMaxPartSize, Check check = Check::Now);
+  static Package Read(const std::string& path, const ReadLimits& limits = {}, Check check = Check::Now);
   // Checks the parts still kept compressed that nobody has read yet; a
   // damaged one is a BadFile WordError, as Read gives it.
   void checkParts() const;

@@ -863,7 +863,7 @@ void LoadDocument(DocImpl& d, const std::string& path) {
   d.fileName = path;
   // The large parts are checked as they are read, not in a pass of their
   // own beforehand; those nobody read are checked once the reading is done.
-  d.pkg = docx::Package::Read(path, docx::Package::kMaxPartSize, docx::Package::Check::WhenRead);
+  d.pkg = docx::Package::Read(path, {}, docx::Package::Check::WhenRead);
   LoadFromPackage(d);
   d.pkg.checkParts();
 }

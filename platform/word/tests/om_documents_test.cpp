@@ -2,6 +2,7 @@
 // without touching them), saving, closing, opening a closed document again,
 // documents made from templates, document properties and round trips.
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 

@@ -1,14 +1,21 @@
 // Reading and saving packages: recognition by content, parts we do not
 // model kept byte for byte, bad input refused with a clear error, and saves
 // that never destroy the previous file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string>
 
 #include "platform/testsupport/test_folders.h"
+#include "platform/word/docx/deflate.h"
 #include "platform/word/docx/package.h"
 #include "platform/word/docx/xml.h"
 #include "platform/word/model/document.h"
@@ -191,6 +198,40 @@ TEST(WordPackage, FailedSaveLeavesThePreviousFileAndNoLitter) {
   EXPECT_EQ(Document::Open(path)->text(Story::Main, 0, 8), "changed ");
 }
 
+// A save goes through one file of its own beside the target; the save files
+// of the target that a writer left when it died are removed, and no other.
+TEST(WordPackage, ASaveRemovesTheSaveFilesOfWritersThatDiedAndNoOther) {
+  const std::string dir = vorm::testing::NewFolder("stale");
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string gone = std::to_string(ended), me = std::to_string(::getpid());
+  const struct {
+    std::string name;
+    bool stays;
+  } files[] = {
+      {".report.docx." + gone + ".a1B2c3.tmp", false},
+      {".report.docx." + gone + ".run.tmp", false},
+      {"..report.docx." + gone + ".run.tmp." + gone + ".a1B2c3.tmp", false},  // the save of a save file
+      {"...report.docx." + gone + ".a1B2c3.tmp", true},
+      {".report.docx." + me + ".a1B2c3.tmp", true},   // a live writer's
+      {".report.docx." + gone + ".held01.tmp", true},  // locked by a writer on another machine
+      {".other.docx." + gone + ".a1B2c3.tmp", true},   // another file's
+      {".report.docx." + gone + ".a1-B2.tmp", true},   // not a name of ours
+      {"report.docx." + gone + ".a1B2c3.tmp", true},
+  };
+  for (const auto& f : files) vorm::testing::WriteFile(dir + "/" + f.name, "x");
+  const int held = ::open((dir + "/.report.docx." + gone + ".held01.tmp").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  LongDocumentWithComments()->saveAs(dir + "/report.docx");
+  ::close(held);
+  for (const auto& f : files) EXPECT_EQ(fs::exists(dir + "/" + f.name), f.stays) << f.name;
+  int others = 0;
+  for (const auto& e : fs::directory_iterator(dir)) others += e.path().filename().string().find(".report.docx." + me) == 0;
+  EXPECT_EQ(others, 1) << "no save file of this process is left but the one made up above";
+  EXPECT_EQ(Document::Open(dir + "/report.docx")->commentCount(), 3000);
+}
+
 TEST(WordPackage, PartsCompressedWhileWrittenReadBackWholeBeforeAndAfterSaving) {
   // Written in pieces of every size, larger than the stream's own buffers.
   std::string whole;
@@ -227,14 +268,58 @@ TEST(WordPackage, DamagedCompressedPartIsAnError) {
 }
 
 TEST(WordPackage, APartThatExpandsBeyondTheLimitIsRefusedUnread) {
-  try {
-    Package::Read(Data("comments-rich-para.docx"), 1000);
-    FAIL() << "read";
-  } catch (const WordError& e) {
-    EXPECT_EQ(e.kind(), WordError::Kind::BadFile);
-    EXPECT_NE(std::string(e.what()).find("expands to more than 1000 bytes"), std::string::npos) << e.what();
+  const struct {
+    docx::ReadLimits limits;
+    const char* says;
+  } cases[] = {
+      {{.part = 1000}, "expands to more than 1000 bytes, more than a document part may hold"},
+      {{.total = 4000}, "the parts expand to more than 4000 bytes in all"},
+      {{.ratio = 2, .ratioFrom = 1000}, "expands to more than 2 times its"},
+  };
+  for (const auto& c : cases) {
+    try {
+      Package::Read(Data("comments-rich-para.docx"), c.limits);
+      ADD_FAILURE() << c.says << ": read";
+    } catch (const WordError& e) {
+      EXPECT_EQ(e.kind(), WordError::Kind::BadFile);
+      EXPECT_EQ(std::string(e.what()).rfind(Data("comments-rich-para.docx") + ": ", 0), 0u) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
   }
   EXPECT_NO_THROW(Package::Read(Data("comments-rich-para.docx")));
+}
+
+// A small file whose main part expands a thousandfold to more than the
+// limits let a part that large (a zip bomb) is refused before the part is
+// read, naming the file and the limit.
+TEST(WordPackage, APartThatExpandsFarBeyondItsSizeInTheFileIsRefused) {
+  const docx::ReadLimits limits;
+  Package pkg = Package::Read(Data("comments-rich-para.docx"));
+  docx::DeflateStream z;
+  z.write("<?xml version=\"1.0\"?><w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+          "<w:body>");
+  const std::string paragraph = "<w:p><w:r><w:t>x</w:t></w:r></w:p>";
+  std::string block;
+  while (block.size() < (1u << 20)) block += paragraph;
+  for (uint64_t written = 0; written <= limits.ratioFrom; written += block.size()) z.write(block);
+  z.write("</w:body></w:document>");
+  docx::DeflatedPart bomb = z.finish();
+  ASSERT_GT(bomb.size / bomb.bytes.size(), limits.ratio);
+  pkg.setDeflated("word/document.xml", std::move(bomb));
+  const std::string path = Scratch("bomb.docx");
+  pkg.Write(path);
+  try {
+    Document::Open(path);
+    FAIL() << "opened";
+  } catch (const WordError& e) {
+    EXPECT_EQ(e.kind(), WordError::Kind::BadFile);
+    EXPECT_EQ(std::string(e.what()).rfind(path + ": part word/document.xml expands to more than " +
+                                              std::to_string(limits.ratio) + " times",
+                                          0),
+              0u)
+        << e.what();
+    EXPECT_NE(std::string(e.what()).find("a zip bomb"), std::string::npos) << e.what();
+  }
 }
 
 // A run of text longer than libxml2 takes by default is read whole: the

@@ -135,6 +135,15 @@ TEST_F(SchemaReader, RefusalsOfTheDomainAndTheFile) {
   VormStatus status = read("domain X 2\n");
   EXPECT_EQ(status.getCode(), kStatusDomainNotCreated);
   EXPECT_EQ(status.getText(), Message(kMsgDomainExists, "X"));
+  // The registry's placeholder has that name: no domain is made (the leak
+  // check of the sanitizer build sees one made and left unregistered).
+  status = read("domain Undefined 1\nclass A constructor string N end_class\n");
+  EXPECT_EQ(status.getCode(), kStatusDomainNotCreated);
+  EXPECT_EQ(status.getText(), Message(kMsgDomainExists, "Undefined"));
+  // A second domain line is where a class must stand: the first domain stays, alone.
+  status = read("domain Y 1\ndomain Z 1\n");
+  EXPECT_EQ(status.getCode(), kStatusCommandFailed);
+  EXPECT_EQ(GetDomainRegistry().getMainList().Length(), 2u) << "X and Y";
 
   LegacySchemaReader reader;
   reader.parse(status, VormString(domains_ + "/none.dom"));

@@ -154,4 +154,29 @@ TEST_F(RendererTest, ADiagramWithNothingToDrawAnswersThatTheFormIsNotAvailable) 
   EXPECT_FALSE(std::ifstream(path).good()) << "no file is left behind";
 }
 
+// The rectangle is reported in 32-bit numbers: a view beyond them, far out
+// or far too large, is refused rather than drawn out of all proportion.
+TEST_F(RendererTest, AViewBeyondTheCoordinatesOfADiagramIsRefused) {
+  model = vorm::testing::WriteFile(folder + "/far.json", R"({"model": "m", "elements": [
+    {"id": "m", "kind": "Model"},
+    {"id": "near", "kind": "PositionalGeneralView", "container": "m",
+     "values": {"PositionX": 5, "ExtentX": 5, "ExtentY": 5}},
+    {"id": "a", "kind": "Diagram", "container": "m", "values": {"Children": ["near", "far"]}},
+    {"id": "far", "kind": "PositionalGeneralView", "container": "a",
+     "values": {"PositionX": -1e300, "ExtentX": 5, "ExtentY": 5}},
+    {"id": "b", "kind": "Diagram", "container": "m", "values": {"Children": ["near", "wide"]}},
+    {"id": "wide", "kind": "PositionalGeneralView", "container": "b",
+     "values": {"PositionY": 1, "ExtentX": 5, "ExtentY": 3e9}},
+    {"id": "c", "kind": "Diagram", "container": "m", "values": {"Children": ["near", "line"]}},
+    {"id": "line", "kind": "ConnectorView", "container": "c", "values": {"Points": [[0, 0], [1e19, 0]]}}]})");
+  TearDown();
+  SetUp();
+  for (const char* diagram : {"a", "b", "c"}) {
+    Drawn drawn;
+    const std::string path = folder + "/" + diagram + ".emf";
+    EXPECT_EQ(Render(Diagram(diagram), path, &drawn), DISP_E_OVERFLOW) << diagram;
+    EXPECT_FALSE(std::ifstream(path).good()) << diagram;
+  }
+}
+
 }  // namespace

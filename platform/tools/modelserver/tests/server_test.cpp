@@ -301,7 +301,9 @@ TEST_F(ModelServerTest, SearchesFindByQualifiedNameAndAnswerTheFixturesFindings)
 TEST_F(ModelServerTest, FailuresNamedByTheFixtureAnswerTheirCodeWithErrorInformation) {
   const std::string path = WriteModel(R"({"model": "m", "loaded": false, "elements": [
     {"id": "m", "kind": "Model", "values": {"Name": "M"}, "failures": {"Name": "0x80070005"}},
-    {"id": "v", "kind": "IntegerValue", "container": "m", "values": {"Value": "seven"}}]})");
+    {"id": "v", "kind": "IntegerValue", "container": "m", "values": {"Value": "seven"}},
+    {"id": "w", "kind": "IntegerValue", "container": "m", "values": {"Value": 1e300}},
+    {"id": "x", "kind": "IntegerValue", "container": "m", "values": {"Value": 18446744073709551615}}]})");
   IJYLModelDocumentPtr document = Open(path);
   VARIANT_BOOL loaded = VARIANT_TRUE;
   ASSERT_EQ(document->get_IsLoaded(&loaded), S_OK);
@@ -323,8 +325,15 @@ TEST_F(ModelServerTest, FailuresNamedByTheFixtureAnswerTheirCodeWithErrorInforma
   EXPECT_EQ(where, IUMLNamedModelElement::iid) << "the error names the interface whose member failed";
   info->Release();
 
-  long number = 0;
-  EXPECT_EQ(As<IUMLIntegerValue>(Find(document, "{v}"))->get_Value(&number), DISP_E_TYPEMISMATCH);
+  // A value of another kind, or a number no long holds, is refused.
+  const struct {
+    const char* guid;
+    HRESULT hr;
+  } numbers[] = {{"{v}", DISP_E_TYPEMISMATCH}, {"{w}", DISP_E_OVERFLOW}, {"{x}", DISP_E_OVERFLOW}};
+  for (const auto& n : numbers) {
+    long number = 0;
+    EXPECT_EQ(As<IUMLIntegerValue>(Find(document, n.guid))->get_Value(&number), n.hr) << n.guid;
+  }
 }
 
 TEST_F(ModelServerTest, AModelFileThatCannotBeReadFailsToOpenNamingTheFile) {
@@ -342,6 +351,8 @@ TEST_F(ModelServerTest, AModelFileThatCannotBeReadFailsToOpenNamingTheFile) {
           {"id": "c", "kind": "Class", "container": "m"}]})", "contains itself"},
       {R"({"model": "m", "elements": [{"id": "m", "kind": "Model", "failures": {"Name": "0x1"}}]})",
        "not a failure code"},
+      {R"({"model": "m", "elements": [{"id": "m", "kind": "Model", "values": {"Size": 1E400}}]})",
+       "number overflow"},
   };
   for (const auto& c : cases) {
     const std::string path = WriteModel(c.json);
