@@ -347,7 +347,9 @@ TEST_F(EndToEndTest, AMasterTableCutShortKeepsTheRowsItWroteAsATable) {
     if (text == "<no report>") continue;  // cancelled before the report was made
     EXPECT_NE(text.find("/M61001 "), std::string::npos) << text;
     EXPECT_EQ(text.find('~'), std::string::npos) << text;
-    if (text.find("Title") != std::string::npos) {
+    // The heading written before the line that says where the run stopped
+    // (which names the command, a Title DISPLAY among them).
+    if (text.substr(0, text.find("/M61001 ")).find("Title") != std::string::npos) {
       EXPECT_NE(text.find("Title#Price##"), std::string::npos) << text;
       EXPECT_EQ(app->GetActiveDocument()->GetTables()->GetCount(), 1) << text;
     }
