@@ -28,6 +28,8 @@ namespace vorm::webgen {
 namespace {
 
 constexpr const char* kLogFileName = "lindel.log";
+
+LogOutputScope* g_innermostScope = nullptr;  // the call that runs
 constexpr const char* kSamplesFolder = "samples";
 
 // What the start-up has done so far.
@@ -74,6 +76,7 @@ void PrepareFoldersAndLog() {
   if (state.log) return;
   const int file = OpenLogFile(kLogFileName);
   if (file >= 0) state.log = std::make_shared<vorm::base::LogStreamBuffer>(file, true);
+  if (g_innermostScope != nullptr) g_innermostScope->takeLog();
 }
 
 void DestroyDomains() {
@@ -164,7 +167,21 @@ void ScheduleShutDownAtExit() {
   if (State().domainsLoaded || State().document) std::atexit(&ShutDownAtExit);
 }
 
-LogOutputScope::LogOutputScope() : log_(State().log), streams_(log_.get()) {}
+LogOutputScope::LogOutputScope() : outer_(g_innermostScope) {
+  g_innermostScope = this;
+  takeLog();
+}
+
+LogOutputScope::~LogOutputScope() {
+  streams_.reset();
+  g_innermostScope = outer_;
+}
+
+void LogOutputScope::takeLog() {
+  if (log_ || !State().log) return;
+  log_ = State().log;
+  streams_.emplace(log_.get());
+}
 
 void ResetStartupState() {
   ShutDown();

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "base/logstream.h"
 #include "platform/msxml/msxml.h"
@@ -63,12 +64,16 @@ void ResetStartupState();
 class LogOutputScope {
  public:
   LogOutputScope();
+  ~LogOutputScope();
   LogOutputScope(const LogOutputScope&) = delete;
   LogOutputScope& operator=(const LogOutputScope&) = delete;
+  // The start-up opened the log during the call: the rest of it goes there.
+  void takeLog();
 
  private:
+  LogOutputScope* outer_;
   std::shared_ptr<vorm::base::LogStreamBuffer> log_;  // kept while the call runs
-  vorm::base::StandardStreamsScope streams_;
+  std::optional<vorm::base::StandardStreamsScope> streams_;
 };
 
 }  // namespace vorm::webgen
