@@ -4,7 +4,7 @@
 // destroyed when the process ends.
 #pragma once
 
-#include "addin/standins/editorservices.h"
+#include "addin/editors/editorservices.h"
 
 namespace vorm::addin {
 

@@ -751,6 +751,10 @@ inline constexpr unsigned kResTopicOptions = 60019;
 inline constexpr unsigned kResTopicReportTemplates = 60020;
 // The last line of a report whose generation the user cancelled.
 inline constexpr unsigned kMsgReportCancelled = 61001;
+// Where a cancelled run stood, the insert of kMsgReportCancelled.
+inline constexpr unsigned kMsgCancelledBeforeCommands = 61002;
+inline constexpr unsigned kMsgCancelledAtCommand = 61003;
+inline constexpr unsigned kMsgCancelledAtCommandInBlock = 61004;
 // Master tables of optimised report generation: the setting that needs a
 // paragraph replacement, a table section whose table stays a table (%1: the
 // MASTER's text), and a table whose text could not be turned back.

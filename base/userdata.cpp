@@ -4,10 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <iostream>
+#include <memory>
 #include <vector>
 
+#include "base/logstream.h"
 #include "base/messagebox.h"
 #include "base/messageids.h"
 #include "base/resources.h"
@@ -43,6 +44,18 @@ bool IsFolder(const VormString& path) {
 bool IsFile(const VormString& path) {
   struct stat info;
   return !path.isEmpty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+// The add-in's log buffer and where the standard streams pointed before it.
+struct AddInLogState {
+  std::unique_ptr<vorm::base::LogStreamBuffer> buffer;
+  vorm::base::StandardStreamBuffers before;
+};
+
+// Never destroyed: the streams are flushed into the log at the process's end.
+AddInLogState& AddInLog() {
+  static AddInLogState* const state = new AddInLogState;
+  return *state;
 }
 
 bool MakeFolder(const VormString& path) { return !path.isEmpty() && CreateDirectoryA(path.c_str(), nullptr); }
@@ -102,22 +115,32 @@ bool PrepareUserDataFolders(VormStatus&) {
   return true;
 }
 
-void RedirectOutputToLog(VormStatus& status) { RedirectOutputToNamedLog(status, LoadResourceString(kResLogFileName)); }
-
-void RedirectOutputToNamedLog(VormStatus&, const VormString& fileName) {
+int OpenLogFile(const VormString& fileName) {
   VormString userData = Setting(kResUserDataVariable);
-  if (userData.isEmpty() || fileName.isEmpty()) return;
+  if (userData.isEmpty() || fileName.isEmpty()) return -1;
   VormString path = Joined(Joined(StripTrailingSeparator(WithPathSeparators(userData)), "logs"), fileName);
   // Each run starts a new log: an old, longer log would otherwise keep its
   // tail after this run's lines.
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+}
+
+void RedirectOutputToLog(VormStatus&) {
+  const int fd = OpenLogFile(LoadResourceString(kResLogFileName));
   if (fd < 0) return;
+  CloseLogFile();  // a start-up run again starts a new log
   LogFileDescriptor = fd;
-  std::cout.flush();
-  std::fflush(stdout);
-  std::fflush(stderr);
-  ::dup2(fd, 1);
-  ::dup2(fd, 2);
+  AddInLog().buffer = std::make_unique<vorm::base::LogStreamBuffer>(fd);
+  AddInLog().before = vorm::base::PointStandardStreamsAt(AddInLog().buffer.get());
+}
+
+void CloseLogFile() {
+  AddInLogState& log = AddInLog();
+  if (log.buffer) {
+    vorm::base::RestoreStandardStreams(log.before);
+    log.buffer.reset();
+  }
+  if (LogFileDescriptor >= 0) ::close(LogFileDescriptor);
+  LogFileDescriptor = -1;
 }
 
 void WriteStatusLogLine(const VormStatus& status) {

@@ -1,8 +1,9 @@
 // The log, the user-data folder and the start-up loading of the domains.
 //
-// The add-in's log is the process's standard error (and standard output),
-// which the start-up sends into the log file <user data>/logs/<log file
-// name>. Every line written there is ended and flushed at once. The user-data
+// The add-in's log is what the code writes to std::cerr (and std::cout),
+// which the start-up points at the log file <user data>/logs/<log file
+// name> (base/logstream.h); the process's own standard output and error stay
+// the program's. Every line written there is ended and flushed at once. The user-data
 // folder holds the logs and temp folders and the user's copy of the settings
 // file.
 #pragma once
@@ -10,8 +11,8 @@
 #include "base/kq/collection.h"
 #include "base/status.h"
 
-// The descriptor of the log file, kept open for the life of the process; -1
-// until the output is redirected.
+// The descriptor of the add-in's log file, kept open for the life of the
+// process; -1 until the log is opened.
 extern int LogFileDescriptor;
 
 // Makes the user-data folder (with its missing parents), its logs and temp
@@ -20,13 +21,19 @@ extern int LogFileDescriptor;
 // cannot be made. Nothing is done when the user-data folder is the home
 // folder. The status is not written.
 bool PrepareUserDataFolders(VormStatus& status);
-// Sends standard output and standard error into the log file, which starts
-// empty. Nothing happens without a user-data folder or when the file cannot
-// be opened. The status is not written.
+// Opens <user data>/logs/<fileName> for writing, emptied (a deliverable
+// with a log of its own in the same process opens its own); -1 without a
+// user-data folder or when it cannot be opened.
+int OpenLogFile(const VormString& fileName);
+// Opens the add-in's log file and points the standard C++ streams
+// (std::cout, std::cerr, std::clog) at it for the rest of the process. The
+// process's descriptors 1 and 2 are left alone. Nothing happens without a
+// user-data folder or when the file cannot be opened. The status is not
+// written.
 void RedirectOutputToLog(VormStatus& status);
-// The same into <user data>/logs/<fileName>: for a deliverable with a log of
-// its own in the same process.
-void RedirectOutputToNamedLog(VormStatus& status, const VormString& fileName);
+// Points the standard streams back where they were before
+// RedirectOutputToLog and closes the log; nothing without a log.
+void CloseLogFile();
 // Loads the registered domains and then the domain extensions; each failure
 // is logged and shown. `status` receives the result of the extensions.
 void LoadStartupDomains(VormStatus& status);

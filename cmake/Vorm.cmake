@@ -132,7 +132,8 @@ endfunction()
 # A shared library loaded at run time (a COM server, a domain library). The
 # static libraries it links stay private to it: only its own exports are seen
 # by the process, so two deliverables never share each other's copies.
-# NO_UNITY and UNITY_SKIP as for vorm_test below.
+# NO_UNITY and UNITY_SKIP as for vorm_test below. Its file carries the
+# project's version (libX.so.VERSION, libX.so linking to it).
 function(vorm_module name)
   cmake_parse_arguments(ARG "NO_UNITY" "OUTPUT_NAME" "SOURCES;DEPS;UNITY_SKIP" ${ARGN})
   add_library(${name} SHARED ${ARG_SOURCES})
@@ -144,6 +145,7 @@ function(vorm_module name)
   if(ARG_OUTPUT_NAME)
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
   endif()
+  set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION})
 endfunction()
 
 # The flags of test code, shared by the test programs and the test libraries

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,7 @@ void WriteHomeTemplates(const std::string& homeFolder) {
   WriteTemplate(homeFolder + "/vorm.dot", MacroTemplateXml(), "");
   WriteTemplate(homeFolder + "/vormmacros.dot", MacroLibraryXml(), "");
   for (const std::string& name : WizardTemplateNames()) WriteTemplate(homeFolder + "/" + name, "", "vorm.dot");
+  WriteRemoteTemplates(homeFolder);
 }
 
 namespace {
@@ -167,6 +169,17 @@ const std::string kLogo = "C:logo:Folvan:File:File.FilePath=^Sfiles\\x2Fpictures
 // layout, which the picture replaces.
 constexpr char32_t kPictureMark = U'@';
 constexpr const char* kPicturePlace = "@";
+
+// Adds the marks as comments, in the order they were listed where several
+// stand at one place.
+void AddMarks(vorm::word::Document& document, std::vector<SampleMark>& marks) {
+  for (size_t i = 0; i < marks.size(); ++i) marks[i].order = static_cast<int>(i);
+  // From the end, so that no mark moves the places of those still to come.
+  std::sort(marks.begin(), marks.end(), [](const SampleMark& a, const SampleMark& b) {
+    return a.position != b.position ? a.position > b.position : a.order > b.order;
+  });
+  for (const SampleMark& m : marks) document.addComment(m.position, m.position, m.text, "Vorm", m.initials);
+}
 
 std::string Display(const std::string& field, const std::string& placeholder) {
   return "<DISPLAY|" + field + ">" + placeholder + "<ENDDISP|" + field + ">";
@@ -215,12 +228,7 @@ void WriteSampleTemplate(const std::string& path, const std::string& macroTempla
     for (int c = 1; c <= columns; ++c)
       WithoutMarks(cells[r - 1][c - 1], document->cell(table, r, c).start, marks);
   WithoutMarks(after, document->length(Story::Main) - 1 - static_cast<int>(tail.size()), marks);
-  for (size_t i = 0; i < marks.size(); ++i) marks[i].order = static_cast<int>(i);
-  // From the end, so that no mark moves the places of those still to come.
-  std::sort(marks.begin(), marks.end(), [](const SampleMark& a, const SampleMark& b) {
-    return a.position != b.position ? a.position > b.position : a.order > b.order;
-  });
-  for (const SampleMark& m : marks) document->addComment(m.position, m.position, m.text, "Vorm", m.initials);
+  AddMarks(*document, marks);
   // The logo's DISPLAY shows a picture, inserted as a user inserts one:
   // stored in the document, in place of the placeholder's text.
   const std::u32string characters = document->characters(Story::Main, 0, document->length(Story::Main));
@@ -228,6 +236,30 @@ void WriteSampleTemplate(const std::string& path, const std::string& macroTempla
   document->deleteRange(Story::Main, picture, picture + 1);
   document->addPicture(Story::Main, picture, logoPicture, false, true);
   document->setAttachedTemplate(macroTemplate);
+  SaveStamped(*document, path);
+}
+
+const std::vector<std::string>& RemoteTemplateNames() {
+  static const std::vector<std::string> names = {"template/Folvan/folder-files.doc"};
+  return names;
+}
+
+void WriteRemoteTemplates(const std::string& homeFolder) {
+  // The folder is the locator's: its OPEN leaves the path empty.
+  const std::string folder = "C:data:Folvan:Directory:Directory.DirectoryPath=^S";
+  const std::string layout = "The files of the folder<OPEN|" + folder + ">:\r" +
+                             Section(kFiles, "File " + Display("F:file:Folvan:File::SimpleName:SAAA:", "name") + ", of type " +
+                                                 Display("F:file:Folvan:File::Extension:SAAA:", "extension") + "\r") +
+                             "End of the report\r";
+  auto document = vorm::word::Document::New();
+  std::vector<SampleMark> marks;
+  document->insertText(vorm::word::Story::Main, 0, WithoutMarks(layout, 0, marks));
+  AddMarks(*document, marks);
+  // The remote-report wizard offers it for a locator of a folder.
+  document->setBuiltInProperty("Title", "Files of a folder");
+  document->setBuiltInProperty("Keywords", "Directory");
+  const std::string path = homeFolder + "/" + RemoteTemplateNames().front();
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   SaveStamped(*document, path);
 }
 

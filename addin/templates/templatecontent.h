@@ -1,7 +1,7 @@
 // The shipped templates of the add-in, as code: the macro template vorm.dot
 // with the "&Vorm" menu and the macros its entries run, the macro library
-// vormmacros.dot, the wizard templates, and the sample template of the
-// examples. The program vormtemplates writes them; the tests compare the
+// vormmacros.dot, the wizard templates, a remote-report template, and the
+// sample template of the examples. The program vormtemplates writes them; the tests compare the
 // shipped files with what is written here.
 #pragma once
 
@@ -21,10 +21,18 @@ std::string MacroLibraryXml();
 // "vorm remote report.wiz".
 const std::vector<std::string>& WizardTemplateNames();
 
-// Writes vorm.dot, vormmacros.dot and the wizard templates (templates based
-// on vorm.dot) into the folder. Each is a template package stamped with the
-// time it was written, as a save stamps it.
+// Writes vorm.dot, vormmacros.dot, the wizard templates (templates based
+// on vorm.dot) and the remote-report templates into the folder. Each is a
+// package stamped with the time it was written, as a save stamps it.
 void WriteHomeTemplates(const std::string& homeFolder);
+// The remote-report templates of the home folder, relative to it:
+// template/<domain>/<name>.doc.
+const std::vector<std::string>& RemoteTemplateNames();
+// Writes them: for the file-system domain, a list of the files of the
+// folder a locator names (its OPEN leaves the folder's path empty), with
+// each file's name and extension; titled, and keyed to the Directory class, so
+// that the remote-report wizard offers it for a folder.
+void WriteRemoteTemplates(const std::string& homeFolder);
 // Writes the sample template: a folder listing in template commands, based
 // on the macro template at `macroTemplate` (as the document refers to it),
 // whose logo DISPLAY shows the picture `logoPicture` (stored in it) as its

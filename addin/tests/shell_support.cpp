@@ -247,10 +247,7 @@ void ResetShell() {
   vorm::base::SetDomainExtensionsLoader(nullptr);
   HelpTopicMap().clear();
   DestroyAllDomains();
-  if (LogFileDescriptor >= 0) {
-    ::close(LogFileDescriptor);
-    LogFileDescriptor = -1;
-  }
+  CloseLogFile();
 }
 
 void ShellTest::SetUp() {

@@ -4,7 +4,10 @@
 // message the shell shows has a text.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "addin/templates/templatecontent.h"
 #include "addin/tests/shell_support.h"
@@ -55,6 +58,30 @@ TEST(ShippedTemplates, AreWhatTheirGeneratorWrites) {
     EXPECT_EQ(mine.initials, theirs.initials) << i;
     EXPECT_EQ(mine.reference, theirs.reference) << i;
   }
+}
+
+// The home's remote-report templates are what their generator writes: the
+// same text and commands, and the summary by which the remote-report
+// wizard offers them (a title; keywords that name the locator's class).
+TEST(ShippedTemplates, TheRemoteReportTemplatesAreWhatTheirGeneratorWrites) {
+  const std::string written = vorm::testing::NewFolder("home");
+  templates::WriteRemoteTemplates(written);
+  using vorm::word::Story;
+  for (const std::string& name : templates::RemoteTemplateNames()) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(std::filesystem::exists(SourceFolder("home/" + name)));
+    auto shipped = vorm::word::Document::Open(SourceFolder("home/" + name));
+    auto expected = vorm::word::Document::Open(written + "/" + name);
+    for (const Story story : {Story::Main, Story::Comments})
+      EXPECT_EQ(shipped->text(story, 0, shipped->length(story)), expected->text(story, 0, expected->length(story)));
+    ASSERT_EQ(shipped->commentCount(), expected->commentCount());
+    for (int32_t i = 1; i <= shipped->commentCount(); ++i)
+      EXPECT_EQ(shipped->comment(shipped->commentAt(i)).initials, expected->comment(expected->commentAt(i)).initials);
+    for (const char* property : {"Title", "Keywords", "Last Save Time"})
+      EXPECT_TRUE(shipped->builtInProperty(property).has_value()) << property;
+    EXPECT_EQ(shipped->builtInProperty("Keywords"), expected->builtInProperty("Keywords"));
+  }
+  EXPECT_EQ(templates::RemoteTemplateNames(), std::vector<std::string>{"template/Folvan/folder-files.doc"});
 }
 
 TEST(ShippedTemplates, AreTemplatesOrDocumentsAsSavedWithTheirMacrosRelated) {

@@ -23,6 +23,7 @@
 #include "addin/tests/shell_support.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
+#include "platform/testsupport/test_terminal.h"
 #include "platform/testsupport/test_text.h"
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
@@ -453,6 +454,76 @@ TEST_F(WordHostProgram, AReportThatFailsOnItsDataSaysSoOnlyThroughItsMarkers) {
   EXPECT_EQ(o.status, 1) << o.output;
   EXPECT_NE(o.output.find("Errors were marked where they occurred"), std::string::npos) << o.output;
   EXPECT_EQ(o.output.find("is not available"), std::string::npos) << o.output;
+}
+
+// A person at a terminal: the word processor runs on a terminal of its own
+// with no answers given, so its dialogs come there: Show Commands' message
+// box, the About box (a dialog that waits for its steps; it shows the build
+// and the versions of the libraries), the question whether to save the
+// template the script changed, and the report's progress as a bar redrawn
+// in place. What is typed at each prompt is the answer taken. The add-in's
+// log goes to its file, and nothing shown on the terminal goes there.
+TEST_F(WordHostProgram, AtATerminalShowsItsDialogsAndTakesTheAnswersTypedThere) {
+  std::filesystem::copy(SourceFolder("examples/files"), root + "/examples/files",
+                        std::filesystem::copy_options::recursive);
+  RegisterDataServices(true);
+  const std::string folder = root + "/examples";
+  vorm::testing::WriteFile(folder + "/run.script",
+                           "click \"&Vorm\" \"Show &Commands\"\n"
+                           "click \"&Vorm\" \"&About Vorm\"\n"
+                           "select 0 0\n"
+                           "type \"Checked: \"\n"
+                           "click \"&Vorm\" \"&Generate Report\"\n"
+                           "quit nosave\n");
+  const std::string report = folder + "/sampleRpt.docx";
+  const std::string sample = vorm::testing::ReadFile(folder + "/sample.docx");
+  struct Case {
+    const char* answer;  // whether to save the changed template first
+    bool made;           // the template saved and its report made
+  } cases[] = {{"no", false}, {"yes", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    vorm::testing::WriteFile(folder + "/sample.docx", sample);
+    std::filesystem::remove(report);
+    vorm::testing::TerminalSession session("wordhost", {"--script", "run.script", "sample.docx"}, folder,
+                                           {"VORM_DIALOGS=", "VORM_ANSWERS="});
+    ASSERT_TRUE(session.Started());
+    const std::string prompts[][2] = {{"A template's commands are its comments", "[ok] > "},
+                                      {"== About Vorm (dialog 400) ==", "\n> "},
+                                      {"Save them now?", "[yes] no > "}};
+    const std::string typed[] = {"ok", "ok", c.answer};
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(session.WaitFor(prompts[i][0])) << session.Screen() << LogText();
+      if (i == 1) {
+        // The About box shows the build, the last part of the version the
+        // add-in's library carries, and the version of each library.
+        const std::string version = VORM_VERSION;
+        ASSERT_TRUE(session.WaitFor("\"Build " + version.substr(version.rfind('.') + 1) + "\"")) << session.Screen();
+        ASSERT_TRUE(session.WaitFor("libvormword.so | " + version)) << session.Screen();
+      }
+      ASSERT_TRUE(session.WaitFor(prompts[i][1])) << session.Screen();
+      session.Type(typed[i]);
+    }
+    const int status = session.Finish();
+    const std::string screen = session.Screen();
+    const std::string log = LogText();
+    EXPECT_EQ(status, c.made ? 0 : 1) << screen << log;
+    ASSERT_EQ(std::filesystem::exists(report), c.made) << screen << log;
+    const bool saved = ShownText(*vorm::word::Document::Open(folder + "/sample.docx")).rfind("Checked: ", 0) == 0;
+    EXPECT_EQ(saved, c.made) << screen;
+    if (c.made) {
+      EXPECT_EQ(ShownText(*vorm::word::Document::Open(report)).rfind("Checked: Parts and files", 0), 0u);
+      // The bar, redrawn in place, reaches its end.
+      EXPECT_NE(screen.find("] 100%"), std::string::npos) << screen;
+      EXPECT_NE(screen.find("\rVorm is working ["), std::string::npos) << screen;
+    } else {
+      EXPECT_NE(screen.find("wordhost: step at line 5"), std::string::npos) << screen;
+      EXPECT_EQ(screen.find("] 100%"), std::string::npos) << screen;
+    }
+    EXPECT_NE(log.find("***Vorm Word DLL Initializing"), std::string::npos) << log;
+    for (const char* shown : {"commands are its comments", "About Vorm", "Save them now?", "wordhost:", "] 100%"})
+      EXPECT_EQ(log.find(shown), std::string::npos) << shown << " went into the log: " << log;
+  }
 }
 
 // Starts the word processor program in `folder` on the sample with the

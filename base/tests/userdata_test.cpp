@@ -105,43 +105,43 @@ TEST_F(UserDataTest, FailuresAreShown) {
   }
 }
 
-TEST_F(UserDataTest, TheLogStartsEmptyEachRun) {
+// The log takes what the code writes to the C++ streams, in the order
+// written; the process's descriptors stay the program's: what is written to
+// them (a terminal's dialogs, a program's own messages) never goes there.
+TEST_F(UserDataTest, TheLogStartsEmptyEachRunAndLeavesTheProcessStreamsAlone) {
   std::string userData = scratch_ + "/log";
   fs::create_directories(userData + "/logs");
   std::string log = userData + "/logs/vorm.log";
   vorm::testing::WriteFile(log, std::string(500, 'o') + "\n");
   EnvScope setting("USER_DATA", userData);
 
-  std::cout.flush();
-  std::fflush(stdout);
-  int savedOut = ::dup(1), savedErr = ::dup(2);
+  struct stat before[2], after[2];
+  ASSERT_EQ(::fstat(1, &before[0]), 0);
+  ASSERT_EQ(::fstat(2, &before[1]), 0);
   VormStatus status;
   RedirectOutputToLog(status);
-  int redirected = LogFileDescriptor;
+  ASSERT_GE(LogFileDescriptor, 0);
   std::cout << "out line" << std::endl;
-  std::cerr << "err line" << std::endl;
-  std::cout.flush();
-  ::dup2(savedOut, 1);
-  ::dup2(savedErr, 2);
-  ::close(savedOut);
-  ::close(savedErr);
-  ASSERT_GE(redirected, 0);
-  ::close(redirected);
-  LogFileDescriptor = -1;
-  EXPECT_EQ(vorm::testing::ReadFile(log), "out line\nerr line\n");
+  std::cerr << "err ";
+  std::clog << "and clog" << std::endl;
+  std::cout << "unflushed";
+  ASSERT_EQ(::fstat(1, &after[0]), 0);
+  ASSERT_EQ(::fstat(2, &after[1]), 0);
+  CloseLogFile();
+  EXPECT_EQ(LogFileDescriptor, -1);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(after[i].st_dev, before[i].st_dev) << "descriptor " << i + 1;
+    EXPECT_EQ(after[i].st_ino, before[i].st_ino) << "descriptor " << i + 1;
+  }
+  EXPECT_EQ(vorm::testing::ReadFile(log), "out line\nerr and clog\nunflushed");
+  std::cerr << "";  // the streams write where they wrote before
+  EXPECT_TRUE(std::cerr.good());
 
   fs::remove(log);
   mode_t old = ::umask(022);
-  savedOut = ::dup(1);
-  savedErr = ::dup(2);
   RedirectOutputToLog(status);
-  ::dup2(savedOut, 1);
-  ::dup2(savedErr, 2);
-  ::close(savedOut);
-  ::close(savedErr);
+  CloseLogFile();
   ::umask(old);
-  ::close(LogFileDescriptor);
-  LogFileDescriptor = -1;
   EXPECT_EQ(Mode(log), 0644u);
 }
 

@@ -32,7 +32,12 @@ void LoadMessageTexts() {
     const bool inserts = id == kMsgOverwriteQuestion || id == kMsgNoNameForId || id == kMsgNotAReference;
     lines += std::to_string(id) + "\tM" + std::to_string(id) + (inserts ? " %1" : "") + "\n";
   }
-  for (unsigned id = 61000; id < 61100; ++id) lines += std::to_string(id) + "\tM" + std::to_string(id) + "\n";
+  for (unsigned id = 61000; id < 61100; ++id) {
+    const char* inserts = id == kMsgCancelledAtCommandInBlock                              ? " %1 %2"
+                          : id == kMsgReportCancelled || id == kMsgCancelledAtCommand ? " %1"
+                                                                                        : "";
+    lines += std::to_string(id) + "\tM" + std::to_string(id) + inserts + "\n";
+  }
   // What a run that is not kept says (all but the first name a file).
   for (unsigned id = 62810; id < 62814; ++id)
     lines += std::to_string(id) + "\tM" + std::to_string(id) + (id > 62810 ? " %1" : "") + "\n";

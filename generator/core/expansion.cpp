@@ -822,6 +822,7 @@ bool VormDocumentGenerator::expandLinkBody(int start, int length, bool existingR
                                            AnnotationCommand* repeat) {
   AnnotationCommandList& list = *commandList_;
   AnnotationCommand* link = &list.current();
+  const OpenBlock block(*this, link);
   // A block without a copy of its REPEAT region walks the section's own,
   // up to the REPEAT's end.
   AnnotationCommand* region = link->walksRepeat && repeat && link->partner ? repeat : nullptr;
@@ -1053,7 +1054,7 @@ void VormDocumentGenerator::finishExpansion() {
   if (cancelled_) {
     // What was written stays, under a line that says the report stops short.
     TypeParagraph();
-    InsertTextAfterSelection(LoadResourceString(kMsgReportCancelled), 0);
+    InsertTextAfterSelection(FormatResourceString(kMsgReportCancelled, cancelPoint_), 0);
   }
   report_->removeTemplatePart();
   const VormStatus finished = report_->finishReport();

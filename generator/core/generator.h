@@ -316,6 +316,21 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // A marker at the report's cursor, where the report stands.
   void markInReport(const VormStatus& status, const VormString& text);
   void markCommand(unsigned message, const AnnotationCommand& entry);
+  // The run stands in the block of the LINK start `link` while it lives.
+  class OpenBlock {
+   public:
+    OpenBlock(VormDocumentGenerator& generator, const AnnotationCommand* link);
+    ~OpenBlock();
+    OpenBlock(const OpenBlock&) = delete;
+    OpenBlock& operator=(const OpenBlock&) = delete;
+
+   private:
+    std::vector<const AnnotationCommand*>& blocks_;
+  };
+  // Where the run stands: the current command and the block being written.
+  VormString runPoint();
+  // The Cancel was seen: the run stops, and its point is kept and logged.
+  void noteCancel();
   VormStatus checkAndGenerate(int mode, const VormString& locator);
   void runGeneration(const VormElement& element, bool wholeDocument);
   void generateBody();
@@ -341,6 +356,8 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   BindingContext bindings_;
   std::unique_ptr<ProgressWindow> progress_;
   bool cancelled_ = false;
+  VormString cancelPoint_;  // where the run stood when the Cancel was seen
+  std::vector<const AnnotationCommand*> openBlocks_;  // innermost last
   int mode_ = kModeReport;
   bool reportMode_ = true;
   bool remoteMode_ = false;

@@ -94,7 +94,7 @@ AnnotationCommand& VormDocumentGenerator::entryAfterRegion(AnnotationCommand* st
 }
 
 bool VormDocumentGenerator::isCancelled() {
-  if (!cancelled_ && progress_) cancelled_ = progress_->cancelRequested();
+  if (!cancelled_ && progress_ && progress_->cancelRequested()) noteCancel();
   return cancelled_;
 }
 

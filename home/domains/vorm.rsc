@@ -676,7 +676,10 @@
 60034	Settings
 60036	 Copyright Halvern Software.
 60037	Remote Reports
-61001	Generating was cancelled: this report holds only what was written before.
+61001	Generating was cancelled at %1: this report holds only what was written before.
+61002	the start, before the template's commands were read
+61003	the command %1
+61004	the command %1, in the block of the record %2
 61100	This condition mixes AND and OR, or uses NOT, IN or parentheses, so it cannot be shown as rows of comparisons.
 61101	Only a text attribute can be compared with a value asked for when the document is generated.
 61102	There is no command of this kind at the cursor.

@@ -244,7 +244,7 @@ class RemoteReportRun : public LauncherRun {
     fs::copy(std::string(VORM_SOURCE_DIR) + "/home", home, fs::copy_options::recursive);
     fs::create_directories(home + "/template/Folvan");
     fs::copy_file(std::string(VORM_SOURCE_DIR) + "/launcher/tests/data/folder-files.doc",
-                  home + "/template/Folvan/folder-files.doc");
+                  home + "/template/Folvan/folder-files.doc", fs::copy_options::overwrite_existing);
     ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_CURRENT_USER, kProductKey, "VORM_HOME", home), ERROR_SUCCESS);
     data = vorm::testing::NewFolder("data");
     vorm::testing::WriteFile(data + "/first.txt", "alpha\nbeta\n");

@@ -1,12 +1,12 @@
 #include "webgen/shell/startup.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
+#include "base/logstream.h"
 #include "base/messagebox.h"
 #include "base/messageids.h"
 #include "base/resources.h"
@@ -28,13 +28,17 @@ namespace vorm::webgen {
 namespace {
 
 constexpr const char* kLogFileName = "lindel.log";
+
+LogOutputScope* g_innermostScope = nullptr;  // the call that runs
 constexpr const char* kSamplesFolder = "samples";
 
 // What the start-up has done so far.
 struct StartupState {
   bool started = false;
   bool resourcesLoaded = false;
-  bool logOpen = false;
+  // The buffer of the generator's log file, which its calls point the
+  // standard streams at; a call that closes the log keeps it until it ends.
+  std::shared_ptr<vorm::base::LogStreamBuffer> log;
   bool domainsLoaded = false;
   MSXML::IXMLDOMDocumentPtr document;
 };
@@ -68,10 +72,11 @@ void PrepareFoldersAndLog() {
     samples.append(kSamplesFolder);
     CreateDirectoryA(samples.c_str(), nullptr);  // already there is fine
   }
-  if (!State().logOpen) {
-    RedirectOutputToNamedLog(status, kLogFileName);
-    State().logOpen = LogFileDescriptor >= 0;
-  }
+  StartupState& state = State();
+  if (state.log) return;
+  const int file = OpenLogFile(kLogFileName);
+  if (file >= 0) state.log = std::make_shared<vorm::base::LogStreamBuffer>(file, true);
+  if (g_innermostScope != nullptr) g_innermostScope->takeLog();
 }
 
 void DestroyDomains() {
@@ -99,29 +104,8 @@ void LoadDomainDefinitions() {
   State().domainsLoaded = true;
 }
 
-void FlushOutput() {
-  std::cout.flush();
-  std::cerr.flush();
-  std::fflush(stdout);
-  std::fflush(stderr);
-}
-
-// A copy of a standard stream's descriptor, not handed to programs started
-// meanwhile; -1 when it is closed.
-int KeepDescriptor(int fd) { return ::fcntl(fd, F_DUPFD_CLOEXEC, 0); }
-
-void PutBack(int saved, int fd) {
-  if (saved < 0) return;
-  ::dup2(saved, fd);
-  ::close(saved);
-}
-
 void CloseLog() {
-  if (!State().logOpen) return;
-  FlushOutput();
-  ::close(LogFileDescriptor);
-  LogFileDescriptor = -1;
-  State().logOpen = false;
+  State().log.reset();  // the file closes when no call writes through it
 }
 
 }  // namespace
@@ -183,19 +167,20 @@ void ScheduleShutDownAtExit() {
   if (State().domainsLoaded || State().document) std::atexit(&ShutDownAtExit);
 }
 
-LogOutputScope::LogOutputScope() {
-  FlushOutput();
-  savedOutput_ = KeepDescriptor(STDOUT_FILENO);
-  savedError_ = KeepDescriptor(STDERR_FILENO);
-  if (!State().logOpen) return;
-  ::dup2(LogFileDescriptor, STDOUT_FILENO);
-  ::dup2(LogFileDescriptor, STDERR_FILENO);
+LogOutputScope::LogOutputScope() : outer_(g_innermostScope) {
+  g_innermostScope = this;
+  takeLog();
 }
 
 LogOutputScope::~LogOutputScope() {
-  FlushOutput();
-  PutBack(savedOutput_, STDOUT_FILENO);
-  PutBack(savedError_, STDERR_FILENO);
+  streams_.reset();
+  g_innermostScope = outer_;
+}
+
+void LogOutputScope::takeLog() {
+  if (log_ || !State().log) return;
+  log_ = State().log;
+  streams_.emplace(log_.get());
 }
 
 void ResetStartupState() {

@@ -3,8 +3,9 @@
 // domains, the one XML document of the process), the shut-down of `Clean`,
 // and the domain refresh.
 //
-// Its log takes the process's standard output and error only while one of
-// its calls runs (LogOutputScope).
+// Its log takes the standard C++ streams, which its code writes its lines
+// to, only while one of its calls runs (LogOutputScope); the process's
+// descriptors 1 and 2 are never touched.
 //
 // The start-up can be run again after it failed half-way: each step that
 // registers or opens something remembers that it did and is not repeated, so
@@ -16,6 +17,10 @@
 // All of it runs on the caller's thread; nothing is locked.
 #pragma once
 
+#include <memory>
+#include <optional>
+
+#include "base/logstream.h"
 #include "platform/msxml/msxml.h"
 
 namespace vorm::webgen {
@@ -50,21 +55,25 @@ void ReleaseSharedDocument();
 // Shuts down, releases the document object and forgets every step. For tests.
 void ResetStartupState();
 
-// While it lives, the process's standard output and error write into the
-// generator's log (once the start-up opened it); after, they go back to what
-// they were. The generator runs in its caller's process, whose streams are
-// the caller's (the add-in's log, a program's terminal): its own lines go to
-// its log while one of its calls runs, and never take the caller's over.
+// While it lives, the standard streams (std::cout, std::cerr, std::clog)
+// write into the generator's log (once the start-up opened it); after, they
+// point where they pointed before. The generator runs in its caller's
+// process, whose streams are the caller's (the add-in's log, a program's
+// terminal): its own lines go to its log while one of its calls runs, and
+// never take the caller's over.
 class LogOutputScope {
  public:
   LogOutputScope();
   ~LogOutputScope();
   LogOutputScope(const LogOutputScope&) = delete;
   LogOutputScope& operator=(const LogOutputScope&) = delete;
+  // The start-up opened the log during the call: the rest of it goes there.
+  void takeLog();
 
  private:
-  int savedOutput_;
-  int savedError_;
+  LogOutputScope* outer_;
+  std::shared_ptr<vorm::base::LogStreamBuffer> log_;  // kept while the call runs
+  std::optional<vorm::base::StandardStreamsScope> streams_;
 };
 
 }  // namespace vorm::webgen

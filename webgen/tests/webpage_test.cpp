@@ -328,8 +328,11 @@ TEST_F(WebGeneration, PlaysTheDemo) {
     const std::string listed = vorm::testing::ReadFile(errors);
     EXPECT_EQ(Count(listed, "<p>"), 1 + Count(listed, "This picture has no value")) << listed;
   }
-  // Generate Batch came after the page: its lines are in the add-in's log.
-  EXPECT_NE(log.find("Writing the document"), std::string::npos) << log;
+  // Generate Batch came after the page: its timer report is in the add-in's
+  // log, after the report's; its progress window, shown by the dialog
+  // driver, on the program's standard error.
+  EXPECT_EQ(Count(log, "ACCOUNT "), 2u) << log;
+  EXPECT_NE(run.output.find("Writing the document"), std::string::npos) << run.output;
 }
 
 // An interactive request whose OPEN leaves its file empty asks for it in

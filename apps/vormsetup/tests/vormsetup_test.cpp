@@ -231,8 +231,11 @@ TEST(VormSetup, RegistersAServerSoThatItsClassesCanBeCreatedAndUnregistersIt) {
 #ifdef VORM_FOLVAN
 TEST(VormSetup, RegistersTheDataServicesRoad) {
   const std::string libdir = vorm::testing::NewFolder("datalib");
-  for (const char* library : {VORM_KDVI_CORE, VORM_SCRIPTING, VORM_IMAGING, VORM_FOLVAN})
-    fs::create_symlink(library, libdir + "/" + fs::path(library).filename().string());
+  // Under the names the set-up looks for, without the version the files carry.
+  for (const char* library : {VORM_KDVI_CORE, VORM_SCRIPTING, VORM_IMAGING, VORM_FOLVAN}) {
+    const std::string name = fs::path(library).filename().string();
+    fs::create_symlink(library, libdir + "/" + name.substr(0, name.find(".so") + 3));
+  }
   SetupOptions options = Options(libdir);
   std::ostringstream out;
   ASSERT_TRUE(RunSetup(options, out).ok) << out.str();

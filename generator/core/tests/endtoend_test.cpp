@@ -9,6 +9,8 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "base/charbuffer.h"
 #include "base/settingstore.h"
@@ -270,12 +272,52 @@ TEST_F(EndToEndTest, ACancelledRunLeavesAReportThatSaysSo) {
     const std::string text = GenerateReportOf(kTemplate);
     vorm::base::ResetSettingOverrides();
     EXPECT_EQ(whole.find("cancelled"), std::string::npos) << whole;
-    EXPECT_NE(text.find("/M61001/"), std::string::npos) << text;
+    EXPECT_NE(text.find("/M61001 "), std::string::npos) << text;
     EXPECT_EQ(text.rfind("Stock of the store", 0), 0u) << text;
     // No block the run did not reach is left with the template's text.
     EXPECT_EQ(text.find("title"), std::string::npos) << text;
     _variant_t no(0);
     app->GetActiveDocument()->Close(&no);
+  }
+  SetProgressWindowFactory(nullptr);
+}
+
+// Cancelled at each poll of the run up to the first block, on both roads:
+// the log says at once where the run stood, and the report's last line says
+// the same: the command, and the record whose block was being written.
+TEST_F(EndToEndTest, ACancelledRunSaysInItsReportAndItsLogWhereItStopped) {
+  SetProgressWindowFactory([]() -> std::unique_ptr<ProgressWindow> { return std::make_unique<CancellingProgress>(); });
+  const std::string logged = "--- Generating was cancelled at ";
+  for (const bool optimised : {false, true}) {
+    SCOPED_TRACE(optimised ? "optimised" : "plain");
+    if (optimised) BindSettingOverride("OptimizeReportGeneration", "TRUE");
+    CancellingProgress::polls = 0;
+    CancellingProgress::pollsBeforeCancel = 1000;
+    GenerateReportOf(kTemplate);
+    app->GetActiveDocument()->Close();
+    const int needed = CancellingProgress::polls;
+    std::vector<std::string> inBlocks;
+    for (int polls = 0; polls < needed && inBlocks.empty(); ++polls) {
+      SCOPED_TRACE("cancelled after " + std::to_string(polls) + " polls");
+      CancellingProgress::polls = 0;
+      CancellingProgress::pollsBeforeCancel = polls;
+      ::testing::internal::CaptureStderr();
+      const std::string text = GenerateReportOf(kTemplate);
+      const std::string log = ::testing::internal::GetCapturedStderr();
+      const size_t at = log.find(logged);
+      ASSERT_NE(at, std::string::npos) << log;
+      const size_t from = at + logged.size();
+      const std::string point = log.substr(from, log.find('\n', from) - from);
+      EXPECT_EQ(point.rfind("M6100", 0), 0u) << point;
+      if (text == "<no report>") continue;  // cancelled before the report was made
+      EXPECT_NE(text.find("/M61001 " + point + "/"), std::string::npos) << point << "\n" << text;
+      if (point.rfind("M61004 ", 0) == 0) inBlocks.push_back(point);
+      app->GetActiveDocument()->Close();
+    }
+    vorm::base::ResetSettingOverrides();
+    // The first run stopped inside a block stopped at the section's first
+    // DISPLAY, in the block of the store's first thing.
+    EXPECT_EQ(inBlocks, std::vector<std::string>{"M61004 DISPLAY F:r:Shop:Thing::Title:SUAA: (27) Shop:Thing:Code=T1"});
   }
   SetProgressWindowFactory(nullptr);
 }
@@ -305,9 +347,11 @@ TEST_F(EndToEndTest, AMasterTableCutShortKeepsTheRowsItWroteAsATable) {
     SCOPED_TRACE("cancelled after " + std::to_string(polls) + " polls");
     const std::string text = generate(polls);
     if (text == "<no report>") continue;  // cancelled before the report was made
-    EXPECT_NE(text.find("/M61001/"), std::string::npos) << text;
+    EXPECT_NE(text.find("/M61001 "), std::string::npos) << text;
     EXPECT_EQ(text.find('~'), std::string::npos) << text;
-    if (text.find("Title") != std::string::npos) {
+    // The heading written before the line that says where the run stopped
+    // (which names the command, a Title DISPLAY among them).
+    if (text.substr(0, text.find("/M61001 ")).find("Title") != std::string::npos) {
       EXPECT_NE(text.find("Title#Price##"), std::string::npos) << text;
       EXPECT_EQ(app->GetActiveDocument()->GetTables()->GetCount(), 1) << text;
     }

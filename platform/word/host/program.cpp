@@ -1,10 +1,6 @@
 #include "platform/word/host/program.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -15,7 +11,6 @@
 #include "platform/com/runtime.h"
 #include "platform/win/dialogdriver.h"
 #include "platform/win/driver_scripted.h"
-#include "platform/win/driver_terminal.h"
 #include "platform/win/modules.h"
 #include "platform/word/host/host.h"
 #include "platform/word/host/hostimpl.h"
@@ -96,33 +91,8 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 when every step succeeded; 1 when one failed or the word\n"
     "processor could not start (the first failure stops the run; the step, its\n"
-    "line and the reason are written to standard error: the one the program was\n"
-    "started with, also once an add-in sends the process's output to its log);\n"
-    "2 for a wrong command line.\n";
-
-// Where the program's own messages go: a copy of the standard error it was
-// started with. An add-in that starts in the process sends the process's
-// standard output and error to its log; the program's messages stay for the
-// person or program that ran it.
-FILE* g_messages = nullptr;
-
-FILE* Messages() { return g_messages ? g_messages : stderr; }
-
-// Keeps the copy (not handed to programs started meanwhile); dialogs asked on
-// a terminal keep to it too.
-void KeepStandardError() {
-  if (g_messages) return;
-  const int console = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-  if (console < 0) return;
-  g_messages = ::fdopen(console, "w");
-  if (!g_messages) {
-    ::close(console);
-    return;
-  }
-  std::setvbuf(g_messages, nullptr, _IONBF, 0);
-  if (std::strcmp(vorm::win::CurrentDialogDriver()->Name(), "terminal") == 0)
-    vorm::win::SetDialogDriver(std::make_shared<vorm::win::TerminalDriver>(STDIN_FILENO, console));
-}
+    "line and the reason are written to standard error, where an add-in's log never\n"
+    "goes); 2 for a wrong command line.\n";
 
 class StepFailed : public std::runtime_error {
  public:
@@ -403,7 +373,6 @@ bool ParseScript(const std::string& script, std::vector<ScriptStep>& steps, std:
 }
 
 int RunProgram(int argc, char** argv) {
-  KeepStandardError();
   std::vector<std::string> documents, templates, addIns, runs;
   std::string scriptFile, answersFile;
   bool loadAddIns = true;
@@ -411,7 +380,7 @@ int RunProgram(int argc, char** argv) {
     const std::string a = argv[i];
     auto value = [&](std::string& out) {
       if (i + 1 >= argc) {
-        std::fprintf(Messages(), "wordhost: %s needs a value\n%s", a.c_str(), kUsage);
+        std::fprintf(stderr, "wordhost: %s needs a value\n%s", a.c_str(), kUsage);
         return false;
       }
       out = argv[++i];
@@ -437,7 +406,7 @@ int RunProgram(int argc, char** argv) {
     } else if (a == "--no-addins") {
       loadAddIns = false;
     } else if (a.size() > 1 && a[0] == '-' && a != "-") {
-      std::fprintf(Messages(), "wordhost: unknown option %s\n\n%s", a.c_str(), kUsage);
+      std::fprintf(stderr, "wordhost: unknown option %s\n\n%s", a.c_str(), kUsage);
       return 2;
     } else {
       documents.push_back(a);
@@ -448,24 +417,24 @@ int RunProgram(int argc, char** argv) {
   if (!scriptFile.empty()) {
     std::string text, error;
     if (!ReadFile(scriptFile, text)) {
-      std::fprintf(Messages(), "wordhost: the script %s cannot be read\n", scriptFile.c_str());
+      std::fprintf(stderr, "wordhost: the script %s cannot be read\n", scriptFile.c_str());
       return 2;
     }
     if (!ParseScript(text, steps, error)) {
-      std::fprintf(Messages(), "wordhost: %s: %s\n", scriptFile.c_str(), error.c_str());
+      std::fprintf(stderr, "wordhost: %s: %s\n", scriptFile.c_str(), error.c_str());
       return 2;
     }
   }
   if (!answersFile.empty()) {
     std::string text;
     if (!ReadFile(answersFile, text)) {
-      std::fprintf(Messages(), "wordhost: the answers file %s cannot be read\n", answersFile.c_str());
+      std::fprintf(stderr, "wordhost: the answers file %s cannot be read\n", answersFile.c_str());
       return 2;
     }
     auto driver = std::make_shared<vorm::win::ScriptedDriver>();
     std::string error;
     if (!driver->Add(text, error)) {
-      std::fprintf(Messages(), "wordhost: %s: %s\n", answersFile.c_str(), error.c_str());
+      std::fprintf(stderr, "wordhost: %s: %s\n", answersFile.c_str(), error.c_str());
       return 2;
     }
     vorm::win::SetDialogDriver(driver);
@@ -477,7 +446,7 @@ int RunProgram(int argc, char** argv) {
   options.loadAddIns = loadAddIns;
   HRESULT hr = StartApplication(&raw, options);
   if (FAILED(hr)) {
-    std::fprintf(Messages(), "wordhost: the word processor could not start (0x%08X)\n", static_cast<unsigned>(hr));
+    std::fprintf(stderr, "wordhost: the word processor could not start (0x%08X)\n", static_cast<unsigned>(hr));
     return 1;
   }
   Session session(Word::_ApplicationPtr(raw, false));
@@ -496,9 +465,9 @@ int RunProgram(int argc, char** argv) {
       CheckDialogs();
       return true;
     } catch (const _com_error& e) {
-      std::fprintf(Messages(), "wordhost: %s failed: %s\n", what.c_str(), Describe(e).c_str());
+      std::fprintf(stderr, "wordhost: %s failed: %s\n", what.c_str(), Describe(e).c_str());
     } catch (const std::exception& e) {
-      std::fprintf(Messages(), "wordhost: %s failed: %s\n", what.c_str(), e.what());
+      std::fprintf(stderr, "wordhost: %s failed: %s\n", what.c_str(), e.what());
     }
     status = 1;
     return false;
@@ -512,7 +481,7 @@ int RunProgram(int argc, char** argv) {
       if (s.words[0] == "answer") {
         std::string error;
         if (!ScriptedAnswers()->Add(s.answer, error)) {
-          std::fprintf(Messages(), "wordhost: %s failed: %s\n", what.c_str(), error.c_str());
+          std::fprintf(stderr, "wordhost: %s failed: %s\n", what.c_str(), error.c_str());
           status = 1;
           break;
         }

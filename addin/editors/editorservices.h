@@ -1,9 +1,9 @@
-// The launcher of the command editors that the add-in's commands run. The
-// editors, adding a command, the delete confirmations, the MASTER scope
-// question, the domain refresh, the generator dialog, the LINK dialogs,
-// visiting sources and the section wizard (the command-builder window) are
-// the editors' and the dialogs'; the rest refuses with the not-available
-// status (thrown, so the command's wrapper shows it) until it is built.
+// The launcher of the command editors that the add-in's commands run: each
+// operation runs its editor or dialog modally. The OPEN, DISPLAY, REPEAT
+// and LIMIT editors, adding a command, the delete confirmations, the domain
+// refresh, the generator dialog, the LINK dialogs and visiting sources are
+// the editors' own launcher's; the MASTER scope question is the dialogs';
+// the section wizard is the command-builder window.
 #pragma once
 
 class VormStatus;

@@ -1,10 +1,7 @@
-// The add-in's launcher of the command editors: the editors, adding a
-// command, the delete confirmations, the domain refresh, the generator
-// dialog, the LINK dialogs and visiting sources go to the editors' own
-// launcher (which says what of the generator's in-place work this build
-// lacks); the MASTER scope question is the dialogs'; the section wizard is
-// the command-builder window.
-#include "addin/standins/editorservices.h"
+// The add-in's launcher of the command editors, one to one over the
+// editors' own launcher, the dialogs and the command-builder window; a
+// domain refresh refreshes the open command-builder windows too.
+#include "addin/editors/editorservices.h"
 
 #include "addin/commandwrapper.h"
 #include "edit/launcher/editorlauncher.h"

@@ -1,0 +1,51 @@
+// Where a run stood when its progress window's Cancel was seen: the command
+// the walk was at and the record whose block it was writing. The log gets
+// it at once, and the cancelled report's last line names it.
+#include <iostream>
+#include <string>
+
+#include "base/messageids.h"
+#include "base/resources.h"
+#include "generator/core/generator.h"
+
+namespace vorm::generator {
+
+namespace {
+
+// The keyword of a command entry, by its letter.
+const char* CommandKeyword(const AnnotationCommand& entry) {
+  if (entry.isOpen()) return "OPEN";
+  if (entry.isMaster()) return entry.isEnd ? "ENDMAST" : "MASTER";
+  if (entry.isRepeat()) return entry.isEnd ? "ENDREP" : "REPEAT";
+  if (entry.isDisplay()) return entry.isEnd ? "ENDDISP" : "DISPLAY";
+  if (entry.isLimit()) return entry.isEnd ? "ENDLIM" : "LIMIT";
+  if (entry.isLink()) return entry.isEnd ? "ENDLINK" : "LINK";
+  return "";
+}
+
+}  // namespace
+
+VormDocumentGenerator::OpenBlock::OpenBlock(VormDocumentGenerator& generator, const AnnotationCommand* link)
+    : blocks_(generator.openBlocks_) {
+  blocks_.push_back(link);
+}
+
+VormDocumentGenerator::OpenBlock::~OpenBlock() { blocks_.pop_back(); }
+
+VormString VormDocumentGenerator::runPoint() {
+  AnnotationCommand* entry = commandList_ && commandList_->hasCurrent() ? &commandList_->current() : nullptr;
+  if (entry == nullptr || entry->isEmpty()) return LoadResourceString(kMsgCancelledBeforeCommands);
+  std::string command = std::string(CommandKeyword(*entry)) + " " + entry->textString().str();
+  if (entry->position >= 0) command += " (" + std::to_string(entry->position) + ")";
+  if (openBlocks_.empty()) return FormatResourceString(kMsgCancelledAtCommand, VormString(command.c_str()));
+  return FormatResourceString(kMsgCancelledAtCommandInBlock, VormString(command.c_str()),
+                              openBlocks_.back()->textString());
+}
+
+void VormDocumentGenerator::noteCancel() {
+  cancelled_ = true;
+  cancelPoint_ = runPoint();
+  std::cerr << "--- Generating was cancelled at " << cancelPoint_.str() << std::endl;
+}
+
+}  // namespace vorm::generator
