@@ -17,7 +17,7 @@ constexpr const char* Keywords[] = {"FIELD_DELIMITER", "RECORD_DELIMITER", "QUOT
 
 void WarnFieldIndex() { std::cerr << "*** Warning: " << FieldOutOfRange << std::endl; }
 
-int StepAt(const char* p) { return MaxCharacterBytes() > 1 ? vorm::base::CharacterLengthAt(p) : 1; }
+int CharacterStepAt(const char* p) { return MaxCharacterBytes() > 1 ? vorm::base::CharacterLengthAt(p) : 1; }
 
 // The keyword of a header line (its index in Keywords), or -1.
 int HeaderKeyword(std::string_view line, std::string_view& value) {
@@ -251,7 +251,7 @@ std::vector<DelimitedRecord::Span> DelimitedFileReader::split(const VormString& 
     DelimitedRecord::Span span{};
     if (t[p] == quoteDelimiter_) {
       int close = p + 1;
-      while (close < length && t[close] != quoteDelimiter_) close += StepAt(t + close);
+      while (close < length && t[close] != quoteDelimiter_) close += CharacterStepAt(t + close);
       span = {p + 1, close - 1};
       p = close < length ? close + 1 : length;
       // A field delimiter right after the closing quote ends the field;
@@ -259,7 +259,7 @@ std::vector<DelimitedRecord::Span> DelimitedFileReader::split(const VormString& 
       if (p < length && t[p] == fieldDelimiter_) ++p;
     } else {
       int end = p;
-      while (end < length && t[end] != fieldDelimiter_) end += StepAt(t + end);
+      while (end < length && t[end] != fieldDelimiter_) end += CharacterStepAt(t + end);
       span = {p, end - 1};
       p = end < length ? end + 1 : length;
     }
