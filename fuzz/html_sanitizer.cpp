@@ -2,10 +2,11 @@
 // data source gives. The page returned is read again with the HTML parser,
 // as the word processor reads it, and must hold no script or other element
 // that runs or embeds, no event handler (on...) and no address of a
-// scheme that runs (javascript:, vbscript:, data:); and it must be a
-// whole page, ending in </html>, that made safe again reads as the same
-// tree (the same elements, attributes and texts, however a character is
-// written), so that nothing else is found in it than what was checked.
+// scheme that runs (javascript:, vbscript:, data:) in an attribute read as
+// an address; and it must be a whole page, ending in </html>, that made
+// safe again reads as the same tree (the same elements, attributes and
+// texts, however a character is written), so that nothing else is found in
+// it than what was checked.
 #include <libxml/HTMLparser.h>
 #include <libxml/xmlerror.h>
 
@@ -23,6 +24,12 @@ namespace {
 const char* const kActiveElements[] = {"script", "iframe", "frame",  "frameset", "object", "embed", "applet",
                                        "link",   "meta",   "base",   "style",    "form",   "svg",   "math"};
 const char* const kRunningSchemes[] = {"javascript:", "vbscript:", "data:"};
+// Attributes a browser reads as an address to follow or load; the value of
+// any other attribute is only text to it.
+const char* const kAddressAttributes[] = {"href",     "xlink:href", "cite",     "src",    "srcset",
+                                          "background", "lowsrc",   "dynsrc",   "data",   "codebase",
+                                          "action",   "formaction", "poster",   "longdesc", "usemap",
+                                          "ping",     "xmlns"};
 
 std::string Lower(const char* text) {
   std::string lower = text ? text : "";
@@ -42,6 +49,9 @@ std::string CompactAddress(const std::string& value) {
 void CheckAttribute(const std::string& element, xmlAttr* attribute) {
   const std::string name = Lower(reinterpret_cast<const char*>(attribute->name));
   if (name.rfind("on", 0) == 0) vorm::fuzz::Fail("an event handler " + name + " is left on <" + element + ">");
+  bool address = false;
+  for (const char* holder : kAddressAttributes) address = address || name == holder;
+  if (!address) return;
   xmlChar* raw = xmlNodeGetContent(reinterpret_cast<xmlNode*>(attribute));
   const std::string value = CompactAddress(raw ? reinterpret_cast<const char*>(raw) : "");
   xmlFree(raw);
