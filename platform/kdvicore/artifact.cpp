@@ -24,24 +24,32 @@ class RelatedItems {
       : domain_(std::move(domain)), items_(std::move(items)), count_(static_cast<std::size_t>(std::max(count, 0L))) {}
 
   std::size_t size() const { return count_; }
-  // Throws the adapter's failure, or the core's when the adapter hands out
-  // no artifact for an index it counted.
+  // Throws the adapter's failure. An item the adapter counted but hands out
+  // empty (one it could not resolve, which it logged) is null: it is left
+  // out of what is walked.
   IArtifactPtr at(std::size_t index) const {
     if (!items_) return made_[index];
     IArtifactAdapter* item = nullptr;
     CheckAdapter(items_->Item(static_cast<long>(index), &item), domain_->name(), "IArtifactAdapterCollection::Item");
     IUnknownPtr holder(item, false);
-    if (!holder)
-      throw CoreError(E_POINTER, "The adapter of domain '" + domain_->name() + "' gave no artifact at index " +
-                                     std::to_string(index) + " of " + std::to_string(count_));
+    if (!holder) return IArtifactPtr();
     return domain_->wrap(holder, nullptr, nullptr);
   }
-  // Every item, made.
+  // The item at an index, which must be there.
+  IArtifactPtr made(std::size_t index) const {
+    IArtifactPtr artifact = at(index);
+    if (!artifact)
+      throw CoreError(E_POINTER, "The adapter of domain '" + domain_->name() + "' gave no artifact at index " +
+                                     std::to_string(index) + " of " + std::to_string(count_));
+    return artifact;
+  }
+  // Every item made, the empty ones left out.
   std::vector<IArtifactPtr> all() const {
     if (!items_) return made_;
     std::vector<IArtifactPtr> items;
     items.reserve(count_);
-    for (std::size_t i = 0; i < count_; ++i) items.push_back(at(i));
+    for (std::size_t i = 0; i < count_; ++i)
+      if (IArtifactPtr artifact = at(i)) items.push_back(std::move(artifact));
     return items;
   }
 
@@ -66,9 +74,10 @@ class IteratorObject final : public Object<Dispatchless<IArtifactIterator>, Repo
     return Guard(IArtifactIterator::iid, [&] {
       if (artifact == nullptr) return E_POINTER;
       *artifact = nullptr;
-      if (next_ >= items_->size()) return S_FALSE;
-      *artifact = items_->at(next_).Detach();
-      ++next_;
+      IArtifactPtr item;
+      while (!item && next_ < items_->size()) item = items_->at(next_++);
+      if (!item) return S_FALSE;
+      *artifact = item.Detach();
       return S_OK;
     });
   }
@@ -93,7 +102,7 @@ class CollectionObject final : public Object<Dispatchless<IArtifactCollection>, 
       std::optional<long> at = IndexOf(index);
       if (!at || *at < 0 || static_cast<std::size_t>(*at) >= items_->size())
         throw CoreError(E_INVALIDARG, "No artifact at that index among " + std::to_string(items_->size()));
-      *artifact = items_->at(static_cast<std::size_t>(*at)).Detach();
+      *artifact = items_->made(static_cast<std::size_t>(*at)).Detach();
       return S_OK;
     });
   }

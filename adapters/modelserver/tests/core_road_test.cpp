@@ -67,8 +67,10 @@ class ModelRoad : public ::testing::Test {
   static std::vector<IArtifactPtr> Related(const IArtifactPtr& artifact, const char* relationship) {
     IRelationshipPtr r = artifact->GetType()->GetRelationships(0)->GetItem(_variant_t(relationship));
     IArtifactCollectionPtr related = artifact->GetRelatedArtifacts(r, nullptr, 0);
+    // Walked as the generator walks a relationship.
     std::vector<IArtifactPtr> items;
-    for (long i = 0; i < related->GetCount(); ++i) items.push_back(related->GetItem(_variant_t(i)));
+    IArtifactIteratorPtr iterator = related->GetIterator();
+    for (IArtifactPtr next = iterator->Next(); next; next = iterator->Next()) items.push_back(next);
     return items;
   }
   static std::vector<std::string> Names(const std::vector<IArtifactPtr>& artifacts) {
