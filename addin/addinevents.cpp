@@ -7,6 +7,7 @@
 
 #include "addin/addinmenu.h"
 #include "addin/commands.h"
+#include "addin/commandwrapper.h"
 #include "addin/remotereport.h"
 #include "addin/startup.h"
 #include "addin/vormwordaddin.h"
@@ -112,8 +113,8 @@ void HideCommandMarks(const Word::_DocumentPtr& document) {
   }
 }
 
-// Runs a body called by the word processor and keeps its failure inside
-// the add-in: the reason it failed, or nothing.
+// Runs a body called by the word processor: the reason it failed in one of
+// the ways the add-in's steps fail, or nothing.
 template <class Body>
 std::optional<std::string> FailureOf(Body&& body) {
   try {
@@ -126,15 +127,17 @@ std::optional<std::string> FailureOf(Body&& body) {
     return status.getText().str();
   } catch (const std::exception& error) {
     return std::string(error.what());
-  } catch (...) {  // event dispatch and commands of the word processor: nothing is thrown back at it
-    return std::string("an unknown exception");
   }
 }
 
 // A failing handler: the word processor is told nothing, the log gets the reason.
 template <class Body>
 void Guarded(const char* handler, Body&& body) {
-  if (const auto failure = FailureOf(body)) std::cerr << "*** VormWordAddIn::" << handler << ": " << *failure << std::endl;
+  try {
+    if (const auto failure = FailureOf(body)) std::cerr << "*** VormWordAddIn::" << handler << ": " << *failure << std::endl;
+  } catch (...) {  // event dispatch from the word processor: nothing is thrown back at it
+    std::cerr << "*** VormWordAddIn::" << handler << ": an unknown exception" << std::endl;
+  }
 }
 
 // The add-in's own text: the resource library may not be loaded.
@@ -175,21 +178,25 @@ void RunFirstTimeInitialisation() {
 bool StartForCommand() {
   if (StartedAsAddInLibrary) return true;
   bool ready = false;
-  const auto failure = FailureOf([&] {
-    if (!AddInStarted) SelectCharacterHandler();
-    // Without its texts the add-in would show empty boxes: it does not start
-    // then, and the next command tries again.
-    if (ResourceLibraryHandle.isEmpty() && !LoadResourceLibrary()) return;
-    if (!AddInStarted) {
-      AddInStarted = true;
-      InitializeForDocumentEvent();
+  // A failure of another kind than the steps' own reaches the command wrapper.
+  RunWrapped("StartForCommand", [&] {
+    const auto failure = FailureOf([&] {
+      if (!AddInStarted) SelectCharacterHandler();
+      // Without its texts the add-in would show empty boxes: it does not
+      // start then, and the next command tries again.
+      if (ResourceLibraryHandle.isEmpty() && !LoadResourceLibrary()) return;
+      if (!AddInStarted) {
+        AddInStarted = true;
+        InitializeForDocumentEvent();
+      }
+      ready = true;
+    });
+    if (failure) {
+      std::cerr << "*** VormWordAddIn::StartForCommand: " << *failure << std::endl;
+      ShowMessage(vorm::base::FormatMessageText(kCannotStart, {failure->c_str()}).c_str(), MB_OK | MB_ICONERROR);
     }
-    ready = true;
+    return 0;
   });
-  if (failure) {
-    std::cerr << "*** VormWordAddIn::StartForCommand: " << *failure << std::endl;
-    ShowMessage(vorm::base::FormatMessageText(kCannotStart, {failure->c_str()}).c_str(), MB_OK | MB_ICONERROR);
-  }
   return ready;
 }
 
