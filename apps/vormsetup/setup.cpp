@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "apps/vormsetup/domainlibraries.h"
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
 #include "platform/word/host/startup.h"
@@ -289,7 +290,9 @@ SetupResult RunSetup(const SetupOptions& given, std::ostream& out) {
       out << "Warning: the home folder " << options.homeFolder << " does not exist\n";
     if (!InstallMacroLibrary(options, result, out)) result.ok = false;
     if (!InstallBridgeFixture(options, out)) result.ok = false;
+    if (!InstallDomainLibraries(options.libraryFolder, options.homeFolder, out)) result.ok = false;
   } else {
+    UninstallDomainLibraries(options.libraryFolder, options.homeFolder, out);
     UninstallMacroLibrary(out);
     UninstallBridgeFixture(options, out);
     HKEY key = nullptr;

@@ -13,7 +13,9 @@
 // Unregistering undoes the registrations, removes the two values and the
 // link, and the start-up folder setting when set-up made it; the start-up
 // and user-data folders are removed only when empty, since they hold the
-// user's files. Running either twice changes nothing more.
+// user's files. The build's legacy domain libraries are linked into the
+// home's domains folder (domainlibraries.h). Running either twice changes
+// nothing more.
 #pragma once
 
 #include <ostream>

@@ -289,3 +289,44 @@ TEST(VormSetup, RegistersTheWebPageGeneratorThatTheAddInCreates) {
 #endif
 
 }  // namespace
+
+#ifdef VORM_ORCHARD_LIBRARY
+// A library folder holding a legacy domain library (it exports Query) and a
+// COM server, and a home whose domains folder describes the domain.
+TEST(VormSetup, LinksALegacyDomainLibraryBesideItsDescriptionAndUnregisterTakesOnlyItsLinkAway) {
+  const std::string libdir = vorm::testing::NewFolder("domainlib");
+  fs::copy_file(VORM_ORCHARD_LIBRARY, libdir + "/libOrchard.so");
+  fs::copy_file(VORM_ORCHARD_LIBRARY, libdir + "/libUndescribed.so");
+  SetupOptions options = Options(libdir);
+  vorm::testing::WriteFile(options.homeFolder + "/Domains/orchard.dom", "domain Orchard\n");
+  vorm::testing::WriteFile(options.homeFolder + "/Domains/libKept.so", "a user's file");
+  std::ostringstream out;
+  ASSERT_TRUE(RunSetup(options, out).ok) << out.str();
+  const fs::path link = fs::path(options.homeFolder) / "Domains" / "libOrchard.so";
+  ASSERT_TRUE(fs::is_symlink(link)) << out.str();
+  EXPECT_EQ(fs::read_symlink(link), fs::path(libdir) / "libOrchard.so");
+  EXPECT_FALSE(fs::exists(fs::path(options.homeFolder) / "Domains" / "libUndescribed.so"));
+
+  std::ostringstream again;
+  ASSERT_TRUE(RunSetup(options, again).ok) << again.str();
+  EXPECT_TRUE(fs::is_symlink(link));
+
+  options.unregister = true;
+  ASSERT_TRUE(RunSetup(options, out).ok);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+  EXPECT_EQ(vorm::testing::ReadFile(options.homeFolder + "/Domains/libKept.so"), "a user's file");
+  EXPECT_TRUE(fs::exists(options.homeFolder + "/Domains/orchard.dom"));
+}
+
+TEST(VormSetup, LeavesAFileThatIsNotItsLinkAndSaysSo) {
+  const std::string libdir = vorm::testing::NewFolder("domainlib");
+  fs::copy_file(VORM_ORCHARD_LIBRARY, libdir + "/libOrchard.so");
+  const SetupOptions options = Options(libdir);
+  vorm::testing::WriteFile(options.homeFolder + "/domains/Orchard.dom", "domain Orchard\n");
+  vorm::testing::WriteFile(options.homeFolder + "/domains/libOrchard.so", "a user's own build");
+  std::ostringstream out;
+  EXPECT_FALSE(RunSetup(options, out).ok);
+  EXPECT_NE(out.str().find("is not a link of the set-up program"), std::string::npos) << out.str();
+  EXPECT_EQ(vorm::testing::ReadFile(options.homeFolder + "/domains/libOrchard.so"), "a user's own build");
+}
+#endif

@@ -1,0 +1,24 @@
+// The legacy domain libraries of a build, installed into the home folder.
+//
+// The add-in binds a legacy domain's library by name in the home's domains
+// folder, beside the domain's description file. Set-up links there every
+// library of the library folder that exports Query and whose description
+// file the domains folder holds ("<name>.dom" for "lib<name>.so"), so that
+// the domain the description announces finds the library the build made.
+// A link rather than a copy, as for the macro library: the installed
+// library is always the build's, and unregistering removes only links that
+// lead into the library folder, never a file a user put there.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace vorm::setup {
+
+// Links the domain libraries; false when one could not be linked.
+bool InstallDomainLibraries(const std::string& libraryFolder, const std::string& homeFolder, std::ostream& out);
+
+// Removes the links to the library folder's domain libraries.
+void UninstallDomainLibraries(const std::string& libraryFolder, const std::string& homeFolder, std::ostream& out);
+
+}  // namespace vorm::setup
