@@ -243,6 +243,28 @@ TEST_F(EndToEndTest, EveryBlockOfNestedSectionsIsNamedInOrderOnBothRoads) {
   }
 }
 
+// A written block's LINK text leaves the command list at once unless a
+// block that holds a section of its own, whose LINK starts stay, stands
+// before it: the comments still name their blocks in document order.
+TEST_F(EndToEndTest, BlocksBeforeAndAfterNestedSectionsAreNamedInOrderOnBothRoads) {
+  const std::string flat = Section("t:Shop:Thing:shop:Shop:Store:N=Stock:", Display("F:t:Shop:Thing::Code:SAAA:") + "\r");
+  const std::string inner = Section("o:Shop:Thing:shop:Shop:Store:N=Stock:", " " + Display("F:o:Shop:Thing::Code:SAAA:"));
+  for (const bool optimised : {false, true}) {
+    SCOPED_TRACE(optimised ? "optimised" : "plain");
+    if (optimised) BindSettingOverride("OptimizeReportGeneration", "TRUE");
+    Build("Books<OPEN|C:shop:Shop:Store:StoreName=^SMain>\r" + flat +
+          Section("b:Shop:Book:shop:Shop:Store:N=Stock:",
+                  "Book " + Display("F:b:Shop:Book::Title:SAAA:") + ":" + inner + "\r") +
+          flat + "End\r");
+    GenerateBuilt();
+    vorm::base::ResetSettingOverrides();
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    EXPECT_EQ(CodesIn(Comments()), "T1 B1 N1 B2 B1 T1 B1 N1 B2 N1 T1 B1 N1 B2 B2 T1 B1 N1 B2 T1 B1 N1 B2") << Comments();
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+  }
+}
+
 // A progress window whose Cancel is pressed once the run has polled it
 // a given number of times.
 class CancellingProgress : public ProgressWindow {
