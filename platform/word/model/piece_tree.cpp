@@ -23,9 +23,13 @@ namespace vorm::word::model {
 Node* pieces::g_chunks[pieces::kChunkNumbers];
 static_assert(sizeof(Node) == 56, "a piece grew: most of a large document's memory is its pieces");
 static_assert((uint32_t{64} << pieces::kLargestClass) == pieces::kMaxChunk);
-static_assert(pieces::kChunkHeader + (64 << 0) * sizeof(Node) <= pieces::ChunkAlign(0) &&
-                  pieces::kChunkHeader + pieces::kMaxChunk * sizeof(Node) <= pieces::ChunkAlign(pieces::kLargestClass),
-              "a chunk's pieces must lie within its alignment, where their number is found");
+
+constexpr bool EveryChunkFitsItsAlignment() {
+  for (uint32_t c = 0; c <= pieces::kLargestClass; ++c)
+    if (pieces::kChunkHeader + (size_t{64} << c) * sizeof(Node) > pieces::ChunkAlign(c)) return false;
+  return true;
+}
+static_assert(EveryChunkFitsItsAlignment(), "a chunk's pieces must lie within its alignment, where their number is found");
 
 namespace {
 
@@ -197,7 +201,6 @@ class TextBlocks {
 
 }  // namespace
 
-// Where a story's pieces and text live.
 namespace {
 
 // A chunk's memory: its number, then its pieces, from a multiple of its
@@ -220,6 +223,7 @@ Node* PiecesOf(const ChunkMemory& memory) {
 
 }  // namespace
 
+// Where a story's pieces and text live.
 struct PieceTree::Store {
   std::vector<ChunkMemory> chunks;
   std::vector<uint32_t> numbers;   // of the chunks
