@@ -102,6 +102,7 @@ void AnnotationCommandList::clear() {
     entry = following;
   }
   head_ = tail_ = current_ = nullptr;
+  writtenLinks_.clear();
 }
 
 AnnotationCommand& AnnotationCommandList::current() { return current_ ? *current_ : emptyEntry(); }
@@ -214,6 +215,21 @@ void AnnotationCommandList::releaseWritten(AnnotationCommand* start, AnnotationC
   start->partner = nullptr;
   unlink(end);
   delete end;
+}
+
+bool AnnotationCommandList::retireWrittenLink(AnnotationCommand* start) {
+  // The entries before a report's blocks are the template's commands: a
+  // list with more ahead keeps its LINK starts rather than look through
+  // them again for each block.
+  constexpr int kLookBack = 256;
+  if (!start || !start->isLink() || start->isEnd || start->partner || start == current_ || !start->text()) return false;
+  int looked = 0;
+  for (const AnnotationCommand* entry = start->previous; entry; entry = entry->previous)
+    if ((entry->isLink() && !entry->isEnd) || ++looked > kLookBack) return false;
+  writtenLinks_.append(start->text());
+  unlink(start);
+  delete start;
+  return true;
 }
 
 void AnnotationCommandList::countWalkedRegion(int entries, int displays) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "generator/core/annotationcommand.h"
+#include "generator/core/packedtexts.h"
 #include "platform/word/om/comments.h"
 
 class AnnotationCommandList {
@@ -64,6 +65,15 @@ class AnnotationCommandList {
   // Dropped entries still count in count() and displayCount(), as the
   // walk's steps over them do.
   void releaseWritten(AnnotationCommand* start, AnnotationCommand* end);
+  // A written block's LINK start that nothing walks to again (releaseWritten
+  // took its region and its end) and that no other LINK start precedes in
+  // the list: its text goes after the written LINK texts taken before and
+  // the entry goes (still counted). A report's LINK texts name its blocks'
+  // comments in document order, which the taken texts keep ahead of the
+  // LINK starts left in the list. False, the entry kept, otherwise (also
+  // when more entries stand before it than are worth looking through).
+  bool retireWrittenLink(AnnotationCommand* start);
+  const PackedTexts& writtenLinkTexts() const { return writtenLinks_; }
 
   // A block that walks its section's REPEAT region instead of a copy of
   // its own: the region's `entries` inner entries (`displays` of them
@@ -89,6 +99,7 @@ class AnnotationCommandList {
   int count_ = 0;
   int steps_ = 0;
   int displayCount_ = 0;
+  PackedTexts writtenLinks_;
 };
 
 // An entry "<DUMMY>" or "<DUMMY_WOA_OPEN>", letter case aside.

@@ -27,6 +27,7 @@
 #include "generator/core/activesections.h"
 #include "generator/core/commandlookups.h"
 #include "generator/core/generator.h"
+#include "generator/core/packedtexts.h"
 #include "generator/output/blockcache.h"
 #include "generator/output/blockend.h"
 #include "generator/output/displaypicture.h"
@@ -55,6 +56,11 @@ namespace vorm::generator {
 namespace {
 
 bool IsLinkStartEntry(const AnnotationCommand& entry) { return entry.isLink() && !entry.isEnd; }
+
+// A LINK start whose text goes into its block's comment in the report.
+bool NamesReportBlock(const AnnotationCommand& entry) {
+  return IsLinkStartEntry(entry) && !entry.matched && std::strcmp(entry.text(), kDummyLinkText) != 0;
+}
 
 VormString WithCommand(unsigned message, const AnnotationCommand& entry) {
   return VormString(LoadResourceString(message).str() + " [" + entry.textString().str() + "]");
@@ -782,7 +788,11 @@ bool VormDocumentGenerator::expandMaster() {
       // A report's blocks hold a copy of the REPEAT region and an object
       // each: they go as they are written, not all at the end. (A document
       // generated within itself reads its levels' regions again later.)
-      if (written && reportMode_) list.releaseWritten(link, link->partner);
+      if (written && reportMode_) {
+        list.releaseWritten(link, link->partner);
+        // Only its text is read again, at the end of the run.
+        if (NamesReportBlock(*link)) list.retireWrittenLink(link);
+      }
       reportSectionProgress();
     }
     if (!PopActiveSection()) {
@@ -1094,15 +1104,20 @@ bool StartsAsLink(const Word::RangePtr& text) {
 
 void VormDocumentGenerator::fixLinkComments() {
   // Each block of a report starts with the comment of its REPEAT's mark;
-  // in document order those comments stand for the LINK regions of the
-  // command list, which name the block's object.
-  const auto nextLink = [](AnnotationCommand* entry) {
+  // in document order those comments stand for the LINK texts that name
+  // the blocks' objects: first those the list took from the LINK starts of
+  // blocks as they were written (no LINK start stood before them), then
+  // those of the LINK starts left in the list.
+  const PackedTexts& written = commandList_->writtenLinkTexts();
+  PackedTexts::Cursor cursor;
+  AnnotationCommand* entry = commandList_->head();
+  const auto nextText = [&]() -> const char* {
+    if (const char* text = written.read(cursor)) return text;
     for (; entry; entry = entry->next)
-      if (entry->isLink() && !entry->isEnd && !entry->matched && std::strcmp(entry->text(), kDummyLinkText) != 0)
-        return entry;
-    return entry;
+      if (NamesReportBlock(*entry)) return std::exchange(entry, entry->next)->text();
+    return nullptr;
   };
-  AnnotationCommand* link = nextLink(commandList_->head());
+  const char* link = nextText();
   Word::CommentsPtr comments;
   GetActiveDocumentComments(comments);
   if (!comments) return;
@@ -1125,8 +1140,8 @@ void VormDocumentGenerator::fixLinkComments() {
     if (i < first) continue;
     Word::RangePtr text = comments->Item(i)->GetRange();
     if (!StartsAsLink(text)) continue;
-    text->PutText(_bstr_t(link->text()));
-    link = nextLink(link->next);
+    text->PutText(_bstr_t(link));
+    link = nextText();
   }
 }
 

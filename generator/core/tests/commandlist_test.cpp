@@ -2,7 +2,11 @@
 // stop at an END that does not pair, and the walks over the list.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "generator/core/generator.h"
+#include "generator/core/packedtexts.h"
 #include "generator/core/tests/generatortest.h"
 
 namespace gentest {
@@ -181,6 +185,77 @@ TEST_F(ListTest, AWrittenRegionDropsItsEntriesUnlessItHoldsASectionOfItsOwn) {
     EXPECT_EQ(list->count(), count);
     EXPECT_EQ(list->displayCount(), displays);
   }
+}
+
+// A written LINK start leaves the list for its text alone only when no
+// LINK start stands before it, nothing pairs with it and no walk stands on it.
+TEST_F(ListTest, AWrittenLinkStartGivesUpItsEntryOnlyWhenNothingReadsItAgain) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> texts;
+    int link;  // the LINK start's place in the list
+    bool partnered;
+    bool current;
+    bool retired;
+  } cases[] = {
+      {"after the template's commands", {"C:o", "M:m", "Shop:Thing:Code=T1", "M:m/"}, 2, false, false, true},
+      {"first in the list", {"Shop:Thing:Code=T1", "M:m/"}, 0, false, false, true},
+      {"behind another LINK start", {"M:m", "Shop:Book:Code=B1", "Shop:Thing:Code=T1", "M:m/"}, 2, false, false, false},
+      {"still paired with its end", {"M:m", "Shop:Thing:Code=T1", "M:m/"}, 1, true, false, false},
+      {"where the walk stands", {"M:m", "Shop:Thing:Code=T1", "M:m/"}, 1, false, true, false},
+      {"an end", {"M:m", "Shop:Thing:Code=T1/", "M:m/"}, 1, false, false, false},
+      {"no LINK", {"M:m", "F:f", "M:m/"}, 1, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto list = ListOf(c.texts);
+    AnnotationCommand* link = list->head();
+    for (int i = 0; i < c.link; ++i) link = link->next;
+    if (c.partnered) link->partner = link->next;
+    list->setCurrent(c.current ? link : list->tail());
+    const int count = list->count();
+    const std::string text = link->textString().str();
+    std::vector<std::string> after = Entries(*list);
+    if (c.retired) after.erase(after.begin() + c.link);
+    EXPECT_EQ(list->retireWrittenLink(link), c.retired);
+    EXPECT_EQ(Entries(*list), after);
+    EXPECT_EQ(list->count(), count);
+    PackedTexts::Cursor at;
+    const char* taken = list->writtenLinkTexts().read(at);
+    EXPECT_EQ(taken ? std::string(taken) : "<none>", c.retired ? text : "<none>");
+  }
+}
+
+TEST_F(ListTest, WrittenLinkTextsKeepTheirOrderAndGoWithTheList) {
+  auto list = ListOf({"M:m", "Shop:Thing:Code=T1", "Shop:Book:Code=B1", "M:m/"});
+  list->setCurrent(list->tail());
+  ASSERT_TRUE(list->retireWrittenLink(list->head()->next));
+  ASSERT_TRUE(list->retireWrittenLink(list->head()->next));
+  EXPECT_EQ(Entries(*list), (std::vector<std::string>{"M:m", "M:m/end"}));
+  PackedTexts::Cursor at;
+  EXPECT_STREQ(list->writtenLinkTexts().read(at), "Shop:Thing:Code=T1");
+  EXPECT_STREQ(list->writtenLinkTexts().read(at), "Shop:Book:Code=B1");
+  EXPECT_EQ(list->writtenLinkTexts().read(at), nullptr);
+  list->clear();
+  EXPECT_EQ(list->writtenLinkTexts().size(), 0u);
+}
+
+// Texts of every length, across the blocks they are packed in, one longer
+// than a block, read back in order.
+TEST(PackedTextsTest, TextsComeBackInOrderAcrossBlocks) {
+  PackedTexts texts;
+  std::vector<std::string> kept;
+  for (int i = 0; i < 3000; ++i) kept.push_back(std::string(static_cast<size_t>(i % 97), static_cast<char>('a' + i % 26)));
+  kept.push_back(std::string(200000, 'x'));
+  kept.push_back("");
+  kept.push_back("last");
+  for (const std::string& text : kept) texts.append(text.c_str());
+  EXPECT_EQ(texts.size(), kept.size());
+  PackedTexts::Cursor at;
+  std::vector<std::string> read;
+  while (const char* text = texts.read(at)) read.push_back(text);
+  EXPECT_EQ(read, kept);
+  EXPECT_EQ(texts.read(at), nullptr);
 }
 
 TEST_F(ListTest, DummyAndWoaScansKeepAListWithoutCurrentSo) {

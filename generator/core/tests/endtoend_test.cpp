@@ -224,22 +224,35 @@ std::string CodesIn(const std::string& comments) {
   return codes;
 }
 
+// Each book's block comes before the blocks of the things inside it. A
+// written block's LINK text leaves the command list at once unless a block
+// that holds a section of its own, whose LINK starts stay, stands before
+// it: sections around the nested one are named in document order too.
 TEST_F(EndToEndTest, EveryBlockOfNestedSectionsIsNamedInOrderOnBothRoads) {
   const std::string inner = Section("o:Shop:Thing:shop:Shop:Store:N=Stock:", " " + Display("F:o:Shop:Thing::Code:SAAA:"));
-  for (const bool optimised : {false, true}) {
-    SCOPED_TRACE(optimised ? "optimised" : "plain");
-    if (optimised) BindSettingOverride("OptimizeReportGeneration", "TRUE");
-    Build("Books<OPEN|C:shop:Shop:Store:StoreName=^SMain>\r" +
-          Section("b:Shop:Book:shop:Shop:Store:N=Stock:",
-                  "Book " + Display("F:b:Shop:Book::Title:SAAA:") + ":" + inner + "\r") +
-          "End\r");
-    GenerateBuilt();
-    vorm::base::ResetSettingOverrides();
-    EXPECT_TRUE(result.isOk()) << result.getText().str();
-    // Each book's block, then the blocks of the things inside it.
-    EXPECT_EQ(CodesIn(Comments()), "B1 T1 B1 N1 B2 N1 T1 B1 N1 B2 B2 T1 B1 N1 B2") << Comments();
-    _variant_t no(0);
-    app->GetActiveDocument()->Close(&no);
+  const std::string nested = Section("b:Shop:Book:shop:Shop:Store:N=Stock:",
+                                     "Book " + Display("F:b:Shop:Book::Title:SAAA:") + ":" + inner + "\r");
+  const std::string flat = Section("t:Shop:Thing:shop:Shop:Store:N=Stock:", Display("F:t:Shop:Thing::Code:SAAA:") + "\r");
+  const std::string books = "B1 T1 B1 N1 B2 N1 T1 B1 N1 B2 B2 T1 B1 N1 B2";
+  const struct Case {
+    std::string sections;
+    std::string codes;
+  } cases[] = {
+      {nested, books},
+      {flat + nested + flat, "T1 B1 N1 B2 " + books + " T1 B1 N1 B2"},
+  };
+  for (const Case& c : cases) {
+    for (const bool optimised : {false, true}) {
+      SCOPED_TRACE(std::string(optimised ? "optimised: " : "plain: ") + c.codes);
+      if (optimised) BindSettingOverride("OptimizeReportGeneration", "TRUE");
+      Build("Books<OPEN|C:shop:Shop:Store:StoreName=^SMain>\r" + c.sections + "End\r");
+      GenerateBuilt();
+      vorm::base::ResetSettingOverrides();
+      EXPECT_TRUE(result.isOk()) << result.getText().str();
+      EXPECT_EQ(CodesIn(Comments()), c.codes) << Comments();
+      _variant_t no(0);
+      app->GetActiveDocument()->Close(&no);
+    }
   }
 }
 

@@ -67,7 +67,7 @@
 //     it was read, and the document and comments parts are read as streams,
 //     expanded as they go, one paragraph, table row or comment a tree at a
 //     time.
-//   A piece costs 72 bytes (32-bit links between pieces, see piece_tree.h),
+//   A piece costs 56 bytes (32-bit links between pieces, see piece_tree.h),
 //   and a report row (a paragraph with a comment and a field, and a table row
 //   of three cells) makes about eighteen of them: most of a document's
 //   memory is its pieces.

@@ -1,6 +1,7 @@
 #include "platform/word/model/piece_tree.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -20,7 +21,15 @@
 namespace vorm::word::model {
 
 Node* pieces::g_chunks[pieces::kChunkNumbers];
-static_assert(sizeof(Node) == 64, "a piece grew: most of a large document's memory is its pieces");
+static_assert(sizeof(Node) == 56, "a piece grew: most of a large document's memory is its pieces");
+static_assert((uint32_t{64} << pieces::kLargestClass) == pieces::kMaxChunk);
+
+constexpr bool EveryChunkFitsItsAlignment() {
+  for (uint32_t c = 0; c <= pieces::kLargestClass; ++c)
+    if (pieces::kChunkHeader + (size_t{64} << c) * sizeof(Node) > pieces::ChunkAlign(c)) return false;
+  return true;
+}
+static_assert(EveryChunkFitsItsAlignment(), "a chunk's pieces must lie within its alignment, where their number is found");
 
 namespace {
 
@@ -73,20 +82,21 @@ Nest Combine(const Nest& left, int delta, const Nest& right) {
 }
 
 // The figures of `n`'s subtree. Those kept as kDeep are worked out from
-// the subtrees below; a subtree of fewer than 32,768 pieces always has its
-// own, so few pieces are visited.
+// the subtrees below; a subtree of fewer than 128 pieces always has its
+// own, as does every subtree of a document whose fields and tables nest
+// less than 128 deep, so few pieces are visited.
 Nest Nesting(const Node* n, bool tables) {
   if (!n) return {};
-  const int16_t sum = tables ? n->tSum : n->fSum, max = tables ? n->tMax : n->fMax;
+  const int8_t sum = tables ? n->tSum : n->fSum, max = tables ? n->tMax : n->fMax;
   if (sum != Node::kDeep) return {sum, max};
   return Combine(Nesting(n->l, tables), tables ? TableDelta(n->kind) : FieldDelta(n->kind), Nesting(n->r, tables));
 }
 
-// Keeps figures in 16 bits, or kDeep when they do not fit.
-void Keep(const Nest& nest, int16_t& sum, int16_t& max) {
-  const bool fits = nest.sum > INT16_MIN && nest.sum <= INT16_MAX && nest.max <= INT16_MAX;
-  sum = fits ? static_cast<int16_t>(nest.sum) : Node::kDeep;
-  max = fits ? static_cast<int16_t>(nest.max) : Node::kDeep;
+// Keeps figures in 8 bits, or kDeep when they do not fit.
+void Keep(const Nest& nest, int8_t& sum, int8_t& max) {
+  const bool fits = nest.sum > INT8_MIN && nest.sum <= INT8_MAX && nest.max <= INT8_MAX;
+  sum = fits ? static_cast<int8_t>(nest.sum) : Node::kDeep;
+  max = fits ? static_cast<int8_t>(nest.max) : Node::kDeep;
 }
 
 // Text changes move only lengths: counts and nesting belong to other pieces.
@@ -191,11 +201,34 @@ class TextBlocks {
 
 }  // namespace
 
+namespace {
+
+// A chunk's memory: its number, then its pieces, from a multiple of its
+// alignment on. Taken as it is asked for (an aligned operator new would
+// round it up to a multiple of the alignment).
+struct ChunkFree {
+  void operator()(void* memory) const { std::free(memory); }
+};
+using ChunkMemory = std::unique_ptr<void, ChunkFree>;
+
+ChunkMemory NewChunkMemory(size_t bytes, size_t align) {
+  void* memory = nullptr;
+  if (posix_memalign(&memory, align, bytes) != 0) throw std::bad_alloc();
+  return ChunkMemory(memory);
+}
+
+Node* PiecesOf(const ChunkMemory& memory) {
+  return reinterpret_cast<Node*>(static_cast<char*>(memory.get()) + pieces::kChunkHeader);
+}
+
+}  // namespace
+
 // Where a story's pieces and text live.
 struct PieceTree::Store {
-  std::vector<std::unique_ptr<Node[]>> chunks;
+  std::vector<ChunkMemory> chunks;
   std::vector<uint32_t> numbers;   // of the chunks
   size_t chunkSize = 0, used = 0;  // size of the last chunk, nodes handed out of it
+  uint32_t chunkClass = 0;         // of the last chunk
   uint32_t free = 0;               // pieces given back, linked through `r`
   TextBlocks<char> narrow;         // text of one-byte pieces
   TextBlocks<char32_t> wide;       // text of the others
@@ -203,12 +236,11 @@ struct PieceTree::Store {
 
   ~Store() {
     // Pieces given back are poisoned; the chunks go back whole.
-    for (size_t i = 0; i < chunks.size(); ++i) VORM_UNPOISON(chunks[i].get(), ChunkSize(i) * sizeof(Node));
+    for (size_t i = 0; i < chunks.size(); ++i) VORM_UNPOISON(PiecesOf(chunks[i]), ChunkSize(i) * sizeof(Node));
     for (uint32_t number : numbers) ReleaseChunkNumber(number);
   }
-  static size_t ChunkSize(size_t index) {
-    return std::min<size_t>(size_t{64} << std::min<size_t>(index, 6), pieces::kMaxChunk);
-  }
+  static uint32_t ChunkClass(size_t index) { return static_cast<uint32_t>(std::min<size_t>(index, pieces::kLargestClass)); }
+  static size_t ChunkSize(size_t index) { return size_t{64} << ChunkClass(index); }
 
   Node* alloc() {
     if (free) {
@@ -219,21 +251,24 @@ struct PieceTree::Store {
     }
     if (used == chunkSize) {
       const size_t size = ChunkSize(chunks.size());
-      auto chunk = std::make_unique<Node[]>(size);
+      chunkClass = ChunkClass(chunks.size());
+      ChunkMemory chunk = NewChunkMemory(pieces::kChunkHeader + size * sizeof(Node), pieces::ChunkAlign(chunkClass));
       numbers.reserve(numbers.size() + 1);
       chunks.reserve(chunks.size() + 1);
-      const uint32_t number = TakeChunkNumber(chunk.get());
+      const uint32_t number = TakeChunkNumber(PiecesOf(chunk));
+      *static_cast<uint32_t*>(chunk.get()) = number;
       numbers.push_back(number);
-      for (size_t i = 0; i < size; ++i) chunk[i].self = (number << pieces::kChunkBits) | static_cast<uint32_t>(i);
       chunks.push_back(std::move(chunk));
       chunkSize = size;
       used = 0;
     }
-    return &chunks.back()[used++];
+    Node* n = new (PiecesOf(chunks.back()) + used++) Node();
+    n->chunkClass = chunkClass;
+    return n;
   }
   void release(Node* n) {
     n->r = Link::Of(free);
-    free = n->self;
+    free = pieces::NumberOf(n);
     VORM_POISON(n, sizeof(Node));
   }
   void waste(const Node* n, size_t count) { (n->wide ? wideWaste : narrowWaste) += count; }
@@ -257,9 +292,9 @@ PieceTree::~PieceTree() = default;
 
 Node* PieceTree::newNode(PieceKind kind) {
   Node* n = store_->alloc();
-  const uint32_t self = n->self;
+  const uint32_t chunkClass = n->chunkClass;
   *n = Node{};
-  n->self = self;
+  n->chunkClass = chunkClass;
   n->kind = kind;
   Update(n);
   return n;

@@ -17,11 +17,14 @@
 //
 // Pieces are most of a large document's memory, so they are kept small:
 // chunks are numbered process-wide, the tree's links are 32-bit numbers of
-// pieces (chunk and place in it) rather than pointers, a piece's treap
-// priority is a hash of its number, format ids share a word with the kind,
-// the comment marks of the main story and the comment text marks of the
-// comments story share a counter, and the nesting figures are 16 bits
-// wide: 64 bytes a piece.
+// pieces (chunk and place in it) rather than pointers, a piece's number is
+// worked out from its address (a chunk starts, with its number, at a
+// multiple of a power of two its piece knows) rather than kept in it, a
+// piece's treap priority
+// is a hash of its number, format ids share a word with the kind, the
+// comment marks of the main story and the comment text marks of the
+// comments story share a counter, and the nesting figures are 8 bits wide:
+// 56 bytes a piece.
 #pragma once
 
 #include <cstddef>
@@ -97,8 +100,15 @@ namespace pieces {
 inline constexpr int kChunkBits = 12;
 inline constexpr uint32_t kMaxChunk = uint32_t{1} << kChunkBits;  // pieces in the largest chunk
 inline constexpr uint32_t kChunkNumbers = uint32_t{1} << (32 - kChunkBits);
+// Chunks of class c hold 64 << c pieces (c up to kLargestClass). A chunk's
+// memory starts at a multiple of ChunkAlign(c) with the chunk's number; its
+// pieces follow from kChunkHeader on.
+inline constexpr uint32_t kLargestClass = 6;
+inline constexpr uintptr_t kChunkHeader = 64;
+constexpr uintptr_t ChunkAlign(uint32_t chunkClass) { return uintptr_t{4096} << chunkClass; }
 extern Node* g_chunks[kChunkNumbers];  // written when a chunk is made, under a lock
 inline Node* At(uint32_t number);
+inline uint32_t NumberOf(const Node* n);
 }  // namespace pieces
 
 // A link of the tree, read and written as a pointer to the piece.
@@ -125,16 +135,16 @@ class Link {
 };
 
 struct Node {
-  Link l, r, p;
-  uint32_t self = 0;  // this piece's number, set when its chunk is made
   union {
     void* obj = nullptr;  // the object the piece belongs to; text pieces have none
     TextSpan span;        // text pieces
   };
+  Link l, r, p;
   // Format ids stay below 2^24 (formats.h), which leaves room for the kind,
   // the character and the width beside them.
   uint32_t fmt : 24 = 0;   // run format id
-  PieceKind kind : 8 = PieceKind::Text;
+  PieceKind kind : 5 = PieceKind::Text;
+  uint32_t chunkClass : 3 = 0;  // of the chunk the piece stands in, kept for the piece's life
   uint32_t pfmt : 24 = 0;  // paragraph format id (paragraph and cell marks)
   uint32_t ch : 7 = 0;     // the character of a one-character piece (all are below 128)
   uint32_t wide : 1 = 0;   // text pieces: kept four bytes a character
@@ -142,12 +152,12 @@ struct Node {
   int32_t len = 0;
   int32_t cnt[kCountSlots] = {};
   // Field nesting (+1 begin, -1 end: the sum and the max suffix sum) and
-  // table nesting (+1 start, -1 end), in 16 bits: a subtree whose figures
-  // do not fit (pieces nested tens of thousands deep) holds kDeep and they
-  // are worked out from its subtrees when read (Nesting in the .cpp).
-  int16_t fSum = 0, fMax = 0;
-  int16_t tSum = 0, tMax = 0;
-  static constexpr int16_t kDeep = INT16_MIN;
+  // table nesting (+1 start, -1 end), in 8 bits: a subtree whose figures
+  // do not fit (pieces nested more than a hundred deep) holds kDeep and
+  // they are worked out from its subtrees when read (Nesting in the .cpp).
+  int8_t fSum = 0, fMax = 0;
+  int8_t tSum = 0, tMax = 0;
+  static constexpr int8_t kDeep = INT8_MIN;
 
   int32_t own() const {
     if (kind == PieceKind::Text) return span.size;
@@ -156,7 +166,7 @@ struct Node {
   // The treap priority: fixed by the number, so a document builds the same
   // tree on every run.
   uint32_t prio() const {
-    uint32_t h = self * 0x9E3779B1u;
+    uint32_t h = pieces::NumberOf(this) * 0x9E3779B1u;
     h ^= h >> 16;
     h *= 0x85EBCA6Bu;
     h ^= h >> 13;
@@ -164,11 +174,17 @@ struct Node {
   }
 };
 
-Link::Link(Node* n) : n_(n ? n->self : 0) {}
-bool Link::leadsTo(const Node* n) const { return n_ == (n ? n->self : 0); }
+Link::Link(Node* n) : n_(n ? pieces::NumberOf(n) : 0) {}
+bool Link::leadsTo(const Node* n) const { return n_ == (n ? pieces::NumberOf(n) : 0); }
 
 // Chunk number 0 stands for no chunk: number 0 reads as null without a test.
 Node* pieces::At(uint32_t number) { return g_chunks[number >> kChunkBits] + (number & (kMaxChunk - 1)); }
+uint32_t pieces::NumberOf(const Node* n) {
+  const uintptr_t at = reinterpret_cast<uintptr_t>(n);
+  const uintptr_t chunk = at & ~(ChunkAlign(n->chunkClass) - 1);
+  const auto place = static_cast<uint32_t>((at - chunk - kChunkHeader) / sizeof(Node));
+  return *reinterpret_cast<const uint32_t*>(chunk) << kChunkBits | place;
+}
 
 // The characters of a text piece, read in place. Valid until the story's
 // text changes.

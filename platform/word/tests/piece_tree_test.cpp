@@ -214,7 +214,7 @@ TEST(WordPieceTree, NestingDeeperThanAPiecesFiguresStaysRight) {
     for (const Node* n : nodes) deep += (tables ? n->tSum : n->fSum) == Node::kDeep;
     EXPECT_GT(deep, 0);
     EXPECT_EQ(t.lastUnmatched(tables, middle), opens.back());
-    for (int k : {0, 1, 17, 32766, 32767, 32768, 39998}) {
+    for (int k : {0, 1, 17, 126, 127, 128, 129, 255, 256, 32766, 32767, 32768, 39998}) {
       EXPECT_EQ(t.lastUnmatched(tables, closes[k]), opens[kDepth - 1 - k]) << "tables " << tables << ", end " << k;
       EXPECT_EQ(t.lastUnmatched(tables, opens[k]), k == 0 ? nullptr : opens[k - 1]) << "tables " << tables;
     }
@@ -224,6 +224,33 @@ TEST(WordPieceTree, NestingDeeperThanAPiecesFiguresStaysRight) {
     FreeAll(t, t.detach(from, PieceTree::Position(after[99]) + 1));
     ASSERT_EQ(TreeFaults(t), "") << "tables " << tables;
     EXPECT_EQ(t.lastUnmatched(tables, closes[100]), opens[kDepth - 101]);
+  }
+}
+
+// A piece's number is worked out from where it stands: every piece of every
+// chunk (the small first chunks and the largest, of two trees at once) is
+// reached again through its number, given back and handed out again, and
+// two pieces never share a number.
+TEST(WordPieceTree, EveryPieceIsFoundAgainByItsNumber) {
+  constexpr int kPieces = 3 * 4096 + 64 + 128 + 256 + 512 + 1024 + 2048 + 5;
+  PieceTree a, b;
+  std::vector<Node*> nodes;
+  for (int i = 0; i < kPieces; ++i) nodes.push_back((i % 3 == 0 ? b : a).newNode(PieceKind::ParaMark));
+  std::vector<uint32_t> numbers;
+  for (Node* n : nodes) {
+    const Link link(n);
+    ASSERT_TRUE(link.leadsTo(n));
+    ASSERT_EQ(static_cast<Node*>(link), n);
+    numbers.push_back(link.number());
+  }
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end());
+  // Pieces given back come out again with their numbers.
+  a.freeNode(nodes[1]);
+  a.freeNode(nodes[kPieces - 1]);
+  for (Node* n : {a.newNode(PieceKind::Text), a.newNode(PieceKind::Text)}) {
+    EXPECT_TRUE(n == nodes[1] || n == nodes[kPieces - 1]);
+    EXPECT_EQ(static_cast<Node*>(Link(n)), n);
   }
 }
 
