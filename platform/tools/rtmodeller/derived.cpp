@@ -1,8 +1,9 @@
 // What the tool derives from the rest of the model when the file gives a
 // member no value: an object's class identity, its model, the model's file
-// path (as it was opened), its tool properties looked up by tool and name,
-// the model-wide and package-wide lists, the look-ups by unique id and
-// name, and the parents of packages and views.
+// path (as it was opened), whether it is shown and whether a view shows an
+// element, its tool properties looked up by tool and name, the model-wide
+// and package-wide lists, the look-ups by unique id and name, and the
+// parents of packages and views.
 #include <algorithm>
 #include <set>
 #include <string>
@@ -68,6 +69,12 @@ std::optional<Value> IdentifyClass(const ModelState&, const ObjectRecord& o, con
 }
 std::optional<Value> IsClass(const ModelState&, const ObjectRecord& o, const Args& a) { return IsKind(o, a.at(0)); }
 std::optional<Value> ModelOf(const ModelState& m, const ObjectRecord&, const Args&) { return Ref{m.model().id}; }
+// The tool shows every element it is asked to.
+std::optional<Value> Shows(const ModelState&, const ObjectRecord&, const Args&) { return true; }
+std::optional<Value> HasItem(const ModelState&, const ObjectRecord& o, const Args&) {
+  const Value* item = o.Find(kinds::view::Item.id);
+  return item != nullptr && std::holds_alternative<Ref>(*item);
+}
 std::optional<Value> FileName(const ModelState& m, const ObjectRecord&, const Args&) { return m.file().path; }
 std::optional<Value> QualifiedName(const ModelState&, const ObjectRecord& o, const Args&) { return o.id; }
 
@@ -130,6 +137,8 @@ constexpr Derivation kDerivations[] = {
     {kinds::element::FindProperty.id, FindProperty},
     {kinds::element::GetToolProperties.id, ToolProperties},
     {kinds::element::GetToolNames.id, ToolNames},
+    {kinds::modelelement::OpenSpecification.id, Shows},
+    {kinds::view::HasItem.id, HasItem},
     {kinds::model::GetFileName.id, FileName},
     {kinds::model::FindElements.id, FindElements},
     {kinds::model::FindElementWithID.id, FindWithId},

@@ -175,6 +175,7 @@ TEST(RtModeller, TheToolDerivesIdentitiesListsLookupsAndParentsTheFileLeavesOut)
   EXPECT_TRUE(Call(pump, kinds::object::IsClass, {_variant_t("ModelElement")}).value.boolVal);
   EXPECT_FALSE(Call(pump, kinds::object::IsClass, {_variant_t("UseCase")}).value.boolVal);
   EXPECT_EQ(Identity(Object(pump, kinds::element::Model)), Identity(model));
+  EXPECT_TRUE(Call(pump, kinds::modelelement::OpenSpecification).value.boolVal);
 
   const std::vector<_variant_t> generate{_variant_t("Code-Gen"), _variant_t("Generate Code")};
   EXPECT_EQ(Text(pump, kinds::element::GetPropertyValue, generate), "True");
@@ -209,6 +210,7 @@ TEST(RtModeller, TheToolDerivesIdentitiesListsLookupsAndParentsTheFileLeavesOut)
   EXPECT_EQ(Text(note, kinds::noteview::Text), "a>b, c\\d");
   EXPECT_EQ(Call(note, kinds::noteview::GetNoteViewType).value.lVal, 1);
   EXPECT_EQ(Identity(Object(note, kinds::view::ParentDiagram)), Identity(tool.Find("D-0001")));
+  EXPECT_FALSE(Call(note, kinds::view::HasItem).value.boolVal) << "a note shows no element";
 
   IDispatchPtr paths = Object(tool.application(), kinds::application::PathMap);
   EXPECT_EQ(Text(paths, kinds::pathmap::GetActualPath, {_variant_t("$ROOT")}), "/srv/plant");
