@@ -10,16 +10,11 @@ namespace vorm::rt {
 
 namespace {
 
-// The string collections of the tool: the count a property, text i a method.
-constexpr ToolMember kStringCount{5070, ToolCall::Get};
-constexpr ToolMember kStringItem{7100, ToolCall::Method};
-constexpr ToolMember kEnumLiteralName{7737, ToolCall::Get};
-constexpr ToolMember kClassIdentity{7121, ToolCall::Method};
 
 const ToolObject& BaseLevel(const CDomainObject& element) { return static_cast<const CBase&>(element).BaseObject(); }
 
 constexpr AttributeRow kBaseRows[] = {
-    {"IdentifyClass", kClassIdentity, AnswerForm::Text},
+    {"IdentifyClass", rtkinds::object::IdentifyClass, AnswerForm::Text},
 };
 
 // One text of the collection as a text element line; false when the answer stops.
@@ -63,7 +58,7 @@ void CBase::ShowInTool(QueryResult& result) {
 void CBase::WriteEnumLiteral(const ToolObject& literal, QueryResult& result) {
   if (!literal) return;
   try {
-    std::string name = literal.Text(kEnumLiteralName);
+    std::string name = literal.Text(rtkinds::enumvalue::Name);
     if (name.compare(0, 2, kEnumLiteralPrefix) == 0) name.erase(0, 2);
     result.Write(kQuerySucceeded, name);
   } catch (const ToolError& error) {
@@ -74,9 +69,9 @@ void CBase::WriteEnumLiteral(const ToolObject& literal, QueryResult& result) {
 void CBase::EmitStringCollection(const ToolObject& strings, QueryResult& result) {
   if (!strings) return;
   try {
-    const short count = strings.Short(kStringCount);
+    const short count = strings.Short(rtkinds::texts::Count);
     for (short i = 1; i <= count; ++i) {
-      if (!EmitString(*this, strings.Text(kStringItem, {_variant_t(i)}), i, result)) return;
+      if (!EmitString(*this, strings.Text(rtkinds::texts::GetAt, {_variant_t(i)}), i, result)) return;
     }
   } catch (const ToolError& error) {
     ReportToolError(*this, error, result);

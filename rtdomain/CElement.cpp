@@ -10,25 +10,11 @@ namespace vorm::rt {
 
 namespace {
 
-constexpr ToolMember kName{5260, ToolCall::Get};
-constexpr ToolMember kModel{5262, ToolCall::Get};
-constexpr ToolMember kUniqueId{7291, ToolCall::Method};
-constexpr ToolMember kQualifiedText{7292, ToolCall::Method};
-constexpr ToolMember kClassIdentity{7121, ToolCall::Method};
-constexpr ToolMember kProperties{7297, ToolCall::Method};
-constexpr ToolMember kAllProperties{7307, ToolCall::Method};
-constexpr ToolMember kSearch{8550, ToolCall::Method};
-constexpr ToolMember kLookUp{8551, ToolCall::Method};
-constexpr ToolMember kLookUpDiagram{8573, ToolCall::Method};
-constexpr ToolMember kClassKindObject{6311, ToolCall::Get};
-constexpr ToolMember kClassKindValue{0, ToolCall::Get};
-constexpr ToolMember kCollectionCount{5030, ToolCall::Get};
-constexpr ToolMember kCollectionItem{7030, ToolCall::Method};
-constexpr ToolMember kViewShowsElement{6971, ToolCall::Method};
-constexpr ToolMember kViewElement{5409, ToolCall::Get};
-constexpr ToolMember kViewIsKind{7120, ToolCall::Method};
-constexpr ToolMember kCompositeStateOfView{5552, ToolCall::Get};
-constexpr ToolMember kNestedViews{5451, ToolCall::Get};
+namespace k = rtkinds;
+constexpr const ToolMember& kUniqueId = k::element::GetUniqueID;
+constexpr const ToolMember& kQualifiedText = k::element::GetQualifiedName;
+constexpr const ToolMember& kCollectionCount = k::collection::Count;
+constexpr const ToolMember& kCollectionItem = k::collection::GetAt;
 
 const ToolObject& ElementLevel(const CDomainObject& element) {
   return static_cast<const CElement&>(element).ElementObject();
@@ -47,12 +33,12 @@ void AnswerUniqueId(CDomainObject&, const ToolObject& level, QueryResult& result
 }
 
 constexpr AttributeRow kElementRows[] = {
-    {"Name", kName, AnswerForm::Text},
-    {"Model", kModel, AnswerForm::Element, "CModel", ToolFailure::Describe, ElementModel::None},
+    {"Name", k::element::Name, AnswerForm::Text},
+    {"Model", k::element::Model, AnswerForm::Element, "CModel", ToolFailure::Describe, ElementModel::None},
     {"UniqueID", kUniqueId, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::Own, &AnswerUniqueId},
-    {"ClassIdentity", kClassIdentity, AnswerForm::Text},
-    {"Properties", kProperties, AnswerForm::Elements, "CProperty"},
-    {"AllProperties", kAllProperties, AnswerForm::Elements, "CProperty"},
+    {"ClassIdentity", k::object::IdentifyClass, AnswerForm::Text},
+    {"Properties", k::element::GetProperties, AnswerForm::Elements, "CProperty"},
+    {"AllProperties", k::element::GetAllProperties, AnswerForm::Elements, "CProperty"},
 };
 
 // The substitute identifiers of tool elements without a unique one: one
@@ -123,15 +109,15 @@ constexpr IdentityClass kIdentityClasses[] = {
 };
 
 short ClassKindOf(const ToolObject& tool) {
-  const ToolObject kind = tool.Object(kClassKindObject);
-  return kind ? kind.Short(kClassKindValue) : 0;
+  const ToolObject kind = tool.Object(k::cls::ClassKind);
+  return kind ? kind.Short(k::enumvalue::Value) : 0;
 }
 
 // The lookup of a construction key on the tool model; null when nothing
 // answers. `model` is checked by the caller.
 ToolObject SearchToolModel(const ToolObject& toolModel, const std::string& key) {
-  if (key[0] != ':') return toolModel.Object(kLookUp, {_variant_t(key.c_str())});
-  const ToolObject hits = toolModel.Object(kSearch, {_variant_t(key.substr(1).c_str())});
+  if (key[0] != ':') return toolModel.Object(k::model::FindElementWithID, {_variant_t(key.c_str())});
+  const ToolObject hits = toolModel.Object(k::model::FindElements, {_variant_t(key.substr(1).c_str())});
   if (!hits || hits.Short(kCollectionCount) != 1) return ToolObject();
   return hits.Object(kCollectionItem, {_variant_t(static_cast<short>(1))});
 }
@@ -185,12 +171,12 @@ ToolObject CElement::FindToolDiagram(const std::string& key, QueryResult& result
   const ToolObject& toolModel = model->ToolModel();
   if (!toolModel) ReportElementFailure(*this, kMsgNoToolObject, result);
   if (key.empty()) return ToolObject();
-  return toolModel.Object(kLookUpDiagram, {_variant_t(key.c_str())});
+  return toolModel.Object(k::model::FindDiagramWithID, {_variant_t(key.c_str())});
 }
 
 bool CElement::WrapToolObject(CDomainObject* model, const ToolObject& tool, QueryResult& result, int index) {
   if (!tool) return true;
-  const std::string identity = tool.Text(kClassIdentity);
+  const std::string identity = tool.Text(k::object::IdentifyClass);
   const short kind = identity == "Class" ? ClassKindOf(tool) : 0;
   const std::string className = ElementClassForTool(identity, kind);
   if (className.empty()) return true;
@@ -225,12 +211,12 @@ ToolObject FindViewOfElement(const ToolObject& views, const ToolObject& element)
   const short count = views.Short(kCollectionCount);
   for (short i = 1; i <= count; ++i) {
     const ToolObject view = views.Object(kCollectionItem, {_variant_t(i)});
-    if (!view || !view.Boolean(kViewShowsElement)) continue;
-    if (SameToolElement(view.Object(kViewElement), element)) return view;
-    if (!view.Boolean(kViewIsKind, {_variant_t("CompositeStateView")})) continue;
-    const ToolObject state = view.Object(kCompositeStateOfView);
+    if (!view || !view.Boolean(k::view::HasItem)) continue;
+    if (SameToolElement(view.Object(k::view::Item), element)) return view;
+    if (!view.Boolean(k::object::IsClass, {_variant_t("CompositeStateView")})) continue;
+    const ToolObject state = view.Object(k::compositestateview::StateDiagram);
     if (!state) continue;
-    if (ToolObject found = FindViewOfElement(state.Object(kNestedViews), element)) return found;
+    if (ToolObject found = FindViewOfElement(state.Object(k::diagram::ItemViews), element)) return found;
   }
   return ToolObject();
 }

@@ -12,7 +12,7 @@ void AnswerValue(CDomainObject& element, const ToolObject&, QueryResult& result)
 }
 
 constexpr AttributeRow kStringRows[] = {
-    {"Value", ToolMember{0, ToolCall::Get}, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::None,
+    {"Value", ToolMember{}, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::None,
      &AnswerValue},
 };
 

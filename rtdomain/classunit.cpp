@@ -15,9 +15,9 @@ namespace vorm::rt {
 
 namespace {
 
-// Tool collections count from 1: the count is a property, member i a method.
-constexpr ToolMember kCollectionCount{5030, ToolCall::Get};
-constexpr ToolMember kCollectionItem{7030, ToolCall::Method};
+// Tool collections count from 1.
+constexpr const ToolMember& kCollectionCount = rtkinds::collection::Count;
+constexpr const ToolMember& kCollectionItem = rtkinds::collection::GetAt;
 
 void AnswerText(const ToolObject& level, const AttributeRow& row, QueryResult& result) {
   result.Write(kQuerySucceeded, level.Text(row.member));
