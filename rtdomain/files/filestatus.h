@@ -12,9 +12,9 @@ namespace vorm::rt {
 // Messages of the library raised by the file units.
 enum FileMessage : int {
   kFileOk = 0,
-  kMsgNoPictureRequest = 6019,       // the picture folder cannot be made or used
-  kMsgDescriptionNotWritten = 6021,  // %1: the description file that could not be written
-  kMsgDescriptionNotRead = 6022,     // %1: the description file that could not be read
+  kMsgPictureFolderUnusable = 6019,  // no request, or its picture folder cannot be made or used
+  kMsgDescriptionNotWritten = 6022,  // %1: the description file that could not be written
+  kMsgDescriptionNotRead = 6023,     // %1: the description file that could not be read
   kMsgNoMetafile = 6110,             // the tool handed over no enhanced metafile
   kMsgMetafileEmpty = 6111,          // the metafile holds nothing to convert
   kMsgMetafileNotConverted = 6113,   // the metafile does not fit a Windows metafile

@@ -75,7 +75,7 @@ std::string SafePictureName(std::string_view elementId) {
 FileStatus PlanPicture(const std::vector<std::string>* arguments, std::string_view defaultKind,
                        std::string_view elementId, PicturePlan& plan) {
   plan = PicturePlan();
-  if (arguments == nullptr) return FileStatus::Fail(kMsgNoPictureRequest);
+  if (arguments == nullptr) return FileStatus::Fail(kMsgPictureFolderUnusable);
   plan.kind = ArgumentAt(*arguments, kKindArgument);
   if (plan.kind.empty()) plan.kind = std::string(defaultKind);
   if (!KnownKind(plan.kind)) return FileStatus::Fail(kMsgPictureKindUnknown, {plan.kind});
@@ -87,9 +87,9 @@ FileStatus PlanPicture(const std::vector<std::string>* arguments, std::string_vi
   plan.height = NumberOf(ArgumentAt(*arguments, kHeightArgument));
   const std::string& folder = ArgumentAt(*arguments, kFolderArgument);
   // Without a folder there is no place of the request's to write to.
-  if (folder.empty()) return FileStatus::Fail(kMsgNoPictureRequest);
+  if (folder.empty()) return FileStatus::Fail(kMsgPictureFolderUnusable);
   plan.folder = PictureFolder(folder);
-  if (!EnsureFolder(plan.folder)) return FileStatus::Fail(kMsgNoPictureRequest);
+  if (!EnsureFolder(plan.folder)) return FileStatus::Fail(kMsgPictureFolderUnusable);
   plan.path = (plan.folder == "/" ? std::string() : plan.folder) + "/" + SafePictureName(elementId) + "." + plan.kind;
   return FileStatus::Ok();
 }

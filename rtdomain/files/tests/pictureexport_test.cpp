@@ -117,10 +117,10 @@ TEST(PicturePlan, RefusalsComeBeforeAnythingIsMade) {
       {{"Diagram", "k", base + "/new2", "WMF"}, kMsgPictureKindUnknown, {"WMF"}},
       {{"Diagram", "k", base + "/new3", "wmf", "1", "1", "6"}, kMsgPictureUnitUnknown, {"6"}},
       {{"Diagram", "k", base + "/new4", "wmf", "1", "1", "-1"}, kMsgPictureUnitUnknown, {"-1"}},
-      {{"Diagram", "k", ""}, kMsgNoPictureRequest, {}},
-      {{"Diagram", "k"}, kMsgNoPictureRequest, {}},
-      {{"Diagram", "k", base + "/file"}, kMsgNoPictureRequest, {}},
-      {{"Diagram", "k", base + "/missing/deeper"}, kMsgNoPictureRequest, {}},
+      {{"Diagram", "k", ""}, kMsgPictureFolderUnusable, {}},
+      {{"Diagram", "k"}, kMsgPictureFolderUnusable, {}},
+      {{"Diagram", "k", base + "/file"}, kMsgPictureFolderUnusable, {}},
+      {{"Diagram", "k", base + "/missing/deeper"}, kMsgPictureFolderUnusable, {}},
   };
   for (const auto& c : cases) {
     PicturePlan plan;
@@ -129,7 +129,7 @@ TEST(PicturePlan, RefusalsComeBeforeAnythingIsMade) {
     EXPECT_EQ(status.inserts, c.inserts);
   }
   PicturePlan plan;
-  EXPECT_EQ(PlanPicture(nullptr, kDefaultPictureKind, "D1", plan).message, kMsgNoPictureRequest);
+  EXPECT_EQ(PlanPicture(nullptr, kDefaultPictureKind, "D1", plan).message, kMsgPictureFolderUnusable);
   for (const char* made : {"/new1", "/new2", "/new3", "/new4", "/missing"})
     EXPECT_FALSE(std::filesystem::exists(base + made)) << made;
 }
