@@ -3,11 +3,13 @@
 #include "rtdomain/classlist.h"
 
 #include "rtdomain/CBase.h"
+#include "rtdomain/CDiagram.h"
 #include "rtdomain/CElement.h"
 #include "rtdomain/CSString.h"
 #include "rtdomain/dispatcher.h"
 #include "rtdomain/notbuilt.h"
 #include "rtdomain/registry.h"
+#include "rtdomain/schemarequest.h"
 
 namespace vorm::rt {
 
@@ -19,10 +21,12 @@ constexpr RegistrationOf kClassUnits[] = {
     &CBase::Registration,
     &CElement::Registration,
     &CSString::Registration,
+    &CDiagram::Registration,
 };
 
 void BindHooks(DomainHooks& hooks) {
   hooks.firstRefresh = [](QueryResult&) {};
+  hooks.getSchema = &WriteDomainSchema;
 }
 
 }  // namespace
