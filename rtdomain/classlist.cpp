@@ -8,6 +8,7 @@
 #include "rtdomain/CSString.h"
 #include "rtdomain/dispatcher.h"
 #include "rtdomain/notbuilt.h"
+#include "rtdomain/querylogging.h"
 #include "rtdomain/registry.h"
 #include "rtdomain/schemarequest.h"
 
@@ -27,6 +28,7 @@ constexpr RegistrationOf kClassUnits[] = {
 void BindHooks(DomainHooks& hooks) {
   hooks.firstRefresh = [](QueryResult&) {};
   hooks.getSchema = &WriteDomainSchema;
+  hooks.logQuery = &LogQuery;
 }
 
 }  // namespace
@@ -38,6 +40,7 @@ void StartDomainLibrary() {
   for (RegistrationOf registration : kClassUnits) RegisterDomainClass(&registration());
   RegisterNotBuiltClasses();
   BindHooks(Hooks());
+  StartQueryLogs();
 }
 
 }  // namespace vorm::rt
