@@ -12,7 +12,6 @@
 #include "rtdomain/protocol.h"
 #include "rtdomain/request.h"
 #include "rtdomain/schemarequest.h"
-#include "rtdomain/toolmembers.h"
 
 namespace vorm::rt {
 
@@ -20,13 +19,13 @@ namespace {
 
 namespace kinds = vorm::rtkinds;
 
-constexpr ToolMember kVisible = ToolMemberOf(kinds::diagram::Visible);
-constexpr ToolMember kItems = ToolMemberOf(kinds::diagram::Items);
-constexpr ToolMember kDocumentation = ToolMemberOf(kinds::diagram::Documentation);
-constexpr ToolMember kParent = ToolMemberOf(kinds::diagram::Parent);
-constexpr ToolMember kExternalDocuments = ToolMemberOf(kinds::diagram::ExternalDocuments);
-constexpr ToolMember kNoteViews = ToolMemberOf(kinds::diagram::GetNoteViews);
-constexpr ToolMember kPicture = ToolMemberOf(kinds::diagram::GetPicture);
+constexpr ToolMember kVisible = ToolMember(kinds::diagram::Visible);
+constexpr ToolMember kItems = ToolMember(kinds::diagram::Items);
+constexpr ToolMember kDocumentation = ToolMember(kinds::diagram::Documentation);
+constexpr ToolMember kParent = ToolMember(kinds::diagram::Parent);
+constexpr ToolMember kExternalDocuments = ToolMember(kinds::diagram::ExternalDocuments);
+constexpr ToolMember kNoteViews = ToolMember(kinds::diagram::GetNoteViews);
+constexpr ToolMember kPicture = ToolMember(kinds::diagram::GetPicture);
 constexpr int kUnitArgument = 6;
 
 const ToolObject& DiagramLevel(const CDomainObject& element) {

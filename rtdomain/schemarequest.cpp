@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/tools/rtmodeller/kinds/rtkinds.h"
 #include "rtdomain/CBase.h"
 #include "rtdomain/CElement.h"
 #include "rtdomain/dispatcher.h"
@@ -13,7 +14,7 @@
 #include "rtdomain/messages.h"
 #include "rtdomain/registry.h"
 #include "rtdomain/request.h"
-#include "rtdomain/toolmembers.h"
+#include "rtdomain/tool.h"
 
 namespace vorm::rt {
 
@@ -21,20 +22,20 @@ namespace {
 
 namespace kinds = vorm::rtkinds;
 
-constexpr ToolMember kDefaultProperties = ToolMemberOf(kinds::model::DefaultProperties);
-constexpr ToolMember kStoreToolNames = ToolMemberOf(kinds::propertystore::GetToolNames);
-constexpr ToolMember kStoreSetNames = ToolMemberOf(kinds::propertystore::GetSetNames);
-constexpr ToolMember kStoreProperties = ToolMemberOf(kinds::propertystore::GetPropertiesInSet);
-constexpr ToolMember kPropertyName = ToolMemberOf(kinds::property::Name);
-constexpr ToolMember kPropertyValue = ToolMemberOf(kinds::property::Value);
-constexpr ToolMember kClassIdentity = ToolMemberOf(kinds::object::IdentifyClass);
-constexpr ToolMember kElementToolNames = ToolMemberOf(kinds::element::GetToolNames);
-constexpr ToolMember kFindProperty = ToolMemberOf(kinds::element::FindProperty);
-constexpr ToolMember kDefaultValue = ToolMemberOf(kinds::element::GetDefaultPropertyValue);
-constexpr ToolMember kCount = ToolMemberOf(kinds::collection::Count);
-constexpr ToolMember kItem = ToolMemberOf(kinds::collection::GetAt);
-constexpr ToolMember kTextCount = ToolMemberOf(kinds::texts::Count);
-constexpr ToolMember kTextItem = ToolMemberOf(kinds::texts::GetAt);
+constexpr ToolMember kDefaultProperties = ToolMember(kinds::model::DefaultProperties);
+constexpr ToolMember kStoreToolNames = ToolMember(kinds::propertystore::GetToolNames);
+constexpr ToolMember kStoreSetNames = ToolMember(kinds::propertystore::GetSetNames);
+constexpr ToolMember kStoreProperties = ToolMember(kinds::propertystore::GetPropertiesInSet);
+constexpr ToolMember kPropertyName = ToolMember(kinds::property::Name);
+constexpr ToolMember kPropertyValue = ToolMember(kinds::property::Value);
+constexpr ToolMember kClassIdentity = ToolMember(kinds::object::IdentifyClass);
+constexpr ToolMember kElementToolNames = ToolMember(kinds::element::GetToolNames);
+constexpr ToolMember kFindProperty = ToolMember(kinds::element::FindProperty);
+constexpr ToolMember kDefaultValue = ToolMember(kinds::element::GetDefaultPropertyValue);
+constexpr ToolMember kCount = ToolMember(kinds::collection::Count);
+constexpr ToolMember kItem = ToolMember(kinds::collection::GetAt);
+constexpr ToolMember kTextCount = ToolMember(kinds::texts::Count);
+constexpr ToolMember kTextItem = ToolMember(kinds::texts::GetAt);
 constexpr const char kModelClass[] = "CModel";
 
 constexpr ToolType kToolTypes[] = {
