@@ -4,6 +4,10 @@
 
 #include "rtdomain/CBase.h"
 #include "rtdomain/CElement.h"
+#include "rtdomain/CExternalDocument.h"
+#include "rtdomain/CModelElement.h"
+#include "rtdomain/CNoteView.h"
+#include "rtdomain/CProperty.h"
 #include "rtdomain/CSString.h"
 #include "rtdomain/dispatcher.h"
 #include "rtdomain/notbuilt.h"
@@ -19,6 +23,7 @@ constexpr RegistrationOf kClassUnits[] = {
     &CBase::Registration,
     &CElement::Registration,
     &CSString::Registration,
+    &CModelElement::Registration, &CNoteView::Registration, &CExternalDocument::Registration, &CProperty::Registration,
 };
 
 void BindHooks(DomainHooks& hooks) {
