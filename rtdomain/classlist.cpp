@@ -3,6 +3,7 @@
 #include "rtdomain/classlist.h"
 
 #include "rtdomain/CBase.h"
+#include "rtdomain/CDiagram.h"
 #include "rtdomain/CElement.h"
 #include "rtdomain/CExternalDocument.h"
 #include "rtdomain/CModelElement.h"
@@ -12,6 +13,7 @@
 #include "rtdomain/dispatcher.h"
 #include "rtdomain/notbuilt.h"
 #include "rtdomain/registry.h"
+#include "rtdomain/schemarequest.h"
 
 namespace vorm::rt {
 
@@ -23,11 +25,13 @@ constexpr RegistrationOf kClassUnits[] = {
     &CBase::Registration,
     &CElement::Registration,
     &CSString::Registration,
+    &CDiagram::Registration,
     &CModelElement::Registration, &CNoteView::Registration, &CExternalDocument::Registration, &CProperty::Registration,
 };
 
 void BindHooks(DomainHooks& hooks) {
   hooks.firstRefresh = [](QueryResult&) {};
+  hooks.getSchema = &WriteDomainSchema;
 }
 
 }  // namespace
