@@ -57,7 +57,7 @@ void CModelElement::ShowInTool(QueryResult& result) {
     return;
   }
   const ToolObject application = ToolApplication();
-  application.Put(k::application::Visible, _variant_t(true));
+  application.Put(k::application::Visible.id, _variant_t(true));
 }
 
 const ToolObject& ToolModelOf(const CDomainObject* model) {

@@ -124,8 +124,8 @@ void CNoteView::ShowInTool(QueryResult& result) {
     return;
   }
   const ToolObject application = ToolApplication();
-  application.Put(k::application::Visible, _variant_t(true));
-  noteView_.Object(k::view::ParentDiagram).Put(k::diagram::Visible, _variant_t(true));
+  application.Put(k::application::Visible.id, _variant_t(true));
+  noteView_.Object(k::view::ParentDiagram).Put(k::diagram::Visible.id, _variant_t(true));
 }
 
 }  // namespace vorm::rt

@@ -39,8 +39,8 @@ constexpr AttributeRow kPropertyRows[] = {
 // that member of each class of the collection in turn, the first hit winning.
 struct OwnerSearch {
   const char* ownerClass;
-  const ToolMember* collection;
-  const ToolMember* perClass = nullptr;
+  const rtkinds::Member* collection;
+  const rtkinds::Member* perClass = nullptr;
 };
 constexpr OwnerSearch kOwnerSearches[] = {
     {"CClass", &k::model::GetAllClasses},
