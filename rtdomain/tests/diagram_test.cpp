@@ -37,6 +37,7 @@ namespace {
 namespace kinds = vorm::rtkinds;
 
 const std::string kDiagramsModel = VORM_RTDOMAIN_TEST_MODELS "/diagrams.rtm";
+constexpr const char kAddInKey[] = "SOFTWARE\\Halvern Software\\VormWord";
 
 // The model of the requests: the tool's open model as "CModel>diagrams".
 class DiagramsModel : public CBase {
@@ -89,12 +90,15 @@ class RtDiagram : public RtTest {
     ASSERT_TRUE(element->Attach(nullptr, toolModel_.get(), result, 0, nullptr)) << result.GetText();
     ASSERT_TRUE(ElementCache::Add(element, result)) << result.GetText();
     userData_ = vorm::testing::NewFolder("userdata");
-    ASSERT_EQ(win::WriteRegistryString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software\\VormWord", "USER_DATA",
-                                       userData_),
-              ERROR_SUCCESS);
+    ASSERT_EQ(win::WriteRegistryString(HKEY_LOCAL_MACHINE, kAddInKey, "USER_DATA", userData_), ERROR_SUCCESS);
   }
   void TearDown() override {
     RtTest::TearDown();
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kAddInKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+      RegDeleteValueA(key, "USER_DATA");
+      RegCloseKey(key);
+    }
     ForgetToolProperties();
     toolModel_.Reset();
     if (ToolApplication()) ToolApplication().Invoke(kinds::application::Exit);
