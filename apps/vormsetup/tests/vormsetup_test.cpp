@@ -288,6 +288,34 @@ TEST(VormSetup, RegistersTheWebPageGeneratorThatTheAddInCreates) {
 }
 #endif
 
+#ifdef VORM_RTMODELLER
+TEST(VormSetup, RegistersTheRealTimeModellingTool) {
+  const std::string libdir = vorm::testing::NewFolder("rtlib");
+  fs::create_symlink(VORM_RTMODELLER, libdir + "/libZeltRTModeller.so");
+  SetupOptions options = Options(libdir);
+  std::ostringstream out;
+  ASSERT_TRUE(RunSetup(options, out).ok) << out.str();
+  EXPECT_NE(out.str().find("ZeltRT.Application"), std::string::npos) << out.str();
+
+  ASSERT_EQ(CoInitialize(nullptr), S_OK);
+  {
+    IDispatchPtr tool;
+    ASSERT_EQ(tool.CreateInstance("zeltrt.application"), S_OK);
+    OLECHAR exitName[] = u"Exit";
+    LPOLESTR names[] = {exitName};
+    DISPID exit = 0;
+    ASSERT_EQ(tool->GetIDsOfNames(IID_NULL, names, 1, 0, &exit), S_OK);
+    DISPPARAMS none{};
+    EXPECT_EQ(tool->Invoke(exit, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), S_OK);
+  }
+  options.unregister = true;
+  ASSERT_TRUE(RunSetup(options, out).ok) << out.str();
+  CLSID clsid{};
+  EXPECT_TRUE(FAILED(CLSIDFromProgID(u"ZeltRT.Application", &clsid)));
+  CoUninitialize();
+}
+#endif
+
 }  // namespace
 
 #ifdef VORM_ORCHARD_LIBRARY

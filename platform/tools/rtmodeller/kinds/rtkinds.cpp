@@ -1,0 +1,160 @@
+// The row tables of the tool's object kinds and their lookups.
+#include "platform/tools/rtmodeller/kinds/rtkinds.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+
+namespace vorm::rtkinds {
+namespace {
+
+constexpr Member kObjectRows[] = {object::IsClass, object::IdentifyClass};
+constexpr Member kCollectionRows[] = {collection::Count, collection::GetAt, collection::FindById};
+constexpr Member kTextsRows[] = {texts::Count, texts::GetAt};
+constexpr Member kEnumRows[] = {enumvalue::Value, enumvalue::Name};
+constexpr Member kApplicationRows[] = {application::Visible, application::CurrentModel, application::PathMap,
+                                       application::OpenModel, application::Exit};
+constexpr Member kPathMapRows[] = {pathmap::GetActualPath};
+constexpr Member kPropertyStoreRows[] = {propertystore::GetPropertiesInSet, propertystore::GetToolNames,
+                                         propertystore::GetSetNames};
+constexpr Member kPropertyRows[] = {property::Name, property::Value, property::PropertyType, property::ToolName,
+                                    property::Type};
+constexpr Member kElementRows[] = {element::Name, element::Model, element::GetUniqueID, element::GetQualifiedName,
+                                   element::GetProperties, element::GetPropertyValue,
+                                   element::GetDefaultPropertyValue, element::FindProperty,
+                                   element::GetAllProperties, element::GetToolProperties, element::GetToolNames};
+constexpr Member kModelElementRows[] = {modelelement::Documentation, modelelement::Stereotype,
+                                        modelelement::ExternalDocuments, modelelement::OpenSpecification};
+constexpr Member kModelRows[] = {
+    model::LogicalPackages, model::RootLogicalPackage, model::RootComponentPackage, model::DeploymentDiagram,
+    model::UseCases, model::RootUseCasePackage, model::DefaultProperties, model::RootDeploymentPackage,
+    model::GetFileName, model::GetSelectedClasses, model::GetSelectedLogicalPackages,
+    model::GetSelectedComponents, model::GetSelectedComponentPackages, model::GetAllClasses,
+    model::GetAllLogicalPackages, model::GetAllComponents, model::GetAllComponentPackages,
+    model::GetSelectedUseCases, model::GetAllUseCases, model::GetAllAssociations, model::FindElements,
+    model::FindElementWithID, model::GetAllCapsules, model::GetAllProtocols, model::GetSelectedCapsules,
+    model::GetSelectedProtocols, model::FindDiagramWithID};
+constexpr Member kClassifierRows[] = {classifier::GetGeneralizations, classifier::GetAssociationEnds,
+                                      classifier::GetRealizeRelations, classifier::GetUsesRelations};
+constexpr Member kClassRows[] = {cls::Attributes, cls::Operations, cls::ClassKind, cls::GetNestedClasses};
+constexpr Member kUseCaseRows[] = {usecase::Rank, usecase::Diagrams, usecase::GetSuperUseCases,
+                                   usecase::StateMachineOwner};
+constexpr Member kLogicalPackageRows[] = {
+    logicalpackage::Global, logicalpackage::Classes, logicalpackage::LogicalPackages,
+    logicalpackage::ParentLogicalPackage, logicalpackage::Diagrams, logicalpackage::Associations,
+    logicalpackage::UseCases, logicalpackage::Capsules, logicalpackage::Protocols, logicalpackage::Collaborations,
+    logicalpackage::IsRootPackage, logicalpackage::GetAllClasses, logicalpackage::GetAllLogicalPackages,
+    logicalpackage::GetAssignedComponentPackage, logicalpackage::HasAssignedComponentPackage,
+    logicalpackage::GetAllUseCases, logicalpackage::GetDependencies, logicalpackage::GetAllCapsules,
+    logicalpackage::GetAllProtocols, logicalpackage::GetGeneralizations, logicalpackage::GetSuperLogicalPackages,
+    logicalpackage::GetSubLogicalPackages, logicalpackage::StateMachineOwner};
+constexpr Member kStateMachineOwnerRows[] = {statemachineowner::StateMachines};
+constexpr Member kPackageDependencyRows[] = {packagedependency::HasSupplier, packagedependency::GetClient,
+                                             packagedependency::GetSupplier};
+constexpr Member kAssociationRows[] = {association::Ends};
+constexpr Member kAssociationEndRows[] = {associationend::Aggregate, associationend::Association};
+constexpr Member kDiagramRows[] = {diagram::Visible, diagram::ItemViews, diagram::Items, diagram::Documentation,
+                                   diagram::Parent, diagram::ExternalDocuments, diagram::GetNoteViews,
+                                   diagram::GetPicture};
+constexpr Member kClassDiagramRows[] = {classdiagram::IsUseCaseDiagram};
+constexpr Member kViewRows[] = {view::Item, view::ParentDiagram, view::HasItem};
+constexpr Member kCompositeStateViewRows[] = {compositestateview::StateDiagram};
+constexpr Member kNoteViewRows[] = {noteview::Text, noteview::GetNoteViewType};
+constexpr Member kExternalDocumentRows[] = {externaldocument::Path, externaldocument::URL,
+                                            externaldocument::ParentLogicalPackage, externaldocument::IsURL};
+
+constexpr IID kModelElementIids[] = {kModelElementIid};
+constexpr IID kDiagramIids[] = {kDiagramIid};
+constexpr IID kLogicalPackageIids[] = {kLogicalPackageIid};
+constexpr IID kUseCaseIids[] = {kUseCaseIid};
+
+// Bases first: a kind names its base by address.
+constexpr Kind kObject{"Object", nullptr, kObjectRows, {}, true};
+constexpr Kind kCollection{"Collection", &kObject, kCollectionRows, {}};
+constexpr Kind kTexts{"Texts", &kObject, kTextsRows, {}};
+constexpr Kind kEnum{"Enum", &kObject, kEnumRows, {}};
+constexpr Kind kApplication{"Application", &kObject, kApplicationRows, {}};
+constexpr Kind kPathMap{"PathMap", &kObject, kPathMapRows, {}};
+constexpr Kind kPropertyStore{"PropertyStore", &kObject, kPropertyStoreRows, {}};
+constexpr Kind kProperty{"Property", &kObject, kPropertyRows, {}};
+constexpr Kind kStructuredProperty{"StructuredProperty", &kProperty, {}, {}};
+constexpr Kind kElement{"Element", &kObject, kElementRows, {}, true};
+constexpr Kind kModelElement{"ModelElement", &kElement, kModelElementRows, kModelElementIids, true};
+constexpr Kind kModel{"Model", &kModelElement, kModelRows, {}};
+constexpr Kind kClassifier{"Classifier", &kModelElement, kClassifierRows, {}, true};
+constexpr Kind kClass{"Class", &kClassifier, kClassRows, {}};
+constexpr Kind kUseCase{"UseCase", &kClassifier, kUseCaseRows, kUseCaseIids};
+constexpr Kind kCapsule{"Capsule", &kClassifier, {}, {}};
+constexpr Kind kProtocol{"Protocol", &kClassifier, {}, {}};
+constexpr Kind kLogicalPackage{"LogicalPackage", &kModelElement, kLogicalPackageRows, kLogicalPackageIids};
+constexpr Kind kComponent{"Component", &kModelElement, {}, {}};
+constexpr Kind kComponentPackage{"ComponentPackage", &kModelElement, {}, {}};
+constexpr Kind kDeploymentPackage{"DeploymentPackage", &kModelElement, {}, {}};
+constexpr Kind kCollaboration{"Collaboration", &kModelElement, {}, {}};
+constexpr Kind kStateMachineOwner{"StateMachineOwner", &kElement, kStateMachineOwnerRows, {}};
+constexpr Kind kStateMachine{"StateMachine", &kModelElement, {}, {}};
+constexpr Kind kAttribute{"Attribute", &kModelElement, {}, {}};
+constexpr Kind kOperation{"Operation", &kModelElement, {}, {}};
+constexpr Kind kLogicalPackageDependency{"LogicalPackageDependency", &kModelElement, kPackageDependencyRows, {}};
+constexpr Kind kClassDependency{"ClassDependency", &kModelElement, {}, {}};
+constexpr Kind kRealizeRelation{"RealizeRelation", &kModelElement, {}, {}};
+constexpr Kind kInheritRelation{"InheritRelation", &kModelElement, {}, {}};
+constexpr Kind kAssociation{"Association", &kModelElement, kAssociationRows, {}};
+constexpr Kind kAssociationEnd{"AssociationEnd", &kModelElement, kAssociationEndRows, {}};
+constexpr Kind kDiagram{"Diagram", &kElement, kDiagramRows, kDiagramIids, true};
+constexpr Kind kClassDiagram{"ClassDiagram", &kDiagram, kClassDiagramRows, {}};
+constexpr Kind kDeploymentDiagram{"DeploymentDiagram", &kDiagram, {}, {}};
+constexpr Kind kStateDiagram{"StateDiagram", &kDiagram, {}, {}};
+constexpr Kind kView{"View", &kObject, kViewRows, {}};
+constexpr Kind kCompositeStateView{"CompositeStateView", &kView, kCompositeStateViewRows, {}};
+constexpr Kind kNoteView{"NoteView", &kView, kNoteViewRows, {}};
+constexpr Kind kExternalDocument{"ExternalDocument", &kObject, kExternalDocumentRows, {}};
+
+constexpr const Kind* kKinds[] = {
+    &kObject, &kCollection, &kTexts, &kEnum, &kApplication, &kPathMap, &kPropertyStore, &kProperty,
+    &kStructuredProperty, &kElement, &kModelElement, &kModel, &kClassifier, &kClass, &kUseCase, &kCapsule,
+    &kProtocol, &kLogicalPackage, &kComponent, &kComponentPackage, &kDeploymentPackage, &kCollaboration,
+    &kStateMachineOwner, &kStateMachine, &kAttribute, &kOperation, &kLogicalPackageDependency,
+    &kClassDependency, &kRealizeRelation, &kInheritRelation, &kAssociation, &kAssociationEnd, &kDiagram,
+    &kClassDiagram, &kDeploymentDiagram, &kStateDiagram, &kView, &kCompositeStateView, &kNoteView,
+    &kExternalDocument};
+
+bool SameName(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+template <typename Match>
+const Member* FindAlongBases(const Kind& kind, Match match) {
+  for (const Kind* k = &kind; k != nullptr; k = k->base) {
+    auto found = std::ranges::find_if(k->members, match);
+    if (found != k->members.end()) return &*found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const Kind* FindKind(std::string_view name) {
+  auto found = std::ranges::find_if(kKinds, [&](const Kind* k) { return k->name == name; });
+  return found == std::end(kKinds) ? nullptr : *found;
+}
+
+std::span<const Kind* const> AllKinds() { return kKinds; }
+
+const Member* FindMember(const Kind& kind, DISPID id) {
+  return FindAlongBases(kind, [id](const Member& m) { return m.id == id; });
+}
+
+const Member* FindMemberByName(const Kind& kind, std::string_view name) {
+  return FindAlongBases(kind, [name](const Member& m) { return SameName(m.name, name); });
+}
+
+bool HasInterface(const Kind& kind, REFIID iid) {
+  for (const Kind* k = &kind; k != nullptr; k = k->base)
+    if (std::ranges::find(k->interfaces, iid) != k->interfaces.end()) return true;
+  return false;
+}
+
+}  // namespace vorm::rtkinds
