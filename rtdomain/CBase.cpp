@@ -41,7 +41,13 @@ VORM_RT_DEFINE_CLASS_UNIT(CBase, CreateEmptyInstance, nullptr, MakeAttributeTabl
 bool CBase::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index, CDomainObject* parent) {
   if (tool == nullptr) return false;
   if (base_.get() != tool) base_ = ToolObject(tool);
-  return CDomainObject::Attach(model, tool, result, index, parent);
+  try {
+    return CDomainObject::Attach(model, tool, result, index, parent);
+  } catch (const ToolError& error) {
+    // The key's identifier is read from the tool.
+    ReportToolError(*this, error, result);
+    return false;
+  }
 }
 
 void CBase::Display(QueryResult& result) { ShowInTool(result); }
