@@ -3,7 +3,6 @@
 
 #include "rtdomain/CSString.h"
 #include "rtdomain/messages.h"
-#include "rtdomain/protocol.h"
 #include "rtdomain/request.h"
 
 namespace vorm::rt {
@@ -23,15 +22,7 @@ bool EmitString(CBase& owner, const std::string& text, int index, QueryResult& r
   auto* element = dynamic_cast<CSString*>(object.get());
   if (element == nullptr) return false;
   element->AttachValue(nullptr, text, result, index, &owner);
-  if (!result.Ok()) return false;
-  if (!element->IsValid()) {
-    ReportElementFailure(owner, kMsgCollectionMemberInvalid, result);
-    return false;
-  }
-  const std::string key = element->GetKey();
-  if (!ElementCache::Contains(key) && !ElementCache::Add(object, result)) return false;
-  result.AppendLine(EscapeResultText(key));
-  return true;
+  return AnswerAttachedElement(std::move(object), owner, result);
 }
 
 }  // namespace
