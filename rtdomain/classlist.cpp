@@ -1,0 +1,46 @@
+// The library's element classes, in registry order, and the hooks of its
+// units: see classlist.h. A new class unit adds its line here.
+#include "rtdomain/classlist.h"
+
+#include "rtdomain/CBase.h"
+#include "rtdomain/CDiagram.h"
+#include "rtdomain/CElement.h"
+#include "rtdomain/CSString.h"
+#include "rtdomain/dispatcher.h"
+#include "rtdomain/notbuilt.h"
+#include "rtdomain/querylogging.h"
+#include "rtdomain/registry.h"
+#include "rtdomain/schemarequest.h"
+
+namespace vorm::rt {
+
+namespace {
+
+using RegistrationOf = const ClassRegistration& (*)();
+
+constexpr RegistrationOf kClassUnits[] = {
+    &CBase::Registration,
+    &CElement::Registration,
+    &CSString::Registration,
+    &CDiagram::Registration,
+};
+
+void BindHooks(DomainHooks& hooks) {
+  hooks.firstRefresh = [](QueryResult&) {};
+  hooks.getSchema = &WriteDomainSchema;
+  hooks.logQuery = &LogQuery;
+}
+
+}  // namespace
+
+void StartDomainLibrary() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  for (RegistrationOf registration : kClassUnits) RegisterDomainClass(&registration());
+  RegisterNotBuiltClasses();
+  BindHooks(Hooks());
+  StartQueryLogs();
+}
+
+}  // namespace vorm::rt

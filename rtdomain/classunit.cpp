@@ -1,0 +1,172 @@
+// The parts every element class shares: the attribute map and the frame of
+// an attribute's answer, EmitElement, and the construction from a request.
+// See classunit.h.
+#include "rtdomain/classunit.h"
+
+#include <string>
+
+#include "rtdomain/CBase.h"
+#include "rtdomain/CElement.h"
+#include "rtdomain/messages.h"
+#include "rtdomain/protocol.h"
+#include "rtdomain/request.h"
+
+namespace vorm::rt {
+
+namespace {
+
+// Tool collections count from 1.
+constexpr ToolMember kCollectionCount = rtkinds::collection::Count;
+constexpr ToolMember kCollectionItem = rtkinds::collection::GetAt;
+
+void AnswerText(const ToolObject& level, const AttributeRow& row, QueryResult& result) {
+  result.Write(kQuerySucceeded, level.Text(row.member));
+}
+
+void AnswerBoolean(const ToolObject& level, const AttributeRow& row, QueryResult& result) {
+  result.Write(kQuerySucceeded, level.Boolean(row.member) ? "True" : "False");
+}
+
+void AnswerInteger(const ToolObject& level, const AttributeRow& row, QueryResult& result) {
+  result.Write(kQuerySucceeded, std::to_string(level.Short(row.member)));
+}
+
+CDomainObject* AnswerModel(CDomainObject& element, const AttributeRow& row) {
+  return row.model == ElementModel::None ? nullptr : element.GetModel(1);
+}
+
+void AnswerElement(CDomainObject& element, const ToolObject& level, const AttributeRow& row, QueryResult& result) {
+  const ToolObject related = level.Object(row.member);
+  if (related) EmitElement(row.related, AnswerModel(element, row), related, 0, element, result);
+}
+
+// Each member of the collection as an element of the row's class, or of
+// the class its tool kind calls for.
+void AnswerElements(CDomainObject& element, const ToolObject& level, const AttributeRow& row, QueryResult& result) {
+  CDomainObject* model = AnswerModel(element, row);
+  if (model == nullptr && row.model == ElementModel::Own) {
+    ReportElementFailure(element, kMsgNoModel, result);
+    return;
+  }
+  const ToolObject collection = level.Object(row.member);
+  if (!collection) return;
+  const short count = collection.Short(kCollectionCount);
+  auto* wrapper = dynamic_cast<CElement*>(&element);
+  for (short i = 1; i <= count; ++i) {
+    const ToolObject member = collection.Object(kCollectionItem, {_variant_t(i)});
+    if (!member) continue;
+    if (row.form == AnswerForm::MixedElements) {
+      if (wrapper && !wrapper->WrapToolObject(model, member, result, i)) return;
+    } else if (!EmitElement(row.related, model, member, i, element, result)) {
+      return;
+    }
+  }
+}
+
+void AnswerByForm(CDomainObject& element, const ToolObject& level, const AttributeRow& row, QueryResult& result) {
+  auto* base = dynamic_cast<CBase*>(&element);
+  switch (row.form) {
+    case AnswerForm::Text: return AnswerText(level, row, result);
+    case AnswerForm::Boolean: return AnswerBoolean(level, row, result);
+    case AnswerForm::Integer: return AnswerInteger(level, row, result);
+    case AnswerForm::EnumLiteral:
+      if (base) base->WriteEnumLiteral(level.Object(row.member), result);
+      return;
+    case AnswerForm::Element: return AnswerElement(element, level, row, result);
+    case AnswerForm::Elements:
+    case AnswerForm::MixedElements: return AnswerElements(element, level, row, result);
+    case AnswerForm::Strings:
+      if (base) base->EmitStringCollection(level.Object(row.member), result);
+      return;
+    case AnswerForm::Custom:
+      if (row.custom) row.custom(element, level, result);
+      return;
+  }
+}
+
+}  // namespace
+
+AttributeMap::AttributeMap(const AttributeMap* base, std::initializer_list<AttributeTable> own) {
+  if (base) entries_ = base->entries_;
+  for (const AttributeTable& table : own)
+    for (std::size_t i = 0; i < table.count; ++i) entries_[table.rows[i].name] = Entry{&table.rows[i], table.level};
+}
+
+const AttributeMap::Entry* AttributeMap::Find(const std::string& name) const {
+  const auto found = entries_.find(name);
+  return found == entries_.end() ? nullptr : &found->second;
+}
+
+void AnswerAttribute(CDomainObject& element, const AttributeMap::Entry& entry, QueryResult& result) {
+  static const ToolObject none;
+  const ToolObject& level = entry.level ? entry.level(element) : none;
+  if (entry.level && !level) {
+    element.OnError(result);
+    ReportElementFailure(element, kMsgNoToolObject, result);
+    return;
+  }
+  if (entry.row->onToolError == ToolFailure::EndRequest) return AnswerByForm(element, level, *entry.row, result);
+  try {
+    AnswerByForm(element, level, *entry.row, result);
+  } catch (const ToolError& error) {
+    ReportToolError(element, error, result);
+  }
+}
+
+void ReportToolError(CDomainObject& element, const ToolError& error, QueryResult& result) {
+  element.OnError(result);
+  ReportElementFailure(element, kMsgToolCallFailed, result);
+  if (!error.Description().empty()) result.WriteLine(kQueryFailed, error.Description());
+}
+
+void ReportElementFailure(CDomainObject& element, unsigned messageId, QueryResult& result) {
+  result.WriteLine(kQueryFailed, FormatDomainMessage(messageId, element.GetClassName()));
+}
+
+bool EmitElement(std::string_view className, CDomainObject* model, const ToolObject& tool, int index,
+                 CDomainObject& parent, QueryResult& result) {
+  std::unique_ptr<CDomainObject> element = CreateObjectByClassName(className, result);
+  if (!element) return true;
+  element->SetExtraText(std::string());
+  element->Attach(model, tool.get(), result, index, &parent);
+  return AnswerAttachedElement(std::move(element), parent, result);
+}
+
+bool AnswerAttachedElement(std::unique_ptr<CDomainObject> element, CDomainObject& parent, QueryResult& result) {
+  if (!result.Ok()) return false;
+  if (!element->IsValid()) {
+    ReportElementFailure(parent, kMsgCollectionMemberInvalid, result);
+    return false;
+  }
+  const std::string key = element->GetKey();
+  if (!ElementCache::Contains(key) && !ElementCache::Add(element, result)) return false;
+  result.AppendLine(EscapeResultText(key));
+  return true;
+}
+
+void RunRequestConstructor(CDomainObject& element, const QueryRequest& request, QueryResult& result) {
+  CDomainObject* model = CreateElementByClass("CModel", request, result, 1);
+  if (model == nullptr) {
+    ReportElementFailure(element, kMsgNoModel, result);
+    return;
+  }
+  element.SetModel(model);
+  if (request.IsConstruct()) {
+    element.Construct(model, request, result);
+  } else if (request.IsConstruct2()) {
+    element.Construct2(model, request, result);
+  } else {
+    element.Connect(model, request, result);
+  }
+  if (!result.Ok()) {
+    element.OnError(result);
+  } else if (!element.IsBound()) {
+    // Nothing was found for the request: said here, rather than a key made
+    // from an identifier the element cannot have.
+    ReportElementFailure(element, kMsgNoToolObject, result);
+  } else {
+    element.BuildKey(result, model);
+  }
+}
+
+}  // namespace vorm::rt

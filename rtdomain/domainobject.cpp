@@ -1,0 +1,160 @@
+// The root element class: see domainobject.h.
+#include "rtdomain/domainobject.h"
+
+#include <cctype>
+#include <fstream>
+
+#include "rtdomain/classunit.h"
+#include "rtdomain/messages.h"
+#include "rtdomain/protocol.h"
+#include "rtdomain/registry.h"
+#include "rtdomain/request.h"
+
+namespace vorm::rt {
+
+CDomainObject::~CDomainObject() = default;
+
+bool CDomainObject::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index,
+                           CDomainObject* parent) {
+  index_ = index;
+  model_ = model;
+  SetParent(parent);
+  BuildKey(result, model);
+  return result.Ok();
+}
+
+void CDomainObject::BuildKey(QueryResult& result, CDomainObject* model) {
+  const std::string& name = GetRegistration().registeredName;
+  if (name.empty()) result.Write(kQueryFailed, FormatDomainMessage(kMsgClassWithoutName));
+  const std::string id = GetId(result);
+  if (!result.Ok()) return;
+  std::string key = name + ">";
+  if (model) key += model->GetKeyRest() + ">";
+  key_ = key + EscapeKeyPart(id);
+}
+
+void CDomainObject::Decompose(QueryResult& result) {
+  const int count = CountKeyParts();
+  for (int i = 0; i < count; ++i) {
+    std::string part;
+    if (GetKeyPart(i, part)) {
+      result.WriteLine(kQuerySucceeded, EscapeResultText(part));
+    } else {
+      result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgKeyPartUnreadable));
+    }
+  }
+}
+
+void CDomainObject::GetClass(QueryResult& result) {
+  std::string name;
+  if (GetKeyClassName(name)) {
+    result.Write(kQuerySucceeded, name);
+  } else {
+    result.Write(kQueryFailed, FormatDomainMessage(kMsgKeyWithoutClass));
+  }
+}
+
+bool CDomainObject::GetAttributeStrict(const std::string& name, QueryResult& result) {
+  if (const AttributeMap::Entry* entry = Attributes().Find(name)) {
+    AnswerAttribute(*this, *entry, result);
+    return true;
+  }
+  result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgUnknownAttribute));
+  return false;
+}
+
+bool CDomainObject::GetAttribute(const QueryRequest& request, QueryResult& result) {
+  const std::string name = request.Argument(0);
+  if (const AttributeMap::Entry* entry = Attributes().Find(name)) {
+    AnswerAttribute(*this, *entry, result);
+    return true;
+  }
+  if (GetToolProperty(request, result)) return true;
+  result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgUnknownAttribute));
+  return false;
+}
+
+void CDomainObject::Connect(CDomainObject*, const QueryRequest&, QueryResult& result) {
+  result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgNoConnect));
+}
+
+void CDomainObject::Construct(CDomainObject*, const QueryRequest&, QueryResult& result) {
+  result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgNoConstruct));
+}
+
+void CDomainObject::Construct2(CDomainObject*, const QueryRequest&, QueryResult& result) {
+  result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgNoConstruct2, GetClassName()));
+}
+
+void CDomainObject::ShowInTool(QueryResult& result) {
+  result.Write(kQueryFailed, FormatDomainMessage(kMsgCannotShowInTool));
+}
+
+const AttributeMap& CDomainObject::Attributes() const {
+  static const AttributeMap none;
+  return none;
+}
+
+std::string CDomainObject::GetClassName() const { return GetRegistration().GetClassName(); }
+
+CDomainObject* CDomainObject::GetModel(int n) const {
+  const CDomainObject* element = this;
+  for (int i = 0; i < n && element; ++i) element = element->model_;
+  return const_cast<CDomainObject*>(element);
+}
+
+CDomainObject* CDomainObject::GetParent() const {
+  return parentKey_.empty() ? nullptr : ElementCache::Find(parentKey_);
+}
+
+void CDomainObject::SetParent(CDomainObject* parent) { parentKey_ = parent ? parent->GetKey() : std::string(); }
+
+int CDomainObject::CountKeyParts() const {
+  if (!IsValid()) return 0;
+  int count = 0;
+  for (char c : key_) count += c == '>';
+  return count;
+}
+
+bool CDomainObject::GetKeyPart(int index, std::string& out) const {
+  out.clear();
+  if (index < 0 || index >= CountKeyParts()) return false;
+  std::size_t start = 0;
+  for (int i = 0; i <= index; ++i) start = key_.find('>', start) + 1;
+  const std::size_t end = key_.find('>', start);
+  out = KeyPartText(std::string_view(key_).substr(start, end == std::string::npos ? end : end - start));
+  return true;
+}
+
+bool CDomainObject::GetKeyClassName(std::string& out) const {
+  out.clear();
+  const std::size_t at = key_.find('>');
+  if (!IsValid() || at == std::string::npos) return false;
+  out = key_.substr(0, at);
+  return true;
+}
+
+std::string CDomainObject::GetKeyRest() const {
+  const std::size_t at = key_.find('>');
+  return !IsValid() || at == std::string::npos ? std::string() : key_.substr(at + 1);
+}
+
+int ReadModelFileVersion(const std::string& fileName) {
+  std::ifstream file(fileName);
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.size() > 4095) line.resize(4095);
+    std::size_t at = line.find("version");
+    if (at == std::string::npos) continue;
+    at += 7;
+    while (at < line.size() && std::isspace(static_cast<unsigned char>(line[at]))) ++at;
+    if (at == line.size() || !std::isdigit(static_cast<unsigned char>(line[at]))) continue;
+    int version = 0;
+    while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at])) && version < 100000000)
+      version = version * 10 + (line[at++] - '0');
+    return version;
+  }
+  return 0;
+}
+
+}  // namespace vorm::rt
