@@ -116,7 +116,7 @@ void RtToolTest::TearDown() {
 std::string RtToolTest::KeyFor(const std::string& className, const std::string& uniqueId) {
   CDomainObject* model = ElementCache::Find(std::string("CModel>") + kModelArgument);
   if (model == nullptr) return std::string();
-  const ToolObject tool = FindToolModelElement(model, uniqueId);
+  const ToolObject tool = ToolModelOf(model).Object(rtkinds::model::FindElementWithID, {_variant_t(uniqueId.c_str())});
   QueryResult result;
   if (!tool || !EmitElement(className, model, tool, 0, *model, result)) return std::string();
   const std::string& text = result.GetText();
