@@ -3,15 +3,17 @@
 
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/com/runtime.h"
 #include "platform/testsupport/test_servers.h"
 #include "platform/tools/rtmodeller/kinds/rtkinds.h"
 #include "rtdomain/CModelElement.h"
-#include "rtdomain/classlist.h"
 #include "rtdomain/protocol.h"
 #include "rtdomain/registry.h"
 #include "rtdomain/request.h"
+#include "rtdomain/tool.h"
 
 namespace vorm::rt::testing {
 
