@@ -1,6 +1,8 @@
 // CExternalDocument: see CExternalDocument.h.
 #include "rtdomain/CExternalDocument.h"
 
+#include <string>
+
 #include "rtdomain/CModelElement.h"
 #include "rtdomain/messages.h"
 #include "rtdomain/request.h"

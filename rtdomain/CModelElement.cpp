@@ -2,6 +2,8 @@
 #include "rtdomain/CModelElement.h"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "rtdomain/messages.h"
 #include "rtdomain/protocol.h"

@@ -1,6 +1,10 @@
 // CNoteView: see CNoteView.h.
 #include "rtdomain/CNoteView.h"
 
+#include <string>
+#include <vector>
+
+#include "platform/com/oleauto.h"
 #include "rtdomain/CModelElement.h"
 #include "rtdomain/messages.h"
 #include "rtdomain/request.h"

@@ -2,6 +2,8 @@
 #include "rtdomain/CProperty.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "rtdomain/CModelElement.h"
 #include "rtdomain/messages.h"

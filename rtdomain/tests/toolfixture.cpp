@@ -3,15 +3,17 @@
 
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/com/runtime.h"
 #include "platform/testsupport/test_servers.h"
 #include "platform/tools/rtmodeller/kinds/rtkinds.h"
 #include "rtdomain/CModelElement.h"
-#include "rtdomain/classlist.h"
 #include "rtdomain/protocol.h"
 #include "rtdomain/registry.h"
 #include "rtdomain/request.h"
+#include "rtdomain/tool.h"
 
 namespace vorm::rt::testing {
 
@@ -116,7 +118,7 @@ void RtToolTest::TearDown() {
 std::string RtToolTest::KeyFor(const std::string& className, const std::string& uniqueId) {
   CDomainObject* model = ElementCache::Find(std::string("CModel>") + kModelArgument);
   if (model == nullptr) return std::string();
-  const ToolObject tool = FindToolModelElement(model, uniqueId);
+  const ToolObject tool = ToolModelOf(model).Object(rtkinds::model::FindElementWithID, {_variant_t(uniqueId.c_str())});
   QueryResult result;
   if (!tool || !EmitElement(className, model, tool, 0, *model, result)) return std::string();
   const std::string& text = result.GetText();
