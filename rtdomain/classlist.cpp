@@ -3,8 +3,13 @@
 #include "rtdomain/classlist.h"
 
 #include "rtdomain/CBase.h"
+#include "rtdomain/CClassDiagram.h"
 #include "rtdomain/CElement.h"
+#include "rtdomain/CLogicalPackage.h"
+#include "rtdomain/CModel.h"
 #include "rtdomain/CSString.h"
+#include "rtdomain/CUseCase.h"
+#include "rtdomain/CUseCaseDiagram.h"
 #include "rtdomain/dispatcher.h"
 #include "rtdomain/notbuilt.h"
 #include "rtdomain/registry.h"
@@ -19,10 +24,18 @@ constexpr RegistrationOf kClassUnits[] = {
     &CBase::Registration,
     &CElement::Registration,
     &CSString::Registration,
+    &CModel::Registration,
+    &CLogicalPackage::Registration,
+    &CUseCase::Registration,
+    &CClassDiagram::Registration,
+    &CUseCaseDiagram::Registration,
 };
 
 void BindHooks(DomainHooks& hooks) {
   hooks.firstRefresh = [](QueryResult&) {};
+  hooks.refresh = [](QueryResult&) { CLogicalPackage::ForgetSettings(); };
+  hooks.clean = [](QueryResult&) { CModel::Disconnect(); };
+  hooks.getSelected = &ReadToolSelection;
 }
 
 }  // namespace

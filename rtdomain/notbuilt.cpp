@@ -14,7 +14,7 @@ namespace vorm::rt {
 namespace {
 
 constexpr const char* kNotBuiltClasses[] = {
-    "CModel", "CLogicalPackage", "CUseCase", "CUseCaseDiagram", "CModelElement", "CDiagram", "CProperty",
+    "CModelElement", "CDiagram", "CProperty",
     "CExternalDocument", "CNoteView", "CClassifier", "CClass", "CParameterizedClass", "CInstantiatedClass",
     "CClassUtility", "CParameterizedClassUtility", "CInstantiatedClassUtility", "CMetaClass", "CAttribute",
     "COperation", "CAssociation", "CUsesRelationship", "CRealizeRelationship", "CInstantiateRelationship",
