@@ -3,13 +3,11 @@
 // by the packages and use cases that own it. CUseCaseDiagram stands on it.
 #pragma once
 
-#include "rtdomain/CElement.h"
+#include "rtdomain/CDiagram.h"
 
 namespace vorm::rt {
 
-// The level a class diagram stands on. The diagram level (its picture, the
-// elements and note views it shows) joins between when it is built.
-using ClassDiagramBase = CElement;
+using ClassDiagramBase = CDiagram;
 
 class CClassDiagram : public ClassDiagramBase {
   VORM_RT_CLASS_UNIT(CClassDiagram)

@@ -11,10 +11,10 @@ namespace vorm::rt {
 namespace {
 
 namespace k = rtkinds;
-constexpr const ToolMember& kUniqueId = k::element::GetUniqueID;
-constexpr const ToolMember& kQualifiedText = k::element::GetQualifiedName;
-constexpr const ToolMember& kCollectionCount = k::collection::Count;
-constexpr const ToolMember& kCollectionItem = k::collection::GetAt;
+constexpr ToolMember kUniqueId = k::element::GetUniqueID;
+constexpr ToolMember kQualifiedText = k::element::GetQualifiedName;
+constexpr ToolMember kCollectionCount = k::collection::Count;
+constexpr ToolMember kCollectionItem = k::collection::GetAt;
 
 const ToolObject& ElementLevel(const CDomainObject& element) {
   return static_cast<const CElement&>(element).ElementObject();

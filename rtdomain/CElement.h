@@ -19,6 +19,7 @@ class CElement : public CBase {
 
   bool Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index, CDomainObject* parent) override;
   std::string GetId(QueryResult& result) override { return ReadElementId(); }
+  bool GetToolProperty(const QueryRequest& request, QueryResult& result) override;  // schemarequest.cpp
 
   // The tool element's unique identifier; for one that has none, a
   // substitute "Key<n>" that stays the same for the same tool object.

@@ -144,7 +144,7 @@ bool IsAnsweredEnd(const ToolObject& end) {
 }
 
 struct RelationshipList {
-  const ToolMember& member;
+  ToolMember member;
   const char* className;
   bool onlyAnsweredEnds;
 };
@@ -167,12 +167,12 @@ bool WriteClassifierRelationships(CDomainObject& model, const ToolObject& classi
   return true;
 }
 
-constexpr const ToolMember* kClassifierCollections[] = {
+constexpr const rtkinds::Member* kClassifierCollections[] = {
     &k::model::GetAllClasses, &k::model::GetAllUseCases, &k::model::GetAllCapsules, &k::model::GetAllProtocols};
 
 // Every relationship of every classifier; one reached twice is written twice.
 void AnswerAllRelationships(CDomainObject& element, const ToolObject& level, QueryResult& result) {
-  for (const ToolMember* collection : kClassifierCollections) {
+  for (const rtkinds::Member* collection : kClassifierCollections) {
     ForEachItem(level.Object(*collection), [&](const ToolObject& classifier, short) {
       WriteClassifierRelationships(element, classifier, result);
       return true;
@@ -246,7 +246,7 @@ bool SameModelFile(const std::string& a, const std::string& b) {
 // unknown (0) is not taken for an old one.
 void ShowToolForOldModel(const std::string& path) {
   const int version = ReadModelFileVersion(path);
-  if (version > 0 && version < kFirstHiddenModelVersion) ToolApplication().Put(k::application::Visible, _variant_t(true));
+  if (version > 0 && version < kFirstHiddenModelVersion) ToolApplication().Put(k::application::Visible.id, _variant_t(true));
 }
 
 // The tool model of the file: the tool's current model when it is that
@@ -263,7 +263,7 @@ ToolObject OpenToolModel(const std::string& path) {
 
 // The selections asked, in order; the first that holds an element answers.
 struct SelectionKind {
-  const ToolMember& member;
+  ToolMember member;
   const char* className;  // null: the class the tool object's kind calls for
 };
 constexpr SelectionKind kSelections[] = {
@@ -378,7 +378,7 @@ void CModel::ShowInTool(QueryResult& result) {
   if (!toolModel_.Boolean(k::modelelement::OpenSpecification)) {
     return result.Write(kQueryFailed, FormatDomainMessage(kMsgCannotShowInTool));
   }
-  ToolApplication().Put(k::application::Visible, _variant_t(true));
+  ToolApplication().Put(k::application::Visible.id, _variant_t(true));
   result.Write(kQuerySucceeded, std::string());
 }
 

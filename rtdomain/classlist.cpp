@@ -4,6 +4,7 @@
 
 #include "rtdomain/CBase.h"
 #include "rtdomain/CClassDiagram.h"
+#include "rtdomain/CDiagram.h"
 #include "rtdomain/CElement.h"
 #include "rtdomain/CLogicalPackage.h"
 #include "rtdomain/CModel.h"
@@ -12,7 +13,9 @@
 #include "rtdomain/CUseCaseDiagram.h"
 #include "rtdomain/dispatcher.h"
 #include "rtdomain/notbuilt.h"
+#include "rtdomain/querylogging.h"
 #include "rtdomain/registry.h"
+#include "rtdomain/schemarequest.h"
 
 namespace vorm::rt {
 
@@ -24,6 +27,7 @@ constexpr RegistrationOf kClassUnits[] = {
     &CBase::Registration,
     &CElement::Registration,
     &CSString::Registration,
+    &CDiagram::Registration,
     &CModel::Registration,
     &CLogicalPackage::Registration,
     &CUseCase::Registration,
@@ -36,6 +40,8 @@ void BindHooks(DomainHooks& hooks) {
   hooks.refresh = [](QueryResult&) { CLogicalPackage::ForgetSettings(); };
   hooks.clean = [](QueryResult&) { CModel::Disconnect(); };
   hooks.getSelected = &ReadToolSelection;
+  hooks.getSchema = &WriteDomainSchema;
+  hooks.logQuery = &LogQuery;
 }
 
 }  // namespace
@@ -47,6 +53,7 @@ void StartDomainLibrary() {
   for (RegistrationOf registration : kClassUnits) RegisterDomainClass(&registration());
   RegisterNotBuiltClasses();
   BindHooks(Hooks());
+  StartQueryLogs();
 }
 
 }  // namespace vorm::rt

@@ -16,8 +16,8 @@ namespace vorm::rt {
 namespace {
 
 // Tool collections count from 1.
-constexpr const ToolMember& kCollectionCount = rtkinds::collection::Count;
-constexpr const ToolMember& kCollectionItem = rtkinds::collection::GetAt;
+constexpr ToolMember kCollectionCount = rtkinds::collection::Count;
+constexpr ToolMember kCollectionItem = rtkinds::collection::GetAt;
 
 void AnswerText(const ToolObject& level, const AttributeRow& row, QueryResult& result) {
   result.Write(kQuerySucceeded, level.Text(row.member));

@@ -15,8 +15,9 @@ namespace {
   const HRESULT code = hr == DISP_E_EXCEPTION && FAILED(info.scode) ? info.scode : hr;
   std::string description;
   if (info.bstrDescription) {
-    const char* text = _bstr_t(info.bstrDescription, true);
-    description = text ? text : "";
+    const _bstr_t text(info.bstrDescription, true);
+    const char* narrow = text;
+    description = narrow ? narrow : "";
   }
   SysFreeString(info.bstrSource);
   SysFreeString(info.bstrDescription);
@@ -24,9 +25,7 @@ namespace {
   throw ToolError(code, description);
 }
 
-WORD CallFlags(const ToolMember& member) {
-  return rtkinds::Allows(member.access, rtkinds::Access::Method) ? DISPATCH_METHOD : DISPATCH_PROPERTYGET;
-}
+WORD CallFlags(ToolMember member) { return member.call == ToolCall::Get ? DISPATCH_PROPERTYGET : DISPATCH_METHOD; }
 
 }  // namespace
 
@@ -59,7 +58,7 @@ void ToolObject::Reset() {
   if (IDispatch* object = std::exchange(object_, nullptr)) object->Release();
 }
 
-_variant_t ToolObject::Invoke(const ToolMember& member, std::vector<_variant_t> arguments) const {
+_variant_t ToolObject::Invoke(ToolMember member, std::vector<_variant_t> arguments) const {
   if (object_ == nullptr) throw ToolError(E_POINTER, std::string());
   std::vector<VARIANT> reversed(arguments.rbegin(), arguments.rend());
   DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
@@ -71,11 +70,11 @@ _variant_t ToolObject::Invoke(const ToolMember& member, std::vector<_variant_t> 
   return result;
 }
 
-std::string ToolObject::Text(const ToolMember& member, std::vector<_variant_t> arguments) const {
+std::string ToolObject::Text(ToolMember member, std::vector<_variant_t> arguments) const {
   return ToolText(Invoke(member, std::move(arguments)));
 }
 
-bool ToolObject::Boolean(const ToolMember& member, std::vector<_variant_t> arguments) const {
+bool ToolObject::Boolean(ToolMember member, std::vector<_variant_t> arguments) const {
   const _variant_t value = Invoke(member, std::move(arguments));
   if (value.vt == VT_EMPTY) return false;
   _variant_t converted;
@@ -83,14 +82,14 @@ bool ToolObject::Boolean(const ToolMember& member, std::vector<_variant_t> argum
   return converted.boolVal != VARIANT_FALSE;
 }
 
-short ToolObject::Short(const ToolMember& member, std::vector<_variant_t> arguments) const {
+short ToolObject::Short(ToolMember member, std::vector<_variant_t> arguments) const {
   const _variant_t value = Invoke(member, std::move(arguments));
   _variant_t converted;
   if (FAILED(VariantChangeType(&converted, &value, 0, VT_I2))) throw ToolError(DISP_E_TYPEMISMATCH, std::string());
   return converted.iVal;
 }
 
-ToolObject ToolObject::Object(const ToolMember& member, std::vector<_variant_t> arguments) const {
+ToolObject ToolObject::Object(ToolMember member, std::vector<_variant_t> arguments) const {
   const _variant_t value = Invoke(member, std::move(arguments));
   if (value.vt == VT_DISPATCH) return ToolObject(value.pdispVal);
   if (value.vt == VT_UNKNOWN && value.punkVal) {
@@ -102,13 +101,13 @@ ToolObject ToolObject::Object(const ToolMember& member, std::vector<_variant_t> 
   throw ToolError(DISP_E_TYPEMISMATCH, std::string());
 }
 
-void ToolObject::Put(const ToolMember& member, const _variant_t& value) const {
+void ToolObject::Put(DISPID id, const _variant_t& value) const {
   if (object_ == nullptr) throw ToolError(E_POINTER, std::string());
   VARIANT argument = value;
   DISPID named = DISPID_PROPERTYPUT;
   DISPPARAMS params{&argument, &named, 1, 1};
   EXCEPINFO info{};
-  const HRESULT hr = object_->Invoke(member.id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, &info, nullptr);
+  const HRESULT hr = object_->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, &info, nullptr);
   if (FAILED(hr)) RaiseToolError(hr, info);
 }
 

@@ -14,9 +14,21 @@
 
 namespace vorm::rt {
 
-// One member of a tool object kind, from the tool's kinds tables: its
-// dispatch identifier and how it is called (a method, else a property get).
-using ToolMember = rtkinds::Member;
+// How a member is called.
+enum class ToolCall { Get, Method };
+
+// One member of a tool object kind: its dispatch identifier and call kind,
+// taken from the tool's kinds tables (a method, else a property get).
+struct ToolMember {
+  DISPID id = 0;
+  ToolCall call = ToolCall::Get;
+
+  constexpr ToolMember() = default;
+  constexpr ToolMember(DISPID memberId, ToolCall how) : id(memberId), call(how) {}
+  constexpr ToolMember(const rtkinds::Member& member)  // NOLINT: the tables' members stand for themselves
+      : id(member.id),
+        call(rtkinds::Allows(member.access, rtkinds::Access::Method) ? ToolCall::Method : ToolCall::Get) {}
+};
 
 // A tool call that failed, or one made on a missing object (E_POINTER).
 class ToolError {
@@ -50,14 +62,14 @@ class ToolObject {
   void Reset();
 
   // The member's value; throws ToolError on failure or when this is null.
-  _variant_t Invoke(const ToolMember& member, std::vector<_variant_t> arguments = {}) const;
-  std::string Text(const ToolMember& member, std::vector<_variant_t> arguments = {}) const;
-  bool Boolean(const ToolMember& member, std::vector<_variant_t> arguments = {}) const;
-  short Short(const ToolMember& member, std::vector<_variant_t> arguments = {}) const;
+  _variant_t Invoke(ToolMember member, std::vector<_variant_t> arguments = {}) const;
+  std::string Text(ToolMember member, std::vector<_variant_t> arguments = {}) const;
+  bool Boolean(ToolMember member, std::vector<_variant_t> arguments = {}) const;
+  short Short(ToolMember member, std::vector<_variant_t> arguments = {}) const;
   // The object the member answers (null when it answers none).
-  ToolObject Object(const ToolMember& member, std::vector<_variant_t> arguments = {}) const;
+  ToolObject Object(ToolMember member, std::vector<_variant_t> arguments = {}) const;
   // Sets a property.
-  void Put(const ToolMember& member, const _variant_t& value) const;
+  void Put(DISPID id, const _variant_t& value) const;
 
   // The object's identity (its IUnknown), for telling two references apart.
   IUnknown* Identity() const;

@@ -1,6 +1,8 @@
 # The messages of the real-time model domain library ZeltRT: one number, a
 # tab and the text per line. In the texts, \n stands for a line break, \t
 # for a tab and \\ for a backslash; %1, %2, %3 are replaced by the inserts.
+6022	The domain description file %1 cannot be written.
+6023	The domain description file %1 cannot be read.
 6099	%1 is not built yet.
 6100	%1: the element has no object in the modelling tool.
 6101	%1: the model of the element cannot be found.
@@ -20,6 +22,7 @@
 6119	Pictures of kind %1 cannot be written.
 6120	The picture of kind %1 cannot be written.
 6121	The picture converter needs the word processor, which is not running.
+6122	The picture unit %1 is not one of 0 to 5.
 6435	The imaging control is not installed.
 6501	No model element is found at %1.
 6502	No capsule named %1 is found in %2.

@@ -8,6 +8,8 @@
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_servers.h"
 #include "platform/win/registry.h"
+#include "rtdomain/CLogicalPackage.h"
+#include "rtdomain/CModel.h"
 #include "rtdomain/classlist.h"
 #include "rtdomain/dispatcher.h"
 #include "rtdomain/messages.h"
@@ -20,21 +22,20 @@ namespace vorm::rt::modeltesting {
 
 namespace {
 
-// The hooks as the library binds them; another fixture may have bound its own.
-DomainHooks g_libraryHooks;
+// The hooks as they were before a test: another fixture may bind its own.
+DomainHooks g_savedHooks;
 
 std::string Escaped(const std::string& text) { return EscapeResultText(text); }
 
 }  // namespace
 
 void ModelTest::SetUp() {
-  static const bool started = [] {
-    StartDomainLibrary();
-    g_libraryHooks = Hooks();
-    return true;
-  }();
-  ASSERT_TRUE(started);
-  Hooks() = g_libraryHooks;
+  StartDomainLibrary();
+  g_savedHooks = Hooks();
+  Hooks().refresh = [](QueryResult&) { CLogicalPackage::ForgetSettings(); };
+  Hooks().clean = [](QueryResult&) { CModel::Disconnect(); };
+  Hooks().getSelected = &ReadToolSelection;
+  ReleaseTool();
   ASSERT_EQ(CoInitialize(nullptr), S_OK);
   ASSERT_TRUE(vorm::testing::RegisterBuildServer("libZeltRTModeller.so"));
   home_ = vorm::testing::NewFolder("home");
@@ -53,6 +54,7 @@ void ModelTest::TearDown() {
   if (ToolObject running = FindRunningTool()) running.Invoke(rtkinds::application::Exit);
   ResetQueryState();
   FreeResourceModules();
+  Hooks() = g_savedHooks;
   CoUninitialize();
 }
 
