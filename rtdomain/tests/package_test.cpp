@@ -5,9 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "platform/testsupport/test_folders.h"
 #include "rtdomain/messages.h"
 #include "rtdomain/modelmembers.h"
 #include "rtdomain/tests/modelfixture.h"
@@ -58,6 +61,8 @@ TEST_F(LogicalPackage, PathsNameAPackageFromARootDown) {
       {"::Control", ""},
       {"Logical View::Nowhere", ""},
       {"Control::Pumps", ""},  // a path with "::" starts at a root
+      {"Logical View::Hardware::Zählwerk", "P-0007"},  // names are compared as the tool spells them
+      {"Logical View::Hardware::Zahlwerk", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -104,6 +109,16 @@ TEST_F(LogicalPackage, TheSettingIsReadAgainOnRefresh) {
   EXPECT_EQ(Ids(Attribute("ClassDiagrams", Package("Logical View::Control"))).size(), 3u) << "kept until refresh";
   Ask("#Refresh#");
   EXPECT_EQ(Ids(Attribute("ClassDiagrams", Package("Logical View::Control"))).size(), 2u);
+}
+
+TEST_F(LogicalPackage, TheSettingIsReadFromTheUserDataFolderOnly) {
+  const std::string elsewhere = vorm::testing::NewFolder("elsewhere");
+  std::ofstream(elsewhere + "/Vorm.ini") << "[Halvern Vorm]\nZeltRTDomainUseCaseDiagramsAreClassDiagrams=TRUE\n";
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(elsewhere);
+  const Answer answer = Attribute("ClassDiagrams", Package("Logical View::Control"));
+  std::filesystem::current_path(before);
+  EXPECT_EQ(Ids(answer), (Ids_{"D-0005", "D-0006"}));
 }
 
 TEST_F(LogicalPackage, WalksOverDiagramsAndDependencies) {
