@@ -298,7 +298,7 @@ bool ReadDiagramSetting() {
 
 }  // namespace
 
-VORM_RT_DEFINE_CLASS_UNIT(CLogicalPackage, CreateElementInstance, &CElement::ClassAttributes(),
+VORM_RT_DEFINE_CLASS_UNIT(CLogicalPackage, CreateElementInstance, &PackageBase::ClassAttributes(),
                           MakeAttributeTable(&PackageLevel, kPackageRows))
 
 bool CLogicalPackage::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index,

@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "rtdomain/CElement.h"
+#include "rtdomain/CModelElement.h"
 
 namespace vorm::rt {
 
-// The level a package stands on. The model-element level (documentation,
-// stereotype, external documents) joins between when it is built.
-using PackageBase = CElement;
+// The level a package stands on: the model-element level (documentation,
+// stereotype, external documents).
+using PackageBase = CModelElement;
 
 class CLogicalPackage : public PackageBase {
   VORM_RT_CLASS_UNIT(CLogicalPackage)

@@ -4,13 +4,13 @@
 // machines; "#Connect#" finds it by package path and name.
 #pragma once
 
-#include "rtdomain/CElement.h"
+#include "rtdomain/CModelElement.h"
 
 namespace vorm::rt {
 
-// The level a use case stands on. The classifier level (and the model-
-// element level below it) joins between when it is built.
-using UseCaseBase = CElement;
+// The level a use case stands on: the model-element level, until the
+// classifier level joins between when it is built.
+using UseCaseBase = CModelElement;
 
 class CUseCase : public UseCaseBase {
   VORM_RT_CLASS_UNIT(CUseCase)
