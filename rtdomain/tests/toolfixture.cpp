@@ -20,9 +20,9 @@ namespace vorm::rt::testing {
 namespace {
 
 // The model of the requests: the tool's open model under a short key.
-class CTestModel : public CBase {
+class CPlantModel : public CBase {
  public:
-  explicit CTestModel(ToolObject toolModel) : toolModel_(std::move(toolModel)) {}
+  explicit CPlantModel(ToolObject toolModel) : toolModel_(std::move(toolModel)) {}
   static const ClassRegistration& Registration() {
     static const ClassRegistration registration = MakeRegistration("CModel", nullptr);
     return registration;
@@ -37,14 +37,14 @@ class CTestModel : public CBase {
 
 // A model element kind of the model layer: a model element under its name.
 template <const char* Name>
-class CTestKind : public CModelElement {
+class CPlantKind : public CModelElement {
  public:
   static const ClassRegistration& Registration() {
     static const ClassRegistration registration = MakeRegistration(Name, &Create);
     return registration;
   }
   static std::unique_ptr<CDomainObject> Create(const QueryRequest*, QueryResult&) {
-    return std::make_unique<CTestKind>();
+    return std::make_unique<CPlantKind>();
   }
   const ClassRegistration& GetRegistration() const override { return Registration(); }
 };
@@ -56,10 +56,10 @@ constexpr char kLogicalPackage[] = "CLogicalPackage";
 
 using RegistrationOf = const ClassRegistration& (*)();
 constexpr RegistrationOf kTestKinds[] = {
-    &CTestKind<kClass>::Registration,
-    &CTestKind<kOperation>::Registration,
-    &CTestKind<kUseCase>::Registration,
-    &CTestKind<kLogicalPackage>::Registration,
+    &CPlantKind<kClass>::Registration,
+    &CPlantKind<kOperation>::Registration,
+    &CPlantKind<kUseCase>::Registration,
+    &CPlantKind<kLogicalPackage>::Registration,
 };
 
 // The registry as the library started it, restored after each test.
@@ -73,7 +73,7 @@ void Restore(const std::vector<const ClassRegistration*>& registrations) {
   for (const ClassRegistration* registration : registrations) RegisterDomainClass(registration);
 }
 
-IDispatchPtr Call(IDispatch* object, const rtkinds::Member& member, const char* argument) {
+IDispatchPtr CallWithText(IDispatch* object, const rtkinds::Member& member, const char* argument) {
   const ToolObject answer = ToolObject(object).Object(member, {_variant_t(argument)});
   return IDispatchPtr(answer.get());
 }
@@ -85,7 +85,7 @@ void RtToolTest::SetUp() {
   ASSERT_TRUE(vorm::testing::RegisterBuildServer("libZeltRTModeller.so"));
   ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
   ASSERT_EQ(application_.CreateInstance("ZeltRT.Application"), S_OK);
-  toolModel_ = Call(application_, rtkinds::application::OpenModel, kElementsModel.c_str());
+  toolModel_ = CallWithText(application_, rtkinds::application::OpenModel, kElementsModel.c_str());
   ASSERT_TRUE(toolModel_) << kElementsModel;
   ToolApplication() = ToolObject(application_.GetInterfacePtr());
 
@@ -95,7 +95,7 @@ void RtToolTest::SetUp() {
   registrations.insert(registrations.end(), SavedRegistry().begin(), SavedRegistry().end());
   Restore(registrations);
 
-  std::unique_ptr<CDomainObject> model = std::make_unique<CTestModel>(ToolObject(toolModel_.GetInterfacePtr()));
+  std::unique_ptr<CDomainObject> model = std::make_unique<CPlantModel>(ToolObject(toolModel_.GetInterfacePtr()));
   QueryResult result;
   ASSERT_TRUE(model->Attach(nullptr, toolModel_, result, 0, nullptr)) << result.GetText();
   ASSERT_TRUE(ElementCache::Add(model, result)) << result.GetText();
