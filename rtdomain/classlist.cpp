@@ -12,6 +12,7 @@
 #include "rtdomain/CSString.h"
 #include "rtdomain/dispatcher.h"
 #include "rtdomain/notbuilt.h"
+#include "rtdomain/querylogging.h"
 #include "rtdomain/registry.h"
 #include "rtdomain/schemarequest.h"
 
@@ -32,6 +33,7 @@ constexpr RegistrationOf kClassUnits[] = {
 void BindHooks(DomainHooks& hooks) {
   hooks.firstRefresh = [](QueryResult&) {};
   hooks.getSchema = &WriteDomainSchema;
+  hooks.logQuery = &LogQuery;
 }
 
 }  // namespace
@@ -43,6 +45,7 @@ void StartDomainLibrary() {
   for (RegistrationOf registration : kClassUnits) RegisterDomainClass(&registration());
   RegisterNotBuiltClasses();
   BindHooks(Hooks());
+  StartQueryLogs();
 }
 
 }  // namespace vorm::rt

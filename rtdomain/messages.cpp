@@ -19,7 +19,8 @@ namespace {
 // the older frame's key and its profile file.
 constexpr char kAddinKey[] = "SOFTWARE\\HALVERN SOFTWARE\\VORMWORD";
 constexpr char kFrameKey[] = "SOFTWARE\\HALVERN SOFTWARE\\VormFrame";
-constexpr char kProfileFile[] = "Vorm.ini";
+// The profile file of the registry folder, spelt as the installation spells it.
+constexpr char kProfileFile[] = "vorm.ini";
 constexpr char kProfileSection[] = "Halvern Vorm";
 
 // One folder setting: the registry value and the profile key that hold it.

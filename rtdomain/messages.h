@@ -60,7 +60,7 @@ std::string FormatDomainMessage(unsigned id, const std::optional<std::string>& i
 enum class SettingSource { None, Registry, Profile };
 
 // The installation's folders, read on each call: the add-in's registry key
-// (else the profile Vorm.ini of the registry folder), then the fallbacks:
+// (else the profile vorm.ini of the registry folder), then the fallbacks:
 // the resource folder is the home's "Domains" folder, the user-data folder
 // is the home folder. `source`, when given, says where the value came from.
 std::string GetHomeDir(SettingSource* source = nullptr);

@@ -10,6 +10,7 @@
 #include "base/resources.h"
 #include "base/settingstore.h"
 #include "base/status.h"
+#include "platform/testsupport/test_folders.h"
 #include "platform/win/modules.h"
 #include "remote/legacy/domainlibrary.h"
 #include "remote/legacy/queryreply.h"
@@ -80,6 +81,18 @@ TEST_F(RtLibrary, ExportsQueryAloneAndLeavesTheCallersBuffersAlone) {
   ASSERT_NE(reply, nullptr);
   EXPECT_EQ(std::string(reply), Message(kMsgNoElementForKey) + " - none\n");
   EXPECT_STREQ(own, "not the library's");
+}
+
+TEST_F(RtLibrary, LogsEveryRequestWhenLoggingIsOn) {
+  vorm::testing::WriteFile(home_ + "/vorm.ini", "[Halvern Vorm]\nEnableLogging=TRUE\n");
+  std::filesystem::create_directories(home_ + "/Logs");
+  bool failed = true;
+  Send("#ProtocolVersion#", failed);
+  Send("#GetClass# a<b>", failed);
+  const std::string log = vorm::testing::ReadFile(home_ + "/Logs/ZeltRTquery.htm");
+  EXPECT_NE(log.find("#ProtocolVersion#"), std::string::npos) << log;
+  EXPECT_NE(log.find("a&lt;b&gt;"), std::string::npos) << log;
+  EXPECT_NE(vorm::testing::ReadFile(home_ + "/Logs/ZeltRT.htm").find("ZeltRTquery.htm#Query2"), std::string::npos);
 }
 
 }  // namespace

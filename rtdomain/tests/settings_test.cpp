@@ -27,11 +27,11 @@ class RtSettings : public RtTest {
   }
   void TearDown() override {
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, kFrameKey);
-    std::filesystem::remove(win::RegistryFolder() + "/Vorm.ini");
+    std::filesystem::remove(win::RegistryFolder() + "/vorm.ini");
     RtTest::TearDown();
   }
   static void Profile(const char* key, const char* value) {
-    ASSERT_TRUE(WritePrivateProfileStringA("Halvern Vorm", key, value, "Vorm.ini"));
+    ASSERT_TRUE(WritePrivateProfileStringA("Halvern Vorm", key, value, "vorm.ini"));
   }
   static void Value(const char* key, const char* name, const std::string& value) {
     ASSERT_EQ(win::WriteRegistryString(HKEY_LOCAL_MACHINE, key, name, value), ERROR_SUCCESS);
