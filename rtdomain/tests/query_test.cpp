@@ -110,9 +110,9 @@ TEST_F(RtQuery, AnElementWithoutKeyIsRefused) {
 }
 
 TEST_F(RtQuery, ClassesStillToComeSayTheyAreNotBuilt) {
-  const Reply reply = Ask("#Connect# CModel /models/demo.rtmdl");
+  const Reply reply = Ask("#Connect# CClass /models/demo.rtmdl");
   EXPECT_FALSE(reply.ok());
-  EXPECT_EQ(reply.text, Message(kMsgRtNotBuiltYet, "CModel") + "\n" + Message(kMsgCannotMakeElement) + " - CModel\n");
+  EXPECT_EQ(reply.text, Message(kMsgRtNotBuiltYet, "CClass") + "\n" + Message(kMsgCannotMakeElement) + " - CClass\n");
 }
 
 TEST_F(RtQuery, RefreshAndCleanForgetTheElements) {
