@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "rtdomain/CModel.h"
 #include "rtdomain/CModelElement.h"
 #include "rtdomain/messages.h"
 #include "rtdomain/request.h"
@@ -79,13 +80,14 @@ std::string CExternalDocument::GetId(QueryResult& result) {
 void CExternalDocument::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
   const std::string ownerId = request.Argument(1);
   const std::string positionText = request.Argument(2);
-  if (!ToolModelOf(model)) {
+  const auto* owningModel = dynamic_cast<const CModel*>(model);
+  if (owningModel == nullptr || !owningModel->ToolModel()) {
     OnError(result);
     ReportElementFailure(*this, kMsgNoToolObject, result);
     return;
   }
   try {
-    const ToolObject owner = FindToolModelElement(model, ownerId);
+    const ToolObject owner = owningModel->FindModelElement(ownerId);
     if (!owner) return;
     const ToolObject documents = owner.Object(k::modelelement::ExternalDocuments);
     if (!documents) {

@@ -62,24 +62,6 @@ void CModelElement::ShowInTool(QueryResult& result) {
   application.Put(k::application::Visible.id, _variant_t(true));
 }
 
-const ToolObject& ToolModelOf(const CDomainObject* model) {
-  static const ToolObject none;
-  const auto* base = dynamic_cast<const CBase*>(model);
-  return base ? base->ToolModel() : none;
-}
-
-ToolObject FindToolModelElement(const CDomainObject* model, const std::string& uniqueId) {
-  const ToolObject found = ToolModelOf(model).Object(k::model::FindElementWithID, {_variant_t(uniqueId.c_str())});
-  return QueryToolInterface(found, k::kModelElementIid);
-}
-
-ToolObject QueryToolInterface(const ToolObject& object, REFIID iid) {
-  if (!object) return ToolObject();
-  void* answered = nullptr;
-  if (FAILED(object.get()->QueryInterface(iid, &answered)) || answered == nullptr) return ToolObject();
-  return ToolObject(static_cast<IDispatch*>(answered), false);
-}
-
 long ReadPosition(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
 
 std::string ComposeElementKey(const std::string& className, const CDomainObject* model,

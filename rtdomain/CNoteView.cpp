@@ -7,6 +7,7 @@
 #include "platform/com/oleauto.h"
 #include "rtdomain/CModelElement.h"
 #include "rtdomain/messages.h"
+#include "rtdomain/modelmembers.h"
 #include "rtdomain/request.h"
 
 namespace vorm::rt {
@@ -83,7 +84,8 @@ void CNoteView::BuildKey(QueryResult& result, CDomainObject* model) {
 }
 
 void CNoteView::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  if (!ToolModelOf(model)) {
+  const ToolObject toolModel = ToolModelOf(model);
+  if (!toolModel) {
     OnError(result);
     ReportElementFailure(*this, kMsgNoToolObject, result);
     return;
@@ -91,7 +93,7 @@ void CNoteView::Construct(CDomainObject* model, const QueryRequest& request, Que
   const std::string diagramId = request.Argument(1);
   const std::string positionText = request.Argument(2);
   try {
-    const ToolObject found = ToolModelOf(model).Object(k::model::FindElementWithID, {_variant_t(diagramId.c_str())});
+    const ToolObject found = toolModel.Object(k::model::FindElementWithID, {_variant_t(diagramId.c_str())});
     const ToolObject diagram = QueryToolInterface(found, k::kDiagramIid);
     if (!diagram) return;
     const ToolObject notes = diagram.Object(k::diagram::GetNoteViews);
