@@ -64,6 +64,23 @@ void CModelElement::ShowInTool(QueryResult& result) {
 
 long ReadPosition(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
 
+ToolObject ItemAtPosition(CDomainObject& element, const ToolObject& collection, const std::string& ownerId,
+                          const std::string& positionText, int& position, QueryResult& result) {
+  if (!collection) {
+    element.OnError(result);
+    ReportElementFailure(element, kMsgNoToolObject, result);
+    return ToolObject();
+  }
+  const long read = ReadPosition(positionText);
+  if (read < 1 || read > collection.Short(k::collection::Count)) {
+    result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgNoElementAtPosition, element.GetClassName(),
+                                                       ownerId + ">" + positionText));
+    return ToolObject();
+  }
+  position = static_cast<int>(read);
+  return collection.Object(k::collection::GetAt, {_variant_t(static_cast<short>(read))});
+}
+
 std::string ComposeElementKey(const std::string& className, const CDomainObject* model,
                               const std::vector<std::string>& idParts) {
   std::string key = className;

@@ -45,6 +45,13 @@ inline constexpr unsigned kMsgNoElementAtPosition = 6503;
 // character; 0 when there are none.
 long ReadPosition(const std::string& text);
 
+// The item of a construction: the one at `positionText` (ReadPosition) of
+// the owner's collection, counted from 1. Without a collection, or for a
+// position outside it, `element` writes why; a null item writes nothing.
+// `position` receives the position read. Null when there is no item.
+ToolObject ItemAtPosition(CDomainObject& element, const ToolObject& collection, const std::string& ownerId,
+                          const std::string& positionText, int& position, QueryResult& result);
+
 // An element key whose identifier has several parts: the class name, the
 // model's part (for an element of a model), then each part escaped on its
 // own, so that the key splits into exactly these parts again.

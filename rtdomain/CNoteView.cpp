@@ -96,22 +96,12 @@ void CNoteView::Construct(CDomainObject* model, const QueryRequest& request, Que
     const ToolObject found = toolModel.Object(k::model::FindElementWithID, {_variant_t(diagramId.c_str())});
     const ToolObject diagram = QueryToolInterface(found, k::kDiagramIid);
     if (!diagram) return;
+    int position = 0;
     const ToolObject notes = diagram.Object(k::diagram::GetNoteViews);
-    if (!notes) {
-      OnError(result);
-      ReportElementFailure(*this, kMsgNoToolObject, result);
-      return;
-    }
-    const long position = ReadPosition(positionText);
-    if (position < 1 || position > notes.Short(k::collection::Count)) {
-      result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgNoElementAtPosition, GetClassName(),
-                                                         diagramId + ">" + positionText));
-      return;
-    }
-    const ToolObject note = notes.Object(k::collection::GetAt, {_variant_t(static_cast<short>(position))});
+    const ToolObject note = ItemAtPosition(*this, notes, diagramId, positionText, position, result);
     if (!note) return;
     diagramId_ = diagramId;
-    Attach(model, note.get(), result, static_cast<int>(position), nullptr);
+    Attach(model, note.get(), result, position, nullptr);
   } catch (const ToolError& error) {
     ReportToolError(*this, error, result);
   }
