@@ -20,7 +20,7 @@ class RtExternalDocument : public RtToolTest {
  protected:
   // The key of the document at that position of the element's documents.
   static std::string Document(const std::string& ownerId, int position) {
-    const Reply reply = Ask("#Construct# CExternalDocument plant " + ownerId + " " + std::to_string(position));
+    const Reply reply = Ask("#Construct# CExternalDocument " + Model() + " " + ownerId + " " + std::to_string(position));
     EXPECT_TRUE(reply.ok()) << ownerId << " " << position << ": " << reply.text;
     return reply.text.substr(0, reply.text.size() - 1);
   }
@@ -53,16 +53,19 @@ TEST_F(RtExternalDocument, ValueTranslatesTheSymbolsThePathMapKnows) {
     EXPECT_TRUE(value.ok()) << location.stored << ": " << value.text;
     EXPECT_EQ(value.text, std::string(location.value) + "\n") << location.stored;
     // The key keeps the location as the tool stores it.
-    EXPECT_TRUE(ElementCache::Contains("CExternalDocument>plant>" + EscapeKeyPart(location.stored))) << location.stored;
+    EXPECT_TRUE(ElementCache::Contains("CExternalDocument>" + CachedModel() + ">" + EscapeKeyPart(location.stored))) << location.stored;
   }
 }
 
 TEST_F(RtExternalDocument, WithoutThePathMapLocationsAreAnsweredAsStored) {
   const std::string symbol = Document("C-0200", 1);
   const std::string plain = Document("C-0200", 2);
-  ToolApplication().Reset();
-  EXPECT_EQ(Ask("Value " + symbol).text, std::string(kLocations[0].stored) + "\n");
-  EXPECT_EQ(Ask("Value " + plain).text, std::string(kLocations[1].stored) + "\n");
+  ToolObject application = std::move(ToolApplication());
+  const Reply translated = Ask("Value " + symbol);
+  const Reply stored = Ask("Value " + plain);
+  ToolApplication() = std::move(application);
+  EXPECT_EQ(translated.text, std::string(kLocations[0].stored) + "\n");
+  EXPECT_EQ(stored.text, std::string(kLocations[1].stored) + "\n");
 }
 
 TEST_F(RtExternalDocument, IsUrlAndPackage) {
@@ -71,17 +74,17 @@ TEST_F(RtExternalDocument, IsUrlAndPackage) {
   const struct {
     const std::string& key;
     const char* attribute;
-    const char* text;
+    std::string text;
   } cases[] = {
       {file, "IsURL", "False"},
       {url, "IsURL", "True"},
-      {file, "ParentLogicalPackage", "CLogicalPackage\\x3eplant\\x3eP-0100"},
+      {file, "ParentLogicalPackage", "CLogicalPackage\\x3e" + Model() + "\\x3eP-0100"},
       {url, "ParentLogicalPackage", ""},
   };
   for (const auto& c : cases) {
     const Reply reply = Ask(std::string(c.attribute) + " " + c.key);
     EXPECT_TRUE(reply.ok()) << c.key << " " << c.attribute << ": " << reply.text;
-    EXPECT_EQ(reply.text, std::string(c.text) + "\n") << c.key << " " << c.attribute;
+    EXPECT_EQ(reply.text, c.text + "\n") << c.key << " " << c.attribute;
   }
   const Reply display = Ask("#Display# " + file);
   EXPECT_FALSE(display.ok());
@@ -90,7 +93,7 @@ TEST_F(RtExternalDocument, IsUrlAndPackage) {
 
 TEST_F(RtExternalDocument, DocumentsOfOnePathShareAKey) {
   EXPECT_EQ(Document("C-0100", 1), Document("C-0100", 4));
-  EXPECT_EQ(Document("C-0100", 1), "CExternalDocument\\x3eplant\\x3e$ROOT/models/a.doc");
+  EXPECT_EQ(Document("C-0100", 1), "CExternalDocument\\x3e" + Model() + "\\x3e$ROOT/models/a.doc");
 }
 
 TEST_F(RtExternalDocument, ConstructionTakesAPositionOfTheOwnersDocuments) {
@@ -112,7 +115,7 @@ TEST_F(RtExternalDocument, ConstructionTakesAPositionOfTheOwnersDocuments) {
       {"D-0100 1", unbound},              // no model element
   };
   for (const auto& c : cases) {
-    const Reply reply = Ask(std::string("#Construct# CExternalDocument plant ") + c.arguments);
+    const Reply reply = Ask("#Construct# CExternalDocument " + Model() + " " + c.arguments);
     EXPECT_FALSE(reply.ok()) << c.arguments << ": " << reply.text;
     EXPECT_EQ(reply.text.rfind(c.failure, 0), 0u) << c.arguments << ": " << reply.text;
   }

@@ -16,12 +16,15 @@ namespace {
 
 class RtProperty : public RtToolTest {
  protected:
+  // The key of Pump's "Generate Code" of the tool Code-Gen.
+  static std::string PumpGenerate() {
+    return "CProperty\\x3e" + Model() + "\\x3eC-0100\\x3eCClass\\x3eCode-Gen\\x3eGenerate\\x20Code";
+  }
   static Reply Construct(const std::string& arguments) {
-    return Ask("#Construct# CProperty plant " + arguments);
+    return Ask("#Construct# CProperty " + Model() + " " + arguments);
   }
 };
 
-const std::string kPumpGenerate = "CProperty\\x3eplant\\x3eC-0100\\x3eCClass\\x3eCode-Gen\\x3eGenerate\\x20Code";
 
 TEST_F(RtProperty, ConstructionFindsThePropertyByOwnerToolAndName) {
   const std::string unbound = Message(kMsgNoToolObject, "CProperty") + "\n";
@@ -60,20 +63,20 @@ TEST_F(RtProperty, ConstructionFindsThePropertyByOwnerToolAndName) {
 TEST_F(RtProperty, TheKeyIsTheConstructionsArgumentsAndTheOwnersAnswerGivesIt) {
   const Reply made = Construct("C-0100 CClass Code-Gen Generate\\x20Code");
   ASSERT_TRUE(made.ok()) << made.text;
-  EXPECT_EQ(made.text, kPumpGenerate + "\n");
-  EXPECT_EQ(Ask("#Decompose# " + kPumpGenerate).text, "plant\nC-0100\nCClass\nCode-Gen\nGenerate\\x20Code\n");
+  EXPECT_EQ(made.text, PumpGenerate() + "\n");
+  EXPECT_EQ(Ask("#Decompose# " + PumpGenerate()).text, Model() + "\nC-0100\nCClass\nCode-Gen\nGenerate\\x20Code\n");
 
   // The owner was made once for both constructions, and lists the property
   // under the same key.
   ASSERT_TRUE(Construct("C-0100 CClass Code-Gen Layout").ok());
-  const std::string owner = "CClass\\x3eplant\\x3eC-0100";
-  EXPECT_TRUE(ElementCache::Contains("CClass>plant>C-0100"));
+  const std::string owner = "CClass\\x3e" + Model() + "\\x3eC-0100";
+  EXPECT_TRUE(ElementCache::Contains("CClass>" + CachedModel() + ">C-0100"));
   const Reply listed = Ask("AllProperties " + owner);
   ASSERT_TRUE(listed.ok()) << listed.text;
   const std::vector<std::string> lines = Lines(listed.text);
   ASSERT_EQ(lines.size(), 3u) << listed.text;
-  EXPECT_EQ(lines[0], kPumpGenerate);
-  EXPECT_EQ(lines[1], "CProperty\\x3eplant\\x3eC-0100\\x3eCClass\\x3eDoc-Gen\\x3eGenerate\\x20Code");
+  EXPECT_EQ(lines[0], PumpGenerate());
+  EXPECT_EQ(lines[1], "CProperty\\x3e" + Model() + "\\x3eC-0100\\x3eCClass\\x3eDoc-Gen\\x3eGenerate\\x20Code");
 }
 
 TEST_F(RtProperty, AttributesAnswerThePropertysTexts) {
@@ -86,9 +89,9 @@ TEST_F(RtProperty, AttributesAnswerThePropertysTexts) {
     const char* attribute;
     const char* text;
   } cases[] = {
-      {kPumpGenerate, "ToolName", "Code-Gen"},  {kPumpGenerate, "Name", "Generate Code"},
-      {kPumpGenerate, "Value", "True"},         {kPumpGenerate, "Type", "Boolean"},
-      {kPumpGenerate, "PropertyType", "Default"}, {kPumpGenerate, "IsStructured", "False"},
+      {PumpGenerate(), "ToolName", "Code-Gen"},  {PumpGenerate(), "Name", "Generate Code"},
+      {PumpGenerate(), "Value", "True"},         {PumpGenerate(), "Type", "Boolean"},
+      {PumpGenerate(), "PropertyType", "Default"}, {PumpGenerate(), "IsStructured", "False"},
       {layoutKey, "IsStructured", "True"},      {layoutKey, "Type", ""},
   };
   for (const auto& c : cases) {
@@ -96,7 +99,7 @@ TEST_F(RtProperty, AttributesAnswerThePropertysTexts) {
     EXPECT_TRUE(reply.ok()) << c.key << " " << c.attribute << ": " << reply.text;
     EXPECT_EQ(reply.text, std::string(c.text) + "\n") << c.key << " " << c.attribute;
   }
-  const Reply display = Ask("#Display# " + kPumpGenerate);
+  const Reply display = Ask("#Display# " + PumpGenerate());
   EXPECT_FALSE(display.ok());
   EXPECT_EQ(display.text, Message(kMsgCannotShowInTool) + "\n");
 }
