@@ -1,6 +1,6 @@
 // CClassDiagram: see CClassDiagram.h. This is the level that the use-case
 // diagram stands on; the attributes that list what a class diagram shows
-// are not built yet.
+// answer that they are not built yet.
 #include "rtdomain/CClassDiagram.h"
 
 #include <string>
@@ -12,9 +12,42 @@
 
 namespace vorm::rt {
 
+namespace {
+
 namespace k = rtkinds;
 
-VORM_RT_DEFINE_CLASS_UNIT(CClassDiagram, CreateElementInstance, &ClassDiagramBase::ClassAttributes())
+const ToolObject& ClassDiagramLevel(const CDomainObject& element) {
+  return static_cast<const CClassDiagram&>(element).ClassDiagramObject();
+}
+
+template <const char* Attribute>
+void AnswerNotBuilt(CDomainObject&, const ToolObject&, QueryResult& result) {
+  const std::string name = CClassDiagram::GetStaticClassName() + "." + Attribute;
+  result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgRtNotBuiltYet, name));
+}
+
+constexpr char kParentLogicalPackage[] = "ParentLogicalPackage";
+constexpr char kUseCases[] = "UseCases";
+constexpr char kLogicalPackages[] = "LogicalPackages";
+constexpr char kClasses[] = "Classes";
+constexpr char kCapsules[] = "Capsules";
+constexpr char kProtocols[] = "Protocols";
+
+template <const char* Attribute>
+constexpr AttributeRow NotBuilt() {
+  return {Attribute, ToolMember{}, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::Own,
+          &AnswerNotBuilt<Attribute>};
+}
+
+constexpr AttributeRow kClassDiagramRows[] = {
+    NotBuilt<kParentLogicalPackage>(), NotBuilt<kUseCases>(), NotBuilt<kLogicalPackages>(),
+    NotBuilt<kClasses>(),              NotBuilt<kCapsules>(), NotBuilt<kProtocols>(),
+};
+
+}  // namespace
+
+VORM_RT_DEFINE_CLASS_UNIT(CClassDiagram, CreateElementInstance, &ClassDiagramBase::ClassAttributes(),
+                          MakeAttributeTable(&ClassDiagramLevel, kClassDiagramRows))
 
 bool CClassDiagram::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index,
                            CDomainObject* parent) {

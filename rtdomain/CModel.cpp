@@ -246,7 +246,8 @@ bool SameModelFile(const std::string& a, const std::string& b) {
 // unknown (0) is not taken for an old one.
 void ShowToolForOldModel(const std::string& path) {
   const int version = ReadModelFileVersion(path);
-  if (version > 0 && version < kFirstHiddenModelVersion) ToolApplication().Put(k::application::Visible.id, _variant_t(true));
+  if (version > 0 && version < kFirstHiddenModelVersion)
+    ToolApplication().Put(k::application::Visible.id, _variant_t(true));
 }
 
 // The tool model of the file: the tool's current model when it is that

@@ -41,7 +41,8 @@ void AnswerDiagrams(CDomainObject& element, const ToolObject& level, QueryResult
 
 template <const char* Property>
 void AnswerSarventProperty(CDomainObject&, const ToolObject& level, QueryResult& result) {
-  result.Write(kQuerySucceeded, level.Text(k::element::GetPropertyValue, {_variant_t(kSarventTool), _variant_t(Property)}));
+  const std::string value = level.Text(k::element::GetPropertyValue, {_variant_t(kSarventTool), _variant_t(Property)});
+  result.Write(kQuerySucceeded, value);
 }
 
 void AnswerAnalysisStateMachines(CDomainObject& element, const ToolObject& level, QueryResult& result) {

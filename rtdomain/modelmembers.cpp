@@ -48,7 +48,8 @@ ToolObject FindItemByName(const ToolObject& collection, const std::string& name,
 
 void EmitOwnedStateMachines(CDomainObject& element, CDomainObject* model, const ToolObject& owner,
                             QueryResult& result) {
-  if (owner) EmitElementList("CAnalysisStateMachine", model, owner.Object(k::statemachineowner::StateMachines), element, result);
+  if (!owner) return;
+  EmitElementList("CAnalysisStateMachine", model, owner.Object(k::statemachineowner::StateMachines), element, result);
 }
 
 ToolObject ToolModelOf(CDomainObject* model) {

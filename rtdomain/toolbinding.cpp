@@ -2,6 +2,7 @@
 #include "rtdomain/toolbinding.h"
 
 #include "platform/com/comdef.h"
+#include "platform/com/guid.h"
 #include "platform/com/runtime.h"
 
 namespace vorm::rt {

@@ -91,7 +91,7 @@ TEST_F(UseCaseDiagram, AnswersAsAClassDiagramUnderItsOwnName) {
   ASSERT_TRUE(asUseCase.ok) << asUseCase.text;
   EXPECT_EQ(asUseCase.text, "CUseCaseDiagram\\x3e" + kWalks + "\\x3eD-0003");
   EXPECT_EQ(Ask("#GetClass# " + asUseCase.text).text, "CUseCaseDiagram");
-  for (const char* attribute : {"Name", "Documentation", "Visible", "ModelElements", "UniqueID"}) {
+  for (const char* attribute : {"Name", "Documentation", "Visible", "ModelElements", "UniqueID", "UseCases"}) {
     SCOPED_TRACE(attribute);
     EXPECT_EQ(Attribute(attribute, asUseCase.text).text, Attribute(attribute, asClass.text).text);
   }
