@@ -57,6 +57,14 @@ ToolObject ToolModelOf(CDomainObject* model) {
   return owner ? owner->ToolModel() : ToolObject();
 }
 
+ToolObject QueryToolInterface(const ToolObject& object, REFIID iid) {
+  if (!object) return ToolObject();
+  IDispatch* found = nullptr;
+  if (FAILED(object.get()->QueryInterface(iid, reinterpret_cast<void**>(&found))) || found == nullptr)
+    return ToolObject();
+  return ToolObject(found, false);
+}
+
 bool IsEmptyDiagram(const ToolObject& diagram) {
   if (diagram.Object(k::diagram::Items).Short(k::collection::Count) > 0) return false;
   if (diagram.Object(k::diagram::GetNoteViews).Short(k::collection::Count) > 0) return false;

@@ -71,7 +71,7 @@ void EmitOwnedStateMachines(CDomainObject& element, CDomainObject* model, const 
 ToolObject ToolModelOf(CDomainObject* model);
 
 // The tool object as the interface `iid` of the tool; null when the object
-// does not have it (defined with the model element level).
+// does not have it.
 ToolObject QueryToolInterface(const ToolObject& object, REFIID iid);
 
 // A diagram that shows no model element and no note view and has no
