@@ -150,6 +150,8 @@ class Reader {
   void Member(Scanner& s, int number);
   Value ReadValue(Scanner& s, Type type, int number);
   Value ReadFault(Scanner& s);
+  Value ReadEnum(Scanner& s);
+  Value ReadList(Scanner& s, bool texts, int number);
   std::string ReadRef(Scanner& s, int number);
   std::vector<std::string> ReadArgs(Scanner& s, const kinds::Member& member);
   IID Interface(const std::string& name) const;
@@ -282,6 +284,34 @@ Value Reader::ReadFault(Scanner& s) {
   return fault;
 }
 
+// enum:<name>[:<value>]
+Value Reader::ReadEnum(Scanner& s) {
+  if (!s.TakeWord("enum:")) throw LineError("expected enum:<name>[:<value>]");
+  EnumValue e{s.Word("an enumeration name"), 0};
+  if (s.Take(':')) {
+    const long long v = s.Integer("an enumeration value");
+    if (v < -32768 || v > 32767) throw LineError("an enumeration value beyond a 16-bit integer");
+    e.value = static_cast<short>(v);
+  }
+  return e;
+}
+
+// [@id, null, ...] or ["text", null, ...]
+Value Reader::ReadList(Scanner& s, bool texts, int number) {
+  s.Expect('[', texts ? "[\"text\", null, ...]" : "[@id, null, ...]");
+  List list;
+  if (s.Take(']')) return list;
+  do {
+    if (s.TakeWord("null")) {
+      list.items.emplace_back(std::nullopt);
+    } else {
+      list.items.emplace_back(texts ? s.Quoted() : ReadRef(s, number));
+    }
+  } while (s.Take(','));
+  s.Expect(']', "\"]\" closing the list");
+  return list;
+}
+
 Value Reader::ReadValue(Scanner& s, Type type, int number) {
   if (s.TakeWord("error:")) return ReadFault(s);
   const bool nullable = type == Type::Text || type == Type::Object || type == Type::Enum ||
@@ -303,31 +333,11 @@ Value Reader::ReadValue(Scanner& s, Type type, int number) {
       throw LineError("expected true or false");
     case Type::Object:
       return Ref{ReadRef(s, number)};
-    case Type::Enum: {
-      if (!s.TakeWord("enum:")) throw LineError("expected enum:<name>[:<value>]");
-      EnumValue e{s.Word("an enumeration name"), 0};
-      if (s.Take(':')) {
-        const long long v = s.Integer("an enumeration value");
-        if (v < -32768 || v > 32767) throw LineError("an enumeration value beyond a 16-bit integer");
-        e.value = static_cast<short>(v);
-      }
-      return e;
-    }
+    case Type::Enum:
+      return ReadEnum(s);
     case Type::Collection:
-    case Type::Texts: {
-      s.Expect('[', type == Type::Texts ? "[\"text\", null, ...]" : "[@id, null, ...]");
-      List list;
-      if (s.Take(']')) return list;
-      do {
-        if (s.TakeWord("null")) {
-          list.items.emplace_back(std::nullopt);
-        } else {
-          list.items.emplace_back(type == Type::Texts ? s.Quoted() : ReadRef(s, number));
-        }
-      } while (s.Take(','));
-      s.Expect(']', "\"]\" closing the list");
-      return list;
-    }
+    case Type::Texts:
+      return ReadList(s, type == Type::Texts, number);
     case Type::Picture:
     case Type::Void:
       break;

@@ -220,16 +220,7 @@ HRESULT DispatchBase::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* pa
 }
 
 HRESULT DispatchBase::Call(const Member& member, WORD flags, DISPPARAMS& params, VARIANT* result, UINT* argError) {
-  if ((flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0) {
-    if (!kinds::Allows(member.access, Access::Put)) return DISP_E_MEMBERNOTFOUND;
-    if (params.cArgs != 1 || params.cNamedArgs != 1 || params.rgdispidNamedArgs[0] != DISPID_PROPERTYPUT)
-      return DISP_E_BADPARAMCOUNT;
-    std::string shown;
-    ArgumentText(params.rgvarg[0], Type::Text, shown);
-    LogCall(LogName() + " " + std::string(member.name) + " = " + shown);
-    Put(member, params.rgvarg[0]);
-    return S_OK;
-  }
+  if ((flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0) return CallPut(member, params);
   const bool asMethod = (flags & DISPATCH_METHOD) != 0 && kinds::Allows(member.access, Access::Method);
   const bool asGet = (flags & DISPATCH_PROPERTYGET) != 0 && kinds::Allows(member.access, Access::Get);
   if (!asMethod && !asGet) return DISP_E_MEMBERNOTFOUND;
@@ -246,6 +237,17 @@ HRESULT DispatchBase::Call(const Member& member, WORD flags, DISPPARAMS& params,
   if (ActsOnTool(*this, member, false)) LogCall(LogName() + " " + std::string(member.name) + "(" + Joined(args) + ")");
   _variant_t answer = Get(member, args);
   if (result != nullptr) *result = answer.Detach();
+  return S_OK;
+}
+
+HRESULT DispatchBase::CallPut(const Member& member, DISPPARAMS& params) {
+  if (!kinds::Allows(member.access, Access::Put)) return DISP_E_MEMBERNOTFOUND;
+  if (params.cArgs != 1 || params.cNamedArgs != 1 || params.rgdispidNamedArgs[0] != DISPID_PROPERTYPUT)
+    return DISP_E_BADPARAMCOUNT;
+  std::string shown;
+  ArgumentText(params.rgvarg[0], Type::Text, shown);
+  LogCall(LogName() + " " + std::string(member.name) + " = " + shown);
+  Put(member, params.rgvarg[0]);
   return S_OK;
 }
 

@@ -69,6 +69,7 @@ class DispatchBase : public IDispatch {
 
  private:
   HRESULT Call(const rtkinds::Member& member, WORD flags, DISPPARAMS& params, VARIANT* result, UINT* argError);
+  HRESULT CallPut(const rtkinds::Member& member, DISPPARAMS& params);
 };
 
 // A dispatch object of its own reference count, answering IUnknown,

@@ -19,6 +19,8 @@ namespace kinds = vorm::rtkinds;
 using namespace vorm::rtmodeller::testing;
 
 constexpr double kHundredthsOfMmPerInch = 2540;
+// DV_E_FORMATETC, the fault the faults model gives its diagram's picture.
+constexpr HRESULT kCannotDraw = static_cast<HRESULT>(0x80040064);
 
 // The picture's header, read from the bytes the member answered.
 bool PictureHeader(const Reply& reply, ENHMETAHEADER& header) {
@@ -84,7 +86,7 @@ TEST(RtModellerPicture, APictureFaultComesBackInstead) {
   tool.Open(kFaults);
   const Reply refused = Call(tool.Find("D-0901"), kinds::diagram::GetPicture);
   EXPECT_EQ(refused.hr, DISP_E_EXCEPTION);
-  EXPECT_EQ(refused.scode, static_cast<HRESULT>(0x80040064));
+  EXPECT_EQ(refused.scode, kCannotDraw);
   EXPECT_EQ(refused.description, "The diagram cannot be drawn");
 }
 
