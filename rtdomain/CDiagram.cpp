@@ -12,7 +12,6 @@
 #include "rtdomain/protocol.h"
 #include "rtdomain/request.h"
 #include "rtdomain/schemarequest.h"
-#include "rtdomain/toolmembers.h"
 
 namespace vorm::rt {
 
@@ -20,13 +19,6 @@ namespace {
 
 namespace kinds = vorm::rtkinds;
 
-constexpr ToolMember kVisible = ToolMemberOf(kinds::diagram::Visible);
-constexpr ToolMember kItems = ToolMemberOf(kinds::diagram::Items);
-constexpr ToolMember kDocumentation = ToolMemberOf(kinds::diagram::Documentation);
-constexpr ToolMember kParent = ToolMemberOf(kinds::diagram::Parent);
-constexpr ToolMember kExternalDocuments = ToolMemberOf(kinds::diagram::ExternalDocuments);
-constexpr ToolMember kNoteViews = ToolMemberOf(kinds::diagram::GetNoteViews);
-constexpr ToolMember kPicture = ToolMemberOf(kinds::diagram::GetPicture);
 constexpr int kUnitArgument = 6;
 
 const ToolObject& DiagramLevel(const CDomainObject& element) {
@@ -56,11 +48,13 @@ void AnswerPicture(CDomainObject& element, const ToolObject& diagram, QueryResul
   const QueryRequest* request = CurrentRequest();
   PicturePlan plan;
   FileStatus status = PlanPicture(request ? &request->GetArguments() : nullptr, kDefaultPictureKind, id, plan);
-  if (status.ok()) status = ExportPicture(PictureBytes(diagram.Invoke(kPicture)), plan);
+  if (status.ok()) status = ExportPicture(PictureBytes(diagram.Invoke(kinds::diagram::GetPicture)), plan);
   if (!status.ok()) return WriteFileFailure(status, result);
   std::string unit = request->Argument(kUnitArgument);
   unit.erase(0, unit.find_first_not_of(" \t\r\n"));
   unit.erase(unit.find_last_not_of(" \t\r\n") + 1);
+  // A request without its unit still gets a reply the add-in can read.
+  if (unit.empty()) unit = std::to_string(plan.unit);
   result.Write(kQuerySucceeded, PictureReplyText(EscapeResultText(plan.path), plan, unit));
 }
 
@@ -68,19 +62,20 @@ void AnswerPicture(CDomainObject& element, const ToolObject& diagram, QueryResul
 void AnswerParent(CDomainObject& element, const ToolObject& diagram, QueryResult& result) {
   CDomainObject* model = element.GetModel(1);
   if (model == nullptr) return ReportElementFailure(element, kMsgNoModel, result);
-  const ToolObject parent = diagram.Object(kParent);
+  const ToolObject parent = diagram.Object(kinds::diagram::Parent);
   if (parent) EmitElement("CModelElement", model, parent, 0, element, result);
 }
 
 constexpr AttributeRow kDiagramRows[] = {
-    {"Visible", kVisible, AnswerForm::Boolean},
-    {"Diagram", kPicture, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::Own, &AnswerPicture},
-    {"ModelElements", kItems, AnswerForm::MixedElements},
-    {"NoteViews", kNoteViews, AnswerForm::Elements, "CNoteView"},
-    {"Documentation", kDocumentation, AnswerForm::Text},
-    {"ParentModelElement", kParent, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::Own,
-     &AnswerParent},
-    {"ExternalDocuments", kExternalDocuments, AnswerForm::Elements, "CExternalDocument"},
+    {"Visible", kinds::diagram::Visible, AnswerForm::Boolean},
+    {"Diagram", kinds::diagram::GetPicture, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::Own,
+     &AnswerPicture},
+    {"ModelElements", kinds::diagram::Items, AnswerForm::MixedElements},
+    {"NoteViews", kinds::diagram::GetNoteViews, AnswerForm::Elements, "CNoteView"},
+    {"Documentation", kinds::diagram::Documentation, AnswerForm::Text},
+    {"ParentModelElement", kinds::diagram::Parent, AnswerForm::Custom, nullptr, ToolFailure::Describe,
+     ElementModel::Own, &AnswerParent},
+    {"ExternalDocuments", kinds::diagram::ExternalDocuments, AnswerForm::Elements, "CExternalDocument"},
 };
 
 }  // namespace
@@ -101,8 +96,7 @@ void CDiagram::Construct(CDomainObject* model, const QueryRequest& request, Quer
     const ToolObject found = FindToolElement(request.Argument(1), result);
     if (!found) return;
     IDispatch* diagram = nullptr;
-    if (FAILED(found.get()->QueryInterface(kinds::kDiagramIid, reinterpret_cast<void**>(&diagram))) || !diagram)
-      return;
+    if (FAILED(found.get()->QueryInterface(kinds::kDiagramIid, reinterpret_cast<void**>(&diagram))) || !diagram) return;
     diagram_ = ToolObject(diagram, false);
     CElement::Attach(model, diagram_.get(), result, GetIndex(), nullptr);
   } catch (const ToolError& error) {

@@ -5,6 +5,10 @@
 #include "rtdomain/CBase.h"
 #include "rtdomain/CDiagram.h"
 #include "rtdomain/CElement.h"
+#include "rtdomain/CExternalDocument.h"
+#include "rtdomain/CModelElement.h"
+#include "rtdomain/CNoteView.h"
+#include "rtdomain/CProperty.h"
 #include "rtdomain/CSString.h"
 #include "rtdomain/dispatcher.h"
 #include "rtdomain/notbuilt.h"
@@ -23,6 +27,7 @@ constexpr RegistrationOf kClassUnits[] = {
     &CElement::Registration,
     &CSString::Registration,
     &CDiagram::Registration,
+    &CModelElement::Registration, &CNoteView::Registration, &CExternalDocument::Registration, &CProperty::Registration,
 };
 
 void BindHooks(DomainHooks& hooks) {

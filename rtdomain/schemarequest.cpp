@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/tools/rtmodeller/kinds/rtkinds.h"
 #include "rtdomain/CBase.h"
 #include "rtdomain/CElement.h"
 #include "rtdomain/dispatcher.h"
@@ -13,7 +14,7 @@
 #include "rtdomain/messages.h"
 #include "rtdomain/registry.h"
 #include "rtdomain/request.h"
-#include "rtdomain/toolmembers.h"
+#include "rtdomain/tool.h"
 
 namespace vorm::rt {
 
@@ -21,53 +22,76 @@ namespace {
 
 namespace kinds = vorm::rtkinds;
 
-constexpr ToolMember kDefaultProperties = ToolMemberOf(kinds::model::DefaultProperties);
-constexpr ToolMember kStoreToolNames = ToolMemberOf(kinds::propertystore::GetToolNames);
-constexpr ToolMember kStoreSetNames = ToolMemberOf(kinds::propertystore::GetSetNames);
-constexpr ToolMember kStoreProperties = ToolMemberOf(kinds::propertystore::GetPropertiesInSet);
-constexpr ToolMember kPropertyName = ToolMemberOf(kinds::property::Name);
-constexpr ToolMember kPropertyValue = ToolMemberOf(kinds::property::Value);
-constexpr ToolMember kClassIdentity = ToolMemberOf(kinds::object::IdentifyClass);
-constexpr ToolMember kElementToolNames = ToolMemberOf(kinds::element::GetToolNames);
-constexpr ToolMember kFindProperty = ToolMemberOf(kinds::element::FindProperty);
-constexpr ToolMember kDefaultValue = ToolMemberOf(kinds::element::GetDefaultPropertyValue);
-constexpr ToolMember kCount = ToolMemberOf(kinds::collection::Count);
-constexpr ToolMember kItem = ToolMemberOf(kinds::collection::GetAt);
-constexpr ToolMember kTextCount = ToolMemberOf(kinds::texts::Count);
-constexpr ToolMember kTextItem = ToolMemberOf(kinds::texts::GetAt);
 constexpr const char kModelClass[] = "CModel";
 
 constexpr ToolType kToolTypes[] = {
-    {"Model", "Project", false}, {"LogicalPackage", "Category", false}, {"Class", "Class", false},
-    {"UseCase", "UseCase", false}, {"Capsule", "Capsule", false}, {"Protocol", "Protocol", false},
-    {"Attribute", "Attribute", false}, {"Operation", "Operation", false}, {"Parameter", "Param", false},
-    {"Relationship", "Relationship", true}, {"UsesRelationship", "Uses", false},
-    {"RealizeRelationship", "RealizeRel", false}, {"InstantiateRelationship", "InstRel", false},
-    {"Generalization", "Inherit", false}, {"LogicalPackageDependency", "ImportRel", false},
-    {"ComponentDependency", "Module", false}, {"ComponentAggregation", "ComponentAggregation", true},
-    {"AssociationEnd", "Role", false}, {"Association", "Association", false},
-    {"Collaboration", "Collaboration", false}, {"CapsuleStructure", "COCollaborationDiagram", false},
-    {"ClassifierRole", "ClassifierRole", false}, {"CapsuleRole", "CapsuleRole", false}, {"Port", "Port", false},
-    {"PortRole", "COPortRole", false}, {"Connector", "Connector", false},
-    {"AssociationRole", "Association", true}, {"AssociationEndRole", "Role", true},
-    {"ClassDiagram", "ClassDgrm", false}, {"UseCaseDiagram", "ClassDgrm", false},
-    {"SequenceDiagram", "COSequenceDiagram", false}, {"DeploymentDiagram", "ProcessDgrm", false},
-    {"CollaborationDiagram", "COCollaborationDiagram", false}, {"ComponentDiagram", "ModDgrm", false},
-    {"StateDiagram", "COStateDiagram", false}, {"StateMachine", "COStateMachine", false},
-    {"CompositeState", "State", false}, {"InitialPoint", "State", false}, {"JunctionPoint", "State", false},
-    {"ChoicePoint", "BinaryBranch", false}, {"FinalState", "CAnalysisState", false},
-    {"Transition", "StateTransition", false}, {"EventGuard", "COEventGuard", false},
-    {"Interaction", "Interaction", false}, {"InteractionInstance", "InteractionInstance", false},
-    {"Environment", "Environment", true}, {"Message", "Message", false}, {"Action", "Action", false},
-    {"LocalState", "LocalState", false}, {"RequestAction", "RequestAction", false},
-    {"CallAction", "CallAction", false}, {"SendAction", "SendAction", false},
-    {"ResponseAction", "ResponseAction", false}, {"ReturnAction", "ReturnAction", false},
-    {"ReplyAction", "ReplyAction", false}, {"Coregion", "Coregion", false}, {"CreateAction", "CreateAction", false},
-    {"DestroyAction", "DestroyAction", false}, {"TerminateAction", "TerminateAction", false},
-    {"UninterpretedAction", "UninterpretedAction", false}, {"Signal", "Signal", false},
-    {"ComponentPackage", "Subsystem", false}, {"Component", "Component", false},
-    {"ComponentInstance", "Process", false}, {"DeploymentPackage", "Processes", false},
-    {"Processor", "Processor", false}, {"Device", "Device", false},
+    {"Model", "Project", false},
+    {"LogicalPackage", "Category", false},
+    {"Class", "Class", false},
+    {"UseCase", "UseCase", false},
+    {"Capsule", "Capsule", false},
+    {"Protocol", "Protocol", false},
+    {"Attribute", "Attribute", false},
+    {"Operation", "Operation", false},
+    {"Parameter", "Param", false},
+    {"Relationship", "Relationship", true},
+    {"UsesRelationship", "Uses", false},
+    {"RealizeRelationship", "RealizeRel", false},
+    {"InstantiateRelationship", "InstRel", false},
+    {"Generalization", "Inherit", false},
+    {"LogicalPackageDependency", "ImportRel", false},
+    {"ComponentDependency", "Module", false},
+    {"ComponentAggregation", "ComponentAggregation", true},
+    {"AssociationEnd", "Role", false},
+    {"Association", "Association", false},
+    {"Collaboration", "Collaboration", false},
+    {"CapsuleStructure", "COCollaborationDiagram", false},
+    {"ClassifierRole", "ClassifierRole", false},
+    {"CapsuleRole", "CapsuleRole", false},
+    {"Port", "Port", false},
+    {"PortRole", "COPortRole", false},
+    {"Connector", "Connector", false},
+    {"AssociationRole", "Association", true},
+    {"AssociationEndRole", "Role", true},
+    {"ClassDiagram", "ClassDgrm", false},
+    {"UseCaseDiagram", "ClassDgrm", false},
+    {"SequenceDiagram", "COSequenceDiagram", false},
+    {"DeploymentDiagram", "ProcessDgrm", false},
+    {"CollaborationDiagram", "COCollaborationDiagram", false},
+    {"ComponentDiagram", "ModDgrm", false},
+    {"StateDiagram", "COStateDiagram", false},
+    {"StateMachine", "COStateMachine", false},
+    {"CompositeState", "State", false},
+    {"InitialPoint", "State", false},
+    {"JunctionPoint", "State", false},
+    {"ChoicePoint", "BinaryBranch", false},
+    {"FinalState", "CAnalysisState", false},
+    {"Transition", "StateTransition", false},
+    {"EventGuard", "COEventGuard", false},
+    {"Interaction", "Interaction", false},
+    {"InteractionInstance", "InteractionInstance", false},
+    {"Environment", "Environment", true},
+    {"Message", "Message", false},
+    {"Action", "Action", false},
+    {"LocalState", "LocalState", false},
+    {"RequestAction", "RequestAction", false},
+    {"CallAction", "CallAction", false},
+    {"SendAction", "SendAction", false},
+    {"ResponseAction", "ResponseAction", false},
+    {"ReturnAction", "ReturnAction", false},
+    {"ReplyAction", "ReplyAction", false},
+    {"Coregion", "Coregion", false},
+    {"CreateAction", "CreateAction", false},
+    {"DestroyAction", "DestroyAction", false},
+    {"TerminateAction", "TerminateAction", false},
+    {"UninterpretedAction", "UninterpretedAction", false},
+    {"Signal", "Signal", false},
+    {"ComponentPackage", "Subsystem", false},
+    {"Component", "Component", false},
+    {"ComponentInstance", "Process", false},
+    {"DeploymentPackage", "Processes", false},
+    {"Processor", "Processor", false},
+    {"Device", "Device", false},
 };
 
 std::map<std::string, std::string>& ToolProperties() {
@@ -84,12 +108,12 @@ ToolObject Required(ToolObject collection) {
 void AddSetProperties(const ToolObject& store, std::string_view domainClass, const _variant_t& toolType,
                       const std::string& toolName, const std::string& setName, DomainClass* cls) {
   const ToolObject properties = Required(store.Object(
-      kStoreProperties, {toolType, _variant_t(toolName.c_str()), _variant_t(setName.c_str())}));
-  const short count = properties.Short(kCount);
+      kinds::propertystore::GetPropertiesInSet, {toolType, _variant_t(toolName.c_str()), _variant_t(setName.c_str())}));
+  const short count = properties.Short(kinds::collection::Count);
   for (short i = 1; i <= count; ++i) {
-    const ToolObject property = properties.Object(kItem, {_variant_t(i)});
+    const ToolObject property = properties.Object(kinds::collection::GetAt, {_variant_t(i)});
     if (!property) continue;
-    const std::string toolText = toolName + "|" + property.Text(kPropertyName);
+    const std::string toolText = toolName + "|" + property.Text(kinds::property::Name);
     const std::string attribute = MakeIdentifier(toolText, true);
     // A name of punctuation only makes no attribute a file could name.
     if (attribute.empty()) continue;
@@ -118,9 +142,9 @@ std::string MappedToolProperty(const CElement& element, const std::string& ident
 
 // The first of the element's tools that `mapped` belongs to; empty when none.
 std::string ToolOfMapping(const ToolObject& tools, const std::string& mapped) {
-  const short count = tools.Short(kTextCount);
+  const short count = tools.Short(kinds::texts::Count);
   for (short i = 1; i <= count; ++i) {
-    const std::string tool = tools.Text(kTextItem, {_variant_t(i)});
+    const std::string tool = tools.Text(kinds::texts::GetAt, {_variant_t(i)});
     if (mapped.compare(0, tool.size() + 1, tool + "|") == 0) return tool;
   }
   return std::string();
@@ -148,24 +172,25 @@ void WriteFileFailure(const FileStatus& status, QueryResult& result) {
   auto insert = [&](std::size_t i) {
     return i < status.inserts.size() ? std::optional<std::string>(status.inserts[i]) : std::nullopt;
   };
-  result.WriteLine(kQueryFailed, FormatDomainMessage(static_cast<unsigned>(status.message), insert(0), insert(1),
-                                                     insert(2)));
+  result.WriteLine(kQueryFailed,
+                   FormatDomainMessage(static_cast<unsigned>(status.message), insert(0), insert(1), insert(2)));
 }
 
 void AddToolPropertyAttributes(const ToolObject& toolModel, std::string_view domainClass, std::string_view toolType,
                                DomainClass* cls) {
   try {
-    const ToolObject store = toolModel.Object(kDefaultProperties);
+    const ToolObject store = toolModel.Object(kinds::model::DefaultProperties);
     const _variant_t type(std::string(toolType).c_str());
-    const ToolObject tools = store ? store.Object(kStoreToolNames, {type}) : ToolObject();
+    const ToolObject tools = store ? store.Object(kinds::propertystore::GetToolNames, {type}) : ToolObject();
     if (!tools) return;
-    const short toolCount = tools.Short(kTextCount);
+    const short toolCount = tools.Short(kinds::texts::Count);
     for (short t = 1; t <= toolCount; ++t) {
-      const std::string toolName = tools.Text(kTextItem, {_variant_t(t)});
-      const ToolObject sets = Required(store.Object(kStoreSetNames, {type, _variant_t(toolName.c_str())}));
-      const short setCount = sets.Short(kTextCount);
+      const std::string toolName = tools.Text(kinds::texts::GetAt, {_variant_t(t)});
+      const ToolObject sets =
+          Required(store.Object(kinds::propertystore::GetSetNames, {type, _variant_t(toolName.c_str())}));
+      const short setCount = sets.Short(kinds::texts::Count);
       for (short s = 1; s <= setCount; ++s)
-        AddSetProperties(store, domainClass, type, toolName, sets.Text(kTextItem, {_variant_t(s)}), cls);
+        AddSetProperties(store, domainClass, type, toolName, sets.Text(kinds::texts::GetAt, {_variant_t(s)}), cls);
     }
   } catch (const ToolError& error) {
     // The reply carries the file's path alone: what went wrong is told here.
@@ -192,8 +217,8 @@ void WriteDomainSchema(const QueryRequest& request, QueryResult& result) {
                               description.FindClass(std::string("C") + type->domainClass));
   }
   const std::string userData = GetUserDataDir();
-  const std::string path = userData.empty() ? std::string("Temp/") + kDomainName + ".dom"
-                                            : TemporaryDescriptionPath(userData, kDomainName);
+  const std::string path =
+      userData.empty() ? std::string("Temp/") + kDomainName + ".dom" : TemporaryDescriptionPath(userData, kDomainName);
   const FileStatus written =
       userData.empty() ? FileStatus::Fail(kMsgDescriptionNotWritten, {path}) : description.Write(path);
   if (!written.ok()) return WriteFileFailure(written, result);
@@ -203,19 +228,19 @@ void WriteDomainSchema(const QueryRequest& request, QueryResult& result) {
 bool CElement::GetToolProperty(const QueryRequest& request, QueryResult& result) {
   const ToolObject& element = ElementObject();
   if (!element) return false;
-  const std::string identity = element.Text(kClassIdentity);
+  const std::string identity = element.Text(kinds::object::IdentifyClass);
   const std::string mapped = MappedToolProperty(*this, identity, request.Argument(0));
   if (mapped.empty()) return false;
   try {
-    const ToolObject tools = element.Object(kElementToolNames);
+    const ToolObject tools = element.Object(kinds::element::GetToolNames);
     const std::string tool = tools ? ToolOfMapping(tools, mapped) : std::string();
     if (tool.empty()) return false;
     const std::string name = mapped.substr(tool.size() + 1);
     const _variant_t toolArgument(tool.c_str()), nameArgument(name.c_str());
-    const ToolObject property = element.Object(kFindProperty, {toolArgument, nameArgument});
+    const ToolObject property = element.Object(kinds::element::FindProperty, {toolArgument, nameArgument});
     if (!property) return false;
-    std::string value = property.Text(kPropertyValue);
-    if (value.empty()) value = element.Text(kDefaultValue, {toolArgument, nameArgument});
+    std::string value = property.Text(kinds::property::Value);
+    if (value.empty()) value = element.Text(kinds::element::GetDefaultPropertyValue, {toolArgument, nameArgument});
     result.Write(kQuerySucceeded, value);
     return true;
   } catch (const ToolError& error) {

@@ -24,13 +24,6 @@ constexpr double kHundredthsOfMmPerInch = 2540.0;
 constexpr WORD kTwipsPerInch = 1440;
 constexpr double kLargestCoordinate = 32767.0;
 
-struct MetafileCloser {
-  void operator()(HENHMETAFILE__* metafile) const { DeleteEnhMetaFile(metafile); }
-};
-struct DisplayReleaser {
-  void operator()(HDC__* dc) const { ReleaseDC(nullptr, dc); }
-};
-
 // The picture's box in inches.
 struct InchBox {
   double left, top, right, bottom;
@@ -44,7 +37,7 @@ WORD UnitsPerInchFor(const InchBox& box) {
 }
 
 std::vector<BYTE> WindowsRecords(HENHMETAFILE metafile, FileStatus& status) {
-  std::unique_ptr<HDC__, DisplayReleaser> display(GetDC(nullptr));
+  DisplayContext display(GetDC(nullptr));
   const UINT size = GetWinMetaFileBits(metafile, 0, nullptr, MM_ANISOTROPIC, display.get());
   if (size == 0) {
     status = FileStatus::Fail(kMsgMetafileEmpty);
@@ -61,11 +54,9 @@ std::vector<BYTE> WindowsRecords(HENHMETAFILE metafile, FileStatus& status) {
 }  // namespace
 
 FileStatus WriteMetafilePicture(const std::vector<unsigned char>& bytes, PicturePlan& plan) {
-  std::unique_ptr<HENHMETAFILE__, MetafileCloser> metafile(
-      bytes.empty() ? nullptr : SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data()));
   ENHMETAHEADER header{};
-  if (!metafile || GetEnhMetaFileHeader(metafile.get(), sizeof header, &header) == 0)
-    return FileStatus::Fail(kMsgNoMetafile);
+  const MetafileHandle metafile = OpenMetafile(bytes, header);
+  if (!metafile) return FileStatus::Fail(kMsgNoMetafile);
   FileStatus status;
   const std::vector<BYTE> records = WindowsRecords(metafile.get(), status);
   if (!status.ok()) return status;

@@ -107,6 +107,12 @@ std::string PictureReplyText(const std::string& escapedPath, const PicturePlan& 
   return escapedPath + " " + plan.kind + size + unitArgument;
 }
 
+MetafileHandle OpenMetafile(const std::vector<unsigned char>& bytes, ENHMETAHEADER& header) {
+  MetafileHandle metafile(bytes.empty() ? nullptr : SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data()));
+  if (metafile && GetEnhMetaFileHeader(metafile.get(), sizeof header, &header) == 0) metafile.reset();
+  return metafile;
+}
+
 double FitScale(double w, double h, double wantedW, double wantedH) {
   if (wantedW <= 0 || wantedH <= 0 || w <= 0 || h <= 0) return 1.0;
   return std::min(wantedW / w, wantedH / h);

@@ -4,8 +4,10 @@
 // could be made.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "platform/win/gdi.h"
 #include "rtdomain/files/filestatus.h"
 #include "rtdomain/files/pictureexport.h"
 
@@ -13,6 +15,18 @@ namespace vorm::rt {
 
 FileStatus WriteMetafilePicture(const std::vector<unsigned char>& metafile, PicturePlan& plan);
 FileStatus WriteRasterPicture(const std::vector<unsigned char>& metafile, PicturePlan& plan);
+
+struct MetafileCloser {
+  void operator()(HENHMETAFILE__* metafile) const { DeleteEnhMetaFile(metafile); }
+};
+struct DisplayReleaser {
+  void operator()(HDC__* dc) const { ReleaseDC(nullptr, dc); }
+};
+using MetafileHandle = std::unique_ptr<HENHMETAFILE__, MetafileCloser>;
+using DisplayContext = std::unique_ptr<HDC__, DisplayReleaser>;
+
+// The metafile the bytes hold, with its header; null when they hold none.
+MetafileHandle OpenMetafile(const std::vector<unsigned char>& bytes, ENHMETAHEADER& header);
 
 // The scale that fits a picture of w by h into the wanted box (both sides
 // above 0; else 1, the natural size).

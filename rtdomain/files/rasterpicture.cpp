@@ -211,18 +211,9 @@ FileStatus Save(Magick::Image& canvas, const PicturePlan& plan) {
 }  // namespace
 
 FileStatus WriteRasterPicture(const std::vector<unsigned char>& bytes, PicturePlan& plan) {
-  struct MetafileCloser {
-    void operator()(HENHMETAFILE__* metafile) const { DeleteEnhMetaFile(metafile); }
-  };
-  struct DisplayReleaser {
-    void operator()(HDC__* dc) const { ReleaseDC(nullptr, dc); }
-  };
-  std::unique_ptr<HENHMETAFILE__, MetafileCloser> metafile(
-      bytes.empty() ? nullptr : SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data()));
   ENHMETAHEADER header{};
-  if (!metafile || GetEnhMetaFileHeader(metafile.get(), sizeof header, &header) == 0)
-    return FileStatus::Fail(kMsgNoMetafile);
-  std::unique_ptr<HDC__, DisplayReleaser> display(GetDC(nullptr));
+  if (!OpenMetafile(bytes, header)) return FileStatus::Fail(kMsgNoMetafile);
+  const DisplayContext display(GetDC(nullptr));
   const Canvas size = CanvasFor(header, plan, display.get());
   if (size.width > kLargestSide || size.height > kLargestSide ||
       static_cast<double>(size.width) * static_cast<double>(size.height) > kLargestArea)

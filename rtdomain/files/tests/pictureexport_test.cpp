@@ -26,7 +26,8 @@ constexpr LONG kHundredthsPerInch = 2540;
 
 // An enhanced metafile as the tools of this platform record a diagram: one
 // bitmap over the frame, red on its left half and blue on its right.
-std::vector<unsigned char> DiagramMetafile(double inchesWide, double inchesHigh, bool draw = true) {
+// `stretch` widens the bitmap's box in the record, not the frame.
+std::vector<unsigned char> DiagramMetafile(double inchesWide, double inchesHigh, bool draw = true, LONG stretch = 1) {
   const LONG columns = static_cast<LONG>(inchesWide * 96), rows = static_cast<LONG>(inchesHigh * 96);
   const size_t stride = (static_cast<size_t>(columns) * 3 + 3) & ~size_t{3};
   std::vector<BYTE> pixels(stride * rows);
@@ -39,7 +40,8 @@ std::vector<unsigned char> DiagramMetafile(double inchesWide, double inchesHigh,
   HDC display = GetDC(nullptr);
   HDC recorder = CreateEnhMetaFileA(display, nullptr, &frame, nullptr);
   if (draw)
-    StretchDIBits(recorder, 0, 0, columns, rows, 0, 0, columns, rows, pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(recorder, 0, 0, columns * stretch, rows, 0, 0, columns, rows, pixels.data(), &info, DIB_RGB_COLORS,
+                  SRCCOPY);
   HENHMETAFILE metafile = CloseEnhMetaFile(recorder);
   std::vector<unsigned char> bytes(GetEnhMetaFileBits(metafile, 0, nullptr));
   GetEnhMetaFileBits(metafile, static_cast<UINT>(bytes.size()), bytes.data());
@@ -225,6 +227,8 @@ TEST(PictureExport, AMetafileThatCannotBeDrawnIsRefusedAndNothingIsReplaced) {
       {"png", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'E', 'M', 'F'}, kMsgNoMetafile},
       {"png", DiagramMetafile(2, 2, false), kMsgPictureNotDrawn},
       {"jpg", DiagramMetafile(400, 2), kMsgPictureNotDrawn},
+      // A bitmap's box far beyond any picture is not drawn (nor resized).
+      {"png", DiagramMetafile(1, 1, true, 10000000), kMsgPictureNotDrawn},
   };
   for (const auto& c : cases) {
     PicturePlan plan = Plan({"Diagram", "k", folder, c.kind});
