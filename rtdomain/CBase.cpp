@@ -3,7 +3,6 @@
 
 #include "rtdomain/CSString.h"
 #include "rtdomain/messages.h"
-#include "rtdomain/protocol.h"
 #include "rtdomain/request.h"
 
 namespace vorm::rt {
@@ -23,15 +22,7 @@ bool EmitString(CBase& owner, const std::string& text, int index, QueryResult& r
   auto* element = dynamic_cast<CSString*>(object.get());
   if (element == nullptr) return false;
   element->AttachValue(nullptr, text, result, index, &owner);
-  if (!result.Ok()) return false;
-  if (!element->IsValid()) {
-    ReportElementFailure(owner, kMsgCollectionMemberInvalid, result);
-    return false;
-  }
-  const std::string key = element->GetKey();
-  if (!ElementCache::Contains(key) && !ElementCache::Add(object, result)) return false;
-  result.AppendLine(EscapeResultText(key));
-  return true;
+  return AnswerAttachedElement(std::move(object), owner, result);
 }
 
 }  // namespace
@@ -41,7 +32,13 @@ VORM_RT_DEFINE_CLASS_UNIT(CBase, CreateEmptyInstance, nullptr, MakeAttributeTabl
 bool CBase::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index, CDomainObject* parent) {
   if (tool == nullptr) return false;
   if (base_.get() != tool) base_ = ToolObject(tool);
-  return CDomainObject::Attach(model, tool, result, index, parent);
+  try {
+    return CDomainObject::Attach(model, tool, result, index, parent);
+  } catch (const ToolError& error) {
+    // The key's identifier is read from the tool.
+    ReportToolError(*this, error, result);
+    return false;
+  }
 }
 
 void CBase::Display(QueryResult& result) { ShowInTool(result); }

@@ -150,28 +150,27 @@ std::string CElement::ReadElementId() const {
   return id.empty() ? SubstituteId(element_) : id;
 }
 
-ToolObject CElement::FindToolElement(const std::string& key, QueryResult& result) {
+const ToolObject* CElement::SearchedToolModel(QueryResult& result) {
   auto* model = dynamic_cast<CBase*>(GetModel(1));
   if (model == nullptr) {
     ReportElementFailure(*this, kMsgNoModel, result);
-    return ToolObject();
+    return nullptr;
   }
-  const ToolObject& toolModel = model->ToolModel();
-  if (!toolModel) ReportElementFailure(*this, kMsgNoToolObject, result);
-  if (key.empty()) return ToolObject();
-  return SearchToolModel(toolModel, key);
+  // Without the tool's model a lookup fails as a call on a missing object.
+  if (!model->ToolModel()) ReportElementFailure(*this, kMsgNoToolObject, result);
+  return &model->ToolModel();
+}
+
+ToolObject CElement::FindToolElement(const std::string& key, QueryResult& result) {
+  const ToolObject* toolModel = SearchedToolModel(result);
+  if (toolModel == nullptr || key.empty()) return ToolObject();
+  return SearchToolModel(*toolModel, key);
 }
 
 ToolObject CElement::FindToolDiagram(const std::string& key, QueryResult& result) {
-  auto* model = dynamic_cast<CBase*>(GetModel(1));
-  if (model == nullptr) {
-    ReportElementFailure(*this, kMsgNoModel, result);
-    return ToolObject();
-  }
-  const ToolObject& toolModel = model->ToolModel();
-  if (!toolModel) ReportElementFailure(*this, kMsgNoToolObject, result);
-  if (key.empty()) return ToolObject();
-  return toolModel.Object(k::model::FindDiagramWithID, {_variant_t(key.c_str())});
+  const ToolObject* toolModel = SearchedToolModel(result);
+  if (toolModel == nullptr || key.empty()) return ToolObject();
+  return toolModel->Object(k::model::FindDiagramWithID, {_variant_t(key.c_str())});
 }
 
 bool CElement::WrapToolObject(CDomainObject* model, const ToolObject& tool, QueryResult& result, int index) {

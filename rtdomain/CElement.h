@@ -43,6 +43,10 @@ class CElement : public CBase {
   static AttributeTable ElementAttributeTable();
 
  private:
+  // The tool's model the lookups search, through this element's model;
+  // null (with the failure written) without a model.
+  const ToolObject* SearchedToolModel(QueryResult& result);
+
   ToolObject element_;
 };
 

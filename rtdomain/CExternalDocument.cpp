@@ -1,6 +1,9 @@
 // CExternalDocument: see CExternalDocument.h.
 #include "rtdomain/CExternalDocument.h"
 
+#include <string>
+
+#include "rtdomain/CModel.h"
 #include "rtdomain/CModelElement.h"
 #include "rtdomain/messages.h"
 #include "rtdomain/request.h"
@@ -77,28 +80,19 @@ std::string CExternalDocument::GetId(QueryResult& result) {
 void CExternalDocument::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
   const std::string ownerId = request.Argument(1);
   const std::string positionText = request.Argument(2);
-  if (!ToolModelOf(model)) {
+  const auto* owningModel = dynamic_cast<const CModel*>(model);
+  if (owningModel == nullptr || !owningModel->ToolModel()) {
     OnError(result);
     ReportElementFailure(*this, kMsgNoToolObject, result);
     return;
   }
   try {
-    const ToolObject owner = FindToolModelElement(model, ownerId);
+    const ToolObject owner = owningModel->FindModelElement(ownerId);
     if (!owner) return;
+    int position = 0;
     const ToolObject documents = owner.Object(k::modelelement::ExternalDocuments);
-    if (!documents) {
-      OnError(result);
-      ReportElementFailure(*this, kMsgNoToolObject, result);
-      return;
-    }
-    const long position = ReadPosition(positionText);
-    if (position < 1 || position > documents.Short(k::collection::Count)) {
-      result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgNoElementAtPosition, GetClassName(),
-                                                         ownerId + ">" + positionText));
-      return;
-    }
-    const ToolObject document = documents.Object(k::collection::GetAt, {_variant_t(static_cast<short>(position))});
-    if (document) Attach(model, document.get(), result, static_cast<int>(position), nullptr);
+    const ToolObject document = ItemAtPosition(*this, documents, ownerId, positionText, position, result);
+    if (document) Attach(model, document.get(), result, position, nullptr);
   } catch (const ToolError& error) {
     ReportToolError(*this, error, result);
   }

@@ -2,6 +2,8 @@
 #include "rtdomain/CModelElement.h"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "rtdomain/messages.h"
 #include "rtdomain/protocol.h"
@@ -60,25 +62,24 @@ void CModelElement::ShowInTool(QueryResult& result) {
   application.Put(k::application::Visible.id, _variant_t(true));
 }
 
-const ToolObject& ToolModelOf(const CDomainObject* model) {
-  static const ToolObject none;
-  const auto* base = dynamic_cast<const CBase*>(model);
-  return base ? base->ToolModel() : none;
-}
-
-ToolObject FindToolModelElement(const CDomainObject* model, const std::string& uniqueId) {
-  const ToolObject found = ToolModelOf(model).Object(k::model::FindElementWithID, {_variant_t(uniqueId.c_str())});
-  return QueryToolInterface(found, k::kModelElementIid);
-}
-
-ToolObject QueryToolInterface(const ToolObject& object, REFIID iid) {
-  if (!object) return ToolObject();
-  void* answered = nullptr;
-  if (FAILED(object.get()->QueryInterface(iid, &answered)) || answered == nullptr) return ToolObject();
-  return ToolObject(static_cast<IDispatch*>(answered), false);
-}
-
 long ReadPosition(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
+
+ToolObject ItemAtPosition(CDomainObject& element, const ToolObject& collection, const std::string& ownerId,
+                          const std::string& positionText, int& position, QueryResult& result) {
+  if (!collection) {
+    element.OnError(result);
+    ReportElementFailure(element, kMsgNoToolObject, result);
+    return ToolObject();
+  }
+  const long read = ReadPosition(positionText);
+  if (read < 1 || read > collection.Short(k::collection::Count)) {
+    result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgNoElementAtPosition, element.GetClassName(),
+                                                       ownerId + ">" + positionText));
+    return ToolObject();
+  }
+  position = static_cast<int>(read);
+  return collection.Object(k::collection::GetAt, {_variant_t(static_cast<short>(read))});
+}
 
 std::string ComposeElementKey(const std::string& className, const CDomainObject* model,
                               const std::vector<std::string>& idParts) {

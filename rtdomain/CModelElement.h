@@ -4,9 +4,9 @@
 // and shows the element in the tool. It is a class of its own too: answers
 // that name a tool element of any kind give a CModelElement for it.
 //
-// Also here, the two things the element classes around the model elements
-// share: finding a model element by its unique id through the model, and
-// keys whose identifier is made of several parts.
+// Also here, what the element classes around the model elements share: the
+// position argument of their constructions and keys whose identifier is
+// made of several parts.
 #pragma once
 
 #include <string>
@@ -40,20 +40,17 @@ class CModelElement : public CElement {
 // lies outside the collection it names.
 inline constexpr unsigned kMsgNoElementAtPosition = 6503;
 
-// The tool model of `model` (CModel's), or null when it has none.
-const ToolObject& ToolModelOf(const CDomainObject* model);
-// The tool's model element with that unique id, through the tool model of
-// `model`; null when the tool finds none or what it finds is no model
-// element. Throws ToolError when the model has no tool model.
-ToolObject FindToolModelElement(const CDomainObject* model, const std::string& uniqueId);
-// The same tool object asked for another of its interfaces; null when it
-// has not that one.
-ToolObject QueryToolInterface(const ToolObject& object, REFIID iid);
-
 // A position argument of a construction, read as a decimal number: leading
 // blanks skipped, an optional sign, the digits up to the first other
 // character; 0 when there are none.
 long ReadPosition(const std::string& text);
+
+// The item of a construction: the one at `positionText` (ReadPosition) of
+// the owner's collection, counted from 1. Without a collection, or for a
+// position outside it, `element` writes why; a null item writes nothing.
+// `position` receives the position read. Null when there is no item.
+ToolObject ItemAtPosition(CDomainObject& element, const ToolObject& collection, const std::string& ownerId,
+                          const std::string& positionText, int& position, QueryResult& result);
 
 // An element key whose identifier has several parts: the class name, the
 // model's part (for an element of a model), then each part escaped on its

@@ -1,8 +1,13 @@
 // CNoteView: see CNoteView.h.
 #include "rtdomain/CNoteView.h"
 
+#include <string>
+#include <vector>
+
+#include "platform/com/oleauto.h"
 #include "rtdomain/CModelElement.h"
 #include "rtdomain/messages.h"
+#include "rtdomain/modelmembers.h"
 #include "rtdomain/request.h"
 
 namespace vorm::rt {
@@ -79,7 +84,8 @@ void CNoteView::BuildKey(QueryResult& result, CDomainObject* model) {
 }
 
 void CNoteView::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  if (!ToolModelOf(model)) {
+  const ToolObject toolModel = ToolModelOf(model);
+  if (!toolModel) {
     OnError(result);
     ReportElementFailure(*this, kMsgNoToolObject, result);
     return;
@@ -87,25 +93,15 @@ void CNoteView::Construct(CDomainObject* model, const QueryRequest& request, Que
   const std::string diagramId = request.Argument(1);
   const std::string positionText = request.Argument(2);
   try {
-    const ToolObject found = ToolModelOf(model).Object(k::model::FindElementWithID, {_variant_t(diagramId.c_str())});
+    const ToolObject found = toolModel.Object(k::model::FindElementWithID, {_variant_t(diagramId.c_str())});
     const ToolObject diagram = QueryToolInterface(found, k::kDiagramIid);
     if (!diagram) return;
+    int position = 0;
     const ToolObject notes = diagram.Object(k::diagram::GetNoteViews);
-    if (!notes) {
-      OnError(result);
-      ReportElementFailure(*this, kMsgNoToolObject, result);
-      return;
-    }
-    const long position = ReadPosition(positionText);
-    if (position < 1 || position > notes.Short(k::collection::Count)) {
-      result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgNoElementAtPosition, GetClassName(),
-                                                         diagramId + ">" + positionText));
-      return;
-    }
-    const ToolObject note = notes.Object(k::collection::GetAt, {_variant_t(static_cast<short>(position))});
+    const ToolObject note = ItemAtPosition(*this, notes, diagramId, positionText, position, result);
     if (!note) return;
     diagramId_ = diagramId;
-    Attach(model, note.get(), result, static_cast<int>(position), nullptr);
+    Attach(model, note.get(), result, position, nullptr);
   } catch (const ToolError& error) {
     ReportToolError(*this, error, result);
   }

@@ -2,9 +2,12 @@
 #include "rtdomain/CProperty.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "rtdomain/CModelElement.h"
 #include "rtdomain/messages.h"
+#include "rtdomain/modelmembers.h"
 #include "rtdomain/registry.h"
 #include "rtdomain/request.h"
 
@@ -152,7 +155,7 @@ CDomainObject* CProperty::OwnerElement(CDomainObject* model, const std::string& 
 }
 
 void CProperty::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  const ToolObject& toolModel = ToolModelOf(model);
+  const ToolObject toolModel = ToolModelOf(model);
   if (!toolModel) {
     OnError(result);
     ReportElementFailure(*this, kMsgNoToolObject, result);

@@ -3,13 +3,18 @@
 #include "rtdomain/classlist.h"
 
 #include "rtdomain/CBase.h"
+#include "rtdomain/CClassDiagram.h"
 #include "rtdomain/CDiagram.h"
 #include "rtdomain/CElement.h"
 #include "rtdomain/CExternalDocument.h"
+#include "rtdomain/CLogicalPackage.h"
+#include "rtdomain/CModel.h"
 #include "rtdomain/CModelElement.h"
 #include "rtdomain/CNoteView.h"
 #include "rtdomain/CProperty.h"
 #include "rtdomain/CSString.h"
+#include "rtdomain/CUseCase.h"
+#include "rtdomain/CUseCaseDiagram.h"
 #include "rtdomain/dispatcher.h"
 #include "rtdomain/notbuilt.h"
 #include "rtdomain/querylogging.h"
@@ -28,10 +33,18 @@ constexpr RegistrationOf kClassUnits[] = {
     &CSString::Registration,
     &CDiagram::Registration,
     &CModelElement::Registration, &CNoteView::Registration, &CExternalDocument::Registration, &CProperty::Registration,
+    &CModel::Registration,
+    &CLogicalPackage::Registration,
+    &CUseCase::Registration,
+    &CClassDiagram::Registration,
+    &CUseCaseDiagram::Registration,
 };
 
 void BindHooks(DomainHooks& hooks) {
   hooks.firstRefresh = [](QueryResult&) {};
+  hooks.refresh = [](QueryResult&) { CLogicalPackage::ForgetSettings(); };
+  hooks.clean = [](QueryResult&) { CModel::Disconnect(); };
+  hooks.getSelected = &ReadToolSelection;
   hooks.getSchema = &WriteDomainSchema;
   hooks.logQuery = &LogQuery;
 }

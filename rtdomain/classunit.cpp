@@ -129,6 +129,10 @@ bool EmitElement(std::string_view className, CDomainObject* model, const ToolObj
   if (!element) return true;
   element->SetExtraText(std::string());
   element->Attach(model, tool.get(), result, index, &parent);
+  return AnswerAttachedElement(std::move(element), parent, result);
+}
+
+bool AnswerAttachedElement(std::unique_ptr<CDomainObject> element, CDomainObject& parent, QueryResult& result) {
   if (!result.Ok()) return false;
   if (!element->IsValid()) {
     ReportElementFailure(parent, kMsgCollectionMemberInvalid, result);

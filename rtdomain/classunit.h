@@ -122,6 +122,12 @@ void ReportElementFailure(CDomainObject& element, unsigned messageId, QueryResul
 bool EmitElement(std::string_view className, CDomainObject* model, const ToolObject& tool, int index,
                  CDomainObject& parent, QueryResult& result);
 
+// The end of answering a related element once it is attached: refused when
+// the attach failed or left it without key, else cached (or the cached one
+// of its key kept) and its escaped key appended as a line. False when the
+// answer must stop.
+bool AnswerAttachedElement(std::unique_ptr<CDomainObject> element, CDomainObject& parent, QueryResult& result);
+
 // The construction of a class built from a request: finds or makes the
 // model the request's first argument names, links it, runs the class's
 // Construct (for "#Construct#"), Construct2 or Connect, and builds the key

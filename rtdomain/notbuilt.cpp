@@ -14,8 +14,8 @@ namespace vorm::rt {
 namespace {
 
 constexpr const char* kNotBuiltClasses[] = {
-    "CModel", "CLogicalPackage", "CUseCase", "CUseCaseDiagram", "CDiagram", "CClassifier", "CClass",
-    "CParameterizedClass", "CInstantiatedClass", "CClassUtility", "CParameterizedClassUtility", "CInstantiatedClassUtility", "CMetaClass", "CAttribute",
+    "CDiagram", "CClassifier", "CClass", "CParameterizedClass", "CInstantiatedClass",
+    "CClassUtility", "CParameterizedClassUtility", "CInstantiatedClassUtility", "CMetaClass", "CAttribute",
     "COperation", "CAssociation", "CUsesRelationship", "CRealizeRelationship", "CInstantiateRelationship",
     "CCapsule", "CProtocol", "CCollaboration", "CClassifierRole", "CInteraction", "CInteractionInstance",
     "CComponent", "CComponentPackage", "CDeploymentPackage", "CDeploymentDiagram", "CStateMachine", "CStateDiagram",

@@ -70,6 +70,10 @@ class QueryRequest {
   bool IsAttributeQuery() const { return command_ == kAttributeQueryCommand; }
 
   int GetArgumentCount() const { return static_cast<int>(arguments_.size()); }
+  // Arguments beyond those a command or attribute reads stay unread: the
+  // web-page generator's build adds "wdFormatHTML" to queries of formatted
+  // texts, and nothing takes it for another argument.
+  //
   // Argument `index` (0 the first) exactly as decoded, and true; an index
   // out of range gives false and an empty text. Arguments are not trimmed:
   // tokens are cut at blanks before decoding, so a blank or line end that

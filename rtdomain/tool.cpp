@@ -15,8 +15,9 @@ namespace {
   const HRESULT code = hr == DISP_E_EXCEPTION && FAILED(info.scode) ? info.scode : hr;
   std::string description;
   if (info.bstrDescription) {
-    const _bstr_t text(info.bstrDescription, true);  // lives while its narrow text is read
-    description = static_cast<const char*>(text) ? static_cast<const char*>(text) : "";
+    const _bstr_t text(info.bstrDescription, true);
+    const char* narrow = text;
+    description = narrow ? narrow : "";
   }
   SysFreeString(info.bstrSource);
   SysFreeString(info.bstrDescription);

@@ -170,6 +170,16 @@ const std::string kLogo = "C:logo:Folvan:File:File.FilePath=^Sfiles\\x2Fpictures
 constexpr char32_t kPictureMark = U'@';
 constexpr const char* kPicturePlace = "@";
 
+// Puts the picture, stored in the document as a user inserts one, in place
+// of the first picture mark of the main text.
+void PutPictureAtMark(vorm::word::Document& document, const std::string& picture) {
+  using vorm::word::Story;
+  const std::u32string characters = document.characters(Story::Main, 0, document.length(Story::Main));
+  const int32_t at = static_cast<int32_t>(characters.find(kPictureMark));
+  document.deleteRange(Story::Main, at, at + 1);
+  document.addPicture(Story::Main, at, picture, false, true);
+}
+
 // Adds the marks as comments, in the order they were listed where several
 // stand at one place.
 void AddMarks(vorm::word::Document& document, std::vector<SampleMark>& marks) {
@@ -181,6 +191,8 @@ void AddMarks(vorm::word::Document& document, std::vector<SampleMark>& marks) {
   for (const SampleMark& m : marks) document.addComment(m.position, m.position, m.text, "Vorm", m.initials);
 }
 
+}  // namespace
+
 std::string Display(const std::string& field, const std::string& placeholder) {
   return "<DISPLAY|" + field + ">" + placeholder + "<ENDDISP|" + field + ">";
 }
@@ -189,7 +201,16 @@ std::string Section(const std::string& repeat, const std::string& body) {
          repeat + ">";
 }
 
-}  // namespace
+void WriteMarkedDocument(const std::string& path, const std::string& layout, const std::string& macroTemplate,
+                         const std::string& picture) {
+  auto document = vorm::word::Document::New();
+  std::vector<SampleMark> marks;
+  document->insertText(vorm::word::Story::Main, 0, WithoutMarks(layout, 0, marks));
+  AddMarks(*document, marks);
+  if (!picture.empty()) PutPictureAtMark(*document, picture);
+  document->setAttachedTemplate(macroTemplate);
+  SaveStamped(*document, path);
+}
 
 void WriteSampleTemplate(const std::string& path, const std::string& macroTemplate, const std::string& logoPicture) {
   using vorm::word::Story;
@@ -229,12 +250,8 @@ void WriteSampleTemplate(const std::string& path, const std::string& macroTempla
       WithoutMarks(cells[r - 1][c - 1], document->cell(table, r, c).start, marks);
   WithoutMarks(after, document->length(Story::Main) - 1 - static_cast<int>(tail.size()), marks);
   AddMarks(*document, marks);
-  // The logo's DISPLAY shows a picture, inserted as a user inserts one:
-  // stored in the document, in place of the placeholder's text.
-  const std::u32string characters = document->characters(Story::Main, 0, document->length(Story::Main));
-  const int32_t picture = static_cast<int32_t>(characters.find(kPictureMark));
-  document->deleteRange(Story::Main, picture, picture + 1);
-  document->addPicture(Story::Main, picture, logoPicture, false, true);
+  // The logo's DISPLAY shows a picture.
+  PutPictureAtMark(*document, logoPicture);
   document->setAttachedTemplate(macroTemplate);
   SaveStamped(*document, path);
 }

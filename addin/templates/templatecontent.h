@@ -40,4 +40,16 @@ void WriteRemoteTemplates(const std::string& homeFolder);
 // as saved.
 void WriteSampleTemplate(const std::string& path, const std::string& macroTemplate, const std::string& logoPicture);
 
+// A layout's DISPLAY of a field's stored form, around its placeholder, and
+// a MASTER/REPEAT section of a set's stored form around its body.
+std::string Display(const std::string& field, const std::string& placeholder);
+std::string Section(const std::string& repeat, const std::string& body);
+// Writes a document of the layout: its text ("\r" ends a paragraph), each
+// "<INITIALS|text>" in it a command mark at its place (a comment with those
+// initials and text), and, given a picture file, that picture stored in
+// place of the layout's first "@"; based on the macro template at
+// `macroTemplate`, stamped as saved.
+void WriteMarkedDocument(const std::string& path, const std::string& layout, const std::string& macroTemplate,
+                         const std::string& picture = "");
+
 }  // namespace vorm::addin::templates

@@ -12,6 +12,7 @@
 #include "base/messageids.h"
 #include "base/resources.h"
 #include "base/system/summaryinfodoc.h"
+#include "domains/class.h"
 #include "domains/domainhandle.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/modules.h"
@@ -160,6 +161,36 @@ TEST_F(Initialisation, NamesADomainFileThatDoesNotReadAndGoesOn) {
   EXPECT_NE(LogText().find("models.dom"), std::string::npos);  // and written to the log
   EXPECT_EQ(HelpTopicMap().size(), 14u);
   EXPECT_FALSE(vorm::addin::StartupDialog);  // closed again
+}
+
+// The shipped home describes the real-time model domain: the start-up loads
+// it as a legacy domain and the log's list of loaded domains names it; its
+// model opens by the model file's name and its packages inherit the
+// attributes of model elements.
+TEST_F(Initialisation, LoadsTheShippedRealTimeModelDomain) {
+  vorm::addin::InitializeForDocumentEvent();
+  RestoreOutput();
+  const std::string log = LogText();
+  const size_t line = log.find("Remote domains loaded: ");
+  ASSERT_NE(line, std::string::npos) << log;
+  EXPECT_NE(log.substr(line, log.find('\n', line) - line).find("ZeltRT"), std::string::npos) << log;
+  VormStatus status;
+  VormDomainHandle domain("ZeltRT", status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str() << "\n" << log;
+  EXPECT_TRUE(domain.isExternal());
+  EXPECT_FALSE(domain.isKdviDomain() || domain.isDaskinDomain());
+  VormClass model(domain, "CModel", status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  ASSERT_EQ(model.getConnectorArguments().Length(), 1u);
+  EXPECT_EQ(model.getConnectorArguments().ItemAt(0)->getName().str(), "ModelFile");
+  VormClass package(domain, "CLogicalPackage", status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  for (const char* attribute : {"Name", "Documentation", "IsRootPackage"}) {
+    package.findAttribute(attribute, status);
+    EXPECT_TRUE(status.isOk()) << attribute;
+  }
+  CleanAllDomains();
+  DestroyAllDomains();
 }
 
 #ifdef VORM_FOLVAN

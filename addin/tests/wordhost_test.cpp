@@ -23,6 +23,7 @@
 #include "addin/tests/shell_support.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
+#include "platform/testsupport/test_servers.h"
 #include "platform/testsupport/test_terminal.h"
 #include "platform/testsupport/test_text.h"
 #include "platform/win/modules.h"
@@ -641,6 +642,75 @@ TEST_F(WordHostProgram, GeneratesAReportWithADiagramWhenTheSettingStartsTheModel
   EXPECT_EQ(drawing.substr(0, 4), std::string("\xD7\xCD\xC6\x9A"));
   EXPECT_EQ(drawn.output.find("not running"), std::string::npos) << drawn.output;
 }
+
+#ifdef VORM_ZELTRT_LIBRARY
+// The real-time model example as a user runs it after set-up: the domain
+// library beside its description in the home, the modelling tool
+// registered, the example's script played in its folder. The report holds
+// what the plant model says, and its class diagram stored as a metafile,
+// which LibreOffice reads back as the text and as a picture of the size the
+// metafile gives (the diagram of the model is about 8 by 2 inches).
+TEST_F(WordHostProgram, GeneratesAReportOverTheRealTimeModelWhichAnotherWordProcessorReads) {
+  const std::string folder = root + "/examples/rtmodel";
+  std::filesystem::copy(SourceFolder("examples/rtmodel"), folder, std::filesystem::copy_options::recursive);
+  std::filesystem::create_symlink(VORM_ZELTRT_LIBRARY, root + "/home/domains/libZeltRT.so");
+  ASSERT_TRUE(vorm::testing::RegisterBuildServer("libZeltRTModeller.so"));
+  // The domain library finds its home where set-up writes it.
+  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, "SOFTWARE\\Halvern Software\\VormWord", "VORM_HOME",
+                                           root + "/home"),
+            ERROR_SUCCESS);
+  setenv("SaveGraphics", "TRUE", 1);  // the picture is stored in the report
+  vorm::testing::WriteFile(folder + "/run.answers", "");
+  Outcome o = vorm::testing::RunBuildProgram("wordhost", "--answers run.answers --script plant.script plant.docx", folder);
+  unsetenv("SaveGraphics");
+  ASSERT_EQ(o.status, 0) << o.output << LogText();
+  const std::string report = folder + "/plantRpt.docx";
+
+  const std::string out = vorm::testing::NewFolder("converted");
+  const auto convert = [&](const std::string& to) {
+    const std::string command = "cd '" + out + "' && soffice -env:UserInstallation=file://" + out +
+                                "/profile --headless --convert-to " + to + " --outdir '" + out + "' '" + report +
+                                "' >convert.log 2>&1";
+    return std::system(command.c_str());
+  };
+  ASSERT_EQ(convert("txt:Text"), 0) << "soffice failed: see " << out << "/convert.log";
+  std::vector<std::string> lines = LinesOf(out + "/plantRpt.txt");
+  for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
+  const std::vector<std::string> expected = {
+      "The plant model Plant", "The pumps of a water plant and their control.", "Packages:",
+      "Package Logical View:", "Diagram Main:", "Package Control: Controllers and what they drive.",
+      "Package Pumps:", "Package Pumps:", "Package Hardware:", "Package Use Case View:", "Use cases:",
+      "Use case Start pump (rank 1): The operator starts a pump; the controller opens its valve first.",
+      "Tool property Code-Gen Generate Code: True", "Use case Stop pump (rank 2): The operator stops a pump.",
+      "End of the report", ""};  // the last paragraph of the template stays, empty
+  EXPECT_EQ(lines, expected);
+
+  // The diagram is stored as a placeable metafile; its header gives its size
+  // in units of its own (left, top, right, bottom, then units an inch).
+  const auto package = vorm::word::docx::Package::Read(report);
+  std::string metafile;
+  for (const std::string& part : package.partNames())
+    if (part.rfind("word/media/", 0) == 0) metafile = package.data(part);
+  ASSERT_GT(metafile.size(), 22u);
+  ASSERT_EQ(metafile.substr(0, 4), std::string("\xD7\xCD\xC6\x9A"));
+  const auto word = [&](size_t at) {
+    return static_cast<int16_t>(static_cast<unsigned char>(metafile[at]) | static_cast<unsigned char>(metafile[at + 1]) << 8);
+  };
+  const double perInch = word(14);
+  const double width = (word(10) - word(6)) / perInch, height = (word(12) - word(8)) / perInch;
+  EXPECT_NEAR(width, 8.0, 0.05);
+  EXPECT_NEAR(height, 2.0, 0.05);
+  ASSERT_EQ(convert("fodt"), 0) << "soffice failed: see " << out << "/convert.log";
+  const std::string flat = vorm::testing::ReadFile(out + "/plantRpt.fodt");
+  const auto inches = [&](const std::string& name) {
+    const size_t at = flat.find(name + "=\"", flat.find("<draw:frame"));
+    return at == std::string::npos ? 0.0 : std::stod(flat.substr(at + name.size() + 2));
+  };
+  EXPECT_NEAR(inches("svg:width"), width, 0.01) << flat.substr(flat.find("<draw:frame"), 300);
+  EXPECT_NEAR(inches("svg:height"), height, 0.01);
+  EXPECT_NE(flat.find("draw:mime-type=\"image/x-wmf\""), std::string::npos);
+}
+#endif
 
 }  // namespace
 }  // namespace shelltest

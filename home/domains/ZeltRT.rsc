@@ -31,6 +31,7 @@
 6505	No package named %1 is found.
 6506	No diagram named %1 is found in the package %2.
 6507	The model has no deployment package.
+6508	%1: the modelling tool's data leads back to an element already on the way.
 6515	The model file %1 does not exist.
 6516	The modelling tool cannot be reached.
 6517	No protocol named %1 is found in %2.

@@ -42,14 +42,14 @@ TEST_F(RtModelElement, DocumentationAndStereotypeAnswerTheToolsTexts) {
 
 TEST_F(RtModelElement, ExternalDocumentsAreOneKeyPerDocumentAndSkipNullItems) {
   const std::string pump = KeyFor("CModelElement", "C-0100");
-  ASSERT_EQ(pump, "CModelElement\\x3eplant\\x3eC-0100");
+  ASSERT_EQ(pump, "CModelElement\\x3e" + Model() + "\\x3eC-0100");
   const Reply reply = Ask("ExternalDocuments " + pump);
   ASSERT_TRUE(reply.ok()) << reply.text;
   // The second and fourth documents are of one path: one element, two lines.
-  const std::string file = "CExternalDocument\\x3eplant\\x3e$ROOT/models/a.doc";
-  const std::string url = "CExternalDocument\\x3eplant\\x3e$SITE/docs/a.html";
+  const std::string file = "CExternalDocument\\x3e" + Model() + "\\x3e$ROOT/models/a.doc";
+  const std::string url = "CExternalDocument\\x3e" + Model() + "\\x3e$SITE/docs/a.html";
   EXPECT_EQ(Lines(reply.text), (std::vector<std::string>{file, url, file}));
-  EXPECT_TRUE(ElementCache::Contains("CExternalDocument>plant>$ROOT/models/a.doc"));
+  EXPECT_TRUE(ElementCache::Contains("CExternalDocument>" + CachedModel() + ">$ROOT/models/a.doc"));
 
   for (const char* uid : {"C-0101", "C-0102"}) {  // an empty list, no list
     const Reply none = Ask("ExternalDocuments " + KeyFor("CModelElement", uid));
@@ -71,17 +71,18 @@ TEST_F(RtModelElement, DisplayOpensTheElementAndBringsTheToolUp) {
 
   // Without the tool's application the request ends as an unexpected failure.
   const std::string pump = KeyFor("CModelElement", "C-0100");
-  ToolApplication().Reset();
+  ToolObject application = std::move(ToolApplication());
   const Reply lost = Ask("#Display# " + pump);
+  ToolApplication() = std::move(application);
   EXPECT_FALSE(lost.ok());
   EXPECT_EQ(lost.text, Message(kMsgUnexpectedFailure) + "\n");
 }
 
 TEST_F(RtModelElement, NoRequestBuildsAModelElement) {
-  const Reply reply = Ask("#Construct# CModelElement plant C-0100");
+  const Reply reply = Ask("#Construct# CModelElement " + Model() + " C-0100");
   EXPECT_FALSE(reply.ok());
   EXPECT_NE(reply.text.find(Message(kMsgCannotMakeElement) + " - CModelElement"), std::string::npos) << reply.text;
-  EXPECT_FALSE(ElementCache::Contains("CModelElement>plant>C-0100"));
+  EXPECT_FALSE(ElementCache::Contains("CModelElement>" + CachedModel() + ">C-0100"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rtdomain/protocol.h"
@@ -48,6 +49,14 @@ TEST(RtProtocol, DecodesArgumentsWithinTheirToken) {
     EXPECT_EQ(UnescapeArgument(c.token, refused), c.value) << c.token;
     EXPECT_FALSE(refused) << c.token;
   }
+}
+
+TEST(RtProtocol, DecodingNeverReadsPastTheToken) {
+  const std::string line = "\\x41\\101";
+  bool refused = true;
+  EXPECT_EQ(UnescapeArgument(std::string_view(line).substr(0, 3), refused), "\x04");
+  EXPECT_EQ(UnescapeArgument(std::string_view(line).substr(4, 2), refused), "\x01");
+  EXPECT_FALSE(refused);
 }
 
 TEST(RtProtocol, RefusesAnEscapedNul) {

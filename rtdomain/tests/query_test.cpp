@@ -69,6 +69,11 @@ TEST_F(RtQuery, ConstructionAnswersTheEscapedKeyAndRepeatsFromTheCache) {
   EXPECT_EQ(Ask("#Decompose# " + key).text, "a\\x20b\\x3ec\n");
   EXPECT_EQ(Ask("Echo " + key).text, "a b>c\n");
   EXPECT_EQ(Ask("-1 Echo " + key).text, "a b>c\n");
+
+  // Blanks and line ends at the edges of an identifier are part of it.
+  const Reply edges = Ask("#Construct# CTestThing \\x20e\\x0a");
+  EXPECT_EQ(edges.text, "CTestThing\\x3e\\x20e\\x0a\n");
+  EXPECT_EQ(Ask("Echo CTestThing\\x3e\\x20e\\x0a").text, " e\n");
 }
 
 TEST_F(RtQuery, AttributeFailuresAndTheElementsErrorOperation) {
@@ -105,9 +110,9 @@ TEST_F(RtQuery, AnElementWithoutKeyIsRefused) {
 }
 
 TEST_F(RtQuery, ClassesStillToComeSayTheyAreNotBuilt) {
-  const Reply reply = Ask("#Connect# CModel /models/demo.rtmdl");
+  const Reply reply = Ask("#Connect# CClass /models/demo.rtmdl");
   EXPECT_FALSE(reply.ok());
-  EXPECT_EQ(reply.text, Message(kMsgRtNotBuiltYet, "CModel") + "\n" + Message(kMsgCannotMakeElement) + " - CModel\n");
+  EXPECT_EQ(reply.text, Message(kMsgRtNotBuiltYet, "CClass") + "\n" + Message(kMsgCannotMakeElement) + " - CClass\n");
 }
 
 TEST_F(RtQuery, RefreshAndCleanForgetTheElements) {

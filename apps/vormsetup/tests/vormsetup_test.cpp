@@ -316,6 +316,35 @@ TEST(VormSetup, RegistersTheRealTimeModellingTool) {
 }
 #endif
 
+#if defined(VORM_RTMODELLER) && defined(VORM_ZELTRT_LIBRARY)
+// What the real-time model domain adds to a build: the domain library,
+// linked beside the shipped home's description, and the modelling tool it
+// creates. Set-up installs both and unregistering takes both away, leaving
+// the shipped files.
+TEST(VormSetup, InstallsTheRealTimeModelDomainAndItsToolAndUnregisterTakesThemAway) {
+  const std::string libdir = vorm::testing::NewFolder("rtdomain");
+  fs::create_symlink(VORM_RTMODELLER, libdir + "/libZeltRTModeller.so");
+  fs::copy_file(VORM_ZELTRT_LIBRARY, libdir + "/libZeltRT.so");
+  SetupOptions options = Options(libdir);
+  fs::copy(VORM_SHIPPED_DOMAINS, options.homeFolder + "/domains");
+  std::ostringstream out;
+  ASSERT_TRUE(RunSetup(options, out).ok) << out.str();
+  const fs::path link = fs::path(options.homeFolder) / "domains" / "libZeltRT.so";
+  EXPECT_EQ(fs::read_symlink(link), fs::path(libdir) / "libZeltRT.so") << out.str();
+  ASSERT_EQ(CoInitialize(nullptr), S_OK);
+  CLSID clsid{};
+  EXPECT_EQ(CLSIDFromProgID(u"ZeltRT.Application", &clsid), S_OK);
+
+  options.unregister = true;
+  ASSERT_TRUE(RunSetup(options, out).ok) << out.str();
+  EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+  EXPECT_TRUE(FAILED(CLSIDFromProgID(u"ZeltRT.Application", &clsid)));
+  CoUninitialize();
+  for (const char* shipped : {"ZeltRT.dom", "ZeltRT.rsc"})
+    EXPECT_TRUE(fs::exists(options.homeFolder + "/domains/" + shipped)) << shipped;
+}
+#endif
+
 }  // namespace
 
 #ifdef VORM_ORCHARD_LIBRARY

@@ -67,6 +67,7 @@ constexpr IID kModelElementIids[] = {kModelElementIid};
 constexpr IID kDiagramIids[] = {kDiagramIid};
 constexpr IID kLogicalPackageIids[] = {kLogicalPackageIid};
 constexpr IID kUseCaseIids[] = {kUseCaseIid};
+constexpr IID kClassDiagramIids[] = {kClassDiagramIid};
 
 // Bases first: a kind names its base by address.
 constexpr Kind kObject{"Object", nullptr, kObjectRows, {}, true};
@@ -102,7 +103,7 @@ constexpr Kind kInheritRelation{"InheritRelation", &kModelElement, {}, {}};
 constexpr Kind kAssociation{"Association", &kModelElement, kAssociationRows, {}};
 constexpr Kind kAssociationEnd{"AssociationEnd", &kModelElement, kAssociationEndRows, {}};
 constexpr Kind kDiagram{"Diagram", &kElement, kDiagramRows, kDiagramIids, true};
-constexpr Kind kClassDiagram{"ClassDiagram", &kDiagram, kClassDiagramRows, {}};
+constexpr Kind kClassDiagram{"ClassDiagram", &kDiagram, kClassDiagramRows, kClassDiagramIids};
 constexpr Kind kDeploymentDiagram{"DeploymentDiagram", &kDiagram, {}, {}};
 constexpr Kind kStateDiagram{"StateDiagram", &kDiagram, {}, {}};
 constexpr Kind kView{"View", &kObject, kViewRows, {}};

@@ -68,6 +68,7 @@ inline constexpr IID kModelElementIid = vorm::com::GuidLiteral("{AACC82D9-FC88-4
 inline constexpr IID kDiagramIid = vorm::com::GuidLiteral("{9C806248-6693-4AB6-8FBB-E8767CDB8032}");
 inline constexpr IID kLogicalPackageIid = vorm::com::GuidLiteral("{CE451E8F-A97C-45C0-B6A7-D0BD00F26759}");
 inline constexpr IID kUseCaseIid = vorm::com::GuidLiteral("{04012968-AD27-412C-AC1C-06DE08B35B98}");
+inline constexpr IID kClassDiagramIid = vorm::com::GuidLiteral("{F4608305-E572-444E-BD78-0A3B0BCA8D97}");
 
 using T = Type;
 

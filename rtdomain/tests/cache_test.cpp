@@ -1,0 +1,76 @@
+// The class registry and the element cache: finding the element of a
+// request again, keys compared by their whole class part, and elements
+// taken out of the cache while a request still holds them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "rtdomain/domainobject.h"
+#include "rtdomain/registry.h"
+#include "rtdomain/request.h"
+#include "rtdomain/tests/rtfixture.h"
+
+namespace vorm::rt::testing {
+namespace {
+
+using RtCache = RtTest;
+
+CDomainObject* Construct(const std::string& line, QueryResult& result) {
+  return ConstructFromRequest(QueryRequest(line), result);
+}
+
+TEST_F(RtCache, AnElementWhoseKeyIsCachedIsAnsweredByTheCachedOne) {
+  QueryResult result;
+  CDomainObject* first = Construct("#Construct# CTestThing a", result);
+  ASSERT_NE(first, nullptr);
+  // Other arguments, the same element key: the new element gives way.
+  EXPECT_EQ(Construct("#Construct# CTestThing a more", result), first);
+  EXPECT_EQ(Counts().built, 2);
+  EXPECT_EQ(ElementCache::Size(), 1u);
+  EXPECT_TRUE(result.Ok());
+  EXPECT_EQ(result.GetText(), "");
+}
+
+TEST_F(RtCache, RequestKeysUseTheFirstArgumentsOnly) {
+  QueryResult result;
+  ASSERT_NE(Construct("#Construct# CTestThing a", result), nullptr);
+  const QueryRequest longer("#Construct# CTestThing a b");
+  EXPECT_NE(FindCachedByRequest(longer, "CTestThing", 1), nullptr);
+  const QueryRequest same("#Construct# CTestThing a");
+  EXPECT_EQ(FindCachedByRequest(same, "CTestThing", 1), nullptr);  // n must be below the count
+  EXPECT_EQ(BuildRequestKey(QueryRequest("#Construct# CTestThing a>b c")), "CTestThing>a\\x3eb>c");
+}
+
+TEST_F(RtCache, ClassesAreToldByTheWholeClassPart) {
+  QueryResult result;
+  ASSERT_NE(Construct("#Construct# CTestThing a", result), nullptr);
+  EXPECT_TRUE(ElementCache::ContainsClass("CTestThing"));
+  EXPECT_FALSE(ElementCache::ContainsClass("CTest"));
+  EXPECT_FALSE(ElementCache::ContainsClass("CTestThings"));
+}
+
+TEST_F(RtCache, RetiredElementsLiveUntilTheRequestEnds) {
+  QueryResult result;
+  CDomainObject* held = Construct("#Construct# CTestThing a", result);
+  ASSERT_NE(held, nullptr);
+  ElementCache::Retire();
+  EXPECT_EQ(ElementCache::Find("CTestThing>a"), nullptr);
+  EXPECT_EQ(held->GetKey(), "CTestThing>a");  // still usable by the request that holds it
+  CDomainObject* fresh = Construct("#Construct# CTestThing a", result);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(fresh, held);
+  ElementCache::EndRequest();
+  EXPECT_EQ(ElementCache::Find("CTestThing>a"), fresh);
+}
+
+TEST_F(RtCache, ClassesAreFoundByTheirExactName) {
+  QueryResult result;
+  EXPECT_NE(CreateObjectByClassName("CElement", result), nullptr);
+  EXPECT_EQ(CreateObjectByClassName("celement", result), nullptr);
+  EXPECT_EQ(CreateObjectByClassName("CElem", result), nullptr);
+  EXPECT_EQ(result.GetText(), "");
+}
+
+}  // namespace
+}  // namespace vorm::rt::testing
