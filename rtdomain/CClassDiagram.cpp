@@ -67,24 +67,10 @@ void CClassDiagram::Construct(CDomainObject* model, const QueryRequest& request,
 }
 
 void CClassDiagram::Connect(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  const ToolObject toolModel = ToolModelOf(model);
-  if (!toolModel) {
-    OnError(result);
-    return ReportElementFailure(*this, kMsgNoToolObject, result);
-  }
-  const std::string path = request.Argument(1);
-  const std::string name = request.Argument(2);
   try {
-    const ToolObject package = CLogicalPackage::ResolvePackagePath(path, toolModel);
-    if (!package) result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgNoPackageAtPath, path));
-    const ToolObject diagrams = package ? package.Object(k::logicalpackage::Diagrams) : ToolObject();
-    if (!diagrams) {
-      OnError(result);
-      return ReportElementFailure(*this, kMsgNoToolObject, result);
-    }
-    const ToolObject found = FindItemByName(diagrams, name);
-    if (!found) return result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgNoDiagramAtPath, name, path));
-    Attach(model, found.get(), result, GetIndex(), nullptr);
+    const ToolObject found = CLogicalPackage::FindNamedInPackage(*this, model, request, k::logicalpackage::Diagrams,
+                                                                 kMsgNoDiagramAtPath, result);
+    if (found) Attach(model, found.get(), result, GetIndex(), nullptr);
   } catch (const ToolError& error) {
     ReportToolError(*this, error, result);
   }

@@ -348,6 +348,25 @@ ToolObject CLogicalPackage::ResolvePackagePath(const std::string& path, const To
   return ToolObject();
 }
 
+ToolObject CLogicalPackage::FindNamedInPackage(CDomainObject& element, CDomainObject* model,
+                                               const QueryRequest& request, ToolMember member, unsigned notFound,
+                                               QueryResult& result) {
+  const ToolObject toolModel = ToolModelOf(model);
+  const std::string path = request.Argument(1);
+  const ToolObject package = toolModel ? ResolvePackagePath(path, toolModel) : ToolObject();
+  if (toolModel && !package) result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgNoPackageAtPath, path));
+  const ToolObject collection = package ? package.Object(member) : ToolObject();
+  if (!collection) {
+    element.OnError(result);
+    ReportElementFailure(element, kMsgNoToolObject, result);
+    return ToolObject();
+  }
+  const std::string name = request.Argument(2);
+  const ToolObject found = FindItemByName(collection, name);
+  if (!found) result.WriteLine(kQueryFailed, FormatDomainMessage(notFound, name, path));
+  return found;
+}
+
 bool CLogicalPackage::UseCaseDiagramsAreClassDiagrams() {
   std::optional<bool>& setting = DiagramSetting();
   if (!setting) setting = ReadDiagramSetting();

@@ -36,6 +36,14 @@ class CLogicalPackage : public PackageBase {
   // the path names none. Tool failures go to the caller.
   static ToolObject ResolvePackagePath(const std::string& path, const ToolObject& toolModel);
 
+  // The "#Connect#" of an element found by name in a package: the item of
+  // the package's collection `member` named exactly by request argument 2,
+  // in the package that the path of argument 1 names. Null after the
+  // failure lines (`notFound` with the name and the path when the package
+  // holds none of that name). Tool failures go to the caller.
+  static ToolObject FindNamedInPackage(CDomainObject& element, CDomainObject* model, const QueryRequest& request,
+                                       ToolMember member, unsigned notFound, QueryResult& result);
+
   // Whether use-case diagrams count as class diagrams: the setting
   // "ZeltRTDomainUseCaseDiagramsAreClassDiagrams" of section "Halvern Vorm"
   // of Vorm.ini in the user-data folder, read on first use.

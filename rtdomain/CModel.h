@@ -4,6 +4,10 @@
 // (toolbinding.h) and opens the model file a request names; its attributes
 // read the model's texts, the parts of its file path, its root packages and
 // model-wide lists. ReadToolSelection answers "#GetSelected#".
+//
+// The elements answered for a model stay cached until "#Clean#",
+// "#Refresh#" or the connection of another model file; nothing else
+// bounds the cache.
 #pragma once
 
 #include <string>

@@ -86,24 +86,10 @@ void CUseCase::Construct(CDomainObject* model, const QueryRequest& request, Quer
 }
 
 void CUseCase::Connect(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  const ToolObject toolModel = ToolModelOf(model);
-  if (!toolModel) {
-    OnError(result);
-    return ReportElementFailure(*this, kMsgNoToolObject, result);
-  }
-  const std::string path = request.Argument(1);
-  const std::string name = request.Argument(2);
   try {
-    const ToolObject package = CLogicalPackage::ResolvePackagePath(path, toolModel);
-    if (!package) result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgNoPackageAtPath, path));
-    const ToolObject useCases = package ? package.Object(k::logicalpackage::UseCases) : ToolObject();
-    if (!useCases) {
-      OnError(result);
-      return ReportElementFailure(*this, kMsgNoToolObject, result);
-    }
-    const ToolObject found = FindItemByName(useCases, name);
-    if (!found) return result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgNoUseCaseAtPath, name, path));
-    Attach(model, found.get(), result, GetIndex(), nullptr);
+    const ToolObject found = CLogicalPackage::FindNamedInPackage(*this, model, request, k::logicalpackage::UseCases,
+                                                                 kMsgNoUseCaseAtPath, result);
+    if (found) Attach(model, found.get(), result, GetIndex(), nullptr);
   } catch (const ToolError& error) {
     ReportToolError(*this, error, result);
   }
