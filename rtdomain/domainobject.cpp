@@ -3,6 +3,8 @@
 
 #include <cctype>
 #include <fstream>
+#include <string>
+#include <string_view>
 
 #include "rtdomain/classunit.h"
 #include "rtdomain/messages.h"
@@ -139,20 +141,36 @@ std::string CDomainObject::GetKeyRest() const {
   return !IsValid() || at == std::string::npos ? std::string() : key_.substr(at + 1);
 }
 
+namespace {
+
+bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The number after the word "version" in the line (a word of its own, so
+// "conversion 3" names no version), or -1.
+int VersionInLine(const std::string& line) {
+  constexpr std::string_view kWord = "version";
+  for (std::size_t at = line.find(kWord); at != std::string::npos; at = line.find(kWord, at + 1)) {
+    std::size_t next = at + kWord.size();
+    if ((at > 0 && IsWordCharacter(line[at - 1])) || (next < line.size() && IsWordCharacter(line[next]))) continue;
+    while (next < line.size() && std::isspace(static_cast<unsigned char>(line[next]))) ++next;
+    if (next == line.size() || !std::isdigit(static_cast<unsigned char>(line[next]))) continue;
+    int version = 0;
+    while (next < line.size() && std::isdigit(static_cast<unsigned char>(line[next])) && version < 100000000)
+      version = version * 10 + (line[next++] - '0');
+    return version;
+  }
+  return -1;
+}
+
+}  // namespace
+
 int ReadModelFileVersion(const std::string& fileName) {
   std::ifstream file(fileName);
   std::string line;
   while (std::getline(file, line)) {
     if (line.size() > 4095) line.resize(4095);
-    std::size_t at = line.find("version");
-    if (at == std::string::npos) continue;
-    at += 7;
-    while (at < line.size() && std::isspace(static_cast<unsigned char>(line[at]))) ++at;
-    if (at == line.size() || !std::isdigit(static_cast<unsigned char>(line[at]))) continue;
-    int version = 0;
-    while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at])) && version < 100000000)
-      version = version * 10 + (line[at++] - '0');
-    return version;
+    const int version = VersionInLine(line);
+    if (version >= 0) return version;
   }
   return 0;
 }

@@ -122,7 +122,7 @@ std::string BuildRequestKey(const QueryRequest& request) {
 bool ElementCache::Add(std::unique_ptr<CDomainObject>& element, QueryResult& result) {
   if (!element) return true;
   if (!element->IsValid()) {
-    result.Write(kQueryFailed, FormatDomainMessage(kMsgElementWithoutKey));
+    result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgElementWithoutKey));
     return false;
   }
   auto& elements = Cache().elements;

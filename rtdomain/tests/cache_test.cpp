@@ -9,6 +9,7 @@
 #include "rtdomain/domainobject.h"
 #include "rtdomain/registry.h"
 #include "rtdomain/request.h"
+#include "platform/testsupport/test_folders.h"
 #include "rtdomain/tests/rtfixture.h"
 
 namespace vorm::rt::testing {
@@ -70,6 +71,36 @@ TEST_F(RtCache, ClassesAreFoundByTheirExactName) {
   EXPECT_EQ(CreateObjectByClassName("celement", result), nullptr);
   EXPECT_EQ(CreateObjectByClassName("CElem", result), nullptr);
   EXPECT_EQ(result.GetText(), "");
+}
+
+}  // namespace
+}  // namespace vorm::rt::testing
+
+namespace vorm::rt::testing {
+namespace {
+
+// The version of a model file is the number after the word "version" of its
+// first line that has one; a file without one is 0.
+TEST(ModelFileVersion, IsTheNumberAfterTheWordVersion) {
+  struct Case {
+    const char* text;
+    int version;
+  };
+  const Case cases[] = {
+      {"version 40\nobj m kind=Model\n", 40},
+      {"  version\t39\n", 39},
+      {"conversion 3\nversion 40\n", 40},    // a word that ends in "version" names none
+      {"versions 7\nversion 41\n", 41},      // nor one that goes on
+      {"a conversion 3, version 42\n", 42},  // the word itself later in the line
+      {"version x\nversion 43\n", 43},
+      {"no number here\n", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string path = ::vorm::testing::NewFolder("version") + "/model.rtm";
+    ::vorm::testing::WriteFile(path, c.text);
+    EXPECT_EQ(ReadModelFileVersion(path), c.version) << c.text;
+  }
+  EXPECT_EQ(ReadModelFileVersion(::vorm::testing::NewFolder("version") + "/missing.rtm"), 0);
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ TEST_F(RtQuery, AttributeFailuresAndTheElementsErrorOperation) {
 TEST_F(RtQuery, AnElementWithoutKeyIsRefused) {
   const Reply reply = Ask("#Construct# CSString m text");
   EXPECT_FALSE(reply.ok());
-  EXPECT_EQ(reply.text, Message(kMsgElementWithoutKey) + Message(kMsgCannotMakeElement) + " - CSString\n");
+  EXPECT_EQ(reply.text, Message(kMsgElementWithoutKey) + "\n" + Message(kMsgCannotMakeElement) + " - CSString\n");
   EXPECT_EQ(ElementCache::Size(), 0u);
 }
 
