@@ -14,7 +14,7 @@ namespace vorm::rt {
 namespace {
 
 constexpr const char* kNotBuiltClasses[] = {
-    "CDiagram", "CClassifier", "CClass", "CParameterizedClass", "CInstantiatedClass",
+    "CClassifier", "CClass", "CParameterizedClass", "CInstantiatedClass",
     "CClassUtility", "CParameterizedClassUtility", "CInstantiatedClassUtility", "CMetaClass", "CAttribute",
     "COperation", "CAssociation", "CUsesRelationship", "CRealizeRelationship", "CInstantiateRelationship",
     "CCapsule", "CProtocol", "CCollaboration", "CClassifierRole", "CInteraction", "CInteractionInstance",
