@@ -144,6 +144,16 @@ class WebGeneration : public ::testing::Test {
     document->Close(&no);
   }
 
+  // The text of every command (a comment) that `replaced` picks becomes `text`.
+  static void ReplaceCommands(Word::_DocumentPtr& document, const std::function<bool(const std::string&)>& replaced,
+                              const std::string& text) {
+    Word::CommentsPtr comments = document->GetComments();
+    for (LONG i = 1; i <= comments->GetCount(); ++i) {
+      Word::RangePtr range = comments->Item(i)->GetRange();
+      if (replaced(static_cast<const char*>(range->GetText()))) range->PutText(text.c_str());
+    }
+  }
+
   // One unattended request, which gives no list of errors: every command
   // of the sample has its value, the logo's picture included.
   void Generate() {
@@ -343,12 +353,7 @@ TEST_F(WebGeneration, PlaysTheDemo) {
 TEST_F(WebGeneration, TheErrorsOfAPageGiveTheReasonADisplayWasRefused) {
   const std::string name = "F:file:Folvan:File::SimpleName:SAAA:";
   SaveTemplateAsWebPage([&](Word::_DocumentPtr& document) {
-    Word::CommentsPtr comments = document->GetComments();
-    for (LONG i = 1; i <= comments->GetCount(); ++i) {
-      Word::RangePtr text = comments->Item(i)->GetRange();
-      if (std::string(static_cast<const char*>(text->GetText())) == name)
-        text->PutText("F:file:Folvan:File::Text:SAAA:");
-    }
+    ReplaceCommands(document, [&](const std::string& text) { return text == name; }, "F:file:Folvan:File::Text:SAAA:");
   });
   HKEY key = nullptr;
   ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, folvan::kAdapterKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
@@ -383,11 +388,7 @@ TEST_F(WebGeneration, TheErrorsOfAPageGiveTheReasonADisplayWasRefused) {
 TEST_F(WebGeneration, AnInteractiveRequestAsksForAnEmptyOpenArgumentAndUsesTheAnswer) {
   const std::string parts = "C:parts:Folvan:File:File.FilePath=^S";
   SaveTemplateAsWebPage([&](Word::_DocumentPtr& document) {
-    Word::CommentsPtr comments = document->GetComments();
-    for (LONG i = 1; i <= comments->GetCount(); ++i) {
-      Word::RangePtr text = comments->Item(i)->GetRange();
-      if (std::string(static_cast<const char*>(text->GetText())).rfind(parts, 0) == 0) text->PutText(parts.c_str());
-    }
+    ReplaceCommands(document, [&](const std::string& text) { return text.rfind(parts, 0) == 0; }, parts);
   });
   // The page goes to the desktop's opener at the end: this test's records it.
   RecordOpenedPages();
