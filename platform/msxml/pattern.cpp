@@ -2,6 +2,7 @@
 // one pass over its tokens; malformed input throws PatternError.
 #include "platform/msxml/pattern.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <map>
@@ -17,6 +18,8 @@ struct Token {
   std::string text;
 };
 
+// XML's blanks; other control characters are not passed over.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool NameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
 bool NameChar(unsigned char c) { return NameStart(c) || std::isdigit(c) || c == '.' || c == '-'; }
 
@@ -31,7 +34,7 @@ std::vector<Token> Lex(const std::string& p) {
   std::size_t i = 0;
   while (i < p.size()) {
     unsigned char c = p[i];
-    if (std::isspace(c)) {
+    if (IsBlank(static_cast<char>(c))) {
       ++i;
     } else if (c == '\'' || c == '"') {
       std::size_t end = p.find(static_cast<char>(c), i + 1);
@@ -214,7 +217,7 @@ class Translator {
 }  // namespace
 
 std::string TranslatePattern(const std::string& pattern) {
-  if (pattern.find_first_not_of(" \t\r\n") == std::string::npos) throw PatternError("The pattern is empty");
+  if (std::all_of(pattern.begin(), pattern.end(), IsBlank)) throw PatternError("The pattern is empty");
   return Translator(pattern).Run();
 }
 
