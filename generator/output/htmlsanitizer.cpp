@@ -21,11 +21,26 @@ namespace {
 
 const char kEmptyPage[] = "<html><body></body></html>";
 
-bool KeepAttribute(const xmlAttr* attribute) {
+// The page is written without the control characters it has no place for
+// (those below a blank but tab and line ends): a value is checked, and
+// kept, as it is written, so that "u\x15rl(" does not pass the check and
+// come out as "url(".
+std::string AsWritten(const std::string& value) {
+  std::string written;
+  for (char c : value)
+    if (static_cast<unsigned char>(c) >= ' ' || c == '\t' || c == '\n' || c == '\r') written += c;
+  return written;
+}
+
+bool KeepAttribute(xmlAttr* attribute) {
   xmlChar* raw = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(attribute));
   const std::string value = raw ? reinterpret_cast<const char*>(raw) : "";
   xmlFree(raw);
-  return vorm::base::IsSafeHtmlAttribute(reinterpret_cast<const char*>(attribute->name), value);
+  const std::string written = AsWritten(value);
+  if (!vorm::base::IsSafeHtmlAttribute(reinterpret_cast<const char*>(attribute->name), written)) return false;
+  if (written != value)
+    xmlSetProp(attribute->parent, attribute->name, reinterpret_cast<const xmlChar*>(written.c_str()));
+  return true;
 }
 
 // An element is read with its whole name here (below), but a reader that

@@ -101,7 +101,8 @@ TEST(HtmlValues, KeepFormattingAndDropWhatRunsOrFetches) {
       "<a href=\"java\tscript:x\">bad2</a> <a href=\"https://example.org/x\">good</a></p>"
       "<script>alert(2)</script><img src=\"http://tracker.example/pixel.gif\">"
       "<iframe src=\"http://example.org\"></iframe><x:script>alert(3)</x:script><a:b:iframe></a:b:iframe><link rel=stylesheet href=\"http://x/y.css\">"
-      "<span style=\"color:red;background:url(http://x/y.png)\">s</span><span style=\"color:blue\">t</span>");
+      "<span style=\"color:red;background:url(http://x/y.png)\">s</span><span style=\"color:blue\">t</span>"
+      "<span style=\"background:u\x15rl(http://x/y.png)\">u</span>");
   EXPECT_NE(page.find("<b>bold</b>"), std::string::npos) << page;
   EXPECT_NE(page.find("https://example.org/x"), std::string::npos) << page;
   EXPECT_NE(page.find("color:blue"), std::string::npos) << page;
