@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <climits>
 #include <cstddef>
 #include <map>
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace vorm::msxml {
@@ -22,6 +26,15 @@ struct Token {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool NameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
 bool NameChar(unsigned char c) { return NameStart(c) || std::isdigit(c) || c == '.' || c == '-'; }
+
+// The XPath position of a pattern's index, which counts from 0.
+long long Position(const std::string& index) {
+  long long value = 0;
+  const auto [end, error] = std::from_chars(index.data(), index.data() + index.size(), value);
+  if (error != std::errc() || end != index.data() + index.size() || value == LLONG_MAX)
+    throw PatternError("The index " + index + " is too large");
+  return value + 1;
+}
 
 [[noreturn]] void Fail(const std::string& pattern, std::size_t at, const std::string& what) {
   throw PatternError("The pattern \"" + pattern + "\" cannot be read at position " + std::to_string(at) + ": " + what);
@@ -180,7 +193,7 @@ class Translator {
         tokens_[i_ + 1].text.find('.') == std::string::npos) {
       std::string index = tokens_[i_ + 1].text;
       i_ += 2;
-      return Operand("[" + std::to_string(std::stoll(index) + 1) + "]");
+      return Operand("[" + std::to_string(Position(index)) + "]");
     }
     if (p == "]" || p == ")" || p == "." || p == "..") return Operand(p);
     if (p == "*") return operand_ ? Operator(" * ") : Operand("*");
