@@ -5,8 +5,9 @@
 // setting section). Both must agree, lists must end in two zeros, and a
 // value cut to a small buffer must be the start of the whole one. Then a
 // key the file has and a key of a new section are written through the
-// setting store: they must read back as written, and every other key as
-// it read before.
+// setting store: they must read back as written, a key that would be read
+// back otherwise must be refused, and every other key must read as it
+// read before.
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -146,13 +147,20 @@ void Write(const char* section, const char* key) {
   if (Value(section, key) != kWritten) vorm::fuzz::Fail(std::string("a written key reads otherwise: ") + key);
 }
 
-// Names holding a carriage return are refused for writing (a line break
-// in a name would be read back as another line).
+// Names that would be read back as another line or name are refused for
+// writing: a line break in a name, a key that begins as a section or a
+// comment or holds "=" (the list of a section's keys shows the part of a
+// key after a zero byte as a key of its own, which may begin so).
 bool Writable(const Entry& entry) {
-  return entry.section.find('\r') == std::string::npos && entry.key.find('\r') == std::string::npos;
+  const std::string key = Trimmed(entry.key);
+  return entry.section.find('\r') == std::string::npos && entry.key.find('\r') == std::string::npos &&
+         entry.key.find('=') == std::string::npos && (key.empty() || (key[0] != '[' && key[0] != ';'));
 }
 
 void CheckWrites(const std::vector<Entry>& before) {
+  for (const Entry& entry : before)
+    if (!Writable(entry) && WriteIniSetting(entry.section.c_str(), entry.key.c_str(), kWritten))
+      vorm::fuzz::Fail("a key that would be read back otherwise is written: " + entry.key);
   const auto writable = std::find_if(before.begin(), before.end(), Writable);
   const Entry* first = writable == before.end() ? nullptr : &*writable;
   if (first) Write(first->section.c_str(), first->key.c_str());

@@ -71,7 +71,8 @@ void CheckLoaded(const IXMLDOMDocumentPtr& document) {
   IXMLDOMDocumentPtr again = NewDocument();
   if (again->loadXML(markup.c_str()) != VARIANT_TRUE)
     vorm::fuzz::Fail("the markup of a loaded document does not load: " + Text(again->GetparseError()->Getreason()));
-  if (Text(again->Getxml()) != markup) vorm::fuzz::Fail("the markup of a loaded document loads as other markup");
+  if (Text(again->Getxml()) != markup)
+    vorm::fuzz::Fail("the markup of a loaded document loads as other markup: " + markup + " -> " + Text(again->Getxml()));
   const std::string saved = vorm::fuzz::ScratchPath("saved.xml");
   document->save(saved.c_str());
   IXMLDOMDocumentPtr reopened = NewDocument();

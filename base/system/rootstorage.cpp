@@ -2,9 +2,11 @@
 
 #include <gsf/gsf.h>
 
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <string>
 
 namespace vorm::base {
 
@@ -73,6 +75,42 @@ bool CopyChildren(GsfInfile* from, GsfOutfile* to, const std::map<std::string, s
   return true;
 }
 
+constexpr std::streamoff kSectorShiftAt = 0x1E;
+constexpr std::streamoff kFirstDirectorySectorAt = 0x30;
+constexpr std::streamoff kLeftSiblingAt = 0x44;
+constexpr std::uint32_t kNoEntry = 0xFFFFFFFF;
+
+std::uint32_t LittleEndian(const unsigned char* bytes, size_t size) {
+  std::uint32_t value = 0;
+  for (size_t i = size; i-- > 0;) value = (value << 8) | bytes[i];
+  return value;
+}
+
+// Reads `size` bytes at `at` as a little-endian number; false when the
+// file is shorter.
+bool ReadNumber(std::ifstream& file, std::streamoff at, size_t size, std::uint32_t& value) {
+  unsigned char bytes[4] = {};
+  if (!file.seekg(at) || !file.read(reinterpret_cast<char*>(bytes), static_cast<std::streamsize>(size))) return false;
+  value = LittleEndian(bytes, size);
+  return true;
+}
+
+// The root entry (the directory's first) is the top of the tree and has
+// no siblings. The storage library reads siblings it has all the same,
+// as entries of no storage, and never frees them: such a file is refused.
+// A file whose directory cannot be found is left to the library to refuse.
+bool RootEntryHasSiblings(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::uint32_t shift = 0, sector = 0, left = kNoEntry, right = kNoEntry;
+  if (!ReadNumber(file, kSectorShiftAt, 2, shift) || !ReadNumber(file, kFirstDirectorySectorAt, 4, sector) ||
+      shift < 7 || shift > 16)
+    return false;
+  const std::streamoff root = (static_cast<std::streamoff>(sector) + 1) << shift;
+  if (!ReadNumber(file, root + kLeftSiblingAt, 4, left) || !ReadNumber(file, root + kLeftSiblingAt + 4, 4, right))
+    return false;
+  return left != kNoEntry || right != kNoEntry;
+}
+
 }  // namespace
 
 RootStorage::RootStorage() { InitializeStorageLibrary(); }
@@ -85,6 +123,7 @@ bool RootStorage::IsStorageFile(const std::string& path) {
 }
 
 bool RootStorage::openFile() {
+  if (RootEntryHasSiblings(path_)) return false;
   GError* error = nullptr;
   // The file is only ever read through this handle; commit writes a new one.
   GsfInput* input = gsf_input_stdio_new(path_.c_str(), &error);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <string>
 
 #include "base/messageids.h"
@@ -96,6 +97,22 @@ const char kApp[] =
     "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\">"
     "<Template>vorm.dot</Template><Application>VormWord</Application></Properties>";
 
+// A compound file with a summary whose root entry names the next entry as
+// its left sibling, which no writer does.
+std::string WithRootSibling(const std::string& name) {
+  const std::string path = WithSummary(name);
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  unsigned char header[0x34] = {};
+  file.read(reinterpret_cast<char*>(header), sizeof header);
+  const std::streamoff sector = header[0x30] | header[0x31] << 8 | header[0x32] << 16 | header[0x33] << 24;
+  const std::streamoff root = (sector + 1) << header[0x1E];
+  const char left[4] = {1, 0, 0, 0};
+  file.seekp(root + 0x44);
+  file.write(left, sizeof left);
+  EXPECT_TRUE(file.good()) << path;
+  return path;
+}
+
 std::vector<std::string> Fields(const SummaryInfoRecord& r) {
   return {r.applicationName.str(), r.title.str(),    r.subject.str(),     r.author.str(),
           r.keywords.str(),        r.comments.str(), r.templateName.str()};
@@ -120,6 +137,7 @@ TEST(CSummaryInfoDoc, ReadsTheFilesSummary) {
       {Folder() + "/missing.doc", false, {}},
       {CompoundFile("nosummary.doc", {{"WordDocument", "body"}}), false, {}},
       {corrupt, false, {}},
+      {WithRootSibling("rootsibling.doc"), false, {}},
       {CompoundFile("empty.doc", {{SummaryInformationStreamName, ""}}), true, {"", "", "", "", "", "", ""}},
       {WithSummary("full.doc"), true, {"VormWord", "Title", "Subject", "Author", "Keywords", "Comments", "vorm.dot"}},
       // Packages: the properties parts are found through the package's

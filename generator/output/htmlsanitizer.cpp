@@ -4,12 +4,15 @@
 
 #include <libxml/HTMLparser.h>
 #include <libxml/HTMLtree.h>
+#include <libxml/SAX2.h>
 #include <libxml/xmlerror.h>
+#include <libxml/xmlstring.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "base/htmlrules.h"
 #include "platform/win/codepage.h"
@@ -18,18 +21,45 @@ namespace {
 
 const char kEmptyPage[] = "<html><body></body></html>";
 
-bool KeepAttribute(const xmlAttr* attribute) {
+// The page is written without the control characters it has no place for
+// (those below a blank but tab and line ends): a value is checked, and
+// kept, as it is written, so that "u\x15rl(" does not pass the check and
+// come out as "url(".
+std::string AsWritten(const std::string& value) {
+  std::string written;
+  for (char c : value)
+    if (static_cast<unsigned char>(c) >= ' ' || c == '\t' || c == '\n' || c == '\r') written += c;
+  return written;
+}
+
+bool KeepAttribute(xmlAttr* attribute) {
   xmlChar* raw = xmlNodeGetContent(reinterpret_cast<const xmlNode*>(attribute));
   const std::string value = raw ? reinterpret_cast<const char*>(raw) : "";
   xmlFree(raw);
-  return vorm::base::IsSafeHtmlAttribute(reinterpret_cast<const char*>(attribute->name), value);
+  const std::string written = AsWritten(value);
+  if (!vorm::base::IsSafeHtmlAttribute(reinterpret_cast<const char*>(attribute->name), written)) return false;
+  if (written != value)
+    xmlSetProp(attribute->parent, attribute->name, reinterpret_cast<const xmlChar*>(written.c_str()));
+  return true;
+}
+
+// An element is read with its whole name here (below), but a reader that
+// takes the text before a ":" for a prefix sees only what follows it: the
+// element is dropped when any of these names is.
+bool IsUnsafeElement(const std::string& name) {
+  for (size_t from = 0;;) {
+    if (vorm::base::IsUnsafeHtmlElement(name.substr(from))) return true;
+    const size_t colon = name.find(':', from);
+    if (colon == std::string::npos) return false;
+    from = colon + 1;
+  }
 }
 
 void Clean(xmlNode* node) {
   for (xmlNode* child = node->children; child != nullptr;) {
     xmlNode* next = child->next;
     const bool element = child->type == XML_ELEMENT_NODE;
-    const bool dropped = (element && vorm::base::IsUnsafeHtmlElement(reinterpret_cast<const char*>(child->name))) ||
+    const bool dropped = (element && IsUnsafeElement(reinterpret_cast<const char*>(child->name))) ||
                          child->type == XML_PI_NODE || child->type == XML_ENTITY_REF_NODE;
     if (dropped) {
       xmlUnlinkNode(child);
@@ -52,6 +82,31 @@ struct DocFree {
 
 void IgnoreParseMessage(void*, const xmlError*) {}
 
+struct ParserFree {
+  void operator()(htmlParserCtxt* parser) const { htmlFreeParserCtxt(parser); }
+};
+
+// The parser decides where an element ends by its whole name ("o:p" is
+// an element it does not know) but names the element in the tree without
+// the text before the first ":" ("p"). Written out so, the page would be
+// read back as another tree ("p" ends an open "p"; ".d" is not a name at
+// all), and made safe again would differ. The element keeps its whole name.
+void StartElementWithWholeName(void* context, const xmlChar* name, const xmlChar** attributes) {
+  xmlSAX2StartElement(context, name, attributes);
+  auto* parser = static_cast<htmlParserCtxt*>(context);
+  if (parser->node != nullptr && xmlStrchr(name, ':') != nullptr && !xmlStrEqual(parser->node->name, name))
+    xmlNodeSetName(parser->node, name);
+}
+
+std::unique_ptr<xmlDoc, DocFree> Read(const std::string& html) {
+  std::unique_ptr<htmlParserCtxt, ParserFree> parser(htmlNewParserCtxt());
+  if (!parser || parser->sax == nullptr) return nullptr;
+  parser->sax->startElement = &StartElementWithWholeName;
+  return std::unique_ptr<xmlDoc, DocFree>(htmlCtxtReadMemory(parser.get(), html.data(), static_cast<int>(html.size()),
+                                                             nullptr, "UTF-8",
+                                                             HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING));
+}
+
 }  // namespace
 
 std::string SafeHtmlPage(const std::string& value) {
@@ -66,8 +121,7 @@ std::string SafeHtmlPage(const std::string& value) {
   xmlStructuredErrorFunc oldHandler = xmlStructuredError;
   void* oldContext = xmlStructuredErrorContext;
   xmlSetStructuredErrorFunc(nullptr, reinterpret_cast<xmlStructuredErrorFunc>(&IgnoreParseMessage));
-  std::unique_ptr<xmlDoc, DocFree> doc(htmlReadMemory(html.data(), static_cast<int>(html.size()), nullptr, "UTF-8",
-                                                      HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING));
+  std::unique_ptr<xmlDoc, DocFree> doc = Read(html);
   xmlSetStructuredErrorFunc(oldContext, oldHandler);
   xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
   if (root == nullptr) return kEmptyPage;

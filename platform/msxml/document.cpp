@@ -65,9 +65,13 @@ class ParseErrorObject : public vorm::atl::ObjectRoot, public Dispatch<ParseErro
   }
 };
 
+// "<?xml" and a blank: an instruction whose name only begins with "xml"
+// ("<?xmlish ...?>") is no declaration.
 bool StartsWithDeclaration(const std::string& bytes) {
   std::size_t start = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
-  return bytes.compare(start, 5, "<?xml") == 0;
+  if (bytes.compare(start, 5, "<?xml") != 0 || bytes.size() <= start + 5) return false;
+  const char next = bytes[start + 5];
+  return next == ' ' || next == '\t' || next == '\r' || next == '\n';
 }
 
 // Drops the text nodes of white space only, except where xml:space says to keep them.

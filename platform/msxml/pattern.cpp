@@ -2,9 +2,14 @@
 // one pass over its tokens; malformed input throws PatternError.
 #include "platform/msxml/pattern.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <climits>
 #include <cstddef>
 #include <map>
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace vorm::msxml {
@@ -17,8 +22,19 @@ struct Token {
   std::string text;
 };
 
+// XML's blanks; other control characters are not passed over.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool NameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
 bool NameChar(unsigned char c) { return NameStart(c) || std::isdigit(c) || c == '.' || c == '-'; }
+
+// The XPath position of a pattern's index, which counts from 0.
+long long Position(const std::string& index) {
+  long long value = 0;
+  const auto [end, error] = std::from_chars(index.data(), index.data() + index.size(), value);
+  if (error != std::errc() || end != index.data() + index.size() || value == LLONG_MAX)
+    throw PatternError("The index " + index + " is too large");
+  return value + 1;
+}
 
 [[noreturn]] void Fail(const std::string& pattern, std::size_t at, const std::string& what) {
   throw PatternError("The pattern \"" + pattern + "\" cannot be read at position " + std::to_string(at) + ": " + what);
@@ -31,7 +47,7 @@ std::vector<Token> Lex(const std::string& p) {
   std::size_t i = 0;
   while (i < p.size()) {
     unsigned char c = p[i];
-    if (std::isspace(c)) {
+    if (IsBlank(static_cast<char>(c))) {
       ++i;
     } else if (c == '\'' || c == '"') {
       std::size_t end = p.find(static_cast<char>(c), i + 1);
@@ -177,7 +193,7 @@ class Translator {
         tokens_[i_ + 1].text.find('.') == std::string::npos) {
       std::string index = tokens_[i_ + 1].text;
       i_ += 2;
-      return Operand("[" + std::to_string(std::stoll(index) + 1) + "]");
+      return Operand("[" + std::to_string(Position(index)) + "]");
     }
     if (p == "]" || p == ")" || p == "." || p == "..") return Operand(p);
     if (p == "*") return operand_ ? Operator(" * ") : Operand("*");
@@ -214,7 +230,7 @@ class Translator {
 }  // namespace
 
 std::string TranslatePattern(const std::string& pattern) {
-  if (pattern.find_first_not_of(" \t\r\n") == std::string::npos) throw PatternError("The pattern is empty");
+  if (std::all_of(pattern.begin(), pattern.end(), IsBlank)) throw PatternError("The pattern is empty");
   return Translator(pattern).Run();
 }
 

@@ -135,6 +135,17 @@ const Line* FindEntry(const Profile& p, const Range& section, std::string_view k
 
 bool HasLineBreak(LPCSTR text) { return text && std::strpbrk(text, "\r\n") != nullptr; }
 
+// A line that begins with "[" is a section's and one that begins with ";"
+// a comment, and a key ends at the first "=": a key (or a line of a
+// section's text) written so would be read back as another line or key.
+bool BeginsAsOtherLine(LPCSTR text) {
+  const std::string_view line = Trim(text ? text : "");
+  return !line.empty() && (line.front() == '[' || line.front() == ';');
+}
+bool IsWritableKey(LPCSTR key) { return !key || (!BeginsAsOtherLine(key) && !std::strchr(key, '=')); }
+// A section's name ends at the first "]".
+bool IsWritableSection(LPCSTR name) { return !std::strchr(name, ']'); }
+
 // Where a profile file lies; `ours` when it is in the registry folder.
 bool ProfilePath(LPCSTR fileName, std::string& path, bool& ours) {
   const std::string name = fileName ? fileName : "win.ini";
@@ -278,7 +289,8 @@ BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LP
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  if (HasLineBreak(appName) || HasLineBreak(keyName) || HasLineBreak(value)) {
+  if (HasLineBreak(appName) || HasLineBreak(keyName) || HasLineBreak(value) || !IsWritableSection(appName) ||
+      !IsWritableKey(keyName)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
@@ -344,14 +356,14 @@ DWORD GetPrivateProfileSectionA(LPCSTR appName, LPSTR returned, DWORD size, LPCS
 }
 
 BOOL WritePrivateProfileSectionA(LPCSTR appName, LPCSTR text, LPCSTR fileName) {
-  if (!appName || HasLineBreak(appName)) {
+  if (!appName || HasLineBreak(appName) || !IsWritableSection(appName)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   if (!text) return WritePrivateProfileStringA(appName, nullptr, nullptr, fileName);
   std::vector<std::string> items;
   for (const char* item = text; *item; item += std::strlen(item) + 1) {
-    if (HasLineBreak(item)) {
+    if (HasLineBreak(item) || BeginsAsOtherLine(item)) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;
     }

@@ -102,6 +102,16 @@ VormStatus AttributeFailure(const VormAttribute& attribute) {
   return VormStatus(kStatusNotAvailable, kMsgAttributeNotRead, DomainOfAttribute(attribute), attribute.getName());
 }
 
+// The core's failure: its own description, when it gave one, follows the
+// message, so that the report and the page say why the value is missing
+// (a file too large to read as text, with its size and the limit).
+VormStatus CoreAttributeFailure(const VormAttribute& attribute, const _com_error& error) {
+  VormStatus status = AttributeFailure(attribute);
+  const VormString reason = MaskPasswordText(Text(error.Description()));
+  if (!reason.isEmpty()) status.appendText(" " + reason.str());
+  return status;
+}
+
 }  // namespace
 
 const char* FormatWord(int formatCode) {
@@ -141,7 +151,7 @@ VormAttributeValue GetAttributeValue(IArtifact* artifact, const VormAttribute& a
   try {
     return ReadAttributeValue(artifact, attribute);
   } catch (const _com_error& error) {
-    status = AttributeFailure(attribute);
+    status = CoreAttributeFailure(attribute, error);
     LogAttributeFailure(attribute, "DISPLAY", Format("Exception message : %s\n", MaskPasswordText(Description(error))));
   }
   return VormAttributeValue();
@@ -249,7 +259,7 @@ void GetGraphicAttributeValue(IArtifact* artifact, const VormAttribute& attribut
   } catch (const VormStatus& thrown) {
     status = thrown;
   } catch (const _com_error& error) {
-    status = AttributeFailure(attribute);
+    status = CoreAttributeFailure(attribute, error);
     LogAttributeFailure(attribute, "DISPLAY", Format("Exception message : %s\n", MaskPasswordText(Description(error))));
   } catch (int code) {
     status = AttributeFailure(attribute);

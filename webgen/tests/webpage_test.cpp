@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "adapters/files/settings.h"
 #include "base/lindelerate.h"
 #include "platform/com/runtime.h"
 #include "platform/testsupport/test_dialogs.h"
@@ -141,6 +142,16 @@ class WebGeneration : public ::testing::Test {
     document->SaveAs(&target, &html);
     _variant_t no(false);
     document->Close(&no);
+  }
+
+  // The text of every command (a comment) that `replaced` picks becomes `text`.
+  static void ReplaceCommands(Word::_DocumentPtr& document, const std::function<bool(const std::string&)>& replaced,
+                              const std::string& text) {
+    Word::CommentsPtr comments = document->GetComments();
+    for (LONG i = 1; i <= comments->GetCount(); ++i) {
+      Word::RangePtr range = comments->Item(i)->GetRange();
+      if (replaced(static_cast<const char*>(range->GetText()))) range->PutText(text.c_str());
+    }
   }
 
   // One unattended request, which gives no list of errors: every command
@@ -335,6 +346,41 @@ TEST_F(WebGeneration, PlaysTheDemo) {
   EXPECT_NE(run.output.find("Writing the document"), std::string::npos) << run.output;
 }
 
+// A DISPLAY the file-system domain refuses is listed in the page's errors
+// with the domain's reason after the message that the value could not be
+// read: for a file too large to read as text, its size and the limit. The
+// file within the limit shows its text.
+TEST_F(WebGeneration, TheErrorsOfAPageGiveTheReasonADisplayWasRefused) {
+  const std::string name = "F:file:Folvan:File::SimpleName:SAAA:";
+  SaveTemplateAsWebPage([&](Word::_DocumentPtr& document) {
+    ReplaceCommands(document, [&](const std::string& text) { return text == name; }, "F:file:Folvan:File::Text:SAAA:");
+  });
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, folvan::kAdapterKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                            nullptr),
+            ERROR_SUCCESS);
+  const DWORD limit = 100;
+  ASSERT_EQ(RegSetValueExA(key, folvan::kTextLimitValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&limit),
+                           sizeof limit),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  Start();
+  LONG success = -1;
+  ASSERT_EQ(InExamples([&] { return lindel->GenerateFromLink(_bstr_t(page.c_str()), _bstr_t(""), _bstr_t(""), &success); }),
+            S_OK);
+  const std::string listed = vorm::testing::ReadFile(root + "/examples/sampleERR.htm");
+  const std::string notRead = "The attribute Text of domain Folvan could not be read.";
+  for (const char* file : {"parts.dat (132 bytes", "regions.tsv (109 bytes"})
+    EXPECT_NE(listed.find(notRead + " File too large to read as text: " + root + "/examples/files/data/" + file +
+                          "; the limit is 100 bytes)"),
+              std::string::npos)
+        << file << "\n" << listed;
+  EXPECT_EQ(Count(listed, "<p>"), 3u) << listed;
+  HtmlPage html(page);
+  ASSERT_TRUE(html.read());
+  EXPECT_NE(html.visibleText().find("anna 1984 design"), std::string::npos) << html.visibleText();
+}
+
 // An interactive request whose OPEN leaves its file empty asks for it in
 // the OPEN editor, although no document of the word processor is open in
 // the generator, keeps the answer in the page and fills the page with the
@@ -342,11 +388,7 @@ TEST_F(WebGeneration, PlaysTheDemo) {
 TEST_F(WebGeneration, AnInteractiveRequestAsksForAnEmptyOpenArgumentAndUsesTheAnswer) {
   const std::string parts = "C:parts:Folvan:File:File.FilePath=^S";
   SaveTemplateAsWebPage([&](Word::_DocumentPtr& document) {
-    Word::CommentsPtr comments = document->GetComments();
-    for (LONG i = 1; i <= comments->GetCount(); ++i) {
-      Word::RangePtr text = comments->Item(i)->GetRange();
-      if (std::string(static_cast<const char*>(text->GetText())).rfind(parts, 0) == 0) text->PutText(parts.c_str());
-    }
+    ReplaceCommands(document, [&](const std::string& text) { return text.rfind(parts, 0) == 0; }, parts);
   });
   // The page goes to the desktop's opener at the end: this test's records it.
   RecordOpenedPages();

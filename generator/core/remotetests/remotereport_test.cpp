@@ -201,6 +201,33 @@ TEST_F(RemoteReportTest, ABridgeOpenWhoseKeyNamesNoFileIsRefusedBeforeTheBridgeI
   EXPECT_FALSE(driver->Failed()) << driver->TranscriptText();
 }
 
+// A value the file-system domain refuses to read is marked with the
+// domain's own reason after the message that it could not be read: for a
+// file too large to read as text, its size and the limit. A file within
+// the limit gives its text, and a failure of another kind keeps its text.
+TEST_F(RemoteReportTest, AValueTheDomainRefusesIsMarkedWithTheDomainsReason) {
+  vorm::kdvitest::SetFolvanTextLimit(40);
+  const auto open = [](const char* alias, const std::string& file) {
+    return std::string("<OPEN|C:") + alias + ":Folvan:File:FilePath=^S" + kSample + "/" + file + ">";
+  };
+  const std::string text = Generate("Notes" + open("n", "notes.txt") + " " + Display("F:n:Folvan:File::Text:SAAA:") +
+                                        "\rFinal" + open("r", "report.final.txt") + " " +
+                                        Display("F:r:Folvan:File::Text:SAAA:") + "\rLogo" + open("l", "notes.txt") +
+                                        " " + Display("F:l:Folvan:File::Image:GAA:") + "\rEnd\r",
+                                    "messagebox no\n");
+  ASSERT_EQ(report.statusTexts.size(), 2u) << text;
+  const auto notRead = [](const char* attribute) {
+    return VormStatus(kStatusNotAvailable, kMsgAttributeNotRead, "Folvan", attribute).getText().str() + " ";
+  };
+  EXPECT_EQ(report.statusTexts[0], notRead("Text") + "File too large to read as text: " + kSample +
+                                       "/notes.txt (67 bytes; the limit is 40 bytes)");
+  EXPECT_EQ(report.statusTexts[1].rfind(notRead("Image") + "No picture can be made of " + kSample + "/notes.txt: ", 0),
+            0u)
+      << report.statusTexts[1];
+  EXPECT_EQ(text, "Notes{C} /Final{C} Final report, second revision.//Logo{C} /End//");
+  vorm::kdvitest::SetFolvanTextLimit(0);
+}
+
 std::string Section(const std::string& repeat, const std::string& body) {
   return "<MASTER|M:" + repeat + "><REPEAT|R:" + repeat + ">" + body + "<ENDREP|R:" + repeat + "><ENDMAST|M:" + repeat +
          ">";

@@ -15,11 +15,13 @@ namespace gentest {
 void RecordingReport::markError(const VormStatus& status, const VormString& text, int position, bool inOtherDocument) {
   markers.push_back(std::to_string(position) + ":" + text.str() + (inOtherDocument ? " (report)" : ""));
   codes.push_back(status.getCode());
+  statusTexts.push_back(status.getText().str());
 }
 
 void RecordingReport::writeElementStatus(const VormStatus& status, const VormString& text, const VormElement&) {
   markers.push_back("element:" + text.str());
   codes.push_back(status.getCode());
+  statusTexts.push_back(status.getText().str());
 }
 
 void RecordingReport::writeErrorSummary(const VormString&, const VormString&) { ++summaries; }

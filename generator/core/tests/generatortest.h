@@ -25,6 +25,7 @@ class RecordingReport : public vorm::generator::ErrorReport {
 
   std::vector<std::string> markers;
   std::vector<int> codes;
+  std::vector<std::string> statusTexts;  // of each marker
   int summaries = 0;
 };
 

@@ -100,14 +100,39 @@ TEST(HtmlValues, KeepFormattingAndDropWhatRunsOrFetches) {
       "<p onclick=\"steal()\"><b>bold</b> <a href=\"javascript:alert(1)\">bad</a> "
       "<a href=\"java\tscript:x\">bad2</a> <a href=\"https://example.org/x\">good</a></p>"
       "<script>alert(2)</script><img src=\"http://tracker.example/pixel.gif\">"
-      "<iframe src=\"http://example.org\"></iframe><link rel=stylesheet href=\"http://x/y.css\">"
-      "<span style=\"color:red;background:url(http://x/y.png)\">s</span><span style=\"color:blue\">t</span>");
+      "<iframe src=\"http://example.org\"></iframe><x:script>alert(3)</x:script><a:b:iframe></a:b:iframe><link rel=stylesheet href=\"http://x/y.css\">"
+      "<span style=\"color:red;background:url(http://x/y.png)\">s</span><span style=\"color:blue\">t</span>"
+      "<span style=\"background:u\x15rl(http://x/y.png)\">u</span>");
   EXPECT_NE(page.find("<b>bold</b>"), std::string::npos) << page;
   EXPECT_NE(page.find("https://example.org/x"), std::string::npos) << page;
   EXPECT_NE(page.find("color:blue"), std::string::npos) << page;
   for (const char* gone : {"onclick", "javascript", "script", "alert", "tracker", "iframe", "stylesheet", "url("})
     EXPECT_EQ(page.find(gone), std::string::npos) << gone << " in " << page;
   EXPECT_NE(page.find("<html"), std::string::npos);
+}
+
+// The parser drops the text before an element name's first ":" and reads
+// "<" before anything but a letter as text: a page made safe must not
+// hold a name it reads back as another element, so that made safe again
+// it is the same page.
+TEST(HtmlValues, APageMadeSafeIsTheSameMadeSafeAgain) {
+  struct Case {
+    const char* value;
+    const char* kept;  // markup the page keeps, or ""
+  } cases[] = {
+      {"<p><a:b:c>x</a:b:c></p>", "<a:b:c>x</a:b:c>"},
+      {"<p><q><ac:s::::c::3:>y</ac:s::::c::3:></q></p>", "<ac:s::::c::3:>y</ac:s::::c::3:>"},
+      {"<p><a:.d href=\"#top\">z</a:.d></p>", ""},
+      {"<p><a:_e>w</a:_e></p>", "<a:_e>w</a:_e>"},
+      {"<a href=\"vbscr\xce\xce\xce" "1)\">x<ript:alo:a@b.c\">z</a>", "<ript:alo:a>z</ript:alo:a>"},
+      // An office paragraph mark is not a paragraph of its own.
+      {"<p>text<o:p>more</o:p></p>", "<p>text<o:p>more</o:p></p>"},
+  };
+  for (const Case& c : cases) {
+    const std::string page = SafeHtmlPage(c.value);
+    EXPECT_EQ(SafeHtmlPage(page), page) << c.value;
+    EXPECT_NE(page.find(c.kept), std::string::npos) << c.kept << " in " << page;
+  }
 }
 
 TEST(HtmlValues, EmptyOrUnreadableTextGivesAnEmptyPage) {

@@ -292,6 +292,27 @@ TEST_F(DocumentTest, SavesInTheDeclaredEncoding) {
   EXPECT_EQ(ReadFile(path), "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<p>caf\xE9 \x80 &#20013;</p>\n");
 }
 
+// Only "<?xml" and a blank begin the declaration: an instruction whose
+// name merely begins with "xml" is no declaration, and none is written.
+TEST_F(DocumentTest, TheMarkupHasADeclarationOnlyWhereTheTextBeganWithOne) {
+  struct Case {
+    const char* text;
+    const char* markup;
+  } cases[] = {
+      {"<?xml version=\"1.0\"?><r/>", "<?xml version=\"1.0\"?>\n<r></r>\n"},
+      {"<?xml\tversion=\"1.0\"?><r/>", "<?xml version=\"1.0\"?>\n<r></r>\n"},
+      {"<?xmlish note?><r/>", "<?xmlish note?>\n<r></r>\n"},
+      {"<r/>", "<r></r>\n"},
+  };
+  for (const Case& c : cases) {
+    LoadPage(c.text);
+    EXPECT_EQ(Text(doc_->Getxml()), c.markup) << c.text;
+    IXMLDOMDocumentPtr again(kDOMDocumentProgId);
+    ASSERT_EQ(again->loadXML(doc_->Getxml()), VARIANT_TRUE) << c.text;
+    EXPECT_EQ(Text(again->Getxml()), c.markup) << c.text;
+  }
+}
+
 TEST_F(DocumentTest, AFailedSaveLeavesTheFileAsItWas) {
   LoadPage("<p>new</p>");
   std::string folder = NewFolder("targets");

@@ -40,7 +40,11 @@ TEST(PatternTest, TranslatesEachConstruct) {
 }
 
 TEST(PatternTest, RefusesWhatItCannotRead) {
-  for (const char* pattern : {"", "p[@a='x", "p[$not$ @a]", "p[@a $ieq$ 'x']", "p[@a $and @b]", "p#"})
+  // Blanks are those of XML (space, tab, line ends): a vertical tab or a
+  // form feed is no blank, and a pattern of them is not an empty one.
+  for (const char* pattern :
+       {"", " \t\r\n", "p[@a='x", "p[$not$ @a]", "p[@a $ieq$ 'x']", "p[@a $and @b]", "p#", "\v", "\t\f\f", "p\f/a",
+        "td[99999999999999999999]", "td[9223372036854775807]"})
     EXPECT_THROW(TranslatePattern(pattern), PatternError) << pattern;
 }
 

@@ -253,7 +253,9 @@ TEST_F(ProfileTest, FilesAndFailures) {
   EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", (folder_ + "/no/such/dir/x.ini").c_str()));
   EXPECT_EQ(GetLastError(), DWORD(ERROR_PATH_NOT_FOUND));
 
-  // Line breaks would turn into other lines: refused, file untouched.
+  // Line breaks would turn into other lines, and a key that begins as a
+  // section or a comment, or holds "=", or a section name that holds "]",
+  // would be read back otherwise: refused, file untouched.
   const std::string before = ReadFile(file_);
   struct Bad {
     const char* section;
@@ -261,12 +263,14 @@ TEST_F(ProfileTest, FilesAndFailures) {
     const char* value;
   };
   for (const Bad& b :
-       {Bad{"Intl", "k", "v\n[Evil]"}, Bad{"Intl", "k\r", "v"}, Bad{"In\ntl", "k", "v"}, Bad{nullptr, "k", "v"}}) {
+       {Bad{"Intl", "k", "v\n[Evil]"}, Bad{"Intl", "k\r", "v"}, Bad{"In\ntl", "k", "v"}, Bad{nullptr, "k", "v"},
+        Bad{"Intl", "[Evil", "v"}, Bad{"Intl", " ;k", "v"}, Bad{"Intl", "k=v", "w"}, Bad{"In]tl", "k", "v"}}) {
     SetLastError(0);
     EXPECT_FALSE(WritePrivateProfileStringA(b.section, b.key, b.value, file_.c_str()));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
   }
-  EXPECT_FALSE(WritePrivateProfileSectionA("Intl", "ok=1\0bad=\n\0", file_.c_str()));
+  for (const char* text : {"ok=1\0bad=\n\0", "ok=1\0[Evil]\0", "ok=1\0;k=v\0"})
+    EXPECT_FALSE(WritePrivateProfileSectionA("Intl", text, file_.c_str())) << text + 5;
   EXPECT_EQ(ReadFile(file_), before);
 
   // A read-only file (its owner may not write it) is left as it is, also

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "adapters/files/settings.h"
 #include "base/resources.h"
 #include "base/settings.h"
 #include "domains/attribute.h"
@@ -25,6 +26,17 @@ HRESULT CallServerEntry(const char* path, const char* entryName) {
 }
 
 HRESULT RegisterLibrary(const char* path) { return CallServerEntry(path, "DllRegisterServer"); }
+
+void SetFolvanTextLimit(DWORD limit) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, folvan::kAdapterKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                            nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(RegSetValueExA(key, folvan::kTextLimitValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&limit),
+                           sizeof limit),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+}
 
 void KdviDomainsTest::SetUpTestSuite() { SetUpDomains(nullptr); }
 

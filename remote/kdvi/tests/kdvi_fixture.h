@@ -33,6 +33,9 @@ inline constexpr const char* kSarvAliases =
 // server library.
 HRESULT CallServerEntry(const char* path, const char* entryName);
 HRESULT RegisterLibrary(const char* path);
+// The file-system adapter's limit on the size of a file whose text it
+// reads, in the test's registry (0: the adapter's default).
+void SetFolvanTextLimit(DWORD limit);
 
 class KdviDomainsTest : public ::testing::Test {
  protected:
