@@ -211,7 +211,7 @@ std::string InstalledDescriptionPath(const std::string& homeFolder, const std::s
 }
 
 std::string TemporaryDescriptionPath(const std::string& userDataFolder, const std::string& domainName) {
-  return userDataFolder + "/Temp/" + domainName + ".dom";
+  return SubfolderPath(userDataFolder, "Temp") + "/" + domainName + ".dom";
 }
 
 }  // namespace vorm::rt

@@ -1,6 +1,8 @@
 // File plumbing of the file units: see fileio.h.
 #include "rtdomain/files/fileio.h"
 
+#include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -19,6 +21,20 @@ bool EnsureFolder(const std::string& folder) {
   if (::stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
   return ::mkdir(folder.c_str(), 0777) == 0 || (errno == EEXIST && ::stat(folder.c_str(), &info) == 0 &&
                                                  S_ISDIR(info.st_mode));
+}
+
+std::string SubfolderPath(const std::string& parent, const std::string& name) {
+  std::string found = name;
+  if (DIR* dir = ::opendir(parent.c_str())) {
+    bool exact = false;
+    while (const dirent* entry = ::readdir(dir)) {
+      if (name == entry->d_name) exact = true;
+      else if (found == name && ::strcasecmp(name.c_str(), entry->d_name) == 0) found = entry->d_name;
+    }
+    ::closedir(dir);
+    if (exact) found = name;
+  }
+  return parent + "/" + found;
 }
 
 std::string_view LastName(std::string_view path) {

@@ -14,6 +14,11 @@ bool ReplaceFile(const std::string& path, std::string_view content);
 // parent must exist: nothing above it is made).
 bool EnsureFolder(const std::string& folder);
 
+// "<parent>/<name>", spelled as the folder already there spells it when one
+// differs only in case: the add-in makes its user-data folders in lower case
+// ("logs", "temp"), and on Windows the two spellings named one folder.
+std::string SubfolderPath(const std::string& parent, const std::string& name);
+
 // The path's last name, after its last "/" or "\".
 std::string_view LastName(std::string_view path);
 

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/win/profile.h"
+#include "rtdomain/files/fileio.h"
 
 namespace vorm::rt {
 
@@ -116,7 +117,7 @@ QueryLog::~QueryLog() {
 bool QueryLog::Open(const QueryLogSettings& settings) {
   if (enabled() || !LoggingEnabled(settings) || settings.domainName.empty() || settings.userDataFolder.empty())
     return enabled();
-  const std::string folder = settings.userDataFolder + "/Logs/";
+  const std::string folder = SubfolderPath(settings.userDataFolder, "Logs") + "/";
   logName_ = settings.domainName + "query.htm";
   summaryName_ = settings.domainName + ".htm";
   File log(std::fopen((folder + logName_).c_str(), "wb"));

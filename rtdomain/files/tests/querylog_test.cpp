@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/testsupport/test_folders.h"
+#include "rtdomain/files/domaindescription.h"
 #include "rtdomain/files/querylog.h"
 
 namespace vorm::rt {
@@ -69,6 +70,23 @@ TEST(QueryLog, WithoutTheLogsFolderOrTheSettingNothingIsWritten) {
   EXPECT_FALSE(log.Open(UserData("off", "EnableLogging=FALSE")));
   log.LogRequest({}, {}, nullptr);
   EXPECT_FALSE(std::filesystem::exists(noFolder.userDataFolder + "/Logs"));
+}
+
+// The add-in makes its user-data folders in lower case: the logs go into
+// the folder there, not into a second one spelled otherwise.
+TEST(QueryLog, GoesIntoTheLogsFolderHoweverItsCaseIsSpelled) {
+  QueryLogSettings settings = UserData("lowercase", "EnableLogging=TRUE");
+  std::filesystem::remove(settings.userDataFolder + "/Logs");
+  std::filesystem::create_directory(settings.userDataFolder + "/logs");
+  {
+    QueryLog log;
+    ASSERT_TRUE(log.Open(settings));
+  }
+  EXPECT_TRUE(std::filesystem::exists(settings.userDataFolder + "/logs/ZeltRTquery.htm"));
+  EXPECT_FALSE(std::filesystem::exists(settings.userDataFolder + "/Logs"));
+  const std::string other = NewFolder("temp");
+  std::filesystem::create_directory(other + "/temp");
+  EXPECT_EQ(TemporaryDescriptionPath(other, "ZeltRT"), other + "/temp/ZeltRT.dom");
 }
 
 TEST(QueryLog, ALogFileOpenedBeforeTheSummaryFailedIsClosed) {
