@@ -5,7 +5,10 @@
 // and only the copied pictures of a temporary folder are removed.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "domains/domain.h"
 #include "platform/testsupport/test_folders.h"
@@ -60,12 +63,20 @@ class NotesDomain : public VormStandardDomain {
   }
 };
 
+// A folder of the system's temporary folder, as a domain writes its texts
+// there; named after the process too, since the tests of this program run in
+// processes of their own side by side and each counts its folders from 1.
+fs::path NotesInTemporaryFolder() {
+  const std::string name = fs::path(::vorm::testing::NewFolder("notes")).filename().string();
+  return fs::temp_directory_path() / ("vorm-" + std::to_string(::getpid()) + "-" + name);
+}
+
 using FormattedTextTest = PageTest;
 
 TEST_F(FormattedTextTest, TheTextAndItsPicturesComeIntoThePage) {
   VormStatus status;
   new NotesDomain(status);
-  const fs::path notes = fs::temp_directory_path() / fs::path(::vorm::testing::NewFolder("notes")).filename();
+  const fs::path notes = NotesInTemporaryFolder();
   fs::create_directories(notes / "inner");
   ::vorm::testing::WriteFile((notes / "inner" / "pic.png").string(), "png");
   ::vorm::testing::WriteFile((notes / "outside.png").string(), "secret");
@@ -105,7 +116,7 @@ TEST_F(FormattedTextTest, TheTextAndItsPicturesComeIntoThePage) {
 TEST_F(FormattedTextTest, WhatWouldRunOrLoadStaysOutOfThePage) {
   VormStatus status;
   new NotesDomain(status);
-  const fs::path notes = fs::temp_directory_path() / fs::path(::vorm::testing::NewFolder("notes")).filename();
+  const fs::path notes = NotesInTemporaryFolder();
   fs::create_directories(notes);
   ::vorm::testing::WriteFile((notes / "pic.png").string(), "png");
   const std::string note = ::vorm::testing::WriteFile(
