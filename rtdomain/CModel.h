@@ -33,7 +33,7 @@ class CModel : public CBase {
   void Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) override {
     Connect(model, request, result);
   }
-  // Opens the model's specification in the tool and brings the tool forward.
+  // Opens the model's properties window in the tool and brings the tool forward.
   void ShowInTool(QueryResult& result) override;
   bool IsBound() const override { return static_cast<bool>(toolModel_); }
   const ToolObject& ToolModel() const override { return toolModel_; }
