@@ -3,12 +3,12 @@
 #include "apps/vormsetup/domainlibraries.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "platform/win/files.h"
 #include "platform/win/modules.h"
 
 namespace fs = std::filesystem;
@@ -37,26 +37,14 @@ std::string DomainOfLibrary(const std::string& fileName) {
   return fileName.substr(prefix.size(), fileName.size() - prefix.size() - suffix.size());
 }
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 // The domains folder of the home, spelled as the add-in finds it.
 fs::path DomainsFolder(const std::string& homeFolder) {
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(homeFolder, ec))
-    if (SameIgnoringCase(entry.path().filename().string(), "domains")) return entry.path();
-  return fs::path(homeFolder) / "domains";
+  const std::string found = vorm::win::FindEntryIgnoringCase(homeFolder, "domains");
+  return fs::path(homeFolder) / (found.empty() ? std::string("domains") : found);
 }
 
 bool HasDescription(const fs::path& domains, const std::string& domain) {
-  std::error_code ec;
-  const std::string wanted = domain + kDescriptionSuffix;
-  for (const auto& entry : fs::directory_iterator(domains, ec))
-    if (SameIgnoringCase(entry.path().filename().string(), wanted)) return true;
-  return false;
+  return !vorm::win::FindEntryIgnoringCase(domains.string(), domain + kDescriptionSuffix).empty();
 }
 
 // The domain libraries of the library folder, sorted by name.

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -229,6 +230,19 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name) {
 void SetFileError(int err, const std::string& path) {
   if (err == ENOENT && !IsFolder(ParentOf(path))) err = ENOTDIR;
   SetLastError(ErrorFromErrno(err));
+}
+
+std::string FindEntryIgnoringCase(const std::string& folder, const std::string& name) {
+  std::string found;
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return found;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (::strcasecmp(entry->d_name, name.c_str()) != 0) continue;
+    found = entry->d_name;
+    if (found == name) break;
+  }
+  ::closedir(dir);
+  return found;
 }
 
 }  // namespace vorm::win

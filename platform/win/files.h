@@ -109,6 +109,11 @@ std::string FullPath(std::string_view path);
 // case), as folder listings match.
 bool MatchesWildcard(std::string_view pattern, std::string_view name);
 
+// The name of the folder's entry that equals `name` without regard to case,
+// as Windows finds files: `name` itself when an entry is spelled so, else
+// the first entry spelled otherwise; "" when there is none (or no folder).
+std::string FindEntryIgnoringCase(const std::string& folder, const std::string& name);
+
 // Sets the last error for a failed file call on `path`: a missing file is
 // ERROR_FILE_NOT_FOUND, a missing folder on the way ERROR_PATH_NOT_FOUND.
 void SetFileError(int err, const std::string& path);

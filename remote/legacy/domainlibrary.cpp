@@ -2,9 +2,6 @@
 // domainlibrary.h.
 #include "remote/legacy/domainlibrary.h"
 
-#include <dirent.h>
-#include <strings.h>
-
 #include <array>
 #include <cstring>
 #include <iostream>
@@ -15,6 +12,7 @@
 #include "base/settings.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
+#include "platform/win/files.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/modules.h"
 #include "remote/legacy/queryreply.h"
@@ -67,21 +65,6 @@ void LogBindingFailure(const VormStatus& status) {
   std::cerr << "*** VormInformationQuery::makeQuery: " << status.getText().c_str() << std::endl;
 }
 
-// The folder's entry whose name equals `name` ignoring case, or "".
-std::string FindEntryIgnoringCase(const std::string& folder, const std::string& name) {
-  std::string found;
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return found;
-  while (const dirent* entry = ::readdir(dir)) {
-    if (::strcasecmp(entry->d_name, name.c_str()) == 0) {
-      found = entry->d_name;
-      break;
-    }
-  }
-  ::closedir(dir);
-  return found;
-}
-
 // A domain name comes from a description file or a library's reply: one
 // that holds a separator or is a relative folder name would lead the
 // library path out of the domains folder, so it names no library.
@@ -108,7 +91,7 @@ std::string LegacyDomainsFolder(bool& defined) {
   // Windows spells the one folder "domains" and "DOMAINS"; here the
   // folder's own spelling is used for both.
   const std::string base = home.getValue().str();
-  const std::string entry = FindEntryIgnoringCase(base, "domains");
+  const std::string entry = vorm::win::FindEntryIgnoringCase(base, "domains");
   return base + "/" + (entry.empty() ? std::string("domains") : entry);
 }
 
@@ -127,7 +110,7 @@ const DomainLibraryEntry& ResolveDomainLibrary(const VormString& domain, VormSta
   bool defined = false;
   const std::string folder = LegacyDomainsFolder(defined);
   std::string entry;
-  if (defined && CanNameLibrary(domain)) entry = FindEntryIgnoringCase(folder, vorm::win::LinuxLibraryName(fileName));
+  if (defined && CanNameLibrary(domain)) entry = vorm::win::FindEntryIgnoringCase(folder, vorm::win::LinuxLibraryName(fileName));
   if (entry.empty()) {
     status = VormStatus(kStatusNotAvailable, kMsgDomainLibraryNotFound, VormString(fileName), VormString(folder));
     LogBindingFailure(status);

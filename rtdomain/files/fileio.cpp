@@ -1,12 +1,11 @@
 // File plumbing of the file units: see fileio.h.
 #include "rtdomain/files/fileio.h"
 
-#include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 
+#include "platform/win/files.h"
 #include "platform/win/settingsfile.h"
 
 namespace vorm::rt {
@@ -24,17 +23,8 @@ bool EnsureFolder(const std::string& folder) {
 }
 
 std::string SubfolderPath(const std::string& parent, const std::string& name) {
-  std::string found = name;
-  if (DIR* dir = ::opendir(parent.c_str())) {
-    bool exact = false;
-    while (const dirent* entry = ::readdir(dir)) {
-      if (name == entry->d_name) exact = true;
-      else if (found == name && ::strcasecmp(name.c_str(), entry->d_name) == 0) found = entry->d_name;
-    }
-    ::closedir(dir);
-    if (exact) found = name;
-  }
-  return parent + "/" + found;
+  const std::string found = vorm::win::FindEntryIgnoringCase(parent, name);
+  return parent + "/" + (found.empty() ? name : found);
 }
 
 std::string_view LastName(std::string_view path) {
