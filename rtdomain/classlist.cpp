@@ -38,6 +38,16 @@ constexpr RegistrationOf kClassUnits[] = {
     &CUseCase::Registration,
     &CClassDiagram::Registration,
     &CUseCaseDiagram::Registration,
+
+    // Classes and relationships.
+
+    // Collaborations, capsules and ports.
+
+    // Components and deployment.
+
+    // Actions, states, transitions and analysis state machines.
+
+    // Analysis activities.
 };
 
 void BindHooks(DomainHooks& hooks) {

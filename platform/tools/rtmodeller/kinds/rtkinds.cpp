@@ -2,6 +2,7 @@
 #include "platform/tools/rtmodeller/kinds/rtkinds.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <iterator>
 
@@ -111,7 +112,7 @@ constexpr Kind kCompositeStateView{"CompositeStateView", &kView, kCompositeState
 constexpr Kind kNoteView{"NoteView", &kView, kNoteViewRows, {}};
 constexpr Kind kExternalDocument{"ExternalDocument", &kObject, kExternalDocumentRows, {}};
 
-constexpr const Kind* kKinds[] = {
+constexpr std::array kSharedKinds{
     &kObject, &kCollection, &kTexts, &kEnum, &kApplication, &kPathMap, &kPropertyStore, &kProperty,
     &kStructuredProperty, &kElement, &kModelElement, &kModel, &kClassifier, &kClass, &kUseCase, &kCapsule,
     &kProtocol, &kLogicalPackage, &kComponent, &kComponentPackage, &kDeploymentPackage, &kCollaboration,
@@ -119,6 +120,24 @@ constexpr const Kind* kKinds[] = {
     &kClassDependency, &kRealizeRelation, &kInheritRelation, &kAssociation, &kAssociationEnd, &kDiagram,
     &kClassDiagram, &kDeploymentDiagram, &kStateDiagram, &kView, &kCompositeStateView, &kNoteView,
     &kExternalDocument};
+
+// The kinds of each area of the model, in the order their bases need.
+#include "platform/tools/rtmodeller/kinds/kinds_classes.inc"
+#include "platform/tools/rtmodeller/kinds/kinds_collaborations.inc"
+#include "platform/tools/rtmodeller/kinds/kinds_components.inc"
+#include "platform/tools/rtmodeller/kinds/kinds_behaviour.inc"
+#include "platform/tools/rtmodeller/kinds/kinds_activities.inc"
+
+template <std::size_t... N>
+constexpr auto JoinKinds(const std::array<const Kind*, N>&... parts) {
+  std::array<const Kind*, (N + ...)> all{};
+  std::size_t at = 0;
+  ((std::ranges::copy(parts, all.begin() + at), at += N), ...);
+  return all;
+}
+
+constexpr auto kKinds = JoinKinds(kSharedKinds, kClassKinds, kCollaborationKinds, kComponentKinds, kBehaviourKinds,
+                                  kActivityKinds);
 
 bool SameName(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) {

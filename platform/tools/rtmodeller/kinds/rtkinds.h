@@ -285,6 +285,17 @@ inline constexpr Member ParentLogicalPackage = Get(5422, "ParentLogicalPackage",
 inline constexpr Member IsURL = Method(7480, "IsURL", T::Bool);
 }  // namespace externaldocument
 
+}  // namespace vorm::rtkinds
+
+// The members of the kinds of each area of the model.
+#include "platform/tools/rtmodeller/kinds/members_classes.h"
+#include "platform/tools/rtmodeller/kinds/members_collaborations.h"
+#include "platform/tools/rtmodeller/kinds/members_components.h"
+#include "platform/tools/rtmodeller/kinds/members_behaviour.h"
+#include "platform/tools/rtmodeller/kinds/members_activities.h"
+
+namespace vorm::rtkinds {
+
 // One kind of tool object: its own members and interfaces, and the kind it
 // extends (whose members and interfaces it has too). An abstract kind is
 // only a base: no object of the tool is of it.
