@@ -76,6 +76,103 @@ void Clean(xmlNode* node) {
   }
 }
 
+bool IsElementNamed(const xmlNode* node, const char* name) {
+  return node->type == XML_ELEMENT_NODE && xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
+}
+
+// The page's body: the root's first <body>, or a new one after its head.
+xmlNode* BodyOf(xmlDoc* doc, xmlNode* root) {
+  xmlNode* head = nullptr;
+  for (xmlNode* child = root->children; child != nullptr; child = child->next) {
+    if (IsElementNamed(child, "body")) return child;
+    if (head == nullptr && IsElementNamed(child, "head")) head = child;
+  }
+  xmlNode* body = xmlNewDocNode(doc, nullptr, reinterpret_cast<const xmlChar*>("body"), nullptr);
+  if (head != nullptr) return xmlAddNextSibling(head, body);
+  return root->children != nullptr ? xmlAddPrevSibling(root->children, body) : xmlAddChild(root, body);
+}
+
+// Moves a node's children to the end of `to`, in their order.
+void MoveChildren(xmlNode* from, xmlNode* to) {
+  while (xmlNode* child = from->children) {
+    xmlUnlinkNode(child);
+    xmlAddChild(to, child);
+  }
+}
+
+// A page's own elements (<html>, <head>, <body>) read inside its body give
+// way to what they hold, which takes their place.
+void UnwrapInnerPageElements(xmlNode* node) {
+  for (xmlNode* child = node->children; child != nullptr;) {
+    xmlNode* next = child->next;
+    if (IsElementNamed(child, "html") || IsElementNamed(child, "head") || IsElementNamed(child, "body")) {
+      // The moved children are looked at in turn, from the first of them (a
+      // text merged into the node before them is that node's already).
+      xmlNode* before = child->prev;
+      while (xmlNode* inner = child->children) {
+        xmlUnlinkNode(inner);
+        xmlAddPrevSibling(child, inner);
+      }
+      xmlUnlinkNode(child);
+      xmlFreeNode(child);
+      child = before != nullptr ? before->next : node->children;
+      continue;
+    }
+    UnwrapInnerPageElements(child);
+    child = next;
+  }
+}
+
+// The parser reads what follows a page's </html> as a second <html> beside
+// the first, and keeps text or elements after the body directly under
+// <html>; written out so, the page is read back as another tree (the second
+// <html> inside the first). The page gets one root: its head, then one body
+// holding everything else in the order it was read.
+void KeepOneRoot(xmlDoc* doc, xmlNode* root) {
+  if (!IsElementNamed(root, "html")) return;
+  while (xmlNode* later = root->next) {
+    xmlUnlinkNode(later);
+    if (IsElementNamed(later, "html")) {
+      MoveChildren(later, root);
+      xmlFreeNode(later);
+    } else {
+      xmlAddChild(root, later);
+    }
+  }
+  xmlNode* body = BodyOf(doc, root);
+  xmlNode* bodyStart = body->children;
+  xmlNode* head = nullptr;
+  for (xmlNode* child = root->children; child != body && head == nullptr; child = child->next)
+    if (IsElementNamed(child, "head")) head = child;
+  bool beforeBody = true;
+  auto place = [&](xmlNode* node) {
+    if (beforeBody && bodyStart != nullptr)
+      xmlAddPrevSibling(bodyStart, node);
+    else
+      xmlAddChild(body, node);
+  };
+  for (xmlNode* child = root->children; child != nullptr;) {
+    xmlNode* next = child->next;
+    if (child == body) {
+      beforeBody = false;
+    } else if (child != head) {
+      xmlUnlinkNode(child);
+      if (IsElementNamed(child, "body") || IsElementNamed(child, "head")) {
+        while (xmlNode* inner = child->children) {
+          xmlUnlinkNode(inner);
+          place(inner);
+        }
+        xmlFreeNode(child);
+      } else {
+        place(child);
+      }
+    }
+    child = next;
+  }
+  UnwrapInnerPageElements(body);
+  if (head != nullptr) UnwrapInnerPageElements(head);
+}
+
 struct DocFree {
   void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
 };
@@ -132,6 +229,7 @@ std::string SafeHtmlPage(const std::string& value) {
     xmlUnlinkNode(reinterpret_cast<xmlNode*>(dtd));
     xmlFreeDtd(dtd);
   }
+  KeepOneRoot(doc.get(), root);
   Clean(reinterpret_cast<xmlNode*>(doc.get()));
   xmlChar* out = nullptr;
   int size = 0;

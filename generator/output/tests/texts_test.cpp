@@ -135,6 +135,28 @@ TEST(HtmlValues, APageMadeSafeIsTheSameMadeSafeAgain) {
   }
 }
 
+// What follows a page's </html>, or stands after its body, is read as a
+// second root or directly under <html>: the page made safe has one root and
+// keeps that content in its body, in order, and reads the same made safe
+// again.
+TEST(HtmlValues, ContentAfterTheEndOfThePageJoinsItsBody) {
+  struct Case {
+    const char* value;
+    const char* kept;
+  } cases[] = {
+      {"<html><body><p>a</p></body></html><p>b</p>", "<p>a</p><p>b</p></body></html>"},
+      {"<html><head><title>t</title></head><body>x</body>after</html>", "<body>x<p>after</p></body>"},
+      {"<!DOCTYPE html><html><body></html>tail<p>more</p>", "<body><p>tail</p><p>more</p></body>"},
+      {"<html>before<body>b</body></html>", "<body><p>before</p>b</body>"},
+  };
+  for (const Case& c : cases) {
+    const std::string page = SafeHtmlPage(c.value);
+    EXPECT_EQ(page.find("<html", 1), std::string::npos) << c.value << " -> " << page;
+    EXPECT_NE(page.find(c.kept), std::string::npos) << c.kept << " in " << page;
+    EXPECT_EQ(SafeHtmlPage(page), page) << c.value;
+  }
+}
+
 TEST(HtmlValues, EmptyOrUnreadableTextGivesAnEmptyPage) {
   for (const char* text : {"", "   ", "<!--"}) {
     const std::string page = SafeHtmlPage(text);
