@@ -41,6 +41,12 @@ constexpr const char* kNotBuiltClasses[] = {
     "CStateMachine",
     "CStateDiagram",
     "CAnalysisStateMachine",
+    "CAnalysisStateMachineOwner",
+    "CAnalysisAbstractState",
+    "CAnalysisState",
+    "CAnalysisStateVertex",
+    "CAnalysisStateTransition",
+    "CAnalysisStateDiagram",
 };
 constexpr std::size_t kNotBuiltCount = std::size(kNotBuiltClasses);
 
