@@ -3,16 +3,30 @@
 #include "rtdomain/classlist.h"
 
 #include "rtdomain/CBase.h"
+#include "rtdomain/CCapsuleRole.h"
+#include "rtdomain/CCapsuleStructure.h"
 #include "rtdomain/CClassDiagram.h"
+#include "rtdomain/CClassifierRole.h"
+#include "rtdomain/CCollaboration.h"
+#include "rtdomain/CCollaborationDiagram.h"
+#include "rtdomain/CConnector.h"
 #include "rtdomain/CDiagram.h"
 #include "rtdomain/CElement.h"
+#include "rtdomain/CEnvironment.h"
 #include "rtdomain/CExternalDocument.h"
+#include "rtdomain/CInteraction.h"
+#include "rtdomain/CInteractionInstance.h"
 #include "rtdomain/CLogicalPackage.h"
+#include "rtdomain/CMessage.h"
 #include "rtdomain/CModel.h"
 #include "rtdomain/CModelElement.h"
 #include "rtdomain/CNoteView.h"
+#include "rtdomain/CPort.h"
+#include "rtdomain/CPortRole.h"
 #include "rtdomain/CProperty.h"
 #include "rtdomain/CSString.h"
+#include "rtdomain/CSequenceDiagram.h"
+#include "rtdomain/CSignal.h"
 #include "rtdomain/CUseCase.h"
 #include "rtdomain/CUseCaseDiagram.h"
 #include "rtdomain/dispatcher.h"
@@ -42,6 +56,11 @@ constexpr RegistrationOf kClassUnits[] = {
     // Classes and relationships.
 
     // Collaborations, capsules and ports.
+    &CCollaboration::Registration, &CCapsuleStructure::Registration, &CClassifierRole::Registration,
+    &CCapsuleRole::Registration, &CPort::Registration, &CPortRole::Registration, &CSignal::Registration,
+    &CConnector::Registration, &CInteraction::Registration, &CInteractionInstance::Registration,
+    &CEnvironment::Registration, &CMessage::Registration, &CCollaborationDiagram::Registration,
+    &CSequenceDiagram::Registration,
 
     // Components and deployment.
 
