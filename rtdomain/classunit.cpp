@@ -54,11 +54,16 @@ void AnswerElement(CDomainObject& element, const ToolObject& level, const Attrib
 
 // Answers one item of a list with the status a fresh answer has, so that
 // a failure of an earlier item does not keep this one out; false when
-// this item failed.
+// this item failed (a failed tool call is written for `element`).
 template <class Answer>
-bool AnswerItem(QueryResult& result, Answer&& answer) {
+bool AnswerItem(CDomainObject& element, QueryResult& result, Answer&& answer) {
   result.SetStatus(kQuerySucceeded);
-  return answer() && result.Ok();
+  try {
+    return answer() && result.Ok();
+  } catch (const ToolError& error) {
+    ReportToolError(element, error, result);
+    return false;
+  }
 }
 
 // Each member of the collection as an element of the row's class, or of
@@ -76,7 +81,7 @@ void AnswerElements(CDomainObject& element, const ToolObject& level, const Attri
   const short count = collection.Short(kCollectionCount);
   for (short i = 1; i <= count; ++i) {
     const ToolObject member = collection.Object(kCollectionItem, {_variant_t(i)});
-    if (member && !AnswerItem(result, [&] { return EmitElement(row.related, model, member, i, element, result); }))
+    if (member && !AnswerItem(element, result, [&] { return EmitElement(row.related, model, member, i, element, result); }))
       failed = true;
   }
   if (failed) result.SetStatus(kQueryFailed);
@@ -170,7 +175,7 @@ void WrapEachItem(CElement& element, CDomainObject* model, const ToolObject& col
   const short count = collection.Short(kCollectionCount);
   for (short i = 1; i <= count; ++i) {
     const ToolObject member = collection.Object(kCollectionItem, {_variant_t(i)});
-    if (member && !AnswerItem(result, [&] { return element.WrapToolObject(model, member, result, i); }))
+    if (member && !AnswerItem(element, result, [&] { return element.WrapToolObject(model, member, result, i); }))
       failed = true;
   }
   if (failed) result.SetStatus(kQueryFailed);

@@ -36,7 +36,7 @@ constexpr Member kModelRows[] = {
     model::FindElementWithID, model::GetAllCapsules, model::GetAllProtocols, model::GetSelectedCapsules,
     model::GetSelectedProtocols, model::FindDiagramWithID, model::FindCapsuleWithID, model::FindProtocolWithID};
 constexpr Member kClassifierRows[] = {classifier::GetGeneralizations, classifier::GetAssociationEnds,
-                                      classifier::GetRealizeRelations, classifier::GetUsesRelations};
+                                      classifier::GetRealizeRelations, classifier::GetUsesRelations, classifier::Collaborations};
 constexpr Member kClassRows[] = {cls::Attributes, cls::Operations, cls::ClassKind, cls::GetNestedClasses};
 constexpr Member kUseCaseRows[] = {usecase::Rank, usecase::Diagrams, usecase::GetSuperUseCases,
                                    usecase::StateMachineOwner};
