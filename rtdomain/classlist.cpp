@@ -2,8 +2,11 @@
 // units: see classlist.h. A new class unit adds its line here.
 #include "rtdomain/classlist.h"
 
+#include "rtdomain/CAssociation.h"
+#include "rtdomain/CAssociationEnd.h"
 #include "rtdomain/CBase.h"
 #include "rtdomain/CClassDiagram.h"
+#include "rtdomain/CClassifier.h"
 #include "rtdomain/CDiagram.h"
 #include "rtdomain/CElement.h"
 #include "rtdomain/CExternalDocument.h"
@@ -12,6 +15,7 @@
 #include "rtdomain/CModelElement.h"
 #include "rtdomain/CNoteView.h"
 #include "rtdomain/CProperty.h"
+#include "rtdomain/CRelationship.h"
 #include "rtdomain/CSString.h"
 #include "rtdomain/CUseCase.h"
 #include "rtdomain/CUseCaseDiagram.h"
@@ -40,6 +44,10 @@ constexpr RegistrationOf kClassUnits[] = {
     &CUseCaseDiagram::Registration,
 
     // Classes and relationships.
+    &CClassifier::Registration,
+    &CRelationship::Registration,
+    &CAssociation::Registration,
+    &CAssociationEnd::Registration,
 
     // Collaborations, capsules and ports.
 
