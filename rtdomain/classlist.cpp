@@ -2,10 +2,13 @@
 // units: see classlist.h. A new class unit adds its line here.
 #include "rtdomain/classlist.h"
 
+#include "rtdomain/CAssociation.h"
+#include "rtdomain/CAssociationEnd.h"
 #include "rtdomain/CBase.h"
 #include "rtdomain/CCapsuleRole.h"
 #include "rtdomain/CCapsuleStructure.h"
 #include "rtdomain/CClassDiagram.h"
+#include "rtdomain/CClassifier.h"
 #include "rtdomain/CClassifierRole.h"
 #include "rtdomain/CCollaboration.h"
 #include "rtdomain/CCollaborationDiagram.h"
@@ -24,6 +27,7 @@
 #include "rtdomain/CPort.h"
 #include "rtdomain/CPortRole.h"
 #include "rtdomain/CProperty.h"
+#include "rtdomain/CRelationship.h"
 #include "rtdomain/CSString.h"
 #include "rtdomain/CSequenceDiagram.h"
 #include "rtdomain/CSignal.h"
@@ -54,6 +58,10 @@ constexpr RegistrationOf kClassUnits[] = {
     &CUseCaseDiagram::Registration,
 
     // Classes and relationships.
+    &CClassifier::Registration,
+    &CRelationship::Registration,
+    &CAssociation::Registration,
+    &CAssociationEnd::Registration,
 
     // Collaborations, capsules and ports.
     &CCollaboration::Registration, &CCapsuleStructure::Registration, &CClassifierRole::Registration,

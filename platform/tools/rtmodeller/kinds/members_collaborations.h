@@ -28,11 +28,6 @@ inline constexpr Member FindCapsuleWithID = Method(8565, "FindCapsuleWithID", T:
 inline constexpr Member FindProtocolWithID = Method(8566, "FindProtocolWithID", T::Object, T::Text);
 }  // namespace model
 
-// The collaborations a classifier owns.
-namespace classifier {
-inline constexpr Member Collaborations = Get(6027, "Collaborations", T::Collection);
-}  // namespace classifier
-
 namespace collaboration {
 inline constexpr Member ParentClassifier = Get(6120, "ParentClassifier", T::Object);
 inline constexpr Member ClassifierRoles = Get(6121, "ClassifierRoles", T::Collection);
