@@ -4,7 +4,10 @@
 
 #include "rtdomain/CAssociation.h"
 #include "rtdomain/CAssociationEnd.h"
+#include "rtdomain/CAssociationEndRole.h"
+#include "rtdomain/CAssociationRole.h"
 #include "rtdomain/CBase.h"
+#include "rtdomain/CCapsule.h"
 #include "rtdomain/CCapsuleRole.h"
 #include "rtdomain/CCapsuleStructure.h"
 #include "rtdomain/CClassDiagram.h"
@@ -26,6 +29,7 @@
 #include "rtdomain/CNoteView.h"
 #include "rtdomain/CPort.h"
 #include "rtdomain/CPortRole.h"
+#include "rtdomain/CProtocol.h"
 #include "rtdomain/CProperty.h"
 #include "rtdomain/CRelationship.h"
 #include "rtdomain/CSString.h"
@@ -68,7 +72,8 @@ constexpr RegistrationOf kClassUnits[] = {
     &CCapsuleRole::Registration, &CPort::Registration, &CPortRole::Registration, &CSignal::Registration,
     &CConnector::Registration, &CInteraction::Registration, &CInteractionInstance::Registration,
     &CEnvironment::Registration, &CMessage::Registration, &CCollaborationDiagram::Registration,
-    &CSequenceDiagram::Registration,
+    &CSequenceDiagram::Registration, &CCapsule::Registration, &CProtocol::Registration,
+    &CAssociationRole::Registration, &CAssociationEndRole::Registration,
 
     // Components and deployment.
 

@@ -26,8 +26,6 @@ constexpr const char* kNotBuiltClasses[] = {
     "CUsesRelationship",
     "CRealizeRelationship",
     "CInstantiateRelationship",
-    "CCapsule",
-    "CProtocol",
     "CComponent",
     "CComponentPackage",
     "CDeploymentPackage",
