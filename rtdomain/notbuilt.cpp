@@ -38,9 +38,13 @@ constexpr const char* kNotBuiltClasses[] = {
     "CComponentPackage",
     "CDeploymentPackage",
     "CDeploymentDiagram",
-    "CStateMachine",
-    "CStateDiagram",
-    "CAnalysisStateMachine",
+    "CAnalysisAction",
+    "CAnalysisActivityState",
+    "CAnalysisDecision",
+    "CAnalysisEvent",
+    "CAnalysisObject",
+    "CAnalysisSwimLane",
+    "CAnalysisSynchronization",
 };
 constexpr std::size_t kNotBuiltCount = std::size(kNotBuiltClasses);
 

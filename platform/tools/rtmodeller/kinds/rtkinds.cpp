@@ -36,7 +36,7 @@ constexpr Member kModelRows[] = {
     model::FindElementWithID, model::GetAllCapsules, model::GetAllProtocols, model::GetSelectedCapsules,
     model::GetSelectedProtocols, model::FindDiagramWithID};
 constexpr Member kClassifierRows[] = {classifier::GetGeneralizations, classifier::GetAssociationEnds,
-                                      classifier::GetRealizeRelations, classifier::GetUsesRelations};
+                                      classifier::GetRealizeRelations, classifier::GetUsesRelations, stateowner::StateMachine};
 constexpr Member kClassRows[] = {cls::Attributes, cls::Operations, cls::ClassKind, cls::GetNestedClasses};
 constexpr Member kUseCaseRows[] = {usecase::Rank, usecase::Diagrams, usecase::GetSuperUseCases,
                                    usecase::StateMachineOwner};
@@ -93,8 +93,10 @@ constexpr Kind kComponent{"Component", &kModelElement, {}, {}};
 constexpr Kind kComponentPackage{"ComponentPackage", &kModelElement, {}, {}};
 constexpr Kind kDeploymentPackage{"DeploymentPackage", &kModelElement, {}, {}};
 constexpr Kind kCollaboration{"Collaboration", &kModelElement, {}, {}};
-constexpr Kind kStateMachineOwner{"StateMachineOwner", &kElement, kStateMachineOwnerRows, {}};
-constexpr Kind kStateMachine{"StateMachine", &kModelElement, {}, {}};
+constexpr IID kStateMachineOwnerIids[] = {kAnalysisStateMachineOwnerIid};
+constexpr Kind kStateMachineOwner{"StateMachineOwner", &kElement, kStateMachineOwnerRows, kStateMachineOwnerIids};
+constexpr Member kStateMachineRows[] = {statemachine::ParentClassifier, statemachine::Diagram, statemachine::Top, statemachine::GetAllStates};
+constexpr Kind kStateMachine{"StateMachine", &kModelElement, kStateMachineRows, {}};
 constexpr Kind kAttribute{"Attribute", &kModelElement, {}, {}};
 constexpr Kind kOperation{"Operation", &kModelElement, {}, {}};
 constexpr Kind kLogicalPackageDependency{"LogicalPackageDependency", &kModelElement, kPackageDependencyRows, {}};
