@@ -2,6 +2,14 @@
 // units: see classlist.h. A new class unit adds its line here.
 #include "rtdomain/classlist.h"
 
+#include "rtdomain/CAnalysisAction.h"
+#include "rtdomain/CAnalysisActivityState.h"
+#include "rtdomain/CAnalysisDecision.h"
+#include "rtdomain/CAnalysisEvent.h"
+#include "rtdomain/CAnalysisObject.h"
+#include "rtdomain/CAnalysisObjectFlow.h"
+#include "rtdomain/CAnalysisSwimLane.h"
+#include "rtdomain/CAnalysisSynchronization.h"
 #include "rtdomain/CBase.h"
 #include "rtdomain/CClassDiagram.h"
 #include "rtdomain/CDiagram.h"
@@ -114,6 +122,14 @@ constexpr RegistrationOf kClassUnits[] = {
     &CAnalysisStateTransition::Registration,
 
     // Analysis activities.
+    &CAnalysisAction::Registration,
+    &CAnalysisActivityState::Registration,
+    &CAnalysisDecision::Registration,
+    &CAnalysisEvent::Registration,
+    &CAnalysisObject::Registration,
+    &CAnalysisObjectFlow::Registration,
+    &CAnalysisSwimLane::Registration,
+    &CAnalysisSynchronization::Registration,
 };
 
 void BindHooks(DomainHooks& hooks) {

@@ -38,13 +38,6 @@ constexpr const char* kNotBuiltClasses[] = {
     "CComponentPackage",
     "CDeploymentPackage",
     "CDeploymentDiagram",
-    "CAnalysisAction",
-    "CAnalysisActivityState",
-    "CAnalysisDecision",
-    "CAnalysisEvent",
-    "CAnalysisObject",
-    "CAnalysisSwimLane",
-    "CAnalysisSynchronization",
 };
 constexpr std::size_t kNotBuiltCount = std::size(kNotBuiltClasses);
 
