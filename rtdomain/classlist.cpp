@@ -2,6 +2,14 @@
 // units: see classlist.h. A new class unit adds its line here.
 #include "rtdomain/classlist.h"
 
+#include "rtdomain/CAnalysisAction.h"
+#include "rtdomain/CAnalysisActivityState.h"
+#include "rtdomain/CAnalysisDecision.h"
+#include "rtdomain/CAnalysisEvent.h"
+#include "rtdomain/CAnalysisObject.h"
+#include "rtdomain/CAnalysisObjectFlow.h"
+#include "rtdomain/CAnalysisSwimLane.h"
+#include "rtdomain/CAnalysisSynchronization.h"
 #include "rtdomain/CAssociation.h"
 #include "rtdomain/CAssociationEnd.h"
 #include "rtdomain/CAssociationEndRole.h"
@@ -43,6 +51,40 @@
 #include "rtdomain/registry.h"
 #include "rtdomain/schemarequest.h"
 
+// Actions, states, transitions and analysis state machines.
+#include "rtdomain/CAction.h"
+#include "rtdomain/CAnalysisAbstractState.h"
+#include "rtdomain/CAnalysisState.h"
+#include "rtdomain/CAnalysisStateDiagram.h"
+#include "rtdomain/CAnalysisStateMachine.h"
+#include "rtdomain/CAnalysisStateMachineOwner.h"
+#include "rtdomain/CAnalysisStateTransition.h"
+#include "rtdomain/CAnalysisStateVertex.h"
+#include "rtdomain/CCallAction.h"
+#include "rtdomain/CChoicePoint.h"
+#include "rtdomain/CCompositeState.h"
+#include "rtdomain/CCoregion.h"
+#include "rtdomain/CCreateAction.h"
+#include "rtdomain/CDestroyAction.h"
+#include "rtdomain/CEvent.h"
+#include "rtdomain/CEventGuard.h"
+#include "rtdomain/CFinalState.h"
+#include "rtdomain/CInitialPoint.h"
+#include "rtdomain/CJunctionPoint.h"
+#include "rtdomain/CLocalState.h"
+#include "rtdomain/CReplyAction.h"
+#include "rtdomain/CRequestAction.h"
+#include "rtdomain/CResponseAction.h"
+#include "rtdomain/CReturnAction.h"
+#include "rtdomain/CSendAction.h"
+#include "rtdomain/CStateDiagram.h"
+#include "rtdomain/CStateMachine.h"
+#include "rtdomain/CStateVertex.h"
+#include "rtdomain/CTerminateAction.h"
+#include "rtdomain/CTransition.h"
+#include "rtdomain/CTrigger.h"
+#include "rtdomain/CUninterpretedAction.h"
+
 namespace vorm::rt {
 
 namespace {
@@ -78,8 +120,48 @@ constexpr RegistrationOf kClassUnits[] = {
     // Components and deployment.
 
     // Actions, states, transitions and analysis state machines.
+    &CAction::Registration,
+    &CCoregion::Registration,
+    &CCreateAction::Registration,
+    &CDestroyAction::Registration,
+    &CLocalState::Registration,
+    &CTerminateAction::Registration,
+    &CUninterpretedAction::Registration,
+    &CRequestAction::Registration,
+    &CCallAction::Registration,
+    &CSendAction::Registration,
+    &CResponseAction::Registration,
+    &CReplyAction::Registration,
+    &CReturnAction::Registration,
+    &CStateVertex::Registration,
+    &CCompositeState::Registration,
+    &CChoicePoint::Registration,
+    &CJunctionPoint::Registration,
+    &CInitialPoint::Registration,
+    &CFinalState::Registration,
+    &CTransition::Registration,
+    &CEventGuard::Registration,
+    &CTrigger::Registration,
+    &CEvent::Registration,
+    &CStateMachine::Registration,
+    &CStateDiagram::Registration,
+    &CAnalysisStateMachine::Registration,
+    &CAnalysisStateMachineOwner::Registration,
+    &CAnalysisAbstractState::Registration,
+    &CAnalysisStateDiagram::Registration,
+    &CAnalysisState::Registration,
+    &CAnalysisStateVertex::Registration,
+    &CAnalysisStateTransition::Registration,
 
     // Analysis activities.
+    &CAnalysisAction::Registration,
+    &CAnalysisActivityState::Registration,
+    &CAnalysisDecision::Registration,
+    &CAnalysisEvent::Registration,
+    &CAnalysisObject::Registration,
+    &CAnalysisObjectFlow::Registration,
+    &CAnalysisSwimLane::Registration,
+    &CAnalysisSynchronization::Registration,
 };
 
 void BindHooks(DomainHooks& hooks) {

@@ -30,9 +30,6 @@ constexpr const char* kNotBuiltClasses[] = {
     "CComponentPackage",
     "CDeploymentPackage",
     "CDeploymentDiagram",
-    "CStateMachine",
-    "CStateDiagram",
-    "CAnalysisStateMachine",
 };
 constexpr std::size_t kNotBuiltCount = std::size(kNotBuiltClasses);
 

@@ -146,23 +146,5 @@ inline constexpr Member Activator = Get(6194, "Activator", T::Object);
 inline constexpr Member GetMsgNumber = Method(8738, "GetMsgNumber", T::Text);
 }  // namespace message
 
-// The texts of the actions a message carries.
-namespace action {
-inline constexpr Member Arguments = Get(5910, "Arguments", T::Texts);
-}  // namespace action
-namespace sendaction {
-inline constexpr Member SenderPort = Get(6620, "SenderPort", T::Text);
-inline constexpr Member ReceiverPort = Get(6621, "ReceiverPort", T::Text);
-inline constexpr Member Signal = Get(6624, "Signal", T::Text);
-}  // namespace sendaction
-namespace replyaction {
-inline constexpr Member Signal = Get(6290, "Signal", T::Text);
-}  // namespace replyaction
-namespace callaction {
-inline constexpr Member Operation = Get(6600, "Operation", T::Text);
-}  // namespace callaction
-namespace createaction {
-inline constexpr Member Operation = Get(6530, "Operation", T::Text);
-}  // namespace createaction
 
 }  // namespace vorm::rtkinds

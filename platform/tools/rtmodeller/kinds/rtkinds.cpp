@@ -114,8 +114,10 @@ constexpr Kind kComponent{"Component", &kModelElement, {}, {}};
 constexpr Kind kComponentPackage{"ComponentPackage", &kModelElement, {}, {}};
 constexpr Kind kDeploymentPackage{"DeploymentPackage", &kModelElement, {}, {}};
 constexpr Kind kCollaboration{"Collaboration", &kModelElement, kCollaborationRows, kCollaborationIids};
-constexpr Kind kStateMachineOwner{"StateMachineOwner", &kElement, kStateMachineOwnerRows, {}};
-constexpr Kind kStateMachine{"StateMachine", &kModelElement, {}, {}};
+constexpr IID kStateMachineOwnerIids[] = {kAnalysisStateMachineOwnerIid};
+constexpr Kind kStateMachineOwner{"StateMachineOwner", &kElement, kStateMachineOwnerRows, kStateMachineOwnerIids};
+constexpr Member kStateMachineRows[] = {statemachine::ParentClassifier, statemachine::Diagram, statemachine::Top, statemachine::GetAllStates};
+constexpr Kind kStateMachine{"StateMachine", &kModelElement, kStateMachineRows, {}};
 constexpr Member kAttributeRows[] = {attribute::InitValue, attribute::Type, attribute::Containment,
                                      attribute::Derived, attribute::ParentClassifier, attribute::OwnerScope,
                                      attribute::Visibility};

@@ -1,0 +1,33 @@
+// CAnalysisDecision: see CAnalysisDecision.h.
+#include "rtdomain/CAnalysisDecision.h"
+
+#include "rtdomain/classunit.h"
+
+namespace vorm::rt {
+
+namespace {
+
+namespace actel = rtkinds::activityelement;
+namespace actvx = rtkinds::activityvertex;
+
+const AttributeRow kAnalysisDecisionRows[] = {
+    {"LogicalName", actel::LogicalName, AnswerForm::Text},
+    {"ChildDirName", actel::GetChildDirName, AnswerForm::Text},
+    {"FileName", actel::GetFileName, AnswerForm::Text},
+    {"IsCheckedOut", actel::IsCheckedOut, AnswerForm::Boolean},
+    {"IsChildDirCheckedOut", actel::IsChildDirCheckedOut, AnswerForm::Boolean},
+    RelatedElementRow<actel::StateMachineOwner, kAnalysisStateMachineOwnerClass>("AnalysisStateMachineOwner"),
+    RelatedElementRow<actvx::ParentStateMachine, kAnalysisStateMachineClass>("ParentAnalysisStateMachine"),
+    RelatedElementRow<actvx::Parent, kAnalysisStateVertexClass>("Parent"),
+    RelatedElementsRow<actvx::StateTransitions, kAnalysisStateTransitionClass>("AnalysisStateTransitions"),
+    RelatedElementsRow<actvx::GetSwimLanes, kAnalysisSwimLaneClass>("AnalysisSwimLanes"),
+};
+
+}  // namespace
+
+VORM_RT_DEFINE_CLASS_UNIT(CAnalysisDecision, CreateElementInstance, &CModelElement::ClassAttributes(),
+                          MakeAttributeTable(&ActivityLevel, kAnalysisDecisionRows))
+
+CAnalysisDecision::CAnalysisDecision() : CAnalysisActivityElement(rtkinds::kAnalysisDecisionIid) {}
+
+}  // namespace vorm::rt

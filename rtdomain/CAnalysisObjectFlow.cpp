@@ -1,0 +1,36 @@
+// CAnalysisObjectFlow: see CAnalysisObjectFlow.h.
+#include "rtdomain/CAnalysisObjectFlow.h"
+
+#include "rtdomain/classunit.h"
+
+namespace vorm::rt {
+
+namespace {
+
+namespace actel = rtkinds::activityelement;
+namespace objectflow = rtkinds::objectflow;
+
+const AttributeRow kAnalysisObjectFlowRows[] = {
+    {"LogicalName", actel::LogicalName, AnswerForm::Text},
+    {"SupplierName", objectflow::SupplierName, AnswerForm::Text},
+    {"FileName", actel::GetFileName, AnswerForm::Text},
+    {"ChildDirName", actel::GetChildDirName, AnswerForm::Text},
+    {"Version", actel::GetVersion, AnswerForm::Text},
+    {"IsCheckedOut", actel::IsCheckedOut, AnswerForm::Boolean},
+    {"IsChildDirCheckedOut", actel::IsChildDirCheckedOut, AnswerForm::Boolean},
+    {"HasClient", objectflow::HasClient, AnswerForm::Boolean},
+    {"HasSupplier", objectflow::HasSupplier, AnswerForm::Boolean},
+    RelatedElementRow<actel::StateMachineOwner, kAnalysisStateMachineOwnerClass>("AnalysisStateMachineOwner"),
+    RelatedElementRow<objectflow::GetState, kAnalysisStateClass>("AnalysisState"),
+    RelatedElementRow<objectflow::GetClient, kModelElementClass>("Client"),
+    RelatedElementRow<objectflow::GetSupplier, kModelElementClass>("Supplier"),
+};
+
+}  // namespace
+
+VORM_RT_DEFINE_CLASS_UNIT(CAnalysisObjectFlow, CreateElementInstance, &CModelElement::ClassAttributes(),
+                          MakeAttributeTable(&ActivityLevel, kAnalysisObjectFlowRows))
+
+CAnalysisObjectFlow::CAnalysisObjectFlow() : CAnalysisActivityElement(rtkinds::kAnalysisObjectFlowIid) {}
+
+}  // namespace vorm::rt

@@ -1,0 +1,56 @@
+// The analysis activity elements' shared level and answers: see
+// analysisactivity.h.
+#include "rtdomain/analysisactivity.h"
+
+#include <string>
+
+#include "rtdomain/messages.h"
+#include "rtdomain/modelmembers.h"
+#include "rtdomain/request.h"
+
+namespace vorm::rt {
+
+bool CAnalysisActivityElement::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index,
+                                      CDomainObject* parent) {
+  if (tool == nullptr) return false;
+  // An object without the dispatch interface leaves this level empty: its
+  // own attributes then say that it has no tool object.
+  activity_ = QueryToolInterface(ToolObject(tool), uuidof<IDispatch>());
+  return CModelElement::Attach(model, tool, result, index, parent);
+}
+
+void CAnalysisActivityElement::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
+  try {
+    const ToolObject found = QueryToolInterface(FindToolElement(request.Argument(1), result), toolInterface_);
+    if (found) Attach(model, found.get(), result, GetIndex(), nullptr);
+  } catch (const ToolError& error) {
+    ReportToolError(*this, error, result);
+  }
+}
+
+const ToolObject& ActivityLevel(const CDomainObject& element) {
+  return static_cast<const CAnalysisActivityElement&>(element).ActivityObject();
+}
+
+void AnswerRelatedElementBy(CDomainObject& element, const ToolObject& level, const ToolMember& member,
+                            const char* relatedClass, WhenAbsent absent, QueryResult& result) {
+  CDomainObject* model = RequireModel(element, result);
+  if (model == nullptr) return;
+  const ToolObject related = level.Object(member);
+  if (!related) {
+    if (absent == WhenAbsent::SayIt)
+      result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgCannotMakeElement, std::string(relatedClass)));
+    return;
+  }
+  EmitElement(relatedClass, model, related, 0, element, result);
+}
+
+void AnswerRelatedElementsBy(CDomainObject& element, const ToolObject& level, const ToolMember& member,
+                             const char* relatedClass, QueryResult& result) {
+  CDomainObject* model = RequireModel(element, result);
+  if (model == nullptr) return;
+  const ToolObject collection = level.Object(member);
+  EmitElementList(relatedClass, model, collection, element, result);
+}
+
+}  // namespace vorm::rt
