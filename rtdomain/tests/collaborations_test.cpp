@@ -164,7 +164,7 @@ TEST_F(Collaborations, RolesAreOfTheClassTheirKindCallsFor) {
       {"CInteractionInstance", "II-1", "ClassifierRoles", roles},
       {"CEnvironment", "EN-1", "ClassifierRoles", roles},
       {"CCapsuleStructure", "CA-1", "CapsuleRoles",
-       Lines({Key("CCapsuleRole", "CPR-1"), Key("CPort", "PT-1"), Key("CClassifierRole", "CR-1")})},
+       Lines({Key("CPort", "PT-1"), Key("CCapsuleRole", "CPR-1"), Key("CClassifierRole", "CR-1")})},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -243,7 +243,7 @@ TEST_F(Collaborations, CapsulesAnswerFromTheirStructure) {
   // and the roles after them are still answered.
   const Answer roles = Attribute("CapsuleRoles", ctl);
   EXPECT_FALSE(roles.ok);
-  EXPECT_EQ(roles.text, Lines({Key("CCapsuleRole", "CPR-1"), Message(kMsgNoToolObject, "CCapsuleRole"),
+  EXPECT_EQ(roles.text, Lines({Message(kMsgNoToolObject, "CCapsuleRole"), Key("CCapsuleRole", "CPR-1"),
                                Message(kMsgNoToolObject, "CCapsuleRole")}));
   // Without a structure there is nothing to answer; a structure without a
   // diagram has no diagram and is keyed by its own id.
@@ -328,6 +328,8 @@ TEST_F(Searches, CollaborationsAmongThoseOfTheModelsClassifiers) {
       // A class's collaboration comes before a capsule's of the same name;
       // the package only has to exist.
       {"CCollaboration", "Top::Sub", "Twin", "CO-3"},
+      // Past a class without a collection of collaborations, to a protocol's.
+      {"CCollaboration", "Top", "ProtoColl", "CO-6"},
       // Owned by no classifier: not found.
       {"CCollaboration", "Top", "Lonely", nullptr, Message(6523, "Lonely", "Top")},
       {"CCollaboration", "Top", "twin", nullptr, Message(6523, "twin", "Top")},
