@@ -44,27 +44,36 @@ bool CCapsule::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result
   return CClassifier::Attach(model, tool, result, index, parent);
 }
 
-// The tool's lookup may answer any element of that id: only a capsule is
-// taken.
 void CCapsule::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  try {
-    const ToolObject toolModel = ToolModelOf(model);
-    if (!toolModel) throw ToolError(E_POINTER, std::string());
-    const ToolObject found = toolModel.Object(k::model::FindCapsuleWithID, {_variant_t(request.Argument(1).c_str())});
-    if (found && found.Text(k::object::IdentifyClass) == kCapsuleKind)
-      Attach(model, found.get(), result, GetIndex(), nullptr);
-  } catch (const ToolError& error) {
-    ReportToolError(*this, error, result);
-  }
+  ConstructByToolLookup(*this, model, request, k::model::FindCapsuleWithID, kCapsuleKind, result);
 }
 
 void CCapsule::Connect(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
+  ConnectInPackage(*this, model, request, k::logicalpackage::Capsules, kMsgNoCapsuleAtPath, result);
+}
+
+// The tool's lookup may answer any element of that id: only one of the
+// kind is taken.
+void ConstructByToolLookup(CDomainObject& element, CDomainObject* model, const QueryRequest& request,
+                           ToolMember lookup, const char* kind, QueryResult& result) {
   try {
-    const ToolObject found = CLogicalPackage::FindNamedInPackage(*this, model, request, k::logicalpackage::Capsules,
-                                                                 kMsgNoCapsuleAtPath, result);
-    if (found) Attach(model, found.get(), result, GetIndex(), nullptr);
+    const ToolObject toolModel = ToolModelOf(model);
+    if (!toolModel) throw ToolError(E_POINTER, std::string());
+    const ToolObject found = toolModel.Object(lookup, {_variant_t(request.Argument(1).c_str())});
+    if (found && found.Text(k::object::IdentifyClass) == kind)
+      element.Attach(model, found.get(), result, element.GetIndex(), nullptr);
   } catch (const ToolError& error) {
-    ReportToolError(*this, error, result);
+    ReportToolError(element, error, result);
+  }
+}
+
+void ConnectInPackage(CDomainObject& element, CDomainObject* model, const QueryRequest& request, ToolMember member,
+                      unsigned notFound, QueryResult& result) {
+  try {
+    const ToolObject found = CLogicalPackage::FindNamedInPackage(element, model, request, member, notFound, result);
+    if (found) element.Attach(model, found.get(), result, element.GetIndex(), nullptr);
+  } catch (const ToolError& error) {
+    ReportToolError(element, error, result);
   }
 }
 

@@ -28,4 +28,14 @@ class CCapsule : public CClassifier {
   ToolObject capsule_;
 };
 
+// What capsules and protocols share: the "#Construct#" through the tool
+// model's lookup `lookup` of request argument 1, taking only an element
+// whose kind is `kind`; and the "#Connect#" of the element named by
+// argument 2 in the package collection `member` of path argument 1
+// (`notFound` with the name and the path when there is none).
+void ConstructByToolLookup(CDomainObject& element, CDomainObject* model, const QueryRequest& request,
+                           ToolMember lookup, const char* kind, QueryResult& result);
+void ConnectInPackage(CDomainObject& element, CDomainObject* model, const QueryRequest& request, ToolMember member,
+                      unsigned notFound, QueryResult& result);
+
 }  // namespace vorm::rt

@@ -3,9 +3,8 @@
 
 #include <string>
 
-#include "rtdomain/CLogicalPackage.h"
+#include "rtdomain/CCapsule.h"
 #include "rtdomain/CSequenceDiagram.h"
-#include "rtdomain/modelmembers.h"
 #include "rtdomain/request.h"
 
 namespace vorm::rt {
@@ -48,29 +47,12 @@ bool CProtocol::Attach(CDomainObject* model, IDispatch* tool, QueryResult& resul
   return CClassifier::Attach(model, tool, result, index, parent);
 }
 
-// The tool's lookup may answer any element of that id: only a protocol is
-// taken.
 void CProtocol::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  try {
-    const ToolObject toolModel = ToolModelOf(model);
-    if (!toolModel) throw ToolError(E_POINTER, std::string());
-    const ToolObject found =
-        toolModel.Object(k::model::FindProtocolWithID, {_variant_t(request.Argument(1).c_str())});
-    if (found && found.Text(k::object::IdentifyClass) == kProtocolKind)
-      Attach(model, found.get(), result, GetIndex(), nullptr);
-  } catch (const ToolError& error) {
-    ReportToolError(*this, error, result);
-  }
+  ConstructByToolLookup(*this, model, request, k::model::FindProtocolWithID, kProtocolKind, result);
 }
 
 void CProtocol::Connect(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  try {
-    const ToolObject found = CLogicalPackage::FindNamedInPackage(*this, model, request, k::logicalpackage::Protocols,
-                                                                 kMsgNoProtocolAtPath, result);
-    if (found) Attach(model, found.get(), result, GetIndex(), nullptr);
-  } catch (const ToolError& error) {
-    ReportToolError(*this, error, result);
-  }
+  ConnectInPackage(*this, model, request, k::logicalpackage::Protocols, kMsgNoProtocolAtPath, result);
 }
 
 }  // namespace vorm::rt

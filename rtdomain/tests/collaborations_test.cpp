@@ -269,6 +269,9 @@ TEST_F(Collaborations, ProtocolsAndSignals) {
       {"CProtocol", "PRO-1", "InSignals", Key("CSignal", "SG-1")},
       {"CProtocol", "PRO-1", "OutSignals", Key("CSignal", "SG-2")},
       {"CProtocol", "PRO-3", "InSignals", ""},
+      // Each refinement of the class its kind calls for; a kind no class
+      // stands for gives no line.
+      {"CProtocol", "PRO-1", "Refinements", Key("CProtocol", "PRO-2")},
       // The second interaction has no diagram.
       {"CProtocol", "PRO-1", "SequenceDiagrams", Lines({Key("CSequenceDiagram", "SD-1"), Key("CSequenceDiagram", "SD-3")})},
       {"CProtocol", "PRO-1", "Interactions",
