@@ -24,7 +24,8 @@ constexpr AttributeRow kAssociationEndRoleRows[] = {
 VORM_RT_DEFINE_CLASS_UNIT(CAssociationEndRole, CreateElementInstance, &CAssociationEnd::ClassAttributes(),
                           MakeAttributeTable(&AssociationEndRoleLevel, kAssociationEndRoleRows))
 
-bool CAssociationEndRole::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index, CDomainObject* parent) {
+bool CAssociationEndRole::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index,
+                                 CDomainObject* parent) {
   if (tool == nullptr || !BindsInterface(*this, tool, k::kAssociationEndRoleIid, result)) return false;
   if (associationEndRole_.get() != tool) associationEndRole_ = ToolObject(tool);
   return CAssociationEnd::Attach(model, tool, result, index, parent);

@@ -27,7 +27,8 @@ constexpr AttributeRow kAssociationRoleRows[] = {
 VORM_RT_DEFINE_CLASS_UNIT(CAssociationRole, CreateElementInstance, &CAssociation::ClassAttributes(),
                           MakeAttributeTable(&AssociationRoleLevel, kAssociationRoleRows))
 
-bool CAssociationRole::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index, CDomainObject* parent) {
+bool CAssociationRole::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index,
+                              CDomainObject* parent) {
   if (tool == nullptr || !BindsInterface(*this, tool, k::kAssociationRoleIid, result)) return false;
   if (associationRole_.get() != tool) associationRole_ = ToolObject(tool);
   return CAssociation::Attach(model, tool, result, index, parent);

@@ -28,8 +28,8 @@ constexpr AttributeRow kCapsuleRows[] = {
     Through(kStructure, {"Ports", k::capsulestructure::Ports, AnswerForm::Elements, "CPort"}),
     {"Structure", kStructure, AnswerForm::Element, "CCapsuleStructure"},
     Through(kStructure, {"Connectors", k::collaboration::Connectors, AnswerForm::Elements, "CConnector"}),
-    Through(kStructure, {"Diagram", k::collaboration::CollaborationDiagram, AnswerForm::Element,
-                         "CCollaborationDiagram"}),
+    Through(kStructure,
+            {"Diagram", k::collaboration::CollaborationDiagram, AnswerForm::Element, "CCollaborationDiagram"}),
     Through(kStructure, {"CapsuleRoles", k::collaboration::ClassifierRoles, AnswerForm::Elements, "CCapsuleRole"}),
 };
 
@@ -54,8 +54,8 @@ void CCapsule::Connect(CDomainObject* model, const QueryRequest& request, QueryR
 
 // The tool's lookup may answer any element of that id: only one of the
 // kind is taken.
-void ConstructByToolLookup(CDomainObject& element, CDomainObject* model, const QueryRequest& request,
-                           ToolMember lookup, const char* kind, QueryResult& result) {
+void ConstructByToolLookup(CDomainObject& element, CDomainObject* model, const QueryRequest& request, ToolMember lookup,
+                           const char* kind, QueryResult& result) {
   try {
     const ToolObject toolModel = ToolModelOf(model);
     if (!toolModel) throw ToolError(E_POINTER, std::string());

@@ -33,8 +33,8 @@ class CCapsule : public CClassifier {
 // whose kind is `kind`; and the "#Connect#" of the element named by
 // argument 2 in the package collection `member` of path argument 1
 // (`notFound` with the name and the path when there is none).
-void ConstructByToolLookup(CDomainObject& element, CDomainObject* model, const QueryRequest& request,
-                           ToolMember lookup, const char* kind, QueryResult& result);
+void ConstructByToolLookup(CDomainObject& element, CDomainObject* model, const QueryRequest& request, ToolMember lookup,
+                           const char* kind, QueryResult& result);
 void ConnectInPackage(CDomainObject& element, CDomainObject* model, const QueryRequest& request, ToolMember member,
                       unsigned notFound, QueryResult& result);
 

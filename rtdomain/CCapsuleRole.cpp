@@ -27,7 +27,8 @@ constexpr AttributeRow kCapsuleRoleRows[] = {
 VORM_RT_DEFINE_CLASS_UNIT(CCapsuleRole, CreateElementInstance, &CClassifierRole::ClassAttributes(),
                           MakeAttributeTable(&CapsuleRoleLevel, kCapsuleRoleRows))
 
-bool CCapsuleRole::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index, CDomainObject* parent) {
+bool CCapsuleRole::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index,
+                          CDomainObject* parent) {
   if (tool == nullptr || !BindsInterface(*this, tool, k::kCapsuleRoleIid, result)) return false;
   if (capsuleRole_.get() != tool) capsuleRole_ = ToolObject(tool);
   return CClassifierRole::Attach(model, tool, result, index, parent);

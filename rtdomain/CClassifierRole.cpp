@@ -25,7 +25,8 @@ constexpr AttributeRow kClassifierRoleRows[] = {
 VORM_RT_DEFINE_CLASS_UNIT(CClassifierRole, CreateElementInstance, &CModelElement::ClassAttributes(),
                           MakeAttributeTable(&ClassifierRoleLevel, kClassifierRoleRows))
 
-bool CClassifierRole::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index, CDomainObject* parent) {
+bool CClassifierRole::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index,
+                             CDomainObject* parent) {
   if (tool == nullptr || !BindsInterface(*this, tool, k::kClassifierRoleIid, result)) return false;
   if (classifierRole_.get() != tool) classifierRole_ = ToolObject(tool);
   return CModelElement::Attach(model, tool, result, index, parent);

@@ -43,8 +43,8 @@ constexpr AttributeRow kCollaborationRows[] = {
 
 // The model's lists whose classifiers own the collaborations searched, in
 // the order they are searched.
-constexpr ToolMember kClassifierLists[] = {k::model::GetAllClasses, k::model::GetAllUseCases,
-                                           k::model::GetAllCapsules, k::model::GetAllProtocols};
+constexpr ToolMember kClassifierLists[] = {k::model::GetAllClasses, k::model::GetAllUseCases, k::model::GetAllCapsules,
+                                           k::model::GetAllProtocols};
 
 // The first collaboration of that exact name among those of the model's
 // classifiers; null when there is none. A classifier without a

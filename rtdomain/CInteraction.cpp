@@ -27,7 +27,8 @@ constexpr AttributeRow kInteractionRows[] = {
 VORM_RT_DEFINE_CLASS_UNIT(CInteraction, CreateElementInstance, &CModelElement::ClassAttributes(),
                           MakeAttributeTable(&InteractionLevel, kInteractionRows))
 
-bool CInteraction::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index, CDomainObject* parent) {
+bool CInteraction::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index,
+                          CDomainObject* parent) {
   if (tool == nullptr || !BindsInterface(*this, tool, k::kInteractionIid, result)) return false;
   if (interaction_.get() != tool) interaction_ = ToolObject(tool);
   return CModelElement::Attach(model, tool, result, index, parent);

@@ -1,8 +1,8 @@
 // CInteractionInstance: see CInteractionInstance.h.
 #include "rtdomain/CInteractionInstance.h"
 
-#include "rtdomain/request.h"
 #include "rtdomain/modelmembers.h"
+#include "rtdomain/request.h"
 
 namespace vorm::rt {
 
@@ -37,7 +37,8 @@ constexpr AttributeRow kInteractionInstanceRows[] = {
 VORM_RT_DEFINE_CLASS_UNIT(CInteractionInstance, CreateElementInstance, &CModelElement::ClassAttributes(),
                           MakeAttributeTable(&InteractionInstanceLevel, kInteractionInstanceRows))
 
-bool CInteractionInstance::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index, CDomainObject* parent) {
+bool CInteractionInstance::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index,
+                                  CDomainObject* parent) {
   if (tool == nullptr || !BindsInterface(*this, tool, k::kInteractionInstanceIid, result)) return false;
   if (interactionInstance_.get() != tool) interactionInstance_ = ToolObject(tool);
   return CModelElement::Attach(model, tool, result, index, parent);

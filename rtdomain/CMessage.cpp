@@ -17,7 +17,7 @@ const ToolObject& MessageLevel(const CDomainObject& element) {
 
 // The texts of an action that its kind adds to a message's display text.
 struct ActionTexts {
-  const char* kind;                // the action's class identity
+  const char* kind;                 // the action's class identity
   const rtkinds::Member* ports[2];  // sender and receiver ports, each added when not empty
   const rtkinds::Member* kindPart;  // the text added after them
 };
@@ -73,14 +73,15 @@ void AnswerDisplayText(CDomainObject&, const ToolObject& message, QueryResult& r
 
 constexpr AttributeRow kMessageRows[] = {
     {"Activator", k::message::Activator, AnswerForm::Element, "CMessage"},
-    Through(k::message::ReceivingEnd, {"Receiver", k::messageend::Instance, AnswerForm::Element, "CInteractionInstance"}),
+    Through(k::message::ReceivingEnd,
+            {"Receiver", k::messageend::Instance, AnswerForm::Element, "CInteractionInstance"}),
     Through(k::message::SendingEnd, {"Sender", k::messageend::Instance, AnswerForm::Element, "CInteractionInstance"}),
     {"Action", k::message::Action, AnswerForm::MixedElement},
     {"ParentInteraction", k::message::ParentInteraction, AnswerForm::Element, "CInteraction"},
     {"MsgNumber", k::message::GetMsgNumber, AnswerForm::Text},
     // A failed read ends the request: no part of the text is written.
-    {"DisplayText", k::message::GetMsgNumber, AnswerForm::Custom, nullptr, ToolFailure::EndRequest,
-     ElementModel::Own, &AnswerDisplayText},
+    {"DisplayText", k::message::GetMsgNumber, AnswerForm::Custom, nullptr, ToolFailure::EndRequest, ElementModel::Own,
+     &AnswerDisplayText},
 };
 
 }  // namespace

@@ -9,9 +9,7 @@ namespace {
 
 namespace k = rtkinds;
 
-const ToolObject& PortLevel(const CDomainObject& element) {
-  return static_cast<const CPort&>(element).PortObject();
-}
+const ToolObject& PortLevel(const CDomainObject& element) { return static_cast<const CPort&>(element).PortObject(); }
 
 // EndPort: a port is an end port when the tool does not mark it as a
 // relay port.

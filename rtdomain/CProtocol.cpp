@@ -40,8 +40,7 @@ constexpr AttributeRow kProtocolRows[] = {
 VORM_RT_DEFINE_CLASS_UNIT(CProtocol, CreateElementInstance, &CClassifier::ClassAttributes(),
                           MakeAttributeTable(&ProtocolLevel, kProtocolRows))
 
-bool CProtocol::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index,
-                       CDomainObject* parent) {
+bool CProtocol::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index, CDomainObject* parent) {
   if (tool == nullptr) return false;
   if (protocol_.get() != tool) protocol_ = ToolObject(tool);
   return CClassifier::Attach(model, tool, result, index, parent);

@@ -57,8 +57,8 @@ void CSequenceDiagram::Construct(CDomainObject* model, const QueryRequest& reque
 }
 
 void CSequenceDiagram::Connect(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  ConnectDiagramInPackage(*this, model, request, &FindSequenceDiagram, k::kSequenceDiagramIid,
-                          kMsgNoSequenceDiagram, result);
+  ConnectDiagramInPackage(*this, model, request, &FindSequenceDiagram, k::kSequenceDiagramIid, kMsgNoSequenceDiagram,
+                          result);
 }
 
 void EmitSequenceDiagrams(CDomainObject& parent, CDomainObject* model, const ToolObject& interactions,

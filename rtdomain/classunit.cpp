@@ -81,8 +81,8 @@ void AnswerElements(CDomainObject& element, const ToolObject& level, const Attri
   const short count = collection.Short(kCollectionCount);
   for (short i = 1; i <= count; ++i) {
     const ToolObject member = collection.Object(kCollectionItem, {_variant_t(i)});
-    if (member && !AnswerItem(element, result, [&] { return EmitElement(row.related, model, member, i, element, result); }))
-      failed = true;
+    const auto emit = [&] { return EmitElement(row.related, model, member, i, element, result); };
+    if (member && !AnswerItem(element, result, emit)) failed = true;
   }
   if (failed) result.SetStatus(kQueryFailed);
 }
@@ -175,8 +175,8 @@ void WrapEachItem(CElement& element, CDomainObject* model, const ToolObject& col
   const short count = collection.Short(kCollectionCount);
   for (short i = 1; i <= count; ++i) {
     const ToolObject member = collection.Object(kCollectionItem, {_variant_t(i)});
-    if (member && !AnswerItem(element, result, [&] { return element.WrapToolObject(model, member, result, i); }))
-      failed = true;
+    const auto wrap = [&] { return element.WrapToolObject(model, member, result, i); };
+    if (member && !AnswerItem(element, result, wrap)) failed = true;
   }
   if (failed) result.SetStatus(kQueryFailed);
 }

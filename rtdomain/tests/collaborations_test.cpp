@@ -273,7 +273,8 @@ TEST_F(Collaborations, ProtocolsAndSignals) {
       // stands for gives no line.
       {"CProtocol", "PRO-1", "Refinements", Key("CProtocol", "PRO-2")},
       // The second interaction has no diagram.
-      {"CProtocol", "PRO-1", "SequenceDiagrams", Lines({Key("CSequenceDiagram", "SD-1"), Key("CSequenceDiagram", "SD-3")})},
+      {"CProtocol", "PRO-1", "SequenceDiagrams",
+       Lines({Key("CSequenceDiagram", "SD-1"), Key("CSequenceDiagram", "SD-3")})},
       {"CProtocol", "PRO-1", "Interactions",
        Lines({Key("CInteraction", "PI-1"), Key("CInteraction", "PI-2"), Key("CInteraction", "PI-3")})},
       {"CSignal", "SG-1", "ParentProtocol", Key("CProtocol", "PRO-1")},
@@ -397,8 +398,8 @@ TEST_F(Searches, KeysBuildTheSameElementsAgain) {
     if (c.ok) {
       EXPECT_EQ(answer.text, Key(c.className, c.id));
     } else {
-      EXPECT_EQ(answer.text, Message(kMsgNoToolObject, c.className) + "\n" + Message(kMsgCannotMakeElement) + " - " +
-                                 c.className);
+      EXPECT_EQ(answer.text,
+                Message(kMsgNoToolObject, c.className) + "\n" + Message(kMsgCannotMakeElement) + " - " + c.className);
     }
   }
   EXPECT_FALSE(Request("#Connect#", "CPort", kModel, "Top", "p1").ok);

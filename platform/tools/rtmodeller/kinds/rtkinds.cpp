@@ -34,7 +34,8 @@ constexpr Member kModelRows[] = {
     model::GetAllLogicalPackages, model::GetAllComponents, model::GetAllComponentPackages,
     model::GetSelectedUseCases, model::GetAllUseCases, model::GetAllAssociations, model::FindElements,
     model::FindElementWithID, model::GetAllCapsules, model::GetAllProtocols, model::GetSelectedCapsules,
-    model::GetSelectedProtocols, model::FindDiagramWithID, model::FindCapsuleWithID, model::FindProtocolWithID};
+    model::GetSelectedProtocols, model::FindDiagramWithID, model::FindCapsuleWithID,
+    model::FindProtocolWithID};
 constexpr Member kClassifierRows[] = {classifier::GetGeneralizations, classifier::GetAssociationEnds,
                                       classifier::GetRealizeRelations, classifier::GetUsesRelations,
                                       classifier::Abstract, classifier::ParentLogicalPackage, cls::Attributes,
@@ -49,8 +50,12 @@ constexpr Member kClassRows[] = {cls::ClassKind, cls::GetNestedClasses, cls::Per
 constexpr Member kUseCaseRows[] = {usecase::Rank, usecase::Diagrams, usecase::GetSuperUseCases,
                                    usecase::StateMachineOwner};
 constexpr Member kCapsuleRows[] = {capsule::Structure};
-constexpr Member kProtocolRows[] = {protocol::InSignals, protocol::OutSignals, protocol::Interactions, protocol::Refinements};
-constexpr Member kCollaborationRows[] = {collaboration::ParentClassifier, collaboration::ClassifierRoles, collaboration::AssociationRoles, collaboration::Connectors, collaboration::Interactions, collaboration::CollaborationDiagram, collaboration::ParentLogicalPackage};
+constexpr Member kProtocolRows[] = {protocol::InSignals, protocol::OutSignals, protocol::Interactions,
+                                    protocol::Refinements};
+constexpr Member kCollaborationRows[] = {collaboration::ParentClassifier, collaboration::ClassifierRoles,
+                                         collaboration::AssociationRoles, collaboration::Connectors,
+                                         collaboration::Interactions,      collaboration::CollaborationDiagram,
+                                         collaboration::ParentLogicalPackage};
 constexpr Member kLogicalPackageRows[] = {
     logicalpackage::Global, logicalpackage::Classes, logicalpackage::LogicalPackages,
     logicalpackage::ParentLogicalPackage, logicalpackage::Diagrams, logicalpackage::Associations,
