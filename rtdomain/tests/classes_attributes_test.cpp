@@ -219,6 +219,15 @@ TEST_F(ClassAttributes, AFailingToolCallIsDescribedWhereTheAttributeAnswersIt) {
   }
 }
 
+TEST_F(ClassAttributes, AnAttributeNoOneKnowsIsRefusedOnceForEveryClassKind) {
+  for (const char* className : {"CClass", "CMetaClass"}) {
+    SCOPED_TRACE(className);
+    const Answer answer = Attribute("Colour", Make(className, "C-A"));
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(answer.text, Message(kMsgUnknownAttribute));
+  }
+}
+
 TEST_F(ClassAttributes, TheOtherEndOfAnEndWithoutAssociationIsMissing) {
   const std::string lost = Make("CAssociationEnd", "AE-L");
   for (const char* attribute : {"To", "OtherAssociationEnd"}) {
