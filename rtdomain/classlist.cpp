@@ -4,21 +4,34 @@
 
 #include "rtdomain/CAssociation.h"
 #include "rtdomain/CAssociationEnd.h"
+#include "rtdomain/CAssociationEndRole.h"
+#include "rtdomain/CAssociationRole.h"
 #include "rtdomain/CAttribute.h"
 #include "rtdomain/CBase.h"
+#include "rtdomain/CCapsule.h"
+#include "rtdomain/CCapsuleRole.h"
+#include "rtdomain/CCapsuleStructure.h"
 #include "rtdomain/CClass.h"
 #include "rtdomain/CClassDiagram.h"
 #include "rtdomain/CClassUtility.h"
 #include "rtdomain/CClassifier.h"
+#include "rtdomain/CClassifierRole.h"
+#include "rtdomain/CCollaboration.h"
+#include "rtdomain/CCollaborationDiagram.h"
+#include "rtdomain/CConnector.h"
 #include "rtdomain/CDiagram.h"
 #include "rtdomain/CElement.h"
+#include "rtdomain/CEnvironment.h"
 #include "rtdomain/CExternalDocument.h"
 #include "rtdomain/CGeneralization.h"
 #include "rtdomain/CInstantiateRelationship.h"
 #include "rtdomain/CInstantiatedClass.h"
 #include "rtdomain/CInstantiatedClassUtility.h"
+#include "rtdomain/CInteraction.h"
+#include "rtdomain/CInteractionInstance.h"
 #include "rtdomain/CLogicalPackage.h"
 #include "rtdomain/CLogicalPackageDependency.h"
+#include "rtdomain/CMessage.h"
 #include "rtdomain/CMetaClass.h"
 #include "rtdomain/CModel.h"
 #include "rtdomain/CModelElement.h"
@@ -27,10 +40,15 @@
 #include "rtdomain/CParameter.h"
 #include "rtdomain/CParameterizedClass.h"
 #include "rtdomain/CParameterizedClassUtility.h"
+#include "rtdomain/CPort.h"
+#include "rtdomain/CPortRole.h"
 #include "rtdomain/CProperty.h"
+#include "rtdomain/CProtocol.h"
 #include "rtdomain/CRealizeRelationship.h"
 #include "rtdomain/CRelationship.h"
 #include "rtdomain/CSString.h"
+#include "rtdomain/CSequenceDiagram.h"
+#include "rtdomain/CSignal.h"
 #include "rtdomain/CUseCase.h"
 #include "rtdomain/CUseCaseDiagram.h"
 #include "rtdomain/CUsesRelationship.h"
@@ -80,6 +98,12 @@ constexpr RegistrationOf kClassUnits[] = {
     &CLogicalPackageDependency::Registration,
 
     // Collaborations, capsules and ports.
+    &CCollaboration::Registration, &CCapsuleStructure::Registration, &CClassifierRole::Registration,
+    &CCapsuleRole::Registration, &CPort::Registration, &CPortRole::Registration, &CSignal::Registration,
+    &CConnector::Registration, &CInteraction::Registration, &CInteractionInstance::Registration,
+    &CEnvironment::Registration, &CMessage::Registration, &CCollaborationDiagram::Registration,
+    &CSequenceDiagram::Registration, &CCapsule::Registration, &CProtocol::Registration,
+    &CAssociationRole::Registration, &CAssociationEndRole::Registration,
 
     // Components and deployment.
 

@@ -14,12 +14,6 @@ namespace vorm::rt {
 namespace {
 
 constexpr const char* kNotBuiltClasses[] = {
-    "CCapsule",
-    "CProtocol",
-    "CCollaboration",
-    "CClassifierRole",
-    "CInteraction",
-    "CInteractionInstance",
     "CComponent",
     "CComponentPackage",
     "CDeploymentPackage",
