@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
 #include "rtdomain/CLogicalPackage.h"
 #include "rtdomain/classesmembers.h"
@@ -73,29 +74,13 @@ void AnswerAllNestedClasses(CDomainObject& element, const ToolObject& level, Que
   if (CDomainObject* model = RequireModel(element, result)) NestedClasses(element, *model, result).Walk(level);
 }
 
-// The tool model of the element's model; null after the failure lines.
-ToolObject RequireToolModel(CDomainObject& element, QueryResult& result) {
-  CDomainObject* model = RequireModel(element, result);
-  if (model == nullptr) return ToolObject();
-  ToolObject toolModel = ToolModelOf(model);
-  if (!toolModel) {
-    element.OnError(result);
-    ReportElementFailure(element, kMsgNoToolObject, result);
-  }
-  return toolModel;
-}
-
 // The class diagrams that show the class, package by package, each once.
 void AnswerAppearsIn(CDomainObject& element, const ToolObject& level, QueryResult& result) {
   const std::string id = level.Text(k::element::GetUniqueID);
   const ToolObject toolModel = RequireToolModel(element, result);
   if (!toolModel) return;
-  const ToolObject packages = toolModel.Object(k::model::LogicalPackages);
-  if (!packages) {
-    element.OnError(result);
-    ReportElementFailure(element, kMsgNoToolObject, result);
-    return;
-  }
+  const ToolObject packages = ModelCollection(element, toolModel, k::model::LogicalPackages, result);
+  if (!packages) return;
   CDomainObject* model = element.GetModel(1);
   ForEachItem(packages, [&](const ToolObject& package, short) {
     return ForEachItem(package.Object(k::logicalpackage::Diagrams), [&](const ToolObject& diagram, short index) {
@@ -103,6 +88,61 @@ void AnswerAppearsIn(CDomainObject& element, const ToolObject& level, QueryResul
       if (!classes || !classes.Object(k::collection::FindById, {_variant_t(id.c_str())})) return true;
       return EmitElement("CClassDiagram", model, diagram, index, element, result);
     });
+  });
+}
+
+// The interactions of the collaborations of one owner (a package or a use
+// case) in which a classifier role stands for the class of `id`: one line
+// per such role. The owner's element is made and cached first; the scan of
+// this owner ends at the first answer that fails.
+class InteractionScan {
+ public:
+  InteractionScan(CDomainObject& element, CDomainObject* model, std::string id, QueryResult& result)
+      : element_(element), model_(model), id_(std::move(id)), result_(result) {}
+
+  void Owner(const char* ownerClass, const ToolObject& owner, const ToolObject& collaborations) {
+    CDomainObject* ownerElement = nullptr;
+    ForEachItem(collaborations, [&](const ToolObject& collaboration, short) {
+      return ForEachItem(collaboration.Object(k::collaboration::Interactions), [&](const ToolObject& interaction,
+                                                                                    short index) {
+        return ForEachItem(interaction.Object(k::interaction::Instances), [&](const ToolObject& instance, short) {
+          return ForEachItem(instance.Object(k::interactioninstance::ClassifierRoles), [&](const ToolObject& role,
+                                                                                          short) {
+            const ToolObject classifier = role.Object(k::classifierrole::Classifier);
+            if (!classifier || classifier.Text(k::element::GetUniqueID) != id_) return true;
+            if (ownerElement == nullptr)
+              ownerElement = CachedElement(ownerClass, model_, owner, &element_, element_, result_);
+            return ownerElement != nullptr &&
+                   EmitElement("CInteraction", model_, interaction, index, *ownerElement, result_);
+          });
+        });
+      });
+    });
+  }
+
+ private:
+  CDomainObject& element_;
+  CDomainObject* model_;
+  std::string id_;
+  QueryResult& result_;
+};
+
+// The interactions in which an instance of the class plays a role, through
+// the collaborations of every package, then of every use case.
+void AnswerInstancesAppearIn(CDomainObject& element, const ToolObject& level, QueryResult& result) {
+  const std::string id = level.Text(k::element::GetUniqueID);
+  const ToolObject toolModel = RequireToolModel(element, result);
+  if (!toolModel) return;
+  InteractionScan scan(element, element.GetModel(1), id, result);
+  const ToolObject packages = ModelCollection(element, toolModel, k::model::GetAllLogicalPackages, result);
+  if (!packages) return;
+  ForEachItem(packages, [&](const ToolObject& package, short) {
+    scan.Owner("CLogicalPackage", package, package.Object(k::logicalpackage::Collaborations));
+    return true;
+  });
+  ForEachItem(toolModel.Object(k::model::GetAllUseCases), [&](const ToolObject& useCase, short) {
+    scan.Owner("CUseCase", useCase, useCase.Object(k::classifier::Collaborations));
+    return true;
   });
 }
 
@@ -124,6 +164,7 @@ constexpr AttributeRow kClassRows[] = {
     {"NestedClasses", ck::GetNestedClasses, AnswerForm::MixedElements},
     CustomRow("AllNestedClasses", &AnswerAllNestedClasses),
     CustomRow("AppearsIn", &AnswerAppearsIn),
+    CustomRow("InstancesAppearIn", &AnswerInstancesAppearIn),
     {"InstantiateRelationships", ck::GetInstantiateRelations, AnswerForm::Elements, "CInstantiateRelationship"},
     CustomRow("AnalysisStateMachines", &AnswerAnalysisStateMachines),
 };

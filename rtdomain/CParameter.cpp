@@ -1,14 +1,12 @@
 // CParameter: see CParameter.h.
 #include "rtdomain/CParameter.h"
 
-#include <memory>
-
 #include "rtdomain/COperation.h"
 #include "rtdomain/CParameterizedClass.h"
 #include "rtdomain/CParameterizedClassUtility.h"
+#include "rtdomain/classesmembers.h"
 #include "rtdomain/messages.h"
 #include "rtdomain/modelmembers.h"
-#include "rtdomain/registry.h"
 #include "rtdomain/request.h"
 
 namespace vorm::rt {
@@ -91,24 +89,6 @@ void CParameter::Fail(QueryResult& result) {
   ReportElementFailure(*this, kMsgNoToolObject, result);
 }
 
-CDomainObject* CParameter::OwnerElement(CDomainObject* model, const std::string& ownerClass, const ToolObject& owner,
-                                        QueryResult& result) {
-  std::unique_ptr<CDomainObject> element = CreateObjectByClassName(ownerClass, result);
-  if (!element) {
-    ReportElementFailure(*this, kMsgCannotWrapToolObject, result);
-    return nullptr;
-  }
-  element->Attach(model, owner.get(), result, 0, model);
-  if (!result.Ok()) return nullptr;
-  if (!element->IsValid()) {
-    ReportElementFailure(*this, kMsgCollectionMemberInvalid, result);
-    return nullptr;
-  }
-  if (CDomainObject* cached = ElementCache::Find(element->GetKey())) return cached;
-  CDomainObject* made = element.get();
-  return ElementCache::Add(element, result) && result.Ok() ? made : nullptr;
-}
-
 void CParameter::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
   const ToolObject toolModel = ToolModelOf(model);
   if (!toolModel) return Fail(result);
@@ -126,7 +106,7 @@ void CParameter::Construct(CDomainObject* model, const QueryRequest& request, Qu
     // No parameter of that name: nothing is attached, which the request
     // answers as an element without tool object.
     if (!parameter) return;
-    CDomainObject* ownerElement = OwnerElement(model, ownerClass, owner, result);
+    CDomainObject* ownerElement = CachedElement(ownerClass, model, owner, model, *this, result);
     if (ownerElement) Attach(model, parameter.get(), result, GetIndex(), ownerElement);
   } catch (const ToolError& error) {
     ReportToolError(*this, error, result);

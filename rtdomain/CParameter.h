@@ -37,10 +37,6 @@ class CParameter : public CModelElement {
 
  private:
   std::vector<std::string> IdParts(QueryResult& result) const;
-  // The owner's element, cached: found or made for the owner's tool object.
-  // Null when it cannot be had (a failure was written).
-  CDomainObject* OwnerElement(CDomainObject* model, const std::string& ownerClass, const ToolObject& owner,
-                              QueryResult& result);
   void Fail(QueryResult& result);
 
   ToolObject parameter_;

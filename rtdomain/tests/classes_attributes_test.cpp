@@ -90,6 +90,9 @@ TEST_F(ClassAttributes, FlagsAreTrueOrFalse) {
       {"CClass", "C-A", "SystemClass", "False"},
       {"CClass", "C-A", "FundamentalType", "False"},
       {"CClass", "C-A", "IsNestedClass", "False"},
+      {"CClass", "C-A", "HasStateDiagram", "True"},
+      {"CClass", "C-C", "HasStateDiagram", "False"},  // its diagram shows nothing
+      {"CClass", "C-B", "HasStateDiagram", "False"},  // no state machine
       {"CAttribute", "AT-1", "Derived", "True"},
       {"COperation", "OP-1", "Query", "True"},
       {"COperation", "OP-1", "Virtual", "True"},
@@ -123,7 +126,9 @@ TEST_F(ClassAttributes, EnumerationsAnswerTheLiteralWithoutItsPrefix) {
 TEST_F(ClassAttributes, RelatedElementsOfAFixedClass) {
   ExpectAnswers({
       {"CClass", "C-A", "ParentLogicalPackage", Key("CLogicalPackage", "P-2")},
-      {"CClass", "C-A", "StateMachine", ""},
+      {"CClass", "C-B", "StateMachine", ""},
+      {"CClass", "C-B", "StateDiagram", ""},
+      {"CClass", "C-C", "StateDiagram", ""},
       {"CAssociation", "AS-1", "End1", Key("CAssociationEnd", "AE-A")},
       {"CAssociation", "AS-1", "End2", Key("CAssociationEnd", "AE-B")},
       {"CAssociationEnd", "AE-A", "UseCase", Key("CUseCase", "U-1")},

@@ -109,7 +109,7 @@ TEST_F(ClassWalks, RelationshipsByKindThenTheAncestorsFirst) {
   }
 }
 
-TEST_F(ClassWalks, NestedClassesAndTheDiagramsAClassAppearsIn) {
+TEST_F(ClassWalks, NestedClassesAndWhereAClassAppears) {
   struct Case {
     const char* uniqueId;
     const char* attribute;
@@ -122,6 +122,13 @@ TEST_F(ClassWalks, NestedClassesAndTheDiagramsAClassAppearsIn) {
       {"C-A", "AppearsIn", Keys("CClassDiagram", {"D-4", "D-1", "D-2"})},
       {"C-B", "AppearsIn", Keys("CClassDiagram", {"D-4", "D-3"})},
       {"C-C", "AppearsIn", ""},
+      // One line per role that stands for the class; packages, then use cases.
+      {"C-A", "Instances", Keys("CInteractionInstance", {"II-1", "II-2", "II-3"})},
+      {"C-B", "Instances", Key("CInteractionInstance", "II-2")},
+      {"C-C", "Instances", ""},
+      {"C-A", "InstancesAppearIn", Keys("CInteraction", {"IA-1", "IA-1", "IA-2"})},
+      {"C-B", "InstancesAppearIn", Key("CInteraction", "IA-1")},
+      {"C-C", "InstancesAppearIn", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.uniqueId) + " " + c.attribute);

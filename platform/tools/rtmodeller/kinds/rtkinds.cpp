@@ -115,7 +115,8 @@ constexpr Kind kComponentPackage{"ComponentPackage", &kModelElement, {}, {}};
 constexpr Kind kDeploymentPackage{"DeploymentPackage", &kModelElement, {}, {}};
 constexpr Kind kCollaboration{"Collaboration", &kModelElement, kCollaborationRows, kCollaborationIids};
 constexpr Kind kStateMachineOwner{"StateMachineOwner", &kElement, kStateMachineOwnerRows, {}};
-constexpr Kind kStateMachine{"StateMachine", &kModelElement, {}, {}};
+constexpr Member kStateMachineRows[] = {statemachine::StateDiagram};
+constexpr Kind kStateMachine{"StateMachine", &kModelElement, kStateMachineRows, {}};
 constexpr Member kAttributeRows[] = {attribute::InitValue, attribute::Type, attribute::Containment,
                                      attribute::Derived, attribute::ParentClassifier, attribute::OwnerScope,
                                      attribute::Visibility};
