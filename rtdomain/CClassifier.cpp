@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "rtdomain/classesmembers.h"
 #include "rtdomain/messages.h"
 #include "rtdomain/modelmembers.h"
 #include "rtdomain/request.h"
@@ -166,14 +167,77 @@ void AnswerAllRelationships(CDomainObject& element, const ToolObject& level, Que
   if (model) HierarchyWalk(element, model, result).Relationships(level);
 }
 
+// The diagram of the classifier's state machine and whether it shows
+// anything; null without state machine or diagram.
+ToolObject StateDiagramOf(const ToolObject& classifier, bool& showsSomething) {
+  showsSomething = false;
+  const ToolObject machine = classifier.Object(ck::StateMachine);
+  const ToolObject diagram = machine ? machine.Object(k::statemachine::StateDiagram) : ToolObject();
+  if (diagram) showsSomething = RequiredCollection(diagram, k::diagram::Items).Short(k::collection::Count) > 0;
+  return diagram;
+}
+
+void AnswerHasStateDiagram(CDomainObject&, const ToolObject& level, QueryResult& result) {
+  bool showsSomething = false;
+  StateDiagramOf(level, showsSomething);
+  result.Write(kQuerySucceeded, showsSomething ? "True" : "False");
+}
+
+void AnswerStateDiagram(CDomainObject& element, const ToolObject& level, QueryResult& result) {
+  CDomainObject* model = RequireModel(element, result);
+  bool showsSomething = false;
+  const ToolObject diagram = model ? StateDiagramOf(level, showsSomething) : ToolObject();
+  if (showsSomething) EmitElement("CStateDiagram", model, diagram, 0, element, result);
+}
+
+// The interaction instances whose classifier roles stand for the
+// classifier of `id`, in the collaborations of `collaborations`: one line
+// per such role. False when an answer failed (the scan of this owner ends).
+bool ScanCollaborationsForInstances(CDomainObject& element, CDomainObject* model, const ToolObject& collaborations,
+                                    const std::string& id, QueryResult& result) {
+  return ForEachItem(collaborations, [&](const ToolObject& collaboration, short) {
+    return ForEachItem(collaboration.Object(k::collaboration::Interactions), [&](const ToolObject& interaction, short) {
+      return ForEachItem(interaction.Object(k::interaction::Instances), [&](const ToolObject& instance, short) {
+        return ForEachItem(instance.Object(k::interactioninstance::ClassifierRoles),
+                           [&](const ToolObject& role, short index) {
+                             const ToolObject classifier = role.Object(k::classifierrole::Classifier);
+                             if (!classifier || classifier.Text(k::element::GetUniqueID) != id) return true;
+                             return EmitElement("CInteractionInstance", model, instance, index, element, result);
+                           });
+      });
+    });
+  });
+}
+
+// The interaction instances that stand for the classifier anywhere in the
+// model: in the collaborations of every package, then of every use case.
+// The classifier's id is read before failures are answered here.
+void AnswerInstances(CDomainObject& element, const ToolObject& level, QueryResult& result) {
+  const std::string id = level.Text(k::element::GetUniqueID);
+  const ToolObject toolModel = RequireToolModel(element, result);
+  if (!toolModel) return;
+  CDomainObject* model = element.GetModel(1);
+  try {
+    const ToolObject packages = ModelCollection(element, toolModel, k::model::GetAllLogicalPackages, result);
+    if (!packages) return;
+    ForEachItem(packages, [&](const ToolObject& package, short) {
+      ScanCollaborationsForInstances(element, model, package.Object(k::logicalpackage::Collaborations), id, result);
+      return true;
+    });
+    const ToolObject useCases = ModelCollection(element, toolModel, k::model::GetAllUseCases, result);
+    ForEachItem(useCases, [&](const ToolObject& useCase, short) {
+      ScanCollaborationsForInstances(element, model, useCase.Object(ck::Collaborations), id, result);
+      return true;
+    });
+  } catch (const ToolError& error) {
+    ReportToolError(element, error, result);
+  }
+}
+
 constexpr char kAttribute[] = "CAttribute";
 constexpr char kOperation[] = "COperation";
 constexpr char kCollaboration[] = "CCollaboration";
 constexpr char kAssociation[] = "CAssociation";
-
-constexpr AttributeRow Custom(const char* name, CustomAnswer answer) {
-  return {name, ToolMember{}, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::Own, answer};
-}
 
 constexpr AttributeRow kClassifierRows[] = {
     {"Abstract", ck::Abstract, AnswerForm::Boolean, nullptr, ToolFailure::EndRequest},
@@ -183,21 +247,25 @@ constexpr AttributeRow kClassifierRows[] = {
     {"AssignedLanguage", ck::AssignedLanguage, AnswerForm::Text},
     {"QualifiedName", k::element::GetQualifiedName, AnswerForm::Text, nullptr, ToolFailure::EndRequest},
     {"StateMachine", ck::StateMachine, AnswerForm::Element, "CStateMachine"},
+    CustomRow("HasStateDiagram", &AnswerHasStateDiagram),
+    CustomRow("StateDiagram", &AnswerStateDiagram),
     {"Attributes", k::cls::Attributes, AnswerForm::Elements, kAttribute},
     {"Operations", k::cls::Operations, AnswerForm::Elements, kOperation},
     {"Collaborations", ck::Collaborations, AnswerForm::Elements, kCollaboration},
     {"SubClasses", ck::GetSubClasses, AnswerForm::MixedElements},
     {"SuperClasses", ck::GetSuperClasses, AnswerForm::MixedElements},
-    Custom("Relationships", &AnswerRelationships),
+    CustomRow("Relationships", &AnswerRelationships),
     {"Associations", ck::GetAssociations, AnswerForm::Elements, kAssociation},
-    Custom("AllAttributes", &AnswerInheritedMembers<k::cls::Attributes, kAttribute>),
-    Custom("AllOperations", &AnswerInheritedMembers<k::cls::Operations, kOperation>),
-    Custom("AllCollaborations", &AnswerInheritedMembers<ck::Collaborations, kCollaboration>),
-    Custom("AllSubClasses", &AnswerGeneralizations<ck::GetSubClasses>),
-    Custom("AllSuperClasses", &AnswerGeneralizations<ck::GetSuperClasses>),
-    Custom("AllRelationships", &AnswerAllRelationships),
-    Custom("AllAssociations", &AnswerInheritedMembers<ck::GetAssociations, kAssociation>),
-    Custom("RealizeRelationships", &AnswerRealizeRelationships),
+    CustomRow("AllAttributes", &AnswerInheritedMembers<k::cls::Attributes, kAttribute>),
+    CustomRow("AllOperations", &AnswerInheritedMembers<k::cls::Operations, kOperation>),
+    CustomRow("AllCollaborations", &AnswerInheritedMembers<ck::Collaborations, kCollaboration>),
+    CustomRow("AllSubClasses", &AnswerGeneralizations<ck::GetSubClasses>),
+    CustomRow("AllSuperClasses", &AnswerGeneralizations<ck::GetSuperClasses>),
+    CustomRow("AllRelationships", &AnswerAllRelationships),
+    CustomRow("AllAssociations", &AnswerInheritedMembers<ck::GetAssociations, kAssociation>),
+    {"Instances", k::element::GetUniqueID, AnswerForm::Custom, nullptr, ToolFailure::EndRequest, ElementModel::Own,
+     &AnswerInstances},
+    CustomRow("RealizeRelationships", &AnswerRealizeRelationships),
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 // element's class follows the tool object's kind.
 #pragma once
 
+#include <string_view>
+
 #include "rtdomain/classunit.h"
 #include "rtdomain/tool.h"
 
@@ -29,6 +31,19 @@ template <const rtkinds::Member& M>
 void AnswerByKind(CDomainObject& element, const ToolObject& level, QueryResult& result) {
   AnswerRelatedByKind(element, level, M, result);
 }
+
+// The element of `className` for the tool object, attached (index 0, the
+// parent given) and cached, or the cached element of its key; its key is
+// not written. Null after the failure line, which names `failing`'s class.
+CDomainObject* CachedElement(std::string_view className, CDomainObject* model, const ToolObject& tool,
+                             CDomainObject* parent, CDomainObject& failing, QueryResult& result);
+
+// The tool model of the element's model; null after the failure line (no
+// model, or a model without tool model).
+ToolObject RequireToolModel(CDomainObject& element, QueryResult& result);
+// A collection of the tool model; null after the "no tool object" failure.
+ToolObject ModelCollection(CDomainObject& element, const ToolObject& toolModel, ToolMember member,
+                           QueryResult& result);
 
 // A row answered by a function of its own; failed tool calls answered.
 constexpr AttributeRow CustomRow(const char* name, CustomAnswer answer) {
