@@ -1,0 +1,44 @@
+// CAnalysisStateMachine: see CAnalysisStateMachine.h.
+#include "rtdomain/CAnalysisStateMachine.h"
+
+namespace vorm::rt {
+
+namespace {
+
+namespace k = rtkinds;
+
+constexpr AttributeRow kCAnalysisStateMachineRows[] = {
+    {"LogicalName", k::analysis::LogicalName, AnswerForm::Text},
+    {"ChildDirName", k::analysis::GetChildDirName, AnswerForm::Text},
+    {"FileName", k::analysis::GetFileName, AnswerForm::Text},
+    {"Version", k::analysis::GetVersion, AnswerForm::Text},
+    {"IsCheckedOut", k::analysis::IsCheckedOut, AnswerForm::Boolean},
+    {"IsChildDirCheckedOut", k::analysis::IsChildDirCheckedOut, AnswerForm::Boolean},
+    RequiredRow<related::kAnalysisStateMachineOwner, k::analysis::StateMachineOwner>("AnalysisStateMachineOwner"),
+    RequiredRow<related::kClass, k::analysisstatemachine::ParentClass>("ParentClass"),
+    RequiredRow<related::kUseCase, k::analysisstatemachine::GetParentUseCase>("ParentUseCase"),
+    ListRow<related::kAnalysisAbstractState, k::analysisstatemachine::AbstractStates>("AnalysisAbstractStates"),
+    ListRow<related::kAnalysisActivityState, k::analysisstatemachine::Activities>("AnalysisActivities"),
+    ListRow<related::kAnalysisDecision, k::analysisstatemachine::Decisions>("AnalysisDecisions"),
+    ListRow<related::kAnalysisState, k::analysisstatemachine::States>("AnalysisStates"),
+    ListRow<related::kAnalysisStateVertex, k::analysisstatemachine::StateVertices>("AnalysisStateVertex"),
+    ListRow<related::kAnalysisSwimLane, k::analysisstatemachine::SwimLanes>("AnalysisSwimLanes"),
+    ListRow<related::kAnalysisStateTransition, k::analysisstatemachine::GetTransitions>("AnalysisStateTransitions"),
+    ListRow<related::kAnalysisSynchronization, k::analysisstatemachine::Synchronizations>("AnalysisSynchronizations"),
+    ListRow<related::kAnalysisAbstractState, k::analysisstatemachine::GetAllAbstractStates>("AllAnalysisAbstractStates"),
+    ListRow<related::kAnalysisActivityState, k::analysisstatemachine::GetAllActivities>("AllAnalysisActivities"),
+    ListRow<related::kAnalysisDecision, k::analysisstatemachine::GetAllDecisions>("AllAnalysisDecisions"),
+    ListRow<related::kAnalysisObject, k::analysisstatemachine::GetAllObjects>("AllAnalysisObjects"),
+    ListRow<related::kAnalysisState, k::analysisstatemachine::GetAllStates>("AllAnalysisStates"),
+    ListRow<related::kAnalysisStateVertex, k::analysisstatemachine::GetAllStateVertices>("AllAnalysisStateVertices"),
+    ListRow<related::kAnalysisStateDiagram, k::analysisstatemachine::GetAllStateDiagrams>("AllAnalysisStateDiagrams"),
+    ListRow<related::kAnalysisStateTransition, k::analysisstatemachine::GetAllTransitions>("AllAnalysisStateTransitions"),
+    ListRow<related::kAnalysisSynchronization, k::analysisstatemachine::GetAllSynchronizations>("AllAnalysisSynchronizations"),
+};
+
+}  // namespace
+
+VORM_RT_DEFINE_CLASS_UNIT(CAnalysisStateMachine, CreateElementInstance, &CModelElement::ClassAttributes(),
+                          MakeAttributeTable(&LevelOf<CAnalysisStateMachine>, kCAnalysisStateMachineRows))
+
+}  // namespace vorm::rt

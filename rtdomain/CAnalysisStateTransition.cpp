@@ -1,0 +1,38 @@
+// CAnalysisStateTransition: see CAnalysisStateTransition.h.
+#include "rtdomain/CAnalysisStateTransition.h"
+
+namespace vorm::rt {
+
+namespace {
+
+namespace k = rtkinds;
+
+constexpr AttributeRow kCAnalysisStateTransitionRows[] = {
+    {"LogicalName", k::analysis::LogicalName, AnswerForm::Text},
+    {"SupplierName", k::analysistransition::SupplierName, AnswerForm::Text},
+    {"FileName", k::analysis::GetFileName, AnswerForm::Text},
+    {"ChildDirName", k::analysis::GetChildDirName, AnswerForm::Text},
+    {"Version", k::analysis::GetVersion, AnswerForm::Text},
+    {"IsCheckedOut", k::analysis::IsCheckedOut, AnswerForm::Boolean},
+    {"IsChildDirCheckedOut", k::analysis::IsChildDirCheckedOut, AnswerForm::Boolean},
+    {"HasClient", k::analysistransition::HasClient, AnswerForm::Boolean},
+    {"HasSupplier", k::analysistransition::HasSupplier, AnswerForm::Boolean},
+    RequiredRow<related::kAnalysisStateMachineOwner, k::analysis::StateMachineOwner>("AnalysisStateMachineOwner"),
+    RequiredRow<related::kAnalysisAction, k::analysistransition::GetSendAction>("SendAnalysisAction"),
+    RequiredRow<related::kAnalysisState, k::analysistransition::GetSourceState>("SourceAnalysisState"),
+    RequiredRow<related::kAnalysisState, k::analysistransition::GetTargetState>("TargetAnalysisState"),
+    RequiredRow<related::kAnalysisStateVertex, k::analysistransition::GetSourceVertex>("SourceAnalysisStateVertex"),
+    RequiredRow<related::kAnalysisStateVertex, k::analysistransition::GetTargetVertex>("TargetAnalysisStateVertex"),
+    RequiredRow<related::kAnalysisAction, k::analysistransition::GetTriggerAction>("TriggerAnalysisAction"),
+    RequiredRow<related::kAnalysisEvent, k::analysistransition::GetTriggerEvent>("TriggerAnalysisEvent"),
+    RequiredRow<related::kModelElement, k::analysistransition::GetClient>("Client"),
+    RequiredRow<related::kModelElement, k::analysistransition::GetSupplier>("Supplier"),
+    ListRow<related::kAnalysisAction, k::analysistransition::GetEffects>("Effects"),
+};
+
+}  // namespace
+
+VORM_RT_DEFINE_CLASS_UNIT(CAnalysisStateTransition, CreateElementInstance, &CModelElement::ClassAttributes(),
+                          MakeAttributeTable(&LevelOf<CAnalysisStateTransition>, kCAnalysisStateTransitionRows))
+
+}  // namespace vorm::rt

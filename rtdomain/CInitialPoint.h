@@ -1,0 +1,23 @@
+// CInitialPoint: the initial point of a state machine; it answers what every vertex
+// does. The tool gives it the choice point's interface, so its
+// construction checks the element's kind as well.
+#pragma once
+
+#include "rtdomain/CStateVertex.h"
+#include "rtdomain/behaviourunit.h"
+
+namespace vorm::rt {
+
+class CInitialPoint : public BehaviourLevel<CStateVertex> {
+  VORM_RT_CLASS_UNIT(CInitialPoint)
+
+ public:
+  bool Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index, CDomainObject* parent) override {
+    return AttachLevel(model, tool, result, index, parent);
+  }
+  void Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) override;
+
+ private:
+};
+
+}  // namespace vorm::rt

@@ -1,0 +1,33 @@
+// CReplyAction: see CReplyAction.h.
+#include "rtdomain/CReplyAction.h"
+
+#include <string>
+
+namespace vorm::rt {
+
+namespace {
+
+namespace k = rtkinds;
+
+// Data: the texts of the data collection joined, with nothing between them
+// (the reply's data as the tool sends it). It needs no model.
+void AnswerData(CDomainObject&, const ToolObject& level, QueryResult& result) {
+  const ToolObject data = level.Object(k::action::Arguments);
+  if (!data) return;
+  std::string joined;
+  const short count = data.Short(k::texts::Count);
+  for (short i = 1; i <= count; ++i) joined += data.Text(k::texts::GetAt, {_variant_t(i)});
+  result.Write(kQuerySucceeded, joined);
+}
+
+constexpr AttributeRow kCReplyActionRows[] = {
+    {"Signal", k::replyaction::Signal, AnswerForm::Text},
+    CustomRow("Data", k::action::Arguments, &AnswerData),
+};
+
+}  // namespace
+
+VORM_RT_DEFINE_CLASS_UNIT(CReplyAction, CreateElementInstance, &CResponseAction::ClassAttributes(),
+                          MakeAttributeTable(&LevelOf<CReplyAction>, kCReplyActionRows))
+
+}  // namespace vorm::rt

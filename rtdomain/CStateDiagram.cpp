@@ -1,0 +1,117 @@
+// CStateDiagram: see CStateDiagram.h.
+#include "rtdomain/CStateDiagram.h"
+
+#include <string>
+
+#include "rtdomain/CLogicalPackage.h"
+#include "rtdomain/messages.h"
+
+namespace vorm::rt {
+
+namespace {
+
+namespace k = rtkinds;
+
+// The state machine the diagram belongs to: its owner's, for a classifier
+// that owns it, or the one a state that owns it lies in. Null when none.
+ToolObject OwningMachine(const ToolObject& diagram) {
+  const ToolObject owner = diagram.Object(k::diagram::Parent);
+  if (!owner) return ToolObject();
+  if (owner.Boolean(k::object::IsClass, {_variant_t("Classifier")})) return owner.Object(k::stateowner::StateMachine);
+  if (owner.Boolean(k::object::IsClass, {_variant_t("StateVertex")}))
+    return owner.Object(k::statevertex::ParentStateMachine);
+  return ToolObject();
+}
+
+void AnswerStateMachine(CDomainObject& element, const ToolObject& level, QueryResult& result) {
+  CDomainObject* model = RequireModel(element, result);
+  if (model == nullptr) return;
+  if (const ToolObject machine = OwningMachine(level))
+    EmitElement(related::kStateMachine, model, machine, 0, element, result);
+}
+
+void AnswerHasStateMachine(CDomainObject&, const ToolObject& level, QueryResult& result) {
+  result.Write(kQuerySucceeded, OwningMachine(level) ? "True" : "False");
+}
+
+constexpr AttributeRow kCStateDiagramRows[] = {
+    CustomRow("StateMachine", k::diagram::Parent, &AnswerStateMachine),
+    CustomRow("HasStateMachine", k::diagram::Parent, &AnswerHasStateMachine),
+};
+
+// The classifiers searched, in this order.
+constexpr rtkinds::Member kPackageClassifiers[] = {k::logicalpackage::Classes, k::logicalpackage::UseCases,
+                                                   k::logicalpackage::Capsules, k::logicalpackage::Protocols};
+constexpr rtkinds::Member kModelClassifiers[] = {k::model::GetAllClasses, k::model::GetAllUseCases,
+                                                 k::model::GetAllCapsules, k::model::GetAllProtocols};
+
+// The diagram of a classifier's state machine; null when it has none.
+ToolObject MachineDiagram(const ToolObject& classifier) {
+  const ToolObject machine = classifier.Object(k::stateowner::StateMachine);
+  return machine ? machine.Object(k::statemachine::Diagram) : ToolObject();
+}
+
+// Calls `visit` for each classifier of the collections `members` of
+// `owner`, in order, until it answers false. A collection the tool does not
+// give is passed over.
+template <class Visit>
+void ForEachClassifier(const ToolObject& owner, const rtkinds::Member (&members)[4], Visit&& visit) {
+  for (const rtkinds::Member& member : members)
+    if (!ForEachItem(QueryDispatch(owner.Object(member).get()), visit)) return;
+}
+
+}  // namespace
+
+VORM_RT_DEFINE_CLASS_UNIT(CStateDiagram, CreateElementInstance, &CDiagram::ClassAttributes(),
+                          MakeAttributeTable(&LevelOf<CStateDiagram>, kCStateDiagramRows))
+
+ToolObject CStateDiagram::SearchedModel(CDomainObject* model, QueryResult& result) {
+  const ToolObject toolModel = ToolModelOf(model);
+  if (!toolModel) {
+    OnError(result);
+    ReportElementFailure(*this, kMsgNoToolObject, result);
+  }
+  return toolModel;
+}
+
+// The first classifier of that name that has a state machine gives the
+// diagram; when its machine has no diagram, the search ends there.
+void CStateDiagram::Connect(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
+  const ToolObject toolModel = SearchedModel(model, result);
+  if (!toolModel) return;
+  const std::string path = request.Argument(1);
+  const std::string name = request.Argument(2);
+  try {
+    const ToolObject package = CLogicalPackage::ResolvePackagePath(path, toolModel);
+    if (!package) return result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgNoPackageAtPath, path));
+    bool found = false;
+    ForEachClassifier(package, kPackageClassifiers, [&](const ToolObject& classifier, short) {
+      if (classifier.Text(k::element::Name) != name || !classifier.Object(k::stateowner::StateMachine)) return true;
+      found = true;
+      if (const ToolObject diagram = MachineDiagram(classifier)) Attach(model, diagram.get(), result, GetIndex(), nullptr);
+      return false;
+    });
+    if (!found || (!IsBound() && result.Ok())) result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgNoDiagramAtPath, name, path));
+  } catch (const ToolError& error) {
+    ReportToolError(*this, error, result);
+  }
+}
+
+void CStateDiagram::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
+  const ToolObject toolModel = SearchedModel(model, result);
+  const std::string id = request.Argument(1);
+  if (!toolModel || id.empty()) return;
+  try {
+    ForEachClassifier(toolModel, kModelClassifiers, [&](const ToolObject& classifier, short) {
+      const ToolObject diagram = MachineDiagram(classifier);
+      if (!diagram || diagram.Text(k::element::GetUniqueID) != id) return true;
+      if (const ToolObject dispatch = QueryDispatch(diagram.get()))
+        Attach(model, dispatch.get(), result, GetIndex(), nullptr);
+      return false;
+    });
+  } catch (const ToolError& error) {
+    ReportToolError(*this, error, result);
+  }
+}
+
+}  // namespace vorm::rt

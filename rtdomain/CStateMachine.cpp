@@ -1,0 +1,62 @@
+// CStateMachine: see CStateMachine.h.
+#include "rtdomain/CStateMachine.h"
+
+#include <string>
+
+#include "rtdomain/messages.h"
+
+namespace vorm::rt {
+
+namespace {
+
+namespace k = rtkinds;
+
+constexpr AttributeRow kCStateMachineRows[] = {
+    WrappedRow<k::statemachine::ParentClassifier>("ParentClassifier"),
+    RelatedRow<related::kCompositeState, k::statemachine::Top>("Top"),
+    // Every diagram of a machine is answered, whether it shows model elements or not.
+    RelatedRow<related::kStateDiagram, k::statemachine::Diagram>("Diagram"),
+    WrappedListRow<k::statemachine::GetAllStates>("AllStates"),
+};
+
+}  // namespace
+
+VORM_RT_DEFINE_CLASS_UNIT(CStateMachine, CreateElementInstance, &CElement::ClassAttributes(),
+                          MakeAttributeTable(&LevelOf<CStateMachine>, kCStateMachineRows))
+
+void CStateMachine::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
+  try {
+    const ToolObject owner = QueryDispatch(FindToolElement(request.Argument(1), result).get());
+    if (!owner) return;
+    const ToolObject machine = owner.Object(k::stateowner::StateMachine);
+    if (machine) Attach(model, machine.get(), result, GetIndex(), nullptr);
+  } catch (const ToolError& error) {
+    ReportToolError(*this, error, result);
+  }
+}
+
+std::string CStateMachine::GetId(QueryResult&) {
+  if (!level_) throw ToolError(E_POINTER, std::string());
+  const ToolObject diagram = level_.Object(k::statemachine::Diagram);
+  const ToolObject owner = diagram ? diagram.Object(k::diagram::Parent) : ToolObject();
+  if (!owner) throw ToolError(E_POINTER, std::string());
+  const std::string id = owner.Text(k::element::GetUniqueID);
+  // An owner without a unique id would give every such machine one key:
+  // the machine's own identifier stands in for it.
+  return id.empty() ? ReadElementId() : id;
+}
+
+void CStateMachine::ShowInTool(QueryResult& result) {
+  if (!level_) {
+    OnError(result);
+    return ReportElementFailure(*this, kMsgNoToolObject, result);
+  }
+  if (GetModel(1) == nullptr) return ReportElementFailure(*this, kMsgNoModel, result);
+  if (!ToolApplication()) throw ToolError(E_POINTER, std::string());
+  ToolApplication().Put(k::application::Visible.id, _variant_t(true));
+  const ToolObject diagram = level_.Object(k::statemachine::Diagram);
+  if (!diagram) throw ToolError(E_POINTER, std::string());
+  diagram.Put(k::diagram::Visible.id, _variant_t(true));
+}
+
+}  // namespace vorm::rt

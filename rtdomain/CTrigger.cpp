@@ -1,0 +1,31 @@
+// CTrigger: see CTrigger.h.
+#include "rtdomain/CTrigger.h"
+
+namespace vorm::rt {
+
+namespace {
+
+namespace k = rtkinds;
+
+// Ports and Signals: the event's collections, whatever kind of event it is.
+template <const char* Related, const rtkinds::Member& M>
+void AnswerTriggerList(CDomainObject& element, const ToolObject& level, QueryResult& result) {
+  CDomainObject* model = RequireModel(element, result);
+  if (model == nullptr) return;
+  const ToolObject event = QueryDispatch(level.Object(k::eventguard::Event).get());
+  if (event) EmitEachElement(Related, model, event.Object(M), element, result);
+}
+
+constexpr AttributeRow kCTriggerRows[] = {
+    {"Guard", k::eventguard::Guard, AnswerForm::Text},
+    CustomRow("Ports", k::eventguard::Event, &AnswerTriggerList<related::kPort, k::portevent::Ports>),
+    CustomRow("Signals", k::eventguard::Event, &AnswerTriggerList<related::kSignal, k::portevent::Signals>),
+};
+
+}  // namespace
+
+VORM_RT_DEFINE_CLASS_UNIT(CTrigger, CreateElementInstance, nullptr, ElementTableWithoutIdentity(),
+                          CTrigger::ModelElementAttributeTable(), CTrigger::GuardTableForTrigger(),
+                          MakeAttributeTable(&LevelOf<CTrigger>, kCTriggerRows))
+
+}  // namespace vorm::rt
