@@ -4,12 +4,20 @@
 
 #include "rtdomain/CBase.h"
 #include "rtdomain/CClassDiagram.h"
+#include "rtdomain/CComponent.h"
+#include "rtdomain/CComponentDiagram.h"
+#include "rtdomain/CComponentInstance.h"
+#include "rtdomain/CComponentPackage.h"
+#include "rtdomain/CDeploymentDiagram.h"
+#include "rtdomain/CDeploymentPackage.h"
+#include "rtdomain/CDevice.h"
 #include "rtdomain/CDiagram.h"
 #include "rtdomain/CElement.h"
 #include "rtdomain/CExternalDocument.h"
 #include "rtdomain/CLogicalPackage.h"
 #include "rtdomain/CModel.h"
 #include "rtdomain/CModelElement.h"
+#include "rtdomain/CProcessor.h"
 #include "rtdomain/CNoteView.h"
 #include "rtdomain/CProperty.h"
 #include "rtdomain/CSString.h"
@@ -44,6 +52,14 @@ constexpr RegistrationOf kClassUnits[] = {
     // Collaborations, capsules and ports.
 
     // Components and deployment.
+    &CComponent::Registration,
+    &CComponentPackage::Registration,
+    &CComponentInstance::Registration,
+    &CComponentDiagram::Registration,
+    &CDeploymentPackage::Registration,
+    &CDeploymentDiagram::Registration,
+    &CProcessor::Registration,
+    &CDevice::Registration,
 
     // Actions, states, transitions and analysis state machines.
 

@@ -89,9 +89,10 @@ constexpr Kind kUseCase{"UseCase", &kClassifier, kUseCaseRows, kUseCaseIids};
 constexpr Kind kCapsule{"Capsule", &kClassifier, {}, {}};
 constexpr Kind kProtocol{"Protocol", &kClassifier, {}, {}};
 constexpr Kind kLogicalPackage{"LogicalPackage", &kModelElement, kLogicalPackageRows, kLogicalPackageIids};
-constexpr Kind kComponent{"Component", &kModelElement, {}, {}};
-constexpr Kind kComponentPackage{"ComponentPackage", &kModelElement, {}, {}};
-constexpr Kind kDeploymentPackage{"DeploymentPackage", &kModelElement, {}, {}};
+#include "platform/tools/rtmodeller/kinds/rows_components.inc"
+constexpr Kind kComponent{"Component", &kModelElement, kComponentRows, kComponentIids};
+constexpr Kind kComponentPackage{"ComponentPackage", &kModelElement, kComponentPackageRows, kComponentPackageIids};
+constexpr Kind kDeploymentPackage{"DeploymentPackage", &kModelElement, kDeploymentPackageRows, kDeploymentPackageIids};
 constexpr Kind kCollaboration{"Collaboration", &kModelElement, {}, {}};
 constexpr Kind kStateMachineOwner{"StateMachineOwner", &kElement, kStateMachineOwnerRows, {}};
 constexpr Kind kStateMachine{"StateMachine", &kModelElement, {}, {}};
@@ -105,7 +106,7 @@ constexpr Kind kAssociation{"Association", &kModelElement, kAssociationRows, {}}
 constexpr Kind kAssociationEnd{"AssociationEnd", &kModelElement, kAssociationEndRows, {}};
 constexpr Kind kDiagram{"Diagram", &kElement, kDiagramRows, kDiagramIids, true};
 constexpr Kind kClassDiagram{"ClassDiagram", &kDiagram, kClassDiagramRows, kClassDiagramIids};
-constexpr Kind kDeploymentDiagram{"DeploymentDiagram", &kDiagram, {}, {}};
+constexpr Kind kDeploymentDiagram{"DeploymentDiagram", &kDiagram, kDeploymentDiagramRows, {}};
 constexpr Kind kStateDiagram{"StateDiagram", &kDiagram, {}, {}};
 constexpr Kind kView{"View", &kObject, kViewRows, {}};
 constexpr Kind kCompositeStateView{"CompositeStateView", &kView, kCompositeStateViewRows, {}};

@@ -1,0 +1,72 @@
+// What the element classes of the implementation and deployment view
+// (components, their packages, instances and diagrams, deployment packages
+// and diagrams, processors and devices) share: their message numbers, the
+// construction from an element key, the test of a tool object's kind, the
+// lists of diagrams that show something and the analysis state machines of
+// a package.
+#pragma once
+
+#include <string_view>
+
+#include "rtdomain/classunit.h"
+#include "rtdomain/tool.h"
+
+namespace vorm::rt {
+
+class CElement;
+
+// Messages of these classes (texts in the library's message file).
+enum ComponentMessage : unsigned {
+  kMsgNoPackageNamed = 6505,       // %1: the package's name
+  kMsgNoDiagramInPackage = 6506,   // %1: the diagram's name, %2: the package's name
+  kMsgNoDeploymentPackage = 6507,
+};
+
+// A row answered by its own function.
+constexpr AttributeRow CustomRow(const char* name, const ToolMember& member, CustomAnswer answer) {
+  return {name, member, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::Own, answer};
+}
+
+// "#Construct#" of an element kept by the tool under a unique id: the tool
+// element that request argument 1 names, as the interface `iid`, attached
+// to `element`. Nothing is attached (and nothing written) when the tool has
+// no element of that id or the element is of another kind; a failed tool
+// call is answered with its description.
+void ConstructFromKey(CElement& element, CDomainObject* model, const QueryRequest& request, REFIID iid,
+                      QueryResult& result);
+
+// The same for a diagram, which the tool tells apart by its kind's name.
+void ConstructDiagramFromKey(CElement& element, CDomainObject* model, const QueryRequest& request,
+                             std::string_view kind, QueryResult& result);
+
+// The model's collection of all component packages; null after the
+// element's "no tool object" failure when the model holds no tool model or
+// the tool gives no collection. Tool failures go to the caller.
+ToolObject AllComponentPackages(CDomainObject& element, CDomainObject* model, QueryResult& result);
+
+// Whether the tool object is of the tool kind `kind` (its class identity).
+bool IsToolKind(const ToolObject& tool, std::string_view kind);
+
+// How a listed diagram is numbered: by its place in the whole collection,
+// or 0.
+enum class DiagramIndex { Position, None };
+
+// Each diagram of the collection that shows at least one element, as an
+// element of `className`; a diagram without an item collection shows none,
+// and so does a null collection of diagrams. False when a failure ended
+// the list.
+bool EmitShowingDiagrams(std::string_view className, CDomainObject* model, const ToolObject& diagrams,
+                         DiagramIndex numbering, CDomainObject& parent, QueryResult& result);
+
+// The analysis state machines of the package's state-machine owner (the
+// package's member `owner`); nothing without an owner or without its
+// collection.
+void EmitPackageStateMachines(CDomainObject& element, const ToolObject& package, ToolMember owner,
+                              QueryResult& result);
+
+template <const rtkinds::Member& Owner>
+void AnswerPackageStateMachines(CDomainObject& element, const ToolObject& level, QueryResult& result) {
+  EmitPackageStateMachines(element, level, Owner, result);
+}
+
+}  // namespace vorm::rt
