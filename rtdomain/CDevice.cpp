@@ -25,17 +25,6 @@ const AttributeRow kDeviceRows[] = {
     {"Characteristics", dv::Characteristics, AnswerForm::Text},
 };
 
-// The first device of the collection named exactly `name`; an item of that
-// name that is not a device does not count.
-ToolObject FindDevice(const ToolObject& devices, const std::string& name) {
-  ToolObject found;
-  ForEachItem(devices, [&](const ToolObject& item, short) {
-    if (item.Text(k::element::Name) == name) found = QueryToolInterface(item, k::kDeviceIid);
-    return !found;
-  });
-  return found;
-}
-
 }  // namespace
 
 VORM_RT_DEFINE_CLASS_UNIT(CDevice, CreateElementInstance, &CModelElement::ClassAttributes(),
@@ -57,7 +46,7 @@ void CDevice::Connect(CDomainObject* model, const QueryRequest& request, QueryRe
   try {
     const ToolObject diagram = ModelDeploymentDiagram(model);
     if (!diagram) return;
-    const ToolObject device = FindDevice(diagram.Object(k::deploymentdiagram::GetDevices), request.Argument(1));
+    const ToolObject device = FindItemByName(diagram.Object(k::deploymentdiagram::GetDevices), request.Argument(1));
     if (device) Attach(model, device.get(), result, GetIndex(), nullptr);
   } catch (const ToolError& error) {
     ReportToolError(*this, error, result);
