@@ -2,8 +2,11 @@
 // units: see classlist.h. A new class unit adds its line here.
 #include "rtdomain/classlist.h"
 
+#include "rtdomain/CAssociation.h"
+#include "rtdomain/CAssociationEnd.h"
 #include "rtdomain/CBase.h"
 #include "rtdomain/CClassDiagram.h"
+#include "rtdomain/CClassifier.h"
 #include "rtdomain/CComponent.h"
 #include "rtdomain/CComponentDiagram.h"
 #include "rtdomain/CComponentInstance.h"
@@ -17,9 +20,10 @@
 #include "rtdomain/CLogicalPackage.h"
 #include "rtdomain/CModel.h"
 #include "rtdomain/CModelElement.h"
-#include "rtdomain/CProcessor.h"
 #include "rtdomain/CNoteView.h"
+#include "rtdomain/CProcessor.h"
 #include "rtdomain/CProperty.h"
+#include "rtdomain/CRelationship.h"
 #include "rtdomain/CSString.h"
 #include "rtdomain/CUseCase.h"
 #include "rtdomain/CUseCaseDiagram.h"
@@ -48,6 +52,10 @@ constexpr RegistrationOf kClassUnits[] = {
     &CUseCaseDiagram::Registration,
 
     // Classes and relationships.
+    &CClassifier::Registration,
+    &CRelationship::Registration,
+    &CAssociation::Registration,
+    &CAssociationEnd::Registration,
 
     // Collaborations, capsules and ports.
 

@@ -14,7 +14,6 @@ namespace vorm::rt {
 namespace {
 
 constexpr const char* kNotBuiltClasses[] = {
-    "CClassifier",
     "CClass",
     "CParameterizedClass",
     "CInstantiatedClass",
@@ -24,7 +23,6 @@ constexpr const char* kNotBuiltClasses[] = {
     "CMetaClass",
     "CAttribute",
     "COperation",
-    "CAssociation",
     "CUsesRelationship",
     "CRealizeRelationship",
     "CInstantiateRelationship",

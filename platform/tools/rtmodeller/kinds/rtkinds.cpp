@@ -36,8 +36,16 @@ constexpr Member kModelRows[] = {
     model::FindElementWithID, model::GetAllCapsules, model::GetAllProtocols, model::GetSelectedCapsules,
     model::GetSelectedProtocols, model::FindDiagramWithID};
 constexpr Member kClassifierRows[] = {classifier::GetGeneralizations, classifier::GetAssociationEnds,
-                                      classifier::GetRealizeRelations, classifier::GetUsesRelations};
-constexpr Member kClassRows[] = {cls::Attributes, cls::Operations, cls::ClassKind, cls::GetNestedClasses};
+                                      classifier::GetRealizeRelations, classifier::GetUsesRelations,
+                                      classifier::Abstract, classifier::ParentLogicalPackage, cls::Attributes,
+                                      cls::Operations, classifier::Visibility, classifier::StateMachine,
+                                      classifier::SystemClass, classifier::Collaborations,
+                                      classifier::AssignedLanguage, classifier::GetSuperClasses,
+                                      classifier::GetSubClasses, classifier::GetAssociations};
+constexpr Member kClassRows[] = {cls::ClassKind, cls::GetNestedClasses, cls::Persistence, cls::Concurrency,
+                                 cls::FundamentalType, cls::Space, cls::Parameters, cls::Multiplicity,
+                                 cls::ParentClass, cls::IsNestedClass, cls::GetInstantiateRelations,
+                                 cls::StateMachineOwner};
 constexpr Member kUseCaseRows[] = {usecase::Rank, usecase::Diagrams, usecase::GetSuperUseCases,
                                    usecase::StateMachineOwner};
 constexpr Member kLogicalPackageRows[] = {
@@ -51,13 +59,21 @@ constexpr Member kLogicalPackageRows[] = {
     logicalpackage::GetSubLogicalPackages, logicalpackage::StateMachineOwner};
 constexpr Member kStateMachineOwnerRows[] = {statemachineowner::StateMachines};
 constexpr Member kPackageDependencyRows[] = {packagedependency::HasSupplier, packagedependency::GetClient,
-                                             packagedependency::GetSupplier};
-constexpr Member kAssociationRows[] = {association::Ends};
-constexpr Member kAssociationEndRows[] = {associationend::Aggregate, associationend::Association};
+                                             packagedependency::GetSupplier, relationship::ToName};
+constexpr Member kAssociationRows[] = {association::Ends, association::Derived, association::AssociationClass,
+                                       association::End1, association::End2};
+constexpr Member kAssociationEndRows[] = {
+    associationend::Aggregate, associationend::Association, relationship::ToName, associationend::Static,
+    associationend::Friend, associationend::Navigable, associationend::Containment, associationend::Classifier,
+    associationend::Keys, associationend::AssociateItem, associationend::UseCase, associationend::Constraints,
+    associationend::Multiplicity, associationend::Visibility};
 constexpr Member kDiagramRows[] = {diagram::Visible, diagram::ItemViews, diagram::Items, diagram::Documentation,
                                    diagram::Parent, diagram::ExternalDocuments, diagram::GetNoteViews,
                                    diagram::GetPicture};
-constexpr Member kClassDiagramRows[] = {classdiagram::IsUseCaseDiagram};
+constexpr Member kClassDiagramRows[] = {classdiagram::IsUseCaseDiagram,  classdiagram::ParentLogicalPackage,
+                                        classdiagram::GetClasses,        classdiagram::GetLogicalPackages,
+                                        classdiagram::GetUseCases,       classdiagram::GetCapsules,
+                                        classdiagram::GetProtocols};
 constexpr Member kViewRows[] = {view::Item, view::ParentDiagram, view::HasItem};
 constexpr Member kCompositeStateViewRows[] = {compositestateview::StateDiagram};
 constexpr Member kNoteViewRows[] = {noteview::Text, noteview::GetNoteViewType};
@@ -84,7 +100,8 @@ constexpr Kind kElement{"Element", &kObject, kElementRows, {}, true};
 constexpr Kind kModelElement{"ModelElement", &kElement, kModelElementRows, kModelElementIids, true};
 constexpr Kind kModel{"Model", &kModelElement, kModelRows, {}};
 constexpr Kind kClassifier{"Classifier", &kModelElement, kClassifierRows, {}, true};
-constexpr Kind kClass{"Class", &kClassifier, kClassRows, {}};
+constexpr IID kClassIids[] = {kClassIid};
+constexpr Kind kClass{"Class", &kClassifier, kClassRows, kClassIids};
 constexpr Kind kUseCase{"UseCase", &kClassifier, kUseCaseRows, kUseCaseIids};
 constexpr Kind kCapsule{"Capsule", &kClassifier, {}, {}};
 constexpr Kind kProtocol{"Protocol", &kClassifier, {}, {}};
@@ -96,14 +113,39 @@ constexpr Kind kDeploymentPackage{"DeploymentPackage", &kModelElement, kDeployme
 constexpr Kind kCollaboration{"Collaboration", &kModelElement, {}, {}};
 constexpr Kind kStateMachineOwner{"StateMachineOwner", &kElement, kStateMachineOwnerRows, {}};
 constexpr Kind kStateMachine{"StateMachine", &kModelElement, {}, {}};
-constexpr Kind kAttribute{"Attribute", &kModelElement, {}, {}};
-constexpr Kind kOperation{"Operation", &kModelElement, {}, {}};
-constexpr Kind kLogicalPackageDependency{"LogicalPackageDependency", &kModelElement, kPackageDependencyRows, {}};
-constexpr Kind kClassDependency{"ClassDependency", &kModelElement, {}, {}};
-constexpr Kind kRealizeRelation{"RealizeRelation", &kModelElement, {}, {}};
-constexpr Kind kInheritRelation{"InheritRelation", &kModelElement, {}, {}};
-constexpr Kind kAssociation{"Association", &kModelElement, kAssociationRows, {}};
-constexpr Kind kAssociationEnd{"AssociationEnd", &kModelElement, kAssociationEndRows, {}};
+constexpr Member kAttributeRows[] = {attribute::InitValue, attribute::Type, attribute::Containment,
+                                     attribute::Derived, attribute::ParentClassifier, attribute::OwnerScope,
+                                     attribute::Visibility};
+constexpr IID kAttributeIids[] = {kAttributeIid};
+constexpr Kind kAttribute{"Attribute", &kModelElement, kAttributeRows, kAttributeIids};
+constexpr Member kOperationRows[] = {
+    operation::ReturnType, operation::Parameters, operation::Visibility, operation::Concurrency,
+    operation::Preconditions, operation::Semantics, operation::Postconditions, operation::Protocol,
+    operation::Qualification, operation::Exceptions, operation::Size, operation::Time, operation::Virtual,
+    operation::ParentClassifier, operation::Abstract, operation::Query, operation::Code};
+constexpr IID kOperationIids[] = {kOperationIid};
+constexpr Kind kOperation{"Operation", &kModelElement, kOperationRows, kOperationIids};
+constexpr IID kPackageDependencyIids[] = {kPackageDependencyIid};
+constexpr Kind kLogicalPackageDependency{"LogicalPackageDependency", &kModelElement, kPackageDependencyRows,
+                                         kPackageDependencyIids};
+constexpr Member kClassDependencyRows[] = {relationship::ToName, relationship::GetClient, relationship::GetSupplier,
+                                           usesrelation::FromCardinality, usesrelation::ToCardinality,
+                                           usesrelation::Visibility, usesrelation::InvolvesFriendship};
+constexpr IID kClassDependencyIids[] = {kUsesRelationIid};
+constexpr Kind kClassDependency{"ClassDependency", &kModelElement, kClassDependencyRows, kClassDependencyIids};
+constexpr Member kRealizeRelationRows[] = {relationship::ToName, realizerelation::GetContextClass,
+                                           realizerelation::GetSupplierClass, realizerelation::GetContextCapsule,
+                                           realizerelation::GetContextProtocol, realizerelation::GetSupplierUseCase};
+constexpr IID kRealizeRelationIids[] = {kRealizeRelationIid};
+constexpr Kind kRealizeRelation{"RealizeRelation", &kModelElement, kRealizeRelationRows, kRealizeRelationIids};
+constexpr Member kInheritRelationRows[] = {relationship::ToName, relationship::GetClient, relationship::GetSupplier,
+                                           inheritrelation::FriendshipRequired, inheritrelation::Visibility};
+constexpr IID kInheritRelationIids[] = {kInheritRelationIid};
+constexpr Kind kInheritRelation{"InheritRelation", &kModelElement, kInheritRelationRows, kInheritRelationIids};
+constexpr IID kAssociationIids[] = {kAssociationIid};
+constexpr Kind kAssociation{"Association", &kModelElement, kAssociationRows, kAssociationIids};
+constexpr IID kAssociationEndIids[] = {kAssociationEndIid};
+constexpr Kind kAssociationEnd{"AssociationEnd", &kModelElement, kAssociationEndRows, kAssociationEndIids};
 constexpr Kind kDiagram{"Diagram", &kElement, kDiagramRows, kDiagramIids, true};
 constexpr Kind kClassDiagram{"ClassDiagram", &kDiagram, kClassDiagramRows, kClassDiagramIids};
 constexpr Kind kDeploymentDiagram{"DeploymentDiagram", &kDiagram, kDeploymentDiagramRows, {}};
