@@ -75,7 +75,7 @@ const AttributeRow kComponentRows[] = {
     {"CompilationMakeFlags", c::CompilationMakeFlags, kText},
     {"ComponentDependencies", c::GetComponentDependencies, kElements, "CComponentDependency"},
     {"RealizeRelationships", c::GetRealizeRelations, kElements, "CRealizeRelationship"},
-    CustomRow("Relationships", c::GetComponentDependencies, &AnswerRelationships),
+    CustomRow("Relationships", &AnswerRelationships),
     {"Environment", c::Environment, kText},
     {"Type", c::Type, kText},
 };

@@ -32,14 +32,14 @@ constexpr AnswerForm kElements = AnswerForm::Elements;
 const AttributeRow kPackageRows[] = {
     {"ParentComponentPackage", cp::ParentComponentPackage, AnswerForm::Element, "CComponentPackage"},
     {"IsRootPackage", cp::IsRootPackage, AnswerForm::Boolean},
-    CustomRow("ComponentDiagrams", cp::ComponentDiagrams, &AnswerComponentDiagrams),
+    CustomRow("ComponentDiagrams", &AnswerComponentDiagrams),
     {"Components", cp::Components, kElements, "CComponent"},
     {"AllComponents", cp::GetAllComponents, kElements, "CComponent"},
     {"ComponentPackages", cp::ComponentPackages, kElements, "CComponentPackage"},
     {"AllComponentPackages", cp::GetAllComponentPackages, kElements, "CComponentPackage"},
     {"VisibleComponentPackages", cp::GetVisibleComponentPackages, kElements, "CComponentPackage"},
     {"ComponentDependencies", cp::GetComponentDependencies, kElements, "CComponentDependency"},
-    CustomRow("AnalysisStateMachines", cp::StateMachineOwner, &AnswerPackageStateMachines<cp::StateMachineOwner>),
+    CustomRow("AnalysisStateMachines", &AnswerPackageStateMachines<cp::StateMachineOwner>),
 };
 
 }  // namespace

@@ -29,12 +29,12 @@ void AnswerDeploymentDiagrams(CDomainObject& element, const ToolObject& level, Q
 constexpr AnswerForm kElements = AnswerForm::Elements;
 
 const AttributeRow kPackageRows[] = {
-    CustomRow("DeploymentDiagram", dp::DeploymentDiagrams, &AnswerDeploymentDiagrams),
+    CustomRow("DeploymentDiagram", &AnswerDeploymentDiagrams),
     {"AllProcessors", dp::GetAllProcessors, kElements, "CProcessor"},
     {"AllDevices", dp::GetAllDevices, kElements, "CDevice"},
     {"ParentDeploymentPackage", dp::ParentDeploymentPackage, AnswerForm::Element, "CDeploymentPackage"},
     {"DeploymentPackages", dp::DeploymentPackages, kElements, "CDeploymentPackage"},
-    CustomRow("AnalysisStateMachines", dp::StateMachineOwner, &AnswerPackageStateMachines<dp::StateMachineOwner>),
+    CustomRow("AnalysisStateMachines", &AnswerPackageStateMachines<dp::StateMachineOwner>),
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "rtdomain/CClassDiagram.h"
 #include "rtdomain/CClassifier.h"
 #include "rtdomain/CComponent.h"
+#include "rtdomain/CComponentDependency.h"
 #include "rtdomain/CComponentDiagram.h"
 #include "rtdomain/CComponentInstance.h"
 #include "rtdomain/CComponentPackage.h"
@@ -61,6 +62,7 @@ constexpr RegistrationOf kClassUnits[] = {
 
     // Components and deployment.
     &CComponent::Registration,
+    &CComponentDependency::Registration,
     &CComponentPackage::Registration,
     &CComponentInstance::Registration,
     &CComponentDiagram::Registration,

@@ -13,16 +13,6 @@ namespace vorm::rt {
 
 namespace k = rtkinds;
 
-void ConstructFromKey(CElement& element, CDomainObject* model, const QueryRequest& request, REFIID iid,
-                      QueryResult& result) {
-  try {
-    const ToolObject found = QueryToolInterface(element.FindToolElement(request.Argument(1), result), iid);
-    if (found) element.Attach(model, found.get(), result, element.GetIndex(), nullptr);
-  } catch (const ToolError& error) {
-    ReportToolError(element, error, result);
-  }
-}
-
 void ConstructDiagramFromKey(CElement& element, CDomainObject* model, const QueryRequest& request,
                              std::string_view kind, QueryResult& result) {
   try {

@@ -8,6 +8,7 @@
 
 #include <string_view>
 
+#include "rtdomain/classesmembers.h"
 #include "rtdomain/classunit.h"
 #include "rtdomain/tool.h"
 
@@ -22,20 +23,14 @@ enum ComponentMessage : unsigned {
   kMsgNoDeploymentPackage = 6507,
 };
 
-// A row answered by its own function.
-constexpr AttributeRow CustomRow(const char* name, const ToolMember& member, CustomAnswer answer) {
-  return {name, member, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::Own, answer};
-}
+// (The "#Construct#" of an element by key and the rows answered by a
+// function of their own are classesmembers.h's.)
 
-// "#Construct#" of an element kept by the tool under a unique id: the tool
-// element that request argument 1 names, as the interface `iid`, attached
-// to `element`. Nothing is attached (and nothing written) when the tool has
-// no element of that id or the element is of another kind; a failed tool
-// call is answered with its description.
-void ConstructFromKey(CElement& element, CDomainObject* model, const QueryRequest& request, REFIID iid,
-                      QueryResult& result);
-
-// The same for a diagram, which the tool tells apart by its kind's name.
+// "#Construct#" of a diagram kept by the tool under a unique id: the
+// diagram that request argument 1 names, attached to `element` when the
+// tool calls its kind `kind`. Nothing is attached (and nothing written)
+// for an unknown id or a diagram of another kind; a failed tool call is
+// answered with its description.
 void ConstructDiagramFromKey(CElement& element, CDomainObject* model, const QueryRequest& request,
                              std::string_view kind, QueryResult& result);
 

@@ -37,6 +37,8 @@ class ComponentForms : public ComponentsTest {
         {"alpha", Construct("CProcessor", "PR-1")},
         {"beta", Construct("CProcessor", "PR-2")},
         {"disk-1", Connect("CDevice", "Disk")},
+        {"dep-self", Construct("CComponentDependency", "DEP-1")},
+        {"dep-widget", Construct("CComponentDependency", "DEP-2")},
     };
   }
   Answer Of(const char* element, const char* attribute) { return Attribute(attribute, keys_.at(element)); }
@@ -88,6 +90,8 @@ TEST_F(ComponentForms, TextsAreTheToolsCharacterForCharacter) {
       {"alpha", "Address", "10.0.0.1:80"},
       {"disk-1", "Characteristics", "SCSI, 2 GB"},
       {"beta", "Address", ""},  // a text the file leaves out is empty
+      {"dep-self", "Kind", "ComponentDependency"},  // a word of its own, not the relationship's
+      {"dep-self", "ToName", "Core"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.element) + " " + c.attribute);
@@ -139,6 +143,18 @@ TEST_F(ComponentForms, RelatedElementsComeInTheToolsOrder) {
       {"ci-2", "Processor", {}},
       {"racks", "ParentDeploymentPackage", {"CDeploymentPackage DP-1"}},
       {"deploy", "ParentDeploymentPackage", {}},
+      // Each end of a dependency is read for itself; the same component at
+      // both ends is one key.
+      {"dep-self", "From", {"CComponent C-1"}},
+      {"dep-self", "To", {"CComponent C-1"}},
+      {"dep-self", "FromComponentPackage", {"CComponentPackage CP-2"}},
+      {"dep-self", "ToComponentPackage", {"CComponentPackage CP-2"}},
+      {"dep-widget", "To", {"CComponent C-3"}},
+      {"dep-widget", "ToComponentPackage", {}},
+      {"dep-self", "FromClass", {"CComponent C-1"}},  // by the tool element's own kind
+      {"dep-self", "ToClass", {"CLogicalPackage LP-1"}},
+      {"dep-widget", "FromClass", {}},  // a kind no element class stands for
+      {"dep-widget", "ToClass", {}},
       // Lists: null items passed over, an element met twice written twice.
       {"lib", "Components", {"CComponent C-1", "CComponent C-2"}},
       {"lib", "AllComponents", {"CComponent C-1", "CComponent C-2", "CComponent C-1"}},
@@ -148,6 +164,10 @@ TEST_F(ComponentForms, RelatedElementsComeInTheToolsOrder) {
       {"bare", "Components", {}},
       {"bare", "ComponentPackages", {}},
       {"core", "AssignedLogicalPackages", {"CLogicalPackage LP-1", "CLogicalPackage LP-1"}},
+      {"core", "ComponentDependencies", {"CComponentDependency DEP-1", "CComponentDependency DEP-2"}},
+      {"core", "RealizeRelationships", {}},
+      {"core", "Relationships", {"CComponentDependency DEP-1", "CComponentDependency DEP-2"}},
+      {"lib", "ComponentDependencies", {"CComponentDependency DEP-1"}},
       // Each by its own kind; a kind no element class stands for is passed over.
       {"core", "AssignedClasses", {"CLogicalPackage LP-1", "CComponent C-4"}},
       {"cd-main", "Components", {"CComponent C-1", "CComponent C-1"}},

@@ -86,6 +86,7 @@ TEST_F(ComponentSearch, ByNameInTheModel) {
       // Classes that cannot be found by name.
       {"CProcessor", "Alpha", "", nullptr, Unbound("CProcessor")},
       {"CComponentInstance", "Core on Alpha", "", nullptr, Unbound("CComponentInstance")},
+      {"CComponentDependency", "uses", "", nullptr, Unbound("CComponentDependency")},
   };
   for (const SearchCase& c : cases) ExpectSearch(c, Request("#Connect#", c.className, kComponents, c.argument1, c.argument2));
 }
@@ -108,7 +109,7 @@ TEST_F(ComponentSearch, KeysAreBuiltAgainFromTheirParts) {
       {"CComponent", "C-1"},           {"CComponentPackage", "CP-3"}, {"CComponentInstance", "CI-1"},
       {"CComponentDiagram", "CD-5"},   {"CDeploymentPackage", "DP-2"}, {"CDeploymentDiagram", "DD-0"},
       {"CDeploymentDiagram", "DD-2"},  // a package's deployment diagram, not only the model's
-      {"CProcessor", "PR-2"},          {"CDevice", "DV-2"},
+      {"CProcessor", "PR-2"},          {"CDevice", "DV-2"},            {"CComponentDependency", "DEP-2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.className);
