@@ -5,27 +5,41 @@
 #include "rtdomain/CAssociation.h"
 #include "rtdomain/CAssociationEnd.h"
 #include "rtdomain/CBase.h"
+#include "rtdomain/CCapsuleRole.h"
+#include "rtdomain/CCapsuleStructure.h"
 #include "rtdomain/CClassDiagram.h"
 #include "rtdomain/CClassifier.h"
+#include "rtdomain/CClassifierRole.h"
+#include "rtdomain/CCollaboration.h"
+#include "rtdomain/CCollaborationDiagram.h"
 #include "rtdomain/CComponent.h"
 #include "rtdomain/CComponentDependency.h"
 #include "rtdomain/CComponentDiagram.h"
 #include "rtdomain/CComponentInstance.h"
 #include "rtdomain/CComponentPackage.h"
+#include "rtdomain/CConnector.h"
 #include "rtdomain/CDeploymentDiagram.h"
 #include "rtdomain/CDeploymentPackage.h"
 #include "rtdomain/CDevice.h"
 #include "rtdomain/CDiagram.h"
 #include "rtdomain/CElement.h"
+#include "rtdomain/CEnvironment.h"
 #include "rtdomain/CExternalDocument.h"
+#include "rtdomain/CInteraction.h"
+#include "rtdomain/CInteractionInstance.h"
 #include "rtdomain/CLogicalPackage.h"
+#include "rtdomain/CMessage.h"
 #include "rtdomain/CModel.h"
 #include "rtdomain/CModelElement.h"
 #include "rtdomain/CNoteView.h"
+#include "rtdomain/CPort.h"
+#include "rtdomain/CPortRole.h"
 #include "rtdomain/CProcessor.h"
 #include "rtdomain/CProperty.h"
 #include "rtdomain/CRelationship.h"
 #include "rtdomain/CSString.h"
+#include "rtdomain/CSequenceDiagram.h"
+#include "rtdomain/CSignal.h"
 #include "rtdomain/CUseCase.h"
 #include "rtdomain/CUseCaseDiagram.h"
 #include "rtdomain/dispatcher.h"
@@ -59,6 +73,11 @@ constexpr RegistrationOf kClassUnits[] = {
     &CAssociationEnd::Registration,
 
     // Collaborations, capsules and ports.
+    &CCollaboration::Registration, &CCapsuleStructure::Registration, &CClassifierRole::Registration,
+    &CCapsuleRole::Registration, &CPort::Registration, &CPortRole::Registration, &CSignal::Registration,
+    &CConnector::Registration, &CInteraction::Registration, &CInteractionInstance::Registration,
+    &CEnvironment::Registration, &CMessage::Registration, &CCollaborationDiagram::Registration,
+    &CSequenceDiagram::Registration,
 
     // Components and deployment.
     &CComponent::Registration,

@@ -35,32 +35,56 @@ CDomainObject* AnswerModel(CDomainObject& element, const AttributeRow& row) {
   return row.model == ElementModel::None ? nullptr : element.GetModel(1);
 }
 
+bool MakesElements(AnswerForm form) {
+  return form == AnswerForm::Element || form == AnswerForm::MixedElement || form == AnswerForm::Elements ||
+         form == AnswerForm::MixedElements;
+}
+
 void AnswerElement(CDomainObject& element, const ToolObject& level, const AttributeRow& row, QueryResult& result) {
   const ToolObject related = level.Object(row.member);
-  if (related) EmitElement(row.related, AnswerModel(element, row), related, 0, element, result);
+  if (!related) return;
+  CDomainObject* model = AnswerModel(element, row);
+  auto* wrapper = dynamic_cast<CElement*>(&element);
+  if (row.form == AnswerForm::Element) {
+    EmitElement(row.related, model, related, 0, element, result);
+  } else if (wrapper) {
+    wrapper->WrapToolObject(model, related, result, 0);
+  }
+}
+
+// Answers one item of a list with the status a fresh answer has, so that
+// a failure of an earlier item does not keep this one out; false when
+// this item failed (a failed tool call is written for `element`).
+template <class Answer>
+bool AnswerItem(CDomainObject& element, QueryResult& result, Answer&& answer) {
+  result.SetStatus(kQuerySucceeded);
+  try {
+    return answer() && result.Ok();
+  } catch (const ToolError& error) {
+    ReportToolError(element, error, result);
+    return false;
+  }
 }
 
 // Each member of the collection as an element of the row's class, or of
-// the class its tool kind calls for.
+// the class its tool kind calls for. An item that fails does not end the
+// list: the reply ends as a failure once every item has been answered.
 void AnswerElements(CDomainObject& element, const ToolObject& level, const AttributeRow& row, QueryResult& result) {
   CDomainObject* model = AnswerModel(element, row);
-  if (model == nullptr && row.model == ElementModel::Own) {
-    ReportElementFailure(element, kMsgNoModel, result);
-    return;
-  }
   const ToolObject collection = level.Object(row.member);
   if (!collection) return;
+  if (row.form == AnswerForm::MixedElements) {
+    if (auto* wrapper = dynamic_cast<CElement*>(&element)) WrapEachItem(*wrapper, model, collection, result);
+    return;
+  }
+  bool failed = false;
   const short count = collection.Short(kCollectionCount);
-  auto* wrapper = dynamic_cast<CElement*>(&element);
   for (short i = 1; i <= count; ++i) {
     const ToolObject member = collection.Object(kCollectionItem, {_variant_t(i)});
-    if (!member) continue;
-    if (row.form == AnswerForm::MixedElements) {
-      if (wrapper && !wrapper->WrapToolObject(model, member, result, i)) return;
-    } else if (!EmitElement(row.related, model, member, i, element, result)) {
-      return;
-    }
+    if (member && !AnswerItem(element, result, [&] { return EmitElement(row.related, model, member, i, element, result); }))
+      failed = true;
   }
+  if (failed) result.SetStatus(kQueryFailed);
 }
 
 void AnswerByForm(CDomainObject& element, const ToolObject& level, const AttributeRow& row, QueryResult& result) {
@@ -72,7 +96,8 @@ void AnswerByForm(CDomainObject& element, const ToolObject& level, const Attribu
     case AnswerForm::EnumLiteral:
       if (base) base->WriteEnumLiteral(level.Object(row.member), result);
       return;
-    case AnswerForm::Element: return AnswerElement(element, level, row, result);
+    case AnswerForm::Element:
+    case AnswerForm::MixedElement: return AnswerElement(element, level, row, result);
     case AnswerForm::Elements:
     case AnswerForm::MixedElements: return AnswerElements(element, level, row, result);
     case AnswerForm::Strings:
@@ -82,6 +107,13 @@ void AnswerByForm(CDomainObject& element, const ToolObject& level, const Attribu
       if (row.custom) row.custom(element, level, result);
       return;
   }
+}
+
+// The row's answer, read on the object of its first step when it has one.
+void AnswerThrough(CDomainObject& element, const ToolObject& level, const AttributeRow& row, QueryResult& result) {
+  if (!row.stepped) return AnswerByForm(element, level, row, result);
+  const ToolObject step = level.Object(row.through);
+  if (step) AnswerByForm(element, step, row, result);
 }
 
 }  // namespace
@@ -105,9 +137,14 @@ void AnswerAttribute(CDomainObject& element, const AttributeMap::Entry& entry, Q
     ReportElementFailure(element, kMsgNoToolObject, result);
     return;
   }
-  if (entry.row->onToolError == ToolFailure::EndRequest) return AnswerByForm(element, level, *entry.row, result);
+  const AttributeRow& row = *entry.row;
+  if (MakesElements(row.form) && row.model == ElementModel::Own && element.GetModel(1) == nullptr) {
+    ReportElementFailure(element, kMsgNoModel, result);
+    return;
+  }
+  if (row.onToolError == ToolFailure::EndRequest) return AnswerThrough(element, level, row, result);
   try {
-    AnswerByForm(element, level, *entry.row, result);
+    AnswerThrough(element, level, row, result);
   } catch (const ToolError& error) {
     ReportToolError(element, error, result);
   }
@@ -132,6 +169,18 @@ bool EmitElement(std::string_view className, CDomainObject* model, const ToolObj
   return AnswerAttachedElement(std::move(element), parent, result);
 }
 
+void WrapEachItem(CElement& element, CDomainObject* model, const ToolObject& collection, QueryResult& result) {
+  if (!collection) return;
+  bool failed = false;
+  const short count = collection.Short(kCollectionCount);
+  for (short i = 1; i <= count; ++i) {
+    const ToolObject member = collection.Object(kCollectionItem, {_variant_t(i)});
+    if (member && !AnswerItem(element, result, [&] { return element.WrapToolObject(model, member, result, i); }))
+      failed = true;
+  }
+  if (failed) result.SetStatus(kQueryFailed);
+}
+
 bool AnswerAttachedElement(std::unique_ptr<CDomainObject> element, CDomainObject& parent, QueryResult& result) {
   if (!result.Ok()) return false;
   if (!element->IsValid()) {
@@ -142,6 +191,32 @@ bool AnswerAttachedElement(std::unique_ptr<CDomainObject> element, CDomainObject
   if (!ElementCache::Contains(key) && !ElementCache::Add(element, result)) return false;
   result.AppendLine(EscapeResultText(key));
   return true;
+}
+
+void ConstructFromKey(CDomainObject& element, CDomainObject* model, const QueryRequest& request, REFIID iid,
+                      bool diagram, QueryResult& result) {
+  auto& owner = dynamic_cast<CElement&>(element);
+  try {
+    const std::string key = request.Argument(1);
+    const ToolObject found = diagram ? owner.FindToolDiagram(key, result) : owner.FindToolElement(key, result);
+    IDispatch* wanted = nullptr;
+    if (!found || FAILED(found.get()->QueryInterface(iid, reinterpret_cast<void**>(&wanted))) || !wanted) return;
+    const ToolObject bound(wanted, false);
+    element.Attach(model, bound.get(), result, element.GetIndex(), nullptr);
+  } catch (const ToolError& error) {
+    ReportToolError(element, error, result);
+  }
+}
+
+bool BindsInterface(CDomainObject& element, IDispatch* tool, REFIID iid, QueryResult& result) {
+  IUnknown* found = nullptr;
+  if (SUCCEEDED(tool->QueryInterface(iid, reinterpret_cast<void**>(&found))) && found) {
+    found->Release();
+    return true;
+  }
+  element.OnError(result);
+  ReportElementFailure(element, kMsgNoToolObject, result);
+  return false;
 }
 
 void RunRequestConstructor(CDomainObject& element, const QueryRequest& request, QueryResult& result) {

@@ -38,6 +38,7 @@ enum class AnswerForm {
   Integer,        // the member's number
   EnumLiteral,    // the name of the enumeration literal object the member answers
   Element,        // the object the member answers, as one element of `related`
+  MixedElement,   // the object the member answers, its class chosen from the tool object
   Elements,       // the collection the member answers, each member an element of `related`
   MixedElements,  // the collection, each member's class chosen from the tool object
   Strings,        // the string collection the member answers, as text elements
@@ -57,6 +58,7 @@ enum class ElementModel {
 };
 
 class CDomainObject;
+class CElement;
 class QueryResult;
 
 // The tool object of one class level of an element.
@@ -71,7 +73,19 @@ struct AttributeRow {
   ToolFailure onToolError = ToolFailure::Describe;
   ElementModel model = ElementModel::Own;
   CustomAnswer custom = nullptr;  // the answer of a Custom row
+  // A member read first on the level's object: the row's member is then
+  // read on the object it answers, and the answer is empty when that
+  // object is missing (a capsule's ports through its structure).
+  bool stepped = false;
+  ToolMember through{};
 };
+
+// The row read through `step` first (AttributeRow::through).
+constexpr AttributeRow Through(ToolMember step, AttributeRow row) {
+  row.stepped = true;
+  row.through = step;
+  return row;
+}
 
 // The rows of one class level, read through that level's tool object.
 struct AttributeTable {
@@ -122,11 +136,31 @@ void ReportElementFailure(CDomainObject& element, unsigned messageId, QueryResul
 bool EmitElement(std::string_view className, CDomainObject* model, const ToolObject& tool, int index,
                  CDomainObject& parent, QueryResult& result);
 
+// Each item of the collection (from 1, null items passed over) as an
+// element of the class its tool kind calls for. An item that fails writes
+// its failure line and the items after it are still answered; the reply
+// then ends as a failure.
+void WrapEachItem(CElement& element, CDomainObject* model, const ToolObject& collection, QueryResult& result);
+
 // The end of answering a related element once it is attached: refused when
 // the attach failed or left it without key, else cached (or the cached one
 // of its key kept) and its escaped key appended as a line. False when the
 // answer must stop.
 bool AnswerAttachedElement(std::unique_ptr<CDomainObject> element, CDomainObject& parent, QueryResult& result);
+
+// The "#Construct#" of most element classes: the tool element (or, with
+// `diagram`, the tool diagram) that request argument 1 names, attached when
+// it has the interface `iid`. Nothing found, or an object of another kind,
+// attaches nothing (the constructor then says so); a tool failure is
+// written.
+void ConstructFromKey(CDomainObject& element, CDomainObject* model, const QueryRequest& request, REFIID iid,
+                      bool diagram, QueryResult& result);
+
+// Whether the tool object has the interface `iid` (the kind an element
+// class stands for); without it the element's "no tool object" failure is
+// written, so that an element is never bound to a tool object of another
+// kind.
+bool BindsInterface(CDomainObject& element, IDispatch* tool, REFIID iid, QueryResult& result);
 
 // The construction of a class built from a request: finds or makes the
 // model the request's first argument names, links it, runs the class's

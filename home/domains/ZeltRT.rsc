@@ -40,3 +40,4 @@
 6520	The modelling tool has no model open.
 6521	No sequence diagram named %2 is found in %1.
 6522	No collaboration diagram named %2 is found in %1.
+6523	No collaboration named %1 is found in the model (package %2).

@@ -112,6 +112,15 @@ std::optional<Value> FindDiagramWithId(const ModelState& m, const ObjectRecord&,
     return IsKind(o, "Diagram") && !a.at(0).empty() && o.Text(kinds::element::GetUniqueID.id) == a.at(0);
   });
 }
+// The object of a kind with that non-empty unique id.
+template <const char* Kind>
+std::optional<Value> FindKindWithId(const ModelState& m, const ObjectRecord&, const Args& a) {
+  return FirstWhere(m, [&](const ObjectRecord& o) {
+    return IsKind(o, Kind) && !a.at(0).empty() && o.Text(kinds::element::GetUniqueID.id) == a.at(0);
+  });
+}
+constexpr char kCapsuleKind[] = "Capsule";
+constexpr char kProtocolKind[] = "Protocol";
 std::optional<Value> ParentPackage(const ModelState& m, const ObjectRecord& self, const Args&) {
   return FirstWhere(m, [&](const ObjectRecord& o) { return Lists(o, kinds::logicalpackage::LogicalPackages.id, self.id); });
 }
@@ -143,6 +152,8 @@ constexpr Derivation kDerivations[] = {
     {kinds::model::FindElements.id, FindElements},
     {kinds::model::FindElementWithID.id, FindWithId},
     {kinds::model::FindDiagramWithID.id, FindDiagramWithId},
+    {kinds::model::FindCapsuleWithID.id, FindKindWithId<kCapsuleKind>},
+    {kinds::model::FindProtocolWithID.id, FindKindWithId<kProtocolKind>},
     {kinds::logicalpackage::ParentLogicalPackage.id, ParentPackage},
     {kinds::view::ParentDiagram.id, ParentDiagram},
 };

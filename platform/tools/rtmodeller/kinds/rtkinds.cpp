@@ -34,7 +34,7 @@ constexpr Member kModelRows[] = {
     model::GetAllLogicalPackages, model::GetAllComponents, model::GetAllComponentPackages,
     model::GetSelectedUseCases, model::GetAllUseCases, model::GetAllAssociations, model::FindElements,
     model::FindElementWithID, model::GetAllCapsules, model::GetAllProtocols, model::GetSelectedCapsules,
-    model::GetSelectedProtocols, model::FindDiagramWithID};
+    model::GetSelectedProtocols, model::FindDiagramWithID, model::FindCapsuleWithID, model::FindProtocolWithID};
 constexpr Member kClassifierRows[] = {classifier::GetGeneralizations, classifier::GetAssociationEnds,
                                       classifier::GetRealizeRelations, classifier::GetUsesRelations,
                                       classifier::Abstract, classifier::ParentLogicalPackage, cls::Attributes,
@@ -48,6 +48,9 @@ constexpr Member kClassRows[] = {cls::ClassKind, cls::GetNestedClasses, cls::Per
                                  cls::StateMachineOwner};
 constexpr Member kUseCaseRows[] = {usecase::Rank, usecase::Diagrams, usecase::GetSuperUseCases,
                                    usecase::StateMachineOwner};
+constexpr Member kCapsuleRows[] = {capsule::Structure};
+constexpr Member kProtocolRows[] = {protocol::InSignals, protocol::OutSignals, protocol::Interactions, protocol::Refinements};
+constexpr Member kCollaborationRows[] = {collaboration::ParentClassifier, collaboration::ClassifierRoles, collaboration::AssociationRoles, collaboration::Connectors, collaboration::Interactions, collaboration::CollaborationDiagram, collaboration::ParentLogicalPackage};
 constexpr Member kLogicalPackageRows[] = {
     logicalpackage::Global, logicalpackage::Classes, logicalpackage::LogicalPackages,
     logicalpackage::ParentLogicalPackage, logicalpackage::Diagrams, logicalpackage::Associations,
@@ -85,6 +88,7 @@ constexpr IID kDiagramIids[] = {kDiagramIid};
 constexpr IID kLogicalPackageIids[] = {kLogicalPackageIid};
 constexpr IID kUseCaseIids[] = {kUseCaseIid};
 constexpr IID kClassDiagramIids[] = {kClassDiagramIid};
+constexpr IID kCollaborationIids[] = {kCollaborationIid};
 
 // Bases first: a kind names its base by address.
 constexpr Kind kObject{"Object", nullptr, kObjectRows, {}, true};
@@ -103,14 +107,14 @@ constexpr Kind kClassifier{"Classifier", &kModelElement, kClassifierRows, {}, tr
 constexpr IID kClassIids[] = {kClassIid};
 constexpr Kind kClass{"Class", &kClassifier, kClassRows, kClassIids};
 constexpr Kind kUseCase{"UseCase", &kClassifier, kUseCaseRows, kUseCaseIids};
-constexpr Kind kCapsule{"Capsule", &kClassifier, {}, {}};
-constexpr Kind kProtocol{"Protocol", &kClassifier, {}, {}};
+constexpr Kind kCapsule{"Capsule", &kClassifier, kCapsuleRows, {}};
+constexpr Kind kProtocol{"Protocol", &kClassifier, kProtocolRows, {}};
 constexpr Kind kLogicalPackage{"LogicalPackage", &kModelElement, kLogicalPackageRows, kLogicalPackageIids};
 #include "platform/tools/rtmodeller/kinds/rows_components.inc"
 constexpr Kind kComponent{"Component", &kModelElement, kComponentRows, kComponentIids};
 constexpr Kind kComponentPackage{"ComponentPackage", &kModelElement, kComponentPackageRows, kComponentPackageIids};
 constexpr Kind kDeploymentPackage{"DeploymentPackage", &kModelElement, kDeploymentPackageRows, kDeploymentPackageIids};
-constexpr Kind kCollaboration{"Collaboration", &kModelElement, {}, {}};
+constexpr Kind kCollaboration{"Collaboration", &kModelElement, kCollaborationRows, kCollaborationIids};
 constexpr Kind kStateMachineOwner{"StateMachineOwner", &kElement, kStateMachineOwnerRows, {}};
 constexpr Kind kStateMachine{"StateMachine", &kModelElement, {}, {}};
 constexpr Member kAttributeRows[] = {attribute::InitValue, attribute::Type, attribute::Containment,

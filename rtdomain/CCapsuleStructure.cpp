@@ -1,0 +1,63 @@
+// CCapsuleStructure: see CCapsuleStructure.h.
+#include "rtdomain/CCapsuleStructure.h"
+
+#include <string>
+
+#include "rtdomain/request.h"
+
+namespace vorm::rt {
+
+namespace {
+
+namespace k = rtkinds;
+
+constexpr char kStructureKind[] = "CapsuleStructure";
+
+const ToolObject& StructureLevel(const CDomainObject& element) {
+  return static_cast<const CCapsuleStructure&>(element).StructureObject();
+}
+
+constexpr AttributeRow kStructureRows[] = {
+    {"Ports", k::capsulestructure::Ports, AnswerForm::Elements, "CPort"},
+    {"CapsuleRoles", k::collaboration::ClassifierRoles, AnswerForm::Custom, nullptr, ToolFailure::Describe,
+     ElementModel::Own, &CCollaboration::AnswerClassifierRoles},
+};
+
+// The capsule that owns the structure: the owner of its diagram.
+ToolObject OwningCapsule(const ToolObject& structure) {
+  const ToolObject diagram = structure.Object(k::collaboration::CollaborationDiagram);
+  return diagram ? diagram.Object(k::diagram::Parent) : ToolObject();
+}
+
+}  // namespace
+
+VORM_RT_DEFINE_CLASS_UNIT(CCapsuleStructure, CreateElementInstance, &CCollaboration::ClassAttributes(),
+                          MakeAttributeTable(&StructureLevel, kStructureRows))
+
+bool CCapsuleStructure::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index,
+                               CDomainObject* parent) {
+  if (tool == nullptr) return false;
+  if (structure_.get() != tool) structure_ = ToolObject(tool);
+  return CCollaboration::Attach(model, tool, result, index, parent);
+}
+
+void CCapsuleStructure::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
+  try {
+    const ToolObject found = FindToolElement(request.Argument(1), result);
+    if (!found) return;
+    const bool isStructure = found.Text(k::object::IdentifyClass) == kStructureKind;
+    const ToolObject structure = isStructure ? found : found.Object(k::capsule::Structure);
+    if (structure) Attach(model, structure.get(), result, GetIndex(), nullptr);
+  } catch (const ToolError& error) {
+    ReportToolError(*this, error, result);
+  }
+}
+
+std::string CCapsuleStructure::GetId(QueryResult& result) {
+  if (!structure_) throw ToolError(E_POINTER, std::string());
+  const ToolObject capsule = OwningCapsule(structure_);
+  const std::string id = capsule ? capsule.Text(k::element::GetUniqueID) : std::string();
+  return id.empty() ? ReadElementId() : id;
+}
+
+}  // namespace vorm::rt
