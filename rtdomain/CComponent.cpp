@@ -6,6 +6,7 @@
 #include "rtdomain/componentmembers.h"
 #include "rtdomain/messages.h"
 #include "rtdomain/modelmembers.h"
+#include "rtdomain/protocol.h"
 #include "rtdomain/request.h"
 
 namespace vorm::rt {
@@ -19,13 +20,15 @@ const ToolObject& ComponentLevel(const CDomainObject& element) {
   return static_cast<const CComponent&>(element).ComponentObject();
 }
 
-// The component dependencies, then the realize relationships.
+// The component dependencies, then the realize relationships; an item that
+// fails keeps neither the later items nor the second list out.
 void AnswerRelationships(CDomainObject& element, const ToolObject& level, QueryResult& result) {
   CDomainObject* model = RequireModel(element, result);
   if (model == nullptr) return;
-  if (!EmitElementList("CComponentDependency", model, level.Object(c::GetComponentDependencies), element, result))
-    return;
-  EmitElementList("CRealizeRelationship", model, level.Object(c::GetRealizeRelations), element, result);
+  const bool dependencies =
+      AnswerEachElement("CComponentDependency", model, level.Object(c::GetComponentDependencies), element, result);
+  AnswerEachElement("CRealizeRelationship", model, level.Object(c::GetRealizeRelations), element, result);
+  if (!dependencies) result.SetStatus(kQueryFailed);
 }
 
 constexpr AnswerForm kText = AnswerForm::Text;

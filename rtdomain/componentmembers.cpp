@@ -37,20 +37,32 @@ bool IsToolKind(const ToolObject& tool, std::string_view kind) {
   return tool.Text(k::object::IdentifyClass) == kind;
 }
 
-bool EmitShowingDiagrams(std::string_view className, CDomainObject* model, const ToolObject& diagrams,
+bool AnswerEachElement(std::string_view className, CDomainObject* model, const ToolObject& collection,
+                       CDomainObject& parent, QueryResult& result) {
+  return AnswerEachItem(
+      parent, collection,
+      [&](const ToolObject& item, short index) { return EmitElement(className, model, item, index, parent, result); },
+      result);
+}
+
+void EmitShowingDiagrams(std::string_view className, CDomainObject* model, const ToolObject& diagrams,
                          DiagramIndex numbering, CDomainObject& parent, QueryResult& result) {
-  return ForEachItem(diagrams, [&](const ToolObject& diagram, short position) {
+  const auto answer = [&](const ToolObject& diagram, short position) {
     const ToolObject items = diagram.Object(k::diagram::Items);
     if (!items || items.Short(k::collection::Count) <= 0) return true;
     const int index = numbering == DiagramIndex::Position ? position : 0;
     return EmitElement(className, model, diagram, index, parent, result);
-  });
+  };
+  AnswerEachItem(parent, diagrams, answer, result);
 }
 
 void EmitPackageStateMachines(CDomainObject& element, const ToolObject& package, ToolMember owner,
                               QueryResult& result) {
-  if (CDomainObject* model = RequireModel(element, result))
-    EmitOwnedStateMachines(element, model, package.Object(owner), result);
+  CDomainObject* model = RequireModel(element, result);
+  const ToolObject found = model ? package.Object(owner) : ToolObject();
+  if (found)
+    AnswerEachElement("CAnalysisStateMachine", model, found.Object(k::statemachineowner::StateMachines), element,
+                      result);
 }
 
 }  // namespace vorm::rt

@@ -10,6 +10,9 @@
 
 #include "rtdomain/classesmembers.h"
 #include "rtdomain/classunit.h"
+#include "rtdomain/modelmembers.h"
+#include "rtdomain/protocol.h"
+#include "rtdomain/request.h"
 #include "rtdomain/tool.h"
 
 namespace vorm::rt {
@@ -39,6 +42,33 @@ void ConstructDiagramFromKey(CElement& element, CDomainObject* model, const Quer
 // the tool gives no collection. Tool failures go to the caller.
 ToolObject AllComponentPackages(CDomainObject& element, CDomainObject* model, QueryResult& result);
 
+// Each item of the collection (from 1, null items passed over) answered by
+// `answer(item, index)` with the status of a fresh answer: an item that
+// fails writes its failure line (a failed tool call with its description)
+// and the items after it are still answered. False, with the reply's
+// status a failure, when an item failed.
+template <class Answer>
+bool AnswerEachItem(CDomainObject& element, const ToolObject& collection, Answer&& answer, QueryResult& result) {
+  bool failed = false;
+  ForEachItem(collection, [&](const ToolObject& item, short index) {
+    result.SetStatus(kQuerySucceeded);
+    try {
+      if (!answer(item, index) || !result.Ok()) failed = true;
+    } catch (const ToolError& error) {
+      ReportToolError(element, error, result);
+      failed = true;
+    }
+    return true;
+  });
+  if (failed) result.SetStatus(kQueryFailed);
+  return !failed;
+}
+
+// Each item of the collection as an element of `className`, as
+// AnswerEachItem answers items.
+bool AnswerEachElement(std::string_view className, CDomainObject* model, const ToolObject& collection,
+                       CDomainObject& parent, QueryResult& result);
+
 // Whether the tool object is of the tool kind `kind` (its class identity).
 bool IsToolKind(const ToolObject& tool, std::string_view kind);
 
@@ -48,9 +78,9 @@ enum class DiagramIndex { Position, None };
 
 // Each diagram of the collection that shows at least one element, as an
 // element of `className`; a diagram without an item collection shows none,
-// and so does a null collection of diagrams. False when a failure ended
-// the list.
-bool EmitShowingDiagrams(std::string_view className, CDomainObject* model, const ToolObject& diagrams,
+// and so does a null collection of diagrams. Items answered as
+// AnswerEachItem answers them.
+void EmitShowingDiagrams(std::string_view className, CDomainObject* model, const ToolObject& diagrams,
                          DiagramIndex numbering, CDomainObject& parent, QueryResult& result);
 
 // The analysis state machines of the package's state-machine owner (the

@@ -11,7 +11,7 @@
 #include "rtdomain/messages.h"
 #include "rtdomain/tests/componentsfixture.h"
 
-namespace vorm::rt::modeltesting {
+namespace vorm::rt::modeltesting::components {
 namespace {
 
 // The elements the tables ask, by a short name.
@@ -264,6 +264,11 @@ TEST_F(ComponentForms, ToolFailuresAreDescribedOrEndTheRequest) {
     if (c.answer) expected += std::string("\n") + c.answer;
     EXPECT_EQ(answer.text, expected);
   }
+  // A list goes on after an item that fails; the reply is a failure.
+  const Answer diagrams = Attribute("ComponentDiagrams", Connect("CComponentPackage", "Mixed"));
+  EXPECT_FALSE(diagrams.ok);
+  EXPECT_EQ(diagrams.text, Message(kMsgToolCallFailed, "CComponentPackage") + "\nThe items cannot be read\n" +
+                               Connect("CComponentDiagram", "Lib", "Main"));
   // A text list whose collection cannot be read ends the request.
   const Answer ended = Of("faulty", "UserLibraries");
   EXPECT_FALSE(ended.ok);
@@ -271,4 +276,4 @@ TEST_F(ComponentForms, ToolFailuresAreDescribedOrEndTheRequest) {
 }
 
 }  // namespace
-}  // namespace vorm::rt::modeltesting
+}  // namespace vorm::rt::modeltesting::components

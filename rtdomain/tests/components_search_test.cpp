@@ -11,7 +11,7 @@
 #include "rtdomain/messages.h"
 #include "rtdomain/tests/componentsfixture.h"
 
-namespace vorm::rt::modeltesting {
+namespace vorm::rt::modeltesting::components {
 namespace {
 
 class ComponentSearch : public ComponentsTest {
@@ -180,4 +180,4 @@ TEST_F(ComponentSearch, ToolFailuresOfTheSearchesAreDescribed) {
 }
 
 }  // namespace
-}  // namespace vorm::rt::modeltesting
+}  // namespace vorm::rt::modeltesting::components

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vorm::rt::modeltesting {
+namespace vorm::rt::modeltesting::components {
 
 namespace {
 
@@ -40,4 +40,4 @@ Lines ComponentsTest::ElementLines(const Answer& answer) {
   return lines;
 }
 
-}  // namespace vorm::rt::modeltesting
+}  // namespace vorm::rt::modeltesting::components

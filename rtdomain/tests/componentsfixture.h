@@ -8,7 +8,7 @@
 
 #include "rtdomain/tests/modelfixture.h"
 
-namespace vorm::rt::modeltesting {
+namespace vorm::rt::modeltesting::components {
 
 inline const std::string kComponents = kModels + "/components.rtm";
 inline const std::string kComponentsBare = kModels + "/components-bare.rtm";
@@ -29,4 +29,4 @@ class ComponentsTest : public ModelTest {
   static Lines ElementLines(const Answer& answer);
 };
 
-}  // namespace vorm::rt::modeltesting
+}  // namespace vorm::rt::modeltesting::components
