@@ -1,6 +1,6 @@
 // CClassDiagram: see CClassDiagram.h. This is the level that the use-case
-// diagram stands on; the attributes that list what a class diagram shows
-// answer that they are not built yet.
+// diagram stands on. The lists are the tool's, in its order; the classes
+// each as the class variant its kind calls for.
 #include "rtdomain/CClassDiagram.h"
 
 #include <string>
@@ -20,28 +20,15 @@ const ToolObject& ClassDiagramLevel(const CDomainObject& element) {
   return static_cast<const CClassDiagram&>(element).ClassDiagramObject();
 }
 
-template <const char* Attribute>
-void AnswerNotBuilt(CDomainObject&, const ToolObject&, QueryResult& result) {
-  const std::string name = CClassDiagram::GetStaticClassName() + "." + Attribute;
-  result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgRtNotBuiltYet, name));
-}
-
-constexpr char kParentLogicalPackage[] = "ParentLogicalPackage";
-constexpr char kUseCases[] = "UseCases";
-constexpr char kLogicalPackages[] = "LogicalPackages";
-constexpr char kClasses[] = "Classes";
-constexpr char kCapsules[] = "Capsules";
-constexpr char kProtocols[] = "Protocols";
-
-template <const char* Attribute>
-constexpr AttributeRow NotBuilt() {
-  return {Attribute, ToolMember{}, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::Own,
-          &AnswerNotBuilt<Attribute>};
-}
+namespace dk = rtkinds::classdiagram;
 
 constexpr AttributeRow kClassDiagramRows[] = {
-    NotBuilt<kParentLogicalPackage>(), NotBuilt<kUseCases>(), NotBuilt<kLogicalPackages>(),
-    NotBuilt<kClasses>(),              NotBuilt<kCapsules>(), NotBuilt<kProtocols>(),
+    {"ParentLogicalPackage", dk::ParentLogicalPackage, AnswerForm::Element, "CLogicalPackage"},
+    {"UseCases", dk::GetUseCases, AnswerForm::Elements, "CUseCase"},
+    {"LogicalPackages", dk::GetLogicalPackages, AnswerForm::Elements, "CLogicalPackage"},
+    {"Classes", dk::GetClasses, AnswerForm::MixedElements},
+    {"Capsules", dk::GetCapsules, AnswerForm::Elements, "CCapsule"},
+    {"Protocols", dk::GetProtocols, AnswerForm::Elements, "CProtocol"},
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 // CClassDiagram: a class diagram of the modelling tool, found by key
 // ("#Construct#") or by package path and name ("#Connect#"), and answered
-// by the packages and use cases that own it. CUseCaseDiagram stands on it.
+// by the packages and use cases that own it. Besides what every diagram
+// answers, it lists the use cases, packages, classes, capsules and
+// protocols it shows and names its package. CUseCaseDiagram stands on it.
 #pragma once
 
 #include "rtdomain/CDiagram.h"

@@ -4,13 +4,13 @@
 // machines; "#Connect#" finds it by package path and name.
 #pragma once
 
-#include "rtdomain/CModelElement.h"
+#include "rtdomain/CClassifier.h"
 
 namespace vorm::rt {
 
-// The level a use case stands on: the model-element level, until the
-// classifier level joins between when it is built.
-using UseCaseBase = CModelElement;
+// The level a use case stands on: the classifier's, whose answers it gives
+// too.
+using UseCaseBase = CClassifier;
 
 class CUseCase : public UseCaseBase {
   VORM_RT_CLASS_UNIT(CUseCase)

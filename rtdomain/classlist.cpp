@@ -4,10 +4,16 @@
 
 #include "rtdomain/CAssociation.h"
 #include "rtdomain/CAssociationEnd.h"
+#include "rtdomain/CAssociationEndRole.h"
+#include "rtdomain/CAssociationRole.h"
+#include "rtdomain/CAttribute.h"
 #include "rtdomain/CBase.h"
+#include "rtdomain/CCapsule.h"
 #include "rtdomain/CCapsuleRole.h"
 #include "rtdomain/CCapsuleStructure.h"
+#include "rtdomain/CClass.h"
 #include "rtdomain/CClassDiagram.h"
+#include "rtdomain/CClassUtility.h"
 #include "rtdomain/CClassifier.h"
 #include "rtdomain/CClassifierRole.h"
 #include "rtdomain/CCollaboration.h"
@@ -25,23 +31,36 @@
 #include "rtdomain/CElement.h"
 #include "rtdomain/CEnvironment.h"
 #include "rtdomain/CExternalDocument.h"
+#include "rtdomain/CGeneralization.h"
+#include "rtdomain/CInstantiateRelationship.h"
+#include "rtdomain/CInstantiatedClass.h"
+#include "rtdomain/CInstantiatedClassUtility.h"
 #include "rtdomain/CInteraction.h"
 #include "rtdomain/CInteractionInstance.h"
 #include "rtdomain/CLogicalPackage.h"
+#include "rtdomain/CLogicalPackageDependency.h"
 #include "rtdomain/CMessage.h"
+#include "rtdomain/CMetaClass.h"
 #include "rtdomain/CModel.h"
 #include "rtdomain/CModelElement.h"
 #include "rtdomain/CNoteView.h"
+#include "rtdomain/COperation.h"
+#include "rtdomain/CParameter.h"
+#include "rtdomain/CParameterizedClass.h"
+#include "rtdomain/CParameterizedClassUtility.h"
 #include "rtdomain/CPort.h"
 #include "rtdomain/CPortRole.h"
 #include "rtdomain/CProcessor.h"
 #include "rtdomain/CProperty.h"
+#include "rtdomain/CProtocol.h"
+#include "rtdomain/CRealizeRelationship.h"
 #include "rtdomain/CRelationship.h"
 #include "rtdomain/CSString.h"
 #include "rtdomain/CSequenceDiagram.h"
 #include "rtdomain/CSignal.h"
 #include "rtdomain/CUseCase.h"
 #include "rtdomain/CUseCaseDiagram.h"
+#include "rtdomain/CUsesRelationship.h"
 #include "rtdomain/dispatcher.h"
 #include "rtdomain/notbuilt.h"
 #include "rtdomain/querylogging.h"
@@ -71,13 +90,29 @@ constexpr RegistrationOf kClassUnits[] = {
     &CRelationship::Registration,
     &CAssociation::Registration,
     &CAssociationEnd::Registration,
+    &CClass::Registration,
+    &CParameterizedClass::Registration,
+    &CInstantiatedClass::Registration,
+    &CClassUtility::Registration,
+    &CParameterizedClassUtility::Registration,
+    &CInstantiatedClassUtility::Registration,
+    &CMetaClass::Registration,
+    &CAttribute::Registration,
+    &COperation::Registration,
+    &CParameter::Registration,
+    &CGeneralization::Registration,
+    &CRealizeRelationship::Registration,
+    &CUsesRelationship::Registration,
+    &CInstantiateRelationship::Registration,
+    &CLogicalPackageDependency::Registration,
 
     // Collaborations, capsules and ports.
     &CCollaboration::Registration, &CCapsuleStructure::Registration, &CClassifierRole::Registration,
     &CCapsuleRole::Registration, &CPort::Registration, &CPortRole::Registration, &CSignal::Registration,
     &CConnector::Registration, &CInteraction::Registration, &CInteractionInstance::Registration,
     &CEnvironment::Registration, &CMessage::Registration, &CCollaborationDiagram::Registration,
-    &CSequenceDiagram::Registration,
+    &CSequenceDiagram::Registration, &CCapsule::Registration, &CProtocol::Registration,
+    &CAssociationRole::Registration, &CAssociationEndRole::Registration,
 
     // Components and deployment.
     &CComponent::Registration,

@@ -14,20 +14,6 @@ namespace vorm::rt {
 namespace {
 
 constexpr const char* kNotBuiltClasses[] = {
-    "CClass",
-    "CParameterizedClass",
-    "CInstantiatedClass",
-    "CClassUtility",
-    "CParameterizedClassUtility",
-    "CInstantiatedClassUtility",
-    "CMetaClass",
-    "CAttribute",
-    "COperation",
-    "CUsesRelationship",
-    "CRealizeRelationship",
-    "CInstantiateRelationship",
-    "CCapsule",
-    "CProtocol",
     "CStateMachine",
     "CStateDiagram",
     "CAnalysisStateMachine",

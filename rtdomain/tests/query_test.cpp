@@ -110,9 +110,10 @@ TEST_F(RtQuery, AnElementWithoutKeyIsRefused) {
 }
 
 TEST_F(RtQuery, ClassesStillToComeSayTheyAreNotBuilt) {
-  const Reply reply = Ask("#Connect# CClass /models/demo.rtmdl");
+  const Reply reply = Ask("#Connect# CComponentPackage /models/demo.rtmdl");
   EXPECT_FALSE(reply.ok());
-  EXPECT_EQ(reply.text, Message(kMsgRtNotBuiltYet, "CClass") + "\n" + Message(kMsgCannotMakeElement) + " - CClass\n");
+  EXPECT_EQ(reply.text, Message(kMsgRtNotBuiltYet, "CComponentPackage") + "\n" + Message(kMsgCannotMakeElement) +
+                            " - CComponentPackage\n");
 }
 
 TEST_F(RtQuery, RefreshAndCleanForgetTheElements) {

@@ -1,0 +1,27 @@
+// CUsesRelationship: a uses relationship of the modelling tool (a class
+// dependency): its two ends and their cardinalities, its visibility and
+// whether it involves friendship.
+#pragma once
+
+#include "rtdomain/CRelationship.h"
+
+namespace vorm::rt {
+
+class CUsesRelationship : public CRelationship {
+  VORM_RT_CLASS_UNIT(CUsesRelationship)
+
+ public:
+  CUsesRelationship() = default;
+
+  bool Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index, CDomainObject* parent) override;
+  // The relationship of the tool element that request argument 1 names.
+  void Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) override;
+  bool IsBound() const override { return static_cast<bool>(own_); }
+
+  const ToolObject& OwnObject() const { return own_; }
+
+ private:
+  ToolObject own_;
+};
+
+}  // namespace vorm::rt
