@@ -134,7 +134,8 @@ TEST_F(ComponentForms, RelatedElementsComeInTheToolsOrder) {
   const ListCase cases[] = {
       // Single elements; none is an empty answer.
       {"core", "ParentComponentPackage", {"CComponentPackage CP-2"}},
-      {"core", "TopCapsule", {}},
+      {"core", "TopCapsule", {"CCapsule CAP-1"}},
+      {"core-twin", "TopCapsule", {}},
       {"lib", "ParentComponentPackage", {"CComponentPackage CP-1"}},
       {"impl", "ParentComponentPackage", {}},
       {"ci-1", "Component", {"CComponent C-1"}},
@@ -165,8 +166,9 @@ TEST_F(ComponentForms, RelatedElementsComeInTheToolsOrder) {
       {"bare", "ComponentPackages", {}},
       {"core", "AssignedLogicalPackages", {"CLogicalPackage LP-1", "CLogicalPackage LP-1"}},
       {"core", "ComponentDependencies", {"CComponentDependency DEP-1", "CComponentDependency DEP-2"}},
-      {"core", "RealizeRelationships", {}},
-      {"core", "Relationships", {"CComponentDependency DEP-1", "CComponentDependency DEP-2"}},
+      {"core", "RealizeRelationships", {"CRealizeRelationship RR-1"}},
+      {"core", "Relationships",
+       {"CComponentDependency DEP-1", "CComponentDependency DEP-2", "CRealizeRelationship RR-1"}},
       {"lib", "ComponentDependencies", {"CComponentDependency DEP-1"}},
       // Each by its own kind; a kind no element class stands for is passed over.
       {"core", "AssignedClasses", {"CLogicalPackage LP-1", "CComponent C-4"}},
