@@ -4,6 +4,11 @@
 // construction from an element key, the test of a tool object's kind, the
 // lists of diagrams that show something and the analysis state machines of
 // a package.
+//
+// The searches of these classes reach the tool through the model's tool
+// object, the one CModel holds (ToolModelOf), and compare names byte for
+// byte, case included, as every search of the library does (the names of a
+// component diagram's search too).
 #pragma once
 
 #include <string_view>

@@ -5,6 +5,7 @@
 // the request.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -42,6 +43,16 @@ class ComponentForms : public ComponentsTest {
     };
   }
   Answer Of(const char* element, const char* attribute) { return Attribute(attribute, keys_.at(element)); }
+  // Each case's attribute answers its text with success.
+  template <class Case, std::size_t N>
+  void ExpectAnswers(const Case (&cases)[N]) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.element) + " " + c.attribute);
+      const Answer answer = Of(c.element, c.attribute);
+      EXPECT_TRUE(answer.ok);
+      EXPECT_EQ(answer.text, c.answer);
+    }
+  }
 
   std::map<std::string, std::string> keys_;
 };
@@ -93,12 +104,7 @@ TEST_F(ComponentForms, TextsAreTheToolsCharacterForCharacter) {
       {"dep-self", "Kind", "ComponentDependency"},  // a word of its own, not the relationship's
       {"dep-self", "ToName", "Core"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.element) + " " + c.attribute);
-    const Answer answer = Of(c.element, c.attribute);
-    EXPECT_TRUE(answer.ok);
-    EXPECT_EQ(answer.text, c.answer);
-  }
+  ExpectAnswers(cases);
 }
 
 TEST_F(ComponentForms, FlagsAndNumbersAreWrittenInFull) {
@@ -116,12 +122,7 @@ TEST_F(ComponentForms, FlagsAndNumbersAreWrittenInFull) {
       {"ci-1", "TOPort", "40000"},  // a 32-bit port beyond 16 bits stays whole
       {"ci-2", "TOPort", "-5"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.element) + " " + c.attribute);
-    const Answer answer = Of(c.element, c.attribute);
-    EXPECT_TRUE(answer.ok);
-    EXPECT_EQ(answer.text, c.answer);
-  }
+  ExpectAnswers(cases);
 }
 
 struct ListCase {
