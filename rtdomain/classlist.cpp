@@ -26,7 +26,15 @@
 #include "rtdomain/CClassifierRole.h"
 #include "rtdomain/CCollaboration.h"
 #include "rtdomain/CCollaborationDiagram.h"
+#include "rtdomain/CComponent.h"
+#include "rtdomain/CComponentDependency.h"
+#include "rtdomain/CComponentDiagram.h"
+#include "rtdomain/CComponentInstance.h"
+#include "rtdomain/CComponentPackage.h"
 #include "rtdomain/CConnector.h"
+#include "rtdomain/CDeploymentDiagram.h"
+#include "rtdomain/CDeploymentPackage.h"
+#include "rtdomain/CDevice.h"
 #include "rtdomain/CDiagram.h"
 #include "rtdomain/CElement.h"
 #include "rtdomain/CEnvironment.h"
@@ -50,6 +58,7 @@
 #include "rtdomain/CParameterizedClassUtility.h"
 #include "rtdomain/CPort.h"
 #include "rtdomain/CPortRole.h"
+#include "rtdomain/CProcessor.h"
 #include "rtdomain/CProperty.h"
 #include "rtdomain/CProtocol.h"
 #include "rtdomain/CRealizeRelationship.h"
@@ -148,6 +157,15 @@ constexpr RegistrationOf kClassUnits[] = {
     &CAssociationRole::Registration, &CAssociationEndRole::Registration,
 
     // Components and deployment.
+    &CComponent::Registration,
+    &CComponentDependency::Registration,
+    &CComponentPackage::Registration,
+    &CComponentInstance::Registration,
+    &CComponentDiagram::Registration,
+    &CDeploymentPackage::Registration,
+    &CDeploymentDiagram::Registration,
+    &CProcessor::Registration,
+    &CDevice::Registration,
 
     // Actions, states, transitions and analysis state machines.
     &CAction::Registration,

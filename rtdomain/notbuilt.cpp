@@ -14,10 +14,9 @@ namespace vorm::rt {
 namespace {
 
 constexpr const char* kNotBuiltClasses[] = {
-    "CComponent",
-    "CComponentPackage",
-    "CDeploymentPackage",
-    "CDeploymentDiagram",
+    "CStateMachine",
+    "CStateDiagram",
+    "CAnalysisStateMachine",
 };
 constexpr std::size_t kNotBuiltCount = std::size(kNotBuiltClasses);
 

@@ -110,10 +110,10 @@ TEST_F(RtQuery, AnElementWithoutKeyIsRefused) {
 }
 
 TEST_F(RtQuery, ClassesStillToComeSayTheyAreNotBuilt) {
-  const Reply reply = Ask("#Connect# CComponentPackage /models/demo.rtmdl");
+  const Reply reply = Ask("#Connect# CStateDiagram /models/demo.rtmdl");
   EXPECT_FALSE(reply.ok());
-  EXPECT_EQ(reply.text, Message(kMsgRtNotBuiltYet, "CComponentPackage") + "\n" + Message(kMsgCannotMakeElement) +
-                            " - CComponentPackage\n");
+  EXPECT_EQ(reply.text, Message(kMsgRtNotBuiltYet, "CStateDiagram") + "\n" + Message(kMsgCannotMakeElement) +
+                            " - CStateDiagram\n");
 }
 
 TEST_F(RtQuery, RefreshAndCleanForgetTheElements) {
