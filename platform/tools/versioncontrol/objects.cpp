@@ -1,6 +1,7 @@
 // The version-control tool's COM objects (objects.h).
 #include "platform/tools/versioncontrol/objects.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/com/atl/object.h"
@@ -154,23 +155,55 @@ _variant_t ToVariant(const StoredValue& value) {
 
 }  // namespace
 
+HRESULT KvMembers::ListArray(const std::vector<ListCell>& cells, VARIANT* value) {
+  // Rows in their order, whatever positions they were given; two
+  // dimensions when any cell has a column.
+  std::vector<long> rows;
+  long columns = 1;
+  for (const ListCell& cell : cells) {
+    if (rows.empty() || rows.back() != cell.row) rows.push_back(cell.row);
+    columns = std::max(columns, cell.column + 1);
+  }
+  const bool twoDimensions = columns > 1;
+  SAFEARRAYBOUND bounds[2] = {{static_cast<ULONG>(rows.size()), 0}, {static_cast<ULONG>(columns), 0}};
+  SAFEARRAY* array = SafeArrayCreate(VT_VARIANT, twoDimensions ? 2 : 1, bounds);
+  if (!array) return E_OUTOFMEMORY;
+  for (const ListCell& cell : cells) {
+    LONG at[2] = {static_cast<LONG>(std::find(rows.begin(), rows.end(), cell.row) - rows.begin()),
+                  static_cast<LONG>(cell.column)};
+    _variant_t element;
+    if (!cell.target.empty()) {
+      IUnknown* object = nullptr;
+      HRESULT hr = MakeObject(store_, cell.target, &object);
+      IDispatch* dispatch = nullptr;
+      if (SUCCEEDED(hr)) hr = object->QueryInterface(IDispatch::iid, reinterpret_cast<void**>(&dispatch));
+      if (object) object->Release();
+      if (FAILED(hr)) {
+        SafeArrayDestroy(array);
+        return hr;
+      }
+      element.vt = VT_DISPATCH;
+      element.pdispVal = dispatch;
+    } else if (cell.value.type == StoredValue::Type::Integer) {
+      element.vt = VT_I2;
+      element.iVal = static_cast<SHORT>(cell.value.integer);
+    } else {
+      element = ToVariant(cell.value);
+    }
+    SafeArrayPutElement(array, at, &element.GetVARIANT());
+  }
+  value->vt = VT_ARRAY | VT_VARIANT;
+  value->parray = array;
+  return S_OK;
+}
+
 HRESULT KvMembers::Value(BSTR member, VARIANT* value) {
   if (!value) return E_POINTER;
   VariantInit(value);
   return Guarded([&] {
     const std::string name = Narrow(member);
     if (const long fault = store_->Fault(id_, name)) return Fail(fault, "The tool refuses " + name + " of " + id_);
-    if (std::optional<std::vector<StoredValue>> list = store_->List(id_, name)) {
-      SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(list->size()));
-      if (!array) return E_OUTOFMEMORY;
-      for (LONG i = 0; i < static_cast<LONG>(list->size()); ++i) {
-        _variant_t element = ToVariant((*list)[i]);
-        SafeArrayPutElement(array, &i, &element.GetVARIANT());
-      }
-      value->vt = VT_ARRAY | VT_VARIANT;
-      value->parray = array;
-      return S_OK;
-    }
+    if (std::optional<std::vector<ListCell>> cells = store_->List(id_, name)) return ListArray(*cells, value);
     StoredValue stored;
     HRESULT hr = Read(member, stored);
     if (FAILED(hr)) return hr;

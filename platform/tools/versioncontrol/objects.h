@@ -42,6 +42,9 @@ class KvMembers {
   HRESULT Lookup(BSTR kind, BSTR key, IUnknown** object);
 
  private:
+  // A list member as an array of VARIANT from 0: one dimension, or rows
+  // and columns; integers as 16-bit numbers, objects as IDispatch.
+  HRESULT ListArray(const std::vector<ListCell>& cells, VARIANT* value);
   // S_OK with the member's stored value, or the failure to answer.
   HRESULT Read(BSTR member, StoredValue& value);
 

@@ -15,7 +15,8 @@ CREATE TABLE objects(id TEXT PRIMARY KEY, kind TEXT NOT NULL);
 CREATE TABLE members(object TEXT NOT NULL, member TEXT NOT NULL, value, PRIMARY KEY(object, member));
 CREATE TABLE links(object TEXT NOT NULL, member TEXT NOT NULL, position INTEGER NOT NULL DEFAULT 0,
                    target TEXT NOT NULL, argument TEXT NOT NULL DEFAULT '');
-CREATE TABLE lists(object TEXT NOT NULL, member TEXT NOT NULL, position INTEGER NOT NULL, value);
+CREATE TABLE lists(object TEXT NOT NULL, member TEXT NOT NULL, position INTEGER NOT NULL, value,
+                   "column" INTEGER NOT NULL DEFAULT 0, target TEXT);
 CREATE TABLE lookups(scope TEXT NOT NULL, kind TEXT NOT NULL, key TEXT NOT NULL, target TEXT NOT NULL);
 CREATE TABLE faults(object TEXT NOT NULL, member TEXT NOT NULL, hresult INTEGER NOT NULL);
 )sql";
@@ -188,14 +189,23 @@ std::vector<std::string> Store::Links(const std::string& id, const std::string& 
   return targets;
 }
 
-std::optional<std::vector<StoredValue>> Store::List(const std::string& id, const std::string& member) {
+std::optional<std::vector<ListCell>> Store::List(const std::string& id, const std::string& member) {
   std::lock_guard<std::mutex> lock(mutex_);
-  Statement statement(db_, "SELECT value FROM lists WHERE object = ? AND member = ? ORDER BY position, rowid");
+  Statement statement(db_,
+                      "SELECT position, \"column\", value, target FROM lists WHERE object = ? AND member = ? "
+                      "ORDER BY position, \"column\", rowid");
   statement.Bind(id).Bind(member);
-  std::vector<StoredValue> values;
-  while (statement.Step()) values.push_back(statement.Value(0));
-  if (values.empty()) return std::nullopt;
-  return values;
+  std::vector<ListCell> cells;
+  while (statement.Step()) {
+    ListCell cell;
+    cell.row = static_cast<long>(statement.Integer(0));
+    cell.column = static_cast<long>(statement.Integer(1));
+    cell.value = statement.Value(2);
+    cell.target = statement.Text(3);
+    cells.push_back(std::move(cell));
+  }
+  if (cells.empty()) return std::nullopt;
+  return cells;
 }
 
 std::optional<std::string> Store::Lookup(const std::string& scope, const std::string& kind, const std::string& key) {

@@ -12,7 +12,11 @@
 //                                              objects a member leads to, in
 //                                              position order; `argument`
 //                                              selects entries ('' for none)
-//   lists(object, member, position, value)     arrays of plain values
+//   lists(object, member, position, value, column, target)
+//                                              arrays: row `position`, cell
+//                                              `column` (0 unless the array
+//                                              has two dimensions); a cell
+//                                              holds a value or an object
 //   lookups(scope, kind, key, target)          what an object finds by key
 //   faults(object, member, hresult)            the failure a member answers
 //
@@ -39,6 +43,14 @@ struct StoredValue {
   long long integer = 0;
   double real = 0;
   std::string text;
+};
+
+// One cell of a list member.
+struct ListCell {
+  long row = 0;
+  long column = 0;
+  StoredValue value;
+  std::string target;  // an object's id, or empty
 };
 
 // A store that cannot be opened or read.
@@ -70,8 +82,8 @@ class Store {
   std::optional<StoredValue> Member(const std::string& id, const std::string& member);
   // The targets of a member in position order; `argument` empty: all.
   std::vector<std::string> Links(const std::string& id, const std::string& member, const std::string& argument);
-  // The values of a list member in position order; empty when none.
-  std::optional<std::vector<StoredValue>> List(const std::string& id, const std::string& member);
+  // The cells of a list member by row and column; empty when none.
+  std::optional<std::vector<ListCell>> List(const std::string& id, const std::string& member);
   // What `scope` finds under (kind, key).
   std::optional<std::string> Lookup(const std::string& scope, const std::string& kind, const std::string& key);
   // The objects whose `member` leads to `target`.

@@ -35,7 +35,7 @@ INSERT INTO members VALUES ('R', 'TagName', 'R'), ('R', 'IsReplicated', 0), ('R'
 INSERT INTO links VALUES ('e1', 'Versions', 2, 'v1', ''), ('e1', 'Versions', 1, 'v0', ''),
   ('e1', 'CheckedOutFiles', 1, 'co', ''), ('a1', 'ChangeSet', 1, 'v1', ''),
   ('application', 'Repositories', 1, 'R', 'west'), ('e1', 'Repository', 0, 'R', '');
-INSERT INTO lists VALUES ('R', 'Replicas', 2, 'b'), ('R', 'Replicas', 1, 'a');
+INSERT INTO lists(object, member, position, value) VALUES ('R', 'Replicas', 2, 'b'), ('R', 'Replicas', 1, 'a');
 INSERT INTO lookups VALUES ('application', 'ProjectRepository', 'R', 'R'), ('R', 'Activity', 'activity:A1', 'a1'),
   ('application', 'Element', '\src\main.c@@', 'e1');
 INSERT INTO faults VALUES ('R', 'Comment', 0x80004005), ('R', 'Host', 0x80070005);
@@ -54,7 +54,7 @@ TEST(KestroveStore, ReadsMembersLinksListsLookupsAndFailures) {
   EXPECT_EQ(store->Links("application", "Repositories", "west"), (std::vector<std::string>{"R"}));
   EXPECT_TRUE(store->Links("application", "Repositories", "east").empty());
   ASSERT_TRUE(store->List("R", "Replicas"));
-  EXPECT_EQ(store->List("R", "Replicas")->front().text, "a");
+  EXPECT_EQ(store->List("R", "Replicas")->front().value.text, "a");
   EXPECT_EQ(store->Lookup("R", "Activity", "activity:A1"), "a1");
   EXPECT_FALSE(store->Lookup("R", "Activity", "activity:A1' OR '1'='1"));
   EXPECT_EQ(store->Fault("R", "Comment"), E_FAIL);
