@@ -32,7 +32,7 @@ class ToolInterface {
   DATE Date(const char* member) const;
   _variant_t Value(const char* member) const;
   IUnknownPtr Object(const char* member) const;
-  IKvCollectionPtr Collection(const char* member, const _variant_t& argument = _variant_t(L"")) const;
+  IKvCollectionPtr Collection(const char* member, const _variant_t& argument = _variant_t("")) const;
   IUnknownPtr Lookup(const char* kind, const _bstr_t& key) const;
 
   std::optional<_bstr_t> TryText(const char* member) const;
@@ -40,7 +40,7 @@ class ToolInterface {
   std::optional<_variant_t> TryValue(const char* member) const;
   // Null for none and for E_FAIL.
   IUnknownPtr TryObject(const char* member) const;
-  IKvCollectionPtr TryCollection(const char* member, const _variant_t& argument = _variant_t(L"")) const;
+  IKvCollectionPtr TryCollection(const char* member, const _variant_t& argument = _variant_t("")) const;
 
   IKvObject* Get() const { return object_; }
   REFIID Iid() const { return iid_; }
