@@ -5,6 +5,7 @@
 
 #include "adapters/versioncontrol/messages.h"
 #include "adapters/versioncontrol/readers.h"
+#include "adapters/versioncontrol/services.h"
 #include "adapters/versioncontrol/types.h"
 #include "platform/com/raisingcall.h"
 #include "platform/com/runtime.h"
@@ -81,6 +82,11 @@ constexpr TypeEntry kTypes[] = {
 
 CKestroveAdapterInstance::CKestroveAdapterInstance() : FRWAdapterInstance(KestroveStrings()) {
   SetTypesAtInstanceOnly(true);
+}
+
+CKestroveAdapterInstance::~CKestroveAdapterInstance() {
+  application_ = nullptr;
+  ReleaseToolCommandLine();
 }
 
 CKestroveAdapterInstance* CKestroveAdapterInstance::GetInstance() {

@@ -4,6 +4,9 @@
 // the running one when the tool runs, else one it creates, from the first
 // request that needs it to its own end (disconnecting keeps it). One lock
 // guards the application object, since the core may call from any thread.
+// The tool's command-line object, shared by the process, goes with the
+// instance too: released at the library's unloading it could outlive the
+// tool's own library.
 #pragma once
 
 #include <mutex>
@@ -25,6 +28,8 @@ class CKestroveAdapterInstance : public FRWAdapterInstance,
   VORM_DECLARE_AGGREGATABLE(CKestroveAdapterInstance)
 
   CKestroveAdapterInstance();
+  // Releases the tool's objects while the tool's library is still loaded.
+  ~CKestroveAdapterInstance() override;
 
   HRESULT RegisterTypes(FRWTypeDeclarationTable& table) override;
   using FRWAdapterInstance::RegisterTypes;

@@ -6,10 +6,8 @@
 //     Name "Kestrove", ConnectData "{1D1C6A0C-7880-4D11-89FE-DDD6EA09B545}"
 // Unregistration removes the class and the adapter key whole, and the
 // parent keys only when nothing else is left in them (adaptermodule.h).
-// The library's end drops the process-wide command-line object.
 #include "adapters/framework/adaptermodule.h"
 #include "adapters/versioncontrol/adapterinstance.h"
-#include "adapters/versioncontrol/services.h"
 #include "platform/com/atl/module.h"
 #include "platform/win/registry.h"
 
@@ -33,10 +31,7 @@ vorm::atl::Module g_module(kObjects);
 class CKestroveApp {
  public:
   CKestroveApp() = default;
-  ~CKestroveApp() {
-    kestrove::ReleaseToolCommandLine();
-    g_module.Term();
-  }
+  ~CKestroveApp() { g_module.Term(); }
   CKestroveApp(const CKestroveApp&) = delete;
   CKestroveApp& operator=(const CKestroveApp&) = delete;
 };

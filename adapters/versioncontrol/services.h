@@ -46,7 +46,7 @@ HANDLE StartToolProgram(const std::vector<std::string>& arguments, const vorm::w
 // tool that cannot be reached or a failing command is raised as its COM
 // error: a caller tells a failure apart from an empty answer.
 _bstr_t RunToolCommand(const _bstr_t& command);
-// Drops the process-wide command-line object (the library's end).
+// Drops the process-wide command-line object (the adapter instance's end).
 void ReleaseToolCommandLine();
 
 // The user's default region: HKEY_LOCAL_MACHINE\<tool key>, value
