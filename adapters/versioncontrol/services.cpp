@@ -128,7 +128,7 @@ HANDLE StartToolProgram(const std::vector<std::string>& arguments, const vorm::w
   HANDLE process = arguments.front().empty() ? nullptr : vorm::win::StartProcess(arguments, options);
   if (!process) {
     std::vector<std::string> shown = arguments;
-    if (shown.front().empty()) shown.front() = "(the tool's program folder is not set up)";
+    if (shown.front().empty()) shown.front() = "(no absolute folder of the tool's programs is set up)";
     throw FRWException(kInvocationFailed, JoinArguments(shown).c_str());
   }
   return process;

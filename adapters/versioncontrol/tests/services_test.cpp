@@ -10,6 +10,7 @@
 #include "adapters/framework/frwexception.h"
 #include "adapters/versioncontrol/services.h"
 #include "adapters/versioncontrol/tests/road.h"
+#include "platform/com/errorinfo.h"
 #include "platform/com/vardate.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/tools/versioncontrol/kestrove_interfaces.h"
@@ -74,21 +75,6 @@ TEST_F(KestrovePrograms, AnObjectsTextArrivesAsOneArgumentAndRunsNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
 
-TEST_F(KestrovePrograms, OnlyAnAbsoluteConfiguredFolderIsUsed) {
-  for (const char* folder : {"", "bin", "./bin"}) {
-    SetToolValue(Kestrove::kProgramFolderValue, folder);
-    try {
-      ShowDetailsProgram("dyx:R");
-      ADD_FAILURE() << "started from '" << folder << "'";
-    } catch (const FRWException& error) {
-      EXPECT_EQ(error.GetCode(), 6842u);
-      EXPECT_NE(std::string(error.GetMessageText()).find("dyx:R"), std::string::npos) << error.GetMessageText();
-    }
-  }
-  SetToolValue(Kestrove::kProgramFolderValue, "/nonexistent/folder");
-  EXPECT_THROW(ShowGraphicalDescribe("dyx:R"), FRWException);
-}
-
 TEST(KestroveRegion, TheDefaultIsReadWholeAndAFailedReadIsNoEmptyRegion) {
   HKEY key = nullptr;
   RegDeleteKeyA(HKEY_LOCAL_MACHINE, Kestrove::kToolKey);
@@ -104,6 +90,23 @@ TEST(KestroveRegion, TheDefaultIsReadWholeAndAFailedReadIsNoEmptyRegion) {
 }
 
 using ToolFailures = Road;
+
+TEST_F(ToolFailures, TheViewersStartOnlyFromAnAbsoluteConfiguredFolder) {
+  IArtifactStatePtr state = Repository()->GetState();
+  SetToolValue(Kestrove::kProgramFolderValue, VORM_KESTROVE_BIN);
+  EXPECT_EQ(state->raw_ShowDetails(), S_OK);
+  for (const char* folder : {"", "bin", "./bin", "/nonexistent/folder"}) {
+    SetToolValue(Kestrove::kProgramFolderValue, folder);
+    EXPECT_TRUE(FAILED(state->raw_ShowDetails())) << folder;
+    IErrorInfoPtr info;
+    BSTR description = nullptr;
+    ASSERT_EQ(GetErrorInfo(0, &info), S_OK);
+    info->GetDescription(&description);
+    const std::string text = static_cast<const char*>(_bstr_t(description, false));
+    EXPECT_NE(text.find("Invocation of command failed: "), std::string::npos) << text;
+    EXPECT_NE(text.find("describe -graphical dyx:R"), std::string::npos) << text;
+  }
+}
 
 TEST_F(ToolFailures, ARegionListTheToolCannotMakeIsItsFailureNotAnUnknownRegion) {
   SetToolValue(Kestrove::kStoreValue, "/nonexistent/store.db");

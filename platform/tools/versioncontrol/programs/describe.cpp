@@ -9,14 +9,14 @@
 namespace vorm::kestrove {
 
 int DescribeObject(const std::string& title, const std::string& text, std::ostream& out, std::ostream& errors) {
+  out << title << ": " << text << "\n";
   try {
     std::shared_ptr<Store> store = OpenConfiguredStore();
     std::optional<std::string> id;
     for (const char* member : {"Selector", "ExtendedPath", "Path", "TagName"})
       if (!id) id = store->FindByMember(member, text);
-    out << title << ": " << text << "\n";
     if (!id) {
-      errors << title << ": the tool knows no object named " << text << "\n";
+      errors << title << ": the tool knows no object named so\n";
       return 1;
     }
     out << store->Kind(*id) << " " << *id << "\n";
