@@ -43,7 +43,7 @@ TEST_F(Files, AnElementReadsItsPathsNamesAndPermissions) {
 TEST_F(Files, TheVersionTreeIsWalkedDepthFirstFromVersionZeroOfMain) {
   IArtifactPtr element = Element();
   EXPECT_EQ(Values(Related(element, "AllBranches"), "BranchPath"), (std::vector<std::string>{"\\main", "\\main\\dev"}));
-  EXPECT_EQ(Values(Related(element, "AllVersions"), "VersionNumber"), (std::vector<std::string>{"0", "1", "1", "2"}));
+  EXPECT_EQ(Values(Related(element, "AllVersions"), "VersionNumber"), (std::vector<std::string>{"0", "1", "0", "1", "2"}));
   EXPECT_EQ(Value(One(element, "RootVersion"), "ExtendedPath"), "\\src\\parser.c@@\\main\\0");
   IArtifactPtr dev = Related(element, "AllBranches").at(1);
   EXPECT_EQ(Value(dev, "ExtendedPath"), "\\src\\parser.c@@\\main\\dev");
@@ -58,7 +58,7 @@ TEST_F(Files, TheVersionTreeIsWalkedDepthFirstFromVersionZeroOfMain) {
 
 TEST_F(Files, VersionsAndCheckoutsReadTheirStates) {
   IArtifactPtr element = Element();
-  IArtifactPtr latest = Related(element, "AllVersions").at(3);
+  IArtifactPtr latest = Related(element, "AllVersions").at(4);
   EXPECT_EQ(Value(latest, "IsLatest"), "True");
   // The tool cannot tell whether it differs (E_FAIL): FALSE.
   EXPECT_EQ(Value(latest, "IsDifferent"), "False");
