@@ -41,6 +41,15 @@ constexpr const IID* kLockableKinds[] = {
 
 }  // namespace
 
+IUnknownPtr FindInApplication(const char* kind, const _bstr_t& key) {
+  try {
+    return ToolInterface(Application(), IKvApplication::iid).Lookup(kind, key);
+  } catch (const _com_error& error) {
+    if (error.Error() != E_FAIL) throw;
+  }
+  return nullptr;
+}
+
 const IID& KindIid(Kind kind) {
   switch (kind) {
     case Kind::Region: return IKvApplication::iid;

@@ -9,6 +9,9 @@ namespace kestrove {
 
 // The adapter instance's tool application (adapterinstance.cpp).
 IKvApplicationPtr Application();
+// The application's object of a kind at a key; null for none, the tool's
+// E_FAIL counting as none.
+IUnknownPtr FindInApplication(const char* kind, const _bstr_t& key);
 // The main tool interface of a kind of the adapter.
 const IID& KindIid(Kind kind);
 

@@ -220,12 +220,7 @@ constexpr MemberSpec kBranch[] = {
 bool LocateByPath(FRWArguments& arguments, FRWInternalObjectReference& result, const char* kind,
                   unsigned long message) {
   const _bstr_t path = ArgumentText(arguments, 1);
-  IUnknownPtr found;
-  try {
-    found = ApplicationTool().Lookup(kind, path);
-  } catch (const _com_error& error) {
-    if (error.Error() != E_FAIL) throw;
-  }
+  const IUnknownPtr found = FindInApplication(kind, path);
   if (!found) {
     if (message == kCheckOutNotFound) throw FRWException(message);
     throw FRWException(message, path);

@@ -29,12 +29,7 @@ constexpr MemberSpec kView[] = {
 
 bool LocateView(FRWArguments& arguments, FRWInternalObjectReference& result) {
   const _bstr_t tag = ArgumentText(arguments, 1);
-  IUnknownPtr view;
-  try {
-    view = ToolInterface(Application(), IKvApplication::iid).Lookup("View", tag);
-  } catch (const _com_error& error) {
-    if (error.Error() != E_FAIL) throw;
-  }
+  const IUnknownPtr view = FindInApplication("View", tag);
   if (!view) throw FRWException(kViewNotFound, tag);
   return result.SetNativeObjectByTypeName(u"View", view);
 }

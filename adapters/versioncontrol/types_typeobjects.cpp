@@ -267,12 +267,7 @@ constexpr MemberSpec kHyperlink[] = {
 
 bool LocateHyperlink(FRWArguments& arguments, FRWInternalObjectReference& result) {
   const _bstr_t selector = ArgumentText(arguments, 1);
-  IUnknownPtr hyperlink;
-  try {
-    hyperlink = ToolInterface(Application(), IKvApplication::iid).Lookup("Hyperlink", selector);
-  } catch (const _com_error& error) {
-    if (error.Error() != E_FAIL) throw;
-  }
+  const IUnknownPtr hyperlink = FindInApplication("Hyperlink", selector);
   if (!hyperlink) throw FRWException(kHyperlinkNotFound, selector);
   return result.SetNativeObjectByTypeName(u"Hyperlink", hyperlink);
 }

@@ -10,7 +10,7 @@
 
 #include "platform/com/atl/module.h"
 #include "platform/tools/versioncontrol/objects.h"
-#include "platform/win/registry.h"
+#include "platform/tools/versioncontrol/settings.h"
 
 namespace {
 
@@ -25,15 +25,8 @@ vorm::atl::Module g_module(kObjects);
 HRESULT WriteProgramFolder() {
   const std::filesystem::path library = g_module.LibraryPath();
   if (library.empty()) return E_UNEXPECTED;
-  const std::string folder = (library.parent_path().parent_path() / "bin").lexically_normal().string();
-  HKEY key = nullptr;
-  LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, Kestrove::kToolKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                KEY_WRITE, nullptr, &key, nullptr);
-  if (result != ERROR_SUCCESS) return HRESULT_FROM_WIN32(result);
-  result = RegSetValueExA(key, Kestrove::kProgramFolderValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                          static_cast<DWORD>(folder.size() + 1));
-  RegCloseKey(key);
-  return HRESULT_FROM_WIN32(result);
+  return vorm::kestrove::WriteToolSetting(Kestrove::kProgramFolderValue,
+                                          (library.parent_path().parent_path() / "bin").lexically_normal().string());
 }
 
 }  // namespace

@@ -81,59 +81,48 @@ HRESULT KvMembers::Kind(BSTR* kind) {
   });
 }
 
-HRESULT KvMembers::Text(BSTR member, BSTR* value) {
+template <class T, class Convert>
+HRESULT KvMembers::ReadAs(BSTR member, T* value, T empty, const char* what, Convert convert) {
   if (!value) return E_POINTER;
-  *value = nullptr;
+  *value = empty;
   return Guarded([&] {
     StoredValue stored;
     HRESULT hr = Read(member, stored);
     if (FAILED(hr)) return hr;
-    const std::string text = stored.type == StoredValue::Type::Text      ? stored.text
-                             : stored.type == StoredValue::Type::Integer ? std::to_string(stored.integer)
-                                                                         : std::to_string(stored.real);
-    *value = _bstr_t(text.c_str()).Detach();
+    if (!convert(stored, *value))
+      return Fail(E_UNEXPECTED, "The member " + Narrow(member) + " of " + id_ + " is not " + what);
     return S_OK;
+  });
+}
+
+HRESULT KvMembers::Text(BSTR member, BSTR* value) {
+  return ReadAs(member, value, BSTR(nullptr), "a text", [](const StoredValue& stored, BSTR& text) {
+    const std::string written = stored.type == StoredValue::Type::Text      ? stored.text
+                                : stored.type == StoredValue::Type::Integer ? std::to_string(stored.integer)
+                                                                            : std::to_string(stored.real);
+    text = _bstr_t(written.c_str()).Detach();
+    return true;
   });
 }
 
 HRESULT KvMembers::Flag(BSTR member, VARIANT_BOOL* value) {
-  if (!value) return E_POINTER;
-  *value = VARIANT_FALSE;
-  return Guarded([&] {
-    StoredValue stored;
-    HRESULT hr = Read(member, stored);
-    if (FAILED(hr)) return hr;
-    if (stored.type != StoredValue::Type::Integer)
-      return Fail(E_UNEXPECTED, "The member " + Narrow(member) + " of " + id_ + " is not a yes/no value");
-    *value = stored.integer != 0 ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
-  });
+  return ReadAs(member, value, VARIANT_BOOL(VARIANT_FALSE), "a yes/no value",
+                [](const StoredValue& stored, VARIANT_BOOL& flag) {
+                  flag = stored.integer != 0 ? VARIANT_TRUE : VARIANT_FALSE;
+                  return stored.type == StoredValue::Type::Integer;
+                });
 }
 
 HRESULT KvMembers::Number(BSTR member, long* value) {
-  if (!value) return E_POINTER;
-  *value = 0;
-  return Guarded([&] {
-    StoredValue stored;
-    HRESULT hr = Read(member, stored);
-    if (FAILED(hr)) return hr;
-    if (stored.type != StoredValue::Type::Integer)
-      return Fail(E_UNEXPECTED, "The member " + Narrow(member) + " of " + id_ + " is not a number");
-    *value = static_cast<long>(stored.integer);
-    return S_OK;
+  return ReadAs(member, value, 0L, "a number", [](const StoredValue& stored, long& number) {
+    number = static_cast<long>(stored.integer);
+    return stored.type == StoredValue::Type::Integer;
   });
 }
 
 HRESULT KvMembers::Date(BSTR member, DATE* value) {
-  if (!value) return E_POINTER;
-  *value = 0;
-  return Guarded([&] {
-    StoredValue stored;
-    HRESULT hr = Read(member, stored);
-    if (FAILED(hr)) return hr;
-    if (stored.type != StoredValue::Type::Text || !vorm::com::TextToDate(stored.text, *value))
-      return Fail(E_UNEXPECTED, "The member " + Narrow(member) + " of " + id_ + " is not a date");
-    return S_OK;
+  return ReadAs(member, value, DATE(0), "a date", [](const StoredValue& stored, DATE& date) {
+    return stored.type == StoredValue::Type::Text && vorm::com::TextToDate(stored.text, date);
   });
 }
 

@@ -45,6 +45,10 @@ class KvMembers {
   // A list member as an array of VARIANT from 0: one dimension, or rows
   // and columns; integers as 16-bit numbers, objects as IDispatch.
   HRESULT ListArray(const std::vector<ListCell>& cells, VARIANT* value);
+  // A member's value converted by `convert` (false: not of that kind,
+  // described as `what`); `value` starts as `empty`.
+  template <class T, class Convert>
+  HRESULT ReadAs(BSTR member, T* value, T empty, const char* what, Convert convert);
   // S_OK with the member's stored value, or the failure to answer.
   HRESULT Read(BSTR member, StoredValue& value);
 

@@ -13,9 +13,9 @@
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_servers.h"
 #include "platform/tools/versioncontrol/kestrove_interfaces.h"
+#include "platform/tools/versioncontrol/settings.h"
 #include "platform/tools/versioncontrol/store.h"
 #include "platform/win/process.h"
-#include "platform/win/registry.h"
 
 namespace {
 
@@ -78,12 +78,7 @@ TEST(KestroveStore, RefusesBrokenFixturesAndKeepsNoHalfWrittenDatabase) {
 }
 
 void SetToolValue(const char* name, const std::string& value) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, Kestrove::kToolKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                 static_cast<DWORD>(value.size() + 1));
-  RegCloseKey(key);
+  ASSERT_EQ(vorm::kestrove::WriteToolSetting(name, value), S_OK);
 }
 
 class KestroveServer : public ::testing::Test {
