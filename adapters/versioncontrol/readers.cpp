@@ -1,6 +1,9 @@
 // The readers and fillers shared by the version-control adapter's types (readers.h).
 #include "adapters/versioncontrol/readers.h"
 
+#include <optional>
+#include <string>
+
 #include "adapters/versioncontrol/messages.h"
 #include "adapters/versioncontrol/services.h"
 #include "platform/com/oleauto.h"

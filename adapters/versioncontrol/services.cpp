@@ -1,10 +1,13 @@
 // The version-control adapter's shared services (services.h).
 #include "adapters/versioncontrol/services.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "adapters/framework/frwexception.h"
 #include "adapters/versioncontrol/messages.h"

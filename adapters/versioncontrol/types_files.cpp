@@ -1,6 +1,7 @@
 // Files, elements, versions, checked-out files and branches of the
 // version-control adapter.
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "adapters/versioncontrol/messages.h"

@@ -1,6 +1,8 @@
 // Views and regions, and the instances the version-control adapter keeps
 // with the object they were found on: attributes, labels, triggers, locks
 // and history records.
+#include <string>
+
 #include "adapters/versioncontrol/messages.h"
 #include "adapters/versioncontrol/readers.h"
 #include "adapters/versioncontrol/services.h"

@@ -1,6 +1,9 @@
 // The type objects of the version-control adapter (attribute, branch,
 // hyperlink, label and trigger types) and hyperlinks.
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <utility>
 
 #include "adapters/versioncontrol/messages.h"
 #include "adapters/versioncontrol/readers.h"

@@ -150,6 +150,10 @@ TEST_F(Locate, InstancesAreFoundOnTheirParentAndLocksOnlyWhereTheyCanBe) {
   Located locks = Under(element, "Lock", {_variant_t("Locks"), _variant_t(1L)});
   EXPECT_NE(locks.message.find("Invalid parent class \"Element\""), std::string::npos) << locks.message;
   EXPECT_TRUE(FAILED(Under(element, "Lock", {_variant_t("Lock"), _variant_t(0L)}).hr));
+  // A version is of no kind that can be locked.
+  EXPECT_NE(Under(version, "Lock", {_variant_t("Lock"), _variant_t(0L)}).message.find(
+                "The object has no Lock relationship."),
+            std::string::npos);
 }
 
 }  // namespace

@@ -98,6 +98,51 @@ TEST_F(Repositories, ATriggerTypeTurnsItsArraysIntoNames) {
   EXPECT_TRUE(Related(trigger, "InclusionsArray").empty());
 }
 
+// Trigger types whose values have no word: each fails its one request with
+// the value's message (an array element's message names its VARIANT type).
+TEST_F(Repositories, TriggerTypeValuesWithoutAWordFailWithTheirMessage) {
+  UseFixture(R"sql(
+    INSERT INTO objects VALUES ('t_fire', 'TriggerType'), ('t_kind', 'TriggerType'), ('t_incl', 'TriggerType'),
+      ('t_elem', 'TriggerType'), ('t_op', 'TriggerType'), ('t_act', 'TriggerType');
+    INSERT INTO members VALUES ('t_fire', 'Name', 'fire'), ('t_fire', 'Firing', 0), ('t_fire', 'KindOfTrigger', 0),
+      ('t_kind', 'Name', 'kind'), ('t_kind', 'KindOfTrigger', 3),
+      ('t_incl', 'Name', 'incl'), ('t_incl', 'KindOfTrigger', 0), ('t_incl', 'NumberOfInclusions', 2),
+      ('t_elem', 'Name', 'elem'), ('t_elem', 'KindOfTrigger', 2), ('t_elem', 'NumberOfRestrictions', 1),
+      ('t_op', 'Name', 'op'), ('t_op', 'NumberOfOperationKinds', 1),
+      ('t_act', 'Name', 'act'), ('t_act', 'NumberOfActions', 1);
+    INSERT INTO links(object, member, position, target) VALUES ('R', 'AllTriggerTypes', 2, 't_fire'),
+      ('R', 'AllTriggerTypes', 3, 't_kind'), ('R', 'AllTriggerTypes', 4, 't_incl'), ('R', 'AllTriggerTypes', 5, 't_elem'),
+      ('R', 'AllTriggerTypes', 6, 't_op'), ('R', 'AllTriggerTypes', 7, 't_act');
+    INSERT INTO lists(object, member, position, value, "column", target) VALUES
+      ('t_incl', 'Inclusions', 1, 15, 0, NULL), ('t_incl', 'Inclusions', 2, 18, 0, NULL),
+      ('t_elem', 'Restrictions', 1, NULL, 0, 'e1'), ('t_op', 'OperationKinds', 1, 28, 0, NULL),
+      ('t_act', 'Actions', 1, 0, 0, NULL), ('t_act', 'Actions', 1, 7, 1, NULL);
+  )sql");
+  const std::vector<IArtifactPtr> types = Related(Repository(), "AllTriggerTypes");
+  ASSERT_EQ(types.size(), 7u);
+  struct Case {
+    size_t type;
+    const char* member;
+    bool relationship;
+    const char* message;
+  };
+  const Case cases[] = {
+      {1, "Firing", false, "Unexpected Trigger Firing value: 0"},
+      {2, "KindOfTrigger", false, "Unexpected KindOfTrigger value: 3"},
+      {3, "InclusionsArray", true, "Unexpected VARIANT value in Inclusions: 2"},
+      {4, "RestrictionsArray", true, "Encountered unknown type object."},
+      {5, "OperationKindsArray", true, "Unexpected VARIANT value in Actions: 2"},
+      {6, "ActionsArray", true, "Unexpected VARIANT value in Actions: 2"}};
+  for (const Case& c : cases) {
+    const auto [hr, text] = c.relationship ? RelatedFailure(types[c.type], c.member) : ValueFailure(types[c.type], c.member);
+    EXPECT_TRUE(FAILED(hr)) << c.member;
+    EXPECT_NE(text.find(c.message), std::string::npos) << c.member << ": " << text;
+  }
+  // A restriction of a type kind is not read; the number 15 is a word.
+  EXPECT_EQ(Value(types[3], "NumberOfRestrictions"), "0");
+  EXPECT_TRUE(Related(types[3], "RestrictionsArray").empty());
+}
+
 TEST_F(Repositories, ARepositoryTheToolDoesNotKnowIsReportedByItsTag) {
   const auto [hr, text] = ResolveFailure("Kestrove|DYX(TagName='nowhere')");
   EXPECT_TRUE(FAILED(hr));
