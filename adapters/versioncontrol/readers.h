@@ -1,0 +1,63 @@
+// The readers and fillers of the version-control adapter's members: how
+// each kind of value is read from the tool (vcobject.h calls them with the
+// member's row, whose interface and tool member they read).
+#pragma once
+
+#include "adapters/versioncontrol/vcobject.h"
+
+namespace kestrove {
+
+// The adapter instance's tool application (adapterinstance.cpp).
+IKvApplicationPtr Application();
+// The application's object of a kind at a key; null for none, the tool's
+// E_FAIL counting as none.
+IUnknownPtr FindInApplication(const char* kind, const _bstr_t& key);
+// The main tool interface of a kind of the adapter.
+const IID& KindIid(Kind kind);
+
+namespace read {
+void Text(CVcObject& object, const MemberSpec& spec, VARIANT* value);
+void TextOrEmpty(CVcObject& object, const MemberSpec& spec, VARIANT* value);
+void Flag(CVcObject& object, const MemberSpec& spec, VARIANT* value);
+void FlagFalseOnFail(CVcObject& object, const MemberSpec& spec, VARIANT* value);
+void InverseFlag(CVcObject& object, const MemberSpec& spec, VARIANT* value);
+void Number(CVcObject& object, const MemberSpec& spec, VARIANT* value);
+void ValueOrEmpty(CVcObject& object, const MemberSpec& spec, VARIANT* value);
+void InRange(CVcObject& object, const MemberSpec& spec, VARIANT* value);
+void DateText(CVcObject& object, const MemberSpec& spec, VARIANT* value);
+// The master replica's name when the repository the member names is replicated.
+void Master(CVcObject& object, const MemberSpec& spec, VARIANT* value);
+// When the repository is replicated: the member as text; else nothing.
+void WhenReplicated(CVcObject& object, const MemberSpec& spec, VARIANT* value);
+void ReplicaCount(CVcObject& object, const MemberSpec& spec, VARIANT* value);
+void ObjectName(CVcObject& object, const MemberSpec& spec, VARIANT* value);
+void Selector(CVcObject& object, const MemberSpec& spec, VARIANT* value);
+void TypeName(CVcObject& object, const MemberSpec& spec, VARIANT* value);
+void CreatedBy(CVcObject& object, const MemberSpec& spec, VARIANT* value);
+void CreatedOn(CVcObject& object, const MemberSpec& spec, VARIANT* value);
+void LockState(CVcObject& object, const MemberSpec& spec, VARIANT* value);
+void LockedBy(CVcObject& object, const MemberSpec& spec, VARIANT* value);
+void LockedOn(CVcObject& object, const MemberSpec& spec, VARIANT* value);
+void LockDescription(CVcObject& object, const MemberSpec& spec, VARIANT* value);
+}  // namespace read
+
+namespace fill {
+void Object(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result);
+void ObjectOrNone(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result);
+void Collection(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result);
+void CollectionOrNone(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result);
+void TypedObject(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result);
+void Attributes(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result);
+void CreationRecord(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result);
+void HistoryRecords(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result);
+void Lock(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result);
+void ExemptUsers(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result);
+void Names(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result);
+}  // namespace fill
+
+// The objects' own services used by several types.
+IUnknownPtr CreationRecordOf(IUnknown* object);
+IUnknownPtr LockOf(IUnknown* object);
+void NamesFromArray(const _variant_t& array, FRWArtifactAdapterCollection* result);
+
+}  // namespace kestrove

@@ -1,0 +1,123 @@
+// Elements, versions, branches and checkouts through the core: paths and
+// names, permissions, the walks over the version tree, checkouts, labels,
+// attributes, triggers, hyperlinks and history records.
+#include "adapters/versioncontrol/tests/road.h"
+
+namespace kvtest {
+namespace {
+
+class Files : public Road {
+ protected:
+  // parser.c, reached as the element of the version in A1's change set.
+  IArtifactPtr Element() {
+    IArtifactPtr development = Related(Related(Repository(), "Projects").at(0), "Streams").at(1);
+    return One(Related(One(development, "Activities"), "ChangeSet").at(0), "Element");
+  }
+};
+
+TEST_F(Files, AnElementReadsItsPathsNamesAndPermissions) {
+  IArtifactPtr element = Element();
+  ASSERT_TRUE(element);
+  EXPECT_EQ(TypeOf(element), "Element");
+  const std::vector<std::pair<const char*, const char*>> expected = {
+      {"ExtendedPath", "\\src\\parser.c@@"}, {"Name", "\\src\\parser.c@@"}, {"Path", "\\src\\parser.c"},
+      {"SimpleName", "parser.c"}, {"Extension", "c"}, {"NameMinusExtension", "parser"}, {"IsDirectory", "False"},
+      {"ElementType", "text_file"}, {"Owner", "ann"}, {"Comment", "The parser"}, {"TypeName", "File"},
+      {"CreatedBy", "ann.dev"}, {"CreatedOn", "2026-03-03 10:00:00 Tuesday"}};
+  for (const auto& [property, value] : expected) EXPECT_EQ(Value(element, property), value) << property;
+  EXPECT_EQ(RawValue(element, "Master").vt, VT_EMPTY);
+  // 754 octal.
+  EXPECT_EQ(Values(Related(element, "OwnerPermissions"), "Name"),
+            (std::vector<std::string>{"Read", "Write", "Execute"}));
+  EXPECT_EQ(Values(Related(element, "GroupPermissions"), "Name"), (std::vector<std::string>{"Read", "Execute"}));
+  EXPECT_EQ(Values(Related(element, "OtherPermissions"), "Name"), (std::vector<std::string>{"Read"}));
+  EXPECT_EQ(Value(One(element, "View"), "TagName"), "ann_view");
+  EXPECT_EQ(Value(One(element, "DYX"), "TagName"), "R");
+  IArtifactPtr directory = One(element, "ParentDirectory");
+  EXPECT_EQ(Value(directory, "SimpleName"), "src");
+  EXPECT_EQ(RawValue(directory, "Extension").vt, VT_EMPTY);
+  // The tool has no parent for the root directory (E_FAIL): nothing.
+  EXPECT_TRUE(Related(directory, "ParentDirectory").empty());
+}
+
+TEST_F(Files, TheVersionTreeIsWalkedDepthFirstFromVersionZeroOfMain) {
+  IArtifactPtr element = Element();
+  EXPECT_EQ(Values(Related(element, "AllBranches"), "BranchPath"), (std::vector<std::string>{"\\main", "\\main\\dev"}));
+  EXPECT_EQ(Values(Related(element, "AllVersions"), "VersionNumber"), (std::vector<std::string>{"0", "1", "0", "1", "2"}));
+  EXPECT_EQ(Value(One(element, "RootVersion"), "ExtendedPath"), "\\src\\parser.c@@\\main\\0");
+  IArtifactPtr dev = Related(element, "AllBranches").at(1);
+  EXPECT_EQ(Value(dev, "ExtendedPath"), "\\src\\parser.c@@\\main\\dev");
+  EXPECT_EQ(Value(One(dev, "BranchPointVersion"), "VersionNumber"), "1");
+  EXPECT_EQ(Value(One(dev, "Element"), "SimpleName"), "parser.c");
+  EXPECT_EQ(Value(One(dev, "Type"), "Name"), "dev");
+  EXPECT_EQ(Value(One(dev, "LatestVersion"), "ExtendedPath"), "\\src\\parser.c@@\\main\\dev\\1");
+  IArtifactPtr main = Related(element, "AllBranches").at(0);
+  EXPECT_TRUE(Related(main, "BranchPointVersion").empty());
+  EXPECT_TRUE(Related(main, "Element").empty());
+}
+
+TEST_F(Files, VersionsAndCheckoutsReadTheirStates) {
+  IArtifactPtr element = Element();
+  IArtifactPtr latest = Related(element, "AllVersions").at(4);
+  EXPECT_EQ(Value(latest, "IsLatest"), "True");
+  // The tool cannot tell whether it differs (E_FAIL): FALSE.
+  EXPECT_EQ(Value(latest, "IsDifferent"), "False");
+  EXPECT_EQ(Value(One(latest, "Predecessor"), "VersionNumber"), "1");
+  EXPECT_EQ(Value(One(latest, "Branch"), "BranchPath"), "\\main");
+  IArtifactPtr label = One(latest, "Labels");
+  EXPECT_EQ(Value(label, "TypeName"), "REL1");
+  EXPECT_EQ(Value(One(label, "Type"), "Constraint"), "Per Element");
+
+  IArtifactPtr checkout = One(element, "CheckedOutFile");
+  EXPECT_EQ(TypeOf(checkout), "CheckedOutFile");
+  EXPECT_EQ(Value(checkout, "VersionNumber"), "CHECKEDOUT");
+  EXPECT_EQ(Value(checkout, "IsReserved"), "True");
+  EXPECT_EQ(Value(One(checkout, "ByView"), "TagName"), "ann_view");
+  EXPECT_EQ(Values(Related(element, "AllCheckedOutFiles"), "ExtendedPath"),
+            (std::vector<std::string>{"\\src\\parser.c@@\\main\\dev\\CHECKEDOUT"}));
+  IArtifactPtr directory = One(element, "ParentDirectory");
+  EXPECT_TRUE(Related(directory, "CheckedOutFile").empty());
+}
+
+TEST_F(Files, AttributesTriggersAndHyperlinksKeepTheObjectTheyWereFoundOn) {
+  IArtifactPtr element = Element();
+  IArtifactPtr attribute = One(element, "Attributes");
+  EXPECT_EQ(Value(attribute, "Name"), "Status");
+  EXPECT_EQ(Value(attribute, "TypeName"), "Status");
+  EXPECT_EQ(Value(attribute, "Value"), "closed");
+  EXPECT_EQ(Value(One(attribute, "Type"), "ValueType"), "string");
+  IArtifactPtr trigger = One(element, "Triggers");
+  EXPECT_EQ(Value(trigger, "TypeName"), "no_rmelem");
+  // On the inheritance list only for a directory.
+  EXPECT_EQ(Value(trigger, "IsOnInheritenceList"), "False");
+  EXPECT_EQ(Value(trigger, "IsOnAttachedList"), "True");
+  IArtifactPtr hyperlink = One(element, "Hyperlinks");
+  EXPECT_EQ(Value(hyperlink, "IDString"), "hlink:hl1@R");
+  EXPECT_EQ(Value(hyperlink, "Name"), "DependsOn");
+  EXPECT_EQ(Value(hyperlink, "ToText"), "lib");
+  EXPECT_TRUE(Related(hyperlink, "ToObject").empty());
+  EXPECT_EQ(TypeOf(One(hyperlink, "FromObject")), "File");
+  EXPECT_EQ(RawValue(hyperlink, "Master").vt, VT_EMPTY);
+  IArtifactPtr found = Resolve("Kestrove|Hyperlink(IDString='hlink:hl1@R')");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(Value(found, "FromText"), "needs");
+  const auto [hr, text] = ResolveFailure("Kestrove|Hyperlink(IDString='hlink:none')");
+  EXPECT_TRUE(FAILED(hr));
+  EXPECT_NE(text.find("Hyperlink not found: hlink:none"), std::string::npos) << text;
+}
+
+TEST_F(Files, HistoryRecordsGiveTheirDatesWithEnglishWeekdays) {
+  IArtifactPtr element = Element();
+  const std::vector<IArtifactPtr> records = Related(element, "HistoryRecords");
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(Values(records, "Date"), (std::vector<std::string>{"2026-03-03 10:00:00 Tuesday",
+                                                               "2026-03-04 11:30:00 Wednesday",
+                                                               "2026-03-04 11:30:00 Wednesday"}));
+  EXPECT_EQ(Values(records, "Comment"), (std::vector<std::string>{"first", "earlier", "later"}));
+  EXPECT_EQ(Value(records[0], "Selector"), "HistoryRecords");
+  EXPECT_EQ(Value(records[1], "UserFullName"), "Ann Example");
+  EXPECT_EQ(Value(One(element, "CreationRecord"), "EventKind"), "create element");
+}
+
+}  // namespace
+}  // namespace kvtest

@@ -1,0 +1,161 @@
+// Repositories and their lists through the core: a project repository
+// found by its tag, its properties, type lists, locks, replicas and
+// groups, a replicated repository, the type objects reached from it, and
+// the failures a user reads.
+#include "adapters/versioncontrol/tests/road.h"
+
+namespace kvtest {
+namespace {
+
+using Repositories = Road;
+
+TEST_F(Repositories, AProjectRepositoryIsFoundByItsTagAndReadsEveryProperty) {
+  IArtifactPtr repository = Repository();
+  ASSERT_TRUE(repository);
+  EXPECT_EQ(TypeOf(repository), "ProjectDYX");
+  const std::vector<std::pair<const char*, const char*>> expected = {
+      {"TagName", "R"}, {"Name", "R"}, {"Host", "vcs.example"}, {"IsMounted", "True"}, {"IsReplicated", "False"},
+      {"NumberOfReplicas", "0"}, {"ThisReplica", ""}, {"Group", "dev"}, {"NumberOfAdditionalGroups", "1"},
+      {"Owner", "vobadm"}, {"HasMSDOSTextMode", "False"}, {"OID", "oid-R"}, {"DYXFamilyUUID", "family-R"},
+      {"Selector", "dyx:R"}, {"TypeName", "DYX"}, {"DefaultPromotionLevel", "INITIAL"},
+      {"NumberOfPromotionLevels", "5"}, {"State", "Unlocked"}, {"LockedBy", ""},
+      {"CreatedBy", "vobadm.admins"}, {"CreatedOn", "2026-03-02 09:00:00 Monday"}};
+  for (const auto& [property, value] : expected) EXPECT_EQ(Value(repository, property), value) << property;
+  // No comment (the tool's E_FAIL) and no replica: empty values, not empty text.
+  EXPECT_EQ(RawValue(repository, "Comment").vt, VT_EMPTY);
+  EXPECT_EQ(RawValue(repository, "ThisReplica").vt, VT_EMPTY);
+}
+
+TEST_F(Repositories, TypeListsLocksAndTextListsFollowTheToolsOrder) {
+  IArtifactPtr repository = Repository();
+  EXPECT_EQ(Values(Related(repository, "BranchTypes"), "Name"), (std::vector<std::string>{"main", "dev"}));
+  EXPECT_EQ(Values(Related(repository, "AllAttributeTypes"), "Name"), (std::vector<std::string>{"Status"}));
+  EXPECT_EQ(Values(Related(repository, "LabelTypes"), "Name"), (std::vector<std::string>{"REL1"}));
+  EXPECT_EQ(Values(Related(repository, "HyperlinkTypes"), "Name"), (std::vector<std::string>{"DependsOn"}));
+  EXPECT_EQ(Values(Related(repository, "TriggerTypes"), "Name"), (std::vector<std::string>{"no_rmelem"}));
+  EXPECT_EQ(Values(Related(repository, "AdditionalGroupsStringArray"), "Name"), (std::vector<std::string>{"qa"}));
+  // Not replicated: the replica names are not asked for.
+  EXPECT_TRUE(Related(repository, "ReplicasStringArray").empty());
+  const std::vector<IArtifactPtr> locks = Related(repository, "AllLocks");
+  ASSERT_EQ(locks.size(), 1u);
+  EXPECT_EQ(Value(locks[0], "Selector"), "AllLocks");
+  EXPECT_EQ(Value(locks[0], "Index"), "1");
+  EXPECT_EQ(Value(locks[0], "Comment"), "release freeze");
+  EXPECT_EQ(Value(locks[0], "CreatedOn"), "2026-03-05 08:15:00 Thursday");
+  EXPECT_EQ(Values(Related(locks[0], "ExemptUsersStringArray"), "Name"), (std::vector<std::string>{"ann", "bob"}));
+  EXPECT_EQ(TypeOf(One(locks[0], "LockedObject")), "Project");
+  EXPECT_EQ(Value(One(repository, "RootFolder"), "Name"), "RootFolder");
+  EXPECT_TRUE(Related(repository, "Attributes").empty());
+  EXPECT_TRUE(Related(repository, "Hyperlinks").empty());
+}
+
+TEST_F(Repositories, AReplicatedRepositoryAnswersItsReplicas) {
+  IArtifactPtr repository = Resolve("Kestrove|DYX(TagName='vobs')");
+  ASSERT_TRUE(repository);
+  EXPECT_EQ(TypeOf(repository), "DYX");
+  EXPECT_EQ(Value(repository, "NumberOfReplicas"), "2");
+  EXPECT_EQ(Value(repository, "ThisReplica"), "boston");
+  EXPECT_EQ(Values(Related(repository, "ReplicasStringArray"), "Name"), (std::vector<std::string>{"boston", "paris"}));
+}
+
+TEST_F(Repositories, TypeObjectsReadTheirWordsValuesAndRepository) {
+  IArtifactPtr repository = Repository();
+  IArtifactPtr status = Related(repository, "AttributeTypes").at(0);
+  const std::vector<std::pair<const char*, const char*>> expected = {
+      {"ValueType", "string"}, {"DefaultValue", "open"}, {"Constraint", "No Constraints"}, {"Scope", "Global"},
+      {"Master", ""}, {"UpperIsInRange", "-1"}, {"HasSharedMastership", "True"}, {"NumberOfEnumValues", "2"},
+      {"State", "Unlocked"}};
+  for (const auto& [property, value] : expected) EXPECT_EQ(Value(status, property), value) << property;
+  // The tool has no lower bound: empty values, no error.
+  EXPECT_EQ(RawValue(status, "LowerValue").vt, VT_EMPTY);
+  EXPECT_EQ(RawValue(status, "LowerIsInRange").vt, VT_EMPTY);
+  EXPECT_EQ(RawValue(status, "UpperIsInRange").vt, VT_I2);
+  EXPECT_EQ(Values(Related(status, "EnumValuesArray"), "Value"), (std::vector<std::string>{"open", "closed"}));
+  EXPECT_EQ(Value(One(status, "DYX"), "TagName"), "R");
+
+  IArtifactPtr label = Related(repository, "LabelTypes").at(0);
+  EXPECT_EQ(Value(label, "Constraint"), "Per Element");
+  EXPECT_EQ(Value(label, "Scope"), "Ordinary");
+  EXPECT_EQ(Value(Related(repository, "HyperlinkTypes").at(0), "Scope"), "Local Copy");
+  // A scope the tool has no word for.
+  const auto [hr, text] = ValueFailure(Related(repository, "BranchTypes").at(1), "Scope");
+  EXPECT_TRUE(FAILED(hr));
+  EXPECT_NE(text.find("Unknown Scope value: 7"), std::string::npos) << text;
+}
+
+TEST_F(Repositories, ATriggerTypeTurnsItsArraysIntoNames) {
+  IArtifactPtr trigger = Related(Repository(), "TriggerTypes").at(0);
+  EXPECT_EQ(Value(trigger, "KindOfTrigger"), "Element");
+  EXPECT_EQ(Value(trigger, "Firing"), "Preop");
+  EXPECT_EQ(Value(trigger, "NumberOfRestrictions"), "1");
+  EXPECT_EQ(Value(trigger, "NumberOfInclusions"), "0");
+  EXPECT_EQ(Values(Related(trigger, "ExemptUsersStringArray"), "Name"), (std::vector<std::string>{"vobadm"}));
+  EXPECT_EQ(Values(Related(trigger, "RestrictionsArray"), "Name"), (std::vector<std::string>{"dev"}));
+  EXPECT_EQ(Values(Related(trigger, "ActionsArray"), "Name"),
+            (std::vector<std::string>{"ExecUNIX /usr/local/bin/check"}));
+  EXPECT_EQ(Values(Related(trigger, "OperationKindsArray"), "Name"),
+            (std::vector<std::string>{"rmelem", "checkout"}));
+  EXPECT_TRUE(Related(trigger, "InclusionsArray").empty());
+}
+
+// Trigger types whose values have no word: each fails its one request with
+// the value's message (an array element's message names its VARIANT type).
+TEST_F(Repositories, TriggerTypeValuesWithoutAWordFailWithTheirMessage) {
+  UseFixture(R"sql(
+    INSERT INTO objects VALUES ('t_fire', 'TriggerType'), ('t_kind', 'TriggerType'), ('t_incl', 'TriggerType'),
+      ('t_elem', 'TriggerType'), ('t_op', 'TriggerType'), ('t_act', 'TriggerType');
+    INSERT INTO members VALUES ('t_fire', 'Name', 'fire'), ('t_fire', 'Firing', 0), ('t_fire', 'KindOfTrigger', 0),
+      ('t_kind', 'Name', 'kind'), ('t_kind', 'KindOfTrigger', 3),
+      ('t_incl', 'Name', 'incl'), ('t_incl', 'KindOfTrigger', 0), ('t_incl', 'NumberOfInclusions', 2),
+      ('t_elem', 'Name', 'elem'), ('t_elem', 'KindOfTrigger', 2), ('t_elem', 'NumberOfRestrictions', 1),
+      ('t_op', 'Name', 'op'), ('t_op', 'NumberOfOperationKinds', 1),
+      ('t_act', 'Name', 'act'), ('t_act', 'NumberOfActions', 1);
+    INSERT INTO links(object, member, position, target) VALUES ('R', 'AllTriggerTypes', 2, 't_fire'),
+      ('R', 'AllTriggerTypes', 3, 't_kind'), ('R', 'AllTriggerTypes', 4, 't_incl'), ('R', 'AllTriggerTypes', 5, 't_elem'),
+      ('R', 'AllTriggerTypes', 6, 't_op'), ('R', 'AllTriggerTypes', 7, 't_act');
+    INSERT INTO lists(object, member, position, value, "column", target) VALUES
+      ('t_incl', 'Inclusions', 1, 15, 0, NULL), ('t_incl', 'Inclusions', 2, 18, 0, NULL),
+      ('t_elem', 'Restrictions', 1, NULL, 0, 'e1'), ('t_op', 'OperationKinds', 1, 28, 0, NULL),
+      ('t_act', 'Actions', 1, 0, 0, NULL), ('t_act', 'Actions', 1, 7, 1, NULL);
+  )sql");
+  const std::vector<IArtifactPtr> types = Related(Repository(), "AllTriggerTypes");
+  ASSERT_EQ(types.size(), 7u);
+  struct Case {
+    size_t type;
+    const char* member;
+    bool relationship;
+    const char* message;
+  };
+  const Case cases[] = {
+      {1, "Firing", false, "Unexpected Trigger Firing value: 0"},
+      {2, "KindOfTrigger", false, "Unexpected KindOfTrigger value: 3"},
+      {3, "InclusionsArray", true, "Unexpected VARIANT value in Inclusions: 2"},
+      {4, "RestrictionsArray", true, "Encountered unknown type object."},
+      {5, "OperationKindsArray", true, "Unexpected VARIANT value in Actions: 2"},
+      {6, "ActionsArray", true, "Unexpected VARIANT value in Actions: 2"}};
+  for (const Case& c : cases) {
+    const auto [hr, text] = c.relationship ? RelatedFailure(types[c.type], c.member) : ValueFailure(types[c.type], c.member);
+    EXPECT_TRUE(FAILED(hr)) << c.member;
+    EXPECT_NE(text.find(c.message), std::string::npos) << c.member << ": " << text;
+  }
+  // A restriction of a type kind is not read; the number 15 is a word.
+  EXPECT_EQ(Value(types[3], "NumberOfRestrictions"), "0");
+  EXPECT_TRUE(Related(types[3], "RestrictionsArray").empty());
+}
+
+TEST_F(Repositories, ARepositoryTheToolDoesNotKnowIsReportedByItsTag) {
+  const auto [hr, text] = ResolveFailure("Kestrove|DYX(TagName='nowhere')");
+  EXPECT_TRUE(FAILED(hr));
+  EXPECT_NE(text.find("DYX not found: nowhere"), std::string::npos) << text;
+}
+
+TEST_F(Repositories, ToolFailuresReachTheCallerAndTheArtifactStaysUsable) {
+  IArtifactPtr view = Resolve("Kestrove|View(TagName='ann_view')");
+  ASSERT_TRUE(view);
+  const auto [hr, text] = ValueFailure(view, "Host");
+  EXPECT_EQ(hr, E_ACCESSDENIED) << text;
+  EXPECT_EQ(Value(view, "TagName"), "ann_view");
+}
+
+}  // namespace
+}  // namespace kvtest
