@@ -38,8 +38,9 @@ class AnnotationCommandList {
   void reset();
   void clearCurrent();
   bool setCurrent(AnnotationCommand* entry);
-  // Takes ownership of `entry`.
-  void insertAfterCurrent(AnnotationCommand* entry);
+  // Takes ownership of `entry`. An entry `alreadyCounted` (see
+  // countWalkedRegion) does not count again.
+  void insertAfterCurrent(AnnotationCommand* entry, bool alreadyCounted = false);
   void moveAfterCurrent(AnnotationCommand* entry);
   void replaceCurrent(const AnnotationCommand& entry);
   void removeCurrent();

@@ -692,8 +692,17 @@ bool VormDocumentGenerator::expandMaster() {
   // A prepared master table's rows are paragraphs, one a block.
   const bool textRows = pasted && master->tableMaster;
   int rowStart = repeatStart;
+  // Blocks whose LINK regions are made a run at a time are pasted with them.
+  const bool runByRun = pastesRunByRun(*master, table.rowInTable || textRows);
+  const auto atLinkStart = [&] {
+    if (IsLinkStartEntry(list.current())) return true;
+    const int made = makePendingBlocks(*master);
+    if (runByRun) pasteBlockRun(*master, made);
+    return made > 0;
+  };
   if (textRows) rowStart = pasteSectionTextRows(*master);
   else if (pasted && table.rowInTable) rowStart = pasteSectionRows(*master);
+  else if (runByRun) atLinkStart();
   else if (pasted) pasteSectionBlocks(*master);
   // The section's blocks are read through their gaps while it is written.
   struct OpenGaps {
@@ -706,7 +715,7 @@ bool VormDocumentGenerator::expandMaster() {
     openGaps_.push_back(&gapsOf(*master, rowStart, table.rowInTable || textRows));
     openGaps.stack = &openGaps_;
   }
-  if (IsLinkStartEntry(list.current())) {
+  if (atLinkStart()) {
     VormStatus parse;
     auto section = std::make_unique<Replicator>(parse, MasterAsRepeatText(master->textString()));
     if (!parse.isOk()) {
@@ -719,7 +728,7 @@ bool VormDocumentGenerator::expandMaster() {
     // Every block of the section goes as deep as its REPEAT's level: read
     // once, not by a walk over the section's regions per block.
     const int indent = recursionIndent_ && repeat ? repeat->recursionLevel : 0;
-    while (IsLinkStartEntry(list.current())) {
+    while (atLinkStart()) {
       if (isCancelled()) return false;
       AnnotationCommand* link = &list.current();
       if (!link->matched && (link->unmatchedMark0 || link->unmatchedMark1)) {
@@ -1049,6 +1058,7 @@ void VormDocumentGenerator::finishExpansion() {
   // REPEAT region per object, with the objects they hold) go before the
   // saved report is opened again, so the two never take memory together.
   if (commandList_) commandList_->clear();
+  pendingSections_.clear();
   if ((cancelled_ || failed_) && pastesBlocks()) {
     // Pasted blocks the expansion did not reach hold the template's
     // commands, not values: they go.

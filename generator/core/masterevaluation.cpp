@@ -213,7 +213,8 @@ void VormDocumentGenerator::evaluateMaster() {
   closeAccount();
 
   const GeneralSource section(repeatCommand);
-  for (std::uint32_t i = 0; i < objects.Length(); ++i) {
+  const bool deferred = !hasLinks && deferBlocks(master, repeat, objects);
+  for (std::uint32_t i = 0; !deferred && i < objects.Length(); ++i) {
     if (isCancelled()) break;
     const VormObject& object = objects[i];
     VormStatus classStatus;
