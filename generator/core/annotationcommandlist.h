@@ -75,6 +75,7 @@ class AnnotationCommandList {
   // when more entries stand before it than are worth looking through).
   bool retireWrittenLink(AnnotationCommand* start);
   const PackedTexts& writtenLinkTexts() const { return writtenLinks_; }
+  PackedTexts& writtenLinkTexts() { return writtenLinks_; }
 
   // A block that walks its section's REPEAT region instead of a copy of
   // its own: the region's `entries` inner entries (`displays` of them

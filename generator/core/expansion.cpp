@@ -866,7 +866,9 @@ bool VormDocumentGenerator::expandLinkBody(int start, int length, bool existingR
   const bool ended = nested && nestedLevel > 0;
   if (pastesBlocks() && !existingRegion) {
     if (status_.isOk() && !cancelled_ && !ended) stepOverPastedBlock(master, end, nested, nestedLevel);
-  } else if (copyPosition_ < end + (existingRegion ? 1 : 0)) {
+  } else if (!cancelled_ && copyPosition_ < end + (existingRegion ? 1 : 0)) {
+    // A cancelled block ends where the run stopped: the rest of its
+    // template, placeholders and all, stays out of the report.
     copyTo(end, false);
   }
   if (!pastesBlocks() && !existingRegion && !ended && status_.isOk())
@@ -1059,6 +1061,7 @@ void VormDocumentGenerator::finishExpansion() {
   // saved report is opened again, so the two never take memory together.
   if (commandList_) commandList_->clear();
   pendingSections_.clear();
+  ReturnFreedMemory();
   if ((cancelled_ || failed_) && pastesBlocks()) {
     // Pasted blocks the expansion did not reach hold the template's
     // commands, not values: they go.
@@ -1118,11 +1121,13 @@ void VormDocumentGenerator::fixLinkComments() {
   // the blocks' objects: first those the list took from the LINK starts of
   // blocks as they were written (no LINK start stood before them), then
   // those of the LINK starts left in the list.
-  const PackedTexts& written = commandList_->writtenLinkTexts();
+  // Each text goes from the list's store as it goes into its comment, so
+  // that the report's LINK texts are not held twice at the end of the run.
+  PackedTexts& written = commandList_->writtenLinkTexts();
   PackedTexts::Cursor cursor;
   AnnotationCommand* entry = commandList_->head();
   const auto nextText = [&]() -> const char* {
-    if (const char* text = written.read(cursor)) return text;
+    if (const char* text = written.take(cursor)) return text;
     for (; entry; entry = entry->next)
       if (NamesReportBlock(*entry)) return std::exchange(entry, entry->next)->text();
     return nullptr;

@@ -98,6 +98,16 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void setMaxRecursionLevel(int level) { maxRecursionLevel_ = level; }
   int unmatchedMode() const { return unmatchedMode_; }
 
+  // Blocks made as they are written (pendingblocks.cpp): the blocks of the
+  // section at `master` not made yet.
+  int pendingBlockCount(const AnnotationCommand& master) const;
+  // With the section's REPEAT current, makes the next run of its LINK
+  // regions in front of it (MaxNumRepeatBlocks of them, when set), the
+  // first one current; the number made (0 when none waits, or when a
+  // block's LINK text cannot be written: the run then fails).
+  int makePendingBlocks(AnnotationCommand& master);
+  void setMaxNumRepeatBlocks(int blocks) { maxNumRepeatBlocks_ = blocks; }
+
   // Command-list navigation shared by evaluation and expansion; each keeps
   // the current entry.
   AnnotationCommand* repeatOfMaster(AnnotationCommand* master);
@@ -211,13 +221,6 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // MASTER evaluation: whether the section's blocks wait for the expansion;
   // if so the objects are kept and the regions counted in the list.
   bool deferBlocks(AnnotationCommand* master, AnnotationCommand* repeat, VormObjectSet& objects);
-  // The blocks of the section at `master` not made yet.
-  int pendingBlockCount(const AnnotationCommand& master) const;
-  // With the section's REPEAT current, makes the next run of its LINK
-  // regions in front of it, the first one current; the number made (0 when
-  // none waits, or when a block's LINK text cannot be written: the run then
-  // fails).
-  int makePendingBlocks(AnnotationCommand& master);
   // The blocks of a section whose LINK regions are made a run at a time are
   // pasted a run at a time too, when nothing but the report's end follows
   // them: the report then never holds a section's pasted blocks and their
@@ -227,6 +230,8 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // counted, unless the section counted it ahead. Its start.
   AnnotationCommand* insertWalkingRegion(AnnotationCommand* after, const AnnotationCommand& link, bool counted);
   std::map<const AnnotationCommand*, PendingSection> pendingSections_;
+  // Blocks made since the memory the written ones let go was handed back.
+  int blocksSinceReturn_ = 0;
 
   // Master tables (OptimizeMasterTableGeneration on the optimised road;
   // mastertablesteps.cpp): the tables of the template part's TABLEINFO
@@ -427,6 +432,12 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   SourceRecord currentSource_;
   std::vector<SourceRecord> savedSources_;
 };
+
+// Hands the memory the heap holds free back to the system. The objects a
+// report's written blocks let go are small pieces among the report's own,
+// which the report's model, growing in blocks of its own meanwhile, does
+// not take up again.
+void ReturnFreedMemory();
 
 // The new name of a recursion level's REPEAT: the old name without its
 // trailing level number, followed by the new level.

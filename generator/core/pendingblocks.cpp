@@ -3,6 +3,8 @@
 // run of LINK regions in front of the section's REPEAT, writes their blocks
 // (which let the regions go), and makes the next run. The command list
 // counts the regions from the start, as if they had been made then.
+#include <malloc.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -20,6 +22,9 @@ namespace {
 constexpr int kRegionsPerRun = 256;
 // The most made at a time whatever MaxNumRepeatBlocks says.
 constexpr int kMostRegionsPerRun = 1024;
+// How many blocks are made between two hand-backs of freed memory: each
+// walks the heap, a millisecond or more on a large report.
+constexpr int kBlocksBetweenReturns = 4096;
 
 bool HoldsBridgeObject(const VormObjectSet& objects) {
   for (std::uint32_t i = 0; i < objects.Length(); ++i) {
@@ -30,6 +35,8 @@ bool HoldsBridgeObject(const VormObjectSet& objects) {
 }
 
 }  // namespace
+
+void ReturnFreedMemory() { malloc_trim(0); }
 
 bool VormDocumentGenerator::deferBlocks(AnnotationCommand* master, AnnotationCommand* repeat, VormObjectSet& objects) {
   // A section inside a block is evaluated once per block, and a region
@@ -73,6 +80,11 @@ int VormDocumentGenerator::makePendingBlocks(AnnotationCommand& master) {
   if (&list.current() != repeat) return 0;
   const int wanted = maxNumRepeatBlocks_ > 0 ? std::min(maxNumRepeatBlocks_, kMostRegionsPerRun) : kRegionsPerRun;
   const std::uint32_t last = std::min<std::uint32_t>(pending.objects.Length(), pending.made + wanted);
+  if (blocksSinceReturn_ >= kBlocksBetweenReturns) {
+    // The objects of the blocks written since the last time are gone.
+    ReturnFreedMemory();
+    blocksSinceReturn_ = 0;
+  }
   AnnotationCommand* after = repeat->previous;
   AnnotationCommand* first = nullptr;
   int made = 0;
@@ -98,6 +110,7 @@ int VormDocumentGenerator::makePendingBlocks(AnnotationCommand& master) {
     if (!first) first = start;
     ++made;
   }
+  blocksSinceReturn_ += made;
   if (pending.made == pending.objects.Length()) pendingSections_.erase(found);
   list.setCurrent(first ? first : repeat);
   return made;
