@@ -1,6 +1,8 @@
 // MASTER evaluation: a MASTER section's REPEAT is evaluated to an ordered
 // object set, reconciled with the LINK regions the section already holds,
-// so that afterwards every object has exactly one LINK region, in set order.
+// so that afterwards every object has exactly one LINK region, in set order
+// (a report section of values only keeps its objects instead, and the
+// expansion makes their regions as it writes them: pendingblocks.cpp).
 #include <unordered_map>
 #include <vector>
 
