@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "domains/object.h"
 
@@ -54,6 +55,7 @@ class AnnotationCommand {
 
   const VormObject& boundObject() const { return boundObject_; }
   void setObject(const VormObject& object) { boundObject_ = object; }
+  void setObject(VormObject&& object) { boundObject_ = std::move(object); }
 
   // The generator's marks, named as the passes use them.
   int tableMaster = 0;

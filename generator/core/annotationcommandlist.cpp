@@ -165,9 +165,10 @@ void AnnotationCommandList::unlink(AnnotationCommand* entry) {
   entry->next = entry->previous = nullptr;
 }
 
-void AnnotationCommandList::insertAfterCurrent(AnnotationCommand* entry) {
+void AnnotationCommandList::insertAfterCurrent(AnnotationCommand* entry, bool alreadyCounted) {
   linkAfter(current_, entry);
   current_ = entry;
+  if (alreadyCounted) return;
   ++count_;
   if (entry->isDisplay()) ++displayCount_;
 }

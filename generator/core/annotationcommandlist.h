@@ -38,8 +38,9 @@ class AnnotationCommandList {
   void reset();
   void clearCurrent();
   bool setCurrent(AnnotationCommand* entry);
-  // Takes ownership of `entry`.
-  void insertAfterCurrent(AnnotationCommand* entry);
+  // Takes ownership of `entry`. An entry `alreadyCounted` (see
+  // countWalkedRegion) does not count again.
+  void insertAfterCurrent(AnnotationCommand* entry, bool alreadyCounted = false);
   void moveAfterCurrent(AnnotationCommand* entry);
   void replaceCurrent(const AnnotationCommand& entry);
   void removeCurrent();
@@ -74,6 +75,7 @@ class AnnotationCommandList {
   // when more entries stand before it than are worth looking through).
   bool retireWrittenLink(AnnotationCommand* start);
   const PackedTexts& writtenLinkTexts() const { return writtenLinks_; }
+  PackedTexts& writtenLinkTexts() { return writtenLinks_; }
 
   // A block that walks its section's REPEAT region instead of a copy of
   // its own: the region's `entries` inner entries (`displays` of them

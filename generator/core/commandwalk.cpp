@@ -3,6 +3,7 @@
 // operations that add LINK regions and recursion levels to the command list.
 #include <cctype>
 #include <iostream>
+#include <memory>
 
 #include "base/messageids.h"
 #include "base/resources.h"
@@ -348,12 +349,7 @@ bool VormDocumentGenerator::addElement(const VormObject& object, AnnotationComma
     // evaluation nor expansion marks its entries per block: the block walks
     // the section's own region instead of a copy of it, which a long report
     // would hold once per object.
-    link.walksRepeat = true;
-    list.insertAfterCurrent(std::make_unique<AnnotationCommand>(link).release());
-    AnnotationCommand* start = &list.current();
-    link.walksRepeat = false;
-    link.isEnd = true;
-    list.insertAfterCurrent(std::make_unique<AnnotationCommand>(link).release());
+    AnnotationCommand* start = insertWalkingRegion(point, link, true);
     countRegionWalk(*repeat);
     return pairNewLinkRegion(object, start, newLinkStart);
   }
@@ -375,6 +371,20 @@ bool VormDocumentGenerator::addElement(const VormObject& object, AnnotationComma
   list.replaceCurrent(link);
   list.setCurrent(end);
   return pairNewLinkRegion(object, start, newLinkStart);
+}
+
+AnnotationCommand* VormDocumentGenerator::insertWalkingRegion(AnnotationCommand* after, const AnnotationCommand& link,
+                                                              bool counted) {
+  AnnotationCommandList& list = *commandList_;
+  list.setCurrent(after);
+  auto start = std::make_unique<AnnotationCommand>(link);
+  start->walksRepeat = true;
+  list.insertAfterCurrent(start.release(), !counted);
+  AnnotationCommand* inserted = &list.current();
+  auto end = std::make_unique<AnnotationCommand>(link);
+  end->isEnd = true;
+  list.insertAfterCurrent(end.release(), !counted);
+  return inserted;
 }
 
 bool VormDocumentGenerator::pairNewLinkRegion(const VormObject& object, AnnotationCommand* start,

@@ -692,8 +692,17 @@ bool VormDocumentGenerator::expandMaster() {
   // A prepared master table's rows are paragraphs, one a block.
   const bool textRows = pasted && master->tableMaster;
   int rowStart = repeatStart;
+  // Blocks whose LINK regions are made a run at a time are pasted with them.
+  const bool runByRun = pastesRunByRun(*master, table.rowInTable || textRows);
+  const auto atLinkStart = [&] {
+    if (IsLinkStartEntry(list.current())) return true;
+    const int made = makePendingBlocks(*master);
+    if (runByRun) pasteBlockRun(*master, made);
+    return made > 0;
+  };
   if (textRows) rowStart = pasteSectionTextRows(*master);
   else if (pasted && table.rowInTable) rowStart = pasteSectionRows(*master);
+  else if (runByRun) atLinkStart();
   else if (pasted) pasteSectionBlocks(*master);
   // The section's blocks are read through their gaps while it is written.
   struct OpenGaps {
@@ -706,7 +715,7 @@ bool VormDocumentGenerator::expandMaster() {
     openGaps_.push_back(&gapsOf(*master, rowStart, table.rowInTable || textRows));
     openGaps.stack = &openGaps_;
   }
-  if (IsLinkStartEntry(list.current())) {
+  if (atLinkStart()) {
     VormStatus parse;
     auto section = std::make_unique<Replicator>(parse, MasterAsRepeatText(master->textString()));
     if (!parse.isOk()) {
@@ -719,7 +728,7 @@ bool VormDocumentGenerator::expandMaster() {
     // Every block of the section goes as deep as its REPEAT's level: read
     // once, not by a walk over the section's regions per block.
     const int indent = recursionIndent_ && repeat ? repeat->recursionLevel : 0;
-    while (IsLinkStartEntry(list.current())) {
+    while (atLinkStart()) {
       if (isCancelled()) return false;
       AnnotationCommand* link = &list.current();
       if (!link->matched && (link->unmatchedMark0 || link->unmatchedMark1)) {
@@ -857,7 +866,9 @@ bool VormDocumentGenerator::expandLinkBody(int start, int length, bool existingR
   const bool ended = nested && nestedLevel > 0;
   if (pastesBlocks() && !existingRegion) {
     if (status_.isOk() && !cancelled_ && !ended) stepOverPastedBlock(master, end, nested, nestedLevel);
-  } else if (copyPosition_ < end + (existingRegion ? 1 : 0)) {
+  } else if (!cancelled_ && copyPosition_ < end + (existingRegion ? 1 : 0)) {
+    // A cancelled block ends where the run stopped: the rest of its
+    // template, placeholders and all, stays out of the report.
     copyTo(end, false);
   }
   if (!pastesBlocks() && !existingRegion && !ended && status_.isOk())
@@ -1049,6 +1060,8 @@ void VormDocumentGenerator::finishExpansion() {
   // REPEAT region per object, with the objects they hold) go before the
   // saved report is opened again, so the two never take memory together.
   if (commandList_) commandList_->clear();
+  pendingSections_.clear();
+  ReturnFreedMemory();
   if ((cancelled_ || failed_) && pastesBlocks()) {
     // Pasted blocks the expansion did not reach hold the template's
     // commands, not values: they go.
@@ -1108,11 +1121,13 @@ void VormDocumentGenerator::fixLinkComments() {
   // the blocks' objects: first those the list took from the LINK starts of
   // blocks as they were written (no LINK start stood before them), then
   // those of the LINK starts left in the list.
-  const PackedTexts& written = commandList_->writtenLinkTexts();
+  // Each text goes from the list's store as it goes into its comment, so
+  // that the report's LINK texts are not held twice at the end of the run.
+  PackedTexts& written = commandList_->writtenLinkTexts();
   PackedTexts::Cursor cursor;
   AnnotationCommand* entry = commandList_->head();
   const auto nextText = [&]() -> const char* {
-    if (const char* text = written.read(cursor)) return text;
+    if (const char* text = written.take(cursor)) return text;
     for (; entry; entry = entry->next)
       if (NamesReportBlock(*entry)) return std::exchange(entry, entry->next)->text();
     return nullptr;

@@ -13,6 +13,7 @@
 // is put back on that path too.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "base/status.h"
 #include "commands/replicator.h"
 #include "document/gendoc.h"
+#include "domains/object.h"
 #include "generator/core/annotationcommandlist.h"
 #include "generator/core/bindingcontext.h"
 #include "generator/core/fieldreadings.h"
@@ -95,6 +97,16 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   bool isCancelled();
   void setMaxRecursionLevel(int level) { maxRecursionLevel_ = level; }
   int unmatchedMode() const { return unmatchedMode_; }
+
+  // Blocks made as they are written (pendingblocks.cpp): the blocks of the
+  // section at `master` not made yet.
+  int pendingBlockCount(const AnnotationCommand& master) const;
+  // With the section's REPEAT current, makes the next run of its LINK
+  // regions in front of it (MaxNumRepeatBlocks of them, when set), the
+  // first one current; the number made (0 when none waits, or when a
+  // block's LINK text cannot be written: the run then fails).
+  int makePendingBlocks(AnnotationCommand& master);
+  void setMaxNumRepeatBlocks(int blocks) { maxNumRepeatBlocks_ = blocks; }
 
   // Command-list navigation shared by evaluation and expansion; each keeps
   // the current entry.
@@ -191,6 +203,35 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   int pasteSectionRows(AnnotationCommand& master);
   // After a pasted block's inner commands: moves over the rest of it.
   void stepOverPastedBlock(AnnotationCommand* master, int end, bool nestedSection, int nestedLevel);
+  // Pastes `count` blocks of the section at the report's cursor; the cursor
+  // stays in front of them.
+  void pasteBlockRun(AnnotationCommand& master, int count);
+
+  // Blocks made as they are written (pendingblocks.cpp). A report section
+  // outside any block whose REPEAT region holds only values keeps its
+  // evaluated objects instead of a LINK region each: the expansion makes
+  // the regions a run at a time, just before it writes them, and lets each
+  // go when its block is written, so that a long report never holds a
+  // region (its entries, its text and its object) per object at once.
+  struct PendingSection {
+    AnnotationCommand* repeat = nullptr;
+    VormObjectSet objects;
+    std::uint32_t made = 0;
+  };
+  // MASTER evaluation: whether the section's blocks wait for the expansion;
+  // if so the objects are kept and the regions counted in the list.
+  bool deferBlocks(AnnotationCommand* master, AnnotationCommand* repeat, VormObjectSet& objects);
+  // The blocks of a section whose LINK regions are made a run at a time are
+  // pasted a run at a time too, when nothing but the report's end follows
+  // them: the report then never holds a section's pasted blocks and their
+  // objects at once.
+  bool pastesRunByRun(const AnnotationCommand& master, bool rows) const;
+  // Inserts a LINK region after `after` that walks `repeat`'s region;
+  // counted, unless the section counted it ahead. Its start.
+  AnnotationCommand* insertWalkingRegion(AnnotationCommand* after, const AnnotationCommand& link, bool counted);
+  std::map<const AnnotationCommand*, PendingSection> pendingSections_;
+  // Blocks made since the memory the written ones let go was handed back.
+  int blocksSinceReturn_ = 0;
 
   // Master tables (OptimizeMasterTableGeneration on the optimised road;
   // mastertablesteps.cpp): the tables of the template part's TABLEINFO
@@ -391,6 +432,12 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   SourceRecord currentSource_;
   std::vector<SourceRecord> savedSources_;
 };
+
+// Hands the memory the heap holds free back to the system. The objects a
+// report's written blocks let go are small pieces among the report's own,
+// which the report's model, growing in blocks of its own meanwhile, does
+// not take up again.
+void ReturnFreedMemory();
 
 // The new name of a recursion level's REPEAT: the old name without its
 // trailing level number, followed by the new level.

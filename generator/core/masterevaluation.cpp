@@ -1,6 +1,8 @@
 // MASTER evaluation: a MASTER section's REPEAT is evaluated to an ordered
 // object set, reconciled with the LINK regions the section already holds,
-// so that afterwards every object has exactly one LINK region, in set order.
+// so that afterwards every object has exactly one LINK region, in set order
+// (a report section of values only keeps its objects instead, and the
+// expansion makes their regions as it writes them: pendingblocks.cpp).
 #include <unordered_map>
 #include <vector>
 
@@ -213,7 +215,8 @@ void VormDocumentGenerator::evaluateMaster() {
   closeAccount();
 
   const GeneralSource section(repeatCommand);
-  for (std::uint32_t i = 0; i < objects.Length(); ++i) {
+  const bool deferred = !hasLinks && deferBlocks(master, repeat, objects);
+  for (std::uint32_t i = 0; !deferred && i < objects.Length(); ++i) {
     if (isCancelled()) break;
     const VormObject& object = objects[i];
     VormStatus classStatus;

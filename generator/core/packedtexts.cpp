@@ -34,7 +34,14 @@ const char* PackedTexts::read(Cursor& cursor) const {
   return text;
 }
 
+const char* PackedTexts::take(Cursor& cursor) {
+  const char* text = read(cursor);
+  for (; taken_ < cursor.block && taken_ < blocks_.size(); ++taken_) blocks_[taken_] = Block{};
+  return text;
+}
+
 void PackedTexts::clear() {
   blocks_.clear();
   count_ = 0;
+  taken_ = 0;
 }

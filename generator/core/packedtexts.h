@@ -22,6 +22,9 @@ class PackedTexts {
   void append(const char* text);
   // The text at `cursor`, which then stands at the next; null past the last.
   const char* read(Cursor& cursor) const;
+  // The same for a reading that comes no more behind `cursor`: the blocks it
+  // has passed go, and with them the texts it gave before.
+  const char* take(Cursor& cursor);
   size_t size() const { return count_; }
   // Lets every text and block go.
   void clear();
@@ -34,4 +37,5 @@ class PackedTexts {
   };
   std::vector<Block> blocks_;
   size_t count_ = 0;
+  size_t taken_ = 0;  // the blocks a taking reading let go
 };

@@ -111,7 +111,7 @@ int VormDocumentGenerator::newBlockCount(AnnotationCommand& master) {
     if (after.isEmpty()) break;
     link = &after;
   }
-  return count;
+  return count + pendingBlockCount(master);
 }
 
 void VormDocumentGenerator::pasteSectionBlocks(AnnotationCommand& master) {

@@ -241,21 +241,27 @@ TEST_F(ListTest, WrittenLinkTextsKeepTheirOrderAndGoWithTheList) {
 }
 
 // Texts of every length, across the blocks they are packed in, one longer
-// than a block, read back in order.
+// than a block, read back in order; a taking reading, which lets the blocks
+// behind it go, gives the same texts (the sanitizer sees a text read from a
+// block let go too soon).
 TEST(PackedTextsTest, TextsComeBackInOrderAcrossBlocks) {
-  PackedTexts texts;
-  std::vector<std::string> kept;
-  for (int i = 0; i < 3000; ++i) kept.push_back(std::string(static_cast<size_t>(i % 97), static_cast<char>('a' + i % 26)));
-  kept.push_back(std::string(200000, 'x'));
-  kept.push_back("");
-  kept.push_back("last");
-  for (const std::string& text : kept) texts.append(text.c_str());
-  EXPECT_EQ(texts.size(), kept.size());
-  PackedTexts::Cursor at;
-  std::vector<std::string> read;
-  while (const char* text = texts.read(at)) read.push_back(text);
-  EXPECT_EQ(read, kept);
-  EXPECT_EQ(texts.read(at), nullptr);
+  for (const bool taking : {false, true}) {
+    SCOPED_TRACE(taking ? "take" : "read");
+    PackedTexts texts;
+    std::vector<std::string> kept;
+    for (int i = 0; i < 3000; ++i) kept.push_back(std::string(static_cast<size_t>(i % 97), static_cast<char>('a' + i % 26)));
+    kept.push_back(std::string(200000, 'x'));
+    kept.push_back("");
+    kept.push_back("last");
+    for (const std::string& text : kept) texts.append(text.c_str());
+    EXPECT_EQ(texts.size(), kept.size());
+    PackedTexts::Cursor at;
+    std::vector<std::string> read;
+    const auto next = [&] { return taking ? texts.take(at) : texts.read(at); };
+    while (const char* text = next()) read.push_back(text);
+    EXPECT_EQ(read, kept);
+    EXPECT_EQ(next(), nullptr);
+  }
 }
 
 TEST_F(ListTest, DummyAndWoaScansKeepAListWithoutCurrentSo) {

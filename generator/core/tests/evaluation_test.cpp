@@ -26,6 +26,17 @@ class WalkTest : public GeneratorTest {
     generator->setCommandList(std::move(list));
     return *generator;
   }
+  // A report section of values keeps its objects until the expansion asks
+  // for its regions, a run at a time: here every region of every section.
+  void makeWaitingRegions() {
+    for (AnnotationCommand* entry = generator->commandList()->head(); entry; entry = entry->next) {
+      if (!entry->isMaster() || entry->isEnd) continue;
+      while (generator->pendingBlockCount(*entry) > 0) {
+        generator->commandList()->setCurrent(generator->repeatOfMaster(entry));
+        if (generator->makePendingBlocks(*entry) == 0) break;
+      }
+    }
+  }
   // The texts of the LINK start entries in order.
   std::vector<std::string> links() {
     std::vector<std::string> out;
@@ -73,6 +84,7 @@ TEST_F(WalkTest, AMasterSectionGetsOneLinkRegionPerObjectInSetOrder) {
   walk.evaluateCommands();
   ASSERT_TRUE(walk.status().isOk()) << walk.status().getText().str();
   EXPECT_TRUE(report.markers.empty()) << report.markers.front();
+  makeWaitingRegions();
   const std::vector<std::string> found = links();
   ASSERT_EQ(found.size(), 4u);
   const char* keys[] = {"T1", "B1", "N1", "B2"};
@@ -92,6 +104,60 @@ TEST_F(WalkTest, AMasterSectionGetsOneLinkRegionPerObjectInSetOrder) {
   // The regions' commands count as entries of the list, as the walk's steps over them do.
   EXPECT_EQ(walk.commandList()->count(), 7 + 4 * 4);
   EXPECT_EQ(walk.commandList()->displayCount(), 2 + 4 * 2);
+}
+
+// A report section of values makes its regions when the expansion asks
+// for them, a run at a time, each run in front of the REPEAT behind the
+// regions made before; the list counts them all from the evaluation on. A
+// section whose region is evaluated per block, and a document's section,
+// make theirs when evaluated.
+TEST_F(WalkTest, AReportSectionOfValuesMakesItsRegionsARunAtATime) {
+  const std::string limit = "S:l:Shop:Thing:r:Shop:Thing::<A:Shop:Thing::Price:N10";
+  struct Case {
+    const char* what;
+    std::vector<std::string> inner;
+    int mode;
+    int waiting;
+  } cases[] = {
+      {"report, values", {kTitle, kTitle + std::string("/")}, 1, 4},
+      {"report, a LIMIT", {limit, limit + "/"}, 1, 0},
+      {"document, values", {kTitle, kTitle + std::string("/")}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> texts = {kOpen, kMaster, kRepeat};
+    texts.insert(texts.end(), c.inner.begin(), c.inner.end());
+    texts.insert(texts.end(), {kRepeat + std::string("/"), kMaster + std::string("/")});
+    VormDocumentGenerator& walk = over(ListOf(texts), c.mode);
+    walk.setMaxNumRepeatBlocks(3);
+    walk.checkStructure();
+    walk.evaluateCommands();
+    ASSERT_TRUE(walk.status().isOk()) << walk.status().getText().str();
+    AnnotationCommandList& list = *walk.commandList();
+    AnnotationCommand* master = list.head()->next;
+    AnnotationCommand* repeat = walk.repeatOfMaster(master);
+    ASSERT_NE(repeat, nullptr);
+    EXPECT_EQ(walk.pendingBlockCount(*master), c.waiting);
+    EXPECT_EQ(links().size(), c.waiting > 0 ? 0u : 4u);
+    EXPECT_EQ(list.count(), static_cast<int>(texts.size()) + 4 * (2 + static_cast<int>(c.inner.size())));
+    if (c.waiting == 0) continue;
+    const int counted = list.count();
+    for (const int run : {3, 1, 0}) {
+      list.setCurrent(repeat);
+      EXPECT_EQ(walk.makePendingBlocks(*master), run);
+      if (run > 0) {
+        // The run's first region is current.
+        EXPECT_TRUE(list.current().isLink() && !list.current().isEnd);
+      }
+    }
+    EXPECT_EQ(walk.pendingBlockCount(*master), 0);
+    EXPECT_EQ(list.count(), counted);
+    const std::vector<std::string> found = links();
+    ASSERT_EQ(found.size(), 4u);
+    const char* keys[] = {"T1", "B1", "N1", "B2"};
+    for (size_t i = 0; i < found.size(); ++i) EXPECT_NE(found[i].find(keys[i]), std::string::npos) << found[i];
+    EXPECT_EQ(walk.repeatOfMaster(master), repeat);
+  }
 }
 
 // A region of values only is walked from the section's REPEAT for every
@@ -124,6 +190,7 @@ TEST_F(WalkTest, OnlyARegionOfValuesIsWalkedInPlaceOfACopy) {
     walk.setMaxRecursionLevel(1);
     walk.checkStructure();
     walk.evaluateCommands();
+    makeWaitingRegions();
     // The test data leave a book without an author, whose deeper level does
     // not evaluate; the first book's region is made before.
     if (c.inner >= 0) {
@@ -150,6 +217,7 @@ TEST_F(WalkTest, EachNewLinkStartCarriesTheObjectItsTextNames) {
   walk.checkStructure();
   walk.evaluateCommands();
   ASSERT_TRUE(walk.status().isOk()) << walk.status().getText().str();
+  makeWaitingRegions();
   int starts = 0;
   for (AnnotationCommand* entry = walk.commandList()->head(); entry; entry = entry->next) {
     if (!entry->isLink() || entry->isEnd) continue;

@@ -1,0 +1,133 @@
+// Report sections whose LINK regions are made as their blocks are written.
+// MASTER evaluation keeps such a section's objects; the expansion makes a
+// run of LINK regions in front of the section's REPEAT, writes their blocks
+// (which let the regions go), and makes the next run. The command list
+// counts the regions from the start, as if they had been made then.
+#include <malloc.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "base/messageids.h"
+#include "domains/domainhandle.h"
+#include "generator/core/generator.h"
+#include "generator/output/reportdocument.h"
+
+namespace vorm::generator {
+
+namespace {
+
+// The LINK regions made at a time when the section's blocks are not pasted
+// in runs of MaxNumRepeatBlocks.
+constexpr int kRegionsPerRun = 256;
+// The most made at a time whatever MaxNumRepeatBlocks says.
+constexpr int kMostRegionsPerRun = 1024;
+// How many blocks are made between two hand-backs of freed memory: each
+// walks the heap, a millisecond or more on a large report.
+constexpr int kBlocksBetweenReturns = 4096;
+
+bool HoldsBridgeObject(const VormObjectSet& objects) {
+  for (std::uint32_t i = 0; i < objects.Length(); ++i) {
+    VormStatus status;
+    if (objects[i].getClass(status).getDomain().isDaskinDomain()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void ReturnFreedMemory() { malloc_trim(0); }
+
+bool VormDocumentGenerator::deferBlocks(AnnotationCommand* master, AnnotationCommand* repeat, VormObjectSet& objects) {
+  // A section inside a block is evaluated once per block, and a region
+  // that is not values only, or that recurses, is evaluated per block: those
+  // keep their regions made here. So do bridge objects, whose regions carry
+  // no image.
+  const bool outsideBlocks = savedSources_.size() == 1;
+  if (!reportMode_ || !outsideBlocks || objects.Length() == 0 || !repeat->isLeaf || repeatRecurses(*repeat) ||
+      HoldsBridgeObject(objects))
+    return false;
+  int entries = 0;
+  int displays = 0;
+  for (const AnnotationCommand* entry = repeat->next; entry && !entry->equals(*repeat); entry = entry->next) {
+    ++entries;
+    if (entry->isDisplay()) ++displays;
+  }
+  const int count = static_cast<int>(objects.Length());
+  // Each region's start and end, and the REPEAT region its block walks.
+  commandList_->countWalkedRegion(count * (entries + 2), count * displays);
+  PendingSection& pending = pendingSections_[master];
+  pending.repeat = repeat;
+  pending.objects = std::move(objects);
+  pending.made = 0;
+  return true;
+}
+
+int VormDocumentGenerator::pendingBlockCount(const AnnotationCommand& master) const {
+  const auto found = pendingSections_.find(&master);
+  if (found == pendingSections_.end()) return 0;
+  return static_cast<int>(found->second.objects.Length() - found->second.made);
+}
+
+int VormDocumentGenerator::makePendingBlocks(AnnotationCommand& master) {
+  const auto found = pendingSections_.find(&master);
+  if (found == pendingSections_.end()) return 0;
+  PendingSection& pending = found->second;
+  AnnotationCommandList& list = *commandList_;
+  AnnotationCommand* repeat = pending.repeat;
+  // The regions stand between the MASTER (or the regions kept before) and
+  // the REPEAT, as MASTER evaluation would have put them.
+  if (&list.current() != repeat) return 0;
+  const int wanted = maxNumRepeatBlocks_ > 0 ? std::min(maxNumRepeatBlocks_, kMostRegionsPerRun) : kRegionsPerRun;
+  const std::uint32_t last = std::min<std::uint32_t>(pending.objects.Length(), pending.made + wanted);
+  if (blocksSinceReturn_ >= kBlocksBetweenReturns) {
+    // The objects of the blocks written since the last time are gone.
+    ReturnFreedMemory();
+    blocksSinceReturn_ = 0;
+  }
+  AnnotationCommand* after = repeat->previous;
+  AnnotationCommand* first = nullptr;
+  int made = 0;
+  for (; pending.made < last; ++pending.made) {
+    VormObject& object = pending.objects[pending.made];
+    auxStatus_ = OkStatus();
+    const VormString text = object.writeImage(auxStatus_);
+    const AnnotationCommand link(text.c_str());
+    if (!auxStatus_.isOk() || text.isEmpty() || link.isEmpty()) {
+      // The blocks after it cannot be named: the run stops here, with the
+      // blocks written so far.
+      fail(kStatusDocumentNotGenerated, kMsgLinkImageNotWritten, repeat->position);
+      pendingSections_.erase(found);
+      list.setCurrent(repeat);
+      return 0;
+    }
+    AnnotationCommand* start = insertWalkingRegion(after, link, false);
+    AnnotationCommand* end = start->next;
+    start->setObject(std::move(object));
+    start->partner = end;
+    end->partner = start;
+    after = end;
+    if (!first) first = start;
+    ++made;
+  }
+  blocksSinceReturn_ += made;
+  if (pending.made == pending.objects.Length()) pendingSections_.erase(found);
+  list.setCurrent(first ? first : repeat);
+  return made;
+}
+
+bool VormDocumentGenerator::pastesRunByRun(const AnnotationCommand& master, bool rows) const {
+  return pastesBlocks() && !rows && !master.insideMaster && pendingBlockCount(master) > 0;
+}
+
+void VormDocumentGenerator::pasteBlockRun(AnnotationCommand& master, int count) {
+  const int length = master.repeatEnd - master.repeatStart;
+  VormStatus entered;
+  report_->switchToReport(entered);
+  if (count > 0)
+    blockCache().pasteBlocks(count, master.repeatStart, length, false, master.inTableMaster != 0,
+                             gapsOf(master, master.repeatStart, false));
+  report_->switchToTemplate();
+}
+
+}  // namespace vorm::generator
