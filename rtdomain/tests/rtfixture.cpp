@@ -11,6 +11,7 @@
 #include "rtdomain/classlist.h"
 #include "rtdomain/dispatcher.h"
 #include "rtdomain/messages.h"
+#include "rtdomain/protocol.h"
 #include "rtdomain/registry.h"
 #include "rtdomain/request.h"
 
