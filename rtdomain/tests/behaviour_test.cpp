@@ -1,58 +1,18 @@
-// Actions, state vertices, transitions, triggers, events, state machines and
-// state diagrams over a model of the tool of ours: each reply form over the
-// classes' attribute tables, then the procedures of their own (full names,
-// the search of a state's view, trigger and event keys, the construction of
-// vertices and state machines, the state diagrams' searches) with what is
-// found, what is not, null collections and tool failures.
+// Actions, state vertices, transitions, triggers and events over a model of
+// the tool of ours: each reply form of their attribute tables, and what a
+// table leaves out.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "platform/testsupport/test_folders.h"
 #include "rtdomain/messages.h"
 #include "rtdomain/modelmembers.h"
 #include "rtdomain/protocol.h"
-#include "rtdomain/tests/modelfixture.h"
+#include "rtdomain/tests/behaviourfixture.h"
 
 namespace vorm::rt::modeltesting {
 namespace {
-
-const std::string kBehaviour = kModels + "/behaviour.rtm";
-
-struct Case {
-  const char* className;
-  const char* id;
-  const char* attribute;
-  bool ok;
-  std::string answer;
-};
-
-// Each case: "#Construct#" of the class for the id, then the attribute of the key.
-class Behaviour : public ModelTest {
- protected:
-  // The key a reply gives for the element of that class and id of `model`.
-  static std::string Key(const std::string& className, const std::string& id, const std::string& model = kBehaviour) {
-    return EscapeResultText(className + ">" + model + ">" + id);
-  }
-  // "#Construct#" of the class for the tool element of that id: its key.
-  static std::string Make(const std::string& className, const std::string& id) {
-    const Answer answer = Request("#Construct#", className, kBehaviour, id);
-    EXPECT_TRUE(answer.ok) << className << " " << id << ": " << answer.text;
-    return answer.text;
-  }
-  static void ExpectAnswers(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.className) + " " + c.id + " " + c.attribute);
-      const Answer answer = Attribute(c.attribute, Request("#Construct#", c.className, kBehaviour, c.id).text);
-      EXPECT_EQ(answer.ok, c.ok) << answer.text;
-      EXPECT_EQ(answer.text, c.answer);
-    }
-  }
-  static std::string Failure(unsigned id, const std::string& className) { return Message(id, className); }
-};
-
 
 TEST_F(Behaviour, TextsTruthValuesAndLiterals) {
   ExpectAnswers({
@@ -142,14 +102,14 @@ TEST_F(Behaviour, EventsByTheirKind) {
 // An attribute of a sibling or base class that a class's table leaves out
 // is not answered by that row: the tool has no property of the name either.
 TEST_F(Behaviour, AttributesOutsideAClassTableAreUnknown) {
-  const Case cases[] = {
+  const AttributeCase cases[] = {
       {"CTrigger", "EG-1", "EventName", false, ""},      {"CTrigger", "EG-1", "ClassIdentity", false, ""},
       {"CEventGuard", "EG-1", "Event", false, ""},       {"CEvent", "E-3", "ClassIdentity", false, ""},
       {"CFinalState", "FS-1", "Condition", false, ""},   {"CSendAction", "A-4", "Operation", false, ""},
       {"CReturnAction", "RT-1", "Signal", false, ""},    {"CLocalState", "LS-1", "Messages", false, ""},
       {"CEventGuard", "EG-1", "Documentation", false, ""},
   };
-  for (const Case& c : cases) {
+  for (const AttributeCase& c : cases) {
     SCOPED_TRACE(std::string(c.className) + " " + c.attribute);
     const Answer answer = Attribute(c.attribute, Request("#Construct#", c.className, kBehaviour, c.id).text);
     EXPECT_FALSE(answer.ok);
