@@ -1,6 +1,8 @@
 // CAnalysisAbstractState: see CAnalysisAbstractState.h.
 #include "rtdomain/CAnalysisAbstractState.h"
 
+#include "rtdomain/analysisrows.h"
+
 namespace vorm::rt {
 
 namespace {
@@ -8,35 +10,17 @@ namespace {
 namespace k = rtkinds;
 
 constexpr AttributeRow kCAnalysisAbstractStateRows[] = {
-    {"LogicalName", k::analysis::LogicalName, AnswerForm::Text},
-    {"ChildDirName", k::analysis::GetChildDirName, AnswerForm::Text},
-    {"FileName", k::analysis::GetFileName, AnswerForm::Text},
+    analysisrows::kLogicalName,
+    analysisrows::kChildDirName,
     {"QualifiedName", k::element::GetQualifiedName, AnswerForm::Text},
-    {"IsCheckedOut", k::analysis::IsCheckedOut, AnswerForm::Boolean},
-    {"IsChildDirCheckedOut", k::analysis::IsChildDirCheckedOut, AnswerForm::Boolean},
-    RequiredRow<related::kAnalysisStateMachineOwner, k::analysis::StateMachineOwner>("AnalysisStateMachineOwner"),
-    RequiredRow<related::kAnalysisStateMachine, k::analysisvertex::ParentStateMachine>("ParentAnalysisStateMachine"),
-    ListRow<related::kAnalysisStateTransition, k::analysisvertex::Transitions>("AnalysisStateTransitions"),
-    ListRow<related::kAnalysisActivityState, k::analysisabstractstate::Activities>("AnalysisActivities"),
-    ListRow<related::kAnalysisDecision, k::analysisabstractstate::Decisions>("AnalysisDecisions"),
-    ListRow<related::kAnalysisState, k::analysisabstractstate::States>("AnalysisStates"),
-    ListRow<related::kAnalysisSynchronization, k::analysisabstractstate::Synchronizations>("AnalysisSynchronizations"),
-    ListRow<related::kAnalysisAction, k::analysisabstractstate::GetActions>("AnalysisActions"),
-    ListRow<related::kAnalysisAction, k::analysisabstractstate::GetDoActions>("AnalysisDoActions"),
-    ListRow<related::kAnalysisAction, k::analysisabstractstate::GetEntryActions>("AnalysisEntryActions"),
-    ListRow<related::kAnalysisAction, k::analysisabstractstate::GetExitActions>("AnalysisExitActions"),
-    ListRow<related::kAnalysisStateMachine, k::analysisabstractstate::GetStateMachines>("AnalysisStateMachines"),
-    ListRow<related::kAnalysisSwimLane, k::analysisvertex::GetSwimLanes>("AnalysisSwimLanes"),
-    ListRow<related::kAnalysisEvent, k::analysisabstractstate::GetUserDefinedEvents>("AnalysisUserDefinedEvents"),
-    ListRow<related::kAnalysisActivityState, k::analysisabstractstate::GetAllActivities>("AllAnalysisActivities"),
-    ListRow<related::kAnalysisDecision, k::analysisabstractstate::GetAllDecisions>("AllAnalysisDecisions"),
-    ListRow<related::kAnalysisState, k::analysisabstractstate::GetAllStates>("AllAnalysisStates"),
-    ListRow<related::kAnalysisSynchronization, k::analysisabstractstate::GetAllSynchronizations>("AllAnalysisSynchronizations"),
 };
 
 }  // namespace
 
 VORM_RT_DEFINE_CLASS_UNIT(CAnalysisAbstractState, CreateElementInstance, &CModelElement::ClassAttributes(),
-                          MakeAttributeTable(&LevelOf<CAnalysisAbstractState>, kCAnalysisAbstractStateRows))
+                          MakeAttributeTable(&LevelOf<CAnalysisAbstractState>, kCAnalysisAbstractStateRows),
+                          analysisrows::Table<CAnalysisAbstractState>(analysisrows::kUnit),
+                          analysisrows::Table<CAnalysisAbstractState>(analysisrows::kPlaced),
+                          analysisrows::Table<CAnalysisAbstractState>(analysisrows::kContained))
 
 }  // namespace vorm::rt

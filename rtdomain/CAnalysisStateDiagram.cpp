@@ -1,6 +1,8 @@
 // CAnalysisStateDiagram: see CAnalysisStateDiagram.h.
 #include "rtdomain/CAnalysisStateDiagram.h"
 
+#include "rtdomain/analysisrows.h"
+
 namespace vorm::rt {
 
 namespace {
@@ -8,18 +10,16 @@ namespace {
 namespace k = rtkinds;
 
 constexpr AttributeRow kCAnalysisStateDiagramRows[] = {
-    {"FileName", k::analysis::GetFileName, AnswerForm::Text},
-    {"ChildDirName", k::analysis::GetChildDirName, AnswerForm::Text},
-    {"Version", k::analysis::GetVersion, AnswerForm::Text},
-    {"IsCheckedOut", k::analysis::IsCheckedOut, AnswerForm::Boolean},
-    {"IsChildDirCheckedOut", k::analysis::IsChildDirCheckedOut, AnswerForm::Boolean},
+    analysisrows::kChildDirName,
+    analysisrows::kVersion,
     {"IsActivityDiagram", k::analysisstatediagram::IsActivityDiagram, AnswerForm::Boolean},
 };
 
 }  // namespace
 
 VORM_RT_DEFINE_CLASS_UNIT(CAnalysisStateDiagram, CreateElementInstance, &CDiagram::ClassAttributes(),
-                          MakeAttributeTable(&LevelOf<CAnalysisStateDiagram>, kCAnalysisStateDiagramRows))
+                          MakeAttributeTable(&LevelOf<CAnalysisStateDiagram>, kCAnalysisStateDiagramRows),
+                          analysisrows::Table<CAnalysisStateDiagram>(analysisrows::kUnit))
 
 void CAnalysisStateDiagram::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
   try {

@@ -10,14 +10,10 @@ namespace vorm::rt {
 
 class CAnalysisStateDiagram : public BehaviourLevel<CDiagram, LevelTakes::Dispatch> {
   VORM_RT_CLASS_UNIT(CAnalysisStateDiagram)
+  VORM_RT_BEHAVIOUR_ATTACH
 
  public:
-  bool Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index, CDomainObject* parent) override {
-    return AttachLevel(model, tool, result, index, parent);
-  }
   void Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) override;
-
- private:
 };
 
 }  // namespace vorm::rt

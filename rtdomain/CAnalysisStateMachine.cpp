@@ -1,6 +1,8 @@
 // CAnalysisStateMachine: see CAnalysisStateMachine.h.
 #include "rtdomain/CAnalysisStateMachine.h"
 
+#include "rtdomain/analysisrows.h"
+
 namespace vorm::rt {
 
 namespace {
@@ -8,13 +10,10 @@ namespace {
 namespace k = rtkinds;
 
 constexpr AttributeRow kCAnalysisStateMachineRows[] = {
-    {"LogicalName", k::analysis::LogicalName, AnswerForm::Text},
-    {"ChildDirName", k::analysis::GetChildDirName, AnswerForm::Text},
-    {"FileName", k::analysis::GetFileName, AnswerForm::Text},
-    {"Version", k::analysis::GetVersion, AnswerForm::Text},
-    {"IsCheckedOut", k::analysis::IsCheckedOut, AnswerForm::Boolean},
-    {"IsChildDirCheckedOut", k::analysis::IsChildDirCheckedOut, AnswerForm::Boolean},
-    RequiredRow<related::kAnalysisStateMachineOwner, k::analysis::StateMachineOwner>("AnalysisStateMachineOwner"),
+    analysisrows::kLogicalName,
+    analysisrows::kChildDirName,
+    analysisrows::kVersion,
+    analysisrows::kOwner,
     RequiredRow<related::kClass, k::analysisstatemachine::ParentClass>("ParentClass"),
     RequiredRow<related::kUseCase, k::analysisstatemachine::GetParentUseCase>("ParentUseCase"),
     ListRow<related::kAnalysisAbstractState, k::analysisstatemachine::AbstractStates>("AnalysisAbstractStates"),
@@ -39,6 +38,7 @@ constexpr AttributeRow kCAnalysisStateMachineRows[] = {
 }  // namespace
 
 VORM_RT_DEFINE_CLASS_UNIT(CAnalysisStateMachine, CreateElementInstance, &CModelElement::ClassAttributes(),
-                          MakeAttributeTable(&LevelOf<CAnalysisStateMachine>, kCAnalysisStateMachineRows))
+                          MakeAttributeTable(&LevelOf<CAnalysisStateMachine>, kCAnalysisStateMachineRows),
+                          analysisrows::Table<CAnalysisStateMachine>(analysisrows::kUnit))
 
 }  // namespace vorm::rt

@@ -1,6 +1,8 @@
 // CAnalysisStateTransition: see CAnalysisStateTransition.h.
 #include "rtdomain/CAnalysisStateTransition.h"
 
+#include "rtdomain/analysisrows.h"
+
 namespace vorm::rt {
 
 namespace {
@@ -8,16 +10,13 @@ namespace {
 namespace k = rtkinds;
 
 constexpr AttributeRow kCAnalysisStateTransitionRows[] = {
-    {"LogicalName", k::analysis::LogicalName, AnswerForm::Text},
+    analysisrows::kLogicalName,
+    analysisrows::kChildDirName,
+    analysisrows::kVersion,
+    analysisrows::kOwner,
     {"SupplierName", k::analysistransition::SupplierName, AnswerForm::Text},
-    {"FileName", k::analysis::GetFileName, AnswerForm::Text},
-    {"ChildDirName", k::analysis::GetChildDirName, AnswerForm::Text},
-    {"Version", k::analysis::GetVersion, AnswerForm::Text},
-    {"IsCheckedOut", k::analysis::IsCheckedOut, AnswerForm::Boolean},
-    {"IsChildDirCheckedOut", k::analysis::IsChildDirCheckedOut, AnswerForm::Boolean},
     {"HasClient", k::analysistransition::HasClient, AnswerForm::Boolean},
     {"HasSupplier", k::analysistransition::HasSupplier, AnswerForm::Boolean},
-    RequiredRow<related::kAnalysisStateMachineOwner, k::analysis::StateMachineOwner>("AnalysisStateMachineOwner"),
     RequiredRow<related::kAnalysisAction, k::analysistransition::GetSendAction>("SendAnalysisAction"),
     RequiredRow<related::kAnalysisState, k::analysistransition::GetSourceState>("SourceAnalysisState"),
     RequiredRow<related::kAnalysisState, k::analysistransition::GetTargetState>("TargetAnalysisState"),
@@ -33,6 +32,7 @@ constexpr AttributeRow kCAnalysisStateTransitionRows[] = {
 }  // namespace
 
 VORM_RT_DEFINE_CLASS_UNIT(CAnalysisStateTransition, CreateElementInstance, &CModelElement::ClassAttributes(),
-                          MakeAttributeTable(&LevelOf<CAnalysisStateTransition>, kCAnalysisStateTransitionRows))
+                          MakeAttributeTable(&LevelOf<CAnalysisStateTransition>, kCAnalysisStateTransitionRows),
+                          analysisrows::Table<CAnalysisStateTransition>(analysisrows::kUnit))
 
 }  // namespace vorm::rt

@@ -74,6 +74,7 @@ ToolObject CStateDiagram::SearchedModel(CDomainObject* model, QueryResult& resul
   return toolModel;
 }
 
+// Names and ids compare byte for byte, as every text of the library does.
 // The first classifier of that name that has a state machine gives the
 // diagram; when its machine has no diagram, the search ends there.
 void CStateDiagram::Connect(CDomainObject* model, const QueryRequest& request, QueryResult& result) {

@@ -12,11 +12,9 @@ namespace vorm::rt {
 
 class CStateDiagram : public BehaviourLevel<CDiagram> {
   VORM_RT_CLASS_UNIT(CStateDiagram)
+  VORM_RT_BEHAVIOUR_ATTACH
 
  public:
-  bool Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index, CDomainObject* parent) override {
-    return AttachLevel(model, tool, result, index, parent);
-  }
   // Argument 1 the package path, argument 2 the classifier's name.
   void Connect(CDomainObject* model, const QueryRequest& request, QueryResult& result) override;
   // Argument 1 the diagram's unique id.

@@ -13,11 +13,9 @@ namespace vorm::rt {
 
 class CStateMachine : public BehaviourLevel<CElement> {
   VORM_RT_CLASS_UNIT(CStateMachine)
+  VORM_RT_BEHAVIOUR_ATTACH
 
  public:
-  bool Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index, CDomainObject* parent) override {
-    return AttachLevel(model, tool, result, index, parent);
-  }
   // The state machine of the classifier request argument 1 names.
   void Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) override;
   // The unique id of the diagram's owner; a machine without diagram or

@@ -87,6 +87,8 @@ void WrapRelated(CDomainObject& element, const ToolObject& tool, QueryResult& re
 
 // Unique ids only; the qualified name stands in only for an element the
 // tool gives no unique id (two elements without either are not the same).
+// Unlike SameToolElement of the model layer, a failed read is a tool error
+// here, not a reason to compare names.
 bool IsSameElement(const ToolObject& a, const ToolObject& b) {
   if (!a || !b) return false;
   const std::string idA = UniqueIdOf(a);

@@ -80,13 +80,21 @@ class BehaviourLevel : public Base {
   ToolObject level_;
 };
 
-// The Attach and Construct of a behaviour class whose construction asks for `iid`.
-#define VORM_RT_BEHAVIOUR_LEVEL(iid)                                                                        \
+// The Attach of a behaviour class: its level, then its base's.
+#define VORM_RT_BEHAVIOUR_ATTACH                                                                            \
  public:                                                                                                    \
   bool Attach(::vorm::rt::CDomainObject* model, IDispatch* tool, ::vorm::rt::QueryResult& result, int index, \
               ::vorm::rt::CDomainObject* parent) override {                                                  \
     return AttachLevel(model, tool, result, index, parent);                                                 \
   }                                                                                                         \
+                                                                                                            \
+ private:
+
+// The Attach and Construct of a behaviour class whose construction asks for `iid`.
+#define VORM_RT_BEHAVIOUR_LEVEL(iid)                                                                        \
+  VORM_RT_BEHAVIOUR_ATTACH                                                                                  \
+                                                                                                            \
+ public:                                                                                                    \
   void Construct(::vorm::rt::CDomainObject* model, const ::vorm::rt::QueryRequest& request,                  \
                  ::vorm::rt::QueryResult& result) override {                                                 \
     ConstructLevel(model, request, result, iid);                                                            \

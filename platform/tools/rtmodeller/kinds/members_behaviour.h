@@ -156,18 +156,10 @@ inline constexpr Member Top = Get(5472, "Top", T::Object);
 inline constexpr Member GetAllStates = Method(7740, "GetAllStates", T::Collection);
 }  // namespace statemachine
 
-// What every analysis element of the tool answers: its unit and check-out
-// state, and the owner of its state machine.
-namespace analysis {
-inline constexpr Member LogicalName = Get(12720, "LogicalName", T::Text);
-inline constexpr Member GetFileName = Method(7573, "GetFileName", T::Text);
-inline constexpr Member IsCheckedOut = Method(7580, "IsCheckedOut", T::Bool);
-inline constexpr Member GetVersion = Method(7581, "GetVersion", T::Text);
-inline constexpr Member IsChildDirCheckedOut = Method(7591, "IsChildDirCheckedOut", T::Bool);
-inline constexpr Member GetChildDirName = Method(7592, "GetChildDirName", T::Text);
-inline constexpr Member StateMachineOwner = Get(12931, "StateMachineOwner", T::Object);
-}  // namespace analysis
-
+// The analysis kinds answer the members of the analysis activity elements
+// as well (members_activities.h): their unit and owner (activityelement),
+// where a vertex lies (activityvertex) and what a state holds
+// (activitystate).
 namespace analysisstatemachine {
 inline constexpr Member Activities = Get(12924, "Activities", T::Collection);
 inline constexpr Member Decisions = Get(12925, "Decisions", T::Collection);
@@ -189,32 +181,6 @@ inline constexpr Member GetAllActivities = Method(12767, "GetAllActivities", T::
 inline constexpr Member GetAllObjects = Method(12782, "GetAllObjects", T::Collection);
 inline constexpr Member GetAllStates = Method(12798, "GetAllStates", T::Collection);
 }  // namespace analysisstatemachine
-
-// An analysis vertex: where it lies and its transitions and swimlanes.
-namespace analysisvertex {
-inline constexpr Member GetSwimLanes = Method(12835, "GetSwimLanes", T::Collection);
-inline constexpr Member Parent = Get(12940, "Parent", T::Object);
-inline constexpr Member ParentStateMachine = Get(12941, "ParentStateMachine", T::Object);
-inline constexpr Member Transitions = Get(12942, "Transitions", T::Collection);
-}  // namespace analysisvertex
-
-// An analysis abstract state: what it holds.
-namespace analysisabstractstate {
-inline constexpr Member States = Get(12909, "States", T::Collection);
-inline constexpr Member Activities = Get(12910, "Activities", T::Collection);
-inline constexpr Member Decisions = Get(12911, "Decisions", T::Collection);
-inline constexpr Member Synchronizations = Get(12912, "Synchronizations", T::Collection);
-inline constexpr Member GetAllStates = Method(12841, "GetAllStates", T::Collection);
-inline constexpr Member GetDoActions = Method(12842, "GetDoActions", T::Collection);
-inline constexpr Member GetEntryActions = Method(12843, "GetEntryActions", T::Collection);
-inline constexpr Member GetExitActions = Method(12844, "GetExitActions", T::Collection);
-inline constexpr Member GetUserDefinedEvents = Method(12845, "GetUserDefinedEvents", T::Collection);
-inline constexpr Member GetStateMachines = Method(12850, "GetStateMachines", T::Collection);
-inline constexpr Member GetActions = Method(12851, "GetActions", T::Collection);
-inline constexpr Member GetAllSynchronizations = Method(12852, "GetAllSynchronizations", T::Collection);
-inline constexpr Member GetAllDecisions = Method(12853, "GetAllDecisions", T::Collection);
-inline constexpr Member GetAllActivities = Method(12854, "GetAllActivities", T::Collection);
-}  // namespace analysisabstractstate
 
 namespace analysisstate {
 inline constexpr Member History = Get(12922, "History", T::Bool);
