@@ -2,15 +2,12 @@
 #include "rtdomain/CGeneralization.h"
 
 #include "rtdomain/classesmembers.h"
-#include "rtdomain/request.h"
 
 namespace vorm::rt {
 
 namespace {
 
 namespace k = rtkinds;
-
-const ToolObject& OwnLevel(const CDomainObject& element) { return static_cast<const CGeneralization&>(element).OwnObject(); }
 
 constexpr char kKindWord[] = "Generalization";
 
@@ -26,16 +23,6 @@ constexpr AttributeRow kOwnRows[] = {
 }  // namespace
 
 VORM_RT_DEFINE_CLASS_UNIT(CGeneralization, CreateElementInstance, &CRelationship::ClassAttributes(),
-                          MakeAttributeTable(&OwnLevel, kOwnRows))
-
-bool CGeneralization::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index, CDomainObject* parent) {
-  if (tool == nullptr) return false;
-  if (own_.get() != tool) own_ = ToolObject(tool);
-  return CRelationship::Attach(model, tool, result, index, parent);
-}
-
-void CGeneralization::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  ConstructFromKey(*this, model, request, k::kInheritRelationIid, result);
-}
+                          MakeAttributeTable(&CKindOfRelationship::OwnLevel, kOwnRows))
 
 }  // namespace vorm::rt

@@ -2,15 +2,12 @@
 #include "rtdomain/CInstantiateRelationship.h"
 
 #include "rtdomain/classesmembers.h"
-#include "rtdomain/request.h"
 
 namespace vorm::rt {
 
 namespace {
 
 namespace k = rtkinds;
-
-const ToolObject& OwnLevel(const CDomainObject& element) { return static_cast<const CInstantiateRelationship&>(element).OwnObject(); }
 
 constexpr char kKindWord[] = "InstantiateRelationship";
 
@@ -23,16 +20,6 @@ constexpr AttributeRow kOwnRows[] = {
 }  // namespace
 
 VORM_RT_DEFINE_CLASS_UNIT(CInstantiateRelationship, CreateElementInstance, &CRelationship::ClassAttributes(),
-                          MakeAttributeTable(&OwnLevel, kOwnRows))
-
-bool CInstantiateRelationship::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index, CDomainObject* parent) {
-  if (tool == nullptr) return false;
-  if (own_.get() != tool) own_ = ToolObject(tool);
-  return CRelationship::Attach(model, tool, result, index, parent);
-}
-
-void CInstantiateRelationship::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  ConstructFromKey(*this, model, request, k::kInstantiateRelationIid, result);
-}
+                          MakeAttributeTable(&CKindOfRelationship::OwnLevel, kOwnRows))
 
 }  // namespace vorm::rt

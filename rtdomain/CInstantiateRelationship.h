@@ -6,21 +6,11 @@
 
 namespace vorm::rt {
 
-class CInstantiateRelationship : public CRelationship {
+class CInstantiateRelationship : public CKindOfRelationship {
   VORM_RT_CLASS_UNIT(CInstantiateRelationship)
 
  public:
-  CInstantiateRelationship() = default;
-
-  bool Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index, CDomainObject* parent) override;
-  // The relationship of the tool element that request argument 1 names.
-  void Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) override;
-  bool IsBound() const override { return static_cast<bool>(own_); }
-
-  const ToolObject& OwnObject() const { return own_; }
-
- private:
-  ToolObject own_;
+  CInstantiateRelationship() : CKindOfRelationship(rtkinds::kInstantiateRelationIid) {}
 };
 
 }  // namespace vorm::rt

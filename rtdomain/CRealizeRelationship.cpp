@@ -2,15 +2,12 @@
 #include "rtdomain/CRealizeRelationship.h"
 
 #include "rtdomain/classesmembers.h"
-#include "rtdomain/request.h"
 
 namespace vorm::rt {
 
 namespace {
 
 namespace k = rtkinds;
-
-const ToolObject& OwnLevel(const CDomainObject& element) { return static_cast<const CRealizeRelationship&>(element).OwnObject(); }
 
 constexpr char kKindWord[] = "RealizeRelationship";
 
@@ -26,16 +23,6 @@ constexpr AttributeRow kOwnRows[] = {
 }  // namespace
 
 VORM_RT_DEFINE_CLASS_UNIT(CRealizeRelationship, CreateElementInstance, &CRelationship::ClassAttributes(),
-                          MakeAttributeTable(&OwnLevel, kOwnRows))
-
-bool CRealizeRelationship::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index, CDomainObject* parent) {
-  if (tool == nullptr) return false;
-  if (own_.get() != tool) own_ = ToolObject(tool);
-  return CRelationship::Attach(model, tool, result, index, parent);
-}
-
-void CRealizeRelationship::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  ConstructFromKey(*this, model, request, k::kRealizeRelationIid, result);
-}
+                          MakeAttributeTable(&CKindOfRelationship::OwnLevel, kOwnRows))
 
 }  // namespace vorm::rt

@@ -25,6 +25,27 @@ class CRelationship : public CModelElement {
   ToolObject relationship_;
 };
 
+// The level of a relationship of a particular kind (generalization,
+// realization, uses, instantiation, package dependency): it holds the tool
+// object once more as that kind's interface, which its own attributes read,
+// and "#Construct#" finds the tool element of that interface by key.
+class CKindOfRelationship : public CRelationship {
+ public:
+  explicit CKindOfRelationship(REFIID iid) : iid_(iid) {}
+
+  bool Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index, CDomainObject* parent) override;
+  // The relationship of the tool element that request argument 1 names.
+  void Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) override;
+  bool IsBound() const override { return static_cast<bool>(own_); }
+
+  // The tool object of this level, for the kind's attribute table.
+  static const ToolObject& OwnLevel(const CDomainObject& element);
+
+ private:
+  const IID& iid_;
+  ToolObject own_;
+};
+
 // The "Kind" answer of a relationship class: its fixed word, without a tool
 // call (an element without its level's tool object is refused before).
 template <const char* Word>

@@ -7,21 +7,11 @@
 
 namespace vorm::rt {
 
-class CUsesRelationship : public CRelationship {
+class CUsesRelationship : public CKindOfRelationship {
   VORM_RT_CLASS_UNIT(CUsesRelationship)
 
  public:
-  CUsesRelationship() = default;
-
-  bool Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, int index, CDomainObject* parent) override;
-  // The relationship of the tool element that request argument 1 names.
-  void Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) override;
-  bool IsBound() const override { return static_cast<bool>(own_); }
-
-  const ToolObject& OwnObject() const { return own_; }
-
- private:
-  ToolObject own_;
+  CUsesRelationship() : CKindOfRelationship(rtkinds::kUsesRelationIid) {}
 };
 
 }  // namespace vorm::rt

@@ -127,8 +127,8 @@ class RtSchemaRequest : public ::testing::Test {
 
 // The schema request over the example model writes the installed
 // description with one attribute more per tool property of the model's
-// defaults: "Generate Code" of the tool "Code-Gen" for use cases (classes
-// have it too, but the library does not build them yet).
+// defaults: "Generate Code" of the tool "Code-Gen" for use cases and
+// classes.
 TEST_F(RtSchemaRequest, OverTheExampleModelAddsItsToolPropertiesToTheInstalledDescription) {
   std::string path = Send("#GetSchema# CModel " + kSource + "/examples/rtmodel/plant.rtm");
   ASSERT_FALSE(path.empty());
@@ -140,6 +140,9 @@ TEST_F(RtSchemaRequest, OverTheExampleModelAddsItsToolPropertiesToTheInstalledDe
   DomainClass* useCase = expected.FindClass("CUseCase");
   ASSERT_TRUE(useCase);
   useCase->AddSelector("CodeGenGenerateCode", "CodeGenGenerateCode", vorm::rt::kKindString);
+  DomainClass* cls = expected.FindClass("CClass");
+  ASSERT_TRUE(cls);
+  cls->AddSelector("CodeGenGenerateCode", "CodeGenGenerateCode", vorm::rt::kKindString);
   EXPECT_EQ(written.Text("ZeltRT.dom"), expected.Text("ZeltRT.dom"));
 }
 
