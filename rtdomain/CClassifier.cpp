@@ -172,7 +172,7 @@ void AnswerAllRelationships(CDomainObject& element, const ToolObject& level, Que
 ToolObject StateDiagramOf(const ToolObject& classifier, bool& showsSomething) {
   showsSomething = false;
   const ToolObject machine = classifier.Object(ck::StateMachine);
-  const ToolObject diagram = machine ? machine.Object(k::statemachine::StateDiagram) : ToolObject();
+  const ToolObject diagram = machine ? machine.Object(k::statemachine::Diagram) : ToolObject();
   if (diagram) showsSomething = RequiredCollection(diagram, k::diagram::Items).Short(k::collection::Count) > 0;
   return diagram;
 }

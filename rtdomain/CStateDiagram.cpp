@@ -17,7 +17,7 @@ namespace k = rtkinds;
 ToolObject OwningMachine(const ToolObject& diagram) {
   const ToolObject owner = diagram.Object(k::diagram::Parent);
   if (!owner) return ToolObject();
-  if (owner.Boolean(k::object::IsClass, {_variant_t("Classifier")})) return owner.Object(k::stateowner::StateMachine);
+  if (owner.Boolean(k::object::IsClass, {_variant_t("Classifier")})) return owner.Object(k::classifier::StateMachine);
   if (owner.Boolean(k::object::IsClass, {_variant_t("StateVertex")}))
     return owner.Object(k::statevertex::ParentStateMachine);
   return ToolObject();
@@ -47,7 +47,7 @@ constexpr rtkinds::Member kModelClassifiers[] = {k::model::GetAllClasses, k::mod
 
 // The diagram of a classifier's state machine; null when it has none.
 ToolObject MachineDiagram(const ToolObject& classifier) {
-  const ToolObject machine = classifier.Object(k::stateowner::StateMachine);
+  const ToolObject machine = classifier.Object(k::classifier::StateMachine);
   return machine ? machine.Object(k::statemachine::Diagram) : ToolObject();
 }
 
@@ -87,7 +87,7 @@ void CStateDiagram::Connect(CDomainObject* model, const QueryRequest& request, Q
     if (!package) return result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgNoPackageAtPath, path));
     bool found = false;
     ForEachClassifier(package, kPackageClassifiers, [&](const ToolObject& classifier, short) {
-      if (classifier.Text(k::element::Name) != name || !classifier.Object(k::stateowner::StateMachine)) return true;
+      if (classifier.Text(k::element::Name) != name || !classifier.Object(k::classifier::StateMachine)) return true;
       found = true;
       if (const ToolObject diagram = MachineDiagram(classifier)) Attach(model, diagram.get(), result, GetIndex(), nullptr);
       return false;

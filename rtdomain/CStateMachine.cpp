@@ -28,7 +28,7 @@ void CStateMachine::Construct(CDomainObject* model, const QueryRequest& request,
   try {
     const ToolObject owner = QueryDispatch(FindToolElement(request.Argument(1), result).get());
     if (!owner) return;
-    const ToolObject machine = owner.Object(k::stateowner::StateMachine);
+    const ToolObject machine = owner.Object(k::classifier::StateMachine);
     if (machine) Attach(model, machine.get(), result, GetIndex(), nullptr);
   } catch (const ToolError& error) {
     ReportToolError(*this, error, result);

@@ -70,7 +70,6 @@
 #include "rtdomain/CUseCaseDiagram.h"
 #include "rtdomain/CUsesRelationship.h"
 #include "rtdomain/dispatcher.h"
-#include "rtdomain/notbuilt.h"
 #include "rtdomain/querylogging.h"
 #include "rtdomain/registry.h"
 #include "rtdomain/schemarequest.h"
@@ -228,7 +227,6 @@ void StartDomainLibrary() {
   if (started) return;
   started = true;
   for (RegistrationOf registration : kClassUnits) RegisterDomainClass(&registration());
-  RegisterNotBuiltClasses();
   BindHooks(Hooks());
   StartQueryLogs();
 }

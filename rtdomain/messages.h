@@ -27,7 +27,6 @@ enum DomainMessage : unsigned {
   kMsgNoPictureRequest = 6019,
   kMsgUnexpectedFailure = 6020,
   kMsgReplyTooLong = 6021,
-  kMsgRtNotBuiltYet = 6099,
   kMsgNoToolObject = 6100,
   kMsgNoModel = 6101,
   kMsgCannotWrapToolObject = 6103,

@@ -3,7 +3,6 @@
 # for a tab and \\ for a backslash; %1, %2, %3 are replaced by the inserts.
 6022	The domain description file %1 cannot be written.
 6023	The domain description file %1 cannot be read.
-6099	%1 is not built yet.
 6100	%1: the element has no object in the modelling tool.
 6101	%1: the model of the element cannot be found.
 6103	%1: no element class stands for a related element of the modelling tool.

@@ -54,10 +54,9 @@ TEST_F(RtLibrary, AnswersTheAddinThroughItsExport) {
   // build reports any that is not).
   for (int i = 0; i < 50; ++i) Send("#DomainVersion#", failed);
   EXPECT_FALSE(failed);
-  const std::string refused = Send("#Connect# CStateDiagram /models/demo.rtmdl", failed);
+  const std::string refused = Send("#Connect# CNoSuchClass /models/demo.rtmdl", failed);
   EXPECT_TRUE(failed);
-  EXPECT_NE(refused.find(Message(kMsgRtNotBuiltYet, "CStateDiagram")), std::string::npos) << refused;
-  EXPECT_NE(refused.find(Message(kMsgCannotMakeElement) + " - CStateDiagram"), std::string::npos) << refused;
+  EXPECT_NE(refused.find(Message(kMsgCannotMakeElement) + " - CNoSuchClass"), std::string::npos) << refused;
 }
 
 TEST_F(RtLibrary, ExportsQueryAloneAndLeavesTheCallersBuffersAlone) {

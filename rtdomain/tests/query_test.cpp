@@ -109,11 +109,10 @@ TEST_F(RtQuery, AnElementWithoutKeyIsRefused) {
   EXPECT_EQ(ElementCache::Size(), 0u);
 }
 
-TEST_F(RtQuery, ClassesStillToComeSayTheyAreNotBuilt) {
-  const Reply reply = Ask("#Connect# CStateDiagram /models/demo.rtmdl");
+TEST_F(RtQuery, AClassTheLibraryDoesNotKnowIsRefused) {
+  const Reply reply = Ask("#Connect# CNoSuchClass /models/demo.rtmdl");
   EXPECT_FALSE(reply.ok());
-  EXPECT_EQ(reply.text, Message(kMsgRtNotBuiltYet, "CStateDiagram") + "\n" + Message(kMsgCannotMakeElement) +
-                            " - CStateDiagram\n");
+  EXPECT_EQ(reply.text, Message(kMsgCannotMakeElement) + " - CNoSuchClass\n");
 }
 
 TEST_F(RtQuery, RefreshAndCleanForgetTheElements) {

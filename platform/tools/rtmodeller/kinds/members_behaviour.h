@@ -39,11 +39,6 @@ inline constexpr IID kAnalysisStateVertexIid = vorm::com::GuidLiteral("{1461BB35
 inline constexpr IID kAnalysisStateTransitionIid =
     vorm::com::GuidLiteral("{364E60A6-F746-4C0A-BF8A-52FB2653C98B}");
 
-// The state machine a classifier's behaviour follows.
-namespace stateowner {
-inline constexpr Member StateMachine = Get(6025, "StateMachine", T::Object);
-}  // namespace stateowner
-
 namespace action {
 inline constexpr Member Arguments = Get(5910, "Arguments", T::Texts);
 inline constexpr Member Time = Get(5911, "Time", T::Text);

@@ -32,11 +32,6 @@ inline constexpr Member GetSubClasses = Method(8123, "GetSubClasses", T::Collect
 inline constexpr Member GetAssociations = Method(8130, "GetAssociations", T::Collection);
 }  // namespace classifier
 
-// A classifier's state machine: the state diagram a classifier answers.
-namespace statemachine {
-inline constexpr Member StateDiagram = Get(5471, "Diagram", T::Object);
-}  // namespace statemachine
-
 // Classes (the rest in rtkinds.h).
 namespace cls {
 inline constexpr Member Persistence = Get(6310, "Persistence", T::Bool);
