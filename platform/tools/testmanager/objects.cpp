@@ -21,6 +21,8 @@ constexpr IID kCollectionIid = VORM_GUID("{9FDC7833-0DB7-4BB2-B653-15643992F4E0}
 constexpr IID kTestInputCollectionIid = VORM_GUID("{01595BDD-0B71-466D-A48C-DDB007894605}");
 constexpr IID kVerificationPointCollectionIid = VORM_GUID("{E2507310-AE48-469D-BBAE-25BEEA615F01}");
 constexpr IID kListIid = VORM_GUID("{BEEB27EE-B8EF-496A-BF23-C075B1A3ACD6}");
+// Answered only by the views of rows, so that an object handed back is known as one.
+constexpr IID kRowIid = VORM_GUID("{6E0B7A52-3F1C-4D8E-9A41-2B7C5D9E0F13}");
 
 // The interface each kind answers beside IDispatch and the generic item.
 struct KindInterface {
@@ -72,6 +74,8 @@ enum class Op {
   kFilePath,     // a stored path, taken from the project's folder when relative
   kImplementation,  // the implementation of a kind: its text, its type name by reference
   kResultName,   // a result code's name, by the code plus 1
+  kObjectList,   // the value list `arg` of the object given as argument
+  kParentOf,     // the linked element whose children hold the one of a node id
 };
 
 struct Member {
@@ -86,6 +90,10 @@ struct Member {
 // project's row, kind "Project".
 const Member kMembers[] = {
     {"Project", 2, Op::kNothing},
+    {"Project", 15, Op::kFindKind, "Iteration", "uid"},
+    {"Project", 33, Op::kFindKind, "LogEvent", "uid"},
+    {"Project", 36, Op::kFindKind, "ToolLink", "uid"},
+    {"Project", 94, Op::kFindKind, "Iteration", "name"},
     {"Project", 6, Op::kFindKind, "TestPlan", "uid"},
     {"Project", 8, Op::kRelated, "TestPlans"},
     {"Project", 9, Op::kFirst, "Repository"},
@@ -156,8 +164,9 @@ const Member kMembers[] = {
     {"Log", 16, Op::kFirst, "FirstRootEvent"},
     {"Log", 18, Op::kNothing},
     {"Log", 19, Op::kNothing},
+    {"Log", 27, Op::kObjectList, "Defects"},
     {"Log", 36, Op::kFindRelated, "Events", "uid"},
-    {"LogEvent", 1, Op::kList, "Defects"},
+    {"LogEvent", 1, Op::kList, "NamedValues"},
     {"LogEvent", 17, Op::kFirst, "FirstChild"},
     {"LogEvent", 18, Op::kFirst, "NextSibling"},
     {"LogEvent", 19, Op::kFirst, "LastChild"},
@@ -178,7 +187,9 @@ const Member kMembers[] = {
     {"ToolLink", 11, Op::kFirst, "Tool"},
     {"ToolLink", 14, Op::kLogon},
     {"ToolLink", 20, Op::kChildren},
+    {"ToolLink", 30, Op::kParentOf},
     {"ToolLink", 34, Op::kFirst, "LinkedProject"},
+    {"ToolLink", 35, Op::kFindKind, "LinkedElement", "uid"},
     {"LinkedTool", 5, Op::kColumn, "name"},
     {"LinkedElement", 1, Op::kColumn, "name"},
     {"LinkedElement", 5, Op::kColumn, "uid"},
@@ -339,7 +350,8 @@ class View : public IDispatch {
   HRESULT QueryInterface(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
     *out = nullptr;
-    if (iid == IUnknown::iid || iid == IDispatch::iid || Answers(iid)) {
+    if (iid == kRowIid && RowId() == 0) return E_NOINTERFACE;
+    if (iid == IUnknown::iid || iid == kRowIid || iid == IDispatch::iid || Answers(iid)) {
       *out = static_cast<IDispatch*>(this);
       AddRef();
       return S_OK;
@@ -387,6 +399,12 @@ class View : public IDispatch {
 
  protected:
   virtual bool Answers(REFIID iid) = 0;
+  virtual ObjectId RowId() const { return 0; }
+
+ public:
+  ObjectId RowOf() const { return RowId(); }
+
+ protected:
   virtual VARIANT Call(DISPID id, WORD flags, const std::vector<VARIANT*>& args) = 0;
   Store& store() {
     if (!session_ || !session_->store) Fail(kRefused, "No project is open");
@@ -452,6 +470,7 @@ class ObjectView : public View {
   ObjectView(SessionRef session, ObjectId object) : View(std::move(session)), object_(object) {}
 
  protected:
+  ObjectId RowId() const override { return object_; }
   bool Answers(REFIID iid) override {
     if (iid == kItemIid) return true;
     const std::optional<std::string> kind = store().Kind(object_);
@@ -574,6 +593,20 @@ VARIANT ObjectView::Run(const Member& member, const std::vector<VARIANT*>& args)
       const std::optional<StoredValue> type = data.Property(object_, kind + ".Type");
       WriteTextReference(args, 1, type ? type->text.value_or("") : std::string());
       return TextVariant(text ? text->text.value_or("") : std::string());
+    }
+    case Op::kObjectList: {
+      if (args.empty() || (args[0]->vt != VT_DISPATCH && args[0]->vt != VT_UNKNOWN) || !args[0]->punkVal)
+        Fail(E_INVALIDARG, "No object was given");
+      IDispatch* row = nullptr;
+      if (FAILED(args[0]->punkVal->QueryInterface(kRowIid, reinterpret_cast<void**>(&row))) || !row)
+        Fail(E_INVALIDARG, "The object is not one of this project's");
+      const ObjectId owner = static_cast<View*>(row)->RowOf();
+      row->Release();
+      return ObjectVariant(MakeList(session_, owner, member.arg));
+    }
+    case Op::kParentOf: {
+      const ObjectId element = data.Find("LinkedElement", "uid", TextArgument(args, 0));
+      return ObjectVariant(MakeObject(session_, element ? data.Owner(element, "Children") : 0));
     }
     case Op::kResultName: {
       const std::optional<StoredValue> name = data.Property(object_, "#11:" + std::to_string(NumberArgument(args, 0)));

@@ -217,6 +217,12 @@ std::vector<ObjectId> Store::Related(ObjectId owner, const std::string& relation
   return targets;
 }
 
+ObjectId Store::Owner(ObjectId target, const std::string& relation) {
+  Statement statement(db_, "SELECT owner FROM rel WHERE target = ? AND rel = ? ORDER BY owner, pos");
+  statement.Bind(target).Bind(relation);
+  return statement.Step() ? statement.Number(0) : 0;
+}
+
 void Store::AddRelated(ObjectId owner, const std::string& relation, ObjectId target) {
   Statement statement(db_,
                       "INSERT INTO rel(owner, rel, pos, target) "

@@ -78,6 +78,8 @@ class Store {
   void SetProperty(ObjectId object, const std::string& name, const StoredValue& value);
   // Targets of a relation in order; 0 stands for a null target.
   std::vector<ObjectId> Related(ObjectId owner, const std::string& relation);
+  // The first owner holding the target in the relation, or 0.
+  ObjectId Owner(ObjectId target, const std::string& relation);
   void AddRelated(ObjectId owner, const std::string& relation, ObjectId target);
   void RemoveRelated(ObjectId owner, const std::string& relation, ObjectId target);
   // The first object of a kind whose column equals the text, or 0.

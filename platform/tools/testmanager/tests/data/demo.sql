@@ -84,8 +84,8 @@ INSERT INTO prop(obj, name, vt, value) VALUES
   (10, 'CreationDate', 'DATE', '46027.5'),
   (20, 'Description', 'BSTR', 'Start the engine and check it runs'), (20, 'Owner', 'BSTR', 'user1'),
   (20, 'Configured', 'BOOL', '1'), (20, '#44', 'BSTR', 'Passed'),
-  (20, 'AutoImplementation', 'BSTR', 'S-1'), (20, 'AutoImplementation.Type', 'BSTR', 'Script'),
-  (20, 'ManualImplementation', 'BSTR', 'S-2'), (20, 'ManualImplementation.Type', 'BSTR', 'Script'),
+  (20, 'AutoImplementation', 'BSTR', 'S1'), (20, 'AutoImplementation.Type', 'BSTR', 'Script'),
+  (20, 'ManualImplementation', 'BSTR', 'S2'), (20, 'ManualImplementation.Type', 'BSTR', 'Script'),
   (21, 'Description', 'BSTR', 'Stop the engine'),
   (21, 'AutoImplementation', 'BSTR', 'SU-1'), (21, 'AutoImplementation.Type', 'BSTR', 'Suite'),
   (40, '#2', 'BSTR', 'Requirement'), (105, '#2', 'BSTR', 'Requirement'), (41, '#2', 'BSTR', 'Input'),
@@ -115,3 +115,29 @@ INSERT INTO login(user, password_digest) VALUES ('user1', password_digest('pw1')
 
 -- Failures a caller can provoke: a failure with a text on TC2's state.
 INSERT INTO fault(obj, dispid, hresult, description) VALUES (21, 44, -2147467259, 'The state is locked');
+
+-- What the linked tools' elements, the log's events, the result and the
+-- verification points answer by their own DISPIDs.
+INSERT INTO prop(obj, name, vt, value) VALUES
+  (100, 'AdapterConnectInfo', 'BSTR', '/data/req''s.db'), (110, 'AdapterConnectInfo', 'BSTR', 'models'),
+  (40, '#6', 'BSTR', 'LINK-1'), (41, '#6', 'BSTR', 'LINK-2'), (105, '#6', 'BSTR', 'LINK-1'),
+  (115, '#6', 'BSTR', 'LINK-2'), (103, '#6', 'BSTR', 'LINK-1'), (104, '#6', 'BSTR', 'LINK-1'),
+  (40, '#3', 'I4', '0'), (40, '#4', 'I4', '1'),
+  (61, '#10', 'BSTR', 'Script Start'), (61, '#8', 'BSTR', 'Pass'), (61, '#16', 'I4', '1'), (61, '#13', 'BSTR', 'E-A'),
+  (61, '#14', 'DATE', '46027.25'), (61, '#12', 'BSTR', 'Script'),
+  (62, '#10', 'BSTR', 'Verification Point'), (62, '#8', 'BSTR', 'Fail'), (62, '#16', 'I4', '1'), (62, '#13', 'BSTR', 'E-A1'),
+  (62, '#3', 'BSTR', 'The panel stayed shut'),
+  (63, '#10', 'BSTR', 'Note'), (63, '#8', 'BSTR', 'None'), (63, '#16', 'I4', '0'), (63, '#13', 'BSTR', 'E-A1a'),
+  (64, '#10', 'BSTR', 'Note'), (64, '#8', 'BSTR', 'None'), (64, '#16', 'I4', '0'), (64, '#13', 'BSTR', 'E-A2'),
+  (65, '#10', 'BSTR', 'Script End'), (65, '#8', 'BSTR', 'Pass'), (65, '#16', 'I4', '0'), (65, '#13', 'BSTR', 'E-B'),
+  (70, '#10', 'BSTR', 'R1'), (70, '#1', 'I4', '0'), (70, '#8', 'BSTR', 'Ran clean'), (70, '#11', 'BSTR', 'R-1'),
+  (70, '#2', 'I2', '0'), (70, '#3', 'I2', '1'), (70, '#12', 'BSTR', 'TC1'), (70, '#4', 'BSTR', 'TC-1'), (70, '#9', 'BSTR', 'E-A1'),
+  (82, '#1', 'BSTR', 'Check'), (82, '#4', 'I4', '2'), (82, '#5', 'I4', '1'), (82, '#2', 'BSTR', 'vp/check.base'),
+  (83, '#1', 'BSTR', 'Check'), (83, '#4', 'I4', '3');
+
+INSERT INTO list(owner, list, pos, name, number, vt, value) VALUES
+  (62, 'NamedValues', 1, '_PLK14', 0, 'BSTR', 'not this one'), (62, 'NamedValues', 2, '_PLK93', 0, 'BSTR', 'Shut, expected open'),
+  (62, 'NamedValues', 3, '_PLK91', 0, 'BSTR', 'The panel opens'),
+  (62, 'Defects', 1, '', 0, 'BSTR', 'DEF-7'),
+  (85, 'Scripts', 1, '', 0, 'BSTR', 'S1'), (85, 'Scripts', 2, '', 0, 'BSTR', 'S1'), (85, 'Scripts', 3, '', 0, 'BSTR', 'unknown'),
+  (80, 'Defines', 1, 'DEBUG', 0, 'BSTR', 'DEBUG=1');
