@@ -265,13 +265,16 @@ void OpenInTool(IUnknown* automation, const std::u16string& path, const std::u16
     }
   } wipe{secret};
   try {
+    ToolErrorSwitchGuard reportEveryFailure;
     ToolInvoke(automation, 1, DISPATCH_METHOD,
                {I4(0), _variant_t(reinterpret_cast<const OLECHAR*>(path.c_str())),
                 _variant_t(reinterpret_cast<const OLECHAR*>(user.c_str())), secret, I4(0)});
-  } catch (long code) {
-    // The tool refused the log-in or the project.
-    if (code == 0) throw static_cast<long>(E_ACCESSDENIED);
-    throw FRWException(kMsgCannotLocateProject);
+  } catch (const _com_error& error) {
+    if (HRESULT_FACILITY(error.Error()) != 4) throw;
+    // The tool refused the log-in or the project: the caller may ask for
+    // another log-in, and reads why.
+    const FRWException refusal = FRWException::WithCode(FRWException::FromComError(error), kMsgCannotLocateProject);
+    RaiseWithText(E_ACCESSDENIED, refusal.GetMessage());
   }
 }
 

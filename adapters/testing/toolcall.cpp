@@ -39,6 +39,10 @@ bool ToolErrorSwitch() { return t_switch; }
 ToolErrorSwitchGuard::ToolErrorSwitchGuard() : previous_(t_switch) { t_switch = false; }
 ToolErrorSwitchGuard::~ToolErrorSwitchGuard() { t_switch = previous_; }
 
+void RaiseWithText(HRESULT hr, const std::u16string& text) {
+  throw _com_error(hr, text.empty() ? nullptr : MakeErrorInfo(text), false);
+}
+
 void RaiseToolError(HRESULT hr, const std::u16string& text) {
   if (t_switch && HRESULT_FACILITY(hr) == kFacilityItf) throw 0L;
   throw _com_error(hr, text.empty() ? nullptr : MakeErrorInfo(text), false);

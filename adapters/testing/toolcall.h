@@ -35,6 +35,9 @@ class ToolErrorSwitchGuard {
 // tool's description.
 [[noreturn]] void RaiseToolError(HRESULT hr, const std::u16string& text);
 
+// Raises `hr` as a _com_error whose description is `text`, whatever the switch.
+[[noreturn]] void RaiseWithText(HRESULT hr, const std::u16string& text);
+
 // One argument of a call: a value, or a reference the callee may fill.
 using ToolArgs = std::initializer_list<_variant_t>;
 

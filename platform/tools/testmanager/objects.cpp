@@ -343,7 +343,7 @@ class View : public IDispatch {
 
   ULONG AddRef() override { return ++count_; }
   ULONG Release() override {
-    const ULONG left = --count_;
+    const ULONG left = Forget();
     if (left == 0) delete this;
     return left;
   }
@@ -400,6 +400,9 @@ class View : public IDispatch {
  protected:
   virtual bool Answers(REFIID iid) = 0;
   virtual ObjectId RowId() const { return 0; }
+  // Counts one reference down; a view of a row leaves its session's list
+  // when the last one goes, under the list's lock, so that no one finds it then.
+  virtual ULONG Forget() { return --count_; }
 
  public:
   ObjectId RowOf() const { return RowId(); }
@@ -469,8 +472,29 @@ class ObjectView : public View {
  public:
   ObjectView(SessionRef session, ObjectId object) : View(std::move(session)), object_(object) {}
 
+  // The view of a row, the one already held when there is one.
+  static IDispatch* Of(const SessionRef& session, ObjectId object) {
+    std::lock_guard<std::mutex> hold(session->viewsMutex);
+    auto found = session->views.find(object);
+    if (found != session->views.end()) {
+      found->second->AddRef();
+      return found->second;
+    }
+    auto* view = new ObjectView(session, object);
+    view->listed_ = true;
+    session->views[object] = view;
+    return view;
+  }
+
  protected:
   ObjectId RowId() const override { return object_; }
+  ULONG Forget() override {
+    if (!listed_) return View::Forget();
+    std::lock_guard<std::mutex> hold(session_->viewsMutex);
+    const ULONG left = View::Forget();
+    if (left == 0) session_->views.erase(object_);
+    return left;
+  }
   bool Answers(REFIID iid) override {
     if (iid == kItemIid) return true;
     const std::optional<std::string> kind = store().Kind(object_);
@@ -494,6 +518,7 @@ class ObjectView : public View {
   }
 
   ObjectId object_;
+  bool listed_ = false;
 
  private:
   VARIANT NamedProperty(WORD flags, const std::vector<VARIANT*>& args) {
@@ -660,7 +685,7 @@ class ApplicationView final : public ObjectView {
 }  // namespace
 
 IDispatch* MakeObject(const SessionRef& session, ObjectId object) {
-  return object == 0 ? nullptr : new ObjectView(session, object);
+  return object == 0 ? nullptr : ObjectView::Of(session, object);
 }
 
 IDispatch* MakeCollection(const SessionRef& session, std::vector<ObjectId> items, const IID& iid) {

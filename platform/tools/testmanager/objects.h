@@ -10,7 +10,9 @@
 // DISPID), an unknown DISPID DISP_E_MEMBERNOTFOUND.
 #pragma once
 
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,9 @@ struct Session {
   std::shared_ptr<Store> store;
   ObjectId project = 0;
   std::string user;
+  // The view of each row while someone holds it: one row, one COM identity.
+  std::mutex viewsMutex;
+  std::map<ObjectId, IDispatch*> views;
 };
 using SessionRef = std::shared_ptr<Session>;
 
