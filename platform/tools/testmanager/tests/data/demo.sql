@@ -93,7 +93,7 @@ INSERT INTO prop(obj, name, vt, value) VALUES
   (113, '#2', 'BSTR', 'Package'), (114, '#2', 'BSTR', 'Package'), (115, '#2', 'BSTR', 'UseCase'),
   (50, 'Description', 'BSTR', 'First build'), (50, 'State', 'BSTR', 'Released'),
   (51, 'Description', 'BSTR', 'Second build'), (51, 'State', 'BSTR', 'Open'),
-  (60, 'Description', 'BSTR', 'Nightly run'),
+  (60, 'Description', 'BSTR', 'Nightly run'), (60, 'MasterLogFilePath', 'BSTR', 'logs/l1.master'),
   (80, '#19', 'BSTR', 'scripts/s1.txt'), (80, 'TypeName', 'BSTR', 'Automated'),
   (90, 'NetworkAddress', 'BSTR', '10.0.0.7'),
   (91, 'Description', 'BSTR', 'Default group'), (91, 'DefaultGroup', 'BOOL', '1'),
