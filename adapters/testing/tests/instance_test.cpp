@@ -1,0 +1,154 @@
+// The adapter in the test's own process, handed a recording core: its
+// whole registration as one listing (tests/data/registration.txt), and the
+// project's life: opened by the locator Direct, closed in the tool when it
+// ends or when the adapter instance ends first, its password reported to
+// no one.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+#include "adapters/modelserver/tests/recordingcore.h"
+#include "adapters/testing/adapterinstance.h"
+#include "adapters/testing/project.h"
+#include "adapters/testing/tests/road.h"
+#include "adapters/testing/types.h"
+#include "platform/com/atl/object.h"
+#include "platform/com/runtime.h"
+#include "platform/testsupport/test_servers.h"
+
+namespace wrenmarktest {
+namespace {
+
+using namespace wrenmark;
+
+const std::string kListing = VORM_SOURCE_DIR "/adapters/testing/tests/data/registration.txt";
+
+// Locator arguments given by name.
+class Arguments : public FRWArguments {
+ public:
+  explicit Arguments(std::map<std::u16string, std::string> values) : values_(std::move(values)) {}
+  _variant_t GetArgument(long) override { return _variant_t(); }
+  _variant_t GetNamedArgument(const OLECHAR* name) override {
+    auto found = values_.find(reinterpret_cast<const char16_t*>(name));
+    return found == values_.end() ? _variant_t() : _variant_t(found->second.c_str());
+  }
+  void SetArgument(long, const VARIANT&) override {}
+  void SetNamedArgument(const OLECHAR*, const VARIANT&) override {}
+
+ private:
+  std::map<std::u16string, std::string> values_;
+};
+
+// What a type's argument report writes.
+class RecordingSink : public FRWLocatorSink {
+ public:
+  long ReadValue() override { return 0; }
+  void SetArgumentValue(const OLECHAR*, const VARIANT&) override {}
+  void SetKeyValue(long keyId, const VARIANT& value) override {
+    written[keyId] = value.vt == VT_BSTR && value.bstrVal ? Text(_bstr_t(value.bstrVal, true)) : "<null>";
+  }
+  long FindArgument(const OLECHAR*) override { return 0; }
+  _bstr_t ReadText() override { return _bstr_t(""); }
+  std::map<long, std::string> written;
+};
+
+class Instance : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    ASSERT_TRUE(vorm::testing::RegisterBuildServer("libGorvane.so"));
+    core_ = zptest::RecordingCore::Create();
+    vorm::atl::ComObject<CWrenmarkAdapter>* adapter = nullptr;
+    ASSERT_EQ(vorm::atl::ComObject<CWrenmarkAdapter>::CreateInstance(&adapter), S_OK);
+    adapter->AddRef();
+    instance_ = adapter;
+    ASSERT_EQ(CWrenmarkAdapter::GetInstance(), instance_);
+    ASSERT_EQ(instance_->SetCore(static_cast<ITypeRegistrar*>(core_)), S_OK);
+    ITypeContainer* container = instance_;
+    ASSERT_EQ(container->RegisterTypes(static_cast<ITypeRegistrar*>(core_)), S_OK);
+    for (long i = 1; i <= static_cast<long>(core_->TypeCount()); ++i) ASSERT_EQ(container->RegisterTypeMembers(i), S_OK);
+    path_ = MakeDemoProject();
+  }
+  void TearDown() override {
+    if (instance_) static_cast<IUnknown*>(static_cast<IAdapterInstance*>(instance_))->Release();
+    static_cast<ITypeRegistrar*>(core_)->Release();
+    CoUninitialize();
+  }
+
+  // Opens the project through Direct; null (with `failure` set) when it fails.
+  FRWObjectReference<CProject> Open(const std::string& password = "pw1", HRESULT* failure = nullptr) {
+    Arguments arguments({{u"Path", path_}, {u"UserName", "user1"}, {u"Password", password}});
+    FRWInternalObjectReference result;
+    result.SetContainerPointer(instance_);
+    const HRESULT hr = FRWComMethod([&] { return CProject::LocateDirect(arguments, result) ? S_OK : S_FALSE; });
+    if (failure) *failure = hr;
+    return FRWObjectReference<CProject>(dynamic_cast<CProject*>(result.GetObject()));
+  }
+
+  zptest::RecordingCore* core_ = nullptr;
+  CWrenmarkAdapter* instance_ = nullptr;
+  std::string path_;
+};
+
+// Regenerate with VORM_UPDATE_LISTINGS=1 after a deliberate change, and read the difference.
+TEST_F(Instance, TheWholeRegistrationMatchesItsListing) {
+  std::string actual;
+  for (const std::string& line : core_->lines) actual += line + "\n";
+  if (std::getenv("VORM_UPDATE_LISTINGS")) std::ofstream(kListing) << actual;
+  std::ifstream in(kListing);
+  ASSERT_TRUE(in) << kListing;
+  std::vector<std::string> expected;
+  for (std::string line; std::getline(in, line);) expected.push_back(line);
+  size_t same = 0;
+  while (same < core_->lines.size() && same < expected.size() && core_->lines[same] == expected[same]) ++same;
+  EXPECT_EQ(same, expected.size()) << "first difference at line " << same + 1 << ": "
+                                   << (same < core_->lines.size() ? core_->lines[same] : "<end>");
+  EXPECT_EQ(core_->lines.size(), expected.size());
+  EXPECT_EQ(core_->TypeId("Build"), core_->TypeId("ConfiguredTestCase") + 13);
+}
+
+TEST_F(Instance, AProjectIsListedWhileItLivesAndClosedInTheToolWhenItEnds) {
+  FRWObjectReference<CProject> project = Open();
+  ASSERT_TRUE(project);
+  ASSERT_EQ(instance_->OpenProjects().size(), 1u);
+  EXPECT_TRUE(project->GetAutomationObject());
+  project = nullptr;
+  EXPECT_TRUE(instance_->OpenProjects().empty());
+}
+
+// The adapter instance may end while the core still holds a project: the
+// project is closed in the tool and lets go of the tool's objects, but it
+// lives on for those who hold it.
+TEST_F(Instance, AnInstanceEndingFirstClosesItsProjectsButLeavesThemToTheirHolders) {
+  FRWObjectReference<CProject> project = Open();
+  ASSERT_TRUE(project);
+  static_cast<IUnknown*>(static_cast<IAdapterInstance*>(instance_))->Release();
+  instance_ = nullptr;
+  EXPECT_FALSE(project->GetAutomationObject());
+  EXPECT_EQ(project->UserName(), u"user1");
+  project = nullptr;  // ends without touching the ended instance
+}
+
+TEST_F(Instance, TheArgumentReportGivesPathAndUserButNeverThePassword) {
+  FRWObjectReference<CProject> project = Open();
+  ASSERT_TRUE(project);
+  FRWInternalObjectReference reference;
+  ASSERT_TRUE(reference.SetTypeByName(u"Project", project.Get(), nullptr, instance_));
+  RecordingSink sink;
+  CProject::ReportLocatorArguments(reference, sink);
+  EXPECT_EQ(sink.written[1], path_);
+  EXPECT_EQ(sink.written[2], "user1");
+  EXPECT_EQ(sink.written[3], "<null>");
+}
+
+TEST_F(Instance, AWrongPasswordIsRefusedAsAccessDenied) {
+  HRESULT failure = S_OK;
+  EXPECT_FALSE(Open("pw2", &failure));
+  EXPECT_EQ(failure, E_ACCESSDENIED);
+  EXPECT_TRUE(instance_->OpenProjects().empty());
+}
+
+}  // namespace
+}  // namespace wrenmarktest
