@@ -17,6 +17,8 @@
 #include "platform/com/atl/object.h"
 #include "platform/com/runtime.h"
 #include "platform/testsupport/test_servers.h"
+#include "platform/win/modules.h"
+#include "platform/win/registry.h"
 
 namespace wrenmarktest {
 namespace {
@@ -148,6 +150,43 @@ TEST_F(Instance, AWrongPasswordIsRefusedAsAccessDenied) {
   EXPECT_FALSE(Open("pw2", &failure));
   EXPECT_EQ(failure, E_ACCESSDENIED);
   EXPECT_TRUE(instance_->OpenProjects().empty());
+}
+
+// A write the tool refuses is the writer's failure, whatever its facility;
+// a read it refuses that way is no value.
+TEST_F(Instance, ARefusedWriteFailsWhereARefusedReadGivesNoValue) {
+  path_ = MakeDemoProject("INSERT INTO fault(obj, dispid, hresult, description) VALUES (10, 7, -2147220730, 'Read only');");
+  FRWObjectReference<CProject> project = Open();
+  ASSERT_TRUE(project);
+  IUnknownPtr plan = ToolObject(project->GetAutomationObject(), 6, DISPATCH_METHOD, {_variant_t(u"TP-1")});
+  FRWObjectReference<CTestPlan> element(new CTestPlan());
+  element->SetNativeObject(plan);
+  _variant_t value;
+  EXPECT_EQ(FRWComMethod([&] { return element->GetMember<0>(&value.GetVARIANT()); }), S_OK);
+  EXPECT_EQ(value.vt, VT_EMPTY);
+  EXPECT_EQ(FRWComMethod([&] { return element->PutMember<0>(_variant_t(u"Renamed")); }), static_cast<HRESULT>(0x80040306));
+}
+
+// A test manager that is not there fails the locate with the adapter's
+// message and the system's reason, instead of a success without a project.
+TEST_F(Instance, AMissingTestManagerFailsTheLocateWithItsReason) {
+  ASSERT_EQ(RegDeleteTreeA(HKEY_CLASSES_ROOT, "CLSID\\{A2C92DCE-E277-4626-81E9-97A1D95C9250}"), ERROR_SUCCESS);
+  HRESULT failure = S_OK;
+  EXPECT_FALSE(Open("pw1", &failure));
+  EXPECT_EQ(failure, static_cast<HRESULT>(0x80048065));
+  // The test manager comes back for the tests after this one.
+  HMODULE tool = LoadLibraryA(VORM_TESTMANAGER);
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(reinterpret_cast<HRESULT (*)()>(GetProcAddress(tool, "DllRegisterServer"))(), S_OK);
+}
+
+TEST_F(Instance, AProjectTheToolCannotCloseEndsAllTheSameAndSaysSo) {
+  path_ = MakeDemoProject("INSERT INTO fault(obj, dispid, hresult, description) VALUES (1, 2, -2147467259, 'Busy');");
+  FRWObjectReference<CProject> project = Open();
+  ASSERT_TRUE(project);
+  project = nullptr;
+  ASSERT_FALSE(core_->errors.empty());
+  EXPECT_NE(core_->errors.back().find("could not be closed"), std::string::npos) << core_->errors.back();
 }
 
 }  // namespace

@@ -653,6 +653,7 @@ class ApplicationView final : public ObjectView {
     if (id == 1) return Open(args);
     if (!session_) Fail(kRefused, "No project is open");
     if (id == 2) {
+      if (std::optional<Fault> fault = store().FaultOf(object_, id)) Fail(fault->hresult, fault->description.value_or(""));
       session_.reset();
       object_ = 0;
       return VARIANT{};
