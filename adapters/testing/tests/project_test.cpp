@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "adapters/testing/tests/road.h"
+#include "platform/testsupport/test_servers.h"
 
 namespace wrenmarktest {
 namespace {
@@ -72,6 +73,35 @@ TEST_F(ProjectRoad, AnArtifactsIdentifierNeverCarriesThePassword) {
   ASSERT_TRUE(project);
   EXPECT_EQ(Text(project->GetId()), path_);
   for (const IArtifactPtr& plan : Related(project, "TestPlans")) EXPECT_EQ(Text(plan->GetId()).find("pw1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace wrenmarktest
+
+namespace wrenmarktest {
+namespace {
+
+// Each adapter library keeps its own framework: with the model-server
+// adapter made first in the same process, this one still finds its own
+// instance, types and projects.
+TEST_F(ProjectRoad, AnotherAdapterInTheSameProcessSharesNothingWithThisOne) {
+  ASSERT_TRUE(vorm::testing::RegisterBuildServer("libQYXZeltPask.so"));
+  // A new session reads the registrations again.
+  session_ = nullptr;
+  ASSERT_EQ(session_.CreateInstance(u"KDVICore.Session"), S_OK);
+  IDomainCollectionPtr domains = session_->GetDomains();
+  IDomain* other = nullptr;
+  ASSERT_EQ(domains->get_Item(_variant_t("Mox"), &other), S_OK);
+  IDomainPtr held(other, false);
+  IArtifactTypeCollection* types = nullptr;
+  const HRESULT hr = held->get_ArtifactTypes(&types);
+  ASSERT_EQ(hr, S_OK);
+  IArtifactTypeCollectionPtr typesHeld(types, false);
+  ASSERT_GT(typesHeld->GetCount(), 0);
+  IArtifactPtr project = Project();
+  ASSERT_TRUE(project);
+  EXPECT_EQ(Value(project, "Name"), "Demo");
+  EXPECT_EQ(Values(Related(project, "TestPlans"), "Name"), (std::vector<std::string>{"TP1"}));
 }
 
 }  // namespace
