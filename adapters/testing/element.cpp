@@ -38,6 +38,16 @@ void TraceToolError(const std::u16string& line) {
   if (FRWAdapterInstance* instance = Instance()) instance->TraceError(line.c_str());
 }
 
+void TraceWalkFailure(const _com_error& error) {
+  const _bstr_t description = error.Description();
+  TraceToolError(FRWFormatMessage(u"Gorvane Adapter: iterCollectionItems0 threw a _com_error (%1!x!: %2)",
+                                  static_cast<long>(error.Error()), description));
+}
+
+void TraceWalkFailure(long code) {
+  TraceToolError(FRWFormatMessage(u"Gorvane Adapter: iterCollectionItems0 threw a failed HRESULT (%1!x!)", code));
+}
+
 HRESULT CElement::ReadMember(int index, VARIANT* value) {
   const TypeEntry& entry = GetTypeDescriptor().members[index];
   if (entry.getter) return entry.getter(*this, value);
@@ -183,7 +193,7 @@ bool iterCollectionItems0(IUnknown* collection, const CollectionForm& form, AddI
     count = ToolNumber(collection, form.count, DISPATCH_PROPERTYGET);
   } catch (long code) {
     if (code < 0) {
-      TraceToolError(FRWFormatMessage(u"Gorvane Adapter: iterCollectionItems0 threw a failed HRESULT (%1!x!)", code));
+      TraceWalkFailure(code);
       throw;
     }
     return true;
@@ -192,11 +202,9 @@ bool iterCollectionItems0(IUnknown* collection, const CollectionForm& form, AddI
     try {
       WalkItem(collection, form, position, add, fact, filter, children, skipEmpty, depth);
     } catch (const _com_error& error) {
-      const _bstr_t description = error.Description();
-      TraceToolError(FRWFormatMessage(u"Gorvane Adapter: iterCollectionItems0 threw a _com_error (%1!x!: %2)",
-                                      static_cast<long>(error.Error()), description));
+      TraceWalkFailure(error);
     } catch (long code) {
-      TraceToolError(FRWFormatMessage(u"Gorvane Adapter: iterCollectionItems0 threw a failed HRESULT (%1!x!)", code));
+      TraceWalkFailure(code);
     } catch (const FRWException& error) {
       TraceToolError(u"Gorvane Adapter: iterCollectionItems0 threw an error");
     }
@@ -208,41 +216,40 @@ bool iterCollectionItems0(IUnknown* collection, const CollectionForm& form, AddI
 
 namespace wrenmark {
 
+ListEntryValue ReadListEntry(IUnknown* list, long position) {
+  BSTR name = nullptr;  // the tool puts the entry's name here; the answer then owns it
+  LONG number = 0;
+  VARIANT args[3]{};
+  args[0].vt = VT_I4;
+  args[0].lVal = position;
+  args[1].vt = VT_BYREF | VT_BSTR;
+  args[1].pbstrVal = &name;
+  args[2].vt = VT_BYREF | VT_I4;
+  args[2].plVal = &number;
+  ListEntryValue entry;
+  struct TakeName {
+    BSTR& name;
+    _bstr_t& owner;
+    ~TakeName() { owner = _bstr_t(name, false); }
+  } take{name, entry.name};
+  entry.value = ToolInvokeRaw(list, 7, DISPATCH_METHOD, args, 3);
+  return entry;
+}
+
 bool iterListValues(IUnknown* list, AddValueFn add, cBusArtifactFact& fact) {
   if (!list || !add) return true;
   const long count = ToolNumber(list, 4, DISPATCH_PROPERTYGET);
   for (long position = 1; position <= count; ++position) {
     try {
-      _bstr_t entryName;
-      BSTR name = nullptr;  // the tool puts the entry's name here; entryName then owns it
-      LONG number = 0;
-      VARIANT args[3]{};
-      args[0].vt = VT_I4;
-      args[0].lVal = position;
-      args[1].vt = VT_BYREF | VT_BSTR;
-      args[1].pbstrVal = &name;
-      args[2].vt = VT_BYREF | VT_I4;
-      args[2].plVal = &number;
-      struct TakeName {
-        BSTR& name;
-        _bstr_t& owner;
-        ~TakeName() { owner = _bstr_t(name, false); }
-      };
-      _variant_t value;
-      {
-        TakeName take{name, entryName};
-        value = ToolInvokeRaw(list, 7, DISPATCH_METHOD, args, 3);
-      }
+      const ListEntryValue entry = ReadListEntry(list, position);
       fact.loopPosition = &position;
-      const bool added = add(value, entryName, position, fact);
+      const bool added = add(entry.value, entry.name, position, fact);
       fact.loopPosition = nullptr;
       if (!added) TraceToolError(u"Gorvane Adapter: iterCollectionItems0:  The add item function unexpectedly returned false.");
     } catch (const _com_error& error) {
-      const _bstr_t description = error.Description();
-      TraceToolError(FRWFormatMessage(u"Gorvane Adapter: iterCollectionItems0 threw a _com_error (%1!x!: %2)",
-                                      static_cast<long>(error.Error()), description));
+      TraceWalkFailure(error);
     } catch (long code) {
-      TraceToolError(FRWFormatMessage(u"Gorvane Adapter: iterCollectionItems0 threw a failed HRESULT (%1!x!)", code));
+      TraceWalkFailure(code);
     }
   }
   return true;

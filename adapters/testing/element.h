@@ -195,6 +195,14 @@ bool iterCollectionItems0(IUnknown* collection, const CollectionForm& form, AddI
                           ItemFilter filter = nullptr, ChildGetter children = nullptr, bool skipEmpty = true,
                           int depth = 0);
 
+// One entry of a value list (DISPID 7 with its position): its value, and
+// the name the tool writes into the caller's reference.
+struct ListEntryValue {
+  _variant_t value;
+  _bstr_t name;
+};
+ListEntryValue ReadListEntry(IUnknown* list, long position);
+
 // The walk over a value list (count DISPID 4, entries by DISPID 7 with
 // their names): each entry's value, name and 1-based position.
 using AddValueFn = bool (*)(const _variant_t& value, const _bstr_t& name, long position, cBusArtifactFact& fact);
@@ -227,5 +235,8 @@ _bstr_t ArgumentText(FRWArguments& arguments, const OLECHAR* name);
 
 // Sends an error line to the core's log through the adapter instance.
 void TraceToolError(const std::u16string& line);
+// The line of an item a walk passes over because it failed.
+void TraceWalkFailure(const _com_error& error);
+void TraceWalkFailure(long code);
 
 }  // namespace wrenmark

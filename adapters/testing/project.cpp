@@ -136,8 +136,8 @@ void CollectFromLinks(CProject& project, FRWArtifactAdapterCollection* result, c
     if (!tool) _com_issue_error(E_POINTER);
     if (WideText(ToolText(tool, 5, DISPATCH_PROPERTYGET)) != toolName) continue;
     _bstr_t user(reinterpret_cast<const OLECHAR*>(project.UserName().c_str()));
-    _bstr_t password(reinterpret_cast<const OLECHAR*>(project.Password().c_str()));
-    ToolInvoke(link, 14, DISPATCH_METHOD, {_variant_t(user), _variant_t(password)});
+    const SecretVariant password(project.Password());
+    ToolInvoke(link, 14, DISPATCH_METHOD, {_variant_t(user), password.value()});
     IUnknownPtr linked = ToolObject(link, 34, DISPATCH_METHOD);
     if (!linked) throw FRWException(noProject);
     walk.link = link;
@@ -252,23 +252,12 @@ IUnknownPtr StartTestManager() {
 // the call is wiped after it.
 void OpenInTool(IUnknown* automation, const std::u16string& path, const std::u16string& user,
                 const std::u16string& password) {
-  _variant_t secret;
-  secret.vt = VT_BSTR;
-  secret.bstrVal = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(password.data()), static_cast<UINT>(password.size()));
-  struct Wipe {
-    _variant_t& secret;
-    ~Wipe() {
-      if (secret.vt == VT_BSTR && secret.bstrVal) {
-        volatile OLECHAR* chars = secret.bstrVal;
-        for (UINT i = 0; i < SysStringLen(secret.bstrVal); ++i) chars[i] = 0;
-      }
-    }
-  } wipe{secret};
+  const SecretVariant secret(password);
   try {
     ToolErrorSwitchGuard reportEveryFailure;
     ToolInvoke(automation, 1, DISPATCH_METHOD,
                {I4(0), _variant_t(reinterpret_cast<const OLECHAR*>(path.c_str())),
-                _variant_t(reinterpret_cast<const OLECHAR*>(user.c_str())), secret, I4(0)});
+                _variant_t(reinterpret_cast<const OLECHAR*>(user.c_str())), secret.value(), I4(0)});
   } catch (const _com_error& error) {
     if (HRESULT_FACILITY(error.Error()) != 4) throw;
     // The tool refused the log-in or the project: the caller may ask for
@@ -279,6 +268,17 @@ void OpenInTool(IUnknown* automation, const std::u16string& path, const std::u16
 }
 
 }  // namespace
+
+SecretVariant::SecretVariant(const std::u16string& text) {
+  value_.vt = VT_BSTR;
+  value_.bstrVal = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()), static_cast<UINT>(text.size()));
+}
+
+SecretVariant::~SecretVariant() {
+  if (value_.vt != VT_BSTR || !value_.bstrVal) return;
+  volatile OLECHAR* chars = value_.bstrVal;
+  for (UINT i = 0; i < SysStringLen(value_.bstrVal); ++i) chars[i] = 0;
+}
 
 SecretText::~SecretText() {
   volatile char16_t* chars = text_.data();

@@ -120,4 +120,17 @@ inline TypeEntry Named(const OLECHAR* name, VARTYPE type = VT_BSTR, long role = 
   return Property(name, type, role, toolProperty ? toolProperty : name, writable);
 }
 
+// The eight properties most types read alike, in their table order.
+#define WRENMARK_COMMON_NAMED                                                            \
+  Named(u"Name", VT_BSTR, 4, true), Named(u"UID"), Named(u"CreationDate", VT_DATE),       \
+      Named(u"ModificationDate", VT_DATE), Named(u"CreatedBy"), Named(u"LastModifiedBy"), \
+      Named(u"Description", VT_BSTR, 5, true), Named(u"Owner")
+
+// A type's descriptor over its two tables.
+#define WRENMARK_DESCRIPTOR(Tag, Name, Members, Locators, Interface, ...)                  \
+  const TypeDescriptor& Tag::Descriptor() {                                              \
+    static const TypeDescriptor d = Describe(Name, Members, Locators, Interface, ##__VA_ARGS__); \
+    return d;                                                                            \
+  }
+
 }  // namespace wrenmark

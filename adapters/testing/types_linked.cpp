@@ -46,8 +46,8 @@ bool LocateLinked(FRWInternalObject* context, FRWArguments& arguments, FRWIntern
     IUnknownPtr link = ToolObject(automation, 36, DISPATCH_METHOD, {_variant_t(source)});
     if (link) {
       _bstr_t user(reinterpret_cast<const OLECHAR*>(project->UserName().c_str()));
-      _bstr_t password(reinterpret_cast<const OLECHAR*>(project->Password().c_str()));
-      ToolInvoke(link, 14, DISPATCH_METHOD, {_variant_t(user), _variant_t(password)});
+      const SecretVariant password(project->Password());
+      ToolInvoke(link, 14, DISPATCH_METHOD, {_variant_t(user), password.value()});
       element = ToolObject(link, 35, DISPATCH_METHOD, {_variant_t(node)});
     }
   } catch (long code) {
@@ -243,17 +243,8 @@ void CTestInput::SetProjectFromContext(const cBusArtifactFact& fact) {
   args[0] = u"Sarv|Project(Path='" + Quoted(args[1]) + u"')|Requirement(FullTag='" + Quoted(args[2]) + u"')";
 }
 
-const TypeDescriptor& RequirementTag::Descriptor() {
-  static const TypeDescriptor d = Describe(u"Requirement", kRequirementMembers, kRequirementLocators, iid::TestInput);
-  return d;
-}
-const TypeDescriptor& UseCaseTag::Descriptor() {
-  static const TypeDescriptor d = Describe(u"UseCase", kUseCaseMembers, kUseCaseLocators, iid::TestInput);
-  return d;
-}
-const TypeDescriptor& TestInputTag::Descriptor() {
-  static const TypeDescriptor d = Describe(u"TestInput", kTestInputMembers, kTestInputLocators, iid::TestInput);
-  return d;
-}
+WRENMARK_DESCRIPTOR(RequirementTag, u"Requirement", kRequirementMembers, kRequirementLocators, iid::TestInput)
+WRENMARK_DESCRIPTOR(UseCaseTag, u"UseCase", kUseCaseMembers, kUseCaseLocators, iid::TestInput)
+WRENMARK_DESCRIPTOR(TestInputTag, u"TestInput", kTestInputMembers, kTestInputLocators, iid::TestInput)
 
 }  // namespace wrenmark

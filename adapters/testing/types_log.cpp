@@ -15,14 +15,7 @@ constexpr int kMaxEvents = 100000;
 // ---- Build
 
 const TypeEntry kBuildMembers[] = {
-    Named(u"Name", VT_BSTR, 4, true),
-    Named(u"UID"),
-    Named(u"CreationDate", VT_DATE),
-    Named(u"ModificationDate", VT_DATE),
-    Named(u"CreatedBy"),
-    Named(u"LastModifiedBy"),
-    Named(u"Description", VT_BSTR, 5, true),
-    Named(u"Owner"),
+    WRENMARK_COMMON_NAMED,
     Named(u"Status", VT_BSTR, 0, false, u"State"),
     Property(u"ProjectName", VT_BSTR, 0, &CItem::ProjectName),
     Relationship(u"LogFolders", u"LogFolder", 1, true, &Collection<CLogFolder, 13, DISPATCH_METHOD, iid::Item>),
@@ -149,14 +142,7 @@ bool LocateLogByName(FRWInternalObject* context, FRWArguments& arguments, FRWInt
 #define WRENMARK_LOG_PATH(name) Named(name, VT_BSTR, 1)
 
 const TypeEntry kLogMembers[] = {
-    Named(u"Name", VT_BSTR, 4, true),
-    Named(u"UID"),
-    Named(u"CreationDate", VT_DATE),
-    Named(u"ModificationDate", VT_DATE),
-    Named(u"CreatedBy"),
-    Named(u"LastModifiedBy"),
-    Named(u"Description", VT_BSTR, 5, true),
-    Named(u"Owner"),
+    WRENMARK_COMMON_NAMED,
     WRENMARK_LOG_PATH(u"UAWPath"),
     WRENMARK_LOG_PATH(u"MasterLogFilePath"),
     WRENMARK_LOG_PATH(u"PerformanceDataPath"),
@@ -185,21 +171,10 @@ HRESULT NamedValue(CItem& event, const std::u16string& wanted, VARIANT* value) {
   IUnknownPtr list = ToolObject(event.Tool(), 1, DISPATCH_METHOD, {I4(0)});
   const long count = list ? ToolNumber(list, 4, DISPATCH_PROPERTYGET) : 0;
   for (long position = 1; position <= count; ++position) {
-    BSTR name = nullptr;
-    LONG number = 0;
-    VARIANT args[3]{};
-    args[0].vt = VT_I4;
-    args[0].lVal = position;
-    args[1].vt = VT_BYREF | VT_BSTR;
-    args[1].pbstrVal = &name;
-    args[2].vt = VT_BYREF | VT_I4;
-    args[2].plVal = &number;
-    _variant_t entry = ToolInvokeRaw(list, 7, DISPATCH_METHOD, args, 3);
-    const _bstr_t owned(name, false);
-    const std::u16string entryName = name ? std::u16string(reinterpret_cast<const char16_t*>(name), SysStringLen(name))
-                                          : std::u16string();
+    ListEntryValue entry = ReadListEntry(list, position);
+    const std::u16string entryName = WideText(entry.name);
     if (entryName == wanted) {
-      *value = entry.Detach();
+      *value = entry.value.Detach();
       return S_OK;
     }
   }
@@ -420,26 +395,10 @@ HRESULT CLog::SetNativeObject(IUnknown* object) {
   return CItem::SetNativeObject(object);
 }
 
-const TypeDescriptor& BuildTag::Descriptor() {
-  static const TypeDescriptor d = Describe(u"Build", kBuildMembers, kBuildLocators, iid::Build);
-  return d;
-}
-const TypeDescriptor& LogFolderTag::Descriptor() {
-  static const TypeDescriptor d = Describe(u"LogFolder", kLogFolderMembers, kLogFolderLocators, iid::Item);
-  return d;
-}
-const TypeDescriptor& LogTag::Descriptor() {
-  static const TypeDescriptor d = Describe(u"Log", kLogMembers, kLogLocators, iid::Log);
-  return d;
-}
-const TypeDescriptor& LogEventTag::Descriptor() {
-  static const TypeDescriptor d = Describe(u"LogEvent", kLogEventMembers, kLogEventLocators, iid::LogEvent);
-  return d;
-}
-const TypeDescriptor& TestCaseResultTag::Descriptor() {
-  static const TypeDescriptor d =
-      Describe(u"TestCaseResult", kResultMembers, kResultLocators, iid::TestCaseResult);
-  return d;
-}
+WRENMARK_DESCRIPTOR(BuildTag, u"Build", kBuildMembers, kBuildLocators, iid::Build)
+WRENMARK_DESCRIPTOR(LogFolderTag, u"LogFolder", kLogFolderMembers, kLogFolderLocators, iid::Item)
+WRENMARK_DESCRIPTOR(LogTag, u"Log", kLogMembers, kLogLocators, iid::Log)
+WRENMARK_DESCRIPTOR(LogEventTag, u"LogEvent", kLogEventMembers, kLogEventLocators, iid::LogEvent)
+WRENMARK_DESCRIPTOR(TestCaseResultTag, u"TestCaseResult", kResultMembers, kResultLocators, iid::TestCaseResult)
 
 }  // namespace wrenmark

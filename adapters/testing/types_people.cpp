@@ -107,17 +107,8 @@ const LocatorEntry kUserLocators[] = {
 
 }  // namespace
 
-const TypeDescriptor& ComputerTag::Descriptor() {
-  static const TypeDescriptor d = Describe(u"Computer", kComputerMembers, kComputerLocators, iid::Computer);
-  return d;
-}
-const TypeDescriptor& GroupTag::Descriptor() {
-  static const TypeDescriptor d = Describe(u"Group", kGroupMembers, kGroupLocators, iid::Group, 6);
-  return d;
-}
-const TypeDescriptor& UserTag::Descriptor() {
-  static const TypeDescriptor d = Describe(u"User", kUserMembers, kUserLocators, iid::User, 6);
-  return d;
-}
+WRENMARK_DESCRIPTOR(ComputerTag, u"Computer", kComputerMembers, kComputerLocators, iid::Computer)
+WRENMARK_DESCRIPTOR(GroupTag, u"Group", kGroupMembers, kGroupLocators, iid::Group, 6)
+WRENMARK_DESCRIPTOR(UserTag, u"User", kUserMembers, kUserLocators, iid::User, 6)
 
 }  // namespace wrenmark

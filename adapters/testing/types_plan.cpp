@@ -6,12 +6,6 @@
 namespace wrenmark {
 namespace {
 
-// The properties that most types read alike.
-#define WRENMARK_COMMON_NAMED                                                               \
-  Named(u"Name", VT_BSTR, 4, true), Named(u"UID"), Named(u"CreationDate", VT_DATE),          \
-      Named(u"ModificationDate", VT_DATE), Named(u"CreatedBy"), Named(u"LastModifiedBy"),    \
-      Named(u"Description", VT_BSTR, 5, true), Named(u"Owner")
-
 // ---- Iteration
 
 const TypeEntry kIterationMembers[] = {
@@ -252,15 +246,13 @@ inline constexpr const OLECHAR* kNoList = nullptr;
       Named(u"Postconditions", VT_BSTR, 0, true), Named(u"Configured", VT_BSTR, 0, true),                     \
       Named(u"Suspect", VT_BSTR, 0, true), Named(u"AcceptanceCriteria", VT_BSTR, 0, true)
 
+#define WRENMARK_IMPLEMENTATIONS                                                             \
+  Relationship(u"ImplementingSuite", u"Suite", 3, false, &ImplementingSuite),                 \
+      Relationship(u"ImplementingScript", u"Script", 3, false, &ImplementingScript<kAuto>), \
+      Relationship(u"ManualImplementingScript", u"Script", 3, false, &ImplementingScript<kManual>)
+
 const TypeEntry kTestCaseMembers[] = {
-    Named(u"Name", VT_BSTR, 4, true),
-    Named(u"UID"),
-    Named(u"CreationDate", VT_DATE),
-    Named(u"ModificationDate", VT_DATE),
-    Named(u"CreatedBy"),
-    Named(u"LastModifiedBy"),
-    Named(u"Description", VT_BSTR, 5, true),
-    Named(u"Owner"),
+    WRENMARK_COMMON_NAMED,
     Property(u"CurrentState", VT_BSTR, 0, &ToolTextValue<44>),
     Named(u"Custom1", VT_BSTR, 0, true),
     Named(u"Custom2", VT_BSTR, 0, true),
@@ -275,9 +267,7 @@ const TypeEntry kTestCaseMembers[] = {
     Named(u"FailPoints", VT_BSTR, 0, true, u"PointsFail"),
     Named(u"TotalPoints", VT_BSTR, 0, true, u"Points"),
     Named(u"StateComment", VT_BSTR, 0, true),
-    Relationship(u"ImplementingSuite", u"Suite", 3, false, &ImplementingSuite),
-    Relationship(u"ImplementingScript", u"Script", 3, false, &ImplementingScript<kAuto>),
-    Relationship(u"ManualImplementingScript", u"Script", 3, false, &ImplementingScript<kManual>),
+    WRENMARK_IMPLEMENTATIONS,
     Relationship(u"ConfiguredTestCases", u"ConfiguredTestCase", 1, true,
                  &Collection<CConfiguredTestCase, 13, DISPATCH_METHOD, iid::ConfiguredTestCase>),
     Relationship(u"DesignSteps", u"Step", 1, true, &DesignSteps<27>),
@@ -301,9 +291,7 @@ const LocatorEntry kTestCaseLocators[] = {
 
 const TypeEntry kConfiguredMembers[] = {
     WRENMARK_TEST_CASE_NAMED,
-    Relationship(u"ImplementingSuite", u"Suite", 3, false, &ImplementingSuite),
-    Relationship(u"ImplementingScript", u"Script", 3, false, &ImplementingScript<kAuto>),
-    Relationship(u"ManualImplementingScript", u"Script", 3, false, &ImplementingScript<kManual>),
+    WRENMARK_IMPLEMENTATIONS,
     Relationship(u"DesignSteps", u"Step", 1, true, &DesignSteps<22>),
     Relationship(u"Iterations", u"Iteration", 3, true,
                  &Collection<CIteration, 12, DISPATCH_METHOD, iid::Iteration, Context::kProject>),
@@ -324,26 +312,11 @@ const LocatorEntry kConfiguredLocators[] = {
 
 }  // namespace
 
-const TypeDescriptor& IterationTag::Descriptor() {
-  static const TypeDescriptor d = Describe(u"Iteration", kIterationMembers, kIterationLocators, iid::Iteration);
-  return d;
-}
-const TypeDescriptor& TestPlanTag::Descriptor() {
-  static const TypeDescriptor d = Describe(u"TestPlan", kTestPlanMembers, kTestPlanLocators, iid::TestPlan);
-  return d;
-}
-const TypeDescriptor& TestCaseFolderTag::Descriptor() {
-  static const TypeDescriptor d = Describe(u"TestCaseFolder", kFolderMembers, kFolderLocators, iid::TestCaseFolder);
-  return d;
-}
-const TypeDescriptor& TestCaseTag::Descriptor() {
-  static const TypeDescriptor d = Describe(u"TestCase", kTestCaseMembers, kTestCaseLocators, iid::TestCase);
-  return d;
-}
-const TypeDescriptor& ConfiguredTestCaseTag::Descriptor() {
-  static const TypeDescriptor d =
-      Describe(u"ConfiguredTestCase", kConfiguredMembers, kConfiguredLocators, iid::ConfiguredTestCase);
-  return d;
-}
+WRENMARK_DESCRIPTOR(IterationTag, u"Iteration", kIterationMembers, kIterationLocators, iid::Iteration)
+WRENMARK_DESCRIPTOR(TestPlanTag, u"TestPlan", kTestPlanMembers, kTestPlanLocators, iid::TestPlan)
+WRENMARK_DESCRIPTOR(TestCaseFolderTag, u"TestCaseFolder", kFolderMembers, kFolderLocators, iid::TestCaseFolder)
+WRENMARK_DESCRIPTOR(TestCaseTag, u"TestCase", kTestCaseMembers, kTestCaseLocators, iid::TestCase)
+WRENMARK_DESCRIPTOR(ConfiguredTestCaseTag, u"ConfiguredTestCase", kConfiguredMembers, kConfiguredLocators,
+                    iid::ConfiguredTestCase)
 
 }  // namespace wrenmark

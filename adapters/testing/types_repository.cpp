@@ -60,14 +60,7 @@ bool ScriptSteps(CElement& element, FRWArtifactAdapterCollection* result) {
 }
 
 const TypeEntry kScriptMembers[] = {
-    Named(u"Name", VT_BSTR, 4, true),
-    Named(u"UID"),
-    Named(u"CreationDate", VT_DATE),
-    Named(u"ModificationDate", VT_DATE),
-    Named(u"CreatedBy"),
-    Named(u"LastModifiedBy"),
-    Named(u"Description", VT_BSTR, 5, true),
-    Named(u"Owner"),
+    WRENMARK_COMMON_NAMED,
     Named(u"Notes", VT_BSTR, 0, true, u"SpecNotes"),
     Named(u"Purpose", VT_BSTR, 0, true),
     Named(u"ScriptType", VT_BSTR, 0, false, u"TypeName"),
@@ -152,14 +145,7 @@ bool SuiteScripts(CElement& element, FRWArtifactAdapterCollection* result) {
 }
 
 const TypeEntry kSuiteMembers[] = {
-    Named(u"Name", VT_BSTR, 4, true),
-    Named(u"UID"),
-    Named(u"CreationDate", VT_DATE),
-    Named(u"ModificationDate", VT_DATE),
-    Named(u"CreatedBy"),
-    Named(u"LastModifiedBy"),
-    Named(u"Description", VT_BSTR, 5, true),
-    Named(u"Owner"),
+    WRENMARK_COMMON_NAMED,
     Relationship(u"Scripts", u"Script", 3, true, &SuiteScripts),
     EndOfMembers(),
 };
@@ -174,14 +160,7 @@ const LocatorEntry kSuiteLocators[] = {
 // ---- Session
 
 const TypeEntry kSessionMembers[] = {
-    Named(u"Name", VT_BSTR, 4, true),
-    Named(u"UID"),
-    Named(u"CreationDate", VT_DATE),
-    Named(u"ModificationDate", VT_DATE),
-    Named(u"CreatedBy"),
-    Named(u"LastModifiedBy"),
-    Named(u"Description", VT_BSTR, 5, true),
-    Named(u"Owner"),
+    WRENMARK_COMMON_NAMED,
     Named(u"Custom1", VT_BSTR, 0, true),
     Named(u"Custom2", VT_BSTR, 0, true),
     Named(u"Custom3", VT_BSTR, 0, true),
@@ -199,22 +178,9 @@ const LocatorEntry kSessionLocators[] = {
 
 }  // namespace
 
-const TypeDescriptor& ScriptTag::Descriptor() {
-  static const TypeDescriptor d = Describe(u"Script", kScriptMembers, kScriptLocators, iid::Script);
-  return d;
-}
-const TypeDescriptor& VerificationPointTag::Descriptor() {
-  static const TypeDescriptor d =
-      Describe(u"VerificationPoint", kPointMembers, kPointLocators, iid::VerificationPoint);
-  return d;
-}
-const TypeDescriptor& SuiteTag::Descriptor() {
-  static const TypeDescriptor d = Describe(u"Suite", kSuiteMembers, kSuiteLocators, iid::Suite);
-  return d;
-}
-const TypeDescriptor& SessionTag::Descriptor() {
-  static const TypeDescriptor d = Describe(u"Session", kSessionMembers, kSessionLocators, iid::Session);
-  return d;
-}
+WRENMARK_DESCRIPTOR(ScriptTag, u"Script", kScriptMembers, kScriptLocators, iid::Script)
+WRENMARK_DESCRIPTOR(VerificationPointTag, u"VerificationPoint", kPointMembers, kPointLocators, iid::VerificationPoint)
+WRENMARK_DESCRIPTOR(SuiteTag, u"Suite", kSuiteMembers, kSuiteLocators, iid::Suite)
+WRENMARK_DESCRIPTOR(SessionTag, u"Session", kSessionMembers, kSessionLocators, iid::Session)
 
 }  // namespace wrenmark

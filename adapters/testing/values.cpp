@@ -258,11 +258,9 @@ bool ReadVariants(CElement& owner, IUnknown* list, const std::u16string& relName
     try {
       CVariant::Make(ToolInvoke(list, 6, DISPATCH_METHOD, {I4(position)}), position, relName, fact);
     } catch (const _com_error& error) {
-      const _bstr_t description = error.Description();
-      TraceToolError(FRWFormatMessage(u"Gorvane Adapter: iterCollectionItems0 threw a _com_error (%1!x!: %2)",
-                                      static_cast<long>(error.Error()), description));
+      TraceWalkFailure(error);
     } catch (long code) {
-      TraceToolError(FRWFormatMessage(u"Gorvane Adapter: iterCollectionItems0 threw a failed HRESULT (%1!x!)", code));
+      TraceWalkFailure(code);
     }
   }
   return true;

@@ -39,8 +39,8 @@ std::string Set(const std::string& variable, const std::string& type, const std:
   return variable + ":Gorvane:" + type + ":" + owner + ":Gorvane:" + ownerType + ":N=" + relationship + ":";
 }
 
-// The layout over the project's OPEN and the latest build's OPEN.
-std::string Layout(const std::string& project, const std::string& build) {
+// The layout over the project's OPEN.
+std::string Layout(const std::string& project) {
   const std::string step = Set("st", "Step", "tc", "TestCase", "DesignSteps");
   const std::string input = Set("ti", "TestInput", "tc", "TestCase", "TestInputs");
   const std::string testCase =
@@ -71,26 +71,25 @@ std::string Layout(const std::string& project, const std::string& build) {
               "Log " + Display(Field("lg", "Log", "Name"), "log") + ": " +
                   Display(Field("lg", "Log", "Description"), "description") + "\r" + result + event));
   return "Test report of the project<OPEN|" + project + "> " + Display(Field("p", "Project", "Name"), "name") + "\r" +
-         plans + "The latest build<OPEN|" + build + "> " + Display(Field("b", "Build", "Name"), "build") + ": " +
-         Display(Field("b", "Build", "Status"), "status") + "\r" + logs + "End of the report\r";
+         plans +
+         Section(Set("b", "Build", "p", "Project", "Builds"),
+                 "Build " + Display(Field("b", "Build", "Name"), "build") + ": " +
+                     Display(Field("b", "Build", "Status"), "status") + "\r" + logs) +
+         "End of the report\r";
 }
 
-std::string ProjectOpen(const std::string& path, const std::string& user) {
-  return "C:p:Gorvane:Project:Path=" + Stored(path) + ",UserName=" + Stored(user);
-}
-std::string BuildOpen(const std::string& path, const std::string& user) {
-  return "C:b:Gorvane:Build:Path=" + Stored(path) + ",UserName=" + Stored(user) + ",Name=" + Stored("Build 2");
-}
+// The log-in is not part of a template: the add-in asks for it.
+std::string ProjectOpen(const std::string& path) { return "C:p:Gorvane:Project:Path=" + Stored(path); }
 
 }  // namespace
 
 void WriteTestReportTemplate(const std::string& path, const std::string& macroTemplate) {
   vorm::addin::templates::WriteMarkedDocument(
-      path, Layout(ProjectOpen("project.db", "tester"), BuildOpen("project.db", "tester")), macroTemplate);
+      path, Layout(ProjectOpen("project.db")), macroTemplate);
 }
 
 void WriteRemoteTestReportTemplate(const std::string& path) {
-  vorm::addin::templates::WriteMarkedDocument(path, Layout(ProjectOpen("", ""), BuildOpen("", "")), "");
+  vorm::addin::templates::WriteMarkedDocument(path, Layout(ProjectOpen("")), "");
   std::unique_ptr<vorm::word::Document> document = vorm::word::Document::Open(path);
   document->setBuiltInProperty("Title", "Test report of a project");
   document->setBuiltInProperty("Keywords", "Project");
