@@ -144,6 +144,13 @@ CItem* AsItem(FRWInternalObject* object, std::u16string_view typeName) {
   return item;
 }
 
+bool SeenObjects::First(IUnknown* object) {
+  IUnknownPtr identity = QueryTool(object, IUnknown::iid);
+  if (!seen_.insert(identity.GetInterfacePtr()).second) return false;
+  held_.push_back(identity);
+  return true;
+}
+
 CollectionForm StandardForm(const IID& item) {
   static const IID kCollection = VORM_GUID("{9FDC7833-0DB7-4BB2-B653-15643992F4E0}");
   return CollectionForm{&kCollection, &item, 1, 2};
@@ -236,12 +243,14 @@ ListEntryValue ReadListEntry(IUnknown* list, long position) {
   return entry;
 }
 
-bool iterListValues(IUnknown* list, AddValueFn add, cBusArtifactFact& fact) {
+bool iterListValues(IUnknown* list, AddValueFn add, cBusArtifactFact& fact, bool named) {
   if (!list || !add) return true;
   const long count = ToolNumber(list, 4, DISPATCH_PROPERTYGET);
   for (long position = 1; position <= count; ++position) {
     try {
-      const ListEntryValue entry = ReadListEntry(list, position);
+      const ListEntryValue entry =
+          named ? ReadListEntry(list, position)
+                : ListEntryValue{ToolInvoke(list, 6, DISPATCH_METHOD, {I4(position)}), _bstr_t()};
       fact.loopPosition = &position;
       const bool added = add(entry.value, entry.name, position, fact);
       fact.loopPosition = nullptr;

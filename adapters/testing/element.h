@@ -17,7 +17,9 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "adapters/framework/framework.h"
 #include "adapters/testing/tables.h"
@@ -203,10 +205,11 @@ struct ListEntryValue {
 };
 ListEntryValue ReadListEntry(IUnknown* list, long position);
 
-// The walk over a value list (count DISPID 4, entries by DISPID 7 with
-// their names): each entry's value, name and 1-based position.
+// The walk over a value list (count DISPID 4; entries by DISPID 7 with
+// their names, or by position alone with DISPID 6): each entry's value,
+// name and 1-based position.
 using AddValueFn = bool (*)(const _variant_t& value, const _bstr_t& name, long position, cBusArtifactFact& fact);
-bool iterListValues(IUnknown* list, AddValueFn add, cBusArtifactFact& fact);
+bool iterListValues(IUnknown* list, AddValueFn add, cBusArtifactFact& fact, bool named = true);
 
 // The standard collection, asked for its items by `item`.
 CollectionForm StandardForm(const IID& item);
@@ -229,6 +232,18 @@ bool MakeOne(IUnknown* item, FRWInternalObject* context, FRWInternalObjectRefere
   cBusArtifactFact fact(context, T::Descriptor().typeName, result, collection);
   return MakeArtifact<T>(item, fact);
 }
+
+// The tool objects a walk has met, by COM identity; each is held while
+// the walk lasts, so that no other object can take its address.
+class SeenObjects {
+ public:
+  // True the first time an object is met.
+  bool First(IUnknown* object);
+
+ private:
+  std::set<IUnknown*> seen_;
+  std::vector<IUnknownPtr> held_;
+};
 
 // A locator argument as text.
 _bstr_t ArgumentText(FRWArguments& arguments, const OLECHAR* name);

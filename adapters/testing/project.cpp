@@ -4,7 +4,6 @@
 
 #include <sys/stat.h>
 
-#include <set>
 
 #include "adapters/testing/adapterinstance.h"
 #include "adapters/testing/types.h"
@@ -88,7 +87,7 @@ struct LinkedWalk {
   IUnknown* link;
   const char16_t* leafType;   // "Requirement" or "UseCase"
   unsigned long refused;      // the message when an element cannot be made
-  std::set<IUnknown*> seen;   // leaves and containers, by identity
+  SeenObjects seen;           // leaves and containers
 };
 
 template <class T>
@@ -102,8 +101,7 @@ void CollectLinked(LinkedWalk& walk, IUnknown* collection, int depth) {
   for (long position = 1; position <= count; ++position) {
     IUnknownPtr element = QueryTool(ToolObject(collection, 2, DISPATCH_PROPERTYGET, {I4(position)}), iid::TestInput);
     if (!element) _com_issue_error(E_POINTER);
-    IUnknownPtr identity = QueryTool(element, IUnknown::iid);
-    if (!walk.seen.insert(identity.GetInterfacePtr()).second) continue;  // reached before
+    if (!walk.seen.First(element)) continue;  // reached before
     const std::u16string type = WideText(ToolText(element, 2, DISPATCH_PROPERTYGET));
     if (type.find(walk.leafType) != std::u16string::npos) {
       cBusArtifactFact fact(&walk.project, T::Descriptor().typeName, nullptr, walk.result);

@@ -1,7 +1,5 @@
 // Builds and what their test runs left: "Build", "LogFolder", "Log",
 // "LogEvent" and "TestCaseResult".
-#include <set>
-
 #include "adapters/testing/adapterinstance.h"
 #include "adapters/testing/typehelpers.h"
 #include "adapters/testing/values.h"
@@ -77,11 +75,10 @@ bool MakeEvent(IUnknown* event, FRWInternalObject* log, FRWArtifactAdapterCollec
 
 bool AllLogEvents(CElement& element, FRWArtifactAdapterCollection* result) {
   auto& log = static_cast<CItem&>(element);
-  std::set<IUnknown*> seen;
+  SeenObjects seen;
   try {
     IUnknownPtr event = ToolObject(log.Tool(), 15, DISPATCH_PROPERTYGET);
-    while (event && seen.insert(QueryTool(event, IUnknown::iid).GetInterfacePtr()).second &&
-           static_cast<int>(seen.size()) <= kMaxEvents) {
+    for (int count = 0; event && seen.First(event) && count < kMaxEvents; ++count) {
       MakeEvent(event, &log, result);
       event = ToolObject(event, 22, DISPATCH_METHOD);
     }
@@ -93,11 +90,11 @@ bool AllLogEvents(CElement& element, FRWArtifactAdapterCollection* result) {
 
 // An event's descendants, depth first; false when one could not be made.
 bool AddDescendants(IUnknown* event, FRWInternalObject* log, FRWArtifactAdapterCollection* result,
-                    std::set<IUnknown*>& seen, int depth) {
+                    SeenObjects& seen, int depth) {
   if (depth > 64) return true;
   try {
     IUnknownPtr child = ToolObject(event, 17, DISPATCH_METHOD);
-    while (child && seen.insert(QueryTool(child, IUnknown::iid).GetInterfacePtr()).second) {
+    while (child && seen.First(child)) {
       if (!MakeEvent(child, log, result)) return false;
       if (!AddDescendants(child, log, result, seen, depth + 1)) return false;
       child = ToolObject(child, 18, DISPATCH_METHOD);
@@ -110,10 +107,10 @@ bool AddDescendants(IUnknown* event, FRWInternalObject* log, FRWArtifactAdapterC
 
 bool LogEvents(CElement& element, FRWArtifactAdapterCollection* result) {
   auto& log = static_cast<CItem&>(element);
-  std::set<IUnknown*> seen;
+  SeenObjects seen;
   try {
     IUnknownPtr event = ToolObject(log.Tool(), 16, DISPATCH_PROPERTYGET);
-    while (event && seen.insert(QueryTool(event, IUnknown::iid).GetInterfacePtr()).second) {
+    while (event && seen.First(event)) {
       if (MakeEvent(event, &log, result)) AddDescendants(event, &log, result, seen, 1);
       event = ToolObject(event, 18, DISPATCH_METHOD);
     }
@@ -210,9 +207,9 @@ bool RelatedEvent(CElement& element, FRWArtifactAdapterCollection* result) {
 
 bool Children(CElement& element, FRWArtifactAdapterCollection* result) {
   auto& event = static_cast<CItem&>(element);
-  std::set<IUnknown*> seen;
+  SeenObjects seen;
   IUnknownPtr child = ToolObject(event.Tool(), 17, DISPATCH_METHOD);
-  while (child && seen.insert(QueryTool(child, IUnknown::iid).GetInterfacePtr()).second) {
+  while (child && seen.First(child)) {
     if (!MakeEvent(child, event.Container(), result)) throw FRWException(kMsgNoChildren);
     child = ToolObject(child, 18, DISPATCH_METHOD);
   }
@@ -224,9 +221,9 @@ bool Siblings(CElement& element, FRWArtifactAdapterCollection* result) {
   IUnknownPtr parent = ToolObject(event.Tool(), 21, DISPATCH_METHOD);
   if (!parent) _com_issue_error(E_POINTER);
   const _bstr_t own = ToolText(event.Tool(), 13, DISPATCH_PROPERTYGET);
-  std::set<IUnknown*> seen;
+  SeenObjects seen;
   IUnknownPtr child = ToolObject(parent, 17, DISPATCH_METHOD);
-  while (child && seen.insert(QueryTool(child, IUnknown::iid).GetInterfacePtr()).second) {
+  while (child && seen.First(child)) {
     if (ToolText(child, 13, DISPATCH_PROPERTYGET) != own && !MakeEvent(child, event.Container(), result))
       throw FRWException(kMsgNoSiblings);
     child = ToolObject(child, 18, DISPATCH_METHOD);

@@ -251,19 +251,16 @@ bool CVariant::Make(const _variant_t& value, long position, const std::u16string
 }
 
 bool ReadVariants(CElement& owner, IUnknown* list, const std::u16string& relName, FRWArtifactAdapterCollection* result) {
-  if (!list) return true;
   cBusArtifactFact fact(&owner, CVariant::Descriptor().typeName, nullptr, result);
-  const long count = ToolNumber(list, 4, DISPATCH_PROPERTYGET);
-  for (long position = 1; position <= count; ++position) {
-    try {
-      CVariant::Make(ToolInvoke(list, 6, DISPATCH_METHOD, {I4(position)}), position, relName, fact);
-    } catch (const _com_error& error) {
-      TraceWalkFailure(error);
-    } catch (long code) {
-      TraceWalkFailure(code);
-    }
-  }
-  return true;
+  cBusVariant name;
+  name.value = _variant_t(reinterpret_cast<const OLECHAR*>(relName.c_str()));
+  fact.passThrough = &name;
+  return iterListValues(
+      list,
+      [](const _variant_t& value, const _bstr_t&, long position, cBusArtifactFact& made) {
+        return CVariant::Make(value, position, WideText(_bstr_t(made.passThrough->value)), made);
+      },
+      fact, false);
 }
 
 }  // namespace wrenmark
