@@ -52,6 +52,11 @@ class FRWArtifactAdapterCollection : public FRWBaseObject {
                          IFRWTypeContainerBase* container = nullptr);
   bool AddNewObject(FRWInternalObjectType* type, FRWInternalObject* object, FRWInternalObject* owner = nullptr,
                     IFRWTypeContainerBase* container = nullptr);
+  // Another name of AddObjectOfTypeId.
+  bool AddNewObject(short typeId, FRWInternalObject* object, FRWInternalObject* owner = nullptr,
+                    IFRWTypeContainerBase* container = nullptr) {
+    return AddObjectOfTypeId(typeId, object, owner, container);
+  }
   bool AddObject(FRWInternalObject* object);
   bool AddNativeObjectOfType(const OLECHAR* typeName, IUnknown* native, FRWInternalObject* owner = nullptr);
   bool AddNativeObjectOfTypeId(short typeId, IUnknown* native, FRWInternalObject* owner = nullptr);

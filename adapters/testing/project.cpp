@@ -1,0 +1,423 @@
+// The type "Project" (project.h): locating and opening a project, its
+// relationships, and the requirements and use cases of its linked tools.
+#include "adapters/testing/project.h"
+
+#include <sys/stat.h>
+
+
+#include "adapters/testing/adapterinstance.h"
+#include "adapters/testing/types.h"
+#include "platform/com/oleobject.h"
+#include "platform/com/runtime.h"
+#include "platform/win/codepage.h"
+
+namespace wrenmark {
+namespace {
+
+constexpr DWORD kToolContext = 0x17;
+// Linked packages nest no deeper than this; deeper is taken for a cycle.
+constexpr int kMaxLinkDepth = 64;
+
+CProject& AsProject(CElement& element) { return static_cast<CProject&>(element); }
+
+HRESULT Text(const std::u16string* text, VARIANT* value) {
+  value->vt = VT_BSTR;
+  value->bstrVal = text ? SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text->data()), static_cast<UINT>(text->size()))
+                        : nullptr;
+  return S_OK;
+}
+
+HRESULT GetName(CElement& element, VARIANT* value) {
+  IUnknownPtr automation = AsProject(element).GetAutomationObject();
+  if (!automation) _com_issue_error(E_POINTER);
+  _variant_t name(ToolText(automation, 87, DISPATCH_PROPERTYGET));
+  *value = name.Detach();
+  return S_OK;
+}
+
+HRESULT GetPath(CElement& element, VARIANT* value);
+
+HRESULT GetDirectory(CElement& element, VARIANT* value) {
+  IUnknownPtr automation = AsProject(element).GetAutomationObject();
+  if (!automation) _com_issue_error(E_POINTER);
+  const std::u16string path = WideText(ToolText(automation, 86, DISPATCH_PROPERTYGET));
+  // Up to and with the last separator: ours, or the one the system writes.
+  const size_t last = path.find_last_of(u"/\\");
+  const std::u16string directory = last == std::u16string::npos ? std::u16string() : path.substr(0, last + 1);
+  return Text(&directory, value);
+}
+
+template <class T>
+bool Walk(IUnknown* holder, DISPID id, const IID& item, CElement& project, FRWArtifactAdapterCollection* result) {
+  return WalkInto<T>(holder, id, DISPATCH_PROPERTYGET, StandardForm(item), &project, result);
+}
+
+bool GetScripts(CElement& e, FRWArtifactAdapterCollection* r) {
+  return Walk<CScript>(AsProject(e).GetRepository(), 17, iid::Script, e, r);
+}
+bool GetSessions(CElement& e, FRWArtifactAdapterCollection* r) {
+  return Walk<CSession>(AsProject(e).GetRepository(), 4, iid::Session, e, r);
+}
+bool GetTestPlans(CElement& e, FRWArtifactAdapterCollection* r) {
+  return Walk<CTestPlan>(AsProject(e).GetAutomationObject(), 8, iid::TestPlan, e, r);
+}
+bool GetIterations(CElement& e, FRWArtifactAdapterCollection* r) {
+  return Walk<CIteration>(AsProject(e).GetAutomationObject(), 17, iid::Iteration, e, r);
+}
+bool GetBuilds(CElement& e, FRWArtifactAdapterCollection* r) {
+  return Walk<CBuild>(AsProject(e).GetAutomationObject(), 64, iid::Build, e, r);
+}
+bool GetComputers(CElement& e, FRWArtifactAdapterCollection* r) {
+  return Walk<CComputer>(AsProject(e).GetAutomationObject(), 25, iid::Computer, e, r);
+}
+bool GetUsers(CElement& e, FRWArtifactAdapterCollection* r) {
+  return Walk<CUser>(AsProject(e).GetUserAdministration(), 2, iid::User, e, r);
+}
+bool GetGroups(CElement& e, FRWArtifactAdapterCollection* r) {
+  return Walk<CGroup>(AsProject(e).GetUserAdministration(), 1, iid::Group, e, r);
+}
+bool GetSuites(CElement& e, FRWArtifactAdapterCollection* r) {
+  return Walk<CSuite>(AsProject(e).GetAutomationObject(), 84, iid::Suite, e, r);
+}
+
+// What the walk over a linked tool's elements collects.
+struct LinkedWalk {
+  CProject& project;
+  FRWArtifactAdapterCollection* result;
+  IUnknown* link;
+  const char16_t* leafType;   // "Requirement" or "UseCase"
+  unsigned long refused;      // the message when an element cannot be made
+  SeenObjects seen;           // leaves and containers
+};
+
+template <class T>
+void CollectLinked(LinkedWalk& walk, IUnknown* collection, int depth) {
+  if (!collection) _com_issue_error(E_POINTER);
+  if (depth > kMaxLinkDepth) {
+    TraceToolError(u"Gorvane Adapter: the linked tool's packages nest too deep; the walk ends there.");
+    return;
+  }
+  const long count = ToolNumber(collection, 1, DISPATCH_PROPERTYGET);
+  for (long position = 1; position <= count; ++position) {
+    IUnknownPtr element = QueryTool(ToolObject(collection, 2, DISPATCH_PROPERTYGET, {I4(position)}), iid::TestInput);
+    if (!element) _com_issue_error(E_POINTER);
+    if (!walk.seen.First(element)) continue;  // reached before
+    const std::u16string type = WideText(ToolText(element, 2, DISPATCH_PROPERTYGET));
+    if (type.find(walk.leafType) != std::u16string::npos) {
+      cBusArtifactFact fact(&walk.project, T::Descriptor().typeName, nullptr, walk.result);
+      if (!MakeArtifact<T>(element, fact)) throw FRWException(walk.refused);
+      continue;
+    }
+    const _bstr_t node = ToolText(element, 5, DISPATCH_PROPERTYGET);
+    IUnknownPtr children = ToolObject(walk.link, 20, DISPATCH_METHOD, {_variant_t(node)});
+    if (!children) _com_issue_error(E_POINTER);
+    if (ToolNumber(children, 1, DISPATCH_PROPERTYGET) > 0)
+      CollectLinked<T>(walk, QueryTool(children, iid::TestInputCollection), depth + 1);
+  }
+}
+
+// The links to the tool of that name: logged on with the project's
+// log-in, their linked projects walked into elements of T.
+template <class T>
+void CollectFromLinks(CProject& project, FRWArtifactAdapterCollection* result, const char16_t* toolName,
+                      const char16_t* leafType, unsigned long noProject, unsigned long refused) {
+  IUnknownPtr automation = project.GetAutomationObject();
+  if (!automation) _com_issue_error(E_POINTER);
+  IUnknownPtr links = QueryTool(ToolObject(automation, 38, DISPATCH_PROPERTYGET), iid::Collection);
+  if (!links) return;
+  LinkedWalk walk{project, result, nullptr, leafType, refused, {}};
+  const long count = ToolNumber(links, 1, DISPATCH_PROPERTYGET);
+  for (long position = 1; position <= count; ++position) {
+    IUnknownPtr link = QueryTool(ToolObject(links, 2, DISPATCH_PROPERTYGET, {I4(position)}), iid::ToolLink);
+    if (!link) _com_issue_error(E_POINTER);
+    IUnknownPtr tool = ToolObject(link, 11, DISPATCH_METHOD);
+    if (!tool) _com_issue_error(E_POINTER);
+    if (WideText(ToolText(tool, 5, DISPATCH_PROPERTYGET)) != toolName) continue;
+    _bstr_t user(reinterpret_cast<const OLECHAR*>(project.UserName().c_str()));
+    const SecretVariant password(project.Password());
+    ToolInvoke(link, 14, DISPATCH_METHOD, {_variant_t(user), password.value()});
+    IUnknownPtr linked = ToolObject(link, 34, DISPATCH_METHOD);
+    if (!linked) throw FRWException(noProject);
+    walk.link = link;
+    CollectLinked<T>(walk, QueryTool(linked, iid::TestInputCollection), 0);
+  }
+}
+
+bool GetRequirements(CElement& e, FRWArtifactAdapterCollection* r) {
+  try {
+    CollectFromLinks<CRequirement>(AsProject(e), r, u"Halvern Sarvent", u"Requirement", kMsgCannotLocateRequirement,
+                                   kMsgCannotLocateRequirement);
+  } catch (long code) {
+    if (code < 0) throw;
+    // The linked tool refused (its log-on, a lookup): what was found so far stands.
+    TraceToolError(FRWFormatMessage(u"Gorvane Adapter: the requirements of the linked tool end early (%1!x!)", code));
+  }
+  return true;
+}
+
+bool GetUseCases(CElement& e, FRWArtifactAdapterCollection* r) {
+  ToolErrorSwitchGuard reportEveryFailure;
+  CollectFromLinks<CUseCase>(AsProject(e), r, u"Halvern Zelt", u"UseCase", kMsgNoZeltModels, kMsgCannotLocateUseCase);
+  return true;
+}
+
+bool AddScript(CElement& e, FRWInternalObjectReference& result, FRWArguments&) {
+  IUnknownPtr repository = AsProject(e).GetRepository();
+  if (!repository) _com_issue_error(E_POINTER);
+  IUnknownPtr script = ToolObject(repository, 14, DISPATCH_METHOD);
+  if (!script) throw FRWException(kMsgCannotAddScript);
+  auto& reference = static_cast<FRWInternalCOMObjectReference&>(result);
+  return reference.SetCOMObjectOfType(u"Script", script);
+}
+
+void DeleteScript(CElement& e, FRWInternalObject* target, long) {
+  CItem* item = AsItem(target, u"Script");
+  IUnknownPtr script = item ? QueryTool(item->GetNativeObject(), iid::Script) : IUnknownPtr();
+  IUnknownPtr repository = AsProject(e).GetRepository();
+  if (!script || !repository) _com_issue_error(E_POINTER);
+  const _bstr_t id = ToolText(script, 6, DISPATCH_PROPERTYGET);
+  ToolErrorSwitchGuard reportEveryFailure;
+  ToolInvoke(repository, 16, DISPATCH_METHOD, {_variant_t(id)});
+}
+
+TypeEntry ScriptsEntry() {
+  TypeEntry entry = Relationship(u"Scripts", u"Script", 1, true, &GetScripts);
+  entry.add = &AddScript;
+  entry.remove = &DeleteScript;
+  return entry;
+}
+
+const TypeEntry kMembers[] = {
+    Property(u"Name", VT_BSTR, 4, &GetName),
+    Property(u"Path", VT_BSTR, 1, &GetPath),
+    Property(u"Directory", VT_BSTR, 2, &GetDirectory),
+    ScriptsEntry(),
+    Relationship(u"Sessions", u"Session", 1, true, &GetSessions),
+    Relationship(u"TestPlans", u"TestPlan", 1, true, &GetTestPlans),
+    Relationship(u"Iterations", u"Iteration", 1, true, &GetIterations),
+    Relationship(u"Builds", u"Build", 1, true, &GetBuilds),
+    Relationship(u"Computers", u"Computer", 1, true, &GetComputers),
+    Relationship(u"Users", u"User", 1, true, &GetUsers),
+    Relationship(u"Groups", u"Group", 1, true, &GetGroups),
+    Relationship(u"Requirements", u"Requirement", 1, true, &GetRequirements),
+    Relationship(u"UseCases", u"UseCase", 1, true, &GetUseCases),
+    Relationship(u"Suites", u"Suite", 1, true, &GetSuites),
+    EndOfMembers(),
+};
+
+LocatorEntry Direct() {
+  LocatorEntry entry;
+  entry.kind = kLocator;
+  entry.subkind = kAbsolute;
+  entry.flags = 15;
+  entry.number = 1;
+  entry.label = u"Direct";
+  entry.absolute = &CProject::LocateDirect;
+  return entry;
+}
+
+// The arguments are numbered as the bindings and the argument report number them.
+const LocatorEntry kLocators[] = {
+    Direct(),
+    Key(1, u"Path"),
+    Argument(2, u"UserName", VT_BSTR, 6, false),
+    Argument(3, u"Password", VT_BSTR, 7, false),
+    EndOfLocators(),
+};
+
+std::u16string ArgumentWideText(FRWArguments& arguments, const OLECHAR* name) { return WideText(ArgumentText(arguments, name)); }
+
+// The test manager's automation object, created and started; a failure
+// is the locate's failure (101 with the COM error's text).
+IUnknownPtr StartTestManager() {
+  try {
+    ToolErrorSwitchGuard reportEveryFailure;
+    IUnknown* created = nullptr;
+    HRESULT hr = CoCreateInstance(CLSID_TestManager, nullptr, kToolContext, IUnknown::iid, reinterpret_cast<void**>(&created));
+    if (FAILED(hr)) _com_issue_error(hr);
+    IUnknownPtr object(created, false);
+    hr = OleRun(object);
+    if (FAILED(hr)) _com_issue_error(hr);
+    IUnknownPtr automation = QueryTool(object, iid::Automation);
+    if (!automation) _com_issue_error(E_NOINTERFACE);
+    return automation;
+  } catch (const _com_error& error) {
+    throw FRWException::WithCode(FRWException::FromComError(error), kMsgCannotLocateProject);
+  }
+}
+
+// Opens the project in the tool with the log-in; the password's copy for
+// the call is wiped after it.
+void OpenInTool(IUnknown* automation, const std::u16string& path, const std::u16string& user,
+                const std::u16string& password) {
+  const SecretVariant secret(password);
+  try {
+    ToolErrorSwitchGuard reportEveryFailure;
+    ToolInvoke(automation, 1, DISPATCH_METHOD,
+               {I4(0), _variant_t(reinterpret_cast<const OLECHAR*>(path.c_str())),
+                _variant_t(reinterpret_cast<const OLECHAR*>(user.c_str())), secret.value(), I4(0)});
+  } catch (const _com_error& error) {
+    if (HRESULT_FACILITY(error.Error()) != 4) throw;
+    // The tool refused the log-in or the project: the caller may ask for
+    // another log-in, and reads why.
+    const FRWException refusal = FRWException::WithCode(FRWException::FromComError(error), kMsgCannotLocateProject);
+    RaiseWithText(E_ACCESSDENIED, refusal.GetMessage());
+  }
+}
+
+}  // namespace
+
+SecretVariant::SecretVariant(const std::u16string& text) {
+  value_.vt = VT_BSTR;
+  value_.bstrVal = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()), static_cast<UINT>(text.size()));
+}
+
+SecretVariant::~SecretVariant() {
+  if (value_.vt != VT_BSTR || !value_.bstrVal) return;
+  volatile OLECHAR* chars = value_.bstrVal;
+  for (UINT i = 0; i < SysStringLen(value_.bstrVal); ++i) chars[i] = 0;
+}
+
+SecretText::~SecretText() {
+  volatile char16_t* chars = text_.data();
+  for (size_t i = 0; i < text_.size(); ++i) chars[i] = 0;
+}
+
+namespace {
+
+HRESULT GetPath(CElement& element, VARIANT* value) {
+  return Text(AsProject(element).PathText(), value);
+}
+
+}  // namespace
+
+CProject::CProject() {
+  if (CWrenmarkAdapter* adapter = CWrenmarkAdapter::GetInstance()) adapter->AddProject(this);
+  else listed_ = false;
+}
+
+CProject::~CProject() {
+  if (listed_)
+    if (CWrenmarkAdapter* adapter = CWrenmarkAdapter::GetInstance()) adapter->RemoveProject(this);
+  CloseInTool();
+}
+
+void CProject::CloseInTool() {
+  IUnknownPtr automation = automation_;
+  userAdministration_ = nullptr;
+  repository_ = nullptr;
+  automation_ = nullptr;
+  if (!automation) return;
+  try {
+    ToolInvoke(automation, 2, DISPATCH_METHOD);
+  } catch (const _com_error& error) {
+    const _bstr_t description = error.Description();
+    TraceToolError(FRWFormatMessage(u"Gorvane Adapter: the project could not be closed (%1!x!: %2)",
+                                    static_cast<long>(error.Error()), description));
+  } catch (long code) {
+    TraceToolError(FRWFormatMessage(u"Gorvane Adapter: the project could not be closed (%1!x!)", code));
+  }
+}
+
+const TypeDescriptor& CProject::Descriptor() {
+  static const TypeDescriptor descriptor{u"Project", kMembers, std::size(kMembers), kLocators, std::size(kLocators),
+                                         iid::Automation};
+  return descriptor;
+}
+
+void CProject::Register(FRWTypeRegistration& registration) {
+  FRWTypeRegistration copy(registration);
+  RegisterMembers(copy, Descriptor());
+  RegisterLocators(copy, Descriptor());
+  // A binding the core refuses is no error.
+  copy.RegisterArgumentBinding(1, u"Path", u"Path");
+  copy.RegisterArgumentBinding(2, u"UserName", nullptr);
+  copy.GetType()->TypeCallback = &CProject::ReportLocatorArguments;
+}
+
+HRESULT CProject::SetNativeObject(IUnknown* object) {
+  automation_ = QueryTool(object, iid::Automation);
+  if (!automation_) _com_issue_error(E_POINTER);
+  repository_ = ToolObject(automation_, 9, DISPATCH_PROPERTYGET);
+  if (!repository_) {
+    automation_ = nullptr;
+    return E_FAIL;
+  }
+  userAdministration_ = ToolObject(automation_, 69, DISPATCH_PROPERTYGET);
+  if (!userAdministration_) {
+    repository_ = nullptr;
+    automation_ = nullptr;
+    return E_FAIL;
+  }
+  return CElement::SetNativeObject(object);
+}
+
+void CProject::SetLoginFromFactory(const cBusProjectFact& fact) {
+  path_ = fact.path;
+  userName_ = fact.userName;
+  password_ = fact.password;
+}
+
+const std::u16string& CProject::UserName() const {
+  static const std::u16string none;
+  return userName_ ? *userName_ : none;
+}
+
+const std::u16string& CProject::Password() const {
+  static const std::u16string none;
+  return password_ ? password_->text() : none;
+}
+
+bool CProject::LocateDirect(FRWArguments& arguments, FRWInternalObjectReference& result) {
+  auto path = std::make_shared<const std::u16string>(ArgumentWideText(arguments, u"Path"));
+  auto user = std::make_shared<const std::u16string>(ArgumentWideText(arguments, u"UserName"));
+  auto password = std::make_shared<const SecretText>(ArgumentWideText(arguments, u"Password"));
+  if (user->empty()) throw static_cast<long>(E_PENDING);
+  struct stat info {};
+  if (stat(vorm::win::FromUtf16(*path).c_str(), &info) != 0) throw FRWException(516);
+
+  IUnknownPtr automation = StartTestManager();
+  OpenInTool(automation, *path, *user, password->text());
+
+  CWrenmarkAdapter* adapter = CWrenmarkAdapter::GetInstance();
+  FRWInternalObjectType* type = adapter ? adapter->FindTypeByName(u"Project") : nullptr;
+  if (!type) {
+    ToolInvoke(automation, 2, DISPATCH_METHOD);
+    throw FRWException(kMsgWrongProjectType);
+  }
+  FRWObjectReference<CProject> project(new CProject());
+  if (FAILED(project->SetNativeObject(automation))) {
+    // A project without its repository or user administration is no project:
+    // closed again, and the locate fails.
+    ToolInvoke(automation, 2, DISPATCH_METHOD);
+    throw FRWException(kMsgCannotLocateProject);
+  }
+  cBusProjectFact login;
+  login.path = path;
+  login.userName = user;
+  login.password = password;
+  project->SetLoginFromFactory(login);
+  return result.SetTypeById(type->GetTypeId(), project.Get());
+}
+
+long CProject::ReportLocatorArguments(FRWInternalObjectReference& reference, FRWLocatorSink& sink) {
+  auto* project = dynamic_cast<CProject*>(reference.GetObject());
+  auto text = [](const SharedText& value) {
+    _variant_t v;
+    v.vt = VT_BSTR;
+    v.bstrVal = value ? SysAllocStringLen(reinterpret_cast<const OLECHAR*>(value->data()),
+                                          static_cast<UINT>(value->size()))
+                      : nullptr;
+    return v;
+  };
+  _variant_t empty;
+  empty.vt = VT_BSTR;
+  empty.bstrVal = nullptr;
+  sink.SetKeyValue(1, text(project ? project->path_ : nullptr));
+  sink.SetKeyValue(2, text(project ? project->userName_ : nullptr));
+  // The password is never handed out: what is written with the locator may be kept.
+  sink.SetKeyValue(3, empty);
+  return 0;
+}
+
+}  // namespace wrenmark

@@ -1,0 +1,55 @@
+// What the adapter does where the tool's data or answers go wrong: cycles
+// in linked packages and event chains end, a search that breaks off finds
+// nothing, and a project the tool cannot fully give is not handed out.
+#include <gtest/gtest.h>
+
+#include "adapters/testing/tests/road.h"
+
+namespace wrenmarktest {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class Faults : public Road {
+ protected:
+  void Remake(const std::string& extraSql) { path_ = MakeDemoProject(extraSql); }
+};
+
+TEST_F(Faults, CyclesInTheToolsDataEndTheWalksThatFollowThem) {
+  // Package P1 holds P2, which holds P1 again; the last event leads back to the first.
+  Remake("INSERT INTO rel(owner, rel, pos, target) VALUES (103, 'Children', 3, 104), (65, 'Next', 1, 61);");
+  IArtifactPtr project = Project();
+  ASSERT_TRUE(project);
+  EXPECT_EQ(Values(Related(project, "Requirements"), "Name"), (Strings{"REQ-1", "REQ-2"}));
+  IArtifactPtr log = Below("Build(Name='B1')|LogFolder(Name='LF1')|Log(Name='L1')");
+  EXPECT_EQ(Values(Related(log, "AllLogEvents"), "UID"), (Strings{"E-A", "E-A1", "E-A1a", "E-A2", "E-B"}));
+}
+
+TEST_F(Faults, ASearchThatBreaksOffFindsNothingRatherThanTheLastItemTaken) {
+  // G2's name cannot be read (an interface-specific failure of the tool).
+  Remake("INSERT INTO fault(obj, dispid, hresult, description) VALUES (92, 4, -2147220731, 'Name not readable');");
+  std::string description;
+  EXPECT_TRUE(FAILED(Refusal(ProjectLocator("user1", "pw1") + "|Group(Name='G9')", &description)));
+  EXPECT_NE(description.find("Cannot locate Group"), std::string::npos) << description;
+  EXPECT_TRUE(Below("Group(Name='G1')"));
+}
+
+TEST_F(Faults, AProjectWithoutItsRepositoryIsNotHandedOut) {
+  Remake("DELETE FROM rel WHERE owner = 1 AND rel = 'Repository';");
+  std::string description;
+  EXPECT_EQ(Refusal(ProjectLocator("user1", "pw1"), &description), static_cast<HRESULT>(0x80048065));
+  EXPECT_NE(description.find("Cannot locate Project"), std::string::npos) << description;
+}
+
+TEST_F(Faults, ALinkedToolRefusingTheLogOnKeepsWhatWasFoundBeforeIt) {
+  // A second requirements link that refuses the log-on, after the first.
+  Remake(
+      "INSERT INTO object(id, kind, uid, name) VALUES (120, 'ToolLink', 'LINK-3', 'More'), (121, 'LinkedTool', 'T3', "
+      "'Halvern Sarvent');"
+      "INSERT INTO rel(owner, rel, pos, target) VALUES (1, 'ToolLinks', 3, 120), (120, 'Tool', 1, 121);"
+      "INSERT INTO fault(obj, dispid, hresult, description) VALUES (120, 14, -2147220731, 'Log-on refused');");
+  EXPECT_EQ(Values(Related(Project(), "Requirements"), "Name"), (Strings{"REQ-1", "REQ-2"}));
+}
+
+}  // namespace
+}  // namespace wrenmarktest

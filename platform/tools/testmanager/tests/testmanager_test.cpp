@@ -1,0 +1,226 @@
+// The test manager as the adapter meets it: created by ProgID after
+// registration, opening a project database made from a fixture's SQL text
+// with a log-in, and answering by DISPID from the rows.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/com/comdef.h"
+#include "platform/com/oleauto.h"
+#include "platform/com/runtime.h"
+#include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_servers.h"
+#include "platform/tools/testmanager/objects.h"
+#include "platform/tools/testmanager/store.h"
+
+namespace {
+
+using vorm::testmanager::Store;
+using vorm::testmanager::StoreError;
+
+constexpr HRESULT kFacilityItf = 4;
+
+std::string DemoFixture() {
+  std::ifstream file(std::string(VORM_TESTMANAGER_FIXTURES) + "/demo.sql");
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// One late-bound call; the arguments in the member's order.
+struct Answer {
+  HRESULT hr = S_OK;
+  _variant_t value;
+  HRESULT scode = S_OK;
+  std::string description;
+};
+
+Answer Call(IDispatch* object, DISPID id, WORD kind, std::vector<VARIANT> args = {}) {
+  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+  DISPID named = DISPID_PROPERTYPUT;
+  DISPPARAMS params{reversed.data(), kind == DISPATCH_PROPERTYPUT ? &named : nullptr,
+                    static_cast<UINT>(reversed.size()), kind == DISPATCH_PROPERTYPUT ? 1u : 0u};
+  Answer answer;
+  EXCEPINFO exception{};
+  answer.hr = object->Invoke(id, GUID_NULL, 0, kind, &params, &answer.value.GetVARIANT(), &exception, nullptr);
+  if (answer.hr == DISP_E_EXCEPTION) {
+    answer.scode = exception.scode;
+    answer.description = vorm::com::BstrToNarrow(exception.bstrDescription);
+  }
+  for (VARIANT& arg : reversed)
+    if (!(arg.vt & VT_BYREF)) VariantClear(&arg);
+  SysFreeString(exception.bstrSource);
+  SysFreeString(exception.bstrDescription);
+  SysFreeString(exception.bstrHelpFile);
+  return answer;
+}
+
+VARIANT Text(const char* text) {
+  VARIANT v{};
+  v.vt = VT_BSTR;
+  v.bstrVal = vorm::com::NarrowToBstr(text);
+  return v;
+}
+VARIANT Number(long number) {
+  VARIANT v{};
+  v.vt = VT_I4;
+  v.lVal = number;
+  return v;
+}
+
+IDispatchPtr Object(const Answer& answer) {
+  EXPECT_EQ(answer.hr, S_OK);
+  return answer.value.vt == VT_DISPATCH ? IDispatchPtr(answer.value.pdispVal) : IDispatchPtr();
+}
+
+std::string TextOf(const Answer& answer) {
+  EXPECT_EQ(answer.hr, S_OK) << answer.description;
+  return answer.value.vt == VT_BSTR ? vorm::com::BstrToNarrow(answer.value.bstrVal) : std::string("<not a text>");
+}
+
+class TestManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CoInitialize(nullptr);
+    ASSERT_TRUE(vorm::testing::RegisterBuildServer("libGorvane.so"));
+    path = vorm::testing::NewFolder("testmanager") + "/demo.db";
+    Store::Create(path, DemoFixture());
+  }
+  void TearDown() override { CoUninitialize(); }
+
+  IDispatchPtr NewApplication() {
+    IDispatchPtr application;
+    EXPECT_EQ(application.CreateInstance(vorm::testmanager::kApplicationProgId), S_OK);
+    return application;
+  }
+  Answer Open(IDispatch* application, const char* user, const char* password, const std::string& project = "") {
+    return Call(application, 1, DISPATCH_METHOD,
+                {Number(0), Text((project.empty() ? path : project).c_str()), Text(user), Text(password), Number(0)});
+  }
+  IDispatchPtr OpenDemo() {
+    IDispatchPtr application = NewApplication();
+    EXPECT_EQ(Open(application, "user1", "pw1").hr, S_OK);
+    return application;
+  }
+
+  std::string path;
+};
+
+TEST_F(TestManagerTest, AFixtureMakesAFreshDatabaseAndRefusesAnExistingOne) {
+  EXPECT_THROW(Store::Create(path, DemoFixture()), StoreError);
+  EXPECT_THROW(Store::Create(path + ".bad", "INSERT INTO nowhere VALUES(1);"), StoreError);
+}
+
+TEST_F(TestManagerTest, TheStoreKeepsADigestOfThePasswordNotThePassword) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  EXPECT_EQ(bytes.str().find("pw1"), std::string::npos);
+  EXPECT_EQ(vorm::testmanager::PasswordDigest("abc"),
+            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+TEST_F(TestManagerTest, OpenChecksTheLogInAndThePath) {
+  struct Case {
+    const char* user;
+    const char* password;
+    bool wrongPath;
+    bool opens;
+  } cases[] = {{"user1", "pw1", false, true},
+               {"user1", "wrong", false, false},
+               {"nobody", "pw1", false, false},
+               {"user1", "pw1", true, false}};
+  for (const Case& c : cases) {
+    IDispatchPtr application = NewApplication();
+    const Answer answer = Open(application, c.user, c.password, c.wrongPath ? path + ".missing" : "");
+    if (c.opens) {
+      EXPECT_EQ(answer.hr, S_OK);
+      EXPECT_EQ(TextOf(Call(application, 87, DISPATCH_PROPERTYGET)), "Demo");
+    } else {
+      EXPECT_EQ(answer.hr, DISP_E_EXCEPTION) << c.user << "/" << c.password;
+      EXPECT_EQ(HRESULT_FACILITY(answer.scode), kFacilityItf);
+      EXPECT_EQ(Call(application, 87, DISPATCH_PROPERTYGET).hr, DISP_E_EXCEPTION);
+    }
+  }
+}
+
+TEST_F(TestManagerTest, ObjectsAnswerTheirCollectionsListsAndNamedProperties) {
+  IDispatchPtr application = OpenDemo();
+  IDispatchPtr plans = Object(Call(application, 8, DISPATCH_PROPERTYGET));
+  ASSERT_TRUE(plans);
+  EXPECT_EQ(Call(plans, 1, DISPATCH_PROPERTYGET).value.lVal, 1);
+  IDispatchPtr plan = Object(Call(plans, 2, DISPATCH_PROPERTYGET, {Number(1)}));
+  ASSERT_TRUE(plan);
+  EXPECT_EQ(TextOf(Call(plan, 7, DISPATCH_PROPERTYGET, {Text("Name")})), "TP1");
+  EXPECT_EQ(Call(plan, 7, DISPATCH_PROPERTYGET, {Text("CreationDate")}).value.vt, VT_DATE);
+
+  IDispatchPtr testCase = Object(Call(application, 41, DISPATCH_METHOD, {Text("TC-1")}));
+  ASSERT_TRUE(testCase);
+  IDispatchPtr states = Object(Call(testCase, 41, DISPATCH_METHOD));
+  ASSERT_TRUE(states);
+  EXPECT_EQ(Call(states, 4, DISPATCH_PROPERTYGET).value.iVal, 2);
+  EXPECT_EQ(TextOf(Call(states, 6, DISPATCH_METHOD, {Number(2)})), "Passed");
+
+  const Answer unknown = Call(testCase, 7, DISPATCH_PROPERTYGET, {Text("NoSuchProperty")});
+  EXPECT_EQ(unknown.hr, DISP_E_EXCEPTION);
+  EXPECT_EQ(HRESULT_FACILITY(unknown.scode), kFacilityItf);
+  EXPECT_FALSE(Object(Call(application, 41, DISPATCH_METHOD, {Text("TC-none")})));
+  EXPECT_EQ(Call(testCase, 9999, DISPATCH_METHOD).hr, DISP_E_MEMBERNOTFOUND);
+}
+
+TEST_F(TestManagerTest, AFaultOfTheFixtureFailsItsMemberWithItsText) {
+  IDispatchPtr application = OpenDemo();
+  IDispatchPtr testCase = Object(Call(application, 41, DISPATCH_METHOD, {Text("TC-2")}));
+  const Answer answer = Call(testCase, 44, DISPATCH_METHOD);
+  EXPECT_EQ(answer.hr, DISP_E_EXCEPTION);
+  EXPECT_EQ(answer.scode, E_FAIL);
+  EXPECT_EQ(answer.description, "The state is locked");
+}
+
+TEST_F(TestManagerTest, StepTextsComeBackWholeThroughTheCallersReferences) {
+  IDispatchPtr application = OpenDemo();
+  IDispatchPtr testCase = Object(Call(application, 41, DISPATCH_METHOD, {Text("TC-1")}));
+  EXPECT_EQ(Call(testCase, 27, DISPATCH_METHOD).value.lVal, 3);
+  BSTR texts[3] = {SysAllocString(u"x"), nullptr, nullptr};
+  std::vector<VARIANT> args(4);
+  args[0] = Number(2);
+  for (int i = 0; i < 3; ++i) {
+    args[i + 1].vt = VT_BYREF | VT_BSTR;
+    args[i + 1].pbstrVal = &texts[i];
+  }
+  EXPECT_EQ(Call(testCase, 23, DISPATCH_METHOD, args).hr, S_OK);
+  EXPECT_EQ(vorm::com::BstrToNarrow(texts[0]), "Action");
+  EXPECT_EQ(SysStringLen(texts[1]), std::string("Press").size() + 1 + std::string("start").size());
+  for (BSTR text : texts) SysFreeString(text);
+}
+
+TEST_F(TestManagerTest, TwoOpensOfOneProjectShareItsState) {
+  IDispatchPtr first = OpenDemo();
+  IDispatchPtr second = OpenDemo();
+  IDispatchPtr plan = Object(Call(first, 6, DISPATCH_METHOD, {Text("TP-1")}));
+  ASSERT_EQ(Call(plan, 7, DISPATCH_PROPERTYPUT, {Text("Description"), Text("Changed")}).hr, S_OK);
+  IDispatchPtr again = Object(Call(second, 88, DISPATCH_METHOD, {Text("TP1")}));
+  EXPECT_EQ(TextOf(Call(again, 7, DISPATCH_PROPERTYGET, {Text("Description")})), "Changed");
+}
+
+TEST_F(TestManagerTest, LinkedToolsAnswerThroughTheirLinks) {
+  IDispatchPtr application = OpenDemo();
+  IDispatchPtr links = Object(Call(application, 38, DISPATCH_PROPERTYGET));
+  IDispatchPtr link = Object(Call(links, 2, DISPATCH_PROPERTYGET, {Number(1)}));
+  IDispatchPtr tool = Object(Call(link, 11, DISPATCH_METHOD));
+  EXPECT_EQ(TextOf(Call(tool, 5, DISPATCH_PROPERTYGET)), "Halvern Sarvent");
+  EXPECT_EQ(Call(link, 14, DISPATCH_METHOD, {Text("user1"), Text("bad")}).hr, DISP_E_EXCEPTION);
+  EXPECT_EQ(Call(link, 14, DISPATCH_METHOD, {Text("user1"), Text("pw1")}).hr, S_OK);
+  IDispatchPtr project = Object(Call(link, 34, DISPATCH_METHOD));
+  ASSERT_TRUE(project);
+  EXPECT_EQ(Call(project, 1, DISPATCH_PROPERTYGET).value.lVal, 2);
+  IDispatchPtr children = Object(Call(link, 20, DISPATCH_METHOD, {Text("P1")}));
+  IDispatchPtr requirement = Object(Call(children, 2, DISPATCH_PROPERTYGET, {Number(2)}));
+  EXPECT_EQ(TextOf(Call(requirement, 1, DISPATCH_PROPERTYGET)), "REQ-2 Must stop");
+  EXPECT_EQ(TextOf(Call(requirement, 2, DISPATCH_PROPERTYGET)), "Requirement");
+}
+
+}  // namespace
