@@ -1,0 +1,19 @@
+// Where the tracker keeps its database files, and how it writes an
+// attachment's content to a file its client names.
+#pragma once
+
+#include <string>
+
+namespace vorm::tracker {
+
+// The file of database `name` in the database set `set` (may be empty)
+// under the folder the registry names (tracker_interfaces.h). A name or set
+// that is not a plain name (empty, with a path separator, starting with a
+// dot) raises kNoSuchDatabase, as does a missing folder setting.
+std::string DatabaseFile(const std::string& set, const std::string& name);
+
+// Writes `content` to `path` without following a link at its end; false
+// when the file cannot be opened or written whole.
+bool WriteContent(const std::string& path, const std::string& content);
+
+}  // namespace vorm::tracker
