@@ -181,15 +181,24 @@ void MurqDatabase::AddEntry(SchemaEntry entry) {
 
 void MurqDatabase::DeclareTypes(FRWTypeDeclarationTable& table) {
   ITypeRegistrar* registrar = table.GetRegistrar();
+  // A member of the type or of the base every record type shares: a field
+  // named like one of the base's members is served by the base's.
+  const short recordTypeId = TypeIdNamed("Record");
   auto hasProperty = [&](short typeId, const std::string& name) {
-    short id = 0;
-    registrar->LookupProperty(typeId, _bstr_t(name.c_str()), &id);
-    return id > 0;
+    for (short id : {typeId, recordTypeId}) {
+      short found = 0;
+      if (id > 0) registrar->LookupProperty(id, _bstr_t(name.c_str()), &found);
+      if (found > 0) return true;
+    }
+    return false;
   };
   auto hasRelationship = [&](short typeId, const std::string& name) {
-    short id = -1;
-    registrar->LookupRelationship(typeId, _bstr_t(name.c_str()), &id);
-    return id > 0;
+    for (short id : {typeId, recordTypeId}) {
+      short found = -1;
+      if (id > 0) registrar->LookupRelationship(id, _bstr_t(name.c_str()), &found);
+      if (found > 0) return true;
+    }
+    return false;
   };
   auto relate = [&](short typeId, long mode, const std::string& name, const std::string& target, long many, long last) {
     if (!hasRelationship(typeId, name))

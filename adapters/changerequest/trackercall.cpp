@@ -61,7 +61,8 @@ std::string TextOf(const VARIANT& value) {
   } else if (FAILED(VariantChangeType(&text, &value, 0, VT_BSTR))) {
     return {};
   }
-  const char* chars = static_cast<const char*>(_bstr_t(text.bstrVal, true));
+  const _bstr_t copy(text.bstrVal, true);
+  const char* chars = static_cast<const char*>(copy);
   return chars ? chars : "";
 }
 
