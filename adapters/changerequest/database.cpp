@@ -225,13 +225,24 @@ std::string MurqDatabase::TrackerDatabaseName() {
 
 bool MurqDatabase::IsEnterpriseSession() const { return ParseSessionType(logon_.sessionType) == kEnterprise; }
 
-IFRWTypeContainerBase* MurqDatabase::Container() { return GetTypeContainer(); }
+// The container of the database's artifact while the core holds it; none
+// is made here, since one made without a holder would never go.
+IFRWTypeContainerBase* MurqDatabase::Container() {
+  FRWArtifactAdapter* adapter = GetArtifactAdapter();
+  return adapter ? static_cast<IFRWTypeContainerBase*>(adapter) : nullptr;
+}
 
 FRWInternalObjectType* MurqDatabase::TypeNamed(const std::string& name) {
   const std::u16string wide = Wide(name);
-  if (IFRWTypeContainerBase* container = Container())
-    if (FRWInternalObjectType* type = container->GetTypeByName(wide.c_str())) return type;
-  return LookupType(wide.c_str());
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (IFRWTypeContainerBase* container = Container())
+      if (FRWInternalObjectType* type = container->GetTypeByName(wide.c_str())) return type;
+    if (FRWInternalObjectType* type = LookupType(wide.c_str())) return type;
+    std::lock_guard lock(mutex_);
+    if (typesDeclared_) break;
+    EnsureTypesDeclared();
+  }
+  return nullptr;
 }
 
 short MurqDatabase::TypeIdNamed(const std::string& name) {

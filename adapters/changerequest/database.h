@@ -120,6 +120,9 @@ class MurqDatabase : public FRWInternalCOMObject {
 
  private:
   void ReadSchema();
+  // Has the database's artifact declare its types when nobody asked for
+  // them yet, so that a record locator finds the record types.
+  void EnsureTypesDeclared();
   bool ReadList(DISPID namesMember, DISPID definitionMember, int kind);
   void ReadFields(SchemaEntry& entry, DISPID definitionMember);
   void ReadStoredQueries();
@@ -133,6 +136,7 @@ class MurqDatabase : public FRWInternalCOMObject {
   std::vector<SchemaEntry> schema_;
   std::map<std::string, MurqRecord*> records_;
   AttachmentFolder attachments_;
+  bool typesDeclared_ = false;
   std::recursive_mutex mutex_;
 };
 

@@ -48,8 +48,11 @@ void Relationship(FRWTypeRegistration& registration, const OLECHAR* target) {
                                              nullptr, nullptr, 0);
 }
 
+// The locator's one key. A key on a property of the base type (Dbid) is
+// not the type's own, so the core takes it as a plain argument of that name.
 void Key(FRWTypeRegistration& registration, const OLECHAR* property) {
-  registration.RegisterLocatorKey(kLocator, 1, property, _variant_t(), 1);
+  if (!registration.RegisterLocatorKey(kLocator, 1, property, _variant_t(), 1))
+    registration.RegisterLocatorArgument(kLocator, 1, property, VT_BSTR, 0, -1, _variant_t(), 1);
 }
 
 MurqDatabase& ContextDatabase(FRWInternalObject* context) {

@@ -20,10 +20,13 @@ std::string NormalizeName(const std::string& name) {
 }
 
 std::optional<std::string> SimplifyPattern(const std::string& value) {
+  // The core's patterns match the whole value, so ".*" at either end
+  // means the same as with the anchors.
   std::string text = value;
-  if (text.rfind("^.*", 0) == 0) text.erase(0, 3);
-  const std::size_t end = text.find(".*$");
-  if (end != std::string::npos && end + 3 == text.size()) text.erase(end);
+  if (text.rfind("^", 0) == 0) text.erase(0, 1);
+  if (text.rfind(".*", 0) == 0) text.erase(0, 2);
+  if (text.size() >= 1 && text.back() == '$' && (text.size() < 2 || text[text.size() - 2] != '\\')) text.pop_back();
+  if (text.size() >= 2 && text.compare(text.size() - 2, 2, ".*") == 0) text.erase(text.size() - 2);
   if (text.find_first_of(".*^$[]()") != std::string::npos) return std::nullopt;
   return text;
 }

@@ -1,6 +1,8 @@
 // Stored queries (query.h) and the database's Queries relationship.
 #include "adapters/changerequest/query.h"
 
+#include <utility>
+
 #include "adapters/changerequest/messages.h"
 #include "adapters/changerequest/names.h"
 #include "adapters/changerequest/trackercall.h"
@@ -78,11 +80,28 @@ IUnknownPtr MurqQuery::GetNativeObject() {
 }
 
 void MurqQuery::GetContextReference(FRWInternalObjectReference& reference) {
-  reference.SetTypeByName(kDatabaseType, database_);
+  reference.SetInternalObject(database_);
 }
 
-bool MurqQuery::GetRelatedArtifacts(short, short, short, FRWArtifactAdapterCollection* collection, IRelatedArtifactFilter*,
-                                    long) {
+// The query types a database declares for itself reach their members here.
+bool MurqQuery::GetProperty(const OLECHAR* name, short, short, VARIANT* value) {
+  using Getter = HRESULT (MurqQuery::*)(VARIANT*);
+  static const std::pair<const char*, Getter> kOwn[] = {
+      {"Name", &MurqQuery::GetName},           {"QueryType", &MurqQuery::GetQueryType},
+      {"ResultType", &MurqQuery::GetResultType}, {"SQL", &MurqQuery::GetSql},
+      {"IsDirty", &MurqQuery::GetIsDirty},     {"IsAggregated", &MurqQuery::GetIsAggregated},
+      {"IsFamilyQuery", &MurqQuery::GetIsFamilyQuery}};
+  const std::string wanted = Narrow(name ? name : u"");
+  for (const auto& [own, getter] : kOwn)
+    if (wanted == own) return SUCCEEDED((this->*getter)(value));
+  return false;
+}
+
+bool MurqQuery::GetRelatedArtifacts(short relationshipId, short typeId, short, FRWArtifactAdapterCollection* collection,
+                                    IRelatedArtifactFilter*, long) {
+  FRWInternalObjectType* declaring = database_->Container() ? database_->Container()->GetTypeById(typeId) : nullptr;
+  if (declaring && TextOf(_variant_t(declaring->GetRelationshipName(relationshipId))) == "Database")
+    return ListDatabase(collection);
   return ListResults(collection);
 }
 

@@ -24,6 +24,7 @@ class MurqQuery : public FRWInternalCOMObject {
   HRESULT SetNativeObject(IUnknown* object) override;
   IUnknownPtr GetNativeObject() override;
   void GetContextReference(FRWInternalObjectReference& reference) override;
+  bool GetProperty(const OLECHAR* name, short typeId, short propertyId, VARIANT* value) override;
   bool GetRelatedArtifacts(short relationshipId, short typeId, short elementTypeId,
                            FRWArtifactAdapterCollection* collection, IRelatedArtifactFilter* filter,
                            long value) override;

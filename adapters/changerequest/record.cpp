@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "adapters/changerequest/messages.h"
 #include "adapters/changerequest/names.h"
@@ -93,7 +94,7 @@ FRWObjectReference<MurqRecord> RecordFromPrefetchedFields(MurqDatabase& database
                                                           const std::string& typeName) {
   if (!map) return {};
   const std::shared_ptr<FieldValue> dbid = map->Find("dbid");
-  if (!dbid) return {};
+  if (!dbid || dbid->text.empty()) return {};
   FRWObjectReference<MurqRecord> record = FindOrCreateRecord(typeName, dbid->text, database);
   std::lock_guard lock(database.Mutex());
   std::shared_ptr<FieldMap>& fields = record->Fields();
@@ -196,8 +197,17 @@ bool MurqRecord::LocateByIdAs(MurqDatabase& database, const std::string& type, c
   return result.SetTypeById(typeId, record, nullptr, database.Container());
 }
 
+// The types a database declares for itself are copies of the domain's,
+// whose members reach the object here: the base's own members too.
 bool MurqRecord::GetProperty(const OLECHAR* name, short, short, VARIANT* value) {
-  return GetNamedValue(Narrow(name ? name : u""), value, nullptr);
+  using Getter = HRESULT (MurqRecord::*)(VARIANT*);
+  static const std::pair<const char*, Getter> kOwn[] = {
+      {"Dbid", &MurqRecord::GetDbidProperty}, {"Record_type", &MurqRecord::GetRecordTypeProperty},
+      {"Id", &MurqRecord::GetIdProperty}};
+  const std::string wanted = Narrow(name ? name : u"");
+  for (const auto& [own, getter] : kOwn)
+    if (wanted == own) return SUCCEEDED((this->*getter)(value));
+  return GetNamedValue(wanted, value, nullptr);
 }
 
 bool MurqRecord::GetRelatedArtifacts(short relationshipId, short typeId, short, FRWArtifactAdapterCollection* collection,
@@ -205,8 +215,10 @@ bool MurqRecord::GetRelatedArtifacts(short relationshipId, short typeId, short, 
   FRWInternalObjectType* declaring = database_->Container() ? database_->Container()->GetTypeById(typeId) : nullptr;
   if (!declaring) declaring = GetType();
   if (!declaring) return false;
+  const std::string name = TextOf(_variant_t(declaring->GetRelationshipName(relationshipId)));
+  if (name == "Database") return ListDatabase(collection);
   _variant_t scratch;
-  return GetNamedValue(TextOf(_variant_t(declaring->GetRelationshipName(relationshipId))), &scratch, collection);
+  return GetNamedValue(name, &scratch, collection);
 }
 
 void MurqRecord::GetContextReference(FRWInternalObjectReference& reference) { reference.SetInternalObject(database_); }
@@ -327,6 +339,9 @@ bool MurqRecord::GetNamedValue(const std::string& requested, VARIANT* value, FRW
 bool MurqRecord::ReferenceValue(const FieldEntry& field, const FieldValue& value, FRWArtifactAdapterCollection* collection) {
   std::string shown = value.text;
   if (value.nested) {
+    // A reference left empty: its row brought no record.
+    const std::shared_ptr<FieldValue> dbid = value.nested->Find("dbid");
+    if (dbid && dbid->text.empty()) return true;
     if (FRWObjectReference<MurqRecord> record = RecordFromPrefetchedFields(*database_, value.nested, field.referencedKey)) {
       AddRelated(collection, field.referencedKey, record);
       return true;

@@ -95,9 +95,20 @@ void InsertByKey(std::vector<Entry>& list, Entry entry) {
 
 bool MurqDatabase::RegisterOwnTypes(FRWTypeDeclarationTable& table) {
   std::lock_guard lock(mutex_);
+  typesDeclared_ = true;
   ReadSchema();
   DeclareTypes(table);
   return true;
+}
+
+void MurqDatabase::EnsureTypesDeclared() {
+  if (typesDeclared_) return;
+  FRWAdapterInstance* instance = FRWAdapterInstance::GetInstance();
+  IFRWTypeContainerBase* container = Container();
+  if (!instance || !container || !instance->GetRegistrar()) return;
+  typesDeclared_ = true;
+  const HRESULT hr = container->RegisterTypes(instance->GetRegistrar());
+  if (FAILED(hr)) _com_issue_error(hr);
 }
 
 void MurqDatabase::ReadSchema() {
@@ -245,6 +256,7 @@ void MurqDatabase::DeclareTypes(FRWTypeDeclarationTable& table) {
 
 const SchemaEntry* MurqDatabase::FindEntry(const std::string& key) {
   std::lock_guard lock(mutex_);
+  if (!typesDeclared_) EnsureTypesDeclared();
   if (schema_.empty()) ReadSchema();
   for (const SchemaEntry& entry : schema_)
     if (entry.key == key) return &entry;

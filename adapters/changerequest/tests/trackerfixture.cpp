@@ -75,7 +75,14 @@ std::string TrackerTest::DatabaseLocator(const std::string& name, const std::str
 
 IArtifactPtr TrackerTest::Database(const std::string& extra) { return Resolve(DatabaseLocator("Defects", kPassword, extra)); }
 
-IArtifactPtr TrackerTest::Resolve(const std::string& text) { return session_->ResolveLocator(_bstr_t(text.c_str())); }
+IArtifactPtr TrackerTest::Resolve(const std::string& text) {
+  try {
+    return session_->ResolveLocator(_bstr_t(text.c_str()));
+  } catch (const _com_error& e) {
+    ADD_FAILURE() << text << ": " << Text(e.Description());
+    return nullptr;
+  }
+}
 
 HRESULT TrackerTest::Refusal(const std::string& text, std::string& message) {
   IArtifact* artifact = nullptr;
@@ -87,7 +94,13 @@ HRESULT TrackerTest::Refusal(const std::string& text, std::string& message) {
 
 std::string TrackerTest::Value(const IArtifactPtr& artifact, const char* property) {
   IPropertyPtr p = artifact->GetType()->GetProperties()->GetItem(_variant_t(property));
-  _variant_t value = artifact->GetPropertyValue(p);
+  _variant_t value;
+  try {
+    value = artifact->GetPropertyValue(p);
+  } catch (const _com_error& e) {
+    ADD_FAILURE() << property << ": " << Text(e.Description());
+    throw;
+  }
   if (value.vt == VT_EMPTY) return {};
   return Text(_bstr_t(value));
 }
@@ -100,7 +113,12 @@ IArtifactCollectionPtr TrackerTest::Related(const IArtifactPtr& artifact, const 
     condition = r->CreateFilter();
     condition->SetExpression(_bstr_t(filter.c_str()));
   }
-  return artifact->GetRelatedArtifacts(r, condition, 0);
+  try {
+    return artifact->GetRelatedArtifacts(r, condition, 0);
+  } catch (const _com_error& e) {
+    ADD_FAILURE() << relationship << ": " << Text(e.Description());
+    throw;
+  }
 }
 
 std::vector<std::string> TrackerTest::Values(const IArtifactCollectionPtr& items, const char* property) {

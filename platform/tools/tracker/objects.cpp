@@ -2,6 +2,7 @@
 // from it, each a thin face over the store (store.h).
 #include "platform/tools/tracker/objects.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -187,8 +188,11 @@ class CQueryDef : public TrackerObject {
       case Murrel::kQueryDisplayFields:
         return SetObject(result, MakeObject<CDisplayFields>(query_));
       case Murrel::kQueryAddDisplayField: {
+        const std::string path = ArgText(args, 0);
+        auto& fields = query_->displayFields;
+        if (std::find(fields.begin(), fields.end(), path) != fields.end()) return;
         QuerySpec trial = *query_;
-        trial.displayFields.push_back(ArgText(args, 0));
+        trial.displayFields.push_back(path);
         store_->Build(trial);  // a path the tracker cannot read is refused here
         query_->displayFields = std::move(trial.displayFields);
         return;
@@ -421,6 +425,7 @@ class CField : public TrackerObject {
     return text;
   }
   std::string Text() {
+    if (field_.name == "dbid") return std::to_string(dbid_);
     switch (field_.kind) {
       case kReference: {
         const Value target = store_->FieldValue(type_.name, dbid_, field_.name);
