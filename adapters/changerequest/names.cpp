@@ -20,14 +20,14 @@ std::string NormalizeName(const std::string& name) {
 }
 
 std::optional<std::string> SimplifyPattern(const std::string& value) {
-  // The core's patterns match the whole value, so ".*" at either end
-  // means the same as with the anchors.
+  // The core's patterns match the whole value: only ".*text.*" (anchored
+  // or not) means "contains text", for MATCHES and NOT MATCHES alike.
   std::string text = value;
   if (text.rfind("^", 0) == 0) text.erase(0, 1);
-  if (text.rfind(".*", 0) == 0) text.erase(0, 2);
-  if (text.size() >= 1 && text.back() == '$' && (text.size() < 2 || text[text.size() - 2] != '\\')) text.pop_back();
-  if (text.size() >= 2 && text.compare(text.size() - 2, 2, ".*") == 0) text.erase(text.size() - 2);
-  if (text.find_first_of(".*^$[]()") != std::string::npos) return std::nullopt;
+  if (!text.empty() && text.back() == '$') text.pop_back();
+  if (text.size() < 4 || text.rfind(".*", 0) != 0 || text.compare(text.size() - 2, 2, ".*") != 0) return std::nullopt;
+  text = text.substr(2, text.size() - 4);
+  if (text.find_first_of(".*^$[]()\\") != std::string::npos) return std::nullopt;
   return text;
 }
 

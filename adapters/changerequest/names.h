@@ -13,8 +13,10 @@ namespace murrel {
 // that starts a word (the first character, or one after ".") in upper case.
 std::string NormalizeName(const std::string& name);
 
-// A regular-expression value as plain text: "^.*abc.*$", ".*abc.*" and
-// "abc" give "abc"; none when what is left holds a character of ".*^$[]()".
+// A regular-expression value as the plain text it looks for: "^.*abc.*$"
+// and ".*abc.*" give "abc"; none for any other pattern, or when the text
+// holds a character of ".*^$[]()\" (the core's patterns match the whole
+// value, so only these mean "contains").
 std::optional<std::string> SimplifyPattern(const std::string& value);
 
 // The tracker's operator code of the core's operator `code` and value, the

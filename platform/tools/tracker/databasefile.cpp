@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "platform/tools/tracker/store.h"
 #include "platform/tools/tracker/tracker_interfaces.h"
 #include "platform/win/registry.h"
@@ -18,11 +20,18 @@ bool IsPlainName(const std::string& name) {
 
 }  // namespace
 
+std::string DefaultDatabaseFolder() {
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return std::string(data) + "/murrel";
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/murrel";
+  return {};
+}
+
 std::string DatabaseFile(const std::string& set, const std::string& name) {
   std::string folder;
   if (!vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, Murrel::kTrackerKey, Murrel::kDatabaseFolderValue, folder) ||
       folder.empty())
-    throw TrackerError(kNoSuchDatabase, "The tracker has no database folder set up");
+    folder = DefaultDatabaseFolder();
+  if (folder.empty()) throw TrackerError(kNoSuchDatabase, "The tracker has no database folder set up");
   if (!IsPlainName(name) || (!set.empty() && !IsPlainName(set)))
     throw TrackerError(kNoSuchDatabase, "The tracker has no such database");
   return folder + "/" + (set.empty() ? "" : set + "/") + name + ".db";

@@ -6,8 +6,9 @@
 //
 // Where the tracker keeps its databases: the registry value
 //   HKEY_LOCAL_MACHINE\SOFTWARE\Murrel\Tracker  DatabaseFolder
-// names a folder; the database Db of the database set Set is the file
-// <folder>/Set/Db.db (<folder>/Db.db without a set).
+// names a folder (without it, "murrel" in the user's data folder); the
+// database Db of the database set Set is the file <folder>/Set/Db.db
+// (<folder>/Db.db without a set).
 #pragma once
 
 #include "platform/com/guid.h"
