@@ -15,7 +15,7 @@ namespace vorm::tracker {
 namespace {
 
 std::string Fixture() {
-  std::ifstream in(VORM_SOURCE_DIR "/platform/tools/tracker/tests/data/defects.sql");
+  std::ifstream in(VORM_SOURCE_DIR "/examples/tracker/defects.sql");
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();

@@ -1,6 +1,6 @@
--- A small tracker database: defects with owners, related defects,
+-- The example tracker database "Defects": defects with owners, related defects,
 -- attachments, notes and history; users and groups; a project list; two
--- stored queries. Log-in passwords are set by the tests, never kept here.
+-- stored queries. Log-in passwords are set with murreldb (or by the tests), never kept here.
 INSERT INTO settings VALUES('description', 'Defects of the test products');
 
 INSERT INTO record_types(name, list, display_field) VALUES
