@@ -39,8 +39,6 @@ long ParseSessionType(const std::string& text) {
   throw FRWException(kMsgBadSessionType, upper);
 }
 
-std::string ArgumentText(FRWArguments& arguments, long position) { return TextOf(arguments.GetArgument(position)); }
-
 bool ArgumentBool(FRWArguments& arguments, long position) {
   _variant_t value = arguments.GetArgument(position);
   if (value.vt == VT_EMPTY) return false;
@@ -66,12 +64,17 @@ class SecretText {
   _variant_t value_;
 };
 
-void SetText(VARIANT* value, const std::string& text) {
-  value->vt = VT_BSTR;
-  value->bstrVal = _bstr_t(text.c_str()).Detach();
+}  // namespace
+
+std::string LocatorArgumentText(FRWArguments& arguments, long position) {
+  return TextOf(arguments.GetArgument(position));
 }
 
-}  // namespace
+MurqDatabase& ContextDatabase(FRWInternalObject* context) {
+  auto* database = dynamic_cast<MurqDatabase*>(context);
+  if (!database) _com_issue_error(E_INVALIDARG);
+  return *database;
+}
 
 MurqDatabase::MurqDatabase(IUnknown* session, LogonData logon) : logon_(std::move(logon)) { SetNativeObject(session); }
 
@@ -119,7 +122,7 @@ void MurqDatabase::Register(FRWTypeRegistration& registration) {
 
 // "Set:Db" and "Set::Db" name the database Db of the set Set.
 bool MurqDatabase::CheckLogonArguments(FRWArguments& arguments) {
-  const std::string name = ArgumentText(arguments, kArgName);
+  const std::string name = LocatorArgumentText(arguments, kArgName);
   const std::size_t colon = name.find(':');
   if (colon == std::string::npos) return true;
   const std::string set = name.substr(0, colon);
@@ -139,12 +142,12 @@ bool MurqDatabase::Logon(FRWArguments& arguments, FRWInternalObjectReference& re
   CallMember(session, Murrel::kSessionStart);
 
   LogonData logon;
-  logon.databaseName = ArgumentText(arguments, kArgName);
-  logon.userName = ArgumentText(arguments, kArgUserName);
-  SecretText password(ArgumentText(arguments, kArgPassword));
+  logon.databaseName = LocatorArgumentText(arguments, kArgName);
+  logon.userName = LocatorArgumentText(arguments, kArgUserName);
+  SecretText password(LocatorArgumentText(arguments, kArgPassword));
   logon.minimizeSpace = ArgumentBool(arguments, kArgMinimizeSpace);
-  logon.databaseSet = ArgumentText(arguments, kArgDatabaseSet);
-  logon.sessionType = ArgumentText(arguments, kArgSessionType);
+  logon.databaseSet = LocatorArgumentText(arguments, kArgDatabaseSet);
+  logon.sessionType = LocatorArgumentText(arguments, kArgSessionType);
 
   std::vector<VARIANT> prepared(2);
   VARIANT first{}, second{};
@@ -191,17 +194,17 @@ void MurqDatabase::ReleaseResources() {
 }
 
 HRESULT MurqDatabase::GetQualifiedName(VARIANT* value) {
-  SetText(value, logon_.databaseSet.empty() ? logon_.databaseName : logon_.databaseSet + ":" + logon_.databaseName);
+  SetTextValue(value, logon_.databaseSet.empty() ? logon_.databaseName : logon_.databaseSet + ":" + logon_.databaseName);
   return S_OK;
 }
 
 HRESULT MurqDatabase::GetDatabaseName(VARIANT* value) {
-  SetText(value, logon_.databaseName);
+  SetTextValue(value, logon_.databaseName);
   return S_OK;
 }
 
 HRESULT MurqDatabase::GetDescription(VARIANT* value) {
-  SetText(value, TextOf(CallMember(ObjectOf(CallMember(session_, Murrel::kSessionDatabase)), Murrel::kDatabaseDescription)));
+  SetTextValue(value, TextOf(CallMember(ObjectOf(CallMember(session_, Murrel::kSessionDatabase)), Murrel::kDatabaseDescription)));
   return S_OK;
 }
 
@@ -212,12 +215,12 @@ HRESULT MurqDatabase::GetMinimizeSpace(VARIANT* value) {
 }
 
 HRESULT MurqDatabase::GetDatabaseSet(VARIANT* value) {
-  SetText(value, logon_.databaseSet);
+  SetTextValue(value, logon_.databaseSet);
   return S_OK;
 }
 
 HRESULT MurqDatabase::GetSessionType(VARIANT* value) {
-  SetText(value, logon_.sessionType);
+  SetTextValue(value, logon_.sessionType);
   return S_OK;
 }
 

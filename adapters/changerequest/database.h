@@ -56,6 +56,12 @@ struct LogonData {
   bool minimizeSpace = false;
 };
 
+// A locator argument as text; the database a relative locator starts from
+// (E_INVALIDARG for another object).
+std::string LocatorArgumentText(FRWArguments& arguments, long position);
+class MurqDatabase;
+MurqDatabase& ContextDatabase(FRWInternalObject* context);
+
 class MurqDatabase : public FRWInternalCOMObject {
  public:
   MurqDatabase() = default;

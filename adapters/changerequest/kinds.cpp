@@ -55,12 +55,6 @@ void Key(FRWTypeRegistration& registration, const OLECHAR* property) {
     registration.RegisterLocatorArgument(kLocator, 1, property, VT_BSTR, 0, -1, _variant_t(), 1);
 }
 
-MurqDatabase& ContextDatabase(FRWInternalObject* context) {
-  auto* database = dynamic_cast<MurqDatabase*>(context);
-  if (!database) _com_issue_error(E_INVALIDARG);
-  return *database;
-}
-
 }  // namespace
 
 void MurqAttachment::Register(FRWTypeRegistration& registration) {
@@ -78,7 +72,7 @@ void MurqAttachment::Register(FRWTypeRegistration& registration) {
 bool MurqAttachment::Locate(FRWInternalObject* context, FRWArguments& arguments, FRWInternalObjectReference& result) {
   auto* parent = dynamic_cast<MurqRecord*>(context);
   if (!parent) _com_issue_error(E_INVALIDARG);
-  const std::string id = TextOf(arguments.GetArgument(1));
+  const std::string id = LocatorArgumentText(arguments, 1);
   long position = 0;
   std::string field;
   if (!parent->FindAttachment(id, position, field)) return false;
@@ -113,7 +107,7 @@ void MurqHistory::Register(FRWTypeRegistration& registration) {
 }
 
 bool MurqHistory::Locate(FRWInternalObject* context, FRWArguments& arguments, FRWInternalObjectReference& result) {
-  return LocateByDbidAs(ContextDatabase(context), "History", TextOf(arguments.GetArgument(1)), result);
+  return LocateByDbidAs(ContextDatabase(context), "History", LocatorArgumentText(arguments, 1), result);
 }
 
 void MurqUser::Register(FRWTypeRegistration& registration) {
@@ -134,7 +128,7 @@ void MurqUser::Register(FRWTypeRegistration& registration) {
 }
 
 bool MurqUser::Locate(FRWInternalObject* context, FRWArguments& arguments, FRWInternalObjectReference& result) {
-  return LocateByIdAs(ContextDatabase(context), "Users", TextOf(arguments.GetArgument(1)), result);
+  return LocateByIdAs(ContextDatabase(context), "Users", LocatorArgumentText(arguments, 1), result);
 }
 
 HRESULT MurqUser::GetEncryptedPassword(VARIANT*) { return S_OK; }
@@ -148,7 +142,7 @@ void MurqGroup::Register(FRWTypeRegistration& registration) {
 }
 
 bool MurqGroup::Locate(FRWInternalObject* context, FRWArguments& arguments, FRWInternalObjectReference& result) {
-  return LocateByIdAs(ContextDatabase(context), "Groups", TextOf(arguments.GetArgument(1)), result);
+  return LocateByIdAs(ContextDatabase(context), "Groups", LocatorArgumentText(arguments, 1), result);
 }
 
 }  // namespace murrel

@@ -17,11 +17,6 @@ IDispatchPtr Workspace(MurqDatabase& database) {
   return workspace;
 }
 
-void SetText(VARIANT* value, const std::string& text) {
-  value->vt = VT_BSTR;
-  value->bstrVal = _bstr_t(text.c_str()).Detach();
-}
-
 }  // namespace
 
 MurqQuery::MurqQuery(MurqDatabase* database, IDispatch* workspace, std::string name)
@@ -43,9 +38,8 @@ void MurqQuery::Register(FRWTypeRegistration& registration) {
 }
 
 bool MurqQuery::Locate(FRWInternalObject* context, FRWArguments& arguments, FRWInternalObjectReference& result) {
-  auto* database = dynamic_cast<MurqDatabase*>(context);
-  if (!database) _com_issue_error(E_INVALIDARG);
-  FRWObjectReference<MurqQuery> query(new MurqQuery(database, Workspace(*database), TextOf(arguments.GetArgument(1))));
+  MurqDatabase* database = &ContextDatabase(context);
+  FRWObjectReference<MurqQuery> query(new MurqQuery(database, Workspace(*database), LocatorArgumentText(arguments, 1)));
   const std::string resultType = query->ResultType();
   const SchemaEntry* entry = database->FindEntryByName(resultType);
   if (!entry || !entry->queryTypeId)
@@ -120,7 +114,7 @@ std::string MurqQuery::ResultType() {
 }
 
 HRESULT MurqQuery::GetName(VARIANT* value) {
-  SetText(value, name_);
+  SetTextValue(value, name_);
   return S_OK;
 }
 
@@ -129,12 +123,12 @@ HRESULT MurqQuery::GetQueryType(VARIANT* value) {
   if (!definition) return E_POINTER;
   static const char* const kTypes[] = {"List", "Report", "Chart"};
   const long type = static_cast<long>(_variant_t(GetMember(definition, Murrel::kQueryType)));
-  SetText(value, type >= 1 && type <= 3 ? kTypes[type - 1] : "Unknown type");
+  SetTextValue(value, type >= 1 && type <= 3 ? kTypes[type - 1] : "Unknown type");
   return S_OK;
 }
 
 HRESULT MurqQuery::GetResultType(VARIANT* value) {
-  SetText(value, ResultType());
+  SetTextValue(value, ResultType());
   return S_OK;
 }
 
@@ -143,7 +137,7 @@ HRESULT MurqQuery::DefinitionMember(DISPID member, VARIANT* value, bool asBool) 
   if (!definition) return E_POINTER;
   const _variant_t result = GetMember(definition, member);
   if (!asBool) {
-    SetText(value, TextOf(result));
+    SetTextValue(value, TextOf(result));
     return S_OK;
   }
   _variant_t flag;

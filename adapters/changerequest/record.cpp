@@ -23,20 +23,6 @@ constexpr const char* kAttachments = "Attachments";
 
 std::string CacheKey(const std::string& typeName, const std::string& id) { return typeName + "-%-" + id; }
 
-MurqDatabase& ContextDatabase(FRWInternalObject* context) {
-  auto* database = dynamic_cast<MurqDatabase*>(context);
-  if (!database) _com_issue_error(E_INVALIDARG);
-  return *database;
-}
-
-std::string ArgumentText(FRWArguments& arguments, long position) { return TextOf(arguments.GetArgument(position)); }
-
-void SetText(VARIANT* value, const std::string& text) {
-  VariantClear(value);
-  value->vt = VT_BSTR;
-  value->bstrVal = _bstr_t(text.c_str()).Detach();
-}
-
 // Names of secrets that no template is served, whatever field holds them.
 bool IsSecretName(const std::string& name) {
   std::string lower = name;
@@ -153,11 +139,11 @@ void MurqRecord::Register(FRWTypeRegistration& registration) {
 }
 
 bool MurqRecord::LocateByDbid(FRWInternalObject* context, FRWArguments& arguments, FRWInternalObjectReference& result) {
-  return LocateByDbidAs(ContextDatabase(context), ArgumentText(arguments, 1), ArgumentText(arguments, 2), result);
+  return LocateByDbidAs(ContextDatabase(context), LocatorArgumentText(arguments, 1), LocatorArgumentText(arguments, 2), result);
 }
 
 bool MurqRecord::LocateById(FRWInternalObject* context, FRWArguments& arguments, FRWInternalObjectReference& result) {
-  return LocateByIdAs(ContextDatabase(context), ArgumentText(arguments, 1), ArgumentText(arguments, 2), result);
+  return LocateByIdAs(ContextDatabase(context), LocatorArgumentText(arguments, 1), LocatorArgumentText(arguments, 2), result);
 }
 
 bool MurqRecord::LocateByDbidAs(MurqDatabase& database, const std::string& type, const std::string& id,
@@ -224,17 +210,17 @@ bool MurqRecord::GetRelatedArtifacts(short relationshipId, short typeId, short, 
 void MurqRecord::GetContextReference(FRWInternalObjectReference& reference) { reference.SetInternalObject(database_); }
 
 HRESULT MurqRecord::GetDbidProperty(VARIANT* value) {
-  SetText(value, GetDbid());
+  SetTextValue(value, GetDbid());
   return S_OK;
 }
 
 HRESULT MurqRecord::GetRecordTypeProperty(VARIANT* value) {
-  SetText(value, GetRecordType());
+  SetTextValue(value, GetRecordType());
   return S_OK;
 }
 
 HRESULT MurqRecord::GetIdProperty(VARIANT* value) {
-  SetText(value, GetId());
+  SetTextValue(value, GetId());
   return S_OK;
 }
 
@@ -315,7 +301,7 @@ bool MurqRecord::GetNamedValue(const std::string& requested, VARIANT* value, FRW
   const std::string name = latestOnly ? kHistory : requested;
   if (IsSecretName(name)) return false;
   if (GetRecordType() == kAttachments && name == "FullPath") {
-    SetText(value, AttachmentFullPath());
+    SetTextValue(value, AttachmentFullPath());
     return true;
   }
   const FieldEntry* field = database_->FindField(GetRecordType(), name);
@@ -325,7 +311,7 @@ bool MurqRecord::GetNamedValue(const std::string& requested, VARIANT* value, FRW
   const bool related = field->code == kFieldReference || field->code == kFieldReferenceList ||
                        field->code == kFieldAttachments || field->code == kFieldHistory;
   if (!related || !collection) {
-    SetText(value, fieldValue->text);
+    SetTextValue(value, fieldValue->text);
     return true;
   }
   switch (field->code) {

@@ -83,6 +83,12 @@ std::vector<std::optional<std::string>> TextsOf(const _variant_t& value) {
   return texts;
 }
 
+void SetTextValue(VARIANT* value, const std::string& text) {
+  VariantClear(value);
+  value->vt = VT_BSTR;
+  value->bstrVal = _bstr_t(text.c_str()).Detach();
+}
+
 bool IsNotFound(const _com_error& error) { return error.Error() == Murrel::kNotFound; }
 
 bool IsLogonRefused(const _com_error& error) { return error.Error() == Murrel::kLogonRefused; }

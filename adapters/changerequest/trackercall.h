@@ -28,6 +28,9 @@ std::string TextOf(const VARIANT& value);
 // not texts; an empty list when the value is no such array.
 std::vector<std::optional<std::string>> TextsOf(const _variant_t& value);
 
+// Fills an empty VARIANT with a text.
+void SetTextValue(VARIANT* value, const std::string& text);
+
 // The tracker's own "no such thing" answer.
 bool IsNotFound(const _com_error& error);
 // The tracker's refusal of a log-in.
