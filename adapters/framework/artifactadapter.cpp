@@ -93,8 +93,11 @@ FRWArtifactAdapter* FRWArtifactAdapter::FrameworkAdapter(const void* library) {
   return library == &kLibraryToken ? this : nullptr;
 }
 
+// An artifact that declared types of its own and comes back as a related
+// artifact of one of them is not its own locating container: holding
+// itself, it would never go.
 void FRWArtifactAdapter::SetLocatingContainer(IFRWTypeContainerBase* container) {
-  if (!container || container == locating_) return;
+  if (!container || container == locating_ || container == static_cast<IFRWTypeContainerBase*>(this)) return;
   container->RetainContainer();
   if (locating_) locating_->ReleaseContainer();
   locating_ = container;

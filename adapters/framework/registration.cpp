@@ -2,6 +2,8 @@
 // raised as a COM error carrying the registrar's identity.
 #include "adapters/framework/registration.h"
 
+#include "adapters/framework/adapterinstance.h"
+
 #include "adapters/framework/errors.h"
 #include "adapters/framework/typecontainer.h"
 
@@ -41,6 +43,14 @@ short FRWTypeDeclarationTable::Declare(const OLECHAR* name, FRWInternalObjectTyp
   if (typeId == 0) return 0;
   FRWTypeTable* table = container_.GetTypeTable();
   if (!table) _com_issue_error(E_POINTER);
+  // A type of the instance that an artifact declares again is the same
+  // type, with the members and locators its registration gave it.
+  IFRWTypeContainerBase& instance = container_.ContainerInstance();
+  if (&instance != &container_)
+    if (FRWInternalObjectType* known = instance.GetTypeById(typeId)) {
+      table->AdoptType(typeId, known);
+      return typeId;
+    }
   table->CreateType(typeId, std::move(factory), std::move(registration), baseType, isAbstract);
   return typeId;
 }

@@ -149,6 +149,13 @@ FRWInternalObjectType* FRWTypeTable::GetTypeAt(long index) const {
   return types_[static_cast<size_t>(index - 1)].Get();
 }
 
+void FRWTypeTable::AdoptType(short typeId, FRWInternalObjectType* type) {
+  if (typeId < baseId_ || !type) return;
+  const size_t index = static_cast<size_t>(typeId - baseId_);
+  if (types_.size() <= index) types_.resize(index + 1);
+  types_[index] = type;
+}
+
 FRWInternalObjectType* FRWTypeTable::CreateType(short typeId, std::unique_ptr<FRWInternalObjectFactory> factory,
                                                 std::unique_ptr<FRWInternalObjectRegistrationMethod> registration,
                                                 FRWInternalObjectType* baseType, bool isAbstract) {

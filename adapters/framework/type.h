@@ -142,6 +142,8 @@ class FRWTypeTable {
   FRWInternalObjectType* CreateType(short typeId, std::unique_ptr<FRWInternalObjectFactory> factory,
                                     std::unique_ptr<FRWInternalObjectRegistrationMethod> registration,
                                     FRWInternalObjectType* baseType, bool isAbstract);
+  // Makes an existing type the entry of that id (retained).
+  void AdoptType(short typeId, FRWInternalObjectType* type);
 
  private:
   ITypeRegistrarPtr registrar_;

@@ -159,6 +159,9 @@ std::vector<short> Domain::typesOf(IArtifactAdapter* adapter) {
   declaring_ = nullptr;
   for (std::size_t i = known; i < model_.size(); ++i)
     ownTypeContainers_[static_cast<short>(TypeModel::kFirstTypeId + i)] = container;
+  // The artifact may have added members to types already listed (a
+  // database its record types as relationships): lists are made anew.
+  memberLists_.clear();
   CheckAdapter(hr, name(), "RegisterTypes of an artifact");
   return declared;
 }

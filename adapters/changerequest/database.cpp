@@ -1,0 +1,288 @@
+// The tracker database: its registration, log-on and properties
+// (database.h). Its schema and related records are in schema.cpp.
+#include "adapters/changerequest/database.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "adapters/changerequest/messages.h"
+#include "adapters/changerequest/names.h"
+#include "adapters/changerequest/query.h"
+#include "adapters/changerequest/record.h"
+#include "adapters/changerequest/trackercall.h"
+#include "platform/com/oleauto.h"
+#include "platform/tools/tracker/keyedhash.h"
+
+namespace murrel {
+namespace {
+
+constexpr long kLocator = 1;
+constexpr long kLocatorValue = 15;
+constexpr long kKeyFlags = 4;
+constexpr long kDescriptionFlags = 5;
+constexpr long kUserNameEntry = 6;
+constexpr long kPasswordEntry = 7;
+constexpr HRESULT kNoUserName = static_cast<HRESULT>(0x8000000A);  // E_PENDING
+constexpr HRESULT kRefusedOther = static_cast<HRESULT>(0x8004486C);
+
+constexpr long kEnterprise = 4;
+
+enum LogonArgument : long { kArgName = 1, kArgUserName, kArgPassword, kArgMinimizeSpace, kArgDatabaseSet, kArgSessionType };
+
+long ParseSessionType(const std::string& text) {
+  std::string upper = text;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  static const char* const kKinds[] = {"SHARED", "PRIVATE", "ADMIN", "ENTERPRISE"};
+  for (long i = 0; i < 4; ++i)
+    if (upper == kKinds[i]) return i + 1;
+  throw FRWException(kMsgBadSessionType, upper);
+}
+
+bool ArgumentBool(FRWArguments& arguments, long position) {
+  _variant_t value = arguments.GetArgument(position);
+  if (value.vt == VT_EMPTY) return false;
+  if (value.vt != VT_BOOL) {
+    const HRESULT hr = VariantChangeType(&value, &value, 0, VT_BOOL);
+    if (FAILED(hr)) _com_issue_error(hr);
+  }
+  return value.boolVal != VARIANT_FALSE;
+}
+
+// A text VARIANT whose characters are overwritten before it is freed.
+class SecretText {
+ public:
+  explicit SecretText(std::string text) : value_(text.c_str()) { vorm::tracker::WipeText(text); }
+  ~SecretText() {
+    if (value_.vt == VT_BSTR && value_.bstrVal) std::memset(value_.bstrVal, 0, SysStringByteLen(value_.bstrVal));
+  }
+  SecretText(const SecretText&) = delete;
+  SecretText& operator=(const SecretText&) = delete;
+  const _variant_t& value() const { return value_; }
+
+ private:
+  _variant_t value_;
+};
+
+}  // namespace
+
+std::string LocatorArgumentText(FRWArguments& arguments, long position) {
+  return TextOf(arguments.GetArgument(position));
+}
+
+MurqDatabase& ContextDatabase(FRWInternalObject* context) {
+  auto* database = dynamic_cast<MurqDatabase*>(context);
+  if (!database) _com_issue_error(E_INVALIDARG);
+  return *database;
+}
+
+MurqDatabase::MurqDatabase(IUnknown* session, LogonData logon) : logon_(std::move(logon)) { SetNativeObject(session); }
+
+MurqDatabase::~MurqDatabase() {
+  attachments_.RemoveFiles();
+  if (!session_) return;
+  try {
+    CallMember(session_, Murrel::kSessionLogoff);
+  } catch (const _com_error& e) {
+    Report("The tracker session of " + logon_.databaseName + " did not log off: " + TextOf(_variant_t(e.Description())));
+  }
+}
+
+void MurqDatabase::Register(FRWTypeRegistration& registration) {
+  using T = MurqDatabase;
+  registration.GetType()->SetProvidesTypes(true);
+  registration.RegisterProperty<T>(u"Name", &T::GetQualifiedName, nullptr, VT_BSTR, kKeyFlags);
+  registration.RegisterProperty<T>(u"QualifiedName", &T::GetQualifiedName, nullptr, VT_BSTR, kKeyFlags);
+  registration.RegisterProperty<T>(u"DatabaseName", &T::GetDatabaseName, nullptr, VT_BSTR, kKeyFlags);
+  registration.RegisterProperty<T>(u"Description", &T::GetDescription, nullptr, VT_BSTR, kDescriptionFlags);
+  registration.RegisterProperty<T>(u"MinimizeSpace", &T::GetMinimizeSpace, nullptr, VT_BOOL, 0);
+  registration.RegisterProperty<T>(u"DatabaseSet", &T::GetDatabaseSet, nullptr, VT_BSTR, 0);
+  registration.RegisterProperty<T>(u"SessionType", &T::GetSessionType, nullptr, VT_BSTR, 0);
+  registration.RegisterSingleRelationship<T>(1, u"Queries", kQueryType, &T::ListQueries, 1, nullptr, nullptr, 0);
+  registration.RegisterCollectionRelationship<T>(3, u"Users", kUsersType, &T::ListUsers, 1, nullptr, nullptr, 0);
+  registration.RegisterCollectionRelationship<T>(3, u"Groups", kGroupsType, &T::ListGroups, 1, nullptr, nullptr, 0);
+  registration.RegisterCollectionRelationship<T>(3, u"History", kHistoryType, &T::ListHistory, 1, nullptr, nullptr, 0);
+
+  if (!registration.RegisterAbsoluteLocator(kLocator, &T::Logon, kLocatorValue)) return;
+  const _variant_t none;
+  registration.RegisterLocatorKey(kLocator, kArgName, u"Name", none, 1);
+  // The core knows a log-in argument by its entry value (6 the user name,
+  // 7 the password): it asks for a missing one and never shows a password.
+  registration.RegisterLocatorArgument(kLocator, kArgUserName, u"UserName", kUserNameEntry, VT_BSTR, -1, _variant_t(""), 0);
+  registration.RegisterLocatorArgument(kLocator, kArgPassword, u"Password", kPasswordEntry, VT_BSTR, -1, _variant_t(""), 0);
+  registration.RegisterLocatorKey(kLocator, kArgMinimizeSpace, u"MinimizeSpace", _variant_t(false), 0);
+  registration.RegisterLocatorKey(kLocator, kArgDatabaseSet, u"DatabaseSet", _variant_t(""), 0);
+  registration.RegisterLocatorKey(kLocator, kArgSessionType, u"SessionType", _variant_t("PRIVATE"), 0);
+  registration.GetType()->SetLocatorArgumentCheck(kLocator, &T::CheckLogonArguments);
+  registration.RegisterIdentifyingProperty(kArgName, u"Name", nullptr);
+  registration.RegisterIdentifyingProperty(kArgUserName, u"UserName", nullptr);
+  registration.RegisterIdentifyingProperty(kArgMinimizeSpace, u"MinimizeSpace", nullptr);
+  registration.RegisterIdentifyingProperty(kArgDatabaseSet, u"DatabaseSet", nullptr);
+}
+
+// "Set:Db" and "Set::Db" name the database Db of the set Set.
+bool MurqDatabase::CheckLogonArguments(FRWArguments& arguments) {
+  const std::string name = LocatorArgumentText(arguments, kArgName);
+  const std::size_t colon = name.find(':');
+  if (colon == std::string::npos) return true;
+  const std::string set = name.substr(0, colon);
+  std::size_t rest = colon + 1;
+  if (rest < name.size() && name[rest] == ':') ++rest;
+  if (rest >= name.size()) throw FRWException(kMsgDatabaseNameMissing, name);
+  arguments.SetArgument(kArgName, _variant_t(name.substr(rest).c_str()));
+  arguments.SetArgument(kArgDatabaseSet, _variant_t(set.c_str()));
+  return true;
+}
+
+bool MurqDatabase::Logon(FRWArguments& arguments, FRWInternalObjectReference& result) {
+  IDispatchPtr session;
+  HRESULT hr = session.CreateInstance(Murrel::kSessionProgId);
+  if (FAILED(hr) && hr != E_NOINTERFACE) _com_issue_error(hr);
+  if (!session) _com_issue_error(E_POINTER);
+  CallMember(session, Murrel::kSessionStart);
+
+  LogonData logon;
+  logon.databaseName = LocatorArgumentText(arguments, kArgName);
+  logon.userName = LocatorArgumentText(arguments, kArgUserName);
+  SecretText password(LocatorArgumentText(arguments, kArgPassword));
+  logon.minimizeSpace = ArgumentBool(arguments, kArgMinimizeSpace);
+  logon.databaseSet = LocatorArgumentText(arguments, kArgDatabaseSet);
+  logon.sessionType = LocatorArgumentText(arguments, kArgSessionType);
+
+  std::vector<VARIANT> prepared(2);
+  VARIANT first{}, second{};
+  prepared[0].vt = VT_BYREF | VT_VARIANT;
+  prepared[0].pvarVal = &first;
+  prepared[1].vt = VT_BYREF | VT_VARIANT;
+  prepared[1].pvarVal = &second;
+  InvokeMember(session, Murrel::kSessionPrepare, DISPATCH_METHOD, prepared);
+  VariantClear(&first);
+  VariantClear(&second);
+
+  if (logon.userName.empty()) throw kNoUserName;
+  const long kind = ParseSessionType(logon.sessionType);
+  try {
+    CallMember(session, Murrel::kSessionMasterAccess,
+               {_variant_t("MASTR"), _variant_t(logon.userName.c_str()), _variant_t(logon.databaseSet.c_str())});
+  } catch (const _com_error&) {  // this step's failure does not stop the log-on
+  }
+  try {
+    CallMember(session, Murrel::kSessionLogon,
+               {_variant_t(logon.userName.c_str()), password.value(), _variant_t(logon.databaseName.c_str()),
+                _variant_t(kind), _variant_t(logon.databaseSet.c_str())});
+  } catch (const _com_error& e) {
+    if (e.Error() == Murrel::kLogonRefused || e.Error() == Murrel::kNoSuchDatabase || e.Error() == kRefusedOther)
+      throw E_ACCESSDENIED;
+    throw;
+  }
+  FRWObjectReference<MurqDatabase> database(new MurqDatabase(session, std::move(logon)));
+  return result.SetTypeByName(kDatabaseType, database);
+}
+
+HRESULT MurqDatabase::SetNativeObject(IUnknown* object) {
+  session_ = nullptr;
+  if (object) {
+    const HRESULT hr = object->QueryInterface(IDispatch::iid, reinterpret_cast<void**>(&session_));
+    if (FAILED(hr) && hr != E_NOINTERFACE) _com_issue_error(hr);
+  }
+  return FRWInternalCOMObject::SetNativeObject(object);
+}
+
+void MurqDatabase::ReleaseResources() {
+  std::lock_guard lock(mutex_);
+  attachments_.RemoveFiles();
+}
+
+HRESULT MurqDatabase::GetQualifiedName(VARIANT* value) {
+  SetTextValue(value, logon_.databaseSet.empty() ? logon_.databaseName : logon_.databaseSet + ":" + logon_.databaseName);
+  return S_OK;
+}
+
+HRESULT MurqDatabase::GetDatabaseName(VARIANT* value) {
+  SetTextValue(value, logon_.databaseName);
+  return S_OK;
+}
+
+HRESULT MurqDatabase::GetDescription(VARIANT* value) {
+  SetTextValue(value, TextOf(CallMember(ObjectOf(CallMember(session_, Murrel::kSessionDatabase)), Murrel::kDatabaseDescription)));
+  return S_OK;
+}
+
+HRESULT MurqDatabase::GetMinimizeSpace(VARIANT* value) {
+  value->vt = VT_BOOL;
+  value->boolVal = logon_.minimizeSpace ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
+}
+
+HRESULT MurqDatabase::GetDatabaseSet(VARIANT* value) {
+  SetTextValue(value, logon_.databaseSet);
+  return S_OK;
+}
+
+HRESULT MurqDatabase::GetSessionType(VARIANT* value) {
+  SetTextValue(value, logon_.sessionType);
+  return S_OK;
+}
+
+std::string MurqDatabase::TrackerDatabaseName() {
+  return TextOf(CallMember(ObjectOf(CallMember(session_, Murrel::kSessionDatabase)), Murrel::kDatabaseName));
+}
+
+bool MurqDatabase::IsEnterpriseSession() const { return ParseSessionType(logon_.sessionType) == kEnterprise; }
+
+// The container of the database's artifact while the core holds it; none
+// is made here, since one made without a holder would never go.
+IFRWTypeContainerBase* MurqDatabase::Container() {
+  FRWArtifactAdapter* adapter = GetArtifactAdapter();
+  return adapter ? static_cast<IFRWTypeContainerBase*>(adapter) : nullptr;
+}
+
+FRWInternalObjectType* MurqDatabase::TypeNamed(const std::string& name) {
+  const std::u16string wide = Wide(name);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (IFRWTypeContainerBase* container = Container())
+      if (FRWInternalObjectType* type = container->GetTypeByName(wide.c_str())) return type;
+    if (FRWInternalObjectType* type = LookupType(wide.c_str())) return type;
+    std::lock_guard lock(mutex_);
+    if (typesDeclared_) break;
+    EnsureTypesDeclared();
+  }
+  return nullptr;
+}
+
+short MurqDatabase::TypeIdNamed(const std::string& name) {
+  FRWInternalObjectType* type = TypeNamed(name);
+  return type ? type->GetTypeId() : 0;
+}
+
+FRWObjectReference<MurqRecord> MurqDatabase::CachedRecord(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  auto found = records_.find(key);
+  // A record whose last holder let it go is on its way out: not a hit.
+  if (found == records_.end() || !found->second->TryRetain()) return {};
+  FRWObjectReference<MurqRecord> record;
+  record.Assign(found->second, false);
+  return record;
+}
+
+void MurqDatabase::CacheRecord(const std::string& key, MurqRecord* record) {
+  std::lock_guard lock(mutex_);
+  records_[key] = record;
+}
+
+void MurqDatabase::ForgetRecord(const std::string& key, MurqRecord* record) {
+  std::lock_guard lock(mutex_);
+  auto found = records_.find(key);
+  if (found != records_.end() && found->second == record) records_.erase(found);
+}
+
+void MurqDatabase::Report(const std::string& text) {
+  FRWAdapterInstance* instance = FRWAdapterInstance::GetInstance();
+  if (!instance) return;
+  try {
+    instance->TraceError(Wide("Murrel: " + text).c_str());
+  } catch (const _com_error&) {  // the core's log refused the line; the request goes on
+  }
+}
+
+}  // namespace murrel

@@ -1,0 +1,390 @@
+// The tracker database's schema and its related-record queries
+// (database.h): the record types, fields and stored queries are read at
+// each request for the database's types and declared as types,
+// properties and relationships; a related-records request becomes a
+// tracker query whose rows the result-set iterator reads on demand.
+#include <algorithm>
+#include <set>
+
+#include "adapters/changerequest/database.h"
+#include "adapters/changerequest/iterator.h"
+#include "adapters/changerequest/messages.h"
+#include "adapters/changerequest/names.h"
+#include "adapters/changerequest/query.h"
+#include "adapters/changerequest/record.h"
+#include "adapters/changerequest/trackercall.h"
+#include "platform/kdvicore/client_interfaces.h"
+#include "platform/kdvicore/filterexpression.h"
+#include "platform/kdvicore/locatortext.h"
+
+namespace murrel {
+namespace {
+
+constexpr long kFieldReference = 5;
+constexpr long kFieldReferenceList = 6;
+constexpr long kFieldAttachments = 7;
+constexpr long kFieldHistory = 10;
+
+bool HasReferencedType(long code) {
+  return code == kFieldReference || code == kFieldReferenceList || code == kFieldAttachments || code == kFieldHistory;
+}
+
+// The codes of the fields a query fetches ahead, and those fetched through a reference.
+bool IsPrefetched(long code) { return code == 1 || code == 3 || code == 4 || code == 8 || code == 9 || code == 11; }
+bool IsPrefetchedThroughReference(long code) { return code == 1 || code == 3 || code == 4 || code == 8 || code == 11; }
+
+// The core's operator code of a filter operator.
+long CoreOperatorCode(vorm::kdvi::FilterOp op) {
+  using vorm::kdvi::FilterOp;
+  switch (op) {
+    case FilterOp::Equal: return 0;
+    case FilterOp::NotEqual: return 1;
+    case FilterOp::Less: return 2;
+    case FilterOp::LessOrEqual: return 3;
+    case FilterOp::Greater: return 4;
+    case FilterOp::GreaterOrEqual: return 5;
+    case FilterOp::Matches: return 6;
+    case FilterOp::NotMatches: return 7;
+    case FilterOp::In: return 10;
+    case FilterOp::IsClass: return 12;
+  }
+  return -1;
+}
+
+// Why a filter cannot go to the tracker; thrown while translating.
+struct Untranslatable {
+  std::string reason;
+};
+
+void TranslateGroup(const vorm::kdvi::FilterNode& group, IDispatch* node) {
+  if (!group.active) throw Untranslatable{"a group whose outcome is decided already"};
+  for (const auto& child : group.children) {
+    if (child->isGroup) {
+      IDispatchPtr sub = ObjectOf(CallMember(node, Murrel::kFilterGroup, {_variant_t(child->orGroup ? 2L : 1L)}));
+      if (!sub) throw Untranslatable{"the tracker gave no nested filter"};
+      TranslateGroup(*child, sub);
+      continue;
+    }
+    std::string value;
+    for (const std::string& item : child->values) value += (value.empty() ? "" : ",") + item;
+    const std::optional<TrackerCondition> condition = TrackerOperator(CoreOperatorCode(child->op), value);
+    if (!condition) throw Untranslatable{"the condition on " + child->attribute + " has no tracker operator"};
+    CallMember(node, Murrel::kFilterCondition,
+               {_variant_t(child->attribute.c_str()), _variant_t(condition->code), _variant_t(condition->value.c_str())});
+  }
+}
+
+// The filter's text form, empty without a filter.
+std::string FilterText(IRelatedArtifactFilter* filter) {
+  if (!filter) return {};
+  IUnknownPtr object;
+  if (FAILED(filter->FilterObjectA(&object)) || !object) return {};
+  IArtifactFilterPtr artifactFilter;
+  if (FAILED(object->QueryInterface(IArtifactFilter::iid, reinterpret_cast<void**>(&artifactFilter))) || !artifactFilter)
+    return {};
+  return TextOf(_variant_t(artifactFilter->GetExpression()));
+}
+
+template <class Entry>
+void InsertByKey(std::vector<Entry>& list, Entry entry) {
+  auto at = std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.key >= entry.key; });
+  list.insert(at, std::move(entry));
+}
+
+}  // namespace
+
+bool MurqDatabase::RegisterOwnTypes(FRWTypeDeclarationTable& table) {
+  std::lock_guard lock(mutex_);
+  typesDeclared_ = true;
+  ReadSchema();
+  DeclareTypes(table);
+  return true;
+}
+
+void MurqDatabase::EnsureTypesDeclared() {
+  if (typesDeclared_) return;
+  FRWAdapterInstance* instance = FRWAdapterInstance::GetInstance();
+  IFRWTypeContainerBase* container = Container();
+  if (!instance || !container || !instance->GetRegistrar()) return;
+  typesDeclared_ = true;
+  const HRESULT hr = container->RegisterTypes(instance->GetRegistrar());
+  if (FAILED(hr)) _com_issue_error(hr);
+}
+
+void MurqDatabase::ReadSchema() {
+  schema_.clear();
+  if (!ReadList(Murrel::kSessionRecordTypes, Murrel::kSessionRecordTypeDef, kFirstList)) return;
+  if (!ReadList(Murrel::kSessionAuxRecordTypes, Murrel::kSessionAuxRecordTypeDef, kSecondList)) return;
+  if (!IsEnterpriseSession()) ReadStoredQueries();
+}
+
+bool MurqDatabase::ReadList(DISPID namesMember, DISPID definitionMember, int kind) {
+  for (const std::optional<std::string>& name : TextsOf(CallMember(session_, namesMember))) {
+    if (!name || name->empty()) continue;
+    SchemaEntry entry;
+    entry.name = *name;
+    entry.key = NormalizeName(*name);
+    entry.kind = kind;
+    ReadFields(entry, definitionMember);
+    AddEntry(std::move(entry));
+  }
+  return true;
+}
+
+void MurqDatabase::ReadFields(SchemaEntry& entry, DISPID definitionMember) {
+  IDispatchPtr definition = ObjectOf(CallMember(session_, definitionMember, {_variant_t(entry.name.c_str())}));
+  if (!definition) return;
+  for (const std::optional<std::string>& name : TextsOf(CallMember(definition, Murrel::kRecordTypeFieldNames))) {
+    if (!name) continue;
+    FieldEntry field;
+    field.trackerName = *name;
+    field.key = NormalizeName(*name);
+    field.code = static_cast<long>(_variant_t(CallMember(definition, Murrel::kRecordTypeFieldKind, {_variant_t(name->c_str())})));
+    if (HasReferencedType(field.code)) {
+      IDispatchPtr referenced = ObjectOf(CallMember(definition, Murrel::kRecordTypeReferenced, {_variant_t(name->c_str())}));
+      if (referenced) field.referencedKey = NormalizeName(TextOf(CallMember(referenced, Murrel::kRecordTypeName)));
+    }
+    auto same = std::find_if(entry.fields.begin(), entry.fields.end(), [&](const FieldEntry& f) { return f.key == field.key; });
+    if (same != entry.fields.end()) {
+      Report(FRWException(kMsgNameCollision, field.key, same->trackerName, field.trackerName, logon_.databaseName)
+                 .GetMessageText());
+      continue;
+    }
+    InsertByKey(entry.fields, std::move(field));
+  }
+}
+
+void MurqDatabase::ReadStoredQueries() {
+  IDispatchPtr workspace = ObjectOf(CallMember(session_, Murrel::kSessionWorkspace));
+  if (!workspace) _com_issue_error(E_POINTER);
+  for (const std::optional<std::string>& name : TextsOf(CallMember(workspace, Murrel::kWorkspaceQueryNames))) {
+    if (!name) continue;
+    try {
+      IDispatchPtr definition = ObjectOf(CallMember(workspace, Murrel::kWorkspaceQuery, {_variant_t(name->c_str())}));
+      const std::string resultType = GetResultRecordType(definition);
+      if (name->empty() || resultType.empty()) continue;
+      SchemaEntry entry;
+      entry.name = *name;
+      entry.key = NormalizeName(*name);
+      entry.targetKey = NormalizeName(resultType);
+      entry.kind = kStoredQuery;
+      AddEntry(std::move(entry));
+    } catch (const _com_error& e) {
+      Report("The stored query " + *name + " is left out: " + TextOf(_variant_t(e.Description())));
+    }
+  }
+}
+
+// Two names that stand for one key would serve one type, relationship or
+// property under two meanings: the first is kept and the second reported.
+void MurqDatabase::AddEntry(SchemaEntry entry) {
+  for (const SchemaEntry& other : schema_) {
+    if (other.key != entry.key) continue;
+    Report(FRWException(kMsgNameCollision, entry.key, other.name, entry.name, logon_.databaseName).GetMessageText());
+    return;
+  }
+  auto at = std::find_if(schema_.begin(), schema_.end(),
+                         [&](const SchemaEntry& e) { return e.kind == entry.kind && e.key >= entry.key; });
+  if (at == schema_.end())
+    at = std::find_if(schema_.begin(), schema_.end(), [&](const SchemaEntry& e) { return e.kind > entry.kind; });
+  schema_.insert(at, std::move(entry));
+}
+
+void MurqDatabase::DeclareTypes(FRWTypeDeclarationTable& table) {
+  ITypeRegistrar* registrar = table.GetRegistrar();
+  // A member of the type or of the base every record type shares: a field
+  // named like one of the base's members is served by the base's.
+  const short recordTypeId = TypeIdNamed("Record");
+  auto hasProperty = [&](short typeId, const std::string& name) {
+    for (short id : {typeId, recordTypeId}) {
+      short found = 0;
+      if (id > 0) registrar->LookupProperty(id, _bstr_t(name.c_str()), &found);
+      if (found > 0) return true;
+    }
+    return false;
+  };
+  auto hasRelationship = [&](short typeId, const std::string& name) {
+    for (short id : {typeId, recordTypeId}) {
+      short found = -1;
+      if (id > 0) registrar->LookupRelationship(id, _bstr_t(name.c_str()), &found);
+      if (found > 0) return true;
+    }
+    return false;
+  };
+  auto relate = [&](short typeId, long mode, const std::string& name, const std::string& target, long many, long last) {
+    if (!hasRelationship(typeId, name))
+      table.RegisterRelationship(typeId, mode, Wide(name).c_str(), Wide(target).c_str(), many, 0, last);
+  };
+  for (SchemaEntry& entry : schema_) {
+    if (entry.kind == kStoredQuery) continue;
+    const std::u16string key = Wide(entry.key);
+    FRWInternalObjectType* existing = table.GetContainer().GetTypeByName(key.c_str());
+    entry.recordTypeId = existing ? existing->GetTypeId()
+                                  : table.DeclareType(key.c_str(), kRecordType,
+                                                      std::make_unique<FRWInternalObjectFactoryImpl<MurqRecord>>(),
+                                                      nullptr, false);
+    entry.queryTypeId = table.DeclareType(Wide(entry.key + "Query").c_str(), kQueryType,
+                                          std::make_unique<FRWInternalObjectFactoryImpl<MurqQuery>>(), nullptr, false);
+    relate(entry.queryTypeId, 3, entry.key + "Results", entry.key, 1, 1);
+  }
+  const short databaseTypeId = GetType() ? GetType()->GetTypeId() : TypeIdNamed("MurqDatabase");
+  for (const SchemaEntry& entry : schema_) {
+    std::string target = entry.kind == kStoredQuery ? entry.targetKey : entry.key;
+    if (entry.kind != kStoredQuery) {
+      const short typeId = entry.recordTypeId;
+      if (entry.key == "Attachments" && !hasProperty(typeId, "FullPath"))
+        table.RegisterProperty(typeId, u"FullPath", VT_BSTR, 0, -1);
+      for (const FieldEntry& field : entry.fields) {
+        switch (field.code) {
+          case kFieldReference: relate(typeId, 1, field.key, field.referencedKey, 0, 0); break;
+          case kFieldReferenceList: relate(typeId, 1, field.key, field.referencedKey, 1, 0); break;
+          case kFieldAttachments: relate(typeId, 1, field.key, "Attachments", 1, 0); break;
+          case kFieldHistory:
+            relate(typeId, 3, "Latesthistory", "History", 0, 0);
+            relate(typeId, 1, field.key, "History", 1, 0);
+            break;
+          default:
+            if (!hasProperty(typeId, field.key)) table.RegisterProperty(typeId, Wide(field.key).c_str(), VT_BSTR, 0, -1);
+        }
+      }
+    }
+    const SchemaEntry* targetEntry = FindEntryByName(target);
+    if (targetEntry && targetEntry->kind == kSecondList) target = "Record";
+    if (target != "Attachments") relate(databaseTypeId, entry.kind == kStoredQuery ? 3 : 1, entry.key, target, 1, 1);
+  }
+}
+
+const SchemaEntry* MurqDatabase::FindEntry(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  if (!typesDeclared_) EnsureTypesDeclared();
+  if (schema_.empty()) ReadSchema();
+  for (const SchemaEntry& entry : schema_)
+    if (entry.key == key) return &entry;
+  return nullptr;
+}
+
+const SchemaEntry* MurqDatabase::FindEntryByName(const std::string& name) { return FindEntry(NormalizeName(name)); }
+
+const FieldEntry* MurqDatabase::FindField(const std::string& typeKey, const std::string& fieldKey) {
+  const SchemaEntry* entry = FindEntry(typeKey);
+  if (!entry) return nullptr;
+  for (const FieldEntry& field : entry->fields)
+    if (field.key == fieldKey) return &field;
+  return nullptr;
+}
+
+bool MurqDatabase::GetRelatedArtifacts(short relationshipId, short typeId, short, FRWArtifactAdapterCollection* collection,
+                                       IRelatedArtifactFilter* filter, long) {
+  FRWInternalObjectType* type = TypeNamed("MurqDatabase");
+  if (!type) return false;
+  (void)typeId;
+  const std::string name = TextOf(_variant_t(type->GetRelationshipName(relationshipId)));
+  return QueryRelated(name, collection, filter);
+}
+
+bool MurqDatabase::ListUsers(FRWArtifactAdapterCollection* collection, IRelatedArtifactFilter* filter, long) {
+  return QueryRelated("Users", collection, filter);
+}
+
+bool MurqDatabase::ListGroups(FRWArtifactAdapterCollection* collection, IRelatedArtifactFilter* filter, long) {
+  return QueryRelated("Groups", collection, filter);
+}
+
+bool MurqDatabase::ListHistory(FRWArtifactAdapterCollection* collection, IRelatedArtifactFilter* filter, long) {
+  return QueryRelated("History", collection, filter);
+}
+
+bool MurqDatabase::QueryRelated(const std::string& key, FRWArtifactAdapterCollection* collection,
+                                IRelatedArtifactFilter* filter) {
+  const SchemaEntry* entry = FindEntry(key);
+  if (!entry) return false;
+  IDispatchPtr definition;
+  if (entry->kind == kStoredQuery) {
+    IDispatchPtr workspace = ObjectOf(CallMember(session_, Murrel::kSessionWorkspace));
+    if (!workspace) _com_issue_error(E_POINTER);
+    definition = ObjectOf(CallMember(workspace, Murrel::kWorkspaceQuery, {_variant_t(entry->name.c_str())}));
+  } else {
+    std::string reason;
+    definition = BuildFilteredQuery(entry->name, filter, reason);
+    // The core applies the filter to what comes back as well, so a filter
+    // the tracker cannot take costs time, never a wrong answer.
+    if (!reason.empty()) Report(FRWException(kMsgFilterNotTaken, key, reason).GetMessageText());
+    if (!definition) definition = ObjectOf(CallMember(session_, Murrel::kSessionNewQuery, {_variant_t(entry->name.c_str())}));
+    if (definition) CallMember(definition, Murrel::kQueryAddDisplayField, {_variant_t("dbid")});
+  }
+  if (!definition) return false;
+  return RunQuery(definition, collection);
+}
+
+IDispatchPtr MurqDatabase::BuildFilteredQuery(const std::string& name, IRelatedArtifactFilter* filter,
+                                              std::string& reason) {
+  const std::string text = FilterText(filter);
+  if (text.empty()) return nullptr;
+  try {
+    const std::shared_ptr<vorm::kdvi::FilterNode> group = vorm::kdvi::ParseFilter(text);
+    if (group->children.empty()) return nullptr;
+    IDispatchPtr definition = ObjectOf(CallMember(session_, Murrel::kSessionNewQuery, {_variant_t(name.c_str())}));
+    if (!definition) return nullptr;
+    IDispatchPtr node = ObjectOf(CallMember(definition, Murrel::kQueryStartFilter, {_variant_t(group->orGroup ? 2L : 1L)}));
+    if (!node) throw Untranslatable{"the tracker gave no filter"};
+    TranslateGroup(*group, node);
+    return definition;
+  } catch (const Untranslatable& e) {
+    reason = e.reason;
+  } catch (const vorm::kdvi::LocatorSyntaxError& e) {
+    reason = e.what();
+  } catch (const _com_error& e) {
+    reason = TextOf(_variant_t(e.Description()));
+    if (reason.empty()) reason = e.ErrorMessage();
+  }
+  return nullptr;
+}
+
+std::string MurqDatabase::GetResultRecordType(IDispatch* definition) {
+  IDispatchPtr result = ObjectOf(CallMember(session_, Murrel::kSessionRunQuery, {_variant_t(definition)}));
+  if (!result) _com_issue_error(E_POINTER);
+  return TextOf(CallMember(result, Murrel::kResultRecordType));
+}
+
+bool MurqDatabase::RunQuery(IDispatch* definition, FRWArtifactAdapterCollection* collection) {
+  const SchemaEntry* entry = FindEntryByName(GetResultRecordType(definition));
+  auto add = [&](const std::string& path) {
+    try {
+      CallMember(definition, Murrel::kQueryAddDisplayField, {_variant_t(path.c_str())});
+    } catch (const _com_error&) {  // a column the tracker cannot give is left out
+    }
+  };
+  if (entry && !logon_.minimizeSpace) {
+    for (const FieldEntry& field : entry->fields) {
+      if (field.code == kFieldReference) {
+        if (const SchemaEntry* referenced = FindEntry(field.referencedKey))
+          for (const FieldEntry& through : referenced->fields)
+            if (IsPrefetchedThroughReference(through.code)) add(field.trackerName + "." + through.trackerName);
+      } else if (IsPrefetched(field.code)) {
+        add(field.trackerName);
+      }
+    }
+  }
+  // Every referenced record whose fields a column brings gets its "dbid"
+  // too, so that the reference finds its record without a further call;
+  // this runs after the columns above were added, which need it as well.
+  IDispatchPtr fields = ObjectOf(GetMember(definition, Murrel::kQueryDisplayFields));
+  std::set<std::string> existing, pending;
+  const long count = fields ? static_cast<long>(_variant_t(GetMember(fields, Murrel::kCollectionCount))) : 0;
+  for (long i = 0; i < count; ++i) {
+    IDispatchPtr field = ObjectOf(CallMember(fields, Murrel::kCollectionItem, {_variant_t(i)}));
+    std::string path = field ? TextOf(GetMember(field, Murrel::kDisplayFieldPath)) : std::string();
+    existing.insert(path);
+    if (pending.erase(path)) continue;
+    for (std::size_t dot = path.rfind('.'); dot != std::string::npos; dot = path.rfind('.')) {
+      path.erase(dot);
+      if (!pending.insert(path + ".dbid").second) break;
+    }
+  }
+  for (const std::string& path : pending)
+    if (!existing.count(path)) add(path);
+  collection->SetDataSource(new ResultSetIterator(this, definition));
+  return true;
+}
+
+}  // namespace murrel

@@ -1,0 +1,62 @@
+// The road every report over the tracker takes: the data-services core
+// serving the domain "Murrel" through the change-request adapter over a
+// fresh tracker database per test, driven through the client interfaces
+// the add-in includes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "adapters/changerequest/tests/trackerfixture.h"
+
+namespace murrel::testing {
+namespace {
+
+std::string Text(const _bstr_t& text) { return text.length() ? static_cast<const char*>(text) : ""; }
+
+// One line per type: its name and base, its properties, its relationships
+// with their targets and multiplicity.
+std::string Listing(const IArtifactTypeCollectionPtr& types) {
+  std::ostringstream out;
+  for (long i = 0; i < types->GetCount(); ++i) {
+    IArtifactTypePtr type = types->GetItem(_variant_t(i));
+    IArtifactTypePtr base = type->GetBaseType();
+    out << Text(type->GetName()) << (base ? " : " + Text(base->GetName()) : "") << "\n  properties:";
+    IPropertyCollectionPtr properties = type->GetProperties();
+    for (long k = 0; k < properties->GetCount(); ++k) out << " " << Text(properties->GetItem(_variant_t(k))->GetName());
+    out << "\n  relationships:";
+    IRelationshipCollectionPtr relationships = type->GetRelationships(0);
+    for (long k = 0; k < relationships->GetCount(); ++k) {
+      IRelationshipPtr r = relationships->GetItem(_variant_t(k));
+      out << " " << Text(r->GetName()) << (r->GetMultiplicity() ? "->*" : "->") << Text(r->GetTargetType()->GetName());
+    }
+    out << "\n";
+  }
+  return out.str();
+}
+
+std::string ReadGolden(const char* name) {
+  std::ifstream in(std::string(VORM_SOURCE_DIR "/adapters/changerequest/tests/data/") + name);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class CoreRoadTest : public TrackerTest {};
+
+TEST_F(CoreRoadTest, TheRegistrationListsEveryTypeAndMember) {
+  IDomainPtr domain = session_->GetDomains()->GetItem(_variant_t("Murrel"));
+  ASSERT_TRUE(domain);
+  // The database declares its types first, as a report over it does.
+  IArtifactPtr database = Database();
+  ASSERT_TRUE(database);
+  std::string listing = "database:\n" + Listing(database->GetArtifactTypes());
+  listing += "domain:\n" + Listing(domain->GetArtifactTypes());
+  if (std::getenv("MURREL_WRITE_GOLDEN")) std::ofstream("/tmp/murrel-registration.txt") << listing;
+  EXPECT_EQ(listing, ReadGolden("registration.txt"));
+}
+
+}  // namespace
+}  // namespace murrel::testing

@@ -1,0 +1,534 @@
+// The tracker's database over SQLite (store.h).
+#include "platform/tools/tracker/store.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+
+#include "platform/tools/tracker/keyedhash.h"
+
+namespace vorm::tracker {
+namespace {
+
+// The tracker's own tables. Field values are kept one row per field; the
+// views add the attachments as records of the type "attachments", so that
+// queries and records reach them like any other.
+constexpr const char* kSchema = R"SQL(
+CREATE TABLE settings(name TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE record_types(name TEXT PRIMARY KEY, list INTEGER NOT NULL DEFAULT 0, display_field TEXT NOT NULL);
+CREATE TABLE fields(record_type TEXT NOT NULL, name TEXT NOT NULL, kind INTEGER NOT NULL, ref_type TEXT,
+                    PRIMARY KEY(record_type, name));
+CREATE TABLE records(record_type TEXT NOT NULL, dbid INTEGER NOT NULL, PRIMARY KEY(record_type, dbid));
+CREATE TABLE field_values(record_type TEXT NOT NULL, dbid INTEGER NOT NULL, field TEXT NOT NULL, value,
+                          PRIMARY KEY(record_type, dbid, field));
+CREATE TABLE reference_lists(record_type TEXT NOT NULL, dbid INTEGER NOT NULL, field TEXT NOT NULL,
+                             position INTEGER NOT NULL, target_dbid INTEGER NOT NULL);
+CREATE TABLE attachments(dbid INTEGER PRIMARY KEY, record_type TEXT NOT NULL, record_dbid INTEGER NOT NULL,
+                         field TEXT NOT NULL, position INTEGER NOT NULL, filename TEXT NOT NULL,
+                         description TEXT NOT NULL DEFAULT '', content BLOB NOT NULL DEFAULT x'');
+CREATE TABLE stored_queries(name TEXT PRIMARY KEY, record_type TEXT NOT NULL, query_type INTEGER NOT NULL DEFAULT 1,
+                            display_fields TEXT NOT NULL DEFAULT '', is_dirty INTEGER NOT NULL DEFAULT 0,
+                            is_aggregated INTEGER NOT NULL DEFAULT 0, is_family INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE stored_query_conditions(query TEXT NOT NULL, position INTEGER NOT NULL, field TEXT NOT NULL,
+                                     code INTEGER NOT NULL, value TEXT NOT NULL DEFAULT '');
+CREATE TABLE logins(user_name TEXT PRIMARY KEY, salt BLOB NOT NULL, hash BLOB NOT NULL, rounds INTEGER NOT NULL);
+CREATE VIEW all_records AS
+  SELECT record_type, dbid FROM records UNION ALL SELECT 'attachments', dbid FROM attachments;
+CREATE VIEW all_values AS
+  SELECT record_type, dbid, field, value FROM field_values
+  UNION ALL SELECT 'attachments', dbid, 'filename', filename FROM attachments
+  UNION ALL SELECT 'attachments', dbid, 'description', description FROM attachments
+  UNION ALL SELECT 'attachments', dbid, 'filesize', length(content) FROM attachments
+  UNION ALL SELECT 'attachments', dbid, 'entity_dbid', record_dbid FROM attachments
+  UNION ALL SELECT 'attachments', dbid, 'entity_fielddef_id', field FROM attachments;
+INSERT INTO record_types VALUES('attachments', 0, 'filename');
+INSERT INTO fields VALUES('attachments', 'filename', 1, NULL), ('attachments', 'description', 2, NULL),
+  ('attachments', 'filesize', 3, NULL), ('attachments', 'entity_dbid', 3, NULL),
+  ('attachments', 'entity_fielddef_id', 1, NULL);
+)SQL";
+
+constexpr int kPasswordRounds = 20000;
+
+// One prepared statement, finalised with its scope.
+class Stmt {
+ public:
+  Stmt(sqlite3* db, const char* sql) : db_(db) { CheckSqlite(db, sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr)); }
+  ~Stmt() { sqlite3_finalize(stmt_); }
+  Stmt(const Stmt&) = delete;
+  Stmt& operator=(const Stmt&) = delete;
+
+  Stmt& Bind(int i, const std::string& text) {
+    CheckSqlite(db_, sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
+    return *this;
+  }
+  Stmt& Bind(int i, std::int64_t number) {
+    CheckSqlite(db_, sqlite3_bind_int64(stmt_, i, number));
+    return *this;
+  }
+  Stmt& BindBlob(int i, const std::string& bytes) {
+    CheckSqlite(db_, sqlite3_bind_blob(stmt_, i, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT));
+    return *this;
+  }
+  // True while there is a row.
+  bool Step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    CheckSqlite(db_, rc, SQLITE_DONE);
+    return false;
+  }
+  std::string Text(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
+  }
+  std::string Blob(int column) const {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
+    return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
+  }
+  std::int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
+  Value ValueAt(int column) const;
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+Value ColumnValue(sqlite3_stmt* stmt, int column) {
+  switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+      return std::int64_t{sqlite3_column_int64(stmt, column)};
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(stmt, column);
+    case SQLITE_NULL:
+      return std::monostate{};
+    default: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+      return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
+    }
+  }
+}
+
+Value Stmt::ValueAt(int column) const { return ColumnValue(stmt_, column); }
+
+// Names compare without regard to case and without the characters that
+// callers drop when they turn a field name into one of theirs.
+std::string LooseName(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    if (std::string_view("\\ /-&:'>").find(c) != std::string_view::npos) continue;
+    out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  return out;
+}
+
+bool IsWholeNumber(const std::string& text) {
+  if (text.empty()) return false;
+  std::size_t i = text[0] == '-' ? 1 : 0;
+  if (i == text.size() || text.size() - i > 18) return false;
+  for (; i < text.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  return true;
+}
+
+// LIKE with "\" as escape: the value's own "%", "_" and "\" match themselves.
+std::string ContainsPattern(const std::string& value) {
+  std::string pattern = "%";
+  for (char c : value) {
+    if (c == '%' || c == '_' || c == '\\') pattern.push_back('\\');
+    pattern.push_back(c);
+  }
+  return pattern + "%";
+}
+
+std::vector<std::string> SplitList(const std::string& text, char separator) {
+  std::vector<std::string> items;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t at = text.find(separator, from);
+    std::string item = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
+    const std::size_t b = item.find_first_not_of(' '), e = item.find_last_not_of(' ');
+    item = b == std::string::npos ? std::string() : item.substr(b, e - b + 1);
+    if (!item.empty()) items.push_back(item);
+    if (at == std::string::npos) return items;
+    from = at + 1;
+  }
+}
+
+// Turns a query definition into SQL: the columns, the joins they need and
+// the filter, each with its parameters in the order of its text.
+class QueryBuilder {
+ public:
+  QueryBuilder(Store& store, const RecordTypeDef& base) : store_(store), base_(base) {}
+
+  BuiltQuery Build(const QuerySpec& query) {
+    std::string columns;
+    std::vector<Param> columnParams;
+    for (const std::string& path : query.displayFields) {
+      columns += columns.empty() ? "" : ", ";
+      columns += Resolve(path).expr;
+    }
+    if (columns.empty()) columns = "r.dbid";
+    std::vector<Param> whereParams{base_.name};
+    std::string where = "r.record_type = ?";
+    const std::string filter = Group(query.filter, whereParams);
+    if (filter != "1") where += " AND (" + filter + ")";
+    BuiltQuery built;
+    built.sql = "SELECT " + columns + " FROM all_records r" + joins_ + " WHERE " + where + " ORDER BY r.dbid";
+    built.params = joinParams_;
+    built.params.insert(built.params.end(), whereParams.begin(), whereParams.end());
+    return built;
+  }
+
+ private:
+  struct Resolved {
+    std::string expr;
+    int kind;
+  };
+
+  std::string Join(const std::string& key, const std::string& type, const std::string& dbidExpr,
+                    const std::string& field) {
+    auto found = aliases_.find(key);
+    if (found != aliases_.end()) return found->second;
+    const std::string alias = "j" + std::to_string(aliases_.size());
+    joins_ += " LEFT JOIN all_values " + alias + " ON " + alias + ".record_type = ? AND " + alias + ".dbid = " +
+              dbidExpr + " AND " + alias + ".field = ?";
+    joinParams_.push_back(type);
+    joinParams_.push_back(field);
+    aliases_[key] = alias;
+    return alias;
+  }
+
+  Resolved Resolve(const std::string& path) {
+    const RecordTypeDef* type = &base_;
+    std::string dbidExpr = "r.dbid";
+    std::string prefix;
+    const std::vector<std::string> parts = SplitList(path, '.');
+    if (parts.empty()) throw TrackerError(kBadRequest, "An empty field path cannot be used");
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      const bool last = i + 1 == parts.size();
+      if (last && LooseName(parts[i]) == "dbid") return {dbidExpr, kNumber};
+      const FieldDef* field = type->Find(parts[i]);
+      if (!field) throw TrackerError(kBadRequest, "The record type " + type->name + " has no field " + parts[i]);
+      const std::string key = prefix + field->name;
+      const std::string alias = Join(key, type->name, dbidExpr, field->name);
+      if (last) {
+        if (field->kind == kReference) {
+          const RecordTypeDef& target = store_.RecordType(field->refType);
+          const std::string shown = Join(key + ".", target.name, alias + ".value", target.displayField);
+          return {shown + ".value", kReference};
+        }
+        if (field->kind == kReferenceList || field->kind == kAttachmentList || field->kind == kJournal)
+          throw TrackerError(kBadRequest, "The list field " + field->name + " cannot be a column of a query");
+        return {alias + ".value", field->kind};
+      }
+      if (field->kind != kReference)
+        throw TrackerError(kBadRequest, "The field " + field->name + " of " + type->name + " is not a reference");
+      type = &store_.RecordType(field->refType);
+      dbidExpr = alias + ".value";
+      prefix = key + ".";
+    }
+    throw TrackerError(kBadRequest, "The field path " + path + " cannot be read");
+  }
+
+  std::string Group(const FilterGroup& group, std::vector<Param>& params) {
+    std::vector<std::string> parts;
+    for (const FilterGroup& sub : group.groups) parts.push_back("(" + Group(sub, params) + ")");
+    for (const Condition& condition : group.conditions) parts.push_back(Test(condition, params));
+    if (parts.empty()) return "1";
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : group.orGroup ? " OR " : " AND ") + part;
+    return text;
+  }
+
+  static Param Typed(const std::string& value, int kind) {
+    if ((kind == kInteger || kind == kNumber) && IsWholeNumber(value)) return std::int64_t{std::stoll(value)};
+    return value;
+  }
+
+  std::string Test(const Condition& condition, std::vector<Param>& params) {
+    const Resolved field = Resolve(condition.field);
+    const std::string& e = field.expr;
+    static const std::map<int, const char*> kCompare = {{1, " = ?"}, {3, " < ?"}, {4, " <= ?"}, {5, " > ?"},
+                                                         {6, " >= ?"}};
+    if (auto found = kCompare.find(condition.code); found != kCompare.end()) {
+      params.push_back(Typed(condition.value, field.kind));
+      return e + found->second;
+    }
+    switch (condition.code) {
+      case 2:
+        params.push_back(Typed(condition.value, field.kind));
+        return "(" + e + " IS NULL OR " + e + " <> ?)";
+      case 7:
+        params.push_back(ContainsPattern(condition.value));
+        return e + " LIKE ? ESCAPE '\\'";
+      case 8:
+        params.push_back(ContainsPattern(condition.value));
+        return "(" + e + " IS NULL OR " + e + " NOT LIKE ? ESCAPE '\\')";
+      case 11:
+        return "(" + e + " IS NULL OR " + e + " = '')";
+      case 12:
+        return "(" + e + " IS NOT NULL AND " + e + " <> '')";
+      case 13: {
+        std::string list;
+        for (const std::string& item : SplitList(condition.value, ',')) {
+          list += list.empty() ? "?" : ", ?";
+          params.push_back(Typed(item, field.kind));
+        }
+        return list.empty() ? "0" : e + " IN (" + list + ")";
+      }
+      default:
+        throw TrackerError(kBadRequest, "The tracker has no operator " + std::to_string(condition.code));
+    }
+  }
+
+  Store& store_;
+  const RecordTypeDef& base_;
+  std::string joins_;
+  std::vector<Param> joinParams_;
+  std::map<std::string, std::string> aliases_;
+};
+
+}  // namespace
+
+void CheckSqlite(sqlite3* db, int rc, int expected) {
+  if (rc == expected) return;
+  throw TrackerError(kStoreFailure, std::string("The tracker's database failed: ") +
+                                        (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+}
+
+std::string ValueText(const Value& value) {
+  if (const auto* number = std::get_if<std::int64_t>(&value)) return std::to_string(*number);
+  if (const auto* real = std::get_if<double>(&value)) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.15g", *real);
+    return buffer;
+  }
+  if (const auto* text = std::get_if<std::string>(&value)) return *text;
+  return {};
+}
+
+const FieldDef* RecordTypeDef::Find(const std::string& name) const {
+  for (const FieldDef& field : fields)
+    if (field.name == name) return &field;
+  const std::string loose = LooseName(name);
+  for (const FieldDef& field : fields)
+    if (LooseName(field.name) == loose) return &field;
+  return nullptr;
+}
+
+std::shared_ptr<Store> Store::Open(const std::string& path) {
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_close(db);
+    throw TrackerError(kNoSuchDatabase, "The tracker database cannot be opened");
+  }
+  std::shared_ptr<Store> store(new Store(db));
+  // A file that is no tracker database fails here rather than later.
+  try {
+    Stmt(db, "SELECT count(*) FROM record_types").Step();
+  } catch (const TrackerError&) {
+    throw TrackerError(kNoSuchDatabase, "The file is not a tracker database");
+  }
+  return store;
+}
+
+void Store::Create(const std::string& path, const std::string& fixtureSql) {
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::unique_ptr<sqlite3, int (*)(sqlite3*)> hold(db, sqlite3_close);
+  CheckSqlite(db, rc);
+  char* message = nullptr;
+  const std::string script = std::string("BEGIN;") + kSchema + fixtureSql + "\nCOMMIT;";
+  if (sqlite3_exec(db, script.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    const std::string text = message ? message : "unknown failure";
+    sqlite3_free(message);
+    throw TrackerError(kStoreFailure, "The tracker database cannot be made: " + text);
+  }
+}
+
+Store::~Store() { sqlite3_close(db_); }
+
+void Store::SetPassword(const std::string& user, const std::string& password) {
+  const std::string salt = RandomBytes(16);
+  const Digest hash = PasswordHash(password, salt, kPasswordRounds);
+  Stmt stmt(db_, "INSERT OR REPLACE INTO logins(user_name, salt, hash, rounds) VALUES(?, ?, ?, ?)");
+  stmt.Bind(1, user).BindBlob(2, salt).BindBlob(3, std::string(hash.begin(), hash.end())).Bind(4, std::int64_t{kPasswordRounds});
+  stmt.Step();
+}
+
+bool Store::CheckLogin(const std::string& user, const std::string& password) {
+  Stmt stmt(db_, "SELECT salt, hash, rounds FROM logins WHERE user_name = ?");
+  stmt.Bind(1, user);
+  // An unknown user costs the same work as a known one.
+  std::string salt = "no such user", stored(32, '\0');
+  int rounds = kPasswordRounds;
+  const bool known = stmt.Step();
+  if (known) {
+    salt = stmt.Blob(0);
+    stored = stmt.Blob(1);
+    rounds = static_cast<int>(std::clamp<std::int64_t>(stmt.Int(2), 1, 1000000));
+  }
+  const Digest hash = PasswordHash(password, salt, rounds);
+  Digest expected{};
+  if (stored.size() != expected.size()) return false;
+  std::copy(stored.begin(), stored.end(), expected.begin());
+  return SameDigest(hash, expected) && known;
+}
+
+std::string Store::Setting(const std::string& name) {
+  Stmt stmt(db_, "SELECT value FROM settings WHERE name = ?");
+  stmt.Bind(1, name);
+  return stmt.Step() ? stmt.Text(0) : std::string();
+}
+
+std::vector<std::string> Store::RecordTypeNames(int list) {
+  Stmt stmt(db_, "SELECT name FROM record_types WHERE list = ? ORDER BY rowid");
+  stmt.Bind(1, std::int64_t{list});
+  std::vector<std::string> names;
+  while (stmt.Step()) names.push_back(stmt.Text(0));
+  return names;
+}
+
+const RecordTypeDef* Store::FindRecordType(const std::string& name) {
+  for (const auto& type : types_)
+    if (type->name == name) return type.get();
+  Stmt stmt(db_, "SELECT name, list, display_field FROM record_types WHERE name = ?");
+  stmt.Bind(1, name);
+  if (!stmt.Step()) return nullptr;
+  auto type = std::make_unique<RecordTypeDef>();
+  type->name = stmt.Text(0);
+  type->list = static_cast<int>(stmt.Int(1));
+  type->displayField = stmt.Text(2);
+  Stmt fields(db_, "SELECT name, kind, ifnull(ref_type, '') FROM fields WHERE record_type = ? ORDER BY rowid");
+  fields.Bind(1, name);
+  while (fields.Step()) type->fields.push_back({fields.Text(0), static_cast<int>(fields.Int(1)), fields.Text(2)});
+  types_.push_back(std::move(type));
+  return types_.back().get();
+}
+
+const RecordTypeDef& Store::RecordType(const std::string& name) {
+  const RecordTypeDef* type = FindRecordType(name);
+  if (!type) throw TrackerError(kNotFound, "The tracker database has no record type " + name);
+  return *type;
+}
+
+std::vector<std::string> Store::StoredQueryNames() {
+  Stmt stmt(db_, "SELECT name FROM stored_queries ORDER BY name");
+  std::vector<std::string> names;
+  while (stmt.Step()) names.push_back(stmt.Text(0));
+  return names;
+}
+
+QuerySpec Store::StoredQuery(const std::string& name) {
+  Stmt stmt(db_,
+            "SELECT record_type, query_type, display_fields, is_dirty, is_aggregated, is_family "
+            "FROM stored_queries WHERE name = ?");
+  stmt.Bind(1, name);
+  if (!stmt.Step()) throw TrackerError(kNotFound, "The workspace has no query " + name);
+  QuerySpec query;
+  query.recordType = stmt.Text(0);
+  query.queryType = static_cast<int>(stmt.Int(1));
+  query.displayFields = SplitList(stmt.Text(2), ',');
+  query.isDirty = stmt.Int(3) != 0;
+  query.isAggregated = stmt.Int(4) != 0;
+  query.isFamily = stmt.Int(5) != 0;
+  Stmt conditions(db_, "SELECT field, code, value FROM stored_query_conditions WHERE query = ? ORDER BY position");
+  conditions.Bind(1, name);
+  while (conditions.Step())
+    query.filter.conditions.push_back({conditions.Text(0), static_cast<int>(conditions.Int(1)), conditions.Text(2)});
+  return query;
+}
+
+BuiltQuery Store::Build(const QuerySpec& query) { return QueryBuilder(*this, RecordType(query.recordType)).Build(query); }
+
+sqlite3_stmt* Store::Prepare(const BuiltQuery& query) {
+  sqlite3_stmt* stmt = nullptr;
+  CheckSqlite(db_, sqlite3_prepare_v2(db_, query.sql.c_str(), -1, &stmt, nullptr));
+  int index = 1;
+  for (const Param& param : query.params) {
+    int rc;
+    if (const auto* number = std::get_if<std::int64_t>(&param))
+      rc = sqlite3_bind_int64(stmt, index++, *number);
+    else {
+      const std::string& text = std::get<std::string>(param);
+      rc = sqlite3_bind_text(stmt, index++, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK) {
+      sqlite3_finalize(stmt);
+      CheckSqlite(db_, rc);
+    }
+  }
+  return stmt;
+}
+
+bool Store::RecordExists(const std::string& type, std::int64_t dbid) {
+  Stmt stmt(db_, "SELECT 1 FROM all_records WHERE record_type = ? AND dbid = ?");
+  stmt.Bind(1, type).Bind(2, dbid);
+  return stmt.Step();
+}
+
+std::optional<std::int64_t> Store::FindByDisplayName(const std::string& type, const std::string& name) {
+  const RecordTypeDef& def = RecordType(type);
+  Stmt stmt(db_, "SELECT dbid FROM all_values WHERE record_type = ? AND field = ? AND value = ? ORDER BY dbid");
+  stmt.Bind(1, def.name).Bind(2, def.displayField).Bind(3, name);
+  if (!stmt.Step()) return std::nullopt;
+  return stmt.Int(0);
+}
+
+std::string Store::DisplayName(const std::string& type, std::int64_t dbid) {
+  const RecordTypeDef& def = RecordType(type);
+  return ValueText(FieldValue(def.name, dbid, def.displayField));
+}
+
+Value Store::FieldValue(const std::string& type, std::int64_t dbid, const std::string& field) {
+  Stmt stmt(db_, "SELECT value FROM all_values WHERE record_type = ? AND dbid = ? AND field = ?");
+  stmt.Bind(1, type).Bind(2, dbid).Bind(3, field);
+  return stmt.Step() ? stmt.ValueAt(0) : Value{};
+}
+
+std::vector<std::int64_t> Store::ReferenceList(const std::string& type, std::int64_t dbid, const std::string& field) {
+  Stmt stmt(db_,
+            "SELECT target_dbid FROM reference_lists WHERE record_type = ? AND dbid = ? AND field = ? "
+            "ORDER BY position");
+  stmt.Bind(1, type).Bind(2, dbid).Bind(3, field);
+  std::vector<std::int64_t> targets;
+  while (stmt.Step()) targets.push_back(stmt.Int(0));
+  return targets;
+}
+
+std::vector<std::string> Store::HistoryLines(const std::string& type, std::int64_t dbid) {
+  Stmt stmt(db_,
+            "SELECT e.dbid FROM all_values e JOIN all_values n ON n.record_type = 'history' AND n.dbid = e.dbid "
+            "AND n.field = 'entitydef_name' AND n.value = ? "
+            "WHERE e.record_type = 'history' AND e.field = 'entity_dbid' AND e.value = ? ORDER BY e.dbid");
+  stmt.Bind(1, type).Bind(2, dbid);
+  std::vector<std::string> lines;
+  while (stmt.Step()) {
+    const std::int64_t entry = stmt.Int(0);
+    std::string line = std::to_string(entry);
+    for (const char* field : {"action_timestamp", "user_name", "action_name"})
+      line += "\t" + ValueText(FieldValue("history", entry, field));
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<AttachmentRow> Store::Attachments(const std::string& type, std::int64_t dbid, const std::string& field) {
+  Stmt stmt(db_,
+            "SELECT dbid, field, filename FROM attachments WHERE record_type = ? AND record_dbid = ? AND field = ? "
+            "ORDER BY position, dbid");
+  stmt.Bind(1, type).Bind(2, dbid).Bind(3, field);
+  std::vector<AttachmentRow> rows;
+  while (stmt.Step()) rows.push_back({stmt.Int(0), stmt.Text(1), stmt.Text(2)});
+  return rows;
+}
+
+std::string Store::AttachmentContent(std::int64_t dbid) {
+  Stmt stmt(db_, "SELECT content FROM attachments WHERE dbid = ?");
+  stmt.Bind(1, dbid);
+  if (!stmt.Step()) throw TrackerError(kNotFound, "The tracker has no attachment " + std::to_string(dbid));
+  return stmt.Blob(0);
+}
+
+}  // namespace vorm::tracker

@@ -1,0 +1,162 @@
+// The tracker's database: one SQLite file per tracker database, holding its
+// record types and fields, records and their field values, reference lists,
+// attachments with their contents, history entries, stored queries and the
+// log-ins (password hashes only). The COM objects of the tracker
+// (objects.h) read everything through this class.
+//
+// Queries: a query definition (record type, display fields, filter tree)
+// becomes one SELECT. Every value of a filter is a bound parameter; field
+// names choose which schema rows a join reads and are bound as well, so
+// nothing a caller gives is ever part of the statement's text. A dotted
+// display path ("owner.login_name") follows reference fields through joins.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace vorm::tracker {
+
+// The tracker's own failure codes.
+inline constexpr long kLogonRefused = static_cast<long>(0x800435A5);
+inline constexpr long kNoSuchDatabase = static_cast<long>(0x800435A6);
+inline constexpr long kNotFound = static_cast<long>(0x800435B0);
+inline constexpr long kBadRequest = static_cast<long>(0x80070057);  // E_INVALIDARG
+inline constexpr long kStoreFailure = static_cast<long>(0x80004005);  // E_FAIL
+
+class TrackerError : public std::runtime_error {
+ public:
+  TrackerError(long code, const std::string& text) : std::runtime_error(text), code_(code) {}
+  long code() const { return code_; }
+
+ private:
+  long code_;
+};
+
+// Field kinds as the tracker numbers them.
+enum FieldKind : int {
+  kShortText = 1,
+  kMultiLineText = 2,
+  kInteger = 3,
+  kDateTime = 4,
+  kReference = 5,
+  kReferenceList = 6,
+  kAttachmentList = 7,
+  kIdentifier = 8,
+  kState = 9,
+  kJournal = 10,
+  kNumber = 11,
+};
+
+struct FieldDef {
+  std::string name;
+  int kind = kShortText;
+  std::string refType;
+};
+
+struct RecordTypeDef {
+  std::string name;
+  int list = 0;  // 0: the record types of the first list, 1: the second
+  std::string displayField;
+  std::vector<FieldDef> fields;
+  // The field of that name: exactly, else ignoring case and the characters
+  // that names drop when callers normalise them.
+  const FieldDef* Find(const std::string& name) const;
+};
+
+struct Condition {
+  std::string field;
+  int code = 1;
+  std::string value;
+};
+
+struct FilterGroup {
+  bool orGroup = false;
+  std::vector<FilterGroup> groups;
+  std::vector<Condition> conditions;
+};
+
+struct QuerySpec {
+  std::string recordType;
+  std::vector<std::string> displayFields;
+  FilterGroup filter;
+  int queryType = 1;
+  bool isDirty = false;
+  bool isAggregated = false;
+  bool isFamily = false;
+};
+
+using Param = std::variant<std::int64_t, std::string>;
+
+struct BuiltQuery {
+  std::string sql;
+  std::vector<Param> params;
+};
+
+// A field value as the store holds it.
+using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
+std::string ValueText(const Value& value);
+
+struct AttachmentRow {
+  std::int64_t dbid = 0;
+  std::string field;
+  std::string filename;
+};
+
+class Store {
+ public:
+  // Opens an existing database file; a missing or unreadable one raises kNoSuchDatabase.
+  static std::shared_ptr<Store> Open(const std::string& path);
+  // Makes a new database file from the tracker's schema and the SQL text of a fixture.
+  static void Create(const std::string& path, const std::string& fixtureSql);
+
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  // Users and their passwords (kept as salted, stretched hashes).
+  void SetPassword(const std::string& user, const std::string& password);
+  bool CheckLogin(const std::string& user, const std::string& password);
+
+  std::string Setting(const std::string& name);
+
+  std::vector<std::string> RecordTypeNames(int list);
+  const RecordTypeDef& RecordType(const std::string& name);  // kNotFound when none
+  const RecordTypeDef* FindRecordType(const std::string& name);
+
+  std::vector<std::string> StoredQueryNames();
+  QuerySpec StoredQuery(const std::string& name);  // kNotFound when none
+
+  BuiltQuery Build(const QuerySpec& query);
+  // A statement over the query, with its values bound.
+  sqlite3_stmt* Prepare(const BuiltQuery& query);
+
+  bool RecordExists(const std::string& type, std::int64_t dbid);
+  std::optional<std::int64_t> FindByDisplayName(const std::string& type, const std::string& name);
+  std::string DisplayName(const std::string& type, std::int64_t dbid);
+  Value FieldValue(const std::string& type, std::int64_t dbid, const std::string& field);
+  std::vector<std::int64_t> ReferenceList(const std::string& type, std::int64_t dbid, const std::string& field);
+  std::vector<std::string> HistoryLines(const std::string& type, std::int64_t dbid);
+  std::vector<AttachmentRow> Attachments(const std::string& type, std::int64_t dbid, const std::string& field);
+  std::string AttachmentContent(std::int64_t dbid);
+
+  sqlite3* handle() const { return db_; }
+
+ private:
+  explicit Store(sqlite3* db) : db_(db) {}
+  sqlite3_stmt* Statement(const char* sql);
+
+  sqlite3* db_;
+  std::vector<std::unique_ptr<RecordTypeDef>> types_;
+};
+
+// Raises the store's failure for a result code other than `expected`.
+void CheckSqlite(sqlite3* db, int rc, int expected = SQLITE_OK);
+
+}  // namespace vorm::tracker
