@@ -1,5 +1,7 @@
 // The test plans and what they hold: "TestPlan", "TestCaseFolder",
 // "TestCase", "ConfiguredTestCase" and "Iteration".
+#include <algorithm>
+
 #include "adapters/testing/typehelpers.h"
 #include "adapters/testing/values.h"
 
