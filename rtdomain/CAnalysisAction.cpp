@@ -1,6 +1,7 @@
 // CAnalysisAction: see CAnalysisAction.h.
 #include "rtdomain/CAnalysisAction.h"
 
+#include "rtdomain/behaviourunit.h"
 #include "rtdomain/classunit.h"
 
 namespace vorm::rt {
@@ -19,7 +20,7 @@ const AttributeRow kAnalysisActionRows[] = {
     {"Version", actel::GetVersion, AnswerForm::Text},
     {"IsCheckedOut", actel::IsCheckedOut, AnswerForm::Boolean},
     {"IsChildDirCheckedOut", actel::IsChildDirCheckedOut, AnswerForm::Boolean},
-    RelatedElementRow<actel::StateMachineOwner, kAnalysisStateMachineOwnerClass>("AnalysisStateMachineOwner"),
+    RequiredRow<related::kAnalysisStateMachineOwner, actel::StateMachineOwner>("AnalysisStateMachineOwner"),
 };
 
 }  // namespace

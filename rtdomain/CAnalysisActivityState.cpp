@@ -1,6 +1,7 @@
 // CAnalysisActivityState: see CAnalysisActivityState.h.
 #include "rtdomain/CAnalysisActivityState.h"
 
+#include "rtdomain/behaviourunit.h"
 #include "rtdomain/classunit.h"
 
 namespace vorm::rt {
@@ -18,26 +19,26 @@ const AttributeRow kAnalysisActivityStateRows[] = {
     {"Version", actel::GetVersion, AnswerForm::Text},
     {"IsCheckedOut", actel::IsCheckedOut, AnswerForm::Boolean},
     {"IsChildDirCheckedOut", actel::IsChildDirCheckedOut, AnswerForm::Boolean},
-    RelatedElementRow<actel::StateMachineOwner, kAnalysisStateMachineOwnerClass>("AnalysisStateMachineOwner"),
-    RelatedElementRow<actvx::ParentStateMachine, kAnalysisStateMachineClass>("ParentAnalysisStateMachine"),
-    RelatedElementRow<actvx::Parent, kAnalysisStateVertexClass>("Parent"),
-    RelatedElementsRow<actvx::StateTransitions, kAnalysisStateTransitionClass>("AnalysisStateTransitions"),
-    RelatedElementsRow<actst::Activities, kAnalysisActivityStateClass>("AnalysisActivities"),
-    RelatedElementsRow<actst::Decisions, kAnalysisDecisionClass>("AnalysisDecisions"),
-    RelatedElementsRow<actst::States, kAnalysisStateClass>("AnalysisStates"),
-    RelatedElementsRow<actst::Synchronizations, kAnalysisSynchronizationClass>("AnalysisSynchronizations"),
-    RelatedElementsRow<actst::Actions, kAnalysisActionClass>("AnalysisActions"),
-    RelatedElementsRow<actst::DoActions, kAnalysisActionClass>("AnalysisDoActions"),
-    RelatedElementsRow<actst::EntryActions, kAnalysisActionClass>("AnalysisEntryActions"),
-    RelatedElementsRow<actst::ExitActions, kAnalysisActionClass>("AnalysisExitActions"),
-    RelatedElementsRow<actst::ObjectFlows, kAnalysisObjectFlowClass>("AnalysisObjectFlows"),
-    RelatedElementsRow<actst::StateMachines, kAnalysisStateMachineClass>("AnalysisStateMachines"),
-    RelatedElementsRow<actvx::GetSwimLanes, kAnalysisSwimLaneClass>("AnalysisSwimLanes"),
-    RelatedElementsRow<actst::UserDefinedEvents, kAnalysisEventClass>("AnalysisUserDefinedEvents"),
-    RelatedElementsRow<actst::AllActivities, kAnalysisActivityStateClass>("AllAnalysisActivities"),
-    RelatedElementsRow<actst::AllDecisions, kAnalysisDecisionClass>("AllAnalysisDecisions"),
-    RelatedElementsRow<actst::AllStates, kAnalysisStateClass>("AllAnalysisStates"),
-    RelatedElementsRow<actst::AllSynchronizations, kAnalysisSynchronizationClass>("AllAnalysisSynchronizations"),
+    RequiredRow<related::kAnalysisStateMachineOwner, actel::StateMachineOwner>("AnalysisStateMachineOwner"),
+    RequiredRow<related::kAnalysisStateMachine, actvx::ParentStateMachine>("ParentAnalysisStateMachine"),
+    RequiredRow<related::kAnalysisStateVertex, actvx::Parent>("Parent"),
+    ListRow<related::kAnalysisStateTransition, actvx::StateTransitions>("AnalysisStateTransitions"),
+    ListRow<related::kAnalysisActivityState, actst::Activities>("AnalysisActivities"),
+    ListRow<related::kAnalysisDecision, actst::Decisions>("AnalysisDecisions"),
+    ListRow<related::kAnalysisState, actst::States>("AnalysisStates"),
+    ListRow<related::kAnalysisSynchronization, actst::Synchronizations>("AnalysisSynchronizations"),
+    ListRow<related::kAnalysisAction, actst::Actions>("AnalysisActions"),
+    ListRow<related::kAnalysisAction, actst::DoActions>("AnalysisDoActions"),
+    ListRow<related::kAnalysisAction, actst::EntryActions>("AnalysisEntryActions"),
+    ListRow<related::kAnalysisAction, actst::ExitActions>("AnalysisExitActions"),
+    ListRow<related::kAnalysisObjectFlow, actst::ObjectFlows>("AnalysisObjectFlows"),
+    ListRow<related::kAnalysisStateMachine, actst::StateMachines>("AnalysisStateMachines"),
+    ListRow<related::kAnalysisSwimLane, actvx::GetSwimLanes>("AnalysisSwimLanes"),
+    ListRow<related::kAnalysisEvent, actst::UserDefinedEvents>("AnalysisUserDefinedEvents"),
+    ListRow<related::kAnalysisActivityState, actst::AllActivities>("AllAnalysisActivities"),
+    ListRow<related::kAnalysisDecision, actst::AllDecisions>("AllAnalysisDecisions"),
+    ListRow<related::kAnalysisState, actst::AllStates>("AllAnalysisStates"),
+    ListRow<related::kAnalysisSynchronization, actst::AllSynchronizations>("AllAnalysisSynchronizations"),
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // CAnalysisDecision: see CAnalysisDecision.h.
 #include "rtdomain/CAnalysisDecision.h"
 
+#include "rtdomain/behaviourunit.h"
 #include "rtdomain/classunit.h"
 
 namespace vorm::rt {
@@ -16,11 +17,11 @@ const AttributeRow kAnalysisDecisionRows[] = {
     {"FileName", actel::GetFileName, AnswerForm::Text},
     {"IsCheckedOut", actel::IsCheckedOut, AnswerForm::Boolean},
     {"IsChildDirCheckedOut", actel::IsChildDirCheckedOut, AnswerForm::Boolean},
-    RelatedElementRow<actel::StateMachineOwner, kAnalysisStateMachineOwnerClass>("AnalysisStateMachineOwner"),
-    RelatedElementRow<actvx::ParentStateMachine, kAnalysisStateMachineClass>("ParentAnalysisStateMachine"),
-    RelatedElementRow<actvx::Parent, kAnalysisStateVertexClass>("Parent"),
-    RelatedElementsRow<actvx::StateTransitions, kAnalysisStateTransitionClass>("AnalysisStateTransitions"),
-    RelatedElementsRow<actvx::GetSwimLanes, kAnalysisSwimLaneClass>("AnalysisSwimLanes"),
+    RequiredRow<related::kAnalysisStateMachineOwner, actel::StateMachineOwner>("AnalysisStateMachineOwner"),
+    RequiredRow<related::kAnalysisStateMachine, actvx::ParentStateMachine>("ParentAnalysisStateMachine"),
+    RequiredRow<related::kAnalysisStateVertex, actvx::Parent>("Parent"),
+    ListRow<related::kAnalysisStateTransition, actvx::StateTransitions>("AnalysisStateTransitions"),
+    ListRow<related::kAnalysisSwimLane, actvx::GetSwimLanes>("AnalysisSwimLanes"),
 };
 
 }  // namespace

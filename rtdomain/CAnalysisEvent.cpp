@@ -1,6 +1,7 @@
 // CAnalysisEvent: see CAnalysisEvent.h.
 #include "rtdomain/CAnalysisEvent.h"
 
+#include "rtdomain/behaviourunit.h"
 #include "rtdomain/classunit.h"
 
 namespace vorm::rt {
@@ -19,8 +20,8 @@ const AttributeRow kAnalysisEventRows[] = {
     {"Version", actel::GetVersion, AnswerForm::Text},
     {"IsCheckedOut", actel::IsCheckedOut, AnswerForm::Boolean},
     {"IsChildDirCheckedOut", actel::IsChildDirCheckedOut, AnswerForm::Boolean},
-    RelatedElementRow<actel::StateMachineOwner, kAnalysisStateMachineOwnerClass>("AnalysisStateMachineOwner"),
-    RelatedElementRow<analysisevent::GetAction, kAnalysisActionClass>("AnalysisAction"),
+    RequiredRow<related::kAnalysisStateMachineOwner, actel::StateMachineOwner>("AnalysisStateMachineOwner"),
+    RequiredRow<related::kAnalysisAction, analysisevent::GetAction>("AnalysisAction"),
 };
 
 }  // namespace

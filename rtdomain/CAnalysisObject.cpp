@@ -1,6 +1,7 @@
 // CAnalysisObject: see CAnalysisObject.h.
 #include "rtdomain/CAnalysisObject.h"
 
+#include "rtdomain/behaviourunit.h"
 #include "rtdomain/classunit.h"
 
 namespace vorm::rt {
@@ -20,7 +21,7 @@ const AttributeRow kAnalysisObjectRows[] = {
     {"IsCheckedOut", actel::IsCheckedOut, AnswerForm::Boolean},
     {"IsChildDirCheckedOut", actel::IsChildDirCheckedOut, AnswerForm::Boolean},
     {"IsClass", actob::IsClassObject, AnswerForm::Boolean},
-    RelatedElementsRow<actob::GetObjectFlows, kAnalysisObjectFlowClass>("AnalysisObjectFlows"),
+    ListRow<related::kAnalysisObjectFlow, actob::GetObjectFlows>("AnalysisObjectFlows"),
 };
 
 }  // namespace

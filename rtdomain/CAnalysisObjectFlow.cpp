@@ -1,6 +1,7 @@
 // CAnalysisObjectFlow: see CAnalysisObjectFlow.h.
 #include "rtdomain/CAnalysisObjectFlow.h"
 
+#include "rtdomain/behaviourunit.h"
 #include "rtdomain/classunit.h"
 
 namespace vorm::rt {
@@ -20,10 +21,10 @@ const AttributeRow kAnalysisObjectFlowRows[] = {
     {"IsChildDirCheckedOut", actel::IsChildDirCheckedOut, AnswerForm::Boolean},
     {"HasClient", objectflow::HasClient, AnswerForm::Boolean},
     {"HasSupplier", objectflow::HasSupplier, AnswerForm::Boolean},
-    RelatedElementRow<actel::StateMachineOwner, kAnalysisStateMachineOwnerClass>("AnalysisStateMachineOwner"),
-    RelatedElementRow<objectflow::GetState, kAnalysisStateClass>("AnalysisState"),
-    RelatedElementRow<objectflow::GetClient, kModelElementClass>("Client"),
-    RelatedElementRow<objectflow::GetSupplier, kModelElementClass>("Supplier"),
+    RequiredRow<related::kAnalysisStateMachineOwner, actel::StateMachineOwner>("AnalysisStateMachineOwner"),
+    RequiredRow<related::kAnalysisState, objectflow::GetState>("AnalysisState"),
+    RequiredRow<related::kModelElement, objectflow::GetClient>("Client"),
+    RequiredRow<related::kModelElement, objectflow::GetSupplier>("Supplier"),
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // CAnalysisSwimLane: see CAnalysisSwimLane.h.
 #include "rtdomain/CAnalysisSwimLane.h"
 
+#include "rtdomain/behaviourunit.h"
 #include "rtdomain/classunit.h"
 
 namespace vorm::rt {
@@ -20,10 +21,10 @@ const AttributeRow kAnalysisSwimLaneRows[] = {
     {"Version", actel::GetVersion, AnswerForm::Text},
     {"IsCheckedOut", actel::IsCheckedOut, AnswerForm::Boolean},
     {"IsChildDirCheckedOut", actel::IsChildDirCheckedOut, AnswerForm::Boolean},
-    RelatedElementRow<actel::StateMachineOwner, kAnalysisStateMachineOwnerClass>("AnalysisStateMachineOwner"),
-    RelatedElementsRow<swimlane::GetStateVertices, kAnalysisStateVertexClass>("AnalysisStateVertices"),
-    RelatedElementsRow<swimlane::GetAllStateVertices, kAnalysisStateVertexClass>("AllAnalysisStateVertices"),
-    RelatedElementsRow<actob::GetObjectFlows, kAnalysisObjectFlowClass>("AnalysisObjectFlows"),
+    RequiredRow<related::kAnalysisStateMachineOwner, actel::StateMachineOwner>("AnalysisStateMachineOwner"),
+    ListRow<related::kAnalysisStateVertex, swimlane::GetStateVertices>("AnalysisStateVertices"),
+    ListRow<related::kAnalysisStateVertex, swimlane::GetAllStateVertices>("AllAnalysisStateVertices"),
+    ListRow<related::kAnalysisObjectFlow, actob::GetObjectFlows>("AnalysisObjectFlows"),
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // CAnalysisSynchronization: see CAnalysisSynchronization.h.
 #include "rtdomain/CAnalysisSynchronization.h"
 
+#include "rtdomain/behaviourunit.h"
 #include "rtdomain/classunit.h"
 
 namespace vorm::rt {
@@ -17,11 +18,11 @@ const AttributeRow kAnalysisSynchronizationRows[] = {
     {"Version", actel::GetVersion, AnswerForm::Text},
     {"IsCheckedOut", actel::IsCheckedOut, AnswerForm::Boolean},
     {"IsChildDirCheckedOut", actel::IsChildDirCheckedOut, AnswerForm::Boolean},
-    RelatedElementRow<actel::StateMachineOwner, kAnalysisStateMachineOwnerClass, WhenAbsent::AnswerNothing>("AnalysisStateMachineOwner"),
-    RelatedElementRow<actvx::ParentStateMachine, kAnalysisStateMachineClass>("ParentAnalysisStateMachine"),
-    RelatedElementRow<actvx::Parent, kAnalysisStateVertexClass>("Parent"),
-    RelatedElementsRow<actvx::StateTransitions, kAnalysisStateTransitionClass>("AnalysisStateTransitions"),
-    RelatedElementsRow<actvx::GetSwimLanes, kAnalysisSwimLaneClass>("AnalysisSwimLanes"),
+    RelatedRow<related::kAnalysisStateMachineOwner, actel::StateMachineOwner>("AnalysisStateMachineOwner"),
+    RequiredRow<related::kAnalysisStateMachine, actvx::ParentStateMachine>("ParentAnalysisStateMachine"),
+    RequiredRow<related::kAnalysisStateVertex, actvx::Parent>("Parent"),
+    ListRow<related::kAnalysisStateTransition, actvx::StateTransitions>("AnalysisStateTransitions"),
+    ListRow<related::kAnalysisSwimLane, actvx::GetSwimLanes>("AnalysisSwimLanes"),
 };
 
 }  // namespace

@@ -2,9 +2,6 @@
 // analysisactivity.h.
 #include "rtdomain/analysisactivity.h"
 
-#include <string>
-
-#include "rtdomain/messages.h"
 #include "rtdomain/modelmembers.h"
 #include "rtdomain/request.h"
 
@@ -30,27 +27,6 @@ void CAnalysisActivityElement::Construct(CDomainObject* model, const QueryReques
 
 const ToolObject& ActivityLevel(const CDomainObject& element) {
   return static_cast<const CAnalysisActivityElement&>(element).ActivityObject();
-}
-
-void AnswerRelatedElementBy(CDomainObject& element, const ToolObject& level, const ToolMember& member,
-                            const char* relatedClass, WhenAbsent absent, QueryResult& result) {
-  CDomainObject* model = RequireModel(element, result);
-  if (model == nullptr) return;
-  const ToolObject related = level.Object(member);
-  if (!related) {
-    if (absent == WhenAbsent::SayIt)
-      result.WriteLine(kQueryFailed, FormatDomainMessage(kMsgCannotMakeElement, std::string(relatedClass)));
-    return;
-  }
-  EmitElement(relatedClass, model, related, 0, element, result);
-}
-
-void AnswerRelatedElementsBy(CDomainObject& element, const ToolObject& level, const ToolMember& member,
-                             const char* relatedClass, QueryResult& result) {
-  CDomainObject* model = RequireModel(element, result);
-  if (model == nullptr) return;
-  const ToolObject collection = level.Object(member);
-  EmitElementList(relatedClass, model, collection, element, result);
 }
 
 }  // namespace vorm::rt

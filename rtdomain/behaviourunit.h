@@ -135,6 +135,7 @@ inline constexpr char kAnalysisActivityState[] = "CAnalysisActivityState";
 inline constexpr char kAnalysisDecision[] = "CAnalysisDecision";
 inline constexpr char kAnalysisEvent[] = "CAnalysisEvent";
 inline constexpr char kAnalysisObject[] = "CAnalysisObject";
+inline constexpr char kAnalysisObjectFlow[] = "CAnalysisObjectFlow";
 inline constexpr char kAnalysisSwimLane[] = "CAnalysisSwimLane";
 inline constexpr char kAnalysisSynchronization[] = "CAnalysisSynchronization";
 }  // namespace related

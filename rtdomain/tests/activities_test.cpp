@@ -140,12 +140,12 @@ TEST_F(AnalysisActivity, RelatedElements) {
   };
   const Case cases[] = {
       {"CAnalysisEvent", "E-1", "AnalysisAction", true, Key("CAnalysisAction", "A-1")},
-      {"CAnalysisEvent", "E-2", "AnalysisAction", false, Message(kMsgCannotMakeElement, "CAnalysisAction")},
+      {"CAnalysisEvent", "E-2", "AnalysisAction", false, Message(kMsgCannotMakeElement) + " - CAnalysisAction"},
       {"CAnalysisObjectFlow", "F-1", "Client", true, Key("CModelElement", "O-1")},
-      {"CAnalysisObjectFlow", "F-1", "Supplier", false, Message(kMsgCannotMakeElement, "CModelElement")},
+      {"CAnalysisObjectFlow", "F-1", "Supplier", false, Message(kMsgCannotMakeElement) + " - CModelElement"},
       {"CAnalysisSynchronization", "Y-1", "AnalysisStateMachineOwner", true, ""},
       {"CAnalysisSynchronization", "Y-1", "Parent", false,
-       Message(kMsgCannotMakeElement, "CAnalysisStateVertex")},
+       Message(kMsgCannotMakeElement) + " - CAnalysisStateVertex"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.className) + " " + c.attribute);
