@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <stdlib.h>
+
 #include "platform/com/runtime.h"
 #include "platform/testsupport/test_errors.h"
 #include "platform/testsupport/test_folders.h"
@@ -51,6 +53,9 @@ void TrackerTest::SetUpTestSuite() {
 
 void TrackerTest::SetUp() {
   folder_ = vorm::testing::NewFolder("trackerdb");
+  // The attachments' folders go to a temporary folder of this test's own,
+  // so that what a test finds there is its own and not a neighbour's.
+  ASSERT_EQ(setenv("TMPDIR", vorm::testing::NewFolder("tmp").c_str(), 1), 0);
   ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, Murrel::kTrackerKey, Murrel::kDatabaseFolderValue, folder_),
             ERROR_SUCCESS);
   const std::string sql = Fixture();
