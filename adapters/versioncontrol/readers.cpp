@@ -23,7 +23,7 @@ void PutBool(VARIANT* value, bool flag) {
 }
 
 // Whether the repository a member of the object leads to is replicated.
-bool RepositoryIsReplicated(CVcObject& object, const MemberSpec& spec) {
+bool RepositoryIsReplicated(CVcObject& object, const MemberRow& spec) {
   const IUnknownPtr repository = object.Tool(*spec.iid).Object(spec.ToolMember());
   if (!repository) _com_issue_error(E_POINTER);
   return ToolInterface(repository, Kestrove::IID_Repository).Flag("IsReplicated");
@@ -115,61 +115,61 @@ void NamesFromArray(const _variant_t& array, FRWArtifactAdapterCollection* resul
 
 namespace read {
 
-void Text(CVcObject& object, const MemberSpec& spec, VARIANT* value) {
+void Text(CVcObject& object, const MemberRow& spec, VARIANT* value) {
   PutText(value, object.Tool(*spec.iid).Text(spec.ToolMember()));
 }
 
-void TextOrEmpty(CVcObject& object, const MemberSpec& spec, VARIANT* value) {
+void TextOrEmpty(CVcObject& object, const MemberRow& spec, VARIANT* value) {
   if (std::optional<_bstr_t> text = object.Tool(*spec.iid).TryText(spec.ToolMember())) PutText(value, *text);
 }
 
-void Flag(CVcObject& object, const MemberSpec& spec, VARIANT* value) {
+void Flag(CVcObject& object, const MemberRow& spec, VARIANT* value) {
   PutBool(value, object.Tool(*spec.iid).Flag(spec.ToolMember()));
 }
 
-void FlagFalseOnFail(CVcObject& object, const MemberSpec& spec, VARIANT* value) {
+void FlagFalseOnFail(CVcObject& object, const MemberRow& spec, VARIANT* value) {
   PutBool(value, object.Tool(*spec.iid).TryFlag(spec.ToolMember()).value_or(false));
 }
 
-void InverseFlag(CVcObject& object, const MemberSpec& spec, VARIANT* value) {
+void InverseFlag(CVcObject& object, const MemberRow& spec, VARIANT* value) {
   PutBool(value, !object.Tool(*spec.iid).Flag(spec.ToolMember()));
 }
 
-void Number(CVcObject& object, const MemberSpec& spec, VARIANT* value) {
+void Number(CVcObject& object, const MemberRow& spec, VARIANT* value) {
   *value = _variant_t(object.Tool(*spec.iid).Number(spec.ToolMember())).Detach();
 }
 
-void ValueOrEmpty(CVcObject& object, const MemberSpec& spec, VARIANT* value) {
+void ValueOrEmpty(CVcObject& object, const MemberRow& spec, VARIANT* value) {
   if (std::optional<_variant_t> stored = object.Tool(*spec.iid).TryValue(spec.ToolMember()))
     *value = stored->Detach();
 }
 
-void InRange(CVcObject& object, const MemberSpec& spec, VARIANT* value) {
+void InRange(CVcObject& object, const MemberRow& spec, VARIANT* value) {
   if (std::optional<bool> flag = object.Tool(*spec.iid).TryFlag(spec.ToolMember())) {
     value->vt = VT_I2;
     value->iVal = *flag ? -1 : 0;
   }
 }
 
-void DateText(CVcObject& object, const MemberSpec& spec, VARIANT* value) {
+void DateText(CVcObject& object, const MemberRow& spec, VARIANT* value) {
   PutText(value, FormatDateText(object.Tool(*spec.iid).Date(spec.ToolMember())).c_str());
 }
 
-void Master(CVcObject& object, const MemberSpec& spec, VARIANT* value) {
+void Master(CVcObject& object, const MemberRow& spec, VARIANT* value) {
   if (RepositoryIsReplicated(object, spec)) PutText(value, object.Tool(*spec.iid).Text("MasterReplicaName"));
 }
 
-void WhenReplicated(CVcObject& object, const MemberSpec& spec, VARIANT* value) {
+void WhenReplicated(CVcObject& object, const MemberRow& spec, VARIANT* value) {
   ToolInterface repository = object.Tool(*spec.iid);
   if (repository.Flag("IsReplicated")) PutText(value, repository.Text(spec.ToolMember()));
 }
 
-void ReplicaCount(CVcObject& object, const MemberSpec& spec, VARIANT* value) {
+void ReplicaCount(CVcObject& object, const MemberRow& spec, VARIANT* value) {
   ToolInterface repository = object.Tool(*spec.iid);
   *value = _variant_t(repository.Flag("IsReplicated") ? repository.Number(spec.ToolMember()) : 0L).Detach();
 }
 
-void ObjectName(CVcObject& object, const MemberSpec& spec, VARIANT* value) {
+void ObjectName(CVcObject& object, const MemberRow& spec, VARIANT* value) {
   switch (object.GetKind()) {
     case Kind::DYX:
     case Kind::ProjectDYX:
@@ -202,7 +202,7 @@ void ObjectName(CVcObject& object, const MemberSpec& spec, VARIANT* value) {
   (void)spec;
 }
 
-void Selector(CVcObject& object, const MemberSpec& spec, VARIANT* value) {
+void Selector(CVcObject& object, const MemberRow& spec, VARIANT* value) {
   if (object.GetKind() == Kind::Project) {
     ToolInterface project = object.Tool(Kestrove::IID_KPMObject);
     const IUnknownPtr repository = project.Object("ProjectRepository");
@@ -223,21 +223,21 @@ void Selector(CVcObject& object, const MemberSpec& spec, VARIANT* value) {
   (void)spec;
 }
 
-void TypeName(CVcObject& object, const MemberSpec& spec, VARIANT* value) {
+void TypeName(CVcObject& object, const MemberRow& spec, VARIANT* value) {
   PutText(value, TypeNameForObject(object.Tool(Kestrove::IID_RepositoryObject).Get()).c_str());
   (void)spec;
 }
 
-void CreatedBy(CVcObject& object, const MemberSpec&, VARIANT* value) {
+void CreatedBy(CVcObject& object, const MemberRow&, VARIANT* value) {
   if (IUnknownPtr record = CreationRecordOf(object.Native())) PutText(value, UserOf(record));
 }
 
-void CreatedOn(CVcObject& object, const MemberSpec&, VARIANT* value) {
+void CreatedOn(CVcObject& object, const MemberRow&, VARIANT* value) {
   if (IUnknownPtr record = CreationRecordOf(object.Native()))
     PutText(value, FormatDateText(ToolInterface(record, Kestrove::IID_HistoryRecord).Date("Date")).c_str());
 }
 
-void LockState(CVcObject& object, const MemberSpec&, VARIANT* value) {
+void LockState(CVcObject& object, const MemberRow&, VARIANT* value) {
   const IUnknownPtr lock = LockOf(object.Native());
   PutText(value, !lock ? "Unlocked" : ToolInterface(lock, Kestrove::IID_Lock).Flag("IsObsolete") ? "Obsolete" : "Locked");
 }
@@ -248,16 +248,16 @@ IUnknownPtr LockRecord(CVcObject& object) {
   return lock ? CreationRecordOf(lock) : nullptr;
 }
 
-void LockedBy(CVcObject& object, const MemberSpec&, VARIANT* value) {
+void LockedBy(CVcObject& object, const MemberRow&, VARIANT* value) {
   if (IUnknownPtr record = LockRecord(object)) PutText(value, UserOf(record));
 }
 
-void LockedOn(CVcObject& object, const MemberSpec&, VARIANT* value) {
+void LockedOn(CVcObject& object, const MemberRow&, VARIANT* value) {
   if (IUnknownPtr record = LockRecord(object))
     PutText(value, FormatDateText(ToolInterface(record, Kestrove::IID_HistoryRecord).Date("Date")).c_str());
 }
 
-void LockDescription(CVcObject& object, const MemberSpec&, VARIANT* value) {
+void LockDescription(CVcObject& object, const MemberRow&, VARIANT* value) {
   if (IUnknownPtr record = LockRecord(object))
     PutText(value, ToolInterface(record, Kestrove::IID_HistoryRecord).Text("Comment"));
 }
@@ -266,60 +266,60 @@ void LockDescription(CVcObject& object, const MemberSpec&, VARIANT* value) {
 
 namespace fill {
 
-void Object(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result) {
+void Object(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
   AddNative(result, spec.AddedType(), object.Tool(*spec.iid).Object(spec.ToolMember()));
 }
 
-void ObjectOrNone(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result) {
+void ObjectOrNone(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
   AddNative(result, spec.AddedType(), object.Tool(*spec.iid).TryObject(spec.ToolMember()));
 }
 
-void Collection(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result) {
+void Collection(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
   IKvCollectionPtr items = object.Tool(*spec.iid).Collection(spec.ToolMember());
   if (!items) _com_issue_error(E_POINTER);
   AddItems(result, spec.AddedType(), items);
 }
 
-void CollectionOrNone(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result) {
+void CollectionOrNone(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
   AddItems(result, spec.AddedType(), object.Tool(*spec.iid).TryCollection(spec.ToolMember()));
 }
 
-void TypedObject(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result) {
+void TypedObject(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
   const IUnknownPtr end = object.Tool(*spec.iid).Object(spec.ToolMember());
   if (end) AddNative(result, TypeNameForObject(end).c_str(), end);
 }
 
-void Attributes(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result) {
+void Attributes(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
   IKvCollectionPtr items = object.Tool(*spec.iid).TryCollection(spec.ToolMember());
   if (!items) return;
   const long count = items->Count();
   for (long i = 1; i <= count; ++i) AddAttached(result, Kind::Attribute, &object, items->Item(i));
 }
 
-void CreationRecord(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result) {
+void CreationRecord(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
   AddAttached(result, Kind::HistoryRecord, &object, CreationRecordOf(object.Native()), "CreationRecord");
   (void)spec;
 }
 
-void HistoryRecords(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result) {
+void HistoryRecords(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
   IKvCollectionPtr items = object.Tool(*spec.iid).Collection(spec.ToolMember());
   if (!items) return;
   const long count = items->Count();
   for (long i = 1; i <= count; ++i) AddAttached(result, Kind::HistoryRecord, &object, items->Item(i), "HistoryRecords");
 }
 
-void Lock(CVcObject& object, const MemberSpec&, FRWArtifactAdapterCollection* result) {
+void Lock(CVcObject& object, const MemberRow&, FRWArtifactAdapterCollection* result) {
   AddAttached(result, Kind::Lock, &object, LockOf(object.Native()), "Lock", 0);
 }
 
-void ExemptUsers(CVcObject& object, const MemberSpec&, FRWArtifactAdapterCollection* result) {
+void ExemptUsers(CVcObject& object, const MemberRow&, FRWArtifactAdapterCollection* result) {
   const IUnknownPtr lock = LockOf(object.Native());
   if (!lock) return;
   if (std::optional<_variant_t> users = ToolInterface(lock, Kestrove::IID_Lock).TryValue("ExemptUsers"))
     NamesFromArray(*users, result);
 }
 
-void Names(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result) {
+void Names(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
   NamesFromArray(object.Tool(*spec.iid).Value(spec.ToolMember()), result);
 }
 

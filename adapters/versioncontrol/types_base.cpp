@@ -13,12 +13,12 @@ using namespace Kestrove;
 
 const IID& kObj = IID_RepositoryObject;
 
-constexpr MemberSpec kCreation[] = {
+constexpr MemberRow kCreation[] = {
     Property("CreatedBy", VT_BSTR, 0, kObj, nullptr, read::CreatedBy),
     Property("CreatedOn", VT_BSTR, 0, kObj, nullptr, read::CreatedOn),
 };
 
-constexpr MemberSpec kLockMembers[] = {
+constexpr MemberRow kLockMembers[] = {
     Property("State", VT_BSTR, 0, kObj, nullptr, read::LockState),
     Property("LockedBy", VT_BSTR, 0, kObj, nullptr, read::LockedBy),
     Property("LockedOn", VT_BSTR, 0, kObj, nullptr, read::LockedOn),
@@ -27,7 +27,7 @@ constexpr MemberSpec kLockMembers[] = {
     Relationship(3, "ExemptUsers", "Name", 1, kObj, nullptr, fill::ExemptUsers),
 };
 
-constexpr MemberSpec kRepositoryObject[] = {
+constexpr MemberRow kRepositoryObject[] = {
     Property("Name", VT_BSTR, 4, kObj, nullptr, read::ObjectName),
     Property("OID", VT_BSTR, 0, kObj, nullptr, read::Text),
     Property("Comment", VT_BSTR, 5, kObj, nullptr, read::TextOrEmpty),
@@ -43,23 +43,23 @@ constexpr MemberSpec kRepositoryObject[] = {
 const IID& kRep = IID_Repository;
 
 // Repository lists of names, asked for only when the count allows.
-void Replicas(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result) {
+void Replicas(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
   ToolInterface repository = object.Tool(kRep);
   if (repository.Flag("IsReplicated") && repository.Number("NumberOfReplicas") >= 1) fill::Names(object, spec, result);
 }
 
-void AdditionalGroups(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result) {
+void AdditionalGroups(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
   if (object.Tool(kRep).Number("NumberOfAdditionalGroups") >= 1) fill::Names(object, spec, result);
 }
 
-void Locks(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result) {
+void Locks(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
   IKvCollectionPtr items = object.Tool(kRep).TryCollection(spec.ToolMember());
   if (!items) return;
   const long count = items->Count();
   for (long i = 1; i <= count; ++i) AddAttached(result, Kind::Lock, &object, items->Item(i), spec.name, i);
 }
 
-constexpr MemberSpec kRepository[] = {
+constexpr MemberRow kRepository[] = {
     Property("TagName", VT_BSTR, 2, kRep, nullptr, read::Text),
     Property("Host", VT_BSTR, 2, kRep, nullptr, read::Text),
     Property("IsMounted", VT_BOOL, 0, kRep, nullptr, read::Flag),
@@ -88,7 +88,7 @@ constexpr MemberSpec kRepository[] = {
 
 const IID& kPrjRep = IID_ProjectRepository;
 
-constexpr MemberSpec kProjectRepository[] = {
+constexpr MemberRow kProjectRepository[] = {
     Property("DefaultPromotionLevel", VT_BSTR, 0, kPrjRep, nullptr, read::Text),
     Property("NumberOfPromotionLevels", VT_I4, 0, kPrjRep, nullptr, read::Number),
     Property("TagName", VT_BSTR, 0, kPrjRep, nullptr, read::Text),

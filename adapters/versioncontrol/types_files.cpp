@@ -24,22 +24,22 @@ ToolInterface ApplicationTool() { return ToolInterface(Application(), IKvApplica
 
 std::string SimpleNameOf(CVcObject& object) { return LeafNameOfPath(Narrow(object.Tool(kFil).Text("Path"))); }
 
-void SimpleName(CVcObject& object, const MemberSpec&, VARIANT* value) {
+void SimpleName(CVcObject& object, const MemberRow&, VARIANT* value) {
   *value = _variant_t(SimpleNameOf(object).c_str()).Detach();
 }
 
-void Extension(CVcObject& object, const MemberSpec&, VARIANT* value) {
+void Extension(CVcObject& object, const MemberRow&, VARIANT* value) {
   const std::string name = SimpleNameOf(object);
   const size_t dot = name.rfind('.');
   if (dot != std::string::npos) *value = _variant_t(name.substr(dot + 1).c_str()).Detach();
 }
 
-void NameMinusExtension(CVcObject& object, const MemberSpec&, VARIANT* value) {
+void NameMinusExtension(CVcObject& object, const MemberRow&, VARIANT* value) {
   const std::string name = SimpleNameOf(object);
   *value = _variant_t(name.substr(0, name.rfind('.')).c_str()).Detach();
 }
 
-constexpr MemberSpec kFile[] = {
+constexpr MemberRow kFile[] = {
     Property("ExtendedPath", VT_BSTR, 3, kFil, nullptr, read::Text),
     Property("IsDirectory", VT_BOOL, 0, kFil, nullptr, read::Flag),
     Property("Path", VT_BSTR, 0, kFil, nullptr, read::Text),
@@ -57,9 +57,9 @@ void Permissions(CVcObject& object, FRWArtifactAdapterCollection* result, int sh
   if (bits & 2) AddText(result, Kind::Name, "Write");
   if (bits & 1) AddText(result, Kind::Name, "Execute");
 }
-void OwnerPermissions(CVcObject& o, const MemberSpec&, FRWArtifactAdapterCollection* r) { Permissions(o, r, 6); }
-void GroupPermissions(CVcObject& o, const MemberSpec&, FRWArtifactAdapterCollection* r) { Permissions(o, r, 3); }
-void OtherPermissions(CVcObject& o, const MemberSpec&, FRWArtifactAdapterCollection* r) { Permissions(o, r, 0); }
+void OwnerPermissions(CVcObject& o, const MemberRow&, FRWArtifactAdapterCollection* r) { Permissions(o, r, 6); }
+void GroupPermissions(CVcObject& o, const MemberRow&, FRWArtifactAdapterCollection* r) { Permissions(o, r, 3); }
+void OtherPermissions(CVcObject& o, const MemberRow&, FRWArtifactAdapterCollection* r) { Permissions(o, r, 0); }
 
 // Version 0 of the element's main branch, or message 6827.
 IUnknownPtr RootVersionOf(CVcObject& object) {
@@ -69,7 +69,7 @@ IUnknownPtr RootVersionOf(CVcObject& object) {
   return version;
 }
 
-void RootVersion(CVcObject& object, const MemberSpec&, FRWArtifactAdapterCollection* result) {
+void RootVersion(CVcObject& object, const MemberRow&, FRWArtifactAdapterCollection* result) {
   AddNative(result, "Version", RootVersionOf(object));
 }
 
@@ -87,17 +87,17 @@ void WalkBranch(IUnknown* branch, FRWArtifactAdapterCollection* result, bool bra
   }
 }
 
-void AllBranches(CVcObject& object, const MemberSpec&, FRWArtifactAdapterCollection* result) {
+void AllBranches(CVcObject& object, const MemberRow&, FRWArtifactAdapterCollection* result) {
   const IUnknownPtr main = ToolInterface(RootVersionOf(object), kVer).Object("Branch");
   if (main) WalkBranch(main, result, true);
 }
 
-void AllVersions(CVcObject& object, const MemberSpec&, FRWArtifactAdapterCollection* result) {
+void AllVersions(CVcObject& object, const MemberRow&, FRWArtifactAdapterCollection* result) {
   const IUnknownPtr main = ToolInterface(RootVersionOf(object), kVer).Object("Branch");
   if (main) WalkBranch(main, result, false);
 }
 
-void AllCheckedOutFiles(CVcObject& object, const MemberSpec&, FRWArtifactAdapterCollection* result) {
+void AllCheckedOutFiles(CVcObject& object, const MemberRow&, FRWArtifactAdapterCollection* result) {
   SAFEARRAY* paths = SafeArrayCreateVector(VT_VARIANT, 0, 1);
   if (!paths) _com_issue_error(E_OUTOFMEMORY);
   _variant_t query;
@@ -112,13 +112,13 @@ void AllCheckedOutFiles(CVcObject& object, const MemberSpec&, FRWArtifactAdapter
   AddItems(result, "CheckedOutFile", IKvCollectionPtr(files, false));
 }
 
-void Triggers(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result) {
+void Triggers(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
   IKvCollectionPtr items = object.Tool(kEle).TryCollection(spec.ToolMember());
   const long count = items ? items->Count() : 0;
   for (long i = 1; i <= count; ++i) AddAttached(result, Kind::Trigger, &object, items->Item(i));
 }
 
-constexpr MemberSpec kElement[] = {
+constexpr MemberRow kElement[] = {
     Property("ElementType", VT_BSTR, 0, kEle, nullptr, read::Text),
     Property("Group", VT_BSTR, 0, kEle, nullptr, read::Text),
     Property("Master", VT_BSTR, 0, kFil, "Repository", read::Master),
@@ -135,13 +135,13 @@ constexpr MemberSpec kElement[] = {
     Relationship(1, "Triggers", "Trigger", 1, kEle, nullptr, Triggers),
 };
 
-void VersionNumber(CVcObject& object, const MemberSpec&, VARIANT* value) {
+void VersionNumber(CVcObject& object, const MemberRow&, VARIANT* value) {
   ToolInterface version = object.Tool(kVer);
   const std::string text = version.Flag("IsCheckedOut") ? "CHECKEDOUT" : std::to_string(version.Number("VersionNumber"));
   *value = _variant_t(text.c_str()).Detach();
 }
 
-void Labels(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result) {
+void Labels(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
   IKvCollectionPtr items = object.Tool(kVer).TryCollection(spec.ToolMember());
   const long count = items ? items->Count() : 0;
   for (long i = 1; i <= count; ++i) AddAttached(result, Kind::Label, &object, items->Item(i));
@@ -150,7 +150,7 @@ void Labels(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollect
 // The versions of a directory version's entries, found by their paths in
 // the file system (paths are UTF-8 throughout); entries the tool does not
 // know are left out.
-void VersionsInDirectory(CVcObject& object, const MemberSpec&, FRWArtifactAdapterCollection* result) {
+void VersionsInDirectory(CVcObject& object, const MemberRow&, FRWArtifactAdapterCollection* result) {
   ToolInterface file = object.Tool(kFil);
   if (!file.Flag("IsDirectory")) return;
   const std::string folder = Narrow(file.Text("Path"));
@@ -168,7 +168,7 @@ void VersionsInDirectory(CVcObject& object, const MemberSpec&, FRWArtifactAdapte
   }
 }
 
-void VersionActivity(CVcObject& object, const MemberSpec&, FRWArtifactAdapterCollection* result) {
+void VersionActivity(CVcObject& object, const MemberRow&, FRWArtifactAdapterCollection* result) {
   IKvApplicationPtr application = Application();
   IUnknown* activity = nullptr;
   vorm::com::CheckResult(application->raw_ActivityOf(object.Tool(kVer).Get(), &activity), application,
@@ -176,7 +176,7 @@ void VersionActivity(CVcObject& object, const MemberSpec&, FRWArtifactAdapterCol
   AddNative(result, "Activity", IUnknownPtr(activity, false));
 }
 
-constexpr MemberSpec kVersion[] = {
+constexpr MemberRow kVersion[] = {
     Property("VersionNumber", VT_BSTR, 0, kVer, nullptr, VersionNumber),
     Property("IsCheckedOut", VT_BOOL, 0, kVer, nullptr, read::Flag),
     Property("IsDifferent", VT_BOOL, 0, kVer, nullptr, read::FlagFalseOnFail),
@@ -194,17 +194,17 @@ constexpr MemberSpec kVersion[] = {
 };
 
 const IID& kCof = IID_CheckedOutFile;
-constexpr MemberSpec kCheckedOutFile[] = {
+constexpr MemberRow kCheckedOutFile[] = {
     Property("IsReserved", VT_BOOL, 0, kCof, nullptr, read::Flag),
     Relationship(3, "ByView", "View", 0, kCof, nullptr, fill::ObjectOrNone),
 };
 
-void BranchElement(CVcObject& object, const MemberSpec&, FRWArtifactAdapterCollection* result) {
+void BranchElement(CVcObject& object, const MemberRow&, FRWArtifactAdapterCollection* result) {
   const IUnknownPtr branchPoint = object.Tool(kBra).TryObject("BranchPointVersion");
   if (branchPoint) AddNative(result, "Element", ToolInterface(branchPoint, kVer).Object("Element"));
 }
 
-constexpr MemberSpec kBranch[] = {
+constexpr MemberRow kBranch[] = {
     Property("Master", VT_BSTR, 0, kBra, "Repository", read::Master),
     Property("ExtendedPath", VT_BSTR, 3, kBra, nullptr, read::ObjectName),
     Property("BranchPath", VT_BSTR, 0, kBra, nullptr, read::Text),

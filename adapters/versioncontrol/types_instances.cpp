@@ -17,7 +17,7 @@ using namespace Kestrove;
 // ---- views and regions
 
 const IID& kViw = IID_View;
-constexpr MemberSpec kView[] = {
+constexpr MemberRow kView[] = {
     Property("TagName", VT_BSTR, 2, kViw, nullptr, read::Text),
     Property("Host", VT_BSTR, 0, kViw, nullptr, read::Text),
     Property("ConfigSpec", VT_BSTR, 0, kViw, nullptr, read::Text),
@@ -43,18 +43,18 @@ long FillViewTag(FRWInternalObjectReference& reference, FRWLocatorSink& sink) {
   return 1;
 }
 
-void RegionName(CVcObject& object, const MemberSpec&, VARIANT* value) {
+void RegionName(CVcObject& object, const MemberRow&, VARIANT* value) {
   *value = _variant_t(object.SelectorText().c_str()).Detach();
 }
 
 // The application's list of a region (asked with FALSE and the name).
-void RegionList(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result) {
+void RegionList(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
   IKvCollectionPtr items = object.Tool(IKvApplication::iid).Collection(spec.ToolMember(), _variant_t(object.SelectorText().c_str()));
   if (!items) _com_issue_error(E_POINTER);
   AddItems(result, spec.AddedType(), items);
 }
 
-constexpr MemberSpec kRegion[] = {
+constexpr MemberRow kRegion[] = {
     Property("Region", VT_BSTR, 4, IKvApplication::iid, nullptr, RegionName),
     Relationship(3, "DYXs", "DYX", 1, IKvApplication::iid, "Repositories", RegionList),
     Relationship(3, "Views", "View", 1, IKvApplication::iid, nullptr, RegionList),
@@ -84,14 +84,14 @@ bool LocateRegion(FRWArguments& arguments, FRWInternalObjectReference& result) {
 // ---- attributes, labels and triggers
 
 // The name of the instance's type object.
-void InstanceTypeName(CVcObject& object, const MemberSpec& spec, VARIANT* value) {
+void InstanceTypeName(CVcObject& object, const MemberRow& spec, VARIANT* value) {
   const IUnknownPtr type = object.Tool(*spec.iid).Object("Type");
   if (!type) _com_issue_error(E_POINTER);
   *value = _variant_t(ToolInterface(type, IID_RepositoryObject).Text("Name")).Detach();
 }
 
 const IID& kAtr = IID_Attribute;
-constexpr MemberSpec kAttribute[] = {
+constexpr MemberRow kAttribute[] = {
     Property("Name", VT_BSTR, 4, kAtr, nullptr, InstanceTypeName),
     Property("TypeName", VT_BSTR, 4, kAtr, nullptr, InstanceTypeName),
     Property("Value", VT_VARIANT, 0, kAtr, nullptr, read::ValueOrEmpty),
@@ -100,7 +100,7 @@ constexpr MemberSpec kAttribute[] = {
 };
 
 const IID& kLbl = IID_Label;
-constexpr MemberSpec kLabel[] = {
+constexpr MemberRow kLabel[] = {
     Property("TypeName", VT_BSTR, 4, kLbl, nullptr, InstanceTypeName),
     Relationship(3, "DYX", "DYX", 0, kLbl, "Repository", fill::Object),
     Relationship(3, "Type", "LabelType", 0, kLbl, nullptr, fill::Object),
@@ -108,7 +108,7 @@ constexpr MemberSpec kLabel[] = {
 
 const IID& kTrg = IID_Trigger;
 
-void OnInheritanceList(CVcObject& object, const MemberSpec& spec, VARIANT* value) {
+void OnInheritanceList(CVcObject& object, const MemberRow& spec, VARIANT* value) {
   FRWInternalObject* owner = object.AttachedOwner();
   if (!owner) _com_issue_error(E_POINTER);
   const bool directory = ToolInterface(owner->GetNativeObject().GetInterfacePtr(), IID_Element).Flag("IsDirectory");
@@ -116,7 +116,7 @@ void OnInheritanceList(CVcObject& object, const MemberSpec& spec, VARIANT* value
   value->boolVal = directory && object.Tool(kTrg).Flag(spec.ToolMember()) ? VARIANT_TRUE : VARIANT_FALSE;
 }
 
-constexpr MemberSpec kTrigger[] = {
+constexpr MemberRow kTrigger[] = {
     Property("TypeName", VT_BSTR, 4, kTrg, nullptr, InstanceTypeName),
     Property("IsOnInheritenceList", VT_BOOL, 4, kTrg, nullptr, OnInheritanceList),
     Property("IsOnAttachedList", VT_BOOL, 4, kTrg, nullptr, read::Flag),
@@ -159,7 +159,7 @@ bool LocateTrigger(FRWInternalObject* c, FRWArguments& a, FRWInternalObjectRefer
   return LocateInstance(c, a, r, Kind::Trigger);
 }
 
-void RegisterInstance(FRWTypeRegistration& registration, std::span<const MemberSpec> members, const OLECHAR* parent,
+void RegisterInstance(FRWTypeRegistration& registration, std::span<const MemberRow> members, const OLECHAR* parent,
                       FRWRelativeLocator locate) {
   registration.GetType()->SetProvidesTypes(false);
   RegisterMembers(registration, members);
@@ -171,26 +171,26 @@ void RegisterInstance(FRWTypeRegistration& registration, std::span<const MemberS
 
 const IID& kLck = IID_Lock;
 
-void StoredSelector(CVcObject& object, const MemberSpec&, VARIANT* value) {
+void StoredSelector(CVcObject& object, const MemberRow&, VARIANT* value) {
   *value = _variant_t(object.SelectorText().c_str()).Detach();
 }
 
-void StoredIndex(CVcObject& object, const MemberSpec&, VARIANT* value) { *value = _variant_t(object.Index()).Detach(); }
+void StoredIndex(CVcObject& object, const MemberRow&, VARIANT* value) { *value = _variant_t(object.Index()).Detach(); }
 
-void LockComment(CVcObject& object, const MemberSpec&, VARIANT* value) {
+void LockComment(CVcObject& object, const MemberRow&, VARIANT* value) {
   const IUnknownPtr record = CreationRecordOf(object.Native());
   *value = _variant_t(record ? ToolInterface(record, IID_HistoryRecord).Text("Comment") : _bstr_t("")).Detach();
 }
 
-void LockCreationRecord(CVcObject& object, const MemberSpec&, FRWArtifactAdapterCollection* result) {
+void LockCreationRecord(CVcObject& object, const MemberRow&, FRWArtifactAdapterCollection* result) {
   AddAttached(result, Kind::HistoryRecord, &object, CreationRecordOf(object.Native()), "CreationRecord");
 }
 
-void LockExemptUsers(CVcObject& object, const MemberSpec&, FRWArtifactAdapterCollection* result) {
+void LockExemptUsers(CVcObject& object, const MemberRow&, FRWArtifactAdapterCollection* result) {
   if (std::optional<_variant_t> users = object.Tool(kLck).TryValue("ExemptUsers")) NamesFromArray(*users, result);
 }
 
-constexpr MemberSpec kLock[] = {
+constexpr MemberRow kLock[] = {
     Property("Selector", VT_BSTR, 0, kLck, nullptr, StoredSelector),
     Property("Index", VT_I4, 0, kLck, nullptr, StoredIndex),
     Property("Comment", VT_BSTR, 5, kLck, nullptr, LockComment),
@@ -228,7 +228,7 @@ bool LocateLock(FRWInternalObject* context, FRWArguments& arguments, FRWInternal
 }
 
 const IID& kHis = IID_HistoryRecord;
-constexpr MemberSpec kHistoryRecord[] = {
+constexpr MemberRow kHistoryRecord[] = {
     Property("UserLoginName", VT_BSTR, 0, kHis, nullptr, read::Text),
     Property("UserFullName", VT_BSTR, 0, kHis, nullptr, read::Text),
     Property("Group", VT_BSTR, 0, kHis, nullptr, read::Text),

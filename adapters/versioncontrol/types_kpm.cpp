@@ -14,11 +14,11 @@ const IID& kKpm = IID_KPMObject;
 const IID& kPrj = IID_Project;
 
 // The tracker database's name when change-request management is on.
-void TrackerDatabase(CVcObject& object, const MemberSpec& spec, VARIANT* value) {
+void TrackerDatabase(CVcObject& object, const MemberRow& spec, VARIANT* value) {
   if (object.Tool(kPrj).Flag("IsCRMEnabled")) read::Text(object, spec, value);
 }
 
-constexpr MemberSpec kKpmMembers[] = {
+constexpr MemberRow kKpmMembers[] = {
     Property("Group", VT_BSTR, 0, kKpm, nullptr, read::Text),
     Property("Master", VT_BSTR, 0, kKpm, "ProjectRepository", read::Master),
     Property("Owner", VT_BSTR, 0, kKpm, nullptr, read::Text),
@@ -26,7 +26,7 @@ constexpr MemberSpec kKpmMembers[] = {
     Relationship(3, "ProjectDYX", "ProjectDYX", 0, kKpm, "ProjectRepository", fill::Object),
 };
 
-constexpr MemberSpec kProject[] = {
+constexpr MemberRow kProject[] = {
     Property("MurrelDatabaseName", VT_BSTR, 0, kPrj, nullptr, TrackerDatabase),
     Property("HasStreams", VT_BOOL, 0, kPrj, nullptr, read::Flag),
     Property("IsCRMEnabled", VT_BOOL, 0, kPrj, nullptr, read::Flag),
@@ -41,7 +41,7 @@ constexpr MemberSpec kProject[] = {
 };
 
 const IID& kPol = IID_ProjectPolicy;
-constexpr MemberSpec kPolicy[] = {
+constexpr MemberRow kPolicy[] = {
     Property("DeliverRequireCheckin", VT_BOOL, 0, kPol, nullptr, read::Flag),
     Property("DeliverRequireRebase", VT_BOOL, 0, kPol, nullptr, read::Flag),
     Property("UNIXDevelopmentSnapshot", VT_BOOL, 0, kPol, nullptr, read::Flag),
@@ -53,23 +53,23 @@ constexpr MemberSpec kPolicy[] = {
 const IID& kFld = IID_Folder;
 
 // A root folder has no parent, and the tool is not asked for one.
-void ParentFolder(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result) {
+void ParentFolder(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
   if (!object.Tool(kFld).Flag("IsRootFolder")) fill::Object(object, spec, result);
 }
 
-constexpr MemberSpec kFolder[] = {
+constexpr MemberRow kFolder[] = {
     Property("IsRootFolder", VT_BOOL, 0, kFld, nullptr, read::Flag),
     Relationship(3, "ParentFolder", "Folder", 0, kFld, nullptr, ParentFolder),
     Relationship(3, "Projects", "Project", 1, kFld, nullptr, fill::Collection),
     Relationship(3, "SubFolders", "Folder", 1, kFld, nullptr, fill::Collection),
 };
 
-constexpr MemberSpec kComponent[] = {
+constexpr MemberRow kComponent[] = {
     Relationship(3, "RootDirectoryElement", "Element", 0, IID_Component, nullptr, fill::Object),
 };
 
 const IID& kStr = IID_Stream;
-constexpr MemberSpec kStream[] = {
+constexpr MemberRow kStream[] = {
     Property("HasActivities", VT_BOOL, 0, kStr, nullptr, read::Flag),
     Property("IsIntegrationStream", VT_BOOL, 0, kStr, nullptr, read::Flag),
     Relationship(3, "Activities", "Activity", 1, kStr, nullptr, fill::Collection),
@@ -82,14 +82,14 @@ constexpr MemberSpec kStream[] = {
 const IID& kAct = IID_Activity;
 
 // The change set is read only through the activity's name-resolver view.
-void ChangeSet(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result) {
+void ChangeSet(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
   ToolInterface activity = object.Tool(kAct);
   const IUnknownPtr view = activity.Object("NameResolverView");
   if (!view) return;
   AddItems(result, "Version", activity.Collection(spec.ToolMember()));
 }
 
-constexpr MemberSpec kActivity[] = {
+constexpr MemberRow kActivity[] = {
     Property("Master", VT_BSTR, 0, kAct, "Repository", read::Master),
     Property("Headline", VT_BSTR, 0, kAct, nullptr, read::Text),
     Property("MurrelRecordID", VT_BSTR, 0, kAct, nullptr, read::Text),
@@ -102,13 +102,13 @@ constexpr MemberSpec kActivity[] = {
 
 const IID& kBas = IID_Baseline;
 
-void LabelStatus(CVcObject& object, const MemberSpec& spec, VARIANT* value) {
+void LabelStatus(CVcObject& object, const MemberRow& spec, VARIANT* value) {
   static const char* const kWords[] = {"Unlabeled", "Incremental", "Full"};
   const long status = object.Tool(kBas).Number(spec.ToolMember());
   *value = _variant_t(status >= 0 && status <= 2 ? kWords[status] : "<Unknown>").Detach();
 }
 
-constexpr MemberSpec kBaseline[] = {
+constexpr MemberRow kBaseline[] = {
     Property("PromotionLevel", VT_BSTR, 0, kBas, nullptr, read::Text),
     Property("LabelStatus", VT_BSTR, 0, kBas, nullptr, LabelStatus),
     Relationship(3, "Activities", "Activity", 1, kBas, nullptr, fill::Collection),

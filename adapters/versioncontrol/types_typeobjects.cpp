@@ -22,17 +22,17 @@ void PutWord(VARIANT* value, const std::string& word, unsigned long message, lon
   *value = _variant_t(word.c_str()).Detach();
 }
 
-void Scope(CVcObject& object, const MemberSpec& spec, VARIANT* value) {
+void Scope(CVcObject& object, const MemberRow& spec, VARIANT* value) {
   const long number = object.Tool(*spec.iid).Number("Scope");
   PutWord(value, ScopeText(number), kUnknownScope, number);
 }
 
-void Constraint(CVcObject& object, const MemberSpec& spec, VARIANT* value) {
+void Constraint(CVcObject& object, const MemberRow& spec, VARIANT* value) {
   const long number = object.Tool(*spec.iid).Number("Constraint");
   PutWord(value, ConstraintText(number), kUnknownConstraint, number);
 }
 
-void ValueType(CVcObject& object, const MemberSpec& spec, VARIANT* value) {
+void ValueType(CVcObject& object, const MemberRow& spec, VARIANT* value) {
   static const std::pair<long, const char*> kWords[] = {
       {3, "integer"}, {5, "real"}, {7, "time"}, {8, "string"}, {65, "opaque"}};
   const long code = object.Tool(*spec.iid).Number("ValueType");
@@ -43,7 +43,7 @@ void ValueType(CVcObject& object, const MemberSpec& spec, VARIANT* value) {
 }
 
 // The values of an attribute type's enumeration, when it has any.
-void EnumValues(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result) {
+void EnumValues(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
   ToolInterface type = object.Tool(*spec.iid);
   if (type.Number("NumberOfEnumValues") == 0) return;
   const _variant_t values = type.Value("EnumValues");
@@ -59,7 +59,7 @@ void EnumValues(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCol
 }
 
 const IID& kAtt = IID_AttributeType;
-constexpr MemberSpec kAttributeType[] = {
+constexpr MemberRow kAttributeType[] = {
     Property("ValueType", VT_BSTR, 0, kAtt, nullptr, ValueType),
     Property("DefaultValue", VT_VARIANT, 0, kAtt, nullptr, read::ValueOrEmpty),
     Property("Constraint", VT_BSTR, 0, kAtt, nullptr, Constraint),
@@ -78,7 +78,7 @@ constexpr MemberSpec kAttributeType[] = {
 };
 
 const IID& kBty = IID_BranchType;
-constexpr MemberSpec kBranchType[] = {
+constexpr MemberRow kBranchType[] = {
     Property("Constraint", VT_BSTR, 0, kBty, nullptr, Constraint),
     Property("Scope", VT_BSTR, 0, kBty, nullptr, Scope),
     Property("Group", VT_BSTR, 0, kBty, nullptr, read::Text),
@@ -88,7 +88,7 @@ constexpr MemberSpec kBranchType[] = {
 };
 
 const IID& kHty = IID_HyperlinkType;
-constexpr MemberSpec kHyperlinkType[] = {
+constexpr MemberRow kHyperlinkType[] = {
     Property("Scope", VT_BSTR, 0, kHty, nullptr, Scope),
     Property("Group", VT_BSTR, 0, kHty, nullptr, read::Text),
     Property("Owner", VT_BSTR, 0, kHty, nullptr, read::Text),
@@ -98,7 +98,7 @@ constexpr MemberSpec kHyperlinkType[] = {
 };
 
 const IID& kLty = IID_LabelType;
-constexpr MemberSpec kLabelType[] = {
+constexpr MemberRow kLabelType[] = {
     Property("Constraint", VT_BSTR, 0, kLty, nullptr, Constraint),
     Property("Scope", VT_BSTR, 0, kLty, nullptr, Scope),
     Property("Group", VT_BSTR, 0, kLty, nullptr, read::Text),
@@ -114,25 +114,25 @@ const IID& kTty = IID_TriggerType;
 
 long TriggerKind(CVcObject& object) { return object.Tool(kTty).Number("KindOfTrigger"); }
 
-void KindOfTrigger(CVcObject& object, const MemberSpec&, VARIANT* value) {
+void KindOfTrigger(CVcObject& object, const MemberRow&, VARIANT* value) {
   static const char* const kWords[] = {"Type", "Element", "AllElement"};
   const long code = TriggerKind(object);
   PutWord(value, code >= 0 && code <= 2 ? kWords[code] : "", kUnexpectedTriggerKind, code);
 }
 
-void Firing(CVcObject& object, const MemberSpec&, VARIANT* value) {
+void Firing(CVcObject& object, const MemberRow&, VARIANT* value) {
   const long code = object.Tool(kTty).Number("Firing");
   PutWord(value, code == 1 ? "Preop" : code == 2 ? "Postop" : "", kUnexpectedFiring, code);
 }
 
 // A count that the trigger's kind allows; 0 otherwise, without asking.
-void CountForKinds(CVcObject& object, const MemberSpec& spec, VARIANT* value, bool forElementKinds) {
+void CountForKinds(CVcObject& object, const MemberRow& spec, VARIANT* value, bool forElementKinds) {
   const long kind = TriggerKind(object);
   const bool allowed = forElementKinds ? (kind == 1 || kind == 2) : kind == 0;
   *value = _variant_t(allowed ? object.Tool(kTty).Number(spec.ToolMember()) : 0L).Detach();
 }
-void Restrictions(CVcObject& object, const MemberSpec& spec, VARIANT* value) { CountForKinds(object, spec, value, true); }
-void Inclusions(CVcObject& object, const MemberSpec& spec, VARIANT* value) { CountForKinds(object, spec, value, false); }
+void Restrictions(CVcObject& object, const MemberRow& spec, VARIANT* value) { CountForKinds(object, spec, value, true); }
+void Inclusions(CVcObject& object, const MemberRow& spec, VARIANT* value) { CountForKinds(object, spec, value, false); }
 
 // The name of a type object held in a list (VT_DISPATCH element).
 std::string TypeObjectName(IUnknown* object) {
@@ -168,12 +168,12 @@ std::string ListText(const _variant_t& element, bool inclusion) {
   return text;
 }
 
-void ExemptUserNames(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result) {
+void ExemptUserNames(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
   if (object.Tool(kTty).Number("NumberOfExemptUsers") == 0) return;
   WalkArray(object, spec.ToolMember(), [&](const _variant_t& element) { AddText(result, Kind::Name, VariantText(element)); });
 }
 
-void ListNames(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result, bool inclusion,
+void ListNames(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result, bool inclusion,
                const char* count) {
   const long kind = TriggerKind(object);
   if (inclusion ? kind != 0 : (kind != 1 && kind != 2)) return;
@@ -182,14 +182,14 @@ void ListNames(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterColl
     AddText(result, Kind::Name, ListText(element, inclusion).c_str());
   });
 }
-void RestrictionNames(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result) {
+void RestrictionNames(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
   ListNames(object, spec, result, false, "NumberOfRestrictions");
 }
-void InclusionNames(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result) {
+void InclusionNames(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
   ListNames(object, spec, result, true, "NumberOfInclusions");
 }
 
-void OperationKindNames(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result) {
+void OperationKindNames(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
   if (object.Tool(kTty).Number("NumberOfOperationKinds") == 0) return;
   WalkArray(object, spec.ToolMember(), [&](const _variant_t& element) {
     const std::string word = element.vt == VT_I2 ? OperationKindText(element.iVal) : "";
@@ -199,7 +199,7 @@ void OperationKindNames(CVcObject& object, const MemberSpec& spec, FRWArtifactAd
 }
 
 // One action per row: its kind's word, then each text argument after a blank.
-void ActionNames(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result) {
+void ActionNames(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
   if (object.Tool(kTty).Number("NumberOfActions") == 0) return;
   const _variant_t actions = object.Tool(kTty).Value(spec.ToolMember());
   if (!(actions.vt & VT_ARRAY) || !actions.parray || SafeArrayGetDim(actions.parray) != 2) return;
@@ -227,7 +227,7 @@ void ActionNames(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCo
   }
 }
 
-constexpr MemberSpec kTriggerType[] = {
+constexpr MemberRow kTriggerType[] = {
     Property("Group", VT_BSTR, 0, kTty, nullptr, read::Text),
     Property("Owner", VT_BSTR, 0, kTty, nullptr, read::Text),
     Property("NumberOfExemptUsers", VT_I4, 0, kTty, nullptr, read::Number),
@@ -250,11 +250,11 @@ constexpr MemberSpec kTriggerType[] = {
 
 const IID& kHln = IID_Hyperlink;
 
-void IdString(CVcObject& object, const MemberSpec& spec, VARIANT* value) {
+void IdString(CVcObject& object, const MemberRow& spec, VARIANT* value) {
   *value = _variant_t(_bstr_t("hlink:") + object.Tool(kHln).Text(spec.ToolMember())).Detach();
 }
 
-constexpr MemberSpec kHyperlink[] = {
+constexpr MemberRow kHyperlink[] = {
     Property("Master", VT_BSTR, 0, kHln, "Repository", read::Master),
     Property("IDString", VT_BSTR, 0, kHln, "Identifier", IdString),
     Property("Unidirectional", VT_BOOL, 0, kHln, nullptr, read::Flag),
@@ -303,7 +303,7 @@ constexpr char kLabelTypeKind[] = "LabelType";
 constexpr char kTriggerTypeKind[] = "TriggerType";
 
 // The lock members, the type's own, then its locator by Name under DYX.
-void RegisterTypeObject(FRWTypeRegistration& registration, std::span<const MemberSpec> members,
+void RegisterTypeObject(FRWTypeRegistration& registration, std::span<const MemberRow> members,
                         FRWRelativeLocator locate) {
   registration.GetType()->SetProvidesTypes(false);
   RegisterLockMembers(registration);

@@ -21,7 +21,7 @@ constexpr const OLECHAR* kKindTexts[] = {
 
 class MemberPropertyRouter : public FRWPropertyRouter {
  public:
-  explicit MemberPropertyRouter(const MemberSpec& spec) : spec_(spec) {}
+  explicit MemberPropertyRouter(const MemberRow& spec) : spec_(spec) {}
   bool IsReadable() override { return true; }
   HRESULT Get(VARIANT* value, FRWInternalObject* object) override {
     spec_.read(*FRWRouterTarget<CVcObject>(object), spec_, value);
@@ -29,12 +29,12 @@ class MemberPropertyRouter : public FRWPropertyRouter {
   }
 
  private:
-  const MemberSpec& spec_;
+  const MemberRow& spec_;
 };
 
 class MemberRelationshipRouter : public FRWRelatedArtifactRouter {
  public:
-  explicit MemberRelationshipRouter(const MemberSpec& spec) : spec_(spec) {}
+  explicit MemberRelationshipRouter(const MemberRow& spec) : spec_(spec) {}
   bool GetRelated(FRWInternalObject* object, FRWArtifactAdapterCollection* collection, IRelatedArtifactFilter*,
                   long) override {
     spec_.fill(*FRWRouterTarget<CVcObject>(object), spec_, collection);
@@ -47,7 +47,7 @@ class MemberRelationshipRouter : public FRWRelatedArtifactRouter {
   bool IsSettable() override { return false; }
 
  private:
-  const MemberSpec& spec_;
+  const MemberRow& spec_;
 };
 
 // The fixed order in which a tool object's kind decides its type.
@@ -226,9 +226,9 @@ HRESULT CVcText::GetText(VARIANT* value) {
   return S_OK;
 }
 
-void RegisterMembers(FRWTypeRegistration& registration, std::span<const MemberSpec> members) {
+void RegisterMembers(FRWTypeRegistration& registration, std::span<const MemberRow> members) {
   ITypeRegistrar* registrar = registration.GetRegistrar();
-  for (const MemberSpec& spec : members) {
+  for (const MemberRow& spec : members) {
     short id = 0;
     if (spec.vt != VT_EMPTY) {
       FRWCheck(registrar->RegisterProperty(registration.GetTypeId(), _bstr_t(spec.name), spec.vt, spec.flags, -1, 0, 0,

@@ -10,7 +10,7 @@
 // the selector and index they were made with; a region keeps its name.
 // CVcText is the internal object of Name and Value: one text.
 //
-// A type's members are rows of a table (MemberSpec) in the order the core
+// A type's members are rows of a table (MemberRow) in the order the core
 // numbers them: each row is declared to the core and, when the core
 // accepts it, served by a router that calls the row's reader or filler with
 // the row itself, so one reader serves every property read alike ("the
@@ -75,12 +75,12 @@ class CVcText : public FRWInternalObject {
   _bstr_t text_;
 };
 
-struct MemberSpec;
-using Reader = void (*)(CVcObject& object, const MemberSpec& spec, VARIANT* value);
-using Filler = void (*)(CVcObject& object, const MemberSpec& spec, FRWArtifactAdapterCollection* result);
+struct MemberRow;
+using Reader = void (*)(CVcObject& object, const MemberRow& spec, VARIANT* value);
+using Filler = void (*)(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result);
 
 // One member of a type: a property (vt != VT_EMPTY) or a relationship.
-struct MemberSpec {
+struct MemberRow {
   const char* name;
   VARTYPE vt;           // properties
   long flags;
@@ -97,17 +97,17 @@ struct MemberSpec {
   const char* AddedType() const { return addAs ? addAs : target; }
 };
 
-constexpr MemberSpec Property(const char* name, VARTYPE vt, long flags, const IID& iid, const char* tool,
+constexpr MemberRow Property(const char* name, VARTYPE vt, long flags, const IID& iid, const char* tool,
                               Reader read) {
   return {name, vt, flags, 0, nullptr, 0, &iid, tool, read, nullptr, nullptr};
 }
-constexpr MemberSpec Relationship(long mode, const char* name, const char* target, long many, const IID& iid,
+constexpr MemberRow Relationship(long mode, const char* name, const char* target, long many, const IID& iid,
                                   const char* tool, Filler fill, const char* addAs = nullptr) {
   return {name, VT_EMPTY, 0, mode, target, many, &iid, tool, nullptr, fill, addAs};
 }
 
 // Declares each row to the core and stores its router.
-void RegisterMembers(FRWTypeRegistration& registration, std::span<const MemberSpec> members);
+void RegisterMembers(FRWTypeRegistration& registration, std::span<const MemberRow> members);
 
 // The registered type that wraps a tool object (its first kind in the
 // fixed order of repository-object kinds); empty text for null; message

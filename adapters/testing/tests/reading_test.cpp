@@ -66,7 +66,7 @@ TEST_F(Reading, ImplementationsGiveTheScriptsAndSuitesThatImplementATestCase) {
 
 TEST_F(Reading, ValueListsBecomeVariantsWithTheirPositionsAndRelationshipNames) {
   const std::vector<IArtifactPtr> documents = Related(TestCase(), "ExternalDocuments");
-  EXPECT_EQ(Values(documents, "StrValue"), (Strings{"spec.doc", ""}));
+  EXPECT_EQ(Values(documents, "StrValue"), (Strings{"design.doc", ""}));
   EXPECT_EQ(Values(documents, "CollIndex"), (Strings{"1", "2"}));
   EXPECT_EQ(Values(documents, "RelName"), (Strings{"TestCase.ExternalDocuments", "TestCase.ExternalDocuments"}));
   EXPECT_EQ(Values(Related(TestCase(), "TargettedStates"), "StrValue"), (Strings{"Ready", "Passed"}));

@@ -102,7 +102,7 @@ INSERT INTO prop(obj, name, vt, value) VALUES
   (4, '#11:1', 'BSTR', 'Pass'), (4, '#11:2', 'BSTR', 'Fail');
 
 INSERT INTO list(owner, list, pos, name, number, vt, value) VALUES
-  (20, 'ExternalDocuments', 1, '', 0, 'BSTR', 'spec.doc'), (20, 'ExternalDocuments', 2, '', 0, 'BSTR', ''),
+  (20, 'ExternalDocuments', 1, '', 0, 'BSTR', 'design.doc'), (20, 'ExternalDocuments', 2, '', 0, 'BSTR', ''),
   (20, 'States', 1, '', 0, 'BSTR', 'Ready'), (20, 'States', 2, '', 0, 'BSTR', 'Passed');
 
 INSERT INTO step(owner, pos, type, description, note, expected, expected_file) VALUES
