@@ -3,7 +3,6 @@
 #include "adapters/framework/registration.h"
 
 #include "adapters/framework/adapterinstance.h"
-
 #include "adapters/framework/errors.h"
 #include "adapters/framework/typecontainer.h"
 

@@ -179,6 +179,9 @@ HRESULT FakeCore::DeclareType(BSTR name, short baseTypeId, BYTE abstractType, BY
     *typeId = 0;
     return S_OK;
   }
+  // A name declared before keeps its id, as the core keeps it.
+  LookupType(name, typeId);
+  if (*typeId != 0) return S_OK;
   types.push_back({Text(name), baseTypeId, abstractType != 0, ownTypes != 0});
   *typeId = static_cast<short>(kTypeIdBase + types.size() - 1);
   return S_OK;

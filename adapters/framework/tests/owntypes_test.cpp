@@ -1,0 +1,169 @@
+// An artifact that declares types of its own: the adapter's types it
+// declares again stay the ones the adapter registered, and an artifact that
+// comes back as one of its own related artifacts still goes when released.
+//
+// The adapter here: Store (located by Name; provides types; Name; Itself,
+// the store again; Crates) and Crate (Label); a store declares Shelf.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "adapters/framework/framework.h"
+#include "adapters/framework/tests/fakecore.h"
+#include "adapters/framework/tests/test_helpers.h"
+#include "platform/com/runtime.h"
+
+namespace frwtest {
+namespace {
+
+class CCrate : public FRWInternalObject {
+ public:
+  HRESULT GetLabel(VARIANT* value) {
+    *value = _variant_t("crate").Detach();
+    return S_OK;
+  }
+  static void Register(FRWTypeRegistration& registration) {
+    registration.RegisterProperty(u"Label", &CCrate::GetLabel, nullptr, VT_BSTR, 0);
+  }
+};
+
+class CStore : public FRWInternalObject {
+ public:
+  HRESULT GetName(VARIANT* value) {
+    *value = _variant_t("main").Detach();
+    return S_OK;
+  }
+  bool GetItself(FRWArtifactAdapterCollection* result) { return result->AddObject(this); }
+  bool GetCrates(FRWArtifactAdapterCollection* result) {
+    FRWObjectReference<CCrate> crate(new CCrate);
+    return result->AddObjectOfType(u"Crate", crate.Get(), this);
+  }
+  bool RegisterOwnTypes(FRWTypeDeclarationTable& table) override {
+    return table.DeclareTypeByBaseName(u"Shelf", nullptr, nullptr, nullptr, false) != 0;
+  }
+  static bool Locate(FRWArguments&, FRWInternalObjectReference& result) {
+    FRWObjectReference<CStore> store(new CStore);
+    return result.SetTypeByName(u"Store", store.Get());
+  }
+  static void Register(FRWTypeRegistration& registration) {
+    registration.GetType()->SetProvidesTypes(true);
+    registration.RegisterProperty(u"Name", &CStore::GetName, nullptr, VT_BSTR, 0);
+    registration.RegisterRelationship<CStore>(1, u"Itself", u"Store", &CStore::GetItself, 1, nullptr, nullptr, 0);
+    registration.RegisterRelationship<CStore>(1, u"Crates", u"Crate", &CStore::GetCrates, 1, nullptr, nullptr, 0);
+    registration.RegisterAbsoluteLocator(1, &CStore::Locate, 0);
+    registration.RegisterLocatorArgument(1, 1, u"Name", VT_BSTR, 0, -1, vtMissing, 0);
+  }
+};
+
+class CStoreAdapter : public FRWAdapterInstance {
+ public:
+  HRESULT RegisterTypes(FRWTypeDeclarationTable& table) override {
+    table.DeclareType(u"Store", nullptr, std::make_unique<FRWInternalObjectFactoryImpl<CStore>>(),
+                      std::make_unique<FRWInternalObjectRegistrationMethodImpl<CStore>>(), false);
+    table.DeclareType(u"Crate", nullptr, std::make_unique<FRWInternalObjectFactoryImpl<CCrate>>(),
+                      std::make_unique<FRWInternalObjectRegistrationMethodImpl<CCrate>>(), false);
+    return S_OK;
+  }
+};
+
+class OwnTypesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
+    vorm::atl::ComObject<CStoreAdapter>* made = nullptr;
+    ASSERT_EQ(vorm::atl::ComObject<CStoreAdapter>::CreateInstance(&made), S_OK);
+    made->AddRef();
+    adapter = made;
+    core = FakeCore::Create();
+    ITypeRegistrar* registrar = core;
+    ASSERT_EQ(static_cast<IAdapterInstance3*>(adapter)->SetCore(registrar), S_OK);
+    ITypeContainer* container = adapter;
+    ASSERT_EQ(container->RegisterTypes(registrar), S_OK);
+    for (long index = 1; index <= static_cast<long>(core->types.size()); ++index)
+      ASSERT_EQ(container->RegisterTypeMembers(index), S_OK);
+  }
+  void TearDown() override {
+    static_cast<IAdapterInstance*>(adapter)->Release();
+    static_cast<ITypeRegistrar*>(core)->Release();
+    EXPECT_EQ(FRWAdapterInstance::GetInstance(), nullptr) << "the adapter instance outlived the test";
+    CoUninitialize();
+  }
+
+  short TypeId(const std::string& name) {
+    short id = 0;
+    core->LookupType(_bstr_t(name.c_str()), &id);
+    return id;
+  }
+  // The store, once it declared its types.
+  IArtifactAdapterPtr DeclaringStore() {
+    IUnknownPtr arguments = MakeArguments({}, {{"Name", _variant_t("main")}});
+    IArtifactAdapter* found = nullptr;
+    ITypeContainer* container = adapter;
+    EXPECT_EQ(container->LocateArtifact(TypeId("Store"), 1, arguments, &found), S_OK);
+    IArtifactAdapterPtr store(found, false);
+    if (store) EXPECT_EQ(ITypeContainerPtr(store)->RegisterTypes(static_cast<ITypeRegistrar*>(core)), S_OK);
+    return store;
+  }
+  // The items of a relationship (its id is its place among the type's).
+  std::vector<IArtifactAdapterPtr> Related(IArtifactAdapter* artifact, short relationshipId, const char* elementType) {
+    IArtifactAdapterCollection* collection = nullptr;
+    EXPECT_EQ(artifact->GetRelatedArtifacts(TypeId("Store"), TypeId(elementType), relationshipId, nullptr, 0,
+                                            &collection),
+              S_OK);
+    std::vector<IArtifactAdapterPtr> items;
+    long count = 0;
+    if (collection) collection->GetCount(&count);
+    for (long i = 0; i < count; ++i) {
+      IArtifactAdapter* item = nullptr;
+      EXPECT_EQ(collection->Item(i, &item), S_OK);
+      items.push_back(IArtifactAdapterPtr(item, false));
+    }
+    if (collection) collection->Release();
+    return items;
+  }
+  static std::string Text(IArtifactAdapter* artifact, short typeId) {
+    _variant_t value;
+    if (artifact->GetProperty(typeId, 1, &value) != S_OK) return "(no answer)";
+    return A(static_cast<const OLECHAR*>(_bstr_t(value)));
+  }
+
+  CStoreAdapter* adapter = nullptr;
+  FakeCore* core = nullptr;
+};
+
+// The store declares Store and Crate again, with their ids, and Shelf as
+// its own: what it and the crates reached through it answer still comes
+// from the members the adapter registered.
+TEST_F(OwnTypesTest, TypesDeclaredAgainKeepTheirMembers) {
+  IArtifactAdapterPtr store = DeclaringStore();
+  ASSERT_TRUE(store);
+  ASSERT_EQ(core->types.size(), 3u);
+  EXPECT_EQ(core->types[2].name, "Shelf");
+  EXPECT_TRUE(core->types[2].ownTypes);
+
+  EXPECT_EQ(Text(store, TypeId("Store")), "main");
+  std::vector<IArtifactAdapterPtr> crates = Related(store, 2, "Crate");
+  ASSERT_EQ(crates.size(), 1u);
+  EXPECT_EQ(Text(crates[0], TypeId("Crate")), "crate");
+  IUnknownPtr arguments = MakeArguments({}, {{"Name", _variant_t("main")}});
+  EXPECT_EQ(ITypeContainer2Ptr(store)->CheckLocatorArguments(TypeId("Store"), 1, arguments), S_OK)
+      << "the store's locator is still known";
+}
+
+// The store that comes back as its own related artifact does not hold
+// itself: once the caller lets go, no artifact is left alive.
+TEST_F(OwnTypesTest, AnArtifactRelatedToItselfGoesWhenReleased) {
+  IArtifactAdapterPtr store = DeclaringStore();
+  ASSERT_TRUE(store);
+  std::vector<IArtifactAdapterPtr> itself = Related(store, 1, "Store");
+  ASSERT_EQ(itself.size(), 1u);
+  EXPECT_EQ(itself[0].GetInterfacePtr(), store.GetInterfacePtr());
+  EXPECT_EQ(Text(itself[0], TypeId("Store")), "main");
+  itself.clear();
+  store = nullptr;
+  EXPECT_EQ(adapter->InternalObjectInstanceCount(), 0);
+}
+
+}  // namespace
+}  // namespace frwtest
