@@ -436,4 +436,14 @@ TEST_F(CoreTest, AnArtifactThatProvidesTypesOffersItsOwn) {
   EXPECT_EQ(std::count(State().calls.begin(), State().calls.end(), "LibraryTypes(City)"), 1);
 }
 
+// A member the library adds to a type already listed is seen by the lists
+// asked for afterwards.
+TEST_F(CoreTest, MembersAnArtifactAddsToAListedTypeAreListed) {
+  EXPECT_EQ(Names(Type("Library")->GetRelationships(0).GetInterfacePtr()), (std::vector<std::string>{"Books"}));
+  Resolve(kCity)->GetArtifactTypes();
+  IRelationshipCollectionPtr relationships = Type("Library")->GetRelationships(0);
+  EXPECT_EQ(Names(relationships.GetInterfacePtr()), (std::vector<std::string>{"Books", "Rooms"}));
+  EXPECT_EQ(Text(relationships->GetItem(_variant_t("Rooms"))->GetTargetType()->GetName()), "Room");
+}
+
 }  // namespace

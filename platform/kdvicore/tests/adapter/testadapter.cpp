@@ -271,7 +271,8 @@ class LibraryArtifact final : public ArtifactBase {
     return S_FALSE;
   }
 
-  // A library declares the domain's types again and one of its own, Room.
+  // A library declares the domain's types again and one of its own, Room,
+  // which it relates to the domain's Library as its Rooms.
   HRESULT ProvidesTypes(BOOL* provides) override {
     *provides = TRUE;
     return S_OK;
@@ -284,6 +285,8 @@ class LibraryArtifact final : public ArtifactBase {
     short ignored = 0;
     for (const char* type : {"Publication", "Book", "Library"}) registrar_->DeclareType(_bstr_t(type), 0, 0, 0, &ignored);
     registrar_->DeclareType(_bstr_t("Room"), 0, 0, 0, &g_ids.room);
+    short rooms = 0;
+    registrar_->RegisterRelationship(g_ids.library, _bstr_t("Rooms"), 1, 1, 0, _bstr_t("Room"), 1, 0, &rooms);
     return g_ids.room ? S_OK : E_FAIL;
   }
   HRESULT RegisterTypeMembers(long typeIndex) override {

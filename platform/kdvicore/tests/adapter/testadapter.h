@@ -8,7 +8,8 @@
 //   Library:                Name; relationship Books (many); located by
 //                           the key Name with UserName and Password;
 //                           provides types: the three above and its own
-//   Room (a library's):     Floor
+//   Room (a library's):     Floor; a library relates it to Library as
+//                           the relationship Rooms (many)
 //
 // Libraries "City" (books B1 Dune 1965 412, B2 Emma 1815 474, B3 Ulysses
 // 1922 730) and "Broken" (every locate fails with E_FAIL). The password is
