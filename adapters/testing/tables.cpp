@@ -45,6 +45,7 @@ short RegisterMember(FRWTypeRegistration& registration, const TypeEntry& entry, 
 }
 
 bool RegisterLocatorEntry(FRWTypeRegistration& registration, const LocatorEntry& entry, long& locator) {
+  const _variant_t none;  // arguments and keys have no default value
   switch (entry.kind) {
     case kLocator:
       locator = entry.number;
@@ -52,113 +53,81 @@ bool RegisterLocatorEntry(FRWTypeRegistration& registration, const LocatorEntry&
       if (entry.subkind == kRelative)
         return registration.RegisterRelativeLocator(entry.number, entry.contextType, entry.relative, entry.flags);
       return false;
-    case kLocatorArgument: {
-      _variant_t empty;
+    case kLocatorArgument:
       return registration.RegisterLocatorArgument(locator, entry.argumentNumber, entry.argumentName, entry.entryValue,
-                                                  entry.valueType, -1, empty, entry.optional ? 1 : 0);
-    }
-    case kLocatorKey: {
-      _variant_t empty;
-      return registration.RegisterLocatorKey(locator, entry.argumentNumber, entry.argumentName, empty,
+                                                  entry.valueType, -1, none, entry.optional ? 1 : 0);
+    case kLocatorKey:
+      return registration.RegisterLocatorKey(locator, entry.argumentNumber, entry.argumentName, none,
                                              entry.optional ? 1 : 0);
-    }
     default:
       return false;
+  }
+}
+
+// Hands each entry of a table to `each` up to its end marker (an entry of
+// the default kind), which must be the table's last; `refuse` raises the
+// walk's failure for an end marker elsewhere or an entry `each` refuses.
+template <class Entry, class Each, class Refuse>
+void Walk(const Entry* entries, size_t count, Each each, Refuse refuse) {
+  for (size_t i = 0; i < count; ++i) {
+    if (entries[i].kind == Entry{}.kind) {
+      if (i + 1 != count) refuse();
+      return;
+    }
+    if (!each(entries[i], i)) refuse();
   }
 }
 
 }  // namespace
 
 TypeEntry Property(const OLECHAR* name, VARTYPE type, long role, const OLECHAR* toolProperty, bool writable) {
-  TypeEntry entry;
-  entry.kind = kPropertyEntry;
-  entry.name = name;
-  entry.readOnly = !writable;
-  entry.valueType = type;
-  entry.role = role;
-  entry.toolProperty = toolProperty;
-  return entry;
+  return {.kind = kPropertyEntry, .name = name, .readOnly = !writable, .valueType = type, .role = role,
+          .toolProperty = toolProperty};
 }
 
 TypeEntry Property(const OLECHAR* name, VARTYPE type, long role, PropertyGetter getter) {
-  TypeEntry entry = Property(name, type, role, static_cast<const OLECHAR*>(nullptr), false);
-  entry.getter = getter;
-  return entry;
+  return {.kind = kPropertyEntry, .name = name, .valueType = type, .role = role, .getter = getter};
 }
 
 TypeEntry Relationship(const OLECHAR* name, const OLECHAR* target, long kind, bool many, RelationshipGetter getter) {
-  TypeEntry entry;
-  entry.kind = kRelationshipEntry;
-  entry.name = name;
-  entry.multiValued = many;
-  entry.valueType = VT_UNKNOWN;
-  entry.targetType = target;
-  entry.relationshipKind = kind;
-  entry.related = getter;
-  return entry;
+  return {.kind = kRelationshipEntry, .name = name, .multiValued = many, .valueType = VT_UNKNOWN, .targetType = target,
+          .relationshipKind = kind, .related = getter};
 }
 
 TypeEntry EndOfMembers() { return TypeEntry{}; }
 
 LocatorEntry Locator(long number, const OLECHAR* label, const OLECHAR* context, long flags, RelativeLocator locate) {
-  LocatorEntry entry;
-  entry.kind = kLocator;
-  entry.subkind = kRelative;
-  entry.flags = flags;
-  entry.number = number;
-  entry.label = label;
-  entry.contextType = context;
-  entry.relative = locate;
-  return entry;
+  return {.kind = kLocator, .subkind = kRelative, .flags = flags, .number = number, .label = label,
+          .contextType = context, .relative = locate};
 }
 
 LocatorEntry Key(long argumentNumber, const OLECHAR* propertyName, bool optional) {
-  LocatorEntry entry;
-  entry.kind = kLocatorKey;
-  entry.argumentNumber = argumentNumber;
-  entry.argumentName = propertyName;
-  entry.optional = optional;
-  return entry;
+  return {.kind = kLocatorKey, .argumentNumber = argumentNumber, .argumentName = propertyName, .optional = optional};
 }
 
 LocatorEntry Argument(long argumentNumber, const OLECHAR* name, VARTYPE type, long entryValue, bool optional) {
-  LocatorEntry entry;
-  entry.kind = kLocatorArgument;
-  entry.argumentNumber = argumentNumber;
-  entry.argumentName = name;
-  entry.valueType = type;
-  entry.entryValue = entryValue;
-  entry.optional = optional;
-  return entry;
+  return {.kind = kLocatorArgument, .argumentNumber = argumentNumber, .argumentName = name, .valueType = type,
+          .entryValue = entryValue, .optional = optional};
 }
 
 LocatorEntry EndOfLocators() { return LocatorEntry{}; }
 
 void RegisterMembers(FRWTypeRegistration& registration, const TypeDescriptor& descriptor) {
-  for (size_t i = 0; i < descriptor.memberCount; ++i) {
-    const TypeEntry& entry = descriptor.members[i];
-    const bool last = i + 1 == descriptor.memberCount;
-    if (entry.kind == kEndEntry) {
-      if (!last) throw FRWException(517);
-      return;
-    }
-    if ((entry.kind != kPropertyEntry && entry.kind != kRelationshipEntry) || i >= kMaxMembers ||
-        RegisterMember(registration, entry, i) == 0)
-      throw FRWException(517);
-  }
+  Walk(
+      descriptor.members, descriptor.memberCount,
+      [&](const TypeEntry& entry, size_t index) {
+        return (entry.kind == kPropertyEntry || entry.kind == kRelationshipEntry) && index < kMaxMembers &&
+               RegisterMember(registration, entry, index) != 0;
+      },
+      [] { throw FRWException(517); });
 }
 
 void RegisterLocators(FRWTypeRegistration& registration, const TypeDescriptor& descriptor) {
   long locator = 0;
-  for (size_t i = 0; i < descriptor.locatorCount; ++i) {
-    const LocatorEntry& entry = descriptor.locators[i];
-    const bool last = i + 1 == descriptor.locatorCount;
-    if (entry.kind == kEndLocator) {
-      if (!last) throw FRWException(514, descriptor.typeName);
-      return;
-    }
-    if (!RegisterLocatorEntry(registration, entry, locator)) throw FRWException(514, descriptor.typeName);
-  }
+  Walk(
+      descriptor.locators, descriptor.locatorCount,
+      [&](const LocatorEntry& entry, size_t) { return RegisterLocatorEntry(registration, entry, locator); },
+      [&] { throw FRWException(514, descriptor.typeName); });
 }
 
 }  // namespace wrenmark
