@@ -4,8 +4,8 @@
 
 #include <sys/stat.h>
 
-
 #include "adapters/testing/adapterinstance.h"
+#include "adapters/testing/typehelpers.h"
 #include "adapters/testing/types.h"
 #include "platform/com/oleobject.h"
 #include "platform/com/runtime.h"
@@ -47,37 +47,11 @@ HRESULT GetDirectory(CElement& element, VARIANT* value) {
   return Text(&directory, value);
 }
 
-template <class T>
-bool Walk(IUnknown* holder, DISPID id, const IID& item, CElement& project, FRWArtifactAdapterCollection* result) {
-  return WalkInto<T>(holder, id, DISPATCH_PROPERTYGET, StandardForm(item), &project, result);
-}
-
-bool GetScripts(CElement& e, FRWArtifactAdapterCollection* r) {
-  return Walk<CScript>(AsProject(e).GetRepository(), 17, iid::Script, e, r);
-}
-bool GetSessions(CElement& e, FRWArtifactAdapterCollection* r) {
-  return Walk<CSession>(AsProject(e).GetRepository(), 4, iid::Session, e, r);
-}
-bool GetTestPlans(CElement& e, FRWArtifactAdapterCollection* r) {
-  return Walk<CTestPlan>(AsProject(e).GetAutomationObject(), 8, iid::TestPlan, e, r);
-}
-bool GetIterations(CElement& e, FRWArtifactAdapterCollection* r) {
-  return Walk<CIteration>(AsProject(e).GetAutomationObject(), 17, iid::Iteration, e, r);
-}
-bool GetBuilds(CElement& e, FRWArtifactAdapterCollection* r) {
-  return Walk<CBuild>(AsProject(e).GetAutomationObject(), 64, iid::Build, e, r);
-}
-bool GetComputers(CElement& e, FRWArtifactAdapterCollection* r) {
-  return Walk<CComputer>(AsProject(e).GetAutomationObject(), 25, iid::Computer, e, r);
-}
-bool GetUsers(CElement& e, FRWArtifactAdapterCollection* r) {
-  return Walk<CUser>(AsProject(e).GetUserAdministration(), 2, iid::User, e, r);
-}
-bool GetGroups(CElement& e, FRWArtifactAdapterCollection* r) {
-  return Walk<CGroup>(AsProject(e).GetUserAdministration(), 1, iid::Group, e, r);
-}
-bool GetSuites(CElement& e, FRWArtifactAdapterCollection* r) {
-  return Walk<CSuite>(AsProject(e).GetAutomationObject(), 84, iid::Suite, e, r);
+// The collection that the project's tool object `F` answers for `Id`,
+// walked into elements of T made for the project.
+template <class T, From F, DISPID Id, const IID& Item>
+bool InProject(CElement& project, FRWArtifactAdapterCollection* result) {
+  return WalkInto<T>(Holder(project, F), Id, DISPATCH_PROPERTYGET, StandardForm(Item), &project, result);
 }
 
 // What the walk over a linked tool's elements collects.
@@ -181,7 +155,8 @@ void DeleteScript(CElement& e, FRWInternalObject* target, long) {
 }
 
 TypeEntry ScriptsEntry() {
-  TypeEntry entry = Relationship(u"Scripts", u"Script", 1, true, &GetScripts);
+  TypeEntry entry =
+      Relationship(u"Scripts", u"Script", 1, true, &InProject<CScript, From::kRepository, 17, iid::Script>);
   entry.add = &AddScript;
   entry.remove = &DeleteScript;
   return entry;
@@ -192,33 +167,24 @@ const TypeEntry kMembers[] = {
     Property(u"Path", VT_BSTR, 1, &GetPath),
     Property(u"Directory", VT_BSTR, 2, &GetDirectory),
     ScriptsEntry(),
-    Relationship(u"Sessions", u"Session", 1, true, &GetSessions),
-    Relationship(u"TestPlans", u"TestPlan", 1, true, &GetTestPlans),
-    Relationship(u"Iterations", u"Iteration", 1, true, &GetIterations),
-    Relationship(u"Builds", u"Build", 1, true, &GetBuilds),
-    Relationship(u"Computers", u"Computer", 1, true, &GetComputers),
-    Relationship(u"Users", u"User", 1, true, &GetUsers),
-    Relationship(u"Groups", u"Group", 1, true, &GetGroups),
+    Relationship(u"Sessions", u"Session", 1, true, &InProject<CSession, From::kRepository, 4, iid::Session>),
+    Relationship(u"TestPlans", u"TestPlan", 1, true, &InProject<CTestPlan, From::kAutomation, 8, iid::TestPlan>),
+    Relationship(u"Iterations", u"Iteration", 1, true,
+                 &InProject<CIteration, From::kAutomation, 17, iid::Iteration>),
+    Relationship(u"Builds", u"Build", 1, true, &InProject<CBuild, From::kAutomation, 64, iid::Build>),
+    Relationship(u"Computers", u"Computer", 1, true, &InProject<CComputer, From::kAutomation, 25, iid::Computer>),
+    Relationship(u"Users", u"User", 1, true, &InProject<CUser, From::kUserAdministration, 2, iid::User>),
+    Relationship(u"Groups", u"Group", 1, true, &InProject<CGroup, From::kUserAdministration, 1, iid::Group>),
     Relationship(u"Requirements", u"Requirement", 1, true, &GetRequirements),
     Relationship(u"UseCases", u"UseCase", 1, true, &GetUseCases),
-    Relationship(u"Suites", u"Suite", 1, true, &GetSuites),
+    Relationship(u"Suites", u"Suite", 1, true, &InProject<CSuite, From::kAutomation, 84, iid::Suite>),
     EndOfMembers(),
 };
 
-LocatorEntry Direct() {
-  LocatorEntry entry;
-  entry.kind = kLocator;
-  entry.subkind = kAbsolute;
-  entry.flags = 15;
-  entry.number = 1;
-  entry.label = u"Direct";
-  entry.absolute = &CProject::LocateDirect;
-  return entry;
-}
-
 // The arguments are numbered as the bindings and the argument report number them.
 const LocatorEntry kLocators[] = {
-    Direct(),
+    {.kind = kLocator, .subkind = kAbsolute, .flags = 15, .number = 1, .label = u"Direct",
+     .absolute = &CProject::LocateDirect},
     Key(1, u"Path"),
     Argument(2, u"UserName", VT_BSTR, 6, false),
     Argument(3, u"Password", VT_BSTR, 7, false),
