@@ -204,9 +204,11 @@ ArtifactObject& Domain::containerOf(ArtifactObject& artifact) {
   return *outer;
 }
 
-_variant_t Domain::keyValue(ArtifactObject& artifact, short locatorType, short propertyId) {
+// Asked of the type that declares the key's property, which may be a base
+// type of the locator's.
+_variant_t Domain::keyValue(ArtifactObject& artifact, const ArgumentDef& key) {
   _variant_t value;
-  HRESULT hr = artifact.adapter()->GetProperty(locatorType, propertyId, &value.GetVARIANT());
+  HRESULT hr = artifact.adapter()->GetProperty(key.propertyTypeId, key.propertyId, &value.GetVARIANT());
   CheckAdapter(hr, name(), "GetProperty");
   if (hr != S_OK) value.Clear();  // the artifact has no value for it
   return value;
@@ -235,7 +237,7 @@ std::shared_ptr<LocatorChain> Domain::locatorAt(ArtifactObject& artifact, long k
   for (std::size_t i = 0; i < locator.arguments.size(); ++i) {
     const ArgumentDef& argument = locator.arguments[i];
     if (argument.key) {
-      segment.arguments[i].value = keyValue(artifact, locatorType, argument.propertyId);
+      segment.arguments[i].value = keyValue(artifact, argument);
     } else if (sameLocator) {
       if (const std::string* given = located->segment.find(argument.name))
         segment.arguments[i].value = _variant_t(given->c_str());
@@ -273,8 +275,8 @@ std::shared_ptr<const std::string> Domain::locatorTextAt(ArtifactObject& artifac
 bool Domain::stillWritten(ArtifactObject& artifact, const WrittenLocator& written, int depth) {
   checkDepth(depth);
   if (written.located != artifact.isLocated()) return false;
-  for (const auto& [propertyId, kept] : written.keys)
-    if (!SameValue(keyValue(artifact, written.locatorType, propertyId), kept)) return false;
+  for (const auto& [key, kept] : written.keys)
+    if (!SameValue(keyValue(artifact, key), kept)) return false;
   return !written.outer || locatorTextAt(containerOf(artifact), written.kind, depth + 1) == written.outer;
 }
 
@@ -303,9 +305,9 @@ std::string Domain::writeLocator(ArtifactObject& artifact, long kind, int depth,
   };
   for (const ArgumentDef& argument : locator.arguments) {
     if (argument.key) {
-      _variant_t value = keyValue(artifact, locatorType, argument.propertyId);
+      _variant_t value = keyValue(artifact, argument);
       if (value.vt != VT_EMPTY) append(argument.name, ValueText(value));
-      if (written != nullptr) written->keys.emplace_back(argument.propertyId, std::move(value));
+      if (written != nullptr) written->keys.emplace_back(argument, std::move(value));
     } else if (sameLocator) {
       if (const std::string* given = located->segment.find(argument.name)) append(argument.name, *given);
     }
@@ -313,7 +315,6 @@ std::string Domain::writeLocator(ArtifactObject& artifact, long kind, int depth,
   text.push_back(')');
   if (written != nullptr) {
     written->kind = kind;
-    written->locatorType = locatorType;
     written->located = located.has_value();
     written->outer = std::move(outer);
   }
