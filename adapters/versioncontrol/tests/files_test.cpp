@@ -12,11 +12,13 @@ namespace {
 
 class Files : public Road {
  protected:
-  // parser.c, reached as the element of the version in A1's change set.
-  IArtifactPtr Element() {
+  // parser.c's latest version, in A1's change set, reached by relationships.
+  IArtifactPtr Changed() {
     IArtifactPtr development = Related(Related(Repository(), "Projects").at(0), "Streams").at(1);
-    return One(Related(One(development, "Activities"), "ChangeSet").at(0), "Element");
+    return Related(One(development, "Activities"), "ChangeSet").at(0);
   }
+  // parser.c, the element of that version.
+  IArtifactPtr Element() { return One(Changed(), "Element"); }
 };
 
 TEST_F(Files, AnElementReadsItsPathsNamesAndPermissions) {
@@ -130,8 +132,7 @@ class Directories : public Files {
  protected:
   // A folder with the files a.c, b.c and notes.txt and the folder sub; the
   // tool knows versions of a.c and sub, and the directory version d_src,
-  // the parent directory of parser.c's latest version (in A1's change
-  // set), has the folder's
+  // the parent directory of parser.c's latest version, has the folder's
   // path. Answers that path as the tool writes it.
   std::string UseDirectory(const std::string& faults = "") {
     const std::string folder = vorm::testing::NewFolder("view") + "/src";
@@ -150,10 +151,7 @@ class Directories : public Files {
     )sql" + faults);
     return path;
   }
-  IArtifactPtr Directory() {
-    IArtifactPtr development = Related(Related(Repository(), "Projects").at(0), "Streams").at(1);
-    return One(Related(One(development, "Activities"), "ChangeSet").at(0), "ParentDirectory");
-  }
+  IArtifactPtr Directory() { return One(Changed(), "ParentDirectory"); }
 };
 
 TEST_F(Directories, ADirectorysVersionsAreThoseOfItsEntriesTheToolKnows) {
