@@ -232,27 +232,14 @@ constexpr MemberRow kBranch[] = {
     Relationship(3, "DYX", "DYX", 0, kBra, "Repository", fill::Object),
 };
 
-// The object of a kind at a path, from the application; the message when
-// there is none (E_FAIL counts as none).
-bool LocateByPath(FRWArguments& arguments, FRWInternalObjectReference& result, const char* kind,
-                  unsigned long message) {
-  const _bstr_t path = ArgumentText(arguments, 1);
-  const IUnknownPtr found = FindInApplication(kind, path);
-  if (!found) {
-    if (message == kCheckOutNotFound) throw FRWException(message);
-    throw FRWException(message, path);
-  }
-  return result.SetNativeObjectByTypeName(_bstr_t(kind), found);
-}
-
 bool LocateElement(FRWArguments& arguments, FRWInternalObjectReference& result) {
-  return LocateByPath(arguments, result, "Element", kElementNotFound);
+  return LocateInApplication(arguments, result, "Element", kElementNotFound);
 }
 bool LocateVersion(FRWArguments& arguments, FRWInternalObjectReference& result) {
-  return LocateByPath(arguments, result, "Version", kVersionNotFound);
+  return LocateInApplication(arguments, result, "Version", kVersionNotFound);
 }
 bool LocateCheckedOutFile(FRWArguments& arguments, FRWInternalObjectReference& result) {
-  return LocateByPath(arguments, result, "CheckedOutFile", kCheckOutNotFound);
+  return LocateInApplication(arguments, result, "CheckedOutFile", kCheckOutNotFound);
 }
 
 // The branch of the version a path names; a version-extended path that
