@@ -204,6 +204,25 @@ ArtifactObject& Domain::containerOf(ArtifactObject& artifact) {
   return *outer;
 }
 
+// A tool may place an artifact under another container than the one its
+// locator starts from (a stream under its project, located in its
+// repository): the text then starts from the nearest container of the
+// context type; where there is none, from the artifact's own container.
+ArtifactObject& Domain::contextOf(ArtifactObject& artifact, short contextTypeId, int depth) {
+  ArtifactObject& container = containerOf(artifact);
+  ArtifactObject* each = &container;
+  for (int up = depth; each != nullptr; ++up) {
+    checkDepth(up);
+    {
+      std::lock_guard<std::recursive_mutex> lock(mutex_);
+      if (model_.isKindOf(each->typeId(), contextTypeId)) return *each;
+    }
+    IArtifactPtr outer = each->container();
+    each = OwnObject<ArtifactObject>(outer);
+  }
+  return container;
+}
+
 // Asked of the type that declares the key's property, which may be a base
 // type of the locator's.
 _variant_t Domain::keyValue(ArtifactObject& artifact, const ArgumentDef& key) {
@@ -229,7 +248,7 @@ std::shared_ptr<LocatorChain> Domain::locatorAt(ArtifactObject& artifact, long k
     chain = std::make_shared<LocatorChain>();
     chain->domain = name();
   } else {
-    chain = locatorAt(containerOf(artifact), kind, depth + 1);
+    chain = locatorAt(contextOf(artifact, locator.contextTypeId, depth), kind, depth + 1);
   }
   ChainSegment segment = templateSegment(locatorType, locator);
   std::optional<Located> located = artifact.located();
@@ -277,7 +296,8 @@ bool Domain::stillWritten(ArtifactObject& artifact, const WrittenLocator& writte
   if (written.located != artifact.isLocated()) return false;
   for (const auto& [key, kept] : written.keys)
     if (!SameValue(keyValue(artifact, key), kept)) return false;
-  return !written.outer || locatorTextAt(containerOf(artifact), written.kind, depth + 1) == written.outer;
+  return !written.outer ||
+         locatorTextAt(contextOf(artifact, written.contextTypeId, depth), written.kind, depth + 1) == written.outer;
 }
 
 // Writes what locatorAt's chain writes, with the container's text as kept.
@@ -287,7 +307,7 @@ std::string Domain::writeLocator(ArtifactObject& artifact, long kind, int depth,
   const std::shared_ptr<const LocatorDef> chosen = ownLocator(artifact, kind, depth, locatorType);
   const LocatorDef& locator = *chosen;
   std::shared_ptr<const std::string> outer;
-  if (!locator.absolute) outer = locatorTextAt(containerOf(artifact), kind, depth + 1);
+  if (!locator.absolute) outer = locatorTextAt(contextOf(artifact, locator.contextTypeId, depth), kind, depth + 1);
   std::optional<Located> located = artifact.located();
   const bool sameLocator = located && located->locatorId == locator.id && located->typeId == locatorType;
   // Room for the segment of a record or so: one allocation for most.
@@ -315,6 +335,7 @@ std::string Domain::writeLocator(ArtifactObject& artifact, long kind, int depth,
   text.push_back(')');
   if (written != nullptr) {
     written->kind = kind;
+    written->contextTypeId = locator.contextTypeId;
     written->located = located.has_value();
     written->outer = std::move(outer);
   }

@@ -58,6 +58,29 @@ TEST_F(Locate, ObjectsInsideARepositoryAreFoundByNameOrSelector) {
   Found("Kestrove|Baseline(Selector='baseline:BL1@R')", "Baseline", "BL1");
 }
 
+// What a report reaches through relationships is placed under the object
+// the tool names as its context (a stream under its project, a baseline
+// under its component, an activity under its stream), while its locator
+// starts from the repository: its text starts there too, and finds it again.
+TEST_F(Locate, ObjectsReachedThroughRelationshipsAreWrittenAsTextsThatFindThemAgain) {
+  IArtifactPtr project = One(Repository(), "Projects");
+  ASSERT_TRUE(project);
+  IArtifactPtr stream = Related(project, "Streams").at(1);
+  const std::vector<std::pair<IArtifactPtr, std::string>> reached = {
+      {project, kRepository + "|Project(Selector='project:P1@R')"},
+      {stream, kRepository + "|Stream(Selector='stream:ann_dev@R')"},
+      {One(Related(project, "Streams").at(0), "FoundationBaselines"),
+       kRepository + "|Baseline(Selector='baseline:BL0@R')"},
+      {One(stream, "Activities"), kRepository + "|Activity(Name='A1')"}};
+  for (const auto& [artifact, text] : reached) {
+    ASSERT_TRUE(artifact);
+    EXPECT_EQ(static_cast<const char*>(artifact->GetLocatorText(LocatorIdentity)), text);
+    IArtifactPtr found = Resolve(text);
+    ASSERT_TRUE(found) << text;
+    EXPECT_EQ(Value(found, "Name"), Value(artifact, "Name")) << text;
+  }
+}
+
 TEST_F(Locate, ElementsVersionsAndCheckoutsAreFoundByTheirExtendedPath) {
   const std::vector<std::tuple<const char*, const char*, const char*>> found = {
       {R"(Element(ExtendedPath='\\src\\parser.c@@'))", "Element", R"(\src\parser.c@@)"},
