@@ -43,6 +43,16 @@ void RegisterHistoryRecord(FRWTypeRegistration& registration);
 void RegisterName(FRWTypeRegistration& registration);
 void RegisterValue(FRWTypeRegistration& registration);
 
+// An absolute locator's object: the application's object of a kind at the
+// text of argument 1 (the tool's E_FAIL counting as none), as the type of
+// that name; none raises the message, with the text as its insert unless
+// it is 6808, which has none.
+bool LocateInApplication(FRWArguments& arguments, FRWInternalObjectReference& result, const char* kind,
+                         unsigned long message);
+// A type's callback that writes the object's TagName (read through `iid`)
+// as the key of argument 1; 0 when the object is of no such kind.
+long FillTagKey(FRWInternalObjectReference& reference, FRWLocatorSink& sink, REFIID iid);
+
 // A relative locator whose key is the parent repository's lookup of one
 // kind by the selector text (project, folder, component, stream, baseline).
 bool LocateInProjectRepository(FRWInternalObject* context, FRWArguments& arguments,

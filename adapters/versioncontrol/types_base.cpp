@@ -113,20 +113,12 @@ bool LocateProjectDYX(FRWArguments& arguments, FRWInternalObjectReference& resul
   return LocateRepository(arguments, result, "ProjectRepository", "ProjectDYX");
 }
 
-// Writes the repository's tag as argument 1 of the type's locator.
-long FillTag(FRWInternalObjectReference& reference, FRWLocatorSink& sink, REFIID iid) {
-  IKvObjectPtr repository = QueryKind(reference.QueryNativeObject(), iid);
-  if (!repository) return 0;
-  sink.SetKeyValue(1, _variant_t(ToolInterface(repository, iid).Text("TagName")));
-  return 1;
-}
-
 long FillRepositoryTag(FRWInternalObjectReference& reference, FRWLocatorSink& sink) {
-  return FillTag(reference, sink, kRep);
+  return FillTagKey(reference, sink, kRep);
 }
 
 long FillProjectRepositoryTag(FRWInternalObjectReference& reference, FRWLocatorSink& sink) {
-  return FillTag(reference, sink, kPrjRep);
+  return FillTagKey(reference, sink, kPrjRep);
 }
 
 void LocateByText(FRWArguments& arguments, FRWInternalObjectReference& result, Kind kind) {
@@ -145,6 +137,24 @@ bool LocateValue(FRWArguments& arguments, FRWInternalObjectReference& result) {
 }
 
 }  // namespace
+
+bool LocateInApplication(FRWArguments& arguments, FRWInternalObjectReference& result, const char* kind,
+                         unsigned long message) {
+  const _bstr_t key = ArgumentText(arguments, 1);
+  const IUnknownPtr found = FindInApplication(kind, key);
+  if (!found) {
+    if (message == kCheckOutNotFound) throw FRWException(message);
+    throw FRWException(message, key);
+  }
+  return result.SetNativeObjectByTypeName(_bstr_t(kind), found);
+}
+
+long FillTagKey(FRWInternalObjectReference& reference, FRWLocatorSink& sink, REFIID iid) {
+  IKvObjectPtr object = QueryKind(reference.QueryNativeObject(), iid);
+  if (!object) return 0;
+  sink.SetKeyValue(1, _variant_t(ToolInterface(object, iid).Text("TagName")));
+  return 1;
+}
 
 void RegisterCreationProperties(FRWTypeRegistration& registration) { RegisterMembers(registration, kCreation); }
 void RegisterLockMembers(FRWTypeRegistration& registration) { RegisterMembers(registration, kLockMembers); }

@@ -1,14 +1,15 @@
 // Files, elements, versions, checked-out files and branches of the
 // version-control adapter.
-#include <filesystem>
 #include <string>
-#include <system_error>
+#include <vector>
 
 #include "adapters/versioncontrol/messages.h"
 #include "adapters/versioncontrol/readers.h"
 #include "adapters/versioncontrol/services.h"
 #include "adapters/versioncontrol/types.h"
 #include "platform/com/oleauto.h"
+#include "platform/win/files.h"
+#include "platform/win/wintypes.h"
 
 namespace kestrove {
 namespace {
@@ -147,19 +148,34 @@ void Labels(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollecti
   for (long i = 1; i <= count; ++i) AddAttached(result, Kind::Label, &object, items->Item(i));
 }
 
-// The versions of a directory version's entries, found by their paths in
-// the file system (paths are UTF-8 throughout); entries the tool does not
-// know are left out.
+// The names in a folder of the file system but "." and "..", in the order
+// the listing gives; none when the folder cannot be listed. The tool's paths
+// separate folders with backslashes, which the listing reads as such.
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "\\*.*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = found.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
+// The versions of a directory version's entries, each found by the
+// directory's path, a backslash and its name (paths are UTF-8 throughout);
+// entries the tool does not know or refuses to look up are left out.
 void VersionsInDirectory(CVcObject& object, const MemberRow&, FRWArtifactAdapterCollection* result) {
   ToolInterface file = object.Tool(kFil);
   if (!file.Flag("IsDirectory")) return;
   const std::string folder = Narrow(file.Text("Path"));
-  std::error_code error;
-  std::filesystem::directory_iterator entries(std::filesystem::path(folder), error);
-  if (error) return;
+  const std::vector<std::string> entries = FolderEntries(folder);
+  if (entries.empty()) return;
   ToolInterface application = ApplicationTool();
-  for (const std::filesystem::directory_entry& entry : entries) {
-    const std::string path = folder + "\\" + entry.path().filename().string();
+  for (const std::string& entry : entries) {
+    const std::string path = folder + "\\" + entry;
     IUnknown* version = nullptr;
     const HRESULT hr = application.Get()->raw_Lookup(_bstr_t("Version"), _bstr_t(path.c_str()), &version);
     if (hr == E_FAIL || hr == E_INVALIDARG) continue;
@@ -216,27 +232,14 @@ constexpr MemberRow kBranch[] = {
     Relationship(3, "DYX", "DYX", 0, kBra, "Repository", fill::Object),
 };
 
-// The object of a kind at a path, from the application; the message when
-// there is none (E_FAIL counts as none).
-bool LocateByPath(FRWArguments& arguments, FRWInternalObjectReference& result, const char* kind,
-                  unsigned long message) {
-  const _bstr_t path = ArgumentText(arguments, 1);
-  const IUnknownPtr found = FindInApplication(kind, path);
-  if (!found) {
-    if (message == kCheckOutNotFound) throw FRWException(message);
-    throw FRWException(message, path);
-  }
-  return result.SetNativeObjectByTypeName(_bstr_t(kind), found);
-}
-
 bool LocateElement(FRWArguments& arguments, FRWInternalObjectReference& result) {
-  return LocateByPath(arguments, result, "Element", kElementNotFound);
+  return LocateInApplication(arguments, result, "Element", kElementNotFound);
 }
 bool LocateVersion(FRWArguments& arguments, FRWInternalObjectReference& result) {
-  return LocateByPath(arguments, result, "Version", kVersionNotFound);
+  return LocateInApplication(arguments, result, "Version", kVersionNotFound);
 }
 bool LocateCheckedOutFile(FRWArguments& arguments, FRWInternalObjectReference& result) {
-  return LocateByPath(arguments, result, "CheckedOutFile", kCheckOutNotFound);
+  return LocateInApplication(arguments, result, "CheckedOutFile", kCheckOutNotFound);
 }
 
 // The branch of the version a path names; a version-extended path that

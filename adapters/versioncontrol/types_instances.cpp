@@ -30,20 +30,15 @@ constexpr MemberRow kView[] = {
 };
 
 bool LocateView(FRWArguments& arguments, FRWInternalObjectReference& result) {
-  const _bstr_t tag = ArgumentText(arguments, 1);
-  const IUnknownPtr view = FindInApplication("View", tag);
-  if (!view) throw FRWException(kViewNotFound, tag);
-  return result.SetNativeObjectByTypeName(u"View", view);
+  return LocateInApplication(arguments, result, "View", kViewNotFound);
 }
 
 long FillViewTag(FRWInternalObjectReference& reference, FRWLocatorSink& sink) {
-  IKvObjectPtr view = QueryKind(reference.QueryNativeObject(), kViw);
-  if (!view) return 0;
-  sink.SetKeyValue(1, _variant_t(ToolInterface(view, kViw).Text("TagName")));
-  return 1;
+  return FillTagKey(reference, sink, kViw);
 }
 
-void RegionName(CVcObject& object, const MemberRow&, VARIANT* value) {
+// The text the object was made with: a region's name, an instance's selector.
+void StoredSelector(CVcObject& object, const MemberRow&, VARIANT* value) {
   *value = _variant_t(object.SelectorText().c_str()).Detach();
 }
 
@@ -55,7 +50,7 @@ void RegionList(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterColl
 }
 
 constexpr MemberRow kRegion[] = {
-    Property("Region", VT_BSTR, 4, IKvApplication::iid, nullptr, RegionName),
+    Property("Region", VT_BSTR, 4, IKvApplication::iid, nullptr, StoredSelector),
     Relationship(3, "DYXs", "DYX", 1, IKvApplication::iid, "Repositories", RegionList),
     Relationship(3, "Views", "View", 1, IKvApplication::iid, nullptr, RegionList),
 };
@@ -170,10 +165,6 @@ void RegisterInstance(FRWTypeRegistration& registration, std::span<const MemberR
 // ---- locks and history records
 
 const IID& kLck = IID_Lock;
-
-void StoredSelector(CVcObject& object, const MemberRow&, VARIANT* value) {
-  *value = _variant_t(object.SelectorText().c_str()).Detach();
-}
 
 void StoredIndex(CVcObject& object, const MemberRow&, VARIANT* value) { *value = _variant_t(object.Index()).Detach(); }
 

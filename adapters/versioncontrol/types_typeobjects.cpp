@@ -269,10 +269,7 @@ constexpr MemberRow kHyperlink[] = {
 };
 
 bool LocateHyperlink(FRWArguments& arguments, FRWInternalObjectReference& result) {
-  const _bstr_t selector = ArgumentText(arguments, 1);
-  const IUnknownPtr hyperlink = FindInApplication("Hyperlink", selector);
-  if (!hyperlink) throw FRWException(kHyperlinkNotFound, selector);
-  return result.SetNativeObjectByTypeName(u"Hyperlink", hyperlink);
+  return LocateInApplication(arguments, result, "Hyperlink", kHyperlinkNotFound);
 }
 
 // The type object of a kind by its name in the parent repository.

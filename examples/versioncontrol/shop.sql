@@ -56,7 +56,12 @@ INSERT INTO members VALUES
   ('h_l1', 'Comment', 'tokens'),
   ('h_lf1', 'UserLoginName', 'bob'), ('h_lf1', 'Date', '2026-03-11 16:45:00'), ('h_lf1', 'EventKind', 'create version'),
   ('h_lf1', 'Comment', 'fixed table'),
-  ('west', 'Name', 'west');
+  ('west', 'Name', 'west'),
+  ('shop', 'Selector', 'dyx:shop'), ('root', 'Selector', 'folder:RootFolder@shop'),
+  ('core', 'Selector', 'component:core@shop'), ('int', 'Selector', 'stream:Shop_int@shop'),
+  ('dev', 'Selector', 'stream:ann_dev@shop'), ('bl1', 'Selector', 'baseline:Shop_1.0@shop'),
+  ('bl2', 'Selector', 'baseline:Shop_1.1@shop'), ('act_parse', 'Selector', 'activity:parse_orders@shop'),
+  ('act_lex', 'Selector', 'activity:fix_tokens@shop');
 
 INSERT INTO links(object, member, position, target) VALUES
   ('shop', 'Projects', 1, 'prj'), ('shop', 'Components', 1, 'core'), ('shop', 'RootFolder', 0, 'root'),
@@ -99,4 +104,19 @@ INSERT INTO lookups VALUES
   ('application', 'ProjectRepository', 'shop', 'shop'), ('application', 'Repository', 'shop', 'shop'),
   ('application', 'Element', '\shop\src\parser.c@@', 'parser'), ('application', 'Element', '\shop\src\lexer.c@@', 'lexer'),
   ('application', 'Version', '\shop\src\parser.c@@\main\0', 'p0'),
-  ('application', 'Version', '\shop\src\lexer.c@@\main\0', 'l0');
+  ('application', 'Version', '\shop\src\parser.c@@\main\1', 'p1'),
+  ('application', 'Version', '\shop\src\parser.c@@\main\2', 'p2'),
+  ('application', 'CheckedOutFile', '\shop\src\parser.c@@\main\CHECKEDOUT', 'p_co'),
+  ('application', 'Version', '\shop\src\lexer.c@@\main\0', 'l0'),
+  ('application', 'Version', '\shop\src\lexer.c@@\main\1', 'l1'),
+  ('application', 'Version', '\shop\src\lexer.c@@\main\fix\1', 'lf1'),
+  ('application', 'View', 'ann_view', 'view'),
+  ('application', 'Baseline', 'baseline:Shop_1.0@shop', 'bl1'),
+  ('application', 'Baseline', 'baseline:Shop_1.1@shop', 'bl2'),
+  ('shop', 'Project', 'project:Shop@shop', 'prj'), ('shop', 'Folder', 'folder:RootFolder@shop', 'root'),
+  ('shop', 'Component', 'component:core@shop', 'core'),
+  ('shop', 'Stream', 'stream:Shop_int@shop', 'int'), ('shop', 'Stream', 'stream:ann_dev@shop', 'dev'),
+  ('shop', 'Baseline', 'baseline:Shop_1.0@shop', 'bl1'), ('shop', 'Baseline', 'baseline:Shop_1.1@shop', 'bl2'),
+  ('shop', 'Activity', 'activity:parse_orders', 'act_parse'),
+  ('shop', 'Activity', 'activity:fix_tokens', 'act_lex'),
+  ('p1', 'Label', 'REL1.0', 'rel_p1'), ('l1', 'Label', 'REL1.0', 'rel_l1'), ('lf1', 'Label', 'BETA', 'beta_lf1');

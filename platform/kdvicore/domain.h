@@ -64,9 +64,9 @@ struct Located {
 // kept one is checked, not written again, on later requests.
 struct WrittenLocator {
   long kind = 0;
-  short locatorType = 0;
+  short contextTypeId = 0;                          // the relative locator's; 0 for an absolute one
   bool located = false;                             // whether a located segment gave values
-  std::vector<std::pair<short, _variant_t>> keys;  // key property id, value read
+  std::vector<std::pair<ArgumentDef, _variant_t>> keys;  // key argument, value read
   std::shared_ptr<const std::string> outer;       // none for an absolute locator
   std::string text;
 };
@@ -150,8 +150,11 @@ class Domain : public std::enable_shared_from_this<Domain> {
   void checkDepth(int depth);
   std::shared_ptr<const LocatorDef> ownLocator(ArtifactObject& artifact, long kind, int depth, short& locatorType);
   ArtifactObject& containerOf(ArtifactObject& artifact);
+  // The nearest container of the artifact that is of the context type, on
+  // which a relative locator's text starts.
+  ArtifactObject& contextOf(ArtifactObject& artifact, short contextTypeId, int depth);
   // A key's value as the adapter gives it; empty when it has none.
-  _variant_t keyValue(ArtifactObject& artifact, short locatorType, short propertyId);
+  _variant_t keyValue(ArtifactObject& artifact, const ArgumentDef& key);
   ChainSegment templateSegment(short locatorType, const LocatorDef& locator);
   const LocatorDef& pickLocator(short typeId, const LocatorSegment& given, ArtifactObject* context, short& locatorType);
 

@@ -204,9 +204,30 @@ ArtifactObject& Domain::containerOf(ArtifactObject& artifact) {
   return *outer;
 }
 
-_variant_t Domain::keyValue(ArtifactObject& artifact, short locatorType, short propertyId) {
+// A tool may place an artifact under another container than the one its
+// locator starts from (a stream under its project, located in its
+// repository): the text then starts from the nearest container of the
+// context type; where there is none, from the artifact's own container.
+ArtifactObject& Domain::contextOf(ArtifactObject& artifact, short contextTypeId, int depth) {
+  ArtifactObject& container = containerOf(artifact);
+  ArtifactObject* each = &container;
+  for (int up = depth; each != nullptr; ++up) {
+    checkDepth(up);
+    {
+      std::lock_guard<std::recursive_mutex> lock(mutex_);
+      if (model_.isKindOf(each->typeId(), contextTypeId)) return *each;
+    }
+    IArtifactPtr outer = each->container();
+    each = OwnObject<ArtifactObject>(outer);
+  }
+  return container;
+}
+
+// Asked of the type that declares the key's property, which may be a base
+// type of the locator's.
+_variant_t Domain::keyValue(ArtifactObject& artifact, const ArgumentDef& key) {
   _variant_t value;
-  HRESULT hr = artifact.adapter()->GetProperty(locatorType, propertyId, &value.GetVARIANT());
+  HRESULT hr = artifact.adapter()->GetProperty(key.propertyTypeId, key.propertyId, &value.GetVARIANT());
   CheckAdapter(hr, name(), "GetProperty");
   if (hr != S_OK) value.Clear();  // the artifact has no value for it
   return value;
@@ -227,7 +248,7 @@ std::shared_ptr<LocatorChain> Domain::locatorAt(ArtifactObject& artifact, long k
     chain = std::make_shared<LocatorChain>();
     chain->domain = name();
   } else {
-    chain = locatorAt(containerOf(artifact), kind, depth + 1);
+    chain = locatorAt(contextOf(artifact, locator.contextTypeId, depth), kind, depth + 1);
   }
   ChainSegment segment = templateSegment(locatorType, locator);
   std::optional<Located> located = artifact.located();
@@ -235,7 +256,7 @@ std::shared_ptr<LocatorChain> Domain::locatorAt(ArtifactObject& artifact, long k
   for (std::size_t i = 0; i < locator.arguments.size(); ++i) {
     const ArgumentDef& argument = locator.arguments[i];
     if (argument.key) {
-      segment.arguments[i].value = keyValue(artifact, locatorType, argument.propertyId);
+      segment.arguments[i].value = keyValue(artifact, argument);
     } else if (sameLocator) {
       if (const std::string* given = located->segment.find(argument.name))
         segment.arguments[i].value = _variant_t(given->c_str());
@@ -273,9 +294,10 @@ std::shared_ptr<const std::string> Domain::locatorTextAt(ArtifactObject& artifac
 bool Domain::stillWritten(ArtifactObject& artifact, const WrittenLocator& written, int depth) {
   checkDepth(depth);
   if (written.located != artifact.isLocated()) return false;
-  for (const auto& [propertyId, kept] : written.keys)
-    if (!SameValue(keyValue(artifact, written.locatorType, propertyId), kept)) return false;
-  return !written.outer || locatorTextAt(containerOf(artifact), written.kind, depth + 1) == written.outer;
+  for (const auto& [key, kept] : written.keys)
+    if (!SameValue(keyValue(artifact, key), kept)) return false;
+  return !written.outer ||
+         locatorTextAt(contextOf(artifact, written.contextTypeId, depth), written.kind, depth + 1) == written.outer;
 }
 
 // Writes what locatorAt's chain writes, with the container's text as kept.
@@ -285,7 +307,7 @@ std::string Domain::writeLocator(ArtifactObject& artifact, long kind, int depth,
   const std::shared_ptr<const LocatorDef> chosen = ownLocator(artifact, kind, depth, locatorType);
   const LocatorDef& locator = *chosen;
   std::shared_ptr<const std::string> outer;
-  if (!locator.absolute) outer = locatorTextAt(containerOf(artifact), kind, depth + 1);
+  if (!locator.absolute) outer = locatorTextAt(contextOf(artifact, locator.contextTypeId, depth), kind, depth + 1);
   std::optional<Located> located = artifact.located();
   const bool sameLocator = located && located->locatorId == locator.id && located->typeId == locatorType;
   // Room for the segment of a record or so: one allocation for most.
@@ -303,9 +325,9 @@ std::string Domain::writeLocator(ArtifactObject& artifact, long kind, int depth,
   };
   for (const ArgumentDef& argument : locator.arguments) {
     if (argument.key) {
-      _variant_t value = keyValue(artifact, locatorType, argument.propertyId);
+      _variant_t value = keyValue(artifact, argument);
       if (value.vt != VT_EMPTY) append(argument.name, ValueText(value));
-      if (written != nullptr) written->keys.emplace_back(argument.propertyId, std::move(value));
+      if (written != nullptr) written->keys.emplace_back(argument, std::move(value));
     } else if (sameLocator) {
       if (const std::string* given = located->segment.find(argument.name)) append(argument.name, *given);
     }
@@ -313,7 +335,7 @@ std::string Domain::writeLocator(ArtifactObject& artifact, long kind, int depth,
   text.push_back(')');
   if (written != nullptr) {
     written->kind = kind;
-    written->locatorType = locatorType;
+    written->contextTypeId = locator.contextTypeId;
     written->located = located.has_value();
     written->outer = std::move(outer);
   }

@@ -77,14 +77,15 @@ class RegistrarSite final : public Object<ITypeRegistrar, IAdapterLog> {
   HRESULT RegisterLocatorKey(long locatorId, short typeId, long argumentNumber, short propertyId, VARIANT defaultValue,
                              long optional, long* accepted) override {
     return Registering(accepted, [&](TypeModel& model) {
-      const TypeDef* type = model.find(typeId);
-      const PropertyDef* property = type != nullptr ? type->property(propertyId) : nullptr;
+      short declaringType = 0;
+      const PropertyDef* property = model.keyProperty(typeId, propertyId, declaringType);
       if (property == nullptr) return 0L;
       ArgumentDef argument;
       argument.number = argumentNumber;
       argument.name = property->name;
       argument.key = true;
       argument.propertyId = propertyId;
+      argument.propertyTypeId = declaringType;
       argument.defaultValue = _variant_t(defaultValue);
       argument.optional = optional == 1;
       return model.addArgument(typeId, locatorId, std::move(argument)) ? 1L : 0L;
@@ -117,12 +118,9 @@ class RegistrarSite final : public Object<ITypeRegistrar, IAdapterLog> {
   }
   HRESULT LookupProperty(short typeId, BSTR name, short* propertyId) override {
     return Registering(propertyId, [&](TypeModel& model) {
-      const TypeDef* type = model.find(typeId);
-      const std::string wanted = Narrow(name);
-      if (type != nullptr)
-        for (const PropertyDef& property : type->properties)
-          if (property.name == wanted) return property.id;
-      return short{0};
+      short declaringType = 0;
+      const PropertyDef* property = model.lookupProperty(typeId, Narrow(name), declaringType);
+      return property != nullptr ? property->id : short{0};
     });
   }
   HRESULT LookupRelationship(long typeId, BSTR name, short* relationshipId) override {

@@ -77,6 +77,24 @@ bool TypeModel::isKindOf(short id, short ancestor) const {
   return findInChain(id, [ancestor](const TypeDef& type) { return type.id == ancestor; }) != nullptr;
 }
 
+const PropertyDef* TypeModel::lookupProperty(short typeId, std::string_view name, short& declaringType) {
+  const PropertyDef* found = nullptr;
+  const TypeDef* declaring = findInChain(typeId, [&](const TypeDef& type) {
+    for (const PropertyDef& property : type.properties)
+      if (property.name == name) found = &property;
+    return found != nullptr;
+  });
+  declaringType = declaring != nullptr ? declaring->id : 0;
+  lookedUp_ = found != nullptr ? LookedUp{typeId, found->id, declaringType} : LookedUp{};
+  return found;
+}
+
+const PropertyDef* TypeModel::keyProperty(short typeId, short propertyId, short& declaringType) const {
+  declaringType = lookedUp_.typeId == typeId && lookedUp_.propertyId == propertyId ? lookedUp_.declaringType : typeId;
+  const TypeDef* type = find(declaringType);
+  return type != nullptr ? type->property(propertyId) : nullptr;
+}
+
 short TypeModel::addProperty(short typeId, const std::string& name, VARTYPE valueType, long flags, bool writable) {
   TypeDef* type = find(typeId);
   if (type == nullptr || name.empty() || type->properties.size() >= kMaxMembers) return 0;

@@ -46,7 +46,8 @@ struct ArgumentDef {
   long number = 0;
   std::string name;
   bool key = false;
-  short propertyId = 0;  // of a key, in the locator's type
+  short propertyId = 0;      // of a key, within propertyTypeId
+  short propertyTypeId = 0;  // of a key: the locator's type or the base type that declares the property
   long kind = 0;         // of a plain argument: its entry value (6 user name, 7 password)
   _variant_t defaultValue;
   bool optional = false;
@@ -105,6 +106,16 @@ class TypeModel {
   }
   bool isKindOf(short id, short ancestor) const;
 
+  // The property of that name of the type, else of the nearest base type
+  // that declares it (so the type's own wins); null when none.
+  // `declaringType` receives the type that declares it. The answer is kept
+  // for the key that the adapter registers with it next (keyProperty),
+  // since an id counts within its declaring type and means nothing alone.
+  const PropertyDef* lookupProperty(short typeId, std::string_view name, short& declaringType);
+  // The property a locator key of the type binds by id: the one the type's
+  // last lookup answered with that id, else the type's own.
+  const PropertyDef* keyProperty(short typeId, short propertyId, short& declaringType) const;
+
   // The registrar's entries; each answers 0 (or false) when refused.
   short addProperty(short typeId, const std::string& name, VARTYPE type, long flags, bool writable);
   short addRelationship(short typeId, RelationshipDef relationship);
@@ -120,7 +131,14 @@ class TypeModel {
  private:
   static std::uint64_t nextRevision();
 
+  struct LookedUp {
+    short typeId = 0;
+    short propertyId = 0;
+    short declaringType = 0;
+  };
+
   std::uint64_t revision_ = nextRevision();
+  LookedUp lookedUp_;
   std::vector<TypeDef> types_;
   std::unordered_map<std::string, short> byName_;
 };

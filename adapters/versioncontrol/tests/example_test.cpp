@@ -82,5 +82,51 @@ TEST(KestroveExample, GeneratesTheShopReportWhichAnotherWordProcessorReads) {
   EXPECT_EQ(LinesOf(out + "/shopRpt.txt"), expected);
 }
 
+// The example store read through the core as its template reads it: every
+// object the report reaches is named by a text (a batch's LINK marks hold
+// these) that finds it again.
+class ExampleStore : public Road {
+ protected:
+  void SetUp() override {
+    Road::SetUp();
+    SetToolValue(Kestrove::kStoreValue, VORM_SOURCE_DIR "/examples/versioncontrol/shop.sql");
+  }
+  // The repository and all that the template reaches from it, in its order.
+  std::vector<IArtifactPtr> Reached() {
+    const IArtifactPtr repository = Resolve("Kestrove|ProjectDYX(TagName='shop')");
+    std::vector<IArtifactPtr> all{repository};
+    auto add = [&](const IArtifactPtr& from, const char* relationship) {
+      std::vector<IArtifactPtr> items = Related(from, relationship);
+      all.insert(all.end(), items.begin(), items.end());
+      return items;
+    };
+    for (const IArtifactPtr& project : add(repository, "Projects"))
+      for (const IArtifactPtr& stream : add(project, "Streams")) {
+        add(stream, "LatestBaselines");
+        for (const IArtifactPtr& activity : add(stream, "Activities"))
+          for (const IArtifactPtr& version : add(activity, "ChangeSet"))
+            for (const IArtifactPtr& element : add(version, "Element")) {
+              for (const IArtifactPtr& each : add(element, "AllVersions")) add(each, "Labels");
+              add(element, "HistoryRecords");
+              add(element, "CheckedOutFile");
+            }
+      }
+    return all;
+  }
+};
+
+TEST_F(ExampleStore, EveryObjectTheReportReachesIsFoundAgainByItsText) {
+  for (const IArtifactPtr& artifact : Reached()) {
+    const std::string text = static_cast<const char*>(artifact->GetLocatorText(LocatorIdentity));
+    IArtifact* raw = nullptr;
+    const HRESULT hr = session_->raw_ResolveLocator(_bstr_t(text.c_str()), &raw);
+    IArtifactPtr found(raw, false);
+    ASSERT_EQ(hr, S_OK) << text << ": " << ResolveFailure(text).second;
+    ASSERT_TRUE(found) << text;
+    EXPECT_EQ(TypeOf(found), TypeOf(artifact)) << text;
+    EXPECT_EQ(static_cast<const char*>(found->GetLocatorText(LocatorIdentity)), text);
+  }
+}
+
 }  // namespace
 }  // namespace kvtest

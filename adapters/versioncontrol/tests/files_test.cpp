@@ -1,18 +1,24 @@
 // Elements, versions, branches and checkouts through the core: paths and
 // names, permissions, the walks over the version tree, checkouts, labels,
 // attributes, triggers, hyperlinks and history records.
+#include <algorithm>
+#include <fstream>
+
 #include "adapters/versioncontrol/tests/road.h"
+#include "platform/testsupport/test_folders.h"
 
 namespace kvtest {
 namespace {
 
 class Files : public Road {
  protected:
-  // parser.c, reached as the element of the version in A1's change set.
-  IArtifactPtr Element() {
+  // parser.c's latest version, in A1's change set, reached by relationships.
+  IArtifactPtr Changed() {
     IArtifactPtr development = Related(Related(Repository(), "Projects").at(0), "Streams").at(1);
-    return One(Related(One(development, "Activities"), "ChangeSet").at(0), "Element");
+    return Related(One(development, "Activities"), "ChangeSet").at(0);
   }
+  // parser.c, the element of that version.
+  IArtifactPtr Element() { return One(Changed(), "Element"); }
 };
 
 TEST_F(Files, AnElementReadsItsPathsNamesAndPermissions) {
@@ -117,6 +123,69 @@ TEST_F(Files, HistoryRecordsGiveTheirDatesWithEnglishWeekdays) {
   EXPECT_EQ(Value(records[0], "Selector"), "HistoryRecords");
   EXPECT_EQ(Value(records[1], "UserFullName"), "Ann Example");
   EXPECT_EQ(Value(One(element, "CreationRecord"), "EventKind"), "create element");
+}
+
+// A directory version's versions are those of the entries of its folder in
+// the file system, each looked up by the folder's tool path, a backslash
+// and the entry's name; the tool's paths are written with backslashes.
+class Directories : public Files {
+ protected:
+  // A folder with the files a.c, b.c and notes.txt and the folder sub; the
+  // tool knows versions of a.c and sub, and the directory version d_src,
+  // the parent directory of parser.c's latest version, has the folder's
+  // path. Answers that path as the tool writes it.
+  std::string UseDirectory(const std::string& faults = "") {
+    const std::string folder = vorm::testing::NewFolder("view") + "/src";
+    std::filesystem::create_directories(folder + "/sub");
+    for (const char* name : {"a.c", "b.c", "notes.txt"}) std::ofstream(folder + "/" + name) << name;
+    std::string path = folder;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    UseFixture(R"sql(
+      INSERT INTO objects VALUES ('d_src', 'Version'), ('d_a', 'Version'), ('d_sub', 'Version');
+      INSERT INTO members VALUES ('d_src', 'IsDirectory', 1), ('d_src', 'Path', ')sql" + path + R"sql('),
+        ('d_src', 'ExtendedPath', 'src@@\main\1'), ('d_a', 'ExtendedPath', 'a.c@@\main\4'),
+        ('d_sub', 'ExtendedPath', 'sub@@\main\0');
+      INSERT INTO links VALUES ('v2', 'ParentDirectory', 0, 'd_src', '');
+      INSERT INTO lookups VALUES ('application', 'Version', ')sql" + path + R"sql(\a.c', 'd_a'),
+        ('application', 'Version', ')sql" + path + R"sql(\sub', 'd_sub');
+    )sql" + faults);
+    return path;
+  }
+  IArtifactPtr Directory() { return One(Changed(), "ParentDirectory"); }
+};
+
+TEST_F(Directories, ADirectorysVersionsAreThoseOfItsEntriesTheToolKnows) {
+  UseDirectory();
+  IArtifactPtr directory = Directory();
+  ASSERT_TRUE(directory);
+  EXPECT_EQ(Values(Related(directory, "VersionsInDirectory"), "ExtendedPath"),
+            (std::vector<std::string>{"a.c@@\\main\\4", "sub@@\\main\\0"}));
+  // A version that is no directory has none.
+  EXPECT_TRUE(Related(Related(Element(), "AllVersions").at(4), "VersionsInDirectory").empty());
+}
+
+TEST_F(Directories, EntriesTheToolRefusesAreLeftOutAndOtherFailuresReachTheCaller) {
+  struct Case {
+    const char* hresult;
+    HRESULT expected;
+  };
+  const Case cases[] = {{"0x80004005", S_OK}, {"0x80070057", S_OK}, {"0x80070005", E_ACCESSDENIED}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hresult);
+    UseDirectory(std::string("INSERT INTO faults VALUES ('application', 'LookupVersion', ") + c.hresult + ");");
+    // A new session, whose adapter starts the tool over this store.
+    session_ = nullptr;
+    ASSERT_EQ(session_.CreateInstance(u"KDVICore.Session"), S_OK);
+    IArtifactPtr directory = Directory();
+    ASSERT_TRUE(directory);
+    const auto [hr, text] = RelatedFailure(directory, "VersionsInDirectory");
+    if (c.expected == S_OK) {
+      EXPECT_TRUE(SUCCEEDED(hr)) << text;
+      EXPECT_TRUE(Related(directory, "VersionsInDirectory").empty());
+    } else {
+      EXPECT_EQ(hr, c.expected) << text;
+    }
+  }
 }
 
 }  // namespace

@@ -1,159 +1,142 @@
-// The locators the core cannot reach through a locator text (their keys
-// are properties of a base type), run in the test's process through the
-// adapter's type containers: what each finds, and the message of what it
-// does not.
-#include <gtest/gtest.h>
-
-#include "adapters/versioncontrol/tests/recordingregistrar.h"
+// Locators whose keys are properties of a base type (Selector, Name,
+// ExtendedPath), through the core as a report's locator text reaches them:
+// what each finds, the text the core writes back for it, and the message of
+// what the tool does not know.
 #include "adapters/versioncontrol/tests/road.h"
-#include "platform/com/errorinfo.h"
 
 namespace kvtest {
 namespace {
 
-// The caller's arguments of one locator call.
-class Arguments : public vorm::atl::ObjectRoot, public IArgumentList {
- public:
-  VORM_BEGIN_INTERFACE_TABLE(Arguments)
-  VORM_INTERFACE(IArgumentList)
-  VORM_END_INTERFACE_TABLE()
-  HRESULT GetArgument(long argumentId, VARIANT* value) override {
-    if (argumentId < 1 || argumentId > static_cast<long>(values.size())) return DISP_E_PARAMNOTFOUND;
-    return VariantCopy(value, &values[argumentId - 1].GetVARIANT());
+const std::string kRepository = "Kestrove|ProjectDYX(TagName='R')";
+
+// A value as a locator text quotes it.
+std::string Quoted(const std::string& value) {
+  std::string quoted;
+  for (char c : value) {
+    if (c == '\\' || c == '\'') quoted.push_back('\\');
+    quoted.push_back(c);
   }
-  HRESULT GetNamedArgument(BSTR, VARIANT*) override { return E_NOTIMPL; }
-  std::vector<_variant_t> values;
-};
+  return quoted;
+}
 
-struct Located {
-  HRESULT hr;
-  std::string message;
-  IArtifactAdapterPtr artifact;
-};
-
-class Locate : public InProcessAdapter {
+class Locate : public Road {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(RegisterLibrary(VORM_KESTROVE_TOOL), S_OK);
-    UseFixture();
-    InProcessAdapter::SetUp();
+  // Resolves the text and checks the type and the name of what it found;
+  // answers the text the core writes for it from its keys.
+  std::string Found(const std::string& text, const char* type, const std::string& name) {
+    IArtifactPtr artifact = Resolve(text);
+    EXPECT_TRUE(artifact) << text;
+    if (!artifact) return {};
+    EXPECT_EQ(TypeOf(artifact), type) << text;
+    EXPECT_EQ(Value(artifact, "Name"), name) << text;
+    return static_cast<const char*>(artifact->GetLocatorText(LocatorIdentity));
   }
-
-  // Runs a locator of a type on a container (the adapter, or an artifact for
-  // a relative locator) with text arguments.
-  Located Run(ITypeContainer* container, const char* type, long locator, std::vector<_variant_t> values) {
-    vorm::atl::ComObject<Arguments>* arguments = nullptr;
-    EXPECT_EQ(vorm::atl::ComObject<Arguments>::CreateInstance(&arguments), S_OK);
-    arguments->AddRef();
-    arguments->values = std::move(values);
-    IArtifactAdapter* artifact = nullptr;
-    Located located;
-    located.hr = container->LocateArtifact(registrar_->TypeId(type), locator, static_cast<IArgumentList*>(arguments),
-                                           &artifact);
-    located.artifact = IArtifactAdapterPtr(artifact, false);
-    IErrorInfoPtr info;
-    BSTR description = nullptr;
-    if (FAILED(located.hr) && GetErrorInfo(0, &info) == S_OK && info) info->GetDescription(&description);
-    located.message = NarrowText(description);
-    SysFreeString(description);
-    static_cast<IArgumentList*>(arguments)->Release();
-    return located;
+  void Missing(const std::string& text, const std::string& message) {
+    const auto [hr, description] = ResolveFailure(text);
+    EXPECT_TRUE(FAILED(hr)) << text;
+    EXPECT_NE(description.find(message), std::string::npos) << text << ": " << description;
   }
-  Located Absolute(const char* type, long locator, const char* key) {
-    return Run(adapter_, type, locator, {_variant_t(key)});
-  }
-  Located Under(const IArtifactAdapterPtr& parent, const char* type, std::vector<_variant_t> values) {
-    ITypeContainerPtr container(parent);
-    EXPECT_TRUE(container);
-    return Run(container, type, 1, std::move(values));
-  }
-  // The inherited Name of an artifact (DYXObject's third property).
-  std::string Name(const IArtifactAdapterPtr& artifact) {
-    _variant_t value;
-    EXPECT_EQ(artifact->GetProperty(registrar_->TypeId("DYXObject"), 3, &value.GetVARIANT()), S_OK);
-    return value.vt == VT_BSTR ? NarrowText(value.bstrVal) : "";
-  }
-  IArtifactAdapterPtr Repository() { return Absolute("ProjectDYX", 1111, "R").artifact; }
 };
 
 TEST_F(Locate, ObjectsInsideARepositoryAreFoundByNameOrSelector) {
-  IArtifactAdapterPtr repository = Repository();
-  ASSERT_TRUE(repository);
-  const std::vector<std::tuple<const char*, const char*, std::string>> found = {
-      {"Activity", "A1", "A1"},           {"AttributeType", "Status", "Status"},
-      {"TriggerType", "no_rmelem", "no_rmelem"}, {"Project", "project:P1@R", "P1"},
-      {"Stream", "stream:ann_dev@R", "ann_dev"}, {"Baseline", "baseline:BL0@R", "BL0"},
-      {"Component", "component:core@R", "core"}};
-  for (const auto& [type, key, name] : found) {
-    Located located = Under(repository, type, {_variant_t(key)});
-    ASSERT_EQ(located.hr, S_OK) << type << " " << located.message;
-    EXPECT_EQ(Name(located.artifact), name) << type;
+  const std::vector<std::tuple<const char*, const char*, const char*>> found = {
+      {"Activity(Name='A1')", "Activity", "A1"},
+      {"AttributeType(Name='Status')", "AttributeType", "Status"},
+      {"TriggerType(Name='no_rmelem')", "TriggerType", "no_rmelem"},
+      {"Project(Selector='project:P1@R')", "Project", "P1"},
+      {"Stream(Selector='stream:ann_dev@R')", "Stream", "ann_dev"},
+      {"Baseline(Selector='baseline:BL0@R')", "Baseline", "BL0"},
+      {"Component(Selector='component:core@R')", "Component", "core"}};
+  for (const auto& [segment, type, name] : found) {
+    const std::string text = kRepository + "|" + segment;
+    EXPECT_EQ(Found(text, type, name), text);
   }
-  IArtifactAdapterPtr project = Under(repository, "Project", {_variant_t("project:P1@R")}).artifact;
-  EXPECT_EQ(Under(project, "ProjectPolicy", {}).hr, S_OK);
-  EXPECT_EQ(Absolute("Baseline", 2, "baseline:BL1@R").hr, S_OK);
+  IArtifactPtr policy = Resolve(kRepository + "|Project(Selector='project:P1@R')|ProjectPolicy()");
+  ASSERT_TRUE(policy);
+  EXPECT_EQ(TypeOf(policy), "ProjectPolicy");
+  // A baseline is also found by its selector alone.
+  Found("Kestrove|Baseline(Selector='baseline:BL1@R')", "Baseline", "BL1");
+}
+
+// What a report reaches through relationships is placed under the object
+// the tool names as its context (a stream under its project, a baseline
+// under its component, an activity under its stream), while its locator
+// starts from the repository: its text starts there too, and finds it again.
+TEST_F(Locate, ObjectsReachedThroughRelationshipsAreWrittenAsTextsThatFindThemAgain) {
+  IArtifactPtr project = One(Repository(), "Projects");
+  ASSERT_TRUE(project);
+  IArtifactPtr stream = Related(project, "Streams").at(1);
+  const std::vector<std::pair<IArtifactPtr, std::string>> reached = {
+      {project, kRepository + "|Project(Selector='project:P1@R')"},
+      {stream, kRepository + "|Stream(Selector='stream:ann_dev@R')"},
+      {One(Related(project, "Streams").at(0), "FoundationBaselines"),
+       kRepository + "|Baseline(Selector='baseline:BL0@R')"},
+      {One(stream, "Activities"), kRepository + "|Activity(Name='A1')"}};
+  for (const auto& [artifact, text] : reached) {
+    ASSERT_TRUE(artifact);
+    EXPECT_EQ(static_cast<const char*>(artifact->GetLocatorText(LocatorIdentity)), text);
+    IArtifactPtr found = Resolve(text);
+    ASSERT_TRUE(found) << text;
+    EXPECT_EQ(Value(found, "Name"), Value(artifact, "Name")) << text;
+  }
+}
+
+TEST_F(Locate, ElementsVersionsAndCheckoutsAreFoundByTheirExtendedPath) {
+  const std::vector<std::tuple<const char*, const char*, const char*>> found = {
+      {R"(Element(ExtendedPath='\\src\\parser.c@@'))", "Element", R"(\src\parser.c@@)"},
+      {R"(Version(ExtendedPath='\\src\\parser.c@@\\main\\2'))", "Version", R"(\src\parser.c@@\main\2)"},
+      {R"(CheckedOutFile(ExtendedPath='\\src\\parser.c@@\\main\\dev\\CHECKEDOUT'))", "CheckedOutFile",
+       R"(\src\parser.c@@\main\dev\CHECKEDOUT)"}};
+  for (const auto& [segment, type, path] : found) {
+    IArtifactPtr artifact = Resolve(std::string("Kestrove|") + segment);
+    ASSERT_TRUE(artifact) << segment;
+    EXPECT_EQ(TypeOf(artifact), type);
+    EXPECT_EQ(Value(artifact, "ExtendedPath"), path);
+    EXPECT_EQ(static_cast<const char*>(artifact->GetLocatorText(LocatorIdentity)), std::string("Kestrove|") + segment);
+  }
 }
 
 TEST_F(Locate, WhatTheToolDoesNotKnowIsNamedInTheMessage) {
-  IArtifactAdapterPtr repository = Repository();
-  const std::vector<std::tuple<const char*, const char*, const char*>> missing = {
-      {"Activity", "A9", "Activity not found: A9"},
-      {"AttributeType", "Nope", "Type Nope not found in DYX R"},
-      {"Project", "project:none@R", "Cannot locate artifact"},
-      {"Stream", "stream:none@R", "Cannot locate artifact"}};
-  for (const auto& [type, key, message] : missing) {
-    Located located = Under(repository, type, {_variant_t(key)});
-    EXPECT_TRUE(FAILED(located.hr)) << type;
-    EXPECT_NE(located.message.find(message), std::string::npos) << type << ": " << located.message;
-  }
-  const std::vector<std::tuple<const char*, const char*, const char*>> absent = {
-      {"Element", "\\src\\none.c@@", "Element not found: \\src\\none.c@@"},
-      {"Version", "\\src\\parser.c@@\\main\\9", "Version not found: \\src\\parser.c@@\\main\\9"},
-      {"CheckedOutFile", "\\src\\parser.c@@", "CheckOut Version not found: "},
-      {"View", "nobody", "View not found: nobody"}};
-  for (const auto& [type, key, message] : absent) {
-    Located located = Absolute(type, 1, key);
-    EXPECT_TRUE(FAILED(located.hr)) << type;
-    EXPECT_NE(located.message.find(message), std::string::npos) << type << ": " << located.message;
-  }
+  const std::vector<std::pair<std::string, const char*>> missing = {
+      {kRepository + "|Activity(Name='A9')", "Activity not found: A9"},
+      {kRepository + "|AttributeType(Name='Nope')", "Type Nope not found in DYX R"},
+      {kRepository + "|Project(Selector='project:none@R')", "Cannot locate artifact"},
+      {kRepository + "|Stream(Selector='stream:none@R')", "Cannot locate artifact"},
+      {R"(Kestrove|Element(ExtendedPath='\\src\\none.c@@'))", R"(Element not found: \src\none.c@@)"},
+      {R"(Kestrove|Version(ExtendedPath='\\src\\parser.c@@\\main\\9'))",
+       R"(Version not found: \src\parser.c@@\main\9)"},
+      {R"(Kestrove|CheckedOutFile(ExtendedPath='\\src\\parser.c@@'))", "CheckOut Version not found: "},
+      {"Kestrove|View(TagName='nobody')", "View not found: nobody"}};
+  for (const auto& [text, message] : missing) Missing(text, message);
 }
 
 TEST_F(Locate, ABranchIsFoundFromAVersionOrFromItsOwnPath) {
   const std::vector<std::pair<const char*, const char*>> paths = {
-      {"\\src\\parser.c@@\\main\\dev\\1", "\\src\\parser.c@@\\main\\dev"},
-      {"\\src\\parser.c@@\\main\\dev", "\\src\\parser.c@@\\main\\dev"},
-      {"\\src\\parser.c@@\\main\\dev\\", "\\src\\parser.c@@\\main\\dev"},
-      {"\\src\\parser.c@@\\main\\1", "\\src\\parser.c@@\\main"}};
+      {R"(\\src\\parser.c@@\\main\\dev\\1)", R"(\src\parser.c@@\main\dev)"},
+      {R"(\\src\\parser.c@@\\main\\dev)", R"(\src\parser.c@@\main\dev)"},
+      {R"(\\src\\parser.c@@\\main\\dev\\)", R"(\src\parser.c@@\main\dev)"},
+      {R"(\\src\\parser.c@@\\main\\1)", R"(\src\parser.c@@\main)"}};
   for (const auto& [path, branch] : paths) {
-    Located located = Absolute("Branch", 1, path);
-    ASSERT_EQ(located.hr, S_OK) << path << " " << located.message;
-    EXPECT_EQ(Name(located.artifact), branch) << path;
+    const std::string written = Found(std::string("Kestrove|Branch(ExtendedPath='") + path + "')", "Branch", branch);
+    EXPECT_EQ(written, "Kestrove|Branch(ExtendedPath='" + Quoted(branch) + "')");
   }
-  EXPECT_TRUE(FAILED(Absolute("Branch", 1, "\\src\\parser.c@@\\main\\nothing").hr));
+  Missing(R"(Kestrove|Branch(ExtendedPath='\\src\\parser.c@@\\main\\nothing'))", "");
 }
 
 TEST_F(Locate, InstancesAreFoundOnTheirParentAndLocksOnlyWhereTheyCanBe) {
-  IArtifactAdapterPtr element = Absolute("Element", 1, "\\src\\parser.c@@").artifact;
-  ASSERT_TRUE(element);
-  EXPECT_EQ(Under(element, "Attribute", {_variant_t("Status")}).hr, S_OK);
-  EXPECT_NE(Under(element, "Attribute", {_variant_t("Priority")}).message.find("Attribute not found: Priority"),
-            std::string::npos);
-  EXPECT_EQ(Under(element, "Trigger", {_variant_t("no_rmelem")}).hr, S_OK);
-  EXPECT_NE(Under(element, "Trigger", {_variant_t("other")}).message.find("Trigger not found: other"),
-            std::string::npos);
-  IArtifactAdapterPtr version = Absolute("Version", 1, "\\src\\parser.c@@\\main\\2").artifact;
-  EXPECT_EQ(Under(version, "Label", {_variant_t("REL1")}).hr, S_OK);
-  EXPECT_NE(Under(version, "Label", {_variant_t("BETA")}).message.find(
-                "No label of type BETA exists on version \\src\\parser.c."),
-            std::string::npos);
+  const std::string element = R"(Kestrove|Element(ExtendedPath='\\src\\parser.c@@'))";
+  const std::string version = R"(Kestrove|Version(ExtendedPath='\\src\\parser.c@@\\main\\2'))";
+  EXPECT_TRUE(Resolve(element + "|Attribute(TypeName='Status')"));
+  Missing(element + "|Attribute(TypeName='Priority')", "Attribute not found: Priority");
+  EXPECT_TRUE(Resolve(element + "|Trigger(TypeName='no_rmelem')"));
+  Missing(element + "|Trigger(TypeName='other')", "Trigger not found: other");
+  EXPECT_TRUE(Resolve(version + "|Label(TypeName='REL1')"));
+  Missing(version + "|Label(TypeName='BETA')", R"(No label of type BETA exists on version \src\parser.c.)");
   // An element is not a repository: it has no list of locks; an unlocked one no lock.
-  Located locks = Under(element, "Lock", {_variant_t("Locks"), _variant_t(1L)});
-  EXPECT_NE(locks.message.find("Invalid parent class \"Element\""), std::string::npos) << locks.message;
-  EXPECT_TRUE(FAILED(Under(element, "Lock", {_variant_t("Lock"), _variant_t(0L)}).hr));
+  Missing(element + "|Lock(Selector='Locks', Index=1)", "Invalid parent class \"Element\"");
+  Missing(element + "|Lock(Selector='Lock', Index=0)", "");
   // A version is of no kind that can be locked.
-  EXPECT_NE(Under(version, "Lock", {_variant_t("Lock"), _variant_t(0L)}).message.find(
-                "The object has no Lock relationship."),
-            std::string::npos);
+  Missing(version + "|Lock(Selector='Lock', Index=0)", "The object has no Lock relationship.");
 }
 
 }  // namespace

@@ -141,12 +141,6 @@ class RecordingRegistrar : public vorm::atl::ObjectRoot, public ITypeRegistrar, 
   }
 
   size_t TypeCount() const { return types_.size(); }
-  // The id of a declared type by name; 0 for none.
-  short TypeId(const std::string& name) const {
-    for (size_t i = 0; i < types_.size(); ++i)
-      if (types_[i].name == name) return static_cast<short>(i + 1);
-    return 0;
-  }
   std::vector<std::string> lines;
   std::vector<std::string> errors;
 

@@ -143,6 +143,35 @@ TEST_F(Repositories, TriggerTypeValuesWithoutAWordFailWithTheirMessage) {
   EXPECT_TRUE(Related(types[3], "RestrictionsArray").empty());
 }
 
+// The tool's value-type code of an attribute type is a word; a code
+// without one fails that one request with its message.
+TEST_F(Repositories, AnAttributeTypesValueTypeIsTheWordOfItsCode) {
+  const std::vector<std::pair<int, const char*>> words = {{3, "integer"}, {65, "opaque"}};
+  const std::vector<int> unknown = {2, 64};
+  std::string sql;
+  int position = 1;
+  for (int code : {3, 65, 2, 64}) {
+    const std::string id = "at_" + std::to_string(code);
+    sql += "INSERT INTO objects VALUES ('" + id + "', 'AttributeType');"
+           "INSERT INTO members VALUES ('" + id + "', 'Name', '" + id + "'), ('" + id + "', 'ValueType', " +
+           std::to_string(code) + ");"
+           "INSERT INTO links(object, member, position, target) VALUES ('R', 'AttributeTypes', " +
+           std::to_string(++position) + ", '" + id + "');";
+  }
+  UseFixture(sql);
+  const std::vector<IArtifactPtr> types = Related(Repository(), "AttributeTypes");
+  ASSERT_EQ(types.size(), 5u);
+  for (size_t i = 0; i < words.size(); ++i) EXPECT_EQ(Value(types[i + 1], "ValueType"), words[i].second);
+  for (size_t i = 0; i < unknown.size(); ++i) {
+    const IArtifactPtr& type = types[words.size() + i + 1];
+    const auto [hr, text] = ValueFailure(type, "ValueType");
+    EXPECT_TRUE(FAILED(hr)) << unknown[i];
+    EXPECT_NE(text.find("Unknown attribute type code: " + std::to_string(unknown[i])), std::string::npos) << text;
+    // The failure is that one request's: the type still reads its name.
+    EXPECT_EQ(Value(type, "Name"), "at_" + std::to_string(unknown[i]));
+  }
+}
+
 TEST_F(Repositories, ARepositoryTheToolDoesNotKnowIsReportedByItsTag) {
   const auto [hr, text] = ResolveFailure("Kestrove|DYX(TagName='nowhere')");
   EXPECT_TRUE(FAILED(hr));

@@ -1,8 +1,9 @@
 // The adapter's shared services: the words and texts it makes, the tool's
 // programs started with an argument vector from the configured folder,
 // the default region read whole from the registry, a failing tool told
-// apart from an unknown name, and two adapters in one process each with
-// its own framework.
+// apart from an unknown name, a running tool used rather than a second
+// one started, and two adapters in one process each with its own
+// framework.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -114,6 +115,22 @@ TEST_F(ToolFailures, ARegionListTheToolCannotMakeIsItsFailureNotAnUnknownRegion)
   EXPECT_EQ(hr, E_UNEXPECTED) << text;
   EXPECT_NE(text.find("/nonexistent/store.db"), std::string::npos) << text;
   EXPECT_EQ(text.find("Cannot locate artifact"), std::string::npos) << text;
+}
+
+// A tool the user started is the one read: no second one is started, which
+// here would open a store that does not exist.
+TEST_F(ToolFailures, ARunningToolIsUsedAndNoSecondOneStarted) {
+  IUnknownPtr running;
+  ASSERT_EQ(running.CreateInstance(Kestrove::CLSID_Application), S_OK);
+  DWORD cookie = 0;
+  ASSERT_EQ(RegisterActiveObject(running, Kestrove::CLSID_Application, ACTIVEOBJECT_STRONG, &cookie), S_OK);
+  SetToolValue(Kestrove::kStoreValue, "/nonexistent/store.db");
+  IArtifactPtr repository = Repository();
+  EXPECT_TRUE(repository);
+  if (repository) EXPECT_EQ(Values(Related(repository, "Projects"), "Name"), (std::vector<std::string>{"P1"}));
+  RevokeActiveObject(cookie, nullptr);
+  // Once found, it is the adapter's for its life: still read when no longer running.
+  if (repository) EXPECT_EQ(Value(repository, "TagName"), "R");
 }
 
 TEST_F(ToolFailures, AnotherAdapterInTheProcessKeepsItsFrameworkToItself) {

@@ -152,6 +152,10 @@ TEST_F(CoreTest, LocatorsOfEachFormFindTheirArtifacts) {
       Resolve(" shelf | library ( name = 'City' password='secret' username='reader' ) |Book(Code='B2')");
   EXPECT_EQ(again.GetInterfacePtr(), emma.GetInterfacePtr());
 
+  // A key of the base type's property: the book of that title.
+  EXPECT_EQ(Resolve(kCity + "|Book(Title='Emma')").GetInterfacePtr(), emma.GetInterfacePtr());
+  EXPECT_TRUE(Called("LocateTitle(Emma)"));
+
   // What the tool does not have is no artifact and no failure.
   IArtifactPtr none;
   EXPECT_EQ(TryResolve("Shelf|Library(Name='Nowhere', UserName='reader', Password='secret')", none), S_OK);

@@ -256,15 +256,16 @@ class LibraryArtifact final : public ArtifactBase {
   }
   HRESULT LocateArtifact(short typeId, long locatorId, IUnknown* arguments, IArtifactAdapter** artifact) override {
     *artifact = nullptr;
-    if (typeId != g_ids.book || locatorId != 1) return E_INVALIDARG;
+    if (typeId != g_ids.book || (locatorId != 1 && locatorId != 2)) return E_INVALIDARG;
     IArgumentListPtr list;
     arguments->QueryInterface(IArgumentList::iid, reinterpret_cast<void**>(&list));
-    _variant_t code;
-    HRESULT hr = list->GetArgument(1, &code.GetVARIANT());
+    _variant_t key;
+    HRESULT hr = list->GetArgument(1, &key.GetVARIANT());
     if (FAILED(hr)) return hr;
-    Log("LocateBook(" + std::string(static_cast<const char*>(_bstr_t(code))) + ")");
+    const std::string wanted = static_cast<const char*>(_bstr_t(key));
+    Log((locatorId == 1 ? "LocateBook(" : "LocateTitle(") + wanted + ")");
     for (const BookData& data : kLibraries.at(name_))
-      if (data.code == static_cast<const char*>(_bstr_t(code))) {
+      if ((locatorId == 1 ? data.code : data.title) == wanted) {
         *artifact = book(data).Detach();
         return S_OK;
       }
@@ -394,6 +395,11 @@ class ShelfAdapter : public vorm::atl::ObjectRoot,
       registrar_->RegisterRelativeLocator(1, type, context, 0, &accepted);
       registrar_->LookupProperty(type, _bstr_t("Code"), &code);
       registrar_->RegisterLocatorKey(1, type, 1, code, none, 1, &accepted);
+      // Keyed on a property of the base type, whose id is also that of Pages.
+      short title = 0;
+      registrar_->RegisterRelativeLocator(2, type, context, 0, &accepted);
+      registrar_->LookupProperty(type, _bstr_t("Title"), &title);
+      registrar_->RegisterLocatorKey(2, type, 1, title, none, 1, &accepted);
     } else if (type == g_ids.library) {
       registrar_->RegisterProperty(type, _bstr_t("Name"), VT_BSTR, 0, -1, 0, 0, &g_ids.name);
       registrar_->RegisterRelationship(type, _bstr_t("Books"), 1, 1, 0, _bstr_t("Book"), 0, 0, &g_ids.books);

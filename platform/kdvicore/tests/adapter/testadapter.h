@@ -4,7 +4,8 @@
 //   Publication (abstract): Title, Year; identified by Title
 //   Book : Publication:     Pages, Code; relationship Library (one);
 //                           picture format PNG; located inside a Library
-//                           by the key Code
+//                           by the key Code, or by the key Title (its
+//                           base type's)
 //   Library:                Name; relationship Books (many); located by
 //                           the key Name with UserName and Password;
 //                           provides types: the three above and its own
