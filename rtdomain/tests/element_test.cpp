@@ -141,8 +141,13 @@ TEST_F(RtElements, ElementsWithoutUniqueIdKeepOneKeyPerToolObject) {
   Open("plant.rtm");
   const ToolObject sensor = toolModel_.Object(k::model::FindElements, {_variant_t("Sensor")}).Object(k::collection::GetAt, {_variant_t(short{1})});
   ASSERT_TRUE(sensor);
+  // The number is the process's next one, so it depends on what was wrapped
+  // before: only its form is fixed.
   const std::string first = Emit("CElement", sensor);
-  EXPECT_EQ(first, "CElement>M-0001>Key1");
+  const std::string prefix = "CElement>M-0001>Key";
+  ASSERT_EQ(first.substr(0, prefix.size()), prefix);
+  const std::string number = first.substr(prefix.size());
+  EXPECT_TRUE(!number.empty() && number.find_first_not_of("0123456789") == std::string::npos) << first;
   EXPECT_EQ(Emit("CElement", sensor), first);
   const std::size_t cached = ElementCache::Size();
   ElementCache::Clear();
