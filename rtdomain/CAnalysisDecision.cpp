@@ -1,6 +1,7 @@
 // CAnalysisDecision: see CAnalysisDecision.h.
 #include "rtdomain/CAnalysisDecision.h"
 
+#include "rtdomain/analysisrows.h"
 #include "rtdomain/behaviourunit.h"
 #include "rtdomain/classunit.h"
 
@@ -8,26 +9,21 @@ namespace vorm::rt {
 
 namespace {
 
-namespace actel = rtkinds::activityelement;
 namespace actvx = rtkinds::activityvertex;
 
-const AttributeRow kAnalysisDecisionRows[] = {
-    {"LogicalName", actel::LogicalName, AnswerForm::Text},
-    {"ChildDirName", actel::GetChildDirName, AnswerForm::Text},
-    {"FileName", actel::GetFileName, AnswerForm::Text},
-    {"IsCheckedOut", actel::IsCheckedOut, AnswerForm::Boolean},
-    {"IsChildDirCheckedOut", actel::IsChildDirCheckedOut, AnswerForm::Boolean},
-    RequiredRow<related::kAnalysisStateMachineOwner, actel::StateMachineOwner>("AnalysisStateMachineOwner"),
-    RequiredRow<related::kAnalysisStateMachine, actvx::ParentStateMachine>("ParentAnalysisStateMachine"),
-    RequiredRow<related::kAnalysisStateVertex, actvx::Parent>("Parent"),
-    ListRow<related::kAnalysisStateTransition, actvx::StateTransitions>("AnalysisStateTransitions"),
+constexpr AttributeRow kAnalysisDecisionRows[] = {
+    analysisrows::kLogicalName,
+    analysisrows::kChildDirName,
+    analysisrows::kParent,
     ListRow<related::kAnalysisSwimLane, actvx::GetSwimLanes>("AnalysisSwimLanes"),
 };
 
 }  // namespace
 
 VORM_RT_DEFINE_CLASS_UNIT(CAnalysisDecision, CreateElementInstance, &CModelElement::ClassAttributes(),
-                          MakeAttributeTable(&ActivityLevel, kAnalysisDecisionRows))
+                          MakeAttributeTable(&ActivityLevel, kAnalysisDecisionRows),
+                          MakeAttributeTable(&ActivityLevel, analysisrows::kUnit),
+                          MakeAttributeTable(&ActivityLevel, analysisrows::kPlaced))
 
 CAnalysisDecision::CAnalysisDecision() : CAnalysisActivityElement(rtkinds::kAnalysisDecisionIid) {}
 

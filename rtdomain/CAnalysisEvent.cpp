@@ -1,6 +1,7 @@
 // CAnalysisEvent: see CAnalysisEvent.h.
 #include "rtdomain/CAnalysisEvent.h"
 
+#include "rtdomain/analysisrows.h"
 #include "rtdomain/behaviourunit.h"
 #include "rtdomain/classunit.h"
 
@@ -8,26 +9,23 @@ namespace vorm::rt {
 
 namespace {
 
-namespace actel = rtkinds::activityelement;
 namespace analysisevent = rtkinds::analysisevent;
 
-const AttributeRow kAnalysisEventRows[] = {
-    {"LogicalName", actel::LogicalName, AnswerForm::Text},
+constexpr AttributeRow kAnalysisEventRows[] = {
+    analysisrows::kLogicalName,
     {"Arguments", analysisevent::Arguments, AnswerForm::Text},
     {"GuardCondition", analysisevent::GuardCondition, AnswerForm::Text},
-    {"FileName", actel::GetFileName, AnswerForm::Text},
-    {"ChildDirName", actel::GetChildDirName, AnswerForm::Text},
-    {"Version", actel::GetVersion, AnswerForm::Text},
-    {"IsCheckedOut", actel::IsCheckedOut, AnswerForm::Boolean},
-    {"IsChildDirCheckedOut", actel::IsChildDirCheckedOut, AnswerForm::Boolean},
-    RequiredRow<related::kAnalysisStateMachineOwner, actel::StateMachineOwner>("AnalysisStateMachineOwner"),
+    analysisrows::kChildDirName,
+    analysisrows::kVersion,
+    analysisrows::kOwner,
     RequiredRow<related::kAnalysisAction, analysisevent::GetAction>("AnalysisAction"),
 };
 
 }  // namespace
 
 VORM_RT_DEFINE_CLASS_UNIT(CAnalysisEvent, CreateElementInstance, &CModelElement::ClassAttributes(),
-                          MakeAttributeTable(&ActivityLevel, kAnalysisEventRows))
+                          MakeAttributeTable(&ActivityLevel, kAnalysisEventRows),
+                          MakeAttributeTable(&ActivityLevel, analysisrows::kUnit))
 
 CAnalysisEvent::CAnalysisEvent() : CAnalysisActivityElement(rtkinds::kAnalysisEventIid) {}
 

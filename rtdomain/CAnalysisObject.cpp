@@ -1,6 +1,7 @@
 // CAnalysisObject: see CAnalysisObject.h.
 #include "rtdomain/CAnalysisObject.h"
 
+#include "rtdomain/analysisrows.h"
 #include "rtdomain/behaviourunit.h"
 #include "rtdomain/classunit.h"
 
@@ -8,18 +9,14 @@ namespace vorm::rt {
 
 namespace {
 
-namespace actel = rtkinds::activityelement;
 namespace actob = rtkinds::analysisobject;
 
-const AttributeRow kAnalysisObjectRows[] = {
-    {"LogicalName", actel::LogicalName, AnswerForm::Text},
+constexpr AttributeRow kAnalysisObjectRows[] = {
+    analysisrows::kLogicalName,
     {"MultipleInstances", actob::MultipleInstances, AnswerForm::Boolean},
     {"Persistence", actob::Persistence, AnswerForm::Integer},
-    {"ChildDirName", actel::GetChildDirName, AnswerForm::Text},
-    {"FileName", actel::GetFileName, AnswerForm::Text},
-    {"Version", actel::GetVersion, AnswerForm::Text},
-    {"IsCheckedOut", actel::IsCheckedOut, AnswerForm::Boolean},
-    {"IsChildDirCheckedOut", actel::IsChildDirCheckedOut, AnswerForm::Boolean},
+    analysisrows::kChildDirName,
+    analysisrows::kVersion,
     {"IsClass", actob::IsClassObject, AnswerForm::Boolean},
     ListRow<related::kAnalysisObjectFlow, actob::GetObjectFlows>("AnalysisObjectFlows"),
 };
@@ -27,7 +24,8 @@ const AttributeRow kAnalysisObjectRows[] = {
 }  // namespace
 
 VORM_RT_DEFINE_CLASS_UNIT(CAnalysisObject, CreateElementInstance, &CModelElement::ClassAttributes(),
-                          MakeAttributeTable(&ActivityLevel, kAnalysisObjectRows))
+                          MakeAttributeTable(&ActivityLevel, kAnalysisObjectRows),
+                          MakeAttributeTable(&ActivityLevel, analysisrows::kUnit))
 
 CAnalysisObject::CAnalysisObject() : CAnalysisActivityElement(rtkinds::kAnalysisObjectIid) {}
 

@@ -1,6 +1,7 @@
 // CAnalysisObjectFlow: see CAnalysisObjectFlow.h.
 #include "rtdomain/CAnalysisObjectFlow.h"
 
+#include "rtdomain/analysisrows.h"
 #include "rtdomain/behaviourunit.h"
 #include "rtdomain/classunit.h"
 
@@ -8,20 +9,16 @@ namespace vorm::rt {
 
 namespace {
 
-namespace actel = rtkinds::activityelement;
 namespace objectflow = rtkinds::objectflow;
 
-const AttributeRow kAnalysisObjectFlowRows[] = {
-    {"LogicalName", actel::LogicalName, AnswerForm::Text},
+constexpr AttributeRow kAnalysisObjectFlowRows[] = {
+    analysisrows::kLogicalName,
     {"SupplierName", objectflow::SupplierName, AnswerForm::Text},
-    {"FileName", actel::GetFileName, AnswerForm::Text},
-    {"ChildDirName", actel::GetChildDirName, AnswerForm::Text},
-    {"Version", actel::GetVersion, AnswerForm::Text},
-    {"IsCheckedOut", actel::IsCheckedOut, AnswerForm::Boolean},
-    {"IsChildDirCheckedOut", actel::IsChildDirCheckedOut, AnswerForm::Boolean},
+    analysisrows::kChildDirName,
+    analysisrows::kVersion,
     {"HasClient", objectflow::HasClient, AnswerForm::Boolean},
     {"HasSupplier", objectflow::HasSupplier, AnswerForm::Boolean},
-    RequiredRow<related::kAnalysisStateMachineOwner, actel::StateMachineOwner>("AnalysisStateMachineOwner"),
+    analysisrows::kOwner,
     RequiredRow<related::kAnalysisState, objectflow::GetState>("AnalysisState"),
     RequiredRow<related::kModelElement, objectflow::GetClient>("Client"),
     RequiredRow<related::kModelElement, objectflow::GetSupplier>("Supplier"),
@@ -30,7 +27,8 @@ const AttributeRow kAnalysisObjectFlowRows[] = {
 }  // namespace
 
 VORM_RT_DEFINE_CLASS_UNIT(CAnalysisObjectFlow, CreateElementInstance, &CModelElement::ClassAttributes(),
-                          MakeAttributeTable(&ActivityLevel, kAnalysisObjectFlowRows))
+                          MakeAttributeTable(&ActivityLevel, kAnalysisObjectFlowRows),
+                          MakeAttributeTable(&ActivityLevel, analysisrows::kUnit))
 
 CAnalysisObjectFlow::CAnalysisObjectFlow() : CAnalysisActivityElement(rtkinds::kAnalysisObjectFlowIid) {}
 

@@ -1,6 +1,7 @@
 // CAnalysisSwimLane: see CAnalysisSwimLane.h.
 #include "rtdomain/CAnalysisSwimLane.h"
 
+#include "rtdomain/analysisrows.h"
 #include "rtdomain/behaviourunit.h"
 #include "rtdomain/classunit.h"
 
@@ -8,20 +9,16 @@ namespace vorm::rt {
 
 namespace {
 
-namespace actel = rtkinds::activityelement;
 namespace actob = rtkinds::analysisobject;
 namespace swimlane = rtkinds::swimlane;
 
-const AttributeRow kAnalysisSwimLaneRows[] = {
-    {"LogicalName", actel::LogicalName, AnswerForm::Text},
+constexpr AttributeRow kAnalysisSwimLaneRows[] = {
+    analysisrows::kLogicalName,
     {"MultipleInstances", actob::MultipleInstances, AnswerForm::Boolean},
     {"Persistence", actob::Persistence, AnswerForm::Integer},
-    {"ChildDirName", actel::GetChildDirName, AnswerForm::Text},
-    {"FileName", actel::GetFileName, AnswerForm::Text},
-    {"Version", actel::GetVersion, AnswerForm::Text},
-    {"IsCheckedOut", actel::IsCheckedOut, AnswerForm::Boolean},
-    {"IsChildDirCheckedOut", actel::IsChildDirCheckedOut, AnswerForm::Boolean},
-    RequiredRow<related::kAnalysisStateMachineOwner, actel::StateMachineOwner>("AnalysisStateMachineOwner"),
+    analysisrows::kChildDirName,
+    analysisrows::kVersion,
+    analysisrows::kOwner,
     ListRow<related::kAnalysisStateVertex, swimlane::GetStateVertices>("AnalysisStateVertices"),
     ListRow<related::kAnalysisStateVertex, swimlane::GetAllStateVertices>("AllAnalysisStateVertices"),
     ListRow<related::kAnalysisObjectFlow, actob::GetObjectFlows>("AnalysisObjectFlows"),
@@ -30,7 +27,8 @@ const AttributeRow kAnalysisSwimLaneRows[] = {
 }  // namespace
 
 VORM_RT_DEFINE_CLASS_UNIT(CAnalysisSwimLane, CreateElementInstance, &CModelElement::ClassAttributes(),
-                          MakeAttributeTable(&ActivityLevel, kAnalysisSwimLaneRows))
+                          MakeAttributeTable(&ActivityLevel, kAnalysisSwimLaneRows),
+                          MakeAttributeTable(&ActivityLevel, analysisrows::kUnit))
 
 CAnalysisSwimLane::CAnalysisSwimLane() : CAnalysisActivityElement(rtkinds::kAnalysisSwimLaneIid) {}
 

@@ -1,6 +1,7 @@
 // CAnalysisSynchronization: see CAnalysisSynchronization.h.
 #include "rtdomain/CAnalysisSynchronization.h"
 
+#include "rtdomain/analysisrows.h"
 #include "rtdomain/behaviourunit.h"
 #include "rtdomain/classunit.h"
 
@@ -11,16 +12,13 @@ namespace {
 namespace actel = rtkinds::activityelement;
 namespace actvx = rtkinds::activityvertex;
 
-const AttributeRow kAnalysisSynchronizationRows[] = {
-    {"LogicalName", actel::LogicalName, AnswerForm::Text},
-    {"ChildDirName", actel::GetChildDirName, AnswerForm::Text},
-    {"FileName", actel::GetFileName, AnswerForm::Text},
-    {"Version", actel::GetVersion, AnswerForm::Text},
-    {"IsCheckedOut", actel::IsCheckedOut, AnswerForm::Boolean},
-    {"IsChildDirCheckedOut", actel::IsChildDirCheckedOut, AnswerForm::Boolean},
+constexpr AttributeRow kAnalysisSynchronizationRows[] = {
+    analysisrows::kLogicalName,
+    analysisrows::kChildDirName,
+    analysisrows::kVersion,
     RelatedRow<related::kAnalysisStateMachineOwner, actel::StateMachineOwner>("AnalysisStateMachineOwner"),
     RequiredRow<related::kAnalysisStateMachine, actvx::ParentStateMachine>("ParentAnalysisStateMachine"),
-    RequiredRow<related::kAnalysisStateVertex, actvx::Parent>("Parent"),
+    analysisrows::kParent,
     ListRow<related::kAnalysisStateTransition, actvx::StateTransitions>("AnalysisStateTransitions"),
     ListRow<related::kAnalysisSwimLane, actvx::GetSwimLanes>("AnalysisSwimLanes"),
 };
@@ -28,7 +26,8 @@ const AttributeRow kAnalysisSynchronizationRows[] = {
 }  // namespace
 
 VORM_RT_DEFINE_CLASS_UNIT(CAnalysisSynchronization, CreateElementInstance, &CModelElement::ClassAttributes(),
-                          MakeAttributeTable(&ActivityLevel, kAnalysisSynchronizationRows))
+                          MakeAttributeTable(&ActivityLevel, kAnalysisSynchronizationRows),
+                          MakeAttributeTable(&ActivityLevel, analysisrows::kUnit))
 
 CAnalysisSynchronization::CAnalysisSynchronization() : CAnalysisActivityElement(rtkinds::kAnalysisSynchronizationIid) {}
 

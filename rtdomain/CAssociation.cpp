@@ -35,7 +35,7 @@ bool CAssociation::Attach(CDomainObject* model, IDispatch* tool, QueryResult& re
 }
 
 void CAssociation::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  ConstructFromKey(*this, model, request, k::kAssociationIid, result);
+  ConstructFromKey(*this, model, request, k::kAssociationIid, false, result);
 }
 
 }  // namespace vorm::rt

@@ -94,7 +94,7 @@ bool CAssociationEnd::Attach(CDomainObject* model, IDispatch* tool, QueryResult&
 }
 
 void CAssociationEnd::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  ConstructFromKey(*this, model, request, k::kAssociationEndIid, result);
+  ConstructFromKey(*this, model, request, k::kAssociationEndIid, false, result);
 }
 
 }  // namespace vorm::rt

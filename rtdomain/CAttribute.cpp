@@ -38,7 +38,7 @@ bool CAttribute::Attach(CDomainObject* model, IDispatch* tool, QueryResult& resu
 }
 
 void CAttribute::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  ConstructFromKey(*this, model, request, k::kAttributeIid, result);
+  ConstructFromKey(*this, model, request, k::kAttributeIid, false, result);
 }
 
 }  // namespace vorm::rt

@@ -181,7 +181,7 @@ bool CClass::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result, 
 }
 
 void CClass::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  ConstructFromKey(*this, model, request, k::kClassIid, result);
+  ConstructFromKey(*this, model, request, k::kClassIid, false, result);
 }
 
 void CClass::Connect(CDomainObject* model, const QueryRequest& request, QueryResult& result) {

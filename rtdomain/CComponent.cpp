@@ -112,7 +112,7 @@ bool CComponent::Attach(CDomainObject* model, IDispatch* tool, QueryResult& resu
 }
 
 void CComponent::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  ConstructFromKey(*this, model, request, k::kComponentIid, result);
+  ConstructFromKey(*this, model, request, k::kComponentIid, false, result);
 }
 
 // A search that finds no component leaves the element unbound, which the

@@ -43,7 +43,7 @@ bool CComponentDependency::Attach(CDomainObject* model, IDispatch* tool, QueryRe
 }
 
 void CComponentDependency::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  ConstructFromKey(*this, model, request, rtkinds::kComponentDependencyIid, result);
+  ConstructFromKey(*this, model, request, rtkinds::kComponentDependencyIid, false, result);
 }
 
 }  // namespace vorm::rt

@@ -54,7 +54,7 @@ bool CComponentInstance::Attach(CDomainObject* model, IDispatch* tool, QueryResu
 }
 
 void CComponentInstance::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  ConstructFromKey(*this, model, request, rtkinds::kComponentInstanceIid, result);
+  ConstructFromKey(*this, model, request, rtkinds::kComponentInstanceIid, false, result);
 }
 
 }  // namespace vorm::rt

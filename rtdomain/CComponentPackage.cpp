@@ -55,7 +55,7 @@ bool CComponentPackage::Attach(CDomainObject* model, IDispatch* tool, QueryResul
 }
 
 void CComponentPackage::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  ConstructFromKey(*this, model, request, k::kComponentPackageIid, result);
+  ConstructFromKey(*this, model, request, k::kComponentPackageIid, false, result);
 }
 
 void CComponentPackage::Connect(CDomainObject* model, const QueryRequest& request, QueryResult& result) {

@@ -50,7 +50,7 @@ bool CDeploymentPackage::Attach(CDomainObject* model, IDispatch* tool, QueryResu
 }
 
 void CDeploymentPackage::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  ConstructFromKey(*this, model, request, k::kDeploymentPackageIid, result);
+  ConstructFromKey(*this, model, request, k::kDeploymentPackageIid, false, result);
 }
 
 void CDeploymentPackage::Connect(CDomainObject* model, const QueryRequest&, QueryResult& result) {

@@ -37,7 +37,7 @@ bool CDevice::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result,
 }
 
 void CDevice::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  ConstructFromKey(*this, model, request, k::kDeviceIid, result);
+  ConstructFromKey(*this, model, request, k::kDeviceIid, false, result);
 }
 
 // A model without a deployment diagram, or a name no device has, leaves

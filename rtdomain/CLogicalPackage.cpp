@@ -309,13 +309,7 @@ bool CLogicalPackage::Attach(CDomainObject* model, IDispatch* tool, QueryResult&
 }
 
 void CLogicalPackage::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  try {
-    const ToolObject found = FindToolElement(request.Argument(1), result);
-    const ToolObject package = QueryToolInterface(found, k::kLogicalPackageIid);
-    if (package) Attach(model, package.get(), result, GetIndex(), nullptr);
-  } catch (const ToolError& error) {
-    ReportToolError(*this, error, result);
-  }
+  ConstructFromKey(*this, model, request, k::kLogicalPackageIid, false, result);
 }
 
 void CLogicalPackage::Connect(CDomainObject* model, const QueryRequest& request, QueryResult& result) {

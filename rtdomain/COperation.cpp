@@ -115,7 +115,7 @@ bool COperation::Attach(CDomainObject* model, IDispatch* tool, QueryResult& resu
 }
 
 void COperation::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  ConstructFromKey(*this, model, request, k::kOperationIid, result);
+  ConstructFromKey(*this, model, request, k::kOperationIid, false, result);
 }
 
 std::string AdaImage(const OperationSignature& signature) {

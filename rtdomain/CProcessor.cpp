@@ -41,7 +41,7 @@ bool CProcessor::Attach(CDomainObject* model, IDispatch* tool, QueryResult& resu
 }
 
 void CProcessor::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  ConstructFromKey(*this, model, request, rtkinds::kProcessorIid, result);
+  ConstructFromKey(*this, model, request, rtkinds::kProcessorIid, false, result);
 }
 
 }  // namespace vorm::rt

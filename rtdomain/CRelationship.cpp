@@ -42,7 +42,7 @@ bool CKindOfRelationship::Attach(CDomainObject* model, IDispatch* tool, QueryRes
 }
 
 void CKindOfRelationship::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  ConstructFromKey(*this, model, request, iid_, result);
+  ConstructFromKey(*this, model, request, iid_, false, result);
 }
 
 const ToolObject& CKindOfRelationship::OwnLevel(const CDomainObject& element) {

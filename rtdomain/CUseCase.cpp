@@ -77,12 +77,7 @@ bool CUseCase::Attach(CDomainObject* model, IDispatch* tool, QueryResult& result
 }
 
 void CUseCase::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  try {
-    const ToolObject useCase = QueryToolInterface(FindToolElement(request.Argument(1), result), k::kUseCaseIid);
-    if (useCase) Attach(model, useCase.get(), result, GetIndex(), nullptr);
-  } catch (const ToolError& error) {
-    ReportToolError(*this, error, result);
-  }
+  ConstructFromKey(*this, model, request, k::kUseCaseIid, false, result);
 }
 
 void CUseCase::Connect(CDomainObject* model, const QueryRequest& request, QueryResult& result) {

@@ -17,12 +17,7 @@ bool CAnalysisActivityElement::Attach(CDomainObject* model, IDispatch* tool, Que
 }
 
 void CAnalysisActivityElement::Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) {
-  try {
-    const ToolObject found = QueryToolInterface(FindToolElement(request.Argument(1), result), toolInterface_);
-    if (found) Attach(model, found.get(), result, GetIndex(), nullptr);
-  } catch (const ToolError& error) {
-    ReportToolError(*this, error, result);
-  }
+  ConstructFromKey(*this, model, request, toolInterface_, false, result);
 }
 
 const ToolObject& ActivityLevel(const CDomainObject& element) {

@@ -1,5 +1,5 @@
-// The attribute rows the analysis state-machine classes share, each class
-// reading them through its own level: the unit an element is stored in,
+// The attribute rows the analysis state-machine and activity classes share,
+// each class reading them through its own level: the unit an element is stored in,
 // where a state or vertex lies, and what a state holds. The tool answers
 // them by the members of the analysis activity elements.
 #pragma once

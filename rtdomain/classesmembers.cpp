@@ -12,16 +12,6 @@
 
 namespace vorm::rt {
 
-void ConstructFromKey(CElement& element, CDomainObject* model, const QueryRequest& request, REFIID iid,
-                      QueryResult& result) {
-  try {
-    const ToolObject found = QueryToolInterface(element.FindToolElement(request.Argument(1), result), iid);
-    if (found) element.Attach(model, found.get(), result, element.GetIndex(), nullptr);
-  } catch (const ToolError& error) {
-    ReportToolError(element, error, result);
-  }
-}
-
 void AnswerRelatedByKind(CDomainObject& element, const ToolObject& level, ToolMember member, QueryResult& result) {
   CDomainObject* model = RequireModel(element, result);
   if (model == nullptr) return;

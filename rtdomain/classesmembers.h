@@ -15,13 +15,6 @@ class CElement;
 class QueryRequest;
 class QueryResult;
 
-// The tool element that request argument 1 names, attached through the
-// element's own Attach (so every level of it holds the tool object) when it
-// has the interface `iid`. Nothing is attached, and nothing written, for
-// an element of another kind; a failed tool call is answered.
-void ConstructFromKey(CElement& element, CDomainObject* model, const QueryRequest& request, REFIID iid,
-                      QueryResult& result);
-
 // The object of `member` as an element of the class its kind calls for
 // (index 0, the element as parent); nothing for a null object. Needs the
 // element's model.

@@ -32,8 +32,10 @@ void CDomainObject::BuildKey(QueryResult& result, CDomainObject* model) {
   if (!result.Ok()) return;
   std::string key = name + ">";
   if (model) key += model->GetKeyRest() + ">";
-  key_ = key + EscapeKeyPart(id);
+  key_ = key + KeyIdentifier(id);
 }
+
+std::string CDomainObject::KeyIdentifier(const std::string& id) const { return EscapeKeyPart(id); }
 
 void CDomainObject::Decompose(QueryResult& result) {
   const int count = CountKeyParts();

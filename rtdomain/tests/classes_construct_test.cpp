@@ -85,6 +85,14 @@ TEST_F(ClassConstruct, ConnectFindsTheFirstOfThatNameInThePackage) {
       {"CClass", "Logical View::Shapes", "Inner", Message(kMsgNoElementAtPosition, "Inner", "Logical View::Shapes")},
       {"CClass", "Logical View::Nowhere", "A",
        Message(kMsgNoPackageAtPath, "Logical View::Nowhere") + "\n" + Message(kMsgNoToolObject, "CClass")},
+      // Every variant connects through the class's search, and its failure
+      // names the class asked for.
+      {"CParameterizedClass", "Logical View::Shapes", "Gizmo", Message(kMsgNoElementAtPosition, "Gizmo", "Logical View::Shapes")},
+      {"CInstantiatedClass", "Logical View::Shapes", "Gizmo", Message(kMsgNoElementAtPosition, "Gizmo", "Logical View::Shapes")},
+      {"CClassUtility", "Logical View", "Gizmo", Message(kMsgNoElementAtPosition, "Gizmo", "Logical View")},
+      {"CParameterizedClassUtility", "Logical View::Shapes", "", Message(kMsgNoElementAtPosition, "", "Logical View::Shapes")},
+      {"CInstantiatedClassUtility", "Logical View::Shapes", "Nothing", Message(kMsgNoElementAtPosition, "Nothing", "Logical View::Shapes")},
+      {"CMetaClass", "Logical View::Shapes", "Gizmo", Message(kMsgNoElementAtPosition, "Gizmo", "Logical View::Shapes")},
       {"CClassDiagram", "Logical View::Shapes", "Twin", "D-2"},
       {"CClassDiagram", "Logical View::Shapes", "main", Message(kMsgNoDiagramAtPath, "main", "Logical View::Shapes")},
   };

@@ -141,8 +141,13 @@ TEST_F(RtElements, ElementsWithoutUniqueIdKeepOneKeyPerToolObject) {
   Open("plant.rtm");
   const ToolObject sensor = toolModel_.Object(k::model::FindElements, {_variant_t("Sensor")}).Object(k::collection::GetAt, {_variant_t(short{1})});
   ASSERT_TRUE(sensor);
+  // The number is the process's next one, so it depends on what was wrapped
+  // before: only its form is fixed.
   const std::string first = Emit("CElement", sensor);
-  EXPECT_EQ(first, "CElement>M-0001>Key1");
+  const std::string prefix = "CElement>M-0001>Key";
+  ASSERT_EQ(first.substr(0, prefix.size()), prefix);
+  const std::string number = first.substr(prefix.size());
+  EXPECT_TRUE(!number.empty() && number.find_first_not_of("0123456789") == std::string::npos) << first;
   EXPECT_EQ(Emit("CElement", sensor), first);
   const std::size_t cached = ElementCache::Size();
   ElementCache::Clear();
@@ -152,24 +157,32 @@ TEST_F(RtElements, ElementsWithoutUniqueIdKeepOneKeyPerToolObject) {
 }
 
 TEST_F(RtElements, ConstructionKeysFindToolElements) {
-  Open("plant.rtm");
   auto element = CreateObjectByClassName("CElement", result_);
   auto* finder = static_cast<CElement*>(element.get());
-  finder->SetModel(model_);
   const struct {
+    const char* model;
     const char* key;
     const char* found;  // the unique id, or null for none
   } cases[] = {
-      {"C-0001", "C-0001"},
-      {":Pump", "C-0001"},  // a search by name with one hit
-      {":Pumps", nullptr},  // two packages bear the name
-      {":Nobody", nullptr},
-      {"", nullptr},
-      {"Pump", nullptr},  // without the colon: a unique id, not a name
+      {"plant.rtm", "C-0001", "C-0001"},
+      {"plant.rtm", ":Pump", "C-0001"},  // a search by name with one hit
+      {"plant.rtm", ":Pumps", nullptr},  // two packages bear the name
+      {"plant.rtm", ":Nobody", nullptr},
+      {"plant.rtm", "", nullptr},
+      {"plant.rtm", "Pump", nullptr},  // without the colon: a unique id, not a name
+      // The search results the faults model gives for a text.
+      {"faults.rtm", ":Once", "C-0901"},
+      {"faults.rtm", ":Twice", nullptr},
+      {"faults.rtm", ":Good", "C-0901"},
   };
+  std::string opened;
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.model) + " " + c.key);
+    if (opened != c.model) Open(c.model);
+    opened = c.model;
+    finder->SetModel(model_);
     const ToolObject found = finder->FindToolElement(c.key, result_);
-    EXPECT_EQ(found ? found.Text(k::element::GetUniqueID) : "", c.found ? c.found : "") << c.key;
+    EXPECT_EQ(found ? found.Text(k::element::GetUniqueID) : "", c.found ? c.found : "");
   }
   EXPECT_EQ(result_.GetText(), "");
   EXPECT_TRUE(result_.Ok());

@@ -83,6 +83,12 @@ TEST_F(RtLibrary, ExportsQueryAloneAndLeavesTheCallersBuffersAlone) {
 }
 
 TEST_F(RtLibrary, LogsEveryRequestWhenLoggingIsOn) {
+  // The library reads the setting when it starts, once per process, and is
+  // never unloaded: a copy of its own is the library a new process loads,
+  // whichever test loaded the shared one before.
+  const std::string library = domains_ + "/" + win::LinuxLibraryName("ZeltRT.DLL");
+  std::filesystem::remove(library);
+  std::filesystem::copy_file(VORM_ZELTRT_LIBRARY, library);
   vorm::testing::WriteFile(home_ + "/vorm.ini", "[Halvern Vorm]\nEnableLogging=TRUE\n");
   std::filesystem::create_directories(home_ + "/Logs");
   bool failed = true;

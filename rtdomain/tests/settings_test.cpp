@@ -26,6 +26,8 @@ class RtSettings : public RtTest {
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAddinKey);
   }
   void TearDown() override {
+    // The tests after this one name their own home, and nothing else.
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, kAddinKey);
     RegDeleteTreeA(HKEY_LOCAL_MACHINE, kFrameKey);
     std::filesystem::remove(win::RegistryFolder() + "/vorm.ini");
     RtTest::TearDown();
