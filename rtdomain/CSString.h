@@ -20,10 +20,6 @@ class CSString : public CBase {
   bool AttachValue(CDomainObject* model, const std::string& value, QueryResult& result, int index,
                    CDomainObject* parent);
   std::string GetId(QueryResult& result) override { return value_; }
-  // The text stands in the key as it is, so a reply escapes it once. A
-  // text with ">" gives the key more parts; being the only part after the
-  // class name, it is never taken for another text.
-  std::string KeyIdentifier(const std::string& id) const override { return id; }
   // Takes argument 0 as the text; no key is built from it.
   void Construct(CDomainObject* model, const QueryRequest& request, QueryResult& result) override;
 

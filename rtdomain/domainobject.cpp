@@ -32,10 +32,8 @@ void CDomainObject::BuildKey(QueryResult& result, CDomainObject* model) {
   if (!result.Ok()) return;
   std::string key = name + ">";
   if (model) key += model->GetKeyRest() + ">";
-  key_ = key + KeyIdentifier(id);
+  key_ = key + EscapeKeyPart(id);
 }
-
-std::string CDomainObject::KeyIdentifier(const std::string& id) const { return EscapeKeyPart(id); }
 
 void CDomainObject::Decompose(QueryResult& result) {
   const int count = CountKeyParts();

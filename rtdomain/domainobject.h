@@ -32,14 +32,11 @@ class CDomainObject {
   // An element is valid once it has a key.
   virtual bool IsValid() const { return !key_.empty(); }
   // Class name, ">", the model's key after its class name and ">" (for an
-  // element of a model), the identifier GetId gives as KeyIdentifier writes
-  // it. Without success the key stays as it was.
+  // element of a model), the identifier GetId gives (its ">" and "\"
+  // escaped, so it stays one part). Without success the key stays as it was.
   virtual void BuildKey(QueryResult& result, CDomainObject* model);
   // The element's own identifier; a failure writes into `result`.
   virtual std::string GetId(QueryResult& result) = 0;
-  // The identifier as the key holds it: its ">" and "\" escaped, so that it
-  // stays one part.
-  virtual std::string KeyIdentifier(const std::string& id) const;
   virtual void OnClean(QueryResult& result) {}
   // One escaped line per key part after the class name.
   virtual void Decompose(QueryResult& result);

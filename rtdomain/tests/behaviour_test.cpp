@@ -57,31 +57,6 @@ TEST_F(Behaviour, TextsTruthValuesAndLiterals) {
   });
 }
 
-TEST_F(Behaviour, TextListsKeyEachTextAsItIs) {
-  // The tool's texts: "p>q", "", a null text, "c\\d" and "p>q" again. A null
-  // text is the empty one, and equal texts share their element.
-  const Answer list = Attribute("Arguments", Make("CAction", "A-7"));
-  ASSERT_TRUE(list.ok) << list.text;
-  EXPECT_EQ(list.text, "CSString\\x3ep\\x3eq\nCSString\\x3e\nCSString\\x3e\nCSString\\x3ec\\x5cd\nCSString\\x3ep\\x3eq");
-  struct Case {
-    const char* key;  // as the reply wrote it
-    const char* value;
-    const char* parts;  // "#Decompose#"
-  };
-  const Case cases[] = {
-      {"CSString\\x3ep\\x3eq", "p>q", "p\nq"},
-      {"CSString\\x3e", "", ""},
-      {"CSString\\x3ec\\x5cd", "c\\d", "c\\x5cd"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.key);
-    const Answer value = Attribute("Value", c.key);
-    EXPECT_TRUE(value.ok) << value.text;
-    EXPECT_EQ(value.text, c.value);
-    EXPECT_EQ(Ask(std::string("#Decompose# ") + c.key).text, c.parts);
-  }
-}
-
 TEST_F(Behaviour, RelatedElementsAndLists) {
   ExpectAnswers({
       {"CAction", "A-5", "ParentState", true, Key("CCompositeState", "S-1")},
