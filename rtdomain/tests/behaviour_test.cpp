@@ -57,6 +57,36 @@ TEST_F(Behaviour, TextsTruthValuesAndLiterals) {
   });
 }
 
+TEST_F(Behaviour, ATextOfAListIsOneKeyPartWhateverItHolds) {
+  // The tool's texts: "p>q", "", a null text, "c\\d" and "p>q" again. A null
+  // text is the empty one, and equal texts share their element. A ">" or "\\"
+  // in a text is escaped inside its key, so the text stays one part of the key;
+  // the reply escapes the key once more, and the client sends the key back as
+  // the reply read it.
+  const Answer list = Attribute("Arguments", Make("CAction", "A-7"));
+  ASSERT_TRUE(list.ok) << list.text;
+  EXPECT_EQ(list.text,
+            "CSString\\x3ep\\x5cx3eq\nCSString\\x3e\nCSString\\x3e\nCSString\\x3ec\\x5cx5cd\n"
+            "CSString\\x3ep\\x5cx3eq");
+  struct Case {
+    const char* key;  // as the reply wrote it
+    const char* value;
+    const char* parts;  // "#Decompose#"
+  };
+  const Case cases[] = {
+      {"CSString\\x3ep\\x5cx3eq", "p>q", "p\\x3eq"},
+      {"CSString\\x3e", "", ""},
+      {"CSString\\x3ec\\x5cx5cd", "c\\d", "c\\x5cd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const Answer value = Attribute("Value", c.key);
+    EXPECT_TRUE(value.ok) << value.text;
+    EXPECT_EQ(value.text, c.value);
+    EXPECT_EQ(Ask(std::string("#Decompose# ") + c.key).text, c.parts);
+  }
+}
+
 TEST_F(Behaviour, RelatedElementsAndLists) {
   ExpectAnswers({
       {"CAction", "A-5", "ParentState", true, Key("CCompositeState", "S-1")},
