@@ -6,7 +6,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "adapters/changerequest/adapterinstance.h"
 #include "adapters/changerequest/tests/trackerfixture.h"
@@ -109,6 +111,34 @@ TEST_F(SessionTest, ShowingRecordsLogsTheClientOnOnceAndReportsARefusal) {
   EXPECT_EQ(log.find(kPassword), std::string::npos) << log;
   EXPECT_EQ(driver->RemainingAnswers(), 0u);
   EXPECT_EQ(driver->Transcript().size(), 4u) << driver->TranscriptText();
+}
+
+// An enterprise session's database offers no stored queries: its schema
+// holds the record types alone.
+TEST_F(SessionTest, AnEnterpriseSessionLeavesTheStoredQueriesOut) {
+  struct Case {
+    const char* sessionType;
+    bool queries;
+  };
+  const Case cases[] = {{"Private", true}, {"ENTERPRISE", false}, {"enterprise", false}, {"Shared", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sessionType);
+    session_ = nullptr;
+    ASSERT_EQ(session_.CreateInstance(u"KDVICore.Session"), S_OK);
+    IArtifactPtr database = Database(std::string(", SessionType='") + c.sessionType + "'");
+    ASSERT_TRUE(database);
+    EXPECT_EQ(Value(database, "SessionType"), c.sessionType);
+    IArtifactTypePtr type = database->GetArtifactTypes()->GetItem(_variant_t(0L));
+    IRelationshipCollectionPtr relationships = type->GetRelationships(0);
+    std::vector<std::string> names;
+    for (long k = 0; k < relationships->GetCount(); ++k)
+      names.push_back(static_cast<const char*>(relationships->GetItem(_variant_t(k))->GetName()));
+    auto has = [&](const char* name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+    EXPECT_TRUE(has("Defect"));
+    EXPECT_EQ(has("Allopen"), c.queries);
+    EXPECT_EQ(has("Apolloreport"), c.queries);
+    EXPECT_EQ(Related(database, "Defect")->GetCount(), 4);
+  }
 }
 
 // The instance's session by its log-on texts, straight from the instance.
