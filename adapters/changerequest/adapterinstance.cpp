@@ -1,7 +1,6 @@
 // The change-request adapter's instance (adapterinstance.h).
 #include "adapters/changerequest/adapterinstance.h"
 
-#include <cstring>
 #include <memory>
 
 #include "adapters/changerequest/database.h"
@@ -9,6 +8,7 @@
 #include "adapters/changerequest/names.h"
 #include "adapters/changerequest/query.h"
 #include "adapters/changerequest/record.h"
+#include "adapters/changerequest/trackercall.h"
 #include "platform/com/errorinfo.h"
 #include "platform/com/raisingcall.h"
 
@@ -35,21 +35,6 @@ _variant_t Flag(bool value) {
   flag.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
   return flag;
 }
-
-// The password as the log-on's argument, its characters overwritten when it goes.
-class PasswordArgument {
- public:
-  explicit PasswordArgument(const std::string& password) : value_(password.c_str()) {}
-  ~PasswordArgument() {
-    if (value_.vt == VT_BSTR && value_.bstrVal) std::memset(value_.bstrVal, 0, SysStringByteLen(value_.bstrVal));
-  }
-  PasswordArgument(const PasswordArgument&) = delete;
-  PasswordArgument& operator=(const PasswordArgument&) = delete;
-  const VARIANT& value() const { return value_; }
-
- private:
-  _variant_t value_;
-};
 
 std::string Description(const _com_error& e) {
   const _bstr_t description = e.Description();
@@ -132,7 +117,7 @@ _com_ptr_t<Murrel::IMurrelAppSession> CMurrelAdapterInstance::GetApplicationSess
 // a log-on of its own. Any other refusal is not tried again.
 _com_ptr_t<Murrel::IMurrelAppSession> CMurrelAdapterInstance::Logon(const LogonTexts& texts,
                                                                    const std::string& password) {
-  const PasswordArgument secret(password);
+  const SecretText secret(password);
   const _variant_t empty(""), user = Text(texts.userName), database = Text(texts.databaseName),
                    set = Text(texts.databaseSet);
   Murrel::IMurrelAppSession* session = nullptr;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 #include "adapters/changerequest/adapterinstance.h"
 #include "adapters/changerequest/messages.h"
@@ -49,21 +48,6 @@ bool ArgumentBool(FRWArguments& arguments, long position) {
   }
   return value.boolVal != VARIANT_FALSE;
 }
-
-// A text VARIANT whose characters are overwritten before it is freed.
-class SecretText {
- public:
-  explicit SecretText(const std::string& text) : value_(text.c_str()) {}
-  ~SecretText() {
-    if (value_.vt == VT_BSTR && value_.bstrVal) std::memset(value_.bstrVal, 0, SysStringByteLen(value_.bstrVal));
-  }
-  SecretText(const SecretText&) = delete;
-  SecretText& operator=(const SecretText&) = delete;
-  const _variant_t& value() const { return value_; }
-
- private:
-  _variant_t value_;
-};
 
 // Wipes a secret text when the scope ends, however it ends.
 struct WipeOnExit {

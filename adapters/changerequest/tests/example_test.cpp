@@ -18,6 +18,7 @@
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
 #include "platform/testsupport/test_servers.h"
+#include "platform/tools/tracker/tracker_interfaces.h"
 #include "platform/win/registry.h"
 
 namespace murrel::testing {
@@ -64,7 +65,9 @@ class TrackerExample : public ::testing::Test {
                                "libQYXMurrel.so", "libMSXML.so", "libLindel.so"})
       ASSERT_TRUE(vorm::testing::RegisterBuildServer(server)) << server;
     // The database where the tracker looks by default, as the README makes
-    // it, in a user-data folder of the test's own.
+    // it, in a user-data folder of the test's own; no folder set up in the
+    // registry by a test before.
+    RegDeleteTreeA(HKEY_LOCAL_MACHINE, Murrel::kTrackerKey);
     if (const char* data = std::getenv("XDG_DATA_HOME")) savedData_ = data;
     setenv("XDG_DATA_HOME", vorm::testing::NewFolder("data").c_str(), 1);
     const std::string database = std::string(std::getenv("XDG_DATA_HOME")) + "/murrel/Defects.db";
