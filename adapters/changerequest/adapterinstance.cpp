@@ -5,8 +5,12 @@
 
 #include "adapters/changerequest/database.h"
 #include "adapters/changerequest/messages.h"
+#include "adapters/changerequest/names.h"
 #include "adapters/changerequest/query.h"
 #include "adapters/changerequest/record.h"
+#include "adapters/changerequest/trackercall.h"
+#include "platform/com/errorinfo.h"
+#include "platform/com/raisingcall.h"
 
 namespace murrel {
 namespace {
@@ -21,9 +25,41 @@ std::unique_ptr<FRWInternalObjectRegistrationMethod> Registration() {
   return std::make_unique<FRWInternalObjectRegistrationMethodImpl<T>>();
 }
 
+constexpr std::size_t kHashKeyLength = 32;
+
+_variant_t Text(const std::string& text) { return _variant_t(text.c_str()); }
+
+_variant_t Flag(bool value) {
+  _variant_t flag;
+  flag.vt = VT_BOOL;
+  flag.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+  return flag;
+}
+
+std::string Description(const _com_error& e) {
+  const _bstr_t description = e.Description();
+  const char* text = static_cast<const char*>(description);
+  return text && *text ? text : "code " + std::to_string(static_cast<unsigned long>(e.Error()));
+}
+
+// The failure of a call with the error information it left.
+_com_error LastError(HRESULT hr) {
+  IErrorInfo* info = nullptr;
+  if (GetErrorInfo(0, &info) != S_OK) info = nullptr;
+  return _com_error(hr, info);
+}
+
 }  // namespace
 
-CMurrelAdapterInstance::CMurrelAdapterInstance() : FRWAdapterInstance(OwnStrings()) {}
+CMurrelAdapterInstance::CMurrelAdapterInstance()
+    : FRWAdapterInstance(OwnStrings()), hashKey_(vorm::tracker::RandomBytes(kHashKeyLength)) {}
+
+CMurrelAdapterInstance::~CMurrelAdapterInstance() {
+  try {
+    EndApplicationSession();
+  } catch (const _com_error&) {  // released all the same; nobody is left to tell
+  }
+}
 
 // The order of declaration is the order in which the core numbers the types.
 HRESULT CMurrelAdapterInstance::RegisterTypes(FRWTypeDeclarationTable& table) {
@@ -37,11 +73,91 @@ HRESULT CMurrelAdapterInstance::RegisterTypes(FRWTypeDeclarationTable& table) {
   return S_OK;
 }
 
-// Each database logs off when its last holder lets it go; there is no
-// session of the instance's own to end here.
+// Each database logs off when its last holder lets it go; the client's
+// session is the instance's own to end.
 void CMurrelAdapterInstance::OnDisconnect() {
   try {
     if (IsTracing()) Trace(u"Murrel: the core disconnects the adapter");
+  } catch (const _com_error&) {  // the core's log refused the line
+  }
+  try {
+    EndApplicationSession();
+  } catch (const _com_error& e) {
+    Log("the tracker's client did not end its session: " + Description(e));
+  }
+}
+
+_com_ptr_t<Murrel::IMurrelAppSession> CMurrelAdapterInstance::GetApplicationSession(const std::string& databaseName,
+                                                                                   const std::string& databaseSet,
+                                                                                   const std::string& userName,
+                                                                                   const std::string& password) {
+  std::lock_guard lock(mutex_);
+  LogonTexts texts{databaseName, databaseSet, userName, vorm::tracker::HmacSha256(hashKey_, password)};
+  if (session_ && texts.databaseName == logon_.databaseName && texts.databaseSet == logon_.databaseSet &&
+      texts.userName == logon_.userName && vorm::tracker::SameDigest(texts.password, logon_.password))
+    return session_;
+  if (session_) {
+    try {
+      EndHeldSession();
+    } catch (const _com_error& e) {
+      Log("the tracker's client did not end the session it had: " + Description(e));
+    }
+  }
+  if (!application_) {
+    _com_ptr_t<Murrel::IMurrelApplication> application;
+    const HRESULT hr = application.CreateInstance(Murrel::kApplicationProgId, nullptr, CLSCTX_ALL);
+    if (hr == E_NOINTERFACE) return nullptr;
+    if (FAILED(hr)) _com_issue_error(hr);
+    application_ = application;
+  }
+  return Logon(texts, password);
+}
+
+// First as a join of a session the client has open; only when it has none,
+// a log-on of its own. Any other refusal is not tried again.
+_com_ptr_t<Murrel::IMurrelAppSession> CMurrelAdapterInstance::Logon(const LogonTexts& texts,
+                                                                   const std::string& password) {
+  const SecretText secret(password);
+  const _variant_t empty(""), user = Text(texts.userName), database = Text(texts.databaseName),
+                   set = Text(texts.databaseSet);
+  Murrel::IMurrelAppSession* session = nullptr;
+  HRESULT hr = application_->raw_Logon(empty, user, secret.value(), database, set, empty, empty, Flag(true), &session);
+  if (hr == Murrel::kNoOpenSession) {
+    LastError(hr);  // the expected answer leaves no error behind
+    hr = application_->raw_Logon(empty, user, secret.value(), database, set, empty, empty, Flag(false), &session);
+  }
+  if (FAILED(hr)) {
+    Log("the tracker refused the log-on of " + texts.userName + " to " + texts.databaseName + ": " +
+        Description(LastError(hr)));
+    return nullptr;
+  }
+  session_.Attach(session);
+  logon_ = texts;
+  return session_;
+}
+
+void CMurrelAdapterInstance::EndApplicationSession() {
+  std::lock_guard lock(mutex_);
+  try {
+    EndHeldSession();
+  } catch (const _com_error&) {
+    application_ = nullptr;
+    throw;
+  }
+  application_ = nullptr;
+}
+
+// Releases the session whether or not it ends.
+void CMurrelAdapterInstance::EndHeldSession() {
+  if (!session_) return;
+  _com_ptr_t<Murrel::IMurrelAppSession> session = session_;
+  session_ = nullptr;
+  vorm::com::CheckResult(session->raw_EndSession(), session, Murrel::IMurrelAppSession::iid);
+}
+
+void CMurrelAdapterInstance::Log(const std::string& text) {
+  try {
+    TraceError(Wide("Murrel: " + text).c_str());
   } catch (const _com_error&) {  // the core's log refused the line
   }
 }

@@ -2,10 +2,22 @@
 // core reads the change-request tracker ("KDVIMurrelAdapter.NameSpace").
 // It declares the seven static types; every database it serves is opened
 // by the database's own locator and holds its own tracker session.
+//
+// Of its own it keeps one log-on to the tracker's client application, made
+// when a record is first shown in the tracker's window and kept for the
+// next record of the same database, set and user; another log-on ends it
+// first, and so does the core's Disconnect. The password of that log-on is
+// not kept: a keyed hash of it tells whether a later request logs on the
+// same way.
 #pragma once
+
+#include <mutex>
+#include <string>
 
 #include "adapters/framework/adapterinstance.h"
 #include "platform/com/atl/coclass.h"
+#include "platform/tools/tracker/keyedhash.h"
+#include "platform/tools/tracker/tracker_interfaces.h"
 
 namespace murrel {
 
@@ -23,8 +35,42 @@ class CMurrelAdapterInstance : public FRWAdapterInstance,
 
   HRESULT RegisterTypes(FRWTypeDeclarationTable& table) override;
   using FRWAdapterInstance::RegisterTypes;
-  // Says in the core's log that the adapter lets go; answers S_OK.
+  ~CMurrelAdapterInstance() override;
+
+  // Ends the client's session (EndApplicationSession); a failure to end it
+  // goes to the core's log, and the core's Disconnect succeeds all the same.
   void OnDisconnect() override;
+
+  // The client application's session of that log-on, with a new reference:
+  // the one held when it was made with the same texts, else a new log-on.
+  // Null when the tracker refuses it (the reason goes to the core's log) or
+  // the client offers no application interface; a client that cannot be
+  // made raises its COM error.
+  _com_ptr_t<Murrel::IMurrelAppSession> GetApplicationSession(const std::string& databaseName,
+                                                             const std::string& databaseSet,
+                                                             const std::string& userName,
+                                                             const std::string& password);
+  // Ends and releases the session and releases the client; a failure to end
+  // it raises its COM error after both are released.
+  void EndApplicationSession();
+
+ private:
+  struct LogonTexts {
+    std::string databaseName;
+    std::string databaseSet;
+    std::string userName;
+    vorm::tracker::Digest password{};
+  };
+
+  _com_ptr_t<Murrel::IMurrelAppSession> Logon(const LogonTexts& texts, const std::string& password);
+  void EndHeldSession();
+  void Log(const std::string& text);
+
+  std::mutex mutex_;
+  const std::string hashKey_;
+  LogonTexts logon_;
+  _com_ptr_t<Murrel::IMurrelApplication> application_;
+  _com_ptr_t<Murrel::IMurrelAppSession> session_;
 };
 
 }  // namespace murrel

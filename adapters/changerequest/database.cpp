@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
+#include "adapters/changerequest/adapterinstance.h"
 #include "adapters/changerequest/messages.h"
 #include "adapters/changerequest/names.h"
 #include "adapters/changerequest/query.h"
@@ -49,19 +49,10 @@ bool ArgumentBool(FRWArguments& arguments, long position) {
   return value.boolVal != VARIANT_FALSE;
 }
 
-// A text VARIANT whose characters are overwritten before it is freed.
-class SecretText {
- public:
-  explicit SecretText(std::string text) : value_(text.c_str()) { vorm::tracker::WipeText(text); }
-  ~SecretText() {
-    if (value_.vt == VT_BSTR && value_.bstrVal) std::memset(value_.bstrVal, 0, SysStringByteLen(value_.bstrVal));
-  }
-  SecretText(const SecretText&) = delete;
-  SecretText& operator=(const SecretText&) = delete;
-  const _variant_t& value() const { return value_; }
-
- private:
-  _variant_t value_;
+// Wipes a secret text when the scope ends, however it ends.
+struct WipeOnExit {
+  std::string& text;
+  ~WipeOnExit() { vorm::tracker::WipeText(text); }
 };
 
 }  // namespace
@@ -76,9 +67,13 @@ MurqDatabase& ContextDatabase(FRWInternalObject* context) {
   return *database;
 }
 
-MurqDatabase::MurqDatabase(IUnknown* session, LogonData logon) : logon_(std::move(logon)) { SetNativeObject(session); }
+MurqDatabase::MurqDatabase(IUnknown* session, LogonData logon, const std::string& password)
+    : logon_(std::move(logon)), password_(password) {
+  SetNativeObject(session);
+}
 
 MurqDatabase::~MurqDatabase() {
+  vorm::tracker::WipeText(password_);
   attachments_.RemoveFiles();
   if (!session_) return;
   try {
@@ -144,7 +139,9 @@ bool MurqDatabase::Logon(FRWArguments& arguments, FRWInternalObjectReference& re
   LogonData logon;
   logon.databaseName = LocatorArgumentText(arguments, kArgName);
   logon.userName = LocatorArgumentText(arguments, kArgUserName);
-  SecretText password(LocatorArgumentText(arguments, kArgPassword));
+  std::string passwordText = LocatorArgumentText(arguments, kArgPassword);
+  const WipeOnExit wipe{passwordText};
+  const SecretText password(passwordText);
   logon.minimizeSpace = ArgumentBool(arguments, kArgMinimizeSpace);
   logon.databaseSet = LocatorArgumentText(arguments, kArgDatabaseSet);
   logon.sessionType = LocatorArgumentText(arguments, kArgSessionType);
@@ -175,7 +172,7 @@ bool MurqDatabase::Logon(FRWArguments& arguments, FRWInternalObjectReference& re
       throw E_ACCESSDENIED;
     throw;
   }
-  FRWObjectReference<MurqDatabase> database(new MurqDatabase(session, std::move(logon)));
+  FRWObjectReference<MurqDatabase> database(new MurqDatabase(session, std::move(logon), passwordText));
   return result.SetTypeByName(kDatabaseType, database);
 }
 
@@ -222,6 +219,12 @@ HRESULT MurqDatabase::GetDatabaseSet(VARIANT* value) {
 HRESULT MurqDatabase::GetSessionType(VARIANT* value) {
   SetTextValue(value, logon_.sessionType);
   return S_OK;
+}
+
+_com_ptr_t<Murrel::IMurrelAppSession> MurqDatabase::GetApplicationSession() {
+  auto* instance = dynamic_cast<CMurrelAdapterInstance*>(FRWAdapterInstance::GetInstance());
+  if (!instance) _com_issue_error(E_UNEXPECTED);
+  return instance->GetApplicationSession(logon_.databaseName, logon_.databaseSet, logon_.userName, password_);
 }
 
 std::string MurqDatabase::TrackerDatabaseName() {

@@ -5,8 +5,10 @@
 // queries (read again at each request for its types), the cache of its
 // record objects and the folder of its attachment files.
 //
-// The password is used for the log-on and wiped; the database keeps no
-// copy of it. When the database goes it logs off and deletes its files.
+// The password serves the log-on and, kept out of every property, id and
+// log line, the log-on of the tracker's client when one of the database's
+// records is shown in the tracker's window; it is wiped when the database
+// goes. When the database goes it logs off and deletes its files.
 #pragma once
 
 #include <map>
@@ -16,6 +18,7 @@
 
 #include "adapters/changerequest/attachfiles.h"
 #include "adapters/framework/framework.h"
+#include "platform/tools/tracker/tracker_interfaces.h"
 
 namespace murrel {
 
@@ -65,7 +68,7 @@ MurqDatabase& ContextDatabase(FRWInternalObject* context);
 class MurqDatabase : public FRWInternalCOMObject {
  public:
   MurqDatabase() = default;
-  MurqDatabase(IUnknown* session, LogonData logon);
+  MurqDatabase(IUnknown* session, LogonData logon, const std::string& password);
   ~MurqDatabase() override;
 
   static void Register(FRWTypeRegistration& registration);
@@ -106,6 +109,10 @@ class MurqDatabase : public FRWInternalCOMObject {
   const SchemaEntry* FindEntryByName(const std::string& name);
   const FieldEntry* FindField(const std::string& typeKey, const std::string& fieldKey);
 
+  // The tracker client's session of this database's log-on (the adapter
+  // instance's, CMurrelAdapterInstance::GetApplicationSession); null when
+  // the tracker refuses it.
+  _com_ptr_t<Murrel::IMurrelAppSession> GetApplicationSession();
   std::string TrackerDatabaseName();
   bool IsEnterpriseSession() const;
   IDispatch* Session() const { return session_; }
@@ -139,6 +146,7 @@ class MurqDatabase : public FRWInternalCOMObject {
 
   IDispatchPtr session_;
   LogonData logon_;
+  std::string password_;
   std::vector<SchemaEntry> schema_;
   std::map<std::string, MurqRecord*> records_;
   AttachmentFolder attachments_;

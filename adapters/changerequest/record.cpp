@@ -8,6 +8,7 @@
 #include "adapters/changerequest/messages.h"
 #include "adapters/changerequest/names.h"
 #include "adapters/changerequest/trackercall.h"
+#include "platform/com/raisingcall.h"
 
 namespace murrel {
 namespace {
@@ -234,6 +235,24 @@ bool MurqRecord::ListDatabase(FRWArtifactAdapterCollection* collection) { return
 bool MurqRecord::AddRelated(FRWArtifactAdapterCollection* collection, const std::string& typeKey, MurqRecord* record) {
   if (!collection || !record) return false;
   return collection->AddObjectOfType(Wide(typeKey).c_str(), record, nullptr, database_->Container());
+}
+
+void MurqRecord::ShowDetails() {
+  _com_ptr_t<Murrel::IMurrelAppSession> session = database_->GetApplicationSession();
+  if (!session) throw FRWException(kMsgLogonFailed);
+  const SchemaEntry* entry = database_->FindEntry(GetRecordType());
+  if (!entry) throw FRWException(kMsgRecordTypeUndefined, GetRecordType(), database_->TrackerDatabaseName());
+  _variant_t omitted;
+  omitted.vt = VT_ERROR;
+  omitted.scode = DISP_E_PARAMNOTFOUND;
+  Murrel::IMurrelRecordWindow* opened = nullptr;
+  vorm::com::CheckResult(session->raw_OpenRecordWindow(_variant_t(entry->name.c_str()),
+                                                       _variant_t(static_cast<long>(LeadingNumber(GetDbid()))), omitted,
+                                                       omitted, &opened),
+                         session, Murrel::IMurrelAppSession::iid);
+  if (!opened) _com_issue_error(E_POINTER);
+  _com_ptr_t<Murrel::IMurrelRecordWindow> window(opened, false);
+  vorm::com::CheckResult(window->raw_Show(omitted), window, Murrel::IMurrelRecordWindow::iid);
 }
 
 void MurqRecord::LoadEntity() {

@@ -42,6 +42,10 @@ class MurqRecord : public FRWInternalCOMObject {
                            FRWArtifactAdapterCollection* collection, IRelatedArtifactFilter* filter,
                            long value) override;
   void GetContextReference(FRWInternalObjectReference& reference) override;
+  // A record is shown in the tracker's window, through the client's session
+  // of its database's log-on; a refused log-on fails with message 1005.
+  bool CanShowDetails() override { return true; }
+  void ShowDetails() override;
 
   HRESULT GetDbidProperty(VARIANT* value);
   HRESULT GetRecordTypeProperty(VARIANT* value);
@@ -127,6 +131,7 @@ IDispatchPtr FindEntityByDisplayName(MurqDatabase& database, const std::string& 
 
 class MurqAttachment : public MurqRecord {
  public:
+  bool CanShowDetails() override { return false; }
   static void Register(FRWTypeRegistration& registration);
   static bool Locate(FRWInternalObject* context, FRWArguments& arguments, FRWInternalObjectReference& result);
   void GetContextReference(FRWInternalObjectReference& reference) override;
@@ -135,6 +140,7 @@ class MurqAttachment : public MurqRecord {
 
 class MurqHistory : public MurqRecord {
  public:
+  bool CanShowDetails() override { return false; }
   static void Register(FRWTypeRegistration& registration);
   static bool Locate(FRWInternalObject* context, FRWArguments& arguments, FRWInternalObjectReference& result);
 };
@@ -149,6 +155,7 @@ class MurqUser : public MurqRecord {
 
 class MurqGroup : public MurqRecord {
  public:
+  bool CanShowDetails() override { return false; }
   static void Register(FRWTypeRegistration& registration);
   static bool Locate(FRWInternalObject* context, FRWArguments& arguments, FRWInternalObjectReference& result);
 };

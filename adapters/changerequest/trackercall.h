@@ -31,6 +31,20 @@ std::vector<std::optional<std::string>> TextsOf(const _variant_t& value);
 // Fills an empty VARIANT with a text.
 void SetTextValue(VARIANT* value, const std::string& text);
 
+// A secret as a text VARIANT for a call, its characters overwritten
+// before it is freed.
+class SecretText {
+ public:
+  explicit SecretText(const std::string& text) : value_(text.c_str()) {}
+  ~SecretText();
+  SecretText(const SecretText&) = delete;
+  SecretText& operator=(const SecretText&) = delete;
+  const _variant_t& value() const { return value_; }
+
+ private:
+  _variant_t value_;
+};
+
 // The tracker's own "no such thing" answer.
 bool IsNotFound(const _com_error& error);
 // The tracker's refusal of a log-in.

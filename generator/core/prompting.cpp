@@ -69,8 +69,21 @@ const LocatorItem* ItemFor(const std::vector<LocatorItem>& items, const VormAttr
   return nullptr;
 }
 
-// Gives the OPEN the locator's values, each to the argument it names; false
-// (the command unchanged) when the items do not read.
+// An assignment that leaves its argument to be filled: none, or an empty text.
+bool LeavesEmpty(const Assignment& kept) {
+  if (!kept.isValid() || !kept.hasValue()) return true;
+  const GeneralPrimary value = kept.getValue();
+  if (!value.isConstant()) return false;
+  const VormValue constant = value.getValue();
+  return (constant.getType() == VormValue::String || constant.getType() == VormValue::Filename) &&
+         constant.toString().isEmpty();
+}
+
+// Gives the OPEN the locator's values: each to the argument it names, and
+// those that name none, in order, to the arguments the OPEN leaves empty
+// that no item names (a tool's fixed locator form need not know the
+// template's argument names). False (the command unchanged) when the items
+// do not read.
 bool BindItems(Connector& open, const std::string& itemText) {
   std::vector<LocatorItem> items;
   if (!ReadLocatorItems(itemText, items)) {
@@ -79,16 +92,26 @@ bool BindItems(Connector& open, const std::string& itemText) {
     return false;
   }
   const KQ_TUnboundedCollection<VormAttribute> arguments = open.getArgumentList();
+  std::vector<const LocatorItem*> named(arguments.Length(), nullptr);
+  std::vector<bool> used(items.size(), false);
+  for (std::uint32_t i = 0; i < arguments.Length(); ++i)
+    if ((named[i] = ItemFor(items, *arguments.ItemAt(i)))) used[static_cast<size_t>(named[i] - items.data())] = true;
+  size_t unnamed = 0;
   KQ_TUnboundedCollection<Assignment> assignments;
   for (std::uint32_t i = 0; i < arguments.Length(); ++i) {
     const VormAttribute& argument = *arguments.ItemAt(i);
-    if (const LocatorItem* item = ItemFor(items, argument)) {
+    VormStatus missing;
+    Assignment kept = open.findAssignment(missing, argument);
+    const LocatorItem* item = named[i];
+    if (!item && (!missing.isOk() || LeavesEmpty(kept))) {
+      while (unnamed < items.size() && used[unnamed]) ++unnamed;
+      if (unnamed < items.size()) item = &items[unnamed++];
+    }
+    if (item) {
       assignments.Append(Assignment(argument, ConstantPrimary(VormValue(VormString(item->value),
                                                                          argument.isFileNameKind()))));
       continue;
     }
-    VormStatus missing;
-    Assignment kept = open.findAssignment(missing, argument);
     if (missing.isOk() && kept.isValid()) assignments.Append(kept);
   }
   open.setAssignments(assignments);

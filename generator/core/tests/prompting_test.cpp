@@ -39,6 +39,9 @@ TEST_F(LocatorTest, ArgumentsTakeTheValuesTheLocatorNamesThemWith) {
       // Matched by name: the item before it names no argument of the class.
       {"Shop:Store:Code=S9,StoreName=Main", "C:s:Shop:Store:StoreName=^S", "StoreName", "Main"},
       {"Shop:Store:storename=Main", "C:s:Shop:Store:StoreName=^S", "StoreName", "Main"},
+      // An item that names no argument fills, in order, one the OPEN leaves empty.
+      {"Shop:Store:Path=Main", "C:s:Shop:Store:StoreName=^S", "StoreName", "Main"},
+      {"Shop:Store:Path=Main,Code=S9", "C:s:Shop:Store:StoreName=^S", "StoreName", "Main"},
       // Quoted: commas, equals signs and escaped quotes belong to the value.
       {"Shop:Store:StoreName='Main, =\\'North\\''", "C:s:Shop:Store:StoreName=^S", "StoreName", "Main, ='North'"},
       {"Shop:Store:Path='a|b',StoreName='x|y'", "C:s:Shop:Store:StoreName=^S", "StoreName", "x|y"},

@@ -1,11 +1,13 @@
 // murreldb: the tracker's database program.
 //   murreldb create FILE SQL...   makes a new database FILE from the SQL texts
+//                                 (and FILE's folder when it is missing)
 //   murreldb password FILE USER   sets USER's password, read from the
 //                                 environment variable MURRELDB_PASSWORD
 //                                 (taken out at once) or a line of input
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -49,6 +51,13 @@ int Create(int argc, char** argv) {
       return kExitFailed;
     }
     sql += text + "\n";
+  }
+  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  std::error_code failure;
+  if (!folder.empty() && !std::filesystem::is_directory(folder, failure) &&
+      !std::filesystem::create_directories(folder, failure)) {
+    std::cerr << "murreldb: cannot make the folder " << folder.string() << ": " << failure.message() << "\n";
+    return kExitFailed;
   }
   vorm::tracker::Store::Create(file, sql);
   return 0;

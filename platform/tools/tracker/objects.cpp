@@ -407,45 +407,12 @@ class CField : public TrackerObject {
 
  protected:
   void Call(DISPID member, Args&, VARIANT& result) override {
-    if (member == Murrel::kFieldText) return SetText(result, Text());
+    if (member == Murrel::kFieldText) return SetText(result, FieldText(*store_, type_, dbid_, field_));
     if (member != Murrel::kFieldList) NoMember(member);
-    if (field_.kind == kReferenceList) return SetTextArray(result, ListNames());
+    if (field_.kind == kReferenceList) return SetTextArray(result, ReferenceNames(*store_, type_, dbid_, field_));
   }
 
  private:
-  std::vector<std::string> ListNames() {
-    std::vector<std::string> names;
-    for (std::int64_t target : store_->ReferenceList(type_.name, dbid_, field_.name))
-      names.push_back(store_->DisplayName(field_.refType, target));
-    return names;
-  }
-  static std::string Lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
-    return text;
-  }
-  std::string Text() {
-    if (field_.name == "dbid") return std::to_string(dbid_);
-    switch (field_.kind) {
-      case kReference: {
-        const Value target = store_->FieldValue(type_.name, dbid_, field_.name);
-        const auto* dbid = std::get_if<std::int64_t>(&target);
-        return dbid ? store_->DisplayName(field_.refType, *dbid) : std::string();
-      }
-      case kReferenceList:
-        return Lines(ListNames());
-      case kAttachmentList: {
-        std::vector<std::string> names;
-        for (const AttachmentRow& row : store_->Attachments(type_.name, dbid_, field_.name)) names.push_back(row.filename);
-        return Lines(names);
-      }
-      case kJournal:
-        return Lines(store_->HistoryLines(type_.name, dbid_));
-      default:
-        return ValueText(store_->FieldValue(type_.name, dbid_, field_.name));
-    }
-  }
-
   std::shared_ptr<Store> store_;
   const RecordTypeDef& type_;
   std::int64_t dbid_;
@@ -484,7 +451,43 @@ class CRecord : public TrackerObject {
   std::int64_t dbid_;
 };
 
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
 }  // namespace
+
+std::vector<std::string> ReferenceNames(Store& store, const RecordTypeDef& type, std::int64_t dbid,
+                                        const FieldDef& field) {
+  std::vector<std::string> names;
+  for (std::int64_t target : store.ReferenceList(type.name, dbid, field.name))
+    names.push_back(store.DisplayName(field.refType, target));
+  return names;
+}
+
+std::string FieldText(Store& store, const RecordTypeDef& type, std::int64_t dbid, const FieldDef& field) {
+  if (field.name == "dbid") return std::to_string(dbid);
+  switch (field.kind) {
+    case kReference: {
+      const Value target = store.FieldValue(type.name, dbid, field.name);
+      const auto* id = std::get_if<std::int64_t>(&target);
+      return id ? store.DisplayName(field.refType, *id) : std::string();
+    }
+    case kReferenceList:
+      return Lines(ReferenceNames(store, type, dbid, field));
+    case kAttachmentList: {
+      std::vector<std::string> names;
+      for (const AttachmentRow& row : store.Attachments(type.name, dbid, field.name)) names.push_back(row.filename);
+      return Lines(names);
+    }
+    case kJournal:
+      return Lines(store.HistoryLines(type.name, dbid));
+    default:
+      return ValueText(store.FieldValue(type.name, dbid, field.name));
+  }
+}
 
 std::string ArgText(const Args& args, std::size_t i) {
   if (i >= args.size()) throw TrackerError(static_cast<long>(DISP_E_BADPARAMCOUNT), "An argument is missing");

@@ -5,6 +5,7 @@
 // thread's error information set).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,14 @@ void SetLong(VARIANT& result, long value);
 void SetBool(VARIANT& result, bool value);
 void SetObject(VARIANT& result, IDispatch* object);  // takes over one reference
 void SetTextArray(VARIANT& result, const std::vector<std::string>& texts);
+
+// A field's text as the tracker gives it: a reference by its record's
+// display name, a list of references, attachments or history entries as
+// lines.
+std::string FieldText(Store& store, const RecordTypeDef& type, std::int64_t dbid, const FieldDef& field);
+// The display names of a reference list's records.
+std::vector<std::string> ReferenceNames(Store& store, const RecordTypeDef& type, std::int64_t dbid,
+                                        const FieldDef& field);
 
 // The session: the tracker's COM class, one log-on to one database.
 class CSession : public TrackerObject, public vorm::atl::CoClass<CSession, &Murrel::CLSID_Session> {

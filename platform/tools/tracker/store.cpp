@@ -1,9 +1,14 @@
 // The tracker's database over SQLite (store.h).
 #include "platform/tools/tracker/store.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "platform/tools/tracker/keyedhash.h"
@@ -333,9 +338,28 @@ std::shared_ptr<Store> Store::Open(const std::string& path) {
   return store;
 }
 
+// The database is made in a file of its own beside `path` and put in place
+// only when it is whole, so that a failure leaves nothing behind and an
+// existing file is never touched.
 void Store::Create(const std::string& path, const std::string& fixtureSql) {
+  std::string part = path + ".part-XXXXXX";
+  const int fd = ::mkstemp(part.data());
+  if (fd < 0) throw TrackerError(kStoreFailure, "The tracker database cannot be made: " + std::string(std::strerror(errno)));
+  ::close(fd);
+  try {
+    Fill(part, fixtureSql);
+    if (::link(part.c_str(), path.c_str()) != 0)
+      throw TrackerError(kStoreFailure, "The tracker database cannot be made at " + path + ": " + std::strerror(errno));
+  } catch (const TrackerError&) {
+    ::unlink(part.c_str());
+    throw;
+  }
+  ::unlink(part.c_str());
+}
+
+void Store::Fill(const std::string& path, const std::string& fixtureSql) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
   std::unique_ptr<sqlite3, int (*)(sqlite3*)> hold(db, sqlite3_close);
   CheckSqlite(db, rc);
   char* message = nullptr;

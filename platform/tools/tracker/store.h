@@ -113,7 +113,8 @@ class Store {
  public:
   // Opens an existing database file; a missing or unreadable one raises kNoSuchDatabase.
   static std::shared_ptr<Store> Open(const std::string& path);
-  // Makes a new database file from the tracker's schema and the SQL text of a fixture.
+  // Makes a new database file from the tracker's schema and the SQL text of
+  // a fixture. An existing file is refused; a failure leaves no file.
   static void Create(const std::string& path, const std::string& fixtureSql);
 
   ~Store();
@@ -150,6 +151,7 @@ class Store {
 
  private:
   explicit Store(sqlite3* db) : db_(db) {}
+  static void Fill(const std::string& path, const std::string& fixtureSql);
   sqlite3_stmt* Statement(const char* sql);
 
   sqlite3* db_;

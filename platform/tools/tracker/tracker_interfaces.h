@@ -9,6 +9,14 @@
 // names a folder (without it, "murrel" in the user's data folder); the
 // database Db of the database set Set is the file <folder>/Set/Db.db
 // (<folder>/Db.db without a set).
+//
+// The tracker's client, "Murrel.Application2", is reached through the
+// function tables of three dual interfaces: the application logs a user on
+// and gives an application session; the session opens a record's window;
+// the window shows itself. Their operations sit at fixed vtable slots
+// (counted from 0, QueryInterface); the slots between them are
+// placeholders answering E_NOTIMPL. The tracker has no screen of its own
+// here: a record's window is a message box through the dialog driver.
 #pragma once
 
 #include "platform/com/guid.h"
@@ -21,10 +29,15 @@ inline constexpr const char* kSessionProgId = "MURREL.SESSION";
 inline constexpr const char* kTrackerKey = "SOFTWARE\\Murrel\\Tracker";
 inline constexpr const char* kDatabaseFolderValue = "DatabaseFolder";
 
+inline constexpr CLSID CLSID_Application = VORM_GUID("{5B7D0E94-2C1A-4F63-8E2B-91A4C6D3F017}");
+inline constexpr const char* kApplicationProgId = "Murrel.Application2";
+
 // The tracker's failure codes.
 inline constexpr HRESULT kLogonRefused = static_cast<HRESULT>(0x800435A5);
 inline constexpr HRESULT kNoSuchDatabase = static_cast<HRESULT>(0x800435A6);
 inline constexpr HRESULT kNotFound = static_cast<HRESULT>(0x800435B0);
+// An application log-on that asks to join an open session finds none.
+inline constexpr HRESULT kNoOpenSession = static_cast<HRESULT>(0x800435B2);
 
 // Session members.
 enum SessionMember : DISPID {
@@ -86,5 +99,51 @@ enum RecordMember : DISPID {
 enum FieldMember : DISPID { kFieldText = 7, kFieldList = 8 };
 enum AttachmentFieldMember : DISPID { kAttachmentFieldName = 1, kAttachmentFieldItems = 3 };
 enum AttachmentMember : DISPID { kAttachmentFileName = 1, kAttachmentIdentity = 4, kAttachmentWrite = 5 };
+
+struct IMurrelAppSession;
+struct IMurrelRecordWindow;
+
+#define VORM_MURREL_PLACEHOLDER(n) \
+  virtual HRESULT Slot##n##_() { return E_NOTIMPL; }
+
+// The client application.
+struct IMurrelApplication : IDispatch {
+  static constexpr IID iid = VORM_GUID("{D3B22DBE-A626-449D-ABC2-AB5F2EBD6E99}");
+  VORM_MURREL_PLACEHOLDER(7)
+  // Logs the user on to the database of the set (both VT_BSTR texts). With
+  // `joinOpen` TRUE it only joins a session this application has open for
+  // that database, set and user (kNoOpenSession when it has none); with
+  // FALSE it logs on anew. A wrong user or password gives kLogonRefused.
+  // `role`, `host` and `mode` are empty texts.
+  virtual HRESULT raw_Logon(VARIANT role, VARIANT user, VARIANT password, VARIANT database, VARIANT databaseSet,
+                            VARIANT host, VARIANT mode, VARIANT joinOpen, IMurrelAppSession** session) = 0;  // 8
+};
+
+// A user's session in the client application.
+struct IMurrelAppSession : IDispatch {
+  static constexpr IID iid = VORM_GUID("{59BF150B-EC7E-477F-82CD-0F7238986D29}");
+  VORM_MURREL_PLACEHOLDER(7)
+  // Ends the log-on; later calls fail with E_UNEXPECTED.
+  virtual HRESULT raw_EndSession() = 0;  // 8
+  VORM_MURREL_PLACEHOLDER(9)
+  VORM_MURREL_PLACEHOLDER(10)
+  // The window of the record of that type and database id (kNotFound when
+  // there is none); `view` and `tab` may be omitted.
+  virtual HRESULT raw_OpenRecordWindow(VARIANT recordType, VARIANT dbid, VARIANT view, VARIANT tab,
+                                       IMurrelRecordWindow** window) = 0;  // 11
+};
+
+// A record's window.
+struct IMurrelRecordWindow : IDispatch {
+  static constexpr IID iid = VORM_GUID("{3C4F1434-8BB3-4FB6-98C8-36452F5FDD57}");
+  VORM_MURREL_PLACEHOLDER(7)
+  VORM_MURREL_PLACEHOLDER(8)
+  VORM_MURREL_PLACEHOLDER(9)
+  // Shows the record: its type, id and display name, then each field with
+  // its text; `owner` may be omitted.
+  virtual HRESULT raw_Show(VARIANT owner) = 0;  // 10
+};
+
+#undef VORM_MURREL_PLACEHOLDER
 
 }  // namespace Murrel

@@ -10,16 +10,12 @@
 
 #include "platform/testsupport/test_folders.h"
 #include "platform/tools/tracker/store.h"
+#include "platform/tools/tracker/tests/fixture.h"
 
 namespace vorm::tracker {
 namespace {
 
-std::string Fixture() {
-  std::ifstream in(VORM_SOURCE_DIR "/examples/tracker/defects.sql");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string Fixture() { return testing::FixtureSql(); }
 
 class StoreTest : public ::testing::Test {
  protected:

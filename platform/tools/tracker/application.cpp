@@ -1,0 +1,173 @@
+// The tracker's client application, its sessions and record windows
+// (application.h).
+#include "platform/tools/tracker/application.h"
+
+#include <memory>
+#include <new>
+#include <utility>
+
+#include "platform/com/atl/object.h"
+#include "platform/com/oleauto.h"
+#include "platform/tools/tracker/databasefile.h"
+#include "platform/tools/tracker/keyedhash.h"
+#include "platform/tools/tracker/objects.h"
+#include "platform/tools/tracker/store.h"
+#include "platform/win/messagebox.h"
+
+namespace vorm::tracker {
+namespace {
+
+constexpr const char* kWindowCaption = "Murrel";
+
+// A VARIANT argument as text; DISP_E_TYPEMISMATCH when it is none.
+std::string TextArgument(const VARIANT& value) {
+  VARIANT copy = value;
+  std::vector<VARIANT*> args{&copy};
+  return ArgText(args, 0);
+}
+
+HRESULT Failure(REFIID iid, const TrackerError& e) {
+  return vorm::atl::ReportError(Murrel::CLSID_Application, e.what(), iid, static_cast<HRESULT>(e.code()));
+}
+
+template <class T, class I, class... A>
+HRESULT Make(I** result, A&&... args) {
+  auto* object = new vorm::atl::ComObject<T>(std::forward<A>(args)...);
+  object->AddRef();
+  *result = static_cast<I*>(object);
+  return S_OK;
+}
+
+const vorm::atl::DispMember kNoMembers[] = {{}};
+
+// A record's window: the record's type, database id and display name, then
+// each field with its text, one line each.
+class CRecordWindow : public vorm::atl::ObjectRoot,
+                      public vorm::atl::DispatchImpl<CRecordWindow, Murrel::IMurrelRecordWindow>,
+                      public vorm::atl::SupportErrorInfoImpl<&Murrel::IMurrelRecordWindow::iid> {
+ public:
+  VORM_BEGIN_INTERFACE_TABLE(CRecordWindow)
+    VORM_INTERFACE(Murrel::IMurrelRecordWindow)
+    VORM_INTERFACE2(IDispatch, Murrel::IMurrelRecordWindow)
+    VORM_INTERFACE(ISupportErrorInfo)
+  VORM_END_INTERFACE_TABLE()
+
+  CRecordWindow(std::shared_ptr<Store> store, const RecordTypeDef& type, std::int64_t dbid)
+      : store_(std::move(store)), type_(type), dbid_(dbid) {}
+  static const vorm::atl::DispMember* DispatchTable() { return kNoMembers; }
+
+  HRESULT raw_Show(VARIANT) override {
+    try {
+      std::string text = type_.name + " " + std::to_string(dbid_) + ": " + store_->DisplayName(type_.name, dbid_);
+      for (const FieldDef& field : type_.fields) text += "\n" + field.name + ": " + FieldText(*store_, type_, dbid_, field);
+      MessageBoxA(nullptr, text.c_str(), kWindowCaption, MB_OK | MB_ICONINFORMATION);
+      return S_OK;
+    } catch (const TrackerError& e) {
+      return Failure(Murrel::IMurrelRecordWindow::iid, e);
+    }
+  }
+
+ private:
+  std::shared_ptr<Store> store_;
+  const RecordTypeDef& type_;
+  std::int64_t dbid_;
+};
+
+// One user's log-on to one database, until it ends.
+class CAppSession : public vorm::atl::ObjectRoot,
+                    public vorm::atl::DispatchImpl<CAppSession, Murrel::IMurrelAppSession>,
+                    public vorm::atl::SupportErrorInfoImpl<&Murrel::IMurrelAppSession::iid> {
+ public:
+  VORM_BEGIN_INTERFACE_TABLE(CAppSession)
+    VORM_INTERFACE(Murrel::IMurrelAppSession)
+    VORM_INTERFACE2(IDispatch, Murrel::IMurrelAppSession)
+    VORM_INTERFACE(ISupportErrorInfo)
+  VORM_END_INTERFACE_TABLE()
+
+  explicit CAppSession(std::shared_ptr<Store> store) : store_(std::move(store)) {}
+  static const vorm::atl::DispMember* DispatchTable() { return kNoMembers; }
+
+  bool Ended() const { return !store_; }
+
+  HRESULT raw_EndSession() override {
+    if (!store_) return vorm::atl::ReportError(Murrel::CLSID_Application, "The session has ended already",
+                                               Murrel::IMurrelAppSession::iid, E_UNEXPECTED);
+    store_.reset();
+    return S_OK;
+  }
+
+  HRESULT raw_OpenRecordWindow(VARIANT recordType, VARIANT dbid, VARIANT, VARIANT,
+                               Murrel::IMurrelRecordWindow** window) override {
+    if (!window) return E_POINTER;
+    *window = nullptr;
+    try {
+      if (!store_) throw TrackerError(static_cast<long>(E_UNEXPECTED), "The session has ended");
+      const RecordTypeDef& type = store_->RecordType(TextArgument(recordType));
+      VARIANT copy = dbid;
+      std::vector<VARIANT*> args{&copy};
+      const long id = ArgLong(args, 0);
+      if (!store_->RecordExists(type.name, id))
+        throw TrackerError(kNotFound, "There is no " + type.name + " record " + std::to_string(id));
+      return Make<CRecordWindow>(window, store_, type, id);
+    } catch (const TrackerError& e) {
+      return Failure(Murrel::IMurrelAppSession::iid, e);
+    }
+  }
+
+ private:
+  std::shared_ptr<Store> store_;
+};
+
+}  // namespace
+
+const vorm::atl::DispMember* CApplication::DispatchTable() { return kNoMembers; }
+
+_com_ptr_t<Murrel::IMurrelAppSession> CApplication::FindOpen(const std::string& set, const std::string& database,
+                                                             const std::string& user) {
+  for (auto it = sessions_.begin(); it != sessions_.end();) {
+    if (static_cast<CAppSession*>(it->session.GetInterfacePtr())->Ended()) {
+      it = sessions_.erase(it);
+      continue;
+    }
+    if (it->databaseSet == set && it->database == database && it->user == user) return it->session;
+    ++it;
+  }
+  return nullptr;
+}
+
+HRESULT CApplication::raw_Logon(VARIANT, VARIANT user, VARIANT password, VARIANT database, VARIANT databaseSet,
+                                VARIANT, VARIANT, VARIANT joinOpen, Murrel::IMurrelAppSession** session) {
+  if (!session) return E_POINTER;
+  *session = nullptr;
+  std::string secret;
+  try {
+    const std::string userName = TextArgument(user), name = TextArgument(database), set = TextArgument(databaseSet);
+    secret = TextArgument(password);
+    VARIANT join = joinOpen;
+    std::vector<VARIANT*> args{&join};
+    const bool joining = ArgLong(args, 0) != 0;
+    std::shared_ptr<Store> store;
+    _com_ptr_t<Murrel::IMurrelAppSession> open = FindOpen(set, name, userName);
+    if (joining && !open)
+      throw TrackerError(Murrel::kNoOpenSession, "No session is open for " + userName + " on " + name);
+    store = Store::Open(DatabaseFile(set, name));
+    const bool accepted = store->CheckLogin(userName, secret);
+    WipeText(secret);
+    if (!accepted) throw TrackerError(kLogonRefused, "The user name or the password is wrong");
+    if (joining) {
+      *session = open.Detach();
+      return S_OK;
+    }
+    Make<CAppSession>(session, std::move(store));
+    sessions_.push_back({set, name, userName, _com_ptr_t<Murrel::IMurrelAppSession>(*session)});
+    return S_OK;
+  } catch (const TrackerError& e) {
+    WipeText(secret);
+    return Failure(Murrel::IMurrelApplication::iid, e);
+  } catch (const std::bad_alloc&) {
+    WipeText(secret);
+    return E_OUTOFMEMORY;
+  }
+}
+
+}  // namespace vorm::tracker
