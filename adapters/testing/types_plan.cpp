@@ -228,10 +228,14 @@ bool DesignSteps(CElement& element, FRWArtifactAdapterCollection* result) {
   return true;
 }
 
+// Whether a relationship's list is asked for by name; a function, so that a
+// list named by a constant is not taken for an address compared with null.
+constexpr bool NamesItsList(const OLECHAR* name) { return name != nullptr; }
+
 template <const char16_t* RelName, const OLECHAR* ListName, DISPID Id>
 bool VariantList(CElement& element, FRWArtifactAdapterCollection* result) {
   auto& item = static_cast<CItem&>(element);
-  IUnknownPtr list = ListName ? ToolObject(item.Tool(), Id, DISPATCH_PROPERTYGET, {_variant_t(ListName)})
+  IUnknownPtr list = NamesItsList(ListName) ? ToolObject(item.Tool(), Id, DISPATCH_PROPERTYGET, {_variant_t(ListName)})
                               : ToolObject(item.Tool(), Id, DISPATCH_METHOD);
   return ReadVariants(item, QueryTool(list, iid::List), RelName, result);
 }

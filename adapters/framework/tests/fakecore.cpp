@@ -33,7 +33,7 @@ class FakeArtifactSink : public vorm::atl::ObjectRoot, public IArtifactSink {
 
 // A proxy of the core's around an artifact: its own identity, every
 // interface asked of the artifact.
-class ArtifactProxy : public IUnknown {
+class ArtifactProxy final : public IUnknown {
  public:
   explicit ArtifactProxy(IUnknown* artifact) : artifact_(artifact) {}
   HRESULT QueryInterface(REFIID riid, void** out) override {

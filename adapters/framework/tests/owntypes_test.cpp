@@ -102,7 +102,9 @@ class OwnTypesTest : public ::testing::Test {
     ITypeContainer* container = adapter;
     EXPECT_EQ(container->LocateArtifact(TypeId("Store"), 1, arguments, &found), S_OK);
     IArtifactAdapterPtr store(found, false);
-    if (store) EXPECT_EQ(ITypeContainerPtr(store)->RegisterTypes(static_cast<ITypeRegistrar*>(core)), S_OK);
+    if (store) {
+      EXPECT_EQ(ITypeContainerPtr(store)->RegisterTypes(static_cast<ITypeRegistrar*>(core)), S_OK);
+    }
     return store;
   }
   // The items of a relationship (its id is its place among the type's).
