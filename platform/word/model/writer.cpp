@@ -1,15 +1,18 @@
 // Writing the stories back into the document and comments parts. Output is
 // written by hand, and compressed as it goes in blocks of a megabyte, on
-// threads beside the writer: a report of a hundred thousand rows must save
-// in a fraction of a second without holding its hundred megabytes of markup.
+// threads beside the writer, and the compressed bytes go to the file as they
+// come: a report of a hundred thousand rows must save in a fraction of a
+// second without holding its hundred megabytes of markup.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/word/docx/deflate.h"
+#include "platform/word/docx/package.h"
 #include "platform/word/model/doc_impl.h"
 #include "platform/word/model/edit_util.h"
 
@@ -99,12 +102,16 @@ struct SaveState {
 
 // The markup of a part on its way into the package, written straight into
 // the compressing stream's block, which is handed over whenever it is full.
+// With a `file` the compressed bytes go to the file as they come.
 class PartSink {
   docx::DeflateStream z_;  // first: `out` is its block
+  bool streams_;
 
  public:
+  explicit PartSink(docx::DeflateSink* file) : z_(docx::kDeflateLevel, docx::DeflateThreads(), file), streams_(file) {}
   std::string& out = z_.block();
   void flushIfLarge() { z_.flushIfFull(); }
+  bool streams() const { return streams_; }
   docx::DeflatedPart finish() { return z_.finish(); }
 };
 
@@ -589,11 +596,50 @@ std::string WithNamespaces(const std::string& startTag) {
 
 }  // namespace
 
-void SaveDocument(DocImpl& d, const std::string& path) {
+namespace {
+
+const std::string kRelsType = docx::ContentTypeForExtension("rels");
+
+// The parts a save writes after the package's file is started, or none when
+// the package must stand whole before it is written: a part the save would
+// add (a relationships part for a picture) or a content type it would change
+// (the file begins with the content types).
+std::vector<std::string> PartsWrittenLater(const DocImpl& d) {
+  const docx::Package& pkg = d.pkg;
+  const std::string mainRels = docx::Package::RelsPartOf(d.mainPart);
+  if (!pkg.has(mainRels) || pkg.contentType(mainRels) != kRelsType) return {};
+  for (const PropertyPart* pp : {&d.core, &d.app, &d.custom, &d.settings})
+    if (pp->changed && pp->doc && !pkg.has(pp->part)) return {};
+  std::vector<std::string> later = {d.mainPart, mainRels};
+  if (d.commentsPart.empty()) return later;
+  later.push_back(d.commentsPart);
+  const std::string commentsRels = docx::Package::RelsPartOf(d.commentsPart);
+  if (!pkg.has(commentsRels)) {
+    if (d.tree(Story::Comments).root() && d.tree(Story::Comments).root()->cnt[kPictures] > 0) return {};
+  } else {
+    if (pkg.contentType(commentsRels) != kRelsType) return {};
+    later.push_back(commentsRels);
+  }
+  return later;
+}
+
+// Puts a part written into the package, or ends its stream into the file.
+void HandOver(DocImpl& d, docx::PackageWriter* file, const std::string& part, PartSink& sink, const std::string& type) {
+  docx::DeflatedPart made = sink.finish();
+  if (sink.streams()) {
+    d.pkg.forget(part);
+    file->streamed(part, made);
+    return;
+  }
+  d.pkg.setDeflated(part, std::move(made), type);
+  if (file) file->settle(part);
+}
+
+void WriteStories(DocImpl& d, docx::PackageWriter* file, bool newComments) {
   SaveState state(d);
   {
     RelsBuilder rels(d.pkg, d.mainPart);
-    PartSink sink;
+    PartSink sink(file ? file->stream(d.mainPart) : nullptr);
     sink.out += kDecl;
     sink.out += WithNamespaces(d.docStartTag);
     sink.out += '>';
@@ -606,19 +652,15 @@ void SaveDocument(DocImpl& d, const std::string& path) {
     w.finish();
     sink.out += d.finalSectPr;
     sink.out += "</w:body></w:document>";
-    d.pkg.setDeflated(d.mainPart, sink.finish());
-
-    const bool haveComments = d.tree(Story::Comments).length() > 0;
-    if (haveComments && d.commentsPart.empty()) {
-      d.commentsPart = d.pkg.uniqueName("word", "comments", ".xml");
-      if (d.commentsPart == "word/comments1.xml" && !d.pkg.has("word/comments.xml")) d.commentsPart = "word/comments.xml";
+    HandOver(d, file, d.mainPart, sink, "");
+    if (newComments)
       rels.idFor(docx::reltype::kComments, docx::Package::RelativeTarget(d.mainPart, d.commentsPart), false);
-    }
     rels.flush();
+    if (file) file->settle(docx::Package::RelsPartOf(d.mainPart));
   }
   if (!d.commentsPart.empty()) {
     RelsBuilder rels(d.pkg, d.commentsPart);
-    PartSink sink;
+    PartSink sink(file ? file->stream(d.commentsPart) : nullptr);
     sink.out += kDecl;
     sink.out += WithNamespaces(d.commentsStartTag.empty() ? "<w:comments" : d.commentsStartTag);
     sink.out += '>';
@@ -626,11 +668,39 @@ void SaveDocument(DocImpl& d, const std::string& path) {
     w.write(Story::Comments);
     w.finish();
     sink.out += "</w:comments>";
-    d.pkg.setDeflated(d.commentsPart, sink.finish(), kCommentsType);
+    HandOver(d, file, d.commentsPart, sink, kCommentsType);
     rels.flush();
+    const std::string commentsRels = docx::Package::RelsPartOf(d.commentsPart);
+    if (file && d.pkg.has(commentsRels)) file->settle(commentsRels);
+  }
+}
+
+}  // namespace
+
+// The package's file is written while the stories are: each story part goes
+// to the file as it is compressed when every part before it is settled,
+// which the properties, flushed first, and the parts a report adds at the
+// end of the package are. Otherwise the stories are compressed into the
+// package and the file written once it stands whole.
+void SaveDocument(DocImpl& d, const std::string& path) {
+  const bool newComments = d.tree(Story::Comments).length() > 0 && d.commentsPart.empty();
+  if (newComments) {
+    d.commentsPart = d.pkg.uniqueName("word", "comments", ".xml");
+    if (d.commentsPart == "word/comments1.xml" && !d.pkg.has("word/comments.xml")) d.commentsPart = "word/comments.xml";
+  }
+  const std::vector<std::string> later = PartsWrittenLater(d);
+  if (later.empty()) {
+    WriteStories(d, nullptr, newComments);
+    FlushProperties(d);
+    d.pkg.Write(path);
+    return;
   }
   FlushProperties(d);
-  d.pkg.Write(path);
+  // Listed with its content type before the file starts with the types.
+  if (!d.commentsPart.empty()) d.pkg.set(d.commentsPart, std::string(), kCommentsType);
+  docx::PackageWriter file(d.pkg, path, later);
+  WriteStories(d, &file, newComments);
+  file.commit();
 }
 
 }  // namespace vorm::word::model
