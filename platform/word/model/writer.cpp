@@ -4,6 +4,7 @@
 // come: a report of a hundred thousand rows must save in a fraction of a
 // second without holding its hundred megabytes of markup.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -600,27 +601,53 @@ namespace {
 
 const std::string kRelsType = docx::ContentTypeForExtension("rels");
 
-// The parts a save writes after the package's file is started, or none when
-// the package must stand whole before it is written: a part the save would
-// add (a relationships part for a picture) or a content type it would change
-// (the file begins with the content types).
-std::vector<std::string> PartsWrittenLater(const DocImpl& d) {
+int32_t PicturesIn(const DocImpl& d, Story story) {
+  const Node* root = d.tree(story).root();
+  return root ? root->cnt[kPictures] : 0;
+}
+
+// How a save goes: whether the comments part is new, and the parts written
+// after the package's file is started (none when the package must stand
+// whole before it is written).
+struct SavePlan {
+  bool newComments = false;
+  // The main part's relationships are settled after it is written: its
+  // pictures add to them. Without pictures they are settled before.
+  bool mainRelsAfter = true;
+  std::vector<std::string> later;
+};
+
+// The parts that can be written after the file is started: every part the
+// save sets must be in the package already, and setting it must change no
+// content type (the file begins with the content types).
+std::vector<std::string> PartsWrittenLater(const DocImpl& d, const SavePlan& plan) {
   const docx::Package& pkg = d.pkg;
   const std::string mainRels = docx::Package::RelsPartOf(d.mainPart);
-  if (!pkg.has(mainRels) || pkg.contentType(mainRels) != kRelsType) return {};
+  if (!pkg.has(mainRels)) {
+    if (PicturesIn(d, Story::Main) > 0 || plan.newComments) return {};
+  } else if (pkg.contentType(mainRels) != kRelsType) {
+    return {};
+  }
   for (const PropertyPart* pp : {&d.core, &d.app, &d.custom, &d.settings})
     if (pp->changed && pp->doc && !pkg.has(pp->part)) return {};
-  std::vector<std::string> later = {d.mainPart, mainRels};
+  std::vector<std::string> later = {d.mainPart};
+  if (plan.mainRelsAfter && pkg.has(mainRels)) later.push_back(mainRels);
   if (d.commentsPart.empty()) return later;
   later.push_back(d.commentsPart);
-  const std::string commentsRels = docx::Package::RelsPartOf(d.commentsPart);
-  if (!pkg.has(commentsRels)) {
-    if (d.tree(Story::Comments).root() && d.tree(Story::Comments).root()->cnt[kPictures] > 0) return {};
-  } else {
-    if (pkg.contentType(commentsRels) != kRelsType) return {};
+  if (PicturesIn(d, Story::Comments) > 0) {
+    const std::string commentsRels = docx::Package::RelsPartOf(d.commentsPart);
+    if (!pkg.has(commentsRels) || pkg.contentType(commentsRels) != kRelsType) return {};
     later.push_back(commentsRels);
   }
   return later;
+}
+
+// The main part's relationships: those its pictures need (`rels`, as the
+// part was written) and the comments part's.
+void SettleMainRelationships(DocImpl& d, RelsBuilder& rels, bool newComments) {
+  if (newComments)
+    rels.idFor(docx::reltype::kComments, docx::Package::RelativeTarget(d.mainPart, d.commentsPart), false);
+  rels.flush();
 }
 
 // Puts a part written into the package, or ends its stream into the file.
@@ -635,7 +662,7 @@ void HandOver(DocImpl& d, docx::PackageWriter* file, const std::string& part, Pa
   if (file) file->settle(part);
 }
 
-void WriteStories(DocImpl& d, docx::PackageWriter* file, bool newComments) {
+void WriteStories(DocImpl& d, docx::PackageWriter* file, const SavePlan& plan) {
   SaveState state(d);
   {
     RelsBuilder rels(d.pkg, d.mainPart);
@@ -653,10 +680,11 @@ void WriteStories(DocImpl& d, docx::PackageWriter* file, bool newComments) {
     sink.out += d.finalSectPr;
     sink.out += "</w:body></w:document>";
     HandOver(d, file, d.mainPart, sink, "");
-    if (newComments)
-      rels.idFor(docx::reltype::kComments, docx::Package::RelativeTarget(d.mainPart, d.commentsPart), false);
-    rels.flush();
-    if (file) file->settle(docx::Package::RelsPartOf(d.mainPart));
+    if (plan.mainRelsAfter) {
+      SettleMainRelationships(d, rels, plan.newComments);
+      const std::string mainRels = docx::Package::RelsPartOf(d.mainPart);
+      if (file && d.pkg.has(mainRels)) file->settle(mainRels);
+    }
   }
   if (!d.commentsPart.empty()) {
     RelsBuilder rels(d.pkg, d.commentsPart);
@@ -671,26 +699,30 @@ void WriteStories(DocImpl& d, docx::PackageWriter* file, bool newComments) {
     HandOver(d, file, d.commentsPart, sink, kCommentsType);
     rels.flush();
     const std::string commentsRels = docx::Package::RelsPartOf(d.commentsPart);
-    if (file && d.pkg.has(commentsRels)) file->settle(commentsRels);
+    if (file && PicturesIn(d, Story::Comments) > 0) file->settle(commentsRels);
   }
 }
 
 }  // namespace
 
-// The package's file is written while the stories are: each story part goes
-// to the file as it is compressed when every part before it is settled,
-// which the properties, flushed first, and the parts a report adds at the
-// end of the package are. Otherwise the stories are compressed into the
-// package and the file written once it stands whole.
+// The package's file is written while the stories are: a story part goes to
+// the file as it is compressed when every part before it is settled. The
+// properties are, flushed first, and so are the main part's relationships
+// when it holds no pictures; the parts a report adds come at the end of the
+// package. Otherwise the stories are compressed into the package and the
+// file is written once it stands whole.
 void SaveDocument(DocImpl& d, const std::string& path) {
-  const bool newComments = d.tree(Story::Comments).length() > 0 && d.commentsPart.empty();
-  if (newComments) {
+  SavePlan plan;
+  plan.newComments = d.tree(Story::Comments).length() > 0 && d.commentsPart.empty();
+  if (plan.newComments) {
     d.commentsPart = d.pkg.uniqueName("word", "comments", ".xml");
     if (d.commentsPart == "word/comments1.xml" && !d.pkg.has("word/comments.xml")) d.commentsPart = "word/comments.xml";
   }
-  const std::vector<std::string> later = PartsWrittenLater(d);
-  if (later.empty()) {
-    WriteStories(d, nullptr, newComments);
+  plan.mainRelsAfter = PicturesIn(d, Story::Main) > 0;
+  plan.later = PartsWrittenLater(d, plan);
+  if (plan.later.empty()) {
+    plan.mainRelsAfter = true;
+    WriteStories(d, nullptr, plan);
     FlushProperties(d);
     d.pkg.Write(path);
     return;
@@ -698,8 +730,12 @@ void SaveDocument(DocImpl& d, const std::string& path) {
   FlushProperties(d);
   // Listed with its content type before the file starts with the types.
   if (!d.commentsPart.empty()) d.pkg.set(d.commentsPart, std::string(), kCommentsType);
-  docx::PackageWriter file(d.pkg, path, later);
-  WriteStories(d, &file, newComments);
+  if (!plan.mainRelsAfter) {
+    RelsBuilder rels(d.pkg, d.mainPart);
+    SettleMainRelationships(d, rels, plan.newComments);
+  }
+  docx::PackageWriter file(d.pkg, path, plan.later);
+  WriteStories(d, &file, plan);
   file.commit();
 }
 
