@@ -58,27 +58,60 @@ class RelsBuilder {
   bool changed_ = false;
 };
 
+// Comments are numbered as they are met, a report's a comment or two for
+// every record. A report meets its comments in the order they were made, so
+// their object ids rise as they are met: the ids are kept in that order, a
+// comment's number its place among them (4 bytes a comment). An id met out
+// of that order turns them into a table by object id (4 bytes an object).
+class CommentNumbers {
+ public:
+  explicit CommentNumbers(const DocImpl& d) : d_(d) {}
+
+  int of(ObjectId id) {
+    if (!tabled_) {
+      if (id <= UINT32_MAX && (met_.empty() || id > met_.back())) {
+        met_.push_back(static_cast<uint32_t>(id));
+        return static_cast<int>(met_.size() - 1);
+      }
+      const auto it = std::lower_bound(met_.begin(), met_.end(), id);
+      if (it != met_.end() && *it == id) return static_cast<int>(it - met_.begin());
+      toTable();
+    }
+    if (id >= table_.size()) table_.resize(std::max<size_t>(id + 1, d_.objects.size()), -1);
+    int& n = table_[id];
+    if (n < 0) n = numbered_++;
+    return n;
+  }
+
+ private:
+  void toTable() {
+    tabled_ = true;
+    table_.assign(std::max<size_t>(met_.empty() ? 0 : met_.back() + 1, d_.objects.size()), -1);
+    for (size_t i = 0; i < met_.size(); ++i) table_[met_[i]] = static_cast<int>(i);
+    numbered_ = static_cast<int>(met_.size());
+    met_ = {};
+  }
+
+  const DocImpl& d_;
+  bool tabled_ = false;
+  std::vector<uint32_t> met_;  // object ids in the order met, rising
+  std::vector<int> table_;     // by object id, -1 when not met
+  int numbered_ = 0;
+};
+
 // What both parts share while saving: comment and bookmark ids, and the
 // properties markup of each format, made once per format.
 struct SaveState {
-  explicit SaveState(const DocImpl& d) : d(d) {}
+  explicit SaveState(const DocImpl& d) : d(d), comments(d) {}
   const DocImpl& d;
-  // Comments are numbered as they are met; by object id, as a report has a
-  // comment or two for every record.
-  std::vector<int> commentIds;
-  int commentsNumbered = 0;
+  CommentNumbers comments;
   std::map<const Bookmark*, int> bookmarkIds;
   int docPrId = 4000;
   std::vector<std::string> runXml;  // by run format id
   std::vector<bool> runDone;
   std::unordered_map<uint64_t, std::string> paraXml;  // by paragraph and mark run format ids
 
-  int commentId(const Comment* c) {
-    if (c->id >= commentIds.size()) commentIds.resize(std::max<size_t>(c->id + 1, d.objects.size()), -1);
-    int& id = commentIds[c->id];
-    if (id < 0) id = commentsNumbered++;
-    return id;
-  }
+  int commentId(const Comment* c) { return comments.of(c->id); }
   // w:rPr of a run format, without its revision wrapper.
   const std::string& runProps(uint32_t fmt) {
     if (fmt >= runDone.size()) {
