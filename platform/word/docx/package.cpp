@@ -663,14 +663,15 @@ zip_int64_t PackageWriter::Save::Entry::stat(zip_stat_t* st) {
 }
 
 zip_int64_t PackageWriter::Save::Entry::read(void* data, zip_uint64_t length) {
+  std::unique_lock<std::mutex> lock(save->m);
   if (state == State::Ready) {
-    const std::string& b = part && part->deflated ? part->bytes : bytes();
+    lock.unlock();
+    const std::string& b = bytes();
     const size_t n = std::min(static_cast<size_t>(length), b.size() - pos);
     std::memcpy(data, b.data() + pos, n);
     pos += n;
     return static_cast<zip_int64_t>(n);
   }
-  std::unique_lock<std::mutex> lock(save->m);
   // The bytes handed over may be the next streamed part's, once this one has ended.
   const auto mine = [&] { return save->handedTo == this && !save->handed.empty(); };
   save->changed.wait(lock, [&] { return mine() || state == State::Ended || save->givenUp; });

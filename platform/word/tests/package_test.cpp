@@ -129,6 +129,20 @@ class OneCore {
   sched_param param_{};
 };
 
+// A document file in a folder of its own, as it was before a save.
+struct OldFile {
+  std::string dir, path, bytes;
+};
+
+OldFile MakeOldFile(const std::string& hint) {
+  OldFile f;
+  f.dir = vorm::testing::NewFolder(hint);
+  f.path = f.dir + "/report.docx";
+  fs::copy_file(Data("comments-rich-para.docx"), f.path);
+  f.bytes = vorm::testing::ReadFile(f.path);
+  return f;
+}
+
 int RegularFilesIn(const std::string& dir) {
   int files = 0;
   for (const auto& e : fs::directory_iterator(dir)) files += e.is_regular_file();
@@ -273,10 +287,7 @@ TEST(WordPackage, MissingFileIsAnIoError) {
 }
 
 TEST(WordPackage, FailedSaveLeavesThePreviousFileAndNoLitter) {
-  const std::string dir = vorm::testing::NewFolder("save");
-  const std::string path = dir + "/report.docx";
-  fs::copy_file(Data("comments-rich-para.docx"), path);
-  const std::string original = vorm::testing::ReadFile(path);
+  const auto [dir, path, original] = MakeOldFile("save");
   auto doc = Document::Open(path);
   doc->insertText(Story::Main, 0, "changed ");
   // A target whose folder does not exist cannot be written.
@@ -285,9 +296,7 @@ TEST(WordPackage, FailedSaveLeavesThePreviousFileAndNoLitter) {
   fs::create_directory(dir + "/folder.docx");
   EXPECT_THROW(doc->saveAs(dir + "/folder.docx"), WordError);
   EXPECT_EQ(vorm::testing::ReadFile(path), original);
-  int files = 0;
-  for (const auto& e : fs::directory_iterator(dir)) files += e.is_regular_file();
-  EXPECT_EQ(files, 1);
+  EXPECT_EQ(RegularFilesIn(dir), 1);
   doc->save();
   EXPECT_EQ(Document::Open(path)->text(Story::Main, 0, 8), "changed ");
 }
@@ -347,10 +356,7 @@ TEST(WordPackage, AFileWrittenAsItsStoriesAreIsTheOneWrittenWhole) {
 // leaves the old file as it was and no save file beside it; the document
 // saves once the disk has room again.
 TEST(WordPackage, ASaveThatCannotWriteItsFileMidwayLeavesTheOldFile) {
-  const std::string dir = vorm::testing::NewFolder("full");
-  const std::string path = dir + "/report.docx";
-  fs::copy_file(Data("comments-rich-para.docx"), path);
-  const std::string original = vorm::testing::ReadFile(path);
+  const auto [dir, path, original] = MakeOldFile("full");
   auto doc = Document::Open(path);
   AddLongText(*doc);
   doc->saveAs(dir + "/probe.docx");
@@ -376,10 +382,7 @@ TEST(WordPackage, ASaveThatCannotWriteItsFileMidwayLeavesTheOldFile) {
 // A save given up while a part streams into its file (its writer failed)
 // ends the file's writing and leaves the old file as it was.
 TEST(WordPackage, ASaveGivenUpWhileAPartStreamsLeavesTheOldFile) {
-  const std::string dir = vorm::testing::NewFolder("givenup");
-  const std::string path = dir + "/report.docx";
-  fs::copy_file(Data("comments-rich-para.docx"), path);
-  const std::string original = vorm::testing::ReadFile(path);
+  const auto [dir, path, original] = MakeOldFile("givenup");
   const Package pkg = Package::Read(path);
   try {
     docx::PackageWriter file(pkg, path, {"word/document.xml", "word/comments.xml"});
