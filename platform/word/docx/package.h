@@ -175,7 +175,11 @@ class Package {
 // The parts still to come are named when the save starts. They must be in
 // the package already (a new one added empty, with its content type), and
 // nothing set afterwards may change the content types, which are written
-// first; the package must not be read or changed otherwise until commit().
+// first. Until commit() the package is changed only there: a part still to
+// come set before it is settled, or forgotten once it has streamed. A
+// streamed part stays under 4 GiB compressed and whole (its local header,
+// written before its data, has no room for more; no document part we read
+// may exceed 1 GiB).
 class PackageWriter {
  public:
   PackageWriter(const Package& pkg, const std::string& path, const std::vector<std::string>& later);
