@@ -10,6 +10,8 @@
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -27,9 +29,10 @@ namespace {
 // The window deflate matches against: a block is primed with this much of
 // what came before it.
 constexpr size_t kWindow = size_t{1} << MAX_WBITS;
-// Blocks waiting or being compressed, a thread: enough that no thread waits
-// for the writer, few enough that they cost little memory.
-constexpr unsigned kBlocksAThread = 2;
+// Blocks waiting or being compressed beyond one a thread: one, so that a
+// thread that ends its block finds the next one waiting; the writer waits
+// for the first block beyond that.
+constexpr unsigned kBlocksWaiting = 1;
 constexpr unsigned kMostThreads = 4;
 // Room the output of a block grows by, and a block's own beyond kDeflateBlock,
 // so that a block full to the brim is not copied into twice its room.
@@ -111,6 +114,7 @@ unsigned DeflateThreads() {
 struct DeflateStream::State {
   int level;
   unsigned threads;
+  DeflateSink* sink = nullptr;  // where compressed bytes go, when they are not kept in `out`
   std::string block;   // being gathered
   std::string window;  // the last bytes handed over, for the next block to match against
   DeflatedPart out;
@@ -161,7 +165,7 @@ void DeflateStream::State::submit(bool last) {
     spare.push_back(std::move(b));
     return;
   }
-  while (inFlight.size() >= kBlocksAThread * workers.size()) collectFront();
+  while (inFlight.size() >= workers.size() + kBlocksWaiting) collectFront();
   {
     std::lock_guard<std::mutex> lock(m);
     waiting.push_back(b.get());
@@ -223,7 +227,10 @@ void DeflateStream::State::collectFront() {
 }
 
 void DeflateStream::State::append(Block& b) {
-  out.bytes += b.output;
+  if (sink)
+    sink->put(b.output);
+  else
+    out.bytes += b.output;
   out.crc = static_cast<uint32_t>(crc32_combine(out.crc, b.crc, static_cast<z_off_t>(b.input.size())));
   out.size += b.input.size();
   b.input.clear();
@@ -240,9 +247,10 @@ void DeflateStream::State::stopWorkers() {
   workers.clear();
 }
 
-DeflateStream::DeflateStream(int level, unsigned threads) : s_(std::make_unique<State>()) {
+DeflateStream::DeflateStream(int level, unsigned threads, DeflateSink* sink) : s_(std::make_unique<State>()) {
   s_->level = level;
   s_->threads = threads;
+  s_->sink = sink;
   s_->out.crc = static_cast<uint32_t>(crc32(0, nullptr, 0));
 }
 

@@ -1,6 +1,7 @@
 // A part compressed while it is being written, so that a large part (the
 // document of a long report) never stands whole in memory uncompressed. The
-// package stores the compressed bytes as they will go into the zip file.
+// package stores the compressed bytes as they will go into the zip file, or
+// they go to the file as they come (DeflateSink, PackageWriter).
 //
 // A large part is compressed in blocks side by side, on threads of the
 // stream's own, while its writer goes on with the next block: each block is
@@ -40,6 +41,15 @@ inline constexpr int kDeflateLevel = 1;
 // before it; blocks in flight are held uncompressed, a few at a time.
 inline constexpr size_t kDeflateBlock = size_t{1} << 20;
 
+// Where a stream's compressed bytes go as they are made, when they are not
+// kept: put() takes the next bytes of the part, in order, on the writer's
+// thread, and may throw (a WordError) when they cannot be taken.
+class DeflateSink {
+ public:
+  virtual ~DeflateSink() = default;
+  virtual void put(std::string_view bytes) = 0;
+};
+
 // How many threads compress a part's blocks: one a core this process may
 // run on besides the writer's, at most four; none on a single core. On two
 // cores the writer and one thread keep pace with each other; a second
@@ -49,8 +59,10 @@ unsigned DeflateThreads();
 class DeflateStream {
  public:
   // With `threads` 0 every block is compressed on the writer's thread. The
-  // bytes written are the same whatever the number of threads.
-  explicit DeflateStream(int level = kDeflateLevel, unsigned threads = DeflateThreads());
+  // bytes written are the same whatever the number of threads. With a
+  // `sink` the compressed bytes go there as they come, and the part
+  // finish() hands over has its size and CRC-32 but no bytes.
+  explicit DeflateStream(int level = kDeflateLevel, unsigned threads = DeflateThreads(), DeflateSink* sink = nullptr);
   // Stops the threads (a block being compressed is finished first).
   ~DeflateStream();
   DeflateStream(const DeflateStream&) = delete;
@@ -61,7 +73,7 @@ class DeflateStream {
   // and call flushIfFull() now and then, which spares copying it.
   std::string& block();
   // Hands the block over for compressing once it has reached kDeflateBlock;
-  // waits while too many blocks are in flight.
+  // waits while as many blocks are in flight as keep the threads busy.
   void flushIfFull();
   // Ends the stream and hands over the part; the stream is then spent.
   DeflatedPart finish();

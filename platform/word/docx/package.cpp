@@ -7,10 +7,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "platform/win/settingsfile.h"
 #include "platform/word/docx/error.h"
@@ -448,49 +454,6 @@ std::string Package::contentTypesXml() const {
   return s;
 }
 
-// Hands a deflated part to libzip as compressed data of known size and CRC.
-struct Package::PackedReader {
-  const Part* part;
-  size_t pos = 0;
-
-  static zip_int64_t Callback(void* self, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
-    PackedReader& r = *static_cast<PackedReader*>(self);
-    switch (cmd) {
-      case ZIP_SOURCE_OPEN: r.pos = 0; return 0;
-      case ZIP_SOURCE_READ: {
-        const size_t n = std::min(static_cast<size_t>(len), r.part->bytes.size() - r.pos);
-        std::memcpy(data, r.part->bytes.data() + r.pos, n);
-        r.pos += n;
-        return static_cast<zip_int64_t>(n);
-      }
-      case ZIP_SOURCE_CLOSE: return 0;
-      case ZIP_SOURCE_STAT: {
-        zip_stat_t* st = static_cast<zip_stat_t*>(data);
-        zip_stat_init(st);
-        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
-        st->size = r.part->size;
-        st->comp_size = r.part->bytes.size();
-        st->comp_method = ZIP_CM_DEFLATE;
-        st->crc = r.part->crc;
-        st->encryption_method = ZIP_EM_NONE;
-        return sizeof(zip_stat_t);
-      }
-      case ZIP_SOURCE_ERROR: {
-        // Only commands we do not support fail.
-        int* codes = static_cast<int*>(data);
-        codes[0] = ZIP_ER_OPNOTSUPP;
-        codes[1] = 0;
-        return 2 * sizeof(int);
-      }
-      case ZIP_SOURCE_FREE: return 0;
-      case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-      default: return -1;
-    }
-  }
-};
-
 namespace {
 
 // The package's new file as libzip writes it: a source that has nothing to
@@ -581,18 +544,152 @@ class SaveTarget {
 
 }  // namespace
 
-void Package::Write(const std::string& path) const {
-  // A part is never written on unchecked, damage and all.
-  checkParts();
-  win::detail::SaveFile file(path);
-  if (file.error() != 0)
-    throw WordError(WordError::Kind::Io, path + ": cannot create a file in its folder (" + std::strerror(file.error()) + ")");
-  auto fail = [&](const std::string& what) { throw WordError(WordError::Kind::Io, path + ": " + what); };
-  SaveTarget target(file.fd());
+// What libzip reads for one entry of the file: a part as it stands in the
+// package (plain bytes, which libzip compresses, or bytes compressed
+// already, which it copies), the content types, or a part handed over as it
+// is compressed. An entry of a part still to come is waited for when libzip
+// reaches it; a part streamed gives its sizes and CRC-32 once it has ended,
+// and libzip writes its local header again with them after its data.
+struct PackageWriter::Save {
+  enum class State { Ready, Later, Streaming, Ended };
+  struct Entry {
+    Save* save;
+    std::string name;
+    const Package::Part* part;  // null: the content types
+    State state;
+    size_t pos = 0;
+    uint64_t size = 0, compressed = 0;  // of a streamed part
+    uint32_t crc = 0;
+
+    static zip_int64_t Callback(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+      return static_cast<Entry*>(self)->answer(data, length, command);
+    }
+    zip_int64_t answer(void* data, zip_uint64_t length, zip_source_cmd_t command);
+    zip_int64_t stat(zip_stat_t* st);
+    zip_int64_t read(void* data, zip_uint64_t length);
+    const std::string& bytes() const { return part ? part->bytes : save->types; }
+  };
+
+  // Hands a streamed part's compressed bytes to libzip's thread, and waits
+  // until it has taken them.
+  struct Sink : DeflateSink {
+    Save* save;
+    explicit Sink(Save* s) : save(s) {}
+    const Entry* entry = nullptr;
+    void put(std::string_view bytes) override { save->put(*entry, bytes); }
+  };
+
+  Save(const Package& p, const std::string& path) : pkg(p), path(path), file(path), target(file.fd()), sink(this) {}
+  ~Save() {
+    giveUp();
+    if (za) zip_discard(za);
+  }
+
+  [[noreturn]] void fail(const std::string& what) const { throw WordError(WordError::Kind::Io, path + ": " + what); }
+  void open();
+  void add(const std::string& name, const Package::Part* part, State state);
+  Entry& entry(const std::string& part);
+  void close();
+  void put(const Entry& e, std::string_view bytes);
+  void giveUp();
+
+  const Package& pkg;
+  std::string path;
+  win::detail::SaveFile file;
+  SaveTarget target;
+  zip_t* za = nullptr;
+  std::string types;
+  std::deque<Entry> entries;  // in the file's order; libzip holds their addresses
+  Sink sink;
+  std::thread thread;
+
+  std::mutex m;
+  std::condition_variable changed;  // an entry's state, the bytes handed over, the end of writing
+  std::string_view handed;          // a streamed part's bytes libzip has still to take
+  const Entry* handedTo = nullptr;  // that part's entry
+  bool givenUp = false;             // the entries still to come never come
+  bool closed = false;              // libzip has written the file or failed
+  std::string failure;              // why it failed
+};
+
+zip_int64_t PackageWriter::Save::Entry::answer(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+  switch (command) {
+    case ZIP_SOURCE_OPEN: pos = 0; return 0;
+    case ZIP_SOURCE_READ: return read(data, length);
+    case ZIP_SOURCE_STAT: return stat(static_cast<zip_stat_t*>(data));
+    case ZIP_SOURCE_CLOSE:
+    case ZIP_SOURCE_FREE: return 0;
+    case ZIP_SOURCE_ERROR: {
+      // Only a save given up fails an entry.
+      int* codes = static_cast<int*>(data);
+      codes[0] = ZIP_ER_CANCELLED;
+      codes[1] = 0;
+      return 2 * sizeof(int);
+    }
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                            ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default: return -1;
+  }
+}
+
+zip_int64_t PackageWriter::Save::Entry::stat(zip_stat_t* st) {
+  std::unique_lock<std::mutex> lock(save->m);
+  save->changed.wait(lock, [&] { return state != State::Later || save->givenUp; });
+  if (state == State::Later) return -1;
+  zip_stat_init(st);
+  st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+  st->encryption_method = ZIP_EM_NONE;
+  if (state == State::Ready && !(part && part->deflated)) {
+    // Plain bytes, compressed by libzip.
+    st->size = bytes().size();
+    st->comp_method = ZIP_CM_STORE;
+    return sizeof(zip_stat_t);
+  }
+  st->valid |= ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC;
+  st->comp_method = ZIP_CM_DEFLATE;
+  if (state == State::Ready) {
+    st->size = part->size;
+    st->comp_size = part->bytes.size();
+    st->crc = part->crc;
+  } else {
+    // Streaming: nothing yet, which libzip writes in the local header
+    // before the data and writes again after it.
+    st->size = size;
+    st->comp_size = compressed;
+    st->crc = crc;
+  }
+  return sizeof(zip_stat_t);
+}
+
+zip_int64_t PackageWriter::Save::Entry::read(void* data, zip_uint64_t length) {
+  std::unique_lock<std::mutex> lock(save->m);
+  if (state == State::Ready) {
+    lock.unlock();
+    const std::string& b = bytes();
+    const size_t n = std::min(static_cast<size_t>(length), b.size() - pos);
+    std::memcpy(data, b.data() + pos, n);
+    pos += n;
+    return static_cast<zip_int64_t>(n);
+  }
+  // The bytes handed over may be the next streamed part's, once this one has ended.
+  const auto mine = [&] { return save->handedTo == this && !save->handed.empty(); };
+  save->changed.wait(lock, [&] { return mine() || state == State::Ended || save->givenUp; });
+  if (!mine()) return state == State::Ended ? 0 : -1;
+  const size_t n = std::min(static_cast<size_t>(length), save->handed.size());
+  std::memcpy(data, save->handed.data(), n);
+  save->handed.remove_prefix(n);
+  compressed += n;
+  if (save->handed.empty()) save->changed.notify_all();
+  return static_cast<zip_int64_t>(n);
+}
+
+void PackageWriter::Save::open() {
+  if (file.error() != 0) fail(std::string("cannot create a file in its folder (") + std::strerror(file.error()) + ")");
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source = zip_source_function_create(SaveTarget::Callback, &target, &error);
-  zip_t* za = source ? zip_open_from_source(source, ZIP_TRUNCATE | ZIP_CREATE, &error) : nullptr;
+  za = source ? zip_open_from_source(source, ZIP_TRUNCATE | ZIP_CREATE, &error) : nullptr;
   if (!za) {
     const std::string e = zip_error_strerror(&error);
     zip_error_fini(&error);
@@ -600,45 +697,135 @@ void Package::Write(const std::string& path) const {
     fail("cannot write the file (" + e + ")");
   }
   zip_error_fini(&error);
-  const bool haveTypes = typesChanged_ || has(kContentTypes);
-  const std::string types = typesChanged_ ? contentTypesXml() : haveTypes ? data(kContentTypes) : std::string();
-  auto add = [&](const std::string& name, const std::string& bytes) {
-    zip_source_t* src = zip_source_buffer(za, bytes.data(), bytes.size(), 0);
-    if (!src) return false;
-    zip_int64_t idx = zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (idx < 0) {
-      zip_source_free(src);
-      return false;
-    }
-    zip_set_file_compression(za, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, kDeflateLevel);
-    return true;
-  };
-  // Parts compressed already are copied into the file as they are: the
-  // source says so through its compression method, size and CRC.
-  std::vector<std::unique_ptr<PackedReader>> readers;
-  auto addPacked = [&](const std::string& name, const Part& part) {
-    readers.push_back(std::make_unique<PackedReader>(PackedReader{&part}));
-    zip_source_t* src = zip_source_function(za, PackedReader::Callback, readers.back().get());
-    if (!src) return false;
-    if (zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
-      zip_source_free(src);
-      return false;
-    }
-    return true;
-  };
-  bool ok = !haveTypes || add(kContentTypes, types);
-  for (const auto& name : order_) {
-    if (!ok) break;
+}
+
+void PackageWriter::Save::add(const std::string& name, const Package::Part* part, State state) {
+  entries.push_back(Entry{this, name, part, state});
+  zip_source_t* src = zip_source_function(za, Entry::Callback, &entries.back());
+  if (!src) fail(std::string("cannot write the file (") + zip_strerror(za) + ")");
+  const zip_int64_t index = zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+  if (index < 0) {
+    zip_source_free(src);
+    fail(std::string("cannot write the file (") + zip_strerror(za) + ")");
+  }
+  // Plain bytes are compressed at our level; bytes compressed already are
+  // copied as they are, whatever this says.
+  zip_set_file_compression(za, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, kDeflateLevel);
+}
+
+PackageWriter::Save::Entry& PackageWriter::Save::entry(const std::string& part) {
+  for (Entry& e : entries)
+    if (e.part && e.name == part) return e;
+  throw WordError(WordError::Kind::InvalidOperation, path + ": part " + part + " is not written by this save");
+}
+
+void PackageWriter::Save::close() {
+  const bool written = zip_close(za) == 0;
+  std::lock_guard<std::mutex> lock(m);
+  if (written)
+    za = nullptr;
+  else
+    failure = zip_strerror(za);
+  closed = true;
+  changed.notify_all();
+}
+
+void PackageWriter::Save::put(const Entry& e, std::string_view bytes) {
+  std::unique_lock<std::mutex> lock(m);
+  handed = bytes;
+  handedTo = &e;
+  changed.notify_all();
+  changed.wait(lock, [&] { return handed.empty() || closed; });
+  if (handed.empty()) return;
+  handed = {};
+  fail("cannot write the file (" + failure + ")");
+}
+
+void PackageWriter::Save::giveUp() {
+  {
+    std::lock_guard<std::mutex> lock(m);
+    givenUp = true;
+  }
+  changed.notify_all();
+  if (thread.joinable()) thread.join();
+}
+
+PackageWriter::PackageWriter(const Package& pkg, const std::string& path, const std::vector<std::string>& later)
+    : s_(std::make_unique<Save>(pkg, path)) {
+  // A part is never written on unchecked, damage and all.
+  pkg.checkParts();
+  Save& s = *s_;
+  s.open();
+  const bool haveTypes = pkg.typesChanged_ || pkg.has(kContentTypes);
+  s.types = pkg.typesChanged_ ? pkg.contentTypesXml() : haveTypes ? pkg.data(kContentTypes) : std::string();
+  if (haveTypes) s.add(kContentTypes, nullptr, Save::State::Ready);
+  for (const std::string& name : pkg.order_) {
     if (name == kContentTypes) continue;
-    const Part& part = parts_.at(name);
-    ok = part.deflated ? addPacked(name, part) : add(name, part.bytes);
+    const bool comes = std::find(later.begin(), later.end(), name) != later.end();
+    s.add(name, &pkg.parts_.at(name), comes ? Save::State::Later : Save::State::Ready);
   }
-  if (!ok || zip_close(za) != 0) {
-    const std::string e = zip_strerror(za);
-    zip_discard(za);
-    fail("cannot write the file (" + e + ")");
+  try {
+    s.thread = std::thread([&s] { s.close(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the file is written whole by commit().
   }
-  if (const int err = file.commit()) fail(std::string("cannot replace the file (") + std::strerror(err) + ")");
+}
+
+PackageWriter::~PackageWriter() = default;
+
+DeflateSink* PackageWriter::stream(const std::string& part) {
+  Save& s = *s_;
+  Save::Entry& e = s.entry(part);
+  if (!s.thread.joinable() || e.state != Save::State::Later) return nullptr;
+  std::lock_guard<std::mutex> lock(s.m);
+  for (const Save::Entry& before : s.entries) {
+    if (&before == &e) break;
+    if (before.state == Save::State::Later || before.state == Save::State::Streaming) return nullptr;
+  }
+  e.state = Save::State::Streaming;
+  s.sink.entry = &e;
+  s.changed.notify_all();
+  return &s.sink;
+}
+
+void PackageWriter::streamed(const std::string& part, const DeflatedPart& ended) {
+  Save& s = *s_;
+  Save::Entry& e = s.entry(part);
+  {
+    std::lock_guard<std::mutex> lock(s.m);
+    e.size = ended.size;
+    e.crc = ended.crc;
+    e.state = Save::State::Ended;
+  }
+  s.changed.notify_all();
+}
+
+void PackageWriter::settle(const std::string& part) {
+  Save& s = *s_;
+  Save::Entry& e = s.entry(part);
+  {
+    std::lock_guard<std::mutex> lock(s.m);
+    e.state = Save::State::Ready;
+  }
+  s.changed.notify_all();
+}
+
+void PackageWriter::commit() {
+  Save& s = *s_;
+  for (const Save::Entry& e : s.entries)
+    if (e.state == Save::State::Later || e.state == Save::State::Streaming)
+      throw WordError(WordError::Kind::InvalidOperation, s.path + ": part " + e.name + " was never written");
+  if (s.thread.joinable())
+    s.thread.join();
+  else
+    s.close();
+  if (s.za) s.fail("cannot write the file (" + s.failure + ")");
+  if (const int err = s.file.commit()) s.fail(std::string("cannot replace the file (") + std::strerror(err) + ")");
+}
+
+void Package::Write(const std::string& path) const {
+  PackageWriter writer(*this, path, {});
+  writer.commit();
 }
 
 }  // namespace vorm::word::docx

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,7 @@ class Package {
   std::string uniqueName(const std::string& folder, const std::string& stem, const std::string& ext) const;
 
  private:
+  friend class PackageWriter;
   struct Part {
     std::string bytes;
     bool deflated = false;  // `bytes` are raw deflate data of `size` bytes with `crc`
@@ -150,7 +152,6 @@ class Package {
     uint32_t crc = 0;
     bool unchecked = false;  // read with Check::WhenRead, and not read since
   };
-  struct PackedReader;
   std::string contentTypesXml() const;
   void noteType(const std::string& part, const std::string& contentType);
 
@@ -160,6 +161,49 @@ class Package {
   std::map<std::string, std::string> defaults_;   // extension (lower case) -> type
   std::map<std::string, std::string> overrides_;  // part -> type
   bool typesChanged_ = false;
+};
+
+// Writes a package to its file while its last parts are still being made:
+// the file is written in the package's order on a thread of its own, each
+// part as soon as it and every part before it are settled, so that a large
+// part can go to the file as it is compressed (through the sink stream()
+// gives) instead of standing whole in memory. The file holds what
+// Package::Write writes, and is put in place of the old one, as Write puts
+// it, once it is whole: a save given up (the writer destroyed before
+// commit(), or a failure) leaves the old file as it was.
+//
+// The parts still to come are named when the save starts. They must be in
+// the package already (a new one added empty, with its content type), and
+// nothing set afterwards may change the content types, which are written
+// first. Until commit() the package is changed only there: a part still to
+// come set before it is settled, or forgotten once it has streamed. A
+// streamed part stays under 4 GiB compressed and whole (its local header,
+// written before its data, has no room for more; no document part we read
+// may exceed 1 GiB).
+class PackageWriter {
+ public:
+  PackageWriter(const Package& pkg, const std::string& path, const std::vector<std::string>& later);
+  ~PackageWriter();
+  PackageWriter(const PackageWriter&) = delete;
+  PackageWriter& operator=(const PackageWriter&) = delete;
+
+  // The sink of a part still to come whose compressed bytes can go to the
+  // file as they are made (every part before it is settled); null when it
+  // cannot, and the part is then set in the package and settle()d. A part
+  // streamed is ended with streamed() and the size and CRC-32 its
+  // DeflateStream's finish() gave. The sink throws an Io WordError when the
+  // file cannot be written.
+  DeflateSink* stream(const std::string& part);
+  void streamed(const std::string& part, const DeflatedPart& ended);
+  // A part still to come now stands in the package as it is to be written.
+  void settle(const std::string& part);
+  // Waits for the file to be written whole and puts it in place of the old
+  // one; an Io WordError when it could not be.
+  void commit();
+
+ private:
+  struct Save;
+  std::unique_ptr<Save> s_;
 };
 
 // The content type that a file extension usually has ("png" -> "image/png").

@@ -1,15 +1,19 @@
 // Writing the stories back into the document and comments parts. Output is
 // written by hand, and compressed as it goes in blocks of a megabyte, on
-// threads beside the writer: a report of a hundred thousand rows must save
-// in a fraction of a second without holding its hundred megabytes of markup.
+// threads beside the writer, and the compressed bytes go to the file as they
+// come: a report of a hundred thousand rows must save in a fraction of a
+// second without holding its hundred megabytes of markup.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/word/docx/deflate.h"
+#include "platform/word/docx/package.h"
 #include "platform/word/model/doc_impl.h"
 #include "platform/word/model/edit_util.h"
 
@@ -54,27 +58,60 @@ class RelsBuilder {
   bool changed_ = false;
 };
 
+// Comments are numbered as they are met, a report's a comment or two for
+// every record. A report meets its comments in the order they were made, so
+// their object ids rise as they are met: the ids are kept in that order, a
+// comment's number its place among them (4 bytes a comment). An id met out
+// of that order turns them into a table by object id (4 bytes an object).
+class CommentNumbers {
+ public:
+  explicit CommentNumbers(const DocImpl& d) : d_(d) {}
+
+  int of(ObjectId id) {
+    if (!tabled_) {
+      if (id <= UINT32_MAX && (met_.empty() || id > met_.back())) {
+        met_.push_back(static_cast<uint32_t>(id));
+        return static_cast<int>(met_.size() - 1);
+      }
+      const auto it = std::lower_bound(met_.begin(), met_.end(), id);
+      if (it != met_.end() && *it == id) return static_cast<int>(it - met_.begin());
+      toTable();
+    }
+    if (id >= table_.size()) table_.resize(std::max<size_t>(id + 1, d_.objects.size()), -1);
+    int& n = table_[id];
+    if (n < 0) n = numbered_++;
+    return n;
+  }
+
+ private:
+  void toTable() {
+    tabled_ = true;
+    table_.assign(std::max<size_t>(met_.empty() ? 0 : met_.back() + 1, d_.objects.size()), -1);
+    for (size_t i = 0; i < met_.size(); ++i) table_[met_[i]] = static_cast<int>(i);
+    numbered_ = static_cast<int>(met_.size());
+    met_ = {};
+  }
+
+  const DocImpl& d_;
+  bool tabled_ = false;
+  std::vector<uint32_t> met_;  // object ids in the order met, rising
+  std::vector<int> table_;     // by object id, -1 when not met
+  int numbered_ = 0;
+};
+
 // What both parts share while saving: comment and bookmark ids, and the
 // properties markup of each format, made once per format.
 struct SaveState {
-  explicit SaveState(const DocImpl& d) : d(d) {}
+  explicit SaveState(const DocImpl& d) : d(d), comments(d) {}
   const DocImpl& d;
-  // Comments are numbered as they are met; by object id, as a report has a
-  // comment or two for every record.
-  std::vector<int> commentIds;
-  int commentsNumbered = 0;
+  CommentNumbers comments;
   std::map<const Bookmark*, int> bookmarkIds;
   int docPrId = 4000;
   std::vector<std::string> runXml;  // by run format id
   std::vector<bool> runDone;
   std::unordered_map<uint64_t, std::string> paraXml;  // by paragraph and mark run format ids
 
-  int commentId(const Comment* c) {
-    if (c->id >= commentIds.size()) commentIds.resize(std::max<size_t>(c->id + 1, d.objects.size()), -1);
-    int& id = commentIds[c->id];
-    if (id < 0) id = commentsNumbered++;
-    return id;
-  }
+  int commentId(const Comment* c) { return comments.of(c->id); }
   // w:rPr of a run format, without its revision wrapper.
   const std::string& runProps(uint32_t fmt) {
     if (fmt >= runDone.size()) {
@@ -99,12 +136,16 @@ struct SaveState {
 
 // The markup of a part on its way into the package, written straight into
 // the compressing stream's block, which is handed over whenever it is full.
+// With a `file` the compressed bytes go to the file as they come.
 class PartSink {
   docx::DeflateStream z_;  // first: `out` is its block
+  bool streams_;
 
  public:
+  explicit PartSink(docx::DeflateSink* file) : z_(docx::kDeflateLevel, docx::DeflateThreads(), file), streams_(file) {}
   std::string& out = z_.block();
   void flushIfLarge() { z_.flushIfFull(); }
+  bool streams() const { return streams_; }
   docx::DeflatedPart finish() { return z_.finish(); }
 };
 
@@ -589,11 +630,76 @@ std::string WithNamespaces(const std::string& startTag) {
 
 }  // namespace
 
-void SaveDocument(DocImpl& d, const std::string& path) {
+namespace {
+
+const std::string kRelsType = docx::ContentTypeForExtension("rels");
+
+int32_t PicturesIn(const DocImpl& d, Story story) {
+  const Node* root = d.tree(story).root();
+  return root ? root->cnt[kPictures] : 0;
+}
+
+// How a save goes: whether the comments part is new, and the parts written
+// after the package's file is started (none when the package must stand
+// whole before it is written).
+struct SavePlan {
+  bool newComments = false;
+  // The main part's relationships are settled after it is written: its
+  // pictures add to them. Without pictures they are settled before.
+  bool mainRelsAfter = true;
+  std::vector<std::string> later;
+};
+
+// The parts that can be written after the file is started: every part the
+// save sets must be in the package already, and setting it must change no
+// content type (the file begins with the content types).
+std::vector<std::string> PartsWrittenLater(const DocImpl& d, const SavePlan& plan) {
+  const docx::Package& pkg = d.pkg;
+  const std::string mainRels = docx::Package::RelsPartOf(d.mainPart);
+  if (!pkg.has(mainRels)) {
+    if (PicturesIn(d, Story::Main) > 0 || plan.newComments) return {};
+  } else if (pkg.contentType(mainRels) != kRelsType) {
+    return {};
+  }
+  for (const PropertyPart* pp : {&d.core, &d.app, &d.custom, &d.settings})
+    if (pp->changed && pp->doc && !pkg.has(pp->part)) return {};
+  std::vector<std::string> later = {d.mainPart};
+  if (plan.mainRelsAfter && pkg.has(mainRels)) later.push_back(mainRels);
+  if (d.commentsPart.empty()) return later;
+  later.push_back(d.commentsPart);
+  if (PicturesIn(d, Story::Comments) > 0) {
+    const std::string commentsRels = docx::Package::RelsPartOf(d.commentsPart);
+    if (!pkg.has(commentsRels) || pkg.contentType(commentsRels) != kRelsType) return {};
+    later.push_back(commentsRels);
+  }
+  return later;
+}
+
+// The main part's relationships: those its pictures need (`rels`, as the
+// part was written) and the comments part's.
+void SettleMainRelationships(DocImpl& d, RelsBuilder& rels, bool newComments) {
+  if (newComments)
+    rels.idFor(docx::reltype::kComments, docx::Package::RelativeTarget(d.mainPart, d.commentsPart), false);
+  rels.flush();
+}
+
+// Puts a part written into the package, or ends its stream into the file.
+void HandOver(DocImpl& d, docx::PackageWriter* file, const std::string& part, PartSink& sink, const std::string& type) {
+  docx::DeflatedPart made = sink.finish();
+  if (sink.streams()) {
+    d.pkg.forget(part);
+    file->streamed(part, made);
+    return;
+  }
+  d.pkg.setDeflated(part, std::move(made), type);
+  if (file) file->settle(part);
+}
+
+void WriteStories(DocImpl& d, docx::PackageWriter* file, const SavePlan& plan) {
   SaveState state(d);
   {
     RelsBuilder rels(d.pkg, d.mainPart);
-    PartSink sink;
+    PartSink sink(file ? file->stream(d.mainPart) : nullptr);
     sink.out += kDecl;
     sink.out += WithNamespaces(d.docStartTag);
     sink.out += '>';
@@ -606,19 +712,16 @@ void SaveDocument(DocImpl& d, const std::string& path) {
     w.finish();
     sink.out += d.finalSectPr;
     sink.out += "</w:body></w:document>";
-    d.pkg.setDeflated(d.mainPart, sink.finish());
-
-    const bool haveComments = d.tree(Story::Comments).length() > 0;
-    if (haveComments && d.commentsPart.empty()) {
-      d.commentsPart = d.pkg.uniqueName("word", "comments", ".xml");
-      if (d.commentsPart == "word/comments1.xml" && !d.pkg.has("word/comments.xml")) d.commentsPart = "word/comments.xml";
-      rels.idFor(docx::reltype::kComments, docx::Package::RelativeTarget(d.mainPart, d.commentsPart), false);
+    HandOver(d, file, d.mainPart, sink, "");
+    if (plan.mainRelsAfter) {
+      SettleMainRelationships(d, rels, plan.newComments);
+      const std::string mainRels = docx::Package::RelsPartOf(d.mainPart);
+      if (file && d.pkg.has(mainRels)) file->settle(mainRels);
     }
-    rels.flush();
   }
   if (!d.commentsPart.empty()) {
     RelsBuilder rels(d.pkg, d.commentsPart);
-    PartSink sink;
+    PartSink sink(file ? file->stream(d.commentsPart) : nullptr);
     sink.out += kDecl;
     sink.out += WithNamespaces(d.commentsStartTag.empty() ? "<w:comments" : d.commentsStartTag);
     sink.out += '>';
@@ -626,11 +729,47 @@ void SaveDocument(DocImpl& d, const std::string& path) {
     w.write(Story::Comments);
     w.finish();
     sink.out += "</w:comments>";
-    d.pkg.setDeflated(d.commentsPart, sink.finish(), kCommentsType);
+    HandOver(d, file, d.commentsPart, sink, kCommentsType);
     rels.flush();
+    const std::string commentsRels = docx::Package::RelsPartOf(d.commentsPart);
+    if (file && PicturesIn(d, Story::Comments) > 0) file->settle(commentsRels);
+  }
+}
+
+}  // namespace
+
+// The package's file is written while the stories are: a story part goes to
+// the file as it is compressed when every part before it is settled. The
+// properties are, flushed first, and so are the main part's relationships
+// when it holds no pictures; the parts a report adds come at the end of the
+// package. Otherwise the stories are compressed into the package and the
+// file is written once it stands whole.
+void SaveDocument(DocImpl& d, const std::string& path) {
+  SavePlan plan;
+  plan.newComments = d.tree(Story::Comments).length() > 0 && d.commentsPart.empty();
+  if (plan.newComments) {
+    d.commentsPart = d.pkg.uniqueName("word", "comments", ".xml");
+    if (d.commentsPart == "word/comments1.xml" && !d.pkg.has("word/comments.xml")) d.commentsPart = "word/comments.xml";
+  }
+  plan.mainRelsAfter = PicturesIn(d, Story::Main) > 0;
+  plan.later = PartsWrittenLater(d, plan);
+  if (plan.later.empty()) {
+    plan.mainRelsAfter = true;
+    WriteStories(d, nullptr, plan);
+    FlushProperties(d);
+    d.pkg.Write(path);
+    return;
   }
   FlushProperties(d);
-  d.pkg.Write(path);
+  // Listed with its content type before the file starts with the types.
+  if (!d.commentsPart.empty()) d.pkg.set(d.commentsPart, std::string(), kCommentsType);
+  if (!plan.mainRelsAfter) {
+    RelsBuilder rels(d.pkg, d.mainPart);
+    SettleMainRelationships(d, rels, plan.newComments);
+  }
+  docx::PackageWriter file(d.pkg, path, plan.later);
+  WriteStories(d, &file, plan);
+  file.commit();
 }
 
 }  // namespace vorm::word::model

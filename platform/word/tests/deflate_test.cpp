@@ -1,12 +1,15 @@
 // Parts compressed in blocks on threads beside their writer: what is written
 // reads back whole, the bytes do not depend on the number of threads, a part
-// of one block is one plain deflate stream, a failure to compress is an Io
+// of one block is one plain deflate stream, bytes handed to a sink as they
+// come are the same, a failure to compress is an Io
 // error on the writer's thread, a stream given up ends its threads, and a
 // long document saved so opens again.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/testsupport/test_folders.h"
@@ -35,8 +38,8 @@ struct Writing {
   bool intoBlock;
 };
 
-std::string WriteAll(docx::DeflateStream& z, const Writing& w) {
-  std::string whole;
+// Writes the part, the markup written so far in `whole`.
+void WriteInto(docx::DeflateStream& z, const Writing& w, std::string& whole) {
   for (size_t i = 0; i < w.pieces; ++i) {
     const std::string piece = Piece(i, w.pieceSize);
     whole += piece;
@@ -47,6 +50,11 @@ std::string WriteAll(docx::DeflateStream& z, const Writing& w) {
       z.write(piece);
     }
   }
+}
+
+std::string WriteAll(docx::DeflateStream& z, const Writing& w) {
+  std::string whole;
+  WriteInto(z, w, whole);
   return whole;
 }
 
@@ -99,6 +107,49 @@ TEST(WordDeflate, PartsReadBackWholeAndTheSameWhateverTheThreads) {
       if (whole.size() < kDeflateBlock) {
         EXPECT_EQ(part.bytes, PlainDeflate(whole));
       }
+    }
+  }
+}
+
+// Takes a stream's compressed bytes as they come, noting how far the writer
+// was ahead of them: the markup it had written beyond the blocks taken.
+struct Taker : docx::DeflateSink {
+  const std::string* written;
+  std::string bytes;
+  size_t taken = 0;  // blocks
+  size_t mostAhead = 0;
+  explicit Taker(const std::string* w) : written(w) {}
+  void put(std::string_view b) override {
+    bytes += b;
+    ++taken;
+    mostAhead = std::max(mostAhead, written->size() - std::min(written->size(), taken * kDeflateBlock));
+  }
+};
+
+// With a sink the compressed bytes go there as they come, in order, and
+// are those a stream keeping them gives; the part handed over has its size
+// and CRC. The writer waits once the threads have a block each and one more
+// waits: it never holds more than that and the block it gathers.
+TEST(WordDeflate, BytesGoToTheSinkAsTheyComeWithTheWriterNeverFarAhead) {
+  const Writing writings[] = {
+      {"one block", 300, 1000, false},
+      {"many blocks", 9000, 1000, false},
+      {"many blocks written into the block", 9000, 1000, true},
+  };
+  for (const Writing& w : writings) {
+    for (unsigned threads : {0u, 1u, 3u}) {
+      SCOPED_TRACE(std::string(w.name) + ", threads " + std::to_string(threads));
+      std::string whole;
+      Taker taker(&whole);
+      docx::DeflateStream z(docx::kDeflateLevel, threads, &taker);
+      WriteInto(z, w, whole);
+      const docx::DeflatedPart ended = z.finish();
+      EXPECT_TRUE(ended.bytes.empty());
+      EXPECT_EQ(docx::Inflate({taker.bytes, ended.size, ended.crc}), whole);
+      docx::DeflateStream kept(docx::kDeflateLevel, threads);
+      WriteAll(kept, w);
+      EXPECT_EQ(kept.finish().bytes, taker.bytes);
+      EXPECT_LE(taker.mostAhead, (threads + 2) * kDeflateBlock + w.pieceSize);
     }
   }
 }

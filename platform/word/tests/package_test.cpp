@@ -3,10 +3,13 @@
 // that never destroy the previous file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -30,15 +33,120 @@ std::string Data(const std::string& name) { return std::string(VORM_WORD_TEST_DA
 
 std::string Scratch(const std::string& name) { return vorm::testing::NewFolder("pkg") + "/" + name; }
 
+// Adds paragraphs with a comment each; the main and comments parts of 3000
+// are kept compressed when they are read.
+void AddLongText(Document& doc, int paragraphs = 3000) {
+  for (int i = 0; i < paragraphs; ++i) {
+    const int32_t end = doc.length(Story::Main) - 1;
+    doc.insertText(Story::Main, end, "Paragraph " + std::to_string(i) + " of a long document\r");
+    doc.addComment(end, end + 9, "comment " + std::to_string(i), "Vorm", "V");
+  }
+}
+
 // A document whose main and comments parts are large enough to be kept compressed.
 std::unique_ptr<Document> LongDocumentWithComments() {
   auto doc = Document::New();
-  for (int i = 0; i < 3000; ++i) {
-    const int32_t end = doc->length(Story::Main) - 1;
-    doc->insertText(Story::Main, end, "Paragraph " + std::to_string(i) + " of a long document\r");
-    doc->addComment(end, end + 9, "comment " + std::to_string(i), "Vorm", "V");
-  }
+  AddLongText(*doc);
   return doc;
+}
+
+uint32_t LittleEndian(const std::string& s, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(s[at + i]);
+  return v;
+}
+
+// A zip file's bytes with the times and dates of its entries blanked, in
+// their local headers and in the central directory: what a save writes,
+// apart from when.
+std::string Untimed(std::string zip) {
+  size_t at = 0;
+  while (at + 30 <= zip.size()) {
+    const uint32_t signature = LittleEndian(zip, at, 4);
+    if (signature == 0x04034b50) {
+      zip.replace(at + 10, 4, 4, '\0');
+      at += 30 + LittleEndian(zip, at + 26, 2) + LittleEndian(zip, at + 28, 2) + LittleEndian(zip, at + 18, 4);
+    } else if (signature == 0x02014b50) {
+      zip.replace(at + 12, 4, 4, '\0');
+      at += 46 + LittleEndian(zip, at + 28, 2) + LittleEndian(zip, at + 30, 2) + LittleEndian(zip, at + 32, 2);
+    } else {
+      break;
+    }
+  }
+  return zip;
+}
+
+// Lowers the size of the largest file this process may write, as a full
+// disk would stop a save, for as long as it lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t most) {
+    ::getrlimit(RLIMIT_FSIZE, &before_);
+    rlimit lowered = before_;
+    lowered.rlim_cur = most;
+    ::setrlimit(RLIMIT_FSIZE, &lowered);
+    signal_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &before_);
+    std::signal(SIGXFSZ, signal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit before_{};
+  void (*signal_)(int) = SIG_DFL;
+};
+
+// Keeps this thread, and the threads it starts, on one core and first in
+// first out for as long as it lives, where the system allows it: a thread
+// woken runs only once the one running waits.
+class OneCore {
+ public:
+  OneCore() {
+    ::sched_getaffinity(0, sizeof before_, &before_);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(::sched_getcpu(), &one);
+    ::sched_setaffinity(0, sizeof one, &one);
+    policy_ = ::sched_getscheduler(0);
+    ::sched_getparam(0, &param_);
+    sched_param fifo{};
+    fifo.sched_priority = 1;
+    ::sched_setscheduler(0, SCHED_FIFO, &fifo);
+  }
+  ~OneCore() {
+    ::sched_setscheduler(0, policy_, &param_);
+    ::sched_setaffinity(0, sizeof before_, &before_);
+  }
+  OneCore(const OneCore&) = delete;
+  OneCore& operator=(const OneCore&) = delete;
+
+ private:
+  cpu_set_t before_{};
+  int policy_ = SCHED_OTHER;
+  sched_param param_{};
+};
+
+// A document file in a folder of its own, as it was before a save.
+struct OldFile {
+  std::string dir, path, bytes;
+};
+
+OldFile MakeOldFile(const std::string& hint) {
+  OldFile f;
+  f.dir = vorm::testing::NewFolder(hint);
+  f.path = f.dir + "/report.docx";
+  fs::copy_file(Data("comments-rich-para.docx"), f.path);
+  f.bytes = vorm::testing::ReadFile(f.path);
+  return f;
+}
+
+int RegularFilesIn(const std::string& dir) {
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(dir)) files += e.is_regular_file();
+  return files;
 }
 
 }  // namespace
@@ -179,10 +287,7 @@ TEST(WordPackage, MissingFileIsAnIoError) {
 }
 
 TEST(WordPackage, FailedSaveLeavesThePreviousFileAndNoLitter) {
-  const std::string dir = vorm::testing::NewFolder("save");
-  const std::string path = dir + "/report.docx";
-  fs::copy_file(Data("comments-rich-para.docx"), path);
-  const std::string original = vorm::testing::ReadFile(path);
+  const auto [dir, path, original] = MakeOldFile("save");
   auto doc = Document::Open(path);
   doc->insertText(Story::Main, 0, "changed ");
   // A target whose folder does not exist cannot be written.
@@ -191,11 +296,106 @@ TEST(WordPackage, FailedSaveLeavesThePreviousFileAndNoLitter) {
   fs::create_directory(dir + "/folder.docx");
   EXPECT_THROW(doc->saveAs(dir + "/folder.docx"), WordError);
   EXPECT_EQ(vorm::testing::ReadFile(path), original);
-  int files = 0;
-  for (const auto& e : fs::directory_iterator(dir)) files += e.is_regular_file();
-  EXPECT_EQ(files, 1);
+  EXPECT_EQ(RegularFilesIn(dir), 1);
   doc->save();
   EXPECT_EQ(Document::Open(path)->text(Story::Main, 0, 8), "changed ");
+}
+
+// A save writes its story parts into the file as they are compressed when
+// every part before them is settled, and otherwise holds them until it is:
+// whatever the package's order, its pictures and its properties, the file
+// is the one the package read back writes whole (the times of its entries
+// aside; its story parts are large enough to be copied as they were read),
+// and the document reads back as it was. Short parts are streamed one after
+// the other on one core, where the file's thread takes the bytes handed to
+// it only when the writer waits: the next part's bytes may be handed over
+// before it has seen the first part end.
+TEST(WordPackage, AFileWrittenAsItsStoriesAreIsTheOneWrittenWhole) {
+  const struct {
+    const char* name;
+    const char* file;  // "" for a new document
+    bool commentPicture;
+    int paragraphs;
+  } cases[] = {
+      {"a new document, its comments part new", "", false, 3000},
+      {"a short new document", "", false, 2},
+      {"relationships before the main part, a picture in a comment", "comments-rich-para.docx", false, 3000},
+      {"pictures in the main story, its comments part new", "having-images.docx", false, 3000},
+      {"properties first, content types last", "commands.docx", false, 3000},
+      {"a picture in a new comment: a relationships part comes", "", true, 3000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto doc = *c.file ? Document::Open(Data(c.file)) : Document::New();
+    const int comments = doc->commentCount();
+    AddLongText(*doc, c.paragraphs);
+    if (c.commentPicture) {
+      const ObjectId id = doc->addComment(0, 1, "see ", "Vorm", "V");
+      doc->addPicture(Story::Comments, doc->commentText(id).second, Data("red-96x48.png"), false, true);
+    }
+    const std::string dir = vorm::testing::NewFolder("streamed");
+    if (c.paragraphs < 3000) {
+      OneCore one;
+      doc->saveAs(dir + "/streamed.docx");
+    } else {
+      doc->saveAs(dir + "/streamed.docx");
+    }
+    auto back = Document::Open(dir + "/streamed.docx");
+    if (c.paragraphs >= 3000) {
+      Package::Read(dir + "/streamed.docx").Write(dir + "/whole.docx");
+      EXPECT_EQ(Untimed(vorm::testing::ReadFile(dir + "/streamed.docx")), Untimed(vorm::testing::ReadFile(dir + "/whole.docx")));
+    }
+    EXPECT_EQ(back->text(Story::Main, 0, back->length(Story::Main)), doc->text(Story::Main, 0, doc->length(Story::Main)));
+    EXPECT_EQ(back->commentCount(), comments + c.paragraphs + (c.commentPicture ? 1 : 0));
+    EXPECT_EQ(back->pictureCount(Story::Comments), doc->pictureCount(Story::Comments));
+  }
+}
+
+// A save whose file cannot be written whole (the disk full as the main
+// part streams into it, or at its very end) says so, naming the file, and
+// leaves the old file as it was and no save file beside it; the document
+// saves once the disk has room again.
+TEST(WordPackage, ASaveThatCannotWriteItsFileMidwayLeavesTheOldFile) {
+  const auto [dir, path, original] = MakeOldFile("full");
+  auto doc = Document::Open(path);
+  AddLongText(*doc);
+  doc->saveAs(dir + "/probe.docx");
+  const rlim_t whole = fs::file_size(dir + "/probe.docx");
+  fs::remove(dir + "/probe.docx");
+  for (const rlim_t room : {rlim_t{16} << 10, whole - 64}) {
+    SCOPED_TRACE("room for " + std::to_string(room) + " of " + std::to_string(whole) + " bytes");
+    try {
+      FileSizeLimit full(room);
+      doc->saveAs(path);
+      FAIL() << "saved";
+    } catch (const WordError& e) {
+      EXPECT_EQ(e.kind(), WordError::Kind::Io);
+      EXPECT_NE(std::string(e.what()).find(path + ": cannot write the file"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(vorm::testing::ReadFile(path), original);
+    EXPECT_EQ(RegularFilesIn(dir), 1);
+  }
+  doc->saveAs(path);
+  EXPECT_EQ(Document::Open(path)->commentCount(), 3004);
+}
+
+// A save given up while a part streams into its file (its writer failed)
+// ends the file's writing and leaves the old file as it was.
+TEST(WordPackage, ASaveGivenUpWhileAPartStreamsLeavesTheOldFile) {
+  const auto [dir, path, original] = MakeOldFile("givenup");
+  const Package pkg = Package::Read(path);
+  try {
+    docx::PackageWriter file(pkg, path, {"word/document.xml", "word/comments.xml"});
+    docx::DeflateSink* sink = file.stream("word/document.xml");
+    ASSERT_NE(sink, nullptr);
+    docx::DeflateStream z(docx::kDeflateLevel, 1, sink);
+    for (int i = 0; i < 40000; ++i) z.write("<w:p><w:r><w:t>Row " + std::to_string(i * 7919 % 10007) + " of many</w:t></w:r></w:p>");
+    throw WordError(WordError::Kind::InvalidOperation, "the writer failed");
+  } catch (const WordError& e) {
+    EXPECT_STREQ(e.what(), "the writer failed");
+  }
+  EXPECT_EQ(vorm::testing::ReadFile(path), original);
+  EXPECT_EQ(RegularFilesIn(dir), 1);
 }
 
 // A save goes through one file of its own beside the target; the save files
