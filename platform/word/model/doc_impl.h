@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -130,25 +131,54 @@ struct Bookmark : Obj {
 };
 
 struct Row;
-struct Cell : Obj {
+
+// A table cell. Cells live inside their row (see Row): no id, no allocation
+// of their own; the object model names a cell by its table, row and column.
+struct Cell {
   Row* row = nullptr;
   Node* mark = nullptr;
   SharedText tcPr;  // XML, "" none
 };
 
-struct Row : Obj {
+// A table row and its cells in one allocation, the cells right behind the
+// row, so that a row costs one allocation whatever its cells; a report has
+// a row or more for every record. A row's cells never change in number
+// (a row like another is a new row), so they never move: pieces point at
+// them. A row belongs to its table (Table::rows); the object model names
+// it by its table and place.
+class Row {
+ public:
+  struct Free {
+    void operator()(Row* r) const;
+  };
+  using Ptr = std::unique_ptr<Row, Free>;
+  // A row of `count` cells that know it, with nothing else set.
+  static Ptr Make(size_t count);
+  Row(const Row&) = delete;
+  Row& operator=(const Row&) = delete;
+
+  std::span<Cell> cells() { return {reinterpret_cast<Cell*>(this + 1), count_}; }
+  std::span<const Cell> cells() const { return {reinterpret_cast<const Cell*>(this + 1), count_}; }
+  // Which of the row's cells `c` is.
+  size_t cellIndex(const Cell* c) const { return static_cast<size_t>(c - cells().data()); }
+
   struct Table* table = nullptr;
   Node* mark = nullptr;
-  std::vector<Cell*> cells;
   SharedText trPr, tblPrEx, attrs;
-  size_t index = 0;
+  uint32_t index = 0;  // place in the table's rows, see Table::indexOf
+
+ private:
+  explicit Row(uint32_t count) : count_(count) {}
+  ~Row() = default;
+  uint32_t count_;
 };
+using RowPtr = Row::Ptr;
 
 struct Table : Obj {
   Story story = Story::Main;
   Node* start = nullptr;
   Node* end = nullptr;
-  std::vector<Row*> rows;
+  std::vector<RowPtr> rows;
   size_t indexedUpTo = 0;  // rows[0..indexedUpTo) know their index
   int32_t columns = -1;  // widest row, -1 until counted; rows removed or pasted reset it
   KeptProps tblPr;         // properties other than borders and layout
@@ -215,7 +245,8 @@ struct DocImpl {
 
   // WordBasic's texts of cells, by cell; not saved. Few cells have one, so
   // they are kept here rather than on every cell.
-  std::unordered_map<ObjectId, std::string> cellNotes;
+  // A row's cells take theirs along when the row goes (ForgetCellNotes).
+  std::unordered_map<const Cell*, std::string> cellNotes;
 
   // Pictures copied in from other documents: (source package, part) -> our part.
   std::map<std::pair<const void*, std::string>, std::string> importedMedia;

@@ -108,14 +108,14 @@ Row* RowAt(const DocImpl& d, ObjectId table, int32_t row) {
   Table* t = d.get<Table>(table, "table");
   if (row < 1 || row > static_cast<int32_t>(t->rows.size()))
     throw WordError(WordError::Kind::OutOfRange, "the table has no row " + std::to_string(row));
-  return t->rows[static_cast<size_t>(row - 1)];
+  return t->rows[static_cast<size_t>(row - 1)].get();
 }
 
 Cell* CellAt(const DocImpl& d, ObjectId table, int32_t row, int32_t column) {
   Row* r = RowAt(d, table, row);
-  if (column < 1 || column > static_cast<int32_t>(r->cells.size()))
+  if (column < 1 || column > static_cast<int32_t>(r->cells().size()))
     throw WordError(WordError::Kind::OutOfRange, "row " + std::to_string(row) + " has no cell " + std::to_string(column));
-  return r->cells[static_cast<size_t>(column - 1)];
+  return &r->cells()[static_cast<size_t>(column - 1)];
 }
 
 }  // namespace
@@ -272,9 +272,9 @@ void FollowInGrid(Table* t, const Cell* c, int32_t width) {
   auto before = Props(r->trPr, "trPr").child("gridBefore");
   auto b = before ? KeptElement::Parse(*before) : std::nullopt;
   size_t column = b ? static_cast<size_t>(std::max(0, Number(b->attr("val")))) : 0;
-  for (const Cell* k : r->cells) {
-    if (k == c) break;
-    column += static_cast<size_t>(Span(k));
+  for (const Cell& k : r->cells()) {
+    if (&k == c) break;
+    column += static_cast<size_t>(Span(&k));
   }
   if (column >= grid->children().size()) return;
   KeptElement col(std::string(grid->prefix()) + "gridCol");
@@ -347,12 +347,12 @@ void Document::setCellValue(ObjectId table, int32_t row, int32_t column, CellVal
 }
 
 std::string Document::cellNote(ObjectId table, int32_t row, int32_t column) const {
-  auto it = d_->cellNotes.find(CellAt(*d_, table, row, column)->id);
+  auto it = d_->cellNotes.find(CellAt(*d_, table, row, column));
   return it == d_->cellNotes.end() ? std::string() : it->second;
 }
 
 void Document::setCellNote(ObjectId table, int32_t row, int32_t column, const std::string& text) {
-  const ObjectId cell = CellAt(*d_, table, row, column)->id;
+  const Cell* cell = CellAt(*d_, table, row, column);
   if (text.empty()) d_->cellNotes.erase(cell);
   else d_->cellNotes[cell] = text;
 }
