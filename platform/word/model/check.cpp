@@ -194,7 +194,7 @@ class StoryCheck {
       return;
     }
     if (&r->cells()[f.cell] != c) fault("a cell mark stands where another cell of the table belongs");
-    if (c->row != r) fault("a cell does not know its row");
+    if (c->row() != r) fault("a cell does not know its row");
     ++f.cell;
     f.rowDone = f.cell == r->cells().size();
   }

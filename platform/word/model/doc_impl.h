@@ -133,12 +133,23 @@ struct Bookmark : Obj {
 struct Row;
 
 // A table cell. Cells live inside their row (see Row): no id, no allocation
-// of their own; the object model names a cell by its table, row and column.
-struct Cell {
-  Row* row = nullptr;
-  Node* mark = nullptr;
+// of their own, and a cell finds its row from its place in it; the object
+// model names a cell by its table, row and column. 16 bytes.
+class Cell {
+ public:
+  explicit Cell(uint32_t index) : index_(index) {}
+  Cell(const Cell&) = delete;
+  Cell& operator=(const Cell&) = delete;
+  inline Row* row() const;
+  size_t index() const { return index_; }  // in the row, from 0
+
+  Link mark;        // the cell mark
+ private:
+  uint32_t index_;
+ public:
   SharedText tcPr;  // XML, "" none
 };
+static_assert(sizeof(Cell) == 16);
 
 // A table row and its cells in one allocation, the cells right behind the
 // row, so that a row costs one allocation whatever its cells; a report has
@@ -159,8 +170,6 @@ class Row {
 
   std::span<Cell> cells() { return {reinterpret_cast<Cell*>(this + 1), count_}; }
   std::span<const Cell> cells() const { return {reinterpret_cast<const Cell*>(this + 1), count_}; }
-  // Which of the row's cells `c` is.
-  size_t cellIndex(const Cell* c) const { return static_cast<size_t>(c - cells().data()); }
 
   struct Table* table = nullptr;
   Node* mark = nullptr;
@@ -173,6 +182,8 @@ class Row {
   uint32_t count_;
 };
 using RowPtr = Row::Ptr;
+
+Row* Cell::row() const { return const_cast<Row*>(reinterpret_cast<const Row*>(this - index_) - 1); }
 
 struct Table : Obj {
   Story story = Story::Main;

@@ -415,7 +415,7 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
     bool kept = false;
     switch (n->kind) {
       case PieceKind::CellMark:
-        kept = !deadRows.count(static_cast<Cell*>(n->obj)->row);
+        kept = !deadRows.count(static_cast<Cell*>(n->obj)->row());
         break;
       case PieceKind::RowMark: kept = !deadRows.count(static_cast<Row*>(n->obj)); break;
       case PieceKind::TableStart:

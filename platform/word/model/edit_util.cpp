@@ -270,8 +270,8 @@ const Node* CellEndOf(const PieceTree& t, int32_t pos) {
   if (at && at->kind == PieceKind::RowMark) return at;
   int32_t q = pos;
   while (Node* m = ParagraphEndAt(t, q)) {
-    if (m->kind == PieceKind::CellMark && static_cast<Cell*>(m->obj)->row->table == tb) return m;
-    q = m->kind == PieceKind::CellMark ? PieceTree::Position(static_cast<Cell*>(m->obj)->row->table->end)
+    if (m->kind == PieceKind::CellMark && static_cast<Cell*>(m->obj)->row()->table == tb) return m;
+    q = m->kind == PieceKind::CellMark ? PieceTree::Position(static_cast<Cell*>(m->obj)->row()->table->end)
                                         : PieceTree::Position(m) + 1;
   }
   return nullptr;

@@ -73,12 +73,12 @@ void Normalize(const PieceTree& t, int32_t& s, int32_t& e) {
       const Node* ce = CellEndOf(t, e - 1);
       if (cs != ce) {
         if (cs) {
-          Row* r = cs->kind == PieceKind::RowMark ? static_cast<Row*>(cs->obj) : static_cast<Cell*>(cs->obj)->row;
+          Row* r = cs->kind == PieceKind::RowMark ? static_cast<Row*>(cs->obj) : static_cast<Cell*>(cs->obj)->row();
           const int32_t rs = RowStart(r->table, r);
           if (rs < s) s = rs, changed = true;
         }
         if (ce) {
-          Row* r = ce->kind == PieceKind::RowMark ? static_cast<Row*>(ce->obj) : static_cast<Cell*>(ce->obj)->row;
+          Row* r = ce->kind == PieceKind::RowMark ? static_cast<Row*>(ce->obj) : static_cast<Cell*>(ce->obj)->row();
           const int32_t re = PieceTree::Position(r->mark) + 1;
           if (re > e) e = re, changed = true;
         }
@@ -259,7 +259,7 @@ std::shared_ptr<Fragment> CopyFragment(DocImpl& d, Story story, int32_t start, i
       }
       case PieceKind::CellMark: {
         const Cell* c = static_cast<const Cell*>(n->obj);
-        if (!wholeRows.count(c->row)) {
+        if (!wholeRows.count(c->row())) {
           item.kind = PieceKind::ParaMark;
           item.ch = chars::kParagraph;
           break;

@@ -268,7 +268,7 @@ void FollowInGrid(Table* t, const Cell* c, int32_t width) {
   if (width <= 0 || Span(c) != 1) return;
   auto grid = KeptElement::Parse(t->tblGrid);
   if (!grid) return;
-  const Row* r = c->row;
+  const Row* r = c->row();
   auto before = Props(r->trPr, "trPr").child("gridBefore");
   auto b = before ? KeptElement::Parse(*before) : std::nullopt;
   size_t column = b ? static_cast<size_t>(std::max(0, Number(b->attr("val")))) : 0;
@@ -343,7 +343,7 @@ void Document::setCellValue(ObjectId table, int32_t row, int32_t column, CellVal
   Props p(c->tcPr, "tcPr");
   p.set("tcW", TwipsXml("tcW", value), kTcPrOrder);
   c->tcPr = p.text();
-  FollowInGrid(c->row->table, c, value);
+  FollowInGrid(c->row()->table, c, value);
 }
 
 std::string Document::cellNote(ObjectId table, int32_t row, int32_t column) const {

@@ -17,7 +17,7 @@ RowPtr model::Row::Make(size_t count) {
   if (count > UINT32_MAX) throw std::length_error("a table row with too many cells");
   Row* r = new (::operator new(sizeof(Row) + count * sizeof(Cell))) Row(static_cast<uint32_t>(count));
   Cell* cells = reinterpret_cast<Cell*>(r + 1);
-  for (size_t i = 0; i < count; ++i) new (cells + i) Cell{r};
+  for (size_t i = 0; i < count; ++i) new (cells + i) Cell(static_cast<uint32_t>(i));
   return RowPtr(r);
 }
 
@@ -56,7 +56,7 @@ CellInfo InfoOf(Table* t, Row* r, const Cell* c, bool atRowEnd) {
     info.start = info.end = info.rowEnd - 1;
     return info;
   }
-  const size_t ci = r->cellIndex(c);
+  const size_t ci = c->index();
   info.column = static_cast<int32_t>(ci) + 1;
   info.start = ci == 0 ? info.rowStart : PieceTree::Position(r->cells()[ci - 1].mark) + 1;
   info.end = PieceTree::Position(c->mark);
@@ -309,8 +309,8 @@ CellInfo Document::cellAt(Story story, int32_t pos) const {
     if (!m) throw WordError(WordError::Kind::InvalidOperation, "the table's cells are damaged");
     if (m->kind == PieceKind::CellMark) {
       const Cell* c = static_cast<const Cell*>(m->obj);
-      if (c->row->table == t) return InfoOf(t, c->row, c, false);
-      p = PieceTree::Position(c->row->table->end);  // a nested table: step over it
+      if (c->row()->table == t) return InfoOf(t, c->row(), c, false);
+      p = PieceTree::Position(c->row()->table->end);  // a nested table: step over it
       continue;
     }
     p = PieceTree::Position(m) + 1;
