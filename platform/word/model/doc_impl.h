@@ -86,6 +86,68 @@ class SharedText {
   Block* p_ = nullptr;
 };
 
+// What a table row keeps as read, as XML text: its w:trPr, its w:tblPrEx
+// and the attributes of its w:tr. One pointer a row, whatever it holds:
+// rows that repeat another's properties share them (a row added like
+// another, pasted rows, equal rows read one after another), and a row
+// with none holds nothing. Changing one makes the row a copy of its own.
+class RowProperties {
+ public:
+  RowProperties() = default;
+  RowProperties(SharedText trPr, SharedText tblPrEx, SharedText attrs)
+      : p_(Share(std::move(trPr), std::move(tblPrEx), std::move(attrs))) {}
+  RowProperties(const RowProperties& other) : p_(Acquire(other.p_)) {}
+  RowProperties(RowProperties&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  RowProperties& operator=(RowProperties other) noexcept {
+    std::swap(p_, other.p_);
+    return *this;
+  }
+  ~RowProperties() { Release(p_); }
+
+  const SharedText& trPr() const { return p_ ? p_->trPr : None(); }
+  const SharedText& tblPrEx() const { return p_ ? p_->tblPrEx : None(); }
+  const SharedText& attrs() const { return p_ ? p_->attrs : None(); }
+  void setTrPr(SharedText xml) { *this = RowProperties(std::move(xml), tblPrEx(), attrs()); }
+  void setTblPrEx(SharedText xml) { *this = RowProperties(trPr(), std::move(xml), attrs()); }
+
+ private:
+  struct Block {
+    std::atomic<uint32_t> holders{1};
+    SharedText trPr, tblPrEx, attrs;
+    bool holds(const SharedText& a, const SharedText& b, const SharedText& c) const {
+      return trPr.str() == a.str() && tblPrEx.str() == b.str() && attrs.str() == c.str();
+    }
+  };
+  static Block* Acquire(Block* b) {
+    if (b) b->holders.fetch_add(1, std::memory_order_relaxed);
+    return b;
+  }
+  static void Release(Block* b) {
+    if (b && b->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete b;
+  }
+  static const SharedText& None() {
+    static const SharedText none;
+    return none;
+  }
+  static Block* Share(SharedText trPr, SharedText tblPrEx, SharedText attrs) {
+    if (trPr.empty() && tblPrEx.empty() && attrs.empty()) return nullptr;
+    thread_local struct Recent {
+      RowProperties props[4];
+      size_t next = 0;
+    } recent;
+    for (const RowProperties& r : recent.props)
+      if (r.p_ && r.p_->holds(trPr, tblPrEx, attrs)) return Acquire(r.p_);
+    RowProperties made;
+    made.p_ = new Block;
+    made.p_->trPr = std::move(trPr);
+    made.p_->tblPrEx = std::move(tblPrEx);
+    made.p_->attrs = std::move(attrs);
+    recent.props[recent.next++ % std::size(recent.props)] = made;
+    return std::exchange(made.p_, nullptr);
+  }
+  Block* p_ = nullptr;
+};
+
 struct Comment : Obj {
   SharedText author, initials, date;
   SharedText attrs;  // other attributes of w:comment, as XML text
@@ -151,7 +213,7 @@ class Cell {
 };
 static_assert(sizeof(Cell) == 16);
 
-// A table row and its cells in one allocation, the cells right behind the
+// A table row and its cells in one allocation (32 bytes and 16 a cell), the cells right behind the
 // row, so that a row costs one allocation whatever its cells; a report has
 // a row or more for every record. A row's cells never change in number
 // (a row like another is a new row), so they never move: pieces point at
@@ -173,7 +235,7 @@ class Row {
 
   struct Table* table = nullptr;
   Node* mark = nullptr;
-  SharedText trPr, tblPrEx, attrs;
+  RowProperties props;
   uint32_t index = 0;  // place in the table's rows, see Table::indexOf
 
  private:

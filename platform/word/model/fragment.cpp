@@ -108,7 +108,7 @@ std::shared_ptr<Table> TableCopy(const Table* s) {
 
 // What a fragment keeps of a row and of a cell: their properties.
 struct RowCopy : Obj {
-  SharedText trPr, tblPrEx, attrs;
+  RowProperties props;
 };
 struct CellCopy : Obj {
   SharedText tcPr;
@@ -247,9 +247,7 @@ std::shared_ptr<Fragment> CopyFragment(DocImpl& d, Story story, int32_t start, i
         const Row* r = static_cast<const Row*>(n->obj);
         if (!wholeRows.count(r)) continue;
         auto clone = std::make_shared<RowCopy>();
-        clone->trPr = r->trPr;
-        clone->tblPrEx = r->tblPrEx;
-        clone->attrs = r->attrs;
+        clone->props = r->props;
         item.obj = objIndex(r, clone);
         if (!wholeTables.count(r->table)) {
           frag->topLevelRows = true;
@@ -430,9 +428,7 @@ class Paster {
           std::vector<PendingCell>& cells = pendingCells.back();
           RowPtr r = Row::Make(cells.size());
           const RowCopy* sr = static_cast<const RowCopy*>(src);
-          r->trPr = sr->trPr;
-          r->tblPrEx = sr->tblPrEx;
-          r->attrs = sr->attrs;
+          r->props = sr->props;
           r->table = t;
           r->mark = n;
           n->obj = r.get();

@@ -586,9 +586,12 @@ void Reader::tableRow(Builder& b, Table* t, xmlNode* tr) {
   if (cells.empty()) return;
   RowPtr row = Row::Make(cells.size());
   row->table = t;
-  row->attrs = shared(AttributesText(doc_, tr));
-  if (xmlNode* trPr = x::Child(tr, x::kW, "trPr")) row->trPr = shared(x::Dump(doc_, trPr));
-  if (xmlNode* ex = x::Child(tr, x::kW, "tblPrEx")) row->tblPrEx = shared(x::Dump(doc_, ex));
+  {
+    SharedText trPr, tblPrEx;
+    if (xmlNode* p = x::Child(tr, x::kW, "trPr")) trPr = shared(x::Dump(doc_, p));
+    if (xmlNode* ex = x::Child(tr, x::kW, "tblPrEx")) tblPrEx = shared(x::Dump(doc_, ex));
+    row->props = RowProperties(std::move(trPr), std::move(tblPrEx), shared(AttributesText(doc_, tr)));
+  }
   for (size_t k = 0; k < cells.size(); ++k) {
     xmlNode* tc = cells[k];
     Cell* cell = &row->cells()[k];
@@ -615,7 +618,7 @@ void Reader::tableRow(Builder& b, Table* t, xmlNode* tr) {
     cell->mark = mark;
   }
   row->mark = b.special(PieceKind::RowMark, chars::kCellMark, 0, row.get());
-  if (RowPropertiesHide(row->trPr)) {
+  if (RowPropertiesHide(row->props.trPr())) {
     RunFormat hidden;
     hidden.hidden = true;
     row->mark->fmt = d_.runs.intern(hidden);

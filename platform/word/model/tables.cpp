@@ -12,6 +12,7 @@ namespace vorm::word {
 using namespace model;
 
 RowPtr model::Row::Make(size_t count) {
+  static_assert(sizeof(Row) == 32 && alignof(Row) >= alignof(Cell), "a row's cells follow it in its allocation");
   static_assert(sizeof(Row) % alignof(Cell) == 0 && alignof(Row) >= alignof(Cell),
                 "a row's cells follow it in its allocation");
   if (count > UINT32_MAX) throw std::length_error("a table row with too many cells");
@@ -337,8 +338,7 @@ void Document::addRow(ObjectId table, int32_t beforeRow, int32_t likeRow) {
   const Row* like = t->rows[static_cast<size_t>(likeRow - 1)].get();
   RowPtr row = Row::Make(like->cells().size());
   row->table = t;
-  row->trPr = like->trPr;
-  row->tblPrEx = like->tblPrEx;
+  row->props = RowProperties(like->props.trPr(), like->props.tblPrEx(), SharedText());
   PieceTree& tree = d.tree(t->story);
   std::vector<Node*> nodes;
   for (size_t k = 0; k < like->cells().size(); ++k) {

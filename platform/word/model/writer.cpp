@@ -208,13 +208,13 @@ void StoryWriter::openContainer() {
   if (!f.rowOpen) {
     const Row* row = f.table->rows[f.row].get();
     out_ += "<w:tr";
-    out_ += row->attrs;
+    out_ += row->props.attrs();
     out_ += '>';
-    out_ += row->tblPrEx;
+    out_ += row->props.tblPrEx();
     // The row mark's hidden format is the row's hidden property.
     const bool hidden = row->mark && d_.runs[row->mark->fmt].hidden.value_or(false);
-    if (hidden == RowPropertiesHide(row->trPr)) out_ += row->trPr;
-    else out_ += RowPropertiesHiding(row->trPr, hidden).str();
+    if (hidden == RowPropertiesHide(row->props.trPr())) out_ += row->props.trPr();
+    else out_ += RowPropertiesHiding(row->props.trPr(), hidden).str();
     f.rowOpen = true;
     f.cell = 0;
   }
