@@ -28,6 +28,18 @@ struct Obj {
   ObjectId id = 0;
 };
 
+// The holders of a block of values that objects share (a text, a row's
+// properties) counted in the block's `holders`: the block goes with its last.
+template <class Block>
+Block* AcquireShared(Block* b) {
+  if (b) b->holders.fetch_add(1, std::memory_order_relaxed);
+  return b;
+}
+template <class Block>
+void ReleaseShared(Block* b) {
+  if (b && b->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete b;
+}
+
 // Text kept as read or as given, shared by the copies that repeat it: a row
 // added like another takes its properties without copying them, and the
 // comments of a report share their author and date. Equal values made one
@@ -59,13 +71,8 @@ class SharedText {
     std::atomic<uint32_t> holders{1};
     const std::string text;
   };
-  static Block* Acquire(Block* b) {
-    if (b) b->holders.fetch_add(1, std::memory_order_relaxed);
-    return b;
-  }
-  static void Release(Block* b) {
-    if (b && b->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete b;
-  }
+  static Block* Acquire(Block* b) { return AcquireShared(b); }
+  static void Release(Block* b) { ReleaseShared(b); }
   static const std::string& Empty() {
     static const std::string empty;
     return empty;
@@ -118,13 +125,8 @@ class RowProperties {
       return trPr.str() == a.str() && tblPrEx.str() == b.str() && attrs.str() == c.str();
     }
   };
-  static Block* Acquire(Block* b) {
-    if (b) b->holders.fetch_add(1, std::memory_order_relaxed);
-    return b;
-  }
-  static void Release(Block* b) {
-    if (b && b->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete b;
-  }
+  static Block* Acquire(Block* b) { return AcquireShared(b); }
+  static void Release(Block* b) { ReleaseShared(b); }
   static const SharedText& None() {
     static const SharedText none;
     return none;

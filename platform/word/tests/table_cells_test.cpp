@@ -51,47 +51,40 @@ FragmentPtr CopyRow(const Document& d, ObjectId table, int32_t row) {
   return d.copy(Story::Main, c.rowStart, c.rowEnd);
 }
 
+// An edit of the numbered table's document; answers the document and the
+// table to look at.
+using Edit = std::function<Document&(Document& d, ObjectId t, ObjectId& at)>;
+
+// An edit looked at in the table it changed.
+Edit InTable(std::function<void(Document& d, ObjectId t)> edit) {
+  return [edit](Document& d, ObjectId t, ObjectId& at) -> Document& {
+    edit(d, t);
+    at = t;
+    return d;
+  };
+}
+
 }  // namespace
 
 TEST(WordTableCells, RowsAndCellsKeepTheirValuesWhereverTheyGo) {
   struct Case {
     const char* what;
-    // Does the edit and answers the document and table to look at.
-    std::function<Document&(Document& d, ObjectId t, ObjectId& at)> edit;
+    Edit edit;
     int32_t row;     // the row of the result to look at
     int32_t source;  // the row of the first table it came from
+    bool text = true;  // the row holds its source's text (a row added like another is empty)
   };
   std::unique_ptr<Document> other;
   const std::string folder = vorm::testing::NewFolder("table-cells");
   const std::vector<Case> cases = {
-      {"a row added like row 2 before row 1",
-       [](Document& d, ObjectId t, ObjectId& at) -> Document& {
-         d.addRow(t, 1, 2);
-         at = t;
-         return d;
-       },
-       1, 2},
-      {"the row after a row added above it",
-       [](Document& d, ObjectId t, ObjectId& at) -> Document& {
-         d.addRow(t, 2, 1);
-         at = t;
-         return d;
-       },
-       4, 3},
+      {"a row added like row 2 before row 1", InTable([](Document& d, ObjectId t) { d.addRow(t, 1, 2); }), 1, 2, false},
+      {"the row after a row added above it", InTable([](Document& d, ObjectId t) { d.addRow(t, 2, 1); }), 4, 3},
       {"row 3 pasted above row 1",
-       [](Document& d, ObjectId t, ObjectId& at) -> Document& {
-         d.insertFragment(Story::Main, d.cell(t, 1, 1).start, CopyRow(d, t, 3));
-         at = t;
-         return d;
-       },
+       InTable([](Document& d, ObjectId t) { d.insertFragment(Story::Main, d.cell(t, 1, 1).start, CopyRow(d, t, 3)); }),
        1, 3},
       {"row 1 pasted after the table",
-       [](Document& d, ObjectId t, ObjectId& at) -> Document& {
-         d.insertFragment(Story::Main, d.table(t).end, CopyRow(d, t, 1));
-         at = t;
-         return d;
-       },
-       4, 1},
+       InTable([](Document& d, ObjectId t) { d.insertFragment(Story::Main, d.table(t).end, CopyRow(d, t, 1)); }), 4,
+       1},
       {"row 2 pasted into the text after the table",
        [](Document& d, ObjectId t, ObjectId& at) -> Document& {
          d.insertFragment(Story::Main, d.length(Story::Main) - 1, CopyRow(d, t, 2));
@@ -127,8 +120,7 @@ TEST(WordTableCells, RowsAndCellsKeepTheirValuesWhereverTheyGo) {
     for (int32_t col = 1; col <= 3; ++col) {
       EXPECT_EQ(result.cellValue(at, c.row, col, CellValue::Width), WidthOf(c.source, col)) << c.what << " " << col;
       const std::string text = "r" + std::to_string(c.source) + "c" + std::to_string(col);
-      if (std::string(c.what).find("added like") == std::string::npos)
-        EXPECT_EQ(CellText(result, at, c.row, col), text) << c.what << " " << col;
+      EXPECT_EQ(CellText(result, at, c.row, col), c.text ? text : "") << c.what << " " << col;
     }
     EXPECT_EQ(ModelFaults(*d), "") << c.what;
   }
