@@ -25,9 +25,15 @@ const char* KindName(PieceKind k) {
   return names[static_cast<int>(k)];
 }
 
+// The objects of the document: those with ids, and the rows and cells of its tables.
+struct Live {
+  std::set<const Obj*> objects;
+  std::set<const void*> rows, cells;
+};
+
 class StoryCheck {
  public:
-  StoryCheck(const DocImpl& d, Story story, const std::set<const Obj*>& live, std::ostringstream& out)
+  StoryCheck(const DocImpl& d, Story story, const Live& live, std::ostringstream& out)
       : d_(d), story_(story), live_(live), out_(out), t_(d.tree(story)) {}
 
   void run() {
@@ -72,7 +78,7 @@ class StoryCheck {
       fault(std::string("a ") + KindName(n->kind) + " has no object");
       return nullptr;
     }
-    if (!live_.count(o)) {
+    if (!live_.objects.count(o)) {
       fault(std::string("a ") + KindName(n->kind) + " points at an object that no longer exists");
       return nullptr;
     }
@@ -159,9 +165,17 @@ class StoryCheck {
     if (!IsZeroWidth(n->kind) || n->kind == PieceKind::TableStart || n->kind == PieceKind::TableEnd) lastSolid_ = n->kind;
   }
 
+  // The row or cell a mark points at, when it is one of the document's.
+  const void* partOf(const Node* n, const std::set<const void*>& live) {
+    if (!n->obj) fault(std::string("a ") + KindName(n->kind) + " has no object");
+    else if (!live.count(n->obj)) fault(std::string("a ") + KindName(n->kind) + " points at no row or cell of a table");
+    else return n->obj;
+    return nullptr;
+  }
+
   void cellMark(const Node* n) {
     content(n);
-    const Cell* c = objectOf<Cell>(n);
+    const Cell* c = static_cast<const Cell*>(partOf(n, live_.cells));
     if (!c) return;
     if (c->mark != n) fault("a cell mark is not its cell's");
     if (frames_.empty()) {
@@ -174,19 +188,19 @@ class StoryCheck {
       fault("a cell mark stands after the last row of its table");
       return;
     }
-    const Row* r = rows[f.row];
-    if (f.cell >= r->cells.size()) {
+    const Row* r = rows[f.row].get();
+    if (f.cell >= r->cells().size()) {
       fault("row " + std::to_string(f.row + 1) + " holds more cell marks than cells");
       return;
     }
-    if (r->cells[f.cell] != c) fault("a cell mark stands where another cell of the table belongs");
-    if (c->row != r) fault("a cell does not know its row");
+    if (&r->cells()[f.cell] != c) fault("a cell mark stands where another cell of the table belongs");
+    if (c->row() != r) fault("a cell does not know its row");
     ++f.cell;
-    f.rowDone = f.cell == r->cells.size();
+    f.rowDone = f.cell == r->cells().size();
   }
 
   void rowMark(const Node* n) {
-    const Row* r = objectOf<Row>(n);
+    const Row* r = static_cast<const Row*>(partOf(n, live_.rows));
     if (!r) return;
     if (r->mark != n) fault("a row mark is not its row's");
     if (frames_.empty()) {
@@ -198,12 +212,12 @@ class StoryCheck {
       fault("a row mark stands after the last row of its table");
       return;
     }
-    if (f.table->rows[f.row] != r) fault("a row mark stands where another row of the table belongs");
+    if (f.table->rows[f.row].get() != r) fault("a row mark stands where another row of the table belongs");
     if (r->table != f.table) fault("a row does not know its table");
-    if (f.cell != r->cells.size())
-      fault("row " + std::to_string(f.row + 1) + " has " + std::to_string(r->cells.size()) + " cells but " +
+    if (f.cell != r->cells().size())
+      fault("row " + std::to_string(f.row + 1) + " has " + std::to_string(r->cells().size()) + " cells but " +
             std::to_string(f.cell) + " cell marks");
-    if (r->cells.empty()) fault("a row has no cells");
+    if (r->cells().empty()) fault("a row has no cells");
     ++f.row;
     f.cell = 0;
     f.rowDone = false;
@@ -280,7 +294,7 @@ class StoryCheck {
 
   const DocImpl& d_;
   Story story_;
-  const std::set<const Obj*>& live_;
+  const Live& live_;
   std::ostringstream& out_;
   const PieceTree& t_;
   int32_t pos_ = 0, own_ = 0;
@@ -298,9 +312,16 @@ class StoryCheck {
 
 std::string ModelFaults(const Document& doc) {
   const DocImpl& d = doc.impl();
-  std::set<const Obj*> live;
-  for (const auto& o : d.objects)
-    if (o) live.insert(o.get());
+  Live live;
+  for (const auto& o : d.objects) {
+    if (!o) continue;
+    live.objects.insert(o.get());
+    if (const auto* t = dynamic_cast<const Table*>(o.get()))
+      for (const RowPtr& r : t->rows) {
+        live.rows.insert(r.get());
+        for (const Cell& c : r->cells()) live.cells.insert(&c);
+      }
+  }
   std::ostringstream out;
   StoryCheck main(d, Story::Main, live, out);
   main.run();
@@ -308,7 +329,7 @@ std::string ModelFaults(const Document& doc) {
   comments.run();
   if (main.marks != comments.texts) out << "comments: the texts do not follow the order of the marks\n";
   for (const auto& [key, b] : d.bookmarksByName)
-    if (!live.count(b)) out << "bookmarks: " << key << " names a bookmark that no longer exists\n";
+    if (!live.objects.count(b)) out << "bookmarks: " << key << " names a bookmark that no longer exists\n";
   return out.str();
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,6 +27,18 @@ struct Obj {
   virtual ~Obj() = default;
   ObjectId id = 0;
 };
+
+// The holders of a block of values that objects share (a text, a row's
+// properties) counted in the block's `holders`: the block goes with its last.
+template <class Block>
+Block* AcquireShared(Block* b) {
+  if (b) b->holders.fetch_add(1, std::memory_order_relaxed);
+  return b;
+}
+template <class Block>
+void ReleaseShared(Block* b) {
+  if (b && b->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete b;
+}
 
 // Text kept as read or as given, shared by the copies that repeat it: a row
 // added like another takes its properties without copying them, and the
@@ -58,13 +71,8 @@ class SharedText {
     std::atomic<uint32_t> holders{1};
     const std::string text;
   };
-  static Block* Acquire(Block* b) {
-    if (b) b->holders.fetch_add(1, std::memory_order_relaxed);
-    return b;
-  }
-  static void Release(Block* b) {
-    if (b && b->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete b;
-  }
+  static Block* Acquire(Block* b) { return AcquireShared(b); }
+  static void Release(Block* b) { ReleaseShared(b); }
   static const std::string& Empty() {
     static const std::string empty;
     return empty;
@@ -80,6 +88,63 @@ class SharedText {
     SharedText made;
     made.p_ = new Block(std::move(s));
     recent.texts[recent.next++ % std::size(recent.texts)] = made;
+    return std::exchange(made.p_, nullptr);
+  }
+  Block* p_ = nullptr;
+};
+
+// What a table row keeps as read, as XML text: its w:trPr, its w:tblPrEx
+// and the attributes of its w:tr. One pointer a row, whatever it holds:
+// rows that repeat another's properties share them (a row added like
+// another, pasted rows, equal rows read one after another), and a row
+// with none holds nothing. Changing one makes the row a copy of its own.
+class RowProperties {
+ public:
+  RowProperties() = default;
+  RowProperties(SharedText trPr, SharedText tblPrEx, SharedText attrs)
+      : p_(Share(std::move(trPr), std::move(tblPrEx), std::move(attrs))) {}
+  RowProperties(const RowProperties& other) : p_(Acquire(other.p_)) {}
+  RowProperties(RowProperties&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  RowProperties& operator=(RowProperties other) noexcept {
+    std::swap(p_, other.p_);
+    return *this;
+  }
+  ~RowProperties() { Release(p_); }
+
+  const SharedText& trPr() const { return p_ ? p_->trPr : None(); }
+  const SharedText& tblPrEx() const { return p_ ? p_->tblPrEx : None(); }
+  const SharedText& attrs() const { return p_ ? p_->attrs : None(); }
+  void setTrPr(SharedText xml) { *this = RowProperties(std::move(xml), tblPrEx(), attrs()); }
+  void setTblPrEx(SharedText xml) { *this = RowProperties(trPr(), std::move(xml), attrs()); }
+
+ private:
+  struct Block {
+    std::atomic<uint32_t> holders{1};
+    SharedText trPr, tblPrEx, attrs;
+    bool holds(const SharedText& a, const SharedText& b, const SharedText& c) const {
+      return trPr.str() == a.str() && tblPrEx.str() == b.str() && attrs.str() == c.str();
+    }
+  };
+  static Block* Acquire(Block* b) { return AcquireShared(b); }
+  static void Release(Block* b) { ReleaseShared(b); }
+  static const SharedText& None() {
+    static const SharedText none;
+    return none;
+  }
+  static Block* Share(SharedText trPr, SharedText tblPrEx, SharedText attrs) {
+    if (trPr.empty() && tblPrEx.empty() && attrs.empty()) return nullptr;
+    thread_local struct Recent {
+      RowProperties props[4];
+      size_t next = 0;
+    } recent;
+    for (const RowProperties& r : recent.props)
+      if (r.p_ && r.p_->holds(trPr, tblPrEx, attrs)) return Acquire(r.p_);
+    RowProperties made;
+    made.p_ = new Block;
+    made.p_->trPr = std::move(trPr);
+    made.p_->tblPrEx = std::move(tblPrEx);
+    made.p_->attrs = std::move(attrs);
+    recent.props[recent.next++ % std::size(recent.props)] = made;
     return std::exchange(made.p_, nullptr);
   }
   Block* p_ = nullptr;
@@ -130,25 +195,65 @@ struct Bookmark : Obj {
 };
 
 struct Row;
-struct Cell : Obj {
-  Row* row = nullptr;
-  Node* mark = nullptr;
+
+// A table cell. Cells live inside their row (see Row): no id, no allocation
+// of their own, and a cell finds its row from its place in it; the object
+// model names a cell by its table, row and column. 16 bytes.
+class Cell {
+ public:
+  explicit Cell(uint32_t index) : index_(index) {}
+  Cell(const Cell&) = delete;
+  Cell& operator=(const Cell&) = delete;
+  inline Row* row() const;
+  size_t index() const { return index_; }  // in the row, from 0
+
+  Link mark;        // the cell mark
+ private:
+  uint32_t index_;
+ public:
   SharedText tcPr;  // XML, "" none
 };
+static_assert(sizeof(Cell) == 16);
 
-struct Row : Obj {
+// A table row and its cells in one allocation (32 bytes and 16 a cell), the cells right behind the
+// row, so that a row costs one allocation whatever its cells; a report has
+// a row or more for every record. A row's cells never change in number
+// (a row like another is a new row), so they never move: pieces point at
+// them. A row belongs to its table (Table::rows); the object model names
+// it by its table and place.
+class Row {
+ public:
+  struct Free {
+    void operator()(Row* r) const;
+  };
+  using Ptr = std::unique_ptr<Row, Free>;
+  // A row of `count` cells that know it, with nothing else set.
+  static Ptr Make(size_t count);
+  Row(const Row&) = delete;
+  Row& operator=(const Row&) = delete;
+
+  std::span<Cell> cells() { return {reinterpret_cast<Cell*>(this + 1), count_}; }
+  std::span<const Cell> cells() const { return {reinterpret_cast<const Cell*>(this + 1), count_}; }
+
   struct Table* table = nullptr;
   Node* mark = nullptr;
-  std::vector<Cell*> cells;
-  SharedText trPr, tblPrEx, attrs;
-  size_t index = 0;
+  RowProperties props;
+  uint32_t index = 0;  // place in the table's rows, see Table::indexOf
+
+ private:
+  explicit Row(uint32_t count) : count_(count) {}
+  ~Row() = default;
+  uint32_t count_;
 };
+using RowPtr = Row::Ptr;
+
+Row* Cell::row() const { return const_cast<Row*>(reinterpret_cast<const Row*>(this - index_) - 1); }
 
 struct Table : Obj {
   Story story = Story::Main;
   Node* start = nullptr;
   Node* end = nullptr;
-  std::vector<Row*> rows;
+  std::vector<RowPtr> rows;
   size_t indexedUpTo = 0;  // rows[0..indexedUpTo) know their index
   int32_t columns = -1;  // widest row, -1 until counted; rows removed or pasted reset it
   KeptProps tblPr;         // properties other than borders and layout
@@ -215,7 +320,8 @@ struct DocImpl {
 
   // WordBasic's texts of cells, by cell; not saved. Few cells have one, so
   // they are kept here rather than on every cell.
-  std::unordered_map<ObjectId, std::string> cellNotes;
+  // A row's cells take theirs along when the row goes (ForgetCellNotes).
+  std::unordered_map<const Cell*, std::string> cellNotes;
 
   // Pictures copied in from other documents: (source package, part) -> our part.
   std::map<std::pair<const void*, std::string>, std::string> importedMedia;

@@ -398,7 +398,7 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
   std::set<const Table*> deadTables;
   for (const Table* tb : touchedTables) {
     bool all = true;
-    for (const Row* r : tb->rows) all = all && deadRows.count(r);
+    for (const RowPtr& r : tb->rows) all = all && deadRows.count(r.get());
     if (all) deadTables.insert(tb);
   }
 
@@ -415,7 +415,7 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
     bool kept = false;
     switch (n->kind) {
       case PieceKind::CellMark:
-        kept = !deadRows.count(static_cast<Cell*>(n->obj)->row);
+        kept = !deadRows.count(static_cast<Cell*>(n->obj)->row());
         break;
       case PieceKind::RowMark: kept = !deadRows.count(static_cast<Row*>(n->obj)); break;
       case PieceKind::TableStart:
@@ -473,18 +473,14 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
     if (deadTables.count(tb)) continue;
     size_t first = tb->rows.size();
     for (size_t i = 0; i < tb->rows.size(); ++i)
-      if (deadRows.count(tb->rows[i])) first = std::min(first, i);
+      if (deadRows.count(tb->rows[i].get())) first = std::min(first, i);
     if (first == tb->rows.size()) continue;
-    std::vector<Row*> left;
-    for (Row* r : tb->rows) {
-      if (deadRows.count(r)) {
-        for (Cell* c : r->cells) d.destroy(c);
-        d.destroy(r);
-      } else {
-        left.push_back(r);
-      }
+    for (RowPtr& r : tb->rows) {
+      if (!deadRows.count(r.get())) continue;
+      ForgetCellNotes(d, *r);
+      r.reset();  // the row goes with its cells
     }
-    tb->rows = std::move(left);
+    std::erase(tb->rows, nullptr);
     tb->columns = -1;
     tb->indexedUpTo = std::min(tb->indexedUpTo, first);
   }

@@ -35,14 +35,14 @@
 //   n-th field or picture and the ones in a range (by rank), the paragraph
 //   around a position (next paragraph end), and the innermost field or table
 //   around a position (the last opening piece left unmatched before it). A
-//   table's rows and cells are kept in vectors on the table object, with
-//   their indices renumbered lazily, so adding rows at the end stays cheap.
+//   table's rows are kept in a vector on the table object (each row one
+//   allocation with its cells), renumbered lazily: rows added at the end are cheap.
 //   Formats are interned (formats.h): a piece carries a 32-bit id, equal
 //   formats share one entry, and properties we do not type are kept as read;
 //   rows and cells that repeat their properties share one copy of them.
 //   Objects are addressed by stable ids (an index into a vector of the
 //   document's objects), so the object model can hold a Comment or Field
-//   across edits and learn when it has been deleted.
+//   across edits and learn when it has been deleted (a table's rows and cells by its id and place).
 //
 // Cost
 //   Generation inserts tens of thousands of small things near a cursor, so

@@ -270,19 +270,19 @@ const Node* CellEndOf(const PieceTree& t, int32_t pos) {
   if (at && at->kind == PieceKind::RowMark) return at;
   int32_t q = pos;
   while (Node* m = ParagraphEndAt(t, q)) {
-    if (m->kind == PieceKind::CellMark && static_cast<Cell*>(m->obj)->row->table == tb) return m;
-    q = m->kind == PieceKind::CellMark ? PieceTree::Position(static_cast<Cell*>(m->obj)->row->table->end)
+    if (m->kind == PieceKind::CellMark && static_cast<Cell*>(m->obj)->row()->table == tb) return m;
+    q = m->kind == PieceKind::CellMark ? PieceTree::Position(static_cast<Cell*>(m->obj)->row()->table->end)
                                         : PieceTree::Position(m) + 1;
   }
   return nullptr;
 }
 
 size_t Table::indexOf(const Row* r) {
-  if (r->index < indexedUpTo && r->index < rows.size() && rows[r->index] == r) return r->index;
-  for (size_t i = indexedUpTo; i < rows.size(); ++i) rows[i]->index = i;
+  if (r->index < indexedUpTo && r->index < rows.size() && rows[r->index].get() == r) return r->index;
+  for (size_t i = indexedUpTo; i < rows.size(); ++i) rows[i]->index = static_cast<uint32_t>(i);
   indexedUpTo = rows.size();
-  if (r->index < rows.size() && rows[r->index] == r) return r->index;
-  for (size_t i = 0; i < rows.size(); ++i) rows[i]->index = i;
+  if (r->index < rows.size() && rows[r->index].get() == r) return r->index;
+  for (size_t i = 0; i < rows.size(); ++i) rows[i]->index = static_cast<uint32_t>(i);
   return r->index;
 }
 
@@ -306,6 +306,11 @@ void Collect(Node* t, std::vector<Node*>& out) {
     n = n->r;
   }
   for (Node* m : out) m->l = m->r = m->p = nullptr;
+}
+
+void ForgetCellNotes(DocImpl& d, const Row& r) {
+  if (d.cellNotes.empty()) return;
+  for (const Cell& c : r.cells()) d.cellNotes.erase(&c);
 }
 
 void FreeNodes(DocImpl& d, Story story, std::vector<Node*>& nodes) {
@@ -334,11 +339,8 @@ void FreeNodes(DocImpl& d, Story story, std::vector<Node*>& nodes) {
       }
       case PieceKind::TableStart: {
         Table* t = static_cast<Table*>(n->obj);
-        for (Row* r : t->rows) {
-          for (Cell* c : r->cells) d.destroy(c);
-          d.destroy(r);
-        }
-        d.destroy(t);
+        for (const RowPtr& r : t->rows) ForgetCellNotes(d, *r);
+        d.destroy(t);  // its rows and their cells with it
         break;
       }
       default: break;

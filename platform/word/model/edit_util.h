@@ -77,6 +77,8 @@ int32_t RowStart(Table* t, Row* r);
 // properties with the row hidden or shown.
 bool RowPropertiesHide(const SharedText& trPr);
 SharedText RowPropertiesHiding(const SharedText& trPr, bool hidden);
+// Forgets the cell notes of a row's cells, before the row goes.
+void ForgetCellNotes(DocImpl& d, const Row& r);
 // Frees pieces of a story and the objects only they hold (fields, pictures, kept markup, bookmarks, tables).
 void FreeNodes(DocImpl& d, Story story, std::vector<Node*>& nodes);
 // All pieces of a detached subtree in order.

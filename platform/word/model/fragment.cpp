@@ -2,7 +2,9 @@
 #include "platform/word/model/fragment.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
+#include <vector>
 
 #include "platform/word/model/doc_impl.h"
 #include "platform/word/model/edit_util.h"
@@ -71,12 +73,12 @@ void Normalize(const PieceTree& t, int32_t& s, int32_t& e) {
       const Node* ce = CellEndOf(t, e - 1);
       if (cs != ce) {
         if (cs) {
-          Row* r = cs->kind == PieceKind::RowMark ? static_cast<Row*>(cs->obj) : static_cast<Cell*>(cs->obj)->row;
+          Row* r = cs->kind == PieceKind::RowMark ? static_cast<Row*>(cs->obj) : static_cast<Cell*>(cs->obj)->row();
           const int32_t rs = RowStart(r->table, r);
           if (rs < s) s = rs, changed = true;
         }
         if (ce) {
-          Row* r = ce->kind == PieceKind::RowMark ? static_cast<Row*>(ce->obj) : static_cast<Cell*>(ce->obj)->row;
+          Row* r = ce->kind == PieceKind::RowMark ? static_cast<Row*>(ce->obj) : static_cast<Cell*>(ce->obj)->row();
           const int32_t re = PieceTree::Position(r->mark) + 1;
           if (re > e) e = re, changed = true;
         }
@@ -86,11 +88,31 @@ void Normalize(const PieceTree& t, int32_t& s, int32_t& e) {
   }
 }
 
-template <class T>
-std::shared_ptr<Obj> CloneAs(const Obj* o) {
-  auto c = std::make_shared<T>(*static_cast<const T*>(o));
-  return c;
+// A table's own properties and borders, without its rows or identity.
+void CopyTableFormat(Table* t, const Table* s) {
+  t->tblPr = s->tblPr;
+  for (int i = 0; i < 6; ++i) t->borders[i] = s->borders[i];
+  t->bordersOther = s->bordersOther;
+  t->hasBorders = s->hasBorders;
+  t->layout = s->layout;
+  t->tblGrid = s->tblGrid;
 }
+
+// What a fragment keeps of a table: its properties, without rows.
+std::shared_ptr<Table> TableCopy(const Table* s) {
+  auto t = std::make_shared<Table>();
+  CopyTableFormat(t.get(), s);
+  t->attrs = s->attrs;
+  return t;
+}
+
+// What a fragment keeps of a row and of a cell: their properties.
+struct RowCopy : Obj {
+  RowProperties props;
+};
+struct CellCopy : Obj {
+  SharedText tcPr;
+};
 
 // The objects of the copied pieces, each once and in order, with how many
 // of its pieces were copied and its index among the fragment's objects. A
@@ -100,7 +122,7 @@ class CopiedObjects {
  public:
   explicit CopiedObjects(const std::vector<Node*>& nodes) {
     for (const Node* n : nodes)
-      if (n->kind != PieceKind::Text && n->obj) objs_.push_back(static_cast<const Obj*>(n->obj));
+      if (n->kind != PieceKind::Text && n->obj) objs_.push_back(n->obj);
     std::sort(objs_.begin(), objs_.end());
     for (size_t i = 0; i < objs_.size();) {
       size_t j = i;
@@ -113,12 +135,12 @@ class CopiedObjects {
     index_.assign(objs_.size(), -1);
   }
   // How many of the copied pieces carry `o`.
-  int count(const Obj* o) const {
+  int count(const void* o) const {
     const size_t k = find(o);
     return k < objs_.size() ? counts_[k] : 0;
   }
   // Index of `o` in the fragment's objects, adding `clone` the first time.
-  int index(Fragment& frag, const Obj* o, std::shared_ptr<Obj> clone) {
+  int index(Fragment& frag, const void* o, std::shared_ptr<Obj> clone) {
     int& at = index_[find(o)];
     if (at < 0) {
       frag.objects.push_back(std::move(clone));
@@ -128,11 +150,11 @@ class CopiedObjects {
   }
 
  private:
-  size_t find(const Obj* o) const {
+  size_t find(const void* o) const {
     const auto it = std::lower_bound(objs_.begin(), objs_.end(), o);
     return it != objs_.end() && *it == o ? static_cast<size_t>(it - objs_.begin()) : objs_.size();
   }
-  std::vector<const Obj*> objs_;
+  std::vector<const void*> objs_;  // the pieces' objects: Obj, or a row or cell
   std::vector<int> counts_;
   std::vector<int> index_;
 };
@@ -179,7 +201,7 @@ std::shared_ptr<Fragment> CopyFragment(DocImpl& d, Story story, int32_t start, i
   std::set<const Table*> wholeTables;
   std::set<const Row*> wholeRows;
   for (Node* n : nodes) {
-    if (n->kind == PieceKind::TableStart && copied.count(static_cast<const Obj*>(n->obj)) == 2)
+    if (n->kind == PieceKind::TableStart && copied.count(n->obj) == 2)
       wholeTables.insert(static_cast<const Table*>(n->obj));
     if (n->kind == PieceKind::RowMark) {
       Row* r = static_cast<Row*>(n->obj);
@@ -193,7 +215,7 @@ std::shared_ptr<Fragment> CopyFragment(DocImpl& d, Story story, int32_t start, i
     if (!wholeTables.count(r->table)) looseRowStarts.push_back(RowStart(r->table, const_cast<Row*>(r)));
   std::sort(looseRowStarts.begin(), looseRowStarts.end());
   size_t nextRowStart = 0;
-  auto objIndex = [&](const Obj* o, std::shared_ptr<Obj> clone) { return copied.index(*frag, o, std::move(clone)); };
+  auto objIndex = [&](const void* o, std::shared_ptr<Obj> clone) { return copied.index(*frag, o, std::move(clone)); };
   auto keepFormats = [&](const Node* n) {
     frag->runs.emplace(n->fmt, d.runs.shared(n->fmt));
     if (n->kind == PieceKind::ParaMark || n->kind == PieceKind::CellMark)
@@ -218,41 +240,30 @@ std::shared_ptr<Fragment> CopyFragment(DocImpl& d, Story story, int32_t start, i
       case PieceKind::TableEnd: {
         const Table* tb = static_cast<const Table*>(n->obj);
         if (!wholeTables.count(tb)) continue;
-        auto clone = std::make_shared<Table>(*tb);
-        clone->rows.clear();
-        clone->start = clone->end = nullptr;
-        item.obj = objIndex(tb, clone);
+        item.obj = objIndex(tb, TableCopy(tb));
         break;
       }
       case PieceKind::RowMark: {
         const Row* r = static_cast<const Row*>(n->obj);
         if (!wholeRows.count(r)) continue;
-        auto clone = std::make_shared<Row>(*r);
-        clone->cells.clear();
-        clone->table = nullptr;
-        clone->mark = nullptr;
+        auto clone = std::make_shared<RowCopy>();
+        clone->props = r->props;
         item.obj = objIndex(r, clone);
         if (!wholeTables.count(r->table)) {
           frag->topLevelRows = true;
-          if (!frag->rowsTable) {
-            auto tc = std::make_shared<Table>(*r->table);
-            tc->rows.clear();
-            tc->start = tc->end = nullptr;
-            frag->rowsTable = tc;
-          }
+          if (!frag->rowsTable) frag->rowsTable = TableCopy(r->table);
         }
         break;
       }
       case PieceKind::CellMark: {
         const Cell* c = static_cast<const Cell*>(n->obj);
-        if (!wholeRows.count(c->row)) {
+        if (!wholeRows.count(c->row())) {
           item.kind = PieceKind::ParaMark;
           item.ch = chars::kParagraph;
           break;
         }
-        auto clone = std::make_shared<Cell>(*c);
-        clone->row = nullptr;
-        clone->mark = nullptr;
+        auto clone = std::make_shared<CellCopy>();
+        clone->tcPr = c->tcPr;
         item.obj = objIndex(c, clone);
         break;
       }
@@ -338,16 +349,6 @@ FragmentPtr Document::copy(Story story, int32_t start, int32_t end) const { retu
 
 namespace {
 
-// The table's own properties and borders, without its rows or identity.
-void CopyTableFormat(Table* t, const Table* s) {
-  t->tblPr = s->tblPr;
-  for (int i = 0; i < 6; ++i) t->borders[i] = s->borders[i];
-  t->bordersOther = s->bordersOther;
-  t->hasBorders = s->hasBorders;
-  t->layout = s->layout;
-  t->tblGrid = s->tblGrid;
-}
-
 class Paster {
  public:
   Paster(DocImpl& d, const Fragment& f, Story story)
@@ -372,7 +373,13 @@ class Paster {
   std::vector<Node*> build(Table* rowsTarget) {
     std::vector<Node*> nodes;
     std::vector<Table*> tables;
-    std::vector<std::vector<Cell*>> pendingCells(1);
+    // The cells read for the row to come, innermost table last: their
+    // marks and properties, made into the row at its mark.
+    struct PendingCell {
+      Node* mark;
+      SharedText tcPr;
+    };
+    std::vector<std::vector<PendingCell>> pendingCells(1);
     size_t nextRowStart = 0;
     bool rowStartPending = false;
     for (size_t k = 0; k < f_.items.size(); ++k) {
@@ -413,28 +420,27 @@ class Paster {
           break;
         }
         case PieceKind::CellMark: {
-          Cell* c = d_.make<Cell>();
-          c->tcPr = static_cast<const Cell*>(src)->tcPr;
-          c->mark = n;
-          n->obj = c;
-          pendingCells.back().push_back(c);
+          pendingCells.back().push_back({n, static_cast<const CellCopy*>(src)->tcPr});
           break;
         }
         case PieceKind::RowMark: {
           Table* t = tables.empty() ? rowsTarget : tables.back();
-          Row* r = d_.make<Row>();
-          const Row* sr = static_cast<const Row*>(src);
-          r->trPr = sr->trPr;
-          r->tblPrEx = sr->tblPrEx;
-          r->attrs = sr->attrs;
+          std::vector<PendingCell>& cells = pendingCells.back();
+          RowPtr r = Row::Make(cells.size());
+          const RowCopy* sr = static_cast<const RowCopy*>(src);
+          r->props = sr->props;
           r->table = t;
           r->mark = n;
-          n->obj = r;
-          r->cells = std::move(pendingCells.back());
-          pendingCells.back().clear();
-          for (Cell* c : r->cells) c->row = r;
-          if (tables.empty()) newTopRows.push_back(r);
-          else t->rows.push_back(r);
+          n->obj = r.get();
+          for (size_t i = 0; i < cells.size(); ++i) {
+            Cell& c = r->cells()[i];
+            c.mark = cells[i].mark;
+            c.tcPr = std::move(cells[i].tcPr);
+            c.mark->obj = &c;
+          }
+          cells.clear();
+          if (tables.empty()) newTopRows.push_back(std::move(r));
+          else t->rows.push_back(std::move(r));
           break;
         }
         case PieceKind::BookmarkStart:
@@ -526,7 +532,7 @@ class Paster {
     int source;
   };
   std::vector<NewComment> newComments;
-  std::vector<Row*> newTopRows;
+  std::vector<RowPtr> newTopRows;  // until they join their table
   std::vector<size_t> topRowStarts;  // index in the built pieces where each of newTopRows begins
 
  private:
@@ -633,7 +639,7 @@ int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fr
       std::map<const Node*, size_t> where;
       for (size_t i = 0; i < nodes.size(); ++i)
         if (nodes[i]->kind == PieceKind::RowMark) where[nodes[i]] = i;
-      for (Row* r : paster.newTopRows) markAt.push_back(where[r->mark]);
+      for (const RowPtr& r : paster.newTopRows) markAt.push_back(where[r->mark]);
     }
     const std::vector<size_t>& startAt = paster.topRowStarts;
     const bool known = startAt.size() == paster.newTopRows.size();
@@ -660,9 +666,9 @@ int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fr
       const size_t from = known ? startAt[runs[k].first] : 0;
       nodes.insert(nodes.begin() + static_cast<long>(markAt[runs[k].last] + 1), tb->end);
       nodes.insert(nodes.begin() + static_cast<long>(from), tb->start);
-      tb->rows.assign(paster.newTopRows.begin() + static_cast<long>(runs[k].first),
-                      paster.newTopRows.begin() + static_cast<long>(runs[k].last + 1));
-      for (Row* r : tb->rows) r->table = tb;
+      tb->rows.assign(std::make_move_iterator(paster.newTopRows.begin() + static_cast<long>(runs[k].first)),
+                      std::make_move_iterator(paster.newTopRows.begin() + static_cast<long>(runs[k].last + 1)));
+      for (const RowPtr& r : tb->rows) r->table = tb;
     }
   }
   int32_t inserted = 0;
@@ -672,8 +678,9 @@ int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fr
   Node* sub = PieceTree::Build(nodes);
   if (insertAfterNode) {
     t.insertAfter(insertAfterNode, sub);
-    target->rows.insert(target->rows.begin() + static_cast<long>(rowIndex), paster.newTopRows.begin(),
-                        paster.newTopRows.end());
+    target->rows.insert(target->rows.begin() + static_cast<long>(rowIndex),
+                        std::make_move_iterator(paster.newTopRows.begin()),
+                        std::make_move_iterator(paster.newTopRows.end()));
     target->indexedUpTo = std::min(target->indexedUpTo, rowIndex);
     target->columns = -1;
   } else {

@@ -51,7 +51,7 @@ struct Builder {
     const std::u32string_view all(s);
     for (size_t i = 0; i < s.size(); i += kMaxText) nodes.push_back(tree().newText(all.substr(i, kMaxText), fmt));
   }
-  Node* special(PieceKind k, char32_t ch, uint32_t fmt, Obj* obj) {
+  Node* special(PieceKind k, char32_t ch, uint32_t fmt, void* obj) {
     Node* n = tree().newNode(k);
     n->ch = ch;
     n->fmt = fmt;
@@ -584,14 +584,17 @@ void Reader::tableRow(Builder& b, Table* t, xmlNode* tr) {
   };
   collectCells(tr);
   if (cells.empty()) return;
-  Row* row = d_.make<Row>();
+  RowPtr row = Row::Make(cells.size());
   row->table = t;
-  row->attrs = shared(AttributesText(doc_, tr));
-  if (xmlNode* trPr = x::Child(tr, x::kW, "trPr")) row->trPr = shared(x::Dump(doc_, trPr));
-  if (xmlNode* ex = x::Child(tr, x::kW, "tblPrEx")) row->tblPrEx = shared(x::Dump(doc_, ex));
-  for (xmlNode* tc : cells) {
-    Cell* cell = d_.make<Cell>();
-    cell->row = row;
+  {
+    SharedText trPr, tblPrEx;
+    if (xmlNode* p = x::Child(tr, x::kW, "trPr")) trPr = shared(x::Dump(doc_, p));
+    if (xmlNode* ex = x::Child(tr, x::kW, "tblPrEx")) tblPrEx = shared(x::Dump(doc_, ex));
+    row->props = RowProperties(std::move(trPr), std::move(tblPrEx), shared(AttributesText(doc_, tr)));
+  }
+  for (size_t k = 0; k < cells.size(); ++k) {
+    xmlNode* tc = cells[k];
+    Cell* cell = &row->cells()[k];
     if (xmlNode* tcPr = x::Child(tc, x::kW, "tcPr")) cell->tcPr = shared(x::Dump(doc_, tcPr));
     const size_t from = b.nodes.size();
     FieldScope fields(b);
@@ -613,16 +616,15 @@ void Reader::tableRow(Builder& b, Table* t, xmlNode* tr) {
     }
     mark->obj = cell;
     cell->mark = mark;
-    row->cells.push_back(cell);
   }
-  row->mark = b.special(PieceKind::RowMark, chars::kCellMark, 0, row);
-  if (RowPropertiesHide(row->trPr)) {
+  row->mark = b.special(PieceKind::RowMark, chars::kCellMark, 0, row.get());
+  if (RowPropertiesHide(row->props.trPr())) {
     RunFormat hidden;
     hidden.hidden = true;
     row->mark->fmt = d_.runs.intern(hidden);
   }
-  row->index = t->rows.size();
-  t->rows.push_back(row);
+  row->index = static_cast<uint32_t>(t->rows.size());
+  t->rows.push_back(std::move(row));
 }
 
 void Reader::endTable(Builder& b, Table* t) {

@@ -108,14 +108,14 @@ Row* RowAt(const DocImpl& d, ObjectId table, int32_t row) {
   Table* t = d.get<Table>(table, "table");
   if (row < 1 || row > static_cast<int32_t>(t->rows.size()))
     throw WordError(WordError::Kind::OutOfRange, "the table has no row " + std::to_string(row));
-  return t->rows[static_cast<size_t>(row - 1)];
+  return t->rows[static_cast<size_t>(row - 1)].get();
 }
 
 Cell* CellAt(const DocImpl& d, ObjectId table, int32_t row, int32_t column) {
   Row* r = RowAt(d, table, row);
-  if (column < 1 || column > static_cast<int32_t>(r->cells.size()))
+  if (column < 1 || column > static_cast<int32_t>(r->cells().size()))
     throw WordError(WordError::Kind::OutOfRange, "row " + std::to_string(row) + " has no cell " + std::to_string(column));
-  return r->cells[static_cast<size_t>(column - 1)];
+  return &r->cells()[static_cast<size_t>(column - 1)];
 }
 
 }  // namespace
@@ -135,7 +135,7 @@ namespace {
 // ---- heights ----
 
 int32_t HeightRule(const Row* r) {
-  const auto h = Props(r->trPr, "trPr").child("trHeight");
+  const auto h = Props(r->props.trPr(), "trPr").child("trHeight");
   if (!h) return 0;
   auto e = KeptElement::Parse(*h);
   const std::string rule = e ? e->attr("hRule") : std::string();
@@ -143,13 +143,13 @@ int32_t HeightRule(const Row* r) {
 }
 
 int32_t Height(const Row* r) {
-  const auto h = Props(r->trPr, "trPr").child("trHeight");
+  const auto h = Props(r->props.trPr(), "trPr").child("trHeight");
   auto e = h ? KeptElement::Parse(*h) : std::nullopt;
   return e ? Number(e->attr("val")) : 0;
 }
 
 void SetHeight(Row* r, int32_t rule, int32_t height) {
-  Props p(r->trPr, "trPr");
+  Props p(r->props.trPr(), "trPr");
   if (rule == 0 && height == 0) {
     p.set("trHeight", std::nullopt, kTrPrOrder);
   } else {
@@ -158,7 +158,7 @@ void SetHeight(Row* r, int32_t rule, int32_t height) {
           "<w:trHeight w:val=\"" + std::to_string(height) + "\" w:hRule=\"" + rules[std::clamp(rule, 0, 2)] + "\"/>",
           kTrPrOrder);
   }
-  r->trPr = p.text();
+  r->props.setTrPr(p.text());
 }
 
 // ---- values a row may take over from its table ----
@@ -170,17 +170,17 @@ int32_t AlignmentOf(const std::optional<std::string>& jc) {
 }
 
 int32_t Alignment(const Row* r) {
-  auto own = Props(r->trPr, "trPr").child("jc");
+  auto own = Props(r->props.trPr(), "trPr").child("jc");
   return AlignmentOf(own ? own : Kept(r->table->tblPr, "jc"));
 }
 
 int32_t Indent(const Row* r) {
-  auto own = Props(r->tblPrEx, "tblPrEx").child("tblInd");
+  auto own = Props(r->props.tblPrEx(), "tblPrEx").child("tblInd");
   return Twips(own ? own : Kept(r->table->tblPr, "tblInd"));
 }
 
 int32_t CellSpacing(const Row* r) {
-  auto own = Props(r->trPr, "trPr").child("tblCellSpacing");
+  auto own = Props(r->props.trPr(), "trPr").child("tblCellSpacing");
   return Twips(own ? own : Kept(r->table->tblPr, "tblCellSpacing"));
 }
 
@@ -197,7 +197,7 @@ std::pair<std::string, std::optional<KeptElement>> OwnBorder(const KeptElement* 
 }
 
 std::optional<KeptElement> RowBorders(const Row* r) {
-  auto b = Props(r->tblPrEx, "tblPrEx").child("tblBorders");
+  auto b = Props(r->props.tblPrEx(), "tblPrEx").child("tblBorders");
   return b ? KeptElement::Parse(*b) : std::nullopt;
 }
 
@@ -225,9 +225,9 @@ void SetBorder(Row* r, int side, int32_t style) {
   std::string xml = "<w:" + name + " w:val=\"" + LineStyleName(style) + "\"";
   if (style > 0) xml += " w:sz=\"" + sz + "\" w:space=\"0\" w:color=\"" + color + "\"";
   b.setChild(name, xml + "/>", kBorderOrder);
-  Props p(r->tblPrEx, "tblPrEx");
+  Props p(r->props.tblPrEx(), "tblPrEx");
   p.set("tblBorders", b.text(), kTblPrExOrder);
-  r->tblPrEx = p.text();
+  r->props.setTblPrEx(p.text());
 }
 
 // ---- cells ----
@@ -268,13 +268,13 @@ void FollowInGrid(Table* t, const Cell* c, int32_t width) {
   if (width <= 0 || Span(c) != 1) return;
   auto grid = KeptElement::Parse(t->tblGrid);
   if (!grid) return;
-  const Row* r = c->row;
-  auto before = Props(r->trPr, "trPr").child("gridBefore");
+  const Row* r = c->row();
+  auto before = Props(r->props.trPr(), "trPr").child("gridBefore");
   auto b = before ? KeptElement::Parse(*before) : std::nullopt;
   size_t column = b ? static_cast<size_t>(std::max(0, Number(b->attr("val")))) : 0;
-  for (const Cell* k : r->cells) {
-    if (k == c) break;
-    column += static_cast<size_t>(Span(k));
+  for (const Cell& k : r->cells()) {
+    if (&k == c) break;
+    column += static_cast<size_t>(Span(&k));
   }
   if (column >= grid->children().size()) return;
   KeptElement col(std::string(grid->prefix()) + "gridCol");
@@ -292,9 +292,9 @@ int32_t Document::rowValue(ObjectId table, int32_t row, RowValue which) const {
     case RowValue::Height: return Height(r);
     case RowValue::Indent: return Indent(r);
     case RowValue::Alignment: return Alignment(r);
-    case RowValue::NoBreak: return On(Props(r->trPr, "trPr").child("cantSplit")) ? 1 : 0;
+    case RowValue::NoBreak: return On(Props(r->props.trPr(), "trPr").child("cantSplit")) ? 1 : 0;
     case RowValue::CellSpacing: return CellSpacing(r);
-    case RowValue::Heading: return On(Props(r->trPr, "trPr").child("tblHeader")) ? 1 : 0;
+    case RowValue::Heading: return On(Props(r->props.trPr(), "trPr").child("tblHeader")) ? 1 : 0;
     default: return Border(r, static_cast<int>(which) - static_cast<int>(RowValue::BorderTop));
   }
 }
@@ -304,17 +304,17 @@ void Document::setRowValue(ObjectId table, int32_t row, RowValue which, int32_t 
   if (rowValue(table, row, which) == value) return;
   d_->touch();
   auto setTrPr = [&](const char* name, const std::optional<std::string>& xml) {
-    Props p(r->trPr, "trPr");
+    Props p(r->props.trPr(), "trPr");
     p.set(name, xml, kTrPrOrder);
-    r->trPr = p.text();
+    r->props.setTrPr(p.text());
   };
   switch (which) {
     case RowValue::HeightRule: return SetHeight(r, value, Height(r));
     case RowValue::Height: return SetHeight(r, HeightRule(r), value);
     case RowValue::Indent: {
-      Props p(r->tblPrEx, "tblPrEx");
+      Props p(r->props.tblPrEx(), "tblPrEx");
       p.set("tblInd", TwipsXml("tblInd", value), kTblPrExOrder);
-      r->tblPrEx = p.text();
+      r->props.setTblPrEx(p.text());
       return;
     }
     case RowValue::Alignment: {
@@ -343,16 +343,16 @@ void Document::setCellValue(ObjectId table, int32_t row, int32_t column, CellVal
   Props p(c->tcPr, "tcPr");
   p.set("tcW", TwipsXml("tcW", value), kTcPrOrder);
   c->tcPr = p.text();
-  FollowInGrid(c->row->table, c, value);
+  FollowInGrid(c->row()->table, c, value);
 }
 
 std::string Document::cellNote(ObjectId table, int32_t row, int32_t column) const {
-  auto it = d_->cellNotes.find(CellAt(*d_, table, row, column)->id);
+  auto it = d_->cellNotes.find(CellAt(*d_, table, row, column));
   return it == d_->cellNotes.end() ? std::string() : it->second;
 }
 
 void Document::setCellNote(ObjectId table, int32_t row, int32_t column, const std::string& text) {
-  const ObjectId cell = CellAt(*d_, table, row, column)->id;
+  const Cell* cell = CellAt(*d_, table, row, column);
   if (text.empty()) d_->cellNotes.erase(cell);
   else d_->cellNotes[cell] = text;
 }

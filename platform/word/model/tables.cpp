@@ -1,5 +1,8 @@
 // Tables: adding, finding cells and rows, row insertion and deletion, borders.
 #include <algorithm>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
 
 #include "platform/word/model/doc_impl.h"
 #include "platform/word/model/edit_util.h"
@@ -7,6 +10,23 @@
 namespace vorm::word {
 
 using namespace model;
+
+RowPtr model::Row::Make(size_t count) {
+  static_assert(sizeof(Row) == 32 && alignof(Row) >= alignof(Cell), "a row's cells follow it in its allocation");
+  static_assert(sizeof(Row) % alignof(Cell) == 0 && alignof(Row) >= alignof(Cell),
+                "a row's cells follow it in its allocation");
+  if (count > UINT32_MAX) throw std::length_error("a table row with too many cells");
+  Row* r = new (::operator new(sizeof(Row) + count * sizeof(Cell))) Row(static_cast<uint32_t>(count));
+  Cell* cells = reinterpret_cast<Cell*>(r + 1);
+  for (size_t i = 0; i < count; ++i) new (cells + i) Cell(static_cast<uint32_t>(i));
+  return RowPtr(r);
+}
+
+void model::Row::Free::operator()(Row* r) const {
+  for (Cell& c : r->cells()) c.~Cell();
+  r->~Row();
+  ::operator delete(r);
+}
 
 namespace {
 
@@ -16,7 +36,7 @@ int SideOf(int which) {
   return -which - 1;
 }
 
-Node* Mark(PieceTree& t, PieceKind kind, uint32_t fmt, uint32_t pfmt, Obj* obj) {
+Node* Mark(PieceTree& t, PieceKind kind, uint32_t fmt, uint32_t pfmt, void* obj) {
   Node* n = t.newNode(kind);
   n->ch = kind == PieceKind::ParaMark ? chars::kParagraph : chars::kCellMark;
   n->fmt = fmt;
@@ -25,7 +45,7 @@ Node* Mark(PieceTree& t, PieceKind kind, uint32_t fmt, uint32_t pfmt, Obj* obj) 
   return n;
 }
 
-CellInfo InfoOf(Table* t, Row* r, Cell* c, bool atRowEnd) {
+CellInfo InfoOf(Table* t, Row* r, const Cell* c, bool atRowEnd) {
   CellInfo info;
   info.table = t->id;
   info.row = static_cast<int32_t>(t->indexOf(r)) + 1;
@@ -33,14 +53,13 @@ CellInfo InfoOf(Table* t, Row* r, Cell* c, bool atRowEnd) {
   info.rowEnd = PieceTree::Position(r->mark) + 1;
   info.atRowEnd = atRowEnd;
   if (!c) {
-    info.column = static_cast<int32_t>(r->cells.size()) + 1;
+    info.column = static_cast<int32_t>(r->cells().size()) + 1;
     info.start = info.end = info.rowEnd - 1;
     return info;
   }
-  const auto it = std::find(r->cells.begin(), r->cells.end(), c);
-  const size_t ci = static_cast<size_t>(it - r->cells.begin());
+  const size_t ci = c->index();
   info.column = static_cast<int32_t>(ci) + 1;
-  info.start = ci == 0 ? info.rowStart : PieceTree::Position(r->cells[ci - 1]->mark) + 1;
+  info.start = ci == 0 ? info.rowStart : PieceTree::Position(r->cells()[ci - 1].mark) + 1;
   info.end = PieceTree::Position(c->mark);
   return info;
 }
@@ -66,11 +85,12 @@ SharedText NewCellProperties(int columns) {
   return "<w:tcPr><w:tcW w:w=\"" + std::to_string(9000 / columns) + "\" w:type=\"dxa\"/></w:tcPr>";
 }
 
-Cell* NewCell(DocImpl& d, Row* row, const SharedText& properties) {
-  Cell* cell = d.make<Cell>();
-  cell->row = row;
-  cell->tcPr = properties;
-  return cell;
+// A new row of `columns` cells with these properties.
+RowPtr NewRow(Table* table, size_t columns, const SharedText& properties) {
+  RowPtr row = Row::Make(columns);
+  row->table = table;
+  for (Cell& cell : row->cells()) cell.tcPr = properties;
+  return row;
 }
 
 // Puts `mark` in place of the character at `offset` of the text piece `n`.
@@ -153,32 +173,30 @@ ObjectId Document::paragraphsToTable(Story story, int32_t first, int32_t last, c
   // earlier separator stay valid.
   for (size_t r = lines.size(); r-- > 0;) {
     const RowText& line = lines[r];
-    Row* row = d.make<Row>();
-    row->table = tb;
-    row->index = r;
-    for (size_t c = 0; c < columns; ++c) row->cells.push_back(NewCell(d, row, cellProperties));
+    RowPtr row = NewRow(tb, columns, cellProperties);
+    row->index = static_cast<uint32_t>(r);
     Node* paragraph = line.mark;
     const uint32_t pfmt = paragraph->pfmt;
-    Cell* lastCell = row->cells.back();
+    Cell* lastCell = &row->cells().back();
     lastCell->mark = Mark(t, PieceKind::CellMark, paragraph->fmt, pfmt, lastCell);
-    row->mark = Mark(t, PieceKind::RowMark, 0, 0, row);
+    row->mark = Mark(t, PieceKind::RowMark, 0, 0, row.get());
     t.insertBefore(paragraph, PieceTree::Build({lastCell->mark, row->mark}));
     t.remove(paragraph);
     t.freeNode(paragraph);
     for (size_t k = line.separators.size(); k-- > 0;) {
       const auto [piece, offset] = line.separators[k];
-      Cell* cell = row->cells[k];
-      cell->mark = Mark(t, PieceKind::CellMark, piece->fmt, pfmt, cell);
-      ReplaceCharacter(t, piece, offset, cell->mark);
+      Cell& cell = row->cells()[k];
+      cell.mark = Mark(t, PieceKind::CellMark, piece->fmt, pfmt, &cell);
+      ReplaceCharacter(t, piece, offset, cell.mark);
     }
-    tb->rows[r] = row;
+    tb->rows[r] = std::move(row);
   }
   tb->indexedUpTo = tb->rows.size();
   tb->end = t.newNode(PieceKind::TableEnd);
   tb->end->obj = tb;
   t.insertAfter(tb->rows.back()->mark, PieceTree::Build({tb->end}));
-  RepairBlocks(d, story, tb->start, tb->start, tb->rows.front()->cells.front()->mark->pfmt,
-               tb->rows.front()->cells.front()->mark->fmt);
+  const Node* firstMark = tb->rows.front()->cells().front().mark;
+  RepairBlocks(d, story, tb->start, tb->start, firstMark->pfmt, firstMark->fmt);
   return tb->id;
 }
 
@@ -206,19 +224,17 @@ ObjectId Document::addTable(Story story, int32_t pos, int32_t rows, int32_t colu
   tb->start = t.newNode(PieceKind::TableStart);
   tb->start->obj = tb;
   nodes.push_back(tb->start);
+  tb->rows.reserve(static_cast<size_t>(rows));
   for (int r = 0; r < rows; ++r) {
-    Row* row = d.make<Row>();
-    row->table = tb;
-    for (int c = 0; c < columns; ++c) {
-      Cell* cell = NewCell(d, row, cellProperties);
-      cell->mark = Mark(t, PieceKind::CellMark, fmt, pfmt, cell);
-      row->cells.push_back(cell);
-      nodes.push_back(cell->mark);
+    RowPtr row = NewRow(tb, static_cast<size_t>(columns), cellProperties);
+    for (Cell& cell : row->cells()) {
+      cell.mark = Mark(t, PieceKind::CellMark, fmt, pfmt, &cell);
+      nodes.push_back(cell.mark);
     }
-    row->mark = Mark(t, PieceKind::RowMark, 0, 0, row);
-    row->index = static_cast<size_t>(r);
+    row->mark = Mark(t, PieceKind::RowMark, 0, 0, row.get());
+    row->index = static_cast<uint32_t>(r);
     nodes.push_back(row->mark);
-    tb->rows.push_back(row);
+    tb->rows.push_back(std::move(row));
   }
   tb->indexedUpTo = tb->rows.size();
   tb->end = t.newNode(PieceKind::TableEnd);
@@ -269,7 +285,7 @@ TableInfo Document::table(ObjectId id) const {
   info.rows = static_cast<int32_t>(t->rows.size());
   if (t->columns < 0) {
     t->columns = 0;
-    for (const Row* r : t->rows) t->columns = std::max(t->columns, static_cast<int32_t>(r->cells.size()));
+    for (const RowPtr& r : t->rows) t->columns = std::max(t->columns, static_cast<int32_t>(r->cells().size()));
   }
   info.columns = t->columns;
   // The tables open before this one's start anchor hold it. Asking by
@@ -293,9 +309,9 @@ CellInfo Document::cellAt(Story story, int32_t pos) const {
     Node* m = ParagraphEndAt(tree, p);
     if (!m) throw WordError(WordError::Kind::InvalidOperation, "the table's cells are damaged");
     if (m->kind == PieceKind::CellMark) {
-      Cell* c = static_cast<Cell*>(m->obj);
-      if (c->row->table == t) return InfoOf(t, c->row, c, false);
-      p = PieceTree::Position(c->row->table->end);  // a nested table: step over it
+      const Cell* c = static_cast<const Cell*>(m->obj);
+      if (c->row()->table == t) return InfoOf(t, c->row(), c, false);
+      p = PieceTree::Position(c->row()->table->end);  // a nested table: step over it
       continue;
     }
     p = PieceTree::Position(m) + 1;
@@ -306,10 +322,10 @@ CellInfo Document::cell(ObjectId table, int32_t row, int32_t column) const {
   Table* t = d_->get<Table>(table, "table");
   if (row < 1 || row > static_cast<int32_t>(t->rows.size()))
     throw WordError(WordError::Kind::OutOfRange, "the table has no row " + std::to_string(row));
-  Row* r = t->rows[static_cast<size_t>(row - 1)];
-  if (column < 1 || column > static_cast<int32_t>(r->cells.size()))
+  Row* r = t->rows[static_cast<size_t>(row - 1)].get();
+  if (column < 1 || column > static_cast<int32_t>(r->cells().size()))
     throw WordError(WordError::Kind::OutOfRange, "row " + std::to_string(row) + " has no cell " + std::to_string(column));
-  return InfoOf(t, r, r->cells[static_cast<size_t>(column - 1)], false);
+  return InfoOf(t, r, &r->cells()[static_cast<size_t>(column - 1)], false);
 }
 
 void Document::addRow(ObjectId table, int32_t beforeRow, int32_t likeRow) {
@@ -319,29 +335,28 @@ void Document::addRow(ObjectId table, int32_t beforeRow, int32_t likeRow) {
   if (beforeRow < 1 || beforeRow > n + 1 || likeRow < 1 || likeRow > n)
     throw WordError(WordError::Kind::OutOfRange, "the table has no such row");
   d.touch();
-  Row* like = t->rows[static_cast<size_t>(likeRow - 1)];
-  Row* row = d.make<Row>();
+  const Row* like = t->rows[static_cast<size_t>(likeRow - 1)].get();
+  RowPtr row = Row::Make(like->cells().size());
   row->table = t;
-  row->trPr = like->trPr;
-  row->tblPrEx = like->tblPrEx;
+  row->props = RowProperties(like->props.trPr(), like->props.tblPrEx(), SharedText());
   PieceTree& tree = d.tree(t->story);
   std::vector<Node*> nodes;
-  for (Cell* lc : like->cells) {
-    Cell* c = d.make<Cell>();
-    c->row = row;
-    c->tcPr = lc->tcPr;
-    c->mark = Mark(tree, PieceKind::CellMark, lc->mark->fmt, lc->mark->pfmt, c);
-    row->cells.push_back(c);
-    nodes.push_back(c->mark);
+  for (size_t k = 0; k < like->cells().size(); ++k) {
+    const Cell& lc = like->cells()[k];
+    Cell& c = row->cells()[k];
+    c.tcPr = lc.tcPr;
+    c.mark = Mark(tree, PieceKind::CellMark, lc.mark->fmt, lc.mark->pfmt, &c);
+    nodes.push_back(c.mark);
   }
-  row->mark = Mark(tree, PieceKind::RowMark, like->mark->fmt, 0, row);
+  row->mark = Mark(tree, PieceKind::RowMark, like->mark->fmt, 0, row.get());
   nodes.push_back(row->mark);
   Node* sub = PieceTree::Build(nodes);
   if (beforeRow == 1) tree.insertAfter(t->start, sub);
   else tree.insertAfter(t->rows[static_cast<size_t>(beforeRow - 2)]->mark, sub);
   const size_t at = static_cast<size_t>(beforeRow - 1);
-  t->rows.insert(t->rows.begin() + static_cast<long>(at), row);
-  if (t->columns >= 0) t->columns = std::max(t->columns, static_cast<int32_t>(row->cells.size()));
+  const auto cells = static_cast<int32_t>(row->cells().size());
+  t->rows.insert(t->rows.begin() + static_cast<long>(at), std::move(row));
+  if (t->columns >= 0) t->columns = std::max(t->columns, cells);
   t->indexedUpTo = std::min(t->indexedUpTo, at);
 }
 
@@ -349,7 +364,7 @@ void Document::deleteRow(ObjectId table, int32_t row) {
   Table* t = d_->get<Table>(table, "table");
   if (row < 1 || row > static_cast<int32_t>(t->rows.size()))
     throw WordError(WordError::Kind::OutOfRange, "the table has no row " + std::to_string(row));
-  Row* r = t->rows[static_cast<size_t>(row - 1)];
+  Row* r = t->rows[static_cast<size_t>(row - 1)].get();
   deleteRange(t->story, RowStart(t, r), PieceTree::Position(r->mark) + 1);
 }
 

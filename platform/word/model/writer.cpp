@@ -242,30 +242,30 @@ void StoryWriter::openContainer() {
   Frame& f = frames_.back();
   // Content needs a cell of the table's rows: more content than cells is a
   // damaged model, reported as the layer's error rather than written wrong.
-  if (f.row >= f.table->rows.size() || (f.rowOpen && f.cell >= f.table->rows[f.row]->cells.size()))
+  if (f.row >= f.table->rows.size() || (f.rowOpen && f.cell >= f.table->rows[f.row]->cells().size()))
     throw WordError(WordError::Kind::InvalidOperation,
                     "cannot save: a table holds more content than its rows and cells (row " + std::to_string(f.row + 1) +
                         ", cell " + std::to_string(f.cell + 1) + ")");
   if (!f.rowOpen) {
-    Row* row = f.table->rows[f.row];
+    const Row* row = f.table->rows[f.row].get();
     out_ += "<w:tr";
-    out_ += row->attrs;
+    out_ += row->props.attrs();
     out_ += '>';
-    out_ += row->tblPrEx;
+    out_ += row->props.tblPrEx();
     // The row mark's hidden format is the row's hidden property.
     const bool hidden = row->mark && d_.runs[row->mark->fmt].hidden.value_or(false);
-    if (hidden == RowPropertiesHide(row->trPr)) out_ += row->trPr;
-    else out_ += RowPropertiesHiding(row->trPr, hidden).str();
+    if (hidden == RowPropertiesHide(row->props.trPr())) out_ += row->props.trPr();
+    else out_ += RowPropertiesHiding(row->props.trPr(), hidden).str();
     f.rowOpen = true;
     f.cell = 0;
   }
   if (!f.cellOpen) {
-    Row* row = f.table->rows[f.row];
-    if (f.cell >= row->cells.size())
+    const Row* row = f.table->rows[f.row].get();
+    if (f.cell >= row->cells().size())
       throw WordError(WordError::Kind::InvalidOperation, "cannot save: row " + std::to_string(f.row + 1) +
                                                              " of a table holds more content than cells");
     out_ += "<w:tc>";
-    out_ += row->cells[f.cell]->tcPr;
+    out_ += row->cells()[f.cell].tcPr;
     f.cellOpen = true;
   }
 }

@@ -1,0 +1,155 @@
+// Table rows and their cells as the model keeps them: a row's and a cell's
+// own values go wherever the row goes (a row added like it, rows copied into
+// the same table, into text and into another document, a save and a read),
+// and a cell's note stays with that cell alone.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/testsupport/test_folders.h"
+#include "platform/word/model/check.h"
+#include "platform/word/model/document.h"
+#include "platform/word/model/fragment.h"
+
+using namespace vorm::word;
+
+namespace {
+
+using CellValue = Document::CellValue;
+using RowValue = Document::RowValue;
+
+// A width and a height that tell the cells and rows of the first table apart.
+int32_t WidthOf(int32_t row, int32_t column) { return 1000 * column + 100 * row; }
+int32_t HeightOf(int32_t row) { return 300 + 20 * row; }
+
+// "x" then a table of three rows of three cells, each cell and row with
+// values of its own and a text that names it ("r2c3").
+std::unique_ptr<Document> NumberedTable(ObjectId& table) {
+  auto d = Document::New();
+  d->insertText(Story::Main, 0, "x");
+  table = d->addTable(Story::Main, 0, 3, 3);
+  for (int32_t r = 1; r <= 3; ++r) {
+    d->setRowValue(table, r, RowValue::HeightRule, 2);
+    d->setRowValue(table, r, RowValue::Height, HeightOf(r));
+    for (int32_t c = 1; c <= 3; ++c) {
+      d->setCellValue(table, r, c, CellValue::Width, WidthOf(r, c));
+      d->insertText(Story::Main, d->cell(table, r, c).start, "r" + std::to_string(r) + "c" + std::to_string(c));
+    }
+  }
+  return d;
+}
+
+std::string CellText(const Document& d, ObjectId table, int32_t row, int32_t column) {
+  const CellInfo c = d.cell(table, row, column);
+  return d.text(Story::Main, c.start, c.end);
+}
+
+FragmentPtr CopyRow(const Document& d, ObjectId table, int32_t row) {
+  const CellInfo c = d.cell(table, row, 1);
+  return d.copy(Story::Main, c.rowStart, c.rowEnd);
+}
+
+// An edit of the numbered table's document; answers the document and the
+// table to look at.
+using Edit = std::function<Document&(Document& d, ObjectId t, ObjectId& at)>;
+
+// An edit looked at in the table it changed.
+Edit InTable(std::function<void(Document& d, ObjectId t)> edit) {
+  return [edit](Document& d, ObjectId t, ObjectId& at) -> Document& {
+    edit(d, t);
+    at = t;
+    return d;
+  };
+}
+
+}  // namespace
+
+TEST(WordTableCells, RowsAndCellsKeepTheirValuesWhereverTheyGo) {
+  struct Case {
+    const char* what;
+    Edit edit;
+    int32_t row;     // the row of the result to look at
+    int32_t source;  // the row of the first table it came from
+    bool text = true;  // the row holds its source's text (a row added like another is empty)
+  };
+  std::unique_ptr<Document> other;
+  const std::string folder = vorm::testing::NewFolder("table-cells");
+  const std::vector<Case> cases = {
+      {"a row added like row 2 before row 1", InTable([](Document& d, ObjectId t) { d.addRow(t, 1, 2); }), 1, 2, false},
+      {"the row after a row added above it", InTable([](Document& d, ObjectId t) { d.addRow(t, 2, 1); }), 4, 3},
+      {"row 3 pasted above row 1",
+       InTable([](Document& d, ObjectId t) { d.insertFragment(Story::Main, d.cell(t, 1, 1).start, CopyRow(d, t, 3)); }),
+       1, 3},
+      {"row 1 pasted after the table",
+       InTable([](Document& d, ObjectId t) { d.insertFragment(Story::Main, d.table(t).end, CopyRow(d, t, 1)); }), 4,
+       1},
+      {"row 2 pasted into the text after the table",
+       [](Document& d, ObjectId t, ObjectId& at) -> Document& {
+         d.insertFragment(Story::Main, d.length(Story::Main) - 1, CopyRow(d, t, 2));
+         at = d.tableContaining(Story::Main, d.length(Story::Main) - 2);
+         return d;
+       },
+       1, 2},
+      {"rows 2 and 3 pasted into another document",
+       [&other](Document& d, ObjectId t, ObjectId& at) -> Document& {
+         other = Document::New();
+         other->insertText(Story::Main, 0, "y");
+         other->insertFragment(Story::Main, 1, d.copy(Story::Main, d.cell(t, 2, 1).rowStart, d.cell(t, 3, 1).rowEnd));
+         at = other->tableContaining(Story::Main, other->length(Story::Main) - 2);
+         return *other;
+       },
+       2, 3},
+      {"the document saved and read again",
+       [&other, &folder](Document& d, ObjectId, ObjectId& at) -> Document& {
+         d.saveAs(folder + "/cells.docx");
+         other = Document::Open(folder + "/cells.docx");
+         at = other->tableContaining(Story::Main, 0);
+         return *other;
+       },
+       3, 3},
+  };
+  for (const Case& c : cases) {
+    ObjectId t = 0, at = 0;
+    auto d = NumberedTable(t);
+    Document& result = c.edit(*d, t, at);
+    ASSERT_NE(at, 0u) << c.what;
+    EXPECT_EQ(ModelFaults(result), "") << c.what;
+    EXPECT_EQ(result.rowValue(at, c.row, RowValue::Height), HeightOf(c.source)) << c.what;
+    for (int32_t col = 1; col <= 3; ++col) {
+      EXPECT_EQ(result.cellValue(at, c.row, col, CellValue::Width), WidthOf(c.source, col)) << c.what << " " << col;
+      const std::string text = "r" + std::to_string(c.source) + "c" + std::to_string(col);
+      EXPECT_EQ(CellText(result, at, c.row, col), c.text ? text : "") << c.what << " " << col;
+    }
+    EXPECT_EQ(ModelFaults(*d), "") << c.what;
+  }
+}
+
+TEST(WordTableCells, ACellsNoteStaysWithThatCell) {
+  ObjectId t = 0;
+  auto d = NumberedTable(t);
+  d->setCellNote(t, 2, 2, "noted");
+  // A row added above moves the cell down, and the note with it.
+  d->addRow(t, 1, 2);
+  EXPECT_EQ(d->cellNote(t, 3, 2), "noted");
+  EXPECT_EQ(d->cellNote(t, 2, 2), "");
+  EXPECT_EQ(d->cellNote(t, 1, 2), "");  // the new row is like row 2, not its notes
+  // A copy of the row is made of new cells.
+  d->insertFragment(Story::Main, d->table(t).end, CopyRow(*d, t, 3));
+  EXPECT_EQ(d->cellNote(t, 5, 2), "");
+  EXPECT_EQ(d->cellNote(t, 3, 2), "noted");
+  // Once its row is deleted, the note is gone: no cell made afterwards has it.
+  d->deleteRow(t, 3);
+  for (int i = 0; i < 8; ++i) d->addRow(t, 1, 1);
+  d->insertFragment(Story::Main, d->table(t).end, CopyRow(*d, t, 1));
+  const TableInfo info = d->table(t);
+  for (int32_t r = 1; r <= info.rows; ++r)
+    for (int32_t c = 1; c <= 3; ++c) EXPECT_EQ(d->cellNote(t, r, c), "") << r << "," << c;
+  // So is the note of a table deleted whole.
+  d->setCellNote(t, 1, 1, "gone");
+  d->deleteRange(Story::Main, info.start, info.end);
+  const ObjectId again = d->addTable(Story::Main, 0, 2, 2);
+  EXPECT_EQ(d->cellNote(again, 1, 1), "");
+  EXPECT_EQ(ModelFaults(*d), "");
+}
