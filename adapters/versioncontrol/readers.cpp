@@ -23,8 +23,8 @@ void PutBool(VARIANT* value, bool flag) {
 }
 
 // Whether the repository a member of the object leads to is replicated.
-bool RepositoryIsReplicated(CVcObject& object, const MemberRow& spec) {
-  const IUnknownPtr repository = object.Tool(*spec.iid).Object(spec.ToolMember());
+bool RepositoryIsReplicated(CVcObject& object, const MemberRow& member) {
+  const IUnknownPtr repository = object.Tool(*member.iid).Object(member.ToolMember());
   if (!repository) _com_issue_error(E_POINTER);
   return ToolInterface(repository, Kestrove::IID_Repository).Flag("IsReplicated");
 }
@@ -115,61 +115,61 @@ void NamesFromArray(const _variant_t& array, FRWArtifactAdapterCollection* resul
 
 namespace read {
 
-void Text(CVcObject& object, const MemberRow& spec, VARIANT* value) {
-  PutText(value, object.Tool(*spec.iid).Text(spec.ToolMember()));
+void Text(CVcObject& object, const MemberRow& member, VARIANT* value) {
+  PutText(value, object.Tool(*member.iid).Text(member.ToolMember()));
 }
 
-void TextOrEmpty(CVcObject& object, const MemberRow& spec, VARIANT* value) {
-  if (std::optional<_bstr_t> text = object.Tool(*spec.iid).TryText(spec.ToolMember())) PutText(value, *text);
+void TextOrEmpty(CVcObject& object, const MemberRow& member, VARIANT* value) {
+  if (std::optional<_bstr_t> text = object.Tool(*member.iid).TryText(member.ToolMember())) PutText(value, *text);
 }
 
-void Flag(CVcObject& object, const MemberRow& spec, VARIANT* value) {
-  PutBool(value, object.Tool(*spec.iid).Flag(spec.ToolMember()));
+void Flag(CVcObject& object, const MemberRow& member, VARIANT* value) {
+  PutBool(value, object.Tool(*member.iid).Flag(member.ToolMember()));
 }
 
-void FlagFalseOnFail(CVcObject& object, const MemberRow& spec, VARIANT* value) {
-  PutBool(value, object.Tool(*spec.iid).TryFlag(spec.ToolMember()).value_or(false));
+void FlagFalseOnFail(CVcObject& object, const MemberRow& member, VARIANT* value) {
+  PutBool(value, object.Tool(*member.iid).TryFlag(member.ToolMember()).value_or(false));
 }
 
-void InverseFlag(CVcObject& object, const MemberRow& spec, VARIANT* value) {
-  PutBool(value, !object.Tool(*spec.iid).Flag(spec.ToolMember()));
+void InverseFlag(CVcObject& object, const MemberRow& member, VARIANT* value) {
+  PutBool(value, !object.Tool(*member.iid).Flag(member.ToolMember()));
 }
 
-void Number(CVcObject& object, const MemberRow& spec, VARIANT* value) {
-  *value = _variant_t(object.Tool(*spec.iid).Number(spec.ToolMember())).Detach();
+void Number(CVcObject& object, const MemberRow& member, VARIANT* value) {
+  *value = _variant_t(object.Tool(*member.iid).Number(member.ToolMember())).Detach();
 }
 
-void ValueOrEmpty(CVcObject& object, const MemberRow& spec, VARIANT* value) {
-  if (std::optional<_variant_t> stored = object.Tool(*spec.iid).TryValue(spec.ToolMember()))
+void ValueOrEmpty(CVcObject& object, const MemberRow& member, VARIANT* value) {
+  if (std::optional<_variant_t> stored = object.Tool(*member.iid).TryValue(member.ToolMember()))
     *value = stored->Detach();
 }
 
-void InRange(CVcObject& object, const MemberRow& spec, VARIANT* value) {
-  if (std::optional<bool> flag = object.Tool(*spec.iid).TryFlag(spec.ToolMember())) {
+void InRange(CVcObject& object, const MemberRow& member, VARIANT* value) {
+  if (std::optional<bool> flag = object.Tool(*member.iid).TryFlag(member.ToolMember())) {
     value->vt = VT_I2;
     value->iVal = *flag ? -1 : 0;
   }
 }
 
-void DateText(CVcObject& object, const MemberRow& spec, VARIANT* value) {
-  PutText(value, FormatDateText(object.Tool(*spec.iid).Date(spec.ToolMember())).c_str());
+void DateText(CVcObject& object, const MemberRow& member, VARIANT* value) {
+  PutText(value, FormatDateText(object.Tool(*member.iid).Date(member.ToolMember())).c_str());
 }
 
-void Master(CVcObject& object, const MemberRow& spec, VARIANT* value) {
-  if (RepositoryIsReplicated(object, spec)) PutText(value, object.Tool(*spec.iid).Text("MasterReplicaName"));
+void Master(CVcObject& object, const MemberRow& member, VARIANT* value) {
+  if (RepositoryIsReplicated(object, member)) PutText(value, object.Tool(*member.iid).Text("MasterReplicaName"));
 }
 
-void WhenReplicated(CVcObject& object, const MemberRow& spec, VARIANT* value) {
-  ToolInterface repository = object.Tool(*spec.iid);
-  if (repository.Flag("IsReplicated")) PutText(value, repository.Text(spec.ToolMember()));
+void WhenReplicated(CVcObject& object, const MemberRow& member, VARIANT* value) {
+  ToolInterface repository = object.Tool(*member.iid);
+  if (repository.Flag("IsReplicated")) PutText(value, repository.Text(member.ToolMember()));
 }
 
-void ReplicaCount(CVcObject& object, const MemberRow& spec, VARIANT* value) {
-  ToolInterface repository = object.Tool(*spec.iid);
-  *value = _variant_t(repository.Flag("IsReplicated") ? repository.Number(spec.ToolMember()) : 0L).Detach();
+void ReplicaCount(CVcObject& object, const MemberRow& member, VARIANT* value) {
+  ToolInterface repository = object.Tool(*member.iid);
+  *value = _variant_t(repository.Flag("IsReplicated") ? repository.Number(member.ToolMember()) : 0L).Detach();
 }
 
-void ObjectName(CVcObject& object, const MemberRow& spec, VARIANT* value) {
+void ObjectName(CVcObject& object, const MemberRow& member, VARIANT* value) {
   switch (object.GetKind()) {
     case Kind::DYX:
     case Kind::ProjectDYX:
@@ -199,10 +199,10 @@ void ObjectName(CVcObject& object, const MemberRow& spec, VARIANT* value) {
     default:
       return PutText(value, object.Tool(KindIid(object.GetKind())).Text("Name"));
   }
-  (void)spec;
+  (void)member;
 }
 
-void Selector(CVcObject& object, const MemberRow& spec, VARIANT* value) {
+void Selector(CVcObject& object, const MemberRow& member, VARIANT* value) {
   if (object.GetKind() == Kind::Project) {
     ToolInterface project = object.Tool(Kestrove::IID_KPMObject);
     const IUnknownPtr repository = project.Object("ProjectRepository");
@@ -220,12 +220,12 @@ void Selector(CVcObject& object, const MemberRow& spec, VARIANT* value) {
   } catch (const _com_error&) {
     VariantClear(value);
   }
-  (void)spec;
+  (void)member;
 }
 
-void TypeName(CVcObject& object, const MemberRow& spec, VARIANT* value) {
+void TypeName(CVcObject& object, const MemberRow& member, VARIANT* value) {
   PutText(value, TypeNameForObject(object.Tool(Kestrove::IID_RepositoryObject).Get()).c_str());
-  (void)spec;
+  (void)member;
 }
 
 void CreatedBy(CVcObject& object, const MemberRow&, VARIANT* value) {
@@ -266,43 +266,43 @@ void LockDescription(CVcObject& object, const MemberRow&, VARIANT* value) {
 
 namespace fill {
 
-void Object(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
-  AddNative(result, spec.AddedType(), object.Tool(*spec.iid).Object(spec.ToolMember()));
+void Object(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result) {
+  AddNative(result, member.AddedType(), object.Tool(*member.iid).Object(member.ToolMember()));
 }
 
-void ObjectOrNone(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
-  AddNative(result, spec.AddedType(), object.Tool(*spec.iid).TryObject(spec.ToolMember()));
+void ObjectOrNone(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result) {
+  AddNative(result, member.AddedType(), object.Tool(*member.iid).TryObject(member.ToolMember()));
 }
 
-void Collection(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
-  IKvCollectionPtr items = object.Tool(*spec.iid).Collection(spec.ToolMember());
+void Collection(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result) {
+  IKvCollectionPtr items = object.Tool(*member.iid).Collection(member.ToolMember());
   if (!items) _com_issue_error(E_POINTER);
-  AddItems(result, spec.AddedType(), items);
+  AddItems(result, member.AddedType(), items);
 }
 
-void CollectionOrNone(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
-  AddItems(result, spec.AddedType(), object.Tool(*spec.iid).TryCollection(spec.ToolMember()));
+void CollectionOrNone(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result) {
+  AddItems(result, member.AddedType(), object.Tool(*member.iid).TryCollection(member.ToolMember()));
 }
 
-void TypedObject(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
-  const IUnknownPtr end = object.Tool(*spec.iid).Object(spec.ToolMember());
+void TypedObject(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result) {
+  const IUnknownPtr end = object.Tool(*member.iid).Object(member.ToolMember());
   if (end) AddNative(result, TypeNameForObject(end).c_str(), end);
 }
 
-void Attributes(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
-  IKvCollectionPtr items = object.Tool(*spec.iid).TryCollection(spec.ToolMember());
+void Attributes(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result) {
+  IKvCollectionPtr items = object.Tool(*member.iid).TryCollection(member.ToolMember());
   if (!items) return;
   const long count = items->Count();
   for (long i = 1; i <= count; ++i) AddAttached(result, Kind::Attribute, &object, items->Item(i));
 }
 
-void CreationRecord(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
+void CreationRecord(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result) {
   AddAttached(result, Kind::HistoryRecord, &object, CreationRecordOf(object.Native()), "CreationRecord");
-  (void)spec;
+  (void)member;
 }
 
-void HistoryRecords(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
-  IKvCollectionPtr items = object.Tool(*spec.iid).Collection(spec.ToolMember());
+void HistoryRecords(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result) {
+  IKvCollectionPtr items = object.Tool(*member.iid).Collection(member.ToolMember());
   if (!items) return;
   const long count = items->Count();
   for (long i = 1; i <= count; ++i) AddAttached(result, Kind::HistoryRecord, &object, items->Item(i), "HistoryRecords");
@@ -319,8 +319,8 @@ void ExemptUsers(CVcObject& object, const MemberRow&, FRWArtifactAdapterCollecti
     NamesFromArray(*users, result);
 }
 
-void Names(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
-  NamesFromArray(object.Tool(*spec.iid).Value(spec.ToolMember()), result);
+void Names(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result) {
+  NamesFromArray(object.Tool(*member.iid).Value(member.ToolMember()), result);
 }
 
 }  // namespace fill

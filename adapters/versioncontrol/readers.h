@@ -16,43 +16,43 @@ IUnknownPtr FindInApplication(const char* kind, const _bstr_t& key);
 const IID& KindIid(Kind kind);
 
 namespace read {
-void Text(CVcObject& object, const MemberRow& spec, VARIANT* value);
-void TextOrEmpty(CVcObject& object, const MemberRow& spec, VARIANT* value);
-void Flag(CVcObject& object, const MemberRow& spec, VARIANT* value);
-void FlagFalseOnFail(CVcObject& object, const MemberRow& spec, VARIANT* value);
-void InverseFlag(CVcObject& object, const MemberRow& spec, VARIANT* value);
-void Number(CVcObject& object, const MemberRow& spec, VARIANT* value);
-void ValueOrEmpty(CVcObject& object, const MemberRow& spec, VARIANT* value);
-void InRange(CVcObject& object, const MemberRow& spec, VARIANT* value);
-void DateText(CVcObject& object, const MemberRow& spec, VARIANT* value);
+void Text(CVcObject& object, const MemberRow& member, VARIANT* value);
+void TextOrEmpty(CVcObject& object, const MemberRow& member, VARIANT* value);
+void Flag(CVcObject& object, const MemberRow& member, VARIANT* value);
+void FlagFalseOnFail(CVcObject& object, const MemberRow& member, VARIANT* value);
+void InverseFlag(CVcObject& object, const MemberRow& member, VARIANT* value);
+void Number(CVcObject& object, const MemberRow& member, VARIANT* value);
+void ValueOrEmpty(CVcObject& object, const MemberRow& member, VARIANT* value);
+void InRange(CVcObject& object, const MemberRow& member, VARIANT* value);
+void DateText(CVcObject& object, const MemberRow& member, VARIANT* value);
 // The master replica's name when the repository the member names is replicated.
-void Master(CVcObject& object, const MemberRow& spec, VARIANT* value);
+void Master(CVcObject& object, const MemberRow& member, VARIANT* value);
 // When the repository is replicated: the member as text; else nothing.
-void WhenReplicated(CVcObject& object, const MemberRow& spec, VARIANT* value);
-void ReplicaCount(CVcObject& object, const MemberRow& spec, VARIANT* value);
-void ObjectName(CVcObject& object, const MemberRow& spec, VARIANT* value);
-void Selector(CVcObject& object, const MemberRow& spec, VARIANT* value);
-void TypeName(CVcObject& object, const MemberRow& spec, VARIANT* value);
-void CreatedBy(CVcObject& object, const MemberRow& spec, VARIANT* value);
-void CreatedOn(CVcObject& object, const MemberRow& spec, VARIANT* value);
-void LockState(CVcObject& object, const MemberRow& spec, VARIANT* value);
-void LockedBy(CVcObject& object, const MemberRow& spec, VARIANT* value);
-void LockedOn(CVcObject& object, const MemberRow& spec, VARIANT* value);
-void LockDescription(CVcObject& object, const MemberRow& spec, VARIANT* value);
+void WhenReplicated(CVcObject& object, const MemberRow& member, VARIANT* value);
+void ReplicaCount(CVcObject& object, const MemberRow& member, VARIANT* value);
+void ObjectName(CVcObject& object, const MemberRow& member, VARIANT* value);
+void Selector(CVcObject& object, const MemberRow& member, VARIANT* value);
+void TypeName(CVcObject& object, const MemberRow& member, VARIANT* value);
+void CreatedBy(CVcObject& object, const MemberRow& member, VARIANT* value);
+void CreatedOn(CVcObject& object, const MemberRow& member, VARIANT* value);
+void LockState(CVcObject& object, const MemberRow& member, VARIANT* value);
+void LockedBy(CVcObject& object, const MemberRow& member, VARIANT* value);
+void LockedOn(CVcObject& object, const MemberRow& member, VARIANT* value);
+void LockDescription(CVcObject& object, const MemberRow& member, VARIANT* value);
 }  // namespace read
 
 namespace fill {
-void Object(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result);
-void ObjectOrNone(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result);
-void Collection(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result);
-void CollectionOrNone(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result);
-void TypedObject(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result);
-void Attributes(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result);
-void CreationRecord(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result);
-void HistoryRecords(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result);
-void Lock(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result);
-void ExemptUsers(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result);
-void Names(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result);
+void Object(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result);
+void ObjectOrNone(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result);
+void Collection(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result);
+void CollectionOrNone(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result);
+void TypedObject(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result);
+void Attributes(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result);
+void CreationRecord(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result);
+void HistoryRecords(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result);
+void Lock(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result);
+void ExemptUsers(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result);
+void Names(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result);
 }  // namespace fill
 
 // The objects' own services used by several types.

@@ -43,20 +43,20 @@ constexpr MemberRow kRepositoryObject[] = {
 const IID& kRep = IID_Repository;
 
 // Repository lists of names, asked for only when the count allows.
-void Replicas(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
+void Replicas(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result) {
   ToolInterface repository = object.Tool(kRep);
-  if (repository.Flag("IsReplicated") && repository.Number("NumberOfReplicas") >= 1) fill::Names(object, spec, result);
+  if (repository.Flag("IsReplicated") && repository.Number("NumberOfReplicas") >= 1) fill::Names(object, member, result);
 }
 
-void AdditionalGroups(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
-  if (object.Tool(kRep).Number("NumberOfAdditionalGroups") >= 1) fill::Names(object, spec, result);
+void AdditionalGroups(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result) {
+  if (object.Tool(kRep).Number("NumberOfAdditionalGroups") >= 1) fill::Names(object, member, result);
 }
 
-void Locks(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
-  IKvCollectionPtr items = object.Tool(kRep).TryCollection(spec.ToolMember());
+void Locks(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result) {
+  IKvCollectionPtr items = object.Tool(kRep).TryCollection(member.ToolMember());
   if (!items) return;
   const long count = items->Count();
-  for (long i = 1; i <= count; ++i) AddAttached(result, Kind::Lock, &object, items->Item(i), spec.name, i);
+  for (long i = 1; i <= count; ++i) AddAttached(result, Kind::Lock, &object, items->Item(i), member.name, i);
 }
 
 constexpr MemberRow kRepository[] = {

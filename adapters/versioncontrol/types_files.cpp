@@ -113,8 +113,8 @@ void AllCheckedOutFiles(CVcObject& object, const MemberRow&, FRWArtifactAdapterC
   AddItems(result, "CheckedOutFile", IKvCollectionPtr(files, false));
 }
 
-void Triggers(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
-  IKvCollectionPtr items = object.Tool(kEle).TryCollection(spec.ToolMember());
+void Triggers(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result) {
+  IKvCollectionPtr items = object.Tool(kEle).TryCollection(member.ToolMember());
   const long count = items ? items->Count() : 0;
   for (long i = 1; i <= count; ++i) AddAttached(result, Kind::Trigger, &object, items->Item(i));
 }
@@ -142,8 +142,8 @@ void VersionNumber(CVcObject& object, const MemberRow&, VARIANT* value) {
   *value = _variant_t(text.c_str()).Detach();
 }
 
-void Labels(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
-  IKvCollectionPtr items = object.Tool(kVer).TryCollection(spec.ToolMember());
+void Labels(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result) {
+  IKvCollectionPtr items = object.Tool(kVer).TryCollection(member.ToolMember());
   const long count = items ? items->Count() : 0;
   for (long i = 1; i <= count; ++i) AddAttached(result, Kind::Label, &object, items->Item(i));
 }

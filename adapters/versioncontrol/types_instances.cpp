@@ -43,10 +43,10 @@ void StoredSelector(CVcObject& object, const MemberRow&, VARIANT* value) {
 }
 
 // The application's list of a region (asked with FALSE and the name).
-void RegionList(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
-  IKvCollectionPtr items = object.Tool(IKvApplication::iid).Collection(spec.ToolMember(), _variant_t(object.SelectorText().c_str()));
+void RegionList(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result) {
+  IKvCollectionPtr items = object.Tool(IKvApplication::iid).Collection(member.ToolMember(), _variant_t(object.SelectorText().c_str()));
   if (!items) _com_issue_error(E_POINTER);
-  AddItems(result, spec.AddedType(), items);
+  AddItems(result, member.AddedType(), items);
 }
 
 constexpr MemberRow kRegion[] = {
@@ -79,8 +79,8 @@ bool LocateRegion(FRWArguments& arguments, FRWInternalObjectReference& result) {
 // ---- attributes, labels and triggers
 
 // The name of the instance's type object.
-void InstanceTypeName(CVcObject& object, const MemberRow& spec, VARIANT* value) {
-  const IUnknownPtr type = object.Tool(*spec.iid).Object("Type");
+void InstanceTypeName(CVcObject& object, const MemberRow& member, VARIANT* value) {
+  const IUnknownPtr type = object.Tool(*member.iid).Object("Type");
   if (!type) _com_issue_error(E_POINTER);
   *value = _variant_t(ToolInterface(type, IID_RepositoryObject).Text("Name")).Detach();
 }
@@ -103,12 +103,12 @@ constexpr MemberRow kLabel[] = {
 
 const IID& kTrg = IID_Trigger;
 
-void OnInheritanceList(CVcObject& object, const MemberRow& spec, VARIANT* value) {
+void OnInheritanceList(CVcObject& object, const MemberRow& member, VARIANT* value) {
   FRWInternalObject* owner = object.AttachedOwner();
   if (!owner) _com_issue_error(E_POINTER);
   const bool directory = ToolInterface(owner->GetNativeObject().GetInterfacePtr(), IID_Element).Flag("IsDirectory");
   value->vt = VT_BOOL;
-  value->boolVal = directory && object.Tool(kTrg).Flag(spec.ToolMember()) ? VARIANT_TRUE : VARIANT_FALSE;
+  value->boolVal = directory && object.Tool(kTrg).Flag(member.ToolMember()) ? VARIANT_TRUE : VARIANT_FALSE;
 }
 
 constexpr MemberRow kTrigger[] = {

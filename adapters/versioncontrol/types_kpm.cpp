@@ -14,8 +14,8 @@ const IID& kKpm = IID_KPMObject;
 const IID& kPrj = IID_Project;
 
 // The tracker database's name when change-request management is on.
-void TrackerDatabase(CVcObject& object, const MemberRow& spec, VARIANT* value) {
-  if (object.Tool(kPrj).Flag("IsCRMEnabled")) read::Text(object, spec, value);
+void TrackerDatabase(CVcObject& object, const MemberRow& member, VARIANT* value) {
+  if (object.Tool(kPrj).Flag("IsCRMEnabled")) read::Text(object, member, value);
 }
 
 constexpr MemberRow kKpmMembers[] = {
@@ -53,8 +53,8 @@ constexpr MemberRow kPolicy[] = {
 const IID& kFld = IID_Folder;
 
 // A root folder has no parent, and the tool is not asked for one.
-void ParentFolder(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
-  if (!object.Tool(kFld).Flag("IsRootFolder")) fill::Object(object, spec, result);
+void ParentFolder(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result) {
+  if (!object.Tool(kFld).Flag("IsRootFolder")) fill::Object(object, member, result);
 }
 
 constexpr MemberRow kFolder[] = {
@@ -82,11 +82,11 @@ constexpr MemberRow kStream[] = {
 const IID& kAct = IID_Activity;
 
 // The change set is read only through the activity's name-resolver view.
-void ChangeSet(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
+void ChangeSet(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result) {
   ToolInterface activity = object.Tool(kAct);
   const IUnknownPtr view = activity.Object("NameResolverView");
   if (!view) return;
-  AddItems(result, "Version", activity.Collection(spec.ToolMember()));
+  AddItems(result, "Version", activity.Collection(member.ToolMember()));
 }
 
 constexpr MemberRow kActivity[] = {
@@ -102,9 +102,9 @@ constexpr MemberRow kActivity[] = {
 
 const IID& kBas = IID_Baseline;
 
-void LabelStatus(CVcObject& object, const MemberRow& spec, VARIANT* value) {
+void LabelStatus(CVcObject& object, const MemberRow& member, VARIANT* value) {
   static const char* const kWords[] = {"Unlabeled", "Incremental", "Full"};
-  const long status = object.Tool(kBas).Number(spec.ToolMember());
+  const long status = object.Tool(kBas).Number(member.ToolMember());
   *value = _variant_t(status >= 0 && status <= 2 ? kWords[status] : "<Unknown>").Detach();
 }
 

@@ -22,20 +22,20 @@ void PutWord(VARIANT* value, const std::string& word, unsigned long message, lon
   *value = _variant_t(word.c_str()).Detach();
 }
 
-void Scope(CVcObject& object, const MemberRow& spec, VARIANT* value) {
-  const long number = object.Tool(*spec.iid).Number("Scope");
+void Scope(CVcObject& object, const MemberRow& member, VARIANT* value) {
+  const long number = object.Tool(*member.iid).Number("Scope");
   PutWord(value, ScopeText(number), kUnknownScope, number);
 }
 
-void Constraint(CVcObject& object, const MemberRow& spec, VARIANT* value) {
-  const long number = object.Tool(*spec.iid).Number("Constraint");
+void Constraint(CVcObject& object, const MemberRow& member, VARIANT* value) {
+  const long number = object.Tool(*member.iid).Number("Constraint");
   PutWord(value, ConstraintText(number), kUnknownConstraint, number);
 }
 
-void ValueType(CVcObject& object, const MemberRow& spec, VARIANT* value) {
+void ValueType(CVcObject& object, const MemberRow& member, VARIANT* value) {
   static const std::pair<long, const char*> kWords[] = {
       {3, "integer"}, {5, "real"}, {7, "time"}, {8, "string"}, {65, "opaque"}};
-  const long code = object.Tool(*spec.iid).Number("ValueType");
+  const long code = object.Tool(*member.iid).Number("ValueType");
   std::string word;
   for (const auto& [number, text] : kWords)
     if (number == code) word = text;
@@ -43,8 +43,8 @@ void ValueType(CVcObject& object, const MemberRow& spec, VARIANT* value) {
 }
 
 // The values of an attribute type's enumeration, when it has any.
-void EnumValues(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
-  ToolInterface type = object.Tool(*spec.iid);
+void EnumValues(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result) {
+  ToolInterface type = object.Tool(*member.iid);
   if (type.Number("NumberOfEnumValues") == 0) return;
   const _variant_t values = type.Value("EnumValues");
   if (!(values.vt & VT_ARRAY) || !values.parray) return;
@@ -126,13 +126,13 @@ void Firing(CVcObject& object, const MemberRow&, VARIANT* value) {
 }
 
 // A count that the trigger's kind allows; 0 otherwise, without asking.
-void CountForKinds(CVcObject& object, const MemberRow& spec, VARIANT* value, bool forElementKinds) {
+void CountForKinds(CVcObject& object, const MemberRow& member, VARIANT* value, bool forElementKinds) {
   const long kind = TriggerKind(object);
   const bool allowed = forElementKinds ? (kind == 1 || kind == 2) : kind == 0;
-  *value = _variant_t(allowed ? object.Tool(kTty).Number(spec.ToolMember()) : 0L).Detach();
+  *value = _variant_t(allowed ? object.Tool(kTty).Number(member.ToolMember()) : 0L).Detach();
 }
-void Restrictions(CVcObject& object, const MemberRow& spec, VARIANT* value) { CountForKinds(object, spec, value, true); }
-void Inclusions(CVcObject& object, const MemberRow& spec, VARIANT* value) { CountForKinds(object, spec, value, false); }
+void Restrictions(CVcObject& object, const MemberRow& member, VARIANT* value) { CountForKinds(object, member, value, true); }
+void Inclusions(CVcObject& object, const MemberRow& member, VARIANT* value) { CountForKinds(object, member, value, false); }
 
 // The name of a type object held in a list (VT_DISPATCH element).
 std::string TypeObjectName(IUnknown* object) {
@@ -168,30 +168,30 @@ std::string ListText(const _variant_t& element, bool inclusion) {
   return text;
 }
 
-void ExemptUserNames(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
+void ExemptUserNames(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result) {
   if (object.Tool(kTty).Number("NumberOfExemptUsers") == 0) return;
-  WalkArray(object, spec.ToolMember(), [&](const _variant_t& element) { AddText(result, Kind::Name, VariantText(element)); });
+  WalkArray(object, member.ToolMember(), [&](const _variant_t& element) { AddText(result, Kind::Name, VariantText(element)); });
 }
 
-void ListNames(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result, bool inclusion,
+void ListNames(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result, bool inclusion,
                const char* count) {
   const long kind = TriggerKind(object);
   if (inclusion ? kind != 0 : (kind != 1 && kind != 2)) return;
   if (object.Tool(kTty).Number(count) == 0) return;
-  WalkArray(object, spec.ToolMember(), [&](const _variant_t& element) {
+  WalkArray(object, member.ToolMember(), [&](const _variant_t& element) {
     AddText(result, Kind::Name, ListText(element, inclusion).c_str());
   });
 }
-void RestrictionNames(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
-  ListNames(object, spec, result, false, "NumberOfRestrictions");
+void RestrictionNames(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result) {
+  ListNames(object, member, result, false, "NumberOfRestrictions");
 }
-void InclusionNames(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
-  ListNames(object, spec, result, true, "NumberOfInclusions");
+void InclusionNames(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result) {
+  ListNames(object, member, result, true, "NumberOfInclusions");
 }
 
-void OperationKindNames(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
+void OperationKindNames(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result) {
   if (object.Tool(kTty).Number("NumberOfOperationKinds") == 0) return;
-  WalkArray(object, spec.ToolMember(), [&](const _variant_t& element) {
+  WalkArray(object, member.ToolMember(), [&](const _variant_t& element) {
     const std::string word = element.vt == VT_I2 ? OperationKindText(element.iVal) : "";
     if (word.empty()) throw FRWException(kUnexpectedAction, long{element.vt});
     AddText(result, Kind::Name, word.c_str());
@@ -199,9 +199,9 @@ void OperationKindNames(CVcObject& object, const MemberRow& spec, FRWArtifactAda
 }
 
 // One action per row: its kind's word, then each text argument after a blank.
-void ActionNames(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result) {
+void ActionNames(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result) {
   if (object.Tool(kTty).Number("NumberOfActions") == 0) return;
-  const _variant_t actions = object.Tool(kTty).Value(spec.ToolMember());
+  const _variant_t actions = object.Tool(kTty).Value(member.ToolMember());
   if (!(actions.vt & VT_ARRAY) || !actions.parray || SafeArrayGetDim(actions.parray) != 2) return;
   LONG rowLow = 0, rowHigh = -1, columnLow = 0, columnHigh = -1;
   SafeArrayGetLBound(actions.parray, 1, &rowLow);
@@ -250,8 +250,8 @@ constexpr MemberRow kTriggerType[] = {
 
 const IID& kHln = IID_Hyperlink;
 
-void IdString(CVcObject& object, const MemberRow& spec, VARIANT* value) {
-  *value = _variant_t(_bstr_t("hlink:") + object.Tool(kHln).Text(spec.ToolMember())).Detach();
+void IdString(CVcObject& object, const MemberRow& member, VARIANT* value) {
+  *value = _variant_t(_bstr_t("hlink:") + object.Tool(kHln).Text(member.ToolMember())).Detach();
 }
 
 constexpr MemberRow kHyperlink[] = {

@@ -21,7 +21,7 @@ constexpr const OLECHAR* kKindTexts[] = {
 
 class MemberPropertyRouter : public FRWPropertyRouter {
  public:
-  explicit MemberPropertyRouter(const MemberRow& spec) : spec_(spec) {}
+  explicit MemberPropertyRouter(const MemberRow& member) : spec_(member) {}
   bool IsReadable() override { return true; }
   HRESULT Get(VARIANT* value, FRWInternalObject* object) override {
     spec_.read(*FRWRouterTarget<CVcObject>(object), spec_, value);
@@ -34,7 +34,7 @@ class MemberPropertyRouter : public FRWPropertyRouter {
 
 class MemberRelationshipRouter : public FRWRelatedArtifactRouter {
  public:
-  explicit MemberRelationshipRouter(const MemberRow& spec) : spec_(spec) {}
+  explicit MemberRelationshipRouter(const MemberRow& member) : spec_(member) {}
   bool GetRelated(FRWInternalObject* object, FRWArtifactAdapterCollection* collection, IRelatedArtifactFilter*,
                   long) override {
     spec_.fill(*FRWRouterTarget<CVcObject>(object), spec_, collection);
@@ -228,18 +228,18 @@ HRESULT CVcText::GetText(VARIANT* value) {
 
 void RegisterMembers(FRWTypeRegistration& registration, std::span<const MemberRow> members) {
   ITypeRegistrar* registrar = registration.GetRegistrar();
-  for (const MemberRow& spec : members) {
+  for (const MemberRow& member : members) {
     short id = 0;
-    if (spec.vt != VT_EMPTY) {
-      FRWCheck(registrar->RegisterProperty(registration.GetTypeId(), _bstr_t(spec.name), spec.vt, spec.flags, -1, 0, 0,
+    if (member.vt != VT_EMPTY) {
+      FRWCheck(registrar->RegisterProperty(registration.GetTypeId(), _bstr_t(member.name), member.vt, member.flags, -1, 0, 0,
                                            &id),
                registrar);
-      if (id != 0) registration.GetType()->SetPropertyRouter(std::make_unique<MemberPropertyRouter>(spec), id);
+      if (id != 0) registration.GetType()->SetPropertyRouter(std::make_unique<MemberPropertyRouter>(member), id);
     } else {
-      FRWCheck(registrar->RegisterRelationship(registration.GetTypeId(), _bstr_t(spec.name), spec.mode, spec.many, 0,
-                                               _bstr_t(spec.target), 0, 0, &id),
+      FRWCheck(registrar->RegisterRelationship(registration.GetTypeId(), _bstr_t(member.name), member.mode, member.many, 0,
+                                               _bstr_t(member.target), 0, 0, &id),
                registrar);
-      if (id != 0) registration.GetType()->SetRelationshipRouter(std::make_unique<MemberRelationshipRouter>(spec), id);
+      if (id != 0) registration.GetType()->SetRelationshipRouter(std::make_unique<MemberRelationshipRouter>(member), id);
     }
   }
 }

@@ -76,8 +76,8 @@ class CVcText : public FRWInternalObject {
 };
 
 struct MemberRow;
-using Reader = void (*)(CVcObject& object, const MemberRow& spec, VARIANT* value);
-using Filler = void (*)(CVcObject& object, const MemberRow& spec, FRWArtifactAdapterCollection* result);
+using Reader = void (*)(CVcObject& object, const MemberRow& member, VARIANT* value);
+using Filler = void (*)(CVcObject& object, const MemberRow& member, FRWArtifactAdapterCollection* result);
 
 // One member of a type: a property (vt != VT_EMPTY) or a relationship.
 struct MemberRow {
