@@ -85,9 +85,7 @@ ObjectId Document::addComment(int32_t start, int32_t end, const std::string& tex
     throw WordError(WordError::Kind::InvalidOperation, "a comment cannot be added at an end-of-row mark");
   d.touch();
   Comment* c = d.make<Comment>();
-  c->author = author;
-  c->initials = initials;
-  c->date = date;
+  c->texts = CommentTexts(author, initials, date, SharedText());
   const uint32_t fmt = WithCommentStyle(d, InheritedFormat(d, Story::Main, end, at, off));
   c->mark = Single(t, PieceKind::CommentMark, chars::kCommentMark, fmt, c);
   t.insert(end, c->mark, true);
@@ -146,24 +144,24 @@ CommentInfo Document::comment(ObjectId id) const {
   CommentInfo info;
   info.id = id;
   info.index = PieceTree::RankOf(kCommentMarks, c->mark) + 1;
-  info.author = c->author;
-  info.initials = c->initials;
-  info.date = c->date;
+  info.author = c->texts.author();
+  info.initials = c->texts.initials();
+  info.date = c->texts.date();
   info.reference = PieceTree::Position(c->mark);
   info.scopeStart = c->scope ? PieceTree::Position(c->scope) : info.reference;
   info.scopeEnd = info.reference;
   std::tie(info.textStart, info.textEnd) = CommentTextExtent(d, c);
-  info.markText = "[" + c->initials.str() + std::to_string(info.index) + "]";
+  info.markText = "[" + c->texts.initials().str() + std::to_string(info.index) + "]";
   return info;
 }
 
 void Document::setCommentInitials(ObjectId id, const std::string& initials) {
-  d_->get<Comment>(id, "comment")->initials = initials;
+  d_->get<Comment>(id, "comment")->texts.setInitials(initials);
   d_->touch();
 }
 
 void Document::setCommentAuthor(ObjectId id, const std::string& author) {
-  d_->get<Comment>(id, "comment")->author = author;
+  d_->get<Comment>(id, "comment")->texts.setAuthor(author);
   d_->touch();
 }
 

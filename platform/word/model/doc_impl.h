@@ -2,6 +2,8 @@
 // Document holds. Shared by the model's reader, writer and edit code only.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <deque>
 #include <map>
@@ -93,36 +95,40 @@ class SharedText {
   Block* p_ = nullptr;
 };
 
-// What a table row keeps as read, as XML text: its w:trPr, its w:tblPrEx
-// and the attributes of its w:tr. One pointer a row, whatever it holds:
-// rows that repeat another's properties share them (a row added like
-// another, pasted rows, equal rows read one after another), and a row
-// with none holds nothing. Changing one makes the row a copy of its own.
-class RowProperties {
+// Texts kept together behind one pointer, shared by the holders that repeat
+// them: a holder that has none holds nothing, equal texts made one after
+// another share one copy (the last few are remembered), and changing one
+// makes the holder a copy of its own. Named by the classes below.
+template <size_t N>
+class SharedTexts {
  public:
-  RowProperties() = default;
-  RowProperties(SharedText trPr, SharedText tblPrEx, SharedText attrs)
-      : p_(Share(std::move(trPr), std::move(tblPrEx), std::move(attrs))) {}
-  RowProperties(const RowProperties& other) : p_(Acquire(other.p_)) {}
-  RowProperties(RowProperties&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
-  RowProperties& operator=(RowProperties other) noexcept {
+  using Texts = std::array<SharedText, N>;
+  SharedTexts() = default;
+  explicit SharedTexts(Texts texts) : p_(Share(std::move(texts))) {}
+  SharedTexts(const SharedTexts& other) : p_(Acquire(other.p_)) {}
+  SharedTexts(SharedTexts&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
+  SharedTexts& operator=(SharedTexts other) noexcept {
     std::swap(p_, other.p_);
     return *this;
   }
-  ~RowProperties() { Release(p_); }
+  ~SharedTexts() { Release(p_); }
 
-  const SharedText& trPr() const { return p_ ? p_->trPr : None(); }
-  const SharedText& tblPrEx() const { return p_ ? p_->tblPrEx : None(); }
-  const SharedText& attrs() const { return p_ ? p_->attrs : None(); }
-  void setTrPr(SharedText xml) { *this = RowProperties(std::move(xml), tblPrEx(), attrs()); }
-  void setTblPrEx(SharedText xml) { *this = RowProperties(trPr(), std::move(xml), attrs()); }
+ protected:
+  const SharedText& at(size_t i) const { return p_ ? p_->texts[i] : None(); }
+  void set(size_t i, SharedText text) {
+    Texts all = p_ ? p_->texts : Texts{};
+    all[i] = std::move(text);
+    *this = SharedTexts(std::move(all));
+  }
 
  private:
   struct Block {
     std::atomic<uint32_t> holders{1};
-    SharedText trPr, tblPrEx, attrs;
-    bool holds(const SharedText& a, const SharedText& b, const SharedText& c) const {
-      return trPr.str() == a.str() && tblPrEx.str() == b.str() && attrs.str() == c.str();
+    Texts texts;
+    bool holds(const Texts& other) const {
+      for (size_t i = 0; i < N; ++i)
+        if (texts[i].str() != other[i].str()) return false;
+      return true;
     }
   };
   static Block* Acquire(Block* b) { return AcquireShared(b); }
@@ -131,32 +137,64 @@ class RowProperties {
     static const SharedText none;
     return none;
   }
-  static Block* Share(SharedText trPr, SharedText tblPrEx, SharedText attrs) {
-    if (trPr.empty() && tblPrEx.empty() && attrs.empty()) return nullptr;
+  static Block* Share(Texts texts) {
+    if (std::all_of(texts.begin(), texts.end(), [](const SharedText& t) { return t.empty(); })) return nullptr;
     thread_local struct Recent {
-      RowProperties props[4];
+      SharedTexts kept[4];
       size_t next = 0;
     } recent;
-    for (const RowProperties& r : recent.props)
-      if (r.p_ && r.p_->holds(trPr, tblPrEx, attrs)) return Acquire(r.p_);
-    RowProperties made;
+    for (const SharedTexts& r : recent.kept)
+      if (r.p_ && r.p_->holds(texts)) return Acquire(r.p_);
+    SharedTexts made;
     made.p_ = new Block;
-    made.p_->trPr = std::move(trPr);
-    made.p_->tblPrEx = std::move(tblPrEx);
-    made.p_->attrs = std::move(attrs);
-    recent.props[recent.next++ % std::size(recent.props)] = made;
+    made.p_->texts = std::move(texts);
+    recent.kept[recent.next++ % std::size(recent.kept)] = made;
     return std::exchange(made.p_, nullptr);
   }
   Block* p_ = nullptr;
 };
 
-struct Comment : Obj {
-  SharedText author, initials, date;
-  SharedText attrs;  // other attributes of w:comment, as XML text
-  Node* mark = nullptr;      // main story
-  Node* textMark = nullptr;  // comments story
-  Node* scope = nullptr;     // zero-width scope start in the main story, may be null
+// What a table row keeps as read, as XML text: its w:trPr, its w:tblPrEx
+// and the attributes of its w:tr. One pointer a row, whatever it holds:
+// rows that repeat another's properties share them (a row added like
+// another, pasted rows, equal rows read one after another).
+class RowProperties : public SharedTexts<3> {
+ public:
+  RowProperties() = default;
+  RowProperties(SharedText trPr, SharedText tblPrEx, SharedText attrs)
+      : SharedTexts({std::move(trPr), std::move(tblPrEx), std::move(attrs)}) {}
+  const SharedText& trPr() const { return at(0); }
+  const SharedText& tblPrEx() const { return at(1); }
+  const SharedText& attrs() const { return at(2); }
+  void setTrPr(SharedText xml) { set(0, std::move(xml)); }
+  void setTblPrEx(SharedText xml) { set(1, std::move(xml)); }
 };
+
+// A comment's author, initials and date, and the other attributes of its
+// w:comment as XML text. One pointer a comment: the comments of a report,
+// made alike, share one copy.
+class CommentTexts : public SharedTexts<4> {
+ public:
+  CommentTexts() = default;
+  CommentTexts(SharedText author, SharedText initials, SharedText date, SharedText attrs)
+      : SharedTexts({std::move(author), std::move(initials), std::move(date), std::move(attrs)}) {}
+  const SharedText& author() const { return at(0); }
+  const SharedText& initials() const { return at(1); }
+  const SharedText& date() const { return at(2); }
+  const SharedText& attrs() const { return at(3); }
+  void setAuthor(SharedText text) { set(0, std::move(text)); }
+  void setInitials(SharedText text) { set(1, std::move(text)); }
+};
+
+// A comment: its texts and its three pieces, named by their numbers. An
+// object with an id, as the object model names comments by id. 40 bytes.
+struct Comment : Obj {
+  CommentTexts texts;
+  Link mark;      // main story
+  Link textMark;  // comments story
+  Link scope;     // zero-width scope start in the main story, may be null
+};
+static_assert(sizeof(Comment) == 40);
 
 struct Field : Obj {
   Story story = Story::Main;

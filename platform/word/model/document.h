@@ -39,7 +39,8 @@
 //   allocation with its cells), renumbered lazily: rows added at the end are cheap.
 //   Formats are interned (formats.h): a piece carries a 32-bit id, equal
 //   formats share one entry, and properties we do not type are kept as read;
-//   rows and cells that repeat their properties share one copy of them.
+//   rows and cells that repeat their properties, and comments their author,
+//   initials and date, share one copy of them.
 //   Objects are addressed by stable ids (an index into a vector of the
 //   document's objects), so the object model can hold a Comment or Field
 //   across edits and learn when it has been deleted (a table's rows and cells by its id and place).

@@ -545,10 +545,7 @@ class Paster {
     auto made = created_.find(index);
     if (made != created_.end()) return static_cast<Comment*>(made->second);
     Comment* c = d_.make<Comment>();
-    c->author = src->author;
-    c->initials = src->initials;
-    c->date = src->date;
-    c->attrs = src->attrs;
+    c->texts = src->texts;
     created_[index] = c;
     return c;
   }

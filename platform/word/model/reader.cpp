@@ -836,10 +836,9 @@ void Reader::dropMissingComments(Builder& b) {
 }
 
 void Reader::takeComment(Builder& cb, Comment* cm, xmlNode* source) {
-  cm->author = x::Attr(source, x::kW, "author");
-  cm->initials = x::Attr(source, x::kW, "initials");
-  cm->date = x::Attr(source, x::kW, "date");
-  cm->attrs = AttributesText(doc_, source, {"id", "author", "initials", "date"});
+  cm->texts = CommentTexts(x::Attr(source, x::kW, "author"), x::Attr(source, x::kW, "initials"),
+                           x::Attr(source, x::kW, "date"),
+                           AttributesText(doc_, source, {"id", "author", "initials", "date"}));
   commentText(cb, cm, source);
 }
 

@@ -527,17 +527,17 @@ void StoryWriter::write(Story story) {
         out_ += "<w:comment w:id=\"";
         out_ += std::to_string(state_.commentId(c));
         out_ += "\" w:author=\"";
-        x::AppendEscapedAttr(out_, c->author);
+        x::AppendEscapedAttr(out_, c->texts.author());
         out_ += '"';
-        if (!c->date.empty()) {
+        if (!c->texts.date().empty()) {
           out_ += " w:date=\"";
-          x::AppendEscapedAttr(out_, c->date);
+          x::AppendEscapedAttr(out_, c->texts.date());
           out_ += '"';
         }
         out_ += " w:initials=\"";
-        x::AppendEscapedAttr(out_, c->initials);
+        x::AppendEscapedAttr(out_, c->texts.initials());
         out_ += '"';
-        out_ += c->attrs;
+        out_ += c->texts.attrs();
         out_ += '>';
         commentOpen_ = true;
         runElement(n->fmt, "<w:annotationRef/>");
