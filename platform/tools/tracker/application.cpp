@@ -26,6 +26,13 @@ std::string TextArgument(const VARIANT& value) {
   return ArgText(args, 0);
 }
 
+// A VARIANT argument as a number; DISP_E_TYPEMISMATCH when it is none.
+long LongArgument(const VARIANT& value) {
+  VARIANT copy = value;
+  std::vector<VARIANT*> args{&copy};
+  return ArgLong(args, 0);
+}
+
 HRESULT Failure(REFIID iid, const TrackerError& e) {
   return vorm::atl::ReportError(Murrel::CLSID_Application, e.what(), iid, static_cast<HRESULT>(e.code()));
 }
@@ -103,9 +110,7 @@ class CAppSession : public vorm::atl::ObjectRoot,
     try {
       if (!store_) throw TrackerError(static_cast<long>(E_UNEXPECTED), "The session has ended");
       const RecordTypeDef& type = store_->RecordType(TextArgument(recordType));
-      VARIANT copy = dbid;
-      std::vector<VARIANT*> args{&copy};
-      const long id = ArgLong(args, 0);
+      const long id = LongArgument(dbid);
       if (!store_->RecordExists(type.name, id))
         throw TrackerError(kNotFound, "There is no " + type.name + " record " + std::to_string(id));
       return Make<CRecordWindow>(window, store_, type, id);
@@ -143,14 +148,11 @@ HRESULT CApplication::raw_Logon(VARIANT, VARIANT user, VARIANT password, VARIANT
   try {
     const std::string userName = TextArgument(user), name = TextArgument(database), set = TextArgument(databaseSet);
     secret = TextArgument(password);
-    VARIANT join = joinOpen;
-    std::vector<VARIANT*> args{&join};
-    const bool joining = ArgLong(args, 0) != 0;
-    std::shared_ptr<Store> store;
+    const bool joining = LongArgument(joinOpen) != 0;
     _com_ptr_t<Murrel::IMurrelAppSession> open = FindOpen(set, name, userName);
     if (joining && !open)
       throw TrackerError(Murrel::kNoOpenSession, "No session is open for " + userName + " on " + name);
-    store = Store::Open(DatabaseFile(set, name));
+    std::shared_ptr<Store> store = Store::Open(DatabaseFile(set, name));
     const bool accepted = store->CheckLogin(userName, secret);
     WipeText(secret);
     if (!accepted) throw TrackerError(kLogonRefused, "The user name or the password is wrong");
