@@ -50,7 +50,9 @@ TEST(MurreldbProgram, CreateMakesAWholeDatabaseOrLeavesNothing) {
     SCOPED_TRACE(c.arguments);
     const vorm::testing::ProgramRun run = vorm::testing::RunBuildProgram("murreldb", c.arguments, folder);
     EXPECT_EQ(run.status, c.status) << run.output;
-    if (c.status != 0) EXPECT_NE(run.output.find("murreldb: "), std::string::npos) << run.output;
+    if (c.status != 0) {
+      EXPECT_NE(run.output.find("murreldb: "), std::string::npos) << run.output;
+    }
     std::vector<std::string> expected = c.contents;
     for (const char* kept : {"broken.sql", "committing.sql", "good.sql", "taken.db"}) expected.push_back(kept);
     std::sort(expected.begin(), expected.end());
