@@ -29,13 +29,6 @@ constexpr std::size_t kHashKeyLength = 32;
 
 _variant_t Text(const std::string& text) { return _variant_t(text.c_str()); }
 
-_variant_t Flag(bool value) {
-  _variant_t flag;
-  flag.vt = VT_BOOL;
-  flag.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
-  return flag;
-}
-
 std::string Description(const _com_error& e) {
   const _bstr_t description = e.Description();
   const char* text = static_cast<const char*>(description);
@@ -121,10 +114,10 @@ _com_ptr_t<Murrel::IMurrelAppSession> CMurrelAdapterInstance::Logon(const LogonT
   const _variant_t empty(""), user = Text(texts.userName), database = Text(texts.databaseName),
                    set = Text(texts.databaseSet);
   Murrel::IMurrelAppSession* session = nullptr;
-  HRESULT hr = application_->raw_Logon(empty, user, secret.value(), database, set, empty, empty, Flag(true), &session);
+  HRESULT hr = application_->raw_Logon(empty, user, secret.value(), database, set, empty, empty, _variant_t(true), &session);
   if (hr == Murrel::kNoOpenSession) {
     LastError(hr);  // the expected answer leaves no error behind
-    hr = application_->raw_Logon(empty, user, secret.value(), database, set, empty, empty, Flag(false), &session);
+    hr = application_->raw_Logon(empty, user, secret.value(), database, set, empty, empty, _variant_t(false), &session);
   }
   if (FAILED(hr)) {
     Log("the tracker refused the log-on of " + texts.userName + " to " + texts.databaseName + ": " +
