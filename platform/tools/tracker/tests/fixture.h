@@ -2,17 +2,12 @@
 // a fresh database of its own.
 #pragma once
 
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "platform/testsupport/test_folders.h"
 
 namespace vorm::tracker::testing {
 
-inline std::string FixtureSql() {
-  std::ifstream in(VORM_SOURCE_DIR "/examples/tracker/defects.sql");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+inline std::string FixtureSql() { return vorm::testing::ReadFile(VORM_SOURCE_DIR "/examples/tracker/defects.sql"); }
 
 }  // namespace vorm::tracker::testing
