@@ -242,17 +242,14 @@ void MurqRecord::ShowDetails() {
   if (!session) throw FRWException(kMsgLogonFailed);
   const SchemaEntry* entry = database_->FindEntry(GetRecordType());
   if (!entry) throw FRWException(kMsgRecordTypeUndefined, GetRecordType(), database_->TrackerDatabaseName());
-  _variant_t omitted;
-  omitted.vt = VT_ERROR;
-  omitted.scode = DISP_E_PARAMNOTFOUND;
   Murrel::IMurrelRecordWindow* opened = nullptr;
   vorm::com::CheckResult(session->raw_OpenRecordWindow(_variant_t(entry->name.c_str()),
-                                                       _variant_t(static_cast<long>(LeadingNumber(GetDbid()))), omitted,
-                                                       omitted, &opened),
+                                                       _variant_t(static_cast<long>(LeadingNumber(GetDbid()))),
+                                                       vtMissing, vtMissing, &opened),
                          session, Murrel::IMurrelAppSession::iid);
   if (!opened) _com_issue_error(E_POINTER);
   _com_ptr_t<Murrel::IMurrelRecordWindow> window(opened, false);
-  vorm::com::CheckResult(window->raw_Show(omitted), window, Murrel::IMurrelRecordWindow::iid);
+  vorm::com::CheckResult(window->raw_Show(vtMissing), window, Murrel::IMurrelRecordWindow::iid);
 }
 
 void MurqRecord::LoadEntity() {

@@ -20,17 +20,10 @@ namespace {
 
 using AppSessionPtr = _com_ptr_t<Murrel::IMurrelAppSession>;
 
-_variant_t Omitted() {
-  _variant_t omitted;
-  omitted.vt = VT_ERROR;
-  omitted.scode = DISP_E_PARAMNOTFOUND;
-  return omitted;
-}
-
 // Whether the session still opens a record's window (an ended one does not).
 bool IsOpen(const AppSessionPtr& session) {
   Murrel::IMurrelRecordWindow* window = nullptr;
-  const HRESULT hr = session->raw_OpenRecordWindow(_variant_t("defect"), _variant_t(1L), Omitted(), Omitted(), &window);
+  const HRESULT hr = session->raw_OpenRecordWindow(_variant_t("defect"), _variant_t(1L), vtMissing, vtMissing, &window);
   if (window) window->Release();
   return hr == S_OK;
 }
