@@ -9,7 +9,6 @@
 #include "adapters/changerequest/query.h"
 #include "adapters/changerequest/record.h"
 #include "adapters/changerequest/trackercall.h"
-#include "platform/com/errorinfo.h"
 #include "platform/com/raisingcall.h"
 
 namespace murrel {
@@ -33,13 +32,6 @@ std::string Description(const _com_error& e) {
   const _bstr_t description = e.Description();
   const char* text = static_cast<const char*>(description);
   return text && *text ? text : "code " + std::to_string(static_cast<unsigned long>(e.Error()));
-}
-
-// The failure of a call with the error information it left.
-_com_error LastError(HRESULT hr) {
-  IErrorInfo* info = nullptr;
-  if (GetErrorInfo(0, &info) != S_OK) info = nullptr;
-  return _com_error(hr, info);
 }
 
 }  // namespace

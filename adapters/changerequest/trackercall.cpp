@@ -7,13 +7,15 @@
 #include "platform/com/oleauto.h"
 
 namespace murrel {
-namespace {
-
-[[noreturn]] void Raise(HRESULT hr) {
+_com_error LastError(HRESULT hr) {
   IErrorInfo* info = nullptr;
   if (GetErrorInfo(0, &info) != S_OK) info = nullptr;
-  throw _com_error(hr, info);
+  return _com_error(hr, info);
 }
+
+namespace {
+
+[[noreturn]] void Raise(HRESULT hr) { throw LastError(hr); }
 
 }  // namespace
 

@@ -13,6 +13,10 @@
 
 namespace murrel {
 
+// The failure of a call with the error information it left (taken from
+// the thread).
+_com_error LastError(HRESULT hr);
+
 // A method call; arguments in their order. Raises _com_error on failure.
 _variant_t CallMember(IDispatch* object, DISPID member, std::initializer_list<_variant_t> arguments = {});
 // A property read.
