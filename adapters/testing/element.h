@@ -50,6 +50,14 @@ struct cBusArtifactFact : cBus {
   cBusArtifactFact(FRWInternalObject* context, const OLECHAR* typeName, FRWInternalObjectReference* result,
                    FRWArtifactAdapterCollection* collection);
 
+  // Hands a made object of the fact's type to the collection, else to the
+  // reference; true when there is neither.
+  bool Deliver(FRWInternalObject* object) {
+    if (collection) return collection->AddNewObject(typeId, object);
+    if (result) return result->SetTypeById(typeId, object);
+    return true;
+  }
+
   const long* loopPosition = nullptr;
   FRWInternalObject* context = nullptr;
   short typeId = 0;
@@ -172,9 +180,7 @@ bool MakeArtifact(IUnknown* item, cBusArtifactFact& fact) {
   FRWObjectReference<T> element(new T());
   element->SetNativeObject(item);
   element->SetProjectFromContext(fact);
-  if (fact.collection) return fact.collection->AddNewObject(fact.typeId, element.Get());
-  if (fact.result) return fact.result->SetTypeById(fact.typeId, element.Get());
-  return true;
+  return fact.Deliver(element.Get());
 }
 template <class T>
 bool AddItem(IUnknown* item, cBusArtifactFact& fact) {
