@@ -182,10 +182,6 @@ bool MakeArtifact(IUnknown* item, cBusArtifactFact& fact) {
   element->SetProjectFromContext(fact);
   return fact.Deliver(element.Get());
 }
-template <class T>
-bool AddItem(IUnknown* item, cBusArtifactFact& fact) {
-  return MakeArtifact<T>(item, fact);
-}
 
 // How iterCollectionItems0 reads a collection.
 struct CollectionForm {
@@ -228,7 +224,7 @@ bool WalkInto(IUnknown* holder, DISPID id, WORD kind, const CollectionForm& form
   if (!holder) _com_issue_error(E_POINTER);
   IUnknownPtr collection = QueryTool(ToolObject(holder, id, kind), *form.collectionInterface);
   cBusArtifactFact fact(context, T::Descriptor().typeName, nullptr, result);
-  return iterCollectionItems0(collection, form, &AddItem<T>, fact);
+  return iterCollectionItems0(collection, form, &MakeArtifact<T>, fact);
 }
 
 // Makes one element of T from `item` for a locator or a single relationship.
