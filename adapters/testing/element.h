@@ -50,6 +50,14 @@ struct cBusArtifactFact : cBus {
   cBusArtifactFact(FRWInternalObject* context, const OLECHAR* typeName, FRWInternalObjectReference* result,
                    FRWArtifactAdapterCollection* collection);
 
+  // Hands a made object of the fact's type to the collection, else to the
+  // reference; true when there is neither.
+  bool Deliver(FRWInternalObject* object) {
+    if (collection) return collection->AddNewObject(typeId, object);
+    if (result) return result->SetTypeById(typeId, object);
+    return true;
+  }
+
   const long* loopPosition = nullptr;
   FRWInternalObject* context = nullptr;
   short typeId = 0;
@@ -172,13 +180,7 @@ bool MakeArtifact(IUnknown* item, cBusArtifactFact& fact) {
   FRWObjectReference<T> element(new T());
   element->SetNativeObject(item);
   element->SetProjectFromContext(fact);
-  if (fact.collection) return fact.collection->AddNewObject(fact.typeId, element.Get());
-  if (fact.result) return fact.result->SetTypeById(fact.typeId, element.Get());
-  return true;
-}
-template <class T>
-bool AddItem(IUnknown* item, cBusArtifactFact& fact) {
-  return MakeArtifact<T>(item, fact);
+  return fact.Deliver(element.Get());
 }
 
 // How iterCollectionItems0 reads a collection.
@@ -222,7 +224,7 @@ bool WalkInto(IUnknown* holder, DISPID id, WORD kind, const CollectionForm& form
   if (!holder) _com_issue_error(E_POINTER);
   IUnknownPtr collection = QueryTool(ToolObject(holder, id, kind), *form.collectionInterface);
   cBusArtifactFact fact(context, T::Descriptor().typeName, nullptr, result);
-  return iterCollectionItems0(collection, form, &AddItem<T>, fact);
+  return iterCollectionItems0(collection, form, &MakeArtifact<T>, fact);
 }
 
 // Makes one element of T from `item` for a locator or a single relationship.

@@ -45,7 +45,7 @@ void RaiseWithText(HRESULT hr, const std::u16string& text) {
 
 void RaiseToolError(HRESULT hr, const std::u16string& text) {
   if (t_switch && HRESULT_FACILITY(hr) == kFacilityItf) throw 0L;
-  throw _com_error(hr, text.empty() ? nullptr : MakeErrorInfo(text), false);
+  RaiseWithText(hr, text);
 }
 
 _variant_t ToolInvokeRaw(IUnknown* object, DISPID id, WORD kind, VARIANT* args, unsigned count) {

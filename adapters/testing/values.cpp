@@ -227,9 +227,7 @@ bool CStep::Make(const VARIANT& position, cBusArtifactFact& fact) {
   FRWObjectReference<CStep> step(new CStep());
   step->SetCollIndex(position);
   step->SetFromContext(fact);
-  if (fact.collection) return fact.collection->AddNewObject(fact.typeId, step.Get());
-  if (fact.result) return fact.result->SetTypeById(fact.typeId, step.Get());
-  return true;
+  return fact.Deliver(step.Get());
 }
 
 const TypeDescriptor& CVariant::Descriptor() {
@@ -245,9 +243,7 @@ bool CVariant::Make(const _variant_t& value, long position, const std::u16string
   entry->collIndex_ = position;
   entry->relName_ = relName;
   entry->owner_ = dynamic_cast<CElement*>(fact.context);
-  if (fact.collection) return fact.collection->AddNewObject(fact.typeId, entry.Get());
-  if (fact.result) return fact.result->SetTypeById(fact.typeId, entry.Get());
-  return true;
+  return fact.Deliver(entry.Get());
 }
 
 bool ReadVariants(CElement& owner, IUnknown* list, const std::u16string& relName, FRWArtifactAdapterCollection* result) {

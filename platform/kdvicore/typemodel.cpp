@@ -81,8 +81,11 @@ const PropertyDef* TypeModel::lookupProperty(short typeId, std::string_view name
   const PropertyDef* found = nullptr;
   const TypeDef* declaring = findInChain(typeId, [&](const TypeDef& type) {
     for (const PropertyDef& property : type.properties)
-      if (property.name == name) found = &property;
-    return found != nullptr;
+      if (property.name == name) {
+        found = &property;
+        return true;
+      }
+    return false;
   });
   declaringType = declaring != nullptr ? declaring->id : 0;
   lookedUp_ = found != nullptr ? LookedUp{typeId, found->id, declaringType} : LookedUp{};

@@ -21,14 +21,7 @@ std::string ToolSetting(const char* name) {
 }
 
 HRESULT WriteToolSetting(const char* name, const std::string& value) {
-  HKEY key = nullptr;
-  LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, Kestrove::kToolKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
-                                nullptr, &key, nullptr);
-  if (result != ERROR_SUCCESS) return HRESULT_FROM_WIN32(result);
-  result = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                          static_cast<DWORD>(value.size() + 1));
-  RegCloseKey(key);
-  return HRESULT_FROM_WIN32(result);
+  return HRESULT_FROM_WIN32(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, Kestrove::kToolKey, name, value));
 }
 
 std::shared_ptr<Store> OpenConfiguredStore() {
