@@ -66,6 +66,20 @@ bool AnswerItem(CDomainObject& element, QueryResult& result, Answer&& answer) {
   }
 }
 
+// Answers each item of the collection in turn (`answer(item, position)`):
+// an item that fails does not end the list, which ends as a failure once
+// every item has been answered.
+template <class Answer>
+void AnswerEachItem(CDomainObject& element, const ToolObject& collection, QueryResult& result, Answer&& answer) {
+  bool failed = false;
+  const short count = collection.Short(kCollectionCount);
+  for (short i = 1; i <= count; ++i) {
+    const ToolObject member = collection.Object(kCollectionItem, {_variant_t(i)});
+    if (member && !AnswerItem(element, result, [&] { return answer(member, i); })) failed = true;
+  }
+  if (failed) result.SetStatus(kQueryFailed);
+}
+
 // Each member of the collection as an element of the row's class, or of
 // the class its tool kind calls for. An item that fails does not end the
 // list: the reply ends as a failure once every item has been answered.
@@ -77,14 +91,9 @@ void AnswerElements(CDomainObject& element, const ToolObject& level, const Attri
     if (auto* wrapper = dynamic_cast<CElement*>(&element)) WrapEachItem(*wrapper, model, collection, result);
     return;
   }
-  bool failed = false;
-  const short count = collection.Short(kCollectionCount);
-  for (short i = 1; i <= count; ++i) {
-    const ToolObject member = collection.Object(kCollectionItem, {_variant_t(i)});
-    const auto emit = [&] { return EmitElement(row.related, model, member, i, element, result); };
-    if (member && !AnswerItem(element, result, emit)) failed = true;
-  }
-  if (failed) result.SetStatus(kQueryFailed);
+  AnswerEachItem(element, collection, result, [&](const ToolObject& member, short i) {
+    return EmitElement(row.related, model, member, i, element, result);
+  });
 }
 
 void AnswerByForm(CDomainObject& element, const ToolObject& level, const AttributeRow& row, QueryResult& result) {
@@ -171,14 +180,9 @@ bool EmitElement(std::string_view className, CDomainObject* model, const ToolObj
 
 void WrapEachItem(CElement& element, CDomainObject* model, const ToolObject& collection, QueryResult& result) {
   if (!collection) return;
-  bool failed = false;
-  const short count = collection.Short(kCollectionCount);
-  for (short i = 1; i <= count; ++i) {
-    const ToolObject member = collection.Object(kCollectionItem, {_variant_t(i)});
-    const auto wrap = [&] { return element.WrapToolObject(model, member, result, i); };
-    if (member && !AnswerItem(element, result, wrap)) failed = true;
-  }
-  if (failed) result.SetStatus(kQueryFailed);
+  AnswerEachItem(element, collection, result, [&](const ToolObject& member, short i) {
+    return element.WrapToolObject(model, member, result, i);
+  });
 }
 
 bool AnswerAttachedElement(std::unique_ptr<CDomainObject> element, CDomainObject& parent, QueryResult& result) {
