@@ -15,10 +15,6 @@ namespace vorm::rt {
 
 namespace {
 
-// Tool collections count from 1.
-constexpr ToolMember kCollectionCount = rtkinds::collection::Count;
-constexpr ToolMember kCollectionItem = rtkinds::collection::GetAt;
-
 void AnswerText(const ToolObject& level, const AttributeRow& row, QueryResult& result) {
   result.Write(kQuerySucceeded, level.Text(row.member));
 }
@@ -52,20 +48,6 @@ void AnswerElement(CDomainObject& element, const ToolObject& level, const Attrib
   }
 }
 
-// Answers one item of a list with the status a fresh answer has, so that
-// a failure of an earlier item does not keep this one out; false when
-// this item failed (a failed tool call is written for `element`).
-template <class Answer>
-bool AnswerItem(CDomainObject& element, QueryResult& result, Answer&& answer) {
-  result.SetStatus(kQuerySucceeded);
-  try {
-    return answer() && result.Ok();
-  } catch (const ToolError& error) {
-    ReportToolError(element, error, result);
-    return false;
-  }
-}
-
 // Each member of the collection as an element of the row's class, or of
 // the class its tool kind calls for. An item that fails does not end the
 // list: the reply ends as a failure once every item has been answered.
@@ -77,14 +59,10 @@ void AnswerElements(CDomainObject& element, const ToolObject& level, const Attri
     if (auto* wrapper = dynamic_cast<CElement*>(&element)) WrapEachItem(*wrapper, model, collection, result);
     return;
   }
-  bool failed = false;
-  const short count = collection.Short(kCollectionCount);
-  for (short i = 1; i <= count; ++i) {
-    const ToolObject member = collection.Object(kCollectionItem, {_variant_t(i)});
-    const auto emit = [&] { return EmitElement(row.related, model, member, i, element, result); };
-    if (member && !AnswerItem(element, result, emit)) failed = true;
-  }
-  if (failed) result.SetStatus(kQueryFailed);
+  AnswerEachItem(
+      element, collection,
+      [&](const ToolObject& member, short i) { return EmitElement(row.related, model, member, i, element, result); },
+      result);
 }
 
 void AnswerByForm(CDomainObject& element, const ToolObject& level, const AttributeRow& row, QueryResult& result) {
@@ -171,14 +149,9 @@ bool EmitElement(std::string_view className, CDomainObject* model, const ToolObj
 
 void WrapEachItem(CElement& element, CDomainObject* model, const ToolObject& collection, QueryResult& result) {
   if (!collection) return;
-  bool failed = false;
-  const short count = collection.Short(kCollectionCount);
-  for (short i = 1; i <= count; ++i) {
-    const ToolObject member = collection.Object(kCollectionItem, {_variant_t(i)});
-    const auto wrap = [&] { return element.WrapToolObject(model, member, result, i); };
-    if (member && !AnswerItem(element, result, wrap)) failed = true;
-  }
-  if (failed) result.SetStatus(kQueryFailed);
+  AnswerEachItem(
+      element, collection,
+      [&](const ToolObject& member, short i) { return element.WrapToolObject(model, member, result, i); }, result);
 }
 
 bool AnswerAttachedElement(std::unique_ptr<CDomainObject> element, CDomainObject& parent, QueryResult& result) {

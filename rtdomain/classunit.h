@@ -27,6 +27,7 @@
 
 #include "rtdomain/domainobject.h"
 #include "rtdomain/registry.h"
+#include "rtdomain/request.h"
 #include "rtdomain/tool.h"
 
 namespace vorm::rt {
@@ -127,6 +128,31 @@ void AnswerAttribute(CDomainObject& element, const AttributeMap::Entry& entry, Q
 void ReportToolError(CDomainObject& element, const ToolError& error, QueryResult& result);
 // Writes a message with the element's class name as its insert, on a line.
 void ReportElementFailure(CDomainObject& element, unsigned messageId, QueryResult& result);
+
+// Each item of the collection (from 1, null items passed over) answered by
+// `answer(item, index)` with the status of a fresh answer: an item that
+// fails writes its failure line (a failed tool call with its description)
+// and the items after it are still answered. False, with the reply's
+// status a failure, when an item failed.
+template <class Answer>
+bool AnswerEachItem(CDomainObject& element, const ToolObject& collection, Answer&& answer, QueryResult& result) {
+  if (!collection) return true;
+  bool failed = false;
+  const short count = collection.Short(rtkinds::collection::Count);
+  for (short i = 1; i <= count; ++i) {
+    const ToolObject item = collection.Object(rtkinds::collection::GetAt, {_variant_t(i)});
+    if (!item) continue;
+    result.SetStatus(kQuerySucceeded);
+    try {
+      if (!answer(item, i) || !result.Ok()) failed = true;
+    } catch (const ToolError& error) {
+      ReportToolError(element, error, result);
+      failed = true;
+    }
+  }
+  if (failed) result.SetStatus(kQueryFailed);
+  return !failed;
+}
 
 // The one way an attribute answers a related element: makes an element of
 // `className` for the tool object, caches it (or finds the cached one of its

@@ -47,28 +47,6 @@ void ConstructDiagramFromKey(CElement& element, CDomainObject* model, const Quer
 // the tool gives no collection. Tool failures go to the caller.
 ToolObject AllComponentPackages(CDomainObject& element, CDomainObject* model, QueryResult& result);
 
-// Each item of the collection (from 1, null items passed over) answered by
-// `answer(item, index)` with the status of a fresh answer: an item that
-// fails writes its failure line (a failed tool call with its description)
-// and the items after it are still answered. False, with the reply's
-// status a failure, when an item failed.
-template <class Answer>
-bool AnswerEachItem(CDomainObject& element, const ToolObject& collection, Answer&& answer, QueryResult& result) {
-  bool failed = false;
-  ForEachItem(collection, [&](const ToolObject& item, short index) {
-    result.SetStatus(kQuerySucceeded);
-    try {
-      if (!answer(item, index) || !result.Ok()) failed = true;
-    } catch (const ToolError& error) {
-      ReportToolError(element, error, result);
-      failed = true;
-    }
-    return true;
-  });
-  if (failed) result.SetStatus(kQueryFailed);
-  return !failed;
-}
-
 // Each item of the collection as an element of `className`, as
 // AnswerEachItem answers items.
 bool AnswerEachElement(std::string_view className, CDomainObject* model, const ToolObject& collection,

@@ -156,16 +156,10 @@ void KeepOneRoot(xmlDoc* doc, xmlNode* root) {
     if (child == body) {
       beforeBody = false;
     } else if (child != head) {
+      // A further <body> or <head> is placed whole and gives way to what
+      // it holds below.
       xmlUnlinkNode(child);
-      if (IsElementNamed(child, "body") || IsElementNamed(child, "head")) {
-        while (xmlNode* inner = child->children) {
-          xmlUnlinkNode(inner);
-          place(inner);
-        }
-        xmlFreeNode(child);
-      } else {
-        place(child);
-      }
+      place(child);
     }
     child = next;
   }
