@@ -209,7 +209,7 @@ GenerationOutcome GenerateActiveDocument(int mode, const VormString& locator, Vo
   VormDocumentGenerator generator(document, markers);
   generator.generate(status, mode, locator);
   GenerationOutcome outcome;
-  outcome.made = generator.reportDocument() != nullptr;
+  outcome.made = generator.reportKept();
   // The first error marked says more than the run's end that it led to.
   if (markers.count() > 0) {
     outcome.failure =

@@ -128,6 +128,9 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // made by the driver, or handed in by a test).
   void setReportDocument(std::unique_ptr<VormReportDocument> report);
   VormReportDocument* reportDocument() const { return report_.get(); }
+  // Whether the run left a report (or a generated document) to read: one
+  // was made and not discarded by a failure before its text.
+  bool reportKept() const { return report_ && !discarded_; }
   void expandCommands();
   // The tail of the template after the last command, and the report's
   // finishing steps.

@@ -314,6 +314,17 @@ std::string VisibleText(const std::string& page) {
 constexpr const char* kChooseAsWebPage =
     "dialog 458\n  select 1030 \"Files of a folder\"\n  check 1723 on\n  click ok\n";
 
+// A report whose OPEN fails before any of it is written is not made: the
+// launcher says why and ends with its code, and no report file is left.
+TEST_F(RemoteReportRun, SaysSoWhenTheOpenFailsAndNoReportIsMade) {
+  const vorm::testing::ProgramRun run =
+      Run("--locator 'Folvan:Directory:DirectoryPath=" + data + "/missing'",
+          "dialog 458\n  select 1030 \"Files of a folder\"\n  click ok\nmessagebox no\n");
+  EXPECT_EQ(run.status, kExitNothingMade) << run.output;
+  EXPECT_NE(run.output.find("vormreport: No report was made: "), std::string::npos) << run.output;
+  EXPECT_TRUE(fs::is_empty(pages)) << run.output;
+}
+
 TEST_F(RemoteReportRun, GeneratesTheWebPageOfTheObjectsTheLocatorNames) {
   setenv(kPasswordVariable, "secret", 1);
   const vorm::testing::ProgramRun run =
