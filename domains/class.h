@@ -41,7 +41,7 @@ class VormClass {
   explicit VormClass(VormClassDefinition* definition);
   VormClass(const VormClass&) = default;
   VormClass& operator=(const VormClass&) = default;
-  virtual ~VormClass();
+  ~VormClass() = default;
 
   bool operator==(const VormClass& other) const { return definition() == other.definition(); }
   bool operator!=(const VormClass& other) const { return !(*this == other); }

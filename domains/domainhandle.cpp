@@ -45,7 +45,6 @@ VormDomainHandle::VormDomainHandle(VormAbstractDomain* domain) {
   if (domain != nullptr) link_ = domain->link();
 }
 
-VormDomainHandle::~VormDomainHandle() = default;
 
 bool VormDomainHandle::operator==(const VormDomainHandle& other) const { return getName() == other.getName(); }
 

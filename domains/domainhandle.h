@@ -38,7 +38,7 @@ class VormDomainHandle {
   explicit VormDomainHandle(VormAbstractDomain* domain);
   VormDomainHandle(const VormDomainHandle&) = default;
   VormDomainHandle& operator=(const VormDomainHandle&) = default;
-  virtual ~VormDomainHandle();
+  ~VormDomainHandle() = default;
 
   // Equal when the domains' names are equal byte for byte.
   bool operator==(const VormDomainHandle& other) const;

@@ -90,18 +90,28 @@ bool MentionsPasswordName(std::string_view text) {
 
 // --- VormAbstractObject ---
 
-VormAbstractObject::VormAbstractObject(const VormAbstractObject& other) : status_(other.status_) {
+VormAbstractObject::VormAbstractObject(const VormAbstractObject& other) {
+  if (other.status_) status_ = std::make_unique<VormStatus>(*other.status_);
   if (other.cache_) cache_ = std::make_unique<KQ_TUnboundedCollection<VormAttributeValue>>(*other.cache_);
 }
 
 VormAbstractObject& VormAbstractObject::operator=(const VormAbstractObject& other) {
   if (this == &other) return *this;
-  status_ = other.status_;
+  setStatus(other.getStatus());
   cache_.reset(other.cache_ ? new KQ_TUnboundedCollection<VormAttributeValue>(*other.cache_) : nullptr);
   return *this;
 }
 
 VormAbstractObject::~VormAbstractObject() = default;
+
+void VormAbstractObject::setStatus(const VormStatus& status) {
+  if (status == OkStatus())
+    status_.reset();
+  else
+    status_ = std::make_unique<VormStatus>(status);
+}
+
+const VormStatus& VormAbstractObject::getStatus() const { return status_ ? *status_ : OkStatus(); }
 
 VormString VormAbstractObject::getDisplayText(VormStatus& status) {
   KQ_TUnboundedCollection<VormAttributeValue> arguments;
@@ -148,7 +158,7 @@ void VormAbstractObject::getConstructorArguments(VormStatus& status, KQ_TCollect
 }
 
 void VormAbstractObject::makeObject(VormObject& result) const {
-  if (!status_.isOk()) {
+  if (!getStatus().isOk()) {
     std::cerr << "***makeObject returning undefined object***" << std::endl;
     result = VormObject();
     return;

@@ -46,13 +46,15 @@ class VormAbstractObject {
 
   // The arguments, made once and then copied from the cache.
   void getConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>& list);
-  void setStatus(const VormStatus& status) { status_ = status; }
-  const VormStatus& getStatus() const { return status_; }
+  void setStatus(const VormStatus& status);
+  const VormStatus& getStatus() const;
   // A handle of a clone; the undefined object when this one's making failed.
   void makeObject(VormObject& result) const;
 
  private:
-  VormStatus status_;
+  // The status of its making; none while it is the plain success status,
+  // which nearly every object has (a report holds thousands of them).
+  std::unique_ptr<VormStatus> status_;
   std::unique_ptr<KQ_TUnboundedCollection<VormAttributeValue>> cache_;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/kdvicore/artifact.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -203,39 +205,58 @@ std::shared_ptr<FilterNode> FilterTree(IArtifactFilter* filter) {
 
 ArtifactObject::ArtifactObject(std::shared_ptr<Domain> domain, IArtifactAdapterPtr adapter, IUnknownPtr identity,
                                short typeId)
-    : domain_(std::move(domain)), adapter_(std::move(adapter)), identity_(std::move(identity)), typeId_(typeId) {}
+    : typeId_(typeId), domain_(std::move(domain)), adapter_(std::move(adapter)), identity_(std::move(identity)) {}
 
 ArtifactObject::~ArtifactObject() { domain_->forget(this); }
 
+std::mutex& ArtifactObject::lock() const {
+  static std::array<std::mutex, 64> locks;
+  // Artifacts are allocated at least 16 bytes apart: the bits below that
+  // are the same for all of them.
+  return locks[(reinterpret_cast<std::uintptr_t>(this) >> 4) % locks.size()];
+}
+
 void ArtifactObject::adopt(IArtifact* container, const Located* located) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::mutex> held(lock());
   if (container != nullptr && !container_) container_ = container;
-  if (located != nullptr && !located_) located_ = std::make_unique<const Located>(*located);
+  if (located != nullptr && !located_) located_ = std::make_unique<LocatedEntry>(LocatedEntry{*located, {}});
 }
 
 std::optional<Located> ArtifactObject::located() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return located_ ? std::optional<Located>(*located_) : std::nullopt;
+  std::lock_guard<std::mutex> held(lock());
+  return located_ ? std::optional<Located>(located_->located) : std::nullopt;
 }
 
 bool ArtifactObject::isLocated() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::mutex> held(lock());
   return located_ != nullptr;
 }
 
+const std::string& ArtifactObject::segmentKey() const {
+  static const std::string none;
+  std::lock_guard<std::mutex> held(lock());
+  return located_ ? located_->segmentKey : none;
+}
+
+void ArtifactObject::setSegmentKey(std::string key) {
+  std::lock_guard<std::mutex> held(lock());
+  if (located_) located_->segmentKey = std::move(key);
+}
+
 std::shared_ptr<const WrittenLocator> ArtifactObject::written(long kind) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::mutex> held(lock());
   return written_ && written_->kind == kind ? written_ : nullptr;
 }
 
 void ArtifactObject::keepWritten(std::shared_ptr<const WrittenLocator> written) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  written_ = std::move(written);
+  // The text it replaces goes once the lock is let go.
+  std::lock_guard<std::mutex> held(lock());
+  written_.swap(written);
 }
 
 IArtifactPtr ArtifactObject::container() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> held(lock());
     if (container_) return container_;
   }
   IUnknown* context = nullptr;
@@ -243,7 +264,7 @@ IArtifactPtr ArtifactObject::container() {
   IUnknownPtr holder(context, false);
   if (!holder || holder == identity_) return nullptr;
   IArtifactPtr found = domain_->wrap(holder, nullptr, nullptr);
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::mutex> held(lock());
   if (!container_) container_ = found;
   return container_;
 }

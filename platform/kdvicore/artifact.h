@@ -37,7 +37,11 @@ class ArtifactObject final : public Object<Dispatchless<IArtifact>, ReportsError
   IArtifactPtr container();
   // The text of a property's value, or none when the type chain has none.
   std::optional<std::string> propertyText(const std::string& name);
-  std::string segmentKey;  // under which the domain finds it for locator sinks
+  // The key under which the domain finds it for locator sinks; empty until
+  // the domain remembers it. Only a located artifact is remembered, so the
+  // key is kept with its locator segment. The domain's lock guards both.
+  const std::string& segmentKey() const;
+  void setSegmentKey(std::string key);
 
   HRESULT get_Domain(IDomain** domain) override;
   HRESULT get_Container(IArtifact** container) override;
@@ -53,27 +57,38 @@ class ArtifactObject final : public Object<Dispatchless<IArtifact>, ReportsError
                                   IArtifactCollection** artifacts) override;
   HRESULT raw_RenderPicture(IPictureFormat* format, BSTR parameters, BSTR* result) override;
 
-  // The change state last acknowledged.
-  long acknowledged = 0;
-
  protected:
   HRESULT QueryOwn(REFIID riid, void** out) override { return AnswerOwn(this, riid, out); }
 
  private:
   void checkMember(short declaringType, const char* what);
+  // The lock of the few members that change after the artifact is made.
+  // Artifacts share a small set of locks, each held only around a member's
+  // read or write, so that a report's thousands of artifacts do not each
+  // carry a mutex of their own.
+  std::mutex& lock() const;
 
+  // How it was located, with the key the domain remembers it by.
+  struct LocatedEntry {
+    Located located;
+    std::string segmentKey;
+  };
+
+  short typeId_;  // first: it fits beside the reference count
   std::shared_ptr<Domain> domain_;
   IArtifactAdapterPtr adapter_;
   IUnknownPtr identity_;
-  short typeId_;
-  std::mutex mutex_;
   IArtifactPtr container_;
   // Only artifacts found by a locator text have one: most (reached through
   // relationships) take no room for it.
-  std::unique_ptr<const Located> located_;
+  std::unique_ptr<LocatedEntry> located_;
   std::shared_ptr<const WrittenLocator> written_;
   // The types it offers, once asked for: an artifact declares its own once.
   std::unique_ptr<const std::vector<short>> types_;
+
+ public:
+  // The change state last acknowledged.
+  long acknowledged = 0;
 };
 
 }  // namespace vorm::kdvi

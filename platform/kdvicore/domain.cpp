@@ -310,23 +310,24 @@ IArtifactPtr Domain::wrap(IUnknown* object, IArtifact* container, const Located*
   }
   IArtifactPtr result(static_cast<IArtifact*>(artifact), false);
   artifact->adopt(container, located);
-  if (located != nullptr && artifact->segmentKey.empty())
+  if (located != nullptr && artifact->segmentKey().empty())
     remember(artifact, located->typeId, WriteSegment(located->segment));
   return result;
 }
 
 void Domain::remember(ArtifactObject* artifact, short locatorType, const std::string& segmentText) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  artifact->segmentKey = std::to_string(locatorType) + ":" + segmentText;
-  bySegment_[artifact->segmentKey] = artifact;
+  std::string key = std::to_string(locatorType) + ":" + segmentText;
+  bySegment_[key] = artifact;
+  artifact->setSegmentKey(std::move(key));
 }
 
 void Domain::forget(ArtifactObject* artifact) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   if (auto it = artifacts_.find(artifact->identity()); it != artifacts_.end() && it->second == artifact)
     artifacts_.erase(it);
-  if (auto it = bySegment_.find(artifact->segmentKey); it != bySegment_.end() && it->second == artifact)
-    bySegment_.erase(it);
+  if (const std::string& key = artifact->segmentKey(); !key.empty())
+    if (auto it = bySegment_.find(key); it != bySegment_.end() && it->second == artifact) bySegment_.erase(it);
 }
 
 IArtifactAdapterPtr Domain::heldArtifact(short typeId, const std::string& segmentText) {

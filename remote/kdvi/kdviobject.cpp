@@ -33,7 +33,8 @@ VormClass ClassOfArtifact(IArtifact* artifact, const VormClass& asked) {
 }  // namespace
 
 VormKDVIObject::VormKDVIObject(VormStatus& status, const VormClass& cls, const VormString& idText, IArtifact* artifact)
-    : class_(cls), idText_(idText) {
+    : class_(cls) {
+  setIdText(idText);
   if (cls == VormClass::undefinedClass()) return;
   if (artifact != nullptr) {
     artifact_ = artifact;
@@ -60,7 +61,7 @@ VormKDVIObject::VormKDVIObject(VormStatus& status, const VormClass& cls,
     VormClass found = ClassOfArtifact(located.artifact, cls);
     if (found.isKindOf(cls)) {
       class_ = found;
-      idText_ = located.requestText;
+      setIdText(located.requestText);
       artifact_ = located.artifact;
       return;
     }
@@ -68,11 +69,34 @@ VormKDVIObject::VormKDVIObject(VormStatus& status, const VormClass& cls,
     Log("*** VormKDVIObject: OPEN " + MaskPasswordText(located.requestText).str() + ": " + status.getText().str() +
         "\n");
   }
-  idText_ = kUndefinedId;
+  setIdText(kUndefinedId);
   setStatus(status);
 }
 
+VormKDVIObject::VormKDVIObject(const VormKDVIObject& other)
+    : VormAbstractObject(other), class_(other.class_), artifact_(other.artifact_) {
+  setIdText(other.idText());
+}
+
+VormKDVIObject& VormKDVIObject::operator=(const VormKDVIObject& other) {
+  if (this == &other) return *this;
+  VormAbstractObject::operator=(other);
+  class_ = other.class_;
+  setIdText(other.idText());
+  artifact_ = other.artifact_;
+  return *this;
+}
+
 VormKDVIObject::~VormKDVIObject() = default;
+
+const VormString& VormKDVIObject::idText() const {
+  static const VormString none;
+  return idText_ ? *idText_ : none;
+}
+
+void VormKDVIObject::setIdText(const VormString& text) {
+  idText_ = text.isEmpty() ? nullptr : std::make_unique<const VormString>(text);
+}
 
 VormKDVIObject* VormKDVIObject::makeRemote(VormStatus& status, const VormClass& cls, VormAbstractObject& object) {
   status = OkStatus();
@@ -103,7 +127,7 @@ void VormKDVIObject::display(VormStatus& status) {
 }
 
 VormString VormKDVIObject::getObjectId() {
-  if (!idText_.isEmpty() || !artifact_) return idText_;
+  if (idText_ || !artifact_) return idText();
   VormStatus status;
   VormString id = CurrentObjectID(status, artifact_);
   if (!status.isOk()) throw status;

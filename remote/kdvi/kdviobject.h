@@ -8,6 +8,8 @@
 // on.
 #pragma once
 
+#include <memory>
+
 #include "base/status.h"
 #include "base/system/graphic.h"
 #include "domains/attribute.h"
@@ -27,8 +29,8 @@ class VormKDVIObject : public VormAbstractObject {
   // The OPEN road: the artifact the arguments locate (mode as VormObject's).
   VormKDVIObject(VormStatus& status, const VormClass& cls, const KQ_TCollection<VormAttributeValue>& arguments,
                  int mode);
-  VormKDVIObject(const VormKDVIObject& other) = default;
-  VormKDVIObject& operator=(const VormKDVIObject& other) = default;
+  VormKDVIObject(const VormKDVIObject& other);
+  VormKDVIObject& operator=(const VormKDVIObject& other);
   ~VormKDVIObject() override;
 
   // The object as a data-services object when it may stand for `cls`;
@@ -54,12 +56,16 @@ class VormKDVIObject : public VormAbstractObject {
   static void refreshDomain(const VormString& domain);
   static void cleanDomain(const VormString& domain);
 
-  const VormString& idText() const { return idText_; }
+  const VormString& idText() const;
   IArtifact* artifact() const { return artifact_.GetInterfacePtr(); }
 
  private:
+  void setIdText(const VormString& text);
+
   VormClass class_;
-  VormString idText_;
+  // None for an empty text: the objects of a relationship, a report's
+  // thousands, have none (their identity is asked of the artifact).
+  std::unique_ptr<const VormString> idText_;
   IArtifactPtr artifact_;
 };
 
