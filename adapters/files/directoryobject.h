@@ -120,8 +120,11 @@ class CFile : public CDirectoryObject {
  private:
   std::mutex recordsLock_;
   // Not owned: each record leaves its place when it is destroyed, and holds
-  // the file until then.
+  // the file until then. Once the last has left, the places go too: a
+  // report lets its records go as it writes them, and the file object
+  // stays open to the end of the run.
   std::vector<CFileRecord*> sharedRecords_;
+  size_t sharedCount_ = 0;  // the places that hold a record
   std::weak_ptr<const RecordTable> lastReading_;
 };
 

@@ -202,13 +202,16 @@ FRWObjectReference<CFileRecord> CFile::SharedRecord(size_t index, const std::sha
   // A record read anew (or changed in the file since) takes the place; one
   // still held elsewhere keeps its object, but is no longer shared.
   record = new CFileRecord(this, reading, index, true);
+  if (!place) ++sharedCount_;
   place = record.Get();
   return record;
 }
 
 void CFile::ForgetRecord(size_t index, const CFileRecord* record) {
   std::lock_guard<std::mutex> lock(recordsLock_);
-  if (index < sharedRecords_.size() && sharedRecords_[index] == record) sharedRecords_[index] = nullptr;
+  if (index >= sharedRecords_.size() || sharedRecords_[index] != record) return;
+  sharedRecords_[index] = nullptr;
+  if (--sharedCount_ == 0) std::vector<CFileRecord*>().swap(sharedRecords_);
 }
 
 }  // namespace folvan

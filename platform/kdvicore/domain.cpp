@@ -322,10 +322,23 @@ void Domain::remember(ArtifactObject* artifact, short locatorType, const std::st
   artifact->setSegmentKey(std::move(key));
 }
 
+// A report makes the artifacts of a relationship's items by the hundred
+// thousand and lets them go as it writes them; the table's buckets, which
+// only grow, would stay to the end of the run. When the artifacts alive are
+// far fewer than the buckets, the table is made to their measure (a cost of
+// their number, paid once each time the table has shrunk eightfold).
+void Domain::releaseSpareBuckets() {
+  constexpr std::size_t kFewBuckets = 1024;
+  if (artifacts_.bucket_count() > kFewBuckets && artifacts_.size() < artifacts_.bucket_count() / 8)
+    artifacts_.rehash(0);
+}
+
 void Domain::forget(ArtifactObject* artifact) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  if (auto it = artifacts_.find(artifact->identity()); it != artifacts_.end() && it->second == artifact)
+  if (auto it = artifacts_.find(artifact->identity()); it != artifacts_.end() && it->second == artifact) {
     artifacts_.erase(it);
+    releaseSpareBuckets();
+  }
   if (const std::string& key = artifact->segmentKey(); !key.empty())
     if (auto it = bySegment_.find(key); it != bySegment_.end() && it->second == artifact) bySegment_.erase(it);
 }

@@ -141,6 +141,7 @@ class Domain : public std::enable_shared_from_this<Domain> {
 
  private:
   void checkOpen() const;
+  void releaseSpareBuckets();
   void ensureMembers(short id);
   std::shared_ptr<LocatorChain> templateAt(short typeId, long kind, int depth);
   std::shared_ptr<LocatorChain> locatorAt(ArtifactObject& artifact, long kind, int depth);
