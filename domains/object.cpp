@@ -274,9 +274,10 @@ VormAttributeValue VormObject::getAttributeValue(const VormAttribute& attribute,
   }
   if (attribute.isScript()) return evaluateScriptAttribute(attribute, status);
   VormObject made;
-  VormAbstractObject* local = localObject(attribute.getClass(), made, status);
+  const VormClass cls = attribute.getClass();
+  VormAbstractObject* local = localObject(cls, made, status);
   if (local == nullptr) return VormAttributeValue();
-  if (!attribute.isKeyword()) return attribute.getClass().getDomain().getAttributeValue(attribute, *local, status);
+  if (!attribute.isKeyword()) return cls.getDomain().getAttributeValue(attribute, *local, status);
   const VormAttribute& base = attribute.getBaseAttribute();
   VormAttributeValue source = base.getClass().getDomain().getAttributeValue(base, *local, status);
   if (!status.isOk()) return VormAttributeValue();
@@ -350,10 +351,12 @@ VormObjectSet& VormObject::getNaryRelatedObjects(VormObjectSet& result, const Vo
 
 VormAbstractObject* VormObject::localObject(const VormClass& target, VormObject& made, VormStatus& status) const {
   status = OkStatus();
-  VormStatus classStatus;
   // The common case, asked per value: the object itself, not a copy of it.
-  if (!object_->getClass(classStatus).getDomain().isExternal() || target.getDomain().isExternal())
-    return object_.get();
+  // The target's domain is asked first, as a report's values are members of
+  // outside domains: the object's class (a pure read) is then not copied.
+  if (target.getDomain().isExternal()) return object_.get();
+  VormStatus classStatus;
+  if (!object_->getClass(classStatus).getDomain().isExternal()) return object_.get();
   staticGetLocalObject(made, target, *this, status);
   if (status.isOk() && made.isUndefined()) status = VormStatus(kStatusNotAvailable, kMsgUndefinedObject);
   return status.isOk() ? made.get() : nullptr;

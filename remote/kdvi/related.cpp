@@ -147,11 +147,15 @@ void GetNaryRelatedObjects(IArtifact* artifact, const VormRelation& relation, co
     }
     SortArtifacts(artifacts, sortKeys);
     // A set's artifacts are mostly of one type: each type's class is
-    // looked up once.
+    // looked up once. The core hands out one object per type, so the
+    // pointers are compared as they are (a type met under another pointer
+    // would only be looked up again).
     std::vector<std::pair<IArtifactTypePtr, VormClass>> classes;
     for (const IArtifactPtr& related : artifacts) {
       IArtifactTypePtr type = related->GetType();
-      auto known = std::find_if(classes.begin(), classes.end(), [&](const auto& each) { return each.first == type; });
+      auto known = std::find_if(classes.begin(), classes.end(), [&](const auto& each) {
+        return each.first.GetInterfacePtr() == type.GetInterfacePtr();
+      });
       if (known == classes.end()) {
         VormClass cls;
         GetTypeClass(status, type, domain, cls);
