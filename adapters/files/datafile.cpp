@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <stdexcept>
 #include <string_view>
 
 #include "adapters/files/messages.h"
@@ -287,29 +288,44 @@ RecordTable::RecordTable(const DataRecord& record, DataSettings settings)
 
 void RecordTable::Reserve(std::size_t textBytes, std::size_t records, std::size_t fields) {
   texts_.reserve(textBytes);
+  blocks_.reserve(records / kBlock + 1);
   textEnds_.reserve(records);
   fieldEnds_.reserve(records);
   fields_.reserve(fields);
 }
 
 void RecordTable::Append(std::string_view text, std::span<const FieldSpan> fields) {
+  if (text.size() > kMaxRecordLength || fields.size() > static_cast<std::size_t>(kMaxFields))
+    throw std::length_error("A record of a data file is longer than a record can be");
+  if (Count() % kBlock == 0) blocks_.push_back({texts_.size(), fields_.size()});
   texts_.append(text);
-  textEnds_.push_back(texts_.size());
   fields_.insert(fields_.end(), fields.begin(), fields.end());
-  fieldEnds_.push_back(fields_.size());
+  textEnds_.push_back(static_cast<std::uint32_t>(texts_.size() - blocks_.back().text));
+  fieldEnds_.push_back(static_cast<std::uint16_t>(fields_.size() - blocks_.back().fields));
+}
+
+std::pair<std::uint64_t, std::uint64_t> RecordTable::TextRange(std::size_t index) const {
+  const std::uint64_t base = blocks_[index / kBlock].text;
+  return {index % kBlock == 0 ? base : base + textEnds_[index - 1], base + textEnds_[index]};
+}
+
+std::pair<std::uint64_t, std::uint64_t> RecordTable::FieldRange(std::size_t index) const {
+  const std::uint64_t base = blocks_[index / kBlock].fields;
+  return {index % kBlock == 0 ? base : base + fieldEnds_[index - 1], base + fieldEnds_[index]};
 }
 
 RecordView RecordTable::Record(std::size_t index) const {
-  const std::uint64_t textStart = index == 0 ? 0 : textEnds_[index - 1];
-  const std::uint64_t fieldStart = index == 0 ? 0 : fieldEnds_[index - 1];
-  return RecordView(std::string_view(texts_).substr(textStart, textEnds_[index] - textStart),
-                    std::span<const FieldSpan>(fields_).subspan(fieldStart, fieldEnds_[index] - fieldStart),
+  const auto [textStart, textEnd] = TextRange(index);
+  const auto [fieldStart, fieldEnd] = FieldRange(index);
+  return RecordView(std::string_view(texts_).substr(textStart, textEnd - textStart),
+                    std::span<const FieldSpan>(fields_).subspan(fieldStart, fieldEnd - fieldStart),
                     firstPosition_ + static_cast<int>(index), settings_.quote);
 }
 
+// The same texts cut at the same places give the same blocks and ends.
 bool RecordTable::SameRecords(const RecordTable& other) const {
   return settings_ == other.settings_ && firstPosition_ == other.firstPosition_ && textEnds_ == other.textEnds_ &&
-         texts_ == other.texts_;
+         blocks_ == other.blocks_ && texts_ == other.texts_;
 }
 
 // ---------------------------------------------------------------- DataFile

@@ -41,6 +41,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace folvan {
@@ -157,11 +158,27 @@ class RecordTable {
   bool SameRecords(const RecordTable& other) const;
 
  private:
+  // Where each record's text and fields end, in 6 bytes a record instead of
+  // two 64-bit offsets: the records come in blocks of kBlock, each block
+  // keeps where its text and fields start, and a record where its own end
+  // from its block's start. A block's records of at most kMaxRecordLength
+  // bytes and kMaxFields fields end well within 32 and 16 bits of it.
+  static constexpr std::size_t kBlock = 256;
+  struct BlockStart {
+    std::uint64_t text = 0;
+    std::uint64_t fields = 0;
+    bool operator==(const BlockStart&) const = default;
+  };
+  // Record i's text (or fields) start and end.
+  std::pair<std::uint64_t, std::uint64_t> TextRange(std::size_t index) const;
+  std::pair<std::uint64_t, std::uint64_t> FieldRange(std::size_t index) const;
+
   DataSettings settings_;
   int firstPosition_;
   std::string texts_;
-  std::vector<std::uint64_t> textEnds_;   // where record i's text ends in texts_
-  std::vector<std::uint64_t> fieldEnds_;  // where record i's fields end in fields_
+  std::vector<BlockStart> blocks_;
+  std::vector<std::uint32_t> textEnds_;   // from its block's text start
+  std::vector<std::uint16_t> fieldEnds_;  // from its block's fields start
   std::vector<FieldSpan> fields_;
 };
 

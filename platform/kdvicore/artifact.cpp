@@ -210,10 +210,12 @@ ArtifactObject::ArtifactObject(std::shared_ptr<Domain> domain, IArtifactAdapterP
 ArtifactObject::~ArtifactObject() { domain_->forget(this); }
 
 std::mutex& ArtifactObject::lock() const {
-  static std::array<std::mutex, 64> locks;
+  // Never destroyed: an artifact a client's static holds may go while the
+  // process ends, after this library's statics.
+  static auto* const locks = new std::array<std::mutex, 64>;
   // Artifacts are allocated at least 16 bytes apart: the bits below that
   // are the same for all of them.
-  return locks[(reinterpret_cast<std::uintptr_t>(this) >> 4) % locks.size()];
+  return (*locks)[(reinterpret_cast<std::uintptr_t>(this) >> 4) % locks->size()];
 }
 
 void ArtifactObject::adopt(IArtifact* container, const Located* located) {

@@ -167,6 +167,31 @@ TEST(DataFileTest, SplittingAndKeys) {
   }
 }
 
+// A table keeps its records' ends in blocks of records: records on either
+// side of a block's edge, empty ones and ones of the most fields and the
+// longest text among them, read as one by one.
+TEST(DataFileTest, ATableOfManyRecordsReadsAsTheRecordsOneByOne) {
+  std::string content = "#FIELD_DELIMITER ,\n";
+  for (int i = 0; i < 1100; ++i) {
+    if (i % 97 == 5) {
+      content += "\n";
+      continue;
+    }
+    const int fields = i % 300 == 255 ? kMaxFields : i % 4 + 1;
+    std::string record;
+    for (int f = 0; f < fields; ++f) record += (f ? "," : "") + std::to_string(i) + "." + std::to_string(f);
+    if (i == 511) record += "," + std::string(kMaxRecordLength - record.size() - 1, 'x');
+    content += record + "\n";
+  }
+  const std::string path = Write(content);
+  const std::vector<Seen> table = ReadTable(path);
+  ASSERT_EQ(table.size(), 1100u);
+  EXPECT_EQ(table, ReadAll(path));
+  EXPECT_EQ(table[255].fields.size(), static_cast<std::size_t>(kMaxFields));
+  EXPECT_EQ(table[256].fields, (std::vector<std::string>{"256.0"}));
+  EXPECT_EQ(table[511].fields.back().size(), kMaxRecordLength - std::string("511.0,511.1,511.2,511.3,").size());
+}
+
 TEST(DataFileTest, FieldsBeyondThirtyAreDroppedAndIndexesOutOfRangeAnswerAMarker) {
   std::string record;
   for (int i = 1; i <= 35; ++i) record += "f" + std::to_string(i) + " ";
