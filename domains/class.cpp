@@ -51,7 +51,6 @@ VormClass::VormClass(const VormDomainHandle& domain, const VormString& name, Vor
 VormClass::VormClass(VormClassDefinition* definition)
     : link_(definition != nullptr ? definition->link() : UndefinedDefinition().link()) {}
 
-
 const VormClass& VormClass::undefinedClass() {
   static const VormClass undefined;
   return undefined;

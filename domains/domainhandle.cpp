@@ -45,7 +45,6 @@ VormDomainHandle::VormDomainHandle(VormAbstractDomain* domain) {
   if (domain != nullptr) link_ = domain->link();
 }
 
-
 bool VormDomainHandle::operator==(const VormDomainHandle& other) const { return getName() == other.getName(); }
 
 void VormDomainHandle::lookup(const VormString& name, VormStatus& status) {

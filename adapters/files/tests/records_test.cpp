@@ -182,14 +182,19 @@ TEST_F(RecordsTest, ReadingsOfAFileShareTheRecordsStillHeldAndNotTheChangedOnes)
   EXPECT_EQ(session_.Text(first[1], "Field02"), "2");
   EXPECT_EQ(session_.Text(third[3], "Field02"), "4");
 
-  // Records nobody holds any more are read anew.
+  // Records nobody holds any more are read anew; the one still held stays
+  // shared, and the new reading's records are shared by the reading after.
+  const IArtifactAdapterPtr held = first[0];
   first.clear();
   second.clear();
   third.clear();
-  const std::vector<IArtifactAdapterPtr> fourth = session_.Related(file, "Records");
+  std::vector<IArtifactAdapterPtr> fourth = session_.Related(file, "Records");
   ASSERT_EQ(fourth.size(), 4u);
+  EXPECT_EQ(fourth[0].GetInterfacePtr(), held.GetInterfacePtr());
   EXPECT_EQ(session_.Text(fourth[1], "Field02"), "20");
   EXPECT_EQ(session_.Text(fourth[2], "UniqueKey"), "c");
+  const std::vector<IArtifactAdapterPtr> fifth = session_.Related(file, "Records");
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(fifth[i].GetInterfacePtr(), fourth[i].GetInterfacePtr()) << i;
 }
 
 // A header line changed while the records are held: each record keeps its
