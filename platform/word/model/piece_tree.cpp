@@ -447,8 +447,8 @@ void PieceTree::eraseText(Node* n, int32_t at, int32_t count) {
   rewrite(n, at, count, {});
 }
 
-Node* PieceTree::splitOffTail(Node* n, int32_t at) {
-  Node* right = newNode(PieceKind::Text);
+Node* PieceTree::takeTail(Node* n, int32_t at, Node* right) {
+  right->kind = PieceKind::Text;
   right->fmt = n->fmt;
   right->wide = n->wide;
   right->span.at = n->span.at + static_cast<uint32_t>(at);
@@ -458,8 +458,10 @@ Node* PieceTree::splitOffTail(Node* n, int32_t at) {
   return right;
 }
 
-Node* PieceTree::cutText(Node* n, int32_t at) {
-  Node* right = splitOffTail(n, at);
+Node* PieceTree::cutText(Node* n, int32_t at) { return cutTextInto(n, at, newNode(PieceKind::Text)); }
+
+Node* PieceTree::cutTextInto(Node* n, int32_t at, Node* spare) {
+  Node* right = takeTail(n, at, spare);
   AddLength(n, -right->span.size);
   return right;
 }

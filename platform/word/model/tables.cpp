@@ -93,33 +93,81 @@ RowPtr NewRow(Table* table, size_t columns, const SharedText& properties) {
   return row;
 }
 
-// Puts `mark` in place of the character at `offset` of the text piece `n`.
-// Characters of `n` before `offset` stay where they are.
-void ReplaceCharacter(PieceTree& t, Node* n, int32_t offset, Node* mark) {
-  const int32_t size = t.text(n).size();
-  if (size == 1) {
-    t.insertBefore(n, PieceTree::Build({mark}));
-    t.remove(n);
-    t.freeNode(n);
-  } else if (offset == 0) {
-    t.eraseText(n, 0, 1);
-    t.insertBefore(n, PieceTree::Build({mark}));
-  } else if (offset == size - 1) {
-    t.eraseText(n, offset, 1);
-    t.insertAfter(n, PieceTree::Build({mark}));
-  } else {
-    Node* tail = t.cutText(n, offset);
-    t.eraseText(tail, 0, 1);
-    t.insertAfter(n, PieceTree::Build({mark, tail}));
-  }
-}
-
 // One paragraph of a range turned into a table: its separators (piece and
 // offset) and its paragraph mark.
 struct RowText {
   std::vector<std::pair<Node*, int32_t>> separators;
   Node* mark = nullptr;
 };
+
+// How many separators stand after the start of what is left of their
+// piece's text, each cutting the piece in two.
+size_t SeparatorCuts(const std::vector<RowText>& lines) {
+  size_t cuts = 0;
+  for (const RowText& line : lines) {
+    const Node* piece = nullptr;
+    int32_t from = 0;
+    for (const auto& [n, at] : line.separators) {
+      if (n != piece) {
+        piece = n;
+        from = 0;
+      }
+      if (at > from) ++cuts;
+      from = at + 1;
+    }
+  }
+  return cuts;
+}
+
+// The table's tree made of the range's pieces `mid`, in order: the table's
+// start, every separator's character made its cell's mark (the text around
+// it split), every paragraph mark made its row's last cell mark and row
+// mark, the table's end. Nothing is allocated: `tails` holds the pieces
+// the cuts take, `taken` and `made` have room for every piece.
+Node* TableOfLines(PieceTree& t, Node* mid, const std::vector<RowText>& lines, const Table& tb,
+                   std::vector<Node*>& tails, std::vector<Node*>& taken, std::vector<Node*>& made) noexcept {
+  for (Node* n = mid; n && n->l; n = n->l) mid = n->l;
+  for (Node* n = mid; n; n = PieceTree::Next(n)) taken.push_back(n);
+  // Each piece alone, so that a change of its text moves no other's sums.
+  for (Node* n : taken) n->l = n->r = n->p = nullptr;
+  made.push_back(tb.start);
+  size_t row = 0, sep = 0;
+  for (Node* n : taken) {
+    if (row == lines.size()) {
+      made.push_back(n);
+      continue;
+    }
+    const Row& r = *tb.rows[row];
+    const auto& separators = lines[row].separators;
+    if (n == lines[row].mark) {
+      made.push_back(r.cells().back().mark);
+      made.push_back(r.mark);
+      t.freeNode(n);
+      ++row;
+      sep = 0;
+    } else if (sep < separators.size() && separators[sep].first == n) {
+      Node* rest = n;
+      int32_t from = 0;  // where `rest` starts in the piece's text
+      for (; sep < separators.size() && separators[sep].first == n; ++sep) {
+        const int32_t at = separators[sep].second;
+        if (at > from) {
+          made.push_back(rest);
+          rest = t.cutTextInto(rest, at - from, tails.back());
+          tails.pop_back();
+        }
+        t.eraseText(rest, 0, 1);
+        made.push_back(r.cells()[sep].mark);
+        from = at + 1;
+      }
+      if (rest->span.size > 0) made.push_back(rest);
+      else t.freeNode(rest);
+    } else {
+      made.push_back(n);
+    }
+  }
+  made.push_back(tb.end);
+  return PieceTree::Build(made);
+}
 
 }  // namespace
 
@@ -134,12 +182,15 @@ ObjectId Document::paragraphsToTable(Story story, int32_t first, int32_t last, c
   std::vector<RowText> lines(1);
   int depth = 0;
   int32_t pos = first;
-  for (Node* n = start; n && pos < last; pos += n->own(), n = PieceTree::Next(n)) {
+  size_t inRange = 0;
+  for (Node* n = start; n && pos < last; pos += n->own(), n = PieceTree::Next(n), ++inRange) {
     switch (n->kind) {
-      case PieceKind::Text:
-        for (int32_t i = 0; depth == 0 && i < n->span.size; ++i)
-          if (t.charAt(n, i) == separator) lines.back().separators.emplace_back(n, i);
+      case PieceKind::Text: {
+        const TextRef chars = t.text(n);
+        for (int32_t i = 0; depth == 0 && i < chars.size(); ++i)
+          if (chars[i] == separator) lines.back().separators.emplace_back(n, i);
         break;
+      }
       case PieceKind::FieldBegin: ++depth; break;
       case PieceKind::FieldEnd: depth = depth > 0 ? depth - 1 : 0; break;
       case PieceKind::ParaMark:
@@ -165,36 +216,38 @@ ObjectId Document::paragraphsToTable(Story story, int32_t first, int32_t last, c
   d.touch();
   Table* tb = NewTable(d, story, static_cast<int>(columns));
   const SharedText cellProperties = NewCellProperties(static_cast<int>(columns));
+  // Everything the table needs is made first; then the range is taken out
+  // and put back as the table's pieces in one step, instead of a change of
+  // the tree for every mark.
   tb->start = t.newNode(PieceKind::TableStart);
   tb->start->obj = tb;
-  t.insertBefore(start, PieceTree::Build({tb->start}));
-  tb->rows.resize(lines.size());
-  // From the last row back: the pieces and offsets noted before every
-  // earlier separator stay valid.
-  for (size_t r = lines.size(); r-- > 0;) {
+  tb->end = t.newNode(PieceKind::TableEnd);
+  tb->end->obj = tb;
+  tb->rows.reserve(lines.size());
+  std::vector<Node*> tails;  // for the text after separators that stand inside a piece
+  const size_t cuts = SeparatorCuts(lines);
+  tails.reserve(cuts);
+  for (size_t i = 0; i < cuts; ++i) tails.push_back(t.newNode(PieceKind::Text));
+  size_t pieces = 2;
+  for (size_t r = 0; r < lines.size(); ++r) {
     const RowText& line = lines[r];
     RowPtr row = NewRow(tb, columns, cellProperties);
     row->index = static_cast<uint32_t>(r);
-    Node* paragraph = line.mark;
-    const uint32_t pfmt = paragraph->pfmt;
-    Cell* lastCell = &row->cells().back();
-    lastCell->mark = Mark(t, PieceKind::CellMark, paragraph->fmt, pfmt, lastCell);
-    row->mark = Mark(t, PieceKind::RowMark, 0, 0, row.get());
-    t.insertBefore(paragraph, PieceTree::Build({lastCell->mark, row->mark}));
-    t.remove(paragraph);
-    t.freeNode(paragraph);
-    for (size_t k = line.separators.size(); k-- > 0;) {
-      const auto [piece, offset] = line.separators[k];
+    const uint32_t pfmt = line.mark->pfmt;
+    for (size_t k = 0; k < columns; ++k) {
       Cell& cell = row->cells()[k];
-      cell.mark = Mark(t, PieceKind::CellMark, piece->fmt, pfmt, &cell);
-      ReplaceCharacter(t, piece, offset, cell.mark);
+      const uint32_t fmt = k < line.separators.size() ? line.separators[k].first->fmt : line.mark->fmt;
+      cell.mark = Mark(t, PieceKind::CellMark, fmt, pfmt, &cell);
     }
-    tb->rows[r] = std::move(row);
+    row->mark = Mark(t, PieceKind::RowMark, 0, 0, row.get());
+    tb->rows.push_back(std::move(row));
+    pieces += columns + 1;
   }
   tb->indexedUpTo = tb->rows.size();
-  tb->end = t.newNode(PieceKind::TableEnd);
-  tb->end->obj = tb;
-  t.insertAfter(tb->rows.back()->mark, PieceTree::Build({tb->end}));
+  std::vector<Node*> taken, made;
+  taken.reserve(inRange);
+  made.reserve(inRange + pieces + cuts);
+  t.rebuild(first, last, [&](Node* mid) noexcept { return TableOfLines(t, mid, lines, *tb, tails, taken, made); });
   const Node* firstMark = tb->rows.front()->cells().front().mark;
   RepairBlocks(d, story, tb->start, tb->start, firstMark->pfmt, firstMark->fmt);
   return tb->id;
