@@ -296,7 +296,11 @@ Node* PieceTree::newNode(PieceKind kind) {
   *n = Node{};
   n->chunkClass = chunkClass;
   n->kind = kind;
-  Update(n);
+  // A piece alone: its sums are its own.
+  n->len = n->own();
+  if (const int slot = SlotOf(kind); slot >= 0) n->cnt[slot] = 1;
+  Keep(Combine({}, FieldDelta(kind), {}), n->fSum, n->fMax);
+  Keep(Combine({}, TableDelta(kind), {}), n->tSum, n->tMax);
   return n;
 }
 
@@ -330,7 +334,11 @@ void PieceTree::appendTo(std::u32string& out, const Node* n, int32_t from, int32
     return;
   }
   const char* s = store_->narrow.at(n->span.at + static_cast<size_t>(from));
-  for (int32_t i = 0; i < count; ++i) out.push_back(static_cast<unsigned char>(s[i]));
+  // Widened in one pass over room made once, not a character at a time.
+  const size_t at = out.size();
+  out.resize(at + static_cast<size_t>(count));
+  char32_t* d = out.data() + at;
+  for (int32_t i = 0; i < count; ++i) d[i] = static_cast<unsigned char>(s[i]);
 }
 
 void PieceTree::appendUtf8(std::string& out, const Node* n, int32_t from, int32_t count) const {

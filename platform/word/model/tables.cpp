@@ -100,6 +100,11 @@ struct RowText {
   Node* mark = nullptr;
 };
 
+// The rows are made this many at a time, from the last back (the positions
+// of the rows before stay): few pieces are held aside at once, and few
+// changes of the whole tree are made.
+constexpr size_t kRowsAtOnce = 256;
+
 // How many separators stand after the start of what is left of their
 // piece's text, each cutting the piece in two.
 size_t SeparatorCuts(const std::vector<RowText>& lines) {
@@ -119,54 +124,64 @@ size_t SeparatorCuts(const std::vector<RowText>& lines) {
   return cuts;
 }
 
-// The table's tree made of the range's pieces `mid`, in order: the table's
-// start, every separator's character made its cell's mark (the text around
-// it split), every paragraph mark made its row's last cell mark and row
-// mark, the table's end. Nothing is allocated: `tails` holds the pieces
-// the cuts take, `taken` and `made` have room for every piece.
-Node* TableOfLines(PieceTree& t, Node* mid, const std::vector<RowText>& lines, const Table& tb,
-                   std::vector<Node*>& tails, std::vector<Node*>& taken, std::vector<Node*>& made) noexcept {
+// Room rows' pieces are made in, kept from batch to batch.
+struct RowWork {
+  std::vector<Node*> tails;  // new text pieces, one for each cut
+  std::vector<Node*> made;   // the rows' pieces in order
+  std::vector<Node*> freed;  // pieces the rows no longer hold
+};
+
+// The rows' tree made of their paragraphs' pieces `mid` (those of lines
+// [from, to)), in order: each separator's character made its cell's mark
+// (the text around it split), each paragraph mark made its row's last cell
+// mark and row mark, and the table's start and end around them where the
+// rows begin or end it. Nothing is allocated: `work` has room for every
+// piece.
+Node* RowsOfLines(PieceTree& t, Node* mid, const std::vector<RowText>& lines, size_t from, size_t to,
+                  const Table& tb, RowWork& work) noexcept {
+  work.made.clear();
+  work.freed.clear();
+  if (from == 0) work.made.push_back(tb.start);
+  size_t line = from, sep = 0;
   for (Node* n = mid; n && n->l; n = n->l) mid = n->l;
-  for (Node* n = mid; n; n = PieceTree::Next(n)) taken.push_back(n);
-  // Each piece alone, so that a change of its text moves no other's sums.
-  for (Node* n : taken) n->l = n->r = n->p = nullptr;
-  made.push_back(tb.start);
-  size_t row = 0, sep = 0;
-  for (Node* n : taken) {
-    if (row == lines.size()) {
-      made.push_back(n);
+  // The walk reads only the links, which the changes of text leave; the
+  // pieces let go are given back after it.
+  for (Node* n = mid; n; n = PieceTree::Next(n)) {
+    if (line == to) {
+      work.made.push_back(n);
       continue;
     }
-    const Row& r = *tb.rows[row];
-    const auto& separators = lines[row].separators;
-    if (n == lines[row].mark) {
-      made.push_back(r.cells().back().mark);
-      made.push_back(r.mark);
-      t.freeNode(n);
-      ++row;
+    const Row& row = *tb.rows[line];
+    const auto& separators = lines[line].separators;
+    if (n == lines[line].mark) {
+      work.made.push_back(row.cells().back().mark);
+      work.made.push_back(row.mark);
+      work.freed.push_back(n);
+      ++line;
       sep = 0;
     } else if (sep < separators.size() && separators[sep].first == n) {
       Node* rest = n;
-      int32_t from = 0;  // where `rest` starts in the piece's text
+      int32_t start = 0;  // where `rest` starts in the piece's text
       for (; sep < separators.size() && separators[sep].first == n; ++sep) {
         const int32_t at = separators[sep].second;
-        if (at > from) {
-          made.push_back(rest);
-          rest = t.cutTextInto(rest, at - from, tails.back());
-          tails.pop_back();
+        if (at > start) {
+          work.made.push_back(rest);
+          rest = t.cutTextInto(rest, at - start, work.tails.back());
+          work.tails.pop_back();
         }
         t.eraseText(rest, 0, 1);
-        made.push_back(r.cells()[sep].mark);
-        from = at + 1;
+        work.made.push_back(row.cells()[sep].mark);
+        start = at + 1;
       }
-      if (rest->span.size > 0) made.push_back(rest);
-      else t.freeNode(rest);
+      if (rest->span.size > 0) work.made.push_back(rest);
+      else work.freed.push_back(rest);
     } else {
-      made.push_back(n);
+      work.made.push_back(n);
     }
   }
-  made.push_back(tb.end);
-  return PieceTree::Build(made);
+  if (to == lines.size()) work.made.push_back(tb.end);
+  for (Node* n : work.freed) t.freeNode(n);
+  return PieceTree::Build(work.made);
 }
 
 }  // namespace
@@ -180,10 +195,13 @@ ObjectId Document::paragraphsToTable(Story story, int32_t first, int32_t last, c
   Node* const start = t.locate(first, true, &off);
   if (!start || off != 0) return 0;
   std::vector<RowText> lines(1);
+  std::vector<size_t> batchPieces;  // how many pieces the paragraphs of each kRowsAtOnce hold
   int depth = 0;
   int32_t pos = first;
-  size_t inRange = 0;
-  for (Node* n = start; n && pos < last; pos += n->own(), n = PieceTree::Next(n), ++inRange) {
+  for (Node* n = start; n && pos < last; pos += n->own(), n = PieceTree::Next(n)) {
+    const size_t batch = (lines.size() - 1) / kRowsAtOnce;
+    if (batch == batchPieces.size()) batchPieces.push_back(0);
+    ++batchPieces[batch];
     switch (n->kind) {
       case PieceKind::Text: {
         const TextRef chars = t.text(n);
@@ -216,19 +234,18 @@ ObjectId Document::paragraphsToTable(Story story, int32_t first, int32_t last, c
   d.touch();
   Table* tb = NewTable(d, story, static_cast<int>(columns));
   const SharedText cellProperties = NewCellProperties(static_cast<int>(columns));
-  // Everything the table needs is made first; then the range is taken out
-  // and put back as the table's pieces in one step, instead of a change of
-  // the tree for every mark.
+  // Everything the table needs is made first; then the paragraphs are taken
+  // out and put back as their rows' pieces in one step, instead of a change
+  // of the tree for every mark.
   tb->start = t.newNode(PieceKind::TableStart);
   tb->start->obj = tb;
   tb->end = t.newNode(PieceKind::TableEnd);
   tb->end->obj = tb;
   tb->rows.reserve(lines.size());
-  std::vector<Node*> tails;  // for the text after separators that stand inside a piece
+  RowWork work;
   const size_t cuts = SeparatorCuts(lines);
-  tails.reserve(cuts);
-  for (size_t i = 0; i < cuts; ++i) tails.push_back(t.newNode(PieceKind::Text));
-  size_t pieces = 2;
+  work.tails.reserve(cuts);
+  for (size_t i = 0; i < cuts; ++i) work.tails.push_back(t.newNode(PieceKind::Text));
   for (size_t r = 0; r < lines.size(); ++r) {
     const RowText& line = lines[r];
     RowPtr row = NewRow(tb, columns, cellProperties);
@@ -241,13 +258,22 @@ ObjectId Document::paragraphsToTable(Story story, int32_t first, int32_t last, c
     }
     row->mark = Mark(t, PieceKind::RowMark, 0, 0, row.get());
     tb->rows.push_back(std::move(row));
-    pieces += columns + 1;
   }
   tb->indexedUpTo = tb->rows.size();
-  std::vector<Node*> taken, made;
-  taken.reserve(inRange);
-  made.reserve(inRange + pieces + cuts);
-  t.rebuild(first, last, [&](Node* mid) noexcept { return TableOfLines(t, mid, lines, *tb, tails, taken, made); });
+  // A batch's pieces: those of its paragraphs, two more for each separator
+  // at most, one more for each paragraph (its mark becomes two), and the
+  // table's start and end.
+  const size_t mostPieces = *std::max_element(batchPieces.begin(), batchPieces.end()) +
+                            kRowsAtOnce * (2 * (columns - 1) + 1) + 2;
+  work.made.reserve(mostPieces);
+  work.freed.reserve(mostPieces);
+  for (size_t from = (lines.size() - 1) / kRowsAtOnce * kRowsAtOnce;; from -= kRowsAtOnce) {
+    const size_t to = std::min(lines.size(), from + kRowsAtOnce);
+    const int32_t start = from == 0 ? first : PieceTree::Position(lines[from - 1].mark) + 1;
+    const int32_t end = PieceTree::Position(lines[to - 1].mark) + 1;
+    t.rebuild(start, end, [&](Node* mid) noexcept { return RowsOfLines(t, mid, lines, from, to, *tb, work); });
+    if (from == 0) break;
+  }
   const Node* firstMark = tb->rows.front()->cells().front().mark;
   RepairBlocks(d, story, tb->start, tb->start, firstMark->pfmt, firstMark->fmt);
   return tb->id;

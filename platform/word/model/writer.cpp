@@ -4,8 +4,8 @@
 // come: a report of a hundred thousand rows must save in a fraction of a
 // second without holding its hundred megabytes of markup.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -506,7 +506,7 @@ void StoryWriter::write(Story story) {
         inlineStart();
         const Comment* c = static_cast<const Comment*>(n->obj);
         char id[16];
-        const int idLen = std::snprintf(id, sizeof id, "%d", state_.commentId(c));
+        const auto idLen = std::to_chars(id, id + sizeof id, state_.commentId(c)).ptr - id;
         closeRevision();
         if (c->scope) {
           para_ += "<w:commentRangeEnd w:id=\"";

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_text.h"
@@ -757,4 +759,35 @@ TEST(WordPositions, ParagraphsBecomeATableAroundTheirAnchors) {
   auto back = Document::Open(path);
   EXPECT_EQ(Main(*back), Main(*d));
   EXPECT_EQ(ModelFaults(*back), "");
+}
+
+// Hundreds of paragraphs become one table, its rows in order, and a
+// bookmark that starts where a row starts stays at that row's start.
+TEST(WordPositions, ManyParagraphsBecomeOneTable) {
+  constexpr int kRows = 600;
+  std::string text = "top\r";
+  std::vector<int32_t> starts;
+  for (int i = 0; i < kRows; ++i) {
+    starts.push_back(static_cast<int32_t>(text.size()));
+    text += "a" + std::to_string(i) + "|b" + std::to_string(i) + "\r";
+  }
+  const int32_t last = static_cast<int32_t>(text.size());
+  text += "end";
+  auto d = Document::New();
+  d->insertText(Story::Main, 0, text);
+  d->addBookmark("edge", Story::Main, starts[256], starts[258]);
+  const ObjectId t = d->paragraphsToTable(Story::Main, starts[0], last, U'|');
+  ASSERT_NE(t, 0u);
+  EXPECT_EQ(d->table(t).rows, kRows);
+  for (int row : {1, 255, 256, 257, 258, 512, 513, kRows}) {
+    for (int column : {1, 2}) {
+      const CellInfo cell = d->cell(t, row, column);
+      EXPECT_EQ(d->text(Story::Main, cell.start, cell.end), (column == 1 ? "a" : "b") + std::to_string(row - 1))
+          << "row " << row << ", column " << column;
+    }
+  }
+  const BookmarkInfo edge = d->bookmark("edge");
+  EXPECT_EQ(edge.start, d->cell(t, 257, 1).start);
+  EXPECT_EQ(edge.end, d->cell(t, 259, 1).start);
+  EXPECT_EQ(ModelFaults(*d), "");
 }
