@@ -374,6 +374,7 @@ class Paster {
   // Builds the pieces; rows at the top level go to `rowsTarget` (may be a new table).
   std::vector<Node*> build(Table* rowsTarget) {
     std::vector<Node*> nodes;
+    nodes.reserve(f_.items.size());
     std::vector<Table*> tables;
     // The cells read for the row to come, innermost table last: their
     // marks and properties, made into the row at its mark.
