@@ -590,33 +590,30 @@ Node* PieceTree::last() const {
 // piece they come from is the link they took, never worked out again from
 // its address.
 
-Node* PieceTree::Next(const Node* n) {
-  if (Node* m = n->r) {
-    for (Node* l = m->l; l; l = l->l) m = l;
+namespace {
+
+// The piece after `n` in the order that goes down `ahead` first (the next
+// piece for the right link, the previous one for the left).
+template <Link Node::*ahead, Link Node::*back>
+Node* Neighbour(const Node* n) {
+  if (Node* m = n->*ahead) {
+    for (Node* b = m->*back; b; b = b->*back) m = b;
     return m;
   }
   uint32_t from = pieces::NumberOf(n);
   for (Link up = n->p; up.number(); up = pieces::At(from)->p) {
     Node* p = up;
-    if (p->r.number() != from) return p;
+    if ((p->*ahead).number() != from) return p;
     from = up.number();
   }
   return nullptr;
 }
 
-Node* PieceTree::Prev(const Node* n) {
-  if (Node* m = n->l) {
-    for (Node* r = m->r; r; r = r->r) m = r;
-    return m;
-  }
-  uint32_t from = pieces::NumberOf(n);
-  for (Link up = n->p; up.number(); up = pieces::At(from)->p) {
-    Node* p = up;
-    if (p->l.number() != from) return p;
-    from = up.number();
-  }
-  return nullptr;
-}
+}  // namespace
+
+Node* PieceTree::Next(const Node* n) { return Neighbour<&Node::r, &Node::l>(n); }
+
+Node* PieceTree::Prev(const Node* n) { return Neighbour<&Node::l, &Node::r>(n); }
 
 int32_t PieceTree::Position(const Node* n) {
   const Node* l = n->l;
