@@ -215,10 +215,12 @@ std::shared_ptr<Fragment> CopyFragment(DocImpl& d, Story story, int32_t start, i
     if (!wholeTables.count(r->table)) looseRowStarts.push_back(RowStart(r->table, const_cast<Row*>(r)));
   std::sort(looseRowStarts.begin(), looseRowStarts.end());
   size_t nextRowStart = 0;
+  frag->items.reserve(nodes.size());
   auto objIndex = [&](const void* o, std::shared_ptr<Obj> clone) { return copied.index(*frag, o, std::move(clone)); };
+  // A format is looked up and shared once per fragment, not once per piece.
   auto keepFormats = [&](const Node* n) {
-    frag->runs.emplace(n->fmt, d.runs.shared(n->fmt));
-    if (n->kind == PieceKind::ParaMark || n->kind == PieceKind::CellMark)
+    if (!frag->runs.count(n->fmt)) frag->runs.emplace(n->fmt, d.runs.shared(n->fmt));
+    if ((n->kind == PieceKind::ParaMark || n->kind == PieceKind::CellMark) && !frag->paras.count(n->pfmt))
       frag->paras.emplace(n->pfmt, d.paras.shared(n->pfmt));
   };
   for (size_t i = 0; i < nodes.size(); ++i) {
@@ -372,6 +374,7 @@ class Paster {
   // Builds the pieces; rows at the top level go to `rowsTarget` (may be a new table).
   std::vector<Node*> build(Table* rowsTarget) {
     std::vector<Node*> nodes;
+    nodes.reserve(f_.items.size());
     std::vector<Table*> tables;
     // The cells read for the row to come, innermost table last: their
     // marks and properties, made into the row at its mark.

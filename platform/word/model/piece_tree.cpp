@@ -296,7 +296,11 @@ Node* PieceTree::newNode(PieceKind kind) {
   *n = Node{};
   n->chunkClass = chunkClass;
   n->kind = kind;
-  Update(n);
+  // A piece alone: its sums are its own.
+  n->len = n->own();
+  if (const int slot = SlotOf(kind); slot >= 0) n->cnt[slot] = 1;
+  Keep(Combine({}, FieldDelta(kind), {}), n->fSum, n->fMax);
+  Keep(Combine({}, TableDelta(kind), {}), n->tSum, n->tMax);
   return n;
 }
 
@@ -330,7 +334,11 @@ void PieceTree::appendTo(std::u32string& out, const Node* n, int32_t from, int32
     return;
   }
   const char* s = store_->narrow.at(n->span.at + static_cast<size_t>(from));
-  for (int32_t i = 0; i < count; ++i) out.push_back(static_cast<unsigned char>(s[i]));
+  // Widened in one pass over room made once, not a character at a time.
+  const size_t at = out.size();
+  out.resize(at + static_cast<size_t>(count));
+  char32_t* d = out.data() + at;
+  for (int32_t i = 0; i < count; ++i) d[i] = static_cast<unsigned char>(s[i]);
 }
 
 void PieceTree::appendUtf8(std::string& out, const Node* n, int32_t from, int32_t count) const {
@@ -447,8 +455,8 @@ void PieceTree::eraseText(Node* n, int32_t at, int32_t count) {
   rewrite(n, at, count, {});
 }
 
-Node* PieceTree::splitOffTail(Node* n, int32_t at) {
-  Node* right = newNode(PieceKind::Text);
+Node* PieceTree::takeTail(Node* n, int32_t at, Node* right) {
+  right->kind = PieceKind::Text;
   right->fmt = n->fmt;
   right->wide = n->wide;
   right->span.at = n->span.at + static_cast<uint32_t>(at);
@@ -458,8 +466,10 @@ Node* PieceTree::splitOffTail(Node* n, int32_t at) {
   return right;
 }
 
-Node* PieceTree::cutText(Node* n, int32_t at) {
-  Node* right = splitOffTail(n, at);
+Node* PieceTree::cutText(Node* n, int32_t at) { return cutTextInto(n, at, newNode(PieceKind::Text)); }
+
+Node* PieceTree::cutTextInto(Node* n, int32_t at, Node* spare) {
+  Node* right = takeTail(n, at, spare);
   AddLength(n, -right->span.size);
   return right;
 }
@@ -524,22 +534,40 @@ void PieceTree::compactIfWasteful() {
   }
 }
 
+namespace {
+
+// Whether a subtree opens and closes no field or table: most of a report's.
+bool Flat(const Node* n) { return !n || (n->fSum == 0 && n->fMax == 0 && n->tSum == 0 && n->tMax == 0); }
+
+}  // namespace
+
 void PieceTree::Update(Node* n) {
-  const int32_t own = n->own();
-  n->len = own;
-  for (int i = 0; i < kCountSlots; ++i) n->cnt[i] = 0;
+  // The children are read once: the nesting figures are bytes, whose stores
+  // the compiler must assume may change the table of chunks a link is read
+  // through.
+  const Node* const l = n->l;
+  const Node* const r = n->r;
+  int32_t len = n->own();
+  int32_t cnt[kCountSlots] = {};
   const int slot = SlotOf(n->kind);
-  if (slot >= 0) n->cnt[slot] = 1;
-  if (const Node* r = n->r) {
-    n->len += r->len;
-    for (int i = 0; i < kCountSlots; ++i) n->cnt[i] += r->cnt[i];
+  if (slot >= 0) cnt[slot] = 1;
+  if (r) {
+    len += r->len;
+    for (int i = 0; i < kCountSlots; ++i) cnt[i] += r->cnt[i];
   }
-  if (const Node* l = n->l) {
-    n->len += l->len;
-    for (int i = 0; i < kCountSlots; ++i) n->cnt[i] += l->cnt[i];
+  if (l) {
+    len += l->len;
+    for (int i = 0; i < kCountSlots; ++i) cnt[i] += l->cnt[i];
   }
-  Keep(Combine(Nesting(n->l, false), FieldDelta(n->kind), Nesting(n->r, false)), n->fSum, n->fMax);
-  Keep(Combine(Nesting(n->l, true), TableDelta(n->kind), Nesting(n->r, true)), n->tSum, n->tMax);
+  n->len = len;
+  for (int i = 0; i < kCountSlots; ++i) n->cnt[i] = cnt[i];
+  const int fieldDelta = FieldDelta(n->kind), tableDelta = TableDelta(n->kind);
+  if (fieldDelta == 0 && tableDelta == 0 && Flat(l) && Flat(r)) {
+    n->fSum = n->fMax = n->tSum = n->tMax = 0;
+    return;
+  }
+  Keep(Combine(Nesting(l, false), fieldDelta, Nesting(r, false)), n->fSum, n->fMax);
+  Keep(Combine(Nesting(l, true), tableDelta, Nesting(r, true)), n->tSum, n->tMax);
 }
 
 void PieceTree::Refresh(Node* n) {
@@ -558,39 +586,46 @@ Node* PieceTree::last() const {
   return n;
 }
 
-Node* PieceTree::Next(const Node* n) {
-  if (Node* m = n->r) {
-    for (Node* l = m->l; l; l = l->l) m = l;
+// The walks up the tree compare the links by number: the number of the
+// piece they come from is the link they took, never worked out again from
+// its address.
+
+namespace {
+
+// The piece after `n` in the order that goes down `ahead` first (the next
+// piece for the right link, the previous one for the left).
+template <Link Node::*ahead, Link Node::*back>
+Node* Neighbour(const Node* n) {
+  if (Node* m = n->*ahead) {
+    for (Node* b = m->*back; b; b = b->*back) m = b;
     return m;
   }
-  Node* p = n->p;
-  while (p && p->r.leadsTo(n)) {
-    n = p;
-    p = p->p;
+  uint32_t from = pieces::NumberOf(n);
+  for (Link up = n->p; up.number(); up = pieces::At(from)->p) {
+    Node* p = up;
+    if ((p->*ahead).number() != from) return p;
+    from = up.number();
   }
-  return p;
+  return nullptr;
 }
 
-Node* PieceTree::Prev(const Node* n) {
-  if (Node* m = n->l) {
-    for (Node* r = m->r; r; r = r->r) m = r;
-    return m;
-  }
-  Node* p = n->p;
-  while (p && p->l.leadsTo(n)) {
-    n = p;
-    p = p->p;
-  }
-  return p;
-}
+}  // namespace
+
+Node* PieceTree::Next(const Node* n) { return Neighbour<&Node::r, &Node::l>(n); }
+
+Node* PieceTree::Prev(const Node* n) { return Neighbour<&Node::l, &Node::r>(n); }
 
 int32_t PieceTree::Position(const Node* n) {
   const Node* l = n->l;
   int32_t pos = l ? l->len : 0;
-  for (const Node* p = n->p; p; n = p, p = p->p) {
-    if (!p->r.leadsTo(n)) continue;
-    const Node* pl = p->l;
-    pos += (pl ? pl->len : 0) + p->own();
+  uint32_t from = pieces::NumberOf(n);
+  for (Link up = n->p; up.number(); up = pieces::At(from)->p) {
+    const Node* p = up;
+    if (p->r.number() == from) {
+      const Node* pl = p->l;
+      pos += (pl ? pl->len : 0) + p->own();
+    }
+    from = up.number();
   }
   return pos;
 }
@@ -880,11 +915,15 @@ int32_t PieceTree::rank(int slot, int32_t pos) const {
 int32_t PieceTree::RankOf(int slot, const Node* n) {
   const Node* l = n->l;
   int32_t count = l ? l->cnt[slot] : 0;
-  for (const Node* p = n->p; p; n = p, p = p->p) {
-    if (!p->r.leadsTo(n)) continue;
-    const Node* pl = p->l;
-    count += pl ? pl->cnt[slot] : 0;
-    if (SlotOf(p->kind) == slot) ++count;
+  uint32_t from = pieces::NumberOf(n);
+  for (Link up = n->p; up.number(); up = pieces::At(from)->p) {
+    const Node* p = up;
+    if (p->r.number() == from) {
+      const Node* pl = p->l;
+      count += pl ? pl->cnt[slot] : 0;
+      if (SlotOf(p->kind) == slot) ++count;
+    }
+    from = up.number();
   }
   return count;
 }

@@ -232,6 +232,9 @@ class PieceTree {
   // Cuts a text piece at `at`: the piece keeps the head, the returned new
   // piece (not yet in the tree) takes the tail.
   Node* cutText(Node* n, int32_t at);
+  // Cuts as cutText does, the tail going to `spare`, a new text piece of
+  // this story: a cut that cannot fail for want of memory.
+  Node* cutTextInto(Node* n, int32_t at, Node* spare);
   // Moves the text of `next` to the end of `n`; `next` is left empty.
   void joinText(Node* n, Node* next);
   // Packs the text buffer once most of it is unused. Only between
@@ -260,6 +263,18 @@ class PieceTree {
   // Detaches the pieces of [s, e): zero-width pieces at s stay, those at e
   // are detached with the range only when they lie between its characters.
   Node* detach(int32_t s, int32_t e);
+  // Takes the pieces of [s, e) out as detach does and puts the tree
+  // `remake` makes of them (with Build) in their place: the zero-width
+  // pieces at s stay before it, those at e after it, and no position
+  // inside a text piece may bound the range. `remake` must not throw, as
+  // the pieces it is given stand in no tree until it returns.
+  template <class Remake>
+  void rebuild(int32_t s, int32_t e, Remake&& remake) {
+    static_assert(noexcept(remake(static_cast<Node*>(nullptr))), "the pieces taken out would be lost");
+    auto [before, rest] = split(root_, s, true);
+    auto [mid, after] = split(rest, e - s, false);
+    setRoot(Merge(Merge(before, remake(mid)), after));
+  }
   // Detaches one piece.
   void remove(Node* n);
   // Recomputes aggregates from `n` up after its own data changed.
@@ -284,7 +299,9 @@ class PieceTree {
  private:
   // The new piece holding the tail of a text piece from `at`; the piece
   // keeps the head. No sums above the piece change.
-  Node* splitOffTail(Node* n, int32_t at);
+  Node* splitOffTail(Node* n, int32_t at) { return takeTail(n, at, newNode(PieceKind::Text)); }
+  // The same, the tail going to `right`, a new piece of this story.
+  static Node* takeTail(Node* n, int32_t at, Node* right);
   struct Store;
   static void Update(Node* n);
   std::pair<Node*, Node*> split(Node* t, int32_t pos, bool zeroLeft);

@@ -93,33 +93,96 @@ RowPtr NewRow(Table* table, size_t columns, const SharedText& properties) {
   return row;
 }
 
-// Puts `mark` in place of the character at `offset` of the text piece `n`.
-// Characters of `n` before `offset` stay where they are.
-void ReplaceCharacter(PieceTree& t, Node* n, int32_t offset, Node* mark) {
-  const int32_t size = t.text(n).size();
-  if (size == 1) {
-    t.insertBefore(n, PieceTree::Build({mark}));
-    t.remove(n);
-    t.freeNode(n);
-  } else if (offset == 0) {
-    t.eraseText(n, 0, 1);
-    t.insertBefore(n, PieceTree::Build({mark}));
-  } else if (offset == size - 1) {
-    t.eraseText(n, offset, 1);
-    t.insertAfter(n, PieceTree::Build({mark}));
-  } else {
-    Node* tail = t.cutText(n, offset);
-    t.eraseText(tail, 0, 1);
-    t.insertAfter(n, PieceTree::Build({mark, tail}));
-  }
-}
-
 // One paragraph of a range turned into a table: its separators (piece and
 // offset) and its paragraph mark.
 struct RowText {
   std::vector<std::pair<Node*, int32_t>> separators;
   Node* mark = nullptr;
 };
+
+// The rows are made this many at a time, from the last back (the positions
+// of the rows before stay): few pieces are held aside at once, and few
+// changes of the whole tree are made.
+constexpr size_t kRowsAtOnce = 256;
+
+// How many separators stand after the start of what is left of their
+// piece's text, each cutting the piece in two.
+size_t SeparatorCuts(const std::vector<RowText>& lines) {
+  size_t cuts = 0;
+  for (const RowText& line : lines) {
+    const Node* piece = nullptr;
+    int32_t from = 0;
+    for (const auto& [n, at] : line.separators) {
+      if (n != piece) {
+        piece = n;
+        from = 0;
+      }
+      if (at > from) ++cuts;
+      from = at + 1;
+    }
+  }
+  return cuts;
+}
+
+// Room rows' pieces are made in, kept from batch to batch.
+struct RowWork {
+  std::vector<Node*> tails;  // new text pieces, one for each cut
+  std::vector<Node*> made;   // the rows' pieces in order
+  std::vector<Node*> freed;  // pieces the rows no longer hold
+};
+
+// The rows' tree made of their paragraphs' pieces `mid` (those of lines
+// [from, to)), in order: each separator's character made its cell's mark
+// (the text around it split), each paragraph mark made its row's last cell
+// mark and row mark, and the table's start and end around them where the
+// rows begin or end it. Nothing is allocated: `work` has room for every
+// piece.
+Node* RowsOfLines(PieceTree& t, Node* mid, const std::vector<RowText>& lines, size_t from, size_t to,
+                  const Table& tb, RowWork& work) noexcept {
+  work.made.clear();
+  work.freed.clear();
+  if (from == 0) work.made.push_back(tb.start);
+  size_t line = from, sep = 0;
+  for (Node* n = mid; n && n->l; n = n->l) mid = n->l;
+  // The walk reads only the links, which the changes of text leave; the
+  // pieces let go are given back after it.
+  for (Node* n = mid; n; n = PieceTree::Next(n)) {
+    if (line == to) {
+      work.made.push_back(n);
+      continue;
+    }
+    const Row& row = *tb.rows[line];
+    const auto& separators = lines[line].separators;
+    if (n == lines[line].mark) {
+      work.made.push_back(row.cells().back().mark);
+      work.made.push_back(row.mark);
+      work.freed.push_back(n);
+      ++line;
+      sep = 0;
+    } else if (sep < separators.size() && separators[sep].first == n) {
+      Node* rest = n;
+      int32_t start = 0;  // where `rest` starts in the piece's text
+      for (; sep < separators.size() && separators[sep].first == n; ++sep) {
+        const int32_t at = separators[sep].second;
+        if (at > start) {
+          work.made.push_back(rest);
+          rest = t.cutTextInto(rest, at - start, work.tails.back());
+          work.tails.pop_back();
+        }
+        t.eraseText(rest, 0, 1);
+        work.made.push_back(row.cells()[sep].mark);
+        start = at + 1;
+      }
+      if (rest->span.size > 0) work.made.push_back(rest);
+      else work.freed.push_back(rest);
+    } else {
+      work.made.push_back(n);
+    }
+  }
+  if (to == lines.size()) work.made.push_back(tb.end);
+  for (Node* n : work.freed) t.freeNode(n);
+  return PieceTree::Build(work.made);
+}
 
 }  // namespace
 
@@ -132,14 +195,20 @@ ObjectId Document::paragraphsToTable(Story story, int32_t first, int32_t last, c
   Node* const start = t.locate(first, true, &off);
   if (!start || off != 0) return 0;
   std::vector<RowText> lines(1);
+  std::vector<size_t> batchPieces;  // how many pieces the paragraphs of each kRowsAtOnce hold
   int depth = 0;
   int32_t pos = first;
   for (Node* n = start; n && pos < last; pos += n->own(), n = PieceTree::Next(n)) {
+    const size_t batch = (lines.size() - 1) / kRowsAtOnce;
+    if (batch == batchPieces.size()) batchPieces.push_back(0);
+    ++batchPieces[batch];
     switch (n->kind) {
-      case PieceKind::Text:
-        for (int32_t i = 0; depth == 0 && i < n->span.size; ++i)
-          if (t.charAt(n, i) == separator) lines.back().separators.emplace_back(n, i);
+      case PieceKind::Text: {
+        const TextRef chars = t.text(n);
+        for (int32_t i = 0; depth == 0 && i < chars.size(); ++i)
+          if (chars[i] == separator) lines.back().separators.emplace_back(n, i);
         break;
+      }
       case PieceKind::FieldBegin: ++depth; break;
       case PieceKind::FieldEnd: depth = depth > 0 ? depth - 1 : 0; break;
       case PieceKind::ParaMark:
@@ -165,36 +234,46 @@ ObjectId Document::paragraphsToTable(Story story, int32_t first, int32_t last, c
   d.touch();
   Table* tb = NewTable(d, story, static_cast<int>(columns));
   const SharedText cellProperties = NewCellProperties(static_cast<int>(columns));
+  // Everything the table needs is made first; then the paragraphs are taken
+  // out and put back as their rows' pieces in one step, instead of a change
+  // of the tree for every mark.
   tb->start = t.newNode(PieceKind::TableStart);
   tb->start->obj = tb;
-  t.insertBefore(start, PieceTree::Build({tb->start}));
-  tb->rows.resize(lines.size());
-  // From the last row back: the pieces and offsets noted before every
-  // earlier separator stay valid.
-  for (size_t r = lines.size(); r-- > 0;) {
+  tb->end = t.newNode(PieceKind::TableEnd);
+  tb->end->obj = tb;
+  tb->rows.reserve(lines.size());
+  RowWork work;
+  const size_t cuts = SeparatorCuts(lines);
+  work.tails.reserve(cuts);
+  for (size_t i = 0; i < cuts; ++i) work.tails.push_back(t.newNode(PieceKind::Text));
+  for (size_t r = 0; r < lines.size(); ++r) {
     const RowText& line = lines[r];
     RowPtr row = NewRow(tb, columns, cellProperties);
     row->index = static_cast<uint32_t>(r);
-    Node* paragraph = line.mark;
-    const uint32_t pfmt = paragraph->pfmt;
-    Cell* lastCell = &row->cells().back();
-    lastCell->mark = Mark(t, PieceKind::CellMark, paragraph->fmt, pfmt, lastCell);
-    row->mark = Mark(t, PieceKind::RowMark, 0, 0, row.get());
-    t.insertBefore(paragraph, PieceTree::Build({lastCell->mark, row->mark}));
-    t.remove(paragraph);
-    t.freeNode(paragraph);
-    for (size_t k = line.separators.size(); k-- > 0;) {
-      const auto [piece, offset] = line.separators[k];
+    const uint32_t pfmt = line.mark->pfmt;
+    for (size_t k = 0; k < columns; ++k) {
       Cell& cell = row->cells()[k];
-      cell.mark = Mark(t, PieceKind::CellMark, piece->fmt, pfmt, &cell);
-      ReplaceCharacter(t, piece, offset, cell.mark);
+      const uint32_t fmt = k < line.separators.size() ? line.separators[k].first->fmt : line.mark->fmt;
+      cell.mark = Mark(t, PieceKind::CellMark, fmt, pfmt, &cell);
     }
-    tb->rows[r] = std::move(row);
+    row->mark = Mark(t, PieceKind::RowMark, 0, 0, row.get());
+    tb->rows.push_back(std::move(row));
   }
   tb->indexedUpTo = tb->rows.size();
-  tb->end = t.newNode(PieceKind::TableEnd);
-  tb->end->obj = tb;
-  t.insertAfter(tb->rows.back()->mark, PieceTree::Build({tb->end}));
+  // A batch's pieces: those of its paragraphs, two more for each separator
+  // at most, one more for each paragraph (its mark becomes two), and the
+  // table's start and end.
+  const size_t mostPieces = *std::max_element(batchPieces.begin(), batchPieces.end()) +
+                            kRowsAtOnce * (2 * (columns - 1) + 1) + 2;
+  work.made.reserve(mostPieces);
+  work.freed.reserve(mostPieces);
+  for (size_t from = (lines.size() - 1) / kRowsAtOnce * kRowsAtOnce;; from -= kRowsAtOnce) {
+    const size_t to = std::min(lines.size(), from + kRowsAtOnce);
+    const int32_t start = from == 0 ? first : PieceTree::Position(lines[from - 1].mark) + 1;
+    const int32_t end = PieceTree::Position(lines[to - 1].mark) + 1;
+    t.rebuild(start, end, [&](Node* mid) noexcept { return RowsOfLines(t, mid, lines, from, to, *tb, work); });
+    if (from == 0) break;
+  }
   const Node* firstMark = tb->rows.front()->cells().front().mark;
   RepairBlocks(d, story, tb->start, tb->start, firstMark->pfmt, firstMark->fmt);
   return tb->id;

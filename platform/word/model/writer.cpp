@@ -4,11 +4,12 @@
 // come: a report of a hundred thousand rows must save in a fraction of a
 // second without holding its hundred megabytes of markup.
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +19,10 @@
 #include "platform/word/model/edit_util.h"
 
 namespace vorm::word::model {
+
+// Markup is appended with its length known when compiled, not measured
+// with strlen tag by tag.
+using namespace std::string_view_literals;
 
 namespace x = vorm::word::xml;
 
@@ -197,7 +202,7 @@ class StoryWriter {
 };
 
 void StoryWriter::closeRun() {
-  if (runFmt_ >= 0) para_ += "</w:r>";
+  if (runFmt_ >= 0) para_ += "</w:r>"sv;
   runFmt_ = -1;
 }
 
@@ -218,14 +223,14 @@ void StoryWriter::openRun(uint32_t fmt) {
   if (!sameRevision) {
     closeRevision();
     if (!f.revision.empty()) {
-      para_ += "<w:";
+      para_ += "<w:"sv;
       para_ += f.revision;
       para_ += f.revisionAttrs;
       para_ += '>';
       revision_ = f.revision + f.revisionAttrs;
     }
   }
-  para_ += "<w:r>";
+  para_ += "<w:r>"sv;
   if (fmt) para_ += state_.runProps(fmt);
   runFmt_ = fmt;
   paraHasContent_ = true;
@@ -248,7 +253,7 @@ void StoryWriter::openContainer() {
                         ", cell " + std::to_string(f.cell + 1) + ")");
   if (!f.rowOpen) {
     const Row* row = f.table->rows[f.row].get();
-    out_ += "<w:tr";
+    out_ += "<w:tr"sv;
     out_ += row->props.attrs();
     out_ += '>';
     out_ += row->props.tblPrEx();
@@ -264,7 +269,7 @@ void StoryWriter::openContainer() {
     if (f.cell >= row->cells().size())
       throw WordError(WordError::Kind::InvalidOperation, "cannot save: row " + std::to_string(f.row + 1) +
                                                              " of a table holds more content than cells");
-    out_ += "<w:tc>";
+    out_ += "<w:tc>"sv;
     out_ += row->cells()[f.cell].tcPr;
     f.cellOpen = true;
   }
@@ -280,12 +285,12 @@ void StoryWriter::text(const Node* n) {
     if (tOpen) return;
     para_ += '<';
     para_ += tag;
-    para_ += " xml:space=\"preserve\">";
+    para_ += " xml:space=\"preserve\">"sv;
     tOpen = true;
   };
   auto closeT = [&] {
     if (!tOpen) return;
-    para_ += "</";
+    para_ += "</"sv;
     para_ += tag;
     para_ += '>';
     tOpen = false;
@@ -327,9 +332,9 @@ void StoryWriter::text(const Node* n) {
     if (c < 0x20 || c == 0xFFFE || c == 0xFFFF) continue;  // not representable in XML
     openT();
     switch (c) {
-      case '<': para_ += "&lt;"; break;
-      case '>': para_ += "&gt;"; break;
-      case '&': para_ += "&amp;"; break;
+      case '<': para_ += "&lt;"sv; break;
+      case '>': para_ += "&gt;"sv; break;
+      case '&': para_ += "&amp;"sv; break;
       default: AppendUtf8(para_, c);
     }
   }
@@ -343,7 +348,7 @@ void StoryWriter::flushParagraph(const Node* mark) {
   // A paragraph id may be written once per part; copies lose theirs.
   const std::string key = "w14:paraId=\"";
   const auto at = attrs.empty() ? std::string::npos : attrs.find(key);
-  out_ += "<w:p";
+  out_ += "<w:p"sv;
   if (at != std::string::npos) {
     auto endQuote = attrs.find('"', at + key.size());
     const std::string id = attrs.substr(at + key.size(), endQuote - at - key.size());
@@ -356,7 +361,7 @@ void StoryWriter::flushParagraph(const Node* mark) {
   out_ += '>';
   out_ += state_.paraProps(pfmt, mark ? mark->fmt : 0);
   out_ += para_;
-  out_ += "</w:p>";
+  out_ += "</w:p>"sv;
   para_.clear();
   paraHasContent_ = false;
 }
@@ -380,7 +385,7 @@ void StoryWriter::picture(const Picture* p, uint32_t fmt) {
     blip += " r:embed=\"" + rels_.idFor(docx::reltype::kImage, target, false) + "\"";
   }
   if (!p->linkTarget.empty()) blip += " r:link=\"" + rels_.idFor(docx::reltype::kImage, p->linkTarget, true) + "\"";
-  blip += "/>";
+  blip += "/>"sv;
   const int id = ++state_.docPrId;
   const std::string cx = std::to_string(p->cx), cy = std::to_string(p->cy);
   const std::string name = p->name.empty() ? "Picture " + std::to_string(id) : p->name;
@@ -399,8 +404,8 @@ void StoryWriter::picture(const Picture* p, uint32_t fmt) {
          std::to_string(p->cropR) + "\" b=\"" + std::to_string(p->cropB) + "\"/>";
   s += "<a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"" + cx +
        "\" cy=\"" + cy + "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom>";
-  if (p->border) s += "<a:ln w=\"9525\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln>";
-  s += "</pic:spPr></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing>";
+  if (p->border) s += "<a:ln w=\"9525\"><a:solidFill><a:srgbClr val=\"000000\"/></a:solidFill></a:ln>"sv;
+  s += "</pic:spPr></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing>"sv;
   runElement(fmt, s);
 }
 
@@ -408,14 +413,14 @@ void StoryWriter::field(const Node* n) {
   const Field* f = static_cast<const Field*>(n->obj);
   if (n->kind == PieceKind::FieldBegin) {
     openRun(n->fmt);
-    para_ += "<w:fldChar w:fldCharType=\"begin\"";
+    para_ += "<w:fldChar w:fldCharType=\"begin\""sv;
     para_ += f->beginAttrs;
     if (f->beginInner.empty()) {
-      para_ += "/>";
+      para_ += "/>"sv;
     } else {
       para_ += '>';
       para_ += f->beginInner;
-      para_ += "</w:fldChar>";
+      para_ += "</w:fldChar>"sv;
     }
     closeRun();
     fields_.emplace_back(f, false);
@@ -445,7 +450,7 @@ void StoryWriter::write(Story story) {
       case PieceKind::CellMark: {
         inlineStart();
         flushParagraph(n);
-        out_ += "</w:tc>";
+        out_ += "</w:tc>"sv;
         Frame& f = frames_.back();
         f.cellOpen = false;
         ++f.cell;
@@ -456,8 +461,8 @@ void StoryWriter::write(Story story) {
         flushLooseMarkup();
         Frame& f = frames_.back();
         if (!f.rowOpen) openContainer();
-        if (f.cellOpen) out_ += "</w:tc>";
-        out_ += "</w:tr>";
+        if (f.cellOpen) out_ += "</w:tc>"sv;
+        out_ += "</w:tr>"sv;
         f.rowOpen = f.cellOpen = false;
         ++f.row;
         break;
@@ -478,7 +483,7 @@ void StoryWriter::write(Story story) {
               b += " w:sz=\"" + std::to_string(s.sz) + "\" w:space=\"" + x::EscapeAttr(s.space.empty() ? "0" : s.space) +
                    "\" w:color=\"" + x::EscapeAttr(s.color.empty() ? "auto" : s.color) + "\"";
             }
-            b += "/>";
+            b += "/>"sv;
           }
           props.emplace_back("tblBorders", b + t->bordersOther + "</w:tblBorders>");
         }
@@ -496,45 +501,45 @@ void StoryWriter::write(Story story) {
         flushLooseMarkup();
         if (!frames_.empty()) {
           Frame& f = frames_.back();
-          if (f.cellOpen) out_ += "</w:tc>";
-          if (f.rowOpen) out_ += "</w:tr>";
+          if (f.cellOpen) out_ += "</w:tc>"sv;
+          if (f.rowOpen) out_ += "</w:tr>"sv;
           frames_.pop_back();
         }
-        out_ += "</w:tbl>";
+        out_ += "</w:tbl>"sv;
         break;
       case PieceKind::CommentMark: {
         inlineStart();
         const Comment* c = static_cast<const Comment*>(n->obj);
         char id[16];
-        const int idLen = std::snprintf(id, sizeof id, "%d", state_.commentId(c));
+        const auto idLen = std::to_chars(id, id + sizeof id, state_.commentId(c)).ptr - id;
         closeRevision();
         if (c->scope) {
-          para_ += "<w:commentRangeEnd w:id=\"";
+          para_ += "<w:commentRangeEnd w:id=\""sv;
           para_.append(id, static_cast<size_t>(idLen));
-          para_ += "\"/>";
+          para_ += "\"/>"sv;
         }
         openRun(n->fmt);
-        para_ += "<w:commentReference w:id=\"";
+        para_ += "<w:commentReference w:id=\""sv;
         para_.append(id, static_cast<size_t>(idLen));
-        para_ += "\"/>";
+        para_ += "\"/>"sv;
         closeRun();
         break;
       }
       case PieceKind::CommentText: {
         const Comment* c = static_cast<const Comment*>(n->obj);
         flushLooseMarkup();
-        if (commentOpen_) out_ += "</w:comment>";
-        out_ += "<w:comment w:id=\"";
+        if (commentOpen_) out_ += "</w:comment>"sv;
+        out_ += "<w:comment w:id=\""sv;
         out_ += std::to_string(state_.commentId(c));
-        out_ += "\" w:author=\"";
+        out_ += "\" w:author=\""sv;
         x::AppendEscapedAttr(out_, c->texts.author());
         out_ += '"';
         if (!c->texts.date().empty()) {
-          out_ += " w:date=\"";
+          out_ += " w:date=\""sv;
           x::AppendEscapedAttr(out_, c->texts.date());
           out_ += '"';
         }
-        out_ += " w:initials=\"";
+        out_ += " w:initials=\""sv;
         x::AppendEscapedAttr(out_, c->texts.initials());
         out_ += '"';
         out_ += c->texts.attrs();
@@ -596,7 +601,7 @@ void StoryWriter::write(Story story) {
 
 void StoryWriter::finish() {
   flushLooseMarkup();
-  if (commentOpen_) out_ += "</w:comment>";
+  if (commentOpen_) out_ += "</w:comment>"sv;
   commentOpen_ = false;
 }
 
@@ -704,14 +709,14 @@ void WriteStories(DocImpl& d, docx::PackageWriter* file, const SavePlan& plan) {
     sink.out += WithNamespaces(d.docStartTag);
     sink.out += '>';
     sink.out += d.beforeBody;
-    sink.out += "<w:body";
+    sink.out += "<w:body"sv;
     sink.out += d.bodyAttrs;
     sink.out += '>';
     StoryWriter w(d, state, rels, d.mainPart, sink);
     w.write(Story::Main);
     w.finish();
     sink.out += d.finalSectPr;
-    sink.out += "</w:body></w:document>";
+    sink.out += "</w:body></w:document>"sv;
     HandOver(d, file, d.mainPart, sink, "");
     if (plan.mainRelsAfter) {
       SettleMainRelationships(d, rels, plan.newComments);
@@ -728,7 +733,7 @@ void WriteStories(DocImpl& d, docx::PackageWriter* file, const SavePlan& plan) {
     StoryWriter w(d, state, rels, d.commentsPart, sink);
     w.write(Story::Comments);
     w.finish();
-    sink.out += "</w:comments>";
+    sink.out += "</w:comments>"sv;
     HandOver(d, file, d.commentsPart, sink, kCommentsType);
     rels.flush();
     const std::string commentsRels = docx::Package::RelsPartOf(d.commentsPart);

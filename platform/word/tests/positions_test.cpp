@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_text.h"
@@ -714,4 +716,78 @@ TEST(WordPositions, ParagraphsBecomeATableWhereTheyStand) {
   }
   EXPECT_EQ(d->paragraphsToTable(Story::Main, d->cell(t, 1, 1).start, d->cell(t, 2, 2).end, U'|'), 0u)
       << "a range in a table";
+}
+
+// Separators alone in a piece, at a piece's start, end or inside it, and
+// anchors at the range's ends and inside it: the text between separators
+// fills the cells, anchors at the range's start stay before the table and
+// those at its end after it.
+TEST(WordPositions, ParagraphsBecomeATableAroundTheirAnchors) {
+  auto d = Document::New();
+  d->insertText(Story::Main, 0, "top\ra|bc||d\r|x|y|\rend");
+  const int32_t first = 4, last = 18;
+  d->addBookmark("before", Story::Main, 0, first);
+  d->addBookmark("alone", Story::Main, 5, 6);
+  d->addBookmark("inner", Story::Main, 9, 13);
+  d->addBookmark("after", Story::Main, last, last + 3);
+  const ObjectId t = d->paragraphsToTable(Story::Main, first, last, U'|');
+  ASSERT_NE(t, 0u);
+  EXPECT_EQ(Main(*d), "top/a#bc##d###x#y###end/");
+  const char* cells[2][4] = {{"a", "bc", "", "d"}, {"", "x", "y", ""}};
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 4; ++c) {
+      const CellInfo cell = d->cell(t, r + 1, c + 1);
+      EXPECT_EQ(d->text(Story::Main, cell.start, cell.end), cells[r][c]) << "row " << r + 1 << ", column " << c + 1;
+    }
+  const struct {
+    const char* name;
+    int32_t start, end;
+  } marks[] = {{"before", 0, first}, {"alone", 5, 6}, {"inner", 9, 14}, {"after", last + 2, last + 5}};
+  for (const auto& m : marks) {
+    const BookmarkInfo b = d->bookmark(m.name);
+    EXPECT_EQ(std::make_pair(b.start, b.end), std::make_pair(m.start, m.end)) << m.name;
+  }
+  EXPECT_EQ(ModelFaults(*d), "");
+  const std::string path = vorm::testing::NewFolder("anchors") + "/table.docx";
+  d->saveAs(path);
+  const std::string xml = docx::Package::Read(path).data("word/document.xml");
+  const size_t open = xml.find("<w:tbl>"), close = xml.find("</w:tbl>");
+  ASSERT_NE(open, std::string::npos);
+  ASSERT_NE(close, std::string::npos);
+  EXPECT_NE(xml.rfind("<w:bookmarkEnd", open), std::string::npos) << "the end of a bookmark before the table";
+  EXPECT_EQ(xml.find("<w:bookmarkStart", close), xml.rfind("<w:bookmarkStart")) << "the start of one after it";
+  auto back = Document::Open(path);
+  EXPECT_EQ(Main(*back), Main(*d));
+  EXPECT_EQ(ModelFaults(*back), "");
+}
+
+// Hundreds of paragraphs become one table, its rows in order, and a
+// bookmark that starts where a row starts stays at that row's start.
+TEST(WordPositions, ManyParagraphsBecomeOneTable) {
+  constexpr int kRows = 600;
+  std::string text = "top\r";
+  std::vector<int32_t> starts;
+  for (int i = 0; i < kRows; ++i) {
+    starts.push_back(static_cast<int32_t>(text.size()));
+    text += "a" + std::to_string(i) + "|b" + std::to_string(i) + "\r";
+  }
+  const int32_t last = static_cast<int32_t>(text.size());
+  text += "end";
+  auto d = Document::New();
+  d->insertText(Story::Main, 0, text);
+  d->addBookmark("edge", Story::Main, starts[256], starts[258]);
+  const ObjectId t = d->paragraphsToTable(Story::Main, starts[0], last, U'|');
+  ASSERT_NE(t, 0u);
+  EXPECT_EQ(d->table(t).rows, kRows);
+  for (int row : {1, 255, 256, 257, 258, 512, 513, kRows}) {
+    for (int column : {1, 2}) {
+      const CellInfo cell = d->cell(t, row, column);
+      EXPECT_EQ(d->text(Story::Main, cell.start, cell.end), (column == 1 ? "a" : "b") + std::to_string(row - 1))
+          << "row " << row << ", column " << column;
+    }
+  }
+  const BookmarkInfo edge = d->bookmark("edge");
+  EXPECT_EQ(edge.start, d->cell(t, 257, 1).start);
+  EXPECT_EQ(edge.end, d->cell(t, 259, 1).start);
+  EXPECT_EQ(ModelFaults(*d), "");
 }

@@ -263,8 +263,8 @@ std::vector<std::pair<int32_t, int32_t>> CDocument::commentBlocks(int32_t start,
   std::vector<std::pair<int32_t, int32_t>> blocks;
   Document& m = model();
   for (ObjectId id : m.commentsIn(start, end)) {
-    const CommentInfo c = m.comment(id);
-    blocks.emplace_back(c.textStart - 1, c.textEnd + 1);
+    const auto [textStart, textEnd] = m.commentText(id);
+    blocks.emplace_back(textStart - 1, textEnd + 1);
   }
   return blocks;
 }
@@ -317,8 +317,8 @@ std::pair<int32_t, int32_t> CDocument::replaceText(Story story, int32_t start, i
 void CDocument::noteNewComments(int32_t start, int32_t end) {
   Document& m = model();
   for (ObjectId id : m.commentsIn(start, end)) {
-    const CommentInfo c = m.comment(id);
-    shift(Story::Comments, c.textStart - 1, c.textStart - 1, c.textEnd + 1);
+    const auto [textStart, textEnd] = m.commentText(id);
+    shift(Story::Comments, textStart - 1, textStart - 1, textEnd + 1);
   }
 }
 

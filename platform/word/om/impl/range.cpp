@@ -392,7 +392,7 @@ HRESULT RangeBase<T, Itf>::raw_InsertAfter(BSTR text) {
     CDocument& d = spanDoc();
     const int32_t s = spanStart();
     int32_t p = spanEnd();
-    const int32_t n = d.insertText(spanStory(), p, Utf8(text));
+    const int32_t n = d.insertText(spanStory(), p, Chars(text));
     place(spanStory(), std::min(s, p), std::max(p + n, spanEnd()));
   });
 }
@@ -402,7 +402,7 @@ HRESULT RangeBase<T, Itf>::raw_InsertBefore(BSTR text) {
   return Safely([&] {
     CDocument& d = spanDoc();
     int32_t p = spanStart();
-    const int32_t n = d.insertText(spanStory(), p, Utf8(text));
+    const int32_t n = d.insertText(spanStory(), p, Chars(text));
     place(spanStory(), p, std::max(p + n, spanEnd()));
   });
 }
