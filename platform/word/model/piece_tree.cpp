@@ -152,6 +152,12 @@ void Put(Char* d, std::u32string_view s) {
 // a piece longer than a block), so a place in the text is an offset: its
 // block above kBlockBits, the character in it below. Characters left at the
 // end of a block that a new piece did not fit are never used.
+//
+// Each allocation counts the characters pieces still use in it: one whose
+// count falls to nothing (all its text replaced or deleted) goes back to
+// the allocator at once, unless it is the one written into. A report
+// rewrites each block's comment text once the report is whole, so the
+// first texts go while the run goes on, not only when the text is packed.
 template <class Char>
 class TextBlocks {
  public:
@@ -165,7 +171,9 @@ class TextBlocks {
   // Null at the end of the last block, where only empty text stands.
   Char* at(size_t offset) {
     const size_t block = offset >> kBlockBits;
-    return block < index_.size() ? index_[block] + (offset & (kBlockSize - 1)) : nullptr;
+    // An empty piece may still name a block given back: it reads nothing.
+    if (block >= index_.size() || index_[block] == nullptr) return nullptr;
+    return index_[block] + (offset & (kBlockSize - 1));
   }
   const Char* at(size_t offset) const { return const_cast<TextBlocks*>(this)->at(offset); }
   // How many characters can follow the last one in the same block.
@@ -181,21 +189,51 @@ class TextBlocks {
       if (((index_.size() + blocks) << kBlockBits) > (size_t{1} << 32)) throw std::bad_alloc();
       auto memory = std::make_unique_for_overwrite<Char[]>(blocks * kBlockSize);
       index_.reserve(index_.size() + blocks);
+      owner_.reserve(owner_.size() + blocks);
       owned_.reserve(owned_.size() + 1);
-      for (size_t i = 0; i < blocks; ++i) index_.push_back(memory.get() + i * kBlockSize);
+      used_.reserve(used_.size() + 1);
+      for (size_t i = 0; i < blocks; ++i) {
+        index_.push_back(memory.get() + i * kBlockSize);
+        owner_.push_back(static_cast<uint32_t>(owned_.size()));
+      }
       owned_.push_back(std::move(memory));
+      used_.push_back(0);
       end_ = (index_.size() - blocks) << kBlockBits;
     }
     const size_t offset = end_;
     end_ += count;
+    if (count > 0) used_[owner_[offset >> kBlockBits]] += count;
     return offset;
   }
   // The last `count` characters written are no longer used.
-  void dropLast(size_t count) { end_ -= count; }
+  void dropLast(size_t count) {
+    end_ -= count;
+    release(end_, count);
+  }
+  // Bytes of the blocks still held.
+  size_t heldBytes() const {
+    size_t blocks = 0;
+    for (const Char* block : index_) blocks += block != nullptr;
+    return blocks * kBlockSize * sizeof(Char);
+  }
+  // `count` characters from `offset` on, all in one allocation, are no
+  // longer used by any piece.
+  void release(size_t offset, size_t count) {
+    if (count == 0) return;
+    const size_t first = offset >> kBlockBits;
+    const uint32_t allocation = owner_[first];
+    used_[allocation] -= count;
+    if (used_[allocation] > 0 || allocation + 1 == owned_.size()) return;
+    for (size_t block = first; block < index_.size() && owner_[block] == allocation; ++block) index_[block] = nullptr;
+    for (size_t block = first; block > 0 && owner_[block - 1] == allocation; --block) index_[block - 1] = nullptr;
+    owned_[allocation].reset();
+  }
 
  private:
-  std::vector<Char*> index_;                   // start of each block
+  std::vector<Char*> index_;                    // start of each block; null once given back
+  std::vector<uint32_t> owner_;                 // the allocation each block is in
   std::vector<std::unique_ptr<Char[]>> owned_;  // one per allocation
+  std::vector<size_t> used_;                    // characters pieces use, per allocation
   size_t end_ = 0;
 };
 
@@ -271,7 +309,13 @@ struct PieceTree::Store {
     free = pieces::NumberOf(n);
     VORM_POISON(n, sizeof(Node));
   }
-  void waste(const Node* n, size_t count) { (n->wide ? wideWaste : narrowWaste) += count; }
+  // `count` of a piece's characters are no longer used. A piece's text is
+  // in one allocation, so where they stand in it does not matter.
+  void waste(const Node* n, size_t count) {
+    (n->wide ? wideWaste : narrowWaste) += count;
+    if (n->wide) wide.release(n->span.at, count);
+    else narrow.release(n->span.at, count);
+  }
   bool atEnd(const Node* n) const {
     return n->span.at + static_cast<size_t>(n->span.size) == (n->wide ? wide.size() : narrow.size());
   }
@@ -507,6 +551,8 @@ void PackText(TextBlocks<Char>& to, size_t& skippedTotal, const TextBlocks<Char>
 }
 
 }  // namespace
+
+size_t PieceTree::textBytesHeld() const { return store_->narrow.heldBytes() + store_->wide.heldBytes(); }
 
 void PieceTree::compactIfWasteful() {
   Store& st = *store_;

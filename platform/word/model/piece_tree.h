@@ -240,6 +240,8 @@ class PieceTree {
   // Packs the text buffer once most of it is unused. Only between
   // edits: every text piece of the story must be in the tree.
   void compactIfWasteful();
+  // The bytes the story's text takes in memory, blocks given back left out.
+  size_t textBytesHeld() const;
 
   int32_t length() const { return root_ ? root_->len : 0; }
   Node* root() const { return root_; }

@@ -328,6 +328,76 @@ TEST(WordPieceTree, TextStaysRightWhileRewrittenInPlaceMovedAndPacked) {
   }
 }
 
+// A block whose characters no piece uses any more goes back at once: a
+// story whose every text is replaced by a longer one (as a report's comment
+// texts are once it is whole) holds about the blocks its live text needs;
+// text erased from either end or joined into another piece keeps what is
+// still used; every piece, long ones over several blocks among them,
+// reads as written.
+TEST(WordPieceTree, BlocksNoPieceUsesAreGivenBackAndTheRestReadsRight) {
+  std::mt19937 rng(21);
+  auto pick = [&](int32_t n) { return static_cast<int32_t>(rng() % static_cast<uint32_t>(n)); };
+  auto letters = [&](int32_t n, bool wide) {
+    std::u32string s;
+    for (int32_t i = 0; i < n; ++i) s += wide && pick(5) == 0 ? U'\u20ac' : static_cast<char32_t>(U'a' + pick(26));
+    return s;
+  };
+  constexpr size_t kBlock = size_t{1} << 16;
+  enum Edit { kReplaced, kErasedFromTheHead, kErasedFromTheTail, kJoined };
+  for (const Edit edit : {kReplaced, kErasedFromTheHead, kErasedFromTheTail, kJoined}) {
+    SCOPED_TRACE(static_cast<int>(edit));
+    PieceTree t;
+    std::vector<Node*> nodes;
+    std::vector<std::u32string> expect;
+    for (int i = 0; i < 3000; ++i) {
+      // Now and then a piece longer than a block, or of wide characters.
+      const int32_t size = i % 997 == 5 ? 70000 + pick(9000) : 40 + pick(80);
+      expect.push_back(letters(size, i % 13 == 0));
+      nodes.push_back(t.newText(expect.back(), 0));
+    }
+    t.insert(0, PieceTree::Build(nodes), false);
+    const size_t before = t.textBytesHeld();
+    std::vector<Node*> gone;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      Node* n = nodes[i];
+      std::u32string& text = expect[i];
+      const int32_t size = static_cast<int32_t>(text.size());
+      if (edit == kReplaced) {
+        text = letters(size + 10, i % 17 == 0);
+        t.replaceText(n, 0, size, text);
+      } else if (edit == kErasedFromTheHead || edit == kErasedFromTheTail) {
+        const int32_t keep = std::min(size, 8);
+        t.eraseText(n, edit == kErasedFromTheHead ? 0 : keep, size - keep);
+        if (edit == kErasedFromTheHead) text.erase(0, static_cast<size_t>(size - keep));
+        else text.erase(static_cast<size_t>(keep));
+      } else if (i % 2 == 1) {
+        t.joinText(nodes[i - 1], n);
+        expect[i - 1] += text;
+        text.clear();
+        gone.push_back(n);
+      }
+    }
+    size_t live = 0;
+    for (size_t k = 0; k < nodes.size(); ++k) {
+      std::u32string got;
+      t.appendTo(got, nodes[k], 0, nodes[k]->span.size);
+      ASSERT_EQ(got, expect[k]) << "piece " << k;
+      live += expect[k].size() * (nodes[k]->wide ? 4 : 1);
+    }
+    ASSERT_EQ(TreeFaults(t), "");
+    // Replaced texts are written anew after the last: of the old blocks
+    // only those the last pieces left are still held. Erased texts leave a
+    // few characters in every block; joined neighbours keep their text
+    // where it is (only what they read, checked above, matters there).
+    if (edit == kReplaced) EXPECT_LT(t.textBytesHeld(), live + 6 * kBlock) << before;
+    if (edit != kJoined) EXPECT_LE(t.textBytesHeld(), before + 6 * kBlock);
+    for (Node* n : gone) {
+      t.remove(n);
+      t.freeNode(n);
+    }
+  }
+}
+
 // The text is kept in blocks of 64 KiB: a piece longer than a block, a piece
 // that fills a block to its last character and then grows, and two pieces
 // that are neighbours in the text across a block's end, joined, all read
