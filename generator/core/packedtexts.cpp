@@ -5,6 +5,7 @@
 #include "generator/core/packedtexts.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -13,9 +14,18 @@ constexpr size_t kBlockSize = size_t{64} * 1024;
 constexpr unsigned char kMoreBits = 0x80;
 constexpr int kBitsPerByte = 7;
 
+// Compared eight bytes at a time: the texts share a hundred bytes or so.
 size_t SharedLength(const std::string& before, const char* text, size_t length) {
   const size_t most = std::min(before.size(), length);
-  return static_cast<size_t>(std::mismatch(before.data(), before.data() + most, text).first - before.data());
+  size_t shared = 0;
+  for (; shared + sizeof(uint64_t) <= most; shared += sizeof(uint64_t)) {
+    uint64_t a = 0, b = 0;
+    std::memcpy(&a, before.data() + shared, sizeof a);
+    std::memcpy(&b, text + shared, sizeof b);
+    if (a != b) break;
+  }
+  while (shared < most && before[shared] == text[shared]) ++shared;
+  return shared;
 }
 
 size_t LengthBytes(size_t length) {
