@@ -2,6 +2,8 @@
 #include "generator/core/annotationcommand.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "domains/domainhandle.h"
 
@@ -14,11 +16,10 @@ bool IsStoredLetter(char c) { return std::strchr("MRQSFXCN", c) != nullptr && c 
 
 // A LINK comment holds an object image, which starts with a registered
 // domain's name.
-bool NamesRegisteredDomain(const std::string& text) {
-  const size_t colon = text.find(':');
+bool NamesRegisteredDomain(std::string_view text) {
   VormStatus status;
   VormDomainHandle domain;
-  domain.lookup(VormString(text.substr(0, colon)), status);
+  domain.lookup(VormString(std::string(text.substr(0, text.find(':')))), status);
   return status.isOk();
 }
 
@@ -26,7 +27,8 @@ bool NamesRegisteredDomain(const std::string& text) {
 
 AnnotationCommand::AnnotationCommand(const char* text) {
   if (text == nullptr) return;
-  const std::string value(text);
+  // Read in place: the text is copied once, into the entry's shared text.
+  const std::string_view value(text);
   if (value == kDummyLinkText) {
     tag_ = 'L';
   } else if (value == kDummyOpenText) {
@@ -41,9 +43,10 @@ AnnotationCommand::AnnotationCommand(const char* text) {
   text_ = SharedText(value);
 }
 
-std::shared_ptr<const char[]> AnnotationCommand::SharedText(const std::string& value) {
+std::shared_ptr<const char[]> AnnotationCommand::SharedText(std::string_view value) {
   auto text = std::make_shared<char[]>(value.size() + 1);
-  std::memcpy(text.get(), value.c_str(), value.size() + 1);
+  std::memcpy(text.get(), value.data(), value.size());
+  text[value.size()] = '\0';
   return text;
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "domains/object.h"
@@ -101,7 +102,7 @@ class AnnotationCommand {
   // One allocation with its count, shared between an entry and its copies
   // (their texts never change in place): a long report holds a LINK text
   // per object.
-  static std::shared_ptr<const char[]> SharedText(const std::string& value);
+  static std::shared_ptr<const char[]> SharedText(std::string_view value);
   std::shared_ptr<const char[]> text_;
   VormObject boundObject_;
 };

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <iostream>
 #include <vector>
@@ -126,9 +127,10 @@ void VormDocumentGenerator::skipSpareParagraph(const AnnotationCommand& limit, i
 
 VormDocumentGenerator::TableSection VormDocumentGenerator::TableSectionOf(const AnnotationCommand& master) {
   TableSection table;
-  const std::string text = master.textString().str();
+  // Read in place: every block of a section asks.
+  const std::string_view text = master.text() ? std::string_view(master.text()) : std::string_view();
   const size_t info = text.find("TABLEINFO");
-  if (info == std::string::npos) return table;
+  if (info == std::string_view::npos) return table;
   table.rowForm = info + 12 < text.size() && text[info + 12] == '1';
   table.rowInTable = TableColumnAt(master.repeatStart) > 0;
   return table;

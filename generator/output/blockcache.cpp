@@ -162,10 +162,23 @@ const BlockCacheEntry& VormBlockCache::prepareTableBlocks(int key, int offset, i
   });
 }
 
+void VormBlockCache::copyRun(const BlockCacheEntry& entry, int blocks) {
+  const int end = entry.start + blocks * entry.length;
+  // A section pastes the same run once per MaxNumRepeatBlocks blocks. The
+  // run's text in the scratch area does not change once prepared, so its
+  // copy is made again only when the clipboard no longer holds it (anything
+  // copied since, here or elsewhere, names its copy afresh).
+  const bool held = copied_.key == entry.key && copied_.start == entry.start && copied_.end == end &&
+                    !copied_.name.empty() && ClipboardCopyName() == copied_.name;
+  if (held) return;
+  Select(entry.start, end);
+  CopySelection();
+  copied_ = CopiedRun{entry.key, entry.start, end, ClipboardCopyName()};
+}
+
 void VormBlockCache::pasteRun(const BlockCacheEntry& entry, int blocks, int runs, int cursor, int step) {
   if (runs <= 0 || blocks <= 0) return;
-  Select(entry.start, entry.start + blocks * entry.length);
-  CopySelection();
+  copyRun(entry, blocks);
   for (int i = 0; i < runs; ++i) {
     MoveTo(cursor + i * step);
     Paste();

@@ -17,6 +17,7 @@
 // raised as _com_error.
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,18 @@ class VormBlockCache {
   // Pastes `runs` times the first `blocks` blocks of the entry, at the
   // positions `step` says (0: every paste at the cursor).
   void pasteRun(const BlockCacheEntry& entry, int blocks, int runs, int cursor, int step);
+  // Puts the first `blocks` blocks of the entry on the clipboard, unless
+  // the clipboard still holds the copy of them made last.
+  void copyRun(const BlockCacheEntry& entry, int blocks);
+
+  // The run copied last: its range in the scratch area and what names the
+  // copy on the clipboard.
+  struct CopiedRun {
+    int key = -1;
+    int start = 0;
+    int end = 0;
+    std::string name;
+  };
 
   VormReportDocument& report_;
   int copies_;
@@ -89,6 +102,7 @@ class VormBlockCache {
   VormString paraReplacement_;
   int scratch_ = -1;
   std::vector<BlockCacheEntry> entries_;
+  CopiedRun copied_;
 };
 
 // Copies the template range [start, start + length + extra) to the report

@@ -1,9 +1,12 @@
 // Selection steps of the report document, over the add-in's application.
 #include "generator/output/wordsteps.h"
 
-#include "document/clipboardkeeper.h"
+#include <string>
 #include <vector>
 
+#include "document/clipboardkeeper.h"
+#include "platform/win/clipboard.h"
+#include "platform/win/memory.h"
 #include "platform/word/om/application.h"
 #include "platform/word/om/comments.h"
 #include "platform/word/om/document.h"
@@ -51,6 +54,20 @@ void Select(int start, int end) { SelectionSteps().select(start, end); }
 void CopySelection() {
   KeepUserClipboard();
   Sel()->Copy();
+}
+
+std::string ClipboardCopyName() {
+  if (!OpenClipboard(nullptr)) return {};
+  std::string name;
+  if (HANDLE data = GetClipboardData(vorm::win::RichFragmentClipboardFormat())) {
+    HGLOBAL block = reinterpret_cast<HGLOBAL>(data);
+    if (const void* bytes = GlobalLock(block)) {
+      name.assign(static_cast<const char*>(bytes), GlobalSize(block));
+      GlobalUnlock(block);
+    }
+  }
+  CloseClipboard();
+  return name;
 }
 
 void Paste() { Sel()->Paste(); }

@@ -4,6 +4,8 @@
 // character. Each raises the word processor's failure as _com_error.
 #pragma once
 
+#include <string>
+
 #include "base/vormstring.h"
 #include "platform/word/om/wordom.h"
 
@@ -41,6 +43,10 @@ inline void MoveTo(int position) { Select(position, position); }
 // Copies the selection to the clipboard; the user's clipboard content is
 // kept first, so the outermost Word operation bracket can give it back.
 void CopySelection();
+// What names the word processor's copy on the clipboard now (its rich
+// format's bytes; empty when the clipboard holds none): each copy is named
+// afresh, so an unchanged name means the clipboard still holds that copy.
+std::string ClipboardCopyName();
 // Selection.Paste, Selection.Delete (both arguments omitted),
 // Selection.Cut, Selection.TypeParagraph.
 void Paste();

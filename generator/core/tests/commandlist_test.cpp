@@ -241,7 +241,8 @@ TEST_F(ListTest, WrittenLinkTextsKeepTheirOrderAndGoWithTheList) {
 }
 
 // Texts of every length, across the blocks they are packed in, one longer
-// than a block, read back in order; a taking reading, which lets the blocks
+// than a block, texts sharing their start with the one before, read back in
+// order; a taking reading, which lets the blocks
 // behind it go, gives the same texts (the sanitizer sees a text read from a
 // block let go too soon).
 TEST(PackedTextsTest, TextsComeBackInOrderAcrossBlocks) {
@@ -253,6 +254,16 @@ TEST(PackedTextsTest, TextsComeBackInOrderAcrossBlocks) {
     kept.push_back(std::string(200000, 'x'));
     kept.push_back("");
     kept.push_back("last");
+    // Texts that share the part before their key with the one before them,
+    // more or less of it, a shared part longer than 127 and 16,383 bytes,
+    // the same text twice, and a text that is the start of the one before.
+    const std::string path = "Shop:Record:Shop|File(Path='" + std::string(150, 'p') + "')|Record(Key='K";
+    for (int i = 0; i < 3000; ++i) kept.push_back(path + std::to_string(i * 7) + "')");
+    kept.push_back(kept.back());
+    kept.push_back(path);
+    kept.push_back(std::string(20000, 'y') + "a");
+    kept.push_back(std::string(20000, 'y') + "b");
+    kept.push_back("Shop");
     for (const std::string& text : kept) texts.append(text.c_str());
     EXPECT_EQ(texts.size(), kept.size());
     PackedTexts::Cursor at;

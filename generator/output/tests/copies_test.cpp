@@ -212,6 +212,39 @@ TEST_F(CopiesTest, BlockCachePastesWholeRunsAndTheRest) {
   }
 }
 
+TEST_F(CopiesTest, ARunPastedAgainComesFromTheScratchAreaWhateverTheClipboardHeldMeanwhile) {
+  // Runs of 3: pasting 7 blocks copies the whole run, then its first block.
+  struct Case {
+    const char* what;
+    int first;
+    bool clipboardChanged;
+    int second;
+  } cases[] = {{"the same run again", 3, false, 3}, {"the clipboard changed", 3, true, 3},
+               {"a shorter run between", 7, false, 3}, {"the rest, then the whole run", 1, false, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Set("OptimizeReportGeneration", "TRUE");
+    VormReportDocument report(VormReportDocument::kReportMode);
+    Start(report, "AB\r", std::string("Again") + std::to_string(&c - cases) + ".docx");
+    VormStatus status;
+    report.switchToReport(status);
+    VormBlockCache cache(report, 3, false, "");
+    cache.pasteBlocks(c.first, 0, 2, false, false);
+    const int cursor = static_cast<int>(app->GetSelection()->GetStart());
+    if (c.clipboardChanged) {
+      PutOnClipboard("xyz");
+      app->GetSelection()->SetRange(cursor, cursor);
+    }
+    cache.pasteBlocks(c.second, 0, 2, false, false);
+    std::string blocks;
+    for (int i = 0; i < c.first + c.second; ++i) blocks += "AB";
+    EXPECT_EQ(MainText().substr(static_cast<size_t>(cursor)), blocks + "/");
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+    vorm::base::ResetSettingOverrides();
+  }
+}
+
 // The template's block "Blk" was written into the report; its paragraph
 // end follows.
 void WriteBlockAndItsEnd(VormReportDocument& report) {
