@@ -113,6 +113,11 @@ class CFile : public CDirectoryObject {
   FRWObjectReference<CFileRecord> SharedRecord(size_t index, const std::shared_ptr<const RecordTable>& reading);
   // A shared record going: its place is free again.
   void ForgetRecord(size_t index, const CFileRecord* record);
+  // A source of the file's records made and gone: the places stay while
+  // one is left, so that records asked for one at a time, each let go
+  // before the next, do not make the places anew each time.
+  void SourceMade();
+  void SourceGone();
   // The table of a new reading, or the one of the reading before while it
   // is held and holds the same records.
   std::shared_ptr<const RecordTable> KeepReading(std::shared_ptr<const RecordTable> reading);
@@ -120,11 +125,13 @@ class CFile : public CDirectoryObject {
  private:
   std::mutex recordsLock_;
   // Not owned: each record leaves its place when it is destroyed, and holds
-  // the file until then. Once the last has left, the places go too: a
-  // report lets its records go as it writes them, and the file object
-  // stays open to the end of the run.
+  // the file until then. Once the last has left and no source is left, the
+  // places go too: a report lets its records go as it writes them, and the
+  // file object stays open to the end of the run.
   std::vector<CFileRecord*> sharedRecords_;
   size_t sharedCount_ = 0;  // the places that hold a record
+  size_t sources_ = 0;      // the sources of its records alive
+  void ReleasePlacesIfUnused();
   std::weak_ptr<const RecordTable> lastReading_;
 };
 

@@ -46,7 +46,10 @@ FRWObjectReference<CFileRecord> MakeFileRecord(CFile& file, DataFile& data) {
 class RecordSource : public FRWDataSource {
  public:
   RecordSource(CFile* file, std::shared_ptr<const RecordTable> reading, short typeId)
-      : file_(file), reading_(std::move(reading)), typeId_(typeId) {}
+      : file_(file), reading_(std::move(reading)), typeId_(typeId) {
+    file_->SourceMade();
+  }
+  ~RecordSource() override { file_->SourceGone(); }
 
   long GetCount() override { return static_cast<long>(reading_->Count()); }
   bool GetAt(long index, FRWInternalObjectReference& reference) override {
@@ -211,7 +214,24 @@ void CFile::ForgetRecord(size_t index, const CFileRecord* record) {
   std::lock_guard<std::mutex> lock(recordsLock_);
   if (index >= sharedRecords_.size() || sharedRecords_[index] != record) return;
   sharedRecords_[index] = nullptr;
-  if (--sharedCount_ == 0) std::vector<CFileRecord*>().swap(sharedRecords_);
+  --sharedCount_;
+  ReleasePlacesIfUnused();
+}
+
+void CFile::SourceMade() {
+  std::lock_guard<std::mutex> lock(recordsLock_);
+  ++sources_;
+}
+
+void CFile::SourceGone() {
+  std::lock_guard<std::mutex> lock(recordsLock_);
+  --sources_;
+  ReleasePlacesIfUnused();
+}
+
+// Under recordsLock_.
+void CFile::ReleasePlacesIfUnused() {
+  if (sharedCount_ == 0 && sources_ == 0) std::vector<CFileRecord*>().swap(sharedRecords_);
 }
 
 }  // namespace folvan

@@ -542,6 +542,34 @@ std::vector<IArtifactAdapterPtr> Session::Related(IArtifactAdapter* artifact, co
   return related;
 }
 
+long Session::EachRelated(IArtifactAdapter* artifact, const std::string& name,
+                          const std::function<void(IArtifactAdapter*)>& each) {
+  const RelationshipRecord* relationship = nullptr;
+  const auto [typeId, relationshipId] = Declared(TypeOfArtifact(artifact).id, [&](const TypeRecord& t) -> short {
+    for (const RelationshipRecord& r : t.relationships) {
+      if (r.name == name) relationship = &r;
+    }
+    return relationship ? relationship->id : 0;
+  });
+  EXPECT_NE(relationshipId, 0) << "no relationship " << name;
+  if (!relationship) return 0;
+  IArtifactAdapterCollection* collection = nullptr;
+  const HRESULT hr =
+      artifact->GetRelatedArtifacts(typeId, TypeId(relationship->target), relationshipId, nullptr, 0, &collection);
+  EXPECT_EQ(hr, S_OK);
+  if (FAILED(hr) || !collection) return 0;
+  IArtifactAdapterCollectionPtr items(collection, false);
+  long count = 0;
+  EXPECT_EQ(items->GetCount(&count), S_OK);
+  for (long i = 0; i < count; ++i) {
+    IArtifactAdapter* item = nullptr;
+    EXPECT_EQ(items->Item(i, &item), S_OK) << i;
+    IArtifactAdapterPtr held(item, false);
+    if (held) each(held);
+  }
+  return count;
+}
+
 std::string Session::Picture(IArtifactAdapter* artifact, const std::string& format, const std::string& target,
                              const std::string& arguments, Failure* failure) {
   short formatId = 0;

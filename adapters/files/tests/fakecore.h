@@ -10,6 +10,7 @@
 // artifact before it, through the locator whose key is the named property.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -102,6 +103,10 @@ class Session {
   std::string Text(IArtifactAdapter* artifact, const std::string& name, Failure* failure = nullptr);
   std::vector<IArtifactAdapterPtr> Related(IArtifactAdapter* artifact, const std::string& name,
                                            Failure* failure = nullptr);
+  // The same items handed to `each` one at a time, each let go before the
+  // next is asked for; how many there were.
+  long EachRelated(IArtifactAdapter* artifact, const std::string& name,
+                   const std::function<void(IArtifactAdapter*)>& each);
   // The picture of a File in a format ("WMF", ...): the result text.
   std::string Picture(IArtifactAdapter* artifact, const std::string& format, const std::string& target,
                       const std::string& arguments, Failure* failure = nullptr);
