@@ -515,35 +515,20 @@ std::string Session::Text(IArtifactAdapter* artifact, const std::string& name, F
 std::vector<IArtifactAdapterPtr> Session::Related(IArtifactAdapter* artifact, const std::string& name,
                                                    Failure* failure) {
   std::vector<IArtifactAdapterPtr> related;
-  const RelationshipRecord* relationship = nullptr;
-  const auto [typeId, relationshipId] = Declared(TypeOfArtifact(artifact).id, [&](const TypeRecord& t) -> short {
-    for (const RelationshipRecord& r : t.relationships) {
-      if (r.name == name) relationship = &r;
-    }
-    return relationship ? relationship->id : 0;
-  });
-  EXPECT_NE(relationshipId, 0) << "no relationship " << name;
-  if (!relationship) return related;
-  IArtifactAdapterCollection* collection = nullptr;
-  const HRESULT hr =
-      artifact->GetRelatedArtifacts(typeId, TypeId(relationship->target), relationshipId, nullptr, 0, &collection);
-  if (FAILED(hr) || !collection) {
-    if (failure) *failure = FailureOf(hr);
-    return related;
-  }
-  IArtifactAdapterCollectionPtr items(collection, false);
-  long count = 0;
-  EXPECT_EQ(items->GetCount(&count), S_OK);
-  for (long i = 0; i < count; ++i) {
-    IArtifactAdapter* item = nullptr;
-    EXPECT_EQ(items->Item(i, &item), S_OK) << i;
-    if (item) related.emplace_back(item, false);
-  }
+  ForEachRelated(artifact, name, failure, [&](IArtifactAdapter* item) { related.emplace_back(item); });
   return related;
 }
 
 long Session::EachRelated(IArtifactAdapter* artifact, const std::string& name,
                           const std::function<void(IArtifactAdapter*)>& each) {
+  Failure failure;
+  const long count = ForEachRelated(artifact, name, &failure, each);
+  EXPECT_EQ(failure.hr, S_OK);
+  return count;
+}
+
+long Session::ForEachRelated(IArtifactAdapter* artifact, const std::string& name, Failure* failure,
+                             const std::function<void(IArtifactAdapter*)>& each) {
   const RelationshipRecord* relationship = nullptr;
   const auto [typeId, relationshipId] = Declared(TypeOfArtifact(artifact).id, [&](const TypeRecord& t) -> short {
     for (const RelationshipRecord& r : t.relationships) {
@@ -556,8 +541,10 @@ long Session::EachRelated(IArtifactAdapter* artifact, const std::string& name,
   IArtifactAdapterCollection* collection = nullptr;
   const HRESULT hr =
       artifact->GetRelatedArtifacts(typeId, TypeId(relationship->target), relationshipId, nullptr, 0, &collection);
-  EXPECT_EQ(hr, S_OK);
-  if (FAILED(hr) || !collection) return 0;
+  if (FAILED(hr) || !collection) {
+    if (failure) *failure = FailureOf(hr);
+    return 0;
+  }
   IArtifactAdapterCollectionPtr items(collection, false);
   long count = 0;
   EXPECT_EQ(items->GetCount(&count), S_OK);

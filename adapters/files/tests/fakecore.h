@@ -115,6 +115,11 @@ class Session {
 
  private:
   const TypeRecord& TypeOfArtifact(IArtifactAdapter* artifact);
+  // The items of a relationship by name, each handed to `each` and let go
+  // before the next is asked for; how many there were. `failure` is set
+  // when the collection cannot be had.
+  long ForEachRelated(IArtifactAdapter* artifact, const std::string& name, Failure* failure,
+                      const std::function<void(IArtifactAdapter*)>& each);
   // The type in the chain of `typeId` that declared a member for which
   // `has` answers an id.
   template <class Has>
