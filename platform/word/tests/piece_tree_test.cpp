@@ -254,18 +254,36 @@ TEST(WordPieceTree, EveryPieceIsFoundAgainByItsNumber) {
   }
 }
 
+namespace {
+
+// Random numbers and text of a fixed seed: lower-case letters, and in wide
+// text one character in `wideOneIn` the euro sign.
+class RandomText {
+ public:
+  RandomText(unsigned seed, int32_t wideOneIn) : rng_(seed), wideOneIn_(wideOneIn) {}
+  int32_t pick(int32_t n) { return static_cast<int32_t>(rng_() % static_cast<uint32_t>(n)); }
+  std::u32string letters(int32_t n, bool wide) {
+    std::u32string s;
+    for (int32_t i = 0; i < n; ++i)
+      s += wide && pick(wideOneIn_) == 0 ? U'\u20ac' : static_cast<char32_t>(U'a' + pick(26));
+    return s;
+  }
+
+ private:
+  std::mt19937 rng_;
+  int32_t wideOneIn_;
+};
+
+}  // namespace
+
 // Values written into pieces as generation writes them (a placeholder
 // taken out of a piece, a value put in its place), pieces rewritten
 // wider, typed at, cut and erased at either end, until the buffer has been
 // packed several times: every piece reads as a plain copy of it does.
 TEST(WordPieceTree, TextStaysRightWhileRewrittenInPlaceMovedAndPacked) {
-  std::mt19937 rng(9);
-  auto pick = [&](int32_t n) { return static_cast<int32_t>(rng() % static_cast<uint32_t>(n)); };
-  auto letters = [&](int32_t n, bool wide) {
-    std::u32string s;
-    for (int32_t i = 0; i < n; ++i) s += wide && pick(8) == 0 ? U'\u20ac' : static_cast<char32_t>(U'a' + pick(26));
-    return s;
-  };
+  RandomText random(9, 8);
+  auto pick = [&](int32_t n) { return random.pick(n); };
+  auto letters = [&](int32_t n, bool wide) { return random.letters(n, wide); };
   PieceTree t;
   std::vector<Node*> nodes;
   std::vector<std::u32string> expect;
@@ -335,13 +353,9 @@ TEST(WordPieceTree, TextStaysRightWhileRewrittenInPlaceMovedAndPacked) {
 // still used; every piece, long ones over several blocks among them,
 // reads as written.
 TEST(WordPieceTree, BlocksNoPieceUsesAreGivenBackAndTheRestReadsRight) {
-  std::mt19937 rng(21);
-  auto pick = [&](int32_t n) { return static_cast<int32_t>(rng() % static_cast<uint32_t>(n)); };
-  auto letters = [&](int32_t n, bool wide) {
-    std::u32string s;
-    for (int32_t i = 0; i < n; ++i) s += wide && pick(5) == 0 ? U'\u20ac' : static_cast<char32_t>(U'a' + pick(26));
-    return s;
-  };
+  RandomText random(21, 5);
+  auto pick = [&](int32_t n) { return random.pick(n); };
+  auto letters = [&](int32_t n, bool wide) { return random.letters(n, wide); };
   constexpr size_t kBlock = size_t{1} << 16;
   enum Edit { kReplaced, kErasedFromTheHead, kErasedFromTheTail, kJoined };
   for (const Edit edit : {kReplaced, kErasedFromTheHead, kErasedFromTheTail, kJoined}) {
