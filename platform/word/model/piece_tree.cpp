@@ -155,7 +155,8 @@ void Put(Char* d, std::u32string_view s) {
 //
 // Each allocation counts the characters pieces still use in it: one whose
 // count falls to nothing (all its text replaced or deleted) goes back to
-// the allocator at once, unless it is the one written into. A report
+// the allocator at once (the one being written into once the next is
+// started). A report
 // rewrites each block's comment text once the report is whole, so the
 // first texts go while the run goes on, not only when the text is packed.
 template <class Char>
@@ -199,6 +200,8 @@ class TextBlocks {
       owned_.push_back(std::move(memory));
       used_.push_back(0);
       end_ = (index_.size() - blocks) << kBlockBits;
+      // The allocation written into until now may hold nothing any more.
+      if (owned_.size() > 1 && used_[owned_.size() - 2] == 0) giveBack(index_.size() - blocks - 1);
     }
     const size_t offset = end_;
     end_ += count;
@@ -223,13 +226,18 @@ class TextBlocks {
     const size_t first = offset >> kBlockBits;
     const uint32_t allocation = owner_[first];
     used_[allocation] -= count;
-    if (used_[allocation] > 0 || allocation + 1 == owned_.size()) return;
-    for (size_t block = first; block < index_.size() && owner_[block] == allocation; ++block) index_[block] = nullptr;
-    for (size_t block = first; block > 0 && owner_[block - 1] == allocation; --block) index_[block - 1] = nullptr;
-    owned_[allocation].reset();
+    if (used_[allocation] == 0 && allocation + 1 < owned_.size()) giveBack(first);
   }
 
  private:
+  // The allocation `block` is in goes back; its blocks stand together.
+  void giveBack(size_t block) {
+    const uint32_t allocation = owner_[block];
+    for (size_t b = block; b < index_.size() && owner_[b] == allocation; ++b) index_[b] = nullptr;
+    for (size_t b = block; b > 0 && owner_[b - 1] == allocation; --b) index_[b - 1] = nullptr;
+    owned_[allocation].reset();
+  }
+
   std::vector<Char*> index_;                    // start of each block; null once given back
   std::vector<uint32_t> owner_;                 // the allocation each block is in
   std::vector<std::unique_ptr<Char[]>> owned_;  // one per allocation

@@ -412,6 +412,25 @@ TEST(WordPieceTree, BlocksNoPieceUsesAreGivenBackAndTheRestReadsRight) {
   }
 }
 
+// A block emptied while it is the one written into goes once the next
+// block is started; the empty piece left in it reads as empty.
+TEST(WordPieceTree, TheBlockWrittenIntoGoesOnceEmptyAndLeft) {
+  constexpr size_t kBlock = size_t{1} << 16;
+  PieceTree t;
+  Node* emptied = t.newText(std::u32string(60000, U'a'), 0);
+  t.insert(0, emptied, false);
+  t.eraseText(emptied, 0, 60000);
+  EXPECT_EQ(t.textBytesHeld(), kBlock);
+  Node* next = t.newText(std::u32string(10000, U'b'), 0);
+  t.insert(t.length(), next, false);
+  EXPECT_EQ(t.textBytesHeld(), kBlock);
+  std::u32string got;
+  t.appendTo(got, emptied, 0, emptied->span.size);
+  t.appendTo(got, next, 0, next->span.size);
+  EXPECT_EQ(got, std::u32string(10000, U'b'));
+  EXPECT_EQ(TreeFaults(t), "");
+}
+
 // The text is kept in blocks of 64 KiB: a piece longer than a block, a piece
 // that fills a block to its last character and then grows, and two pieces
 // that are neighbours in the text across a block's end, joined, all read
