@@ -102,7 +102,7 @@ _com_ptr_t<Murrel::IMurrelAppSession> CMurrelAdapterInstance::GetApplicationSess
 // a log-on of its own. Any other refusal is not tried again.
 _com_ptr_t<Murrel::IMurrelAppSession> CMurrelAdapterInstance::Logon(const LogonTexts& texts,
                                                                    const std::string& password) {
-  const SecretText secret(password);
+  const SecretVariant secret(password);
   const _variant_t empty(""), user = Text(texts.userName), database = Text(texts.databaseName),
                    set = Text(texts.databaseSet);
   Murrel::IMurrelAppSession* session = nullptr;

@@ -141,7 +141,7 @@ bool MurqDatabase::Logon(FRWArguments& arguments, FRWInternalObjectReference& re
   logon.userName = LocatorArgumentText(arguments, kArgUserName);
   std::string passwordText = LocatorArgumentText(arguments, kArgPassword);
   const WipeOnExit wipe{passwordText};
-  const SecretText password(passwordText);
+  const SecretVariant password(passwordText);
   logon.minimizeSpace = ArgumentBool(arguments, kArgMinimizeSpace);
   logon.databaseSet = LocatorArgumentText(arguments, kArgDatabaseSet);
   logon.sessionType = LocatorArgumentText(arguments, kArgSessionType);

@@ -1,7 +1,6 @@
 // Calls into the tracker (trackercall.h).
 #include "adapters/changerequest/trackercall.h"
 
-#include <cstring>
 
 #include "platform/com/errorinfo.h"
 #include "platform/com/oleauto.h"
@@ -91,10 +90,6 @@ void SetTextValue(VARIANT* value, const std::string& text) {
   VariantClear(value);
   value->vt = VT_BSTR;
   value->bstrVal = _bstr_t(text.c_str()).Detach();
-}
-
-SecretText::~SecretText() {
-  if (value_.vt == VT_BSTR && value_.bstrVal) std::memset(value_.bstrVal, 0, SysStringByteLen(value_.bstrVal));
 }
 
 bool IsNotFound(const _com_error& error) { return error.Error() == Murrel::kNotFound; }

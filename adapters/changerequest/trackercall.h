@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "adapters/framework/secretvariant.h"
 #include "platform/com/comdef.h"
 #include "platform/tools/tracker/tracker_interfaces.h"
 
@@ -34,20 +35,6 @@ std::vector<std::optional<std::string>> TextsOf(const _variant_t& value);
 
 // Fills an empty VARIANT with a text.
 void SetTextValue(VARIANT* value, const std::string& text);
-
-// A secret as a text VARIANT for a call, its characters overwritten
-// before it is freed.
-class SecretText {
- public:
-  explicit SecretText(const std::string& text) : value_(text.c_str()) {}
-  ~SecretText();
-  SecretText(const SecretText&) = delete;
-  SecretText& operator=(const SecretText&) = delete;
-  const _variant_t& value() const { return value_; }
-
- private:
-  _variant_t value_;
-};
 
 // The tracker's own "no such thing" answer.
 bool IsNotFound(const _com_error& error);

@@ -233,17 +233,6 @@ void OpenInTool(IUnknown* automation, const std::u16string& path, const std::u16
 
 }  // namespace
 
-SecretVariant::SecretVariant(const std::u16string& text) {
-  value_.vt = VT_BSTR;
-  value_.bstrVal = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()), static_cast<UINT>(text.size()));
-}
-
-SecretVariant::~SecretVariant() {
-  if (value_.vt != VT_BSTR || !value_.bstrVal) return;
-  volatile OLECHAR* chars = value_.bstrVal;
-  for (UINT i = 0; i < SysStringLen(value_.bstrVal); ++i) chars[i] = 0;
-}
-
 SecretText::~SecretText() {
   volatile char16_t* chars = text_.data();
   for (size_t i = 0; i < text_.size(); ++i) chars[i] = 0;

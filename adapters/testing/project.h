@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "adapters/framework/secretvariant.h"
 #include "adapters/testing/element.h"
 
 namespace wrenmark {
@@ -29,18 +30,6 @@ class SecretText {
 
  private:
   std::u16string text_;
-};
-// A copy of a password handed to the tool as a VARIANT, wiped when it ends.
-class SecretVariant {
- public:
-  explicit SecretVariant(const std::u16string& text);
-  ~SecretVariant();
-  SecretVariant(const SecretVariant&) = delete;
-  SecretVariant& operator=(const SecretVariant&) = delete;
-  const _variant_t& value() const { return value_; }
-
- private:
-  _variant_t value_;
 };
 
 using SharedText = std::shared_ptr<const std::u16string>;

@@ -1,0 +1,18 @@
+// A secret handed to a tool as a text VARIANT, wiped when it goes
+// (secretvariant.h).
+#include "adapters/framework/secretvariant.h"
+
+#include "platform/com/oleauto.h"
+
+SecretVariant::SecretVariant(const std::string& text) : value_(text.c_str()) {}
+
+SecretVariant::SecretVariant(const std::u16string& text) {
+  value_.vt = VT_BSTR;
+  value_.bstrVal = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()), static_cast<UINT>(text.size()));
+}
+
+SecretVariant::~SecretVariant() {
+  if (value_.vt != VT_BSTR || !value_.bstrVal) return;
+  volatile OLECHAR* chars = value_.bstrVal;
+  for (UINT i = 0; i < SysStringLen(value_.bstrVal); ++i) chars[i] = 0;
+}
