@@ -216,6 +216,9 @@ GenerationOutcome GenerateActiveDocument(int mode, const VormString& locator, Vo
         FormatResourceString(kMsgErrorsMarked, VormString(std::to_string(markers.count()).c_str()), markers.first());
   } else if (!status.isOk()) {
     outcome.failure = StatusText(status);
+  } else if (outcome.made && generator.wasCancelled()) {
+    // The report says so in its last line; so does the run.
+    outcome.failure = FormatResourceString(kMsgReportCancelled, generator.cancelPoint());
   } else if (!outcome.made) {
     // The run gave up before it began, and said why.
     const VormString told = FirstShownMessage();

@@ -391,6 +391,22 @@ std::string UnpairedMark(const vorm::word::Document& document) {
 // data changes: a record removed and one added after the first run. Every
 // run pairs the LINK marks of what it writes, the text shown is what the
 // data says, and the copy before the run stays beside it.
+// A report cancelled from its progress window ends with a line that says
+// so, and the step that ran it fails with that line: the script stops and
+// the program ends with 1.
+TEST_F(WordHostProgram, AReportCancelledFromItsProgressWindowFailsItsStep) {
+  std::filesystem::copy(SourceFolder("examples/files"), root + "/examples/files",
+                        std::filesystem::copy_options::recursive);
+  RegisterDataServices(true);
+  const Outcome o = RunAlone("click \"&Vorm\" \"&Generate Report\"\ncall AboutVorm\nquit nosave\n",
+                             "progress cancel at 20\n", "sample.docx");
+  EXPECT_EQ(o.status, 1) << o.output;
+  const std::string said = "wordhost: step at line 1 (click \"&Vorm\" \"&Generate Report\") failed: Generating was cancelled at ";
+  EXPECT_NE(o.output.find(said), std::string::npos) << o.output;
+  EXPECT_NE(o.output.find("this report holds only what was written before."), std::string::npos) << o.output;
+  EXPECT_EQ(LogText().find("About Vorm"), std::string::npos) << "the step after the cancel ran";
+}
+
 TEST_F(WordHostProgram, GeneratesTheSampleWithinItselfAgainAfterItsDataChanged) {
   std::filesystem::copy(SourceFolder("examples/files"), root + "/examples/files",
                         std::filesystem::copy_options::recursive);

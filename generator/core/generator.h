@@ -131,6 +131,9 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // Whether the run left a report (or a generated document) to read: one
   // was made and not discarded by a failure before its text.
   bool reportKept() const { return report_ && !discarded_; }
+  // Whether the user cancelled the run, and where it stood then.
+  bool wasCancelled() const { return cancelled_; }
+  const VormString& cancelPoint() const { return cancelPoint_; }
   void expandCommands();
   // The tail of the template after the last command, and the report's
   // finishing steps.
