@@ -170,30 +170,40 @@ VormStatus VormReportDocument::writeValueText(VormStatus& status, const VormStri
   if (!command.inTableMaster && !isHtml && !text.isEmpty() && FindLineBreak(text, breakStart, breakEnd))
     brk = CopyTemplateParagraphEnd(*this);
 
-  if (isHtml) {
-    if (isFormattedText) PasteFormattedText(text);
-    VormHtmlTransfer(*this).insertHtml(text);
-  } else if (isFormattedText) {
-    PasteFormattedText(text);
-  } else if (text.isEmpty()) {
-    // Nothing to write.
-  } else if (command.inTableMaster) {
-    steps.insertAtCursor(ReplaceLineBreaks(text, replacement));
-  } else {
-    WritePlainText(text, changed, brk);
-  }
-  if (isHtml || brk.copied) steps = SelectionSteps();
-  const int g = steps.cursor();
-
   const int h = reportMode ? placeholderLength : placeholderLength - 1;
-  if (h > 0) {
-    steps.select(p0 - h, p0);
-    steps.deleteSelection();
-  }
   const int shift = h > 0 ? h : 0;
-  if (optimize_ && mode_ != kBatchMode && command.insideMaster) {
-    // The rest of the command's region came along with the block's copy.
-    const int rest = regionEnd - command.markPosition - shift + 1;
+  // The rest of the command's region came along with the block's copy.
+  const int rest =
+      optimize_ && mode_ != kBatchMode && command.insideMaster ? regionEnd - command.markPosition - shift + 1 : 0;
+  // Text that goes in as it is, on one line, replaces the placeholder and
+  // the rest in one step where the word processor has one; otherwise it is
+  // inserted behind the placeholder, which is deleted after it.
+  const bool asItIs = !isHtml && !isFormattedText && !text.isEmpty() && (command.inTableMaster || (!brk.copied && !changed));
+  const bool inOneStep = asItIs && h > 0 &&
+                         steps.replaceAroundCursor(
+                             h, rest > 0 ? rest : 0, command.inTableMaster ? ReplaceLineBreaks(text, replacement) : text);
+  int g = 0;
+  if (inOneStep) {
+    g = steps.cursor() + shift;
+  } else {
+    if (isHtml) {
+      if (isFormattedText) PasteFormattedText(text);
+      VormHtmlTransfer(*this).insertHtml(text);
+    } else if (isFormattedText) {
+      PasteFormattedText(text);
+    } else if (text.isEmpty()) {
+      // Nothing to write.
+    } else if (command.inTableMaster) {
+      steps.insertAtCursor(ReplaceLineBreaks(text, replacement));
+    } else {
+      WritePlainText(text, changed, brk);
+    }
+    if (isHtml || brk.copied) steps = SelectionSteps();
+    g = steps.cursor();
+    if (h > 0) {
+      steps.select(p0 - h, p0);
+      steps.deleteSelection();
+    }
     if (rest > 0) {
       steps.select(g - shift, g - shift + rest);
       steps.deleteSelection();
@@ -203,7 +213,8 @@ VormStatus VormReportDocument::writeValueText(VormStatus& status, const VormStri
     steps.select(p0 - shift, g - shift);
     SetFontFromLanguageId(true);
   }
-  steps.moveTo(g - shift);
+  // The one step leaves the cursor behind the text already.
+  if (!inOneStep || fontFromLanguage_) steps.moveTo(g - shift);
 
   if (!linkTarget.isEmpty() && !text.isEmpty()) {
     SetShowFieldCodes(false);

@@ -14,6 +14,7 @@
 #include "platform/word/om/range.h"
 #include "platform/word/om/selection.h"
 #include "platform/word/om/tables.h"
+#include "platform/word/om/valuewriting.h"
 #include "wordops/wordapplication.h"
 #include "wordops/wordcursor.h"
 #include "wordops/wordhelpers.h"
@@ -45,6 +46,19 @@ void SelectionSteps::insertAtCursor(const VormString& text) {
   // InsertTextAfterSelection's direction: collapse to the end of the text.
   constexpr int kCursorAfterText = 0;
   if (!text.isEmpty()) InsertTextAfterSelection(*selection_, text, kCursorAfterText);
+}
+
+bool SelectionSteps::replaceAroundCursor(int before, int after, const VormString& text) {
+  // Our word processor's own step (valuewriting.h); Word's members do the
+  // same in four calls.
+  vorm::word::om::ISelectionValueWriter* writer = nullptr;
+  if (FAILED(selection_->QueryInterface(&writer)) || !writer) return false;
+  const std::string& bytes = text.str();
+  const HRESULT hr =
+      writer->ReplaceAroundInsertionPoint(before, after, bytes.data(), static_cast<LONG>(bytes.size()));
+  writer->Release();
+  if (FAILED(hr)) _com_issue_errorex(hr, selection_, uuidof<Word::Selection>());
+  return hr == S_OK;
 }
 
 int Cursor() { return SelectionSteps().cursor(); }

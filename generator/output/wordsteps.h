@@ -28,6 +28,13 @@ class SelectionSteps {
   // Inserts the text at the cursor, which ends behind it (nothing for an
   // empty text).
   void insertAtCursor(const VormString& text);
+  // Puts the text in place of the `before` characters before the cursor
+  // (an insertion point) and the `after` characters after it in one step of
+  // the word processor, as inserting it at the cursor and deleting those
+  // characters would leave the document; the cursor ends behind the text.
+  // False, with nothing changed, when the word processor has no such step
+  // or cannot take it here: the caller inserts and deletes.
+  bool replaceAroundCursor(int before, int after, const VormString& text);
 
  private:
   Word::SelectionPtr selection_;

@@ -227,6 +227,26 @@ std::optional<uint32_t> FormatInPlace(DocImpl& d, Story story, int32_t pos, Node
   return fmt;
 }
 
+// Whether text of `size` characters inserted at `pos`, `off` characters
+// into text piece `n`, joins `n` (InsertChars): inside `n` when its format
+// is the one inherited there; at its end when the piece after it does not
+// take the text first and no anchor stands between the two.
+bool InsertionJoins(DocImpl& d, Story story, int32_t pos, Node* n, int32_t off, size_t size) {
+  PieceTree& t = d.tree(story);
+  if (static_cast<size_t>(n->own()) + size > kMaxTextPiece) return false;
+  Node* at = n;
+  int32_t atOff = off;
+  if (off == n->own()) at = t.locate(pos, true, &atOff);
+  // Where the insertion would refuse, the caller's insertion says so.
+  if (at && at->kind == PieceKind::RowMark) return false;
+  if (story == Story::Comments && (!at || at == t.first())) return false;
+  if (InheritedFormat(d, story, pos, at, atOff) != n->fmt) return false;
+  if (at == n) return true;
+  if (at && at->kind == PieceKind::Text && at->fmt == n->fmt && static_cast<size_t>(at->own()) + size <= kMaxTextPiece)
+    return false;
+  return (at ? PieceTree::Prev(at) : t.last()) == n;
+}
+
 }  // namespace
 
 int32_t Document::insertText(Story story, int32_t pos, const std::string& utf8, const CharacterFormat* format) {
@@ -258,6 +278,30 @@ std::optional<int32_t> Document::replaceInPiece(Story story, int32_t start, int3
   d.touch();
   t.replaceText(n, off, end - start, text);
   n->fmt = *fmt;
+  return static_cast<int32_t>(text.size());
+}
+
+std::optional<int32_t> Document::replaceAroundInPiece(Story story, int32_t start, int32_t at, int32_t end,
+                                                      std::u32string_view text) {
+  DocImpl& d = *d_;
+  d.checkRange(story, start, end);
+  if (at <= start || at > end) return std::nullopt;
+  std::u32string normalized;
+  if (HasControls(text)) {
+    if (NeedsNormalizing(text)) text = normalized = NormalizeInsertedText(text);
+    if (text.find(chars::kParagraph) != std::u32string_view::npos) return std::nullopt;
+  }
+  if (text.empty()) return std::nullopt;
+  PieceTree& t = d.tree(story);
+  t.compactIfWasteful();
+  int32_t off = 0;
+  Node* n = t.locate(start, true, &off);
+  if (!n || n->kind != PieceKind::Text || off + (end - start) > n->own()) return std::nullopt;
+  if (!InsertionJoins(d, story, at, n, off + (at - start), text.size())) return std::nullopt;
+  // Joined to `n`, the text parts the two deletions, which leave the rest
+  // of `n` around it in its format.
+  d.touch();
+  t.replaceText(n, off, end - start, text);
   return static_cast<int32_t>(text.size());
 }
 

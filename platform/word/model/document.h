@@ -302,6 +302,15 @@ class Document {
   // changes nothing) when the caller is to delete and insert.
   std::optional<int32_t> replaceInPiece(Story story, int32_t start, int32_t end, std::u32string_view text,
                                         const CharacterFormat* format = nullptr);
+  // Replaces [start, end) with text in one step as insertText at `at`
+  // (start < at <= end) and then deleteRange of [start, at) and of the
+  // end - at positions behind the text leave it: the text takes the format
+  // of the character before `at`, not of the one before `start`. Taken when
+  // the stretch lies inside one text piece that the insertion would join;
+  // returns the number of positions inserted, or nothing (and changes
+  // nothing) when the caller is to insert and delete.
+  std::optional<int32_t> replaceAroundInPiece(Story story, int32_t start, int32_t at, int32_t end,
+                                              std::u32string_view text);
   // Deletes [start, end): whole fields it touches, comments whose marks it
   // holds, table rows it covers wholly; cell and row marks of rows it covers
   // in part stay (their cells are emptied); the final paragraph mark stays.

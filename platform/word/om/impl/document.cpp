@@ -314,6 +314,19 @@ std::pair<int32_t, int32_t> CDocument::replaceText(Story story, int32_t start, i
   return {pos, pos + n};
 }
 
+std::optional<int32_t> CDocument::replaceAroundInPiece(Story story, int32_t start, int32_t at, int32_t end,
+                                                      std::u32string_view text) {
+  // A tracked insertion marks its text before the deletions: two steps.
+  if (tracking_) return std::nullopt;
+  const std::optional<int32_t> n = model().replaceAroundInPiece(story, start, at, end, text);
+  if (!n) return std::nullopt;
+  // The anchors move as the insertion and the two deletions move them.
+  shift(story, at, at, at + *n);
+  shift(story, start, at, start);
+  shift(story, start + *n, end + *n - (at - start), start + *n);
+  return n;
+}
+
 void CDocument::noteNewComments(int32_t start, int32_t end) {
   Document& m = model();
   for (ObjectId id : m.commentsIn(start, end)) {

@@ -118,6 +118,13 @@ class CDocument : public Object<CDocument, Word::_Document> {
   // The same with text of one piece put in its place in one step where the model can.
   std::pair<int32_t, int32_t> replaceText(Story story, int32_t start, int32_t end, std::u32string_view text,
                                           const CharacterFormat* format = nullptr);
+  // Text put in place of [start, end) as inserting it at `at` and deleting
+  // [start, at) and the end - at positions behind it would leave it, where
+  // the model does that in one step (Document::replaceAroundInPiece) and no
+  // revisions are tracked; the positions inserted, or nothing when nothing
+  // changed.
+  std::optional<int32_t> replaceAroundInPiece(Story story, int32_t start, int32_t at, int32_t end,
+                                              std::u32string_view text);
   // Pastes a fragment at `pos`; returns its extent.
   std::pair<int32_t, int32_t> paste(Story story, int32_t pos, const FragmentPtr& fragment);
   ObjectId addComment(int32_t start, int32_t end, const std::string& text);

@@ -2,6 +2,7 @@
 #include "platform/word/om/impl/range.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/word/om/fields.h"
 #include "platform/word/om/font.h"
@@ -687,6 +688,43 @@ void CSelection::place(Story story, int32_t start, int32_t end) {
     pendingAt_ = -1;
     pending_ = CharacterFormat{};
   }
+}
+
+namespace {
+
+// The characters of a text in the process code page, up to its first zero
+// byte, as a BSTR made from it reads (Chars): ASCII is taken byte by byte.
+std::u32string CodePageChars(std::string_view text) {
+  text = text.substr(0, text.find('\0'));
+  bool ascii = true;
+  for (const char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return std::u32string(text.begin(), text.end());
+  const _bstr_t wide(vorm::com::NarrowToBstr(text), false);
+  return Chars(wide);
+}
+
+}  // namespace
+
+HRESULT CSelection::ReplaceAroundInsertionPoint(LONG before, LONG after, const char* text, LONG length) {
+  bool replaced = false;
+  const HRESULT hr = Safely([&] {
+    if (!text || length < 0 || before < 0 || after < 0) Fail(E_INVALIDARG, "ReplaceAroundInsertionPoint: a bad argument");
+    const int32_t p = spanStart();
+    const Story story = spanStory();
+    CDocument& d = spanDoc();
+    if (p != spanEnd() || before > p || after > d.model().length(story) - p) return;
+    const std::u32string chars = CodePageChars(std::string_view(text, static_cast<size_t>(length)));
+    const std::optional<int32_t> n = d.replaceAroundInPiece(story, p - before, p, p + after, chars);
+    if (!n) return;
+    // Inserting the text moved the selection off the insertion point, which
+    // drops what typing there was to be formatted with.
+    pendingAt_ = -1;
+    pending_ = CharacterFormat{};
+    place(story, p - before + *n, p - before + *n);
+    replaced = true;
+  });
+  if (FAILED(hr)) return hr;
+  return replaced ? S_OK : S_FALSE;
 }
 
 void CSelection::notePending() {

@@ -9,6 +9,7 @@
 #include "platform/word/om/impl/document.h"
 #include "platform/word/om/range.h"
 #include "platform/word/om/selection.h"
+#include "platform/word/om/valuewriting.h"
 
 namespace vorm::word::om {
 
@@ -109,10 +110,19 @@ class CRange : public RangeBase<CRange, Word::Range> {
   int codes_;
 };
 
-class CSelection : public RangeBase<CSelection, Word::Selection> {
+// The selection also answers ISelectionValueWriter, the generator's one-step
+// writing of a value in place of its placeholder.
+class CSelection : public RangeBase<CSelection, Word::Selection>, public ISelectionValueWriter {
  public:
   CSelection(CWindow* window, CDocument* doc);
   static const atl::DispMember* DispatchTable();
+
+  VORM_BEGIN_INTERFACE_TABLE(CSelection)
+  VORM_INTERFACE(Word::Selection)
+  VORM_INTERFACE2(IDispatch, Word::Selection)
+  VORM_INTERFACE(ISupportErrorInfo)
+  VORM_INTERFACE(ISelectionValueWriter)
+  VORM_END_INTERFACE_TABLE()
 
   CDocument& spanDoc() override;
   Story spanStory() override;
@@ -142,6 +152,9 @@ class CSelection : public RangeBase<CSelection, Word::Selection> {
   HRESULT raw_RtlPara() override;
   HRESULT raw_PreviousField(Word::Field** field) override;
   HRESULT raw_NextField(Word::Field** field) override;
+
+  // ISelectionValueWriter.
+  HRESULT ReplaceAroundInsertionPoint(LONG before, LONG after, const char* text, LONG length) override;
 
  private:
   // Moves by `count` units left (negative) or right; an insertion point

@@ -1,0 +1,35 @@
+// A call of our own word processor beyond Word's interface, for the report
+// generator, which writes a DISPLAY value in place of its placeholder once
+// for every value of a report.
+//
+// Word's members do that in four calls (insert the value behind the
+// placeholder, select the placeholder, delete it, delete the rest of the
+// region's copy), each finding its place in the story again and each
+// converting the text between the generator's code page and UTF-16. This
+// interface, found by QueryInterface on the Selection, does it in one call
+// on the generator's own text where the text model can, and declines
+// (S_FALSE, nothing changed) where it cannot. A word processor without it
+// answers E_NOINTERFACE; in both cases the generator takes Word's members
+// as before, so the document is the same whichever road was taken.
+#pragma once
+
+#include "platform/word/om/wordom.h"
+
+namespace vorm::word::om {
+
+struct ISelectionValueWriter : IUnknown {
+  static constexpr IID iid = VORM_GUID("{6B1E3F52-8C0D-4A77-9E21-5D4C7A0B3E19}");
+  // With an insertion point at P: puts the text (`length` bytes in the
+  // process code page, up to any zero byte) in place of [P - before,
+  // P + after), leaving the document as inserting the text at P and then
+  // deleting the `before` positions before it and the `after` positions
+  // after it leave it (the text takes the format of the character before
+  // P). On S_OK the selection is an insertion point behind the text. S_FALSE
+  // when it cannot be done in one step (a selection that holds text, a
+  // stretch across pieces of text, a paragraph mark in the text, revisions
+  // tracked): nothing changed.
+  virtual HRESULT STDMETHODCALLTYPE ReplaceAroundInsertionPoint(LONG before, LONG after, const char* text,
+                                                                LONG length) = 0;
+};
+
+}  // namespace vorm::word::om

@@ -1,0 +1,121 @@
+// The selection's one-step writing of a value in place of its placeholder
+// (ISelectionValueWriter): where it takes the step, the document, the
+// selection and the ranges that follow the text end as Word's members leave
+// them when the generator inserts the value behind the placeholder and
+// deletes the placeholder and the rest; where it declines nothing changes.
+#include <string>
+
+#include "platform/word/om/valuewriting.h"
+#include "platform/word/tests/om_support.h"
+
+using namespace omtest;
+
+namespace omvaluewriting {
+
+// "Hello big world." is 0..16 (its mark at 16), "Second line" 17..28.
+const char* kText = "Hello big world.\rSecond line";
+
+struct Case {
+  const char* what;
+  int start, end;  // the selection
+  int before, after;
+  std::string text;
+  bool tracked;
+  HRESULT expected;
+};
+
+// What the generator does through Word's members: the value inserted at the
+// cursor, then the placeholder and the rest behind the value deleted.
+void WriteInFourSteps(const SelectionPtr& sel, const Case& c) {
+  _variant_t toEnd(0);
+  const int p = static_cast<int>(sel->GetStart());
+  sel->Collapse(&toEnd);
+  sel->InsertAfter(_bstr_t(c.text.c_str()));
+  sel->Collapse(&toEnd);
+  const int g = static_cast<int>(sel->GetStart());
+  sel->SetRange(p - c.before, p);
+  sel->Delete();
+  if (c.after > 0) {
+    sel->SetRange(g - c.before, g - c.before + c.after);
+    sel->Delete();
+  }
+  sel->SetRange(g - c.before, g - c.before);
+}
+
+HRESULT WriteInOneStep(const SelectionPtr& sel, const Case& c) {
+  vorm::word::om::ISelectionValueWriter* writer = nullptr;
+  EXPECT_EQ(sel->QueryInterface(&writer), S_OK);
+  if (!writer) return E_NOINTERFACE;
+  const HRESULT hr = writer->ReplaceAroundInsertionPoint(c.before, c.after, c.text.data(), static_cast<LONG>(c.text.size()));
+  writer->Release();
+  return hr;
+}
+
+struct Outcome {
+  std::string text;
+  LONG selStart, selEnd, watchStart, watchEnd;
+  bool operator==(const Outcome&) const = default;
+};
+
+class OmValueWriting : public OmTest {
+ protected:
+  // Runs `write` on a new document with a range watching "world." and
+  // "Second" and says how the document ends.
+  template <class Write>
+  Outcome Run(const Case& c, Write&& write) {
+    _DocumentPtr doc = NewDocument(kText);
+    if (c.tracked) doc->PutTrackRevisions(VARIANT_TRUE);
+    _variant_t a(10), b(23);
+    RangePtr watch = doc->Range(&a, &b);
+    Select(c.start, c.end);
+    write(Sel());
+    Outcome o{MainText(doc), Sel()->GetStart(), Sel()->GetEnd(), watch->GetStart(), watch->GetEnd()};
+    _variant_t discard(0);
+    doc->Close(&discard);
+    return o;
+  }
+};
+
+TEST_F(OmValueWriting, EndsAsWordsMembersLeaveItOrChangesNothing) {
+  const Case cases[] = {
+      {"a placeholder inside a paragraph's text", 9, 9, 3, 0, "BIG", false, S_OK},
+      {"with a rest behind it", 9, 9, 3, 7, "x", false, S_OK},
+      {"the paragraph's head", 2, 2, 2, 0, "he", false, S_OK},
+      {"text of the process code page beyond ASCII", 9, 9, 3, 0, "\xE2\x82\xAC\xC3\xBC", false, S_OK},
+      {"text cut at a zero byte", 9, 9, 3, 0, std::string("ab\0cd", 5), false, S_OK},
+      {"a selection that holds text", 9, 10, 3, 0, "x", false, S_FALSE},
+      {"a placeholder across a paragraph mark", 18, 18, 3, 0, "x", false, S_FALSE},
+      {"a paragraph mark in the text", 9, 9, 3, 0, "a\rb", false, S_FALSE},
+      {"revisions tracked", 9, 9, 3, 0, "x", true, S_FALSE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HRESULT hr = E_FAIL;
+    const Outcome once = Run(c, [&](const SelectionPtr& sel) { hr = WriteInOneStep(sel, c); });
+    EXPECT_EQ(hr, c.expected);
+    if (hr == S_OK) {
+      const Outcome steps = Run(c, [&](const SelectionPtr& sel) { WriteInFourSteps(sel, c); });
+      EXPECT_EQ(once.text, steps.text);
+      EXPECT_EQ(once.selStart, steps.selStart);
+      EXPECT_EQ(once.selEnd, steps.selEnd);
+      EXPECT_EQ(once.watchStart, steps.watchStart);
+      EXPECT_EQ(once.watchEnd, steps.watchEnd);
+    } else {
+      const Outcome untouched = Run(c, [](const SelectionPtr&) {});
+      EXPECT_EQ(once, untouched);
+    }
+  }
+}
+
+TEST_F(OmValueWriting, PositionsOutsideTheStoryAreLeftToWordsMembers) {
+  // A placeholder said to reach before the story's start is not written:
+  // the members the generator falls back on raise what is wrong.
+  _DocumentPtr doc = NewDocument(kText);
+  const std::string before = MainText(doc);
+  Select(2, 2);
+  const Case c{"", 2, 2, 5, 0, "x", false, S_FALSE};
+  EXPECT_EQ(WriteInOneStep(Sel(), c), S_FALSE);
+  EXPECT_EQ(MainText(doc), before);
+}
+
+}  // namespace omvaluewriting
