@@ -1031,12 +1031,15 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
   facts.inTableMaster = entry->inTableMaster != 0;
   facts.insideMaster = entry->insideMaster && !inGap;
   facts.markPosition = start;
+  const bool formatted = attribute.str().find("FormattedText") != std::string::npos;
+  const bool html = attribute.str().find("HTMLDocumentation") != std::string::npos;
+  // Most values are written without the two switches of the selection.
+  if (report_->writeValueFromTemplate(text, formatted, html, reportMode_, false, link, inGap ? 1 : d, facts, regionEnd))
+    return;
   VormStatus entered;
   report_->switchToReport(entered);
   VormStatus written;
-  report_->writeValueText(written, text, attribute.str().find("FormattedText") != std::string::npos,
-                          attribute.str().find("HTMLDocumentation") != std::string::npos, reportMode_, false, link,
-                          inGap ? 1 : d, facts, regionEnd);
+  report_->writeValueText(written, text, formatted, html, reportMode_, false, link, inGap ? 1 : d, facts, regionEnd);
   report_->switchToTemplate();
 }
 

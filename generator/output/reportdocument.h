@@ -105,6 +105,17 @@ class VormReportDocument {
                             bool reportMode, bool changed, const VormString& linkTarget, int placeholderLength,
                             const ValueCommandFacts& command, int regionEnd);
 
+  // Writes the value as writeValueText would, without leaving the template
+  // side, where that takes one step of the word processor behind the
+  // template's selection: same-document mode, text written as it is on one
+  // line, no link, no font from the language, the report's insertion point
+  // collapsed. The report's insertion point ends behind the value, as
+  // switching to the report, writing and switching back leave it. False,
+  // with nothing done, otherwise: the caller switches and writes.
+  bool writeValueFromTemplate(const VormString& text, bool isFormattedText, bool isHtml, bool reportMode,
+                              bool changed, const VormString& linkTarget, int placeholderLength,
+                              const ValueCommandFacts& command, int regionEnd);
+
   // ---- copies (templatecopy.cpp) ----
   // Copies the template range [start, end) to the report cursor, following
   // the table structure; with hideCopy the copy's first paragraph is hidden.
@@ -219,6 +230,9 @@ class VormReportDocument {
   int lastColumnOfRow(int cursor);
   void finishRowByCells(int& cursor, int& last);
   void hideCopiedParagraph(int copiedLength);
+  // What a value written in a pasted block's copy of its region also takes
+  // behind the placeholder (`shift` characters): the rest of the region.
+  int regionRest(const ValueCommandFacts& command, int regionEnd, int shift) const;
   // The report cursor, or -1 when the report cannot be entered.
   int reportCursor();
   // Shows what was pasted into the report from `from` to its cursor.

@@ -154,7 +154,44 @@ void PasteFormattedText(const VormString& text) {
   MoveTo(Cursor() + tail);
 }
 
+// Whether a value is written as it is, on one line: plain text that is no
+// tracked change and has no line break to become a paragraph, or the value
+// of a table MASTER, whose line breaks are replaced. Such a value can take
+// the word processor's one step in place of its placeholder.
+bool WrittenAsItIs(const VormString& text, bool isFormattedText, bool isHtml, bool changed, bool inTableMaster,
+                   bool paragraphBreaks) {
+  return !isHtml && !isFormattedText && !text.isEmpty() && (inTableMaster || (!paragraphBreaks && !changed));
+}
+
 }  // namespace
+
+int VormReportDocument::regionRest(const ValueCommandFacts& command, int regionEnd, int shift) const {
+  if (!optimize_ || mode_ == kBatchMode || !command.insideMaster) return 0;
+  return regionEnd - command.markPosition - shift + 1;
+}
+
+bool VormReportDocument::writeValueFromTemplate(const VormString& text, bool isFormattedText, bool isHtml,
+                                                bool reportMode, bool changed, const VormString& linkTarget,
+                                                int placeholderLength, const ValueCommandFacts& command,
+                                                int regionEnd) {
+  // Where writeValueText would take the one step too, and the report's
+  // insertion point is remembered rather than being the selection.
+  if (!named() || !sameDocument() || fontFromLanguage_ || !linkTarget.isEmpty() || reportSelStart_ != reportSelEnd_)
+    return false;
+  int breakStart = 0, breakEnd = 0;
+  const bool paragraphBreaks = !command.inTableMaster && FindLineBreak(text, breakStart, breakEnd);
+  if (!WrittenAsItIs(text, isFormattedText, isHtml, changed, command.inTableMaster, paragraphBreaks)) return false;
+  const int h = reportMode ? placeholderLength : placeholderLength - 1;
+  if (h <= 0) return false;
+  const int rest = regionRest(command, regionEnd, h);
+  int end = 0;
+  if (!ReplaceBehindSelection(reportSelStart_, h, rest > 0 ? rest : 0,
+                              command.inTableMaster ? ReplaceLineBreaks(text, paraReplacement_) : text, end))
+    return false;
+  // Where switching back to the template would have left it.
+  reportSelStart_ = reportSelEnd_ = end;
+  return true;
+}
 
 VormStatus VormReportDocument::writeValueText(VormStatus& status, const VormString& text, bool isFormattedText,
                                               bool isHtml, bool reportMode, bool changed,
@@ -173,13 +210,12 @@ VormStatus VormReportDocument::writeValueText(VormStatus& status, const VormStri
   const int h = reportMode ? placeholderLength : placeholderLength - 1;
   const int shift = h > 0 ? h : 0;
   // The rest of the command's region came along with the block's copy.
-  const int rest =
-      optimize_ && mode_ != kBatchMode && command.insideMaster ? regionEnd - command.markPosition - shift + 1 : 0;
+  const int rest = regionRest(command, regionEnd, shift);
   // Text that goes in as it is, on one line, replaces the placeholder and
   // the rest in one step where the word processor has one; otherwise it is
   // inserted behind the placeholder, which is deleted after it.
-  const bool asItIs = !isHtml && !isFormattedText && !text.isEmpty() && (command.inTableMaster || (!brk.copied && !changed));
-  const bool inOneStep = asItIs && h > 0 &&
+  const bool inOneStep = WrittenAsItIs(text, isFormattedText, isHtml, changed, command.inTableMaster, brk.copied) &&
+                         h > 0 &&
                          steps.replaceAroundCursor(
                              h, rest > 0 ? rest : 0, command.inTableMaster ? ReplaceLineBreaks(text, replacement) : text);
   int g = 0;

@@ -48,17 +48,39 @@ void SelectionSteps::insertAtCursor(const VormString& text) {
   if (!text.isEmpty()) InsertTextAfterSelection(*selection_, text, kCursorAfterText);
 }
 
-bool SelectionSteps::replaceAroundCursor(int before, int after, const VormString& text) {
-  // Our word processor's own step (valuewriting.h); Word's members do the
-  // same in four calls.
+namespace {
+
+// Our word processor's own steps of a value (valuewriting.h) on `selection`;
+// Word's members do the same in four calls. False when the word processor
+// has none or declines; its failures are raised.
+template <class Write>
+bool WriteValue(const Word::SelectionPtr& selection, Write&& write) {
   vorm::word::om::ISelectionValueWriter* writer = nullptr;
-  if (FAILED(selection_->QueryInterface(&writer)) || !writer) return false;
-  const std::string& bytes = text.str();
-  const HRESULT hr =
-      writer->ReplaceAroundInsertionPoint(before, after, bytes.data(), static_cast<LONG>(bytes.size()));
+  if (FAILED(selection->QueryInterface(&writer)) || !writer) return false;
+  const HRESULT hr = write(*writer);
   writer->Release();
-  if (FAILED(hr)) _com_issue_errorex(hr, selection_, uuidof<Word::Selection>());
+  if (FAILED(hr)) _com_issue_errorex(hr, selection, uuidof<Word::Selection>());
   return hr == S_OK;
+}
+
+}  // namespace
+
+bool SelectionSteps::replaceAroundCursor(int before, int after, const VormString& text) {
+  const std::string& bytes = text.str();
+  return WriteValue(selection_, [&](vorm::word::om::ISelectionValueWriter& writer) {
+    return writer.ReplaceAroundInsertionPoint(before, after, bytes.data(), static_cast<LONG>(bytes.size()));
+  });
+}
+
+bool ReplaceBehindSelection(int position, int before, int after, const VormString& text, int& end) {
+  const std::string& bytes = text.str();
+  LONG written = 0;
+  const bool done = WriteValue(Sel(), [&](vorm::word::om::ISelectionValueWriter& writer) {
+    return writer.ReplaceAroundPosition(position, before, after, bytes.data(), static_cast<LONG>(bytes.size()),
+                                        &written);
+  });
+  if (done) end = static_cast<int>(written);
+  return done;
 }
 
 int Cursor() { return SelectionSteps().cursor(); }

@@ -40,6 +40,14 @@ class SelectionSteps {
   Word::SelectionPtr selection_;
 };
 
+// Puts the text in place of [position - before, position + after) of the
+// active document's main text in one step of the word processor, as
+// inserting it at `position` and deleting those characters would leave the
+// document, and leaves the selection as it is; `end` is where the text ends.
+// False, with nothing changed, when the word processor has no such step or
+// cannot take it there (the selection not wholly before the stretch among
+// others).
+bool ReplaceBehindSelection(int position, int before, int after, const VormString& text, int& end);
 // Selection.Start.
 int Cursor();
 // Selection.End.

@@ -143,5 +143,72 @@ TEST_F(ValueTextTest, ALinkTargetMakesTheValueAHyperlinkToItsBookmark) {
   EXPECT_EQ(vorm::testing::TextOf(links->Item(&one)->GetSubAddress()), "Folderthetargetobject42");
 }
 
+// A value written from the template side, in one step behind the template's
+// selection, leaves the report, its insertion point and the template's
+// selection as switching to the report, writing and switching back do;
+// values that need the report's selection are left to that road.
+TEST_F(ValueTextTest, AValueWrittenFromTheTemplateSideEndsAsOneWrittenInTheReport) {
+  struct Case {
+    const char* value;
+    bool tableMaster;
+    const char* link;
+    bool boldPlaceholder;
+    bool fromTemplate;
+  } cases[] = {
+      {"one line", false, "", false, true},
+      {"bold as its placeholder", false, "", true, true},
+      {"\xE2\x82\xAC and \xC3\xBC", false, "", false, true},
+      {"a\nb", true, "", false, true},
+      {"a\nb", false, "", false, false},
+      {"", false, "", false, false},
+      {"linked", false, "Folder: the target object 42", false, false},
+  };
+  struct Outcome {
+    std::string report;
+    int reportStart = 0, reportEnd = 0, cursor = 0;
+    LONG bold = 0;
+  };
+  const auto run = [&](const Case& c, bool fromTemplate, const std::string& name) {
+    VormReportDocument report(VormReportDocument::kReportMode);
+    StartReport(report, name);
+    if (c.boldPlaceholder) {
+      _variant_t s(start - 1), e(start);
+      app->GetActiveDocument()->Range(&s, &e)->GetFont()->PutBold(-1);
+    }
+    report.switchToTemplate();
+    ValueCommandFacts command;
+    command.inTableMaster = c.tableMaster;
+    Outcome o;
+    const bool written = fromTemplate && report.writeValueFromTemplate(c.value, false, false, true, false, c.link, 1,
+                                                                        command, 0);
+    EXPECT_EQ(written, fromTemplate && c.fromTemplate);
+    if (!written) {
+      VormStatus entered, status;
+      report.switchToReport(entered);
+      report.writeValueText(status, c.value, false, false, true, false, c.link, 1, command, 0);
+      report.switchToTemplate();
+    }
+    o.report = Report(report);
+    report.getReportPosition(o.reportStart, o.reportEnd);
+    o.cursor = static_cast<int>(app->GetSelection()->GetStart());
+    _variant_t s(start - 1), e(start);
+    o.bold = app->GetActiveDocument()->Range(&s, &e)->GetFont()->GetBold();
+    _variant_t no(0);
+    app->GetActiveDocument()->Close(&no);
+    return o;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::string name = "FromTemplate" + std::to_string(&c - cases);
+    const Outcome once = run(c, true, name + "a.docx");
+    const Outcome switched = run(c, false, name + "b.docx");
+    EXPECT_EQ(once.report, switched.report);
+    EXPECT_EQ(once.reportStart, switched.reportStart);
+    EXPECT_EQ(once.reportEnd, switched.reportEnd);
+    EXPECT_EQ(once.cursor, switched.cursor);
+    EXPECT_EQ(once.bold, switched.bold);
+  }
+}
+
 }  // namespace
 }  // namespace outtest

@@ -30,6 +30,14 @@ struct ISelectionValueWriter : IUnknown {
   // tracked): nothing changed.
   virtual HRESULT STDMETHODCALLTYPE ReplaceAroundInsertionPoint(LONG before, LONG after, const char* text,
                                                                 LONG length) = 0;
+  // The same at `position` of the main text of the selection's document,
+  // for a caller that keeps the selection elsewhere (the generator's
+  // template side while it writes into the report behind it): the selection
+  // stays as it is, so the step is declined unless the selection stands in
+  // the main text wholly before the stretch. On S_OK `end` is where the text
+  // ends.
+  virtual HRESULT STDMETHODCALLTYPE ReplaceAroundPosition(LONG position, LONG before, LONG after, const char* text,
+                                                          LONG length, LONG* end) = 0;
 };
 
 }  // namespace vorm::word::om

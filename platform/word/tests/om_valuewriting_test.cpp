@@ -118,4 +118,39 @@ TEST_F(OmValueWriting, PositionsOutsideTheStoryAreLeftToWordsMembers) {
   EXPECT_EQ(MainText(doc), before);
 }
 
+// Written at a position behind the selection, the value leaves the text as
+// the selection's own step does there and the selection where it stood; a
+// selection that reaches into the stretch would move, so the step declines.
+TEST_F(OmValueWriting, AtAPositionBehindTheSelectionTheSelectionStays) {
+  struct At {
+    const char* what;
+    int selStart, selEnd;
+    HRESULT expected;
+  } cases[] = {
+      {"an insertion point before the stretch", 2, 2, S_OK},
+      {"a selection that ends where the stretch starts", 0, 6, S_OK},
+      {"a selection that reaches into the stretch", 0, 7, S_FALSE},
+      {"a selection behind the stretch", 20, 20, S_FALSE},
+  };
+  const Case value{"", 9, 9, 3, 1, "BIG", false, S_OK};
+  const Outcome inPlace = Run(value, [&](const SelectionPtr& sel) { EXPECT_EQ(WriteInOneStep(sel, value), S_OK); });
+  for (const At& c : cases) {
+    SCOPED_TRACE(c.what);
+    _DocumentPtr doc = NewDocument(kText);
+    const std::string before = MainText(doc);
+    Select(c.selStart, c.selEnd);
+    vorm::word::om::ISelectionValueWriter* writer = nullptr;
+    ASSERT_EQ(Sel()->QueryInterface(&writer), S_OK);
+    LONG end = -1;
+    EXPECT_EQ(writer->ReplaceAroundPosition(9, 3, 1, "BIG", 3, &end), c.expected);
+    writer->Release();
+    EXPECT_EQ(MainText(doc), c.expected == S_OK ? inPlace.text : before);
+    if (c.expected == S_OK) EXPECT_EQ(end, inPlace.selStart);
+    EXPECT_EQ(Sel()->GetStart(), c.selStart);
+    EXPECT_EQ(Sel()->GetEnd(), c.selEnd);
+    _variant_t discard(0);
+    doc->Close(&discard);
+  }
+}
+
 }  // namespace omvaluewriting

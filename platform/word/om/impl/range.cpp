@@ -693,34 +693,66 @@ void CSelection::place(Story story, int32_t start, int32_t end) {
 namespace {
 
 // The characters of a text in the process code page, up to its first zero
-// byte, as a BSTR made from it reads (Chars): ASCII is taken byte by byte.
-std::u32string CodePageChars(std::string_view text) {
+// byte, as a BSTR made from it reads (Chars), into `out`: ASCII is taken
+// byte by byte.
+void CodePageChars(std::string_view text, std::u32string& out) {
   text = text.substr(0, text.find('\0'));
   bool ascii = true;
   for (const char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  if (ascii) return std::u32string(text.begin(), text.end());
+  if (ascii) {
+    // Widened in place: assigning from the bytes would build a copy first.
+    out.resize(text.size());
+    for (size_t i = 0; i < text.size(); ++i) out[i] = static_cast<char32_t>(text[i]);
+    return;
+  }
   const _bstr_t wide(vorm::com::NarrowToBstr(text), false);
-  return Chars(wide);
+  out = Chars(wide);
 }
 
 }  // namespace
 
+std::optional<int32_t> CSelection::writeAround(Story story, LONG position, LONG before, LONG after, const char* text,
+                                               LONG length) {
+  if (!text || length < 0 || before < 0 || after < 0) Fail(E_INVALIDARG, "a value to write needs its text and extent");
+  CDocument& d = spanDoc();
+  if (before > position || after > d.model().length(story) - position) return std::nullopt;
+  // The characters go through a buffer the selection keeps: a report writes
+  // tens of thousands of values.
+  CodePageChars(std::string_view(text, static_cast<size_t>(length)), chars_);
+  const std::optional<int32_t> n = d.replaceAroundInPiece(story, position - before, position, position + after, chars_);
+  if (!n) return std::nullopt;
+  return position - before + *n;
+}
+
 HRESULT CSelection::ReplaceAroundInsertionPoint(LONG before, LONG after, const char* text, LONG length) {
   bool replaced = false;
   const HRESULT hr = Safely([&] {
-    if (!text || length < 0 || before < 0 || after < 0) Fail(E_INVALIDARG, "ReplaceAroundInsertionPoint: a bad argument");
     const int32_t p = spanStart();
+    if (p != spanEnd()) return;
     const Story story = spanStory();
-    CDocument& d = spanDoc();
-    if (p != spanEnd() || before > p || after > d.model().length(story) - p) return;
-    const std::u32string chars = CodePageChars(std::string_view(text, static_cast<size_t>(length)));
-    const std::optional<int32_t> n = d.replaceAroundInPiece(story, p - before, p, p + after, chars);
-    if (!n) return;
+    const std::optional<int32_t> end = writeAround(story, p, before, after, text, length);
+    if (!end) return;
     // Inserting the text moved the selection off the insertion point, which
     // drops what typing there was to be formatted with.
     pendingAt_ = -1;
     pending_ = CharacterFormat{};
-    place(story, p - before + *n, p - before + *n);
+    place(story, *end, *end);
+    replaced = true;
+  });
+  if (FAILED(hr)) return hr;
+  return replaced ? S_OK : S_FALSE;
+}
+
+HRESULT CSelection::ReplaceAroundPosition(LONG position, LONG before, LONG after, const char* text, LONG length,
+                                          LONG* end) {
+  bool replaced = false;
+  const HRESULT hr = Safely([&] {
+    LONG& out = Out(end);
+    // Behind the selection the edit moves neither of its ends.
+    if (spanStory() != Story::Main || spanEnd() > position - before) return;
+    const std::optional<int32_t> written = writeAround(Story::Main, position, before, after, text, length);
+    if (!written) return;
+    out = *written;
     replaced = true;
   });
   if (FAILED(hr)) return hr;

@@ -155,6 +155,8 @@ class CSelection : public RangeBase<CSelection, Word::Selection>, public ISelect
 
   // ISelectionValueWriter.
   HRESULT ReplaceAroundInsertionPoint(LONG before, LONG after, const char* text, LONG length) override;
+  HRESULT ReplaceAroundPosition(LONG position, LONG before, LONG after, const char* text, LONG length,
+                                LONG* end) override;
 
  private:
   // Moves by `count` units left (negative) or right; an insertion point
@@ -164,6 +166,11 @@ class CSelection : public RangeBase<CSelection, Word::Selection>, public ISelect
   // Sets the selection from its fixed end and a moved active end.
   void extendTo(int32_t activePos);
   void typeText(const std::string& text);
+  // Both members of ISelectionValueWriter: the text put in place of
+  // [position - before, position + after) of `story` in one step; where it
+  // ends, or nothing when the model declined.
+  std::optional<int32_t> writeAround(Story story, LONG position, LONG before, LONG after, const char* text,
+                                     LONG length);
   Anchor& anchor();
 
   CWindow* window_;
@@ -173,6 +180,7 @@ class CSelection : public RangeBase<CSelection, Word::Selection>, public ISelect
   CharacterFormat pending_;
   int32_t pendingAt_ = -1;
   Story pendingStory_ = Story::Main;
+  std::u32string chars_;
 };
 
 // A new range object of the document, counted for the caller.
