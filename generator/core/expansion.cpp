@@ -43,6 +43,7 @@
 #include "platform/word/om/document.h"
 #include "platform/word/om/application.h"
 #include "platform/word/om/range.h"
+#include "platform/word/om/reportsteps.h"
 #include "wordops/wordapplication.h"
 #include "wordops/wordcursor.h"
 #include "wordops/wordcommands.h"
@@ -1118,6 +1119,36 @@ bool StartsAsLink(const Word::RangePtr& text) {
   return whole.length() > 0 && isLinkLetter(whole);
 }
 
+// Puts LINK texts into the comments of a collection that start as links.
+class LinkCommentWriter {
+ public:
+  explicit LinkCommentWriter(const Word::CommentsPtr& comments) : comments_(comments) {
+    if (FAILED(comments->QueryInterface(&writer_))) writer_ = nullptr;
+  }
+  ~LinkCommentWriter() {
+    if (writer_) writer_->Release();
+  }
+  LinkCommentWriter(const LinkCommentWriter&) = delete;
+  LinkCommentWriter& operator=(const LinkCommentWriter&) = delete;
+
+  // Whether comment `index` started as a link and now holds `link`.
+  bool replace(LONG index, const char* link) {
+    if (!writer_) {
+      Word::RangePtr text = comments_->Item(index)->GetRange();
+      if (!StartsAsLink(text)) return false;
+      text->PutText(_bstr_t(link));
+      return true;
+    }
+    const HRESULT hr = writer_->ReplaceTextStartingWith(index, "RQ", link, static_cast<LONG>(std::strlen(link)));
+    if (FAILED(hr)) _com_issue_errorex(hr, comments_, uuidof<Word::Comments>());
+    return hr == S_OK;
+  }
+
+ private:
+  Word::CommentsPtr comments_;
+  vorm::word::om::ICommentTextWriter* writer_ = nullptr;
+};
+
 }  // namespace
 
 void VormDocumentGenerator::fixLinkComments() {
@@ -1154,13 +1185,14 @@ void VormDocumentGenerator::fixLinkComments() {
       else last = middle;
     }
   }
+  // Our word processor puts a text into its comment in one call
+  // (reportsteps.h); Word's members read and write it through a range.
+  LinkCommentWriter writer(comments);
   // A cancel is looked for at every comment, the template's too.
   for (LONG i = 1; i <= total && link; ++i) {
     if (isCancelled()) return;
     if (i < first) continue;
-    Word::RangePtr text = comments->Item(i)->GetRange();
-    if (!StartsAsLink(text)) continue;
-    text->PutText(_bstr_t(link));
+    if (!writer.replace(i, link)) continue;
     link = nextText();
   }
 }

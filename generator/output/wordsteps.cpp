@@ -14,7 +14,7 @@
 #include "platform/word/om/range.h"
 #include "platform/word/om/selection.h"
 #include "platform/word/om/tables.h"
-#include "platform/word/om/valuewriting.h"
+#include "platform/word/om/reportsteps.h"
 #include "wordops/wordapplication.h"
 #include "wordops/wordcursor.h"
 #include "wordops/wordhelpers.h"
@@ -50,7 +50,7 @@ void SelectionSteps::insertAtCursor(const VormString& text) {
 
 namespace {
 
-// Our word processor's own steps of a value (valuewriting.h) on `selection`;
+// Our word processor's own steps of a value (reportsteps.h) on `selection`;
 // Word's members do the same in four calls. False when the word processor
 // has none or declines; its failures are raised.
 template <class Write>

@@ -1,7 +1,13 @@
 #include "platform/word/om/impl/interfaces.h"
 #include "platform/word/om/comments.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
 #include "platform/word/om/impl/make.h"
 #include "platform/word/om/impl/range.h"
+#include "platform/word/om/reportsteps.h"
 
 namespace vorm::word::om {
 
@@ -80,10 +86,44 @@ const atl::DispMember* CComment::DispatchTable() {
   return table;
 }
 
-class CComments : public Object<CComments, Word::Comments> {
+// Whether [start, end) of the comments story, read as a range's Text reads
+// it, starts with one of `letters`: its first character alone, or the whole
+// text when that reads as nothing.
+bool StartsWithOneOf(const Document& m, int32_t start, int32_t end, const TextOptions& options, const char* letters) {
+  if (start >= end) return false;
+  std::string text = m.text(Story::Comments, start, start + 1, options);
+  if (text.empty()) text = m.text(Story::Comments, start, end, options);
+  // A letter is ASCII: the first byte of any other character never matches.
+  return !text.empty() && text[0] != '\0' && std::strchr(letters, text[0]) != nullptr;
+}
+
+// The comments collection also answers ICommentTextWriter.
+class CComments : public Object<CComments, Word::Comments>, public ICommentTextWriter {
  public:
   explicit CComments(Span span) : span_(std::move(span)) {}
   static const atl::DispMember* DispatchTable();
+
+  VORM_BEGIN_INTERFACE_TABLE(CComments)
+  VORM_INTERFACE(Word::Comments)
+  VORM_INTERFACE2(IDispatch, Word::Comments)
+  VORM_INTERFACE(ISupportErrorInfo)
+  VORM_INTERFACE(ICommentTextWriter)
+  VORM_END_INTERFACE_TABLE()
+
+  HRESULT ReplaceTextStartingWith(LONG index, const char* letters, const char* text, LONG length) override {
+    bool replaced = false;
+    const HRESULT hr = Safely([&] {
+      if (!letters || !text || length < 0) Fail(E_INVALIDARG, "a comment's new text needs its letters and text");
+      CDocument& d = span_.doc();
+      const auto [start, end] = d.model().commentText(commentAt(index));
+      if (!StartsWithOneOf(d.model(), start, end, d.viewTextOptions(), letters)) return;
+      CodePageChars(std::string_view(text, static_cast<size_t>(length)), chars_);
+      d.replaceText(Story::Comments, start, end, chars_);
+      replaced = true;
+    });
+    if (FAILED(hr)) return hr;
+    return replaced ? S_OK : S_FALSE;
+  }
 
   // The comments whose marks lie in the span: the first one's number and how many.
   std::pair<int32_t, int32_t> extent() {
@@ -97,11 +137,7 @@ class CComments : public Object<CComments, Word::Comments> {
     return Safely([&] { Out(v) = extent().second; });
   }
   HRESULT raw_Item(LONG index, Word::Comment** v) override {
-    return Safely([&] {
-      const auto [first, count] = extent();
-      if (index < 1 || index > count) Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
-      Give(v, NewComment(&span_.doc(), span_.doc().model().commentAt(first + index)));
-    });
+    return Safely([&] { Give(v, NewComment(&span_.doc(), commentAt(index))); });
   }
   HRESULT raw_Add(Word::Range* range, VARIANT* text, Word::Comment** v) override {
     return Safely([&] {
@@ -113,7 +149,15 @@ class CComments : public Object<CComments, Word::Comments> {
   }
 
  private:
+  // The comment of number `index` (from 1) in the collection.
+  ObjectId commentAt(LONG index) {
+    const auto [first, count] = extent();
+    if (index < 1 || index > count) Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
+    return span_.doc().model().commentAt(first + index);
+  }
+
   Span span_;
+  std::u32string chars_;
 };
 
 const atl::DispMember* CComments::DispatchTable() {

@@ -101,6 +101,21 @@ std::u32string Chars(BSTR text) {
   return out;
 }
 
+void CodePageChars(std::string_view text, std::u32string& out) {
+  text = text.substr(0, text.find('\0'));
+  // ASCII is widened byte by byte in one pass, in place.
+  out.resize(text.size());
+  unsigned char high = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    high |= byte;
+    out[i] = byte;
+  }
+  if (high < 0x80) return;
+  const _bstr_t wide(vorm::com::NarrowToBstr(text), false);
+  out = Chars(wide);
+}
+
 BSTR NewBstr(const std::string& utf8) {
   const std::u16string w = vorm::win::ToUtf16(utf8, CP_UTF8);
   BSTR b = SysAllocStringLen(w.data(), static_cast<UINT>(w.size()));

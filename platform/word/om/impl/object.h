@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -128,6 +129,9 @@ class Ref {
 std::string Utf8(BSTR text);
 // The characters of a text, as Utf8 reads them (a lone surrogate as U+FFFD).
 std::u32string Chars(BSTR text);
+// The characters of a text in the process code page, up to its first zero
+// byte, as Chars reads a BSTR made from it; into `out`, whose room is kept.
+void CodePageChars(std::string_view text, std::u32string& out);
 BSTR NewBstr(const std::string& utf8);
 bool IsMissing(const VARIANT* v);            // omitted (or null) optional argument
 // An optional argument as a number, a boolean, a text; `fallback` when omitted.

@@ -690,27 +690,6 @@ void CSelection::place(Story story, int32_t start, int32_t end) {
   }
 }
 
-namespace {
-
-// The characters of a text in the process code page, up to its first zero
-// byte, as a BSTR made from it reads (Chars), into `out`: ASCII is taken
-// byte by byte.
-void CodePageChars(std::string_view text, std::u32string& out) {
-  text = text.substr(0, text.find('\0'));
-  bool ascii = true;
-  for (const char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  if (ascii) {
-    // Widened in place: assigning from the bytes would build a copy first.
-    out.resize(text.size());
-    for (size_t i = 0; i < text.size(); ++i) out[i] = static_cast<char32_t>(text[i]);
-    return;
-  }
-  const _bstr_t wide(vorm::com::NarrowToBstr(text), false);
-  out = Chars(wide);
-}
-
-}  // namespace
-
 std::optional<int32_t> CSelection::writeAround(Story story, LONG position, LONG before, LONG after, const char* text,
                                                LONG length) {
   if (!text || length < 0 || before < 0 || after < 0) Fail(E_INVALIDARG, "a value to write needs its text and extent");

@@ -9,7 +9,7 @@
 #include "platform/word/om/impl/document.h"
 #include "platform/word/om/range.h"
 #include "platform/word/om/selection.h"
-#include "platform/word/om/valuewriting.h"
+#include "platform/word/om/reportsteps.h"
 
 namespace vorm::word::om {
 

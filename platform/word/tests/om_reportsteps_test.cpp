@@ -1,11 +1,16 @@
-// The selection's one-step writing of a value in place of its placeholder
-// (ISelectionValueWriter): where it takes the step, the document, the
+// Our word processor's steps for the report generator: the selection's
+// one-step writing of a value in place of its placeholder
+// (ISelectionValueWriter) and a comment's text replaced through its
+// collection (ICommentTextWriter). Where a step is taken, the document, the
 // selection and the ranges that follow the text end as Word's members leave
-// them when the generator inserts the value behind the placeholder and
-// deletes the placeholder and the rest; where it declines nothing changes.
+// them when the generator does the same with them; where it is declined
+// nothing changes.
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "platform/word/om/valuewriting.h"
+#include "platform/word/om/reportsteps.h"
 #include "platform/word/tests/om_support.h"
 
 using namespace omtest;
@@ -151,6 +156,67 @@ TEST_F(OmValueWriting, AtAPositionBehindTheSelectionTheSelectionStays) {
     _variant_t discard(0);
     doc->Close(&discard);
   }
+}
+
+// The comments' texts: "Rlink", "Qquery", "Xother", "hRidden" with its
+// first letter hidden (and hidden text not shown).
+class OmCommentTexts : public OmTest {
+ protected:
+  _DocumentPtr Sample() {
+    _DocumentPtr doc = NewDocument("one two three four five");
+    for (const auto& [at, text] : {std::pair{3, "Rlink"}, {7, "Qquery"}, {13, "Xother"}, {18, "hRidden"}}) {
+      _variant_t t(text);
+      doc->GetComments()->Add(doc->Range(&I(at).GetVARIANT(), &I(at).GetVARIANT()), &t);
+    }
+    RangePtr hidden = doc->GetComments()->Item(4)->GetRange();
+    hidden->PutEnd(hidden->GetStart() + 1);
+    hidden->GetFont()->PutHidden(1);
+    // Hidden text reads as nothing.
+    ViewPtr view = app->GetActiveWindow()->GetView();
+    view->PutShowAll(VARIANT_FALSE);
+    view->PutShowHiddenText(VARIANT_FALSE);
+    return doc;
+  }
+  // What the generator does through Word's members: the text is read from
+  // its range, its first letter alone unless that reads as nothing.
+  static bool ReplaceThroughRange(const CommentsPtr& comments, LONG index, const char* text) {
+    RangePtr range = comments->Item(index)->GetRange();
+    const LONG start = range->GetStart(), end = range->GetEnd();
+    if (start >= end) return false;
+    range->PutEnd(start + 1);
+    std::string first = ShowText(range->GetText());
+    range->PutEnd(end);
+    if (first.empty()) first = ShowText(range->GetText());
+    if (first.empty() || (first[0] != 'R' && first[0] != 'Q')) return false;
+    range->PutText(_bstr_t(text));
+    return true;
+  }
+  static std::vector<std::string> Texts(const _DocumentPtr& doc) {
+    std::vector<std::string> texts;
+    CommentsPtr comments = doc->GetComments();
+    for (LONG i = 1; i <= comments->GetCount(); ++i) texts.push_back(ShowText(comments->Item(i)->GetRange()->GetText()));
+    return texts;
+  }
+};
+
+TEST_F(OmCommentTexts, ATextGoesIntoACommentThatStartsWithALetterAsThroughItsRange) {
+  const char* text = "Folvan|File(Path='\xC3\xA9t\xC3\xA9')|Record(Key='K1')";
+  _DocumentPtr once = Sample();
+  _DocumentPtr twice = Sample();
+  CommentsPtr onceComments = once->GetComments();
+  vorm::word::om::ICommentTextWriter* writer = nullptr;
+  ASSERT_EQ(onceComments->QueryInterface(&writer), S_OK);
+  for (LONG i = 1; i <= 4; ++i) {
+    SCOPED_TRACE(i);
+    const HRESULT hr = writer->ReplaceTextStartingWith(i, "RQ", text, static_cast<LONG>(std::strlen(text)));
+    EXPECT_EQ(hr == S_OK, ReplaceThroughRange(twice->GetComments(), i, text));
+    EXPECT_EQ(hr == S_OK, i != 3);
+  }
+  EXPECT_EQ(Texts(once), Texts(twice));
+  EXPECT_EQ(MainText(once), MainText(twice));
+  // Past the collection's end, as Item says.
+  EXPECT_EQ(writer->ReplaceTextStartingWith(5, "RQ", text, 1), vorm::word::om::kErrNoSuchMember);
+  writer->Release();
 }
 
 }  // namespace omvaluewriting

@@ -1,0 +1,61 @@
+// Calls of our own word processor beyond Word's interface, for the report
+// generator, which makes them once for every value and every block of a
+// report; each is found by QueryInterface on the object of Word's interface
+// it belongs with.
+//
+// ISelectionValueWriter, on the Selection: a DISPLAY value written in place
+// of its placeholder. Word's members do that in four calls (insert the value
+// behind the placeholder, select the placeholder, delete it, delete the rest
+// of the region's copy), each finding its place in the story again and each
+// converting the text between the generator's code page and UTF-16; this
+// does it in one call on the generator's own text where the text model can,
+// and declines (S_FALSE, nothing changed) where it cannot.
+//
+// ICommentTextWriter, on a Comments collection: a block's LINK text put into
+// its comment without a Comment and a Range object and two BSTRs a comment.
+//
+// A word processor without them answers E_NOINTERFACE; then, as when a step
+// is declined, the generator takes Word's members as before, so the document
+// is the same whichever road was taken.
+#pragma once
+
+#include "platform/word/om/wordom.h"
+
+namespace vorm::word::om {
+
+struct ISelectionValueWriter : IUnknown {
+  static constexpr IID iid = VORM_GUID("{6B1E3F52-8C0D-4A77-9E21-5D4C7A0B3E19}");
+  // With an insertion point at P: puts the text (`length` bytes in the
+  // process code page, up to any zero byte) in place of [P - before,
+  // P + after), leaving the document as inserting the text at P and then
+  // deleting the `before` positions before it and the `after` positions
+  // after it leave it (the text takes the format of the character before
+  // P). On S_OK the selection is an insertion point behind the text. S_FALSE
+  // when it cannot be done in one step (a selection that holds text, a
+  // stretch across pieces of text, a paragraph mark in the text, revisions
+  // tracked): nothing changed.
+  virtual HRESULT STDMETHODCALLTYPE ReplaceAroundInsertionPoint(LONG before, LONG after, const char* text,
+                                                                LONG length) = 0;
+  // The same at `position` of the main text of the selection's document,
+  // for a caller that keeps the selection elsewhere (the generator's
+  // template side while it writes into the report behind it): the selection
+  // stays as it is, so the step is declined unless the selection stands in
+  // the main text wholly before the stretch. On S_OK `end` is where the text
+  // ends.
+  virtual HRESULT STDMETHODCALLTYPE ReplaceAroundPosition(LONG position, LONG before, LONG after, const char* text,
+                                                          LONG length, LONG* end) = 0;
+};
+
+struct ICommentTextWriter : IUnknown {
+  static constexpr IID iid = VORM_GUID("{2F9C61D4-7B3A-4E85-A0C6-8E1D5B27F4A3}");
+  // When the text of comment `index` of the collection, as its Range's Text
+  // reads it, starts with one of `letters` (its first character read alone;
+  // the whole text when that reads as nothing, hidden or a field's bound),
+  // puts `text` (`length` bytes in the process code page, up to any zero
+  // byte) in its place as setting that Range's Text does. S_OK when it did,
+  // S_FALSE (nothing changed) when the text starts otherwise or is empty.
+  virtual HRESULT STDMETHODCALLTYPE ReplaceTextStartingWith(LONG index, const char* letters, const char* text,
+                                                            LONG length) = 0;
+};
+
+}  // namespace vorm::word::om
