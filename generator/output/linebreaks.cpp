@@ -11,8 +11,11 @@ constexpr char kLineFeed = '\n';
 
 bool FindLineBreak(const VormString& text, int& start, int& end, int from) {
   const std::string& s = text.str();
-  const size_t at = s.find_first_of("\r\n", from < 0 ? 0 : static_cast<size_t>(from));
-  if (at == std::string::npos) return false;
+  // A plain loop: values are short, and find_first_of sets up a search for
+  // a set of characters each time.
+  size_t at = from < 0 ? 0 : static_cast<size_t>(from);
+  while (at < s.size() && s[at] != kCarriageReturn && s[at] != kLineFeed) ++at;
+  if (at >= s.size()) return false;
   start = static_cast<int>(at);
   end = start;
   if (s[at] == kLineFeed && at + 1 < s.size() && s[at + 1] == kCarriageReturn) end = start + 1;

@@ -163,6 +163,17 @@ bool WrittenAsItIs(const VormString& text, bool isFormattedText, bool isHtml, bo
   return !isHtml && !isFormattedText && !text.isEmpty() && (inTableMaster || (!paragraphBreaks && !changed));
 }
 
+// The text a value that goes in as it is is written as: a table MASTER's
+// with its line breaks replaced (kept in `replaced`), any other the value
+// itself, not copied.
+const VormString& AsWritten(const VormString& text, bool inTableMaster, const VormString& replacement,
+                            VormString& replaced) {
+  int start = 0, end = 0;
+  if (!inTableMaster || !FindLineBreak(text, start, end)) return text;
+  replaced = ReplaceLineBreaks(text, replacement);
+  return replaced;
+}
+
 }  // namespace
 
 int VormReportDocument::regionRest(const ValueCommandFacts& command, int regionEnd, int shift) const {
@@ -185,8 +196,9 @@ bool VormReportDocument::writeValueFromTemplate(const VormString& text, bool isF
   if (h <= 0) return false;
   const int rest = regionRest(command, regionEnd, h);
   int end = 0;
+  VormString replaced;
   if (!ReplaceBehindSelection(reportSelStart_, h, rest > 0 ? rest : 0,
-                              command.inTableMaster ? ReplaceLineBreaks(text, paraReplacement_) : text, end))
+                              AsWritten(text, command.inTableMaster, paraReplacement_, replaced), end))
     return false;
   // Where switching back to the template would have left it.
   reportSelStart_ = reportSelEnd_ = end;
@@ -214,10 +226,10 @@ VormStatus VormReportDocument::writeValueText(VormStatus& status, const VormStri
   // Text that goes in as it is, on one line, replaces the placeholder and
   // the rest in one step where the word processor has one; otherwise it is
   // inserted behind the placeholder, which is deleted after it.
-  const bool inOneStep = WrittenAsItIs(text, isFormattedText, isHtml, changed, command.inTableMaster, brk.copied) &&
-                         h > 0 &&
-                         steps.replaceAroundCursor(
-                             h, rest > 0 ? rest : 0, command.inTableMaster ? ReplaceLineBreaks(text, replacement) : text);
+  VormString replaced;
+  const bool inOneStep =
+      WrittenAsItIs(text, isFormattedText, isHtml, changed, command.inTableMaster, brk.copied) && h > 0 &&
+      steps.replaceAroundCursor(h, rest > 0 ? rest : 0, AsWritten(text, command.inTableMaster, replacement, replaced));
   int g = 0;
   if (inOneStep) {
     g = steps.cursor() + shift;

@@ -2,7 +2,10 @@
 // model takes that step, the document it leaves reads and saves exactly as
 // the deletion and insertion it stands for leave it; where the two would
 // leave the text elsewhere (another piece, past anchors, another format) it
-// declines and changes nothing.
+// declines and changes nothing. The same for a value put in place of its
+// placeholder, which stands for an insertion behind the placeholder and the
+// deletion of the placeholder and of what follows the value (the value takes
+// the format of the placeholder's last character, not of the one before it).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -50,7 +53,75 @@ struct Case {
 
 Stretch InMain(int32_t start, int32_t end) { return {Story::Main, start, end}; }
 
-std::string Part(const std::string& path, const char* name) { return docx::Package::Read(path).data(name); }
+// A part of a saved document; empty when the document has none (a comment
+// deleted with its mark takes the comments part along).
+std::string Part(const std::string& path, const char* name) {
+  const docx::Package package = docx::Package::Read(path);
+  return package.has(name) ? package.data(name) : std::string();
+}
+
+// The document of the one step against the one of the steps it stands for:
+// sound, the same characters, the same markup saved.
+void ExpectSameDocuments(Document& once, Document& twice, const std::string& folder) {
+  EXPECT_EQ(ModelFaults(once), "");
+  for (const Story story : {Story::Main, Story::Comments})
+    EXPECT_EQ(once.characters(story, 0, once.length(story)), twice.characters(story, 0, twice.length(story)));
+  once.saveAs(folder + "/once.docx");
+  twice.saveAs(folder + "/twice.docx");
+  for (const char* part : {"word/document.xml", "word/comments.xml"})
+    EXPECT_EQ(Part(folder + "/once.docx", part), Part(folder + "/twice.docx", part)) << part;
+}
+
+template <class Step>
+void ExpectOutOfRange(Step&& step, int32_t start, int32_t end) {
+  try {
+    step();
+    ADD_FAILURE() << start << "-" << end << " was taken";
+  } catch (const WordError& e) {
+    EXPECT_EQ(e.kind(), WordError::Kind::OutOfRange);
+  }
+}
+
+// The sample with a field behind "end":
+//   0     5 6    11    16   20 21  24
+//   Plain|  bold  tail[mark]\r end{field}\r   (the comment mark stands at 5)
+struct FieldSample : Sample {
+  FieldSample() {
+    const int32_t end = doc->length(Story::Main) - 1;
+    doc->addField(Story::Main, end, end, "PAGE", "1");
+  }
+};
+
+// A placeholder [start, at) and the rest behind it, [at, end).
+struct Around {
+  Story story;
+  int32_t start, at, end;
+};
+
+struct AroundCase {
+  const char* name;
+  std::function<Around(const Sample&)> where;
+  std::u32string text;
+  bool inOneStep;
+};
+
+std::function<Around(const Sample&)> AroundInMain(int32_t start, int32_t at, int32_t end) {
+  return [=](const Sample&) { return Around{Story::Main, start, at, end}; };
+}
+
+std::function<Around(const Sample&)> InComment(int32_t at, int32_t end) {
+  return [=](const Sample& s) {
+    const auto [a, b] = s.doc->commentText(s.comment);
+    return Around{Story::Comments, a, a + at, end < 0 ? b : a + end};
+  };
+}
+
+// The three steps the one step stands for.
+void InsertAndDelete(Document& doc, const Around& s, const std::u32string& text) {
+  const int32_t n = doc.insertText(s.story, s.at, text);
+  doc.deleteRange(s.story, s.start, s.at);
+  if (s.end > s.at) doc.deleteRange(s.story, s.start + n, s.start + n + (s.end - s.at));
+}
 
 }  // namespace
 
@@ -99,28 +170,67 @@ TEST(WordReplaceInPiece, LeavesWhatADeletionAndAnInsertionLeave) {
     }
     twice.doc->deleteRange(at.story, at.start, at.end);
     const int32_t inserted = twice.doc->insertText(at.story, at.start, c.text, given);
-    if (n) EXPECT_EQ(*n, inserted);
-    EXPECT_EQ(ModelFaults(*once.doc), "");
-    for (const Story story : {Story::Main, Story::Comments}) {
-      EXPECT_EQ(once.doc->characters(story, 0, once.doc->length(story)),
-                twice.doc->characters(story, 0, twice.doc->length(story)));
+    if (n) {
+      EXPECT_EQ(*n, inserted);
     }
-    once.doc->saveAs(folder + "/once.docx");
-    twice.doc->saveAs(folder + "/twice.docx");
-    for (const char* part : {"word/document.xml", "word/comments.xml"})
-      EXPECT_EQ(Part(folder + "/once.docx", part), Part(folder + "/twice.docx", part)) << part;
+    ExpectSameDocuments(*once.doc, *twice.doc, folder);
   }
 }
 
 TEST(WordReplaceInPiece, PositionsOutsideTheStoryAreRefused) {
   Sample s;
   const int32_t len = s.doc->length(Story::Main);
-  for (const Stretch& at : {InMain(-1, 2), InMain(2, len + 1), InMain(4, 2)}) {
-    try {
-      s.doc->replaceInPiece(at.story, at.start, at.end, U"x");
-      ADD_FAILURE() << at.start << "-" << at.end << " was taken";
-    } catch (const WordError& e) {
-      EXPECT_EQ(e.kind(), WordError::Kind::OutOfRange);
+  for (const Stretch& at : {InMain(-1, 2), InMain(2, len + 1), InMain(4, 2)})
+    ExpectOutOfRange([&] { s.doc->replaceInPiece(at.story, at.start, at.end, U"x"); }, at.start, at.end);
+}
+
+TEST(WordReplaceAround, LeavesWhatAnInsertionAndTwoDeletionsLeave) {
+  const AroundCase cases[] = {
+      {"inside a piece", AroundInMain(1, 3, 3), U"ACE", true},
+      {"inside a piece, a rest behind it", AroundInMain(1, 3, 4), U"ACE", true},
+      {"at the head of the story's first piece", AroundInMain(0, 2, 2), U"pl", true},
+      {"a whole piece of another format than the one before it", AroundInMain(7, 11, 11), U"BOLD", true},
+      {"the head of a piece of another format than the one before it", AroundInMain(7, 9, 9), U"b", true},
+      {"a piece's tail before an anchor and a paragraph mark", AroundInMain(18, 20, 20), U"RK", false},
+      {"a piece's tail before a field", AroundInMain(22, 24, 24), U"ND", true},
+      {"a rest that ends where the piece ends, before a field", AroundInMain(21, 22, 24), U"E", true},
+      {"a piece's tail before an anchor and text of its format", AroundInMain(12, 16, 16), U"x", false},
+      {"a rest into the next piece", AroundInMain(12, 13, 18), U"x", false},
+      {"across pieces of different formats", AroundInMain(9, 11, 13), U"x", false},
+      {"the comment mark in the placeholder", AroundInMain(4, 6, 6), U"x", false},
+      {"wide characters", AroundInMain(1, 3, 4), U"\u20ac\U0001F600", true},
+      {"a line break", AroundInMain(1, 3, 3), U"a\vb", true},
+      {"characters dropped", AroundInMain(1, 3, 3), U"a\x01" U"b", true},
+      {"a paragraph mark", AroundInMain(1, 3, 3), U"a\rb", false},
+      {"no text", AroundInMain(1, 3, 4), U"", false},
+      {"more text than a piece holds", AroundInMain(1, 3, 3), std::u32string(600, U'x'), false},
+      {"a comment's text", InComment(1, 3), U"Q", true},
+      {"a comment's text, a rest to its end", InComment(1, -1), U"Q", true},
+  };
+  const std::string folder = vorm::testing::NewFolder("replace_around");
+  for (const AroundCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FieldSample once, twice;
+    const Around at = c.where(once);
+    const std::string before = once.doc->text(at.story, 0, once.doc->length(at.story));
+    const std::optional<int32_t> n = once.doc->replaceAroundInPiece(at.story, at.start, at.at, at.end, c.text);
+    EXPECT_EQ(n.has_value(), c.inOneStep);
+    if (!n) {
+      EXPECT_EQ(once.doc->text(at.story, 0, once.doc->length(at.story)), before) << "declining changes nothing";
+      InsertAndDelete(*once.doc, at, c.text);
     }
+    const int32_t length = twice.doc->length(at.story);
+    InsertAndDelete(*twice.doc, at, c.text);
+    if (n) {
+      EXPECT_EQ(*n, twice.doc->length(at.story) - length + (at.end - at.start));
+    }
+    ExpectSameDocuments(*once.doc, *twice.doc, folder);
   }
+}
+
+TEST(WordReplaceAround, PositionsOutsideTheStoryAreRefused) {
+  FieldSample s;
+  const int32_t len = s.doc->length(Story::Main);
+  for (const Around& at : {Around{Story::Main, -1, 1, 2}, Around{Story::Main, 2, 3, len + 1}})
+    ExpectOutOfRange([&] { s.doc->replaceAroundInPiece(at.story, at.start, at.at, at.end, U"x"); }, at.start, at.end);
 }
