@@ -227,6 +227,19 @@ std::optional<uint32_t> FormatInPlace(DocImpl& d, Story story, int32_t pos, Node
   return fmt;
 }
 
+// The piece locate(pos, true) finds where `n` ends at `pos`: the first one
+// after it with a position of its own, found by stepping over the anchors
+// between them; a long run of anchors is searched from the root.
+Node* FirstWithPositionAfter(const PieceTree& t, Node* n, int32_t pos, int32_t* off) {
+  Node* next = PieceTree::Next(n);
+  for (int steps = 0; next && next->own() == 0; ++steps) {
+    if (steps == 8) return t.locate(pos, true, off);
+    next = PieceTree::Next(next);
+  }
+  *off = 0;
+  return next;
+}
+
 // Whether text of `size` characters inserted at `pos`, `off` characters
 // into text piece `n`, joins `n` (InsertChars): inside `n` when its format
 // is the one inherited there; at its end when the piece after it does not
@@ -236,7 +249,7 @@ bool InsertionJoins(DocImpl& d, Story story, int32_t pos, Node* n, int32_t off, 
   if (static_cast<size_t>(n->own()) + size > kMaxTextPiece) return false;
   Node* at = n;
   int32_t atOff = off;
-  if (off == n->own()) at = t.locate(pos, true, &atOff);
+  if (off == n->own()) at = FirstWithPositionAfter(t, n, pos, &atOff);
   // Where the insertion would refuse, the caller's insertion says so.
   if (at && at->kind == PieceKind::RowMark) return false;
   if (story == Story::Comments && (!at || at == t.first())) return false;
