@@ -354,7 +354,8 @@ namespace {
 class Paster {
  public:
   Paster(DocImpl& d, const Fragment& f, Story story)
-      : d_(d), f_(f), story_(story), tree_(d.tree(story)), same_(f.sourceSerial == d.serial) {}
+      : d_(d), f_(f), story_(story), tree_(d.tree(story)), same_(f.sourceSerial == d.serial),
+        created_(f.objects.size(), nullptr) {}
 
   uint32_t run(uint32_t id) {
     if (same_) return id;
@@ -406,7 +407,7 @@ class Paster {
           n->obj = t;
           tables.push_back(t);
           pendingCells.emplace_back();
-          created_[it.obj] = t;
+          created_[static_cast<size_t>(it.obj)] = t;
           break;
         }
         case PieceKind::TableEnd: {
@@ -452,16 +453,15 @@ class Paster {
           std::string key = sb->name;
           for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
           Bookmark* b = nullptr;
-          auto made = created_.find(it.obj);
-          if (made != created_.end()) {
-            b = static_cast<Bookmark*>(made->second);
+          if (Obj* made = createdFor(it.obj)) {
+            b = static_cast<Bookmark*>(made);
           } else if (!d_.bookmarksByName.count(key)) {
             b = d_.make<Bookmark>();
             b->name = sb->name;
             b->attrs = sb->attrs;
             b->story = story_;
             d_.bookmarksByName[key] = b;
-            created_[it.obj] = b;
+            created_[static_cast<size_t>(it.obj)] = b;
           }
           if (!b) {
             tree_.freeNode(n);
@@ -483,16 +483,15 @@ class Paster {
         case PieceKind::FieldSep:
         case PieceKind::FieldEnd: {
           Field* fd;
-          auto made = created_.find(it.obj);
-          if (made != created_.end()) {
-            fd = static_cast<Field*>(made->second);
+          if (Obj* made = createdFor(it.obj)) {
+            fd = static_cast<Field*>(made);
           } else {
             fd = d_.make<Field>();
             const Field* sf = static_cast<const Field*>(src);
             fd->beginAttrs = sf->beginAttrs;
             fd->beginInner = sf->beginInner;
             fd->story = story_;
-            created_[it.obj] = fd;
+            created_[static_cast<size_t>(it.obj)] = fd;
           }
           (it.kind == PieceKind::FieldBegin ? fd->begin : it.kind == PieceKind::FieldSep ? fd->sep : fd->end) = n;
           n->obj = fd;
@@ -544,12 +543,16 @@ class Paster {
     t->attrs = s->attrs;
   }
 
+  // The object made for the fragment's object `index` in this paste, or null.
+  Obj* createdFor(int index) const {
+    return static_cast<size_t>(index) < created_.size() ? created_[static_cast<size_t>(index)] : nullptr;
+  }
+
   Comment* commentFor(int index, const Comment* src) {
-    auto made = created_.find(index);
-    if (made != created_.end()) return static_cast<Comment*>(made->second);
+    if (Obj* made = createdFor(index)) return static_cast<Comment*>(made);
     Comment* c = d_.make<Comment>();
     c->texts = src->texts;
-    created_[index] = c;
+    created_[static_cast<size_t>(index)] = c;
     return c;
   }
 
@@ -571,7 +574,7 @@ class Paster {
   PieceTree& tree_;
   bool same_;
   std::map<uint32_t, uint32_t> runMap_, paraMap_;
-  std::map<int, Obj*> created_;
+  std::vector<Obj*> created_;  // by index among the fragment's objects, null until made
 };
 
 }  // namespace
@@ -686,10 +689,13 @@ int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fr
   } else {
     t.insert(pos, sub, true);
   }
-  // Comment texts join the comments story in the order of their marks.
+  // Comment texts join the comments story in the order of their marks. The
+  // new marks stand one after the other, so their texts all go before the
+  // text of the comment whose mark follows the last of them: they are put
+  // there in one step, not a change of the tree for every comment.
   PieceTree& ct = d.tree(Story::Comments);
+  std::vector<Node*> texts;
   for (const auto& nc : paster.newComments) {
-    const int32_t k = PieceTree::RankOf(kCommentMarks, nc.comment->mark);
     auto text = f.commentTexts.find(nc.source);
     std::vector<Node*> tn;
     if (text != f.commentTexts.end()) {
@@ -708,7 +714,11 @@ int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fr
     }
     tn.front()->obj = nc.comment;
     nc.comment->textMark = tn.front();
-    Node* csub = PieceTree::Build(tn);
+    texts.insert(texts.end(), tn.begin(), tn.end());
+  }
+  if (!texts.empty()) {
+    const int32_t k = PieceTree::RankOf(kCommentMarks, paster.newComments.front().comment->mark);
+    Node* csub = PieceTree::Build(texts);
     if (Node* next = ct.select(kCommentTexts, k)) ct.insertBefore(next, csub);
     else ct.insert(ct.length(), csub, true);
   }
