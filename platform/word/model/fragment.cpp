@@ -372,18 +372,22 @@ class Paster {
     return paraMap_[id] = src == f_.paras.end() ? 0 : d_.paras.intern(*src->second);
   }
 
-  // Builds the pieces; rows at the top level go to `rowsTarget` (may be a new table).
-  std::vector<Node*> build(Table* rowsTarget) {
-    std::vector<Node*> nodes;
-    nodes.reserve(f_.items.size());
+  // Builds the pieces after those `nodes` holds; rows at the top level go
+  // to `rowsTarget` (may be a new table).
+  void build(Table* rowsTarget, std::vector<Node*>& nodes) {
     std::vector<Table*> tables;
     // The cells read for the row to come, innermost table last: their
-    // marks and properties, made into the row at its mark.
+    // marks and properties, made into the row at its mark. The top level's
+    // list is made when a cell comes: most pastes (a comment's text) have none.
     struct PendingCell {
       Node* mark;
       SharedText tcPr;
     };
-    std::vector<std::vector<PendingCell>> pendingCells(1);
+    std::vector<std::vector<PendingCell>> pendingCells;
+    auto cellsHere = [&]() -> std::vector<PendingCell>& {
+      if (pendingCells.empty()) pendingCells.emplace_back();
+      return pendingCells.back();
+    };
     size_t nextRowStart = 0;
     bool rowStartPending = false;
     for (size_t k = 0; k < f_.items.size(); ++k) {
@@ -406,7 +410,7 @@ class Paster {
           t->start = n;
           n->obj = t;
           tables.push_back(t);
-          pendingCells.emplace_back();
+          pendingCells.resize(tables.size() + 1);
           created_[static_cast<size_t>(it.obj)] = t;
           break;
         }
@@ -424,12 +428,12 @@ class Paster {
           break;
         }
         case PieceKind::CellMark: {
-          pendingCells.back().push_back({n, static_cast<const CellCopy*>(src)->tcPr});
+          cellsHere().push_back({n, static_cast<const CellCopy*>(src)->tcPr});
           break;
         }
         case PieceKind::RowMark: {
           Table* t = tables.empty() ? rowsTarget : tables.back();
-          std::vector<PendingCell>& cells = pendingCells.back();
+          std::vector<PendingCell>& cells = cellsHere();
           RowPtr r = Row::Make(cells.size());
           const RowCopy* sr = static_cast<const RowCopy*>(src);
           r->props = sr->props;
@@ -526,7 +530,6 @@ class Paster {
       }
       nodes.push_back(n);
     }
-    return nodes;
   }
 
   struct NewComment {
@@ -629,7 +632,9 @@ int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fr
     const Table* src = static_cast<const Table*>(f.rowsTable.get());
     CopyTableFormat(wrapper, src);
   }
-  std::vector<Node*> nodes = paster.build(target ? target : wrapper);
+  std::vector<Node*> nodes;
+  nodes.reserve(f.items.size());
+  paster.build(target ? target : wrapper, nodes);
   if (nodes.empty()) {  // nothing that could stand here (anchors of what the document has already)
     if (wrapper) d.destroy(wrapper);
     return 0;
@@ -697,24 +702,23 @@ int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fr
   std::vector<Node*> texts;
   for (const auto& nc : paster.newComments) {
     auto text = f.commentTexts.find(nc.source);
-    std::vector<Node*> tn;
+    const size_t from = texts.size();  // where this comment's text begins
     if (text != f.commentTexts.end()) {
       Paster tp(d, *text->second, Story::Comments);
-      tn = tp.build(nullptr);
+      tp.build(nullptr, texts);
     }
-    if (tn.empty() || tn.front()->kind != PieceKind::CommentText) {
+    if (texts.size() == from || texts[from]->kind != PieceKind::CommentText) {
       Node* m = ct.newNode(PieceKind::CommentText);
       m->ch = chars::kCommentMark;
-      tn.insert(tn.begin(), m);
+      texts.insert(texts.begin() + static_cast<long>(from), m);
     }
-    if (tn.back()->kind != PieceKind::ParaMark) {
+    if (texts.back()->kind != PieceKind::ParaMark) {
       Node* m = ct.newNode(PieceKind::ParaMark);
       m->ch = chars::kParagraph;
-      tn.push_back(m);
+      texts.push_back(m);
     }
-    tn.front()->obj = nc.comment;
-    nc.comment->textMark = tn.front();
-    texts.insert(texts.end(), tn.begin(), tn.end());
+    texts[from]->obj = nc.comment;
+    nc.comment->textMark = texts[from];
   }
   if (!texts.empty()) {
     const int32_t k = PieceTree::RankOf(kCommentMarks, paster.newComments.front().comment->mark);
