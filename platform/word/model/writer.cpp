@@ -4,6 +4,7 @@
 // come: a report of a hundred thousand rows must save in a fraction of a
 // second without holding its hundred megabytes of markup.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -27,6 +28,15 @@ using namespace std::string_view_literals;
 namespace x = vorm::word::xml;
 
 namespace {
+
+// The bytes of narrow text that go into markup as they are: printable ASCII
+// other than the markup's own characters. Looked up a byte at a time, as
+// the text of a large report runs to megabytes.
+constexpr std::array<bool, 256> kPlainByte = [] {
+  std::array<bool, 256> plain{};
+  for (int b = 0x20; b < 0x80; ++b) plain[static_cast<size_t>(b)] = b != '<' && b != '>' && b != '&';
+  return plain;
+}();
 
 constexpr const char* kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
 constexpr const char* kCommentsType = "application/vnd.openxmlformats-officedocument.wordprocessingml.comments+xml";
@@ -315,11 +325,7 @@ void StoryWriter::text(const Node* n) {
     if (narrow) {
       // Plain characters go over in one stretch.
       int32_t j = i;
-      while (j < str.size()) {
-        const unsigned char b = static_cast<unsigned char>(narrow[j]);
-        if (b < 0x20 || b >= 0x80 || b == '<' || b == '>' || b == '&') break;
-        ++j;
-      }
+      while (j < str.size() && kPlainByte[static_cast<unsigned char>(narrow[j])]) ++j;
       if (j > i) {
         openT();
         para_.append(narrow + i, static_cast<size_t>(j - i));
