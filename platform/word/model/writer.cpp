@@ -207,6 +207,8 @@ class StoryWriter {
   void flushLooseMarkup();
   void picture(const Picture* p, uint32_t fmt);
   void field(const Node* n);
+  // The attributes of a w:comment after its id, and the start tag's end.
+  const std::string& commentAttributes(const CommentTexts& texts);
 
   DocImpl& d_;
   SaveState& state_;
@@ -223,6 +225,9 @@ class StoryWriter {
   std::vector<std::pair<const Field*, bool>> fields_;  // open fields, true once past the separator
   std::set<std::string> paraIds_;
   bool commentOpen_ = false;
+  bool commentTextsMade_ = false;
+  const void* commentTexts_ = nullptr;  // the shared texts commentAttributes_ was made of
+  std::string commentAttributes_;
 };
 
 void StoryWriter::closeRun() {
@@ -385,6 +390,29 @@ void StoryWriter::flushParagraph(const Node* mark) {
   out_ += "</w:p>"sv;
   para_.clear();
   paraHasContent_ = false;
+}
+
+const std::string& StoryWriter::commentAttributes(const CommentTexts& texts) {
+  // A report's comments share their texts, a few copies for thousands of
+  // comments: their markup is made again only when the copy changes.
+  if (commentTextsMade_ && commentTexts_ == texts.shared()) return commentAttributes_;
+  std::string& out = commentAttributes_;
+  out = "\" w:author=\"";
+  x::AppendEscapedAttr(out, texts.author());
+  out += '"';
+  if (!texts.date().empty()) {
+    out += " w:date=\""sv;
+    x::AppendEscapedAttr(out, texts.date());
+    out += '"';
+  }
+  out += " w:initials=\""sv;
+  x::AppendEscapedAttr(out, texts.initials());
+  out += '"';
+  out += texts.attrs();
+  out += '>';
+  commentTexts_ = texts.shared();
+  commentTextsMade_ = true;
+  return out;
 }
 
 void StoryWriter::flushLooseMarkup() {
@@ -552,19 +580,7 @@ void StoryWriter::write(Story story) {
         if (commentOpen_) out_ += "</w:comment>"sv;
         out_ += "<w:comment w:id=\""sv;
         out_ += std::to_string(state_.commentId(c));
-        out_ += "\" w:author=\""sv;
-        x::AppendEscapedAttr(out_, c->texts.author());
-        out_ += '"';
-        if (!c->texts.date().empty()) {
-          out_ += " w:date=\""sv;
-          x::AppendEscapedAttr(out_, c->texts.date());
-          out_ += '"';
-        }
-        out_ += " w:initials=\""sv;
-        x::AppendEscapedAttr(out_, c->texts.initials());
-        out_ += '"';
-        out_ += c->texts.attrs();
-        out_ += '>';
+        out_ += commentAttributes(c->texts);
         commentOpen_ = true;
         runElement(n->fmt, "<w:annotationRef/>");
         break;
