@@ -112,6 +112,9 @@ class SharedTexts {
     return *this;
   }
   ~SharedTexts() { Release(p_); }
+  // Holders whose shared copy this is (null when they hold nothing) hold
+  // the same texts: what is made of them may be made once for all.
+  const void* shared() const { return p_; }
 
  protected:
   const SharedText& at(size_t i) const { return p_ ? p_->texts[i] : None(); }

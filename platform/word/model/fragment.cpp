@@ -354,7 +354,8 @@ namespace {
 class Paster {
  public:
   Paster(DocImpl& d, const Fragment& f, Story story)
-      : d_(d), f_(f), story_(story), tree_(d.tree(story)), same_(f.sourceSerial == d.serial) {}
+      : d_(d), f_(f), story_(story), tree_(d.tree(story)), same_(f.sourceSerial == d.serial),
+        created_(f.objects.size(), nullptr) {}
 
   uint32_t run(uint32_t id) {
     if (same_) return id;
@@ -371,18 +372,22 @@ class Paster {
     return paraMap_[id] = src == f_.paras.end() ? 0 : d_.paras.intern(*src->second);
   }
 
-  // Builds the pieces; rows at the top level go to `rowsTarget` (may be a new table).
-  std::vector<Node*> build(Table* rowsTarget) {
-    std::vector<Node*> nodes;
-    nodes.reserve(f_.items.size());
+  // Builds the pieces after those `nodes` holds; rows at the top level go
+  // to `rowsTarget` (may be a new table).
+  void build(Table* rowsTarget, std::vector<Node*>& nodes) {
     std::vector<Table*> tables;
     // The cells read for the row to come, innermost table last: their
-    // marks and properties, made into the row at its mark.
+    // marks and properties, made into the row at its mark. The top level's
+    // list is made when a cell comes: most pastes (a comment's text) have none.
     struct PendingCell {
       Node* mark;
       SharedText tcPr;
     };
-    std::vector<std::vector<PendingCell>> pendingCells(1);
+    std::vector<std::vector<PendingCell>> pendingCells;
+    auto cellsHere = [&]() -> std::vector<PendingCell>& {
+      if (pendingCells.empty()) pendingCells.emplace_back();
+      return pendingCells.back();
+    };
     size_t nextRowStart = 0;
     bool rowStartPending = false;
     for (size_t k = 0; k < f_.items.size(); ++k) {
@@ -405,8 +410,8 @@ class Paster {
           t->start = n;
           n->obj = t;
           tables.push_back(t);
-          pendingCells.emplace_back();
-          created_[it.obj] = t;
+          pendingCells.resize(tables.size() + 1);
+          created_[static_cast<size_t>(it.obj)] = t;
           break;
         }
         case PieceKind::TableEnd: {
@@ -423,12 +428,12 @@ class Paster {
           break;
         }
         case PieceKind::CellMark: {
-          pendingCells.back().push_back({n, static_cast<const CellCopy*>(src)->tcPr});
+          cellsHere().push_back({n, static_cast<const CellCopy*>(src)->tcPr});
           break;
         }
         case PieceKind::RowMark: {
           Table* t = tables.empty() ? rowsTarget : tables.back();
-          std::vector<PendingCell>& cells = pendingCells.back();
+          std::vector<PendingCell>& cells = cellsHere();
           RowPtr r = Row::Make(cells.size());
           const RowCopy* sr = static_cast<const RowCopy*>(src);
           r->props = sr->props;
@@ -452,16 +457,15 @@ class Paster {
           std::string key = sb->name;
           for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
           Bookmark* b = nullptr;
-          auto made = created_.find(it.obj);
-          if (made != created_.end()) {
-            b = static_cast<Bookmark*>(made->second);
+          if (Obj* made = createdFor(it.obj)) {
+            b = static_cast<Bookmark*>(made);
           } else if (!d_.bookmarksByName.count(key)) {
             b = d_.make<Bookmark>();
             b->name = sb->name;
             b->attrs = sb->attrs;
             b->story = story_;
             d_.bookmarksByName[key] = b;
-            created_[it.obj] = b;
+            created_[static_cast<size_t>(it.obj)] = b;
           }
           if (!b) {
             tree_.freeNode(n);
@@ -483,16 +487,15 @@ class Paster {
         case PieceKind::FieldSep:
         case PieceKind::FieldEnd: {
           Field* fd;
-          auto made = created_.find(it.obj);
-          if (made != created_.end()) {
-            fd = static_cast<Field*>(made->second);
+          if (Obj* made = createdFor(it.obj)) {
+            fd = static_cast<Field*>(made);
           } else {
             fd = d_.make<Field>();
             const Field* sf = static_cast<const Field*>(src);
             fd->beginAttrs = sf->beginAttrs;
             fd->beginInner = sf->beginInner;
             fd->story = story_;
-            created_[it.obj] = fd;
+            created_[static_cast<size_t>(it.obj)] = fd;
           }
           (it.kind == PieceKind::FieldBegin ? fd->begin : it.kind == PieceKind::FieldSep ? fd->sep : fd->end) = n;
           n->obj = fd;
@@ -527,7 +530,6 @@ class Paster {
       }
       nodes.push_back(n);
     }
-    return nodes;
   }
 
   struct NewComment {
@@ -544,12 +546,16 @@ class Paster {
     t->attrs = s->attrs;
   }
 
+  // The object made for the fragment's object `index` in this paste, or null.
+  Obj* createdFor(int index) const {
+    return static_cast<size_t>(index) < created_.size() ? created_[static_cast<size_t>(index)] : nullptr;
+  }
+
   Comment* commentFor(int index, const Comment* src) {
-    auto made = created_.find(index);
-    if (made != created_.end()) return static_cast<Comment*>(made->second);
+    if (Obj* made = createdFor(index)) return static_cast<Comment*>(made);
     Comment* c = d_.make<Comment>();
     c->texts = src->texts;
-    created_[index] = c;
+    created_[static_cast<size_t>(index)] = c;
     return c;
   }
 
@@ -571,7 +577,7 @@ class Paster {
   PieceTree& tree_;
   bool same_;
   std::map<uint32_t, uint32_t> runMap_, paraMap_;
-  std::map<int, Obj*> created_;
+  std::vector<Obj*> created_;  // by index among the fragment's objects, null until made
 };
 
 }  // namespace
@@ -626,7 +632,9 @@ int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fr
     const Table* src = static_cast<const Table*>(f.rowsTable.get());
     CopyTableFormat(wrapper, src);
   }
-  std::vector<Node*> nodes = paster.build(target ? target : wrapper);
+  std::vector<Node*> nodes;
+  nodes.reserve(f.items.size());
+  paster.build(target ? target : wrapper, nodes);
   if (nodes.empty()) {  // nothing that could stand here (anchors of what the document has already)
     if (wrapper) d.destroy(wrapper);
     return 0;
@@ -686,29 +694,35 @@ int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fr
   } else {
     t.insert(pos, sub, true);
   }
-  // Comment texts join the comments story in the order of their marks.
+  // Comment texts join the comments story in the order of their marks. The
+  // new marks stand one after the other, so their texts all go before the
+  // text of the comment whose mark follows the last of them: they are put
+  // there in one step, not a change of the tree for every comment.
   PieceTree& ct = d.tree(Story::Comments);
+  std::vector<Node*> texts;
   for (const auto& nc : paster.newComments) {
-    const int32_t k = PieceTree::RankOf(kCommentMarks, nc.comment->mark);
     auto text = f.commentTexts.find(nc.source);
-    std::vector<Node*> tn;
+    const size_t from = texts.size();  // where this comment's text begins
     if (text != f.commentTexts.end()) {
       Paster tp(d, *text->second, Story::Comments);
-      tn = tp.build(nullptr);
+      tp.build(nullptr, texts);
     }
-    if (tn.empty() || tn.front()->kind != PieceKind::CommentText) {
+    if (texts.size() == from || texts[from]->kind != PieceKind::CommentText) {
       Node* m = ct.newNode(PieceKind::CommentText);
       m->ch = chars::kCommentMark;
-      tn.insert(tn.begin(), m);
+      texts.insert(texts.begin() + static_cast<long>(from), m);
     }
-    if (tn.back()->kind != PieceKind::ParaMark) {
+    if (texts.back()->kind != PieceKind::ParaMark) {
       Node* m = ct.newNode(PieceKind::ParaMark);
       m->ch = chars::kParagraph;
-      tn.push_back(m);
+      texts.push_back(m);
     }
-    tn.front()->obj = nc.comment;
-    nc.comment->textMark = tn.front();
-    Node* csub = PieceTree::Build(tn);
+    texts[from]->obj = nc.comment;
+    nc.comment->textMark = texts[from];
+  }
+  if (!texts.empty()) {
+    const int32_t k = PieceTree::RankOf(kCommentMarks, paster.newComments.front().comment->mark);
+    Node* csub = PieceTree::Build(texts);
     if (Node* next = ct.select(kCommentTexts, k)) ct.insertBefore(next, csub);
     else ct.insert(ct.length(), csub, true);
   }

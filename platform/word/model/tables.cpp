@@ -211,11 +211,16 @@ ObjectId Document::paragraphsToTable(Story story, int32_t first, int32_t last, c
       }
       case PieceKind::FieldBegin: ++depth; break;
       case PieceKind::FieldEnd: depth = depth > 0 ? depth - 1 : 0; break;
-      case PieceKind::ParaMark:
+      case PieceKind::ParaMark: {
         if (n->obj) return 0;
         lines.back().mark = n;
+        // The rows have as many separators as the first: room for them is
+        // made once a row instead of growing the list separator by separator.
+        const size_t separators = lines.front().separators.size();
         lines.emplace_back();
+        lines.back().separators.reserve(separators);
         break;
+      }
       case PieceKind::CellMark:
       case PieceKind::RowMark:
       case PieceKind::TableStart:

@@ -4,6 +4,7 @@
 // come: a report of a hundred thousand rows must save in a fraction of a
 // second without holding its hundred megabytes of markup.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -27,6 +28,15 @@ using namespace std::string_view_literals;
 namespace x = vorm::word::xml;
 
 namespace {
+
+// The bytes of narrow text that go into markup as they are: printable ASCII
+// other than the markup's own characters. Looked up a byte at a time, as
+// the text of a large report runs to megabytes.
+constexpr std::array<bool, 256> kPlainByte = [] {
+  std::array<bool, 256> plain{};
+  for (int b = 0x20; b < 0x80; ++b) plain[static_cast<size_t>(b)] = b != '<' && b != '>' && b != '&';
+  return plain;
+}();
 
 constexpr const char* kDecl = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
 constexpr const char* kCommentsType = "application/vnd.openxmlformats-officedocument.wordprocessingml.comments+xml";
@@ -112,22 +122,28 @@ struct SaveState {
   CommentNumbers comments;
   std::map<const Bookmark*, int> bookmarkIds;
   int docPrId = 4000;
-  std::vector<std::string> runXml;  // by run format id
+  std::vector<std::string> runXml;  // by run format id: "<w:r>" and the w:rPr
   std::vector<bool> runDone;
   std::unordered_map<uint64_t, std::string> paraXml;  // by paragraph and mark run format ids
+  std::unordered_map<uint64_t, std::string> paraStartXml;  // the same: "<w:p ...>" and the w:pPr
 
   int commentId(const Comment* c) { return comments.of(c->id); }
-  // w:rPr of a run format, without its revision wrapper.
-  const std::string& runProps(uint32_t fmt) {
+  // A run's start tag and the w:rPr of its format, without its revision
+  // wrapper: one piece of markup, made once a format.
+  const std::string& runStart(uint32_t fmt) {
     if (fmt >= runDone.size()) {
       runDone.resize(fmt + 1);
       runXml.resize(fmt + 1);
     }
     if (!runDone[fmt]) {
-      RunFormat plain = d.runs[fmt];
-      plain.revision.clear();
-      plain.revisionAttrs.clear();
-      runXml[fmt] = WriteRunFormat(plain);
+      std::string& xml = runXml[fmt];
+      xml = "<w:r>";
+      if (fmt) {
+        RunFormat plain = d.runs[fmt];
+        plain.revision.clear();
+        plain.revisionAttrs.clear();
+        xml += WriteRunFormat(plain);
+      }
       runDone[fmt] = true;
     }
     return runXml[fmt];
@@ -135,6 +151,14 @@ struct SaveState {
   const std::string& paraProps(uint32_t pfmt, uint32_t markFmt) {
     auto [it, added] = paraXml.try_emplace(static_cast<uint64_t>(pfmt) << 32 | markFmt);
     if (added) it->second = WriteParaFormat(d.paras[pfmt], d.runs[markFmt]);
+    return it->second;
+  }
+  // A paragraph's start tag with the attributes `attrs` of its format
+  // (which hold no paragraph id) and its w:pPr: one piece of markup, made
+  // once for each pair of formats.
+  const std::string& paraStart(uint32_t pfmt, uint32_t markFmt, const std::string& attrs) {
+    auto [it, added] = paraStartXml.try_emplace(static_cast<uint64_t>(pfmt) << 32 | markFmt);
+    if (added) it->second = "<w:p" + attrs + ">" + paraProps(pfmt, markFmt);
     return it->second;
   }
 };
@@ -183,6 +207,8 @@ class StoryWriter {
   void flushLooseMarkup();
   void picture(const Picture* p, uint32_t fmt);
   void field(const Node* n);
+  // The attributes of a w:comment after its id, and the start tag's end.
+  const std::string& commentAttributes(const CommentTexts& texts);
 
   DocImpl& d_;
   SaveState& state_;
@@ -199,6 +225,9 @@ class StoryWriter {
   std::vector<std::pair<const Field*, bool>> fields_;  // open fields, true once past the separator
   std::set<std::string> paraIds_;
   bool commentOpen_ = false;
+  bool commentTextsMade_ = false;
+  const void* commentTexts_ = nullptr;  // the shared texts commentAttributes_ was made of
+  std::string commentAttributes_;
 };
 
 void StoryWriter::closeRun() {
@@ -230,8 +259,7 @@ void StoryWriter::openRun(uint32_t fmt) {
       revision_ = f.revision + f.revisionAttrs;
     }
   }
-  para_ += "<w:r>"sv;
-  if (fmt) para_ += state_.runProps(fmt);
+  para_ += state_.runStart(fmt);
   runFmt_ = fmt;
   paraHasContent_ = true;
 }
@@ -278,21 +306,22 @@ void StoryWriter::openContainer() {
 void StoryWriter::text(const Node* n) {
   const bool inCode = !fields_.empty() && !fields_.back().second;
   const bool deleted = d_.runs[n->fmt].revision == "del";
-  const std::string_view tag = inCode ? (deleted ? "w:delInstrText" : "w:instrText") : (deleted ? "w:delText" : "w:t");
+  // The text element's start and end tags, each appended whole.
+  const std::string_view startTag =
+      inCode ? (deleted ? "<w:delInstrText xml:space=\"preserve\">"sv : "<w:instrText xml:space=\"preserve\">"sv)
+             : (deleted ? "<w:delText xml:space=\"preserve\">"sv : "<w:t xml:space=\"preserve\">"sv);
+  const std::string_view endTag =
+      inCode ? (deleted ? "</w:delInstrText>"sv : "</w:instrText>"sv) : (deleted ? "</w:delText>"sv : "</w:t>"sv);
   openRun(n->fmt);
   bool tOpen = false;
   auto openT = [&] {
     if (tOpen) return;
-    para_ += '<';
-    para_ += tag;
-    para_ += " xml:space=\"preserve\">"sv;
+    para_ += startTag;
     tOpen = true;
   };
   auto closeT = [&] {
     if (!tOpen) return;
-    para_ += "</"sv;
-    para_ += tag;
-    para_ += '>';
+    para_ += endTag;
     tOpen = false;
   };
   const TextRef str = tree_->text(n);
@@ -301,11 +330,7 @@ void StoryWriter::text(const Node* n) {
     if (narrow) {
       // Plain characters go over in one stretch.
       int32_t j = i;
-      while (j < str.size()) {
-        const unsigned char b = static_cast<unsigned char>(narrow[j]);
-        if (b < 0x20 || b >= 0x80 || b == '<' || b == '>' || b == '&') break;
-        ++j;
-      }
+      while (j < str.size() && kPlainByte[static_cast<unsigned char>(narrow[j])]) ++j;
       if (j > i) {
         openT();
         para_.append(narrow + i, static_cast<size_t>(j - i));
@@ -344,26 +369,50 @@ void StoryWriter::text(const Node* n) {
 void StoryWriter::flushParagraph(const Node* mark) {
   closeRevision();
   const uint32_t pfmt = mark ? mark->pfmt : 0;
+  const uint32_t markFmt = mark ? mark->fmt : 0;
   const std::string& attrs = d_.paras[pfmt].attrs;
   // A paragraph id may be written once per part; copies lose theirs.
-  const std::string key = "w14:paraId=\"";
+  constexpr std::string_view key = "w14:paraId=\""sv;
   const auto at = attrs.empty() ? std::string::npos : attrs.find(key);
-  out_ += "<w:p"sv;
   if (at != std::string::npos) {
     auto endQuote = attrs.find('"', at + key.size());
     const std::string id = attrs.substr(at + key.size(), endQuote - at - key.size());
     std::string kept = attrs;
     if (!paraIds_.insert(id).second) kept.erase(at == 0 ? 0 : at - 1, endQuote + 1 - (at == 0 ? 0 : at - 1));
+    out_ += "<w:p"sv;
     out_ += kept;
+    out_ += '>';
+    out_ += state_.paraProps(pfmt, markFmt);
   } else {
-    out_ += attrs;
+    out_ += state_.paraStart(pfmt, markFmt, attrs);
   }
-  out_ += '>';
-  out_ += state_.paraProps(pfmt, mark ? mark->fmt : 0);
   out_ += para_;
   out_ += "</w:p>"sv;
   para_.clear();
   paraHasContent_ = false;
+}
+
+const std::string& StoryWriter::commentAttributes(const CommentTexts& texts) {
+  // A report's comments share their texts, a few copies for thousands of
+  // comments: their markup is made again only when the copy changes.
+  if (commentTextsMade_ && commentTexts_ == texts.shared()) return commentAttributes_;
+  std::string& out = commentAttributes_;
+  out = "\" w:author=\"";
+  x::AppendEscapedAttr(out, texts.author());
+  out += '"';
+  if (!texts.date().empty()) {
+    out += " w:date=\""sv;
+    x::AppendEscapedAttr(out, texts.date());
+    out += '"';
+  }
+  out += " w:initials=\""sv;
+  x::AppendEscapedAttr(out, texts.initials());
+  out += '"';
+  out += texts.attrs();
+  out += '>';
+  commentTexts_ = texts.shared();
+  commentTextsMade_ = true;
+  return out;
 }
 
 void StoryWriter::flushLooseMarkup() {
@@ -531,19 +580,7 @@ void StoryWriter::write(Story story) {
         if (commentOpen_) out_ += "</w:comment>"sv;
         out_ += "<w:comment w:id=\""sv;
         out_ += std::to_string(state_.commentId(c));
-        out_ += "\" w:author=\""sv;
-        x::AppendEscapedAttr(out_, c->texts.author());
-        out_ += '"';
-        if (!c->texts.date().empty()) {
-          out_ += " w:date=\""sv;
-          x::AppendEscapedAttr(out_, c->texts.date());
-          out_ += '"';
-        }
-        out_ += " w:initials=\""sv;
-        x::AppendEscapedAttr(out_, c->texts.initials());
-        out_ += '"';
-        out_ += c->texts.attrs();
-        out_ += '>';
+        out_ += commentAttributes(c->texts);
         commentOpen_ = true;
         runElement(n->fmt, "<w:annotationRef/>");
         break;

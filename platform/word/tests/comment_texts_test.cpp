@@ -84,3 +84,40 @@ TEST(WordCommentTexts, ChangingOneCommentLeavesTheOthersAlike) {
     EXPECT_EQ(ModelFaults(*read), "") << c.what;
   }
 }
+
+// Comments pasted among others: their texts join the comments story in the
+// order of the marks, before the texts of the comments after them, however
+// many come at once.
+TEST(WordCommentTexts, PastedCommentsKeepTheirTextsInTheOrderOfTheMarks) {
+  struct Case {
+    const char* what;
+    int32_t letter;  // the paste goes before this letter of "abcd" (4: at the end)
+    std::vector<std::string> texts;
+  };
+  const std::vector<Case> cases = {
+      {"at the start", 0, {"A", "B", "A", "B", "C", "D"}},
+      {"between the comments", 2, {"A", "B", "A", "B", "C", "D"}},
+      {"after the third", 3, {"A", "B", "C", "A", "B", "D"}},
+      {"at the end", 4, {"A", "B", "C", "D", "A", "B"}},
+  };
+  for (const Case& c : cases) {
+    auto d = Document::New();
+    d->insertText(Story::Main, 0, "abcd");
+    for (int32_t at = 3; at >= 0; --at) d->addComment(at, at + 1, std::string(1, static_cast<char>('A' + at)), "A", "a");
+    // A letter stands right before its comment's mark.
+    const int32_t afterSecond = d->comment(d->commentAt(2)).reference + 1;
+    const int32_t target =
+        c.letter == 4 ? d->length(Story::Main) - 1 : d->comment(d->commentAt(c.letter + 1)).reference - 1;
+    d->insertFragment(Story::Main, target, d->copy(Story::Main, 0, afterSecond));
+    std::vector<std::string> texts;
+    int32_t reference = -1;
+    for (int32_t i = 1; i <= d->commentCount(); ++i) {
+      const CommentInfo info = d->comment(d->commentAt(i));
+      EXPECT_GT(info.reference, reference) << c.what;
+      reference = info.reference;
+      texts.push_back(d->text(Story::Comments, info.textStart, info.textEnd));
+    }
+    EXPECT_EQ(texts, c.texts) << c.what;
+    EXPECT_EQ(ModelFaults(*d), "") << c.what;
+  }
+}

@@ -153,3 +153,27 @@ TEST_F(OmTest, TableRowsPasteAsRowsOfTheTableAtTheCursor) {
   EXPECT_EQ(rt->GetRows()->Add(&before)->GetIndex(), 1);
   EXPECT_EQ(rt->GetRows()->GetCount(), 5);
 }
+
+// Comments pasted among others: ranges held on the comments' texts keep
+// their texts, those after the pasted ones too, and the pasted comments
+// bring theirs.
+TEST_F(OmTest, PastedCommentsLeaveRangesOnTheOtherCommentsTexts) {
+  _DocumentPtr doc = NewDocument("abc");
+  for (int letter = 2; letter >= 0; --letter) {
+    _variant_t text(std::string(1, static_cast<char>('A' + letter)).c_str());
+    doc->GetComments()->Add(doc->Range(&I(letter).GetVARIANT(), &I(letter + 1).GetVARIANT()), &text);
+  }
+  std::vector<RangePtr> held;
+  for (long i = 1; i <= 3; ++i) held.push_back(doc->GetComments()->Item(i)->GetRange());
+  const long afterSecond = doc->GetComments()->Item(2)->GetReference()->GetEnd();
+  doc->Range(&I(0).GetVARIANT(), &I(afterSecond).GetVARIANT())->Copy();
+  const long beforeC = doc->GetComments()->Item(3)->GetReference()->GetStart() - 1;
+  Select(beforeC, beforeC);
+  Sel()->Paste();
+  ASSERT_EQ(doc->GetComments()->GetCount(), 5);
+  const char* const texts[] = {"A", "B", "A", "B", "C"};
+  for (long i = 1; i <= 5; ++i)
+    EXPECT_EQ(std::string(doc->GetComments()->Item(i)->GetRange()->GetText()), texts[i - 1]) << i;
+  const char* const heldTexts[] = {"A", "B", "C"};
+  for (size_t i = 0; i < held.size(); ++i) EXPECT_EQ(std::string(held[i]->GetText()), heldTexts[i]) << i;
+}

@@ -526,3 +526,26 @@ TEST(WordRoundTrip, AHiddenRowStaysHiddenWhenSavedAndShownWhenShownAgain) {
   EXPECT_EQ(ShowText(Document::Open(path)->text(Story::Main, 0, read->length(Story::Main), shown)),
             "Before/r1c1#r1c2##r2c1#r2c2##r3c1#r3c2##/");
 }
+
+// Text saved and read again is the same text: the markup's own characters
+// are escaped, tabs and breaks become their elements, and one-byte, Latin-1
+// and wider characters go over as they are, alone or among the others.
+TEST(WordRoundTrip, TextOfEveryKindReadsBackAsItWasWritten) {
+  const std::vector<std::string> texts = {
+      "plain words and digits 0123456789 ~!@#$%^*()_+{}|:\"?`-=[]\\;',./",
+      "a<b>&c &amp; <w:t>",
+      "tab\there, line\vbreak",
+      "caf\xC3\xA9 \xC2\xA0 na\xC3\xAFve",
+      "\xE6\x97\xA5\xE6\x9C\xAC and <\xE2\x82\xAC>",
+      "\x7F at the end of ASCII",
+  };
+  const std::string folder = vorm::testing::NewFolder("text-kinds");
+  for (const std::string& text : texts) {
+    auto d = Document::New();
+    d->insertText(Story::Main, 0, text);
+    const std::string written = d->text(Story::Main, 0, d->length(Story::Main));
+    d->saveAs(folder + "/text.docx");
+    auto read = Document::Open(folder + "/text.docx");
+    EXPECT_EQ(read->text(Story::Main, 0, read->length(Story::Main)), written) << ShowText(text);
+  }
+}

@@ -84,6 +84,7 @@ Content Get() {
   Open open;
   if (HANDLE rich = GetClipboardData(RichFormat()); rich && Bytes(rich) == g_token)
     c.fragment = g_fragment;
+  if (c.fragment) return c;
   if (HANDLE text = GetClipboardData(CF_UNICODETEXT)) {
     const std::string bytes = Bytes(text);
     std::u16string w(reinterpret_cast<const char16_t*>(bytes.data()), bytes.size() / sizeof(char16_t));

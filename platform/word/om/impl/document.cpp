@@ -329,10 +329,15 @@ std::optional<int32_t> CDocument::replaceAroundInPiece(Story story, int32_t star
 
 void CDocument::noteNewComments(int32_t start, int32_t end) {
   Document& m = model();
-  for (ObjectId id : m.commentsIn(start, end)) {
-    const auto [textStart, textEnd] = m.commentText(id);
-    shift(Story::Comments, textStart - 1, textStart - 1, textEnd + 1);
-  }
+  // A paste puts the texts of the comments it brings one after the other,
+  // in the order of their marks: one stretch of the comments story, from
+  // the first one's text mark to the last one's paragraph mark. Shifting
+  // for it once moves the anchors as shifting for each text in turn would.
+  const int32_t first = m.commentsBefore(start), last = m.commentsBefore(end);
+  if (first == last) return;
+  const int32_t textStart = m.commentText(m.commentAt(first + 1)).first;
+  const int32_t textEnd = m.commentText(m.commentAt(last)).second;
+  shift(Story::Comments, textStart - 1, textStart - 1, textEnd + 1);
 }
 
 std::pair<int32_t, int32_t> CDocument::paste(Story story, int32_t pos, const FragmentPtr& fragment) {

@@ -160,6 +160,12 @@ class CFind : public Object<CFind, Word::Find> {
     constexpr int32_t kWindow = 1 << 14;
     std::vector<int32_t> out;
     const int32_t n = static_cast<int32_t>(pattern.size());
+    // The pattern as the text is compared with it, folded once; most places
+    // do not hold its first character and are passed over on that alone.
+    std::u32string want = pattern;
+    if (!matchCase_)
+      for (char32_t& c : want) c = Fold(c);
+    auto same = [&](char32_t c, int32_t k) { return (matchCase_ ? c : Fold(c)) == want[static_cast<size_t>(k)]; };
     int32_t i = from;  // where the next match may begin
     while (i + n <= to) {
       // The window's text, with the character before its first place and
@@ -170,10 +176,12 @@ class CFind : public Object<CFind, Word::Find> {
       const std::u32string text = m.characters(story, lo, hi);
       auto at = [&](int32_t p) { return text[static_cast<size_t>(p - lo)]; };
       while (i <= last) {
+        if (!same(at(i), 0)) {
+          ++i;
+          continue;
+        }
         bool ok = true;
-        for (int32_t k = 0; k < n && ok; ++k)
-          ok = matchCase_ ? at(i + k) == pattern[static_cast<size_t>(k)]
-                          : Fold(at(i + k)) == Fold(pattern[static_cast<size_t>(k)]);
+        for (int32_t k = 1; k < n && ok; ++k) ok = same(at(i + k), k);
         if (ok && wholeWord_) {
           const bool before = i > from && WordChar(at(i - 1));
           const bool after = i + n < to && WordChar(at(i + n));
