@@ -4,7 +4,9 @@
 
 #include <memory>
 #include <new>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/com/atl/object.h"
 #include "platform/com/oleauto.h"
@@ -37,6 +39,19 @@ HRESULT Failure(REFIID iid, const TrackerError& e) {
   return vorm::atl::ReportError(Murrel::CLSID_Application, e.what(), iid, static_cast<HRESULT>(e.code()));
 }
 
+// Runs a COM method's body: what it throws becomes the method's result, so
+// no exception leaves the method.
+template <class Body>
+HRESULT Guarded(REFIID iid, Body&& body) {
+  try {
+    return body();
+  } catch (const TrackerError& e) {
+    return Failure(iid, e);
+  } catch (const std::bad_alloc&) {
+    return vorm::atl::ReportError(Murrel::CLSID_Application, "Out of memory", iid, E_OUTOFMEMORY);
+  }
+}
+
 template <class T, class I, class... A>
 HRESULT Make(I** result, A&&... args) {
   auto* object = new vorm::atl::ComObject<T>(std::forward<A>(args)...);
@@ -64,14 +79,12 @@ class CRecordWindow : public vorm::atl::ObjectRoot,
   static const vorm::atl::DispMember* DispatchTable() { return kNoMembers; }
 
   HRESULT raw_Show(VARIANT) override {
-    try {
+    return Guarded(Murrel::IMurrelRecordWindow::iid, [&] {
       std::string text = type_.name + " " + std::to_string(dbid_) + ": " + store_->DisplayName(type_.name, dbid_);
       for (const FieldDef& field : type_.fields) text += "\n" + field.name + ": " + FieldText(*store_, type_, dbid_, field);
       MessageBoxA(nullptr, text.c_str(), kWindowCaption, MB_OK | MB_ICONINFORMATION);
       return S_OK;
-    } catch (const TrackerError& e) {
-      return Failure(Murrel::IMurrelRecordWindow::iid, e);
-    }
+    });
   }
 
  private:
@@ -107,16 +120,14 @@ class CAppSession : public vorm::atl::ObjectRoot,
                                Murrel::IMurrelRecordWindow** window) override {
     if (!window) return E_POINTER;
     *window = nullptr;
-    try {
+    return Guarded(Murrel::IMurrelAppSession::iid, [&] {
       if (!store_) throw TrackerError(static_cast<long>(E_UNEXPECTED), "The session has ended");
       const RecordTypeDef& type = store_->RecordType(TextArgument(recordType));
       const long id = LongArgument(dbid);
       if (!store_->RecordExists(type.name, id))
         throw TrackerError(kNotFound, "There is no " + type.name + " record " + std::to_string(id));
       return Make<CRecordWindow>(window, store_, type, id);
-    } catch (const TrackerError& e) {
-      return Failure(Murrel::IMurrelAppSession::iid, e);
-    }
+    });
   }
 
  private:
