@@ -340,6 +340,15 @@ HRESULT ArtifactObject::raw_GetLocatorText(long kind, BSTR* text) {
   });
 }
 
+// GetLocatorText's text before it becomes a BSTR; its failures are the same.
+HRESULT ArtifactObject::LocatorTextUtf8(long kind, std::string* text) {
+  return Guard(IArtifact::iid, [&] {
+    if (text == nullptr) return E_POINTER;
+    *text = domain_->locatorTextOf(*this, kind);
+    return S_OK;
+  });
+}
+
 HRESULT ArtifactObject::get_ChangeState(IArtifactChange** change) {
   return Guard(IArtifact::iid, [&] {
     if (change == nullptr) return E_POINTER;
@@ -389,6 +398,24 @@ HRESULT ArtifactObject::raw_GetPropertyValue(IProperty* property, VARIANT* value
     VariantInit(value);
     const MemberRef& ref = Own<PropertyObject>(property, *domain_, "property").ref();
     checkMember(ref.typeId, "property");
+    HRESULT hr = adapter_->GetProperty(ref.typeId, ref.id, value);
+    CheckAdapter(hr, domain_->name(), "GetProperty");
+    if (hr != S_OK) VariantClear(value);  // the artifact has no value for it
+    return S_OK;
+  });
+}
+
+HRESULT ArtifactObject::PropertyValueUtf8(IProperty* property, VARIANT* value, std::string* text, BOOL* isText) {
+  return Guard(IArtifact::iid, [&] {
+    if (value == nullptr || text == nullptr || isText == nullptr) return E_POINTER;
+    VariantInit(value);
+    *isText = FALSE;
+    const MemberRef& ref = Own<PropertyObject>(property, *domain_, "property").ref();
+    checkMember(ref.typeId, "property");
+    if (domain_->adapterText(*this, ref.typeId, ref.id, *text)) {
+      *isText = TRUE;
+      return S_OK;
+    }
     HRESULT hr = adapter_->GetProperty(ref.typeId, ref.id, value);
     CheckAdapter(hr, domain_->name(), "GetProperty");
     if (hr != S_OK) VariantClear(value);  // the artifact has no value for it

@@ -14,7 +14,7 @@
 
 namespace vorm::kdvi {
 
-class ArtifactObject final : public Object<Dispatchless<IArtifact>, ReportsErrors> {
+class ArtifactObject final : public Object<Dispatchless<IArtifact>, ReportsErrors, IArtifactText> {
  public:
   static constexpr IID kOwn = VORM_GUID("{AA5526F4-DDE2-4BB1-9B7D-AEE45FEDF4CA}");
 
@@ -56,6 +56,10 @@ class ArtifactObject final : public Object<Dispatchless<IArtifact>, ReportsError
   HRESULT raw_GetRelatedArtifacts(IRelationship* relationship, IArtifactFilter* filter, long value,
                                   IArtifactCollection** artifacts) override;
   HRESULT raw_RenderPicture(IPictureFormat* format, BSTR parameters, BSTR* result) override;
+
+  // IArtifactText.
+  HRESULT LocatorTextUtf8(long kind, std::string* text) override;
+  HRESULT PropertyValueUtf8(IProperty* property, VARIANT* value, std::string* text, BOOL* isText) override;
 
  protected:
   HRESULT QueryOwn(REFIID riid, void** out) override { return AnswerOwn(this, riid, out); }

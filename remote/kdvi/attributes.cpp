@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/messagebox.h"
@@ -139,13 +140,28 @@ VormAttributeValue ReadAttributeValue(IArtifact* artifact, const VormAttribute& 
   if (strcasecmp(cls.getDomain().getName().c_str(), kTrackerDomain) != 0)
     property = IPropertyPtr(cls.findKdviProperty(attribute.getName()));
   if (!property) property = artifact->GetType()->GetProperties()->GetItem(_variant_t(attribute.getName().c_str()));
-  CoreValueText text = VariantToText(artifact->GetPropertyValue(property));
+  CoreValueText text = PropertyValueText(artifact, property);
   VormAttributeValue value(attribute, VormValue(text.text, false));
   if (text.isDate) value.setLabel(text.dateSortText);
   return value;
 }
 
 }  // namespace
+
+// A text comes without a BSTR between, as the BSTR would read.
+CoreValueText PropertyValueText(IArtifact* artifact, IProperty* property) {
+  IArtifactTextPtr own(artifact);
+  if (!own) return VariantToText(artifact->GetPropertyValue(property));
+  _variant_t value;
+  std::string text;
+  BOOL isText = FALSE;
+  vorm::remote::CheckResult(own->PropertyValueUtf8(property, &value.GetVARIANT(), &text, &isText), artifact,
+                            IArtifact::iid);
+  if (!isText) return VariantToText(value);
+  CoreValueText out;
+  out.text = VormString(std::move(text));
+  return out;
+}
 
 VormAttributeValue GetAttributeValue(IArtifact* artifact, const VormAttribute& attribute, VormStatus& status) {
   try {
