@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/messageids.h"
@@ -461,6 +462,11 @@ VormAttributeValue VormObject::evaluateKeywordAttribute(const VormValue& source,
 // --- VormObjectSet ---
 
 VormObjectSet& VormObjectSet::operator=(const VormObjectSet& other) { return assign(other); }
+
+VormObjectSet& VormObjectSet::operator=(VormObjectSet&& other) noexcept {
+  KQ_TUnboundedCollection<VormObject>::operator=(std::move(other));
+  return *this;
+}
 
 VormObjectSet& VormObjectSet::assign(const VormObjectSet& other) {
   if (this == &other) return *this;

@@ -117,8 +117,12 @@ class VormObjectSet : public KQ_TUnboundedCollection<VormObject> {
  public:
   VormObjectSet() = default;
   VormObjectSet(const VormObjectSet& other) = default;
+  // A set handed on (a result returned, a selection taken over) moves its
+  // objects instead of copying each and dropping the originals.
+  VormObjectSet(VormObjectSet&& other) noexcept = default;
   using KQ_TUnboundedCollection<VormObject>::operator=;
   VormObjectSet& operator=(const VormObjectSet& other);
+  VormObjectSet& operator=(VormObjectSet&& other) noexcept;
   // Empties this set and copies the other's objects in order.
   virtual VormObjectSet& assign(const VormObjectSet& other);
   // Removes the first object equal to the given one.
