@@ -285,6 +285,16 @@ VormAttributeValue VormObject::getAttributeValue(const VormAttribute& attribute,
   return evaluateKeywordAttribute(source, attribute);
 }
 
+VormValue VormObject::getValue(const VormAttribute& attribute, VormStatus& status) const {
+  if (isUndefined() || attribute.isScript() || attribute.isKeyword()) return getAttributeValue(attribute, status);
+  status = OkStatus();
+  VormObject made;
+  const VormClass cls = attribute.getClass();
+  VormAbstractObject* local = localObject(cls, made, status);
+  if (local == nullptr) return VormValue();
+  return cls.getDomain().getValue(attribute, *local, status);
+}
+
 VormAttributeValue VormObject::getGraphicAttributeValue(const VormAttribute& attribute, const VormGraphic& graphic,
                                                         VormStatus& status) const {
   status = OkStatus();

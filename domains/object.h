@@ -89,6 +89,9 @@ class VormObject {
   VormClass getClass(VormStatus& status) const;
   void getConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>& list) const;
   VormAttributeValue getAttributeValue(const VormAttribute& attribute, VormStatus& status) const;
+  // The value of getAttributeValue without its attribute: a plain
+  // attribute's is read through the domain's getValue.
+  VormValue getValue(const VormAttribute& attribute, VormStatus& status) const;
   VormAttributeValue getGraphicAttributeValue(const VormAttribute& attribute, const VormGraphic& graphic,
                                               VormStatus& status) const;
   VormObject getUnaryRelatedObject(const VormRelation& relation, VormStatus& status) const;

@@ -22,6 +22,8 @@ namespace vorm::kdvi {
 // The value of the attribute's property; the undefined value and a failing
 // status when it cannot be read.
 VormAttributeValue GetAttributeValue(IArtifact* artifact, const VormAttribute& attribute, VormStatus& status);
+// GetAttributeValue's value alone, read and failing as it does.
+VormValue GetValue(IArtifact* artifact, const VormAttribute& attribute, VormStatus& status);
 // The text of a property's value as GetAttributeValue reads it: through the
 // core's own UTF-8 call where the artifact answers it, else from
 // GetPropertyValue (VariantToText). Throws what GetPropertyValue throws.

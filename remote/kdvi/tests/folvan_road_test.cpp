@@ -115,6 +115,55 @@ TEST_F(FolvanRoadTest, TextsReadWithoutABstrAreThoseOfTheComCalls) {
   }
 }
 
+// A DISPLAY reads an attribute's value without the attribute: the value,
+// its date label and a failure's status and message are those of
+// getAttributeValue, for texts, a number, an empty and a missing field and
+// a file's text the domain refuses to read.
+TEST_F(FolvanRoadTest, AValueReadAloneIsTheAttributesValue) {
+  const std::string folder = vorm::testing::NewFolder("alone");
+  const std::string path = vorm::testing::WriteFile(folder + "/few.dat",
+                                                    "#FIELD_DELIMITER ,\n#KEY_FIELDS 1\nK-1,\xc3\x89mile,,last\n");
+  vorm::testing::WriteFile(folder + "/long.txt", std::string(100, 'x'));
+  SetFolvanTextLimit(40);
+  VormStatus status;
+  VormClass fileClass = Class("Folvan", "File");
+  VormObject file = Open(fileClass, path, status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  VormObjectSet records;
+  file.getNaryRelatedObjects(records, fileClass.findOwnNaryRelation("Records", status), status, VormString(),
+                             VormString());
+  ASSERT_EQ(records.Length(), 1u);
+  VormObject longText = Open(fileClass, folder + "/long.txt", status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  struct Case {
+    const VormObject* object;
+    const char* attribute;
+    bool fails;
+  };
+  const Case cases[] = {
+      {records.ItemAt(0), "UniqueKey", false}, {records.ItemAt(0), "Field02", false},
+      {records.ItemAt(0), "Field03", false},   {records.ItemAt(0), "Field30", false},
+      {records.ItemAt(0), "Position", false},  {&file, "SimpleName", false},
+      {&longText, "Text", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attribute);
+    VormStatus classStatus;
+    VormAttribute attribute = c.object->getClass(classStatus).findAttribute(c.attribute, classStatus);
+    ASSERT_TRUE(classStatus.isOk());
+    VormStatus whole, alone;
+    const VormAttributeValue expected = c.object->getAttributeValue(attribute, whole);
+    const VormValue value = c.object->getValue(attribute, alone);
+    EXPECT_EQ(alone.isOk(), !c.fails);
+    EXPECT_EQ(alone.getCode(), whole.getCode());
+    EXPECT_EQ(alone.getText().str(), whole.getText().str());
+    EXPECT_EQ(value.getType(), expected.getType());
+    EXPECT_EQ(value.toString().str(), expected.toString().str());
+    EXPECT_EQ(value.hasLabel(), expected.hasLabel());
+  }
+  SetFolvanTextLimit(0);
+}
+
 TEST_F(FolvanRoadTest, APictureIsRenderedIntoAFileOfOurOwnFolder) {
   SetCurrentDocumentPath("/docs/report.doc");
   VormStatus status;
