@@ -31,11 +31,10 @@ struct IFRWArtifactAdapterPrivate : IUnknown {
 FRWArtifactAdapter* FRWArtifactAdapterFromUnknown(IUnknown* object);
 
 class FRWArtifactAdapter : public vorm::atl::ObjectRoot,
-                           public IArtifactAdapter_Unload,
+                           public IArtifactAdapterText,
                            public IFRWTypeContainerBase,
                            public ISupportErrorInfo,
-                           public IFRWArtifactAdapterPrivate,
-                           public IArtifactAdapterText {
+                           public IFRWArtifactAdapterPrivate {
  public:
   FRWArtifactAdapter();
   ~FRWArtifactAdapter() override;

@@ -104,13 +104,14 @@ struct IArtifactAdapter_Unload : IArtifactAdapter {
   virtual HRESULT Unload() = 0;              // 25
 };
 
-// An adapter's own call beside GetProperty, for the core in the same
-// process: a property's value as the UTF-8 text the adapter would make its
-// BSTR of, without the BSTR. S_OK with the text; S_FALSE when the property
-// has no such text (GetProperty then gives its value); a failure as
-// GetProperty's. Found by QueryInterface; not part of the COM contract, so
-// the core reads GetProperty of an adapter without it.
-struct IArtifactAdapterText : IUnknown {
+// An adapter's own call after IArtifactAdapter_Unload's, for the core in
+// the same process: a property's value as the UTF-8 text the adapter would
+// make its BSTR of, without the BSTR. S_OK with the text; S_FALSE when the
+// property has no such text (GetProperty then gives its value); a failure
+// as GetProperty's. Found by QueryInterface; not part of the COM contract,
+// so the core reads GetProperty of an adapter without it. It extends the
+// adapter's interface so that an adapter answers both through one vtable.
+struct IArtifactAdapterText : IArtifactAdapter_Unload {
   static constexpr IID iid = VORM_GUID("{99224267-A715-4C12-8AD2-67BBEC789DD5}");
   virtual HRESULT GetPropertyUtf8(short typeId, short propertyId, std::string* text) = 0;
 };

@@ -340,6 +340,13 @@ HRESULT ArtifactObject::raw_GetLocatorText(long kind, BSTR* text) {
   });
 }
 
+HRESULT ArtifactObject::QueryOwn(REFIID riid, void** out) {
+  if (riid != IArtifact::iid) return AnswerOwn(this, riid, out);
+  AddRef();
+  *out = static_cast<IArtifact*>(this);
+  return S_OK;
+}
+
 // GetLocatorText's text before it becomes a BSTR; its failures are the same.
 HRESULT ArtifactObject::LocatorTextUtf8(long kind, std::string* text) {
   return Guard(IArtifact::iid, [&] {

@@ -14,7 +14,7 @@
 
 namespace vorm::kdvi {
 
-class ArtifactObject final : public Object<Dispatchless<IArtifact>, ReportsErrors, IArtifactText> {
+class ArtifactObject final : public Object<Dispatchless<IArtifactText>, ReportsErrors> {
  public:
   static constexpr IID kOwn = VORM_GUID("{AA5526F4-DDE2-4BB1-9B7D-AEE45FEDF4CA}");
 
@@ -62,7 +62,8 @@ class ArtifactObject final : public Object<Dispatchless<IArtifact>, ReportsError
   HRESULT PropertyValueUtf8(IProperty* property, VARIANT* value, std::string* text, BOOL* isText) override;
 
  protected:
-  HRESULT QueryOwn(REFIID riid, void** out) override { return AnswerOwn(this, riid, out); }
+  // IArtifact itself, whose calls IArtifactText extends, and the own object.
+  HRESULT QueryOwn(REFIID riid, void** out) override;
 
  private:
   void checkMember(short declaringType, const char* what);

@@ -462,12 +462,13 @@ struct ICoreSession : IDispatch {
   IArtifactPtr ResolveLocator(const _bstr_t& text);
 };
 
-// The core's own call beside IArtifact, for a client in the same process:
+// The core's own calls after IArtifact's, for a client in the same process:
 // an artifact's texts as the core writes them (UTF-8), without the BSTR
 // that IArtifact's calls make of them and the client turns back. Found by
 // QueryInterface on an artifact; not part of the COM contract, so a client
-// that meets an artifact without it takes IArtifact's calls.
-struct IArtifactText : IUnknown {
+// that meets an artifact without it takes IArtifact's calls. It extends
+// IArtifact so that an artifact answers both through one vtable.
+struct IArtifactText : IArtifact {
   static constexpr IID iid = VORM_GUID("{0010727C-B604-4991-A794-C536A98327EC}");
   // The text raw_GetLocatorText turns into its BSTR.
   virtual HRESULT LocatorTextUtf8(long kind, std::string* text) = 0;
