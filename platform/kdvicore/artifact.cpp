@@ -399,15 +399,21 @@ HRESULT ArtifactObject::get_Id(BSTR* id) {
   });
 }
 
+bool ArtifactObject::readProperty(IProperty* property, VARIANT* value, std::string* text) {
+  VariantInit(value);
+  const MemberRef& ref = Own<PropertyObject>(property, *domain_, "property").ref();
+  checkMember(ref.typeId, "property");
+  if (text != nullptr && domain_->adapterText(*this, ref.typeId, ref.id, *text)) return true;
+  HRESULT hr = adapter_->GetProperty(ref.typeId, ref.id, value);
+  CheckAdapter(hr, domain_->name(), "GetProperty");
+  if (hr != S_OK) VariantClear(value);  // the artifact has no value for it
+  return false;
+}
+
 HRESULT ArtifactObject::raw_GetPropertyValue(IProperty* property, VARIANT* value) {
   return Guard(IArtifact::iid, [&] {
     if (value == nullptr) return E_POINTER;
-    VariantInit(value);
-    const MemberRef& ref = Own<PropertyObject>(property, *domain_, "property").ref();
-    checkMember(ref.typeId, "property");
-    HRESULT hr = adapter_->GetProperty(ref.typeId, ref.id, value);
-    CheckAdapter(hr, domain_->name(), "GetProperty");
-    if (hr != S_OK) VariantClear(value);  // the artifact has no value for it
+    readProperty(property, value, nullptr);
     return S_OK;
   });
 }
@@ -415,17 +421,8 @@ HRESULT ArtifactObject::raw_GetPropertyValue(IProperty* property, VARIANT* value
 HRESULT ArtifactObject::PropertyValueUtf8(IProperty* property, VARIANT* value, std::string* text, BOOL* isText) {
   return Guard(IArtifact::iid, [&] {
     if (value == nullptr || text == nullptr || isText == nullptr) return E_POINTER;
-    VariantInit(value);
     *isText = FALSE;
-    const MemberRef& ref = Own<PropertyObject>(property, *domain_, "property").ref();
-    checkMember(ref.typeId, "property");
-    if (domain_->adapterText(*this, ref.typeId, ref.id, *text)) {
-      *isText = TRUE;
-      return S_OK;
-    }
-    HRESULT hr = adapter_->GetProperty(ref.typeId, ref.id, value);
-    CheckAdapter(hr, domain_->name(), "GetProperty");
-    if (hr != S_OK) VariantClear(value);  // the artifact has no value for it
+    *isText = readProperty(property, value, text) ? TRUE : FALSE;
     return S_OK;
   });
 }

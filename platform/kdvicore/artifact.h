@@ -67,6 +67,9 @@ class ArtifactObject final : public Object<Dispatchless<IArtifactText>, ReportsE
 
  private:
   void checkMember(short declaringType, const char* what);
+  // The property's value into `value`; true when, `text` given, the adapter
+  // handed it over as UTF-8 text into `text` instead (`value` left empty).
+  bool readProperty(IProperty* property, VARIANT* value, std::string* text);
   // The lock of the few members that change after the artifact is made.
   // Artifacts share a small set of locks, each held only around a member's
   // read or write, so that a report's thousands of artifacts do not each
