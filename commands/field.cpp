@@ -213,8 +213,9 @@ VormValue Field::evaluate(VormStatus& status, const BindingStack& bindings, cons
     status = VormStatus(kStatusInvalidAttribute, "Field");
     return VormValue();
   }
-  const VormAttributeValue value = picture ? object.getGraphicAttributeValue(*attribute_, *graphic, status)
-                                           : object.getAttributeValue(*attribute_, status);
+  // Only the value is formatted: a text's comes without its attribute.
+  const VormValue value = picture ? VormValue(object.getGraphicAttributeValue(*attribute_, *graphic, status))
+                                  : object.getValue(*attribute_, status);
   if (!status.isOk()) return value;
   return modifier_->format(status, value);
 }

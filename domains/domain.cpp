@@ -330,6 +330,11 @@ VormAttributeValue VormStandardDomain::getGraphicAttributeValue(const VormAttrib
   return VormAttributeValue(attribute, value);
 }
 
+VormValue VormAbstractDomain::getValue(const VormAttribute& attribute, VormAbstractObject& object,
+                                       VormStatus& status) {
+  return getAttributeValue(attribute, object, status);
+}
+
 VormAttributeValue VormStandardDomain::getAttributeValue(const VormAttribute& attribute, VormAbstractObject& object,
                                                          VormStatus& status) {
   VormAttributeEvaluator evaluator = attribute.getEvaluator();

@@ -40,6 +40,10 @@ class VormAbstractDomain {
                                                       const VormGraphic& graphic, VormStatus& status) = 0;
   virtual VormAttributeValue getAttributeValue(const VormAttribute& attribute, VormAbstractObject& object,
                                                VormStatus& status) = 0;
+  // getAttributeValue's value alone, for a caller that keeps no attribute
+  // with it (a DISPLAY formats the value): a domain may read it without
+  // making the attribute's value. By default getAttributeValue's.
+  virtual VormValue getValue(const VormAttribute& attribute, VormAbstractObject& object, VormStatus& status);
   virtual VormObject getUnaryRelatedObject(const VormRelation& relation, VormAbstractObject& object,
                                            VormStatus& status) = 0;
   virtual VormObjectSet& getNaryRelatedObjects(VormObjectSet& result, const VormRelation& relation,

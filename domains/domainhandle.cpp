@@ -104,6 +104,11 @@ VormAttributeValue VormDomainHandle::getAttributeValue(const VormAttribute& attr
   return getDomain()->getAttributeValue(attribute, object, status);
 }
 
+VormValue VormDomainHandle::getValue(const VormAttribute& attribute, VormAbstractObject& object,
+                                     VormStatus& status) const {
+  return getDomain()->getValue(attribute, object, status);
+}
+
 VormObject VormDomainHandle::getUnaryRelatedObject(const VormRelation& relation, VormAbstractObject& object,
                                                    VormStatus& status) const {
   return getDomain()->getUnaryRelatedObject(relation, object, status);

@@ -16,6 +16,7 @@ class VormAbstractDomain;
 class VormAbstractObject;
 class VormAttribute;
 class VormAttributeValue;
+class VormValue;
 class VormClass;
 class VormClassDefinition;
 class VormGraphic;
@@ -73,6 +74,7 @@ class VormDomainHandle {
                                               const VormGraphic& graphic, VormStatus& status) const;
   VormAttributeValue getAttributeValue(const VormAttribute& attribute, VormAbstractObject& object,
                                        VormStatus& status) const;
+  VormValue getValue(const VormAttribute& attribute, VormAbstractObject& object, VormStatus& status) const;
   VormObject getUnaryRelatedObject(const VormRelation& relation, VormAbstractObject& object, VormStatus& status) const;
   VormObjectSet& getNaryRelatedObjects(VormObjectSet& result, const VormRelation& relation, VormAbstractObject& object,
                                        VormStatus& status, const VormString& text1, const VormString& text2) const;

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/messageids.h"
@@ -284,6 +285,16 @@ VormAttributeValue VormObject::getAttributeValue(const VormAttribute& attribute,
   return evaluateKeywordAttribute(source, attribute);
 }
 
+VormValue VormObject::getValue(const VormAttribute& attribute, VormStatus& status) const {
+  if (isUndefined() || attribute.isScript() || attribute.isKeyword()) return getAttributeValue(attribute, status);
+  status = OkStatus();
+  VormObject made;
+  const VormClass cls = attribute.getClass();
+  VormAbstractObject* local = localObject(cls, made, status);
+  if (local == nullptr) return VormValue();
+  return cls.getDomain().getValue(attribute, *local, status);
+}
+
 VormAttributeValue VormObject::getGraphicAttributeValue(const VormAttribute& attribute, const VormGraphic& graphic,
                                                         VormStatus& status) const {
   status = OkStatus();
@@ -461,6 +472,11 @@ VormAttributeValue VormObject::evaluateKeywordAttribute(const VormValue& source,
 // --- VormObjectSet ---
 
 VormObjectSet& VormObjectSet::operator=(const VormObjectSet& other) { return assign(other); }
+
+VormObjectSet& VormObjectSet::operator=(VormObjectSet&& other) noexcept {
+  KQ_TUnboundedCollection<VormObject>::operator=(std::move(other));
+  return *this;
+}
 
 VormObjectSet& VormObjectSet::assign(const VormObjectSet& other) {
   if (this == &other) return *this;

@@ -89,6 +89,9 @@ class VormObject {
   VormClass getClass(VormStatus& status) const;
   void getConstructorArguments(VormStatus& status, KQ_TCollection<VormAttributeValue>& list) const;
   VormAttributeValue getAttributeValue(const VormAttribute& attribute, VormStatus& status) const;
+  // The value of getAttributeValue without its attribute: a plain
+  // attribute's is read through the domain's getValue.
+  VormValue getValue(const VormAttribute& attribute, VormStatus& status) const;
   VormAttributeValue getGraphicAttributeValue(const VormAttribute& attribute, const VormGraphic& graphic,
                                               VormStatus& status) const;
   VormObject getUnaryRelatedObject(const VormRelation& relation, VormStatus& status) const;
@@ -117,8 +120,12 @@ class VormObjectSet : public KQ_TUnboundedCollection<VormObject> {
  public:
   VormObjectSet() = default;
   VormObjectSet(const VormObjectSet& other) = default;
+  // A set handed on (a result returned, a selection taken over) moves its
+  // objects instead of copying each and dropping the originals.
+  VormObjectSet(VormObjectSet&& other) noexcept = default;
   using KQ_TUnboundedCollection<VormObject>::operator=;
   VormObjectSet& operator=(const VormObjectSet& other);
+  VormObjectSet& operator=(VormObjectSet&& other) noexcept;
   // Empties this set and copies the other's objects in order.
   virtual VormObjectSet& assign(const VormObjectSet& other);
   // Removes the first object equal to the given one.

@@ -105,7 +105,8 @@ template <std::size_t... I>
 std::array<PropertyEntry<CFileRecord>, sizeof...(I)> FieldEntries(std::index_sequence<I...>) {
   static const std::array<std::u16string, sizeof...(I)> names = {
       (u"Field" + std::u16string(1, char16_t(u'0' + (I + 1) / 10)) + std::u16string(1, char16_t(u'0' + (I + 1) % 10)))...};
-  return {PropertyEntry<CFileRecord>{names[I].c_str(), VT_BSTR, 0, &CFileRecord::GetField<static_cast<int>(I)>}...};
+  return {PropertyEntry<CFileRecord>{names[I].c_str(), VT_BSTR, 0, &CFileRecord::GetField<static_cast<int>(I)>,
+                                     &CFileRecord::FieldText<static_cast<int>(I)>}...};
 }
 
 }  // namespace
@@ -132,10 +133,10 @@ void CFileRecord::Register(FRWTypeRegistration& registration) {
   using T = CFileRecord;
   static const std::array<PropertyEntry<T>, 4 + kFieldProperties> properties = [] {
     std::array<PropertyEntry<T>, 4 + kFieldProperties> all{{
-        {u"UniqueKey", VT_BSTR, 4, &T::GetUniqueKey},
+        {u"UniqueKey", VT_BSTR, 4, &T::GetUniqueKey, &T::UniqueKeyText},
         {u"Position", VT_I4, 0, &T::GetPosition},
         {u"Filename", VT_BSTR, 0, &T::GetFilename},
-        {u"Text", VT_BSTR, 0, &T::GetText},
+        {u"Text", VT_BSTR, 0, &T::GetText, &T::TextText},
     }};
     const auto fields = FieldEntries(std::make_index_sequence<kFieldProperties>());
     std::copy(fields.begin(), fields.end(), all.begin() + 4);
@@ -158,6 +159,15 @@ HRESULT CFileRecord::GetUniqueKey(VARIANT* value) {
   return AnswerRecordText(value, table_ ? View().UniqueKey(table_->Settings()) : std::string());
 }
 HRESULT CFileRecord::GetText(VARIANT* value) { return AnswerRecordText(value, View().Text()); }
+
+bool CFileRecord::UniqueKeyText(std::string& text) {
+  text = table_ ? View().UniqueKey(table_->Settings()) : std::string();
+  return true;
+}
+bool CFileRecord::TextText(std::string& text) {
+  text.assign(View().Text());
+  return true;
+}
 
 HRESULT CFileRecord::GetPosition(VARIANT* value) {
   if (!value) return E_POINTER;

@@ -47,6 +47,16 @@ class CFileRecord : public FRWInternalCOMObject {
     std::string room;
     return AnswerRecordText(value, View().Field(N, room));
   }
+  // The texts the getters above make their BSTRs of, for the core's reads
+  // without a BSTR.
+  bool UniqueKeyText(std::string& text);
+  bool TextText(std::string& text);
+  template <int N>
+  bool FieldText(std::string& text) {
+    std::string room;
+    text.assign(View().Field(N, room));
+    return true;
+  }
 
   // The owning File.
   void GetContext(FRWInternalObjectReference& reference) override;

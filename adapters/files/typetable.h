@@ -9,6 +9,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "adapters/framework/messages.h"
 #include "adapters/framework/frwexception.h"
@@ -26,6 +27,8 @@ struct PropertyEntry {
   VARTYPE valueType;
   long flags;
   HRESULT (T::*getter)(VARIANT* value);
+  // The text `getter` makes its BSTR of, for a text property; may be null.
+  bool (T::*text)(std::string& text) = nullptr;
 };
 
 template <class T>
@@ -64,7 +67,7 @@ void RegisterMembers(FRWTypeRegistration& registration, const TypeDescriptor<T>&
     if (id == 0) throw FRWException(kFRWMsgTypeRegistration);
   };
   for (const PropertyEntry<T>& p : type.properties)
-    accepted(registration.RegisterProperty<T>(p.name, p.getter, nullptr, p.valueType, p.flags));
+    accepted(registration.RegisterTextProperty<T>(p.name, p.getter, p.text, p.valueType, p.flags));
   for (const RelationshipEntry<T>& r : type.relationships)
     accepted(registration.RegisterSingleRelationship<T>(r.mode, r.name, r.targetType, r.getter, r.multiplicity,
                                                         r.single, nullptr, 0));

@@ -215,6 +215,17 @@ HRESULT FRWArtifactAdapter::GetProperty(short typeId, short propertyId, VARIANT*
   });
 }
 
+// Only a property found by its router may have a text of its own: one
+// answered by the object's GetProperty has none.
+HRESULT FRWArtifactAdapter::GetPropertyUtf8(short typeId, short propertyId, std::string* text) {
+  return FRWComMethod([&]() -> HRESULT {
+    if (!text) return E_POINTER;
+    FRWInternalObjectType* type = object_->GetType();
+    FRWPropertyRouter* router = type ? type->FindProperty(typeId, propertyId) : nullptr;
+    return router && router->GetText(*text, object_) ? S_OK : S_FALSE;
+  });
+}
+
 HRESULT FRWArtifactAdapter::GetRelatedArtifact(short typeId, short relationshipId, IUnknown* arguments,
                                                IArtifactAdapter** artifact) {
   ClearOut(artifact);

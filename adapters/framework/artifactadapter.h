@@ -14,6 +14,8 @@
 // interface that only this library's artifact adapters answer.
 #pragma once
 
+#include <string>
+
 #include "adapters/framework/typecontainer.h"
 #include "platform/com/atl/object.h"
 #include "platform/com/atl/objectroot.h"
@@ -29,7 +31,7 @@ struct IFRWArtifactAdapterPrivate : IUnknown {
 FRWArtifactAdapter* FRWArtifactAdapterFromUnknown(IUnknown* object);
 
 class FRWArtifactAdapter : public vorm::atl::ObjectRoot,
-                           public IArtifactAdapter_Unload,
+                           public IArtifactAdapterText,
                            public IFRWTypeContainerBase,
                            public ISupportErrorInfo,
                            public IFRWArtifactAdapterPrivate {
@@ -40,6 +42,7 @@ class FRWArtifactAdapter : public vorm::atl::ObjectRoot,
   VORM_BEGIN_INTERFACE_TABLE(FRWArtifactAdapter)
   VORM_INTERFACE2(IArtifactAdapter, IArtifactAdapter_Unload)
   VORM_INTERFACE(IArtifactAdapter_Unload)
+  VORM_INTERFACE(IArtifactAdapterText)
   VORM_INTERFACE(ITypeContainer)
   VORM_INTERFACE(ITypeContainer2)
   VORM_INTERFACE(ISupportErrorInfo)
@@ -77,6 +80,8 @@ class FRWArtifactAdapter : public vorm::atl::ObjectRoot,
   HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;
   // IFRWArtifactAdapterPrivate
   FRWArtifactAdapter* FrameworkAdapter(const void* library) override;
+  // IArtifactAdapterText: the text of a property whose router reads one.
+  HRESULT GetPropertyUtf8(short typeId, short propertyId, std::string* text) override;
 
   // The container slots.
   FRWInternalObjectType* GetTypeById(short typeId) override;

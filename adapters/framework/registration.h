@@ -14,6 +14,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "adapters/framework/type.h"
 
@@ -80,6 +81,15 @@ class FRWTypeRegistration {
                          long flags, long further = -1) {
     return RegisterProperty<T>(name, getter, static_cast<HRESULT (T::*)(const VARIANT&)>(nullptr), valueType, flags,
                                further);
+  }
+  // A read-only property that also has the text its getter makes its BSTR
+  // of (COverriddenPropertyRouter::TextGetter); `text` may be null.
+  template <class T>
+  short RegisterTextProperty(const OLECHAR* name, HRESULT (T::*getter)(VARIANT*), bool (T::*text)(std::string&),
+                             VARTYPE valueType, long flags) {
+    const short id = DeclareProperty(name, valueType, flags, -1, false);
+    if (id != 0) type_->SetPropertyRouter(std::make_unique<COverriddenPropertyRouter<T>>(getter, nullptr, text), id);
+    return id;
   }
 
   // The relationship id; 0 when refused. Getters and setter may be null;

@@ -23,6 +23,8 @@
 //   argument check          bool Check(FRWArguments& arguments)
 #pragma once
 
+#include <string>
+
 #include "adapters/framework/arguments.h"
 #include "adapters/framework/internalobject.h"
 
@@ -41,6 +43,9 @@ class FRWPropertyRouter {
   virtual void Put(const VARIANT& value, FRWInternalObject* object) {}
   virtual bool IsReadable() = 0;
   virtual HRESULT Get(VARIANT* value, FRWInternalObject* object) = 0;
+  // The UTF-8 text Get would make its BSTR of, for a property read as
+  // text; false when it has none (Get gives the value).
+  virtual bool GetText(std::string& text, FRWInternalObject* object) { return false; }
 };
 
 template <class T>
@@ -48,7 +53,10 @@ class COverriddenPropertyRouter : public FRWPropertyRouter {
  public:
   using Getter = HRESULT (T::*)(VARIANT* value);
   using Setter = HRESULT (T::*)(const VARIANT& value);
-  COverriddenPropertyRouter(Getter getter, Setter setter) : getter_(getter), setter_(setter) {}
+  // The text Getter makes its BSTR of; false when it has none for the object.
+  using TextGetter = bool (T::*)(std::string& text);
+  COverriddenPropertyRouter(Getter getter, Setter setter, TextGetter text = nullptr)
+      : getter_(getter), setter_(setter), text_(text) {}
 
   bool IsWritable() override { return setter_ != nullptr; }
   void Put(const VARIANT& value, FRWInternalObject* object) override {
@@ -58,10 +66,14 @@ class COverriddenPropertyRouter : public FRWPropertyRouter {
   HRESULT Get(VARIANT* value, FRWInternalObject* object) override {
     return getter_ ? (FRWRouterTarget<T>(object)->*getter_)(value) : S_FALSE;
   }
+  bool GetText(std::string& text, FRWInternalObject* object) override {
+    return text_ && (FRWRouterTarget<T>(object)->*text_)(text);
+  }
 
  private:
   Getter getter_;
   Setter setter_;
+  TextGetter text_;
 };
 
 class FRWRelatedArtifactRouter {

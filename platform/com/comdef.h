@@ -30,6 +30,10 @@ namespace vorm::com {
 // page; "" for a null BSTR.
 BSTR NarrowToBstr(std::string_view text);
 std::string BstrToNarrow(BSTR text);
+// What BstrToNarrow gives of NarrowToBstr(text), for a text handed over
+// without the BSTR between: the text itself when it is ASCII without a
+// zero byte in a UTF-8 process (nothing converted), else both conversions.
+std::string NarrowAsThroughBstr(std::string text);
 
 }  // namespace vorm::com
 

@@ -19,6 +19,8 @@
 // Neither links the other's library: they meet only through COM.
 #pragma once
 
+#include <string>
+
 #include "platform/com/comdef.h"
 #include "platform/com/interfaces.h"
 
@@ -100,6 +102,18 @@ struct IArtifactAdapter_Unload : IArtifactAdapter {
   static constexpr IID iid = VORM_GUID("{41C44FAC-E4E5-428C-BCFB-57C0384359DE}");
   virtual HRESULT CanUnload(BOOL* can) = 0;  // 24
   virtual HRESULT Unload() = 0;              // 25
+};
+
+// An adapter's own call after IArtifactAdapter_Unload's, for the core in
+// the same process: a property's value as the UTF-8 text the adapter would
+// make its BSTR of, without the BSTR. S_OK with the text; S_FALSE when the
+// property has no such text (GetProperty then gives its value); a failure
+// as GetProperty's. Found by QueryInterface; not part of the COM contract,
+// so the core reads GetProperty of an adapter without it. It extends the
+// adapter's interface so that an adapter answers both through one vtable.
+struct IArtifactAdapterText : IArtifactAdapter_Unload {
+  static constexpr IID iid = VORM_GUID("{99224267-A715-4C12-8AD2-67BBEC789DD5}");
+  virtual HRESULT GetPropertyUtf8(short typeId, short propertyId, std::string* text) = 0;
 };
 
 struct IArtifactAdapterCollection : IUnknown {
@@ -230,6 +244,7 @@ _COM_SMARTPTR_TYPEDEF(IAdapterInstance3, uuidof<IAdapterInstance3>());
 _COM_SMARTPTR_TYPEDEF(ITypeContainer, uuidof<ITypeContainer>());
 _COM_SMARTPTR_TYPEDEF(ITypeContainer2, uuidof<ITypeContainer2>());
 _COM_SMARTPTR_TYPEDEF(IArtifactAdapter, uuidof<IArtifactAdapter>());
+_COM_SMARTPTR_TYPEDEF(IArtifactAdapterText, uuidof<IArtifactAdapterText>());
 _COM_SMARTPTR_TYPEDEF(IArtifactAdapter_Unload, uuidof<IArtifactAdapter_Unload>());
 _COM_SMARTPTR_TYPEDEF(IArtifactAdapterCollection, uuidof<IArtifactAdapterCollection>());
 _COM_SMARTPTR_TYPEDEF(ITypeRegistrar, uuidof<ITypeRegistrar>());

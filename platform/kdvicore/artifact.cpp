@@ -340,6 +340,22 @@ HRESULT ArtifactObject::raw_GetLocatorText(long kind, BSTR* text) {
   });
 }
 
+HRESULT ArtifactObject::QueryOwn(REFIID riid, void** out) {
+  if (riid != IArtifact::iid) return AnswerOwn(this, riid, out);
+  AddRef();
+  *out = static_cast<IArtifact*>(this);
+  return S_OK;
+}
+
+// GetLocatorText's text before it becomes a BSTR; its failures are the same.
+HRESULT ArtifactObject::LocatorTextUtf8(long kind, std::string* text) {
+  return Guard(IArtifact::iid, [&] {
+    if (text == nullptr) return E_POINTER;
+    *text = domain_->locatorTextOf(*this, kind);
+    return S_OK;
+  });
+}
+
 HRESULT ArtifactObject::get_ChangeState(IArtifactChange** change) {
   return Guard(IArtifact::iid, [&] {
     if (change == nullptr) return E_POINTER;
@@ -383,15 +399,30 @@ HRESULT ArtifactObject::get_Id(BSTR* id) {
   });
 }
 
+bool ArtifactObject::readProperty(IProperty* property, VARIANT* value, std::string* text) {
+  VariantInit(value);
+  const MemberRef& ref = Own<PropertyObject>(property, *domain_, "property").ref();
+  checkMember(ref.typeId, "property");
+  if (text != nullptr && domain_->adapterText(*this, ref.typeId, ref.id, *text)) return true;
+  HRESULT hr = adapter_->GetProperty(ref.typeId, ref.id, value);
+  CheckAdapter(hr, domain_->name(), "GetProperty");
+  if (hr != S_OK) VariantClear(value);  // the artifact has no value for it
+  return false;
+}
+
 HRESULT ArtifactObject::raw_GetPropertyValue(IProperty* property, VARIANT* value) {
   return Guard(IArtifact::iid, [&] {
     if (value == nullptr) return E_POINTER;
-    VariantInit(value);
-    const MemberRef& ref = Own<PropertyObject>(property, *domain_, "property").ref();
-    checkMember(ref.typeId, "property");
-    HRESULT hr = adapter_->GetProperty(ref.typeId, ref.id, value);
-    CheckAdapter(hr, domain_->name(), "GetProperty");
-    if (hr != S_OK) VariantClear(value);  // the artifact has no value for it
+    readProperty(property, value, nullptr);
+    return S_OK;
+  });
+}
+
+HRESULT ArtifactObject::PropertyValueUtf8(IProperty* property, VARIANT* value, std::string* text, BOOL* isText) {
+  return Guard(IArtifact::iid, [&] {
+    if (value == nullptr || text == nullptr || isText == nullptr) return E_POINTER;
+    *isText = FALSE;
+    *isText = readProperty(property, value, text) ? TRUE : FALSE;
     return S_OK;
   });
 }

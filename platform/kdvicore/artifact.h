@@ -14,7 +14,7 @@
 
 namespace vorm::kdvi {
 
-class ArtifactObject final : public Object<Dispatchless<IArtifact>, ReportsErrors> {
+class ArtifactObject final : public Object<Dispatchless<IArtifactText>, ReportsErrors> {
  public:
   static constexpr IID kOwn = VORM_GUID("{AA5526F4-DDE2-4BB1-9B7D-AEE45FEDF4CA}");
 
@@ -57,11 +57,19 @@ class ArtifactObject final : public Object<Dispatchless<IArtifact>, ReportsError
                                   IArtifactCollection** artifacts) override;
   HRESULT raw_RenderPicture(IPictureFormat* format, BSTR parameters, BSTR* result) override;
 
+  // IArtifactText.
+  HRESULT LocatorTextUtf8(long kind, std::string* text) override;
+  HRESULT PropertyValueUtf8(IProperty* property, VARIANT* value, std::string* text, BOOL* isText) override;
+
  protected:
-  HRESULT QueryOwn(REFIID riid, void** out) override { return AnswerOwn(this, riid, out); }
+  // IArtifact itself, whose calls IArtifactText extends, and the own object.
+  HRESULT QueryOwn(REFIID riid, void** out) override;
 
  private:
   void checkMember(short declaringType, const char* what);
+  // The property's value into `value`; true when, `text` given, the adapter
+  // handed it over as UTF-8 text into `text` instead (`value` left empty).
+  bool readProperty(IProperty* property, VARIANT* value, std::string* text);
   // The lock of the few members that change after the artifact is made.
   // Artifacts share a small set of locks, each held only around a member's
   // read or write, so that a report's thousands of artifacts do not each

@@ -16,6 +16,7 @@
 // remote/kdvi_interfaces.h.
 #pragma once
 
+#include <string>
 #include <tuple>
 #include <type_traits>
 
@@ -26,6 +27,7 @@ struct ICoreSession;
 struct IDomain;
 struct IDomainCollection;
 struct IArtifact;
+struct IArtifactText;
 struct IArtifactChange;
 struct IArtifactCollection;
 struct IArtifactIterator;
@@ -50,6 +52,7 @@ _COM_SMARTPTR_TYPEDEF(ICoreSession, uuidof<ICoreSession>());
 _COM_SMARTPTR_TYPEDEF(IDomain, uuidof<IDomain>());
 _COM_SMARTPTR_TYPEDEF(IDomainCollection, uuidof<IDomainCollection>());
 _COM_SMARTPTR_TYPEDEF(IArtifact, uuidof<IArtifact>());
+_COM_SMARTPTR_TYPEDEF(IArtifactText, uuidof<IArtifactText>());
 _COM_SMARTPTR_TYPEDEF(IArtifactChange, uuidof<IArtifactChange>());
 _COM_SMARTPTR_TYPEDEF(IArtifactCollection, uuidof<IArtifactCollection>());
 _COM_SMARTPTR_TYPEDEF(IArtifactIterator, uuidof<IArtifactIterator>());
@@ -457,6 +460,22 @@ struct ICoreSession : IDispatch {
 
   IDomainCollectionPtr GetDomains();
   IArtifactPtr ResolveLocator(const _bstr_t& text);
+};
+
+// The core's own calls after IArtifact's, for a client in the same process:
+// an artifact's texts as the core writes them (UTF-8), without the BSTR
+// that IArtifact's calls make of them and the client turns back. Found by
+// QueryInterface on an artifact; not part of the COM contract, so a client
+// that meets an artifact without it takes IArtifact's calls. It extends
+// IArtifact so that an artifact answers both through one vtable.
+struct IArtifactText : IArtifact {
+  static constexpr IID iid = VORM_GUID("{0010727C-B604-4991-A794-C536A98327EC}");
+  // The text raw_GetLocatorText turns into its BSTR.
+  virtual HRESULT LocatorTextUtf8(long kind, std::string* text) = 0;
+  // raw_GetPropertyValue's value. A text the adapter hands over as UTF-8
+  // comes in `text` as the BSTR would read (*isText TRUE, `value` empty);
+  // any other value in `value`, as raw_GetPropertyValue gives it.
+  virtual HRESULT PropertyValueUtf8(IProperty* property, VARIANT* value, std::string* text, BOOL* isText) = 0;
 };
 
 #undef VORM_PLACEHOLDER_SLOT

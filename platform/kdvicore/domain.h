@@ -124,6 +124,10 @@ class Domain : public std::enable_shared_from_this<Domain> {
   // container's text is kept and written again only when a key value or
   // its own container's text changed.
   std::string locatorTextOf(ArtifactObject& artifact, long kind);
+  // A property's value from the adapter's own UTF-8 call, as the text of the
+  // BSTR GetProperty would give; false when the adapter has no such call or
+  // no text for the property (GetProperty then gives its value).
+  bool adapterText(ArtifactObject& artifact, short typeId, short propertyId, std::string& text);
   // The artifact the core holds for a locator segment a sink was given.
   IArtifactAdapterPtr heldArtifact(short typeId, const std::string& segmentText);
 

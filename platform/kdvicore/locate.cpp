@@ -1,6 +1,8 @@
 // Locating: a locator text into the adapter's locate calls, segment by
 // segment, and an artifact back into its locator.
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "platform/kdvicore/artifact.h"
 #include "platform/kdvicore/comobject.h"
@@ -233,6 +235,16 @@ _variant_t Domain::keyValue(ArtifactObject& artifact, const ArgumentDef& key) {
   return value;
 }
 
+bool Domain::adapterText(ArtifactObject& artifact, short typeId, short propertyId, std::string& text) {
+  IArtifactAdapterTextPtr own(artifact.adapter());
+  if (!own) return false;
+  const HRESULT hr = own->GetPropertyUtf8(typeId, propertyId, &text);
+  CheckAdapter(hr, name(), "GetProperty");
+  if (hr != S_OK) return false;
+  text = vorm::com::NarrowAsThroughBstr(std::move(text));
+  return true;
+}
+
 std::shared_ptr<LocatorChain> Domain::locatorOf(ArtifactObject& artifact, long kind) {
   return locatorAt(artifact, kind, 0);
 }
@@ -323,8 +335,14 @@ std::string Domain::writeLocator(ArtifactObject& artifact, long kind, int depth,
     AppendArgument(text, first, argumentName, value);
     first = false;
   };
+  std::string keyText;
   for (const ArgumentDef& argument : locator.arguments) {
-    if (argument.key) {
+    // A text kept for later checks keeps its keys' values; the others take
+    // a key's text straight from the adapter where it has one.
+    if (argument.key && written == nullptr &&
+        adapterText(artifact, argument.propertyTypeId, argument.propertyId, keyText)) {
+      append(argument.name, keyText);
+    } else if (argument.key) {
       _variant_t value = keyValue(artifact, argument);
       if (value.vt != VT_EMPTY) append(argument.name, ValueText(value));
       if (written != nullptr) written->keys.emplace_back(argument, std::move(value));

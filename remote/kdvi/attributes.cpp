@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/messagebox.h"
@@ -130,7 +131,7 @@ int FormatCodeOfExtension(const VormString& extension) {
 namespace {
 
 // Throws the core's failure.
-VormAttributeValue ReadAttributeValue(IArtifact* artifact, const VormAttribute& attribute) {
+CoreValueText ReadValueText(IArtifact* artifact, const VormAttribute& attribute) {
   if (artifact == nullptr) _com_issue_error(E_POINTER);
   const VormClass cls = attribute.getClass();
   IPropertyPtr property;
@@ -139,22 +140,61 @@ VormAttributeValue ReadAttributeValue(IArtifact* artifact, const VormAttribute& 
   if (strcasecmp(cls.getDomain().getName().c_str(), kTrackerDomain) != 0)
     property = IPropertyPtr(cls.findKdviProperty(attribute.getName()));
   if (!property) property = artifact->GetType()->GetProperties()->GetItem(_variant_t(attribute.getName().c_str()));
-  CoreValueText text = VariantToText(artifact->GetPropertyValue(property));
+  return PropertyValueText(artifact, property);
+}
+
+VormAttributeValue ReadAttributeValue(IArtifact* artifact, const VormAttribute& attribute) {
+  CoreValueText text = ReadValueText(artifact, attribute);
   VormAttributeValue value(attribute, VormValue(text.text, false));
   if (text.isDate) value.setLabel(text.dateSortText);
   return value;
 }
 
+void ReportAttributeFailure(const VormAttribute& attribute, const _com_error& error, VormStatus& status) {
+  status = CoreAttributeFailure(attribute, error);
+  LogAttributeFailure(attribute, "DISPLAY", Format("Exception message : %s\n", MaskPasswordText(Description(error))));
+}
+
 }  // namespace
+
+// A text comes without a BSTR between, as the BSTR would read.
+CoreValueText PropertyValueText(IArtifact* artifact, IProperty* property) {
+  IArtifactTextPtr own(artifact);
+  if (!own) return VariantToText(artifact->GetPropertyValue(property));
+  _variant_t value;
+  std::string text;
+  BOOL isText = FALSE;
+  vorm::remote::CheckResult(own->PropertyValueUtf8(property, &value.GetVARIANT(), &text, &isText), artifact,
+                            IArtifact::iid);
+  if (!isText) return VariantToText(value);
+  CoreValueText out;
+  out.text = VormString(std::move(text));
+  return out;
+}
 
 VormAttributeValue GetAttributeValue(IArtifact* artifact, const VormAttribute& attribute, VormStatus& status) {
   try {
     return ReadAttributeValue(artifact, attribute);
   } catch (const _com_error& error) {
-    status = CoreAttributeFailure(attribute, error);
-    LogAttributeFailure(attribute, "DISPLAY", Format("Exception message : %s\n", MaskPasswordText(Description(error))));
+    ReportAttributeFailure(attribute, error, status);
   }
   return VormAttributeValue();
+}
+
+// A text attribute's value is made as a text; the value of an attribute of
+// another type is made as GetAttributeValue makes it, which logs the
+// difference of types.
+VormValue GetValue(IArtifact* artifact, const VormAttribute& attribute, VormStatus& status) {
+  if (attribute.getType() != VormValue::String) return GetAttributeValue(artifact, attribute, status);
+  try {
+    CoreValueText text = ReadValueText(artifact, attribute);
+    VormValue value(text.text, false);
+    if (text.isDate) value.setLabel(text.dateSortText);
+    return value;
+  } catch (const _com_error& error) {
+    ReportAttributeFailure(attribute, error, status);
+  }
+  return VormValue();
 }
 
 VormString PictureFolder(IArtifact* artifact, const VormGraphic& graphic) {

@@ -14,6 +14,7 @@
 #include "base/system/locatorpath.h"
 #include "domains/attribute.h"
 #include "domains/value.h"
+#include "remote/kdvi/values.h"
 #include "remote/kdvi_interfaces.h"
 
 namespace vorm::kdvi {
@@ -21,6 +22,12 @@ namespace vorm::kdvi {
 // The value of the attribute's property; the undefined value and a failing
 // status when it cannot be read.
 VormAttributeValue GetAttributeValue(IArtifact* artifact, const VormAttribute& attribute, VormStatus& status);
+// GetAttributeValue's value alone, read and failing as it does.
+VormValue GetValue(IArtifact* artifact, const VormAttribute& attribute, VormStatus& status);
+// The text of a property's value as GetAttributeValue reads it: through the
+// core's own UTF-8 call where the artifact answers it, else from
+// GetPropertyValue (VariantToText). Throws what GetPropertyValue throws.
+CoreValueText PropertyValueText(IArtifact* artifact, IProperty* property);
 void GetGraphicAttributeValue(IArtifact* artifact, const VormAttribute& attribute, const VormGraphic& requested,
                               VormAttributeValue& value, VormStatus& status);
 

@@ -81,6 +81,12 @@ VormAttributeValue VormKDVIDomain::getAttributeValue(const VormAttribute& attrib
   return remote->getAttributeValue(status, attribute);
 }
 
+VormValue VormKDVIDomain::getValue(const VormAttribute& attribute, VormAbstractObject& object, VormStatus& status) {
+  VormKDVIObject* remote = VormKDVIObject::makeRemote(status, attribute.getClass(), object);
+  if (remote == nullptr) return VormValue();
+  return remote->getValue(status, attribute);
+}
+
 VormObject VormKDVIDomain::getUnaryRelatedObject(const VormRelation& relation, VormAbstractObject& object,
                                                  VormStatus& status) {
   VormKDVIObject* remote = VormKDVIObject::makeRemote(status, relation.getFromClass(), object);

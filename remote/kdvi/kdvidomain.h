@@ -30,6 +30,7 @@ class VormKDVIDomain : public VormAbstractDomain {
                                               const VormGraphic& graphic, VormStatus& status) override;
   VormAttributeValue getAttributeValue(const VormAttribute& attribute, VormAbstractObject& object,
                                        VormStatus& status) override;
+  VormValue getValue(const VormAttribute& attribute, VormAbstractObject& object, VormStatus& status) override;
   VormObject getUnaryRelatedObject(const VormRelation& relation, VormAbstractObject& object,
                                    VormStatus& status) override;
   VormObjectSet& getNaryRelatedObjects(VormObjectSet& result, const VormRelation& relation, VormAbstractObject& object,

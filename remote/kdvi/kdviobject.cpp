@@ -173,6 +173,12 @@ VormAttributeValue VormKDVIObject::getAttributeValue(VormStatus& status, const V
   return GetAttributeValue(artifact_, attribute, status);
 }
 
+VormValue VormKDVIObject::getValue(VormStatus& status, const VormAttribute& attribute) {
+  status = OkStatus();
+  if (!artifact_) return VormValue();
+  return GetValue(artifact_, attribute, status);
+}
+
 VormAttributeValue VormKDVIObject::getGraphicAttributeValue(VormStatus& status, const VormAttribute& attribute,
                                                             const VormGraphic& graphic) {
   status = OkStatus();

@@ -47,6 +47,8 @@ class VormKDVIObject : public VormAbstractObject {
   void convertFileNameArguments(KQ_TCollection<VormAttributeValue>& list, bool relative) override;
 
   VormAttributeValue getAttributeValue(VormStatus& status, const VormAttribute& attribute);
+  // getAttributeValue's value alone.
+  VormValue getValue(VormStatus& status, const VormAttribute& attribute);
   VormAttributeValue getGraphicAttributeValue(VormStatus& status, const VormAttribute& attribute,
                                               const VormGraphic& graphic);
   VormObject getUnaryRelatedObject(VormStatus& status, const VormRelation& relation);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "base/messageids.h"
 #include "domains/object.h"
@@ -176,11 +177,26 @@ VormString GetObjectID(VormStatus& status, IArtifact* artifact) {
 
 void ForgetIdentifierShapes() { Shapes().clear(); }
 
+namespace {
+
+// The artifact's identity locator text: from the core's own UTF-8 call
+// where the artifact answers it (the same text without a BSTR between),
+// else from GetLocatorText. Throws what GetLocatorText throws.
+VormString IdentityLocatorText(IArtifact* artifact) {
+  IArtifactTextPtr own(artifact);
+  if (!own) return Text(artifact->GetLocatorText(LocatorIdentity));
+  std::string text;
+  vorm::remote::CheckResult(own->LocatorTextUtf8(LocatorIdentity, &text), artifact, IArtifact::iid);
+  return VormString(vorm::com::NarrowAsThroughBstr(std::move(text)));
+}
+
+}  // namespace
+
 VormString CurrentObjectID(VormStatus& status, IArtifact* artifact) {
   if (artifact == nullptr) return GetObjectID(status, artifact);
   VormString text;
   try {
-    text = Text(artifact->GetLocatorText(LocatorIdentity));
+    text = IdentityLocatorText(artifact);
   } catch (const _com_error&) {
     return GetObjectID(status, artifact);  // which says what failed
   }

@@ -284,6 +284,7 @@ TEST(BstrConversions, AgreeWithBstrT) {
               std::u16string(static_cast<const OLECHAR*>(through), through.length()))
         << text;
     EXPECT_EQ(vorm::com::BstrToNarrow(wide), static_cast<const char*>(through)) << text;
+    EXPECT_EQ(vorm::com::NarrowAsThroughBstr(text), vorm::com::BstrToNarrow(wide)) << text;
     SysFreeString(wide);
   }
   EXPECT_EQ(vorm::com::BstrToNarrow(nullptr), "");
@@ -298,6 +299,7 @@ TEST(BstrConversions, FollowTheProcessCodePage) {
   BSTR wide = vorm::com::NarrowToBstr("a\x93\xFA\x96\x7B");
   EXPECT_EQ(std::u16string(wide, SysStringLen(wide)), u"a\u65E5\u672C");
   EXPECT_EQ(vorm::com::BstrToNarrow(wide), "a\x93\xFA\x96\x7B");
+  EXPECT_EQ(vorm::com::NarrowAsThroughBstr("a\x93\xFA\x96\x7B"), "a\x93\xFA\x96\x7B");
   SysFreeString(wide);
   vorm::win::SetProcessCodePage(saved);
 }

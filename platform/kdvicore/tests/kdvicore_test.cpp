@@ -82,6 +82,13 @@ class CoreTest : public ::testing::Test {
   std::string Property(IArtifact* artifact, const char* name) {
     return Text(_bstr_t(artifact->GetPropertyValue(artifact->GetType()->GetProperties()->GetItem(_variant_t(name)))));
   }
+  std::string OwnLocatorText(IArtifact* artifact, long kind) {
+    IArtifactTextPtr own(artifact);
+    std::string text;
+    EXPECT_TRUE(own) << "the core's artifacts answer the UTF-8 call";
+    if (own) EXPECT_EQ(own->LocatorTextUtf8(kind, &text), S_OK);
+    return text;
+  }
   IRelationshipPtr Relationship(IArtifact* artifact, const char* name) {
     return artifact->GetType()->GetRelationships(0)->GetItem(_variant_t(name));
   }
@@ -356,8 +363,46 @@ TEST_F(CoreTest, LocatorTextsWriteEveryKindOfKeyValue) {
     const std::string text = Text(emma->GetLocatorText(LocatorIdentity));
     EXPECT_EQ(text, kCity + "|Book(Code=" + c.written + ")");
     EXPECT_EQ(text, Text(emma->GetLocator(LocatorIdentity)->GetText(LocatorIdentity)));
+    EXPECT_EQ(OwnLocatorText(emma, LocatorIdentity), text) << "the UTF-8 call writes the same text";
   }
+  EXPECT_EQ(OwnLocatorText(city, LocatorIdentity), Text(city->GetLocatorText(LocatorIdentity)));
   State().recoded.clear();
+}
+
+// The UTF-8 calls give what the COM calls give, for an adapter that hands
+// over no texts of its own (every value then comes as a VARIANT), and fail
+// as they do, with the same error information.
+TEST_F(CoreTest, TheUtf8CallsAnswerAndFailAsTheComCallsDo) {
+  IArtifactPtr city = Resolve(kCity);
+  IArtifactPtr emma = city->GetRelatedArtifacts(Relationship(city, "Books"), nullptr, 0)->GetItem(_variant_t(1));
+  IArtifactTextPtr own(emma);
+  ASSERT_TRUE(own);
+  for (const char* name : {"Title", "Year", "Pages", "Code"}) {
+    SCOPED_TRACE(name);
+    IPropertyPtr property = emma->GetType()->GetProperties()->GetItem(_variant_t(name));
+    _variant_t value;
+    std::string text = "left";
+    BOOL isText = TRUE;
+    ASSERT_EQ(own->PropertyValueUtf8(property, &value.GetVARIANT(), &text, &isText), S_OK);
+    EXPECT_FALSE(isText);
+    EXPECT_EQ(Text(_bstr_t(value)), Text(_bstr_t(emma->GetPropertyValue(property))));
+  }
+
+  // A property of another type is refused by both.
+  IPropertyPtr libraryName = city->GetType()->GetProperties()->GetItem(_variant_t("Name"));
+  VARIANT comValue;
+  const HRESULT com = emma->raw_GetPropertyValue(libraryName, &comValue);
+  const std::string comError = vorm::testing::TakeErrorDescription();
+  ASSERT_TRUE(FAILED(com));
+  _variant_t value;
+  std::string text;
+  BOOL isText = FALSE;
+  EXPECT_EQ(own->PropertyValueUtf8(libraryName, &value.GetVARIANT(), &text, &isText), com);
+  EXPECT_EQ(vorm::testing::TakeErrorDescription(), comError);
+  EXPECT_EQ(value.vt, VT_EMPTY);
+
+  EXPECT_EQ(own->LocatorTextUtf8(LocatorIdentity, nullptr), E_POINTER);
+  EXPECT_EQ(own->PropertyValueUtf8(libraryName, nullptr, &text, &isText), E_POINTER);
 }
 
 TEST_F(CoreTest, PropertiesPicturesStatesAndDetails) {

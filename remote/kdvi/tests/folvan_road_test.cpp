@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "base/messageids.h"
@@ -11,10 +12,13 @@
 #include "domains/attribute.h"
 #include "commands/remoteschema.h"
 #include "domains/relation.h"
+#include "platform/testsupport/test_folders.h"
 #include "remote/kdvi/attributes.h"
+#include "remote/kdvi/comtext.h"
 #include "remote/kdvi/locate.h"
 #include "remote/kdvi/session.h"
 #include "remote/kdvi/tests/kdvi_fixture.h"
+#include "remote/kdvi/values.h"
 
 namespace fs = std::filesystem;
 
@@ -71,6 +75,93 @@ TEST_F(FolvanRoadTest, AnOpenReadsItsObjectsTextAndNumbers) {
   ASSERT_TRUE(status.isOk()) << status.getText().c_str();
   EXPECT_EQ(Value(part, "Field02", status), "Cover plate");
   EXPECT_EQ(Value(part, "Position", status), "3");
+}
+
+// The core reads a record's texts from the adapter without a BSTR between:
+// its values and its identifier come out as those of the COM calls,
+// whatever a text holds (letters outside ASCII, a byte that is no UTF-8, an
+// empty or a missing field), and its number as before.
+TEST_F(FolvanRoadTest, TextsReadWithoutABstrAreThoseOfTheComCalls) {
+  const std::string path = vorm::testing::WriteFile(vorm::testing::NewFolder("texts") + "/mixed.dat",
+                                                    "#FIELD_DELIMITER ,\n#KEY_FIELDS 1\n"
+                                                    "K-1,plain,text\n"
+                                                    "K-\xc3\xa9,\xc3\x89mile,\n"
+                                                    "K-\xff,bad \xff byte\n");
+  VormStatus status;
+  VormClass file = Class("Folvan", "File");
+  VormObject data = Open(file, path, status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  VormRelation records = file.findOwnNaryRelation("Records", status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  VormObjectSet set;
+  data.getNaryRelatedObjects(set, records, status, VormString(), VormString());
+  ASSERT_EQ(set.Length(), 3u);
+  for (std::uint32_t i = 0; i < set.Length(); ++i) {
+    IArtifact* artifact = set.ItemAt(i)->getKdviArtifact();
+    ASSERT_NE(artifact, nullptr);
+    IPropertyCollectionPtr properties = artifact->GetType()->GetProperties();
+    for (long p = 0; p < properties->GetCount(); ++p) {
+      IPropertyPtr property = properties->GetItem(_variant_t(p));
+      SCOPED_TRACE(std::to_string(i) + " " + vorm::kdvi::Text(property->GetName()).str());
+      const vorm::kdvi::CoreValueText own = vorm::kdvi::PropertyValueText(artifact, property);
+      const vorm::kdvi::CoreValueText com = vorm::kdvi::VariantToText(artifact->GetPropertyValue(property));
+      EXPECT_EQ(own.text.str(), com.text.str());
+      EXPECT_EQ(own.isDate, com.isDate);
+    }
+    VormStatus idStatus;
+    EXPECT_EQ(vorm::kdvi::CurrentObjectID(idStatus, artifact).str(),
+              vorm::kdvi::Text(artifact->GetLocatorText(LocatorIdentity)).str());
+    EXPECT_TRUE(idStatus.isOk());
+  }
+}
+
+// A DISPLAY reads an attribute's value without the attribute: the value,
+// its date label and a failure's status and message are those of
+// getAttributeValue, for texts, a number, an empty and a missing field and
+// a file's text the domain refuses to read.
+TEST_F(FolvanRoadTest, AValueReadAloneIsTheAttributesValue) {
+  const std::string folder = vorm::testing::NewFolder("alone");
+  const std::string path = vorm::testing::WriteFile(folder + "/few.dat",
+                                                    "#FIELD_DELIMITER ,\n#KEY_FIELDS 1\nK-1,\xc3\x89mile,,last\n");
+  vorm::testing::WriteFile(folder + "/long.txt", std::string(100, 'x'));
+  SetFolvanTextLimit(40);
+  VormStatus status;
+  VormClass fileClass = Class("Folvan", "File");
+  VormObject file = Open(fileClass, path, status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  VormObjectSet records;
+  file.getNaryRelatedObjects(records, fileClass.findOwnNaryRelation("Records", status), status, VormString(),
+                             VormString());
+  ASSERT_EQ(records.Length(), 1u);
+  VormObject longText = Open(fileClass, folder + "/long.txt", status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  struct Case {
+    const VormObject* object;
+    const char* attribute;
+    bool fails;
+  };
+  const Case cases[] = {
+      {records.ItemAt(0), "UniqueKey", false}, {records.ItemAt(0), "Field02", false},
+      {records.ItemAt(0), "Field03", false},   {records.ItemAt(0), "Field30", false},
+      {records.ItemAt(0), "Position", false},  {&file, "SimpleName", false},
+      {&longText, "Text", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attribute);
+    VormStatus classStatus;
+    VormAttribute attribute = c.object->getClass(classStatus).findAttribute(c.attribute, classStatus);
+    ASSERT_TRUE(classStatus.isOk());
+    VormStatus whole, alone;
+    const VormAttributeValue expected = c.object->getAttributeValue(attribute, whole);
+    const VormValue value = c.object->getValue(attribute, alone);
+    EXPECT_EQ(alone.isOk(), !c.fails);
+    EXPECT_EQ(alone.getCode(), whole.getCode());
+    EXPECT_EQ(alone.getText().str(), whole.getText().str());
+    EXPECT_EQ(value.getType(), expected.getType());
+    EXPECT_EQ(value.toString().str(), expected.toString().str());
+    EXPECT_EQ(value.hasLabel(), expected.hasLabel());
+  }
+  SetFolvanTextLimit(0);
 }
 
 TEST_F(FolvanRoadTest, APictureIsRenderedIntoAFileOfOurOwnFolder) {
