@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -130,6 +131,11 @@ int FormatCodeOfExtension(const VormString& extension) {
 
 namespace {
 
+// A graphic made without a file name reads "<UNDEFINED>": no folder given.
+bool NamesAFolder(const VormGraphic& graphic) {
+  return !graphic.getFilename().isEmpty() && !(graphic.getFilename() == kUndefinedFileName);
+}
+
 // Throws the core's failure.
 CoreValueText ReadValueText(IArtifact* artifact, const VormAttribute& attribute) {
   if (artifact == nullptr) _com_issue_error(E_POINTER);
@@ -198,8 +204,7 @@ VormValue GetValue(IArtifact* artifact, const VormAttribute& attribute, VormStat
 }
 
 VormString PictureFolder(IArtifact* artifact, const VormGraphic& graphic) {
-  // A graphic made without a file name reads "<UNDEFINED>": no folder given.
-  if (!graphic.getFilename().isEmpty() && !(graphic.getFilename() == kUndefinedFileName)) {
+  if (NamesAFolder(graphic)) {
     std::string folder = graphic.getFilename().str();
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
       throw VormStatus(kStatusNotAvailable, kMsgTempFolderNotMade, VormString(folder));
@@ -280,14 +285,44 @@ void ReadRenderedPicture(const LocatorPath& result, VormGraphic& graphic) {
   graphic.setSize(GraphicSize(static_cast<float>(width), static_cast<float>(height), Inches));
 }
 
+namespace {
+
+// The file made for a picture before the core renders it. Unless kept, it
+// goes again with the object, and the add-in's own picture folder with it
+// when nothing else is left there: a picture that fails leaves nothing in
+// the temp folder, as a drawn one leaves nothing once the run ends.
+class PictureFileMade {
+ public:
+  PictureFileMade(std::string path, std::string ownFolder) : path_(std::move(path)), ownFolder_(std::move(ownFolder)) {}
+  PictureFileMade(const PictureFileMade&) = delete;
+  PictureFileMade& operator=(const PictureFileMade&) = delete;
+  ~PictureFileMade() {
+    if (path_.empty()) return;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path_, error)))
+      std::filesystem::remove(path_, error);
+    if (!ownFolder_.empty() && std::filesystem::is_empty(ownFolder_, error) && !error)
+      std::filesystem::remove(ownFolder_, error);
+  }
+  void keep() { path_.clear(); }
+
+ private:
+  std::string path_;
+  std::string ownFolder_;
+};
+
+}  // namespace
+
 void GetGraphicAttributeValue(IArtifact* artifact, const VormAttribute& attribute, const VormGraphic& requested,
                               VormAttributeValue& value, VormStatus& status) {
   try {
     if (artifact == nullptr) _com_issue_error(E_POINTER);
     VormGraphic graphic = requested;
     LocatorPath parameters("Default()");
+    const bool callersFolder = NamesAFolder(graphic);
     VormString folder = PictureFolder(artifact, graphic);
     IPictureFormatPtr format = PreparePictureExport(artifact, graphic, parameters, folder);
+    PictureFileMade made(graphic.getFilename().str(), callersFolder ? std::string() : folder.str());
     LocatorPath result(artifact->RenderPicture(format, _bstr_t(parameters.toText().c_str())));
     ReadRenderedPicture(result, graphic);
     if (!LiesInside(graphic.getFilename().str(), folder.str())) {
@@ -296,6 +331,7 @@ void GetGraphicAttributeValue(IArtifact* artifact, const VormAttribute& attribut
       throw VormStatus(kStatusNotAvailable, kMsgPictureOutsideFolder, graphic.getFilename());
     }
     value = VormAttributeValue(attribute, graphic);
+    made.keep();
   } catch (const VormStatus& thrown) {
     status = thrown;
   } catch (const _com_error& error) {

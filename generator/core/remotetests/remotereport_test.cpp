@@ -225,6 +225,9 @@ TEST_F(RemoteReportTest, AValueTheDomainRefusesIsMarkedWithTheDomainsReason) {
             0u)
       << report.statusTexts[1];
   EXPECT_EQ(text, "Notes{C} /Final{C} Final report, second revision.//Logo{C} /End//");
+  // The file made for the picture that could not be drawn goes with it.
+  const fs::path drawn = fs::path(std::getenv("USER_DATA")) / "temp/Folvan/Remote.images";
+  EXPECT_FALSE(fs::exists(drawn)) << drawn;
   vorm::kdvitest::SetFolvanTextLimit(0);
 }
 
