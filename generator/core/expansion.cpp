@@ -1100,13 +1100,16 @@ void VormDocumentGenerator::finishExpansion() {
 
 namespace {
 
+// The first letters of the commands that link a block to an object.
+constexpr char kLinkLetters[] = "RQ";
+
 // Whether a comment's text starts with the letter of a command that links
 // its block to an object. Only the first character is read; one that reads
 // as nothing (hidden, a field's bound) leaves the whole text to be read.
 bool StartsAsLink(const Word::RangePtr& text) {
   const auto isLinkLetter = [](const _bstr_t& value) {
     const OLECHAR* chars = value;
-    return chars[0] == u'R' || chars[0] == u'Q';
+    return chars[0] == kLinkLetters[0] || chars[0] == kLinkLetters[1];
   };
   const LONG start = text->GetStart();
   const LONG end = text->GetEnd();
@@ -1122,14 +1125,8 @@ bool StartsAsLink(const Word::RangePtr& text) {
 // Puts LINK texts into the comments of a collection that start as links.
 class LinkCommentWriter {
  public:
-  explicit LinkCommentWriter(const Word::CommentsPtr& comments) : comments_(comments) {
-    if (FAILED(comments->QueryInterface(&writer_))) writer_ = nullptr;
-  }
-  ~LinkCommentWriter() {
-    if (writer_) writer_->Release();
-  }
-  LinkCommentWriter(const LinkCommentWriter&) = delete;
-  LinkCommentWriter& operator=(const LinkCommentWriter&) = delete;
+  explicit LinkCommentWriter(const Word::CommentsPtr& comments)
+      : comments_(comments), writer_(comments.GetInterfacePtr()) {}
 
   // Whether comment `index` started as a link and now holds `link`.
   bool replace(LONG index, const char* link) {
@@ -1139,14 +1136,14 @@ class LinkCommentWriter {
       text->PutText(_bstr_t(link));
       return true;
     }
-    const HRESULT hr = writer_->ReplaceTextStartingWith(index, "RQ", link, static_cast<LONG>(std::strlen(link)));
+    const HRESULT hr = writer_->ReplaceTextStartingWith(index, kLinkLetters, link, static_cast<LONG>(std::strlen(link)));
     if (FAILED(hr)) _com_issue_errorex(hr, comments_, uuidof<Word::Comments>());
     return hr == S_OK;
   }
 
  private:
   Word::CommentsPtr comments_;
-  vorm::word::om::ICommentTextWriter* writer_ = nullptr;
+  vorm::word::om::ICommentTextWriterPtr writer_;
 };
 
 }  // namespace

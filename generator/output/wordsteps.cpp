@@ -55,10 +55,9 @@ namespace {
 // has none or declines; its failures are raised.
 template <class Write>
 bool WriteValue(const Word::SelectionPtr& selection, Write&& write) {
-  vorm::word::om::ISelectionValueWriter* writer = nullptr;
-  if (FAILED(selection->QueryInterface(&writer)) || !writer) return false;
+  const vorm::word::om::ISelectionValueWriterPtr writer(selection.GetInterfacePtr());
+  if (!writer) return false;
   const HRESULT hr = write(*writer);
-  writer->Release();
   if (FAILED(hr)) _com_issue_errorex(hr, selection, uuidof<Word::Selection>());
   return hr == S_OK;
 }

@@ -19,6 +19,7 @@
 // is the same whichever road was taken.
 #pragma once
 
+#include "platform/com/comdef.h"
 #include "platform/word/om/wordom.h"
 
 namespace vorm::word::om {
@@ -57,5 +58,8 @@ struct ICommentTextWriter : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE ReplaceTextStartingWith(LONG index, const char* letters, const char* text,
                                                             LONG length) = 0;
 };
+
+_COM_SMARTPTR_TYPEDEF(ISelectionValueWriter, uuidof<ISelectionValueWriter>());
+_COM_SMARTPTR_TYPEDEF(ICommentTextWriter, uuidof<ICommentTextWriter>());
 
 }  // namespace vorm::word::om
