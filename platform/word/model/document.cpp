@@ -3,7 +3,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <map>
+#include <memory>
+#include <optional>
 #include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/word/model/doc_impl.h"
 #include "platform/word/model/edit_util.h"
@@ -227,13 +235,17 @@ std::optional<uint32_t> FormatInPlace(DocImpl& d, Story story, int32_t pos, Node
   return fmt;
 }
 
+// How many anchors FirstWithPositionAfter steps over before it searches
+// from the root instead.
+constexpr int kAnchorsStepped = 8;
+
 // The piece locate(pos, true) finds where `n` ends at `pos`: the first one
 // after it with a position of its own, found by stepping over the anchors
 // between them; a long run of anchors is searched from the root.
 Node* FirstWithPositionAfter(const PieceTree& t, Node* n, int32_t pos, int32_t* off) {
   Node* next = PieceTree::Next(n);
   for (int steps = 0; next && next->own() == 0; ++steps) {
-    if (steps == 8) return t.locate(pos, true, off);
+    if (steps == kAnchorsStepped) return t.locate(pos, true, off);
     next = PieceTree::Next(next);
   }
   *off = 0;

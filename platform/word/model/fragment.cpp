@@ -2,8 +2,13 @@
 #include "platform/word/model/fragment.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/word/model/doc_impl.h"
@@ -411,7 +416,7 @@ class Paster {
           n->obj = t;
           tables.push_back(t);
           pendingCells.resize(tables.size() + 1);
-          created_[static_cast<size_t>(it.obj)] = t;
+          noteCreated(it.obj, t);
           break;
         }
         case PieceKind::TableEnd: {
@@ -465,7 +470,7 @@ class Paster {
             b->attrs = sb->attrs;
             b->story = story_;
             d_.bookmarksByName[key] = b;
-            created_[static_cast<size_t>(it.obj)] = b;
+            noteCreated(it.obj, b);
           }
           if (!b) {
             tree_.freeNode(n);
@@ -495,7 +500,7 @@ class Paster {
             fd->beginAttrs = sf->beginAttrs;
             fd->beginInner = sf->beginInner;
             fd->story = story_;
-            created_[static_cast<size_t>(it.obj)] = fd;
+            noteCreated(it.obj, fd);
           }
           (it.kind == PieceKind::FieldBegin ? fd->begin : it.kind == PieceKind::FieldSep ? fd->sep : fd->end) = n;
           n->obj = fd;
@@ -550,12 +555,14 @@ class Paster {
   Obj* createdFor(int index) const {
     return static_cast<size_t>(index) < created_.size() ? created_[static_cast<size_t>(index)] : nullptr;
   }
+  // Notes `made` as the object made for the fragment's object `index`.
+  void noteCreated(int index, Obj* made) { created_[static_cast<size_t>(index)] = made; }
 
   Comment* commentFor(int index, const Comment* src) {
     if (Obj* made = createdFor(index)) return static_cast<Comment*>(made);
     Comment* c = d_.make<Comment>();
     c->texts = src->texts;
-    created_[static_cast<size_t>(index)] = c;
+    noteCreated(index, c);
     return c;
   }
 

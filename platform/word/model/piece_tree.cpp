@@ -1,11 +1,16 @@
 #include "platform/word/model/piece_tree.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "platform/word/model/utf8.h"
 
@@ -663,6 +668,18 @@ Node* Neighbour(const Node* n) {
   return nullptr;
 }
 
+// Calls `visit` with each piece above `n` whose right subtree holds `n`:
+// the pieces that come before `n` in the text with their left subtrees.
+template <class Visit>
+void ForEachBefore(const Node* n, Visit&& visit) {
+  uint32_t from = pieces::NumberOf(n);
+  for (Link up = n->p; up.number(); up = pieces::At(from)->p) {
+    const Node* p = up;
+    if (p->r.number() == from) visit(p);
+    from = up.number();
+  }
+}
+
 }  // namespace
 
 Node* PieceTree::Next(const Node* n) { return Neighbour<&Node::r, &Node::l>(n); }
@@ -672,15 +689,10 @@ Node* PieceTree::Prev(const Node* n) { return Neighbour<&Node::l, &Node::r>(n); 
 int32_t PieceTree::Position(const Node* n) {
   const Node* l = n->l;
   int32_t pos = l ? l->len : 0;
-  uint32_t from = pieces::NumberOf(n);
-  for (Link up = n->p; up.number(); up = pieces::At(from)->p) {
-    const Node* p = up;
-    if (p->r.number() == from) {
-      const Node* pl = p->l;
-      pos += (pl ? pl->len : 0) + p->own();
-    }
-    from = up.number();
-  }
+  ForEachBefore(n, [&](const Node* p) {
+    const Node* pl = p->l;
+    pos += (pl ? pl->len : 0) + p->own();
+  });
   return pos;
 }
 
@@ -969,16 +981,11 @@ int32_t PieceTree::rank(int slot, int32_t pos) const {
 int32_t PieceTree::RankOf(int slot, const Node* n) {
   const Node* l = n->l;
   int32_t count = l ? l->cnt[slot] : 0;
-  uint32_t from = pieces::NumberOf(n);
-  for (Link up = n->p; up.number(); up = pieces::At(from)->p) {
-    const Node* p = up;
-    if (p->r.number() == from) {
-      const Node* pl = p->l;
-      count += pl ? pl->cnt[slot] : 0;
-      if (SlotOf(p->kind) == slot) ++count;
-    }
-    from = up.number();
-  }
+  ForEachBefore(n, [&](const Node* p) {
+    const Node* pl = p->l;
+    count += pl ? pl->cnt[slot] : 0;
+    if (SlotOf(p->kind) == slot) ++count;
+  });
   return count;
 }
 

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/word/model/doc_impl.h"
 #include "platform/word/model/edit_util.h"

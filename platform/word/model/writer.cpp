@@ -8,10 +8,13 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/word/docx/deflate.h"
@@ -225,8 +228,7 @@ class StoryWriter {
   std::vector<std::pair<const Field*, bool>> fields_;  // open fields, true once past the separator
   std::set<std::string> paraIds_;
   bool commentOpen_ = false;
-  bool commentTextsMade_ = false;
-  const void* commentTexts_ = nullptr;  // the shared texts commentAttributes_ was made of
+  std::optional<const void*> commentTexts_;  // the shared texts commentAttributes_ was made of
   std::string commentAttributes_;
 };
 
@@ -395,7 +397,7 @@ void StoryWriter::flushParagraph(const Node* mark) {
 const std::string& StoryWriter::commentAttributes(const CommentTexts& texts) {
   // A report's comments share their texts, a few copies for thousands of
   // comments: their markup is made again only when the copy changes.
-  if (commentTextsMade_ && commentTexts_ == texts.shared()) return commentAttributes_;
+  if (commentTexts_ == texts.shared()) return commentAttributes_;
   std::string& out = commentAttributes_;
   out = "\" w:author=\"";
   x::AppendEscapedAttr(out, texts.author());
@@ -411,7 +413,6 @@ const std::string& StoryWriter::commentAttributes(const CommentTexts& texts) {
   out += texts.attrs();
   out += '>';
   commentTexts_ = texts.shared();
-  commentTextsMade_ = true;
   return out;
 }
 

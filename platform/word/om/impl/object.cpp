@@ -2,8 +2,12 @@
 #include "platform/word/om/impl/object.h"
 
 #include <cmath>
+#include <exception>
 #include <new>
+#include <string>
+#include <string_view>
 
+#include "platform/com/comdef.h"
 #include "platform/com/errorinfo.h"
 #include "platform/word/docx/error.h"
 #include "platform/word/om/application.h"

@@ -684,10 +684,7 @@ void CSelection::place(Story story, int32_t start, int32_t end) {
   a.story = story;
   a.start = start;
   a.end = end;
-  if (pendingAt_ >= 0 && (story != pendingStory_ || start != pendingAt_ || end != pendingAt_)) {
-    pendingAt_ = -1;
-    pending_ = CharacterFormat{};
-  }
+  if (pendingAt_ >= 0 && (story != pendingStory_ || start != pendingAt_ || end != pendingAt_)) dropPending();
 }
 
 std::optional<int32_t> CSelection::writeAround(Story story, LONG position, LONG before, LONG after, const char* text,
@@ -713,8 +710,7 @@ HRESULT CSelection::ReplaceAroundInsertionPoint(LONG before, LONG after, const c
     if (!end) return;
     // Inserting the text moved the selection off the insertion point, which
     // drops what typing there was to be formatted with.
-    pendingAt_ = -1;
-    pending_ = CharacterFormat{};
+    dropPending();
     place(story, *end, *end);
     replaced = true;
   });

@@ -5,11 +5,12 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/word/om/impl/document.h"
 #include "platform/word/om/range.h"
-#include "platform/word/om/selection.h"
 #include "platform/word/om/reportsteps.h"
+#include "platform/word/om/selection.h"
 
 namespace vorm::word::om {
 
@@ -166,6 +167,11 @@ class CSelection : public RangeBase<CSelection, Word::Selection>, public ISelect
   // Sets the selection from its fixed end and a moved active end.
   void extendTo(int32_t activePos);
   void typeText(const std::string& text);
+  // Forgets the format that typing at the insertion point was to take.
+  void dropPending() {
+    pendingAt_ = -1;
+    pending_ = CharacterFormat{};
+  }
   // Both members of ISelectionValueWriter: the text put in place of
   // [position - before, position + after) of `story` in one step; where it
   // ends, or nothing when the model declined.
