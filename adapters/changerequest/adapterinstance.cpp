@@ -9,6 +9,7 @@
 #include "adapters/changerequest/query.h"
 #include "adapters/changerequest/record.h"
 #include "adapters/changerequest/trackercall.h"
+#include "adapters/framework/secretvariant.h"
 #include "platform/com/raisingcall.h"
 
 namespace murrel {

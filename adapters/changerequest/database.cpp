@@ -11,6 +11,7 @@
 #include "adapters/changerequest/query.h"
 #include "adapters/changerequest/record.h"
 #include "adapters/changerequest/trackercall.h"
+#include "adapters/framework/secretvariant.h"
 #include "platform/com/oleauto.h"
 #include "platform/tools/tracker/keyedhash.h"
 

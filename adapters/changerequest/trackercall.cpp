@@ -1,7 +1,6 @@
 // Calls into the tracker (trackercall.h).
 #include "adapters/changerequest/trackercall.h"
 
-
 #include "platform/com/errorinfo.h"
 #include "platform/com/oleauto.h"
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "adapters/framework/secretvariant.h"
 #include "platform/com/comdef.h"
 #include "platform/tools/tracker/tracker_interfaces.h"
 

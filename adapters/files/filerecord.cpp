@@ -154,12 +154,14 @@ HRESULT CFileRecord::AnswerRecordText(VARIANT* value, std::string_view text) {
   return S_OK;
 }
 
-// A record made by the type's factory alone has an empty key.
 HRESULT CFileRecord::GetUniqueKey(VARIANT* value) {
-  return AnswerRecordText(value, table_ ? View().UniqueKey(table_->Settings()) : std::string());
+  std::string key;
+  UniqueKeyText(key);
+  return AnswerRecordText(value, key);
 }
 HRESULT CFileRecord::GetText(VARIANT* value) { return AnswerRecordText(value, View().Text()); }
 
+// A record made by the type's factory alone has an empty key.
 bool CFileRecord::UniqueKeyText(std::string& text) {
   text = table_ ? View().UniqueKey(table_->Settings()) : std::string();
   return true;

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "adapters/framework/secretvariant.h"
 #include "adapters/testing/adapterinstance.h"
 #include "adapters/testing/typehelpers.h"
 #include "adapters/testing/types.h"

@@ -14,7 +14,6 @@
 #include <memory>
 #include <string>
 
-#include "adapters/framework/secretvariant.h"
 #include "adapters/testing/element.h"
 
 namespace wrenmark {

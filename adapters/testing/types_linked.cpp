@@ -1,6 +1,7 @@
 // The elements of the tools linked to a project: "Requirement",
 // "UseCase" and "TestInput". Their texts are computed once, when they are
 // made; the tool link is logged on with the project's log-in.
+#include "adapters/framework/secretvariant.h"
 #include "adapters/testing/adapterinstance.h"
 #include "adapters/testing/typehelpers.h"
 

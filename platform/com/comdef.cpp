@@ -150,12 +150,6 @@ bool IsAscii(std::string_view text) {
   return bits < 0x80;
 }
 
-bool IsAscii(std::u16string_view text) {
-  char16_t bits = 0;
-  for (const char16_t c : text) bits |= c;
-  return bits < 0x80;
-}
-
 BSTR FromNarrow(const char* text) { return text ? vorm::com::NarrowToBstr(text) : nullptr; }
 
 BSTR FromWide(const OLECHAR* text) {
@@ -182,12 +176,10 @@ BSTR NarrowToBstr(std::string_view text) {
   return AllocOrThrow(wide.data(), wide.size());
 }
 
-// ASCII in UTF-16 is its UTF-8 byte unit by unit, as in NarrowToBstr.
+// FromUtf16 copies a text of ASCII unit for byte itself.
 std::string BstrToNarrow(BSTR text) {
-  std::u16string_view units(text, SysStringLen(text));
-  units = units.substr(0, units.find(u'\0'));
-  if (GetACP() == CP_UTF8 && IsAscii(units)) return std::string(units.begin(), units.end());
-  return vorm::win::FromUtf16(units);
+  const std::u16string_view units(text, SysStringLen(text));
+  return vorm::win::FromUtf16(units.substr(0, units.find(u'\0')));
 }
 
 std::string NarrowAsThroughBstr(std::string text) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/com/comdef.h"
 #include "platform/kdvicore/artifact.h"
 #include "platform/kdvicore/comobject.h"
 #include "platform/kdvicore/domain.h"

@@ -223,10 +223,30 @@ VormString PictureFolder(IArtifact* artifact, const VormGraphic& graphic) {
   return VormString(folder);
 }
 
+namespace {
+
+// The type's picture format named by `word`, else its WMF one, else none.
+IPictureFormatPtr PictureFormatOf(IArtifact* artifact, const std::string& word) {
+  IPictureFormatCollectionPtr formats = artifact->GetType()->GetPictureFormats();
+  IPictureFormatPtr fallback;
+  for (long i = 0; formats && i < formats->GetCount(); ++i) {
+    IPictureFormatPtr format = formats->GetItem(_variant_t(i));
+    VormString name = ToLower(Text(format->GetName()));
+    if (name == word.c_str()) return format;
+    if (name == "wmf" && !fallback) fallback = format;
+  }
+  return fallback;
+}
+
+}  // namespace
+
+// The format is asked of the core before the file is made: a call that
+// fails then leaves no file behind.
 IPictureFormatPtr PreparePictureExport(IArtifact* artifact, VormGraphic& graphic, LocatorPath& parameters,
                                        const VormString& folder) {
   const std::string word = FormatWord(graphic.getFormat());
   const bool asIs = word == kAsIs;
+  IPictureFormatPtr format = PictureFormatOf(artifact, word);
   // Made with O_EXCL under a name of our own choosing: no other process can
   // slip a file or a link in between choosing the name and using it.
   std::string path = folder.str() + "/XXXXXX" + (asIs ? "" : "." + word);
@@ -249,16 +269,7 @@ IPictureFormatPtr PreparePictureExport(IArtifact* artifact, VormGraphic& graphic
                         std::to_string(static_cast<unsigned>(inches.getHeight() * kThousandthsPerUnit)).c_str());
   }
   parameters.setValue("Format", "UnitsPerInch", std::to_string(kThousandthsPerUnit).c_str());
-
-  IPictureFormatCollectionPtr formats = artifact->GetType()->GetPictureFormats();
-  IPictureFormatPtr fallback;
-  for (long i = 0; formats && i < formats->GetCount(); ++i) {
-    IPictureFormatPtr format = formats->GetItem(_variant_t(i));
-    VormString name = ToLower(Text(format->GetName()));
-    if (name == word.c_str()) return format;
-    if (name == "wmf" && !fallback) fallback = format;
-  }
-  return fallback;
+  return format;
 }
 
 VormString CStringParamVal(const LocatorPath& path, const char* segment, const char* key) {

@@ -13,6 +13,7 @@
 
 #include "base/messageids.h"
 #include "domains/object.h"
+#include "platform/com/comdef.h"
 #include "remote/kdvi/comtext.h"
 #include "remote/kdvi/credentials.h"
 

@@ -86,7 +86,9 @@ class CoreTest : public ::testing::Test {
     IArtifactTextPtr own(artifact);
     std::string text;
     EXPECT_TRUE(own) << "the core's artifacts answer the UTF-8 call";
-    if (own) EXPECT_EQ(own->LocatorTextUtf8(kind, &text), S_OK);
+    if (own) {
+      EXPECT_EQ(own->LocatorTextUtf8(kind, &text), S_OK);
+    }
     return text;
   }
   IRelationshipPtr Relationship(IArtifact* artifact, const char* name) {

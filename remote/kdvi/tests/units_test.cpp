@@ -439,5 +439,26 @@ TEST_F(ArtifactCacheTest, AnEmptyUserDataSettingIsAClearError) {
   EXPECT_FALSE(fs::exists("/temp/Folvan"));
 }
 
+// Ends the data-services session under its domains: a suite of its own, so
+// that the suites after it start from domains of their own.
+using EndedSessionTest = KdviDomainsTest;
+
+// A picture that fails once its file is made (the artifact's session has
+// ended, so the picture formats of its type cannot be asked for) leaves no
+// file in the folder it was to be drawn in.
+TEST_F(EndedSessionTest, APictureThatFailsAfterItsFileIsMadeLeavesNoFile) {
+  IArtifactPtr artifact = SomeArtifact("/pictures/logo.png");
+  VormAttribute image = Class("Folvan", "File").findAttribute("Image", *std::make_unique<VormStatus>());
+  vorm::kdvi::ReleaseDataServicesSession();
+  ASSERT_THROW(artifact->GetType(), _com_error);
+  const std::string folder = vorm::testing::NewFolder("failedpicture");
+  VormAttributeValue value;
+  VormStatus status;
+  vorm::kdvi::GetGraphicAttributeValue(
+      artifact, image, VormGraphic(VormString(folder), VormGraphic::Png, GraphicSize()), value, status);
+  EXPECT_FALSE(status.isOk());
+  EXPECT_TRUE(fs::is_empty(folder));
+}
+
 }  // namespace
 }  // namespace vorm::kdvitest
