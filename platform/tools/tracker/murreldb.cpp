@@ -13,11 +13,12 @@
 #include <sstream>
 #include <string>
 
-#include "platform/tools/tracker/keyedhash.h"
+#include "platform/secrets/secrets.h"
 #include "platform/tools/tracker/store.h"
 
 namespace {
 
+constexpr const char* kPasswordVariable = "MURRELDB_PASSWORD";
 constexpr int kExitUsage = 2;
 constexpr int kExitFailed = 1;
 
@@ -64,16 +65,14 @@ int Create(int argc, char** argv) {
 }
 
 int Password(const std::string& file, const std::string& user) {
-  std::string password;
-  if (const char* given = std::getenv("MURRELDB_PASSWORD")) {
-    password = given;
-    unsetenv("MURRELDB_PASSWORD");
-  } else if (!std::getline(std::cin, password)) {
+  const bool given = std::getenv(kPasswordVariable) != nullptr;
+  std::string password = vorm::secrets::TakeEnvironmentSecret(kPasswordVariable);
+  const vorm::secrets::WipeOnExit wipe(password);
+  if (!given && !std::getline(std::cin, password)) {
     std::cerr << "murreldb: no password given\n";
     return kExitFailed;
   }
   vorm::tracker::Store::Open(file)->SetPassword(user, password);
-  vorm::tracker::WipeText(password);
   return 0;
 }
 
