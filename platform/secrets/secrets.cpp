@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <istream>
 #include <stdexcept>
 
 namespace vorm::secrets {
@@ -196,6 +197,13 @@ std::string TakeEnvironmentSecret(const char* name) {
   WipeBytes(value, secret.size());
   ::unsetenv(name);
   return secret;
+}
+
+std::optional<std::string> TakeGivenSecret(const char* variable, std::istream& in) {
+  if (std::getenv(variable) != nullptr) return TakeEnvironmentSecret(variable);
+  std::string line;
+  if (!std::getline(in, line)) return std::nullopt;
+  return line;
 }
 
 }  // namespace vorm::secrets

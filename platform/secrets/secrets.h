@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,5 +77,8 @@ bool PasswordMatches(std::string_view password, const StoredPassword* stored);
 // in /proc/<pid>/environ) before the variable is removed, so no program
 // started later inherits it either. Empty when the variable is not set.
 std::string TakeEnvironmentSecret(const char* name);
+// A secret a program is given: the variable's, taken out as above, when it
+// is set; else the first line of `in`; none when neither gives one.
+std::optional<std::string> TakeGivenSecret(const char* variable, std::istream& in);
 
 }  // namespace vorm::secrets

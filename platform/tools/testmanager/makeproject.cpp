@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -64,15 +64,14 @@ int SetPassword(const std::string& project, const std::string& user) {
     std::cerr << "gorvaneproject: " << project << " does not exist\n";
     return kExitFailed;
   }
-  const bool given = std::getenv(kPasswordVariable) != nullptr;
-  std::string password = vorm::secrets::TakeEnvironmentSecret(kPasswordVariable);
-  const vorm::secrets::WipeOnExit wipe(password);
-  if (!given && !std::getline(std::cin, password)) {
+  std::optional<std::string> password = vorm::secrets::TakeGivenSecret(kPasswordVariable, std::cin);
+  if (!password) {
     std::cerr << "gorvaneproject: no password given\n";
     return kExitFailed;
   }
+  const vorm::secrets::WipeOnExit wipe(*password);
   try {
-    vorm::testmanager::Store(project).SetPassword(user, password);
+    vorm::testmanager::Store(project).SetPassword(user, *password);
   } catch (const vorm::testmanager::StoreError& error) {
     std::cerr << "gorvaneproject: " << error.what() << "\n";
     return kExitFailed;

@@ -6,10 +6,10 @@
 //                                 (taken out at once) or a line of input
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -65,14 +65,13 @@ int Create(int argc, char** argv) {
 }
 
 int Password(const std::string& file, const std::string& user) {
-  const bool given = std::getenv(kPasswordVariable) != nullptr;
-  std::string password = vorm::secrets::TakeEnvironmentSecret(kPasswordVariable);
-  const vorm::secrets::WipeOnExit wipe(password);
-  if (!given && !std::getline(std::cin, password)) {
+  std::optional<std::string> password = vorm::secrets::TakeGivenSecret(kPasswordVariable, std::cin);
+  if (!password) {
     std::cerr << "murreldb: no password given\n";
     return kExitFailed;
   }
-  vorm::tracker::Store::Open(file)->SetPassword(user, password);
+  const vorm::secrets::WipeOnExit wipe(*password);
+  vorm::tracker::Store::Open(file)->SetPassword(user, *password);
   return 0;
 }
 
