@@ -1,5 +1,7 @@
 #include "launcher/locator.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <iterator>
 #include <vector>
@@ -77,8 +79,10 @@ std::vector<std::string> PartsOutsideQuotes(const std::string& text, char separa
 }
 
 // An item that would read as a login: the readers take "UserName" and
-// "Password" items off a locator wherever they stand.
-bool IsLoginItem(const std::string& item) { return item.rfind("UserName", 0) == 0 || item.rfind("Password", 0) == 0; }
+// "Password" items off a locator wherever they stand, some in any case.
+bool IsLoginItem(const std::string& item) {
+  return strncasecmp(item.c_str(), "UserName", 8) == 0 || strncasecmp(item.c_str(), "Password", 8) == 0;
+}
 
 // "<class>:<item>,<item>...", each item "name=value" with a name.
 bool IsLocatorObject(const std::string& object) {

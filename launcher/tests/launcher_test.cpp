@@ -81,7 +81,7 @@ TEST(Locator, AGivenLocatorIsCheckedAndGetsItsLogin) {
     EXPECT_TRUE(IsReportLocator(good)) << good;
   for (const char* bad : {"", "Folvan", "Folvan:Directory", "Folvan:Directory:", "Folvan:Directory:=x",
                           "Folvan:Directory:path", ":Directory:a=1", "Fol van:Directory:a=1", "Shop:Alpha:a=1|",
-                          "Shop:Alpha:a=1,UserName=ann", "Shop:Alpha:a=1,Password=x", "Shop:Alpha:Password=x",
+                          "Shop:Alpha:a=1,UserName=ann", "Shop:Alpha:a=1,Password=x", "Shop:Alpha:Password=x", "Shop:Alpha:a=1,username=eve",
                           "Shop:Alpha:a='x',Password=y", "Shop:Alpha:a='x,y'|Beta:b",
                           // a quote the readers would take for the start of a value that never ends
                           "Shop:Alpha:a='x", "Shop:Alpha:a=it's", "Shop:Alpha:a='x'y", "Shop:Alpha:a='x\\'"})
