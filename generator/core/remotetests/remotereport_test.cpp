@@ -26,6 +26,7 @@
 #include "platform/bridge/fixture.h"
 #include "platform/com/runtime.h"
 #include "platform/testsupport/test_clipboard.h"
+#include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/driver_scripted.h"
 #include "platform/win/modules.h"
@@ -114,9 +115,7 @@ class RemoteReportTest : public RemoteDomainsTest {
   // answered from an answers file; the report's main text.
   std::string Generate(const std::string& layout, const std::string& login) {
     Build(layout);
-    const std::string answers = vorm::testing::WriteFile(vorm::testing::NewFolder("answers") + "/login.answers", login);
-    driver = vorm::win::ScriptedDriver::FromFile(answers);
-    vorm::win::SetDialogDriver(driver);
+    driver = vorm::testing::AnswerDialogsFromFile(login);
     const std::string path = GenerateSaved("Remote");
     if (path.empty()) return "<no report>";
     _variant_t file(path.c_str());
