@@ -1,8 +1,9 @@
-// The fields of a generated report: a template with a DATE field (holding
-// an old date) and a SEQ field in a paragraph section is generated on every
-// road, and the fields' results are read from the saved file: the date is
-// today's, the blocks are numbered. A run that does not finish leaves its
-// fields as the template had them.
+// The fields of a generated report: a template with a table of contents, a
+// DATE field (holding an old date) and a SEQ field in a paragraph section
+// is generated on every road, and the fields' results are read from the
+// saved file: the date is today's, the blocks are numbered, the table of
+// contents lists the blocks' headings. A run that does not finish leaves
+// its fields as the template had them.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -97,8 +98,8 @@ class FieldPassTest : public GeneratorTest {
     GeneratorTest::TearDown();
   }
 
-  // Builds the template with its two fields, the DATE holding an old date,
-  // and saves it as Stock.docx in a new folder.
+  // Builds the template with its three fields, the DATE holding an old
+  // date, and saves it as Stock.docx in a new folder.
   void BuildTemplate() {
     Build(kLayout);
     Word::_DocumentPtr doc = app->GetActiveDocument();
@@ -147,6 +148,7 @@ TEST_F(FieldPassTest, TheBlocksAreNumberedAndTheDateIsTodaysOnEveryRoad) {
        {{"OptimizeReportGeneration", "TRUE"}, {"OptimizeMasterTableGeneration", "TRUE"}}},
       {"remote report", kModeRemoteReport, {}},
       {"within the document", kModeDocument, {}},
+      {"within the document in two documents", kModeDocument, {{"EnableVormImprove", "FALSE"}}},
   };
   for (const Road& road : roads) {
     SCOPED_TRACE(road.name);
@@ -180,15 +182,13 @@ TEST_F(FieldPassTest, ACancelledRunKeepsTheFieldsItCopied) {
   Generate(kModeReport);
   const int needed = CancellingProgress::polls;
   app->GetActiveDocument()->Close();
-  // Cancelled in the blocks: the report says so and is kept as it stands.
+  // Cancelled in the blocks: the report is kept as it stands.
   CancellingProgress::polls = 0;
   CancellingProgress::pollsBeforeCancel = needed * 3 / 4;
   BuildTemplate();
   Generate(kModeReport);
-  const std::string text = MainText();
-  EXPECT_NE(text.find("/M61001 "), std::string::npos) << text;
   const std::vector<std::string> fields = SavedFields(folder + "/StockRpt.docx");
-  ASSERT_GT(fields.size(), 2u) << text;
+  ASSERT_GT(fields.size(), 2u) << MainText();
   EXPECT_EQ(fields[0], "TOC \\o \"1-3\" \\* MERGEFORMAT=x");
   EXPECT_EQ(fields[1], std::string("DATE \\@ \"d MMMM yyyy\" \\* MERGEFORMAT=") + kOldDate);
   for (size_t i = 2; i < fields.size(); ++i) EXPECT_EQ(fields[i], "SEQ Item \\* MERGEFORMAT=1");

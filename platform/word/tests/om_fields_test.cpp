@@ -114,6 +114,11 @@ TEST_F(OmTest, IncludedPicturesAreReadFromTheirFiles) {
   EXPECT_EQ(f->Update(), VARIANT_TRUE);
   EXPECT_NEAR(doc->GetInlineShapes()->Item(1)->GetWidth(), 72.0f, 0.1f);
   EXPECT_EQ(doc->GetInlineShapes()->GetCount(), 1);
+  // A file that is no picture leaves the picture as it was.
+  vorm::testing::WriteFile(png, "not a picture");
+  EXPECT_EQ(f->Update(), VARIANT_FALSE);
+  EXPECT_EQ(doc->GetInlineShapes()->GetCount(), 1);
+  EXPECT_NEAR(doc->GetInlineShapes()->Item(1)->GetWidth(), 72.0f, 0.1f);
   std::filesystem::remove(png);
   EXPECT_EQ(f->Update(), VARIANT_FALSE);
   EXPECT_EQ(std::string(f->GetResult()->GetText()), "Error! Not a valid filename.");
