@@ -1089,6 +1089,7 @@ void VormDocumentGenerator::finishExpansion() {
     InsertTextAfterSelection(FormatResourceString(kMsgReportCancelled, cancelPoint_), 0);
   }
   report_->removeTemplatePart();
+  updateReportFields();
   const VormStatus finished = report_->finishReport();
   if (!finished.isOk()) {
     // Its file could not be written: the run fails with the reason, and no
