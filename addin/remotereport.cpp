@@ -222,11 +222,12 @@ VormString RemoteReportKeyword(const VormDomainHandle& domain, VormString rest) 
     SplitFirst(rest, className, ':');
     VormStatus status;
     keyword.append(VormClass(domain, className, status).getAlias());
-    const int bar = rest.indexOf('|');
-    if (bar < 0)
+    // A quoted value may hold a "|" of its own.
+    const size_t bar = FindUnquoted(rest.str(), "|", 0);
+    if (bar == std::string::npos)
       rest.clear();
     else
-      rest.removeLeading(bar + 1);
+      rest.removeLeading(static_cast<int>(bar + 1));
     if (rest.indexOf(':') >= 0) keyword.append(':');
   }
   return keyword;

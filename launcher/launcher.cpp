@@ -3,12 +3,12 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 
 #include "platform/com/runtime.h"
+#include "platform/secrets/secrets.h"
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
 #include "platform/word/om/application.h"
@@ -51,19 +51,16 @@ constexpr const char* kUsage =
     "  USER      with --locator: the user name of the domain's login; the\n"
     "            password comes from VORMREPORT_PASSWORD or the prompt\n"
     "\n"
-    "Exit codes:\n"
-    "  0  the add-in made the report (what went wrong inside it, a login refused\n"
-    "     or errors in a web page, the add-in and the web-page generator tell)\n"
-    "  2  bad arguments\n"
+    "Exit codes (the reason of a failure is on standard error):\n"
+    "  0  a report was made (errors inside it are marked in it, or in a web page's error page)\n"
+    "  2  bad arguments or locator\n"
     "  3  no word processor\n"
     "  4  no installation folder\n"
     "  5  the wizard template is missing\n"
     "  6  the new document could not be made\n"
     "  7  the word processor failed\n"
     "  8  no add-in started the report\n"
-    "  9  the add-in made no report: the locator's domain is not registered, no\n"
-    "     template was chosen, or the generation made nothing (the reason is on\n"
-    "     standard error)\n";
+    "  9  no report was made: log-in refused or cancelled, no template, unknown domain, nothing generated\n";
 
 constexpr long kDoNotSaveChanges = 0;
 
@@ -88,16 +85,6 @@ std::string ReadHiddenLine(const std::string& prompt) {
   if (terminal) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
   std::cerr << std::endl;
   return line;
-}
-
-// The password of VORMREPORT_PASSWORD, taken out of the environment: every
-// program the run starts (the browser given the page, a viewer, the help)
-// would inherit it otherwise. Called before anything is started.
-std::string TakePasswordVariable() {
-  const char* set = std::getenv(kPasswordVariable);
-  std::string password = set ? set : "";
-  ::unsetenv(kPasswordVariable);
-  return password;
 }
 
 std::string PasswordOf(const std::string& user, const std::string& given, const std::string& fromEnvironment) {
@@ -183,17 +170,12 @@ bool HandOverLogin(const ReportLocator& locator) {
   return true;
 }
 
-// Without its password: a reason the add-in gives may quote what it was given.
-std::string Masked(std::string text, const std::string& password) {
-  if (password.empty()) return text;
-  for (size_t at = text.find(password); at != std::string::npos; at = text.find(password, at + 8))
-    text.replace(at, password.size(), "********");
-  return text;
-}
-
 // What the add-in made of the report it took: kExitOk when it made it, or
-// cannot say; kExitNothingMade, its reason said, when it made none.
-int ReportOutcome(const ReportLocator& locator, std::ostream& err) {
+// cannot say; kExitNothingMade, its reason said, when it made none. The
+// reason is said as it is: the add-in masks a log-in where it puts one
+// into a text (a locator, an argument, a link), so nothing in it needs
+// hiding here.
+int ReportOutcome(std::ostream& err) {
   HMODULE addIn = GetModuleHandleA(kAddInModule);
   if (addIn == nullptr) return kExitOk;
   using TakeOutcome = int (*)(char* reason, int size);
@@ -201,7 +183,7 @@ int ReportOutcome(const ReportLocator& locator, std::ostream& err) {
   if (take == nullptr) return kExitOk;
   char reason[2048] = {};
   if (take(reason, sizeof reason) != 0) return kExitOk;
-  Say(err, "No report was made: " + Masked(reason, locator.password));
+  Say(err, std::string("No report was made: ") + reason);
   return kExitNothingMade;
 }
 
@@ -245,7 +227,7 @@ int RunReport(Word::_Application* app, const ReportLocator& locator, std::ostrea
     Say(err, "The add-in did not start the remote report: it is not installed or not registered.");
     return kExitReportNotStarted;
   }
-  return ReportOutcome(locator, err);
+  return ReportOutcome(err);
 }
 
 }  // namespace
@@ -277,7 +259,11 @@ int StartRemoteReport(const ReportLocator& locator, std::ostream& err) {
 }
 
 int RunLauncher(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-  const std::string environmentPassword = TakePasswordVariable();
+  // Taken out of the environment before anything is started: every program
+  // the run starts (the browser given the page, a viewer, the help) would
+  // inherit it otherwise, and its bytes are wiped in the process's first
+  // environment block, which others can read while the run lasts.
+  const std::string environmentPassword = vorm::secrets::TakeEnvironmentSecret(kPasswordVariable);
   std::vector<std::string> positional;
   std::optional<std::string> locator, user;
   for (size_t i = 0; i < arguments.size(); ++i) {

@@ -15,14 +15,16 @@
 // the registry: the word processor runs in this process, and the login is
 // handed to its add-in directly. The variable is taken out of the
 // environment as soon as it is read, before anything is started, so that
-// no program the run starts inherits it.
+// no program the run starts inherits it, and its bytes are wiped where the
+// process's first environment block held them (/proc/<pid>/environ).
 //
 // Failures are messages on standard error and a non-zero exit code (below).
 // A report the add-in took but did not make (its domain is not registered,
-// no template was chosen, the generation made nothing) ends with a code of
-// its own and the add-in's reason; what goes wrong inside a report that was
-// made (a login refused, errors in the page) the add-in and the web-page
-// generator tell the user themselves. The word processor ends with the
+// no template was chosen, a log-in was refused or cancelled, the generation
+// made nothing) ends with a code of its own and the add-in's reason; what
+// goes wrong inside a report that was made (errors marked in the document,
+// or in the web page's error page) the add-in and the web-page generator
+// tell the user themselves. The word processor ends with the
 // process: it is quit when the report has run.
 #pragma once
 
@@ -35,8 +37,8 @@
 namespace vorm::launcher {
 
 enum ExitCode : int {
-  kExitOk = 0,
-  kExitUsage = 2,                // bad arguments
+  kExitOk = 0,                   // a report was made
+  kExitUsage = 2,                // bad arguments or locator
   kExitNoWordProcessor = 3,      // the word processor can be neither attached nor started
   kExitNoInstallation = 4,       // VORM_HOME is in neither registry key
   kExitTemplateMissing = 5,      // the wizard template is not in the installation folder

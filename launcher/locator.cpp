@@ -1,6 +1,10 @@
 #include "launcher/locator.h"
 
+#include <strings.h>
+
+#include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace vorm::launcher {
 namespace {
@@ -45,16 +49,48 @@ void SetField(ReportFields& fields, size_t index, const std::string& value) {
 
 bool IsName(const std::string& text) { return !text.empty() && text.find_first_of(":,|='\" ") == std::string::npos; }
 
+// Where the quoted value that opens at `quote` ends: its closing quote, or
+// the end of the text when it is not closed.
+size_t QuotedValueEnd(const std::string& text, size_t quote) {
+  size_t i = quote + 1;
+  for (; i < text.size() && text[i] != '\''; ++i)
+    if (text[i] == '\\') ++i;
+  return std::min(i, text.size());
+}
+
+bool OpensQuotedValue(const std::string& text, size_t at) { return text[at] == '\'' && at > 0 && text[at - 1] == '='; }
+
+// The text's parts between the separators that stand outside its quoted
+// values (a "," or "|" inside one is the value's own).
+std::vector<std::string> PartsOutsideQuotes(const std::string& text, char separator) {
+  std::vector<std::string> parts(1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (OpensQuotedValue(text, i)) {
+      const size_t end = QuotedValueEnd(text, i);
+      parts.back().append(text, i, end - i + 1);
+      i = end;
+    } else if (text[i] == separator) {
+      parts.emplace_back();
+    } else {
+      parts.back().push_back(text[i]);
+    }
+  }
+  return parts;
+}
+
+// An item that would read as a login: the readers take "UserName" and
+// "Password" items off a locator wherever they stand, some in any case.
+bool IsLoginItem(const std::string& item) {
+  return strncasecmp(item.c_str(), "UserName", 8) == 0 || strncasecmp(item.c_str(), "Password", 8) == 0;
+}
+
 // "<class>:<item>,<item>...", each item "name=value" with a name.
 bool IsLocatorObject(const std::string& object) {
   const size_t colon = object.find(':');
   if (colon == std::string::npos || !IsName(object.substr(0, colon))) return false;
-  const std::string items = object.substr(colon + 1);
-  for (size_t from = 0; from <= items.size();) {
-    const size_t comma = items.find(',', from);
-    const std::string item = items.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-    if (item.find('=') == 0 || item.find('=') == std::string::npos) return false;
-    from = comma == std::string::npos ? items.size() + 1 : comma + 1;
+  for (const std::string& item : PartsOutsideQuotes(object.substr(colon + 1), ',')) {
+    const size_t equals = item.find('=');
+    if (equals == 0 || equals == std::string::npos || IsLoginItem(item)) return false;
   }
   return true;
 }
@@ -67,9 +103,8 @@ bool IsLocatorObject(const std::string& object) {
 bool QuotesClosed(const std::string& text) {
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\'') continue;
-    if (i == 0 || text[i - 1] != '=') return false;
-    for (++i; i < text.size() && text[i] != '\''; ++i)
-      if (text[i] == '\\') ++i;
+    if (!OpensQuotedValue(text, i)) return false;
+    i = QuotedValueEnd(text, i);
     if (i >= text.size()) return false;
     if (i + 1 < text.size() && text[i + 1] != ',' && text[i + 1] != '|') return false;
   }
@@ -81,13 +116,8 @@ bool QuotesClosed(const std::string& text) {
 bool IsReportLocator(const std::string& locator) {
   const size_t colon = locator.find(':');
   if (colon == std::string::npos || !IsName(locator.substr(0, colon)) || !QuotesClosed(locator)) return false;
-  if (locator.find(",UserName") != std::string::npos || locator.find(",Password") != std::string::npos) return false;
-  const std::string objects = locator.substr(colon + 1);
-  for (size_t from = 0; from <= objects.size();) {
-    const size_t bar = objects.find('|', from);
-    if (!IsLocatorObject(objects.substr(from, bar == std::string::npos ? std::string::npos : bar - from))) return false;
-    from = bar == std::string::npos ? objects.size() + 1 : bar + 1;
-  }
+  for (const std::string& object : PartsOutsideQuotes(locator.substr(colon + 1), '|'))
+    if (!IsLocatorObject(object)) return false;
   return true;
 }
 

@@ -53,8 +53,9 @@ std::optional<std::string> BuildLocatorString(const ReportFields& fields);
 
 // A locator of any domain given whole, "<domain>:<class>:<items>" with
 // further objects "|<class>:<items>", each item "name=value": true when it
-// reads so. A value holding a quote must be quoted as above. It may not
-// carry a login of its own (",UserName", ",Password"): the login is added
+// reads so. A value holding a quote must be quoted as above; a quoted value
+// may hold ",", "|", ":" and "=" of its own. It may not carry a login of its
+// own (an item named UserName or Password, in any case): the login is added
 // by GivenLocator.
 bool IsReportLocator(const std::string& locator);
 // A locator given whole with its login (the user quoted like the fields

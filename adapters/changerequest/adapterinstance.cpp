@@ -38,7 +38,7 @@ std::string Description(const _com_error& e) {
 }  // namespace
 
 CMurrelAdapterInstance::CMurrelAdapterInstance()
-    : FRWAdapterInstance(OwnStrings()), hashKey_(vorm::tracker::RandomBytes(kHashKeyLength)) {}
+    : FRWAdapterInstance(OwnStrings()), hashKey_(vorm::secrets::RandomBytes(kHashKeyLength)) {}
 
 CMurrelAdapterInstance::~CMurrelAdapterInstance() {
   try {
@@ -76,11 +76,11 @@ void CMurrelAdapterInstance::OnDisconnect() {
 _com_ptr_t<Murrel::IMurrelAppSession> CMurrelAdapterInstance::GetApplicationSession(const std::string& databaseName,
                                                                                    const std::string& databaseSet,
                                                                                    const std::string& userName,
-                                                                                   const std::string& password) {
+                                                                                   const std::string& secret) {
   std::lock_guard lock(mutex_);
-  LogonTexts texts{databaseName, databaseSet, userName, vorm::tracker::HmacSha256(hashKey_, password)};
+  LogonTexts texts{databaseName, databaseSet, userName, vorm::secrets::HmacSha256(hashKey_, secret)};
   if (session_ && texts.databaseName == logon_.databaseName && texts.databaseSet == logon_.databaseSet &&
-      texts.userName == logon_.userName && vorm::tracker::SameDigest(texts.password, logon_.password))
+      texts.userName == logon_.userName && vorm::secrets::SameDigest(texts.secret, logon_.secret))
     return session_;
   if (session_) {
     try {
@@ -96,21 +96,21 @@ _com_ptr_t<Murrel::IMurrelAppSession> CMurrelAdapterInstance::GetApplicationSess
     if (FAILED(hr)) _com_issue_error(hr);
     application_ = application;
   }
-  return Logon(texts, password);
+  return Logon(texts, secret);
 }
 
 // First as a join of a session the client has open; only when it has none,
 // a log-on of its own. Any other refusal is not tried again.
 _com_ptr_t<Murrel::IMurrelAppSession> CMurrelAdapterInstance::Logon(const LogonTexts& texts,
-                                                                   const std::string& password) {
-  const SecretVariant secret(password);
+                                                                   const std::string& secret) {
+  const SecretVariant passed(secret);
   const _variant_t empty(""), user = Text(texts.userName), database = Text(texts.databaseName),
                    set = Text(texts.databaseSet);
   Murrel::IMurrelAppSession* session = nullptr;
-  HRESULT hr = application_->raw_Logon(empty, user, secret.value(), database, set, empty, empty, _variant_t(true), &session);
+  HRESULT hr = application_->raw_Logon(empty, user, passed.value(), database, set, empty, empty, _variant_t(true), &session);
   if (hr == Murrel::kNoOpenSession) {
     LastError(hr);  // the expected answer leaves no error behind
-    hr = application_->raw_Logon(empty, user, secret.value(), database, set, empty, empty, _variant_t(false), &session);
+    hr = application_->raw_Logon(empty, user, passed.value(), database, set, empty, empty, _variant_t(false), &session);
   }
   if (FAILED(hr)) {
     Log("the tracker refused the log-on of " + texts.userName + " to " + texts.databaseName + ": " +

@@ -6,9 +6,10 @@
 // Of its own it keeps one log-on to the tracker's client application, made
 // when a record is first shown in the tracker's window and kept for the
 // next record of the same database, set and user; another log-on ends it
-// first, and so does the core's Disconnect. The password of that log-on is
-// not kept: a keyed hash of it tells whether a later request logs on the
-// same way.
+// first, and so does the core's Disconnect. It logs on with the token of
+// the database's own log-on, which the tracker takes in place of the
+// password; the token is not kept either: a keyed hash of it tells whether
+// a later request logs on the same way.
 #pragma once
 
 #include <mutex>
@@ -16,7 +17,7 @@
 
 #include "adapters/framework/adapterinstance.h"
 #include "platform/com/atl/coclass.h"
-#include "platform/tools/tracker/keyedhash.h"
+#include "platform/secrets/secrets.h"
 #include "platform/tools/tracker/tracker_interfaces.h"
 
 namespace murrel {
@@ -45,11 +46,12 @@ class CMurrelAdapterInstance : public FRWAdapterInstance,
   // the one held when it was made with the same texts, else a new log-on.
   // Null when the tracker refuses it (the reason goes to the core's log) or
   // the client offers no application interface; a client that cannot be
-  // made raises its COM error.
+  // made raises its COM error. `secret` is what the client takes in place
+  // of the password: the token of the database's log-on.
   _com_ptr_t<Murrel::IMurrelAppSession> GetApplicationSession(const std::string& databaseName,
                                                              const std::string& databaseSet,
                                                              const std::string& userName,
-                                                             const std::string& password);
+                                                             const std::string& secret);
   // Ends and releases the session and releases the client; a failure to end
   // it raises its COM error after both are released.
   void EndApplicationSession();
@@ -59,10 +61,10 @@ class CMurrelAdapterInstance : public FRWAdapterInstance,
     std::string databaseName;
     std::string databaseSet;
     std::string userName;
-    vorm::tracker::Digest password{};
+    vorm::secrets::Digest secret{};  // keyed hash
   };
 
-  _com_ptr_t<Murrel::IMurrelAppSession> Logon(const LogonTexts& texts, const std::string& password);
+  _com_ptr_t<Murrel::IMurrelAppSession> Logon(const LogonTexts& texts, const std::string& secret);
   void EndHeldSession();
   void Log(const std::string& text);
 

@@ -13,7 +13,7 @@
 #include "adapters/changerequest/trackercall.h"
 #include "adapters/framework/secretvariant.h"
 #include "platform/com/oleauto.h"
-#include "platform/tools/tracker/keyedhash.h"
+#include "platform/secrets/secrets.h"
 
 namespace murrel {
 namespace {
@@ -50,11 +50,13 @@ bool ArgumentBool(FRWArguments& arguments, long position) {
   return value.boolVal != VARIANT_FALSE;
 }
 
-// Wipes a secret text when the scope ends, however it ends.
-struct WipeOnExit {
-  std::string& text;
-  ~WipeOnExit() { vorm::tracker::WipeText(text); }
-};
+// The token of the session's log-on, its copy in the tracker's answer wiped.
+std::string LogonToken(IDispatch* session) {
+  _variant_t answer = CallMember(session, Murrel::kSessionLogonToken);
+  std::string token = TextOf(answer);
+  if (answer.vt == VT_BSTR && answer.bstrVal) vorm::secrets::WipeBytes(answer.bstrVal, SysStringByteLen(answer.bstrVal));
+  return token;
+}
 
 }  // namespace
 
@@ -68,13 +70,13 @@ MurqDatabase& ContextDatabase(FRWInternalObject* context) {
   return *database;
 }
 
-MurqDatabase::MurqDatabase(IUnknown* session, LogonData logon, const std::string& password)
-    : logon_(std::move(logon)), password_(password) {
+MurqDatabase::MurqDatabase(IUnknown* session, LogonData logon, std::string token)
+    : logon_(std::move(logon)), token_(std::move(token)) {
   SetNativeObject(session);
 }
 
 MurqDatabase::~MurqDatabase() {
-  vorm::tracker::WipeText(password_);
+  vorm::secrets::WipeText(token_);
   attachments_.RemoveFiles();
   if (!session_) return;
   try {
@@ -141,7 +143,7 @@ bool MurqDatabase::Logon(FRWArguments& arguments, FRWInternalObjectReference& re
   logon.databaseName = LocatorArgumentText(arguments, kArgName);
   logon.userName = LocatorArgumentText(arguments, kArgUserName);
   std::string passwordText = LocatorArgumentText(arguments, kArgPassword);
-  const WipeOnExit wipe{passwordText};
+  const vorm::secrets::WipeOnExit wipe(passwordText);
   const SecretVariant password(passwordText);
   logon.minimizeSpace = ArgumentBool(arguments, kArgMinimizeSpace);
   logon.databaseSet = LocatorArgumentText(arguments, kArgDatabaseSet);
@@ -169,11 +171,16 @@ bool MurqDatabase::Logon(FRWArguments& arguments, FRWInternalObjectReference& re
                {_variant_t(logon.userName.c_str()), password.value(), _variant_t(logon.databaseName.c_str()),
                 _variant_t(kind), _variant_t(logon.databaseSet.c_str())});
   } catch (const _com_error& e) {
+    // A refusal is access denied, which makes the caller ask for the log-in
+    // again; the tracker's reason goes with it.
     if (e.Error() == Murrel::kLogonRefused || e.Error() == Murrel::kNoSuchDatabase || e.Error() == kRefusedOther)
-      throw E_ACCESSDENIED;
+      throw _com_error(E_ACCESSDENIED, e.ErrorInfo());
     throw;
   }
-  FRWObjectReference<MurqDatabase> database(new MurqDatabase(session, std::move(logon), passwordText));
+  vorm::secrets::WipeText(passwordText);
+  // The database keeps the log-on's token, not the password: the tracker's
+  // window logs on with it.
+  FRWObjectReference<MurqDatabase> database(new MurqDatabase(session, std::move(logon), LogonToken(session)));
   return result.SetTypeByName(kDatabaseType, database);
 }
 
@@ -225,7 +232,7 @@ HRESULT MurqDatabase::GetSessionType(VARIANT* value) {
 _com_ptr_t<Murrel::IMurrelAppSession> MurqDatabase::GetApplicationSession() {
   auto* instance = dynamic_cast<CMurrelAdapterInstance*>(FRWAdapterInstance::GetInstance());
   if (!instance) _com_issue_error(E_UNEXPECTED);
-  return instance->GetApplicationSession(logon_.databaseName, logon_.databaseSet, logon_.userName, password_);
+  return instance->GetApplicationSession(logon_.databaseName, logon_.databaseSet, logon_.userName, token_);
 }
 
 std::string MurqDatabase::TrackerDatabaseName() {

@@ -5,10 +5,12 @@
 // queries (read again at each request for its types), the cache of its
 // record objects and the folder of its attachment files.
 //
-// The password serves the log-on and, kept out of every property, id and
-// log line, the log-on of the tracker's client when one of the database's
-// records is shown in the tracker's window; it is wiped when the database
-// goes. When the database goes it logs off and deletes its files.
+// The password serves the log-on alone and is wiped at once. The database
+// keeps the token the tracker gives for its log-on instead, out of every
+// property, id and log line: the tracker's client logs on with it when one
+// of the database's records is shown in the tracker's window, and it is
+// wiped when the database goes. When the database goes it logs off and
+// deletes its files.
 #pragma once
 
 #include <map>
@@ -68,7 +70,7 @@ MurqDatabase& ContextDatabase(FRWInternalObject* context);
 class MurqDatabase : public FRWInternalCOMObject {
  public:
   MurqDatabase() = default;
-  MurqDatabase(IUnknown* session, LogonData logon, const std::string& password);
+  MurqDatabase(IUnknown* session, LogonData logon, std::string token);
   ~MurqDatabase() override;
 
   static void Register(FRWTypeRegistration& registration);
@@ -146,7 +148,7 @@ class MurqDatabase : public FRWInternalCOMObject {
 
   IDispatchPtr session_;
   LogonData logon_;
-  std::string password_;
+  std::string token_;  // of the session's log-on
   std::vector<SchemaEntry> schema_;
   std::map<std::string, MurqRecord*> records_;
   AttachmentFolder attachments_;

@@ -3,6 +3,7 @@
 #include "adapters/framework/secretvariant.h"
 
 #include "platform/com/oleauto.h"
+#include "platform/secrets/secrets.h"
 
 SecretVariant::SecretVariant(const std::string& text) : value_(text.c_str()) {}
 
@@ -13,6 +14,5 @@ SecretVariant::SecretVariant(const std::u16string& text) {
 
 SecretVariant::~SecretVariant() {
   if (value_.vt != VT_BSTR || !value_.bstrVal) return;
-  volatile OLECHAR* chars = value_.bstrVal;
-  for (UINT i = 0; i < SysStringLen(value_.bstrVal); ++i) chars[i] = 0;
+  vorm::secrets::WipeBytes(value_.bstrVal, SysStringByteLen(value_.bstrVal));
 }

@@ -10,6 +10,7 @@
 #include "adapters/testing/types.h"
 #include "platform/com/oleobject.h"
 #include "platform/com/runtime.h"
+#include "platform/secrets/secrets.h"
 #include "platform/win/codepage.h"
 
 namespace wrenmark {
@@ -234,10 +235,7 @@ void OpenInTool(IUnknown* automation, const std::u16string& path, const std::u16
 
 }  // namespace
 
-SecretText::~SecretText() {
-  volatile char16_t* chars = text_.data();
-  for (size_t i = 0; i < text_.size(); ++i) chars[i] = 0;
-}
+SecretText::~SecretText() { vorm::secrets::WipeText(text_); }
 
 namespace {
 

@@ -100,6 +100,8 @@ TEST_F(RemoteReport, TheKeywordJoinsTheAliasesOfTheLocatorsClasses) {
       {"Beta:y", "Beta"},
       {"Alpha:a:b:c|Beta:q:r", "A1:Beta"},
       {"Alpha:x|", "A1"},
+      // A "|" inside a quoted value does not start another class.
+      {"Alpha:p='x|Beta:y'|Beta:q", "A1:Beta"},
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(RemoteReportKeyword(domain, c.rest).str(), c.keyword) << c.rest;

@@ -11,9 +11,13 @@
 #include <libxml/HTMLparser.h>
 #include <zip.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
-#include <sys/wait.h>
 
 #include <cctype>
 #include <chrono>
@@ -24,6 +28,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "launcher/launcher.h"
 #include "launcher/locator.h"
@@ -69,11 +74,15 @@ TEST(Locator, IsBuiltFromTheFields) {
 
 TEST(Locator, AGivenLocatorIsCheckedAndGetsItsLogin) {
   for (const char* good : {"Folvan:Directory:DirectoryPath=/data", "Shop:Alpha:a=1,b=|Beta:c=x:y",
-                           "Shop:Alpha:a='it\\'s'|Beta:c='\\\\'"})
+                           "Shop:Alpha:a='it\\'s'|Beta:c='\\\\'",
+                           // A quoted value holds separators of its own, a login's name too.
+                           "Gorvane:Project:Path='/srv/projects/a,b.db'", "Shop:Alpha:a='x|y:z',b=1|Beta:c='k=v'",
+                           "Shop:Alpha:a='x,UserName=y'"})
     EXPECT_TRUE(IsReportLocator(good)) << good;
   for (const char* bad : {"", "Folvan", "Folvan:Directory", "Folvan:Directory:", "Folvan:Directory:=x",
                           "Folvan:Directory:path", ":Directory:a=1", "Fol van:Directory:a=1", "Shop:Alpha:a=1|",
-                          "Shop:Alpha:a=1,UserName=ann", "Shop:Alpha:a=1,Password=x",
+                          "Shop:Alpha:a=1,UserName=ann", "Shop:Alpha:a=1,Password=x", "Shop:Alpha:Password=x", "Shop:Alpha:a=1,username=eve",
+                          "Shop:Alpha:a='x',Password=y", "Shop:Alpha:a='x,y'|Beta:b",
                           // a quote the readers would take for the start of a value that never ends
                           "Shop:Alpha:a='x", "Shop:Alpha:a=it's", "Shop:Alpha:a='x'y", "Shop:Alpha:a='x\\'"})
     EXPECT_FALSE(IsReportLocator(bad)) << bad;
@@ -100,6 +109,26 @@ TEST(Locator, FieldsComeFromQuotedTextOrArguments) {
   const ReportFields listed = FieldsFromArguments({"A", "B"});
   EXPECT_EQ(listed.recordPath, "B");
   EXPECT_EQ(listed.password, "");
+}
+
+// The usage's exit codes, one line each, say what the program does: a
+// refused or cancelled log-in ends without a report.
+void ExpectOneLinePerExitCode(const std::string& usage) {
+  const size_t codes = usage.find("Exit codes");
+  ASSERT_NE(codes, std::string::npos) << usage;
+  std::istringstream lines(usage.substr(usage.find('\n', codes) + 1));
+  std::vector<int> listed;
+  std::string nothingMade;
+  for (std::string line; std::getline(lines, line);) {
+    ASSERT_TRUE(line.size() > 5 && line.compare(0, 2, "  ") == 0 && std::isdigit(static_cast<unsigned char>(line[2])))
+        << "not a line of its own: " << line;
+    listed.push_back(std::stoi(line.substr(2)));
+    if (listed.back() == kExitNothingMade) nothingMade = line;
+  }
+  EXPECT_EQ(listed, (std::vector<int>{kExitOk, kExitUsage, kExitNoWordProcessor, kExitNoInstallation,
+                                      kExitTemplateMissing, kExitDocumentNotCreated, kExitWordProcessorFailed,
+                                      kExitReportNotStarted, kExitNothingMade}));
+  EXPECT_NE(nothingMade.find("log-in refused"), std::string::npos) << nothingMade;
 }
 
 TEST(LauncherArguments, HelpAndBadArguments) {
@@ -129,7 +158,7 @@ TEST(LauncherArguments, HelpAndBadArguments) {
     EXPECT_EQ(err.str().find("secret"), std::string::npos);
     if (c.code == kExitOk) {
       EXPECT_NE(out.str().find("Usage: vormreport"), std::string::npos);
-      EXPECT_NE(out.str().find("9  the add-in made no report"), std::string::npos);
+      ExpectOneLinePerExitCode(out.str());
     } else {
       // One line, which says where the usage is; the usage only for --help.
       const std::string said = err.str();
@@ -311,6 +340,24 @@ std::string VisibleText(const std::string& page) {
   return single;
 }
 
+// The text of a report's document part, read from its package; empty when
+// it cannot be read.
+std::string ReportBody(const std::string& report) {
+  int error = 0;
+  zip_t* archive = zip_open(report.c_str(), ZIP_RDONLY, &error);
+  if (archive == nullptr) return {};
+  std::string body;
+  zip_stat_t info;
+  zip_file_t* part = nullptr;
+  if (zip_stat(archive, "word/document.xml", 0, &info) == 0 && (part = zip_fopen(archive, "word/document.xml", 0))) {
+    body.resize(info.size);
+    if (zip_fread(part, body.data(), info.size) != static_cast<zip_int64_t>(info.size)) body.clear();
+    zip_fclose(part);
+  }
+  zip_close(archive);
+  return body;
+}
+
 constexpr const char* kChooseAsWebPage =
     "dialog 458\n  select 1030 \"Files of a folder\"\n  check 1723 on\n  click ok\n";
 
@@ -325,8 +372,98 @@ TEST_F(RemoteReportRun, SaysSoWhenTheOpenFailsAndNoReportIsMade) {
   EXPECT_TRUE(fs::is_empty(pages)) << run.output;
 }
 
+// The reason of a report not made is said whole, whatever the password:
+// nothing searches the message for the password's text, which would show
+// it to whoever reads the terminal (here the domain asks for no log-in).
+TEST_F(RemoteReportRun, ItsReasonIsSaidWholeWhateverThePassword) {
+  for (const char* password : {"not", "e"}) {
+    SCOPED_TRACE(password);
+    setenv(kPasswordVariable, password, 1);
+    const vorm::testing::ProgramRun run =
+        Run("--locator 'Folvan:Directory:DirectoryPath=/no/such' --user ann",
+            "dialog 458\n  select 1030 \"Files of a folder\"\n  click ok\nmessagebox no\n");
+    EXPECT_EQ(run.status, kExitNothingMade) << run.output;
+    for (const char* whole : {"The OPEN command could not be evaluated", "does not exist: /no/such"})
+      EXPECT_NE(run.output.find(whole), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find('*'), std::string::npos) << run.output;
+  }
+}
+
+// A quoted value of a given locator may hold the locator's separators and
+// a quote: it reaches the template's OPEN as it is, and the report lists
+// the files of the folder it names.
+TEST_F(RemoteReportRun, AQuotedValueReachesTheOpenAsItIs) {
+  for (const char* name : {"a,b", "x|y:z", "it's", "k=v"}) {
+    SCOPED_TRACE(name);
+    const std::string folder = data + "/" + name;
+    fs::create_directories(folder);
+    vorm::testing::WriteFile(folder + "/inside.txt", "delta\n");
+    std::string quoted;  // the value in the locator, then for the shell
+    for (char c : folder) quoted += c == '\'' ? std::string("\\'") : std::string(1, c);
+    std::string argument;
+    for (char c : "Folvan:Directory:DirectoryPath='" + quoted + "'")
+      argument += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    const vorm::testing::ProgramRun run =
+        Run("--locator '" + argument + "'", "dialog 458\n  select 1030 \"Files of a folder\"\n  click ok\n");
+    EXPECT_EQ(run.status, kExitOk) << run.output;
+    const std::string body = ReportBody(pages + "/folder-filesRpt.doc");
+    EXPECT_NE(body.find("inside.txt"), std::string::npos) << body;
+    EXPECT_EQ(body.find("first.txt"), std::string::npos) << body;
+    fs::remove(pages + "/folder-filesRpt.doc");
+  }
+}
+
+// While the report runs, the process's first environment block, which
+// others read in /proc, holds nothing of the password it was given there.
+TEST_F(RemoteReportRun, ThePasswordIsNotInTheEnvironmentWhileItRuns) {
+  constexpr const char* kPassword = "Sekr3t-in-environ";
+  setenv("VORM_DIALOGS", "terminal", 1);
+  setenv(kPasswordVariable, kPassword, 1);
+  int input[2], output[2];
+  ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
+  std::string program = vorm::testing::BuildProgramFolder() + "/vormreport", locator = "--locator",
+              where = "Folvan:Directory:DirectoryPath=" + data, user = "--user", name = "ann";
+  char* arguments[] = {program.data(), locator.data(), where.data(), user.data(), name.data(), nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  unsetenv("VORM_DIALOGS");
+  unsetenv(kPasswordVariable);
+  close(input[0]);
+  close(output[1]);
+  ASSERT_EQ(spawned, 0);
+  // Once it asks for the template, the run is well under way.
+  std::string shown;
+  char buffer[4096];
+  while (shown.find("Report Templates") == std::string::npos) {
+    const ssize_t n = read(output[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    shown.append(buffer, static_cast<size_t>(n));
+  }
+  const std::string environment = vorm::testing::ReadFile("/proc/" + std::to_string(pid) + "/environ");
+  EXPECT_EQ(write(input[1], "cancel\n", 7), 7);
+  close(input[1]);
+  for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<size_t>(n));
+  close(output[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_NE(shown.find("Report Templates"), std::string::npos) << shown;
+  EXPECT_NE(environment.find("VORM_HOME="), std::string::npos) << "not read while it ran";
+  EXPECT_EQ(environment.find(kPassword), std::string::npos);
+  EXPECT_EQ(shown.find(kPassword), std::string::npos) << shown;
+  EXPECT_EQ(WEXITSTATUS(status), kExitNothingMade) << shown;
+}
+
 TEST_F(RemoteReportRun, GeneratesTheWebPageOfTheObjectsTheLocatorNames) {
-  setenv(kPasswordVariable, "secret", 1);
+  // A password no path or variable of the run holds by chance.
+  constexpr const char* kPassword = "Sekr3t-of-the-page";
+  setenv(kPasswordVariable, kPassword, 1);
   const vorm::testing::ProgramRun run =
       Run("--locator 'Folvan:Directory:DirectoryPath=" + data + "' --user ann", kChooseAsWebPage);
   EXPECT_EQ(run.status, kExitOk) << run.output;
@@ -348,7 +485,7 @@ TEST_F(RemoteReportRun, GeneratesTheWebPageOfTheObjectsTheLocatorNames) {
   const std::string logs = std::string(std::getenv("USER_DATA")) + "/logs/";
   for (const std::string& written : {run.output, vorm::testing::ReadFile(page), environment, vorm::testing::ReadFile(logs + "vorm.log"),
                                      vorm::testing::ReadFile(logs + "lindel.log")})
-    EXPECT_EQ(written.find("secret"), std::string::npos) << written;
+    EXPECT_EQ(written.find(kPassword), std::string::npos) << written;
 }
 
 // The add-in that starts with the word processor sends the process's
@@ -405,7 +542,10 @@ TEST_F(RemoteReportRun, TheLoginReachesTheDomainWithoutPassingThroughTheRegistry
     const char* shown;  // in the page, or in its error list
   } cases[] = {
       {"secret", choose, "Book Dune Book Emma Book Ulysses"},
-      {"wrong", choose + "dialog 487\n  click cancel\ndialog 487\n  click cancel\nmessagebox no text \"Errors occurred\"\n",
+      // Refused: the question comes again, saying why.
+      {"wrong",
+       choose + "messagebox ok text \"The user name or password is wrong.\"\ndialog 487\n  click cancel\n"
+                "dialog 487\n  click cancel\nmessagebox no text \"Errors occurred\"\n",
        "The log-in was cancelled."},
   };
   const std::string hive = std::string(std::getenv("VORM_REGISTRY")) + "/HKEY_CURRENT_USER.reg";
@@ -426,6 +566,7 @@ TEST_F(RemoteReportRun, TheLoginReachesTheDomainWithoutPassingThroughTheRegistry
     running = false;
     watcher.join();
     EXPECT_EQ(run.status, kExitOk) << run.output;
+    EXPECT_EQ(run.output.find("unexpected"), std::string::npos) << run.output;
     EXPECT_EQ(seen.find(c.password), std::string::npos) << seen;
     const std::string page = pages + "/library-books.htm";
     const std::string errors = pages + "/library-booksERR.htm";
@@ -444,17 +585,7 @@ TEST_F(RemoteReportRun, GeneratesTheDocumentReportOfTheObjectsTheLocatorNames) {
   EXPECT_EQ(run.status, kExitOk) << run.output;
   const std::string report = pages + "/folder-filesRpt.doc";
   ASSERT_TRUE(fs::exists(report)) << run.output;
-  int error = 0;
-  zip_t* archive = zip_open(report.c_str(), ZIP_RDONLY, &error);
-  ASSERT_NE(archive, nullptr);
-  zip_stat_t info;
-  ASSERT_EQ(zip_stat(archive, "word/document.xml", 0, &info), 0);
-  std::string body(info.size, '\0');
-  zip_file_t* part = zip_fopen(archive, "word/document.xml", 0);
-  ASSERT_NE(part, nullptr);
-  EXPECT_EQ(zip_fread(part, body.data(), info.size), static_cast<zip_int64_t>(info.size));
-  zip_fclose(part);
-  zip_close(archive);
+  const std::string body = ReportBody(report);
   for (const char* shown : {"first.txt", "second.txt", "alpha", "gamma"})
     EXPECT_NE(body.find(shown), std::string::npos) << shown;
 }

@@ -84,9 +84,17 @@ IBridgeArtifactPtr Cached(const std::string& text) {
   return artifact;
 }
 
+// What the user is told of a refusal before being asked again: that the
+// user name or password is wrong, with the bridge's words, when it refused
+// the log-in; its words alone when it wants one.
+std::string RefusalText(const _com_error& error) {
+  const std::string words = MaskPasswordsInText(Text(error.Description()));
+  return error.Error() == E_ACCESSDENIED ? LoginRefusalText(VormString(words.c_str())).str() : words;
+}
+
 // Asks the session; a refusal that wants credentials gives null and sets
-// `refused`, any other failure is thrown as a status.
-IBridgeArtifactPtr Ask(const std::string& text, bool& refused) {
+// `refused` and what to tell of it, any other failure is thrown as a status.
+IBridgeArtifactPtr Ask(const std::string& text, bool& refused, std::string& refusal) {
   refused = false;
   IDaskinSessionPtr session = GetBridgeSession();
   try {
@@ -95,15 +103,20 @@ IBridgeArtifactPtr Ask(const std::string& text, bool& refused) {
   } catch (const _com_error& error) {
     if (!WantsCredentials(error.Error())) throw BridgeErrorStatus(error, kMsgBridgeResolvingLocator);
     refused = true;
+    refusal = RefusalText(error);
     return nullptr;
   }
 }
 
 // The login dialog until the bridge lets the user in; a cancel is thrown.
+// `refusal` is what to say, before the first question, of a stored log-in
+// the bridge refused; empty when none was tried.
 IBridgeArtifactPtr AskWithDialog(const BridgeOpenRequest& request, long kind, const std::string& key,
-                                 std::string& text) {
+                                 std::string& text, std::string refusal) {
   LoginDialog dialog(request.domainAlias.c_str());
   for (;;) {
+    if (!refusal.empty()) ShowMessage(refusal.c_str(), MB_OK);
+    refusal.clear();
     int answer = dialog.DoModal();
     if (answer == IDCANCEL) {
       text.clear();
@@ -119,7 +132,7 @@ IBridgeArtifactPtr AskWithDialog(const BridgeOpenRequest& request, long kind, co
       return artifact;
     } catch (const _com_error& error) {
       if (!WantsCredentials(error.Error())) throw BridgeErrorStatus(error, kMsgBridgeResolvingLocator);
-      ShowMessage(MaskPasswordsInText(Text(error.Description())).c_str(), MB_OK);
+      refusal = RefusalText(error);
     }
   }
 }
@@ -178,18 +191,21 @@ BridgeOpenResult ResolveBridgeArtifact(int mode, const BridgeOpenRequest& reques
     text = Text(locator->GetText(kind));
     IBridgeArtifactPtr artifact = Cached(text);
     std::string key;
+    bool stored = false;
     if (!artifact && request.needsLogin) {
       key = MaskPasswordsInText(Text(LoginSegment(locator)->GetText(kind)));
       std::string userName, password;
-      if (FindLogin(key, userName, password) && (!userName.empty() || !password.empty())) {
+      stored = FindLogin(key, userName, password) && (!userName.empty() || !password.empty());
+      if (stored) {
         text = BuildLocatorText(request, kind, userName, password);
         artifact = Cached(text);
       }
     }
     if (!artifact) {
       bool refused = false;
-      artifact = Ask(text, refused);
-      if (refused && !key.empty()) artifact = AskWithDialog(request, kind, key, text);
+      std::string refusal;
+      artifact = Ask(text, refused, refusal);
+      if (refused && !key.empty()) artifact = AskWithDialog(request, kind, key, text, stored ? refusal : "");
       if (artifact && watched) BridgeObjectCache::instance().insert(text.c_str(), artifact, true);
     }
     const std::string id = MaskPasswordsInText(text);

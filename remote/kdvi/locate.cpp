@@ -134,8 +134,16 @@ IArtifactPtr FindCached(const VormString& requestText) {
   return KDVIObjectCache::instance().find(MaskPasswordText(requestText));
 }
 
+// What the user is told of a refusal before being asked again: that the
+// user name or password is wrong, with the tool's own words, when the log-in
+// was refused; the core's description when one is wanted.
+VormString RefusalText(const _com_error& error) {
+  if (error.Error() != E_ACCESSDENIED) return MaskPasswordText(Description(error));
+  return LoginRefusalText(MaskPasswordText(Text(error.Description())));
+}
+
 // Resolves through the core; a log-in refusal comes back as `refused`
-// with the core's description, other core failures are thrown.
+// with what to tell the user of it, other core failures are thrown.
 IArtifactPtr Resolve(ICoreSession* session, const VormString& requestText, bool& refused, VormString& refusal) {
   refused = false;
   IArtifact* artifact = nullptr;
@@ -146,7 +154,7 @@ IArtifactPtr Resolve(ICoreSession* session, const VormString& requestText, bool&
     try {
       vorm::remote::CheckResult(hr, session, ICoreSession::iid);
     } catch (const _com_error& error) {
-      refusal = MaskPasswordText(Description(error));
+      refusal = RefusalText(error);
     }
     return IArtifactPtr();
   }
@@ -179,13 +187,22 @@ struct LoginOutcome {
   Login login;
 };
 
+// Asks for a log-in; when the one tried before was refused, says so first
+// (once), so that no question comes again without a word of why.
+int AskAfter(LoginPrompt& prompt, VormString& refusal, Login& login) {
+  if (!refusal.isEmpty()) ShowMessage(refusal.c_str(), MB_OK | MB_ICONEXCLAMATION);
+  refusal.clear();
+  return prompt.ask(login.user, login.password);
+}
+
 // The log-in attempts: the dialog (or the settings file for a silent
 // log-in) gives credentials until the core accepts them or the user
 // cancels. A refused silent log-in falls back to the dialog once; when that
 // is refused too the attempts end, so stored credentials the core keeps
-// refusing never loop.
+// refusing never loop. `refusal` is what to say of a log-in refused before
+// the attempts (one handed over or remembered), empty when none was tried.
 LoginOutcome LogIn(ICoreSession* session, const VormClass& cls, const KQ_TCollection<VormAttributeValue>& arguments,
-                   long kind, const VormString& folder) {
+                   long kind, const VormString& folder, VormString refusal) {
   LoginOutcome outcome;
   std::unique_ptr<LoginPrompt> prompt = MakePrompt(cls.getDomain().getAlias());
   bool silentRefused = false;
@@ -198,9 +215,9 @@ LoginOutcome LogIn(ICoreSession* session, const VormClass& cls, const KQ_TCollec
       login.user = ReadIniSetting(section, "UserName");
       login.password = ReadIniSetting(section, "Password");
       silent = !login.user.isEmpty();
-      answer = silent ? kAnswerOk : prompt->ask(login.user, login.password);
+      answer = silent ? kAnswerOk : AskAfter(*prompt, refusal, login);
     } else {
-      answer = prompt->ask(login.user, login.password);
+      answer = AskAfter(*prompt, refusal, login);
     }
     if (answer == kAnswerCancel) {
       outcome.requestText = VormString();
@@ -209,7 +226,6 @@ LoginOutcome LogIn(ICoreSession* session, const VormClass& cls, const KQ_TCollec
     if (answer != kAnswerOk) return outcome;
     outcome.requestText = BuildLocatorText(cls, arguments, kind, folder, login.user, login.password);
     bool refused = false;
-    VormString refusal;
     try {
       outcome.artifact = Resolve(session, outcome.requestText, refused, refusal);
     } catch (const _com_error& error) {
@@ -221,8 +237,8 @@ LoginOutcome LogIn(ICoreSession* session, const VormClass& cls, const KQ_TCollec
       LogLocateFailure(cls, "Error message", LoadResourceCString(kMsgArtifactNotFound));
       throw OpenFailure(cls, MaskPasswordText(outcome.requestText));
     }
-    ShowMessage(refusal.c_str(), MB_OK | MB_ICONEXCLAMATION);
     if (silentRefused) {
+      ShowMessage(refusal.c_str(), MB_OK | MB_ICONEXCLAMATION);
       LogLocateFailure(cls, "Error message", LoadResourceCString(kMsgSilentLoginRefused));
       throw NotFound(outcome.requestText);
     }
@@ -424,7 +440,8 @@ LocatedArtifact locateArtifact(int mode, const VormClass& cls, const KQ_TCollect
       if (refused && !loginKey.isEmpty()) {
         // Credentials the core refused are not kept for the next request.
         if (fromMemory) ForgetLogin(loginKey);
-        LoginOutcome outcome = LogIn(session, cls, arguments, kind, folder);
+        const bool tried = !login.user.isEmpty() || !login.password.isEmpty();
+        LoginOutcome outcome = LogIn(session, cls, arguments, kind, folder, tried ? refusal : VormString());
         located.artifact = outcome.artifact;
         if (located.artifact) {
           requestText = outcome.requestText;
@@ -506,16 +523,17 @@ IArtifactPtr LogInForId(ICoreSession* session, const VormString& idText, VormStr
   if (key.isEmpty()) throw IdFailure(refusal);
   Login login;
   bool refused = false;
+  VormString said;  // of the remembered log-in, when it is refused
   if (RecallLogin(key, login.user, login.password)) {
     VormString text = FillLoginText(idText, login.user, login.password);
-    IArtifactPtr artifact = Resolve(session, text, refused, refusal);
+    IArtifactPtr artifact = Resolve(session, text, refused, said);
     if (artifact) RememberUnmaskedText(idText, text);
     if (!refused) return artifact;
     ForgetLogin(key);
   }
   std::unique_ptr<LoginPrompt> prompt = MakePrompt(DomainAliasOfText(idText));
   for (;;) {
-    if (prompt->ask(login.user, login.password) != kAnswerOk)
+    if (AskAfter(*prompt, said, login) != kAnswerOk)
       throw VormStatus(kStatusRemoteReportNotPrepared, kMsgLoginCancelled);
     VormString text = FillLoginText(idText, login.user, login.password);
     IArtifactPtr artifact = Resolve(session, text, refused, refusal);
@@ -526,7 +544,7 @@ IArtifactPtr LogInForId(ICoreSession* session, const VormString& idText, VormStr
       }
       return artifact;
     }
-    ShowMessage(refusal.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    said = refusal;
   }
 }
 

@@ -40,6 +40,14 @@ BOOL LoginDialog::OnInitDialog() {
   return TRUE;
 }
 
+VormString LoginRefusalText(const VormString& toolWords) {
+  VormString text = LoadResourceString(kMsgLoginRefused);
+  if (toolWords.isEmpty()) return text;
+  text.append('\n');
+  text.append(toolWords);
+  return text;
+}
+
 void LoginDialog::DoDataExchange(CDataExchange* dx) {
   DDX_Text(dx, kLoginUserNameEdit, userName);
   DDX_Text(dx, kLoginPasswordEdit, password);

@@ -33,3 +33,8 @@ class LoginDialog : public CDialog {
   // Shown in the caption, before the login message.
   std::string domainName;
 };
+
+// What the user is told, before the dialog asks again, of a log-in the tool
+// refused: that the user name or password is wrong, and on the next line
+// the tool's own words when it gave some.
+VormString LoginRefusalText(const VormString& toolWords);

@@ -3,12 +3,15 @@
 // (the log-in given at its dialog), and the remote report that vormreport
 // starts with the tracker's fields and the password from the environment.
 // LibreOffice reads each report back with the database's texts, and no
-// file either run wrote holds the password.
+// file either run wrote holds the password. A database the tracker cannot
+// open is said as it is.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -86,6 +89,26 @@ class TrackerExample : public ::testing::Test {
   }
   std::string folder() const { return root_ + "/examples/tracker"; }
 
+  // The remote report with the tracker's fields and ann's password from the
+  // environment: the template chosen, then what `more` answers.
+  vorm::testing::ProgramRun RemoteReport(const std::string& more) {
+    EXPECT_EQ(vorm::win::WriteRegistryString(HKEY_CURRENT_USER, "SOFTWARE\\Halvern Software\\VormWord", "VORM_HOME",
+                                             root_ + "/home"),
+              ERROR_SUCCESS);
+    if (pages_.empty()) pages_ = vorm::testing::NewFolder("pages");
+    answers_ = vorm::testing::WriteFile(vorm::testing::NewFolder("answers") + "/run.answers",
+                                        "dialog 458\n  select 1030 #0\n  click ok\n" + more);
+    setenv("GeneratedRptDir", pages_.c_str(), 1);
+    setenv("UserTemplatePath", (folder() + "/template").c_str(), 1);
+    setenv("VORM_ANSWERS", answers_.c_str(), 1);
+    setenv("VORMREPORT_PASSWORD", kPassword, 1);
+    const vorm::testing::ProgramRun run =
+        vorm::testing::RunBuildProgram("vormreport", "MurqDatabase Defects ann", folder());
+    for (const char* name : {"GeneratedRptDir", "UserTemplatePath", "VORM_ANSWERS", "VORMREPORT_PASSWORD"})
+      unsetenv(name);
+    return run;
+  }
+
   // Every file the run wrote or changed, the answers given it aside, is
   // free of the password.
   void ExpectNoPasswordWritten(const std::string& answers) {
@@ -96,7 +119,7 @@ class TrackerExample : public ::testing::Test {
     }
   }
 
-  std::string root_;
+  std::string root_, pages_, answers_;
   std::optional<std::string> savedData_;
   std::map<std::string, fs::file_time_type> before_;
 };
@@ -125,29 +148,59 @@ TEST_F(TrackerExample, TheExampleTemplateMakesTheReportOfTheOpenDefects) {
 // domain's folder in UserTemplatePath is chosen; the report is saved among
 // the generated reports without an error marked in it.
 TEST_F(TrackerExample, TheRemoteReportWithTheTrackersFieldsMakesTheSameReport) {
-  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_CURRENT_USER, "SOFTWARE\\Halvern Software\\VormWord", "VORM_HOME",
-                                           root_ + "/home"),
-            ERROR_SUCCESS);
-  const std::string pages = vorm::testing::NewFolder("pages");
-  const std::string answers = vorm::testing::WriteFile(vorm::testing::NewFolder("answers") + "/run.answers",
-                                                       "dialog 458\n  select 1030 #0\n  click ok\n");
-  setenv("GeneratedRptDir", pages.c_str(), 1);
-  setenv("UserTemplatePath", (folder() + "/template").c_str(), 1);
-  setenv("VORM_ANSWERS", answers.c_str(), 1);
-  setenv("VORMREPORT_PASSWORD", kPassword, 1);
-  const vorm::testing::ProgramRun run = vorm::testing::RunBuildProgram("vormreport", "MurqDatabase Defects ann", folder());
-  for (const char* name : {"GeneratedRptDir", "UserTemplatePath", "VORM_ANSWERS", "VORMREPORT_PASSWORD"})
-    unsetenv(name);
+  const vorm::testing::ProgramRun run = RemoteReport("");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output.find("unexpected"), std::string::npos) << run.output;
-  const std::string report = pages + "/open-defectsRpt.doc";
+  const std::string report = pages_ + "/open-defectsRpt.doc";
   ASSERT_TRUE(fs::exists(report)) << run.output;
-  ExpectNoPasswordWritten(answers);
+  ExpectNoPasswordWritten(answers_);
   const std::string text = ReadBack(report);
   for (const char* line : {"Open defects of the database Defects", "Defect DEF00001: Crash on save",
                            "Owner: Ann Archer", "Attachments: trace.log screen shot.txt",
                            "Defect DEF00002: Wrong total; -- in report", "End of the report"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n---\n" << text;
+}
+
+// A database the tracker cannot open is said as it is, not taken for a
+// wrong password: the remote report asks for no log-in, says the tracker's
+// reason, makes no report (exit 9) and leaves the one made before alone.
+TEST_F(TrackerExample, ADatabaseThatCannotBeOpenedIsSaidAndTheEarlierReportKept) {
+  ASSERT_EQ(RemoteReport("").status, 0);
+  const std::string report = pages_ + "/open-defectsRpt.doc";
+  const std::string earlier = Read(report);
+  ASSERT_FALSE(earlier.empty());
+  const std::string database = std::string(std::getenv("XDG_DATA_HOME")) + "/murrel/Defects.db";
+  const std::string good = Read(database);
+  sqlite3* holder = nullptr;  // another program's connection, holding a lock
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* said;
+  } cases[] = {
+      {"missing", [&] { fs::remove(database); }, "Defects.db does not exist"},
+      {"locked",
+       [&] {
+         ASSERT_EQ(sqlite3_open(database.c_str(), &holder), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+       },
+       "database is locked"},
+      {"damaged", [&] { vorm::testing::WriteFile(database, good.substr(0, 200) + std::string(3800, 'Z') + good.substr(4000)); },
+       "database disk image is malformed"},
+      {"not a database", [&] { vorm::testing::WriteFile(database, "Defects, as a list\n"); }, "file is not a database"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    const vorm::testing::ProgramRun run = RemoteReport("messagebox no\n");
+    sqlite3_close(holder);
+    holder = nullptr;
+    vorm::testing::WriteFile(database, good);
+    EXPECT_EQ(run.status, 9) << run.output;
+    EXPECT_NE(run.output.find("No report was made"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("unexpected"), std::string::npos) << "asked for more: " << run.output;
+    EXPECT_EQ(Read(report), earlier);
+  }
 }
 
 }  // namespace

@@ -58,18 +58,23 @@ TEST_F(ReadingsTest, LogOnOpensTheDatabaseAndItsNameReads) {
   }
 }
 
+// A refused log-on is access denied, which makes the caller ask again, with
+// the tracker's words; a database that cannot be opened is not (asking for
+// the password again would not help): it fails with its own reason.
 TEST_F(ReadingsTest, LogOnRefusalsSayWhy) {
+  vorm::testing::WriteFile(folder_ + "/Listed.db", "Defects, as a list\n");
   struct Case {
     std::string locator;
-    HRESULT hr;
+    HRESULT hr;  // E_FAIL: any failure other than access denied
     std::string message;
   };
   const Case cases[] = {
-      {DatabaseLocator("Defects", "wrong"), E_ACCESSDENIED, ""},
-      {DatabaseLocator("Defects", std::string(kPassword) + " "), E_ACCESSDENIED, ""},
-      {DatabaseLocator("Nothing"), E_ACCESSDENIED, ""},
-      {DatabaseLocator("../Team/Defects"), E_ACCESSDENIED, ""},
-      {"Murrel|MurqDatabase(Name='Defects', UserName='bob', Password='x')", E_ACCESSDENIED, ""},
+      {DatabaseLocator("Defects", "wrong"), E_ACCESSDENIED, "refused the log-on of ann to the database Defects"},
+      {DatabaseLocator("Defects", std::string(kPassword) + " "), E_ACCESSDENIED, "refused the log-on"},
+      {"Murrel|MurqDatabase(Name='Defects', UserName='bob', Password='x')", E_ACCESSDENIED, "refused the log-on"},
+      {DatabaseLocator("Nothing"), E_FAIL, "Nothing.db does not exist"},
+      {DatabaseLocator("../Team/Defects"), E_FAIL, "no database named ../Team/Defects"},
+      {DatabaseLocator("Listed"), E_FAIL, "file is not a database"},
       {DatabaseLocator("Team:"), E_FAIL, "Database name portion of qualified name missing: Team:"},
       {DatabaseLocator("Defects", kPassword, ", SessionType='Guest'"), E_FAIL,
        "SessionType parameter 'GUEST' is invalid."},
@@ -79,7 +84,7 @@ TEST_F(ReadingsTest, LogOnRefusalsSayWhy) {
     std::string message;
     const HRESULT hr = Refusal(c.locator, message);
     EXPECT_TRUE(FAILED(hr));
-    if (c.hr == E_ACCESSDENIED) EXPECT_EQ(hr, E_ACCESSDENIED) << message;
+    EXPECT_EQ(hr == E_ACCESSDENIED, c.hr == E_ACCESSDENIED) << std::hex << hr << " " << message;
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
     EXPECT_EQ(message.find(kPassword), std::string::npos) << message;
   }

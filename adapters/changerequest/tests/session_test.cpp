@@ -14,6 +14,7 @@
 #include "adapters/changerequest/tests/trackerfixture.h"
 #include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_errors.h"
+#include "platform/tools/tracker/store.h"
 
 namespace murrel::testing {
 namespace {
@@ -100,10 +101,24 @@ TEST_F(SessionTest, ShowingRecordsLogsTheClientOnOnceAndReportsARefusal) {
   EXPECT_TRUE(FAILED(Show(records[0], message)));
   const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(message, "Logon failed.");
-  EXPECT_NE(log.find("The user name or the password is wrong"), std::string::npos) << log;
+  EXPECT_NE(log.find("The tracker refused the log-on of ann to the database Defects"), std::string::npos) << log;
   EXPECT_EQ(log.find(kPassword), std::string::npos) << log;
   EXPECT_EQ(driver->RemainingAnswers(), 0u);
   EXPECT_EQ(driver->Transcript().size(), 4u) << driver->TranscriptText();
+}
+
+// The database keeps the token of its log-on, not the password, and the
+// tracker's window logs on with it: a password changed since the database
+// was opened does not matter to it.
+TEST_F(SessionTest, TheWindowLogsOnWithTheDatabasesTokenNotItsPassword) {
+  auto driver = vorm::testing::ScriptDialogs("messagebox ok title Murrel text \"defect 1: DEF00001\"\n");
+  Database()->GetArtifactTypes();
+  IArtifactPtr record = Resolve(DatabaseLocator() + "|Record(Record_type='Defect', Dbid='1')");
+  ASSERT_TRUE(record);
+  vorm::tracker::Store::Open(folder_ + "/Defects.db")->SetPassword(kUser, "changed since");
+  std::string message;
+  EXPECT_EQ(Show(record, message), S_OK) << message;
+  EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
 }
 
 // An enterprise session's database offers no stored queries: its schema

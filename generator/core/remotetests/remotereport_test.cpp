@@ -60,8 +60,11 @@ std::string LoginEntry(const std::string& user, const std::string& password) {
 }
 
 // The log-in refused once, then given again with the right password.
+// The password typed first, which the domain refuses.
+constexpr const char* kRefusedPassword = "Wr0ng-guess";
+
 std::string RefusedThenAnswered(const std::string& user, const std::string& password, const std::string& refusal) {
-  return LoginEntry(user, "wrong") + "messagebox ok" + refusal + "\n" + LoginEntry(user, password);
+  return LoginEntry(user, kRefusedPassword) + "messagebox ok" + refusal + "\n" + LoginEntry(user, password);
 }
 
 std::string ReadAll(const std::string& path) {
@@ -321,7 +324,7 @@ TEST_F(RemoteReportTest, ThePasswordShowsInNothingTheRunLeaves) {
     EXPECT_NE(everything.find(part), std::string::npos) << part;
   EXPECT_NE(everything.find("Password='****'"), std::string::npos) << everything;
   EXPECT_EQ(everything.find(kShelfSecret), std::string::npos) << everything;
-  EXPECT_EQ(everything.find("wrong"), std::string::npos) << everything;
+  EXPECT_EQ(everything.find(kRefusedPassword), std::string::npos) << everything;
 }
 
 }  // namespace

@@ -1,37 +1,88 @@
-// gorvaneproject FIXTURE.sql PROJECT.db: makes a test-manager project
-// database from a fixture's SQL text. An existing database is left alone.
+// gorvaneproject: the test manager's project program.
+//   gorvaneproject FIXTURE.sql PROJECT.db    makes a project database from a
+//                                            fixture's SQL text; an existing
+//                                            database is left alone
+//   gorvaneproject password PROJECT.db USER  sets USER's password, read from
+//                                            the environment variable
+//                                            GORVANEPROJECT_PASSWORD (taken
+//                                            out at once) or a line of input
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
+#include <string>
 
+#include "platform/secrets/secrets.h"
 #include "platform/tools/testmanager/store.h"
 
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: gorvaneproject FIXTURE.sql PROJECT.db\n";
-    return 2;
-  }
-  std::ifstream fixture(argv[1], std::ios::binary);
+namespace {
+
+constexpr const char* kPasswordVariable = "GORVANEPROJECT_PASSWORD";
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+int Usage() {
+  std::cerr << "usage: gorvaneproject FIXTURE.sql PROJECT.db\n"
+               "       gorvaneproject password PROJECT.db USER   (password from GORVANEPROJECT_PASSWORD or standard "
+               "input)\n";
+  return kExitUsage;
+}
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0;
+}
+
+int MakeProject(const std::string& fixturePath, const std::string& project) {
+  std::ifstream fixture(fixturePath, std::ios::binary);
   if (!fixture) {
-    std::cerr << "gorvaneproject: cannot read " << argv[1] << "\n";
-    return 1;
+    std::cerr << "gorvaneproject: cannot read " << fixturePath << "\n";
+    return kExitFailed;
   }
   std::ostringstream text;
   text << fixture.rdbuf();
-  struct stat info {};
-  if (stat(argv[2], &info) == 0) {
-    std::cerr << "gorvaneproject: " << argv[2] << " exists already\n";
-    return 1;
+  if (Exists(project)) {
+    std::cerr << "gorvaneproject: " << project << " exists already\n";
+    return kExitFailed;
   }
   try {
-    vorm::testmanager::Store::Create(argv[2], text.str());
+    vorm::testmanager::Store::Create(project, text.str());
   } catch (const vorm::testmanager::StoreError& error) {
     std::cerr << "gorvaneproject: " << error.what() << "\n";
-    std::remove(argv[2]);
-    return 1;
+    std::remove(project.c_str());
+    return kExitFailed;
   }
   return 0;
+}
+
+int SetPassword(const std::string& project, const std::string& user) {
+  // The store would make a new project where none is.
+  if (!Exists(project)) {
+    std::cerr << "gorvaneproject: " << project << " does not exist\n";
+    return kExitFailed;
+  }
+  std::optional<std::string> password = vorm::secrets::TakeGivenSecret(kPasswordVariable, std::cin);
+  if (!password) {
+    std::cerr << "gorvaneproject: no password given\n";
+    return kExitFailed;
+  }
+  const vorm::secrets::WipeOnExit wipe(*password);
+  try {
+    vorm::testmanager::Store(project).SetPassword(user, *password);
+  } catch (const vorm::testmanager::StoreError& error) {
+    std::cerr << "gorvaneproject: " << error.what() << "\n";
+    return kExitFailed;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "password") return SetPassword(argv[2], argv[3]);
+  if (argc == 3) return MakeProject(argv[1], argv[2]);
+  return Usage();
 }

@@ -581,7 +581,7 @@ VARIANT ObjectView::Run(const Member& member, const std::vector<VARIANT*>& args)
     case Op::kNothing:
       return v;
     case Op::kLogon:
-      if (!data.CheckLogin(TextArgument(args, 0), TextArgument(args, 1)))
+      if (data.CheckLogin(TextArgument(args, 0), TextArgument(args, 1)) != LoginCheck::kAccepted)
         Fail(kRefused, "The linked tool refused the log-on");
       return v;
     case Op::kNewScript: {
@@ -672,11 +672,19 @@ class ApplicationView final : public ObjectView {
     session->store = Store::Open(path);
     std::lock_guard<std::mutex> hold(session->store->mutex());
     if (std::optional<Fault> fault = session->store->FaultOf(0, 1)) Fail(fault->hresult, fault->description.value_or(""));
-    if (!session->store->CheckLogin(TextArgument(args, 2), TextArgument(args, 3)))
-      Fail(kRefused, "The user name or the password is wrong");
+    const std::string user = TextArgument(args, 2);
+    switch (session->store->CheckLogin(user, TextArgument(args, 3))) {
+      case LoginCheck::kAccepted:
+        break;
+      case LoginCheck::kRefused:
+        Fail(kRefused, "The test manager refused the log-on of " + user + " to the project");
+      case LoginCheck::kSetAgain:
+        Fail(kRefused, "The password of " + user + " is kept in an old form that is no longer taken: set it again "
+                       "(gorvaneproject password PROJECT USER)");
+    }
     session->project = session->store->FirstOfKind("Project");
     if (session->project == 0) Fail(kNotFound, "The file holds no project");
-    session->user = TextArgument(args, 2);
+    session->user = user;
     session_ = session;
     object_ = session->project;
     return VARIANT{};

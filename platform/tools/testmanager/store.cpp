@@ -4,13 +4,16 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include <array>
-#include <cstdio>
+#include <algorithm>
 #include <map>
 #include <utility>
 
+#include "platform/secrets/secrets.h"
+
 namespace vorm::testmanager {
 namespace {
+
+constexpr const char* kPasswordForm = "hmac-sha256";
 
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS object(id INTEGER PRIMARY KEY, kind TEXT NOT NULL, uid TEXT, name TEXT);
@@ -71,7 +74,7 @@ class Statement {
 
 void DigestFunction(sqlite3_context* context, int, sqlite3_value** values) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
-  const std::string digest = PasswordDigest(text ? text : "");
+  const std::string digest = StoredPasswordText(text ? text : "");
   sqlite3_result_text(context, digest.c_str(), -1, SQLITE_TRANSIENT);
 }
 
@@ -84,58 +87,30 @@ std::map<std::string, std::weak_ptr<Store>>& OpenStores() {
   return stores;
 }
 
-// SHA-256 (FIPS 180-4) of a text.
-std::array<std::uint8_t, 32> Sha256(const std::string& message) {
-  static const std::uint32_t k[64] = {
-      0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
-      0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
-      0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
-      0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
-      0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
-      0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
-      0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-      0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
-  std::uint32_t h[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-  std::string data = message;
-  const std::uint64_t bits = static_cast<std::uint64_t>(message.size()) * 8;
-  data.push_back(static_cast<char>(0x80));
-  while (data.size() % 64 != 56) data.push_back('\0');
-  for (int i = 7; i >= 0; --i) data.push_back(static_cast<char>((bits >> (i * 8)) & 0xff));
-  auto rotr = [](std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); };
-  for (size_t chunk = 0; chunk < data.size(); chunk += 64) {
-    std::uint32_t w[64];
-    for (int i = 0; i < 16; ++i) {
-      w[i] = 0;
-      for (int b = 0; b < 4; ++b) w[i] = (w[i] << 8) | static_cast<std::uint8_t>(data[chunk + i * 4 + b]);
-    }
-    for (int i = 16; i < 64; ++i) {
-      const std::uint32_t s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
-      const std::uint32_t s1 = rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
-      w[i] = w[i - 16] + s0 + w[i - 7] + s1;
-    }
-    std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], hh = h[7];
-    for (int i = 0; i < 64; ++i) {
-      const std::uint32_t t1 = hh + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + k[i] + w[i];
-      const std::uint32_t t2 = (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
-      hh = g, g = f, f = e, e = d + t1, d = c, c = b, b = a, a = t1 + t2;
-    }
-    h[0] += a, h[1] += b, h[2] += c, h[3] += d, h[4] += e, h[5] += f, h[6] += g, h[7] += hh;
-  }
-  std::array<std::uint8_t, 32> digest{};
-  for (int i = 0; i < 32; ++i) digest[i] = static_cast<std::uint8_t>(h[i / 4] >> (24 - 8 * (i % 4)));
-  return digest;
+// The stored password a text of StoredPasswordText holds; none for any
+// other text.
+std::optional<vorm::secrets::StoredPassword> ReadStoredPassword(const std::string& text) {
+  const size_t first = text.find(':'), second = text.find(':', first + 1), third = text.find(':', second + 1);
+  if (third == std::string::npos || text.compare(0, first, kPasswordForm) != 0) return std::nullopt;
+  const std::string rounds = text.substr(first + 1, second - first - 1);
+  if (rounds.empty() || rounds.size() > 9 || rounds.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  const std::optional<std::string> salt = vorm::secrets::BytesOfHex(text.substr(second + 1, third - second - 1));
+  const std::optional<std::string> hash = vorm::secrets::BytesOfHex(text.substr(third + 1));
+  vorm::secrets::StoredPassword stored;
+  if (!salt || !hash || hash->size() != stored.hash.size()) return std::nullopt;
+  stored.salt = *salt;
+  stored.rounds = std::stoi(rounds);
+  std::copy(hash->begin(), hash->end(), stored.hash.begin());
+  return stored;
 }
 
 }  // namespace
 
-std::string PasswordDigest(const std::string& password) {
-  std::string hex;
-  char byte[3];
-  for (std::uint8_t value : Sha256(password)) {
-    std::snprintf(byte, sizeof byte, "%02x", value);
-    hex += byte;
-  }
-  return hex;
+std::string StoredPasswordText(const std::string& password) {
+  const vorm::secrets::StoredPassword stored = vorm::secrets::StorePassword(password);
+  return std::string(kPasswordForm) + ":" + std::to_string(stored.rounds) + ":" + vorm::secrets::HexText(stored.salt) +
+         ":" + vorm::secrets::HexText({reinterpret_cast<const char*>(stored.hash.data()), stored.hash.size()});
 }
 
 Store::Store(const std::string& path) : path_(path) {
@@ -288,10 +263,23 @@ std::optional<Fault> Store::FaultOf(ObjectId object, long dispid) {
   return Fault{static_cast<long>(static_cast<std::int32_t>(statement.Number(0))), statement.Text(1)};
 }
 
-bool Store::CheckLogin(const std::string& user, const std::string& password) {
+LoginCheck Store::CheckLogin(const std::string& user, const std::string& password) {
   Statement statement(db_, "SELECT password_digest FROM login WHERE user = ?");
   statement.Bind(user);
-  return statement.Step() && statement.TextOr(0) == PasswordDigest(password);
+  const bool known = statement.Step();
+  const std::optional<vorm::secrets::StoredPassword> stored =
+      known ? ReadStoredPassword(statement.TextOr(0)) : std::nullopt;
+  // An unknown user, and one whose password must be set again, cost the
+  // same work as a known one.
+  const bool matches = vorm::secrets::PasswordMatches(password, stored ? &*stored : nullptr);
+  if (known && !stored) return LoginCheck::kSetAgain;
+  return matches ? LoginCheck::kAccepted : LoginCheck::kRefused;
+}
+
+void Store::SetPassword(const std::string& user, const std::string& password) {
+  Statement statement(db_, "INSERT OR REPLACE INTO login(user, password_digest) VALUES(?, ?)");
+  statement.Bind(user).Bind(StoredPasswordText(password));
+  statement.Step();
 }
 
 }  // namespace vorm::testmanager

@@ -3,9 +3,9 @@
 // row of `object`; its named properties and the values of its fixed members
 // are rows of `prop` (a fixed member's value is stored under "#<dispid>"),
 // its ordered relations `rel`, its value lists `list`, its design steps
-// `step`. `login` holds who may open the project (the password as its
-// digest, never as written), `fault` the failures a caller wants provoked
-// (object 0 is the automation object).
+// `step`. `login` holds who may open the project (the password as a
+// salted, stretched hash, StoredPasswordText, never as written), `fault` the
+// failures a caller wants provoked (object 0 is the automation object).
 //
 // A fixture is plain SQL text run against a fresh database; it may call
 // password_digest('...') to fill `login`. Stores are shared per path
@@ -54,6 +54,15 @@ struct Fault {
   std::optional<std::string> description;
 };
 
+enum class LoginCheck {
+  kAccepted,
+  kRefused,
+  // The stored password is not in the form StoredPasswordText writes (an
+  // older test manager's plain digest): it is refused whatever is given,
+  // until the password is set again.
+  kSetAgain,
+};
+
 class Store {
  public:
   // Opens (creating the tables when missing) the database at `path`.
@@ -90,7 +99,9 @@ class Store {
   long StepCount(ObjectId owner);
   std::optional<StepTexts> Step(ObjectId owner, long position);
   std::optional<Fault> FaultOf(ObjectId object, long dispid);
-  bool CheckLogin(const std::string& user, const std::string& password);
+  LoginCheck CheckLogin(const std::string& user, const std::string& password);
+  // Sets the user's password, adding the user when new.
+  void SetPassword(const std::string& user, const std::string& password);
 
  private:
   std::string path_;
@@ -98,7 +109,8 @@ class Store {
   std::mutex mutex_;
 };
 
-// The digest the store keeps of a password (hexadecimal SHA-256).
-std::string PasswordDigest(const std::string& password);
+// What the store keeps of a password, with a fresh salt:
+// "hmac-sha256:<rounds>:<salt>:<hash>", salt and hash in hexadecimal.
+std::string StoredPasswordText(const std::string& password);
 
 }  // namespace vorm::testmanager

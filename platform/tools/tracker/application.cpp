@@ -11,8 +11,9 @@
 #include "platform/com/atl/object.h"
 #include "platform/com/oleauto.h"
 #include "platform/tools/tracker/databasefile.h"
-#include "platform/tools/tracker/keyedhash.h"
+#include "platform/secrets/secrets.h"
 #include "platform/tools/tracker/objects.h"
+#include "platform/tools/tracker/sessiontokens.h"
 #include "platform/tools/tracker/store.h"
 #include "platform/win/messagebox.h"
 
@@ -163,10 +164,13 @@ HRESULT CApplication::raw_Logon(VARIANT, VARIANT user, VARIANT password, VARIANT
     _com_ptr_t<Murrel::IMurrelAppSession> open = FindOpen(set, name, userName);
     if (joining && !open)
       throw TrackerError(Murrel::kNoOpenSession, "No session is open for " + userName + " on " + name);
-    std::shared_ptr<Store> store = Store::Open(DatabaseFile(set, name));
-    const bool accepted = store->CheckLogin(userName, secret);
-    WipeText(secret);
-    if (!accepted) throw TrackerError(kLogonRefused, "The user name or the password is wrong");
+    const std::string file = DatabaseFile(set, name);
+    std::shared_ptr<Store> store = Store::Open(file);
+    // A session's token stands for its log-on while the user keeps a log-in.
+    const bool accepted = TokenHolds(secret, {file, userName}) ? store->HasLogin(userName)
+                                                               : store->CheckLogin(userName, secret);
+    vorm::secrets::WipeText(secret);
+    if (!accepted) throw LogonRefusal(userName, name);
     if (joining) {
       *session = open.Detach();
       return S_OK;
@@ -175,10 +179,10 @@ HRESULT CApplication::raw_Logon(VARIANT, VARIANT user, VARIANT password, VARIANT
     sessions_.push_back({set, name, userName, _com_ptr_t<Murrel::IMurrelAppSession>(*session)});
     return S_OK;
   } catch (const TrackerError& e) {
-    WipeText(secret);
+    vorm::secrets::WipeText(secret);
     return Failure(Murrel::IMurrelApplication::iid, e);
   } catch (const std::bad_alloc&) {
-    WipeText(secret);
+    vorm::secrets::WipeText(secret);
     return E_OUTOFMEMORY;
   }
 }

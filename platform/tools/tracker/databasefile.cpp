@@ -31,9 +31,9 @@ std::string DatabaseFile(const std::string& set, const std::string& name) {
   if (!vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, Murrel::kTrackerKey, Murrel::kDatabaseFolderValue, folder) ||
       folder.empty())
     folder = DefaultDatabaseFolder();
-  if (folder.empty()) throw TrackerError(kNoSuchDatabase, "The tracker has no database folder set up");
+  if (folder.empty()) throw TrackerError(kDatabaseMissing, "The tracker has no database folder set up");
   if (!IsPlainName(name) || (!set.empty() && !IsPlainName(set)))
-    throw TrackerError(kNoSuchDatabase, "The tracker has no such database");
+    throw TrackerError(kDatabaseMissing, "The tracker has no database named " + (set.empty() ? name : set + ":" + name));
   return folder + "/" + (set.empty() ? "" : set + "/") + name + ".db";
 }
 

@@ -13,7 +13,7 @@ std::string DefaultDatabaseFolder();
 // The file of database `name` in the database set `set` (may be empty)
 // under the folder the registry names (tracker_interfaces.h), else the
 // default folder. A name or set that is not a plain name (empty, with a
-// path separator, starting with a dot) raises kNoSuchDatabase.
+// path separator, starting with a dot) raises kDatabaseMissing.
 std::string DatabaseFile(const std::string& set, const std::string& name);
 
 // Writes `content` to `path` without following a link at its end; false

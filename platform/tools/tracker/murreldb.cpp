@@ -6,18 +6,19 @@
 //                                 (taken out at once) or a line of input
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
-#include "platform/tools/tracker/keyedhash.h"
+#include "platform/secrets/secrets.h"
 #include "platform/tools/tracker/store.h"
 
 namespace {
 
+constexpr const char* kPasswordVariable = "MURRELDB_PASSWORD";
 constexpr int kExitUsage = 2;
 constexpr int kExitFailed = 1;
 
@@ -64,16 +65,13 @@ int Create(int argc, char** argv) {
 }
 
 int Password(const std::string& file, const std::string& user) {
-  std::string password;
-  if (const char* given = std::getenv("MURRELDB_PASSWORD")) {
-    password = given;
-    unsetenv("MURRELDB_PASSWORD");
-  } else if (!std::getline(std::cin, password)) {
+  std::optional<std::string> password = vorm::secrets::TakeGivenSecret(kPasswordVariable, std::cin);
+  if (!password) {
     std::cerr << "murreldb: no password given\n";
     return kExitFailed;
   }
-  vorm::tracker::Store::Open(file)->SetPassword(user, password);
-  vorm::tracker::WipeText(password);
+  const vorm::secrets::WipeOnExit wipe(*password);
+  vorm::tracker::Store::Open(file)->SetPassword(user, *password);
   return 0;
 }
 

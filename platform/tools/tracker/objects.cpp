@@ -10,7 +10,8 @@
 #include "platform/com/atl/object.h"
 #include "platform/com/oleauto.h"
 #include "platform/tools/tracker/databasefile.h"
-#include "platform/tools/tracker/keyedhash.h"
+#include "platform/secrets/secrets.h"
+#include "platform/tools/tracker/sessiontokens.h"
 
 namespace vorm::tracker {
 namespace {
@@ -597,7 +598,14 @@ HRESULT TrackerObject::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* par
   return DISP_E_EXCEPTION;
 }
 
-CSession::~CSession() = default;
+CSession::~CSession() { EndLogon(); }
+
+void CSession::EndLogon() {
+  if (!store_) return;
+  ReleaseToken(holder_);
+  vorm::secrets::WipeText(token_);
+  store_.reset();
+}
 
 Store& CSession::Open() {
   if (!store_) throw TrackerError(static_cast<long>(E_UNEXPECTED), "The session is not logged on");
@@ -605,16 +613,18 @@ Store& CSession::Open() {
 }
 
 void CSession::Logon(const Args& args) {
-  std::string user = ArgText(args, 0), password = ArgText(args, 1);
-  const std::string database = ArgText(args, 2), set = ArgText(args, 4);
+  std::string password = ArgText(args, 1);
+  const vorm::secrets::WipeOnExit wipe(password);
+  const std::string user = ArgText(args, 0), database = ArgText(args, 2), set = ArgText(args, 4);
   const long kind = ArgLong(args, 3);
   if (kind < 1 || kind > 4) throw TrackerError(kBadRequest, "The session kind " + std::to_string(kind) + " is unknown");
-  std::shared_ptr<Store> store = Store::Open(DatabaseFile(set, database));
-  const bool accepted = store->CheckLogin(user, password);
-  WipeText(password);
-  if (!accepted) throw TrackerError(kLogonRefused, "The user name or the password is wrong");
+  const std::string file = DatabaseFile(set, database);
+  std::shared_ptr<Store> store = Store::Open(file);
+  if (!store->CheckLogin(user, password)) throw LogonRefusal(user, database);
   store_ = std::move(store);
   databaseName_ = database;
+  holder_ = {file, user};
+  token_ = IssueToken(holder_);
 }
 
 void CSession::Call(DISPID member, Args& args, VARIANT& result) {
@@ -629,8 +639,11 @@ void CSession::Call(DISPID member, Args& args, VARIANT& result) {
       if (store_) throw TrackerError(static_cast<long>(E_UNEXPECTED), "The session is already logged on");
       return Logon(args);
     case Murrel::kSessionLogoff:
-      store_.reset();
+      EndLogon();
       return;
+    case Murrel::kSessionLogonToken:
+      Open();
+      return SetText(result, token_);
     case Murrel::kSessionDatabase:
       return SetObject(result, MakeObject<CDatabase>((Open(), store_), databaseName_));
     case Murrel::kSessionRecordTypes:

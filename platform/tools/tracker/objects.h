@@ -13,6 +13,7 @@
 #include "platform/com/atl/coclass.h"
 #include "platform/com/atl/objectroot.h"
 #include "platform/com/comdef.h"
+#include "platform/tools/tracker/sessiontokens.h"
 #include "platform/tools/tracker/store.h"
 #include "platform/tools/tracker/tracker_interfaces.h"
 
@@ -64,10 +65,14 @@ class CSession : public TrackerObject, public vorm::atl::CoClass<CSession, &Murr
 
  private:
   void Logon(const Args& args);
+  // Logs off: the store goes, and the log-on's token no longer holds.
+  void EndLogon();
   Store& Open();
 
   std::shared_ptr<Store> store_;
   std::string databaseName_;
+  TokenHolder holder_;  // of the log-on's token
+  std::string token_;   // wiped when the log-on ends
   bool started_ = false;
 };
 

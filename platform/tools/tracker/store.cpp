@@ -1,6 +1,7 @@
 // The tracker's database over SQLite (store.h).
 #include "platform/tools/tracker/store.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,14 +12,12 @@
 #include <cstring>
 #include <map>
 
-#include "platform/tools/tracker/keyedhash.h"
+#include "platform/secrets/secrets.h"
 
 namespace vorm::tracker {
 namespace {
 
-// The tracker's own tables. Field values are kept one row per field; the
-// views add the attachments as records of the type "attachments", so that
-// queries and records reach them like any other.
+// The tracker's own tables. Field values are kept one row per field.
 constexpr const char* kSchema = R"SQL(
 CREATE TABLE settings(name TEXT PRIMARY KEY, value TEXT NOT NULL);
 CREATE TABLE record_types(name TEXT PRIMARY KEY, list INTEGER NOT NULL DEFAULT 0, display_field TEXT NOT NULL);
@@ -38,22 +37,44 @@ CREATE TABLE stored_queries(name TEXT PRIMARY KEY, record_type TEXT NOT NULL, qu
 CREATE TABLE stored_query_conditions(query TEXT NOT NULL, position INTEGER NOT NULL, field TEXT NOT NULL,
                                      code INTEGER NOT NULL, value TEXT NOT NULL DEFAULT '');
 CREATE TABLE logins(user_name TEXT PRIMARY KEY, salt BLOB NOT NULL, hash BLOB NOT NULL, rounds INTEGER NOT NULL);
-CREATE VIEW all_records AS
-  SELECT record_type, dbid FROM records UNION ALL SELECT 'attachments', dbid FROM attachments;
-CREATE VIEW all_values AS
-  SELECT record_type, dbid, field, value FROM field_values
-  UNION ALL SELECT 'attachments', dbid, 'filename', filename FROM attachments
-  UNION ALL SELECT 'attachments', dbid, 'description', description FROM attachments
-  UNION ALL SELECT 'attachments', dbid, 'filesize', length(content) FROM attachments
-  UNION ALL SELECT 'attachments', dbid, 'entity_dbid', record_dbid FROM attachments
-  UNION ALL SELECT 'attachments', dbid, 'entity_fielddef_id', field FROM attachments;
 INSERT INTO record_types VALUES('attachments', 0, 'filename');
 INSERT INTO fields VALUES('attachments', 'filename', 1, NULL), ('attachments', 'description', 2, NULL),
   ('attachments', 'filesize', 3, NULL), ('attachments', 'entity_dbid', 3, NULL),
   ('attachments', 'entity_fielddef_id', 1, NULL);
 )SQL";
 
-constexpr int kPasswordRounds = 20000;
+// The views through which queries and records read: they add the
+// attachments as records of the type "attachments", so that queries reach
+// them like any other. They are made for each connection, so that every
+// database reads through the views of this program, whatever views an
+// older one stored in the file (these shadow them). An attachment's size
+// is that of the file it becomes: its bytes, not its characters.
+constexpr const char* kViews = R"SQL(
+CREATE TEMP VIEW all_records AS
+  SELECT record_type, dbid FROM records UNION ALL SELECT 'attachments', dbid FROM attachments;
+CREATE TEMP VIEW all_values AS
+  SELECT record_type, dbid, field, value FROM field_values
+  UNION ALL SELECT 'attachments', dbid, 'filename', filename FROM attachments
+  UNION ALL SELECT 'attachments', dbid, 'description', description FROM attachments
+  UNION ALL SELECT 'attachments', dbid, 'filesize', length(CAST(content AS BLOB)) FROM attachments
+  UNION ALL SELECT 'attachments', dbid, 'entity_dbid', record_dbid FROM attachments
+  UNION ALL SELECT 'attachments', dbid, 'entity_fielddef_id', field FROM attachments;
+)SQL";
+
+// The tracker's code for a failure of SQLite.
+long FailureCode(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return kDatabaseLocked;
+    case SQLITE_CORRUPT:
+      return kDatabaseCorrupt;
+    case SQLITE_NOTADB:
+      return kNotADatabase;
+    default:
+      return kStoreFailure;
+  }
+}
 
 // One prepared statement, finalised with its scope.
 class Stmt {
@@ -297,8 +318,12 @@ class QueryBuilder {
 
 void CheckSqlite(sqlite3* db, int rc, int expected) {
   if (rc == expected) return;
-  throw TrackerError(kStoreFailure, std::string("The tracker's database failed: ") +
-                                        (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+  throw TrackerError(FailureCode(rc), std::string("The tracker's database failed: ") +
+                                          (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+}
+
+TrackerError LogonRefusal(const std::string& user, const std::string& database) {
+  return TrackerError(kLogonRefused, "The tracker refused the log-on of " + user + " to the database " + database);
 }
 
 std::string ValueText(const Value& value) {
@@ -322,19 +347,20 @@ const FieldDef* RecordTypeDef::Find(const std::string& name) const {
 }
 
 std::shared_ptr<Store> Store::Open(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0)
+    throw TrackerError(kDatabaseMissing, "The tracker database " + path + " does not exist");
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
-  if (rc != SQLITE_OK) {
-    sqlite3_close(db);
-    throw TrackerError(kNoSuchDatabase, "The tracker database cannot be opened");
-  }
-  std::shared_ptr<Store> store(new Store(db));
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+  std::shared_ptr<Store> store(new Store(db));  // closes the handle however this ends
+  if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db, kBusyTimeoutMs);
   // A file that is no tracker database fails here rather than later.
-  try {
-    Stmt(db, "SELECT count(*) FROM record_types").Step();
-  } catch (const TrackerError&) {
-    throw TrackerError(kNoSuchDatabase, "The file is not a tracker database");
-  }
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM record_types", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_ERROR)
+    throw TrackerError(kNotADatabase, "The file " + path + " is not a tracker database: " + sqlite3_errmsg(db));
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, kViews, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK)
+    throw TrackerError(FailureCode(rc), "The tracker database " + path + " cannot be read: " + sqlite3_errmsg(db));
   return store;
 }
 
@@ -374,30 +400,31 @@ void Store::Fill(const std::string& path, const std::string& fixtureSql) {
 Store::~Store() { sqlite3_close(db_); }
 
 void Store::SetPassword(const std::string& user, const std::string& password) {
-  const std::string salt = RandomBytes(16);
-  const Digest hash = PasswordHash(password, salt, kPasswordRounds);
+  const vorm::secrets::StoredPassword stored = vorm::secrets::StorePassword(password);
   Stmt stmt(db_, "INSERT OR REPLACE INTO logins(user_name, salt, hash, rounds) VALUES(?, ?, ?, ?)");
-  stmt.Bind(1, user).BindBlob(2, salt).BindBlob(3, std::string(hash.begin(), hash.end())).Bind(4, std::int64_t{kPasswordRounds});
-  stmt.Step();
+  stmt.Bind(1, user).BindBlob(2, stored.salt).BindBlob(3, std::string(stored.hash.begin(), stored.hash.end()));
+  stmt.Bind(4, std::int64_t{stored.rounds}).Step();
 }
 
 bool Store::CheckLogin(const std::string& user, const std::string& password) {
   Stmt stmt(db_, "SELECT salt, hash, rounds FROM logins WHERE user_name = ?");
   stmt.Bind(1, user);
-  // An unknown user costs the same work as a known one.
-  std::string salt = "no such user", stored(32, '\0');
-  int rounds = kPasswordRounds;
-  const bool known = stmt.Step();
-  if (known) {
-    salt = stmt.Blob(0);
-    stored = stmt.Blob(1);
-    rounds = static_cast<int>(std::clamp<std::int64_t>(stmt.Int(2), 1, 1000000));
+  // A hash of another length matches nothing, after the same work.
+  std::optional<vorm::secrets::StoredPassword> stored;
+  if (stmt.Step() && stmt.Blob(1).size() == vorm::secrets::Digest().size()) {
+    const std::string hash = stmt.Blob(1);
+    stored.emplace();
+    stored->salt = stmt.Blob(0);
+    stored->rounds = static_cast<int>(stmt.Int(2));
+    std::copy(hash.begin(), hash.end(), stored->hash.begin());
   }
-  const Digest hash = PasswordHash(password, salt, rounds);
-  Digest expected{};
-  if (stored.size() != expected.size()) return false;
-  std::copy(stored.begin(), stored.end(), expected.begin());
-  return SameDigest(hash, expected) && known;
+  return vorm::secrets::PasswordMatches(password, stored ? &*stored : nullptr);
+}
+
+bool Store::HasLogin(const std::string& user) {
+  Stmt stmt(db_, "SELECT 1 FROM logins WHERE user_name = ?");
+  stmt.Bind(1, user);
+  return stmt.Step();
 }
 
 std::string Store::Setting(const std::string& name) {

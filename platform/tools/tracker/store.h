@@ -23,9 +23,12 @@
 
 namespace vorm::tracker {
 
-// The tracker's own failure codes.
+// The tracker's own failure codes (tracker_interfaces.h).
 inline constexpr long kLogonRefused = static_cast<long>(0x800435A5);
-inline constexpr long kNoSuchDatabase = static_cast<long>(0x800435A6);
+inline constexpr long kDatabaseMissing = static_cast<long>(0x800435A7);
+inline constexpr long kDatabaseLocked = static_cast<long>(0x800435A8);
+inline constexpr long kDatabaseCorrupt = static_cast<long>(0x800435A9);
+inline constexpr long kNotADatabase = static_cast<long>(0x800435AA);
 inline constexpr long kNotFound = static_cast<long>(0x800435B0);
 inline constexpr long kBadRequest = static_cast<long>(0x80070057);  // E_INVALIDARG
 inline constexpr long kStoreFailure = static_cast<long>(0x80004005);  // E_FAIL
@@ -38,6 +41,10 @@ class TrackerError : public std::runtime_error {
  private:
   long code_;
 };
+
+// The refusal of a user's log-on to a database: kLogonRefused, with words
+// that tell neither which of the two was wrong nor whether the user exists.
+TrackerError LogonRefusal(const std::string& user, const std::string& database);
 
 // Field kinds as the tracker numbers them.
 enum FieldKind : int {
@@ -111,7 +118,11 @@ struct AttachmentRow {
 
 class Store {
  public:
-  // Opens an existing database file; a missing or unreadable one raises kNoSuchDatabase.
+  // Opens an existing database file, waiting a while (kBusyTimeoutMs) for
+  // another program's lock on it to go. Raises kDatabaseMissing when there
+  // is no such file, kDatabaseLocked when it stays locked, kDatabaseCorrupt
+  // when it is damaged and kNotADatabase when it is no tracker database,
+  // each with SQLite's own words; kStoreFailure for any other failure.
   static std::shared_ptr<Store> Open(const std::string& path);
   // Makes a new database file from the tracker's schema and the SQL text of
   // a fixture. An existing file is refused; a failure leaves no file.
@@ -124,6 +135,8 @@ class Store {
   // Users and their passwords (kept as salted, stretched hashes).
   void SetPassword(const std::string& user, const std::string& password);
   bool CheckLogin(const std::string& user, const std::string& password);
+  // Whether the user has a log-in at all.
+  bool HasLogin(const std::string& user);
 
   std::string Setting(const std::string& name);
 
@@ -158,7 +171,12 @@ class Store {
   std::vector<std::unique_ptr<RecordTypeDef>> types_;
 };
 
-// Raises the store's failure for a result code other than `expected`.
+// How long a statement waits for another program's lock on the database.
+inline constexpr int kBusyTimeoutMs = 5000;
+
+// Raises the store's failure for a result code other than `expected`: a
+// lock, a damaged file and a file that is no database each with its own
+// code, anything else as kStoreFailure.
 void CheckSqlite(sqlite3* db, int rc, int expected = SQLITE_OK);
 
 }  // namespace vorm::tracker

@@ -10,6 +10,12 @@
 // database Db of the database set Set is the file <folder>/Set/Db.db
 // (<folder>/Db.db without a set).
 //
+// A session that is logged on gives a token of its log-on: a random text
+// that the client application takes in place of the password, for the
+// same database, set and user, while a session of that user and database
+// stays logged on and the user keeps a log-in. A client keeps the token,
+// not the password.
+//
 // The tracker's client, "Murrel.Application2", is reached through the
 // function tables of three dual interfaces: the application logs a user on
 // and gives an application session; the session opens a record's window;
@@ -32,9 +38,17 @@ inline constexpr const char* kDatabaseFolderValue = "DatabaseFolder";
 inline constexpr CLSID CLSID_Application = VORM_GUID("{5B7D0E94-2C1A-4F63-8E2B-91A4C6D3F017}");
 inline constexpr const char* kApplicationProgId = "Murrel.Application2";
 
-// The tracker's failure codes.
+// The tracker's failure codes. A database that cannot be opened is
+// answered by why: it does not exist, another program keeps it locked
+// (after a wait), it is damaged, or the file is no tracker database. This
+// tracker never answers kNoSuchDatabase, which clients take for a refused
+// log-in.
 inline constexpr HRESULT kLogonRefused = static_cast<HRESULT>(0x800435A5);
 inline constexpr HRESULT kNoSuchDatabase = static_cast<HRESULT>(0x800435A6);
+inline constexpr HRESULT kDatabaseMissing = static_cast<HRESULT>(0x800435A7);
+inline constexpr HRESULT kDatabaseLocked = static_cast<HRESULT>(0x800435A8);
+inline constexpr HRESULT kDatabaseCorrupt = static_cast<HRESULT>(0x800435A9);
+inline constexpr HRESULT kNotADatabase = static_cast<HRESULT>(0x800435AA);
 inline constexpr HRESULT kNotFound = static_cast<HRESULT>(0x800435B0);
 // An application log-on that asks to join an open session finds none.
 inline constexpr HRESULT kNoOpenSession = static_cast<HRESULT>(0x800435B2);
@@ -48,6 +62,7 @@ enum SessionMember : DISPID {
   kSessionRecordTypeDef = 15,       // (record type of the first list) -> record-type definition
   kSessionLogon = 21,               // (user, password, database, session kind, database set)
   kSessionLogoff = 22,              // () ends the log-on
+  kSessionLogonToken = 27,          // () -> the log-on's token (below)
   kSessionMasterAccess = 28,        // ("MASTR", user, database set) -> VARIANT
   kSessionNewQuery = 30,            // (record type) -> query definition
   kSessionDatabase = 31,            // () -> database object
@@ -113,7 +128,8 @@ struct IMurrelApplication : IDispatch {
   // Logs the user on to the database of the set (both VT_BSTR texts). With
   // `joinOpen` TRUE it only joins a session this application has open for
   // that database, set and user (kNoOpenSession when it has none); with
-  // FALSE it logs on anew. A wrong user or password gives kLogonRefused.
+  // FALSE it logs on anew. `password` is the user's password or the token
+  // of a session's log-on (above); a wrong one gives kLogonRefused.
   // `role`, `host` and `mode` are empty texts.
   virtual HRESULT raw_Logon(VARIANT role, VARIANT user, VARIANT password, VARIANT database, VARIANT databaseSet,
                             VARIANT host, VARIANT mode, VARIANT joinOpen, IMurrelAppSession** session) = 0;  // 8

@@ -208,6 +208,18 @@ TEST_F(BridgeClientTest, AnOpenRefusedOnceLogsInFromTheAnswersFileAndKeepsNoPass
   EXPECT_EQ(shown.find(kSecret), std::string::npos);
 }
 
+// A stored log-in the bridge refuses: the dialog asks again, and says why
+// with its first question.
+TEST_F(BridgeClientTest, ARefusedStoredLoginIsSaidWithTheFirstQuestion) {
+  RegisterBridge();
+  StoreLogin("Modelling|Server(Host='modelhost')", "ann", "stale");
+  auto driver = vorm::testing::ScriptDialogs("messagebox ok text \"The user name or password is wrong.\"\n" +
+                                             LoginEntry(kSecret));
+  EXPECT_TRUE(ResolveBridgeArtifact(1, PlanRequest()).artifact);
+  EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
+  EXPECT_FALSE(driver->Failed()) << driver->TranscriptText();
+}
+
 TEST_F(BridgeClientTest, ACancelledLoginAndAClassWithoutLogin) {
   RegisterBridge();
   auto driver = vorm::testing::ScriptDialogs("dialog 487\n  click cancel\n");

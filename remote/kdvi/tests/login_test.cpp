@@ -183,7 +183,7 @@ TEST_F(LoginTest, CancelEndsWithItsStatusAndARefusedPendingLogInIsNotKept) {
   vorm::kdvi::SetPendingLoginDomain("Shelf");
   vorm::kdvi::SetPendingLoginUser("reader");
   vorm::kdvi::SetPendingLoginPassword(kWrong);
-  auto driver = AnswersFile("dialog 487\n  click cancel\n");
+  auto driver = AnswersFile("messagebox ok text \"The user name or password is wrong.\"\ndialog 487\n  click cancel\n");
   VormStatus status;
   VormObject city = Open(Class("Shelf", "Library"), "City", status);
   EXPECT_TRUE(city.isUndefined());
@@ -191,6 +191,40 @@ TEST_F(LoginTest, CancelEndsWithItsStatusAndARefusedPendingLogInIsNotKept) {
   EXPECT_FALSE(driver->Failed()) << TranscriptText(*driver);
   VormString user, password;
   EXPECT_FALSE(vorm::kdvi::RecallLogin("Shelf|Library(Name='City')", user, password));
+}
+
+// A log-in that was not typed (one handed over by the remote report, or
+// remembered) and is refused: the first question again comes with why,
+// and the one typed then serves.
+TEST_F(LoginTest, ARefusedLogInNotTypedIsSaidWithTheFirstQuestionAgain) {
+  const std::string wrongSaid = "messagebox ok text \"The user name or password is wrong.\"\n";
+  for (bool handedOver : {true, false}) {
+    SCOPED_TRACE(handedOver ? "handed over" : "remembered");
+    vorm::kdvi::ResetLogins();
+    vorm::kdvi::ClearArtifactCache();
+    if (handedOver) {
+      vorm::kdvi::SetPendingLoginDomain("Shelf");
+      vorm::kdvi::SetPendingLoginUser("reader");
+      vorm::kdvi::SetPendingLoginPassword(kWrong);
+    } else {
+      vorm::kdvi::RememberLogin("Shelf|Library(Name='City')", "reader", kWrong);
+    }
+    auto driver = AnswersFile(wrongSaid + Login("reader", kSecret));
+    VormStatus status;
+    VormObject city = Open(Class("Shelf", "Library"), "City", status);
+    ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+    EXPECT_FALSE(driver->Failed()) << TranscriptText(*driver);
+    EXPECT_EQ(driver->Transcript().size(), 2u) << TranscriptText(*driver);
+    EXPECT_EQ(TranscriptText(*driver).find(kWrong), std::string::npos);
+  }
+  // A log-in asked for the first time comes without a word.
+  vorm::kdvi::ResetLogins();
+  vorm::kdvi::ClearArtifactCache();
+  auto driver = AnswersFile(Login("reader", kWrong) + wrongSaid + Login("reader", kSecret));
+  VormStatus status;
+  Open(Class("Shelf", "Library"), "City", status);
+  EXPECT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_FALSE(driver->Failed()) << TranscriptText(*driver);
 }
 
 TEST_F(LoginTest, ASilentLogInReadsTheSettingsFile) {

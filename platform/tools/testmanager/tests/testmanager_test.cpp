@@ -2,7 +2,9 @@
 // registration, opening a project database made from a fixture's SQL text
 // with a log-in, and answering by DISPID from the rows.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +14,7 @@
 #include "platform/com/oleauto.h"
 #include "platform/com/runtime.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_processes.h"
 #include "platform/testsupport/test_servers.h"
 #include "platform/tools/testmanager/objects.h"
 #include "platform/tools/testmanager/store.h"
@@ -106,6 +109,24 @@ class TestManagerTest : public ::testing::Test {
     return application;
   }
 
+  // The stored form of a user's password in the file: read, or replaced.
+  std::string StoredDigest(const char* user, const char* replacement = nullptr) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db,
+                       replacement ? "UPDATE login SET password_digest = ?2 WHERE user = ?1"
+                                   : "SELECT password_digest FROM login WHERE user = ?1",
+                       -1, &statement, nullptr);
+    sqlite3_bind_text(statement, 1, user, -1, SQLITE_TRANSIENT);
+    if (replacement) sqlite3_bind_text(statement, 2, replacement, -1, SQLITE_TRANSIENT);
+    std::string digest;
+    if (sqlite3_step(statement) == SQLITE_ROW) digest = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return digest;
+  }
+
   std::string path;
 };
 
@@ -114,13 +135,33 @@ TEST_F(TestManagerTest, AFixtureMakesAFreshDatabaseAndRefusesAnExistingOne) {
   EXPECT_THROW(Store::Create(path + ".bad", "INSERT INTO nowhere VALUES(1);"), StoreError);
 }
 
-TEST_F(TestManagerTest, TheStoreKeepsADigestOfThePasswordNotThePassword) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  EXPECT_EQ(bytes.str().find("pw1"), std::string::npos);
-  EXPECT_EQ(vorm::testmanager::PasswordDigest("abc"),
-            "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+// What the project keeps of a log-in: a salted, stretched hash of the
+// password, never the password and never its plain digest; a project with
+// an older test manager's plain digest is refused until the password is set
+// again (here by the project program, as a user does).
+TEST_F(TestManagerTest, TheStoreKeepsASaltedHashAndRefusesAnOldDigestUntilSetAgain) {
+  EXPECT_EQ(vorm::testing::ReadFile(path).find("pw1"), std::string::npos);
+  const std::string plainDigest = "c592df4a86933b92addc9842402ddf198c638ea9be58916ee6e3734e1e3152f8";  // of "pw1"
+  const std::string kept = StoredDigest("user1");
+  EXPECT_EQ(kept.rfind("hmac-sha256:20000:", 0), 0u) << kept;
+  EXPECT_EQ(kept.find(plainDigest), std::string::npos) << kept;
+  // Each time a password is kept it gets a salt of its own.
+  EXPECT_NE(vorm::testmanager::StoredPasswordText("pw1"), vorm::testmanager::StoredPasswordText("pw1"));
+
+  StoredDigest("user1", plainDigest.c_str());
+  for (const char* given : {"pw1", "wrong"}) {
+    const Answer refused = Open(NewApplication(), "user1", given);
+    EXPECT_EQ(refused.hr, DISP_E_EXCEPTION) << given;
+    EXPECT_NE(refused.description.find("set it again"), std::string::npos) << refused.description;
+    EXPECT_EQ(refused.description.find(given), std::string::npos) << refused.description;
+  }
+  setenv("GORVANEPROJECT_PASSWORD", "Br3w-Kt7", 1);
+  const vorm::testing::ProgramRun run = vorm::testing::RunBuildProgram("gorvaneproject", "password '" + path + "' user1");
+  unsetenv("GORVANEPROJECT_PASSWORD");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(Open(NewApplication(), "user1", "Br3w-Kt7").hr, S_OK);
+  EXPECT_EQ(HRESULT_FACILITY(Open(NewApplication(), "user1", "pw1").scode), kFacilityItf);
+  EXPECT_EQ(vorm::testing::ReadFile(path).find("Br3w-Kt7"), std::string::npos);
 }
 
 TEST_F(TestManagerTest, OpenChecksTheLogInAndThePath) {

@@ -3,9 +3,12 @@
 // make one, refusals by their own codes, ended sessions, and a record's
 // window shown through the dialog driver.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/com/comdef.h"
 #include "platform/com/runtime.h"
@@ -45,11 +48,11 @@ class ApplicationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(vorm::testing::RegisterBuildServer("libMurrelTracker.so"));
-    const std::string folder = vorm::testing::NewFolder("trackerdb");
+    folder_ = vorm::testing::NewFolder("trackerdb");
     ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, Murrel::kTrackerKey, Murrel::kDatabaseFolderValue,
-                                             folder),
+                                             folder_),
               ERROR_SUCCESS);
-    for (const std::string& file : {folder + "/Defects.db", folder + "/Team/Defects.db"}) {
+    for (const std::string& file : {folder_ + "/Defects.db", folder_ + "/Team/Defects.db"}) {
       std::filesystem::create_directories(std::filesystem::path(file).parent_path());
       Store::Create(file, testing::FixtureSql());
       Store::Open(file)->SetPassword("ann", kPassword);
@@ -73,6 +76,30 @@ class ApplicationTest : public ::testing::Test {
     return hr;
   }
 
+  // A session of the tracker logged on as ann, and the token of its log-on.
+  static IDispatchPtr TrackerSession(const std::string& password, std::string& token) {
+    IDispatchPtr session;
+    EXPECT_EQ(session.CreateInstance(Murrel::kSessionProgId), S_OK);
+    const _variant_t given[] = {_variant_t(""), _variant_t(2L), _variant_t("Defects"), _variant_t(password.c_str()),
+                                _variant_t("ann")};  // in reverse
+    std::vector<VARIANT> arguments(std::begin(given), std::end(given));
+    DISPPARAMS params{arguments.data(), nullptr, static_cast<UINT>(arguments.size()), 0};
+    EXPECT_EQ(session->Invoke(Murrel::kSessionLogon, GUID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr),
+              S_OK);
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    _variant_t answer;
+    EXPECT_EQ(session->Invoke(Murrel::kSessionLogonToken, GUID_NULL, 0, DISPATCH_METHOD, &none, &answer, nullptr,
+                              nullptr),
+              S_OK);
+    token = answer.vt == VT_BSTR ? std::string(static_cast<const char*>(_bstr_t(answer))) : std::string();
+    return session;
+  }
+  static void LogOff(const IDispatchPtr& session) {
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    EXPECT_EQ(session->Invoke(Murrel::kSessionLogoff, GUID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+              S_OK);
+  }
+
   static HRESULT Open(const AppSessionPtr& session, const char* type, long dbid, WindowPtr& window) {
     Murrel::IMurrelRecordWindow* raw = nullptr;
     const HRESULT hr = session->raw_OpenRecordWindow(_variant_t(type), _variant_t(dbid), Omitted(), Omitted(), &raw);
@@ -80,6 +107,7 @@ class ApplicationTest : public ::testing::Test {
     return hr;
   }
 
+  std::string folder_;
   ApplicationPtr application_;
 };
 
@@ -103,6 +131,45 @@ TEST_F(ApplicationTest, AJoinFindsOnlyASessionThatIsOpen) {
   EXPECT_EQ(Logon(true, joined), Murrel::kNoOpenSession);
   WindowPtr window;
   EXPECT_EQ(Open(session, "defect", 1, window), E_UNEXPECTED);
+}
+
+// A client keeps the token of its session's log-on, not the password: the
+// application takes it in place of the password while the session stays
+// logged on and the user keeps a log-in, for that database and user only.
+TEST_F(ApplicationTest, ASessionsTokenStandsForItsLogOnWhileItLasts) {
+  std::string token;
+  IDispatchPtr tracker = TrackerSession(kPassword, token);
+  ASSERT_EQ(token.size(), 64u);
+  EXPECT_EQ(token.find(kPassword), std::string::npos);
+  // The password changes after the log-on: the token still stands for it.
+  Store::Open(folder_ + "/Defects.db")->SetPassword("ann", "changed");
+  AppSessionPtr session;
+  EXPECT_EQ(Logon(false, session, token), S_OK);
+  EXPECT_EQ(Logon(false, session, token, "Team"), Murrel::kLogonRefused) << "another database";
+  EXPECT_EQ(Logon(false, session, token.substr(1) + "0"), Murrel::kLogonRefused);
+
+  // Without a log-in the user's token no longer holds.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((folder_ + "/Defects.db").c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "DELETE FROM logins", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_EQ(Logon(false, session, token), Murrel::kLogonRefused);
+  Store::Open(folder_ + "/Defects.db")->SetPassword("ann", "changed");
+  EXPECT_EQ(Logon(false, session, token), S_OK);
+
+  // Another session of the same user and database shares the token; once
+  // the last logs off, the token is an ordinary wrong password.
+  std::string second;
+  IDispatchPtr other = TrackerSession("changed", second);
+  EXPECT_EQ(second, token);
+  LogOff(tracker);
+  EXPECT_EQ(Logon(false, session, token), S_OK);
+  LogOff(other);
+  EXPECT_EQ(Logon(false, session, token), Murrel::kLogonRefused);
+  EXPECT_EQ(Logon(false, session, "changed"), S_OK);
+  std::string later;
+  TrackerSession("changed", later);
+  EXPECT_NE(later, token) << "a new log-on after the last gets a new token";
 }
 
 TEST_F(ApplicationTest, ARecordWindowShowsTheRecordAndItsFields) {

@@ -3,12 +3,17 @@
 // as joins, filters that match literally) and the record reads.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/testsupport/test_folders.h"
+#include "platform/tools/tracker/databasefile.h"
 #include "platform/tools/tracker/store.h"
 #include "platform/tools/tracker/tests/fixture.h"
 
@@ -149,6 +154,101 @@ TEST_F(StoreTest, RecordReadsGiveValuesListsHistoryAndAttachments) {
   EXPECT_EQ(files[1].filename, "screen shot.txt");
   EXPECT_EQ(store_->AttachmentContent(501), "at save()\nat main()\n");
   EXPECT_EQ(ValueText(store_->FieldValue("attachments", 502, "filesize")), "8");
+}
+
+// An attachment's size is that of the file it becomes: its bytes, whether
+// its content was stored as text or as bytes, and also through a query.
+TEST_F(StoreTest, AnAttachmentsSizeCountsTheBytesOfItsFile) {
+  ASSERT_EQ(sqlite3_exec(store_->handle(),
+                         "INSERT INTO attachments(dbid, record_type, record_dbid, field, position, filename, content) "
+                         "VALUES (601, 'defect', 2, 'attachments', 0, 'trace.txt', 'trace \xc3\xbc' || char(10)),"
+                         "       (602, 'defect', 2, 'attachments', 1, 'blob.bin', x'74c3bc0a')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  const std::string file = vorm::testing::NewFolder("attachment") + "/trace.txt";
+  ASSERT_TRUE(WriteContent(file, store_->AttachmentContent(601)));
+  EXPECT_EQ(std::filesystem::file_size(file), 9u);
+  EXPECT_EQ(ValueText(store_->FieldValue("attachments", 601, "filesize")), "9");
+  EXPECT_EQ(ValueText(store_->FieldValue("attachments", 602, "filesize")), "4");
+  QuerySpec sizes;
+  sizes.recordType = "attachments";
+  sizes.displayFields = {"filename", "filesize"};
+  sizes.filter.conditions = {{"filesize", 6, "9"}};
+  EXPECT_EQ(Rows(sizes), (std::vector<std::string>{"trace.log|20", "trace.txt|9"}));
+}
+
+// A database that cannot be opened says why, each with its own code and
+// SQLite's own words: there is none, another program keeps it locked for
+// longer than the wait, it is damaged, or the file is no tracker database.
+TEST_F(StoreTest, ADatabaseThatCannotBeOpenedSaysWhy) {
+  const std::string good = path_;
+  store_.reset();
+  sqlite3* holder = nullptr;  // another program's connection, holding a lock
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    long code;
+    const char* words;
+  } cases[] = {
+      {"missing", [](const std::string&) {}, kDatabaseMissing, "does not exist"},
+      {"locked",
+       [&](const std::string& file) {
+         std::filesystem::copy_file(good, file);
+         ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+       },
+       kDatabaseLocked, "database is locked"},
+      {"damaged",
+       [&](const std::string& file) {
+         std::filesystem::copy_file(good, file);
+         std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+         bytes.seekp(200);  // the schema, past the file's header
+         bytes << std::string(3800, 'Z');
+       },
+       kDatabaseCorrupt, "database disk image is malformed"},
+      {"text", [](const std::string& file) { vorm::testing::WriteFile(file, "Defects, as a list\n"); }, kNotADatabase,
+       "file is not a database"},
+      {"another database",
+       [](const std::string& file) {
+         sqlite3* other = nullptr;
+         sqlite3_open(file.c_str(), &other);
+         sqlite3_exec(other, "CREATE TABLE notes(text)", nullptr, nullptr, nullptr);
+         sqlite3_close(other);
+       },
+       kNotADatabase, "is not a tracker database"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = vorm::testing::NewFolder("broken") + "/Defects.db";
+    c.make(file);
+    try {
+      Store::Open(file);
+      ADD_FAILURE() << "opened";
+    } catch (const TrackerError& e) {
+      EXPECT_EQ(e.code(), c.code) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
+    }
+    sqlite3_close(holder);
+    holder = nullptr;
+  }
+}
+
+// Another program's lock that goes within the wait is waited out.
+TEST_F(StoreTest, ALockThatGoesSoonIsWaitedOut) {
+  store_.reset();
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread release([holder] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  std::shared_ptr<Store> store;
+  EXPECT_NO_THROW(store = Store::Open(path_));
+  release.join();
+  sqlite3_close(holder);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->DisplayName("defect", 1), "DEF00001");
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
-// SHA-256 and HMAC as their standards define them (keyedhash.h).
-#include "platform/tools/tracker/keyedhash.h"
+// SHA-256 and HMAC as their standards define them, and the rest of the
+// secrets helper (secrets.h).
+#include "platform/secrets/secrets.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <istream>
 #include <stdexcept>
 
-namespace vorm::tracker {
+namespace vorm::secrets {
 namespace {
 
 constexpr std::uint32_t kRound[64] = {
@@ -49,6 +53,8 @@ void Compress(std::uint32_t state[8], const std::uint8_t block[64]) {
   state[0] += a, state[1] += b, state[2] += c, state[3] += d;
   state[4] += e, state[5] += f, state[6] += g, state[7] += h;
 }
+
+constexpr std::size_t kSaltLength = 16;
 
 std::string_view View(const Digest& digest) {
   return {reinterpret_cast<const char*>(digest.data()), digest.size()};
@@ -128,16 +134,76 @@ bool SameDigest(const Digest& a, const Digest& b) {
   return difference == 0;
 }
 
+std::string HexText(std::string_view bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned char byte : bytes) {
+    text.push_back(kDigits[byte >> 4]);
+    text.push_back(kDigits[byte & 0x0f]);
+  }
+  return text;
+}
+
+std::optional<std::string> BytesOfHex(std::string_view text) {
+  if (text.size() % 2 != 0) return std::nullopt;
+  const auto digit = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    const int high = digit(text[i]), low = digit(text[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes.push_back(static_cast<char>(high * 16 + low));
+  }
+  return bytes;
+}
+
+void WipeBytes(void* bytes, std::size_t size) {
+  volatile unsigned char* p = static_cast<unsigned char*>(bytes);
+  for (std::size_t i = 0; i < size; ++i) p[i] = 0;
+}
+
 void WipeText(std::string& text) {
-  volatile char* p = text.data();
-  for (std::size_t i = 0; i < text.size(); ++i) p[i] = 0;
+  WipeBytes(text.data(), text.size());
   text.clear();
 }
 
 void WipeText(std::u16string& text) {
-  volatile char16_t* p = text.data();
-  for (std::size_t i = 0; i < text.size(); ++i) p[i] = 0;
+  WipeBytes(text.data(), text.size() * sizeof(char16_t));
   text.clear();
 }
 
-}  // namespace vorm::tracker
+StoredPassword StorePassword(std::string_view password) {
+  StoredPassword stored{RandomBytes(kSaltLength), kPasswordRounds, {}};
+  stored.hash = PasswordHash(password, stored.salt, stored.rounds);
+  return stored;
+}
+
+bool PasswordMatches(std::string_view password, const StoredPassword* stored) {
+  // An unknown user costs the same work as a known one.
+  static const StoredPassword kNobody{"no such user", kPasswordRounds, {}};
+  const StoredPassword& against = stored ? *stored : kNobody;
+  const Digest hash = PasswordHash(password, against.salt, std::clamp(against.rounds, 1, kMostPasswordRounds));
+  return SameDigest(hash, against.hash) && stored != nullptr;
+}
+
+std::string TakeEnvironmentSecret(const char* name) {
+  char* value = std::getenv(name);
+  if (value == nullptr) return {};
+  std::string secret = value;
+  WipeBytes(value, secret.size());
+  ::unsetenv(name);
+  return secret;
+}
+
+std::optional<std::string> TakeGivenSecret(const char* variable, std::istream& in) {
+  if (std::getenv(variable) != nullptr) return TakeEnvironmentSecret(variable);
+  std::string line;
+  if (!std::getline(in, line)) return std::nullopt;
+  return line;
+}
+
+}  // namespace vorm::secrets

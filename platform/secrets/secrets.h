@@ -1,0 +1,84 @@
+// The one helper for secrets that every tool and adapter of ours uses:
+// SHA-256 and its keyed form (HMAC), the salted, stretched password hash
+// that a tool keeps instead of a password (checked in a time that does not
+// depend on where a guess goes wrong), random bytes from the system, wiping
+// a secret before its storage is given back, and taking a secret out of
+// the process's environment.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorm::secrets {
+
+using Digest = std::array<std::uint8_t, 32>;
+
+Digest Sha256(std::string_view data);
+Digest HmacSha256(std::string_view key, std::string_view message);
+// The password stretched over `rounds` keyed hashes with the salt.
+Digest PasswordHash(std::string_view password, std::string_view salt, int rounds);
+// `length` random bytes from the system's source.
+std::string RandomBytes(std::size_t length);
+// Compares in a time that does not depend on where the first difference is.
+bool SameDigest(const Digest& a, const Digest& b);
+
+// Bytes as lower-case hexadecimal text, and back (none for a text that is
+// not such).
+std::string HexText(std::string_view bytes);
+std::optional<std::string> BytesOfHex(std::string_view text);
+
+// Overwrites the bytes in a way the compiler keeps.
+void WipeBytes(void* bytes, std::size_t size);
+// Overwrites the text's characters, then empties it.
+void WipeText(std::string& text);
+void WipeText(std::u16string& text);
+
+// Wipes a text when the scope ends, however it ends.
+class WipeOnExit {
+ public:
+  explicit WipeOnExit(std::string& text) : text_(text) {}
+  ~WipeOnExit() { WipeText(text_); }
+  WipeOnExit(const WipeOnExit&) = delete;
+  WipeOnExit& operator=(const WipeOnExit&) = delete;
+
+ private:
+  std::string& text_;
+};
+
+// What a tool keeps of a password: a random salt, the number of rounds and
+// the hash. The rounds are kept with it, so that a later, slower setting
+// still reads the passwords set before.
+struct StoredPassword {
+  std::string salt;
+  int rounds = 0;
+  Digest hash{};
+};
+
+inline constexpr int kPasswordRounds = 20000;
+// Rounds read from a file are held below this, so that a damaged file
+// cannot stall a log-in for ever.
+inline constexpr int kMostPasswordRounds = 1000000;
+
+// A password to keep: a fresh salt and its hash.
+StoredPassword StorePassword(std::string_view password);
+// Whether the password is the stored one. Without a stored one (a user
+// the tool does not know) the answer is false after the same work, so the
+// time taken does not tell which users exist.
+bool PasswordMatches(std::string_view password, const StoredPassword* stored);
+
+// The value of an environment variable holding a secret, taken out of the
+// environment: its bytes are overwritten where they stand (the process's
+// first environment block stays readable to others for its whole life,
+// in /proc/<pid>/environ) before the variable is removed, so no program
+// started later inherits it either. Empty when the variable is not set.
+std::string TakeEnvironmentSecret(const char* name);
+// A secret a program is given: the variable's, taken out as above, when it
+// is set; else the first line of `in`; none when neither gives one.
+std::optional<std::string> TakeGivenSecret(const char* variable, std::istream& in);
+
+}  // namespace vorm::secrets

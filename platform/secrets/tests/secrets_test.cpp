@@ -1,0 +1,158 @@
+// The secrets helper: the hashes against the standards' own test values
+// (and the password hash against a value made independently, since stored
+// passwords depend on it), stored passwords and their check, wiping, and a
+// secret taken out of the process's first environment block.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/secrets/secrets.h"
+#include "platform/testsupport/test_folders.h"
+
+extern char** environ;
+
+namespace vorm::secrets {
+namespace {
+
+std::string Hex(const Digest& digest) {
+  std::string text;
+  char byte[3];
+  for (std::uint8_t value : digest) {
+    std::snprintf(byte, sizeof byte, "%02x", value);
+    text += byte;
+  }
+  return text;
+}
+
+TEST(Secrets, HashesGiveTheStandardsValues) {
+  struct Case {
+    std::string data;
+    const char* sha256;
+  } cases[] = {
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      // 56 bytes: the length no longer fits the first block.
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      {std::string(55, 'a'), "9f4390f8d30c2dd92ec9f095b65e2b9ae9b0a925a5258e241c9f1e910f734318"},
+      {std::string(64, 'a'), "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Hex(Sha256(c.data)), c.sha256) << c.data.size() << " bytes";
+
+  struct KeyedCase {
+    std::string key, message;
+    const char* hmac;
+  } keyed[] = {
+      {std::string(20, '\x0b'), "Hi There", "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7"},
+      {"Jefe", "what do ya want for nothing?", "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843"},
+      // A key longer than a block is hashed first.
+      {std::string(131, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First",
+       "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54"},
+  };
+  for (const KeyedCase& c : keyed) EXPECT_EQ(Hex(HmacSha256(c.key, c.message)), c.hmac) << c.message;
+
+  EXPECT_EQ(Hex(PasswordHash("password", "salt", 2)),
+            "09c593d10203195088071fbb31f408b03fb220d5274ef86b5e117df601e8efef");
+  EXPECT_EQ(Hex(PasswordHash("Br3w-Kt7", "0123456789abcdef", 1000)),
+            "ff7136518798fa43cd386fddaee7a4fd1340c80f2a0805b3d591f621e2d6afe1");
+}
+
+TEST(Secrets, AStoredPasswordMatchesItselfOnly) {
+  const StoredPassword stored = StorePassword("Br3w-Kt7");
+  EXPECT_EQ(stored.rounds, kPasswordRounds);
+  EXPECT_EQ(stored.salt.size(), 16u);
+  EXPECT_NE(Hex(stored.hash), Hex(Sha256("Br3w-Kt7")));
+  // The same password stored again gets a salt and a hash of its own.
+  const StoredPassword again = StorePassword("Br3w-Kt7");
+  EXPECT_NE(again.salt, stored.salt);
+  EXPECT_FALSE(SameDigest(again.hash, stored.hash));
+
+  struct Case {
+    const char* given;
+    bool matches;
+  } cases[] = {{"Br3w-Kt7", true}, {"Br3w-Kt", false}, {"br3w-Kt7", false}, {"Br3w-Kt7 ", false}, {"", false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(PasswordMatches(c.given, &stored), c.matches) << c.given;
+    EXPECT_EQ(PasswordMatches(c.given, &again), c.matches) << c.given;
+    EXPECT_FALSE(PasswordMatches(c.given, nullptr)) << c.given;
+  }
+  // An empty password and one beyond ASCII are passwords like any other.
+  for (const char* password : {"", "Grüße 密码"}) {
+    const StoredPassword kept = StorePassword(password);
+    EXPECT_TRUE(PasswordMatches(password, &kept)) << password;
+    EXPECT_FALSE(PasswordMatches("x", &kept)) << password;
+  }
+}
+
+TEST(Secrets, DigestsDifferingAnywhereAreNotTheSame) {
+  const Digest digest = Sha256("abc");
+  EXPECT_TRUE(SameDigest(digest, Sha256("abc")));
+  for (std::size_t at : {std::size_t{0}, std::size_t{17}, std::size_t{31}}) {
+    Digest other = digest;
+    other[at] ^= 0x01;
+    EXPECT_FALSE(SameDigest(digest, other)) << at;
+  }
+}
+
+TEST(Secrets, WipingClearsTheCharactersWhereTheyStood) {
+  std::string text = "a secret longer than the short-string room";
+  const char* where = text.data();
+  const std::size_t size = text.size();
+  WipeText(text);
+  EXPECT_TRUE(text.empty());
+  EXPECT_EQ(std::string(where, size), std::string(size, '\0'));
+  std::u16string wide = u"another secret, wide this time";
+  const char16_t* wideWhere = wide.data();
+  const std::size_t wideSize = wide.size();
+  WipeText(wide);
+  EXPECT_TRUE(wide.empty());
+  EXPECT_EQ(std::u16string(wideWhere, wideSize), std::u16string(wideSize, u'\0'));
+}
+
+constexpr const char* kVariable = "VORM_TEST_SECRET";
+constexpr const char* kSecret = "Sekr3t-in-the-environ";
+constexpr const char* kChildMark = "VORM_TEST_SECRET_CHILD";
+
+// The child's part, in a process started with the secret in its first
+// environment block, which /proc shows to others: 0 when taking the secret
+// leaves nothing of it there.
+int TakeSecretInChild() {
+  if (vorm::testing::ReadFile("/proc/self/environ").find(kSecret) == std::string::npos) return 2;
+  if (TakeEnvironmentSecret(kVariable) != kSecret) return 3;
+  if (std::getenv(kVariable) != nullptr) return 4;
+  if (vorm::testing::ReadFile("/proc/self/environ").find(kSecret) != std::string::npos) return 5;
+  return TakeEnvironmentSecret(kVariable).empty() ? 0 : 6;
+}
+
+TEST(Secrets, ASecretTakenFromTheEnvironmentLeavesNothingInItsBlock) {
+  if (std::getenv(kChildMark)) std::_Exit(TakeSecretInChild());
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
+  variables.push_back(std::string(kChildMark) + "=1");
+  variables.push_back(std::string(kVariable) + "=" + kSecret);
+  std::vector<char*> block;
+  for (std::string& variable : variables) block.push_back(variable.data());
+  block.push_back(nullptr);
+  std::string self = "/proc/self/exe", filter = "--gtest_filter=Secrets.ASecretTakenFromTheEnvironment*";
+  char* arguments[] = {self.data(), filter.data(), nullptr};
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::execve(self.c_str(), arguments, block.data());
+    std::_Exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: not in the block at start, 3: not taken, 4: still set, 5: still in the "
+                                       "block, 6: taken twice";
+}
+
+}  // namespace
+}  // namespace vorm::secrets
