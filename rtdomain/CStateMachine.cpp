@@ -12,11 +12,11 @@ namespace {
 namespace k = rtkinds;
 
 constexpr AttributeRow kCStateMachineRows[] = {
-    WrappedRow<k::statemachine::ParentClassifier>("ParentClassifier"),
+    WrappedRow<k::statemachine::ParentClassifier>("ParentClassifier", related::kClassifier),
     RelatedRow<related::kCompositeState, k::statemachine::Top>("Top"),
     // Every diagram of a machine is answered, whether it shows model elements or not.
     RelatedRow<related::kStateDiagram, k::statemachine::Diagram>("Diagram"),
-    WrappedListRow<k::statemachine::GetAllStates>("AllStates"),
+    WrappedListRow<k::statemachine::GetAllStates>("AllStates", related::kStateVertex),
 };
 
 }  // namespace

@@ -112,6 +112,8 @@ const ToolObject& LevelOf(const CDomainObject& element) {
 namespace related {
 inline constexpr char kAction[] = "CAction";
 inline constexpr char kCompositeState[] = "CCompositeState";
+inline constexpr char kStateVertex[] = "CStateVertex";
+inline constexpr char kClassifier[] = "CClassifier";
 inline constexpr char kTransition[] = "CTransition";
 inline constexpr char kMessage[] = "CMessage";
 inline constexpr char kStateMachine[] = "CStateMachine";
@@ -208,23 +210,25 @@ constexpr AttributeRow CustomRow(const char* name, ToolMember member, CustomAnsw
 
 template <const char* Related, const rtkinds::Member& M>
 constexpr AttributeRow RelatedRow(const char* name) {
-  return CustomRow(name, M, &AnswerRelated<Related, M>);
+  return Describe(CustomRow(name, M, &AnswerRelated<Related, M>), Described::One, Related);
 }
 template <const char* Related, const rtkinds::Member& M>
 constexpr AttributeRow RequiredRow(const char* name) {
-  return CustomRow(name, M, &AnswerRequired<Related, M>);
+  return Describe(CustomRow(name, M, &AnswerRequired<Related, M>), Described::One, Related);
 }
 template <const char* Related, const rtkinds::Member& M>
 constexpr AttributeRow ListRow(const char* name) {
-  return CustomRow(name, M, &AnswerList<Related, M>);
+  return Describe(CustomRow(name, M, &AnswerList<Related, M>), Described::Many, Related);
+}
+// The element (or each element of the list) is of the class its tool
+// object calls for, described as `base`, the class they all derive from.
+template <const rtkinds::Member& M>
+constexpr AttributeRow WrappedRow(const char* name, const char* base) {
+  return Describe(CustomRow(name, M, &AnswerWrapped<M>), Described::One, base);
 }
 template <const rtkinds::Member& M>
-constexpr AttributeRow WrappedRow(const char* name) {
-  return CustomRow(name, M, &AnswerWrapped<M>);
-}
-template <const rtkinds::Member& M>
-constexpr AttributeRow WrappedListRow(const char* name) {
-  return CustomRow(name, M, &AnswerWrappedList<M>);
+constexpr AttributeRow WrappedListRow(const char* name, const char* base) {
+  return Describe(CustomRow(name, M, &AnswerWrappedList<M>), Described::Many, base);
 }
 
 // A literal whose failed read ends the request.
