@@ -2,11 +2,10 @@
 #include "rtdomain/CLogicalPackage.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_set>
 
-#include "platform/win/profile.h"
+#include "rtdomain/domainsettings.h"
 #include "rtdomain/messages.h"
 #include "rtdomain/modelmembers.h"
 #include "rtdomain/registry.h"
@@ -21,10 +20,6 @@ namespace pk = rtkinds::logicalpackage;
 
 constexpr char kPathSeparator[] = "::";
 constexpr char kMainDiagramName[] = "Main";
-constexpr char kSettingsFile[] = "Vorm.ini";
-constexpr char kSettingsSection[] = "Halvern Vorm";
-constexpr char kDiagramSetting[] = "ZeltRTDomainUseCaseDiagramsAreClassDiagrams";
-constexpr char kSettingTrue[] = "TRUE";
 
 const ToolObject& PackageLevel(const CDomainObject& element) {
   return static_cast<const CLogicalPackage&>(element).PackageObject();
@@ -285,24 +280,6 @@ const AttributeRow kPackageRows[] = {
              "CAnalysisStateMachine"),
 };
 
-// --- The diagram setting ---------------------------------------------------------
-
-std::optional<bool>& DiagramSetting() {
-  static std::optional<bool> setting;
-  return setting;
-}
-
-// Read from the configured user-data folder only (else the home folder);
-// without either there is no settings file and the setting is off.
-bool ReadDiagramSetting() {
-  const std::string folder = GetUserDataDir();
-  if (folder.empty()) return false;
-  const std::string file = folder + "/" + kSettingsFile;
-  char value[256] = {};
-  GetPrivateProfileStringA(kSettingsSection, kDiagramSetting, "", value, sizeof value, file.c_str());
-  return std::string(value) == kSettingTrue;
-}
-
 }  // namespace
 
 VORM_RT_DEFINE_CLASS_UNIT(CLogicalPackage, CreateElementInstance, &PackageBase::ClassAttributes(),
@@ -369,11 +346,7 @@ ToolObject CLogicalPackage::FindNamedInPackage(CDomainObject& element, CDomainOb
 }
 
 bool CLogicalPackage::UseCaseDiagramsAreClassDiagrams() {
-  std::optional<bool>& setting = DiagramSetting();
-  if (!setting) setting = ReadDiagramSetting();
-  return *setting;
+  return DomainSettingIsOn(kUseCaseDiagramsAreClassDiagramsSetting);
 }
-
-void CLogicalPackage::ForgetSettings() { DiagramSetting().reset(); }
 
 }  // namespace vorm::rt

@@ -6,8 +6,9 @@
 //
 // A level takes the tool object it is handed as it is, or (the analysis
 // classes) asks it for IDispatch and goes on without one. A related
-// element that the tool does not give is an empty answer, or (the analysis
-// classes' Required rows) message 6011 naming the related class.
+// element that the tool does not give is an empty answer; under the legacy
+// setting (domainsettings.h) the analysis classes' Optional rows answer it,
+// as older versions did, with message 6011 naming the related class.
 //
 // Element lists go on after an item whose line is a failure: each item is
 // answered on its own, its lines kept, and the reply fails as a whole.
@@ -24,6 +25,7 @@
 
 #include "rtdomain/CElement.h"
 #include "rtdomain/classunit.h"
+#include "rtdomain/domainsettings.h"
 #include "rtdomain/modelmembers.h"
 #include "rtdomain/protocol.h"
 #include "rtdomain/request.h"
@@ -171,14 +173,17 @@ void AnswerRelated(CDomainObject& element, const ToolObject& level, QueryResult&
   if (const ToolObject tool = level.Object(M)) EmitElement(Related, model, tool, 0, element, result);
 }
 
-// As AnswerRelated, with message 6011 naming the class when the tool gives none.
+// As AnswerRelated; under the legacy setting, message 6011 naming the class
+// when the tool gives none.
 template <const char* Related, const rtkinds::Member& M>
-void AnswerRequired(CDomainObject& element, const ToolObject& level, QueryResult& result) {
+void AnswerOptional(CDomainObject& element, const ToolObject& level, QueryResult& result) {
   CDomainObject* model = RequireModel(element, result);
   if (model == nullptr) return;
-  const ToolObject tool = level.Object(M);
-  if (!tool) return result.WriteLine(kQueryFailed, MissingElementText(Related));
-  EmitElement(Related, model, tool, 0, element, result);
+  if (const ToolObject tool = level.Object(M)) {
+    EmitElement(Related, model, tool, 0, element, result);
+  } else if (LegacyAnswers()) {
+    result.WriteLine(kQueryFailed, MissingElementText(Related));
+  }
 }
 
 template <const char* Related, const rtkinds::Member& M>
@@ -213,8 +218,8 @@ constexpr AttributeRow RelatedRow(const char* name) {
   return Describe(CustomRow(name, M, &AnswerRelated<Related, M>), Described::One, Related);
 }
 template <const char* Related, const rtkinds::Member& M>
-constexpr AttributeRow RequiredRow(const char* name) {
-  return Describe(CustomRow(name, M, &AnswerRequired<Related, M>), Described::One, Related);
+constexpr AttributeRow OptionalRow(const char* name) {
+  return Describe(CustomRow(name, M, &AnswerOptional<Related, M>), Described::One, Related);
 }
 template <const char* Related, const rtkinds::Member& M>
 constexpr AttributeRow ListRow(const char* name) {

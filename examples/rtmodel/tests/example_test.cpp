@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "apps/vormsetup/setup.h"
 #include "base/settingstore.h"
 #include "base/status.h"
 #include "domains/attribute.h"
@@ -174,6 +175,16 @@ TEST_F(ShippedRtDescriptionReadBack, OffersWhatEachClassAnswersAndNothingElse) {
   }
 }
 
+// The reply of the domain library the add-in binds to a request; a
+// failure is the test's.
+std::string Send(const std::string& request) {
+  vorm::legacy::QueryReply reply;
+  VormStatus status;
+  vorm::legacy::VormInformationQuery::makeQuery(VormString("ZeltRT"), VormString(request), reply, status);
+  EXPECT_TRUE(status.isOk()) << request << ": " << status.getText().c_str();
+  return reply.text();
+}
+
 // The library bound as the add-in binds it, in a home that holds the
 // shipped domain files, with the modelling tool registered.
 class RtSchemaRequest : public ::testing::Test {
@@ -196,15 +207,6 @@ class RtSchemaRequest : public ::testing::Test {
     vorm::base::ResetSettingOverrides();
     CoUninitialize();
   }
-  // The reply's text; a failure is the test's.
-  static std::string Send(const std::string& request) {
-    vorm::legacy::QueryReply reply;
-    VormStatus status;
-    vorm::legacy::VormInformationQuery::makeQuery(VormString("ZeltRT"), VormString(request), reply, status);
-    EXPECT_TRUE(status.isOk()) << request << ": " << status.getText().c_str();
-    return reply.text();
-  }
-
   std::string home_;
 };
 
@@ -227,6 +229,50 @@ TEST_F(RtSchemaRequest, OverTheExampleModelAddsItsToolPropertiesToTheInstalledDe
   ASSERT_TRUE(cls);
   cls->AddSelector("CodeGenGenerateCode", "CodeGenGenerateCode", vorm::rt::kKindString);
   EXPECT_EQ(written.Text("ZeltRT.dom"), expected.Text("ZeltRT.dom"));
+}
+
+// The installation as set-up makes it: the domain library and the
+// modelling tool of a library folder registered, the home and the
+// user-data folder written to the registry and the folder made. A user
+// then writes a setting into the settings file of that folder.
+class RtSettingAfterSetUp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    const std::string libraries = vorm::testing::NewFolder("lib");
+    for (const char* library : {"libZeltRTModeller.so", "libZeltRT.so"})
+      fs::create_symlink(vorm::testing::BuildLibraryFolder() + "/" + library, libraries + "/" + library);
+    options_.libraryFolder = libraries;
+    options_.homeFolder = vorm::testing::NewFolder("home");
+    fs::copy(kSource + "/home/domains", options_.homeFolder + "/domains");
+    options_.userDataFolder = vorm::testing::ScratchFolder() + "/userdata";
+    std::ostringstream out;
+    ASSERT_TRUE(vorm::setup::RunSetup(options_, out).ok) << out.str();
+  }
+  void TearDown() override {
+    Send("#Clean#");
+    vorm::legacy::ResetDomainLibraryCache();
+    CoUninitialize();
+  }
+  // Whether the class diagrams of the example's use-case package hold its
+  // one diagram, a use-case diagram.
+  static bool UseCaseDiagramIsAClassDiagram() {
+    std::string package =
+        Send("#Connect# CLogicalPackage " + kSource + "/examples/rtmodel/plant.rtm Use\\x20Case\\x20View");
+    package.erase(package.find('\n'));
+    return Send("ClassDiagrams " + package).find("D-0002") != std::string::npos;
+  }
+
+  vorm::setup::SetupOptions options_;
+};
+
+TEST_F(RtSettingAfterSetUp, TakesTheSettingFromTheUserDataFoldersSettingsFile) {
+  EXPECT_FALSE(UseCaseDiagramIsAClassDiagram());
+  vorm::testing::WriteFile(options_.userDataFolder + "/vorm.ini",
+                           vorm::testing::ReadFile(kSource + "/home/vorm.ini") +
+                               "[Halvern Vorm]\nZeltRTDomainUseCaseDiagramsAreClassDiagrams=TRUE\n");
+  Send("#Refresh#");
+  EXPECT_TRUE(UseCaseDiagramIsAClassDiagram());
 }
 
 TEST(PlantTemplate, IsWhatItsMakerWrites) {
