@@ -96,6 +96,24 @@ class WordHostProgram : public ::testing::Test {
   HMODULE library = nullptr;
 };
 
+// In a sanitizer build the programs a user or a test starts leave dynamic
+// TLS to themselves at the leak check, as the test programs do: otherwise
+// the check may crash at exit over the add-in's or a domain library's
+// thread-local data. A build without sanitizers prints no flags.
+TEST(SanitizerBuild, EveryProgramLeavesDynamicTlsAloneAtTheLeakCheck) {
+  setenv("ASAN_OPTIONS", "help=1", 1);
+  for (const char* program : {"wordhost", "vormrttemplate", "vormrtdescription"}) {
+    SCOPED_TRACE(program);
+    const vorm::testing::ProgramRun run = vorm::testing::RunBuildProgram(program, "");
+    const std::size_t flag = run.output.find("intercept_tls_get_addr");
+    if (flag == std::string::npos) continue;
+    const std::size_t value = run.output.find("Current Value: ", flag);
+    ASSERT_NE(value, std::string::npos) << run.output.substr(flag, 200);
+    EXPECT_EQ(run.output.substr(value + 15, 5), "false");
+  }
+  unsetenv("ASAN_OPTIONS");
+}
+
 TEST_F(WordHostProgram, OpensTheSampleTemplateWithTheAddInAndItsMenu) {
   Outcome o = Run("addin ../home/vormmacros.dot\n"
                   "click \"&Vorm\" \"Show &Commands\"\n"
