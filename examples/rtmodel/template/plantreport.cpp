@@ -1,7 +1,6 @@
 // The report template over the example plant model (see plantreport.h).
 #include "examples/rtmodel/template/plantreport.h"
 
-#include <cstdio>
 #include <string>
 
 #include "addin/templates/templatecontent.h"
@@ -12,33 +11,18 @@ namespace {
 
 using vorm::addin::templates::Display;
 using vorm::addin::templates::Section;
-
-// A text as a stored expression's string: letters and digits as they are,
-// every other character as \xNN.
-std::string Stored(const std::string& text) {
-  std::string stored = "^S";
-  char escaped[8];
-  for (unsigned char c : text) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
-      stored += static_cast<char>(c);
-    } else {
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-      stored += escaped;
-    }
-  }
-  return stored;
-}
+using vorm::addin::templates::StoredString;
 
 // The commands in the form the command classes store, over the real-time
 // model domain.
 const std::string kModelFile = "plant.rtm";
-const std::string kModel = "C:plant:ZeltRT:CModel:ModelFile=" + Stored(kModelFile);
+const std::string kModel = "C:plant:ZeltRT:CModel:ModelFile=" + StoredString(kModelFile);
 // An element found by its package path and name.
 std::string Connect(const std::string& variable, const std::string& className, const std::string& path,
                     const std::string& name = "") {
-  std::string open =
-      "<OPEN|C:" + variable + ":ZeltRT:" + className + ":Model=" + Stored(kModelFile) + ",PackagePath=" + Stored(path);
-  return (name.empty() ? open : open + ",Name=" + Stored(name)) + ">";
+  std::string open = "<OPEN|C:" + variable + ":ZeltRT:" + className + ":Model=" + StoredString(kModelFile) +
+                     ",PackagePath=" + StoredString(path);
+  return (name.empty() ? open : open + ",Name=" + StoredString(name)) + ">";
 }
 
 // A REPEAT's set: the elements `path` leads to from the element `owner` stands for.
