@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "rtdomain/CBase.h"
 #include "rtdomain/classlist.h"
 #include "rtdomain/classunit.h"
 #include "rtdomain/domainobject.h"
@@ -75,16 +76,6 @@ const std::vector<ClassForm>& ClassForms() {
   return forms;
 }
 
-// The root level answers an attribute, but no request makes an element of
-// it and no attribute answers one: it is not described.
-constexpr const char* kUndescribed[] = {"CBase"};
-
-bool IsDescribed(const std::string& name) {
-  for (const char* undescribed : kUndescribed)
-    if (name == undescribed) return false;
-  return true;
-}
-
 DomainClass NewClass(const std::string& name) {
   DomainClass cls;
   cls.name = name;
@@ -135,7 +126,7 @@ class Describer {
 
   DomainDescription Describe() {
     for (const RegisteredMap& entry : maps_)
-      if (IsDescribed(entry.name) && (!entry.map->OwnRows().empty() || entry.map->Base())) Add(entry);
+      if (IsDescribedClass(entry.name) && (!entry.map->OwnRows().empty() || entry.map->Base())) Add(entry);
     return std::move(description_);
   }
 
@@ -203,6 +194,8 @@ class Describer {
 };
 
 }  // namespace
+
+bool IsDescribedClass(const std::string& name) { return name != CBase::GetStaticClassName(); }
 
 DomainDescription DescribeDomainClasses() {
   StartDomainLibrary();

@@ -20,4 +20,9 @@ namespace vorm::rt {
 // is not a registered class.
 DomainDescription DescribeDomainClasses();
 
+// Whether the description has the registered class: every one but the root
+// level CBase, which answers an attribute but which no request makes and
+// no attribute answers.
+bool IsDescribedClass(const std::string& name);
+
 }  // namespace vorm::rt

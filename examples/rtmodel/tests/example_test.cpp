@@ -149,7 +149,7 @@ TEST_F(ShippedRtDescriptionReadBack, OffersWhatEachClassAnswersAndNothingElse) {
     classOfMap.emplace(&element->Attributes(), registration->registeredName);
   }
   for (const auto& [map, name] : classOfMap) {
-    if (name == "CBase") continue;  // the root level, which no request or attribute makes
+    if (!vorm::rt::IsDescribedClass(name)) continue;
     SCOPED_TRACE(name);
     const VormClass cls = Class(name);
     const auto& bases = cls.getImmediateSuperclasses();
@@ -161,9 +161,10 @@ TEST_F(ShippedRtDescriptionReadBack, OffersWhatEachClassAnswersAndNothingElse) {
       const auto answered = Answered(*row);
       EXPECT_EQ(offered.first, answered.first) << attribute;
       // The elements answered are of the class offered, or of one derived from it.
-      if (!answered.second.empty() && offered.first == answered.first)
+      if (!answered.second.empty() && offered.first == answered.first) {
         EXPECT_TRUE(Class(answered.second).isKindOf(Class(offered.second)))
             << attribute << " leads to " << offered.second << ", answers " << answered.second;
+      }
     }
     const auto isAnswered = [&](const VormString& name) { EXPECT_TRUE(rows.count(name.str())) << name.str(); };
     for (std::uint32_t i = 0; i < cls.getAttributes().Length(); ++i)
