@@ -257,6 +257,9 @@ inline constexpr unsigned kMsgFieldSiblingOfOther = 40388;
 inline constexpr unsigned kMsgNoEnclosingCommand = 40390;
 inline constexpr unsigned kMsgNotACommandElement = 40392;
 inline constexpr unsigned kMsgNotFound = 40394;
+// %1: a relation a path names on a class that only a base class of it has;
+// %2: the path that names it through the base classes.
+inline constexpr unsigned kMsgRelationOfBaseClass = 40446;
 inline constexpr unsigned kMsgNotAFileSystemClass = 40398;
 inline constexpr unsigned kMsgNotAFileSystemDomain = 40399;
 inline constexpr unsigned kMsgNotAClassToken = 40400;

@@ -11,6 +11,33 @@ if(VORM_SANITIZE)
   add_link_options(${VORM_SANITIZER_FLAGS})
 endif()
 
+# The targets of a folder and of every folder below it.
+function(_vorm_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    _vorm_targets_below(${subdir} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# In a sanitizer build every program carries the sanitizer options of
+# platform/sanitizeroptions.cpp: test programs, the programs they start and
+# those a user runs. Called once, after every folder has added its targets.
+function(vorm_sanitizer_options)
+  if(NOT VORM_SANITIZE)
+    return()
+  endif()
+  _vorm_targets_below(${PROJECT_SOURCE_DIR} targets)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/sanitizeroptions.cpp)
+    endif()
+  endforeach()
+endfunction()
+
 if(VORM_FUZZ)
   if(VORM_SANITIZE)
     message(FATAL_ERROR "VORM_FUZZ brings its own sanitizers: configure it without VORM_SANITIZE")

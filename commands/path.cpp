@@ -1,10 +1,62 @@
 #include "commands/path.h"
 
+#include <cstdint>
+#include <set>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/messageids.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
+
+namespace {
+
+// The relation of that name `cls` itself declares: n-ary for "N", unary
+// for "U".
+bool Declares(const VormClass& cls, const VormString& letter, const VormString& name) {
+  VormStatus status;
+  if (letter == "N") {
+    cls.findOwnNaryRelation(name, status);
+  } else {
+    cls.findOwnUnaryRelation(name, status);
+  }
+  return status.isOk();
+}
+
+// The steps from `cls` through its base classes, nearest first, to the one
+// that declares the relation, and the relation's own step
+// ("S=Base.N=name"); "" when no base class declares it.
+VormString PathThroughBaseClass(const VormClass& cls, const VormString& letter, const VormString& name) {
+  struct Way {
+    VormClass cls;
+    VormString steps;
+  };
+  std::vector<Way> ways{{cls, VormString()}};
+  std::set<std::string> seen{cls.getName().str()};
+  for (std::size_t i = 0; i < ways.size(); ++i) {
+    const Way way = ways[i];
+    const auto& bases = way.cls.getImmediateSuperclasses();
+    for (std::uint32_t b = 0; b < bases.Length(); ++b) {
+      const VormClass base = bases.ItemAt(b)->getToClass();
+      if (!seen.insert(base.getName().str()).second) continue;
+      VormString steps = way.steps;
+      steps.append("S=");
+      steps.append(base.getName());
+      steps.append(".");
+      if (Declares(base, letter, name)) {
+        steps.append(letter);
+        steps.append("=");
+        steps.append(name);
+        return steps;
+      }
+      ways.push_back({base, steps});
+    }
+  }
+  return VormString();
+}
+
+}  // namespace
 
 bool ReadPathSteps(VormString text, VormClass& current, RelationPath& path, const PathRules& rules,
                    VormStatus& status) {
@@ -28,7 +80,12 @@ bool ReadPathSteps(VormString text, VormClass& current, RelationPath& path, cons
       status = VormStatus(kStatusEvaluationFailed, rules.badLetter);
       return false;
     }
-    if (!status.isOk()) return false;
+    if (!status.isOk()) {
+      // A relation of a base class is named through that class.
+      const VormString through = letter == "S" ? VormString() : PathThroughBaseClass(current, letter, step);
+      if (!through.isEmpty()) status = VormStatus(status.getCode(), kMsgRelationOfBaseClass, step, through);
+      return false;
+    }
     path.Append(relation);
     current = relation.getToClass();
   }

@@ -22,7 +22,7 @@ constexpr AttributeRow kCActionRows[] = {
     RelatedRow<related::kCompositeState, k::action::ParentState>("ParentState"),
     RelatedRow<related::kTransition, k::action::ParentTransition>("ParentTransition"),
     RelatedRow<related::kMessage, k::action::ParentMessage>("ParentMessage"),
-    CustomRow("Kind", k::object::IdentifyClass, &AnswerKind),
+    Describe(CustomRow("Kind", k::object::IdentifyClass, &AnswerKind), Described::Text),
     {"Arguments", k::action::Arguments, AnswerForm::Strings},
     {"Time", k::action::Time, AnswerForm::Text},
 };

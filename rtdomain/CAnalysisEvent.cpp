@@ -18,7 +18,7 @@ constexpr AttributeRow kAnalysisEventRows[] = {
     analysisrows::kChildDirName,
     analysisrows::kVersion,
     analysisrows::kOwner,
-    RequiredRow<related::kAnalysisAction, analysisevent::GetAction>("AnalysisAction"),
+    OptionalRow<related::kAnalysisAction, analysisevent::GetAction>("AnalysisAction"),
 };
 
 }  // namespace

@@ -19,9 +19,9 @@ constexpr AttributeRow kAnalysisObjectFlowRows[] = {
     {"HasClient", objectflow::HasClient, AnswerForm::Boolean},
     {"HasSupplier", objectflow::HasSupplier, AnswerForm::Boolean},
     analysisrows::kOwner,
-    RequiredRow<related::kAnalysisState, objectflow::GetState>("AnalysisState"),
-    RequiredRow<related::kModelElement, objectflow::GetClient>("Client"),
-    RequiredRow<related::kModelElement, objectflow::GetSupplier>("Supplier"),
+    OptionalRow<related::kAnalysisState, objectflow::GetState>("AnalysisState"),
+    OptionalRow<related::kModelElement, objectflow::GetClient>("Client"),
+    OptionalRow<related::kModelElement, objectflow::GetSupplier>("Supplier"),
 };
 
 }  // namespace

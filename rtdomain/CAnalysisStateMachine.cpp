@@ -14,8 +14,8 @@ constexpr AttributeRow kCAnalysisStateMachineRows[] = {
     analysisrows::kChildDirName,
     analysisrows::kVersion,
     analysisrows::kOwner,
-    RequiredRow<related::kClass, k::analysisstatemachine::ParentClass>("ParentClass"),
-    RequiredRow<related::kUseCase, k::analysisstatemachine::GetParentUseCase>("ParentUseCase"),
+    OptionalRow<related::kClass, k::analysisstatemachine::ParentClass>("ParentClass"),
+    OptionalRow<related::kUseCase, k::analysisstatemachine::GetParentUseCase>("ParentUseCase"),
     ListRow<related::kAnalysisAbstractState, k::analysisstatemachine::AbstractStates>("AnalysisAbstractStates"),
     ListRow<related::kAnalysisActivityState, k::analysisstatemachine::Activities>("AnalysisActivities"),
     ListRow<related::kAnalysisDecision, k::analysisstatemachine::Decisions>("AnalysisDecisions"),
@@ -24,15 +24,18 @@ constexpr AttributeRow kCAnalysisStateMachineRows[] = {
     ListRow<related::kAnalysisSwimLane, k::analysisstatemachine::SwimLanes>("AnalysisSwimLanes"),
     ListRow<related::kAnalysisStateTransition, k::analysisstatemachine::GetTransitions>("AnalysisStateTransitions"),
     ListRow<related::kAnalysisSynchronization, k::analysisstatemachine::Synchronizations>("AnalysisSynchronizations"),
-    ListRow<related::kAnalysisAbstractState, k::analysisstatemachine::GetAllAbstractStates>("AllAnalysisAbstractStates"),
+    ListRow<related::kAnalysisAbstractState, k::analysisstatemachine::GetAllAbstractStates>(
+        "AllAnalysisAbstractStates"),
     ListRow<related::kAnalysisActivityState, k::analysisstatemachine::GetAllActivities>("AllAnalysisActivities"),
     ListRow<related::kAnalysisDecision, k::analysisstatemachine::GetAllDecisions>("AllAnalysisDecisions"),
     ListRow<related::kAnalysisObject, k::analysisstatemachine::GetAllObjects>("AllAnalysisObjects"),
     ListRow<related::kAnalysisState, k::analysisstatemachine::GetAllStates>("AllAnalysisStates"),
     ListRow<related::kAnalysisStateVertex, k::analysisstatemachine::GetAllStateVertices>("AllAnalysisStateVertices"),
     ListRow<related::kAnalysisStateDiagram, k::analysisstatemachine::GetAllStateDiagrams>("AllAnalysisStateDiagrams"),
-    ListRow<related::kAnalysisStateTransition, k::analysisstatemachine::GetAllTransitions>("AllAnalysisStateTransitions"),
-    ListRow<related::kAnalysisSynchronization, k::analysisstatemachine::GetAllSynchronizations>("AllAnalysisSynchronizations"),
+    ListRow<related::kAnalysisStateTransition, k::analysisstatemachine::GetAllTransitions>(
+        "AllAnalysisStateTransitions"),
+    ListRow<related::kAnalysisSynchronization, k::analysisstatemachine::GetAllSynchronizations>(
+        "AllAnalysisSynchronizations"),
 };
 
 }  // namespace

@@ -1,7 +1,6 @@
 // CAnalysisSynchronization: a synchronization of an analysis activity: its
 // parent state machine and vertex, its transitions and swimlanes. Its owner
-// is the one element attribute that answers nothing, rather than a failure,
-// when the tool gives none.
+// answers nothing when the tool gives none, under the legacy setting too.
 #pragma once
 
 #include "rtdomain/analysisactivity.h"

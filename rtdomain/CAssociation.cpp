@@ -17,7 +17,7 @@ const ToolObject& AssociationLevel(const CDomainObject& element) {
 
 constexpr AttributeRow kAssociationRows[] = {
     {"Derived", ak::Derived, AnswerForm::Boolean},
-    ByKindRow<ak::AssociationClass>("AssociationClass"),
+    ByKindRow<ak::AssociationClass>("AssociationClass", "CClass"),
     {"End1", ak::End1, AnswerForm::Element, "CAssociationEnd"},
     {"End2", ak::End2, AnswerForm::Element, "CAssociationEnd"},
 };

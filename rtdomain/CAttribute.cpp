@@ -17,7 +17,7 @@ const ToolObject& AttributeLevel(const CDomainObject& element) {
 
 constexpr AttributeRow kAttributeRows[] = {
     {"Containment", ak::Containment, AnswerForm::EnumLiteral, nullptr, ToolFailure::EndRequest},
-    ByKindRow<ak::ParentClassifier>("ParentClassifier"),
+    ByKindRow<ak::ParentClassifier>("ParentClassifier", "CClassifier"),
     {"Derived", ak::Derived, AnswerForm::Boolean, nullptr, ToolFailure::EndRequest},
     {"Type", ak::Type, AnswerForm::Text},
     {"OwnerScope", ak::OwnerScope, AnswerForm::EnumLiteral, nullptr, ToolFailure::EndRequest},

@@ -2,6 +2,7 @@
 #include "rtdomain/CBase.h"
 
 #include "rtdomain/CSString.h"
+#include "rtdomain/classunit.h"
 #include "rtdomain/messages.h"
 #include "rtdomain/request.h"
 
@@ -18,7 +19,7 @@ constexpr AttributeRow kBaseRows[] = {
 
 // One text of the collection as a text element line; false when the answer stops.
 bool EmitString(CBase& owner, const std::string& text, int index, QueryResult& result) {
-  std::unique_ptr<CDomainObject> object = CreateObjectByClassName("CSString", result);
+  std::unique_ptr<CDomainObject> object = CreateObjectByClassName(kStringElementClass, result);
   auto* element = dynamic_cast<CSString*>(object.get());
   if (element == nullptr) return false;
   element->AttachValue(nullptr, text, result, index, &owner);

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "rtdomain/CLogicalPackage.h"
+#include "rtdomain/domainsettings.h"
+#include "rtdomain/messages.h"
 #include "rtdomain/modelmembers.h"
 #include "rtdomain/request.h"
 
@@ -24,12 +26,30 @@ const ToolObject& CapsuleLevel(const CDomainObject& element) {
 // Everything but the structure itself is read from the structure; a
 // capsule without one answers nothing.
 constexpr ToolMember kStructure = k::capsule::Structure;
+constexpr char kStructureDiagramClass[] = "CCollaborationDiagram";
+
+// The structure's diagram. A structure without one answers nothing; under
+// the legacy setting, as older versions did, the failure of an element
+// without key.
+void AnswerStructureDiagram(CDomainObject& element, const ToolObject& level, QueryResult& result) {
+  const ToolObject structure = level.Object(kStructure);
+  if (!structure) return;
+  CDomainObject* model = RequireModel(element, result);
+  if (model == nullptr) return;
+  if (const ToolObject diagram = structure.Object(k::collaboration::CollaborationDiagram)) {
+    EmitElement(kStructureDiagramClass, model, diagram, 0, element, result);
+  } else if (LegacyAnswers()) {
+    ReportElementFailure(element, kMsgCollectionMemberInvalid, result);
+  }
+}
+
 constexpr AttributeRow kCapsuleRows[] = {
     Through(kStructure, {"Ports", k::capsulestructure::Ports, AnswerForm::Elements, "CPort"}),
     {"Structure", kStructure, AnswerForm::Element, "CCapsuleStructure"},
     Through(kStructure, {"Connectors", k::collaboration::Connectors, AnswerForm::Elements, "CConnector"}),
-    Through(kStructure,
-            {"Diagram", k::collaboration::CollaborationDiagram, AnswerForm::Element, "CCollaborationDiagram"}),
+    Describe({"Diagram", kStructure, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::Own,
+              &AnswerStructureDiagram},
+             Described::One, kStructureDiagramClass),
     Through(kStructure, {"CapsuleRoles", k::collaboration::ClassifierRoles, AnswerForm::Elements, "CCapsuleRole"}),
 };
 

@@ -19,8 +19,9 @@ const ToolObject& StructureLevel(const CDomainObject& element) {
 
 constexpr AttributeRow kStructureRows[] = {
     {"Ports", k::capsulestructure::Ports, AnswerForm::Elements, "CPort"},
-    {"CapsuleRoles", k::collaboration::ClassifierRoles, AnswerForm::Custom, nullptr, ToolFailure::Describe,
-     ElementModel::Own, &CCollaboration::AnswerClassifierRoles},
+    Describe({"CapsuleRoles", k::collaboration::ClassifierRoles, AnswerForm::Custom, nullptr, ToolFailure::Describe,
+              ElementModel::Own, &CCollaboration::AnswerClassifierRoles},
+             Described::Many, "CClassifierRole"),
 };
 
 // The capsule that owns the structure: the owner of its diagram.

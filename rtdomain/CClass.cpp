@@ -151,22 +151,25 @@ void AnswerAnalysisStateMachines(CDomainObject& element, const ToolObject& level
 }
 
 constexpr AttributeRow kClassRows[] = {
-    ByKindRow<ck::ParentClass>("ParentClass"),
-    {"ClassKind", ck::ClassKind, AnswerForm::Custom, nullptr, ToolFailure::EndRequest, ElementModel::Own,
-     &AnswerClassKind},
-    {"Persistence", ck::Persistence, AnswerForm::Custom, nullptr, ToolFailure::EndRequest, ElementModel::Own,
-     &AnswerPersistence},
+    ByKindRow<ck::ParentClass>("ParentClass", "CClass"),
+    Describe({"ClassKind", ck::ClassKind, AnswerForm::Custom, nullptr, ToolFailure::EndRequest, ElementModel::Own,
+              &AnswerClassKind},
+             Described::Text),
+    Describe({"Persistence", ck::Persistence, AnswerForm::Custom, nullptr, ToolFailure::EndRequest, ElementModel::Own,
+              &AnswerPersistence},
+             Described::Text),
     {"Concurrency", ck::Concurrency, AnswerForm::EnumLiteral, nullptr, ToolFailure::EndRequest},
     {"FundamentalType", ck::FundamentalType, AnswerForm::Boolean, nullptr, ToolFailure::EndRequest},
     {"Space", ck::Space, AnswerForm::Text},
     {"Multiplicity", ck::Multiplicity, AnswerForm::Text},
     {"IsNestedClass", ck::IsNestedClass, AnswerForm::Boolean, nullptr, ToolFailure::EndRequest},
-    {"NestedClasses", ck::GetNestedClasses, AnswerForm::MixedElements},
-    CustomRow("AllNestedClasses", &AnswerAllNestedClasses),
-    CustomRow("AppearsIn", &AnswerAppearsIn),
-    CustomRow("InstancesAppearIn", &AnswerInstancesAppearIn),
+    {"NestedClasses", ck::GetNestedClasses, AnswerForm::MixedElements, "CClass"},
+    Describe(CustomRow("AllNestedClasses", &AnswerAllNestedClasses), Described::Many, "CClass"),
+    Describe(CustomRow("AppearsIn", &AnswerAppearsIn), Described::Many, "CClassDiagram"),
+    Describe(CustomRow("InstancesAppearIn", &AnswerInstancesAppearIn), Described::Many, "CInteraction"),
     {"InstantiateRelationships", ck::GetInstantiateRelations, AnswerForm::Elements, "CInstantiateRelationship"},
-    CustomRow("AnalysisStateMachines", &AnswerAnalysisStateMachines),
+    Describe(CustomRow("AnalysisStateMachines", &AnswerAnalysisStateMachines), Described::Many,
+             "CAnalysisStateMachine"),
 };
 
 }  // namespace

@@ -26,7 +26,7 @@ constexpr AttributeRow kClassDiagramRows[] = {
     {"ParentLogicalPackage", dk::ParentLogicalPackage, AnswerForm::Element, "CLogicalPackage"},
     {"UseCases", dk::GetUseCases, AnswerForm::Elements, "CUseCase"},
     {"LogicalPackages", dk::GetLogicalPackages, AnswerForm::Elements, "CLogicalPackage"},
-    {"Classes", dk::GetClasses, AnswerForm::MixedElements},
+    {"Classes", dk::GetClasses, AnswerForm::MixedElements, "CClass"},
     {"Capsules", dk::GetCapsules, AnswerForm::Elements, "CCapsule"},
     {"Protocols", dk::GetProtocols, AnswerForm::Elements, "CProtocol"},
 };

@@ -15,7 +15,7 @@ const ToolObject& ClassifierRoleLevel(const CDomainObject& element) {
 
 constexpr AttributeRow kClassifierRoleRows[] = {
     {"ParentCollaboration", k::classifierrole::Collaboration, AnswerForm::Element, "CCollaboration"},
-    {"Classifier", k::classifierrole::Classifier, AnswerForm::MixedElement},
+    {"Classifier", k::classifierrole::Classifier, AnswerForm::MixedElement, "CClassifier"},
     {"Multiplicity", k::classifierrole::Multiplicity, AnswerForm::Text},
     {"ClassifierName", k::classifierrole::ClassifierName, AnswerForm::Text},
 };

@@ -29,15 +29,17 @@ void AnswerSequenceDiagrams(CDomainObject& element, const ToolObject& level, Que
 
 constexpr AttributeRow kCollaborationRows[] = {
     Through(ck::CollaborationDiagram, {"Documentation", k::diagram::Documentation, AnswerForm::Text}),
-    {"ParentClassifier", ck::ParentClassifier, AnswerForm::MixedElement},
+    {"ParentClassifier", ck::ParentClassifier, AnswerForm::MixedElement, "CClassifier"},
     {"ParentLogicalPackage", ck::ParentLogicalPackage, AnswerForm::Element, "CLogicalPackage"},
-    {"ClassifierRoles", ck::ClassifierRoles, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::Own,
-     &CCollaboration::AnswerClassifierRoles},
+    Describe({"ClassifierRoles", ck::ClassifierRoles, AnswerForm::Custom, nullptr, ToolFailure::Describe,
+              ElementModel::Own, &CCollaboration::AnswerClassifierRoles},
+             Described::Many, "CClassifierRole"),
     {"AssociationRoles", ck::AssociationRoles, AnswerForm::Elements, "CAssociationRole"},
     {"Connectors", ck::Connectors, AnswerForm::Elements, "CConnector"},
     {"Interactions", ck::Interactions, AnswerForm::Elements, "CInteraction"},
-    {"SequenceDiagrams", ck::Interactions, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::Own,
-     &AnswerSequenceDiagrams},
+    Describe({"SequenceDiagrams", ck::Interactions, AnswerForm::Custom, nullptr, ToolFailure::Describe,
+              ElementModel::Own, &AnswerSequenceDiagrams},
+             Described::Many, "CSequenceDiagram"),
     {"Diagram", ck::CollaborationDiagram, AnswerForm::Element, "CCollaborationDiagram"},
 };
 

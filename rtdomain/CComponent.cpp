@@ -52,7 +52,7 @@ const AttributeRow kComponentRows[] = {
     {"MultiThreaded", c::MultiThreaded, AnswerForm::Boolean},
     {"CompilationMakeType", c::CompilationMakeType, kText},
     {"RTSDescription", c::RTSDescription, kText},
-    {"AssignedClasses", c::AssignedClasses, AnswerForm::MixedElements},
+    {"AssignedClasses", c::AssignedClasses, AnswerForm::MixedElements, "CClassifier"},
     {"CodeGenMakeOverridesFile", c::CodeGenMakeOverridesFile, kText},
     {"TargetDescription", c::TargetDescription, kText},
     {"DefaultArgs", c::DefaultArgs, kText},
@@ -78,7 +78,7 @@ const AttributeRow kComponentRows[] = {
     {"CompilationMakeFlags", c::CompilationMakeFlags, kText},
     {"ComponentDependencies", c::GetComponentDependencies, kElements, "CComponentDependency"},
     {"RealizeRelationships", c::GetRealizeRelations, kElements, "CRealizeRelationship"},
-    CustomRow("Relationships", &AnswerRelationships),
+    Describe(CustomRow("Relationships", &AnswerRelationships), Described::Many, "CRelationship"),
     {"Environment", c::Environment, kText},
     {"Type", c::Type, kText},
 };

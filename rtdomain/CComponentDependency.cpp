@@ -24,8 +24,8 @@ const AttributeRow kDependencyRows[] = {
     {"ToComponentPackage", cd::ToComponentPackage, kElement, "CComponentPackage"},
     // Each end as the element class of its own kind, read from the
     // dependency itself.
-    ByKindRow<cd::FromClass>("FromClass"),
-    ByKindRow<cd::ToClass>("ToClass"),
+    ByKindRow<cd::FromClass>("FromClass", "CModelElement"),
+    ByKindRow<cd::ToClass>("ToClass", "CModelElement"),
     {"From", cd::From, kElement, "CComponent"},
     {"To", cd::To, kElement, "CComponent"},
 };

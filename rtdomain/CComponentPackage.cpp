@@ -32,14 +32,15 @@ constexpr AnswerForm kElements = AnswerForm::Elements;
 const AttributeRow kPackageRows[] = {
     {"ParentComponentPackage", cp::ParentComponentPackage, AnswerForm::Element, "CComponentPackage"},
     {"IsRootPackage", cp::IsRootPackage, AnswerForm::Boolean},
-    CustomRow("ComponentDiagrams", &AnswerComponentDiagrams),
+    Describe(CustomRow("ComponentDiagrams", &AnswerComponentDiagrams), Described::Many, "CComponentDiagram"),
     {"Components", cp::Components, kElements, "CComponent"},
     {"AllComponents", cp::GetAllComponents, kElements, "CComponent"},
     {"ComponentPackages", cp::ComponentPackages, kElements, "CComponentPackage"},
     {"AllComponentPackages", cp::GetAllComponentPackages, kElements, "CComponentPackage"},
     {"VisibleComponentPackages", cp::GetVisibleComponentPackages, kElements, "CComponentPackage"},
     {"ComponentDependencies", cp::GetComponentDependencies, kElements, "CComponentDependency"},
-    CustomRow("AnalysisStateMachines", &AnswerPackageStateMachines<cp::StateMachineOwner>),
+    Describe(CustomRow("AnalysisStateMachines", &AnswerPackageStateMachines<cp::StateMachineOwner>), Described::Many,
+             "CAnalysisStateMachine"),
 };
 
 }  // namespace

@@ -34,12 +34,13 @@ void AnswerHasSubDiagram(CDomainObject&, const ToolObject& level, QueryResult& r
 }
 
 constexpr AttributeRow kCCompositeStateRows[] = {
-    WrappedRow<k::compositestate::EntryAction>("EntryAction"),
-    WrappedRow<k::compositestate::ExitAction>("ExitAction"),
+    WrappedRow<k::compositestate::EntryAction>("EntryAction", related::kAction),
+    WrappedRow<k::compositestate::ExitAction>("ExitAction", related::kAction),
     ListRow<related::kTransition, k::compositestate::Transitions>("Transitions"),
-    WrappedListRow<k::compositestate::States>("States"),
-    CustomRow("SubDiagram", k::statevertex::ParentStateMachine, &AnswerSubDiagram),
-    CustomRow("HasSubDiagram", k::statevertex::ParentStateMachine, &AnswerHasSubDiagram),
+    WrappedListRow<k::compositestate::States>("States", related::kStateVertex),
+    Describe(CustomRow("SubDiagram", k::statevertex::ParentStateMachine, &AnswerSubDiagram), Described::One,
+             "CStateDiagram"),
+    Describe(CustomRow("HasSubDiagram", k::statevertex::ParentStateMachine, &AnswerHasSubDiagram), Described::Text),
 };
 
 }  // namespace

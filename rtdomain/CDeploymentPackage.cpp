@@ -29,12 +29,13 @@ void AnswerDeploymentDiagrams(CDomainObject& element, const ToolObject& level, Q
 constexpr AnswerForm kElements = AnswerForm::Elements;
 
 const AttributeRow kPackageRows[] = {
-    CustomRow("DeploymentDiagram", &AnswerDeploymentDiagrams),
+    Describe(CustomRow("DeploymentDiagram", &AnswerDeploymentDiagrams), Described::Many, "CDeploymentDiagram"),
     {"AllProcessors", dp::GetAllProcessors, kElements, "CProcessor"},
     {"AllDevices", dp::GetAllDevices, kElements, "CDevice"},
     {"ParentDeploymentPackage", dp::ParentDeploymentPackage, AnswerForm::Element, "CDeploymentPackage"},
     {"DeploymentPackages", dp::DeploymentPackages, kElements, "CDeploymentPackage"},
-    CustomRow("AnalysisStateMachines", &AnswerPackageStateMachines<dp::StateMachineOwner>),
+    Describe(CustomRow("AnalysisStateMachines", &AnswerPackageStateMachines<dp::StateMachineOwner>), Described::Many,
+             "CAnalysisStateMachine"),
 };
 
 }  // namespace

@@ -68,13 +68,15 @@ void AnswerParent(CDomainObject& element, const ToolObject& diagram, QueryResult
 
 constexpr AttributeRow kDiagramRows[] = {
     {"Visible", kinds::diagram::Visible, AnswerForm::Boolean},
-    {"Diagram", kinds::diagram::GetPicture, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::Own,
-     &AnswerPicture},
-    {"ModelElements", kinds::diagram::Items, AnswerForm::MixedElements},
+    Describe({"Diagram", kinds::diagram::GetPicture, AnswerForm::Custom, nullptr, ToolFailure::Describe,
+              ElementModel::Own, &AnswerPicture},
+             Described::Picture),
+    {"ModelElements", kinds::diagram::Items, AnswerForm::MixedElements, "CModelElement"},
     {"NoteViews", kinds::diagram::GetNoteViews, AnswerForm::Elements, "CNoteView"},
     {"Documentation", kinds::diagram::Documentation, AnswerForm::Text},
-    {"ParentModelElement", kinds::diagram::Parent, AnswerForm::Custom, nullptr, ToolFailure::Describe,
-     ElementModel::Own, &AnswerParent},
+    Describe({"ParentModelElement", kinds::diagram::Parent, AnswerForm::Custom, nullptr, ToolFailure::Describe,
+              ElementModel::Own, &AnswerParent},
+             Described::One, "CModelElement"),
     {"ExternalDocuments", kinds::diagram::ExternalDocuments, AnswerForm::Elements, "CExternalDocument"},
 };
 

@@ -35,7 +35,9 @@ void AnswerUniqueId(CDomainObject&, const ToolObject& level, QueryResult& result
 constexpr AttributeRow kElementRows[] = {
     {"Name", k::element::Name, AnswerForm::Text},
     {"Model", k::element::Model, AnswerForm::Element, "CModel", ToolFailure::Describe, ElementModel::None},
-    {"UniqueID", kUniqueId, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::Own, &AnswerUniqueId},
+    Describe(
+        {"UniqueID", kUniqueId, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::Own, &AnswerUniqueId},
+        Described::Text),
     {"ClassIdentity", k::object::IdentifyClass, AnswerForm::Text},
     {"Properties", k::element::GetProperties, AnswerForm::Elements, "CProperty"},
     {"AllProperties", k::element::GetAllProperties, AnswerForm::Elements, "CProperty"},

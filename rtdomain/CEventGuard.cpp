@@ -40,9 +40,11 @@ void AnswerEventList(CDomainObject& element, const ToolObject& level, QueryResul
 constexpr AttributeRow kCEventGuardRows[] = {
     RelatedRow<related::kTransition, k::eventguard::ParentTransition>("ParentTransition"),
     {"Guard", k::eventguard::Guard, AnswerForm::Text},
-    CustomRow("EventName", k::eventguard::Event, &AnswerEventName),
-    CustomRow("Ports", k::eventguard::Event, &AnswerEventList<related::kPort, true>),
-    CustomRow("Signals", k::eventguard::Event, &AnswerEventList<related::kSignal, false>),
+    Describe(CustomRow("EventName", k::eventguard::Event, &AnswerEventName), Described::Text),
+    Describe(CustomRow("Ports", k::eventguard::Event, &AnswerEventList<related::kPort, true>), Described::Many,
+             "CPort"),
+    Describe(CustomRow("Signals", k::eventguard::Event, &AnswerEventList<related::kSignal, false>), Described::Many,
+             "CSignal"),
 };
 
 constexpr AttributeRow kGuardRowsForTrigger[] = {

@@ -48,8 +48,9 @@ void AnswerValue(CDomainObject&, const ToolObject& level, QueryResult& result) {
 constexpr AttributeRow kDocumentRows[] = {
     {"ParentLogicalPackage", k::externaldocument::ParentLogicalPackage, AnswerForm::Element, "CLogicalPackage"},
     {"IsURL", k::externaldocument::IsURL, AnswerForm::Boolean},
-    {"Value", k::externaldocument::Path, AnswerForm::Custom, nullptr, ToolFailure::EndRequest, ElementModel::Own,
-     &AnswerValue},
+    Describe({"Value", k::externaldocument::Path, AnswerForm::Custom, nullptr, ToolFailure::EndRequest,
+              ElementModel::Own, &AnswerValue},
+             Described::Text),
 };
 
 }  // namespace

@@ -16,8 +16,8 @@ constexpr AttributeRow kOwnRows[] = {
     {"FriendshipRequired", k::inheritrelation::FriendshipRequired, AnswerForm::Boolean, nullptr,
      ToolFailure::EndRequest},
     {"Visibility", k::inheritrelation::Visibility, AnswerForm::EnumLiteral, nullptr, ToolFailure::EndRequest},
-    ByKindRow<k::relationship::GetClient>("From"),
-    ByKindRow<k::relationship::GetSupplier>("To"),
+    ByKindRow<k::relationship::GetClient>("From", "CClassifier"),
+    ByKindRow<k::relationship::GetSupplier>("To", "CClassifier"),
 };
 
 }  // namespace

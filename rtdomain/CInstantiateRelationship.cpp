@@ -13,8 +13,8 @@ constexpr char kKindWord[] = "InstantiateRelationship";
 
 constexpr AttributeRow kOwnRows[] = {
     RelationshipKindRow<kKindWord>(),
-    ByKindRow<k::instantiaterelation::Client>("From"),
-    ByKindRow<k::instantiaterelation::Supplier>("To"),
+    ByKindRow<k::instantiaterelation::Client>("From", "CClass"),
+    ByKindRow<k::instantiaterelation::Supplier>("To", "CClass"),
 };
 
 }  // namespace

@@ -26,9 +26,10 @@ void AnswerMessages(CDomainObject& element, const ToolObject& level, QueryResult
 
 constexpr AttributeRow kInteractionInstanceRows[] = {
     {"ParentInteraction", k::interactioninstance::ParentInteraction, AnswerForm::Element, "CInteraction"},
-    {"Messages", k::interactioninstance::MessageEnds, AnswerForm::Custom, nullptr, ToolFailure::Describe,
-     ElementModel::Own, &AnswerMessages},
-    {"ClassifierRoles", k::interactioninstance::ClassifierRoles, AnswerForm::MixedElements},
+    Describe({"Messages", k::interactioninstance::MessageEnds, AnswerForm::Custom, nullptr, ToolFailure::Describe,
+              ElementModel::Own, &AnswerMessages},
+             Described::Many, "CMessage"),
+    {"ClassifierRoles", k::interactioninstance::ClassifierRoles, AnswerForm::MixedElements, "CClassifierRole"},
     {"RootClassifier", k::interactioninstance::RootClassifier, AnswerForm::Element, "CClassifier"},
 };
 

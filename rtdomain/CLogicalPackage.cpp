@@ -2,11 +2,10 @@
 #include "rtdomain/CLogicalPackage.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_set>
 
-#include "platform/win/profile.h"
+#include "rtdomain/domainsettings.h"
 #include "rtdomain/messages.h"
 #include "rtdomain/modelmembers.h"
 #include "rtdomain/registry.h"
@@ -21,10 +20,6 @@ namespace pk = rtkinds::logicalpackage;
 
 constexpr char kPathSeparator[] = "::";
 constexpr char kMainDiagramName[] = "Main";
-constexpr char kSettingsFile[] = "Vorm.ini";
-constexpr char kSettingsSection[] = "Halvern Vorm";
-constexpr char kDiagramSetting[] = "ZeltRTDomainUseCaseDiagramsAreClassDiagrams";
-constexpr char kSettingTrue[] = "TRUE";
 
 const ToolObject& PackageLevel(const CDomainObject& element) {
   return static_cast<const CLogicalPackage&>(element).PackageObject();
@@ -246,55 +241,44 @@ AttributeRow Custom(const char* name, const ToolMember& member, CustomAnswer ans
 const AttributeRow kPackageRows[] = {
     {"IsRootPackage", pk::IsRootPackage, AnswerForm::Boolean},
     {"UseCases", pk::UseCases, AnswerForm::Elements, "CUseCase"},
-    Custom("MainDiagram", pk::Diagrams, &AnswerMainDiagram),
+    Describe(Custom("MainDiagram", pk::Diagrams, &AnswerMainDiagram), Described::One, "CClassDiagram"),
     {"Global", pk::Global, AnswerForm::Boolean, nullptr, kEndRequest},
-    Custom("ClassDiagrams", pk::Diagrams, &AnswerDiagrams<DiagramKind::Class>),
-    Custom("AllClassDiagrams", pk::Diagrams, &AnswerAllDiagrams<DiagramKind::Class>),
-    Custom("UseCaseDiagrams", pk::Diagrams, &AnswerDiagrams<DiagramKind::UseCase>),
-    Custom("AllUseCaseDiagrams", pk::Diagrams, &AnswerAllDiagrams<DiagramKind::UseCase>),
+    Describe(Custom("ClassDiagrams", pk::Diagrams, &AnswerDiagrams<DiagramKind::Class>), Described::Many,
+             "CClassDiagram"),
+    Describe(Custom("AllClassDiagrams", pk::Diagrams, &AnswerAllDiagrams<DiagramKind::Class>), Described::Many,
+             "CClassDiagram"),
+    Describe(Custom("UseCaseDiagrams", pk::Diagrams, &AnswerDiagrams<DiagramKind::UseCase>), Described::Many,
+             "CUseCaseDiagram"),
+    Describe(Custom("AllUseCaseDiagrams", pk::Diagrams, &AnswerAllDiagrams<DiagramKind::UseCase>), Described::Many,
+             "CUseCaseDiagram"),
     {"LogicalPackages", pk::LogicalPackages, AnswerForm::Elements, "CLogicalPackage"},
     {"ParentLogicalPackage", pk::ParentLogicalPackage, AnswerForm::Element, "CLogicalPackage"},
     {"Collaborations", pk::Collaborations, AnswerForm::Elements, "CCollaboration"},
-    Custom("Imports", pk::GetDependencies, &AnswerImports),
+    Describe(Custom("Imports", pk::GetDependencies, &AnswerImports), Described::Many, "CLogicalPackage"),
     {"Capsules", pk::Capsules, AnswerForm::Elements, "CCapsule"},
     {"HasAssignedComponentPackage", pk::HasAssignedComponentPackage, AnswerForm::Boolean, nullptr, kEndRequest},
-    Custom("IsUseCasePackage", k::element::Model, &AnswerIsUseCasePackage, kEndRequest),
+    Describe(Custom("IsUseCasePackage", k::element::Model, &AnswerIsUseCasePackage, kEndRequest), Described::Text),
     {"AllUseCases", pk::GetAllUseCases, AnswerForm::Elements, "CUseCase"},
     {"AllLogicalPackages", pk::GetAllLogicalPackages, AnswerForm::Elements, "CLogicalPackage"},
     {"Associations", pk::Associations, AnswerForm::Elements, "CAssociation"},
-    Custom("Relationships", pk::GetAllClasses, &AnswerRelationships),
-    {"AllClasses", pk::GetAllClasses, AnswerForm::MixedElements},
-    Custom("AllAssociations", pk::Associations, &AnswerAllAssociations),
-    Custom("DependedOnBy", pk::GetAllLogicalPackages, &AnswerDependedOnBy),
-    Custom("AssignedComponentPackage", pk::GetAssignedComponentPackage, &AnswerAssignedComponentPackage),
+    Describe(Custom("Relationships", pk::GetAllClasses, &AnswerRelationships), Described::Many, "CRelationship"),
+    {"AllClasses", pk::GetAllClasses, AnswerForm::MixedElements, "CClass"},
+    Describe(Custom("AllAssociations", pk::Associations, &AnswerAllAssociations), Described::Many, "CAssociation"),
+    Describe(Custom("DependedOnBy", pk::GetAllLogicalPackages, &AnswerDependedOnBy), Described::Many,
+             "CLogicalPackage"),
+    Describe(Custom("AssignedComponentPackage", pk::GetAssignedComponentPackage, &AnswerAssignedComponentPackage),
+             Described::One, "CComponentPackage"),
     {"Protocols", pk::Protocols, AnswerForm::Elements, "CProtocol"},
-    {"Classes", pk::Classes, AnswerForm::MixedElements},
+    {"Classes", pk::Classes, AnswerForm::MixedElements, "CClass"},
     {"LogicalPackageDependencies", pk::GetDependencies, AnswerForm::Elements, "CLogicalPackageDependency"},
     {"SuperLogicalPackages", pk::GetSuperLogicalPackages, AnswerForm::Elements, "CLogicalPackage"},
     {"SubLogicalPackages", pk::GetSubLogicalPackages, AnswerForm::Elements, "CLogicalPackage"},
     {"Generalizations", pk::GetGeneralizations, AnswerForm::Elements, "CGeneralization"},
     {"AllCapsules", pk::GetAllCapsules, AnswerForm::Elements, "CCapsule"},
     {"AllProtocols", pk::GetAllProtocols, AnswerForm::Elements, "CProtocol"},
-    Custom("AnalysisStateMachines", pk::StateMachineOwner, &AnswerAnalysisStateMachines),
+    Describe(Custom("AnalysisStateMachines", pk::StateMachineOwner, &AnswerAnalysisStateMachines), Described::Many,
+             "CAnalysisStateMachine"),
 };
-
-// --- The diagram setting ---------------------------------------------------------
-
-std::optional<bool>& DiagramSetting() {
-  static std::optional<bool> setting;
-  return setting;
-}
-
-// Read from the configured user-data folder only (else the home folder);
-// without either there is no settings file and the setting is off.
-bool ReadDiagramSetting() {
-  const std::string folder = GetUserDataDir();
-  if (folder.empty()) return false;
-  const std::string file = folder + "/" + kSettingsFile;
-  char value[256] = {};
-  GetPrivateProfileStringA(kSettingsSection, kDiagramSetting, "", value, sizeof value, file.c_str());
-  return std::string(value) == kSettingTrue;
-}
 
 }  // namespace
 
@@ -362,11 +346,7 @@ ToolObject CLogicalPackage::FindNamedInPackage(CDomainObject& element, CDomainOb
 }
 
 bool CLogicalPackage::UseCaseDiagramsAreClassDiagrams() {
-  std::optional<bool>& setting = DiagramSetting();
-  if (!setting) setting = ReadDiagramSetting();
-  return *setting;
+  return DomainSettingIsOn(kUseCaseDiagramsAreClassDiagramsSetting);
 }
-
-void CLogicalPackage::ForgetSettings() { DiagramSetting().reset(); }
 
 }  // namespace vorm::rt

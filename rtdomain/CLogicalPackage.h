@@ -45,11 +45,9 @@ class CLogicalPackage : public PackageBase {
                                        ToolMember member, unsigned notFound, QueryResult& result);
 
   // Whether use-case diagrams count as class diagrams: the setting
-  // "ZeltRTDomainUseCaseDiagramsAreClassDiagrams" of section "Halvern Vorm"
-  // of Vorm.ini in the user-data folder, read on first use.
+  // "ZeltRTDomainUseCaseDiagramsAreClassDiagrams" of the library's settings
+  // file (domainsettings.h), read on first use until "#Refresh#".
   static bool UseCaseDiagramsAreClassDiagrams();
-  // Forgets the setting, so the next use reads it again ("#Refresh#").
-  static void ForgetSettings();
 
  private:
   ToolObject package_;

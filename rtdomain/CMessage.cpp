@@ -76,12 +76,13 @@ constexpr AttributeRow kMessageRows[] = {
     Through(k::message::ReceivingEnd,
             {"Receiver", k::messageend::Instance, AnswerForm::Element, "CInteractionInstance"}),
     Through(k::message::SendingEnd, {"Sender", k::messageend::Instance, AnswerForm::Element, "CInteractionInstance"}),
-    {"Action", k::message::Action, AnswerForm::MixedElement},
+    {"Action", k::message::Action, AnswerForm::MixedElement, "CAction"},
     {"ParentInteraction", k::message::ParentInteraction, AnswerForm::Element, "CInteraction"},
     {"MsgNumber", k::message::GetMsgNumber, AnswerForm::Text},
     // A failed read ends the request: no part of the text is written.
-    {"DisplayText", k::message::GetMsgNumber, AnswerForm::Custom, nullptr, ToolFailure::EndRequest, ElementModel::Own,
-     &AnswerDisplayText},
+    Describe({"DisplayText", k::message::GetMsgNumber, AnswerForm::Custom, nullptr, ToolFailure::EndRequest,
+              ElementModel::Own, &AnswerDisplayText},
+             Described::Text),
 };
 
 }  // namespace

@@ -41,8 +41,9 @@ void AnswerNoteViewType(CDomainObject&, const ToolObject& level, QueryResult& re
 constexpr AttributeRow kNoteViewRows[] = {
     {"ParentDiagram", k::view::ParentDiagram, AnswerForm::Element, "CDiagram"},
     {"ModelElement", k::view::Item, AnswerForm::Element, "CModelElement"},
-    {"NoteViewType", k::noteview::GetNoteViewType, AnswerForm::Custom, nullptr, ToolFailure::EndRequest,
-     ElementModel::Own, &AnswerNoteViewType},
+    Describe({"NoteViewType", k::noteview::GetNoteViewType, AnswerForm::Custom, nullptr, ToolFailure::EndRequest,
+              ElementModel::Own, &AnswerNoteViewType},
+             Described::Text),
     {"Text", k::noteview::Text, AnswerForm::Text},
 };
 

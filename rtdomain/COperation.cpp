@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "rtdomain/classesmembers.h"
+#include "rtdomain/domainsettings.h"
 #include "rtdomain/modelmembers.h"
 #include "rtdomain/request.h"
 
@@ -52,10 +53,13 @@ OperationSignature ReadSignature(const ToolObject& operation, bool withCodeGener
   return signature;
 }
 
-template <std::string (*Image)(const OperationSignature&), bool WithCodeGenerator>
+template <std::string (*Image)(const OperationSignature&, ImageRules), bool WithCodeGenerator>
 void AnswerImage(CDomainObject&, const ToolObject& level, QueryResult& result) {
-  result.Write(kQuerySucceeded, Image(ReadSignature(level, WithCodeGenerator)));
+  const ImageRules rules = LegacyAnswers() ? ImageRules::Legacy : ImageRules::Current;
+  result.Write(kQuerySucceeded, Image(ReadSignature(level, WithCodeGenerator), rules));
 }
+
+std::string UmlImageByRules(const OperationSignature& signature, ImageRules) { return UmlImage(signature); }
 
 constexpr AttributeRow Image(const char* name, CustomAnswer answer) {
   return {name, ToolMember{}, AnswerForm::Custom, nullptr, ToolFailure::EndRequest, ElementModel::Own, answer};
@@ -64,15 +68,15 @@ constexpr AttributeRow Image(const char* name, CustomAnswer answer) {
 constexpr AttributeRow kOperationRows[] = {
     {"Size", ok::Size, AnswerForm::Text},
     {"ReturnType", ok::ReturnType, AnswerForm::Text},
-    Image("AdaImage", &AnswerImage<&AdaImage, false>),
-    ByKindRow<ok::ParentClassifier>("ParentClassifier"),
+    Describe(Image("AdaImage", &AnswerImage<&AdaImage, false>), Described::Text),
+    ByKindRow<ok::ParentClassifier>("ParentClassifier", "CClassifier"),
     {"Parameters", ok::Parameters, AnswerForm::Elements, "CParameter"},
     {"Exceptions", ok::Exceptions, AnswerForm::Text},
     {"Query", ok::Query, AnswerForm::Boolean},
-    Image("CppImage", &AnswerImage<&CppImage, true>),
+    Describe(Image("CppImage", &AnswerImage<&CppImage, true>), Described::Text),
     {"Concurrency", ok::Concurrency, AnswerForm::EnumLiteral, nullptr, ToolFailure::EndRequest},
     {"Preconditions", ok::Preconditions, AnswerForm::Text},
-    Image("UMLImage", &AnswerImage<&UmlImage, false>),
+    Describe(Image("UMLImage", &AnswerImage<&UmlImageByRules, false>), Described::Text),
     {"Protocol", ok::Protocol, AnswerForm::Text},
     {"Virtual", ok::Virtual, AnswerForm::Boolean},
     {"Time", ok::Time, AnswerForm::Text},
@@ -118,8 +122,9 @@ void COperation::Construct(CDomainObject* model, const QueryRequest& request, Qu
   ConstructFromKey(*this, model, request, k::kOperationIid, false, result);
 }
 
-std::string AdaImage(const OperationSignature& signature) {
-  const bool returns = !signature.returnType.empty() && !IsVoid(signature.returnType);
+std::string AdaImage(const OperationSignature& signature, ImageRules rules) {
+  const bool isVoid = rules == ImageRules::Legacy ? signature.returnType == "void" : IsVoid(signature.returnType);
+  const bool returns = !signature.returnType.empty() && !isVoid;
   std::string image = returns ? "function " : "procedure ";
   image += signature.name + " (";
   WriteParameters(signature, image, [&](const OperationSignature::Parameter& p) {
@@ -131,21 +136,31 @@ std::string AdaImage(const OperationSignature& signature) {
   return image + ";";
 }
 
-std::string CppImage(const OperationSignature& signature) {
+namespace {
+
+// Whether the C++ image writes the return type (and a blank after it).
+bool WritesReturnType(const OperationSignature& signature, ImageRules rules) {
+  if (rules == ImageRules::Legacy) return signature.returnType.find(signature.name) == std::string::npos;
+  return !signature.returnType.empty() && signature.returnType != signature.name;
+}
+
+}  // namespace
+
+std::string CppImage(const OperationSignature& signature, ImageRules rules) {
   std::string image;
   if (signature.isVirtual || signature.isAbstract) {
     image = "virtual ";
   } else if (signature.isStatic) {
     image = "static ";
   }
-  if (!signature.returnType.empty() && signature.returnType != signature.name) image += signature.returnType + " ";
+  if (WritesReturnType(signature, rules)) image += signature.returnType + " ";
   image += signature.name + "(";
   WriteParameters(signature, image, [&](const OperationSignature::Parameter& p) {
     image += p.type.empty() ? p.name : p.type + " " + p.name;
     if (!p.defaultValue.empty()) image += " = " + p.defaultValue;
   });
   image += ")";
-  if (signature.isConst) image += " const";
+  if (signature.isConst) image += rules == ImageRules::Legacy ? " const " : " const";
   if (signature.isAbstract) image += " = 0";
   return image + ";";
 }

@@ -46,12 +46,19 @@ struct OperationSignature {
   bool isConst = false;
 };
 
+// How the images are made: the rules below, or those of older versions of
+// the library (the legacy setting): Ada takes a return type "void" in
+// another letter case for a return value; C++ leaves the return type out
+// whenever it holds the name, writes a lone blank for an empty one, and
+// two blanks between "const" and "= 0".
+enum class ImageRules { Current, Legacy };
+
 // "function Name (p : T := d, q : U) return R;", or "procedure Name (...);"
 // when the return type is empty or void (in any letter case).
-std::string AdaImage(const OperationSignature& signature);
+std::string AdaImage(const OperationSignature& signature, ImageRules rules = ImageRules::Current);
 // "virtual R Name(T p = d, U q) const = 0;": the return type left out when
 // it is empty or the name itself (a constructor), single blanks throughout.
-std::string CppImage(const OperationSignature& signature);
+std::string CppImage(const OperationSignature& signature, ImageRules rules = ImageRules::Current);
 // "Name (p : T = d, q : U) : R", "void" for an empty return type.
 std::string UmlImage(const OperationSignature& signature);
 

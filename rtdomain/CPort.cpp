@@ -19,8 +19,9 @@ void AnswerEndPort(CDomainObject&, const ToolObject& level, QueryResult& result)
 
 constexpr AttributeRow kPortRows[] = {
     // A failed read ends the request, as for the two literals below.
-    {"EndPort", k::port::Relay, AnswerForm::Custom, nullptr, ToolFailure::EndRequest, ElementModel::Own,
-     &AnswerEndPort},
+    Describe({"EndPort", k::port::Relay, AnswerForm::Custom, nullptr, ToolFailure::EndRequest, ElementModel::Own,
+              &AnswerEndPort},
+             Described::Text),
     {"Wired", k::port::Wired, AnswerForm::Boolean},
     {"Notification", k::port::Notification, AnswerForm::Boolean},
     {"Protocol", k::port::Protocol, AnswerForm::Element, "CProtocol"},

@@ -33,8 +33,9 @@ constexpr AttributeRow kPropertyRows[] = {
     {"Value", k::property::Value, AnswerForm::Text},
     {"Type", k::property::Type, AnswerForm::Text},
     {"PropertyType", k::property::PropertyType, AnswerForm::Text},
-    {"IsStructured", k::object::IdentifyClass, AnswerForm::Custom, nullptr, ToolFailure::EndRequest,
-     ElementModel::Own, &AnswerIsStructured},
+    Describe({"IsStructured", k::object::IdentifyClass, AnswerForm::Custom, nullptr, ToolFailure::EndRequest,
+              ElementModel::Own, &AnswerIsStructured},
+             Described::Text),
 };
 
 // Where the owner of a property is looked for, by the owner's class: a

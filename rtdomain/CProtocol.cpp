@@ -27,12 +27,13 @@ void AnswerSequenceDiagrams(CDomainObject& element, const ToolObject& level, Que
 
 constexpr AttributeRow kProtocolRows[] = {
     // Each refinement as the element class its kind calls for.
-    {"Refinements", k::protocol::Refinements, AnswerForm::MixedElements},
+    {"Refinements", k::protocol::Refinements, AnswerForm::MixedElements, "CProtocol"},
     {"InSignals", k::protocol::InSignals, AnswerForm::Elements, "CSignal"},
     {"OutSignals", k::protocol::OutSignals, AnswerForm::Elements, "CSignal"},
     {"Interactions", k::protocol::Interactions, AnswerForm::Elements, "CInteraction"},
-    {"SequenceDiagrams", k::protocol::Interactions, AnswerForm::Custom, nullptr, ToolFailure::Describe,
-     ElementModel::Own, &AnswerSequenceDiagrams},
+    Describe({"SequenceDiagrams", k::protocol::Interactions, AnswerForm::Custom, nullptr, ToolFailure::Describe,
+              ElementModel::Own, &AnswerSequenceDiagrams},
+             Described::Many, "CSequenceDiagram"),
 };
 
 }  // namespace

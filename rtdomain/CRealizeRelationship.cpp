@@ -13,10 +13,10 @@ constexpr char kKindWord[] = "RealizeRelationship";
 
 constexpr AttributeRow kOwnRows[] = {
     RelationshipKindRow<kKindWord>(),
-    ByKindRow<k::realizerelation::GetContextClass>("FromClass"),
+    ByKindRow<k::realizerelation::GetContextClass>("FromClass", "CClassifier"),
     {"FromCapsule", k::realizerelation::GetContextCapsule, AnswerForm::Element, "CCapsule"},
     {"FromProtocol", k::realizerelation::GetContextProtocol, AnswerForm::Element, "CProtocol"},
-    ByKindRow<k::realizerelation::GetSupplierClass>("ToClass"),
+    ByKindRow<k::realizerelation::GetSupplierClass>("ToClass", "CClassifier"),
     {"ToUseCase", k::realizerelation::GetSupplierUseCase, AnswerForm::Element, "CUseCase"},
 };
 

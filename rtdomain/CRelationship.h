@@ -56,8 +56,9 @@ void AnswerRelationshipKind(CDomainObject&, const ToolObject&, QueryResult& resu
 // The "Kind" row of a relationship class.
 template <const char* Word>
 constexpr AttributeRow RelationshipKindRow() {
-  return {"Kind", ToolMember{}, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::Own,
-          &AnswerRelationshipKind<Word>};
+  return Describe({"Kind", ToolMember{}, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::Own,
+                   &AnswerRelationshipKind<Word>},
+                  Described::Text);
 }
 
 }  // namespace vorm::rt

@@ -22,7 +22,7 @@ void AnswerData(CDomainObject&, const ToolObject& level, QueryResult& result) {
 
 constexpr AttributeRow kCReplyActionRows[] = {
     {"Signal", k::replyaction::Signal, AnswerForm::Text},
-    CustomRow("Data", k::action::Arguments, &AnswerData),
+    Describe(CustomRow("Data", k::action::Arguments, &AnswerData), Described::Text),
 };
 
 }  // namespace

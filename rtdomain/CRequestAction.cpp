@@ -9,7 +9,7 @@ namespace k = rtkinds;
 
 constexpr AttributeRow kCRequestActionRows[] = {
     LiteralRow("Mode", k::requestaction::Mode),
-    WrappedRow<k::requestaction::Return>("Return"),
+    WrappedRow<k::requestaction::Return>("Return", related::kAction),
 };
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace {
 namespace k = rtkinds;
 
 constexpr AttributeRow kCResponseActionRows[] = {
-    WrappedRow<k::responseaction::Request>("Request"),
+    WrappedRow<k::responseaction::Request>("Request", related::kAction),
 };
 
 }  // namespace

@@ -12,8 +12,9 @@ void AnswerValue(CDomainObject& element, const ToolObject&, QueryResult& result)
 }
 
 constexpr AttributeRow kStringRows[] = {
-    {"Value", ToolMember{}, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::None,
-     &AnswerValue},
+    Describe(
+        {"Value", ToolMember{}, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::None, &AnswerValue},
+        Described::Text),
 };
 
 }  // namespace

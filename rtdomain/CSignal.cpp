@@ -15,7 +15,7 @@ const ToolObject& SignalLevel(const CDomainObject& element) {
 
 constexpr AttributeRow kSignalRows[] = {
     {"DataClassName", k::protocolsignal::DataClassName, AnswerForm::Text},
-    {"DataClass", k::protocolsignal::DataClass, AnswerForm::MixedElement},
+    {"DataClass", k::protocolsignal::DataClass, AnswerForm::MixedElement, "CClass"},
     {"ParentProtocol", k::protocolsignal::ParentProtocol, AnswerForm::Element, "CProtocol"},
     {"In", k::protocolsignal::In, AnswerForm::Boolean},
 };

@@ -35,8 +35,8 @@ void AnswerHasStateMachine(CDomainObject&, const ToolObject& level, QueryResult&
 }
 
 constexpr AttributeRow kCStateDiagramRows[] = {
-    CustomRow("StateMachine", k::diagram::Parent, &AnswerStateMachine),
-    CustomRow("HasStateMachine", k::diagram::Parent, &AnswerHasStateMachine),
+    Describe(CustomRow("StateMachine", k::diagram::Parent, &AnswerStateMachine), Described::One, "CStateMachine"),
+    Describe(CustomRow("HasStateMachine", k::diagram::Parent, &AnswerHasStateMachine), Described::Text),
 };
 
 // The classifiers searched, in this order.

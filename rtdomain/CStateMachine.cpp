@@ -4,6 +4,7 @@
 #include <string>
 
 #include "rtdomain/messages.h"
+#include "rtdomain/modelmembers.h"
 
 namespace vorm::rt {
 
@@ -12,11 +13,11 @@ namespace {
 namespace k = rtkinds;
 
 constexpr AttributeRow kCStateMachineRows[] = {
-    WrappedRow<k::statemachine::ParentClassifier>("ParentClassifier"),
+    WrappedRow<k::statemachine::ParentClassifier>("ParentClassifier", related::kClassifier),
     RelatedRow<related::kCompositeState, k::statemachine::Top>("Top"),
     // Every diagram of a machine is answered, whether it shows model elements or not.
     RelatedRow<related::kStateDiagram, k::statemachine::Diagram>("Diagram"),
-    WrappedListRow<k::statemachine::GetAllStates>("AllStates"),
+    WrappedListRow<k::statemachine::GetAllStates>("AllStates", related::kStateVertex),
 };
 
 }  // namespace
@@ -35,10 +36,16 @@ void CStateMachine::Construct(CDomainObject* model, const QueryRequest& request,
   }
 }
 
-std::string CStateMachine::GetId(QueryResult&) {
+std::string CStateMachine::GetId(QueryResult& result) {
   if (!level_) throw ToolError(E_POINTER, std::string());
+  // A machine is keyed by its state diagram's owner: without a diagram it
+  // has no key, and the reply says why.
   const ToolObject diagram = level_.Object(k::statemachine::Diagram);
-  const ToolObject owner = diagram ? diagram.Object(k::diagram::Parent) : ToolObject();
+  if (!diagram) {
+    ReportElementFailure(*this, kMsgStateMachineWithoutDiagram, result);
+    return std::string();
+  }
+  const ToolObject owner = diagram.Object(k::diagram::Parent);
   if (!owner) throw ToolError(E_POINTER, std::string());
   const std::string id = owner.Text(k::element::GetUniqueID);
   // An owner without a unique id would give every such machine one key:

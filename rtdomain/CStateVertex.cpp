@@ -41,7 +41,8 @@ constexpr AttributeRow kCStateVertexRows[] = {
     {"StateKind", k::object::IdentifyClass, AnswerForm::Text, nullptr, ToolFailure::EndRequest},
     ListRow<related::kTransition, k::statevertex::GetOutgoingTransitions>("OutgoingTransitions"),
     RelatedRow<related::kCompositeState, k::statevertex::ParentCompositeState>("ParentCompositeState"),
-    CustomRow("FullName", k::statevertex::ParentCompositeState, &AnswerFullName, ToolFailure::EndRequest),
+    Describe(CustomRow("FullName", k::statevertex::ParentCompositeState, &AnswerFullName, ToolFailure::EndRequest),
+             Described::Text),
 };
 
 }  // namespace

@@ -12,10 +12,10 @@ constexpr AttributeRow kCTransitionRows[] = {
     RelatedRow<related::kStateMachine, k::transition::ParentStateMachine>("ParentStateMachine"),
     RelatedRow<related::kCompositeState, k::transition::ParentState>("ParentState"),
     LiteralRow("SourceRegion", k::transition::SourceRegion),
-    WrappedRow<k::transition::Action>("Action"),
+    WrappedRow<k::transition::Action>("Action", related::kAction),
     ListRow<related::kEventGuard, k::transition::EventGuards>("EventGuards"),
-    WrappedRow<k::transition::Source>("Source"),
-    WrappedRow<k::transition::Target>("Target"),
+    WrappedRow<k::transition::Source>("Source", related::kStateVertex),
+    WrappedRow<k::transition::Target>("Target", related::kStateVertex),
 };
 
 }  // namespace

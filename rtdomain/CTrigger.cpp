@@ -18,8 +18,10 @@ void AnswerTriggerList(CDomainObject& element, const ToolObject& level, QueryRes
 
 constexpr AttributeRow kCTriggerRows[] = {
     {"Guard", k::eventguard::Guard, AnswerForm::Text},
-    CustomRow("Ports", k::eventguard::Event, &AnswerTriggerList<related::kPort, k::portevent::Ports>),
-    CustomRow("Signals", k::eventguard::Event, &AnswerTriggerList<related::kSignal, k::portevent::Signals>),
+    Describe(CustomRow("Ports", k::eventguard::Event, &AnswerTriggerList<related::kPort, k::portevent::Ports>),
+             Described::Many, "CPort"),
+    Describe(CustomRow("Signals", k::eventguard::Event, &AnswerTriggerList<related::kSignal, k::portevent::Signals>),
+             Described::Many, "CSignal"),
 };
 
 }  // namespace

@@ -56,13 +56,17 @@ AttributeRow Custom(const char* name, const ToolMember& member, CustomAnswer ans
 
 const AttributeRow kUseCaseRows[] = {
     {"Rank", uk::Rank, AnswerForm::Text},
-    Custom("ClassDiagrams", uk::Diagrams, &AnswerDiagrams<false>),
-    Custom("UseCaseDiagrams", uk::Diagrams, &AnswerDiagrams<true>),
+    Describe(Custom("ClassDiagrams", uk::Diagrams, &AnswerDiagrams<false>), Described::Many, "CClassDiagram"),
+    Describe(Custom("UseCaseDiagrams", uk::Diagrams, &AnswerDiagrams<true>), Described::Many, "CUseCaseDiagram"),
     {"SuperUseCases", uk::GetSuperUseCases, AnswerForm::Elements, "CUseCase"},
-    Custom("SarventProjectPath", k::element::GetPropertyValue, &AnswerSarventProperty<kSarventProjectPath>),
-    Custom("SarventReqtGUID", k::element::GetPropertyValue, &AnswerSarventProperty<kSarventRequirementId>),
-    Custom("SarventDocName", k::element::GetPropertyValue, &AnswerSarventProperty<kSarventDocumentName>),
-    Custom("AnalysisStateMachines", uk::StateMachineOwner, &AnswerAnalysisStateMachines),
+    Describe(Custom("SarventProjectPath", k::element::GetPropertyValue, &AnswerSarventProperty<kSarventProjectPath>),
+             Described::Text),
+    Describe(Custom("SarventReqtGUID", k::element::GetPropertyValue, &AnswerSarventProperty<kSarventRequirementId>),
+             Described::Text),
+    Describe(Custom("SarventDocName", k::element::GetPropertyValue, &AnswerSarventProperty<kSarventDocumentName>),
+             Described::Text),
+    Describe(Custom("AnalysisStateMachines", uk::StateMachineOwner, &AnswerAnalysisStateMachines), Described::Many,
+             "CAnalysisStateMachine"),
 };
 
 }  // namespace

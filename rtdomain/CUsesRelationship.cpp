@@ -16,10 +16,9 @@ constexpr AttributeRow kOwnRows[] = {
     {"Visibility", k::usesrelation::Visibility, AnswerForm::EnumLiteral, nullptr, ToolFailure::EndRequest},
     {"FromCardinality", k::usesrelation::FromCardinality, AnswerForm::Text},
     {"ToCardinality", k::usesrelation::ToCardinality, AnswerForm::Text},
-    ByKindRow<k::relationship::GetClient>("From"),
-    ByKindRow<k::relationship::GetSupplier>("To"),
-    {"InvolvesFriendship", k::usesrelation::InvolvesFriendship, AnswerForm::Boolean, nullptr,
-     ToolFailure::EndRequest},
+    ByKindRow<k::relationship::GetClient>("From", "CClassifier"),
+    ByKindRow<k::relationship::GetSupplier>("To", "CClassifier"),
+    {"InvolvesFriendship", k::usesrelation::InvolvesFriendship, AnswerForm::Boolean, nullptr, ToolFailure::EndRequest},
 };
 
 }  // namespace

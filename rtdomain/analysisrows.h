@@ -22,13 +22,14 @@ inline constexpr AttributeRow kUnit[] = {
 };
 
 inline constexpr AttributeRow kOwner =
-    RequiredRow<related::kAnalysisStateMachineOwner, k::activityelement::StateMachineOwner>("AnalysisStateMachineOwner");
-inline constexpr AttributeRow kParent = RequiredRow<related::kAnalysisStateVertex, k::activityvertex::Parent>("Parent");
+    OptionalRow<related::kAnalysisStateMachineOwner, k::activityelement::StateMachineOwner>(
+        "AnalysisStateMachineOwner");
+inline constexpr AttributeRow kParent = OptionalRow<related::kAnalysisStateVertex, k::activityvertex::Parent>("Parent");
 
 // The machine a state or vertex lies in and its transitions.
 inline constexpr AttributeRow kPlaced[] = {
     kOwner,
-    RequiredRow<related::kAnalysisStateMachine, k::activityvertex::ParentStateMachine>("ParentAnalysisStateMachine"),
+    OptionalRow<related::kAnalysisStateMachine, k::activityvertex::ParentStateMachine>("ParentAnalysisStateMachine"),
     ListRow<related::kAnalysisStateTransition, k::activityvertex::StateTransitions>("AnalysisStateTransitions"),
 };
 

@@ -37,7 +37,7 @@ constexpr AttributeRow kElementRowsWithoutIdentity[] = {
     {"Model", k::element::Model, AnswerForm::Element, "CModel", ToolFailure::Describe, ElementModel::None},
     {"Properties", k::element::GetProperties, AnswerForm::Elements, "CProperty"},
     {"AllProperties", k::element::GetAllProperties, AnswerForm::Elements, "CProperty"},
-    CustomRow("UniqueID", k::element::GetUniqueID, &AnswerUniqueId),
+    Describe(CustomRow("UniqueID", k::element::GetUniqueID, &AnswerUniqueId), Described::Text),
 };
 
 }  // namespace

@@ -6,8 +6,9 @@
 //
 // A level takes the tool object it is handed as it is, or (the analysis
 // classes) asks it for IDispatch and goes on without one. A related
-// element that the tool does not give is an empty answer, or (the analysis
-// classes' Required rows) message 6011 naming the related class.
+// element that the tool does not give is an empty answer; under the legacy
+// setting (domainsettings.h) the analysis classes' Optional rows answer it,
+// as older versions did, with message 6011 naming the related class.
 //
 // Element lists go on after an item whose line is a failure: each item is
 // answered on its own, its lines kept, and the reply fails as a whole.
@@ -24,6 +25,7 @@
 
 #include "rtdomain/CElement.h"
 #include "rtdomain/classunit.h"
+#include "rtdomain/domainsettings.h"
 #include "rtdomain/modelmembers.h"
 #include "rtdomain/protocol.h"
 #include "rtdomain/request.h"
@@ -112,6 +114,8 @@ const ToolObject& LevelOf(const CDomainObject& element) {
 namespace related {
 inline constexpr char kAction[] = "CAction";
 inline constexpr char kCompositeState[] = "CCompositeState";
+inline constexpr char kStateVertex[] = "CStateVertex";
+inline constexpr char kClassifier[] = "CClassifier";
 inline constexpr char kTransition[] = "CTransition";
 inline constexpr char kMessage[] = "CMessage";
 inline constexpr char kStateMachine[] = "CStateMachine";
@@ -169,14 +173,17 @@ void AnswerRelated(CDomainObject& element, const ToolObject& level, QueryResult&
   if (const ToolObject tool = level.Object(M)) EmitElement(Related, model, tool, 0, element, result);
 }
 
-// As AnswerRelated, with message 6011 naming the class when the tool gives none.
+// As AnswerRelated; under the legacy setting, message 6011 naming the class
+// when the tool gives none.
 template <const char* Related, const rtkinds::Member& M>
-void AnswerRequired(CDomainObject& element, const ToolObject& level, QueryResult& result) {
+void AnswerOptional(CDomainObject& element, const ToolObject& level, QueryResult& result) {
   CDomainObject* model = RequireModel(element, result);
   if (model == nullptr) return;
-  const ToolObject tool = level.Object(M);
-  if (!tool) return result.WriteLine(kQueryFailed, MissingElementText(Related));
-  EmitElement(Related, model, tool, 0, element, result);
+  if (const ToolObject tool = level.Object(M)) {
+    EmitElement(Related, model, tool, 0, element, result);
+  } else if (LegacyAnswers()) {
+    result.WriteLine(kQueryFailed, MissingElementText(Related));
+  }
 }
 
 template <const char* Related, const rtkinds::Member& M>
@@ -208,23 +215,25 @@ constexpr AttributeRow CustomRow(const char* name, ToolMember member, CustomAnsw
 
 template <const char* Related, const rtkinds::Member& M>
 constexpr AttributeRow RelatedRow(const char* name) {
-  return CustomRow(name, M, &AnswerRelated<Related, M>);
+  return Describe(CustomRow(name, M, &AnswerRelated<Related, M>), Described::One, Related);
 }
 template <const char* Related, const rtkinds::Member& M>
-constexpr AttributeRow RequiredRow(const char* name) {
-  return CustomRow(name, M, &AnswerRequired<Related, M>);
+constexpr AttributeRow OptionalRow(const char* name) {
+  return Describe(CustomRow(name, M, &AnswerOptional<Related, M>), Described::One, Related);
 }
 template <const char* Related, const rtkinds::Member& M>
 constexpr AttributeRow ListRow(const char* name) {
-  return CustomRow(name, M, &AnswerList<Related, M>);
+  return Describe(CustomRow(name, M, &AnswerList<Related, M>), Described::Many, Related);
+}
+// The element (or each element of the list) is of the class its tool
+// object calls for, described as `base`, the class they all derive from.
+template <const rtkinds::Member& M>
+constexpr AttributeRow WrappedRow(const char* name, const char* base) {
+  return Describe(CustomRow(name, M, &AnswerWrapped<M>), Described::One, base);
 }
 template <const rtkinds::Member& M>
-constexpr AttributeRow WrappedRow(const char* name) {
-  return CustomRow(name, M, &AnswerWrapped<M>);
-}
-template <const rtkinds::Member& M>
-constexpr AttributeRow WrappedListRow(const char* name) {
-  return CustomRow(name, M, &AnswerWrappedList<M>);
+constexpr AttributeRow WrappedListRow(const char* name, const char* base) {
+  return Describe(CustomRow(name, M, &AnswerWrappedList<M>), Described::Many, base);
 }
 
 // A literal whose failed read ends the request.

@@ -43,10 +43,11 @@ constexpr AttributeRow CustomRow(const char* name, CustomAnswer answer) {
   return {name, ToolMember{}, AnswerForm::Custom, nullptr, ToolFailure::Describe, ElementModel::Own, answer};
 }
 
-// A row whose related element's class follows the tool object's kind.
+// A row whose related element's class follows the tool object's kind,
+// described as an element of `base`, the class all those kinds derive from.
 template <const rtkinds::Member& M>
-constexpr AttributeRow ByKindRow(const char* name) {
-  return CustomRow(name, &AnswerByKind<M>);
+constexpr AttributeRow ByKindRow(const char* name, const char* base) {
+  return Describe(CustomRow(name, &AnswerByKind<M>), Described::One, base);
 }
 
 }  // namespace vorm::rt

@@ -70,6 +70,7 @@
 #include "rtdomain/CUseCaseDiagram.h"
 #include "rtdomain/CUsesRelationship.h"
 #include "rtdomain/dispatcher.h"
+#include "rtdomain/domainsettings.h"
 #include "rtdomain/querylogging.h"
 #include "rtdomain/registry.h"
 #include "rtdomain/schemarequest.h"
@@ -213,7 +214,7 @@ constexpr RegistrationOf kClassUnits[] = {
 
 void BindHooks(DomainHooks& hooks) {
   hooks.firstRefresh = [](QueryResult&) {};
-  hooks.refresh = [](QueryResult&) { CLogicalPackage::ForgetSettings(); };
+  hooks.refresh = [](QueryResult&) { ForgetDomainSettings(); };
   hooks.clean = [](QueryResult&) { CModel::Disconnect(); };
   hooks.getSelected = &ReadToolSelection;
   hooks.getSchema = &WriteDomainSchema;

@@ -96,10 +96,38 @@ void AnswerThrough(CDomainObject& element, const ToolObject& level, const Attrib
 
 }  // namespace
 
-AttributeMap::AttributeMap(const AttributeMap* base, std::initializer_list<AttributeTable> own) {
+AttributeMap::AttributeMap(const AttributeMap* base, std::initializer_list<AttributeTable> own) : base_(base) {
   if (base) entries_ = base->entries_;
-  for (const AttributeTable& table : own)
-    for (std::size_t i = 0; i < table.count; ++i) entries_[table.rows[i].name] = Entry{&table.rows[i], table.level};
+  for (const AttributeTable& table : own) {
+    for (std::size_t i = 0; i < table.count; ++i) {
+      entries_[table.rows[i].name] = Entry{&table.rows[i], table.level};
+      own_.push_back(&table.rows[i]);
+    }
+  }
+}
+
+AttributeKind KindOfAttribute(const AttributeRow& row) {
+  const std::string related = row.related ? row.related : "";
+  switch (row.described) {
+    case Described::Text:
+    case Described::Picture: return {true, row.described, {}};
+    case Described::One:
+    case Described::Many: return {!related.empty(), row.described, related};
+    case Described::ByForm: break;
+  }
+  switch (row.form) {
+    case AnswerForm::Text:
+    case AnswerForm::Boolean:
+    case AnswerForm::Integer:
+    case AnswerForm::EnumLiteral: return {true, Described::Text, {}};
+    case AnswerForm::Element:
+    case AnswerForm::MixedElement: return {!related.empty(), Described::One, related};
+    case AnswerForm::Elements:
+    case AnswerForm::MixedElements: return {!related.empty(), Described::Many, related};
+    case AnswerForm::Strings: return {true, Described::Many, kStringElementClass};
+    case AnswerForm::Custom: break;
+  }
+  return {};
 }
 
 const AttributeMap::Entry* AttributeMap::Find(const std::string& name) const {

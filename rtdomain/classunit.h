@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "rtdomain/domainobject.h"
 #include "rtdomain/registry.h"
@@ -66,11 +67,28 @@ class QueryResult;
 using LevelObject = const ToolObject& (*)(const CDomainObject& element);
 using CustomAnswer = void (*)(CDomainObject& element, const ToolObject& level, QueryResult& result);
 
+// What the domain's description file says an attribute answers: a value
+// (a text, or a picture) or a relation to one element or a list of
+// elements of a class. The forms that answer text, and the Element and
+// Elements forms, say it themselves (AnswerForm); a Custom row says it,
+// and a row whose elements are of the class their tool object calls for
+// names the class they all derive from.
+enum class Described {
+  ByForm,   // as its form says
+  Text,     // a text (a flag, a number or a name too)
+  Picture,  // a picture file
+  One,      // one element of `related` or a class derived from it
+  Many,     // a list of such elements
+};
+
 struct AttributeRow {
   const char* name;
   ToolMember member;
   AnswerForm form;
-  const char* related = nullptr;  // the element class of Element and Elements
+  // The element class of Element and Elements; for the rows that choose an
+  // element's class from its tool object, and for Custom rows that answer
+  // elements, the class the description gives (AttributeRow::described).
+  const char* related = nullptr;
   ToolFailure onToolError = ToolFailure::Describe;
   ElementModel model = ElementModel::Own;
   CustomAnswer custom = nullptr;  // the answer of a Custom row
@@ -79,6 +97,7 @@ struct AttributeRow {
   // object is missing (a capsule's ports through its structure).
   bool stepped = false;
   ToolMember through{};
+  Described described = Described::ByForm;
 };
 
 // The row read through `step` first (AttributeRow::through).
@@ -87,6 +106,37 @@ constexpr AttributeRow Through(ToolMember step, AttributeRow row) {
   row.through = step;
   return row;
 }
+
+// The row as the description gives it: what it answers and, for a
+// relation, the class of its elements.
+constexpr AttributeRow Describe(AttributeRow row, Described described) {
+  row.described = described;
+  return row;
+}
+constexpr AttributeRow Describe(AttributeRow row, Described described, const char* related) {
+  row.described = described;
+  row.related = related;
+  return row;
+}
+
+// A row whose elements' class comes from their tool objects, described as
+// elements of `base`, the class they all derive from.
+constexpr AttributeRow MixedRow(const char* name, ToolMember member, bool list, const char* base) {
+  return AttributeRow{name, member, list ? AnswerForm::MixedElements : AnswerForm::MixedElement, base};
+}
+
+// The class of the elements of a string collection's answer.
+inline constexpr char kStringElementClass[] = "CSString";
+
+// What an attribute answers as the description gives it: a value kind
+// (`related` empty) or the class of one element or of a list of them.
+// `known` is false for a row that does not say (a Custom row not described).
+struct AttributeKind {
+  bool known = false;
+  Described answers = Described::Text;  // Text, Picture, One or Many
+  std::string related;
+};
+AttributeKind KindOfAttribute(const AttributeRow& row);
 
 // The rows of one class level, read through that level's tool object.
 struct AttributeTable {
@@ -114,7 +164,14 @@ class AttributeMap {
   AttributeMap(const AttributeMap* base, std::initializer_list<AttributeTable> own);
   const Entry* Find(const std::string& name) const;
 
+  // The map whose attributes this one took over, or null.
+  const AttributeMap* Base() const { return base_; }
+  // The rows of the class's own tables, in table order.
+  const std::vector<const AttributeRow*>& OwnRows() const { return own_; }
+
  private:
+  const AttributeMap* base_ = nullptr;
+  std::vector<const AttributeRow*> own_;
   std::unordered_map<std::string, Entry> entries_;
 };
 

@@ -7,9 +7,9 @@
 #include <map>
 #include <memory>
 
-#include "platform/win/profile.h"
 #include "platform/win/registry.h"
 #include "platform/win/stringtable.h"
+#include "rtdomain/files/settingsfile.h"
 
 namespace vorm::rt {
 
@@ -19,9 +19,6 @@ namespace {
 // the older frame's key and its profile file.
 constexpr char kAddinKey[] = "SOFTWARE\\HALVERN SOFTWARE\\VORMWORD";
 constexpr char kFrameKey[] = "SOFTWARE\\HALVERN SOFTWARE\\VormFrame";
-// The profile file of the registry folder, spelt as the installation spells it.
-constexpr char kProfileFile[] = "vorm.ini";
-constexpr char kProfileSection[] = "Halvern Vorm";
 
 // One folder setting: the registry value and the profile key that hold it.
 struct FolderSetting {
@@ -45,9 +42,7 @@ bool ReadValue(HKEY key, const char* name, std::string& value) {
 }
 
 bool ReadProfile(const char* key, std::string& value) {
-  char buffer[256] = {};
-  GetPrivateProfileStringA(kProfileSection, key, "", buffer, sizeof buffer, kProfileFile);
-  value.assign(buffer);
+  value = ReadSettingsValue(kSettingsFileName, key);
   return !value.empty();
 }
 

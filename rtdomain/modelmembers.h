@@ -21,14 +21,15 @@ class QueryResult;
 
 // Messages of the model layer (texts in the library's message file).
 enum ModelMessage : unsigned {
-  kMsgNoPackageAtPath = 6501,        // %1: the package path
-  kMsgNoDiagramAtPath = 6504,        // %1: the diagram's name, %2: the path
-  kMsgToolDataLoops = 6508,          // %1: the class name
-  kMsgModelFileMissing = 6515,       // %1: the model file's path
+  kMsgNoPackageAtPath = 6501,             // %1: the package path
+  kMsgNoDiagramAtPath = 6504,             // %1: the diagram's name, %2: the path
+  kMsgToolDataLoops = 6508,               // %1: the class name
+  kMsgModelFileMissing = 6515,            // %1: the model file's path
   kMsgToolUnreachable = 6516,
-  kMsgNoUseCaseAtPath = 6518,        // %1: the use case's name, %2: the path
+  kMsgNoUseCaseAtPath = 6518,             // %1: the use case's name, %2: the path
   kMsgToolNotRunning = 6519,
   kMsgToolHasNoModel = 6520,
+  kMsgStateMachineWithoutDiagram = 6524,  // %1: the class name
 };
 
 // Calls `visit(item, index)` for each item of a tool collection, from 1 to

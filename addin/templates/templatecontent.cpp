@@ -1,6 +1,7 @@
 #include "addin/templates/templatecontent.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -192,6 +193,20 @@ void AddMarks(vorm::word::Document& document, std::vector<SampleMark>& marks) {
 }
 
 }  // namespace
+
+std::string StoredString(const std::string& text) {
+  std::string stored = "^S";
+  char escaped[8];
+  for (unsigned char c : text) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+      stored += static_cast<char>(c);
+    } else {
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      stored += escaped;
+    }
+  }
+  return stored;
+}
 
 std::string Display(const std::string& field, const std::string& placeholder) {
   return "<DISPLAY|" + field + ">" + placeholder + "<ENDDISP|" + field + ">";

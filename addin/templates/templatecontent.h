@@ -40,6 +40,10 @@ void WriteRemoteTemplates(const std::string& homeFolder);
 // as saved.
 void WriteSampleTemplate(const std::string& path, const std::string& macroTemplate, const std::string& logoPicture);
 
+// A text as a stored command's string constant: "^S", then letters and
+// digits as they are and every other byte as \xNN.
+std::string StoredString(const std::string& text);
+
 // A layout's DISPLAY of a field's stored form, around its placeholder, and
 // a MASTER/REPEAT section of a set's stored form around its body.
 std::string Display(const std::string& field, const std::string& placeholder);

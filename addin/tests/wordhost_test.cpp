@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -95,6 +96,24 @@ class WordHostProgram : public ::testing::Test {
   std::string root;
   HMODULE library = nullptr;
 };
+
+// In a sanitizer build the programs a user or a test starts leave dynamic
+// TLS to themselves at the leak check, as the test programs do: otherwise
+// the check may crash at exit over the add-in's or a domain library's
+// thread-local data. A build without sanitizers prints no flags.
+TEST(SanitizerBuild, EveryProgramLeavesDynamicTlsAloneAtTheLeakCheck) {
+  setenv("ASAN_OPTIONS", "help=1", 1);
+  for (const char* program : {"wordhost", "vormrttemplate", "vormrtdescription"}) {
+    SCOPED_TRACE(program);
+    const vorm::testing::ProgramRun run = vorm::testing::RunBuildProgram(program, "");
+    const std::size_t flag = run.output.find("intercept_tls_get_addr");
+    if (flag == std::string::npos) continue;
+    const std::size_t value = run.output.find("Current Value: ", flag);
+    ASSERT_NE(value, std::string::npos) << run.output.substr(flag, 200);
+    EXPECT_EQ(run.output.substr(value + 15, 5), "false");
+  }
+  unsetenv("ASAN_OPTIONS");
+}
 
 TEST_F(WordHostProgram, OpensTheSampleTemplateWithTheAddInAndItsMenu) {
   Outcome o = Run("addin ../home/vormmacros.dot\n"
@@ -663,9 +682,11 @@ TEST_F(WordHostProgram, GeneratesAReportWithADiagramWhenTheSettingStartsTheModel
 // The real-time model example as a user runs it after set-up: the domain
 // library beside its description in the home, the modelling tool
 // registered, the example's script played in its folder. The report holds
-// what the plant model says, and its class diagram stored as a metafile,
-// which LibreOffice reads back as the text and as a picture of the size the
-// metafile gives (the diagram of the model is about 8 by 2 inches).
+// what the plant model says, every kind of element, without an error
+// marker (an analysis state machine without a use case among them), and
+// its class diagram stored as a metafile, which LibreOffice reads back as
+// the text and as a picture of the size the metafile gives (the diagram of
+// the model is about 8 by 2 inches).
 TEST_F(WordHostProgram, GeneratesAReportOverTheRealTimeModelWhichAnotherWordProcessorReads) {
   const std::string folder = root + "/examples/rtmodel";
   std::filesystem::copy(SourceFolder("examples/rtmodel"), folder, std::filesystem::copy_options::recursive);
@@ -690,16 +711,16 @@ TEST_F(WordHostProgram, GeneratesAReportOverTheRealTimeModelWhichAnotherWordProc
     return std::system(command.c_str());
   };
   ASSERT_EQ(convert("txt:Text"), 0) << "soffice failed: see " << out << "/convert.log";
+  // Line by line the example's expected text: every kind of element of the
+  // model, each package, use case, class, capsule with its state machine,
+  // protocol, component and the deployment (the last paragraph of the
+  // template stays, empty).
   std::vector<std::string> lines = LinesOf(out + "/plantRpt.txt");
   for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
-  const std::vector<std::string> expected = {
-      "The plant model Plant", "The pumps of a water plant and their control.", "Packages:",
-      "Package Logical View:", "Diagram Main:", "Package Control: Controllers and what they drive.",
-      "Package Pumps:", "Package Pumps:", "Package Hardware:", "Package Use Case View:", "Use cases:",
-      "Use case Start pump (rank 1): The operator starts a pump; the controller opens its valve first.",
-      "Tool property Code-Gen Generate Code: True", "Use case Stop pump (rank 2): The operator stops a pump.",
-      "End of the report", ""};  // the last paragraph of the template stays, empty
-  EXPECT_EQ(lines, expected);
+  const std::vector<std::string> expected = LinesOf(folder + "/plantRpt.expected.txt");
+  ASSERT_GT(expected.size(), 90u);
+  for (std::size_t i = 0; i < std::max(lines.size(), expected.size()); ++i)
+    ASSERT_EQ(i < lines.size() ? lines[i] : "(end)", i < expected.size() ? expected[i] : "(end)") << "line " << i + 1;
 
   // The diagram is stored as a placeable metafile; its header gives its size
   // in units of its own (left, top, right, bottom, then units an inch).

@@ -10,6 +10,7 @@
 
 #include "platform/win/files.h"
 #include "platform/win/modules.h"
+#include "platform/win/registry.h"
 
 namespace fs = std::filesystem;
 
@@ -69,6 +70,37 @@ bool IsOurLink(const fs::path& link, const std::string& libraryFolder) {
   return fs::weakly_canonical(target.parent_path(), ec) == folder;
 }
 
+// The links this user's set-up made, in the user's own registry: the home's
+// domains folder is the installation's, shared by its users, and each
+// user's unregistering takes away only what that user's set-up made.
+constexpr const char kLinksKey[] = "SOFTWARE\\Halvern Software\\VormWord\\DomainLibraryLinks";
+
+std::string RecordedTarget(const fs::path& link) {
+  std::string target;
+  return vorm::win::ReadRegistryString(HKEY_CURRENT_USER, kLinksKey, link.string(), target) ? target : std::string();
+}
+
+bool Record(const fs::path& link, const fs::path& library, std::ostream& out) {
+  const LONG rc = vorm::win::WriteRegistryString(HKEY_CURRENT_USER, kLinksKey, link.string(), library.string());
+  if (rc != ERROR_SUCCESS) out << "  cannot note the link " << link.string() << " (error " << rc << ")\n";
+  return rc == ERROR_SUCCESS;
+}
+
+void Forget(const fs::path& link) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kLinksKey, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
+  RegDeleteValueA(key, link.string().c_str());
+  DWORD values = 0;
+  const bool empty = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
+                                      nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+                     values == 0;
+  RegCloseKey(key);
+  if (empty) RegDeleteKeyA(HKEY_CURRENT_USER, kLinksKey);
+}
+
+// Links the library, unless another user's set-up has linked it already
+// (a link into the library folder that this user did not make): that one
+// is left, and stays that user's.
 bool LinkLibrary(const fs::path& library, const fs::path& link, const std::string& libraryFolder,
                  std::ostream& out) {
   std::error_code ec;
@@ -76,6 +108,10 @@ bool LinkLibrary(const fs::path& library, const fs::path& link, const std::strin
     if (!IsOurLink(link, libraryFolder)) {
       out << "  " << link.string() << " is not a link of the set-up program: left as it is\n";
       return false;
+    }
+    if (RecordedTarget(link).empty() && fs::read_symlink(link, ec) == library) {
+      out << "  " << link.string() << " -> " << library.string() << " (made by another set-up)\n";
+      return true;
     }
     fs::remove(link, ec);
   }
@@ -85,7 +121,7 @@ bool LinkLibrary(const fs::path& library, const fs::path& link, const std::strin
     return false;
   }
   out << "  " << link.string() << " -> " << library.string() << "\n";
-  return true;
+  return Record(link, library, out);
 }
 
 }  // namespace
@@ -112,6 +148,13 @@ void UninstallDomainLibraries(const std::string& libraryFolder, const std::strin
     if (!DomainOfLibrary(entry.path().filename().string()).empty() && IsOurLink(entry.path(), libraryFolder))
       ours.push_back(entry.path());
   for (const fs::path& link : ours) {
+    const std::string recorded = RecordedTarget(link);
+    if (recorded.empty()) {
+      out << "Left the domain library link " << link.string() << ", which this user's set-up did not make\n";
+      continue;
+    }
+    Forget(link);
+    if (fs::read_symlink(link, ec) != fs::path(recorded)) continue;
     fs::remove(link, ec);
     if (!ec) out << "Removed the domain library link " << link.string() << "\n";
   }

@@ -7,7 +7,11 @@
 // the domain the description announces finds the library the build made.
 // A link rather than a copy, as for the macro library: the installed
 // library is always the build's, and unregistering removes only links that
-// lead into the library folder, never a file a user put there.
+// lead into the library folder, never a file a user put there. The domains
+// folder is the installation's, shared by its users: each user's registry
+// notes the links that user's set-up made, a link another user's set-up
+// made is left to that user, and unregistering removes only the links the
+// user's own set-up made.
 #pragma once
 
 #include <ostream>
@@ -18,7 +22,8 @@ namespace vorm::setup {
 // Links the domain libraries; false when one could not be linked.
 bool InstallDomainLibraries(const std::string& libraryFolder, const std::string& homeFolder, std::ostream& out);
 
-// Removes the links to the library folder's domain libraries.
+// Removes the links to the library folder's domain libraries that this
+// user's set-up made.
 void UninstallDomainLibraries(const std::string& libraryFolder, const std::string& homeFolder, std::ostream& out);
 
 }  // namespace vorm::setup

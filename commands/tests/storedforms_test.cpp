@@ -172,7 +172,12 @@ TEST_F(StoredFormTest, MalformedFormsFailWithTheirStatus) {
       {"F:b:Shop:Book::Title:SZ:", kStatusUnreadableForm, "StringModifier"},
       {"F:b:Shop:Book:X=Author:Title:SAAA:", kStatusEvaluationFailed, "Field"},
       {"F:b:Shop:Book:Author:Title:SAAA:", kStatusUnreadableForm, "Field"},
-      {"F:n:Shop:Novel:U=Author:Title:SAAA:", kStatusNotAvailable, "name Author not found"},
+      // A relation of a base class, named as if the class had it itself.
+      {"F:n:Shop:Novel:U=Author:Title:SAAA:", kStatusNotAvailable,
+       "Author is a relation of a base class: S=Book.U=Author"},
+      {"R:r:Shop:Book:n:Shop:Novel:U=Author.N=Books:", kStatusNotAvailable,
+       "Author is a relation of a base class: S=Book.U=Author"},
+      {"F:n:Shop:Novel:U=Nobody:Title:SAAA:", kStatusNotAvailable, "name Nobody not found"},
       {"F:b:Shop:Book::Title", kStatusUnreadableForm, "Field"},
       {"R:r:Shop:Book:", kStatusUnreadableForm, "Replicator/A"},
       {"R:r:Shop:Book:^2:shop", kStatusUnreadableForm, "Replicator/A1"},

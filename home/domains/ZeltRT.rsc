@@ -40,3 +40,4 @@
 6521	No sequence diagram named %2 is found in %1.
 6522	No collaboration diagram named %2 is found in %1.
 6523	No collaboration named %1 is found in the model (package %2).
+6524	%1: the state machine has no state diagram; a state machine is known by its state diagram, so give it one in the modelling tool.

@@ -356,6 +356,7 @@
 40443	The file %1 could not be opened.
 40444	No further domain library can be bound: %1 would be one more than 32.
 40445	The LIMIT has no end:
+40446	%1 is a relation of a base class, not of this class itself: name it through the base class, as %2.
 40447	It is not known whether the DISPLAY command shows a text or a picture.
 40448	The path leads to no object of the expected class.
 40449	The operator is not valid here.

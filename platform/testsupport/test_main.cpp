@@ -26,15 +26,6 @@ class EmptyDialogScript : public ::testing::EmptyTestEventListener {
 
 }  // namespace
 
-// The sanitizer runtime of our compiler takes a thread's dynamic TLS block
-// (a library loaded at run time that has thread-local data, as the add-in
-// has) for a block of the C library's allocator and reads a size from
-// before it; at exit the leak check then scans a range made of whatever was
-// there and crashes, depending only on how the heap was laid out. Without
-// that interception the check leaves dynamic TLS alone. The environment's
-// ASAN_OPTIONS still override this.
-extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
-
 int main(int argc, char** argv) {
   const bool child = std::getenv("VORM_TEST_SCRATCH") != nullptr;
   const std::string scratch = child ? std::string(std::getenv("VORM_TEST_SCRATCH")) : vorm::testing::ScratchFolder();

@@ -3,17 +3,14 @@
 
 #include <ctime>
 
-#include "platform/win/profile.h"
 #include "rtdomain/files/fileio.h"
+#include "rtdomain/files/settingsfile.h"
 
 namespace vorm::rt {
 
 namespace {
 
-constexpr const char* kSettingsFile = "vorm.ini";
-constexpr const char* kSettingsSection = "Halvern Vorm";
 constexpr const char* kLoggingKey = "EnableLogging";
-constexpr DWORD kSettingSize = 256;
 
 constexpr struct {
   char character;
@@ -97,13 +94,8 @@ std::string EscapeHtml(const std::string& text) {
 }
 
 bool LoggingEnabled(const QueryLogSettings& settings) {
-  // Never a settings file of the current folder: the user-data folder's
-  // when the registry named it, else the registry folder's.
-  const std::string file =
-      settings.folderFromRegistry ? settings.userDataFolder + "/" + kSettingsFile : std::string(kSettingsFile);
-  char value[kSettingSize] = {};
-  GetPrivateProfileStringA(kSettingsSection, kLoggingKey, "", value, kSettingSize, file.c_str());
-  return Trimmed(value) == "TRUE";
+  return IsSettingOn(
+      ReadSettingsValue(SettingsFileIn(settings.userDataFolder, settings.folderFromRegistry), kLoggingKey));
 }
 
 QueryLog::QueryLog() = default;

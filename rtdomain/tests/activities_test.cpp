@@ -128,32 +128,37 @@ TEST_F(AnalysisActivity, ToolFailuresAreDescribed) {
 }
 
 // One related element: its key (the same key, and the cached element, when
-// asked again); what the tool does not give is said with the related
-// class, except a synchronization's owner, which answers nothing.
+// asked again); one the tool does not give is an empty answer, and under the
+// legacy setting message 6011 with the related class, except a
+// synchronization's owner, which answers nothing either way.
 TEST_F(AnalysisActivity, RelatedElements) {
   struct Case {
     const char* className;
     const char* id;
     const char* attribute;
-    bool ok;
-    std::string answer;
+    std::string key;           // of the element the tool gives
+    const char* missing = "";  // else the class of the one it does not give, under the legacy setting
   };
   const Case cases[] = {
-      {"CAnalysisEvent", "E-1", "AnalysisAction", true, Key("CAnalysisAction", "A-1")},
-      {"CAnalysisEvent", "E-2", "AnalysisAction", false, Message(kMsgCannotMakeElement) + " - CAnalysisAction"},
-      {"CAnalysisObjectFlow", "F-1", "Client", true, Key("CModelElement", "O-1")},
-      {"CAnalysisObjectFlow", "F-1", "Supplier", false, Message(kMsgCannotMakeElement) + " - CModelElement"},
-      {"CAnalysisSynchronization", "Y-1", "AnalysisStateMachineOwner", true, ""},
-      {"CAnalysisSynchronization", "Y-1", "Parent", false,
-       Message(kMsgCannotMakeElement) + " - CAnalysisStateVertex"},
+      {"CAnalysisEvent", "E-1", "AnalysisAction", Key("CAnalysisAction", "A-1")},
+      {"CAnalysisEvent", "E-2", "AnalysisAction", "", "CAnalysisAction"},
+      {"CAnalysisObjectFlow", "F-1", "Client", Key("CModelElement", "O-1")},
+      {"CAnalysisObjectFlow", "F-1", "Supplier", "", "CModelElement"},
+      {"CAnalysisSynchronization", "Y-1", "AnalysisStateMachineOwner", ""},
+      {"CAnalysisSynchronization", "Y-1", "Parent", "", "CAnalysisStateVertex"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.className) + " " + c.attribute);
-    const std::string element = Element(c.className, c.id);
-    for (int time = 0; time < 2; ++time) {
-      const Answer answer = Attribute(c.attribute, element);
-      EXPECT_EQ(answer.ok, c.ok);
-      EXPECT_EQ(answer.text, c.answer);
+  for (const bool legacy : {false, true}) {
+    WriteSettings(legacy ? "[Halvern Vorm]\nZeltRTDomainLegacyAnswers=TRUE\n" : "");
+    Ask("#Refresh#");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.className) + " " + c.attribute + (legacy ? " (legacy answers)" : ""));
+      const bool fails = legacy && *c.missing;
+      const std::string element = Element(c.className, c.id);
+      for (int time = 0; time < 2; ++time) {
+        const Answer answer = Attribute(c.attribute, element);
+        EXPECT_EQ(answer.ok, !fails);
+        EXPECT_EQ(answer.text, fails ? Message(kMsgCannotMakeElement) + " - " + c.missing : c.key);
+      }
     }
   }
   // The action answered is the element a construction of it finds.

@@ -1,10 +1,12 @@
 // The analysis state machines over a model of the tool of ours: their owner,
 // states, vertices, transitions and diagrams answer their unit, the
-// elements they name (message 6011 naming the class the tool gives none
-// of) and their lists (null collections empty, null items passed over).
+// elements they name (empty when the tool gives none; message 6011 naming
+// the class under the legacy setting) and their lists (null collections
+// empty, null items passed over).
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "rtdomain/messages.h"
 #include "rtdomain/tests/behaviourfixture.h"
@@ -34,25 +36,46 @@ TEST_F(Behaviour, AnalysisUnitsAndTruthValues) {
   });
 }
 
+// An element the tool gives is answered by its key; one it does not give
+// (no use case, no owner, no parent vertex, no trigger) is an empty answer,
+// and, under the legacy setting, message 6011 naming the related class.
 TEST_F(Behaviour, AnalysisElementsTheToolGivesOrNot) {
-  ExpectAnswers({
-      {"CAnalysisStateMachine", "ASM-1", "AnalysisStateMachineOwner", true,
-       Key("CAnalysisStateMachineOwner", "O-1")},
-      {"CAnalysisStateMachine", "ASM-1", "ParentUseCase", false, Missing("CUseCase")},
-      {"CAnalysisState", "AST-1", "Parent", true, Key("CAnalysisStateVertex", "AV-1")},
-      {"CAnalysisState", "AST-1", "ParentAnalysisStateMachine", true, Key("CAnalysisStateMachine", "ASM-1")},
-      {"CAnalysisState", "AST-1", "AnalysisStateMachineOwner", false, Missing("CAnalysisStateMachineOwner")},
-      {"CAnalysisStateVertex", "AV-1", "Parent", false, Missing("CAnalysisStateVertex")},
+  struct Case {
+    const char* className;
+    const char* id;
+    const char* attribute;
+    std::string key;           // of the element the tool gives
+    const char* missing = "";  // else the class of the one it does not give
+  };
+  const Case cases[] = {
+      {"CAnalysisStateMachine", "ASM-1", "AnalysisStateMachineOwner", Key("CAnalysisStateMachineOwner", "O-1")},
+      {"CAnalysisStateMachine", "ASM-1", "ParentClass", Key("CClass", "C-1")},
+      {"CAnalysisStateMachine", "ASM-1", "ParentUseCase", "", "CUseCase"},
+      {"CAnalysisState", "AST-1", "Parent", Key("CAnalysisStateVertex", "AV-1")},
+      {"CAnalysisState", "AST-1", "ParentAnalysisStateMachine", Key("CAnalysisStateMachine", "ASM-1")},
+      {"CAnalysisState", "AST-1", "AnalysisStateMachineOwner", "", "CAnalysisStateMachineOwner"},
+      {"CAnalysisStateVertex", "AV-1", "Parent", "", "CAnalysisStateVertex"},
       // The source and target pair their members the other way round; the
       // related class is the attribute's whatever the tool object is.
-      {"CAnalysisStateTransition", "AT-1", "SourceAnalysisState", true, Key("CAnalysisState", "AST-1")},
-      {"CAnalysisStateTransition", "AT-1", "TargetAnalysisState", true, Key("CAnalysisState", "AST-2")},
-      {"CAnalysisStateTransition", "AT-1", "SourceAnalysisStateVertex", true, Key("CAnalysisStateVertex", "AV-1")},
-      {"CAnalysisStateTransition", "AT-1", "TargetAnalysisStateVertex", true, Key("CAnalysisStateVertex", "AST-2")},
-      {"CAnalysisStateTransition", "AT-1", "Client", true, Key("CModelElement", "C-1")},
-      {"CAnalysisStateTransition", "AT-1", "TriggerAnalysisEvent", false, Missing("CAnalysisEvent")},
-      {"CAnalysisStateTransition", "AT-1", "TriggerAnalysisAction", false, Missing("CAnalysisAction")},
-  });
+      {"CAnalysisStateTransition", "AT-1", "SourceAnalysisState", Key("CAnalysisState", "AST-1")},
+      {"CAnalysisStateTransition", "AT-1", "TargetAnalysisState", Key("CAnalysisState", "AST-2")},
+      {"CAnalysisStateTransition", "AT-1", "SourceAnalysisStateVertex", Key("CAnalysisStateVertex", "AV-1")},
+      {"CAnalysisStateTransition", "AT-1", "TargetAnalysisStateVertex", Key("CAnalysisStateVertex", "AST-2")},
+      {"CAnalysisStateTransition", "AT-1", "Client", Key("CModelElement", "C-1")},
+      {"CAnalysisStateTransition", "AT-1", "TriggerAnalysisEvent", "", "CAnalysisEvent"},
+      {"CAnalysisStateTransition", "AT-1", "TriggerAnalysisAction", "", "CAnalysisAction"},
+  };
+  for (const bool legacy : {false, true}) {
+    SCOPED_TRACE(legacy ? "legacy answers" : "answers");
+    WriteSettings(legacy ? "[Halvern Vorm]\nZeltRTDomainLegacyAnswers=TRUE\n" : "");
+    Ask("#Refresh#");
+    std::vector<AttributeCase> expected;
+    for (const Case& c : cases) {
+      const bool fails = legacy && *c.missing;
+      expected.push_back({c.className, c.id, c.attribute, !fails, fails ? Missing(c.missing) : c.key});
+    }
+    ExpectAnswers(expected);
+  }
 }
 
 TEST_F(Behaviour, AnalysisLists) {

@@ -107,7 +107,9 @@ TEST_F(Behaviour, ConstructionFindsItsClassOrSaysWhy) {
       // A state machine is named by its classifier and keyed by its diagram's owner.
       {"CStateMachine", "C-1", Key("CStateMachine", "C-1")},
       {"CStateMachine", "C-0", Message(kMsgNoToolObject, "CStateMachine") + "\n" + refused + " - CStateMachine"},
-      {"CStateMachine", "C-2", Message(kMsgToolCallFailed, "CStateMachine") + "\n" + refused + " - CStateMachine"},
+      // One without a state diagram has no key, and the reply says so.
+      {"CStateMachine", "C-2",
+       Message(kMsgStateMachineWithoutDiagram, "CStateMachine") + "\n" + refused + " - CStateMachine"},
       {"CStateDiagram", "D-4", Key("CStateDiagram", "D-4")},
       {"CStateDiagram", "D-2", Message(kMsgNoToolObject, "CStateDiagram") + "\n" + refused + " - CStateDiagram"},
   };
@@ -117,6 +119,10 @@ TEST_F(Behaviour, ConstructionFindsItsClassOrSaysWhy) {
     EXPECT_EQ(answer.ok, c.answer.find(refused) == std::string::npos);
     EXPECT_EQ(answer.text, c.answer);
   }
+  // A classifier's machine without a state diagram: the same reason.
+  const Answer machine = Attribute("StateMachine", Make("CClass", "C-2"));
+  EXPECT_FALSE(machine.ok);
+  EXPECT_EQ(machine.text, Message(kMsgStateMachineWithoutDiagram, "CStateMachine"));
   // The key a construction gives is the one the model's answers give.
   const Answer target = Attribute("Target", Make("CTransition", "T-1"));
   EXPECT_EQ(target.text, Key("CFinalState", "FS-1"));
@@ -157,14 +163,13 @@ TEST_F(Behaviour, StateMachines) {
   // The machine without diagram among the states fails; the states after it are written.
   const Answer states = Attribute("AllStates", machine);
   EXPECT_FALSE(states.ok);
-  EXPECT_EQ(states.text, Key("CCompositeState", "S-0") + "\n" + Message(kMsgToolCallFailed, "CStateMachine") + "\n" +
-                             Key("CCompositeState", "S-1") + "\n" + Key("CChoicePoint", "CP-1") + "\n" +
-                             Key("CJunctionPoint", "JP-1") + "\n" + Key("CInitialPoint", "IP-1") + "\n" +
-                             Key("CFinalState", "FS-1"));
+  const std::string withoutDiagram = Message(kMsgStateMachineWithoutDiagram, "CStateMachine");
+  EXPECT_EQ(states.text, Key("CCompositeState", "S-0") + "\n" + withoutDiagram + "\n" + Key("CCompositeState", "S-1") +
+                             "\n" + Key("CChoicePoint", "CP-1") + "\n" + Key("CJunctionPoint", "JP-1") + "\n" +
+                             Key("CInitialPoint", "IP-1") + "\n" + Key("CFinalState", "FS-1"));
   const Answer held = Attribute("States", Make("CCompositeState", "S-1"));
   EXPECT_FALSE(held.ok);
-  EXPECT_EQ(held.text, Key("CCompositeState", "S-2") + "\n" + Message(kMsgToolCallFailed, "CStateMachine") + "\n" +
-                           Key("CChoicePoint", "CP-1"));
+  EXPECT_EQ(held.text, Key("CCompositeState", "S-2") + "\n" + withoutDiagram + "\n" + Key("CChoicePoint", "CP-1"));
   const Answer shown = Ask("#Display# " + machine);
   EXPECT_TRUE(shown.ok) << shown.text;
   EXPECT_EQ(shown.text, "");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "rtdomain/COperation.h"
+#include "rtdomain/domainsettings.h"
 #include "rtdomain/messages.h"
 #include "rtdomain/tests/classes_fixture.h"
 
@@ -36,22 +37,31 @@ TEST(OperationImages, AdaUmlAndCppOfTheSameSignatures) {
     std::string ada;
     std::string uml;
     std::string cpp;
+    // Under the legacy setting, where they differ.
+    std::string legacyAda = "";
+    std::string legacyCpp = "";
   };
   const Case cases[] = {
-      {Signature("Area", "double", {{"scale", "double", "1.0"}}), "function Area (scale : double := 1.0) return double;",
-       "Area (scale : double = 1.0) : double", "double Area(double scale = 1.0);"},
-      {Signature("Stop", ""), "procedure Stop ();", "Stop () : void", "Stop();"},
+      {Signature("Area", "double", {{"scale", "double", "1.0"}}),
+       "function Area (scale : double := 1.0) return double;", "Area (scale : double = 1.0) : double",
+       "double Area(double scale = 1.0);"},
+      // An empty return type: once a lone blank in C++.
+      {Signature("Stop", ""), "procedure Stop ();", "Stop () : void", "Stop();", "", " Stop();"},
       {Signature("Stop", "void"), "procedure Stop ();", "Stop () : void", "void Stop();"},
-      // void in any letter case is no return value in Ada.
-      {Signature("Stop", "VOID"), "procedure Stop ();", "Stop () : VOID", "VOID Stop();"},
+      // void in any letter case is no return value in Ada (once only in lower case).
+      {Signature("Stop", "VOID"), "procedure Stop ();", "Stop () : VOID", "VOID Stop();",
+       "function Stop () return VOID;"},
       // A parameter without type; two parameters separated by a comma.
       {Signature("Move", "", {{"x", "", ""}, {"y", "int", "0"}}), "procedure Move (x : , y : int := 0);",
-       "Move (x, y : int = 0) : void", "Move(x, int y = 0);"},
-      // A return type holding the name is still written; one equal to it
-      // (a constructor) is not.
-      {Signature("Id", "Identifier"), "function Id () return Identifier;", "Id () : Identifier", "Identifier Id();"},
+       "Move (x, y : int = 0) : void", "Move(x, int y = 0);", "", " Move(x, int y = 0);"},
+      // A return type holding the name is still written (once it was not);
+      // one equal to it (a constructor) is not.
+      {Signature("Id", "Identifier"), "function Id () return Identifier;", "Id () : Identifier", "Identifier Id();", "",
+       "Id();"},
       {Signature("Pump", "Pump"), "function Pump () return Pump;", "Pump () : Pump", "Pump();"},
-      {abstractConst, "function Area () return double;", "Area () : double", "virtual double Area() const = 0;"},
+      // Once two blanks between const and "= 0".
+      {abstractConst, "function Area () return double;", "Area () : double", "virtual double Area() const = 0;", "",
+       "virtual double Area() const  = 0;"},
       {virtualAndStatic, "procedure Reset ();", "Reset () : void", "virtual void Reset();"},
       {onlyStatic, "function Count () return int;", "Count () : int", "static int Count();"},
   };
@@ -60,6 +70,8 @@ TEST(OperationImages, AdaUmlAndCppOfTheSameSignatures) {
     EXPECT_EQ(AdaImage(c.signature), c.ada);
     EXPECT_EQ(UmlImage(c.signature), c.uml);
     EXPECT_EQ(CppImage(c.signature), c.cpp);
+    EXPECT_EQ(AdaImage(c.signature, ImageRules::Legacy), c.legacyAda.empty() ? c.ada : c.legacyAda);
+    EXPECT_EQ(CppImage(c.signature, ImageRules::Legacy), c.legacyCpp.empty() ? c.cpp : c.legacyCpp);
   }
 }
 
@@ -92,6 +104,12 @@ TEST_F(OperationImagesOfTheTool, ImagesReadTheOperationItsParametersAndCodeGener
     EXPECT_TRUE(answer.ok) << answer.text;
     EXPECT_EQ(answer.text, c.image);
   }
+  // The legacy setting gives the images of older versions.
+  WriteSettings("[Halvern Vorm]\nZeltRTDomainLegacyAnswers=TRUE\n");
+  ForgetDomainSettings();
+  EXPECT_EQ(Attribute("CppImage", Make("COperation", "OP-1")).text,
+            "virtual double Area(double scale = 1.0, unit, float scale) const  = 0;");
+  EXPECT_EQ(Attribute("CppImage", Make("COperation", "OP-2")).text, " Draw();");
 }
 
 }  // namespace

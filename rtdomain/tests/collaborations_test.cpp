@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "rtdomain/domainsettings.h"
 #include "rtdomain/messages.h"
 #include "rtdomain/modelmembers.h"
 #include "rtdomain/tests/modelfixture.h"
@@ -256,6 +257,15 @@ TEST_F(Collaborations, CapsulesAnswerFromTheirStructure) {
   const std::string noDiagram = Built("CCapsule", "CA-3");
   EXPECT_EQ(Attribute("Diagram", noDiagram).text, "");
   EXPECT_EQ(Attribute("Structure", noDiagram).text, Key("CCapsuleStructure", "CS-3"));
+  // The legacy setting gives the failure older versions gave.
+  WriteSettings("[Halvern Vorm]\nZeltRTDomainLegacyAnswers=TRUE\n");
+  ForgetDomainSettings();
+  const Answer legacy = Attribute("Diagram", noDiagram);
+  EXPECT_FALSE(legacy.ok);
+  EXPECT_EQ(legacy.text, Message(kMsgCollectionMemberInvalid, "CCapsule"));
+  EXPECT_EQ(Attribute("Diagram", ctl).text, Key("CCollaborationDiagram", "CD-6"));
+  WriteSettings("");
+  ForgetDomainSettings();
   // A capsule, unlike a bare classifier, shows itself in the tool.
   EXPECT_TRUE(Ask("#Display# " + ctl).ok);
   // A structure's key builds it again, also after the cache let it go.

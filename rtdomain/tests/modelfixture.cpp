@@ -8,10 +8,11 @@
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_servers.h"
 #include "platform/win/registry.h"
-#include "rtdomain/CLogicalPackage.h"
 #include "rtdomain/CModel.h"
 #include "rtdomain/classlist.h"
 #include "rtdomain/dispatcher.h"
+#include "rtdomain/domainsettings.h"
+#include "rtdomain/files/settingsfile.h"
 #include "rtdomain/messages.h"
 #include "rtdomain/protocol.h"
 #include "rtdomain/registry.h"
@@ -32,7 +33,7 @@ std::string Escaped(const std::string& text) { return EscapeResultText(text); }
 void ModelTest::SetUp() {
   StartDomainLibrary();
   g_savedHooks = Hooks();
-  Hooks().refresh = [](QueryResult&) { CLogicalPackage::ForgetSettings(); };
+  Hooks().refresh = [](QueryResult&) { ForgetDomainSettings(); };
   Hooks().clean = [](QueryResult&) { CModel::Disconnect(); };
   Hooks().getSelected = &ReadToolSelection;
   ReleaseTool();
@@ -95,9 +96,7 @@ ToolObject ModelTest::StartToolByHand() {
   return ToolObject(application, false);
 }
 
-void ModelTest::WriteSettings(const std::string& text) const {
-  std::ofstream(home_ + "/Vorm.ini") << text;
-}
+void ModelTest::WriteSettings(const std::string& text) const { std::ofstream(home_ + "/" + kSettingsFileName) << text; }
 
 std::string Message(unsigned id, const std::optional<std::string>& insert1,
                     const std::optional<std::string>& insert2) {

@@ -41,7 +41,7 @@ class ModelTest : public ::testing::Test {
 
   // A tool started by the test itself, as a user would have it running.
   static ToolObject StartToolByHand();
-  // Writes Vorm.ini into the installation's user-data folder.
+  // Writes vorm.ini into the installation's user-data folder.
   void WriteSettings(const std::string& text) const;
 
   std::string home_;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/testsupport/test_folders.h"
+#include "rtdomain/files/settingsfile.h"
 #include "rtdomain/messages.h"
 #include "rtdomain/modelmembers.h"
 #include "rtdomain/tests/modelfixture.h"
@@ -81,7 +82,7 @@ TEST_F(LogicalPackage, PathsNameAPackageFromARootDown) {
 TEST_F(LogicalPackage, DiagramFiltersFollowTheSetting) {
   struct Case {
     const char* name;
-    const char* settings;  // Vorm.ini; null: none
+    const char* settings;  // vorm.ini; null: none
     Ids_ classDiagrams;
   };
   const Case cases[] = {
@@ -113,7 +114,8 @@ TEST_F(LogicalPackage, TheSettingIsReadAgainOnRefresh) {
 
 TEST_F(LogicalPackage, TheSettingIsReadFromTheUserDataFolderOnly) {
   const std::string elsewhere = vorm::testing::NewFolder("elsewhere");
-  std::ofstream(elsewhere + "/Vorm.ini") << "[Halvern Vorm]\nZeltRTDomainUseCaseDiagramsAreClassDiagrams=TRUE\n";
+  std::ofstream(elsewhere + "/" + kSettingsFileName)
+      << "[Halvern Vorm]\nZeltRTDomainUseCaseDiagramsAreClassDiagrams=TRUE\n";
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(elsewhere);
   const Answer answer = Attribute("ClassDiagrams", Package("Logical View::Control"));

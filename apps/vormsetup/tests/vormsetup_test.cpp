@@ -375,6 +375,34 @@ TEST(VormSetup, LinksALegacyDomainLibraryBesideItsDescriptionAndUnregisterTakesO
   EXPECT_TRUE(fs::exists(options.homeFolder + "/Domains/orchard.dom"));
 }
 
+// Two users of one installation, each with a registry of their own, set it
+// up: the first user's set-up makes the link, the second's finds it. Each
+// unregistering takes away only what that user's set-up made.
+TEST(VormSetup, EachUserUnregisteringTakesAwayOnlyTheLinkThatUsersSetUpMade) {
+  const std::string libdir = vorm::testing::NewFolder("domainlib");
+  fs::copy_file(VORM_ORCHARD_LIBRARY, libdir + "/libOrchard.so");
+  SetupOptions options = Options(libdir);
+  vorm::testing::WriteFile(options.homeFolder + "/domains/Orchard.dom", "domain Orchard\n");
+  const fs::path link = fs::path(options.homeFolder) / "domains" / "libOrchard.so";
+  const std::string first = vorm::win::RegistryFolder();
+  const std::string second = vorm::testing::NewFolder("second-user-registry");
+  const auto as = [&](const std::string& registry, bool unregister) {
+    vorm::win::SetRegistryFolder(registry);
+    options.unregister = unregister;
+    std::ostringstream out;
+    EXPECT_TRUE(RunSetup(options, out).ok) << out.str();
+    return out.str();
+  };
+  as(first, false);
+  ASSERT_TRUE(fs::is_symlink(link));
+  EXPECT_NE(as(second, false).find("made by another set-up"), std::string::npos);
+  EXPECT_NE(as(second, true).find("which this user's set-up did not make"), std::string::npos);
+  EXPECT_TRUE(fs::is_symlink(link)) << "the second user took the first user's link away";
+  as(first, true);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+  vorm::win::SetRegistryFolder(first);
+}
+
 TEST(VormSetup, LeavesAFileThatIsNotItsLinkAndSaysSo) {
   const std::string libdir = vorm::testing::NewFolder("domainlib");
   fs::copy_file(VORM_ORCHARD_LIBRARY, libdir + "/libOrchard.so");

@@ -1,7 +1,6 @@
 // The report templates over the example test project (see testreport.h).
 #include "examples/testmanager/template/testreport.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -13,22 +12,7 @@ namespace {
 
 using vorm::addin::templates::Display;
 using vorm::addin::templates::Section;
-
-// A text as a stored expression's string: letters and digits as they are,
-// every other character as \xNN.
-std::string Stored(const std::string& text) {
-  std::string stored = "^S";
-  char escaped[8];
-  for (unsigned char c : text) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
-      stored += static_cast<char>(c);
-    } else {
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-      stored += escaped;
-    }
-  }
-  return stored;
-}
+using vorm::addin::templates::StoredString;
 
 std::string Field(const std::string& variable, const std::string& type, const std::string& property) {
   return "F:" + variable + ":Gorvane:" + type + "::" + property + ":SAAA:";
@@ -79,7 +63,7 @@ std::string Layout(const std::string& project) {
 }
 
 // The log-in is not part of a template: the add-in asks for it.
-std::string ProjectOpen(const std::string& path) { return "C:p:Gorvane:Project:Path=" + Stored(path); }
+std::string ProjectOpen(const std::string& path) { return "C:p:Gorvane:Project:Path=" + StoredString(path); }
 
 }  // namespace
 

@@ -188,7 +188,8 @@ TEST(RtModeller, TheToolDerivesIdentitiesListsLookupsAndParentsTheFileLeavesOut)
             "StructuredProperty");
 
   EXPECT_EQ(Names(Object(model, kinds::model::GetAllClasses)),
-            (std::vector<std::string>{"Pump", "Valve", "Controller", "Sensor", "Motor", "Well pump"}));
+            (std::vector<std::string>{"Pump", "Valve", "Controller", "Sensor", "Motor", "Well pump", "Instrument",
+                                      "Meter", "Gauge", "FlowMeter", "Horn", "Siren", "Beacon"}));
   EXPECT_EQ(Names(Object(model, kinds::model::FindElements, {_variant_t("Pumps")})),
             (std::vector<std::string>{"Pumps", "Pumps"}));
   EXPECT_EQ(Call(Object(tool.Find("C-0002"), kinds::cls::ClassKind), kinds::enumvalue::Value).value.iVal, 1);
@@ -201,7 +202,7 @@ TEST(RtModeller, TheToolDerivesIdentitiesListsLookupsAndParentsTheFileLeavesOut)
   EXPECT_EQ(Names(Object(control, kinds::logicalpackage::GetAllClasses)),
             (std::vector<std::string>{"Pump", "Valve", "Controller", "Sensor", "drives", "Well pump", "Motor"}));
   EXPECT_EQ(Names(Object(tool.Find("P-0001"), kinds::logicalpackage::GetAllLogicalPackages)),
-            (std::vector<std::string>{"Control", "Hardware", "Pumps", "Pumps"}));
+            (std::vector<std::string>{"Control", "Hardware", "Instruments", "Pumps", "Pumps"}));
   EXPECT_EQ(Identity(Object(tool.Find("P-0004"), kinds::logicalpackage::ParentLogicalPackage)), Identity(control));
   EXPECT_EQ(Call(tool.Find("P-0001"), kinds::logicalpackage::ParentLogicalPackage).value.pdispVal, nullptr);
 
