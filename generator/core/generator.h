@@ -349,6 +349,9 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   bool spareParagraphAfterLimit(int start, int endMark, bool omitted);
   void skipSpareParagraph(const AnnotationCommand& limit, int end);
   void expandDisplay();
+  // Marks a DISPLAY whose text does not read (`parse` says why) and moves
+  // past it; its end entry, when `end` is that, is left behind.
+  void leaveUnreadDisplay(const AnnotationCommand& start, const AnnotationCommand& end, const VormStatus& parse);
   void expandOpen(int& count);
   void writeFieldValue(AnnotationCommand* entry, const Field& field, int start, int regionEnd);
   VormObject objectOfCommandText(const VormString& text, int position);
