@@ -161,8 +161,12 @@ class VormReportDocument {
   // The name of the report's window: its working name until it is saved
   // under its own.
   VormString reportWindowName() const;
+  // The name of the template's window: with a previous copy, the copy's
+  // working name for the whole run.
+  VormString templateWindowName() const;
   // The file the user knows a document of the run by: the report's path for
-  // the report under its working name, else `fullName` itself.
+  // the report under its working name, the previous copy's for the copy
+  // under its working name, else `fullName` itself.
   const VormString& userPath(const VormString& fullName) const;
   const VormString& reportPath() const { return reportPath_; }
   const VormString& templateName() const { return templateName_; }
@@ -215,6 +219,11 @@ class VormReportDocument {
   // the active document then.
   VormStatus saveReportWhole();
   void prepareReportPart();
+  // With the finished report, the previous copy takes its own name (its
+  // document, open as the template, closes unsaved); a run whose report is
+  // not kept drops it, and the earlier copy stays.
+  void keepPreviousCopy();
+  void dropPreviousCopy();
   void forgetNames();
   void markAsReport();
   // The report folder of the mode.
@@ -252,6 +261,10 @@ class VormReportDocument {
   VormString templatePath_;
   // The report's working path until it is saved under its own name.
   VormString workingPath_;
+  // The previous copy's file, and where the copy is kept until the run's
+  // report is whole.
+  VormString copyPath_;
+  VormString copyWorkingPath_;
   // An open document that naming the report closed (an earlier report, or
   // an earlier previous copy).
   VormString replacedPath_;
