@@ -1,9 +1,6 @@
 // The report document in the word processor: naming the report and turning
 // the template into it, switching between the two sides, and the open
 // earlier report that the new one would replace.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -16,21 +13,13 @@
 #include "generator/output/reportdocument.h"
 #include "generator/output/tests/output_support.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_processes.h"
 #include "wordops/wordproperties.h"
 
 namespace outtest {
 namespace {
 
-class ReportDocumentTest : public OutputTest {
- protected:
-  // The number of a process that has ended.
-  static pid_t EndedProcess() {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-  }
-};
+class ReportDocumentTest : public OutputTest {};
 
 TEST_F(ReportDocumentTest, OptionsFollowTheirSettings) {
   struct Case {
@@ -209,7 +198,7 @@ TEST_F(ReportDocumentTest, ThePreviousCopyIsWrittenOnlyWithTheFinishedResult) {
     folder = vorm::testing::NewFolder("previous");
     SaveTemplate("SalesPrev.docx", "earlier");
     const std::string earlier = vorm::testing::ReadFile(folder + "/SalesPrev.docx");
-    const std::string killed = folder + "/.SalesPrev.docx." + std::to_string(EndedProcess()) + ".run.tmp";
+    const std::string killed = folder + "/.SalesPrev.docx." + std::to_string(vorm::testing::EndedProcessNumber()) + ".run.tmp";
     vorm::testing::WriteFile(killed, "left by a killed run");
     SaveTemplate("Sales.docx", "template");
     VormReportDocument report(VormReportDocument::kBatchMode);
