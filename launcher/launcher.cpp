@@ -62,8 +62,8 @@ constexpr const char* kUsage =
     "  7  the word processor failed\n"
     "  8  no add-in started the report\n"
     "  9  the add-in made no report: the locator's domain is not registered, no\n"
-    "     template was chosen, or the generation made nothing (the reason is on\n"
-    "     standard error)\n";
+    "     template was chosen, the generation made nothing or was cancelled (the\n"
+    "     reason is on standard error; an earlier report is kept as it was)\n";
 
 constexpr long kDoNotSaveChanges = 0;
 

@@ -19,8 +19,8 @@
 //
 // Failures are messages on standard error and a non-zero exit code (below).
 // A report the add-in took but did not make (its domain is not registered,
-// no template was chosen, the generation made nothing) ends with a code of
-// its own and the add-in's reason; what goes wrong inside a report that was
+// no template was chosen, the generation made nothing or was cancelled)
+// ends with a code of its own and the add-in's reason; what goes wrong inside a report that was
 // made (a login refused, errors in the page) the add-in and the web-page
 // generator tell the user themselves. The word processor ends with the
 // process: it is quit when the report has run.

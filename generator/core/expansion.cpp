@@ -1102,12 +1102,14 @@ void VormDocumentGenerator::finishExpansion() {
     InsertTextAfterSelection(FormatResourceString(kMsgReportCancelled, cancelPoint_), 0);
   }
   report_->removeTemplatePart();
-  const VormStatus finished = report_->finishReport();
+  // A cancelled report does not replace the earlier one: it is kept beside it.
+  const VormStatus finished = cancelled_ ? keepCutShortReport() : report_->finishReport();
   if (!finished.isOk()) {
     // Its file could not be written: the run fails with the reason, and no
     // report is kept for the summary to lead to.
     status_ = finished;
     failed_ = discarded_ = true;
+    cutShortPath_.clear();
     return;
   }
   // A report cut short may yet give way to the earlier one: its pictures stay.

@@ -395,6 +395,38 @@ VormStatus VormReportDocument::finishReport() {
   return OkStatus();
 }
 
+VormStatus VormReportDocument::finishCutShort(VormString& keptAs) {
+  SetShowAll(false);
+  MoveTo(1);
+  const VormString name = CutShortReportName(reportName_);
+  keptAs = Joined(VormString(std::filesystem::path(reportPath_.str()).parent_path().string()), name);
+  // A report an earlier cancel left there is replaced, as an earlier report is.
+  const VormString replaced = replacedPath_;
+  VormStatus status = closeReplacedDocument(name, reportWindowName());
+  replacedPath_ = replaced;
+  if (status.isOk()) {
+    activate(reportWindowName());
+    SaveDocumentConfirmingOverwrite(keptAs, status, false);
+  }
+  if (!status.isOk()) {
+    keptAs.clear();
+    abandon();
+    return status;
+  }
+  workingPath_.clear();
+  // With a previous copy the user's document served as the report: it is
+  // opened again as it is on disk, and the copy's working file goes.
+  if (previousCopy_) {
+    if (activate(templateWindowName())) CloseActiveDocument(kDiscardChanges);
+    dropPreviousCopy();
+    OpenDocumentByName(templatePath_, false);
+  }
+  if (!replacedPath_.isEmpty()) OpenDocumentByName(replacedPath_, false);
+  activate(name);
+  forgetNames();
+  return OkStatus();
+}
+
 void VormReportDocument::forgetNames() {
   reportName_.clear();
   templateName_.clear();

@@ -80,6 +80,13 @@ class VormReportDocument {
   // that neither the report nor the document it was made from (which may
   // be kept as the previous copy) shows any more go (reportpictures.h).
   void removeStalePictures();
+  // A report cut short by a cancel: it is saved beside the report under a
+  // name of its own (CutShortReportName; `keptAs` receives its path) and
+  // shown, and the report's own file, an earlier report, stays as it was,
+  // as does the previous copy. An open document of that name with unsaved
+  // changes is only replaced after the user's Yes. When the report cannot
+  // be saved there it is abandoned and the reason returned.
+  VormStatus finishCutShort(VormString& keptAs);
   // Closes the template when it was a previous copy.
   void closePreviousCopy();
   // Closes the active document without saving and reopens the user's
