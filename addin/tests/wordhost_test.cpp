@@ -557,8 +557,9 @@ TEST_F(WordHostProgram, GenerateBatchOverAFailingCommandKeepsTheTemplateRunAfter
   }
 }
 
-// A run that fails on the sample's data tells the user so through its
-// markers and the summary question, and Generate Report adds nothing that
+// A run that fails on the sample's data before it writes any of the report
+// tells the user first that no report was made, and why, and offers no
+// summary of markers no document holds; Generate Report adds nothing that
 // is not so (the command once said the build lacked generating within the
 // document).
 TEST_F(WordHostProgram, AReportThatFailsOnItsDataSaysSoOnlyThroughItsMarkers) {
@@ -575,10 +576,9 @@ TEST_F(WordHostProgram, AReportThatFailsOnItsDataSaysSoOnlyThroughItsMarkers) {
   package.set("word/comments.xml", comments);
   package.Write(sample);
   Outcome o = Run("click \"&Vorm\" \"&Generate Report\"\nquit nosave\n",
-                  "messagebox no text \"Errors were marked in the document\"\n", "sample.docx");
-  // The report was made with its markers; the script's step says it was not a good one.
+                  "messagebox ok text \"No report was made: Nothing was not found.\"\n", "sample.docx");
   EXPECT_EQ(o.status, 1) << o.output;
-  EXPECT_NE(o.output.find("Errors were marked where they occurred"), std::string::npos) << o.output;
+  EXPECT_NE(o.output.find("failed: No report was made: Nothing was not found."), std::string::npos) << o.output;
   EXPECT_EQ(o.output.find("is not available"), std::string::npos) << o.output;
 }
 

@@ -267,19 +267,6 @@ TEST_F(EndToEndTest, EveryBlockOfNestedSectionsIsNamedInOrderOnBothRoads) {
   }
 }
 
-// A progress window whose Cancel is pressed once the run has polled it
-// a given number of times.
-class CancellingProgress : public ProgressWindow {
- public:
-  static inline int pollsBeforeCancel = 0;
-  static inline int polls = 0;
-  void open() override {}
-  void close() override {}
-  void setText(const VormString&) override {}
-  void report(const VormString&, int) override {}
-  bool cancelRequested() const override { return ++polls > pollsBeforeCancel; }
-};
-
 // A report cancelled from its progress window does not replace the earlier
 // report: what it wrote is kept beside it under a name of its own, ending
 // with a line that says where the run stopped, and the user is told what
