@@ -209,7 +209,10 @@ TEST_F(WordHostProgram, AGenerationThatMadeNoGoodReportFailsItsStep) {
     // The log says why, and a message that sends its reader there says where it is.
     EXPECT_NE(log.find(c.domain ? "*** Error marked: " : "*** The OPEN command could not be evaluated"), std::string::npos)
         << log;
-    if (c.domain) EXPECT_NE(o.output.find("See the log " + UserDataFolder() + "/logs/vorm.log for details"), std::string::npos) << o.output;
+    if (c.domain) {
+      EXPECT_NE(o.output.find("See the log " + UserDataFolder() + "/logs/vorm.log for details"), std::string::npos)
+          << o.output;
+    }
   }
 }
 
