@@ -10,6 +10,7 @@
 #include "base/messagebox.h"
 #include "base/messageids.h"
 #include "base/resources.h"
+#include "base/status.h"
 #include "document/gendoc.h"
 #include "domains/object.h"
 #include "edit/links/generatorwork.h"
@@ -87,49 +88,6 @@ void GenerateActiveTemplate(VormStatus& status) {
   generator.generate(vorm::generator::kModeReport, VormString());
 }
 
-// The run's markers on their way to its message report, counted, with the
-// first one's text: whether the run's output has errors in it.
-class CountedMarkers : public vorm::generator::ErrorReport {
- public:
-  explicit CountedMarkers(vorm::generator::ErrorReport& report) : report_(report) {}
-  void markError(const VormStatus& status, const VormString& text, int position, bool inOtherDocument) override {
-    note(status, text);
-    report_.markError(status, text, position, inOtherDocument);
-  }
-  void writeElementStatus(const VormStatus& status, const VormString& text, const VormElement& element) override {
-    note(status, text);
-    report_.writeElementStatus(status, text, element);
-  }
-  bool hasEntries() const override { return report_.hasEntries(); }
-  void clearEntries() override { report_.clearEntries(); }
-  void writeErrorSummary(const VormString& documentFile, const VormString& otherDocumentFile) override {
-    report_.writeErrorSummary(documentFile, otherDocumentFile);
-  }
-
-  int count() const { return count_; }
-  const VormString& first() const { return first_; }
-
- private:
-  void note(const VormStatus& status, const VormString& text) {
-    if (count_++ > 0) return;
-    first_ = text;
-    if (!first_.isEmpty() && !status.getText().isEmpty()) first_.append(": ");
-    first_.append(status.getText());
-  }
-
-  vorm::generator::ErrorReport& report_;
-  int count_ = 0;
-  VormString first_;
-};
-
-// A failed status as the log writes it: its code's message, ": ", its text.
-VormString StatusText(const VormStatus& status) {
-  std::string text = status.getCodeMessage().str();
-  if (status.getText().isEmpty()) return VormString(text);
-  if (!text.empty() && text.back() == '.') text.pop_back();
-  return VormString(text + ": " + status.getText().str());
-}
-
 // The generator's work in the document itself, as the editors' launcher
 // and LINK dialogs ask for it. The first recorded place of a run is its
 // update (or message) report, the second its error (or change) report.
@@ -205,25 +163,26 @@ GenerationOutcome GenerateActiveDocument(int mode, const VormString& locator, Vo
   VormStatus named;
   VormMessageReport messages(FormatResourceString(kMsgGenerationMessagesTitle, document.getDocumentFilename(named)));
   vorm::generator::MessageReportAdapter adapter(messages);
-  CountedMarkers markers(adapter);
-  VormDocumentGenerator generator(document, markers);
+  VormDocumentGenerator generator(document, adapter);
   generator.generate(status, mode, locator);
   GenerationOutcome outcome;
   outcome.made = generator.reportKept();
-  // The first error marked says more than the run's end that it led to.
-  if (markers.count() > 0) {
-    outcome.failure =
-        FormatResourceString(kMsgErrorsMarked, VormString(std::to_string(markers.count()).c_str()), markers.first());
+  if (!outcome.made) {
+    // First that nothing was made, and why: what the run's end said (a
+    // cancel, what was kept), else its first marker or failure, else what
+    // the run said when it gave up before it began.
+    VormString why = generator.wasCancelled() ? generator.endText() : generator.whyNothingWasMade();
+    if (why.isEmpty()) why = FirstShownMessage();
+    outcome.why = why.isEmpty() ? LoadResourceString(kMsgNothingGenerated) : why;
+    outcome.failure = !generator.endText().isEmpty() ? generator.endText()
+                      : why.isEmpty()               ? LoadResourceString(kMsgNothingGenerated)
+                                                    : FormatResourceString(kMsgNothingGeneratedBecause, why);
+  } else if (generator.markerCount() > 0) {
+    // The first error marked says more than the run's end that it led to.
+    outcome.failure = FormatResourceString(kMsgErrorsMarked, VormString(std::to_string(generator.markerCount()).c_str()),
+                                           generator.firstMarker());
   } else if (!status.isOk()) {
-    outcome.failure = StatusText(status);
-  } else if (outcome.made && generator.wasCancelled()) {
-    // The report says so in its last line; so does the run.
-    outcome.failure = FormatResourceString(kMsgReportCancelled, generator.cancelPoint());
-  } else if (!outcome.made) {
-    // The run gave up before it began, and said why.
-    const VormString told = FirstShownMessage();
-    outcome.failure =
-        told.isEmpty() ? LoadResourceString(kMsgNothingGenerated) : FormatResourceString(kMsgNothingGeneratedBecause, told);
+    outcome.failure = StatusLine(status);
   }
   return outcome;
 }

@@ -23,10 +23,12 @@ using vorm::generator::VormDocumentGenerator;
 struct GenerationOutcome {
   // The report is there (or the document was generated), whole or not.
   bool made = false;
-  // "" when it was made without an error marked in it; else why not: the
-  // first error marked, the run's failing status, or why nothing was made
-  // (the run gave up, or the user declined, and said why).
+  // "" when it was made without an error marked in it; else why not: that
+  // nothing was made and why (the run was cancelled, failed, gave up or the
+  // user declined), or the first error marked, or the run's failing status.
   VormString failure;
+  // When nothing was made, why, without saying first that nothing was made.
+  VormString why;
 };
 
 // Generates the active document in `mode` (a report, within the document, a

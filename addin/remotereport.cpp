@@ -303,7 +303,7 @@ VormString RunRemoteReport(const VormString& domainName, const VormString& locat
   // A report that was made is the user's to read, errors marked or not.
   VormStatus status;
   const GenerationOutcome outcome = GenerateActiveDocument(vorm::generator::kModeRemoteReport, bound, status);
-  return outcome.made ? VormString() : outcome.failure;
+  return outcome.made ? VormString() : outcome.why;
 }
 
 }  // namespace vorm::addin

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 namespace vorm::base {
 
@@ -58,6 +59,16 @@ void FlushStandardStreams() {
 }
 
 }  // namespace
+
+std::string CurrentLogFile() {
+  const auto* log = dynamic_cast<const LogStreamBuffer*>(std::cerr.rdbuf());
+  return log != nullptr ? log->path() : std::string();
+}
+
+std::string SeeTheLogText() {
+  const std::string file = CurrentLogFile();
+  return file.empty() ? "See the Vorm log for details." : "See the log " + file + " for details.";
+}
 
 StandardStreamBuffers PointStandardStreamsAt(std::streambuf* buffer) {
   FlushStandardStreams();

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <streambuf>
 #include <string>
+#include <utility>
 
 namespace vorm::base {
 
@@ -22,10 +23,13 @@ namespace vorm::base {
 // dropped.
 class LogStreamBuffer : public std::streambuf {
  public:
-  explicit LogStreamBuffer(int fd, bool owned = false) : fd_(fd), owned_(owned) {}
+  // `path` names the file, for the messages that send their reader to it.
+  explicit LogStreamBuffer(int fd, bool owned = false, std::string path = {})
+      : fd_(fd), owned_(owned), path_(std::move(path)) {}
   ~LogStreamBuffer() override;
   LogStreamBuffer(const LogStreamBuffer&) = delete;
   LogStreamBuffer& operator=(const LogStreamBuffer&) = delete;
+  const std::string& path() const { return path_; }
 
  protected:
   int_type overflow(int_type c) override;
@@ -37,6 +41,7 @@ class LogStreamBuffer : public std::streambuf {
 
   int fd_;
   bool owned_;
+  std::string path_;
   std::mutex mutex_;
   std::string pending_;
 };
@@ -53,6 +58,13 @@ struct StandardStreamBuffers {
 StandardStreamBuffers PointStandardStreamsAt(std::streambuf* buffer);
 // Flushes the three streams and points them back at `saved`.
 void RestoreStandardStreams(const StandardStreamBuffers& saved);
+
+// The file of the log the standard error stream writes to now; "" when it
+// writes to none of these buffers, or to one that does not name its file.
+std::string CurrentLogFile();
+// A sentence that sends the reader of a message to the log for details,
+// naming the log's file when it is known (CurrentLogFile).
+std::string SeeTheLogText();
 
 // Points the standard streams at `buffer` for its life, when `buffer` is
 // not null, and back where they were after.

@@ -295,13 +295,26 @@ inline constexpr unsigned kMsgOpenReportKept = 40641;
 // Another open document has the template's name in another folder: windows
 // are found by name, so the run stops.
 inline constexpr unsigned kMsgSameNameOpenElsewhere = 62800;
-// A run whose result is not kept: a report that failed before it wrote any
-// of it (none before it, or the earlier one %1 kept), and a run in the
-// document that was cancelled or failed (%1 the document, left as it was).
+// A run whose result is not kept: a report that failed (%1 why; or %2 why,
+// the earlier one %1 kept), and a run in the document that was cancelled
+// (%2 where) or failed (%2 why), %1 the document, left as it was.
 inline constexpr unsigned kMsgNoReportMade = 62810;
 inline constexpr unsigned kMsgEarlierReportKept = 62811;
 inline constexpr unsigned kMsgCancelledDocumentKept = 62812;
 inline constexpr unsigned kMsgFailedDocumentKept = 62813;
+// A cancelled report (%2 where it stopped) is kept beside the report under a
+// name of its own: with the earlier report %1 kept and what was written in
+// %3; with no earlier report and what was written in %1. Cancelled before
+// the report was made (%1 where). Why a run made nothing when neither a
+// marker nor its status says.
+inline constexpr unsigned kMsgCancelledEarlierReportKept = 62814;
+inline constexpr unsigned kMsgCancelledNoReport = 62815;
+inline constexpr unsigned kMsgCancelledNothingMade = 62816;
+inline constexpr unsigned kMsgRunStoppedEarly = 62817;
+// An OPEN's stored text does not read before a run: no domain of its name
+// (%1) is registered, or the reader's reason (%1).
+inline constexpr unsigned kMsgOpenDomainUnknown = 62818;
+inline constexpr unsigned kMsgOpenDoesNotRead = 62819;
 // A picture of a report could not be copied into the folder beside it
 // (%1: the picture's file, %2: the folder).
 inline constexpr unsigned kMsgPictureNotKept = 62900;

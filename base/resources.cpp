@@ -46,6 +46,11 @@ VormString FormatResourceString(unsigned id, const VormString& insert1, const Vo
   return vorm::base::FormatMessageText(LoadResourceString(id), {insert1.c_str(), insert2.c_str()});
 }
 
+VormString FormatResourceString(unsigned id, const VormString& insert1, const VormString& insert2,
+                                const VormString& insert3) {
+  return vorm::base::FormatMessageText(LoadResourceString(id), {insert1.c_str(), insert2.c_str(), insert3.c_str()});
+}
+
 VormString MessageCaption() { return LoadResourceString(kMsgBoxCaption); }
 
 namespace vorm::base {

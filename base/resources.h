@@ -12,9 +12,11 @@
 #include "base/vormstring.h"
 
 VormString LoadResourceString(unsigned id);
-// The message with "%1" (and "%2") replaced by the inserts.
+// The message with "%1" (and "%2", "%3") replaced by the inserts.
 VormString FormatResourceString(unsigned id, const VormString& insert1);
 VormString FormatResourceString(unsigned id, const VormString& insert1, const VormString& insert2);
+VormString FormatResourceString(unsigned id, const VormString& insert1, const VormString& insert2,
+                                const VormString& insert3);
 // The caption of every message box: kMsgBoxCaption.
 VormString MessageCaption();
 

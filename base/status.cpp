@@ -1,5 +1,7 @@
 #include "base/status.h"
 
+#include <string>
+
 #include "base/messagebox.h"
 #include "base/messageids.h"
 #include "base/resources.h"
@@ -106,6 +108,13 @@ void VormStatus::show() const {
 VormString StatusCodeMessage(unsigned code) {
   constexpr unsigned count = sizeof CodeMessages / sizeof CodeMessages[0];
   return LoadResourceString(code < count ? CodeMessages[code] : kMsgStatusError);
+}
+
+VormString StatusLine(const VormStatus& status) {
+  std::string text = status.getCodeMessage().str();
+  if (status.getText().isEmpty()) return VormString(text);
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return VormString(text + ": " + status.getText().str());
 }
 
 const VormStatus& OkStatus() {

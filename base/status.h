@@ -55,6 +55,10 @@ class VormStatus {
 // The standard message of a code; codes without one of their own (and codes
 // outside 0 to 66) share kMsgStatusError.
 VormString StatusCodeMessage(unsigned code);
+// A failed status in one line, as the log writes it: its code's message
+// (without its full stop), ": ", its text; the code's message alone when
+// the status has no text.
+VormString StatusLine(const VormStatus& status);
 // The shared success status; callers copy it to reset a status.
 const VormStatus& OkStatus();
 // The shared status of operations a class does not provide (kStatusNotImplemented).

@@ -115,21 +115,27 @@ bool PrepareUserDataFolders(VormStatus&) {
   return true;
 }
 
-int OpenLogFile(const VormString& fileName) {
+VormString LogFilePath(const VormString& fileName) {
   VormString userData = Setting(kResUserDataVariable);
-  if (userData.isEmpty() || fileName.isEmpty()) return -1;
-  VormString path = Joined(Joined(StripTrailingSeparator(WithPathSeparators(userData)), "logs"), fileName);
+  if (userData.isEmpty() || fileName.isEmpty()) return VormString();
+  return Joined(Joined(StripTrailingSeparator(WithPathSeparators(userData)), "logs"), fileName);
+}
+
+int OpenLogFile(const VormString& fileName) {
+  const VormString path = LogFilePath(fileName);
+  if (path.isEmpty()) return -1;
   // Each run starts a new log: an old, longer log would otherwise keep its
   // tail after this run's lines.
   return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 }
 
 void RedirectOutputToLog(VormStatus&) {
-  const int fd = OpenLogFile(LoadResourceString(kResLogFileName));
+  const VormString fileName = LoadResourceString(kResLogFileName);
+  const int fd = OpenLogFile(fileName);
   if (fd < 0) return;
   CloseLogFile();  // a start-up run again starts a new log
   LogFileDescriptor = fd;
-  AddInLog().buffer = std::make_unique<vorm::base::LogStreamBuffer>(fd);
+  AddInLog().buffer = std::make_unique<vorm::base::LogStreamBuffer>(fd, false, LogFilePath(fileName).str());
   AddInLog().before = vorm::base::PointStandardStreamsAt(AddInLog().buffer.get());
 }
 

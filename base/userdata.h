@@ -21,6 +21,8 @@ extern int LogFileDescriptor;
 // cannot be made. Nothing is done when the user-data folder is the home
 // folder. The status is not written.
 bool PrepareUserDataFolders(VormStatus& status);
+// <user data>/logs/<fileName>; "" without a user-data folder.
+VormString LogFilePath(const VormString& fileName);
 // Opens <user data>/logs/<fileName> for writing, emptied (a deliverable
 // with a log of its own in the same process opens its own); -1 without a
 // user-data folder or when it cannot be opened.

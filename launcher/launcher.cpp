@@ -60,7 +60,7 @@ constexpr const char* kUsage =
     "  6  the new document could not be made\n"
     "  7  the word processor failed\n"
     "  8  no add-in started the report\n"
-    "  9  no report was made: log-in refused or cancelled, no template, unknown domain, nothing generated\n";
+    "  9  no report was made: log-in refused or cancelled, no template, unknown domain, nothing generated, run cancelled\n";
 
 constexpr long kDoNotSaveChanges = 0;
 

@@ -21,10 +21,10 @@
 // Failures are messages on standard error and a non-zero exit code (below).
 // A report the add-in took but did not make (its domain is not registered,
 // no template was chosen, a log-in was refused or cancelled, the generation
-// made nothing) ends with a code of its own and the add-in's reason; what
-// goes wrong inside a report that was made (errors marked in the document,
-// or in the web page's error page) the add-in and the web-page generator
-// tell the user themselves. The word processor ends with the
+// made nothing or was cancelled) ends with a code of its own and the
+// add-in's reason; what goes wrong inside a report that was made (errors
+// marked in the document, or in the web page's error page) the add-in and
+// the web-page generator tell the user themselves. The word processor ends with the
 // process: it is quit when the report has run.
 #pragma once
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -19,6 +20,7 @@
 #include "adapters/framework/frwexception.h"
 #include "platform/win/handles.h"
 #include "platform/win/process.h"
+#include "platform/win/processfiles.h"
 
 namespace folvan {
 namespace {
@@ -94,12 +96,20 @@ bool HasLauncherName(const std::string& path) {
                     [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
+// The copies handed to a viewer are kept in folders of this name, followed
+// by the process's number (processfiles.h).
+constexpr const char* kDetailsFolderPrefix = "vorm-details-";
+
 // A folder of the temporary folder that only this user may enter, and the
-// copy in it, made exclusively, removed again unless kept.
+// copy in it, made exclusively, removed again unless kept. A kept copy
+// stays while its viewer may show it: the copies of processes that have
+// ended go when the next one is made.
 class PrivateCopy {
  public:
   explicit PrivateCopy(const std::string& name) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vorm-details-XXXXXX").string();
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    vorm::win::RemoveEntriesOfEndedProcesses(temp.string(), kDetailsFolderPrefix);
+    std::string pattern = (temp / (vorm::win::ProcessTaggedName(kDetailsFolderPrefix) + "XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::system_error(errno, std::generic_category());
     folder_ = pattern;
     path_ = folder_ + "/" + name;

@@ -103,7 +103,10 @@ TEST_F(Menu, EachButtonRunsWhatItsNumberStandsFor) {
   ShellDomain* domain = RegisterShellDomain("Shop");
   OpenTemplateWithCommands();
   const std::string noMacros = "Startup macro \\\"vormmacros.dot\\\" required to run this command is not loaded";
-  const std::string marked = "Errors were marked where they occurred";
+  // The runs that fail say first that nothing was made, and why: the
+  // first error marked.
+  const std::string notGenerated = "The document was not generated: Replicator/A.";
+  const std::string noReport = "No report was made: Replicator/A.";
   struct Case {
     int button;
     std::string says;       // "" when nothing is shown
@@ -117,12 +120,10 @@ TEST_F(Menu, EachButtonRunsWhatItsNumberStandsFor) {
       // which fails the run: the errors are marked, and the document is
       // left as it was.
       {3, "", "",
-       "messagebox no text \"Errors were marked in the document\"\n"
-       "messagebox ok text \"The document was not generated: commands.docx was left as it was.\"\n",
-       marked},
+       "messagebox ok text \"" + notGenerated + " commands.docx was left as it was.\"\n", notGenerated},
       // A report of the document fails the same way before any of it is
       // written: none is made.
-      {4, "", "", "messagebox no text \"Errors were marked in the document\"\n", marked},
+      {4, "", "", "messagebox ok text \"" + noReport + "\"\n", noReport},
       // The generator dialog opens; cancelled, nothing is generated.
       {5, "", "Generate it all the same?", "dialog 412\n  click cancel\n"},
       {6, noMacros},
@@ -212,7 +213,8 @@ TEST_F(Menu, TheBatchButtonKeepsItsParameterAfterTheFirstClick) {
   // that is not registered here, so each run ends with its messages.
   const std::string batchRun = "messagebox ok text \"The OPEN command could not be evaluated\"\n"
                                "messagebox ok text \"Generation ends.\"\n";
-  const std::string nothing = "Nothing was generated: The OPEN command could not be evaluated";
+  const std::string nothing =
+      "Nothing was generated: The OPEN command could not be evaluated: no domain named Shop is registered.";
   Answer(batchRun + batchRun);
   TemplatePtr attached(app->GetActiveDocument()->GetAttachedTemplate());
   attached->PutSaved(VARIANT_FALSE);

@@ -193,11 +193,10 @@ TEST_F(RemoteReport, TheWordRoadBindsTheLocatorWithoutItsLogin) {
   const std::string chosen = SystemDocument("report.docx", AppendCommands);
   // The generator runs the remote report with the locator (the shell's test
   // domain marks errors in it); the log-in is handed to the domains.
-  Answer("messagebox no text \"Errors were marked in the document\"\n");
   // Its OPEN fails before any text is written, so no report is kept: the
-  // run says so with the first error marked.
-  EXPECT_EQ(RunRemoteReport("Shop", "Shop:Alpha:1,UserName=ann,Password=secret", 0, chosen).str(),
-            "Errors were marked where they occurred (2); the first: Replicator/A");
+  // run says so first, with the first error marked, and offers no summary.
+  Answer("messagebox ok text \"No report was made: Replicator/A.\"\n");
+  EXPECT_EQ(RunRemoteReport("Shop", "Shop:Alpha:1,UserName=ann,Password=secret", 0, chosen).str(), "Replicator/A");
   EXPECT_EQ(RemoteLoginUser().str(), "ann");
 }
 

@@ -15,6 +15,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -189,6 +190,10 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
 // it, whichever way it ran (a button, a macro, the export): the program says
 // why on the standard error it was started with, not in the add-in's log,
 // and ends with 1 without the steps after it.
+// The sample's first OPEN names the file-system domain, which is not registered.
+constexpr const char* kNoDomain =
+    "Nothing was generated: The OPEN command could not be evaluated: no domain named Folvan is registered.";
+
 TEST_F(WordHostProgram, AGenerationThatMadeNoGoodReportFailsItsStep) {
   const std::string notEvaluated = "messagebox ok text \"The OPEN command could not be evaluated\"\n"
                                    "messagebox ok text \"Generation ends.\"\n";
@@ -198,13 +203,17 @@ TEST_F(WordHostProgram, AGenerationThatMadeNoGoodReportFailsItsStep) {
     std::string answers;
     const char* reason;
   } cases[] = {
-      {"click \"&Vorm\" \"&Generate Report\"", false, notEvaluated,
-       "Nothing was generated: The OPEN command could not be evaluated"},
-      {"run VORM.GenerateReport", false, notEvaluated, "Nothing was generated: The OPEN command could not be evaluated"},
-      {"call GenerateReport", false, notEvaluated, "Nothing was generated: The OPEN command could not be evaluated"},
-      {"call GenerateBatch", false, notEvaluated, "Nothing was generated: The OPEN command could not be evaluated"},
-      {"click \"&Vorm\" \"&Generate Report\"", true, "messagebox no text \"Errors were marked\"\n",
-       "Errors were marked where they occurred ("},
+      {"click \"&Vorm\" \"&Generate Report\"", false, notEvaluated, kNoDomain},
+      {"run VORM.GenerateReport", false, notEvaluated, kNoDomain},
+      {"call GenerateReport", false, notEvaluated, kNoDomain},
+      {"call GenerateBatch", false, notEvaluated, kNoDomain},
+      // The OPEN's file is not there: no report is made, which the user
+      // learns first, with why; no summary is offered of markers that no
+      // document holds.
+      {"click \"&Vorm\" \"&Generate Report\"", true, "messagebox ok text \"No report was made: \"\n",
+       "No report was made: "},
+      {"call GenerateBatch", true, "messagebox ok text \"The document was not generated: \"\n",
+       "The document was not generated: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
@@ -216,6 +225,13 @@ TEST_F(WordHostProgram, AGenerationThatMadeNoGoodReportFailsItsStep) {
     EXPECT_NE(o.output.find(said), std::string::npos) << o.output << log;
     EXPECT_EQ(log.find("wordhost:"), std::string::npos) << log;
     EXPECT_EQ(log.find("About Vorm"), std::string::npos) << "the step after the failure ran: " << log;
+    // The log says why, and a message that sends its reader there says where it is.
+    EXPECT_NE(log.find(c.domain ? "*** Error marked: " : "*** The OPEN command could not be evaluated"), std::string::npos)
+        << log;
+    if (c.domain) {
+      EXPECT_NE(o.output.find("See the log " + UserDataFolder() + "/logs/vorm.log for details"), std::string::npos)
+          << o.output;
+    }
   }
 }
 
@@ -410,20 +426,39 @@ std::string UnpairedMark(const vorm::word::Document& document) {
 // data changes: a record removed and one added after the first run. Every
 // run pairs the LINK marks of what it writes, the text shown is what the
 // data says, and the copy before the run stays beside it.
-// A report cancelled from its progress window ends with a line that says
-// so, and the step that ran it fails with that line: the script stops and
-// the program ends with 1.
-TEST_F(WordHostProgram, AReportCancelledFromItsProgressWindowFailsItsStep) {
+// A report cancelled from its progress window keeps the earlier report as
+// it was: what it wrote is kept beside it, ending with a line that says
+// where it stopped, and the step that ran it fails saying so and where it
+// is: the script stops and the program ends with 1. Cancelled at the very
+// start, the step says it was cancelled.
+TEST_F(WordHostProgram, AReportCancelledFromItsProgressWindowKeepsTheEarlierReportAndFailsItsStep) {
   std::filesystem::copy(SourceFolder("examples/files"), root + "/examples/files",
                         std::filesystem::copy_options::recursive);
   RegisterDataServices(true);
-  const Outcome o = RunAlone("click \"&Vorm\" \"&Generate Report\"\ncall AboutVorm\nquit nosave\n",
-                             "progress cancel at 20\n", "sample.docx");
+  const std::string step = "click \"&Vorm\" \"&Generate Report\"";
+  const std::string report = root + "/examples/sampleRpt.docx", kept = root + "/examples/sampleRptCancelled.docx";
+  ASSERT_EQ(Run(step + "\nquit nosave\n", "", "sample.docx").status, 0);
+  const std::string earlier = vorm::testing::ReadFile(report);
+  Outcome o = RunAlone(step + "\ncall AboutVorm\nquit nosave\n",
+                       "progress cancel at 20\nmessagebox ok text \"Generating was cancelled at\"\n", "sample.docx");
   EXPECT_EQ(o.status, 1) << o.output;
-  const std::string said = "wordhost: step at line 1 (click \"&Vorm\" \"&Generate Report\") failed: Generating was cancelled at ";
+  const std::string said = "wordhost: step at line 1 (" + step + ") failed: Generating was cancelled at ";
   EXPECT_NE(o.output.find(said), std::string::npos) << o.output;
-  EXPECT_NE(o.output.find("this report holds only what was written before."), std::string::npos) << o.output;
+  EXPECT_NE(o.output.find("the earlier report sampleRpt.docx was kept as it was, and what was written before is in " +
+                          kept + "."),
+            std::string::npos)
+      << o.output;
   EXPECT_EQ(LogText().find("About Vorm"), std::string::npos) << "the step after the cancel ran";
+  EXPECT_TRUE(vorm::testing::ReadFile(report) == earlier) << "the earlier report changed";
+  auto cut = vorm::word::Document::Open(kept);
+  EXPECT_NE(ShownText(*cut).find("this report holds only what was written before."), std::string::npos) << ShownText(*cut);
+
+  o = RunAlone(step + "\nquit nosave\n", "progress cancel at 0\n", "sample.docx");
+  EXPECT_EQ(o.status, 1) << o.output;
+  EXPECT_NE(o.output.find(said + "the start, before the template's commands were read: nothing was generated."),
+            std::string::npos)
+      << o.output;
+  EXPECT_TRUE(vorm::testing::ReadFile(report) == earlier) << "the earlier report changed";
 }
 
 TEST_F(WordHostProgram, GeneratesTheSampleWithinItselfAgainAfterItsDataChanged) {
@@ -467,8 +502,86 @@ TEST_F(WordHostProgram, GeneratesTheSampleWithinItselfAgainAfterItsDataChanged) 
   }
 }
 
-// A run that fails on the sample's data tells the user so through its
-// markers and the summary question, and Generate Report adds nothing that
+// What a document holds, as the generator reads it: its text, hidden or
+// not (the add-in hides the command marks of a document it opens), then
+// each comment's initials and text.
+std::string Contents(const vorm::word::Document& document) {
+  const int32_t end = document.length(vorm::word::Story::Main);
+  std::string contents = vorm::testing::ShowText(document.text(vorm::word::Story::Main, 0, end));
+  for (int i = 1; i <= document.commentCount(); ++i) {
+    const vorm::word::CommentInfo c = document.comment(document.commentAt(i));
+    contents += "\n" + c.initials + " " + document.text(vorm::word::Story::Comments, c.textStart, c.textEnd);
+  }
+  return contents;
+}
+
+// Generate Batch over a template with a command that fails, twice: whether
+// the run marks the error and saves the document or fails and leaves it
+// as it was, after each run every command's marks pair up, in the document
+// and in the copy kept before the run, and that copy is the document as it
+// was before the last run that saved it (else the earlier copy, untouched).
+TEST_F(WordHostProgram, GenerateBatchOverAFailingCommandKeepsTheTemplateRunAfterRun) {
+  std::filesystem::copy(SourceFolder("examples/files"), root + "/examples/files",
+                        std::filesystem::copy_options::recursive);
+  RegisterDataServices(true);
+  const std::string folder = root + "/examples", sample = folder + "/sample.docx", copy = folder + "/samplePrev.docx";
+  const std::string original = vorm::testing::ReadFile(SourceFolder("examples/sample.docx"));
+  const std::string marked = "messagebox no text \"Errors were marked in the document\"\n";
+  const std::string kept = "messagebox ok text \"The document was not generated: \"\n";
+  const struct {
+    const char* what;
+    const char* from;  // in the comments' text
+    const char* to;
+    std::string answers;
+    const char* reason;
+    bool saved;  // the run saves the document
+  } cases[] = {
+      {"a DISPLAY of an attribute the class does not have", "File::SimpleName:SAAA:", "File::NoSuchName:SAAA:", marked,
+       "Errors were marked where they occurred (3); the first: The DISPLAY command cannot be read.", true},
+      {"an OPEN of a file that is not there", "parts\\x2Edat", "missing\\x2Edat", kept,
+       "The document was not generated: ", false},
+      {"a REPEAT without its MASTER", "M:part:Folvan:FileRecord:parts:Folvan:File:N=Records:", "A note", kept,
+       "The document was not generated: ", false},
+      {"a LIMIT that cannot be evaluated", "FileRecord::Field03:Ssteel", "FileRecord::Nothing:Ssteel", kept,
+       "The document was not generated: ", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    vorm::testing::WriteFile(sample, original);
+    auto package = vorm::word::docx::Package::Read(sample);
+    std::string comments = package.data("word/comments.xml");
+    ASSERT_NE(comments.find(c.from), std::string::npos) << c.from;
+    for (size_t at = comments.find(c.from); at != std::string::npos; at = comments.find(c.from, at))
+      comments.replace(at, std::strlen(c.from), c.to);
+    package.set("word/comments.xml", comments);
+    package.Write(sample);
+    // The copy a good run kept before.
+    vorm::testing::WriteFile(copy, original);
+    for (int run = 1; run <= 2; ++run) {
+      SCOPED_TRACE("run " + std::to_string(run));
+      const std::string before = vorm::testing::ReadFile(sample), copyBefore = vorm::testing::ReadFile(copy);
+      const std::string contentsBefore = Contents(*vorm::word::Document::Open(sample));
+      const Outcome o = RunAlone("click \"&Vorm\" \"Generate &Batch\"\nquit nosave\n", c.answers, "sample.docx");
+      EXPECT_EQ(o.status, 1) << o.output;
+      EXPECT_NE(o.output.find(std::string("failed: ") + c.reason), std::string::npos) << o.output;
+      EXPECT_EQ(vorm::testing::ReadFile(sample) != before, c.saved);
+      auto document = vorm::word::Document::Open(sample);
+      auto previous = vorm::word::Document::Open(copy);
+      EXPECT_EQ(UnpairedMark(*document), "");
+      EXPECT_EQ(UnpairedMark(*previous), "");
+      if (c.saved)
+        EXPECT_EQ(Contents(*previous), contentsBefore);
+      else
+        EXPECT_TRUE(vorm::testing::ReadFile(copy) == copyBefore) << "the copy kept before the run changed";
+      for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_NE(entry.path().filename().string().rfind(".sample", 0), 0u) << entry.path();
+    }
+  }
+}
+
+// A run that fails on the sample's data before it writes any of the report
+// tells the user first that no report was made, and why, and offers no
+// summary of markers no document holds; Generate Report adds nothing that
 // is not so (the command once said the build lacked generating within the
 // document).
 TEST_F(WordHostProgram, AReportThatFailsOnItsDataSaysSoOnlyThroughItsMarkers) {
@@ -485,10 +598,9 @@ TEST_F(WordHostProgram, AReportThatFailsOnItsDataSaysSoOnlyThroughItsMarkers) {
   package.set("word/comments.xml", comments);
   package.Write(sample);
   Outcome o = Run("click \"&Vorm\" \"&Generate Report\"\nquit nosave\n",
-                  "messagebox no text \"Errors were marked in the document\"\n", "sample.docx");
-  // The report was made with its markers; the script's step says it was not a good one.
+                  "messagebox ok text \"No report was made: Nothing was not found.\"\n", "sample.docx");
   EXPECT_EQ(o.status, 1) << o.output;
-  EXPECT_NE(o.output.find("Errors were marked where they occurred"), std::string::npos) << o.output;
+  EXPECT_NE(o.output.find("failed: No report was made: Nothing was not found."), std::string::npos) << o.output;
   EXPECT_EQ(o.output.find("is not available"), std::string::npos) << o.output;
 }
 

@@ -6,6 +6,12 @@
 
 class VormStatus;
 
+// A picture a domain draws into the user-data folder's temp folder for one
+// run gets a file name beginning so, followed by the drawing process's
+// number (platform/win/processfiles.h): the file goes when the run ends, and
+// one a killed run left goes with a later run.
+inline constexpr const char* kDrawnPicturePrefix = "drawn-";
+
 // Units of a GraphicSize.
 enum GraphicUnit { Inches = 0, Centimeters = 1, Millimeters = 2, Points = 3, Picas = 4 };
 

@@ -11,6 +11,7 @@
 #include "base/messageids.h"
 #include "base/tests/env_scope.h"
 #include "base/tests/resource_scope.h"
+#include "base/logstream.h"
 #include "base/userdata.h"
 #include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
@@ -121,6 +122,9 @@ TEST_F(UserDataTest, TheLogStartsEmptyEachRunAndLeavesTheProcessStreamsAlone) {
   VormStatus status;
   RedirectOutputToLog(status);
   ASSERT_GE(LogFileDescriptor, 0);
+  // A message that sends its reader to the log says where the log is.
+  EXPECT_EQ(vorm::base::CurrentLogFile(), log);
+  EXPECT_EQ(vorm::base::SeeTheLogText(), "See the log " + log + " for details.");
   std::cout << "out line" << std::endl;
   std::cerr << "err ";
   std::clog << "and clog" << std::endl;
@@ -129,6 +133,8 @@ TEST_F(UserDataTest, TheLogStartsEmptyEachRunAndLeavesTheProcessStreamsAlone) {
   ASSERT_EQ(::fstat(2, &after[1]), 0);
   CloseLogFile();
   EXPECT_EQ(LogFileDescriptor, -1);
+  EXPECT_EQ(vorm::base::CurrentLogFile(), "");
+  EXPECT_EQ(vorm::base::SeeTheLogText(), "See the Vorm log for details.");
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(after[i].st_dev, before[i].st_dev) << "descriptor " << i + 1;
     EXPECT_EQ(after[i].st_ino, before[i].st_ino) << "descriptor " << i + 1;

@@ -38,9 +38,10 @@ void LoadMessageTexts() {
                                                                                         : "";
     lines += std::to_string(id) + "\tM" + std::to_string(id) + inserts + "\n";
   }
-  // What a run that is not kept says (all but the first name a file).
-  for (unsigned id = 62810; id < 62814; ++id)
-    lines += std::to_string(id) + "\tM" + std::to_string(id) + (id > 62810 ? " %1" : "") + "\n";
+  // What a run that is not kept says, with the number of inserts of each.
+  const char* const kKeptInserts[] = {" %1", " %1 %2", " %1 %2", " %1 %2", " %1 %2 %3", " %1 %2", " %1", ""};
+  for (unsigned id = 62810; id <= 62817; ++id)
+    lines += std::to_string(id) + "\tM" + std::to_string(id) + kKeptInserts[id - 62810] + "\n";
   // The names and values the library reads from its resources.
   lines += "54664\tGenSuffix\n56021\tVormReport\n56022\tBatch\n56023\tYes\n";
   const std::string path = vorm::testing::WriteFile(vorm::testing::NewFolder("messages") + "/vorm.rsc", lines);

@@ -3,11 +3,13 @@
 // put back however the run ends.
 #include <filesystem>
 #include <iostream>
+#include <string>
 
 #include "base/messagebox.h"
 #include "base/messageids.h"
 #include "base/resources.h"
 #include "base/settings.h"
+#include "base/status.h"
 #include "base/stringfunctions.h"
 #include "base/system/timers.h"
 #include "document/checks.h"
@@ -95,7 +97,11 @@ class BatchUpdate {
 }  // namespace
 
 VormDocumentGenerator::VormDocumentGenerator(const VormGenDoc& document, ErrorReport& report, bool trace)
-    : document_(document), errorReport_(report), bindings_(&report), trace_(trace) {
+    : document_(document),
+      noted_(std::make_unique<NotedErrorReport>(report)),
+      errorReport_(*noted_),
+      bindings_(noted_.get()),
+      trace_(trace) {
   enableImprove_ = ToUpper(EnvironmentVariable("EnableVormImprove").getValue()) != "FALSE";
 }
 
@@ -114,8 +120,9 @@ VormDocumentGenerator::VormDocumentGenerator(const VormGenDoc& document, int tra
     : document_(document),
       ownReport_(NewRunReport(document, upgradeTitle != 0)),
       ownAdapter_(std::make_unique<MessageReportAdapter>(*ownReport_)),
-      errorReport_(*ownAdapter_),
-      bindings_(ownAdapter_.get()),
+      noted_(std::make_unique<NotedErrorReport>(*ownAdapter_)),
+      errorReport_(*noted_),
+      bindings_(noted_.get()),
       trace_(trace != 0) {
   enableImprove_ = ToUpper(EnvironmentVariable("EnableVormImprove").getValue()) != "FALSE";
 }
@@ -150,14 +157,11 @@ VormStatus VormDocumentGenerator::generate(int mode, const VormString& locator, 
   fieldChangeLines_ = fieldChangeLines;
   told_ = discarded_ = false;
   keptDocument_.clear();
+  keptReport_.clear();
+  cutShortPath_.clear();
+  endText_.clear();
   const VormStatus status = checkAndGenerate(mode, locator);
-  if (!status.isOk() && !told_ && status.getCode() != kStatusCancelled) status.show();
-  // In the document the user learns, last, that a run that did not finish
-  // left the document as it was.
-  if (mode == kModeDocument && (cancelled_ || discarded_))
-    ShowFormattedMessage(cancelled_ ? kMsgCancelledDocumentKept : kMsgFailedDocumentKept,
-                         (discarded_ ? keptDocument_ : GetActiveDocumentName(false)).c_str(),
-                         MB_OK | MB_ICONINFORMATION);
+  tellRunEnd(mode, status);
   return status;
 }
 
@@ -223,7 +227,11 @@ VormStatus VormDocumentGenerator::checkAndGenerate(int mode, const VormString& l
 
 void VormDocumentGenerator::removeDomainPictures() {
   const VormString userData = EnvironmentVariable(LoadResourceString(kResUserDataVariable)).getValue();
-  if (!userData.isEmpty()) RemoveDomainPictures(VormString(userData.str() + "/temp"), domainPictures_);
+  if (!userData.isEmpty()) {
+    const VormString temp(userData.str() + "/temp");
+    RemoveDomainPictures(temp, domainPictures_);
+    RemoveDomainPicturesOfEndedRuns(temp);
+  }
   domainPictures_.clear();
 }
 
@@ -286,11 +294,7 @@ void VormDocumentGenerator::runGeneration(const VormElement& element, bool whole
       AnnotationCommand& at = commandList_->current();
       errorReport_.markError(status_, "", at.isEmpty() ? 0 : at.position, false);
       discardReport();
-      // No report is finished: the marker is in no saved document, and its
-      // line goes without a link.
-      told_ = true;
-      if (AskYesNo(kMsgAddErrorSummary)) errorReport_.writeErrorSummary("", "");
-      else errorReport_.clearEntries();
+      offerSummary(VormString());
     }
   } else if (cancelled_ && report_) {
     // Cancelled once the report was made, before its commands were read:
@@ -302,11 +306,7 @@ void VormDocumentGenerator::runGeneration(const VormElement& element, bool whole
   } else if (report_ && report_->named()) {
     // Failed once the report was made, before its commands were read.
     discardReport();
-    if (errorReport_.hasEntries()) {
-      told_ = true;
-      if (AskYesNo(kMsgAddErrorSummary)) errorReport_.writeErrorSummary("", "");
-      else errorReport_.clearEntries();
-    }
+    offerSummary(VormString());
   }
   chargeCurrentAccount();
   reportAccounts();
@@ -321,18 +321,78 @@ void VormDocumentGenerator::discardReport() {
   discarded_ = true;
   // Nothing reads the command list any more (see finishExpansion).
   if (commandList_) commandList_->clear();
-  if (mode_ == kModeDocument) {
-    keptDocument_ = report_->sourceName();
-    report_->abandon();
-    return;
-  }
-  // Marked before the report's document goes, so the template gets no mark.
-  const bool earlier = std::filesystem::exists(report_->reportPath().str());
-  errorReport_.markError(status_,
-                         earlier ? FormatResourceString(kMsgEarlierReportKept, report_->reportName())
-                                 : LoadResourceString(kMsgNoReportMade),
-                         0, false);
+  if (mode_ == kModeDocument) keptDocument_ = report_->sourceName();
+  else if (std::filesystem::exists(report_->reportPath().str())) keptReport_ = report_->reportName();
   report_->abandon();
+}
+
+VormStatus VormDocumentGenerator::keepCutShortReport() {
+  discarded_ = true;
+  const bool earlier = std::filesystem::exists(report_->reportPath().str());
+  const VormString reportName = report_->reportName();
+  const VormStatus kept = report_->finishCutShort(cutShortPath_);
+  if (kept.isOk() && earlier) keptReport_ = reportName;
+  return kept;
+}
+
+void VormDocumentGenerator::offerSummary(const VormString& documentFile) {
+  if (!errorReport_.hasEntries()) return;
+  told_ = true;
+  if (!documentFile.isEmpty() && AskYesNo(kMsgAddErrorSummary))
+    errorReport_.writeErrorSummary(documentFile, documentFile);
+  else
+    errorReport_.clearEntries();
+}
+
+namespace {
+
+// A reason as a sentence of a message: ended with a full stop.
+VormString Sentence(const VormString& why) {
+  if (why.isEmpty()) return LoadResourceString(kMsgRunStoppedEarly);
+  const char last = why.str().back();
+  return last == '.' || last == '!' || last == '?' ? why : VormString(why.str() + ".");
+}
+
+}  // namespace
+
+VormString VormDocumentGenerator::whyNothingWasMade() const {
+  if (noted_->count() > 0) return noted_->first();
+  return status_.isOk() ? VormString() : StatusLine(status_);
+}
+
+void VormDocumentGenerator::tellRunEnd(int mode, const VormStatus& status) {
+  bool shown = true;
+  if (mode == kModeDocument) {
+    // In the document the user learns, last, that a run that did not
+    // finish left the document as it was, and why.
+    const VormString document = keptDocument_.isEmpty() ? GetActiveDocumentName(false) : keptDocument_;
+    if (cancelled_)
+      endText_ = FormatResourceString(kMsgCancelledDocumentKept, document, cancelPoint_);
+    else if (discarded_)
+      endText_ = FormatResourceString(kMsgFailedDocumentKept, document, Sentence(whyNothingWasMade()));
+  } else if (cancelled_ && !cutShortPath_.isEmpty()) {
+    endText_ = keptReport_.isEmpty()
+                   ? FormatResourceString(kMsgCancelledNoReport, cutShortPath_, cancelPoint_)
+                   : FormatResourceString(kMsgCancelledEarlierReportKept, keptReport_, cancelPoint_, cutShortPath_);
+  } else if (discarded_) {
+    // No document holds the run's markers: their summary was not offered,
+    // and the user learns here why no report was made.
+    endText_ = keptReport_.isEmpty()
+                   ? FormatResourceString(kMsgNoReportMade, Sentence(whyNothingWasMade()))
+                   : FormatResourceString(kMsgEarlierReportKept, keptReport_, Sentence(whyNothingWasMade()));
+  } else if (cancelled_ && !reportKept()) {
+    // Cancelled before the report was made: the user's own answer.
+    endText_ = FormatResourceString(kMsgCancelledNothingMade, cancelPoint_);
+    shown = false;
+  }
+  if (!endText_.isEmpty()) {
+    if (shown) ShowMessage(endText_.c_str(), MB_OK | MB_ICONINFORMATION);
+    std::cerr << "--- " << endText_.str() << std::endl;
+  } else if (!status.isOk() && !told_ && status.getCode() != kStatusCancelled) {
+    status.show();
+  }
+  if (!status.isOk() && endText_.isEmpty()) std::cerr << "*** Generating failed: " << StatusLine(status).str() << std::endl;
+  if (noted_->count() > 0) std::cerr << "--- Errors marked in the run: " << noted_->count() << std::endl;
 }
 
 void VormDocumentGenerator::generateBody() {
@@ -363,17 +423,10 @@ void VormDocumentGenerator::generateBody() {
   RefreshDomainByName("Word");
   ShowWordApplication();
   if (failed_ || cancelled_) SetViewFieldCodes(false);
-  if (errorReport_.hasEntries()) {
-    // The run's markers are all in the report, which is the active document
-    // again, saved: the summary's lines lead there. A report not kept took
-    // them along: the lines go without a link.
-    const VormString reportFile = discarded_ ? VormString() : GetActiveDocumentFullName();
-    told_ = true;
-    if (AskYesNo(kMsgAddErrorSummary))
-      errorReport_.writeErrorSummary(reportFile, reportFile);
-    else
-      errorReport_.clearEntries();
-  }
+  // The run's markers are all in the report (or the cancelled report kept
+  // beside it), which is the active document again, saved: the summary's
+  // lines lead there. A report not kept took them along.
+  offerSummary(discarded_ && cutShortPath_.isEmpty() ? VormString() : GetActiveDocumentFullName());
 }
 
 }  // namespace vorm::generator

@@ -906,18 +906,7 @@ void VormDocumentGenerator::expandDisplay() {
   if (isCancelled()) return;
   VormStatus parse;
   const Field* field = fieldReadings_.read(parse, start->text() != nullptr ? start->text() : "");
-  if (field == nullptr) {
-    // A DISPLAY that does not read is an error of one command, not of the
-    // run: it is marked and left out, and the template text around it
-    // still goes into the report.
-    transferTo(*start, reportMode_ ? p : p + 1, pendingFirst_);
-    pendingFirst_ = false;
-    markInReport(parse, WithCommand(kMsgFieldNotReadable, *start));
-    if (inPlace(*start)) dropReportCopyTo(end->equals(*start) ? q + 1 : q);
-    copyPosition_ = end->equals(*start) ? q + 1 : q;
-    if (end->equals(*start)) list.next(true);
-    return;
-  }
+  if (field == nullptr) return leaveUnreadDisplay(*start, *end, parse);
   if (!end->equals(*start)) {
     status_ = VormStatus(kStatusDocumentNotGenerated, "");
     mark(end->isDisplay() && end->isEnd ? kMsgDisplayEndsAnother : kMsgDisplayWithoutEnd, p);
@@ -933,6 +922,33 @@ void VormDocumentGenerator::expandDisplay() {
   copyPosition_ = reportMode_ ? q + 1 : q;
   if (ownText && copyTo(q + 1, false)) rewritePastedComments(from, *end);
   list.next(true);
+}
+
+// A DISPLAY that does not read is an error of one command, not of the run:
+// it is marked and its value left out, and the template text around it
+// still goes into the report. In the document both its marks stay (a deeper
+// recursion level's with the level's own text), as a DISPLAY's that reads
+// do, so that the next run reads the command again.
+void VormDocumentGenerator::leaveUnreadDisplay(const AnnotationCommand& start, const AnnotationCommand& end,
+                                               const VormStatus& parse) {
+  const int p = start.position;
+  const bool paired = end.equals(start);
+  const int q = end.isEmpty() ? p + 1 : end.position;
+  const bool ownText = !reportMode_ && paired && start.recursionLevel > 0;
+  const int from = ownText ? noteReportMark().cursor : 0;
+  transferTo(start, reportMode_ ? p : p + 1, pendingFirst_);
+  pendingFirst_ = false;
+  markInReport(parse, WithCommand(kMsgFieldNotReadable, start));
+  if (!paired) {
+    // What follows is not its end: that entry is expanded next.
+    if (inPlace(start)) dropReportCopyTo(q);
+    copyPosition_ = q;
+    return;
+  }
+  if (inPlace(start)) dropReportCopyTo(q + 1);
+  copyPosition_ = reportMode_ ? q + 1 : q;
+  if (ownText && copyTo(q + 1, false)) rewritePastedComments(from, end);
+  commandList_->next(true);
 }
 
 void VormDocumentGenerator::rewritePastedComments(int from, const AnnotationCommand& last) {
@@ -1090,12 +1106,14 @@ void VormDocumentGenerator::finishExpansion() {
   }
   report_->removeTemplatePart();
   updateReportFields();
-  const VormStatus finished = report_->finishReport();
+  // A cancelled report does not replace the earlier one: it is kept beside it.
+  const VormStatus finished = cancelled_ ? keepCutShortReport() : report_->finishReport();
   if (!finished.isOk()) {
     // Its file could not be written: the run fails with the reason, and no
     // report is kept for the summary to lead to.
     status_ = finished;
     failed_ = discarded_ = true;
+    cutShortPath_.clear();
     return;
   }
   // A report cut short may yet give way to the earlier one: its pictures stay.

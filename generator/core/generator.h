@@ -29,6 +29,7 @@
 #include "generator/core/bindingcontext.h"
 #include "generator/core/fieldreadings.h"
 #include "generator/core/generatorseams.h"
+#include "generator/core/notedreport.h"
 #include "generator/output/blockcache.h"
 #include "generator/tables/mastertables.h"
 
@@ -134,6 +135,16 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // Whether the user cancelled the run, and where it stood then.
   bool wasCancelled() const { return cancelled_; }
   const VormString& cancelPoint() const { return cancelPoint_; }
+  // The run's markers, and the first one's text with its status's.
+  int markerCount() const { return noted_->count(); }
+  const VormString& firstMarker() const { return noted_->first(); }
+  // What the run's end told the user when it kept no report (or left the
+  // document as it was): that it was cancelled, and what it kept and where;
+  // or that nothing was made, and why. Empty otherwise.
+  const VormString& endText() const { return endText_; }
+  // Why a run made nothing: its first marker, else its failed status; empty
+  // when neither says.
+  VormString whyNothingWasMade() const;
   void expandCommands();
   // The tail of the template after the last command, and the report's
   // finishing steps.
@@ -176,7 +187,7 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void writeFieldPicture(const AnnotationCommand& entry, const Field& field, int start, int regionEnd);
   // The picture files the domains drew for this run into the user-data
   // folder's temp folder: the report holds or links to its own copies, so
-  // they go when the run ends.
+  // they go when the run ends, with those that killed runs left there.
   std::vector<VormString> domainPictures_;
   void removeDomainPictures();
   void endTableSection(const AnnotationCommand& master, bool anyBlock, int oldRows);
@@ -353,6 +364,9 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   bool spareParagraphAfterLimit(int start, int endMark, bool omitted);
   void skipSpareParagraph(const AnnotationCommand& limit, int end);
   void expandDisplay();
+  // Marks a DISPLAY whose text does not read (`parse` says why) and moves
+  // past it; its end entry, when `end` is that, is left behind.
+  void leaveUnreadDisplay(const AnnotationCommand& start, const AnnotationCommand& end, const VormStatus& parse);
   void expandOpen(int& count);
   void writeFieldValue(AnnotationCommand* entry, const Field& field, int start, int regionEnd);
   VormObject objectOfCommandText(const VormString& text, int position);
@@ -390,16 +404,32 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // failed before it wrote any of the report, which leaves an earlier
   // report as it was.
   bool discardsReport() const;
-  // Abandons the report document. In a report the run's messages say why
-  // no report was made; in the document `generate` tells the user at its
-  // end that the document (keptDocument_) was left as it was.
+  // Abandons the report document; `generate` tells the user at its end
+  // why: in a report that no report was made (and which earlier report,
+  // keptReport_, was kept), in the document that the document
+  // (keptDocument_) was left as it was.
   void discardReport();
   bool discarded_ = false;
   VormString keptDocument_;
+  VormString keptReport_;
+  // A cancelled report is kept beside the report under a name of its own
+  // (cutShortPath_), and the earlier report stays as it was.
+  VormStatus keepCutShortReport();
+  VormString cutShortPath_;
+  // The run's markers: when a document holds them (the report, or the
+  // document generated within itself), the user may add their summary,
+  // whose lines lead to `documentFile`; a run that kept nothing has no
+  // document to hold them, and its end says why (tellRunEnd).
+  void offerSummary(const VormString& documentFile);
+  // Tells the user, at the end of a run in `mode` that was cancelled or
+  // kept nothing, what became of it (endText_), and logs how the run ended.
+  void tellRunEnd(int mode, const VormStatus& status);
+  VormString endText_;
 
   VormGenDoc document_;
   std::unique_ptr<VormMessageReport> ownReport_;
   std::unique_ptr<ErrorReport> ownAdapter_;
+  std::unique_ptr<NotedErrorReport> noted_;
   ErrorReport& errorReport_;
   std::unique_ptr<AnnotationCommandList> commandList_;
   VormStatus status_;

@@ -2,10 +2,13 @@
 // (asked in the OPEN editor), the locator of a remote report (bound to the
 // OPEN commands it names), and prompted REPEAT and LIMIT conditions.
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "base/messagebox.h"
 #include "base/messageids.h"
+#include "base/resources.h"
+#include "base/status.h"
 #include "base/stringfunctions.h"
 #include "commands/connector.h"
 #include "document/cursorhelpers.h"
@@ -26,6 +29,22 @@ namespace vorm::generator {
 namespace {
 
 bool SameIgnoringCase(const std::string& a, const VormString& b) { return ToUpper(VormString(a)) == ToUpper(b); }
+
+// Why an OPEN's stored text ("C:name:domain:class:...") does not read: that
+// no domain of the name it gives is registered, else the reader's reason.
+VormString WhyOpenDoesNotRead(const VormString& text, const VormStatus& read) {
+  const std::string stored = text.str();
+  const size_t name = stored.find(':');
+  const size_t domain = name == std::string::npos ? name : stored.find(':', name + 1);
+  const size_t domainEnd = domain == std::string::npos ? domain : stored.find(':', domain + 1);
+  if (domainEnd != std::string::npos) {
+    const VormString domainName(stored.substr(domain + 1, domainEnd - domain - 1));
+    VormStatus lookup;
+    VormDomainHandle known(domainName, lookup);
+    if (!lookup.isOk()) return FormatResourceString(kMsgOpenDomainUnknown, domainName);
+  }
+  return FormatResourceString(kMsgOpenDoesNotRead, StatusLine(read));
+}
 
 // The locator's part for a class: its items, when the locator names the
 // OPEN's domain and class in one of its "|" segments.
@@ -144,7 +163,9 @@ bool VormDocumentGenerator::promptForOpenArguments() {
         read = OkStatus();
         open = Connector(read, text);
         if (!read.isOk()) {
-          ShowResourceMessage(kMsgOpenNotEvaluated, MB_OK | MB_ICONWARNING);
+          const VormString why = WhyOpenDoesNotRead(text, read);
+          std::cerr << "*** " << why.str() << std::endl;
+          ShowMessage(why.c_str(), MB_OK | MB_ICONWARNING);
           ShowResourceMessage(kMsgGenerationEnded, MB_OK | MB_ICONWARNING);
           RestoreSavedSelection(status);
           return false;

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -38,6 +39,7 @@
 #include "generator/output/reportpictures.h"
 #include "generator/output/wordsteps.h"
 #include "platform/win/messagebox.h"
+#include "platform/win/settingsfile.h"
 #include "wordops/wordcommands.h"
 #include "wordops/worddocstate.h"
 #include "wordops/worddocuments.h"
@@ -174,21 +176,29 @@ VormStatus VormReportDocument::closeReplacedDocument(const VormString& name, con
 VormStatus VormReportDocument::turnTemplateIntoReport(const VormString& reportPath, const VormString& copyPath) {
   // Without a previous copy the template becomes the report under its
   // working name and is opened again from its file; with one, the document
-  // is saved as the previous copy (which serves as the template) and the
-  // report file, not written before the run's end, opened again.
+  // is saved under the previous copy's working name (that copy serves as
+  // the template) and the report file, not written before the run's end,
+  // opened again. The previous copy takes its own name only with the
+  // finished report (keepPreviousCopy): a run that is cancelled, fails or
+  // is killed leaves the earlier copy as it was.
   const VormString& replaced = previousCopy_ ? templateName_ : reportName_;
   const VormString& current = previousCopy_ ? reportName_ : templateName_;
-  const VormString savePath = previousCopy_ ? copyPath : WorkingPathOf(reportPath);
+  const VormString savePath = WorkingPathOf(previousCopy_ ? copyPath : reportPath);
   const VormString& reopenPath = previousCopy_ ? reportPath : copyPath;
   VormStatus status = closeReplacedDocument(replaced, current);
   if (!status.isOk()) return status;
+  // The working copies that killed runs left beside the previous copy go.
+  if (previousCopy_) vorm::win::detail::RemoveStaleSaveFiles(copyPath.str());
   SaveDocumentConfirmingOverwrite(savePath, status, false);
   if (!status.isOk()) {
     // Said here, as the naming's other refusals are.
     status.show();
     return status;
   }
-  if (!previousCopy_) {
+  if (previousCopy_) {
+    copyPath_ = copyPath;
+    copyWorkingPath_ = savePath;
+  } else {
     // Only the name was wanted: the report's file is written whole at the end.
     workingPath_ = savePath;
     std::error_code ignored;
@@ -204,8 +214,37 @@ VormString VormReportDocument::reportWindowName() const {
   return VormString(std::filesystem::path(workingPath_.str()).filename().string());
 }
 
+VormString VormReportDocument::templateWindowName() const {
+  if (copyWorkingPath_.isEmpty()) return templateName_;
+  return VormString(std::filesystem::path(copyWorkingPath_.str()).filename().string());
+}
+
 const VormString& VormReportDocument::userPath(const VormString& fullName) const {
-  return !workingPath_.isEmpty() && fullName == workingPath_ ? reportPath_ : fullName;
+  if (!workingPath_.isEmpty() && fullName == workingPath_) return reportPath_;
+  return !copyWorkingPath_.isEmpty() && fullName == copyWorkingPath_ ? copyPath_ : fullName;
+}
+
+void VormReportDocument::keepPreviousCopy() {
+  if (copyWorkingPath_.isEmpty()) return;
+  // The copy, open as the template, is not written again: its file holds
+  // the document as it was when the run began.
+  const VormString active = GetActiveDocumentFullName();
+  if (activate(templateWindowName())) {
+    CloseActiveDocument(kDiscardChanges);
+    if (!(active == copyWorkingPath_)) OpenDocumentByName(active, false);
+  }
+  std::error_code error;
+  std::filesystem::rename(copyWorkingPath_.str(), copyPath_.str(), error);
+  if (error)
+    std::cerr << "*** The previous copy " << copyPath_.str() << " could not be kept: " << error.message() << std::endl;
+  copyWorkingPath_.clear();
+}
+
+void VormReportDocument::dropPreviousCopy() {
+  if (copyWorkingPath_.isEmpty()) return;
+  std::error_code ignored;
+  std::filesystem::remove(copyWorkingPath_.str(), ignored);
+  copyWorkingPath_.clear();
 }
 
 VormStatus VormReportDocument::saveReportWhole() {
@@ -280,7 +319,7 @@ void VormReportDocument::switchToTemplate() {
     reportSelStart_ = start;
     reportSelEnd_ = end;
   } else {
-    activate(templateName_);
+    activate(templateWindowName());
   }
 }
 
@@ -303,7 +342,7 @@ void VormReportDocument::setReportPosition(int start, int end) {
   }
 }
 
-void VormReportDocument::activateTemplate() { activate(templateName_); }
+void VormReportDocument::activateTemplate() { activate(templateWindowName()); }
 
 void VormReportDocument::selectReportAndActivate() {
   WordBasicSetSelRange(reportSelStart_, reportSelEnd_);
@@ -351,6 +390,39 @@ VormStatus VormReportDocument::finishReport() {
     OpenDocumentByName(reportPath_, false);
   }
   finishedPath_ = reportName_.isEmpty() ? VormString() : GetActiveDocumentFullName();
+  keepPreviousCopy();
+  forgetNames();
+  return OkStatus();
+}
+
+VormStatus VormReportDocument::finishCutShort(VormString& keptAs) {
+  SetShowAll(false);
+  MoveTo(1);
+  const VormString name = CutShortReportName(reportName_);
+  keptAs = Joined(VormString(std::filesystem::path(reportPath_.str()).parent_path().string()), name);
+  // A report an earlier cancel left there is replaced, as an earlier report is.
+  const VormString replaced = replacedPath_;
+  VormStatus status = closeReplacedDocument(name, reportWindowName());
+  replacedPath_ = replaced;
+  if (status.isOk()) {
+    activate(reportWindowName());
+    SaveDocumentConfirmingOverwrite(keptAs, status, false);
+  }
+  if (!status.isOk()) {
+    keptAs.clear();
+    abandon();
+    return status;
+  }
+  workingPath_.clear();
+  // With a previous copy the user's document served as the report: it is
+  // opened again as it is on disk, and the copy's working file goes.
+  if (previousCopy_) {
+    if (activate(templateWindowName())) CloseActiveDocument(kDiscardChanges);
+    dropPreviousCopy();
+    OpenDocumentByName(templatePath_, false);
+  }
+  if (!replacedPath_.isEmpty()) OpenDocumentByName(replacedPath_, false);
+  activate(name);
   forgetNames();
   return OkStatus();
 }
@@ -363,6 +435,8 @@ void VormReportDocument::forgetNames() {
   templatePath_.clear();
   workingPath_.clear();
   replacedPath_.clear();
+  copyPath_.clear();
+  copyWorkingPath_.clear();
 }
 
 void VormReportDocument::abandon() {
@@ -371,7 +445,8 @@ void VormReportDocument::abandon() {
   // The template side may hold what the run did to it, and with a previous
   // copy it goes by that copy's name: it closes too, and the template's
   // file is opened again, last, so that it is the active document.
-  if (activate(templateName_)) CloseActiveDocument(kDiscardChanges);
+  if (activate(templateWindowName())) CloseActiveDocument(kDiscardChanges);
+  dropPreviousCopy();
   if (!replacedPath_.isEmpty()) OpenDocumentByName(replacedPath_, false);
   OpenDocumentByName(templatePath_, false);
   forgetNames();
@@ -386,7 +461,7 @@ void VormReportDocument::removeStalePictures() {
 }
 
 void VormReportDocument::closePreviousCopy() {
-  if (!previousCopy_ || !activate(templateName_)) return;
+  if (!previousCopy_ || !activate(templateWindowName())) return;
   CloseActiveDocument(kDiscardChanges);
   VormStatus ignored;
   switchToReport(ignored);

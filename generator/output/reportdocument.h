@@ -80,6 +80,13 @@ class VormReportDocument {
   // that neither the report nor the document it was made from (which may
   // be kept as the previous copy) shows any more go (reportpictures.h).
   void removeStalePictures();
+  // A report cut short by a cancel: it is saved beside the report under a
+  // name of its own (CutShortReportName; `keptAs` receives its path) and
+  // shown, and the report's own file, an earlier report, stays as it was,
+  // as does the previous copy. An open document of that name with unsaved
+  // changes is only replaced after the user's Yes. When the report cannot
+  // be saved there it is abandoned and the reason returned.
+  VormStatus finishCutShort(VormString& keptAs);
   // Closes the template when it was a previous copy.
   void closePreviousCopy();
   // Closes the active document without saving and reopens the user's
@@ -161,8 +168,12 @@ class VormReportDocument {
   // The name of the report's window: its working name until it is saved
   // under its own.
   VormString reportWindowName() const;
+  // The name of the template's window: with a previous copy, the copy's
+  // working name for the whole run.
+  VormString templateWindowName() const;
   // The file the user knows a document of the run by: the report's path for
-  // the report under its working name, else `fullName` itself.
+  // the report under its working name, the previous copy's for the copy
+  // under its working name, else `fullName` itself.
   const VormString& userPath(const VormString& fullName) const;
   const VormString& reportPath() const { return reportPath_; }
   const VormString& templateName() const { return templateName_; }
@@ -215,6 +226,11 @@ class VormReportDocument {
   // the active document then.
   VormStatus saveReportWhole();
   void prepareReportPart();
+  // With the finished report, the previous copy takes its own name (its
+  // document, open as the template, closes unsaved); a run whose report is
+  // not kept drops it, and the earlier copy stays.
+  void keepPreviousCopy();
+  void dropPreviousCopy();
   void forgetNames();
   void markAsReport();
   // The report folder of the mode.
@@ -252,6 +268,10 @@ class VormReportDocument {
   VormString templatePath_;
   // The report's working path until it is saved under its own name.
   VormString workingPath_;
+  // The previous copy's file, and where the copy is kept until the run's
+  // report is whole.
+  VormString copyPath_;
+  VormString copyWorkingPath_;
   // An open document that naming the report closed (an earlier report, or
   // an earlier previous copy).
   VormString replacedPath_;

@@ -10,6 +10,7 @@
 namespace {
 
 const char kPrevious[] = "Prev";
+const char kCutShort[] = "Cancelled";
 
 // Inserts at `position` when it lies inside the text, appends otherwise.
 void InsertOrAppend(VormString& text, const char* piece, int position) {
@@ -89,4 +90,11 @@ ReportNaming NameReportFiles(const VormString& caption, const VormString& docume
   }
   InsertOrAppend(names.reportName, suffix, k);
   return names;
+}
+
+VormString CutShortReportName(const VormString& reportName) {
+  std::string name = reportName.str();
+  const size_t dot = name.rfind('.');
+  name.insert(dot == std::string::npos || dot == 0 ? name.size() : dot, kCutShort);
+  return VormString(name);
 }

@@ -25,3 +25,8 @@ struct ReportNaming {
 // `caption` is the active window's caption, `documentName` the active
 // document's name, `suffix` the report suffix (GenSuffix or RptSuffix).
 ReportNaming NameReportFiles(const VormString& caption, const VormString& documentName, const VormString& suffix);
+
+// The name a cancelled report is kept under beside the report it did not
+// replace: "Cancelled" before the report name's extension (sampleRpt.docx
+// keeps sampleRptCancelled.docx), or at its end when it has none.
+VormString CutShortReportName(const VormString& reportName);

@@ -19,12 +19,16 @@
 #include <system_error>
 
 #include "base/messageids.h"
+#include "base/system/graphic.h"
+#include "platform/win/processfiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kFolderSuffix = ".pictures";
+// The domains draw a document's pictures into a folder of this suffix.
+constexpr const char* kDrawnFolderSuffix = ".images";
 constexpr const char* kCopyPrefix = "picture-";
 constexpr size_t kHashDigits = 16;
 constexpr size_t kLongestExtension = 4;
@@ -172,5 +176,21 @@ void RemoveDomainPictures(const VormString& tempFolder, const std::vector<VormSt
     if (!fs::is_regular_file(fs::symlink_status(fs::path(name.str()), ec))) continue;
     fs::remove(file, ec);
     if (fs::is_empty(folder, ec) && !ec) fs::remove(folder, ec);
+  }
+}
+
+void RemoveDomainPicturesOfEndedRuns(const VormString& tempFolder) {
+  if (tempFolder.isEmpty()) return;
+  std::error_code ec;
+  for (const fs::directory_entry& domain : fs::directory_iterator(fs::path(tempFolder.str()), ec)) {
+    if (!domain.is_directory(ec) || domain.is_symlink(ec)) continue;
+    std::error_code inner;
+    for (const fs::directory_entry& folder : fs::directory_iterator(domain.path(), inner)) {
+      if (folder.path().extension() != kDrawnFolderSuffix || !folder.is_directory(inner) || folder.is_symlink(inner))
+        continue;
+      vorm::win::RemoveEntriesOfEndedProcesses(folder.path().string(), kDrawnPicturePrefix);
+      std::error_code removal;
+      if (fs::is_empty(folder.path(), removal) && !removal) fs::remove(folder.path(), removal);
+    }
   }
 }

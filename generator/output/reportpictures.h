@@ -44,3 +44,10 @@ void RemoveStalePictures(const VormString& documentPath, const std::vector<VormS
 // each when that leaves it empty. A file outside `tempFolder`, a link, or a
 // folder that is not empty stays. Failures to remove are passed over.
 void RemoveDomainPictures(const VormString& tempFolder, const std::vector<VormString>& files);
+
+// Removes the picture files that runs of processes which have ended (runs
+// that were killed) left in the picture folders of the temp folder
+// (`<temp folder>/<domain>/<document>.images`, named after their process
+// with kDrawnPicturePrefix), and each such folder when that leaves it
+// empty. Files of running processes, and other files, stay.
+void RemoveDomainPicturesOfEndedRuns(const VormString& tempFolder);

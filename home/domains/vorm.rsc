@@ -638,7 +638,7 @@
 58131	The data-services domain %1 could not be loaded, refreshed or cleaned. 
 58133	The schema of the data-services domain %1 could not be built. 
 58134	The attribute %2 of domain %1 could not be read.
-58135	The objects related by %1 could not be read.
+58135	The objects related by %1 to %2 could not be read.
 58136	The identifier of artifact %2 of domain %1 could not be read.
 58137	The data-services domain %1 could not be cleaned. 
 58138	The picture the data-services core rendered cannot be read: 
@@ -712,8 +712,14 @@
 62701	The table of %1 holds rows of different lengths, the field separator or the paragraph replacement: its rows are pasted as table rows.
 62702	The text of a table section's rows could not be turned back into a table.
 62800	The document was not generated: %1 is open and has the name of this document, in another folder. Close it and generate again.
-62810	No report was made: the run stopped before it wrote any of it.
-62811	No report was made: the run stopped before it wrote any of it. The earlier report %1 was kept as it was.
-62812	Generating was cancelled: %1 was left as it was.
-62813	The document was not generated: %1 was left as it was.
+62810	No report was made: %1
+62811	No report was made: %2 The earlier report %1 was kept as it was.
+62812	Generating was cancelled at %2: %1 was left as it was.
+62813	The document was not generated: %2 %1 was left as it was.
+62814	Generating was cancelled at %2: the earlier report %1 was kept as it was, and what was written before is in %3.
+62815	Generating was cancelled at %2: no report was made, and what was written before is in %1.
+62816	Generating was cancelled at %1: nothing was generated.
+62817	The run stopped before it wrote any of it.
+62818	The OPEN command could not be evaluated: no domain named %1 is registered.
+62819	The OPEN command could not be evaluated: %1
 62900	The picture %1 could not be kept in %2, the folder of the report's pictures.

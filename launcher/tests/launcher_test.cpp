@@ -366,7 +366,7 @@ constexpr const char* kChooseAsWebPage =
 TEST_F(RemoteReportRun, SaysSoWhenTheOpenFailsAndNoReportIsMade) {
   const vorm::testing::ProgramRun run =
       Run("--locator 'Folvan:Directory:DirectoryPath=" + data + "/missing'",
-          "dialog 458\n  select 1030 \"Files of a folder\"\n  click ok\nmessagebox no\n");
+          "dialog 458\n  select 1030 \"Files of a folder\"\n  click ok\nmessagebox ok text \"No report was made\"\n");
   EXPECT_EQ(run.status, kExitNothingMade) << run.output;
   EXPECT_NE(run.output.find("vormreport: No report was made: "), std::string::npos) << run.output;
   EXPECT_TRUE(fs::is_empty(pages)) << run.output;
@@ -458,6 +458,27 @@ TEST_F(RemoteReportRun, ThePasswordIsNotInTheEnvironmentWhileItRuns) {
   EXPECT_EQ(environment.find(kPassword), std::string::npos);
   EXPECT_EQ(shown.find(kPassword), std::string::npos) << shown;
   EXPECT_EQ(WEXITSTATUS(status), kExitNothingMade) << shown;
+}
+
+// A report cancelled from its progress window is not made: the earlier
+// report stays as it was, and the launcher says it was cancelled, with
+// where what was written is kept, and ends with its code.
+TEST_F(RemoteReportRun, ACancelledReportKeepsTheEarlierOneAndEndsWithoutAReport) {
+  const std::string locator = "--locator 'Folvan:Directory:DirectoryPath=" + data + "'";
+  const std::string chosen = "dialog 458\n  select 1030 \"Files of a folder\"\n  click ok\n";
+  const std::string report = pages + "/folder-filesRpt.doc";
+  ASSERT_EQ(Run(locator, chosen).status, kExitOk);
+  const std::string earlier = vorm::testing::ReadFile(report);
+  const vorm::testing::ProgramRun run =
+      Run(locator, chosen + "progress cancel at 50\nmessagebox ok text \"Generating was cancelled at\"\n");
+  EXPECT_EQ(run.status, kExitNothingMade) << run.output;
+  EXPECT_NE(run.output.find("vormreport: No report was made: Generating was cancelled at "), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("what was written before is in " + pages + "/folder-filesRptCancelled.doc."),
+            std::string::npos)
+      << run.output;
+  EXPECT_TRUE(vorm::testing::ReadFile(report) == earlier) << "the earlier report changed";
+  EXPECT_TRUE(fs::exists(pages + "/folder-filesRptCancelled.doc"));
 }
 
 TEST_F(RemoteReportRun, GeneratesTheWebPageOfTheObjectsTheLocatorNames) {

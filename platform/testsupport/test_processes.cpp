@@ -3,6 +3,7 @@
 #include "platform/testsupport/test_processes.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -38,6 +39,13 @@ ProgramRun RunBuildProgram(const std::string& program, const std::string& argume
   const int rc = pclose(pipe);
   run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   return run;
+}
+
+int EndedProcessNumber() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
 }
 
 bool ProcessEnds(int pid) {

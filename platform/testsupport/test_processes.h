@@ -21,6 +21,10 @@ struct ProgramRun {
 ProgramRun RunBuildProgram(const std::string& program, const std::string& arguments,
                            const std::string& folder = std::string());
 
+// The number of a process that has ended: a child started and waited for
+// here (the system gives the number to no other process for a long while).
+int EndedProcessNumber();
+
 // True when the process `pid` has ended (gone, or a zombie its parent has
 // not reaped yet) within a few seconds; false when it still runs then.
 bool ProcessEnds(int pid);

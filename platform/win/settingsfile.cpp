@@ -3,7 +3,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+
+#include "platform/win/processfiles.h"
 
 namespace vorm::win::detail {
 
@@ -78,9 +79,6 @@ pid_t SaveFileOwner(const std::string& entry, const std::string& name) {
   return static_cast<pid_t>(std::atol(rest.substr(0, dot).c_str()));
 }
 
-// No process of that number runs on this machine.
-bool ProcessGone(pid_t pid) { return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
-
 void SyncFolder(const std::string& folder) {
   const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
@@ -98,7 +96,7 @@ void RemoveStaleSaveFiles(const std::string& target) {
   if (!dir) return;
   while (const dirent* entry = ::readdir(dir)) {
     const pid_t owner = SaveFileOwner(entry->d_name, name);
-    if (owner <= 0 || !ProcessGone(owner)) continue;
+    if (owner <= 0 || !ProcessEnded(owner)) continue;
     // The lock tells whether a process of another machine still writes it.
     const std::string path = folder + "/" + entry->d_name;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);

@@ -9,12 +9,15 @@
 #include <ctime>
 #include <filesystem>
 #include <random>
+#include <string>
 
 #include "base/messagebox.h"
 #include "base/messageids.h"
 #include "base/status.h"
+#include "base/system/graphic.h"
 #include "platform/bridge/locatortext.h"
 #include "platform/com/oleauto.h"
+#include "platform/win/processfiles.h"
 
 namespace vorm::remote {
 namespace {
@@ -63,8 +66,10 @@ std::string NewPictureFile(const std::string& folder, const std::string& word) {
   const std::string extension = strcasecmp(word.c_str(), "asis") == 0 ? "" : "." + word;
   for (int attempt = 0; attempt < 100; ++attempt) {
     char name[32];
-    std::snprintf(name, sizeof name, "vp%08x", static_cast<unsigned>(random()));
-    std::string path = folder + "/" + name + extension;
+    std::snprintf(name, sizeof name, "%08x", static_cast<unsigned>(random()));
+    // Named after this process, so that the next run removes it when this
+    // one is killed before it removed it itself.
+    std::string path = folder + "/" + vorm::win::ProcessTaggedName(kDrawnPicturePrefix) + name + extension;
     int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);
     if (fd >= 0) {
       ::close(fd);

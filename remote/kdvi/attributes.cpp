@@ -18,9 +18,11 @@
 #include "base/settings.h"
 #include "base/stringfunctions.h"
 #include "base/system/paths.h"
+#include "base/system/graphic.h"
 #include "domains/class.h"
 #include "domains/domainhandle.h"
 #include "domains/object.h"
+#include "platform/win/processfiles.h"
 #include "remote/kdvi/comtext.h"
 #include "remote/kdvi/credentials.h"
 #include "remote/kdvi/values.h"
@@ -249,7 +251,10 @@ IPictureFormatPtr PreparePictureExport(IArtifact* artifact, VormGraphic& graphic
   IPictureFormatPtr format = PictureFormatOf(artifact, word);
   // Made with O_EXCL under a name of our own choosing: no other process can
   // slip a file or a link in between choosing the name and using it.
-  std::string path = folder.str() + "/XXXXXX" + (asIs ? "" : "." + word);
+  // Named after this process, so that the next run removes it when this
+  // one is killed before it removed it itself.
+  std::string path = folder.str() + "/" + vorm::win::ProcessTaggedName(kDrawnPicturePrefix) + "XXXXXX" +
+                     (asIs ? "" : "." + word);
   std::vector<char> buffer(path.begin(), path.end());
   buffer.push_back('\0');
   int fd = mkstemps(buffer.data(), asIs ? 0 : static_cast<int>(word.size() + 1));

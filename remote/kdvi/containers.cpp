@@ -59,14 +59,12 @@ IArtifactPtr GetTopContainer(IArtifact* artifact) {
 
 IArtifactPtr GetDynamicTypeContainer(int mode, const VormClass& cls,
                                      const KQ_TCollection<VormAttributeValue>& arguments, VormStatus& status) {
-  VormString domainText = VormString(Format(" for domain %s\nPlease refer Vorm log for details", cls.getDomain().getName()));
   try {
     return GetTopContainer(locateArtifact(mode, cls, arguments).artifact);
   } catch (const VormStatus& thrown) {
     status = thrown;
   } catch (const _com_error& error) {
-    status = VormStatus(kStatusNotAvailable, kMsgOpenNotEvaluated);
-    status.appendText(domainText);
+    status = OpenFailure(cls, VormString());
     Log(Format("Unable to evaluate OPEN command for domain %s in function GetDynamicTypeContainer\nClass name : %s\n"
                "Exception message : %s\n",
                cls.getDomain().getName(), cls.getName(), MaskPasswordText(Description(error))));

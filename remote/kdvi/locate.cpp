@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "base/logstream.h"
 #include "base/messagebox.h"
 #include "platform/win/messagebox.h"
 #include "base/messageids.h"
@@ -32,7 +33,6 @@ constexpr const char* kTrackerDatabaseType = "MurqDatabase";
 constexpr const char* kRequirementsDomain = "Sarv";
 constexpr const char* kFileSystemDomain = "Folvan";
 constexpr const char* kFileNameArgument = "Filename";
-constexpr const char* kForOpenDomainText = " for domain %s\nPlease refer Vorm log for details";
 constexpr int kAnswerOk = 1;
 constexpr int kAnswerCancel = 2;
 
@@ -76,20 +76,6 @@ bool& FormattedTextAsHtml() {
 }
 
 bool IsLoginRefusal(HRESULT hr) { return hr == E_ACCESSDENIED || hr == E_PENDING; }
-
-VormString DomainText(const VormClass& cls) {
-  return VormString(Format(kForOpenDomainText, cls.getDomain().getName()));
-}
-
-VormStatus OpenFailure(const VormClass& cls, const VormString& detail) {
-  VormStatus status(kStatusNotAvailable, kMsgOpenNotEvaluated);
-  status.appendText(DomainText(cls));
-  if (!detail.isEmpty()) {
-    status.appendText("\n");
-    status.appendText(detail);
-  }
-  return status;
-}
 
 VormStatus NotFound(const VormString& requestText) {
   VormStatus status(kStatusValueNotBound, kMsgArtifactNotFound);
@@ -549,6 +535,16 @@ IArtifactPtr LogInForId(ICoreSession* session, const VormString& idText, VormStr
 }
 
 }  // namespace
+
+VormStatus OpenFailure(const VormClass& cls, const VormString& detail) {
+  VormStatus status(kStatusNotAvailable, kMsgOpenNotEvaluated);
+  status.appendText(VormString(" for domain " + cls.getDomain().getName().str() + "\n" + vorm::base::SeeTheLogText()));
+  if (!detail.isEmpty()) {
+    status.appendText("\n");
+    status.appendText(detail);
+  }
+  return status;
+}
 
 IArtifactPtr LocateArtifactByID(const VormString& idText) {
   if (IArtifactPtr cached = KDVIObjectCache::instance().find(idText)) return cached;

@@ -39,6 +39,11 @@ LocatedArtifact locateArtifact(int mode, const VormClass& cls, const KQ_TCollect
 // resolved with the credentials it was made from in this process.
 IArtifactPtr LocateArtifactByID(const VormString& idText);
 
+// The failure of an OPEN of the class: kStatusNotAvailable, the OPEN could
+// not be evaluated for its domain, see the log (named) for details, then
+// `detail` on a line of its own when given.
+VormStatus OpenFailure(const VormClass& cls, const VormString& detail);
+
 // Puts the argument values into a locator template (see the .cpp for the
 // order rules); `user` and `password` go into the log-in arguments when
 // not empty.

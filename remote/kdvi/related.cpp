@@ -71,6 +71,14 @@ int Compare(const SortValue& a, const SortValue& b) {
   return a.text.compare(b.text);
 }
 
+// The object a relation failed for, as messages name it: its identifier
+// (a password masked), else "?" when the core cannot give that either.
+VormString ArtifactName(IArtifact* artifact) {
+  VormStatus status;
+  const VormString id = artifact != nullptr ? GetObjectID(status, artifact) : VormString();
+  return status.isOk() && !id.isEmpty() ? id : VormString("?");
+}
+
 }  // namespace
 
 void SortArtifacts(std::vector<IArtifactPtr>& artifacts, const VormString& sortKeys) {
@@ -168,10 +176,15 @@ void GetNaryRelatedObjects(IArtifact* artifact, const VormRelation& relation, co
       result.Last() = VormObject(std::move(object));
     }
   } catch (const _com_error& error) {
-    status = VormStatus(kStatusNotAvailable, kMsgRelatedNotRead, relation.getName());
-    Log(Format("Unable to evaluate REPEAT command for relationship '%s' in function GetNaryRelatedObjects\n"
+    // Which object's relation, and the core's reason: a file's records
+    // name the file.
+    const VormString source = ArtifactName(artifact);
+    const VormString reason = MaskPasswordText(Description(error));
+    status = VormStatus(kStatusNotAvailable, kMsgRelatedNotRead, relation.getName(), source);
+    if (!reason.isEmpty()) status.appendText(VormString(" " + reason.str()));
+    Log(Format("Unable to evaluate REPEAT command for relationship '%s' of %s in function GetNaryRelatedObjects\n"
                "Exception message : %s\n",
-               relation.getName(), MaskPasswordText(Description(error))));
+               relation.getName(), source, reason));
   }
 }
 

@@ -75,7 +75,7 @@ void PrepareFoldersAndLog() {
   StartupState& state = State();
   if (state.log) return;
   const int file = OpenLogFile(kLogFileName);
-  if (file >= 0) state.log = std::make_shared<vorm::base::LogStreamBuffer>(file, true);
+  if (file >= 0) state.log = std::make_shared<vorm::base::LogStreamBuffer>(file, true, LogFilePath(kLogFileName).str());
   if (g_innermostScope != nullptr) g_innermostScope->takeLog();
 }
 

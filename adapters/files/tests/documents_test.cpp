@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include "adapters/files/tests/fakecore.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_processes.h"
+#include "platform/win/processfiles.h"
 #include "platform/win/registry.h"
 
 namespace folvantest {
@@ -164,6 +167,31 @@ TEST_F(ShowDetailsTest, TheViewerGetsACopyOfTheCheckedFileAsItsOneArgument) {
   BOOL can = TRUE;
   EXPECT_EQ(directory->CanShowDetails(&can), S_OK);
   EXPECT_FALSE(can);
+}
+
+// A copy stays while its viewer may show it; those of processes that have
+// ended go when the next copy is made, and each copy's folder is named
+// after the process that made it.
+TEST_F(ShowDetailsTest, TheCopiesOfEndedProcessesGoWhenTheNextIsMade) {
+  const std::string temp = vorm::testing::NewFolder("tmp");
+  setenv("TMPDIR", temp.c_str(), 1);
+  const std::string ended = temp + "/vorm-details-" + std::to_string(vorm::testing::EndedProcessNumber()) + "-Ab12Cd";
+  const std::string shown = temp + "/" + vorm::win::ProcessTaggedName("vorm-details-") + "Ef34Gh";
+  vorm::testing::WriteFile(ended + "/old.txt", "shown by a run that has ended");
+  vorm::testing::WriteFile(shown + "/now.txt", "shown by this run");
+  const std::string path = vorm::testing::WriteFile(folder_ + "/plain.txt", "a document\n");
+  IArtifactAdapterPtr file = Locate(path);
+  ASSERT_TRUE(file != nullptr);
+  const Failure failure = Show(file);
+  unsetenv("TMPDIR");
+  EXPECT_EQ(failure.hr, S_OK) << failure.description;
+  const std::string recorded = Recorded();
+  const std::filesystem::path copy = recorded.substr(2, recorded.size() - 3);
+  EXPECT_EQ(copy.parent_path().parent_path(), std::filesystem::path(temp));
+  EXPECT_EQ(vorm::win::TaggingProcess(copy.parent_path().filename().string(), "vorm-details-"), ::getpid()) << copy;
+  EXPECT_FALSE(std::filesystem::exists(ended));
+  EXPECT_TRUE(std::filesystem::exists(shown + "/now.txt"));
+  EXPECT_TRUE(std::filesystem::exists(copy));
 }
 
 TEST_F(ShowDetailsTest, ProgramsAndWhatIsNoRegularFileAreNotHandedToTheViewer) {

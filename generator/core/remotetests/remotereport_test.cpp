@@ -195,8 +195,8 @@ TEST_F(ShippedBridgeSampleTest, AnOpenByTheSamplesPlainKeysFillsTheReport) {
 }
 
 TEST_F(RemoteReportTest, ABridgeOpenWhoseKeyNamesNoFileIsRefusedBeforeTheBridgeIsAsked) {
-  // No log-in is asked for: only the offer of an error summary comes.
-  Generate(ModelReport("/models/plan.mdl"), "messagebox no\n");
+  // No log-in is asked for: the run says only that no report was made, and why.
+  Generate(ModelReport("/models/plan.mdl"), "messagebox ok\n");
   EXPECT_EQ(result.getCode(), kStatusUnusableArgument);
   EXPECT_EQ(result.getText(),
             VormStatus(kStatusUnusableArgument, kMsgArgumentPathMissing, "/models/plan.mdl").getText());

@@ -2,13 +2,16 @@
 // gives back to the word processor however a run ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
 
 #include "document/documentmap.h"
 #include "document/gendoc.h"
 #include "generator/core/activesections.h"
 #include "generator/core/generator.h"
+#include "generator/core/notedreport.h"
 #include "generator/core/tests/generatortest.h"
 #include "platform/com/comdef.h"
 #include "platform/testsupport/test_folders.h"
@@ -96,9 +99,10 @@ TEST_F(DriverTest, ARunThatFailsGivesBackWhatItChangedInTheWordProcessor) {
   EXPECT_EQ(ClipboardText(), "the user's text");
 }
 
-// Why a run fails is told once: a refused save of the report by the naming
-// (with the word processor's reason), a failure of the passes by its
-// markers and the summary question, and nothing more by the generator.
+// Why a run fails is told once: a refused save of the report by the run's
+// end (with the word processor's reason), a failure of the passes that
+// made no report by the run's end with its first marker, and nothing more
+// by the generator.
 TEST_F(DriverTest, AFailureIsToldOnceWithItsOwnReason) {
   Build("Store <OPEN|C:shop:Shop:Store:StoreName=^SMain> items\r");
   VormGenDoc document = SavedTemplate();
@@ -119,9 +123,42 @@ TEST_F(DriverTest, AFailureIsToldOnceWithItsOwnReason) {
   Build("Store <OPEN|C:shop:Shop:Store:StoreName=^SNowhere>\r<MASTER|M:" + section + "><REPEAT|R:" + section +
         ">item<ENDREP|R:" + section + "><ENDMAST|M:" + section + ">\r");
   document = SavedTemplate();
-  auto dialogs = doctest::ScriptDialogs("messagebox no\n");  // the summary question
+  // No report is made: that, and why, with no summary offered.
+  auto dialogs = doctest::ScriptDialogs("messagebox ok text \"M62810 M40440\"\n");
   VormDocumentGenerator generator(document, report);
   EXPECT_EQ(generator.generate(kModeReport, "").getCode(), kStatusSourceNotFound);
+  EXPECT_EQ(dialogs->RemainingAnswers(), 0u) << dialogs->TranscriptText();
+}
+
+// The run's markers are counted on their way to its report; the first one
+// says why a run that kept nothing made nothing (its status text alone when
+// that repeats the marker's text), and the log gets the first ones.
+TEST(NotedErrorReportTest, CountsTheMarkersAndKeepsAndLogsTheFirst) {
+  const struct {
+    VormStatus status;
+    const char* text;
+    const char* first;
+  } cases[] = {
+      {VormStatus(kStatusNotAvailable, "the file is missing"), "The OPEN command could not be evaluated",
+       "The OPEN command could not be evaluated: the file is missing"},
+      {VormStatus(kStatusNotAvailable, "The OPEN command could not be evaluated for domain Folvan"),
+       "The OPEN command could not be evaluated", "The OPEN command could not be evaluated for domain Folvan"},
+      {VormStatus(kStatusNotAvailable, ""), "This MASTER is not followed by a REPEAT.",
+       "This MASTER is not followed by a REPEAT."},
+      {VormStatus(kStatusNotAvailable, "no text of its own"), "", "no text of its own"},
+  };
+  for (const auto& c : cases) {
+    RecordingReport report;
+    NotedErrorReport noted(report);
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < NotedErrorReport::kLoggedMarkers + 5; ++i) noted.markError(c.status, c.text, i, false);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(noted.count(), NotedErrorReport::kLoggedMarkers + 5);
+    EXPECT_EQ(noted.first().str(), c.first);
+    EXPECT_EQ(report.markers.size(), static_cast<size_t>(noted.count()));
+    EXPECT_EQ(log.rfind(std::string("*** Error marked: ") + c.first + "\n", 0), 0u) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), NotedErrorReport::kLoggedMarkers + 1) << log;
+  }
 }
 
 // The cursor goes back where the run began, in the document the run ends

@@ -65,11 +65,12 @@ class EndToEndTest : public GeneratorTest {
     folder = vorm::testing::NewFolder("e2e");
     return GenerateBuiltInFolder(dialogs);
   }
-  // The same in the folder of the run before.
+  // The same in the folder of the run before. A cancelled run's report is
+  // the one kept beside the report.
   std::string GenerateBuiltInFolder(const char* dialogs = "") {
     EXPECT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
     GenerateActive(kModeReport, dialogs);
-    const std::string path = folder + "/StockRpt.docx";
+    const std::string path = folder + (cancelled ? "/StockRptCancelled.docx" : "/StockRpt.docx");
     if (!std::filesystem::exists(path)) return "<no report>";
     _variant_t file(path.c_str());
     app->GetDocuments()->Open(&file);
@@ -85,6 +86,9 @@ class EndToEndTest : public GeneratorTest {
     auto driver = doctest::ScriptDialogs(dialogs);
     VormDocumentGenerator generator(document, report);
     result = generator.generate(mode, "");
+    cancelled = generator.wasCancelled();
+    endText = generator.endText().str();
+    lastDialogs = driver;
     return driver;
   }
   // Generates the built template on the optimised road, its table sections'
@@ -108,7 +112,8 @@ class EndToEndTest : public GeneratorTest {
   // Builds the template, saves it and generates its report as the add-in
   // does, into a message report of the run's own, answering Yes to the
   // summary question.
-  VormStatus GenerateWithMessages(const std::string& layout, const char* folderName) {
+  VormStatus GenerateWithMessages(const std::string& layout, const char* folderName,
+                                  const char* dialogs = "messagebox yes\n") {
     Build(layout);
     folder = vorm::testing::NewFolder(folderName);
     EXPECT_TRUE(SaveActiveDocumentAs((folder + "/Stock.docx").c_str(), 0).isOk());
@@ -116,9 +121,10 @@ class EndToEndTest : public GeneratorTest {
     VormStatus status;
     VormGenDoc document;
     GetActiveVormGenDoc(document, status);
-    auto driver = doctest::ScriptDialogs("messagebox yes\n");
+    auto driver = doctest::ScriptDialogs(dialogs);
     VormDocumentGenerator generator(document, 0, 0, 0, 0);
     generator.generate(status, kModeReport, "");
+    EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
     return status;
   }
   // Generates the active document within itself, as Generate Batch does.
@@ -138,6 +144,11 @@ class EndToEndTest : public GeneratorTest {
   }
   std::string folder;
   VormStatus result;
+  // Of the last run: whether it was cancelled, what its end told the user,
+  // and its dialogs.
+  bool cancelled = false;
+  std::string endText;
+  std::shared_ptr<vorm::win::ScriptedDriver> lastDialogs;
 };
 
 TEST_F(EndToEndTest, AMasterSectionBecomesOneBlockPerObjectWithItsValues) {
@@ -256,28 +267,46 @@ TEST_F(EndToEndTest, EveryBlockOfNestedSectionsIsNamedInOrderOnBothRoads) {
   }
 }
 
-TEST_F(EndToEndTest, ACancelledRunLeavesAReportThatSaysSo) {
+// A report cancelled from its progress window does not replace the earlier
+// report: what it wrote is kept beside it under a name of its own, ending
+// with a line that says where the run stopped, and the user is told what
+// was kept where. Without an earlier report, none is made.
+TEST_F(EndToEndTest, ACancelledReportIsKeptBesideTheEarlierReportWhichStays) {
   SetProgressWindowFactory([]() -> std::unique_ptr<ProgressWindow> { return std::make_unique<CancellingProgress>(); });
   for (const bool optimised : {false, true}) {
-    SCOPED_TRACE(optimised ? "optimised" : "plain");
-    if (optimised) BindSettingOverride("OptimizeReportGeneration", "TRUE");
-    // Enough polls to get through the preparation and into the blocks.
-    CancellingProgress::polls = 0;
-    CancellingProgress::pollsBeforeCancel = 1000;
-    const std::string whole = GenerateReportOf(kTemplate);
-    const int needed = CancellingProgress::polls;
-    ASSERT_GT(needed, 4);
-    CancellingProgress::polls = 0;
-    CancellingProgress::pollsBeforeCancel = needed / 2;
-    const std::string text = GenerateReportOf(kTemplate);
-    vorm::base::ResetSettingOverrides();
-    EXPECT_EQ(whole.find("cancelled"), std::string::npos) << whole;
-    EXPECT_NE(text.find("/M61001 "), std::string::npos) << text;
-    EXPECT_EQ(text.rfind("Stock of the store", 0), 0u) << text;
-    // No block the run did not reach is left with the template's text.
-    EXPECT_EQ(text.find("title"), std::string::npos) << text;
-    _variant_t no(0);
-    app->GetActiveDocument()->Close(&no);
+    for (const bool earlier : {true, false}) {
+      SCOPED_TRACE(std::string(optimised ? "optimised" : "plain") + (earlier ? ", over a report" : ""));
+      if (optimised) BindSettingOverride("OptimizeReportGeneration", "TRUE");
+      // Enough polls to get through the preparation and into the blocks.
+      CancellingProgress::polls = 0;
+      CancellingProgress::pollsBeforeCancel = 1000;
+      Build(kTemplate);
+      folder = vorm::testing::NewFolder("cancelled");
+      const std::string whole = GenerateBuiltInFolder();
+      const int needed = CancellingProgress::polls;
+      ASSERT_GT(needed, 4);
+      EXPECT_EQ(whole.find("/M61001 "), std::string::npos) << whole;
+      CloseAll();
+      const std::string report = folder + "/StockRpt.docx";
+      const std::string before = earlier ? vorm::testing::ReadFile(report) : std::string();
+      if (!earlier) std::filesystem::remove(report);
+      CancellingProgress::polls = 0;
+      CancellingProgress::pollsBeforeCancel = needed / 2;
+      Build(kTemplate);
+      const std::string text =
+          GenerateBuiltInFolder(earlier ? "messagebox ok text \"M62814 StockRpt.docx\"\n" : "messagebox ok text \"M62815\"\n");
+      vorm::base::ResetSettingOverrides();
+      EXPECT_EQ(lastDialogs->RemainingAnswers(), 0u) << lastDialogs->TranscriptText();
+      EXPECT_TRUE(cancelled);
+      EXPECT_NE(endText.find(folder + "/StockRptCancelled.docx"), std::string::npos) << endText;
+      if (earlier) EXPECT_TRUE(vorm::testing::ReadFile(report) == before) << "the earlier report changed";
+      else EXPECT_FALSE(std::filesystem::exists(report));
+      EXPECT_NE(text.find("/M61001 "), std::string::npos) << text;
+      EXPECT_EQ(text.rfind("Stock of the store", 0), 0u) << text;
+      // No block the run did not reach is left with the template's text.
+      EXPECT_EQ(text.find("title"), std::string::npos) << text;
+      CloseAll();
+    }
   }
   SetProgressWindowFactory(nullptr);
 }
@@ -302,7 +331,7 @@ TEST_F(EndToEndTest, ACancelledRunSaysInItsReportAndItsLogWhereItStopped) {
       CancellingProgress::polls = 0;
       CancellingProgress::pollsBeforeCancel = polls;
       ::testing::internal::CaptureStderr();
-      const std::string text = GenerateReportOf(kTemplate);
+      const std::string text = GenerateReportOf(kTemplate, "messagebox ok\n");
       const std::string log = ::testing::internal::GetCapturedStderr();
       const size_t at = log.find(logged);
       ASSERT_NE(at, std::string::npos) << log;
@@ -332,7 +361,7 @@ TEST_F(EndToEndTest, AMasterTableCutShortKeepsTheRowsItWroteAsATable) {
     CancellingProgress::pollsBeforeCancel = pollsBeforeCancel;
     BuildStockTable();
     ::testing::internal::CaptureStderr();
-    const std::string text = GenerateBuilt();
+    const std::string text = GenerateBuilt("messagebox ok\n");
     ::testing::internal::GetCapturedStderr();
     vorm::base::ResetSettingOverrides();
     return text;
@@ -405,7 +434,7 @@ TEST_F(EndToEndTest, InTheDocumentACancelledOrFailedRunLeavesTheDocumentAsItWas)
   // evaluated. The summary is declined, then the user is told.
   SCOPED_TRACE("failed");
   generate(With(kTemplate, "StoreName=^SMain", "StoreName=^SNowhere"), 100000,
-           "messagebox no\nmessagebox ok text \"M62813 Stock.docx\"\n");
+           "messagebox ok text \"M62813 Stock.docx M40440\"\n");
   EXPECT_FALSE(result.isOk());
   SetProgressWindowFactory(nullptr);
 }
@@ -1036,10 +1065,10 @@ const BadInput& BadInputCase(int index) {
        "End of list//",
        {"M40205", "M40205", "M40205", "M40205"}},
       // The REPEAT over the missing object cannot be evaluated, which ends
-      // the passes before any of the report is written: none is made, and
-      // the errors are summarised with the reason.
+      // the passes before any of the report is written: none is made, no
+      // document holds the markers, and the user is told why.
       {"an OPEN whose object cannot be found", With(kTemplate, "StoreName=^SMain", "StoreName=^SNowhere"),
-       "<no report>", {"M40440", "M40441", "M62810"}},
+       "<no report>", {"M40440", "M40441"}},
       // An OPEN that no section uses fails alone: when it is evaluated and
       // when the report reaches it.
       {"a second OPEN whose object cannot be found",
@@ -1059,14 +1088,25 @@ struct MarkedPlaces {
   size_t places;
 } const kMarkedPlaces[] = {{"{C}Item ", 4}, {" costs ", 4}, {"", 0}, {"Other", 1}};
 
+// What the user is asked or told at the end of a run: the summary of the
+// markers in the report, or, when no report was made, that none was and
+// why (the first marker), without a question about a summary.
+const char* EndOfRunDialogs(const BadInput& c) {
+  return c.text == "<no report>" ? "messagebox ok text \"M62810 M40440\"\n" : "messagebox yes\n";
+}
+
 TEST_P(BadCommands, AreMarkedAndTheRunGoesOn) {
   const BadInput& c = BadInputCase(GetParam());
-  const std::string text = GenerateReportOf(c.layout, "messagebox yes\n");
+  const std::string text = GenerateReportOf(c.layout, EndOfRunDialogs(c));
   EXPECT_EQ(text, c.text) << c.what;
+  EXPECT_EQ(lastDialogs->RemainingAnswers(), 0u) << lastDialogs->TranscriptText();
   std::vector<std::string> messages;
   for (const std::string& marker : report.markers) messages.push_back(marker.substr(marker.find(':') + 1, 6));
-  EXPECT_EQ(messages, c.messages) << c.what;
-  EXPECT_EQ(report.summaries, 1) << c.what;
+  if (c.text != "<no report>") {
+    EXPECT_EQ(messages, c.messages) << c.what;
+  }
+  EXPECT_EQ(report.codes.size(), c.messages.size()) << c.what;
+  EXPECT_EQ(report.summaries, c.text == "<no report>" ? 0 : 1) << c.what;
 }
 
 // The add-in's run with the message report: every line of the summary
@@ -1074,7 +1114,15 @@ TEST_P(BadCommands, AreMarkedAndTheRunGoesOn) {
 // link covers the line after its prefix.
 TEST_P(BadCommands, TheSummaryLeadsToEachMarkerInTheSavedReport) {
   const BadInput& c = BadInputCase(GetParam());
-  GenerateWithMessages(c.layout, "marked");
+  const LONG open = app->GetDocuments()->GetCount();
+  GenerateWithMessages(c.layout, "marked", EndOfRunDialogs(c));
+  if (c.text == "<no report>") {
+    // No report was made: no summary either, its lines would lead nowhere.
+    EXPECT_FALSE(std::filesystem::exists(folder + "/StockRpt.docx"));
+    EXPECT_EQ(TextOf(app->GetActiveDocument()->GetName()), "Stock.docx");
+    EXPECT_EQ(app->GetDocuments()->GetCount(), open + 1);
+    return;
+  }
   // The summary is in front; the user saves it.
   const std::string messagesFile = folder + "/messages.docx";
   _variant_t messagesPath(messagesFile.c_str());
@@ -1086,14 +1134,6 @@ TEST_P(BadCommands, TheSummaryLeadsToEachMarkerInTheSavedReport) {
   for (size_t at = 0, end; at < text.size(); at = end + 1) {
     end = text.find('/', at);
     if (end > at) lines.push_back(text.substr(at, end - at));
-  }
-  if (c.text == "<no report>") {
-    // No report was made: the lines lead nowhere, the last says why.
-    EXPECT_FALSE(std::filesystem::exists(reportFile));
-    EXPECT_EQ(messages->GetHyperlinks()->GetCount(), 0) << text;
-    ASSERT_EQ(lines.size(), c.messages.size()) << text;
-    EXPECT_NE(lines.back().find("M62810"), std::string::npos) << text;
-    return;
   }
   _variant_t reportPath(reportFile.c_str());
   Word::_DocumentPtr report = app->GetDocuments()->Open(&reportPath);
@@ -1122,11 +1162,11 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, BadCommands, ::testing::Values(0, 1, 2, 3));
 
 TEST_F(EndToEndTest, CommandsThatDoNotPairFailTheRunAndLeaveTheTemplateAsItWas) {
   const std::string layout = With(kTemplate, "<ENDREP|R:r:Shop:Thing:shop:Shop:Store:N=Stock:>", "<ENDREP|R:other>");
-  GenerateReportOf(layout, "messagebox yes\n");
+  // No report is made: the user is told why, and asked nothing.
+  EXPECT_EQ(GenerateReportOf(layout, "messagebox ok text \"M62810 M40347\"\n"), "<no report>");
+  EXPECT_EQ(lastDialogs->RemainingAnswers(), 0u) << lastDialogs->TranscriptText();
   EXPECT_FALSE(result.isOk());
-  EXPECT_EQ(report.summaries, 1);
-  ASSERT_FALSE(report.markers.empty());
-  EXPECT_NE(report.markers[0].find("M40347"), std::string::npos) << report.markers[0];
+  EXPECT_EQ(report.summaries, 0);
   _variant_t file((folder + "/Stock.docx").c_str());
   app->GetDocuments()->Open(&file);
   const std::string again = MainText();
@@ -1134,8 +1174,9 @@ TEST_F(EndToEndTest, CommandsThatDoNotPairFailTheRunAndLeaveTheTemplateAsItWas) 
 }
 
 // A report run that fails before it writes any of the report keeps the
-// earlier report byte for byte, without asking, and the messages say why
-// no report was made; without an earlier report none is written.
+// earlier report byte for byte, without asking, and the user is told first
+// that no report was made and why (and that the earlier one was kept), with
+// no summary offered; without an earlier report none is written.
 TEST_F(EndToEndTest, AReportThatFailsBeforeItsTextKeepsTheEarlierReport) {
   const std::string section = "M:r:Shop:Thing:shop:Shop:Store:N=Stock:";
   const struct {
@@ -1163,16 +1204,16 @@ TEST_F(EndToEndTest, AReportThatFailsBeforeItsTextKeepsTheEarlierReport) {
         report.markers.clear();
         report.summaries = 0;
         Build(c.layout);
-        EXPECT_EQ(GenerateBuiltInFolder("messagebox yes\n"), beforeText);
+        const std::string told = earlier ? "messagebox ok text \"M62811 StockRpt.docx M40\"\n" : "messagebox ok text \"M62810 M40\"\n";
+        EXPECT_EQ(GenerateBuiltInFolder(told.c_str()), beforeText);
         vorm::base::ResetSettingOverrides();
         EXPECT_FALSE(result.isOk());
-        if (earlier) EXPECT_TRUE(vorm::testing::ReadFile(folder + "/StockRpt.docx") == before) << "the report changed";
-        // The summary says why there is no report.
-        EXPECT_EQ(report.summaries, 1);
-        const std::string why = earlier ? "M62811 StockRpt.docx" : "M62810";
-        std::string markers;
-        for (const std::string& marker : report.markers) markers += marker + "\n";
-        EXPECT_NE(markers.find(why), std::string::npos) << markers;
+        EXPECT_EQ(lastDialogs->RemainingAnswers(), 0u) << lastDialogs->TranscriptText();
+        if (earlier) {
+          EXPECT_TRUE(vorm::testing::ReadFile(folder + "/StockRpt.docx") == before) << "the report changed";
+        }
+        EXPECT_EQ(report.summaries, 0);
+        EXPECT_EQ(endText.rfind(earlier ? "M62811 StockRpt.docx M40" : "M62810 M40", 0), 0u) << endText;
         CloseAll();
       }
     }

@@ -182,12 +182,20 @@ TEST_F(FieldPassTest, ACancelledRunKeepsTheFieldsItCopied) {
   Generate(kModeReport);
   const int needed = CancellingProgress::polls;
   app->GetActiveDocument()->Close();
-  // Cancelled in the blocks: the report is kept as it stands.
+  const std::string earlier = vorm::testing::ReadFile(folder + "/StockRpt.docx");
+  // Cancelled in the blocks: what was written is kept as it stands beside
+  // the earlier report, which stays.
   CancellingProgress::polls = 0;
   CancellingProgress::pollsBeforeCancel = needed * 3 / 4;
   BuildTemplate();
-  Generate(kModeReport);
-  const std::vector<std::string> fields = SavedFields(folder + "/StockRpt.docx");
+  vorm::testing::WriteFile(folder + "/StockRpt.docx", earlier);
+  {
+    auto dialogs = doctest::ScriptDialogs("messagebox ok text \"M62814 StockRpt.docx\"\n");
+    Generate(kModeReport);
+    EXPECT_EQ(dialogs->RemainingAnswers(), 0u) << dialogs->TranscriptText();
+  }
+  EXPECT_TRUE(vorm::testing::ReadFile(folder + "/StockRpt.docx") == earlier) << "the earlier report changed";
+  const std::vector<std::string> fields = SavedFields(folder + "/StockRptCancelled.docx");
   ASSERT_GT(fields.size(), 2u) << MainText();
   EXPECT_EQ(fields[0], "TOC \\o \"1-3\" \\* MERGEFORMAT=x");
   EXPECT_EQ(fields[1], std::string("DATE \\@ \"d MMMM yyyy\" \\* MERGEFORMAT=") + kOldDate);

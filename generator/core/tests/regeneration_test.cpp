@@ -319,5 +319,44 @@ TEST_F(RegenerationTest, ALimitRegionAcrossTheCellsOfARowFollowsTheDataFromRunTo
   }
 }
 
+
+// A DISPLAY of an attribute its class does not have is marked in every run
+// and its value left out, the others written; its marks stay in the
+// document with the rest, in a section and outside one, so that each run
+// finds the same commands and writes the same document.
+TEST_F(RegenerationTest, ADisplayThatDoesNotReadKeepsItsMarksFromRunToRun) {
+  Build("Store " + Display("F:shop:Shop:Store::Colour:SUAA:") + kMainStore + "\r" +
+        Section(kThingRepeat, "Item " + Display("F:r:Shop:Thing::Colour:SUAA:") + " is " +
+                                  Display("F:r:Shop:Thing::Title:SUAA:") + "\r") +
+        "End\r");
+  SaveTemplate();
+  std::string text, marks;
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    ResetDocumentMap();
+    VormStatus status;
+    VormGenDoc document;
+    GetActiveVormGenDoc(document, status);
+    auto driver = doctest::ScriptDialogs("messagebox no\n");
+    VormStatus result;
+    {
+      VormDocumentGenerator generator(document, report);
+      result = generator.generate(kModeDocument, "");
+    }
+    EXPECT_TRUE(result.isOk()) << result.getText().str();
+    EXPECT_EQ(driver->RemainingAnswers(), 0u) << driver->TranscriptText();
+    // The DISPLAY outside the section, and the one in each block.
+    EXPECT_EQ(report.codes.size(), 5u * run);
+    EXPECT_EQ(Unpaired(), "");
+    EXPECT_EQ(Shown(), "Store /Item  is LAMP/Item  is ALPHA/Item  is BETA/Item  is GAMMA/End//");
+    if (run > 1) {
+      EXPECT_EQ(MainText(), text);
+      EXPECT_EQ(Comments(), marks);
+    }
+    text = MainText();
+    marks = Comments();
+  }
+}
+
 }  // namespace
 }  // namespace gentest

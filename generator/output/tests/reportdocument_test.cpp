@@ -13,6 +13,7 @@
 #include "generator/output/reportdocument.h"
 #include "generator/output/tests/output_support.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_processes.h"
 #include "wordops/wordproperties.h"
 
 namespace outtest {
@@ -149,17 +150,13 @@ TEST_F(ReportDocumentTest, AnUnchangedEarlierReportIsReplacedWithoutAQuestion) {
 }
 
 // A run whose result is not kept: its documents close unsaved, the files
-// are as they were, and the documents open before are open again, the
-// template active.
+// are as they were (the previous copy too), and the documents open before
+// are open again, the template active.
 TEST_F(ReportDocumentTest, AnAbandonedRunLeavesTheFilesAndDocumentsAsTheyWere) {
   const struct {
     int mode;
     const char* earlier;  // the file the run would replace, open before the run
-    const char* after;    // what that file holds after it
-  } cases[] = {{VormReportDocument::kReportMode, "SalesRpt.docx", "earlier/"},
-               // The generator's own copy of the document is made anew when
-               // the run starts.
-               {VormReportDocument::kBatchMode, "SalesPrev.docx", "template/"}};
+  } cases[] = {{VormReportDocument::kReportMode, "SalesRpt.docx"}, {VormReportDocument::kBatchMode, "SalesPrev.docx"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.earlier);
     folder = vorm::testing::NewFolder("abandoned");
@@ -178,14 +175,54 @@ TEST_F(ReportDocumentTest, AnAbandonedRunLeavesTheFilesAndDocumentsAsTheyWere) {
     EXPECT_EQ(ActiveName(), "Sales.docx");
     EXPECT_EQ(MainText(), "template/");
     EXPECT_EQ(app->GetDocuments()->GetCount(), open);
-    EXPECT_EQ(TextOf(c.earlier), c.after);
+    EXPECT_EQ(TextOf(c.earlier), "earlier/");
     EXPECT_TRUE(vorm::testing::ReadFile(path) == bytes);
-    if (c.mode == VormReportDocument::kReportMode)
-      EXPECT_TRUE(vorm::testing::ReadFile(folder + "/" + c.earlier) == earlier);
+    EXPECT_TRUE(vorm::testing::ReadFile(folder + "/" + c.earlier) == earlier);
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path().filename());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"Sales.docx", c.earlier})) << "no file of the run is left";
+    _variant_t no(0);
+    while (app->GetDocuments()->GetCount() > 0) app->GetActiveDocument()->Close(&no);
+  }
+}
+
+// Generating within the document keeps the document as it was before the
+// run as its previous copy. The copy serves as the template under a working
+// name, and replaces the earlier copy only when the run's result is saved;
+// the working copy a killed run left is removed by the next run.
+TEST_F(ReportDocumentTest, ThePreviousCopyIsWrittenOnlyWithTheFinishedResult) {
+  for (const char* improve : {"true", "false"}) {
+    SCOPED_TRACE(std::string("EnableVormImprove ") + improve);
+    Set("EnableVormImprove", improve);
+    folder = vorm::testing::NewFolder("previous");
+    SaveTemplate("SalesPrev.docx", "earlier");
+    const std::string earlier = vorm::testing::ReadFile(folder + "/SalesPrev.docx");
+    const std::string killed = folder + "/.SalesPrev.docx." + std::to_string(vorm::testing::EndedProcessNumber()) + ".run.tmp";
+    vorm::testing::WriteFile(killed, "left by a killed run");
+    SaveTemplate("Sales.docx", "template");
+    VormReportDocument report(VormReportDocument::kBatchMode);
+    VormStatus status;
+    ASSERT_TRUE(report.switchToReport(status).isOk());
+    EXPECT_FALSE(std::filesystem::exists(killed));
+    EXPECT_EQ(report.templateWindowName().str().rfind(".SalesPrev.docx.", 0), 0u) << report.templateWindowName().str();
+    app->GetSelection()->TypeText(_bstr_t("generated "));
+    report.switchToTemplate();
+    EXPECT_EQ(ActiveName(), report.sameDocument() ? report.reportName().str() : report.templateWindowName().str());
+    report.switchToReport(status);
+    EXPECT_TRUE(vorm::testing::ReadFile(folder + "/SalesPrev.docx") == earlier) << "the copy was written before the end";
+    if (report.sameDocument()) report.removeTemplatePart();
+    ASSERT_TRUE(report.finishReport().isOk());
+    EXPECT_EQ(ActiveName(), "Sales.docx");
+    EXPECT_EQ(MainText(), "generated /");
+    EXPECT_EQ(TextOf("SalesPrev.docx"), "<not open>");
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path().filename());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"Sales.docx", "SalesPrev.docx"})) << "no file of the run is left";
+    _variant_t copy((folder + "/SalesPrev.docx").c_str());
+    app->GetDocuments()->Open(&copy);
+    EXPECT_EQ(MainText(), "template/");
     _variant_t no(0);
     while (app->GetDocuments()->GetCount() > 0) app->GetActiveDocument()->Close(&no);
   }

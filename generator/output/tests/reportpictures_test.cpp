@@ -15,6 +15,8 @@
 #include "generator/output/reportdocument.h"
 #include "generator/output/reportpictures.h"
 #include "generator/output/tests/output_support.h"
+#include "platform/testsupport/test_processes.h"
+#include "platform/win/processfiles.h"
 #include "platform/word/om/application.h"
 #include "platform/word/om/documents.h"
 #include "platform/word/om/inlineshapes.h"
@@ -201,6 +203,32 @@ TEST_F(ReportPicturesTest, TheRunsDomainPicturesGoFromTheTempFolderAndNothingEls
   EXPECT_TRUE(fs::exists(loose));
   EXPECT_TRUE(fs::exists(own));
   EXPECT_TRUE(fs::is_symlink(link));
+}
+
+// The pictures runs that were killed left in the domains' picture folders
+// go with a later run, and the folders they leave empty; those of running
+// processes, other files and what lies outside a domain's picture folder
+// stay.
+TEST_F(ReportPicturesTest, WhatKilledRunsDrewGoesWithALaterRun) {
+  const std::string temp = folder + "/temp";
+  const std::string killed = std::string(kDrawnPicturePrefix) + std::to_string(vorm::testing::EndedProcessNumber()) + "-";
+  const std::string running = vorm::win::ProcessTaggedName(kDrawnPicturePrefix);
+  const std::string left = DomainPicture("Folvan/Stock.images/" + killed + "Ab12Cd");
+  const std::string leftToo = DomainPicture("Archive/Plan.images/" + killed + "Ef34Gh.png");
+  const std::string drawing = DomainPicture("Archive/Plan.images/" + running + "Ij56Kl.png");
+  const std::string other = DomainPicture("Archive/Plan.images/Mn78Op");
+  const std::string outside = DomainPicture("Archive/Plan/" + killed + "Qr90St");
+  RemoveDomainPicturesOfEndedRuns(temp.c_str());
+  EXPECT_FALSE(fs::exists(left));
+  EXPECT_FALSE(fs::exists(temp + "/Folvan/Stock.images"));
+  EXPECT_TRUE(fs::exists(temp + "/Folvan"));
+  EXPECT_FALSE(fs::exists(leftToo));
+  EXPECT_TRUE(fs::exists(drawing));
+  EXPECT_TRUE(fs::exists(other));
+  EXPECT_TRUE(fs::exists(outside));
+  // Without a temp folder nothing happens.
+  RemoveDomainPicturesOfEndedRuns((folder + "/missing").c_str());
+  RemoveDomainPicturesOfEndedRuns("");
 }
 
 }  // namespace

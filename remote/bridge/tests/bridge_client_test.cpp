@@ -2,16 +2,19 @@
 // session, the object cache, the OPEN of bridge objects with their log-in,
 // values and pictures, and that no password leaves the process's memory.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "base/messageids.h"
 #include "base/resources.h"
+#include "base/system/graphic.h"
 #include "platform/bridge/fixture.h"
 #include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/modules.h"
+#include "platform/win/processfiles.h"
 #include "platform/win/registry.h"
 #include "remote/bridge/credentials.h"
 #include "remote/bridge/tests/bridgeserver.h"
@@ -292,6 +295,10 @@ TEST_F(BridgeClientTest, PicturesAreWrittenInsideOurFolderAndAnswersAreChecked) 
   EXPECT_FLOAT_EQ(picture.getSize().getWidth(), 2.0f);
   EXPECT_FLOAT_EQ(picture.getSize().getHeight(), 1.5f);
   EXPECT_EQ(std::string(picture.getFilename().c_str()).rfind(temp + "/Modelling/plan.images/", 0), 0u);
+  // Named after this process: a later run removes it should this one be killed.
+  EXPECT_EQ(vorm::win::TaggingProcess(std::filesystem::path(picture.getFilename().str()).filename().string(),
+                                      kDrawnPicturePrefix),
+            ::getpid());
   EXPECT_GT(std::filesystem::file_size(picture.getFilename().c_str()), 0u);
 
   // Answers that name a file elsewhere, or give no or a zero units-per-inch.

@@ -2,6 +2,7 @@
 // framework: the object is located by the core, its attributes read (text,
 // numbers, pictures) and its relations walked, sorted as asked.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -13,6 +14,7 @@
 #include "commands/remoteschema.h"
 #include "domains/relation.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/win/processfiles.h"
 #include "remote/kdvi/attributes.h"
 #include "remote/kdvi/comtext.h"
 #include "remote/kdvi/locate.h"
@@ -180,6 +182,8 @@ TEST_F(FolvanRoadTest, APictureIsRenderedIntoAFileOfOurOwnFolder) {
   for (const VormAttributeValue* value : {&first, &second}) {
     const std::string file = value->getGraphic().getFilename().str();
     EXPECT_TRUE(vorm::kdvi::LiesInside(file, folder)) << file;
+    // Named after this process: a later run removes it should this one be killed.
+    EXPECT_EQ(vorm::win::TaggingProcess(fs::path(file).filename().string(), kDrawnPicturePrefix), ::getpid()) << file;
     EXPECT_EQ(fs::path(file).extension(), ".png");
     EXPECT_GT(fs::file_size(file), 0u);
     EXPECT_EQ(value->getGraphic().getFormat(), VormGraphic::Png);
@@ -210,6 +214,28 @@ TEST_F(FolvanRoadTest, RelationsAreWalkedAndSortKeysOrderTheResult) {
   VormObject folder = parts.getUnaryRelatedObject(parent, status);
   ASSERT_TRUE(status.isOk()) << status.getText().c_str();
   EXPECT_EQ(Value(folder, "SimpleName", status), "data");
+}
+
+// A data file whose records cannot be read (a line longer than the reader
+// takes) fails its relation with a message that names the file and the
+// reader's reason.
+TEST_F(FolvanRoadTest, RecordsThatCannotBeReadNameTheirFile) {
+  const std::string path = vorm::testing::WriteFile(vorm::testing::NewFolder("long") + "/long.dat",
+                                                    "#FIELD_DELIMITER ,\n#KEY_FIELDS 1\nK-1,short\nK-2," +
+                                                        std::string(9000, 'x') + "\n");
+  VormStatus status;
+  VormClass file = Class("Folvan", "File");
+  VormObject data = Open(file, path, status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  VormRelation records = file.findOwnNaryRelation("Records", status);
+  ASSERT_TRUE(status.isOk()) << status.getText().c_str();
+  VormObjectSet set;
+  data.getNaryRelatedObjects(set, records, status, VormString(), VormString());
+  EXPECT_EQ(status.getCode(), kStatusNotAvailable);
+  const std::string text = status.getText().str();
+  EXPECT_EQ(text.rfind("The objects related by Records to ", 0), 0u) << text;
+  EXPECT_NE(text.find(path), std::string::npos) << text;
+  EXPECT_NE(text.find("could not be read. Record longer than"), std::string::npos) << text;
 }
 
 TEST_F(FolvanRoadTest, TheFileNameArgumentOfTheDomainCodeReachesTheAdapter) {
