@@ -142,7 +142,7 @@ void VormDocumentGenerator::pasteSectionBlocks(AnnotationCommand& master) {
 
 int VormDocumentGenerator::pasteSectionRows(AnnotationCommand& master) {
   const int rowStart = RowStartAt(master.repeatStart);
-  const int rowEnd = PositionAfterRow(master.repeatStart);
+  const int rowEnd = PositionAfterRow(master.repeatEnd);
   const int sectionEnd = matchingEnd(&master).position + 1;
   const int count = newBlockCount(master);
   if (count == 0) {
@@ -185,7 +185,7 @@ void VormDocumentGenerator::stepOverPastedBlock(AnnotationCommand* master, int e
                                                 int nestedLevel) {
   if (master && TableSectionOf(*master).rowInTable) {
     // The rest of the row, without the REPEAT's end mark.
-    stepReportTo(PositionAfterRow(master->repeatStart));
+    stepReportTo(PositionAfterRow(master->repeatEnd));
     return;
   }
   if (const SavedTable* saved = master && master->tableMaster ? savedTable(master->tableNumber) : nullptr) {

@@ -29,5 +29,12 @@ int RowNumberAt(int position);
 int DeleteRowsAbove(int position, int count);
 // Makes the text of the row that holds `position` hidden (or shown).
 void HideRowAt(int position, bool hidden);
+// The same for every row from the one that holds `first` to the one that
+// holds `last`, in one table.
+void HideRows(int first, int last, bool hidden);
+// The start of the row `rows` rows below the one that holds `position`
+// (above it for a negative number; that row's own start for 0), within its
+// table's rows.
+int RowStartBelow(int position, int rows);
 
 }  // namespace vorm::generator

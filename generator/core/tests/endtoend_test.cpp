@@ -996,6 +996,52 @@ TEST_F(EndToEndTest, EachMasterTableBecomesATableAgainAfterItsOwnSection) {
   EXPECT_EQ(texts[1], texts[0]);
 }
 
+// A table section whose table cannot be written as text takes the row road
+// on the master tables' road: the report is the one the plain road writes,
+// and the log says once why the table stayed a table.
+TEST_F(EndToEndTest, ATableThatStaysATableOnTheMasterTablesRoadIsLoggedWithItsReason) {
+  const std::string repeat = "r:Shop:Thing:shop:Shop:Store:N=Stock:", master = "M:" + repeat + "TABLEINFO:A:1:";
+  const std::vector<std::string> row = {"<REPEAT|R:" + repeat + ">" + Display("F:r:Shop:Thing::Title:SAAA:"),
+                                        Display("F:r:Shop:Thing::Price:NIA:") + "<ENDREP|R:" + repeat + ">"};
+  const struct Case {
+    const char* what;
+    std::string before;
+    std::vector<std::string> heading;
+    const char* reason;
+  } cases[] = {
+      {"the MASTER's mark in the heading row", "Stock" + kOpenMain + "\rThings\r",
+       {"<MASTER|" + master + ">Title", "Price"}, "M62708"},
+      {"the paragraph replacement in the heading", "Stock" + kOpenMain + "\rThings<MASTER|" + master + ">\r",
+       {"Title", "Price ~"}, "M62705"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> texts;
+    for (const bool masterTables : {false, true}) {
+      BindSettingOverride("OptimizeReportGeneration", "TRUE");
+      BindSettingOverride("ParaReplacementChar", "~");
+      if (masterTables) BindSettingOverride("OptimizeMasterTableGeneration", "TRUE");
+      BuildTable(c.before, {c.heading, row}, "<ENDMAST|" + master + ">End\r");
+      ::testing::internal::CaptureStderr();
+      texts.push_back(GenerateBuilt());
+      const std::string log = ::testing::internal::GetCapturedStderr();
+      vorm::base::ResetSettingOverrides();
+      EXPECT_TRUE(result.isOk()) << result.getText().str();
+      EXPECT_TRUE(report.markers.empty()) << report.markers.front();
+      const std::string logged = "--- M62701 " + master + ": " + c.reason + "\n";
+      const size_t at = log.find(logged);
+      EXPECT_EQ(at != std::string::npos, masterTables) << log;
+      if (masterTables) {
+        EXPECT_EQ(log.find(logged, at + 1), std::string::npos) << "logged once\n" << log;
+        EXPECT_NE(log.find("--- Master tables turned into text: 0\n"), std::string::npos) << log;
+      }
+      CloseAll();
+    }
+    EXPECT_EQ(texts[1], texts[0]);
+    EXPECT_NE(texts[0].find("Lamp#12##{C}alpha#10##"), std::string::npos) << texts[0];
+  }
+}
+
 // The document's text, one character a position.
 std::string RawText(Word::_ApplicationPtr app) {
   return static_cast<const char*>(app->GetActiveDocument()->GetContent()->GetText());
