@@ -4,11 +4,12 @@
 // sections written block by block, DISPLAY values written, OPEN commands
 // bound.
 //
-// A section that repeats a table row gets a row per block. With optimised
-// report generation (OptimizeReportGeneration, report modes) a section's
-// blocks are pasted from the block cache first and the commands inside them
-// are expanded where they stand in the report (pastedblocks.cpp); the text
-// before each command is then stepped over instead of copied.
+// A section that repeats table rows gets its rows per block, from the
+// REPEAT's row to the row of its end. With optimised report generation
+// (OptimizeReportGeneration, report modes) a section's blocks are pasted
+// from the block cache first and the commands inside them are expanded
+// where they stand in the report (pastedblocks.cpp); the text before each
+// command is then stepped over instead of copied.
 #include <climits>
 #include <cstring>
 #include <functional>

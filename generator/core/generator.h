@@ -208,8 +208,8 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // insertion range at its mark); a section inside a block loses the copy
   // of its own template that the block brought along.
   void pasteSectionBlocks(AnnotationCommand& master);
-  // The same for a section that repeats a table row; the template start of
-  // the row (each block's start).
+  // The same for a section that repeats table rows; the template start of
+  // the block's first row (each block's start).
   int pasteSectionRows(AnnotationCommand& master);
   // After a pasted block's inner commands: moves over the rest of it.
   void stepOverPastedBlock(AnnotationCommand* master, int end, bool nestedSection, int nestedLevel);

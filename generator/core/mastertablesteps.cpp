@@ -6,13 +6,13 @@
 //
 // A block may span several rows (one paragraph each) and hold sections of
 // its own, whose blocks end with the paragraph replacement; a section may
-// lie in another section's block, whose copies bring its text along. A
-// section inside a prepared table's block, one whose REPEAT does not begin
-// and end in the rows of one table or whose MASTER marks stand inside the
-// table, and a table whose text could not come back as the same table stay
-// tables and take the row road, as does every section when ParaReplacementChar is
-// empty (values in the rows could not keep their paragraph marks); the log
-// says why, once per section.
+// lie in another section's block, whose copies bring its text along. These
+// stay tables and take the row road, and the log says why, once a section:
+// a section inside the block of a section whose table is text, one whose
+// REPEAT does not begin and end in the rows of one table or whose MASTER
+// marks stand inside the table, a table whose text could not come back as
+// the same table, and every table when ParaReplacementChar is empty (values
+// in the rows could not keep their paragraph marks).
 //
 // Failure: a table that cannot be turned back marks message 62702 and fails
 // the run's status; the word processor's refusals raise _com_error.
@@ -34,8 +34,8 @@ namespace {
 
 bool InTable(int position) { return TableColumnAt(position) > 0; }
 
-// Why a section's table stays a table, by what its marks say; kNone when
-// the table may be turned into text. The entries' positions are those
+// Why a section's table stays a table, by what its marks say (a message
+// number); 0 when the table may be turned into text. The entries' positions are those
 // before the tables before them were prepared, which moved them by `shift`.
 unsigned ShapeRefusal(const AnnotationCommand& master, const AnnotationCommand& repeat, bool inPreparedTable,
                       int shift) {

@@ -120,8 +120,8 @@ void ShowTableHiddenWhole(const NodePtr& region) {
   if (IsHiddenElement(SelectFirst(region, ".//tr"))) SetChildrenHidden(region, false);
 }
 
-// The template row, hidden after the last generation, shows with its cells'
-// own styles, so that the rows copied from it do.
+// The template's rows, hidden after the last generation, show with their
+// cells' own styles, so that the rows copied from them do.
 void ShowTableTemplate(const NodePtr& repeat, const std::vector<std::string>& savedStyles) {
   for (const NodePtr& templateRow : Select(repeat, kBlockRows)) ShowElement(templateRow);
   if (savedStyles.empty()) return;
@@ -249,7 +249,7 @@ bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, cons
   } else if (count == 0) {
     SetChildrenHidden(region, true);
   } else {
-    // The template row disappears and the last instance takes its borders,
+    // The template's rows disappear and the last instance takes their borders,
     // so that the table keeps its closing border.
     std::vector<std::string> remembered;
     for (const NodePtr& cell : Select(repeat, kBlockCells)) {
