@@ -155,6 +155,15 @@ const Shape kShapes[] = {
      End(kFiles, "1") + "End",
      "Files Table File Keys parts.dat P-100 P-200 tools.dat T-1 End",
      "--- Master tables turned into text: 1"},
+    {"a section in the second row of a block of two rows",
+     "Files" + kOpenData + "\rTable" + Start(kFiles, "1") + "\r",
+     {{"File", "Keys"},
+      {RepeatMark(kFiles) + FileName(), "holds"},
+      {"keys", Start(kFileRecords) + RepeatMark(kFileRecords) + " " + Display("row:Folvan:FileRecord", "UniqueKey") +
+                   RepeatEnd(kFileRecords) + End(kFileRecords) + RepeatEnd(kFiles)}},
+     End(kFiles, "1") + "End",
+     "Files Table File Keys parts.dat holds keys P-100 P-200 tools.dat holds keys T-1 End",
+     "--- Master tables turned into text: 1"},
     {"in the block of another section",
      "Files" + kOpenData + "\r" + Start(kFiles) + RepeatMark(kFiles) + "File " + FileName() + "\r" +
          Start(kFileRecords, "1") + "\r",
