@@ -774,10 +774,18 @@ inline constexpr unsigned kMsgCancelledAtCommand = 61003;
 inline constexpr unsigned kMsgCancelledAtCommandInBlock = 61004;
 // Master tables of optimised report generation: the setting that needs a
 // paragraph replacement, a table section whose table stays a table (%1: the
-// MASTER's text), and a table whose text could not be turned back.
+// MASTER's text, %2: one of the reasons after it), and a table whose text
+// could not be turned back.
 inline constexpr unsigned kMsgMasterTablesNeedReplacement = 62700;
 inline constexpr unsigned kMsgMasterTableNotPrepared = 62701;
 inline constexpr unsigned kMsgMasterTableNotRestored = 62702;
+inline constexpr unsigned kMsgMasterTableRowsDiffer = 62703;
+inline constexpr unsigned kMsgMasterTableHoldsSeparator = 62704;
+inline constexpr unsigned kMsgMasterTableHoldsReplacement = 62705;
+inline constexpr unsigned kMsgMasterTableNotTurned = 62706;
+inline constexpr unsigned kMsgMasterTableRepeatNotInRows = 62707;
+inline constexpr unsigned kMsgMasterTableMarksInside = 62708;
+inline constexpr unsigned kMsgMasterTableInsideBlock = 62709;
 
 // The document process, the upgrade pass, the link converter and source
 // visiting.

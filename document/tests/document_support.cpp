@@ -38,6 +38,9 @@ void LoadMessageTexts() {
                                                                                         : "";
     lines += std::to_string(id) + "\tM" + std::to_string(id) + inserts + "\n";
   }
+  // Why a table section's table stays a table (the MASTER's text and the reason).
+  for (unsigned id = 62700; id < 62710; ++id)
+    lines += std::to_string(id) + "\tM" + std::to_string(id) + (id == 62701 ? " %1: %2" : "") + "\n";
   // What a run that is not kept says, with the number of inserts of each.
   const char* const kKeptInserts[] = {" %1", " %1 %2", " %1 %2", " %1 %2", " %1 %2 %3", " %1 %2", " %1", ""};
   for (unsigned id = 62810; id <= 62817; ++id)

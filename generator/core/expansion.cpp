@@ -4,11 +4,12 @@
 // sections written block by block, DISPLAY values written, OPEN commands
 // bound.
 //
-// A section that repeats a table row gets a row per block. With optimised
-// report generation (OptimizeReportGeneration, report modes) a section's
-// blocks are pasted from the block cache first and the commands inside them
-// are expanded where they stand in the report (pastedblocks.cpp); the text
-// before each command is then stepped over instead of copied.
+// A section that repeats table rows gets its rows per block, from the
+// REPEAT's row to the row of its end. With optimised report generation
+// (OptimizeReportGeneration, report modes) a section's blocks are pasted
+// from the block cache first and the commands inside them are expanded
+// where they stand in the report (pastedblocks.cpp); the text before each
+// command is then stepped over instead of copied.
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -133,8 +134,14 @@ VormDocumentGenerator::TableSection VormDocumentGenerator::TableSectionOf(const 
   const size_t info = text.find("TABLEINFO");
   if (info == std::string_view::npos) return table;
   table.rowForm = info + 12 < text.size() && text[info + 12] == '1';
-  table.rowInTable = TableColumnAt(master.repeatStart) > 0;
+  // A block of whole rows: the REPEAT begins and ends in rows of one table.
+  table.rowInTable = TableColumnAt(master.repeatStart) > 0 && TableColumnAt(master.repeatEnd) > 0 &&
+                     TableStartAt(master.repeatStart) == TableStartAt(master.repeatEnd);
   return table;
+}
+
+int VormDocumentGenerator::BlockRowCount(const AnnotationCommand& master) {
+  return RowNumberAt(master.repeatEnd) - RowNumberAt(master.repeatStart) + 1;
 }
 
 // The rows an earlier run wrote into the document above the template's
@@ -168,8 +175,9 @@ void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, boo
     // cell's mark of the template's row. The rows an earlier run wrote
     // above it are written again block by block.
     tableBlockEnd_ = DeleteRowsAbove(ClearRowAt(Cursor() - 2), oldRows);
-    // In the document that row is the one the run before kept hidden.
-    if (!reportMode_) HideRowAt(tableBlockEnd_, false);
+    // In the document that row is the one the run before kept hidden, with
+    // the heading rows above it when that run found no object.
+    if (!reportMode_) HideRows(TableStartAt(tableBlockEnd_), tableBlockEnd_, false);
   } else {
     report_->switchToReport(entered);
     tableBlockEnd_ = AppendRowAfter(tableBlockEnd_);
@@ -189,7 +197,8 @@ void VormDocumentGenerator::noteTableBlockEnd() {
 }
 
 // After the last block the report goes on after its table.
-void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, bool anyBlock, int oldRows) {
+void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, bool anyBlock, bool anyShown,
+                                            int oldRows) {
   VormStatus entered;
   if (!anyBlock && !reportMode_) {
     keepEmptyTableSection(master, oldRows);
@@ -202,16 +211,19 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
     return;
   }
   if (!reportMode_) {
-    // The document keeps the template's row, hidden, below the blocks, for
+    // The document keeps the template's rows, hidden, below the blocks, for
     // the next run.
     report_->switchToReport(entered);
-    tableBlockEnd_ = AppendRowAfter(tableBlockEnd_);
-    MoveTo(tableBlockEnd_);
+    const int first = AppendRowAfter(tableBlockEnd_);
+    MoveTo(first);
     report_->switchToTemplate();
     copyPosition_ = master.repeatStart;
     copyTo(master.repeatEnd + 1, false);
     report_->switchToReport(entered);
-    HideRowAt(tableBlockEnd_, true);
+    tableBlockEnd_ = Cursor();
+    // Rows of objects that left the set only: the table shows nothing, its
+    // heading rows neither.
+    HideRows(anyShown ? first : TableStartAt(first), tableBlockEnd_, true);
     report_->switchToTemplate();
   }
   report_->switchToReport(entered);
@@ -220,18 +232,22 @@ void VormDocumentGenerator::endTableSection(const AnnotationCommand& master, boo
 }
 
 // A document whose table section found no object keeps the table up to the
-// template's row, that row hidden, for the next run; the rows an earlier
-// run wrote above it go.
+// template's rows, hidden (heading rows and all, as a report writes nothing
+// of it), for the next run; the rows an earlier run wrote above them go.
 void VormDocumentGenerator::keepEmptyTableSection(const AnnotationCommand& master, int oldRows) {
-  const int rowEnd = PositionAfterRow(master.repeatStart);
+  const int rowEnd = PositionAfterRow(master.repeatEnd);
+  const int blockRows = BlockRowCount(master);
   Select(master.position + 1, rowEnd);
   CopySelection();
   VormStatus entered;
   report_->switchToReport(entered);
   Paste();
-  const int row = DeleteRowsAbove(Cursor() - 2, oldRows);
-  HideRowAt(row, true);
-  MoveTo(PositionAfterRow(row));
+  // Two back is the last cell's mark of the template's last row.
+  const int last = Cursor() - 2;
+  const int first = DeleteRowsAbove(RowStartBelow(last, 1 - blockRows), oldRows);
+  const int lastRow = RowStartBelow(first, blockRows - 1);
+  HideRows(TableStartAt(first), lastRow, true);
+  MoveTo(PositionAfterRow(lastRow));
   report_->switchToTemplate();
   copyPosition_ = rowEnd;
 }
@@ -328,7 +344,7 @@ void VormDocumentGenerator::carryOverLeftRow(const AnnotationCommand& master, co
   noteTableBlockEnd();
   VormStatus entered;
   report_->switchToReport(entered);
-  HideRowAt(tableBlockEnd_, true);
+  HideRows(rowStart, tableBlockEnd_, true);
   RemoveListNumbers(rowStart, tableBlockEnd_);
   report_->switchToTemplate();
 }
@@ -689,6 +705,8 @@ bool VormDocumentGenerator::expandMaster() {
   const int repeatStart = master->repeatStart;
   const TableSection table = TableSectionOf(*master);
   bool firstBlock = true;
+  // A block of an object in the set was written (not only left ones).
+  bool anyShown = false;
   const int oldRows = table.rowInTable ? RowsWrittenBefore(*master) : 0;
   // Optimised: every block is in the report before the first is expanded.
   const bool pasted = pastesBlocks();
@@ -768,6 +786,7 @@ bool VormDocumentGenerator::expandMaster() {
         if (table.rowInTable) noteTableBlockEnd();
         bindings_.pop(1);
         if (!written) return false;
+        anyShown = true;
         reportSectionProgress();
         continue;
       }
@@ -797,6 +816,7 @@ bool VormDocumentGenerator::expandMaster() {
       logSourceEntered(object, link);
       bindings_.pop(1);
       if (!written && (!status_.isOk() || cancelled_)) return false;
+      anyShown = true;
       // A report's blocks hold a copy of the REPEAT region and an object
       // each: they go as they are written, not all at the end. (A document
       // generated within itself reads its levels' regions again later.)
@@ -818,7 +838,8 @@ bool VormDocumentGenerator::expandMaster() {
   }
   // Pasted rows leave the report behind the table; with none, the text
   // before the table still goes in.
-  if (table.rowInTable && !(pasted && (!firstBlock || master->insideMaster))) endTableSection(*master, !firstBlock, oldRows);
+  if (table.rowInTable && !(pasted && (!firstBlock || master->insideMaster)))
+    endTableSection(*master, !firstBlock, anyShown, oldRows);
   // A report writes nothing of the REPEAT region itself; the document keeps
   // it, hidden, with the section's end mark, for the next run.
   if (!reportMode_ && table.rowInTable) {

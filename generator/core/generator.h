@@ -164,13 +164,17 @@ class VormDocumentGenerator : public VormAbstractGenerator {
 
  private:
   friend class ReportExpansion;
-  // What a MASTER's text and marks say of its table: the repeated row
-  // lies in a table; the TABLEINFO form repeats two rows.
+  // What a MASTER's text and marks say of its table: the repeated rows
+  // lie in a table (the REPEAT begins and ends in rows of one table); the
+  // TABLEINFO form is that of a table of two rows.
   struct TableSection {
     bool rowInTable = false;
     bool rowForm = false;
   };
   static TableSection TableSectionOf(const AnnotationCommand& master);
+  // The rows a block of a table section spans: from the REPEAT's row to its
+  // end's.
+  static int BlockRowCount(const AnnotationCommand& master);
   void startTableBlock(const AnnotationCommand& master, bool first, int oldRows);
   static int RowsWrittenBefore(const AnnotationCommand& master);
   void noteTableBlockEnd();
@@ -190,7 +194,7 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // they go when the run ends, with those that killed runs left there.
   std::vector<VormString> domainPictures_;
   void removeDomainPictures();
-  void endTableSection(const AnnotationCommand& master, bool anyBlock, int oldRows);
+  void endTableSection(const AnnotationCommand& master, bool anyBlock, bool anyShown, int oldRows);
   void keepEmptyTableSection(const AnnotationCommand& master, int oldRows);
   // The report position where the last block of a table section ended.
   int tableBlockEnd_ = 0;
@@ -219,8 +223,8 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // insertion range at its mark); a section inside a block loses the copy
   // of its own template that the block brought along.
   void pasteSectionBlocks(AnnotationCommand& master);
-  // The same for a section that repeats a table row; the template start of
-  // the row (each block's start).
+  // The same for a section that repeats table rows; the template start of
+  // the block's first row (each block's start).
   int pasteSectionRows(AnnotationCommand& master);
   // After a pasted block's inner commands: moves over the rest of it.
   void stepOverPastedBlock(AnnotationCommand* master, int end, bool nestedSection, int nestedLevel);
@@ -264,8 +268,11 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // the list's length.
   const SavedTable* savedTable(int number) const;
   // Pastes the blocks of a prepared section behind the text before its
-  // table and its heading rows; the template start of the repeated row.
+  // table and its heading rows; the template start of the block's rows.
   int pasteSectionTextRows(AnnotationCommand& master);
+  int pasteSectionTextRowsInPlace(AnnotationCommand& master, const SavedTable& saved);
+  // Pastes `count` blocks of the prepared section at the report's cursor.
+  void pasteTextRowBlocks(AnnotationCommand& master, const SavedTable& saved, int count);
   // After a prepared section was written: its text becomes a table again.
   void restoreMasterTable();
   // A run cancelled or failed inside a prepared section: the rows it wrote
@@ -278,6 +285,10 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // section waits for its table.
   int masterTableStart_ = -1;
   int masterTableNumber_ = 0;  // that section's table
+  // The report's start when that position was taken; the block cache's
+  // scratch area, growing before the report's text, moves it by as much.
+  int masterTableReportStart_ = 0;
+  int masterTableShift() const;
   std::unique_ptr<VormBlockCache> blockCache_;
   // What each block pasted from a REPEAT region leaves out of the template
   // (by the region's block key): the marks and placeholder of each value,

@@ -1,15 +1,18 @@
-// Master tables on the optimised road: a TABLEINFO section that repeats one
-// table row has its table turned into text in the template part before the
-// command list is read, so each block is one paragraph pasted from the
+// Master tables on the optimised road: a TABLEINFO section that repeats
+// table rows has its table turned into text in the template part before the
+// command list is read, so each block is a paragraph a row, pasted from the
 // block cache; after the section is written its text, heading rows and
 // blocks, becomes a table again with its saved format.
 //
-// Only sections that the row road could paste row by row are prepared: not
-// inside another section, the REPEAT and its end in one row, the MASTER's
-// marks outside that table, and no section inside the row. Every other
-// section, and every section when ParaReplacementChar is empty (values in
-// the rows could not keep their paragraph marks), stays a table and takes
-// the row road; the log says so.
+// A block may span several rows (one paragraph each) and hold sections of
+// its own, whose blocks end with the paragraph replacement; a section may
+// lie in another section's block, whose copies bring its text along. These
+// stay tables and take the row road, and the log says why, once a section:
+// a section inside the block of a section whose table is text, one whose
+// REPEAT does not begin and end in the rows of one table or whose MASTER
+// marks stand inside the table, a table whose text could not come back as
+// the same table, and every table when ParaReplacementChar is empty (values
+// in the rows could not keep their paragraph marks).
 //
 // Failure: a table that cannot be turned back marks message 62702 and fails
 // the run's status; the word processor's refusals raise _com_error.
@@ -31,19 +34,45 @@ namespace {
 
 bool InTable(int position) { return TableColumnAt(position) > 0; }
 
-// The section's REPEAT and its end share one row, the section's own marks
-// lie outside that table, and no section starts inside the REPEAT region.
-// The entries' positions are those before the tables before them were
-// prepared, which moved them by `shift`.
-bool RepeatsOneRow(const AnnotationCommand& master, const AnnotationCommand& repeat, int shift) {
+// Why a section's table stays a table, by what its marks say (a message
+// number); 0 when the table may be turned into text. The entries' positions are those
+// before the tables before them were prepared, which moved them by `shift`.
+unsigned ShapeRefusal(const AnnotationCommand& master, const AnnotationCommand& repeat, bool inPreparedTable,
+                      int shift) {
+  // A table in the text of another section's table could not be turned
+  // back into a table of its own.
+  if (inPreparedTable) return kMsgMasterTableInsideBlock;
   const AnnotationCommand* repeatEnd = repeat.partner;
-  if (!repeatEnd || !master.partner) return false;
-  for (const AnnotationCommand* entry = repeat.next; entry && entry != repeatEnd; entry = entry->next)
-    if (entry->isMaster()) return false;
+  if (!repeatEnd || !master.partner) return kMsgMasterTableRepeatNotInRows;
   const int start = repeat.position + shift, end = repeatEnd->position + shift;
-  if (!InTable(start) || !InTable(end)) return false;
-  if (InTable(master.position + shift) || InTable(master.partner->position + shift)) return false;
-  return RowStartAt(start) == RowStartAt(end);
+  if (!InTable(start) || !InTable(end) || TableStartAt(start) != TableStartAt(end) || end < start)
+    return kMsgMasterTableRepeatNotInRows;
+  // The table's text is turned back from the MASTER's mark on.
+  if (InTable(master.position + shift) || InTable(master.partner->position + shift)) return kMsgMasterTableMarksInside;
+  return 0;
+}
+
+unsigned RefusalMessage(MasterTableRefusal refusal) {
+  switch (refusal) {
+    case MasterTableRefusal::kRowsOfDifferentLengths:
+      return kMsgMasterTableRowsDiffer;
+    case MasterTableRefusal::kHoldsSeparator:
+      return kMsgMasterTableHoldsSeparator;
+    case MasterTableRefusal::kHoldsReplacement:
+      return kMsgMasterTableHoldsReplacement;
+    case MasterTableRefusal::kParagraphMarksWithoutReplacement:
+      return kMsgMasterTablesNeedReplacement;
+    case MasterTableRefusal::kNotTurnedIntoText:
+    case MasterTableRefusal::kNone:
+      break;
+  }
+  return kMsgMasterTableNotTurned;
+}
+
+void LogTableKept(const AnnotationCommand& master, unsigned reason) {
+  std::cerr << "--- "
+            << FormatResourceString(kMsgMasterTableNotPrepared, master.textString(), LoadResourceString(reason)).str()
+            << std::endl;
 }
 
 }  // namespace
@@ -63,27 +92,30 @@ void VormDocumentGenerator::prepareMasterTables() {
   // Positions in the list are those before any table was prepared; the
   // tables before a section moved it by `shift`.
   int shift = 0;
-  int depth = 0;
+  // The end of the prepared section being walked through, if any.
+  const AnnotationCommand* preparedEnd = nullptr;
   for (AnnotationCommand* entry = list.head(); entry; entry = entry->next) {
-    if (!entry->isMaster()) continue;
-    if (entry->isEnd) {
-      --depth;
-      continue;
-    }
-    if (++depth != 1 || !entry->textContains("TABLEINFO")) continue;
+    if (entry == preparedEnd) preparedEnd = nullptr;
+    if (!entry->isMaster() || entry->isEnd || !entry->textContains("TABLEINFO")) continue;
     AnnotationCommand* repeat = entry->next;
     if (!repeat || !repeat->isRepeat() || repeat->isEnd) continue;
+    if (const unsigned reason = ShapeRefusal(*entry, *repeat, preparedEnd != nullptr, shift)) {
+      LogTableKept(*entry, reason);
+      continue;
+    }
     SavedTable saved;
     int moved = 0;
-    if (!RepeatsOneRow(*entry, *repeat, shift) ||
-        !PrepareMasterTable(repeat->position + shift, masterTableText_, saved, moved)) {
-      std::cerr << "--- " << FormatResourceString(kMsgMasterTableNotPrepared, entry->textString()).str() << std::endl;
+    const MasterTableRefusal refusal = PrepareMasterTable(repeat->position + shift, repeat->partner->position + shift,
+                                                          masterTableText_, saved, moved);
+    if (refusal != MasterTableRefusal::kNone) {
+      LogTableKept(*entry, RefusalMessage(refusal));
       continue;
     }
     saved.number = static_cast<int>(savedTables_.size()) + 1;
     saved.masterPosition = entry->position + shift;
     savedTables_.push_back(std::move(saved));
     shift += moved;
+    if (!preparedEnd) preparedEnd = entry->partner;
   }
   report_->shiftTemplatePart(shift);
   MoveTo(0);
@@ -113,6 +145,7 @@ int VormDocumentGenerator::pasteSectionTextRows(AnnotationCommand& master) {
   const SavedTable& saved = *savedTable(master.tableNumber);
   masterTableStart_ = -1;
   masterTableNumber_ = master.tableNumber;
+  if (master.insideMaster) return pasteSectionTextRowsInPlace(master, saved);
   // The text before the table goes as any template text; the heading rows
   // are pasted as they are, since a copy of text holding the field
   // separator would hop cells.
@@ -129,22 +162,58 @@ int VormDocumentGenerator::pasteSectionTextRows(AnnotationCommand& master) {
   } else {
     report_->switchToReport(entered);
   }
-  // A block is the row's paragraph without the REPEAT's end mark.
-  BlockGaps values = gapsOf(master, saved.rowStart, true);
-  values.pop_back();  // the cache leaves the REPEAT's end mark out itself
-  blockCache().pasteTableBlocks(count, saved.rowStart, master.repeatEnd - saved.rowStart, saved.rowEnd, values);
+  pasteTextRowBlocks(master, saved, count);
   // Preparing the run may have moved the report part: the table's text is
   // counted back from the blocks.
   masterTableStart_ = Cursor() - (saved.rowStart - saved.tableStart);
+  masterTableReportStart_ = report_->reportStart();
   report_->switchToTemplate();
   copyPosition_ = saved.rowStart;
   return saved.rowStart;
 }
 
+// A section inside a pasted block: the block brought the text before the
+// table, the heading rows, the block's rows and the rest of the section's
+// template along. The blocks go above the block's rows, which then go with
+// that rest; without objects the table goes whole.
+int VormDocumentGenerator::pasteSectionTextRowsInPlace(AnnotationCommand& master, const SavedTable& saved) {
+  const int sectionEnd = matchingEnd(&master).position + 1;
+  stepReportTo(saved.tableStart);
+  const int count = newBlockCount(master);
+  if (count == 0) {
+    dropReportCopyTo(sectionEnd);
+    return saved.rowStart;
+  }
+  VormStatus entered;
+  report_->switchToReport(entered);
+  masterTableStart_ = Cursor();
+  masterTableReportStart_ = report_->reportStart();
+  report_->switchToTemplate();
+  stepReportTo(saved.rowStart);
+  report_->switchToReport(entered);
+  pasteTextRowBlocks(master, saved, count);
+  const int at = Cursor();
+  const int behind = at + count * blockCache().findBlocks(saved.rowStart)->length;
+  Select(behind, behind + sectionEnd - saved.rowStart);
+  DeleteSelection();
+  MoveTo(at);
+  report_->switchToTemplate();
+  return saved.rowStart;
+}
+
+void VormDocumentGenerator::pasteTextRowBlocks(AnnotationCommand& master, const SavedTable& saved, int count) {
+  // A block is the rows' paragraphs without the REPEAT's end mark.
+  BlockGaps values = gapsOf(master, saved.rowStart, true);
+  values.pop_back();  // the cache leaves the REPEAT's end mark out itself
+  blockCache().pasteTableBlocks(count, saved.rowStart, master.repeatEnd - saved.rowStart, saved.rowEnd, values);
+}
+
+int VormDocumentGenerator::masterTableShift() const { return report_->reportStart() - masterTableReportStart_; }
+
 void VormDocumentGenerator::restoreMasterTable() {
   if (!pastesBlocks() || masterTableStart_ < 0) return;
   const SavedTable* saved = savedTable(masterTableNumber_);
-  const int start = masterTableStart_;
+  const int start = masterTableStart_ + masterTableShift();
   masterTableStart_ = -1;
   if (!saved) return;
   VormStatus entered;
@@ -164,7 +233,7 @@ void VormDocumentGenerator::restoreCutMasterTable() {
   VormStatus entered;
   report_->switchToReport(entered);
   // The row the run stopped in ends where it stopped.
-  if (Cursor() > masterTableStart_ && CharacterAt(Cursor() - 1) != '\r') TypeParagraph();
+  if (Cursor() > masterTableStart_ + masterTableShift() && CharacterAt(Cursor() - 1) != '\r') TypeParagraph();
   report_->switchToTemplate();
   restoreMasterTable();
   // The end of the run writes on in the report, after the table.

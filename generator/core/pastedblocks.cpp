@@ -142,7 +142,7 @@ void VormDocumentGenerator::pasteSectionBlocks(AnnotationCommand& master) {
 
 int VormDocumentGenerator::pasteSectionRows(AnnotationCommand& master) {
   const int rowStart = RowStartAt(master.repeatStart);
-  const int rowEnd = PositionAfterRow(master.repeatStart);
+  const int rowEnd = PositionAfterRow(master.repeatEnd);
   const int sectionEnd = matchingEnd(&master).position + 1;
   const int count = newBlockCount(master);
   if (count == 0) {
@@ -154,10 +154,10 @@ int VormDocumentGenerator::pasteSectionRows(AnnotationCommand& master) {
     }
     return rowStart;
   }
-  // The text before the repeated row (heading rows included) and the row
-  // itself go first; a section inside a block has them, and the rest of its
-  // template, from the block's copy. The blocks are pasted above that row,
-  // which then goes with whatever of the section's template follows it.
+  // The text before the block's rows (heading rows included) and the rows
+  // themselves go first; a section inside a block has them, and the rest of
+  // its template, from the block's copy. The blocks are pasted above those
+  // rows, which then go with whatever of the section's template follows.
   int copiedTo = sectionEnd;
   if (master.insideMaster) {
     stepReportTo(rowStart);
@@ -168,7 +168,7 @@ int VormDocumentGenerator::pasteSectionRows(AnnotationCommand& master) {
   }
   VormStatus entered;
   report_->switchToReport(entered);
-  // A block is the whole row without the REPEAT's end mark.
+  // A block is its whole rows without the REPEAT's end mark.
   BlockGaps values = gapsOf(master, rowStart, true);
   values.pop_back();  // the cache leaves the REPEAT's end mark out itself
   blockCache().pasteTableBlocks(count, rowStart, master.repeatEnd - rowStart, rowEnd, values);
@@ -185,7 +185,7 @@ void VormDocumentGenerator::stepOverPastedBlock(AnnotationCommand* master, int e
                                                 int nestedLevel) {
   if (master && TableSectionOf(*master).rowInTable) {
     // The rest of the row, without the REPEAT's end mark.
-    stepReportTo(PositionAfterRow(master->repeatStart));
+    stepReportTo(PositionAfterRow(master->repeatEnd));
     return;
   }
   if (const SavedTable* saved = master && master->tableMaster ? savedTable(master->tableNumber) : nullptr) {

@@ -1,6 +1,8 @@
 // Table rows of the report, through the word processor's table objects.
 #include "generator/output/tablerows.h"
 
+#include <algorithm>
+
 #include "generator/output/blockcache.h"
 
 #include "generator/output/wordsteps.h"
@@ -76,9 +78,19 @@ int DeleteRowsAbove(int position, int count) {
   return FirstCellStart(place, place.row->GetIndex());
 }
 
-void HideRowAt(int position, bool hidden) {
-  Word::RangePtr range = RowAt(position).row->GetRange();
+void HideRowAt(int position, bool hidden) { HideRows(position, position, hidden); }
+
+void HideRows(int first, int last, bool hidden) {
+  Word::RangePtr range = RowAt(first).row->GetRange();
+  range->PutEnd(RowAt(last).row->GetRange()->GetEnd());
   range->GetFont()->PutHidden(hidden ? -1 : 0);
+}
+
+int RowStartBelow(int position, int rows) {
+  const RowPlace place = RowAt(position);
+  const LONG count = place.table->GetRows()->GetCount();
+  const LONG row = std::clamp<LONG>(place.row->GetIndex() + rows, 1, count);
+  return FirstCellStart(place, row);
 }
 
 }  // namespace vorm::generator

@@ -1,7 +1,8 @@
 // Rows of the report's tables for the blocks of a MASTER section that
-// repeats a table row: the repeated row is emptied for the first block and
-// an empty row is appended after it for each later one, so that every
-// block's text is copied into a row of its own, cell by cell. Each works on
+// repeats table rows: the block's first row is emptied for the first block
+// and an empty row is appended after the block before for each later one,
+// so that every block's text is copied into rows of its own, cell by cell
+// (the copy brings a block's further rows along). Each works on
 // the active document at a position inside the row and raises the word
 // processor's failure as _com_error (a position outside every table is
 // such a failure).
@@ -29,5 +30,12 @@ int RowNumberAt(int position);
 int DeleteRowsAbove(int position, int count);
 // Makes the text of the row that holds `position` hidden (or shown).
 void HideRowAt(int position, bool hidden);
+// The same for every row from the one that holds `first` to the one that
+// holds `last`, in one table.
+void HideRows(int first, int last, bool hidden);
+// The start of the row `rows` rows below the one that holds `position`
+// (above it for a negative number; that row's own start for 0), within its
+// table's rows.
+int RowStartBelow(int position, int rows);
 
 }  // namespace vorm::generator

@@ -4,6 +4,7 @@
 // format values go through its row and cell format commands.
 #include "generator/tables/mastertables.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/charbuffer.h"
@@ -114,27 +115,31 @@ void ReplaceInSelection(const VormString& find, const VormString& replacement) {
   finder->Execute(&text, &off, &off, &off, &off, &off, &forward, &stop, &off, &with, &all);
 }
 
-bool PrepareMasterTable(int repeatPosition, const MasterTableText& text, SavedTable& saved, int& shift) {
+MasterTableRefusal PrepareMasterTable(int repeatPosition, int repeatEndPosition, const MasterTableText& text,
+                                      SavedTable& saved, int& shift) {
   Word::TablePtr table = TableAt(repeatPosition);
-  if (!table) return false;
+  if (!table) return MasterTableRefusal::kNotTurnedIntoText;
   Word::RangePtr range = table->GetRange();
   const int start = static_cast<int>(range->GetStart());
   const int end = static_cast<int>(range->GetEnd());
   const std::string content(static_cast<const char*>(range->GetText()));
   const bool marks = HoldsParagraphMark(content);
-  if (content.find(text.separator) != std::string::npos || (marks && text.paraReplacement.isEmpty()) ||
-      (!text.paraReplacement.isEmpty() && content.find(text.paraReplacement.str()) != std::string::npos))
-    return false;
+  if (content.find(text.separator) != std::string::npos) return MasterTableRefusal::kHoldsSeparator;
+  if (!text.paraReplacement.isEmpty() && content.find(text.paraReplacement.str()) != std::string::npos)
+    return MasterTableRefusal::kHoldsReplacement;
+  if (marks && text.paraReplacement.isEmpty()) return MasterTableRefusal::kParagraphMarksWithoutReplacement;
   const LONG rows = table->GetRows()->GetCount();
   const LONG columns = table->GetColumns()->GetCount();
   SetSelectionRange(repeatPosition, repeatPosition);
   saved.repeatedRow = SelectionStartRow();
+  SetSelectionRange(repeatEndPosition, repeatEndPosition);
+  saved.blockRows = std::max(1, SelectionStartRow() - saved.repeatedRow + 1);
   saved.rows.clear();
   try {
     for (LONG row = 1; row <= rows; ++row) saved.rows.push_back(ReadRowFormat(table, row, columns));
   } catch (const _com_error&) {
     // A row with fewer cells: its text would not come back as the same row.
-    return false;
+    return MasterTableRefusal::kRowsOfDifferentLengths;
   }
   for (LONG side = 0; side < kBorderSides; ++side) {
     Word::BorderPtr border = table->GetBorders()->Item(-1 - side);
@@ -148,14 +153,13 @@ bool PrepareMasterTable(int repeatPosition, const MasterTableText& text, SavedTa
   // The rows' extents in the text form: one position fewer than the row,
   // whose cell marks become separators and its row mark a paragraph mark.
   saved.tableStart = start;
+  const LONG lastBlockRow = saved.repeatedRow + saved.blockRows - 1;
   int rowStart = start;
   for (LONG row = 1; row <= rows; ++row) {
     Word::RangePtr rowRange = table->GetRows()->Item(row)->GetRange();
     const int length = static_cast<int>(rowRange->GetEnd() - rowRange->GetStart()) - 1;
-    if (row == saved.repeatedRow) {
-      saved.rowStart = rowStart;
-      saved.rowEnd = rowStart + length;
-    }
+    if (row == saved.repeatedRow) saved.rowStart = rowStart;
+    if (row == lastBlockRow) saved.rowEnd = rowStart + length;
     rowStart += length;
   }
   SetSelectionRange(start, start);
@@ -164,10 +168,10 @@ bool PrepareMasterTable(int repeatPosition, const MasterTableText& text, SavedTa
       SetSelectionRange(start, static_cast<int>(table->GetRange()->GetEnd()));
       ReplaceInSelection(LiteralFindText(text.paraReplacement), "^p");
     }
-    return false;
+    return MasterTableRefusal::kNotTurnedIntoText;
   }
   shift = rowStart - end;
-  return true;
+  return MasterTableRefusal::kNone;
 }
 
 int RestoreMasterTable(const SavedTable& saved, int start, int end, const MasterTableText& text) {
@@ -187,9 +191,11 @@ int RestoreMasterTable(const SavedTable& saved, int start, int end, const Master
   // thousands of block rows cost nothing here.
   const SavedRowFormat fresh = ReadRowFormat(table, 1, columns);
   const size_t repeated = static_cast<size_t>(saved.repeatedRow - 1);
+  const size_t blockRows = static_cast<size_t>(std::max(1, saved.blockRows));
   for (LONG row = 1; row <= rows; ++row) {
     const size_t index = static_cast<size_t>(row - 1);
-    const SavedRowFormat& format = saved.rows[index < repeated ? index : repeated];
+    const size_t from = index < repeated ? index : repeated + (index - repeated) % blockRows;
+    const SavedRowFormat& format = saved.rows[std::min(from, saved.rows.size() - 1)];
     if (!SameFormat(format, fresh)) WriteRowFormat(table, row, format);
   }
   for (LONG side = 0; side < kBorderSides; ++side) {

@@ -12,8 +12,8 @@
 // - per cell of the row: the width and the shading;
 // - for the table: its six border sides (line style and width) and
 //   whether it may fit itself to its contents.
-// The rows above the repeated row get their own values back, every block
-// row those of the repeated row.
+// The rows above the block get their own values back, every block row
+// those of its row in the template's block.
 //
 // Paragraph marks inside the cells would end rows in the text form: they
 // are replaced by the paragraph replacement text before and put back
@@ -52,13 +52,16 @@ struct SavedTable {
   // From 1, in document order.
   int number = 0;
   // Template positions after the preparation: the MASTER's mark, the start
-  // of the table's text, and the repeated row's paragraph [rowStart, rowEnd).
+  // of the table's text, and the paragraphs of the block's rows
+  // [rowStart, rowEnd).
   int masterPosition = 0;
   int tableStart = 0;
   int rowStart = 0;
   int rowEnd = 0;
-  // The repeated row's number in the table (rows above it are headings).
+  // The number in the table of the block's first row (rows above it are
+  // headings), and how many rows a block spans.
   int repeatedRow = 1;
+  int blockRows = 1;
   std::vector<SavedRowFormat> rows;
   SavedBorder borders[6];
   bool autoFit = false;
@@ -73,13 +76,24 @@ struct MasterTableText {
   bool rightToLeft = false;
 };
 
+// Why a table was not turned into text.
+enum class MasterTableRefusal {
+  kNone,
+  kRowsOfDifferentLengths,
+  kHoldsSeparator,
+  kHoldsReplacement,
+  kParagraphMarksWithoutReplacement,
+  kNotTurnedIntoText,
+};
+
 // Saves the table that holds `repeatPosition` (the REPEAT's mark, in the
-// repeated row), replaces its paragraph marks and turns it into text.
-// False, with nothing changed, for a table that cannot be prepared (rows of
-// different lengths, or text that already holds the separator or the
-// replacement). `saved` gets the positions and the record; `shift` the
-// change of the document's length (negative).
-bool PrepareMasterTable(int repeatPosition, const MasterTableText& text, SavedTable& saved, int& shift);
+// block's first row) and `repeatEndPosition` (its end's, in the block's
+// last row), replaces its paragraph marks and turns it into text. A table
+// that cannot be prepared is left as it was, and the answer says why.
+// `saved` gets the positions and the record; `shift` the change of the
+// document's length (negative).
+MasterTableRefusal PrepareMasterTable(int repeatPosition, int repeatEndPosition, const MasterTableText& text,
+                                      SavedTable& saved, int& shift);
 
 // Turns the paragraphs of [start, end) of the active document back into a
 // table, the replacement text back into paragraph marks, and writes the

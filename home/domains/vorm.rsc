@@ -709,8 +709,15 @@
 62025	No report template was chosen.
 62101	The formatted text of a DISPLAY command could not be read
 62700	OptimizeMasterTableGeneration is set, but ParaReplacementChar is empty: the rows of table sections are pasted as table rows.
-62701	The table of %1 holds rows of different lengths, the field separator or the paragraph replacement: its rows are pasted as table rows.
+62701	The table of %1 stays a table and its rows are pasted as table rows: %2
 62702	The text of a table section's rows could not be turned back into a table.
+62703	its rows have different numbers of cells.
+62704	its text holds the field separator (FieldSeparatorChar).
+62705	its text holds the paragraph replacement (ParaReplacementChar).
+62706	the word processor did not turn it into text.
+62707	the REPEAT does not begin and end in the rows of one table.
+62708	the MASTER's marks stand inside the table.
+62709	the section lies inside the block of a table section whose table is written as text.
 62800	The document was not generated: %1 is open and has the name of this document, in another folder. Close it and generate again.
 62810	No report was made: %1
 62811	No report was made: %2 The earlier report %1 was kept as it was.

@@ -403,7 +403,10 @@ void Discovery::wrapRange(size_t i, CommandKind kind, const std::string& command
 
   const bool list = IsListParagraph(u);
   const bool commandHolder = QueryText(u).has_value();
-  if (!list && !commandHolder && !(FirstChild(u) == t) && !SelectFirst(u, endPattern)) {
+  // A table REPEAT wraps whole rows: its first row is never split, also
+  // when its end lies in a later row.
+  const bool rows = kind == CommandKind::Repeat && tableFlag_;
+  if (!rows && !list && !commandHolder && !(FirstChild(u) == t) && !SelectFirst(u, endPattern)) {
     const NodePtr rest = Copy(u, false);
     InsertAfter(u, rest);
     MoveSiblingsInto(t, NodePtr(), rest);

@@ -61,6 +61,11 @@ std::vector<NodePtr> RowCells(const NodePtr& holder, const char* rowPattern) {
   return row ? Select(row, "./td[@style]") : std::vector<NodePtr>();
 }
 
+// The rows of a template or an instance (one row, or the rows of a block
+// that spans several), and the cells of all of them in order.
+constexpr const char* kBlockRows = "./tr";
+constexpr const char* kBlockCells = "./tr/td[@style]";
+
 // The text that opens message 40441: the REPEAT's source and the first
 // relation of its path.
 VormString RelationText(const Replicator& replicator) {
@@ -115,10 +120,10 @@ void ShowTableHiddenWhole(const NodePtr& region) {
   if (IsHiddenElement(SelectFirst(region, ".//tr"))) SetChildrenHidden(region, false);
 }
 
-// The template row, hidden after the last generation, shows with its cells'
-// own styles, so that the rows copied from it do.
+// The template's rows, hidden after the last generation, show with their
+// cells' own styles, so that the rows copied from them do.
 void ShowTableTemplate(const NodePtr& repeat, const std::vector<std::string>& savedStyles) {
-  if (const NodePtr templateRow = SelectFirst(repeat, "./tr")) ShowElement(templateRow);
+  for (const NodePtr& templateRow : Select(repeat, kBlockRows)) ShowElement(templateRow);
   if (savedStyles.empty()) return;
   const std::vector<NodePtr> cells = Select(repeat, ".//td[@style]");
   for (size_t j = 0; j < cells.size() && j < savedStyles.size(); ++j) {
@@ -229,7 +234,7 @@ bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, cons
         answer = false;
         break;
       }
-      if (table && !headingBorders.empty()) TakeHeadingBorders(RowCells(instance, "./tr"), headingBorders);
+      if (table && !headingBorders.empty()) TakeHeadingBorders(Select(instance, kBlockCells), headingBorders);
     }
     const int own = context_.pushBinding(SourceBinding(replicator, object, 0));
     int opens = 0;
@@ -244,20 +249,20 @@ bool PageWalk::EvaluateRepeat(const NodePtr& master, const NodePtr& repeat, cons
   } else if (count == 0) {
     SetChildrenHidden(region, true);
   } else {
-    // The template row disappears and the last instance takes its borders,
+    // The template's rows disappear and the last instance takes their borders,
     // so that the table keeps its closing border.
     std::vector<std::string> remembered;
-    for (const NodePtr& cell : RowCells(repeat, "./tr")) {
+    for (const NodePtr& cell : Select(repeat, kBlockCells)) {
       remembered.push_back(Attribute(cell, "style").value_or(""));
       SetAttribute(cell, "style", "border:none;");
       for (const NodePtr& inner : Children(cell))
         if (IsElement(inner)) HideElement(inner);
     }
-    // The row goes too: an empty row left showing would take the table's
+    // The rows go too: an empty row left showing would take the table's
     // outer border below the last row, which then shows it twice.
-    if (const NodePtr templateRow = SelectFirst(repeat, "./tr")) HideElement(templateRow);
+    for (const NodePtr& templateRow : Select(repeat, kBlockRows)) HideElement(templateRow);
     const NodePtr last = PreviousElement(repeat);
-    const std::vector<NodePtr> lastCells = last ? RowCells(last, "./tr") : std::vector<NodePtr>();
+    const std::vector<NodePtr> lastCells = last ? Select(last, kBlockCells) : std::vector<NodePtr>();
     for (size_t k = 0; k < lastCells.size() && k < remembered.size(); ++k)
       if (Attribute(lastCells[k], "style").value_or("").find("border:none") == std::string::npos)
         SetAttribute(lastCells[k], "style", remembered[k]);

@@ -353,38 +353,62 @@ TEST_F(EndToEndTest, ACancelledRunSaysInItsReportAndItsLogWhereItStopped) {
 
 TEST_F(EndToEndTest, AMasterTableCutShortKeepsTheRowsItWroteAsATable) {
   SetProgressWindowFactory([]() -> std::unique_ptr<ProgressWindow> { return std::make_unique<CancellingProgress>(); });
-  auto generate = [&](int pollsBeforeCancel) {
-    BindSettingOverride("OptimizeReportGeneration", "TRUE");
-    BindSettingOverride("OptimizeMasterTableGeneration", "TRUE");
-    BindSettingOverride("ParaReplacementChar", "~");
-    CancellingProgress::polls = 0;
-    CancellingProgress::pollsBeforeCancel = pollsBeforeCancel;
-    BuildStockTable();
-    ::testing::internal::CaptureStderr();
-    const std::string text = GenerateBuilt("messagebox ok\n");
-    ::testing::internal::GetCapturedStderr();
-    vorm::base::ResetSettingOverrides();
-    return text;
+  // The stock table, and the same with a block of two rows: each thing's
+  // code in the second.
+  const std::string repeat = "r:Shop:Thing:shop:Shop:Store:N=Stock:", master = "M:" + repeat + "TABLEINFO:A:1:";
+  const auto buildBlocks = [&] {
+    BuildTable("Stock<OPEN|C:shop:Shop:Store:StoreName=^SMain>\rThings<MASTER|" + master + ">\r",
+               {{"Title", "Price"},
+                {"<REPEAT|R:" + repeat + ">" + Display("F:r:Shop:Thing::Title:SAAA:"), Display("F:r:Shop:Thing::Price:NIA:")},
+                {Display("F:r:Shop:Thing::Code:SAAA:"), "code<ENDREP|R:" + repeat + ">"}},
+               "<ENDMAST|" + master + ">End\r");
   };
-  const std::string whole = generate(1000);
-  const int needed = CancellingProgress::polls;
-  EXPECT_EQ(whole, "Stock{C}/Things/Title#Price##{C}Lamp#12##{C}alpha#10##{C}Beta#8##{C}Gamma#10##End//");
-  app->GetActiveDocument()->Close();
-  // Cancelled at every poll of the run: once the heading is in the report,
-  // the rows written so far are a table again, with no row left as text.
-  for (int polls = 1; polls < needed; ++polls) {
-    SCOPED_TRACE("cancelled after " + std::to_string(polls) + " polls");
-    const std::string text = generate(polls);
-    if (text == "<no report>") continue;  // cancelled before the report was made
-    EXPECT_NE(text.find("/M61001 "), std::string::npos) << text;
-    EXPECT_EQ(text.find('~'), std::string::npos) << text;
-    // The heading written before the line that says where the run stopped
-    // (which names the command, a Title DISPLAY among them).
-    if (text.substr(0, text.find("/M61001 ")).find("Title") != std::string::npos) {
-      EXPECT_NE(text.find("Title#Price##"), std::string::npos) << text;
-      EXPECT_EQ(app->GetActiveDocument()->GetTables()->GetCount(), 1) << text;
-    }
+  const struct Case {
+    const char* what;
+    std::function<void()> build;
+    const char* whole;
+  } cases[] = {
+      {"a row a block", [&] { BuildStockTable(); },
+       "Stock{C}/Things/Title#Price##{C}Lamp#12##{C}alpha#10##{C}Beta#8##{C}Gamma#10##End//"},
+      {"two rows a block", buildBlocks,
+       "Stock{C}/Things/Title#Price##{C}Lamp#12##T1#code##{C}alpha#10##B1#code##{C}Beta#8##N1#code##{C}Gamma#10##B2#code##"
+       "End//"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto generate = [&](int pollsBeforeCancel) {
+      BindSettingOverride("OptimizeReportGeneration", "TRUE");
+      BindSettingOverride("OptimizeMasterTableGeneration", "TRUE");
+      BindSettingOverride("ParaReplacementChar", "~");
+      CancellingProgress::polls = 0;
+      CancellingProgress::pollsBeforeCancel = pollsBeforeCancel;
+      c.build();
+      ::testing::internal::CaptureStderr();
+      const std::string text = GenerateBuilt("messagebox ok\n");
+      ::testing::internal::GetCapturedStderr();
+      vorm::base::ResetSettingOverrides();
+      return text;
+    };
+    const std::string whole = generate(1000);
+    const int needed = CancellingProgress::polls;
+    EXPECT_EQ(whole, c.whole);
     app->GetActiveDocument()->Close();
+    // Cancelled at every poll of the run: once the heading is in the report,
+    // the rows written so far are a table again, with no row left as text.
+    for (int polls = 1; polls < needed; ++polls) {
+      SCOPED_TRACE("cancelled after " + std::to_string(polls) + " polls");
+      const std::string text = generate(polls);
+      if (text == "<no report>") continue;  // cancelled before the report was made
+      EXPECT_NE(text.find("/M61001 "), std::string::npos) << text;
+      EXPECT_EQ(text.find('~'), std::string::npos) << text;
+      // The heading written before the line that says where the run stopped
+      // (which names the command, a Title DISPLAY among them).
+      if (text.substr(0, text.find("/M61001 ")).find("Title") != std::string::npos) {
+        EXPECT_NE(text.find("Title#Price##"), std::string::npos) << text;
+        EXPECT_EQ(app->GetActiveDocument()->GetTables()->GetCount(), 1) << text;
+      }
+      app->GetActiveDocument()->Close();
+    }
   }
   SetProgressWindowFactory(nullptr);
 }
@@ -1010,6 +1034,52 @@ TEST_F(EndToEndTest, EachMasterTableBecomesATableAgainAfterItsOwnSection) {
   EXPECT_EQ(texts[0], "Stock{C}/Things/Title#Price##{C}Lamp#12##{C}alpha#10##{C}Beta#8##{C}Gamma#10##Codes/"
                       "{C}T1##{C}B1##{C}N1##{C}B2##End//");
   EXPECT_EQ(texts[1], texts[0]);
+}
+
+// A table section whose table cannot be written as text takes the row road
+// on the master tables' road: the report is the one the plain road writes,
+// and the log says once why the table stayed a table.
+TEST_F(EndToEndTest, ATableThatStaysATableOnTheMasterTablesRoadIsLoggedWithItsReason) {
+  const std::string repeat = "r:Shop:Thing:shop:Shop:Store:N=Stock:", master = "M:" + repeat + "TABLEINFO:A:1:";
+  const std::vector<std::string> row = {"<REPEAT|R:" + repeat + ">" + Display("F:r:Shop:Thing::Title:SAAA:"),
+                                        Display("F:r:Shop:Thing::Price:NIA:") + "<ENDREP|R:" + repeat + ">"};
+  const struct Case {
+    const char* what;
+    std::string before;
+    std::vector<std::string> heading;
+    const char* reason;
+  } cases[] = {
+      {"the MASTER's mark in the heading row", "Stock" + kOpenMain + "\rThings\r",
+       {"<MASTER|" + master + ">Title", "Price"}, "M62708"},
+      {"the paragraph replacement in the heading", "Stock" + kOpenMain + "\rThings<MASTER|" + master + ">\r",
+       {"Title", "Price ~"}, "M62705"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> texts;
+    for (const bool masterTables : {false, true}) {
+      BindSettingOverride("OptimizeReportGeneration", "TRUE");
+      BindSettingOverride("ParaReplacementChar", "~");
+      if (masterTables) BindSettingOverride("OptimizeMasterTableGeneration", "TRUE");
+      BuildTable(c.before, {c.heading, row}, "<ENDMAST|" + master + ">End\r");
+      ::testing::internal::CaptureStderr();
+      texts.push_back(GenerateBuilt());
+      const std::string log = ::testing::internal::GetCapturedStderr();
+      vorm::base::ResetSettingOverrides();
+      EXPECT_TRUE(result.isOk()) << result.getText().str();
+      EXPECT_TRUE(report.markers.empty()) << report.markers.front();
+      const std::string logged = "--- M62701 " + master + ": " + c.reason + "\n";
+      const size_t at = log.find(logged);
+      EXPECT_EQ(at != std::string::npos, masterTables) << log;
+      if (masterTables) {
+        EXPECT_EQ(log.find(logged, at + 1), std::string::npos) << "logged once\n" << log;
+        EXPECT_NE(log.find("--- Master tables turned into text: 0\n"), std::string::npos) << log;
+      }
+      CloseAll();
+    }
+    EXPECT_EQ(texts[1], texts[0]);
+    EXPECT_NE(texts[0].find("Lamp#12##{C}alpha#10##"), std::string::npos) << texts[0];
+  }
 }
 
 // The document's text, one character a position.

@@ -155,6 +155,9 @@ std::string BuildTableRows(RegenerationTest& test) {
 }
 
 std::string ShownTableRows(const std::vector<std::string>& codes) {
+  // Without a row nothing of the table shows, its heading neither, as in a
+  // report or a page.
+  if (codes.empty()) return "Stock/Things/End//";
   std::string text = "Stock/Things/Title#Price##";
   for (const std::string& code : codes) text += kThings.at(code).title + "#" + kThings.at(code).price + "##";
   return text + "End//";

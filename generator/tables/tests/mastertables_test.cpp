@@ -18,6 +18,7 @@
 #include "wordops/wordcommands.h"
 
 using namespace reportstest;
+using vorm::generator::MasterTableRefusal;
 using vorm::generator::MasterTableText;
 using vorm::generator::PrepareMasterTable;
 using vorm::generator::RestoreMasterTable;
@@ -89,7 +90,8 @@ TEST_F(MasterTableTest, ATableBecomesTextAndComesBackWithItsFormatsAndBlockRows)
   text.paraReplacement = "^";  // a caret, which the word processor's find takes as a code
   SavedTable saved;
   int shift = 0;
-  ASSERT_TRUE(PrepareMasterTable(static_cast<int>(CellStart(2, 1)), text, saved, shift));
+  ASSERT_EQ(PrepareMasterTable(static_cast<int>(CellStart(2, 1)), static_cast<int>(CellStart(2, 2)), text, saved, shift),
+            MasterTableRefusal::kNone);
   EXPECT_EQ(MainText(), "x/Title`Price/a^b`12/y/");
   EXPECT_EQ(app->GetActiveDocument()->GetTables()->GetCount(), 0);
   EXPECT_EQ(shift, -2) << "one position fewer a row";
@@ -116,15 +118,49 @@ TEST_F(MasterTableTest, ATableBecomesTextAndComesBackWithItsFormatsAndBlockRows)
   EXPECT_EQ(Table()->GetBorders()->Item(-1)->GetLineWidth(), 12);
 }
 
+// A block of two rows under a heading: both rows are the block's text,
+// and each block row comes back with the format of its row in the block.
+TEST_F(MasterTableTest, ABlockOfTwoRowsComesBackWithEachRowsFormat) {
+  OpenTable({{"Title", "Price"}, {"a", "12"}, {"b", "3"}});
+  FormatRow(1, 400, 3);
+  FormatRow(2, 300, 5);
+  FormatRow(3, 500, 7);
+  const std::vector<std::string> formats = Formats();
+  MasterTableText text;
+  text.paraReplacement = "~";
+  SavedTable saved;
+  int shift = 0;
+  ASSERT_EQ(PrepareMasterTable(static_cast<int>(CellStart(2, 1)), static_cast<int>(CellStart(3, 2)), text, saved, shift),
+            MasterTableRefusal::kNone);
+  EXPECT_EQ(MainText(), "x/Title`Price/a`12/b`3/y/");
+  EXPECT_EQ(saved.repeatedRow, 2);
+  EXPECT_EQ(saved.blockRows, 2);
+  EXPECT_EQ(saved.rowStart, 14);
+  EXPECT_EQ(saved.rowEnd, 23) << "the block ends with its second row";
+
+  // Two blocks, as the expansion pastes them.
+  Sel()->SetRange(saved.rowStart, saved.rowEnd);
+  Sel()->Copy();
+  Sel()->SetRange(saved.rowEnd, saved.rowEnd);
+  Sel()->Paste();
+  const int end = saved.rowEnd + (saved.rowEnd - saved.rowStart);
+  ASSERT_GT(RestoreMasterTable(saved, saved.tableStart, end, text), 0);
+  EXPECT_EQ(MainText(), "x/Title#Price##a#12##b#3##a#12##b#3##y/");
+  const std::vector<std::string> restored = Formats();
+  ASSERT_EQ(restored.size(), 5u);
+  EXPECT_EQ(restored, (std::vector<std::string>{formats[0], formats[1], formats[2], formats[1], formats[2]}));
+}
+
 TEST_F(MasterTableTest, TablesWhoseTextCouldNotComeBackStayTables) {
   struct Case {
     const char* what;
     std::vector<std::vector<std::string>> cells;
     const char* replacement;
+    MasterTableRefusal refusal;
   } cases[] = {
-      {"a cell holds the separator", {{"a`b", "c"}}, "~"},
-      {"a cell holds the replacement", {{"a~b", "c"}}, "~"},
-      {"a paragraph mark and no replacement", {{"a\rb", "c"}}, ""},
+      {"a cell holds the separator", {{"a`b", "c"}}, "~", MasterTableRefusal::kHoldsSeparator},
+      {"a cell holds the replacement", {{"a~b", "c"}}, "~", MasterTableRefusal::kHoldsReplacement},
+      {"a paragraph mark and no replacement", {{"a\rb", "c"}}, "", MasterTableRefusal::kParagraphMarksWithoutReplacement},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -134,7 +170,8 @@ TEST_F(MasterTableTest, TablesWhoseTextCouldNotComeBackStayTables) {
     text.paraReplacement = c.replacement;
     SavedTable saved;
     int shift = 0;
-    EXPECT_FALSE(PrepareMasterTable(static_cast<int>(CellStart(1, 1)), text, saved, shift));
+    EXPECT_EQ(PrepareMasterTable(static_cast<int>(CellStart(1, 1)), static_cast<int>(CellStart(1, 2)), text, saved, shift),
+              c.refusal);
     EXPECT_EQ(MainText(), before);
     EXPECT_EQ(app->GetActiveDocument()->GetTables()->GetCount(), 1);
   }
@@ -151,7 +188,9 @@ TEST_F(MasterTableTest, TheRestoredTablesParagraphsReadRightToLeftWhenAsked) {
     text.rightToLeft = rightToLeft;
     SavedTable saved;
     int shift = 0;
-    ASSERT_TRUE(PrepareMasterTable(static_cast<int>(CellStart(2, 1)), text, saved, shift));
+    ASSERT_EQ(PrepareMasterTable(static_cast<int>(CellStart(2, 1)), static_cast<int>(CellStart(2, 2)), text, saved,
+                                 shift),
+              MasterTableRefusal::kNone);
     const int after = RestoreMasterTable(saved, saved.tableStart, saved.rowEnd, text);
     ASSERT_GT(after, 0);
     const std::string path = vorm::testing::NewFolder("rtl") + "/restored.docx";

@@ -74,6 +74,33 @@ TEST_F(TableTest, RowsPerObjectAfterTheHeadingAndAgainAfterAChange) {
   EXPECT_EQ(Select(again, ".//span[@VormQuery='" + std::string(kRepeatStock) + "']").size(), 1u);
 }
 
+// A REPEAT from the first cell of one row to the last cell of the next: each
+// instance is the block of both rows, and both rows of the template go.
+TEST_F(TableTest, ABlockOfTwoRowsIsRepeatedWhole) {
+  constexpr const char* kBlockMaster = "M:r:Shop:Thing:shop:Shop:Store:N=Stock:TABLEINFO:A:0:";
+  std::unique_ptr<Document> doc = Document::New();
+  int32_t at = PageTest::InsertMarkup(*doc, 0, std::string("{OPEN|") + kOpenStore + "}Things:{MASTER|" + kBlockMaster + "}\r");
+  const vorm::word::ObjectId table = doc->addTable(Story::Main, at, 2, 2);
+  const std::string cells[2][2] = {
+      {std::string("{REPEAT|") + kRepeatStock + "}{DISPLAY|" + kTitle + "}<r.Title>{ENDDISP|" + kTitle + "}", "of"},
+      {std::string("{DISPLAY|") + kCode + "}<r.Code>{ENDDISP|" + kCode + "}", std::string("code{ENDREP|") + kRepeatStock + "}"},
+  };
+  for (int row = 2; row >= 1; --row)
+    for (int column = 2; column >= 1; --column)
+      PageTest::InsertMarkup(*doc, doc->cell(table, row, column).start, cells[row - 1][column - 1]);
+  PageTest::InsertMarkup(*doc, doc->table(table).end, std::string("{ENDMAST|") + kBlockMaster + "}End");
+  LoadDocument(*doc);
+  BuildAndGenerate();
+  EXPECT_TRUE(report_.records.empty()) << report_.records[0];
+  const NodePtr found = SelectFirst(Root(), "//*[@VormQuery='" + std::string(kBlockMaster) + "']/table");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(Rows(found), "Lampof|T1code|alphaof|B1code|Betaof|N1code|Gammaof|B2code");
+  const NodePtr templateSpan = SelectFirst(found, "./span[@VormQuery='" + std::string(kRepeatStock) + "']");
+  ASSERT_TRUE(templateSpan);
+  EXPECT_EQ(Select(templateSpan, "./tr").size(), 2u);
+  for (const NodePtr& row : Select(templateSpan, "./tr")) EXPECT_TRUE(IsHiddenElement(row));
+}
+
 TEST_F(TableTest, NoObjectsHideTheWholeTableUntilObjectsComeAgain) {
   SetStock("");
   LoadDocument(*TableTemplate());
