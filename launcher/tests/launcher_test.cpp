@@ -21,12 +21,14 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "launcher/launcher.h"
 #include "launcher/locator.h"
+#include "platform/testsupport/env_scope.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
 #include "platform/testsupport/test_servers.h"
@@ -260,6 +262,7 @@ class RemoteReportRun : public LauncherRun {
     fs::permissions(tools + "/xdg-open", fs::perms::owner_all);
     path = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (tools + ":" + path).c_str(), 1);
+    display.emplace("DISPLAY", ":0");  // a display it shows the page on
     setenv("GeneratedRptDir", pages.c_str(), 1);
     setenv("VORM_HOME", home.c_str(), 1);
   }
@@ -279,6 +282,7 @@ class RemoteReportRun : public LauncherRun {
 
   HMODULE addIn = nullptr;
   std::string data, pages, opened, openerEnvironment, path;
+  std::optional<EnvScope> display;
 };
 
 // The texts a reader sees in the page, read by libxml2's HTML parser as a
