@@ -1008,6 +1008,12 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
   const bool inGap = inPlace(*entry) && valueInGap(start);
   transferTo(*entry, start + d, pendingFirst_);
   pendingFirst_ = false;
+  const VormString attribute = field.getAttribute().getName();
+  const bool formatted = attribute.str().find("FormattedText") != std::string::npos;
+  const bool html = attribute.str().find("HTMLDocumentation") != std::string::npos;
+  // A formatted text comes on the clipboard, which holds the template's
+  // copy now: emptied, it holds only what the domain puts there.
+  if (formatted) EmptyClipboardForValue();
   VormStatus evaluation;
   VormString link;
   const VormValue value = field.evaluate(evaluation, bindings_.bindings(), nullptr, link);
@@ -1027,13 +1033,10 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
     return;
   }
   if (evaluation.isOk()) text = value.toString();
-  const VormString attribute = field.getAttribute().getName();
   ValueCommandFacts facts;
   facts.inTableMaster = entry->inTableMaster != 0;
   facts.insideMaster = entry->insideMaster && !inGap;
   facts.markPosition = start;
-  const bool formatted = attribute.str().find("FormattedText") != std::string::npos;
-  const bool html = attribute.str().find("HTMLDocumentation") != std::string::npos;
   // Most values are written without the two switches of the selection.
   if (report_->writeValueFromTemplate(text, formatted, html, reportMode_, false, link, inGap ? 1 : d, facts, regionEnd))
     return;
@@ -1086,6 +1089,7 @@ void VormDocumentGenerator::finishExpansion() {
     InsertTextAfterSelection(FormatResourceString(kMsgReportCancelled, cancelPoint_), 0);
   }
   report_->removeTemplatePart();
+  updateReportFields();
   const VormStatus finished = report_->finishReport();
   if (!finished.isOk()) {
     // Its file could not be written: the run fails with the reason, and no

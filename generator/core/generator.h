@@ -141,6 +141,10 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // Report mode: the comments that begin the report's blocks get the texts
   // of their LINK regions.
   void fixLinkComments();
+  // After a run that finished (not failed, not cancelled), before its report
+  // is saved: the report's fields and tables of contents are brought up to
+  // date (sequence numbers across the blocks, today's date).
+  void updateReportFields();
 
   // The OPEN prompts before a run.
   bool promptForOpenArguments();
