@@ -201,8 +201,9 @@ int AdjustVormLinks() {
 }
 
 int SelElement() {
-  // Without a wrapper of its own in the design; it runs inside one all the
-  // same, so that nothing thrown can leave an export.
+  // Runs inside the shared wrapper like the other exports, so that nothing
+  // thrown can leave the export: a failure is shown, not passed to the
+  // word processor.
   return RunWrapped("SelElement", [] {
     const LONG start = GetCursorPosition();
     const LONG end = GetCursorEndPosition();

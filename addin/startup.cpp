@@ -81,8 +81,6 @@ void StoreHostWindowClass() {
   SetHostWindowClass(name);
 }
 
-void LoadHelpTopic(unsigned topic) { HelpTopicMap()[LoadResourceString(topic).str()] = static_cast<int>(topic); }
-
 // The dialogs thaw and freeze the word processor's window through the
 // document layer's state, which sits above them.
 class DocumentWordWindow final : public vorm::ui::WordWindowUpdates {
@@ -220,8 +218,8 @@ void InitializeForDocumentEvent() {
   ShowStartupDialog();
   StoreHostWindowClass();
   RunSharedSteps();
-  for (unsigned topic : kHelpTopics) LoadHelpTopic(topic);
-  LoadHelpTopic(kResTopicRemoteReports);
+  for (unsigned topic : kHelpTopics) AddHelpTopic(topic);
+  AddHelpTopic(kResTopicRemoteReports);
   CloseStartupDialog();
 }
 
@@ -244,7 +242,7 @@ short wdAutoOpen(short documentId) {
     ShowMessage(vorm::base::FormatMessageText(kRegistrationFailed, {failed.c_str()}).c_str(), MB_OK | MB_ICONERROR);
     return 0;
   }
-  for (unsigned topic : kHelpTopics) LoadHelpTopic(topic);
+  for (unsigned topic : kHelpTopics) AddHelpTopic(topic);
   return 1;
 }
 

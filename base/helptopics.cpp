@@ -15,10 +15,6 @@
 
 namespace fs = std::filesystem;
 
-namespace vorm::base {
-const char HelpViewer[] = "xdg-open";
-}
-
 namespace {
 
 // Worked out on the first call and kept: later changes of the home folder
@@ -76,15 +72,17 @@ void ShowHelpTopic(unsigned topic) {
     VormStatus(kStatusNotAvailable, kMsgHelpFileNotFound, file).show();
     return;
   }
-  // The viewer gets the path as one argument: no shell reads it.
+  // The opener gets the path as one argument: no shell reads it.
   VormStatus status;
-  if (!vorm::base::StartDetached({vorm::base::HelpViewer, file.str()}, status)) status.show();
+  if (!vorm::base::OpenWithShell(file.str(), status)) status.show();
 }
 
 std::map<std::string, int>& HelpTopicMap() {
   static std::map<std::string, int> map;
   return map;
 }
+
+void AddHelpTopic(unsigned topic) { HelpTopicMap()[LoadResourceString(topic).str()] = static_cast<int>(topic); }
 
 void ShowNamedHelpTopic(const std::string& name) {
   // Looked up as the map looks up any name: an unknown one joins it as 0.

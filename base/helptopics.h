@@ -6,15 +6,20 @@
 #include <map>
 #include <string>
 
-// Opens the file of the topic with the desktop's viewer, without waiting.
+// Opens the file of the topic through the shell's "Open", without waiting
+// (with no browser here, one line on standard error says where it is).
 // Failures are shown: a key without an entry (kMsgNoHelpForTopic), an entry
-// that names no file in the help folder (kMsgHelpFileNotFound), a viewer that
-// cannot be started.
+// that names no file in the help folder (kMsgHelpFileNotFound), an opener
+// that cannot be started.
 void ShowHelpTopic(unsigned topic);
 
 // Help-topic names to topic numbers, filled at start-up. Looking up a name
 // that is not there adds it with topic 0.
 std::map<std::string, int>& HelpTopicMap();
+
+// Maps the topic's key (the text of its message) to the topic in
+// HelpTopicMap.
+void AddHelpTopic(unsigned topic);
 
 // Opens the topic that `name` stands for in HelpTopicMap. Topic 0 has no key
 // of its own, so for a name that is not there message 58001 names the name.
@@ -22,8 +27,6 @@ void ShowNamedHelpTopic(const std::string& name);
 
 namespace vorm::base {
 
-// The program that opens a help file: "xdg-open", found in PATH.
-extern const char HelpViewer[];
 // Forgets the help folder worked out on the first call. For tests.
 void ResetHelpTopics();
 

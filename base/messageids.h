@@ -697,6 +697,8 @@ inline constexpr unsigned kMsgConditionNotInRows = 61100;
 inline constexpr unsigned kMsgPromptNeedsText = 61101;
 inline constexpr unsigned kMsgNoRegionAtCursor = 61102;
 inline constexpr unsigned kMsgDropHiddenParts = 61103;
+inline constexpr unsigned kResTopicRepeatEditor = 60001;
+inline constexpr unsigned kResTopicLimitEditor = 60002;
 // The DISPLAY-command editor (with kMsgStoredClassDiffers, kMsgOfSourceInScope
 // and kMsgSourceNotInScope of the region editors).
 inline constexpr unsigned kMsgNoFieldSource = 40284;
@@ -850,6 +852,7 @@ inline constexpr unsigned kMsgRelinkNoRepeat = 40414;
 inline constexpr unsigned kMsgProcessSelectElement = 40422;
 inline constexpr unsigned kMsgPrefixLineInvalid = 40429;
 inline constexpr unsigned kMsgNoSourceOfElement = 40451;
+inline constexpr unsigned kMsgNoSourceAtCursor = 61204;
 inline constexpr unsigned kMsgUpgradeProgressTitle = 52008;
 // The web-page generator's page passes: a MASTER span without its REPEAT
 // span, a comment that command discovery could not handle, a DISPLAY mark

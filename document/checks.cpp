@@ -93,8 +93,15 @@ bool ActiveDocumentHasComments() {
 
 bool DocumentWasSaved() {
   // The word processor refuses the last-save time of a document never saved.
+  // A file whose properties do not say when it was saved was saved all the
+  // same: the document came from it.
   try {
-    return !GetDocumentLastSavedTime().isEmpty();
+    if (!GetDocumentLastSavedTime().isEmpty()) return true;
+  } catch (const _com_error&) {
+    // No last-save time: the file decides.
+  }
+  try {
+    return ActiveDocumentHasFile();
   } catch (const _com_error&) {
     return false;
   }

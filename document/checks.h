@@ -27,8 +27,8 @@ bool AlternativeTemplateAttached();
 VormString AttachedTemplateName();
 // At least one comment; false on any failure of the word processor.
 bool ActiveDocumentHasComments();
-// The document has been saved at least once (false also when the word
-// processor cannot say).
+// The document has been saved at least once: its last-save time is known,
+// or it has a file (false also when the word processor cannot say).
 bool DocumentWasSaved();
 // Some comment's text is longer than one character and is not a stored
 // command (no ":" as its second character).

@@ -45,6 +45,8 @@ VormString GetDocumentLastSavedTime() {
   return VariantText(properties->GetItem(Long(kTimeLastSaved))->GetValue());
 }
 
+bool ActiveDocumentHasFile() { return !Text(ActiveDocument()->GetPath()).isEmpty(); }
+
 bool DocumentTemplateIs(const VormString& templateName, Word::_Document* document) {
   Word::_DocumentPtr doc = document ? Word::_DocumentPtr(document) : ActiveDocument();
   try {

@@ -20,6 +20,9 @@ bool GetActiveDocumentFlag();
 // The built-in "time last saved" property as text; raised for a document
 // never saved, which has none.
 VormString GetDocumentLastSavedTime();
+// True when the active document has a file: it was opened from one or saved
+// to one (a new document has no path).
+bool ActiveDocumentHasFile();
 
 // True when the name of the template attached to `document` (null: the
 // active document) is `templateName`, ignoring case; false also when the

@@ -234,6 +234,18 @@ long CZeltPaskAdapterInstance::AccessDepth() {
   return depth_;
 }
 
+namespace {
+
+// The server's refusal to open a model: its own words when it gave any (what
+// is wrong in the file, and where), else its error code.
+FRWException ModelNotOpened(const _com_error& error) {
+  const _bstr_t reason = error.Description();
+  if (reason.length() == 0) return FRWException::FromComError(error);
+  return FRWException(kMsgModelNotOpened, reason);
+}
+
+}  // namespace
+
 IUnknownPtr CZeltPaskAdapterInstance::OpenModel(const _bstr_t& path) {
   const IUnknownPtr server = GetServer();
   SuspendDataAccess();
@@ -242,7 +254,7 @@ IUnknownPtr CZeltPaskAdapterInstance::OpenModel(const _bstr_t& path) {
     document = InvokeForObject(server, IID_ModelServer, slot::kServerOpenModel, vorm::com::Raw(path));
   } catch (const _com_error& error) {
     ResumeDataAccess();
-    throw FRWException::FromComError(error);
+    throw ModelNotOpened(error);
   }
   ResumeDataAccess();
   return document;

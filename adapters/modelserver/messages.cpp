@@ -49,6 +49,7 @@ const FRWStringEntry kStrings[] = {
     {kMsgTagNotCached, "Tag definition [%1] not found in tag definition cache.  Using default category name."},
     {kMsgTaggedValueSkipped, "Tagged value skipped: %1"},
     {kMsgRegistrationFailed, "The members of type %1 could not be registered."},
+    {kMsgModelNotOpened, "The model server did not open the model: %1"},
 };
 
 }  // namespace

@@ -27,6 +27,7 @@ inline constexpr unsigned long kMsgUnloadFailed = 62602;         // HRESULT, tex
 inline constexpr unsigned long kMsgTagNotCached = 62603;         // tag definition text
 inline constexpr unsigned long kMsgTaggedValueSkipped = 62604;   // why
 inline constexpr unsigned long kMsgRegistrationFailed = 62605;   // type name; the first failure follows
+inline constexpr unsigned long kMsgModelNotOpened = 62606;       // the model server's reason
 
 FRWStringTable OwnStrings();
 

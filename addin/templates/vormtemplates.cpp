@@ -3,25 +3,34 @@
 // given EXAMPLES, the sample template EXAMPLES/sample.docx based on
 // ../home/vorm.dot (as the examples folder sits beside home), showing
 // EXAMPLES/files/pictures/logo.png in its logo's DISPLAY.
-#include <cstdio>
-#include <exception>
 #include <string>
+#include <vector>
 
 #include "addin/templates/templatecontent.h"
+#include "addin/templates/writerarguments.h"
+
+namespace {
+
+const vorm::addin::templates::TemplateWriterCall kCall = {
+    "vormtemplates",
+    "Usage: vormtemplates HOME [EXAMPLES]\n"
+    "\n"
+    "Writes the templates the installation folder HOME ships: the macro template\n"
+    "vorm.dot with the Vorm menu, the macro library vormmacros.dot, the wizard\n"
+    "templates and the remote-report templates of HOME/template. Given EXAMPLES, it\n"
+    "also writes the sample template EXAMPLES/sample.docx (based on\n"
+    "../home/vorm.dot, its logo from EXAMPLES/files/pictures/logo.png).\n"
+    "Existing files are replaced. Exit status: 0 done, 1 a file could not be\n"
+    "written, 2 a wrong call.\n",
+    1, 2};
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "Usage: vormtemplates HOME [EXAMPLES]\n");
-    return 2;
-  }
-  try {
-    vorm::addin::templates::WriteHomeTemplates(argv[1]);
-    if (argc == 3)
-      vorm::addin::templates::WriteSampleTemplate(std::string(argv[2]) + "/sample.docx", "../home/vorm.dot",
-                                                  std::string(argv[2]) + "/files/pictures/logo.png");
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "vormtemplates: %s\n", e.what());
-    return 1;
-  }
-  return 0;
+  return vorm::addin::templates::RunTemplateWriter(kCall, argc, argv, [](const std::vector<std::string>& folders) {
+    vorm::addin::templates::WriteHomeTemplates(folders[0]);
+    if (folders.size() == 2)
+      vorm::addin::templates::WriteSampleTemplate(folders[1] + "/sample.docx", "../home/vorm.dot",
+                                                  folders[1] + "/files/pictures/logo.png");
+  });
 }

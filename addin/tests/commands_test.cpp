@@ -24,7 +24,9 @@ using namespace vorm::addin;
 
 class Commands : public ShellTest {
  protected:
-  enum class Kind { ReadOnly, NeverSaved, Placeholders, NoComments, WithCommands };
+  // FromFile: opened from a file whose properties do not say when it was
+  // saved (none of ours saved it).
+  enum class Kind { ReadOnly, NeverSaved, FromFile, Placeholders, NoComments, WithCommands };
   // Makes a document of that kind the active one.
   void Prepare(Kind kind) {
     switch (kind) {
@@ -40,6 +42,9 @@ class Commands : public ShellTest {
         app->GetActiveDocument()->GetComments()->Add(app->GetActiveDocument()->Range(&start, &end), &text);
         return;
       }
+      case Kind::FromFile:
+        Open(SystemDocument("unstamped.docx", AppendCommands));
+        return;
       case Kind::Placeholders:
         Saved([](vorm::word::Document& d) {
           AppendCommands(d);
@@ -99,6 +104,8 @@ TEST_F(Commands, GeneratingChecksTheActiveDocumentFirst) {
       // registered here, so the run ends before any report is made.
       {Kind::WithCommands, GenerateReport, "GenerateReport", "The OPEN command could not be evaluated", "", "Generation ends."},
       {Kind::WithCommands, GenerateBatch, "GenerateBatch", "The OPEN command could not be evaluated", "", "Generation ends."},
+      // A document from a file has been saved, whatever its properties say.
+      {Kind::FromFile, GenerateBatch, "GenerateBatch", "The OPEN command could not be evaluated", "", "Generation ends."},
       // The cursor at the start lies before every command: the whole text.
       {Kind::WithCommands, GenerateSection, "GenerateSection", "",
        "The selection holds no command. Generate it all the same?", "", "dialog 412\n  click cancel\n"},
@@ -174,7 +181,9 @@ TEST_F(Commands, TheSectionWizardOpensTheTemplatesCommandBuilderWindow) {
 
 TEST_F(Commands, VisitingTheSourceAtTheCursorSaysWhyNothingIsShown) {
   Prepare(Kind::WithCommands);
-  // Before every command: the whole document, which no LINK encloses.
+  // Before every command: the whole document, which no LINK encloses. The
+  // user is told so.
+  Answer("messagebox ok text \"Nothing at the cursor stands for a source object\"\n");
   EXPECT_EQ(VisitSource(), 1);
   // Inside the REPEAT, after its mark.
   app->GetSelection()->SetRange(9, 9);
@@ -248,13 +257,16 @@ TEST_F(Commands, ShowingTheCommandsAsTextAndHidingThemAgain) {
 }
 
 TEST_F(Commands, HelpAndItsMessages) {
-  Answer("messagebox ok text \"There is no help for the topic Contents.\"\n"
-         "messagebox ok text \"There is no help for the topic No Such Topic.\"\n"
+  // The shipped help opens its start page (with no browser here, one line
+  // on the standard error names it); a name no start-up mapped has none.
+  Answer("messagebox ok text \"There is no help for the topic No Such Topic.\"\n"
          "messagebox ok text \"There is no help for the topic .\"\n"
          // The suite library is not registered here: its COM error is shown.
          "messagebox ok text \"The class identifier text is not valid.\"\n"
          "messagebox ok text \"A template's commands are its comments\"\n");
+  ::testing::internal::CaptureStderr();
   VormHelp();
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find(home + "/help/index.html"), std::string::npos);
   QYXHelp("No Such Topic");  // unknown names are kept, with topic 0
   EXPECT_EQ(HelpTopicMap().count("No Such Topic"), 1u);
   EXPECT_EQ(HelpTopicMap()["No Such Topic"], 0);
@@ -262,9 +274,9 @@ TEST_F(Commands, HelpAndItsMessages) {
   OnExtHelp();
   ShowCommands();
   const auto shown = Transcript();
-  ASSERT_EQ(shown.size(), 5u);
-  EXPECT_EQ(shown[3].style & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
-  EXPECT_EQ(shown[4].style & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown[2].style & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
+  EXPECT_EQ(shown[3].style & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
 }
 
 // Commands at the cursor, on the element layer: Files [OPEN] / [REPEAT] File

@@ -135,10 +135,11 @@ TEST_F(Menu, EachButtonRunsWhatItsNumberStandsFor) {
       // Edit Link at the start of the document, on no LINK.
       {13, "The command at the cursor is not a LINK."},
       {16, "", "", "dialog 500 title Options\n  click cancel\n"},
-      {17, "There is no help for the topic Contents."},
-      {18, "There is no help for the topic Getting Started."},
-      {19, "There is no help for the topic Commands."},
-      {30, "There is no help for the topic Remote Reports."},
+      // The help's pages open (with no browser here, one line names each).
+      {17, ""},
+      {18, ""},
+      {19, ""},
+      {30, ""},
       {31, "The class identifier text is not valid."},  // the suite library is not registered here
       {32, noMacros},
       {33, "", "", "dialog 400 title \"About Vorm\"\n  click ok\n"},

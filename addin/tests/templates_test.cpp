@@ -14,6 +14,7 @@
 #include "base/messageids.h"
 #include "base/resources.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_processes.h"
 #include "platform/win/modules.h"
 #include "platform/word/docx/package.h"
 #include "platform/word/host/templates.h"
@@ -141,6 +142,43 @@ TEST(ShippedTemplates, EveryMenuEntryRunsAnExportOfTheAddIn) {
   }
   for (const std::string& action : actions) EXPECT_EQ(defined.count(action), 1u) << action;
   FreeLibrary(addIn);
+}
+
+// The programs that write templates take --help, and a wrong call gets one
+// line that says what is wrong, never a folder named "--help".
+TEST(TemplateWriters, AnswerHelpAndSayWhatIsWrongWithACallInOneLine) {
+  const std::string folder = vorm::testing::NewFolder("writers");
+  struct Case {
+    const char* program;
+    std::string arguments;
+    int status;
+    std::string output;  // the whole output, or its start for the usage
+  } cases[] = {
+      {"vormtemplates", "--help", 0, "Usage: vormtemplates HOME [EXAMPLES]\n\nWrites the templates"},
+      {"vormrttemplate", "--help", 0, "Usage: vormrttemplate FOLDER\n\nWrites the report template"},
+      {"vormtesttemplate", "-h", 0, "Usage: vormtesttemplate FOLDER\n\nWrites the report templates"},
+      {"vormtemplates", "", 2,
+       "vormtemplates: no folder given (vormtemplates --help tells how to call it)\n"},
+      {"vormtemplates", "a b c", 2,
+       "vormtemplates: it takes one or two folders, not three (vormtemplates --help tells how to call it)\n"},
+      {"vormrttemplate", "--bogus", 2,
+       "vormrttemplate: unknown option --bogus (vormrttemplate --help tells how to call it)\n"},
+      {"vormtesttemplate", "a b", 2,
+       "vormtesttemplate: it takes one folder, not two (vormtesttemplate --help tells how to call it)\n"},
+      {"vormtesttemplate", "''", 2,
+       "vormtesttemplate: an empty folder name (vormtesttemplate --help tells how to call it)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.arguments);
+    const vorm::testing::ProgramRun run = vorm::testing::RunBuildProgram(c.program, c.arguments, folder);
+    EXPECT_EQ(run.status, c.status);
+    if (c.status == 0) {
+      EXPECT_EQ(run.output.rfind(c.output, 0), 0u) << run.output;
+    } else {
+      EXPECT_EQ(run.output, c.output);
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder)) << "a call that wrote nothing made files";
 }
 
 TEST(ShippedTexts, EveryMessageOfTheShellHasAText) {

@@ -140,7 +140,7 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
     const char* dialog = "";  // the answers of a dialog it opens
   } calls[] = {
       {"call AboutVorm", "", "", "dialog 400 title \"About Vorm\"\n  click ok\n"},
-      {"call VormHelp", "There is no help for the topic Contents."},
+      {"call VormHelp", ""},  // the help opens
       {"call VormOptions", "", "", "dialog 500 title Options\n  click cancel\n"},
       {"call GettingStarted", "", "", "dialog 1502 title \"Getting Started: Welcome\"\n  click cancel\n"},
       // The generator dialog opens; cancelled, nothing is generated.
@@ -161,15 +161,16 @@ TEST_F(WordHostProgram, RunsEveryExportedCommandFromAScript) {
        "messagebox no text \"Start a new command in its place?\"\n"},
       {"call DeleteVormCommand", "", "", "dialog 426 title \"Delete OPEN Command\"\n  click cancel\n"},
       {"call EditVormLink", "The command at the cursor is not a LINK."},
-      // At the start of the template, which no LINK encloses: nothing to show.
-      {"call VisitSource", ""},
+      // The OPEN the calls before left selected: its domain is not
+      // registered here, which is what the user is told.
+      {"call VisitSource", "Folvan was not found."},
       {"call AdjustVormLinks", "The links were not adjusted: ", "", "dialog 432\n  click ok\n"},
       {"call SelElement", ""},
       {"call ShowCommands", "A template's commands are its comments"},
       {"call OnExtHelp", "The class identifier text is not valid."},  // the suite library is not registered here
       {"call CommandsVisible", ""},
       {"call SetShowCommands 1", ""},
-      {"call QYXHelp Commands", "There is no help for the topic Commands."},
+      {"call QYXHelp Commands", ""},
       {"call RemoteReportWizard Nowhere:Alpha:1", "Nowhere was not found."},
       {"call UpgradeDocument", "Upgrade it now?"},
   };
@@ -602,6 +603,23 @@ TEST_F(WordHostProgram, AReportThatFailsOnItsDataSaysSoOnlyThroughItsMarkers) {
   EXPECT_EQ(o.status, 1) << o.output;
   EXPECT_NE(o.output.find("failed: No report was made: Nothing was not found."), std::string::npos) << o.output;
   EXPECT_EQ(o.output.find("is not available"), std::string::npos) << o.output;
+}
+
+// The sample's logo DISPLAY shows a picture in the template, which holds
+// the place of the value's: when the logo's file is no picture, the marker
+// names that file, not the placeholder that stood in for the template's.
+TEST_F(WordHostProgram, APictureWhoseFileIsNoPictureNamesThatFile) {
+  std::filesystem::copy(SourceFolder("examples/files"), root + "/examples/files",
+                        std::filesystem::copy_options::recursive);
+  RegisterDataServices(true);
+  const std::string logo = root + "/examples/files/pictures/logo.png";
+  vorm::testing::WriteFile(logo, "no picture at all");
+  Outcome o = Run("click \"&Vorm\" \"&Generate Report\"\nquit nosave\n",
+                  "messagebox no text \"Errors were marked in the document\"\n", "sample.docx");
+  EXPECT_EQ(o.status, 1) << o.output;
+  EXPECT_NE(o.output.find("the first: This picture has no value: logo.Image: "), std::string::npos) << o.output;
+  EXPECT_NE(o.output.find("No picture can be made of " + logo), std::string::npos) << o.output;
+  EXPECT_EQ(o.output.find("placehld"), std::string::npos) << o.output;
 }
 
 // A person at a terminal: the word processor runs on a terminal of its own

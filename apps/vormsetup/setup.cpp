@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "apps/vormsetup/domainlibraries.h"
+#include "platform/tools/suite/suite_interfaces.h"
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
 #include "platform/word/host/startup.h"
@@ -118,30 +119,49 @@ bool Write(HKEY root, const char* key, const char* name, const std::string& valu
   return rc == ERROR_SUCCESS;
 }
 
-// The stand-in remote data bridge serves the fixture its registry value
-// names. Set-up gives it the home folder's sample when nothing names one
-// yet, so that a fresh installation starts with a bridge that answers;
-// unregistering takes back only a value that still names that sample.
-constexpr const char* kBridgeKey = "SOFTWARE\\Halvern Software\\Daskin";
-constexpr const char* kBridgeFixtureValue = "Fixture";
+// The stand-ins for outside servers that serve the fixture their registry
+// value names: the remote data bridge (its data) and the suite library (its
+// extended help, which is this installation's help). Set-up gives each the
+// home folder's sample when nothing names one yet, so that a fresh
+// installation starts with servers that answer; unregistering takes back
+// only a value that still names that sample.
+struct SampleFixture {
+  const char* key;
+  const char* value;
+  const char* homePath;  // the sample, in the home folder
+  const char* serves;    // what set-up says: "<serves> <the sample>"
+  const char* removed;   // what unregistering says
+};
 
-std::string SampleBridgeFixture(const std::string& home) { return (fs::path(home) / "bridge" / "sample.json").string(); }
+const SampleFixture kSampleFixtures[] = {
+    {"SOFTWARE\\Halvern Software\\Daskin", "Fixture", "bridge/sample.json", "The remote data bridge serves",
+     "Removed the remote data bridge's sample fixture"},
+    {HalvernSuite::kSuiteKey, HalvernSuite::kSuiteFixtureValue, "suite/suite.json",
+     "The suite library answers from", "Removed the suite library's sample fixture"},
+};
 
-bool InstallBridgeFixture(const SetupOptions& options, std::ostream& out) {
-  if (!ReadValue(HKEY_LOCAL_MACHINE, kBridgeKey, kBridgeFixtureValue).empty()) return true;
-  const std::string sample = SampleBridgeFixture(options.homeFolder);
-  std::error_code ec;
-  if (!fs::is_regular_file(sample, ec)) return true;
-  if (!Write(HKEY_LOCAL_MACHINE, kBridgeKey, kBridgeFixtureValue, sample, out)) return false;
-  out << "The remote data bridge serves " << sample << "\n";
+std::string SamplePath(const SetupOptions& options, const SampleFixture& sample) {
+  return (fs::path(options.homeFolder) / sample.homePath).string();
+}
+
+bool InstallSampleFixtures(const SetupOptions& options, std::ostream& out) {
+  for (const SampleFixture& sample : kSampleFixtures) {
+    if (!ReadValue(HKEY_LOCAL_MACHINE, sample.key, sample.value).empty()) continue;
+    const std::string path = SamplePath(options, sample);
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) continue;
+    if (!Write(HKEY_LOCAL_MACHINE, sample.key, sample.value, path, out)) return false;
+    out << sample.serves << " " << path << "\n";
+  }
   return true;
 }
 
-void UninstallBridgeFixture(const SetupOptions& options, std::ostream& out) {
-  const std::string sample = SampleBridgeFixture(options.homeFolder);
-  if (ReadValue(HKEY_LOCAL_MACHINE, kBridgeKey, kBridgeFixtureValue) != sample) return;
-  DeleteValue(HKEY_LOCAL_MACHINE, kBridgeKey, kBridgeFixtureValue);
-  out << "Removed the remote data bridge's sample fixture\n";
+void UninstallSampleFixtures(const SetupOptions& options, std::ostream& out) {
+  for (const SampleFixture& sample : kSampleFixtures) {
+    if (ReadValue(HKEY_LOCAL_MACHINE, sample.key, sample.value) != SamplePath(options, sample)) continue;
+    DeleteValue(HKEY_LOCAL_MACHINE, sample.key, sample.value);
+    out << sample.removed << "\n";
+  }
 }
 
 // Links the home folder's macro library into the word processor's start-up
@@ -289,12 +309,12 @@ SetupResult RunSetup(const SetupOptions& given, std::ostream& out) {
     if (!fs::is_directory(options.homeFolder, ec))
       out << "Warning: the home folder " << options.homeFolder << " does not exist\n";
     if (!InstallMacroLibrary(options, result, out)) result.ok = false;
-    if (!InstallBridgeFixture(options, out)) result.ok = false;
+    if (!InstallSampleFixtures(options, out)) result.ok = false;
     if (!InstallDomainLibraries(options.libraryFolder, options.homeFolder, out)) result.ok = false;
   } else {
     UninstallDomainLibraries(options.libraryFolder, options.homeFolder, out);
     UninstallMacroLibrary(out);
-    UninstallBridgeFixture(options, out);
+    UninstallSampleFixtures(options, out);
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kVormKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
       RegCloseKey(key);

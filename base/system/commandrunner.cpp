@@ -14,6 +14,7 @@
 #include "platform/win/files.h"
 #include "platform/win/lasterror.h"
 #include "platform/win/process.h"
+#include "platform/win/shellopen.h"
 
 namespace {
 
@@ -259,6 +260,13 @@ bool StartDetached(const std::vector<std::string>& arguments, VormStatus& status
   // The platform reaps the program when it ends; we do not wait for it.
   CloseHandle(process);
   return true;
+}
+
+bool OpenWithShell(const std::string& pathOrAddress, VormStatus& status) {
+  if (vorm::win::ShellOpen(pathOrAddress) != vorm::win::ShellOpenResult::NotStarted) return true;
+  status = VormStatus(kStatusNotAvailable, LoadResourceString(kMsgProgramNotStarted),
+                      VormString(CommandText({vorm::win::kDesktopOpener, pathOrAddress})));
+  return false;
 }
 
 }  // namespace vorm::base

@@ -48,5 +48,10 @@ std::string QuoteArgumentsForShell(const std::string& arguments);
 // False, with kStatusNotAvailable and kMsgProgramNotStarted followed by the
 // command in the status, when it cannot be started.
 bool StartDetached(const std::vector<std::string>& arguments, VormStatus& status);
+// Hands a file or an address to the shell's "Open" (platform/win/shellopen.h):
+// the desktop's opener shows it, or, with no browser here, one line on
+// standard error says where it is. False, with the status of StartDetached,
+// when the opener cannot be started.
+bool OpenWithShell(const std::string& pathOrAddress, VormStatus& status);
 
 }  // namespace vorm::base

@@ -10,7 +10,7 @@
 #include "base/messageids.h"
 #include "base/status.h"
 #include "base/system/commandrunner.h"
-#include "base/tests/env_scope.h"
+#include "platform/testsupport/env_scope.h"
 #include "base/tests/resource_scope.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"

@@ -9,7 +9,7 @@
 
 #include "base/helptopics.h"
 #include "base/messageids.h"
-#include "base/tests/env_scope.h"
+#include "platform/testsupport/env_scope.h"
 #include "base/tests/resource_scope.h"
 #include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
@@ -63,6 +63,8 @@ class HelpTopicsTest : public ::testing::Test {
                            {kMsgProgramNotStarted, "Cannot start: "}};
   EnvScope homeSetting_{"VORM_HOME", home_};
   EnvScope path_{"PATH", bin_ + ":/usr/bin:/bin"};
+  // A display the opener shows the page on.
+  EnvScope display_{"DISPLAY", ":0"};
 };
 
 }  // namespace
@@ -107,6 +109,18 @@ TEST_F(HelpTopicsTest, NoViewer) {
   auto transcript = driver->Transcript();
   ASSERT_EQ(transcript.size(), 1u);
   EXPECT_EQ(transcript[0].text, "Cannot start: xdg-open " + home_ + "/help/My Help.html (unavailable)");
+}
+
+TEST_F(HelpTopicsTest, WithNoBrowserHereOneLineSaysWhereThePageIs) {
+  EnvScope display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), browser("BROWSER", nullptr);
+  auto driver = vorm::testing::ScriptDialogs();
+  ::testing::internal::CaptureStderr();
+  ShowHelpTopic(60001);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "vorm: no browser here to show the page; it is " + home_ + "/help/My Help.html\n");
+  EXPECT_TRUE(driver->Transcript().empty());
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(std::filesystem::exists(opened_)) << "the opener was started";
 }
 
 TEST_F(HelpTopicsTest, TheHelpFolderIsWorkedOutOnce) {

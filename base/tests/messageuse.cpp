@@ -230,17 +230,19 @@ struct Taker {
   InsertRule rule = InsertRule::None;
   int inserts = 0;  // for wrappers: those of the call inside
   bool wrapper = false;
+  std::string primitive;  // the base library's function the number ends at
 };
 
 std::map<std::string, Taker> Primitives() {
   std::map<std::string, Taker> takers;
-  for (const char* name : {"LoadResourceString", "LoadResourceCString", "ShowResourceMessage", "ShowHelpTopic"})
-    takers[name] = {0, InsertRule::None};
+  for (const char* name :
+       {"LoadResourceString", "LoadResourceCString", "ShowResourceMessage", "ShowHelpTopic", "AddHelpTopic"})
+    takers[name] = {0, InsertRule::None, 0, false, name};
   for (const char* name : {"FormatResourceString", "setText", "appendText", "ShowInformation", "ShowWarning",
                            "ShowError", "AskYesNo"})
-    takers[name] = {0, InsertRule::Rest};
-  takers["VormStatus"] = {1, InsertRule::Rest};
-  takers["ShowFormattedMessage"] = {0, InsertRule::RestBeforeBoxType};
+    takers[name] = {0, InsertRule::Rest, 0, false, name};
+  takers["VormStatus"] = {1, InsertRule::Rest, 0, false, "VormStatus"};
+  takers["ShowFormattedMessage"] = {0, InsertRule::RestBeforeBoxType, 0, false, "ShowFormattedMessage"};
   return takers;
 }
 
@@ -563,10 +565,11 @@ class Scanner {
         if (uses != nullptr && taker.wrapper && equals != npos) {
           const std::string value = Trim(arg.text.substr(equals + 1));
           if (std::optional<unsigned> id = Number(value))
-            uses->push_back({*id, taker.inserts, file.where(arg.begin), file.where(arg.begin)});
+            uses->push_back({*id, taker.inserts, file.where(arg.begin), file.where(arg.begin), taker.primitive});
           else if (const std::vector<Literal>* named = constant(file, value, arg.begin))
             for (const Literal& literal : *named)
-              uses->push_back({literal.id, taker.inserts, file.where(arg.begin), literal.writtenAt});
+              uses->push_back(
+                  {literal.id, taker.inserts, file.where(arg.begin), literal.writtenAt, taker.primitive});
         }
         continue;
       }
@@ -575,11 +578,11 @@ class Scanner {
       const int inserts = Inserts(taker, call);
       for (const Parameter* parameter : resolved.parameters) {
         if (takers_.count(parameter->function) > 0) continue;
-        takers_[parameter->function] = {parameter->index, InsertRule::None, inserts, true};
+        takers_[parameter->function] = {parameter->index, InsertRule::None, inserts, true, taker.primitive};
       }
       if (uses != nullptr)
         for (const Literal& literal : resolved.values)
-          uses->push_back({literal.id, inserts, file.where(arg.begin), literal.writtenAt});
+          uses->push_back({literal.id, inserts, file.where(arg.begin), literal.writtenAt, taker.primitive});
     }
   }
 

@@ -6,7 +6,8 @@
 // - The calls of the base library's functions that take a message number
 //   (LoadResourceString, FormatResourceString, the VormStatus constructors,
 //   setText, appendText, ShowResourceMessage, ShowFormattedMessage, the
-//   ShowInformation family, AskYesNo, ShowHelpTopic): their number argument.
+//   ShowInformation family, AskYesNo, ShowHelpTopic, AddHelpTopic): their
+//   number argument.
 // - That argument is an expression of decimal numbers and names without
 //   calls or texts (a text or a call there is another overload, or a call
 //   found on its own). Subscripts are left out. A name stands for a constant
@@ -44,6 +45,7 @@ struct MessageUse {
   int inserts = 0;
   std::string where;      // "path:line" of the call
   std::string writtenAt;  // "path:line" where the number is written
+  std::string reaches;    // the base library's function the number is passed to (through wrappers)
 };
 
 std::vector<MessageUse> FindMessageUses(const std::vector<SourceText>& sources);

@@ -67,6 +67,22 @@ void Run() {
                        {40020, 0}, {40021, 0}, {40022, 0}, {40023, 0}, {40024, 1}, {40025, 0}}));
 }
 
+TEST(MessageUseScan, SaysWhichFunctionOfTheBaseLibraryEachNumberReaches) {
+  const std::string code = R"(
+void OpenTopic(unsigned topic) { ShowHelpTopic(topic); }
+void Run() {
+  OpenTopic(60001);
+  AddHelpTopic(60021);
+  LoadResourceString(60022);
+}
+)";
+  std::vector<std::pair<unsigned, std::string>> found;
+  for (const MessageUse& use : FindMessageUses({{"a.cpp", code}})) found.emplace_back(use.id, use.reaches);
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::pair<unsigned, std::string>>{
+                       {60001, "ShowHelpTopic"}, {60021, "AddHelpTopic"}, {60022, "LoadResourceString"}}));
+}
+
 TEST(MessageUseScan, TakesAConstantFromItsHeaderAndNamesWhereItIsUsed) {
   std::vector<MessageUse> uses = FindMessageUses({{"x.h", "inline constexpr unsigned kMissing = 40030;\n"},
                                                   {"x.cpp", "void F() {\n  ShowError(kMissing, path);\n}\n"}});

@@ -1,20 +1,29 @@
 // Checks the shipped resource library (home/domains/vorm.rsc) against the
 // code: every message the code passes has a text that takes the inserts the
 // code passes, every name of base/messageids.h has a text, and no code passes
-// a status code or message number as a bare number instead of a name.
+// a status code or message number as a bare number instead of a name. And
+// the shipped help (home/help) against both: every help topic the code opens
+// leads through the help's index to a page, and the pages' links lead to
+// files that are there.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/helptopics.h"
 #include "base/messageids.h"
 #include "base/resources.h"
 #include "base/status.h"
+#include "platform/testsupport/env_scope.h"
 #include "base/tests/messageuse.h"
+#include "platform/testsupport/test_dialogs.h"
+#include "platform/win/profile.h"
 
 namespace {
 
@@ -60,6 +69,24 @@ std::set<int> InsertsOf(const std::string& text) {
     if (c >= 'A' && c <= 'Z') inserts.insert(10 + (c - 'A'));
   }
   return inserts;
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The help topics the code uses, with a place that uses each: the numbers
+// it passes to ShowHelpTopic (Vorm Help, the Help buttons of the dialogs and
+// editors) and to AddHelpTopic (the topics of Help Topics, which the
+// start-up maps by name).
+std::map<unsigned, std::string> HelpTopicsInUse() {
+  std::map<unsigned, std::string> topics;
+  for (const MessageUse& use : CodeUses())
+    if (use.reaches == "ShowHelpTopic" || use.reaches == "AddHelpTopic") topics.emplace(use.id, use.where);
+  return topics;
 }
 
 class ShippedMessages : public ::testing::Test {
@@ -209,4 +236,72 @@ TEST(ShippedMessageFile, IsSortedByNumberWithOneTextEach) {
     EXPECT_GT(id, previous) << "line " << number << ": " << line;
     previous = id;
   }
+}
+
+TEST_F(ShippedMessages, EveryHelpTopicTheCodeUsesOpensAPageOfTheShippedHelp) {
+  const std::map<unsigned, std::string> topics = HelpTopicsInUse();
+  // A scan that finds nothing would pass: the Help buttons of the editors and
+  // dialogs, Vorm Help and the start-up's topics must all show up.
+  for (const char* folder : {"addin/", "edit/", "ui/", "generator/"}) {
+    bool seen = false;
+    for (const auto& [topic, where] : topics) seen = seen || where.rfind(folder, 0) == 0;
+    EXPECT_TRUE(seen) << "no help topic found under " << folder;
+  }
+  ASSERT_TRUE(topics.count(kResTopicContents) > 0 && topics.count(kResTopicGettingStarted) > 0);
+
+  const std::string home = VORM_SHIPPED_HOME;
+  const std::string index = home + "/help/vormhelp.ini";
+  vorm::base::ResetHelpTopics();
+  EnvScope homeSetting("VORM_HOME", home);
+  // With no browser here the page is not opened: one line names it.
+  EnvScope display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), browser("BROWSER", nullptr);
+  for (const auto& [topic, where] : topics) {
+    SCOPED_TRACE("topic " + std::to_string(topic) + " used at " + where);
+    const std::string key = LoadResourceString(topic).str();
+    ASSERT_FALSE(key.empty()) << "the topic has no key in vorm.rsc";
+    char page[4096];
+    GetPrivateProfileStringA("Topics", key.c_str(), "", page, sizeof page, index.c_str());
+    ASSERT_NE(page[0], '\0') << "the key \"" << key << "\" has no entry in " << index;
+    EXPECT_TRUE(std::filesystem::is_regular_file(home + "/help/" + page)) << page;
+    // The whole road, as the user takes it: no box says that there is no help.
+    auto dialogs = vorm::testing::ScriptDialogs();
+    ::testing::internal::CaptureStderr();
+    ShowHelpTopic(topic);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(dialogs->Transcript().empty()) << dialogs->Transcript()[0].text;
+    EXPECT_NE(said.find(home + "/help/" + page), std::string::npos) << said;
+  }
+  vorm::base::ResetHelpTopics();
+}
+
+TEST(ShippedHelp, EveryPageOfTheIndexIsThereAndEveryLinkOfAPageLeadsToAFile) {
+  namespace fs = std::filesystem;
+  const std::string folder = VORM_SHIPPED_HOME "/help";
+  // The pages the index names.
+  std::istringstream index(ReadText(folder + "/vormhelp.ini"));
+  std::set<std::string> indexed;
+  for (std::string line; std::getline(index, line);) {
+    const size_t equals = line.find('=');
+    if (line.empty() || line[0] == ';' || line[0] == '[' || equals == std::string::npos) continue;
+    indexed.insert(line.substr(equals + 1));
+  }
+  EXPECT_GT(indexed.size(), 15u);
+  for (const std::string& page : indexed) EXPECT_TRUE(fs::is_regular_file(folder + "/" + page)) << page;
+  // The links of every page: to a page or a file of the folder.
+  static const std::regex link(R"((?:href|src)="([^"#:]*)(#[^"]*)?")");
+  size_t pages = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().extension() != ".html") continue;
+    ++pages;
+    const std::string text = ReadText(entry.path().string());
+    EXPECT_NE(text.find("<title>"), std::string::npos) << entry.path();
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), link); it != std::sregex_iterator(); ++it) {
+      const std::string target = (*it)[1];
+      if (target.empty()) continue;  // an anchor of the page itself
+      EXPECT_TRUE(fs::is_regular_file(folder + "/" + target)) << entry.path().filename() << " links to " << target;
+    }
+    EXPECT_TRUE(indexed.count(entry.path().filename().string()) > 0)
+        << entry.path().filename() << " is a page no topic opens";
+  }
+  EXPECT_EQ(pages, indexed.size());
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/messageids.h"
-#include "base/tests/env_scope.h"
+#include "platform/testsupport/env_scope.h"
 #include "base/tests/resource_scope.h"
 #include "base/logstream.h"
 #include "base/userdata.h"

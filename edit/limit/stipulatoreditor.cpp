@@ -226,4 +226,4 @@ bool VormStipulatorEditor::buildSpecial(bool omit) {
   return false;
 }
 
-void VormStipulatorEditor::showHelp() { ShowHelpTopic(kResTopicLimitCommand); }
+void VormStipulatorEditor::showHelp() { ShowHelpTopic(kResTopicLimitEditor); }

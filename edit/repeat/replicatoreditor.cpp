@@ -336,7 +336,7 @@ void VormReplicatorEditor::showRepeat(const VormString& text) {
   if (!status.isOk()) status.show();
 }
 
-void VormReplicatorEditor::showHelp() { ShowHelpTopic(kResTopicRepeatCommand); }
+void VormReplicatorEditor::showHelp() { ShowHelpTopic(kResTopicRepeatEditor); }
 
 // ---------------------------------------------------------------- ordering
 

@@ -1014,7 +1014,7 @@ void VormDocumentGenerator::writeFieldPicture(const AnnotationCommand& entry, co
     if (inPlaceRegion) dropReportCopyTo(regionEnd + 1);
     VormStatus entered;
     report_->switchToReport(entered);
-    errorReport_.markError(evaluation, VormString(LoadResourceString(kMsgPictureNotEvaluated).str() + " " + text.str()),
+    errorReport_.markError(evaluation, PictureErrorName(text, field.getSourceName(), field.getAttribute().getName()),
                            Cursor(), true);
     report_->switchToTemplate();
     return;

@@ -48,6 +48,20 @@ VormString PlaceholderPicturePath() {
 
 bool IsPlaceholderPicture(const VormString& text) { return ToUpper(text).indexOf("PLACEHLD") >= 0; }
 
+VormString PictureErrorName(const VormString& pictureText, const VormString& sourceName,
+                            const VormString& attributeName) {
+  VormString name = LoadResourceString(kMsgPictureNotEvaluated);
+  name.append(" ");
+  if (!IsPlaceholderPicture(pictureText)) {
+    name.append(pictureText);
+    return name;
+  }
+  name.append(sourceName);
+  name.append(".");
+  name.append(attributeName);
+  return name;
+}
+
 void ChoosePictureFile(VormGraphic& graphic, PictureDomain domain, const VormString& baseName) {
   switch (domain) {
     case PictureDomain::DataServices:

@@ -26,6 +26,13 @@ VormString PlaceholderPicturePath();
 // A picture text naming the placeholder ("PLACEHLD", letter case aside).
 bool IsPlaceholderPicture(const VormString& text);
 
+// What an error mark names a picture DISPLAY by: the message that it has no
+// value, then the picture's text, or, for a picture the template shows as
+// itself (the placeholder stands in for its text), the DISPLAY's source and
+// attribute, since the placeholder's file has nothing to do with the fault.
+VormString PictureErrorName(const VormString& pictureText, const VormString& sourceName,
+                            const VormString& attributeName);
+
 // Kinds of domain that deliver pictures their own way.
 enum class PictureDomain { Local, DataServices, Bridge };
 

@@ -35,14 +35,19 @@ void Show(VormStatus& status, const VormObject& object, const VormElement* selec
   object.display(status);
 }
 
+// Why no binding serves a DISPLAY: binding the commands around it failed
+// (it lies in a REPEAT of the template, say), or none names its source.
+VormStatus NoBindingReason(const VormStatus& bound) {
+  return bound.isOk() ? VormStatus(kStatusSourceNotFound, kMsgFieldSourceNotBound) : bound;
+}
+
 void VisitField(VormStatus& status, const VormElement& element) {
   const VormString text = element.getCommandText(status);
   if (!status.isOk()) return;
   const Field field(status, text);
   if (!status.isOk()) return;
   BindingContext context;
-  context.bindAtCursor(element);
-  status = VormStatus(kStatusSourceNotFound, kMsgFieldSourceNotBound);
+  status = NoBindingReason(context.bindAtCursor(element));
   if (const SourceBinding* binding = FindBinding(context.bindings(), field.getSourceName()))
     Show(status, binding->getObject(), &element);
 }
@@ -82,9 +87,36 @@ void VisitMarkBeforeCursor(VormStatus& status, int selectionStart) {
   ShowResourceMessage(kMsgSourceNotShown, MB_OK | MB_ICONINFORMATION);
 }
 
+// A region that no LINK encloses answered success with this text.
+bool NothingEncloses(const VormStatus& status) { return status.isOk() && status.getText().str() == kNoLinkText; }
+
+// The cursor stands just before a command's mark: true, with the cursor
+// moved past the mark, where the element lookup finds that command.
+bool StepOntoTouchedMark(int start) {
+  SetSelectionRange(start, start);
+  VormStatus status;
+  const VormWordMarker marker = MarkerAtCursor(status);
+  if (!status.isOk() || marker.isEmpty()) return false;
+  SetSelectionRange(start + 1, start + 1);
+  return true;
+}
+
+// Nothing encloses the cursor: the command whose mark it touches, else the
+// reason nothing is shown.
+void VisitTouchedCommand(VormStatus& status, int start) {
+  if (StepOntoTouchedMark(start)) {
+    VormElement element;
+    VormStatus lookup;
+    int mode = 0;
+    GetElementAtCursor(element, lookup, 1, true, false, mode);
+    if (lookup.isOk() && !element.isNull()) VisitElementSource(status, element);
+  }
+  if (NothingEncloses(status)) status = VormStatus(kStatusNotAvailable, kMsgNoSourceAtCursor);
+}
+
 }  // namespace
 
-void LoadDocumentSchemas() {
+VormStatus LoadDocumentSchemas() {
   const int start = GetSelectionStart();
   const int end = GetSelectionEnd();
   GoToTarget("\\EndOfDoc");
@@ -93,6 +125,7 @@ void LoadDocumentSchemas() {
   AnnotationCommandList list(RememberedComments(), false);
   VormStatus loaded;
   LoadDynamicSchemas(list, loaded, true);
+  return loaded;
 }
 
 void VisitElementSource(VormStatus& status, const VormElement& element) {
@@ -129,7 +162,13 @@ void VisitElementSource(VormStatus& status, const VormElement& element) {
 
 void VisitSourceAtCursor(VormStatus& status) {
   status = OkStatus();
-  LoadDocumentSchemas();
+  // A log-in the user cancelled leaves the classes unread: that is what to
+  // tell, as a cancelled operation (its own code speaks of remote reports).
+  const VormStatus schemas = LoadDocumentSchemas();
+  if (schemas.getCode() == kStatusRemoteReportNotPrepared) {
+    status = VormStatus(kStatusCancelled, schemas.getText());
+    return;
+  }
   const int start = GetSelectionStart();
   VormElement element;
   VormStatus lookup;
@@ -137,6 +176,7 @@ void VisitSourceAtCursor(VormStatus& status) {
   GetElementAtCursor(element, lookup, 1, true, false, mode);
   if (lookup.isOk() && !element.isNull()) {
     VisitElementSource(status, element);
+    if (NothingEncloses(status)) VisitTouchedCommand(status, start);
     return;
   }
   VisitMarkBeforeCursor(status, start);

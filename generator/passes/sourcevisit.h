@@ -5,8 +5,11 @@
 //
 // Failure: every failure comes back in the status, which the caller shows;
 // only the road through a comment mark near the cursor shows its own
-// message (kMsgSourceNotShown). A region that no LINK encloses answers a
-// success status whose text says so, and nothing is shown.
+// message (kMsgSourceNotShown). VisitElementSource answers a region that no
+// LINK encloses with a success status whose text says so; the visit from the
+// cursor then tries the command whose mark the cursor touches, and failing
+// that says why nothing is shown (kMsgNoSourceAtCursor). A cancelled log-in
+// while the schemas load ends the visit with that status.
 #pragma once
 
 #include "base/status.h"
@@ -18,7 +21,8 @@ namespace vorm::generator {
 void VisitSourceAtCursor(VormStatus& status);
 // The source of one command element (regions ask their parent).
 void VisitElementSource(VormStatus& status, const VormElement& element);
-// Loads the dynamic schemas of the active document's OPEN commands.
-void LoadDocumentSchemas();
+// Loads the dynamic schemas of the active document's OPEN commands; the
+// status of the loading.
+VormStatus LoadDocumentSchemas();
 
 }  // namespace vorm::generator

@@ -645,6 +645,8 @@
 58143	A template's commands are its comments: their marks, such as [REPEAT2] and [ENDREP3], show where each command starts and ends.
 58144	VormWord
 60000	Contents
+60001	REPEAT Command
+60002	LIMIT Command
 60003	DISPLAY Command
 60004	OPEN Command
 60005	OPEN Command
@@ -690,6 +692,7 @@
 61201	There is no DISPLAY command at the cursor.
 61202	This build does not have %1 yet.
 61203	The work stopped at a place in the document. Go there?
+61204	Nothing at the cursor stands for a source object: put the cursor on an OPEN or a DISPLAY, or in a block that Generate Batch wrote.
 61400	The DISPLAY command has no text.
 62001	The web page could not be read
 62002	The XML document object (MSXML.DOMDocument) could not be created.

@@ -25,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -32,6 +33,7 @@
 
 #include "launcher/launcher.h"
 #include "launcher/locator.h"
+#include "platform/testsupport/env_scope.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
 #include "platform/testsupport/test_servers.h"
@@ -289,6 +291,7 @@ class RemoteReportRun : public LauncherRun {
     fs::permissions(tools + "/xdg-open", fs::perms::owner_all);
     path = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (tools + ":" + path).c_str(), 1);
+    display.emplace("DISPLAY", ":0");  // a display it shows the page on
     setenv("GeneratedRptDir", pages.c_str(), 1);
     setenv("VORM_HOME", home.c_str(), 1);
   }
@@ -308,6 +311,7 @@ class RemoteReportRun : public LauncherRun {
 
   HMODULE addIn = nullptr;
   std::string data, pages, opened, openerEnvironment, path;
+  std::optional<EnvScope> display;
 };
 
 // The texts a reader sees in the page, read by libxml2's HTML parser as a

@@ -13,11 +13,15 @@ void RegisterLinkTemplates() {
     AddOkCancelHelp(t, 380);
   });
   vorm::mfc::DialogTemplates::Register(kLinkAdjustTemplate, [](vorm::mfc::DialogTemplate& t) {
-    t.rect = {0, 0, 480, 160};
-    t.Edit(kLinkAdjustFirstText, {10, 10, 360, 32});
-    t.Edit(kLinkAdjustSecondText, {10, 42, 360, 64});
-    t.CheckBox(kLinkAdjustFirstCheck, "Convert every link of the document", {10, 76, 360, 98});
-    t.CheckBox(kLinkAdjustSecondCheck, "Go to the first link converted", {10, 106, 360, 128});
+    // The first text is the new beginning of the paths, the second the old
+    // one; cleared, the first box makes both name files of beginnings.
+    t.rect = {0, 0, 480, 200};
+    t.Static(-1, "New beginning of the paths:", {10, 6, 360, 22});
+    t.Edit(kLinkAdjustFirstText, {10, 24, 360, 46});
+    t.Static(-1, "Old beginning of the paths:", {10, 54, 360, 70});
+    t.Edit(kLinkAdjustSecondText, {10, 72, 360, 94});
+    t.CheckBox(kLinkAdjustFirstCheck, "One beginning each (clear: the boxes name two files of them)", {10, 106, 360, 128});
+    t.CheckBox(kLinkAdjustSecondCheck, "List the changes in a document", {10, 136, 360, 158});
     AddOkCancelHelp(t, 380);
   });
 }

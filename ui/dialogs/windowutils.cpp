@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-#include "base/helptopics.h"
 #include "base/status.h"
 #include "base/system/commandrunner.h"
 #include "platform/win/environment.h"
@@ -45,8 +44,7 @@ bool IsDirectoryPath(const VormString& path) {
 bool ShellOpen(const VormString& pathOrAddress) {
   if (pathOrAddress.isEmpty()) return false;
   VormStatus status;
-  // The help viewer is the desktop's opener of files and addresses.
-  return vorm::base::StartDetached({vorm::base::HelpViewer, pathOrAddress.str()}, status);
+  return vorm::base::OpenWithShell(pathOrAddress.str(), status);
 }
 
 bool IsWindowsNT() {

@@ -21,7 +21,8 @@ bool IsDirectoryPath(const VormString& path);
 
 // Opens a file or address with the desktop's default program (the path is
 // handed over as one argument; no shell reads it). True when the opener
-// could be started.
+// could be started, or when, with no browser here, one line on standard
+// error said where the file is.
 bool ShellOpen(const VormString& pathOrAddress);
 
 // True unless the platform reports the old consumer family; also true when

@@ -7,6 +7,8 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "base/messagebox.h"
@@ -48,10 +50,16 @@ VormString Joined(const VormString& folder, const char* rest) {
   return path;
 }
 
+// The path of a file after symbolic links; the path itself when it cannot
+// be resolved.
+std::string RealPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
 // The real name of a file: its last component after symbolic links.
 std::string RealName(const VormString& path) {
-  char resolved[PATH_MAX];
-  const std::string real = ::realpath(path.c_str(), resolved) ? std::string(resolved) : path.str();
+  const std::string real = RealPath(path.str());
   const size_t slash = real.find_last_of('/');
   return slash == std::string::npos ? real : real.substr(slash + 1);
 }
@@ -81,7 +89,7 @@ bool GetFileVersionText(const VormString& path, VormString& text) {
   return true;
 }
 
-void ListFileVersions(const VormString& pattern, CListCtrl& list) {
+void ListFileVersions(const VormString& pattern, CListCtrl& list, std::set<std::string>& listed) {
   const std::string text = pattern.str();
   const size_t slash = text.find_last_of('/');
   const std::string folder = slash == std::string::npos ? std::string() : text.substr(0, slash + 1);
@@ -90,8 +98,10 @@ void ListFileVersions(const VormString& pattern, CListCtrl& list) {
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    const std::string path = folder + found.cFileName;
+    if (!listed.insert(RealPath(path)).second) continue;
     VormString version;
-    GetFileVersionText(VormString((folder + found.cFileName).c_str()), version);
+    GetFileVersionText(VormString(path.c_str()), version);
     const int row = list.InsertItem(list.GetItemCount(), ToLower(VormString(found.cFileName)).c_str());
     list.SetItemText(row, 1, version.c_str());
   } while (FindNextFileA(search, &found));
@@ -151,11 +161,13 @@ void AboutDialog::fill() {
   buildText = LoadResourceString(kMsgAboutBuild).str() +
               (lastDot == std::string::npos ? std::string() : version.str().substr(lastDot + 1));
 
-  // Our libraries are the shared libraries beside the add-in's own.
+  // Our libraries are the shared libraries beside the add-in's own; the
+  // set-up links the domain libraries among them into the domains folder.
+  std::set<std::string> listed;
   const std::string libraryFolder = library.str().substr(0, library.str().find_last_of('/') + 1);
-  if (!libraryFolder.empty()) ListFileVersions(VormString((libraryFolder + "*.so").c_str()), fileList_);
-  ListFileVersions(Joined(domains, "*.so"), fileList_);
-  ListFileVersions(Joined(resources, "*.rsc"), fileList_);
+  if (!libraryFolder.empty()) ListFileVersions(VormString((libraryFolder + "*.so").c_str()), fileList_, listed);
+  ListFileVersions(Joined(domains, "*.so"), fileList_, listed);
+  ListFileVersions(Joined(resources, "*.rsc"), fileList_, listed);
 }
 
 void AboutDialog::onSuiteButton() {

@@ -8,6 +8,7 @@
 // without one has no version.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "base/vormstring.h"
@@ -43,6 +44,9 @@ class AboutDialog : public VormDialog {
 bool GetFileVersionText(const VormString& path, VormString& text);
 // One row per file matching the pattern (a wildcard in its last part), in
 // the order the file search gives them: the name in lower case, its version.
-void ListFileVersions(const VormString& pattern, CListCtrl& list);
+// A file already in `listed` (by its real path, links resolved) is left out,
+// so that a library linked into a second folder shows once; the files listed
+// join it.
+void ListFileVersions(const VormString& pattern, CListCtrl& list, std::set<std::string>& listed);
 // The file of the library that holds the add-in (this code).
 VormString AddInLibraryPath();

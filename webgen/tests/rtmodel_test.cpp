@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/testsupport/env_scope.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
 #include "platform/testsupport/test_servers.h"
@@ -56,6 +57,7 @@ TEST(RtModelWebPage, TheAddInsGenerateWebPageFillsThePageFromTheModel) {
   fs::permissions(tools + "/xdg-open", fs::perms::owner_all);
   const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", (tools + ":" + path).c_str(), 1);
+  EnvScope display("DISPLAY", ":0");  // a display it shows the page on
 
   vorm::testing::WriteFile(folder + "/run.script",
                            "addin ../../home/vormmacros.dot\nclick \"&Vorm\" \"Generate &Web Page\"\nquit\n");

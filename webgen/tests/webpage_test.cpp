@@ -24,6 +24,7 @@
 #include "adapters/files/settings.h"
 #include "base/lindelerate.h"
 #include "platform/com/runtime.h"
+#include "platform/testsupport/env_scope.h"
 #include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
@@ -216,12 +217,14 @@ class WebGeneration : public ::testing::Test {
     fs::permissions(tools + "/xdg-open", fs::perms::owner_all);
     path = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (tools + ":" + *path).c_str(), 1);
+    display.emplace("DISPLAY", ":0");  // a display it shows the page on
     return opened;
   }
 
   std::string root;
   std::string page;
   std::optional<std::string> path;  // PATH before RecordOpenedPages
+  std::optional<EnvScope> display;
   ILindeleratePtr lindel;
   std::unique_ptr<SavedOutput> saved;
 };

@@ -102,6 +102,23 @@ TEST_F(ModelRoad, AModelIsFoundByItsPathAndWalkedThroughItsRelationships) {
   EXPECT_EQ(Value(Related(packages.front(), "Container").front(), "Name"), "Shop");
 }
 
+TEST_F(ModelRoad, AModelFileTheServerCannotReadIsRefusedWithWhatIsWrongAndWhere) {
+  const std::string path = vorm::testing::WriteFile(vorm::testing::NewFolder("models") + "/big.json",
+                                                    "{\"model\": \"m\", \"elements\": [\n"
+                                                    "  {\"id\": \"m\", \"kind\": \"Model\", \"values\": {\"Size\": 1e999}}]}\n");
+  std::string said;
+  try {
+    session_->ResolveLocator(_bstr_t(("Mox|Model(Path='" + path + "')").c_str()));
+  } catch (const _com_error& error) {
+    said = Text(error.Description());
+  }
+  EXPECT_NE(said.find("The model server did not open the model: The model " + path +
+                      " cannot be read: the number 1e999 at line 2, column 51 is beyond the range of numbers"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("Internal COM error"), std::string::npos) << said;
+}
+
 TEST_F(ModelRoad, AnElementIsFoundByItsQualifiedName) {
   IArtifactPtr order =
       session_->ResolveLocator(_bstr_t(("Mox|Model(Path='" + kModel + "')|NamedModelElement(FullyQualifiedName='Orders::Order')").c_str()));

@@ -2,6 +2,7 @@
 // names, permissions, the walks over the version tree, checkouts, labels,
 // attributes, triggers, hyperlinks and history records.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "adapters/versioncontrol/tests/road.h"

@@ -160,29 +160,38 @@ TEST(VormSetup, UsesTheStartupFolderTheWordProcessorHasAndLeavesTheUsersFiles) {
   RegDeleteTreeA(HKEY_CURRENT_USER, vorm::word::host::kFileLocationsKey);
 }
 
-TEST(VormSetup, GivesTheBridgeTheHomeFoldersSampleUnlessItServesAnother) {
-  const char* key = "SOFTWARE\\Halvern Software\\Daskin";
+TEST(VormSetup, GivesTheBridgeAndTheSuiteTheHomeFoldersSamplesUnlessTheyServeOthers) {
+  // The remote data bridge its data, the suite library its extended help.
+  const struct {
+    const char* key;
+    const char* sample;
+  } fixtures[] = {{"SOFTWARE\\Halvern Software\\Daskin", "bridge/sample.json"},
+                  {"SOFTWARE\\Halvern Software\\Suite", "suite/suite.json"}};
   SetupOptions options = Options(vorm::testing::NewFolder("emptylib"));
-  vorm::testing::WriteFile(options.homeFolder + "/bridge/sample.json", "{\"domains\": []}");
-  const std::string sample = fs::canonical(options.homeFolder).string() + "/bridge/sample.json";
+  for (const auto& f : fixtures) vorm::testing::WriteFile(options.homeFolder + "/" + f.sample, "{}");
   std::ostringstream out;
   ASSERT_TRUE(RunSetup(options, out).ok) << out.str();
   std::string fixture;
-  ASSERT_TRUE(vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, key, "Fixture", fixture));
-  EXPECT_EQ(fixture, sample);
+  for (const auto& f : fixtures) {
+    ASSERT_TRUE(vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, f.key, "Fixture", fixture)) << f.key;
+    EXPECT_EQ(fixture, fs::canonical(options.homeFolder).string() + "/" + f.sample);
+  }
 
   options.unregister = true;
   ASSERT_TRUE(RunSetup(options, out).ok);
-  EXPECT_FALSE(vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, key, "Fixture", fixture));
+  for (const auto& f : fixtures)
+    EXPECT_FALSE(vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, f.key, "Fixture", fixture)) << f.key;
 
   // A fixture the user chose stays, through set-up and unregistering.
-  vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, key, "Fixture", "/srv/bridge/ours.json");
+  for (const auto& f : fixtures) vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, f.key, "Fixture", "/srv/ours.json");
   options.unregister = false;
   ASSERT_TRUE(RunSetup(options, out).ok);
   options.unregister = true;
   ASSERT_TRUE(RunSetup(options, out).ok);
-  ASSERT_TRUE(vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, key, "Fixture", fixture));
-  EXPECT_EQ(fixture, "/srv/bridge/ours.json");
+  for (const auto& f : fixtures) {
+    ASSERT_TRUE(vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, f.key, "Fixture", fixture)) << f.key;
+    EXPECT_EQ(fixture, "/srv/ours.json");
+  }
 }
 
 TEST(VormSetup, SkipsFilesThatAreNotComServers) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "base/messageids.h"
+#include "commands/remoteschema.h"
+#include "domains/tests/testdomains.h"
 
 #include "document/documentmap.h"
 #include "document/elementlookup.h"
@@ -74,7 +76,11 @@ TEST_F(VisitTest, EachKindOfCommandShowsItsObjectOrSaysWhyItHasNone) {
       {"the LINK section itself", 10, "0:", {"B1"}},
       {"the REPEAT", 25, "63:M40340", {}},
       {"the LIMIT", 54, "63:M40238", {}},
-      {"a MASTER that no LINK encloses", 8, "0:Source object link not found", {}},
+      // The command whose mark the cursor touches, as one character later.
+      {"just before the OPEN's mark: its first object", 5, "0:", {"S1"}},
+      {"just before a LINK's mark: its object", 8, "0:", {"B1"}},
+      // Nothing is there: the user is told so.
+      {"plain text that no command encloses", 2, "63:M61204", {}},
   };
   for (const Case& c : cases) {
     ShopDomain::displayed().clear();
@@ -82,6 +88,36 @@ TEST_F(VisitTest, EachKindOfCommandShowsItsObjectOrSaysWhyItHasNone) {
     EXPECT_EQ(ShopDomain::displayed(), c.shown) << c.what;
   }
   EXPECT_EQ(GetCurrentDocumentPath(), "");
+  // A MASTER section that no LINK encloses, with text of its own before its
+  // REPEAT: the walk up finds nothing, and says so.
+  const std::string master = std::string("Stock") + kOpen + "\r<MASTER|" + kMaster + ">Head <REPEAT|" + kRepeat +
+                             ">Item\r<ENDREP|" + kRepeat + "><ENDMAST|" + kMaster + ">End\r";
+  ShopDomain::displayed().clear();
+  EXPECT_EQ(doctest::Describe(VisitAt(master, 9)), "63:M61204");
+  EXPECT_TRUE(ShopDomain::displayed().empty());
+}
+
+TEST_F(VisitTest, ADisplayInATemplatesRepeatSaysToChooseItInAGeneratedSection) {
+  const std::string layout = std::string("Stock") + kOpen + "\r<MASTER|" + kMaster + "><REPEAT|" + kRepeat +
+                             ">Item <DISPLAY|" + kTitle + ">T<ENDDISP|" + kTitle + ">\r<ENDREP|" + kRepeat +
+                             "><ENDMAST|" + kMaster + ">End\r";
+  EXPECT_EQ(doctest::Describe(VisitAt(layout, 15)), std::to_string(kStatusInvalidCommandContext) + ":M40326");
+  EXPECT_TRUE(ShopDomain::displayed().empty());
+}
+
+TEST_F(VisitTest, ACancelledLogInIsWhatTheVisitSays) {
+  // A domain whose schema loading asks for a log-in, which the user cancels.
+  VormStatus made;
+  new vorm::testing::FlaggedDomain(made, "Data", true, false, false);
+  RemoteSchemaServices services;
+  services.loadLegacySchema = [](const VormClass&, const KQ_TCollection<VormAttributeValue>&, int, VormStatus& s) {
+    s = VormStatus(kStatusRemoteReportNotPrepared, kMsgLoginCancelled);
+  };
+  SetRemoteSchemaServices(services);
+  const std::string layout =
+      "Data<OPEN|C:d:Data:Root:Filename=^S.>\rLabel <DISPLAY|F:d:Data:Root::Label:SAAA:>x<ENDDISP|F:d:Data:Root::Label:SAAA:>\r";
+  EXPECT_EQ(doctest::Describe(VisitAt(layout, 13)), std::to_string(kStatusCancelled) + ":M55303");
+  SetRemoteSchemaServices(RemoteSchemaServices());
 }
 
 TEST_F(VisitTest, PlainTextAfterAREPEATMarkShowsTheObjectTheMarkRecords) {

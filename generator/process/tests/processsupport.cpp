@@ -25,6 +25,8 @@ void LoadGeneratorMessageTexts() {
   };
   add(40000, 40600);
   add(52000, 52010);
+  add(55303, 55304);  // a cancelled log-in
+  add(61200, 61210);
   lines += "54664\tGenSuffix\n56021\tVormReport\n56023\tYes\n";
   const std::string path = vorm::testing::WriteFile(vorm::testing::NewFolder("messages") + "/vorm.rsc", lines);
   ASSERT_TRUE(vorm::base::LoadResourceStrings(path));

@@ -2,6 +2,7 @@
 // with every id, container and failure code checked before any is used.
 #include "platform/tools/modelserver/fixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -74,6 +75,58 @@ ElementEntry ReadElement(const nlohmann::json& item, const std::string& path) {
   return entry;
 }
 
+// Reads a JSON text to the place where the reader gives up: the byte after
+// the last token it read, and that token.
+class StopPlace : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t position, const std::string& lastToken, const nlohmann::detail::exception&) override {
+    after = position;
+    token = lastToken;
+    return false;
+  }
+
+  std::size_t after = 0;
+  std::string token;
+};
+
+// "line L, column C" of the byte at `offset` of `text`, both counted from 1.
+std::string PlaceOf(const std::string& text, std::size_t offset) {
+  offset = std::min(offset, text.size());
+  const std::size_t lineStart = offset == 0 ? std::string::npos : text.rfind('\n', offset - 1);
+  const std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + offset, '\n'));
+  const std::size_t column = lineStart == std::string::npos ? offset + 1 : offset - lineStart;
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// What is wrong with a text the JSON reader refused, and where. A number
+// too large for the reader is its "out of range" error, which names no
+// place: reading again up to where the reader stops finds it.
+std::string WhatIsNotJson(const std::string& text, const nlohmann::json::exception& error) {
+  if (const auto* syntax = dynamic_cast<const nlohmann::json::parse_error*>(&error)) {
+    const std::string what = syntax->what();
+    const std::size_t from = what.find("] ");  // after the library's "[json.exception...]"
+    return "it is not JSON: " + (from == std::string::npos ? what : what.substr(from + 2));
+  }
+  StopPlace stop;
+  nlohmann::json::sax_parse(text, &stop);
+  const std::size_t start = stop.after >= stop.token.size() ? stop.after - stop.token.size() : 0;
+  if (dynamic_cast<const nlohmann::json::out_of_range*>(&error) != nullptr && !stop.token.empty())
+    return "the number " + stop.token + " at " + PlaceOf(text, start) + " is beyond the range of numbers";
+  return std::string("it cannot be read as JSON at ") + PlaceOf(text, start) + " (" + error.what() + ")";
+}
+
 }  // namespace
 
 const ElementEntry* ModelFixture::Find(const std::string& id) const {
@@ -86,9 +139,7 @@ std::shared_ptr<const ModelFixture> ParseModelFixture(const std::string& text, c
   try {
     document = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& error) {
-    // Not only a syntax error: a number too large for its type is the
-    // library's out_of_range.
-    Fail(path, std::string("it is not JSON (") + error.what() + ")");
+    Fail(path, WhatIsNotJson(text, error));
   }
   if (!document.is_object()) Fail(path, "it is not a JSON object");
   auto model = std::make_shared<ModelFixture>();

@@ -5,7 +5,9 @@
 // wants a member to answer.
 //
 // A file that cannot be read, is not JSON or breaks the form fails with a
-// FixtureError naming the file and what is wrong; nothing is half read.
+// FixtureError naming the file and what is wrong (in text that is not JSON,
+// or at a number beyond range, with its line and column); nothing is half
+// read.
 #pragma once
 
 #include <map>

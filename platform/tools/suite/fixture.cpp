@@ -1,6 +1,7 @@
 // Reading the suite library's fixture; see fixture.h.
 #include "platform/tools/suite/fixture.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -38,6 +39,12 @@ long Code(const json& node) {
   return static_cast<long>(static_cast<int32_t>(static_cast<uint32_t>(value)));
 }
 
+// A relative path read from the fixture at `fixturePath`, from its folder.
+std::string FromFolderOf(const std::string& fixturePath, const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  return (std::filesystem::path(fixturePath).parent_path() / path).lexically_normal().string();
+}
+
 }  // namespace
 
 SuiteFixture ReadSuiteFixture(const std::string& path) {
@@ -51,7 +58,7 @@ SuiteFixture ReadSuiteFixture(const std::string& path) {
     fixture.version = Text(root, "version", fixture.version);
     if (auto help = root.find("extendedHelp"); help != root.end() && !help->is_null()) {
       if (!help->is_object()) throw SuiteFixtureError("'extendedHelp' must be an object");
-      fixture.helpFile = Text(*help, "file", "");
+      fixture.helpFile = FromFolderOf(path, Text(*help, "file", ""));
       fixture.helpViewer = Text(*help, "viewer", fixture.helpViewer);
     }
     if (auto failures = root.find("failures"); failures != root.end()) {

@@ -24,9 +24,11 @@ struct SuiteFailure {
 struct SuiteFixture {
   std::string name = "Halvern Suite";
   std::string version = "1.0";
-  // The extended help: a file opened with the viewer program; none when empty.
+  // The extended help: a file opened with the viewer program, or with the
+  // shell's "Open" when no viewer is named; none when empty. A relative file
+  // is taken from the fixture's folder.
   std::string helpFile;
-  std::string helpViewer = "xdg-open";
+  std::string helpViewer;
   // Calls that fail, by member name ("AboutSuite", ...).
   std::map<std::string, SuiteFailure> failures;
 };

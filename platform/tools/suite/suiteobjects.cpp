@@ -8,6 +8,7 @@
 
 #include "platform/win/messagebox.h"
 #include "platform/win/process.h"
+#include "platform/win/shellopen.h"
 
 namespace vorm::suite {
 namespace {
@@ -116,6 +117,7 @@ HRESULT CSuiteObjects::raw_InvokeExtendedHelp() {
   if (HRESULT hr = Begin("InvokeExtendedHelp"); FAILED(hr)) return hr;
   if (!IsFile(fixture_.helpFile))
     return Error("The suite has no extended help.", HalvernSuite::ISuiteObjects::iid, E_FAIL);
+  if (fixture_.helpViewer.empty()) return OpenHelpWithShell();
   std::string commandLine = Quoted(fixture_.helpViewer) + " " + Quoted(fixture_.helpFile);
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
@@ -124,6 +126,13 @@ HRESULT CSuiteObjects::raw_InvokeExtendedHelp() {
     return Error("The help viewer " + fixture_.helpViewer + " could not be started.",
                  HalvernSuite::ISuiteObjects::iid, E_FAIL);
   CloseHandle(process.hProcess);
+  return S_OK;
+}
+
+HRESULT CSuiteObjects::OpenHelpWithShell() {
+  if (vorm::win::ShellOpen(fixture_.helpFile) == vorm::win::ShellOpenResult::NotStarted)
+    return Error(std::string("The help could not be opened: ") + vorm::win::kDesktopOpener + " could not be started.",
+                 HalvernSuite::ISuiteObjects::iid, E_FAIL);
   return S_OK;
 }
 

@@ -39,6 +39,8 @@ class CSuiteObjects : public vorm::atl::ObjectRoot,
   // Loads the fixture and applies the failure it sets for `call`; S_OK when
   // the call may go on.
   HRESULT Begin(const char* call);
+  // The extended help without a viewer of its own: the shell's "Open".
+  HRESULT OpenHelpWithShell();
 
   SuiteFixture fixture_;
   std::string product_;

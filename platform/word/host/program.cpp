@@ -333,6 +333,11 @@ bool ReadFile(const std::string& path, std::string& text) {
   return true;
 }
 
+// One line: what is wrong with the command line, and where the usage is.
+void WrongCall(const std::string& what) {
+  std::fprintf(stderr, "wordhost: %s (wordhost --help tells how to call it)\n", what.c_str());
+}
+
 }  // namespace
 
 const char* UsageText() { return kUsage; }
@@ -380,7 +385,7 @@ int RunProgram(int argc, char** argv) {
     const std::string a = argv[i];
     auto value = [&](std::string& out) {
       if (i + 1 >= argc) {
-        std::fprintf(stderr, "wordhost: %s needs a value\n%s", a.c_str(), kUsage);
+        WrongCall(a + " needs a value");
         return false;
       }
       out = argv[++i];
@@ -406,7 +411,7 @@ int RunProgram(int argc, char** argv) {
     } else if (a == "--no-addins") {
       loadAddIns = false;
     } else if (a.size() > 1 && a[0] == '-' && a != "-") {
-      std::fprintf(stderr, "wordhost: unknown option %s\n\n%s", a.c_str(), kUsage);
+      WrongCall("unknown option " + a);
       return 2;
     } else {
       documents.push_back(a);

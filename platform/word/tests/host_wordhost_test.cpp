@@ -3,6 +3,7 @@
 // the click), answers a message box, saves and quits; a failing step stops
 // the run with the step and its reason.
 #include <string>
+#include <utility>
 
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
@@ -99,7 +100,13 @@ TEST(WordHostProgram, AFailingStepStopsTheRunWithItsLineAndReason) {
     EXPECT_EQ(o.status, 1) << c.script;
     EXPECT_NE(o.output.find(c.says), std::string::npos) << c.script << o.output;
   }
-  EXPECT_EQ(RunWordHost("--bogus").status, 2);
+  // A wrong command line: one line that says what is wrong and where the usage is.
+  for (const auto& [call, says] : {std::pair<const char*, const char*>{"--bogus", "unknown option --bogus"},
+                                   {"--script", "--script needs a value"}}) {
+    Outcome wrong = RunWordHost(call);
+    EXPECT_EQ(wrong.status, 2) << call;
+    EXPECT_EQ(wrong.output, std::string("wordhost: ") + says + " (wordhost --help tells how to call it)\n");
+  }
   Outcome missing = RunWordHost("--no-addins " + Quote(folder + "/absent.docx"));
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.output.find("could not be found"), std::string::npos) << missing.output;

@@ -16,6 +16,7 @@
 #include "base/messageids.h"
 #include "base/resources.h"
 #include "platform/mfc/dialogtemplate.h"
+#include "platform/testsupport/env_scope.h"
 #include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
 #include "ui/dialogs/windowutils.h"
@@ -147,6 +148,7 @@ TEST(WindowUtilsTest, NestedWaitCursorsRestoreTheCursorOnceAtTheEnd) {
 }
 
 TEST(WindowUtilsTest, ShellOpenHandsThePathToTheDesktopsOpenerAsOneArgument) {
+  EnvScope display("DISPLAY", ":0");  // a display the opener shows it on
   const std::string bin = vorm::testing::NewFolder("bin");
   const std::string opened = vorm::testing::NewFolder("opener") + "/opened";
   const std::string opener = vorm::testing::WriteFile(

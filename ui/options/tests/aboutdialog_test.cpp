@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,30 @@ TEST_F(AboutDialogTest, WithoutAHomeFolderTheDialogTellsItAndStaysEmpty) {
   ASSERT_EQ(driver->Transcript().size(), 2u);
   EXPECT_TRUE(ListedRows(driver->Transcript()[1]).empty());
   EXPECT_FALSE(driver->Failed());
+}
+
+TEST(FileVersionTest, ALibraryLinkedIntoASecondFolderIsListedOnce) {
+  // The set-up links the domain library of the library folder into the
+  // domains folder: the About box lists it there once.
+  const std::string libraries = vorm::testing::NewFolder("lib");
+  const std::string domains = vorm::testing::NewFolder("domains");
+  vorm::testing::WriteFile(libraries + "/libZeltRT.so", "elf");
+  vorm::testing::WriteFile(libraries + "/libVormWord.so", "elf");
+  ASSERT_EQ(::symlink((libraries + "/libZeltRT.so").c_str(), (domains + "/libZeltRT.so").c_str()), 0);
+  vorm::testing::WriteFile(domains + "/libOwn.so", "elf");
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, AfxWndClass(), "Host", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+  CListCtrl list;
+  ASSERT_TRUE(list.Create(WS_VISIBLE | LVS_REPORT, CRect(0, 0, 400, 300), &host, 1));
+  list.InsertColumn(0, "File", LVCFMT_LEFT, 200);
+  list.InsertColumn(1, "Version", LVCFMT_LEFT, 100);
+  std::set<std::string> listed;
+  ListFileVersions(VormString((libraries + "/*.so").c_str()), list, listed);
+  ListFileVersions(VormString((domains + "/*.so").c_str()), list, listed);
+  std::multiset<std::string> names;
+  for (int row = 0; row < list.GetItemCount(); ++row) names.insert(list.GetItemText(row, 0));
+  EXPECT_EQ(names, (std::multiset<std::string>{"libown.so", "libvormword.so", "libzeltrt.so"}));
+  host.DestroyWindow();
 }
 
 TEST(FileVersionTest, TheVersionIsTheOneTheLibrarysNameCarries) {

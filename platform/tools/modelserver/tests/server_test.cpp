@@ -356,7 +356,7 @@ TEST_F(ModelServerTest, AModelFileThatCannotBeReadFailsToOpenNamingTheFile) {
     std::string json;
     std::string says;
   } cases[] = {
-      {"not json", "it is not JSON"},
+      {"not json", "it is not JSON: parse error at line 1, column 2"},
       {R"({"elements": []})", "\"model\" names no element"},
       {R"({"model": "m", "elements": [{"id": "m"}]})", "element m has no kind"},
       {R"({"model": "m", "elements": [{"id": "m", "kind": "Model"}, {"id": "m", "kind": "Class"}]})",
@@ -366,8 +366,9 @@ TEST_F(ModelServerTest, AModelFileThatCannotBeReadFailsToOpenNamingTheFile) {
           {"id": "c", "kind": "Class", "container": "m"}]})", "contains itself"},
       {R"({"model": "m", "elements": [{"id": "m", "kind": "Model", "failures": {"Name": "0x1"}}]})",
        "not a failure code"},
-      {R"({"model": "m", "elements": [{"id": "m", "kind": "Model", "values": {"Size": 1E400}}]})",
-       "number overflow"},
+      // A number no number holds: what and where, not "not JSON".
+      {"{\"model\": \"m\", \"elements\": [\n  {\"id\": \"m\", \"kind\": \"Model\", \"values\": {\"Size\": 1E400}}]}",
+       "the number 1E400 at line 2, column 51 is beyond the range of numbers"},
   };
   for (const auto& c : cases) {
     const std::string path = WriteModel(c.json);

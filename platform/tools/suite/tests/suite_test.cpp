@@ -7,6 +7,7 @@
 
 #include "platform/com/comdef.h"
 #include "platform/com/runtime.h"
+#include "platform/testsupport/env_scope.h"
 #include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_servers.h"
@@ -68,6 +69,19 @@ TEST_F(SuiteObjectsTest, ExtendedHelpIsAvailableWhileItsFileExists) {
   UseFixture(R"({"extendedHelp": {"file": ")" + help + R"(", "viewer": "true"}})");
   EXPECT_TRUE(suite->IsExtendedHelpAvailable());
   suite->InvokeExtendedHelp();  // the viewer "true" opens nothing
+}
+
+TEST_F(SuiteObjectsTest, TheShippedFixtureOpensTheHelpsStartPage) {
+  ASSERT_EQ(vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, HalvernSuite::kSuiteKey,
+                                           HalvernSuite::kSuiteFixtureValue, VORM_SHIPPED_HOME "/suite/suite.json"),
+            ERROR_SUCCESS);
+  EXPECT_TRUE(suite->IsExtendedHelpAvailable());
+  // With no browser here the start page is not opened: one line names it.
+  EnvScope display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), browser("BROWSER", nullptr);
+  ::testing::internal::CaptureStderr();
+  suite->InvokeExtendedHelp();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "vorm: no browser here to show the page; it is " VORM_SHIPPED_HOME "/help/index.html\n");
 }
 
 TEST_F(SuiteObjectsTest, ACallTheFixtureFailsRaisesItsCodeAndDescription) {
