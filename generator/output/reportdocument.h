@@ -26,6 +26,7 @@
 // request. Word's user-interface thread only.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "base/status.h"
@@ -43,6 +44,16 @@ struct ValueCommandFacts {
   bool insideMaster = false;
   // Position of the command's reference mark in the template.
   int markPosition = 0;
+};
+
+// A report's DISPLAY value that goes in with the copy of the template that
+// ends with its placeholder (VormReportDocument::copyTemplateRange): the
+// text as it goes in and the placeholder's length; `written` tells whether
+// it went in so.
+struct CopiedValue {
+  VormString text;
+  int placeholder = 0;
+  bool written = false;
 };
 
 class VormReportDocument {
@@ -116,10 +127,22 @@ class VormReportDocument {
                               bool changed, const VormString& linkTarget, int placeholderLength,
                               const ValueCommandFacts& command, int regionEnd);
 
+  // The text a report's value is written as where writeValueText inserts it
+  // as it is behind its placeholder and deletes the placeholder (plain text
+  // on one line, or a table MASTER's with its line breaks replaced; no link,
+  // no font from the language): what may go in with the copy; nothing where
+  // the value is written otherwise.
+  std::optional<VormString> valueWithCopy(const VormString& text, bool isFormattedText, bool isHtml,
+                                          bool inTableMaster, const VormString& linkTarget) const;
+
   // ---- copies (templatecopy.cpp) ----
   // Copies the template range [start, end) to the report cursor, following
   // the table structure; with hideCopy the copy's first paragraph is hidden.
-  VormStatus copyTemplateRange(VormStatus& status, int start, int end, bool hideCopy);
+  // With a value whose placeholder ends the range, the value goes into the
+  // report in its placeholder's place where one step of the word processor
+  // can leave the report as copying and writing it would; the value says
+  // whether it went in.
+  VormStatus copyTemplateRange(VormStatus& status, int start, int end, bool hideCopy, CopiedValue* value = nullptr);
   // While set, what copyTemplateRange pastes is shown even where the
   // template's text is hidden (hidden command marks stay hidden): a new
   // block of a document generated within itself is written from the REPEAT
@@ -224,6 +247,11 @@ class VormReportDocument {
   // Copies [a, b) of the template to the report cursor; a failing switch to
   // the report is returned.
   VormStatus copyRange(VormStatus& status, int a, int b);
+  // Copies [a, b), which ends with the value's placeholder, with the value
+  // in the placeholder's place, in one step behind the template's selection
+  // (same-document mode, the report's insertion point collapsed); false,
+  // with nothing done, where the step is not taken.
+  bool copyWithValue(int a, int b, CopiedValue& value);
   // Copies the table row at the template cursor to the report.
   VormStatus copyWholeRow(VormStatus& status);
   // The last column of the row at the template cursor; the cursor stays.

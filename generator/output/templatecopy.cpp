@@ -122,7 +122,22 @@ void VormReportDocument::finishRowByCells(int& cursor, int& last) {
     copyCell(column, cursor, last, column == lastColumn);
 }
 
-VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, int end, bool hideCopy) {
+bool VormReportDocument::copyWithValue(int a, int b, CopiedValue& value) {
+  if (!named() || !sameDocument() || fontFromLanguage_ || reportSelStart_ != reportSelEnd_) return false;
+  // The template's selection ends where copying the range leaves it.
+  Select(a, b);
+  int written = 0;
+  if (!PasteWithValueBehindSelection(a, b, value.placeholder, reportSelStart_, value.text, written)) return false;
+  templateSelStart_ = a;
+  templateSelEnd_ = b;
+  // Where switching back to the template after writing would have left it.
+  reportSelStart_ = reportSelEnd_ = written;
+  value.written = true;
+  return true;
+}
+
+VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, int end, bool hideCopy,
+                                                 CopiedValue* value) {
   const char separator = FieldSeparatorCharacter();
   if (start == 0) {
     // The first copy of a run names and prepares the report.
@@ -168,7 +183,8 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
       pos = cursor + 1;
     }
     Select(pos, end);
-    const int u = pos < end ? SeparatorIndex(GetSelectionText(), separator) : -1;
+    // Without a separator set there is nothing to look for in the text.
+    const int u = pos < end && separator != '\0' ? SeparatorIndex(GetSelectionText(), separator) : -1;
     if (u > 0) {
       if (!copyRange(status, pos, pos + u).isOk()) return status;
       if (!switchToReport(status).isOk()) return status;
@@ -184,12 +200,12 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
       last = pos - 1;
     }
   } else {
-    const TableExtent table = TableAt(end);
     int cursor = pos;
-    // Finding the table moved the cursor; a copy inside one row goes on
-    // from the range's start.
     MoveTo(pos);
     if (!startPlace.inTable()) {
+      // Finding the table moves the cursor; the copy goes on from the range's start.
+      const TableExtent table = TableAt(end);
+      MoveTo(pos);
       if (pos < table.start && !copyRange(status, pos, table.start).isOk()) return status;
       MoveTo(table.start);
       for (int row = 1; row < endPlace.row; ++row)
@@ -215,7 +231,10 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
     MoveTo(cursor);
   }
 
-  if (last + 1 < end && !copyRange(status, last + 1, end).isOk()) return status;
+  if (last + 1 < end) {
+    const bool withValue = value && !hideCopy && shownFrom < 0 && copyWithValue(last + 1, end, *value);
+    if (!withValue && !copyRange(status, last + 1, end).isOk()) return status;
+  }
   if (shownFrom >= 0) showCopied(shownFrom);
   if (hideCopy) hideCopiedParagraph(end - pos);
   return status;

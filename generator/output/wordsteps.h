@@ -48,6 +48,15 @@ class SelectionSteps {
 // cannot take it there (the selection not wholly before the stretch among
 // others).
 bool ReplaceBehindSelection(int position, int before, int after, const VormString& text, int& end);
+// Pastes [start, end) of the active document's main text at `position` behind
+// it with the text in place of the `placeholder` positions that end the
+// stretch, in one step of the word processor, as copying and pasting the
+// stretch, inserting the text behind it and deleting the placeholder would
+// leave the document, and leaves the selection as it is; `written` is where
+// the text ends. False, with nothing changed, when the word processor has no
+// such step or cannot take it there.
+bool PasteWithValueBehindSelection(int start, int end, int placeholder, int position, const VormString& text,
+                                   int& written);
 // Selection.Start.
 int Cursor();
 // Selection.End.

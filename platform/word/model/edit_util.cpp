@@ -354,6 +354,7 @@ void FreeNodes(DocImpl& d, Story story, std::vector<Node*>& nodes) {
 void RemoveCommentText(DocImpl& d, Comment* c) {
   PieceTree& t = d.tree(Story::Comments);
   const int32_t s = PieceTree::Position(c->textMark);
+  d.touch(Story::Comments, s);
   const int32_t k = PieceTree::RankOf(kCommentTexts, c->textMark);
   Node* next = t.select(kCommentTexts, k + 1);
   const int32_t e = next ? PieceTree::Position(next) : t.length();

@@ -373,7 +373,10 @@ Word::Rows* NewRows(Span span) {
   if (!table) return New<CRows>(TableRef{Ref<CDocument>(&d), 0}, 1, 0);
   const int32_t first = m.cellAt(story, s).row;
   const int32_t lastPos = e > s ? e - 1 : s;
-  const int32_t last = m.tableContaining(story, lastPos) == table ? m.cellAt(story, lastPos).row : m.table(table).rows;
+  // An insertion point's rows are its own row.
+  const int32_t last = lastPos == s                                  ? first
+                       : m.tableContaining(story, lastPos) == table ? m.cellAt(story, lastPos).row
+                                                                    : m.table(table).rows;
   return New<CRows>(TableRef{Ref<CDocument>(&d), table}, first, std::max(first, last));
 }
 
