@@ -26,7 +26,10 @@
 // request. Word's user-interface thread only.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/status.h"
@@ -244,6 +247,34 @@ class VormReportDocument {
   VormString reportFolder() const;
   // The next cell after `cursor` in the template; `column` is the cell's.
   int nextCellStart(int cursor, int column);
+  int findNextCellStart(int cursor, int column);
+  // Where a template position stands in a table: its cell's column and row
+  // (-1 outside tables), and the extent of the table around it.
+  struct TablePlace {
+    int column = -1;
+    int row = -1;
+    bool inTable() const { return column > 0; }
+  };
+  struct TableExtent {
+    int start = 0;
+    int end = 0;
+  };
+  // What copies read of the template's tables (moving the template's
+  // selection there as reading it does): a report copies from the same
+  // places for every block, so the answers are kept while the word
+  // processor says nothing changed in the template (TemplateChangesBefore).
+  struct TemplateTables {
+    bool known = false;
+    uint64_t changes = 0;
+    int templateEnd = 0;
+    std::map<int, TablePlace> places;
+    std::map<int, TableExtent> extents;
+    std::map<std::pair<int, int>, int> nextCells;
+  };
+  // Lets go of the kept answers when the template changed.
+  void readTemplateTablesAfresh();
+  TablePlace placeAt(int position);
+  TableExtent tableAt(int position);
   // Copies [a, b) of the template to the report cursor; a failing switch to
   // the report is returned.
   VormStatus copyRange(VormStatus& status, int a, int b);
@@ -297,6 +328,7 @@ class VormReportDocument {
   int reportSelStart_ = 0;
   int reportSelEnd_ = 0;
   int reportAnchor_ = 0;
+  TemplateTables templateTables_;
 };
 
 // The process-wide field separator of copied template text (the first

@@ -97,6 +97,17 @@ bool PasteWithValueBehindSelection(int start, int end, int placeholder, int posi
   return true;
 }
 
+bool TemplateChangesBefore(int position, uint64_t& changes) {
+  const Word::SelectionPtr selection = Sel();
+  const vorm::word::om::ITemplateCopyWriterPtr writer(selection.GetInterfacePtr());
+  if (!writer) return false;
+  ULONGLONG count = 0;
+  const HRESULT hr = writer->ChangesBefore(position, &count);
+  if (FAILED(hr)) _com_issue_errorex(hr, selection, uuidof<Word::Selection>());
+  changes = count;
+  return true;
+}
+
 int Cursor() { return SelectionSteps().cursor(); }
 int SelectionEnd() { return static_cast<int>(Sel()->GetEnd()); }
 void Select(int start, int end) { SelectionSteps().select(start, end); }

@@ -4,6 +4,7 @@
 // character. Each raises the word processor's failure as _com_error.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "base/vormstring.h"
@@ -57,6 +58,11 @@ bool ReplaceBehindSelection(int position, int before, int after, const VormStrin
 // such step or cannot take it there.
 bool PasteWithValueBehindSelection(int start, int end, int placeholder, int position, const VormString& text,
                                    int& written);
+// A count of the active document that grows whenever a change of its main
+// text reaches a position before `position`: what was read of the text
+// before it reads the same while the count stays. False when the word
+// processor keeps no such count.
+bool TemplateChangesBefore(int position, uint64_t& changes);
 // Selection.Start.
 int Cursor();
 // Selection.End.

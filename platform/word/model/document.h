@@ -452,6 +452,8 @@ class Document {
   TableInfo table(ObjectId id) const;
   // The cell at `pos` of the innermost table there; throws OutOfRange outside tables.
   CellInfo cellAt(Story story, int32_t pos) const;
+  // The same, nothing outside tables.
+  std::optional<CellInfo> cellIfAny(Story story, int32_t pos) const;
   CellInfo cell(ObjectId table, int32_t row, int32_t column) const;
   // Adds a row like row `likeRow` (1-based) before row `beforeRow` (rows + 1 appends).
   void addRow(ObjectId table, int32_t beforeRow, int32_t likeRow);

@@ -232,7 +232,25 @@ void JoinAlikeTextAt(PieceTree& t, int32_t pos) {
   t.freeNode(n);
 }
 
+void JoinAlikeTextFrom(PieceTree& t, Node* from) {
+  Node* n = from;
+  while (n && IsZeroWidth(n->kind)) n = PieceTree::Next(n);
+  if (!n || n->kind != PieceKind::Text) return;
+  Node* prev = PieceTree::Prev(n);
+  if (!prev || prev->kind != PieceKind::Text || prev->fmt != n->fmt ||
+      static_cast<size_t>(prev->own() + n->own()) > kMaxTextPiece)
+    return;
+  t.joinText(prev, n);
+  t.remove(n);
+  t.freeNode(n);
+}
+
 void RepairBlocks(DocImpl& d, Story s, Node* from, Node* to, uint32_t pfmt, uint32_t fmt) {
+  RepairBlocks(d, s, from, to, [&] { return std::make_pair(pfmt, fmt); });
+}
+
+void RepairBlocks(DocImpl& d, Story s, Node* from, Node* to,
+                  const std::function<std::pair<uint32_t, uint32_t>()>& markFormats) {
   PieceTree& t = d.tree(s);
   Node* n = from ? from : t.first();
   // Anchors just before `from` (a table that starts there) are checked too.
@@ -250,6 +268,7 @@ void RepairBlocks(DocImpl& d, Story s, Node* from, Node* to, uint32_t pfmt, uint
     Node* next = PieceTree::Next(n);
     if (n->kind == PieceKind::TableStart && prevSolid &&
         (IsInline(prevSolid->kind) || prevSolid->kind == PieceKind::TableEnd)) {
+      const auto [pfmt, fmt] = markFormats();
       Node* mark = t.newNode(PieceKind::ParaMark);
       mark->ch = chars::kParagraph;
       mark->pfmt = pfmt;

@@ -738,14 +738,18 @@ int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fr
     if (next) ct.insertBefore(next, csub);
     else ct.insert(ct.length(), csub, true);
   }
-  uint32_t pfmt = 0, fmt = 0;
-  if (Node* pe = ParagraphEndAt(t, PieceTree::Position(last))) pfmt = pe->pfmt, fmt = pe->fmt;
+  // A mark put in takes the formats of the paragraph the paste ends in.
+  const auto markFormats = [&] {
+    uint32_t pfmt = 0, fmt = 0;
+    if (Node* pe = ParagraphEndAt(t, PieceTree::Position(last))) pfmt = pe->pfmt, fmt = pe->fmt;
+    return std::make_pair(pfmt, fmt);
+  };
   Node* before = PieceTree::Prev(first);
-  RepairBlocks(d, story, before ? before : first, PieceTree::Next(last), pfmt, fmt);
+  RepairBlocks(d, story, before ? before : first, PieceTree::Next(last), markFormats);
   // Text pasted beside alike text joins it, at the end first so that
   // `first` still stands for the start.
-  JoinAlikeTextAt(t, PieceTree::Position(last) + last->own());
-  JoinAlikeTextAt(t, PieceTree::Position(first));
+  JoinAlikeTextFrom(t, PieceTree::Next(last));
+  JoinAlikeTextFrom(t, first);
   return inserted;
 }
 

@@ -383,10 +383,16 @@ TableInfo Document::table(ObjectId id) const {
 }
 
 CellInfo Document::cellAt(Story story, int32_t pos) const {
+  std::optional<CellInfo> cell = cellIfAny(story, pos);
+  if (!cell) throw WordError(WordError::Kind::OutOfRange, "position " + std::to_string(pos) + " is not in a table");
+  return *cell;
+}
+
+std::optional<CellInfo> Document::cellIfAny(Story story, int32_t pos) const {
   d_->checkPos(story, pos);
   const PieceTree& tree = d_->tree(story);
   Table* t = EnclosingTable(tree, pos);
-  if (!t) throw WordError(WordError::Kind::OutOfRange, "position " + std::to_string(pos) + " is not in a table");
+  if (!t) return std::nullopt;
   int32_t off;
   Node* at = CharNode(tree, pos, &off);
   if (at && at->kind == PieceKind::RowMark && static_cast<Row*>(at->obj)->table == t)

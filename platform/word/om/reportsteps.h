@@ -20,7 +20,8 @@
 // (a comment made with its text), insert the value and delete the mark
 // and the placeholder again; this pastes the copy without them and writes
 // the value behind it, and declines where the document would not end the
-// same.
+// same. It also tells whether the template changed, so that what the
+// generator read of its tables for one block serves the next.
 //
 // A word processor without them answers E_NOINTERFACE; then, as when a step
 // is declined, the generator takes Word's members as before, so the document
@@ -85,6 +86,12 @@ struct ITemplateCopyWriter : IUnknown {
   // `position`, a paragraph mark in the text, revisions tracked.
   virtual HRESULT STDMETHODCALLTYPE PasteWithValue(LONG start, LONG end, LONG placeholder, LONG position,
                                                    const char* text, LONG length, LONG* written) = 0;
+  // A count of the selection's document that grows whenever a change of
+  // its main text reaches a position before `position` (counted from the
+  // first time it is asked for that position): what the caller read of the
+  // text before `position` (the template, in front of the report) reads the
+  // same while the count stays.
+  virtual HRESULT STDMETHODCALLTYPE ChangesBefore(LONG position, ULONGLONG* changes) = 0;
 };
 
 _COM_SMARTPTR_TYPEDEF(ISelectionValueWriter, uuidof<ISelectionValueWriter>());

@@ -52,6 +52,8 @@ void KeptReads::forgetChanged() {
   const int32_t main = model_.changedFrom(Story::Main);
   const int32_t comments = model_.changedFrom(Story::Comments);
   if (main == INT32_MAX && comments == INT32_MAX) return;
+  for (auto& [position, count] : changesBefore_)
+    if (main < position) ++count;
   // An answer holds while every change began behind the last position it read.
   for (auto it = cellsByExtent_.lower_bound(main); it != cellsByExtent_.end(); it = cellsByExtent_.erase(it))
     cells_.erase(it->second);
@@ -66,10 +68,7 @@ void KeptReads::forgetChanged() {
 }
 
 std::optional<CellInfo> KeptReads::cellAt(Story story, int32_t pos) {
-  const auto read = [&]() -> std::optional<CellInfo> {
-    if (!model_.tableContaining(story, pos)) return std::nullopt;
-    return model_.cellAt(story, pos);
-  };
+  const auto read = [&] { return model_.cellIfAny(story, pos); };
   if (story != Story::Main) return read();
   forgetChanged();
   if (const auto kept = cells_.find(pos); kept != cells_.end()) return kept->second.info;
@@ -97,6 +96,11 @@ KeptReads::Copy KeptReads::copy(Story story, int32_t start, int32_t end, const T
   std::optional<std::string>& text = kept.texts[(options.showFieldCodes ? 2 : 0) + (options.includeHidden ? 1 : 0)];
   if (!text) text = model_.text(story, start, end, options);
   return Copy{*text, kept.fragment};
+}
+
+uint64_t KeptReads::changesBefore(int32_t position) {
+  forgetChanged();
+  return changesBefore_.emplace(position, 0).first->second;
 }
 
 std::optional<FragmentPtr> KeptReads::copyBeforePlaceholder(int32_t start, int32_t end) {

@@ -45,6 +45,11 @@ class KeptReads {
   // stand at its end.
   std::optional<FragmentPtr> copyBeforePlaceholder(int32_t start, int32_t end);
 
+  // How often a change of the main story reached a position before
+  // `position` since the count was first asked for: what a caller keeps of
+  // the story before `position` holds while the count stays.
+  uint64_t changesBefore(int32_t position);
+
  private:
   // Lets go of what a change since the last look reached.
   void forgetChanged();
@@ -71,6 +76,7 @@ class KeptReads {
   std::multimap<int32_t, int32_t> cellsByExtent_;
   std::multimap<int32_t, std::pair<int32_t, int32_t>> rangesByExtent_;
   int32_t commentsRead_ = -1;
+  std::map<int32_t, uint64_t> changesBefore_;
 };
 
 }  // namespace vorm::word::om

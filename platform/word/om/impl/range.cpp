@@ -750,6 +750,10 @@ HRESULT CSelection::PasteWithValue(LONG start, LONG end, LONG placeholder, LONG 
   return pasted ? S_OK : S_FALSE;
 }
 
+HRESULT CSelection::ChangesBefore(LONG position, ULONGLONG* changes) {
+  return Safely([&] { Out(changes) = spanDoc().keptReads().changesBefore(position); });
+}
+
 void CSelection::notePending() {
   Anchor& a = anchor();
   if (pendingAt_ != a.start || pendingStory_ != a.story) pending_ = CharacterFormat{};

@@ -165,6 +165,7 @@ class CSelection : public RangeBase<CSelection, Word::Selection>,
   // ITemplateCopyWriter.
   HRESULT PasteWithValue(LONG start, LONG end, LONG placeholder, LONG position, const char* text, LONG length,
                          LONG* written) override;
+  HRESULT ChangesBefore(LONG position, ULONGLONG* changes) override;
 
  private:
   // Moves by `count` units left (negative) or right; an insertion point
