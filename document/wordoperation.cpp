@@ -8,6 +8,7 @@
 #include "wordops/wordcommands.h"
 #include "wordops/wordcursor.h"
 #include "wordops/wordextras.h"
+#include "wordops/wordfields.h"
 #include "wordops/worddocuments.h"
 #include "wordops/wordhelpers.h"
 #include "wordops/wordmoves.h"
@@ -250,6 +251,20 @@ namespace {
 LONG InActiveStory(LONG position) { return std::clamp<LONG>(position, 0, std::max<LONG>(StoryEndPosition() - 1, 0)); }
 
 }  // namespace
+
+void RestoreSavedFieldCodes() {
+  WordOperationState& s = State();
+  if (s.depth == 0 || !s.hasFieldCodes) return;
+  // Read from the window: the run may have switched it itself, or moved to
+  // the report's window.
+  if (GetShowFieldCodes() != s.fieldCodesSaved) SetShowFieldCodes(s.fieldCodesSaved);
+  s.fieldCodesCurrent = s.fieldCodesSaved;
+}
+
+void FinishFieldPass(bool report) {
+  if (report) RestoreSavedFieldCodes();
+  UpdateDocumentFields(report ? 1 : 0);
+}
 
 void RestoreOperationSelection() {
   const WordSelectionRange& selection = State().operationSelection;

@@ -63,6 +63,18 @@ void ResetWordOperations();
 // calls it once; the status is not used.
 void StoreUserInitials(VormStatus& status);
 
+// Gives the active window back the field-code setting the outermost bracket
+// found, when the window's differs; the bracket's close then leaves it.
+// Nothing without an open bracket.
+void RestoreSavedFieldCodes();
+// The field pass at the end of a generation. A report (`report` true) gets
+// its window's field-code setting back (RestoreSavedFieldCodes) and every
+// field of its main text updated but form text; a document generated
+// within itself also keeps its included pictures and its hidden sequence
+// numbers (the sections kept for the next run) as they are
+// (UpdateDocumentFields). The word processor's failures are raised.
+void FinishFieldPass(bool report);
+
 // The selection remembered when the outermost bracket opened.
 void RestoreOperationSelection();
 // The cursor at the start of that selection, then one character right and

@@ -14,6 +14,7 @@
 #include "base/system/summaryinfodoc.h"
 #include "domains/class.h"
 #include "domains/domainhandle.h"
+#include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
@@ -35,8 +36,7 @@ class ResourceLibrary : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetShell();
-    driver = std::make_shared<vorm::win::ScriptedDriver>();
-    vorm::win::SetDialogDriver(driver);
+    driver = vorm::testing::ScriptDialogs();
   }
   void TearDown() override {
     unsetenv("VORM_HOME");

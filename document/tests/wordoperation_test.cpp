@@ -10,6 +10,9 @@
 #include "document/wordoperation.h"
 #include "platform/testsupport/test_clipboard.h"
 #include "platform/word/om/application.h"
+#include "platform/word/om/document.h"
+#include "platform/word/om/fields.h"
+#include "platform/word/om/range.h"
 #include "platform/word/om/options.h"
 #include "platform/word/om/windows.h"
 
@@ -141,6 +144,38 @@ TEST_F(WordOperationTest, TheGuardPutsEverythingBackWhenTheOperationFails) {
   EXPECT_EQ(Selected(), std::make_pair(1L, 2L));
   EXPECT_EQ(WordOperationDepth(), 0);
   EXPECT_EQ(app->GetScreenUpdating(), VARIANT_TRUE);
+}
+
+// A report's field pass gives the window the user's field-code setting
+// before it updates; the pass of a document generated within itself leaves
+// the bracket's. The bracket's close keeps what the pass left.
+TEST_F(WordOperationTest, TheFieldPassOfAReportGivesTheFieldCodeSettingBackFirst) {
+  const struct Case {
+    bool report;
+    VARIANT_BOOL userCodes;
+    VARIANT_BOOL during;  // shown after the pass, inside the bracket
+  } cases[] = {{true, 0, 0}, {true, -1, -1}, {false, 0, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.report ? "report" : "document") + (c.userCodes ? ", codes shown" : ""));
+    NewDocument("a b\r");
+    _variant_t at(2), sequence(Word::wdFieldSequence), name("n");
+    for (int i = 0; i < 2; ++i)
+      app->GetActiveDocument()->GetFields()->Add(app->GetActiveDocument()->Range(&at, &at), &sequence, &name);
+    for (LONG i = 1; i <= 2; ++i) app->GetActiveDocument()->GetFields()->Item(i)->GetResult()->PutText("7");
+    app->GetActiveWindow()->GetView()->PutShowFieldCodes(c.userCodes);
+    {
+      WordOperation operation;
+      FinishFieldPass(c.report);
+      EXPECT_EQ(app->GetActiveWindow()->GetView()->GetShowFieldCodes(), c.during);
+    }
+    EXPECT_EQ(app->GetActiveWindow()->GetView()->GetShowFieldCodes(), c.userCodes);
+    Word::FieldsPtr fields = app->GetActiveDocument()->GetFields();
+    EXPECT_EQ(TextOf(fields->Item(1)->GetResult()->GetText()) + TextOf(fields->Item(2)->GetResult()->GetText()), "12");
+  }
+  // Outside a bracket there is no saved setting to give back.
+  app->GetActiveWindow()->GetView()->PutShowFieldCodes(VARIANT_TRUE);
+  RestoreSavedFieldCodes();
+  EXPECT_EQ(app->GetActiveWindow()->GetView()->GetShowFieldCodes(), VARIANT_TRUE);
 }
 
 TEST_F(WordOperationTest, AnExportCallClosesBracketsAnEarlierCallLeftOpen) {

@@ -10,6 +10,7 @@
 #include "domains/classdefinition.h"
 #include "domains/tests/testdomains.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_dialogs.h"
 #include "platform/win/driver_scripted.h"
 
 namespace {
@@ -147,8 +148,7 @@ TEST_F(SchemaTest, SchemaIsBuiltOnceAndAFailedBuildIsNeverRetried) {
   EXPECT_EQ(good->getClasses().Length(), 1u);
   EXPECT_EQ(good->runs, 1);
 
-  auto driver = vorm::win::ScriptedDriver::FromText("messagebox ok text \"schema refused\"\n");
-  vorm::win::SetDialogDriver(driver);
+  auto driver = vorm::testing::ScriptDialogs("messagebox ok text \"schema refused\"\n");
   EXPECT_EQ(bad->getClasses().Length(), 0u);
   EXPECT_EQ(driver->RemainingAnswers(), 0u) << "the failure is shown once";
   EXPECT_EQ(bad->getClasses().Length(), 0u);

@@ -1011,17 +1011,14 @@ bool VormDocumentGenerator::readsValueBeforeCopy(const AnnotationCommand& entry,
          field.getClass().getDomain().isKdviDomain();
 }
 
-bool VormDocumentGenerator::copiedWithValue(const Field& field, const VormValue& value, const VormStatus& evaluation,
-                                            const VormString& link, bool inTableMaster, int end) {
+bool VormDocumentGenerator::copiedWithValue(const VormValue& value, const VormStatus& evaluation,
+                                            const VormString& link, bool html, bool inTableMaster, int end) {
   CopiedValue copied;
   copied.placeholder = 2;
   std::optional<VormString> text;
-  if (evaluation.isOk() || evaluation.getCode() == kStatusRegionUnavailable) {
-    const VormString attribute = field.getAttribute().getName();
-    text = report_->valueWithCopy(evaluation.isOk() ? value.toString() : VormString(),
-                                  attribute.str().find("FormattedText") != std::string::npos,
-                                  attribute.str().find("HTMLDocumentation") != std::string::npos, inTableMaster, link);
-  }
+  if (evaluation.isOk() || evaluation.getCode() == kStatusRegionUnavailable)
+    text = report_->valueWithCopy(evaluation.isOk() ? value.toString() : VormString(), false, html, inTableMaster,
+                                  link);
   if (text) copied.text = *text;
   copyTo(end, false, text ? &copied : nullptr);
   return copied.written;
@@ -1031,16 +1028,24 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
   const int d = PlaceholderLength(start, regionEnd);
   // A pasted block may hold only the placeholder's first character.
   const bool inGap = inPlace(*entry) && valueInGap(start);
+  const VormString attribute = field.getAttribute().getName();
+  const bool formatted = attribute.str().find("FormattedText") != std::string::npos;
+  const bool html = attribute.str().find("HTMLDocumentation") != std::string::npos;
   VormStatus evaluation;
   VormString link;
   std::optional<VormValue> read;
-  if (readsValueBeforeCopy(*entry, field, d)) {
+  // A formatted text comes on the clipboard, which the copy uses: it is
+  // read after the copy.
+  if (!formatted && readsValueBeforeCopy(*entry, field, d)) {
     read = field.evaluate(evaluation, bindings_.bindings(), nullptr, link);
-    if (copiedWithValue(field, *read, evaluation, link, entry->inTableMaster != 0, start + d)) return;
+    if (copiedWithValue(*read, evaluation, link, html, entry->inTableMaster != 0, start + d)) return;
   } else {
     transferTo(*entry, start + d, pendingFirst_);
   }
   pendingFirst_ = false;
+  // The clipboard holds the template's copy now: emptied, it holds only
+  // what the domain puts there.
+  if (formatted) EmptyClipboardForValue();
   if (!read) read = field.evaluate(evaluation, bindings_.bindings(), nullptr, link);
   const VormValue& value = *read;
   VormString text;
@@ -1059,13 +1064,10 @@ void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Fiel
     return;
   }
   if (evaluation.isOk()) text = value.toString();
-  const VormString attribute = field.getAttribute().getName();
   ValueCommandFacts facts;
   facts.inTableMaster = entry->inTableMaster != 0;
   facts.insideMaster = entry->insideMaster && !inGap;
   facts.markPosition = start;
-  const bool formatted = attribute.str().find("FormattedText") != std::string::npos;
-  const bool html = attribute.str().find("HTMLDocumentation") != std::string::npos;
   // Most values are written without the two switches of the selection.
   if (report_->writeValueFromTemplate(text, formatted, html, reportMode_, false, link, inGap ? 1 : d, facts, regionEnd))
     return;
@@ -1118,6 +1120,7 @@ void VormDocumentGenerator::finishExpansion() {
     InsertTextAfterSelection(FormatResourceString(kMsgReportCancelled, cancelPoint_), 0);
   }
   report_->removeTemplatePart();
+  updateReportFields();
   const VormStatus finished = report_->finishReport();
   if (!finished.isOk()) {
     // Its file could not be written: the run fails with the reason, and no

@@ -142,6 +142,10 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // Report mode: the comments that begin the report's blocks get the texts
   // of their LINK regions.
   void fixLinkComments();
+  // After a run that finished (not failed, not cancelled), before its report
+  // is saved: the report's fields and tables of contents are brought up to
+  // date (sequence numbers across the blocks, today's date).
+  void updateReportFields();
 
   // The OPEN prompts before a run.
   bool promptForOpenArguments();
@@ -356,9 +360,10 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // to go into the report with that copy.
   bool readsValueBeforeCopy(const AnnotationCommand& entry, const Field& field, int placeholder);
   // Copies the template up to `end`, the end of the value's placeholder,
-  // offering the value read to go in with the copy; whether it did.
-  bool copiedWithValue(const Field& field, const VormValue& value, const VormStatus& evaluation,
-                       const VormString& link, bool inTableMaster, int end);
+  // offering the value read (not a formatted text) to go in with the copy;
+  // whether it did.
+  bool copiedWithValue(const VormValue& value, const VormStatus& evaluation, const VormString& link, bool html,
+                       bool inTableMaster, int end);
   VormObject objectOfCommandText(const VormString& text, int position);
   // Copies the template from the copy position to `end` into the report;
   // the copy position follows.

@@ -123,9 +123,11 @@ VormString RangeText(int start, int end) {
   return vorm::wordops::Text(CurrentWordApplication()->GetActiveDocument()->Range(&s, &e)->GetText());
 }
 
-// The formatted text on the clipboard. A text "...=N" plus one character
-// says that only the first N characters of what is pasted belong to the
-// value; N is held to what was pasted.
+// The formatted text the domain put on the clipboard, which the generator
+// emptied before asking for the value: a domain that put nothing there
+// gave nothing to paste. A text "...=N" plus one character says that only
+// the first N characters of what is pasted belong to the value; N is held
+// to what was pasted.
 void PasteFormattedText(const VormString& text) {
   if (text.isEmpty()) return;
   const int equals = text.indexOf('=');
@@ -136,6 +138,7 @@ void PasteFormattedText(const VormString& text) {
     n = std::atol(digits.c_str());
     if (n <= 0) return;
   }
+  if (!ClipboardHoldsData()) return;
   const int s = Cursor();
   Paste();
   if (equals < 0) return;
@@ -229,7 +232,10 @@ VormStatus VormReportDocument::writeValueText(VormStatus& status, const VormStri
   const VormString& replacement = paraReplacement_;
   int breakStart = 0, breakEnd = 0;
   ParagraphBreak brk;
-  if (!command.inTableMaster && !isHtml && !text.isEmpty() && FindLineBreak(text, breakStart, breakEnd))
+  // Only plain text is written line by line; the clipboard of a formatted
+  // text holds the value itself.
+  if (!command.inTableMaster && !isHtml && !isFormattedText && !text.isEmpty() &&
+      FindLineBreak(text, breakStart, breakEnd))
     brk = CopyTemplateParagraphEnd(*this);
 
   const int h = reportMode ? placeholderLength : placeholderLength - 1;

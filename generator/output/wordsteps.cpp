@@ -131,6 +131,15 @@ std::string ClipboardCopyName() {
   return name;
 }
 
+void EmptyClipboardForValue() {
+  KeepUserClipboard();
+  if (!OpenClipboard(nullptr)) return;
+  EmptyClipboard();
+  CloseClipboard();
+}
+
+bool ClipboardHoldsData() { return CountClipboardFormats() > 0; }
+
 void Paste() { Sel()->Paste(); }
 void DeleteSelection() { SelectionSteps().deleteSelection(); }
 void CutSelection() {

@@ -77,6 +77,11 @@ void CopySelection();
 // format's bytes; empty when the clipboard holds none): each copy is named
 // afresh, so an unchanged name means the clipboard still holds that copy.
 std::string ClipboardCopyName();
+// Empties the clipboard, the user's content kept first as CopySelection
+// keeps it: what a domain puts there afterwards is known to be its own.
+void EmptyClipboardForValue();
+// Whether anything is on the clipboard.
+bool ClipboardHoldsData();
 // Selection.Paste, Selection.Delete (both arguments omitted),
 // Selection.Cut, Selection.TypeParagraph.
 void Paste();

@@ -71,6 +71,13 @@ class HtmlPage {
     }
     return single;
   }
+  // The visible text of each paragraph shown, as a reader sees it: the
+  // blanks are the page's own, none is put between two elements.
+  std::vector<std::string> paragraphs() const {
+    std::vector<std::string> texts;
+    collectParagraphs(find(xmlDocGetRootElement(doc_), "body"), texts);
+    return texts;
+  }
 
  private:
   static xmlNode* find(xmlNode* node, const char* name) {
@@ -93,6 +100,24 @@ class HtmlPage {
         collect(n, text);
         text += ' ';
       }
+    }
+  }
+  static void collectParagraphs(xmlNode* node, std::vector<std::string>& texts) {
+    for (xmlNode* n = node ? node->children : nullptr; n; n = n->next) {
+      if (n->type != XML_ELEMENT_NODE || hidden(n)) continue;
+      if (xmlStrcasecmp(n->name, BAD_CAST "p") != 0) {
+        collectParagraphs(n, texts);
+        continue;
+      }
+      std::string text;
+      inlineText(n, text);
+      texts.push_back(text);
+    }
+  }
+  static void inlineText(xmlNode* node, std::string& text) {
+    for (xmlNode* n = node->children; n; n = n->next) {
+      if (n->type == XML_TEXT_NODE) text += reinterpret_cast<const char*>(n->content);
+      if (n->type == XML_ELEMENT_NODE && !hidden(n) && xmlStrcasecmp(n->name, BAD_CAST "script") != 0) inlineText(n, text);
     }
   }
   xmlDoc* doc_;
@@ -263,6 +288,13 @@ TEST_F(WebGeneration, TheAddInsGenerateWebPageFillsThePageAndOpensIt) {
   const std::string text = html.visibleText();
   for (const char* name : {"File parts.dat holds", "File regions.tsv holds", "File staff.txt holds"})
     EXPECT_EQ(Count(text, name), 1u) << name << "\n" << text << "\n" << run.output;
+  // Each file's records stand in the line of its file, after the blank
+  // that stands between the inline REPEAT's mark and its DISPLAY: one
+  // blank before each record, as in the report.
+  const std::vector<std::string> paragraphs = html.paragraphs();
+  for (const char* line : {"File parts.dat holds P-100 P-200 P-300 P-400", "File staff.txt holds anna bruno chiara"})
+    EXPECT_NE(std::find(paragraphs.begin(), paragraphs.end(), line), paragraphs.end())
+        << line << "\n" << vorm::testing::ReadFile(page);
   for (int attempt = 0; attempt < 50 && !fs::exists(opened); ++attempt) ::usleep(100000);
   EXPECT_EQ(vorm::testing::ReadFile(opened), page + "\n");
 }

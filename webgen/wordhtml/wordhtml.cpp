@@ -13,6 +13,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/messageids.h"
 #include "platform/msxml/msxml.h"
@@ -25,8 +28,20 @@ namespace {
 // once, so a page converted again does not get a second one.
 constexpr std::string_view kCommentStyle = "<style id=\"dynCom\" type=\"text/css\"><!-- --></style>";
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"";
+constexpr std::string_view kVmlBlock = "!--[if gte vml 1]>";
+// The attribute by which an element keeps the text nodes of white space
+// only that the XML document drops elsewhere.
+constexpr std::string_view kKeepBlanks = " xml:space=\"preserve\"";
 
 bool At(const std::string& text, std::size_t p, std::string_view what) { return text.compare(p, what.size(), what) == 0; }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The elements whose content is a paragraph's text: p, h1 to h6, li.
+bool IsParagraphName(const std::string& name) {
+  if (strcasecmp(name.c_str(), "p") == 0 || strcasecmp(name.c_str(), "li") == 0) return true;
+  return name.size() == 2 && (name[0] == 'h' || name[0] == 'H') && name[1] >= '1' && name[1] <= '6';
+}
 
 bool IsValidUtf8(const std::string& text) {
   for (std::size_t i = 0; i < text.size();) {
@@ -104,7 +119,11 @@ class Converter {
   void Tag() {
     std::size_t start = p_;
     dropNbsp_ = false;
+    // A downlevel conditional or a VML block leaves no node of its own: the
+    // blanks before it are those of whatever comes after it.
     if (At(in_, p_ + 1, "![")) return Downlevel(start);
+    const TagName tag = NameAt(start);
+    if (!At(in_, p_ + 1, kVmlBlock)) BlanksBefore(tag);
     if (At(in_, p_ + 1, "!--")) return Comment();
     if (At(in_, p_ + 1, "script") && !CommentStyleBefore(start)) out_ += kCommentStyle;
     if (At(in_, p_ + 1, "span VormQuery=\"C:")) openSpan_ = true;
@@ -114,6 +133,7 @@ class Converter {
     // instructions hold no attributes.
     const bool attributes = p_ < in_.size() && !std::strchr("/!?", in_[p_]);
     while (p_ < in_.size() && !IsNameEnd(in_[p_])) out_ += in_[p_++];
+    const std::size_t nameEnd = out_.size();
     while (p_ < in_.size() && in_[p_] != '>') {
       if (attributes && !IsNameEnd(in_[p_]) && in_[p_] != '"' && in_[p_] != '\'') {
         Attribute();
@@ -128,6 +148,66 @@ class Converter {
     out_ += closed ? ">" : "/>";
     ++p_;
     openSpan_ = false;
+    if (tag.end)
+      CloseParagraph(tag.name);
+    else if (!At(out_, out_.size() - 2, "/>") && IsParagraphName(tag.name))
+      paragraphs_.push_back(OpenParagraph{tag.name, nameEnd, out_.size(), false});
+  }
+
+  // ---- the blanks of a paragraph's text ----
+  //
+  // A run of blanks between two tags of a paragraph's text (the blank
+  // between two values, a blank formatted apart from its neighbours) is
+  // text the reader sees, but the XML document drops text nodes of white
+  // space only: the paragraph is marked to keep them. The blanks a
+  // paragraph starts or ends with show in no browser; they go, so that the
+  // paragraph's first and last nodes stay what they were.
+
+  struct TagName {
+    bool end = false;  // "</name"
+    std::string name;
+  };
+  struct OpenParagraph {
+    std::string name;
+    std::size_t attributeAt;  // in out_: behind the start tag's name
+    std::size_t contentAt;    // in out_: behind the start tag
+    bool keepsBlanks;
+  };
+
+  TagName NameAt(std::size_t lt) const {
+    TagName tag;
+    std::size_t at = lt + 1;
+    tag.end = at < in_.size() && in_[at] == '/';
+    if (tag.end) ++at;
+    while (at < in_.size() && !IsNameEnd(in_[at])) tag.name += in_[at++];
+    return tag;
+  }
+
+  // At a "<": the blanks copied since the tag or comment before it.
+  void BlanksBefore(const TagName& tag) {
+    if (paragraphs_.empty()) return;
+    std::size_t run = out_.size();
+    while (run > 0 && IsBlank(out_[run - 1])) --run;
+    if (run == out_.size() || run == 0 || out_[run - 1] != '>') return;
+    OpenParagraph& paragraph = paragraphs_.back();
+    if (run == paragraph.contentAt || (tag.end && strcasecmp(tag.name.c_str(), paragraph.name.c_str()) == 0)) {
+      out_.resize(run);
+      return;
+    }
+    if (paragraph.keepsBlanks) return;
+    paragraph.keepsBlanks = true;
+    const std::size_t marked = out_.find("xml:space=", paragraph.attributeAt);
+    if (marked < paragraph.contentAt) return;  // a page converted before
+    out_.insert(paragraph.attributeAt, kKeepBlanks);
+    paragraph.contentAt += kKeepBlanks.size();
+  }
+
+  void CloseParagraph(const std::string& name) {
+    for (std::size_t i = paragraphs_.size(); i > 0; --i)
+      if (strcasecmp(paragraphs_[i - 1].name.c_str(), name.c_str()) == 0) {
+        paragraphs_.resize(i - 1);
+        return;
+      }
   }
 
   static bool IsNameEnd(char c) { return std::strchr(" \t\r\n/>=", c) != nullptr; }
@@ -199,9 +279,9 @@ class Converter {
   }
 
   void Comment() {
-    if (At(in_, p_ + 1, "!--[if gte vml 1]>")) {
+    if (At(in_, p_ + 1, kVmlBlock)) {
       if (keepVml_) {
-        p_ += 19;
+        p_ += 1 + kVmlBlock.size();
       } else {
         std::size_t end = in_.find("-->", p_);
         p_ = end == std::string::npos ? in_.size() : end + 3;
@@ -258,6 +338,7 @@ class Converter {
   bool openSpan_ = false;  // the tag being copied is an OPEN command span
   int openSpans_ = 0;      // OPEN spans made self-closing
   bool dropNbsp_ = false;  // the next "&nbsp;" stands for an empty paragraph
+  std::vector<OpenParagraph> paragraphs_;  // the paragraphs the scan is in
 };
 
 std::string Narrow(const _bstr_t& text) { return text.length() ? static_cast<const char*>(text) : ""; }

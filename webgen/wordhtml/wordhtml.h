@@ -4,7 +4,10 @@
 // need of Word's markup stays as markers: "<!--list=true-->" where a list
 // paragraph's downlevel bullet was, `<!-- nbsp="True"-->` for an empty
 // paragraph, "<!--nbsp;-->" for a non-breaking space before "</o:p>", and
-// the VML pictures (with keepVml).
+// the VML pictures (with keepVml). A paragraph (p, h1 to h6, li) whose text
+// holds blanks between two tags gets xml:space="preserve", so that the
+// load, which drops text of white space only, keeps them; the blanks it
+// starts or ends with, which no browser shows, go.
 //
 // Entities become character references (the five of XML stay as they are),
 // so the page reads in any encoding; a non-breaking space in the text is

@@ -9,6 +9,7 @@
 #include "wordops/wordcommands.h"
 #include "wordops/wordselection.h"
 #include "base/charbuffer.h"
+#include "platform/testsupport/test_dialogs.h"
 #include "platform/win/driver_scripted.h"
 #include "platform/win/modules.h"
 #include "platform/word/model/document.h"
@@ -258,8 +259,7 @@ TEST_F(DispatchTest, CellValuesAreReadAndWrittenWithTheCellSelectedBetween) {
 }
 
 TEST_F(DispatchTest, Code102WarnsOncePerProcessWhateverTheCommand) {
-  auto driver = vorm::win::ScriptedDriver::FromText("messagebox ok\n");
-  vorm::win::SetDialogDriver(driver);
+  auto driver = vorm::testing::ScriptDialogs("messagebox ok\n");
   Answer([](const DispatchCall&, WordOperand*, WordOperand*) -> short { return 102; });
   WordBasicCommand139();
   WordBasicSetSelRange(1, 2);
@@ -459,8 +459,7 @@ TEST_F(WordsCommandTest, WindowsTheDocumentsFolderAndTheHostWindow) {
 }
 
 TEST_F(WordsCommandTest, ACommandWordRefusesIsReportedOnceAndKept) {
-  auto driver = vorm::win::ScriptedDriver::FromText("messagebox ok\n");
-  vorm::win::SetDialogDriver(driver);
+  auto driver = vorm::testing::ScriptDialogs("messagebox ok\n");
   NewDocument("no table here");
   WordBasicCommand128(3);
   EXPECT_EQ(LastWordCommandResult(), 102);

@@ -25,6 +25,8 @@
 #include "generator/core/tests/generatortest.h"
 #include "platform/bridge/fixture.h"
 #include "platform/com/runtime.h"
+#include "platform/testsupport/test_clipboard.h"
+#include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/driver_scripted.h"
 #include "platform/win/modules.h"
@@ -113,9 +115,7 @@ class RemoteReportTest : public RemoteDomainsTest {
   // answered from an answers file; the report's main text.
   std::string Generate(const std::string& layout, const std::string& login) {
     Build(layout);
-    const std::string answers = vorm::testing::WriteFile(vorm::testing::NewFolder("answers") + "/login.answers", login);
-    driver = vorm::win::ScriptedDriver::FromFile(answers);
-    vorm::win::SetDialogDriver(driver);
+    driver = vorm::testing::AnswerDialogsFromFile(login);
     const std::string path = GenerateSaved("Remote");
     if (path.empty()) return "<no report>";
     _variant_t file(path.c_str());
@@ -229,6 +229,46 @@ TEST_F(RemoteReportTest, AValueTheDomainRefusesIsMarkedWithTheDomainsReason) {
   const fs::path drawn = fs::path(std::getenv("USER_DATA")) / "temp/Folvan/Remote.images";
   EXPECT_FALSE(fs::exists(drawn)) << drawn;
   vorm::kdvitest::SetFolvanTextLimit(0);
+}
+
+// The bridge's fixture with notes of the boxes as formatted text, which a
+// report pastes from the clipboard: the bridge answers their texts and puts
+// nothing there.
+class FormattedNotesTest : public RemoteReportTest {
+ protected:
+  std::string BridgeFixture() override {
+    std::string fixture = ReadAll(VORM_BRIDGE_FIXTURES "/bridge.json");
+    const auto replace = [&](const std::string& from, const std::string& to) {
+      const size_t at = fixture.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      fixture.replace(at, from.size(), to);
+    };
+    replace("\"properties\": [\"Label\"]", "\"properties\": [\"Label\", \"NotesFormattedText\"]");
+    replace("{\"Label\": \"Blue box\"}", "{\"Label\": \"Blue box\", \"NotesFormattedText\": \"\"}");
+    replace("{\"Label\": \"Red box\"}", "{\"Label\": \"Red box\", \"NotesFormattedText\": \"Some notes\"}");
+    return vorm::testing::WriteFile(vorm::testing::NewFolder("notes") + "/bridge.json", fixture);
+  }
+};
+
+// A formatted-text DISPLAY whose domain put nothing on the clipboard writes
+// nothing: neither the template text the generator itself last moved
+// through the clipboard nor the user's clipboard, which is given back at
+// the end.
+TEST_F(FormattedNotesTest, AFormattedTextThatPutNothingOnTheClipboardWritesNothing) {
+  vorm::testing::SetClipboardText("the user's");
+  std::string layout;
+  for (const char* box : {"Blue", "Red"}) {
+    const std::string notes = std::string("F:") + box + ":Archive:Box::NotesFormattedText:SAAA:";
+    layout += std::string("Box<OPEN|C:") + box + ":Archive:Box:Name=^S" + box + "> Note: <DISPLAY|" + notes +
+              ">text<ENDDISP|" + notes + "> (end)\r";
+  }
+  const std::string text = Generate(layout + "End\r", "");
+  EXPECT_TRUE(result.isOk()) << result.getText().str();
+  for (const std::string& marker : report.markers) ADD_FAILURE() << marker;
+  EXPECT_EQ(text, "Box{C} Note:  (end)/Box{C} Note:  (end)/End//");
+  EXPECT_EQ(vorm::testing::ClipboardText(), "the user's");
+  // No question came (a marked error would have asked for a summary).
+  EXPECT_TRUE(driver->Transcript().empty()) << driver->TranscriptText();
 }
 
 std::string Section(const std::string& repeat, const std::string& body) {

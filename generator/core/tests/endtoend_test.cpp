@@ -256,19 +256,6 @@ TEST_F(EndToEndTest, EveryBlockOfNestedSectionsIsNamedInOrderOnBothRoads) {
   }
 }
 
-// A progress window whose Cancel is pressed once the run has polled it
-// a given number of times.
-class CancellingProgress : public ProgressWindow {
- public:
-  static inline int pollsBeforeCancel = 0;
-  static inline int polls = 0;
-  void open() override {}
-  void close() override {}
-  void setText(const VormString&) override {}
-  void report(const VormString&, int) override {}
-  bool cancelRequested() const override { return ++polls > pollsBeforeCancel; }
-};
-
 TEST_F(EndToEndTest, ACancelledRunLeavesAReportThatSaysSo) {
   SetProgressWindowFactory([]() -> std::unique_ptr<ProgressWindow> { return std::make_unique<CancellingProgress>(); });
   for (const bool optimised : {false, true}) {

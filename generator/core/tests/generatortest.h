@@ -49,6 +49,19 @@ struct OmitOrOtherwise {
 // an older one of each kind.
 const std::vector<OmitOrOtherwise>& OmitAndOtherwiseCases();
 
+// A progress window whose Cancel is pressed once the run has polled it
+// a given number of times.
+class CancellingProgress : public vorm::generator::ProgressWindow {
+ public:
+  static inline int pollsBeforeCancel = 0;
+  static inline int polls = 0;
+  void open() override {}
+  void close() override {}
+  void setText(const VormString&) override {}
+  void report(const VormString&, int) override {}
+  bool cancelRequested() const override { return ++polls > pollsBeforeCancel; }
+};
+
 class GeneratorTest : public doctest::DocumentTest {
  protected:
   void SetUp() override;

@@ -7,6 +7,7 @@
 #include "document/wordoperation.h"
 #include "generator/output/reportdocument.h"
 #include "generator/output/tests/output_support.h"
+#include "generator/output/wordsteps.h"
 
 namespace outtest {
 namespace {
@@ -90,23 +91,31 @@ TEST_F(ValueTextTest, TableMasterValuesStayOnOneLineWhateverTheReplacement) {
 TEST_F(ValueTextTest, FormattedTextKeepsTheFirstNCharactersOfThePaste) {
   struct Case {
     const char* value;
+    const char* clipboard;  // what the domain put on the emptied clipboard
     const char* report;
   } cases[] = {
       // The pasted text ends with its paragraph mark, which stays.
-      {"x=2y", "ab//"},
+      {"x=2y", "abcd\r", "ab//"},
       // A count beyond the pasted text keeps all of it and deletes nothing
       // in front of it.
-      {"x=40y", "abcd//"},
-      {"x=0y", "/"},
-      {"x=-3y", "/"},
+      {"x=40y", "abcd\r", "abcd//"},
+      {"x=0y", "abcd\r", "/"},
+      {"x=-3y", "abcd\r", "/"},
       // No count: the clipboard as it is.
-      {"plain", "abcd//"},
+      {"plain", "abcd\r", "abcd//"},
+      // A line break in the text makes no paragraph of the template's: the
+      // clipboard holds the value.
+      {"two\nlines", "abcd\r", "abcd//"},
+      // A domain that put nothing on the clipboard gave nothing to paste.
+      {"plain", nullptr, "/"},
+      {"x=2y", nullptr, "/"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.value);
+    SCOPED_TRACE(std::string(c.value) + (c.clipboard ? "" : ", nothing on the clipboard"));
     VormReportDocument report(VormReportDocument::kReportMode);
     StartReport(report, "Formatted" + std::to_string(&c - cases) + ".docx");
-    PutOnClipboard("abcd\r");
+    vorm::generator::EmptyClipboardForValue();
+    if (c.clipboard) PutOnClipboard(c.clipboard);
     EXPECT_TRUE(Write(report, c.value, true).isOk());
     EXPECT_EQ(Report(report), c.report);
     _variant_t no(0);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "platform/testsupport/test_dialogs.h"
 #include "platform/win/driver_scripted.h"
 #include "platform/win/messagebox.h"
 #include "platform/word/docx/package.h"
@@ -267,8 +268,7 @@ TEST_F(OmTest, ClosingSavesAsAskedAndLeavesDeletedObjects) {
 
 TEST_F(OmTest, ClosingWithThePromptAsksAboutUnsavedChangesOnly) {
   const std::string folder = vorm::testing::NewFolder("prompt");
-  auto driver = std::make_shared<vorm::win::ScriptedDriver>();
-  vorm::win::SetDialogDriver(driver);
+  auto driver = vorm::testing::ScriptDialogs();
   std::string error;
   ASSERT_TRUE(driver->Add("messagebox yes text \"yes.docx\"\n"
                           "messagebox no text \"no.docx\"\n"

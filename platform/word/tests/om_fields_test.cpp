@@ -84,6 +84,17 @@ TEST_F(OmTest, TablesOfContentsAreBuiltFromTheHeadings) {
   FieldPtr f = blank->GetFields()->Add(blank->Range(&I(0).GetVARIANT(), &I(0).GetVARIANT()), &toc, &levels);
   EXPECT_EQ(std::string(f->GetResult()->GetText()), "No table of contents entries found.");
   EXPECT_EQ(blank->GetTablesOfContents()->GetCount(), 1);
+  // Heading styles the document does not define yet, applied by number and
+  // by name, make their paragraphs headings: the styles part gets them.
+  _DocumentPtr headings = NewDocument("Contents\rFirst\rSecond");
+  _variant_t heading1(-2), heading2("Heading 2");
+  headings->Range(&I(9).GetVARIANT(), &I(10).GetVARIANT())->PutStyle(&heading1);
+  headings->Range(&I(15).GetVARIANT(), &I(16).GetVARIANT())->PutStyle(&heading2);
+  StylePtr style = headings->Range(&I(9).GetVARIANT(), &I(10).GetVARIANT())->GetStyle();
+  EXPECT_EQ(style->GetType(), 1) << "a paragraph style";
+  EXPECT_EQ(std::string(style->GetNameLocal()), "Heading 1");
+  FieldPtr contents = headings->GetFields()->Add(headings->Range(&I(8).GetVARIANT(), &I(8).GetVARIANT()), &toc, &levels);
+  EXPECT_EQ(std::string(contents->GetResult()->GetText()), "First\rSecond");
 }
 
 TEST_F(OmTest, IncludedPicturesAreReadFromTheirFiles) {
@@ -103,6 +114,11 @@ TEST_F(OmTest, IncludedPicturesAreReadFromTheirFiles) {
   EXPECT_EQ(f->Update(), VARIANT_TRUE);
   EXPECT_NEAR(doc->GetInlineShapes()->Item(1)->GetWidth(), 72.0f, 0.1f);
   EXPECT_EQ(doc->GetInlineShapes()->GetCount(), 1);
+  // A file that is no picture leaves the picture as it was.
+  vorm::testing::WriteFile(png, "not a picture");
+  EXPECT_EQ(f->Update(), VARIANT_FALSE);
+  EXPECT_EQ(doc->GetInlineShapes()->GetCount(), 1);
+  EXPECT_NEAR(doc->GetInlineShapes()->Item(1)->GetWidth(), 72.0f, 0.1f);
   std::filesystem::remove(png);
   EXPECT_EQ(f->Update(), VARIANT_FALSE);
   EXPECT_EQ(std::string(f->GetResult()->GetText()), "Error! Not a valid filename.");

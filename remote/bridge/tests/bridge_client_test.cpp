@@ -180,11 +180,8 @@ TEST_F(BridgeClientTest, ARefreshAcknowledgesChangesAndThinsTheObjectMap) {
 
 TEST_F(BridgeClientTest, AnOpenRefusedOnceLogsInFromTheAnswersFileAndKeepsNoPassword) {
   RegisterBridge();
-  const std::string answers = vorm::testing::WriteFile(
-      vorm::testing::NewFolder("answers") + "/login.answers",
+  auto driver = vorm::testing::AnswerDialogsFromFile(
       LoginEntry("wrong") + "messagebox ok text \"refused the log-in\"\n" + LoginEntry(kSecret));
-  auto driver = vorm::win::ScriptedDriver::FromFile(answers);
-  vorm::win::SetDialogDriver(driver);
 
   BridgeOpenResult opened = ResolveBridgeArtifact(1, PlanRequest());
   ASSERT_TRUE(opened.artifact);

@@ -112,11 +112,8 @@ TEST_F(BridgeDomainsTest, StartUpRegistersTheBridgesDomainsWithTheirClasses) {
 }
 
 TEST_F(BridgeDomainsTest, AnOpenReadsItsObjectAndWalksItsRelations) {
-  const std::string answers = vorm::testing::WriteFile(
-      vorm::testing::NewFolder("answers") + "/login.answers",
+  auto driver = vorm::testing::AnswerDialogsFromFile(
       LoginEntry("wrong") + "messagebox ok text \"refused the log-in\"\n" + LoginEntry(kSecret));
-  auto driver = vorm::win::ScriptedDriver::FromFile(answers);
-  vorm::win::SetDialogDriver(driver);
 
   VormStatus status;
   VormObject plan = OpenPlan(status);

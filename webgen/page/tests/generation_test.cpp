@@ -7,11 +7,13 @@
 #include <libxml/xpath.h>
 
 #include <ctime>
+#include <functional>
 #include <optional>
 
 #include "base/htmlrules.h"
 #include "base/messageids.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/word/model/document.h"
 #include "webgen/page/datepicture.h"
 #include "webgen/page/hiddenmarking.h"
 #include "webgen/page/pagetext.h"
@@ -245,6 +247,43 @@ TEST_F(GenerationTest, LineBreaksOfAValueStayInsideTheSpan) {
   xmlXPathFreeObject(found);
   xmlXPathFreeContext(context);
   xmlFreeDoc(html);
+}
+
+// Blanks between the values of an inline REPEAT, and a blank formatted
+// apart from its neighbours, stay in the page: in every instance, in the
+// template kept hidden, and when the page is generated again from itself.
+TEST_F(GenerationTest, BlanksBetweenTheValuesOfAnInlineRepeatStay) {
+  const std::string code = "F:r:Shop:Thing::Code:SAAA:";
+  const std::unique_ptr<vorm::word::Document> doc = vorm::word::Document::New();
+  int32_t at = InsertMarkup(*doc, 0,
+                            std::string("{OPEN|") + kOpenStore + "}Stock:{MASTER|" + kMasterStock + "}{REPEAT|" +
+                                kRepeatStock + "} ( {DISPLAY|" + kTitle + "}<r.Title>{ENDDISP|" + kTitle +
+                                "} {DISPLAY|" + code + "}<r.Code>{ENDDISP|" + code + "}; ) in");
+  vorm::word::CharacterFormat bold, plain;
+  bold.bold = true;
+  plain.bold = false;
+  at += doc->insertText(vorm::word::Story::Main, at, " ", &bold);
+  at += doc->insertText(vorm::word::Story::Main, at, "reading", &plain);
+  InsertMarkup(*doc, at, std::string("{ENDREP|") + kRepeatStock + "}{ENDMAST|" + kMasterStock + "}.\rEnd");
+  LoadDocument(*doc);
+  SetStock("T1,B1");
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    if (run == 2) Reload();
+    run == 1 ? BuildAndGenerate() : Generate();
+    EXPECT_TRUE(report_.records.empty()) << report_.records[0];
+    EXPECT_EQ(VisibleText(Body()), "Stock: ( Lamp T1; ) in reading ( alpha B1; ) in reading.End");
+    const NodePtr repeat = SelectFirst(Root(), "//*[@VormQuery='" + std::string(kRepeatStock) + "']");
+    ASSERT_TRUE(repeat);
+    // Every text of the template, hidden as it is (an element's own text is
+    // read without its blanks at either end).
+    const std::function<std::string(const NodePtr&)> texts = [&](const NodePtr& node) {
+      std::string all = IsTextNode(node) ? NodeText(node) : "";
+      for (const NodePtr& child : Children(node)) all += texts(child);
+      return all;
+    };
+    EXPECT_EQ(texts(repeat), " ( <r.Title> <r.Code>; ) in reading");
+  }
 }
 
 TEST_F(GenerationTest, DateFieldsShowTheCurrentDate) {

@@ -90,6 +90,41 @@ TEST(WordHtmlTest, ConvertsEachConstruct) {
             "<img src=\"i.gif\"/>");
 }
 
+// Blanks between two tags of a paragraph's text are text the reader sees:
+// the paragraph is marked so that the XML document keeps them. Blanks
+// between blocks, and those a paragraph starts or ends with, which no
+// browser shows, are not kept.
+TEST(WordHtmlTest, KeepsTheBlanksBetweenThePiecesOfAParagraph) {
+  struct Case {
+    const char* what;
+    const char* page;
+    const char* xml;
+  } cases[] = {
+      {"blank between two values", "<p class=x><b>a</b> <i>b</i></p>",
+       "<p xml:space=\"preserve\" class=\"x\"><b>a</b> <i>b</i></p>"},
+      {"blank formatted apart", "<p>in<span style='font-weight:bold'> </span>reading</p>",
+       "<p xml:space=\"preserve\">in<span style='font-weight:bold'> </span>reading</p>"},
+      {"tab and a line break of the writer", "<h2><b>a</b>\t<b>b</b>\r\n<b>c</b></h2>",
+       "<h2 xml:space=\"preserve\"><b>a</b>\t<b>b</b>\r\n<b>c</b></h2>"},
+      {"list item", "<ol><li class=x><b>a</b> <b>b</b></li></ol>",
+       "<ol><li xml:space=\"preserve\" class=\"x\"><b>a</b> <b>b</b></li></ol>"},
+      {"blanks at a paragraph's ends", "<p class=x> <b>a</b> </p>", "<p class=\"x\"><b>a</b></p>"},
+      {"ends of a paragraph that keeps its blanks", "<p> <b>a</b> <b>b</b> </p>",
+       "<p xml:space=\"preserve\"><b>a</b> <b>b</b></p>"},
+      {"blanks between blocks", "<div> <p>a</p>\r\n<p>b</p> </div>", "<div> <p>a</p>\r\n<p>b</p> </div>"},
+      {"blanks after a paragraph a cell closes", "<tr><td><p class=x>a</td> <td><p/><b>b</b> </td></tr>",
+       "<tr><td><p class=\"x\"/>a</td> <td><p/><b>b</b> </td></tr>"},
+      {"marked once", "<p xml:space=preserve><b>a</b> <b>b</b> <b>c</b></p>",
+       "<p xml:space=\"preserve\"><b>a</b> <b>b</b> <b>c</b></p>"},
+      {"blank before a comment", "<p><b>a</b> <!-- c --></p>",
+       "<p xml:space=\"preserve\"><b>a</b> <!-- c --></p>"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Converted(c.page), c.xml) << c.what;
+    EXPECT_EQ(Converted(Converted(c.page)), c.xml) << c.what << " converted again";
+  }
+}
+
 TEST(WordHtmlTest, DeclaresTheEncodingOnce) {
   struct Case {
     std::string page;
@@ -179,6 +214,45 @@ TEST_F(WordPageTest, AttributesWithoutAValueSurviveASecondLoad) {
   xmlXPathFreeObject(cells);
   xmlXPathFreeContext(context);
   xmlFreeDoc(html);
+}
+
+// A page our word processor saves of a paragraph with blank-only runs
+// (between two command marks, formatted apart from their neighbours)
+// loads after conversion with those blanks, and keeps them when the page
+// is saved and loaded again, as a page generated again is.
+TEST_F(WordPageTest, BlankRunsOfAParagraphSurviveTheLoadAndASecondOne) {
+  using vorm::word::Story;
+  auto document = vorm::word::Document::New();
+  int32_t at = document->insertText(Story::Main, 0, "( a");
+  document->addComment(at, at, "F:x:D:C::A:SAAA:", "Vorm", "ENDDISP");
+  at += 1 + document->insertText(Story::Main, at + 1, " ");
+  document->addComment(at, at, "F:x:D:C::B:SAAA:", "Vorm", "DISPLAY");
+  at += 1 + document->insertText(Story::Main, at + 1, "b; ) in");
+  vorm::word::CharacterFormat bold, plain;
+  bold.bold = true;
+  plain.bold = false;
+  at += document->insertText(Story::Main, at, " ", &bold);
+  document->insertText(Story::Main, at, "reading", &plain);
+  const std::string page = NewFolder("blanks") + "/page.htm";
+  vorm::word::SaveAsWebPage(*document, page);
+  VormStatus status;
+  ASSERT_TRUE(ConvertWordHtml(page, status));
+  std::string error;
+  for (int load = 1; load <= 2; ++load) {
+    SCOPED_TRACE(load);
+    ASSERT_TRUE(LoadTemplateDocument(doc_, page, error)) << error;
+    MSXML::IXMLDOMNodePtr paragraph = doc_->GetdocumentElement()->selectSingleNode("body/div/p");
+    ASSERT_TRUE(paragraph) << ReadFile(page);
+    // The paragraph's text without the marks and their non-breaking spaces.
+    std::string shown;
+    bool inMark = false;
+    for (const char c : vorm::testing::TextOf(paragraph->Gettext())) {
+      inMark = (inMark || c == '[') && c != ']';
+      if (!inMark && c != ']' && static_cast<unsigned char>(c) < 0x80) shown += c;
+    }
+    EXPECT_EQ(shown, "( a b; ) in reading") << ReadFile(page);
+    doc_->save(_variant_t(page.c_str()));
+  }
 }
 
 TEST_F(WordPageTest, PagesOurWordProcessorSavesLoadAfterConversion) {

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/word/docx/error.h"
 #include "platform/word/om/impl/interfaces.h"
 #include "platform/word/om/fields.h"
 #include "platform/word/om/impl/make.h"
@@ -389,7 +390,14 @@ bool UpdateField(CDocument& doc, ObjectId id) {
         doc.setFieldResult(id, "Error! Not a valid filename.");
         return false;
       }
-      doc.setFieldPicture(id, file, !code.has("\\d"));
+      try {
+        doc.setFieldPicture(id, file, !code.has("\\d"));
+      } catch (const WordError& error) {
+        // A file that is there but is no picture we can read: the picture
+        // shown stays, and the update says it did not happen.
+        if (error.kind() != WordError::Kind::BadFile && error.kind() != WordError::Kind::Io) throw;
+        return false;
+      }
       return true;
     }
     case Word::wdFieldHyperlink: return true;  // its result is the anchor's text

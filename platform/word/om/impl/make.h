@@ -69,5 +69,10 @@ void UpdateTableOfContents(CDocument& doc, ObjectId field);
 bool BuiltInStyle(LONG number, std::string& id, std::string& name, std::string& type);
 // A style argument (name, built-in number or Style object) as a style id.
 std::string StyleIdOf(CDocument& doc, const VARIANT* style);
+// The same for a style about to be applied: a built-in style the document
+// does not define yet gets its definition in the styles part first, so it
+// is applied as what it is (a heading as a paragraph style, found by a
+// table of contents).
+std::string StyleIdToApply(CDocument& doc, const VARIANT* style);
 
 }  // namespace vorm::word::om

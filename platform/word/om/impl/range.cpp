@@ -525,7 +525,7 @@ HRESULT RangeBase<T, Itf>::put_Style(VARIANT* v) {
   return Safely([&] {
     CDocument& d = spanDoc();
     Document& m = d.model();
-    const std::string id = StyleIdOf(d, v);
+    const std::string id = StyleIdToApply(d, v);
     const std::string type = m.styleType(id);
     if (type == "paragraph") {
       ParagraphFormat p;

@@ -245,6 +245,14 @@ std::string StyleIdOf(CDocument& doc, const VARIANT* style) {
   Fail(kErrNoSuchMember, "The requested member of the collection does not exist: style \"" + name + "\"");
 }
 
+std::string StyleIdToApply(CDocument& doc, const VARIANT* style) {
+  const std::string id = StyleIdOf(doc, style);
+  Document& m = doc.model();
+  if (m.styleType(id).empty())
+    if (const BuiltIn* b = FindBuiltInId(id)) m.setStyleCharacterFormat(id, CharacterFormat(), b->name, b->type);
+  return id;
+}
+
 Word::Styles* NewStyles(CDocument* doc) { return New<CStyles>(doc); }
 Word::Style* NewStyle(CDocument* doc, const std::string& styleId) { return New<CStyle>(doc, styleId); }
 Word::Template* NewTemplate(const std::string& fullName) { return New<CTemplate>(fullName); }
