@@ -218,11 +218,12 @@ Node* ParagraphEndAt(const PieceTree& t, int32_t pos) {
   return t.select(kParaEnds, t.rank(kParaEnds, pos));
 }
 
-void JoinAlikeTextAt(PieceTree& t, int32_t pos) {
-  if (pos <= 0 || pos >= t.length()) return;
-  int32_t off = 0;
-  Node* n = t.locate(pos, true, &off);
-  if (!n || off != 0 || n->kind != PieceKind::Text) return;
+namespace {
+
+// Joins the text piece `n` to the piece before it when that is text of the
+// same format and the two fit in one piece.
+void JoinWithPrevious(PieceTree& t, Node* n) {
+  if (!n || n->kind != PieceKind::Text) return;
   Node* prev = PieceTree::Prev(n);
   if (!prev || prev->kind != PieceKind::Text || prev->fmt != n->fmt ||
       static_cast<size_t>(prev->own() + n->own()) > kMaxTextPiece)
@@ -232,17 +233,19 @@ void JoinAlikeTextAt(PieceTree& t, int32_t pos) {
   t.freeNode(n);
 }
 
+}  // namespace
+
+void JoinAlikeTextAt(PieceTree& t, int32_t pos) {
+  if (pos <= 0 || pos >= t.length()) return;
+  int32_t off = 0;
+  Node* n = t.locate(pos, true, &off);
+  if (off == 0) JoinWithPrevious(t, n);
+}
+
 void JoinAlikeTextFrom(PieceTree& t, Node* from) {
   Node* n = from;
   while (n && IsZeroWidth(n->kind)) n = PieceTree::Next(n);
-  if (!n || n->kind != PieceKind::Text) return;
-  Node* prev = PieceTree::Prev(n);
-  if (!prev || prev->kind != PieceKind::Text || prev->fmt != n->fmt ||
-      static_cast<size_t>(prev->own() + n->own()) > kMaxTextPiece)
-    return;
-  t.joinText(prev, n);
-  t.remove(n);
-  t.freeNode(n);
+  JoinWithPrevious(t, n);
 }
 
 void RepairBlocks(DocImpl& d, Story s, Node* from, Node* to, uint32_t pfmt, uint32_t fmt) {
