@@ -3,6 +3,13 @@
 // from the same records with docxtemplater as a yardstick; prints both
 // times, both peak memories and their ratios.
 //
+// "sample" renders instead a template shaped like examples/sample.docx: the
+// table section, a paragraph section whose paragraph holds a LIMIT (a
+// record's material is "steel"), and a section over the files of the data
+// file's folder with a section over each file's records nested in its
+// paragraph; on the yardstick's side the same as docxtemplater loops and a
+// condition. It runs on default settings, the road a user gets.
+//
 // Our road: the data-services core and the file-system adapter serve the
 // file's records, the generator expands a template whose commands are
 // stored as comments (an OPEN of the file, a MASTER/REPEAT over its
@@ -12,7 +19,7 @@
 // reads the same file and fills a template with the same table row and
 // paragraph as docxtemplater loops.
 //
-//   report_build [ours|theirs] [paragraphs] [keep] [inline] [nocheck] [plain] [nomastertables] [runs=N] [records...]
+//   report_build [ours|theirs] [sample] [paragraphs] [keep] [inline] [nocheck] [plain] [nomastertables] [runs=N] [records...]
 //                                      default: both sides, 1000 10000 100000
 //
 // "paragraphs" leaves the table out of both templates, to measure the
@@ -34,7 +41,8 @@
 // modules are looked for in build/bench/node_modules beside the build
 // (installed by `make bench`); without them its side is skipped with a
 // message. Fails with a message and exit code 1 when our road fails: the
-// run's status, its markers, or a report whose block count is wrong.
+// run's status, its markers, or a report whose block count is wrong (for
+// the sample's shape also its conditional texts and its nested keys).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,20 +89,40 @@ bool g_check = true;  // "nocheck" leaves the check of our report out
 bool g_rows = true;  // "paragraphs" leaves the table out of both templates
 bool g_plain = false;  // "plain": our side without optimised report generation
 bool g_masterTables = true;  // "nomastertables": the table's rows pasted as rows
+bool g_sample = false;  // "sample": the template shaped like the sample's
 int g_runs = 100;  // "runs=N": MaxNumRepeatBlocks of the optimised road
 
 
 fs::path SourceFolder() { return VORM_SOURCE_DIR; }
 
-fs::path DataFile(const fs::path& root, int records) { return root / ("records-" + std::to_string(records) + ".dat"); }
+// The folder of the data file of `records` records, which holds that file
+// alone (the sample's shape walks the folder's files).
+fs::path DataFolder(const fs::path& root, int records) { return root / ("files-" + std::to_string(records)); }
+fs::path DataFile(const fs::path& root, int records) {
+  return DataFolder(root, records) / ("records-" + std::to_string(records) + ".dat");
+}
 
-// `records` records of a key and two text fields, with a header; the
-// yardstick reads the same file.
+// The material of the sample's record `i`: every third is steel.
+const char* Material(int i) {
+  static const char* const kMaterials[] = {"brass", "steel", "aluminium"};
+  return kMaterials[i % 3];
+}
+
+// `records` records of a key, a name and a number (and for the sample's
+// shape a material), with a header; the yardstick reads the same file.
 void MakeData(const fs::path& root, int records) {
+  fs::create_directories(DataFolder(root, records));
   std::ofstream out(DataFile(root, records));
   out << "#FIELD_DELIMITER ,\n#KEY_FIELDS 1\n";
-  for (int i = 1; i <= records; ++i) out << "K" << i << ",name of record " << i << "," << i * 7 << "\n";
+  for (int i = 1; i <= records; ++i) {
+    out << "K" << i << ",name of record " << i << "," << i * 7;
+    if (g_sample) out << "," << Material(i);
+    out << "\n";
+  }
 }
+
+// The records the sample's condition keeps: those of steel.
+int SteelRecords(int records) { return (records + 2) / 3; }
 
 // Types `layout` at `pos` of the main story: "<INITIALS|text>" stands for
 // a comment mark with those initials and that text, as the commands of a
@@ -135,6 +163,13 @@ void WriteDocument(const fs::path& path, const std::string& heading, const std::
 
 std::string FieldName(int i) { return "Field0" + std::to_string(i); }
 
+// A DISPLAY of `attribute` of the objects of section `alias`, of class
+// `type`, around the placeholder `sample`.
+std::string Display(const char* alias, const char* type, const std::string& attribute, const char* sample) {
+  const std::string text = std::string("F:") + alias + ":Folvan:" + type + "::" + attribute + ":SAAA:";
+  return "<DISPLAY|" + text + ">" + sample + "<ENDDISP|" + text + ">";
+}
+
 // Our template: the commands as the word processor stores them. The table's
 // section is a MASTER that carries the table's format (TABLEINFO) before
 // the table and ends after it, with the REPEAT from the row's first cell to
@@ -144,8 +179,7 @@ void WriteOurTemplate(const fs::path& path, const fs::path& data) {
     return std::string(":") + alias + ":Folvan:FileRecord:f:Folvan:File:N=Records:";
   };
   auto display = [](const char* alias, const std::string& attribute, const char* sample) {
-    const std::string text = std::string("F:") + alias + ":Folvan:FileRecord::" + attribute + ":SAAA:";
-    return "<DISPLAY|" + text + ">" + sample + "<ENDDISP|" + text + ">";
+    return Display(alias, "FileRecord", attribute, sample);
   };
   const std::string row = section("r"), table = "M" + row + "TABLEINFO:A:1:", para = section("p");
   std::vector<std::string> cells;
@@ -159,6 +193,38 @@ void WriteOurTemplate(const fs::path& path, const fs::path& data) {
   std::string heading = "Records of the file<OPEN|C:f:Folvan:File:FilePath=^S" + data.string() + ">";
   if (g_rows) heading += "<MASTER|" + table + ">";
   WriteDocument(path, heading, cells, after);
+}
+
+// Our template of the sample's shape. The table section as above, over a
+// key, a name, a material, a number and the record's position; a
+// paragraph section whose paragraph ends with a LIMIT that keeps ", made
+// of steel" for the records of steel; then an OPEN of the data file's
+// folder and a section over its files whose paragraph names the file and
+// holds a section over the file's records, a key each.
+void WriteOurSample(const fs::path& path, const fs::path& data) {
+  auto records = [](const char* alias, const char* of) {
+    return std::string(":") + alias + ":Folvan:FileRecord:" + of + ":Folvan:File:N=Records:";
+  };
+  const std::string row = records("r", "f"), table = "M" + row + "TABLEINFO:A:1:", para = records("p", "f");
+  const std::string files = ":file:Folvan:File:d:Folvan:Directory:N=Contents:", keys = records("key", "file");
+  const std::string steel = "S:steel:Folvan:FileRecord:p:Folvan:FileRecord::==A:Folvan:FileRecord::Field04:Ssteel";
+  auto display = [](const char* alias, const std::string& attribute, const char* sample) {
+    return Display(alias, "FileRecord", attribute, sample);
+  };
+  const std::vector<std::string> cells = {
+      "<REPEAT|R" + row + ">" + display("r", "Field01", "key"), display("r", "Field02", "name"),
+      display("r", "Field04", "material"), display("r", "Field03", "count"),
+      display("r", "Position", "0") + "<ENDREP|R" + row + ">"};
+  const std::string after =
+      "<ENDMAST|" + table + ">Each record:\r<MASTER|M" + para + "><REPEAT|R" + para + ">Record " +
+      display("p", "Position", "0") + ", " + display("p", "Field02", "name") + " (" + display("p", "Field01", "key") +
+      ")<LIMIT|" + steel + ">, made of steel<ENDLIM|" + steel + ">\r<ENDREP|R" + para + "><ENDMAST|M" + para +
+      ">The data files<OPEN|C:d:Folvan:Directory:DirectoryPath=^S" + data.parent_path().string() + ">:\r<MASTER|M" +
+      files + "><REPEAT|R" + files + ">File " + Display("file", "File", "SimpleName", "name") + " holds<MASTER|M" +
+      keys + "><REPEAT|R" + keys + "> " + Display("key", "FileRecord", "Field01", "key") + "<ENDREP|R" + keys +
+      "><ENDMAST|M" + keys + ">\r<ENDREP|R" + files + "><ENDMAST|M" + files + ">End of the records";
+  WriteDocument(path, "Records of the file<OPEN|C:f:Folvan:File:FilePath=^S" + data.string() + ">:<MASTER|" + table + ">",
+                cells, after);
 }
 
 // A docxtemplater tag.
@@ -178,6 +244,19 @@ void WriteTheirTemplate(const fs::path& path) {
   for (int f = 1; f <= kFields; ++f) after += ", " + FieldName(f) + " " + Tag(FieldName(f));
   after += "\r{/records}\rEnd of the records";
   WriteDocument(path, "Records of the file", cells, after);
+}
+
+// The yardstick's template of the sample's shape: the condition is a
+// section over a record's "steel", the files a section over "files", each
+// with its "name" and "records".
+void WriteTheirSample(const fs::path& path) {
+  const std::vector<std::string> cells = {"{#records}{Field01}", "{Field02}", "{Field04}", "{Field03}",
+                                          "{Position}{/records}"};
+  const std::string after =
+      "Each record:\r{#records}\rRecord {Position}, {Field02} ({Field01}){#steel}, made of steel{/steel}\r"
+      "{/records}\rThe data files:\r{#files}\rFile {name} holds{#records} {Field01}{/records}\r{/files}\r"
+      "End of the records";
+  WriteDocument(path, "Records of the file:", cells, after);
 }
 
 // Counts the run's markers: a report with any is not the report asked for.
@@ -202,6 +281,27 @@ class MarkerCount : public vorm::generator::ErrorReport {
   }
 };
 
+// Occurrences of `what` in `text` from `from` to `to`.
+int Occurrences(const std::string& text, const std::string& what, size_t from = 0,
+                size_t to = std::string::npos) {
+  int n = 0;
+  for (size_t at = text.find(what, from); at < to && at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The sample's shape: the condition's text in the paragraphs of steel
+// records alone, and the file's paragraph holding every record's key.
+void CheckSampleParts(const fs::path& path, const std::string& text, int records) {
+  const int steel = Occurrences(text, ", made of steel");
+  const std::string file = "File " + DataFile(fs::path(), records).filename().string() + " holds";
+  const size_t holds = text.find(file);
+  const int keys = holds == std::string::npos ? -1 : Occurrences(text, " K", holds, text.find('\r', holds));
+  if (steel != SteelRecords(records) || keys != records)
+    throw std::runtime_error(path.string() + ": " + std::to_string(steel) + " records of steel (" +
+                             std::to_string(SteelRecords(records)) + " expected) and " + std::to_string(keys) +
+                             " keys in the file's paragraph for " + std::to_string(records) + " records");
+}
+
 // The saved report holds one table row and one paragraph a record: its
 // table's rows, and its paragraphs of a record ("Record " and a number).
 int CheckReport(const fs::path& path, int records) {
@@ -217,6 +317,7 @@ int CheckReport(const fs::path& path, int records) {
     throw std::runtime_error(path.string() + ": " + std::to_string(rows) + " table rows and " +
                              std::to_string(paragraphs) + " record paragraphs for " + std::to_string(records) +
                              " records");
+  if (g_sample) CheckSampleParts(path, text, records);
   return 0;
 }
 
@@ -310,8 +411,11 @@ int RunTheirs(const fs::path& root, int records) {
   const fs::path script = SourceFolder() / "benchmarks" / "report_docxtemplater.js";
   const std::string out = (root / ("theirs-" + std::to_string(records) + ".docx")).string();
   const std::string data = DataFile(root, records).string(), tpl = (root / "Template.docx").string();
+  const std::string folder = DataFolder(root, records).string();
   setenv("NODE_PATH", NodeModules().c_str(), 1);
-  execlp("node", "node", script.c_str(), tpl.c_str(), data.c_str(), out.c_str(), static_cast<char*>(nullptr));
+  // The sample's shape names the folder whose files it walks.
+  execlp("node", "node", script.c_str(), tpl.c_str(), data.c_str(), out.c_str(),
+         g_sample ? folder.c_str() : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
   std::perror("report_build: node");
   return 1;
 }
@@ -353,6 +457,7 @@ int main(int argc, char** argv) {
     else if (arg == "nocheck") g_check = false;
     else if (arg == "plain") g_plain = true;
     else if (arg == "nomastertables") g_masterTables = false;
+    else if (arg == "sample") g_sample = g_plain = true;
     else if (arg.rfind("runs=", 0) == 0) g_runs = std::atoi(arg.c_str() + 5);
     else sizes.push_back(std::atoi(argv[i]));
   }
@@ -389,10 +494,12 @@ int main(int argc, char** argv) {
     } else if (ours) {
       unsetenv("OptimizeReportGeneration");
       unsetenv("OptimizeMasterTableGeneration");
-      std::printf("ours: plain road (OptimizeReportGeneration off)\n");
+      std::printf("ours: plain road (OptimizeReportGeneration off), the default settings\n");
     }
+    if (g_sample) std::printf("template: the sample's shape (a table, a condition, a section nested in another)\n");
     for (int records : sizes) MakeData(root, records);
-    WriteTheirTemplate(root / "Template.docx");
+    if (g_sample) WriteTheirSample(root / "Template.docx");
+    else WriteTheirTemplate(root / "Template.docx");
     if (ours) {
       // The servers are registered by a child, so that none is loaded in
       // this process and every measured child starts as small as it can.
@@ -407,7 +514,8 @@ int main(int argc, char** argv) {
     for (int records : sizes) {
       std::optional<Measure> mine, yard;
       if (ours) {
-        WriteOurTemplate(root / "Records.docx", DataFile(root, records));
+        if (g_sample) WriteOurSample(root / "Records.docx", DataFile(root, records));
+        else WriteOurTemplate(root / "Records.docx", DataFile(root, records));
         mine = InChild([&] { return Guarded("ours", [&] { return RunOurs(root, records); }); });
         fs::remove(root / "Records.docx");
         const fs::path folder = root / ("ours-" + std::to_string(records));

@@ -1,5 +1,7 @@
 #include "wordops/wordtableinfo.h"
 
+#include <climits>
+
 #include "wordops/wordbasic.h"
 #include "wordops/wordcursor.h"
 #include "wordops/wordhelpers.h"
@@ -16,6 +18,8 @@ Word::SelectionPtr Selection() { return CurrentWordApplication()->GetSelection()
 short Information(LONG type) {
   _variant_t value = Selection()->GetInformation(type);
   if (value.vt == VT_I2) return value.iVal;
+  // Most answers are numbers that fit as they are.
+  if (value.vt == VT_I4 && value.lVal >= SHRT_MIN && value.lVal <= SHRT_MAX) return static_cast<short>(value.lVal);
   _variant_t converted;
   const HRESULT hr = VariantChangeType(&converted, &value, 0, VT_I2);
   if (FAILED(hr)) _com_issue_error(hr);

@@ -364,7 +364,7 @@ void VormDocumentGenerator::markCommand(unsigned message, const AnnotationComman
   markText(WithCommand(message, entry), entry.position);
 }
 
-bool VormDocumentGenerator::copyTo(int end, bool hideFirstParagraph) {
+bool VormDocumentGenerator::copyTo(int end, bool hideFirstParagraph, CopiedValue* value) {
   if (end <= copyPosition_) return true;
   const int from = copyPosition_;
   const int at = errorReport_.hasMarkersToMove() ? reportCursor() : -1;
@@ -372,7 +372,7 @@ bool VormDocumentGenerator::copyTo(int end, bool hideFirstParagraph) {
   // A new block in the document is shown, whatever the REPEAT region it is
   // written from looks like.
   report_->setShowCopies(!reportMode_ && (copyDepth_ > 0 || showingReturned_));
-  report_->copyTemplateRange(copied, copyPosition_, end, hideFirstParagraph);
+  report_->copyTemplateRange(copied, copyPosition_, end, hideFirstParagraph, at < 0 ? value : nullptr);
   copyPosition_ = end;
   if (at >= 0) moveMarkersIntoReport(from, end, at);
   if (!copied.isOk()) {
@@ -1039,21 +1039,52 @@ int VormDocumentGenerator::PlaceholderLength(int start, int regionEnd) {
   return length;
 }
 
+// On the plain road of a report, a value of a data-service domain (which
+// reads nothing of the document) is read before the template's text up to
+// it is copied, so that it can go into the report with that copy: its
+// placeholder is then never copied and deleted (copyTemplateRange).
+bool VormDocumentGenerator::readsValueBeforeCopy(const AnnotationCommand& entry, const Field& field, int placeholder) {
+  return reportMode_ && !inPlace(entry) && placeholder == 2 && !pendingFirst_ && !errorReport_.hasMarkersToMove() &&
+         field.getClass().getDomain().isKdviDomain();
+}
+
+bool VormDocumentGenerator::copiedWithValue(const VormValue& value, const VormStatus& evaluation,
+                                            const VormString& link, bool html, bool inTableMaster, int end) {
+  CopiedValue copied;
+  copied.placeholder = 2;
+  std::optional<VormString> text;
+  if (evaluation.isOk() || evaluation.getCode() == kStatusRegionUnavailable)
+    text = report_->valueWithCopy(evaluation.isOk() ? value.toString() : VormString(), false, html, inTableMaster,
+                                  link);
+  if (text) copied.text = *text;
+  copyTo(end, false, text ? &copied : nullptr);
+  return copied.written;
+}
+
 void VormDocumentGenerator::writeFieldValue(AnnotationCommand* entry, const Field& field, int start, int regionEnd) {
   const int d = PlaceholderLength(start, regionEnd);
   // A pasted block may hold only the placeholder's first character.
   const bool inGap = inPlace(*entry) && valueInGap(start);
-  transferTo(*entry, start + d, pendingFirst_);
-  pendingFirst_ = false;
   const VormString attribute = field.getAttribute().getName();
   const bool formatted = attribute.str().find("FormattedText") != std::string::npos;
   const bool html = attribute.str().find("HTMLDocumentation") != std::string::npos;
-  // A formatted text comes on the clipboard, which holds the template's
-  // copy now: emptied, it holds only what the domain puts there.
-  if (formatted) EmptyClipboardForValue();
   VormStatus evaluation;
   VormString link;
-  const VormValue value = field.evaluate(evaluation, bindings_.bindings(), nullptr, link);
+  std::optional<VormValue> read;
+  // A formatted text comes on the clipboard, which the copy uses: it is
+  // read after the copy.
+  if (!formatted && readsValueBeforeCopy(*entry, field, d)) {
+    read = field.evaluate(evaluation, bindings_.bindings(), nullptr, link);
+    if (copiedWithValue(*read, evaluation, link, html, entry->inTableMaster != 0, start + d)) return;
+  } else {
+    transferTo(*entry, start + d, pendingFirst_);
+  }
+  pendingFirst_ = false;
+  // The clipboard holds the template's copy now: emptied, it holds only
+  // what the domain puts there.
+  if (formatted) EmptyClipboardForValue();
+  if (!read) read = field.evaluate(evaluation, bindings_.bindings(), nullptr, link);
+  const VormValue& value = *read;
   VormString text;
   if (!evaluation.isOk() && evaluation.getCode() != kStatusRegionUnavailable) {
     // No value: the placeholder goes and a marker in the report says why.

@@ -36,6 +36,7 @@
 class Field;
 class VormMessageReport;
 class VormReportDocument;
+struct CopiedValue;
 
 namespace vorm::generator {
 
@@ -380,10 +381,20 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void leaveUnreadDisplay(const AnnotationCommand& start, const AnnotationCommand& end, const VormStatus& parse);
   void expandOpen(int& count);
   void writeFieldValue(AnnotationCommand* entry, const Field& field, int start, int regionEnd);
+  // Whether a value is read before the template's text up to it is copied,
+  // to go into the report with that copy.
+  bool readsValueBeforeCopy(const AnnotationCommand& entry, const Field& field, int placeholder);
+  // Copies the template up to `end`, the end of the value's placeholder,
+  // offering the value read (not a formatted text) to go in with the copy;
+  // whether it did.
+  bool copiedWithValue(const VormValue& value, const VormStatus& evaluation, const VormString& link, bool html,
+                       bool inTableMaster, int end);
   VormObject objectOfCommandText(const VormString& text, int position);
   // Copies the template from the copy position to `end` into the report;
   // the copy position follows.
-  bool copyTo(int end, bool hideFirstParagraph);
+  // With a value (the DISPLAY's whose placeholder ends at `end`) it may go
+  // into the report with the copy (VormReportDocument::copyTemplateRange).
+  bool copyTo(int end, bool hideFirstParagraph, CopiedValue* value = nullptr);
   // Where the report's cursor stands.
   int reportCursor();
   // The markers of the template before `to` go into the report, where

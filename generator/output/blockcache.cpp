@@ -272,9 +272,11 @@ void CopyHiddenRenumbered(VormReportDocument& report, int start, int length, int
 // the new row belongs below the cursor's, so it is added there directly.
 void AddTableRow() {
   Word::SelectionPtr selection = CurrentWordApplication()->GetSelection();
-  Word::TablePtr table = selection->GetTables()->Item(1);
+  AddTableRowBelow(selection->GetTables()->Item(1), selection->GetRows()->Item(1)->GetIndex());
+}
+
+void AddTableRowBelow(const Word::TablePtr& table, LONG index) {
   Word::RowsPtr rows = table->GetRows();
-  const LONG index = selection->GetRows()->Item(1)->GetIndex();
   if (index < rows->GetCount()) {
     Word::RowPtr next = rows->Item(index + 1);
     _variant_t before(static_cast<IDispatch*>(next.GetInterfacePtr()));

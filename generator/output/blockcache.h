@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "base/vormstring.h"
+#include "platform/word/om/tables.h"
 
 class VormReportDocument;
 
@@ -125,3 +126,5 @@ void IndentListParagraphs(int start, int end, int levels);
 // Adds, after the table row that holds the report cursor, a new row of the
 // same form; the caller puts the cursor back.
 void AddTableRow();
+// The same after row `index` (from 1) of `table`.
+void AddTableRowBelow(const Word::TablePtr& table, LONG index);

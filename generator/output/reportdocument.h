@@ -26,6 +26,10 @@
 // request. Word's user-interface thread only.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/status.h"
@@ -43,6 +47,16 @@ struct ValueCommandFacts {
   bool insideMaster = false;
   // Position of the command's reference mark in the template.
   int markPosition = 0;
+};
+
+// A report's DISPLAY value that goes in with the copy of the template that
+// ends with its placeholder (VormReportDocument::copyTemplateRange): the
+// text as it goes in and the placeholder's length; `written` tells whether
+// it went in so.
+struct CopiedValue {
+  VormString text;
+  int placeholder = 0;
+  bool written = false;
 };
 
 class VormReportDocument {
@@ -123,10 +137,22 @@ class VormReportDocument {
                               bool changed, const VormString& linkTarget, int placeholderLength,
                               const ValueCommandFacts& command, int regionEnd);
 
+  // The text a report's value is written as where writeValueText inserts it
+  // as it is behind its placeholder and deletes the placeholder (plain text
+  // on one line, or a table MASTER's with its line breaks replaced; no link,
+  // no font from the language): what may go in with the copy; nothing where
+  // the value is written otherwise.
+  std::optional<VormString> valueWithCopy(const VormString& text, bool isFormattedText, bool isHtml,
+                                          bool inTableMaster, const VormString& linkTarget) const;
+
   // ---- copies (templatecopy.cpp) ----
   // Copies the template range [start, end) to the report cursor, following
   // the table structure; with hideCopy the copy's first paragraph is hidden.
-  VormStatus copyTemplateRange(VormStatus& status, int start, int end, bool hideCopy);
+  // With a value whose placeholder ends the range, the value goes into the
+  // report in its placeholder's place where one step of the word processor
+  // can leave the report as copying and writing it would; the value says
+  // whether it went in.
+  VormStatus copyTemplateRange(VormStatus& status, int start, int end, bool hideCopy, CopiedValue* value = nullptr);
   // While set, what copyTemplateRange pastes is shown even where the
   // template's text is hidden (hidden command marks stay hidden): a new
   // block of a document generated within itself is written from the REPEAT
@@ -237,9 +263,42 @@ class VormReportDocument {
   VormString reportFolder() const;
   // The next cell after `cursor` in the template; `column` is the cell's.
   int nextCellStart(int cursor, int column);
+  int findNextCellStart(int cursor, int column);
+  // Where a template position stands in a table: its cell's column and row
+  // (-1 outside tables), and the extent of the table around it.
+  struct TablePlace {
+    int column = -1;
+    int row = -1;
+    bool inTable() const { return column > 0; }
+  };
+  struct TableExtent {
+    int start = 0;
+    int end = 0;
+  };
+  // What copies read of the template's tables (moving the template's
+  // selection there as reading it does): a report copies from the same
+  // places for every block, so the answers are kept while the word
+  // processor says nothing changed in the template (TemplateChangesBefore).
+  struct TemplateTables {
+    bool known = false;
+    uint64_t changes = 0;
+    int templateEnd = 0;
+    std::map<int, TablePlace> places;
+    std::map<int, TableExtent> extents;
+    std::map<std::pair<int, int>, int> nextCells;
+  };
+  // Lets go of the kept answers when the template changed.
+  void readTemplateTablesAfresh();
+  TablePlace placeAt(int position);
+  TableExtent tableAt(int position);
   // Copies [a, b) of the template to the report cursor; a failing switch to
   // the report is returned.
   VormStatus copyRange(VormStatus& status, int a, int b);
+  // Copies [a, b), which ends with the value's placeholder, with the value
+  // in the placeholder's place, in one step behind the template's selection
+  // (same-document mode, the report's insertion point collapsed); false,
+  // with nothing done, where the step is not taken.
+  bool copyWithValue(int a, int b, CopiedValue& value);
   // Copies the table row at the template cursor to the report.
   VormStatus copyWholeRow(VormStatus& status);
   // The last column of the row at the template cursor; the cursor stays.
@@ -289,6 +348,7 @@ class VormReportDocument {
   int reportSelStart_ = 0;
   int reportSelEnd_ = 0;
   int reportAnchor_ = 0;
+  TemplateTables templateTables_;
 };
 
 // The process-wide field separator of copied template text (the first

@@ -55,7 +55,7 @@ int ClearRowAt(int position) {
 int AppendRowAfter(int position) {
   const RowPlace place = RowAt(position);
   const LONG row = place.row->GetIndex();
-  AddTableRow();  // after the row at the cursor, which RowAt left there
+  AddTableRowBelow(place.table, row);
   return FirstCellStart(place, row + 1);
 }
 

@@ -6,6 +6,10 @@
 //
 // A failed switch to the report (its save failed when it was named) ends the
 // copy with that status; the word processor's failures are raised.
+#include <climits>
+#include <map>
+#include <utility>
+
 #include "base/settings.h"
 #include "generator/output/reportdocument.h"
 #include "generator/output/tablerows.h"
@@ -27,33 +31,6 @@ namespace {
 
 bool g_separatorRead = false;
 char g_separator = '\0';
-
-struct TablePlace {
-  int column = -1;
-  int row = -1;
-  bool inTable() const { return column > 0; }
-};
-
-// Column and row of the cell that holds the position (-1 outside tables).
-TablePlace PlaceAt(int position) {
-  MoveTo(position);
-  TablePlace place;
-  place.column = SelectionStartColumn();
-  place.row = SelectionStartRow();
-  if (place.column <= 0) place.column = place.row = -1;
-  return place;
-}
-
-struct TableExtent {
-  LONG start = 0;
-  LONG end = 0;
-};
-
-TableExtent TableAt(int position) {
-  TableExtent extent;
-  TableRangeAt(position, extent.start, extent.end);
-  return extent;
-}
 
 // The position, in characters, of the first separator in the text; -1
 // when there is none or no separator is set.
@@ -87,6 +64,49 @@ void ResetFieldSeparator() {
 
 }  // namespace vorm::generator
 
+void VormReportDocument::readTemplateTablesAfresh() {
+  TemplateTables& kept = templateTables_;
+  uint64_t changes = 0;
+  // The template is the part before the report, or a document of its own.
+  const int templateEnd = sameDocument() ? reportStart_ : INT_MAX;
+  const bool known = named() && TemplateChangesBefore(templateEnd, changes);
+  if (kept.known && known && kept.changes == changes && kept.templateEnd == templateEnd) return;
+  kept = TemplateTables();
+  kept.known = known;
+  kept.changes = changes;
+  kept.templateEnd = templateEnd;
+}
+
+VormReportDocument::TablePlace VormReportDocument::placeAt(int position) {
+  MoveTo(position);
+  TemplateTables& kept = templateTables_;
+  if (kept.known) {
+    if (const auto it = kept.places.find(position); it != kept.places.end()) return it->second;
+  }
+  TablePlace place;
+  place.column = SelectionStartColumn();
+  place.row = SelectionStartRow();
+  if (place.column <= 0) place.column = place.row = -1;
+  if (kept.known) kept.places.emplace(position, place);
+  return place;
+}
+
+VormReportDocument::TableExtent VormReportDocument::tableAt(int position) {
+  TemplateTables& kept = templateTables_;
+  if (kept.known) {
+    if (const auto it = kept.extents.find(position); it != kept.extents.end()) {
+      // Where finding the table leaves the selection.
+      MoveTo(position);
+      return it->second;
+    }
+  }
+  LONG start = 0, end = 0;
+  TableRangeAt(position, start, end);
+  const TableExtent extent{static_cast<int>(start), static_cast<int>(end)};
+  if (kept.known) kept.extents.emplace(position, extent);
+  return extent;
+}
+
 VormStatus VormReportDocument::copyRange(VormStatus& status, int a, int b) {
   Select(a, b);
   CopySelection();
@@ -118,11 +138,26 @@ int VormReportDocument::lastColumnOfRow(int cursor) {
 
 void VormReportDocument::finishRowByCells(int& cursor, int& last) {
   const int lastColumn = lastColumnOfRow(cursor);
-  for (int column = PlaceAt(cursor).column; column > 0 && column <= lastColumn; ++column)
+  for (int column = placeAt(cursor).column; column > 0 && column <= lastColumn; ++column)
     copyCell(column, cursor, last, column == lastColumn);
 }
 
-VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, int end, bool hideCopy) {
+bool VormReportDocument::copyWithValue(int a, int b, CopiedValue& value) {
+  if (!named() || !sameDocument() || fontFromLanguage_ || reportSelStart_ != reportSelEnd_) return false;
+  // The template's selection ends where copying the range leaves it.
+  Select(a, b);
+  int written = 0;
+  if (!PasteWithValueBehindSelection(a, b, value.placeholder, reportSelStart_, value.text, written)) return false;
+  templateSelStart_ = a;
+  templateSelEnd_ = b;
+  // Where switching back to the template after writing would have left it.
+  reportSelStart_ = reportSelEnd_ = written;
+  value.written = true;
+  return true;
+}
+
+VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, int end, bool hideCopy,
+                                                 CopiedValue* value) {
   const char separator = FieldSeparatorCharacter();
   if (start == 0) {
     // The first copy of a run names and prepares the report.
@@ -131,15 +166,17 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
     switchToTemplate();
   }
   const int shownFrom = showCopies_ ? reportCursor() : -1;
-  TablePlace endPlace = PlaceAt(end);
-  TablePlace startPlace = PlaceAt(start);
+  // What the blocks before read of the template's tables serves this one.
+  readTemplateTablesAfresh();
+  TablePlace endPlace = placeAt(end);
+  TablePlace startPlace = placeAt(start);
   if (startPlace.inTable() && start != 0) enterReportRow(start, startPlace.column);
   int pos = start;
   int last = pos - 1;
 
   if (startPlace.inTable() && endPlace.inTable()) {
-    const TableExtent first = TableAt(start);
-    const TableExtent second = TableAt(end);
+    const TableExtent first = tableAt(start);
+    const TableExtent second = tableAt(end);
     if (second.start > first.end) {
       if (start != 0) {
         LONG rows = 0, columns = 0;
@@ -159,7 +196,7 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
   }
   // A range that ends where a table begins holds nothing of it: the report
   // gets the text before the table and no row.
-  if (endPlace.inTable() && !startPlace.inTable() && end == TableAt(end).start) endPlace = TablePlace();
+  if (endPlace.inTable() && !startPlace.inTable() && end == tableAt(end).start) endPlace = TablePlace();
 
   if (!endPlace.inTable()) {
     if (startPlace.inTable() && start != 0) {
@@ -168,7 +205,8 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
       pos = cursor + 1;
     }
     Select(pos, end);
-    const int u = pos < end ? SeparatorIndex(GetSelectionText(), separator) : -1;
+    // Without a separator set there is nothing to look for in the text.
+    const int u = pos < end && separator != '\0' ? SeparatorIndex(GetSelectionText(), separator) : -1;
     if (u > 0) {
       if (!copyRange(status, pos, pos + u).isOk()) return status;
       if (!switchToReport(status).isOk()) return status;
@@ -184,12 +222,12 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
       last = pos - 1;
     }
   } else {
-    const TableExtent table = TableAt(end);
     int cursor = pos;
-    // Finding the table moved the cursor; a copy inside one row goes on
-    // from the range's start.
     MoveTo(pos);
     if (!startPlace.inTable()) {
+      // Finding the table moves the cursor; the copy goes on from the range's start.
+      const TableExtent table = tableAt(end);
+      MoveTo(pos);
       if (pos < table.start && !copyRange(status, pos, table.start).isOk()) return status;
       MoveTo(table.start);
       for (int row = 1; row < endPlace.row; ++row)
@@ -209,13 +247,16 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
     }
     cursor = pos = Cursor();
     last = pos - 1;
-    for (int column = PlaceAt(cursor).column; column > 0 && column < endPlace.column;
-         column = PlaceAt(cursor).column)
+    for (int column = placeAt(cursor).column; column > 0 && column < endPlace.column;
+         column = placeAt(cursor).column)
       copyCell(column, cursor, last, false);
     MoveTo(cursor);
   }
 
-  if (last + 1 < end && !copyRange(status, last + 1, end).isOk()) return status;
+  if (last + 1 < end) {
+    const bool withValue = value && !hideCopy && shownFrom < 0 && copyWithValue(last + 1, end, *value);
+    if (!withValue && !copyRange(status, last + 1, end).isOk()) return status;
+  }
   if (shownFrom >= 0) showCopied(shownFrom);
   if (hideCopy) hideCopiedParagraph(end - pos);
   return status;
@@ -248,6 +289,20 @@ void VormReportDocument::hideCopiedParagraph(int copiedLength) {
 }
 
 int VormReportDocument::nextCellStart(int cursor, int column) {
+  TemplateTables& kept = templateTables_;
+  if (kept.known) {
+    if (const auto it = kept.nextCells.find({cursor, column}); it != kept.nextCells.end()) {
+      // Where the moves down leave the selection.
+      MoveTo(it->second);
+      return it->second;
+    }
+  }
+  const int next = findNextCellStart(cursor, column);
+  if (kept.known) kept.nextCells.emplace(std::make_pair(cursor, column), next);
+  return next;
+}
+
+int VormReportDocument::findNextCellStart(int cursor, int column) {
   MoveTo(cursor);
   int previous = Cursor();
   for (;;) {

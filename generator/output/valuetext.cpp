@@ -184,6 +184,19 @@ int VormReportDocument::regionRest(const ValueCommandFacts& command, int regionE
   return regionEnd - command.markPosition - shift + 1;
 }
 
+std::optional<VormString> VormReportDocument::valueWithCopy(const VormString& text, bool isFormattedText,
+                                                           bool isHtml, bool inTableMaster,
+                                                           const VormString& linkTarget) const {
+  if (fontFromLanguage_ || !linkTarget.isEmpty() || isFormattedText || isHtml) return std::nullopt;
+  // Nothing to write: the placeholder goes alone.
+  if (text.isEmpty()) return text;
+  int breakStart = 0, breakEnd = 0;
+  const bool paragraphBreaks = !inTableMaster && FindLineBreak(text, breakStart, breakEnd);
+  if (!WrittenAsItIs(text, false, false, false, inTableMaster, paragraphBreaks)) return std::nullopt;
+  VormString replaced;
+  return AsWritten(text, inTableMaster, paraReplacement_, replaced);
+}
+
 bool VormReportDocument::writeValueFromTemplate(const VormString& text, bool isFormattedText, bool isHtml,
                                                 bool reportMode, bool changed, const VormString& linkTarget,
                                                 int placeholderLength, const ValueCommandFacts& command,

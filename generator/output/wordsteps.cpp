@@ -82,6 +82,32 @@ bool ReplaceBehindSelection(int position, int before, int after, const VormStrin
   return done;
 }
 
+bool PasteWithValueBehindSelection(int start, int end, int placeholder, int position, const VormString& text,
+                                   int& written) {
+  const Word::SelectionPtr selection = Sel();
+  const vorm::word::om::ITemplateCopyWriterPtr writer(selection.GetInterfacePtr());
+  if (!writer) return false;
+  const std::string& bytes = text.str();
+  LONG after = 0;
+  const HRESULT hr = writer->PasteWithValue(start, end, placeholder, position, bytes.data(),
+                                            static_cast<LONG>(bytes.size()), &after);
+  if (FAILED(hr)) _com_issue_errorex(hr, selection, uuidof<Word::Selection>());
+  if (hr != S_OK) return false;
+  written = static_cast<int>(after);
+  return true;
+}
+
+bool TemplateChangesBefore(int position, uint64_t& changes) {
+  const Word::SelectionPtr selection = Sel();
+  const vorm::word::om::ITemplateCopyWriterPtr writer(selection.GetInterfacePtr());
+  if (!writer) return false;
+  ULONGLONG count = 0;
+  const HRESULT hr = writer->ChangesBefore(position, &count);
+  if (FAILED(hr)) _com_issue_errorex(hr, selection, uuidof<Word::Selection>());
+  changes = count;
+  return true;
+}
+
 int Cursor() { return SelectionSteps().cursor(); }
 int SelectionEnd() { return static_cast<int>(Sel()->GetEnd()); }
 void Select(int start, int end) { SelectionSteps().select(start, end); }

@@ -4,6 +4,7 @@
 // character. Each raises the word processor's failure as _com_error.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "base/vormstring.h"
@@ -48,6 +49,20 @@ class SelectionSteps {
 // cannot take it there (the selection not wholly before the stretch among
 // others).
 bool ReplaceBehindSelection(int position, int before, int after, const VormString& text, int& end);
+// Pastes [start, end) of the active document's main text at `position` behind
+// it with the text in place of the `placeholder` positions that end the
+// stretch, in one step of the word processor, as copying and pasting the
+// stretch, inserting the text behind it and deleting the placeholder would
+// leave the document, and leaves the selection as it is; `written` is where
+// the text ends. False, with nothing changed, when the word processor has no
+// such step or cannot take it there.
+bool PasteWithValueBehindSelection(int start, int end, int placeholder, int position, const VormString& text,
+                                   int& written);
+// A count of the active document that grows whenever a change of its main
+// text reaches a position before `position`: what was read of the text
+// before it reads the same while the count stays. False when the word
+// processor keeps no such count.
+bool TemplateChangesBefore(int position, uint64_t& changes);
 // Selection.Start.
 int Cursor();
 // Selection.End.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <optional>
@@ -335,6 +336,10 @@ struct DocImpl {
 
   DocImpl();
   uint64_t changes = 0;
+  // The lowest position of each story a change reached since the watch
+  // began (Document::watchChanges); INT32_MAX where none did. What lies
+  // before it reads as it did then.
+  std::array<int32_t, 2> changedFrom{INT32_MAX, INT32_MAX};
 
   // Main document part framing, kept as read.
   std::string docStartTag, beforeBody, finalSectPr, bodyAttrs;
@@ -392,7 +397,20 @@ struct DocImpl {
     if (!o) throw WordError(WordError::Kind::NotFound, std::string("the ") + what + " no longer exists");
     return o;
   }
-  void touch() { ++changes; }
+  // A change of anything: no story reads as it did.
+  void touch() {
+    ++changes;
+    changedFrom = {0, 0};
+  }
+  // A change of `story` that leaves its pieces before `from` as they were.
+  // Edits reach a little before where they begin (joining text with the
+  // piece before, repairing the anchors there): the watch takes the
+  // position before `from`.
+  void touch(Story story, int32_t from) {
+    ++changes;
+    int32_t& lowest = changedFrom[static_cast<size_t>(story)];
+    lowest = std::min(lowest, std::max(0, from - 1));
+  }
   void checkPos(Story s, int32_t pos) const;
   void checkRange(Story s, int32_t start, int32_t end) const;
 };

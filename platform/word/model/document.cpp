@@ -78,6 +78,8 @@ const std::string& Document::fileName() const { return d_->fileName; }
 docx::MainKind Document::kind() const { return d_->pkg.mainKind(); }
 void Document::setKind(docx::MainKind kind) { d_->pkg.setMainKind(kind); }
 uint64_t Document::changeCount() const { return d_->changes; }
+int32_t Document::changedFrom(Story story) const { return d_->changedFrom[static_cast<size_t>(story)]; }
+void Document::watchChanges() { d_->changedFrom = {INT32_MAX, INT32_MAX}; }
 
 int32_t Document::length(Story story) const { return d_->tree(story).length(); }
 
@@ -169,8 +171,10 @@ std::pair<int32_t, int32_t> Document::paragraphRange(Story story, int32_t pos) c
 
 namespace {
 
-// Inserts normalised text at `pos` of a story; the number of positions inserted.
-int32_t InsertChars(DocImpl& d, Story story, int32_t pos, std::u32string_view text, const CharacterFormat* format) {
+// Inserts normalised text at `pos` of a story, in the format text takes
+// there or in `fixedFormat`; the number of positions inserted.
+int32_t InsertChars(DocImpl& d, Story story, int32_t pos, std::u32string_view text, const CharacterFormat* format,
+                    const uint32_t* fixedFormat = nullptr) {
   d.checkPos(story, pos);
   PieceTree& t = d.tree(story);
   t.compactIfWasteful();
@@ -181,9 +185,9 @@ int32_t InsertChars(DocImpl& d, Story story, int32_t pos, std::u32string_view te
   if (story == Story::Comments && (!at || at == t.first()))
     throw WordError(WordError::Kind::InvalidOperation, "text in the comments story belongs inside a comment");
   if (text.empty()) return 0;
-  uint32_t fmt = InheritedFormat(d, story, pos, at, off);
+  uint32_t fmt = fixedFormat ? *fixedFormat : InheritedFormat(d, story, pos, at, off);
   if (format) fmt = ApplyChanges(d, fmt, *format);
-  d.touch();
+  d.touch(story, pos);
   const bool hasMark = text.find(chars::kParagraph) != std::u32string_view::npos;
   if (!hasMark) {
     if (at && at->kind == PieceKind::Text && at->fmt == fmt && static_cast<size_t>(at->own()) + text.size() <= kMaxTextPiece) {
@@ -283,6 +287,23 @@ int32_t Document::insertText(Story story, int32_t pos, std::u32string_view text,
   return InsertChars(*d_, story, pos, NormalizeInsertedText(text), format);
 }
 
+bool Document::markStandsAt(Story story, int32_t pos) const {
+  d_->checkPos(story, pos);
+  const PieceTree& t = d_->tree(story);
+  const Node* at = t.locate(pos, true);
+  if (!at || (at->kind != PieceKind::ParaMark && at->kind != PieceKind::CellMark)) return false;
+  const Node* before = PieceTree::Prev(at);
+  return !before || !IsZeroWidth(before->kind);
+}
+
+int32_t Document::insertTextFormattedAfter(Story story, int32_t pos, std::u32string_view text, int32_t like) {
+  DocImpl& d = *d_;
+  d.checkPos(story, like + 1);
+  const uint32_t fmt = InheritedFormat(d, story, like + 1);
+  if (!NeedsNormalizing(text)) return InsertChars(d, story, pos, text, nullptr, &fmt);
+  return InsertChars(d, story, pos, NormalizeInsertedText(text), nullptr, &fmt);
+}
+
 std::optional<int32_t> Document::replaceInPiece(Story story, int32_t start, int32_t end, std::u32string_view text,
                                                 const CharacterFormat* format) {
   DocImpl& d = *d_;
@@ -300,7 +321,7 @@ std::optional<int32_t> Document::replaceInPiece(Story story, int32_t start, int3
   if (!n || n->kind != PieceKind::Text || off + (end - start) > n->own()) return std::nullopt;
   const std::optional<uint32_t> fmt = FormatInPlace(d, story, start, n, off, end - start, text.size(), format);
   if (!fmt) return std::nullopt;
-  d.touch();
+  d.touch(story, start);
   t.replaceText(n, off, end - start, text);
   n->fmt = *fmt;
   return static_cast<int32_t>(text.size());
@@ -325,7 +346,7 @@ std::optional<int32_t> Document::replaceAroundInPiece(Story story, int32_t start
   if (!InsertionJoins(d, story, at, n, off + (at - start), text.size())) return std::nullopt;
   // Joined to `n`, the text parts the two deletions, which leave the rest
   // of `n` around it in its format.
-  d.touch();
+  d.touch(story, start);
   t.replaceText(n, off, end - start, text);
   return static_cast<int32_t>(text.size());
 }
@@ -412,7 +433,7 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
   WidenToFields(t, s, e);
   if (story == Story::Main && e >= t.length()) e = t.length() - 1;
   if (s >= e) return;
-  d.touch();
+  d.touch(story, s);
 
   int32_t startOff = 0;
   Node* const startNode = t.locate(s, true, &startOff);
@@ -516,6 +537,7 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
     Table* tb = const_cast<Table*>(tbc);
     for (Node* anchor : {tb->start, tb->end}) {
       if (std::find(nodes.begin(), nodes.end(), anchor) == nodes.end()) {
+        d.touch(story, PieceTree::Position(anchor));
         t.remove(anchor);
         drop.push_back(anchor);
       }
@@ -523,6 +545,7 @@ void Document::deleteRange(Story story, int32_t start, int32_t end) {
   }
   for (Comment* c : deadComments) {
     if (c->scope && std::find(nodes.begin(), nodes.end(), c->scope) == nodes.end()) {
+      d.touch(story, PieceTree::Position(c->scope));
       t.remove(c->scope);
       t.freeNode(c->scope);
     } else if (c->scope) {
@@ -830,7 +853,7 @@ void Reformat(DocImpl& d, Story story, int32_t s, int32_t e, Change change) {
 void Document::applyCharacterFormat(Story story, int32_t start, int32_t end, const CharacterFormat& changes) {
   DocImpl& d = *d_;
   d.checkRange(story, start, end);
-  d.touch();
+  d.touch(story, start);
   std::map<uint32_t, uint32_t> memo;
   Reformat(d, story, start, end, [&](uint32_t f) {
     auto it = memo.find(f);

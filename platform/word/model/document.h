@@ -281,6 +281,12 @@ class Document {
   void setKind(docx::MainKind kind);
   // Grows with every change; the object model compares it for Document.Saved.
   uint64_t changeCount() const;
+  // The lowest position of `story` a change reached since watchChanges was
+  // last called (INT32_MAX when none did): everything before it reads as it
+  // did then. A change that is no edit of a story's pieces (a style, a
+  // property) counts as reaching position 0 of both.
+  int32_t changedFrom(Story story) const;
+  void watchChanges();
 
   // Text.
   int32_t length(Story story) const;
@@ -295,6 +301,14 @@ class Document {
   // Returns the number of positions inserted.
   int32_t insertText(Story story, int32_t pos, const std::string& utf8, const CharacterFormat* format = nullptr);
   int32_t insertText(Story story, int32_t pos, std::u32string_view text, const CharacterFormat* format = nullptr);
+  // Whether the piece at `pos` is a paragraph's or a cell's mark with no
+  // anchor before it there: text inserted at `pos` goes between the piece
+  // before and that mark.
+  bool markStandsAt(Story story, int32_t pos) const;
+  // Inserts text at `pos` in the format insertText gives text inserted right
+  // after the character at `like`: a stretch copied from around `like`
+  // and written elsewhere, whose text goes in as it would have there.
+  int32_t insertTextFormattedAfter(Story story, int32_t pos, std::u32string_view text, int32_t like);
   // Replaces [start, end) with text in one step when the stretch lies inside
   // one text piece and the text would take its place as deleteRange and then
   // insertText at `start` leave it: the same characters, format and pieces
@@ -438,6 +452,8 @@ class Document {
   TableInfo table(ObjectId id) const;
   // The cell at `pos` of the innermost table there; throws OutOfRange outside tables.
   CellInfo cellAt(Story story, int32_t pos) const;
+  // The same, nothing outside tables.
+  std::optional<CellInfo> cellIfAny(Story story, int32_t pos) const;
   CellInfo cell(ObjectId table, int32_t row, int32_t column) const;
   // Adds a row like row `likeRow` (1-based) before row `beforeRow` (rows + 1 appends).
   void addRow(ObjectId table, int32_t beforeRow, int32_t likeRow);

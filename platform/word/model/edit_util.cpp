@@ -218,11 +218,12 @@ Node* ParagraphEndAt(const PieceTree& t, int32_t pos) {
   return t.select(kParaEnds, t.rank(kParaEnds, pos));
 }
 
-void JoinAlikeTextAt(PieceTree& t, int32_t pos) {
-  if (pos <= 0 || pos >= t.length()) return;
-  int32_t off = 0;
-  Node* n = t.locate(pos, true, &off);
-  if (!n || off != 0 || n->kind != PieceKind::Text) return;
+namespace {
+
+// Joins the text piece `n` to the piece before it when that is text of the
+// same format and the two fit in one piece.
+void JoinWithPrevious(PieceTree& t, Node* n) {
+  if (!n || n->kind != PieceKind::Text) return;
   Node* prev = PieceTree::Prev(n);
   if (!prev || prev->kind != PieceKind::Text || prev->fmt != n->fmt ||
       static_cast<size_t>(prev->own() + n->own()) > kMaxTextPiece)
@@ -232,7 +233,27 @@ void JoinAlikeTextAt(PieceTree& t, int32_t pos) {
   t.freeNode(n);
 }
 
+}  // namespace
+
+void JoinAlikeTextAt(PieceTree& t, int32_t pos) {
+  if (pos <= 0 || pos >= t.length()) return;
+  int32_t off = 0;
+  Node* n = t.locate(pos, true, &off);
+  if (off == 0) JoinWithPrevious(t, n);
+}
+
+void JoinAlikeTextFrom(PieceTree& t, Node* from) {
+  Node* n = from;
+  while (n && IsZeroWidth(n->kind)) n = PieceTree::Next(n);
+  JoinWithPrevious(t, n);
+}
+
 void RepairBlocks(DocImpl& d, Story s, Node* from, Node* to, uint32_t pfmt, uint32_t fmt) {
+  RepairBlocks(d, s, from, to, [&] { return std::make_pair(pfmt, fmt); });
+}
+
+void RepairBlocks(DocImpl& d, Story s, Node* from, Node* to,
+                  const std::function<std::pair<uint32_t, uint32_t>()>& markFormats) {
   PieceTree& t = d.tree(s);
   Node* n = from ? from : t.first();
   // Anchors just before `from` (a table that starts there) are checked too.
@@ -250,6 +271,7 @@ void RepairBlocks(DocImpl& d, Story s, Node* from, Node* to, uint32_t pfmt, uint
     Node* next = PieceTree::Next(n);
     if (n->kind == PieceKind::TableStart && prevSolid &&
         (IsInline(prevSolid->kind) || prevSolid->kind == PieceKind::TableEnd)) {
+      const auto [pfmt, fmt] = markFormats();
       Node* mark = t.newNode(PieceKind::ParaMark);
       mark->ch = chars::kParagraph;
       mark->pfmt = pfmt;
@@ -354,6 +376,7 @@ void FreeNodes(DocImpl& d, Story story, std::vector<Node*>& nodes) {
 void RemoveCommentText(DocImpl& d, Comment* c) {
   PieceTree& t = d.tree(Story::Comments);
   const int32_t s = PieceTree::Position(c->textMark);
+  d.touch(Story::Comments, s);
   const int32_t k = PieceTree::RankOf(kCommentTexts, c->textMark);
   Node* next = t.select(kCommentTexts, k + 1);
   const int32_t e = next ? PieceTree::Position(next) : t.length();

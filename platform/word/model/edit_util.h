@@ -3,6 +3,8 @@
 // an edit. Internal.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -63,9 +65,17 @@ Node* ParagraphEndAt(const PieceTree& t, int32_t pos);
 // beside text) call it at their edges, so that a document grown by many
 // such edits keeps one piece where one does.
 void JoinAlikeTextAt(PieceTree& t, int32_t pos);
+// The same where the pieces are at hand: at the first piece with a
+// position at or after `from` (itself when it has one), which is where
+// JoinAlikeTextAt(t, Position(from)) looks; null `from` is the story's end.
+void JoinAlikeTextFrom(PieceTree& t, Node* from);
 // Inserts paragraph marks where a table would otherwise follow inline
 // content or another table directly, between `from` and `to` (inclusive, either may be null for the ends).
 void RepairBlocks(DocImpl& d, Story s, Node* from, Node* to, uint32_t pfmt, uint32_t fmt);
+// The same with the marks' paragraph and run formats found only when a
+// mark goes in.
+void RepairBlocks(DocImpl& d, Story s, Node* from, Node* to,
+                  const std::function<std::pair<uint32_t, uint32_t>()>& markFormats);
 // The cell or row mark that ends the cell holding character `pos` in its
 // innermost table (the row mark itself at a row mark); null outside tables.
 // Two positions in the same cell, or both outside tables, give the same.

@@ -173,6 +173,7 @@ std::shared_ptr<Fragment> CopyFragment(DocImpl& d, Story story, int32_t start, i
   Normalize(t, s, e);
   auto frag = std::make_shared<Fragment>();
   frag->sourceSerial = d.serial;
+  frag->sourceEnd = e;
   // Pieces in the range with their positions.
   std::vector<Node*> nodes;
   std::vector<int32_t> starts;
@@ -298,6 +299,7 @@ std::shared_ptr<Fragment> CopyFragment(DocImpl& d, Story story, int32_t start, i
           // Text, final paragraph mark included; the text mark's format goes with the comment.
           const auto [textStart, textEnd] = CommentTextExtent(d, c);
           auto withMark = CopyFragment(d, Story::Comments, textStart, textEnd + 1);
+          frag->commentTextsEnd = std::max(frag->commentTextsEnd, withMark->sourceEnd);
           Fragment::Item head;
           head.kind = PieceKind::CommentText;
           head.ch = chars::kCommentMark;
@@ -630,7 +632,8 @@ int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fr
   } else if (at && at->kind == PieceKind::RowMark) {
     throw WordError(WordError::Kind::InvalidOperation, "text cannot be inserted at an end-of-row mark");
   }
-  d.touch();
+  // Rows go in behind the row before, which may stand before `pos`.
+  d.touch(story, insertAfterNode ? PieceTree::Position(insertAfterNode) + insertAfterNode->own() : pos);
   Paster paster(d, f, story);
   Table* wrapper = nullptr;
   if (f.topLevelRows && !target) {
@@ -730,17 +733,23 @@ int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fr
   if (!texts.empty()) {
     const int32_t k = PieceTree::RankOf(kCommentMarks, paster.newComments.front().comment->mark);
     Node* csub = PieceTree::Build(texts);
-    if (Node* next = ct.select(kCommentTexts, k)) ct.insertBefore(next, csub);
+    Node* next = ct.select(kCommentTexts, k);
+    d.touch(Story::Comments, next ? PieceTree::Position(next) : ct.length());
+    if (next) ct.insertBefore(next, csub);
     else ct.insert(ct.length(), csub, true);
   }
-  uint32_t pfmt = 0, fmt = 0;
-  if (Node* pe = ParagraphEndAt(t, PieceTree::Position(last))) pfmt = pe->pfmt, fmt = pe->fmt;
+  // A mark put in takes the formats of the paragraph the paste ends in.
+  const auto markFormats = [&] {
+    uint32_t pfmt = 0, fmt = 0;
+    if (Node* pe = ParagraphEndAt(t, PieceTree::Position(last))) pfmt = pe->pfmt, fmt = pe->fmt;
+    return std::make_pair(pfmt, fmt);
+  };
   Node* before = PieceTree::Prev(first);
-  RepairBlocks(d, story, before ? before : first, PieceTree::Next(last), pfmt, fmt);
+  RepairBlocks(d, story, before ? before : first, PieceTree::Next(last), markFormats);
   // Text pasted beside alike text joins it, at the end first so that
   // `first` still stands for the start.
-  JoinAlikeTextAt(t, PieceTree::Position(last) + last->own());
-  JoinAlikeTextAt(t, PieceTree::Position(first));
+  JoinAlikeTextFrom(t, PieceTree::Next(last));
+  JoinAlikeTextFrom(t, first);
   return inserted;
 }
 

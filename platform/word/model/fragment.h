@@ -34,6 +34,13 @@ class Fragment {
   std::string text() const;
 
   uint64_t sourceSerial = 0;  // the document it was copied from
+  // What the copy read of its source: its story up to `sourceEnd` (the end
+  // of the range, stretched over whole fields and rows), and the comments
+  // story up to `commentTextsEnd` (the end of its comments' texts; 0 when
+  // it holds none). A copy made again reads the same until a change reaches
+  // either (Document::changedFrom).
+  int32_t sourceEnd = 0;
+  int32_t commentTextsEnd = 0;
   // The source's formats, shared with it (its entries never change).
   std::map<uint32_t, std::shared_ptr<const model::RunFormat>> runs;
   std::map<uint32_t, std::shared_ptr<const model::ParaFormat>> paras;

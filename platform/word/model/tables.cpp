@@ -383,10 +383,16 @@ TableInfo Document::table(ObjectId id) const {
 }
 
 CellInfo Document::cellAt(Story story, int32_t pos) const {
+  std::optional<CellInfo> cell = cellIfAny(story, pos);
+  if (!cell) throw WordError(WordError::Kind::OutOfRange, "position " + std::to_string(pos) + " is not in a table");
+  return *cell;
+}
+
+std::optional<CellInfo> Document::cellIfAny(Story story, int32_t pos) const {
   d_->checkPos(story, pos);
   const PieceTree& tree = d_->tree(story);
   Table* t = EnclosingTable(tree, pos);
-  if (!t) throw WordError(WordError::Kind::OutOfRange, "position " + std::to_string(pos) + " is not in a table");
+  if (!t) return std::nullopt;
   int32_t off;
   Node* at = CharNode(tree, pos, &off);
   if (at && at->kind == PieceKind::RowMark && static_cast<Row*>(at->obj)->table == t)
@@ -421,7 +427,9 @@ void Document::addRow(ObjectId table, int32_t beforeRow, int32_t likeRow) {
   const int32_t n = static_cast<int32_t>(t->rows.size());
   if (beforeRow < 1 || beforeRow > n + 1 || likeRow < 1 || likeRow > n)
     throw WordError(WordError::Kind::OutOfRange, "the table has no such row");
-  d.touch();
+  // The row goes in behind the table's start or the row before it.
+  Node* behind = beforeRow == 1 ? t->start : t->rows[static_cast<size_t>(beforeRow - 2)]->mark;
+  d.touch(t->story, PieceTree::Position(behind) + behind->own());
   const Row* like = t->rows[static_cast<size_t>(likeRow - 1)].get();
   RowPtr row = Row::Make(like->cells().size());
   row->table = t;
@@ -437,9 +445,7 @@ void Document::addRow(ObjectId table, int32_t beforeRow, int32_t likeRow) {
   }
   row->mark = Mark(tree, PieceKind::RowMark, like->mark->fmt, 0, row.get());
   nodes.push_back(row->mark);
-  Node* sub = PieceTree::Build(nodes);
-  if (beforeRow == 1) tree.insertAfter(t->start, sub);
-  else tree.insertAfter(t->rows[static_cast<size_t>(beforeRow - 2)]->mark, sub);
+  tree.insertAfter(behind, PieceTree::Build(nodes));
   const size_t at = static_cast<size_t>(beforeRow - 1);
   const auto cells = static_cast<int32_t>(row->cells().size());
   t->rows.insert(t->rows.begin() + static_cast<long>(at), std::move(row));

@@ -14,6 +14,15 @@
 // ICommentTextWriter, on a Comments collection: a block's LINK text put into
 // its comment without a Comment and a Range object and two BSTRs a comment.
 //
+// ITemplateCopyWriter, on the Selection: the template's text up to a value
+// copied into the report with the value in its placeholder's place. Word's
+// members paste the copy, the DISPLAY's mark and the placeholder with it
+// (a comment made with its text), insert the value and delete the mark
+// and the placeholder again; this pastes the copy without them and writes
+// the value behind it, and declines where the document would not end the
+// same. It also tells whether the template changed, so that what the
+// generator read of its tables for one block serves the next.
+//
 // A word processor without them answers E_NOINTERFACE; then, as when a step
 // is declined, the generator takes Word's members as before, so the document
 // is the same whichever road was taken.
@@ -59,7 +68,34 @@ struct ICommentTextWriter : IUnknown {
                                                             LONG length) = 0;
 };
 
+struct ITemplateCopyWriter : IUnknown {
+  static constexpr IID iid = VORM_GUID("{75B2669F-B6EC-4A9F-B8D4-73199C5890ED}");
+  // Pastes [start, end) of the main text, as copying and pasting it do, at
+  // `position` of the main text behind it, where the stretch ends with a
+  // value's placeholder of `placeholder` positions (a DISPLAY's mark and
+  // the first character of its text), and puts the text (`length` bytes in
+  // the process code page, up to any zero byte) in the placeholder's place:
+  // the document ends as pasting the whole stretch, inserting the text
+  // behind it and deleting the placeholder leave it (the text takes the
+  // format of the placeholder's character). The selection stays as it is,
+  // so the step is declined unless it stands in the main text wholly before
+  // `position`. On S_OK `written` is where the text ends. S_FALSE (nothing
+  // changed) when it cannot be done so: a placeholder of anything but a
+  // comment's mark and a character, a stretch holding more than text,
+  // paragraphs and comments, an anchor or no paragraph's or cell's mark at
+  // `position`, a paragraph mark in the text, revisions tracked.
+  virtual HRESULT STDMETHODCALLTYPE PasteWithValue(LONG start, LONG end, LONG placeholder, LONG position,
+                                                   const char* text, LONG length, LONG* written) = 0;
+  // A count of the selection's document that grows whenever a change of
+  // its main text reaches a position before `position` (counted from the
+  // first time it is asked for that position): what the caller read of the
+  // text before `position` (the template, in front of the report) reads the
+  // same while the count stays.
+  virtual HRESULT STDMETHODCALLTYPE ChangesBefore(LONG position, ULONGLONG* changes) = 0;
+};
+
 _COM_SMARTPTR_TYPEDEF(ISelectionValueWriter, uuidof<ISelectionValueWriter>());
+_COM_SMARTPTR_TYPEDEF(ITemplateCopyWriter, uuidof<ITemplateCopyWriter>());
 _COM_SMARTPTR_TYPEDEF(ICommentTextWriter, uuidof<ICommentTextWriter>());
 
 }  // namespace vorm::word::om

@@ -1,7 +1,8 @@
 // Our word processor's steps for the report generator: the selection's
 // one-step writing of a value in place of its placeholder
-// (ISelectionValueWriter) and a comment's text replaced through its
-// collection (ICommentTextWriter). Where a step is taken, the document, the
+// (ISelectionValueWriter), a comment's text replaced through its
+// collection (ICommentTextWriter), and the template's text up to a value
+// pasted with the value in its placeholder's place (ITemplateCopyWriter). Where a step is taken, the document, the
 // selection and the ranges that follow the text end as Word's members leave
 // them when the generator does the same with them; where it is declined
 // nothing changes.
@@ -217,6 +218,139 @@ TEST_F(OmCommentTexts, ATextGoesIntoACommentThatStartsWithALetterAsThroughItsRan
   // Past the collection's end, as Item says.
   EXPECT_EQ(writer->ReplaceTextStartingWith(5, "RQ", text, 1), vorm::word::om::kErrNoSuchMember);
   writer->Release();
+}
+
+// The template "Name: X.", whose "X" is a value's placeholder behind its
+// command's comment mark, and an empty paragraph behind it where the report
+// goes: "Name: " 0..5, the mark 6, "X" 7, "." 8, marks at 9 and 10.
+class OmTemplateCopies : public OmTest {
+ protected:
+  static constexpr int kReport = 10;
+  _DocumentPtr Template() {
+    _DocumentPtr doc = NewDocument("Name: X.\r");
+    _variant_t text("DISPLAY");
+    doc->GetComments()->Add(doc->Range(&I(6).GetVARIANT(), &I(6).GetVARIANT()), &text);
+    doc->Range(&I(7).GetVARIANT(), &I(8).GetVARIANT())->GetFont()->PutBold(-1);
+    return doc;
+  }
+  static HRESULT PasteInOneStep(const SelectionPtr& sel, int start, int end, int position, const std::string& text,
+                                LONG& written) {
+    vorm::word::om::ITemplateCopyWriter* writer = nullptr;
+    EXPECT_EQ(sel->QueryInterface(&writer), S_OK);
+    if (!writer) return E_NOINTERFACE;
+    const HRESULT hr =
+        writer->PasteWithValue(start, end, 2, position, text.data(), static_cast<LONG>(text.size()), &written);
+    writer->Release();
+    return hr;
+  }
+  // What the generator does through Word's members: the whole stretch
+  // copied and pasted, the value inserted behind it, the placeholder and
+  // its mark deleted; where the value ends.
+  int PasteInSteps(int start, int end, const std::string& text) {
+    Select(start, end);
+    Sel()->Copy();
+    Select(kReport, kReport);
+    Sel()->Paste();
+    const int pasted = static_cast<int>(Sel()->GetStart());
+    Sel()->InsertAfter(_bstr_t(text.c_str()));
+    const int valueEnd = pasted + static_cast<int>(text.size());
+    Select(pasted - 2, pasted);
+    Sel()->Delete();
+    return valueEnd - 2;
+  }
+  struct Case {
+    const char* what;
+    int start, end, position;
+    std::string text;
+    bool tracked;
+    HRESULT expected;
+  };
+  // Runs the case's step on a template and, where it is taken, Word's
+  // members on another, and compares how the two end.
+  void Check(const Case& c) {
+    _DocumentPtr once = Template();
+    if (c.tracked) once->PutTrackRevisions(VARIANT_TRUE);
+    const Outcome before = Read(once);
+    Select(0, 0);
+    LONG written = -1;
+    EXPECT_EQ(PasteInOneStep(Sel(), c.start, c.end, c.position, c.text, written), c.expected);
+    // The selection stays where it stood.
+    EXPECT_EQ(Sel()->GetStart(), 0);
+    EXPECT_EQ(Sel()->GetEnd(), 0);
+    const Outcome oneStep = Read(once);
+    _variant_t discard(0);
+    once->Close(&discard);
+    if (c.expected != S_OK) {
+      EXPECT_EQ(oneStep, before);
+      return;
+    }
+    _DocumentPtr steps = Template();
+    EXPECT_EQ(written, PasteInSteps(c.start, c.end, c.text));
+    EXPECT_EQ(oneStep, Read(steps));
+    steps->Close(&discard);
+  }
+  struct Outcome {
+    std::string text;
+    LONG comments;
+    std::vector<int> bold;  // per position of the main text
+    bool operator==(const Outcome&) const = default;
+  };
+  Outcome Read(const _DocumentPtr& doc) {
+    Outcome o{MainText(doc), doc->GetComments()->GetCount(), {}};
+    const int length = static_cast<int>(doc->GetContent()->GetEnd());
+    for (int i = 0; i < length; ++i)
+      o.bold.push_back(doc->Range(&I(i).GetVARIANT(), &I(i + 1).GetVARIANT())->GetFont()->GetBold());
+    return o;
+  }
+};
+
+TEST_F(OmTemplateCopies, EndsAsCopyingPastingAndWritingTheValueLeaveItOrChangesNothing) {
+  const Case cases[] = {
+      {"a stretch ending with its placeholder", 0, 8, kReport, "Value", false, S_OK},
+      {"a stretch of the mark and the placeholder alone", 6, 8, kReport, "Value", false, S_OK},
+      {"an empty value", 0, 8, kReport, "", false, S_OK},
+      {"a value with a paragraph mark", 0, 8, kReport, "a\rb", false, S_FALSE},
+      {"a stretch that does not end with a placeholder", 0, 9, kReport, "Value", false, S_FALSE},
+      {"a position where no paragraph ends", 0, 8, kReport - 2, "Value", false, S_FALSE},
+      {"revisions tracked", 0, 8, kReport, "Value", true, S_FALSE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Raised raised = Catch([&] { Check(c); });
+    EXPECT_EQ(raised.hr, S_OK) << raised.description;
+  }
+}
+
+// The count of changes before a position grows with a change that reaches
+// before it and stays with one behind it, so that what was read before the
+// position may be kept while it stays.
+TEST_F(OmTemplateCopies, ChangesBeforeAPositionCountOnlyChangesThatReachBeforeIt) {
+  _DocumentPtr doc = Template();
+  vorm::word::om::ITemplateCopyWriter* writer = nullptr;
+  ASSERT_EQ(Sel()->QueryInterface(&writer), S_OK);
+  const auto count = [&] {
+    ULONGLONG n = 0;
+    EXPECT_EQ(writer->ChangesBefore(kReport, &n), S_OK);
+    return n;
+  };
+  Select(kReport, kReport);
+  Sel()->InsertAfter(_bstr_t("report text"));
+  const ULONGLONG first = count();
+  EXPECT_EQ(count(), first);
+  Select(kReport + 3, kReport + 3);
+  Sel()->InsertAfter(_bstr_t("more"));
+  Select(kReport + 5, kReport + 7);
+  Sel()->Delete();
+  EXPECT_EQ(count(), first);
+  Select(2, 2);
+  Sel()->InsertAfter(_bstr_t("t"));
+  EXPECT_GT(count(), first);
+  const ULONGLONG afterEdit = count();
+  doc->Range(&I(0).GetVARIANT(), &I(1).GetVARIANT())->GetFont()->PutBold(-1);
+  EXPECT_GT(count(), afterEdit);
+  writer->Release();
+  _variant_t discard(0);
+  doc->Close(&discard);
 }
 
 }  // namespace omvaluewriting

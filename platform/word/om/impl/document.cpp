@@ -179,8 +179,14 @@ CWindow& CDocument::window() {
 
 bool CDocument::saved() { return !forcedDirty_ && model().changeCount() == savedAt_; }
 
+KeptReads& CDocument::keptReads() {
+  if (!keptReads_) keptReads_ = std::make_unique<KeptReads>(model());
+  return *keptReads_;
+}
+
 std::unique_ptr<Document> CDocument::releaseUnchangedModel() {
   if (!model_ || webPage_ || !saved() || !fileStamp_) return nullptr;
+  keptReads_.reset();
   return std::move(model_);
 }
 
@@ -189,6 +195,7 @@ void CDocument::shutDown() {
     window_->disconnect();
     window_ = Ref<CWindow>();
   }
+  keptReads_.reset();
   model_.reset();
 }
 
@@ -354,6 +361,25 @@ std::pair<int32_t, int32_t> CDocument::paste(Story story, int32_t pos, const Fra
   shift(story, at, at, at + n);
   if (story == Story::Main && m.commentCount() != commentsBefore) noteNewComments(at, at + n);
   return {at, at + n};
+}
+
+std::optional<int32_t> CDocument::pasteWithValue(int32_t start, int32_t end, int32_t placeholder, int32_t pos,
+                                                 std::u32string_view text) {
+  // A tracked change marks what goes in, and the comment the steps make and
+  // delete again moves the anchors of the comments story: those take the steps.
+  if (tracking_ || anchored(Story::Comments) || placeholder != 2) return std::nullopt;
+  if (text.find_first_of(U"\r\n") != std::u32string_view::npos) return std::nullopt;
+  Document& m = model();
+  if (end > pos || pos >= m.length(Story::Main) || !m.markStandsAt(Story::Main, pos)) return std::nullopt;
+  const std::optional<FragmentPtr> copy = keptReads().copyBeforePlaceholder(start, end);
+  if (!copy) return std::nullopt;
+  const int32_t at = (*copy)->items.empty() ? pos : paste(Story::Main, pos, *copy).second;
+  if (text.empty()) return at;
+  // The text takes the format text inserted behind the placeholder's
+  // character takes; deleting the placeholder leaves it behind the copy.
+  const int32_t n = m.insertTextFormattedAfter(Story::Main, at, text, end - 1);
+  noteInserted(Story::Main, at, n);
+  return at + n;
 }
 
 ObjectId CDocument::addComment(int32_t start, int32_t end, const std::string& text) {

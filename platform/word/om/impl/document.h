@@ -12,6 +12,7 @@
 #include "platform/word/model/document.h"
 #include "platform/word/om/document.h"
 #include "platform/word/om/impl/filestamp.h"
+#include "platform/word/om/impl/keptreads.h"
 #include "platform/word/om/impl/object.h"
 
 namespace vorm::word::om {
@@ -98,6 +99,8 @@ class CDocument : public Object<CDocument, Word::_Document> {
   // How range text reads in this document's view: field codes or results,
   // hidden text or not.
   TextOptions viewTextOptions();
+  // What was read of the document and still reads the same.
+  KeptReads& keptReads();
 
   // Anchors.
   void attach(Anchor* a);
@@ -127,6 +130,14 @@ class CDocument : public Object<CDocument, Word::_Document> {
                                               std::u32string_view text);
   // Pastes a fragment at `pos`; returns its extent.
   std::pair<int32_t, int32_t> paste(Story story, int32_t pos, const FragmentPtr& fragment);
+  // Pastes a copy of [start, end) of the main text at `pos` behind it with
+  // `text` in place of the last `placeholder` positions (a value's
+  // placeholder: a comment's mark and a character), as pasting the whole
+  // copy, inserting the text behind it and deleting the placeholder leave
+  // the document and its anchors; where the text ends, or nothing (nothing
+  // changed) where that cannot be done so (ITemplateCopyWriter).
+  std::optional<int32_t> pasteWithValue(int32_t start, int32_t end, int32_t placeholder, int32_t pos,
+                                        std::u32string_view text);
   ObjectId addComment(int32_t start, int32_t end, const std::string& text);
   void deleteComment(ObjectId id);
   ObjectId addField(Story story, int32_t start, int32_t end, const std::string& code, const std::string& result);
@@ -203,6 +214,7 @@ class CDocument : public Object<CDocument, Word::_Document> {
   bool webPage_ = false;      // saved as (or opened from) a web page
   uint64_t savedAt_ = 0;
   std::optional<FileStamp> fileStamp_;
+  std::unique_ptr<KeptReads> keptReads_;
   Ref<CWindow> window_;
   Anchor* anchors_ = nullptr;
 };

@@ -99,9 +99,12 @@ class FontTarget {
 
 LONG Flag(const std::optional<bool>& v) { return v ? (*v ? -1 : 0) : Word::wdUndefined; }
 
-std::optional<bool> FlagValue(LONG v, const std::optional<bool>& current) {
-  if (v == Word::wdToggle) return current ? !*current : true;
-  return v != 0;
+// The value a flag is set to; only a toggle reads what it is now.
+template <class Current>
+std::optional<bool> FlagValue(LONG v, Current&& current) {
+  if (v != Word::wdToggle) return v != 0;
+  const std::optional<bool> now = current();
+  return now ? !*now : true;
 }
 
 class CShading : public Object<CShading, Word::Shading> {
@@ -161,7 +164,7 @@ class CFont : public Object<CFont, Word::Font> {
   HRESULT put_##Name(LONG v) override {                       \
     return Safely([&] {                                          \
       CharacterFormat c;                                      \
-      c.member = FlagValue(v, target_->read().member);        \
+      c.member = FlagValue(v, [&] { return target_->read().member; }); \
       target_->apply(c);                                      \
     });                                                       \
   }

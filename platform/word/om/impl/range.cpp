@@ -202,10 +202,8 @@ HRESULT RangeBase<T, Itf>::get_Information(LONG type, VARIANT* v) {
     const Story story = spanStory();
     const int32_t s = spanStart(), e = spanEnd();
     const int32_t last = e > s ? e - 1 : s;
-    auto cell = [&](int32_t pos) -> std::optional<CellInfo> {
-      if (!m.tableContaining(story, pos)) return std::nullopt;
-      return m.cellAt(story, pos);
-    };
+    // A report asks this of the same template positions again and again.
+    auto cell = [&](int32_t pos) { return d.keptReads().cellAt(story, pos); };
     // A row or column number of the cell at `pos`, -1 outside tables.
     auto number = [&](int32_t pos, int32_t CellInfo::*member) {
       const std::optional<CellInfo> c = cell(pos);
@@ -412,11 +410,11 @@ template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::raw_Copy() {
   return Safely([&] {
     CDocument& d = spanDoc();
-    const Document& m = d.model();
     if (spanStart() == spanEnd())
       Fail(kErrNotAvailable, "This method or property is not available because the object is empty.");
-    clipboard::Put(m.text(spanStory(), spanStart(), spanEnd(), d.viewTextOptions()),
-                   m.copy(spanStory(), spanStart(), spanEnd()));
+    // A report copies the same stretches of its template again and again.
+    const KeptReads::Copy copy = d.keptReads().copy(spanStory(), spanStart(), spanEnd(), d.viewTextOptions());
+    clipboard::Put(copy.text, copy.fragment);
   });
 }
 
@@ -732,6 +730,28 @@ HRESULT CSelection::ReplaceAroundPosition(LONG position, LONG before, LONG after
   });
   if (FAILED(hr)) return hr;
   return replaced ? S_OK : S_FALSE;
+}
+
+HRESULT CSelection::PasteWithValue(LONG start, LONG end, LONG placeholder, LONG position, const char* text,
+                                   LONG length, LONG* written) {
+  bool pasted = false;
+  const HRESULT hr = Safely([&] {
+    LONG& out = Out(written);
+    if (!text || length < 0) Fail(E_INVALIDARG, "a value to write needs its text");
+    // Behind the selection the edit moves neither of its ends.
+    if (spanStory() != Story::Main || spanEnd() > position || start < 0 || start >= end || end > position) return;
+    CodePageChars(std::string_view(text, static_cast<size_t>(length)), chars_);
+    const std::optional<int32_t> after = spanDoc().pasteWithValue(start, end, placeholder, position, chars_);
+    if (!after) return;
+    out = *after;
+    pasted = true;
+  });
+  if (FAILED(hr)) return hr;
+  return pasted ? S_OK : S_FALSE;
+}
+
+HRESULT CSelection::ChangesBefore(LONG position, ULONGLONG* changes) {
+  return Safely([&] { Out(changes) = spanDoc().keptReads().changesBefore(position); });
 }
 
 void CSelection::notePending() {

@@ -112,8 +112,11 @@ class CRange : public RangeBase<CRange, Word::Range> {
 };
 
 // The selection also answers ISelectionValueWriter, the generator's one-step
-// writing of a value in place of its placeholder.
-class CSelection : public RangeBase<CSelection, Word::Selection>, public ISelectionValueWriter {
+// writing of a value in place of its placeholder, and ITemplateCopyWriter,
+// its copy of the template's text up to a value with the value.
+class CSelection : public RangeBase<CSelection, Word::Selection>,
+                   public ISelectionValueWriter,
+                   public ITemplateCopyWriter {
  public:
   CSelection(CWindow* window, CDocument* doc);
   static const atl::DispMember* DispatchTable();
@@ -123,6 +126,7 @@ class CSelection : public RangeBase<CSelection, Word::Selection>, public ISelect
   VORM_INTERFACE2(IDispatch, Word::Selection)
   VORM_INTERFACE(ISupportErrorInfo)
   VORM_INTERFACE(ISelectionValueWriter)
+  VORM_INTERFACE(ITemplateCopyWriter)
   VORM_END_INTERFACE_TABLE()
 
   CDocument& spanDoc() override;
@@ -158,6 +162,10 @@ class CSelection : public RangeBase<CSelection, Word::Selection>, public ISelect
   HRESULT ReplaceAroundInsertionPoint(LONG before, LONG after, const char* text, LONG length) override;
   HRESULT ReplaceAroundPosition(LONG position, LONG before, LONG after, const char* text, LONG length,
                                 LONG* end) override;
+  // ITemplateCopyWriter.
+  HRESULT PasteWithValue(LONG start, LONG end, LONG placeholder, LONG position, const char* text, LONG length,
+                         LONG* written) override;
+  HRESULT ChangesBefore(LONG position, ULONGLONG* changes) override;
 
  private:
   // Moves by `count` units left (negative) or right; an insertion point

@@ -369,11 +369,15 @@ Word::Rows* NewRows(Span span) {
   const Document& m = d.model();
   const Story story = span.story();
   const int32_t s = span.start(), e = span.end();
-  const ObjectId table = m.tableContaining(story, s);
-  if (!table) return New<CRows>(TableRef{Ref<CDocument>(&d), 0}, 1, 0);
-  const int32_t first = m.cellAt(story, s).row;
+  const std::optional<CellInfo> at = m.cellIfAny(story, s);
+  if (!at) return New<CRows>(TableRef{Ref<CDocument>(&d), 0}, 1, 0);
+  const ObjectId table = at->table;
+  const int32_t first = at->row;
   const int32_t lastPos = e > s ? e - 1 : s;
-  const int32_t last = m.tableContaining(story, lastPos) == table ? m.cellAt(story, lastPos).row : m.table(table).rows;
+  // An insertion point's rows are its own row.
+  const int32_t last = lastPos == s                                  ? first
+                       : m.tableContaining(story, lastPos) == table ? m.cellAt(story, lastPos).row
+                                                                    : m.table(table).rows;
   return New<CRows>(TableRef{Ref<CDocument>(&d), table}, first, std::max(first, last));
 }
 
