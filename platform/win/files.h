@@ -114,6 +114,9 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name);
 // the first entry spelled otherwise; "" when there is none (or no folder).
 std::string FindEntryIgnoringCase(const std::string& folder, const std::string& name);
 
+// Whether `path` names a folder (a link to one counts); false for "".
+bool IsFolder(const std::string& path);
+
 // Sets the last error for a failed file call on `path`: a missing file is
 // ERROR_FILE_NOT_FOUND, a missing folder on the way ERROR_PATH_NOT_FOUND.
 void SetFileError(int err, const std::string& path);

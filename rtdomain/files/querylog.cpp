@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "platform/win/asciitext.h"
 #include "platform/win/profile.h"
 #include "rtdomain/files/fileio.h"
 
@@ -20,12 +21,7 @@ constexpr struct {
   const char* entity;
 } kEntities[] = {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}, {'\'', "&#39;"}};
 
-std::string Trimmed(const std::string& text) {
-  constexpr const char* kBlanks = " \t\r\n\v\f";
-  const std::size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
+std::string Trimmed(const std::string& text) { return std::string(vorm::win::Trim(text, vorm::win::kWhiteSpace)); }
 
 std::string Now(const char* format) {
   const std::time_t now = std::time(nullptr);
