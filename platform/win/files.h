@@ -105,8 +105,11 @@ std::string ToLinuxPath(std::string_view path);
 // The full path GetFullPathNameA gives, as a string.
 std::string FullPath(std::string_view path);
 
-// Whether `name` matches `pattern` (`*`, `?`, letters without regard to
-// case), as folder listings match.
+// Whether `name` matches `pattern` as folder listings match names: `*` any
+// run, `?` one character, letters without regard to case, and a pattern
+// ending in ".*" also takes the name without an extension ("a*.*" takes
+// "abc", "*.*" every name). FindFirstFileA and the file-system domain's
+// listings both match with it.
 bool MatchesWildcard(std::string_view pattern, std::string_view name);
 
 // The name of the folder's entry that equals `name` without regard to case,
