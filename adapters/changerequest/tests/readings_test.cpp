@@ -79,7 +79,9 @@ TEST_F(ReadingsTest, LogOnRefusalsSayWhy) {
     std::string message;
     const HRESULT hr = Refusal(c.locator, message);
     EXPECT_TRUE(FAILED(hr));
-    if (c.hr == E_ACCESSDENIED) EXPECT_EQ(hr, E_ACCESSDENIED) << message;
+    if (c.hr == E_ACCESSDENIED) {
+      EXPECT_EQ(hr, E_ACCESSDENIED) << message;
+    }
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
     EXPECT_EQ(message.find(kPassword), std::string::npos) << message;
   }

@@ -86,7 +86,9 @@ TEST(ShippedRtDescription, NamesOnlyClassesAndAttributesTheLibraryAnswers) {
   }
   for (const DomainClass& cls : description.classes()) {
     for (const vorm::rt::DomainSelector& selector : cls.selectors) {
-      if (selector.mode != vorm::rt::kSimpleValue) EXPECT_TRUE(described.count(selector.type)) << selector.type;
+      if (selector.mode != vorm::rt::kSimpleValue) {
+        EXPECT_TRUE(described.count(selector.type)) << selector.type;
+      }
     }
   }
 }

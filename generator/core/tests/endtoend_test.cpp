@@ -1166,7 +1166,9 @@ TEST_F(EndToEndTest, AReportThatFailsBeforeItsTextKeepsTheEarlierReport) {
         EXPECT_EQ(GenerateBuiltInFolder("messagebox yes\n"), beforeText);
         vorm::base::ResetSettingOverrides();
         EXPECT_FALSE(result.isOk());
-        if (earlier) EXPECT_TRUE(vorm::testing::ReadFile(folder + "/StockRpt.docx") == before) << "the report changed";
+        if (earlier) {
+          EXPECT_TRUE(vorm::testing::ReadFile(folder + "/StockRpt.docx") == before) << "the report changed";
+        }
         // The summary says why there is no report.
         EXPECT_EQ(report.summaries, 1);
         const std::string why = earlier ? "M62811 StockRpt.docx" : "M62810";

@@ -180,8 +180,9 @@ TEST_F(ReportDocumentTest, AnAbandonedRunLeavesTheFilesAndDocumentsAsTheyWere) {
     EXPECT_EQ(app->GetDocuments()->GetCount(), open);
     EXPECT_EQ(TextOf(c.earlier), c.after);
     EXPECT_TRUE(vorm::testing::ReadFile(path) == bytes);
-    if (c.mode == VormReportDocument::kReportMode)
+    if (c.mode == VormReportDocument::kReportMode) {
       EXPECT_TRUE(vorm::testing::ReadFile(folder + "/" + c.earlier) == earlier);
+    }
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path().filename());
     std::sort(files.begin(), files.end());
