@@ -11,6 +11,7 @@
 #include "addin/remotereport.h"
 #include "addin/startup.h"
 #include "addin/vormwordaddin.h"
+#include "platform/win/asciitext.h"
 #include "wordops/wordapplication.h"
 #include "wordops/worddocstate.h"
 #include "wordops/wordhelpers.h"
@@ -51,11 +52,7 @@ constexpr const char* kCreateTemplateWizard = "vorm create template.wiz";
 constexpr const char* kGettingStartedWizard = "vorm getting started.wiz";
 constexpr const char* kRemoteReportWizard = "vorm remote report.wiz";
 
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
+std::string Trimmed(const std::string& text) { return std::string(vorm::win::Trim(text, " \t")); }
 
 bool AttachedTo(const char* templateName, Word::_Document* document) {
   return DocumentTemplateIs(templateName, document);

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstddef>
 
+#include "platform/win/asciitext.h"
+
 namespace vorm::base {
 namespace {
 
@@ -27,10 +29,7 @@ const char* const kSafeSchemes[] = {"http", "https", "ftp", "mailto"};
 // Schemes whose addresses are code or content of their own.
 const char* const kScriptSchemes[] = {"javascript", "vbscript", "jscript", "livescript", "ecmascript", "mocha", "data"};
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
+using vorm::win::AsciiLower;
 
 template <size_t N>
 bool OneOf(const std::string& name, const char* const (&list)[N]) {
@@ -44,7 +43,7 @@ bool SafeAddress(const std::string& address) {
 
 bool SafeStyle(const std::string& style) {
   std::string compact;
-  for (char c : Lower(style))
+  for (char c : AsciiLower(style))
     if (!std::isspace(static_cast<unsigned char>(c)) && c != '\\') compact += c;
   return compact.find("url(") == std::string::npos && compact.find("expression(") == std::string::npos &&
          compact.find("@import") == std::string::npos && compact.find("behavior") == std::string::npos &&
@@ -53,10 +52,10 @@ bool SafeStyle(const std::string& style) {
 
 }  // namespace
 
-bool IsUnsafeHtmlElement(const std::string& name) { return OneOf(Lower(name), kDroppedElements); }
+bool IsUnsafeHtmlElement(const std::string& name) { return OneOf(AsciiLower(name), kDroppedElements); }
 
 bool IsSafeHtmlAttribute(const std::string& name, const std::string& value) {
-  const std::string lower = Lower(name);
+  const std::string lower = AsciiLower(name);
   if (lower.rfind("on", 0) == 0 || OneOf(lower, kLoadingAttributes)) return false;
   if (OneOf(lower, kAddressAttributes)) return SafeAddress(value);
   if (lower == "style") return SafeStyle(value);
@@ -69,7 +68,7 @@ std::string HtmlAddressScheme(const std::string& address) {
     if (static_cast<unsigned char>(c) > ' ') compact += c;
   const size_t colon = compact.find(':');
   if (colon == std::string::npos) return "";
-  const std::string scheme = Lower(compact.substr(0, colon));
+  const std::string scheme = AsciiLower(compact.substr(0, colon));
   const bool plain = std::all_of(scheme.begin(), scheme.end(), [](char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
   });

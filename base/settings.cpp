@@ -1,7 +1,5 @@
 #include "base/settings.h"
 
-#include <sys/stat.h>
-
 #include <string>
 
 #include "base/settingstore.h"
@@ -42,11 +40,6 @@ VormString SettingsFileIn(const VormString& folder) {
   VormString file = folder;
   file.append("/vorm.ini");
   return file;
-}
-
-bool IsFolder(const VormString& path) {
-  struct stat info;
-  return !path.isEmpty() && ::stat(vorm::win::ToLinuxPath(path.str()).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 }  // namespace
@@ -139,6 +132,6 @@ VormString ReadVormSetting(const char* section, const char* key) {
 
 bool WriteVormSetting(const char* section, const char* key, const char* value) {
   VormString folder = SettingsDirectory();
-  if (!IsFolder(folder)) return false;
+  if (!vorm::win::IsFolder(vorm::win::ToLinuxPath(folder.str()))) return false;
   return vorm::base::WriteSettingsFile(SettingsFileIn(folder), section, key, value);
 }

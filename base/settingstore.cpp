@@ -28,11 +28,6 @@ KQ_TTable<VormString, VormString, 31>& SettingOverrides() {
 // lookups stop before the file, so a folder missing everywhere ends as "".
 thread_local bool locatingSettingsFile = false;
 
-bool IsFolder(const VormString& path) {
-  struct stat info;
-  return !path.isEmpty() && ::stat(vorm::win::ToLinuxPath(path.str()).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 VormString Joined(const VormString& folder, const VormString& name) {
   VormString path = folder;
   path.append('/');
@@ -57,7 +52,7 @@ VormString SettingsFile(bool forWriting) {
     VormString own = Joined(Joined(home, user), fileName);
     if (CanOpenFile(own, vorm::base::kFileModeReadWrite | vorm::base::kFileShareDenyNone)) return own;
   }
-  if (!IsFolder(folder)) return VormString();
+  if (!vorm::win::IsFolder(vorm::win::ToLinuxPath(folder.str()))) return VormString();
   return Joined(folder, fileName);
 }
 

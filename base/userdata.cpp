@@ -36,11 +36,6 @@ VormString Joined(const VormString& folder, const VormString& name) {
   return path;
 }
 
-bool IsFolder(const VormString& path) {
-  struct stat info;
-  return !path.isEmpty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 bool IsFile(const VormString& path) {
   struct stat info;
   return !path.isEmpty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
@@ -69,7 +64,7 @@ bool CannotMake(const VormString& path) {
 bool MakeFolderPath(const VormString& folder) {
   VormString path = folder;
   std::vector<VormString> missing;
-  while (!IsFolder(path) && !MakeFolder(path)) {
+  while (!vorm::win::IsFolder(path.str()) && !MakeFolder(path)) {
     missing.insert(missing.begin(), path);
     VormString head;
     const bool rooted = path.c_str()[0] == '/';
@@ -79,7 +74,7 @@ bool MakeFolderPath(const VormString& folder) {
     }
     path = head.isEmpty() && rooted ? VormString("/") : head;
   }
-  if (!IsFolder(path)) return CannotMake(path);
+  if (!vorm::win::IsFolder(path.str())) return CannotMake(path);
   for (const VormString& step : missing)
     if (!MakeFolder(step)) return CannotMake(path);
   return true;
@@ -99,7 +94,7 @@ bool PrepareUserDataFolders(VormStatus&) {
   if (!MakeFolderPath(userData)) return false;
   for (const char* name : {"logs", "temp"}) {
     VormString folder = Joined(userData, name);
-    if (!IsFolder(folder) && !MakeFolder(folder)) return CannotMake(folder);
+    if (!vorm::win::IsFolder(folder.str()) && !MakeFolder(folder)) return CannotMake(folder);
   }
   VormString fileName = LoadResourceString(kResSettingsFileName);
   VormString settings = Joined(WithPathSeparators(home), fileName);

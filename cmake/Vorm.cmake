@@ -1,6 +1,14 @@
 # Build helpers shared by every folder of the tree.
 
 set(VORM_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# GCC 12, when it optimises at -O2 and above (the release build), reports
+# -Wrestrict inside the standard library's own string code for ordinary
+# concatenations and inserts: known false positives that would bury a real
+# warning. The builds that optimise less never see them and keep the check.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND VORM_WARNINGS $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+endif()
 
 if(VORM_SANITIZE)
   set(VORM_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -17,6 +17,8 @@ bool PathIsReadable(const RelationPath& path) {
   return true;
 }
 
+const LocatorHeadForm kFieldHead{"Field", "Field", "Field", "Field", {false, false, "Field", "Field"}};
+
 }  // namespace
 
 Field::Field(const VormString& sourceName, const VormClass& cls, const VormAttribute& attribute,
@@ -37,35 +39,13 @@ Field::Field(VormStatus& status, const VormString& stored) {
   }
   bool xForm = text.c_str()[0] == 'X';
   text.removeLeading(2);
-  VormString source;
-  if (!SplitFirst(text, source, ':')) {
-    status = VormStatus(kStatusUnreadableForm, "Field");
-    return;
-  }
-  sourceName_ = source;
-  VormString domainName;
-  if (!SplitFirst(text, domainName, ':')) {
-    status = VormStatus(kStatusUnreadableForm, "Field");
-    return;
-  }
-  VormDomainHandle domain(domainName, status);
-  if (!status.isOk()) return;
-  VormString className;
-  if (!SplitFirst(text, className, ':')) {
-    status = VormStatus(kStatusUnreadableForm, "Field");
-    return;
-  }
-  VormClass current(domain, className, status);
-  if (!status.isOk()) return;
-  class_ = current;
-  VormString pathText;
-  if (!SplitFirst(text, pathText, ':')) {
-    status = VormStatus(kStatusUnreadableForm, "Field");
-    return;
-  }
-  path_ = RelationPath();
-  PathRules rules{false, false, "Field", "Field"};
-  if (!ReadPathSteps(pathText, current, *path_, rules, status)) return;
+  LocatorHead head;
+  const bool read = ReadLocatorHead(text, kFieldHead, head, status);
+  sourceName_ = head.source;
+  class_ = head.startClass;
+  path_ = head.path;
+  if (!read) return;
+  VormClass current = head.endClass;
   VormString name;
   if (!SplitFirst(text, name, ':')) {
     status = VormStatus(kStatusUnreadableForm, "Field");

@@ -9,6 +9,7 @@
 #include "base/messageids.h"
 #include "base/status.h"
 #include "base/stringfunctions.h"
+#include "domains/domainhandle.h"
 
 namespace {
 
@@ -90,6 +91,37 @@ bool ReadPathSteps(VormString text, VormClass& current, RelationPath& path, cons
     current = relation.getToClass();
   }
   return true;
+}
+
+bool ReadLocatorHead(VormString& text, const LocatorHeadForm& form, LocatorHead& head, VormStatus& status) {
+  VormString source;
+  if (!SplitFirst(text, source, ':')) {
+    status = VormStatus(kStatusUnreadableForm, form.noSource);
+    return false;
+  }
+  head.source = source;
+  VormString domainName;
+  if (!SplitFirst(text, domainName, ':')) {
+    status = VormStatus(kStatusUnreadableForm, form.noDomain);
+    return false;
+  }
+  VormDomainHandle domain(domainName, status);
+  if (!status.isOk()) return false;
+  VormString className;
+  if (!SplitFirst(text, className, ':')) {
+    status = VormStatus(kStatusUnreadableForm, form.noClass);
+    return false;
+  }
+  head.endClass = VormClass(domain, className, status);
+  if (!status.isOk()) return false;
+  head.startClass = head.endClass;
+  VormString pathText;
+  if (!SplitFirst(text, pathText, ':')) {
+    status = VormStatus(kStatusUnreadableForm, form.noPath);
+    return false;
+  }
+  head.path = RelationPath();
+  return ReadPathSteps(pathText, head.endClass, *head.path, form.steps, status);
 }
 
 bool NameReadsBack(const VormString& name, const char* separators) { return !ContainsAnyOf(name, separators); }

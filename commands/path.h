@@ -6,6 +6,8 @@
 // n-ary), "=" and the relation's name, and the steps are joined by ".".
 #pragma once
 
+#include <optional>
+
 #include "base/kq/singlelist.h"
 #include "base/vormstring.h"
 #include "domains/class.h"
@@ -32,6 +34,32 @@ struct PathRules {
 // Reads the steps of `text` (not empty) from `current`, which moves to the
 // end of the path. False with the status of the failure.
 bool ReadPathSteps(VormString text, VormClass& current, RelationPath& path, const PathRules& rules, VormStatus& status);
+
+// The head that stored attribute references start with: the source's name,
+// the domain, the class and the path from it, each ended by ":"
+// ("source:domain:class:steps:").
+struct LocatorHead {
+  std::optional<VormString> source;
+  std::optional<VormClass> startClass;
+  std::optional<RelationPath> path;
+  VormClass endClass;  // where the path leads
+};
+
+// How a reader reads a head: the kStatusUnreadableForm text for a missing
+// source, domain, class or path, and the rules of the path's steps.
+struct LocatorHeadForm {
+  const char* noSource = "";
+  const char* noDomain = "";
+  const char* noClass = "";
+  const char* noPath = "";
+  PathRules steps;
+};
+
+// Reads the head from the front of `text`, which keeps what follows. The
+// head holds what was read up to a failure (the path as far as it was
+// read); false with the status of the failure (an unknown domain or class,
+// a step that does not read).
+bool ReadLocatorHead(VormString& text, const LocatorHeadForm& form, LocatorHead& head, VormStatus& status);
 
 // Appends the steps; a relation of a kind not allowed gives
 // kStatusEvaluationFailed `who`, a relation name that would not read back

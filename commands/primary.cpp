@@ -28,6 +28,9 @@ VormString TakeField(VormString& text) {
   return field;
 }
 
+const LocatorHeadForm kAttributeHead{"AttributePrimary/2", "AttributePrimary/3", "AttributePrimary/4",
+                                     "AttributePrimary/5", {true, false, "AttributePrimary/6", "AttributePrimary"}};
+
 bool SamePath(const RelationPath& a, const RelationPath& b) {
   if (a.IsEmpty() || b.IsEmpty()) return a.IsEmpty() && b.IsEmpty();
   return &a.Head() == &b.Head();
@@ -161,38 +164,17 @@ AttributePrimary::AttributePrimary(VormStatus& status, VormString& text) {
     return;
   }
   text.removeLeading(1);
-  VormString source;
-  if (!SplitFirst(text, source, ':')) {
-    status = VormStatus(kStatusUnreadableForm, "AttributePrimary/2");
-    return;
-  }
-  if (!source.isEmpty()) {
+  LocatorHead head;
+  const bool read = ReadLocatorHead(text, kAttributeHead, head, status);
+  if (head.source && !head.source->isEmpty()) {
+    VormString source = *head.source;
     if (!SourceRenameFrom().isEmpty() && source == SourceRenameFrom()) source = SourceRenameTo();
     sourceName_ = source;
   }
-  VormString domainName;
-  if (!SplitFirst(text, domainName, ':')) {
-    status = VormStatus(kStatusUnreadableForm, "AttributePrimary/3");
-    return;
-  }
-  VormDomainHandle domain(domainName, status);
-  if (!status.isOk()) return;
-  VormString className;
-  if (!SplitFirst(text, className, ':')) {
-    status = VormStatus(kStatusUnreadableForm, "AttributePrimary/4");
-    return;
-  }
-  VormClass current(domain, className, status);
-  if (!status.isOk()) return;
-  class_ = current;
-  VormString pathText;
-  if (!SplitFirst(text, pathText, ':')) {
-    status = VormStatus(kStatusUnreadableForm, "AttributePrimary/5");
-    return;
-  }
-  path_ = RelationPath();
-  PathRules rules{true, false, "AttributePrimary/6", "AttributePrimary"};
-  if (!ReadPathSteps(pathText, current, *path_, rules, status)) return;
+  class_ = head.startClass;
+  path_ = head.path;
+  if (!read) return;
+  VormClass current = head.endClass;
   VormString name = TakeField(text);
   VormAttribute attribute = current.findAttribute(name, status);
   if (!status.isOk()) {

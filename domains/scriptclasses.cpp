@@ -1,7 +1,5 @@
 #include "domains/scriptclasses.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <iostream>
 #include <string>
@@ -14,43 +12,7 @@
 #include "domains/folvan.h"
 #include "domains/relation.h"
 #include "domains/scriptrunner.h"
-
-namespace {
-
-char Fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// File-name wildcards as the command interpreter reads them, ignoring case:
-// * any run, ? one character, and *.* everything.
-bool WildcardMatches(const std::string& pattern, const std::string& name) {
-  if (pattern == "*.*") return true;
-  std::size_t p = 0;
-  std::size_t n = 0;
-  std::size_t starP = std::string::npos;
-  std::size_t starN = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
-      ++p;
-      ++n;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      starP = p++;
-      starN = n;
-    } else if (starP != std::string::npos) {
-      p = starP + 1;
-      n = ++starN;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
-
-bool IsFolder(const VormString& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-}  // namespace
+#include "platform/win/files.h"
 
 // --- ScriptConstructor ---
 
@@ -147,7 +109,7 @@ void RunScriptClass(VormStatus& status, const VormString& pattern, const VormRel
   VormString absolute = MakeAbsolutePath(GetCurrentDirectoryString(), pattern);
   VormString folder = absolute;
   std::string namePattern = "*";
-  if (!IsFolder(absolute)) {
+  if (!vorm::win::IsFolder(absolute.str())) {
     folder = DirectoryPart(absolute);
     namePattern = FileNamePart(absolute).str();
   }
@@ -158,7 +120,8 @@ void RunScriptClass(VormStatus& status, const VormString& pattern, const VormRel
   }
   std::vector<std::string> names;
   for (VormString name = listing.nextEntry(); !name.isEmpty(); name = listing.nextEntry())
-    if (!(name == ".") && !(name == "..") && WildcardMatches(namePattern, name.str())) names.push_back(name.str());
+    if (!(name == ".") && !(name == "..") && vorm::win::MatchesWildcard(namePattern, name.str()))
+      names.push_back(name.str());
   std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     return ToUpper(VormString(a)).str() < ToUpper(VormString(b)).str();
   });

@@ -17,6 +17,7 @@
 
 #include "fuzz/support/fuzz_support.h"
 #include "generator/output/htmlsanitizer.h"
+#include "platform/win/asciitext.h"
 
 namespace {
 
@@ -31,11 +32,7 @@ const char* const kAddressAttributes[] = {"href",     "xlink:href", "cite",     
                                           "action",   "formaction", "poster",   "longdesc", "usemap",
                                           "ping",     "xmlns"};
 
-std::string Lower(const char* text) {
-  std::string lower = text ? text : "";
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
+using vorm::win::AsciiLower;
 
 // The value as a browser reads an address: blanks and control characters
 // passed over, letters in either case.
@@ -47,7 +44,7 @@ std::string CompactAddress(const std::string& value) {
 }
 
 void CheckAttribute(const std::string& element, xmlAttr* attribute) {
-  const std::string name = Lower(reinterpret_cast<const char*>(attribute->name));
+  const std::string name = AsciiLower(reinterpret_cast<const char*>(attribute->name));
   if (name.rfind("on", 0) == 0) vorm::fuzz::Fail("an event handler " + name + " is left on <" + element + ">");
   bool address = false;
   for (const char* holder : kAddressAttributes) address = address || name == holder;
@@ -63,7 +60,7 @@ void CheckTree(xmlNode* node) {
   for (xmlNode* child = node->children; child != nullptr; child = child->next) {
     if (child->type == XML_PI_NODE) vorm::fuzz::Fail("a processing instruction is left in the page");
     if (child->type != XML_ELEMENT_NODE) continue;
-    const std::string name = Lower(reinterpret_cast<const char*>(child->name));
+    const std::string name = AsciiLower(reinterpret_cast<const char*>(child->name));
     for (const char* active : kActiveElements)
       if (name == active) vorm::fuzz::Fail("an element <" + name + "> is left in the page");
     for (xmlAttr* attribute = child->properties; attribute != nullptr; attribute = attribute->next)

@@ -22,6 +22,7 @@
 #include "base/settingstore.h"
 #include "base/vormstring.h"
 #include "fuzz/support/fuzz_support.h"
+#include "platform/win/asciitext.h"
 #include "platform/win/profile.h"
 
 namespace {
@@ -130,11 +131,7 @@ std::vector<Entry> ReadAll() {
 }
 
 // A name as the profile functions compare it: without blanks at its ends.
-std::string Trimmed(const std::string& name) {
-  constexpr const char kBlanks[] = " \t\r\v\f";
-  const size_t first = name.find_first_not_of(kBlanks);
-  return first == std::string::npos ? "" : name.substr(first, name.find_last_not_of(kBlanks) - first + 1);
-}
+std::string Trimmed(const std::string& name) { return std::string(vorm::win::Trim(name, vorm::win::kProfileBlanks)); }
 
 bool SameKey(const Entry& entry, const std::string& section, const std::string& key) {
   return strcasecmp(Trimmed(entry.section).c_str(), Trimmed(section).c_str()) == 0 &&

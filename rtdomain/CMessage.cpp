@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/win/asciitext.h"
 #include "rtdomain/request.h"
 
 namespace vorm::rt {
@@ -45,12 +46,7 @@ std::string ArgumentList(const ToolObject& action) {
   return list;
 }
 
-std::string Trimmed(const std::string& text) {
-  constexpr char kBlanks[] = " \t\r\n";
-  const auto first = text.find_first_not_of(kBlanks);
-  if (first == std::string::npos) return std::string();
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
+std::string Trimmed(const std::string& text) { return std::string(vorm::win::Trim(text)); }
 
 // DisplayText: "number : name : ports : kind part (arguments )", each part
 // only when it is there.

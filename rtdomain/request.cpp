@@ -1,6 +1,7 @@
 // Parsing a request line and collecting its reply: see request.h.
 #include "rtdomain/request.h"
 
+#include "platform/win/asciitext.h"
 #include "rtdomain/dispatcher.h"
 #include "rtdomain/messages.h"
 #include "rtdomain/protocol.h"
@@ -9,14 +10,7 @@ namespace vorm::rt {
 
 namespace {
 
-constexpr char kWhiteSpace[] = " \t\n\v\f\r";
-
-std::string_view Trim(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(kWhiteSpace);
-  if (first == std::string_view::npos) return std::string_view();
-  const std::size_t last = text.find_last_not_of(kWhiteSpace);
-  return text.substr(first, last - first + 1);
-}
+std::string_view Trim(std::string_view text) { return vorm::win::Trim(text, vorm::win::kWhiteSpace); }
 
 }  // namespace
 

@@ -44,8 +44,6 @@ bool AddSpaceAfterAnnotation() {
   return SameName(EnvironmentVariable("AddSpaceAfterAnnotation").getValue(), "TRUE");
 }
 
-Word::SelectionPtr Selection() { return CurrentWordApplication()->GetSelection(); }
-
 void PutStartEnd(const Word::SelectionPtr& sel, LONG start, LONG end) {
   sel->PutStart(start);
   sel->PutEnd(end);

@@ -16,8 +16,6 @@ using namespace vorm::wordops;
 
 namespace {
 
-Word::SelectionPtr Selection() { return CurrentWordApplication()->GetSelection(); }
-
 // Word's movement types: the insertion point moves, or the selection grows.
 constexpr LONG kMove = 0;
 constexpr LONG kExtend = 1;

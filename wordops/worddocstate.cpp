@@ -20,8 +20,6 @@ namespace {
 constexpr LONG kTimeLastSaved = 12;
 constexpr LONG kCreateDate = 21, kPrintDate = 23, kSaveDate = 22;
 
-Word::_DocumentPtr ActiveDocument() { return CurrentWordApplication()->GetActiveDocument(); }
-
 }  // namespace
 
 void AddBlankDocument() { CurrentWordApplication()->GetDocuments()->Add(); }

@@ -15,8 +15,6 @@ namespace {
 
 constexpr LONG kHtmlFormat = 8;
 
-Word::_DocumentPtr ActiveDocument() { return CurrentWordApplication()->GetActiveDocument(); }
-
 VormString TemplateName(const Word::_DocumentPtr& doc) {
   Word::TemplatePtr attached(doc->GetAttachedTemplate());
   if (!attached) _com_issue_error(E_NOINTERFACE);

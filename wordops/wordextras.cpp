@@ -10,12 +10,6 @@
 
 using namespace vorm::wordops;
 
-namespace {
-
-Word::SelectionPtr Selection() { return CurrentWordApplication()->GetSelection(); }
-
-}  // namespace
-
 void SelectWholeStory() { Selection()->WholeStory(); }
 void CutSelection() { Selection()->Cut(); }
 void PasteIntoSelection() { Selection()->Paste(); }

@@ -16,8 +16,6 @@ constexpr LONG kEnglishUnitedStates = 1033;
 constexpr LONG kNoProofing = 1024;
 constexpr LONG kAutomaticColour = -16777216;
 
-Word::SelectionPtr Selection() { return CurrentWordApplication()->GetSelection(); }
-
 bool Wanted(LONG found, LONG language) { return found == language || found == kNoProofing; }
 
 }  // namespace

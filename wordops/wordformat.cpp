@@ -15,8 +15,6 @@ using namespace vorm::wordops;
 
 namespace {
 
-Word::SelectionPtr Selection() { return CurrentWordApplication()->GetSelection(); }
-
 VormString PictureSizeText(bool width) {
   float points = 0;
   try {

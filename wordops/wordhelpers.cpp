@@ -2,8 +2,15 @@
 
 #include "platform/com/errorinfo.h"
 #include "platform/win/crt.h"
+#include "platform/word/om/application.h"
+#include "platform/word/om/document.h"
+#include "platform/word/om/selection.h"
 
 namespace vorm::wordops {
+
+Word::SelectionPtr Selection() { return CurrentWordApplication()->GetSelection(); }
+
+Word::_DocumentPtr ActiveDocument() { return CurrentWordApplication()->GetActiveDocument(); }
 
 VormString Text(const _bstr_t& text) {
   const char* p = text.length() ? static_cast<const char*>(text) : nullptr;

@@ -1,7 +1,8 @@
-// Small helpers of the Word operations: texts between BSTRs and our byte
-// strings, the variants Word's optional arguments take, the guarded count
-// reads, and putting things back after a failure. Used by the Word
-// operations, the document layer and the add-in shell.
+// Small helpers of the Word operations: the selection and the active
+// document, texts between BSTRs and our byte strings, the variants Word's
+// optional arguments take, the guarded count reads, and putting things back
+// after a failure. Used by the Word operations, the document layer and the
+// add-in shell.
 #pragma once
 
 #include <utility>
@@ -10,6 +11,11 @@
 #include "base/vormstring.h"
 
 namespace vorm::wordops {
+
+// The word processor's selection and its active document, raising
+// E_POINTER when the add-in is not connected.
+Word::SelectionPtr Selection();
+Word::_DocumentPtr ActiveDocument();
 
 // A text from Word in the process code page; a null text is "".
 VormString Text(const _bstr_t& text);

@@ -7,12 +7,6 @@
 
 using namespace vorm::wordops;
 
-namespace {
-
-Word::SelectionPtr Selection() { return CurrentWordApplication()->GetSelection(); }
-
-}  // namespace
-
 void MoveSelectionLeftBy(LONG unit, LONG count, bool extend) {
   _variant_t u = Long(unit), c = Long(count), e = extend ? Long(1) : Omitted();
   Selection()->MoveLeft(&u, &c, &e);

@@ -21,8 +21,6 @@ namespace {
 constexpr LONG kCommentsField = 19;
 constexpr LONG kCommentsPane = 15;
 
-Word::SelectionPtr Selection() { return CurrentWordApplication()->GetSelection(); }
-
 // Types `text` into the selection through the comments pane, which is
 // closed again whatever happens in it.
 void TypeInCommentsPane(const Word::_ApplicationPtr& app, LONG start, LONG end, const VormString& text) {

@@ -13,8 +13,6 @@ using namespace vorm::wordops;
 
 namespace {
 
-Word::SelectionPtr Selection() { return CurrentWordApplication()->GetSelection(); }
-
 short Information(LONG type) {
   _variant_t value = Selection()->GetInformation(type);
   if (value.vt == VT_I2) return value.iVal;

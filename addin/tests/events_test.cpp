@@ -2,8 +2,6 @@
 // gets its view prepared; opening removes the fields that showing commands
 // left (and nothing of the author's) and hides the command marks; the wizard
 // templates; activation; the shut-down at Quit.
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "addin/addinevents.h"
@@ -12,6 +10,7 @@
 #include "base/helptopics.h"
 #include "base/messageids.h"
 #include "domains/domainhandle.h"
+#include "platform/win/files.h"
 #include "platform/word/model/document.h"
 #include "platform/word/om/application.h"
 #include "platform/word/om/comments.h"
@@ -34,10 +33,7 @@ size_t Occurrences(const std::string& text, const std::string& part) {
   return n;
 }
 
-bool IsFolder(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
+using vorm::win::IsFolder;
 
 std::string TemplateFullName(const _DocumentPtr& document) {
   _variant_t attached = document->GetAttachedTemplate();

@@ -77,7 +77,9 @@ TEST_F(OpenPrompt, AnEmptyArgumentIsAskedInTheOpenEditorAndTheReportUsesTheAnswe
   const auto editor = std::find_if(shown.begin(), shown.end(), [](const auto& s) { return s.templateId == 408u; });
   ASSERT_NE(editor, shown.end()) << Shown();
   for (const auto& control : editor->controls)
-    if (control.id == 1626 || control.id == 1665) EXPECT_FALSE(control.visible) << control.id;
+    if (control.id == 1626 || control.id == 1665) {
+      EXPECT_FALSE(control.visible) << control.id;
+    }
 
   const std::string report = folder + "/partsRpt.docx";
   ASSERT_TRUE(std::filesystem::exists(report)) << Shown() << LogText();

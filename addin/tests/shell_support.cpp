@@ -297,7 +297,9 @@ void ShellTest::TearDown() {
   RegDeleteTreeA(HKEY_CURRENT_USER, vorm::word::host::kAddInsKey);
   if (output_) output_->Restore();
   output_.reset();
-  if (driver_) EXPECT_EQ(driver_->RemainingAnswers(), 0u) << "answers left:\n" << Shown();
+  if (driver_) {
+    EXPECT_EQ(driver_->RemainingAnswers(), 0u) << "answers left:\n" << Shown();
+  }
   ResetShell();
 }
 

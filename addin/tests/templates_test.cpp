@@ -232,7 +232,9 @@ TEST(ShippedTexts, EveryMessageOfTheShellHasAText) {
                            kResTopicRemoteReports};
   for (unsigned id : used) EXPECT_FALSE(LoadResourceString(id).isEmpty()) << id;
   for (unsigned id = kResCommandAboutVorm; id <= kResCommandRemoteReportWizard; ++id)
-    if (id != 587) EXPECT_FALSE(LoadResourceString(id).isEmpty()) << id;
+    if (id != 587) {
+      EXPECT_FALSE(LoadResourceString(id).isEmpty()) << id;
+    }
   vorm::base::ResetResourceStrings();
 }
 

@@ -74,8 +74,11 @@ class WordHostProgram : public ::testing::Test {
       ASSERT_TRUE(module) << server;
       auto entry = reinterpret_cast<Server>(GetProcAddress(module, on ? "DllRegisterServer" : "DllUnregisterServer"));
       ASSERT_TRUE(entry) << server;
-      if (on) ASSERT_EQ(entry(), S_OK) << server;
-      else entry();
+      if (on) {
+        ASSERT_EQ(entry(), S_OK) << server;
+      } else {
+        entry();
+      }
     }
   }
 

@@ -11,6 +11,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/win/asciitext.h"
+
 namespace vorm::testing {
 
 namespace {
@@ -68,13 +70,6 @@ std::string Blank(const std::string& text) {
   return out;
 }
 
-std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == npos) return "";
-  size_t e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
-}
-
 // The position of the last character before `i` that is not a space.
 size_t SkipBack(const std::string& code, size_t i) {
   while (i > 0 && std::isspace(static_cast<unsigned char>(code[i - 1])) != 0) --i;
@@ -115,7 +110,7 @@ std::vector<Arg> SplitArgs(const std::string& code, size_t open, size_t close) {
     if (c == '(' || c == '[' || c == '{') ++depth;
     if (c == ')' || c == ']' || c == '}') --depth;
     if ((c == ',' && depth == 0) || i == close) {
-      std::string text = Trim(code.substr(start, i - start));
+      std::string text(vorm::win::Trim(code.substr(start, i - start)));
       if (!(text.empty() && args.empty() && i == close)) args.push_back({start, text});
       start = i + 1;
     }
@@ -412,7 +407,7 @@ void ReadScopes(File& file) {
       const std::string& text = call.args[0].text;
       size_t colon = text.find(':');
       if (colon == npos || text.find("::") != npos) continue;
-      std::string declaration = Trim(text.substr(0, colon));
+      std::string declaration(vorm::win::Trim(text.substr(0, colon)));
       std::vector<std::string> range = Words(text.substr(colon + 1));
       if (!IsUnsignedDeclaration(declaration) || range.size() != 1) continue;
       file.loops.push_back({DeclaredName(declaration), range[0], call.open, StatementEnd(code, call.close + 1)});
@@ -563,7 +558,7 @@ class Scanner {
         // A default number of a wrapper's parameter is used by its callers.
         size_t equals = arg.text.find('=');
         if (uses != nullptr && taker.wrapper && equals != npos) {
-          const std::string value = Trim(arg.text.substr(equals + 1));
+          const std::string value(vorm::win::Trim(arg.text.substr(equals + 1)));
           if (std::optional<unsigned> id = Number(value))
             uses->push_back({*id, taker.inserts, file.where(arg.begin), file.where(arg.begin), taker.primitive});
           else if (const std::vector<Literal>* named = constant(file, value, arg.begin))

@@ -234,6 +234,7 @@ class ScriptClassTest : public ExtensionTest {
     vorm::testing::WriteFile(root_ + "/docs/B.TXT", "B");
     vorm::testing::WriteFile(root_ + "/docs/c.csv", "C");
     vorm::testing::WriteFile(root_ + "/docs/sub.txt/inner", "");
+    vorm::testing::WriteFile(root_ + "/docs/abc", "no extension");
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(root_);
   }
@@ -267,9 +268,14 @@ TEST_F(ScriptClassTest, FolderListingsAreMadeInProcessAndFilteredByClass) {
   EXPECT_EQ(list("docs/*.txt", "DirectoryObject"), (Names{"a.txt", "B.TXT", "sub.txt"}));
   EXPECT_EQ(list("docs/*.txt", "FileObject"), (Names{"a.txt", "B.TXT"}));
   EXPECT_EQ(list("docs/*.txt", "FolderObject"), (Names{"sub.txt"}));
-  EXPECT_EQ(list("docs", "FileObject"), (Names{"a.txt", "B.TXT", "c.csv"}));
+  EXPECT_EQ(list("docs", "FileObject"), (Names{"a.txt", "abc", "B.TXT", "c.csv"}));
   EXPECT_EQ(list("docs/?.csv", "DirectoryObject"), (Names{"c.csv"}));
   EXPECT_EQ(list("docs/*.none", "DirectoryObject"), Names{});
+  // Names as a folder listing matches them: ".*" at the end also takes a
+  // name without an extension.
+  EXPECT_EQ(list("docs/a*.*", "FileObject"), (Names{"a.txt", "abc"}));
+  EXPECT_EQ(list("docs/abc.*", "FileObject"), (Names{"abc"}));
+  EXPECT_EQ(list("docs/*.*", "FileObject"), (Names{"a.txt", "abc", "B.TXT", "c.csv"}));
   // A pattern is a path only: nothing in it runs.
   EXPECT_EQ(list("docs/*.txt\" & touch injected & \"", "DirectoryObject"), Names{});
   EXPECT_FALSE(std::filesystem::exists(root_ + "/injected"));

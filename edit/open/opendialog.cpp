@@ -17,6 +17,7 @@
 #include "edit/open/connectoreditor.h"
 #include "platform/mfc/ddx.h"
 #include "platform/mfc/dialogtemplate.h"
+#include "platform/win/asciitext.h"
 #include "ui/dialogs/windowutils.h"
 
 namespace {
@@ -59,10 +60,7 @@ void RegisterOpenTemplate() {
   });
 }
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
+using vorm::win::AsciiLower;
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -96,7 +94,8 @@ bool OpenArgumentGrid::addRow(int row, const VormString& name, const VormString&
   if (browse == BrowseKind::None) {
     switch (valueKind) {
       case kFileNameKind:
-        browse = Lower(name.str()).find(kFileNameWord) != std::string::npos ? BrowseKind::File : BrowseKind::Folder;
+        browse =
+            AsciiLower(name.str()).find(kFileNameWord) != std::string::npos ? BrowseKind::File : BrowseKind::Folder;
         break;
       case kFileKind:
         browse = BrowseKind::File;
@@ -172,7 +171,7 @@ bool OpenArgumentGrid::browseFile(int row, VormString& value, const VormString& 
       start = VormString();
     }
   }
-  const std::string argument = Lower(cellText(row, kArgNameColumn).str());
+  const std::string argument = AsciiLower(cellText(row, kArgNameColumn).str());
   const size_t at = argument.find(kFileNameWord);
   const std::string extension = at == std::string::npos ? "" : argument.substr(0, at);
   std::string filter = kAllFilesFilter;

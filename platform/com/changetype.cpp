@@ -20,6 +20,7 @@
 #include "platform/com/interfaces.h"
 #include "platform/com/vardate.h"
 #include "platform/com/variant_internal.h"
+#include "platform/win/asciitext.h"
 
 namespace {
 
@@ -184,11 +185,8 @@ std::string Ascii(BSTR text) {
   return out;
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
+// A number or a truth value may stand between blanks and tabs.
+std::string_view Trim(std::string_view s) { return vorm::win::Trim(s, " \t"); }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

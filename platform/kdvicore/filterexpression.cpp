@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/kdvicore/locatortext.h"
+#include "platform/win/asciitext.h"
 
 namespace vorm::kdvi {
 namespace {
@@ -31,12 +32,7 @@ const char* OpText(FilterOp op) {
   return "=";
 }
 
-std::string Trim(std::string_view text) {
-  std::size_t b = 0, e = text.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
-  return std::string(text.substr(b, e - b));
-}
+std::string Trim(std::string_view text) { return std::string(vorm::win::Trim(text, vorm::win::kWhiteSpace)); }
 
 bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; }
 

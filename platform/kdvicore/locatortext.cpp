@@ -2,12 +2,14 @@
 
 #include <cctype>
 
+#include "platform/win/asciitext.h"
+
 namespace vorm::kdvi {
 namespace {
 
 bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsNameChar(char c) { return IsNameStart(c) || std::isdigit(static_cast<unsigned char>(c)); }
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+using vorm::win::IsBlank;
 // Domain names are registry names: they may also hold dots, dashes and
 // inner blanks.
 bool IsDomainChar(char c) { return IsNameChar(c) || c == '.' || c == '-' || c == ' '; }

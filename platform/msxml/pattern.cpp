@@ -12,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/win/asciitext.h"
+
 namespace vorm::msxml {
 namespace {
 
@@ -22,8 +24,9 @@ struct Token {
   std::string text;
 };
 
-// XML's blanks; other control characters are not passed over.
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// XML's blanks (blank, tab, carriage return, line feed); other control
+// characters are not passed over.
+using vorm::win::IsBlank;
 bool NameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
 bool NameChar(unsigned char c) { return NameStart(c) || std::isdigit(c) || c == '.' || c == '-'; }
 

@@ -9,11 +9,10 @@
 #include <random>
 #include <string>
 
+#include "platform/win/asciitext.h"
 #include "platform/win/files.h"
 
 namespace {
-
-int Lower(unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 
 char* Duplicate(const std::string& text) {
   char* copy = static_cast<char*>(std::malloc(text.size() + 1));
@@ -25,19 +24,14 @@ char* Duplicate(const std::string& text) {
   return copy;
 }
 
-bool IsFolder(const std::string& path) {
-  struct stat st{};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 }  // namespace
 
 int _stricmp(const char* a, const char* b) { return _strnicmp(a, b, static_cast<std::size_t>(-1)); }
 
 int _strnicmp(const char* a, const char* b, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
-    const int x = Lower(static_cast<unsigned char>(a[i]));
-    const int y = Lower(static_cast<unsigned char>(b[i]));
+    const int x = static_cast<unsigned char>(vorm::win::AsciiLower(a[i]));
+    const int y = static_cast<unsigned char>(vorm::win::AsciiLower(b[i]));
     if (x != y) return x - y;
     if (x == 0) return 0;
   }
@@ -66,6 +60,7 @@ char* _fullpath(char* buffer, const char* path, std::size_t size) {
 char* _tempnam(const char* folder, const char* prefix) {
   const char* tmp = std::getenv("TMPDIR");
   const std::string given = folder ? vorm::win::ToLinuxPath(folder) : "";
+  using vorm::win::IsFolder;
   std::string base = IsFolder(tmp ? tmp : "") ? tmp : IsFolder(given) ? given : IsFolder("/tmp") ? "/tmp" : ".";
   if (base.back() != '/') base += '/';
   base += prefix ? prefix : "";

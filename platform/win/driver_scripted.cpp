@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/win/driver_language.h"
+#include "platform/win/files.h"
 
 namespace vorm::win {
 
@@ -69,11 +70,6 @@ std::string Buttons(const MessageBoxRequest& r) {
   std::string out;
   for (int b : r.buttons) out += (out.empty() ? "" : " ") + AnswerName(b);
   return out;
-}
-
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool Exists(const std::string& path) {

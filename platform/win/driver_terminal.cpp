@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/win/driver_language.h"
+#include "platform/win/files.h"
 #include "platform/win/shell.h"
 
 namespace vorm::win {
@@ -30,11 +31,6 @@ const char* IconName(UINT type) {
 
 std::string Pad(const std::string& text, size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
-}
-
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool Exists(const std::string& path) {

@@ -16,15 +16,15 @@
 #include <random>
 #include <vector>
 
+#include "platform/win/asciitext.h"
 #include "platform/win/kernelobject.h"
 #include "platform/win/lasterror.h"
 #include "platform/win/systime.h"
 
 namespace {
 
+using vorm::win::AsciiLower;
 using vorm::win::KernelObject;
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string Upper(std::string_view text) {
   std::string out(text);
@@ -37,7 +37,7 @@ bool Glob(std::string_view pattern, std::string_view name) {
   size_t p = 0, n = 0;
   size_t starP = std::string_view::npos, starN = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+    if (p < pattern.size() && (pattern[p] == '?' || AsciiLower(pattern[p]) == AsciiLower(name[n]))) {
       ++p;
       ++n;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -61,11 +61,6 @@ std::string CurrentFolder() {
     if (errno != ERANGE) return {};
     buffer.resize(buffer.size() * 2);
   }
-}
-
-bool IsFolder(const std::string& path) {
-  struct stat st{};
-  return ::stat(path.empty() ? "." : path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string ParentOf(const std::string& path) {
@@ -227,6 +222,11 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name) {
   return false;
 }
 
+bool IsFolder(const std::string& path) {
+  struct stat st{};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 void SetFileError(int err, const std::string& path) {
   if (err == ENOENT && !IsFolder(ParentOf(path))) err = ENOTDIR;
   SetLastError(ErrorFromErrno(err));
@@ -265,7 +265,7 @@ UINT GetTempFileNameA(LPCSTR folder, LPCSTR prefix, UINT unique, LPSTR name) {
     return 0;
   }
   std::string base = ToLinuxPath(folder);
-  if (!IsFolder(base)) {
+  if (!vorm::win::IsFolder(base.empty() ? "." : base)) {
     SetLastError(ERROR_DIRECTORY);
     return 0;
   }

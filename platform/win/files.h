@@ -105,14 +105,20 @@ std::string ToLinuxPath(std::string_view path);
 // The full path GetFullPathNameA gives, as a string.
 std::string FullPath(std::string_view path);
 
-// Whether `name` matches `pattern` (`*`, `?`, letters without regard to
-// case), as folder listings match.
+// Whether `name` matches `pattern` as folder listings match names: `*` any
+// run, `?` one character, letters without regard to case, and a pattern
+// ending in ".*" also takes the name without an extension ("a*.*" takes
+// "abc", "*.*" every name). FindFirstFileA and the file-system domain's
+// listings both match with it.
 bool MatchesWildcard(std::string_view pattern, std::string_view name);
 
 // The name of the folder's entry that equals `name` without regard to case,
 // as Windows finds files: `name` itself when an entry is spelled so, else
 // the first entry spelled otherwise; "" when there is none (or no folder).
 std::string FindEntryIgnoringCase(const std::string& folder, const std::string& name);
+
+// Whether `path` names a folder (a link to one counts); false for "".
+bool IsFolder(const std::string& path);
 
 // Sets the last error for a failed file call on `path`: a missing file is
 // ERROR_FILE_NOT_FOUND, a missing folder on the way ERROR_PATH_NOT_FOUND.

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/win/asciitext.h"
 #include "platform/win/hive.h"
 #include "platform/win/lasterror.h"
 #include "platform/win/registry.h"
@@ -18,18 +19,12 @@ namespace {
 
 using vorm::win::detail::SameName;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
+std::string_view Trimmed(std::string_view s) { return vorm::win::Trim(s, vorm::win::kProfileBlanks); }
 
 // Whether a name read from the file is the name a caller gives. Names are
 // read trimmed, so a given name is trimmed too: a key written with blanks
 // around it is found again by the same name.
-bool SameAsGiven(std::string_view fileName, std::string_view given) { return SameName(fileName, Trim(given)); }
+bool SameAsGiven(std::string_view fileName, std::string_view given) { return SameName(fileName, Trimmed(given)); }
 
 // One line of a profile file, with what it means. `raw` is kept so that
 // untouched lines are written back byte for byte.
@@ -51,19 +46,19 @@ struct Profile {
 Line ParseLine(std::string raw) {
   Line line;
   line.raw = std::move(raw);
-  const std::string_view s = Trim(line.raw);
+  const std::string_view s = Trimmed(line.raw);
   if (s.empty() || s.front() == ';') return line;
   if (s.front() == '[') {
     const size_t close = s.find(']');
     line.kind = Line::kSection;
-    line.name = Trim(s.substr(1, close == std::string_view::npos ? s.npos : close - 1));
+    line.name = Trimmed(s.substr(1, close == std::string_view::npos ? s.npos : close - 1));
     return line;
   }
   line.kind = Line::kEntry;
   const size_t eq = s.find('=');
-  line.name = Trim(s.substr(0, eq));
+  line.name = Trimmed(s.substr(0, eq));
   if (eq != std::string_view::npos) {
-    line.value = Trim(s.substr(eq + 1));
+    line.value = Trimmed(s.substr(eq + 1));
     line.hasValue = true;
   }
   return line;
@@ -139,7 +134,7 @@ bool HasLineBreak(LPCSTR text) { return text && std::strpbrk(text, "\r\n") != nu
 // a comment, and a key ends at the first "=": a key (or a line of a
 // section's text) written so would be read back as another line or key.
 bool BeginsAsOtherLine(LPCSTR text) {
-  const std::string_view line = Trim(text ? text : "");
+  const std::string_view line = Trimmed(text ? text : "");
   return !line.empty() && (line.front() == '[' || line.front() == ';');
 }
 bool IsWritableKey(LPCSTR key) { return !key || (!BeginsAsOtherLine(key) && !std::strchr(key, '=')); }
@@ -323,7 +318,7 @@ BOOL WritePrivateProfileStringA(LPCSTR appName, LPCSTR keyName, LPCSTR value, LP
       Line& line = p.lines[i];
       if (line.kind != Line::kEntry) continue;
       if (SameAsGiven(line.name, keyName)) {
-        if (line.hasValue && line.value == Trim(value)) return false;
+        if (line.hasValue && line.value == Trimmed(value)) return false;
         line = NewLine(p, line.name + "=" + value);  // the file's spelling of the key stays
         return true;
       }
@@ -381,7 +376,7 @@ BOOL WritePrivateProfileSectionA(LPCSTR appName, LPCSTR text, LPCSTR fileName) {
     // The blank lines that end the section stay, keeping it apart from the next.
     const Range& section = sections[0];
     size_t end = section.end;
-    while (end > section.header + 1 && Trim(p.lines[end - 1].raw).empty()) --end;
+    while (end > section.header + 1 && Trimmed(p.lines[end - 1].raw).empty()) --end;
     p.lines.erase(p.lines.begin() + std::ptrdiff_t(section.header + 1), p.lines.begin() + std::ptrdiff_t(end));
     InsertLines(p, section.header + 1, body);
     return true;

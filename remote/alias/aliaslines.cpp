@@ -5,17 +5,13 @@
 
 #include <string_view>
 
+#include "platform/win/asciitext.h"
+
 namespace vorm::remote {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
+std::string_view Trim(std::string_view s) { return vorm::win::Trim(s, vorm::win::kProfileBlanks); }
 
 // Why one line does not place, or "". `inSection` follows the section lines.
 std::string CheckLine(std::string_view raw, bool& inSection) {

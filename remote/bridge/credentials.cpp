@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/bridge/locatortext.h"
+#include "platform/win/asciitext.h"
 
 namespace vorm::remote {
 namespace {
@@ -25,10 +26,7 @@ Store& Credentials() {
 
 bool IsPasswordName(const std::string& name) { return strcasecmp(name.c_str(), kPasswordName) == 0; }
 
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
+using vorm::win::AsciiLower;
 
 }  // namespace
 
@@ -49,7 +47,7 @@ std::string MaskPasswordsInText(const std::string& text) {
   try {
     segments = vorm::bridge::ParseSegments(text);
   } catch (const vorm::bridge::LocatorSyntaxError&) {
-    std::size_t at = Lower(text).find("password");
+    std::size_t at = AsciiLower(text).find("password");
     return at == std::string::npos ? text : text.substr(0, at) + kPasswordName + "=" + kMaskedPassword;
   }
   std::string result;

@@ -8,6 +8,7 @@
 
 #include "base/messageids.h"
 #include "base/resources.h"
+#include "platform/win/asciitext.h"
 #include "remote/bridge/credentials.h"
 #include "remote/bridge/open.h"
 #include "remote/bridge/session.h"
@@ -22,10 +23,7 @@ constexpr long kConnectorTemplate = 2;
 constexpr long kConstructorTemplate = 1;
 
 std::string Text(const _bstr_t& text) { return text.length() ? static_cast<const char*>(text) : ""; }
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-  return text;
-}
+using vorm::win::AsciiLower;
 
 // Shows a member's failure and goes on.
 void ShowAndReset(VormStatus& status, const std::string& where) {
@@ -65,13 +63,13 @@ std::vector<Item> OrderMembers(AliasFile& aliases, const VormString& cls, Collec
   std::map<std::string, Item> byName;
   for (long i = 0, count = collection ? collection->GetCount() : 0; i < count; ++i) {
     Item item = collection->GetItem(_variant_t(i));
-    byName[Lower(Text(item->GetName()))] = item;
+    byName[AsciiLower(Text(item->GetName()))] = item;
   }
   std::vector<Item> ordered;
   for (std::string key : aliases.getKeyOrder(cls)) {
     bool hidden = key.rfind("HIDE.", 0) == 0;
     if (hidden) key = key.substr(5);
-    auto it = byName.find(Lower(key));
+    auto it = byName.find(AsciiLower(key));
     if (it == byName.end()) continue;
     if (!hidden) ordered.push_back(it->second);
     byName.erase(it);
@@ -273,8 +271,8 @@ class SchemaLoad {
     domain_.aliases().loadSectionOrder(positions);
     order = &positions;
     handle_.sortClasses([](const VormClass* a, const VormClass* b) {
-      auto pa = order->find(Lower(a->getName().c_str()));
-      auto pb = order->find(Lower(b->getName().c_str()));
+      auto pa = order->find(AsciiLower(a->getName().c_str()));
+      auto pb = order->find(AsciiLower(b->getName().c_str()));
       if (pa != order->end() && pb != order->end()) return pa->second < pb->second ? 1 : 0;
       if (pa != order->end() || pb != order->end()) return pa != order->end() ? 1 : 0;
       return std::string(a->getName().c_str()) < std::string(b->getName().c_str()) ? 1 : 0;

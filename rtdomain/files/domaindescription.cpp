@@ -6,6 +6,7 @@
 #include <fstream>
 #include <utility>
 
+#include "platform/win/asciitext.h"
 #include "rtdomain/files/fileio.h"
 
 namespace vorm::rt {
@@ -14,13 +15,7 @@ namespace {
 
 constexpr const char* kKindTexts[] = {"Undefined", "string", "filename", "graphic"};
 constexpr const char* kWordSeparators = " \t\v\f";
-constexpr const char* kLineBlanks = " \t\v\f\r\n";
-
-std::string_view Trimmed(std::string_view text, const char* blanks) {
-  const std::size_t first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
+using vorm::win::Trim;
 
 std::vector<std::string> Words(std::string_view line) {
   std::vector<std::string> words;
@@ -63,14 +58,14 @@ int ValueKindOf(std::string_view word) {
 }
 
 std::string MakeIdentifier(std::string_view text, bool upperFirst) {
-  text = Trimmed(text, kLineBlanks);
+  text = Trim(text, vorm::win::kWhiteSpace);
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c != '_' && c < 0x80 && (std::ispunct(c) || std::isspace(c))) continue;
     out += i == 0 && upperFirst && std::islower(c) ? static_cast<char>(std::toupper(c)) : static_cast<char>(c);
   }
-  return std::string(Trimmed(out, kLineBlanks));
+  return std::string(Trim(out, vorm::win::kWhiteSpace));
 }
 
 void DomainClass::AddSelector(std::string_view nameText, std::string_view sourceWord, int kind, int mode) {
@@ -103,7 +98,7 @@ FileStatus DomainDescription::Read(const std::string& path) {
   if (!in) return FileStatus::Fail(kMsgDescriptionNotRead, {path});
   DomainClass* current = nullptr;
   for (std::string line; std::getline(in, line);) {
-    const std::string trimmed(Trimmed(line, kLineBlanks));
+    const std::string trimmed(Trim(line, vorm::win::kWhiteSpace));
     ReadLine(Words(trimmed), trimmed, current);
   }
   if (in.bad()) return FileStatus::Fail(kMsgDescriptionNotRead, {path});

@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "platform/win/asciitext.h"
 #include "rtdomain/files/fileio.h"
 #include "rtdomain/files/settingsfile.h"
 

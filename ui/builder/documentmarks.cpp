@@ -16,7 +16,7 @@ namespace vorm::builder {
 
 namespace {
 
-Word::_DocumentPtr ActiveDocument() { return CurrentWordApplication()->GetActiveDocument(); }
+using vorm::wordops::ActiveDocument;
 
 Word::RangePtr DocumentRange(Word::_DocumentPtr document, int start, int end) {
   _variant_t from(start);

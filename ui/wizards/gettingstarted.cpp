@@ -2,8 +2,6 @@
 // registered when a page is made, so no static initialiser has to run first.
 #include "ui/wizards/gettingstarted.h"
 
-#include <sys/stat.h>
-
 #include "base/messagebox.h"
 #include "base/messageids.h"
 #include "base/resources.h"
@@ -70,11 +68,6 @@ class TextPage : public WizardPage {
   int textId_;
   unsigned textMessage_;
 };
-
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // The part after the last separator (either kind: a user's path).
 std::string FileNamePart(const std::string& path) {
@@ -206,7 +199,7 @@ void SaveTemplatePage::OnOK() {
   std::string directory = baseFolder_ + folder_;
   if (directory.empty()) directory = FolderPart(fileName_);
   while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
-  if (!IsFolder(directory) && !CreateDirectoryA(directory.c_str(), nullptr)) {
+  if (!vorm::win::IsFolder(directory) && !CreateDirectoryA(directory.c_str(), nullptr)) {
     ShowFormattedMessage(kMsgFolderNotCreated, directory.c_str(), MB_OK | MB_ICONEXCLAMATION);
     return;
   }

@@ -19,6 +19,7 @@
 
 #include "base/messageids.h"
 #include "platform/msxml/msxml.h"
+#include "platform/win/asciitext.h"
 #include "platform/win/settingsfile.h"
 
 namespace vorm::webgen {
@@ -35,7 +36,7 @@ constexpr std::string_view kKeepBlanks = " xml:space=\"preserve\"";
 
 bool At(const std::string& text, std::size_t p, std::string_view what) { return text.compare(p, what.size(), what) == 0; }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+using vorm::win::IsBlank;
 
 // The elements whose content is a paragraph's text: p, h1 to h6, li.
 bool IsParagraphName(const std::string& name) {

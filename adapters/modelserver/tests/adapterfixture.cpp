@@ -40,8 +40,9 @@ void AdapterFixture::SetUp() {
   core_->refused = refuse_;
   for (long i = 1; i <= static_cast<long>(core_->TypeCount()); ++i)
     memberResults_.push_back(container->RegisterTypeMembers(i));
-  if (refuse_.empty())
+  if (refuse_.empty()) {
     for (HRESULT hr : memberResults_) ASSERT_EQ(hr, S_OK);
+  }
 
   session_ = &world_.Make();
   session_->On(IID_Session, slot::kSessionBeginAction, [this](void** a) {

@@ -127,10 +127,14 @@ TEST_F(ToolFailures, ARunningToolIsUsedAndNoSecondOneStarted) {
   SetToolValue(Kestrove::kStoreValue, "/nonexistent/store.db");
   IArtifactPtr repository = Repository();
   EXPECT_TRUE(repository);
-  if (repository) EXPECT_EQ(Values(Related(repository, "Projects"), "Name"), (std::vector<std::string>{"P1"}));
+  if (repository) {
+    EXPECT_EQ(Values(Related(repository, "Projects"), "Name"), (std::vector<std::string>{"P1"}));
+  }
   RevokeActiveObject(cookie, nullptr);
   // Once found, it is the adapter's for its life: still read when no longer running.
-  if (repository) EXPECT_EQ(Value(repository, "TagName"), "R");
+  if (repository) {
+    EXPECT_EQ(Value(repository, "TagName"), "R");
+  }
 }
 
 TEST_F(ToolFailures, AnotherAdapterInTheProcessKeepsItsFrameworkToItself) {

@@ -146,7 +146,9 @@ TEST_F(CopiesTest, APictureIsLinkedOrStoredAndItsParagraphBreakGoesOnRequest) {
     EXPECT_EQ(Report(report).substr(0, 3), "{P}");
     // Without SaveGraphics the report only links to the file.
     EXPECT_EQ(shapes->Item(1)->GetType(), save ? 3 : 4);
-    if (!save) EXPECT_EQ(vorm::testing::TextOf(shapes->Item(1)->GetLinkFormat()->GetSourceFullName()), picture);
+    if (!save) {
+      EXPECT_EQ(vorm::testing::TextOf(shapes->Item(1)->GetLinkFormat()->GetSourceFullName()), picture);
+    }
     _variant_t no(0);
     app->GetActiveDocument()->Close(&no);
   }

@@ -74,7 +74,9 @@ TEST(TableFormatRecord, TextsOutOfFormGiveTheFormError) {
     VormStatus status;
     ReadTableFormat(status, VormString(c.text));
     EXPECT_EQ(status.isOk(), c.reads) << c.text;
-    if (!c.reads) EXPECT_EQ(Describe(status), "63:Vorm table does not have proper form") << c.text;
+    if (!c.reads) {
+      EXPECT_EQ(Describe(status), "63:Vorm table does not have proper form") << c.text;
+    }
   }
 }
 

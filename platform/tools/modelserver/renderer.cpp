@@ -9,17 +9,15 @@
 #include "platform/tools/modelserver/renderer.h"
 
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/tools/drawing/drawing.h"
 #include "platform/win/gdi.h"
 #include "platform/win/winerror.h"
 
@@ -30,8 +28,6 @@ namespace {
 constexpr HRESULT kCannotDraw = static_cast<HRESULT>(0x80040064);
 constexpr double kMargin = 10;       // around the views, in diagram units (pixels)
 constexpr double kLargest = 4000;    // pixels a side; larger diagrams are drawn smaller
-constexpr double kPixelsPerInch = 96;
-constexpr double kHundredthsOfMmPerInch = 2540;
 constexpr double kLineHeight = 15;
 constexpr double kFontSize = 12;
 // The rectangle a drawing reports is in 32-bit numbers: no view lies
@@ -418,64 +414,16 @@ void DrawConnector(Canvas& c, const View& view, const std::vector<View>& views) 
   }
 }
 
-// The drawing as a 24-bit bottom-up DIB, as the metafile record holds it.
-std::vector<BYTE> DibRows(cairo_surface_t* surface, int width, int height) {
-  cairo_surface_flush(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
-  std::vector<BYTE> rows(rowBytes * static_cast<size_t>(height));
-  for (int y = 0; y < height; ++y) {
-    const auto* source = reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride);
-    BYTE* target = rows.data() + static_cast<size_t>(height - 1 - y) * rowBytes;
-    for (int x = 0; x < width; ++x) {
-      target[3 * x] = static_cast<BYTE>(source[x] & 0xFF);              // blue
-      target[3 * x + 1] = static_cast<BYTE>((source[x] >> 8) & 0xFF);   // green
-      target[3 * x + 2] = static_cast<BYTE>((source[x] >> 16) & 0xFF);  // red
-    }
-  }
-  return rows;
+// Records the picture into the metafile at `path`.
+void WriteMetafile(const std::string& path, const drawing::Picture& picture, int width, int height) {
+  HENHMETAFILE metafile = picture.Record(path.c_str(), width, height, "ModelServer\0Diagram\0");
+  if (metafile == nullptr) throw RenderError(E_FAIL, "The diagram picture cannot be written to " + path);
+  DeleteEnhMetaFile(metafile);
 }
-
-void WriteMetafile(const std::string& path, cairo_surface_t* surface, int width, int height) {
-  std::vector<BYTE> rows = DibRows(surface, width, height);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  const double toFrame = kHundredthsOfMmPerInch / kPixelsPerInch;
-  const RECT frame{0, 0, static_cast<LONG>(std::lround((width - 1) * toFrame)),
-                   static_cast<LONG>(std::lround((height - 1) * toFrame))};
-  HDC display = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-  HDC recorder = CreateEnhMetaFileA(display, path.c_str(), &frame, "ModelServer\0Diagram\0");
-  const bool drawn = recorder != nullptr && StretchDIBits(recorder, 0, 0, width, height, 0, 0, width, height,
-                                                          rows.data(), &info, DIB_RGB_COLORS, SRCCOPY) == height;
-  HENHMETAFILE metafile = recorder != nullptr ? CloseEnhMetaFile(recorder) : nullptr;
-  if (display != nullptr) DeleteDC(display);
-  if (metafile != nullptr) DeleteEnhMetaFile(metafile);
-  if (!drawn || metafile == nullptr) throw RenderError(E_FAIL, "The diagram picture cannot be written to " + path);
-}
-
-// Drawing text loads the font configuration and caches fonts for the
-// process; they are given back after each picture, which is why pictures
-// are drawn one at a time.
-std::mutex g_drawing;
-
-struct FontCaches {
-  ~FontCaches() {
-    cairo_debug_reset_static_data();
-    FcFini();
-  }
-};
 
 }  // namespace
 
 DrawnRectangle RenderDiagram(const ModelFixture& model, const ElementEntry& diagram, const std::string& path) {
-  std::lock_guard<std::mutex> one(g_drawing);
-  FontCaches release;
   const std::vector<View> views = ViewsOf(model, diagram);
   if (views.empty()) throw RenderError(kCannotDraw, "The diagram " + diagram.id + " has no view to draw");
   const DrawnRectangle drawn = Bounds(views);
@@ -484,23 +432,18 @@ DrawnRectangle RenderDiagram(const ModelFixture& model, const ElementEntry& diag
   const int width = std::max(1, static_cast<int>(std::ceil(spanX * scale)));
   const int height = std::max(1, static_cast<int>(std::ceil(spanY * scale)));
 
-  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height), &cairo_surface_destroy);
-  std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), &cairo_destroy);
-  if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
-    throw RenderError(E_OUTOFMEMORY, "No room to draw the diagram " + diagram.id);
-  cairo_set_source_rgb(cr.get(), 1, 1, 1);
-  cairo_paint(cr.get());
-  cairo_scale(cr.get(), scale, scale);
-  cairo_translate(cr.get(), kMargin - drawn.left, kMargin - drawn.top);
-  Canvas canvas(cr.get());
+  drawing::Picture picture(width, height);
+  if (!picture.ok()) throw RenderError(E_OUTOFMEMORY, "No room to draw the diagram " + diagram.id);
+  cairo_scale(picture.context(), scale, scale);
+  cairo_translate(picture.context(), kMargin - drawn.left, kMargin - drawn.top);
+  Canvas canvas(picture.context());
   // Swimlanes lie under everything else; lines go over the shapes.
   for (bool lanes : {true, false})
     for (const View& view : views)
       if (view.points.empty() && (Kind(view) == "Partition") == lanes) DrawShape(canvas, model, view);
   for (const View& view : views)
     if (!view.points.empty()) DrawConnector(canvas, view, views);
-  WriteMetafile(path, surface.get(), width, height);
+  WriteMetafile(path, picture, width, height);
   return drawn;
 }
 

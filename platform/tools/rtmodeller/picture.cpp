@@ -1,22 +1,19 @@
 // Drawing a diagram's picture: the boxes of its item and note views, each
 // with the name of the element it shows (a note its text), and the lines
 // of its connector views from box to box, under the boxes. Drawn in memory
-// with cairo, then recorded into an enhanced metafile with the platform's
-// metafile writer.
+// with cairo through the tools' drawing scaffold, which records it into an
+// enhanced metafile.
 #include "platform/tools/rtmodeller/picture.h"
 
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
-#include <memory>
-#include <mutex>
 #include <string>
 
 #include "platform/com/oleauto.h"
+#include "platform/tools/drawing/drawing.h"
 #include "platform/tools/rtmodeller/objects.h"
 #include "platform/win/gdi.h"
 #include "platform/win/winerror.h"
@@ -28,8 +25,6 @@ namespace kinds = vorm::rtkinds;
 
 constexpr double kMargin = 10;
 constexpr double kLargest = 4000;  // pixels a side; larger diagrams are drawn smaller
-constexpr double kPixelsPerInch = 96;
-constexpr double kHundredthsOfMmPerInch = 2540;
 constexpr double kFontSize = 12;
 constexpr double kLineHeight = 15;
 
@@ -113,90 +108,41 @@ void DrawBox(cairo_t* cr, const Box& box, const std::string& label) {
   }
 }
 
-// The drawing as top-down 24-bit rows, as a DIB holds them.
-std::vector<BYTE> Rows(cairo_surface_t* surface, int width, int height) {
-  cairo_surface_flush(surface);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(surface));
-  const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
-  std::vector<BYTE> rows(rowBytes * static_cast<size_t>(height));
-  for (size_t y = 0; y < static_cast<size_t>(height); ++y)
-    for (size_t x = 0; x < static_cast<size_t>(width); ++x) {
-      uint32_t pixel;
-      std::memcpy(&pixel, data + y * stride + x * 4, sizeof pixel);
-      for (size_t c = 0; c < 3; ++c) rows[y * rowBytes + x * 3 + c] = static_cast<BYTE>(pixel >> (8 * c));
-    }
-  return rows;
-}
-
-// Records the rows into a metafile framed to the diagram's size and gives
-// its bytes.
-std::vector<BYTE> Record(const std::vector<BYTE>& rows, int width, int height, const Box& size) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  const double toFrame = kHundredthsOfMmPerInch / kPixelsPerInch;
-  const RECT frame{0, 0, static_cast<LONG>(std::lround((size.width - 1) * toFrame)),
-                   static_cast<LONG>(std::lround((size.height - 1) * toFrame))};
-  HDC display = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
-  HDC recorder = CreateEnhMetaFileA(display, nullptr, &frame, "ZeltRT\0Diagram\0");
-  const bool drawn = recorder != nullptr && StretchDIBits(recorder, 0, 0, width, height, 0, 0, width, height,
-                                                          rows.data(), &info, DIB_RGB_COLORS, SRCCOPY) == height;
-  HENHMETAFILE metafile = recorder != nullptr ? CloseEnhMetaFile(recorder) : nullptr;
-  if (display != nullptr) DeleteDC(display);
+// The picture recorded into a metafile framed to the diagram's size, as
+// the metafile's bytes.
+std::vector<BYTE> Recorded(const drawing::Picture& picture, const Box& size) {
+  HENHMETAFILE metafile = picture.Record(nullptr, size.width, size.height, "ZeltRT\0Diagram\0");
   std::vector<BYTE> bytes;
   if (metafile != nullptr) {
     bytes.resize(GetEnhMetaFileBits(metafile, 0, nullptr));
     GetEnhMetaFileBits(metafile, static_cast<UINT>(bytes.size()), bytes.data());
     DeleteEnhMetaFile(metafile);
   }
-  if (!drawn || bytes.empty()) throw ToolFailure(E_FAIL, "The diagram's picture cannot be recorded");
+  if (bytes.empty()) throw ToolFailure(E_FAIL, "The diagram's picture cannot be recorded");
   return bytes;
 }
-
-// Drawing text loads the font configuration and caches fonts for the
-// process; they are given back after each picture, so pictures are drawn
-// one at a time.
-std::mutex g_drawing;
-
-struct FontCaches {
-  ~FontCaches() {
-    cairo_debug_reset_static_data();
-    FcFini();
-  }
-};
 
 }  // namespace
 
 std::vector<BYTE> DrawDiagram(const ModelFile& model, const ObjectRecord& diagram) {
-  std::lock_guard<std::mutex> one(g_drawing);
-  FontCaches release;
   const std::vector<Drawn> views = ViewsOf(model, diagram);
   const Box size = Bounds(views);
   const double scale = std::min(1.0, kLargest / std::max(size.width, size.height));
   const int width = std::max(1, static_cast<int>(std::ceil(size.width * scale)));
   const int height = std::max(1, static_cast<int>(std::ceil(size.height * scale)));
-  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height), &cairo_surface_destroy);
-  std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), &cairo_destroy);
-  if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS)
-    throw ToolFailure(E_OUTOFMEMORY, "No room to draw the diagram " + diagram.id);
-  cairo_set_source_rgb(cr.get(), 1, 1, 1);
-  cairo_paint(cr.get());
-  cairo_scale(cr.get(), scale, scale);
-  cairo_translate(cr.get(), -size.x, -size.y);
-  cairo_select_font_face(cr.get(), "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr.get(), kFontSize);
-  cairo_set_line_width(cr.get(), 1.2);
+  drawing::Picture picture(width, height);
+  if (!picture.ok()) throw ToolFailure(E_OUTOFMEMORY, "No room to draw the diagram " + diagram.id);
+  cairo_t* cr = picture.context();
+  cairo_scale(cr, scale, scale);
+  cairo_translate(cr, -size.x, -size.y);
+  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, kFontSize);
+  cairo_set_line_width(cr, 1.2);
   for (const Drawn& d : views)
-    if (d.view->connects) DrawLine(cr.get(), model, *d.view);
+    if (d.view->connects) DrawLine(cr, model, *d.view);
   for (const Drawn& d : views)
-    if (d.view->box) DrawBox(cr.get(), *d.view->box, d.label);
-  return Record(Rows(surface.get(), width, height), width, height, size);
+    if (d.view->box) DrawBox(cr, *d.view->box, d.label);
+  return Recorded(picture, size);
 }
 
 _variant_t PictureVariant(const std::vector<BYTE>& bytes) {

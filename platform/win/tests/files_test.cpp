@@ -362,16 +362,36 @@ TEST_F(FindFileTest, NothingFoundAndMissingFolders) {
   }
 }
 
-TEST(WildcardTest, StarsAndQuestionMarks) {
+// As folder listings match: letters without regard to case, and ".*" at the
+// end also takes a name without an extension, so "*.*" takes every name.
+TEST(WildcardTest, StarsQuestionMarksAndTheEndingDotStar) {
   struct Case {
     const char* pattern;
     const char* name;
     bool matches;
   } cases[] = {
-      {"*", "", true},         {"?", "", false},         {"a*b*c", "aXbYc", true}, {"a*b*c", "aXbY", false},
-      {"*ab", "aab", true},    {"*a*a*", "banana", true}, {"a?", "a", false},      {"A.DOM", "a.dom", true},
-      {"*.dom", ".dom", true}, {"*.dom", "x.domx", false}, {"x.*", "x", true},     {"x.*", "xy", false},
+      {"*", "", true},
+      {"?", "", false},
+      {"a*b*c", "aXbYc", true},
+      {"a*b*c", "aXbY", false},
+      {"*ab", "aab", true},
+      {"*a*a*", "banana", true},
+      {"a?", "a", false},
+      {"A.DOM", "a.dom", true},
+      {"*.dom", ".dom", true},
+      {"*.dom", "x.domx", false},
       {"é*", "é.txt", true},
+      {"x.*", "x", true},
+      {"x.*", "xy", false},
+      {"report.*", "report", true},
+      {"report.*", "r.doc", false},
+      {"a*.*", "abc", true},
+      {"a*.*", "a.b.c", true},
+      {"a*.*", "bac", false},
+      {"*.*", "abc", true},
+      {"*.*", ".hidden", true},
+      {"*.txt", "a", false},
+      {"a.*x", "a", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(vorm::win::MatchesWildcard(c.pattern, c.name), c.matches) << c.pattern << " / " << c.name;

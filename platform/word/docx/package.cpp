@@ -18,6 +18,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/win/asciitext.h"
 #include "platform/win/settingsfile.h"
 #include "platform/word/docx/error.h"
 #include "platform/word/docx/xml.h"
@@ -31,16 +32,13 @@ constexpr const char* kCtNs = "http://schemas.openxmlformats.org/package/2006/co
 constexpr const char* kRelNs = "http://schemas.openxmlformats.org/package/2006/relationships";
 constexpr zip_uint64_t kMostReserved = 64u << 20;
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+using vorm::win::AsciiLower;
 
 std::string ExtensionOf(const std::string& part) {
   auto slash = part.rfind('/');
   auto dot = part.rfind('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  return Lower(part.substr(dot + 1));
+  return AsciiLower(part.substr(dot + 1));
 }
 
 std::string StripSlash(const std::string& s) { return !s.empty() && s[0] == '/' ? s.substr(1) : s; }
@@ -60,7 +58,7 @@ std::string ZipErrorText(int code) {
 }  // namespace
 
 std::string ContentTypeForExtension(const std::string& extIn) {
-  const std::string ext = Lower(extIn);
+  const std::string ext = AsciiLower(extIn);
   static const std::map<std::string, std::string> known = {
       {"png", "image/png"},     {"jpeg", "image/jpeg"}, {"jpg", "image/jpeg"},   {"gif", "image/gif"},
       {"bmp", "image/bmp"},     {"tif", "image/tiff"},  {"tiff", "image/tiff"},  {"wmf", "image/x-wmf"},
@@ -238,7 +236,7 @@ void Package::reloadContentTypes() {
   auto doc = xml::Parse(data(kContentTypes), fileName_, kContentTypes);
   for (xmlNode* c = xmlDocGetRootElement(doc.get())->children; c; c = c->next) {
     if (xml::Is(c, kCtNs, "Default"))
-      defaults_[Lower(xml::Attr(c, nullptr, "Extension"))] = xml::Attr(c, nullptr, "ContentType");
+      defaults_[AsciiLower(xml::Attr(c, nullptr, "Extension"))] = xml::Attr(c, nullptr, "ContentType");
     else if (xml::Is(c, kCtNs, "Override"))
       overrides_[StripSlash(xml::Attr(c, nullptr, "PartName"))] = xml::Attr(c, nullptr, "ContentType");
   }

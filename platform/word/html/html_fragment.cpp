@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/win/asciitext.h"
 #include "platform/word/html/html_text.h"
 
 namespace vorm::word {
@@ -59,18 +60,17 @@ struct DocFree {
 };
 using HtmlDocPtr = std::unique_ptr<xmlDoc, DocFree>;
 
+using vorm::win::AsciiLower;
+
 // True when the page names its charset (a meta tag or an XML declaration);
 // the parser then reads it in that charset.
 bool DeclaresCharset(const std::string& html) {
-  std::string head(html, 0, std::min<size_t>(html.size(), 4096));
-  for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string head = AsciiLower(html.substr(0, 4096));
   if (head.rfind("<?xml", 0) == 0 && head.substr(0, head.find('>')).find("encoding") != std::string::npos) return true;
   for (size_t at = head.find("<meta"); at != std::string::npos; at = head.find("<meta", at + 5))
     if (head.substr(at, head.find('>', at) - at).find("charset") != std::string::npos) return true;
   return false;
 }
-
-std::string Lower(std::string s);
 
 HtmlDocPtr ParseHtml(const std::string& html) {
   if (std::all_of(html.begin(), html.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }))
@@ -78,7 +78,7 @@ HtmlDocPtr ParseHtml(const std::string& html) {
   if (html.size() > INT_MAX / 2) throw WordError(WordError::Kind::BadFile, "the HTML text is too large");
   // Text outside a body would get a paragraph of the parser's own making; a
   // fragment is read as a body's content so that inline text stays inline.
-  const std::string lower = Lower(html);
+  const std::string lower = AsciiLower(html);
   std::string input;
   if (lower.find("<body") == std::string::npos && lower.find("<html") == std::string::npos &&
       lower.find("<head") == std::string::npos)
@@ -105,16 +105,8 @@ HtmlDocPtr ParseHtml(const std::string& html) {
 
 // ---- formats ----
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string Trim(const std::string& s) {
-  const size_t b = s.find_first_not_of(" \t\r\n\f");
-  if (b == std::string::npos) return "";
-  return s.substr(b, s.find_last_not_of(" \t\r\n\f") - b + 1);
-}
+// Without HTML's white space (a form feed too) at either end.
+std::string Trim(const std::string& s) { return std::string(vorm::win::Trim(s, " \t\r\n\f")); }
 
 std::string AttrOf(const xmlNode* n, const char* name) {
   xmlChar* v = xmlGetProp(n, reinterpret_cast<const xmlChar*>(name));
@@ -128,7 +120,7 @@ bool HasAttr(const xmlNode* n, const char* name) { return xmlHasProp(n, reinterp
 
 // A colour as Word keeps it (0xBBGGRR).
 std::optional<int32_t> ParseColor(std::string v) {
-  v = Lower(Trim(v));
+  v = AsciiLower(Trim(v));
   auto rgb = [](int r, int g, int b) { return static_cast<int32_t>((b << 16) | (g << 8) | r); };
   if (!v.empty() && v[0] == '#') {
     std::string h = v.substr(1);
@@ -164,7 +156,7 @@ std::optional<int32_t> ParseColor(std::string v) {
 
 // A CSS length in points; relative sizes against `current`.
 std::optional<float> ParseFontSize(std::string v, float current) {
-  v = Lower(Trim(v));
+  v = AsciiLower(Trim(v));
   static const struct {
     const char* name;
     float pt;
@@ -192,9 +184,9 @@ void ApplyCss(const std::string& css, CharacterFormat& f) {
     start = end + 1;
     const size_t colon = decl.find(':');
     if (colon == std::string::npos) continue;
-    const std::string prop = Lower(Trim(decl.substr(0, colon)));
+    const std::string prop = AsciiLower(Trim(decl.substr(0, colon)));
     const std::string value = Trim(decl.substr(colon + 1));
-    const std::string lv = Lower(value);
+    const std::string lv = AsciiLower(value);
     if (prop == "font-weight") {
       const int w = std::atoi(lv.c_str());
       if (lv == "bold" || lv == "bolder" || w >= 600) f.bold = true;
@@ -300,7 +292,7 @@ class Builder {
   static xmlNode* findBody(xmlNode* n) {
     for (; n; n = n->next) {
       if (n->type != XML_ELEMENT_NODE) continue;
-      if (Lower(reinterpret_cast<const char*>(n->name)) == "body") return n;
+      if (AsciiLower(reinterpret_cast<const char*>(n->name)) == "body") return n;
       if (xmlNode* b = findBody(n->children)) return b;
     }
     return nullptr;
@@ -316,7 +308,7 @@ class Builder {
       return;
     }
     if (n->type != XML_ELEMENT_NODE) return;
-    const std::string name = Lower(reinterpret_cast<const char*>(n->name));
+    const std::string name = AsciiLower(reinterpret_cast<const char*>(n->name));
     static const char* const skipped[] = {"head", "script", "style", "title", "template", "xml", "noscript"};
     for (const char* s : skipped)
       if (name == s) return;
@@ -512,19 +504,19 @@ class Builder {
       std::vector<xmlNode*> cells;
       for (xmlNode* c = tr->children; c; c = c->next) {
         if (c->type != XML_ELEMENT_NODE) continue;
-        const std::string cn = Lower(reinterpret_cast<const char*>(c->name));
+        const std::string cn = AsciiLower(reinterpret_cast<const char*>(c->name));
         if (cn == "td" || cn == "th") cells.push_back(c);
       }
       if (!cells.empty()) rows.push_back(std::move(cells));
     };
     for (xmlNode* c = n->children; c; c = c->next) {
       if (c->type != XML_ELEMENT_NODE) continue;
-      const std::string cn = Lower(reinterpret_cast<const char*>(c->name));
+      const std::string cn = AsciiLower(reinterpret_cast<const char*>(c->name));
       if (cn == "tr") {
         addRow(c);
       } else if (cn == "thead" || cn == "tbody" || cn == "tfoot") {
         for (xmlNode* r = c->children; r; r = r->next)
-          if (r->type == XML_ELEMENT_NODE && Lower(reinterpret_cast<const char*>(r->name)) == "tr") addRow(r);
+          if (r->type == XML_ELEMENT_NODE && AsciiLower(reinterpret_cast<const char*>(r->name)) == "tr") addRow(r);
       } else if (cn == "caption") {
         node(c, st);
       }
@@ -551,7 +543,7 @@ class Builder {
         cur_ = cell.end;
         Style cellStyle = st;
         xmlNode* td = rows[r][k];
-        if (Lower(reinterpret_cast<const char*>(td->name)) == "th") cellStyle.fmt.bold = true;
+        if (AsciiLower(reinterpret_cast<const char*>(td->name)) == "th") cellStyle.fmt.bold = true;
         if (HasAttr(td, "style")) ApplyCss(AttrOf(td, "style"), cellStyle.fmt);
         children(td, cellStyle);
       }

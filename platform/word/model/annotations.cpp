@@ -5,6 +5,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/win/asciitext.h"
 #include "platform/word/model/doc_impl.h"
 #include "platform/word/model/edit_util.h"
 
@@ -14,10 +15,7 @@ using namespace model;
 
 namespace {
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+using vorm::win::AsciiLower;
 
 // A run format with the comment reference style, when the document has it.
 // Formats never change once interned, so each answer is kept.
@@ -446,16 +444,16 @@ void Document::addBookmark(const std::string& name, Story story, int32_t start, 
   b->end = Single(t, PieceKind::BookmarkEnd, 0, 0, b);
   t.insert(start, b->start, true);
   t.insert(end, b->end, true);
-  d.bookmarksByName[Lower(name)] = b;
+  d.bookmarksByName[AsciiLower(name)] = b;
 }
 
 bool Document::bookmarkExists(const std::string& name) const {
-  auto it = d_->bookmarksByName.find(Lower(name));
+  auto it = d_->bookmarksByName.find(AsciiLower(name));
   return it != d_->bookmarksByName.end() && it->second->start && it->second->end;
 }
 
 BookmarkInfo Document::bookmark(const std::string& name) const {
-  auto it = d_->bookmarksByName.find(Lower(name));
+  auto it = d_->bookmarksByName.find(AsciiLower(name));
   if (it == d_->bookmarksByName.end() || !it->second->start || !it->second->end)
     throw WordError(WordError::Kind::NotFound, "there is no bookmark \"" + name + "\"");
   const Bookmark* b = it->second;
@@ -469,7 +467,7 @@ BookmarkInfo Document::bookmark(const std::string& name) const {
 
 void Document::deleteBookmark(const std::string& name) {
   DocImpl& d = *d_;
-  auto it = d.bookmarksByName.find(Lower(name));
+  auto it = d.bookmarksByName.find(AsciiLower(name));
   if (it == d.bookmarksByName.end()) throw WordError(WordError::Kind::NotFound, "there is no bookmark \"" + name + "\"");
   Bookmark* b = it->second;
   PieceTree& t = d.tree(b->story);

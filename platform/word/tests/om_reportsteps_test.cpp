@@ -151,7 +151,9 @@ TEST_F(OmValueWriting, AtAPositionBehindTheSelectionTheSelectionStays) {
     EXPECT_EQ(writer->ReplaceAroundPosition(9, 3, 1, "BIG", 3, &end), c.expected);
     writer->Release();
     EXPECT_EQ(MainText(doc), c.expected == S_OK ? inPlace.text : before);
-    if (c.expected == S_OK) EXPECT_EQ(end, inPlace.selStart);
+    if (c.expected == S_OK) {
+      EXPECT_EQ(end, inPlace.selStart);
+    }
     EXPECT_EQ(Sel()->GetStart(), c.selStart);
     EXPECT_EQ(Sel()->GetEnd(), c.selEnd);
     _variant_t discard(0);

@@ -403,8 +403,12 @@ TEST(WordPieceTree, BlocksNoPieceUsesAreGivenBackAndTheRestReadsRight) {
     // only those the last pieces left are still held. Erased texts leave a
     // few characters in every block; joined neighbours keep their text
     // where it is (only what they read, checked above, matters there).
-    if (edit == kReplaced) EXPECT_LT(t.textBytesHeld(), live + 6 * kBlock) << before;
-    if (edit != kJoined) EXPECT_LE(t.textBytesHeld(), before + 6 * kBlock);
+    if (edit == kReplaced) {
+      EXPECT_LT(t.textBytesHeld(), live + 6 * kBlock) << before;
+    }
+    if (edit != kJoined) {
+      EXPECT_LE(t.textBytesHeld(), before + 6 * kBlock);
+    }
     for (Node* n : gone) {
       t.remove(n);
       t.freeNode(n);

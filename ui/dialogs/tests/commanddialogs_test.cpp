@@ -168,8 +168,9 @@ TEST(GeneratorOptionsTest, TheChoiceKeepsTheBoxesTickedAtOk) {
     GeneratorOptionsChoice choice;
     EXPECT_EQ(choice.run(), c.run) << c.steps;
     EXPECT_EQ(choice.cancelled(), c.run == 0);
-    if (c.run == 1)
+    if (c.run == 1) {
       for (int i = 0; i < kGeneratorOptionCount; ++i) EXPECT_EQ(choice.option(i), c.options[static_cast<size_t>(i)]) << c.steps << i;
+    }
     EXPECT_EQ(choice.processRequested(), c.process) << c.steps;
     EXPECT_FALSE(driver->Failed()) << Failures(*driver);
   }

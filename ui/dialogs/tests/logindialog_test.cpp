@@ -54,7 +54,9 @@ TEST(LoginDialogTest, AnInMemoryScriptAnswersAndARetryShowsWhatWasTyped) {
   const auto transcript = driver->Transcript();
   ASSERT_EQ(transcript.size(), 2u);
   for (const auto& control : transcript[1].controls) {
-    if (control.id == kLoginUserNameEdit) EXPECT_EQ(control.text, "bob");
+    if (control.id == kLoginUserNameEdit) {
+      EXPECT_EQ(control.text, "bob");
+    }
     if (control.id == kLoginPasswordEdit) {
       EXPECT_TRUE(control.password);
       EXPECT_EQ(control.text, std::string(std::string(kSecret).size(), '*'));

@@ -85,9 +85,13 @@ TEST_F(GettingStartedTest, TheWizardSavesTheChosenTemplatesWorkingCopyAndGenerat
   const auto transcript = driver->Transcript();
   ASSERT_GE(transcript.size(), 3u);
   for (const auto& control : transcript[1].controls)
-    if (control.id == kTemplateListBox) EXPECT_EQ(control.items, (std::vector<std::string>{"sample.doc", "sub/nested.doc"}));
+    if (control.id == kTemplateListBox) {
+      EXPECT_EQ(control.items, (std::vector<std::string>{"sample.doc", "sub/nested.doc"}));
+    }
   for (const auto& control : transcript[2].controls)
-    if (control.id == kSavePathEdit) EXPECT_EQ(control.text, "temp/nested.doc");
+    if (control.id == kSavePathEdit) {
+      EXPECT_EQ(control.text, "temp/nested.doc");
+    }
 }
 
 TEST_F(GettingStartedTest, AnInstalledGeneratorGeneratesTheWorkingCopy) {
@@ -112,7 +116,9 @@ TEST_F(GettingStartedTest, BackOnTheSavePageItsFullPathIsAcceptedWithoutSavingAg
   const auto transcript = driver->Transcript();
   ASSERT_EQ(transcript.size(), 6u) << driver->TranscriptText();
   for (const auto& control : transcript[4].controls)
-    if (control.id == kSavePathEdit) EXPECT_EQ(control.text, userData + "/temp/nested.doc");
+    if (control.id == kSavePathEdit) {
+      EXPECT_EQ(control.text, userData + "/temp/nested.doc");
+    }
   EXPECT_EQ(wizard.templateName(), userData + "/temp/nested.doc");
 }
 

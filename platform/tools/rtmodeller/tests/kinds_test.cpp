@@ -2,22 +2,17 @@
 // hides another, and the interfaces come down from the bases.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <set>
 #include <string>
 
 #include "platform/tools/rtmodeller/kinds/rtkinds.h"
+#include "platform/win/asciitext.h"
 
 namespace {
 
 namespace kinds = vorm::rtkinds;
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  std::ranges::transform(out, out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
+using vorm::win::AsciiLower;
 
 TEST(Kinds, NoRowHidesAnotherAlongAKindsBases) {
   for (const kinds::Kind* kind : kinds::AllKinds()) {
@@ -26,7 +21,7 @@ TEST(Kinds, NoRowHidesAnotherAlongAKindsBases) {
     for (const kinds::Kind* k = kind; k != nullptr; k = k->base)
       for (const kinds::Member& m : k->members) {
         EXPECT_TRUE(ids.insert(m.id).second) << kind->name << ": " << m.id << " twice";
-        EXPECT_TRUE(names.insert(Lower(m.name)).second) << kind->name << ": " << m.name << " twice";
+        EXPECT_TRUE(names.insert(AsciiLower(std::string(m.name))).second) << kind->name << ": " << m.name << " twice";
         EXPECT_TRUE(m.argc == 0 || m.access == kinds::Access::Method) << m.name << ": only methods take arguments";
         for (size_t i = 0; i < m.argc; ++i)
           EXPECT_TRUE(m.args[i] == kinds::Type::Text || m.args[i] == kinds::Type::Short) << m.name;

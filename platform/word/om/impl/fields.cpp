@@ -3,6 +3,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/win/asciitext.h"
 #include "platform/word/docx/error.h"
 #include "platform/word/om/impl/interfaces.h"
 #include "platform/word/om/fields.h"
@@ -170,16 +171,13 @@ std::string Alphabetic(int n) {
   return std::string(static_cast<size_t>((n - 1) / 26 + 1), letter);
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+using vorm::win::AsciiLower;
 
 std::string NumberText(int n, const std::string& format) {
   if (format == "ROMAN") return Roman(n);
-  if (format == "roman") return Lower(Roman(n));
+  if (format == "roman") return AsciiLower(Roman(n));
   if (format == "ALPHABETIC") return Alphabetic(n);
-  if (format == "alphabetic") return Lower(Alphabetic(n));
+  if (format == "alphabetic") return AsciiLower(Alphabetic(n));
   return std::to_string(n);
 }
 
@@ -189,16 +187,17 @@ std::string NumberText(int n, const std::string& format) {
 // little as the fields between them.
 int SequenceNumber(const Document& m, Story story, int32_t index, const Code& code) {
   if (code.has("\\r")) return std::atoi(code.value("\\r").c_str());
-  const std::string name = code.args.empty() ? std::string() : Lower(code.args[0]);
+  const std::string name = code.args.empty() ? std::string() : AsciiLower(code.args[0]);
   int steps = code.has("\\c") ? 0 : 1;  // what this field adds to the number before it
   for (int32_t i = index - 1; i >= 1; --i) {
     const FieldInfo f = m.field(m.fieldAt(story, i));
     if (f.type != Word::wdFieldSequence) continue;
     const Code c = Parse(f.code);
-    if (c.args.empty() || Lower(c.args[0]) != name) continue;
+    if (c.args.empty() || AsciiLower(c.args[0]) != name) continue;
     if (c.has("\\r")) return std::atoi(c.value("\\r").c_str()) + steps;
     const std::string format = c.value("\\*");
-    const bool plain = !c.has("\\h") && (format.empty() || Lower(format) == "arabic" || Lower(format) == "mergeformat");
+    const bool plain =
+        !c.has("\\h") && (format.empty() || AsciiLower(format) == "arabic" || AsciiLower(format) == "mergeformat");
     char* end = nullptr;
     const long shown = plain ? std::strtol(f.result.c_str(), &end, 10) : 0;
     if (plain && end && end != f.result.c_str() && *end == '\0') return static_cast<int>(shown) + steps;
@@ -421,7 +420,7 @@ void UpdateTableOfContents(CDocument& doc, ObjectId id) {
     pos = std::max(para.second, pos + 1);
     if (f.story == Story::Main && para.first < f.end && para.second > f.start) continue;
     const std::string style = m.paragraphFormat(Story::Main, para.first, para.first).style.value_or("");
-    const std::string name = Lower(m.styleName(style));
+    const std::string name = AsciiLower(m.styleName(style));
     int level = 0;
     if (name.rfind("heading ", 0) == 0) level = std::atoi(name.c_str() + 8);
     if (level < low || level > high || level == 0) continue;
