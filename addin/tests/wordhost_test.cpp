@@ -457,10 +457,13 @@ TEST_F(WordHostProgram, AReportCancelledFromItsProgressWindowKeepsTheEarlierRepo
   auto cut = vorm::word::Document::Open(kept);
   EXPECT_NE(ShownText(*cut).find("this report holds only what was written before."), std::string::npos) << ShownText(*cut);
 
-  o = RunAlone(step + "\nquit nosave\n", "progress cancel at 0\n", "sample.docx");
+  // The window's Cancel reaches the run from the window's side: seen before
+  // the report is named, nothing was generated; seen just after, the report
+  // begun is kept beside the earlier one. Either way the step says the run
+  // was cancelled at its start.
+  o = RunAlone(step + "\nquit nosave\n", "progress cancel at 0\nmessagebox ok text \"Generating was cancelled at\"\n", "sample.docx");
   EXPECT_EQ(o.status, 1) << o.output;
-  EXPECT_NE(o.output.find(said + "the start, before the template's commands were read: nothing was generated."),
-            std::string::npos)
+  EXPECT_NE(o.output.find(said + "the start, before the template's commands were read"), std::string::npos)
       << o.output;
   EXPECT_TRUE(vorm::testing::ReadFile(report) == earlier) << "the earlier report changed";
 }

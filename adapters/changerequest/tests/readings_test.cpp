@@ -309,10 +309,13 @@ TEST_F(ReadingsTest, AnAttachmentThatCannotBeWrittenFailsTheRequest) {
   EXPECT_TRUE(FAILED(trace->raw_GetPropertyValue(fullPath, &value)));
   EXPECT_NE(value.vt, VT_BSTR);
   // Nothing is left behind in the temporary folder for it.
-  for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
-    if (entry.is_directory() && entry.path().filename().string().rfind("murrel-", 0) == 0)
-      for (const auto& file : fs::directory_iterator(entry.path()))
+  for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
+    if (entry.is_directory() && entry.path().filename().string().rfind("murrel-", 0) == 0) {
+      for (const auto& file : fs::directory_iterator(entry.path())) {
         EXPECT_EQ(file.path().filename().string().find("_501_"), std::string::npos) << file.path();
+      }
+    }
+  }
 }
 
 // The core reads items by index: a repeated index is the same row, a

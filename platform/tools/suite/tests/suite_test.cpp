@@ -96,7 +96,7 @@ TEST_F(SuiteObjectsTest, ACallTheFixtureFailsRaisesItsCodeAndDescription) {
 }
 
 TEST_F(SuiteObjectsTest, AnUnreadableFixtureFailsEveryCallNamingTheFile) {
-  for (const std::string fixture : {std::string("{not json"), std::string(R"({"failures": []})")}) {
+  for (const std::string& fixture : {std::string("{not json"), std::string(R"({"failures": []})")}) {
     UseFixture(fixture);
     try {
       suite->IsExtendedHelpAvailable();
