@@ -137,6 +137,27 @@ long Walk(const IArtifactCollectionPtr& items, const char* const (&properties)[3
   return count;
 }
 
+// A walk's times in seconds: on the clock and of the processor, in all and
+// until the first item's properties were read.
+struct Timing {
+  long rows = 0;
+  double seconds = 0, processor = 0, first = 0, processorFirst = 0;
+};
+
+// Requests the items and walks them (Walk), the request inside the clock.
+Timing TimedWalk(const std::function<IArtifactCollectionPtr()>& request, const char* const (&properties)[3]) {
+  Timing t;
+  const double processor0 = ProcessorSeconds();
+  const auto start = Clock::now();
+  t.rows = Walk(request(), properties, [&] {
+    t.first = Seconds(start, Clock::now());
+    t.processorFirst = ProcessorSeconds() - processor0;
+  });
+  t.seconds = Seconds(start, Clock::now());
+  t.processor = ProcessorSeconds() - processor0;
+  return t;
+}
+
 ICoreSessionPtr Session() {
   ICoreSessionPtr session;
   if (FAILED(session.CreateInstance(u"KDVICore.Session"))) throw std::runtime_error("no KDVICore.Session");
@@ -164,21 +185,12 @@ bool WalkRecords(int count, const fs::path& root) {
   const fs::path records = RecordsOf(root, count);
   IArtifactPtr file = session->ResolveLocator(("Folvan|File(FilePath=" + Quoted(records) + ")").c_str());
   static const char* const kProperties[3] = {"UniqueKey", "Position", "Field02"};
-  const double processor0 = ProcessorSeconds();
-  double processorFirst = 0;
-  const auto start = Clock::now();
-  Clock::time_point first;
-  const long rows = Walk(Related(file, "Records"), kProperties, [&] {
-    first = Clock::now();
-    processorFirst = ProcessorSeconds() - processor0;
-  });
-  const auto done = Clock::now();
-  const double seconds = Seconds(start, done), processor = ProcessorSeconds() - processor0;
+  const Timing t = TimedWalk([&] { return Related(file, "Records"); }, kProperties);
   std::printf("%8d  Records  %8ld records %7.1f MiB file   first after %7.3f s (processor %7.3f s)   %8.3f s %6.2f us "
               "each (processor %6.2f)   peak %7.1f MiB\n",
-              count, rows, fs::file_size(records) / 1048576.0, Seconds(start, first), processorFirst, seconds,
-              seconds / rows * 1e6, processor / rows * 1e6, PeakMiB());
-  return rows == count;
+              count, t.rows, fs::file_size(records) / 1048576.0, t.first, t.processorFirst, t.seconds,
+              t.seconds / t.rows * 1e6, t.processor / t.rows * 1e6, PeakMiB());
+  return t.rows == count;
 }
 
 // The tracker's database of `count` defects, "Defects" in the folder the
@@ -224,22 +236,14 @@ bool WalkTracker(int count, const fs::path& root, const char* filter, long expec
           .c_str());
   database->GetArtifactTypes();
   static const char* const kProperties[3] = {"Id", "Headline", "State"};
-  const double peak0 = PeakMiB(), processor0 = ProcessorSeconds();
-  double processorFirst = 0;
-  const auto start = Clock::now();
-  Clock::time_point first = start;
-  const long rows = Walk(Related(database, "Defect", filter), kProperties, [&] {
-    first = Clock::now();
-    processorFirst = ProcessorSeconds() - processor0;
-  });
-  const auto done = Clock::now();
-  const double seconds = Seconds(start, done), processor = ProcessorSeconds() - processor0;
+  const double peak0 = PeakMiB();
+  const Timing t = TimedWalk([&] { return Related(database, "Defect", filter); }, kProperties);
   std::printf("%8d  %-8s %8ld records   first after %7.3f s (processor %7.3f s)   %8.3f s %6.2f us each of %d "
               "(processor %6.2f)   peak %7.1f MiB, %5.2f KB a record above %5.1f MiB before\n",
-              count, filter ? "Filtered" : "Defects", rows, Seconds(start, first), processorFirst, seconds,
-              seconds / count * 1e6, count, processor / count * 1e6, PeakMiB(), (PeakMiB() - peak0) * 1048.576 / count,
-              peak0);
-  return rows == expected;
+              count, filter ? "Filtered" : "Defects", t.rows, t.first, t.processorFirst, t.seconds,
+              t.seconds / count * 1e6, count, t.processor / count * 1e6, PeakMiB(),
+              (PeakMiB() - peak0) * 1048.576 / count, peak0);
+  return t.rows == expected;
 }
 
 // Runs one walk in a child process; false when it fails.
