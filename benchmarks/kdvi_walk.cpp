@@ -7,8 +7,14 @@
 // The folder and the file are made before, and the domain is loaded and the
 // folder or the file located before the clock starts.
 //
-//   kdvi_walk [--contents | --records] [count...]
-//                         default: both walks at 1000 10000 100000
+//   kdvi_walk [--contents | --records | --murrel] [count...]
+//                         default: the folder and the file at 1000 10000 100000
+//
+// --murrel walks the defects of a tracker database of `count` records made
+// for the walk, through the change-request adapter: all of them, reading
+// Id, Headline and State of each, then those a filter the tracker cannot
+// take keeps (a tenth of them), with the same columns as the records and
+// the peak memory above what the process held before the walk, a record.
 //
 // For the records it prints the file's size, the time until the first
 // record was read (the request for Records, then the first item), the time
@@ -38,6 +44,9 @@
 
 #include "platform/com/atl/module.h"
 #include "benchmarks/servers.h"
+#include "platform/tools/tracker/store.h"
+#include "platform/tools/tracker/tracker_interfaces.h"
+#include "platform/win/registry.h"
 #include "remote/kdvi_interfaces.h"
 
 namespace {
@@ -98,9 +107,15 @@ void MakeRecords(const fs::path& root, int count) {
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
-IArtifactCollectionPtr Related(const IArtifactPtr& artifact, const char* relationship) {
+IArtifactCollectionPtr Related(const IArtifactPtr& artifact, const char* relationship, const char* filter = nullptr) {
   IArtifactTypePtr type = artifact->GetType();
-  return artifact->GetRelatedArtifacts(type->GetRelationships(0)->GetItem(_variant_t(relationship)), nullptr, 0);
+  IRelationshipPtr related = type->GetRelationships(0)->GetItem(_variant_t(relationship));
+  IArtifactFilterPtr condition;
+  if (filter) {
+    condition = related->CreateFilter();
+    condition->SetExpression(_bstr_t(filter));
+  }
+  return artifact->GetRelatedArtifacts(related, condition, 0);
 }
 
 // Reads three properties of every item; `first` is called once the first
@@ -120,6 +135,27 @@ long Walk(const IArtifactCollectionPtr& items, const char* const (&properties)[3
   }
   if (checked != static_cast<size_t>(count) * 3) throw std::runtime_error("a property read gave no value");
   return count;
+}
+
+// A walk's times in seconds: on the clock and of the processor, in all and
+// until the first item's properties were read.
+struct Timing {
+  long rows = 0;
+  double seconds = 0, processor = 0, first = 0, processorFirst = 0;
+};
+
+// Requests the items and walks them (Walk), the request inside the clock.
+Timing TimedWalk(const std::function<IArtifactCollectionPtr()>& request, const char* const (&properties)[3]) {
+  Timing t;
+  const double processor0 = ProcessorSeconds();
+  const auto start = Clock::now();
+  t.rows = Walk(request(), properties, [&] {
+    t.first = Seconds(start, Clock::now());
+    t.processorFirst = ProcessorSeconds() - processor0;
+  });
+  t.seconds = Seconds(start, Clock::now());
+  t.processor = ProcessorSeconds() - processor0;
+  return t;
 }
 
 ICoreSessionPtr Session() {
@@ -149,21 +185,65 @@ bool WalkRecords(int count, const fs::path& root) {
   const fs::path records = RecordsOf(root, count);
   IArtifactPtr file = session->ResolveLocator(("Folvan|File(FilePath=" + Quoted(records) + ")").c_str());
   static const char* const kProperties[3] = {"UniqueKey", "Position", "Field02"};
-  const double processor0 = ProcessorSeconds();
-  double processorFirst = 0;
-  const auto start = Clock::now();
-  Clock::time_point first;
-  const long rows = Walk(Related(file, "Records"), kProperties, [&] {
-    first = Clock::now();
-    processorFirst = ProcessorSeconds() - processor0;
-  });
-  const auto done = Clock::now();
-  const double seconds = Seconds(start, done), processor = ProcessorSeconds() - processor0;
+  const Timing t = TimedWalk([&] { return Related(file, "Records"); }, kProperties);
   std::printf("%8d  Records  %8ld records %7.1f MiB file   first after %7.3f s (processor %7.3f s)   %8.3f s %6.2f us "
               "each (processor %6.2f)   peak %7.1f MiB\n",
-              count, rows, fs::file_size(records) / 1048576.0, Seconds(start, first), processorFirst, seconds,
-              seconds / rows * 1e6, processor / rows * 1e6, PeakMiB());
-  return rows == count;
+              count, t.rows, fs::file_size(records) / 1048576.0, t.first, t.processorFirst, t.seconds,
+              t.seconds / t.rows * 1e6, t.processor / t.rows * 1e6, PeakMiB());
+  return t.rows == count;
+}
+
+// The tracker's database of `count` defects, "Defects" in the folder the
+// registry names for the tracker, with the walk's user and password. The
+// records are made by the database itself from a counting query, so that a
+// million of them take a few seconds.
+constexpr const char* kTrackerUser = "walker";
+constexpr const char* kTrackerPassword = "walk";
+fs::path TrackerFolderOf(const fs::path& root, int count) { return root / ("tracker-" + std::to_string(count)); }
+
+void MakeTracker(const fs::path& root, int count) {
+  const std::string n = std::to_string(count);
+  const std::string counted = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n + ") ";
+  const std::string sql =
+      "INSERT INTO record_types(name, list, display_field) VALUES ('defect', 0, 'id'), ('users', 0, 'login_name');\n"
+      "INSERT INTO fields(record_type, name, kind, ref_type) VALUES ('defect', 'id', 8, NULL),"
+      " ('defect', 'headline', 1, NULL), ('defect', 'state', 9, NULL), ('defect', 'severity', 1, NULL),"
+      " ('users', 'login_name', 1, NULL);\n"
+      "INSERT INTO records(record_type, dbid) VALUES ('users', 1);\n"
+      "INSERT INTO field_values(record_type, dbid, field, value) VALUES ('users', 1, 'login_name', 'walker');\n" +
+      counted + "INSERT INTO records(record_type, dbid) SELECT 'defect', i FROM n;\n" + counted +
+      "INSERT INTO field_values(record_type, dbid, field, value)"
+      " SELECT 'defect', i, 'id', printf('DEF%08d', i) FROM n"
+      " UNION ALL SELECT 'defect', i, 'headline', printf('Defect %d of the assembly, checked and shipped', i) FROM n"
+      " UNION ALL SELECT 'defect', i, 'state', CASE i % 3 WHEN 0 THEN 'Open' WHEN 1 THEN 'Closed' ELSE 'Assigned' END"
+      " FROM n"
+      " UNION ALL SELECT 'defect', i, 'severity', printf('%d-Level', i % 4 + 1) FROM n;\n";
+  const fs::path folder = TrackerFolderOf(root, count);
+  fs::create_directories(folder);
+  vorm::tracker::Store::Create((folder / "Defects.db").string(), sql);
+  vorm::tracker::Store::Open((folder / "Defects.db").string())->SetPassword(kTrackerUser, kTrackerPassword);
+}
+
+// Walks the defects, all or those `filter` keeps; `expected` is how many.
+bool WalkTracker(int count, const fs::path& root, const char* filter, long expected) {
+  if (vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, Murrel::kTrackerKey, Murrel::kDatabaseFolderValue,
+                                     TrackerFolderOf(root, count).string()) != ERROR_SUCCESS)
+    throw std::runtime_error("cannot name the tracker's folder in the registry");
+  ICoreSessionPtr session = Session();
+  IArtifactPtr database = session->ResolveLocator(
+      (std::string("Murrel|MurqDatabase(Name='Defects', UserName='") + kTrackerUser + "', Password='" +
+       kTrackerPassword + "')")
+          .c_str());
+  database->GetArtifactTypes();
+  static const char* const kProperties[3] = {"Id", "Headline", "State"};
+  const double peak0 = PeakMiB();
+  const Timing t = TimedWalk([&] { return Related(database, "Defect", filter); }, kProperties);
+  std::printf("%8d  %-8s %8ld records   first after %7.3f s (processor %7.3f s)   %8.3f s %6.2f us each of %d "
+              "(processor %6.2f)   peak %7.1f MiB, %5.2f KB a record above %5.1f MiB before\n",
+              count, filter ? "Filtered" : "Defects", t.rows, t.first, t.processorFirst, t.seconds,
+              t.seconds / count * 1e6, count, t.processor / count * 1e6, PeakMiB(),
+              (PeakMiB() - peak0) * 1048.576 / count, peak0);
+  return t.rows == expected;
 }
 
 // Runs one walk in a child process; false when it fails.
@@ -195,14 +275,15 @@ bool InChild(const std::function<bool()>& walk) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool contents = true, records = true;
+  bool contents = true, records = true, tracker = false;
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--contents") == 0) records = false;
     else if (std::strcmp(argv[i], "--records") == 0) contents = false;
+    else if (std::strcmp(argv[i], "--murrel") == 0) contents = records = false, tracker = true;
     else if (std::atoi(argv[i]) > 0) sizes.push_back(std::atoi(argv[i]));
     else {
-      std::fprintf(stderr, "usage: kdvi_walk [--contents | --records] [count...]\n");
+      std::fprintf(stderr, "usage: kdvi_walk [--contents | --records | --murrel] [count...]\n");
       return 2;
     }
   }
@@ -213,6 +294,10 @@ int main(int argc, char** argv) {
     fs::create_directories(root / "registry");
     setenv("VORM_REGISTRY", (root / "registry").c_str(), 1);
     vorm::bench::RegisterServers();
+    if (tracker) {
+      vorm::bench::Register(vorm::bench::LibraryFolder() / "libMurrelTracker.so");
+      vorm::bench::Register(vorm::bench::LibraryFolder() / "libQYXMurrel.so");
+    }
     for (int count : sizes) {
       if (contents) {
         MakeFolder(root, count);
@@ -223,6 +308,15 @@ int main(int argc, char** argv) {
         MakeRecords(root, count);
         if (!InChild([&] { return WalkRecords(count, root); })) rc = 1;
         fs::remove(RecordsOf(root, count));
+      }
+      if (tracker) {
+        MakeTracker(root, count);
+        // A tenth of the headlines end in 7; a pattern with a character
+        // class has no form the tracker takes, so the core filters.
+        if (!InChild([&] { return WalkTracker(count, root, nullptr, count); })) rc = 1;
+        if (!InChild([&] { return WalkTracker(count, root, "Headline MATCHES 'Defect [0-9]*7 .*'", (count + 3) / 10); }))
+          rc = 1;
+        fs::remove_all(TrackerFolderOf(root, count));
       }
     }
   } catch (const std::exception& e) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -45,13 +47,19 @@ class RelatedItems {
                                      std::to_string(index) + " of " + std::to_string(count_));
     return artifact;
   }
-  // Every item made, the empty ones left out.
-  std::vector<IArtifactPtr> all() const {
-    if (!items_) return made_;
+  // Every item made that `keep` takes (all without it), the empty ones left
+  // out. Items are made one at a time and one not taken goes at once, so a
+  // filter that drops most of a long list never holds the whole of it.
+  std::vector<IArtifactPtr> all(const std::function<bool(const IArtifactPtr&)>& keep = nullptr) const {
     std::vector<IArtifactPtr> items;
-    items.reserve(count_);
+    if (!items_) {
+      std::copy_if(made_.begin(), made_.end(), std::back_inserter(items),
+                   [&](const IArtifactPtr& artifact) { return !keep || keep(artifact); });
+      return items;
+    }
+    if (!keep) items.reserve(count_);
     for (std::size_t i = 0; i < count_; ++i)
-      if (IArtifactPtr artifact = at(i)) items.push_back(std::move(artifact));
+      if (IArtifactPtr artifact = at(i); artifact && (!keep || keep(artifact))) items.push_back(std::move(artifact));
     return items;
   }
 
@@ -451,12 +459,13 @@ HRESULT ArtifactObject::raw_GetRelatedArtifacts(IRelationship* relationship, IAr
       *artifacts = Make<IArtifactCollection, CollectionObject>(Artifacts(lazy)).Detach();
       return S_OK;
     }
-    std::vector<IArtifactPtr> items = lazy->all();
     // The adapter may have applied filter and order already; applying them
-    // again changes nothing then.
+    // again changes nothing then. The filter is applied as the items are
+    // made, so only the artifacts that pass are held.
+    FilterSubject subject;
+    std::function<bool(const IArtifactPtr&)> passes;
     if (tree) {
-      FilterSubject subject;
-      std::erase_if(items, [&](const IArtifactPtr& artifact) {
+      passes = [&](const IArtifactPtr& artifact) {
         ArtifactObject* each = OwnObject<ArtifactObject>(artifact);
         subject.property = [each](const std::string& name) { return each->propertyText(name); };
         subject.isKindOf = [each](const std::string& type) {
@@ -465,12 +474,13 @@ HRESULT ArtifactObject::raw_GetRelatedArtifacts(IRelationship* relationship, IAr
           return false;
         };
         try {
-          return !Passes(*tree, subject);
+          return Passes(*tree, subject);
         } catch (const std::invalid_argument& error) {
           throw CoreError(E_INVALIDARG, std::string("The filter cannot be applied: ") + error.what());
         }
-      });
+      };
     }
+    std::vector<IArtifactPtr> items = lazy->all(passes);
     if (!keys.empty()) {
       std::vector<std::pair<std::vector<std::string>, IArtifactPtr>> rows;
       for (const IArtifactPtr& artifact : items) {

@@ -276,6 +276,22 @@ TEST_F(CoreTest, FiltersAndSortOrdersRestrictAndOrderRelatedArtifacts) {
   EXPECT_NE(vorm::testing::TakeErrorDescription().find("quoted value expected"), std::string::npos);
 }
 
+// A filter the adapter leaves to the core is applied as the adapter's items
+// are made: a refused item goes before the next is made, so a long list
+// filtered down is never held whole.
+TEST_F(CoreTest, AFilterLetsRefusedArtifactsGoAsTheyAreMade) {
+  IArtifactPtr city = Resolve(kCity);
+  IRelationshipPtr books = Relationship(city, "Books");
+  IArtifactFilterPtr filter = books->CreateFilter();
+  filter->AddGroup(0)->AddCondition(_bstr_t("Year"), FilterLess, _variant_t("1900"));
+  ASSERT_EQ(State().liveBooks, 0);
+  State().mostBooks = 0;
+  IArtifactCollectionPtr kept = city->GetRelatedArtifacts(books, filter, 0);
+  EXPECT_EQ(Titles(kept), (std::vector<std::string>{"Emma"}));
+  EXPECT_EQ(State().mostBooks, 2) << "Dune goes once refused; Emma is kept while Ulysses is made";
+  EXPECT_EQ(State().liveBooks, 1);
+}
+
 TEST_F(CoreTest, LocatorTextsAndTemplatesRoundTrip) {
   IArtifactPtr dune = Resolve(kCity + "|Book(Code='B1')");
   const std::string text = Text(dune->GetLocatorText(LocatorIdentity));

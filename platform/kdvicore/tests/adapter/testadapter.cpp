@@ -1,7 +1,9 @@
 // libKDVITestAdapter.so: the test adapter "Shelf" (testadapter.h).
 #include "platform/kdvicore/tests/adapter/testadapter.h"
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -141,17 +143,21 @@ class ArtifactBase : public Counted<IArtifactAdapter, ITypeContainer, ITypeConta
   HRESULT CheckLocatorArguments(short, long, IUnknown*) override { return S_OK; }
 };
 
+// The items given, or `count` items made by `make` when each is asked for.
 class Collection final : public Counted<IArtifactAdapterCollection> {
  public:
-  explicit Collection(std::vector<IArtifactAdapterPtr> items) : items_(std::move(items)) {}
+  explicit Collection(std::vector<IArtifactAdapterPtr> items) : items_(std::move(items)), count_(items_.size()) {}
+  Collection(std::function<IArtifactAdapterPtr(std::size_t)> make, std::size_t count)
+      : make_(std::move(make)), count_(count) {}
   HRESULT Item(long index, IArtifactAdapter** artifact) override {
     *artifact = nullptr;
-    if (index < 0 || static_cast<std::size_t>(index) >= items_.size()) return E_INVALIDARG;
-    *artifact = IArtifactAdapterPtr(items_[static_cast<std::size_t>(index)]).Detach();
+    if (index < 0 || static_cast<std::size_t>(index) >= count_) return E_INVALIDARG;
+    const auto at = static_cast<std::size_t>(index);
+    *artifact = (make_ ? make_(at) : items_[at]).Detach();
     return S_OK;
   }
   HRESULT GetCount(long* count) override {
-    *count = static_cast<long>(items_.size());
+    *count = static_cast<long>(count_);
     return S_OK;
   }
   HRESULT GetEnumerator(IUnknown** enumerator) override {
@@ -161,6 +167,8 @@ class Collection final : public Counted<IArtifactAdapterCollection> {
 
  private:
   std::vector<IArtifactAdapterPtr> items_;
+  std::function<IArtifactAdapterPtr(std::size_t)> make_;
+  std::size_t count_;
 };
 
 HRESULT GiveCollection(std::vector<IArtifactAdapterPtr> items, IArtifactAdapterCollection** out) {
@@ -250,9 +258,10 @@ class LibraryArtifact final : public ArtifactBase {
       passed = related ? "filter " + std::to_string(filterValue) : "unknown";
     }
     Log("Books(element " + std::to_string(elementTypeId) + ", value " + std::to_string(value) + ", " + passed + ")");
-    std::vector<IArtifactAdapterPtr> items;
-    for (const BookData& data : kLibraries.at(name_)) items.push_back(book(data));
-    return GiveCollection(std::move(items), collection);
+    const std::vector<BookData>& books = kLibraries.at(name_);
+    IArtifactAdapterPtr self(static_cast<IArtifactAdapter*>(this));
+    *collection = new Collection([this, self, &books](std::size_t at) { return book(books[at]); }, books.size());
+    return S_OK;
   }
   HRESULT LocateArtifact(short typeId, long locatorId, IUnknown* arguments, IArtifactAdapter** artifact) override {
     *artifact = nullptr;
@@ -316,8 +325,13 @@ class LibraryArtifact final : public ArtifactBase {
 };
 
 BookArtifact::BookArtifact(LibraryArtifact* library, BookData data)
-    : library_(library), libraryRef_(static_cast<IArtifactAdapter*>(library)), data_(std::move(data)) {}
-BookArtifact::~BookArtifact() { library_->forget(data_.code); }
+    : library_(library), libraryRef_(static_cast<IArtifactAdapter*>(library)), data_(std::move(data)) {
+  g_state.mostBooks = std::max(g_state.mostBooks, ++g_state.liveBooks);
+}
+BookArtifact::~BookArtifact() {
+  --g_state.liveBooks;
+  library_->forget(data_.code);
+}
 
 HRESULT BookArtifact::GetArtifact(IUnknown** context) {
   *context = IUnknownPtr(libraryRef_).Detach();

@@ -39,6 +39,10 @@ struct AdapterState {
   // on.
   std::map<std::string, std::string> recoded;
   int liveInstances = 0;
+  // The books alive and the most alive at once; a library's Books are made
+  // one at a time as the core asks for each.
+  int liveBooks = 0;
+  int mostBooks = 0;
 };
 
 // Exported by the adapter library: its state.
