@@ -9,8 +9,6 @@
 #include "wordops/wordselection.h"
 #include "base/messagebox.h"
 #include "base/messageids.h"
-#include "base/resources.h"
-#include "base/settings.h"
 #include "base/status.h"
 #include "document/cursorhelpers.h"
 #include "document/documentmap.h"
@@ -38,12 +36,6 @@ class EditMode {
   EditMode(const EditMode&) = delete;
   EditMode& operator=(const EditMode&) = delete;
 };
-
-bool BridgeRegistered() {
-  VormString key("CLASSES_ROOT\\");
-  key.append(LoadResourceString(kResBridgeProgId));
-  return RegistryKeyExists(key.c_str());
-}
 
 }  // namespace
 
@@ -165,24 +157,14 @@ int VisitSource() {
     if (!CommandCheckPasses(kMsgPlaceholdersBeforeVisiting)) return 0;
     AnnounceActiveDocument();
     WordOperation operation(false, true);
-    if (BridgeRegistered()) {
-      Word::CommentsPtr comments;
-      GetActiveDocumentComments(comments);
-      AnnotationCommandList list(comments);
-      if (HasWOADomainCommands(list)) {
-        const bool connected = !IsBridgeSessionLost() && IsMonikerBridgeSession();
-        if (!connected || !HasFlaggedDomains()) {
-          VormStatus status;
-          ReloadFlaggedDomains();
-          if (!connected) {
-            ConnectBridgeByMoniker(status);
-            if (!status.isOk()) throw status;
-          }
-          ReloadAllRemoteDomains(status);
-          if (!status.isOk()) throw status;
-        }
-      }
-    }
+    // The source of an OPEN on the bridge's domain needs a usable bridge
+    // with its domains loaded.
+    Word::CommentsPtr comments;
+    GetActiveDocumentComments(comments);
+    AnnotationCommandList list(comments);
+    VormStatus status;
+    PrepareBridgeDomains(list, status);
+    if (!status.isOk()) throw status;
     CollapseSelectionToStart();
     EditorLauncherHandle->visitSource();
     operation.end(false, true);

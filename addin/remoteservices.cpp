@@ -30,9 +30,7 @@ void LoadRegisteredDomains(KQ_TUnboundedCollection<VormStatus>& statuses) {
   std::cerr << "Remote domains loaded: " << (names.empty() ? "none" : names) << std::endl;
 }
 
-void ConnectBridgeByMoniker(VormStatus& status) { vorm::remote::ConnectBridgeByMoniker(status); }
 bool IsBridgeSessionLost() { return vorm::remote::IsBridgeSessionLost(); }
-bool IsMonikerBridgeSession() { return vorm::remote::IsMonikerBridgeSession(); }
 void ReleaseBridgeSession() { vorm::remote::StopBridgeDomains(); }
 void ReleaseDataServicesSession() { vorm::kdvi::StopDataServiceDomains(); }
 

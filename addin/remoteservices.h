@@ -1,7 +1,7 @@
 // The add-in's calls into the remote domains: the start-up load of the
 // registered domains (data services, then the remote data bridge, then the
-// legacy domains of the domains folder), the bridge session the Edit
-// command binds by moniker, the sessions released at shut-down, and the
+// legacy domains of the domains folder), whether the bridge session was
+// lost, the sessions released at shut-down, and the
 // log-in a remote report hands over for its domain's first request.
 //
 // Each forwards to the remote domains' own libraries; failures come back as
@@ -17,9 +17,7 @@ namespace vorm::addin {
 void LoadRegisteredDomains(KQ_TUnboundedCollection<VormStatus>& statuses);
 
 // The remote data bridge's session.
-void ConnectBridgeByMoniker(VormStatus& status);
 bool IsBridgeSessionLost();
-bool IsMonikerBridgeSession();
 void ReleaseBridgeSession();
 // The data-services session and its artifact cache, after the domains are cleaned.
 void ReleaseDataServicesSession();

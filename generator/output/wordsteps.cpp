@@ -15,7 +15,6 @@
 #include "platform/word/om/selection.h"
 #include "platform/word/om/tables.h"
 #include "platform/word/om/reportsteps.h"
-#include "wordops/wordapplication.h"
 #include "wordops/wordcursor.h"
 #include "wordops/wordhelpers.h"
 #include "wordops/wordtableinfo.h"
@@ -24,16 +23,14 @@ namespace vorm::generator {
 
 namespace {
 
-Word::SelectionPtr Sel() { return CurrentWordApplication()->GetSelection(); }
-
 Word::RangePtr RangeOf(int start, int end) {
   _variant_t s(start), e(end);
-  return CurrentWordApplication()->GetActiveDocument()->Range(&s, &e);
+  return wordops::ActiveDocument()->Range(&s, &e);
 }
 
 }  // namespace
 
-SelectionSteps::SelectionSteps() : selection_(Sel()) {}
+SelectionSteps::SelectionSteps() : selection_(wordops::Selection()) {}
 SelectionSteps::~SelectionSteps() = default;
 SelectionSteps::SelectionSteps(SelectionSteps&&) noexcept = default;
 SelectionSteps& SelectionSteps::operator=(SelectionSteps&&) noexcept = default;
@@ -74,7 +71,7 @@ bool SelectionSteps::replaceAroundCursor(int before, int after, const VormString
 bool ReplaceBehindSelection(int position, int before, int after, const VormString& text, int& end) {
   const std::string& bytes = text.str();
   LONG written = 0;
-  const bool done = WriteValue(Sel(), [&](vorm::word::om::ISelectionValueWriter& writer) {
+  const bool done = WriteValue(wordops::Selection(), [&](vorm::word::om::ISelectionValueWriter& writer) {
     return writer.ReplaceAroundPosition(position, before, after, bytes.data(), static_cast<LONG>(bytes.size()),
                                         &written);
   });
@@ -84,7 +81,7 @@ bool ReplaceBehindSelection(int position, int before, int after, const VormStrin
 
 bool PasteWithValueBehindSelection(int start, int end, int placeholder, int position, const VormString& text,
                                    int& written) {
-  const Word::SelectionPtr selection = Sel();
+  const Word::SelectionPtr selection = wordops::Selection();
   const vorm::word::om::ITemplateCopyWriterPtr writer(selection.GetInterfacePtr());
   if (!writer) return false;
   const std::string& bytes = text.str();
@@ -98,7 +95,7 @@ bool PasteWithValueBehindSelection(int start, int end, int placeholder, int posi
 }
 
 bool TemplateChangesBefore(int position, uint64_t& changes) {
-  const Word::SelectionPtr selection = Sel();
+  const Word::SelectionPtr selection = wordops::Selection();
   const vorm::word::om::ITemplateCopyWriterPtr writer(selection.GetInterfacePtr());
   if (!writer) return false;
   ULONGLONG count = 0;
@@ -109,12 +106,12 @@ bool TemplateChangesBefore(int position, uint64_t& changes) {
 }
 
 int Cursor() { return SelectionSteps().cursor(); }
-int SelectionEnd() { return static_cast<int>(Sel()->GetEnd()); }
+int SelectionEnd() { return static_cast<int>(wordops::Selection()->GetEnd()); }
 void Select(int start, int end) { SelectionSteps().select(start, end); }
 
 void CopySelection() {
   KeepUserClipboard();
-  Sel()->Copy();
+  wordops::Selection()->Copy();
 }
 
 std::string ClipboardCopyName() {
@@ -140,13 +137,13 @@ void EmptyClipboardForValue() {
 
 bool ClipboardHoldsData() { return CountClipboardFormats() > 0; }
 
-void Paste() { Sel()->Paste(); }
+void Paste() { wordops::Selection()->Paste(); }
 void DeleteSelection() { SelectionSteps().deleteSelection(); }
 void CutSelection() {
   KeepUserClipboard();
-  Sel()->Cut();
+  wordops::Selection()->Cut();
 }
-void TypeParagraph() { Sel()->TypeParagraph(); }
+void TypeParagraph() { wordops::Selection()->TypeParagraph(); }
 
 char CharacterAt(int position) {
   if (position < 0) return '\0';
