@@ -163,6 +163,20 @@ function(vorm_library name)
   endif()
 endfunction()
 
+# vorm_interface(<name> HEADERS ... [DEPS ...])
+# A contract kept in headers alone (the COM interfaces a server answers, with
+# their inline wrappers), which its clients compile against without linking
+# the server. The headers are its sources, so they have an owner that the
+# clients declare as a dependency, like any other layer.
+function(vorm_interface name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;DEPS" ${ARGN})
+  add_library(${name} INTERFACE ${ARG_HEADERS})
+  target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+  if(ARG_DEPS)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
 # vorm_module(<name> [NO_UNITY] SOURCES ... [DEPS ...] [UNITY_SKIP ...])
 # A shared library loaded at run time (a COM server, a domain library). The
 # static libraries it links stay private to it: only its own exports are seen

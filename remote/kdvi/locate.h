@@ -20,7 +20,7 @@
 #include "base/vormstring.h"
 #include "domains/class.h"
 #include "domains/value.h"
-#include "remote/kdvi_interfaces.h"
+#include "platform/kdvicore/client_interfaces.h"
 
 namespace vorm::kdvi {
 
