@@ -3,7 +3,7 @@
 #include "addin/vormwordaddin.h"
 #include "platform/com/guid.h"
 #include "platform/win/registry.h"
-#include "platform/word/host/host.h"
+#include "platform/word/om/addins.h"
 
 namespace vorm::addin {
 
@@ -43,7 +43,7 @@ std::string TypeLibKey() { return "TypeLib\\" + vorm::com::FormatGuid(LIBID_VORM
 
 }  // namespace
 
-std::string AddInRegistryKey() { return std::string(vorm::word::host::kAddInsKey) + "\\" + kProgId; }
+std::string AddInRegistryKey() { return std::string(vorm::word::om::kAddInsKey) + "\\" + kProgId; }
 
 HRESULT RegisterAddInKeys(const std::string& libraryPath) {
   const std::string typeLib = TypeLibKey() + "\\1.0";

@@ -20,6 +20,7 @@
 #include "document/wordoperation.h"
 #include "domains/domainhandle.h"
 #include "domains/extensionfile.h"
+#include "domains/loginprompt.h"
 #include "platform/com/comdef.h"
 #include "platform/mfc/dialogtemplate.h"
 #include "platform/win/messagebox.h"
@@ -27,6 +28,7 @@
 #include "ui/builder/commandeditors.h"
 #include "ui/commandbuilder/launchereditors.h"
 #include "ui/commandbuilder/registry.h"
+#include "ui/dialogs/logindialog.h"
 #include "ui/dialogs/wordwindow.h"
 
 namespace vorm::addin {
@@ -102,6 +104,8 @@ void RunSharedSteps() {
   vorm::base::SetRegisteredDomainsLoader(&RegisteredDomains);
   vorm::base::SetDomainExtensionsLoader(&LoadDomainExtensions);
   vorm::ui::SetWordWindowUpdates(std::make_unique<DocumentWordWindow>());
+  // The remote domains, below the dialogs, ask for a log-in through this.
+  vorm::domains::SetLoginPromptFactory(NewLoginDialogPrompt);
   // What the generator calls of the dialogs and the editors.
   InstallGeneratorServices();
   // The command builder runs the editors through its own launcher.
@@ -262,6 +266,7 @@ void wdAutoRemove() {
   ShutDownStep("ReleaseBridgeSession", [] { ReleaseBridgeSession(); });
   ShutDownStep("ReleaseRememberedComments", [] { ReleaseRememberedComments(); });
   ShutDownStep("UninstallGeneratorServices", [] { UninstallGeneratorServices(); });
+  ShutDownStep("UninstallLoginDialog", [] { vorm::domains::SetLoginPromptFactory(nullptr); });
 }
 
 void ResetStartupState() {

@@ -47,7 +47,7 @@
 #include "platform/tools/tracker/store.h"
 #include "platform/tools/tracker/tracker_interfaces.h"
 #include "platform/win/registry.h"
-#include "remote/kdvi_interfaces.h"
+#include "platform/kdvicore/client_interfaces.h"
 
 namespace {
 vorm::atl::Module g_module(std::span<const vorm::atl::ObjectMapEntry>{});

@@ -163,6 +163,20 @@ function(vorm_library name)
   endif()
 endfunction()
 
+# vorm_interface(<name> HEADERS ... [DEPS ...])
+# A contract kept in headers alone (the COM interfaces a server answers, with
+# their inline wrappers), which its clients compile against without linking
+# the server. The headers are its sources, so they have an owner that the
+# clients declare as a dependency, like any other layer.
+function(vorm_interface name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;DEPS" ${ARGN})
+  add_library(${name} INTERFACE ${ARG_HEADERS})
+  target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+  if(ARG_DEPS)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
 # vorm_module(<name> [NO_UNITY] SOURCES ... [DEPS ...] [UNITY_SKIP ...])
 # A shared library loaded at run time (a COM server, a domain library). The
 # static libraries it links stay private to it: only its own exports are seen
@@ -291,4 +305,50 @@ function(vorm_fuzzer name)
   target_include_directories(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(fuzz_${name} PRIVATE ${VORM_WARNINGS})
   target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS} vorm_fuzzsupport)
+endfunction()
+
+# The layering check: every "#include" of the tree must name a file of the
+# including target or of a target it declares as a dependency (directly, or
+# through what those declare public). The targets, their sources and their
+# declared dependencies are taken from CMake here, once every folder has
+# added its targets, and written to layering/targets.txt in the build
+# folder; scripts/layering.py reads them with the tree's includes and says
+# which include crosses a layer it may not (the rule of ownership is
+# written there). A ctest test, run by `make test`.
+function(vorm_layering_check)
+  if(NOT VORM_TESTS)
+    return()
+  endif()
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  _vorm_targets_below(${PROJECT_SOURCE_DIR} targets)
+  set(lines "")
+  foreach(target ${targets})
+    # It compiles another target's sources with that target's flags.
+    if(target STREQUAL "vorm_alone_check")
+      continue()
+    endif()
+    get_target_property(type ${target} TYPE)
+    get_target_property(folder ${target} SOURCE_DIR)
+    string(APPEND lines "target\t${target}\t${type}\n")
+    get_target_property(sources ${target} SOURCES)
+    foreach(source ${sources})
+      if(source AND NOT source MATCHES "^\\$<")
+        get_filename_component(source ${source} ABSOLUTE BASE_DIR ${folder})
+        string(APPEND lines "source\t${source}\n")
+      endif()
+    endforeach()
+    foreach(kind LINK_LIBRARIES INTERFACE_LINK_LIBRARIES MANUALLY_ADDED_DEPENDENCIES)
+      get_target_property(deps ${target} ${kind})
+      foreach(dep ${deps})
+        if(dep)
+          string(APPEND lines "${kind}\t${dep}\n")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/layering/targets.txt "${lines}")
+  add_test(NAME layering
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/layering.py
+            ${CMAKE_BINARY_DIR}/layering/targets.txt ${PROJECT_SOURCE_DIR})
+  set_tests_properties(layering PROPERTIES TIMEOUT 120)
 endfunction()

@@ -9,7 +9,7 @@
 #include "base/resources.h"
 #include "base/status.h"
 #include "commands/predicate.h"
-#include "remote/kdvi_interfaces.h"
+#include "platform/kdvicore/client_interfaces.h"
 
 namespace {
 

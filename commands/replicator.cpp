@@ -5,7 +5,7 @@
 #include "base/status.h"
 #include "base/stringfunctions.h"
 #include "domains/domainhandle.h"
-#include "remote/relationshipfilter.h"
+#include "commands/relationshipfilter.h"
 
 namespace {
 

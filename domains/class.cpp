@@ -8,8 +8,8 @@
 #include "domains/classdefinition.h"
 #include "domains/domain.h"
 #include "domains/object.h"
-#include "remote/bridge_interfaces.h"
-#include "remote/kdvi_interfaces.h"
+#include "platform/bridge/client_interfaces.h"
+#include "platform/kdvicore/client_interfaces.h"
 
 namespace {
 

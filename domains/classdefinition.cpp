@@ -1,8 +1,8 @@
 #include "domains/classdefinition.h"
 
 #include "domains/object.h"
-#include "remote/bridge_interfaces.h"
-#include "remote/kdvi_interfaces.h"
+#include "platform/bridge/client_interfaces.h"
+#include "platform/kdvicore/client_interfaces.h"
 
 VormClassDefinition::VormClassDefinition(const VormDomainHandle& owner, const VormString& className)
     : domain(owner), name(className), link_(std::make_shared<VormClassLink>()) {

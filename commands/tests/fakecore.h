@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "remote/kdvi_interfaces.h"
+#include "platform/kdvicore/client_interfaces.h"
 
 namespace vorm::testing {
 

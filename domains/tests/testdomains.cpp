@@ -12,7 +12,7 @@
 #include "domains/classdefinition.h"
 #include "domains/folvan.h"
 #include "platform/testsupport/test_folders.h"
-#include "remote/kdvi_interfaces.h"
+#include "platform/kdvicore/client_interfaces.h"
 
 namespace vorm::testing {
 

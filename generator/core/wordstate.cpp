@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "platform/com/comdef.h"
-#include "platform/word/om/impl/interfaces.h"
+#include "platform/word/om/application.h"
 #include "wordops/wordapplication.h"
 #include "wordops/wordextras.h"
 

@@ -39,7 +39,7 @@
 #include "generator/output/reportpictures.h"
 #include "generator/output/wordsteps.h"
 #include "platform/win/messagebox.h"
-#include "platform/win/settingsfile.h"
+#include "platform/win/filecontent.h"
 #include "wordops/wordcommands.h"
 #include "wordops/worddocstate.h"
 #include "wordops/worddocuments.h"
@@ -188,7 +188,7 @@ VormStatus VormReportDocument::turnTemplateIntoReport(const VormString& reportPa
   VormStatus status = closeReplacedDocument(replaced, current);
   if (!status.isOk()) return status;
   // The working copies that killed runs left beside the previous copy go.
-  if (previousCopy_) vorm::win::detail::RemoveStaleSaveFiles(copyPath.str());
+  if (previousCopy_) vorm::win::RemoveStaleSaveFiles(copyPath.str());
   SaveDocumentConfirmingOverwrite(savePath, status, false);
   if (!status.isOk()) {
     // Said here, as the naming's other refusals are.

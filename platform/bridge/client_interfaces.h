@@ -1,6 +1,6 @@
 // The interfaces of the remote data bridge (Daskin_COM.Session) that the
 // add-in calls. The bridge server owns the contract, so it is declared with
-// the server; the remote domains include it as remote/bridge_interfaces.h.
+// the server, as vorm_bridge_interfaces, which the remote domains declare.
 // Their operations sit at the same slots as those of the data-services
 // core's counterparts where both have them; the identifiers are the
 // bridge's own. Unused slots are placeholders answering E_NOTIMPL; the

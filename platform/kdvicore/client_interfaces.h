@@ -12,8 +12,8 @@
 // pointers of the core's type library do.
 //
 // The core owns this contract as it owns the one its adapters answer
-// (adapter_interfaces.h); its clients include it through
-// remote/kdvi_interfaces.h.
+// (adapter_interfaces.h); both are the header-only target
+// vorm_kdvicore_interfaces, which its clients declare.
 #pragma once
 
 #include <string>

@@ -14,7 +14,7 @@
 #include "platform/com/atl/coclass.h"
 #include "platform/com/atl/module.h"
 #include "platform/msxml/nodes.h"
-#include "platform/win/settingsfile.h"
+#include "platform/win/filecontent.h"
 
 namespace vorm::msxml {
 namespace {
@@ -146,7 +146,7 @@ std::string SavedBytes(xmlNodePtr document, bool declaration, const std::string&
 
 // The file is replaced whole or not at all.
 void WriteFile(const std::string& name, const std::string& bytes) {
-  int error = vorm::win::detail::ReplaceFileContent(name, bytes, nullptr);
+  int error = vorm::win::ReplaceFileContent(name, bytes, nullptr);
   if (error != 0)
     throw DomError(E_ACCESSDENIED, "The document cannot be saved to \"" + name + "\": " + std::strerror(error));
 }
@@ -225,7 +225,7 @@ class DocumentObject : public NodeObject<IXMLDOMDocument>,
       std::string name = FileNameOf(source);
       url_ = Utf8Of(source.vt == VT_BSTR ? source.bstrVal : nullptr);
       std::string bytes;
-      int error = vorm::win::detail::ReadFileContent(name, bytes, nullptr);
+      int error = vorm::win::ReadFileContent(name, bytes, nullptr);
       if (error != 0) {
         Use(std::make_shared<Tree>(nullptr));
         fault_ = ParseFault{kUnreadableFile, url_, "The file \"" + name + "\" cannot be read: " + std::strerror(error)};

@@ -162,7 +162,7 @@ bool Load(LPCSTR fileName, Profile& p) {
   int err = 0;
   {
     vorm::win::detail::FileLock lock(path, false);
-    err = vorm::win::detail::ReadFileContent(path, text, nullptr);
+    err = vorm::win::ReadFileContent(path, text, nullptr);
   }
   if (err) {
     SetLastError(DWORD(vorm::win::detail::ErrorFromErrno(err, ERROR_READ_FAULT)));
@@ -194,10 +194,10 @@ BOOL Modify(LPCSTR fileName, const std::function<bool(Profile&)>& change) {
   vorm::win::detail::FileLock lock(path, true);
   if (lock.error()) return fail(lock.error());
   std::string text;
-  if (const int err = vorm::win::detail::ReadFileContent(path, text, nullptr); err && err != ENOENT) return fail(err);
+  if (const int err = vorm::win::ReadFileContent(path, text, nullptr); err && err != ENOENT) return fail(err);
   Profile p = Parse(text);
   if (!change(p)) return TRUE;
-  if (const int err = vorm::win::detail::ReplaceFileContent(path, Format(p), nullptr)) return fail(err);
+  if (const int err = vorm::win::ReplaceFileContent(path, Format(p), nullptr)) return fail(err);
   return TRUE;
 }
 

@@ -19,7 +19,7 @@
 #include "platform/win/settingsfile.h"
 
 using vorm::win::detail::FileLock;
-using vorm::win::detail::FileStamp;
+using vorm::win::FileStamp;
 using vorm::win::detail::RegKey;
 using vorm::win::detail::RegValue;
 
@@ -182,7 +182,7 @@ LONG LoadHive(RegistryState& s, int index, Hive*& out) {
     FileStamp read;
     if (now.exists) {
       FileLock lock(path, false);
-      const int err = vorm::win::detail::ReadFileContent(path, text, &read);
+      const int err = vorm::win::ReadFileContent(path, text, &read);
       if (err == ENOENT) {
         text.clear();
         read = FileStamp{};
@@ -210,7 +210,7 @@ LONG WriteHive(RegistryState& s, int index, Change&& change) {
   if (lock.error()) return vorm::win::detail::ErrorFromErrno(lock.error(), ERROR_CANTWRITE);
   std::string text;
   FileStamp stamp;
-  int err = vorm::win::detail::ReadFileContent(path, text, &stamp);
+  int err = vorm::win::ReadFileContent(path, text, &stamp);
   if (err == ENOENT) {
     text.clear();
     stamp = FileStamp{};
@@ -224,7 +224,7 @@ LONG WriteHive(RegistryState& s, int index, Change&& change) {
   const LONG rc = change(*h.root, changed);
   if (!changed) return rc;
   err =
-      vorm::win::detail::ReplaceFileContent(path, vorm::win::detail::FormatHive(*h.root, kRoots[index].name), &h.stamp);
+      vorm::win::ReplaceFileContent(path, vorm::win::detail::FormatHive(*h.root, kRoots[index].name), &h.stamp);
   if (err) {
     h.loaded = false;  // the cache holds a change the file does not
     return vorm::win::detail::ErrorFromErrno(err, ERROR_CANTWRITE);

@@ -1,4 +1,5 @@
-// Locks, reads and whole-file replacement of settings files and packages.
+// Locks of settings files (settingsfile.h) and the whole-file reads and
+// replacement every layer uses (filecontent.h).
 #include "platform/win/settingsfile.h"
 
 #include <dirent.h>
@@ -12,9 +13,10 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/win/filecontent.h"
 #include "platform/win/processfiles.h"
 
-namespace vorm::win::detail {
+namespace vorm::win {
 
 namespace {
 
@@ -157,7 +159,7 @@ int SaveFile::commit() {
   return 0;
 }
 
-int StampFile(const std::string& path, FileStamp& stamp) {
+int detail::StampFile(const std::string& path, FileStamp& stamp) {
   stamp = FileStamp{};
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
@@ -165,7 +167,7 @@ int StampFile(const std::string& path, FileStamp& stamp) {
   return 0;
 }
 
-FileLock::FileLock(const std::string& path, bool exclusive) {
+detail::FileLock::FileLock(const std::string& path, bool exclusive) {
   const std::string lockPath = FolderOf(path) + "/." + NameOf(path) + ".lock";
   fd_ = exclusive ? ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)
                   : ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
@@ -182,7 +184,7 @@ FileLock::FileLock(const std::string& path, bool exclusive) {
   }
 }
 
-FileLock::~FileLock() {
+detail::FileLock::~FileLock() {
   if (fd_ >= 0) ::close(fd_);  // closing releases the lock
 }
 
@@ -248,11 +250,11 @@ int ReplaceFileContent(const std::string& path, const std::string& content, File
   }
   if (err == 0) err = file.commit();
   if (err != 0) return err;
-  if (stamp) StampFile(path, *stamp);
+  if (stamp) detail::StampFile(path, *stamp);
   return 0;
 }
 
-LONG ErrorFromErrno(int err, LONG otherwise) {
+LONG detail::ErrorFromErrno(int err, LONG otherwise) {
   switch (err) {
     case 0:
       return ERROR_SUCCESS;
@@ -280,4 +282,4 @@ LONG ErrorFromErrno(int err, LONG otherwise) {
   }
 }
 
-}  // namespace vorm::win::detail
+}  // namespace vorm::win

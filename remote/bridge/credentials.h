@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "remote/bridge_interfaces.h"
+#include "platform/bridge/client_interfaces.h"
 
 namespace vorm::remote {
 

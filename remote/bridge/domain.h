@@ -15,7 +15,7 @@
 #include "domains/domain.h"
 #include "remote/alias/aliasfile.h"
 #include "remote/bridge/open.h"
-#include "remote/bridge_interfaces.h"
+#include "platform/bridge/client_interfaces.h"
 
 class VormDaskinDomain : public VormAbstractDomain {
  public:

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "base/vormstring.h"
-#include "remote/bridge_interfaces.h"
+#include "platform/bridge/client_interfaces.h"
 
 namespace vorm::remote {
 

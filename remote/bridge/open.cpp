@@ -2,15 +2,17 @@
 
 #include <strings.h>
 
+#include <memory>
+
 #include "base/messagebox.h"
 #include "platform/win/messagebox.h"
 #include "base/messageids.h"
 #include "base/settings.h"
 #include "base/system/paths.h"
+#include "domains/loginprompt.h"
 #include "remote/bridge/credentials.h"
 #include "remote/bridge/objectcache.h"
 #include "remote/bridge/session.h"
-#include "ui/dialogs/logindialog.h"
 
 namespace vorm::remote {
 namespace {
@@ -89,7 +91,7 @@ IBridgeArtifactPtr Cached(const std::string& text) {
 // the log-in; its words alone when it wants one.
 std::string RefusalText(const _com_error& error) {
   const std::string words = MaskPasswordsInText(Text(error.Description()));
-  return error.Error() == E_ACCESSDENIED ? LoginRefusalText(VormString(words.c_str())).str() : words;
+  return error.Error() == E_ACCESSDENIED ? vorm::domains::LoginRefusalText(VormString(words.c_str())).str() : words;
 }
 
 // Asks the session; a refusal that wants credentials gives null and sets
@@ -108,27 +110,30 @@ IBridgeArtifactPtr Ask(const std::string& text, bool& refused, std::string& refu
   }
 }
 
-// The login dialog until the bridge lets the user in; a cancel is thrown.
-// `refusal` is what to say, before the first question, of a stored log-in
-// the bridge refused; empty when none was tried.
-IBridgeArtifactPtr AskWithDialog(const BridgeOpenRequest& request, long kind, const std::string& key,
-                                 std::string& text, std::string refusal) {
-  LoginDialog dialog(request.domainAlias.c_str());
+// The user is asked for a log-in (the domains' log-in prompt) until the
+// bridge lets the user in; a cancel is thrown. `refusal` is what to say,
+// before the first question, of a stored log-in the bridge refused; empty
+// when none was tried.
+IBridgeArtifactPtr AskForLogin(const BridgeOpenRequest& request, long kind, const std::string& key,
+                               std::string& text, std::string refusal) {
+  std::unique_ptr<vorm::domains::LoginPrompt> prompt =
+      vorm::domains::NewLoginPrompt(VormString(request.domainAlias.c_str()));
+  VormString userName, password;
   for (;;) {
     if (!refusal.empty()) ShowMessage(refusal.c_str(), MB_OK);
     refusal.clear();
-    int answer = dialog.DoModal();
-    if (answer == IDCANCEL) {
+    const vorm::domains::LoginAnswer answer = prompt->ask(userName, password);
+    if (answer == vorm::domains::LoginAnswer::kCancel) {
       text.clear();
       throw VormStatus(kStatusRemoteReportNotPrepared, kMsgBridgeLoginCancelled);
     }
-    if (answer != IDOK) return nullptr;
-    text = BuildLocatorText(request, kind, dialog.userName, dialog.password);
+    if (answer != vorm::domains::LoginAnswer::kOk) return nullptr;
+    text = BuildLocatorText(request, kind, userName.str(), password.str());
     IDaskinSessionPtr session = GetBridgeSession();
     try {
       if (!session) _com_issue_error(E_POINTER);
       IBridgeArtifactPtr artifact = session->ResolveLocator(_bstr_t(text.c_str()));
-      if (artifact) StoreLogin(key, dialog.userName, dialog.password);
+      if (artifact) StoreLogin(key, userName.str(), password.str());
       return artifact;
     } catch (const _com_error& error) {
       if (!WantsCredentials(error.Error())) throw BridgeErrorStatus(error, kMsgBridgeResolvingLocator);
@@ -205,7 +210,7 @@ BridgeOpenResult ResolveBridgeArtifact(int mode, const BridgeOpenRequest& reques
       bool refused = false;
       std::string refusal;
       artifact = Ask(text, refused, refusal);
-      if (refused && !key.empty()) artifact = AskWithDialog(request, kind, key, text, stored ? refusal : "");
+      if (refused && !key.empty()) artifact = AskForLogin(request, kind, key, text, stored ? refusal : "");
       if (artifact && watched) BridgeObjectCache::instance().insert(text.c_str(), artifact, true);
     }
     const std::string id = MaskPasswordsInText(text);

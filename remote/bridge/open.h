@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/status.h"
-#include "remote/bridge_interfaces.h"
+#include "platform/bridge/client_interfaces.h"
 
 namespace vorm::remote {
 

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "base/status.h"
-#include "remote/bridge_interfaces.h"
+#include "platform/bridge/client_interfaces.h"
 
 namespace vorm::remote {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/system/graphic.h"
-#include "remote/bridge_interfaces.h"
+#include "platform/bridge/client_interfaces.h"
 
 namespace vorm::remote {
 

@@ -15,7 +15,7 @@
 #include "domains/attribute.h"
 #include "domains/value.h"
 #include "remote/kdvi/values.h"
-#include "remote/kdvi_interfaces.h"
+#include "platform/kdvicore/client_interfaces.h"
 
 namespace vorm::kdvi {
 

@@ -8,7 +8,7 @@
 
 #include "base/vormstring.h"
 #include "platform/com/comdef.h"
-#include "remote/kdvi_interfaces.h"
+#include "platform/kdvicore/client_interfaces.h"
 
 namespace vorm::kdvi {
 

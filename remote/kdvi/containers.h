@@ -10,7 +10,7 @@
 #include "domains/class.h"
 #include "domains/domainhandle.h"
 #include "domains/value.h"
-#include "remote/kdvi_interfaces.h"
+#include "platform/kdvicore/client_interfaces.h"
 
 namespace vorm::kdvi {
 

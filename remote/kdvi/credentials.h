@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "base/vormstring.h"
-#include "remote/kdvi_interfaces.h"
+#include "platform/kdvicore/client_interfaces.h"
 
 namespace vorm::kdvi {
 

@@ -9,7 +9,7 @@
 
 #include "domains/domain.h"
 #include "remote/kdvi/aliases.h"
-#include "remote/kdvi_interfaces.h"
+#include "platform/kdvicore/client_interfaces.h"
 
 namespace vorm::kdvi {
 

@@ -17,7 +17,7 @@
 #include "domains/object.h"
 #include "domains/relation.h"
 #include "domains/value.h"
-#include "remote/kdvi_interfaces.h"
+#include "platform/kdvicore/client_interfaces.h"
 
 namespace vorm::kdvi {
 

@@ -2,6 +2,7 @@
 #include "remote/kdvi/locate.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -16,16 +17,21 @@
 #include "base/system/paths.h"
 #include "domains/attribute.h"
 #include "domains/domainhandle.h"
+#include "domains/loginprompt.h"
 #include "domains/object.h"
 #include "remote/kdvi/comtext.h"
 #include "remote/kdvi/credentials.h"
 #include "remote/kdvi/session.h"
 #include "remote/kdvi/values.h"
-#include "ui/dialogs/logindialog.h"
 
 namespace vorm::kdvi {
 
 namespace {
+
+using vorm::domains::LoginAnswer;
+using vorm::domains::LoginPrompt;
+using vorm::domains::LoginRefusalText;
+using vorm::domains::NewLoginPrompt;
 
 constexpr const char* kWordSource = "Word";
 constexpr const char* kTrackerDomain = "Murrel";
@@ -33,8 +39,6 @@ constexpr const char* kTrackerDatabaseType = "MurqDatabase";
 constexpr const char* kRequirementsDomain = "Sarv";
 constexpr const char* kFileSystemDomain = "Folvan";
 constexpr const char* kFileNameArgument = "Filename";
-constexpr int kAnswerOk = 1;
-constexpr int kAnswerCancel = 2;
 
 struct Login {
   VormString user;
@@ -57,11 +61,6 @@ PendingLogin& Pending() {
   return pending;
 }
 
-LoginPromptFactory& PromptFactory() {
-  static LoginPromptFactory factory;
-  return factory;
-}
-
 bool EqualsIgnoringCase(const VormString& a, const char* b) { return ToUpper(a) == ToUpper(VormString(b)); }
 
 // The tracker's "extra fields" answer, read once per process.
@@ -81,27 +80,6 @@ VormStatus NotFound(const VormString& requestText) {
   VormStatus status(kStatusValueNotBound, kMsgArtifactNotFound);
   status.appendText(MaskPasswordText(requestText));
   return status;
-}
-
-// The default prompt: the log-in dialog, captioned with the domain's
-// alias; one dialog object serves every attempt of a locate.
-class DialogPrompt : public LoginPrompt {
- public:
-  explicit DialogPrompt(const VormString& caption) : dialog_(caption) {}
-  int ask(VormString& user, VormString& password) override {
-    if (dialog_.DoModal() != IDOK) return kAnswerCancel;
-    user = VormString(dialog_.userName);
-    password = VormString(dialog_.password);
-    return kAnswerOk;
-  }
-
- private:
-  LoginDialog dialog_;
-};
-
-std::unique_ptr<LoginPrompt> MakePrompt(const VormString& caption) {
-  if (PromptFactory()) return PromptFactory()(caption);
-  return std::make_unique<DialogPrompt>(caption);
 }
 
 ICoreSessionPtr SessionOrThrow(const VormClass& cls) {
@@ -174,11 +152,12 @@ struct LoginOutcome {
 };
 
 // Asks for a log-in; when the one tried before was refused, says so first
-// (once), so that no question comes again without a word of why.
-int AskAfter(LoginPrompt& prompt, VormString& refusal, Login& login) {
+// (once), so that no question comes again without a word of why. Only OK
+// goes on: a prompt that could not be shown counts as cancelled.
+bool AskAfter(LoginPrompt& prompt, VormString& refusal, Login& login) {
   if (!refusal.isEmpty()) ShowMessage(refusal.c_str(), MB_OK | MB_ICONEXCLAMATION);
   refusal.clear();
-  return prompt.ask(login.user, login.password);
+  return prompt.ask(login.user, login.password) == LoginAnswer::kOk;
 }
 
 // The log-in attempts: the dialog (or the settings file for a silent
@@ -190,10 +169,10 @@ int AskAfter(LoginPrompt& prompt, VormString& refusal, Login& login) {
 LoginOutcome LogIn(ICoreSession* session, const VormClass& cls, const KQ_TCollection<VormAttributeValue>& arguments,
                    long kind, const VormString& folder, VormString refusal) {
   LoginOutcome outcome;
-  std::unique_ptr<LoginPrompt> prompt = MakePrompt(cls.getDomain().getAlias());
+  std::unique_ptr<LoginPrompt> prompt = NewLoginPrompt(cls.getDomain().getAlias());
   bool silentRefused = false;
   for (;;) {
-    int answer = 0;
+    bool answered = false;
     bool silent = false;
     Login& login = outcome.login;
     if (!silentRefused && SilentLoginApplies(cls)) {
@@ -201,15 +180,14 @@ LoginOutcome LogIn(ICoreSession* session, const VormClass& cls, const KQ_TCollec
       login.user = ReadIniSetting(section, "UserName");
       login.password = ReadIniSetting(section, "Password");
       silent = !login.user.isEmpty();
-      answer = silent ? kAnswerOk : AskAfter(*prompt, refusal, login);
+      answered = silent || AskAfter(*prompt, refusal, login);
     } else {
-      answer = AskAfter(*prompt, refusal, login);
+      answered = AskAfter(*prompt, refusal, login);
     }
-    if (answer == kAnswerCancel) {
+    if (!answered) {
       outcome.requestText = VormString();
       throw VormStatus(kStatusRemoteReportNotPrepared, kMsgLoginCancelled);
     }
-    if (answer != kAnswerOk) return outcome;
     outcome.requestText = BuildLocatorText(cls, arguments, kind, folder, login.user, login.password);
     bool refused = false;
     try {
@@ -233,10 +211,6 @@ LoginOutcome LogIn(ICoreSession* session, const VormClass& cls, const KQ_TCollec
 }
 
 }  // namespace
-
-LoginPrompt::~LoginPrompt() = default;
-
-void SetLoginPromptFactory(LoginPromptFactory factory) { PromptFactory() = std::move(factory); }
 
 void SetFormattedTextAsHtml(bool asHtml) { FormattedTextAsHtml() = asHtml; }
 
@@ -517,9 +491,9 @@ IArtifactPtr LogInForId(ICoreSession* session, const VormString& idText, VormStr
     if (!refused) return artifact;
     ForgetLogin(key);
   }
-  std::unique_ptr<LoginPrompt> prompt = MakePrompt(DomainAliasOfText(idText));
+  std::unique_ptr<LoginPrompt> prompt = NewLoginPrompt(DomainAliasOfText(idText));
   for (;;) {
-    if (AskAfter(*prompt, said, login) != kAnswerOk)
+    if (!AskAfter(*prompt, said, login))
       throw VormStatus(kStatusRemoteReportNotPrepared, kMsgLoginCancelled);
     VormString text = FillLoginText(idText, login.user, login.password);
     IArtifactPtr artifact = Resolve(session, text, refused, refusal);

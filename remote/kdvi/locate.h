@@ -4,9 +4,10 @@
 // up in the artifact cache, and resolved by the core. When the core wants
 // a log-in, credentials come from the pending log-in of a remote report,
 // from the log-ins remembered in this process, from the settings file
-// (silent log-in) or from the log-in dialog. Credentials are kept apart
-// from every text that leaves here: the request text handed back, cache
-// keys and log lines carry "****" for a password.
+// (silent log-in) or from the user through the domains' log-in prompt
+// (domains/loginprompt.h, the log-in dialog in the add-in). Credentials are
+// kept apart from every text that leaves here: the request text handed
+// back, cache keys and log lines carry "****" for a password.
 //
 // Failures are thrown (locateArtifact, LocateArtifactByID) or put into the
 // status (LoadArtifact) as a VormStatus: kStatusValueNotBound when no
@@ -14,15 +15,12 @@
 // kStatusRemoteReportNotPrepared when the log-in was cancelled.
 #pragma once
 
-#include <functional>
-#include <memory>
-
 #include "base/kq/collection.h"
 #include "base/status.h"
 #include "base/vormstring.h"
 #include "domains/class.h"
 #include "domains/value.h"
-#include "remote/kdvi_interfaces.h"
+#include "platform/kdvicore/client_interfaces.h"
 
 namespace vorm::kdvi {
 
@@ -73,18 +71,5 @@ void ForgetLogin(const VormString& key);
 // Forgets every log-in, the pending one and the real texts behind masked
 // identifiers (also for tests).
 void ResetLogins();
-
-// What asks the user for a log-in: one prompt per locate, asked once per
-// attempt (so a repeated attempt shows what was typed before). `ask`
-// answers 1 (OK, the fields hold the typed values) or 2 (Cancel).
-class LoginPrompt {
- public:
-  virtual ~LoginPrompt();
-  virtual int ask(VormString& user, VormString& password) = 0;
-};
-using LoginPromptFactory = std::function<std::unique_ptr<LoginPrompt>(const VormString& caption)>;
-// Replaces the prompt (the log-in dialog by default); an empty factory
-// puts the dialog back.
-void SetLoginPromptFactory(LoginPromptFactory factory);
 
 }  // namespace vorm::kdvi

@@ -12,7 +12,7 @@
 #include "base/status.h"
 #include "domains/object.h"
 #include "domains/relation.h"
-#include "remote/kdvi_interfaces.h"
+#include "platform/kdvicore/client_interfaces.h"
 
 namespace vorm::kdvi {
 
@@ -24,7 +24,7 @@ void GetUnaryRelatedObject(IArtifact* artifact, const VormRelation& relation, Vo
                            VormStatus& status);
 void GetNaryRelatedObjects(IArtifact* artifact, const VormRelation& relation, const VormString& filter,
                            const VormString& sortKeys, VormObjectSet& result, VormStatus& status);
-// The filter a REPEAT fills for a relationship: remote/relationshipfilter.h.
+// The filter a REPEAT fills for a relationship: commands/relationshipfilter.h.
 
 // Orders artifacts by sort keys "Name [ASC|DESC], ..." (property values;
 // numbers by value, dates by their time); a stable sort.

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/vormstring.h"
-#include "remote/kdvi_interfaces.h"
+#include "platform/kdvicore/client_interfaces.h"
 
 namespace vorm::kdvi {
 

@@ -8,7 +8,7 @@
 #include "base/vormstring.h"
 #include "domains/class.h"
 #include "domains/domainhandle.h"
-#include "remote/kdvi_interfaces.h"
+#include "platform/kdvicore/client_interfaces.h"
 
 namespace vorm::kdvi {
 

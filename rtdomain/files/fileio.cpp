@@ -6,12 +6,12 @@
 #include <cerrno>
 
 #include "platform/win/files.h"
-#include "platform/win/settingsfile.h"
+#include "platform/win/filecontent.h"
 
 namespace vorm::rt {
 
 bool ReplaceFile(const std::string& path, std::string_view content) {
-  return vorm::win::detail::ReplaceFileContent(path, std::string(content), nullptr) == 0;
+  return vorm::win::ReplaceFileContent(path, std::string(content), nullptr) == 0;
 }
 
 bool EnsureFolder(const std::string& folder) {

@@ -2,6 +2,8 @@
 // dialog is made, so no static initialiser has to run first.
 #include "ui/dialogs/logindialog.h"
 
+#include <memory>
+
 #include "base/messageids.h"
 #include "base/resources.h"
 #include "platform/mfc/ddx.h"
@@ -23,7 +25,29 @@ void RegisterLoginTemplate() {
   });
 }
 
+// The dialog behind the domains' prompt: OK gives the typed texts, Cancel
+// cancels, and a dialog that could not be shown says so.
+class DialogPrompt : public vorm::domains::LoginPrompt {
+ public:
+  explicit DialogPrompt(const VormString& caption) : dialog_(caption) {}
+  vorm::domains::LoginAnswer ask(VormString& user, VormString& password) override {
+    const INT_PTR answer = dialog_.DoModal();
+    if (answer == IDCANCEL) return vorm::domains::LoginAnswer::kCancel;
+    if (answer != IDOK) return vorm::domains::LoginAnswer::kFailed;
+    user = VormString(dialog_.userName);
+    password = VormString(dialog_.password);
+    return vorm::domains::LoginAnswer::kOk;
+  }
+
+ private:
+  LoginDialog dialog_;
+};
+
 }  // namespace
+
+std::unique_ptr<vorm::domains::LoginPrompt> NewLoginDialogPrompt(const VormString& caption) {
+  return std::make_unique<DialogPrompt>(caption);
+}
 
 LoginDialog::LoginDialog(const VormString& domain, CWnd* parent)
     : CDialog(kLoginDialogTemplate, parent), domainName(domain.str()) {
@@ -38,14 +62,6 @@ BOOL LoginDialog::OnInitDialog() {
   // The login may come while another program is in front.
   SetForegroundWindow();
   return TRUE;
-}
-
-VormString LoginRefusalText(const VormString& toolWords) {
-  VormString text = LoadResourceString(kMsgLoginRefused);
-  if (toolWords.isEmpty()) return text;
-  text.append('\n');
-  text.append(toolWords);
-  return text;
 }
 
 void LoginDialog::DoDataExchange(CDataExchange* dx) {

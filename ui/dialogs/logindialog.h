@@ -7,11 +7,18 @@
 //
 //   LoginDialog login(domainAlias);
 //   if (login.DoModal() == IDOK) Connect(login.userName, login.password);
+//
+// The remote domains ask through the domain layer's log-in prompt; a
+// program shows them this dialog by installing it there:
+//
+//   vorm::domains::SetLoginPromptFactory(NewLoginDialogPrompt);
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "base/vormstring.h"
+#include "domains/loginprompt.h"
 #include "platform/mfc/dialog.h"
 
 inline constexpr UINT kLoginDialogTemplate = 487;
@@ -34,7 +41,6 @@ class LoginDialog : public CDialog {
   std::string domainName;
 };
 
-// What the user is told, before the dialog asks again, of a log-in the tool
-// refused: that the user name or password is wrong, and on the next line
-// the tool's own words when it gave some.
-VormString LoginRefusalText(const VormString& toolWords);
+// The domains' log-in prompt as this dialog, captioned with the domain's
+// name; one dialog serves every attempt of the prompt.
+std::unique_ptr<vorm::domains::LoginPrompt> NewLoginDialogPrompt(const VormString& caption);

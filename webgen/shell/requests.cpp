@@ -11,7 +11,7 @@
 #include "base/resources.h"
 #include "base/status.h"
 #include "platform/win/messagebox.h"
-#include "platform/win/settingsfile.h"
+#include "platform/win/filecontent.h"
 #include "remote/kdvi/locate.h"
 #include "ui/dialogs/progresswindow.h"
 #include "ui/dialogs/windowutils.h"
@@ -330,14 +330,14 @@ bool MergePages(const std::string& inFileName, const std::string& outFileName, l
 
 bool FixNonBreakingSpaces(const std::string& fileName) {
   std::string text;
-  if (vorm::win::detail::ReadFileContent(fileName, text, nullptr) != 0) return false;
+  if (vorm::win::ReadFileContent(fileName, text, nullptr) != 0) return false;
   InsertAfterEach(text, " nbsp=\"True\"", "<![if !supportEmptyParas]>&nbsp;<![endif]>");
   RemoveAll(text, "<!-- nbsp=\"True\"-->");
   RemoveAll(text, " nbsp=\"True\"");
   InsertAfterEach(text, "<!--nbsp;-->", "&nbsp;");
   RemoveAll(text, "<!--nbsp;-->");
   CutAfterLastHtmlEnd(text);
-  return vorm::win::detail::ReplaceFileContent(fileName, text, nullptr) == 0;
+  return vorm::win::ReplaceFileContent(fileName, text, nullptr) == 0;
 }
 
 bool OpenInShell(const std::string& path) {

@@ -15,12 +15,14 @@
 #include "base/userdata.h"
 #include "domains/domainhandle.h"
 #include "domains/extensionfile.h"
+#include "domains/loginprompt.h"
 #include "platform/win/files.h"
 #include "platform/win/messagebox.h"
 #include "remote/kdvi/locate.h"
 #include "remote/kdvi/startup.h"
 #include "remote/legacy/domainstartup.h"
 #include "remote/legacy/remoteobject.h"
+#include "ui/dialogs/logindialog.h"
 #include "webgen/shell/log.h"
 #include "webgen/shell/pagegenerator.h"
 
@@ -54,8 +56,9 @@ VormString Setting(unsigned nameId) { return EnvironmentVariable(LoadResourceStr
 
 // The data-service domains and the legacy ones; this build serves no
 // remote-bridge domains. Formatted text comes as HTML files, which the page
-// takes in.
+// takes in. A domain that wants a log-in asks with the log-in dialog.
 void RegisteredDomains(KQ_TUnboundedCollection<VormStatus>& statuses) {
+  vorm::domains::SetLoginPromptFactory(NewLoginDialogPrompt);
   vorm::kdvi::SetFormattedTextAsHtml(true);
   vorm::legacy::SetFormattedTextAsHtml(true);
   vorm::remote::RemoteDomainLoaders loaders;

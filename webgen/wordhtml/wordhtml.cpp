@@ -20,7 +20,7 @@
 #include "base/messageids.h"
 #include "platform/msxml/msxml.h"
 #include "platform/win/asciitext.h"
-#include "platform/win/settingsfile.h"
+#include "platform/win/filecontent.h"
 
 namespace vorm::webgen {
 namespace {
@@ -364,12 +364,12 @@ std::string ConvertWordHtmlText(const std::string& page, bool keepVml) { return 
 bool ConvertWordHtml(const std::string& fileName, VormStatus& status, bool keepVml) {
   status = OkStatus();
   std::string page;
-  int error = vorm::win::detail::ReadFileContent(fileName, page, nullptr);
+  int error = vorm::win::ReadFileContent(fileName, page, nullptr);
   if (error == ENOENT) {
     status = VormStatus(kStatusDocumentNotOpened, "");
     return false;
   }
-  if (error == 0) error = vorm::win::detail::ReplaceFileContent(fileName, ConvertWordHtmlText(page, keepVml), nullptr);
+  if (error == 0) error = vorm::win::ReplaceFileContent(fileName, ConvertWordHtmlText(page, keepVml), nullptr);
   if (error != 0) {
     status = VormStatus(kStatusCommandFailed, VormString(fileName + ": " + std::strerror(error)));
     return false;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "remote/kdvi_interfaces.h"
+#include "platform/kdvicore/client_interfaces.h"
 
 namespace murrel::testing {
 

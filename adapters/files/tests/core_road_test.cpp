@@ -1,7 +1,7 @@
 // The road every report over files takes: the data-services core
 // KDVICore.Session serving the domain "Folvan" through the file-system
 // adapter, driven through the client interfaces the add-in includes
-// (remote/kdvi_interfaces.h; collections count from 0) over the sample
+// (platform/kdvicore/client_interfaces.h; collections count from 0) over the sample
 // folder examples/files. The
 // servers are registered from the build into the test's own registry.
 #include <sys/stat.h>
@@ -21,7 +21,7 @@
 #include "platform/win/modules.h"
 #include "platform/win/picturefile.h"
 #include "platform/win/registry.h"
-#include "remote/kdvi_interfaces.h"
+#include "platform/kdvicore/client_interfaces.h"
 
 namespace fs = std::filesystem;
 

@@ -16,7 +16,7 @@
 #include "platform/win/modules.h"
 #include "platform/win/picturefile.h"
 #include "platform/win/registry.h"
-#include "remote/kdvi_interfaces.h"
+#include "platform/kdvicore/client_interfaces.h"
 
 namespace fs = std::filesystem;
 

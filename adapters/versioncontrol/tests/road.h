@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/com/comdef.h"
-#include "remote/kdvi_interfaces.h"
+#include "platform/kdvicore/client_interfaces.h"
 
 namespace kvtest {
 

@@ -13,11 +13,13 @@
 #include "document/documentmap.h"
 #include "document/gendoc.h"
 #include "domains/domainhandle.h"
+#include "domains/loginprompt.h"
 #include "generator/core/generator.h"
 #include "platform/com/runtime.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/registry.h"
 #include "remote/kdvi/startup.h"
+#include "ui/dialogs/logindialog.h"
 #include "wordops/worddocuments.h"
 
 namespace gentest {
@@ -33,6 +35,8 @@ void RemoteDomainsTest::SetUp() {
   BindSettingOverride("VORM_HOME", VormString(home));
   std::filesystem::create_directories(std::getenv("USER_DATA"));
   vorm::win::WriteRegistryString(HKEY_LOCAL_MACHINE, VormRegistryKey, "USER_DATA", std::getenv("USER_DATA"));
+  // The remote domains ask for a log-in with the log-in dialog, as in the add-in.
+  vorm::domains::SetLoginPromptFactory(NewLoginDialogPrompt);
 }
 
 void RemoteDomainsTest::StartDataServices() {
@@ -62,6 +66,7 @@ void RemoteDomainsTest::TearDown() {
   vorm::kdvi::StopDataServiceDomains();
   vorm::testing::ResetDomains();
   StopOtherServers();
+  vorm::domains::SetLoginPromptFactory(nullptr);
   vorm::base::ResetSettingOverrides();
   CoUninitialize();
   GeneratorTest::TearDown();

@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "platform/win/asciitext.h"
-#include "platform/win/settingsfile.h"
+#include "platform/win/filecontent.h"
 #include "platform/word/docx/error.h"
 #include "platform/word/docx/xml.h"
 
@@ -593,7 +593,7 @@ struct PackageWriter::Save {
 
   const Package& pkg;
   std::string path;
-  win::detail::SaveFile file;
+  win::SaveFile file;
   SaveTarget target;
   zip_t* za = nullptr;
   std::string types;

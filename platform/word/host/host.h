@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/com/interfaces.h"
+#include "platform/word/om/addins.h"
 
 namespace Word {
 struct _Application;
@@ -23,7 +24,7 @@ struct _Application;
 
 namespace vorm::word::host {
 
-inline constexpr const char* kAddInsKey = "Software\\Vorm\\Word Processor\\Addins";
+using vorm::word::om::kAddInsKey;
 
 struct StartOptions {
   // Load the start-up folder's templates (startup.h), then create and

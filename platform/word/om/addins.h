@@ -5,6 +5,14 @@
 
 #include "platform/word/om/wordom.h"
 
+namespace vorm::word::om {
+
+// Where COM add-ins register to be loaded (HKEY_CURRENT_USER): a key per
+// ProgID with its LoadBehavior.
+inline constexpr const char* kAddInsKey = "Software\\Vorm\\Word Processor\\Addins";
+
+}  // namespace vorm::word::om
+
 namespace Word {
 
 struct AddIns;

@@ -75,6 +75,9 @@ class BridgeClientTest : public ::testing::Test {
     }
     return VormStatus();
   }
+
+ private:
+  LoginDialogInstalled loginDialog_;
 };
 
 std::string LoginEntry(const std::string& password) {

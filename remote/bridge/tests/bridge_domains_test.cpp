@@ -87,6 +87,7 @@ class BridgeDomainsTest : public ::testing::Test {
 
   std::ostringstream log_;
   std::streambuf* saved_ = nullptr;
+  LoginDialogInstalled loginDialog_;
 };
 
 TEST_F(BridgeDomainsTest, StartUpRegistersTheBridgesDomainsWithTheirClasses) {

@@ -134,6 +134,7 @@ class BridgeSchemaTest : public ::testing::Test {
 
   std::ostringstream log_;
   std::streambuf* saved_ = nullptr;
+  LoginDialogInstalled loginDialog_;
 };
 
 TEST_F(BridgeSchemaTest, TypesBecomeClassesOrderedAndNamedByTheAliasFile) {

@@ -6,11 +6,23 @@
 
 #include <string>
 
+#include "domains/loginprompt.h"
 #include "platform/bridge/fixture.h"
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
 #include "remote/bridge/credentials.h"
 #include "remote/bridge/loader.h"
+#include "ui/dialogs/logindialog.h"
+
+// While it lives, the bridge domains ask for a log-in with the log-in
+// dialog, as in the add-in.
+class LoginDialogInstalled {
+ public:
+  LoginDialogInstalled() { vorm::domains::SetLoginPromptFactory(NewLoginDialogPrompt); }
+  ~LoginDialogInstalled() { vorm::domains::SetLoginPromptFactory(nullptr); }
+  LoginDialogInstalled(const LoginDialogInstalled&) = delete;
+  LoginDialogInstalled& operator=(const LoginDialogInstalled&) = delete;
+};
 
 // The fixture: the bridge.json of the tests by default.
 inline void RegisterBridgeServer(const std::string& fixture = std::string(VORM_BRIDGE_FIXTURES) + "/bridge.json") {

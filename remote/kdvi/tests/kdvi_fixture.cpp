@@ -8,6 +8,7 @@
 #include "base/resources.h"
 #include "base/settings.h"
 #include "domains/attribute.h"
+#include "domains/loginprompt.h"
 #include "platform/com/runtime.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/modules.h"
@@ -15,6 +16,7 @@
 #include "remote/alias/aliasfile.h"
 #include "remote/kdvi/locate.h"
 #include "remote/kdvi/startup.h"
+#include "ui/dialogs/logindialog.h"
 
 namespace vorm::kdvitest {
 
@@ -82,9 +84,13 @@ void KdviDomainsTest::TearDownTestSuite() {
   vorm::base::ResetResourceStrings();
 }
 
-void KdviDomainsTest::SetUp() { vorm::kdvi::ResetLogins(); }
+// The log-in dialog asks, as in the add-in.
+void KdviDomainsTest::SetUp() {
+  vorm::kdvi::ResetLogins();
+  vorm::domains::SetLoginPromptFactory(NewLoginDialogPrompt);
+}
 
-void KdviDomainsTest::TearDown() { vorm::kdvi::SetLoginPromptFactory(nullptr); }
+void KdviDomainsTest::TearDown() { vorm::domains::SetLoginPromptFactory(nullptr); }
 
 VormClass KdviDomainsTest::Class(const char* domain, const char* name) {
   VormStatus status;

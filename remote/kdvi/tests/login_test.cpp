@@ -19,6 +19,7 @@
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/driver_scripted.h"
 #include "commands/remoteschema.h"
+#include "domains/loginprompt.h"
 #include "remote/kdvi/kdvidomain.h"
 #include "platform/kdvicore/tests/adapter/testadapter.h"
 #include "platform/win/modules.h"
@@ -177,6 +178,20 @@ TEST_F(LoginTest, APendingLogInServesTheFirstRequestOfItsDomainOnly) {
   Open(Class("Shelf", "Library"), "City", status);
   EXPECT_EQ(status.getCode(), kStatusRemoteReportNotPrepared);
   EXPECT_FALSE(driver->Failed()) << TranscriptText(*driver);
+}
+
+// A program that installs no log-in prompt shows no dialog: the request
+// ends as a cancelled log-in, and standard error says why.
+TEST_F(LoginTest, WithoutAnInstalledPromptALogInEndsAsCancelledAndSaysWhy) {
+  vorm::domains::SetLoginPromptFactory(nullptr);
+  auto driver = vorm::testing::ScriptDialogs();
+  CapturedLog log;
+  VormStatus status;
+  VormObject city = Open(Class("Shelf", "Library"), "City", status);
+  EXPECT_TRUE(city.isUndefined());
+  EXPECT_EQ(status.getCode(), kStatusRemoteReportNotPrepared);
+  EXPECT_TRUE(driver->Transcript().empty());
+  EXPECT_NE(log.text().find("The log-in dialog is not available"), std::string::npos) << log.text();
 }
 
 TEST_F(LoginTest, CancelEndsWithItsStatusAndARefusedPendingLogInIsNotKept) {

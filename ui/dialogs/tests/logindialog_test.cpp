@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "base/messageids.h"
 #include "base/resources.h"
+#include "domains/loginprompt.h"
 #include "platform/testsupport/test_dialogs.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/driver_noninteractive.h"
@@ -62,6 +64,29 @@ TEST(LoginDialogTest, AnInMemoryScriptAnswersAndARetryShowsWhatWasTyped) {
       EXPECT_EQ(control.text, std::string(std::string(kSecret).size(), '*'));
     }
   }
+}
+
+// The domains' log-in prompt as the add-in installs it: OK gives the typed
+// texts and Cancel none, asked again with what was typed before.
+TEST(LoginDialogTest, AsTheDomainsPromptItAnswersOkWithTheTextsAndCancel) {
+  auto driver = vorm::testing::ScriptDialogs(LoginScript("dave", "ok") + "dialog 487\n  click cancel\n");
+  std::unique_ptr<vorm::domains::LoginPrompt> prompt = NewLoginDialogPrompt(VormString("Murrel"));
+  VormString user, password;
+  ASSERT_EQ(prompt->ask(user, password), vorm::domains::LoginAnswer::kOk);
+  EXPECT_EQ(user, "dave");
+  EXPECT_EQ(password, kSecret);
+  VormString after = "kept";
+  EXPECT_EQ(prompt->ask(after, password), vorm::domains::LoginAnswer::kCancel);
+  EXPECT_EQ(after, "kept");
+  const auto transcript = driver->Transcript();
+  ASSERT_EQ(transcript.size(), 2u);
+  EXPECT_EQ(transcript[0].title, Caption("Murrel"));
+  for (const auto& control : transcript[1].controls) {
+    if (control.id == kLoginUserNameEdit) {
+      EXPECT_EQ(control.text, "dave");
+    }
+  }
+  EXPECT_FALSE(driver->Failed());
 }
 
 TEST(LoginDialogTest, CancelLeavesTheTextsAsTheyWere) {

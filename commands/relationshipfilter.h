@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/vormstring.h"
-#include "remote/kdvi_interfaces.h"
+#include "platform/kdvicore/client_interfaces.h"
 
 // Looks the relationship up among those of the artifact's type (names
 // compared exactly) and stores a new filter of the first one of that name in

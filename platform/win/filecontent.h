@@ -1,0 +1,77 @@
+// Whole files read and written safely, for every layer that keeps files of
+// its own (the word processor's packages, XML documents, web pages, the
+// generator's reports): a read takes the file as one version, a write puts
+// a whole new file in place atomically through a save file of the writer's
+// own, so a reader never sees half of one and a failed write leaves the old
+// file as it was. Failures are errno values.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vorm::win {
+
+// What identifies one version of a file without reading it. A rename gives a
+// new inode; ReplaceFileContent also makes the modification time strictly
+// grow, so a file written twice within one clock tick still looks changed.
+struct FileStamp {
+  bool exists = false;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modifiedNs = 0;
+  std::int64_t changedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// Reads a whole file. Returns 0 or an errno value (ENOENT when missing);
+// `stamp` describes the version read.
+int ReadFileContent(const std::string& path, std::string& content, FileStamp* stamp);
+
+// A file written whole beside `target` and then put in its place. It is
+// `.NAME.PID.TAG.tmp` in the target's folder (NAME the target's file name,
+// PID the writing process, TAG letters and digits), made exclusively and
+// locked (flock) for as long as this object holds it. Making one first
+// removes the save files of the same target that a process left behind
+// when it ended before putting them in place (RemoveStaleSaveFiles); a
+// save file of one of them (a file written under a save file's name, as a
+// report is while it is made) counts as the target's too.
+class SaveFile {
+ public:
+  explicit SaveFile(const std::string& target);
+  // A file not put in place is removed.
+  ~SaveFile();
+  SaveFile(const SaveFile&) = delete;
+  SaveFile& operator=(const SaveFile&) = delete;
+  // 0 when the file is open for writing, else the errno value of the failure.
+  int error() const { return error_; }
+  int fd() const { return fd_; }
+  const std::string& path() const { return path_; }
+  // Flushes the file to disk, gives it the permission bits of the file it
+  // replaces (0644 for a new one), renames it over the target and makes the
+  // rename durable. Returns 0 or an errno value; a file that could not be
+  // put in place is removed.
+  int commit();
+
+ private:
+  void discard();
+  std::string target_;
+  std::string path_;
+  int fd_ = -1;
+  int error_ = 0;
+};
+
+// Removes the save files of `target` (as SaveFile names them) whose process
+// is gone: one that no process on this machine of that number runs and whose
+// lock no process holds, so that the file of a live writer, here or on
+// another machine sharing the folder, is never touched.
+void RemoveStaleSaveFiles(const std::string& target);
+
+// Replaces `path` by a file holding `content`: a save file in the same
+// folder, flushed to disk, renamed over the old one. An existing file keeps
+// its permission bits. One whose owner may not write it (read-only, for
+// root too) or that this process may not write is refused (EACCES). Returns 0 or an errno value; `stamp` receives the
+// new file's stamp.
+int ReplaceFileContent(const std::string& path, const std::string& content, FileStamp* stamp);
+
+}  // namespace vorm::win
