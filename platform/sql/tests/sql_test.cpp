@@ -16,6 +16,7 @@
 #include "platform/sql/connection.h"
 #include "platform/sql/error.h"
 #include "platform/sql/statement.h"
+#include "platform/sql/tests/heaplimit.h"
 #include "platform/sql/transaction.h"
 #include "platform/testsupport/test_folders.h"
 
@@ -75,13 +76,15 @@ TEST(SqlStatement, NullReadsAsTheEmptyValueUnlessTheReaderCanSayNone) {
   EXPECT_EQ(statement.ValueAt(2), Value{std::int64_t{0}});
 }
 
-// A bind that fails is raised, and nothing is written with the parameter
-// left NULL; stepping with a parameter never bound is refused alike.
+// A bind that fails (too long, no room for SQLite's copy, no such
+// parameter) is raised, and nothing is written with the parameter left
+// NULL; stepping with a parameter never bound is refused alike.
 TEST(SqlStatement, AFailingBindIsRaisedAndWritesNothing) {
   Connection db(":memory:", kCreate);
   db.Execute("CREATE TABLE t(a, b)");
-  sqlite3_limit(db.handle(), SQLITE_LIMIT_LENGTH, 16);
-  const std::string tooLong(17, 'x');
+  sqlite3_limit(db.handle(), SQLITE_LIMIT_LENGTH, 100000);
+  const std::string tooLong(100001, 'x');
+  const std::string large(50000, 'x');
   struct Case {
     const char* what;
     std::function<void(Statement&)> bind;
@@ -89,6 +92,12 @@ TEST(SqlStatement, AFailingBindIsRaisedAndWritesNothing) {
   } cases[] = {
       {"a text too long", [&](Statement& s) { s.Bind(std::int64_t{1}).Bind(tooLong).Step(); }, SQLITE_TOOBIG},
       {"bytes too long", [&](Statement& s) { s.Bind(std::int64_t{1}).BindBlob(tooLong).Step(); }, SQLITE_TOOBIG},
+      {"no room for its copy",
+       [&](Statement& s) {
+         const testing::HeapLimit limit(32768);
+         s.Bind(std::int64_t{1}).Bind(large).Step();
+       },
+       SQLITE_NOMEM},
       {"one bind too many", [](Statement& s) { s.Bind(std::int64_t{1}).BindNull().Bind("c").Step(); }, SQLITE_RANGE},
       {"one left unbound", [](Statement& s) { s.Bind(std::int64_t{1}).Step(); }, SQLITE_RANGE},
   };

@@ -16,6 +16,7 @@
 #include "platform/com/runtime.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/statement.h"
+#include "platform/sql/tests/heaplimit.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
 #include "platform/testsupport/test_servers.h"
@@ -130,18 +131,6 @@ TEST_F(TestManagerTest, AFixtureMakesAFreshDatabaseAndRefusesAnExistingOne) {
   EXPECT_THROW(Store::Create(path + ".bad", "INSERT INTO nowhere VALUES(1);"), StoreError);
 }
 
-// SQLite's hard heap limit for a while: every allocation of SQLite past it fails.
-class HeapLimit {
- public:
-  explicit HeapLimit(sqlite3_int64 bytes) : before_(sqlite3_hard_heap_limit64(bytes)) {}
-  ~HeapLimit() { sqlite3_hard_heap_limit64(before_); }
-  HeapLimit(const HeapLimit&) = delete;
-  HeapLimit& operator=(const HeapLimit&) = delete;
-
- private:
-  sqlite3_int64 before_;
-};
-
 // A value SQLite cannot take (here it has no room for its copy) fails the
 // write, and the value kept before stays instead of becoming NULL.
 TEST_F(TestManagerTest, AValueThatCannotBeBoundFailsItsWriteAndKeepsTheOldValue) {
@@ -149,7 +138,7 @@ TEST_F(TestManagerTest, AValueThatCannotBeBoundFailsItsWriteAndKeepsTheOldValue)
   store.SetProperty(20, "Note", {"BSTR", std::string("kept")});
   const std::string large(8 << 20, 'x');
   {
-    const HeapLimit limit(sqlite3_memory_used() + (1 << 20));
+    const vorm::sql::testing::HeapLimit limit(1 << 20);
     EXPECT_THROW(store.SetProperty(20, "Note", {"BSTR", large}), StoreError);
   }
   const std::optional<vorm::testmanager::StoredValue> kept = store.Property(20, "Note");

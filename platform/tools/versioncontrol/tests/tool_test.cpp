@@ -4,13 +4,13 @@
 // answered by identifier, "no value" as E_FAIL, collections from 1, the
 // application's queries, the command line) and its two programs.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
 
 #include "platform/com/oleauto.h"
 #include "platform/com/runtime.h"
+#include "platform/sql/tests/heaplimit.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_servers.h"
 #include "platform/tools/versioncontrol/kestrove_interfaces.h"
@@ -78,25 +78,13 @@ TEST(KestroveStore, RefusesBrokenFixturesAndKeepsNoHalfWrittenDatabase) {
   EXPECT_THROW(Store::Open(folder + "/missing.db"), StoreError);
 }
 
-// SQLite's hard heap limit for a while: every allocation of SQLite past it fails.
-class HeapLimit {
- public:
-  explicit HeapLimit(sqlite3_int64 bytes) : before_(sqlite3_hard_heap_limit64(bytes)) {}
-  ~HeapLimit() { sqlite3_hard_heap_limit64(before_); }
-  HeapLimit(const HeapLimit&) = delete;
-  HeapLimit& operator=(const HeapLimit&) = delete;
-
- private:
-  sqlite3_int64 before_;
-};
-
 // A key SQLite cannot take (here it has no room for its copy) fails the
 // read instead of matching as NULL and answering that there is no object.
 TEST(KestroveStore, AKeyThatCannotBeBoundFailsTheReadInsteadOfFindingNothing) {
   const std::string id(200000, 'v');
   std::unique_ptr<Store> store = Store::FromFixture("INSERT INTO objects VALUES ('" + id + "', 'Version');");
   ASSERT_EQ(store->Kind(id), "Version");
-  const HeapLimit limit(sqlite3_memory_used() + 32768);
+  const vorm::sql::testing::HeapLimit limit(32768);
   EXPECT_THROW(store->Kind(id), StoreError);
 }
 
