@@ -9,9 +9,14 @@
 #include <utility>
 
 #include "platform/secrets/secrets.h"
+#include "platform/sql/connection.h"
+#include "platform/sql/error.h"
+#include "platform/sql/statement.h"
 
 namespace vorm::testmanager {
 namespace {
+
+using vorm::sql::Statement;
 
 constexpr const char* kPasswordForm = "hmac-sha256";
 
@@ -28,49 +33,20 @@ CREATE TABLE IF NOT EXISTS login(user TEXT PRIMARY KEY, password_digest TEXT NOT
 CREATE TABLE IF NOT EXISTS fault(obj INTEGER NOT NULL, dispid INTEGER NOT NULL, hresult INTEGER NOT NULL, description TEXT);
 )";
 
-// One prepared statement with its parameters bound in order.
-class Statement {
- public:
-  Statement(sqlite3* db, const char* sql) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr) != SQLITE_OK)
-      throw StoreError(std::string("The project store cannot prepare a statement: ") + sqlite3_errmsg(db));
-  }
-  ~Statement() { sqlite3_finalize(statement_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
+// The store's words for a failure of SQLite.
+void RaiseStoreError(const vorm::sql::Error& error) {
+  if (error.action() == vorm::sql::Action::kPrepare)
+    throw StoreError(std::string("The project store cannot prepare a statement: ") + error.what());
+  throw StoreError(std::string("The project store failed: ") + error.what());
+}
 
-  Statement& Bind(const std::string& text) {
-    sqlite3_bind_text(statement_, ++bound_, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    return *this;
+std::unique_ptr<vorm::sql::Connection> OpenDatabase(const std::string& path) {
+  try {
+    return std::make_unique<vorm::sql::Connection>(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  } catch (const vorm::sql::Error& error) {
+    throw StoreError("The project store " + path + " cannot be opened: " + error.what());
   }
-  Statement& Bind(std::int64_t number) {
-    sqlite3_bind_int64(statement_, ++bound_, number);
-    return *this;
-  }
-  Statement& BindOptional(const std::optional<std::string>& text) {
-    if (text) return Bind(*text);
-    sqlite3_bind_null(statement_, ++bound_);
-    return *this;
-  }
-  bool Step() {
-    const int result = sqlite3_step(statement_);
-    if (result == SQLITE_ROW) return true;
-    if (result == SQLITE_DONE) return false;
-    throw StoreError(std::string("The project store failed: ") + sqlite3_errmsg(db_));
-  }
-  std::optional<std::string> Text(int column) {
-    if (sqlite3_column_type(statement_, column) == SQLITE_NULL) return std::nullopt;
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement_, column)));
-  }
-  std::string TextOr(int column) { return Text(column).value_or(""); }
-  std::int64_t Number(int column) { return sqlite3_column_int64(statement_, column); }
-
- private:
-  sqlite3* db_;
-  sqlite3_stmt* statement_ = nullptr;
-  int bound_ = 0;
-};
+}
 
 void DigestFunction(sqlite3_context* context, int, sqlite3_value** values) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
@@ -113,23 +89,14 @@ std::string StoredPasswordText(const std::string& password) {
          ":" + vorm::secrets::HexText({reinterpret_cast<const char*>(stored.hash.data()), stored.hash.size()});
 }
 
-Store::Store(const std::string& path) : path_(path) {
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
-    sqlite3_close(db_);
-    throw StoreError("The project store " + path + " cannot be opened: " + message);
-  }
-  sqlite3_create_function(db_, "password_digest", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &DigestFunction,
-                          nullptr, nullptr);
-  try {
-    Execute(kSchema);
-  } catch (const StoreError&) {
-    sqlite3_close(db_);
-    throw;
-  }
+Store::Store(const std::string& path) : path_(path), db_(OpenDatabase(path)) {
+  db_->OnFailure(&RaiseStoreError);
+  sqlite3_create_function(db_->handle(), "password_digest", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                          &DigestFunction, nullptr, nullptr);
+  Execute(kSchema);
 }
 
-Store::~Store() { sqlite3_close(db_); }
+Store::~Store() = default;
 
 std::shared_ptr<Store> Store::Open(const std::string& path) {
   std::lock_guard<std::mutex> hold(OpenStoresMutex());
@@ -149,57 +116,50 @@ void Store::Create(const std::string& path, const std::string& fixtureSql) {
   store.Execute(fixtureSql);
 }
 
-void Store::Execute(const std::string& sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    const std::string message = error ? error : "unknown error";
-    sqlite3_free(error);
-    throw StoreError("The project store failed: " + message);
-  }
-}
+void Store::Execute(const std::string& sql) { db_->Execute(sql); }
 
 std::optional<std::string> Store::Kind(ObjectId object) {
-  Statement statement(db_, "SELECT kind FROM object WHERE id = ?");
+  Statement statement(*db_, "SELECT kind FROM object WHERE id = ?");
   statement.Bind(object);
-  return statement.Step() ? statement.Text(0) : std::nullopt;
+  return statement.Step() ? statement.OptionalText(0) : std::nullopt;
 }
 
 std::optional<std::string> Store::Column(ObjectId object, const char* column) {
-  Statement statement(db_, std::string(column) == "uid" ? "SELECT uid FROM object WHERE id = ?"
+  Statement statement(*db_, std::string(column) == "uid" ? "SELECT uid FROM object WHERE id = ?"
                                                         : "SELECT name FROM object WHERE id = ?");
   statement.Bind(object);
-  return statement.Step() ? statement.Text(0) : std::nullopt;
+  return statement.Step() ? statement.OptionalText(0) : std::nullopt;
 }
 
 std::optional<StoredValue> Store::Property(ObjectId object, const std::string& name) {
-  Statement statement(db_, "SELECT vt, value FROM prop WHERE obj = ? AND name = ?");
+  Statement statement(*db_, "SELECT vt, value FROM prop WHERE obj = ? AND name = ?");
   statement.Bind(object).Bind(name);
   if (!statement.Step()) return std::nullopt;
-  return StoredValue{statement.TextOr(0), statement.Text(1)};
+  return StoredValue{statement.Text(0), statement.OptionalText(1)};
 }
 
 void Store::SetProperty(ObjectId object, const std::string& name, const StoredValue& value) {
-  Statement statement(db_, "INSERT OR REPLACE INTO prop(obj, name, vt, value) VALUES(?, ?, ?, ?)");
+  Statement statement(*db_, "INSERT OR REPLACE INTO prop(obj, name, vt, value) VALUES(?, ?, ?, ?)");
   statement.Bind(object).Bind(name).Bind(value.vt).BindOptional(value.text);
   statement.Step();
 }
 
 std::vector<ObjectId> Store::Related(ObjectId owner, const std::string& relation) {
-  Statement statement(db_, "SELECT target FROM rel WHERE owner = ? AND rel = ? ORDER BY pos");
+  Statement statement(*db_, "SELECT target FROM rel WHERE owner = ? AND rel = ? ORDER BY pos");
   statement.Bind(owner).Bind(relation);
   std::vector<ObjectId> targets;
-  while (statement.Step()) targets.push_back(statement.Number(0));
+  while (statement.Step()) targets.push_back(statement.Integer(0));
   return targets;
 }
 
 ObjectId Store::Owner(ObjectId target, const std::string& relation) {
-  Statement statement(db_, "SELECT owner FROM rel WHERE target = ? AND rel = ? ORDER BY owner, pos");
+  Statement statement(*db_, "SELECT owner FROM rel WHERE target = ? AND rel = ? ORDER BY owner, pos");
   statement.Bind(target).Bind(relation);
-  return statement.Step() ? statement.Number(0) : 0;
+  return statement.Step() ? statement.Integer(0) : 0;
 }
 
 void Store::AddRelated(ObjectId owner, const std::string& relation, ObjectId target) {
-  Statement statement(db_,
+  Statement statement(*db_,
                       "INSERT INTO rel(owner, rel, pos, target) "
                       "VALUES(?1, ?2, (SELECT COALESCE(MAX(pos), 0) + 1 FROM rel WHERE owner = ?1 AND rel = ?2), ?3)");
   statement.Bind(owner).Bind(relation).Bind(target);
@@ -207,68 +167,68 @@ void Store::AddRelated(ObjectId owner, const std::string& relation, ObjectId tar
 }
 
 void Store::RemoveRelated(ObjectId owner, const std::string& relation, ObjectId target) {
-  Statement statement(db_, "DELETE FROM rel WHERE owner = ? AND rel = ? AND target = ?");
+  Statement statement(*db_, "DELETE FROM rel WHERE owner = ? AND rel = ? AND target = ?");
   statement.Bind(owner).Bind(relation).Bind(target);
   statement.Step();
 }
 
 ObjectId Store::Find(const std::string& kind, const char* column, const std::string& text) {
-  Statement statement(db_, std::string(column) == "uid" ? "SELECT id FROM object WHERE kind = ? AND uid = ? ORDER BY id"
+  Statement statement(*db_, std::string(column) == "uid" ? "SELECT id FROM object WHERE kind = ? AND uid = ? ORDER BY id"
                                                         : "SELECT id FROM object WHERE kind = ? AND name = ? ORDER BY id");
   statement.Bind(kind).Bind(text);
-  return statement.Step() ? statement.Number(0) : 0;
+  return statement.Step() ? statement.Integer(0) : 0;
 }
 
 ObjectId Store::FirstOfKind(const std::string& kind) {
-  Statement statement(db_, "SELECT id FROM object WHERE kind = ? ORDER BY id");
+  Statement statement(*db_, "SELECT id FROM object WHERE kind = ? ORDER BY id");
   statement.Bind(kind);
-  return statement.Step() ? statement.Number(0) : 0;
+  return statement.Step() ? statement.Integer(0) : 0;
 }
 
 ObjectId Store::NewObject(const std::string& kind, const std::string& uid, const std::string& name) {
-  Statement statement(db_, "INSERT INTO object(kind, uid, name) VALUES(?, ?, ?)");
+  Statement statement(*db_, "INSERT INTO object(kind, uid, name) VALUES(?, ?, ?)");
   statement.Bind(kind).Bind(uid).Bind(name);
   statement.Step();
-  return sqlite3_last_insert_rowid(db_);
+  return db_->LastInsertId();
 }
 
 std::vector<ListEntry> Store::List(ObjectId owner, const std::string& list) {
-  Statement statement(db_, "SELECT name, number, vt, value FROM list WHERE owner = ? AND list = ? ORDER BY pos");
+  Statement statement(*db_, "SELECT name, number, vt, value FROM list WHERE owner = ? AND list = ? ORDER BY pos");
   statement.Bind(owner).Bind(list);
   std::vector<ListEntry> entries;
   while (statement.Step())
-    entries.push_back({statement.TextOr(0), static_cast<long>(statement.Number(1)), {statement.TextOr(2), statement.Text(3)}});
+    entries.push_back({statement.Text(0), static_cast<long>(statement.Integer(1)), {statement.Text(2), statement.OptionalText(3)}});
   return entries;
 }
 
 long Store::StepCount(ObjectId owner) {
-  Statement statement(db_, "SELECT COUNT(*) FROM step WHERE owner = ?");
+  Statement statement(*db_, "SELECT COUNT(*) FROM step WHERE owner = ?");
   statement.Bind(owner);
-  return statement.Step() ? static_cast<long>(statement.Number(0)) : 0;
+  return statement.Step() ? static_cast<long>(statement.Integer(0)) : 0;
 }
 
 std::optional<StepTexts> Store::Step(ObjectId owner, long position) {
-  Statement statement(db_,
+  Statement statement(*db_,
                       "SELECT type, description, note, expected, expected_file FROM step WHERE owner = ? "
                       "ORDER BY pos LIMIT 1 OFFSET ?");
   statement.Bind(owner).Bind(static_cast<std::int64_t>(position - 1));
   if (position < 1 || !statement.Step()) return std::nullopt;
-  return StepTexts{statement.TextOr(0), statement.TextOr(1), statement.TextOr(2), statement.TextOr(3), statement.TextOr(4)};
+  return StepTexts{statement.Text(0), statement.Text(1), statement.Text(2), statement.Text(3), statement.Text(4)};
 }
 
 std::optional<Fault> Store::FaultOf(ObjectId object, long dispid) {
-  Statement statement(db_, "SELECT hresult, description FROM fault WHERE obj = ? AND dispid = ?");
+  Statement statement(*db_, "SELECT hresult, description FROM fault WHERE obj = ? AND dispid = ?");
   statement.Bind(object).Bind(static_cast<std::int64_t>(dispid));
   if (!statement.Step()) return std::nullopt;
-  return Fault{static_cast<long>(static_cast<std::int32_t>(statement.Number(0))), statement.Text(1)};
+  return Fault{static_cast<long>(static_cast<std::int32_t>(statement.Integer(0))), statement.OptionalText(1)};
 }
 
 LoginCheck Store::CheckLogin(const std::string& user, const std::string& password) {
-  Statement statement(db_, "SELECT password_digest FROM login WHERE user = ?");
+  Statement statement(*db_, "SELECT password_digest FROM login WHERE user = ?");
   statement.Bind(user);
   const bool known = statement.Step();
   const std::optional<vorm::secrets::StoredPassword> stored =
-      known ? ReadStoredPassword(statement.TextOr(0)) : std::nullopt;
+      known ? ReadStoredPassword(statement.Text(0)) : std::nullopt;
   // An unknown user, and one whose password must be set again, cost the
   // same work as a known one.
   const bool matches = vorm::secrets::PasswordMatches(password, stored ? &*stored : nullptr);
@@ -277,7 +237,7 @@ LoginCheck Store::CheckLogin(const std::string& user, const std::string& passwor
 }
 
 void Store::SetPassword(const std::string& user, const std::string& password) {
-  Statement statement(db_, "INSERT OR REPLACE INTO login(user, password_digest) VALUES(?, ?)");
+  Statement statement(*db_, "INSERT OR REPLACE INTO login(user, password_digest) VALUES(?, ?)");
   statement.Bind(user).Bind(StoredPasswordText(password));
   statement.Step();
 }

@@ -20,7 +20,9 @@
 #include <string>
 #include <vector>
 
-struct sqlite3;
+namespace vorm::sql {
+class Connection;
+}
 
 namespace vorm::testmanager {
 
@@ -105,7 +107,7 @@ class Store {
 
  private:
   std::string path_;
-  sqlite3* db_ = nullptr;
+  std::unique_ptr<vorm::sql::Connection> db_;
   std::mutex mutex_;
 };
 

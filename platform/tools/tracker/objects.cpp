@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "platform/com/atl/error.h"
@@ -11,6 +12,7 @@
 #include "platform/com/oleauto.h"
 #include "platform/tools/tracker/databasefile.h"
 #include "platform/secrets/secrets.h"
+#include "platform/sql/statement.h"
 #include "platform/tools/tracker/sessiontokens.h"
 
 namespace vorm::tracker {
@@ -232,7 +234,6 @@ class CResultSet : public TrackerObject {
  public:
   CResultSet(std::shared_ptr<Store> store, QuerySpec query)
       : store_(std::move(store)), query_(std::move(query)), built_(store_->Build(query_)) {}
-  ~CResultSet() override { sqlite3_finalize(stmt_); }
 
  protected:
   void Call(DISPID member, Args& args, VARIANT& result) override {
@@ -256,17 +257,7 @@ class CResultSet : public TrackerObject {
       case Murrel::kResultColumnValue: {
         const std::size_t column = Column(args);
         if (!onRow_) throw TrackerError(static_cast<long>(E_UNEXPECTED), "The result set stands on no row");
-        Value value;
-        switch (sqlite3_column_type(stmt_, static_cast<int>(column))) {
-          case SQLITE_INTEGER: value = std::int64_t{sqlite3_column_int64(stmt_, static_cast<int>(column))}; break;
-          case SQLITE_FLOAT: value = sqlite3_column_double(stmt_, static_cast<int>(column)); break;
-          case SQLITE_NULL: break;
-          default: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, static_cast<int>(column)));
-            value = std::string(text ? text : "");
-          }
-        }
-        return SetValue(result, value);
+        return SetValue(result, statement_->ValueAt(static_cast<int>(column)));
       }
       default:
         NoMember(member);
@@ -284,32 +275,26 @@ class CResultSet : public TrackerObject {
     return static_cast<std::size_t>(column - 1);
   }
   void Execute() {
-    sqlite3_finalize(stmt_);
-    stmt_ = nullptr;
+    statement_.reset();
     onRow_ = false;
-    stmt_ = store_->Prepare(built_);
+    statement_.emplace(store_->Prepare(built_));
   }
   bool MoveNext() {
-    if (!stmt_) throw TrackerError(static_cast<long>(E_UNEXPECTED), "The query has not been run");
-    const int rc = sqlite3_step(stmt_);
-    if (rc != SQLITE_ROW) CheckSqlite(store_->handle(), rc, SQLITE_DONE);
-    onRow_ = rc == SQLITE_ROW;
+    if (!statement_) throw TrackerError(static_cast<long>(E_UNEXPECTED), "The query has not been run");
+    onRow_ = statement_->Step();
     return onRow_;
   }
   void Count() {
     BuiltQuery counting = built_;
     counting.sql = "SELECT count(*) FROM (" + built_.sql + ")";
-    sqlite3_stmt* stmt = store_->Prepare(counting);
-    const int rc = sqlite3_step(stmt);
-    count_ = rc == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_ROW) CheckSqlite(store_->handle(), rc, SQLITE_ROW);
+    vorm::sql::Statement statement = store_->Prepare(counting);
+    count_ = statement.Step() ? statement.Integer(0) : 0;
   }
 
   std::shared_ptr<Store> store_;
   QuerySpec query_;
   BuiltQuery built_;
-  sqlite3_stmt* stmt_ = nullptr;
+  std::optional<vorm::sql::Statement> statement_;
   bool onRow_ = false;
   std::int64_t count_ = 0;
 };

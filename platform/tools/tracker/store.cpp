@@ -1,6 +1,7 @@
 // The tracker's database over SQLite (store.h).
 #include "platform/tools/tracker/store.h"
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,8 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <utility>
+#include <variant>
 
 #include "platform/secrets/secrets.h"
+#include "platform/sql/error.h"
+#include "platform/sql/transaction.h"
 
 namespace vorm::tracker {
 namespace {
@@ -76,65 +81,38 @@ long FailureCode(int rc) {
   }
 }
 
-// One prepared statement, finalised with its scope.
-class Stmt {
- public:
-  Stmt(sqlite3* db, const char* sql) : db_(db) { CheckSqlite(db, sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr)); }
-  ~Stmt() { sqlite3_finalize(stmt_); }
-  Stmt(const Stmt&) = delete;
-  Stmt& operator=(const Stmt&) = delete;
+using vorm::sql::Statement;
 
-  Stmt& Bind(int i, const std::string& text) {
-    CheckSqlite(db_, sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
-    return *this;
-  }
-  Stmt& Bind(int i, std::int64_t number) {
-    CheckSqlite(db_, sqlite3_bind_int64(stmt_, i, number));
-    return *this;
-  }
-  Stmt& BindBlob(int i, const std::string& bytes) {
-    CheckSqlite(db_, sqlite3_bind_blob(stmt_, i, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT));
-    return *this;
-  }
-  // True while there is a row.
-  bool Step() {
-    const int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) return true;
-    CheckSqlite(db_, rc, SQLITE_DONE);
-    return false;
-  }
-  std::string Text(int column) const {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
-  }
-  std::string Blob(int column) const {
-    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
-    return bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
-  }
-  std::int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
-  Value ValueAt(int column) const;
-
- private:
-  sqlite3* db_;
-  sqlite3_stmt* stmt_ = nullptr;
-};
-
-Value ColumnValue(sqlite3_stmt* stmt, int column) {
-  switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER:
-      return std::int64_t{sqlite3_column_int64(stmt, column)};
-    case SQLITE_FLOAT:
-      return sqlite3_column_double(stmt, column);
-    case SQLITE_NULL:
-      return std::monostate{};
-    default: {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-      return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)));
-    }
-  }
+// The tracker's words and code for a failure of SQLite on an open database.
+void RaiseTrackerError(const vorm::sql::Error& error) {
+  throw TrackerError(FailureCode(error.code()), std::string("The tracker's database failed: ") + error.what());
 }
 
-Value Stmt::ValueAt(int column) const { return ColumnValue(stmt_, column); }
+TrackerError Unreadable(const std::string& path, const vorm::sql::Error& error) {
+  return TrackerError(FailureCode(error.code()), "The tracker database " + path + " cannot be read: " + error.what());
+}
+
+// Opens a tracker database file for reading and writing, waiting out
+// another program's lock for a while, with the views of this program.
+std::unique_ptr<vorm::sql::Connection> Connect(const std::string& path) {
+  std::unique_ptr<vorm::sql::Connection> db;
+  try {
+    db = std::make_unique<vorm::sql::Connection>(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW);
+    db->SetBusyTimeout(kBusyTimeoutMs);
+    // A file that is no tracker database fails here rather than later.
+    db->Execute("SELECT count(*) FROM record_types");
+  } catch (const vorm::sql::Error& error) {
+    if (error.code() == SQLITE_ERROR)
+      throw TrackerError(kNotADatabase, "The file " + path + " is not a tracker database: " + error.what());
+    throw Unreadable(path, error);
+  }
+  try {
+    db->Execute(kViews);
+  } catch (const vorm::sql::Error& error) {
+    throw Unreadable(path, error);
+  }
+  return db;
+}
 
 // Names compare without regard to case and without the characters that
 // callers drop when they turn a field name into one of theirs.
@@ -316,12 +294,6 @@ class QueryBuilder {
 
 }  // namespace
 
-void CheckSqlite(sqlite3* db, int rc, int expected) {
-  if (rc == expected) return;
-  throw TrackerError(FailureCode(rc), std::string("The tracker's database failed: ") +
-                                          (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
-}
-
 TrackerError LogonRefusal(const std::string& user, const std::string& database) {
   return TrackerError(kLogonRefused, "The tracker refused the log-on of " + user + " to the database " + database);
 }
@@ -350,18 +322,9 @@ std::shared_ptr<Store> Store::Open(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0)
     throw TrackerError(kDatabaseMissing, "The tracker database " + path + " does not exist");
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
-  std::shared_ptr<Store> store(new Store(db));  // closes the handle however this ends
-  if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  // A file that is no tracker database fails here rather than later.
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM record_types", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_ERROR)
-    throw TrackerError(kNotADatabase, "The file " + path + " is not a tracker database: " + sqlite3_errmsg(db));
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db, kViews, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK)
-    throw TrackerError(FailureCode(rc), "The tracker database " + path + " cannot be read: " + sqlite3_errmsg(db));
-  return store;
+  std::unique_ptr<vorm::sql::Connection> db = Connect(path);
+  db->OnFailure(&RaiseTrackerError);
+  return std::shared_ptr<Store>(new Store(std::move(db)));
 }
 
 // The database is made in a file of its own beside `path` and put in place
@@ -384,58 +347,57 @@ void Store::Create(const std::string& path, const std::string& fixtureSql) {
 }
 
 void Store::Fill(const std::string& path, const std::string& fixtureSql) {
-  sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
-  std::unique_ptr<sqlite3, int (*)(sqlite3*)> hold(db, sqlite3_close);
-  CheckSqlite(db, rc);
-  char* message = nullptr;
-  const std::string script = std::string("BEGIN;") + kSchema + fixtureSql + "\nCOMMIT;";
-  if (sqlite3_exec(db, script.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-    const std::string text = message ? message : "unknown failure";
-    sqlite3_free(message);
-    throw TrackerError(kStoreFailure, "The tracker database cannot be made: " + text);
+  try {
+    vorm::sql::Connection db(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW);
+    vorm::sql::Transaction transaction(db);
+    db.Execute(kSchema + fixtureSql);
+    transaction.Commit();
+  } catch (const vorm::sql::Error& error) {
+    throw TrackerError(kStoreFailure, std::string("The tracker database cannot be made: ") + error.what());
   }
 }
 
-Store::~Store() { sqlite3_close(db_); }
+Store::Store(std::unique_ptr<vorm::sql::Connection> db) : db_(std::move(db)) {}
+
+Store::~Store() = default;
 
 void Store::SetPassword(const std::string& user, const std::string& password) {
   const vorm::secrets::StoredPassword stored = vorm::secrets::StorePassword(password);
-  Stmt stmt(db_, "INSERT OR REPLACE INTO logins(user_name, salt, hash, rounds) VALUES(?, ?, ?, ?)");
-  stmt.Bind(1, user).BindBlob(2, stored.salt).BindBlob(3, std::string(stored.hash.begin(), stored.hash.end()));
-  stmt.Bind(4, std::int64_t{stored.rounds}).Step();
+  Statement stmt(*db_, "INSERT OR REPLACE INTO logins(user_name, salt, hash, rounds) VALUES(?, ?, ?, ?)");
+  stmt.Bind(user).BindBlob(stored.salt).BindBlob(std::string(stored.hash.begin(), stored.hash.end()));
+  stmt.Bind(std::int64_t{stored.rounds}).Step();
 }
 
 bool Store::CheckLogin(const std::string& user, const std::string& password) {
-  Stmt stmt(db_, "SELECT salt, hash, rounds FROM logins WHERE user_name = ?");
-  stmt.Bind(1, user);
+  Statement stmt(*db_, "SELECT salt, hash, rounds FROM logins WHERE user_name = ?");
+  stmt.Bind(user);
   // A hash of another length matches nothing, after the same work.
   std::optional<vorm::secrets::StoredPassword> stored;
   if (stmt.Step() && stmt.Blob(1).size() == vorm::secrets::Digest().size()) {
     const std::string hash = stmt.Blob(1);
     stored.emplace();
     stored->salt = stmt.Blob(0);
-    stored->rounds = static_cast<int>(stmt.Int(2));
+    stored->rounds = static_cast<int>(stmt.Integer(2));
     std::copy(hash.begin(), hash.end(), stored->hash.begin());
   }
   return vorm::secrets::PasswordMatches(password, stored ? &*stored : nullptr);
 }
 
 bool Store::HasLogin(const std::string& user) {
-  Stmt stmt(db_, "SELECT 1 FROM logins WHERE user_name = ?");
-  stmt.Bind(1, user);
+  Statement stmt(*db_, "SELECT 1 FROM logins WHERE user_name = ?");
+  stmt.Bind(user);
   return stmt.Step();
 }
 
 std::string Store::Setting(const std::string& name) {
-  Stmt stmt(db_, "SELECT value FROM settings WHERE name = ?");
-  stmt.Bind(1, name);
+  Statement stmt(*db_, "SELECT value FROM settings WHERE name = ?");
+  stmt.Bind(name);
   return stmt.Step() ? stmt.Text(0) : std::string();
 }
 
 std::vector<std::string> Store::RecordTypeNames(int list) {
-  Stmt stmt(db_, "SELECT name FROM record_types WHERE list = ? ORDER BY rowid");
-  stmt.Bind(1, std::int64_t{list});
+  Statement stmt(*db_, "SELECT name FROM record_types WHERE list = ? ORDER BY rowid");
+  stmt.Bind(std::int64_t{list});
   std::vector<std::string> names;
   while (stmt.Step()) names.push_back(stmt.Text(0));
   return names;
@@ -444,16 +406,16 @@ std::vector<std::string> Store::RecordTypeNames(int list) {
 const RecordTypeDef* Store::FindRecordType(const std::string& name) {
   for (const auto& type : types_)
     if (type->name == name) return type.get();
-  Stmt stmt(db_, "SELECT name, list, display_field FROM record_types WHERE name = ?");
-  stmt.Bind(1, name);
+  Statement stmt(*db_, "SELECT name, list, display_field FROM record_types WHERE name = ?");
+  stmt.Bind(name);
   if (!stmt.Step()) return nullptr;
   auto type = std::make_unique<RecordTypeDef>();
   type->name = stmt.Text(0);
-  type->list = static_cast<int>(stmt.Int(1));
+  type->list = static_cast<int>(stmt.Integer(1));
   type->displayField = stmt.Text(2);
-  Stmt fields(db_, "SELECT name, kind, ifnull(ref_type, '') FROM fields WHERE record_type = ? ORDER BY rowid");
-  fields.Bind(1, name);
-  while (fields.Step()) type->fields.push_back({fields.Text(0), static_cast<int>(fields.Int(1)), fields.Text(2)});
+  Statement fields(*db_, "SELECT name, kind, ifnull(ref_type, '') FROM fields WHERE record_type = ? ORDER BY rowid");
+  fields.Bind(name);
+  while (fields.Step()) type->fields.push_back({fields.Text(0), static_cast<int>(fields.Integer(1)), fields.Text(2)});
   types_.push_back(std::move(type));
   return types_.back().get();
 }
@@ -465,66 +427,52 @@ const RecordTypeDef& Store::RecordType(const std::string& name) {
 }
 
 std::vector<std::string> Store::StoredQueryNames() {
-  Stmt stmt(db_, "SELECT name FROM stored_queries ORDER BY name");
+  Statement stmt(*db_, "SELECT name FROM stored_queries ORDER BY name");
   std::vector<std::string> names;
   while (stmt.Step()) names.push_back(stmt.Text(0));
   return names;
 }
 
 QuerySpec Store::StoredQuery(const std::string& name) {
-  Stmt stmt(db_,
+  Statement stmt(*db_,
             "SELECT record_type, query_type, display_fields, is_dirty, is_aggregated, is_family "
             "FROM stored_queries WHERE name = ?");
-  stmt.Bind(1, name);
+  stmt.Bind(name);
   if (!stmt.Step()) throw TrackerError(kNotFound, "The workspace has no query " + name);
   QuerySpec query;
   query.recordType = stmt.Text(0);
-  query.queryType = static_cast<int>(stmt.Int(1));
+  query.queryType = static_cast<int>(stmt.Integer(1));
   query.displayFields = SplitList(stmt.Text(2), ',');
-  query.isDirty = stmt.Int(3) != 0;
-  query.isAggregated = stmt.Int(4) != 0;
-  query.isFamily = stmt.Int(5) != 0;
-  Stmt conditions(db_, "SELECT field, code, value FROM stored_query_conditions WHERE query = ? ORDER BY position");
-  conditions.Bind(1, name);
+  query.isDirty = stmt.Integer(3) != 0;
+  query.isAggregated = stmt.Integer(4) != 0;
+  query.isFamily = stmt.Integer(5) != 0;
+  Statement conditions(*db_, "SELECT field, code, value FROM stored_query_conditions WHERE query = ? ORDER BY position");
+  conditions.Bind(name);
   while (conditions.Step())
-    query.filter.conditions.push_back({conditions.Text(0), static_cast<int>(conditions.Int(1)), conditions.Text(2)});
+    query.filter.conditions.push_back({conditions.Text(0), static_cast<int>(conditions.Integer(1)), conditions.Text(2)});
   return query;
 }
 
 BuiltQuery Store::Build(const QuerySpec& query) { return QueryBuilder(*this, RecordType(query.recordType)).Build(query); }
 
-sqlite3_stmt* Store::Prepare(const BuiltQuery& query) {
-  sqlite3_stmt* stmt = nullptr;
-  CheckSqlite(db_, sqlite3_prepare_v2(db_, query.sql.c_str(), -1, &stmt, nullptr));
-  int index = 1;
-  for (const Param& param : query.params) {
-    int rc;
-    if (const auto* number = std::get_if<std::int64_t>(&param))
-      rc = sqlite3_bind_int64(stmt, index++, *number);
-    else {
-      const std::string& text = std::get<std::string>(param);
-      rc = sqlite3_bind_text(stmt, index++, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    }
-    if (rc != SQLITE_OK) {
-      sqlite3_finalize(stmt);
-      CheckSqlite(db_, rc);
-    }
-  }
-  return stmt;
+Statement Store::Prepare(const BuiltQuery& query) {
+  Statement statement(*db_, query.sql);
+  for (const Param& param : query.params) std::visit([&](const auto& value) { statement.Bind(value); }, param);
+  return statement;
 }
 
 bool Store::RecordExists(const std::string& type, std::int64_t dbid) {
-  Stmt stmt(db_, "SELECT 1 FROM all_records WHERE record_type = ? AND dbid = ?");
-  stmt.Bind(1, type).Bind(2, dbid);
+  Statement stmt(*db_, "SELECT 1 FROM all_records WHERE record_type = ? AND dbid = ?");
+  stmt.Bind(type).Bind(dbid);
   return stmt.Step();
 }
 
 std::optional<std::int64_t> Store::FindByDisplayName(const std::string& type, const std::string& name) {
   const RecordTypeDef& def = RecordType(type);
-  Stmt stmt(db_, "SELECT dbid FROM all_values WHERE record_type = ? AND field = ? AND value = ? ORDER BY dbid");
-  stmt.Bind(1, def.name).Bind(2, def.displayField).Bind(3, name);
+  Statement stmt(*db_, "SELECT dbid FROM all_values WHERE record_type = ? AND field = ? AND value = ? ORDER BY dbid");
+  stmt.Bind(def.name).Bind(def.displayField).Bind(name);
   if (!stmt.Step()) return std::nullopt;
-  return stmt.Int(0);
+  return stmt.Integer(0);
 }
 
 std::string Store::DisplayName(const std::string& type, std::int64_t dbid) {
@@ -533,30 +481,30 @@ std::string Store::DisplayName(const std::string& type, std::int64_t dbid) {
 }
 
 Value Store::FieldValue(const std::string& type, std::int64_t dbid, const std::string& field) {
-  Stmt stmt(db_, "SELECT value FROM all_values WHERE record_type = ? AND dbid = ? AND field = ?");
-  stmt.Bind(1, type).Bind(2, dbid).Bind(3, field);
+  Statement stmt(*db_, "SELECT value FROM all_values WHERE record_type = ? AND dbid = ? AND field = ?");
+  stmt.Bind(type).Bind(dbid).Bind(field);
   return stmt.Step() ? stmt.ValueAt(0) : Value{};
 }
 
 std::vector<std::int64_t> Store::ReferenceList(const std::string& type, std::int64_t dbid, const std::string& field) {
-  Stmt stmt(db_,
+  Statement stmt(*db_,
             "SELECT target_dbid FROM reference_lists WHERE record_type = ? AND dbid = ? AND field = ? "
             "ORDER BY position");
-  stmt.Bind(1, type).Bind(2, dbid).Bind(3, field);
+  stmt.Bind(type).Bind(dbid).Bind(field);
   std::vector<std::int64_t> targets;
-  while (stmt.Step()) targets.push_back(stmt.Int(0));
+  while (stmt.Step()) targets.push_back(stmt.Integer(0));
   return targets;
 }
 
 std::vector<std::string> Store::HistoryLines(const std::string& type, std::int64_t dbid) {
-  Stmt stmt(db_,
+  Statement stmt(*db_,
             "SELECT e.dbid FROM all_values e JOIN all_values n ON n.record_type = 'history' AND n.dbid = e.dbid "
             "AND n.field = 'entitydef_name' AND n.value = ? "
             "WHERE e.record_type = 'history' AND e.field = 'entity_dbid' AND e.value = ? ORDER BY e.dbid");
-  stmt.Bind(1, type).Bind(2, dbid);
+  stmt.Bind(type).Bind(dbid);
   std::vector<std::string> lines;
   while (stmt.Step()) {
-    const std::int64_t entry = stmt.Int(0);
+    const std::int64_t entry = stmt.Integer(0);
     std::string line = std::to_string(entry);
     for (const char* field : {"action_timestamp", "user_name", "action_name"})
       line += "\t" + ValueText(FieldValue("history", entry, field));
@@ -566,18 +514,18 @@ std::vector<std::string> Store::HistoryLines(const std::string& type, std::int64
 }
 
 std::vector<AttachmentRow> Store::Attachments(const std::string& type, std::int64_t dbid, const std::string& field) {
-  Stmt stmt(db_,
+  Statement stmt(*db_,
             "SELECT dbid, field, filename FROM attachments WHERE record_type = ? AND record_dbid = ? AND field = ? "
             "ORDER BY position, dbid");
-  stmt.Bind(1, type).Bind(2, dbid).Bind(3, field);
+  stmt.Bind(type).Bind(dbid).Bind(field);
   std::vector<AttachmentRow> rows;
-  while (stmt.Step()) rows.push_back({stmt.Int(0), stmt.Text(1), stmt.Text(2)});
+  while (stmt.Step()) rows.push_back({stmt.Integer(0), stmt.Text(1), stmt.Text(2)});
   return rows;
 }
 
 std::string Store::AttachmentContent(std::int64_t dbid) {
-  Stmt stmt(db_, "SELECT content FROM attachments WHERE dbid = ?");
-  stmt.Bind(1, dbid);
+  Statement stmt(*db_, "SELECT content FROM attachments WHERE dbid = ?");
+  stmt.Bind(dbid);
   if (!stmt.Step()) throw TrackerError(kNotFound, "The tracker has no attachment " + std::to_string(dbid));
   return stmt.Blob(0);
 }

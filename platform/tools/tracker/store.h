@@ -11,8 +11,6 @@
 // display path ("owner.login_name") follows reference fields through joins.
 #pragma once
 
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,6 +18,11 @@
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "platform/sql/connection.h"
+#include "platform/sql/statement.h"
+
+struct sqlite3;
 
 namespace vorm::tracker {
 
@@ -107,7 +110,7 @@ struct BuiltQuery {
 };
 
 // A field value as the store holds it.
-using Value = std::variant<std::monostate, std::int64_t, double, std::string>;
+using Value = vorm::sql::Value;
 std::string ValueText(const Value& value);
 
 struct AttachmentRow {
@@ -149,7 +152,7 @@ class Store {
 
   BuiltQuery Build(const QuerySpec& query);
   // A statement over the query, with its values bound.
-  sqlite3_stmt* Prepare(const BuiltQuery& query);
+  vorm::sql::Statement Prepare(const BuiltQuery& query);
 
   bool RecordExists(const std::string& type, std::int64_t dbid);
   std::optional<std::int64_t> FindByDisplayName(const std::string& type, const std::string& name);
@@ -160,23 +163,17 @@ class Store {
   std::vector<AttachmentRow> Attachments(const std::string& type, std::int64_t dbid, const std::string& field);
   std::string AttachmentContent(std::int64_t dbid);
 
-  sqlite3* handle() const { return db_; }
+  sqlite3* handle() const { return db_->handle(); }
 
  private:
-  explicit Store(sqlite3* db) : db_(db) {}
+  explicit Store(std::unique_ptr<vorm::sql::Connection> db);
   static void Fill(const std::string& path, const std::string& fixtureSql);
-  sqlite3_stmt* Statement(const char* sql);
 
-  sqlite3* db_;
+  std::unique_ptr<vorm::sql::Connection> db_;
   std::vector<std::unique_ptr<RecordTypeDef>> types_;
 };
 
 // How long a statement waits for another program's lock on the database.
 inline constexpr int kBusyTimeoutMs = 5000;
-
-// Raises the store's failure for a result code other than `expected`: a
-// lock, a damaged file and a file that is no database each with its own
-// code, anything else as kStoreFailure.
-void CheckSqlite(sqlite3* db, int rc, int expected = SQLITE_OK);
 
 }  // namespace vorm::tracker

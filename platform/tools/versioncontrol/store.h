@@ -32,7 +32,9 @@
 #include <string>
 #include <vector>
 
-struct sqlite3;
+namespace vorm::sql {
+class Connection;
+}
 
 namespace vorm::kestrove {
 
@@ -96,12 +98,14 @@ class Store {
   std::vector<std::string> ObjectsOfKind(const std::string& kind);
 
  private:
-  explicit Store(sqlite3* db);
-  static sqlite3* OpenMemory();
-  static void Run(sqlite3* db, const std::string& sql, const char* what);
+  explicit Store(std::unique_ptr<vorm::sql::Connection> db);
+  // Runs a script, raising StoreError with `what` and SQLite's words.
+  static void Run(vorm::sql::Connection& db, const std::string& sql, const char* what);
+  // The schema and a fixture written in one transaction.
+  static void Fill(vorm::sql::Connection& db, const std::string& sql);
 
   std::mutex mutex_;
-  sqlite3* db_;
+  std::unique_ptr<vorm::sql::Connection> db_;
 };
 
 }  // namespace vorm::kestrove

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "platform/com/comdef.h"
 #include "platform/com/oleauto.h"
 #include "platform/com/runtime.h"
+#include "platform/sql/connection.h"
+#include "platform/sql/statement.h"
+#include "platform/sql/tests/heaplimit.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
 #include "platform/testsupport/test_servers.h"
@@ -111,20 +115,12 @@ class TestManagerTest : public ::testing::Test {
 
   // The stored form of a user's password in the file: read, or replaced.
   std::string StoredDigest(const char* user, const char* replacement = nullptr) {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db,
-                       replacement ? "UPDATE login SET password_digest = ?2 WHERE user = ?1"
-                                   : "SELECT password_digest FROM login WHERE user = ?1",
-                       -1, &statement, nullptr);
-    sqlite3_bind_text(statement, 1, user, -1, SQLITE_TRANSIENT);
-    if (replacement) sqlite3_bind_text(statement, 2, replacement, -1, SQLITE_TRANSIENT);
-    std::string digest;
-    if (sqlite3_step(statement) == SQLITE_ROW) digest = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return digest;
+    vorm::sql::Connection db(path, SQLITE_OPEN_READWRITE);
+    vorm::sql::Statement statement(db, replacement ? "UPDATE login SET password_digest = ?2 WHERE user = ?1"
+                                                   : "SELECT password_digest FROM login WHERE user = ?1");
+    statement.Bind(user);
+    if (replacement) statement.Bind(replacement);
+    return statement.Step() ? statement.Text(0) : std::string();
   }
 
   std::string path;
@@ -133,6 +129,21 @@ class TestManagerTest : public ::testing::Test {
 TEST_F(TestManagerTest, AFixtureMakesAFreshDatabaseAndRefusesAnExistingOne) {
   EXPECT_THROW(Store::Create(path, DemoFixture()), StoreError);
   EXPECT_THROW(Store::Create(path + ".bad", "INSERT INTO nowhere VALUES(1);"), StoreError);
+}
+
+// A value SQLite cannot take (here it has no room for its copy) fails the
+// write, and the value kept before stays instead of becoming NULL.
+TEST_F(TestManagerTest, AValueThatCannotBeBoundFailsItsWriteAndKeepsTheOldValue) {
+  Store store(path);
+  store.SetProperty(20, "Note", {"BSTR", std::string("kept")});
+  const std::string large(8 << 20, 'x');
+  {
+    const vorm::sql::testing::HeapLimit limit(1 << 20);
+    EXPECT_THROW(store.SetProperty(20, "Note", {"BSTR", large}), StoreError);
+  }
+  const std::optional<vorm::testmanager::StoredValue> kept = store.Property(20, "Note");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->text, std::optional<std::string>("kept"));
 }
 
 // What the project keeps of a log-in: a salted, stretched hash of the

@@ -2,6 +2,7 @@
 // text for each test: log-ins, the query engine (bound values, dotted paths
 // as joins, filters that match literally) and the record reads.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sql/statement.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/tools/tracker/databasefile.h"
 #include "platform/tools/tracker/store.h"
@@ -32,17 +34,13 @@ class StoreTest : public ::testing::Test {
 
   // The display values of each row of a query, one text per row.
   std::vector<std::string> Rows(const QuerySpec& query) {
-    sqlite3_stmt* stmt = store_->Prepare(store_->Build(query));
+    vorm::sql::Statement statement = store_->Prepare(store_->Build(query));
     std::vector<std::string> rows;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
+    while (statement.Step()) {
       std::string row;
-      for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-        row += (i ? "|" : "") + std::string(text ? text : "");
-      }
+      for (int i = 0; i < statement.ColumnCount(); ++i) row += (i ? "|" : "") + statement.Text(i);
       rows.push_back(row);
     }
-    sqlite3_finalize(stmt);
     return rows;
   }
 

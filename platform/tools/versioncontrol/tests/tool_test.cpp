@@ -10,6 +10,7 @@
 
 #include "platform/com/oleauto.h"
 #include "platform/com/runtime.h"
+#include "platform/sql/tests/heaplimit.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_servers.h"
 #include "platform/tools/versioncontrol/kestrove_interfaces.h"
@@ -75,6 +76,16 @@ TEST(KestroveStore, RefusesBrokenFixturesAndKeepsNoHalfWrittenDatabase) {
   EXPECT_THROW(Store::CreateDatabase(kFixture, folder + "/good.db"), StoreError);
   EXPECT_THROW(Store::Open(""), StoreError);
   EXPECT_THROW(Store::Open(folder + "/missing.db"), StoreError);
+}
+
+// A key SQLite cannot take (here it has no room for its copy) fails the
+// read instead of matching as NULL and answering that there is no object.
+TEST(KestroveStore, AKeyThatCannotBeBoundFailsTheReadInsteadOfFindingNothing) {
+  const std::string id(200000, 'v');
+  std::unique_ptr<Store> store = Store::FromFixture("INSERT INTO objects VALUES ('" + id + "', 'Version');");
+  ASSERT_EQ(store->Kind(id), "Version");
+  const vorm::sql::testing::HeapLimit limit(32768);
+  EXPECT_THROW(store->Kind(id), StoreError);
 }
 
 void SetToolValue(const char* name, const std::string& value) {
