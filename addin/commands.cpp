@@ -197,7 +197,7 @@ int RefreshDomains() {
 
 int SectionWizard() {
   return RunWrapped("SectionWizard", [] {
-    RefreshBridgeDomains();
+    RefreshBridgeDomainsQuietly();
     AnnounceActiveDocument();
     EditorLauncherHandle->runSectionWizard();
     return 1;

@@ -40,15 +40,9 @@ bool CommandCheckPasses(unsigned message) {
   return false;
 }
 
-void RefreshBridgeDomains() {
-  VormString key("CLASSES_ROOT\\");
-  key.append(LoadResourceString(kResBridgeProgId));
-  if (!RegistryKeyExists(key.c_str())) return;
-  if (IsBridgeSessionLost() || !HasFlaggedDomains()) {
-    ReloadFlaggedDomains();
-    VormStatus status;
-    ReloadAllRemoteDomains(status);
-  }
+void RefreshBridgeDomainsQuietly() {
+  VormStatus status;
+  RefreshBridgeDomains(status);
 }
 
 bool ConfirmCommandEdit(unsigned message) {

@@ -20,8 +20,9 @@ void AnnounceActiveDocument();
 // False, after showing `message`, when the document holds placeholder commands.
 bool CommandCheckPasses(unsigned message);
 // Reloads the remote-bridge domains when the bridge is registered and its
-// session is lost or no bridge domain is loaded; failures are not reported.
-void RefreshBridgeDomains();
+// session is lost or no bridge domain is loaded (RefreshBridgeDomains of
+// the generator); failures are not reported: the command goes on.
+void RefreshBridgeDomainsQuietly();
 // When the document holds comments that are not commands: asks
 // kMsgCommentsNotCommands followed by `message` and " ?"; false for No.
 bool ConfirmCommandEdit(unsigned message);

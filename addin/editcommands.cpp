@@ -42,7 +42,7 @@ class EditMode {
 int AddVormCommand() {
   return RunWrapped("AddVormCommand", [] {
     if (!ConfirmCommandEdit(kMsgAddACommand)) return 0;
-    RefreshBridgeDomains();
+    RefreshBridgeDomainsQuietly();
     AnnounceActiveDocument();
     EditMode mode(0);
     if (HasSelection()) {
@@ -71,7 +71,7 @@ int AddVormCommand() {
 int ModifyVormCommand() {
   return RunWrapped("ModifyVormCommand", [] {
     if (!ConfirmCommandEdit(kMsgModifyTheCommand)) return 0;
-    RefreshBridgeDomains();
+    RefreshBridgeDomainsQuietly();
     AnnounceActiveDocument();
     EditMode mode(1);
     if (!CursorCheckPasses(kMsgNothingToModify)) return 0;

@@ -15,6 +15,7 @@ namespace vorm::addin {
 
 using vorm::generator::HasFlaggedDomains;
 using vorm::generator::PrepareBridgeDomains;
+using vorm::generator::RefreshBridgeDomains;
 using vorm::generator::ReloadAllRemoteDomains;
 using vorm::generator::ReloadFlaggedDomains;
 using vorm::generator::UpgradeActiveTemplate;

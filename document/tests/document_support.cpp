@@ -1,20 +1,19 @@
-#include <algorithm>
+// The one fixture of the tests on documents (document_support.h).
 #include "document/tests/document_support.h"
 
-#include <cstring>
+#include <algorithm>
 
-#include "wordops/wordapplication.h"
-#include "wordops/wordcommands.h"
-#include "wordops/commandblock.h"
 #include "base/messageids.h"
 #include "base/resources.h"
 #include "base/settingstore.h"
 #include "document/tests/reset.h"
 #include "platform/com/atl/module.h"
 #include "platform/testsupport/word_session.h"
-#include "platform/word/host/host.h"
 #include "platform/word/model/document.h"
 #include "platform/word/om/font.h"
+#include "wordops/commandblock.h"
+#include "wordops/wordapplication.h"
+#include "wordops/wordcommands.h"
 
 namespace {
 vorm::atl::Module g_module(std::span<const vorm::atl::ObjectMapEntry>{});
@@ -23,10 +22,8 @@ VORM_DEFINE_THIS_MODULE(g_module)
 
 namespace doctest {
 
-namespace {
-
 // Message texts that name their number; the inserts follow.
-void LoadMessageTexts() {
+void DocumentTest::LoadMessageTexts() {
   std::string lines;
   for (unsigned id = 40100; id < 40600; ++id) {
     const bool inserts = id == kMsgOverwriteQuestion || id == kMsgNoNameForId || id == kMsgNotAReference;
@@ -51,16 +48,14 @@ void LoadMessageTexts() {
   ASSERT_TRUE(vorm::base::LoadResourceStrings(path));
 }
 
-}  // namespace
-
-std::string PictureFile(const std::string& folder, const std::string& name) {
+std::string PictureFile(const std::string& path) {
   // A picture of one pixel.
   static const unsigned char png[] = {
       0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00,
       0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00,
       0x00, 0x00, 0x0A, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x01,
       0x0D, 0x0A, 0x2D, 0xB4, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
-  return vorm::testing::WriteFile(folder + "/" + name, std::string(reinterpret_cast<const char*>(png), sizeof png));
+  return vorm::testing::WriteFile(path, std::string(reinterpret_cast<const char*>(png), sizeof png));
 }
 
 std::string Describe(const VormStatus& status) {
@@ -115,6 +110,46 @@ _DocumentPtr DocumentTest::BuildTable(const std::string& before, int rows, int c
   return BuildTable(before, cells, after);
 }
 
+std::string DocumentTest::TextOfDocument(const _DocumentPtr& document) {
+  return ShowText(document->GetContent()->GetText());
+}
+
+std::string DocumentTest::TextOfOpen(const std::string& name) {
+  DocumentsPtr documents = app->GetDocuments();
+  for (LONG i = 1; i <= documents->GetCount(); ++i) {
+    _variant_t index(static_cast<int>(i));
+    _DocumentPtr doc = documents->Item(&index);
+    if (TextOf(doc->GetName()) == name) return TextOfDocument(doc);
+  }
+  return "<not open>";
+}
+
+std::string DocumentTest::ActiveName() { return TextOf(app->GetActiveDocument()->GetName()); }
+
+std::string DocumentTest::ActiveCaption() { return TextOf(app->GetActiveWindow()->GetCaption()); }
+
+_DocumentPtr DocumentTest::DocumentByCaption(const std::string& caption) {
+  WindowsPtr windows = app->GetWindows();
+  for (LONG i = 1; i <= windows->GetCount(); ++i) {
+    _variant_t at(i);
+    WindowPtr window = windows->Item(&at);
+    if (TextOf(window->GetCaption()) == caption) return window->GetDocument();
+  }
+  return nullptr;
+}
+
+void DocumentTest::PutOnClipboard(const std::string& text) {
+  _DocumentPtr active = app->GetActiveDocument();
+  _DocumentPtr scratch = vorm::testing::NewDocumentWithText(app, text + "\r");
+  _variant_t s(0), e(static_cast<int>(text.size()));
+  scratch->Range(&s, &e)->Copy();
+  _variant_t no(0);
+  scratch->Close(&no);
+  active->Activate();
+}
+
+void DocumentTest::Set(const char* name, const char* value) { BindSettingOverride(name, value); }
+
 bool DocumentTest::Hidden(int position) {
   _variant_t s(position), e(position + 1);
   return app->GetActiveDocument()->Range(&s, &e)->GetFont()->GetHidden() != 0;
@@ -161,7 +196,6 @@ _DocumentPtr DocumentTest::Build(const std::string& layout) {
   Select(0, 0);
   return doc;
 }
-
 
 namespace {
 

@@ -1,8 +1,12 @@
-// Shared by the element layer's tests: the word processor started in the
-// test process and connected as the add-in's application (numbered commands
-// and WordBasic by name reach it as they do in the host program). Message
-// texts read "M<number>" (with the first insert after a blank where the
-// message has one), so tests can see which message a status carries.
+// The fixture of every test that works on documents in the word processor
+// (the element layer's and those of the layers above): the word processor
+// started in the test process and connected as the add-in's application
+// (numbered commands and WordBasic by name reach it as they do in the host
+// program), every process-wide state put back between tests, and documents
+// built, read and found. Message texts read "M<number>" (with the first
+// insert after a blank where the message has one), so tests can see which
+// message a status carries; a fixture that wants other texts loads them in
+// LoadMessageTexts.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,8 +28,8 @@ using vorm::testing::ScriptDialogs;
 using vorm::testing::ShowText;
 using vorm::testing::TextOf;
 
-// A picture file (a one-pixel PNG, whatever the name) in the folder.
-std::string PictureFile(const std::string& folder, const std::string& name);
+// A picture file (a one-pixel PNG, whatever the name) at the path.
+std::string PictureFile(const std::string& path);
 
 // "code:text" of a status, for comparisons.
 std::string Describe(const VormStatus& status);
@@ -34,12 +38,28 @@ class DocumentTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // The message texts of the test, loaded before the word processor starts.
+  virtual void LoadMessageTexts();
 
   // A new document holding `text` ("\r" for paragraphs); the active one.
   // The documents built here start a request: the map holds only them.
   _DocumentPtr NewDocument(const std::string& text = "");
-  // The main text shown readable.
+  // The active document's main text shown readable, hidden text included.
   std::string MainText();
+  // A document's main text as the view shows it, made readable.
+  std::string TextOfDocument(const _DocumentPtr& document);
+  // The main text of the open document of that name ("<not open>" for none).
+  std::string TextOfOpen(const std::string& name);
+  std::string ActiveName();
+  std::string ActiveCaption();
+  // The document shown in the window of that caption; null when none is.
+  _DocumentPtr DocumentByCaption(const std::string& caption);
+  long DocumentCount() { return app->GetDocuments()->GetCount(); }
+  // Puts text and nothing else on the clipboard (the word processor's copy
+  // of a new document's text).
+  void PutOnClipboard(const std::string& text);
+  // Sets a setting for this test.
+  void Set(const char* name, const char* value);
   // Whether the character at `position` is hidden text.
   bool Hidden(int position);
   // The marks of the active document in order, as "[" + initials + index + "]"

@@ -45,7 +45,7 @@ class GraphicTest : public DocumentTest {
 }  // namespace
 
 TEST_F(GraphicTest, ADisplayAroundAPictureReadsItsNameFromTheFieldCode) {
-  const std::string file = PictureFile(vorm::testing::NewFolder("pictures"), "chart.png");
+  const std::string file = PictureFile(vorm::testing::NewFolder("pictures") + "/chart.png");
   PictureDisplay(file);
   WordOperation operation;
   std::unique_ptr<VorWordGenericVormElement> display = DisplayAt(4);
@@ -101,7 +101,7 @@ TEST_F(GraphicTest, PictureNamesAreUndoubledAndLookedForBesideTheDocument) {
 
 TEST_F(GraphicTest, APlaceholderIsInsertedInTheUnitsOfTheWordProcessor) {
   const std::string home = vorm::testing::NewFolder("home");
-  PictureFile(home, "placehld.wmf");
+  PictureFile(home + "/placehld.wmf");
   BindSettingOverride("VORM_HOME", home.c_str());
   Build("ab<DISPLAY|F:p>text<ENDDISP|F:p>cd");
   app->GetOptions()->PutMeasurementUnit(1);
@@ -122,7 +122,7 @@ TEST_F(GraphicTest, APlaceholderIsInsertedInTheUnitsOfTheWordProcessor) {
 }
 
 TEST_F(GraphicTest, APicturesFormatIsReadAndGivenBackWhenTheGraphicAsksForASize) {
-  const std::string file = PictureFile(vorm::testing::NewFolder("format"), "p.png");
+  const std::string file = PictureFile(vorm::testing::NewFolder("format") + "/p.png");
   PictureDisplay(file);
   WordOperation operation;
   Select(3, 3);

@@ -177,7 +177,7 @@ TEST_F(HandlesTest, NodeOperations) {
 
 TEST_F(HandlesTest, CommandsAreMadeAtTheCursorThroughTheirElements) {
   const std::string home = vorm::testing::NewFolder("home");
-  PictureFile(home, "placehld.wmf");
+  PictureFile(home + "/placehld.wmf");
   BindSettingOverride("VORM_HOME", home.c_str());
   NewDocument("abc");
   VormStatus status;

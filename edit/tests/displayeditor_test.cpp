@@ -35,7 +35,7 @@ class PlaceholderHome {
  public:
   PlaceholderHome() : folder_(std::filesystem::temp_directory_path() / ("vorm-display-" + std::to_string(getpid()))) {
     std::filesystem::create_directories(folder_);
-    doctest::PictureFile(folder_.string(), "placehld.wmf");
+    doctest::PictureFile(folder_.string() + "/placehld.wmf");
   }
   // Each test starts with a fresh setting store.
   void bind() const { BindSettingOverride(VormString("VORM_HOME"), VormString(folder_.string())); }

@@ -35,15 +35,26 @@ bool BridgeInstalled() {
   return true;
 }
 
+// The bridge's domains dropped and loaded again unless they are registered
+// and the bridge is usable: its session not lost and, when `bindByMoniker`,
+// bound through its moniker (which it is bound again through first).
+void RenewBridgeDomains(bool bindByMoniker, VormStatus& status) {
+  const bool usable = !remote::IsBridgeSessionLost() && (!bindByMoniker || remote::IsMonikerBridgeSession());
+  if (usable && HasFlaggedDomains()) return;
+  ReloadFlaggedDomains();
+  if (!usable && bindByMoniker) remote::ConnectBridgeByMoniker(status);
+  if (status.isOk()) ReloadAllRemoteDomains(status);
+}
+
 }  // namespace
 
 void PrepareBridgeDomains(AnnotationCommandList& list, VormStatus& status) {
   if (!BridgeInstalled() || !HasWoaOpen(list)) return;
-  const bool usable = !remote::IsBridgeSessionLost() && remote::IsMonikerBridgeSession();
-  if (usable && HasFlaggedDomains()) return;
-  ReloadFlaggedDomains();
-  if (!usable) remote::ConnectBridgeByMoniker(status);
-  if (status.isOk()) ReloadAllRemoteDomains(status);
+  RenewBridgeDomains(true, status);
+}
+
+void RefreshBridgeDomains(VormStatus& status) {
+  if (BridgeInstalled()) RenewBridgeDomains(false, status);
 }
 
 bool HasFlaggedDomains() {

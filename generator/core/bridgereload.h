@@ -18,6 +18,9 @@ bool HasFlaggedDomains();
 void ReloadFlaggedDomains();
 // Loads the bridge's domains again; on failure none stays registered.
 void ReloadAllRemoteDomains(VormStatus& status);
+// When the bridge is installed and its session is lost or none of its
+// domains is registered: its domains are dropped and loaded again.
+void RefreshBridgeDomains(VormStatus& status);
 // Before commands of the list are read: when the bridge is installed and an
 // OPEN of the list is on its domain, a bridge that is not usable is bound
 // again through its moniker, and its domains are loaded again unless they

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "adapters/files/tests/fakecore.h"
+#include "adapters/files/tests/session.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
@@ -154,7 +154,8 @@ TEST_F(AdapterTest, TheSchemaIsDeclaredInItsOrder) {
     for (std::size_t i = 0; i < values.size(); ++i) {
       EXPECT_EQ(locators[i].contextTypeId, values[i].first) << type;
       EXPECT_EQ(locators[i].value, values[i].second) << type;
-      EXPECT_EQ(locators[i].keyOptional, 1) << type;
+      ASSERT_NE(locators[i].Key(), nullptr) << type;
+      EXPECT_EQ(locators[i].Key()->optional, 1) << type;
     }
   }
 }

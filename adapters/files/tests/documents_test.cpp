@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "adapters/files/tests/fakecore.h"
+#include "adapters/files/tests/session.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
 #include "platform/win/processfiles.h"

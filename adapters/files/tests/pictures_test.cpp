@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "adapters/files/tests/fakecore.h"
+#include "adapters/files/tests/session.h"
 #include "platform/testsupport/test_folders.h"
 
 namespace folvantest {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "adapters/files/tests/fakecore.h"
+#include "adapters/files/tests/session.h"
 #include "platform/testsupport/test_folders.h"
 
 namespace folvantest {

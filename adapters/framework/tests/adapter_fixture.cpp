@@ -10,7 +10,7 @@ void AdapterTest::SetUp() {
   ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
   adapter = CreateTestAdapter();
   ASSERT_NE(adapter, nullptr);
-  core = FakeCore::Create();
+  core = Core::Create();
   container = adapter;
 }
 
@@ -26,38 +26,26 @@ void AdapterTest::TearDown() {
 void AdapterTest::Connect() {
   ASSERT_EQ(static_cast<IAdapterInstance3*>(adapter)->SetCore(static_cast<ITypeRegistrar*>(core)), S_OK);
   ASSERT_EQ(container->RegisterTypes(static_cast<ITypeRegistrar*>(core)), S_OK);
-  for (long index = 1; index <= static_cast<long>(core->types.size()); ++index) {
+  for (long index = 1; index <= static_cast<long>(core->TypeCount()); ++index) {
     ASSERT_EQ(container->RegisterTypeMembers(index), S_OK);
   }
 }
 
-short AdapterTest::TypeId(const std::string& name) const {
-  for (size_t i = 0; i < core->types.size(); ++i) {
-    if (core->types[i].name == name) return static_cast<short>(FakeCore::kTypeIdBase + i);
-  }
-  return 0;
-}
-
-namespace {
-
-short MemberIdOf(const std::vector<DeclaredMember>& members, short typeId, const std::string& name) {
-  short seen = 0;
-  for (const DeclaredMember& member : members) {
-    if (member.typeId != typeId) continue;
-    ++seen;
-    if (member.name == name || member.name.rfind(name + "->", 0) == 0) return seen;
-  }
-  return 0;
-}
-
-}  // namespace
+short AdapterTest::TypeId(const std::string& name) const { return core->TypeId(name); }
 
 short AdapterTest::PropertyId(const std::string& type, const std::string& name) const {
-  return MemberIdOf(core->properties, TypeId(type), name);
+  return core->FindProperty(type, name).second;
 }
 
 short AdapterTest::RelationshipId(const std::string& type, const std::string& name) const {
-  return MemberIdOf(core->relationships, TypeId(type), name);
+  return core->FindRelationship(type, name).second;
+}
+
+short AdapterTest::UnroutedProperty() {
+  short id = 0;
+  EXPECT_EQ(core->RegisterProperty(TypeId("Document"), _bstr_t("Unrouted"), VT_BSTR, 0, -1, 0, 0, &id), S_OK);
+  EXPECT_NE(id, 0);
+  return id;
 }
 
 IArtifactAdapterPtr AdapterTest::LocateFolder(const std::string& path, HRESULT* hr) {

@@ -7,10 +7,15 @@
 
 #include <string>
 
-#include "adapters/framework/tests/fakecore.h"
 #include "adapters/framework/tests/testadapter.h"
+#include "adapters/testcore/core.h"
 
 namespace frwtest {
+
+using adaptertest::ArgumentValues;
+using adaptertest::Core;
+using adaptertest::MakeArguments;
+using adaptertest::MakeArtifactSink;
 
 class AdapterTest : public ::testing::Test {
  protected:
@@ -22,6 +27,9 @@ class AdapterTest : public ::testing::Test {
   short TypeId(const std::string& name) const;
   short PropertyId(const std::string& type, const std::string& name) const;
   short RelationshipId(const std::string& type, const std::string& name) const;
+  // A property of Document that the core knows and the adapter has no
+  // router for (the core numbers only what was registered with it).
+  short UnroutedProperty();
 
   IArtifactAdapterPtr LocateFolder(const std::string& path, HRESULT* hr = nullptr);
   IArtifactAdapterPtr LocateInFolder(IArtifactAdapter* folder, const std::string& name, HRESULT* hr = nullptr);
@@ -32,7 +40,7 @@ class AdapterTest : public ::testing::Test {
                                            const std::string& relationship, const std::string& elementType);
 
   CTestAdapter* adapter = nullptr;
-  FakeCore* core = nullptr;
+  Core* core = nullptr;
   ITypeContainer* container = nullptr;  // the adapter's, not counted
 };
 

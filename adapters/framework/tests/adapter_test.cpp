@@ -14,17 +14,24 @@ namespace {
 TEST_F(AdapterTest, TheCoreSessionFromConnectionToDetachment) {
   Connect();
   // Declared types, their bases and members.
-  ASSERT_EQ(core->types.size(), 3u);
-  EXPECT_TRUE(core->types[0].isAbstract);
-  EXPECT_EQ(core->types[1].baseTypeId, TypeId("Item"));
-  EXPECT_EQ(core->types[2].baseTypeId, TypeId("Item"));
-  EXPECT_EQ(core->locators, (std::vector<std::string>{
-                                "absolute 1 Folder", "argument 1 Folder 1 Path", "identified Folder 1 by argument Path",
-                                "absolute 4 Folder",
-                                "relative 2 Document in Folder", "argument 2 Document 1 Name", "absolute 3 Document"}));
-  const size_t properties = core->properties.size();
+  const std::vector<adaptertest::TypeRecord>& types = core->schema.types;
+  ASSERT_EQ(types.size(), 3u);
+  EXPECT_TRUE(types[0].isAbstract);
+  EXPECT_EQ(types[1].baseId, TypeId("Item"));
+  EXPECT_EQ(types[2].baseId, TypeId("Item"));
+  std::vector<std::string> locators;
+  for (const std::string& line : core->lines) {
+    for (const char* kind : {"locator ", "key ", "argument ", "identified "})
+      if (line.rfind(kind, 0) == 0) locators.push_back(line);
+  }
+  EXPECT_EQ(locators, (std::vector<std::string>{
+                          "locator Folder #1 absolute value=0", "argument Folder #1 position=1 Path optional=0",
+                          "identified Folder 1 by argument Path", "locator Folder #4 absolute value=0",
+                          "locator Document #2 under Folder value=0", "argument Document #2 position=1 Name optional=0",
+                          "locator Document #3 absolute value=0"}));
+  const size_t registered = core->lines.size();
   EXPECT_EQ(container->RegisterTypeMembers(2), S_OK);  // a second time registers nothing
-  EXPECT_EQ(core->properties.size(), properties);
+  EXPECT_EQ(core->lines.size(), registered);
   BOOL provides = FALSE;
   EXPECT_EQ(container->ProvidesTypes(&provides), S_OK);
   EXPECT_EQ(provides, TRUE);
@@ -149,7 +156,8 @@ TEST_F(AdapterTest, BadInputGivesTheAdaptersMessageAndTheSessionGoesOn) {
   EXPECT_EQ(docs->GetProperty(TypeId("Document"), 1, &value), S_FALSE);  // a type the folder is not
   EXPECT_EQ(docs->PutProperty(TypeId("Item"), PropertyId("Item", "Name"), _variant_t("x")), E_FAIL);  // read-only
   IArtifactAdapterPtr a = LocateInFolder(docs, "a.txt");
-  EXPECT_EQ(a->GetProperty(TypeId("Document"), 9, &value), S_FALSE);  // no router, the fallback does not answer
+  // No router, and the fallback does not answer.
+  EXPECT_EQ(a->GetProperty(TypeId("Document"), UnroutedProperty(), &value), S_FALSE);
 }
 
 // A text property reaches the core up to its first zero, and never as a

@@ -26,7 +26,7 @@ TEST_F(AdapterTest, OutValuesAreInitialisedBeforeTheyAreWritten) {
   VariantClear(&value);
   value.vt = VT_UNKNOWN;
   value.punkVal = reinterpret_cast<IUnknown*>(notAString);
-  EXPECT_EQ(docs->GetProperty(TypeId("Document"), 9, &value), S_FALSE);
+  EXPECT_EQ(docs->GetProperty(TypeId("Document"), UnroutedProperty(), &value), S_FALSE);
   EXPECT_EQ(value.vt, VT_EMPTY);
 }
 
@@ -38,7 +38,7 @@ TEST_F(AdapterTest, ArtifactsHandedBackByTheCoreAreRecognisedThroughTheirInterfa
   IArtifactAdapterPtr docs = LocateFolder("/docs");
   IUnknown* behind = nullptr;
   MakeArtifactSink(docs, true)->GetArtifactUnknown(&behind);
-  core->held["Folder|Path=/docs"] = IUnknownPtr(behind, false);
+  core->held["Folder(Path='/docs')"] = IUnknownPtr(behind, false);
 
   IUnknownPtr arguments = MakeArguments({}, {{"Path", _variant_t("/docs")}});
   IArtifactAdapter* found = nullptr;
@@ -77,7 +77,7 @@ TEST_F(AdapterTest, ASecondInstanceLeavesTheFirstItsProcessWideState) {
   ASSERT_EQ(FRWAdapterInstance::GetInstance(), adapter);
   CTestAdapter* second = CreateTestAdapter();
   EXPECT_EQ(FRWAdapterInstance::GetInstance(), adapter);
-  FakeCore* otherCore = FakeCore::Create();
+  Core* otherCore = Core::Create();
   ASSERT_EQ(static_cast<IAdapterInstance3*>(second)->SetCore(static_cast<ITypeRegistrar*>(otherCore)), S_OK);
   ASSERT_EQ(static_cast<ITypeContainer*>(second)->RegisterTypes(static_cast<ITypeRegistrar*>(otherCore)), S_OK);
   static_cast<IAdapterInstance*>(second)->Release();

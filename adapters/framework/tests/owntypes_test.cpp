@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "adapters/framework/framework.h"
-#include "adapters/framework/tests/fakecore.h"
 #include "adapters/framework/tests/test_helpers.h"
+#include "adapters/testcore/core.h"
 #include "platform/com/runtime.h"
 
 namespace frwtest {
 namespace {
+
+using adaptertest::Core;
+using adaptertest::MakeArguments;
 
 class CCrate : public FRWInternalObject {
  public:
@@ -75,12 +78,12 @@ class OwnTypesTest : public ::testing::Test {
     ASSERT_EQ(vorm::atl::ComObject<CStoreAdapter>::CreateInstance(&made), S_OK);
     made->AddRef();
     adapter = made;
-    core = FakeCore::Create();
+    core = Core::Create();
     ITypeRegistrar* registrar = core;
     ASSERT_EQ(static_cast<IAdapterInstance3*>(adapter)->SetCore(registrar), S_OK);
     ITypeContainer* container = adapter;
     ASSERT_EQ(container->RegisterTypes(registrar), S_OK);
-    for (long index = 1; index <= static_cast<long>(core->types.size()); ++index)
+    for (long index = 1; index <= static_cast<long>(core->TypeCount()); ++index)
       ASSERT_EQ(container->RegisterTypeMembers(index), S_OK);
   }
   void TearDown() override {
@@ -131,7 +134,7 @@ class OwnTypesTest : public ::testing::Test {
   }
 
   CStoreAdapter* adapter = nullptr;
-  FakeCore* core = nullptr;
+  Core* core = nullptr;
 };
 
 // The store declares Store and Crate again, with their ids, and Shelf as
@@ -140,9 +143,9 @@ class OwnTypesTest : public ::testing::Test {
 TEST_F(OwnTypesTest, TypesDeclaredAgainKeepTheirMembers) {
   IArtifactAdapterPtr store = DeclaringStore();
   ASSERT_TRUE(store);
-  ASSERT_EQ(core->types.size(), 3u);
-  EXPECT_EQ(core->types[2].name, "Shelf");
-  EXPECT_TRUE(core->types[2].ownTypes);
+  ASSERT_EQ(core->TypeCount(), 3u);
+  EXPECT_EQ(core->schema.types[2].name, "Shelf");
+  EXPECT_TRUE(core->schema.types[2].ownTypes);
 
   EXPECT_EQ(Text(store, TypeId("Store")), "main");
   std::vector<IArtifactAdapterPtr> crates = Related(store, 2, "Crate");

@@ -28,7 +28,8 @@ std::string Outcome::Text() const {
 
 void AdapterFixture::SetUp() {
   ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-  core_ = RecordingCore::Create();
+  core_ = adaptertest::Core::Create();
+  core_->traceLevel = 1;
   vorm::atl::ComObject<CZeltPaskAdapterInstance>* adapter = nullptr;
   ASSERT_EQ(vorm::atl::ComObject<CZeltPaskAdapterInstance>::CreateInstance(&adapter), S_OK);
   adapter->AddRef();
@@ -38,6 +39,7 @@ void AdapterFixture::SetUp() {
   ITypeContainer* container = instance_;
   ASSERT_EQ(container->RegisterTypes(static_cast<ITypeRegistrar*>(core_)), S_OK);
   core_->refused = refuse_;
+  core_->refuseLocators = refuseLocators_;
   for (long i = 1; i <= static_cast<long>(core_->TypeCount()); ++i)
     memberResults_.push_back(container->RegisterTypeMembers(i));
   if (refuse_.empty()) {

@@ -1,7 +1,8 @@
 // The model-server adapter in the test's own process: an adapter instance
-// handed a recording core, its types and members registered, and a fake
-// running tool in the running-object table whose server opens a session
-// that records the actions the adapter opens and ends. Reads go through the
+// handed the tests' core (adapters/testcore), its types and members
+// registered, and a fake running tool in the running-object table whose
+// server opens a session that records the actions the adapter opens and
+// ends. Reads go through the
 // routers the registration stored, as the artifact adapters reach them.
 #pragma once
 
@@ -14,9 +15,11 @@
 #include "adapters/modelserver/classtree.h"
 #include "adapters/modelserver/serverids.h"
 #include "adapters/modelserver/tests/fakeserver.h"
-#include "adapters/modelserver/tests/recordingcore.h"
+#include "adapters/testcore/core.h"
 
 namespace zptest {
+
+using adaptertest::Narrow;
 
 // The result of a read: the value, or the failure as an HRESULT (an
 // FRWException's message id as the framework reports it) and its text.
@@ -48,13 +51,15 @@ class AdapterFixture : public ::testing::Test {
   // A named element with NamedModelElement's name (slot 64).
   FakeObject& Named(const char16_t* kind, const char16_t* name, std::initializer_list<IID> interfaces = {});
 
-  // Type names the core refuses members of (set before SetUp).
+  // Names of members the core refuses, and whether it refuses every
+  // locator (set before SetUp).
   std::vector<std::string> refuse_;
+  bool refuseLocators_ = false;
   // The result of each type's member registration, by type index from 1.
   std::vector<HRESULT> memberResults_;
 
   FakeWorld world_;
-  RecordingCore* core_ = nullptr;
+  adaptertest::Core* core_ = nullptr;
   zeltpask::CZeltPaskAdapterInstance* instance_ = nullptr;
   // The fake tool: application, server host, server, session, explorer.
   FakeObject* application_ = nullptr;

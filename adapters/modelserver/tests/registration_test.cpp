@@ -3,10 +3,9 @@
 // kinds that share a type, and what a refused member or locator does.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "adapters/modelserver/tests/adapterfixture.h"
 #include "adapters/modelserver/typemap.h"
+#include "adapters/testcore/listing.h"
 
 namespace zptest {
 namespace {
@@ -15,40 +14,22 @@ using namespace zeltpask;
 
 const std::string kListing = VORM_SOURCE_DIR "/adapters/modelserver/tests/data/registration.txt";
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  return text;
-}
-
 using Registration = AdapterFixture;
 
 // Regenerate with VORM_UPDATE_LISTINGS=1 after a deliberate change, and read the difference.
 TEST_F(Registration, TheWholeRegistrationMatchesItsListing) {
-  const std::string actual = Joined(core_->lines);
-  if (getenv("VORM_UPDATE_LISTINGS")) std::ofstream(kListing) << actual;
-  std::ifstream in(kListing);
-  ASSERT_TRUE(in) << kListing;
-  std::vector<std::string> expected;
-  for (std::string line; std::getline(in, line);) expected.push_back(line);
-  const std::vector<std::string>& lines = core_->lines;
-  size_t same = 0;
-  while (same < lines.size() && same < expected.size() && lines[same] == expected[same]) ++same;
-  EXPECT_EQ(same, expected.size()) << "first difference at line " << same + 1 << ": "
-                                   << (same < lines.size() ? lines[same] : "<end>") << " / listed: "
-                                   << (same < expected.size() ? expected[same] : "<end>");
-  EXPECT_EQ(lines.size(), expected.size());
+  adaptertest::ExpectMatchesListing(core_->lines, kListing);
 }
 
 TEST_F(Registration, TypesAreDeclaredInMapOrderWithTheTwoWithoutFactoryLast) {
   ASSERT_EQ(core_->TypeCount(), 169u);
-  EXPECT_EQ(core_->lines.front(), "type Element base -");
+  EXPECT_EQ(core_->lines.front(), "type 1 Element base=- abstract=0 own=0");
   std::vector<std::string> types;
   for (const std::string& line : core_->lines)
     if (line.rfind("type ", 0) == 0) types.push_back(line);
-  EXPECT_EQ(types[166], "type Model base Package");
-  EXPECT_EQ(types[167], "type TaggedValueCategory base -");
-  EXPECT_EQ(types[168], "type UMLPoint base -");
+  EXPECT_EQ(types[166], "type 167 Model base=Package abstract=0 own=0");
+  EXPECT_EQ(types[167], "type 168 TaggedValueCategory base=- abstract=0 own=0");
+  EXPECT_EQ(types[168], "type 169 UMLPoint base=- abstract=0 own=0");
   // Every base is declared before the types derived from it.
   for (const char* chain : {"Diagram", "StateDiagram", "ActivityDiagram"}) EXPECT_NE(core_->TypeId(chain), 0);
   EXPECT_LT(core_->TypeId("Diagram"), core_->TypeId("StateDiagram"));
@@ -75,10 +56,10 @@ TEST_F(Registration, KindsThatShareATypeFindItsEntry) {
 
 TEST_F(Registration, NoMemberIsWritable) {
   for (const std::string& line : core_->lines) {
-    if (line.rfind("  property ", 0) == 0) {
+    if (line.rfind("property ", 0) == 0) {
       EXPECT_NE(line.find("writable=0"), std::string::npos) << line;
     }
-    if (line.rfind("  relationship ", 0) == 0) {
+    if (line.rfind("relationship ", 0) == 0) {
       EXPECT_NE(line.find("settable=0"), std::string::npos) << line;
     }
   }
@@ -95,9 +76,12 @@ using namespace zeltpask;
 // The core refuses Constraint's "Body", and every locator.
 class RefusedRegistration : public AdapterFixture {
  protected:
-  RefusedRegistration() { refuse_ = {"Body", "locator"}; }
+  RefusedRegistration() {
+    refuse_ = {"Body"};
+    refuseLocators_ = true;
+  }
 
-  HRESULT MembersOf(const std::string& type) { return memberResults_[core_->TypeId(type) - RecordingCore::kTypeIdBase]; }
+  HRESULT MembersOf(const std::string& type) { return memberResults_[core_->TypeId(type) - adaptertest::Core::kFirstTypeId]; }
 };
 
 TEST_F(RefusedRegistration, ARefusedMemberFailsItsTypeAndEveryLaterReadSaysSo) {

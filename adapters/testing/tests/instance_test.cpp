@@ -5,11 +5,10 @@
 // no one.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <map>
 
-#include "adapters/modelserver/tests/recordingcore.h"
+#include "adapters/testcore/core.h"
+#include "adapters/testcore/listing.h"
 #include "adapters/testing/adapterinstance.h"
 #include "adapters/testing/project.h"
 #include "adapters/testing/tests/road.h"
@@ -61,7 +60,8 @@ class Instance : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
     ASSERT_TRUE(vorm::testing::RegisterBuildServer("libGorvane.so"));
-    core_ = zptest::RecordingCore::Create();
+    core_ = adaptertest::Core::Create();
+    core_->traceLevel = 1;
     vorm::atl::ComObject<CWrenmarkAdapter>* adapter = nullptr;
     ASSERT_EQ(vorm::atl::ComObject<CWrenmarkAdapter>::CreateInstance(&adapter), S_OK);
     adapter->AddRef();
@@ -89,25 +89,14 @@ class Instance : public ::testing::Test {
     return FRWObjectReference<CProject>(dynamic_cast<CProject*>(result.GetObject()));
   }
 
-  zptest::RecordingCore* core_ = nullptr;
+  adaptertest::Core* core_ = nullptr;
   CWrenmarkAdapter* instance_ = nullptr;
   std::string path_;
 };
 
 // Regenerate with VORM_UPDATE_LISTINGS=1 after a deliberate change, and read the difference.
 TEST_F(Instance, TheWholeRegistrationMatchesItsListing) {
-  std::string actual;
-  for (const std::string& line : core_->lines) actual += line + "\n";
-  if (std::getenv("VORM_UPDATE_LISTINGS")) std::ofstream(kListing) << actual;
-  std::ifstream in(kListing);
-  ASSERT_TRUE(in) << kListing;
-  std::vector<std::string> expected;
-  for (std::string line; std::getline(in, line);) expected.push_back(line);
-  size_t same = 0;
-  while (same < core_->lines.size() && same < expected.size() && core_->lines[same] == expected[same]) ++same;
-  EXPECT_EQ(same, expected.size()) << "first difference at line " << same + 1 << ": "
-                                   << (same < core_->lines.size() ? core_->lines[same] : "<end>");
-  EXPECT_EQ(core_->lines.size(), expected.size());
+  adaptertest::ExpectMatchesListing(core_->lines, kListing);
   EXPECT_EQ(core_->TypeId("Build"), core_->TypeId("ConfiguredTestCase") + 13);
 }
 

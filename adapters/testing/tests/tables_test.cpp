@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "adapters/modelserver/tests/recordingcore.h"
+#include "adapters/testcore/core.h"
 #include "adapters/testing/tables.h"
 #include "platform/com/runtime.h"
 
@@ -23,7 +23,8 @@ class Tables : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-    core_ = zptest::RecordingCore::Create();
+    core_ = adaptertest::Core::Create();
+    core_->traceLevel = 1;
     ITypeRegistrar* registrar = core_;
     short id = 0;
     registrar->DeclareType(_bstr_t("Thing"), 0, 0, 0, &id);
@@ -50,7 +51,7 @@ class Tables : public ::testing::Test {
     return 0;
   }
 
-  zptest::RecordingCore* core_ = nullptr;
+  adaptertest::Core* core_ = nullptr;
   FRWObjectReference<FRWInternalObjectType> type_;
 };
 

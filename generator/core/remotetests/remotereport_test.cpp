@@ -20,6 +20,7 @@
 #include "document/documentmap.h"
 #include "domains/domainhandle.h"
 #include "document/gendoc.h"
+#include "generator/core/bridgereload.h"
 #include "generator/core/generator.h"
 #include "generator/core/remotetests/remotedomainstest.h"
 #include "generator/core/tests/generatortest.h"
@@ -202,6 +203,25 @@ TEST_F(RemoteReportTest, ABridgeOpenWhoseKeyNamesNoFileIsRefusedBeforeTheBridgeI
             VormStatus(kStatusUnusableArgument, kMsgArgumentPathMissing, "/models/plan.mdl").getText());
   EXPECT_EQ(driver->RemainingAnswers(), 0u);
   EXPECT_FALSE(driver->Failed()) << driver->TranscriptText();
+}
+
+// Before a command that needs the bridge's data, its domains are loaded
+// again when none is registered, and left as they are while they are and
+// the bridge's session holds.
+TEST_F(RemoteReportTest, ARefreshLoadsTheBridgeDomainsWhenNoneIsRegistered) {
+  using namespace vorm::generator;
+  ASSERT_TRUE(HasFlaggedDomains());
+  const std::uint32_t loaded = GetDomainRegistry().getMainList().Length();
+  VormStatus status;
+  RefreshBridgeDomains(status);
+  EXPECT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_EQ(GetDomainRegistry().getMainList().Length(), loaded);
+  ReloadFlaggedDomains();
+  ASSERT_FALSE(HasFlaggedDomains());
+  RefreshBridgeDomains(status);
+  EXPECT_TRUE(status.isOk()) << status.getText().c_str();
+  EXPECT_TRUE(HasFlaggedDomains());
+  EXPECT_EQ(GetDomainRegistry().getMainList().Length(), loaded);
 }
 
 // A value the file-system domain refuses to read is marked with the

@@ -267,7 +267,7 @@ TEST_F(CopiesTest, APageBreakAfterABlockIsNotCarriedAndLeavesTheReportCurrent) {
   WriteBlockAndItsEnd(report);
   EXPECT_EQ(ActiveName(), report.reportWindowName().str());
   EXPECT_EQ(MainText(), "Blk/");
-  EXPECT_EQ(TextOf("Tpl.docx"), ShowText(std::string("Blk\f\r")));
+  EXPECT_EQ(TextOfOpen("Tpl.docx"), ShowText(std::string("Blk\f\r")));
 }
 
 TEST_F(CopiesTest, ABlockEndsWithTheTemplatesParagraphEnd) {

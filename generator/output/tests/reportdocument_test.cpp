@@ -70,7 +70,7 @@ TEST_F(ReportDocumentTest, FirstSwitchTurnsTheTemplateIntoTheReportAndKeepsTheTe
   EXPECT_EQ(app->GetSelection()->GetStart(), 12);
   EXPECT_EQ(GetCustomDocumentProperty("VormReport").str(), "Yes");
   // The template's file is open again, unchanged.
-  EXPECT_EQ(TextOf("Sales.docx"), "Hello/World/");
+  EXPECT_EQ(TextOfOpen("Sales.docx"), "Hello/World/");
 
   // Switching remembers each side's selection.
   app->GetSelection()->TypeText(_bstr_t("R"));
@@ -106,7 +106,7 @@ TEST_F(ReportDocumentTest, TwoDocumentModeEmptiesTheReportAndSwitchesWindows) {
   EXPECT_EQ(ActiveName(), "PlanGen.docx");
   EXPECT_EQ(MainText(), "Out/");
   EXPECT_FALSE(app->GetActiveDocument()->GetSaved() == VARIANT_FALSE);
-  EXPECT_EQ(TextOf("Plan.docx"), "Body text/");
+  EXPECT_EQ(TextOfOpen("Plan.docx"), "Body text/");
 }
 
 TEST_F(ReportDocumentTest, AnEarlierReportWithUnsavedChangesIsOnlyReplacedAfterAYes) {
@@ -124,7 +124,7 @@ TEST_F(ReportDocumentTest, AnEarlierReportWithUnsavedChangesIsOnlyReplacedAfterA
     report.switchToReport(status);
     EXPECT_EQ(status.getCode(), kStatusCancelled);
     EXPECT_TRUE(report.reportName().isEmpty());
-    EXPECT_EQ(TextOf("SalesRpt.docx"), "edited earlier report/");
+    EXPECT_EQ(TextOfOpen("SalesRpt.docx"), "edited earlier report/");
     EXPECT_EQ(ActiveName(), "Sales.docx");
   }
   {
@@ -175,7 +175,7 @@ TEST_F(ReportDocumentTest, AnAbandonedRunLeavesTheFilesAndDocumentsAsTheyWere) {
     EXPECT_EQ(ActiveName(), "Sales.docx");
     EXPECT_EQ(MainText(), "template/");
     EXPECT_EQ(app->GetDocuments()->GetCount(), open);
-    EXPECT_EQ(TextOf(c.earlier), "earlier/");
+    EXPECT_EQ(TextOfOpen(c.earlier), "earlier/");
     EXPECT_TRUE(vorm::testing::ReadFile(path) == bytes);
     EXPECT_TRUE(vorm::testing::ReadFile(folder + "/" + c.earlier) == earlier);
     std::vector<std::string> files;
@@ -215,7 +215,7 @@ TEST_F(ReportDocumentTest, ThePreviousCopyIsWrittenOnlyWithTheFinishedResult) {
     ASSERT_TRUE(report.finishReport().isOk());
     EXPECT_EQ(ActiveName(), "Sales.docx");
     EXPECT_EQ(MainText(), "generated /");
-    EXPECT_EQ(TextOf("SalesPrev.docx"), "<not open>");
+    EXPECT_EQ(TextOfOpen("SalesPrev.docx"), "<not open>");
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path().filename());
     std::sort(files.begin(), files.end());

@@ -1,35 +1,14 @@
+// The fixture of the reports' and tables' tests (reports_support.h).
 #include "generator/reports/tests/reports_support.h"
 
 #include "base/messageids.h"
 #include "base/resources.h"
-#include "base/settingstore.h"
-#include "document/checks.h"
-#include "document/commentcommands.h"
-#include "document/cursorhelpers.h"
-#include "document/documentmap.h"
-#include "document/wordoperation.h"
 #include "generator/reports/messagedocument.h"
-#include "platform/com/atl/module.h"
-#include "platform/testsupport/word_session.h"
-#include "platform/word/om/application.h"
-#include "platform/word/om/comments.h"
-#include "platform/word/om/document.h"
-#include "platform/word/om/documents.h"
-#include "platform/word/om/range.h"
-#include "platform/word/om/windows.h"
-#include "wordops/commandblock.h"
-#include "wordops/wordapplication.h"
-
-namespace {
-vorm::atl::Module g_module(std::span<const vorm::atl::ObjectMapEntry>{});
-}
-VORM_DEFINE_THIS_MODULE(g_module)
+#include "platform/testsupport/test_folders.h"
 
 namespace reportstest {
 
-namespace {
-
-void LoadMessageTexts() {
+void WordTest::LoadMessageTexts() {
   std::string lines;
   for (unsigned id = 40000; id < 40600; ++id) lines += std::to_string(id) + "\tM" + std::to_string(id) + "\n";
   for (unsigned id = 52000; id < 52010; ++id) lines += std::to_string(id) + "\tM" + std::to_string(id) + "\n";
@@ -44,77 +23,9 @@ void LoadMessageTexts() {
   ASSERT_TRUE(vorm::base::LoadResourceStrings(path));
 }
 
-void ResetDocumentLayer() {
-  vorm::document::ResetWordOperationState();
-  vorm::document::ResetSavedSelection();
-  ReleaseRememberedComments();
-  vorm::document::ResetCheckState();
-  DocumentMapClear();
-}
-
-}  // namespace
-
-std::string Describe(const VormStatus& status) {
-  return std::to_string(status.getCode()) + ":" + status.getText().str();
-}
-
-void WordTest::SetUp() {
-  LoadMessageTexts();
-  app = vorm::testing::StartHostedWord(false);
-  ASSERT_TRUE(app);
-  AttachWordApplication(IDispatchPtr(app));
-  vorm::wordops::ResetWordCommandState();
-  ResetDocumentLayer();
-}
-
-void WordTest::TearDown() {
-  ResetDocumentLayer();
-  vorm::wordops::ResetWordCommandState();
-  try {
-    DetachWordApplication();
-  } catch (const _com_error&) {
-  }
-  vorm::testing::QuitHostedWord(app);
-  vorm::base::ResetResourceStrings();
-  vorm::base::ResetSettingOverrides();
-}
-
-Word::_DocumentPtr WordTest::NewDocument(const std::string& text) {
-  Word::_DocumentPtr doc = vorm::testing::NewDocumentWithText(app, text);
-  Sel()->SetRange(0, 0);
-  ResetDocumentMap();  // as a request does
-  return doc;
-}
-
-std::string WordTest::TextOfDocument(const Word::_DocumentPtr& document) {
-  return ShowText(document->GetContent()->GetText());
-}
-
-std::string WordTest::MainText() { return TextOfDocument(app->GetActiveDocument()); }
-
-std::string WordTest::ActiveCaption() { return TextOf(app->GetActiveWindow()->GetCaption()); }
-
-Word::_DocumentPtr WordTest::DocumentByCaption(const std::string& caption) {
-  Word::WindowsPtr windows = app->GetWindows();
-  for (LONG i = 1; i <= windows->GetCount(); ++i) {
-    _variant_t at(i);
-    Word::WindowPtr window = windows->Item(&at);
-    if (TextOf(window->GetCaption()) == caption) return window->GetDocument();
-  }
-  return nullptr;
-}
-
 Word::_DocumentPtr WordTest::Written(VormMessageDocument& document) {
   auto& writer = dynamic_cast<VormWordMessageWriter&>(document.writer());
   return DocumentByCaption(writer.documentCaption().str());
-}
-
-void WordTest::AddComment(int position, const char* initials, const char* text) {
-  const _bstr_t saved = app->GetUserInitials();
-  app->PutUserInitials(initials);
-  _variant_t at(position), body(text);
-  app->GetActiveDocument()->GetComments()->Add(app->GetActiveDocument()->Range(&at, &at), &body);
-  app->PutUserInitials(saved);
 }
 
 }  // namespace reportstest

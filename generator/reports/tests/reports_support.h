@@ -1,52 +1,29 @@
-// Shared by the tests of the generator's reports and tables: the word
-// processor started in the test process and connected as the add-in's
-// application. Message texts are short names the tests can read back:
-// 52006 "MSG", the others "M<number>" (status code messages included)
-// (with " %1" where the message takes an insert).
+// Shared by the tests of the generator's reports and tables: the fixture of
+// the tests on documents (document/tests/document_support.h) with message
+// texts that are short names the tests can read back: 52006 "MSG", the
+// others "M<number>" (status code messages included) (with " %1" where the
+// message takes an insert), and the document a message document writes.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <string>
 
-#include "base/status.h"
-#include "platform/testsupport/test_dialogs.h"
-#include "platform/testsupport/test_folders.h"
-#include "platform/testsupport/test_text.h"
-#include "platform/word/om/impl/interfaces.h"
+#include "document/tests/document_support.h"
 
 class VormMessageDocument;
 
 namespace reportstest {
 
+using doctest::Describe;
 using vorm::testing::ShowText;
 using vorm::testing::TextOf;
 
-std::string Describe(const VormStatus& status);
-
-class WordTest : public ::testing::Test {
+class WordTest : public doctest::DocumentTest {
  protected:
-  void SetUp() override;
-  void TearDown() override;
+  void LoadMessageTexts() override;
 
-  // A new document holding `text` ("\r" for paragraphs); the active one.
-  Word::_DocumentPtr NewDocument(const std::string& text = "");
-  // The active document's main text, made readable.
-  std::string MainText();
-  std::string TextOfDocument(const Word::_DocumentPtr& document);
-  std::string ActiveCaption();
-  // The document shown in the window of that caption; null when none is.
-  Word::_DocumentPtr DocumentByCaption(const std::string& caption);
   // The document a message document writes into, and its text made readable.
   Word::_DocumentPtr Written(VormMessageDocument& document);
   std::string WrittenText(VormMessageDocument& document) { return TextOfDocument(Written(document)); }
-  // Adds a comment at `position` with those initials, as the word processor
-  // adds a user's.
-  void AddComment(int position, const char* initials, const char* text);
-  long DocumentCount() { return app->GetDocuments()->GetCount(); }
-  Word::SelectionPtr Sel() { return app->GetSelection(); }
-
-  Word::_ApplicationPtr app;
 };
 
 }  // namespace reportstest

@@ -1,5 +1,5 @@
-// The module of the test program (recordingregistrar.h).
-#include "adapters/versioncontrol/tests/recordingregistrar.h"
+// The module of the test program (inprocess.h).
+#include "adapters/versioncontrol/tests/inprocess.h"
 
 #include "platform/com/atl/module.h"
 

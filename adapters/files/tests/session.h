@@ -1,8 +1,7 @@
-// A small stand-in for the data-services core, as the file-system adapter
-// meets it: a type registrar that hands out ids and records every
-// registration in order, argument lists, and a session that creates the
-// adapter by ProgID, hands it the core, asks for its types and their members,
-// turns locator texts into locator calls and reads properties, related
+// The file-system adapter driven as the data-services core drives it: a
+// session that creates the adapter by ProgID, hands it the tests' stand-in
+// core (adapters/testcore), asks for its types and their members, turns
+// locator texts into locator calls and reads properties, related
 // artifacts, pictures and details the way the core does.
 //
 // Locator texts: segments "Type(Key='text')" or "Type(Key=123)" joined by
@@ -15,64 +14,21 @@
 #include <string>
 #include <vector>
 
+#include "adapters/testcore/core.h"
 #include "platform/com/comdef.h"
 #include "platform/kdvicore/adapter_interfaces.h"
 
 namespace folvantest {
 
-// A COM failure as the core receives it: the HRESULT and the error
-// information's description.
-struct Failure {
-  HRESULT hr = S_OK;
-  std::string description;
-};
-
-struct PropertyRecord {
-  short id;
-  std::string name;
-  VARTYPE valueType;
-  long flags, further, writable;
-};
-struct RelationshipRecord {
-  short id;
-  std::string name, target;
-  long mode, multiplicity, settable, lastFlag;
-};
-struct FormatRecord {
-  short id;
-  std::string name, category, word;
-};
-struct LocatorRecord {
-  long id;
-  short contextTypeId;  // 0: absolute
-  long value;
-  // The key: argument 1 bound to this property, with its flag.
-  short keyPropertyId = 0;
-  long keyOptional = 0;
-};
-struct TypeRecord {
-  short id;
-  std::string name;
-  short baseId;
-  bool isAbstract;
-  std::vector<PropertyRecord> properties;
-  std::vector<RelationshipRecord> relationships;
-  std::vector<FormatRecord> formats;
-  std::vector<LocatorRecord> locators;
-  // Every member registration in order: "property Path", "relationship
-  // Contents", "format WMF", "locator 1", "key 1 1 FilePath" ...
-  std::vector<std::string> order;
-};
-
-// The registrar's records, shared with the test.
-struct Schema {
-  std::vector<TypeRecord> types;
-  const TypeRecord* Find(const std::string& name) const;
-  const TypeRecord* Find(short id) const;
-};
-
-// An argument list over VARIANTs (argument 1 first).
-IUnknownPtr MakeArguments(std::vector<_variant_t> values);
+using adaptertest::Failure;
+using adaptertest::FailureOf;
+using adaptertest::FormatRecord;
+using adaptertest::LocatorRecord;
+using adaptertest::MakeArguments;
+using adaptertest::PropertyRecord;
+using adaptertest::RelationshipRecord;
+using adaptertest::Schema;
+using adaptertest::TypeRecord;
 
 class Session {
  public:
@@ -85,7 +41,7 @@ class Session {
 
   // RegisterTypes, then RegisterTypeMembers for every type.
   void RegisterAll();
-  const Schema& GetSchema() const { return *schema_; }
+  const Schema& GetSchema() const { return core_->schema; }
   short TypeId(const std::string& name) const;
   IUnknownPtr Adapter() const { return adapter_; }
 
@@ -130,14 +86,10 @@ class Session {
     Apartment();
     ~Apartment();
   } apartment_;
-  std::shared_ptr<Schema> schema_;
-  IUnknownPtr core_;
+  adaptertest::Core* core_ = nullptr;  // held by `registrar_`
+  IUnknownPtr registrar_;
   IUnknownPtr adapter_;
 };
-
-// The failure of the last call that returned `hr`, with the thread's error
-// information.
-Failure FailureOf(HRESULT hr);
 
 // The sample folder of the source tree (examples/files), never written to.
 std::string Samples(const std::string& relative = {});

@@ -1,14 +1,11 @@
-// The stand-in core of the adapter's tests (fakecore.h).
-#include "adapters/files/tests/fakecore.h"
+// The adapter driven as the core drives it (session.h).
+#include "adapters/files/tests/session.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 
 #include "platform/com/atl/module.h"
-#include "platform/com/atl/object.h"
-#include "platform/com/errorinfo.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_text.h"
 #include "platform/win/modules.h"
@@ -25,9 +22,6 @@ namespace {
 using vorm::testing::TextOf;
 
 constexpr const char* kAdapterProgId = "KDVIFolvan.FolvanAdapterInstance";
-constexpr short kFirstTypeId = 101;  // the core numbers types of all adapters; ours do not start at 1
-
-std::string Narrow(BSTR text) { return TextOf(_bstr_t(text, true)); }
 
 void RegisterLibrary(const std::string& name) {
   const std::string path = vorm::testing::BuildLibraryFolder() + "/" + name;
@@ -37,215 +31,6 @@ void RegisterLibrary(const std::string& name) {
   ASSERT_NE(reg, nullptr) << path;
   EXPECT_EQ(reg(), S_OK) << path;
   FreeLibrary(library);
-}
-
-// ---------------------------------------------------------------- registrar
-
-class Registrar : public vorm::atl::ObjectRoot, public ITypeRegistrar, public IAdapterLog {
- public:
-  VORM_BEGIN_INTERFACE_TABLE(Registrar)
-  VORM_INTERFACE(ITypeRegistrar)
-  VORM_INTERFACE(IAdapterLog)
-  VORM_END_INTERFACE_TABLE()
-
-  void Init(std::shared_ptr<Schema> schema) { schema_ = std::move(schema); }
-
-  HRESULT DeclareType(BSTR name, short baseTypeId, BYTE abstractType, BYTE, short* typeId) override {
-    const short id = static_cast<short>(kFirstTypeId + schema_->types.size());
-    schema_->types.push_back({id, Narrow(name), baseTypeId, abstractType != 0, {}, {}, {}, {}, {}});
-    *typeId = id;
-    return S_OK;
-  }
-  HRESULT RegisterProperty(short typeId, BSTR name, VARTYPE valueType, long flags, long further, long writable, long,
-                           short* propertyId) override {
-    TypeRecord* type = Type(typeId);
-    if (!type) return E_INVALIDARG;
-    const short id = static_cast<short>(type->properties.size() + 1);
-    type->properties.push_back({id, Narrow(name), valueType, flags, further, writable});
-    type->order.push_back("property " + Narrow(name));
-    *propertyId = id;
-    return S_OK;
-  }
-  HRESULT LookupType(BSTR name, short* typeId) override {
-    const TypeRecord* type = schema_->Find(Narrow(name));
-    *typeId = type ? type->id : 0;
-    return S_OK;
-  }
-  HRESULT RegistrarCall10(long, BSTR, short*) override { return E_NOTIMPL; }
-  HRESULT GetTypeName(short typeId, BSTR* name) override {
-    const TypeRecord* type = Type(typeId);
-    if (!type) return E_INVALIDARG;
-    *name = _bstr_t(type->name.c_str()).copy();
-    return S_OK;
-  }
-  HRESULT GetPropertyName(short typeId, short propertyId, BSTR* name) override {
-    const TypeRecord* type = Type(typeId);
-    if (!type || propertyId < 1 || propertyId > static_cast<short>(type->properties.size())) return E_INVALIDARG;
-    *name = _bstr_t(type->properties[propertyId - 1].name.c_str()).copy();
-    return S_OK;
-  }
-  HRESULT GetRelationshipName(long typeId, long relationshipId, BSTR* name) override {
-    const TypeRecord* type = Type(static_cast<short>(typeId));
-    if (!type || relationshipId < 1 || relationshipId > static_cast<long>(type->relationships.size()))
-      return E_INVALIDARG;
-    *name = _bstr_t(type->relationships[relationshipId - 1].name.c_str()).copy();
-    return S_OK;
-  }
-  HRESULT GetTypeIdBase(short* typeId) override {
-    *typeId = kFirstTypeId;
-    return S_OK;
-  }
-  HRESULT RegisterAbsoluteLocator(long locatorId, short typeId, long value, long* accepted) override {
-    return AddLocator(locatorId, typeId, 0, value, accepted);
-  }
-  HRESULT RegisterRelativeLocator(long locatorId, short typeId, short contextTypeId, long value,
-                                  long* accepted) override {
-    return AddLocator(locatorId, typeId, contextTypeId, value, accepted);
-  }
-  HRESULT RegisterLocatorKey(long locatorId, short typeId, long argumentNumber, short propertyId, VARIANT,
-                             long optional, long* accepted) override {
-    TypeRecord* type = Type(typeId);
-    *accepted = 0;
-    if (!type) return E_INVALIDARG;
-    for (LocatorRecord& locator : type->locators) {
-      if (locator.id != locatorId || argumentNumber != 1) continue;
-      locator.keyPropertyId = propertyId;
-      locator.keyOptional = optional;
-      type->order.push_back("key " + std::to_string(locatorId) + " " + std::to_string(argumentNumber) + " " +
-                            PropertyName(*type, propertyId));
-      *accepted = 1;
-    }
-    return S_OK;
-  }
-  HRESULT RegisterLocatorArgument(long, short, long, BSTR, long, long, long, VARIANT, long, long* accepted) override {
-    *accepted = 0;
-    return E_NOTIMPL;
-  }
-  HRESULT RegisterRelationship(short typeId, BSTR name, long mode, long multiplicity, long settable,
-                               BSTR targetTypeName, long, long lastFlag, short* relationshipId) override {
-    TypeRecord* type = Type(typeId);
-    if (!type) return E_INVALIDARG;
-    const short id = static_cast<short>(type->relationships.size() + 1);
-    type->relationships.push_back({id, Narrow(name), Narrow(targetTypeName), mode, multiplicity, settable, lastFlag});
-    type->order.push_back("relationship " + Narrow(name));
-    *relationshipId = id;
-    return S_OK;
-  }
-  HRESULT RegisterGraphicFormat(short typeId, BSTR name, BSTR category, BSTR formatWord, short* formatId) override {
-    TypeRecord* type = Type(typeId);
-    if (!type) return E_INVALIDARG;
-    // Format ids are the core's, across the types of the domain.
-    short id = 1;
-    for (const TypeRecord& t : schema_->types) id = static_cast<short>(id + t.formats.size());
-    type->formats.push_back({id, Narrow(name), Narrow(category), Narrow(formatWord)});
-    type->order.push_back("format " + Narrow(formatWord));
-    *formatId = id;
-    return S_OK;
-  }
-  HRESULT LookupProperty(short typeId, BSTR name, short* propertyId) override {
-    *propertyId = 0;
-    for (const TypeRecord* type = Type(typeId); type; type = Type(type->baseId)) {
-      for (const PropertyRecord& p : type->properties) {
-        if (p.name == Narrow(name)) *propertyId = p.id;
-      }
-      if (*propertyId) return S_OK;
-    }
-    return S_OK;
-  }
-  HRESULT LookupRelationship(long typeId, BSTR name, short* relationshipId) override {
-    *relationshipId = -1;
-    const TypeRecord* type = Type(static_cast<short>(typeId));
-    if (!type) return S_OK;
-    for (const RelationshipRecord& r : type->relationships) {
-      if (r.name == Narrow(name)) *relationshipId = r.id;
-    }
-    return S_OK;
-  }
-  HRESULT RegisterTypeTextA(short typeId, long, BSTR text, long* success) override {
-    *success = 1;
-    if (TypeRecord* type = Type(typeId)) type->order.push_back("identified by " + Narrow(text));
-    return S_OK;
-  }
-  HRESULT RegisterTypeTextB(short typeId, long value, BSTR text, long* success) override {
-    return RegisterTypeTextA(typeId, value, text, success);
-  }
-  HRESULT CreateLocatorSink(BSTR, long, IUnknown** sink) override {
-    *sink = nullptr;
-    return E_NOTIMPL;
-  }
-  HRESULT RegistrarCall30(BSTR, long*) override { return E_NOTIMPL; }
-
-  // IAdapterLog: tracing off.
-  HRESULT GetTraceLevel(long* level) override {
-    *level = 0;
-    return S_OK;
-  }
-  HRESULT Trace(BSTR) override { return S_OK; }
-  HRESULT TraceError(BSTR) override { return S_OK; }
-
- private:
-  TypeRecord* Type(short id) {
-    for (TypeRecord& t : schema_->types) {
-      if (t.id == id) return &t;
-    }
-    return nullptr;
-  }
-  static std::string PropertyName(const TypeRecord& type, short id) {
-    for (const PropertyRecord& p : type.properties) {
-      if (p.id == id) return p.name;
-    }
-    return "?" + std::to_string(id);
-  }
-  HRESULT AddLocator(long locatorId, short typeId, short contextTypeId, long value, long* accepted) {
-    TypeRecord* type = Type(typeId);
-    *accepted = 0;
-    if (!type) return E_INVALIDARG;
-    type->locators.push_back({locatorId, contextTypeId, value});
-    type->order.push_back("locator " + std::to_string(locatorId) +
-                          (contextTypeId ? " in " + Type(contextTypeId)->name : std::string()));
-    *accepted = 1;
-    return S_OK;
-  }
-
-  std::shared_ptr<Schema> schema_;
-};
-
-// ---------------------------------------------------------------- arguments
-
-class Arguments : public vorm::atl::ObjectRoot, public IArgumentList, public IArgumentList2 {
- public:
-  VORM_BEGIN_INTERFACE_TABLE(Arguments)
-  VORM_INTERFACE(IArgumentList)
-  VORM_INTERFACE(IArgumentList2)
-  VORM_END_INTERFACE_TABLE()
-
-  void Init(std::vector<_variant_t> values) { values_ = std::move(values); }
-
-  HRESULT GetArgument(long argumentId, VARIANT* value) override {
-    if (argumentId < 1 || argumentId > static_cast<long>(values_.size())) return DISP_E_PARAMNOTFOUND;
-    VariantInit(value);
-    return VariantCopy(value, &values_[argumentId - 1]);
-  }
-  HRESULT GetNamedArgument(BSTR, VARIANT*) override { return DISP_E_PARAMNOTFOUND; }
-  HRESULT SetArgument(long argumentId, VARIANT value) override {
-    if (argumentId < 1 || argumentId > static_cast<long>(values_.size())) return DISP_E_PARAMNOTFOUND;
-    values_[argumentId - 1] = value;
-    return S_OK;
-  }
-  HRESULT SetNamedArgument(BSTR, VARIANT) override { return DISP_E_PARAMNOTFOUND; }
-
- private:
-  std::vector<_variant_t> values_;
-};
-
-template <class T, class... A>
-IUnknownPtr Make(A&&... init) {
-  vorm::atl::ComObject<T>* object = nullptr;
-  EXPECT_EQ(vorm::atl::ComObject<T>::CreateInstance(&object), S_OK);
-  object->Init(std::forward<A>(init)...);
-  IUnknownPtr unknown;
-  object->QueryInterface(uuidof<IUnknown>(), reinterpret_cast<void**>(&unknown));
-  return unknown;
 }
 
 // ---------------------------------------------------------------- locator texts
@@ -330,35 +115,6 @@ bool ParseLocator(const std::string& text, std::vector<Segment>& segments) {
 
 }  // namespace
 
-const TypeRecord* Schema::Find(const std::string& name) const {
-  for (const TypeRecord& t : types) {
-    if (t.name == name) return &t;
-  }
-  return nullptr;
-}
-
-const TypeRecord* Schema::Find(short id) const {
-  for (const TypeRecord& t : types) {
-    if (t.id == id) return &t;
-  }
-  return nullptr;
-}
-
-IUnknownPtr MakeArguments(std::vector<_variant_t> values) { return Make<Arguments>(std::move(values)); }
-
-Failure FailureOf(HRESULT hr) {
-  Failure failure{hr, {}};
-  IErrorInfo* info = nullptr;
-  if (GetErrorInfo(0, &info) == S_OK && info) {
-    BSTR description = nullptr;
-    info->GetDescription(&description);
-    failure.description = Narrow(description);
-    SysFreeString(description);
-    info->Release();
-  }
-  return failure;
-}
-
 std::string Samples(const std::string& relative) {
   const std::string folder = std::string(VORM_SOURCE_DIR) + "/examples/files";
   return relative.empty() ? folder : folder + "/" + relative;
@@ -375,7 +131,7 @@ std::string CopyOfSamples() {
 Session::Apartment::Apartment() { EXPECT_TRUE(SUCCEEDED(CoInitialize(nullptr))); }
 Session::Apartment::~Apartment() { CoUninitialize(); }
 
-Session::Session() : schema_(std::make_shared<Schema>()) {
+Session::Session() {
   static const bool registered = [] {
     RegisterLibrary("libVormScripting.so");
     RegisterLibrary("libVormImaging.so");
@@ -383,14 +139,15 @@ Session::Session() : schema_(std::make_shared<Schema>()) {
     return true;
   }();
   (void)registered;
-  core_ = Make<Registrar>(schema_);
+  core_ = adaptertest::Core::Create();
+  registrar_.Attach(static_cast<ITypeRegistrar*>(core_));
   CLSID clsid{};
   EXPECT_EQ(CLSIDFromProgID(_bstr_t(kAdapterProgId), &clsid), S_OK);
   EXPECT_EQ(CoCreateInstance(clsid, nullptr, 1, uuidof<IUnknown>(), reinterpret_cast<void**>(&adapter_)), S_OK);
   IAdapterInstance2Ptr instance(adapter_);
   EXPECT_TRUE(instance != nullptr);
   if (instance) {
-    EXPECT_EQ(instance->SetCore(core_), S_OK);
+    EXPECT_EQ(instance->SetCore(registrar_), S_OK);
   }
 }
 
@@ -404,14 +161,13 @@ Session::~Session() {
 void Session::RegisterAll() {
   ITypeContainerPtr container(adapter_);
   ASSERT_TRUE(container != nullptr);
-  ASSERT_EQ(container->RegisterTypes(core_), S_OK);
-  for (long index = 1; index <= static_cast<long>(schema_->types.size()); ++index)
+  ASSERT_EQ(container->RegisterTypes(registrar_), S_OK);
+  for (long index = 1; index <= static_cast<long>(core_->TypeCount()); ++index)
     ASSERT_EQ(container->RegisterTypeMembers(index), S_OK) << index;
 }
 
 short Session::TypeId(const std::string& name) const {
-  const TypeRecord* type = schema_->Find(name);
-  return type ? type->id : 0;
+  return core_->TypeId(name);
 }
 
 IArtifactAdapterPtr Session::LocateWith(short typeId, long locatorId, std::vector<_variant_t> arguments,
@@ -440,7 +196,7 @@ IArtifactAdapterPtr Session::Locate(const std::string& locator, Failure* failure
   }
   IArtifactAdapterPtr artifact;
   for (const Segment& segment : segments) {
-    const TypeRecord* type = schema_->Find(segment.type);
+    const TypeRecord* type = core_->schema.Find(segment.type);
     if (!type) {
       out = {E_INVALIDARG, "no type " + segment.type};
       return nullptr;
@@ -448,13 +204,8 @@ IArtifactAdapterPtr Session::Locate(const std::string& locator, Failure* failure
     const short contextType = artifact ? TypeOfArtifact(artifact).id : 0;
     const LocatorRecord* chosen = nullptr;
     for (const LocatorRecord& l : type->locators) {
-      const PropertyRecord* key = nullptr;
-      for (const TypeRecord* t = type; t && !key; t = schema_->Find(t->baseId)) {
-        for (const PropertyRecord& p : t->properties) {
-          if (p.id == l.keyPropertyId && p.name == segment.key) key = &p;
-        }
-      }
-      if (key && l.contextTypeId == contextType) chosen = &l;
+      const adaptertest::ArgumentRecord* key = l.Key();
+      if (key && key->name == segment.key && l.contextTypeId == contextType) chosen = &l;
     }
     if (!chosen) {
       out = {E_INVALIDARG, "no locator " + segment.type + "(" + segment.key + ")"};
@@ -469,7 +220,7 @@ IArtifactAdapterPtr Session::Locate(const std::string& locator, Failure* failure
 const TypeRecord& Session::TypeOfArtifact(IArtifactAdapter* artifact) {
   short typeId = 0;
   EXPECT_EQ(artifact->GetTypeId(&typeId), S_OK);
-  const TypeRecord* type = schema_->Find(typeId);
+  const TypeRecord* type = core_->schema.Find(typeId);
   EXPECT_NE(type, nullptr) << typeId;
   static const TypeRecord none{};
   return type ? *type : none;
@@ -479,7 +230,7 @@ std::string Session::TypeOf(IArtifactAdapter* artifact) { return TypeOfArtifact(
 
 template <class Has>
 std::pair<short, short> Session::Declared(short typeId, Has has) {
-  for (const TypeRecord* t = schema_->Find(typeId); t; t = schema_->Find(t->baseId)) {
+  for (const TypeRecord* t = core_->schema.Find(typeId); t; t = core_->schema.Find(t->baseId)) {
     if (const short id = has(*t)) return {t->id, id};
   }
   return {0, 0};
@@ -560,7 +311,7 @@ long Session::ForEachRelated(IArtifactAdapter* artifact, const std::string& name
 std::string Session::Picture(IArtifactAdapter* artifact, const std::string& format, const std::string& target,
                              const std::string& arguments, Failure* failure) {
   short formatId = 0;
-  for (const TypeRecord& t : schema_->types) {
+  for (const TypeRecord& t : core_->schema.types) {
     for (const FormatRecord& f : t.formats) {
       if (f.word == format) formatId = f.id;
     }
