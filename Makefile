@@ -5,6 +5,9 @@
 #              FUZZ_SECONDS seconds (FUZZ_HARNESSES: which ones, default all)
 
 JOBS ?= $(shell nproc)
+# Tests spend part of their time waiting on the processes they start (the
+# word processor, LibreOffice): half as many jobs again keep the cores busy.
+TEST_JOBS ?= $(shell expr $(JOBS) \* 3 / 2)
 RELEASE := build/release
 TESTBUILD := build/test
 FUZZBUILD := build/fuzz
@@ -29,7 +32,7 @@ testbuild:
 	cmake --build $(TESTBUILD) -j $(JOBS)
 
 test: testbuild
-	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(TESTBUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
 bench: release
 	@scripts/install-deps --bench

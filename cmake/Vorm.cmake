@@ -145,13 +145,19 @@ function(vorm_alone_check)
   message(STATUS "Compiled one by one as well: the sources of ${target}")
 endfunction()
 
-# vorm_library(<name> [NO_UNITY] SOURCES ... [DEPS ...] [UNITY_SKIP ...])
+# vorm_library(<name> [OBJECT] [NO_UNITY] SOURCES ... [DEPS ...] [UNITY_SKIP ...])
 # A static layer or subsystem library, position-independent, with the tree's
 # root on its include path (headers are included as "platform/win/registry.h").
+# OBJECT makes it an object library instead, whose objects every user takes
+# whole (units that register themselves and that nothing else names).
 # NO_UNITY and UNITY_SKIP as for vorm_test below.
 function(vorm_library name)
-  cmake_parse_arguments(ARG "NO_UNITY" "" "SOURCES;DEPS;PRIVATE_DEPS;UNITY_SKIP" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "OBJECT;NO_UNITY" "" "SOURCES;DEPS;PRIVATE_DEPS;UNITY_SKIP" ${ARGN})
+  if(ARG_OBJECT)
+    add_library(${name} OBJECT ${ARG_SOURCES})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+  endif()
   _vorm_unity(${name} "${ARG_NO_UNITY}" ${VORM_LIBRARY_UNITY_BATCH_SIZE} "${ARG_UNITY_SKIP}")
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${VORM_WARNINGS})

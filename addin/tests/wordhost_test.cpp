@@ -28,6 +28,7 @@
 #include "platform/testsupport/test_servers.h"
 #include "platform/testsupport/test_terminal.h"
 #include "platform/testsupport/test_text.h"
+#include "platform/testsupport/test_office.h"
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
 #include "platform/word/docx/package.h"
@@ -343,10 +344,8 @@ TEST_F(WordHostProgram, GeneratesTheSampleReportWhichAnotherWordProcessorReads) 
   // Another word processor reads it: LibreOffice (installed by the test
   // set-up) turns it into text, one line per paragraph and table cell.
   const std::string out = vorm::testing::NewFolder("converted");
-  const std::string command = "cd '" + out + "' && soffice -env:UserInstallation=file://" + out +
-                              "/profile --headless --convert-to txt:Text --outdir '" + out + "' '" + report +
-                              "' >convert.log 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << "soffice failed: see " << out << "/convert.log";
+  ASSERT_EQ(vorm::testing::ConvertWithOffice(report, "txt:Text", out), 0)
+      << "soffice failed: see " << out << "/convert.log";
   const std::vector<std::string> lines = LinesOf(out + "/sampleRpt.txt");
 
   // What the data says, row by row: the table's heading and a row per
@@ -377,10 +376,8 @@ TEST_F(WordHostProgram, GeneratesTheSampleReportWhichAnotherWordProcessorReads) 
   const std::string moved = vorm::testing::NewFolder("moved") + "/reports";
   std::filesystem::rename(root + "/examples", moved);
   std::filesystem::remove_all(UserDataFolder() + "/temp");
-  const std::string pdf = "cd '" + out + "' && soffice -env:UserInstallation=file://" + out +
-                          "/profile --headless --convert-to pdf --outdir '" + out + "' '" + moved +
-                          "/sampleRpt.docx' >convert.log 2>&1";
-  ASSERT_EQ(std::system(pdf.c_str()), 0) << "soffice failed: see " << out << "/convert.log";
+  ASSERT_EQ(vorm::testing::ConvertWithOffice(moved + "/sampleRpt.docx", "pdf", out), 0)
+      << "soffice failed: see " << out << "/convert.log";
   const std::string logo = vorm::testing::ReadFile(SourceFolder("examples/files/pictures/logo.png"));
   ASSERT_GT(logo.size(), 24u);
   const auto number = [&](size_t at) {
@@ -840,12 +837,7 @@ TEST_F(WordHostProgram, GeneratesAReportOverTheRealTimeModelWhichAnotherWordProc
   const std::string report = folder + "/plantRpt.docx";
 
   const std::string out = vorm::testing::NewFolder("converted");
-  const auto convert = [&](const std::string& to) {
-    const std::string command = "cd '" + out + "' && soffice -env:UserInstallation=file://" + out +
-                                "/profile --headless --convert-to " + to + " --outdir '" + out + "' '" + report +
-                                "' >convert.log 2>&1";
-    return std::system(command.c_str());
-  };
+  const auto convert = [&](const std::string& to) { return vorm::testing::ConvertWithOffice(report, to, out); };
   ASSERT_EQ(convert("txt:Text"), 0) << "soffice failed: see " << out << "/convert.log";
   // Line by line the example's expected text: every kind of element of the
   // model, each package, use case, class, capsule with its state machine,

@@ -21,6 +21,7 @@
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
 #include "platform/testsupport/test_servers.h"
+#include "platform/testsupport/test_office.h"
 #include "platform/tools/tracker/tracker_interfaces.h"
 #include "platform/win/registry.h"
 
@@ -49,10 +50,8 @@ std::map<std::string, fs::file_time_type> Files(const std::string& folder) {
 // The report's text as LibreOffice reads it.
 std::string ReadBack(const std::string& report) {
   const std::string out = vorm::testing::NewFolder("converted");
-  const std::string command = "cd '" + out + "' && soffice -env:UserInstallation=file://" + out +
-                              "/profile --headless --convert-to txt:Text --outdir '" + out + "' '" + report +
-                              "' >convert.log 2>&1";
-  if (std::system(command.c_str()) != 0) ADD_FAILURE() << "soffice failed: see " << out << "/convert.log";
+  if (vorm::testing::ConvertWithOffice(report, "txt:Text", out) != 0) ADD_FAILURE()
+      << "soffice failed: see " << out << "/convert.log";
   return Read(out + "/" + fs::path(report).stem().string() + ".txt");
 }
 

@@ -14,6 +14,7 @@
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
 #include "platform/testsupport/test_servers.h"
+#include "platform/testsupport/test_office.h"
 #include "platform/tools/testmanager/store.h"
 #include "platform/win/registry.h"
 #include "platform/word/model/document.h"
@@ -85,10 +86,8 @@ TEST_F(ExampleRun, TheReportOverTheExampleProjectReadsBackInLibreOfficeAndHoldsN
   }
 
   const std::string out = vorm::testing::NewFolder("converted");
-  const std::string command = "cd '" + out + "' && soffice -env:UserInstallation=file://" + out +
-                              "/profile --headless --convert-to txt:Text --outdir '" + out + "' '" + report +
-                              "' >convert.log 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << "soffice failed: see " << out << "/convert.log";
+  ASSERT_EQ(vorm::testing::ConvertWithOffice(report, "txt:Text", out), 0)
+      << "soffice failed: see " << out << "/convert.log";
   const std::string text = Read(out + "/testreportRpt.txt");
   for (const char* line : {"Test report of the project Kettle", "Test plan Acceptance: What the customer accepts",
                            "Folder Heating", "Test case Boil water: A litre of cold water boils within three minutes.",

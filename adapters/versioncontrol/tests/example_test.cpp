@@ -12,6 +12,7 @@
 #include "adapters/versioncontrol/tests/road.h"
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_processes.h"
+#include "platform/testsupport/test_office.h"
 #include "platform/tools/versioncontrol/kestrove_interfaces.h"
 
 namespace kvtest {
@@ -47,10 +48,8 @@ TEST(KestroveExample, GeneratesTheShopReportWhichAnotherWordProcessorReads) {
   ASSERT_EQ(run.status, 0) << run.output;
 
   const std::string out = vorm::testing::NewFolder("converted");
-  const std::string command = "cd '" + out + "' && soffice -env:UserInstallation=file://" + out +
-                              "/profile --headless --convert-to txt:Text --outdir '" + out + "' '" + folder +
-                              "/shopRpt.docx' >convert.log 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << "soffice failed: see " << out << "/convert.log";
+  ASSERT_EQ(vorm::testing::ConvertWithOffice(folder + "/shopRpt.docx", "txt:Text", out), 0)
+      << "soffice failed: see " << out << "/convert.log";
   const std::vector<std::string> expected = {
       "Repository shop owned by vobadm",
       "Project Shop, required promotion level TESTED",

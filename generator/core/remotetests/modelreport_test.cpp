@@ -19,6 +19,7 @@
 #include "generator/core/remotetests/remotedomainstest.h"
 #include "platform/com/runtime.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/testsupport/test_office.h"
 #include "platform/tools/modelserver/client_interfaces.h"
 #include "platform/word/docx/package.h"
 #include "platform/word/om/application.h"
@@ -115,10 +116,8 @@ TEST_F(ModelReportTest, ClassesFillTableRowsStatesAreListedAndTheDiagramIsDrawn)
   // Another word processor reads the same: LibreOffice turns the report
   // into text, one line per paragraph and table cell.
   const std::string out = vorm::testing::NewFolder("converted");
-  const std::string command = "cd '" + out + "' && soffice -env:UserInstallation=file://" + out +
-                              "/profile --headless --convert-to txt:Text --outdir '" + out + "' '" + path +
-                              "' >convert.log 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << "soffice failed: see " << out << "/convert.log";
+  ASSERT_EQ(vorm::testing::ConvertWithOffice(path, "txt:Text", out), 0)
+      << "soffice failed: see " << out << "/convert.log";
   std::string converted = ReadAll(out + "/ShopRpt.txt");
   const std::string byteOrderMark = "\xEF\xBB\xBF";
   if (converted.rfind(byteOrderMark, 0) == 0) converted.erase(0, byteOrderMark.size());
