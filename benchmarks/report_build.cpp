@@ -8,7 +8,8 @@
 // record's material is "steel"), and a section over the files of the data
 // file's folder with a section over each file's records nested in its
 // paragraph; on the yardstick's side the same as docxtemplater loops and a
-// condition. It runs on default settings, the road a user gets.
+// condition. It runs on default settings, the road a user gets;
+// "optimised" takes the sample's shape on our optimised road instead.
 //
 // Our road: the data-services core and the file-system adapter serve the
 // file's records, the generator expands a template whose commands are
@@ -19,7 +20,7 @@
 // reads the same file and fills a template with the same table row and
 // paragraph as docxtemplater loops.
 //
-//   report_build [ours|theirs] [sample] [paragraphs] [keep] [inline] [nocheck] [plain] [nomastertables] [runs=N] [records...]
+//   report_build [ours|theirs] [sample] [optimised] [paragraphs] [keep] [inline] [nocheck] [plain] [nomastertables] [runs=N] [records...]
 //                                      default: both sides, 1000 10000 100000
 //
 // "paragraphs" leaves the table out of both templates, to measure the
@@ -90,6 +91,7 @@ bool g_rows = true;  // "paragraphs" leaves the table out of both templates
 bool g_plain = false;  // "plain": our side without optimised report generation
 bool g_masterTables = true;  // "nomastertables": the table's rows pasted as rows
 bool g_sample = false;  // "sample": the template shaped like the sample's
+bool g_optimised = false;  // "optimised": the sample's shape on the optimised road
 int g_runs = 100;  // "runs=N": MaxNumRepeatBlocks of the optimised road
 
 
@@ -457,11 +459,13 @@ int main(int argc, char** argv) {
     else if (arg == "nocheck") g_check = false;
     else if (arg == "plain") g_plain = true;
     else if (arg == "nomastertables") g_masterTables = false;
-    else if (arg == "sample") g_sample = g_plain = true;
+    else if (arg == "sample") g_sample = true;
+    else if (arg == "optimised") g_optimised = true;
     else if (arg.rfind("runs=", 0) == 0) g_runs = std::atoi(arg.c_str() + 5);
     else sizes.push_back(std::atoi(argv[i]));
   }
   if (sizes.empty()) sizes = {1000, 10000, 100000};
+  if (g_sample && !g_optimised) g_plain = true;
   if (!ours && !theirs) ours = theirs = true;
   if (theirs && !fs::exists(NodeModules() / "docxtemplater")) {
     std::printf("docxtemplater is not installed in %s (make bench installs it): its side is skipped\n",

@@ -82,6 +82,10 @@ void AnnotationCommand::copyContent(const AnnotationCommand& other) {
   partner = other.partner;
 }
 
+bool AnnotationCommand::namesReportBlock() const {
+  return isLink() && !isEnd && !matched && std::strcmp(text_.get(), kDummyLinkText) != 0;
+}
+
 bool AnnotationCommand::equals(const AnnotationCommand& other) const {
   if (!text_ || !other.text_ || tag_ != other.tag_) return false;
   return text_ == other.text_ || std::strcmp(text_.get(), other.text_.get()) == 0;

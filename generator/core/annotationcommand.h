@@ -40,6 +40,8 @@ class AnnotationCommand {
   bool isOpen() const { return is('C') || is('N'); }
   bool isNestedOpen() const { return is('N'); }
   bool isSecondForm() const { return is('Q') || is('X'); }
+  // A LINK start whose text goes into its block's comment in a report.
+  bool namesReportBlock() const;
 
   // Same letter and the same text byte for byte; entries without text are
   // never equal.
@@ -82,6 +84,9 @@ class AnnotationCommand {
   // A LINK start whose block holds no copy of its REPEAT region: the
   // expansion walks the section's own REPEAT region for it.
   bool walksRepeat : 1 = false;
+  // A report's LINK start whose text the list took among the written
+  // blocks' texts ahead of its own retirement (its entry is still read).
+  bool textTaken : 1 = false;
 
  private:
   // Beside the flags, where it takes no room of its own.

@@ -223,11 +223,23 @@ bool AnnotationCommandList::retireWrittenLink(AnnotationCommand* start) {
   // list with more ahead keeps its LINK starts rather than look through
   // them again for each block.
   constexpr int kLookBack = 256;
-  if (!start || !start->isLink() || start->isEnd || start->partner || start == current_ || !start->text()) return false;
+  if (!start || !start->namesReportBlock() || start->partner || start == current_) return false;
+  // The LINK starts before it whose texts are not taken yet (a block that
+  // holds this one, a block whose region stays): their texts are taken
+  // first, in list order, and their entries stay.
+  std::vector<AnnotationCommand*> ahead;
   int looked = 0;
-  for (const AnnotationCommand* entry = start->previous; entry; entry = entry->previous)
-    if ((entry->isLink() && !entry->isEnd) || ++looked > kLookBack) return false;
-  writtenLinks_.append(start->text());
+  for (AnnotationCommand* entry = start->previous; entry; entry = entry->previous) {
+    if (++looked > kLookBack) return false;
+    if (!entry->isLink() || entry->isEnd || entry->textTaken) continue;
+    if (!entry->namesReportBlock()) return false;
+    ahead.push_back(entry);
+  }
+  for (auto entry = ahead.rbegin(); entry != ahead.rend(); ++entry) {
+    writtenLinks_.append((*entry)->text());
+    (*entry)->textTaken = true;
+  }
+  if (!start->textTaken) writtenLinks_.append(start->text());
   unlink(start);
   delete start;
   return true;

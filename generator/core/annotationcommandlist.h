@@ -67,12 +67,14 @@ class AnnotationCommandList {
   // walk's steps over them do.
   void releaseWritten(AnnotationCommand* start, AnnotationCommand* end);
   // A written block's LINK start that nothing walks to again (releaseWritten
-  // took its region and its end) and that no other LINK start precedes in
-  // the list: its text goes after the written LINK texts taken before and
-  // the entry goes (still counted). A report's LINK texts name its blocks'
-  // comments in document order, which the taken texts keep ahead of the
-  // LINK starts left in the list. False, the entry kept, otherwise (also
-  // when more entries stand before it than are worth looking through).
+  // took its region and its end): its text goes after the written LINK
+  // texts taken before and the entry goes (still counted). The LINK starts
+  // before it in the list (a block holding it, a block whose region stays)
+  // give their texts first and keep their entries, marked `textTaken`. A
+  // report's LINK texts name its blocks' comments in document order, which
+  // the taken texts keep ahead of the LINK starts left in the list. False,
+  // the entry kept, when a LINK start before it names no block, or when
+  // more entries stand before it than are worth looking through.
   bool retireWrittenLink(AnnotationCommand* start);
   const PackedTexts& writtenLinkTexts() const { return writtenLinks_; }
   PackedTexts& writtenLinkTexts() { return writtenLinks_; }

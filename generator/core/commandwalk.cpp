@@ -253,6 +253,20 @@ bool VormDocumentGenerator::limitKeepsRegion(AnnotationCommand* start, VormObjec
   return true;
 }
 
+bool VormDocumentGenerator::settleLimit(AnnotationCommand& start, VormObject& first, bool& plain) {
+  const bool kept = limitKeepsRegion(&start, first, plain);
+  start.omitted = !kept;
+  if (kept && plain && IsBridgeObject(first)) start.setObject(first);
+  return kept;
+}
+
+bool VormDocumentGenerator::evaluateWalkedLimit(AnnotationCommand& start) {
+  VormObject first;
+  bool plain = false;
+  settleLimit(start, first, plain);
+  return status_.isOk();
+}
+
 void VormDocumentGenerator::evaluateLimitRegion() {
   AnnotationCommandList& list = *commandList_;
   AnnotationCommand* start = &list.current();
@@ -262,19 +276,13 @@ void VormDocumentGenerator::evaluateLimitRegion() {
   }
   VormObject first;
   bool plain = false;
-  const bool kept = limitKeepsRegion(start, first, plain);
-  if (!status_.isOk() && !kept) {
-    // A LIMIT that does not read, or a failed evaluation, is marked and the
-    // region left out; the walk goes on with the status it set.
-  }
-  if (!kept) {
-    start->omitted = true;
+  // A LIMIT that does not read, or a failed evaluation, is marked and the
+  // region left out; the walk goes on with the status it set.
+  if (!settleLimit(*start, first, plain)) {
     list.setCurrent(start);
     list.skipRegion(true);
     return;
   }
-  start->omitted = false;
-  if (plain && IsBridgeObject(first)) start->setObject(first);
   if (start->isLeaf) {
     list.skipRegion(true);
     return;

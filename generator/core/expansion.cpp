@@ -60,10 +60,6 @@ namespace {
 
 bool IsLinkStartEntry(const AnnotationCommand& entry) { return entry.isLink() && !entry.isEnd; }
 
-// A LINK start whose text goes into its block's comment in the report.
-bool NamesReportBlock(const AnnotationCommand& entry) {
-  return IsLinkStartEntry(entry) && !entry.matched && std::strcmp(entry.text(), kDummyLinkText) != 0;
-}
 
 VormString WithCommand(unsigned message, const AnnotationCommand& entry) {
   return VormString(LoadResourceString(message).str() + " [" + entry.textString().str() + "]");
@@ -441,6 +437,7 @@ bool VormDocumentGenerator::expandCommand(int& count) {
       markCommand(kMsgLimitEndNotFound, *entry);
       return false;
     }
+    if (walkingRegion_ && !evaluateWalkedLimit(*entry)) return false;
     if (entry->omitted) {
       if (inPlace(*entry)) {
         dropReportCopyTo(end.position + 1);
@@ -823,7 +820,7 @@ bool VormDocumentGenerator::expandMaster() {
       if (written && reportMode_) {
         list.releaseWritten(link, link->partner);
         // Only its text is read again, at the end of the run.
-        if (NamesReportBlock(*link)) list.retireWrittenLink(link);
+        if (link->namesReportBlock()) list.retireWrittenLink(link);
       }
       reportSectionProgress();
     }
@@ -875,6 +872,7 @@ bool VormDocumentGenerator::expandLinkBody(int start, int length, bool existingR
   int count = 0;
   bool nested = false;
   int nestedLevel = 0;
+  const bool walkedBefore = std::exchange(walkingRegion_, region != nullptr);
   while (!list.current().isEmpty() && !list.current().equals(*walked)) {
     if (isCancelled()) break;
     if (list.current().isMaster() && !list.current().isEnd) {
@@ -883,6 +881,7 @@ bool VormDocumentGenerator::expandLinkBody(int start, int length, bool existingR
     }
     if (!expandCommand(count) || !status_.isOk()) break;
   }
+  walkingRegion_ = walkedBefore;
   const int end = start + length;
   const int before = copyPosition_;
   // A block whose deeper recursion level was written behind it got its end
@@ -1236,7 +1235,7 @@ void VormDocumentGenerator::fixLinkComments() {
   const auto nextText = [&]() -> const char* {
     if (const char* text = written.take(cursor)) return text;
     for (; entry; entry = entry->next)
-      if (NamesReportBlock(*entry)) return std::exchange(entry, entry->next)->text();
+      if (entry->namesReportBlock() && !entry->textTaken) return std::exchange(entry, entry->next)->text();
     return nullptr;
   };
   const char* link = nextText();

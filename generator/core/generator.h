@@ -247,6 +247,14 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   // MASTER evaluation: whether the section's blocks wait for the expansion;
   // if so the objects are kept and the regions counted in the list.
   bool deferBlocks(AnnotationCommand* master, AnnotationCommand* repeat, VormObjectSet& objects);
+  // Whether a report's block can walk `repeat`'s own region although it is
+  // not values only: it holds DISPLAYs and LIMITs that select from objects
+  // and hold values only, whose conditions the walk evaluates per block.
+  bool walksWithConditions(const AnnotationCommand& repeat) const;
+  // A LIMIT of the section's own region met by a block that walks it: its
+  // condition evaluated for the block's object, as evaluation marks a copy
+  // of the region. False when the evaluation failed (status_ says why).
+  bool evaluateWalkedLimit(AnnotationCommand& start);
   // The blocks of a section whose LINK regions are made a run at a time are
   // pasted a run at a time too, when nothing but the report's end follows
   // them: the report then never holds a section's pasted blocks and their
@@ -258,6 +266,9 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   std::map<const AnnotationCommand*, PendingSection> pendingSections_;
   // Blocks made since the memory the written ones let go was handed back.
   int blocksSinceReturn_ = 0;
+  // While a block walks its section's own region: its LIMITs are evaluated
+  // as they are met.
+  bool walkingRegion_ = false;
 
   // Master tables (OptimizeMasterTableGeneration on the optimised road;
   // mastertablesteps.cpp): the tables of the template part's TABLEINFO
@@ -330,6 +341,9 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void evaluateLinkRegion();
   void evaluateLimitRegion();
   bool limitKeepsRegion(AnnotationCommand* start, VormObject& first, bool& plain);
+  // Marks the LIMIT at `start` kept or left out (limitKeepsRegion); a kept
+  // plain LIMIT of a bridge domain holds its object. Whether it is kept.
+  bool settleLimit(AnnotationCommand& start, VormObject& first, bool& plain);
   // Pairs the new LINK region from `start` to the current entry (its end)
   // and binds the block's object; the walk goes on inserting after it.
   bool pairNewLinkRegion(const VormObject& object, AnnotationCommand* start, AnnotationCommand*& newLinkStart);

@@ -44,8 +44,8 @@ bool VormDocumentGenerator::deferBlocks(AnnotationCommand* master, AnnotationCom
   // keep their regions made here. So do bridge objects, whose regions carry
   // no image.
   const bool outsideBlocks = savedSources_.size() == 1;
-  if (!reportMode_ || !outsideBlocks || objects.Length() == 0 || !repeat->isLeaf || repeatRecurses(*repeat) ||
-      HoldsBridgeObject(objects))
+  if (!reportMode_ || !outsideBlocks || objects.Length() == 0 || repeatRecurses(*repeat) ||
+      !(repeat->isLeaf || walksWithConditions(*repeat)) || HoldsBridgeObject(objects))
     return false;
   int entries = 0;
   int displays = 0;
@@ -61,6 +61,19 @@ bool VormDocumentGenerator::deferBlocks(AnnotationCommand* master, AnnotationCom
   pending.objects = std::move(objects);
   pending.made = 0;
   return true;
+}
+
+bool VormDocumentGenerator::walksWithConditions(const AnnotationCommand& repeat) const {
+  bool any = false;
+  for (const AnnotationCommand* entry = repeat.next; entry && !entry->equals(repeat); entry = entry->next) {
+    if (entry->isDisplay() || (entry->isLimit() && entry->isEnd)) continue;
+    if (!entry->isLimit() || !entry->isLeaf) return false;
+    // An omit or otherwise form looks for its MASTER from where it stands
+    // in the list: a copy of the region is evaluated for it.
+    if (entry->isOmit() || entry->isOtherwise()) return false;
+    any = true;
+  }
+  return any;
 }
 
 int VormDocumentGenerator::pendingBlockCount(const AnnotationCommand& master) const {

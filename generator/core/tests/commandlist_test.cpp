@@ -187,8 +187,9 @@ TEST_F(ListTest, AWrittenRegionDropsItsEntriesUnlessItHoldsASectionOfItsOwn) {
   }
 }
 
-// A written LINK start leaves the list for its text alone only when no
-// LINK start stands before it, nothing pairs with it and no walk stands on it.
+// A written LINK start leaves the list for its text alone only when nothing
+// pairs with it and no walk stands on it; the LINK starts before it give
+// their texts first (in list order) and stay, unless one names no block.
 TEST_F(ListTest, AWrittenLinkStartGivesUpItsEntryOnlyWhenNothingReadsItAgain) {
   struct Case {
     const char* name;
@@ -197,14 +198,22 @@ TEST_F(ListTest, AWrittenLinkStartGivesUpItsEntryOnlyWhenNothingReadsItAgain) {
     bool partnered;
     bool current;
     bool retired;
+    std::vector<std::string> taken;  // the texts taken, in order
   } cases[] = {
-      {"after the template's commands", {"C:o", "M:m", "Shop:Thing:Code=T1", "M:m/"}, 2, false, false, true},
-      {"first in the list", {"Shop:Thing:Code=T1", "M:m/"}, 0, false, false, true},
-      {"behind another LINK start", {"M:m", "Shop:Book:Code=B1", "Shop:Thing:Code=T1", "M:m/"}, 2, false, false, false},
-      {"still paired with its end", {"M:m", "Shop:Thing:Code=T1", "M:m/"}, 1, true, false, false},
-      {"where the walk stands", {"M:m", "Shop:Thing:Code=T1", "M:m/"}, 1, false, true, false},
-      {"an end", {"M:m", "Shop:Thing:Code=T1/", "M:m/"}, 1, false, false, false},
-      {"no LINK", {"M:m", "F:f", "M:m/"}, 1, false, false, false},
+      {"after the template's commands", {"C:o", "M:m", "Shop:Thing:Code=T1", "M:m/"}, 2, false, false, true,
+       {"Shop:Thing:Code=T1"}},
+      {"first in the list", {"Shop:Thing:Code=T1", "M:m/"}, 0, false, false, true, {"Shop:Thing:Code=T1"}},
+      {"behind another LINK start, which holds it",
+       {"M:m", "Shop:Book:Code=B1", "M:n", "Shop:Thing:Code=T1", "M:n/", "Shop:Book:Code=B1/", "M:m/"}, 3, false,
+       false, true, {"Shop:Book:Code=B1", "Shop:Thing:Code=T1"}},
+      {"behind two LINK starts", {"M:m", "Shop:Book:Code=B1", "Shop:Book:Code=B2", "Shop:Thing:Code=T1", "M:m/"}, 3,
+       false, false, true, {"Shop:Book:Code=B1", "Shop:Book:Code=B2", "Shop:Thing:Code=T1"}},
+      {"behind a LINK start that names no block", {"M:m", "<DUMMY>", "Shop:Thing:Code=T1", "M:m/"}, 2, false, false,
+       false, {}},
+      {"still paired with its end", {"M:m", "Shop:Thing:Code=T1", "M:m/"}, 1, true, false, false, {}},
+      {"where the walk stands", {"M:m", "Shop:Thing:Code=T1", "M:m/"}, 1, false, true, false, {}},
+      {"an end", {"M:m", "Shop:Thing:Code=T1/", "M:m/"}, 1, false, false, false, {}},
+      {"no LINK", {"M:m", "F:f", "M:m/"}, 1, false, false, false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -214,16 +223,33 @@ TEST_F(ListTest, AWrittenLinkStartGivesUpItsEntryOnlyWhenNothingReadsItAgain) {
     if (c.partnered) link->partner = link->next;
     list->setCurrent(c.current ? link : list->tail());
     const int count = list->count();
-    const std::string text = link->textString().str();
     std::vector<std::string> after = Entries(*list);
     if (c.retired) after.erase(after.begin() + c.link);
     EXPECT_EQ(list->retireWrittenLink(link), c.retired);
     EXPECT_EQ(Entries(*list), after);
     EXPECT_EQ(list->count(), count);
     PackedTexts::Cursor at;
-    const char* taken = list->writtenLinkTexts().read(at);
-    EXPECT_EQ(taken ? std::string(taken) : "<none>", c.retired ? text : "<none>");
+    std::vector<std::string> taken;
+    while (const char* text = list->writtenLinkTexts().read(at)) taken.push_back(text);
+    EXPECT_EQ(taken, c.taken);
   }
+}
+
+// A LINK start whose text was taken ahead of its retirement gives it once:
+// a block holding another, retired after the one it holds.
+TEST_F(ListTest, ALinkStartWhoseTextWasTakenGivesItOnce) {
+  auto list = ListOf({"M:m", "Shop:Book:Code=B1", "Shop:Thing:Code=T1", "Shop:Book:Code=B2", "M:m/"});
+  list->setCurrent(list->tail());
+  AnnotationCommand* outer = list->head()->next;
+  ASSERT_TRUE(list->retireWrittenLink(outer->next));
+  EXPECT_TRUE(outer->textTaken);
+  ASSERT_TRUE(list->retireWrittenLink(outer));
+  ASSERT_TRUE(list->retireWrittenLink(list->head()->next));
+  EXPECT_EQ(Entries(*list), (std::vector<std::string>{"M:m", "M:m/end"}));
+  PackedTexts::Cursor at;
+  std::vector<std::string> taken;
+  while (const char* text = list->writtenLinkTexts().read(at)) taken.push_back(text);
+  EXPECT_EQ(taken, (std::vector<std::string>{"Shop:Book:Code=B1", "Shop:Thing:Code=T1", "Shop:Book:Code=B2"}));
 }
 
 TEST_F(ListTest, WrittenLinkTextsKeepTheirOrderAndGoWithTheList) {

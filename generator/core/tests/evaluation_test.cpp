@@ -106,13 +106,16 @@ TEST_F(WalkTest, AMasterSectionGetsOneLinkRegionPerObjectInSetOrder) {
   EXPECT_EQ(walk.commandList()->displayCount(), 2 + 4 * 2);
 }
 
-// A report section of values makes its regions when the expansion asks
-// for them, a run at a time, each run in front of the REPEAT behind the
-// regions made before; the list counts them all from the evaluation on. A
-// section whose region is evaluated per block, and a document's section,
-// make theirs when evaluated.
+// A report section of values, or of values and LIMITs of values, makes
+// its regions when the expansion asks for them, a run at a time, each run
+// in front of the REPEAT behind the regions made before; the list counts
+// them all from the evaluation on. A section whose region is evaluated per
+// block (an OMIT, which looks for its MASTER from its copy; a LIMIT holding
+// an OPEN), and a document's section, make theirs when evaluated.
 TEST_F(WalkTest, AReportSectionOfValuesMakesItsRegionsARunAtATime) {
   const std::string limit = "S:l:Shop:Thing:r:Shop:Thing::<A:Shop:Thing::Price:N10";
+  const std::string omit = "S:Omit_r:Shop:Thing:r:Shop:Thing:..OMIT";
+  const std::string open = "C:s:Shop:Store:StoreName=^SMain";
   struct Case {
     const char* what;
     std::vector<std::string> inner;
@@ -120,8 +123,11 @@ TEST_F(WalkTest, AReportSectionOfValuesMakesItsRegionsARunAtATime) {
     int waiting;
   } cases[] = {
       {"report, values", {kTitle, kTitle + std::string("/")}, 1, 4},
-      {"report, a LIMIT", {limit, limit + "/"}, 1, 0},
+      {"report, a LIMIT of values", {limit, kTitle, kTitle + std::string("/"), limit + "/"}, 1, 4},
+      {"report, an OMIT", {omit, omit + "/"}, 1, 0},
+      {"report, a LIMIT holding an OPEN", {limit, open, limit + "/"}, 1, 0},
       {"document, values", {kTitle, kTitle + std::string("/")}, 0, 0},
+      {"document, a LIMIT of values", {limit, limit + "/"}, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -160,10 +166,10 @@ TEST_F(WalkTest, AReportSectionOfValuesMakesItsRegionsARunAtATime) {
   }
 }
 
-// A region of values only is walked from the section's REPEAT for every
-// block; a region whose commands are evaluated or renamed per block (a
-// LIMIT, an OPEN, a nested section, a deeper recursion level) gets a copy
-// of its own.
+// A region of values only (in a report, values and LIMITs of values) is
+// walked from the section's REPEAT for every block; a region whose commands
+// are evaluated or renamed per block (an OPEN, a nested section, a deeper
+// recursion level) gets a copy of its own.
 TEST_F(WalkTest, OnlyARegionOfValuesIsWalkedInPlaceOfACopy) {
   const std::string limit = "S:l:Shop:Thing:r:Shop:Thing::<A:Shop:Thing::Price:N10";
   const std::string recursive = "R:v:Shop:Book:shop:Shop:Store:N=Stock:|b1:Shop:Book:v:Shop:Book:U=Author.N=Books:";
@@ -177,7 +183,7 @@ TEST_F(WalkTest, OnlyARegionOfValuesIsWalkedInPlaceOfACopy) {
       {"values", {kOpen, kMaster, kRepeat, kTitle, kTitle + std::string("/"), kRepeat + std::string("/"),
                   kMaster + std::string("/")}, 0},
       {"a LIMIT", {kOpen, kMaster, kRepeat, limit, limit + "/", kRepeat + std::string("/"), kMaster + std::string("/")},
-       2},
+       0},
       {"an OPEN", {kOpen, kMaster, kRepeat, "C:s:Shop:Store:StoreName=^SMain", kRepeat + std::string("/"),
                    kMaster + std::string("/")}, 1},
       {"a recursion", {kOpen, recursiveMaster, recursive, "F:v:Shop:Book::Title:SAAA:", "F:v:Shop:Book::Title:SAAA:/",
