@@ -61,14 +61,6 @@ class ObjectRoot {
   ULONG InternalRelease() { return static_cast<ULONG>(--refs_); }
   // Stops AddRef/Release pairs inside FinalRelease from destroying the object twice.
   void MarkDestroying() { refs_ = kDestroying; }
-  // A reference, unless the object's last one is gone: a table that finds
-  // objects by key may meet one on its way out.
-  bool TryAddRef() {
-    long count = refs_.load();
-    while (count > 0 && count < kDestroying / 2)
-      if (refs_.compare_exchange_weak(count, count + 1)) return true;
-    return false;
-  }
 
   // QueryInterface through a table; `object` is the class the table names.
   static HRESULT QueryThroughTable(void* object, const InterfaceEntry* table, REFIID riid, void** out);
