@@ -38,6 +38,16 @@ class ServerObject : public ObjectRoot, public I... {
   ULONG AddRef() override = 0;
   ULONG Release() override = 0;
 
+  // A reference, unless the object's last one is gone: a table that finds
+  // objects by key may meet one on its way out. Only under the table's
+  // lock, which the object's end takes before it leaves the table.
+  bool TryAddRef() {
+    const ULONG count = InternalAddRef();
+    if (count > 1 && count < kOnItsWayOut) return true;
+    InternalRelease();
+    return false;
+  }
+
   HRESULT InternalQueryInterface(REFIID riid, void** out) {
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
@@ -56,6 +66,9 @@ class ServerObject : public ObjectRoot, public I... {
   virtual HRESULT QueryOther(REFIID, void**) { return E_NOINTERFACE; }
 
  private:
+  // A count this high is a destroyed object's (ObjectRoot::MarkDestroying).
+  static constexpr ULONG kOnItsWayOut = 1UL << 29;
+
   template <class J>
   static bool Answers(REFIID riid) {
     if constexpr (std::is_base_of_v<IDispatch, J>)
