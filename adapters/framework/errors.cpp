@@ -3,8 +3,7 @@
 // always gets a result.
 #include "adapters/framework/errors.h"
 
-#include <new>
-#include <stdexcept>
+#include <string>
 
 #include "adapters/framework/frwlog.h"
 #include "adapters/framework/stringparam.h"
@@ -35,7 +34,7 @@ HRESULT FRWReportError(const std::u16string& description, HRESULT hr) {
   return hr;
 }
 
-HRESULT FRWComErrorToHResult(const _com_error& error) {
+vorm::atl::ErrorAnswer FRWComErrorAnswer(const _com_error& error) {
   _bstr_t description = error.Description();
   if (description.length() == 0) {
     IErrorInfo* current = nullptr;
@@ -46,18 +45,21 @@ HRESULT FRWComErrorToHResult(const _com_error& error) {
     }
   }
   const OLECHAR* text = description;
-  return FRWReportError(text ? std::u16string(text) : std::u16string(), error.Error());
+  return {error.Error(), text ? vorm::win::FromUtf16(text) : std::string()};
+}
+
+vorm::atl::ErrorAnswer FRWExceptionAnswer(const FRWException& error) {
+  return {FRWHResultFromMessageId(error.GetCode()), vorm::win::FromUtf16(error.GetMessage())};
+}
+
+vorm::atl::ErrorAnswer FRWStringParamErrorAnswer(const CStringParamError& error) {
+  return FRWExceptionAnswer(FRWException(static_cast<unsigned long>(error.code)));
 }
 
 HRESULT FRWExceptionToHResult(const FRWException& error) {
   return FRWReportError(error.GetMessage(), FRWHResultFromMessageId(error.GetCode()));
 }
 
-HRESULT FRWStringParamErrorToHResult(const CStringParamError& error) {
-  return FRWExceptionToHResult(FRWException(static_cast<unsigned long>(error.code)));
-}
-
-HRESULT FRWStdExceptionToHResult(const std::exception& error) {
-  if (dynamic_cast<const std::bad_alloc*>(&error)) return FRWReportError(std::u16string(), E_OUTOFMEMORY);
-  return FRWReportError(vorm::win::ToUtf16(error.what()), E_UNEXPECTED);
+HRESULT FRWErrors::Report(HRESULT hr, const std::string& text, REFIID) {
+  return FRWReportError(vorm::win::ToUtf16(text), hr);
 }

@@ -8,16 +8,17 @@
 //   a bare error code (HRESULT, long)  that code, no error information;
 //   a CStringParam reading error  as the FRWException of its code;
 //   out of memory  E_OUTOFMEMORY; any other exception  E_UNEXPECTED with
-//       its text.
+//       its text; anything else E_UNEXPECTED.
 // Nothing is thrown past the boundary: the core receives the HRESULT.
 #pragma once
 
 #include <string>
-
-#include <exception>
+#include <tuple>
+#include <utility>
 
 #include "adapters/framework/frwexception.h"
 #include "adapters/framework/stringparam.h"
+#include "platform/com/atl/guard.h"
 #include "platform/com/comdef.h"
 
 // The kernel exception: an HRESULT and a description. Building one writes
@@ -36,32 +37,37 @@ HRESULT FRWHResultFromMessageId(unsigned long id);
 // Sets the thread's error information (GUID_NULL, the description) and
 // answers `hr`, or DISP_E_EXCEPTION for 0.
 HRESULT FRWReportError(const std::u16string& description, HRESULT hr);
-HRESULT FRWComErrorToHResult(const _com_error& error);
 HRESULT FRWExceptionToHResult(const FRWException& error);
-HRESULT FRWStringParamErrorToHResult(const CStringParamError& error);
-HRESULT FRWStdExceptionToHResult(const std::exception& error);
+
+// The answers of the boundary to the failures the framework raises.
+vorm::atl::ErrorAnswer FRWComErrorAnswer(const _com_error& error);
+vorm::atl::ErrorAnswer FRWExceptionAnswer(const FRWException& error);
+vorm::atl::ErrorAnswer FRWStringParamErrorAnswer(const CStringParamError& error);
+template <class Code>
+vorm::atl::ErrorAnswer FRWCodeAnswer(const Code& code) {
+  return {static_cast<HRESULT>(code), "", false};
+}
+
+// The framework's failures, for the guard around every COM method. A
+// description goes to the core as the thread's error information.
+struct FRWErrors {
+  using Rows = std::tuple<vorm::atl::Catch<_com_error, &FRWComErrorAnswer>,
+                          vorm::atl::Catch<FRWException, &FRWExceptionAnswer>,
+                          vorm::atl::Catch<CStringParamError, &FRWStringParamErrorAnswer>,
+                          vorm::atl::Catch<HRESULT, &FRWCodeAnswer<HRESULT>>,  // as it is, out of a locator
+                          vorm::atl::Catch<long, &FRWCodeAnswer<long>>>;       // the same, as a 32-bit long
+  static constexpr HRESULT kFailure = E_UNEXPECTED;
+  static constexpr const char* kOutOfMemory = "";
+  static constexpr const char* kUnexpected = "Unexpected failure";
+  static HRESULT Report(HRESULT hr, const std::string& text, REFIID);
+};
 
 // Runs a COM method's body: every failure the framework and its adapters
 // raise becomes the method's HRESULT with the error information set, so
-// none crosses the COM boundary. Adapters raise nothing else; anything
-// else is a fault of the program, which ends it (the method is noexcept).
+// none crosses the COM boundary.
 template <class Body>
 HRESULT FRWComMethod(Body&& body) noexcept {
-  try {
-    return body();
-  } catch (const _com_error& error) {
-    return FRWComErrorToHResult(error);
-  } catch (const FRWException& error) {
-    return FRWExceptionToHResult(error);
-  } catch (const CStringParamError& error) {
-    return FRWStringParamErrorToHResult(error);
-  } catch (HRESULT code) {  // an HRESULT thrown as it is, out of a locator
-    return code;
-  } catch (long code) {  // the same, thrown as a 32-bit long
-    return static_cast<HRESULT>(code);
-  } catch (const std::exception& error) {
-    return FRWStdExceptionToHResult(error);
-  }
+  return vorm::atl::Guard<FRWErrors>(GUID_NULL, std::forward<Body>(body));
 }
 
 // Raises a failed call into the core or the tool as a _com_error that

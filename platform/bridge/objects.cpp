@@ -2,15 +2,17 @@
 
 #include <strings.h>
 
-#include <atomic>
 #include <filesystem>
-#include <new>
 #include <optional>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/bridge/locatortext.h"
-#include "platform/com/atl/error.h"
-#include "platform/com/atl/module.h"
+#include "platform/com/atl/guard.h"
+#include "platform/com/atl/serverobject.h"
 #include "platform/com/atl/text.h"
 #include "platform/com/oleauto.h"
 #include "platform/com/vardate.h"
@@ -27,23 +29,27 @@ class BridgeError : public std::runtime_error {
   HRESULT hr_;
 };
 
-HRESULT Report(HRESULT hr, const std::string& text, REFIID iid) {
-  return vorm::atl::ReportError(CLSID_BridgeSession, text, iid, hr);
+vorm::atl::ErrorAnswer AnswerBridgeError(const BridgeError& error) { return {error.hr(), error.what()}; }
+vorm::atl::ErrorAnswer AnswerLocatorSyntax(const LocatorSyntaxError& error) {
+  return {E_INVALIDARG, std::string("The text is not a valid locator: ") + error.what()};
 }
+vorm::atl::ErrorAnswer AnswerComError(const _com_error& error) {
+  return {error.Error(), static_cast<const char*>(error.Description())};
+}
+
+// The bridge's failures, for the guard around every method body.
+struct BridgeErrors : vorm::atl::ReportedBy<&CLSID_BridgeSession> {
+  using Rows = std::tuple<vorm::atl::Catch<BridgeError, &AnswerBridgeError>,
+                          vorm::atl::Catch<LocatorSyntaxError, &AnswerLocatorSyntax>,
+                          vorm::atl::Catch<_com_error, &AnswerComError>>;
+  static constexpr HRESULT kFailure = E_FAIL;
+  static constexpr const char* kOutOfMemory = "The bridge ran out of memory";
+  static constexpr const char* kUnexpected = "The bridge failed unexpectedly";
+};
 
 template <class F>
 HRESULT Guard(REFIID iid, F&& body) {
-  try {
-    return body();
-  } catch (const BridgeError& error) {
-    return Report(error.hr(), error.what(), iid);
-  } catch (const LocatorSyntaxError& error) {
-    return Report(E_INVALIDARG, std::string("The text is not a valid locator: ") + error.what(), iid);
-  } catch (const _com_error& error) {
-    return Report(error.Error(), static_cast<const char*>(error.Description()), iid);
-  } catch (const std::bad_alloc&) {
-    return Report(E_OUTOFMEMORY, "The bridge ran out of memory", iid);
-  }
+  return vorm::atl::Guard<BridgeErrors>(iid, std::forward<F>(body));
 }
 
 using vorm::atl::IndexOf;
@@ -68,46 +74,13 @@ HRESULT Out(long* out, long value) {
   return S_OK;
 }
 
-// An object of interface I; created with one reference (Make). Answers
-// IUnknown, IDispatch (without type information) and I.
+// An object of interface I, made with one reference (Make). Answers
+// IUnknown, IDispatch (without type information) and I; every method leaves
+// error information on failure.
 template <class I>
-class Object : public Dispatchless<I>, public ISupportErrorInfo {
- public:
-  Object() { vorm::atl::ThisModule().Lock(); }
-  Object(const Object&) = delete;
-  Object& operator=(const Object&) = delete;
-  virtual ~Object() { vorm::atl::ThisModule().Unlock(); }
+using Object = vorm::atl::ServerObject<Dispatchless<I>, vorm::atl::SupportsErrorInfo>;
 
-  HRESULT QueryInterface(REFIID riid, void** out) override {
-    if (out == nullptr) return E_POINTER;
-    *out = nullptr;
-    if (riid == ISupportErrorInfo::iid) {
-      *out = static_cast<ISupportErrorInfo*>(this);
-    } else if (riid == IUnknown::iid || riid == IDispatch::iid || riid == I::iid) {
-      *out = static_cast<I*>(this);
-    } else {
-      return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-  }
-  // Every method leaves error information on failure.
-  HRESULT InterfaceSupportsErrorInfo(REFIID) override { return S_OK; }
-  ULONG AddRef() override { return ++references_; }
-  ULONG Release() override {
-    ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-
- private:
-  std::atomic<ULONG> references_{1};
-};
-
-template <class P, class T, class... A>
-_com_ptr_t<P> Make(A&&... arguments) {
-  return _com_ptr_t<P>(static_cast<P*>(new T(std::forward<A>(arguments)...)), false);
-}
+using vorm::atl::Make;
 
 // A collection counting from 0.
 template <class C, class Item>

@@ -72,7 +72,7 @@ class RelatedItems {
 
 using Artifacts = std::shared_ptr<const RelatedItems>;
 
-class IteratorObject final : public Object<Dispatchless<IArtifactIterator>, ReportsErrors> {
+class IteratorObject : public Object<Dispatchless<IArtifactIterator>, ReportsErrors> {
  public:
   explicit IteratorObject(Artifacts items) : items_(std::move(items)) {}
   HRESULT get_AtEnd(long* atEnd) override {
@@ -97,7 +97,7 @@ class IteratorObject final : public Object<Dispatchless<IArtifactIterator>, Repo
   std::size_t next_ = 0;
 };
 
-class CollectionObject final : public Object<Dispatchless<IArtifactCollection>, ReportsErrors> {
+class CollectionObject : public Object<Dispatchless<IArtifactCollection>, ReportsErrors> {
  public:
   explicit CollectionObject(Artifacts items) : items_(std::move(items)) {}
   HRESULT get_Count(long* count) override {
@@ -128,7 +128,7 @@ class CollectionObject final : public Object<Dispatchless<IArtifactCollection>, 
 
 // The change state follows the adapter's resource state: 0 is unchanged,
 // any other value is the kind of change, until it is acknowledged.
-class ChangeObject final : public Object<Dispatchless<IArtifactChange>, ReportsErrors> {
+class ChangeObject : public Object<Dispatchless<IArtifactChange>, ReportsErrors> {
  public:
   explicit ChangeObject(IArtifactPtr artifact)
       : holder_(std::move(artifact)), artifact_(OwnObject<ArtifactObject>(holder_)) {}
@@ -158,7 +158,7 @@ class ChangeObject final : public Object<Dispatchless<IArtifactChange>, ReportsE
   ArtifactObject* artifact_;
 };
 
-class StateObject final : public Object<Dispatchless<IArtifactState>, ReportsErrors> {
+class StateObject : public Object<Dispatchless<IArtifactState>, ReportsErrors> {
  public:
   explicit StateObject(IArtifactPtr artifact)
       : holder_(std::move(artifact)), artifact_(OwnObject<ArtifactObject>(holder_)) {}
@@ -348,7 +348,7 @@ HRESULT ArtifactObject::raw_GetLocatorText(long kind, BSTR* text) {
   });
 }
 
-HRESULT ArtifactObject::QueryOwn(REFIID riid, void** out) {
+HRESULT ArtifactObject::QueryOther(REFIID riid, void** out) {
   if (riid != IArtifact::iid) return AnswerOwn(this, riid, out);
   AddRef();
   *out = static_cast<IArtifact*>(this);

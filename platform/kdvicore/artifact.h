@@ -14,7 +14,7 @@
 
 namespace vorm::kdvi {
 
-class ArtifactObject final : public Object<Dispatchless<IArtifactText>, ReportsErrors> {
+class ArtifactObject : public Object<Dispatchless<IArtifactText>, ReportsErrors> {
  public:
   static constexpr IID kOwn = VORM_GUID("{AA5526F4-DDE2-4BB1-9B7D-AEE45FEDF4CA}");
 
@@ -63,7 +63,7 @@ class ArtifactObject final : public Object<Dispatchless<IArtifactText>, ReportsE
 
  protected:
   // IArtifact itself, whose calls IArtifactText extends, and the own object.
-  HRESULT QueryOwn(REFIID riid, void** out) override;
+  HRESULT QueryOther(REFIID riid, void** out) override;
 
  private:
   void checkMember(short declaringType, const char* what);

@@ -18,7 +18,7 @@ namespace vorm::kdvi {
 // A fixed list of items, asked for by index or (where items have names) by
 // name: exactly, else ignoring case.
 template <class C, class T>
-class ListObject final : public Object<Dispatchless<C>, ReportsErrors> {
+class ListObject : public Object<Dispatchless<C>, ReportsErrors> {
  public:
   ListObject(std::vector<_com_ptr_t<T>> items, std::vector<std::string> names)
       : items_(std::move(items)), names_(std::move(names)) {}
@@ -59,7 +59,7 @@ class ListObject final : public Object<Dispatchless<C>, ReportsErrors> {
   std::vector<std::string> names_;
 };
 
-class DomainObject final : public Object<Dispatchless<IDomain>, ReportsErrors> {
+class DomainObject : public Object<Dispatchless<IDomain>, ReportsErrors> {
  public:
   explicit DomainObject(std::shared_ptr<Domain> domain) : domain_(std::move(domain)) {}
   HRESULT get_Name(BSTR* name) override;
@@ -73,7 +73,7 @@ class DomainObject final : public Object<Dispatchless<IDomain>, ReportsErrors> {
 // The domain's types of those ids, in that order, for IDomain and IArtifact.
 IArtifactTypeCollectionPtr MakeTypeList(Domain& domain, const std::vector<short>& ids);
 
-class TypeObject final : public Object<Dispatchless<IArtifactType>, ReportsErrors> {
+class TypeObject : public Object<Dispatchless<IArtifactType>, ReportsErrors> {
  public:
   static constexpr IID kOwn = VORM_GUID("{EEABBF54-7440-4BA9-85BA-778C07B101A3}");
   TypeObject(std::shared_ptr<Domain> domain, short id) : domain_(std::move(domain)), id_(id) {}
@@ -87,7 +87,7 @@ class TypeObject final : public Object<Dispatchless<IArtifactType>, ReportsError
   HRESULT get_Name(BSTR* name) override;
 
  protected:
-  HRESULT QueryOwn(REFIID riid, void** out) override { return AnswerOwn(this, riid, out); }
+  HRESULT QueryOther(REFIID riid, void** out) override { return AnswerOwn(this, riid, out); }
 
  private:
   std::shared_ptr<Domain> domain_;
@@ -108,7 +108,7 @@ inline constexpr IID kOwnFormat = VORM_GUID("{9ABFF04A-B69E-4A89-9EEB-308F8ABB1D
 // A property or a picture format: where it was declared, and the name its
 // clients see (a picture format's is its picture type word).
 template <class I, const IID& Own>
-class MemberObject final : public Object<Dispatchless<I>, ReportsErrors> {
+class MemberObject : public Object<Dispatchless<I>, ReportsErrors> {
  public:
   static constexpr const IID& kOwn = Own;
   MemberObject(MemberRef ref, std::string shown) : ref_(std::move(ref)), shown_(std::move(shown)) {}
@@ -120,7 +120,7 @@ class MemberObject final : public Object<Dispatchless<I>, ReportsErrors> {
   }
 
  protected:
-  HRESULT QueryOwn(REFIID riid, void** out) override { return AnswerOwn(this, riid, out); }
+  HRESULT QueryOther(REFIID riid, void** out) override { return AnswerOwn(this, riid, out); }
 
  private:
   MemberRef ref_;
@@ -129,7 +129,7 @@ class MemberObject final : public Object<Dispatchless<I>, ReportsErrors> {
 using PropertyObject = MemberObject<IProperty, kOwnProperty>;
 using FormatObject = MemberObject<IPictureFormat, kOwnFormat>;
 
-class RelationshipObject final : public Object<Dispatchless<IRelationship>, ReportsErrors> {
+class RelationshipObject : public Object<Dispatchless<IRelationship>, ReportsErrors> {
  public:
   static constexpr IID kOwn = VORM_GUID("{5B538F50-16D6-44FE-BD02-60AAD4873F1E}");
   RelationshipObject(MemberRef ref, long multiplicity, std::string target)
@@ -147,7 +147,7 @@ class RelationshipObject final : public Object<Dispatchless<IRelationship>, Repo
   HRESULT get_Name(BSTR* name) override;
 
  protected:
-  HRESULT QueryOwn(REFIID riid, void** out) override { return AnswerOwn(this, riid, out); }
+  HRESULT QueryOther(REFIID riid, void** out) override { return AnswerOwn(this, riid, out); }
 
  private:
   MemberRef ref_;
@@ -158,7 +158,7 @@ class RelationshipObject final : public Object<Dispatchless<IRelationship>, Repo
 };
 
 // A filter or one of its groups; every group shares the filter's tree.
-class FilterObject final : public Object<Dispatchless<IArtifactFilter>, ReportsErrors> {
+class FilterObject : public Object<Dispatchless<IArtifactFilter>, ReportsErrors> {
  public:
   static constexpr IID kOwn = VORM_GUID("{747226A9-B6F3-4220-A0D8-EB72C15207E8}");
   FilterObject(std::shared_ptr<FilterNode> root, std::shared_ptr<FilterNode> node)
@@ -172,14 +172,14 @@ class FilterObject final : public Object<Dispatchless<IArtifactFilter>, ReportsE
   HRESULT raw_AddFilter(IArtifactFilter* group) override;
 
  protected:
-  HRESULT QueryOwn(REFIID riid, void** out) override { return AnswerOwn(this, riid, out); }
+  HRESULT QueryOther(REFIID riid, void** out) override { return AnswerOwn(this, riid, out); }
 
  private:
   std::shared_ptr<FilterNode> root_;
   std::shared_ptr<FilterNode> node_;
 };
 
-class SortOrderObject final : public Object<Dispatchless<IArtifactSortOrder>, ReportsErrors> {
+class SortOrderObject : public Object<Dispatchless<IArtifactSortOrder>, ReportsErrors> {
  public:
   explicit SortOrderObject(_com_ptr_t<IRelationship> relationship) : relationship_(std::move(relationship)) {}
   HRESULT get_SortKeys(BSTR* keys) override;
@@ -191,7 +191,7 @@ class SortOrderObject final : public Object<Dispatchless<IArtifactSortOrder>, Re
 };
 
 // A locator segment: the chain up to `count` segments.
-class LocatorObject final : public Object<Dispatchless<IArtifactLocator>, ReportsErrors> {
+class LocatorObject : public Object<Dispatchless<IArtifactLocator>, ReportsErrors> {
  public:
   LocatorObject(std::shared_ptr<LocatorChain> chain, std::size_t count) : chain_(std::move(chain)), count_(count) {}
   HRESULT get_Source(ILocatorSource** source) override;

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "platform/com/atl/error.h"
-#include "platform/com/atl/module.h"
 #include "platform/com/errorinfo.h"
 #include "platform/com/oleauto.h"
 
@@ -27,7 +26,10 @@ void CheckAdapter(HRESULT hr, const std::string& domain, const char* call) {
   throw AdapterFailure{hr};
 }
 
-void LockModule() { vorm::atl::ThisModule().Lock(); }
-void UnlockModule() { vorm::atl::ThisModule().Unlock(); }
+vorm::atl::ErrorAnswer AnswerAdapterFailure(const AdapterFailure& failure) { return {failure.hr, "", false}; }
+vorm::atl::ErrorAnswer AnswerCoreError(const CoreError& error) { return {error.hr(), error.what()}; }
+vorm::atl::ErrorAnswer AnswerComError(const _com_error& error) {
+  return {error.Error(), static_cast<const char*>(error.Description())};
+}
 
 }  // namespace vorm::kdvi

@@ -10,15 +10,14 @@
 // method.
 #pragma once
 
-#include <atomic>
-#include <new>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
-#include <type_traits>
+#include <utility>
 
 #include "platform/com/atl/dispatchless.h"
+#include "platform/com/atl/guard.h"
+#include "platform/com/atl/serverobject.h"
 #include "platform/com/atl/text.h"
 #include "platform/com/comdef.h"
 #include "platform/com/interfaces.h"
@@ -48,93 +47,38 @@ HRESULT Report(HRESULT hr, const std::string& text, REFIID iid);
 // error information (or, when it left none, saying which call failed).
 void CheckAdapter(HRESULT hr, const std::string& domain, const char* call);
 
+vorm::atl::ErrorAnswer AnswerAdapterFailure(const AdapterFailure& failure);
+vorm::atl::ErrorAnswer AnswerCoreError(const CoreError& error);
+vorm::atl::ErrorAnswer AnswerComError(const _com_error& error);
+
+// The core's failures, for the guard around every method body: an
+// adapter's failure goes to the caller with the adapter's error information.
+struct CoreErrors {
+  using Rows = std::tuple<vorm::atl::Catch<AdapterFailure, &AnswerAdapterFailure>,
+                          vorm::atl::Catch<CoreError, &AnswerCoreError>, vorm::atl::Catch<_com_error, &AnswerComError>>;
+  static constexpr HRESULT kFailure = E_FAIL;
+  static constexpr const char* kOutOfMemory = "The data-services core ran out of memory";
+  static constexpr const char* kUnexpected = "The data-services core failed unexpectedly";
+  static HRESULT Report(HRESULT hr, const std::string& text, REFIID iid) { return kdvi::Report(hr, text, iid); }
+};
+
 // Runs a method body; a failure becomes the HRESULT with error information.
 template <class F>
 HRESULT Guard(REFIID iid, F&& body) {
-  try {
-    return body();
-  } catch (const AdapterFailure& failure) {
-    return failure.hr;
-  } catch (const CoreError& error) {
-    return Report(error.hr(), error.what(), iid);
-  } catch (const _com_error& error) {
-    return Report(error.Error(), static_cast<const char*>(error.Description()), iid);
-  } catch (const std::bad_alloc&) {
-    return Report(E_OUTOFMEMORY, "The data-services core ran out of memory", iid);
-  }
+  return vorm::atl::Guard<CoreErrors>(iid, std::forward<F>(body));
 }
-
-// Locks and unlocks the core's module while an object lives.
-void LockModule();
-void UnlockModule();
 
 using vorm::atl::Dispatchless;
 
 // Every method of the core's objects leaves error information on failure.
-class ReportsErrors : public ISupportErrorInfo {
- public:
-  HRESULT InterfaceSupportsErrorInfo(REFIID) override { return S_OK; }
-};
+using ReportsErrors = vorm::atl::SupportsErrorInfo;
 
-// An object of the interfaces I...; created with one reference (Make).
+// An object of the interfaces I..., made with one reference (Make); a
+// class answers further identifiers (its own object) in QueryOther.
 template <class... I>
-class Object : public I... {
- public:
-  Object() { LockModule(); }
-  Object(const Object&) = delete;
-  Object& operator=(const Object&) = delete;
-  virtual ~Object() { UnlockModule(); }
+using Object = vorm::atl::ServerObject<I...>;
 
-  HRESULT QueryInterface(REFIID riid, void** out) override {
-    if (out == nullptr) return E_POINTER;
-    *out = nullptr;
-    IUnknown* found = nullptr;
-    if (riid == IUnknown::iid) found = identity();
-    ((found == nullptr && Answers<I>(riid) ? (found = static_cast<I*>(this), 0) : 0), ...);
-    if (found == nullptr) return QueryOwn(riid, out);
-    found->AddRef();
-    *out = found;
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++references_; }
-  // A reference, unless the object is already on its way out (a table that
-  // finds objects by key may meet one whose last reference just went).
-  bool TryAddRef() {
-    ULONG count = references_.load();
-    while (count != 0)
-      if (references_.compare_exchange_weak(count, count + 1)) return true;
-    return false;
-  }
-  ULONG Release() override {
-    ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-
- protected:
-  // Further identifiers a class answers (its own object, for the core).
-  virtual HRESULT QueryOwn(REFIID, void**) { return E_NOINTERFACE; }
-
- private:
-  template <class J>
-  static bool Answers(REFIID riid) {
-    if constexpr (std::is_base_of_v<IDispatch, J>)
-      if (riid == IDispatch::iid) return true;
-    return riid == J::iid;
-  }
-  IUnknown* identity() {
-    using First = std::tuple_element_t<0, std::tuple<I...>>;
-    return static_cast<IUnknown*>(static_cast<First*>(this));
-  }
-
-  std::atomic<ULONG> references_{1};
-};
-
-// A new object of class T, as its interface pointer P.
-template <class P, class T, class... A>
-_com_ptr_t<P> Make(A&&... arguments) {
-  return _com_ptr_t<P>(static_cast<P*>(new T(std::forward<A>(arguments)...)), false);
-}
+using vorm::atl::Make;
 
 // The core's own object behind an interface a client hands back, found by
 // the class's private identifier kOwn; null for another object.
@@ -148,7 +92,7 @@ T* OwnObject(IUnknown* object) {
   return result;
 }
 
-// Answers kOwn with the object itself; for QueryOwn.
+// Answers kOwn with the object itself; for QueryOther.
 template <class T>
 HRESULT AnswerOwn(T* self, REFIID riid, void** out) {
   if (riid != T::kOwn) return E_NOINTERFACE;

@@ -305,7 +305,8 @@ IArtifactPtr Domain::wrap(IUnknown* object, IArtifact* container, const Located*
     if (model_.find(typeId) == nullptr)
       throw CoreError(E_FAIL, "The adapter of domain '" + name() + "' returned an artifact of the undeclared type " +
                                   std::to_string(typeId));
-    artifact = new ArtifactObject(shared_from_this(), adapter, identity, typeId);
+    artifact = static_cast<ArtifactObject*>(
+        Make<IArtifact, ArtifactObject>(shared_from_this(), adapter, identity, typeId).Detach());
     artifacts_[identity.GetInterfacePtr()] = artifact;
   }
   IArtifactPtr result(static_cast<IArtifact*>(artifact), false);

@@ -6,7 +6,7 @@
 namespace vorm::kdvi {
 namespace {
 
-class SourceObject final : public Object<Dispatchless<ILocatorSource>, ReportsErrors> {
+class SourceObject : public Object<Dispatchless<ILocatorSource>, ReportsErrors> {
  public:
   explicit SourceObject(std::string name) : name_(std::move(name)) {}
   HRESULT get_Name(BSTR* name) override {
@@ -19,7 +19,7 @@ class SourceObject final : public Object<Dispatchless<ILocatorSource>, ReportsEr
   std::string name_;
 };
 
-class ArgumentObject final : public Object<Dispatchless<IArgument>, ReportsErrors> {
+class ArgumentObject : public Object<Dispatchless<IArgument>, ReportsErrors> {
  public:
   ArgumentObject(std::shared_ptr<LocatorChain> chain, std::size_t segment, std::size_t index)
       : chain_(std::move(chain)), segment_(segment), index_(index) {}

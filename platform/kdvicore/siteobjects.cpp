@@ -15,7 +15,7 @@ HRESULT Put(T value, T* out) {
   return S_OK;
 }
 
-class RegistrarSite final : public Object<ITypeRegistrar, IAdapterLog> {
+class RegistrarSite : public Object<ITypeRegistrar, IAdapterLog> {
  public:
   explicit RegistrarSite(std::weak_ptr<Domain> domain) : domain_(std::move(domain)) {}
 
@@ -203,7 +203,7 @@ class RegistrarSite final : public Object<ITypeRegistrar, IAdapterLog> {
   std::weak_ptr<Domain> domain_;
 };
 
-class ArtifactSinkObject final : public Object<IArtifactSink> {
+class ArtifactSinkObject : public Object<IArtifactSink> {
  public:
   explicit ArtifactSinkObject(IArtifactAdapterPtr adapter) : adapter_(std::move(adapter)) {}
   HRESULT GetArtifactUnknown(IUnknown** artifact) override {
@@ -219,7 +219,7 @@ class ArtifactSinkObject final : public Object<IArtifactSink> {
 // Filled by an adapter's type callback with an object's locator values; it
 // names the type's identity locator (ReadValue) and finds the artifact the
 // core already holds for those values.
-class LocatorSinkObject final : public Object<ILocatorSink> {
+class LocatorSinkObject : public Object<ILocatorSink> {
  public:
   LocatorSinkObject(std::shared_ptr<Domain> domain, short typeId, const LocatorDef& locator, std::string typeName)
       : domain_(std::move(domain)), typeId_(typeId), locator_(locator) {
@@ -303,12 +303,12 @@ HRESULT RegistrarSite::CreateLocatorSink(BSTR typeName, long, IUnknown** sink) {
     const LocatorDef* chosen = domain->chooseLocator(type.id, LocatorIdentity, locatorType);
     const LocatorDef locator = chosen != nullptr ? *chosen : LocatorDef{};
     const std::string name = domain->model().find(locatorType)->name;
-    *sink = static_cast<ILocatorSink*>(new LocatorSinkObject(domain, locatorType, locator, name));
+    *sink = Make<ILocatorSink, LocatorSinkObject>(domain, locatorType, locator, name).Detach();
     return S_OK;
   });
 }
 
-class ArgumentListObject final : public Object<IArgumentList, IArgumentList2> {
+class ArgumentListObject : public Object<IArgumentList, IArgumentList2> {
  public:
   ArgumentListObject(const LocatorDef& locator, const LocatorSegment& given) : locator_(locator) {
     for (const ArgumentDef& argument : locator_.arguments) {
@@ -358,7 +358,7 @@ class ArgumentListObject final : public Object<IArgumentList, IArgumentList2> {
   std::vector<_variant_t> values_;
 };
 
-class RelatedFilterObject final : public Object<IRelatedArtifactFilter> {
+class RelatedFilterObject : public Object<IRelatedArtifactFilter> {
  public:
   RelatedFilterObject(long value, IArtifactFilter* filter, std::string sortKeys)
       : value_(value), filter_(filter), sortKeys_(std::move(sortKeys)) {}
@@ -377,7 +377,7 @@ class RelatedFilterObject final : public Object<IRelatedArtifactFilter> {
 };
 
 // A sort order that only carries its keys, for the adapter to read.
-class PassedSortOrder final : public Object<Dispatchless<IArtifactSortOrder>, ReportsErrors> {
+class PassedSortOrder : public Object<Dispatchless<IArtifactSortOrder>, ReportsErrors> {
  public:
   explicit PassedSortOrder(std::string keys) : keys_(std::move(keys)) {}
   HRESULT get_SortKeys(BSTR* keys) override {
@@ -398,28 +398,29 @@ HRESULT RelatedFilterObject::FilterObjectB(IUnknown** object) {
   if (object == nullptr) return E_POINTER;
   *object = sortKeys_.empty()
                 ? nullptr
-                : static_cast<IUnknown*>(static_cast<IArtifactSortOrder*>(new PassedSortOrder(sortKeys_)));
+                : static_cast<IUnknown*>(Make<IArtifactSortOrder, PassedSortOrder>(sortKeys_).Detach());
   return S_OK;
 }
 
 }  // namespace
 
 IUnknownPtr MakeRegistrarSite(std::weak_ptr<Domain> domain) {
-  return IUnknownPtr(static_cast<ITypeRegistrar*>(new RegistrarSite(std::move(domain))), false);
+  return IUnknownPtr(static_cast<IUnknown*>(Make<ITypeRegistrar, RegistrarSite>(std::move(domain)).Detach()), false);
 }
 
 IUnknownPtr MakeArgumentList(const LocatorDef& locator, const LocatorSegment& given) {
-  return IUnknownPtr(static_cast<IArgumentList*>(new ArgumentListObject(locator, given)), false);
+  return IUnknownPtr(static_cast<IUnknown*>(Make<IArgumentList, ArgumentListObject>(locator, given).Detach()), false);
 }
 
 IUnknownPtr MakeRelatedFilter(long value, IArtifactFilter* filter, const std::vector<SortKey>& keys) {
   std::string text;
   for (const SortKey& key : keys) text += (text.empty() ? "" : ", ") + key.property + (key.descending ? " DESC" : "");
-  return IUnknownPtr(static_cast<IRelatedArtifactFilter*>(new RelatedFilterObject(value, filter, text)), false);
+  return IUnknownPtr(static_cast<IUnknown*>(Make<IRelatedArtifactFilter, RelatedFilterObject>(value, filter, text).Detach()),
+                     false);
 }
 
 IUnknownPtr MakeArtifactSink(IArtifactAdapterPtr adapter) {
-  return IUnknownPtr(static_cast<IArtifactSink*>(new ArtifactSinkObject(std::move(adapter))), false);
+  return IUnknownPtr(static_cast<IUnknown*>(Make<IArtifactSink, ArtifactSinkObject>(std::move(adapter)).Detach()), false);
 }
 
 }  // namespace vorm::kdvi

@@ -165,12 +165,10 @@ class DocumentObject : public NodeObject<IXMLDOMDocument>,
   VORM_END_INTERFACE_TABLE()
 
   HRESULT FinalConstruct() {
-    try {
+    return Guard(IXMLDOMDocument::iid, [&] {
       Use(std::make_shared<Tree>(nullptr));
-    } catch (const std::bad_alloc&) {
-      return E_OUTOFMEMORY;
-    }
-    return S_OK;
+      return S_OK;
+    });
   }
 
   IXMLDOMDocument* Owner() const override { return const_cast<DocumentObject*>(this); }

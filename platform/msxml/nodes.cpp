@@ -427,6 +427,11 @@ HRESULT ReportFailure(REFIID iid, HRESULT hr, const std::string& text) {
   return vorm::atl::ReportError(CLSID_DOMDocument, text, iid, hr);
 }
 
+vorm::atl::ErrorAnswer AnswerDomError(const DomError& error) { return {error.hr(), error.what()}; }
+vorm::atl::ErrorAnswer AnswerComError(const _com_error& error) {
+  return {error.Error(), static_cast<const char*>(error.Description())};
+}
+
 std::string Utf8Of(BSTR text) {
   if (!text) return "";
   return vorm::win::FromUtf16(std::u16string_view(text, SysStringLen(text)), CP_UTF8);

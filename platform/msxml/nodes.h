@@ -12,8 +12,11 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "platform/com/atl/dispatch.h"
+#include "platform/com/atl/guard.h"
 #include "platform/com/atl/objectroot.h"
 #include "platform/msxml/msxml.h"
 #include "platform/msxml/tree.h"
@@ -102,17 +105,21 @@ NodeCore& CoreOf(IXMLDOMNode* node);
 IXMLDOMNodeList* MakeSelection(const std::shared_ptr<Tree>& tree, IXMLDOMDocument* owner,
                                const std::vector<xmlNodePtr>& nodes);
 
+vorm::atl::ErrorAnswer AnswerDomError(const DomError& error);
+vorm::atl::ErrorAnswer AnswerComError(const _com_error& error);
+
+// The object model's failures, for the guard around every method body.
+struct DomErrors {
+  using Rows = std::tuple<vorm::atl::Catch<DomError, &AnswerDomError>, vorm::atl::Catch<_com_error, &AnswerComError>>;
+  static constexpr HRESULT kFailure = E_FAIL;
+  static constexpr const char* kOutOfMemory = "The document object model ran out of memory";
+  static constexpr const char* kUnexpected = "The document object model failed unexpectedly";
+  static HRESULT Report(HRESULT hr, const std::string& text, REFIID iid) { return ReportFailure(iid, hr, text); }
+};
+
 template <class F>
 HRESULT Guard(REFIID iid, F&& body) {
-  try {
-    return body();
-  } catch (const DomError& error) {
-    return ReportFailure(iid, error.hr(), error.what());
-  } catch (const _com_error& error) {
-    return ReportFailure(iid, error.Error(), static_cast<const char*>(error.Description()));
-  } catch (const std::bad_alloc&) {
-    return ReportFailure(iid, E_OUTOFMEMORY, "The document object model ran out of memory");
-  }
+  return vorm::atl::Guard<DomErrors>(iid, std::forward<F>(body));
 }
 
 // IDispatch without members: our callers bind by slot. A class T of

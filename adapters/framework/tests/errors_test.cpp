@@ -63,6 +63,10 @@ TEST_F(ErrorsTest, NoOtherExceptionCrossesTheBoundary) {
   EXPECT_EQ(TakeErrorDescription(), "broken");
   hr = FRWComMethod([]() -> HRESULT { throw std::bad_alloc(); });
   EXPECT_EQ(hr, E_OUTOFMEMORY);
+  // What is no exception class at all is the generic failure too, not the end of the process.
+  hr = FRWComMethod([]() -> HRESULT { throw "a bare text"; });
+  EXPECT_EQ(hr, E_UNEXPECTED);
+  EXPECT_EQ(TakeErrorDescription(), "Unexpected failure");
 }
 
 TEST_F(ErrorsTest, ReportingReturnsInsteadOfThrowing) {

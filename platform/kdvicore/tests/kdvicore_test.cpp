@@ -202,6 +202,12 @@ TEST_F(CoreTest, BadRequestsFailClearlyAndTheSessionGoesOn) {
       {"Shelf|Book(Code='B1')", E_INVALIDARG, "located only inside"},
       {"Shelf|Library(Name='', UserName='reader', Password='secret')", E_INVALIDARG, "do not suit"},
       {"Shelf|Library(Name='Broken', UserName='reader', Password='secret')", E_FAIL, "The shelf database is broken"},
+      // An adapter that throws instead of failing: the core answers, and nothing crosses its COM boundary.
+      {"Shelf|Library(Name='Exhausted', UserName='reader', Password='secret')", E_OUTOFMEMORY,
+       "The data-services core ran out of memory"},
+      {"Shelf|Library(Name='Faulty', UserName='reader', Password='secret')", E_FAIL, "the shelf index is corrupt"},
+      {"Shelf|Library(Name='Wild', UserName='reader', Password='secret')", E_FAIL,
+       "The data-services core failed unexpectedly"},
       {"Ghost|Thing(Id='1')", REGDB_E_CLASSNOTREG, "'Ghost' cannot be created"},
   };
   for (const Case& c : cases) {

@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "platform/com/atl/error.h"
-#include "platform/com/atl/module.h"
 #include "platform/com/oleauto.h"
 #include "platform/win/winerror.h"
 #include "platform/tools/modelserver/containment.h"
@@ -20,6 +19,11 @@ namespace vorm::modelserver {
 
 HRESULT Report(HRESULT hr, const std::string& text, REFIID iid) {
   return vorm::atl::ReportError(ModelServer::CLSID_JYLServer, text, iid, hr);
+}
+
+vorm::atl::ErrorAnswer AnswerServerError(const ServerError& error) { return {error.hr(), error.what()}; }
+vorm::atl::ErrorAnswer AnswerJsonError(const nlohmann::json::exception& error) {
+  return {DISP_E_TYPEMISMATCH, std::string("The model holds a value of another kind: ") + error.what()};
 }
 
 namespace {
@@ -35,7 +39,7 @@ long Position(long index, size_t count) {
 }
 
 // Collections count from 1.
-class ElementCollection final : public Object<IJYLElementCollection> {
+class ElementCollection : public Object<IJYLElementCollection> {
  public:
   ElementCollection(ModelRef model, std::vector<std::string> ids) : model_(std::move(model)), ids_(std::move(ids)) {}
   HRESULT get_Item(long index, IDispatch** element) override {
@@ -48,7 +52,7 @@ class ElementCollection final : public Object<IJYLElementCollection> {
   std::vector<std::string> ids_;
 };
 
-class KindObject final : public Object<IJYLKind> {
+class KindObject : public Object<IJYLKind> {
  public:
   explicit KindObject(std::string name) : name_(std::move(name)) {}
   HRESULT get_Name(BSTR* name) override { return OutText(name, name_); }
@@ -58,12 +62,12 @@ class KindObject final : public Object<IJYLKind> {
 };
 
 // Closing a unit is accepted and changes nothing: the fixture stays loaded.
-class UnitObject final : public Object<IJYLUnit> {
+class UnitObject : public Object<IJYLUnit> {
  public:
   HRESULT raw_CloseEx(long) override { return S_OK; }
 };
 
-class PointObject final : public Object<IJYLPoint> {
+class PointObject : public Object<IJYLPoint> {
  public:
   PointObject(long x, long y) : x_(x), y_(y) {}
   HRESULT get_Coordinates(long* x, long* y) override {
@@ -79,7 +83,7 @@ class PointObject final : public Object<IJYLPoint> {
 
 using PointList = std::vector<std::pair<long, long>>;
 
-class PointCollection final : public Object<IJYLPointCollection> {
+class PointCollection : public Object<IJYLPointCollection> {
  public:
   explicit PointCollection(PointList points) : points_(std::move(points)) {}
   HRESULT get_Item(long index, IJYLPoint** point) override {
@@ -96,7 +100,7 @@ class PointCollection final : public Object<IJYLPointCollection> {
 
 // A reference in the fixture: an element id (state 2), or an object with
 // "element", "state", "text" and "broken" (its element cannot be found).
-class ReferenceObject final : public Object<IJYLReference> {
+class ReferenceObject : public Object<IJYLReference> {
  public:
   ReferenceObject(ModelRef model, const nlohmann::json& value) : model_(std::move(model)) {
     if (value.is_string()) {
@@ -141,7 +145,7 @@ class ReferenceObject final : public Object<IJYLReference> {
   bool broken_ = false;
 };
 
-class ReferenceCollection final : public Object<IJYLReferenceCollection> {
+class ReferenceCollection : public Object<IJYLReferenceCollection> {
  public:
   ReferenceCollection(ModelRef model, std::vector<nlohmann::json> items)
       : model_(std::move(model)), items_(std::move(items)) {}
@@ -159,13 +163,13 @@ class ReferenceCollection final : public Object<IJYLReferenceCollection> {
 
 // The criteria only record what they were told: the search answers the
 // subject's fixture list whatever they say.
-class CriteriaObject final : public Object<IJYLSearchCriteria> {
+class CriteriaObject : public Object<IJYLSearchCriteria> {
  public:
   HRESULT raw_Restrict(long) override { return S_OK; }
   HRESULT raw_RestrictFurther(long, long, long) override { return S_OK; }
 };
 
-class SearchObject final : public Object<IJYLElementSearch> {
+class SearchObject : public Object<IJYLElementSearch> {
  public:
   explicit SearchObject(ModelRef model) : model_(std::move(model)) {}
   HRESULT raw_FindElements(BSTR name, long, long, IJYLElementCollection** found) override {
@@ -200,7 +204,7 @@ class SearchObject final : public Object<IJYLElementSearch> {
   ModelRef model_;
 };
 
-class DocumentObject final : public Object<IJYLModelDocument> {
+class DocumentObject : public Object<IJYLModelDocument> {
  public:
   explicit DocumentObject(ModelRef model) : model_(std::move(model)) {}
   HRESULT get_Path(BSTR* path) override { return OutText(path, model_->fixture().path); }
@@ -253,23 +257,14 @@ class TearOff {
 // One element of the model. Its identity (IUnknown) and IJYLModelObject are
 // its own; each element interface it answers is a tear-off made at the
 // first request and kept for the object's life; the tear-offs count on it.
-class ElementObject final : public Dispatchless<IJYLModelObject>, public ISupportErrorInfo {
+class ElementObject : public vorm::atl::ServerObject<Dispatchless<IJYLModelObject>, vorm::atl::SupportsErrorInfo> {
  public:
   static constexpr const IID& kIid = IJYLModelObject::iid;
-  ElementObject(ModelRef model, const ElementEntry& entry);
-  ~ElementObject() { vorm::atl::ThisModule().Unlock(); }
-  ElementObject(const ElementObject&) = delete;
-  ElementObject& operator=(const ElementObject&) = delete;
+  ElementObject(ModelRef model, const ElementEntry& entry) : model_(std::move(model)), entry_(entry) {}
 
-  HRESULT QueryInterface(REFIID riid, void** out) override;
-  ULONG AddRef() override { return ++references_; }
-  // QueryInterface's answer; throws bad_alloc when a tear-off cannot be made.
-  HRESULT Answer(REFIID riid, void** out);
-  ULONG Release() override;
-  HRESULT InterfaceSupportsErrorInfo(REFIID) override { return S_OK; }
-  // A look-up under the model's lock, which may find the object on its way
-  // out: it comes back to life.
-  void Revive() { ++references_; }
+  // Answers its own interfaces and, as tear-offs, those of its kind.
+  HRESULT InternalQueryInterface(REFIID riid, void** out);
+  void FinalRelease() { model_->Forget(entry_.id, this); }
 
   const ElementEntry& entry() const { return entry_; }
   const ModelRef& model() const { return model_; }
@@ -314,9 +309,11 @@ class ElementObject final : public Dispatchless<IJYLModelObject>, public ISuppor
   IUnknown* TearOffFor(REFIID riid);
   PointList PointsOf(const char* key) const;
 
+  // QueryInterface's answer; throws bad_alloc when a tear-off cannot be made.
+  HRESULT Answer(REFIID riid, void** out);
+
   ModelRef model_;
   const ElementEntry& entry_;
-  std::atomic<ULONG> references_{1};
   std::mutex tearOffLock_;
   std::map<GUID, std::unique_ptr<TearOff>> tearOffs_;
 };
@@ -413,22 +410,6 @@ long WholeNumber(const nlohmann::json* value, long fallback) {
   return value->get<long>();
 }
 
-ElementObject::ElementObject(ModelRef model, const ElementEntry& entry) : model_(std::move(model)), entry_(entry) {
-  vorm::atl::ThisModule().Lock();
-}
-
-ULONG ElementObject::Release() {
-  const ModelRef model = model_;  // the state outlives this object's last step
-  ULONG left = 0;
-  {
-    std::lock_guard<std::mutex> hold(model->lock());
-    left = --references_;
-    if (left == 0) model->Forget(entry_.id);
-  }
-  if (left == 0) delete this;
-  return left;
-}
-
 bool ElementObject::Answers(REFIID riid) const {
   const InterfaceInfo* wanted = InfoByIid(riid);
   return wanted != nullptr && AnswersInterface(entry_, wanted->name);
@@ -441,7 +422,7 @@ IUnknown* ElementObject::TearOffFor(REFIID riid) {
   return slot->Interface();
 }
 
-HRESULT ElementObject::QueryInterface(REFIID riid, void** out) {
+HRESULT ElementObject::InternalQueryInterface(REFIID riid, void** out) {
   if (out == nullptr) return E_POINTER;
   *out = nullptr;
   try {
@@ -624,13 +605,12 @@ IJYLModelObjectPtr ModelState::ModelObject(const std::string& id) {
   const ElementEntry* entry = fixture_->Find(id);
   if (entry == nullptr) throw ServerError(E_FAIL, "The model has no element " + id);
   std::lock_guard<std::mutex> hold(lock_);
-  if (ElementObject* live = Find(id)) {
-    live->Revive();
-    return IJYLModelObjectPtr(static_cast<IJYLModelObject*>(live), false);
-  }
-  auto* created = new ElementObject(shared_from_this(), *entry);
-  live_[id] = created;
-  return IJYLModelObjectPtr(static_cast<IJYLModelObject*>(created), false);
+  // A live object whose last reference just went is left to its end.
+  ElementObject* live = Find(id);
+  if (live != nullptr && live->TryAddRef()) return IJYLModelObjectPtr(static_cast<IJYLModelObject*>(live), false);
+  IJYLModelObjectPtr created = Make<IJYLModelObject, ElementObject>(shared_from_this(), *entry);
+  live_[id] = static_cast<ElementObject*>(created.GetInterfacePtr());
+  return created;
 }
 
 IDispatchPtr ModelState::Element(const std::string& id) {
@@ -658,7 +638,11 @@ void ModelState::CheckFailure(const std::string& operation) const {
     throw ServerError(failure->second, "The model server refuses " + operation + " for " + fixture_->path);
 }
 
-void ModelState::Forget(const std::string& id) { live_.erase(id); }
+void ModelState::Forget(const std::string& id, const ElementObject* object) {
+  std::lock_guard<std::mutex> hold(lock_);
+  auto found = live_.find(id);
+  if (found != live_.end() && found->second == object) live_.erase(found);
+}
 
 ModelRef OpenModelState(const std::string& path) {
   static std::mutex lock;

@@ -9,18 +9,20 @@
 // the HRESULT, and nothing escapes a COM method.
 #pragma once
 
-#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/tools/modelserver/client_interfaces.h"
 #include "platform/com/atl/dispatchless.h"
+#include "platform/com/atl/guard.h"
+#include "platform/com/atl/serverobject.h"
 #include "platform/com/atl/text.h"
-#include "platform/com/atl/module.h"
 #include "platform/tools/modelserver/fixture.h"
 
 namespace vorm::modelserver {
@@ -37,19 +39,23 @@ class ServerError : public std::runtime_error {
 // Error information for a failure of `iid`; returns hr.
 HRESULT Report(HRESULT hr, const std::string& text, REFIID iid);
 
+vorm::atl::ErrorAnswer AnswerServerError(const ServerError& error);
+vorm::atl::ErrorAnswer AnswerJsonError(const nlohmann::json::exception& error);
+
+// The model server's failures, for the guard around every method body.
+struct ServerErrors {
+  using Rows = std::tuple<vorm::atl::Catch<ServerError, &AnswerServerError>,
+                          vorm::atl::Catch<FixtureError, &vorm::atl::AnswerWhat<FixtureError, E_FAIL>>,
+                          vorm::atl::Catch<nlohmann::json::exception, &AnswerJsonError>>;
+  static constexpr HRESULT kFailure = E_FAIL;
+  static constexpr const char* kOutOfMemory = "The model server ran out of memory";
+  static constexpr const char* kUnexpected = "The model server failed unexpectedly";
+  static HRESULT Report(HRESULT hr, const std::string& text, REFIID iid) { return modelserver::Report(hr, text, iid); }
+};
+
 template <class F>
 HRESULT Guard(REFIID iid, F&& body) {
-  try {
-    return body();
-  } catch (const ServerError& error) {
-    return Report(error.hr(), error.what(), iid);
-  } catch (const FixtureError& error) {
-    return Report(E_FAIL, error.what(), iid);
-  } catch (const nlohmann::json::exception& error) {
-    return Report(DISP_E_TYPEMISMATCH, std::string("The model holds a value of another kind: ") + error.what(), iid);
-  } catch (const std::bad_alloc&) {
-    return Report(E_OUTOFMEMORY, "The model server ran out of memory", iid);
-  }
+  return vorm::atl::Guard<ServerErrors>(iid, std::forward<F>(body));
 }
 
 using vorm::atl::Narrow;
@@ -77,51 +83,16 @@ HRESULT OutValue(T* out, T value) {
   return S_OK;
 }
 
-// An object of interface I with its own reference count; Make gives one
-// reference. Answers IUnknown, IDispatch (without type information) and I.
+// An object of interface I, made with one reference (Make). Answers
+// IUnknown, IDispatch (without type information), I and what QueryOther
+// adds; every method leaves error information on failure.
 template <class I>
-class Object : public Dispatchless<I>, public ISupportErrorInfo {
+class Object : public vorm::atl::ServerObject<Dispatchless<I>, vorm::atl::SupportsErrorInfo> {
  public:
   static constexpr const IID& kIid = I::iid;
-  Object() { vorm::atl::ThisModule().Lock(); }
-  Object(const Object&) = delete;
-  Object& operator=(const Object&) = delete;
-  virtual ~Object() { vorm::atl::ThisModule().Unlock(); }
-
-  HRESULT QueryInterface(REFIID riid, void** out) override {
-    if (out == nullptr) return E_POINTER;
-    *out = nullptr;
-    if (riid == ISupportErrorInfo::iid) {
-      *out = static_cast<ISupportErrorInfo*>(this);
-    } else if (riid == IUnknown::iid || riid == IDispatch::iid || riid == I::iid) {
-      *out = static_cast<I*>(this);
-    } else {
-      return QueryOther(riid, out);
-    }
-    AddRef();
-    return S_OK;
-  }
-  // Every method leaves error information on failure.
-  HRESULT InterfaceSupportsErrorInfo(REFIID) override { return S_OK; }
-  ULONG AddRef() override { return ++references_; }
-  ULONG Release() override {
-    ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-
- protected:
-  // Interfaces beyond I; `out` takes a reference when answered.
-  virtual HRESULT QueryOther(REFIID, void**) { return E_NOINTERFACE; }
-
- private:
-  std::atomic<ULONG> references_{1};
 };
 
-template <class P, class T, class... A>
-_com_ptr_t<P> Make(A&&... arguments) {
-  return _com_ptr_t<P>(static_cast<P*>(new T(std::forward<A>(arguments)...)), false);
-}
+using vorm::atl::Make;
 
 class ElementObject;
 
@@ -145,9 +116,9 @@ class ModelState : public std::enable_shared_from_this<ModelState> {
   // Throws the failure the fixture names for a server operation.
   void CheckFailure(const std::string& operation) const;
 
-  // Element objects take part in the count of their model's lock.
-  std::mutex& lock() const { return lock_; }
-  void Forget(const std::string& id);
+  // An element object on its way out leaves the table, unless a look-up
+  // has already put a new one in its place.
+  void Forget(const std::string& id, const ElementObject* object);
 
  private:
   ElementObject* Find(const std::string& id);

@@ -17,7 +17,7 @@
 namespace vorm::modelserver {
 namespace {
 
-class SessionObject final : public Object<IJYLSession> {
+class SessionObject : public Object<IJYLSession> {
  public:
   // A second action while one is open finds the model locked.
   HRESULT raw_BeginAction(long, BSTR name, long) override {
@@ -44,7 +44,7 @@ class SessionObject final : public Object<IJYLSession> {
   std::string action_;
 };
 
-class ModelServerObject final : public Object<IJYLModelServer> {
+class ModelServerObject : public Object<IJYLModelServer> {
  public:
   HRESULT raw_OpenSession(BSTR, BSTR, BSTR, long, IJYLSession** session) override {
     return Guard(kIid, [&] { return Out(session, Make<IJYLSession, SessionObject>()); });
@@ -64,7 +64,7 @@ HRESULT NewServer(REFIID iid, IJYLModelServer** server) {
   return Guard(iid, [&] { return Out(server, Make<IJYLModelServer, ModelServerObject>()); });
 }
 
-class ServerHostObject final : public Object<IJYLServerHost> {
+class ServerHostObject : public Object<IJYLServerHost> {
  public:
   HRESULT get_Server(IJYLModelServer** server) override { return NewServer(kIid, server); }
 };
@@ -72,7 +72,7 @@ class ServerHostObject final : public Object<IJYLServerHost> {
 // The explorer shows every element under its container; the fixture may
 // give an element's flags ("ExplorerFlags") and label ("Label", else its
 // name).
-class ExplorerObject final : public Object<IModelExplorer> {
+class ExplorerObject : public Object<IModelExplorer> {
  public:
   HRESULT raw_GetNodes(IJYLModelObject* element, long, IJYLElementCollection** nodes) override {
     return Guard(kIid, [&] {
@@ -103,7 +103,7 @@ class ExplorerObject final : public Object<IModelExplorer> {
   }
 };
 
-class RendererObject final : public Object<IZeltDiagramRender> {
+class RendererObject : public Object<IZeltDiagramRender> {
  public:
   HRESULT raw_RenderToFileAndCalcRenderingCoordinates(IUMLDiagram* diagram, long what, long flags, BSTR path,
                                                      long* left, long* top, long* right, long* bottom) override {

@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <new>
+#include <tuple>
 
 #include "platform/com/atl/error.h"
-#include "platform/com/atl/module.h"
+#include "platform/com/atl/guard.h"
 #include "platform/com/atl/text.h"
 #include "platform/com/errorinfo.h"
 #include "platform/com/oleauto.h"
@@ -72,22 +72,36 @@ std::string Joined(const Args& args) {
   return out;
 }
 
-HRESULT Fail(const ToolFailure& failure, EXCEPINFO* exception) {
-  if (!failure.described()) {
+vorm::atl::ErrorAnswer AnswerToolFailure(const ToolFailure& failure) {
+  return {failure.hr(), failure.what(), failure.described()};
+}
+
+// The tool's failures, for the guard around Invoke.
+struct ToolErrors {
+  using Rows = std::tuple<vorm::atl::Catch<ToolFailure, &AnswerToolFailure>>;
+  static constexpr HRESULT kFailure = E_FAIL;
+  static constexpr const char* kOutOfMemory = "The tool ran out of memory";
+  static constexpr const char* kUnexpected = "The tool failed unexpectedly";
+};
+
+// A failure without a description leaves no error information; one with a
+// description goes into EXCEPINFO when the caller gives one.
+HRESULT Fail(const vorm::atl::ErrorAnswer& failure, EXCEPINFO* exception) {
+  if (!failure.describe) {
     SetErrorInfo(0, nullptr);
-    return failure.hr();
+    return failure.hr;
   }
-  if (exception == nullptr) return vorm::atl::ReportError(kApplicationClsid, failure.what(), IDispatch::iid, failure.hr());
+  if (exception == nullptr) return vorm::atl::ReportError(kApplicationClsid, failure.text, IDispatch::iid, failure.hr);
   *exception = EXCEPINFO{};
-  exception->scode = failure.hr();
+  exception->scode = failure.hr;
   exception->bstrSource = vorm::atl::Widen(kApplicationProgId);
-  exception->bstrDescription = vorm::atl::Widen(failure.what());
+  exception->bstrDescription = vorm::atl::Widen(failure.text);
   return DISP_E_EXCEPTION;
 }
 
 // A collection made from a list of the file: objects or texts, counted
 // from 1, null items kept.
-class CollectionObject final : public ToolObject {
+class CollectionObject : public ToolObject {
  public:
   CollectionObject(ModelRef model, std::vector<Item> items, bool texts)
       : model_(std::move(model)), items_(std::move(items)), texts_(texts) {}
@@ -125,7 +139,7 @@ class CollectionObject final : public ToolObject {
   bool texts_;
 };
 
-class EnumObject final : public ToolObject {
+class EnumObject : public ToolObject {
  public:
   explicit EnumObject(EnumValue value) : value_(std::move(value)) {}
   const kinds::Kind& kind() const override { return *kinds::FindKind("Enum"); }
@@ -143,7 +157,7 @@ class EnumObject final : public ToolObject {
 };
 
 // An object of the model file.
-class ElementObject final : public ToolObject {
+class ElementObject : public ToolObject {
  public:
   ElementObject(ModelRef model, const ObjectRecord& record) : model_(std::move(model)), record_(record) {}
   ~ElementObject() override { model_->Forget(record_.id, this); }
@@ -210,13 +224,9 @@ HRESULT DispatchBase::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* pa
   const Member* member = kinds::FindMember(kind(), id);
   if (member == nullptr) return DISP_E_MEMBERNOTFOUND;
   DISPPARAMS none{};
-  try {
-    return Call(*member, flags, params != nullptr ? *params : none, result, argError);
-  } catch (const ToolFailure& failure) {
-    return Fail(failure, exception);
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
+  return vorm::atl::GuardWith<ToolErrors>(
+      [&] { return Call(*member, flags, params != nullptr ? *params : none, result, argError); },
+      [&](const vorm::atl::ErrorAnswer& failure) { return Fail(failure, exception); });
 }
 
 HRESULT DispatchBase::Call(const Member& member, WORD flags, DISPPARAMS& params, VARIANT* result, UINT* argError) {
@@ -255,35 +265,23 @@ void DispatchBase::Put(const Member& member, const VARIANT&) {
   throw ToolFailure(DISP_E_MEMBERNOTFOUND, std::string(member.name) + " cannot be set");
 }
 
-ToolObject::ToolObject() { vorm::atl::ThisModule().Lock(); }
-ToolObject::~ToolObject() { vorm::atl::ThisModule().Unlock(); }
-
-HRESULT ToolObject::QueryInterface(REFIID riid, void** out) {
-  if (out == nullptr) return E_POINTER;
-  *out = nullptr;
-  const bool answered = riid == IUnknown::iid || riid == IDispatch::iid || (kinds::HasInterface(kind(), riid) && !Lacks(riid));
-  if (!answered) return E_NOINTERFACE;
+HRESULT ToolObject::QueryOther(REFIID riid, void** out) {
+  if (!kinds::HasInterface(kind(), riid) || Lacks(riid)) return E_NOINTERFACE;
   *out = static_cast<IDispatch*>(this);
   AddRef();
   return S_OK;
 }
 
-ULONG ToolObject::AddRef() { return ++refs_; }
-
-ULONG ToolObject::Release() {
-  const ULONG left = --refs_;
-  if (left == 0) delete this;
-  return left;
-}
-
 IDispatchPtr ModelState::Object(const std::string& id) {
   std::lock_guard<std::mutex> hold(lock_);
-  if (auto live = live_.find(id); live != live_.end()) return IDispatchPtr(live->second);
+  // A live object whose last reference just went is left to its end.
+  if (auto live = live_.find(id); live != live_.end() && live->second->TryAddRef())
+    return IDispatchPtr(static_cast<IDispatch*>(live->second), false);
   const ObjectRecord* record = file_.Find(id);
   if (record == nullptr) throw ToolFailure(E_INVALIDARG, "The model holds no object " + id);
-  auto* object = new ElementObject(shared_from_this(), *record);
-  live_[id] = object;
-  return IDispatchPtr(object, false);
+  IDispatchPtr object = vorm::atl::Make<IDispatch, ElementObject>(shared_from_this(), *record);
+  live_[id] = static_cast<ElementObject*>(object.GetInterfacePtr());
+  return object;
 }
 
 void ModelState::Forget(const std::string& id, const ToolObject* object) {
@@ -312,8 +310,8 @@ _variant_t ToVariant(const ModelRef& model, const Value& value, Type type) {
   if (const auto* flag = std::get_if<bool>(&value)) return _variant_t(*flag);
   if (const auto* ref = std::get_if<Ref>(&value)) return ObjectVariant(model->Object(ref->id));
   if (const auto* list = std::get_if<List>(&value))
-    return ObjectVariant(IDispatchPtr(new CollectionObject(model, list->items, type == Type::Texts), false));
-  return ObjectVariant(IDispatchPtr(new EnumObject(std::get<EnumValue>(value)), false));
+    return ObjectVariant(vorm::atl::Make<IDispatch, CollectionObject>(model, list->items, type == Type::Texts));
+  return ObjectVariant(vorm::atl::Make<IDispatch, EnumObject>(std::get<EnumValue>(value)));
 }
 
 _variant_t EmptyOf(const ModelRef& model, Type type) {

@@ -9,7 +9,6 @@
 // value of its type.
 #pragma once
 
-#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -19,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/com/atl/serverobject.h"
 #include "platform/com/comdef.h"
 #include "platform/com/interfaces.h"
 #include "platform/tools/rtmodeller/kinds/rtkinds.h"
@@ -72,21 +72,12 @@ class DispatchBase : public IDispatch {
   HRESULT CallPut(const rtkinds::Member& member, DISPPARAMS& params);
 };
 
-// A dispatch object of its own reference count, answering IUnknown,
-// IDispatch and the interfaces of its kind.
-class ToolObject : public DispatchBase {
- public:
-  ToolObject();
-  ~ToolObject() override;
-  HRESULT QueryInterface(REFIID riid, void** out) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
-
+// A dispatch object, made with one reference (vorm::atl::Make), answering
+// IUnknown, IDispatch and the interfaces of its kind.
+class ToolObject : public vorm::atl::ServerObject<DispatchBase> {
  protected:
+  HRESULT QueryOther(REFIID riid, void** out) override;
   virtual bool Lacks(REFIID) const { return false; }
-
- private:
-  std::atomic<ULONG> refs_{1};
 };
 
 class ModelState;

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <tuple>
 #include <utility>
 
+#include "platform/com/atl/guard.h"
 #include "platform/com/oleauto.h"
 #include "platform/win/codepage.h"
 
@@ -335,6 +337,22 @@ VARIANT CollectionCall(const SessionRef& session, const std::vector<ObjectId>& i
   return ObjectVariant(MakeObject(session, items[index - 1]));
 }
 
+// A member that is not there, or is called with the wrong number of
+// arguments, fails without a description; any other failure is described.
+vorm::atl::ErrorAnswer AnswerToolFailure(const ToolFailure& failure) {
+  const bool described = failure.hr != DISP_E_MEMBERNOTFOUND && failure.hr != DISP_E_BADPARAMCOUNT;
+  return {failure.hr, failure.text, described};
+}
+
+// The tool's failures, for the guard around Invoke.
+struct ToolErrors {
+  using Rows = std::tuple<vorm::atl::Catch<ToolFailure, &AnswerToolFailure>,
+                          vorm::atl::Catch<StoreError, &vorm::atl::AnswerWhat<StoreError, E_FAIL>>>;
+  static constexpr HRESULT kFailure = E_FAIL;
+  static constexpr const char* kOutOfMemory = "The test manager ran out of memory";
+  static constexpr const char* kUnexpected = "The test manager failed unexpectedly";
+};
+
 // The reference count and the failure reporting all views share.
 class View : public IDispatch {
  public:
@@ -369,32 +387,29 @@ class View : public IDispatch {
   HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
   HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
                  UINT*) override {
-    VARIANT answer{};
-    try {
-      std::lock_guard<std::mutex> hold(Lock());
-      answer = Call(id, flags, Arguments(params));
-    } catch (const ToolFailure& failure) {
-      if (failure.hr == DISP_E_MEMBERNOTFOUND || failure.hr == DISP_E_BADPARAMCOUNT) return failure.hr;
-      if (exception) {
-        *exception = EXCEPINFO{};
-        exception->bstrSource = ToBstr(kApplicationProgId);
-        exception->bstrDescription = ToBstr(failure.text);
-        exception->scode = failure.hr;
-      }
-      return DISP_E_EXCEPTION;
-    } catch (const StoreError& error) {
-      if (exception) {
-        *exception = EXCEPINFO{};
-        exception->bstrDescription = ToBstr(error.what());
-        exception->scode = E_FAIL;
-      }
-      return DISP_E_EXCEPTION;
-    }
-    if (result)
-      *result = answer;
-    else
-      VariantClear(&answer);
-    return S_OK;
+    return vorm::atl::GuardWith<ToolErrors>(
+        [&] {
+          VARIANT answer{};
+          {
+            std::lock_guard<std::mutex> hold(Lock());
+            answer = Call(id, flags, Arguments(params));
+          }
+          if (result)
+            *result = answer;
+          else
+            VariantClear(&answer);
+          return S_OK;
+        },
+        [&](const vorm::atl::ErrorAnswer& failure) {
+          if (!failure.describe) return failure.hr;
+          if (exception) {
+            *exception = EXCEPINFO{};
+            exception->bstrSource = ToBstr(kApplicationProgId);
+            exception->bstrDescription = ToBstr(failure.text);
+            exception->scode = failure.hr;
+          }
+          return DISP_E_EXCEPTION;
+        });
   }
 
  protected:

@@ -3,11 +3,12 @@
 #include "platform/tools/tracker/application.h"
 
 #include <memory>
-#include <new>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "platform/com/atl/guard.h"
 #include "platform/com/atl/object.h"
 #include "platform/com/oleauto.h"
 #include "platform/tools/tracker/databasefile.h"
@@ -36,21 +37,19 @@ long LongArgument(const VARIANT& value) {
   return ArgLong(args, 0);
 }
 
-HRESULT Failure(REFIID iid, const TrackerError& e) {
-  return vorm::atl::ReportError(Murrel::CLSID_Application, e.what(), iid, static_cast<HRESULT>(e.code()));
-}
+// The client application's failures, for the guard around its methods.
+struct ApplicationErrors : vorm::atl::ReportedBy<&Murrel::CLSID_Application> {
+  using Rows = std::tuple<vorm::atl::Catch<TrackerError, &AnswerTrackerError>>;
+  static constexpr HRESULT kFailure = E_FAIL;
+  static constexpr const char* kOutOfMemory = "Out of memory";
+  static constexpr const char* kUnexpected = "The tracker failed unexpectedly";
+};
 
 // Runs a COM method's body: what it throws becomes the method's result, so
 // no exception leaves the method.
 template <class Body>
 HRESULT Guarded(REFIID iid, Body&& body) {
-  try {
-    return body();
-  } catch (const TrackerError& e) {
-    return Failure(iid, e);
-  } catch (const std::bad_alloc&) {
-    return vorm::atl::ReportError(Murrel::CLSID_Application, "Out of memory", iid, E_OUTOFMEMORY);
-  }
+  return vorm::atl::Guard<ApplicationErrors>(iid, std::forward<Body>(body));
 }
 
 template <class T, class I, class... A>
@@ -157,7 +156,7 @@ HRESULT CApplication::raw_Logon(VARIANT, VARIANT user, VARIANT password, VARIANT
   if (!session) return E_POINTER;
   *session = nullptr;
   std::string secret;
-  try {
+  const HRESULT hr = Guarded(Murrel::IMurrelApplication::iid, [&] {
     const std::string userName = TextArgument(user), name = TextArgument(database), set = TextArgument(databaseSet);
     secret = TextArgument(password);
     const bool joining = LongArgument(joinOpen) != 0;
@@ -178,13 +177,9 @@ HRESULT CApplication::raw_Logon(VARIANT, VARIANT user, VARIANT password, VARIANT
     Make<CAppSession>(session, std::move(store));
     sessions_.push_back({set, name, userName, _com_ptr_t<Murrel::IMurrelAppSession>(*session)});
     return S_OK;
-  } catch (const TrackerError& e) {
-    vorm::secrets::WipeText(secret);
-    return Failure(Murrel::IMurrelApplication::iid, e);
-  } catch (const std::bad_alloc&) {
-    vorm::secrets::WipeText(secret);
-    return E_OUTOFMEMORY;
-  }
+  });
+  vorm::secrets::WipeText(secret);  // whether the log-on went through or failed
+  return hr;
 }
 
 }  // namespace vorm::tracker

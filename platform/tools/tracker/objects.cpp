@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <tuple>
 #include <utility>
 
 #include "platform/com/atl/error.h"
+#include "platform/com/atl/guard.h"
 #include "platform/com/atl/object.h"
 #include "platform/com/oleauto.h"
 #include "platform/tools/tracker/databasefile.h"
@@ -543,6 +546,26 @@ HRESULT TrackerObject::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
 // The tracker's objects are bound by member number only.
 HRESULT TrackerObject::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return DISP_E_UNKNOWNNAME; }
 
+vorm::atl::ErrorAnswer AnswerTrackerError(const TrackerError& e) { return {static_cast<HRESULT>(e.code()), e.what()}; }
+
+namespace {
+
+vorm::atl::ErrorAnswer AnswerComError(const _com_error& e) {
+  const char* description = static_cast<const char*>(e.Description());
+  return {e.Error(), description ? description : ""};
+}
+
+// The session objects' failures, for the guard around Invoke.
+struct SessionErrors {
+  using Rows = std::tuple<vorm::atl::Catch<TrackerError, &AnswerTrackerError>,
+                          vorm::atl::Catch<_com_error, &AnswerComError>>;
+  static constexpr HRESULT kFailure = E_FAIL;
+  static constexpr const char* kOutOfMemory = "Out of memory";
+  static constexpr const char* kUnexpected = "The tracker failed unexpectedly";
+};
+
+}  // namespace
+
 HRESULT TrackerObject::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result,
                               EXCEPINFO* excepInfo, UINT*) {
   Args args;
@@ -554,33 +577,25 @@ HRESULT TrackerObject::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* par
     }
   VARIANT value;
   VariantInit(&value);
-  long code = 0;
-  std::string description;
-  try {
-    Call(member, args, value);
-    if (result)
-      *result = value;
-    else
-      VariantClear(&value);
-    return S_OK;
-  } catch (const TrackerError& e) {
-    code = e.code();
-    description = e.what();
-  } catch (const _com_error& e) {
-    code = e.Error();
-    description = static_cast<const char*>(e.Description()) ? static_cast<const char*>(e.Description()) : "";
-  } catch (const std::bad_alloc&) {
-    code = static_cast<long>(E_OUTOFMEMORY);
-    description = "Out of memory";
-  }
-  VariantClear(&value);
-  vorm::atl::ReportError(Murrel::CLSID_Session, description, IDispatch::iid, static_cast<HRESULT>(code));
-  if (!excepInfo) return static_cast<HRESULT>(code);
-  std::memset(excepInfo, 0, sizeof *excepInfo);
-  excepInfo->scode = static_cast<HRESULT>(code);
-  excepInfo->bstrSource = _bstr_t("Murrel").Detach();
-  excepInfo->bstrDescription = _bstr_t(description.c_str()).Detach();
-  return DISP_E_EXCEPTION;
+  return vorm::atl::GuardWith<SessionErrors>(
+      [&] {
+        Call(member, args, value);
+        if (result)
+          *result = value;
+        else
+          VariantClear(&value);
+        return S_OK;
+      },
+      [&](const vorm::atl::ErrorAnswer& failure) {
+        VariantClear(&value);
+        vorm::atl::ReportError(Murrel::CLSID_Session, failure.text, IDispatch::iid, failure.hr);
+        if (!excepInfo) return failure.hr;
+        std::memset(excepInfo, 0, sizeof *excepInfo);
+        excepInfo->scode = failure.hr;
+        excepInfo->bstrSource = _bstr_t("Murrel").Detach();
+        excepInfo->bstrDescription = _bstr_t(failure.text.c_str()).Detach();
+        return DISP_E_EXCEPTION;
+      });
 }
 
 CSession::~CSession() { EndLogon(); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/com/atl/coclass.h"
+#include "platform/com/atl/guard.h"
 #include "platform/com/atl/objectroot.h"
 #include "platform/com/comdef.h"
 #include "platform/tools/tracker/sessiontokens.h"
@@ -18,6 +19,9 @@
 #include "platform/tools/tracker/tracker_interfaces.h"
 
 namespace vorm::tracker {
+
+// A TrackerError's answer at the COM boundary: its code and its text.
+vorm::atl::ErrorAnswer AnswerTrackerError(const TrackerError& e);
 
 class TrackerObject : public vorm::atl::ObjectRoot, public IDispatch {
  public:

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
+#include "platform/com/atl/guard.h"
 #include "platform/com/atl/object.h"
 #include "platform/com/oleauto.h"
 #include "platform/com/vardate.h"
@@ -26,14 +28,25 @@ HRESULT NoValue(const std::string& id, const std::string& member) {
   return Fail(E_FAIL, "The object " + id + " has no value " + member);
 }
 
-// Runs a store read, turning its failure into a COM failure.
+// The tool's failures: a store read that fails is an unexpected one.
+struct ToolErrors : vorm::atl::ReportedBy<&Kestrove::CLSID_Application> {
+  using Rows = std::tuple<vorm::atl::Catch<StoreError, &vorm::atl::AnswerWhat<StoreError, E_UNEXPECTED>>>;
+  static constexpr HRESULT kFailure = E_FAIL;
+  static constexpr const char* kOutOfMemory = "The version-control tool ran out of memory";
+  static constexpr const char* kUnexpected = "The version-control tool failed unexpectedly";
+};
+
+// The command line's, whose error information names it.
+struct CommandLineErrors : ToolErrors {
+  static HRESULT Report(HRESULT hr, const std::string& text, REFIID iid) {
+    return vorm::atl::ReportError(Kestrove::CLSID_CommandLine, text, iid, hr);
+  }
+};
+
+// Runs a method's body, turning its failure into a COM failure.
 template <class F>
 HRESULT Guarded(F body) {
-  try {
-    return body();
-  } catch (const StoreError& error) {
-    return Fail(E_UNEXPECTED, error.what());
-  }
+  return vorm::atl::Guard<ToolErrors>(IKvObject::iid, body);
 }
 
 }  // namespace
@@ -398,7 +411,7 @@ HRESULT CKvCommandLine::raw_Run(BSTR command, BSTR* output) {
   if (line != "lsregion")
     return vorm::atl::ReportError(Kestrove::CLSID_CommandLine, "Unknown command: " + line, IKvCommandLine::iid,
                                   E_INVALIDARG);
-  try {
+  return vorm::atl::Guard<CommandLineErrors>(IKvCommandLine::iid, [&] {
     std::shared_ptr<Store> store = OpenConfiguredStore();
     std::string text;
     for (const std::string& region : store->ObjectsOfKind("Region")) {
@@ -407,9 +420,7 @@ HRESULT CKvCommandLine::raw_Run(BSTR command, BSTR* output) {
     }
     *output = _bstr_t(text.c_str()).Detach();
     return S_OK;
-  } catch (const StoreError& error) {
-    return vorm::atl::ReportError(Kestrove::CLSID_CommandLine, error.what(), IKvCommandLine::iid, E_UNEXPECTED);
-  }
+  });
 }
 
 }  // namespace vorm::kestrove

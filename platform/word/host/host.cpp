@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/com/atl/dispatch.h"
@@ -103,12 +104,7 @@ class CHostMembers : public atl::ObjectRoot, public atl::DispatchImpl<CHostMembe
 
 template <class F>
 HRESULT Guarded(F&& body) noexcept {
-  try {
-    body();
-    return S_OK;
-  } catch (...) {  // COM boundary: Translate sorts every failure into its HRESULT
-    return om::Translate(Word::_Application::iid);
-  }
+  return om::Guard(Word::_Application::iid, std::forward<F>(body));
 }
 
 std::string FullNameOfTemplate(const _variant_t& v) {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 #include "platform/com/atl/coclass.h"
 #include "platform/com/atl/module.h"
@@ -455,6 +457,10 @@ class ShelfAdapter : public vorm::atl::ObjectRoot,
       return Fail(E_ACCESSDENIED,
                   "The password of " + std::string(static_cast<const char*>(_bstr_t(user))) + " is not right");
     if (library == "Broken") return Fail(E_FAIL, "The shelf database is broken");
+    // An adapter at fault: what it throws crosses into the core.
+    if (library == "Exhausted") throw std::bad_alloc();
+    if (library == "Faulty") throw std::runtime_error("the shelf index is corrupt");
+    if (library == "Wild") throw 7;
     if (kLibraries.count(library) == 0) return S_FALSE;
     IArtifactAdapterPtr& held = libraries_[library];
     if (!held) held.Attach(new LibraryArtifact(library));

@@ -672,12 +672,7 @@ Word::FontNames* NewFontNames() { return New<CFontNames>(); }
 HRESULT CreateWordApplication(Word::_Application** application) {
   if (!application) return E_POINTER;
   *application = nullptr;
-  try {
-    *application = New<CApplication>();
-    return S_OK;
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
+  return Guard(Word::_Application::iid, [&] { *application = New<CApplication>(); });
 }
 
 HRESULT SetApplicationExtension(Word::_Application* application, ApplicationExtension* extension) {

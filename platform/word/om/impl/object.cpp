@@ -32,47 +32,33 @@ HRESULT CodeOf(const vorm::word::WordError& e) {
   return E_FAIL;
 }
 
-// Leaves `utf8` as the thread's error information and returns hr.
-HRESULT Report(const std::string& utf8, REFIID iid, HRESULT hr) noexcept {
-  try {
-    ICreateErrorInfo* create = nullptr;
-    if (FAILED(CreateErrorInfo(&create)) || !create) return hr;
-    std::u16string text = vorm::win::ToUtf16(utf8, CP_UTF8);
-    std::u16string source = u"Word.Application";
-    create->SetDescription(text.data());
-    create->SetSource(source.data());
-    create->SetGUID(iid);
-    IErrorInfo* info = nullptr;
-    if (SUCCEEDED(create->QueryInterface(IErrorInfo::iid, reinterpret_cast<void**>(&info))) && info) {
-      SetErrorInfo(0, info);
-      info->Release();
-    }
-    create->Release();
-  } catch (...) {  // COM boundary: the error information is a courtesy, the HRESULT goes back whatever happens
+}  // namespace
+
+// Leaves `utf8` as the thread's error information, with the application as
+// its source, and returns hr.
+HRESULT WordErrors::Report(HRESULT hr, const std::string& utf8, REFIID iid) {
+  ICreateErrorInfo* create = nullptr;
+  if (FAILED(CreateErrorInfo(&create)) || !create) return hr;
+  std::u16string text = vorm::win::ToUtf16(utf8, CP_UTF8);
+  std::u16string source = u"Word.Application";
+  create->SetDescription(text.data());
+  create->SetSource(source.data());
+  create->SetGUID(iid);
+  IErrorInfo* info = nullptr;
+  if (SUCCEEDED(create->QueryInterface(IErrorInfo::iid, reinterpret_cast<void**>(&info))) && info) {
+    SetErrorInfo(0, info);
+    info->Release();
   }
+  create->Release();
   return hr;
 }
 
-}  // namespace
-
-HRESULT Translate(REFIID iid) noexcept {
-  try {
-    throw;
-  } catch (const Failure& f) {
-    return Report(f.what(), iid, f.hr());
-  } catch (const vorm::word::WordError& e) {
-    return Report(e.what(), iid, CodeOf(e));
-  } catch (const _com_error& e) {
-    const _bstr_t d = e.Description();
-    std::string text = d.length() ? Utf8(static_cast<BSTR>(const_cast<_bstr_t&>(d))) : std::string(e.ErrorMessage());
-    return Report(text, iid, e.Error());
-  } catch (const std::bad_alloc&) {
-    return Report("Out of memory.", iid, E_OUTOFMEMORY);
-  } catch (const std::exception& e) {
-    return Report(e.what(), iid, E_FAIL);
-  } catch (...) {  // COM boundary: nothing may leave a COM method, whatever was thrown
-    return Report("Unexpected failure.", iid, E_UNEXPECTED);
-  }
+vorm::atl::ErrorAnswer AnswerFailure(const Failure& failure) { return {failure.hr(), failure.what()}; }
+vorm::atl::ErrorAnswer AnswerWordError(const vorm::word::WordError& error) { return {CodeOf(error), error.what()}; }
+vorm::atl::ErrorAnswer AnswerComError(const _com_error& error) {
+  const _bstr_t d = error.Description();
+  std::string text = d.length() ? Utf8(static_cast<BSTR>(const_cast<_bstr_t&>(d))) : std::string(error.ErrorMessage());
+  return {error.Error(), text};
 }
 
 std::string Utf8(BSTR text) {

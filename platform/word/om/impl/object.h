@@ -7,12 +7,16 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
 #include "platform/com/atl/dispatch.h"
+#include "platform/com/atl/guard.h"
 #include "platform/com/atl/object.h"
 #include "platform/com/atl/objectroot.h"
+#include "platform/com/comdef.h"
+#include "platform/word/docx/error.h"
 #include "platform/word/om/wordom.h"
 
 namespace vorm::word::om {
@@ -30,18 +34,28 @@ class Failure : public std::runtime_error {
 [[noreturn]] void Fail(HRESULT hr, const std::string& what);
 [[noreturn]] void FailDeleted();
 
-// Turns the exception being handled into an HRESULT, leaving its description
-// as the thread's error information for interface `iid`.
-HRESULT Translate(REFIID iid) noexcept;
+vorm::atl::ErrorAnswer AnswerFailure(const Failure& failure);
+vorm::atl::ErrorAnswer AnswerWordError(const vorm::word::WordError& error);
+vorm::atl::ErrorAnswer AnswerComError(const _com_error& error);
 
+// The object model's failures: what a member throws becomes its HRESULT,
+// with its description as the thread's error information.
+struct WordErrors {
+  using Rows = std::tuple<vorm::atl::Catch<Failure, &AnswerFailure>, vorm::atl::Catch<vorm::word::WordError, &AnswerWordError>,
+                          vorm::atl::Catch<_com_error, &AnswerComError>>;
+  static constexpr HRESULT kFailure = E_FAIL;
+  static constexpr const char* kOutOfMemory = "Out of memory.";
+  static constexpr const char* kUnexpected = "Unexpected failure.";
+  static HRESULT Report(HRESULT hr, const std::string& text, REFIID iid);
+};
+
+// Runs a member's body; what it throws becomes the HRESULT.
 template <class F>
 HRESULT Guard(REFIID iid, F&& body) noexcept {
-  try {
+  return vorm::atl::Guard<WordErrors>(iid, [&] {
     body();
     return S_OK;
-  } catch (...) {  // COM boundary: Translate sorts every failure into its HRESULT
-    return Translate(iid);
-  }
+  });
 }
 
 // The place an out parameter points to; E_POINTER when it is null.
