@@ -58,15 +58,14 @@ struct FRWErrors {
                           vorm::atl::Catch<long, &FRWCodeAnswer<long>>>;       // the same, as a 32-bit long
   static constexpr HRESULT kFailure = E_UNEXPECTED;
   static constexpr const char* kOutOfMemory = "";
-  static constexpr const char* kUnexpected = "Unexpected failure";
   static HRESULT Report(HRESULT hr, const std::string& text, REFIID);
 };
 
 // Runs a COM method's body: every failure the framework and its adapters
-// raise becomes the method's HRESULT with the error information set, so
-// none crosses the COM boundary.
+// raise becomes the method's HRESULT with the error information set; what
+// is no exception class goes on to the caller's command wrapper.
 template <class Body>
-HRESULT FRWComMethod(Body&& body) noexcept {
+HRESULT FRWComMethod(Body&& body) {
   return vorm::atl::Guard<FRWErrors>(GUID_NULL, std::forward<Body>(body));
 }
 

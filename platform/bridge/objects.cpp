@@ -44,7 +44,6 @@ struct BridgeErrors : vorm::atl::ReportedBy<&CLSID_BridgeSession> {
                           vorm::atl::Catch<_com_error, &AnswerComError>>;
   static constexpr HRESULT kFailure = E_FAIL;
   static constexpr const char* kOutOfMemory = "The bridge ran out of memory";
-  static constexpr const char* kUnexpected = "The bridge failed unexpectedly";
 };
 
 template <class F>

@@ -58,7 +58,6 @@ struct CoreErrors {
                           vorm::atl::Catch<CoreError, &AnswerCoreError>, vorm::atl::Catch<_com_error, &AnswerComError>>;
   static constexpr HRESULT kFailure = E_FAIL;
   static constexpr const char* kOutOfMemory = "The data-services core ran out of memory";
-  static constexpr const char* kUnexpected = "The data-services core failed unexpectedly";
   static HRESULT Report(HRESULT hr, const std::string& text, REFIID iid) { return kdvi::Report(hr, text, iid); }
 };
 

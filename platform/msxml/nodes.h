@@ -113,7 +113,6 @@ struct DomErrors {
   using Rows = std::tuple<vorm::atl::Catch<DomError, &AnswerDomError>, vorm::atl::Catch<_com_error, &AnswerComError>>;
   static constexpr HRESULT kFailure = E_FAIL;
   static constexpr const char* kOutOfMemory = "The document object model ran out of memory";
-  static constexpr const char* kUnexpected = "The document object model failed unexpectedly";
   static HRESULT Report(HRESULT hr, const std::string& text, REFIID iid) { return ReportFailure(iid, hr, text); }
 };
 

@@ -63,10 +63,8 @@ TEST_F(ErrorsTest, NoOtherExceptionCrossesTheBoundary) {
   EXPECT_EQ(TakeErrorDescription(), "broken");
   hr = FRWComMethod([]() -> HRESULT { throw std::bad_alloc(); });
   EXPECT_EQ(hr, E_OUTOFMEMORY);
-  // What is no exception class at all is the generic failure too, not the end of the process.
-  hr = FRWComMethod([]() -> HRESULT { throw "a bare text"; });
-  EXPECT_EQ(hr, E_UNEXPECTED);
-  EXPECT_EQ(TakeErrorDescription(), "Unexpected failure");
+  // What is no exception class at all goes on to the caller's command wrapper.
+  EXPECT_THROW(FRWComMethod([]() -> HRESULT { throw "a bare text"; }), const char*);
 }
 
 TEST_F(ErrorsTest, ReportingReturnsInsteadOfThrowing) {

@@ -10,14 +10,14 @@
 //                                     // takes the exception answers it
 //   static constexpr HRESULT kFailure = E_FAIL;   // the server's generic failure
 //   static constexpr const char* kOutOfMemory = "The server ran out of memory";
-//   static constexpr const char* kUnexpected = "Unexpected failure";
 //   static HRESULT Report(HRESULT hr, const std::string& text, REFIID iid);
 //                                     // leaves the error information and
 //                                     // gives the method's HRESULT
 //
 // What no row takes gets the same last-resort answer on every server: out
 // of memory E_OUTOFMEMORY with kOutOfMemory, any other std::exception
-// kFailure with its text, anything else kFailure with kUnexpected.
+// kFailure with its text. What is no exception class goes on to the
+// caller's command wrapper.
 //
 //   HRESULT CThing::get_Name(BSTR* name) {
 //     return vorm::atl::Guard<ThingErrors>(IThing::iid, [&] { ...; return S_OK; });
@@ -113,7 +113,7 @@ HRESULT Answer(Fail& fail, HRESULT hr, const char* text) noexcept {
 // the method returns. For methods that answer a failure in more than the
 // error information (an EXCEPINFO); `fail` minds `describe` itself.
 template <class Table, class F, class Fail>
-HRESULT GuardWith(F&& body, Fail&& fail) noexcept {
+HRESULT GuardWith(F&& body, Fail&& fail) {
   using Rows = typename Table::Rows;
   std::optional<ErrorAnswer> caught;
   try {
@@ -123,19 +123,16 @@ HRESULT GuardWith(F&& body, Fail&& fail) noexcept {
     return guard_detail::Answer(fail, E_OUTOFMEMORY, Table::kOutOfMemory);
   } catch (const std::exception& error) {
     return guard_detail::Answer(fail, Table::kFailure, error.what());
-  } catch (...) {
-    // The COM boundary: nothing may be thrown across a COM call, so what is
-    // thrown here of no known type ends as the generic failure. This is the
-    // one catch-all of the servers; everywhere else catches name their types.
-    return guard_detail::Answer(fail, Table::kFailure, Table::kUnexpected);
   }
+  // What is thrown of no known type is not answered here: it goes on to the
+  // caller, whose command wrapper says the unexpected-error message.
   return guard_detail::Answer(fail, *caught);
 }
 
 // Runs `body`; a failure becomes its HRESULT with the error information
 // Table::Report leaves for interface `iid`.
 template <class Table, class F>
-HRESULT Guard(REFIID iid, F&& body) noexcept {
+HRESULT Guard(REFIID iid, F&& body) {
   return GuardWith<Table>(std::forward<F>(body), [&iid](const ErrorAnswer& answer) {
     return answer.describe ? Table::Report(answer.hr, answer.text, iid) : answer.hr;
   });

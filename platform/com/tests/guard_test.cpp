@@ -40,7 +40,6 @@ struct PartsErrors : vorm::atl::ReportedBy<&CLSID_Parts> {
                           vorm::atl::Catch<CalleeFailure, &AnswerCallee>>;
   static constexpr HRESULT kFailure = E_UNEXPECTED;
   static constexpr const char* kOutOfMemory = "The parts server ran out of memory";
-  static constexpr const char* kUnexpected = "The parts server failed unexpectedly";
 };
 
 struct GuardCase {
@@ -56,7 +55,6 @@ const GuardCase kGuardCases[] = {
     {"a callee's failure passed on", [] { throw CalleeFailure{E_ACCESSDENIED}; }, E_ACCESSDENIED, nullptr},
     {"out of memory", [] { throw std::bad_alloc(); }, E_OUTOFMEMORY, "The parts server ran out of memory"},
     {"any other standard exception", [] { throw std::out_of_range("index 7"); }, E_UNEXPECTED, "index 7"},
-    {"what is no standard exception", [] { throw 42; }, E_UNEXPECTED, "The parts server failed unexpectedly"},
 };
 
 class GuardTest : public ComTest {};
@@ -72,6 +70,10 @@ TEST_F(GuardTest, EachFailureGetsItsRowsAnswerOrTheLastResort) {
     EXPECT_EQ(hr, c.hr);
     EXPECT_EQ(TakeErrorDescription(), c.description ? c.description : "left by the callee");
   }
+}
+
+TEST_F(GuardTest, WhatIsNoStandardExceptionGoesOnToTheCaller) {
+  EXPECT_THROW(vorm::atl::Guard<PartsErrors>(IUnknown::iid, []() -> HRESULT { throw 42; }), int);
 }
 
 TEST_F(GuardTest, WhatTheBodyAnswersGoesBackUntouched) {

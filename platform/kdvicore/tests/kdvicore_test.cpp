@@ -206,8 +206,6 @@ TEST_F(CoreTest, BadRequestsFailClearlyAndTheSessionGoesOn) {
       {"Shelf|Library(Name='Exhausted', UserName='reader', Password='secret')", E_OUTOFMEMORY,
        "The data-services core ran out of memory"},
       {"Shelf|Library(Name='Faulty', UserName='reader', Password='secret')", E_FAIL, "the shelf index is corrupt"},
-      {"Shelf|Library(Name='Wild', UserName='reader', Password='secret')", E_FAIL,
-       "The data-services core failed unexpectedly"},
       {"Ghost|Thing(Id='1')", REGDB_E_CLASSNOTREG, "'Ghost' cannot be created"},
   };
   for (const Case& c : cases) {

@@ -49,7 +49,6 @@ struct ServerErrors {
                           vorm::atl::Catch<nlohmann::json::exception, &AnswerJsonError>>;
   static constexpr HRESULT kFailure = E_FAIL;
   static constexpr const char* kOutOfMemory = "The model server ran out of memory";
-  static constexpr const char* kUnexpected = "The model server failed unexpectedly";
   static HRESULT Report(HRESULT hr, const std::string& text, REFIID iid) { return modelserver::Report(hr, text, iid); }
 };
 

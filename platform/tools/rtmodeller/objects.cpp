@@ -81,7 +81,6 @@ struct ToolErrors {
   using Rows = std::tuple<vorm::atl::Catch<ToolFailure, &AnswerToolFailure>>;
   static constexpr HRESULT kFailure = E_FAIL;
   static constexpr const char* kOutOfMemory = "The tool ran out of memory";
-  static constexpr const char* kUnexpected = "The tool failed unexpectedly";
 };
 
 // A failure without a description leaves no error information; one with a

@@ -350,7 +350,6 @@ struct ToolErrors {
                           vorm::atl::Catch<StoreError, &vorm::atl::AnswerWhat<StoreError, E_FAIL>>>;
   static constexpr HRESULT kFailure = E_FAIL;
   static constexpr const char* kOutOfMemory = "The test manager ran out of memory";
-  static constexpr const char* kUnexpected = "The test manager failed unexpectedly";
 };
 
 // The reference count and the failure reporting all views share.

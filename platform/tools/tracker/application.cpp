@@ -42,7 +42,6 @@ struct ApplicationErrors : vorm::atl::ReportedBy<&Murrel::CLSID_Application> {
   using Rows = std::tuple<vorm::atl::Catch<TrackerError, &AnswerTrackerError>>;
   static constexpr HRESULT kFailure = E_FAIL;
   static constexpr const char* kOutOfMemory = "Out of memory";
-  static constexpr const char* kUnexpected = "The tracker failed unexpectedly";
 };
 
 // Runs a COM method's body: what it throws becomes the method's result, so

@@ -561,7 +561,6 @@ struct SessionErrors {
                           vorm::atl::Catch<_com_error, &AnswerComError>>;
   static constexpr HRESULT kFailure = E_FAIL;
   static constexpr const char* kOutOfMemory = "Out of memory";
-  static constexpr const char* kUnexpected = "The tracker failed unexpectedly";
 };
 
 }  // namespace

@@ -33,7 +33,6 @@ struct ToolErrors : vorm::atl::ReportedBy<&Kestrove::CLSID_Application> {
   using Rows = std::tuple<vorm::atl::Catch<StoreError, &vorm::atl::AnswerWhat<StoreError, E_UNEXPECTED>>>;
   static constexpr HRESULT kFailure = E_FAIL;
   static constexpr const char* kOutOfMemory = "The version-control tool ran out of memory";
-  static constexpr const char* kUnexpected = "The version-control tool failed unexpectedly";
 };
 
 // The command line's, whose error information names it.

@@ -460,7 +460,6 @@ class ShelfAdapter : public vorm::atl::ObjectRoot,
     // An adapter at fault: what it throws crosses into the core.
     if (library == "Exhausted") throw std::bad_alloc();
     if (library == "Faulty") throw std::runtime_error("the shelf index is corrupt");
-    if (library == "Wild") throw 7;
     if (kLibraries.count(library) == 0) return S_FALSE;
     IArtifactAdapterPtr& held = libraries_[library];
     if (!held) held.Attach(new LibraryArtifact(library));

@@ -45,13 +45,12 @@ struct WordErrors {
                           vorm::atl::Catch<_com_error, &AnswerComError>>;
   static constexpr HRESULT kFailure = E_FAIL;
   static constexpr const char* kOutOfMemory = "Out of memory.";
-  static constexpr const char* kUnexpected = "Unexpected failure.";
   static HRESULT Report(HRESULT hr, const std::string& text, REFIID iid);
 };
 
 // Runs a member's body; what it throws becomes the HRESULT.
 template <class F>
-HRESULT Guard(REFIID iid, F&& body) noexcept {
+HRESULT Guard(REFIID iid, F&& body) {
   return vorm::atl::Guard<WordErrors>(iid, [&] {
     body();
     return S_OK;
