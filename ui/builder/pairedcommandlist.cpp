@@ -32,6 +32,20 @@ void AddProblem(VormString& report, const AnnotationCommand& entry, unsigned mes
   report.append(close);
 }
 
+// In a document generated within itself the written blocks stand between a
+// MASTER start and its REPEAT, each framed by a LINK pair: the pairing looks
+// past them, as the command tree does, so that the section stays paired.
+const AnnotationCommand* PastLinksForward(const AnnotationCommand* entry) {
+  while (entry != nullptr && entry->isLink() && !entry->isEnd && entry->partner != nullptr) entry = entry->partner->next;
+  return entry;
+}
+
+const AnnotationCommand* PastLinksBackward(const AnnotationCommand* entry) {
+  while (entry != nullptr && entry->isLink() && entry->isEnd && entry->partner != nullptr)
+    entry = entry->partner->previous;
+  return entry;
+}
+
 }  // namespace
 
 AnnotationCommand* NewEntry(const VormString& text, int position, bool isEnd) {
@@ -106,7 +120,7 @@ bool PairedCommandList::checkPairing() {
   for (AnnotationCommand* end : masterEnds) {
     AnnotationCommand* start = end->partner;
     const AnnotationCommand* before = end->previous;
-    const AnnotationCommand* inside = start->next;
+    const AnnotationCommand* inside = PastLinksForward(start->next);
     unsigned message = 0;
     if (before != nullptr && before->isRepeat() && before->isEnd && MasterText(before->textString()) == start->textString() &&
         before->partner == nullptr)
@@ -126,7 +140,7 @@ bool PairedCommandList::checkPairing() {
     if (start == nullptr) continue;
     const VormString master = MasterText(start->textString());
     const AnnotationCommand* after = end->next;
-    const AnnotationCommand* before = start->previous;
+    const AnnotationCommand* before = PastLinksBackward(start->previous);
     unsigned message = 0;
     if (after != nullptr && after->isMaster() && after->isEnd && after->textString() == master && after->partner == nullptr)
       message = kMsgBuilderRepeatBeforeOpenEnd;

@@ -43,6 +43,17 @@ TEST_F(PairedListTest, AWellFormedTemplatePairsEveryMarkWithoutABox) {
   EXPECT_EQ(master->partner->position, 8);
 }
 
+TEST_F(PairedListTest, BlocksGeneratedWithinTheTemplateLeaveItsSectionsPaired) {
+  // Generated within itself, a section keeps its marks, and each written block
+  // stands framed by LINK marks between the MASTER start and the REPEAT.
+  const std::string block = "<LINK|Shop:Book:b1>a<ENDLINK|Shop:Book:b1><LINK|Shop:Book:b2>b<ENDLINK|Shop:Book:b2>";
+  Build("<OPEN|" + std::string(kOpenStore) + "><MASTER|" + kMasterStock + ">" + block + "<REPEAT|" + kRepeatStock +
+        ">x<ENDREP|" + kRepeatStock + "><ENDMAST|" + kMasterStock + ">");
+  PairedCommandList list = Read();
+  EXPECT_EQ(std::string(list.report().c_str()), "M40190");
+  EXPECT_EQ(Tags(list), "C@0 M@1 L@2 L/@4 L@5 L/@7 R@8 R/@10 M/@11 ");
+}
+
 TEST_F(PairedListTest, MarksWithoutAPartnerAreReportedOnceAndLeaveTheList) {
   struct Case {
     std::string layout;
