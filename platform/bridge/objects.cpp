@@ -33,15 +33,12 @@ vorm::atl::ErrorAnswer AnswerBridgeError(const BridgeError& error) { return {err
 vorm::atl::ErrorAnswer AnswerLocatorSyntax(const LocatorSyntaxError& error) {
   return {E_INVALIDARG, std::string("The text is not a valid locator: ") + error.what()};
 }
-vorm::atl::ErrorAnswer AnswerComError(const _com_error& error) {
-  return {error.Error(), static_cast<const char*>(error.Description())};
-}
 
 // The bridge's failures, for the guard around every method body.
 struct BridgeErrors : vorm::atl::ReportedBy<&CLSID_BridgeSession> {
   using Rows = std::tuple<vorm::atl::Catch<BridgeError, &AnswerBridgeError>,
                           vorm::atl::Catch<LocatorSyntaxError, &AnswerLocatorSyntax>,
-                          vorm::atl::Catch<_com_error, &AnswerComError>>;
+                          vorm::atl::Catch<_com_error, &vorm::atl::AnswerComError>>;
   static constexpr HRESULT kFailure = E_FAIL;
   static constexpr const char* kOutOfMemory = "The bridge ran out of memory";
 };
