@@ -34,9 +34,11 @@ vorm::atl::ErrorAnswer AnswerLocatorSyntax(const LocatorSyntaxError& error) {
   return {E_INVALIDARG, std::string("The text is not a valid locator: ") + error.what()};
 }
 
-// The bridge's failures, for the guard around every method body.
+// The bridge's failures, for the guard around every method body; a fixture
+// that cannot be read fails the session's creation with its text.
 struct BridgeErrors : vorm::atl::ReportedBy<&CLSID_BridgeSession> {
   using Rows = std::tuple<vorm::atl::Catch<BridgeError, &AnswerBridgeError>,
+                          vorm::atl::Catch<FixtureError, &vorm::atl::AnswerWhat<FixtureError, E_FAIL>>,
                           vorm::atl::Catch<LocatorSyntaxError, &AnswerLocatorSyntax>,
                           vorm::atl::Catch<_com_error, &vorm::atl::AnswerComError>>;
   static constexpr HRESULT kFailure = E_FAIL;
@@ -646,6 +648,8 @@ IBridgeArtifactPtr Resolve(const std::map<std::string, DomainRef>& domains, cons
 }
 
 }  // namespace
+
+HRESULT GuardSession(const std::function<HRESULT()>& body) { return Guard(IDaskinSession::iid, body); }
 
 HRESULT ResolveText(const std::map<std::string, DomainRef>& domains, BSTR text, IBridgeArtifact** artifact) {
   return Guard(IDaskinSession::iid, [&] {
