@@ -33,15 +33,14 @@ vorm::atl::ErrorAnswer AnswerBridgeError(const BridgeError& error) { return {err
 vorm::atl::ErrorAnswer AnswerLocatorSyntax(const LocatorSyntaxError& error) {
   return {E_INVALIDARG, std::string("The text is not a valid locator: ") + error.what()};
 }
-vorm::atl::ErrorAnswer AnswerComError(const _com_error& error) {
-  return {error.Error(), static_cast<const char*>(error.Description())};
-}
 
-// The bridge's failures, for the guard around every method body.
+// The bridge's failures, for the guard around every method body; a fixture
+// that cannot be read fails the session's creation with its text.
 struct BridgeErrors : vorm::atl::ReportedBy<&CLSID_BridgeSession> {
   using Rows = std::tuple<vorm::atl::Catch<BridgeError, &AnswerBridgeError>,
+                          vorm::atl::Catch<FixtureError, &vorm::atl::AnswerWhat<FixtureError, E_FAIL>>,
                           vorm::atl::Catch<LocatorSyntaxError, &AnswerLocatorSyntax>,
-                          vorm::atl::Catch<_com_error, &AnswerComError>>;
+                          vorm::atl::Catch<_com_error, &vorm::atl::AnswerComError>>;
   static constexpr HRESULT kFailure = E_FAIL;
   static constexpr const char* kOutOfMemory = "The bridge ran out of memory";
 };
@@ -649,6 +648,8 @@ IBridgeArtifactPtr Resolve(const std::map<std::string, DomainRef>& domains, cons
 }
 
 }  // namespace
+
+HRESULT GuardSession(const std::function<HRESULT()>& body) { return Guard(IDaskinSession::iid, body); }
 
 HRESULT ResolveText(const std::map<std::string, DomainRef>& domains, BSTR text, IBridgeArtifact** artifact) {
   return Guard(IDaskinSession::iid, [&] {

@@ -5,6 +5,7 @@
 // into the HRESULT, and nothing escapes a COM method.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -52,6 +53,8 @@ using DomainRef = std::shared_ptr<DomainState>;
 IBridgeDomainPtr MakeDomainObject(const DomainRef& domain);
 IBridgeDomainCollectionPtr MakeDomainCollection(std::vector<IBridgeDomainPtr> domains);
 IBridgeArtifactPtr MakeArtifactObject(const DomainRef& domain, const ArtifactEntry& entry);
+// Runs a method body of the session under the bridge's guard.
+HRESULT GuardSession(const std::function<HRESULT()>& body);
 // The artifact a locator text names; E_ACCESSDENIED when the domain wants a
 // log-in the text does not carry. Leaves error information on failure.
 HRESULT ResolveText(const std::map<std::string, DomainRef>& domains, BSTR text, IBridgeArtifact** artifact);

@@ -34,19 +34,17 @@ class BridgeSession : public vorm::atl::ObjectRoot,
   HRESULT InterfaceSupportsErrorInfo(REFIID) override { return S_OK; }
 
   HRESULT FinalConstruct() {
-    std::string path;
-    if (!vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, kBridgeKey, kFixtureValue, path) || path.empty())
-      return Error(std::string("The bridge has no fixture: set the value ") + kFixtureValue + " of HKEY_LOCAL_MACHINE\\" +
-                       kBridgeKey,
-                   IDaskinSession::iid, E_FAIL);
-    try {
+    return GuardSession([&] {
+      std::string path;
+      if (!vorm::win::ReadRegistryString(HKEY_LOCAL_MACHINE, kBridgeKey, kFixtureValue, path) || path.empty())
+        return Error(std::string("The bridge has no fixture: set the value ") + kFixtureValue +
+                         " of HKEY_LOCAL_MACHINE\\" + kBridgeKey,
+                     IDaskinSession::iid, E_FAIL);
       fixture_ = LoadFixture(path);
-    } catch (const FixtureError& error) {
-      return Error(error.what(), IDaskinSession::iid, E_FAIL);
-    }
-    for (const DomainEntry& domain : fixture_->domains)
-      domains_[domain.name] = std::make_shared<DomainState>(fixture_, domain);
-    return S_OK;
+      for (const DomainEntry& domain : fixture_->domains)
+        domains_[domain.name] = std::make_shared<DomainState>(fixture_, domain);
+      return S_OK;
+    });
   }
   void FinalRelease() {
     for (auto& [name, domain] : domains_) domain->end();
@@ -70,10 +68,12 @@ namespace {
 
 HRESULT BridgeSession::get_Domains(IBridgeDomainCollection** domains) {
   if (domains == nullptr) return E_POINTER;
-  std::vector<IBridgeDomainPtr> items;
-  for (const DomainEntry& entry : fixture_->domains) items.push_back(MakeDomainObject(domains_.at(entry.name)));
-  *domains = MakeDomainCollection(std::move(items)).Detach();
-  return S_OK;
+  return GuardSession([&] {
+    std::vector<IBridgeDomainPtr> items;
+    for (const DomainEntry& entry : fixture_->domains) items.push_back(MakeDomainObject(domains_.at(entry.name)));
+    *domains = MakeDomainCollection(std::move(items)).Detach();
+    return S_OK;
+  });
 }
 
 const vorm::atl::ObjectMapEntry kObjects[] = {

@@ -28,8 +28,5 @@ void CheckAdapter(HRESULT hr, const std::string& domain, const char* call) {
 
 vorm::atl::ErrorAnswer AnswerAdapterFailure(const AdapterFailure& failure) { return {failure.hr, "", false}; }
 vorm::atl::ErrorAnswer AnswerCoreError(const CoreError& error) { return {error.hr(), error.what()}; }
-vorm::atl::ErrorAnswer AnswerComError(const _com_error& error) {
-  return {error.Error(), static_cast<const char*>(error.Description())};
-}
 
 }  // namespace vorm::kdvi

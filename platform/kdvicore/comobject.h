@@ -49,13 +49,13 @@ void CheckAdapter(HRESULT hr, const std::string& domain, const char* call);
 
 vorm::atl::ErrorAnswer AnswerAdapterFailure(const AdapterFailure& failure);
 vorm::atl::ErrorAnswer AnswerCoreError(const CoreError& error);
-vorm::atl::ErrorAnswer AnswerComError(const _com_error& error);
 
 // The core's failures, for the guard around every method body: an
 // adapter's failure goes to the caller with the adapter's error information.
 struct CoreErrors {
   using Rows = std::tuple<vorm::atl::Catch<AdapterFailure, &AnswerAdapterFailure>,
-                          vorm::atl::Catch<CoreError, &AnswerCoreError>, vorm::atl::Catch<_com_error, &AnswerComError>>;
+                          vorm::atl::Catch<CoreError, &AnswerCoreError>,
+                          vorm::atl::Catch<_com_error, &vorm::atl::AnswerComError>>;
   static constexpr HRESULT kFailure = E_FAIL;
   static constexpr const char* kOutOfMemory = "The data-services core ran out of memory";
   static HRESULT Report(HRESULT hr, const std::string& text, REFIID iid) { return kdvi::Report(hr, text, iid); }

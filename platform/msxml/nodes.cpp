@@ -428,9 +428,6 @@ HRESULT ReportFailure(REFIID iid, HRESULT hr, const std::string& text) {
 }
 
 vorm::atl::ErrorAnswer AnswerDomError(const DomError& error) { return {error.hr(), error.what()}; }
-vorm::atl::ErrorAnswer AnswerComError(const _com_error& error) {
-  return {error.Error(), static_cast<const char*>(error.Description())};
-}
 
 std::string Utf8Of(BSTR text) {
   if (!text) return "";

@@ -106,11 +106,11 @@ IXMLDOMNodeList* MakeSelection(const std::shared_ptr<Tree>& tree, IXMLDOMDocumen
                                const std::vector<xmlNodePtr>& nodes);
 
 vorm::atl::ErrorAnswer AnswerDomError(const DomError& error);
-vorm::atl::ErrorAnswer AnswerComError(const _com_error& error);
 
 // The object model's failures, for the guard around every method body.
 struct DomErrors {
-  using Rows = std::tuple<vorm::atl::Catch<DomError, &AnswerDomError>, vorm::atl::Catch<_com_error, &AnswerComError>>;
+  using Rows = std::tuple<vorm::atl::Catch<DomError, &AnswerDomError>,
+                          vorm::atl::Catch<_com_error, &vorm::atl::AnswerComError>>;
   static constexpr HRESULT kFailure = E_FAIL;
   static constexpr const char* kOutOfMemory = "The document object model ran out of memory";
   static HRESULT Report(HRESULT hr, const std::string& text, REFIID iid) { return ReportFailure(iid, hr, text); }

@@ -33,6 +33,7 @@
 #include <utility>
 
 #include "platform/com/atl/error.h"
+#include "platform/com/comdef.h"
 #include "platform/com/interfaces.h"
 
 namespace vorm::atl {
@@ -59,6 +60,11 @@ template <class E, HRESULT hr>
 ErrorAnswer AnswerWhat(const E& error) {
   return {hr, error.what()};
 }
+
+// A row answer for _com_error, which a call to another COM object raises:
+// its HRESULT, with the description it carries, or the system's text for
+// the HRESULT when it carries none.
+ErrorAnswer AnswerComError(const _com_error& error);
 
 // Report for a table whose error information names the class `clsid` as
 // its source (its ProgID when registered).

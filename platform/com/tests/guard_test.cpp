@@ -10,6 +10,8 @@
 #include "platform/com/atl/guard.h"
 #include "platform/com/atl/module.h"
 #include "platform/com/atl/serverobject.h"
+#include "platform/com/comdef.h"
+#include "platform/com/errorinfo.h"
 #include "platform/com/tests/com_fixture.h"
 
 namespace vorm::comtest {
@@ -37,7 +39,8 @@ inline constexpr CLSID CLSID_Parts = VORM_GUID("{5B0C2E71-8D3A-4F6E-9A10-C4D2E8F
 struct PartsErrors : vorm::atl::ReportedBy<&CLSID_Parts> {
   using Rows = std::tuple<vorm::atl::Catch<MissingPart, &AnswerMissing>,
                           vorm::atl::Catch<PartError, &vorm::atl::AnswerWhat<PartError, DISP_E_TYPEMISMATCH>>,
-                          vorm::atl::Catch<CalleeFailure, &AnswerCallee>>;
+                          vorm::atl::Catch<CalleeFailure, &AnswerCallee>,
+                          vorm::atl::Catch<_com_error, &vorm::atl::AnswerComError>>;
   static constexpr HRESULT kFailure = E_UNEXPECTED;
   static constexpr const char* kOutOfMemory = "The parts server ran out of memory";
 };
@@ -69,6 +72,33 @@ TEST_F(GuardTest, EachFailureGetsItsRowsAnswerOrTheLastResort) {
     });
     EXPECT_EQ(hr, c.hr);
     EXPECT_EQ(TakeErrorDescription(), c.description ? c.description : "left by the callee");
+  }
+}
+
+// A call to another object that failed: its code stays, with the text its
+// error information gave, or the system's text for the code when it gave none
+// (a null interface pointer, a failed QueryInterface).
+TEST_F(GuardTest, AComErrorKeepsItsCodeWithItsDescriptionOrTheSystemsText) {
+  struct Case {
+    const char* name;
+    HRESULT hr;
+    const char* description;  // the callee's error information; null: none
+  } cases[] = {
+      {"described by the callee", E_ACCESSDENIED, "The record is locked"},
+      {"a null interface pointer", E_POINTER, nullptr},
+      {"an interface the callee lacks", E_NOINTERFACE, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IErrorInfo* info = nullptr;
+    if (c.description) {
+      vorm::atl::ReportError(GUID_NULL, c.description, GUID_NULL, c.hr);
+      ASSERT_EQ(GetErrorInfo(0, &info), S_OK);
+    }
+    const _com_error error(c.hr, info);
+    const HRESULT hr = vorm::atl::Guard<PartsErrors>(IUnknown::iid, [&]() -> HRESULT { throw error; });
+    EXPECT_EQ(hr, c.hr);
+    EXPECT_EQ(TakeErrorDescription(), c.description ? std::string(c.description) : std::string(error.ErrorMessage()));
   }
 }
 

@@ -36,8 +36,8 @@ class CSuiteObjects : public vorm::atl::ObjectRoot,
   HRESULT raw_DisplayError(LONG code, BSTR description, BSTR source) override;
 
  private:
-  // Loads the fixture and applies the failure it sets for `call`; S_OK when
-  // the call may go on.
+  // Loads the fixture (one that cannot be read throws SuiteFixtureError)
+  // and applies the failure it sets for `call`; S_OK when the call may go on.
   HRESULT Begin(const char* call);
   // The extended help without a viewer of its own: the shell's "Open".
   HRESULT OpenHelpWithShell();

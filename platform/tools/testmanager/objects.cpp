@@ -3,7 +3,6 @@
 
 #include <sys/stat.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -12,6 +11,7 @@
 #include <utility>
 
 #include "platform/com/atl/guard.h"
+#include "platform/com/atl/serverobject.h"
 #include "platform/com/oleauto.h"
 #include "platform/win/codepage.h"
 
@@ -352,29 +352,14 @@ struct ToolErrors {
   static constexpr const char* kOutOfMemory = "The test manager ran out of memory";
 };
 
-// The reference count and the failure reporting all views share.
-class View : public IDispatch {
+// What all views share: the server's object base (a reference count that
+// keeps the server loaded while the view lives), and the dispatch call with
+// its failure reporting. IUnknown and IDispatch are answered for every view,
+// the row interface for a view of a row, and each view's own interfaces.
+class View : public vorm::atl::ServerObject<IDispatch> {
  public:
   explicit View(SessionRef session) : session_(std::move(session)) {}
-  virtual ~View() = default;
 
-  ULONG AddRef() override { return ++count_; }
-  ULONG Release() override {
-    const ULONG left = Forget();
-    if (left == 0) delete this;
-    return left;
-  }
-  HRESULT QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (iid == kRowIid && RowId() == 0) return E_NOINTERFACE;
-    if (iid == IUnknown::iid || iid == kRowIid || iid == IDispatch::iid || Answers(iid)) {
-      *out = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    return E_NOINTERFACE;
-  }
   HRESULT GetTypeInfoCount(UINT* count) override {
     if (count) *count = 0;
     return S_OK;
@@ -390,7 +375,7 @@ class View : public IDispatch {
         [&] {
           VARIANT answer{};
           {
-            std::lock_guard<std::mutex> hold(Lock());
+            std::lock_guard<std::mutex> hold(StoreLock());
             answer = Call(id, flags, Arguments(params));
           }
           if (result)
@@ -411,33 +396,31 @@ class View : public IDispatch {
         });
   }
 
- protected:
-  virtual bool Answers(REFIID iid) = 0;
-  virtual ObjectId RowId() const { return 0; }
-  // Counts one reference down; a view of a row leaves its session's list
-  // when the last one goes, under the list's lock, so that no one finds it then.
-  virtual ULONG Forget() { return --count_; }
-
  public:
   ObjectId RowOf() const { return RowId(); }
 
  protected:
+  HRESULT QueryOther(REFIID iid, void** out) override {
+    if (iid == kRowIid ? RowId() == 0 : !Answers(iid)) return E_NOINTERFACE;
+    *out = static_cast<IDispatch*>(this);
+    AddRef();
+    return S_OK;
+  }
+  virtual bool Answers(REFIID iid) = 0;
+  virtual ObjectId RowId() const { return 0; }
   virtual VARIANT Call(DISPID id, WORD flags, const std::vector<VARIANT*>& args) = 0;
   Store& store() {
     if (!session_ || !session_->store) Fail(kRefused, "No project is open");
     return *session_->store;
   }
-  std::mutex& Lock() {
+  std::mutex& StoreLock() {
     static std::mutex none;
     return session_ && session_->store ? session_->store->mutex() : none;
   }
   SessionRef session_;
-
- private:
-  std::atomic<ULONG> count_{1};
 };
 
-class CollectionView final : public View {
+class CollectionView : public View {
  public:
   CollectionView(SessionRef session, std::vector<ObjectId> items, const IID& iid)
       : View(std::move(session)), items_(std::move(items)), iid_(iid) {}
@@ -453,7 +436,7 @@ class CollectionView final : public View {
   IID iid_;
 };
 
-class ListView final : public View {
+class ListView : public View {
  public:
   ListView(SessionRef session, std::vector<ListEntry> entries) : View(std::move(session)), entries_(std::move(entries)) {}
 
@@ -486,29 +469,29 @@ class ObjectView : public View {
  public:
   ObjectView(SessionRef session, ObjectId object) : View(std::move(session)), object_(object) {}
 
-  // The view of a row, the one already held when there is one.
+  // A listed view leaves its session's list at its end, unless a newer
+  // view of the row has taken its place.
+  ~ObjectView() override {
+    if (!listed_) return;
+    std::lock_guard<std::mutex> hold(session_->viewsMutex);
+    auto found = session_->views.find(object_);
+    if (found != session_->views.end() && found->second == this) session_->views.erase(found);
+  }
+
+  // The view of a row, the one held when there is one. A view whose last
+  // reference has just gone is left to its end and a new one takes its place.
   static IDispatch* Of(const SessionRef& session, ObjectId object) {
     std::lock_guard<std::mutex> hold(session->viewsMutex);
     auto found = session->views.find(object);
-    if (found != session->views.end()) {
-      found->second->AddRef();
-      return found->second;
-    }
-    auto* view = new ObjectView(session, object);
-    view->listed_ = true;
-    session->views[object] = view;
-    return view;
+    if (found != session->views.end() && static_cast<ObjectView*>(found->second)->TryAddRef()) return found->second;
+    IDispatchPtr view = vorm::atl::Make<IDispatch, ObjectView>(session, object);
+    static_cast<ObjectView*>(view.GetInterfacePtr())->listed_ = true;
+    session->views[object] = view.GetInterfacePtr();
+    return view.Detach();
   }
 
  protected:
   ObjectId RowId() const override { return object_; }
-  ULONG Forget() override {
-    if (!listed_) return View::Forget();
-    std::lock_guard<std::mutex> hold(session_->viewsMutex);
-    const ULONG left = View::Forget();
-    if (left == 0) session_->views.erase(object_);
-    return left;
-  }
   bool Answers(REFIID iid) override {
     if (iid == kItemIid) return true;
     const std::optional<std::string> kind = store().Kind(object_);
@@ -657,7 +640,7 @@ VARIANT ObjectView::Run(const Member& member, const std::vector<VARIANT*>& args)
 }
 
 // The automation object: closed until Open, then the project's row.
-class ApplicationView final : public ObjectView {
+class ApplicationView : public ObjectView {
  public:
   ApplicationView() : ObjectView(nullptr, 0) {}
 
@@ -712,13 +695,13 @@ IDispatch* MakeObject(const SessionRef& session, ObjectId object) {
 }
 
 IDispatch* MakeCollection(const SessionRef& session, std::vector<ObjectId> items, const IID& iid) {
-  return new CollectionView(session, std::move(items), iid);
+  return vorm::atl::Make<IDispatch, CollectionView>(session, std::move(items), iid).Detach();
 }
 
 IDispatch* MakeList(const SessionRef& session, ObjectId owner, const std::string& list) {
-  return new ListView(session, session->store->List(owner, list));
+  return vorm::atl::Make<IDispatch, ListView>(session, session->store->List(owner, list)).Detach();
 }
 
-IUnknown* MakeApplication() { return new ApplicationView(); }
+IUnknown* MakeApplication() { return vorm::atl::Make<IDispatch, ApplicationView>().Detach(); }
 
 }  // namespace vorm::testmanager

@@ -550,15 +550,10 @@ vorm::atl::ErrorAnswer AnswerTrackerError(const TrackerError& e) { return {stati
 
 namespace {
 
-vorm::atl::ErrorAnswer AnswerComError(const _com_error& e) {
-  const char* description = static_cast<const char*>(e.Description());
-  return {e.Error(), description ? description : ""};
-}
-
 // The session objects' failures, for the guard around Invoke.
 struct SessionErrors {
   using Rows = std::tuple<vorm::atl::Catch<TrackerError, &AnswerTrackerError>,
-                          vorm::atl::Catch<_com_error, &AnswerComError>>;
+                          vorm::atl::Catch<_com_error, &vorm::atl::AnswerComError>>;
   static constexpr HRESULT kFailure = E_FAIL;
   static constexpr const char* kOutOfMemory = "Out of memory";
 };

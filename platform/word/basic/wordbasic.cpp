@@ -2,9 +2,11 @@
 
 #include <limits>
 #include <string>
+#include <tuple>
 
 #include "platform/com/atl/dispatch.h"
 #include "platform/com/atl/error.h"
+#include "platform/com/atl/guard.h"
 #include "platform/com/atl/object.h"
 #include "platform/com/atl/objectroot.h"
 #include "platform/word/om/application.h"
@@ -102,20 +104,25 @@ class CWordBasic : public atl::ObjectRoot, public atl::DispatchImpl<CWordBasic, 
     if (best >= 0) sel.place(story, best, best);
   }
 
+  static atl::ErrorAnswer AnswerWbError(const WbError& error) { return {error.hr, error.what}; }
+
+  // WordBasic's failures, for the guard around its commands: its own, a
+  // failed call into the object model, and anything else as "Command failed".
+  struct WordBasicErrors {
+    using Rows = std::tuple<atl::Catch<WbError, &AnswerWbError>, atl::Catch<_com_error, &atl::AnswerComError>>;
+    static constexpr HRESULT kFailure = om::kErrCommandFailed;
+    static constexpr const char* kOutOfMemory = "Out of memory.";
+    static HRESULT Report(HRESULT hr, const std::string& text, REFIID iid) {
+      return atl::ReportError(CLSID_NULL, text, iid, hr);
+    }
+  };
+
   template <class F>
   HRESULT Guard(F&& body) {
-    try {
+    return atl::Guard<WordBasicErrors>(IID_WordBasic, [&] {
       body();
       return S_OK;
-    } catch (const WbError& e) {
-      return atl::ReportError(CLSID_NULL, e.what, IID_WordBasic, e.hr);
-    } catch (const _com_error& e) {
-      const _bstr_t d = e.Description();
-      return atl::ReportError(CLSID_NULL, d.length() ? std::string(static_cast<const char*>(d)) : e.ErrorMessage(),
-                              IID_WordBasic, e.Error());
-    } catch (const std::exception& e) {
-      return atl::ReportError(CLSID_NULL, e.what(), IID_WordBasic, om::kErrCommandFailed);
-    }
+    });
   }
 
   Word::_ApplicationPtr app_;

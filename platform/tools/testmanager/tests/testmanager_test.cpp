@@ -22,6 +22,7 @@
 #include "platform/testsupport/test_servers.h"
 #include "platform/tools/testmanager/objects.h"
 #include "platform/tools/testmanager/store.h"
+#include "platform/win/modules.h"
 
 namespace {
 
@@ -256,6 +257,51 @@ TEST_F(TestManagerTest, TwoOpensOfOneProjectShareItsState) {
   ASSERT_EQ(Call(plan, 7, DISPATCH_PROPERTYPUT, {Text("Description"), Text("Changed")}).hr, S_OK);
   IDispatchPtr again = Object(Call(second, 88, DISPATCH_METHOD, {Text("TP1")}));
   EXPECT_EQ(TextOf(Call(again, 7, DISPATCH_PROPERTYGET, {Text("Description")})), "Changed");
+}
+
+// The server's DllCanUnloadNow: S_FALSE while any of its objects lives.
+HRESULT ServerCanUnload() {
+  HMODULE server = LoadLibraryA(VORM_TESTMANAGER);
+  EXPECT_NE(server, nullptr);
+  auto canUnload = reinterpret_cast<HRESULT (*)()>(GetProcAddress(server, "DllCanUnloadNow"));
+  const HRESULT answer = canUnload ? canUnload() : E_FAIL;
+  FreeLibrary(server);
+  return answer;
+}
+
+// The identity a COM client compares objects by.
+IUnknown* Identity(IDispatch* object) {
+  IUnknownPtr unknown(object);
+  return unknown.GetInterfacePtr();
+}
+
+// A row reached twice while held is one object; every object the server
+// hands out (the application, a row, a collection, a value list) keeps the
+// server loaded while it lives, and a row let go is made afresh.
+TEST_F(TestManagerTest, ObjectsKeepTheServerLoadedAndARowIsOneObjectWhileHeld) {
+  ASSERT_EQ(ServerCanUnload(), S_OK);
+  {
+    std::vector<IDispatchPtr> held = {OpenDemo()};
+    held.push_back(Object(Call(held[0], 6, DISPATCH_METHOD, {Text("TP-1")})));
+    held.push_back(Object(Call(held[0], 88, DISPATCH_METHOD, {Text("TP1")})));
+    ASSERT_TRUE(held[1] && held[2]);
+    EXPECT_EQ(Identity(held[1]), Identity(held[2]));
+    held.push_back(Object(Call(held[0], 41, DISPATCH_METHOD, {Text("TC-1")})));
+    held.push_back(Object(Call(held[0], 8, DISPATCH_PROPERTYGET)));
+    held.push_back(Object(Call(held.back(), 2, DISPATCH_PROPERTYGET, {Number(1)})));
+    held.push_back(Object(Call(held[3], 41, DISPATCH_METHOD)));
+    // The application first, the value list last.
+    for (IDispatchPtr& object : held) {
+      EXPECT_EQ(ServerCanUnload(), S_FALSE);
+      object = nullptr;
+    }
+    EXPECT_EQ(ServerCanUnload(), S_OK);
+  }
+  IDispatchPtr application = OpenDemo();
+  IDispatchPtr plan = Object(Call(application, 6, DISPATCH_METHOD, {Text("TP-1")}));
+  plan = nullptr;
+  plan = Object(Call(application, 88, DISPATCH_METHOD, {Text("TP1")}));
+  EXPECT_EQ(TextOf(Call(plan, 7, DISPATCH_PROPERTYGET, {Text("Name")})), "TP1");
 }
 
 TEST_F(TestManagerTest, LinkedToolsAnswerThroughTheirLinks) {
