@@ -15,6 +15,8 @@
 // Id, Headline and State of each, then those a filter the tracker cannot
 // take keeps (a tenth of them), with the same columns as the records and
 // the peak memory above what the process held before the walk, a record.
+// It walks by the collection's iterator, as a report's REPEAT does, and
+// then checks the collection's count against the records walked.
 //
 // For the records it prints the file's size, the time until the first
 // record was read (the request for Records, then the first item), the time
@@ -118,23 +120,41 @@ IArtifactCollectionPtr Related(const IArtifactPtr& artifact, const char* relatio
   return artifact->GetRelatedArtifacts(related, condition, 0);
 }
 
-// Reads three properties of every item; `first` is called once the first
-// item's are read. The number of items walked.
-long Walk(const IArtifactCollectionPtr& items, const char* const (&properties)[3], const std::function<void()>& first) {
-  const long count = items->GetCount();
+// Reads three properties of each item `next` gives until it gives none;
+// `first` is called once the first item's are read. The number of items.
+long ReadEach(const std::function<IArtifactPtr()>& next, const char* const (&properties)[3],
+              const std::function<void()>& first) {
   std::vector<IPropertyPtr> props;
   size_t checked = 0;
-  for (long i = 0; i < count; ++i) {
-    IArtifactPtr item = items->GetItem(_variant_t(i));
+  long read = 0;
+  while (IArtifactPtr item = next()) {
     if (props.empty()) {
       IPropertyCollectionPtr all = item->GetType()->GetProperties();
       for (const char* name : properties) props.push_back(all->GetItem(_variant_t(name)));
     }
     for (const IPropertyPtr& p : props) checked += item->GetPropertyValue(p).vt != VT_EMPTY;
-    if (i == 0) first();
+    if (read++ == 0) first();
   }
-  if (checked != static_cast<size_t>(count) * 3) throw std::runtime_error("a property read gave no value");
-  return count;
+  if (checked != static_cast<size_t>(read) * 3) throw std::runtime_error("a property read gave no value");
+  return read;
+}
+
+// Walks the items by Count and Item.
+long Walk(const IArtifactCollectionPtr& items, const char* const (&properties)[3], const std::function<void()>& first) {
+  const long count = items->GetCount();
+  long i = 0;
+  return ReadEach([&] { return i < count ? items->GetItem(_variant_t(i++)) : IArtifactPtr(); }, properties, first);
+}
+
+// Walks the items by the collection's iterator, as a report's REPEAT does;
+// then the count, asked after the walk, must be the number walked.
+long WalkIterated(const IArtifactCollectionPtr& items, const char* const (&properties)[3],
+                  const std::function<void()>& first) {
+  IArtifactIteratorPtr iterator = items->GetIterator();
+  const long walked =
+      ReadEach([&] { return iterator->GetAtEnd() ? IArtifactPtr() : iterator->Next(); }, properties, first);
+  if (items->GetCount() != walked) throw std::runtime_error("the count is not the number of items walked");
+  return walked;
 }
 
 // A walk's times in seconds: on the clock and of the processor, in all and
@@ -144,12 +164,14 @@ struct Timing {
   double seconds = 0, processor = 0, first = 0, processorFirst = 0;
 };
 
-// Requests the items and walks them (Walk), the request inside the clock.
-Timing TimedWalk(const std::function<IArtifactCollectionPtr()>& request, const char* const (&properties)[3]) {
+// Requests the items and walks them (by Count and Item, or `iterated`), the
+// request inside the clock.
+Timing TimedWalk(const std::function<IArtifactCollectionPtr()>& request, const char* const (&properties)[3],
+                 bool iterated = false) {
   Timing t;
   const double processor0 = ProcessorSeconds();
   const auto start = Clock::now();
-  t.rows = Walk(request(), properties, [&] {
+  t.rows = (iterated ? WalkIterated : Walk)(request(), properties, [&] {
     t.first = Seconds(start, Clock::now());
     t.processorFirst = ProcessorSeconds() - processor0;
   });
@@ -237,7 +259,7 @@ bool WalkTracker(int count, const fs::path& root, const char* filter, long expec
   database->GetArtifactTypes();
   static const char* const kProperties[3] = {"Id", "Headline", "State"};
   const double peak0 = PeakMiB();
-  const Timing t = TimedWalk([&] { return Related(database, "Defect", filter); }, kProperties);
+  const Timing t = TimedWalk([&] { return Related(database, "Defect", filter); }, kProperties, true);
   std::printf("%8d  %-8s %8ld records   first after %7.3f s (processor %7.3f s)   %8.3f s %6.2f us each of %d "
               "(processor %6.2f)   peak %7.1f MiB, %5.2f KB a record above %5.1f MiB before\n",
               count, filter ? "Filtered" : "Defects", t.rows, t.first, t.processorFirst, t.seconds,

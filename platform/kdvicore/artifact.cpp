@@ -6,51 +6,96 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/kdvicore/clientobjects.h"
+#include "platform/kdvicore/filterexpression.h"
 #include "platform/kdvicore/siteobjects.h"
 
 namespace vorm::kdvi {
 namespace {
 
+// Whether an artifact passes a filter; a filter that cannot be applied to
+// it (a pattern that does not compile) fails the call that asked.
+bool PassesFilter(const FilterNode& tree, const IArtifactPtr& artifact) {
+  ArtifactObject* each = OwnObject<ArtifactObject>(artifact);
+  FilterSubject subject;
+  subject.property = [each](const std::string& name) { return each->propertyText(name); };
+  subject.isKindOf = [each](const std::string& type) {
+    for (const TypeDef* t : each->domain().model().chain(each->typeId()))
+      if (t->name == type) return true;
+    return false;
+  };
+  try {
+    return Passes(tree, subject);
+  } catch (const std::invalid_argument& error) {
+    throw CoreError(E_INVALIDARG, std::string("The filter cannot be applied: ") + error.what());
+  }
+}
+
+using Keep = std::function<bool(const IArtifactPtr&)>;
+
 // What a collection of related artifacts hands out: the artifacts made
-// already (once a filter or an order has looked at each), or the adapter's
-// collection, whose items become artifacts only when they are asked for, so
-// that a relationship of millions of items costs nothing before its first
-// item and only the artifacts the client holds after.
+// already (once an order has looked at each), or the adapter's collection,
+// whose items become artifacts only when they are asked for, so that a
+// relationship of millions of items costs nothing before its first item and
+// only the artifacts the client holds after.
+//
+// A filter the core applies itself is applied the same way, as the items
+// are asked for: the adapter's items are walked only as far as the item
+// asked for, each refused one goes at once, and of those that passed only
+// their places among the adapter's items are kept (and the last one found,
+// which is the next asked for). Counting walks the rest once; an item
+// already passed is asked of the adapter again by its place.
 class RelatedItems {
  public:
   explicit RelatedItems(std::vector<IArtifactPtr> made) : made_(std::move(made)), count_(made_.size()) {}
-  RelatedItems(std::shared_ptr<Domain> domain, IArtifactAdapterCollectionPtr items, long count)
-      : domain_(std::move(domain)), items_(std::move(items)), count_(static_cast<std::size_t>(std::max(count, 0L))) {}
+  RelatedItems(std::shared_ptr<Domain> domain, IArtifactAdapterCollectionPtr items, long count, Keep keep = nullptr)
+      : domain_(std::move(domain)),
+        items_(std::move(items)),
+        count_(static_cast<std::size_t>(std::max(count, 0L))),
+        keep_(std::move(keep)) {}
 
-  std::size_t size() const { return count_; }
-  // Throws the adapter's failure. An item the adapter counted but hands out
-  // empty (one it could not resolve, which it logged) is null: it is left
-  // out of what is walked.
-  IArtifactPtr at(std::size_t index) const {
+  // Whether there is an item at an index. Throws the adapter's failure and
+  // the filter's.
+  bool has(std::size_t index) {
+    if (!keep_) return index < count_;
+    std::lock_guard<std::mutex> held(lock_);
+    return findPassed(index);
+  }
+  std::size_t size() {
+    if (!keep_) return count_;
+    std::lock_guard<std::mutex> held(lock_);
+    findPassed(count_);
+    return passed_.size();
+  }
+  // The item at an index, null when the adapter hands it out empty (one it
+  // could not resolve, which it logged): it is left out of what is walked.
+  IArtifactPtr at(std::size_t index) {
     if (!items_) return made_[index];
-    IArtifactAdapter* item = nullptr;
-    CheckAdapter(items_->Item(static_cast<long>(index), &item), domain_->name(), "IArtifactAdapterCollection::Item");
-    IUnknownPtr holder(item, false);
-    if (!holder) return IArtifactPtr();
-    return domain_->wrap(holder, nullptr, nullptr);
+    if (!keep_) return adapterItem(index);
+    std::lock_guard<std::mutex> held(lock_);
+    if (!findPassed(index)) return IArtifactPtr();
+    if (index + 1 == passed_.size() && last_) return last_;
+    return adapterItem(passed_[index]);
   }
   // The item at an index, which must be there.
-  IArtifactPtr made(std::size_t index) const {
+  IArtifactPtr made(std::size_t index) {
     IArtifactPtr artifact = at(index);
     if (!artifact)
       throw CoreError(E_POINTER, "The adapter of domain '" + domain_->name() + "' gave no artifact at index " +
                                      std::to_string(index) + " of " + std::to_string(count_));
     return artifact;
   }
-  // Every item made that `keep` takes (all without it), the empty ones left
-  // out. Items are made one at a time and one not taken goes at once, so a
-  // filter that drops most of a long list never holds the whole of it.
-  std::vector<IArtifactPtr> all(const std::function<bool(const IArtifactPtr&)>& keep = nullptr) const {
+  // Every item of an unfiltered collection that `keep` takes (all without
+  // it), the empty ones left out. Items are made one at a time and one not
+  // taken goes at once, so a filter that drops most of a long list never
+  // holds the whole of it.
+  std::vector<IArtifactPtr> all(const Keep& keep) {
     std::vector<IArtifactPtr> items;
     if (!items_) {
       std::copy_if(made_.begin(), made_.end(), std::back_inserter(items),
@@ -59,33 +104,64 @@ class RelatedItems {
     }
     if (!keep) items.reserve(count_);
     for (std::size_t i = 0; i < count_; ++i)
-      if (IArtifactPtr artifact = at(i); artifact && (!keep || keep(artifact))) items.push_back(std::move(artifact));
+      if (IArtifactPtr artifact = adapterItem(i); artifact && (!keep || keep(artifact)))
+        items.push_back(std::move(artifact));
     return items;
   }
 
  private:
+  IArtifactPtr adapterItem(std::size_t index) const {
+    IArtifactAdapter* item = nullptr;
+    CheckAdapter(items_->Item(static_cast<long>(index), &item), domain_->name(), "IArtifactAdapterCollection::Item");
+    IUnknownPtr holder(item, false);
+    if (!holder) return IArtifactPtr();
+    return domain_->wrap(holder, nullptr, nullptr);
+  }
+  // Walks the adapter's items until the item at `index` of those that pass
+  // is found (true) or the adapter has no more (false). Called locked.
+  bool findPassed(std::size_t index) {
+    while (passed_.size() <= index && walked_ < count_) {
+      const std::size_t place = walked_++;
+      IArtifactPtr artifact = adapterItem(place);
+      if (!artifact || !keep_(artifact)) continue;
+      passed_.push_back(place);
+      last_ = std::move(artifact);
+    }
+    return index < passed_.size();
+  }
+
   std::vector<IArtifactPtr> made_;
   std::shared_ptr<Domain> domain_;
   IArtifactAdapterCollectionPtr items_;
   std::size_t count_;
+  // A filtered walk: the filter, how far the adapter's items were walked,
+  // the places of those that passed and the last of them. The lock keeps
+  // the walk whole when iterators of one collection are used at once.
+  Keep keep_;
+  std::mutex lock_;
+  std::size_t walked_ = 0;
+  std::vector<std::size_t> passed_;
+  IArtifactPtr last_;
 };
 
-using Artifacts = std::shared_ptr<const RelatedItems>;
+using Artifacts = std::shared_ptr<RelatedItems>;
 
 class IteratorObject : public Object<Dispatchless<IArtifactIterator>, ReportsErrors> {
  public:
   explicit IteratorObject(Artifacts items) : items_(std::move(items)) {}
   HRESULT get_AtEnd(long* atEnd) override {
-    if (atEnd == nullptr) return E_POINTER;
-    *atEnd = next_ >= items_->size() ? 1 : 0;
-    return S_OK;
+    return Guard(IArtifactIterator::iid, [&] {
+      if (atEnd == nullptr) return E_POINTER;
+      *atEnd = items_->has(next_) ? 0 : 1;
+      return S_OK;
+    });
   }
   HRESULT raw_Next(IArtifact** artifact) override {
     return Guard(IArtifactIterator::iid, [&] {
       if (artifact == nullptr) return E_POINTER;
       *artifact = nullptr;
       IArtifactPtr item;
-      while (!item && next_ < items_->size()) item = items_->at(next_++);
+      while (!item && items_->has(next_)) item = items_->at(next_++);
       if (!item) return S_FALSE;
       *artifact = item.Detach();
       return S_OK;
@@ -101,16 +177,18 @@ class CollectionObject : public Object<Dispatchless<IArtifactCollection>, Report
  public:
   explicit CollectionObject(Artifacts items) : items_(std::move(items)) {}
   HRESULT get_Count(long* count) override {
-    if (count == nullptr) return E_POINTER;
-    *count = static_cast<long>(items_->size());
-    return S_OK;
+    return Guard(IArtifactCollection::iid, [&] {
+      if (count == nullptr) return E_POINTER;
+      *count = static_cast<long>(items_->size());
+      return S_OK;
+    });
   }
   HRESULT get_Item(VARIANT index, IArtifact** artifact) override {
     return Guard(IArtifactCollection::iid, [&] {
       if (artifact == nullptr) return E_POINTER;
       *artifact = nullptr;
       std::optional<long> at = IndexOf(index);
-      if (!at || *at < 0 || static_cast<std::size_t>(*at) >= items_->size())
+      if (!at || *at < 0 || !items_->has(static_cast<std::size_t>(*at)))
         throw CoreError(E_INVALIDARG, "No artifact at that index among " + std::to_string(items_->size()));
       *artifact = items_->made(static_cast<std::size_t>(*at)).Detach();
       return S_OK;
@@ -454,53 +532,36 @@ HRESULT ArtifactObject::raw_GetRelatedArtifacts(IRelationship* relationship, IAr
     IArtifactAdapterCollectionPtr collection(raw, false);
     long count = 0;
     if (collection) CheckAdapter(collection->GetCount(&count), domain_->name(), "IArtifactAdapterCollection::GetCount");
-    auto lazy = std::make_shared<const RelatedItems>(domain_, collection, collection ? count : 0);
-    if (!tree && keys.empty()) {
-      *artifacts = Make<IArtifactCollection, CollectionObject>(Artifacts(lazy)).Detach();
+    // The adapter may have applied filter and order already; applying them
+    // again changes nothing then.
+    Keep passes;
+    if (tree) passes = [tree](const IArtifactPtr& artifact) { return PassesFilter(*tree, artifact); };
+    if (keys.empty()) {
+      auto items = std::make_shared<RelatedItems>(domain_, collection, collection ? count : 0, passes);
+      // The first item that passes is looked for now: a filter that cannot
+      // be applied fails the request, not the walk.
+      if (passes) items->has(0);
+      *artifacts = Make<IArtifactCollection, CollectionObject>(std::move(items)).Detach();
       return S_OK;
     }
-    // The adapter may have applied filter and order already; applying them
-    // again changes nothing then. The filter is applied as the items are
-    // made, so only the artifacts that pass are held.
-    FilterSubject subject;
-    std::function<bool(const IArtifactPtr&)> passes;
-    if (tree) {
-      passes = [&](const IArtifactPtr& artifact) {
-        ArtifactObject* each = OwnObject<ArtifactObject>(artifact);
-        subject.property = [each](const std::string& name) { return each->propertyText(name); };
-        subject.isKindOf = [each](const std::string& type) {
-          for (const TypeDef* t : each->domain().model().chain(each->typeId()))
-            if (t->name == type) return true;
-          return false;
-        };
-        try {
-          return Passes(*tree, subject);
-        } catch (const std::invalid_argument& error) {
-          throw CoreError(E_INVALIDARG, std::string("The filter cannot be applied: ") + error.what());
-        }
-      };
+    std::vector<IArtifactPtr> items = RelatedItems(domain_, collection, collection ? count : 0).all(passes);
+    std::vector<std::pair<std::vector<std::string>, IArtifactPtr>> rows;
+    for (const IArtifactPtr& artifact : items) {
+      std::vector<std::string> values;
+      for (const SortKey& key : keys)
+        values.push_back(OwnObject<ArtifactObject>(artifact)->propertyText(key.property).value_or(""));
+      rows.emplace_back(std::move(values), artifact);
     }
-    std::vector<IArtifactPtr> items = lazy->all(passes);
-    if (!keys.empty()) {
-      std::vector<std::pair<std::vector<std::string>, IArtifactPtr>> rows;
-      for (const IArtifactPtr& artifact : items) {
-        std::vector<std::string> values;
-        for (const SortKey& key : keys)
-          values.push_back(OwnObject<ArtifactObject>(artifact)->propertyText(key.property).value_or(""));
-        rows.emplace_back(std::move(values), artifact);
+    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+      for (std::size_t k = 0; k < keys.size(); ++k) {
+        int order = CompareValues(a.first[k], b.first[k]);
+        if (order != 0) return keys[k].descending ? order > 0 : order < 0;
       }
-      std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
-        for (std::size_t k = 0; k < keys.size(); ++k) {
-          int order = CompareValues(a.first[k], b.first[k]);
-          if (order != 0) return keys[k].descending ? order > 0 : order < 0;
-        }
-        return false;
-      });
-      items.clear();
-      for (auto& row : rows) items.push_back(row.second);
-    }
-    *artifacts =
-        Make<IArtifactCollection, CollectionObject>(std::make_shared<const RelatedItems>(std::move(items))).Detach();
+      return false;
+    });
+    items.clear();
+    for (auto& row : rows) items.push_back(row.second);
+    *artifacts = Make<IArtifactCollection, CollectionObject>(std::make_shared<RelatedItems>(std::move(items))).Detach();
     return S_OK;
   });
 }

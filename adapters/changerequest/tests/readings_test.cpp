@@ -167,10 +167,18 @@ TEST_F(ReadingsTest, AStoredQueryIsFoundByNameAndNamesItsDatabase) {
 }
 
 // Values with quotes, comment marks, statement ends and wildcards match as
-// written; a filter the tracker cannot take still gives the right records.
+// written; a filter the tracker cannot take still gives the right records,
+// walked by their count and items or by the iterator, and counted after.
 TEST_F(ReadingsTest, FilteredRelatedRecordsMatchLiterally) {
   IArtifactPtr database = Database();
   database->GetArtifactTypes();
+  auto iterated = [&](const IArtifactCollectionPtr& items) {
+    Texts ids;
+    IArtifactIteratorPtr walk = items->GetIterator();
+    while (!walk->GetAtEnd()) ids.push_back(Value(walk->Next(), "Id"));
+    EXPECT_EQ(items->GetCount(), static_cast<long>(ids.size()));
+    return ids;
+  };
   struct Case {
     std::string filter;
     Texts ids;
@@ -190,6 +198,7 @@ TEST_F(ReadingsTest, FilteredRelatedRecordsMatchLiterally) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.filter);
     EXPECT_EQ(Values(Related(database, "Defect", c.filter), "Id"), c.ids);
+    EXPECT_EQ(iterated(Related(database, "Defect", c.filter)), c.ids);
   }
   EXPECT_EQ(Related(database, "Defect")->GetCount(), 4);
 }

@@ -296,6 +296,93 @@ TEST_F(CoreTest, AFilterLetsRefusedArtifactsGoAsTheyAreMade) {
   EXPECT_EQ(State().liveBooks, 1);
 }
 
+// A filter the adapter leaves to the core is applied as the walk goes: the
+// request looks for the first item that passes and no further, each step
+// of the walk asks the adapter for the items up to the next one, and a count
+// after the walk asks for nothing more.
+TEST_F(CoreTest, AFilteredWalkAsksForEachItemOnlyWhenItComesToIt) {
+  IArtifactPtr city = Resolve(kCity);
+  IRelationshipPtr books = Relationship(city, "Books");
+  IArtifactFilterPtr filter = books->CreateFilter();
+  filter->AddGroup(0)->AddCondition(_bstr_t("Year"), FilterGreater, _variant_t("1900"));
+  State().booksAsked = 0;
+  IArtifactCollectionPtr kept = city->GetRelatedArtifacts(books, filter, 0);
+  EXPECT_EQ(State().booksAsked, 1) << "Dune passes: Emma and Ulysses wait";
+  IArtifactIteratorPtr walk = kept->GetIterator();
+  ASSERT_FALSE(walk->GetAtEnd());
+  EXPECT_EQ(Property(walk->Next(), "Title"), "Dune");
+  EXPECT_EQ(State().booksAsked, 1);
+  ASSERT_FALSE(walk->GetAtEnd());
+  EXPECT_EQ(State().booksAsked, 3) << "Emma refused, Ulysses found";
+  EXPECT_EQ(Property(walk->Next(), "Title"), "Ulysses");
+  EXPECT_TRUE(walk->GetAtEnd());
+  EXPECT_EQ(kept->GetCount(), 2);
+  EXPECT_EQ(State().booksAsked, 3);
+}
+
+// Whichever way a filtered collection is walked (its count first, its
+// iterator, an item far ahead first), its count is the number of items it
+// gives, and an index past them is refused.
+TEST_F(CoreTest, AFilteredCollectionCountsTheItemsItGives) {
+  using Texts = std::vector<std::string>;
+  struct Case {
+    const char* expression;
+    Texts titles;
+  };
+  const Case cases[] = {
+      {"Year > '1900'", {"Dune", "Ulysses"}},
+      {"Year < '1900'", {"Emma"}},
+      {"Title MATCHES 'U.*'", {"Ulysses"}},
+      {"Year > '1000'", {"Dune", "Emma", "Ulysses"}},
+      {"Year < '1000'", {}},
+  };
+  IArtifactPtr city = Resolve(kCity);
+  IRelationshipPtr books = Relationship(city, "Books");
+  auto request = [&](const char* expression) {
+    IArtifactFilterPtr filter = books->CreateFilter();
+    filter->SetExpression(_bstr_t(expression));
+    return city->GetRelatedArtifacts(books, filter, 0);
+  };
+  auto byIndex = [&](IArtifactCollection* items, long count) {
+    Texts titles;
+    for (long i = 0; i < count; ++i) titles.push_back(Property(items->GetItem(_variant_t(i)), "Title"));
+    IArtifact* past = nullptr;
+    EXPECT_EQ(items->get_Item(_variant_t(count), &past), E_INVALIDARG);
+    EXPECT_NE(vorm::testing::TakeErrorDescription().find("among " + std::to_string(count)), std::string::npos);
+    return titles;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    const long expected = static_cast<long>(c.titles.size());
+    IArtifactCollectionPtr counted = request(c.expression);
+    EXPECT_EQ(counted->GetCount(), expected);
+    EXPECT_EQ(byIndex(counted, expected), c.titles);
+
+    IArtifactCollectionPtr walked = request(c.expression);
+    EXPECT_EQ(Titles(walked), c.titles);
+    EXPECT_EQ(walked->GetCount(), expected);
+
+    IArtifactCollectionPtr jumped = request(c.expression);
+    if (expected > 0) {
+      EXPECT_EQ(Property(jumped->GetItem(_variant_t(expected - 1)), "Title"), c.titles.back());
+    }
+    EXPECT_EQ(byIndex(jumped, jumped->GetCount()), c.titles);
+  }
+}
+
+// A pattern that does not compile fails the request itself, as the add-in
+// expects, not a later step of the walk.
+TEST_F(CoreTest, AFilterThatCannotBeAppliedFailsTheRequest) {
+  IArtifactPtr city = Resolve(kCity);
+  IRelationshipPtr books = Relationship(city, "Books");
+  IArtifactFilterPtr filter = books->CreateFilter();
+  filter->AddGroup(0)->AddCondition(_bstr_t("Title"), FilterMatches, _variant_t("[D"));
+  IArtifactCollection* none = nullptr;
+  EXPECT_EQ(city->raw_GetRelatedArtifacts(books, filter, 0, &none), E_INVALIDARG);
+  EXPECT_EQ(none, nullptr);
+  EXPECT_NE(vorm::testing::TakeErrorDescription().find("The filter cannot be applied"), std::string::npos);
+}
+
 TEST_F(CoreTest, LocatorTextsAndTemplatesRoundTrip) {
   IArtifactPtr dune = Resolve(kCity + "|Book(Code='B1')");
   const std::string text = Text(dune->GetLocatorText(LocatorIdentity));

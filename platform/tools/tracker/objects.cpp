@@ -287,12 +287,7 @@ class CResultSet : public TrackerObject {
     onRow_ = statement_->Step();
     return onRow_;
   }
-  void Count() {
-    BuiltQuery counting = built_;
-    counting.sql = "SELECT count(*) FROM (" + built_.sql + ")";
-    vorm::sql::Statement statement = store_->Prepare(counting);
-    count_ = statement.Step() ? statement.Integer(0) : 0;
-  }
+  void Count() { count_ = store_->Count(built_); }
 
   std::shared_ptr<Store> store_;
   QuerySpec query_;

@@ -66,6 +66,17 @@ CREATE TEMP VIEW all_values AS
   UNION ALL SELECT 'attachments', dbid, 'entity_fielddef_id', field FROM attachments;
 )SQL";
 
+// The record type whose records and values the views add to the tables.
+constexpr const char* kAttachmentsType = "attachments";
+
+// Where a query reads a record type's records and values: the views only
+// for the attachments, the tables for any other type, whose rows are all in
+// them. A join over a table finds the joined record's value by the table's
+// key as each row is read; over the views it would gather every value of
+// the type first.
+const char* RecordsOf(const std::string& type) { return type == kAttachmentsType ? "all_records" : "records"; }
+const char* ValuesOf(const std::string& type) { return type == kAttachmentsType ? "all_values" : "field_values"; }
+
 // The tracker's code for a failure of SQLite.
 long FailureCode(int rc) {
   switch (rc & 0xff) {
@@ -176,8 +187,13 @@ class QueryBuilder {
     std::string where = "r.record_type = ?";
     const std::string filter = Group(query.filter, whereParams);
     if (filter != "1") where += " AND (" + filter + ")";
+    const std::string from = std::string(" FROM ") + RecordsOf(base_.name) + " r" + joins_ + " WHERE " + where;
     BuiltQuery built;
-    built.sql = "SELECT " + columns + " FROM all_records r" + joins_ + " WHERE " + where + " ORDER BY r.dbid";
+    built.sql = "SELECT " + columns + from + " ORDER BY r.dbid";
+    // The rows counted are a query of their own (LIMIT keeps SQLite from
+    // merging it into the count), so that SQLite leaves out the joins that
+    // only display columns read and that find one row at most.
+    built.countSql = "SELECT count(*) FROM (SELECT r.dbid" + from + " LIMIT -1)";
     built.params = joinParams_;
     built.params.insert(built.params.end(), whereParams.begin(), whereParams.end());
     return built;
@@ -194,8 +210,8 @@ class QueryBuilder {
     auto found = aliases_.find(key);
     if (found != aliases_.end()) return found->second;
     const std::string alias = "j" + std::to_string(aliases_.size());
-    joins_ += " LEFT JOIN all_values " + alias + " ON " + alias + ".record_type = ? AND " + alias + ".dbid = " +
-              dbidExpr + " AND " + alias + ".field = ?";
+    joins_ += std::string(" LEFT JOIN ") + ValuesOf(type) + " " + alias + " ON " + alias + ".record_type = ? AND " +
+              alias + ".dbid = " + dbidExpr + " AND " + alias + ".field = ?";
     joinParams_.push_back(type);
     joinParams_.push_back(field);
     aliases_[key] = alias;
@@ -455,10 +471,21 @@ QuerySpec Store::StoredQuery(const std::string& name) {
 
 BuiltQuery Store::Build(const QuerySpec& query) { return QueryBuilder(*this, RecordType(query.recordType)).Build(query); }
 
-Statement Store::Prepare(const BuiltQuery& query) {
-  Statement statement(*db_, query.sql);
-  for (const Param& param : query.params) std::visit([&](const auto& value) { statement.Bind(value); }, param);
+namespace {
+
+Statement Bound(vorm::sql::Connection& db, const std::string& sql, const std::vector<Param>& params) {
+  Statement statement(db, sql);
+  for (const Param& param : params) std::visit([&](const auto& value) { statement.Bind(value); }, param);
   return statement;
+}
+
+}  // namespace
+
+Statement Store::Prepare(const BuiltQuery& query) { return Bound(*db_, query.sql, query.params); }
+
+std::int64_t Store::Count(const BuiltQuery& query) {
+  Statement statement = Bound(*db_, query.countSql, query.params);
+  return statement.Step() ? statement.Integer(0) : 0;
 }
 
 bool Store::RecordExists(const std::string& type, std::int64_t dbid) {

@@ -9,6 +9,8 @@
 // names choose which schema rows a join reads and are bound as well, so
 // nothing a caller gives is ever part of the statement's text. A dotted
 // display path ("owner.login_name") follows reference fields through joins.
+// A query's rows stream in the order of the records' key: the first row
+// comes without the rest being read, and the count reads no display column.
 #pragma once
 
 #include <cstdint>
@@ -104,8 +106,11 @@ struct QuerySpec {
 
 using Param = std::variant<std::int64_t, std::string>;
 
+// A query's statement, and the statement that counts its rows; both take
+// `params`.
 struct BuiltQuery {
   std::string sql;
+  std::string countSql;
   std::vector<Param> params;
 };
 
@@ -153,6 +158,8 @@ class Store {
   BuiltQuery Build(const QuerySpec& query);
   // A statement over the query, with its values bound.
   vorm::sql::Statement Prepare(const BuiltQuery& query);
+  // The number of rows the query gives.
+  std::int64_t Count(const BuiltQuery& query);
 
   bool RecordExists(const std::string& type, std::int64_t dbid);
   std::optional<std::int64_t> FindByDisplayName(const std::string& type, const std::string& name);

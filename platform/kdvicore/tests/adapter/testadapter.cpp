@@ -262,7 +262,12 @@ class LibraryArtifact final : public ArtifactBase {
     Log("Books(element " + std::to_string(elementTypeId) + ", value " + std::to_string(value) + ", " + passed + ")");
     const std::vector<BookData>& books = kLibraries.at(name_);
     IArtifactAdapterPtr self(static_cast<IArtifactAdapter*>(this));
-    *collection = new Collection([this, self, &books](std::size_t at) { return book(books[at]); }, books.size());
+    *collection = new Collection(
+        [this, self, &books](std::size_t at) {
+          ++g_state.booksAsked;
+          return book(books[at]);
+        },
+        books.size());
     return S_OK;
   }
   HRESULT LocateArtifact(short typeId, long locatorId, IUnknown* arguments, IArtifactAdapter** artifact) override {

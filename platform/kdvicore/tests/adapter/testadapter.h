@@ -43,6 +43,8 @@ struct AdapterState {
   // one at a time as the core asks for each.
   int liveBooks = 0;
   int mostBooks = 0;
+  // How many items of a library's Books the core asked for.
+  int booksAsked = 0;
 };
 
 // Exported by the adapter library: its state.

@@ -175,6 +175,68 @@ TEST_F(StoreTest, AnAttachmentsSizeCountsTheBytesOfItsFile) {
   EXPECT_EQ(Rows(sizes), (std::vector<std::string>{"trace.log|20", "trace.txt|9"}));
 }
 
+// The count a result set gives is the number of rows its query gives, with
+// filters through joins, dotted columns and the attachments, also where a
+// join finds two values of one field (the attachments' values come from the
+// attachments and from the values table alike).
+TEST_F(StoreTest, ACountIsTheNumberOfRowsTheQueryGives) {
+  ASSERT_EQ(sqlite3_exec(store_->handle(),
+                         "INSERT INTO field_values(record_type, dbid, field, value) "
+                         "VALUES ('attachments', 501, 'description', 'A second description')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  QuerySpec attachments;
+  attachments.recordType = "attachments";
+  attachments.displayFields = {"filename", "description"};
+  QuerySpec small = attachments;
+  small.displayFields = {"filename"};
+  small.filter.conditions = {{"filesize", 3, "10"}};
+  struct Case {
+    const char* what;
+    QuerySpec query;
+    std::size_t rows;
+  };
+  const Case cases[] = {
+      {"every defect, dotted columns", Defects({}, {"id", "owner.login_name", "project.name", "effort"}), 4},
+      {"a filter through a reference", Defects({{"owner.login_name", 2, "ann"}}, {"id", "headline"}), 2},
+      {"a list of values", Defects({{"state", 13, "Open, Closed"}}, {"id", "owner"}), 3},
+      {"none", Defects({{"headline", 1, "nothing like it"}}), 0},
+      {"attachments, one with two descriptions", attachments, 4},
+      {"attachments by size", small, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Rows(c.query).size(), c.rows);
+    EXPECT_EQ(store_->Count(store_->Build(c.query)), static_cast<std::int64_t>(c.rows));
+  }
+}
+
+// The rows of a query come as they are read: the first is there without the
+// values of every record gathered or the rows sorted first (SQLite's own
+// counters of the statement, never a clock).
+TEST_F(StoreTest, TheFirstRowComesBeforeTheRestAreRead) {
+  constexpr int kRecords = 3000;
+  const std::string counted = "WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                              std::to_string(1000 + kRecords - 1) + ") ";
+  const std::string more = counted + "INSERT INTO records(record_type, dbid) SELECT 'defect', i FROM n;" + counted +
+                           "INSERT INTO field_values(record_type, dbid, field, value) "
+                           "SELECT 'defect', i, 'id', printf('DEF%08d', i) FROM n "
+                           "UNION ALL SELECT 'defect', i, 'owner', 1 FROM n;";
+  ASSERT_EQ(sqlite3_exec(store_->handle(), more.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  const BuiltQuery built =
+      store_->Build(Defects({{"owner.login_name", 1, "ann"}}, {"id", "headline", "owner.login_name", "project.name"}));
+  vorm::sql::Statement statement = store_->Prepare(built);
+  ASSERT_TRUE(statement.Step());
+  EXPECT_EQ(statement.Text(0), "DEF00001");
+  sqlite3_stmt* running = sqlite3_next_stmt(store_->handle(), nullptr);
+  while (running != nullptr && built.sql != sqlite3_sql(running)) running = sqlite3_next_stmt(store_->handle(), running);
+  ASSERT_NE(running, nullptr);
+  EXPECT_EQ(sqlite3_stmt_status(running, SQLITE_STMTSTATUS_SORT, 0), 0);
+  EXPECT_EQ(sqlite3_stmt_status(running, SQLITE_STMTSTATUS_AUTOINDEX, 0), 0);
+  EXPECT_LT(sqlite3_stmt_status(running, SQLITE_STMTSTATUS_VM_STEP, 0), kRecords);
+  EXPECT_EQ(store_->Count(built), kRecords + 2);
+}
+
 // A database that cannot be opened says why, each with its own code and
 // SQLite's own words: there is none, another program keeps it locked for
 // longer than the wait, it is damaged, or the file is no tracker database.
