@@ -39,12 +39,12 @@ bool HoldsBridgeObject(const VormObjectSet& objects) {
 void ReturnFreedMemory() { malloc_trim(0); }
 
 bool VormDocumentGenerator::deferBlocks(AnnotationCommand* master, AnnotationCommand* repeat, VormObjectSet& objects) {
-  // A section inside a block is evaluated once per block, and a region
-  // that is not values only, or that recurses, is evaluated per block: those
-  // keep their regions made here. So do bridge objects, whose regions carry
-  // no image.
-  const bool outsideBlocks = savedSources_.size() == 1;
-  if (!reportMode_ || !outsideBlocks || objects.Length() == 0 || repeatRecurses(*repeat) ||
+  // A region that is not values only, or that recurses, is evaluated per
+  // block: those keep their regions made here. So do bridge objects, whose
+  // regions carry no image. A section inside another's block (evaluated
+  // once for each of them, with a copy of its commands) waits as a section
+  // of its own would, keyed by its copy's MASTER.
+  if (!reportMode_ || objects.Length() == 0 || repeatRecurses(*repeat) ||
       !(repeat->isLeaf || walksWithConditions(*repeat)) || HoldsBridgeObject(objects))
     return false;
   int entries = 0;

@@ -166,6 +166,51 @@ TEST_F(WalkTest, AReportSectionOfValuesMakesItsRegionsARunAtATime) {
   }
 }
 
+// A section of values inside another's blocks waits in a report as a
+// section of its own does: each outer block's copy of it keeps its objects
+// and makes no region until the expansion asks, and the regions then made
+// name the same objects in the same order as the document's, which makes
+// them as it evaluates.
+TEST_F(WalkTest, ANestedSectionOfValuesWaitsInEachOuterBlock) {
+  const std::string outer = "b:Shop:Book:shop:Shop:Store:N=Stock:";
+  const std::string inner = "o:Shop:Thing:shop:Shop:Store:N=Stock:";
+  const std::vector<std::string> texts = {kOpen,
+                                          "M:" + outer,
+                                          "R:" + outer,
+                                          "F:b:Shop:Book::Title:SAAA:",
+                                          "F:b:Shop:Book::Title:SAAA:/",
+                                          "M:" + inner,
+                                          "R:" + inner,
+                                          "F:o:Shop:Thing::Code:SAAA:",
+                                          "F:o:Shop:Thing::Code:SAAA:/",
+                                          "R:" + inner + "/",
+                                          "M:" + inner + "/",
+                                          "R:" + outer + "/",
+                                          "M:" + outer + "/"};
+  std::vector<std::string> made[2];
+  for (const int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    VormDocumentGenerator& walk = over(ListOf(texts), mode);
+    walk.checkStructure();
+    walk.evaluateCommands();
+    ASSERT_TRUE(walk.status().isOk()) << walk.status().getText().str();
+    int waiting = 0, copies = 0;
+    for (AnnotationCommand* entry = walk.commandList()->head(); entry; entry = entry->next) {
+      if (!entry->isMaster() || entry->isEnd || entry == walk.commandList()->head()->next) continue;
+      ++copies;
+      waiting += walk.pendingBlockCount(*entry);
+    }
+    // The outer section's blocks, each with a copy of the inner section.
+    EXPECT_GT(copies, 1);
+    EXPECT_EQ(waiting > 0, mode == 1);
+    const size_t before = links().size();
+    makeWaitingRegions();
+    EXPECT_EQ(links().size() > before, mode == 1);
+    made[mode] = links();
+  }
+  EXPECT_EQ(made[1], made[0]);
+}
+
 // A region of values only (in a report, values and LIMITs of values) is
 // walked from the section's REPEAT for every block; a region whose commands
 // are evaluated or renamed per block (an OPEN, a nested section, a deeper

@@ -208,6 +208,10 @@ class StoryWriter {
   void text(const Node* n);
   void flushParagraph(const Node* mark);
   void flushLooseMarkup();
+  // Writes the start of a long paragraph and what it holds so far, so that
+  // its markup does not gather whole: `n` is the piece being written.
+  void streamParagraph(const Node* n);
+  void writeParagraphStart(const Node* mark);
   void picture(const Picture* p, uint32_t fmt);
   void field(const Node* n);
   // The attributes of a w:comment after its id, and the start tag's end.
@@ -222,6 +226,7 @@ class StoryWriter {
   std::string& out_;
   std::string para_;           // content of the open paragraph
   bool paraHasContent_ = false;  // runs or other inline content (not only zero-width markup)
+  bool paraStarted_ = false;     // the open paragraph's start is written, para_ holds what follows
   int64_t runFmt_ = -1;        // format of the open w:r, -1 none
   std::string revision_;       // open revision wrapper ("ins"/"del" + attrs), "" none
   std::vector<Frame> frames_;
@@ -368,8 +373,7 @@ void StoryWriter::text(const Node* n) {
   closeT();
 }
 
-void StoryWriter::flushParagraph(const Node* mark) {
-  closeRevision();
+void StoryWriter::writeParagraphStart(const Node* mark) {
   const uint32_t pfmt = mark ? mark->pfmt : 0;
   const uint32_t markFmt = mark ? mark->fmt : 0;
   const std::string& attrs = d_.paras[pfmt].attrs;
@@ -388,10 +392,51 @@ void StoryWriter::flushParagraph(const Node* mark) {
   } else {
     out_ += state_.paraStart(pfmt, markFmt, attrs);
   }
+}
+
+void StoryWriter::flushParagraph(const Node* mark) {
+  closeRevision();
+  if (!paraStarted_) writeParagraphStart(mark);
   out_ += para_;
   out_ += "</w:p>"sv;
   para_.clear();
   paraHasContent_ = false;
+  paraStarted_ = false;
+}
+
+// The piece whose format ends the paragraph open at `n`: its paragraph or
+// cell mark, or null when a row's end, a table, a comment or the story's
+// end closes it first (see write()).
+const Node* ParagraphEnd(const Node* n, bool inTable) {
+  for (; n; n = PieceTree::Next(n)) {
+    switch (n->kind) {
+      case PieceKind::ParaMark:
+      case PieceKind::CellMark: return n;
+      case PieceKind::RowMark:
+        if (inTable) return nullptr;
+        break;
+      case PieceKind::TableStart:
+      case PieceKind::TableEnd:
+      case PieceKind::CommentText: return nullptr;
+      default: break;
+    }
+  }
+  return nullptr;
+}
+
+void StoryWriter::streamParagraph(const Node* n) {
+  // A paragraph's start tag takes its format from the mark that ends it,
+  // so the markup waits in para_ until then; a long paragraph (a section
+  // repeated inside one, its records' texts and comment marks) has its end
+  // looked up instead, and its markup goes on as it comes.
+  constexpr size_t kLongParagraph = size_t{64} << 10;
+  if (para_.size() < kLongParagraph || !paraHasContent_) return;
+  if (!paraStarted_) {
+    writeParagraphStart(ParagraphEnd(n, !frames_.empty()));
+    paraStarted_ = true;
+  }
+  out_ += para_;
+  para_.clear();
 }
 
 const std::string& StoryWriter::commentAttributes(const CommentTexts& texts) {
@@ -487,6 +532,7 @@ void StoryWriter::write(Story story) {
   const PieceTree& tree = d_.tree(story);
   tree_ = &tree;
   for (Node* n = tree.first(); n; n = PieceTree::Next(n)) {
+    streamParagraph(n);
     sink_.flushIfLarge();
     switch (n->kind) {
       case PieceKind::Text:

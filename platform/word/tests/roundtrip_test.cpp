@@ -403,6 +403,54 @@ TEST(WordRoundTrip, SavedCommentsAreNumberedInTheOrderTheyAreMet) {
   EXPECT_EQ(texts, "1B0A2C") << comments;
 }
 
+// A paragraph whose markup runs long (a section repeated inside one
+// paragraph) is written as it comes rather than gathered whole: the saved
+// parts are those of a short paragraph with its runs repeated, wherever the
+// paragraph stands (the body, a table's cell, a comment), with its start tag
+// and properties once, before its runs.
+TEST(WordRoundTrip, ALongParagraphIsSavedAsItsRunsRepeated) {
+  const std::string unit =
+      "<w:r><w:rPr><w:b/></w:rPr><w:t>bold</w:t></w:r><w:r><w:t xml:space=\"preserve\"> a&amp;b\t</w:t></w:r>";
+  const std::string ref = "<w:r><w:commentReference w:id=\"1\"/></w:r>";
+  const std::string para = "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr>";
+  const struct {
+    const char* where;
+    std::string body, comments;  // "@" stands for the long paragraph's runs
+  } cases[] = {
+      {"body", para + "@" + ref + "</w:p><w:p><w:r><w:t>after</w:t></w:r></w:p>", ""},
+      {"cell", "<w:tbl><w:tr><w:tc>" + para + "@</w:p></w:tc><w:tc><w:p/></w:tc></w:tr></w:tbl><w:p/>", ""},
+      {"comment", "<w:p>" + ref + "</w:p>", "<w:comment w:id=\"1\" w:author=\"A\">" + para + "@</w:p></w:comment>"},
+  };
+  const std::string folder = vorm::testing::NewFolder("long-paragraph");
+  for (const auto& c : cases) {
+    // The saved document and comments parts with the runs `n` times.
+    auto saved = [&](int n) {
+      std::string runs;
+      for (int i = 0; i < n; ++i) runs += unit;
+      auto with = [&](std::string xml) {
+        const auto at = xml.find('@');
+        return at == std::string::npos ? xml : xml.replace(at, 1, runs);
+      };
+      const std::string comments = c.comments.empty() ? "<w:comment w:id=\"1\" w:author=\"A\"><w:p/></w:comment>" : c.comments;
+      OpenWithComments(folder, with(c.body), with(comments))->saveAs(folder + "/again.docx");
+      const docx::Package p = docx::Package::Read(folder + "/again.docx");
+      return p.data("word/document.xml") + p.data("word/comments.xml");
+    };
+    const std::string once = saved(1), twice = saved(2);
+    // Where the second copy of the runs' markup goes in, and that markup.
+    size_t at = 0;
+    while (at < once.size() && once[at] == twice[at]) ++at;
+    const std::string written = twice.substr(at, twice.size() - once.size());
+    constexpr int kMany = 3000;  // a few hundred kilobytes of markup
+    std::string expected = once.substr(0, at);
+    for (int i = 1; i < kMany; ++i) expected += written;
+    expected += once.substr(at);
+    const std::string many = saved(kMany);
+    EXPECT_EQ(many.size(), expected.size()) << c.where;
+    EXPECT_TRUE(many == expected) << c.where;
+  }
+}
+
 // Comment ids are text: numbers far apart or out of order, ids that are no
 // numbers, numbers written with leading zeros (another id than without),
 // ids longer than any number kept, an id whose scope starts twice (the later
