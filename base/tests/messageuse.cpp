@@ -592,12 +592,67 @@ bool HasNumber(const std::string& text) {
   return false;
 }
 
+// "==" or "!=" at `at`.
+bool IsEqualityAt(const std::string& code, size_t at) {
+  return at + 1 < code.size() && (code[at] == '=' || code[at] == '!') && code[at + 1] == '=';
+}
+
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// A character of the object a getCode() is called on ("other.status->").
+bool IsObjectPathChar(char c) { return IsWordChar(c) || c == '.' || c == '-' || c == '>'; }
+
+// `end` moved back over the spaces before it.
+size_t SkipSpaceBack(const std::string& code, size_t end) {
+  while (end > 0 && std::isspace(static_cast<unsigned char>(code[end - 1])) != 0) --end;
+  return end;
+}
+
+// "getCode() == N" or "getCode() != -N", from the position of getCode's "(".
+bool ComparedAfter(const std::string& code, size_t open) {
+  size_t i = SkipSpace(code, open + 1);
+  if (i >= code.size() || code[i] != ')') return false;
+  i = SkipSpace(code, i + 1);
+  if (!IsEqualityAt(code, i)) return false;
+  i = SkipSpace(code, i + 2);
+  if (i < code.size() && code[i] == '-') ++i;
+  return i < code.size() && IsDigit(code[i]);
+}
+
+// The position of N in "N == object.getCode(", or npos; `at` is getCode's.
+size_t ComparedBefore(const std::string& code, size_t at) {
+  size_t begin = at;
+  while (begin > 0 && IsObjectPathChar(code[begin - 1])) --begin;
+  const size_t op = SkipSpaceBack(code, begin);
+  if (op < 2 || !IsEqualityAt(code, op - 2)) return npos;
+  const size_t end = SkipSpaceBack(code, op - 2);
+  size_t first = end;
+  while (first > 0 && IsDigit(code[first - 1])) --first;
+  return first < end && (first == 0 || !IsWordChar(code[first - 1])) ? first : npos;
+}
+
+// Where a number is compared with getCode(): the position of getCode in
+// "getCode() == 39", of the number in "61 != other.getCode()". Walked by
+// hand from each "getCode": a regular expression tried at every position of
+// every source made the scan of the tree take seconds.
+std::vector<size_t> NumbersComparedWithGetCode(const std::string& code) {
+  static const std::string kGetCode = "getCode";
+  std::vector<size_t> found;
+  for (size_t at = code.find(kGetCode); at != npos; at = code.find(kGetCode, at + 1)) {
+    const size_t open = SkipSpace(code, at + kGetCode.size());
+    if (open >= code.size() || code[open] != '(') continue;
+    if (ComparedAfter(code, open)) found.push_back(at);
+    if (const size_t number = ComparedBefore(code, at); number != npos) found.push_back(number);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
 }  // namespace
 
 std::vector<MessageUse> FindMessageUses(const std::vector<SourceText>& sources) { return Scanner(sources).run(); }
 
 std::vector<std::string> FindStatusCodeNumbers(const std::vector<SourceText>& sources) {
-  static const std::regex compared(R"(getCode\s*\(\s*\)\s*[=!]=\s*-?\d|\b\d+\s*[=!]=\s*[\w.>-]*getCode\s*\()");
   std::vector<std::string> found;
   for (const SourceText& source : sources) {
     const File file = Blanked(source);
@@ -605,9 +660,7 @@ std::vector<std::string> FindStatusCodeNumbers(const std::vector<SourceText>& so
       if ((call.callee == "VormStatus" || call.callee == "setCode") && !call.args.empty() &&
           !IsDeclaration(call.args[0].text) && HasNumber(call.args[0].text))
         found.push_back(file.where(call.args[0].begin));
-    for (auto it = std::sregex_iterator(file.code.begin(), file.code.end(), compared); it != std::sregex_iterator();
-         ++it)
-      found.push_back(file.where(static_cast<size_t>(it->position())));
+    for (size_t at : NumbersComparedWithGetCode(file.code)) found.push_back(file.where(at));
   }
   return found;
 }
