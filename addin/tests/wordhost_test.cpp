@@ -727,6 +727,15 @@ bool SaveUnderWay(const std::string& folder, const std::string& name) {
 // and in the middle of a save: the earlier report stays whole each time. A
 // run that finishes replaces it, and its save leaves no file of the killed
 // runs beside it.
+// Whether the report of the 3,000 records below is whole: it opens and
+// holds the last record's paragraph.
+bool HoldsEveryRecord(const std::string& report) {
+  auto written = vorm::word::Document::Open(report);
+  if (!written) return false;
+  const std::string text = written->text(vorm::word::Story::Main, 0, written->length(vorm::word::Story::Main));
+  return text.find("Part Part 2999 (K-2999)") != std::string::npos;
+}
+
 TEST_F(WordHostProgram, AReportKilledAtAnyPointKeepsTheEarlierReportWhole) {
   std::filesystem::copy(SourceFolder("examples/files"), root + "/examples/files",
                         std::filesystem::copy_options::recursive);
@@ -735,7 +744,7 @@ TEST_F(WordHostProgram, AReportKilledAtAnyPointKeepsTheEarlierReportWhole) {
   Outcome first = Run(script, "", "sample.docx");
   ASSERT_EQ(first.status, 0) << first.output;
   const std::string folder = root + "/examples", report = folder + "/sampleRpt.docx";
-  const std::string earlier = vorm::testing::ReadFile(report);
+  std::string earlier = vorm::testing::ReadFile(report);
   ASSERT_FALSE(earlier.empty());
   // Enough records for a run of several seconds.
   std::string records = "#FIELD_DELIMITER ,\n#KEY_FIELDS 1\n";
@@ -753,13 +762,19 @@ TEST_F(WordHostProgram, AReportKilledAtAnyPointKeepsTheEarlierReportWhole) {
     ASSERT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the run ended before it was killed";
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
-    EXPECT_TRUE(vorm::testing::ReadFile(report) == earlier) << "the earlier report changed";
+    // A run killed after its report was in place (a quick machine may get
+    // there before a late kill) leaves the new report, which must be whole;
+    // the later kills must keep that one.
+    const std::string now = vorm::testing::ReadFile(report);
+    if (after >= 0 && now != earlier) {
+      EXPECT_TRUE(HoldsEveryRecord(report)) << "the report was replaced by one cut short";
+      earlier = now;
+    }
+    EXPECT_TRUE(now == earlier) << "the earlier report changed";
   }
   Outcome done = Run(script, "", "sample.docx");
   ASSERT_EQ(done.status, 0) << done.output;
-  auto written = vorm::word::Document::Open(report);
-  const std::string text = written->text(vorm::word::Story::Main, 0, written->length(vorm::word::Story::Main));
-  EXPECT_NE(text.find("Part Part 2999 (K-2999)"), std::string::npos);
+  EXPECT_TRUE(HoldsEveryRecord(report));
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     EXPECT_EQ(entry.path().filename().string().find(".sampleRpt.docx."), std::string::npos) << entry.path();
 }
