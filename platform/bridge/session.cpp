@@ -6,12 +6,12 @@
 // with error information naming the file. The server also answers the
 // display name "Daskin_COM_Server:<session class path>" with a new session:
 // it adds that moniker prefix to the process while it is loaded.
-#include <atomic>
 #include <string>
 
 #include "platform/bridge/objects.h"
 #include "platform/com/atl/coclass.h"
 #include "platform/com/atl/module.h"
+#include "platform/com/atl/serverobject.h"
 #include "platform/com/runtime.h"
 #include "platform/win/registry.h"
 #include "platform/win/taskmem.h"
@@ -84,23 +84,11 @@ const vorm::atl::ObjectMapEntry kObjects[] = {
 vorm::atl::Module g_module(kObjects);
 
 // "Daskin_COM_Server:<path of the session class>": binds to a new session.
-class SessionMoniker final : public IMoniker {
+// On the servers' object base, so that the bridge stays loaded while a
+// moniker of it lives.
+class SessionMoniker : public vorm::atl::ServerObject<IMoniker> {
  public:
   explicit SessionMoniker(std::u16string name) : name_(std::move(name)) {}
-  HRESULT QueryInterface(REFIID riid, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
-    if (riid != IUnknown::iid && riid != IMoniker::iid) return E_NOINTERFACE;
-    AddRef();
-    *object = static_cast<IMoniker*>(this);
-    return S_OK;
-  }
-  ULONG AddRef() override { return ++references_; }
-  ULONG Release() override {
-    ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
   HRESULT BindToObject(IBindCtx*, IMoniker*, REFIID riid, void** object) override {
     return CoCreateInstance(CLSID_BridgeSession, nullptr, CLSCTX_INPROC_SERVER, riid, object);
   }
@@ -123,14 +111,13 @@ class SessionMoniker final : public IMoniker {
 
  private:
   std::u16string name_;
-  std::atomic<ULONG> references_{1};
 };
 
 constexpr const char* kMonikerPrefix = "Daskin_COM_Server:";
 
 HRESULT ParseSessionMoniker(const std::u16string& name, ULONG* eaten, IMoniker** moniker) {
   if (name != kBridgeMonikerName) return MK_E_SYNTAX;  // the server has no other class
-  *moniker = new SessionMoniker(name);
+  *moniker = vorm::atl::Make<IMoniker, SessionMoniker>(name).Detach();
   *eaten = static_cast<ULONG>(name.size());
   return S_OK;
 }

@@ -215,6 +215,27 @@ TEST_F(BridgeServerTest, BindsBySessionMonikerOnceTheServerIsLoaded) {
             S_OK);
 }
 
+TEST_F(BridgeServerTest, AMonikerKeepsTheServerLoadedWhileItLives) {
+  const auto canUnload = [] {
+    HMODULE library = LoadLibraryA(VORM_BRIDGE_SERVER);
+    auto entry = reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, "DllCanUnloadNow"));
+    const HRESULT answer = entry != nullptr ? entry() : E_FAIL;
+    FreeLibrary(library);
+    return answer;
+  };
+  IBindCtx* made = nullptr;
+  ASSERT_EQ(CreateBindCtx(0, &made), S_OK);
+  _com_ptr_t<IBindCtx> context(made, false);
+  IMoniker* parsed = nullptr;
+  ULONG eaten = 0;
+  ASSERT_EQ(MkParseDisplayName(context, reinterpret_cast<LPCOLESTR>(kBridgeMonikerName), &eaten, &parsed), S_OK);
+  _com_ptr_t<IMoniker> moniker(parsed, false);
+  session_ = nullptr;
+  EXPECT_EQ(canUnload(), S_FALSE) << "the moniker's code is the server's";
+  moniker = nullptr;
+  EXPECT_EQ(canUnload(), S_OK);
+}
+
 TEST_F(BridgeServerTest, ASessionWithoutAReadableFixtureIsNotCreated) {
   // Beside a file cut short, values a session could not answer as their
   // kind says: they are refused with the fixture, not when they are read.
