@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/com/oleauto.h"
+#include "platform/tools/imaging/errors.h"
 #include "platform/win/codepage.h"
 #include "platform/win/gdi.h"
 
@@ -60,71 +61,86 @@ const vorm::atl::DispMember* ImagingControl::DispatchTable() {
 ImagingControl::~ImagingControl() { EndDrawingContext(false); }
 
 HRESULT ImagingControl::get_Width(FLOAT* inches) {
-  *inches = static_cast<FLOAT>(picture_.Columns() / picture_.PixelsPerInch(true));
-  return S_OK;
+  return Guarded([&] {
+    *inches = static_cast<FLOAT>(picture_.Columns() / picture_.PixelsPerInch(true));
+    return S_OK;
+  });
 }
 
 HRESULT ImagingControl::get_Height(FLOAT* inches) {
-  *inches = static_cast<FLOAT>(picture_.Rows() / picture_.PixelsPerInch(false));
-  return S_OK;
+  return Guarded([&] {
+    *inches = static_cast<FLOAT>(picture_.Rows() / picture_.PixelsPerInch(false));
+    return S_OK;
+  });
 }
 
-HRESULT ImagingControl::get_PictureFormat(VARIANT* code) { return Short(code, picture_.Format()); }
+HRESULT ImagingControl::get_PictureFormat(VARIANT* code) {
+  return Guarded([&] { return Short(code, picture_.Format()); });
+}
 
-HRESULT ImagingControl::get_ResizeFilter(VARIANT* filter) { return Short(filter, filter_); }
+HRESULT ImagingControl::get_ResizeFilter(VARIANT* filter) {
+  return Guarded([&] { return Short(filter, filter_); });
+}
 
 HRESULT ImagingControl::put_ResizeFilter(LONG filter) {
-  if (filter < kFilterDefault || filter > kFilterLanczos)
-    return Error("The resize filter must be a number from 0 to 5", E_INVALIDARG);
-  filter_ = static_cast<ResizeFilter>(filter);
-  return S_OK;
+  return Guarded([&] {
+    if (filter < kFilterDefault || filter > kFilterLanczos)
+      return Error("The resize filter must be a number from 0 to 5", E_INVALIDARG);
+    filter_ = static_cast<ResizeFilter>(filter);
+    return S_OK;
+  });
 }
 
 HRESULT ImagingControl::SaveFile(BSTR file, LONG format, LONG bitsPerPixel, LONG quality, LONG, VARIANT* result) {
-  if (drawing_) return Short(result, kAlreadyDrawing);
-  if (quality < 0 || quality > 100) return Short(result, kUnsupportedFormat);
-  return Short(result, picture_.Save(Text(file), static_cast<SHORT>(format), static_cast<SHORT>(bitsPerPixel),
-                                     static_cast<SHORT>(quality)));
+  return Guarded([&] {
+    if (drawing_) return Short(result, kAlreadyDrawing);
+    if (quality < 0 || quality > 100) return Short(result, kUnsupportedFormat);
+    return Short(result, picture_.Save(Text(file), static_cast<SHORT>(format), static_cast<SHORT>(bitsPerPixel),
+                                       static_cast<SHORT>(quality)));
+  });
 }
 
 HRESULT ImagingControl::CreateBlank(FLOAT width, FLOAT height, LONG bitsPerPixel, VARIANT* result) {
-  EndDrawingContext(false);
-  LONG columns = 0, rows = 0;
-  if (!Pixels(width, &columns) || !Pixels(height, &rows)) return Short(result, kBadSize);
-  if (bitsPerPixel != 0 && bitsPerPixel != 24) return Short(result, kUnsupportedBitsPerPixel);
-  return Short(result, picture_.CreateBlank(columns, rows));
+  return Guarded([&] {
+    EndDrawingContext(false);
+    LONG columns = 0, rows = 0;
+    if (!Pixels(width, &columns) || !Pixels(height, &rows)) return Short(result, kBadSize);
+    if (bitsPerPixel != 0 && bitsPerPixel != 24) return Short(result, kUnsupportedBitsPerPixel);
+    return Short(result, picture_.CreateBlank(columns, rows));
+  });
 }
 
 HRESULT ImagingControl::GetDrawingDC(LONG* dc) {
-  *dc = 0;
-  if (drawing_ || !picture_.Loaded()) return S_OK;
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), picture_.Columns(), picture_.Rows(), 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  HDC context = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = CreateDIBSection(context, &info, DIB_RGB_COLORS, &drawingBits_, nullptr, 0);
-  if (!context || !bitmap) {
-    DeleteObject(bitmap);
-    DeleteDC(context);
+  return Guarded([&] {
+    *dc = 0;
+    if (drawing_ || !picture_.Loaded()) return S_OK;
+    // The rows first: should reading them fail, no context is left behind.
+    const std::vector<BYTE> rows = picture_.DibRows();
+    if (rows.empty()) return S_OK;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), picture_.Columns(), picture_.Rows(), 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    HDC context = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(context, &info, DIB_RGB_COLORS, &drawingBits_, nullptr, 0);
+    if (!context || !bitmap) {
+      DeleteObject(bitmap);
+      DeleteDC(context);
+      return S_OK;
+    }
+    std::copy(rows.begin(), rows.end(), static_cast<BYTE*>(drawingBits_));
+    drawingOriginal_ = SelectObject(context, bitmap);
+    drawing_ = context;
+    drawingBitmap_ = bitmap;
+    // Handles of the graphics layer are 32-bit values, as the member's result is.
+    *dc = static_cast<LONG>(reinterpret_cast<ULONG_PTR>(context));
     return S_OK;
-  }
-  const std::vector<BYTE> rows = picture_.DibRows();
-  if (rows.empty()) {
-    DeleteObject(bitmap);
-    DeleteDC(context);
-    return S_OK;
-  }
-  std::copy(rows.begin(), rows.end(), static_cast<BYTE*>(drawingBits_));
-  drawingOriginal_ = SelectObject(context, bitmap);
-  drawing_ = context;
-  drawingBitmap_ = bitmap;
-  // Handles of the graphics layer are 32-bit values, as the member's result is.
-  *dc = static_cast<LONG>(reinterpret_cast<ULONG_PTR>(context));
-  return S_OK;
+  });
 }
 
 HRESULT ImagingControl::EndDrawing(VARIANT* result) {
-  if (!drawing_) return Short(result, kNotDrawing);
-  return Short(result, EndDrawingContext(true) ? kSucceeded : kTooLarge);
+  return Guarded([&] {
+    if (!drawing_) return Short(result, kNotDrawing);
+    return Short(result, EndDrawingContext(true) ? kSucceeded : kTooLarge);
+  });
 }
 
 bool ImagingControl::EndDrawingContext(bool keep) {
@@ -146,22 +162,27 @@ bool ImagingControl::EndDrawingContext(bool keep) {
 }
 
 HRESULT ImagingControl::Resize(FLOAT width, FLOAT height, LONG flags, VARIANT* result) {
-  if (drawing_) return Short(result, kAlreadyDrawing);
-  if (!picture_.Loaded()) return Short(result, kNoPicture);
-  LONG columns = 0, rows = 0;
-  if (!Pixels(width * picture_.PixelsPerInch(true), &columns) || !Pixels(height * picture_.PixelsPerInch(false), &rows))
-    return Short(result, kBadSize);
-  return Short(result, picture_.Resize(columns, rows, (flags & kResizeSmooth) != 0, filter_));
+  return Guarded([&] {
+    if (drawing_) return Short(result, kAlreadyDrawing);
+    if (!picture_.Loaded()) return Short(result, kNoPicture);
+    LONG columns = 0, rows = 0;
+    if (!Pixels(width * picture_.PixelsPerInch(true), &columns) ||
+        !Pixels(height * picture_.PixelsPerInch(false), &rows))
+      return Short(result, kBadSize);
+    return Short(result, picture_.Resize(columns, rows, (flags & kResizeSmooth) != 0, filter_));
+  });
 }
 
 HRESULT ImagingControl::LoadFile(BSTR file, LONG bitsPerPixel, LONG firstPage, LONG pageCount, VARIANT* result) {
-  EndDrawingContext(false);
-  if (bitsPerPixel != 0) return Short(result, kUnsupportedBitsPerPixel);
-  if (firstPage != 0 || pageCount < 0 || pageCount > 1) return Short(result, kUnsupportedPage);
-  bool metafile = false;
-  const Result loaded = picture_.Load(Text(file), &metafile);
-  if (metafile) return Error("The picture is a metafile, which is kept as it is", kMetafileNotLoaded);
-  return Short(result, loaded);
+  return Guarded([&] {
+    EndDrawingContext(false);
+    if (bitsPerPixel != 0) return Short(result, kUnsupportedBitsPerPixel);
+    if (firstPage != 0 || pageCount < 0 || pageCount > 1) return Short(result, kUnsupportedPage);
+    bool metafile = false;
+    const Result loaded = picture_.Load(Text(file), &metafile);
+    if (metafile) return Error("The picture is a metafile, which is kept as it is", kMetafileNotLoaded);
+    return Short(result, loaded);
+  });
 }
 
 HRESULT ImagingControl::SetClientSite(IOleClientSite*) { return S_OK; }
@@ -173,8 +194,10 @@ HRESULT ImagingControl::GetClientSite(IOleClientSite** site) {
 }
 
 HRESULT ImagingControl::Close(DWORD) {
-  EndDrawingContext(false);
-  return S_OK;
+  return Guarded([&] {
+    EndDrawingContext(false);
+    return S_OK;
+  });
 }
 
 HRESULT ImagingControl::GetMiscStatus(DWORD, DWORD* status) {
@@ -190,10 +213,12 @@ HRESULT ImagingControl::GetClassID(CLSID* clsid) {
 }
 
 HRESULT ImagingControl::InitNew() {
-  EndDrawingContext(false);
-  picture_.Clear();
-  filter_ = kFilterDefault;
-  return S_OK;
+  return Guarded([&] {
+    EndDrawingContext(false);
+    picture_.Clear();
+    filter_ = kFilterDefault;
+    return S_OK;
+  });
 }
 
 }  // namespace vorm::tools::imaging

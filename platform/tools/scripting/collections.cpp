@@ -34,31 +34,39 @@ class CEnumVariant : public ObjectRoot, public IEnumVARIANT {
     if (fetched) *fetched = 0;
     if (count > 0 && !items) return E_POINTER;
     if (count > 1 && !fetched) return E_INVALIDARG;  // the caller could not tell how many came
-    std::lock_guard lock(mutex_);
-    ULONG n = 0;
-    for (; n < count && position_ < items_.size(); ++n, ++position_) {
-      VARIANT& item = items[n];
-      item.vt = VT_DISPATCH;
-      item.pdispVal = items_[position_].get();
-      item.pdispVal->AddRef();
-    }
-    if (fetched) *fetched = n;
-    return n == count ? S_OK : S_FALSE;
+    return Guarded(IEnumVARIANT::iid, [&] {
+      std::lock_guard lock(mutex_);
+      ULONG n = 0;
+      for (; n < count && position_ < items_.size(); ++n, ++position_) {
+        VARIANT& item = items[n];
+        item.vt = VT_DISPATCH;
+        item.pdispVal = items_[position_].get();
+        item.pdispVal->AddRef();
+      }
+      if (fetched) *fetched = n;
+      return n == count ? S_OK : S_FALSE;
+    });
   }
   HRESULT Skip(ULONG count) override {
-    std::lock_guard lock(mutex_);
-    const std::size_t left = items_.size() - position_;
-    position_ += std::min<std::size_t>(count, left);
-    return count <= left ? S_OK : S_FALSE;
+    return Guarded(IEnumVARIANT::iid, [&] {
+      std::lock_guard lock(mutex_);
+      const std::size_t left = items_.size() - position_;
+      position_ += std::min<std::size_t>(count, left);
+      return count <= left ? S_OK : S_FALSE;
+    });
   }
   HRESULT Reset() override {
-    std::lock_guard lock(mutex_);
-    position_ = 0;
-    return S_OK;
+    return Guarded(IEnumVARIANT::iid, [&] {
+      std::lock_guard lock(mutex_);
+      position_ = 0;
+      return S_OK;
+    });
   }
   HRESULT Clone(IEnumVARIANT** copy) override {
-    std::lock_guard lock(mutex_);
-    return CreateObjectAs<CEnumVariant>(copy, items_, position_);
+    return Guarded(IEnumVARIANT::iid, [&] {
+      std::lock_guard lock(mutex_);
+      return CreateObjectAs<CEnumVariant>(copy, items_, position_);
+    });
   }
 
  private:
@@ -124,7 +132,9 @@ class CCollection : public ObjectRoot, public DispatchImpl<CCollection<I, Kind>,
 
   void Init(const std::string& folder) { folder_ = folder; }
 
-  HRESULT get__NewEnum(IUnknown** enumerator) override { return Enumerate(folder_, Kind, enumerator); }
+  HRESULT get__NewEnum(IUnknown** enumerator) override {
+    return Guarded(I::iid, [&] { return Enumerate(folder_, Kind, enumerator); });
+  }
 
  private:
   std::string folder_;

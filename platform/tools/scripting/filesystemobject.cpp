@@ -78,35 +78,43 @@ const vorm::atl::DispMember* CFileSystemObject::DispatchTable() {
 }
 
 HRESULT CFileSystemObject::raw_FileExists(BSTR path, VARIANT_BOOL* exists) {
-  return Exists(path, EntryKind::kFile, exists);
+  return Guarded(IFileSystem::iid, [&] { return Exists(path, EntryKind::kFile, exists); });
 }
 
 HRESULT CFileSystemObject::raw_FolderExists(BSTR path, VARIANT_BOOL* exists) {
-  return Exists(path, EntryKind::kFolder, exists);
+  return Guarded(IFileSystem::iid, [&] { return Exists(path, EntryKind::kFolder, exists); });
 }
 
 HRESULT CFileSystemObject::raw_GetFile(BSTR path, Scripting::IFile** file) {
   if (!file) return E_POINTER;
   *file = nullptr;
-  std::string absolute;
-  const HRESULT hr = Find(path, Wanted::kFile, absolute);
-  return FAILED(hr) ? hr : MakeFile(absolute, file);
+  return Guarded(IFileSystem::iid, [&] {
+    std::string absolute;
+    const HRESULT hr = Find(path, Wanted::kFile, absolute);
+    return FAILED(hr) ? hr : MakeFile(absolute, file);
+  });
 }
 
 HRESULT CFileSystemObject::raw_GetFolder(BSTR path, Scripting::IFolder** folder) {
   if (!folder) return E_POINTER;
   *folder = nullptr;
-  std::string absolute;
-  const HRESULT hr = Find(path, Wanted::kFolder, absolute);
-  return FAILED(hr) ? hr : MakeFolder(absolute, folder);
+  return Guarded(IFileSystem::iid, [&] {
+    std::string absolute;
+    const HRESULT hr = Find(path, Wanted::kFolder, absolute);
+    return FAILED(hr) ? hr : MakeFolder(absolute, folder);
+  });
 }
 
-HRESULT CFileSystemObject::raw_GetFileName(BSTR path, BSTR* name) { return NamePart(path, nullptr, name); }
+HRESULT CFileSystemObject::raw_GetFileName(BSTR path, BSTR* name) {
+  return Guarded(IFileSystem::iid, [&] { return NamePart(path, nullptr, name); });
+}
 
-HRESULT CFileSystemObject::raw_GetBaseName(BSTR path, BSTR* name) { return NamePart(path, &BaseName, name); }
+HRESULT CFileSystemObject::raw_GetBaseName(BSTR path, BSTR* name) {
+  return Guarded(IFileSystem::iid, [&] { return NamePart(path, &BaseName, name); });
+}
 
 HRESULT CFileSystemObject::raw_GetExtensionName(BSTR path, BSTR* name) {
-  return NamePart(path, &ExtensionName, name);
+  return Guarded(IFileSystem::iid, [&] { return NamePart(path, &ExtensionName, name); });
 }
 
 }  // namespace vorm::scripting

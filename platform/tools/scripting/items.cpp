@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "platform/com/atl/dispatch.h"
 #include "platform/com/atl/error.h"
@@ -82,8 +83,10 @@ class CDrive : public ObjectRoot,
 
   HRESULT get_DriveLetter(BSTR* letter) override {
     if (!letter) return E_POINTER;
-    *letter = SysAllocStringLen(u"", 0);
-    return *letter ? S_OK : E_OUTOFMEMORY;
+    return Guarded(IDrive::iid, [&] {
+      *letter = SysAllocStringLen(u"", 0);
+      return *letter ? S_OK : E_OUTOFMEMORY;
+    });
   }
 };
 
@@ -113,25 +116,37 @@ class CFolder : public ObjectRoot,
 
   void Init(const std::string& path) { path_ = path; }
 
-  HRESULT get_Path(BSTR* path) override { return AnswerPath(path_, path); }
-  HRESULT get_Drive(IDrive** drive) override { return MakeDrive(drive); }
-  HRESULT get_ParentFolder(IFolder** parent) override { return ParentOf(path_, Wanted::kFolder, IFolder::iid, parent); }
+  HRESULT get_Path(BSTR* path) override {
+    return Guarded(IFolder::iid, [&] { return AnswerPath(path_, path); });
+  }
+  HRESULT get_Drive(IDrive** drive) override {
+    return Guarded(IFolder::iid, [&] { return MakeDrive(drive); });
+  }
+  HRESULT get_ParentFolder(IFolder** parent) override {
+    return Guarded(IFolder::iid, [&] { return ParentOf(path_, Wanted::kFolder, IFolder::iid, parent); });
+  }
   HRESULT get_IsRootFolder(VARIANT_BOOL* root) override {
     if (!root) return E_POINTER;
-    *root = ParentPath(path_).empty() ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
+    return Guarded(IFolder::iid, [&] {
+      *root = ParentPath(path_).empty() ? VARIANT_TRUE : VARIANT_FALSE;
+      return S_OK;
+    });
   }
   HRESULT get_SubFolders(Scripting::IFolderCollection** folders) override {
     if (!folders) return E_POINTER;
     *folders = nullptr;
-    const HRESULT hr = StillThere(path_, Wanted::kFolder, IFolder::iid);
-    return FAILED(hr) ? hr : MakeFolderCollection(path_, folders);
+    return Guarded(IFolder::iid, [&] {
+      const HRESULT hr = StillThere(path_, Wanted::kFolder, IFolder::iid);
+      return FAILED(hr) ? hr : MakeFolderCollection(path_, folders);
+    });
   }
   HRESULT get_Files(Scripting::IFileCollection** files) override {
     if (!files) return E_POINTER;
     *files = nullptr;
-    const HRESULT hr = StillThere(path_, Wanted::kFolder, IFolder::iid);
-    return FAILED(hr) ? hr : MakeFileCollection(path_, files);
+    return Guarded(IFolder::iid, [&] {
+      const HRESULT hr = StillThere(path_, Wanted::kFolder, IFolder::iid);
+      return FAILED(hr) ? hr : MakeFileCollection(path_, files);
+    });
   }
 
  private:
@@ -163,9 +178,15 @@ class CFile : public ObjectRoot,
 
   void Init(const std::string& path) { path_ = path; }
 
-  HRESULT get_Path(BSTR* path) override { return AnswerPath(path_, path); }
-  HRESULT get_Drive(IDrive** drive) override { return MakeDrive(drive); }
-  HRESULT get_ParentFolder(IFolder** parent) override { return ParentOf(path_, Wanted::kFile, IFile::iid, parent); }
+  HRESULT get_Path(BSTR* path) override {
+    return Guarded(IFile::iid, [&] { return AnswerPath(path_, path); });
+  }
+  HRESULT get_Drive(IDrive** drive) override {
+    return Guarded(IFile::iid, [&] { return MakeDrive(drive); });
+  }
+  HRESULT get_ParentFolder(IFolder** parent) override {
+    return Guarded(IFile::iid, [&] { return ParentOf(path_, Wanted::kFile, IFile::iid, parent); });
+  }
   HRESULT raw_OpenAsTextStream(LONG mode, LONG format, Scripting::ITextStream** stream) override;
 
  private:
@@ -194,22 +215,28 @@ HRESULT CheckArgument(LONG value, const StreamArgument (&known)[N], const char* 
   return Fail(Scripting::CTL_E_ILLEGALFUNCTIONCALL, IFile::iid, {});
 }
 
-HRESULT CFile::raw_OpenAsTextStream(LONG mode, LONG format, Scripting::ITextStream** stream) {
-  if (!stream) return E_POINTER;
-  *stream = nullptr;
-  HRESULT hr = CheckArgument(mode, kModes, "for writing or appending");
-  if (SUCCEEDED(hr)) hr = CheckArgument(format, kFormats, "in the Unicode format");
-  if (FAILED(hr)) return hr;
+// Opens the file for reading and hands the open file to a new text stream.
+HRESULT OpenForReading(const std::string& path, Scripting::ITextStream** stream) {
   // Not blocking: should the file have been replaced by a pipe, opening it
   // must not wait for a writer.
-  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return FailForErrno(errno, Wanted::kFile, IFile::iid, path_);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return FailForErrno(errno, Wanted::kFile, IFile::iid, path);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return Fail(Scripting::CTL_E_FILENOTFOUND, IFile::iid, path_);
+    return Fail(Scripting::CTL_E_FILENOTFOUND, IFile::iid, path);
   }
-  return MakeTextStream(fd, path_, stream);
+  return MakeTextStream(fd, path, stream);
+}
+
+HRESULT CFile::raw_OpenAsTextStream(LONG mode, LONG format, Scripting::ITextStream** stream) {
+  if (!stream) return E_POINTER;
+  *stream = nullptr;
+  return Guarded(IFile::iid, [&] {
+    HRESULT hr = CheckArgument(mode, kModes, "for writing or appending");
+    if (SUCCEEDED(hr)) hr = CheckArgument(format, kFormats, "in the Unicode format");
+    return FAILED(hr) ? hr : OpenForReading(path_, stream);
+  });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <mutex>
+#include <string>
 
 #include "platform/com/atl/dispatch.h"
 #include "platform/com/atl/error.h"
@@ -49,25 +50,33 @@ class CTextStream : public ObjectRoot,
   HRESULT raw_ReadAll(BSTR* text) override {
     if (!text) return E_POINTER;
     *text = nullptr;
-    std::lock_guard lock(mutex_);
-    std::string bytes;
+    return Guarded(ITextStream::iid, [&] {
+      std::lock_guard lock(mutex_);
+      std::string bytes;
+      const HRESULT hr = ReadRest(bytes);
+      if (FAILED(hr)) return hr;
+      const std::u16string decoded = DecodeContent(bytes);
+      *text = SysAllocStringLen(decoded.data(), static_cast<UINT>(decoded.size()));
+      return *text ? S_OK : E_OUTOFMEMORY;
+    });
+  }
+
+ private:
+  // The bytes from the current position to the end of the file.
+  HRESULT ReadRest(std::string& bytes) {
     char buffer[65536];
     for (;;) {
       const ssize_t n = ::read(fd_, buffer, sizeof buffer);
       if (n > 0) {
         bytes.append(buffer, static_cast<std::size_t>(n));
       } else if (n == 0) {
-        break;
+        return S_OK;
       } else if (errno != EINTR) {
         return FailForErrno(errno == EAGAIN ? EIO : errno, Wanted::kFile, ITextStream::iid, path_);
       }
     }
-    const std::u16string decoded = DecodeContent(bytes);
-    *text = SysAllocStringLen(decoded.data(), static_cast<UINT>(decoded.size()));
-    return *text ? S_OK : E_OUTOFMEMORY;
   }
 
- private:
   int fd_ = -1;
   std::string path_;
   std::mutex mutex_;

@@ -5,6 +5,9 @@
 #include <Magick++.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,7 +15,9 @@
 #include "platform/com/oleobject.h"
 #include "platform/com/runtime.h"
 #include "platform/testsupport/test_folders.h"
+#include "platform/com/errorinfo.h"
 #include "platform/tools/imaging/control.h"
+#include "platform/tools/imaging/errors.h"
 #include "platform/win/codepage.h"
 #include "platform/win/gdi.h"
 #include "platform/win/modules.h"
@@ -335,6 +340,49 @@ TEST_F(ImagingControlTest, FilesThatAreNotPicturesAreAnsweredWithCodesOrTheMetaf
   const Call call = Method(control_, kLoad, {emf.c_str(), short{0}, 0, 1});
   EXPECT_EQ(call.hr, DISP_E_EXCEPTION);
   EXPECT_EQ(call.raised, vorm::tools::imaging::kMetafileNotLoaded);
+}
+
+// What is thrown inside a member (the standard library's failures, a Magick
+// error outside the picture's own handling) comes back through the control's
+// guard as an HRESULT with error information naming the control, instead of
+// crossing the COM call.
+TEST_F(ImagingControlTest, ThrownFailuresComeBackAsErrorsOfTheControl) {
+  const Magick::ErrorResourceLimit magick("pixel cache allocation failed");
+  struct Case {
+    const char* name;
+    std::function<void()> body;
+    HRESULT hr;
+    std::string description;
+  };
+  const Case cases[] = {
+      {"out of memory", [] { throw std::bad_alloc(); }, E_OUTOFMEMORY, "The imaging control ran out of memory"},
+      {"a vector too long", [] { throw std::length_error("vector::_M_default_append"); }, E_FAIL,
+       "vector::_M_default_append"},
+      {"a Magick error", [&] { throw magick; }, E_FAIL, magick.what()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HRESULT hr = vorm::tools::imaging::Guarded([&]() -> HRESULT {
+      c.body();
+      return S_OK;
+    });
+    EXPECT_EQ(hr, c.hr);
+    IErrorInfo* raw = nullptr;
+    ASSERT_EQ(GetErrorInfo(0, &raw), S_OK);
+    BSTR source = nullptr;
+    BSTR description = nullptr;
+    raw->GetSource(&source);
+    raw->GetDescription(&description);
+    raw->Release();
+    EXPECT_EQ(vorm::win::FromUtf16(std::u16string_view(source, SysStringLen(source))),
+              vorm::tools::imaging::kImagingProgId);
+    EXPECT_EQ(vorm::win::FromUtf16(std::u16string_view(description, SysStringLen(description))), c.description);
+    SysFreeString(source);
+    SysFreeString(description);
+  }
+  // What a member answers itself goes back as it is.
+  EXPECT_EQ(vorm::tools::imaging::Guarded([] { return vorm::tools::imaging::kMetafileNotLoaded; }),
+            vorm::tools::imaging::kMetafileNotLoaded);
 }
 
 }  // namespace

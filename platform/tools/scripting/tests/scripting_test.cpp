@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "platform/testsupport/test_folders.h"
 #include "platform/testsupport/test_servers.h"
 #include "platform/testsupport/test_text.h"
+#include "platform/tools/scripting/errors.h"
 #include "platform/tools/scripting/scripting_interfaces.h"
 #include "platform/win/modules.h"
 
@@ -489,6 +493,46 @@ TEST_F(ScriptingTest, MembersAnswerLateBindingByName) {
   EXPECT_TRUE(items);
   EXPECT_EQ(Catch([&] { Call(fso, u"GetFolder", DISPATCH_METHOD, {_variant_t((tree_ + "/none").c_str())}); }).hr,
             CTL_E_PATHNOTFOUND);
+}
+
+// What is thrown inside a method of the object (the standard library's
+// failures) comes back through the object's guard as an HRESULT with error
+// information naming the object, instead of crossing the COM call.
+TEST_F(ScriptingTest, ThrownFailuresComeBackAsErrorsOfTheObject) {
+  struct Case {
+    const char* name;
+    std::function<void()> body;
+    HRESULT hr;
+    std::string description;
+  };
+  const Case cases[] = {
+      {"out of memory", [] { throw std::bad_alloc(); }, E_OUTOFMEMORY, "The file-system object ran out of memory"},
+      {"a string too long", [] { throw std::length_error("basic_string::_M_create"); }, E_FAIL,
+       "basic_string::_M_create"},
+      {"an index out of range", [] { throw std::out_of_range("index 7"); }, E_FAIL, "index 7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HRESULT hr = vorm::scripting::Guarded(ITextStream::iid, [&]() -> HRESULT {
+      c.body();
+      return S_OK;
+    });
+    EXPECT_EQ(hr, c.hr);
+    IErrorInfo* raw = nullptr;
+    ASSERT_EQ(GetErrorInfo(0, &raw), S_OK);
+    IErrorInfoPtr info(raw, false);
+    GUID guid{};
+    info->GetGUID(&guid);
+    EXPECT_EQ(guid, ITextStream::iid);
+    BSTR source = nullptr;
+    BSTR description = nullptr;
+    info->GetSource(&source);
+    info->GetDescription(&description);
+    EXPECT_EQ(TextOf(_bstr_t(source, false)), "Scripting.FileSystemObject");
+    EXPECT_EQ(TextOf(_bstr_t(description, false)), c.description);
+  }
+  // What a method answers itself goes back as it is.
+  EXPECT_EQ(vorm::scripting::Guarded(IFileSystem::iid, [] { return CTL_E_PATHNOTFOUND; }), CTL_E_PATHNOTFOUND);
 }
 
 }  // namespace
