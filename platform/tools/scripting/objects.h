@@ -12,6 +12,7 @@
 
 #include "platform/com/atl/comptr.h"
 #include "platform/com/atl/object.h"
+#include "platform/com/comdef.h"
 #include "platform/tools/scripting/scripting_interfaces.h"
 
 namespace vorm::scripting {
@@ -36,9 +37,10 @@ HRESULT CreateObjectAs(I** out, A&&... args) {
   vorm::atl::ComObject<T>* object = nullptr;
   const HRESULT hr = vorm::atl::ComObject<T>::CreateInstance(&object);
   if (FAILED(hr)) return hr;
+  // Held before Init, so that an Init that throws lets the object go.
+  _com_ptr_t<I> held(static_cast<I*>(object));
   object->Init(std::forward<A>(args)...);
-  object->AddRef();
-  *out = static_cast<I*>(object);
+  *out = held.Detach();
   return S_OK;
 }
 
