@@ -26,9 +26,14 @@ release: deps
 demo: release
 	scripts/demo $(RELEASE)
 
+# The test build is clang's: with the same sanitizers it compiles the tree in
+# about two thirds of GCC's processor time (test sources in less than two
+# thirds), which keeps a clean build and test run on two cores within bounds.
+# The release build stays GCC's, so every source is compiled by both.
 testbuild:
 	@scripts/install-deps --test
-	cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORM_SANITIZE=ON -DVORM_TESTS=ON
+	cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORM_SANITIZE=ON -DVORM_TESTS=ON \
+	  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
 	cmake --build $(TESTBUILD) -j $(JOBS)
 
 test: testbuild

@@ -9,6 +9,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_G
    AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
   list(APPEND VORM_WARNINGS $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
 endif()
+# The window classes of platform/mfc each give Create their own arguments,
+# hiding CWnd's, as the classes they stand in for do.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  list(APPEND VORM_WARNINGS -Wno-overloaded-virtual)
+endif()
 
 if(VORM_SANITIZE)
   set(VORM_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -17,6 +22,14 @@ if(VORM_SANITIZE)
   add_compile_options(-O1 -g1)
   add_compile_options(${VORM_SANITIZER_FLAGS})
   add_link_options(${VORM_SANITIZER_FLAGS})
+  # `make test` builds with clang (the Makefile says why). The word processor
+  # calls an add-in's commands and a library's exports through one pointer
+  # type, as the add-in interface is defined; clang's check of the function
+  # type behind a call (GCC has none) would stop every such call, so it is
+  # left out and the sanitizers check the same as GCC's.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-fno-sanitize=function)
+  endif()
 endif()
 
 # The targets of a folder and of every folder below it.
@@ -60,10 +73,11 @@ if(VORM_FUZZ)
   add_link_options(${VORM_SANITIZER_FLAGS})
 endif()
 
-# Shared libraries resolve every name when they are linked, except in the
-# fuzzing build: clang's sanitizer and coverage runtimes are linked into the
+# Shared libraries resolve every name when they are linked, except when
+# clang builds with sanitizers (the fuzzing build, and the test build of
+# `make test`): clang's sanitizer and coverage runtimes are linked into the
 # program, and a shared library finds them there when it is loaded.
-if(VORM_FUZZ)
+if(VORM_FUZZ OR (VORM_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
   set(VORM_NO_UNDEFINED "")
 else()
   set(VORM_NO_UNDEFINED -Wl,--no-undefined)
@@ -183,6 +197,18 @@ function(vorm_interface name)
   endif()
 endfunction()
 
+# A module GCC builds is never unloaded: the unique symbols of its inline
+# functions' statics keep it (platform/com/tests builds one without them, to
+# watch it go). Built by clang it would be unloaded when the last of its
+# objects goes, and the leak check at exit, which no longer sees its data,
+# would take what that data holds for leaks. Modules stay loaded in clang's
+# sanitizer build too, as they do in every other build.
+if(VORM_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(VORM_MODULE_STAYS_LOADED -Wl,-z,nodelete)
+else()
+  set(VORM_MODULE_STAYS_LOADED "")
+endif()
+
 # vorm_module(<name> [NO_UNITY] SOURCES ... [DEPS ...] [UNITY_SKIP ...])
 # A shared library loaded at run time (a COM server, a domain library). The
 # static libraries it links stay private to it: only its own exports are seen
@@ -196,7 +222,7 @@ function(vorm_module name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${VORM_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL ${VORM_NO_UNDEFINED})
+  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL ${VORM_NO_UNDEFINED} ${VORM_MODULE_STAYS_LOADED})
   if(ARG_OUTPUT_NAME)
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
   endif()

@@ -180,7 +180,6 @@ void AnswerAllRelationships(CDomainObject& element, const ToolObject& level, Que
   }
 }
 
-constexpr CustomAnswer kNoCustom = nullptr;
 constexpr ToolFailure kDescribe = ToolFailure::Describe;
 constexpr ElementModel kOwn = ElementModel::Own;
 

@@ -14,7 +14,7 @@
 
 namespace vorm::rt {
 
-class DomainClass;
+struct DomainClass;
 class QueryRequest;
 class QueryResult;
 class ToolObject;

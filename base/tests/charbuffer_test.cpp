@@ -46,7 +46,8 @@ TEST(CharBuffer, CopiesAreDeepAndCompare) {
   fromString.toVormString(target);
   EXPECT_EQ(target.str(), "abc");
 
-  text = text;
+  CharBuffer& same = text;
+  text = same;  // onto itself
   EXPECT_STREQ(text.c_str(), "Hello");
   text = CharBuffer(static_cast<const char*>(nullptr));
   EXPECT_TRUE(text.isNull());

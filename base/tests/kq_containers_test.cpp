@@ -120,7 +120,8 @@ TEST(KQ_TUnbounded, CopyAndCompare) {
   EXPECT_TRUE(a == b);
   b.Replace(1, "Y");
   EXPECT_FALSE(a == b);
-  b = b;
+  auto& same = b;
+  b = same;  // onto itself
   EXPECT_EQ(b.Length(), 3u);
   b.Remove(2);
   EXPECT_FALSE(a == b);
@@ -132,7 +133,8 @@ TEST(KQ_TUnboundedCollection, GenericAndOwnCopies) {
   a.Insert(VormString("a"));
   a.Append(VormString("c"));
   KQ_TCollection<VormString>& base = a;
-  base = base;  // onto itself: nothing changes
+  KQ_TCollection<VormString>& same = base;
+  base = same;  // onto itself: nothing changes
   EXPECT_TRUE(base == base);
   EXPECT_EQ(a.Extent(), 3u);
 

@@ -57,8 +57,5 @@ class CDC {
 // The device context of a window's client area.
 class CClientDC : public CDC {
  public:
-  explicit CClientDC(CWnd* wnd) : wnd_(wnd) {}
-
- private:
-  CWnd* wnd_;
+  explicit CClientDC(CWnd* wnd) {}
 };

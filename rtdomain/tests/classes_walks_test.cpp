@@ -16,12 +16,6 @@ namespace {
 
 using ClassWalks = ClassesTest;
 
-std::string Lines(std::initializer_list<std::string> lines) {
-  std::string text;
-  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
-  return text;
-}
-
 TEST_F(ClassWalks, TheHierarchyInTheToolsOrderDepthFirst) {
   struct Case {
     const char* uniqueId;

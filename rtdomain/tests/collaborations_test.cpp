@@ -23,12 +23,6 @@ std::string Key(const std::string& className, const std::string& id) {
   return className + "\\x3e" + kModel + "\\x3e" + id;
 }
 
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
-  return text;
-}
-
 class Collaborations : public ModelTest {
  protected:
   // An element built from its class and unique id.

@@ -106,4 +106,10 @@ std::string Message(unsigned id, const std::optional<std::string>& insert1,
 
 std::string IdOf(const std::string& key) { return key.substr(key.rfind("\\x3e") + 4); }
 
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
 }  // namespace vorm::rt::modeltesting

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -53,5 +54,8 @@ std::string Message(unsigned id, const std::optional<std::string>& insert1 = std
 
 // The last ">" part of a key (the element's id), as a reply writes it.
 std::string IdOf(const std::string& key);
+
+// The lines of a list answer, one a line.
+std::string Lines(std::initializer_list<std::string> lines);
 
 }  // namespace vorm::rt::modeltesting

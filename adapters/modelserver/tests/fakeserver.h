@@ -57,7 +57,7 @@ class FakeObject {
   // IUnknown whose vtable pointer is set to the fake's table of slots
   // (laid out as the compiler lays out a vtable, so that checks of the
   // dynamic type still see an IUnknown).
-  struct Face : IUnknown {
+  struct Face final : IUnknown {
     Face(FakeObject* owner, REFIID iid);
     HRESULT QueryInterface(REFIID riid, void** object) override { return owner->QueryInterface(riid, object); }
     ULONG AddRef() override { return owner->AddRef(); }

@@ -455,7 +455,8 @@ TEST(VariantT, AssignmentKeepsRelatedTypes) {
   EXPECT_EQ(Describe(s), "R8:2.5");
   s = "again";
   EXPECT_EQ(Describe(s), "BSTR:again");
-  s = s;
+  _variant_t& same = s;
+  s = same;  // onto itself
   EXPECT_EQ(Describe(s), "BSTR:again");
 }
 

@@ -22,7 +22,7 @@ class Host : public CWnd {
       auto* tv = reinterpret_cast<NMTREEVIEWA*>(n);
       treeChanges.push_back({tv->action, tv->itemNew.hItem, tv->itemNew.lParam});
     });
-    MapNotify(TVN_ITEMEXPANDING, 10, [this](NMHDR* n, LRESULT* result) {
+    MapNotify(TVN_ITEMEXPANDING, 10, [](NMHDR* n, LRESULT* result) {
       *result = reinterpret_cast<NMTREEVIEWA*>(n)->itemNew.lParam == 99;  // item 99 may not open
     });
     MapNotify(LVN_ITEMCHANGED, 20, [this](NMHDR* n, LRESULT*) {

@@ -17,7 +17,7 @@ struct InterfaceLink {
   const char* base;  // the same ("atch" of "IDispatch" at the root, which names none)
 };
 
-#define VORM_MS_LINK(I, B) InterfaceLink{#I + 4, #B + 4},
+#define VORM_MS_LINK(I, B) InterfaceLink{&#I[4], &#B[4]},
 const InterfaceLink kInterfaces[] = {VORM_MS_ELEMENT_INTERFACES(VORM_MS_LINK)};
 #undef VORM_MS_LINK
 

@@ -381,7 +381,7 @@ struct InterfaceInfo {
 };
 
 #define VORM_MS_INFO(I, B) \
-  InterfaceInfo{#I + 4, &I::iid, [](ElementObject* owner) -> TearOff* { return new Impl_##I<I>(owner); }},
+  InterfaceInfo{&#I[4], &I::iid, [](ElementObject* owner) -> TearOff* { return new Impl_##I<I>(owner); }},
 const InterfaceInfo kInterfaces[] = {VORM_MS_ELEMENT_INTERFACES(VORM_MS_INFO)};
 #undef VORM_MS_INFO
 

@@ -34,7 +34,7 @@ struct Live {
 class StoryCheck {
  public:
   StoryCheck(const DocImpl& d, Story story, const Live& live, std::ostringstream& out)
-      : d_(d), story_(story), live_(live), out_(out), t_(d.tree(story)) {}
+      : story_(story), live_(live), out_(out), t_(d.tree(story)) {}
 
   void run() {
     for (const Node* n = t_.first(); n; n = PieceTree::Next(n)) {
@@ -292,7 +292,6 @@ class StoryCheck {
       fault("the comments story does not end with a paragraph mark");
   }
 
-  const DocImpl& d_;
   Story story_;
   const Live& live_;
   std::ostringstream& out_;

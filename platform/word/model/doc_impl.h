@@ -236,7 +236,7 @@ struct Bookmark : Obj {
   std::string attrs;  // colFirst/colLast and the like
 };
 
-struct Row;
+class Row;
 
 // A table cell. Cells live inside their row (see Row): no id, no allocation
 // of their own, and a cell finds its row from its place in it; the object

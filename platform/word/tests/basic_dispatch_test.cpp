@@ -439,7 +439,7 @@ TEST_F(DispatchTest, ALoadedLibraryFindsTheEntryPointInTheMainProgram) {
   ASSERT_NE(viaLibrary, nullptr);
   Select(3, 8);
   WordOperand r = ResultOf(kKindLong);
-  ASSERT_EQ(viaLibrary(33136, 2, 0, nullptr, &r), 0);
+  ASSERT_EQ(viaLibrary(static_cast<int16_t>(33136), 2, 0, nullptr, &r), 0);
   EXPECT_EQ(r.value.longValue, 8);
 }
 

@@ -200,7 +200,8 @@ TEST_EXPORT int16_t wdAutoOpen(int16_t documentId) {
   char name[] = "TestAddInCommand";
   args[1].flags = vorm::word::basic::kKindText;
   args[1].value.text = name;
-  return dispatch(33142, 0, 2, args, nullptr) == 0 ? 1 : 0;
+  // The command number is above 32767: the interface carries it as a 16-bit value.
+  return dispatch(static_cast<int16_t>(33142), 0, 2, args, nullptr) == 0 ? 1 : 0;
 }
 TEST_EXPORT void wdAutoRemove() { Log("wdAutoRemove"); }
 TEST_EXPORT int TestAddInCommand() {
