@@ -51,8 +51,21 @@ std::string_view Unanchored(std::string_view pattern) {
 
 constexpr std::string_view kAnything = ".*";
 
-bool EndsWithAnything(std::string_view text) {
-  return text.size() >= kAnything.size() && text.substr(text.size() - kAnything.size()) == kAnything;
+// Drop every ".*" at the start, or at the end, of a text (".*.*" means
+// what ".*" means); whether there was one. Where a "\" made the "." of an
+// ".*" at the end plain, that "\" stays at the end of the rest, which
+// PlainText refuses.
+bool DropAnythingAtStart(std::string_view& text) {
+  const std::size_t size = text.size();
+  while (text.substr(0, kAnything.size()) == kAnything) text.remove_prefix(kAnything.size());
+  return text.size() != size;
+}
+
+bool DropAnythingAtEnd(std::string_view& text) {
+  const std::size_t size = text.size();
+  while (text.size() >= kAnything.size() && text.substr(text.size() - kAnything.size()) == kAnything)
+    text.remove_suffix(kAnything.size());
+  return text.size() != size;
 }
 
 // Whether the tracker keeps the values of a field of this kind as their
@@ -139,16 +152,15 @@ std::optional<TrackerTerm> PatternTerm(long code, const std::string& value, long
 }  // namespace
 
 std::optional<std::string> SimplifyPattern(const std::string& value) {
-  const std::string_view text = Unanchored(value);
-  if (text.size() < 2 * kAnything.size() || text.substr(0, kAnything.size()) != kAnything || !EndsWithAnything(text))
-    return std::nullopt;
-  return PlainText(text.substr(kAnything.size(), text.size() - 2 * kAnything.size()));
+  std::string_view text = Unanchored(value);
+  if (!DropAnythingAtStart(text) || !DropAnythingAtEnd(text)) return std::nullopt;
+  return PlainText(text);
 }
 
 std::optional<std::string> PatternPrefix(const std::string& value) {
-  const std::string_view text = Unanchored(value);
-  if (!EndsWithAnything(text)) return std::nullopt;
-  return PlainText(text.substr(0, text.size() - kAnything.size()));
+  std::string_view text = Unanchored(value);
+  if (!DropAnythingAtEnd(text)) return std::nullopt;
+  return PlainText(text);
 }
 
 std::optional<TrackerTerm> TrackerOperator(long code, const std::string& value, long fieldKind) {

@@ -14,14 +14,15 @@ namespace murrel {
 // that starts a word (the first character, or one after ".") in upper case.
 std::string NormalizeName(const std::string& name);
 
-// A regular-expression value as the plain text it looks for: "^.*abc.*$"
-// and ".*abc.*" give "abc"; none for any other pattern, or when that text
-// is empty or not plain (PatternPrefix). The core's patterns match the
-// whole value, so only these mean "contains".
+// A regular-expression value as the plain text it looks for: "^.*abc.*$",
+// ".*abc.*" and ".*.*abc.*.*" give "abc"; none for any other pattern, or
+// when that text is empty or not plain (PatternPrefix). The core's patterns
+// match the whole value, so only these mean "contains".
 std::optional<std::string> SimplifyPattern(const std::string& value);
 
 // The plain text a regular-expression value asks the value to start with:
-// "^abc.*", "abc.*$" and "abc.*" give "abc". None for any other pattern, or
+// "^abc.*", "abc.*$", "abc.*" and "^abc.*.*$" give "abc". None for any
+// other pattern, or
 // when that text is empty or not plain: a "\" stands only before one of
 // .[]*^$\ (which it makes that character itself, as the core's basic
 // expressions read it), and none of .*^$[]() nor a zero byte stands bare.

@@ -69,6 +69,7 @@ TEST(NamesTest, ContainsPatternsBecomeLike) {
       {7, ".*100%.*", 1, "8:100%"},     {7, ".*é.*", 1, "8:é"},           {6, "crash", 1, ""},
       {6, ".*cr[a]sh.*", 1, ""},        {6, ".*a\\.b.*", 1, "7:a.b"},     {6, ".*a\\.*", 1, ""},
       {6, ".*.*", 1, ""},               {6, "^.*$", 1, ""},               {6, ".*a+b?.*", 3, "7:a+b?"},
+      {6, "^.*.*crash.*.*$", 1, "7:crash"}, {6, ".*\\\\.*", 1, "7:\\"}, {6, ".*a\\.*.*", 1, ""},
   });
 }
 
@@ -81,6 +82,7 @@ TEST(NamesTest, PrefixPatternsOnTextFieldsBecomeRanges) {
       {6, "abc.*$", 2, range},
       {6, "abc.*", 4, range},
       {6, "^abc.*$", 8, range},
+      {6, "^abc.*.*$", 8, range},  // a template's "^abc.*"
       {6, "^abc.*", 9, range},
       {7, "^abc.*", 1, "any(3:abc, 6:abd, 11:)"},
       {6, "^abc.*", 3, ""},  // whole numbers given for integer and number fields become numbers
@@ -109,6 +111,8 @@ TEST(NamesTest, PrefixPatternsOnTextFieldsBecomeRanges) {
       {6, "^a\\(b.*", 1, ""},
       {6, "^a\\w.*", 1, ""},
       {6, "^abc\\.*", 1, ""},
+      {6, "^abc\\.*.*", 1, ""},
+      {6, "^abc\\\\.*.*", 1, "any(all(6:abc\\, 3:abc]), 3:)"},
       {6, "^abc.*\\$", 1, ""},
       {6, "^^abc.*", 1, ""},
   });

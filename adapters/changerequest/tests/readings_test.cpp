@@ -218,6 +218,7 @@ TEST_F(ReadingsTest, PatternFiltersGoToTheTrackerWhenItGivesWhatTheCoreKeeps) {
   };
   const Case cases[] = {
       {"Headline MATCHES '^Crash.*'", {"DEF00001"}, true},
+      {"Headline MATCHES '^Crash.*.*$'", {"DEF00001"}, true},  // a template's =~ "^Crash.*"
       {"Headline MATCHES 'crash.*'", {}, true},
       {"Headline NOT MATCHES 'Crash.*'", {"DEF00002", "DEF00003", "DEF00004"}, true},
       {"Severity NOT MATCHES '1.*$'", {"DEF00002", "DEF00003", "DEF00004"}, true},
