@@ -51,6 +51,9 @@ struct SchemaEntry {
   short recordTypeId = 0;
   short queryTypeId = 0;
   std::vector<FieldEntry> fields;
+
+  // The field whose key is `fieldKey`; none when there is no such field.
+  const FieldEntry* FindField(const std::string& fieldKey) const;
 };
 
 struct LogonData {
@@ -143,7 +146,7 @@ class MurqDatabase : public FRWInternalCOMObject {
   void ReadStoredQueries();
   void AddEntry(SchemaEntry entry);
   void DeclareTypes(FRWTypeDeclarationTable& table);
-  IDispatchPtr BuildFilteredQuery(const std::string& name, IRelatedArtifactFilter* filter, std::string& reason);
+  IDispatchPtr BuildFilteredQuery(const SchemaEntry& entry, IRelatedArtifactFilter* filter, std::string& reason);
   void Report(const std::string& text);
 
   IDispatchPtr session_;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace murrel {
 
@@ -13,20 +14,49 @@ namespace murrel {
 // that starts a word (the first character, or one after ".") in upper case.
 std::string NormalizeName(const std::string& name);
 
-// A regular-expression value as the plain text it looks for: "^.*abc.*$"
-// and ".*abc.*" give "abc"; none for any other pattern, or when the text
-// holds a character of ".*^$[]()\" (the core's patterns match the whole
-// value, so only these mean "contains").
+// A regular-expression value as the plain text it looks for: "^.*abc.*$",
+// ".*abc.*" and ".*.*abc.*.*" give "abc"; none for any other pattern, or
+// when that text is empty or not plain (PatternPrefix). The core's patterns
+// match the whole value, so only these mean "contains".
 std::optional<std::string> SimplifyPattern(const std::string& value);
 
-// The tracker's operator code of the core's operator `code` and value, the
-// value changed where the tracker needs it; none when the tracker has no
-// such operator.
-struct TrackerCondition {
-  long code;
-  std::string value;
+// The plain text a regular-expression value asks the value to start with:
+// "^abc.*", "abc.*$", "abc.*" and "^abc.*.*$" give "abc". None for any
+// other pattern, or
+// when that text is empty or not plain: a "\" stands only before one of
+// .[]*^$\ (which it makes that character itself, as the core's basic
+// expressions read it), and none of .*^$[]() nor a zero byte stands bare.
+std::optional<std::string> PatternPrefix(const std::string& value);
+
+// The tracker's filter operators this adapter builds its terms from.
+enum TrackerCode : long {
+  kTrackerLess = 3,
+  kTrackerGreaterOrEqual = 6,
+  kTrackerContains = 7,      // LIKE, blind to the case of ASCII letters
+  kTrackerLacks = 8,         // null, or NOT LIKE
+  kTrackerNullOrEmpty = 11,
 };
-std::optional<TrackerCondition> TrackerOperator(long code, const std::string& value);
+
+// What the tracker is asked for one condition of the core: one of its own
+// conditions (operator code and value, on the condition's field), or a
+// group of such terms nested in the filter, all or (orGroup) one of which
+// must hold.
+struct TrackerTerm {
+  long code = 0;
+  std::string value;
+  bool orGroup = false;
+  std::vector<TrackerTerm> terms;
+
+  bool IsGroup() const { return !terms.empty(); }
+};
+
+// The tracker's term for the core's operator `code` with `value`, on a
+// field of the tracker's kind `fieldKind` (0 when the condition names no
+// field the adapter knows): none when the tracker cannot give every record
+// the core would keep. The core filters what comes back again, so a term
+// may let more through; a prefix pattern on a field kept as text becomes
+// a range of the tracker's byte-wise text order, exact for text values.
+std::optional<TrackerTerm> TrackerOperator(long code, const std::string& value, long fieldKind);
 
 // The number at the start of the last line of a history text that holds a
 // tab; 0 when there is none.

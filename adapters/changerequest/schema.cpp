@@ -56,21 +56,38 @@ struct Untranslatable {
   std::string reason;
 };
 
-void TranslateGroup(const vorm::kdvi::FilterNode& group, IDispatch* node) {
+// A group nested in a tracker filter node.
+IDispatchPtr NestedNode(IDispatch* node, bool orGroup) {
+  IDispatchPtr sub = ObjectOf(CallMember(node, Murrel::kFilterGroup, {_variant_t(orGroup ? 2L : 1L)}));
+  if (!sub) throw Untranslatable{"the tracker gave no nested filter"};
+  return sub;
+}
+
+void AddTerm(IDispatch* node, const std::string& attribute, const TrackerTerm& term) {
+  if (!term.IsGroup()) {
+    CallMember(node, Murrel::kFilterCondition,
+               {_variant_t(attribute.c_str()), _variant_t(term.code), _variant_t(term.value.c_str())});
+    return;
+  }
+  IDispatchPtr sub = NestedNode(node, term.orGroup);
+  for (const TrackerTerm& each : term.terms) AddTerm(sub, attribute, each);
+}
+
+// The core's filter group as the tracker's, its conditions on the fields
+// of the record type `entry`.
+void TranslateGroup(const vorm::kdvi::FilterNode& group, const SchemaEntry& entry, IDispatch* node) {
   if (!group.active) throw Untranslatable{"a group whose outcome is decided already"};
   for (const auto& child : group.children) {
     if (child->isGroup) {
-      IDispatchPtr sub = ObjectOf(CallMember(node, Murrel::kFilterGroup, {_variant_t(child->orGroup ? 2L : 1L)}));
-      if (!sub) throw Untranslatable{"the tracker gave no nested filter"};
-      TranslateGroup(*child, sub);
+      TranslateGroup(*child, entry, NestedNode(node, child->orGroup));
       continue;
     }
     std::string value;
     for (const std::string& item : child->values) value += (value.empty() ? "" : ",") + item;
-    const std::optional<TrackerCondition> condition = TrackerOperator(CoreOperatorCode(child->op), value);
-    if (!condition) throw Untranslatable{"the condition on " + child->attribute + " has no tracker operator"};
-    CallMember(node, Murrel::kFilterCondition,
-               {_variant_t(child->attribute.c_str()), _variant_t(condition->code), _variant_t(condition->value.c_str())});
+    const FieldEntry* field = entry.FindField(child->attribute);
+    const std::optional<TrackerTerm> term = TrackerOperator(CoreOperatorCode(child->op), value, field ? field->code : 0);
+    if (!term) throw Untranslatable{"the condition on " + child->attribute + " has no tracker operator"};
+    AddTerm(node, child->attribute, *term);
   }
 }
 
@@ -265,12 +282,15 @@ const SchemaEntry* MurqDatabase::FindEntry(const std::string& key) {
 
 const SchemaEntry* MurqDatabase::FindEntryByName(const std::string& name) { return FindEntry(NormalizeName(name)); }
 
-const FieldEntry* MurqDatabase::FindField(const std::string& typeKey, const std::string& fieldKey) {
-  const SchemaEntry* entry = FindEntry(typeKey);
-  if (!entry) return nullptr;
-  for (const FieldEntry& field : entry->fields)
+const FieldEntry* SchemaEntry::FindField(const std::string& fieldKey) const {
+  for (const FieldEntry& field : fields)
     if (field.key == fieldKey) return &field;
   return nullptr;
+}
+
+const FieldEntry* MurqDatabase::FindField(const std::string& typeKey, const std::string& fieldKey) {
+  const SchemaEntry* entry = FindEntry(typeKey);
+  return entry ? entry->FindField(fieldKey) : nullptr;
 }
 
 bool MurqDatabase::GetRelatedArtifacts(short relationshipId, short typeId, short, FRWArtifactAdapterCollection* collection,
@@ -305,7 +325,7 @@ bool MurqDatabase::QueryRelated(const std::string& key, FRWArtifactAdapterCollec
     definition = ObjectOf(CallMember(workspace, Murrel::kWorkspaceQuery, {_variant_t(entry->name.c_str())}));
   } else {
     std::string reason;
-    definition = BuildFilteredQuery(entry->name, filter, reason);
+    definition = BuildFilteredQuery(*entry, filter, reason);
     // The core applies the filter to what comes back as well, so a filter
     // the tracker cannot take costs time, never a wrong answer.
     if (!reason.empty()) Report(FRWException(kMsgFilterNotTaken, key, reason).GetMessageText());
@@ -316,18 +336,19 @@ bool MurqDatabase::QueryRelated(const std::string& key, FRWArtifactAdapterCollec
   return RunQuery(definition, collection);
 }
 
-IDispatchPtr MurqDatabase::BuildFilteredQuery(const std::string& name, IRelatedArtifactFilter* filter,
+IDispatchPtr MurqDatabase::BuildFilteredQuery(const SchemaEntry& entry, IRelatedArtifactFilter* filter,
                                               std::string& reason) {
   const std::string text = FilterText(filter);
   if (text.empty()) return nullptr;
   try {
     const std::shared_ptr<vorm::kdvi::FilterNode> group = vorm::kdvi::ParseFilter(text);
     if (group->children.empty()) return nullptr;
-    IDispatchPtr definition = ObjectOf(CallMember(session_, Murrel::kSessionNewQuery, {_variant_t(name.c_str())}));
+    IDispatchPtr definition =
+        ObjectOf(CallMember(session_, Murrel::kSessionNewQuery, {_variant_t(entry.name.c_str())}));
     if (!definition) return nullptr;
     IDispatchPtr node = ObjectOf(CallMember(definition, Murrel::kQueryStartFilter, {_variant_t(group->orGroup ? 2L : 1L)}));
     if (!node) throw Untranslatable{"the tracker gave no filter"};
-    TranslateGroup(*group, node);
+    TranslateGroup(*group, entry, node);
     return definition;
   } catch (const Untranslatable& e) {
     reason = e.reason;

@@ -2,7 +2,9 @@
 // operators as the tracker's, history texts and safe attachment names.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "adapters/changerequest/attachfiles.h"
 #include "adapters/changerequest/names.h"
@@ -26,31 +28,94 @@ TEST(NamesTest, TrackerNamesBecomeTypeAndMemberNames) {
   for (const auto& [name, key] : cases) EXPECT_EQ(NormalizeName(name), key) << name;
 }
 
-TEST(NamesTest, CoreOperatorsBecomeTheTrackersOrNone) {
-  struct Case {
-    long code;
-    std::string value;
-    long tracker;  // 0: none
-    std::string trackerValue;
-  };
-  const Case cases[] = {
-      {0, "a", 1, "a"},          {0, "", 11, ""},          {1, "a", 2, "a"},           {1, "", 12, ""},
-      {2, "3", 3, "3"},          {5, "3", 6, "3"},         {6, "^.*crash.*$", 7, "crash"},
-      {6, ".*crash.*", 7, "crash"}, {7, ".*crash.*", 8, "crash"}, {7, "crash", 0, ""}, {6, ".*cr[a]sh.*", 0, ""},
-      {6, ".*a\\.b.*", 0, ""},  {6, "^a.*", 0, ""},       {10, "a,b", 13, "a,b"},      {12, "Defect", 0, ""},
-      {-1, "x", 0, ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.code) + " " + c.value);
-    const std::optional<TrackerCondition> condition = TrackerOperator(c.code, c.value);
-    if (c.tracker == 0) {
-      EXPECT_FALSE(condition.has_value());
-      continue;
-    }
-    ASSERT_TRUE(condition.has_value());
-    EXPECT_EQ(condition->code, c.tracker);
-    EXPECT_EQ(condition->value, c.trackerValue);
+// A term as "code:value", a group as "all(...)" or "any(...)".
+std::string Written(const TrackerTerm& term) {
+  if (!term.IsGroup()) return std::to_string(term.code) + ":" + term.value;
+  std::string text = term.orGroup ? "any(" : "all(";
+  for (std::size_t i = 0; i < term.terms.size(); ++i) text += (i ? ", " : "") + Written(term.terms[i]);
+  return text + ")";
+}
+
+// The core's operator, value and field kind, and what the tracker is asked
+// ("" when the filter falls back to the core).
+struct OperatorCase {
+  long code;
+  std::string value;
+  long kind;
+  std::string tracker;
+};
+
+void ExpectTerms(const std::vector<OperatorCase>& cases) {
+  for (const OperatorCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + " " + c.value + " kind " + std::to_string(c.kind));
+    const std::optional<TrackerTerm> term = TrackerOperator(c.code, c.value, c.kind);
+    EXPECT_EQ(term ? Written(*term) : std::string(), c.tracker);
   }
+}
+
+TEST(NamesTest, CoreOperatorsBecomeTheTrackersOrNone) {
+  ExpectTerms({
+      {0, "a", 1, "1:a"},           {0, "", 1, "11:"},          {1, "a", 1, "2:a"},       {1, "", 0, "12:"},
+      {2, "3", 3, "3:3"},           {5, "3", 0, "6:3"},         {10, "a,b", 1, "13:a,b"}, {12, "Defect", 0, ""},
+      {-1, "x", 1, ""},
+  });
+}
+
+// Contains: LIKE finds letters in either case, which the core's patterns do
+// not, so NOT MATCHES goes to the tracker only without ASCII letters.
+TEST(NamesTest, ContainsPatternsBecomeLike) {
+  ExpectTerms({
+      {6, "^.*crash.*$", 1, "7:crash"}, {6, ".*crash.*", 0, "7:crash"},  {7, ".*crash.*", 1, ""},
+      {7, ".*100%.*", 1, "8:100%"},     {7, ".*é.*", 1, "8:é"},           {6, "crash", 1, ""},
+      {6, ".*cr[a]sh.*", 1, ""},        {6, ".*a\\.b.*", 1, "7:a.b"},     {6, ".*a\\.*", 1, ""},
+      {6, ".*.*", 1, ""},               {6, "^.*$", 1, ""},               {6, ".*a+b?.*", 3, "7:a+b?"},
+      {6, "^.*.*crash.*.*$", 1, "7:crash"}, {6, ".*\\\\.*", 1, "7:\\"}, {6, ".*a\\.*.*", 1, ""},
+  });
+}
+
+// Prefixes on the fields the tracker keeps as text become a range of its
+// byte-wise order; numbers in such a field pass to the core, which decides.
+TEST(NamesTest, PrefixPatternsOnTextFieldsBecomeRanges) {
+  const std::string range = "any(all(6:abc, 3:abd), 3:)";
+  ExpectTerms({
+      {6, "^abc.*", 1, range},
+      {6, "abc.*$", 2, range},
+      {6, "abc.*", 4, range},
+      {6, "^abc.*$", 8, range},
+      {6, "^abc.*.*$", 8, range},  // a template's "^abc.*"
+      {6, "^abc.*", 9, range},
+      {7, "^abc.*", 1, "any(3:abc, 6:abd, 11:)"},
+      {6, "^abc.*", 3, ""},  // whole numbers given for integer and number fields become numbers
+      {6, "^abc.*", 11, ""},
+      {6, "^abc.*", 5, ""},  // a reference compares its record's display value
+      {6, "^abc.*", 0, ""},
+      {6, "^v1\\.2.*", 1, "any(all(6:v1.2, 3:v1.3), 3:)"},
+      {6, "^a\\\\.*", 1, "any(all(6:a\\, 3:a]), 3:)"},
+      {6, "^a\\*\\[\\]\\^\\$.*", 1, "any(all(6:a*[]^$, 3:a*[]^%), 3:)"},
+      {6, "^a+b?{1}|.*", 1, "any(all(6:a+b?{1}|, 3:a+b?{1}}), 3:)"},
+      {6, "^a,b.*", 1, "any(all(6:a,b, 3:a,c), 3:)"},
+      {6, "^\xC3\xA9t\xC3\xA9.*", 1, "any(all(6:\xC3\xA9t\xC3\xA9, 3:\xC3\xA9t\xC3\xAA), 3:)"},
+      {7, "^\xE2\x82\xAC.*", 1, "any(3:\xE2\x82\xAC, 6:\xE2\x82\xAD, 11:)"},
+      {6, "^\xC2\xBF.*", 1, ""},          // the raised last byte would be no UTF-8
+      {6, "^a\x7F.*", 1, ""},
+      {6, "^a\xFF.*", 1, ""},             // no UTF-8
+      {6, "^\xEF\xBF\xBD.*", 1, ""},      // what the tracker makes of bytes that are no UTF-8
+      {6, std::string("^a\0b.*", 6), 1, ""},
+      {6, ".*", 1, ""},
+      {6, "^.*", 1, ""},
+      {6, "^abc", 1, ""},
+      {6, "^a.b.*", 1, ""},
+      {6, "^ab*.*", 1, ""},
+      {6, "^a[b].*", 1, ""},
+      {6, "^a(b).*", 1, ""},
+      {6, "^a\\(b.*", 1, ""},
+      {6, "^a\\w.*", 1, ""},
+      {6, "^abc\\.*", 1, ""},
+      {6, "^abc\\.*.*", 1, ""},
+      {6, "^abc\\\\.*.*", 1, "any(all(6:abc\\, 3:abc]), 3:)"},
+      {6, "^abc.*\\$", 1, ""},
+      {6, "^^abc.*", 1, ""},
+  });
 }
 
 TEST(NamesTest, TheLatestHistoryEntryIsTheLastLineWithATab) {

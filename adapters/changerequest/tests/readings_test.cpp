@@ -203,6 +203,43 @@ TEST_F(ReadingsTest, FilteredRelatedRecordsMatchLiterally) {
   EXPECT_EQ(Related(database, "Defect")->GetCount(), 4);
 }
 
+// Prefixes on fields kept as text go to the tracker as ranges, with the
+// same records as the core's own match; what the tracker cannot answer
+// with every record the core keeps (letters in NOT MATCHES with LIKE, a
+// pattern that matches every value, numbers) is left to the core, which
+// says so in its log.
+TEST_F(ReadingsTest, PatternFiltersGoToTheTrackerWhenItGivesWhatTheCoreKeeps) {
+  IArtifactPtr database = Database();
+  database->GetArtifactTypes();
+  struct Case {
+    std::string filter;
+    Texts ids;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"Headline MATCHES '^Crash.*'", {"DEF00001"}, true},
+      {"Headline MATCHES '^Crash.*.*$'", {"DEF00001"}, true},  // a template's =~ "^Crash.*"
+      {"Headline MATCHES 'crash.*'", {}, true},
+      {"Headline NOT MATCHES 'Crash.*'", {"DEF00002", "DEF00003", "DEF00004"}, true},
+      {"Severity NOT MATCHES '1.*$'", {"DEF00002", "DEF00003", "DEF00004"}, true},
+      {"Id MATCHES '^DEF0000.*' AND State MATCHES 'Op.*'", {"DEF00001", "DEF00002"}, true},
+      {"Submit_date MATCHES '2026-01.*' OR Headline MATCHES 'Typo.*'", {"DEF00001", "DEF00004"}, true},
+      {"Headline NOT MATCHES '.*%.*'", {"DEF00001", "DEF00002", "DEF00004"}, true},
+      {"Headline NOT MATCHES '.*crash.*'", {"DEF00001", "DEF00002", "DEF00003", "DEF00004"}, false},
+      {"Severity MATCHES '.*.*'", {"DEF00001", "DEF00002", "DEF00003", "DEF00004"}, false},
+      {"Effort MATCHES '^5.*'", {"DEF00001"}, false},
+      {"Headline MATCHES 'Cr[a]sh.*'", {"DEF00001"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    ::testing::internal::CaptureStderr();
+    IArtifactCollectionPtr found = Related(database, "Defect", c.filter);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Values(found, "Id"), c.ids);
+    EXPECT_EQ(log.find("cannot take the filter") == std::string::npos, c.taken) << log;
+  }
+}
+
 TEST_F(ReadingsTest, UsersGroupsAndHistoryReadWithoutPasswordHashes) {
   IArtifactPtr database = Database();
   database->GetArtifactTypes();
