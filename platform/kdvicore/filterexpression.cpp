@@ -2,9 +2,13 @@
 
 #include <regex.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/kdvicore/locatortext.h"
 #include "platform/win/asciitext.h"
@@ -241,15 +245,50 @@ std::optional<double> AsNumber(const std::string& text) {
   return value;
 }
 
+// Compiling a pattern costs more than matching it once, and a filter
+// applies the same few patterns to every item of a walk: each thread keeps
+// the patterns it compiled last.
+class CompiledPatterns {
+ public:
+  CompiledPatterns() = default;
+  CompiledPatterns(const CompiledPatterns&) = delete;
+  CompiledPatterns& operator=(const CompiledPatterns&) = delete;
+
+  // The compiled pattern; throws std::invalid_argument when it is no
+  // valid pattern (nothing is kept of it then).
+  const regex_t& get(const std::string& pattern) {
+    for (auto at = kept_.begin(); at != kept_.end(); ++at) {
+      if ((*at)->pattern != pattern) continue;
+      std::rotate(kept_.begin(), at, at + 1);
+      return kept_.front()->regex;
+    }
+    auto entry = std::make_unique<Entry>(pattern);
+    if (kept_.size() == kKept) kept_.pop_back();
+    kept_.insert(kept_.begin(), std::move(entry));
+    return kept_.front()->regex;
+  }
+
+ private:
+  static constexpr std::size_t kKept = 8;
+  struct Entry {
+    explicit Entry(const std::string& text) : pattern(text) {
+      if (regcomp(&regex, pattern.c_str(), 0) != 0)
+        throw std::invalid_argument("the pattern '" + pattern + "' is not valid");
+    }
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+    ~Entry() { regfree(&regex); }
+    std::string pattern;
+    regex_t regex;
+  };
+  std::vector<std::unique_ptr<Entry>> kept_;  // the last used first
+};
+
 bool WholeMatch(const std::string& pattern, const std::string& value) {
-  regex_t compiled;
-  if (regcomp(&compiled, pattern.c_str(), 0) != 0)
-    throw std::invalid_argument("the pattern '" + pattern + "' is not valid");
+  thread_local CompiledPatterns compiled;
   regmatch_t match[1];
-  bool whole = regexec(&compiled, value.c_str(), 1, match, 0) == 0 && match[0].rm_so == 0 &&
-               static_cast<std::size_t>(match[0].rm_eo) == value.size();
-  regfree(&compiled);
-  return whole;
+  return regexec(&compiled.get(pattern), value.c_str(), 1, match, 0) == 0 && match[0].rm_so == 0 &&
+         static_cast<std::size_t>(match[0].rm_eo) == value.size();
 }
 
 bool Holds(const FilterNode& node, const FilterSubject& subject) {

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/kdvicore/filterexpression.h"
 
 namespace vorm::kdvi {
@@ -90,6 +96,25 @@ TEST(FilterExpressionTest, FiltersWrittenReadBackAndDecide) {
   EXPECT_TRUE(keys[0].descending);
   EXPECT_EQ(keys[1].property, "Title");
   EXPECT_FALSE(keys[2].descending);
+}
+
+// Each thread keeps the patterns it compiled last: more patterns than it
+// keeps, each applied in turn and again, still decide each by its own.
+TEST(FilterExpressionTest, EachPatternDecidesByItselfWhateverWasMatchedBefore) {
+  std::string value;
+  FilterSubject subject;
+  subject.property = [&](const std::string&) -> std::optional<std::string> { return value; };
+  for (int round = 0; round < 2; ++round) {
+    for (int n = 0; n < 12; ++n) {
+      const std::string digit = std::to_string(n % 10);
+      const std::shared_ptr<FilterNode> filter = ParseFilter("Name MATCHES '" + digit + "x*'");
+      value = digit + "xx";
+      EXPECT_TRUE(Passes(*filter, subject)) << round << " " << n;
+      value = std::to_string((n + 1) % 10) + "xx";
+      EXPECT_FALSE(Passes(*filter, subject)) << round << " " << n;
+    }
+    EXPECT_THROW(Passes(*ParseFilter("Name MATCHES '['"), subject), std::invalid_argument);
+  }
 }
 
 }  // namespace
