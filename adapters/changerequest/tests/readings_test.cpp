@@ -32,6 +32,15 @@ class ReadingsTest : public TrackerTest {
   IArtifactPtr Defect(const IArtifactPtr& database, const std::string& dbid) {
     return Resolve(DatabaseLocator() + "|Record(Record_type='Defect', Dbid='" + dbid + "')");
   }
+
+  // The ids of the defects a filter keeps, and what was logged while the
+  // request for them was made.
+  Texts FilteredIds(const IArtifactPtr& database, const std::string& filter, std::string& log) {
+    ::testing::internal::CaptureStderr();
+    IArtifactCollectionPtr found = Related(database, "Defect", filter);
+    log = ::testing::internal::GetCapturedStderr();
+    return Values(found, "Id");
+  }
 };
 
 TEST_F(ReadingsTest, LogOnOpensTheDatabaseAndItsNameReads) {
@@ -232,10 +241,8 @@ TEST_F(ReadingsTest, PatternFiltersGoToTheTrackerWhenItGivesWhatTheCoreKeeps) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.filter);
-    ::testing::internal::CaptureStderr();
-    IArtifactCollectionPtr found = Related(database, "Defect", c.filter);
-    const std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(Values(found, "Id"), c.ids);
+    std::string log;
+    EXPECT_EQ(FilteredIds(database, c.filter, log), c.ids);
     EXPECT_EQ(log.find("cannot take the filter") == std::string::npos, c.taken) << log;
   }
 }
@@ -250,7 +257,7 @@ TEST_F(ReadingsTest, ComparisonFiltersGoToTheTrackerWhenItGivesWhatTheCoreKeeps)
   struct Case {
     std::string filter;
     Texts ids;
-    std::string said;  // in the log line of a filter left to the core; empty: taken
+    std::string said;  // the log line of a filter left to the core says this first; empty: taken
   };
   const Case cases[] = {
       {"Effort < '6'", {"DEF00001", "DEF00002", "DEF00004"}, ""},
@@ -272,16 +279,12 @@ TEST_F(ReadingsTest, ComparisonFiltersGoToTheTrackerWhenItGivesWhatTheCoreKeeps)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.filter);
-    ::testing::internal::CaptureStderr();
-    IArtifactCollectionPtr found = Related(database, "Defect", c.filter);
-    const std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(Values(found, "Id"), c.ids);
-    if (c.said.empty()) {
+    std::string log;
+    EXPECT_EQ(FilteredIds(database, c.filter, log), c.ids);
+    if (c.said.empty())
       EXPECT_EQ(log.find("cannot take the filter"), std::string::npos) << log;
-    } else {
-      EXPECT_NE(log.find("cannot take the filter of Defect (" + c.said.substr(0, c.said.find(':'))), std::string::npos) << log;
-      EXPECT_NE(log.find(c.said), std::string::npos) << log;
-    }
+    else
+      EXPECT_NE(log.find("cannot take the filter of Defect (" + c.said), std::string::npos) << log;
   }
 }
 
