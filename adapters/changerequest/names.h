@@ -30,11 +30,17 @@ std::optional<std::string> PatternPrefix(const std::string& value);
 
 // The tracker's filter operators this adapter builds its terms from.
 enum TrackerCode : long {
-  kTrackerLess = 3,
+  kTrackerEqual = 1,
+  kTrackerNotEqual = 2,      // null, or <>
+  kTrackerLess = 3,          // numbers come before every text, null before neither
+  kTrackerLessOrEqual = 4,
+  kTrackerGreater = 5,
   kTrackerGreaterOrEqual = 6,
   kTrackerContains = 7,      // LIKE, blind to the case of ASCII letters
   kTrackerLacks = 8,         // null, or NOT LIKE
   kTrackerNullOrEmpty = 11,
+  kTrackerNotNullOrEmpty = 12,
+  kTrackerIn = 13,           // the list split at its commas, without empty items
 };
 
 // What the tracker is asked for one condition of the core: one of its own
@@ -53,10 +59,15 @@ struct TrackerTerm {
 // The tracker's term for the core's operator `code` with `value`, on a
 // field of the tracker's kind `fieldKind` (0 when the condition names no
 // field the adapter knows): none when the tracker cannot give every record
-// the core would keep. The core filters what comes back again, so a term
-// may let more through; a prefix pattern on a field kept as text becomes
-// a range of the tracker's byte-wise text order, exact for text values.
-std::optional<TrackerTerm> TrackerOperator(long code, const std::string& value, long fieldKind);
+// the core would keep, and then, in `why`, the reason. The core filters
+// what comes back again, so a term may let more through; a prefix pattern
+// on a field kept as text becomes a range of the tracker's byte-wise text
+// order, exact for text values. The core compares as numbers when both
+// sides read as numbers, so a comparison with a number goes to the tracker
+// only on a field it keeps as numbers (integer and number fields, whose
+// values are numbers or missing), with a whole number.
+std::optional<TrackerTerm> TrackerOperator(long code, const std::string& value, long fieldKind,
+                                           std::string* why = nullptr);
 
 // The number at the start of the last line of a history text that holds a
 // tab; 0 when there is none.

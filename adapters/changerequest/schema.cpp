@@ -4,7 +4,10 @@
 // properties and relationships; a related-records request becomes a
 // tracker query whose rows the result-set iterator reads on demand.
 #include <algorithm>
+#include <cctype>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "adapters/changerequest/database.h"
 #include "adapters/changerequest/iterator.h"
@@ -20,6 +23,7 @@
 namespace murrel {
 namespace {
 
+constexpr long kFieldInteger = 3;
 constexpr long kFieldReference = 5;
 constexpr long kFieldReferenceList = 6;
 constexpr long kFieldAttachments = 7;
@@ -73,6 +77,48 @@ void AddTerm(IDispatch* node, const std::string& attribute, const TrackerTerm& t
   for (const TrackerTerm& each : term.terms) AddTerm(sub, attribute, each);
 }
 
+// A field's name as the tracker matches it when its own does not: without
+// case and the characters names drop.
+std::string LooseName(const std::string& name) {
+  std::string loose = NormalizeName(name);
+  std::transform(loose.begin(), loose.end(), loose.begin(),
+                 [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+  return loose;
+}
+
+// The tracker's kind of the field a condition names, found as the tracker
+// finds it (its own name first); "dbid" is the record's number. 0 for a
+// name of no field.
+long TrackersFieldKind(const SchemaEntry& entry, const std::string& name) {
+  const std::string loose = LooseName(name);
+  if (loose == "dbid") return kFieldInteger;
+  const FieldEntry* alike = nullptr;
+  for (const FieldEntry& field : entry.fields) {
+    if (field.trackerName == name) return field.code;
+    if (!alike && LooseName(field.trackerName) == loose) alike = &field;
+  }
+  return alike ? alike->code : 0;
+}
+
+// The tracker's term of one condition of the core's filter.
+TrackerTerm TranslateCondition(const vorm::kdvi::FilterNode& condition, const SchemaEntry& entry) {
+  const std::string written = vorm::kdvi::WriteFilter(condition);
+  if (condition.op == vorm::kdvi::FilterOp::IsClass)
+    throw Untranslatable{written + ": the tracker's filters cannot ask for the type of a record"};
+  const long kind = TrackersFieldKind(entry, condition.attribute);
+  if (kind == 0) throw Untranslatable{written + ": the tracker's record type " + entry.name + " has no field " + condition.attribute};
+  std::string value;
+  for (const std::string& item : condition.values) {
+    if (item.find(',') != std::string::npos)
+      throw Untranslatable{written + ": the tracker reads a value with a comma in a list as two"};
+    value += (value.empty() ? "" : ",") + item;
+  }
+  std::string why;
+  const std::optional<TrackerTerm> term = TrackerOperator(CoreOperatorCode(condition.op), value, kind, &why);
+  if (!term) throw Untranslatable{written + ": " + why};
+  return *term;
+}
+
 // The core's filter group as the tracker's, its conditions on the fields
 // of the record type `entry`.
 void TranslateGroup(const vorm::kdvi::FilterNode& group, const SchemaEntry& entry, IDispatch* node) {
@@ -82,12 +128,7 @@ void TranslateGroup(const vorm::kdvi::FilterNode& group, const SchemaEntry& entr
       TranslateGroup(*child, entry, NestedNode(node, child->orGroup));
       continue;
     }
-    std::string value;
-    for (const std::string& item : child->values) value += (value.empty() ? "" : ",") + item;
-    const FieldEntry* field = entry.FindField(child->attribute);
-    const std::optional<TrackerTerm> term = TrackerOperator(CoreOperatorCode(child->op), value, field ? field->code : 0);
-    if (!term) throw Untranslatable{"the condition on " + child->attribute + " has no tracker operator"};
-    AddTerm(node, child->attribute, *term);
+    AddTerm(node, child->attribute, TranslateCondition(*child, entry));
   }
 }
 

@@ -55,14 +55,33 @@ void ExpectTerms(const std::vector<OperatorCase>& cases) {
 
 TEST(NamesTest, CoreOperatorsBecomeTheTrackersOrNone) {
   ExpectTerms({
-      {0, "a", 1, "1:a"},           {0, "", 1, "11:"},          {1, "a", 1, "2:a"},       {1, "", 0, "12:"},
-      {2, "3", 3, "3:3"},           {5, "3", 0, "6:3"},         {10, "a,b", 1, "13:a,b"}, {12, "Defect", 0, ""},
-      {-1, "x", 1, ""},
+      {0, "a", 1, "1:a"},           {0, "", 1, "11:"},          {1, "a", 1, "2:a"},       {1, "", 3, "12:"},
+      {10, "a,b", 1, "13:a,b"},     {12, "Defect", 0, ""},      {-1, "x", 1, ""},         {0, "a", 0, ""},
+      {0, "a", 5, ""},
+  });
+}
+
+// The core compares as numbers where both sides read as numbers, and reads
+// a missing value as the empty text: what the tracker is asked lets those
+// through, or the core filters itself.
+TEST(NamesTest, ComparisonsAskForEveryRecordTheCoreKeeps) {
+  ExpectTerms({
+      {2, "3", 3, "any(3:3, 11:)"},       {3, "3.000", 3, "any(4:3, 11:)"},   {4, "-3", 3, "5:-3"},
+      {5, "3", 3, "6:3"},                 {0, "3", 3, "1:3"},                 {1, "3", 3, "2:3"},
+      {0, "3", 11, "all(5:2, 3:4)"},      {3, "3", 11, "any(3:4, 11:)"},      {5, "3", 11, "5:2"},
+      {0, "2.5", 3, ""},                  {0, "1e3", 11, ""},                 {0, "1234567890123456", 3, ""},
+      {1, "2.5", 3, "2:2.5"},             {0, "3", 1, ""},                    {2, " 3", 1, ""},
+      {1, "3", 1, "2:3"},                 {2, "abc", 1, "any(3:abc, 11:)"},   {3, "abc", 3, "any(4:abc, 11:)"},
+      {4, "abc", 1, "any(5:abc, 3:)"},    {5, "", 1, "any(6:, 3:, 11:)"},     {4, "\xC3\xA9", 1, ""},
+      {0, "\xC3\xA9", 1, "1:\xC3\xA9"},   {0, "\xEF\xBF\xBD" "a", 1, ""},         {1, "\xEF\xBF\xBD" "a", 1, "2:\xEF\xBF\xBD" "a"},
+      {10, "5.000,9", 3, "13:5,9"},       {10, "3,4", 11, ""},                {10, "a,1", 1, ""},
+      {10, "a, b", 1, ""},                {10, "a,", 1, ""},
   });
 }
 
 // Contains: LIKE finds letters in either case, which the core's patterns do
-// not, so NOT MATCHES goes to the tracker only without ASCII letters.
+// not, so NOT MATCHES goes to the tracker only without ASCII letters, and
+// not on a reference, which the core reads as the empty text.
 TEST(NamesTest, ContainsPatternsBecomeLike) {
   ExpectTerms({
       {6, "^.*crash.*$", 1, "7:crash"}, {6, ".*crash.*", 0, "7:crash"},  {7, ".*crash.*", 1, ""},
@@ -70,6 +89,7 @@ TEST(NamesTest, ContainsPatternsBecomeLike) {
       {6, ".*cr[a]sh.*", 1, ""},        {6, ".*a\\.b.*", 1, "7:a.b"},     {6, ".*a\\.*", 1, ""},
       {6, ".*.*", 1, ""},               {6, "^.*$", 1, ""},               {6, ".*a+b?.*", 3, "7:a+b?"},
       {6, "^.*.*crash.*.*$", 1, "7:crash"}, {6, ".*\\\\.*", 1, "7:\\"}, {6, ".*a\\.*.*", 1, ""},
+      {6, ".*1.*", 5, "7:1"},           {7, ".*1.*", 5, ""},              {7, ".*1.*", 3, "8:1"},
   });
 }
 

@@ -32,6 +32,15 @@ class ReadingsTest : public TrackerTest {
   IArtifactPtr Defect(const IArtifactPtr& database, const std::string& dbid) {
     return Resolve(DatabaseLocator() + "|Record(Record_type='Defect', Dbid='" + dbid + "')");
   }
+
+  // The ids of the defects a filter keeps, and what was logged while the
+  // request for them was made.
+  Texts FilteredIds(const IArtifactPtr& database, const std::string& filter, std::string& log) {
+    ::testing::internal::CaptureStderr();
+    IArtifactCollectionPtr found = Related(database, "Defect", filter);
+    log = ::testing::internal::GetCapturedStderr();
+    return Values(found, "Id");
+  }
 };
 
 TEST_F(ReadingsTest, LogOnOpensTheDatabaseAndItsNameReads) {
@@ -232,11 +241,50 @@ TEST_F(ReadingsTest, PatternFiltersGoToTheTrackerWhenItGivesWhatTheCoreKeeps) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.filter);
-    ::testing::internal::CaptureStderr();
-    IArtifactCollectionPtr found = Related(database, "Defect", c.filter);
-    const std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(Values(found, "Id"), c.ids);
+    std::string log;
+    EXPECT_EQ(FilteredIds(database, c.filter, log), c.ids);
     EXPECT_EQ(log.find("cannot take the filter") == std::string::npos, c.taken) << log;
+  }
+}
+
+// Comparisons go to the tracker where it gives every record the core's
+// comparison keeps: the core compares numbers by value and reads a missing
+// value as the empty text (before every other). Those it cannot answer so
+// are left to the core, whose log says why, naming the condition.
+TEST_F(ReadingsTest, ComparisonFiltersGoToTheTrackerWhenItGivesWhatTheCoreKeeps) {
+  IArtifactPtr database = Database();
+  database->GetArtifactTypes();
+  struct Case {
+    std::string filter;
+    Texts ids;
+    std::string said;  // the log line of a filter left to the core says this first; empty: taken
+  };
+  const Case cases[] = {
+      {"Effort < '6'", {"DEF00001", "DEF00002", "DEF00004"}, ""},
+      {"Effort <= '5'", {"DEF00001", "DEF00002", "DEF00004"}, ""},
+      {"Effort > '4' AND Effort >= '8'", {"DEF00003"}, ""},
+      {"Effort = '2' OR effort = '8'", {"DEF00002", "DEF00003"}, ""},
+      {"Effort <> '2'", {"DEF00001", "DEF00003", "DEF00004"}, ""},
+      {"Effort IN ('2', '5')", {"DEF00001", "DEF00002"}, ""},
+      {"Effort = '2.000' OR Effort >= '8.0'", {"DEF00002", "DEF00003"}, ""},  // a template's numbers
+      {"Effort < '2.5'", {"DEF00002", "DEF00004"}, "Effort < '2.5': the core compares '2.5' as a number"},
+      {"Severity < '2'", {"DEF00001", "DEF00004"}, "Severity < '2': the core compares '2' as a number"},
+      {"Headline < 'D'", {"DEF00001", "DEF00003"}, ""},
+      {"Submit_date < '2026-02'", {"DEF00001", "DEF00002", "DEF00003", "DEF00004"}, ""},
+      {"Submit_date >= '2026-01-10'", {"DEF00001"}, ""},
+      {"Dbid > '2'", {"DEF00003", "DEF00004"}, ""},
+      {"Owner <> 'ann'", {"DEF00001", "DEF00002", "DEF00003", "DEF00004"}, "Owner <> 'ann': the core reads no value"},
+      {"Owner.Login_name = 'ann'", {}, "Owner.Login_name = 'ann': the tracker's record type defect has no field"},
+      {"ISCLASS 'Defect' AND Effort > '6'", {"DEF00003"}, "ISCLASS 'Defect': the tracker's filters cannot ask for"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    std::string log;
+    EXPECT_EQ(FilteredIds(database, c.filter, log), c.ids);
+    if (c.said.empty())
+      EXPECT_EQ(log.find("cannot take the filter"), std::string::npos) << log;
+    else
+      EXPECT_NE(log.find("cannot take the filter of Defect (" + c.said), std::string::npos) << log;
   }
 }
 
