@@ -746,28 +746,41 @@ TEST_F(WordHostProgram, AReportKilledAtAnyPointKeepsTheEarlierReportWhole) {
   const std::string folder = root + "/examples", report = folder + "/sampleRpt.docx";
   std::string earlier = vorm::testing::ReadFile(report);
   ASSERT_FALSE(earlier.empty());
-  // Enough records for a run of several seconds.
+  // Enough records for a run of several seconds, made once whole: the kills
+  // are spread over the time that run took, whatever the machine's speed.
   std::string records = "#FIELD_DELIMITER ,\n#KEY_FIELDS 1\n";
   for (int i = 0; i < 3000; ++i) records += "K-" + std::to_string(i) + ",Part " + std::to_string(i) + ",steel,1\n";
   vorm::testing::WriteFile(folder + "/files/data/parts.dat", records);
-  // Milliseconds after the start; -1: as soon as a save is under way.
-  for (const int after : {300, 1000, 2500, 5000, -1}) {
-    SCOPED_TRACE("killed " + (after < 0 ? std::string("in a save") : "after " + std::to_string(after) + " ms"));
+  const auto wholeStart = std::chrono::steady_clock::now();
+  Outcome whole = Run(script, "", "sample.docx");
+  ASSERT_EQ(whole.status, 0) << whole.output;
+  const auto wholeRun = std::chrono::steady_clock::now() - wholeStart;
+  ASSERT_TRUE(HoldsEveryRecord(report));
+  earlier = vorm::testing::ReadFile(report);
+  // Hundredths of the whole run after the start; -1: as soon as a save is
+  // under way.
+  for (const int after : {10, 35, 60, 85, -1}) {
+    SCOPED_TRACE("killed " + (after < 0 ? std::string("in a save") : "at " + std::to_string(after) + "% of a run"));
     const pid_t pid = StartWordHost(folder, folder + "/killed.log");
     const auto start = std::chrono::steady_clock::now();
     const auto elapsed = [&] { return std::chrono::steady_clock::now() - start; };
-    while (after < 0 ? !SaveUnderWay(folder, "sampleRpt.docx") && elapsed() < std::chrono::minutes(3)
-                     : elapsed() < std::chrono::milliseconds(after))
+    bool ended = false;
+    while (!ended && (after < 0 ? !SaveUnderWay(folder, "sampleRpt.docx") && elapsed() < std::chrono::minutes(3)
+                                : elapsed() < wholeRun * after / 100)) {
       ::usleep(200);
-    ASSERT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the run ended before it was killed";
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    // A run killed after its report was in place (a quick machine may get
-    // there before a late kill) leaves the new report, which must be whole;
-    // the later kills must keep that one.
+      ended = ::waitpid(pid, nullptr, WNOHANG) == pid;
+    }
+    if (!ended) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    // A run that got its report in place before the kill (or ended first,
+    // the machine being quicker than for the whole run) leaves the new
+    // report, which must be whole; the later kills must keep that one.
     const std::string now = vorm::testing::ReadFile(report);
-    if (after >= 0 && now != earlier) {
+    if (now != earlier) {
       EXPECT_TRUE(HoldsEveryRecord(report)) << "the report was replaced by one cut short";
+      EXPECT_TRUE(after >= 0 || ended) << "a run killed in its save replaced the report";
       earlier = now;
     }
     EXPECT_TRUE(now == earlier) << "the earlier report changed";
