@@ -29,7 +29,7 @@ demo: release
 # The test build is clang's: with the same sanitizers it compiles the tree in
 # about two thirds of GCC's processor time (test sources in less than two
 # thirds), which keeps a clean build and test run on two cores within bounds.
-# The release build stays GCC's, so every source is compiled by both.
+# The release build stays GCC's, so the system's sources are compiled by both.
 testbuild:
 	@scripts/install-deps --test
 	cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORM_SANITIZE=ON -DVORM_TESTS=ON \
