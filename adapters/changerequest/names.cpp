@@ -76,9 +76,8 @@ bool DropAnythingAtEnd(std::string_view& text) {
 // integer and number fields numbers, and compares a reference by its
 // record's display value.
 bool KeptAsText(long fieldKind) {
-  constexpr long kShortText = 1, kMultiLineText = 2, kDateTime = 4, kIdentifier = 8, kState = 9;
-  return fieldKind == kShortText || fieldKind == kMultiLineText || fieldKind == kDateTime ||
-         fieldKind == kIdentifier || fieldKind == kState;
+  return fieldKind == kFieldShortText || fieldKind == kFieldMultiLineText || fieldKind == kFieldDateTime ||
+         fieldKind == kFieldIdentifier || fieldKind == kFieldState;
 }
 
 // The core's operator codes of the comparisons.
@@ -96,8 +95,7 @@ enum CoreCode : long {
 
 // Whether the tracker keeps the values of a field of this kind as numbers:
 // integer fields whole numbers, number fields reals too.
-constexpr long kIntegerField = 3, kNumberField = 11;
-bool KeptAsNumber(long fieldKind) { return fieldKind == kIntegerField || fieldKind == kNumberField; }
+bool KeptAsNumber(long fieldKind) { return fieldKind == kFieldInteger || fieldKind == kFieldNumber; }
 
 // Whether the core reads the value of a field of this kind that the
 // tracker compares: a reference is a relationship, no property, to the
@@ -228,7 +226,7 @@ long TrackerComparison(long code) { return code + 1; }
 // as "3"), which the core may find equal to the number: =, <= and >= take
 // in what lies within one of it.
 TrackerTerm NumberComparison(long code, long long number, long fieldKind) {
-  const bool reals = fieldKind == kNumberField;
+  const bool reals = fieldKind == kFieldNumber;
   const std::string value = std::to_string(number);
   const std::string below = std::to_string(number - 1), above = std::to_string(number + 1);
   switch (code) {

@@ -28,6 +28,21 @@ std::optional<std::string> SimplifyPattern(const std::string& value);
 // expressions read it), and none of .*^$[]() nor a zero byte stands bare.
 std::optional<std::string> PatternPrefix(const std::string& value);
 
+// The kinds of the tracker's fields (a field's code in the schema it gives).
+enum TrackerFieldKind : long {
+  kFieldShortText = 1,
+  kFieldMultiLineText = 2,
+  kFieldInteger = 3,
+  kFieldDateTime = 4,
+  kFieldReference = 5,
+  kFieldReferenceList = 6,
+  kFieldAttachments = 7,
+  kFieldIdentifier = 8,
+  kFieldState = 9,
+  kFieldHistory = 10,
+  kFieldNumber = 11,
+};
+
 // The tracker's filter operators this adapter builds its terms from.
 enum TrackerCode : long {
   kTrackerEqual = 1,

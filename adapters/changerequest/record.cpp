@@ -15,10 +15,6 @@ namespace {
 
 constexpr long kByDbid = 1;
 constexpr long kById = 2;
-constexpr long kFieldReference = 5;
-constexpr long kFieldReferenceList = 6;
-constexpr long kFieldAttachments = 7;
-constexpr long kFieldHistory = 10;
 constexpr const char* kHistory = "History";
 constexpr const char* kAttachments = "Attachments";
 

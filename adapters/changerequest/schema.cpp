@@ -23,19 +23,16 @@
 namespace murrel {
 namespace {
 
-constexpr long kFieldInteger = 3;
-constexpr long kFieldReference = 5;
-constexpr long kFieldReferenceList = 6;
-constexpr long kFieldAttachments = 7;
-constexpr long kFieldHistory = 10;
-
 bool HasReferencedType(long code) {
   return code == kFieldReference || code == kFieldReferenceList || code == kFieldAttachments || code == kFieldHistory;
 }
 
 // The codes of the fields a query fetches ahead, and those fetched through a reference.
-bool IsPrefetched(long code) { return code == 1 || code == 3 || code == 4 || code == 8 || code == 9 || code == 11; }
-bool IsPrefetchedThroughReference(long code) { return code == 1 || code == 3 || code == 4 || code == 8 || code == 11; }
+bool IsPrefetchedThroughReference(long code) {
+  return code == kFieldShortText || code == kFieldInteger || code == kFieldDateTime || code == kFieldIdentifier ||
+         code == kFieldNumber;
+}
+bool IsPrefetched(long code) { return IsPrefetchedThroughReference(code) || code == kFieldState; }
 
 // The core's operator code of a filter operator.
 long CoreOperatorCode(vorm::kdvi::FilterOp op) {
