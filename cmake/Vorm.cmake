@@ -32,6 +32,23 @@ if(VORM_SANITIZE)
   endif()
 endif()
 
+# The programs that run the word processor in their own process (its host,
+# the launcher, the benchmarks of the report road) take their heap from
+# jemalloc. A report's model, its copies and the data's objects are millions
+# of small blocks made and let go in turn; there glibc's heap spends a tenth
+# of a run sorting and merging free blocks, and a run takes 10-15% longer.
+# The library is linked into the program itself (a library that brought it
+# would find the C library's heap already chosen) and kept even where the
+# program calls no allocation of its own. The sanitizer and fuzzing builds
+# keep their sanitizers' heap.
+function(vorm_word_processor_heap target)
+  if(VORM_SANITIZE OR VORM_FUZZ)
+    return()
+  endif()
+  find_library(VORM_JEMALLOC NAMES jemalloc REQUIRED)
+  target_link_libraries(${target} PRIVATE -Wl,--push-state,--no-as-needed ${VORM_JEMALLOC} -Wl,--pop-state)
+endfunction()
+
 # The targets of a folder and of every folder below it.
 function(_vorm_targets_below dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)

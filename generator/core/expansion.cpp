@@ -176,9 +176,8 @@ void VormDocumentGenerator::startTableBlock(const AnnotationCommand& master, boo
     if (!reportMode_) HideRows(TableStartAt(tableBlockEnd_), tableBlockEnd_, false);
   } else {
     report_->switchToReport(entered);
-    tableBlockEnd_ = AppendRowAfter(tableBlockEnd_);
     // The row before may be one kept hidden; this one is shown.
-    HideRowAt(tableBlockEnd_, false);
+    tableBlockEnd_ = AppendShownRowAfter(tableBlockEnd_);
   }
   MoveTo(tableBlockEnd_);
   report_->switchToTemplate();

@@ -59,6 +59,14 @@ int AppendRowAfter(int position) {
   return FirstCellStart(place, row + 1);
 }
 
+int AppendShownRowAfter(int position) {
+  const RowPlace place = RowAt(position);
+  const LONG row = place.row->GetIndex();
+  AddTableRowBelow(place.table, row);
+  place.table->GetRows()->Item(row + 1)->GetRange()->GetFont()->PutHidden(0);
+  return FirstCellStart(place, row + 1);
+}
+
 int PositionAfterRow(int position) { return RowAt(position).row->GetRange()->GetEnd(); }
 
 int RowStartAt(int position) { return RowAt(position).row->GetRange()->GetStart(); }
@@ -78,11 +86,9 @@ int DeleteRowsAbove(int position, int count) {
   return FirstCellStart(place, place.row->GetIndex());
 }
 
-void HideRowAt(int position, bool hidden) { HideRows(position, position, hidden); }
-
 void HideRows(int first, int last, bool hidden) {
   Word::RangePtr range = RowAt(first).row->GetRange();
-  range->PutEnd(RowAt(last).row->GetRange()->GetEnd());
+  if (last != first) range->PutEnd(RowAt(last).row->GetRange()->GetEnd());
   range->GetFont()->PutHidden(hidden ? -1 : 0);
 }
 

@@ -16,6 +16,9 @@ int ClearRowAt(int position);
 // Appends an empty row, formatted like it, after the row that holds
 // `position`; the start of the new row's first cell.
 int AppendRowAfter(int position);
+// The same, and the new row's text shown even where the row above it is
+// hidden (the format it copies).
+int AppendShownRowAfter(int position);
 // The position just after the row that holds `position` (after its row
 // mark): after the table when it is the last row.
 int PositionAfterRow(int position);
@@ -28,10 +31,8 @@ int RowNumberAt(int position);
 // Deletes the `count` rows just above the row that holds `position`; the
 // start of that row's first cell afterwards.
 int DeleteRowsAbove(int position, int count);
-// Makes the text of the row that holds `position` hidden (or shown).
-void HideRowAt(int position, bool hidden);
-// The same for every row from the one that holds `first` to the one that
-// holds `last`, in one table.
+// Makes the text of every row from the one that holds `first` to the one
+// that holds `last`, in one table, hidden (or shown).
 void HideRows(int first, int last, bool hidden);
 // The start of the row `rows` rows below the one that holds `position`
 // (above it for a negative number; that row's own start for 0), within its
