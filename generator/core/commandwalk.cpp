@@ -213,13 +213,24 @@ void VormDocumentGenerator::evaluateLinkRegion() {
 }
 
 // Whether a LIMIT region is kept; `first` receives a plain LIMIT's object.
+const Stipulator* VormDocumentGenerator::readLimit(VormStatus& status, const VormString& text) {
+  if (const auto it = limits_.find(text.str()); it != limits_.end()) {
+    status = OkStatus();
+    return it->second.get();
+  }
+  auto limit = std::make_unique<const Stipulator>(status, text);
+  if (!status.isOk()) return nullptr;
+  return limits_.emplace(text.str(), std::move(limit)).first->second.get();
+}
+
 bool VormDocumentGenerator::limitKeepsRegion(AnnotationCommand* start, VormObject& first, bool& plain) {
   AnnotationCommandList& list = *commandList_;
-  Stipulator limit(status_, start->textString());
-  if (!status_.isOk()) {
+  const Stipulator* read = readLimit(status_, start->textString());
+  if (!read) {
     mark(kMsgLimitNotRead, start->position);
     return false;
   }
+  const Stipulator& limit = *read;
   plain = !limit.isOmit() && !limit.isOtherwise();
   if (!plain) {
     AnnotationCommand* master = nullptr;

@@ -246,6 +246,8 @@ void VormDocumentGenerator::runGeneration(const VormElement& element, bool whole
   switchAccount("Pre-Generation");
   SetCurrentDocumentPath(GetActiveDocumentFullName());
   RefreshAllDomains();
+  // The domains read afresh may read a LIMIT otherwise.
+  limits_.clear();
   if (isCancelled()) return;
   BatchUpdate batch(document_);
   optimizeReport_ = SettingIsTrue("OptimizeReportGeneration");

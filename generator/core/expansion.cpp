@@ -633,13 +633,13 @@ void VormDocumentGenerator::expandLimit() {
                                                     HiddenRange(start->position, limitEnd.position + 1));
   list.next(true);
   VormStatus local;
-  Stipulator limit(local, start->textString());
-  const bool plain = local.isOk() && !limit.isOmit() && !limit.isOtherwise();
+  const Stipulator* limit = readLimit(local, start->textString());
+  const bool plain = limit && !limit->isOmit() && !limit->isOtherwise();
   if (plain) {
-    const VormObject object = limit.getClass().getDomain().isDaskinDomain()
+    const VormObject object = limit->getClass().getDomain().isDaskinDomain()
                                   ? start->boundObject()
                                   : objectOfCommandText(start->textString(), start->position);
-    bindings_.push(SourceBinding(limit, object, 0));
+    bindings_.push(SourceBinding(*limit, object, 0));
   }
   int count = 0;
   while (!list.current().isEmpty() && !list.current().equals(*start)) {

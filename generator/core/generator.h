@@ -18,11 +18,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "base/status.h"
 #include "commands/replicator.h"
+#include "commands/stipulator.h"
 #include "document/gendoc.h"
 #include "domains/object.h"
 #include "generator/core/annotationcommandlist.h"
@@ -266,6 +269,8 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   std::map<const AnnotationCommand*, PendingSection> pendingSections_;
   // Blocks made since the memory the written ones let go was handed back.
   int blocksSinceReturn_ = 0;
+  // The LIMITs read this run, by their command's text (readLimit).
+  std::unordered_map<std::string, std::unique_ptr<const Stipulator>> limits_;
   // While a block walks its section's own region: its LIMITs are evaluated
   // as they are met.
   bool walkingRegion_ = false;
@@ -341,6 +346,9 @@ class VormDocumentGenerator : public VormAbstractGenerator {
   void evaluateLinkRegion();
   void evaluateLimitRegion();
   bool limitKeepsRegion(AnnotationCommand* start, VormObject& first, bool& plain);
+  // The LIMIT of a command's text, read once a run: a block of every object
+  // meets the same LIMITs. Null when it cannot be read (`status` says why).
+  const Stipulator* readLimit(VormStatus& status, const VormString& text);
   // Marks the LIMIT at `start` kept or left out (limitKeepsRegion); a kept
   // plain LIMIT of a bridge domain holds its object. Whether it is kept.
   bool settleLimit(AnnotationCommand& start, VormObject& first, bool& plain);
