@@ -2,6 +2,7 @@
 
 #include "wordops/processreference.h"
 #include "platform/word/om/application.h"
+#include "platform/word/om/selection.h"
 
 namespace {
 
@@ -46,6 +47,12 @@ void GetApplicationPtr(Word::_ApplicationPtr& application) { application = Appli
 Word::_ApplicationPtr CurrentWordApplication() {
   if (!Application()) _com_issue_error(E_POINTER);
   return Application();
+}
+
+Word::SelectionPtr CurrentWordSelection() {
+  const Word::_ApplicationPtr& application = Application();
+  if (!application) _com_issue_error(E_POINTER);
+  return application->GetSelection();
 }
 
 void SetWordScreenUpdating(VARIANT_BOOL value) { CurrentWordApplication()->PutScreenUpdating(value); }

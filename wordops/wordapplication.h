@@ -18,6 +18,10 @@ void DetachWordApplication();
 void GetApplicationPtr(Word::_ApplicationPtr& application);
 // The application, raising E_POINTER when the add-in is not connected.
 Word::_ApplicationPtr CurrentWordApplication();
+// Its selection, the same way. Asked for at every step of a report, so it
+// is asked without a counted copy of the application for the call, which
+// cannot disconnect the add-in.
+Word::SelectionPtr CurrentWordSelection();
 // Application.ScreenUpdating, for the window layer when it cannot lock the
 // main window's updates.
 void SetWordScreenUpdating(VARIANT_BOOL value);

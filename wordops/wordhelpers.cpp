@@ -8,7 +8,7 @@
 
 namespace vorm::wordops {
 
-Word::SelectionPtr Selection() { return CurrentWordApplication()->GetSelection(); }
+Word::SelectionPtr Selection() { return CurrentWordSelection(); }
 
 Word::_DocumentPtr ActiveDocument() { return CurrentWordApplication()->GetActiveDocument(); }
 

@@ -24,7 +24,7 @@ struct RowPlace {
 
 RowPlace RowAt(int position) {
   MoveTo(position);
-  Word::SelectionPtr selection = CurrentWordApplication()->GetSelection();
+  Word::SelectionPtr selection = CurrentWordSelection();
   RowPlace place;
   place.table = selection->GetTables()->Item(1);
   place.row = selection->GetRows()->Item(1);

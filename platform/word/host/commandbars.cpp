@@ -54,7 +54,7 @@ class ControlBase : public om::Object<T, Itf>, public ControlCore {
   HRESULT get_Parent(Office::CommandBar** v) override {
     return Safely([&] {
       if (!parent) Fail(om::kErrObjectDeleted, "The control has been deleted.");
-      Give(v, static_cast<Office::CommandBar*>(om::Ref<CBar>(parent).share()));
+      Give(v, static_cast<Office::CommandBar*>(om::Share<CBar>(parent)));
     });
   }
   HRESULT raw_Execute() override {

@@ -252,7 +252,7 @@ HRESULT CApplication::Invoke(DISPID member, REFIID riid, LCID lcid, WORD flags, 
 }
 
 HRESULT CApplication::get_ActiveDocument(Word::_Document** v) {
-  return Safely([&] { Give(v, static_cast<Word::_Document*>(Ref<CDocument>(&active()).share())); });
+  return Safely([&] { Give(v, static_cast<Word::_Document*>(Share<CDocument>(&active()))); });
 }
 
 HRESULT CApplication::get_Documents(Word::Documents** v) {
@@ -260,11 +260,11 @@ HRESULT CApplication::get_Documents(Word::Documents** v) {
 }
 
 HRESULT CApplication::get_Selection(Word::Selection** v) {
-  return Safely([&] { Give(v, static_cast<Word::Selection*>(Ref<CSelection>(&active().window().selection()).share())); });
+  return Safely([&] { Give(v, static_cast<Word::Selection*>(Share<CSelection>(&active().window().selection()))); });
 }
 
 HRESULT CApplication::get_ActiveWindow(Word::Window** v) {
-  return Safely([&] { Give(v, static_cast<Word::Window*>(Ref<CWindow>(&active().window()).share())); });
+  return Safely([&] { Give(v, static_cast<Word::Window*>(Share<CWindow>(&active().window()))); });
 }
 
 HRESULT CApplication::get_Windows(Word::Windows** v) {
@@ -485,7 +485,7 @@ class CDocuments : public Object<CDocuments, Word::Documents> {
       }
       VariantClear(&value);
       if (!found) Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
-      Give(d, static_cast<Word::_Document*>(Ref<CDocument>(found).share()));
+      Give(d, static_cast<Word::_Document*>(Share<CDocument>(found)));
     });
   }
   HRESULT raw_Open(VARIANT* FileName, VARIANT*, VARIANT* ReadOnly, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*,

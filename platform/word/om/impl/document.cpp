@@ -758,7 +758,7 @@ HRESULT CDocument::get_Windows(Word::Windows** v) {
 }
 
 HRESULT CDocument::get_ActiveWindow(Word::Window** v) {
-  return Safely([&] { Give(v, static_cast<Word::Window*>(Ref<CWindow>(&window()).share())); });
+  return Safely([&] { Give(v, static_cast<Word::Window*>(Share<CWindow>(&window()))); });
 }
 
 HRESULT CDocument::get_CustomDocumentProperties(IDispatch** v) {

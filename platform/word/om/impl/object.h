@@ -106,6 +106,13 @@ IUnknown* UnknownOf(T* p) {
   else return p;
 }
 
+// A new reference to an implementation object (or null), for a caller.
+template <class T>
+T* Share(T* p) {
+  if (p) UnknownOf(p)->AddRef();
+  return p;
+}
+
 // Holds one counted reference to an implementation object.
 template <class T>
 class Ref {

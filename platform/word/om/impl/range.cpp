@@ -183,7 +183,7 @@ HRESULT RangeBase<T, Itf>::get_Find(Word::Find** v) {
 
 template <class T, class Itf>
 HRESULT RangeBase<T, Itf>::get_Document(Word::_Document** v) {
-  return Safely([&] { Give(v, static_cast<Word::_Document*>(Ref<CDocument>(&spanDoc()).share())); });
+  return Safely([&] { Give(v, static_cast<Word::_Document*>(Share<CDocument>(&spanDoc()))); });
 }
 
 template <class T, class Itf>

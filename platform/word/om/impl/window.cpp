@@ -185,7 +185,7 @@ class CWindows : public Object<CWindows, Word::Windows> {
       }
       VariantClear(&value);
       if (!found) Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
-      Give(w, static_cast<Word::Window*>(Ref<CWindow>(found).share()));
+      Give(w, static_cast<Word::Window*>(Share<CWindow>(found)));
     });
   }
 
@@ -296,11 +296,11 @@ HRESULT CWindow::raw_Close(VARIANT* SaveChanges, VARIANT* RouteDocument) {
 }
 
 HRESULT CWindow::get_Next(Word::Window** v) {
-  return Safely([&] { Give(v, static_cast<Word::Window*>(Ref<CWindow>(neighbour(1)).share())); });
+  return Safely([&] { Give(v, static_cast<Word::Window*>(Share<CWindow>(neighbour(1)))); });
 }
 
 HRESULT CWindow::get_Previous(Word::Window** v) {
-  return Safely([&] { Give(v, static_cast<Word::Window*>(Ref<CWindow>(neighbour(-1)).share())); });
+  return Safely([&] { Give(v, static_cast<Word::Window*>(Share<CWindow>(neighbour(-1)))); });
 }
 
 HRESULT CWindow::get_DocumentMap(VARIANT_BOOL* v) {
@@ -339,7 +339,7 @@ HRESULT CWindow::get_Selection(Word::Selection** v) {
 }
 
 HRESULT CWindow::get_Document(Word::_Document** v) {
-  return Safely([&] { Give(v, static_cast<Word::_Document*>(Ref<CDocument>(&doc()).share())); });
+  return Safely([&] { Give(v, static_cast<Word::_Document*>(Share<CDocument>(&doc()))); });
 }
 
 HRESULT CWindow::get_Index(LONG* v) {
