@@ -63,8 +63,10 @@ int AppendShownRowAfter(int position) {
   const RowPlace place = RowAt(position);
   const LONG row = place.row->GetIndex();
   AddTableRowBelow(place.table, row);
-  place.table->GetRows()->Item(row + 1)->GetRange()->GetFont()->PutHidden(0);
-  return FirstCellStart(place, row + 1);
+  // A row starts where its first cell does.
+  const Word::RangePtr added = place.table->GetRows()->Item(row + 1)->GetRange();
+  added->GetFont()->PutHidden(0);
+  return static_cast<int>(added->GetStart());
 }
 
 int PositionAfterRow(int position) { return RowAt(position).row->GetRange()->GetEnd(); }
