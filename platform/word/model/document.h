@@ -450,11 +450,17 @@ class Document {
   ObjectId tableContaining(Story story, int32_t pos) const;  // innermost; 0 when none
   std::vector<ObjectId> tablesIn(Story story, int32_t start, int32_t end) const;
   TableInfo table(ObjectId id) const;
+  // What table() tells without reading a position: the story, the rows.
+  // They raise what table() raises for a table that is gone.
+  Story tableStory(ObjectId id) const;
+  int32_t tableRows(ObjectId id) const;
   // The cell at `pos` of the innermost table there; throws OutOfRange outside tables.
   CellInfo cellAt(Story story, int32_t pos) const;
   // The same, nothing outside tables.
   std::optional<CellInfo> cellIfAny(Story story, int32_t pos) const;
   CellInfo cell(ObjectId table, int32_t row, int32_t column) const;
+  // Raises what cell() raises for a cell that does not exist; reads no position.
+  void checkCell(ObjectId table, int32_t row, int32_t column) const;
   // Adds a row like row `likeRow` (1-based) before row `beforeRow` (rows + 1 appends).
   void addRow(ObjectId table, int32_t beforeRow, int32_t likeRow);
   void deleteRow(ObjectId table, int32_t row);

@@ -411,14 +411,34 @@ std::optional<CellInfo> Document::cellIfAny(Story story, int32_t pos) const {
   }
 }
 
-CellInfo Document::cell(ObjectId table, int32_t row, int32_t column) const {
-  Table* t = d_->get<Table>(table, "table");
+Story Document::tableStory(ObjectId id) const { return d_->get<Table>(id, "table")->story; }
+
+int32_t Document::tableRows(ObjectId id) const {
+  return static_cast<int32_t>(d_->get<Table>(id, "table")->rows.size());
+}
+
+namespace {
+
+// The row of a table's cell, which exists (else raised).
+Row* RowOfCell(Table* t, int32_t row, int32_t column) {
   if (row < 1 || row > static_cast<int32_t>(t->rows.size()))
     throw WordError(WordError::Kind::OutOfRange, "the table has no row " + std::to_string(row));
   Row* r = t->rows[static_cast<size_t>(row - 1)].get();
   if (column < 1 || column > static_cast<int32_t>(r->cells().size()))
     throw WordError(WordError::Kind::OutOfRange, "row " + std::to_string(row) + " has no cell " + std::to_string(column));
+  return r;
+}
+
+}  // namespace
+
+CellInfo Document::cell(ObjectId table, int32_t row, int32_t column) const {
+  Table* t = d_->get<Table>(table, "table");
+  Row* r = RowOfCell(t, row, column);
   return InfoOf(t, r, &r->cells()[static_cast<size_t>(column - 1)], false);
+}
+
+void Document::checkCell(ObjectId table, int32_t row, int32_t column) const {
+  RowOfCell(d_->get<Table>(table, "table"), row, column);
 }
 
 void Document::addRow(ObjectId table, int32_t beforeRow, int32_t likeRow) {

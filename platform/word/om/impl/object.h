@@ -92,11 +92,25 @@ class Object : public atl::ObjectRoot, public atl::DispatchImpl<T, Itf>, public 
 
   HRESULT InterfaceSupportsErrorInfo(REFIID riid) override { return riid == Itf::iid ? S_OK : S_FALSE; }
 
+  // The object model's objects are made and used on the word processor's
+  // thread only, as the objects of a single-threaded apartment are, so
+  // their references are counted without the processor's locked
+  // instructions (ComObject calls these, not the root's): a report asks for
+  // its selection hundreds of times a record, and a locked count costs as
+  // much as twenty plain ones.
+  ULONG InternalAddRef() { return ++refs_; }
+  ULONG InternalRelease() { return --refs_; }
+  void MarkDestroying() { refs_ = kDestroying; }
+
  protected:
   template <class F>
   static HRESULT Safely(F&& body) noexcept {
     return Guard(Itf::iid, std::forward<F>(body));
   }
+
+ private:
+  static constexpr ULONG kDestroying = 1UL << 30;
+  ULONG refs_ = 0;
 };
 
 // AddRef and Release of an implementation object, through its interface.

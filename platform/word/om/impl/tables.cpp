@@ -19,18 +19,34 @@ struct TableRef {
     return doc->model();
   }
   TableInfo info() { return model().table(id); }
+  // Raises what info() raises for a table that is gone, reading no position.
+  void check() { model().tableRows(id); }
+  int32_t rows() { return model().tableRows(id); }
   Story story() {
-    if (!storyOf) storyOf = info().story;
+    if (!storyOf) storyOf = model().tableStory(id);
     return *storyOf;
   }
-  CellInfo cell(int32_t row, int32_t column) {
+  // What `read` reads of the model; a cell that does not exist is the
+  // collection's failure.
+  template <class Read>
+  auto cellOrFailure(Read&& read) {
     Document& m = model();
     try {
-      return m.cell(id, row, column);
+      return read(m);
     } catch (const WordError& e) {
       if (e.kind() == WordError::Kind::NotFound) throw;  // the table is gone
       Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
     }
+  }
+  CellInfo cell(int32_t row, int32_t column) {
+    return cellOrFailure([&](Document& m) { return m.cell(id, row, column); });
+  }
+  // Raises what cell() raises for a cell that does not exist.
+  void checkCell(int32_t row, int32_t column) {
+    cellOrFailure([&](Document& m) {
+      m.checkCell(id, row, column);
+      return 0;
+    });
   }
   // The cells of a row.
   int32_t cellsIn(int32_t row) {
@@ -105,7 +121,7 @@ class CRow : public Object<CRow, Word::Row> {
   }
   HRESULT get_Index(LONG* v) override {
     return Safely([&] {
-      t_.cell(row_, 1);
+      t_.checkCell(row_, 1);
       Out(v) = row_;
     });
   }
@@ -117,7 +133,7 @@ class CRow : public Object<CRow, Word::Row> {
   }
   HRESULT raw_Delete() override {
     return Safely([&] {
-      t_.cell(row_, 1);
+      t_.checkCell(row_, 1);
       t_.doc->deleteRow(t_.id, row_);
     });
   }
@@ -157,7 +173,7 @@ class CRows : public Object<CRows, Word::Rows> {
   HRESULT raw_Item(LONG index, Word::Row** v) override {
     return Safely([&] {
       if (index < 1 || index > count()) Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
-      t_.cell(first_ + index - 1, 1);
+      t_.checkCell(first_ + index - 1, 1);
       Give(v, New<CRow>(t_, first_ + index - 1));
     });
   }
@@ -187,7 +203,7 @@ class CRows : public Object<CRows, Word::Rows> {
       if (!t_.doc->isOpen()) FailDeleted();
       return 0;
     }
-    return last_ > 0 ? last_ - first_ + 1 : t_.info().rows;
+    return last_ > 0 ? last_ - first_ + 1 : t_.rows();
   }
 
   TableRef t_;
@@ -232,19 +248,19 @@ class CTable : public Object<CTable, Word::Table> {
   }
   HRESULT get_Rows(Word::Rows** v) override {
     return Safely([&] {
-      t_.info();
+      t_.check();
       Give(v, New<CRows>(t_));
     });
   }
   HRESULT get_Columns(Word::Columns** v) override {
     return Safely([&] {
-      t_.info();
+      t_.check();
       Give(v, New<CColumns>(t_));
     });
   }
   HRESULT raw_Cell(LONG row, LONG column, Word::Cell** v) override {
     return Safely([&] {
-      t_.cell(row, column);
+      t_.checkCell(row, column);
       t_.story();  // known to the cells handed out
       Give(v, New<CCell>(t_, row, column));
     });
@@ -257,7 +273,7 @@ class CTable : public Object<CTable, Word::Table> {
   }
   HRESULT get_Borders(Word::Borders** v) override {
     return Safely([&] {
-      t_.info();
+      t_.check();
       Give(v, NewTableBorders(t_.doc.get(), t_.id));
     });
   }
