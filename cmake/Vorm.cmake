@@ -47,6 +47,7 @@ function(vorm_word_processor_heap target)
   endif()
   find_library(VORM_JEMALLOC NAMES jemalloc REQUIRED)
   target_link_libraries(${target} PRIVATE -Wl,--push-state,--no-as-needed ${VORM_JEMALLOC} -Wl,--pop-state)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/heapoptions.cpp)
 endfunction()
 
 # The targets of a folder and of every folder below it.
