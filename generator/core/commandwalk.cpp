@@ -212,7 +212,6 @@ void VormDocumentGenerator::evaluateLinkRegion() {
   if (status_.isOk()) list.next(true);
 }
 
-// Whether a LIMIT region is kept; `first` receives a plain LIMIT's object.
 const Stipulator* VormDocumentGenerator::readLimit(VormStatus& status, const VormString& text) {
   if (const auto it = limits_.find(text.str()); it != limits_.end()) {
     status = OkStatus();
@@ -223,6 +222,7 @@ const Stipulator* VormDocumentGenerator::readLimit(VormStatus& status, const Vor
   return limits_.emplace(text.str(), std::move(limit)).first->second.get();
 }
 
+// Whether a LIMIT region is kept; `first` receives a plain LIMIT's object.
 bool VormDocumentGenerator::limitKeepsRegion(AnnotationCommand* start, VormObject& first, bool& plain) {
   AnnotationCommandList& list = *commandList_;
   const Stipulator* read = readLimit(status_, start->textString());
