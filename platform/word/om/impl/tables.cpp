@@ -179,8 +179,8 @@ class CRows : public Object<CRows, Word::Rows> {
   }
   HRESULT raw_Add(VARIANT* before, Word::Row** v) override {
     return Safely([&] {
-      const TableInfo t = t_.info();
-      int32_t at = t.rows + 1, like = t.rows;
+      const int32_t rows = t_.rows();
+      int32_t at = rows + 1, like = rows;
       if (!IsMissing(before)) {
         Word::Row* r = nullptr;
         IUnknown* object = ObjectArg(before);
@@ -189,7 +189,7 @@ class CRows : public Object<CRows, Word::Rows> {
         auto* mine = dynamic_cast<CRow*>(r);
         const int32_t index = mine ? mine->row() : 0;
         r->Release();
-        if (index < 1 || index > t.rows) Fail(E_INVALIDARG, "BeforeRow must be a row of the table");
+        if (index < 1 || index > rows) Fail(E_INVALIDARG, "BeforeRow must be a row of the table");
         at = like = index;
       }
       t_.doc->addRow(t_.id, at, like);
