@@ -80,19 +80,6 @@ bool KeptAsText(long fieldKind) {
          fieldKind == kFieldIdentifier || fieldKind == kFieldState;
 }
 
-// The core's operator codes of the comparisons.
-enum CoreCode : long {
-  kCoreEqual = 0,
-  kCoreNotEqual = 1,
-  kCoreLess = 2,
-  kCoreLessOrEqual = 3,
-  kCoreGreater = 4,
-  kCoreGreaterOrEqual = 5,
-  kCoreMatches = 6,
-  kCoreNotMatches = 7,
-  kCoreIn = 10,
-};
-
 // Whether the tracker keeps the values of a field of this kind as numbers:
 // integer fields whole numbers, number fields reals too.
 bool KeptAsNumber(long fieldKind) { return fieldKind == kFieldInteger || fieldKind == kFieldNumber; }

@@ -43,6 +43,27 @@ enum TrackerFieldKind : long {
   kFieldNumber = 11,
 };
 
+// Whether a field of this kind leads to other records (a reference, a list
+// of them, attachments, a history) rather than holding a value.
+inline bool HasReferencedType(long fieldKind) {
+  return fieldKind == kFieldReference || fieldKind == kFieldReferenceList || fieldKind == kFieldAttachments ||
+         fieldKind == kFieldHistory;
+}
+
+// The core's operator codes of a filter's conditions.
+enum CoreCode : long {
+  kCoreEqual = 0,
+  kCoreNotEqual = 1,
+  kCoreLess = 2,
+  kCoreLessOrEqual = 3,
+  kCoreGreater = 4,
+  kCoreGreaterOrEqual = 5,
+  kCoreMatches = 6,
+  kCoreNotMatches = 7,
+  kCoreIn = 10,
+  kCoreIsClass = 12,
+};
+
 // The tracker's filter operators this adapter builds its terms from.
 enum TrackerCode : long {
   kTrackerEqual = 1,

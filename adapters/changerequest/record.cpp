@@ -320,9 +320,7 @@ bool MurqRecord::GetNamedValue(const std::string& requested, VARIANT* value, FRW
   if (!field) return false;
   const std::shared_ptr<FieldValue> fieldValue = GetFieldValue(field->trackerName);
   if (!fieldValue) return false;
-  const bool related = field->code == kFieldReference || field->code == kFieldReferenceList ||
-                       field->code == kFieldAttachments || field->code == kFieldHistory;
-  if (!related || !collection) {
+  if (!HasReferencedType(field->code) || !collection) {
     SetTextValue(value, fieldValue->text);
     return true;
   }

@@ -23,10 +23,6 @@
 namespace murrel {
 namespace {
 
-bool HasReferencedType(long code) {
-  return code == kFieldReference || code == kFieldReferenceList || code == kFieldAttachments || code == kFieldHistory;
-}
-
 // The codes of the fields a query fetches ahead, and those fetched through a reference.
 bool IsPrefetchedThroughReference(long code) {
   return code == kFieldShortText || code == kFieldInteger || code == kFieldDateTime || code == kFieldIdentifier ||
@@ -38,16 +34,16 @@ bool IsPrefetched(long code) { return IsPrefetchedThroughReference(code) || code
 long CoreOperatorCode(vorm::kdvi::FilterOp op) {
   using vorm::kdvi::FilterOp;
   switch (op) {
-    case FilterOp::Equal: return 0;
-    case FilterOp::NotEqual: return 1;
-    case FilterOp::Less: return 2;
-    case FilterOp::LessOrEqual: return 3;
-    case FilterOp::Greater: return 4;
-    case FilterOp::GreaterOrEqual: return 5;
-    case FilterOp::Matches: return 6;
-    case FilterOp::NotMatches: return 7;
-    case FilterOp::In: return 10;
-    case FilterOp::IsClass: return 12;
+    case FilterOp::Equal: return kCoreEqual;
+    case FilterOp::NotEqual: return kCoreNotEqual;
+    case FilterOp::Less: return kCoreLess;
+    case FilterOp::LessOrEqual: return kCoreLessOrEqual;
+    case FilterOp::Greater: return kCoreGreater;
+    case FilterOp::GreaterOrEqual: return kCoreGreaterOrEqual;
+    case FilterOp::Matches: return kCoreMatches;
+    case FilterOp::NotMatches: return kCoreNotMatches;
+    case FilterOp::In: return kCoreIn;
+    case FilterOp::IsClass: return kCoreIsClass;
   }
   return -1;
 }
