@@ -6,6 +6,8 @@
 #include "wordops/wordcursor.h"
 #include "wordops/wordhelpers.h"
 #include "platform/word/om/application.h"
+#include "platform/word/om/document.h"
+#include "platform/word/om/range.h"
 #include "platform/word/om/selection.h"
 #include "platform/word/om/tables.h"
 
@@ -13,8 +15,7 @@ using namespace vorm::wordops;
 
 namespace {
 
-short Information(LONG type) {
-  _variant_t value = Selection()->GetInformation(type);
+short InformationOf(_variant_t value) {
   if (value.vt == VT_I2) return value.iVal;
   // Most answers are numbers that fit as they are.
   if (value.vt == VT_I4 && value.lVal >= SHRT_MIN && value.lVal <= SHRT_MAX) return static_cast<short>(value.lVal);
@@ -23,6 +24,8 @@ short Information(LONG type) {
   if (FAILED(hr)) _com_issue_error(hr);
   return converted.iVal;
 }
+
+short Information(LONG type) { return InformationOf(Selection()->GetInformation(type)); }
 
 Word::TablePtr FirstTableAt(LONG position) {
   Word::SelectionPtr sel = Selection();
@@ -34,6 +37,11 @@ Word::TablePtr FirstTableAt(LONG position) {
 }  // namespace
 
 bool SelectionIsInTable() { return Information(12) != 0; }
+
+bool PositionIsInTable(LONG position) {
+  _variant_t at(position);
+  return InformationOf(ActiveDocument()->Range(&at, &at)->GetInformation(12)) != 0;
+}
 short SelectionStartRow() { return Information(13); }
 short SelectionEndRow() { return Information(14); }
 short TableMaxRows() { return Information(15); }

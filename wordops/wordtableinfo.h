@@ -8,6 +8,9 @@
 
 // Selection.Information 12: in a table.
 bool SelectionIsInTable();
+// The same of an insertion point of the active document, the selection
+// left where it is.
+bool PositionIsInTable(LONG position);
 // 13, 14: row numbers at the selection's start and end.
 short SelectionStartRow();
 short SelectionEndRow();

@@ -174,6 +174,8 @@ class VormReportDocument {
   // begins): the report gets the row, emptied, and its cursor goes to the
   // cell of `column`.
   void enterReportRow(int start, int column);
+  // Whether the report's selection stands in a table.
+  bool reportSelectionInTable();
   VormStatus pasteAtReport(VormStatus& status);
   // Inserts the picture file of `graphic` at the cursor, linked (or stored,
   // with savePicture), and gives it the placement read from the template's
@@ -261,8 +263,12 @@ class VormReportDocument {
   void markAsReport();
   // The report folder of the mode.
   VormString reportFolder() const;
+  // Whether an answer the template tables keep (below) moves the template's
+  // selection where reading it would have left it: a caller that moves the
+  // selection next saves the move.
+  enum class KeptAnswer { MovesSelection, LeavesSelection };
   // The next cell after `cursor` in the template; `column` is the cell's.
-  int nextCellStart(int cursor, int column);
+  int nextCellStart(int cursor, int column, KeptAnswer kept = KeptAnswer::MovesSelection);
   int findNextCellStart(int cursor, int column);
   // Where a template position stands in a table: its cell's column and row
   // (-1 outside tables), and the extent of the table around it.
@@ -289,8 +295,8 @@ class VormReportDocument {
   };
   // Lets go of the kept answers when the template changed.
   void readTemplateTablesAfresh();
-  TablePlace placeAt(int position);
-  TableExtent tableAt(int position);
+  TablePlace placeAt(int position, KeptAnswer kept = KeptAnswer::MovesSelection);
+  TableExtent tableAt(int position, KeptAnswer kept = KeptAnswer::MovesSelection);
   // Copies [a, b) of the template to the report cursor; a failing switch to
   // the report is returned.
   VormStatus copyRange(VormStatus& status, int a, int b);

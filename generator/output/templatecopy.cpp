@@ -14,6 +14,7 @@
 #include "generator/output/reportdocument.h"
 #include "generator/output/tablerows.h"
 #include "generator/output/wordsteps.h"
+#include "platform/com/comdef.h"
 #include "base/system/graphic.h"
 #include "document/checks.h"
 #include "wordops/wordcommands.h"
@@ -77,12 +78,15 @@ void VormReportDocument::readTemplateTablesAfresh() {
   kept.templateEnd = templateEnd;
 }
 
-VormReportDocument::TablePlace VormReportDocument::placeAt(int position) {
-  MoveTo(position);
+VormReportDocument::TablePlace VormReportDocument::placeAt(int position, KeptAnswer answer) {
   TemplateTables& kept = templateTables_;
   if (kept.known) {
-    if (const auto it = kept.places.find(position); it != kept.places.end()) return it->second;
+    if (const auto it = kept.places.find(position); it != kept.places.end()) {
+      if (answer == KeptAnswer::MovesSelection) MoveTo(position);
+      return it->second;
+    }
   }
+  MoveTo(position);
   TablePlace place;
   place.column = SelectionStartColumn();
   place.row = SelectionStartRow();
@@ -91,12 +95,12 @@ VormReportDocument::TablePlace VormReportDocument::placeAt(int position) {
   return place;
 }
 
-VormReportDocument::TableExtent VormReportDocument::tableAt(int position) {
+VormReportDocument::TableExtent VormReportDocument::tableAt(int position, KeptAnswer answer) {
   TemplateTables& kept = templateTables_;
   if (kept.known) {
     if (const auto it = kept.extents.find(position); it != kept.extents.end()) {
       // Where finding the table leaves the selection.
-      MoveTo(position);
+      if (answer == KeptAnswer::MovesSelection) MoveTo(position);
       return it->second;
     }
   }
@@ -138,7 +142,9 @@ int VormReportDocument::lastColumnOfRow(int cursor) {
 
 void VormReportDocument::finishRowByCells(int& cursor, int& last) {
   const int lastColumn = lastColumnOfRow(cursor);
-  for (int column = placeAt(cursor).column; column > 0 && column <= lastColumn; ++column)
+  // Each cell's copy moves the selection first (nextCellStart).
+  constexpr KeptAnswer kNoMove = KeptAnswer::LeavesSelection;
+  for (int column = placeAt(cursor, kNoMove).column; column > 0 && column <= lastColumn; ++column)
     copyCell(column, cursor, last, column == lastColumn);
 }
 
@@ -168,15 +174,18 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
   const int shownFrom = showCopies_ ? reportCursor() : -1;
   // What the blocks before read of the template's tables serves this one.
   readTemplateTablesAfresh();
-  TablePlace endPlace = placeAt(end);
+  // The answers read of the tables below leave the selection where it was
+  // when the next step moves it anyway.
+  constexpr KeptAnswer kNoMove = KeptAnswer::LeavesSelection;
+  TablePlace endPlace = placeAt(end, kNoMove);
   TablePlace startPlace = placeAt(start);
   if (startPlace.inTable() && start != 0) enterReportRow(start, startPlace.column);
   int pos = start;
   int last = pos - 1;
 
   if (startPlace.inTable() && endPlace.inTable()) {
-    const TableExtent first = tableAt(start);
-    const TableExtent second = tableAt(end);
+    const TableExtent first = tableAt(start, kNoMove);
+    const TableExtent second = tableAt(end, kNoMove);
     if (second.start > first.end) {
       if (start != 0) {
         LONG rows = 0, columns = 0;
@@ -196,7 +205,7 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
   }
   // A range that ends where a table begins holds nothing of it: the report
   // gets the text before the table and no row.
-  if (endPlace.inTable() && !startPlace.inTable() && end == tableAt(end).start) endPlace = TablePlace();
+  if (endPlace.inTable() && !startPlace.inTable() && end == tableAt(end, kNoMove).start) endPlace = TablePlace();
 
   if (!endPlace.inTable()) {
     if (startPlace.inTable() && start != 0) {
@@ -226,7 +235,7 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
     MoveTo(pos);
     if (!startPlace.inTable()) {
       // Finding the table moves the cursor; the copy goes on from the range's start.
-      const TableExtent table = tableAt(end);
+      const TableExtent table = tableAt(end, kNoMove);
       MoveTo(pos);
       if (pos < table.start && !copyRange(status, pos, table.start).isOk()) return status;
       MoveTo(table.start);
@@ -247,8 +256,8 @@ VormStatus VormReportDocument::copyTemplateRange(VormStatus& status, int start, 
     }
     cursor = pos = Cursor();
     last = pos - 1;
-    for (int column = placeAt(cursor).column; column > 0 && column < endPlace.column;
-         column = placeAt(cursor).column)
+    for (int column = placeAt(cursor, kNoMove).column; column > 0 && column < endPlace.column;
+         column = placeAt(cursor, kNoMove).column)
       copyCell(column, cursor, last, false);
     MoveTo(cursor);
   }
@@ -288,12 +297,12 @@ void VormReportDocument::hideCopiedParagraph(int copiedLength) {
   switchToTemplate();
 }
 
-int VormReportDocument::nextCellStart(int cursor, int column) {
+int VormReportDocument::nextCellStart(int cursor, int column, KeptAnswer answer) {
   TemplateTables& kept = templateTables_;
   if (kept.known) {
     if (const auto it = kept.nextCells.find({cursor, column}); it != kept.nextCells.end()) {
       // Where the moves down leave the selection.
-      MoveTo(it->second);
+      if (answer == KeptAnswer::MovesSelection) MoveTo(it->second);
       return it->second;
     }
   }
@@ -317,12 +326,15 @@ int VormReportDocument::findNextCellStart(int cursor, int column) {
 }
 
 void VormReportDocument::copyCell(int column, int& cursor, int& lastEnd, bool isLast) {
-  const int c = nextCellStart(cursor, column);
+  const int c = nextCellStart(cursor, column, KeptAnswer::LeavesSelection);
   lastEnd = c - 1;
   const bool copied = cursor < c - 1;
   if (copied) {
     Select(cursor, c - 1);
     CopySelection();
+  } else {
+    // Where finding the next cell leaves the selection.
+    MoveTo(c);
   }
   VormStatus status;
   switchToReport(status);
@@ -351,12 +363,26 @@ void PasteRowReplacing(int doomed) {
 
 }  // namespace
 
-void VormReportDocument::enterReportRow(int start, int column) {
+bool VormReportDocument::reportSelectionInTable() {
+  // In one document the report's insertion point is known without going
+  // there and back.
+  if (sameDocument() && !reportName_.isEmpty() && reportSelStart_ == reportSelEnd_) {
+    try {
+      return PositionIsInTable(reportSelStart_);
+    } catch (const _com_error&) {
+      // A position the word processor does not take: the switch clamps it.
+    }
+  }
   VormStatus status;
   switchToReport(status);
   const bool inTable = SelectionIsInTable();
   switchToTemplate();
-  if (inTable) return;
+  return inTable;
+}
+
+void VormReportDocument::enterReportRow(int start, int column) {
+  if (reportSelectionInTable()) return;
+  VormStatus status;
   replaceReportRow(start);
   switchToReport(status);
   MoveSelectionRight(static_cast<short>(column - 1), false);
