@@ -9,6 +9,7 @@
 #include "platform/word/om/application.h"
 #include "platform/word/om/font.h"
 #include "platform/word/om/range.h"
+#include "platform/word/om/reportsteps.h"
 #include "platform/word/om/selection.h"
 #include "platform/word/om/tables.h"
 #include "wordops/wordapplication.h"
@@ -60,6 +61,14 @@ int AppendRowAfter(int position) {
 }
 
 int AppendShownRowAfter(int position) {
+  // Our word processor adds and shows the row in one call (reportsteps.h).
+  const Word::SelectionPtr selection = CurrentWordSelection();
+  if (const vorm::word::om::IReportRowWriterPtr writer(selection.GetInterfacePtr()); writer) {
+    LONG start = 0;
+    const HRESULT hr = writer->AppendShownRow(position, &start);
+    if (FAILED(hr)) _com_issue_errorex(hr, selection, uuidof<Word::Selection>());
+    return static_cast<int>(start);
+  }
   const RowPlace place = RowAt(position);
   const LONG row = place.row->GetIndex();
   AddTableRowBelow(place.table, row);

@@ -339,6 +339,14 @@ class Document {
   // Inserts a fragment; whole table rows pasted inside or right after a
   // table become rows of that table, above the row at `pos`.
   int32_t insertFragment(Story story, int32_t pos, const FragmentPtr& fragment);
+  // Where a paragraph or cell mark with no anchor before it stands at `pos`
+  // (markStandsAt) and the fragment holds no whole rows, inserts the
+  // fragment there and then `text` behind it as insertTextFormattedAfter
+  // puts it (`like` lies before `pos`), and returns the characters put in;
+  // otherwise does nothing and returns nothing. The two go in as one change
+  // of the tree, in the pieces the two steps make.
+  std::optional<int32_t> insertFragmentWithText(Story story, int32_t pos, const FragmentPtr& fragment,
+                                                std::u32string_view text, int32_t like);
 
   // Formatting.
   CharacterFormat characterFormat(Story story, int32_t start, int32_t end) const;
@@ -530,6 +538,14 @@ class Document {
 
  private:
   Document();
+  // Text to go in behind a fragment's pieces (insertFragmentWithText).
+  struct TextBehind {
+    std::u32string_view text;
+    uint32_t fmt = 0;
+    int32_t like = 0;
+  };
+  int32_t pasteFragment(Story story, int32_t pos, const FragmentPtr& fragment, const TextBehind* behind);
+
   std::unique_ptr<model::DocImpl> d_;
 };
 

@@ -6,8 +6,10 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -589,9 +591,55 @@ class Paster {
   std::vector<Obj*> created_;  // by index among the fragment's objects, null until made
 };
 
+// Whether text piece `n` joins text piece `before` (JoinAlikeTextFrom).
+bool Joins(const Node* before, const Node* n, size_t extra = 0) {
+  return before && before->kind == PieceKind::Text && n->kind == PieceKind::Text && before->fmt == n->fmt &&
+         static_cast<size_t>(before->own() + n->own()) + extra <= kMaxTextPiece;
+}
+
+// Puts text of format `fmt` behind the pieces of a paste as inserting it
+// behind them once pasted does: into the last piece when that is text of
+// the format with room for it, otherwise as pieces of its own. `before` is
+// the piece the paste goes in behind: a paste of one text piece joins it,
+// and the text then goes into what they make together.
+void PutTextBehind(PieceTree& t, std::vector<Node*>& nodes, const Node* before, std::u32string_view text,
+                   uint32_t fmt) {
+  Node* last = nodes.back();
+  const bool joined = nodes.size() == 1 && Joins(before, last);
+  const Node* into = joined ? before : last;
+  const size_t room = joined ? static_cast<size_t>(before->own() + last->own()) : static_cast<size_t>(last->own());
+  if (last->kind == PieceKind::Text && into->fmt == fmt && room + text.size() <= kMaxTextPiece) {
+    t.insertText(last, last->own(), text);
+    return;
+  }
+  for (Node* n : TextNodes(t, text, fmt, 0)) nodes.push_back(n);
+}
+
 }  // namespace
 
 int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fragment) {
+  return pasteFragment(story, pos, fragment, nullptr);
+}
+
+std::optional<int32_t> Document::insertFragmentWithText(Story story, int32_t pos, const FragmentPtr& fragment,
+                                                        std::u32string_view text, int32_t like) {
+  DocImpl& d = *d_;
+  d.checkPos(story, like + 1);
+  if ((fragment && fragment->topLevelRows) || !markStandsAt(story, pos)) return std::nullopt;
+  const bool together = fragment && !fragment->items.empty() && !text.empty() && like < pos &&
+                        text.find(chars::kParagraph) == std::u32string_view::npos;
+  if (!together) {
+    const int32_t pasted = insertFragment(story, pos, fragment);
+    return pasted + insertTextFormattedAfter(story, pos + pasted, text, like);
+  }
+  std::u32string normalized;
+  if (NeedsNormalizing(text)) text = normalized = NormalizeInsertedText(text);
+  d.tree(story).compactIfWasteful();
+  const TextBehind behind{text, InheritedFormat(d, story, like + 1), like};
+  return pasteFragment(story, pos, fragment, &behind);
+}
+
+int32_t Document::pasteFragment(Story story, int32_t pos, const FragmentPtr& fragment, const TextBehind* behind) {
   DocImpl& d = *d_;
   d.checkPos(story, pos);
   if (!fragment || fragment->items.empty()) return 0;
@@ -647,8 +695,9 @@ int32_t Document::insertFragment(Story story, int32_t pos, const FragmentPtr& fr
   paster.build(target ? target : wrapper, nodes);
   if (nodes.empty()) {  // nothing that could stand here (anchors of what the document has already)
     if (wrapper) d.destroy(wrapper);
-    return 0;
+    return behind ? insertTextFormattedAfter(story, pos, behind->text, behind->like) : 0;
   }
+  if (behind) PutTextBehind(t, nodes, at ? PieceTree::Prev(at) : t.last(), behind->text, behind->fmt);
   if (wrapper) {
     // Each run of top-level rows becomes a table of its own; text between
     // runs (a range from one table into another) stays outside them.

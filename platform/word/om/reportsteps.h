@@ -23,6 +23,12 @@
 // same. It also tells whether the template changed, so that what the
 // generator read of its tables for one block serves the next.
 //
+// IReportRowWriter, on the Selection: the empty row a table block's copy
+// goes into, added below the row before and shown. Word's members find the
+// table and the row through the selection, add the row before the next one
+// and show it through its range's font: objects and walks of the table for
+// each step.
+//
 // A word processor without them answers E_NOINTERFACE; then, as when a step
 // is declined, the generator takes Word's members as before, so the document
 // is the same whichever road was taken.
@@ -94,8 +100,20 @@ struct ITemplateCopyWriter : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE ChangesBefore(LONG position, ULONGLONG* changes) = 0;
 };
 
+struct IReportRowWriter : IUnknown {
+  static constexpr IID iid = VORM_GUID("{B62198D6-42EA-4BE6-9CAE-41EDA2CCA4D4}");
+  // Adds an empty row below the row of the main text that holds `position`
+  // as the table's Rows.Add does before the row below it (after the last
+  // row: like the last row), and shows its text as setting the new row's
+  // Range.Font.Hidden to false does. `rowStart` receives the start of the
+  // new row's first cell. The selection stays as it is. Fails as the
+  // selection's Tables(1) does where no table holds `position`.
+  virtual HRESULT STDMETHODCALLTYPE AppendShownRow(LONG position, LONG* rowStart) = 0;
+};
+
 _COM_SMARTPTR_TYPEDEF(ISelectionValueWriter, uuidof<ISelectionValueWriter>());
 _COM_SMARTPTR_TYPEDEF(ITemplateCopyWriter, uuidof<ITemplateCopyWriter>());
 _COM_SMARTPTR_TYPEDEF(ICommentTextWriter, uuidof<ICommentTextWriter>());
+_COM_SMARTPTR_TYPEDEF(IReportRowWriter, uuidof<IReportRowWriter>());
 
 }  // namespace vorm::word::om

@@ -10,23 +10,6 @@
 
 using namespace omtest;
 
-namespace {
-
-// "Text", a table of three rows and two columns with a word in each cell, "End".
-std::string TableFile() {
-  using namespace vorm::word;
-  auto m = Document::New();
-  m->insertText(Story::Main, 0, "Text\rEnd");
-  const ObjectId t = m->addTable(Story::Main, 5, 3, 2);
-  for (int r = 3; r >= 1; --r)
-    for (int c = 2; c >= 1; --c) m->insertText(Story::Main, m->cell(t, r, c).start, "c" + std::to_string(r) + std::to_string(c));
-  const std::string path = vorm::testing::NewFolder("tables") + "/tables.docx";
-  m->saveAs(path);
-  return path;
-}
-
-}  // namespace
-
 TEST_F(OmTest, TablesRowsCellsAndBorders) {
   _DocumentPtr doc = Open(TableFile());
   ASSERT_EQ(doc->GetTables()->GetCount(), 1);

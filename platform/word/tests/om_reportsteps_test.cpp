@@ -2,11 +2,14 @@
 // one-step writing of a value in place of its placeholder
 // (ISelectionValueWriter), a comment's text replaced through its
 // collection (ICommentTextWriter), and the template's text up to a value
-// pasted with the value in its placeholder's place (ITemplateCopyWriter). Where a step is taken, the document, the
+// pasted with the value in its placeholder's place (ITemplateCopyWriter),
+// and a table block's row added and shown (IReportRowWriter). Where a step
+// is taken, the document, the
 // selection and the ranges that follow the text end as Word's members leave
 // them when the generator does the same with them; where it is declined
 // nothing changes.
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -356,3 +359,97 @@ TEST_F(OmTemplateCopies, ChangesBeforeAPositionCountOnlyChangesThatReachBeforeIt
 }
 
 }  // namespace omvaluewriting
+
+namespace omreportrows {
+
+// TableFile's table with its second row hidden and its third bold.
+class OmReportRows : public OmTest {
+ protected:
+  _DocumentPtr OpenRows(const std::string& file) {
+    _DocumentPtr doc = Open(file);
+    RowsPtr rows = doc->GetTables()->Item(1)->GetRows();
+    rows->Item(2)->GetRange()->GetFont()->PutHidden(-1);
+    rows->Item(3)->GetRange()->GetFont()->PutBold(-1);
+    // The window's selection: text is read as its view shows it.
+    Select(0, 2);
+    return doc;
+  }
+  struct Outcome {
+    std::string text;
+    LONG rows;
+    std::vector<std::pair<int, int>> hiddenAndBold;  // per position of the main text
+    bool operator==(const Outcome&) const = default;
+    friend void PrintTo(const Outcome& o, std::ostream* out) {
+      *out << ShowText(o.text) << ", " << o.rows << " rows, hidden and bold:";
+      for (const auto& [hidden, bold] : o.hiddenAndBold) *out << " " << hidden << "/" << bold;
+    }
+  };
+  Outcome Read(const _DocumentPtr& doc) {
+    Outcome o{MainText(doc), doc->GetTables()->Item(1)->GetRows()->GetCount(), {}};
+    const int length = static_cast<int>(doc->GetContent()->GetEnd());
+    for (int i = 0; i < length; ++i) {
+      FontPtr font = doc->Range(&I(i).GetVARIANT(), &I(i + 1).GetVARIANT())->GetFont();
+      o.hiddenAndBold.emplace_back(font->GetHidden(), font->GetBold());
+    }
+    return o;
+  }
+  static HRESULT AppendInOneStep(const SelectionPtr& sel, int position, LONG& start) {
+    vorm::word::om::IReportRowWriter* writer = nullptr;
+    EXPECT_EQ(sel->QueryInterface(&writer), S_OK);
+    if (!writer) return E_NOINTERFACE;
+    const HRESULT hr = writer->AppendShownRow(position, &start);
+    writer->Release();
+    return hr;
+  }
+  // What the generator does through Word's members: the row added before
+  // the next one (or at the end), then its text shown; where it starts.
+  static LONG AppendInSteps(const _DocumentPtr& doc, int row) {
+    TablePtr table = doc->GetTables()->Item(1);
+    RowsPtr rows = table->GetRows();
+    if (row < rows->GetCount()) {
+      _variant_t before(static_cast<IDispatch*>(rows->Item(row + 1).GetInterfacePtr()));
+      rows->Add(&before);
+    } else {
+      rows->Add();
+    }
+    RangePtr added = table->GetRows()->Item(row + 1)->GetRange();
+    added->GetFont()->PutHidden(0);
+    return added->GetStart();
+  }
+};
+
+TEST_F(OmReportRows, AddsAndShowsARowAsWordsMembersDo) {
+  const std::string file = TableFile();
+  _variant_t discard(0);
+  for (int row = 1; row <= 3; ++row) {
+    SCOPED_TRACE(row);
+    _DocumentPtr once = OpenRows(file);
+    const int position = static_cast<int>(once->GetTables()->Item(1)->Cell(row, 2)->GetRange()->GetStart()) + 1;
+    LONG start = -1;
+    EXPECT_EQ(AppendInOneStep(Sel(), position, start), S_OK);
+    // The selection stays where it stood.
+    EXPECT_EQ(Sel()->GetStart(), 0);
+    EXPECT_EQ(Sel()->GetEnd(), 2);
+    const Outcome oneStep = Read(once);
+    once->Close(&discard);
+    _DocumentPtr steps = OpenRows(file);
+    EXPECT_EQ(start, AppendInSteps(steps, row));
+    EXPECT_EQ(oneStep, Read(steps));
+    steps->Close(&discard);
+  }
+}
+
+TEST_F(OmReportRows, APositionOutsideATableFailsAsTheSelectionsTablesDo) {
+  _DocumentPtr doc = OpenRows(TableFile());
+  const Outcome before = Read(doc);
+  LONG start = -1;
+  EXPECT_EQ(AppendInOneStep(Sel(), 1, start), vorm::word::om::kErrNoSuchMember);
+  Select(1, 1);
+  EXPECT_EQ(Catch([&] { Sel()->GetTables()->Item(1); }).hr, vorm::word::om::kErrNoSuchMember);
+  EXPECT_TRUE(FAILED(AppendInOneStep(Sel(), static_cast<int>(doc->GetContent()->GetEnd()) + 5, start)));
+  EXPECT_EQ(Read(doc), before);
+  _variant_t discard(0);
+  doc->Close(&discard);
+}
+
+}  // namespace omreportrows

@@ -4,6 +4,7 @@
 
 #include "platform/com/atl/module.h"
 #include "platform/testsupport/word_session.h"
+#include "platform/word/model/document.h"
 #include "platform/word/om/application.h"
 
 namespace {
@@ -18,6 +19,18 @@ std::string Data(const std::string& name) { return std::string(VORM_WORD_TEST_DA
 std::string CopyOf(const std::string& dataName, const std::string& name) {
   const std::string path = vorm::testing::NewFolder("om") + "/" + name;
   std::filesystem::copy_file(Data(dataName), path);
+  return path;
+}
+
+std::string TableFile() {
+  using namespace vorm::word;
+  auto m = Document::New();
+  m->insertText(Story::Main, 0, "Text\rEnd");
+  const ObjectId t = m->addTable(Story::Main, 5, 3, 2);
+  for (int r = 3; r >= 1; --r)
+    for (int c = 2; c >= 1; --c) m->insertText(Story::Main, m->cell(t, r, c).start, "c" + std::to_string(r) + std::to_string(c));
+  const std::string path = vorm::testing::NewFolder("tables") + "/tables.docx";
+  m->saveAs(path);
   return path;
 }
 

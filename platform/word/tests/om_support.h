@@ -24,6 +24,10 @@ std::string Data(const std::string& name);
 // A copy of a test document in a folder of its own, as `name`.
 std::string CopyOf(const std::string& dataName, const std::string& name);
 
+// "Text", a table of three rows and two columns with a word in each cell
+// ("c11" to "c32"), "End": a document file of its own.
+std::string TableFile();
+
 _variant_t I(int v);
 _variant_t S(const char* text);
 

@@ -234,3 +234,73 @@ TEST(WordReplaceAround, PositionsOutsideTheStoryAreRefused) {
   for (const Around& at : {Around{Story::Main, -1, 1, 2}, Around{Story::Main, 2, 3, len + 1}})
     ExpectOutOfRange([&] { s.doc->replaceAroundInPiece(at.story, at.start, at.at, at.end, U"x"); }, at.start, at.end);
 }
+
+namespace {
+
+// A fragment pasted at a paragraph mark with text behind it.
+struct PasteCase {
+  const char* name;
+  int32_t copyStart, copyEnd;  // what is copied
+  int32_t pos;                 // where it goes
+  int32_t like;                // the text takes the format text behind this would take
+  std::u32string text;
+  bool done;
+  std::function<void(Document&)> prepare;
+};
+
+}  // namespace
+
+TEST(WordInsertFragmentWithText, LeavesWhatAPasteAndAnInsertionLeave) {
+  // The sample's last paragraph, "end", is plain; "bold" stands at 7-10, a
+  // bookmark ends before the first paragraph mark (20), the last is at 24.
+  const auto longParagraph = [](Document& d) { d.insertText(Story::Main, 21, std::u32string(500, U'p')); };
+  const PasteCase cases[] = {
+      {"one piece joining the text before it, text of its format", 12, 15, 24, 1, U"XY", true, nullptr},
+      {"one piece joining the text before it, text of another format", 12, 15, 24, 8, U"XY", true, nullptr},
+      {"one piece of another format than the text before it", 7, 10, 24, 1, U"XY", true, nullptr},
+      {"one piece and text of its format", 7, 10, 24, 8, U"XY", true, nullptr},
+      {"no room for the text in the pieces joined", 12, 15, 524, 1, std::u32string(10, U'x'), true, longParagraph},
+      {"room for the text in the piece, none in the pieces joined", 12, 15, 524, 1, U"XY", true, longParagraph},
+      {"a comment and its text", 0, 7, 24, 1, U"XY", true, nullptr},
+      {"a bookmark and its text", 15, 21, 24, 1, U"XY", true, nullptr},
+      {"nothing copied", 3, 3, 24, 1, U"XY", true, nullptr},
+      {"more text than a piece holds", 12, 15, 24, 1, std::u32string(600, U'x'), true, nullptr},
+      {"a line break", 12, 15, 24, 1, U"a\vb", true, nullptr},
+      {"no text", 12, 15, 24, 1, U"", true, nullptr},
+      {"an anchor before the mark", 12, 15, 20, 1, U"XY", false, nullptr},
+      {"no mark", 12, 15, 22, 1, U"XY", false, nullptr},
+  };
+  const std::string folder = vorm::testing::NewFolder("fragment_with_text");
+  for (const PasteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sample once, twice;
+    if (c.prepare) {
+      c.prepare(*once.doc);
+      c.prepare(*twice.doc);
+    }
+    const std::u32string before = once.doc->characters(Story::Main, 0, once.doc->length(Story::Main));
+    const std::optional<int32_t> n = once.doc->insertFragmentWithText(
+        Story::Main, c.pos, once.doc->copy(Story::Main, c.copyStart, c.copyEnd), c.text, c.like);
+    EXPECT_EQ(n.has_value(), c.done);
+    if (!n) {
+      EXPECT_EQ(once.doc->characters(Story::Main, 0, once.doc->length(Story::Main)), before) << "nothing changes";
+      continue;
+    }
+    const int32_t pasted = twice.doc->insertFragment(Story::Main, c.pos,
+                                                     twice.doc->copy(Story::Main, c.copyStart, c.copyEnd));
+    EXPECT_EQ(*n, pasted + twice.doc->insertTextFormattedAfter(Story::Main, c.pos + pasted, c.text, c.like));
+    ExpectSameDocuments(*once.doc, *twice.doc, folder);
+  }
+}
+
+TEST(WordInsertFragmentWithText, LeavesWholeRowsAlone) {
+  // Rows go in above the row at the position, not at it.
+  Sample s;
+  const ObjectId t = s.doc->addTable(Story::Main, s.doc->length(Story::Main) - 1, 1, 2);
+  const CellInfo row = s.doc->cell(t, 1, 1);
+  const FragmentPtr rows = s.doc->copy(Story::Main, row.rowStart, row.rowEnd);
+  const int32_t length = s.doc->length(Story::Main);
+  EXPECT_FALSE(s.doc->insertFragmentWithText(Story::Main, s.doc->cell(t, 1, 2).start, rows, U"XY", 1));
+  EXPECT_EQ(s.doc->length(Story::Main), length);
+  EXPECT_EQ(s.doc->table(t).rows, 1);
+}

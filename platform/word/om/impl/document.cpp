@@ -335,6 +335,8 @@ std::optional<int32_t> CDocument::replaceAroundInPiece(Story story, int32_t star
 }
 
 void CDocument::noteNewComments(int32_t start, int32_t end) {
+  // Only anchors in the comments story move: without any, nothing is looked up.
+  if (!anchored(Story::Comments)) return;
   Document& m = model();
   // A paste puts the texts of the comments it brings one after the other,
   // in the order of their marks: one stretch of the comments story, from
@@ -370,16 +372,42 @@ std::optional<int32_t> CDocument::pasteWithValue(int32_t start, int32_t end, int
   if (tracking_ || anchored(Story::Comments) || placeholder != 2) return std::nullopt;
   if (text.find_first_of(U"\r\n") != std::u32string_view::npos) return std::nullopt;
   Document& m = model();
-  if (end > pos || pos >= m.length(Story::Main) || !m.markStandsAt(Story::Main, pos)) return std::nullopt;
+  if (end > pos || pos >= m.length(Story::Main)) return std::nullopt;
   const std::optional<FragmentPtr> copy = keptReads().copyBeforePlaceholder(start, end);
   if (!copy) return std::nullopt;
-  const int32_t at = (*copy)->items.empty() ? pos : paste(Story::Main, pos, *copy).second;
-  if (text.empty()) return at;
   // The text takes the format text inserted behind the placeholder's
   // character takes; deleting the placeholder leaves it behind the copy.
-  const int32_t n = m.insertTextFormattedAfter(Story::Main, at, text, end - 1);
-  noteInserted(Story::Main, at, n);
-  return at + n;
+  if (text.empty() || (*copy)->topLevelRows) {
+    // Whole rows go in above the row at `pos`, the text behind them.
+    if (!m.markStandsAt(Story::Main, pos)) return std::nullopt;
+    const int32_t at = (*copy)->items.empty() ? pos : paste(Story::Main, pos, *copy).second;
+    if (text.empty()) return at;
+    const int32_t n = m.insertTextFormattedAfter(Story::Main, at, text, end - 1);
+    noteInserted(Story::Main, at, n);
+    return at + n;
+  }
+  // Otherwise the copy and the text go in together, and the anchors move
+  // as pasting and then typing would move them.
+  const int32_t commentsBefore = m.commentCount();
+  const std::optional<int32_t> n = m.insertFragmentWithText(Story::Main, pos, *copy, text, end - 1);
+  if (!n) return std::nullopt;
+  shift(Story::Main, pos, pos, pos + *n);
+  if (m.commentCount() != commentsBefore) noteNewComments(pos, pos + *n);
+  return pos + *n;
+}
+
+int32_t CDocument::appendShownRow(int32_t position) {
+  Document& m = model();
+  const std::optional<CellInfo> at = m.cellIfAny(Story::Main, position);
+  if (!at) Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
+  // Rows.Add formats the row like the row it goes in before.
+  const int32_t row = at->row + 1;
+  addRow(at->table, row, std::min(row, m.table(at->table).rows));
+  const CellInfo added = m.cell(at->table, row, 1);
+  CharacterFormat shown;
+  shown.hidden = false;
+  m.applyCharacterFormat(Story::Main, added.rowStart, added.rowEnd, shown);
+  return added.rowStart;
 }
 
 ObjectId CDocument::addComment(int32_t start, int32_t end, const std::string& text) {

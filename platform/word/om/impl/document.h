@@ -138,6 +138,11 @@ class CDocument : public Object<CDocument, Word::_Document> {
   // changed) where that cannot be done so (ITemplateCopyWriter).
   std::optional<int32_t> pasteWithValue(int32_t start, int32_t end, int32_t placeholder, int32_t pos,
                                         std::u32string_view text);
+  // Adds an empty row below the row of the main text that holds `position`
+  // as Rows.Add before the row below it (after the last row: like it) adds
+  // it, shows its text and returns the start of its first cell
+  // (IReportRowWriter).
+  int32_t appendShownRow(int32_t position);
   ObjectId addComment(int32_t start, int32_t end, const std::string& text);
   void deleteComment(ObjectId id);
   ObjectId addField(Story story, int32_t start, int32_t end, const std::string& code, const std::string& result);

@@ -754,6 +754,15 @@ HRESULT CSelection::ChangesBefore(LONG position, ULONGLONG* changes) {
   return Safely([&] { Out(changes) = spanDoc().keptReads().changesBefore(position); });
 }
 
+HRESULT CSelection::AppendShownRow(LONG position, LONG* rowStart) {
+  return Safely([&] {
+    LONG& out = Out(rowStart);
+    CDocument& d = spanDoc();
+    CheckPosition(d.model(), Story::Main, position);
+    out = d.appendShownRow(position);
+  });
+}
+
 void CSelection::notePending() {
   Anchor& a = anchor();
   if (pendingAt_ != a.start || pendingStory_ != a.story) pending_ = CharacterFormat{};

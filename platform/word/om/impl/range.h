@@ -112,11 +112,13 @@ class CRange : public RangeBase<CRange, Word::Range> {
 };
 
 // The selection also answers ISelectionValueWriter, the generator's one-step
-// writing of a value in place of its placeholder, and ITemplateCopyWriter,
-// its copy of the template's text up to a value with the value.
+// writing of a value in place of its placeholder, ITemplateCopyWriter, its
+// copy of the template's text up to a value with the value, and
+// IReportRowWriter, the row it adds for each block of a table section.
 class CSelection : public RangeBase<CSelection, Word::Selection>,
                    public ISelectionValueWriter,
-                   public ITemplateCopyWriter {
+                   public ITemplateCopyWriter,
+                   public IReportRowWriter {
  public:
   CSelection(CWindow* window, CDocument* doc);
   static const atl::DispMember* DispatchTable();
@@ -127,6 +129,7 @@ class CSelection : public RangeBase<CSelection, Word::Selection>,
   VORM_INTERFACE(ISupportErrorInfo)
   VORM_INTERFACE(ISelectionValueWriter)
   VORM_INTERFACE(ITemplateCopyWriter)
+  VORM_INTERFACE(IReportRowWriter)
   VORM_END_INTERFACE_TABLE()
 
   CDocument& spanDoc() override;
@@ -166,6 +169,8 @@ class CSelection : public RangeBase<CSelection, Word::Selection>,
   HRESULT PasteWithValue(LONG start, LONG end, LONG placeholder, LONG position, const char* text, LONG length,
                          LONG* written) override;
   HRESULT ChangesBefore(LONG position, ULONGLONG* changes) override;
+  // IReportRowWriter.
+  HRESULT AppendShownRow(LONG position, LONG* rowStart) override;
 
  private:
   // Moves by `count` units left (negative) or right; an insertion point
