@@ -946,6 +946,11 @@ Node* PieceTree::detach(int32_t s, int32_t e) {
 
 void PieceTree::remove(Node* n) {
   Node* parent = n->p;
+  // A piece that adds nothing to the sums of the pieces above it (an
+  // emptied text piece, a bookmark's or a comment's anchor) leaves them as
+  // they are: its subtree's sums are those of its two subtrees merged.
+  const bool adds =
+      n->own() != 0 || SlotOf(n->kind) >= 0 || FieldDelta(n->kind) != 0 || TableDelta(n->kind) != 0;
   Node* m = Merge(n->l, n->r);
   if (m) m->p = parent;
   if (!parent) {
@@ -953,7 +958,7 @@ void PieceTree::remove(Node* n) {
   } else {
     if (parent->l == n) parent->l = m;
     else parent->r = m;
-    Refresh(parent);
+    if (adds) Refresh(parent);
   }
   n->l = n->r = n->p = nullptr;
   Update(n);

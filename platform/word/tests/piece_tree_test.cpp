@@ -2,9 +2,9 @@
 // detaching a range keeps the order, the cuts and the side each zero-width
 // piece goes to, and leaves every subtree's sums (lengths, counts, field and
 // table nesting) those of its pieces, wherever in the tree the range lies;
-// a piece's text stays right while it is rewritten in place, moved after
-// the last text and packed with the rest, and across the ends of the blocks
-// the text is kept in.
+// taking pieces out one by one keeps them too; a piece's text stays right
+// while it is rewritten in place, moved after the last text and packed with
+// the rest, and across the ends of the blocks the text is kept in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -183,6 +183,39 @@ TEST(WordPieceTree, DetachTakesTheRangeAndKeepsEverySubtreesSums) {
     ASSERT_EQ(TreeFaults(t), "") << "step " << step << ": [" << s << ", " << s + size << ")";
     FreeAll(t, mid);
     if (t.length() < 200) addPieces(100);
+  }
+}
+
+// Pieces taken out one by one, of every kind, from anywhere in the tree:
+// those that add to the sums above them (characters, marks, fields,
+// tables) and those that add nothing (anchors, text emptied into the piece
+// before it, as joining alike text leaves it).
+TEST(WordPieceTree, RemovingAPieceKeepsEverySubtreesSums) {
+  const PieceKind kinds[] = {PieceKind::Text,       PieceKind::Text,          PieceKind::ParaMark,
+                             PieceKind::FieldBegin, PieceKind::FieldEnd,      PieceKind::TableStart,
+                             PieceKind::TableEnd,   PieceKind::BookmarkStart, PieceKind::CommentScope,
+                             PieceKind::RowMark};
+  std::mt19937 rng(7);
+  auto pick = [&](size_t n) { return static_cast<size_t>(rng() % static_cast<uint32_t>(n)); };
+  PieceTree t;
+  std::vector<Node*> nodes;
+  for (int i = 0; i < 500; ++i) {
+    const PieceKind k = kinds[pick(std::size(kinds))];
+    nodes.push_back(k == PieceKind::Text ? t.newText(U"abc", 0) : t.newNode(k));
+  }
+  std::vector<Node*> order = nodes;
+  t.insert(0, PieceTree::Build(nodes), true);
+  ASSERT_EQ(TreeFaults(t), "");
+  for (int step = 0; step < 450; ++step) {
+    const size_t i = pick(order.size());
+    Node* n = order[i];
+    Node* before = PieceTree::Prev(n);
+    if (n->kind == PieceKind::Text && before && before->kind == PieceKind::Text && pick(2) == 0)
+      t.joinText(before, n);  // n is left empty
+    t.remove(n);
+    t.freeNode(n);
+    order.erase(order.begin() + static_cast<long>(i));
+    ASSERT_EQ(TreeFaults(t), "") << "step " << step;
   }
 }
 
