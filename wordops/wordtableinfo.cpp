@@ -17,8 +17,9 @@ namespace {
 
 short InformationOf(_variant_t value) {
   if (value.vt == VT_I2) return value.iVal;
-  // Most answers are numbers that fit as they are.
+  // Most answers are numbers that fit as they are, or truths (-1 for true).
   if (value.vt == VT_I4 && value.lVal >= SHRT_MIN && value.lVal <= SHRT_MAX) return static_cast<short>(value.lVal);
+  if (value.vt == VT_BOOL) return value.boolVal;
   _variant_t converted;
   const HRESULT hr = VariantChangeType(&converted, &value, 0, VT_I2);
   if (FAILED(hr)) _com_issue_error(hr);

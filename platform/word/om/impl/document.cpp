@@ -402,7 +402,7 @@ int32_t CDocument::appendShownRow(int32_t position) {
   if (!at) Fail(kErrNoSuchMember, "The requested member of the collection does not exist.");
   // Rows.Add formats the row like the row it goes in before.
   const int32_t row = at->row + 1;
-  addRow(at->table, row, std::min(row, m.table(at->table).rows));
+  addRow(at->table, row, std::min(row, m.tableRows(at->table)));
   const CellInfo added = m.cell(at->table, row, 1);
   CharacterFormat shown;
   shown.hidden = false;
