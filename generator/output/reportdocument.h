@@ -305,6 +305,17 @@ class VormReportDocument {
   // (same-document mode, the report's insertion point collapsed); false,
   // with nothing done, where the step is not taken.
   bool copyWithValue(int a, int b, CopiedValue& value);
+  // Pastes [a, b) of the template, selected, at the report's insertion point
+  // in one step, as copyWithValue does; false, with nothing done, where the
+  // step is not taken.
+  bool pasteBehindSelection(int a, int b);
+  // Whether the steps behind the template's selection may be taken: one
+  // document, named, the report's insertion point collapsed.
+  bool copiesBehindSelection() const;
+  // Pastes [a, b) at the report's insertion point with `text` in place of
+  // the `placeholder` positions ending it (none: 0), and moves the report's
+  // insertion point behind it.
+  bool pastedBehindSelection(int a, int b, int placeholder, const VormString& text);
   // Copies the table row at the template cursor to the report.
   VormStatus copyWholeRow(VormStatus& status);
   // The last column of the row at the template cursor; the cursor stays.

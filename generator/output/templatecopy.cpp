@@ -113,6 +113,10 @@ VormReportDocument::TableExtent VormReportDocument::tableAt(int position, KeptAn
 
 VormStatus VormReportDocument::copyRange(VormStatus& status, int a, int b) {
   Select(a, b);
+  if (pasteBehindSelection(a, b)) {
+    status = OkStatus();
+    return status;
+  }
   CopySelection();
   switchToReport(status);
   if (!status.isOk()) return status;
@@ -149,16 +153,30 @@ void VormReportDocument::finishRowByCells(int& cursor, int& last) {
 }
 
 bool VormReportDocument::copyWithValue(int a, int b, CopiedValue& value) {
-  if (!named() || !sameDocument() || fontFromLanguage_ || reportSelStart_ != reportSelEnd_) return false;
+  if (!copiesBehindSelection()) return false;
   // The template's selection ends where copying the range leaves it.
   Select(a, b);
+  if (!pastedBehindSelection(a, b, value.placeholder, value.text)) return false;
+  value.written = true;
+  return true;
+}
+
+bool VormReportDocument::pasteBehindSelection(int a, int b) {
+  constexpr int kNoPlaceholder = 0;
+  return copiesBehindSelection() && pastedBehindSelection(a, b, kNoPlaceholder, VormString());
+}
+
+bool VormReportDocument::copiesBehindSelection() const {
+  return named() && sameDocument() && !fontFromLanguage_ && reportSelStart_ == reportSelEnd_;
+}
+
+bool VormReportDocument::pastedBehindSelection(int a, int b, int placeholder, const VormString& text) {
   int written = 0;
-  if (!PasteWithValueBehindSelection(a, b, value.placeholder, reportSelStart_, value.text, written)) return false;
+  if (!PasteWithValueBehindSelection(a, b, placeholder, reportSelStart_, text, written)) return false;
   templateSelStart_ = a;
   templateSelEnd_ = b;
-  // Where switching back to the template after writing would have left it.
+  // Where switching back to the template after pasting would have left it.
   reportSelStart_ = reportSelEnd_ = written;
-  value.written = true;
   return true;
 }
 

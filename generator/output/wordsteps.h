@@ -55,7 +55,8 @@ bool ReplaceBehindSelection(int position, int before, int after, const VormStrin
 // stretch, inserting the text behind it and deleting the placeholder would
 // leave the document, and leaves the selection as it is; `written` is where
 // the text ends. False, with nothing changed, when the word processor has no
-// such step or cannot take it there.
+// such step or cannot take it there. A `placeholder` of 0 with no text
+// pastes the whole stretch, as copying and pasting it would.
 bool PasteWithValueBehindSelection(int start, int end, int placeholder, int position, const VormString& text,
                                    int& written);
 // A count of the active document that grows whenever a change of its main

@@ -89,7 +89,10 @@ struct ITemplateCopyWriter : IUnknown {
   // changed) when it cannot be done so: a placeholder of anything but a
   // comment's mark and a character, a stretch holding more than text,
   // paragraphs and comments, an anchor or no paragraph's or cell's mark at
-  // `position`, a paragraph mark in the text, revisions tracked.
+  // `position`, a paragraph mark in the text, revisions tracked. With a
+  // `placeholder` of 0 and no text, the whole stretch is pasted as copying
+  // and pasting it leave the document (the clipboard aside), under the same
+  // conditions.
   virtual HRESULT STDMETHODCALLTYPE PasteWithValue(LONG start, LONG end, LONG placeholder, LONG position,
                                                    const char* text, LONG length, LONG* written) = 0;
   // A count of the selection's document that grows whenever a change of

@@ -326,6 +326,51 @@ TEST_F(OmTemplateCopies, EndsAsCopyingPastingAndWritingTheValueLeaveItOrChangesN
   }
 }
 
+// Without a placeholder the whole stretch is pasted, as copying and pasting
+// it leave the document; a text given with no placeholder is declined.
+TEST_F(OmTemplateCopies, WithoutAPlaceholderTheWholeStretchIsPastedAsCopyingAndPastingLeaveIt) {
+  struct Stretch {
+    const char* what;
+    int start, end;
+    std::string text;
+    HRESULT expected;
+  };
+  const Stretch stretches[] = {
+      {"text alone", 0, 5, "", S_OK},
+      {"text, a command's mark and a paragraph mark", 0, 10, "", S_OK},
+      {"a text with no placeholder for it", 0, 5, "Value", S_FALSE},
+  };
+  _variant_t discard(0);
+  for (const Stretch& c : stretches) {
+    SCOPED_TRACE(c.what);
+    _DocumentPtr once = Template();
+    const Outcome before = Read(once);
+    Select(0, 0);
+    LONG written = -1;
+    vorm::word::om::ITemplateCopyWriter* writer = nullptr;
+    ASSERT_EQ(Sel()->QueryInterface(&writer), S_OK);
+    EXPECT_EQ(writer->PasteWithValue(c.start, c.end, 0, kReport, c.text.data(), static_cast<LONG>(c.text.size()),
+                                     &written),
+              c.expected);
+    writer->Release();
+    EXPECT_EQ(Sel()->GetStart(), 0);
+    const Outcome oneStep = Read(once);
+    once->Close(&discard);
+    if (c.expected != S_OK) {
+      EXPECT_EQ(oneStep, before);
+      continue;
+    }
+    _DocumentPtr steps = Template();
+    Select(c.start, c.end);
+    Sel()->Copy();
+    Select(kReport, kReport);
+    Sel()->Paste();
+    EXPECT_EQ(written, Sel()->GetStart());
+    EXPECT_EQ(oneStep, Read(steps));
+    steps->Close(&discard);
+  }
+}
+
 // The count of changes before a position grows with a change that reaches
 // before it and stays with one behind it, so that what was read before the
 // position may be kept while it stays.

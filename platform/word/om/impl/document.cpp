@@ -369,11 +369,14 @@ std::optional<int32_t> CDocument::pasteWithValue(int32_t start, int32_t end, int
                                                  std::u32string_view text) {
   // A tracked change marks what goes in, and the comment the steps make and
   // delete again moves the anchors of the comments story: those take the steps.
-  if (tracking_ || anchored(Story::Comments) || placeholder != 2) return std::nullopt;
+  // Without a placeholder the whole stretch goes in, and no text.
+  const bool whole = placeholder == 0 && text.empty();
+  if (tracking_ || anchored(Story::Comments) || (placeholder != 2 && !whole)) return std::nullopt;
   if (text.find_first_of(U"\r\n") != std::u32string_view::npos) return std::nullopt;
   Document& m = model();
   if (end > pos || pos >= m.length(Story::Main)) return std::nullopt;
-  const std::optional<FragmentPtr> copy = keptReads().copyBeforePlaceholder(start, end);
+  const std::optional<FragmentPtr> copy =
+      whole ? keptReads().copyOf(start, end) : keptReads().copyBeforePlaceholder(start, end);
   if (!copy) return std::nullopt;
   // The text takes the format text inserted behind the placeholder's
   // character takes; deleting the placeholder leaves it behind the copy.

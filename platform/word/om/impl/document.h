@@ -135,7 +135,8 @@ class CDocument : public Object<CDocument, Word::_Document> {
   // placeholder: a comment's mark and a character), as pasting the whole
   // copy, inserting the text behind it and deleting the placeholder leave
   // the document and its anchors; where the text ends, or nothing (nothing
-  // changed) where that cannot be done so (ITemplateCopyWriter).
+  // changed) where that cannot be done so (ITemplateCopyWriter). A
+  // placeholder of 0 with no text pastes the whole copy.
   std::optional<int32_t> pasteWithValue(int32_t start, int32_t end, int32_t placeholder, int32_t pos,
                                         std::u32string_view text);
   // Adds an empty row below the row of the main text that holds `position`

@@ -44,6 +44,8 @@ class KeptReads {
   // more than text, paragraph marks and comments, or when an anchor would
   // stand at its end.
   std::optional<FragmentPtr> copyBeforePlaceholder(int32_t start, int32_t end);
+  // The copy of [start, end) of the main story, as copy() makes it.
+  FragmentPtr copyOf(int32_t start, int32_t end) { return range(start, end).fragment; }
 
   // How often a change of the main story reached a position before
   // `position` since the count was first asked for: what a caller keeps of
