@@ -1,4 +1,7 @@
-// Copying template text into the report through the clipboard. The word
+// Copying template text into the report through the clipboard; in one
+// document, a stretch of text (with its value or without) goes in behind
+// the template's selection in one step where our word processor has it
+// (reportsteps.h), as the clipboard would leave it. The word
 // processor cannot paste an arbitrary piece of one table into another, so a
 // range is copied along the table structure: whole tables, whole rows and
 // single cells separately. A field separator that the table preparation left

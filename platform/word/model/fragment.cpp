@@ -592,9 +592,9 @@ class Paster {
 };
 
 // Whether text piece `n` joins text piece `before` (JoinAlikeTextFrom).
-bool Joins(const Node* before, const Node* n, size_t extra = 0) {
+bool Joins(const Node* before, const Node* n) {
   return before && before->kind == PieceKind::Text && n->kind == PieceKind::Text && before->fmt == n->fmt &&
-         static_cast<size_t>(before->own() + n->own()) + extra <= kMaxTextPiece;
+         static_cast<size_t>(before->own() + n->own()) <= kMaxTextPiece;
 }
 
 // Puts text of format `fmt` behind the pieces of a paste as inserting it
