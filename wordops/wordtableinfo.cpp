@@ -43,6 +43,7 @@ bool PositionIsInTable(LONG position) {
   _variant_t at(position);
   return InformationOf(ActiveDocument()->Range(&at, &at)->GetInformation(12)) != 0;
 }
+
 short SelectionStartRow() { return Information(13); }
 short SelectionEndRow() { return Information(14); }
 short TableMaxRows() { return Information(15); }

@@ -69,13 +69,10 @@ int AppendShownRowAfter(int position) {
     if (FAILED(hr)) _com_issue_errorex(hr, selection, uuidof<Word::Selection>());
     return static_cast<int>(start);
   }
-  const RowPlace place = RowAt(position);
-  const LONG row = place.row->GetIndex();
-  AddTableRowBelow(place.table, row);
-  // A row starts where its first cell does.
-  const Word::RangePtr added = place.table->GetRows()->Item(row + 1)->GetRange();
-  added->GetFont()->PutHidden(0);
-  return static_cast<int>(added->GetStart());
+  // Word's members: the row appended, then shown.
+  const int start = AppendRowAfter(position);
+  HideRows(start, start, false);
+  return start;
 }
 
 int PositionAfterRow(int position) { return RowAt(position).row->GetRange()->GetEnd(); }

@@ -149,10 +149,7 @@ class Ref {
   T& operator*() const { return *p_; }
   explicit operator bool() const { return p_ != nullptr; }
   // A new reference for a caller.
-  T* share() const {
-    if (p_) UnknownOf(p_)->AddRef();
-    return p_;
-  }
+  T* share() const { return Share(p_); }
 
  private:
   T* p_ = nullptr;
