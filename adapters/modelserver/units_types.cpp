@@ -129,7 +129,7 @@ ZP_REGISTER(TaggedValueSet)
 ZP_MEMBERS(TemplateArgument,
            R::Property(u"PseudoCollections", VT_BSTR, &CElement::ReadText<CTemplateArgument, 42>),
            R::Relationship(u"TemplateParameter", u"TemplateParameter", 3, false, &CElement::ReadReference<CTemplateArgument, 43>),
-           R::Relationship(u"OwnedElements", u"NamedModelElement", 1, true, &CElement::ReadReferences<CTemplateArgument, 44>),
+           R::Relationship(u"OwnedElements", u"NamedModelElement", 1, true, &CElement::ReadElements<CTemplateArgument, 44>),
            R::Relationship(u"Values", u"NamedModelElement", 3, true, &CElement::ReadReferences<CTemplateArgument, 45>))
 ZP_NO_LOCATORS(TemplateArgument)
 ZP_REGISTER(TemplateArgument)
@@ -261,7 +261,7 @@ ZP_REGISTER(Artifact)
 ZP_MEMBERS(TypeUsage,
            R::Property(u"DefaultValueExpression", VT_BSTR, &CElement::ReadText<CTypeUsage, 91>),
            R::Property(u"TypeExpression", VT_BSTR, &CElement::ReadText<CTypeUsage, 92>),
-           R::Relationship(u"DefaultValue", u"TypeExpression", 1, false, &CElement::ReadReference<CTypeUsage, 93>),
+           R::Relationship(u"DefaultValue", u"TypeExpression", 1, false, &CElement::ReadElement<CTypeUsage, 93>),
            R::Relationship(u"Type", u"TypeExpression", 1, false, &CElement::ReadElement<CTypeUsage, 94>))
 ZP_NO_LOCATORS(TypeUsage)
 ZP_REGISTER(TypeUsage)
@@ -311,7 +311,7 @@ ZP_REGISTER(Operation)
 ZP_MEMBERS(Reception,
            R::Property(u"IsPolymorphic", VT_BOOL, &CElement::ReadBool<CReception, 84>),
            R::Property(u"Specification", VT_BSTR, &CElement::ReadText<CReception, 85>),
-           R::Relationship(u"Type", u"Expression", 1, false, &CElement::ReadReference<CReception, 86>),
+           R::Relationship(u"Type", u"Expression", 1, false, &CElement::ReadElement<CReception, 86>),
            R::Relationship(u"SignalType", u"Signal", 3, false, &CElement::ReadReference<CReception, 87>))
 ZP_NO_LOCATORS(Reception)
 ZP_REGISTER(Reception)
@@ -371,7 +371,7 @@ ZP_REGISTER(Association)
 ZP_MEMBERS(AssociationEnd,
            R::Property(u"Aggregation", VT_BSTR, &CElement::ReadEnum<CAssociationEnd, 107, &VariantFromAggregationKind>),
            R::Relationship(u"Association", u"Association", 1, false, &CElement::ReadElement<CAssociationEnd, 108>),
-           R::Relationship(u"OtherAssociationEnd", u"AssociationEnd", 1, false, &CElement::ReadReference<CAssociationEnd, 109>))
+           R::Relationship(u"OtherAssociationEnd", u"AssociationEnd", 1, false, &CElement::ReadElement<CAssociationEnd, 109>))
 ZP_NO_LOCATORS(AssociationEnd)
 ZP_REGISTER(AssociationEnd)
 
@@ -485,7 +485,7 @@ ZP_REGISTER(SendAction)
 ZP_MEMBERS(StateVertex,
            R::Relationship(u"OwningStateMachine", u"StateMachine", 3, false, &CStateVertex::GetOwningStateMachine),
            R::Relationship(u"AdjacentTransitions", u"Transition", 1, true, &CElement::ReadElements<CStateVertex, 84>),
-           R::Relationship(u"IncomingTransitions", u"Transition", 1, true, &CElement::ReadReferences<CStateVertex, 85>),
+           R::Relationship(u"IncomingTransitions", u"Transition", 1, true, &CElement::ReadElements<CStateVertex, 85>),
            R::Relationship(u"OutgoingTransitions", u"Transition", 1, true, &CElement::ReadElements<CStateVertex, 86>),
            R::Relationship(u"Swimlanes", u"Partition", 1, true, &CStateVertex::GetSwimlanes))
 ZP_NO_LOCATORS(StateVertex)
@@ -494,7 +494,7 @@ ZP_REGISTER(StateVertex)
 ZP_MEMBERS(State,
            R::Relationship(u"DeferrableEvents", u"Event", 1, true, &CElement::ReadElements<CState, 87>),
            R::Relationship(u"EntryActions", u"Action", 1, true, &CElement::ReadElements<CState, 88>),
-           R::Relationship(u"ExitActions", u"Action", 1, true, &CElement::ReadReferences<CState, 89>),
+           R::Relationship(u"ExitActions", u"Action", 1, true, &CElement::ReadElements<CState, 89>),
            R::Relationship(u"DoActivities", u"Action", 1, true, &CElement::ReadElements<CState, 90>),
            R::Relationship(u"Internals", u"Transition", 1, true, &CElement::ReadElements<CState, 91>))
 ZP_NO_LOCATORS(State)
@@ -503,7 +503,7 @@ ZP_REGISTER(State)
 ZP_MEMBERS(CompositeState,
            R::Property(u"IsConcurrent", VT_BOOL, &CElement::ReadBool<CCompositeState, 92>),
            R::Relationship(u"NestedTransitions", u"Transition", 1, true, &CElement::ReadElements<CCompositeState, 93>),
-           R::Relationship(u"Subvertices", u"StateVertex", 1, true, &CElement::ReadReferences<CCompositeState, 94>))
+           R::Relationship(u"Subvertices", u"StateVertex", 1, true, &CElement::ReadElements<CCompositeState, 94>))
 ZP_NO_LOCATORS(CompositeState)
 ZP_REGISTER(CompositeState)
 
@@ -511,7 +511,7 @@ ZP_MEMBERS(ObjectFlowState,
            R::Property(u"IsSynch", VT_BOOL, &CElement::ReadBool<CObjectFlowState, 92>),
            R::Relationship(u"Class", u"Class", 3, false, &CElement::ReadReference<CObjectFlowState, 93>),
            R::Relationship(u"InState", u"State", 3, false, &CElement::ReadReference<CObjectFlowState, 94>),
-           R::Relationship(u"Parameters", u"Parameter", 3, true, &CElement::ReadElements<CObjectFlowState, 95>))
+           R::Relationship(u"Parameters", u"Parameter", 3, true, &CElement::ReadReferences<CObjectFlowState, 95>))
 ZP_NO_LOCATORS(ObjectFlowState)
 ZP_REGISTER(ObjectFlowState)
 
@@ -539,7 +539,7 @@ ZP_REGISTER(SubmachineState)
 ZP_MEMBERS(SubactivityState,
            R::Property(u"DynamicMultiplicity", VT_BSTR, &CElement::ReadText<CSubactivityState, 94>),
            R::Property(u"IsDynamic", VT_BOOL, &CElement::ReadBool<CSubactivityState, 95>),
-           R::Relationship(u"DynamicArguments", u"Expression", 1, false, &CElement::ReadReference<CSubactivityState, 96>),
+           R::Relationship(u"DynamicArguments", u"Expression", 1, false, &CElement::ReadElement<CSubactivityState, 96>),
            R::Relationship(u"OwningActivityGraph", u"ActivityGraph", 3, false, &CStateVertex::GetOwningActivityGraph))
 ZP_NO_LOCATORS(SubactivityState)
 ZP_REGISTER(SubactivityState)
@@ -645,7 +645,7 @@ ZP_NO_LOCATORS(Collaboration)
 ZP_REGISTER(Collaboration)
 
 ZP_MEMBERS(CollaborationInstance,
-           R::Relationship(u"Collaboration", u"Collaboration", 3, true, &CElement::ReadReferences<CCollaborationInstance, 88>),
+           R::Relationship(u"Collaboration", u"Collaboration", 3, false, &CElement::ReadReference<CCollaborationInstance, 88>),
            R::Relationship(u"Instances", u"Instance", 1, true, &CElement::ReadElements<CCollaborationInstance, 92>),
            R::Relationship(u"InteractionInstances", u"InteractionInstance", 1, true, &CElement::ReadElements<CCollaborationInstance, 94>),
            R::Relationship(u"Links", u"Link", 1, true, &CElement::ReadElements<CCollaborationInstance, 96>))
@@ -654,7 +654,7 @@ ZP_REGISTER(CollaborationInstance)
 
 ZP_MEMBERS(ClassifierRole,
            R::Property(u"Multiplicity", VT_BSTR, &CElement::ReadText<CClassifierRole, 88>),
-           R::Relationship(u"Base", u"Classifier", 3, true, &CElement::ReadReferences<CClassifierRole, 94>),
+           R::Relationship(u"Base", u"Classifier", 3, false, &CElement::ReadReference<CClassifierRole, 94>),
            R::Relationship(u"AvailableOperations", u"Operation", 3, true, &CElement::ReadReferences<CClassifierRole, 92>),
            R::Relationship(u"AvailableFeatures", u"StructuralFeature", 3, true, &CElement::ReadReferences<CClassifierRole, 90>))
 ZP_NO_LOCATORS(ClassifierRole)
@@ -662,7 +662,7 @@ ZP_REGISTER(ClassifierRole)
 
 ZP_MEMBERS(AssociationRole,
            R::Property(u"Multiplicity", VT_BSTR, &CElement::ReadText<CAssociationRole, 95>),
-           R::Relationship(u"Base", u"Association", 3, true, &CElement::ReadReferences<CAssociationRole, 97>),
+           R::Relationship(u"Base", u"Association", 3, false, &CElement::ReadReference<CAssociationRole, 97>),
            R::Relationship(u"Ends", u"AssociationEndRole", 1, true, &CElement::ReadElements<CAssociationRole, 101>))
 ZP_NO_LOCATORS(AssociationRole)
 ZP_REGISTER(AssociationRole)
@@ -670,30 +670,30 @@ ZP_REGISTER(AssociationRole)
 ZP_MEMBERS(AssociationEndRole,
            R::Property(u"CollaborationMultiplicity", VT_BSTR, &CElement::ReadText<CAssociationEndRole, 88>),
            R::Property(u"IsNavigable", VT_BOOL, &CElement::ReadBool<CAssociationEndRole, 90>),
-           R::Relationship(u"ClassifierRole", u"ClassifierRole", 3, true, &CElement::ReadReferences<CAssociationEndRole, 98>),
-           R::Relationship(u"Base", u"AssociationEnd", 3, true, &CElement::ReadReferences<CAssociationEndRole, 94>),
+           R::Relationship(u"ClassifierRole", u"ClassifierRole", 3, false, &CElement::ReadReference<CAssociationEndRole, 98>),
+           R::Relationship(u"Base", u"AssociationEnd", 3, false, &CElement::ReadReference<CAssociationEndRole, 94>),
            R::Relationship(u"AvailableQualifiers", u"StructuralFeature", 3, true, &CElement::ReadReferences<CAssociationEndRole, 92>))
 ZP_NO_LOCATORS(AssociationEndRole)
 ZP_REGISTER(AssociationEndRole)
 
 ZP_MEMBERS(Communication,
            R::Property(u"GuardCondition", VT_BSTR, &CElement::ReadText<CCommunication, 88>),
-           R::Relationship(u"Action", u"Action", 1, true, &CElement::ReadElements<CCommunication, 90>),
-           R::Relationship(u"ReceiverEnd", u"MessageEnd", 1, true, &CElement::ReadElements<CCommunication, 95>),
-           R::Relationship(u"SenderEnd", u"MessageEnd", 1, true, &CElement::ReadElements<CCommunication, 100>),
-           R::Relationship(u"ActivatorCommunication", u"Communication", 3, true, &CElement::ReadReferences<CCommunication, 105>))
+           R::Relationship(u"Action", u"Action", 1, false, &CElement::ReadElement<CCommunication, 90>),
+           R::Relationship(u"ReceiverEnd", u"MessageEnd", 1, false, &CElement::ReadElement<CCommunication, 95>),
+           R::Relationship(u"SenderEnd", u"MessageEnd", 1, false, &CElement::ReadElement<CCommunication, 100>),
+           R::Relationship(u"ActivatorCommunication", u"Communication", 3, false, &CElement::ReadReference<CCommunication, 105>))
 ZP_NO_LOCATORS(Communication)
 ZP_REGISTER(Communication)
 
 ZP_MEMBERS(Message,
            R::Property(u"Delay", VT_BSTR, &CElement::ReadText<CMessage, 109>),
-           R::Relationship(u"CommunicationConnection", u"AssociationRole", 3, true, &CElement::ReadReferences<CMessage, 111>))
+           R::Relationship(u"CommunicationConnection", u"AssociationRole", 3, false, &CElement::ReadReference<CMessage, 111>))
 ZP_NO_LOCATORS(Message)
 ZP_REGISTER(Message)
 
 ZP_MEMBERS(Stimulus,
-           R::Relationship(u"CommunicationLink", u"Link", 3, true, &CElement::ReadReferences<CStimulus, 111>),
-           R::Relationship(u"Message", u"Message", 3, true, &CElement::ReadReferences<CStimulus, 115>),
+           R::Relationship(u"CommunicationLink", u"Link", 3, false, &CElement::ReadReference<CStimulus, 111>),
+           R::Relationship(u"Message", u"Message", 3, false, &CElement::ReadReference<CStimulus, 115>),
            R::Relationship(u"Arguments", u"Instance", 3, true, &CElement::ReadReferences<CStimulus, 109>))
 ZP_NO_LOCATORS(Stimulus)
 ZP_REGISTER(Stimulus)
@@ -761,8 +761,8 @@ ZP_MEMBERS(Instance,
            R::Property(u"IsActive", VT_BOOL, &CElement::ReadBool<CInstance, 88>),
            R::Property(u"IsMultiInstanced", VT_BOOL, &CElement::ReadBool<CInstance, 90>),
            R::Property(u"Multiplicity", VT_BSTR, &CElement::ReadText<CInstance, 92>),
-           R::Relationship(u"InstanceOf", u"Classifier", 3, true, &CElement::ReadReferences<CInstance, 98>),
-           R::Relationship(u"PlayingRole", u"ClassifierRole", 3, true, &CElement::ReadReferences<CInstance, 104>),
+           R::Relationship(u"InstanceOf", u"Classifier", 3, false, &CElement::ReadReference<CInstance, 98>),
+           R::Relationship(u"PlayingRole", u"ClassifierRole", 3, false, &CElement::ReadReference<CInstance, 104>),
            R::Relationship(u"AttributeLinks", u"AttributeLink", 1, true, &CElement::ReadElements<CInstance, 94>),
            R::Relationship(u"CurrentStates", u"Activity", 3, true, &CElement::ReadReferences<CInstance, 96>),
            R::Relationship(u"InterfaceSpecifiers", u"Classifier", 3, true, &CElement::ReadReferences<CInstance, 102>))
@@ -781,25 +781,25 @@ ZP_NO_LOCATORS(NodeInstance)
 ZP_REGISTER(NodeInstance)
 
 ZP_MEMBERS(StructuralFeatureLink,
-           R::Relationship(u"SupplierInstance", u"Instance", 3, true, &CElement::ReadReferences<CStructuralFeatureLink, 88>))
+           R::Relationship(u"SupplierInstance", u"Instance", 3, false, &CElement::ReadReference<CStructuralFeatureLink, 88>))
 ZP_NO_LOCATORS(StructuralFeatureLink)
 ZP_REGISTER(StructuralFeatureLink)
 
 ZP_MEMBERS(AttributeLink,
-           R::Relationship(u"Value", u"Expression", 1, true, &CElement::ReadElements<CAttributeLink, 92>),
-           R::Relationship(u"Type", u"StructuralFeature", 3, true, &CElement::ReadReferences<CAttributeLink, 97>))
+           R::Relationship(u"Value", u"Expression", 1, false, &CElement::ReadElement<CAttributeLink, 92>),
+           R::Relationship(u"Type", u"StructuralFeature", 3, false, &CElement::ReadReference<CAttributeLink, 97>))
 ZP_NO_LOCATORS(AttributeLink)
 ZP_REGISTER(AttributeLink)
 
 ZP_MEMBERS(LinkEnd,
-           R::Relationship(u"AssociationEndRole", u"AssociationEndRole", 3, true, &CElement::ReadReferences<CLinkEnd, 92>),
-           R::Relationship(u"Type", u"StructuralFeature", 3, true, &CElement::ReadReferences<CLinkEnd, 96>))
+           R::Relationship(u"AssociationEndRole", u"AssociationEndRole", 3, false, &CElement::ReadReference<CLinkEnd, 92>),
+           R::Relationship(u"Type", u"StructuralFeature", 3, false, &CElement::ReadReference<CLinkEnd, 96>))
 ZP_NO_LOCATORS(LinkEnd)
 ZP_REGISTER(LinkEnd)
 
 ZP_MEMBERS(Link,
-           R::Relationship(u"AssociationRole", u"AssociationRole", 3, true, &CElement::ReadReferences<CLink, 88>),
-           R::Relationship(u"Type", u"Association", 3, true, &CElement::ReadReferences<CLink, 94>),
+           R::Relationship(u"AssociationRole", u"AssociationRole", 3, false, &CElement::ReadReference<CLink, 88>),
+           R::Relationship(u"Type", u"Association", 3, false, &CElement::ReadReference<CLink, 94>),
            R::Relationship(u"LinkEnds", u"LinkEnd", 1, true, &CElement::ReadElements<CLink, 92>))
 ZP_NO_LOCATORS(Link)
 ZP_REGISTER(Link)

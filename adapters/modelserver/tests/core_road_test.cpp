@@ -127,6 +127,32 @@ TEST_F(ModelRoad, AnElementIsFoundByItsQualifiedName) {
   EXPECT_EQ(Value(order, "FullyQualifiedName"), "Shop::Orders::Order");
 }
 
+// Relationships the model server answers with one element: a default value
+// given as an element, and the one action of a message, which the core
+// offers as a single related artifact.
+TEST_F(ModelRoad, OneElementRelationshipsReachTheCoreAsSingleArtifacts) {
+  const std::string model = "Mox|Model(Path='" + kModel + "')|NamedModelElement(FullyQualifiedName=";
+  IArtifactPtr quantity = session_->ResolveLocator(_bstr_t((model + "'Orders::OrderLine::quantity')").c_str()));
+  ASSERT_TRUE(quantity);
+  const std::vector<IArtifactPtr> defaults = Related(quantity, "DefaultValue");
+  ASSERT_EQ(defaults.size(), 1u);
+  EXPECT_EQ(Text(defaults.front()->GetType()->GetName()), "Expression");
+  EXPECT_EQ(Value(defaults.front(), "RawExpression"), "1");
+
+  IArtifactPtr submit = session_->ResolveLocator(_bstr_t((model + "'Orders::Checkout::submit(order)')").c_str()));
+  ASSERT_TRUE(submit);
+  IRelationshipPtr action = submit->GetType()->GetRelationships(0)->GetItem(_variant_t("Action"));
+  EXPECT_EQ(action->GetMultiplicity(), 0);
+  const std::vector<IArtifactPtr> actions = Related(submit, "Action");
+  ASSERT_EQ(actions.size(), 1u);
+  EXPECT_EQ(Text(actions.front()->GetType()->GetName()), "CallAction");
+  EXPECT_EQ(Value(actions.front(), "ScriptString"), "till.submit(order)");
+  for (const char* end : {"SenderEnd", "ReceiverEnd"}) {
+    EXPECT_EQ(submit->GetType()->GetRelationships(0)->GetItem(_variant_t(end))->GetMultiplicity(), 0) << end;
+    EXPECT_EQ(Related(submit, end).size(), 1u) << end;
+  }
+}
+
 // A reference collection with one reference that cannot be resolved among
 // good ones: the relationship lists the good ones and leaves that one out.
 TEST_F(ModelRoad, OneBrokenReferenceCostsOnlyItsOwnItem) {

@@ -553,7 +553,7 @@ struct IUMLCollaboration : IUMLAbstractCollaboration {
   P(85) \
   P(86) \
   P(87) \
-  M(88, References, Collaboration, Collaboration) \
+  M(88, Reference, Collaboration, Collaboration) \
   P(89) \
   P(90) \
   P(91) \
@@ -689,11 +689,11 @@ struct IUMLArgument : IUMLNamedModelElement {
   P(91) \
   M(92, References, AvailableQualifiers, AvailableQualifiers) \
   P(93) \
-  M(94, References, Base, Base) \
+  M(94, Reference, Base, Base) \
   P(95) \
   P(96) \
   P(97) \
-  M(98, References, ClassifierRole, ClassifierRole)
+  M(98, Reference, ClassifierRole, ClassifierRole)
 struct IUMLAssociationEndRole : IUMLNamedModelElement {
   static constexpr IID iid = VORM_GUID("{2A3CCFFD-7516-4752-9D36-7549D9C1EF06}");
   VORM_MS_MEMBERS_IUMLAssociationEndRole(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
@@ -723,7 +723,7 @@ struct IUMLAxItem : IUMLNamedModelElement {
   P(91) \
   M(92, References, AvailableOperations, AvailableOperations) \
   P(93) \
-  M(94, References, Base, Base)
+  M(94, Reference, Base, Base)
 struct IUMLClassifierRole : IUMLNamedModelElement {
   static constexpr IID iid = VORM_GUID("{409BF2AD-6CBE-4971-B521-7E7EE599708A}");
   VORM_MS_MEMBERS_IUMLClassifierRole(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
@@ -737,22 +737,22 @@ struct IUMLClassifierRole : IUMLNamedModelElement {
   P(87) \
   M(88, Text, GuardCondition, GuardCondition) \
   P(89) \
-  M(90, Elements, Action, Action) \
+  M(90, Element, Action, Action) \
   P(91) \
   P(92) \
   P(93) \
   P(94) \
-  M(95, Elements, ReceiverEnd, ReceiverEnd) \
+  M(95, Element, ReceiverEnd, ReceiverEnd) \
   P(96) \
   P(97) \
   P(98) \
   P(99) \
-  M(100, Elements, SenderEnd, SenderEnd) \
+  M(100, Element, SenderEnd, SenderEnd) \
   P(101) \
   P(102) \
   P(103) \
   P(104) \
-  M(105, References, ActivatorCommunication, ActivatorCommunication)
+  M(105, Reference, ActivatorCommunication, ActivatorCommunication)
 struct IUMLCommunication : IUMLNamedModelElement {
   static constexpr IID iid = VORM_GUID("{9C0990BC-1D0D-4CA8-A83A-CEE5C8EBE332}");
   VORM_MS_MEMBERS_IUMLCommunication(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
@@ -765,7 +765,7 @@ struct IUMLCommunication : IUMLNamedModelElement {
   P(108) \
   M(109, Text, Delay, Delay) \
   P(110) \
-  M(111, References, CommunicationConnection, CommunicationConnection)
+  M(111, Reference, CommunicationConnection, CommunicationConnection)
 struct IUMLMessage : IUMLCommunication {
   static constexpr IID iid = VORM_GUID("{9CF342C9-CB91-4C52-BB85-7265C8B226E7}");
   VORM_MS_MEMBERS_IUMLMessage(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
@@ -778,11 +778,11 @@ struct IUMLMessage : IUMLCommunication {
   P(108) \
   M(109, References, Arguments, Arguments) \
   P(110) \
-  M(111, References, CommunicationLink, CommunicationLink) \
+  M(111, Reference, CommunicationLink, CommunicationLink) \
   P(112) \
   P(113) \
   P(114) \
-  M(115, References, Message, Message)
+  M(115, Reference, Message, Message)
 struct IUMLStimulus : IUMLCommunication {
   static constexpr IID iid = VORM_GUID("{35627B2E-482F-4CFD-B8F4-BB86BF3837A3}");
   VORM_MS_MEMBERS_IUMLStimulus(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
@@ -894,13 +894,13 @@ struct IUMLTimeEvent : IUMLEvent {
   P(95) \
   M(96, References, CurrentStates, CurrentStates) \
   P(97) \
-  M(98, References, InstanceOf, InstanceOf) \
+  M(98, Reference, InstanceOf, InstanceOf) \
   P(99) \
   P(100) \
   P(101) \
   M(102, References, InterfaceSpecifiers, InterfaceSpecifiers) \
   P(103) \
-  M(104, References, PlayingRole, PlayingRole)
+  M(104, Reference, PlayingRole, PlayingRole)
 struct IUMLInstance : IUMLNamedModelElement {
   static constexpr IID iid = VORM_GUID("{1CF8B9D4-634A-42CD-8836-F53A8AA43943}");
   VORM_MS_MEMBERS_IUMLInstance(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
@@ -1074,13 +1074,13 @@ struct IUMLLifeline : IUMLNamedModelElement {
   P(85) \
   P(86) \
   P(87) \
-  M(88, References, AssociationRole, AssociationRole) \
+  M(88, Reference, AssociationRole, AssociationRole) \
   P(89) \
   P(90) \
   P(91) \
   M(92, Elements, LinkEnds, LinkEnds) \
   P(93) \
-  M(94, References, Type, Type)
+  M(94, Reference, Type, Type)
 struct IUMLLink : IUMLNamedModelElement {
   static constexpr IID iid = VORM_GUID("{7C982046-B5B8-4F53-9A54-C82C038EB571}");
   VORM_MS_MEMBERS_IUMLLink(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
@@ -1308,7 +1308,7 @@ struct IUMLPartition : IUMLNamedModelElement {
 #define VORM_MS_MEMBERS_IUMLReception(M, P) \
   M(84, Bool, IsPolymorphic, IsPolymorphic) \
   M(85, Text, Specification, Specification) \
-  M(86, Reference, Type, Type) \
+  M(86, Element, Type, Type) \
   M(87, Reference, SignalType, SignalType)
 struct IUMLReception : IUMLNamedModelElement {
   static constexpr IID iid = VORM_GUID("{6EE9DCBB-6705-4F2F-9DDA-A45FB377077D}");
@@ -1392,7 +1392,7 @@ struct IUMLAssociation : IUMLRelationship {
   P(94) \
   M(95, Text, Multiplicity, Multiplicity) \
   P(96) \
-  M(97, References, Base, Base) \
+  M(97, Reference, Base, Base) \
   P(98) \
   P(99) \
   P(100) \
@@ -1635,7 +1635,7 @@ struct IUMLRealization : IUMLConsumerSupplierRelationship {
 #define VORM_MS_MEMBERS_IUMLTypeUsage(M, P) \
   M(91, Text, DefaultValueExpression, DefaultValueExpression) \
   M(92, Text, TypeExpression, TypeExpression) \
-  M(93, Reference, DefaultValue, DefaultValue) \
+  M(93, Element, DefaultValue, DefaultValue) \
   M(94, Element, Type, Type)
 struct IUMLTypeUsage : IUMLConsumerSupplierRelationship {
   static constexpr IID iid = VORM_GUID("{52D17E0A-5DEA-4013-A537-DBB28A88A3BF}");
@@ -1673,7 +1673,7 @@ struct IUMLStructuralFeature : IUMLTypeUsage {
 #define VORM_MS_MEMBERS_IUMLAssociationEnd(M, P) \
   M(107, Long, Aggregation, Aggregation) \
   M(108, Element, Association, Association) \
-  M(109, Reference, OtherAssociationEnd, OtherAssociationEnd)
+  M(109, Element, OtherAssociationEnd, OtherAssociationEnd)
 struct IUMLAssociationEnd : IUMLStructuralFeature {
   static constexpr IID iid = VORM_GUID("{919E1BBD-D1EF-47D7-B3C7-0719E004509A}");
   VORM_MS_MEMBERS_IUMLAssociationEnd(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
@@ -1809,7 +1809,7 @@ struct IUMLActivityGraph : IUMLStateMachine {
 // IUMLStateVertex: slots 84-86.
 #define VORM_MS_MEMBERS_IUMLStateVertex(M, P) \
   M(84, Elements, AdjacentTransitions, AdjacentTransitions) \
-  M(85, References, IncomingTransitions, IncomingTransitions) \
+  M(85, Elements, IncomingTransitions, IncomingTransitions) \
   M(86, Elements, OutgoingTransitions, OutgoingTransitions)
 struct IUMLStateVertex : IUMLNamedModelElement {
   static constexpr IID iid = VORM_GUID("{E1690FC9-2D01-4AB6-B5B1-8F399D4D0BF2}");
@@ -1850,7 +1850,7 @@ struct IUMLPseudoState : IUMLStateVertex {
 #define VORM_MS_MEMBERS_IUMLState(M, P) \
   M(87, Elements, DeferrableEvents, DeferrableEvents) \
   M(88, Elements, EntryActions, EntryActions) \
-  M(89, References, ExitActions, ExitActions) \
+  M(89, Elements, ExitActions, ExitActions) \
   M(90, Elements, DoActivities, DoActivities) \
   M(91, Elements, Internals, Internals)
 struct IUMLState : IUMLStateVertex {
@@ -1862,7 +1862,7 @@ struct IUMLState : IUMLStateVertex {
 #define VORM_MS_MEMBERS_IUMLCompositeState(M, P) \
   M(92, Bool, IsConcurrent, IsConcurrent) \
   M(93, Elements, NestedTransitions, NestedTransitions) \
-  M(94, References, Subvertices, Subvertices)
+  M(94, Elements, Subvertices, Subvertices)
 struct IUMLCompositeState : IUMLState {
   static constexpr IID iid = VORM_GUID("{30FCE29B-2864-4708-BCA2-07E1803422FE}");
   VORM_MS_MEMBERS_IUMLCompositeState(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
@@ -1892,7 +1892,7 @@ struct IUMLFinalState : IUMLState {
   M(92, Bool, IsSynch, IsSynch) \
   M(93, Reference, Class, Class) \
   M(94, Reference, InState, InState) \
-  M(95, Elements, Parameters, Parameters)
+  M(95, References, Parameters, Parameters)
 struct IUMLObjectFlowState : IUMLState {
   static constexpr IID iid = VORM_GUID("{F12F4A09-93B1-4419-BF55-E8778C2B3240}");
   VORM_MS_MEMBERS_IUMLObjectFlowState(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
@@ -1911,7 +1911,7 @@ struct IUMLSubmachineState : IUMLState {
 #define VORM_MS_MEMBERS_IUMLSubactivityState(M, P) \
   M(94, Text, DynamicMultiplicity, DynamicMultiplicity) \
   M(95, Bool, IsDynamic, IsDynamic) \
-  M(96, Reference, DynamicArguments, DynamicArguments)
+  M(96, Element, DynamicArguments, DynamicArguments)
 struct IUMLSubactivityState : IUMLSubmachineState {
   static constexpr IID iid = VORM_GUID("{EE7D28DA-16FD-42E4-A8C6-C471C945AB17}");
   VORM_MS_MEMBERS_IUMLSubactivityState(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
@@ -1947,7 +1947,7 @@ struct IUMLSynchronization : IUMLStateVertex {
   P(85) \
   P(86) \
   P(87) \
-  M(88, References, SupplierInstance, SupplierInstance)
+  M(88, Reference, SupplierInstance, SupplierInstance)
 struct IUMLStructuralFeatureLink : IUMLNamedModelElement {
   static constexpr IID iid = VORM_GUID("{69A5DE7A-9CC0-4533-B01F-0B5AACE22F56}");
   VORM_MS_MEMBERS_IUMLStructuralFeatureLink(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
@@ -1958,12 +1958,12 @@ struct IUMLStructuralFeatureLink : IUMLNamedModelElement {
   P(89) \
   P(90) \
   P(91) \
-  M(92, Elements, Value, Value) \
+  M(92, Element, Value, Value) \
   P(93) \
   P(94) \
   P(95) \
   P(96) \
-  M(97, References, Type, Type)
+  M(97, Reference, Type, Type)
 struct IUMLAttributeLink : IUMLStructuralFeatureLink {
   static constexpr IID iid = VORM_GUID("{AAA3BCAB-37B5-496F-BC5C-1CA7A1799137}");
   VORM_MS_MEMBERS_IUMLAttributeLink(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
@@ -1974,11 +1974,11 @@ struct IUMLAttributeLink : IUMLStructuralFeatureLink {
   P(89) \
   P(90) \
   P(91) \
-  M(92, References, AssociationEndRole, AssociationEndRole) \
+  M(92, Reference, AssociationEndRole, AssociationEndRole) \
   P(93) \
   P(94) \
   P(95) \
-  M(96, References, Type, Type)
+  M(96, Reference, Type, Type)
 struct IUMLLinkEnd : IUMLStructuralFeatureLink {
   static constexpr IID iid = VORM_GUID("{F58D7B22-AC71-4901-A78C-12DA3427AFA7}");
   VORM_MS_MEMBERS_IUMLLinkEnd(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
@@ -2006,7 +2006,7 @@ struct IUMLText : IUMLNamedModelElement {
 #define VORM_MS_MEMBERS_IUMLTemplateArgument(M, P) \
   M(42, Text, PseudoCollections, PseudoCollections) \
   M(43, Reference, TemplateParameter, TemplateParameter) \
-  M(44, References, OwnedElements, OwnedElements) \
+  M(44, Elements, OwnedElements, OwnedElements) \
   M(45, References, Values, Values)
 struct IUMLTemplateArgument : IUMLModelElement {
   static constexpr IID iid = VORM_GUID("{65866C99-1067-4794-85CF-F2218AF08E63}");
