@@ -141,7 +141,9 @@ struct ITypeRegistrar : IUnknown {
   VORM_ADAPTER_SLOT(8)
   // `typeId` 0 or less: unknown.
   virtual HRESULT LookupType(BSTR name, short* typeId) = 0;  // 9
-  // Called by the test-manager adapter.
+  // A call of the test-manager adapter's contract, whose shape is fixed
+  // here; the test-manager adapter of this tree does not make it, and this
+  // core answers E_NOTIMPL.
   virtual HRESULT RegistrarCall10(long value, BSTR text, short* result) = 0;           // 10
   virtual HRESULT GetTypeName(short typeId, BSTR* name) = 0;                           // 11
   virtual HRESULT GetPropertyName(short typeId, short propertyId, BSTR* name) = 0;     // 12
@@ -176,7 +178,8 @@ struct ITypeRegistrar : IUnknown {
   virtual HRESULT RegisterTypeTextA(short typeId, long value, BSTR text, long* success) = 0;  // 27
   virtual HRESULT RegisterTypeTextB(short typeId, long value, BSTR text, long* success) = 0;  // 28
   virtual HRESULT CreateLocatorSink(BSTR typeName, long flags, IUnknown** sink) = 0;         // 29
-  // Called by the test-manager adapter.
+  // A call of the test-manager adapter's contract, as call 10 above: not
+  // made by any adapter of this tree; this core answers E_NOTIMPL.
   virtual HRESULT RegistrarCall30(BSTR text, long* result) = 0;  // 30
 };
 
@@ -202,7 +205,9 @@ struct ILocatorSink : IUnknown {
   virtual HRESULT SetArgumentValue(BSTR name, VARIANT value) = 0;    // 5
   virtual HRESULT FindArgument(BSTR name, long* value) = 0;          // 6
   virtual HRESULT ReadText(BSTR* text) = 0;                          // 7
-  // Called by the test-manager adapter.
+  // A call of the test-manager adapter's contract, as the registrar's calls
+  // 10 and 30: not made by any adapter of this tree; this core answers
+  // E_NOTIMPL.
   virtual HRESULT SinkCall8(IUnknown** object) = 0;  // 8
   // The artifact the core already holds for the locator written so far, or
   // null when it holds none.

@@ -3,28 +3,15 @@
 // placeholder, would have the adapter call the wrong operation.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/testsupport/vtable_slots.h"
 #include "platform/tools/modelserver/client_interfaces.h"
 
 namespace {
 
-// Under the Itanium C++ ABI a pointer to a virtual member function holds
-// one plus the byte offset of its vtable entry.
-template <class F>
-long SlotOf(F member) {
-  struct Representation {
-    std::uintptr_t pointer;
-    std::ptrdiff_t adjustment;
-  };
-  static_assert(sizeof(F) == sizeof(Representation));
-  Representation representation{};
-  std::memcpy(&representation, &member, sizeof representation);
-  return static_cast<long>((representation.pointer - 1) / sizeof(void*));
-}
+using vorm::testing::SlotOf;
 
 struct SlotCase {
   std::string where;
