@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace vorm::testing {
 
@@ -24,4 +25,14 @@ long SlotOf(F member) {
   return static_cast<long>((representation.pointer - 1) / sizeof(void*));
 }
 
+// One operation's slot as the interface has it and as its callers expect it.
+struct SlotCase {
+  std::string where;
+  long actual;
+  long expected;
+};
+
 }  // namespace vorm::testing
+
+#define VORM_SLOT_CASE(I, member, slot) \
+  ::vorm::testing::SlotCase { #I "::" #member, ::vorm::testing::SlotOf(&I::member), slot }

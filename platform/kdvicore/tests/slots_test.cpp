@@ -15,15 +15,8 @@
 
 namespace {
 
-using vorm::testing::SlotOf;
-
-struct SlotCase {
-  std::string where;
-  long actual;
-  long expected;
-};
-
-#define SLOT_CASE(I, member, slot) SlotCase{#I "::" #member, SlotOf(&I::member), slot}
+using vorm::testing::SlotCase;
+#define SLOT_CASE VORM_SLOT_CASE
 
 TEST(CoreSlots, EveryOperationTheAddInUsesSitsAtItsSlot) {
   const std::vector<SlotCase> cases = {

@@ -11,15 +11,8 @@
 
 namespace {
 
-using vorm::testing::SlotOf;
-
-struct SlotCase {
-  std::string where;
-  long actual;
-  long expected;
-};
-
-#define SLOT_CASE(I, member, slot) SlotCase{#I "::" #member, SlotOf(&I::member), slot}
+using vorm::testing::SlotCase;
+#define SLOT_CASE VORM_SLOT_CASE
 
 // Operation names by kind, as the declaring macros form them.
 #define OP_NAME(kind, op) OP_NAME_##kind(op)
