@@ -117,6 +117,24 @@ class CElement : public FRWInternalCOMObject {
     const IUnknownPtr reference = InvokeForObject(Level<C>(), C::kOwnIid, Slot);
     return ResolveElementInto(AsUmlElement(ResolveReference(reference)), result);
   }
+  // One element, kept only when its object is of class K or derives from it.
+  template <class C, int Slot, class K>
+  bool ReadElementOfClass(FRWArtifactAdapterCollection* result) {
+    const IUnknownPtr element = InvokeForObject(Level<C>(), C::kOwnIid, Slot);
+    return ResolveElementOfClassInto(element, &IsOfClass<K>, result);
+  }
+  // The item at a position (from 1) of an element collection, when it
+  // answers K's interface and its object is of class K; fewer items give
+  // nothing, no collection fails with E_POINTER.
+  template <class C, int Slot, long Position, class K>
+  bool ReadItemOfClass(FRWArtifactAdapterCollection* result) {
+    const IUnknownPtr items = InvokeForObject(Level<C>(), C::kOwnIid, Slot);
+    if (!items) _com_issue_error(E_POINTER);
+    if (CollectionCount(items) < Position) return true;
+    const IUnknownPtr item = QueryOptional(CollectionItem(items, Position), K::kOwnIid);
+    ResolveElementOfClassInto(item, &IsOfClass<K>, result);
+    return true;
+  }
   template <class C, int Slot>
   bool ReadElements(FRWArtifactAdapterCollection* result) {
     return MakeElementsDataSource(InvokeForObject(Level<C>(), C::kOwnIid, Slot), result);
@@ -147,6 +165,10 @@ class CElement : public FRWInternalCOMObject {
   }
 
  protected:
+  template <class K>
+  static bool IsOfClass(FRWInternalObject* object) {
+    return dynamic_cast<K*>(object) != nullptr;
+  }
   // The element's model-object interface (the element base interface), or null.
   IUnknownPtr ModelObject() const;
 

@@ -147,6 +147,18 @@ void AddElementToCollection(IUnknown* element, FRWArtifactAdapterCollection* res
   ResolveElementInto(element, result);
 }
 
+bool ResolveElementOfClassInto(IUnknown* element, bool (*keep)(FRWInternalObject*),
+                               FRWArtifactAdapterCollection* result) {
+  if (element == nullptr) return false;
+  const IUnknownPtr uml = AsUmlElement(element);
+  if (!uml) _com_issue_error(E_POINTER);
+  if (!IsServedElement(uml)) return true;
+  FRWInternalObjectReference reference;
+  FRWInternalObject* object = Instance().TypeForElement(uml, reference);
+  if (object != nullptr && keep(object)) AddResolved(object, reference, result);
+  return true;
+}
+
 bool MakeElementsDataSource(IUnknown* collection, FRWArtifactAdapterCollection* result) {
   result->SetDataSource(new JYLDataSource(collection, false));
   return true;

@@ -30,6 +30,12 @@ bool IsServedElement(IUnknown* element);
 // true otherwise, also when the element was skipped.
 bool ResolveElementInto(IUnknown* element, FRWArtifactAdapterCollection* result);
 void AddElementToCollection(IUnknown* element, FRWArtifactAdapterCollection* result);
+// The same for a relationship that promises objects of one class: an
+// element, held through any of its interfaces, whose object `keep` refuses
+// (of another class) is dropped without failure; one without IUMLElement
+// fails with E_POINTER. False for a null element.
+bool ResolveElementOfClassInto(IUnknown* element, bool (*keep)(FRWInternalObject*),
+                               FRWArtifactAdapterCollection* result);
 
 // Installs a lazy data source over an element or reference collection; a
 // null collection reads as empty.

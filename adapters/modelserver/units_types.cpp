@@ -136,8 +136,8 @@ ZP_REGISTER(TemplateArgument)
 
 ZP_MEMBERS(TemplateParameter,
            R::Property(u"Multiplicity", VT_BSTR, &CElement::ReadText<CTemplateParameter, 84>),
-           R::Relationship(u"DefaultValue", u"TemplateArgument", 1, false, &CElement::ReadElement<CTemplateParameter, 85>),
-           R::Relationship(u"Value", u"NamedModelElement", 1, false, &CElement::ReadReference<CTemplateParameter, 86>))
+           R::Relationship(u"DefaultValue", u"TemplateArgument", 1, false, &CElement::ReadElementOfClass<CTemplateParameter, 85, CTemplateArgument>),
+           R::Relationship(u"Value", u"NamedModelElement", 1, false, &CElement::ReadElementOfClass<CTemplateParameter, 86, CNamedModelElement>))
 ZP_NO_LOCATORS(TemplateParameter)
 ZP_REGISTER(TemplateParameter)
 
@@ -362,8 +362,8 @@ ZP_MEMBERS(Association,
            R::Property(u"IsDirected", VT_BOOL, &CElement::ReadBool<CAssociation, 127>),
            R::Relationship(u"PrimaryAssociationEnd", u"AssociationEnd", 1, false, &CElement::ReadElement<CAssociation, 128>),
            R::Relationship(u"SecondaryAssociationEnd", u"AssociationEnd", 1, false, &CElement::ReadElement<CAssociation, 129>),
-           R::Relationship(u"End1", u"AssociationEnd", 1, false, &CElement::ReadElement<CAssociation, 130>),
-           R::Relationship(u"End2", u"AssociationEnd", 1, false, &CElement::ReadElement<CAssociation, 131>),
+           R::Relationship(u"End1", u"AssociationEnd", 1, false, &CElement::ReadItemOfClass<CAssociation, 132, 1, CAssociationEnd>),
+           R::Relationship(u"End2", u"AssociationEnd", 1, false, &CElement::ReadItemOfClass<CAssociation, 132, 2, CAssociationEnd>),
            R::Relationship(u"Ends", u"AssociationEnd", 1, true, &CElement::ReadElements<CAssociation, 132>))
 ZP_NO_LOCATORS(Association)
 ZP_REGISTER(Association)
@@ -560,7 +560,7 @@ ZP_NO_LOCATORS(StateMachine)
 ZP_REGISTER(StateMachine)
 
 ZP_MEMBERS(ActivityGraph,
-           R::Relationship(u"CompositeState", u"CompositeState", 1, false, &CElement::ReadElement<CActivityGraph, 85>),
+           R::Relationship(u"CompositeState", u"CompositeState", 1, false, &CElement::ReadElement<CActivityGraph, 84>),
            R::Relationship(u"Partitions", u"Partition", 1, true, &CElement::ReadElements<CActivityGraph, 86>))
 ZP_NO_LOCATORS(ActivityGraph)
 ZP_REGISTER(ActivityGraph)

@@ -488,5 +488,79 @@ TEST_F(RelationshipProbe, AnElementDefaultValueOfATypeUsageIsHandedOut) {
   EXPECT_EQ(Read(related[0], "RawExpression").Text(), "42");
 }
 
+// Relationships that promise objects of one class drop an element of
+// another class without failing; an element without the element
+// interface fails.
+TEST_F(RelationshipProbe, ATemplateParametersDefaultAndValueKeepOnlyTheirClass) {
+  FakeObject& argument = world_.Element(u"TemplateArgument", {IID_ExtensibleElement, IID_ModelElement, IID_TemplateArgument});
+  FakeObject& box = Named(u"Class", u"Box");
+  FakeObject& expression = world_.Element(u"TypeExpression", {IID_Expression, IID_TypeExpression});
+  FakeObject& bare = world_.Make().Answer(IID_Class);
+  const struct {
+    int slot;
+    const char* relationship;
+    FakeObject* answer;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {85, "DefaultValue", &argument, {"TemplateArgument"}},
+      {85, "DefaultValue", &box, {}},
+      {86, "Value", &box, {"Class"}},
+      {86, "Value", &expression, {}},
+      {86, "Value", nullptr, {}},
+      {86, "Value", &bare, {"failed"}},
+  };
+  for (const auto& c : cases) {
+    FakeObject& parameter = Named(u"TemplateParameter", u"T", {IID_TemplateParameter});
+    parameter.Object(IID_TemplateParameter, c.slot, c.answer ? c.answer->As(c.answer == &bare ? IID_Class : IID_UMLElement) : nullptr);
+    Outcome failure;
+    std::vector<std::string> names;
+    for (FRWInternalObject* related : Related(ObjectFor(parameter), c.relationship, &failure))
+      names.push_back(TypeOf(related));
+    if (failure.hr != S_OK) names.push_back(failure.hr == E_POINTER ? "failed" : failure.text);
+    EXPECT_EQ(names, c.expected) << c.relationship << " case " << (&c - cases);
+  }
+}
+
+TEST_F(RelationshipProbe, TheFirstAndSecondEndsAreTheItemsOfTheEndsInTheirOrder) {
+  FakeObject& a = Named(u"AssociationEnd", u"a", {IID_TypeUsage, IID_StructuralFeature, IID_AssociationEnd});
+  FakeObject& b = Named(u"AssociationEnd", u"b", {IID_TypeUsage, IID_StructuralFeature, IID_AssociationEnd});
+  FakeObject& note = Named(u"Note", u"n", {IID_Note});
+  const struct {
+    std::vector<FakeObject*> ends;
+    bool collection;
+    std::vector<std::string> first, second;
+  } cases[] = {
+      {{&a, &b}, true, {"a"}, {"b"}},
+      {{&b}, true, {"b"}, {}},
+      {{}, true, {}, {}},
+      {{&note, &a}, true, {}, {"a"}},
+      {{}, false, {"failed"}, {"failed"}},
+  };
+  for (const auto& c : cases) {
+    FakeObject& association = Named(u"Association", u"A", {IID_Association});
+    association.Object(IID_Association, 132, c.collection ? world_.Collection(c.ends).As(IID_ElementCollection) : nullptr);
+    FRWInternalObject* object = ObjectFor(association);
+    for (const auto& [end, expected] : {std::pair{"End1", c.first}, std::pair{"End2", c.second}}) {
+      Outcome failure;
+      std::vector<std::string> names;
+      for (FRWInternalObject* related : Related(object, end, &failure)) names.push_back(Read(related, "Name").Text());
+      if (failure.hr != S_OK) names.push_back(failure.hr == E_POINTER ? "failed" : failure.text);
+      EXPECT_EQ(names, expected) << end << " case " << (&c - cases);
+    }
+  }
+}
+
+TEST_F(RelationshipProbe, AnActivityGraphsCompositeStateIsItsTopState) {
+  FakeObject& top = Named(u"CompositeState", u"top", {IID_StateVertex, IID_State, IID_CompositeState});
+  FakeObject& graph = Named(u"ActivityGraph", u"G", {IID_StateMachine, IID_ActivityGraph});
+  graph.Object(IID_ActivityGraph, 84, top.Unknown());
+  FRWInternalObject* object = ObjectFor(graph);
+  const auto state = Related(object, "CompositeState");
+  ASSERT_EQ(state.size(), 1u);
+  EXPECT_EQ(Read(state[0], "Name").Text(), "top");
+  graph.Object(IID_ActivityGraph, 84, nullptr);
+  EXPECT_TRUE(Related(object, "CompositeState").empty());
+}
+
 }  // namespace
 }  // namespace zptest

@@ -1370,8 +1370,8 @@ struct IUMLRelationship : IUMLNamedModelElement {
   M(127, Bool, IsDirected, IsDirected) \
   M(128, Element, PrimaryAssociationEnd, PrimaryAssociationEnd) \
   M(129, Element, SecondaryAssociationEnd, SecondaryAssociationEnd) \
-  M(130, Element, End1, End1) \
-  M(131, Element, End2, End2) \
+  P(130) \
+  P(131) \
   M(132, Elements, Ends, Ends)
 struct IUMLAssociation : IUMLRelationship {
   static constexpr IID iid = VORM_GUID("{4EBD22E7-8457-4C48-85F8-68254B404792}");
@@ -1799,7 +1799,7 @@ struct IUMLStateMachine : IUMLNamedModelElement {
 
 // IUMLActivityGraph: slots 85-86.
 #define VORM_MS_MEMBERS_IUMLActivityGraph(M, P) \
-  M(85, Element, CompositeState, CompositeState) \
+  P(85) \
   M(86, Elements, Partitions, Partitions)
 struct IUMLActivityGraph : IUMLStateMachine {
   static constexpr IID iid = VORM_GUID("{79730456-E63B-4095-BE63-B465DDEC8178}");
@@ -1988,7 +1988,7 @@ struct IUMLLinkEnd : IUMLStructuralFeatureLink {
 #define VORM_MS_MEMBERS_IUMLTemplateParameter(M, P) \
   M(84, Text, Multiplicity, Multiplicity) \
   M(85, Element, DefaultValue, DefaultValue) \
-  M(86, Reference, Value, Value)
+  M(86, Element, Value, Value)
 struct IUMLTemplateParameter : IUMLNamedModelElement {
   static constexpr IID iid = VORM_GUID("{40AA5000-4CDC-449C-B5B9-E8F5A071A2D5}");
   VORM_MS_MEMBERS_IUMLTemplateParameter(VORM_MS_DECLARE, VORM_MS_PLACEHOLDER)
