@@ -34,10 +34,9 @@ IUnknownPtr CClassifier::GetNestedClassifierCollection() {
   return InvokeForObject(object, IID_ModelObject, slot::kObjectContained);
 }
 
-// The qualified-name locator is NamedModelElement's alone: the data-services
-// core keys a locator by a property of the type itself, and a package or a
-// class located through NamedModelElement comes back under its own type.
-ZP_NO_LOCATORS(Package)
-ZP_NO_LOCATORS(Class)
+// Packages and classes are found by their qualified names as every named
+// element is, through a locator of their own.
+const std::vector<LocatorEntry>& CPackage::Locators() { return QualifiedNameLocators(); }
+const std::vector<LocatorEntry>& CClass::Locators() { return QualifiedNameLocators(); }
 
 }  // namespace zeltpask

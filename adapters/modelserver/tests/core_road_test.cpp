@@ -125,6 +125,17 @@ TEST_F(ModelRoad, AnElementIsFoundByItsQualifiedName) {
   ASSERT_TRUE(order);
   EXPECT_EQ(Text(order->GetType()->GetName()), "Class");
   EXPECT_EQ(Value(order, "FullyQualifiedName"), "Shop::Orders::Order");
+  // Packages and classes have the locator of their own.
+  const struct {
+    const char* locator;
+    const char* type;
+  } cases[] = {{"Package(FullyQualifiedName='Orders')", "Package"},
+               {"Class(FullyQualifiedName='Orders::OrderLine')", "Class"}};
+  for (const auto& c : cases) {
+    IArtifactPtr found = session_->ResolveLocator(_bstr_t(("Mox|Model(Path='" + kModel + "')|" + c.locator).c_str()));
+    ASSERT_TRUE(found) << c.locator;
+    EXPECT_EQ(Text(found->GetType()->GetName()), c.type) << c.locator;
+  }
 }
 
 // Relationships the model server answers with one element: a default value
