@@ -444,6 +444,13 @@ NodePtr EnclosingRow(NodePtr node) {
   return node;
 }
 
+// The nearest ancestor of `node` that is a table; null when none.
+NodePtr EnclosingTable(NodePtr node) {
+  for (node = node ? Parent(node) : node; node && !IsNamed(node, "table"); node = node->GetparentNode()) {
+  }
+  return node;
+}
+
 // The nearest ancestor of `node` that is a comment reference; null when none.
 NodePtr EnclosingReference(NodePtr node) {
   for (node = Parent(node); node && !IsCommentReference(node); node = node->GetparentNode()) {
@@ -509,20 +516,24 @@ bool InOrder(const NodePtr& first, const NodePtr& last) {
 // in their cells for their own handling. False, and nothing changed, for a
 // section whose table holds neither mark.
 bool Discovery::wrapTableRows(size_t i, const NodePtr& endAnchor, const NodePtr& span) {
-  const NodePtr startRow = EnclosingRow(pairs_[i].anchor);
-  const NodePtr endRow = EnclosingRow(endAnchor);
-  // Both marks in one row: the section's table stands in a cell between them.
-  if ((!startRow && !endRow) || startRow == endRow) return false;
-  NodePtr table = Parent(startRow ? startRow : endRow);
-  while (table && !IsNamed(table, "table")) table = table->GetparentNode();
-  // The section's own table is the one of its block.
+  // The section's table is the one of its block.
   NodePtr repeat;
-  for (size_t next = i + 1; next < pairs_.size() && !repeat; ++next)
-    if (ClassifyCommandComment(CommentCommandText(NodeText(pairs_[next].anchor), pairs_[next].paragraph),
-                               NodeText(pairs_[next].anchor)) == CommandKind::Repeat)
+  for (size_t next = i + 1; next < pairs_.size() && !repeat; ++next) {
+    const std::string mark = NodeText(pairs_[next].anchor);
+    if (ClassifyCommandComment(CommentCommandText(mark, pairs_[next].paragraph), mark) == CommandKind::Repeat)
       repeat = pairs_[next].anchor;
-  if (!table || !repeat || !ChildHolding(table, repeat)) return false;
-  if ((startRow && !ChildHolding(table, startRow)) || (endRow && !ChildHolding(table, endRow))) return false;
+  }
+  const NodePtr table = EnclosingTable(repeat);
+  if (!table) return false;
+  // A mark in a row of another table (the cell of an outer table that
+  // holds the section's table) stands outside the section's table.
+  const auto rowIn = [&](const NodePtr& anchor) {
+    const NodePtr row = EnclosingRow(anchor);
+    return row && EnclosingTable(row) == table ? row : NodePtr();
+  };
+  const NodePtr startRow = rowIn(pairs_[i].anchor);
+  const NodePtr endRow = rowIn(endAnchor);
+  if (!startRow && !endRow) return false;
   const NodePtr first = startRow ? ChildHolding(table, startRow) : FirstElementChild(table);
   NodePtr last = endRow ? ChildHolding(table, endRow) : LastElementChild(table);
   if (endRow && OpensRow(endRow, endAnchor))

@@ -156,5 +156,36 @@ TEST_F(SectionShapes, EveryShapeShowsAllItsTextAndAgainWhenGeneratedFromItself) 
   }
 }
 
+// Without records the rows of a section go, the heading row with them; a
+// footer row after the section's end stays, one inside the section goes
+// with the table. Records that come again bring the rows back.
+TEST_F(SectionShapes, WithoutRecordsOnlyTheSectionsRowsGo) {
+  const struct {
+    const char* what;
+    const char* shown;
+  } cases[] = {
+      {"a footer row opened by ENDMAST", "Things / Table / Total|row / End"},
+      {"a footer row, ENDMAST after the table", "Things / Table / End"},
+      // The middle row holds the second MASTER: it is that section's heading.
+      {"two sections in one table", "Things / Table / End"},
+  };
+  for (const auto& expected : cases) {
+    SCOPED_TRACE(expected.what);
+    const Shape* shape = nullptr;
+    for (const Shape& candidate : Shapes())
+      if (std::string(candidate.what) == expected.what) shape = &candidate;
+    ASSERT_TRUE(shape);
+    SetStock("", kThings);
+    LoadDocument(*BuildShapeDocument(shape->markup, vorm::testing::NewFolder("template")));
+    BuildAndGenerate();
+    EXPECT_TRUE(report_.records.empty()) << report_.records[0];
+    EXPECT_EQ(ReadShownPage(Body()).lines, expected.shown);
+    SetStock("K1,K2,K3", kThings);
+    Reload();
+    Generate();
+    ExpectShown(*shape);
+  }
+}
+
 }  // namespace
 }  // namespace vorm::webgen::testing
