@@ -187,5 +187,22 @@ TEST_F(SectionShapes, WithoutRecordsOnlyTheSectionsRowsGo) {
   }
 }
 
+// A table section in a cell of an outer table, its end in its own table's
+// last cell: the section takes the rows of its own table, the outer row
+// stays whole.
+TEST_F(SectionShapes, ASectionInACellTakesTheRowsOfItsOwnTable) {
+  ShapeMarkup outer{kOpen + "Things\r", {{"Left", "Inner" + Master("0") + "\r"}}, "End"};
+  std::unique_ptr<vorm::word::Document> doc = BuildShapeDocument(outer, vorm::testing::NewFolder("template"));
+  const vorm::word::ObjectId outerTable = doc->tablesIn(vorm::word::Story::Main, 0, doc->length(vorm::word::Story::Main))[0];
+  const int32_t at = doc->cell(outerTable, 1, 2).end - 1;
+  const vorm::word::ObjectId inner = doc->addTable(vorm::word::Story::Main, at, 1, 2);
+  InsertMarks(*doc, doc->cell(inner, 1, 2).start, Show("Title") + EndRepeat() + EndMaster("0"));
+  InsertMarks(*doc, doc->cell(inner, 1, 1).start, Repeat() + Show("Code"));
+  LoadDocument(*doc);
+  BuildAndGenerate();
+  EXPECT_TRUE(report_.records.empty()) << report_.records[0];
+  EXPECT_EQ(ReadShownPage(Body()).lines, "Things / Left|InnerK-1AnvilK-2BellK-3Chisel / End");
+}
+
 }  // namespace
 }  // namespace vorm::webgen::testing
