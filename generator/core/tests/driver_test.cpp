@@ -40,8 +40,9 @@ class FailingProgress : public ProgressWindow {
   void open() override {}
   void close() override {}
   void setText(const VormString&) override {}
-  void report(const VormString&, int position) override {
+  VormStatus report(const VormString&, int position) override {
     if (position >= 20) throw _com_error(E_FAIL);
+    return VormStatus();
   }
   bool cancelRequested() const override { return false; }
 };
