@@ -30,6 +30,7 @@ enum ModelMessage : unsigned {
   kMsgToolNotRunning = 6519,
   kMsgToolHasNoModel = 6520,
   kMsgStateMachineWithoutDiagram = 6524,  // %1: the class name
+  kMsgHierarchyLoops = 6525,              // %1: the class name, %2: the class, %3: the relation and the class met again
 };
 
 // Calls `visit(item, index)` for each item of a tool collection, from 1 to
