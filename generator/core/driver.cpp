@@ -1,6 +1,7 @@
 // The generation driver: the checks and questions before any change, the
 // preparation of the command list, the passes in their order, and what is
 // put back however the run ends.
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -349,11 +350,15 @@ void VormDocumentGenerator::offerSummary(const VormString& documentFile) {
 
 namespace {
 
-// A reason as a sentence of a message: ended with a full stop.
+// A reason as a sentence of a message: ended with a full stop. A reason
+// may end in line ends (a domain's reply ends each line with one): the stop
+// goes after its text, not on a line of its own.
 VormString Sentence(const VormString& why) {
-  if (why.isEmpty()) return LoadResourceString(kMsgRunStoppedEarly);
-  const char last = why.str().back();
-  return last == '.' || last == '!' || last == '?' ? why : VormString(why.str() + ".");
+  std::string text = why.str();
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  if (text.empty()) return LoadResourceString(kMsgRunStoppedEarly);
+  const char last = text.back();
+  return last == '.' || last == '!' || last == '?' ? VormString(text) : VormString(text + ".");
 }
 
 }  // namespace
